@@ -1,0 +1,9 @@
+#pragma once
+#include "pch_core.h"
+#include <QtGui/QColor>
+#include <QtGui/QPainter>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLayout>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QWidget>

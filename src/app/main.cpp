@@ -1,0 +1,8 @@
+// orvane: the desktop client.
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    return 0;
+}

@@ -1,0 +1,150 @@
+#include "platform/widgets/UiServices.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QPointer>
+#include <QPushButton>
+
+#include <cstdlib>
+
+namespace ui {
+
+namespace {
+
+struct ButtonText {
+    Button button;
+    const char16_t* text;
+    QMessageBox::ButtonRole role;
+};
+
+constexpr ButtonText kButtons[] = {
+    {Yes, u"是", QMessageBox::YesRole},       {No, u"否", QMessageBox::NoRole},
+    {Ok, u"确定", QMessageBox::AcceptRole},   {Cancel, u"取消", QMessageBox::RejectRole},
+    {Abort, u"中止", QMessageBox::RejectRole}, {Retry, u"重试", QMessageBox::AcceptRole},
+    {Ignore, u"忽略", QMessageBox::AcceptRole},
+};
+
+class RealUiServices final : public UiServices {
+public:
+    int showMessage(QWidget* parent, const Message& message) override
+    {
+        QMessageBox box(parent);
+        box.setWindowTitle(message.caption.isEmpty() ? QApplication::applicationDisplayName() : message.caption);
+        box.setText(displayText(message.text));
+        switch (message.icon) {
+        case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
+        case Icon::Information: box.setIcon(QMessageBox::Information); break;
+        case Icon::Warning: box.setIcon(QMessageBox::Warning); break;
+        case Icon::Error: box.setIcon(QMessageBox::Critical); break;
+        case Icon::Question: box.setIcon(QMessageBox::Question); break;
+        }
+        QHash<QAbstractButton*, int> ids;
+        QAbstractButton* first = nullptr;
+        for (const auto& b : kButtons) {
+            if (!(message.buttons & b.button))
+                continue;
+            QPushButton* pb = box.addButton(QString::fromUtf16(b.text), b.role);
+            ids.insert(pb, b.button);
+            if (!first)
+                first = pb;
+            if (message.defaultButton == b.button)
+                box.setDefaultButton(pb);
+            if (b.button == Cancel || b.button == No || (message.buttons == Ok && b.button == Ok))
+                box.setEscapeButton(pb);
+        }
+        if (message.defaultButton == NoButton && first)
+            box.setDefaultButton(qobject_cast<QPushButton*>(first));
+        box.exec();
+        return ids.value(box.clickedButton(), message.buttons & Cancel ? Cancel : (message.buttons & No ? No : Ok));
+    }
+
+    int execDialog(QDialog* dialog) override { return dialog->exec(); }
+
+    void openUrl(const QUrl& url) override { QDesktopServices::openUrl(url); }
+
+    void beep() override { QApplication::beep(); }
+
+    void exitProcess(int code) override
+    {
+        QApplication::closeAllWindows();
+        std::exit(code);
+    }
+
+    void showProgress(QWidget* parent, const QString& caption, int maximum) override
+    {
+        hideProgress();
+        m_progress = new QProgressDialog(caption, QString(), 0, maximum, parent);
+        m_progress->setWindowTitle(QApplication::applicationDisplayName());
+        m_progress->setWindowModality(Qt::ApplicationModal);
+        m_progress->setMinimumDuration(0);
+        m_progress->setCancelButton(nullptr);
+        m_progress->setValue(0);
+        m_progress->show();
+    }
+
+    void updateProgress(int value) override
+    {
+        if (m_progress)
+            m_progress->setValue(value);
+    }
+
+    void hideProgress() override
+    {
+        if (m_progress) {
+            m_progress->hide();
+            m_progress->deleteLater();
+            m_progress = nullptr;
+        }
+    }
+
+private:
+    QPointer<QProgressDialog> m_progress;
+};
+
+UiServices* g_installed = nullptr;
+
+UiServices& realServices()
+{
+    static RealUiServices real;
+    return real;
+}
+
+}  // namespace
+
+int UiServices::messageDlg(const QString& text, Icon icon, int buttons, QWidget* parent)
+{
+    return showMessage(parent, Message{text, QString(), icon, buttons, NoButton});
+}
+
+void UiServices::showInfoBox(const QString& text, QWidget* parent)
+{
+    showMessage(parent, Message{text, QStringLiteral("提示"), Icon::Information, Ok, Ok});
+}
+
+bool UiServices::askYesNo(const QString& text, const QString& caption, QWidget* parent, int defaultButton)
+{
+    return showMessage(parent, Message{text, caption, Icon::Question, Yes | No, defaultButton}) == Yes;
+}
+
+UiServices& services()
+{
+    return g_installed ? *g_installed : realServices();
+}
+
+void setServices(UiServices* services)
+{
+    g_installed = services;
+}
+
+QString displayText(const QString& text)
+{
+    QString s = text;
+    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return s;
+}
+
+}  // namespace ui

@@ -1,0 +1,68 @@
+#pragma once
+// Helpers to find the modal dialog a form opened and to click its buttons.
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+#include <QWidget>
+#include <functional>
+
+namespace testsupport {
+
+// Polls until the condition holds or the time is up, processing events meanwhile.
+inline bool waitFor(const std::function<bool()>& condition, int timeoutMs = 5000)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QTest::qWait(5);
+    }
+    return true;
+}
+
+// Runs `action` on the active modal widget once one appears (queued, so the caller can start the modal loop).
+inline void whenModalShown(const std::function<void(QWidget*)>& action, int timeoutMs = 5000)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    auto deadline = std::make_shared<QDeadlineTimer>(timeoutMs);
+    QObject::connect(timer, &QTimer::timeout, [timer, action, deadline] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            action(w);
+        } else if (deadline->hasExpired()) {
+            timer->stop();
+            timer->deleteLater();
+        }
+    });
+    timer->start();
+}
+
+// Finds a child by object name, or a button by its text.
+template <typename T = QWidget>
+T* findChild(QWidget* parent, const QString& objectName)
+{
+    return parent ? parent->findChild<T*>(objectName) : nullptr;
+}
+
+inline QAbstractButton* findButtonByText(QWidget* parent, const QString& text)
+{
+    if (!parent)
+        return nullptr;
+    const auto buttons = parent->findChildren<QAbstractButton*>();
+    for (QAbstractButton* b : buttons)
+        if (b->text() == text)
+            return b;
+    return nullptr;
+}
+
+// Saves a picture of the widget under build/screenshots for a human look.
+bool saveScreenshot(QWidget* widget, const QString& name);
+
+}  // namespace testsupport
