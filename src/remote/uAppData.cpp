@@ -1,0 +1,7 @@
+#include "remote/uAppData.h"
+
+TdmApplicationData::TdmApplicationData(AppContext& context, QObject* parent)
+    : QObject(parent)
+    , m_context(context)
+{
+}

@@ -1,0 +1,7 @@
+#include "remote/uApplicationDatabase.h"
+
+TdmApplicationDatabase::TdmApplicationDatabase(AppContext& context, QObject* parent)
+    : QObject(parent)
+    , m_context(context)
+{
+}
