@@ -1,0 +1,879 @@
+#include "platform/core/RpcCodec.h"
+
+#include <QLocale>
+#include <QStringDecoder>
+
+#include <zlib.h>
+
+#include <cmath>
+#include <limits>
+
+namespace rpc {
+
+// ============================================================================================================
+// Encoding
+// ============================================================================================================
+
+namespace {
+
+void writeString(QByteArray& out, QStringView s)
+{
+    out += '"';
+    const QByteArray utf8 = s.toUtf8();
+    for (const char ch : utf8) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        switch (c) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\b':
+            out += "\\b";
+            break;
+        case '\f':
+            out += "\\f";
+            break;
+        default:
+            if (c < 0x20) {
+                static const char hex[] = "0123456789abcdef";
+                out += "\\u00";
+                out += hex[c >> 4];
+                out += hex[c & 15];
+            } else {
+                out += ch;
+            }
+        }
+    }
+    out += '"';
+}
+
+void writeFloat(QByteArray& out, double d)
+{
+    if (!std::isfinite(d)) {
+        out += "null";
+        return;
+    }
+    QByteArray s = QByteArray::number(d, 'g', QLocale::FloatingPointShortest);
+    // A float always shows that it is one, so the reader keeps integers and floats apart.
+    if (!s.contains('.') && !s.contains('e') && !s.contains('E'))
+        s += ".0";
+    out += s;
+}
+
+void writeValue(QByteArray& out, const Value& v);
+
+void writeTagged(QByteArray& out, const char* tag, const QString& text)
+{
+    out += "{\"";
+    out += tag;
+    out += "\":";
+    writeString(out, text);
+    out += '}';
+}
+
+void writeTable(QByteArray& out, const Table& t)
+{
+    out += "{\"$table\":{\"fields\":[";
+    for (qsizetype i = 0; i < t.fields.size(); ++i) {
+        const Field& f = t.fields[i];
+        if (i)
+            out += ',';
+        out += "{\"name\":";
+        writeString(out, f.name);
+        out += ",\"type\":";
+        writeString(out, fieldTypeName(f.type));
+        if (f.size > 0 || f.type == FieldType::String || f.type == FieldType::Guid) {
+            out += ",\"size\":";
+            out += QByteArray::number(f.size > 0 ? f.size : (f.type == FieldType::Guid ? 36 : 0));
+        }
+        out += '}';
+    }
+    out += "],\"rows\":[";
+    for (qsizetype r = 0; r < t.rows.size(); ++r) {
+        if (r)
+            out += ',';
+        out += '[';
+        const auto& row = t.rows[r];
+        for (qsizetype c = 0; c < row.size(); ++c) {
+            if (c)
+                out += ',';
+            writeValue(out, row[c]);
+        }
+        out += ']';
+    }
+    out += "]}}";
+}
+
+void writeRecord(QByteArray& out, const Record& rec)
+{
+    out += '{';
+    bool first = true;
+    for (const auto& [name, value] : rec.entries()) {
+        if (!first)
+            out += ',';
+        first = false;
+        writeString(out, name);
+        out += ':';
+        writeValue(out, value);
+    }
+    out += '}';
+}
+
+void writeValue(QByteArray& out, const Value& v)
+{
+    switch (v.type()) {
+    case Value::Type::Null:
+        out += "null";
+        break;
+    case Value::Type::Text:
+        writeString(out, v.text());
+        break;
+    case Value::Type::Integer:
+        out += QByteArray::number(v.integer());
+        break;
+    case Value::Type::Boolean:
+        out += v.boolean() ? "true" : "false";
+        break;
+    case Value::Type::Float:
+        writeFloat(out, v.floatValue());
+        break;
+    case Value::Type::DateTime:
+        if (v.dateTime().isValid())
+            writeTagged(out, "$dt", dateTimeToWire(v.dateTime()));
+        else
+            out += "null";
+        break;
+    case Value::Type::Currency:
+        writeTagged(out, "$cur", v.currency().toText());
+        break;
+    case Value::Type::Bytes:
+        writeTagged(out, "$bytes", QString::fromLatin1(v.bytes().toBase64()));
+        break;
+    case Value::Type::Record:
+        writeRecord(out, v.record());
+        break;
+    case Value::Type::Array: {
+        out += '[';
+        const Array& a = v.array();
+        for (qsizetype i = 0; i < a.size(); ++i) {
+            if (i)
+                out += ',';
+            writeValue(out, a[i]);
+        }
+        out += ']';
+        break;
+    }
+    case Value::Type::Table:
+        writeTable(out, v.table());
+        break;
+    case Value::Type::Error:
+        // An error is a whole answer, never a value inside one; inside a record it travels as its text.
+        writeString(out, v.errorText());
+        break;
+    }
+}
+
+void writeId(QByteArray& out, const Value& id)
+{
+    if (id.isText() || id.isInteger())
+        writeValue(out, id);
+    else
+        out += "null";
+}
+
+} // namespace
+
+QByteArray encodeValueJson(const Value& v)
+{
+    QByteArray out;
+    writeValue(out, v);
+    return out;
+}
+
+QByteArray encodeRequestJson(const Request& r)
+{
+    QByteArray out = "{\"jsonrpc\":\"2.0\",\"id\":";
+    writeId(out, r.id);
+    out += ",\"method\":";
+    writeString(out, r.method);
+    out += ",\"params\":";
+    writeRecord(out, r.params);
+    out += '}';
+    return out;
+}
+
+QByteArray encodeReplyJson(const Reply& r)
+{
+    QByteArray out = "{\"jsonrpc\":\"2.0\",\"id\":";
+    writeId(out, r.id);
+    if (r.error) {
+        out += ",\"error\":{\"code\":";
+        out += QByteArray::number(r.errorCode);
+        out += ",\"message\":";
+        writeString(out, r.error->text);
+        out += '}';
+    } else {
+        out += ",\"result\":";
+        writeValue(out, r.result);
+    }
+    out += '}';
+    return out;
+}
+
+// ============================================================================================================
+// Decoding
+// ============================================================================================================
+
+namespace {
+
+class Parser {
+public:
+    Parser(const QByteArray& json, const Limits& limits) : m_p(json.constData()), m_end(json.constData() + json.size()), m_limits(limits) {}
+
+    // Parses exactly one JSON value with nothing but white space after it.
+    std::optional<Value> parseDocument()
+    {
+        skipSpace();
+        std::optional<Value> v = parseValue(0);
+        if (!v)
+            return std::nullopt;
+        skipSpace();
+        if (m_p != m_end)
+            return fail("unexpected text after the value");
+        return v;
+    }
+
+    QString error() const { return m_error; }
+
+private:
+    std::nullopt_t fail(const char* what)
+    {
+        if (m_error.isEmpty())
+            m_error = QString::fromLatin1(what);
+        return std::nullopt;
+    }
+
+    void skipSpace()
+    {
+        while (m_p < m_end && (*m_p == ' ' || *m_p == '\t' || *m_p == '\n' || *m_p == '\r'))
+            ++m_p;
+    }
+
+    bool literal(const char* word)
+    {
+        const char* p = m_p;
+        for (; *word; ++word, ++p)
+            if (p >= m_end || *p != *word)
+                return false;
+        m_p = p;
+        return true;
+    }
+
+    std::optional<Value> parseValue(int depth)
+    {
+        if (m_p >= m_end)
+            return fail("truncated body");
+        switch (*m_p) {
+        case '{':
+            return parseObject(depth + 1);
+        case '[':
+            return parseArray(depth + 1);
+        case '"': {
+            std::optional<QString> s = parseString();
+            if (!s)
+                return std::nullopt;
+            return Value(std::move(*s));
+        }
+        case 't':
+            if (literal("true"))
+                return Value(true);
+            break;
+        case 'f':
+            if (literal("false"))
+                return Value(false);
+            break;
+        case 'n':
+            if (literal("null"))
+                return Value();
+            break;
+        default:
+            if (*m_p == '-' || (*m_p >= '0' && *m_p <= '9'))
+                return parseNumber();
+        }
+        return fail("malformed value");
+    }
+
+    std::optional<Value> parseNumber()
+    {
+        const char* start = m_p;
+        bool isFloat = false;
+        if (m_p < m_end && *m_p == '-')
+            ++m_p;
+        if (m_p >= m_end)
+            return fail("truncated number");
+        if (*m_p == '0') {
+            ++m_p;
+        } else if (*m_p >= '1' && *m_p <= '9') {
+            while (m_p < m_end && *m_p >= '0' && *m_p <= '9')
+                ++m_p;
+        } else {
+            return fail("malformed number");
+        }
+        if (m_p < m_end && *m_p == '.') {
+            isFloat = true;
+            ++m_p;
+            if (m_p >= m_end || !(*m_p >= '0' && *m_p <= '9'))
+                return fail("malformed number");
+            while (m_p < m_end && *m_p >= '0' && *m_p <= '9')
+                ++m_p;
+        }
+        if (m_p < m_end && (*m_p == 'e' || *m_p == 'E')) {
+            isFloat = true;
+            ++m_p;
+            if (m_p < m_end && (*m_p == '+' || *m_p == '-'))
+                ++m_p;
+            if (m_p >= m_end || !(*m_p >= '0' && *m_p <= '9'))
+                return fail("malformed number");
+            while (m_p < m_end && *m_p >= '0' && *m_p <= '9')
+                ++m_p;
+        }
+        if (m_p - start > 400)
+            return fail("number too long");
+        const QByteArray token(start, m_p - start);
+        bool ok = false;
+        if (!isFloat) {
+            const qint64 i = token.toLongLong(&ok);
+            if (!ok)
+                return fail("integer out of range");
+            return Value(i);
+        }
+        const double d = token.toDouble(&ok);
+        if (!ok || !std::isfinite(d))
+            return fail("float out of range");
+        return Value(d);
+    }
+
+    static bool appendUtf16(QString& out, const char* from, const char* to)
+    {
+        if (from == to)
+            return true;
+        QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        out += dec(QByteArrayView(from, to - from));
+        return !dec.hasError();
+    }
+
+    int hex4()
+    {
+        if (m_end - m_p < 4)
+            return -1;
+        int r = 0;
+        for (int i = 0; i < 4; ++i) {
+            const char c = *m_p++;
+            r <<= 4;
+            if (c >= '0' && c <= '9')
+                r |= c - '0';
+            else if (c >= 'a' && c <= 'f')
+                r |= c - 'a' + 10;
+            else if (c >= 'A' && c <= 'F')
+                r |= c - 'A' + 10;
+            else
+                return -1;
+        }
+        return r;
+    }
+
+    std::optional<QString> parseString()
+    {
+        ++m_p; // opening quote
+        QString out;
+        const char* run = m_p;
+        while (true) {
+            if (m_p >= m_end)
+                return fail("truncated text");
+            const unsigned char c = static_cast<unsigned char>(*m_p);
+            if (c == '"') {
+                if (!appendUtf16(out, run, m_p))
+                    return fail("text is not UTF-8");
+                ++m_p;
+                return out;
+            }
+            if (c < 0x20)
+                return fail("control character inside a text");
+            if (c != '\\') {
+                ++m_p;
+                continue;
+            }
+            if (!appendUtf16(out, run, m_p))
+                return fail("text is not UTF-8");
+            ++m_p;
+            if (m_p >= m_end)
+                return fail("truncated text");
+            const char e = *m_p++;
+            switch (e) {
+            case '"':
+                out += u'"';
+                break;
+            case '\\':
+                out += u'\\';
+                break;
+            case '/':
+                out += u'/';
+                break;
+            case 'b':
+                out += u'\b';
+                break;
+            case 'f':
+                out += u'\f';
+                break;
+            case 'n':
+                out += u'\n';
+                break;
+            case 'r':
+                out += u'\r';
+                break;
+            case 't':
+                out += u'\t';
+                break;
+            case 'u': {
+                const int u = hex4();
+                if (u < 0)
+                    return fail("malformed \\u escape");
+                if (u >= 0xD800 && u <= 0xDBFF) {
+                    if (m_end - m_p < 2 || m_p[0] != '\\' || m_p[1] != 'u')
+                        return fail("lone surrogate in text");
+                    m_p += 2;
+                    const int low = hex4();
+                    if (low < 0xDC00 || low > 0xDFFF)
+                        return fail("lone surrogate in text");
+                    out += QChar(char16_t(u));
+                    out += QChar(char16_t(low));
+                } else if (u >= 0xDC00 && u <= 0xDFFF) {
+                    return fail("lone surrogate in text");
+                } else {
+                    out += QChar(char16_t(u));
+                }
+                break;
+            }
+            default:
+                return fail("unknown escape in text");
+            }
+            run = m_p;
+        }
+    }
+
+    std::optional<Value> parseArray(int depth)
+    {
+        if (depth > m_limits.maxDepth)
+            return fail("nesting too deep");
+        ++m_p;
+        Array a;
+        skipSpace();
+        if (m_p < m_end && *m_p == ']') {
+            ++m_p;
+            return Value(std::move(a));
+        }
+        while (true) {
+            skipSpace();
+            std::optional<Value> v = parseValue(depth);
+            if (!v)
+                return std::nullopt;
+            a.append(std::move(*v));
+            skipSpace();
+            if (m_p >= m_end)
+                return fail("truncated array");
+            if (*m_p == ',') {
+                ++m_p;
+                continue;
+            }
+            if (*m_p == ']') {
+                ++m_p;
+                return Value(std::move(a));
+            }
+            return fail("malformed array");
+        }
+    }
+
+    std::optional<Value> parseObject(int depth)
+    {
+        if (depth > m_limits.maxDepth)
+            return fail("nesting too deep");
+        ++m_p;
+        Record rec;
+        skipSpace();
+        if (m_p < m_end && *m_p == '}') {
+            ++m_p;
+            return Value(std::move(rec));
+        }
+        while (true) {
+            skipSpace();
+            if (m_p >= m_end)
+                return fail("truncated object");
+            if (*m_p != '"')
+                return fail("malformed object");
+            std::optional<QString> name = parseString();
+            if (!name)
+                return std::nullopt;
+            skipSpace();
+            if (m_p >= m_end || *m_p != ':')
+                return fail("malformed object");
+            ++m_p;
+            skipSpace();
+            std::optional<Value> v = parseValue(depth);
+            if (!v)
+                return std::nullopt;
+            if (rec.contains(*name))
+                return fail("duplicate name in object");
+            rec.set(*name, std::move(*v));
+            skipSpace();
+            if (m_p >= m_end)
+                return fail("truncated object");
+            if (*m_p == ',') {
+                ++m_p;
+                continue;
+            }
+            if (*m_p == '}') {
+                ++m_p;
+                break;
+            }
+            return fail("malformed object");
+        }
+        return untag(std::move(rec));
+    }
+
+    // An object whose only member has a name starting with "$" is a tagged value; "$" names anywhere else are
+    // refused so no record can pass for one.
+    std::optional<Value> untag(Record&& rec)
+    {
+        bool anyTag = false;
+        for (const auto& e : rec.entries())
+            if (e.first.startsWith(u'$'))
+                anyTag = true;
+        if (!anyTag)
+            return Value(std::move(rec));
+        if (rec.size() != 1)
+            return fail("tagged value with extra members");
+        const QString& tag = rec.entries().first().first;
+        const Value& body = rec.entries().first().second;
+        if (tag == u"$dt") {
+            if (!body.isText())
+                return fail("$dt is not a text");
+            std::optional<QDateTime> dt = dateTimeFromWire(body.text());
+            if (!dt)
+                return fail("malformed $dt");
+            return Value(*dt);
+        }
+        if (tag == u"$cur") {
+            if (!body.isText())
+                return fail("$cur is not a text");
+            std::optional<Currency> c = Currency::fromText(body.text());
+            if (!c)
+                return fail("malformed $cur");
+            return Value(*c);
+        }
+        if (tag == u"$bytes") {
+            if (!body.isText())
+                return fail("$bytes is not a text");
+            const QByteArray latin = body.text().toLatin1();
+            if (latin.size() != body.text().size())
+                return fail("malformed $bytes");
+            auto decoded = QByteArray::fromBase64Encoding(latin, QByteArray::AbortOnBase64DecodingErrors);
+            if (!decoded)
+                return fail("malformed $bytes");
+            return Value(std::move(decoded.decoded));
+        }
+        if (tag == u"$table")
+            return parseTable(body);
+        return fail("unknown tag");
+    }
+
+    std::optional<Value> parseTable(const Value& body)
+    {
+        if (!body.isRecord())
+            return fail("$table is not an object");
+        const Record& tr = body.record();
+        const Value* fields = tr.find(u"fields");
+        const Value* rows = tr.find(u"rows");
+        if (tr.size() != 2 || !fields || !rows || !fields->isArray() || !rows->isArray())
+            return fail("$table needs exactly fields and rows");
+        Table t;
+        for (const Value& f : fields->array()) {
+            if (!f.isRecord())
+                return fail("table field is not an object");
+            const Record& fr = f.record();
+            const Value* name = fr.find(u"name");
+            const Value* type = fr.find(u"type");
+            const Value* size = fr.find(u"size");
+            if (!name || !name->isText() || name->text().isEmpty() || !type || !type->isText())
+                return fail("table field needs a name and a type");
+            if (fr.size() != (size ? 3 : 2))
+                return fail("table field has unknown members");
+            std::optional<FieldType> ft = fieldTypeFromName(type->text());
+            if (!ft)
+                return fail("unknown table field type");
+            Field field{name->text(), *ft, 0};
+            if (size) {
+                if (!size->isInteger() || size->integer() < 0 || size->integer() > 1024 * 1024)
+                    return fail("table field size out of range");
+                field.size = int(size->integer());
+            }
+            if (t.fieldIndex(field.name) >= 0)
+                return fail("duplicate table field");
+            t.fields.append(field);
+        }
+        const qsizetype cols = t.fields.size();
+        if (cols > 0 && rows->array().size() > m_limits.maxTableCells / cols)
+            return fail("table too large");
+        t.rows.reserve(rows->array().size());
+        for (const Value& r : rows->array()) {
+            if (!r.isArray() || r.array().size() != cols)
+                return fail("table row does not match its fields");
+            QList<Value> row = r.array();
+            for (qsizetype c = 0; c < cols; ++c)
+                if (!fitCell(t.fields[c].type, row[c]))
+                    return fail("table cell does not match its field type");
+            t.rows.append(std::move(row));
+        }
+        return Value(std::move(t));
+    }
+
+    static bool fitCell(FieldType type, Value& cell)
+    {
+        if (cell.isNull())
+            return true;
+        switch (type) {
+        case FieldType::String:
+        case FieldType::Memo:
+        case FieldType::Guid:
+            return cell.isText();
+        case FieldType::Integer:
+        case FieldType::LargeInt:
+            return cell.isInteger();
+        case FieldType::Float:
+            if (cell.isInteger())
+                cell = Value(double(cell.integer()));
+            return cell.isFloat();
+        case FieldType::Currency:
+            return cell.isCurrency();
+        case FieldType::Boolean:
+            return cell.isBoolean();
+        case FieldType::DateTime:
+            return cell.isDateTime();
+        case FieldType::Blob:
+            return cell.isBytes();
+        }
+        return false;
+    }
+
+    const char* m_p;
+    const char* m_end;
+    const Limits& m_limits;
+    QString m_error;
+};
+
+template <typename T>
+Decoded<T> failed(const QString& e)
+{
+    return Decoded<T>{std::nullopt, e};
+}
+
+bool validId(const Value& id)
+{
+    return id.isText() || id.isInteger() || id.isNull();
+}
+
+// The envelope's member names are exact (case-sensitive), unlike the names of the values inside.
+bool hasExactly(const Record& r, std::initializer_list<const char16_t*> allowed)
+{
+    for (const auto& e : r.entries()) {
+        bool known = false;
+        for (const char16_t* a : allowed)
+            if (e.first == QStringView(a))
+                known = true;
+        if (!known)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+Decoded<Value> decodeValueJson(const QByteArray& json, const Limits& limits)
+{
+    if (json.size() > limits.maxJsonBytes)
+        return failed<Value>(QStringLiteral("body too large"));
+    Parser p(json, limits);
+    std::optional<Value> v = p.parseDocument();
+    if (!v)
+        return failed<Value>(p.error());
+    return Decoded<Value>{std::move(v), {}};
+}
+
+Decoded<Request> decodeRequestJson(const QByteArray& json, const Limits& limits)
+{
+    Decoded<Value> doc = decodeValueJson(json, limits);
+    if (!doc)
+        return failed<Request>(doc.error);
+    if (!doc->isRecord())
+        return failed<Request>(QStringLiteral("request is not an object"));
+    const Record& r = doc->record();
+    if (!hasExactly(r, {u"jsonrpc", u"id", u"method", u"params"}))
+        return failed<Request>(QStringLiteral("request has unknown members"));
+    const Value* ver = r.find(u"jsonrpc");
+    const Value* method = r.find(u"method");
+    const Value* params = r.find(u"params");
+    if (!ver || ver->text() != u"2.0")
+        return failed<Request>(QStringLiteral("not a JSON-RPC 2.0 request"));
+    if (!method || !method->isText() || method->text().isEmpty())
+        return failed<Request>(QStringLiteral("request has no method"));
+    if (params && !params->isRecord())
+        return failed<Request>(QStringLiteral("request params are not an object"));
+    Request req;
+    req.id = r.value(u"id");
+    if (!validId(req.id))
+        return failed<Request>(QStringLiteral("request id is neither text nor integer"));
+    req.method = method->text();
+    if (params)
+        req.params = params->record();
+    return Decoded<Request>{std::move(req), {}};
+}
+
+Decoded<Reply> decodeReplyJson(const QByteArray& json, const Limits& limits)
+{
+    Decoded<Value> doc = decodeValueJson(json, limits);
+    if (!doc)
+        return failed<Reply>(doc.error);
+    if (!doc->isRecord())
+        return failed<Reply>(QStringLiteral("reply is not an object"));
+    const Record& r = doc->record();
+    if (!hasExactly(r, {u"jsonrpc", u"id", u"result", u"error"}))
+        return failed<Reply>(QStringLiteral("reply has unknown members"));
+    const Value* ver = r.find(u"jsonrpc");
+    if (!ver || ver->text() != u"2.0")
+        return failed<Reply>(QStringLiteral("not a JSON-RPC 2.0 reply"));
+    const Value* result = r.find(u"result");
+    const Value* error = r.find(u"error");
+    if (bool(result) == bool(error))
+        return failed<Reply>(QStringLiteral("reply needs exactly one of result and error"));
+    Reply rep;
+    rep.id = r.value(u"id");
+    if (!validId(rep.id))
+        return failed<Reply>(QStringLiteral("reply id is neither text nor integer"));
+    if (result) {
+        rep.result = *result;
+    } else {
+        if (!error->isRecord() || !hasExactly(error->record(), {u"code", u"message", u"data"}))
+            return failed<Reply>(QStringLiteral("malformed error answer"));
+        const Value* code = error->record().find(u"code");
+        const Value* message = error->record().find(u"message");
+        if (!code || !code->isInteger() || code->integer() < std::numeric_limits<int>::min()
+            || code->integer() > std::numeric_limits<int>::max() || !message || !message->isText())
+            return failed<Reply>(QStringLiteral("malformed error answer"));
+        rep.errorCode = int(code->integer());
+        rep.error = ErrorText{message->text()};
+    }
+    return Decoded<Reply>{std::move(rep), {}};
+}
+
+// ============================================================================================================
+// Compression
+// ============================================================================================================
+
+QByteArray deflateBody(const QByteArray& plain)
+{
+    uLongf bound = compressBound(uLong(plain.size()));
+    QByteArray out(qsizetype(bound), Qt::Uninitialized);
+    const int rc = compress2(reinterpret_cast<Bytef*>(out.data()), &bound,
+                             reinterpret_cast<const Bytef*>(plain.constData()), uLong(plain.size()), Z_BEST_SPEED);
+    if (rc != Z_OK)
+        return {};
+    out.truncate(qsizetype(bound));
+    return out;
+}
+
+Decoded<QByteArray> inflateBody(const QByteArray& compressed, qsizetype maxOut)
+{
+    z_stream zs{};
+    if (inflateInit(&zs) != Z_OK)
+        return failed<QByteArray>(QStringLiteral("cannot inflate"));
+    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.constData()));
+    zs.avail_in = uInt(compressed.size());
+    QByteArray out;
+    char chunk[64 * 1024];
+    int rc = Z_OK;
+    while (rc != Z_STREAM_END) {
+        zs.next_out = reinterpret_cast<Bytef*>(chunk);
+        zs.avail_out = sizeof(chunk);
+        rc = inflate(&zs, Z_NO_FLUSH);
+        if (rc != Z_OK && rc != Z_STREAM_END) {
+            inflateEnd(&zs);
+            // Z_BUF_ERROR here means the input ended before the stream did.
+            return failed<QByteArray>(rc == Z_BUF_ERROR ? QStringLiteral("truncated compressed body")
+                                                       : QStringLiteral("malformed compressed body"));
+        }
+        const qsizetype got = qsizetype(sizeof(chunk) - zs.avail_out);
+        if (out.size() + got > maxOut) {
+            inflateEnd(&zs);
+            return failed<QByteArray>(QStringLiteral("body too large"));
+        }
+        out.append(chunk, got);
+        if (rc == Z_OK && zs.avail_in == 0 && got == 0) {
+            inflateEnd(&zs);
+            return failed<QByteArray>(QStringLiteral("truncated compressed body"));
+        }
+    }
+    const bool trailing = zs.avail_in != 0;
+    inflateEnd(&zs);
+    if (trailing)
+        return failed<QByteArray>(QStringLiteral("data after the compressed body"));
+    return Decoded<QByteArray>{std::move(out), {}};
+}
+
+QByteArray encodeRequestBody(const Request& r)
+{
+    return deflateBody(encodeRequestJson(r));
+}
+
+QByteArray encodeReplyBody(const Reply& r)
+{
+    return deflateBody(encodeReplyJson(r));
+}
+
+namespace {
+Decoded<QByteArray> plainBody(const QByteArray& body, bool deflated, const Limits& limits)
+{
+    if (body.size() > limits.maxBodyBytes)
+        return failed<QByteArray>(QStringLiteral("body too large"));
+    if (!deflated)
+        return Decoded<QByteArray>{body, {}};
+    return inflateBody(body, limits.maxJsonBytes);
+}
+} // namespace
+
+Decoded<Request> decodeRequestBody(const QByteArray& body, bool deflated, const Limits& limits)
+{
+    Decoded<QByteArray> plain = plainBody(body, deflated, limits);
+    if (!plain)
+        return failed<Request>(plain.error);
+    return decodeRequestJson(*plain, limits);
+}
+
+Decoded<Reply> decodeReplyBody(const QByteArray& body, bool deflated, const Limits& limits)
+{
+    Decoded<QByteArray> plain = plainBody(body, deflated, limits);
+    if (!plain)
+        return failed<Reply>(plain.error);
+    return decodeReplyJson(*plain, limits);
+}
+
+} // namespace rpc

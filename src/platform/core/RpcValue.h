@@ -1,0 +1,207 @@
+#pragma once
+// The value model of remote calls, shared by the client and the platform server: the typed values a request
+// carries as parameters and a reply carries as its record (text, integer, Boolean, float, date-time, currency,
+// bytes, record, array, table, error text, null). RpcCodec.h turns them into the wire form and back.
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+#include <utility>
+#include <variant>
+
+namespace rpc {
+
+class Value;
+class Record;
+struct Table;
+using Array = QList<Value>;
+
+// Currency travels as a decimal text with four places ("1280.5000"); inside we keep ten-thousandths in an
+// integer so no amount is ever rounded through a double.
+struct Currency {
+    qint64 units = 0; // value * 10000
+
+    static Currency fromUnits(qint64 u) { return Currency{u}; }
+    // Parses "-12", "12.3", "12.3400" (at most four decimals, no exponent, no grouping); nullopt otherwise.
+    static std::optional<Currency> fromText(QStringView text);
+    // Always four decimals, '.' as separator, no grouping: "1280.5000", "-0.0100".
+    QString toText() const;
+    double toDouble() const { return double(units) / 10000.0; }
+    friend bool operator==(Currency a, Currency b) { return a.units == b.units; }
+};
+
+// An error answer carries only a text ("E0001", "E9999" or the server's message).
+struct ErrorText {
+    QString text;
+    friend bool operator==(const ErrorText& a, const ErrorText& b) { return a.text == b.text; }
+};
+
+// Column types of a table, named on the wire as "string", "memo", "integer", "largeint", "float", "currency",
+// "boolean", "datetime", "blob", "guid".
+enum class FieldType { String, Memo, Integer, LargeInt, Float, Currency, Boolean, DateTime, Blob, Guid };
+
+QString fieldTypeName(FieldType t);
+std::optional<FieldType> fieldTypeFromName(QStringView name);
+
+struct Field {
+    QString name;
+    FieldType type = FieldType::String;
+    int size = 0; // characters of a "string"/"guid" column; 0 elsewhere
+    friend bool operator==(const Field& a, const Field& b)
+    {
+        return a.name == b.name && a.type == b.type && a.size == b.size;
+    }
+};
+
+class Value {
+public:
+    enum class Type { Null, Text, Integer, Boolean, Float, DateTime, Currency, Bytes, Record, Array, Table, Error };
+
+    Value() = default; // null
+    Value(std::nullptr_t) {}
+    Value(const QString& s) : m_v(s) {}
+    Value(QString&& s) : m_v(std::move(s)) {}
+    Value(const char16_t* s) : m_v(QString::fromUtf16(s)) {}
+    Value(int i) : m_v(qint64(i)) {}
+    Value(qint64 i) : m_v(i) {}
+    Value(bool b) : m_v(b) {}
+    Value(double d) : m_v(d) {}
+    Value(const QDateTime& dt) : m_v(dt) {}
+    Value(Currency c) : m_v(c) {}
+    Value(const QByteArray& b) : m_v(b) {}
+    Value(const Record& r);
+    Value(Record&& r);
+    Value(const Array& a);
+    Value(Array&& a);
+    Value(const Table& t);
+    Value(Table&& t);
+    Value(const ErrorText& e) : m_v(e) {}
+    // Deleted so that a stray `const char*` does not silently become a Boolean.
+    Value(const char*) = delete;
+
+    Type type() const { return Type(m_v.index()); }
+    bool isNull() const { return type() == Type::Null; }
+    bool isText() const { return type() == Type::Text; }
+    bool isInteger() const { return type() == Type::Integer; }
+    bool isBoolean() const { return type() == Type::Boolean; }
+    bool isFloat() const { return type() == Type::Float; }
+    bool isDateTime() const { return type() == Type::DateTime; }
+    bool isCurrency() const { return type() == Type::Currency; }
+    bool isBytes() const { return type() == Type::Bytes; }
+    bool isRecord() const { return type() == Type::Record; }
+    bool isArray() const { return type() == Type::Array; }
+    bool isTable() const { return type() == Type::Table; }
+    bool isError() const { return type() == Type::Error; }
+
+    // Typed reads: the stored value when the type matches, otherwise the given default (no conversion).
+    QString text(const QString& def = {}) const;
+    qint64 integer(qint64 def = 0) const;
+    bool boolean(bool def = false) const;
+    double floatValue(double def = 0.0) const;
+    QDateTime dateTime() const;       // invalid when not a date-time
+    Currency currency() const;        // 0 when not a currency
+    QByteArray bytes() const;         // empty when not bytes
+    QString errorText() const;        // empty when not an error
+
+    // Containers: a const read of the wrong type gives an empty container; the mutable forms detach
+    // (values share their containers until one is changed) and turn a value of another type into an empty one.
+    const Record& record() const;
+    const Array& array() const;
+    const Table& table() const;
+    Record& record();
+    Array& array();
+    Table& table();
+
+    // Lenient reads used where the caller wants a number or a text whatever came (a parameter "converted to
+    // text", an integer sent as float, a Boolean sent as "1"). Text of a float uses '.', of a date-time the
+    // wire form, of currency four decimals, of bytes nothing.
+    QString toText() const;
+    qint64 toInteger(bool* ok = nullptr) const;
+    double toDouble(bool* ok = nullptr) const;
+    bool toBool() const;
+
+    friend bool operator==(const Value& a, const Value& b);
+    friend bool operator!=(const Value& a, const Value& b) { return !(a == b); }
+
+private:
+    using Storage = std::variant<std::monostate, QString, qint64, bool, double, QDateTime, Currency, QByteArray,
+                                 std::shared_ptr<Record>, std::shared_ptr<Array>, std::shared_ptr<Table>, ErrorText>;
+    Storage m_v;
+};
+
+// An ordered list of named values; lookups ignore letter case ("result" finds "Result"), as callers read fields
+// by their documented names whatever case the sender used. Names are unique without regard to case.
+class Record {
+public:
+    using Entry = std::pair<QString, Value>;
+
+    Record() = default;
+    Record(std::initializer_list<Entry> entries);
+
+    // Replaces the value of an existing name (its spelling and place are kept) or appends a new entry.
+    Record& set(const QString& name, Value value);
+    bool contains(QStringView name) const { return indexOf(name) >= 0; }
+    const Value* find(QStringView name) const;
+    Value* find(QStringView name);
+    Value value(QStringView name) const; // null when missing
+    bool remove(QStringView name);
+    qsizetype indexOf(QStringView name) const;
+
+    // Typed reads with the defaults the callers expect: a missing Boolean reads as False, a missing text as "".
+    QString text(QStringView name) const;
+    qint64 integer(QStringView name, qint64 def = 0) const;
+    bool boolean(QStringView name) const;
+
+    qsizetype size() const { return m_entries.size(); }
+    bool isEmpty() const { return m_entries.isEmpty(); }
+    QStringList names() const;
+    const QList<Entry>& entries() const { return m_entries; }
+
+    friend bool operator==(const Record& a, const Record& b) { return a.m_entries == b.m_entries; }
+
+private:
+    QList<Entry> m_entries;
+};
+
+// A result table: typed columns and rows of cells; a null cell is a null Value. Cells hold the Value type that
+// goes with their column: text for string/memo/guid, integer for integer/largeint, float, currency, Boolean,
+// date-time, bytes for blob.
+struct Table {
+    QList<Field> fields;
+    QList<QList<Value>> rows;
+
+    qsizetype fieldIndex(QStringView name) const; // ignores letter case; -1 when missing
+    friend bool operator==(const Table& a, const Table& b) { return a.fields == b.fields && a.rows == b.rows; }
+};
+
+// The change log of one edited table as "UpdateData" carries it in "Delta{i}": a value holding the array
+// [actions, images]; actions are 1 insert, 2 update, 3 delete in the order of the changes; images is a table with
+// the columns of the edited table whose rows are the row images in the same order (an insert gives the new row,
+// an update the old row then the new row, a delete the old row).
+struct ChangeLog {
+    enum Action { Insert = 1, Update = 2, Delete = 3 };
+    QList<int> actions;
+    Table images;
+
+    // The row images of action i: [first, first + count) in images.rows.
+    qsizetype imageCount() const;
+    friend bool operator==(const ChangeLog& a, const ChangeLog& b)
+    {
+        return a.actions == b.actions && a.images == b.images;
+    }
+};
+
+Value changeLogToValue(const ChangeLog& log);
+// Checks the shape fully: unknown actions, a missing image or an extra one are errors (text in *error).
+std::optional<ChangeLog> changeLogFromValue(const Value& v, QString* error = nullptr);
+
+// The wire form of a date-time: local time without zone, milliseconds included ("2026-12-12T09:30:00.000").
+QString dateTimeToWire(const QDateTime& dt);
+std::optional<QDateTime> dateTimeFromWire(QStringView text);
+
+} // namespace rpc
