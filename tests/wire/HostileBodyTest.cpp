@@ -1,0 +1,383 @@
+// Bodies that are not our encoding: each must give a clean error (never a crash, a hang or a half-read value).
+// The randomized part builds values of every kind, checks they come back unchanged, and then feeds mutated
+// copies of their wire forms to the decoders.
+
+#include "platform/core/RpcCodec.h"
+
+#include <QRandomGenerator>
+#include <gtest/gtest.h>
+
+using namespace rpc;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct HostileCase {
+    const char* name;
+    QByteArray json; // plain JSON handed to decodeRequestJson
+};
+
+std::ostream& operator<<(std::ostream& os, const HostileCase& c) { return os << c.name; }
+
+QByteArray request(const QByteArray& params)
+{
+    return R"({"jsonrpc":"2.0","id":"A","method":"GetData","params":)" + params + "}";
+}
+
+QByteArray tableParam(const QByteArray& table) { return request(R"({"T":{"$table":)" + table + "}}"); }
+
+const HostileCase kHostile[] = {
+    {"empty", ""},
+    {"only_space", "   \r\n"},
+    {"truncated_object", R"({"jsonrpc":"2.0","id":"A","method":"Get)"},
+    {"truncated_after_colon", R"({"jsonrpc":)"},
+    {"trailing_text", request("{}") + "x"},
+    {"two_documents", request("{}") + request("{}")},
+    {"not_an_object", R"(["jsonrpc","2.0"])"},
+    {"wrong_version", R"({"jsonrpc":"1.0","id":"A","method":"Login","params":{}})"},
+    {"missing_method", R"({"jsonrpc":"2.0","id":"A","params":{}})"},
+    {"empty_method", R"({"jsonrpc":"2.0","id":"A","method":"","params":{}})"},
+    {"method_not_text", R"({"jsonrpc":"2.0","id":"A","method":5,"params":{}})"},
+    {"params_array", R"({"jsonrpc":"2.0","id":"A","method":"Login","params":[1,2]})"},
+    {"id_is_object", R"({"jsonrpc":"2.0","id":{"a":1},"method":"Login","params":{}})"},
+    {"unknown_envelope_member", R"({"jsonrpc":"2.0","id":"A","method":"Login","params":{},"x":1})"},
+    {"duplicate_param", request(R"({"pass":"a","pass":"b"})")},
+    {"duplicate_param_other_case", request(R"({"pass":"a","PASS":"b"})")},
+    {"trailing_comma", request(R"({"a":1,})")},
+    {"single_quotes", request(R"({'a':1})")},
+    {"leading_zero", request(R"({"a":01})")},
+    {"bare_minus", request(R"({"a":-})")},
+    {"dot_without_digits", request(R"({"a":1.})")},
+    {"nan_literal", request(R"({"a":NaN})")},
+    {"infinity_float", request(R"({"a":1e999})")},
+    {"integer_overflow", request(R"({"a":9223372036854775808})")},
+    {"control_char_in_text", request("{\"a\":\"x\ny\"}")},
+    {"bad_escape", request(R"({"a":"\x41"})")},
+    {"short_unicode_escape", request(R"({"a":"\u12"})")},
+    {"lone_high_surrogate", request(R"({"a":"\ud800"})")},
+    {"lone_low_surrogate", request(R"({"a":"\udc00x"})")},
+    {"invalid_utf8", request("{\"a\":\"\xC3\x28\"}")},
+    {"overlong_utf8", request("{\"a\":\"\xC0\xAF\"}")},
+    {"unknown_tag", request(R"({"a":{"$money":"1"}})")},
+    {"tag_with_extra_member", request(R"({"a":{"$dt":"2026-12-12T09:30:00.000","b":1}})")},
+    {"dollar_name_in_record", request(R"({"a":{"b":1,"$dt":"x"}})")},
+    {"dt_without_millis", request(R"({"a":{"$dt":"2026-12-12T09:30:00"}})")},
+    {"dt_impossible_date", request(R"({"a":{"$dt":"2026-02-30T09:30:00.000"}})")},
+    {"dt_with_zone", request(R"({"a":{"$dt":"2026-12-12T09:30:00.000Z"}})")},
+    {"dt_not_text", request(R"({"a":{"$dt":20261212}})")},
+    {"cur_five_places", request(R"({"a":{"$cur":"1.00000"}})")},
+    {"cur_number", request(R"({"a":{"$cur":1.5}})")},
+    {"cur_exponent", request(R"({"a":{"$cur":"1e5"}})")},
+    {"bytes_bad_base64", request(R"({"a":{"$bytes":"@@@"}})")},
+    {"bytes_not_latin", request(R"({"a":{"$bytes":"中文"}})")},
+    {"table_not_object", tableParam(R"([1])")},
+    {"table_missing_rows", tableParam(R"({"fields":[]})")},
+    {"table_extra_member", tableParam(R"({"fields":[],"rows":[],"x":1})")},
+    {"table_unknown_type", tableParam(R"({"fields":[{"name":"A","type":"varchar"}],"rows":[]})")},
+    {"table_field_without_name", tableParam(R"({"fields":[{"type":"integer"}],"rows":[]})")},
+    {"table_field_extra_member", tableParam(R"({"fields":[{"name":"A","type":"integer","x":1}],"rows":[]})")},
+    {"table_negative_size", tableParam(R"({"fields":[{"name":"A","type":"string","size":-1}],"rows":[]})")},
+    {"table_duplicate_field", tableParam(R"({"fields":[{"name":"A","type":"integer"},{"name":"a","type":"integer"}],"rows":[]})")},
+    {"table_short_row", tableParam(R"({"fields":[{"name":"A","type":"integer"},{"name":"B","type":"integer"}],"rows":[[1]]})")},
+    {"table_long_row", tableParam(R"({"fields":[{"name":"A","type":"integer"}],"rows":[[1,2]]})")},
+    {"table_row_not_array", tableParam(R"({"fields":[{"name":"A","type":"integer"}],"rows":[1]})")},
+    {"table_text_in_integer", tableParam(R"({"fields":[{"name":"A","type":"integer"}],"rows":[["1"]]})")},
+    {"table_float_in_integer", tableParam(R"({"fields":[{"name":"A","type":"integer"}],"rows":[[1.5]]})")},
+    {"table_number_in_currency", tableParam(R"({"fields":[{"name":"A","type":"currency"}],"rows":[[1]]})")},
+    {"table_text_in_datetime", tableParam(R"({"fields":[{"name":"A","type":"datetime"}],"rows":[["2026-12-12"]]})")},
+    {"table_text_in_blob", tableParam(R"({"fields":[{"name":"A","type":"blob"}],"rows":[["abc"]]})")},
+    {"deep_arrays", request(R"({"a":)" + QByteArray(100000, '[') + QByteArray(100000, ']') + "}")},
+    {"deep_objects", request([] {
+                                 QByteArray s;
+                                 for (int i = 0; i < 5000; ++i)
+                                     s += "{\"a\":";
+                                 s += "1";
+                                 s += QByteArray(5000, '}');
+                                 return s;
+                             }())},
+    {"unterminated_deep_arrays", request(R"({"a":)" + QByteArray(1000000, '['))},
+};
+
+class HostileJson : public ::testing::TestWithParam<HostileCase> {};
+
+} // namespace
+
+TEST_P(HostileJson, IsRefusedWithAReason)
+{
+    const HostileCase& c = GetParam();
+    auto r = decodeRequestJson(c.json);
+    EXPECT_FALSE(r.ok());
+    EXPECT_FALSE(r.error.isEmpty());
+    // The same bytes compressed must fail the same way through the body decoder.
+    auto b = decodeRequestBody(deflateBody(c.json));
+    EXPECT_FALSE(b.ok());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HostileJson, ::testing::ValuesIn(kHostile),
+                         [](const ::testing::TestParamInfo<HostileCase>& i) { return std::string(i.param.name); });
+
+TEST(HostileBody, CompressionFaults)
+{
+    const QByteArray good = encodeRequestBody(Request{Value(u"A"_s), u"Login"_s, Record{{u"corp"_s, u"x"}}});
+    ASSERT_TRUE(decodeRequestBody(good));
+
+    struct Case {
+        const char* name;
+        QByteArray body;
+    } cases[] = {
+        {"empty", QByteArray()},
+        {"plain_json_said_deflated", encodeRequestJson(Request{Value(u"A"_s), u"Login"_s, {}})},
+        {"truncated_stream", good.left(good.size() - 5)},
+        {"only_header", good.left(2)},
+        {"data_after_stream", good + "garbage"},
+        {"corrupted_checksum", [&] {
+             QByteArray b = good;
+             b[b.size() - 1] = char(b[b.size() - 1] ^ 0x55);
+             return b;
+         }()},
+        {"gzip_instead_of_zlib", QByteArray("\x1f\x8b\x08\x00\x00\x00\x00\x00", 8)},
+    };
+    for (const auto& c : cases) {
+        auto r = decodeRequestBody(c.body);
+        EXPECT_FALSE(r.ok()) << c.name;
+        EXPECT_FALSE(r.error.isEmpty()) << c.name;
+    }
+}
+
+TEST(HostileBody, SizeLimitsHoldBeforeAndAfterInflating)
+{
+    // 64 MiB of spaces compresses to a few dozen KiB; the inflater must stop at the limit, not build it all.
+    QByteArray bomb = "{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"X\",\"params\":{}}";
+    bomb += QByteArray(64 * 1024 * 1024, ' ');
+    const QByteArray compressed = deflateBody(bomb);
+    ASSERT_LT(compressed.size(), 1024 * 1024);
+    auto r = decodeRequestBody(compressed);
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error, u"body too large");
+
+    Limits small;
+    small.maxBodyBytes = 100;
+    auto tooBig = decodeRequestBody(QByteArray(101, 'x'), true, small);
+    ASSERT_FALSE(tooBig.ok());
+    EXPECT_EQ(tooBig.error, u"body too large");
+
+    // A full 5 MiB upload in base64 inside a request still fits the default limits.
+    Request upload{Value(u"U"_s), u"Upload"_s, Record{{u"FileStream"_s, QByteArray(5 * 1024 * 1024, '\x5a')}}};
+    auto ok = decodeRequestBody(encodeRequestBody(upload));
+    ASSERT_TRUE(ok) << ok.error.toStdString();
+    EXPECT_EQ(ok->params.value(u"FileStream").bytes().size(), 5 * 1024 * 1024);
+}
+
+TEST(HostileBody, ChangeLogShapeIsChecked)
+{
+    Table images;
+    images.fields = {{u"K"_s, FieldType::Guid, 36}};
+    images.rows = {{Value(u"A")}, {Value(u"B")}};
+    struct Case {
+        const char* name;
+        Value value;
+    } cases[] = {
+        {"not_array", Value(u"x")},
+        {"one_element", Value(Array{Value(Array{Value(1)})})},
+        {"actions_not_array", Value(Array{Value(1), Value(images)})},
+        {"unknown_action", Value(Array{Value(Array{Value(4), Value(1)}), Value(images)})},
+        {"action_as_text", Value(Array{Value(Array{Value(u"1"), Value(1)}), Value(images)})},
+        {"update_missing_new_image", Value(Array{Value(Array{Value(2), Value(1)}), Value(images)})},
+        {"extra_image", Value(Array{Value(Array{Value(1)}), Value(images)})},
+    };
+    for (const auto& c : cases) {
+        QString err;
+        EXPECT_FALSE(changeLogFromValue(c.value, &err)) << c.name;
+        EXPECT_FALSE(err.isEmpty()) << c.name;
+    }
+    EXPECT_TRUE(changeLogFromValue(Value(Array{Value(Array{Value(1), Value(3)}), Value(images)})));
+}
+
+// ---- randomized round trip and mutation ----------------------------------------------------------------------
+
+namespace {
+
+class Gen {
+public:
+    explicit Gen(quint32 seed) : m_rng(seed) {}
+
+    int below(int n) { return int(m_rng.bounded(quint32(n))); }
+
+    QString text()
+    {
+        static const char16_t kChars[] = u"aZ09 =\r\n\t\"\\/\x0b\x01刹车片{}[]:,$é\U0001F600";
+        QString s;
+        const int n = below(12);
+        for (int i = 0; i < n; ++i) {
+            const int k = below(int(std::size(kChars)) - 1);
+            if (QChar::isHighSurrogate(kChars[k])) {
+                s += QChar(kChars[k]);
+                s += QChar(kChars[k + 1]);
+            } else if (QChar::isLowSurrogate(kChars[k])) {
+                s += QChar(kChars[k - 1]);
+                s += QChar(kChars[k]);
+            } else {
+                s += QChar(kChars[k]);
+            }
+        }
+        return s;
+    }
+
+    Value scalar(FieldType t)
+    {
+        if (below(6) == 0)
+            return Value();
+        switch (t) {
+        case FieldType::String:
+        case FieldType::Memo:
+        case FieldType::Guid:
+            return Value(text());
+        case FieldType::Integer:
+        case FieldType::LargeInt:
+            return Value(qint64(m_rng.generate64()));
+        case FieldType::Float: {
+            const double choices[] = {0.0, -0.5, 1e-300, 1.7976931348623157e308, 3.0, 2016.2, double(m_rng.generate())};
+            return Value(choices[below(int(std::size(choices)))]);
+        }
+        case FieldType::Currency:
+            return Value(Currency::fromUnits(qint64(m_rng.generate64() >> 2) * (below(2) ? 1 : -1)));
+        case FieldType::Boolean:
+            return Value(below(2) == 0);
+        case FieldType::DateTime:
+            return Value(QDateTime(QDate(1990 + below(60), 1 + below(12), 1 + below(28)),
+                                   QTime(below(24), below(60), below(60), below(1000)), Qt::LocalTime));
+        case FieldType::Blob: {
+            QByteArray b;
+            const int n = below(20);
+            for (int i = 0; i < n; ++i)
+                b += char(below(256));
+            return Value(b);
+        }
+        }
+        return Value();
+    }
+
+    Table table()
+    {
+        Table t;
+        const int cols = below(5);
+        for (int c = 0; c < cols; ++c) {
+            const auto type = FieldType(below(10));
+            t.fields.append({u"F"_s + QString::number(c), type,
+                             type == FieldType::String ? 1 + below(200) : (type == FieldType::Guid ? 36 : 0)});
+        }
+        const int rows = below(4);
+        for (int r = 0; r < rows; ++r) {
+            QList<Value> row;
+            for (const Field& f : t.fields)
+                row.append(scalar(f.type));
+            t.rows.append(row);
+        }
+        return t;
+    }
+
+    Value value(int depth)
+    {
+        const int k = below(depth > 3 ? 9 : 12);
+        switch (k) {
+        case 0:
+            return Value();
+        case 1:
+            return Value(text());
+        case 2:
+            return scalar(FieldType::Integer);
+        case 3:
+            return Value(below(2) == 1);
+        case 4:
+            return scalar(FieldType::Float);
+        case 5:
+            return scalar(FieldType::DateTime);
+        case 6:
+            return scalar(FieldType::Currency);
+        case 7:
+            return scalar(FieldType::Blob);
+        case 8:
+            return Value(text());
+        case 9: {
+            Record r;
+            const int n = below(4);
+            for (int i = 0; i < n; ++i)
+                r.set(u"k"_s + QString::number(i) + text().remove(u'$'), value(depth + 1));
+            return Value(r);
+        }
+        case 10: {
+            Array a;
+            const int n = below(4);
+            for (int i = 0; i < n; ++i)
+                a.append(value(depth + 1));
+            return Value(a);
+        }
+        default:
+            return Value(table());
+        }
+    }
+
+    QByteArray mutate(QByteArray b)
+    {
+        if (b.isEmpty())
+            return b;
+        switch (below(5)) {
+        case 0:
+            return b.left(below(int(b.size())));
+        case 1: {
+            const int i = below(int(b.size()));
+            b[i] = char(b[i] ^ char(1 << below(8)));
+            return b;
+        }
+        case 2: {
+            const int i = below(int(b.size()));
+            b.insert(i, "{[\"\\$,:"[below(7)]);
+            return b;
+        }
+        case 3: {
+            const int i = below(int(b.size()));
+            b.remove(i, 1 + below(4));
+            return b;
+        }
+        default: {
+            const int i = below(int(b.size()));
+            b[i] = char(below(256));
+            return b;
+        }
+        }
+    }
+
+private:
+    QRandomGenerator m_rng;
+};
+
+} // namespace
+
+TEST(WireFuzz, RandomValuesRoundTripAndMutationsNeverCrash)
+{
+    Gen gen(20261212);
+    int refused = 0;
+    for (int i = 0; i < 1500; ++i) {
+        Record params;
+        const int n = 1 + gen.below(4);
+        for (int k = 0; k < n; ++k)
+            params.set(u"P"_s + QString::number(k), gen.value(0));
+        const Request req{Value(u"R"_s + QString::number(i)), u"GetData"_s, params};
+
+        const QByteArray json = encodeRequestJson(req);
+        auto back = decodeRequestJson(json);
+        ASSERT_TRUE(back) << back.error.toStdString() << "\n" << json.constData();
+        ASSERT_EQ(*back, req) << json.constData();
+        ASSERT_EQ(encodeRequestJson(*back), json);
+
+        const QByteArray body = encodeRequestBody(req);
+        for (int m = 0; m < 8; ++m) {
+            auto a = decodeRequestJson(gen.mutate(json));
+            auto b = decodeRequestBody(gen.mutate(body));
+            EXPECT_EQ(a.ok(), a.error.isEmpty());
+            EXPECT_EQ(b.ok(), b.error.isEmpty());
+            refused += a.ok() ? 0 : 1;
+        }
+    }
+    EXPECT_GT(refused, 0);
+}
