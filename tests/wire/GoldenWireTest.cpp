@@ -112,7 +112,7 @@ TEST(GoldenWire, GetDataReplyTableWithEveryTag)
     const Table& got = decoded->result.record().value(u"dataset0").table();
     ASSERT_EQ(got.rows.size(), 1);
     EXPECT_TRUE(got.rows[0][2].isInteger());
-    EXPECT_EQ(got.rows[0][3].currency().toText(), u"1280.5000");
+    EXPECT_EQ(got.rows[0][3].currency().toWireText(), u"1280.5000");
     EXPECT_TRUE(got.rows[0][6].isNull());
     expectSameJson(encodeReplyJson(built), golden);
 }
@@ -123,9 +123,9 @@ TEST(GoldenWire, UpdateDataChangeLogShape)
     auto decoded = decodeRequestJson(golden);
     ASSERT_TRUE(decoded) << decoded.error.toStdString();
     QString err;
-    auto log = changeLogFromValue(decoded->params.value(u"Delta0"), &err);
+    auto log = deltaFromValue(decoded->params.value(u"Delta0"), &err);
     ASSERT_TRUE(log) << err.toStdString();
-    EXPECT_EQ(log->actions, (QList<int>{ChangeLog::Insert, ChangeLog::Update, ChangeLog::Delete}));
+    EXPECT_EQ(log->actions, (QList<int>{Delta::Insert, Delta::Update, Delta::Delete}));
     ASSERT_EQ(log->images.rows.size(), 4); // insert: new; update: old + new; delete: old
     EXPECT_EQ(log->images.rows[1][2], Value(1));
     EXPECT_EQ(log->images.rows[2][2], Value(4));
@@ -134,7 +134,7 @@ TEST(GoldenWire, UpdateDataChangeLogShape)
     Request built{Value(u"C1D2E3F4-A5B6-4C7D-8E9F-0A1B2C3D4E5F"), QStringLiteral("UpdateData"),
                   Record{{QStringLiteral("TableName0"), u"OIPD"},
                          {QStringLiteral("KeyField0"), u"DocEntry"},
-                         {QStringLiteral("Delta0"), changeLogToValue(*log)},
+                         {QStringLiteral("Delta0"), deltaToValue(*log)},
                          {QStringLiteral("UpdateCount"), 1},
                          {QStringLiteral("SessionKey"), kSession}}};
     EXPECT_EQ(*decoded, built);
@@ -195,15 +195,15 @@ TEST(WireValues, FloatsAndIntegersStayApart)
 
 TEST(WireValues, CurrencyTextIsExact)
 {
-    EXPECT_EQ(Currency::fromText(u"1280.5")->units, 12805000);
-    EXPECT_EQ(Currency::fromText(u"-0.01")->toText(), u"-0.0100");
-    EXPECT_EQ(Currency::fromText(u"7")->toText(), u"7.0000");
-    EXPECT_FALSE(Currency::fromText(u"1.23456"));
-    EXPECT_FALSE(Currency::fromText(u"1e3"));
-    EXPECT_FALSE(Currency::fromText(u"1,000.00"));
-    EXPECT_FALSE(Currency::fromText(u""));
-    EXPECT_FALSE(Currency::fromText(u"-"));
-    EXPECT_FALSE(Currency::fromText(u"99999999999999999999"));
+    EXPECT_EQ(currencyFromWire(u"1280.5")->units(), 12805000);
+    EXPECT_EQ(currencyFromWire(u"-0.01")->toWireText(), u"-0.0100");
+    EXPECT_EQ(currencyFromWire(u"7")->toWireText(), u"7.0000");
+    EXPECT_FALSE(currencyFromWire(u"1.23456"));
+    EXPECT_FALSE(currencyFromWire(u"1e3"));
+    EXPECT_FALSE(currencyFromWire(u"1,000.00"));
+    EXPECT_FALSE(currencyFromWire(u""));
+    EXPECT_FALSE(currencyFromWire(u"-"));
+    EXPECT_FALSE(currencyFromWire(u"99999999999999999999"));
 }
 
 TEST(WireValues, RecordNamesIgnoreCaseAndKeepOrder)

@@ -187,10 +187,10 @@ TEST(HostileBody, ChangeLogShapeIsChecked)
     };
     for (const auto& c : cases) {
         QString err;
-        EXPECT_FALSE(changeLogFromValue(c.value, &err)) << c.name;
+        EXPECT_FALSE(deltaFromValue(c.value, &err)) << c.name;
         EXPECT_FALSE(err.isEmpty()) << c.name;
     }
-    EXPECT_TRUE(changeLogFromValue(Value(Array{Value(Array{Value(1), Value(3)}), Value(images)})));
+    EXPECT_TRUE(deltaFromValue(Value(Array{Value(Array{Value(1), Value(3)}), Value(images)})));
 }
 
 // ---- randomized round trip and mutation ----------------------------------------------------------------------

@@ -155,7 +155,7 @@ void writeValue(QByteArray& out, const Value& v)
             out += "null";
         break;
     case Value::Type::Currency:
-        writeTagged(out, "$cur", v.currency().toText());
+        writeTagged(out, "$cur", v.currency().toWireText());
         break;
     case Value::Type::Bytes:
         writeTagged(out, "$bytes", QString::fromLatin1(v.bytes().toBase64()));
@@ -576,7 +576,7 @@ private:
         if (tag == u"$cur") {
             if (!body.isText())
                 return fail("$cur is not a text");
-            std::optional<Currency> c = Currency::fromText(body.text());
+            std::optional<Currency> c = currencyFromWire(body.text());
             if (!c)
                 return fail("malformed $cur");
             return Value(*c);

@@ -9,7 +9,7 @@ namespace rpc {
 
 // ---- Currency ----------------------------------------------------------------------------------------------
 
-std::optional<Currency> Currency::fromText(QStringView text)
+std::optional<Currency> currencyFromWire(QStringView text)
 {
     qsizetype i = 0;
     const qsizetype n = text.size();
@@ -18,12 +18,11 @@ std::optional<Currency> Currency::fromText(QStringView text)
         negative = text[i] == u'-';
         ++i;
     }
-    if (i >= n)
-        return std::nullopt;
+    auto digit = [&](qsizetype k) { return k < n && text[k] >= u'0' && text[k] <= u'9'; };
     qint64 whole = 0;
     int digits = 0;
-    constexpr qint64 kMaxWhole = std::numeric_limits<qint64>::max() / 10000 - 1;
-    while (i < n && text[i].isDigit() && text[i].unicode() < 128) {
+    constexpr qint64 kMaxWhole = std::numeric_limits<qint64>::max() / Money::Scale - 1;
+    while (digit(i)) {
         whole = whole * 10 + (text[i].unicode() - u'0');
         if (whole > kMaxWhole)
             return std::nullopt;
@@ -34,61 +33,19 @@ std::optional<Currency> Currency::fromText(QStringView text)
     int fracDigits = 0;
     if (i < n && text[i] == u'.') {
         ++i;
-        while (i < n && text[i].isDigit() && text[i].unicode() < 128) {
+        while (digit(i)) {
             if (++fracDigits > 4)
                 return std::nullopt;
             frac = frac * 10 + (text[i].unicode() - u'0');
             ++i;
         }
-        if (fracDigits == 0 && digits == 0)
-            return std::nullopt;
     }
-    if (i != n || (digits == 0 && fracDigits == 0))
+    if (i != n || digits == 0)
         return std::nullopt;
     for (int k = fracDigits; k < 4; ++k)
         frac *= 10;
-    const qint64 units = whole * 10000 + frac;
-    return Currency{negative ? -units : units};
-}
-
-QString Currency::toText() const
-{
-    // Work on the magnitude as unsigned so the most negative value has a text too.
-    const bool negative = units < 0;
-    const quint64 mag = negative ? quint64(0) - quint64(units) : quint64(units);
-    QString s = QString::number(mag / 10000) + u'.' + QStringLiteral("%1").arg(mag % 10000, 4, 10, QLatin1Char('0'));
-    return negative ? u'-' + s : s;
-}
-
-// ---- field types -------------------------------------------------------------------------------------------
-
-namespace {
-struct TypeName {
-    FieldType type;
-    const char16_t* name;
-};
-constexpr TypeName kTypeNames[] = {
-    {FieldType::String, u"string"},     {FieldType::Memo, u"memo"},         {FieldType::Integer, u"integer"},
-    {FieldType::LargeInt, u"largeint"}, {FieldType::Float, u"float"},       {FieldType::Currency, u"currency"},
-    {FieldType::Boolean, u"boolean"},   {FieldType::DateTime, u"datetime"}, {FieldType::Blob, u"blob"},
-    {FieldType::Guid, u"guid"},
-};
-} // namespace
-
-QString fieldTypeName(FieldType t)
-{
-    for (const auto& tn : kTypeNames)
-        if (tn.type == t)
-            return QString::fromUtf16(tn.name);
-    return QStringLiteral("string");
-}
-
-std::optional<FieldType> fieldTypeFromName(QStringView name)
-{
-    for (const auto& tn : kTypeNames)
-        if (name == QStringView(tn.name))
-            return tn.type;
-    return std::nullopt;
+    const qint64 units = whole * Money::Scale + frac;
+    return Money::fromUnits(negative ? -units : units);
 }
 
 // ---- Value -------------------------------------------------------------------------------------------------
@@ -184,46 +141,61 @@ T& detach(std::shared_ptr<T>& p)
 }
 } // namespace
 
-const Record& Value::record() const
+const Record& Value::record() const&
 {
     if (auto* p = std::get_if<std::shared_ptr<Record>>(&m_v))
         return **p;
     return emptyRecord();
 }
 
-const Array& Value::array() const
+const Array& Value::array() const&
 {
     if (auto* p = std::get_if<std::shared_ptr<Array>>(&m_v))
         return **p;
     return emptyArray();
 }
 
-const Table& Value::table() const
+const Table& Value::table() const&
 {
     if (auto* p = std::get_if<std::shared_ptr<Table>>(&m_v))
         return **p;
     return emptyTable();
 }
 
-Record& Value::record()
+Record& Value::record() &
 {
     if (!std::holds_alternative<std::shared_ptr<Record>>(m_v))
         m_v = std::make_shared<Record>();
     return detach(std::get<std::shared_ptr<Record>>(m_v));
 }
 
-Array& Value::array()
+Array& Value::array() &
 {
     if (!std::holds_alternative<std::shared_ptr<Array>>(m_v))
         m_v = std::make_shared<Array>();
     return detach(std::get<std::shared_ptr<Array>>(m_v));
 }
 
-Table& Value::table()
+Table& Value::table() &
 {
     if (!std::holds_alternative<std::shared_ptr<Table>>(m_v))
         m_v = std::make_shared<Table>();
     return detach(std::get<std::shared_ptr<Table>>(m_v));
+}
+
+Record Value::record() &&
+{
+    return std::as_const(*this).record();
+}
+
+Array Value::array() &&
+{
+    return std::as_const(*this).array();
+}
+
+Table Value::table() &&
+{
+    return std::as_const(*this).table();
 }
 
 namespace {
@@ -252,7 +224,7 @@ QString Value::toText() const
     case Type::DateTime:
         return dateTimeToWire(std::get<QDateTime>(m_v));
     case Type::Currency:
-        return std::get<Currency>(m_v).toText();
+        return std::get<Currency>(m_v).toWireText();
     case Type::Error:
         return std::get<ErrorText>(m_v).text;
     case Type::Bytes:
@@ -282,7 +254,7 @@ qint64 Value::toInteger(bool* ok) const
         break;
     }
     case Type::Currency:
-        r = std::get<Currency>(m_v).units / 10000;
+        r = std::get<Currency>(m_v).units() / Money::Scale;
         break;
     case Type::Text:
         r = std::get<QString>(m_v).trimmed().toLongLong(&good);
@@ -402,10 +374,11 @@ Value* Record::find(QStringView name)
     return i >= 0 ? &m_entries[i].second : nullptr;
 }
 
-Value Record::value(QStringView name) const
+const Value& Record::value(QStringView name) const
 {
+    static const Value null;
     const Value* v = find(name);
-    return v ? *v : Value();
+    return v ? *v : null;
 }
 
 bool Record::remove(QStringView name)
@@ -460,7 +433,7 @@ qsizetype Table::fieldIndex(QStringView name) const
 
 // ---- change log --------------------------------------------------------------------------------------------
 
-qsizetype ChangeLog::imageCount() const
+qsizetype Delta::imageCount() const
 {
     qsizetype n = 0;
     for (int a : actions)
@@ -468,7 +441,7 @@ qsizetype ChangeLog::imageCount() const
     return n;
 }
 
-Value changeLogToValue(const ChangeLog& log)
+Value deltaToValue(const Delta& log)
 {
     Array actions;
     actions.reserve(log.actions.size());
@@ -477,9 +450,9 @@ Value changeLogToValue(const ChangeLog& log)
     return Value(Array{Value(std::move(actions)), Value(log.images)});
 }
 
-std::optional<ChangeLog> changeLogFromValue(const Value& v, QString* error)
+std::optional<Delta> deltaFromValue(const Value& v, QString* error)
 {
-    auto fail = [error](const QString& e) -> std::optional<ChangeLog> {
+    auto fail = [error](const QString& e) -> std::optional<Delta> {
         if (error)
             *error = e;
         return std::nullopt;
@@ -490,9 +463,9 @@ std::optional<ChangeLog> changeLogFromValue(const Value& v, QString* error)
     const Value& imgs = v.array()[1];
     if (!acts.isArray() || !imgs.isTable())
         return fail(QStringLiteral("change log is not [actions, images]"));
-    ChangeLog log;
+    Delta log;
     for (const Value& a : acts.array()) {
-        if (!a.isInteger() || a.integer() < ChangeLog::Insert || a.integer() > ChangeLog::Delete)
+        if (!a.isInteger() || a.integer() < Delta::Insert || a.integer() > Delta::Delete)
             return fail(QStringLiteral("unknown change action"));
         log.actions.append(int(a.integer()));
     }

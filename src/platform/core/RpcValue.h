@@ -3,6 +3,9 @@
 // carries as parameters and a reply carries as its record (text, integer, Boolean, float, date-time, currency,
 // bytes, record, array, table, error text, null). RpcCodec.h turns them into the wire form and back.
 
+#include "platform/core/MemTable.h"
+#include "platform/core/Money.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
@@ -21,19 +24,12 @@ class Record;
 struct Table;
 using Array = QList<Value>;
 
-// Currency travels as a decimal text with four places ("1280.5000"); inside we keep ten-thousandths in an
-// integer so no amount is ever rounded through a double.
-struct Currency {
-    qint64 units = 0; // value * 10000
-
-    static Currency fromUnits(qint64 u) { return Currency{u}; }
-    // Parses "-12", "12.3", "12.3400" (at most four decimals, no exponent, no grouping); nullopt otherwise.
-    static std::optional<Currency> fromText(QStringView text);
-    // Always four decimals, '.' as separator, no grouping: "1280.5000", "-0.0100".
-    QString toText() const;
-    double toDouble() const { return double(units) / 10000.0; }
-    friend bool operator==(Currency a, Currency b) { return a.units == b.units; }
-};
+// Currency travels as a decimal text with four places ("1280.5000"); the program's fixed-point Money keeps
+// ten-thousandths in an integer so no amount is ever rounded through a double.
+using Currency = Money;
+// The strict wire reading: optional sign, digits, at most four decimals; no blanks, grouping or exponent.
+std::optional<Currency> currencyFromWire(QStringView text);
+inline QString currencyToWire(Currency c) { return c.toWireText(); }
 
 // An error answer carries only a text ("E0001", "E9999" or the server's message).
 struct ErrorText {
@@ -41,22 +37,12 @@ struct ErrorText {
     friend bool operator==(const ErrorText& a, const ErrorText& b) { return a.text == b.text; }
 };
 
-// Column types of a table, named on the wire as "string", "memo", "integer", "largeint", "float", "currency",
-// "boolean", "datetime", "blob", "guid".
-enum class FieldType { String, Memo, Integer, LargeInt, Float, Currency, Boolean, DateTime, Blob, Guid };
-
-QString fieldTypeName(FieldType t);
-std::optional<FieldType> fieldTypeFromName(QStringView name);
-
-struct Field {
-    QString name;
-    FieldType type = FieldType::String;
-    int size = 0; // characters of a "string"/"guid" column; 0 elsewhere
-    friend bool operator==(const Field& a, const Field& b)
-    {
-        return a.name == b.name && a.type == b.type && a.size == b.size;
-    }
-};
+// Column types and definitions of a table are the in-memory table's own (wire names "string", "memo",
+// "integer", "largeint", "float", "currency", "boolean", "datetime", "blob", "guid").
+using FieldType = ::FieldType;
+using Field = ::FieldDef;
+using ::fieldTypeFromName;
+using ::fieldTypeName;
 
 class Value {
 public:
@@ -110,12 +96,16 @@ public:
 
     // Containers: a const read of the wrong type gives an empty container; the mutable forms detach
     // (values share their containers until one is changed) and turn a value of another type into an empty one.
-    const Record& record() const;
-    const Array& array() const;
-    const Table& table() const;
-    Record& record();
-    Array& array();
-    Table& table();
+    // A temporary value hands out copies, so `call().record()` never refers into a value that is gone.
+    const Record& record() const&;
+    const Array& array() const&;
+    const Table& table() const&;
+    Record& record() &;
+    Array& array() &;
+    Table& table() &;
+    Record record() &&;
+    Array array() &&;
+    Table table() &&;
 
     // Lenient reads used where the caller wants a number or a text whatever came (a parameter "converted to
     // text", an integer sent as float, a Boolean sent as "1"). Text of a float uses '.', of a date-time the
@@ -148,7 +138,7 @@ public:
     bool contains(QStringView name) const { return indexOf(name) >= 0; }
     const Value* find(QStringView name) const;
     Value* find(QStringView name);
-    Value value(QStringView name) const; // null when missing
+    const Value& value(QStringView name) const; // a null value when missing
     bool remove(QStringView name);
     qsizetype indexOf(QStringView name) const;
 
@@ -183,22 +173,22 @@ struct Table {
 // [actions, images]; actions are 1 insert, 2 update, 3 delete in the order of the changes; images is a table with
 // the columns of the edited table whose rows are the row images in the same order (an insert gives the new row,
 // an update the old row then the new row, a delete the old row).
-struct ChangeLog {
+struct Delta {
     enum Action { Insert = 1, Update = 2, Delete = 3 };
     QList<int> actions;
     Table images;
 
     // The row images of action i: [first, first + count) in images.rows.
     qsizetype imageCount() const;
-    friend bool operator==(const ChangeLog& a, const ChangeLog& b)
+    friend bool operator==(const Delta& a, const Delta& b)
     {
         return a.actions == b.actions && a.images == b.images;
     }
 };
 
-Value changeLogToValue(const ChangeLog& log);
+Value deltaToValue(const Delta& log);
 // Checks the shape fully: unknown actions, a missing image or an extra one are errors (text in *error).
-std::optional<ChangeLog> changeLogFromValue(const Value& v, QString* error = nullptr);
+std::optional<Delta> deltaFromValue(const Value& v, QString* error = nullptr);
 
 // The wire form of a date-time: local time without zone, milliseconds included ("2026-12-12T09:30:00.000").
 QString dateTimeToWire(const QDateTime& dt);
