@@ -156,6 +156,10 @@ QVariant MemTableModel::data(const QModelIndex& index, int role) const
             return v.isValid() ? QVariant(v.value<Money>().toString()) : QVariant(QString());
         return v;
     case RawValueRole:
+        if (type == FieldType::Currency && v.isValid())
+            return v.value<Money>().toDouble();
+        return v;
+    case CellValueRole:
         return v;
     case Qt::CheckStateRole:
         if (type == FieldType::Boolean)

@@ -4,8 +4,8 @@
 // over one table share one cursor.
 //
 // Roles: DisplayRole gives the text a user reads (money without grouping or trailing zeros, dates as
-// "yyyy-MM-dd HH:mm" or "yyyy-MM-dd" when the time is midnight); RawValueRole the cell itself (Money,
-// QDateTime, numbers), so a sort proxy orders money and dates by value; Boolean fields show as check boxes.
+// "yyyy-MM-dd HH:mm" or "yyyy-MM-dd" when the time is midnight); RawValueRole a value a sort proxy orders
+// correctly (money and dates by value); CellValueRole the cell itself; Boolean fields show as check boxes.
 
 #include "platform/core/MemTable.h"
 
@@ -16,7 +16,11 @@
 class MemTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
+    // The value to sort by: numbers, QDateTime, text as stored; money as a double (item views and
+    // QSortFilterProxyModel compare only built-in types), null as an invalid variant.
     static constexpr int RawValueRole = Qt::UserRole + 1;
+    // The cell exactly as the table stores it (Money for currency).
+    static constexpr int CellValueRole = Qt::UserRole + 2;
 
     explicit MemTableModel(MemTable* table, QObject* parent = nullptr);
 
