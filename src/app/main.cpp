@@ -1,8 +1,10 @@
 // orvane: the desktop client.
+#include "app/Startup.h"
+
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    return 0;
+    return app::RunClient();
 }

@@ -1,0 +1,96 @@
+#include "app/Startup.h"
+
+#include "frame/uLogin.h"
+#include "frame/uMain.h"
+#include "platform/widgets/UiServices.h"
+#include "remote/AppContext.h"
+#include "remote/ProcessState.h"
+#include "remote/kqPublic.Remote.Access.h"
+#include "remote/uAppData.h"
+#include "remote/uApplicationDatabase.h"
+#include "remote/uConst.h"
+#include "remote/uTools.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QTimer>
+
+namespace app {
+
+namespace {
+
+// The data modules live until the routine returns; they are destroyed in the reverse order of creation.
+struct DataModules {
+    std::unique_ptr<TdmApplicationData> applicationData;
+    std::unique_ptr<TdmApplicationDatabase> applicationDatabase;
+    std::unique_ptr<TdmRemoteAccess> remoteAccess;
+};
+
+// Clears the program's context when the routine leaves, whatever the way out.
+struct ContextInstall {
+    explicit ContextInstall(AppContext* context) { setAppContext(context); }
+    ~ContextInstall() { setAppContext(nullptr); }
+    ContextInstall(const ContextInstall&) = delete;
+    ContextInstall& operator=(const ContextInstall&) = delete;
+};
+
+// ORVANE_AUTOCLOSE_LOGIN=1 lets the start-up check of the packaged program (and its test) close the login form
+// as soon as it is on screen, as a user choosing "退出系统" would.
+void armAutoClose(QDialog* login)
+{
+    if (qEnvironmentVariable("ORVANE_AUTOCLOSE_LOGIN") != QLatin1String("1"))
+        return;
+    QPointer<QDialog> guard(login);
+    QTimer::singleShot(0, login, [guard] {
+        if (!guard)
+            return;
+        DebugLog(QStringLiteral("login form %1: %2")
+                     .arg(guard->isVisible() ? QStringLiteral("shown") : QStringLiteral("not shown"),
+                          guard->windowTitle()));
+        guard->reject();
+    });
+}
+
+} // namespace
+
+int RunClient(const StartupHooks& hooks)
+{
+    QApplication::setApplicationDisplayName(QString::fromUtf16(kApplicationTitle));
+    InitAppFolders();
+
+    AppContext context;
+    context.uiServices = &ui::services();
+    ContextInstall installed(&context);
+
+    DataModules modules;
+    modules.applicationData = std::make_unique<TdmApplicationData>(context, nullptr);
+    context.applicationData = modules.applicationData.get();
+    modules.applicationDatabase = std::make_unique<TdmApplicationDatabase>(context, nullptr);
+    context.applicationDatabase = modules.applicationDatabase.get();
+    modules.remoteAccess = std::make_unique<TdmRemoteAccess>(context, nullptr);
+    context.remoteAccess = modules.remoteAccess.get();
+
+    {
+        std::unique_ptr<QDialog> login = hooks.createLogin ? hooks.createLogin(context)
+                                                           : std::make_unique<TFrmLogin>(context);
+        armAutoClose(login.get());
+        ui::services().execDialog(login.get());
+    } // the login form is freed here on every way out, exceptions included
+
+    // A terminate asked for while the login form was open (E9999 during its steps) arrives here: Qt drops a quit
+    // requested before the main loop runs.
+    if (TerminateRequested())
+        return ui::exitcode::Normal;
+    const bool loggedIn = hooks.loggedIn ? hooks.loggedIn(context) : context.remoteAccess->UserLogin();
+    if (!loggedIn)
+        return ui::exitcode::Normal;
+
+    std::unique_ptr<QMainWindow> mainWindow = hooks.createMain ? hooks.createMain(context)
+                                                               : std::make_unique<TFrmMain>(context);
+    mainWindow->show();
+    const int code = hooks.runLoop ? hooks.runLoop() : QApplication::exec();
+    mainWindow.reset();
+    return code;
+}
+
+} // namespace app
