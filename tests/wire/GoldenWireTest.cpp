@@ -168,6 +168,8 @@ TEST(GoldenWire, CompressedBodiesRoundTrip)
         const QByteArray body = encodeRequestBody(*req);
         ASSERT_GE(body.size(), 2);
         EXPECT_EQ(static_cast<unsigned char>(body[0]), 0x78) << "zlib stream header";
+        EXPECT_TRUE(isZlibStream(body));
+        EXPECT_FALSE(isZlibStream(encodeRequestJson(*req)));
         auto back = decodeRequestBody(body);
         ASSERT_TRUE(back) << back.error.toStdString();
         EXPECT_EQ(*back, *req) << name;

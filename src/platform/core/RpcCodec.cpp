@@ -839,6 +839,15 @@ Decoded<QByteArray> inflateBody(const QByteArray& compressed, qsizetype maxOut)
     return Decoded<QByteArray>{std::move(out), {}};
 }
 
+bool isZlibStream(const QByteArray& body)
+{
+    if (body.size() < 2)
+        return false;
+    const unsigned cmf = static_cast<unsigned char>(body[0]);
+    const unsigned flg = static_cast<unsigned char>(body[1]);
+    return (cmf & 0x0F) == 8 && (cmf >> 4) <= 7 && (cmf * 256 + flg) % 31 == 0;
+}
+
 QByteArray encodeRequestBody(const Request& r)
 {
     return deflateBody(encodeRequestJson(r));

@@ -88,8 +88,15 @@ QByteArray encodeReplyBody(const Reply& r);
 Decoded<Request> decodeRequestBody(const QByteArray& body, bool deflated = true, const Limits& limits = {});
 Decoded<Reply> decodeReplyBody(const QByteArray& body, bool deflated = true, const Limits& limits = {});
 
+// Whether a body is a zlib stream (its two header bytes check out) rather than plain JSON: an HTTP stack may hand
+// over a reply it already inflated. decodeReplyBody(body, isZlibStream(body)) reads either.
+bool isZlibStream(const QByteArray& body);
+
 // The HTTP header names and values both sides use.
+// Requests are sent as JSON; replies go out as an opaque stream so that no HTTP layer in between compresses the
+// already compressed body a second time.
 inline constexpr const char* kContentType = "application/json";
+inline constexpr const char* kReplyContentType = "application/octet-stream";
 inline constexpr const char* kContentEncoding = "deflate";
 
 } // namespace rpc
