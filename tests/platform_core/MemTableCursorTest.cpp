@@ -78,9 +78,12 @@ TEST(MemTableCursor, EmptyAndClosedTablesAreSafeToReadAndWalk)
     EXPECT_TRUE(t.eof());
     EXPECT_TRUE(t.bof());
     t.deleteRecord();
-    t.edit();
-    EXPECT_EQ(t.state(), MemTable::State::Browse);
-    EXPECT_FALSE(t.setValue(u"PartCode", QStringLiteral("X")));
+    EXPECT_FALSE(t.setValue(u"PartCode", QStringLiteral("X")));  // no row to write
+    t.edit();  // a dataset without rows starts a new one
+    EXPECT_EQ(t.state(), MemTable::State::Insert);
+    EXPECT_EQ(t.recordCount(), 1);
+    t.cancel();
+    EXPECT_EQ(t.recordCount(), 0);
 }
 
 TEST(MemTableFields, LookupIsCaseInsensitiveAndMissingFieldsReadAsNull)
@@ -134,6 +137,11 @@ TEST(MemTableFields, TolerantReadersConvertBetweenTypes)
     EXPECT_EQ(t.fieldByName(u"When").asDateTime(), QDateTime(QDate(2026, 12, 12), QTime(9, 30)));
     EXPECT_EQ(t.fieldByName(u"When").asString(), QStringLiteral("2026-12-12 09:30:00"));
     EXPECT_EQ(t.fieldByName(u"Big").asLargeInt(), 9000000000LL);
+    EXPECT_TRUE(t.fieldByName(u"When").setAsString(QStringLiteral("2026-12-12T09:30:00.250")));
+    EXPECT_EQ(t.fieldByName(u"When").asDateTime(), QDateTime(QDate(2026, 12, 12), QTime(9, 30, 0, 250)));
+    EXPECT_TRUE(t.fieldByName(u"When").setAsString(QStringLiteral("2026-12-12")));
+    EXPECT_EQ(t.fieldByName(u"When").asString(), QStringLiteral("2026-12-12 00:00:00"));
+    EXPECT_FALSE(t.fieldByName(u"When").setAsString(QStringLiteral("12/12/2026 x")));
 
     // A value that does not fit is refused and the cell keeps its value; an empty text clears a number.
     EXPECT_FALSE(t.fieldByName(u"Amount").setAsString(QStringLiteral("abc")));
@@ -311,6 +319,10 @@ TEST(MemTableSignals, FieldChangesAndCursorMovesAreAnnounced)
     EXPECT_EQ(fields.at(0).at(1).toInt(), 3);
     t.fieldByName(u"Num").setAsInteger(7);  // same value: no signal
     EXPECT_EQ(fields.count(), 1);
+    t.cancel();  // the value goes back, and bound controls hear of it
+    ASSERT_EQ(fields.count(), 2);
+    EXPECT_EQ(fields.at(1).at(1).toInt(), 3);
+    EXPECT_EQ(t.fieldByName(u"Num").asInteger(), 1);
 
     t.next();
     ASSERT_EQ(current.count(), 1);

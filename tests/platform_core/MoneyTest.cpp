@@ -127,6 +127,8 @@ TEST(Money, ArithmeticIsExactAndRoundsHalfAwayFromZero)
     EXPECT_EQ(Money::fromUnits(1).multipliedBy(0.5).units(), 1);    // 0.00005 -> 0.0001
     EXPECT_EQ(Money::fromUnits(-1).multipliedBy(0.5).units(), -1);
     EXPECT_EQ(Money::fromUnits(3).multipliedBy(0.1).units(), 0);    // 0.00003 -> 0
+    EXPECT_EQ(Money::fromInteger(3).multipliedBy(0.1), *Money::parse(u"0.3"));
+    EXPECT_EQ(Money::fromInteger(1000000).multipliedBy(1000000.5).toString(), QStringLiteral("1000000500000"));
     EXPECT_EQ(Money::fromDouble(0.00005)->units(), 1);
     EXPECT_EQ(Money::fromDouble(2.675)->toFixed(2), QStringLiteral("2.68"));  // 26750 units, then half away
     EXPECT_FALSE(Money::fromDouble(std::numeric_limits<double>::infinity()));

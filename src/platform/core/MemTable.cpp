@@ -508,6 +508,11 @@ void MemTable::edit()
 {
     if (m_state != State::Browse)
         return;
+    // As with any dataset, editing a table without rows starts a new one.
+    if (m_view.isEmpty()) {
+        insert();
+        return;
+    }
     const int s = storageIndexOfRow(m_current);
     if (s < 0)
         return;
@@ -565,12 +570,19 @@ void MemTable::cancel()
         notifyCurrent();
     } else if (m_state == State::Edit) {
         const int s = storageIndexOfId(m_editRowId);
-        if (s >= 0)
+        QList<int> changed;
+        if (s >= 0) {
+            for (int c = 0; c < m_fields.size(); ++c)
+                if (!cellsEqual(m_fields[c].type, m_rows[s].cells.value(c), m_editOriginal.value(c)) ||
+                    isNullCell(m_rows[s].cells.value(c)) != isNullCell(m_editOriginal.value(c)))
+                    changed.append(c);
             m_rows[s].cells = m_editOriginal;
+        }
         m_editRowId = 0;
         m_editOriginal.clear();
         setState(State::Browse);
-        notifyRow(m_current);
+        for (int c : changed)
+            notifyField(m_current, c);
     }
 }
 

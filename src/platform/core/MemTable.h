@@ -205,7 +205,7 @@ public:
     State state() const { return m_state; }
     void append();   // a new empty row at the end, in insert mode
     void insert();   // a new empty row before the current one, in insert mode
-    void edit();     // edit mode on the current row (no row: nothing happens)
+    void edit();     // edit mode on the current row; on a table without rows it inserts one
     bool post();     // browse mode; records the change; true also when there was nothing to post
     void cancel();   // undoes the edit or the new row
     void deleteRecord();  // removes the current row (posting nothing pending on it)

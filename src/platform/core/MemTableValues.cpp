@@ -38,7 +38,7 @@ QDateTime parseDateTimeText(const QString& text)
 {
     const QString t = text.trimmed();
     static const char* const formats[] = {
-        "yyyy-MM-ddTHH:mm:ss.zzz", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-dd HH:mm:ss",
+        "yyyy-MM-dd'T'HH:mm:ss.zzz", "yyyy-MM-dd'T'HH:mm:ss", "yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-dd HH:mm:ss",
         "yyyy-MM-dd HH:mm",        "yyyy/M/d H:mm:ss",    "yyyy/M/d H:mm",          "yyyy/M/d",
     };
     for (const char* f : formats) {

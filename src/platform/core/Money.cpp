@@ -157,29 +157,21 @@ QString Money::toFixed(int decimals) const
 
 Money Money::multipliedBy(double quantity) const
 {
-    // Take the quantity as the shortest decimal text that reads back as the same double, then multiply exactly
-    // in integers: price units × quantity digits, scaled back with half-away-from-zero rounding.
-    if (!std::isfinite(quantity))
-        return Money();
-    const QString q = QString::number(quantity, 'f', 6);  // six decimals cover every quantity a form types
-    const auto parsed = [&]() -> std::pair<std::int64_t, int> {
-        qsizetype dot = q.indexOf(QLatin1Char('.'));
-        QString digits = q;
-        int places = 0;
-        if (dot >= 0) {
-            places = int(q.size() - dot - 1);
-            digits.remove(dot, 1);
-        }
-        return {digits.toLongLong(), places};
-    }();
-    // __int128 keeps the intermediate product exact.
-    const __int128 product = (__int128)m_units * (__int128)parsed.first;
-    __int128 divisor = 1;
-    for (int k = 0; k < parsed.second; ++k)
-        divisor *= 10;
-    __int128 qd = product / divisor;
+    // Take the quantity with six decimals (every quantity a form types fits), as an integer of millionths, and
+    // multiply exactly in 128 bits: price units × quantity millionths, scaled back with half-away-from-zero
+    // rounding. So 0.1 counts as 0.1 and not as 0.1000000000000000055.
+    if (!std::isfinite(quantity) || std::fabs(quantity) >= 1e12) {
+        // Beyond any real quantity: the double product is as good as anything.
+        return fromDouble(toDouble() * quantity).value_or(Money());
+    }
+    const __int128 millionths = (__int128)std::llround(quantity * 1e6);
+    const __int128 product = (__int128)m_units * millionths;
+    const __int128 divisor = 1000000;
+    __int128 q = product / divisor;
     const __int128 r = product % divisor;
     if (2 * (r < 0 ? -r : r) >= divisor)
-        qd += product < 0 ? -1 : 1;
-    return Money(std::int64_t(qd));
+        q += product < 0 ? -1 : 1;
+    if (q > (__int128)kMaxUnits || q < -(__int128)kMaxUnits)
+        return fromDouble(toDouble() * quantity).value_or(Money());
+    return Money(std::int64_t(q));
 }

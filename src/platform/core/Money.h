@@ -57,7 +57,7 @@ public:
     // Price times a whole quantity: exact.
     constexpr Money operator*(std::int64_t quantity) const { return Money(m_units * quantity); }
     // Price times a fractional quantity (weights, lengths): the exact product rounded half away from zero to
-    // four decimals. The quantity is taken as given in decimal text ("1.5"), so 0.1 is 0.1 and not 0.1000000000000000055.
+    // four decimals. The quantity counts to six decimals, so 0.1 is 0.1 and not 0.1000000000000000055.
     Money multipliedBy(double quantity) const;
 
     constexpr auto operator<=>(const Money&) const = default;
