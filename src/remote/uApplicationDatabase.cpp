@@ -1,7 +1,304 @@
 #include "remote/uApplicationDatabase.h"
 
+#include "platform/core/MemTable.h"
+#include "platform/core/ParamText.h"
+#include "platform/widgets/UiServices.h"
+#include "remote/AppContext.h"
+#include "remote/LoginStore.h"
+#include "remote/Rights.h"
+#include "remote/SecretStore.h"
+#include "remote/kqPublic.Remote.Access.h"
+#include "remote/uTools.h"
+
+namespace {
+
+const QString kBusinessParams = QStringLiteral("BusinessName;Params");
+
+// A result table of a GetData reply; a table the reply does not carry counts as an empty one.
+rpc::Table resultTable(const rpc::Value& reply, int index)
+{
+    const QString name = QStringLiteral("Dataset") + QString::number(index);
+    const rpc::Value* v = reply.record().find(name);
+    return v && v->isTable() ? v->table() : rpc::Table{};
+}
+
+// A Boolean cell as the server may send it: a Boolean, a number, or a text such as "1" or "True".
+bool truthOf(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool();
+    case QMetaType::QString: {
+        const QString t = value.toString().trimmed().toLower();
+        return t == u"true" || t == u"t" || t == u"yes" || t == u"y" || t == u"1";
+    }
+    default:
+        return value.isValid() && value.toDouble() != 0.0;
+    }
+}
+
+MemTable* sessionTable(QObject* owner, const QString& name)
+{
+    auto* table = new MemTable(owner);
+    table->setObjectName(name);
+    return table;
+}
+
+}  // namespace
+
 TdmApplicationDatabase::TdmApplicationDatabase(AppContext& context, QObject* parent)
     : QObject(parent)
+    , kbmtblDistrict2(sessionTable(this, QStringLiteral("kbmtblDistrict2")))
+    , kbmtblCompany(sessionTable(this, QStringLiteral("kbmtblCompany")))
+    , kbmtblSelfArea(sessionTable(this, QStringLiteral("kbmtblSelfArea")))
+    , mtCustomRight(sessionTable(this, QStringLiteral("mtCustomRight")))
+    , kbmtblValues(sessionTable(this, QStringLiteral("kbmtblValues")))
+    , kbmtblNews(sessionTable(this, QStringLiteral("kbmtblNews")))
     , m_context(context)
+    , m_secrets(std::make_unique<KeychainSecretStore>(defaultSecretServiceName()))
+    , m_logins(std::make_unique<LoginStore>(QString(), m_secrets.get()))
 {
+    SetupMemTable(*mtCustomRight);
+    mtCustomRight->addField(QStringLiteral("RightID"), FieldType::String, 36);
+    mtCustomRight->addField(QStringLiteral("Enabled"), FieldType::Boolean);
+    mtCustomRight->createTable();
+    SetupMemTable(*kbmtblValues);
+    SetupMemTable(*kbmtblNews);
+    m_logins->InitRegistry();
+}
+
+TdmApplicationDatabase::~TdmApplicationDatabase() = default;
+
+QString TdmApplicationDatabase::queryErrorText()
+{
+    return QStringLiteral("查询错误，请再次尝试操作或联系青枫鹿客服(400-613-2870)。");
+}
+
+// ---- loads ---------------------------------------------------------------------------------------------------
+
+namespace {
+
+// One GetData with a business name and parameter lines; shows the query error once on failure.
+bool loadBusiness(AppContext& context, const QString& business, const ParamText& params, rpc::Value& reply)
+{
+    bool ok = false;
+    if (context.remoteAccess) {
+        try {
+            ok = context.remoteAccess->GetData(kBusinessParams, {business, params.text()}, reply);
+        } catch (const remote::RemoteError&) {
+            ok = false;
+        }
+    }
+    if (!ok)
+        ui::services().messageDlg(TdmApplicationDatabase::queryErrorText(), ui::Icon::Error);
+    return ok;
+}
+
+ParamText actionParams(int dataAction)
+{
+    ParamText p;
+    p.add(QStringLiteral("DataAction"), dataAction);
+    p.add(QStringLiteral("ResultDataset"), 1);
+    return p;
+}
+
+ParamText mainUiParams(int dataAction)
+{
+    ParamText p = actionParams(dataAction);
+    p.add(QStringLiteral("VersionCode"), QStringLiteral("KH"));
+    return p;
+}
+
+}  // namespace
+
+bool TdmApplicationDatabase::GetCompany()
+{
+    rpc::Value reply;
+    if (!loadBusiness(m_context, QStringLiteral("GetCompanyInfo"), actionParams(3), reply))
+        return false;
+    const rpc::Table company = resultTable(reply, 0);
+    if (!company.rows.isEmpty()) {
+        RtcDataSetToMemTable(company, *kbmtblCompany);
+    } else {
+        // No company row: the table is emptied together with its columns; its readers get empty values.
+        kbmtblCompany->close();
+        kbmtblCompany->clearFields();
+    }
+    return true;
+}
+
+bool TdmApplicationDatabase::GetCurrentUserRights()
+{
+    rpc::Value reply;
+    ParamText params;
+    params.add(QStringLiteral("ResultDataset"), 1);
+    if (!loadBusiness(m_context, QStringLiteral("GetRightsList"), params, reply))
+        return false;
+
+    // Dataset1 is the list of rights, Dataset0 the user's own settings, which win or are appended.
+    MemTable own;
+    RtcDataSetToMemTable(resultTable(reply, 0), own);
+    RtcDataSetToMemTable(resultTable(reply, 1), *mtCustomRight);
+    const QString rightId = QStringLiteral("RightID");
+    const QString enabled = QStringLiteral("Enabled");
+    if (!mtCustomRight->hasField(rightId) || !mtCustomRight->hasField(enabled)) {
+        mtCustomRight->clearFields();
+        mtCustomRight->addField(rightId, FieldType::String, 36);
+        mtCustomRight->addField(enabled, FieldType::Boolean);
+        mtCustomRight->createTable();
+    }
+    const int enabledColumn = mtCustomRight->fieldIndex(enabled);
+    for (int row = 0; row < own.recordCount(); ++row) {
+        const QString id = own.value(row, rightId).toString();
+        const bool on = truthOf(own.value(row, enabled));
+        const int found = mtCustomRight->findRow({rightId}, {id});
+        if (found >= 0) {
+            mtCustomRight->setCell(found, enabledColumn, on);
+        } else {
+            mtCustomRight->append();
+            mtCustomRight->setValue(rightId, id);
+            mtCustomRight->setValue(enabled, on);
+            mtCustomRight->post();
+        }
+    }
+    mtCustomRight->first();
+    return true;
+}
+
+bool TdmApplicationDatabase::GetDistrict2()
+{
+    rpc::Value reply;
+    if (!loadBusiness(m_context, QStringLiteral("GetDistrict"), actionParams(1), reply))
+        return false;
+    RtcDataSetToMemTable(resultTable(reply, 0), *kbmtblDistrict2);
+    return true;
+}
+
+bool TdmApplicationDatabase::GetSelfArea()
+{
+    rpc::Value reply;
+    if (!loadBusiness(m_context, QStringLiteral("GetDistrict"), actionParams(4), reply))
+        return false;
+    RtcDataSetToMemTable(resultTable(reply, 0), *kbmtblSelfArea);
+    return true;
+}
+
+bool TdmApplicationDatabase::GetMainUIValues()
+{
+    rpc::Value reply;
+    if (!loadBusiness(m_context, QStringLiteral("GetDataForMainUI"), mainUiParams(0), reply))
+        return false;
+    RtcDataSetToMemTable(resultTable(reply, 0), *kbmtblValues);
+    return true;
+}
+
+bool TdmApplicationDatabase::GetMainUINews()
+{
+    rpc::Value reply;
+    if (!loadBusiness(m_context, QStringLiteral("GetDataForMainUI"), mainUiParams(11), reply))
+        return false;
+    RtcDataSetToMemTable(resultTable(reply, 0), *kbmtblNews);
+
+    // The server's date; without one the previous date stays (the local clock only before any came).
+    const rpc::Table dates = resultTable(reply, 1);
+    const qsizetype column = dates.fieldIndex(u"pServerDate");
+    if (column >= 0 && !dates.rows.isEmpty() && column < dates.rows.first().size()) {
+        const QDateTime date = dates.rows.first().at(column).dateTime();
+        if (date.isValid())
+            ServerDate = date;
+    }
+    if (!ServerDate.isValid())
+        ServerDate = QDateTime::currentDateTime();
+    LastEnterDate = GetRegistryEnterDate(ServerDate);
+    return true;
+}
+
+// ---- rights ----------------------------------------------------------------------------------------------------
+
+bool TdmApplicationDatabase::CheckOperateRights(const QString& RightsName) const
+{
+    if (isAdministratorAccount(sessionUserAccount()))
+        return true;
+    if (RightsName.trimmed().isEmpty())
+        return false;
+    const int row = mtCustomRight->findRow({QStringLiteral("RightID")}, {RightsName});
+    if (row < 0)
+        return false;
+    return truthOf(mtCustomRight->value(row, u"Enabled"));
+}
+
+// ---- remembered logins -----------------------------------------------------------------------------------------
+
+QString TdmApplicationDatabase::VersionCode2App()
+{
+    return LoginStore::VersionCode2App();
+}
+
+void TdmApplicationDatabase::LoadUserList(const QString& FCorpAccount)
+{
+    m_logins->LoadUserList(FCorpAccount);
+}
+
+void TdmApplicationDatabase::GetUserPw(const QString& FUserAccount, QString& FPw, bool& FSaveState) const
+{
+    m_logins->GetUserPw(FUserAccount, FPw, FSaveState);
+}
+
+void TdmApplicationDatabase::AddUser(const QString& FCorpAccount, const QString& FUserAccount,
+                                     const QString& FUserPw, bool FSavePw)
+{
+    m_logins->AddUser(sessionCorpAccount(FCorpAccount), FUserAccount, FUserPw, FSavePw);
+}
+
+void TdmApplicationDatabase::SaveRegistry(int Lastindex)
+{
+    m_logins->SaveRegistry(sessionCorpAccount(), Lastindex);
+}
+
+QDateTime TdmApplicationDatabase::GetRegistryEnterDate(const QDateTime& curdate)
+{
+    return m_logins->GetRegistryEnterDate(sessionCorpAccount(), sessionUserGuid(), curdate);
+}
+
+int& TdmApplicationDatabase::LastUserIndex()
+{
+    return m_logins->LastUserIndex;
+}
+
+QString& TdmApplicationDatabase::LastCorpAccount()
+{
+    return m_logins->LastCorpAccount;
+}
+
+TLoginAccountList& TdmApplicationDatabase::LoginAccountList()
+{
+    return m_logins->LoginAccountList;
+}
+
+bool TdmApplicationDatabase::canKeepPasswords() const
+{
+    return m_logins->canKeepPasswords();
+}
+
+void TdmApplicationDatabase::useLoginStore(const QString& filePath, std::unique_ptr<SecretStore> secrets)
+{
+    auto store = std::make_unique<LoginStore>(filePath, secrets.get());
+    m_logins = std::move(store);
+    m_secrets = std::move(secrets);
+    m_logins->InitRegistry();
+}
+
+QString TdmApplicationDatabase::sessionCorpAccount(const QString& fallback) const
+{
+    return m_context.remoteAccess ? m_context.remoteAccess->CorpAccount() : fallback;
+}
+
+QString TdmApplicationDatabase::sessionUserAccount() const
+{
+    return m_context.remoteAccess ? m_context.remoteAccess->UserAccount() : QString();
+}
+
+QString TdmApplicationDatabase::sessionUserGuid() const
+{
+    return m_context.remoteAccess ? m_context.remoteAccess->UserGUID() : QString();
 }

@@ -1,16 +1,85 @@
 #pragma once
-// TdmApplicationDatabase: what the client loads once per session and shares across forms, and the store of
-// remembered logins.
+// TdmApplicationDatabase: what the client loads once per session and shares across forms (the own company, the
+// user's rights and the rights check, the first-level districts and the own service area, the dashboard figures
+// and the news with the server's date), and the store of remembered logins.
+//
+// Readers of these tables never fail: a missing column or row reads as an empty value (MemTable), a reply
+// without a table counts as an empty one, and a failed load leaves the table as it was.
 
+#include "remote/uConst.h"
+
+#include <QDateTime>
 #include <QObject>
+#include <QString>
+
+#include <memory>
 
 struct AppContext;
+class LoginStore;
+class MemTable;
+class SecretStore;
 
 class TdmApplicationDatabase : public QObject {
     Q_OBJECT
 public:
     explicit TdmApplicationDatabase(AppContext& context, QObject* parent = nullptr);
+    ~TdmApplicationDatabase() override;
+
+    // The text shown once when a load fails.
+    static QString queryErrorText();
+
+    // ---- Session tables (owned by the module) ---------------------------------------------------------------
+    MemTable* const kbmtblDistrict2;  // DocEntry, name
+    MemTable* const kbmtblCompany;    // Name, ShortName, DocNum, CorpKind, District2-4, ..., BlHisID
+    MemTable* const kbmtblSelfArea;   // AreaID
+    MemTable* const mtCustomRight;    // RightID, Enabled
+    MemTable* const kbmtblValues;     // the dashboard figures
+    MemTable* const kbmtblNews;       // Title, Content, StartDate, CreDate, StartDate2, EndDate2, AutoShowW
+
+    QDateTime LastEnterDate;  // the user's previous entry date (GetMainUINews)
+    QDateTime ServerDate;     // the server's date of the last news query
+
+    // ---- Loads (one GetData each; false after showing queryErrorText()) ------------------------------------
+    bool GetCompany();
+    bool GetCurrentUserRights();
+    bool GetDistrict2();
+    bool GetSelfArea();
+    bool GetMainUIValues();
+    bool GetMainUINews();
+
+    // The rights check of every guarded feature: the administrator account "keepr" (any letter case) holds every
+    // right; otherwise a blank id is refused and the id must match a row's RightID exactly, whose Enabled counts.
+    bool CheckOperateRights(const QString& RightsName) const;
+
+    // ---- Remembered logins ------------------------------------------------------------------------------------
+    static QString VersionCode2App();
+    // Throws remote::RemoteError("企业账户长度必须为10位，当前内容不符合。") unless the account has 10 characters.
+    void LoadUserList(const QString& FCorpAccount);
+    void GetUserPw(const QString& FUserAccount, QString& FPw, bool& FSaveState) const;
+    // The list belongs to the logged-in company account (TdmRemoteAccess::CorpAccount), whatever is passed.
+    void AddUser(const QString& FCorpAccount, const QString& FUserAccount, const QString& FUserPw, bool FSavePw);
+    // Writes the list of TdmRemoteAccess::CorpAccount; -1 leaves the stored position alone.
+    void SaveRegistry(int Lastindex);
+    QDateTime GetRegistryEnterDate(const QDateTime& curdate);
+
+    int& LastUserIndex();
+    QString& LastCorpAccount();
+    TLoginAccountList& LoginAccountList();
+
+    // False when no secret store answers: "保存密码" then keeps nothing (the login form says so in its tooltip).
+    bool canKeepPasswords() const;
+
+    LoginStore& loginStore() { return *m_logins; }
+    // Replaces the store of remembered logins (another settings file, another secret store) and runs its start
+    // again. `secrets` may be null; it is kept alive with the store.
+    void useLoginStore(const QString& filePath, std::unique_ptr<SecretStore> secrets);
 
 private:
+    QString sessionCorpAccount(const QString& fallback = {}) const;
+    QString sessionUserAccount() const;
+    QString sessionUserGuid() const;
+
     AppContext& m_context;
+    std::unique_ptr<SecretStore> m_secrets;
+    std::unique_ptr<LoginStore> m_logins;
 };

@@ -1,0 +1,59 @@
+#include "remote/Rights.h"
+
+#include "platform/widgets/UiServices.h"
+#include "remote/uApplicationDatabase.h"
+
+QStringList allRightIds()
+{
+    return {rightPriceManage, rightEnquiryPrices, rightPurchase,     rightDelivery,    rightPayment,
+            rightAccountBook, rightWithdrawal,    rightCancelApply,  rightReturnApply, rightReturnManage,
+            rightVehicles,    rightOwnerCompany,  rightDepartStaff,  rightUserManage,  rightCompanyInfo,
+            rightBankAddress};
+}
+
+bool isAdministratorAccount(const QString& userAccount)
+{
+    return userAccount.compare(kAdministratorAccount, Qt::CaseInsensitive) == 0;
+}
+
+QString RightsGate::noRightText()
+{
+    return QStringLiteral("对不起，您当前没有权限进行本操作，\r\r如果您要进行操作，请联系系统管理员协助。");
+}
+
+QString RightsGate::noRightsAdminText()
+{
+    return QStringLiteral("您没有权限进行操作，如果您要进行操作，请联系管理员。");
+}
+
+RightsGate::RightsGate(const TdmApplicationDatabase& database)
+    : m_database(database)
+{
+}
+
+bool RightsGate::holds(const QString& rightId) const
+{
+    return m_database.CheckOperateRights(rightId);
+}
+
+bool RightsGate::require(const QString& rightId, QWidget* parent) const
+{
+    return requireAny({rightId}, parent);
+}
+
+bool RightsGate::requireAny(std::initializer_list<QString> rightIds, QWidget* parent) const
+{
+    for (const QString& id : rightIds)
+        if (holds(id))
+            return true;
+    ui::services().messageDlg(noRightText(), ui::Icon::Warning, ui::Ok, parent);
+    return false;
+}
+
+bool RightsGate::requireRightsAdmin(QWidget* parent) const
+{
+    if (holds(rightReturnManage))
+        return true;
+    ui::services().messageDlg(noRightsAdminText(), ui::Icon::Warning, ui::Ok, parent);
+    return false;
+}
