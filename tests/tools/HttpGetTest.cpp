@@ -73,17 +73,18 @@ TEST(HttpGetToStream, FailuresWriteNothing)
         const char* name;
         QByteArray response;
         bool silent;
+        int timeoutMs;
     };
     const Case cases[] = {
-        {"not_found", httpResponse("404 Not Found", "missing"), false},
-        {"server_error", httpResponse("500 Internal Server Error", "oops"), false},
-        {"no_answer_within_the_time_out", QByteArray(), true},
+        {"not_found", httpResponse("404 Not Found", "missing"), false, 5000},
+        {"server_error", httpResponse("500 Internal Server Error", "oops"), false, 5000},
+        {"no_answer_within_the_time_out", QByteArray(), true, 300},
     };
     for (const auto& c : cases) {
         CannedHttpServer server(c.response, c.silent);
         QBuffer stream;
         stream.open(QIODevice::WriteOnly);
-        EXPECT_FALSE(HttpGetToStream(server.url(), stream, 300)) << c.name;
+        EXPECT_FALSE(HttpGetToStream(server.url(), stream, c.timeoutMs)) << c.name;
         EXPECT_TRUE(stream.data().isEmpty()) << c.name;
     }
 }
