@@ -158,7 +158,7 @@ public:
     void createTable();
 
     // --- open / close ----------------------------------------------------------------------------------------
-    void open();   // opens with the current definitions, keeping rows loaded earlier; cursor on the first row
+    void open();   // opens with the current definitions (a closed table holds no rows, so it opens empty)
     void close();  // drops the rows (an open table with no rows stays valid); pending changes are dropped
     bool active() const { return m_state != State::Inactive; }
     void setActive(bool active) { active ? open() : close(); }
