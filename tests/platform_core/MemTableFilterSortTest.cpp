@@ -162,3 +162,32 @@ TEST(MemTableSort, SortsMoneyByValueNullsFirstAndKeepsTiesStable)
     // Equal names keep the second key's order: 3 before 1.
     EXPECT_LT(names.indexOf(QStringLiteral("3")), names.indexOf(QStringLiteral("1")));
 }
+
+TEST(MemTableFilter, InsertCancelAndDeleteInsideAFilteredViewKeepTheCursorOnTheRightRow)
+{
+    MemTable t;
+    makeBrands(t);
+    t.setFilterText(QStringLiteral("rowid>=2"));
+    t.setFiltered(true);
+    ASSERT_TRUE(t.locate(u"rowid", 4));
+    EXPECT_EQ(t.recNo(), 3);
+
+    t.insert();  // before row 4
+    EXPECT_EQ(t.recNo(), 3);
+    EXPECT_EQ(t.recordCount(), 5);
+    t.cancel();
+    EXPECT_EQ(t.fieldByName(u"rowid").asInteger(), 4);  // back on the row the new one stood before
+
+    t.insert();
+    t.fieldByName(u"rowid").setAsInteger(9);
+    t.post();
+    EXPECT_EQ(column(t, u"rowid"), (QStringList{QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("9"),
+                                                QStringLiteral("4"), QStringLiteral("5")}));
+
+    ASSERT_TRUE(t.locate(u"rowid", 9));
+    t.deleteRecord();
+    EXPECT_EQ(t.fieldByName(u"rowid").asInteger(), 4);
+    t.setFiltered(false);
+    EXPECT_EQ(column(t, u"rowid"), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                                                QStringLiteral("4"), QStringLiteral("5")}));
+}

@@ -268,27 +268,26 @@ int MemTable::storageIndexOfId(quint64 id) const
     return -1;
 }
 
-void MemTable::rebuildView(quint64 keepId, int fallbackRow)
+// The view lists storage indexes in ascending order; these keep it so when one row enters or leaves storage,
+// without evaluating the filter on every other row.
+int MemTable::viewInsertStorage(int storageIndex)
 {
-    m_view.clear();
-    m_view.reserve(m_rows.size());
-    int keepRow = -1;
-    for (int i = 0; i < m_rows.size(); ++i) {
-        const Row& r = m_rows[i];
-        // The row being inserted shows until it is posted, whatever the filter says.
-        const bool shown = r.id == m_editRowId && m_state == State::Insert ? true : rowMatchesFilter(r.cells);
-        if (!shown)
-            continue;
-        if (r.id == keepId && keepId != 0)
-            keepRow = int(m_view.size());
-        m_view.append(i);
-    }
-    if (m_view.isEmpty())
-        m_current = -1;
-    else if (keepRow >= 0)
-        m_current = keepRow;
-    else
-        m_current = std::clamp(fallbackRow, 0, int(m_view.size()) - 1);
+    for (int& v : m_view)
+        if (v >= storageIndex)
+            ++v;
+    const qsizetype pos = std::lower_bound(m_view.begin(), m_view.end(), storageIndex) - m_view.begin();
+    m_view.insert(pos, storageIndex);
+    return int(pos);
+}
+
+void MemTable::viewRemoveStorage(int storageIndex)
+{
+    const qsizetype pos = std::lower_bound(m_view.begin(), m_view.end(), storageIndex) - m_view.begin();
+    if (pos < m_view.size() && m_view[pos] == storageIndex)
+        m_view.removeAt(pos);
+    for (int& v : m_view)
+        if (v > storageIndex)
+            --v;
 }
 
 void MemTable::setCurrent(int row)
@@ -481,7 +480,7 @@ void MemTable::append()
     m_editOriginal.clear();
     m_rows.append(std::move(r));
     setState(State::Insert);
-    rebuildView(m_editRowId, 0);
+    m_current = viewInsertStorage(int(m_rows.size()) - 1);
     m_bof = m_eof = false;
     notifyRows();
     notifyCurrent();
@@ -498,7 +497,7 @@ void MemTable::insert()
     m_editOriginal.clear();
     m_rows.insert(at, std::move(r));
     setState(State::Insert);
-    rebuildView(m_editRowId, 0);
+    m_current = viewInsertStorage(at);
     m_bof = m_eof = false;
     notifyRows();
     notifyCurrent();
@@ -527,7 +526,10 @@ bool MemTable::post()
         return true;
     const bool inserting = m_state == State::Insert;
     const quint64 id = m_editRowId;
-    const int s = storageIndexOfId(id);
+    // The row being edited is the current one: the cursor cannot move without posting first.
+    int s = storageIndexOfRow(m_current);
+    if (s < 0 || m_rows[s].id != id)
+        s = storageIndexOfId(id);
     const int oldRow = m_current;
     if (s >= 0 && m_recording) {
         auto it = d->pending.find(id);
@@ -547,9 +549,11 @@ bool MemTable::post()
     m_editOriginal.clear();
     setState(State::Browse);
     // A posted row that no longer passes the filter leaves the view.
-    const int before = int(m_view.size());
-    rebuildView(id, oldRow);
-    if (m_view.size() != before || (s >= 0 && (m_current < 0 || m_view[m_current] != s))) {
+    if (s >= 0 && m_filtered && !rowMatchesFilter(m_rows[s].cells)) {
+        const qsizetype pos = std::lower_bound(m_view.begin(), m_view.end(), s) - m_view.begin();
+        if (pos < m_view.size() && m_view[pos] == s)
+            m_view.removeAt(pos);
+        m_current = m_view.isEmpty() ? -1 : std::clamp(oldRow, 0, int(m_view.size()) - 1);
         notifyRows();
         notifyCurrent();
     }
@@ -561,11 +565,14 @@ void MemTable::cancel()
     if (m_state == State::Insert) {
         const int s = storageIndexOfId(m_editRowId);
         const int oldRow = m_current;
-        if (s >= 0)
+        if (s >= 0) {
             m_rows.removeAt(s);
+            viewRemoveStorage(s);
+        }
         m_editRowId = 0;
         setState(State::Browse);
-        rebuildView(0, oldRow > 0 ? oldRow - 1 : 0);
+        // Back to the row the new one stood before (the last row after a cancelled append).
+        m_current = m_view.isEmpty() ? -1 : std::clamp(oldRow, 0, int(m_view.size()) - 1);
         notifyRows();
         notifyCurrent();
     } else if (m_state == State::Edit) {
@@ -611,7 +618,8 @@ void MemTable::deleteRecord()
     }
     const int oldRow = m_current;
     m_rows.removeAt(s);
-    rebuildView(0, oldRow);
+    viewRemoveStorage(s);
+    m_current = m_view.isEmpty() ? -1 : std::clamp(oldRow, 0, int(m_view.size()) - 1);
     m_eof = m_view.isEmpty() ? true : m_eof;
     m_bof = m_view.isEmpty() ? true : m_bof;
     notifyRows();

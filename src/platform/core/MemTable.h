@@ -297,6 +297,8 @@ private:
     int storageIndexOfId(quint64 id) const;
     bool rowMatchesFilter(const RowValues& cells) const;
     void rebuildView(quint64 keepId, int fallbackRow);
+    int viewInsertStorage(int storageIndex);  // answers the new row's position in the view
+    void viewRemoveStorage(int storageIndex);
     void setCurrent(int row);
     void setState(State state);
     void dropChanges();

@@ -246,78 +246,166 @@ void MemTable::setFiltered(bool on)
     notifyCurrent();
 }
 
-bool MemTable::rowMatchesFilter(const RowValues& cells) const
+namespace memtable_detail {
+
+// One filter condition with its column found and its literal converted once, so that a rebuild does not look
+// names up and parse literals again for every row.
+struct CompiledCondition {
+    int column = -1;
+    FieldType type = FieldType::String;
+    MemTable::FilterOp op = MemTable::FilterOp::Equal;
+    QString text;                    // text form of the literal
+    std::optional<double> number;    // the literal as a number (numeric fields; numbers kept as text)
+    std::optional<Money> money;      // currency fields
+    std::optional<bool> boolean;     // boolean fields
+    QDateTime dateTime;              // date-time fields
+};
+
+struct CompiledFilter {
+    bool matchAll = true;
+    bool matchNothing = false;
+    QList<CompiledCondition> conditions;
+};
+
+}  // namespace memtable_detail
+
+namespace {
+
+CompiledFilter compileFilter(const MemTable& table, const QList<MemTable::FilterCondition>& conditions, bool filtered,
+                             bool invalid)
 {
-    if (!m_filtered)
+    CompiledFilter f;
+    if (!filtered)
+        return f;
+    f.matchAll = false;
+    if (invalid) {
+        f.matchNothing = true;
+        return f;
+    }
+    for (const MemTable::FilterCondition& cond : conditions) {
+        CompiledCondition c;
+        c.column = table.fieldIndex(cond.field);
+        if (c.column < 0) {
+            f.matchNothing = true;  // a condition on a field the table lacks holds for no row
+            return f;
+        }
+        c.type = table.fieldDef(c.column).type;
+        c.op = cond.op;
+        c.text = textOf(cond.value);
+        const bool literalIsNumber =
+            cond.value.typeId() == QMetaType::LongLong || cond.value.typeId() == QMetaType::Double;
+        if (isTextFieldType(c.type) || c.type == FieldType::Blob) {
+            if (literalIsNumber)
+                c.number = cond.value.toDouble();
+        } else if (c.type == FieldType::DateTime) {
+            if (cond.value.typeId() == QMetaType::QString)
+                c.dateTime = parseDateTimeText(cond.value.toString());
+        } else if (c.type == FieldType::Currency) {
+            c.money = moneyOf(cond.value);
+        } else if (c.type == FieldType::Boolean) {
+            c.boolean = boolOf(cond.value);
+        } else {
+            c.number = floatOf(cond.value);
+        }
+        f.conditions.append(c);
+    }
+    return f;
+}
+
+template <typename T>
+int threeWay(const T& a, const T& b)
+{
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+bool filterAccepts(const CompiledFilter& f, const RowValues& cells)
+{
+    if (f.matchAll)
         return true;
-    if (m_filterInvalid)
+    if (f.matchNothing)
         return false;
-    for (const FilterCondition& cond : m_filterConditions) {
-        const int c = fieldIndex(cond.field);
-        if (c < 0)
-            return false;
-        const FieldType type = m_fields[c].type;
-        const QVariant& have = cells.value(c);
+    for (const CompiledCondition& c : f.conditions) {
+        const QVariant& have = cells.value(c.column);
         int cmp = 0;
         bool comparable = true;
-        const bool wantNumber = cond.value.typeId() == QMetaType::LongLong || cond.value.typeId() == QMetaType::Double;
-        if (isTextFieldType(type) || type == FieldType::Blob) {
+        if (isTextFieldType(c.type) || c.type == FieldType::Blob) {
+            // Null reads as an empty text. Numbers kept as text ("rowid" columns) compare as numbers when the
+            // literal is a number and the cell reads as one.
             const QString a = textOf(have);
-            const QString b = textOf(cond.value);
-            // Numbers kept as text ("rowid" columns) compare as numbers when both sides read as numbers.
-            bool okA = false, okB = false;
-            const double na = wantNumber ? a.trimmed().toDouble(&okA) : 0.0;
-            const double nb = wantNumber ? cond.value.toDouble(&okB) : 0.0;
-            if (wantNumber && okA && okB)
-                cmp = na < nb ? -1 : (na > nb ? 1 : 0);
+            bool okA = false;
+            const double na = c.number ? a.trimmed().toDouble(&okA) : 0.0;
+            if (c.number && okA)
+                cmp = threeWay(na, *c.number);
             else
-                cmp = a.compare(b);
+                cmp = a.compare(c.text);
         } else if (isNullCell(have)) {
             comparable = false;
-        } else if (type == FieldType::DateTime) {
-            const QDateTime want = cond.value.typeId() == QMetaType::QString ? parseDateTimeText(cond.value.toString())
-                                                                              : QDateTime();
-            if (!want.isValid())
-                comparable = false;
-            else
-                cmp = have.toDateTime() < want ? -1 : (have.toDateTime() > want ? 1 : 0);
-        } else if (type == FieldType::Currency) {
-            const auto want = moneyOf(cond.value);
-            if (!want)
-                comparable = false;
-            else
-                cmp = have.value<Money>() < *want ? -1 : (have.value<Money>() > *want ? 1 : 0);
-        } else if (type == FieldType::Boolean) {
-            const auto want = boolOf(cond.value);
-            if (!want)
-                comparable = false;
-            else
-                cmp = int(have.toBool()) - int(*want);
+        } else if (c.type == FieldType::DateTime) {
+            comparable = c.dateTime.isValid();
+            if (comparable)
+                cmp = threeWay(have.toDateTime(), c.dateTime);
+        } else if (c.type == FieldType::Currency) {
+            comparable = c.money.has_value();
+            if (comparable)
+                cmp = threeWay(have.value<Money>(), *c.money);
+        } else if (c.type == FieldType::Boolean) {
+            comparable = c.boolean.has_value();
+            if (comparable)
+                cmp = int(have.toBool()) - int(*c.boolean);
         } else {
             const auto a = floatOf(have);
-            const auto b = floatOf(cond.value);
-            if (!a || !b)
-                comparable = false;
-            else
-                cmp = *a < *b ? -1 : (*a > *b ? 1 : 0);
+            comparable = a && c.number;
+            if (comparable)
+                cmp = threeWay(*a, *c.number);
         }
         bool pass = false;
         if (!comparable) {
-            pass = cond.op == FilterOp::NotEqual;
+            pass = c.op == MemTable::FilterOp::NotEqual;  // a null or unreadable value differs from everything
         } else {
-            switch (cond.op) {
-            case FilterOp::Equal: pass = cmp == 0; break;
-            case FilterOp::NotEqual: pass = cmp != 0; break;
-            case FilterOp::Less: pass = cmp < 0; break;
-            case FilterOp::LessOrEqual: pass = cmp <= 0; break;
-            case FilterOp::Greater: pass = cmp > 0; break;
-            case FilterOp::GreaterOrEqual: pass = cmp >= 0; break;
+            switch (c.op) {
+            case MemTable::FilterOp::Equal: pass = cmp == 0; break;
+            case MemTable::FilterOp::NotEqual: pass = cmp != 0; break;
+            case MemTable::FilterOp::Less: pass = cmp < 0; break;
+            case MemTable::FilterOp::LessOrEqual: pass = cmp <= 0; break;
+            case MemTable::FilterOp::Greater: pass = cmp > 0; break;
+            case MemTable::FilterOp::GreaterOrEqual: pass = cmp >= 0; break;
             }
         }
         if (!pass)
             return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool MemTable::rowMatchesFilter(const RowValues& cells) const
+{
+    return filterAccepts(compileFilter(*this, m_filterConditions, m_filtered, m_filterInvalid), cells);
+}
+
+void MemTable::rebuildView(quint64 keepId, int fallbackRow)
+{
+    const CompiledFilter filter = compileFilter(*this, m_filterConditions, m_filtered, m_filterInvalid);
+    m_view.clear();
+    m_view.reserve(m_rows.size());
+    int keepRow = -1;
+    for (int i = 0; i < m_rows.size(); ++i) {
+        const Row& r = m_rows[i];
+        // The row being inserted shows until it is posted, whatever the filter says.
+        const bool shown = (r.id == m_editRowId && m_state == State::Insert) || filterAccepts(filter, r.cells);
+        if (!shown)
+            continue;
+        if (r.id == keepId && keepId != 0)
+            keepRow = int(m_view.size());
+        m_view.append(i);
+    }
+    if (m_view.isEmpty())
+        m_current = -1;
+    else if (keepRow >= 0)
+        m_current = keepRow;
+    else
+        m_current = std::clamp(fallbackRow, 0, int(m_view.size()) - 1);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
