@@ -1,0 +1,269 @@
+#include "server/PlatformServer.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <httplib.h>
+
+#include <chrono>
+
+namespace server {
+
+namespace {
+
+const rpc::Limits kLimits{};
+
+void writeDefaultFile(const QString& path, const QByteArray& content)
+{
+    if (QFileInfo::exists(path))
+        return;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(content);
+}
+
+bool isReplayable(const rpc::Value& id)
+{
+    return (id.isText() && !id.text().isEmpty()) || id.isInteger();
+}
+
+} // namespace
+
+PlatformServer::PlatformServer(ServerOptions options)
+    : m_options(std::move(options)), m_sessions(m_options.sessionIdleSeconds)
+{
+    m_filesDir = m_options.filesDir;
+    if (m_filesDir.isEmpty())
+        m_filesDir = QFileInfo(m_options.dbPath).absolutePath() + QStringLiteral("/files");
+    m_filesDir = QDir(m_filesDir).absolutePath();
+    m_store = std::make_unique<Store>(m_options.dbPath);
+    registerBuiltins(m_registry);
+}
+
+PlatformServer::~PlatformServer()
+{
+    stop();
+}
+
+bool PlatformServer::start(QString* error)
+{
+    auto fail = [error](const QString& e) {
+        if (error)
+            *error = e;
+        return false;
+    };
+    if (m_http)
+        return fail(QStringLiteral("already running"));
+    if (m_options.dbPath.isEmpty())
+        return fail(QStringLiteral("no database file given"));
+
+    QDir().mkpath(m_filesDir + QStringLiteral("/uploads"));
+    // The update folder answers the client's manifest and service status requests; by default: no update offered,
+    // the service runs.
+    writeDefaultFile(m_filesDir + QStringLiteral("/update/") + m_options.editionCode + QStringLiteral("/Update.inf"),
+                     "[Base]\r\nVersion=0\r\n[Message]\r\nCount=0\r\n[Url]\r\nCount=0\r\n");
+    writeDefaultFile(m_filesDir + QStringLiteral("/update/status/Service.inf"),
+                     "[Status]\r\nService=1\r\nMessageCount=0\r\n");
+
+    QString schemaError;
+    if (!m_store->prepareSchema(m_registry, &schemaError))
+        return fail(QStringLiteral("database: ") + schemaError);
+    if (m_options.demo)
+        seedDemo();
+
+    m_tls = !m_options.certFile.isEmpty() && !m_options.keyFile.isEmpty();
+    if (m_tls) {
+        auto ssl = std::make_unique<httplib::SSLServer>(m_options.certFile.toLocal8Bit().constData(),
+                                                        m_options.keyFile.toLocal8Bit().constData());
+        if (!ssl->is_valid())
+            return fail(QStringLiteral("cannot load the certificate or key"));
+        m_http = std::move(ssl);
+    } else {
+        m_http = std::make_unique<httplib::Server>();
+    }
+    const int threads = qMax(2, m_options.threads);
+    m_http->new_task_queue = [threads] { return new httplib::ThreadPool(size_t(threads)); };
+    m_http->set_payload_max_length(size_t(kLimits.maxBodyBytes));
+    m_http->set_read_timeout(30, 0);
+    m_http->set_write_timeout(30, 0);
+    setupRoutes();
+
+    const std::string host = m_options.host.toStdString();
+    if (m_options.port == 0) {
+        m_port = m_http->bind_to_any_port(host);
+        if (m_port <= 0) {
+            m_http.reset();
+            return fail(QStringLiteral("cannot listen on ") + m_options.host);
+        }
+    } else {
+        if (!m_http->bind_to_port(host, m_options.port)) {
+            m_http.reset();
+            return fail(QStringLiteral("cannot listen on %1:%2").arg(m_options.host).arg(m_options.port));
+        }
+        m_port = m_options.port;
+    }
+    m_thread = std::thread([this] { m_http->listen_after_bind(); });
+    // Wait until the accept loop runs, so that stop() right after start() cannot slip in before it.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!m_http->is_running() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    if (!m_options.quiet)
+        qInfo().noquote() << QStringLiteral("qfl-server listening on %1://%2:%3")
+                                 .arg(m_tls ? QStringLiteral("https") : QStringLiteral("http"), m_options.host)
+                                 .arg(m_port);
+    return true;
+}
+
+void PlatformServer::stop()
+{
+    if (m_http) {
+        m_http->stop();
+        if (m_thread.joinable())
+            m_thread.join();
+        m_http.reset();
+    }
+    if (m_store)
+        m_store->closeAll();
+}
+
+bool PlatformServer::isRunning() const
+{
+    return m_http && m_http->is_running();
+}
+
+void PlatformServer::seedDemo()
+{
+    QSqlDatabase db = m_store->db();
+    Transaction tx(db);
+    for (const SeedFunction& seed : m_registry.demoSeeds())
+        seed(db, m_options);
+    tx.commit();
+}
+
+void PlatformServer::setupRoutes()
+{
+    auto rpcRoute = [this](const QString& module) {
+        return [this, module](const httplib::Request& req, httplib::Response& res,
+                              const httplib::ContentReader& reader) {
+            Q_UNUSED(req);
+            std::string body;
+            bool tooLarge = false;
+            // The HTTP layer inflates a deflate body itself; the cap here bounds what it may inflate to.
+            reader([&](const char* data, size_t n) {
+                if (body.size() + n > size_t(kLimits.maxJsonBytes)) {
+                    tooLarge = true;
+                    return false;
+                }
+                body.append(data, n);
+                return true;
+            });
+            rpc::Reply reply;
+            std::optional<rpc::Request> request;
+            if (tooLarge) {
+                reply = rpc::Reply::failure(rpc::Value(), QStringLiteral("body too large"), -32600);
+                res.set_header("Connection", "close");
+            } else {
+                const QByteArray bytes = QByteArray::fromStdString(body);
+                auto decoded = rpc::decodeRequestBody(bytes, rpc::isZlibStream(bytes), kLimits);
+                if (!decoded) {
+                    reply = rpc::Reply::failure(rpc::Value(), QStringLiteral("invalid request: ") + decoded.error, -32600);
+                } else {
+                    request = std::move(*decoded);
+                }
+            }
+            if (request) {
+                const FaultInjector::Decision fault =
+                    m_faults.onCall(ReceivedCall{module, request->method, request->id, request->params});
+                if (fault.delayMs > 0)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(fault.delayMs));
+                if (fault.drop) {
+                    // Headers promise a body that never comes: the client sees the connection break.
+                    res.set_header("Connection", "close");
+                    res.set_content_provider(size_t(16), rpc::kReplyContentType,
+                                             [](size_t, size_t, httplib::DataSink&) { return false; });
+                    return;
+                }
+                reply = fault.failText ? rpc::Reply::failure(request->id, *fault.failText) : handle(module, *request);
+                if (!m_options.quiet)
+                    qInfo().noquote() << module << request->method
+                                      << (reply.isError() ? QStringLiteral("error ") + reply.error->text
+                                                          : QString(QStringLiteral("ok")));
+            }
+            const QByteArray out = rpc::encodeReplyBody(reply);
+            res.set_header("Content-Encoding", rpc::kContentEncoding);
+            res.set_content(out.constData(), size_t(out.size()), rpc::kReplyContentType);
+        };
+    };
+    m_http->Post(R"(/\$System)", rpcRoute(QStringLiteral("/$System")));
+    m_http->Post(R"(/\$Business)", rpcRoute(QStringLiteral("/$Business")));
+    // Static files of the self-update; the mount point refuses paths that leave the folder.
+    m_http->set_mount_point("/update", QString(m_filesDir + QStringLiteral("/update")).toStdString());
+    m_http->set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
+        res.status = 500;
+    });
+}
+
+rpc::Value PlatformServer::runFunction(const FunctionEntry& f, const std::optional<Session>& session,
+                                       const rpc::Record& args)
+{
+    try {
+        FunctionContext ctx{session, m_store->db(), args, *this};
+        return f.handler(ctx);
+    } catch (const std::exception& e) {
+        qWarning().noquote() << QStringLiteral("call failed:") << QString::fromStdString(e.what());
+        rpc::Record r;
+        r.set(QStringLiteral("Result"), false);
+        r.set(QStringLiteral("Message"), QStringLiteral("服务器处理失败，请稍后再试。"));
+        return rpc::Value(std::move(r));
+    }
+}
+
+rpc::Reply PlatformServer::handle(const QString& module, const rpc::Request& request)
+{
+    const FunctionEntry* f = m_registry.function(module, request.method);
+    if (!f)
+        return rpc::Reply::failure(request.id, QStringLiteral("unknown function: ") + request.method, -32601);
+
+    std::optional<Session> session;
+    const rpc::Value* key = request.params.find(u"SessionKey");
+    if (f->access == Access::Session || (f->access == Access::Optional && key)) {
+        Session s;
+        switch (m_sessions.check(key ? key->toText() : QString(), &s)) {
+        case SessionManager::Check::Unknown:
+            return rpc::Reply::failure(request.id, QStringLiteral("E0001"));
+        case SessionManager::Check::Displaced:
+            return rpc::Reply::failure(request.id, QStringLiteral("E9999"));
+        case SessionManager::Check::Valid:
+            session = s;
+            break;
+        }
+    }
+
+    const bool replayable = session && isReplayable(request.id);
+    // The function is part of the key: a client that reused an id for another call must not get that call's answer.
+    const QString idText = module + u'/' + request.method + u'/' + request.id.toText();
+    if (replayable) {
+        if (std::optional<rpc::Reply> stored = m_replay.begin(session->userGuid, idText)) {
+            stored->id = request.id;
+            return *stored;
+        }
+    }
+    const rpc::Value result = runFunction(*f, session, request.params);
+    const rpc::Reply reply = result.isError() ? rpc::Reply::failure(request.id, result.errorText())
+                                              : rpc::Reply::success(request.id, result);
+    if (replayable) {
+        // Only a success is kept: a refused or failed call changed nothing and may be tried again.
+        // Large read answers are not kept either: running a read twice does no harm.
+        if (!reply.isError() && reply.result.record().boolean(u"Result")
+            && rpc::encodeValueJson(reply.result).size() <= 512 * 1024)
+            m_replay.finish(session->userGuid, idText, reply);
+        else
+            m_replay.abandon(session->userGuid, idText);
+    }
+    return reply;
+}
+
+} // namespace server

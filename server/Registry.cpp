@@ -1,0 +1,145 @@
+#include "server/Registry.h"
+
+#include <stdexcept>
+
+namespace server {
+
+bool isSqlIdentifier(QStringView name)
+{
+    if (name.isEmpty() || name.size() > 64)
+        return false;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = name[i].unicode();
+        const bool letter = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
+        const bool digit = c >= u'0' && c <= u'9';
+        if (!(letter || (i > 0 && digit)))
+            return false;
+    }
+    return true;
+}
+
+namespace {
+[[noreturn]] void refuse(const QString& what)
+{
+    throw std::logic_error(what.toStdString());
+}
+} // namespace
+
+const Column* TableDef::column(QStringView n) const
+{
+    for (const Column& c : columns)
+        if (QStringView(c.name).compare(n, Qt::CaseInsensitive) == 0)
+            return &c;
+    return nullptr;
+}
+
+void Registry::addTable(TableDef def)
+{
+    if (!isSqlIdentifier(def.name) || table(def.name))
+        refuse(u"bad or duplicate table " + def.name);
+    for (const Column& c : def.columns)
+        if (!isSqlIdentifier(c.name))
+            refuse(u"bad column " + c.name);
+    if (!def.keyField.isEmpty() && !def.column(def.keyField))
+        refuse(u"key field not among the columns of " + def.name);
+    if (!def.companyColumn.isEmpty() && !def.column(def.companyColumn))
+        refuse(u"company column not among the columns of " + def.name);
+    m_tables.append(std::move(def));
+}
+
+void Registry::addMigration(Migration m)
+{
+    m_migrations.append(std::move(m));
+}
+
+void Registry::addDemoSeed(SeedFunction seed)
+{
+    m_seeds.append(std::move(seed));
+}
+
+void Registry::addBusiness(const QString& businessName, int dataAction, BusinessHandler handler,
+                           const QString& requiredRight)
+{
+    auto& actions = m_businesses[businessName];
+    if (actions.contains(dataAction))
+        refuse(u"business registered twice: " + businessName + u' ' + QString::number(dataAction));
+    actions.insert(dataAction, BusinessEntry{std::move(handler), requiredRight});
+}
+
+void Registry::allowUpdate(const QString& tableName, const QString& keyField, const QStringList& columns,
+                           const QStringList& ignoredColumns)
+{
+    const TableDef* def = table(tableName);
+    if (!def || def->companyColumn.isEmpty())
+        refuse(u"UpdateData needs a table with a company column: " + tableName);
+    const Column* key = def->column(keyField);
+    if (!key)
+        refuse(u"unknown key field " + keyField);
+    UpdateRule rule{def->name, key->name, {}, ignoredColumns};
+    for (const QString& c : columns) {
+        const Column* col = def->column(c);
+        if (!col || col->name.compare(def->companyColumn, Qt::CaseInsensitive) == 0)
+            refuse(u"column not updatable: " + c);
+        rule.columns << col->name;
+    }
+    for (const QString& c : ignoredColumns)
+        if (!isSqlIdentifier(c))
+            refuse(u"bad column " + c);
+    m_updateRules.append(std::move(rule));
+}
+
+void Registry::addFunction(const QString& module, const QString& method, FunctionHandler handler, Access access)
+{
+    m_functions.insert(module + u'/' + method, FunctionEntry{std::move(handler), access});
+}
+
+const TableDef* Registry::table(QStringView name) const
+{
+    for (const TableDef& t : m_tables)
+        if (QStringView(t.name).compare(name, Qt::CaseInsensitive) == 0)
+            return &t;
+    return nullptr;
+}
+
+const BusinessEntry* Registry::business(const QString& name, int dataAction) const
+{
+    auto it = m_businesses.constFind(name);
+    if (it == m_businesses.cend())
+        return nullptr;
+    auto a = it->constFind(dataAction);
+    return a == it->cend() ? nullptr : &*a;
+}
+
+bool Registry::hasBusiness(const QString& name) const
+{
+    return m_businesses.contains(name);
+}
+
+const UpdateRule* Registry::updateRule(QStringView tableName, QStringView keyField) const
+{
+    for (const UpdateRule& r : m_updateRules)
+        if (QStringView(r.table).compare(tableName, Qt::CaseInsensitive) == 0
+            && QStringView(r.keyField).compare(keyField, Qt::CaseInsensitive) == 0)
+            return &r;
+    return nullptr;
+}
+
+const FunctionEntry* Registry::function(const QString& module, const QString& method) const
+{
+    auto it = m_functions.constFind(module + u'/' + method);
+    return it == m_functions.cend() ? nullptr : &*it;
+}
+
+std::optional<Column> Registry::columnType(QStringView name, QStringView preferredTable) const
+{
+    if (!preferredTable.isEmpty())
+        if (const TableDef* t = table(preferredTable))
+            if (const Column* c = t->column(name))
+                return *c;
+    for (const TableDef& t : m_tables)
+        if (const Column* c = t.column(name))
+            return *c;
+    return std::nullopt;
+}
+
+} // namespace server

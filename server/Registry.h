@@ -1,0 +1,154 @@
+#pragma once
+// What the business areas of the server register: their tables (created and extended at start), migration steps,
+// demo seed rows, GetData businesses (by BusinessName and DataAction), the tables UpdateData may change, and
+// remote functions. Each area has one file under server/areas/ with a register function listed in Areas.cpp.
+//
+//     void registerPurchasingArea(server::Registry& r)
+//     {
+//         r.addTable({u"OPOR"_s, {{u"DocEntry"_s, FieldType::Guid, 36}, {u"CorpGUID"_s, FieldType::Guid, 36}, …},
+//                     u"DocEntry"_s, u"CorpGUID"_s});
+//         r.allowUpdate(u"OPOR"_s, u"DocEntry"_s, {u"DocNum"_s, u"Remark"_s});
+//         r.addBusiness(u"GetPurchaseDocumentsNew"_s, 3, &listDocuments, rights::purchase);
+//         r.addDemoSeed(&seedPurchaseOrders);
+//     }
+
+#include "platform/core/RpcValue.h"
+#include "server/ParamText.h"
+#include "server/ServerOptions.h"
+#include "server/Session.h"
+
+#include <QHash>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace server {
+
+class Registry;
+class PlatformServer;
+
+struct Column {
+    QString name;
+    FieldType type = FieldType::String;
+    int size = 0;          // characters of a string column (wire size); 36 for a guid
+};
+
+struct TableDef {
+    QString name;
+    QList<Column> columns;
+    QString keyField;       // primary key
+    QString companyColumn;  // the owning company's CorpGUID; empty for tables no company owns
+    QStringList extraSql;   // indexes and the like, run after the table is created (IF NOT EXISTS forms)
+
+    const Column* column(QStringView name) const; // ignores letter case
+};
+
+// A table UpdateData may change: the key field, the columns a change log may write, and columns a change log may
+// carry but that are not stored (display columns of the client's table; their values are dropped).
+struct UpdateRule {
+    QString table;
+    QString keyField;
+    QStringList columns;
+    QStringList ignoredColumns;
+};
+
+// Everything a GetData business handler is given.
+struct CallContext {
+    const Session& session;       // the caller: user, company, rights
+    QSqlDatabase db;              // this thread's connection
+    const ParamText& params;      // the parsed "Params" text
+    const rpc::Record& args;      // the call's own parameters
+    const Registry& registry;
+    const ServerOptions& options;
+};
+
+// Everything a remote function handler is given; session is empty for calls made before login.
+struct FunctionContext {
+    const std::optional<Session>& session;
+    QSqlDatabase db;
+    const rpc::Record& args;
+    PlatformServer& server;
+};
+
+// A handler answers a record (Result and its fields); it throws DbError (or any std::exception) on a failure
+// it does not handle itself, which the server answers with Result False and logs.
+using BusinessHandler = std::function<rpc::Record(CallContext&)>;
+// A remote function answers a record, or an rpc::ErrorText for an error answer.
+using FunctionHandler = std::function<rpc::Value(FunctionContext&)>;
+using SeedFunction = std::function<void(QSqlDatabase& db, const ServerOptions& options)>;
+
+enum class Access {
+    PreLogin,   // no session key wanted ("Login", "CheckUpdate", "SubmitText")
+    Session,    // a valid "SessionKey" is required
+    Optional,   // checked when "SessionKey" is given, anonymous otherwise ("Upload")
+};
+
+struct Migration {
+    QString area;
+    int version = 0;
+    QStringList sql;
+};
+
+struct BusinessEntry {
+    BusinessHandler handler;
+    QString requiredRight; // empty: any logged-in user
+};
+
+struct FunctionEntry {
+    FunctionHandler handler;
+    Access access = Access::Session;
+};
+
+class Registry {
+public:
+    // ---- schema -------------------------------------------------------------------------------------------------
+    // Created at start when missing; columns added to the definition later are added to an existing database.
+    void addTable(TableDef def);
+    // Steps run once each, in version order per area, after the tables exist (data fixes, renames).
+    void addMigration(Migration m);
+    // Rows seeded by --demo (and by tests that ask for the demo data).
+    void addDemoSeed(SeedFunction seed);
+
+    // ---- GetData ------------------------------------------------------------------------------------------------
+    // A handler registered for AnyAction answers the calls of that business without a DataAction, or with one
+    // that has no handler of its own (it reads ctx.params.dataAction() itself).
+    static constexpr int AnyAction = -1;
+    void addBusiness(const QString& businessName, int dataAction, BusinessHandler handler,
+                     const QString& requiredRight = {});
+
+    // ---- UpdateData ---------------------------------------------------------------------------------------------
+    // The table must have been added with a company column: every row a change log touches must be the caller's.
+    void allowUpdate(const QString& table, const QString& keyField, const QStringList& columns,
+                     const QStringList& ignoredColumns = {});
+
+    // ---- remote functions ---------------------------------------------------------------------------------------
+    void addFunction(const QString& module, const QString& method, FunctionHandler handler, Access access);
+
+    // ---- lookups ------------------------------------------------------------------------------------------------
+    const QList<TableDef>& tables() const { return m_tables; }
+    const TableDef* table(QStringView name) const;
+    const QList<Migration>& migrations() const { return m_migrations; }
+    const QList<SeedFunction>& demoSeeds() const { return m_seeds; }
+    const BusinessEntry* business(const QString& name, int dataAction) const;
+    bool hasBusiness(const QString& name) const;
+    const UpdateRule* updateRule(QStringView table, QStringView keyField) const;
+    const FunctionEntry* function(const QString& module, const QString& method) const;
+    // The wire type of a column name, looked up in the given table first, then in every table; nullopt if unknown.
+    std::optional<Column> columnType(QStringView name, QStringView preferredTable = {}) const;
+
+private:
+    QList<TableDef> m_tables;
+    QList<Migration> m_migrations;
+    QList<SeedFunction> m_seeds;
+    QHash<QString, QHash<int, BusinessEntry>> m_businesses;
+    QList<UpdateRule> m_updateRules;
+    QHash<QString, FunctionEntry> m_functions; // "module/method"
+};
+
+// Names that come from code only; registration refuses anything else, so no identifier in SQL is ever outside text.
+bool isSqlIdentifier(QStringView name);
+
+} // namespace server

@@ -1,0 +1,26 @@
+#pragma once
+// Settings of the platform server. The application key and the edition code are settings whose defaults are the
+// values the released client sends; they identify the client, they are not secrets.
+
+#include <QString>
+
+namespace server {
+
+struct ServerOptions {
+    QString dbPath;                 // SQLite file (created when missing)
+    QString host = QStringLiteral("127.0.0.1");
+    int port = 7890;                // 0 picks a free port (tests)
+    QString filesDir;               // uploads and the update folder; empty: "files" beside the database
+    bool demo = false;              // seed the demo company at start
+    QString certFile;               // both set: serve HTTPS
+    QString keyFile;
+    QString appKey = QStringLiteral("7C3B5A90-4E18-4B7D-8F26-1A5C9E07B34D");
+    QString editionCode = QStringLiteral("KH");
+    int passwordIterations = 100000; // PBKDF2 rounds for new hashes (stored hashes carry their own count)
+    int sessionIdleSeconds = 12 * 3600;
+    int threads = 8;
+    qint64 maxUploadBytes = 5 * 1024 * 1024;
+    bool quiet = false;              // no request log lines (tests)
+};
+
+} // namespace server

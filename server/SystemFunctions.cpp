@@ -1,0 +1,247 @@
+// The functions of "/$System": login, version check, text submission, upload and download, VIN decoding, SMS.
+
+#include "server/PlatformServer.h"
+#include "server/Passwords.h"
+#include "server/ReplyTables.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QSettings>
+#include <QSqlQuery>
+
+namespace server {
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+const QString kSystem = u"/$System"_s;
+
+rpc::Record fieldsReply(std::initializer_list<rpc::Record::Entry> entries)
+{
+    rpc::Record r;
+    r.set(u"Result"_s, true);
+    for (const auto& e : entries)
+        r.set(e.first, e.second);
+    return r;
+}
+
+bool clientIdentified(const rpc::Record& args, const ServerOptions& o)
+{
+    return args.text(u"appkey") == o.appKey && args.text(u"code") == o.editionCode;
+}
+
+const QString kWrongClient = u"客户端版本不正确，请下载安装最新版本后再登录。"_s;
+const QString kBadLogin = u"企业账号、用户名或密码不正确，请重新输入。"_s;
+
+// ---- Login ------------------------------------------------------------------------------------------------------
+
+rpc::Value login(FunctionContext& c)
+{
+    const ServerOptions& o = c.server.options();
+    if (!clientIdentified(c.args, o))
+        return failReply(kWrongClient);
+    const QString corp = c.args.text(u"corp").trimmed();
+    const QString user = c.args.text(u"user").trimmed();
+    const QString pass = c.args.text(u"pass");
+    if (corp.isEmpty() || user.isEmpty() || pass.trimmed().isEmpty())
+        return failReply(u"请完整输入企业账户、个人账户及个人密码后再进行登录。"_s);
+
+    QSqlQuery q = exec(c.db,
+                       u"SELECT u.UserGUID, u.UserAccount, u.PasswordHash, u.UserName, u.UserShowName, u.DefImeName, "
+                       u"u.Enabled, c.CorpGUID, c.CorpAccount, c.CorpName, c.CorpShortName, c.Enabled "
+                       u"FROM Users u JOIN Corps c ON c.CorpGUID = u.CorpGUID "
+                       u"WHERE c.CorpAccount = ? AND u.UserAccount = ? COLLATE NOCASE"_s,
+                       {corp, user});
+    if (!q.next()) {
+        // Spend the same time as a real check, so the answer's delay does not tell which accounts exist.
+        static const QString dummy = hashPassword(u"-"_s, o.passwordIterations);
+        verifyPassword(pass, dummy);
+        return failReply(kBadLogin);
+    }
+    if (!verifyPassword(pass, q.value(2).toString()))
+        return failReply(kBadLogin);
+    if (q.value(6).toLongLong() == 0 || q.value(11).toLongLong() == 0)
+        return failReply(u"该账号已被停用，请联系管理员。"_s);
+
+    Session s;
+    s.userGuid = q.value(0).toString();
+    s.userAccount = q.value(1).toString();
+    s.userName = q.value(3).toString();
+    s.corpGuid = q.value(7).toString();
+    s.corpAccount = q.value(8).toString();
+    s.isAdmin = s.userAccount.compare(u"keepr", Qt::CaseInsensitive) == 0;
+    const QString showName = q.value(4).toString();
+    const QString ime = q.value(5).toString();
+    const QString corpName = q.value(9).toString();
+    const QString corpShort = q.value(10).toString();
+    QSqlQuery r = exec(c.db, u"SELECT RightID FROM UserRights WHERE UserGUID = ? AND Enabled = 1"_s, {s.userGuid});
+    while (r.next())
+        s.rights.insert(r.value(0).toString());
+
+    // A binding login (the chat's own connections) checks the credentials and displaces nobody: it shares the
+    // user's live session when there is one.
+    const bool binding = c.args.text(u"binding") == u"1";
+    std::optional<Session> live = binding ? c.server.sessions().liveSessionOf(s.userGuid) : std::nullopt;
+    const Session opened = live ? *live : c.server.sessions().open(s, !binding);
+
+    return fieldsReply({{u"SessionKey"_s, opened.key},
+                        {u"UserGUID"_s, s.userGuid},
+                        {u"UserName"_s, s.userName},
+                        {u"UserShowName"_s, showName},
+                        {u"CorpGUID"_s, s.corpGuid},
+                        {u"CorpName"_s, corpName},
+                        {u"CorpShortName"_s, corpShort},
+                        {u"DefImeName"_s, ime}});
+}
+
+// ---- CheckUpdate ------------------------------------------------------------------------------------------------
+
+rpc::Value checkUpdate(FunctionContext& c)
+{
+    const ServerOptions& o = c.server.options();
+    const QString code = c.args.text(u"Code");
+    if (code != o.editionCode)
+        return failReply(kWrongClient);
+    // The offered version is the one of the edition's update manifest; the manifest itself is fetched by the
+    // client, so Info stays empty.
+    const QString manifest = c.server.filesDir() + u"/update/"_s + o.editionCode + u"/Update.inf"_s;
+    double version = 0;
+    QDateTime date = QDateTime(QDate(2026, 12, 12), QTime(0, 0), Qt::LocalTime);
+    if (QFileInfo::exists(manifest)) {
+        QSettings ini(manifest, QSettings::IniFormat);
+        version = ini.value(u"Base/Version"_s, 0).toDouble();
+        date = QFileInfo(manifest).lastModified();
+        date = QDateTime(date.date(), QTime(date.time().hour(), date.time().minute(), date.time().second()),
+                         Qt::LocalTime);
+    }
+    return fieldsReply({{u"Version"_s, version}, {u"Credate"_s, date}, {u"Info"_s, QString()}});
+}
+
+// ---- SubmitText -------------------------------------------------------------------------------------------------
+
+rpc::Value submitText(FunctionContext& c)
+{
+    if (!clientIdentified(c.args, c.server.options()))
+        return failReply(kWrongClient);
+    const QString name = c.args.text(u"Name");
+    const QString type = c.args.text(u"TypeID");
+    const QString data = c.args.text(u"PostData");
+    if (name.trimmed().isEmpty() || type.trimmed().isEmpty() || data.trimmed().isEmpty())
+        return failReply(u"传入参数不能为空。"_s);
+    exec(c.db, u"INSERT INTO Submissions (RowID, Name, TypeID, PostData, Credate) VALUES (?, ?, ?, ?, ?)"_s,
+         {newGuid(), name, type, data, nowText()});
+    return fieldsReply({{u"Message"_s, u"提交成功。"_s}});
+}
+
+// ---- Upload / Download ------------------------------------------------------------------------------------------
+
+// Only the name part, without path separators or control characters; never empty.
+QString sanitizedBaseName(const QString& fileName)
+{
+    QString base = fileName.section(u'/', -1).section(u'\\', -1);
+    QString out;
+    for (const QChar ch : base)
+        if (ch.unicode() >= 32 && ch != u':' && ch != u'*' && ch != u'?' && ch != u'"' && ch != u'<' && ch != u'>'
+            && ch != u'|')
+            out += ch;
+    out = out.trimmed();
+    while (out.startsWith(u'.'))
+        out.remove(0, 1);
+    if (out.isEmpty())
+        out = u"file"_s;
+    return out.left(200);
+}
+
+rpc::Value upload(FunctionContext& c)
+{
+    const ServerOptions& o = c.server.options();
+    if (!c.session && !clientIdentified(c.args, o))
+        return failReply(kWrongClient);
+    const QString kind = c.args.text(u"KindID");
+    const QString title = c.args.text(u"Title");
+    const QString fileName = c.args.text(u"FileName");
+    if (kind.trimmed().isEmpty() || title.trimmed().isEmpty() || fileName.trimmed().isEmpty())
+        return failReply(u"输入参数不能为空！"_s);
+    const rpc::Value* stream = c.args.find(u"FileStream");
+    if (!stream || !stream->isBytes())
+        return failReply(u"输入参数不能为空！"_s);
+    const QByteArray bytes = stream->bytes();
+    if (bytes.size() > o.maxUploadBytes)
+        return failReply(u"上传文件不能大于5M"_s);
+
+    const QString fileId = newGuid();
+    QSaveFile f(c.server.filesDir() + u"/uploads/"_s + fileId);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+        throw DbError("cannot store an uploaded file");
+    exec(c.db,
+         u"INSERT INTO Files (FileID, CorpGUID, UserGUID, KindID, Title, FileName, PostContent, FileSize, Credate) "
+         u"VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+         {fileId, c.session ? c.session->corpGuid : QString(), c.session ? c.session->userGuid : QString(), kind, title,
+          sanitizedBaseName(fileName), c.args.text(u"PostContent"), qlonglong(bytes.size()), nowText()});
+    return fieldsReply({{u"FileID"_s, fileId}});
+}
+
+rpc::Value download(FunctionContext& c)
+{
+    static const QRegularExpression guid(u"^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"_s);
+    const QString fileId = c.args.text(u"FileID");
+    // Checked before it comes anywhere near a path.
+    if (!guid.match(fileId).hasMatch())
+        return failReply(u"文件标识不正确。"_s);
+    QSqlQuery q = exec(c.db, u"SELECT FileID FROM Files WHERE FileID = ?"_s, {fileId});
+    if (!q.next())
+        return failReply(u"文件不存在。"_s);
+    QFile f(c.server.filesDir() + u"/uploads/"_s + fileId);
+    if (!f.open(QIODevice::ReadOnly))
+        return failReply(u"文件不存在。"_s);
+    return fieldsReply({{u"FileStream"_s, f.readAll()}});
+}
+
+// ---- VINSearch --------------------------------------------------------------------------------------------------
+
+// VINList: the model ids of the decode table, then two lines that are never ids (the maker code and the model
+// year code of the VIN); or one error code line: E1 not 17 characters, E2 a letter I, O or Q.
+rpc::Value vinSearch(FunctionContext& c)
+{
+    const QString vin = c.args.text(u"VINCode").trimmed().toUpper();
+    if (vin.isEmpty())
+        return failReply(u"传入参数不能为空。"_s);
+    if (vin.size() != 17)
+        return fieldsReply({{u"VINList"_s, u"E1"_s}});
+    if (vin.contains(u'I') || vin.contains(u'O') || vin.contains(u'Q'))
+        return fieldsReply({{u"VINList"_s, u"E2"_s}});
+    QSqlQuery q = exec(c.db, u"SELECT ModelIDs FROM VINDecode WHERE VIN = ?"_s, {vin});
+    if (!q.next())
+        return failReply(u"没有查询到对应的车型信息"_s);
+    QStringList lines;
+    for (const QString& id : q.value(0).toString().split(u';', Qt::SkipEmptyParts))
+        lines << id.trimmed();
+    if (lines.isEmpty())
+        return failReply(u"没有查询到对应的车型信息"_s);
+    lines << vin.left(3) << vin.mid(9, 1);
+    return fieldsReply({{u"VINList"_s, lines.join(u"\r\n"_s)}});
+}
+
+rpc::Value sendSms(FunctionContext&)
+{
+    return failReply(u"当前企业未允许进行短信发送操作。"_s);
+}
+
+} // namespace
+
+void registerSystemFunctions(Registry& r)
+{
+    r.addFunction(kSystem, u"Login"_s, &login, Access::PreLogin);
+    r.addFunction(kSystem, u"CheckUpdate"_s, &checkUpdate, Access::PreLogin);
+    r.addFunction(kSystem, u"SubmitText"_s, &submitText, Access::PreLogin);
+    r.addFunction(kSystem, u"Upload"_s, &upload, Access::Optional);
+    r.addFunction(kSystem, u"Download"_s, &download, Access::Session);
+    r.addFunction(kSystem, u"VINSearch"_s, &vinSearch, Access::Session);
+    r.addFunction(kSystem, u"SendSMS"_s, &sendSms, Access::Session);
+}
+
+} // namespace server

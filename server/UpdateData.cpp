@@ -1,0 +1,217 @@
+#include "server/UpdateData.h"
+
+#include "server/ReplyTables.h"
+#include "server/Store.h"
+
+#include <QSqlQuery>
+
+#include <cmath>
+
+namespace server {
+
+namespace {
+
+constexpr int kMaxLogs = 64;
+
+struct Refusal {
+    QString message;
+};
+
+// The bound value for a column, or a refusal when the value cannot be one of that column's type.
+QVariant bindValue(const rpc::Value& v, const Column& col)
+{
+    if (v.isNull())
+        return toSqlValue(v, col.type);
+    bool ok = true;
+    switch (col.type) {
+    case FieldType::Integer:
+    case FieldType::LargeInt:
+        if (v.isFloat() && v.floatValue() != std::floor(v.floatValue()))
+            ok = false;
+        else
+            v.toInteger(&ok);
+        break;
+    case FieldType::Float:
+    case FieldType::Currency:
+        v.toDouble(&ok);
+        break;
+    case FieldType::Boolean:
+        ok = v.isBoolean() || v.isInteger() || v.isText();
+        break;
+    case FieldType::DateTime:
+        ok = v.isDateTime() || (v.isText() && rpc::dateTimeFromWire(v.text()));
+        break;
+    case FieldType::Blob:
+        ok = v.isBytes() || v.isText();
+        break;
+    default:
+        ok = v.isText() || v.isInteger() || v.isFloat() || v.isCurrency() || v.isBoolean() || v.isDateTime();
+        if (ok && col.size > 0 && v.toText().size() > col.size)
+            throw Refusal{QStringLiteral("字段内容超过长度限制：") + col.name};
+    }
+    if (!ok)
+        throw Refusal{QStringLiteral("字段内容类型不正确：") + col.name};
+    return toSqlValue(v, col.type);
+}
+
+struct Plan {
+    const TableDef* def = nullptr;
+    const UpdateRule* rule = nullptr;
+    int keyIndex = -1;
+    int companyIndex = -1;                  // -1 when the log does not carry the company column
+    QList<std::pair<int, const Column*>> writable; // image column index -> stored column
+};
+
+Plan planFor(const UpdateRule& rule, const TableDef& def, const rpc::Table& images)
+{
+    Plan p;
+    p.def = &def;
+    p.rule = &rule;
+    for (qsizetype i = 0; i < images.fields.size(); ++i) {
+        const QString& name = images.fields[i].name;
+        auto is = [&](const QString& other) { return name.compare(other, Qt::CaseInsensitive) == 0; };
+        if (is(rule.keyField)) {
+            p.keyIndex = int(i);
+        } else if (is(def.companyColumn)) {
+            p.companyIndex = int(i);
+        } else if (std::any_of(rule.columns.begin(), rule.columns.end(), is)) {
+            p.writable.append({int(i), def.column(name)});
+        } else if (!std::any_of(rule.ignoredColumns.begin(), rule.ignoredColumns.end(), is)) {
+            throw Refusal{QStringLiteral("不允许修改的字段：") + name};
+        }
+    }
+    if (p.keyIndex < 0)
+        throw Refusal{QStringLiteral("修改记录缺少主键字段：") + rule.keyField};
+    return p;
+}
+
+QString keyOf(const Plan& p, const QList<rpc::Value>& row)
+{
+    const rpc::Value& k = row[p.keyIndex];
+    const QString key = k.toText();
+    if (k.isNull() || key.isEmpty())
+        throw Refusal{QStringLiteral("主键不能为空：") + p.rule->keyField};
+    return key;
+}
+
+void checkCompanyCell(const Plan& p, const QList<rpc::Value>& row, const Session& s)
+{
+    if (p.companyIndex < 0)
+        return;
+    const rpc::Value& c = row[p.companyIndex];
+    if (!c.isNull() && c.toText() != s.corpGuid)
+        throw Refusal{QStringLiteral("不能修改其他企业的数据。")};
+}
+
+// "yes" when the row exists and is the caller's; a row of another company counts as not there for the caller.
+enum class Owner { Missing, Mine, Other };
+Owner ownerOf(QSqlDatabase db, const Plan& p, const QString& key, const Session& s)
+{
+    QSqlQuery q = exec(db, u"SELECT " + p.def->companyColumn + u" FROM " + p.def->name + u" WHERE " + p.rule->keyField
+                               + u" = ?",
+                       {key});
+    if (!q.next())
+        return Owner::Missing;
+    return q.value(0).toString() == s.corpGuid ? Owner::Mine : Owner::Other;
+}
+
+void applyLog(QSqlDatabase db, const Plan& p, const rpc::Delta& log, const Session& s)
+{
+    const TableDef& def = *p.def;
+    const QString& keyCol = p.rule->keyField;
+    qsizetype at = 0;
+    for (int action : log.actions) {
+        switch (action) {
+        case rpc::Delta::Insert: {
+            const auto& row = log.images.rows[at++];
+            const QString key = keyOf(p, row);
+            checkCompanyCell(p, row, s);
+            if (ownerOf(db, p, key, s) != Owner::Missing)
+                throw Refusal{QStringLiteral("记录已存在：") + key};
+            QStringList cols{keyCol, def.companyColumn};
+            QVariantList values{bindValue(row[p.keyIndex], *def.column(keyCol)), s.corpGuid};
+            for (const auto& [i, col] : p.writable) {
+                cols << col->name;
+                values << bindValue(row[i], *col);
+            }
+            exec(db, u"INSERT INTO " + def.name + u" (" + cols.join(QStringLiteral(", ")) + u") VALUES ("
+                         + QStringList(QList<QString>(cols.size(), QStringLiteral("?"))).join(QStringLiteral(", ")) + u')',
+                 values);
+            break;
+        }
+        case rpc::Delta::Update: {
+            const auto& oldRow = log.images.rows[at++];
+            const auto& newRow = log.images.rows[at++];
+            const QString key = keyOf(p, oldRow);
+            if (keyOf(p, newRow) != key)
+                throw Refusal{QStringLiteral("不能修改主键：") + keyCol};
+            checkCompanyCell(p, newRow, s);
+            if (ownerOf(db, p, key, s) != Owner::Mine)
+                throw Refusal{QStringLiteral("记录不存在或不属于当前企业：") + key};
+            // Only the columns this edit changed, so a concurrent edit of other columns is kept.
+            QStringList sets;
+            QVariantList values;
+            for (const auto& [i, col] : p.writable) {
+                if (newRow[i] == oldRow[i])
+                    continue;
+                sets << col->name + QStringLiteral(" = ?");
+                values << bindValue(newRow[i], *col);
+            }
+            if (sets.isEmpty())
+                break;
+            values << key << s.corpGuid;
+            exec(db, u"UPDATE " + def.name + u" SET " + sets.join(QStringLiteral(", ")) + u" WHERE " + keyCol
+                         + u" = ? AND " + def.companyColumn + u" = ?",
+                 values);
+            break;
+        }
+        case rpc::Delta::Delete: {
+            const auto& row = log.images.rows[at++];
+            const QString key = keyOf(p, row);
+            if (ownerOf(db, p, key, s) != Owner::Mine)
+                throw Refusal{QStringLiteral("记录不存在或不属于当前企业：") + key};
+            exec(db, u"DELETE FROM " + def.name + u" WHERE " + keyCol + u" = ? AND " + def.companyColumn + u" = ?",
+                 {key, s.corpGuid});
+            break;
+        }
+        default:
+            throw Refusal{QStringLiteral("未知的修改类型。")};
+        }
+    }
+}
+
+} // namespace
+
+rpc::Record applyUpdateData(const rpc::Record& args, const Session& session, QSqlDatabase db, const Registry& registry)
+{
+    bool ok = false;
+    const rpc::Value* countValue = args.find(u"UpdateCount");
+    const qint64 count = countValue ? countValue->toInteger(&ok) : 0;
+    if (!ok || count < 1 || count > kMaxLogs)
+        return failReply(QStringLiteral("提交的修改数量不正确。"));
+    try {
+        Transaction tx(db);
+        for (qint64 i = 0; i < count; ++i) {
+            const QString n = QString::number(i);
+            const QString table = args.text(QString(u"TableName" + n));
+            const QString keyField = args.text(QString(u"KeyField" + n));
+            const UpdateRule* rule = registry.updateRule(table, keyField);
+            if (!rule)
+                return failReply(QStringLiteral("不允许修改的数据表：") + table);
+            const TableDef* def = registry.table(rule->table);
+            QString why;
+            const rpc::Value* deltaValue = args.find(QString(u"Delta" + n));
+            std::optional<rpc::Delta> log = deltaValue ? rpc::deltaFromValue(*deltaValue, &why) : std::nullopt;
+            if (!log)
+                return failReply(QStringLiteral("修改记录格式不正确：") + table);
+            const Plan plan = planFor(*rule, *def, log->images);
+            applyLog(db, plan, *log, session);
+        }
+        tx.commit();
+    } catch (const Refusal& r) {
+        return failReply(r.message);
+    }
+    return okReply();
+}
+
+} // namespace server

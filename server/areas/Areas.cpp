@@ -1,0 +1,18 @@
+#include "server/areas/Areas.h"
+
+#include "server/PlatformServer.h"
+
+namespace server {
+
+void registerSystemFunctions(Registry& r);
+void registerBusinessFunctions(Registry& r);
+
+void registerBuiltins(Registry& r)
+{
+    registerSystemFunctions(r);
+    registerBusinessFunctions(r);
+    // Business areas: add one line per area.
+    registerCoreArea(r);
+}
+
+} // namespace server

@@ -1,0 +1,10 @@
+#pragma once
+// One register function per business area; Areas.cpp calls them all at server construction.
+
+namespace server {
+
+class Registry;
+
+void registerCoreArea(Registry& r);
+
+} // namespace server

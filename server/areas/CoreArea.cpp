@@ -1,0 +1,144 @@
+// The platform's own tables: companies, login users and their rights, uploaded files, submitted texts and the
+// VIN decode table; with the demo company.
+
+#include "server/Passwords.h"
+#include "server/Registry.h"
+#include "server/Rights.h"
+#include "server/Store.h"
+#include "server/areas/Areas.h"
+
+namespace server {
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+void seedDemo(QSqlDatabase& db, const ServerOptions& o)
+{
+    struct Corp {
+        const char16_t* guid;
+        const char16_t* account;
+        const char16_t* name;
+        const char16_t* shortName;
+    };
+    const Corp corps[] = {
+        {u"5B0F3C2E-8A41-4D6B-9E27-3C1A7F4D2B60", u"3100000001", u"青枫示范汽车维修有限公司", u"青枫示范汽修"},
+        {u"8C2D4E6F-1A3B-4C5D-8E7F-9A0B1C2D3E4F", u"3100000002", u"澄湖汽配商行", u"澄湖汽配"},
+    };
+    for (const Corp& c : corps)
+        exec(db, u"INSERT OR IGNORE INTO Corps (CorpGUID, CorpAccount, CorpName, CorpShortName, Enabled, Credate) "
+                 u"VALUES (?, ?, ?, ?, 1, ?)"_s,
+             {QString::fromUtf16(c.guid), QString::fromUtf16(c.account), QString::fromUtf16(c.name),
+              QString::fromUtf16(c.shortName), nowText()});
+
+    struct User {
+        const char16_t* guid;
+        const char16_t* corp;
+        const char16_t* account;
+        const char16_t* password;
+        const char16_t* name;
+        const char16_t* showName;
+    };
+    const User users[] = {
+        {u"0D6A2F14-3B5C-4E7D-9F80-1A2B3C4D5E01", corps[0].guid, u"keepr", u"Demo#Keepr1", u"keepr", u"管理员"},
+        {u"0D6A2F14-3B5C-4E7D-9F80-1A2B3C4D5E02", corps[0].guid, u"lihua", u"Demo#Lihua1", u"lihua", u"李华"},
+        {u"0D6A2F14-3B5C-4E7D-9F80-1A2B3C4D5E03", corps[1].guid, u"keepr", u"Demo#Keepr2", u"keepr", u"管理员"},
+    };
+    for (const User& u : users)
+        exec(db, u"INSERT OR IGNORE INTO Users (UserGUID, CorpGUID, UserAccount, PasswordHash, UserName, "
+                 u"UserShowName, DefImeName, Enabled, Credate) VALUES (?, ?, ?, ?, ?, ?, '', 1, ?)"_s,
+             {QString::fromUtf16(u.guid), QString::fromUtf16(u.corp), QString::fromUtf16(u.account),
+              hashPassword(QString::fromUtf16(u.password), o.passwordIterations), QString::fromUtf16(u.name),
+              QString::fromUtf16(u.showName), nowText()});
+    // The normal user may enquire and buy, but not administer.
+    for (const QString& right : {rights::enquiryPrices, rights::purchase, rights::delivery, rights::vehicles})
+        exec(db, u"INSERT OR IGNORE INTO UserRights (RowID, CorpGUID, UserGUID, RightID, Enabled) "
+                 u"VALUES (?, ?, ?, ?, 1)"_s,
+             {newGuid(), QString::fromUtf16(corps[0].guid),
+              QString::fromUtf16(users[1].guid), right});
+
+    struct Vin {
+        const char16_t* vin;
+        const char16_t* models;
+        const char16_t* maker;
+    };
+    const Vin vins[] = {
+        {u"LSVAM4187C2184750", u"LY0100001", u"上汽大众"},
+        {u"LFV2A21K8E3052817", u"LY0200001;LY0200002", u"一汽大众"},
+        {u"LGBH52E05DY123456", u"LY0300001;LY0300002;LY0300003", u"东风日产"},
+        {u"WDDGF4HB8CA612345", u"LY0400001", u"北京奔驰"},
+    };
+    for (const Vin& v : vins)
+        exec(db, u"INSERT OR IGNORE INTO VINDecode (VIN, ModelIDs, Maker) VALUES (?, ?, ?)"_s,
+             {QString::fromUtf16(v.vin), QString::fromUtf16(v.models), QString::fromUtf16(v.maker)});
+}
+
+} // namespace
+
+void registerCoreArea(Registry& r)
+{
+    const auto G = FieldType::Guid;
+    const auto S = FieldType::String;
+    r.addTable({u"Corps"_s,
+                {{u"CorpGUID"_s, G, 36},
+                 {u"CorpAccount"_s, S, 10},
+                 {u"CorpName"_s, S, 100},
+                 {u"CorpShortName"_s, S, 50},
+                 {u"Enabled"_s, FieldType::Boolean, 0},
+                 {u"Credate"_s, FieldType::DateTime, 0}},
+                u"CorpGUID"_s,
+                {},
+                {u"CREATE UNIQUE INDEX IF NOT EXISTS UX_Corps_Account ON Corps (CorpAccount)"_s}});
+    r.addTable({u"Users"_s,
+                {{u"UserGUID"_s, G, 36},
+                 {u"CorpGUID"_s, G, 36},
+                 {u"UserAccount"_s, S, 30},
+                 {u"PasswordHash"_s, S, 200},
+                 {u"UserName"_s, S, 50},
+                 {u"UserShowName"_s, S, 50},
+                 {u"DefImeName"_s, S, 100},
+                 {u"Enabled"_s, FieldType::Boolean, 0},
+                 {u"Credate"_s, FieldType::DateTime, 0}},
+                u"UserGUID"_s,
+                u"CorpGUID"_s,
+                {u"CREATE UNIQUE INDEX IF NOT EXISTS UX_Users_Account ON Users (CorpGUID, UserAccount COLLATE NOCASE)"_s}});
+    r.addTable({u"UserRights"_s,
+                {{u"RowID"_s, G, 36},
+                 {u"CorpGUID"_s, G, 36},
+                 {u"UserGUID"_s, G, 36},
+                 {u"RightID"_s, G, 36},
+                 {u"Enabled"_s, FieldType::Boolean, 0}},
+                u"RowID"_s,
+                u"CorpGUID"_s,
+                {u"CREATE UNIQUE INDEX IF NOT EXISTS UX_UserRights ON UserRights (UserGUID, RightID)"_s}});
+    r.addTable({u"Files"_s,
+                {{u"FileID"_s, G, 36},
+                 {u"CorpGUID"_s, G, 36},
+                 {u"UserGUID"_s, G, 36},
+                 {u"KindID"_s, S, 50},
+                 {u"Title"_s, S, 200},
+                 {u"FileName"_s, S, 200},
+                 {u"PostContent"_s, FieldType::Memo, 0},
+                 {u"FileSize"_s, FieldType::LargeInt, 0},
+                 {u"Credate"_s, FieldType::DateTime, 0}},
+                u"FileID"_s,
+                u"CorpGUID"_s,
+                {}});
+    r.addTable({u"Submissions"_s,
+                {{u"RowID"_s, G, 36},
+                 {u"Name"_s, S, 200},
+                 {u"TypeID"_s, S, 50},
+                 {u"PostData"_s, FieldType::Memo, 0},
+                 {u"Credate"_s, FieldType::DateTime, 0}},
+                u"RowID"_s,
+                {},
+                {}});
+    r.addTable({u"VINDecode"_s,
+                {{u"VIN"_s, S, 17}, {u"ModelIDs"_s, FieldType::Memo, 0}, {u"Maker"_s, S, 50}},
+                u"VIN"_s,
+                {},
+                {}});
+    r.addDemoSeed(&seedDemo);
+}
+
+} // namespace server
