@@ -1,0 +1,497 @@
+// TkqBand: one card of the panel grid, its copied controls, its click/hover handling, expand/collapse, the
+// restore of its filter moves and the live refresh of its labels.
+
+#include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
+
+#include "controls/panelgrid/kqPanelGrid.Recs.h"
+#include "platform/core/MemTable.h"
+#include "platform/widgets/Colors.h"
+#include "platform/widgets/UiServices.h"
+
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace kq {
+
+namespace {
+
+Money lenientMoney(const QString& text)
+{
+    return Money::parse(QStringView(text)).value_or(Money());
+}
+
+}  // namespace
+
+// ---- TkqTreeButton ---------------------------------------------------------------------------------------
+
+TkqTreeButton::TkqTreeButton(QWidget* parent) : TKqSpeedButton(parent)
+{
+    setCursor(Qt::PointingHandCursor);
+}
+
+void TkqTreeButton::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    if (Color.isValid())
+        p.fillRect(rect(), Color);
+    const QPixmap pm = icon().pixmap(iconSize());
+    p.drawPixmap((width() - pm.width()) / 2, (height() - pm.height()) / 2, pm);
+    if (m_framed) {
+        p.setPen(QPen(ui::bgrColor(0x000000FF), 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRect(0, 0, width() - 1, height() - 1));
+        p.drawRect(QRect(1, 1, width() - 3, height() - 3));
+    }
+}
+
+void TkqTreeButton::enterEvent(QEnterEvent* event)
+{
+    m_framed = true;
+    update();
+    TKqSpeedButton::enterEvent(event);
+}
+
+void TkqTreeButton::leaveEvent(QEvent* event)
+{
+    m_framed = false;
+    update();
+    TKqSpeedButton::leaveEvent(event);
+}
+
+// ---- TkqBand ---------------------------------------------------------------------------------------------
+
+TkqBand::TkqBand(TkqPanelGrid* grid, const TkqBandTemplate* t) : TkqCustomPanel(grid), m_grid(grid), m_tmpl(t)
+{
+    m_treeBtn = new TkqTreeButton(this);
+    m_treeBtn->hide();
+    LoadButtonGlyph(m_treeBtn, 6);
+    connect(m_treeBtn, &QToolButton::clicked, this, &TkqBand::DoCtlLBclick);
+
+    m_indexLabel = new QLabel(this);
+    m_indexLabel->move(0, 0);
+    m_indexLabel->hide();
+
+    m_checkBox = new TkqCheckBox(this);
+    m_checkBox->hide();
+    connect(m_checkBox, &TkqCheckBox::OnKqClick, this, &TkqBand::onCheckBoxClicked);
+
+    if (!t)
+        return;
+    setStyle(t->style);
+    setDEFAULTCOLOR(t->DEFAULTCOLOR.value_or(t->style.Color));
+    setCursor(t->Cursor);
+    setToolTip(t->Hint);
+    GuidField = t->GuidField;
+    ShowTreeBtn = t->ShowTreeBtn;
+    m_treeBtn->Color = t->TreeBtnColor;
+    AutoHeightWihtSub = t->AutoHeightWihtSub;
+    ClickPanelColor = t->ClickPanelColor;
+    ClickPanelHeight = t->ClickPanelHeight;
+    CountUserData1 = t->CountUserData1;
+    CountUserData2 = t->CountUserData2;
+    CountUserData3 = t->CountUserData3;
+    CountUserData4 = t->CountUserData4;
+    CountUserData5 = t->CountUserData5;
+    HookString = t->HookString;
+    ShowSubBandOnFilter = t->ShowSubBandOnFilter;
+    BandLevel = t->BandLevel;
+    UpdateOnDataSetChanged = t->UpdateOnDataSetChanged;
+    ImageList = t->ImageList;
+    NextLineOnSubIsEmpty = t->NextLineOnSubIsEmpty;
+    spacing = t->spacing;
+    showCheckBtn = t->showCheckBtn;
+    KeyField = t->KeyField;
+    KeyFieldParent = t->KeyFieldParent;
+
+    connect(this, &TkqBasePanel::mouseDown, this, [this](Qt::MouseButton b, Qt::KeyboardModifiers m, QPoint pos) {
+        if (m_tmpl->events.OnMouseDown)
+            m_tmpl->events.OnMouseDown(this, b, m, pos);
+    });
+    connect(this, &TkqBasePanel::mouseUp, this, [this](Qt::MouseButton b, Qt::KeyboardModifiers m, QPoint pos) {
+        if (m_tmpl->events.OnMouseUp)
+            m_tmpl->events.OnMouseUp(this, b, m, pos);
+    });
+}
+
+QList<TkqBand*> TkqBand::subBands() const
+{
+    QList<TkqBand*> out;
+    for (TkqBand* x = BSubBand; x; x = x->BNextBand)
+        out << x;
+    return out;
+}
+
+template <typename T>
+static T* findByTag(const std::vector<T*>& items, const QString& tag)
+{
+    for (T* item : items)
+        if (item->tags.ConstUserData1 == tag)
+            return item;
+    return nullptr;
+}
+
+TkqDBLable* TkqBand::labelByTag(const QString& tag) const
+{
+    return findByTag(m_labels, tag);
+}
+
+TKqSpeedButton* TkqBand::buttonByTag(const QString& tag) const
+{
+    return findByTag(m_buttons, tag);
+}
+
+TkqImage* TkqBand::imageByTag(const QString& tag) const
+{
+    return findByTag(m_images, tag);
+}
+
+QColor TkqBand::backgroundColor() const
+{
+    if (style().isCurrently)
+        return m_grid && m_grid->gCurrentlyBand() == this ? style().isCurrentlyColor : DEFAULTCOLOR();
+    return style().Color;
+}
+
+void TkqBand::resizeEvent(QResizeEvent* event)
+{
+    TkqCustomPanel::resizeEvent(event);
+    if (TkqBasePanel* strip = restoreStrip())
+        strip->setGeometry(0, height() - strip->height(), width(), strip->height());
+}
+
+void TkqBand::DoMouseEnter()
+{
+    // The wheel reaches the scroll box under the cursor anyway, so hovering a band takes no focus from the
+    // form's search fields.
+    TkqCustomPanel::DoMouseEnter();
+    update();
+}
+
+void TkqBand::DoMouseLeave()
+{
+    TkqCustomPanel::DoMouseLeave();
+    update();
+}
+
+void TkqBand::Click()
+{
+    DoClick();
+}
+
+void TkqBand::DoClick()
+{
+    QPointer<TkqBand> self(this);
+    if (m_tmpl && m_tmpl->events.OnClick)
+        m_tmpl->events.OnClick(this);
+    if (self && m_grid)
+        m_grid->bandClicked(this);
+}
+
+void TkqBand::DoDBLClick()
+{
+    if (m_tmpl && m_tmpl->events.OnDblClick)
+        m_tmpl->events.OnDblClick(this);
+}
+
+void TkqBand::mouseDoubleClickEvent(QMouseEvent*)
+{
+    DoDBLClick();
+}
+
+void TkqBand::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (!m_tmpl)
+        return;
+    if (m_tmpl->events.OnContextPopup)
+        m_tmpl->events.OnContextPopup(this, event->pos());
+    if (m_tmpl->events.PopupMenu)
+        m_tmpl->events.PopupMenu->popup(event->globalPos());
+}
+
+void TkqBand::onCheckBoxClicked()
+{
+    if (m_grid)
+        m_grid->bandCheckToggled(this);
+}
+
+void TkqBand::ItemsDynamicAppen(const TkqBandTemplate& d, int& lbNameNum, int& buttonNameNum, int& imageNameNum,
+                                int& lineNameNum)
+{
+    MemTable* table = d.DataSource;
+    for (const LabelSpec& s : d.labels) {
+        auto* l = new TkqDBLable(this);
+        l->setText(QStringLiteral("kqDBLable") + QString::number(lbNameNum));
+        l->setGeometry(s.geometry);
+        l->kqFieldName = s.kqFieldName;
+        l->setWordWrap(s.WordWrap);
+        l->setToolTip(s.Hint);
+        l->setBackground(s.Transparent, s.Color);
+        l->sumUsed = s.sumUsed;
+        l->sumType = s.sumType;
+        l->sumSubField = s.sumSubField;
+        l->setAlignment(s.Alignment);
+        if (!s.kqFieldName.isEmpty()) {
+            l->FieldValue = table ? table->fieldByName(s.kqFieldName).asString() : QString();
+            l->FieldCaption = s.FieldCaption;
+            l->refreshCaption();
+        } else if (s.sumUsed) {
+            // Until the first sub-band is summed the label shows a zero rather than its internal name; a band
+            // that gets no sub-band keeps it.
+            l->FieldCaption = s.FieldCaption;
+            l->FieldValue = (s.sumType == kqSum || s.sumType == kqSubsSum) ? QStringLiteral("0.00") : QStringLiteral("0");
+            l->refreshCaption();
+        } else {
+            l->setText(s.caption);
+        }
+        if (s.AutoSize)
+            l->adjustSize();
+        l->DoParentClick = s.DoParentClick;
+        l->DoParentDBLClick = s.DoParentDBLClick;
+        l->ParentHot = s.ParentHot;
+        l->MouseHot = s.MouseHot;
+        l->setMouseHotColor(s.MouseHotColor);
+        l->events = s.events;
+        l->setCursor(s.Cursor);
+        if (s.Font)
+            l->setFont(*s.Font);
+        l->setFontColor(s.FontColor);
+        l->tags = s.tags;
+        l->BorderLine = s.BorderLine;
+        l->BorderLineWidthkq = s.BorderLineWidthkq;
+        l->BorderColor = s.BorderColor;
+        l->setVisible(s.Visible);
+        if (!m_labels.empty())
+            m_labels.back()->NextLB = l;
+        m_labels.push_back(l);
+        if (d.OnAppenLabel)
+            d.OnAppenLabel(l, this);
+        ++lbNameNum;
+    }
+    for (const ButtonSpec& s : d.buttons) {
+        auto* b = new TKqSpeedButton(this);
+        b->setText(QStringLiteral("kqButton") + QString::number(buttonNameNum));
+        b->setGeometry(s.geometry);
+        b->setText(s.caption);
+        if (!s.Glyph.isNull())
+            b->setGlyph(s.Glyph);
+        if (s.Font)
+            b->setFont(*s.Font);
+        QPalette pal = b->palette();
+        pal.setColor(QPalette::ButtonText, s.FontColor);
+        b->setPalette(pal);
+        b->events = s.events;
+        b->setCursor(s.Cursor);
+        b->setToolTip(s.Hint);
+        b->tags = s.tags;
+        b->setFlat(s.Flat);
+        b->setVisible(s.Visible);
+        b->setEnabled(s.Enabled);
+        if (!m_buttons.empty())
+            m_buttons.back()->NextButton = b;
+        m_buttons.push_back(b);
+        if (d.OnAppenBtn)
+            d.OnAppenBtn(b);
+        ++buttonNameNum;
+    }
+    for (const ImageSpec& s : d.images) {
+        auto* img = new TkqImage(this);
+        img->setGeometry(s.geometry);
+        if (!s.Picture.isNull())
+            img->setPicture(s.Picture);
+        img->setImageIndex(s.ImageIndex);
+        if (!ImageList.isEmpty() && s.ImageIndex != -1)
+            img->DoParentMouseDown = s.DoParentMouseDown;
+        if (s.UserGif)
+            img->setUserGif(true);
+        img->DoParentMouseUp = s.DoParentMouseUp;
+        img->events = s.events;
+        img->tags = s.tags;
+        img->setCursor(s.Cursor);
+        img->setToolTip(s.Hint);
+        img->show();
+        if (!m_images.empty())
+            m_images.back()->NextImage = img;
+        m_images.push_back(img);
+        if (d.OnAppenImg)
+            d.OnAppenImg(img);
+        ++imageNameNum;
+    }
+    for (const LineSpec& s : d.lines) {
+        auto* line = new TkqLine(this);
+        line->setGeometry(s.geometry);
+        line->PenColor = style().BorderColor;
+        if (!m_lines.empty())
+            m_lines.back()->NextLinekq = line;
+        m_lines.push_back(line);
+        ++lineNameNum;
+    }
+}
+
+void TkqBand::refillItems(int& lbNameNum, int& buttonNameNum, int& imageNameNum, int& lineNameNum)
+{
+    if (!m_tmpl)
+        return;
+    const TkqBandTemplate& d = *m_tmpl;
+    MemTable* table = d.DataSource;
+    auto guarded = [](QObject* control, const QString& what, const std::function<void()>& call) {
+        try {
+            call();
+            return true;
+        } catch (...) {
+            ui::services().showInfoBox(control->objectName() + what);
+            return false;
+        }
+    };
+    for (TkqDBLable* l : m_labels) {
+        if (l->kqFieldName.isEmpty())
+            continue;
+        l->FieldValue = table ? table->fieldByName(l->kqFieldName).asString() : QString();
+        l->refreshCaption();
+        if (d.OnAppenLabel && !guarded(l, QStringLiteral(" OnAppenLabel 里的代码出错"), [&] { d.OnAppenLabel(l, this); }))
+            return;
+    }
+    lbNameNum += int(m_labels.size());
+    for (TKqSpeedButton* b : m_buttons)
+        if (d.OnAppenBtn && !guarded(b, QStringLiteral(" OnAppenBtn 里的代码出错"), [&] { d.OnAppenBtn(b); }))
+            return;
+    buttonNameNum += int(m_buttons.size());
+    for (TkqImage* img : m_images) {
+        img->ReloadImage(img->ImageIndex());
+        if (d.OnAppenImg && !guarded(img, QStringLiteral(" OnAppenImg 里的代码出错"), [&] { d.OnAppenImg(img); }))
+            return;
+    }
+    imageNameNum += int(m_images.size());
+    lineNameNum += int(m_lines.size());
+}
+
+void TkqBand::layoutTreeAndCheck()
+{
+    const PanelStyle& st = style();
+    BandControlInput in;
+    in.bandHeight = height();
+    in.borderWidth = st.BorderLineWidthkq;
+    in.head1 = st.HeadLine1 ? st.HeadLineHeight1 : 0;
+    in.head2 = st.HeadLine2 ? st.HeadLineHeight2 : 0;
+    in.foot1 = st.FooterLine1 ? st.FooterLineHeight1 : 0;
+    in.foot2 = st.FooterLine2 ? st.FooterLineHeight2 : 0;
+    in.bigLine = st.BottomLimeBig;
+    in.showTreeButton = ShowTreeBtn;
+    in.showCheckBox = showCheckBtn;
+    const BandControlGeometry g = bandControlGeometry(in);
+    if (ShowTreeBtn)
+        m_treeBtn->setGeometry(g.treeButton);
+    else
+        m_treeBtn->hide();
+    if (showCheckBtn) {
+        m_checkBox->setGeometry(g.checkBox);
+        m_checkBox->show();
+    } else {
+        m_checkBox->hide();
+    }
+    m_checkBox->setChecked(false);
+}
+
+void TkqBand::layoutLines()
+{
+    const int w = style().BorderLineWidthkq > 0 ? style().BorderLineWidthkq : 1;
+    for (TkqLine* line : m_lines)
+        line->setGeometry(line->x(), 0, w, height());
+}
+
+void TkqBand::DoCtlLBclick()
+{
+    if (!m_grid)
+        return;
+    m_grid->setUpdatesEnabled(false);
+    const bool expanding = TreeState == kqClose;
+    LoadButtonGlyph(m_treeBtn, expanding ? 6 : 5);
+    TreeState = expanding ? kqExtended : kqClose;
+    TkqBasePanel* strip = restoreStrip();
+    const bool filterMode = strip && !strip->isHidden();
+
+    std::function<void(TkqBand*)> below = [&](TkqBand* x) {
+        for (TkqBand* y : x->subBands()) {
+            const bool hide = x->TreeState == kqClose || (filterMode && !y->stayedVisible) || x->isHidden();
+            y->setHidden(hide);
+            below(y);
+        }
+    };
+    for (TkqBand* x : subBands()) {
+        x->setHidden((filterMode && !x->stayedVisible) || !expanding);
+        below(x);
+    }
+
+    TkqBand* n = BNextBand ? BNextBand.data() : (BParentBand ? BParentBand->BNextBand.data() : nullptr);
+    if (n) {
+        const PanelStyle& st = style();
+        const int f1 = st.FooterLine1 ? st.FooterLineHeight1 : 0;
+        const int f2 = st.FooterLine2 ? st.FooterLineHeight2 : 0;
+        const int stripH = filterMode ? strip->height() : 0;
+        if (!expanding) {
+            collapseMove = n->y() - (y() + height()) + f1 + f2;
+            m_grid->shiftBands(n->chainIndex, -(collapseMove + stripH));
+        } else {
+            m_grid->shiftBands(n->chainIndex, collapseMove + stripH);
+        }
+    }
+    m_grid->fitHeight();
+    m_grid->setUpdatesEnabled(true);
+}
+
+void TkqBand::DoFilterSinglecancel()
+{
+    if (!m_grid)
+        return;
+    const QList<TkqBand*>& chain = m_grid->bands();
+    const int end = BNextBand ? BNextBand->chainIndex : int(chain.size());
+    for (int i = chainIndex + 1; i < end; ++i) {
+        TkqBand* x = chain[i];
+        x->move(x->x(), x->y() + x->filterMove);
+        x->filterMove = 0;
+        x->show();
+        x->stayedVisible = true;
+    }
+    if (BNextBand)
+        m_grid->shiftBands(BNextBand->chainIndex, filterMove);
+    filterMove = 0;
+    if (TkqBasePanel* strip = restoreStrip()) {
+        const int h = strip->height();
+        setRestoreStrip(nullptr);
+        strip->hide();
+        strip->deleteLater();
+        resize(width(), height() - h);
+    }
+    update();
+    m_grid->fitHeight();
+}
+
+bool TkqBand::ItemUpdate()
+{
+    MemTable* table = DataSource();
+    if (!table)
+        return false;
+    QList<TkqDBLable*> sums;
+    for (TkqBand* a = BParentBand; a; a = a->BParentBand)
+        for (TkqDBLable* l : a->labels())
+            if (l->sumUsed && (l->sumType == kqSum || l->sumType == kqSubsSum))
+                sums << l;
+    for (TkqDBLable* l : m_labels) {
+        if (l->kqFieldName.isEmpty())
+            continue;
+        const MemField f = table->fieldByName(l->kqFieldName);
+        for (TkqDBLable* a : sums) {
+            if (a->sumSubField != l->kqFieldName)
+                continue;
+            a->sumValue = a->sumValue - lenientMoney(l->FieldValue) + f.asCurrency();
+            a->FieldValue = a->sumValue.toFixed(2);
+            a->refreshCaption();
+        }
+        l->FieldValue = f.asString();
+        l->refreshCaption();
+    }
+    return false;
+}
+
+}  // namespace kq

@@ -1,0 +1,549 @@
+// TkqPanelGrid: building the bands from the templates, the data links and the grid's bookkeeping.
+
+#include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
+
+#include "controls/panelgrid/kqPanelGrid.Pager.h"
+#include "controls/panelgrid/kqPanelGrid.ScrollBox.h"
+#include "controls/panelgrid/kqPanelGrid.Recs.h"
+#include "platform/core/MemTable.h"
+#include "platform/widgets/UiServices.h"
+
+#include <QDebug>
+
+#include <stdexcept>
+
+namespace kq {
+
+namespace {
+
+const QString& sumFieldMessage()
+{
+    static const QString text = QStringLiteral("sumSubField 为空时不能使用汇总功能");
+    return text;
+}
+
+struct BuildError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+}  // namespace
+
+TkqPanelGrid::TkqPanelGrid(QWidget* parent)
+    : TkqCustomPanel(parent), m_firstTemplate(std::make_unique<TkqBandTemplate>())
+{
+    style().Color = QColor(255, 255, 255);
+}
+
+TkqPanelGrid::~TkqPanelGrid()
+{
+    for (auto& link : m_subLinks)
+        disconnect(link->connection);
+    disconnect(m_masterConnection);
+}
+
+void TkqPanelGrid::setMasterDataSource(MemTable* table)
+{
+    disconnect(m_masterConnection);
+    m_master = table;
+    if (table)
+        m_masterConnection = connect(table, &MemTable::activeChanged, this, &TkqPanelGrid::onMasterActiveChanged);
+}
+
+void TkqPanelGrid::setKqCheckBox(TkqCheckBox* box)
+{
+    disconnect(m_checkAllConnection);
+    m_checkAll = box;
+    if (box)
+        m_checkAllConnection = connect(box, &TkqCheckBox::OnKqClick, this, &TkqPanelGrid::onCheckAllClicked);
+}
+
+void TkqPanelGrid::setGBottomBtn(TkqBtnPanel* pager)
+{
+    m_pager = pager;
+    if (pager && pager->PanelGrid() != this)
+        pager->setPanelGrid(this);
+}
+
+QList<TkqBand*> TkqPanelGrid::masterBands() const
+{
+    QList<TkqBand*> out;
+    for (TkqBand* b = m_firstMaster; b; b = b->BNextBand)
+        out << b;
+    return out;
+}
+
+bool TkqPanelGrid::liveRefreshOn() const
+{
+    for (const auto& link : m_subLinks)
+        if (!link->blocked)
+            return true;
+    return false;
+}
+
+QStringList TkqPanelGrid::templateProblems() const
+{
+    QStringList problems;
+    const TkqBandTemplate* parent = nullptr;
+    int level = 0;
+    for (const TkqBandTemplate* t = m_firstTemplate.get(); t; parent = t, t = t->BSubBand.get(), ++level) {
+        const QString where = QStringLiteral("band level %1: ").arg(level);
+        MemTable* table = t->DataSource;
+        if (!table) {
+            if (level > 0)
+                problems << where + QStringLiteral("no table");
+            continue;
+        }
+        auto need = [&](MemTable* tbl, const QString& field, const QString& role) {
+            if (tbl && !field.isEmpty() && !tbl->hasField(field))
+                problems << where + role + QStringLiteral(" names the missing field ") + field;
+        };
+        need(table, t->GuidField, QStringLiteral("GuidField"));
+        for (const LabelSpec& l : t->labels) {
+            need(table, l.kqFieldName, QStringLiteral("a label"));
+            if (l.sumUsed && l.sumType == kqSum) {
+                if (l.sumSubField.isEmpty())
+                    problems << where + sumFieldMessage();
+                else if (t->BSubBand)
+                    need(t->BSubBand->DataSource, l.sumSubField, QStringLiteral("a sum label"));
+            }
+        }
+        if (parent) {
+            const QList<KeyPair> pairs = keyPairs(t->KeyField, t->KeyFieldParent);
+            if (pairs.isEmpty())
+                problems << where + QStringLiteral("no key fields");
+            for (const KeyPair& k : pairs) {
+                need(table, k.detailField, QStringLiteral("KeyField"));
+                need(parent->DataSource, k.parentField, QStringLiteral("KeyFieldParent"));
+            }
+            if (!t->UserFilter.trimmed().isEmpty()) {
+                QString error;
+                if (!MemTable::parseFilter(t->UserFilter, &error))
+                    problems << where + QStringLiteral("UserFilter: ") + error;
+            }
+        }
+    }
+    return problems;
+}
+
+bool TkqPanelGrid::open()
+{
+    if (!m_master) {
+        m_lastError = QStringLiteral("no master table");
+        return false;
+    }
+    const bool ok = build(m_master, false);
+    for (auto& link : m_subLinks)
+        link->blocked = true;
+    return ok;
+}
+
+bool TkqPanelGrid::ItemsDynamicAppen(MemTable* master)
+{
+    return build(master, false);
+}
+
+void TkqPanelGrid::onMasterActiveChanged(bool active)
+{
+    if (!active) {
+        close();
+        return;
+    }
+    if (!build(m_master, true))
+        return;
+    for (auto& link : m_subLinks)
+        link->blocked = false;
+    if (m_scrollBox) {
+        if (QWidget* head = m_scrollBox->Head())
+            m_scrollBox->ensureWidgetVisible(head, 0, 0);
+        else
+            m_scrollBox->ensureWidgetVisible(this, 0, 0);
+    }
+}
+
+bool TkqPanelGrid::build(MemTable* master, bool fromDataLink)
+{
+    Q_UNUSED(fromDataLink);
+    if (m_building || !master)
+        return false;
+    m_lastError.clear();
+    QStringList blocking = templateProblems();
+    blocking.removeIf([](const QString& p) { return p.endsWith(sumFieldMessage()); });
+    if (!m_firstTemplate->DataSource)
+        m_firstTemplate->DataSource = master;
+    if (!blocking.isEmpty()) {
+        m_lastError = blocking.join(QLatin1Char('\n'));
+        qWarning().noquote() << "panel grid not built:" << m_lastError;
+        return false;
+    }
+
+    m_building = true;
+    BandNameNum = 0;
+    hide();
+    bool ok = true;
+    try {
+        buildBody(master);
+    } catch (const std::exception& e) {
+        ok = false;
+        m_lastError = QString::fromUtf8(e.what());
+    } catch (...) {
+        ok = false;
+        m_lastError = QStringLiteral("a handler of the grid failed");
+    }
+    if (!ok) {
+        // A half-built grid is worse than an empty one: drop what was made and show the grid again.
+        qWarning().noquote() << "panel grid build failed:" << m_lastError;
+        discardClones();
+    }
+    m_building = false;
+    show();
+    fitHeight();
+    emit built();
+    return ok;
+}
+
+void TkqPanelGrid::buildBody(MemTable* master)
+{
+    TkqBandTemplate& t = *m_firstTemplate;
+
+    for (auto& link : m_subLinks)
+        disconnect(link->connection);
+    m_subLinks.clear();
+    for (TkqBandTemplate* level = t.BSubBand.get(); level; level = level->BSubBand.get()) {
+        auto link = std::make_unique<SubLink>();
+        link->level = level;
+        link->table = level->DataSource;
+        SubLink* raw = link.get();
+        if (level->DataSource)
+            link->connection = connect(level->DataSource, &MemTable::fieldChanged, this,
+                                       [this, raw](int row, int column) { onSubFieldChanged(raw, row, column); });
+        m_subLinks.push_back(std::move(link));
+    }
+
+    // Move the templates out of sight; the placement starts from where the master template went.
+    if (t.Top >= 0)
+        t.Top -= t.Height;
+    for (TkqBandTemplate* s = t.BSubBand.get(); s; s = s->BSubBand.get())
+        if (s->Top > 0)
+            s->Top = -s->Height;
+    if (t.Top > 0)
+        t.Top -= t.Height;
+
+    m_prevBand = nullptr;
+    TkqBand* prevMaster = nullptr;
+    int page = 0;
+    if (MaxRow == 0) {
+        master->first();
+        if (m_pager)
+            m_pager->hide();
+    } else {
+        page = pageOfRecord(master->recNo(), MaxRow);
+        if (m_pager) {
+            m_pager->show();
+            m_pager->setPageIndex(page);
+        }
+    }
+    const int startRecNo = master->recNo();
+
+    int n = 1;
+    while (!master->eof()) {
+        TkqBand* b = copyBand(t, n++, nullptr);
+        if (prevMaster)
+            prevMaster->BNextBand = b;
+        else
+            m_firstMaster = b;
+        b->treeButton()->hide();
+        if (t.BSubBand)
+            applySubRules(b, buildSubBands(b, t));
+        b->layoutLines();
+        master->next();
+        prevMaster = b;
+        if (MaxRow != 0 && (master->eof() || master->recNo() > MaxRow * page))
+            break;
+    }
+    // A paged build leaves the master where the page starts, so rebuilding (after a data change, or for the
+    // filter) shows the same page instead of the next one.
+    if (MaxRow != 0 && startRecNo > 0)
+        master->setRecNo(startRecNo);
+
+    for (auto& link : m_subLinks)
+        link->blocked = false;
+    updatePager();
+}
+
+TkqBand* TkqPanelGrid::copyBand(TkqBandTemplate& s, int subIndex, TkqBand* parent)
+{
+    auto* b = new TkqBand(this, &s);
+    b->BandSubIndex = subIndex;
+    if (!s.GuidField.isEmpty() && s.DataSource)
+        b->DataRecordGuid = s.DataSource->fieldByName(s.GuidField).asString();
+    b->BandIndex = BandNameNum;
+    if (ShowID) {
+        b->indexLabel()->setText(QString::number(BandNameNum));
+        b->indexLabel()->adjustSize();
+        b->indexLabel()->show();
+    }
+    ++BandNameNum;
+
+    b->resize(s.Width, s.Height);
+    b->keptHeight = s.Height;
+    PlaceRequest r;
+    if (m_prevBand) {
+        r.previous = {m_prevBand->x(), m_prevBand->y(), m_prevBand->width(), m_prevBand->height(), m_prevBand->BandLevel};
+    } else {
+        const TkqBandTemplate& t = *m_firstTemplate;
+        r.previous = {t.Left, t.Top, t.Width, t.Height, t.BandLevel};
+    }
+    r.previousIsTemplate = m_prevBand == nullptr;
+    r.templateLeft = s.Left;
+    r.width = s.Width;
+    r.height = s.Height;
+    r.level = s.BandLevel;
+    r.spacing = s.spacing;
+    r.gridWidth = width();
+    b->move(placeBand(r));
+    b->buildTop = b->y();
+    b->layoutTreeAndCheck();
+    m_prevBand = b;
+
+    b->BParentBand = parent;
+    appendToChain(b);
+    b->show();
+
+    if (OnAppenBandWithOutItems)
+        OnAppenBandWithOutItems(b);
+    b->ItemsDynamicAppen(s, LBNameNum, ButtonNameNum, ImageNameNum, LineNameNum);
+    if (OnAppenBand)
+        OnAppenBand(b);
+    return b;
+}
+
+void TkqPanelGrid::appendToChain(TkqBand* band)
+{
+    if (!m_chain.isEmpty()) {
+        m_chain.last()->IndexNextBand = band;
+        band->IndexPriorBand = m_chain.last();
+    }
+    band->chainIndex = int(m_chain.size());
+    m_chain.append(band);
+}
+
+TkqBand* TkqPanelGrid::buildSubBands(TkqBand* p, TkqBandTemplate& t)
+{
+    TkqBandTemplate& s = *t.BSubBand;
+    MemTable* d = s.DataSource;
+    MemTable* parentTable = t.DataSource;
+    if (!d || !parentTable)
+        return nullptr;
+
+    // Detail rows are chosen by equality on each key pair, so key values with quotes need no escaping.
+    QList<MemTable::FilterCondition> conditions;
+    if (!s.UserFilter.trimmed().isEmpty()) {
+        const auto user = MemTable::parseFilter(s.UserFilter);
+        if (!user)
+            throw BuildError("UserFilter does not parse");
+        conditions = *user;
+    }
+    for (const KeyPair& k : keyPairs(s.KeyField, s.KeyFieldParent))
+        conditions.append({k.detailField, MemTable::FilterOp::Equal, parentTable->fieldByName(k.parentField).asString()});
+    d->setFiltered(false);
+    d->setFilterConditions(conditions);
+    d->setFiltered(true);
+    p->SubCount = d->recordCount();
+    d->first();
+    if (d->isEmpty())
+        return nullptr;
+
+    TkqBand* first = nullptr;
+    TkqBand* prev = nullptr;
+    int k = 1;
+    while (!d->eof()) {
+        TkqBand* c = copyBand(s, k++, p);
+        if (prev)
+            prev->BNextBand = c;
+        else
+            first = c;
+        c->treeButton()->hide();
+        if (s.BSubBand)
+            applySubRules(c, buildSubBands(c, s));
+        c->layoutLines();
+        updateSums(p, c, d);
+        d->next();
+        prev = c;
+    }
+    return first;
+}
+
+void TkqPanelGrid::applySubRules(TkqBand* b, TkqBand* firstSub)
+{
+    if (firstSub) {
+        b->BSubBand = firstSub;
+        if (b->AutoHeightWihtSub && !m_chain.isEmpty()) {
+            TkqBand* tail = m_chain.last();
+            const int extent = tail->y() + tail->height() - firstSub->y();
+            if (extent < b->height()) {
+                tail->resize(tail->width(), tail->height() + b->height() - extent);
+                tail->layoutLines();
+            } else {
+                b->resize(b->width(), extent);
+            }
+        }
+    } else if (b->SubCount == 0 && b->NextLineOnSubIsEmpty) {
+        b->resize(width() - Leftwidth - Rightwidth, b->height());
+    }
+    b->layoutTreeAndCheck();
+    b->treeButton()->setVisible(firstSub && b->ShowTreeBtn);
+}
+
+void TkqPanelGrid::updateSums(TkqBand* p, TkqBand* c, MemTable* s)
+{
+    for (TkqDBLable* l : p->labels()) {
+        if (!l->sumUsed)
+            continue;
+        if (s->recNo() == 1) {
+            l->FieldValue = QStringLiteral("0");
+            l->sumValue = Money();
+        }
+        switch (l->sumType) {
+        case kqSum:
+            if (s->recordCount() > 0) {
+                if (l->sumSubField.isEmpty()) {
+                    ui::services().messageDlg(sumFieldMessage(), ui::Icon::Warning);
+                    return;
+                }
+                l->sumValue += s->fieldByName(l->sumSubField).asCurrency();
+                l->FieldValue = l->sumValue.toFixed(2);
+            } else {
+                l->FieldValue = QStringLiteral("0");
+            }
+            break;
+        case kqCount:
+            l->FieldValue = QString::number(s->recordCount() > 0 ? s->recordCount() : 0);
+            break;
+        case kqSubsCount:
+            l->FieldValue = QString::number(l->FieldValue.toInt() + c->SubCount);
+            break;
+        case kqSubsSum:
+            if (l->FieldValue.isEmpty())
+                l->FieldValue = QStringLiteral("0");
+            if (!l->sumSubField.isEmpty()) {
+                for (TkqDBLable* sub : c->labels()) {
+                    if (sub->sumSubField != l->sumSubField)
+                        continue;
+                    if (!sub->FieldValue.isEmpty()) {
+                        l->sumValue += sub->sumUsed ? sub->sumValue
+                                                    : Money::parse(QStringView(sub->FieldValue)).value_or(Money());
+                        l->FieldValue = l->sumValue.toFixed(2);
+                    }
+                    break;
+                }
+            }
+            break;
+        }
+        l->refreshCaption();
+    }
+}
+
+void TkqPanelGrid::discardClones()
+{
+    // Bands may be closed from inside their own handlers: hide them now, free them once the event is done.
+    for (TkqBand* b : std::as_const(m_chain)) {
+        b->hide();
+        b->deleteLater();
+    }
+    m_chain.clear();
+    m_firstMaster = nullptr;
+    m_current = nullptr;
+    m_marked = nullptr;
+    m_prevBand = nullptr;
+    m_lastVisible = nullptr;
+}
+
+void TkqPanelGrid::close()
+{
+    discardClones();
+    for (auto& link : m_subLinks)
+        disconnect(link->connection);
+    m_subLinks.clear();
+}
+
+void TkqPanelGrid::onSubFieldChanged(SubLink* link, int row, int column)
+{
+    Q_UNUSED(row);
+    Q_UNUSED(column);
+    if (link->blocked || m_building || !link->level->UpdateOnDataSetChanged || !link->table)
+        return;
+    MemTable* table = link->table;
+    for (TkqBand* b : std::as_const(m_chain)) {
+        if (b->DataSource() != table || !b->UpdateOnDataSetChanged)
+            continue;
+        if (b->DataRecordGuid == table->fieldByName(b->GuidField).asString()) {
+            b->ItemUpdate();
+            return;
+        }
+    }
+}
+
+TkqBand* TkqPanelGrid::GetItems(int index) const
+{
+    for (TkqBand* b : m_chain)
+        if (b->BandIndex == index)
+            return b;
+    return nullptr;
+}
+
+void TkqPanelGrid::TreeExtendedALL()
+{
+    setUpdatesEnabled(false);
+    for (TkqBand* b : std::as_const(m_chain)) {
+        b->move(b->x(), b->buildTop);
+        b->TreeState = kqExtended;
+        b->show();
+        LoadButtonGlyph(b->treeButton(), 6);
+    }
+    fitHeight();
+    setUpdatesEnabled(true);
+}
+
+void TkqPanelGrid::shiftBands(int fromChainIndex, int dy)
+{
+    if (fromChainIndex < 0)
+        return;
+    for (int i = fromChainIndex; i < m_chain.size(); ++i)
+        m_chain[i]->move(m_chain[i]->x(), m_chain[i]->y() + dy);
+}
+
+void TkqPanelGrid::fitHeight()
+{
+    if (LockHeight)
+        return;
+    for (qsizetype i = m_chain.size() - 1; i >= 0; --i) {
+        TkqBand* b = m_chain[i];
+        if (!b->isHidden()) {
+            resize(width(), b->y() + b->height() + 21);
+            return;
+        }
+    }
+    const TkqBandTemplate& t = *m_firstTemplate;
+    resize(width(), t.Top + t.Height + 21);
+}
+
+void TkqPanelGrid::updatePager()
+{
+    if (!m_pager || !m_master)
+        return;
+    if (MaxRow <= 0) {
+        m_pager->hide();
+        return;
+    }
+    const int rc = m_master->recordCount();
+    m_pager->setPageCount(pageCount(rc, MaxRow));
+    const bool last = m_pager->PageCount() == m_pager->PageIndex();
+    const bool first = m_pager->PageIndex() == 1;
+    m_pager->NextBtn()->setEnabled(!last);
+    m_pager->LastBtn()->setEnabled(!last);
+    m_pager->PriorBtn()->setEnabled(!first);
+    m_pager->FirstBtn()->setEnabled(!first);
+    m_pager->setVisible(MaxRow < rc);
+}
+
+}  // namespace kq

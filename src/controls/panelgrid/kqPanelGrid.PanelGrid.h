@@ -1,0 +1,261 @@
+#pragma once
+// The panel grid: shows the records of a master table as cards (bands) cloned from code-built templates,
+// with sub-bands for the detail records of each level, placed absolutely by the grid's flow rule. On a
+// built grid: paging (through TkqBtnPanel), a text filter with restore strips, keyword marking, summary
+// labels, the current band, band check boxes, expand/collapse and the live refresh of edited detail rows.
+
+#include "controls/panelgrid/kqPanelGrid.CtrLib.h"
+#include "controls/panelgrid/kqPanelGrid.Panel.h"
+#include "controls/panelgrid/kqPanelGrid.Pager.h"
+#include "controls/panelgrid/kqPanelGrid.ScrollBox.h"
+#include "controls/panelgrid/kqPanelGrid.Template.h"
+#include "platform/core/MemTable.h"
+
+#include <QList>
+#include <QPointer>
+
+#include <memory>
+#include <vector>
+
+namespace kq {
+
+class TkqPanelGrid;
+
+enum TTreeState { kqExtended = 0, kqClose = 1 };
+
+// The expand/collapse button: flat, with two red frames while hovered.
+class TkqTreeButton : public TKqSpeedButton {
+    Q_OBJECT
+public:
+    explicit TkqTreeButton(QWidget* parent = nullptr);
+    QColor Color;  // TreeBtnColor
+    bool framed() const { return m_framed; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    bool m_framed = false;
+};
+
+class TkqBand : public TkqCustomPanel {
+    Q_OBJECT
+public:
+    TkqBand(TkqPanelGrid* grid, const TkqBandTemplate* tmpl);
+
+    // Record tree
+    const TkqBandTemplate* tmpl() const { return m_tmpl; }
+    MemTable* DataSource() const { return m_tmpl ? m_tmpl->DataSource : nullptr; }
+    QString KeyField, KeyFieldParent;
+    bool IsFirst = false;  // clones are never templates
+    TTreeState TreeState = kqExtended;
+    int BandIndex = 0;
+    int BandSubIndex = 0;
+    int BandLevel = 0;
+    int SubCount = 0;
+    QPointer<TkqBand> BSubBand;
+    QPointer<TkqBand> BNextBand;
+    QPointer<TkqBand> BParentBand;
+    QPointer<TkqBand> IndexNextBand;
+    QPointer<TkqBand> IndexPriorBand;
+    TkqPanelGrid* BGridPanel() const { return m_grid; }
+
+    QString UserData1, UserData2, UserData3, UserData4, UserData5, UserData6, UserData7, UserData8, UserData9,
+        UserData10, UserData11, UserData12, UserData13, UserData14, UserData15, UserData16, UserData17,
+        UserData18, UserData19, UserData20;
+    QString CountUserData1, CountUserData2, CountUserData3, CountUserData4, CountUserData5;
+    QList<QPixmap> ImageList;
+    bool UpdateOnDataSetChanged = false;
+    bool NextLineOnSubIsEmpty = false;
+    bool ShowTreeBtn = false;
+    bool AutoHeightWihtSub = false;
+    bool ShowSubBandOnFilter = false;
+    bool showCheckBtn = false;
+    QColor ClickPanelColor;
+    int ClickPanelHeight = 0;
+    int spacing = 0;
+
+    // Child controls, in chain order (FristLB / NextLB and so on)
+    TkqDBLable* FristLB() const { return m_labels.empty() ? nullptr : m_labels.front(); }
+    TKqSpeedButton* FristButton() const { return m_buttons.empty() ? nullptr : m_buttons.front(); }
+    TkqImage* FristImage() const { return m_images.empty() ? nullptr : m_images.front(); }
+    TkqLine* FristLine() const { return m_lines.empty() ? nullptr : m_lines.front(); }
+    const std::vector<TkqDBLable*>& labels() const { return m_labels; }
+    const std::vector<TKqSpeedButton*>& buttons() const { return m_buttons; }
+    const std::vector<TkqImage*>& images() const { return m_images; }
+    const std::vector<TkqLine*>& lines() const { return m_lines; }
+    QList<TkqBand*> subBands() const;
+    // First label / button / image with this ConstUserData1 tag, or nullptr.
+    TkqDBLable* labelByTag(const QString& tag) const;
+    TKqSpeedButton* buttonByTag(const QString& tag) const;
+    TkqImage* imageByTag(const QString& tag) const;
+
+    TkqTreeButton* treeButton() const { return m_treeBtn; }
+    QLabel* indexLabel() const { return m_indexLabel; }
+    TkqCheckBox* CtlCheckBtn() const { return m_checkBox; }
+
+    // Operations
+    void DoClick() override;
+    void DoDBLClick() override;
+    void DoCtlLBclick();
+    void DoFilterSinglecancel();
+    bool ItemUpdate();
+    void DoMouseEnter() override;
+    void DoMouseLeave() override;
+
+    // Build-time state kept for collapse, filter and TreeExtendedALL
+    int keptHeight = 0;
+    int buildTop = 0;
+    int collapseMove = 0;
+    int filterMove = 0;
+    bool stayedVisible = true;
+    int chainIndex = -1;
+
+    // Copies the template's controls into this band (events fire as each is made).
+    void ItemsDynamicAppen(const TkqBandTemplate& d, int& lbNameNum, int& buttonNameNum, int& imageNameNum,
+                           int& lineNameNum);
+    // Refills the labels from the current record and fires the append events again, guarded.
+    void refillItems(int& lbNameNum, int& buttonNameNum, int& imageNameNum, int& lineNameNum);
+    void layoutTreeAndCheck();
+    void layoutLines();
+
+protected:
+    void Click() override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    QColor backgroundColor() const override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void onCheckBoxClicked();
+
+    TkqPanelGrid* m_grid;
+    const TkqBandTemplate* m_tmpl;
+    std::vector<TkqDBLable*> m_labels;
+    std::vector<TKqSpeedButton*> m_buttons;
+    std::vector<TkqImage*> m_images;
+    std::vector<TkqLine*> m_lines;
+    TkqTreeButton* m_treeBtn = nullptr;
+    QLabel* m_indexLabel = nullptr;
+    TkqCheckBox* m_checkBox = nullptr;
+    friend class TkqPanelGrid;
+};
+
+class TkqPanelGrid : public TkqCustomPanel {
+    Q_OBJECT
+public:
+    explicit TkqPanelGrid(QWidget* parent = nullptr);
+    ~TkqPanelGrid() override;
+
+    // The master template; deeper levels hang on its BSubBand.
+    TkqBandTemplate& gFirstBand() { return *m_firstTemplate; }
+    // The first master clone (what the template's BNextBand was), or nullptr.
+    TkqBand* firstBand() const { return m_firstMaster; }
+    // Every clone in display order (pre-order: a master, its sub-bands each followed by theirs, ...).
+    const QList<TkqBand*>& bands() const { return m_chain; }
+    QList<TkqBand*> masterBands() const;
+    TkqBand* gCurrentlyBand() const { return m_current; }
+    TkqBand* markedBand() const { return m_marked; }
+
+    bool ShowID = false;
+    int Leftwidth = 0, Rightwidth = 0, Topwidth = 0, Bottomwidth = 0;
+    int MaxRow = 0;
+    bool LockHeight = false;
+    TkqPanelGridAppenEvent OnAppenBandWithOutItems;
+    TkqPanelGridAppenEvent OnAppenBand;
+
+    MemTable* MasterDataSource() const { return m_master; }
+    // Watches the table: opening it builds the grid (live refresh on), closing it clears the grid.
+    void setMasterDataSource(MemTable* table);
+    TkqCheckBox* kqCheckBox() const { return m_checkAll; }
+    void setKqCheckBox(TkqCheckBox* box);
+    TkqBtnPanel* gBottomBtn() const { return m_pager; }
+    void setGBottomBtn(TkqBtnPanel* pager);
+    TkqScrollBox* scrollBox() const { return m_scrollBox; }
+
+    // Builds the bands; false (grid shown empty, reason in lastError()) when a template names a field its
+    // table lacks or a form's handler threw. Live refresh stays off after open.
+    bool open();
+    // Frees every clone (deleteLater, so a band's own handler may call it) and the sub data links.
+    void close();
+    bool ItemsDynamicAppen(MemTable* master);
+    QString lastError() const { return m_lastError; }
+    // What is wrong with the templates against their tables (missing fields, a sum without its field).
+    QStringList templateProblems() const;
+
+    TkqBand* GetItems(int index) const;
+    void TreeExtendedALL();
+    void treeCloseALL() {}
+    void DoFilter(const QString& filterValue, int vBandLevel = 0);
+    void Mark(TkqBand* fband, const QString& keyWord, bool markNext);
+    void MarkCanel();
+
+    int LBNameNum = 0, ButtonNameNum = 0, ImageNameNum = 0, LineNameNum = 0;
+    int BandNameNum = 0;
+    bool liveRefreshOn() const;
+    bool isBuilding() const { return m_building; }
+
+    // Called by bands.
+    void bandClicked(TkqBand* band);
+    void bandCheckToggled(TkqBand* band);
+    void shiftBands(int fromChainIndex, int dy);
+    void fitHeight();
+
+signals:
+    void built();
+
+private:
+    struct SubLink {
+        TkqBandTemplate* level = nullptr;
+        QPointer<MemTable> table;
+        bool blocked = true;
+        QMetaObject::Connection connection;
+    };
+
+    bool build(MemTable* master, bool fromDataLink);
+    void buildBody(MemTable* master);
+    TkqBand* copyBand(TkqBandTemplate& s, int subIndex, TkqBand* parent);
+    TkqBand* buildSubBands(TkqBand* p, TkqBandTemplate& t);
+    void applySubRules(TkqBand* band, TkqBand* firstSub);
+    void updateSums(TkqBand* p, TkqBand* c, MemTable* s);
+    void appendToChain(TkqBand* band);
+    void discardClones();
+    void onMasterActiveChanged(bool active);
+    void onSubFieldChanged(SubLink* link, int row, int column);
+    void updatePager();
+    void onCheckAllClicked();
+    void propagateDown(TkqBand* band, bool state);
+    void propagateUp(TkqBand* band);
+    void syncCheckAll();
+    void scrollIntoView(QWidget* w);
+    void filterChain(const QList<TkqBand*>& chain, TkqBand* parent, const QStringList& words, bool& callerFound,
+                     int& h);
+    void closeGaps(TkqBand* parent, int& g);
+    void fireCheck(TkqBand* band, bool perCheck);
+    void makeRestoreStrip(TkqBand* band, int h);
+    friend class TkqScrollBox;
+    friend class TkqBand;
+
+    std::unique_ptr<TkqBandTemplate> m_firstTemplate;
+    QPointer<MemTable> m_master;
+    QMetaObject::Connection m_masterConnection;
+    std::vector<std::unique_ptr<SubLink>> m_subLinks;
+    QList<TkqBand*> m_chain;
+    QPointer<TkqBand> m_firstMaster;
+    QPointer<TkqBand> m_current;
+    QPointer<TkqBand> m_marked;
+    QPointer<TkqCheckBox> m_checkAll;
+    QMetaObject::Connection m_checkAllConnection;
+    QPointer<TkqBtnPanel> m_pager;
+    QPointer<TkqScrollBox> m_scrollBox;
+    QString m_lastError;
+    bool m_building = false;
+    bool m_sumMessageShown = false;
+    // Placement state of a running build
+    TkqBand* m_prevBand = nullptr;  // nullptr: the master template
+    TkqBand* m_lastVisible = nullptr;
+};
+
+}  // namespace kq

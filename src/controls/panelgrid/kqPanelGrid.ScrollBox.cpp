@@ -1,0 +1,112 @@
+#include "controls/panelgrid/kqPanelGrid.ScrollBox.h"
+
+#include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
+
+#include <QEvent>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+namespace kq {
+
+TkqScrollBox::TkqScrollBox(QWidget* parent) : QScrollArea(parent)
+{
+    setWidgetResizable(false);
+    setFrameShape(QFrame::NoFrame);
+    m_content = new QWidget;
+    m_content->setObjectName(QStringLiteral("kqScrollContent"));
+    setWidget(m_content);
+    verticalScrollBar()->setSingleStep(20);
+}
+
+void TkqScrollBox::adopt(QWidget* w)
+{
+    if (!w)
+        return;
+    if (w->parentWidget() != m_content)
+        w->setParent(m_content);
+    w->installEventFilter(this);
+    w->show();
+}
+
+void TkqScrollBox::setHead(QWidget* head)
+{
+    m_head = head;
+    adopt(head);
+    relayout();
+}
+
+void TkqScrollBox::setFooter(QWidget* footer)
+{
+    m_footer = footer;
+    adopt(footer);
+    relayout();
+}
+
+void TkqScrollBox::setPanelGrid(TkqPanelGrid* grid)
+{
+    m_grid = grid;
+    adopt(grid);
+    if (grid)
+        grid->m_scrollBox = this;
+    relayout();
+}
+
+void TkqScrollBox::relayout()
+{
+    if (m_relayouting)
+        return;
+    m_relayouting = true;
+    const int vw = viewport()->width();
+    if (m_grid) {
+        const int left = qMax(0, (vw - m_grid->width()) / 2);
+        m_grid->move(left, m_grid->y());
+        for (QWidget* w : {m_head.data(), m_footer.data()})
+            if (w)
+                w->setGeometry(left, w->y(), m_grid->width(), w->height());
+        if (m_footer)
+            m_footer->move(left, m_grid->y() + m_grid->height() + 1);
+    } else {
+        for (QWidget* w : {m_head.data(), m_footer.data()})
+            if (w)
+                w->move(qMax(0, (vw - w->width()) / 2), w->y());
+    }
+    updateContentSize();
+    m_relayouting = false;
+}
+
+void TkqScrollBox::updateContentSize()
+{
+    int w = viewport()->width();
+    int h = 0;
+    for (QWidget* c : {m_head.data(), static_cast<QWidget*>(m_grid.data()), m_footer.data()}) {
+        if (!c)
+            continue;
+        w = qMax(w, c->x() + c->width());
+        h = qMax(h, c->y() + c->height());
+    }
+    m_content->resize(w, h);
+}
+
+void TkqScrollBox::wheelEvent(QWheelEvent* event)
+{
+    // One notch (120) scrolls 120 pixels; the event is ours, so an outer scroll area does not scroll too.
+    QScrollBar* bar = verticalScrollBar();
+    bar->setValue(bar->value() - event->angleDelta().y());
+    event->accept();
+}
+
+void TkqScrollBox::resizeEvent(QResizeEvent* event)
+{
+    QScrollArea::resizeEvent(event);
+    relayout();
+}
+
+bool TkqScrollBox::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((event->type() == QEvent::Resize || event->type() == QEvent::Move) &&
+        (watched == m_grid || watched == m_head || watched == m_footer))
+        relayout();
+    return QScrollArea::eventFilter(watched, event);
+}
+
+}  // namespace kq

@@ -1,0 +1,248 @@
+// Base panels, band controls and the scroll box, driven offscreen.
+
+#include "GridFixture.h"
+#include "controls/panelgrid/kqPanelGrid.Recs.h"
+
+#include <QMovie>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+#include <gtest/gtest.h>
+
+using namespace kq;
+using namespace gridtest;
+
+namespace {
+
+QImage render(QWidget& w)
+{
+    return w.grab().toImage();
+}
+
+TEST(BasePanel, ZeroBorderWidthPaintsAsOneAndReadsBackOne)
+{
+    TkqBasePanel panel;
+    panel.resize(60, 30);
+    panel.style().Color = QColor(255, 255, 255);
+    panel.style().BorderLine = blLeft | blTop;
+    panel.style().BorderColor = QColor(255, 0, 0);
+    EXPECT_EQ(panel.BorderLineWidthkq(), 0);
+    const QImage img = render(panel);
+    EXPECT_EQ(panel.BorderLineWidthkq(), 1);
+    EXPECT_EQ(img.pixelColor(0, 15), QColor(255, 0, 0));
+    EXPECT_EQ(img.pixelColor(1, 15), QColor(255, 255, 255));
+    EXPECT_EQ(img.pixelColor(30, 0), QColor(255, 0, 0));
+}
+
+TEST(BasePanel, GradientEndsAndZeroWidth)
+{
+    TkqBasePanel panel;
+    panel.resize(50, 10);
+    panel.style().Gradient = true;
+    panel.style().GradientStartColor = QColor(255, 255, 255);
+    panel.style().GradientEndColor = QColor(0, 0, 0);
+    QImage img = render(panel);
+    EXPECT_EQ(img.pixelColor(0, 5), QColor(0, 0, 0)) << "left to right starts with the end colour";
+    EXPECT_EQ(img.pixelColor(49, 5), QColor(255, 255, 255));
+    panel.style().GradientPosition = gpRightToLeft;
+    img = render(panel);
+    EXPECT_EQ(img.pixelColor(0, 5), QColor(255, 255, 255));
+    EXPECT_EQ(img.pixelColor(49, 5), QColor(0, 0, 0));
+    panel.resize(0, 10);
+    EXPECT_NO_FATAL_FAILURE(render(panel));
+}
+
+TEST(BasePanel, PressAndHoverAreStatesThatAlwaysUndo)
+{
+    QWidget host;
+    host.resize(300, 200);
+    auto* panel = new TkqCustomPanel(&host);
+    panel->setGeometry(20, 20, 100, 50);
+    panel->style().ClickColorChange = true;
+    panel->style().GradientStartColor = QColor(1, 1, 1);
+    panel->style().GradientEndColor = QColor(2, 2, 2);
+    panel->style().GradientOnClickColor = QColor(3, 3, 3);
+    host.show();
+
+    panel->DoMouseDown(Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(panel->geometry(), QRect(18, 18, 104, 54));
+    EXPECT_EQ(panel->GradientStartColor(), QColor(3, 3, 3));
+    EXPECT_EQ(panel->GradientOnClickColor(), QColor(1, 1, 1));
+    // A leave between press and release used to leave the colours swapped for good.
+    panel->DoMouseEnter();
+    panel->DoMouseLeave();
+    panel->doMouseUp(Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(panel->geometry(), QRect(20, 20, 100, 50));
+    EXPECT_EQ(panel->GradientStartColor(), QColor(1, 1, 1));
+    EXPECT_EQ(panel->GradientEndColor(), QColor(2, 2, 2));
+    EXPECT_EQ(panel->GradientOnClickColor(), QColor(3, 3, 3));
+
+    panel->DoMouseEnter();
+    EXPECT_EQ(panel->GradientStartColor(), QColor(2, 2, 2));
+    EXPECT_EQ(panel->GradientEndColor(), QColor(1, 1, 1));
+    panel->DoMouseEnter();  // a child passing its hover on again changes nothing
+    panel->DoMouseLeave();
+    panel->DoMouseEnter();
+    panel->DoMouseLeave();
+    EXPECT_EQ(panel->GradientStartColor(), QColor(1, 1, 1));
+    EXPECT_EQ(panel->GradientEndColor(), QColor(2, 2, 2));
+}
+
+TEST(BasePanel, HotLineOnlyWhileHoveredAndEnabled)
+{
+    TkqCustomPanel panel;
+    panel.resize(40, 20);
+    panel.style().Color = QColor(255, 255, 255);
+    panel.style().BottomLimeColor = QColor(0, 0, 255);
+    panel.DoMouseEnter();
+    EXPECT_EQ(render(panel).pixelColor(10, 19), QColor(255, 255, 255)) << "BottomLime off";
+    panel.style().BottomLime = true;
+    EXPECT_EQ(render(panel).pixelColor(10, 19), QColor(0, 0, 255));
+    panel.DoMouseLeave();
+    EXPECT_EQ(render(panel).pixelColor(10, 19), QColor(255, 255, 255));
+}
+
+TEST(BandControls, LabelShowsCaptionThenValueAndParentHotLightsTheBand)
+{
+    auto orders = makeTable(orderFields(), orderRows(1));
+    TkqPanelGrid grid;
+    grid.resize(400, 100);
+    TkqBandTemplate& m = masterTemplate(grid, orders.get(), QRect(0, 0, 400, 40), 0);
+    m.style.Color = QColor(255, 255, 255);
+    m.style.BottomLime = true;
+    m.style.BottomLimeColor = QColor(255, 0, 0);
+    LabelSpec& vin = m.addLabel(QRect(10, 5, 250, 20));
+    vin.kqFieldName = QStringLiteral("VIN");
+    vin.FieldCaption = QStringLiteral("车架号码：");
+    vin.ParentHot = true;
+    vin.FontColor = QColor(0, 0, 128);
+    ASSERT_TRUE(grid.open());
+    TkqBand* b = grid.firstBand();
+    TkqDBLable* l = b->labels().at(0);
+    EXPECT_EQ(l->text(), QStringLiteral("车架号码：LSVAB4180E2000001"));
+
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QCoreApplication::sendEvent(l, &enter);
+    EXPECT_TRUE(b->isHot());
+    EXPECT_EQ(render(*b).pixelColor(300, 39), QColor(255, 0, 0));
+    EXPECT_EQ(l->palette().color(QPalette::WindowText), QColor(0, 0, 128)) << "the label keeps its colour";
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(l, &leave);
+    EXPECT_FALSE(b->isHot());
+}
+
+TEST(BandControls, LabelShowsMarkupAsPlainText)
+{
+    TkqDBLable l;
+    l.FieldValue = QStringLiteral("<b>12</b>");
+    l.refreshCaption();
+    EXPECT_EQ(l.textFormat(), Qt::PlainText);
+}
+
+TEST(BandControls, CheckBoxReportsOnlyTheUsersToggles)
+{
+    TkqCheckBox box;
+    QList<bool> seen;
+    QObject::connect(&box, &TkqCheckBox::OnKqClick, [&] { seen << box.Checked(); });
+    box.setChecked(true);
+    box.setState(Qt::Unchecked);
+    EXPECT_TRUE(seen.isEmpty());
+    box.show();
+    QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(5, box.height() / 2));
+    EXPECT_EQ(seen, QList<bool>{true}) << "once, with the new state already visible";
+
+    box.setChecked(false);
+    box.setAllowGrayed(true);
+    QList<Qt::CheckState> states;
+    for (int i = 0; i < 3; ++i) {
+        box.click();
+        states << box.State();
+    }
+    EXPECT_EQ(states, (QList<Qt::CheckState>{Qt::PartiallyChecked, Qt::Checked, Qt::Unchecked}));
+    EXPECT_FALSE(box.Checked());
+}
+
+TEST(BandControls, ImageKeepsItsPictureWithoutAnImageList)
+{
+    auto orders = makeTable(orderFields(), orderRows(1));
+    TkqPanelGrid grid;
+    grid.resize(400, 100);
+    TkqBandTemplate& m = masterTemplate(grid, orders.get(), QRect(0, 0, 400, 40), 0);
+    QPixmap own(16, 16);
+    own.fill(Qt::green);
+    m.addImage(QRect(5, 5, 16, 16)).Picture = own;
+    ASSERT_TRUE(grid.open());
+    TkqImage* img = grid.firstBand()->images().at(0);
+    img->setImageIndex(3);
+    EXPECT_EQ(img->ImageIndex(), 3);
+    EXPECT_EQ(img->pixmap().toImage().pixelColor(8, 8), QColor(Qt::green));
+
+    QImage listed(16, 16, QImage::Format_RGB32);
+    listed.fill(Qt::white);
+    for (int y = 4; y < 12; ++y)
+        for (int x = 4; x < 12; ++x)
+            listed.setPixelColor(x, y, QColor(Qt::blue));
+    grid.firstBand()->ImageList = {own, QPixmap::fromImage(listed)};
+    img->setImageIndex(1);
+    const QImage shown = img->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(shown.pixelColor(8, 8), QColor(Qt::blue));
+    EXPECT_EQ(shown.pixelColor(1, 1).alpha(), 0) << "the top-left colour becomes transparent";
+}
+
+TEST(BandControls, UserGifAnimatesTheLinkMarker)
+{
+    TkqImage img;
+    img.setUserGif(true);
+    ASSERT_TRUE(img.gifMovie());
+    EXPECT_TRUE(img.gifMovie()->isValid());
+    EXPECT_EQ(img.gifMovie()->currentImage().size(), QSize(26, 26));
+    EXPECT_EQ(img.gifMovie()->state(), QMovie::Running);
+    EXPECT_GT(img.gifMovie()->frameCount(), 1);
+}
+
+TEST(ScrollBox, WheelNotchScrolls120AndStaysInside)
+{
+    QScrollArea outer;
+    outer.resize(400, 300);
+    auto* outerContent = new QWidget;
+    outerContent->resize(380, 2000);
+    auto* box = new TkqScrollBox(outerContent);
+    box->setGeometry(0, 0, 360, 250);
+    auto* grid = new TkqPanelGrid;
+    grid->resize(300, 3000);
+    box->setPanelGrid(grid);
+    outer.setWidget(outerContent);
+    outer.show();
+    QWheelEvent wheel(QPointF(50, 50), box->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(box->viewport(), &wheel);
+    EXPECT_EQ(box->verticalScrollBar()->value(), 120);
+    EXPECT_EQ(outer.verticalScrollBar()->value(), 0);
+}
+
+TEST(ScrollBox, CentresTheGridAndLinesUpHeadAndFooter)
+{
+    TkqScrollBox box;
+    box.resize(800, 400);
+    auto* head = new TBasePanel;
+    head->resize(100, 30);
+    auto* footer = new TBasePanel;
+    footer->resize(100, 30);
+    auto* grid = new TkqPanelGrid;
+    grid->setGeometry(0, 30, 500, 200);
+    box.setHead(head);
+    box.setFooter(footer);
+    box.setPanelGrid(grid);
+    box.show();
+    const int left = (box.viewport()->width() - 500) / 2;
+    EXPECT_EQ(grid->x(), left);
+    EXPECT_EQ(head->geometry(), QRect(left, 0, 500, 30));
+    EXPECT_EQ(footer->geometry(), QRect(left, 231, 500, 30));
+    grid->resize(500, 350);
+    EXPECT_EQ(footer->y(), 30 + 350 + 1) << "the footer follows the grid's bottom";
+    EXPECT_EQ(box.content()->height(), 30 + 350 + 1 + 30);
+}
+
+}  // namespace
