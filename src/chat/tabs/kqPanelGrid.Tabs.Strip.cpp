@@ -1,0 +1,455 @@
+#include "chat/tabs/kqPanelGrid.Tabs.Strip.h"
+
+#include "chat/tabs/kqPanelGrid.Tabs.Paint.h"
+#include "chat/tabs/kqPanelGrid.Tabs.h"
+
+#include <QCollator>
+#include <QDebug>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <exception>
+
+namespace kq {
+
+// ---------------------------------------------------------------------------------------------------------------
+// Common state
+
+Tkqstripchild::Tkqstripchild(Tkqcustomtabcontrol* tabcontrol) : QWidget(tabcontrol), Ftabcontrol(tabcontrol)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void Tkqstripchild::setFramecolor(const QColor& c)
+{
+    if (c == Fframecolor)
+        return;
+    Fframecolor = c;
+    update();
+}
+
+void Tkqstripchild::enterEvent(QEnterEvent* e)
+{
+    Fmouseover = true;
+    update();
+    QWidget::enterEvent(e);
+}
+
+void Tkqstripchild::leaveEvent(QEvent* e)
+{
+    Fmouseover = false;
+    update();
+    QWidget::leaveEvent(e);
+}
+
+QColor Tkqstripchild::symbolColor(bool enabled) const
+{
+    const QColor symbol = Ftabcontrol->Buttonsymbolcolor();
+    if (isDefault(symbol))
+        return Defaultsymbolcolor(enabled);
+    if (enabled)
+        return symbol;
+    const QColor disabled = Ftabcontrol->Buttonsymbolcolordisabled();
+    return isDefault(disabled) ? Defaultsymbolcolor(false) : disabled;
+}
+
+static Tkqbuttonface faceFor(const Tkqcustomtabcontrol* c, bool enabled, bool hover, bool down)
+{
+    return Stripbuttonface(c->Buttoncolor(), c->Buttoncolordisabled(), c->Usegradients(), enabled, hover, down);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Scroll arrows
+
+Tkqtabscroller::Tkqtabscroller(Tkqcustomtabcontrol* tabcontrol) : Tkqstripchild(tabcontrol)
+{
+    setObjectName(QStringLiteral("Tkqtabscroller"));
+}
+
+void Tkqtabscroller::setOrientation(Qt::Orientation o)
+{
+    if (o == Forientation)
+        return;
+    Forientation = o;
+    update();
+}
+
+QRect Tkqtabscroller::Halfrect(Tkqtabscrollerbtn half) const
+{
+    const int w = width(), h = height();
+    if (Forientation == Qt::Horizontal) {
+        const int left = w / 2 + 1;
+        return half == Tkqtabscrollerbtn::Sbdownleft ? QRect(0, 0, left, h) : QRect(left - 1, 0, w - left + 1, h);
+    }
+    const int lower = h / 2 + 1;
+    return half == Tkqtabscrollerbtn::Sbdownleft ? QRect(0, h - lower, w, lower) : QRect(0, 0, w, h - lower + 1);
+}
+
+Tkqtabscrollerbtn Tkqtabscroller::Halfat(QPoint pos) const
+{
+    if (!rect().contains(pos))
+        return Tkqtabscrollerbtn::Sbnone;
+    if (Forientation == Qt::Horizontal)
+        return pos.x() >= width() / 2 ? Tkqtabscrollerbtn::Sbupright : Tkqtabscrollerbtn::Sbdownleft;
+    return pos.y() <= height() / 2 ? Tkqtabscrollerbtn::Sbupright : Tkqtabscrollerbtn::Sbdownleft;
+}
+
+void Tkqtabscroller::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const QColor frame = Lighter(Fframecolor, 30);
+    for (Tkqtabscrollerbtn half : {Tkqtabscrollerbtn::Sbdownleft, Tkqtabscrollerbtn::Sbupright}) {
+        const bool enabled = Ftabcontrol->Scrollerhalfenabled(half == Tkqtabscrollerbtn::Sbdownleft);
+        const bool down = Fdown && Fpressedhalf == half;
+        const bool hover = Fhoverhalf == half && Fmouseover;
+        const QRect r = Halfrect(half);
+        Drawstripbuttonface(p, r, faceFor(Ftabcontrol, enabled, hover, down), frame);
+        Tkqarrow arrow;
+        if (Forientation == Qt::Horizontal)
+            arrow = half == Tkqtabscrollerbtn::Sbdownleft ? Tkqarrow::Left : Tkqarrow::Right;
+        else
+            arrow = half == Tkqtabscrollerbtn::Sbdownleft ? Tkqarrow::Down : Tkqarrow::Up;
+        Drawarrow(p, down ? r.translated(1, 1) : r, arrow, symbolColor(enabled));
+    }
+}
+
+void Tkqtabscroller::click(Tkqtabscrollerbtn half)
+{
+    if (half == Tkqtabscrollerbtn::Sbdownleft)
+        emit Ondownleftclick();
+    else if (half == Tkqtabscrollerbtn::Sbupright)
+        emit Onuprightclick();
+}
+
+void Tkqtabscroller::mousePressEvent(QMouseEvent* e)
+{
+    Fpressedhalf = Halfat(e->position().toPoint());
+    if (Fpressedhalf == Tkqtabscrollerbtn::Sbnone)
+        return;
+    Fpressed = true;
+    Fdown = true;
+    if (!Frepeattimer) {
+        Frepeattimer = new QTimer(this);
+        connect(Frepeattimer, &QTimer::timeout, this, &Tkqtabscroller::Timertick);
+    }
+    Frepeattimer->setInterval(400);
+    Frepeattimer->start();
+    update();
+}
+
+void Tkqtabscroller::Timertick()
+{
+    if (Frepeattimer)
+        Frepeattimer->setInterval(100);
+    if (!Fdown || !Fpressed)
+        return;
+    try {
+        click(Fpressedhalf);
+    } catch (const std::exception& ex) {
+        // A failing click must not keep repeating nor escape the event loop.
+        if (Frepeattimer)
+            Frepeattimer->stop();
+        qWarning() << "tab scroller:" << ex.what();
+    } catch (...) {
+        if (Frepeattimer)
+            Frepeattimer->stop();
+        qWarning() << "tab scroller: click failed";
+    }
+}
+
+void Tkqtabscroller::mouseMoveEvent(QMouseEvent* e)
+{
+    const QPoint pos = e->position().toPoint();
+    if (Fpressed) {
+        const bool down = Halfrect(Fpressedhalf).contains(pos) && rect().contains(pos);
+        if (down != Fdown) {
+            Fdown = down;
+            update();
+        }
+        return;
+    }
+    if (!Fmouseover) {
+        Fmouseover = rect().contains(pos);
+        update();
+    }
+    const Tkqtabscrollerbtn hover = Halfat(pos);
+    if (hover != Fhoverhalf) {
+        Fhoverhalf = hover;
+        update();
+    }
+}
+
+void Tkqtabscroller::mouseReleaseEvent(QMouseEvent*)
+{
+    if (Frepeattimer)
+        Frepeattimer->stop();
+    if (!Fpressed)
+        return;
+    Fpressed = false;
+    if (Fdown) {
+        Fdown = false;
+        click(Fpressedhalf);
+        update();
+    }
+}
+
+void Tkqtabscroller::leaveEvent(QEvent* e)
+{
+    Fhoverhalf = Tkqtabscrollerbtn::Sbnone;
+    Tkqstripchild::leaveEvent(e);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Window buttons
+
+Tkqtabcontrolclosebutton::Tkqtabcontrolclosebutton(Tkqcustomtabcontrol* tabcontrol, int buttontype)
+    : Tkqstripchild(tabcontrol), Fbuttontype(buttontype)
+{
+}
+
+void Tkqtabcontrolclosebutton::setButtontype(int t)
+{
+    if (t == Fbuttontype)
+        return;
+    Fbuttontype = t;
+    update();
+}
+
+void Tkqtabcontrolclosebutton::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    Drawstripbuttonface(p, rect(), faceFor(Ftabcontrol, isEnabled(), Fmouseover, Fdown), Lighter(Fframecolor, 30));
+    if (Fbuttontype == 0) {
+        const QRect box = rect().adjusted(4, 4, -4, -4);
+        Drawclosecross(p, Fdown ? box.translated(1, 1) : box, symbolColor(isEnabled()));
+    } else {
+        Drawwindowglyph(p, rect(), Fbuttontype);
+    }
+}
+
+void Tkqtabcontrolclosebutton::mousePressEvent(QMouseEvent*)
+{
+    Fpressed = true;
+    Fdown = true;
+    update();
+}
+
+void Tkqtabcontrolclosebutton::mouseMoveEvent(QMouseEvent* e)
+{
+    const bool inside = rect().contains(e->position().toPoint());
+    if (Fpressed) {
+        if (inside != Fdown) {
+            Fdown = inside;
+            update();
+        }
+    } else if (!Fmouseover && inside) {
+        Fmouseover = true;
+        update();
+    }
+}
+
+void Tkqtabcontrolclosebutton::mouseReleaseEvent(QMouseEvent*)
+{
+    if (!Fpressed)
+        return;
+    Fpressed = false;
+    if (Fdown) {
+        Fdown = false;
+        update();
+        emit Onclose();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Close button on the current tab
+
+Tkqactivetabclosebutton::Tkqactivetabclosebutton(Tkqcustomtabcontrol* tabcontrol) : Tkqstripchild(tabcontrol)
+{
+    setObjectName(QStringLiteral("Tkqactivetabclosebutton"));
+    setAttribute(Qt::WA_NoSystemBackground);
+}
+
+void Tkqactivetabclosebutton::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    QRect box = rect();
+    if (Fdown)
+        box.translate(1, 1);
+    if (Fmouseover) {
+        Drawstripbuttonface(p, rect(), faceFor(Ftabcontrol, true, true, Fdown), Fframecolor);
+        Drawclosecross(p, box, Ftabcontrol->Tabcolors().Highlightbar);
+    } else {
+        const QColor symbol = Ftabcontrol->Buttonsymbolcolor();
+        Drawclosecross(p, box, isDefault(symbol) ? Fframecolor : symbol);
+    }
+}
+
+void Tkqactivetabclosebutton::mousePressEvent(QMouseEvent* e)
+{
+    if (e->button() != Qt::LeftButton)
+        return;
+    Fpressed = true;
+    Fdown = true;
+    update();
+}
+
+void Tkqactivetabclosebutton::mouseMoveEvent(QMouseEvent* e)
+{
+    const bool inside = rect().contains(e->position().toPoint());
+    if (Fpressed && inside != Fdown) {
+        Fdown = inside;
+        update();
+    }
+}
+
+void Tkqactivetabclosebutton::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (!Fpressed)
+        return;
+    Fpressed = false;
+    if (Fdown) {
+        Fdown = false;
+        Fmouseover = rect().contains(e->position().toPoint());
+        update();
+        emit Onclose();  // may close the tab and hide this button
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Tab menu
+
+std::vector<Tkqtabmenuentry> Tabmenuentries(const Tkqtabdatalist& tabs, bool sorted, int tabindex)
+{
+    std::vector<Tkqtabmenuentry> out;
+    for (int i = 0; i < tabs.Count(); ++i) {
+        const Tkqtabdata* t = tabs.Getitem(i);
+        if (!t->Visible)
+            continue;
+        Tkqtabmenuentry e;
+        e.Caption = t->Caption;
+        e.Enabled = t->Enabled;
+        e.Checked = i == tabindex;
+        e.Hint = t->Hint;
+        e.Imageindex = (!t->Enabled && t->Disabledindex != -1) ? t->Disabledindex : t->Imageindex;
+        e.Tag = i;
+        out.push_back(e);
+    }
+    if (sorted) {
+        QCollator collator;
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        std::stable_sort(out.begin(), out.end(), [&](const Tkqtabmenuentry& a, const Tkqtabmenuentry& b) {
+            return collator.compare(a.Caption, b.Caption) < 0;
+        });
+    }
+    return out;
+}
+
+Tkqtabmenubutton::Tkqtabmenubutton(Tkqcustomtabcontrol* tabcontrol) : Tkqstripchild(tabcontrol)
+{
+    setObjectName(QStringLiteral("Tkqtabmenubutton"));
+}
+
+void Tkqtabmenubutton::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    Drawstripbuttonface(p, rect(), faceFor(Ftabcontrol, isEnabled(), Fmouseover, Fdown), Lighter(Fframecolor, 30));
+    Tkqarrow arrow = Tkqarrow::Down;
+    switch (Ftabcontrol->Taborientation()) {
+    case Tkqtaborientation::Totop: arrow = Tkqarrow::Down; break;
+    case Tkqtaborientation::Toleft: arrow = Tkqarrow::Right; break;
+    case Tkqtaborientation::Tobottom: arrow = Tkqarrow::Up; break;
+    case Tkqtaborientation::Toright: arrow = Tkqarrow::Left; break;
+    }
+    Drawarrow(p, Fdown ? rect().translated(1, 1) : rect(), arrow, symbolColor(isEnabled()));
+}
+
+void Tkqtabmenubutton::mousePressEvent(QMouseEvent*)
+{
+    Fpressed = true;
+    Fdown = true;
+    update();
+}
+
+void Tkqtabmenubutton::mouseMoveEvent(QMouseEvent* e)
+{
+    const bool inside = rect().contains(e->position().toPoint());
+    if (Fpressed && inside != Fdown) {
+        Fdown = inside;
+        update();
+    } else if (!Fpressed && !Fmouseover && inside) {
+        Fmouseover = true;
+        update();
+    }
+}
+
+void Tkqtabmenubutton::mouseReleaseEvent(QMouseEvent*)
+{
+    if (!Fpressed)
+        return;
+    Fpressed = false;
+    if (Fdown) {
+        Fdown = false;
+        update();
+        Displaymenu();
+    }
+}
+
+QPoint Tkqtabmenubutton::Preparemenu()
+{
+    if (!Fmenu)
+        Fmenu = new QMenu(this);
+    Fmenu->clear();
+    const auto& images = Ftabcontrol->Images();
+    QPointer<Tkqcustomtabcontrol> control(Ftabcontrol);
+    for (const Tkqtabmenuentry& e :
+         Tabmenuentries(Ftabcontrol->Tabdatalist(), Ftabcontrol->Sorttabmenu(), Ftabcontrol->Tabindex())) {
+        QAction* a = Fmenu->addAction(e.Caption);
+        a->setEnabled(e.Enabled);
+        a->setCheckable(e.Checked);
+        a->setChecked(e.Checked);
+        a->setToolTip(e.Hint);
+        a->setData(e.Tag);
+        if (e.Imageindex >= 0 && e.Imageindex < images.size())
+            a->setIcon(QIcon(images.at(e.Imageindex)));
+        const int tag = e.Tag;
+        connect(a, &QAction::triggered, this, [control, tag] {
+            if (control)
+                control->setTabindex(tag);
+        });
+    }
+    const bool rev = Ftabcontrol->Tabsequence() == Tkqtabsequence::Tsreverse;
+    QPoint at;
+    bool rightAligned = false;
+    switch (Ftabcontrol->Taborientation()) {
+    case Tkqtaborientation::Totop:
+        at = rev ? QPoint(0, height()) : QPoint(width() - 1, height());
+        rightAligned = !rev;
+        break;
+    case Tkqtaborientation::Toleft:
+        at = QPoint(width(), 0);
+        break;
+    case Tkqtaborientation::Tobottom:
+        at = rev ? QPoint(0, 0) : QPoint(width(), 0);
+        rightAligned = !rev;
+        break;
+    case Tkqtaborientation::Toright:
+        at = QPoint(0, 0);
+        rightAligned = true;
+        break;
+    }
+    QPoint global = mapToGlobal(at);
+    if (rightAligned)
+        global.rx() -= Fmenu->sizeHint().width();
+    return global;
+}
+
+void Tkqtabmenubutton::Displaymenu()
+{
+    const QPoint at = Preparemenu();
+    Fmenu->popup(at);
+}
+
+}  // namespace kq

@@ -1,0 +1,132 @@
+// Review pictures of the tab control in the configurations the chat uses, plus the other orientations and outline
+// styles. They are checked by eye; the assertions only make sure the picture was written.
+
+#include "TabControlFixture.h"
+
+#include "DialogDriver.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+using namespace kq;
+using tabtest::TestTabs;
+
+namespace {
+
+const QColor pageColor = ui::bgrColor(16577257);
+
+void colourPages(TestTabs& c)
+{
+    for (int i = 0; i < c.Tabcount(); ++i)
+        c.tab(i).Color = QColor(255, 255, 255);
+}
+
+// A page inside the card, so the pictures show the control as the window will.
+QLabel* addPage(TestTabs& c, const QString& text)
+{
+    auto* page = new QLabel(text, &c);
+    page->setAlignment(Qt::AlignCenter);
+    page->setStyleSheet(QStringLiteral("color: #6a7a8c;"));
+    page->setFont(tabtest::tabFont());
+    return page;
+}
+
+}  // namespace
+
+TEST(TabScreenshots, ChatWindowStripMultiRowHotTabAndHint)
+{
+    TestTabs c;
+    tabtest::configureChat(c);
+    c.resize(780, 200);
+    c.addTabs({"华东汽配", "京城汽车配件", "Service", "广州恒通", "A&B 汽配", "上海大众 4S 店", "杭州远航", "南京顺达汽配", "苏州新锐",
+               "成都蓉城汽配", "重庆山城", "西安秦川配件"});
+    c.tab(4).Caption = Tkqcustomtabcontrol::Datacaption(QStringLiteral("A&B 汽配"));
+    colourPages(c);
+    c.tab(6).Msghint = true;
+    c.tab(9).Msghint = true;
+    c.setTabindex(3);
+    addPage(c, QStringLiteral("会话内容"));
+    c.show();
+    tabtest::settle();
+    ASSERT_GE(c.Layout().Rowextent(), 2);
+    // Hover a tab of the front row.
+    QTest::mouseMove(&c, c.tabCenter(1));
+    tabtest::settle();
+    EXPECT_EQ(c.Hottrackindex(), 1);
+    EXPECT_TRUE(testsupport::saveScreenshot(&c, QStringLiteral("chat_tabs_chat_strip")));
+}
+
+TEST(TabScreenshots, ChatWindowSingleRowWithDropMarker)
+{
+    TestTabs c;
+    tabtest::configureChat(c);
+    c.resize(780, 140);
+    c.addTabs({"华东汽配", "京城汽车配件", "广州恒通", "杭州远航"});
+    colourPages(c);
+    c.tab(3).Msghint = true;
+    c.setTabindex(0);
+    c.show();
+    tabtest::settle();
+    const QPoint from = c.tabCenter(0);
+    QTest::mousePress(&c, Qt::LeftButton, {}, from);
+    QTest::mouseMove(&c, from + QPoint(20, 0));
+    QTest::mouseMove(&c, c.tabCenter(2));
+    ASSERT_TRUE(c.Dragging());
+    EXPECT_TRUE(testsupport::saveScreenshot(&c, QStringLiteral("chat_tabs_chat_drag")));
+    QTest::mouseRelease(&c, Qt::LeftButton, {}, c.tabCenter(2));
+}
+
+TEST(TabScreenshots, SidePanelSingleRow)
+{
+    TestTabs c;
+    tabtest::configureSidePanel(c);
+    c.resize(295, 220);
+    c.addTabs({"参与人员", "单据信息", "共享文件", "消息记录"});
+    for (int i = 0; i < 4; ++i)
+        c.tab(i).Color = pageColor;
+    c.setTabindex(0);
+    addPage(c, QStringLiteral("参与人员"));
+    c.show();
+    tabtest::settle();
+    EXPECT_FALSE(c.Layout().Scrollerneeded()) << "the four pages fit the panel";
+    EXPECT_TRUE(testsupport::saveScreenshot(&c, QStringLiteral("chat_tabs_side_panel")));
+
+    c.resize(200, 220);
+    tabtest::settle();
+    ASSERT_TRUE(c.Layout().Scrollerneeded());
+    EXPECT_TRUE(testsupport::saveScreenshot(&c, QStringLiteral("chat_tabs_side_panel_scrolled")));
+}
+
+TEST(TabScreenshots, OrientationsAndStyles)
+{
+    QWidget sheet;
+    sheet.setStyleSheet(QStringLiteral("background: #f0f0f0;"));
+    auto* grid = new QGridLayout(&sheet);
+    const std::pair<Tkqtaborientation, Tkqtabstyle> cells[] = {
+        {Tkqtaborientation::Totop, Tkqtabstyle::Tssingleslant},   {Tkqtaborientation::Tobottom, Tkqtabstyle::Tsdoubleslant},
+        {Tkqtaborientation::Toleft, Tkqtabstyle::Tscutcorner},    {Tkqtaborientation::Toright, Tkqtabstyle::Tsbackslant},
+        {Tkqtaborientation::Totop, Tkqtabstyle::Tssquarecorners}, {Tkqtaborientation::Tobottom, Tkqtabstyle::Tsroundcorners},
+    };
+    int n = 0;
+    for (const auto& [o, s] : cells) {
+        auto* c = new TestTabs;
+        c->setFont(tabtest::tabFont());
+        c->setTaborientation(o);
+        c->setTabstyle(s);
+        c->setSoftcorners(n % 2 == 0);
+        c->setBackgroundcolor(QColor(240, 240, 240));
+        c->setEndcolor(QColor(240, 240, 240));
+        c->setShowmenubutton(true);
+        c->addTabs({"订单", "发货单", "退货", "账户"});
+        c->tab(2).Enabled = false;
+        c->setTabindex(1);
+        c->setMinimumSize(300, 160);
+        grid->addWidget(c, n / 2, n % 2);
+        ++n;
+    }
+    sheet.resize(640, 520);
+    sheet.show();
+    tabtest::settle();
+    EXPECT_TRUE(testsupport::saveScreenshot(&sheet, QStringLiteral("chat_tabs_orientations")));
+}
