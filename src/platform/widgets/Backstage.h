@@ -1,0 +1,64 @@
+#pragma once
+// The backstage view the ribbon's application button opens: a full-window page with a coloured list of tab
+// sheets (and commands such as "退出系统") on the left and the chosen sheet on the right.
+
+#include <QColor>
+#include <QList>
+#include <QWidget>
+
+class QPushButton;
+class QStackedWidget;
+class QVBoxLayout;
+class QLabel;
+
+namespace ui {
+
+class Backstage : public QWidget {
+    Q_OBJECT
+public:
+    // The view covers `host` while open and follows its size.
+    explicit Backstage(QWidget* host);
+
+    void setAccentColor(const QColor& color);
+    // Adds a tab sheet; returns its index.
+    int addPage(const QString& caption, QWidget* content);
+    // Adds a command button after the tab sheets.
+    QPushButton* addCommand(const QString& caption);
+
+    int count() const { return int(m_tabButtons.size()); }
+    int currentIndex() const { return m_current; }
+    void setCurrentIndex(int index);
+    QWidget* page(int index) const;
+    QPushButton* tabButton(int index) const { return m_tabButtons.value(index); }
+    QStringList captions() const;
+
+    void open();
+    void close();
+    bool isOpen() const { return isVisible(); }
+
+signals:
+    void opened();
+    void closed();
+    void currentChanged(int index);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void restyle();
+
+    QWidget* m_host;
+    QColor m_accent;
+    QWidget* m_side = nullptr;
+    QVBoxLayout* m_sideLayout = nullptr;
+    int m_commandInsert = 0;
+    QPushButton* m_back = nullptr;
+    QLabel* m_title = nullptr;
+    QStackedWidget* m_stack = nullptr;
+    QList<QPushButton*> m_tabButtons;
+    QList<QPushButton*> m_commands;
+    int m_current = -1;
+};
+
+}  // namespace ui

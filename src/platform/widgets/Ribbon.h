@@ -1,0 +1,170 @@
+#pragma once
+// The main window's ribbon: a row of tabs (with the application button and the quick-access bar), a page of
+// groups per tab with large and small buttons, and coloured context tabs that the active MDI child merges in.
+// Buttons are bound to QActions, so a merged context tab drives the child's own actions.
+
+#include <QColor>
+#include <QFrame>
+#include <QList>
+#include <QPointer>
+#include <QRect>
+#include <QWidget>
+
+class QAction;
+class QStackedWidget;
+class QToolButton;
+class QHBoxLayout;
+class QGridLayout;
+
+namespace ui {
+
+struct RibbonItem {
+    QAction* action = nullptr;
+    bool large = true;
+};
+
+struct RibbonGroupSpec {
+    QString caption;
+    QList<RibbonItem> items;
+};
+
+struct RibbonTabSpec {
+    QString caption;
+    QList<RibbonGroupSpec> groups;
+};
+
+// What an MDI child offers the main ribbon while it is active.
+class IRibbonProvider {
+public:
+    virtual ~IRibbonProvider() = default;
+    virtual QString ribbonDocumentName() const = 0;
+    virtual QList<RibbonTabSpec> ribbonTabs() const = 0;
+};
+
+class RibbonGroup : public QFrame {
+    Q_OBJECT
+public:
+    explicit RibbonGroup(const QString& caption, QWidget* parent = nullptr);
+
+    QString caption() const { return m_caption; }
+    QToolButton* addLargeButton(QAction* action);
+    QToolButton* addSmallButton(QAction* action);
+    QList<QToolButton*> buttons() const { return m_buttons; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_caption;
+    QHBoxLayout* m_row = nullptr;
+    QGridLayout* m_smallColumn = nullptr;  // three small buttons stack in one column
+    int m_smallCount = 0;
+    QList<QToolButton*> m_buttons;
+};
+
+class RibbonPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit RibbonPage(const QString& caption, QWidget* parent = nullptr);
+
+    QString caption() const { return m_caption; }
+    RibbonGroup* addGroup(const QString& caption);
+    QList<RibbonGroup*> groups() const { return m_groups; }
+    RibbonGroup* group(const QString& caption) const;
+
+private:
+    QString m_caption;
+    QHBoxLayout* m_layout = nullptr;
+    QList<RibbonGroup*> m_groups;
+};
+
+class RibbonBar;
+
+// The tabs a context added; deleting it takes them off the ribbon.
+class RibbonContext : public QObject {
+    Q_OBJECT
+public:
+    ~RibbonContext() override;
+    QString caption() const { return m_caption; }
+    QColor color() const { return m_color; }
+    QList<RibbonPage*> pages() const { return m_pages; }
+
+private:
+    friend class RibbonBar;
+    RibbonContext(RibbonBar* bar, const QString& caption, const QColor& color);
+    QPointer<RibbonBar> m_bar;
+    QString m_caption;
+    QColor m_color;
+    QList<RibbonPage*> m_pages;
+};
+
+// Geometry of the tab row, computed once per change and used for painting and hit tests.
+struct RibbonTabRowLayout {
+    QRect applicationButton;
+    QList<QRect> tabs;          // in tab order
+    QList<QRect> contextBands;  // one per context, above its tabs
+};
+
+class RibbonTabRow;
+
+class RibbonBar : public QWidget {
+    Q_OBJECT
+public:
+    explicit RibbonBar(QWidget* parent = nullptr);
+    ~RibbonBar() override;
+
+    void setApplicationButtonText(const QString& text);
+    QString applicationButtonText() const { return m_appText; }
+    void setAccentColor(const QColor& color);
+    QColor accentColor() const { return m_accent; }
+
+    RibbonPage* addTab(const QString& caption);
+    RibbonPage* addTab(const RibbonTabSpec& spec);
+    void addQuickAccessAction(QAction* action);
+    QList<QAction*> quickAccessActions() const { return m_quickAccess; }
+
+    // Adds coloured context tabs after the normal tabs; the caller owns the returned object.
+    RibbonContext* addContext(const QString& caption, const QColor& color, const QList<RibbonTabSpec>& tabs);
+    // Selects the first tab of the context.
+    void activateContext(RibbonContext* context);
+
+    int count() const { return int(m_pages.size()); }
+    RibbonPage* page(int index) const { return m_pages.value(index); }
+    int indexOf(RibbonPage* page) const { return int(m_pages.indexOf(page)); }
+    int currentIndex() const { return m_current; }
+    RibbonPage* currentPage() const { return page(m_current); }
+    void setCurrentIndex(int index);
+    // The context a tab belongs to, or nullptr for a normal tab.
+    RibbonContext* contextOf(int index) const;
+    QStringList tabCaptions() const;
+
+    const RibbonTabRowLayout& tabRowLayout() const;
+    // Index of the tab under a point of the tab row, -1 for none, -2 for the application button.
+    int tabAt(const QPoint& tabRowPos) const;
+    QWidget* tabRow() const;
+
+signals:
+    void currentChanged(int index);
+    void applicationButtonClicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    friend class RibbonContext;
+    friend class RibbonTabRow;
+    void removeContextPages(RibbonContext* context);
+    void relayoutTabs();
+
+    QString m_appText;
+    QColor m_accent;
+    RibbonTabRow* m_tabRow = nullptr;
+    QStackedWidget* m_stack = nullptr;
+    QHBoxLayout* m_quickLayout = nullptr;
+    QList<RibbonPage*> m_pages;
+    QList<RibbonContext*> m_contexts;
+    QList<QAction*> m_quickAccess;
+    int m_current = -1;
+};
+
+}  // namespace ui
