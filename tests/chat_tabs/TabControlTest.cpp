@@ -3,7 +3,7 @@
 
 #include "TabControlFixture.h"
 
-#include "DialogDriver.h"
+#include "tests/support/DialogDriver.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
