@@ -13,6 +13,7 @@ void registerBuiltins(Registry& r)
     registerBusinessFunctions(r);
     // Business areas: add one line per area.
     registerCoreArea(r);
+    registerSessionArea(r);
 }
 
 } // namespace server

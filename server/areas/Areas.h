@@ -6,5 +6,6 @@ namespace server {
 class Registry;
 
 void registerCoreArea(Registry& r);
+void registerSessionArea(Registry& r);
 
 } // namespace server

@@ -1,0 +1,364 @@
+// What the client loads once per session: the own company's record, the user's rights, the districts and the own
+// service area, the dashboard figures and the platform's news. The districts are China's regions, the same ids
+// and names as the client's region tables (data/regions.tsv).
+
+#include "server/ReplyTables.h"
+#include "server/Registry.h"
+#include "server/Rights.h"
+#include "server/Store.h"
+#include "server/areas/Areas.h"
+
+#include <QFile>
+#include <QMutex>
+#include <QSqlQuery>
+
+// The region table is compiled into the server; a static library needs its resources pulled in by name.
+static void initSessionRegionsResource()
+{
+    Q_INIT_RESOURCE(SessionRegions);
+}
+
+namespace server {
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+const auto G = FieldType::Guid;
+const auto S = FieldType::String;
+const auto I = FieldType::Integer;
+const auto D = FieldType::DateTime;
+
+// ---- districts ---------------------------------------------------------------------------------------------------
+
+struct Region {
+    int level = 0;
+    QString id;
+    QString parentId;
+    QString name;
+};
+
+QList<Region> readRegions()
+{
+    initSessionRegionsResource();
+    QList<Region> out;
+    QFile file(u":/server/regions.tsv"_s);
+    if (!file.open(QIODevice::ReadOnly))
+        return out;
+    bool header = true;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (header || line.isEmpty()) {
+            header = false;
+            continue;
+        }
+        const QStringList cells = line.split(u'\t');
+        if (cells.size() < 6)
+            continue;
+        out.append({cells[0].toInt(), cells[3], cells[4], cells[5]});
+    }
+    return out;
+}
+
+// The districts are reference data every server needs, not demo data: they are filled once, on first use.
+void ensureDistricts(QSqlDatabase db)
+{
+    static QMutex mutex;
+    QMutexLocker lock(&mutex);
+    QSqlQuery count = exec(db, u"SELECT COUNT(*) FROM District"_s);
+    if (count.next() && count.value(0).toLongLong() > 0)
+        return;
+    // A savepoint works inside the demo seed's transaction as well as on its own; all rows or none.
+    exec(db, u"SAVEPOINT districts"_s);
+    try {
+        int order = 0;
+        for (const Region& r : readRegions())
+            exec(db, u"INSERT OR IGNORE INTO District (DocEntry, parentid, name, Level, SortOrder) VALUES (?, ?, ?, ?, ?)"_s,
+                 {r.id, r.parentId, r.name, r.level, ++order});
+    } catch (...) {
+        exec(db, u"ROLLBACK TO districts"_s);
+        exec(db, u"RELEASE districts"_s);
+        throw;
+    }
+    exec(db, u"RELEASE districts"_s);
+}
+
+QString districtId(QSqlDatabase db, const QString& name, int level, const QString& parentId = {})
+{
+    ensureDistricts(db);
+    QSqlQuery q = parentId.isEmpty()
+                      ? exec(db, u"SELECT DocEntry FROM District WHERE name = ? AND Level = ?"_s, {name, level})
+                      : exec(db, u"SELECT DocEntry FROM District WHERE name = ? AND Level = ? AND parentid = ?"_s,
+                             {name, level, parentId});
+    return q.next() ? q.value(0).toString() : QString();
+}
+
+rpc::Record provinces(CallContext& c)
+{
+    ensureDistricts(c.db);
+    QSqlQuery q = exec(c.db, u"SELECT DocEntry, name FROM District WHERE Level = 1 ORDER BY SortOrder"_s);
+    return okReply({tableFromQuery(q, c.registry, u"District")});
+}
+
+// The cities of a province (2) or the districts of a city (3).
+rpc::Record childDistricts(CallContext& c, int level)
+{
+    ensureDistricts(c.db);
+    QSqlQuery q = exec(c.db, u"SELECT DocEntry, name FROM District WHERE Level = ? AND parentid = ? ORDER BY SortOrder"_s,
+                       {level, c.params.value(u"parentid").trimmed()});
+    return okReply({tableFromQuery(q, c.registry, u"District")});
+}
+
+rpc::Record selfArea(CallContext& c)
+{
+    QSqlQuery q = exec(c.db, u"SELECT AreaID FROM SelfArea WHERE CorpGUID = ? ORDER BY rowid"_s, {c.session.corpGuid});
+    return okReply({tableFromQuery(q, c.registry, u"SelfArea")});
+}
+
+// ---- company -----------------------------------------------------------------------------------------------------
+
+// The caller's own company: the registration record where there is one, the platform's company row otherwise.
+rpc::Record companyRecord(CallContext& c)
+{
+    QSqlQuery q = exec(c.db,
+                       u"SELECT COALESCE(b.Name, c.CorpName) AS Name, COALESCE(b.ShortName, c.CorpShortName) AS ShortName, "
+                       u"b.DocNum, b.CorpKind, b.District2, b.District3, b.District4, b.LinkMan, b.Telephone, "
+                       u"b.AreaCode, b.ExtsNum, b.Mobile, b.NatinTax, b.LandTax, b.Source, b.OthSourc, "
+                       u"COALESCE(b.CreDate, c.Credate) AS CreDate, COALESCE(b.BlHisID, '') AS BlHisID "
+                       u"FROM Corps c LEFT JOIN BCPL b ON b.DocEntry = c.CorpGUID WHERE c.CorpGUID = ?"_s,
+                       {c.session.corpGuid});
+    return okReply({tableFromQuery(q, c.registry, u"BCPL")});
+}
+
+// ---- rights ------------------------------------------------------------------------------------------------------
+
+const QList<rpc::Field> kRightFields{{u"RightID"_s, G, 36}, {u"Enabled"_s, FieldType::Boolean, 0}};
+
+QStringList allRights()
+{
+    using namespace rights;
+    return {priceManage, enquiryPrices, purchase,  delivery,     payment,     accountBook, withdrawal, cancelApply,
+            returnApply, returnManage,  vehicles,  ownerCompany, departStaff, userManage,  companyInfo, bankAddress};
+}
+
+// Dataset0: the user's own settings; Dataset1: every right the client checks, none of them enabled by itself.
+rpc::Record rightsList(CallContext& c)
+{
+    rpc::Table own;
+    own.fields = kRightFields;
+    if (c.session.isAdmin) {
+        for (const QString& id : allRights())
+            own.rows.append({id, true});
+    } else {
+        QSqlQuery q = exec(c.db, u"SELECT RightID, Enabled FROM UserRights WHERE UserGUID = ? AND CorpGUID = ? ORDER BY rowid"_s,
+                           {c.session.userGuid, c.session.corpGuid});
+        own = tableFromQuery(q, c.registry, u"UserRights", kRightFields);
+    }
+    rpc::Table list;
+    list.fields = kRightFields;
+    for (const QString& id : allRights())
+        list.rows.append({id, false});
+    return okReply({own, list});
+}
+
+// ---- dashboard ---------------------------------------------------------------------------------------------------
+
+// Rows of a company table, optionally only those dated today. Zero when the table is not part of this server
+// (its business area is not there) or lacks the columns.
+qint64 countRows(CallContext& c, const QString& table, const QString& dateColumn = {})
+{
+    const TableDef* def = c.registry.table(table);
+    if (!def || def->companyColumn.isEmpty() || !isSqlIdentifier(def->name))
+        return 0;
+    QString sql = u"SELECT COUNT(*) FROM "_s + def->name + u" WHERE "_s + def->companyColumn + u" = ?"_s;
+    QVariantList values{c.session.corpGuid};
+    if (!dateColumn.isEmpty()) {
+        const Column* col = def->column(dateColumn);
+        if (!col)
+            return 0;
+        sql += u" AND substr("_s + col->name + u", 1, 10) = ?"_s;
+        values.append(QDate::currentDate().toString(Qt::ISODate));
+    }
+    QSqlQuery q = exec(c.db, sql, values);
+    return q.next() ? q.value(0).toLongLong() : 0;
+}
+
+rpc::Record dashboardFigures(CallContext& c)
+{
+    static const QStringList money{u"TotalPrePurMoney"_s, u"TotalPurMoney"_s, u"TotalStockPurMoney"_s,
+                                   u"TotalDlvrPurMoney"_s, u"TotalMoney"_s, u"Balance"_s};
+    static const QStringList names{
+        u"TotalEnqCarNum"_s,    u"TotalEnqCarComNum"_s,     u"TotalPrePurMoney"_s,    u"TotalPrePurCarNum"_s,
+        u"TotalPrePurCarComNum"_s, u"TotalPurMoney"_s,      u"TotalPurCarNum"_s,      u"TotalPurCarComNum"_s,
+        u"TotalStockPurMoney"_s, u"TotalStockPurCarNum"_s,  u"TotalStockPurCarComNum"_s, u"TotalDlvrPurMoney"_s,
+        u"TotalDlvrPurCarNum"_s, u"TotalDlvrPurCarComNum"_s, u"TotalMoney"_s,          u"TotalPri"_s,
+        u"TotalPart"_s,         u"InputCar"_s,              u"InCarCom"_s,            u"Car1"_s,
+        u"Car2"_s,              u"Car3"_s,                  u"Balance"_s};
+    // The figures that this server's documents give today: enquiries of the day and the customer vehicles.
+    QHash<QString, qint64> counts;
+    counts.insert(u"TotalEnqCarNum"_s, countRows(c, u"OIDD"_s, u"CreDate"_s));
+    counts.insert(u"TotalEnqCarComNum"_s, countRows(c, u"OIPD"_s, u"CreDate"_s));
+    counts.insert(u"InputCar"_s, countRows(c, u"MCOI"_s));
+
+    rpc::Table t;
+    QList<rpc::Value> row;
+    for (const QString& name : names) {
+        if (money.contains(name)) {
+            t.fields.append({name, FieldType::Currency, 0});
+            row.append(rpc::Currency());
+        } else {
+            t.fields.append({name, I, 0});
+            row.append(counts.value(name, 0));
+        }
+    }
+    t.rows.append(row);
+    return okReply({t});
+}
+
+// Published news, newest first; Dataset1 carries the server's date.
+rpc::Record news(CallContext& c)
+{
+    const QString now = nowText();
+    QSqlQuery q = exec(c.db,
+                       u"SELECT Title, Content, StartDate, CreDate, StartDate2, EndDate2, AutoShowW FROM News "
+                       u"WHERE StartDate IS NULL OR StartDate <= ? ORDER BY StartDate DESC, CreDate DESC"_s,
+                       {now});
+    rpc::Table date;
+    date.fields.append({u"pServerDate"_s, D, 0});
+    date.rows.append({fromSqlValue(now, D)});
+    return okReply({tableFromQuery(q, c.registry, u"News"), date});
+}
+
+// ---- demo --------------------------------------------------------------------------------------------------------
+
+void seedDemo(QSqlDatabase& db, const ServerOptions&)
+{
+    struct Company {
+        const char16_t* guid;
+        const char16_t* docNum;
+        int kind;
+        const char16_t* province;
+        const char16_t* city;
+        const char16_t* district;
+        const char16_t* linkMan;
+        const char16_t* mobile;
+    };
+    const Company companies[] = {
+        {u"5B0F3C2E-8A41-4D6B-9E27-3C1A7F4D2B60", u"KH00000001", 0, u"广东省", u"广州市", u"天河区", u"陈志明",
+         u"13800138000"},
+        {u"8C2D4E6F-1A3B-4C5D-8E7F-9A0B1C2D3E4F", u"GY00000002", 1, u"广东省", u"佛山市", u"南海区", u"黄嘉怡",
+         u"13900139000"},
+    };
+    for (const Company& co : companies) {
+        const QString guid = QString::fromUtf16(co.guid);
+        QSqlQuery corp = exec(db, u"SELECT CorpName, CorpShortName FROM Corps WHERE CorpGUID = ?"_s, {guid});
+        if (!corp.next())
+            continue;
+        exec(db,
+             u"INSERT OR IGNORE INTO BCPL (DocEntry, Name, ShortName, DocNum, CorpKind, District2, District3, District4, "
+             u"LinkMan, Telephone, AreaCode, ExtsNum, Mobile, NatinTax, LandTax, Source, OthSourc, CreDate, BlHisID) "
+             u"VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '')"_s,
+             {guid, corp.value(0), corp.value(1), QString::fromUtf16(co.docNum), co.kind, QString::fromUtf16(co.province),
+              QString::fromUtf16(co.city), QString::fromUtf16(co.district), QString::fromUtf16(co.linkMan),
+              u"38880000"_s, u"020"_s, QString(), QString::fromUtf16(co.mobile), u"440106000000001"_s,
+              u"440106000000001"_s, 2, QString(), nowText()});
+        const QString province = districtId(db, QString::fromUtf16(co.province), 1);
+        QSqlQuery has = exec(db, u"SELECT COUNT(*) FROM SelfArea WHERE CorpGUID = ?"_s, {guid});
+        if (!province.isEmpty() && has.next() && has.value(0).toLongLong() == 0)
+            exec(db, u"INSERT INTO SelfArea (RowID, CorpGUID, AreaID) VALUES (?, ?, ?)"_s, {newGuid(), guid, province});
+    }
+
+    struct Item {
+        const char16_t* id;
+        const char16_t* title;
+        const char16_t* content;
+        int daysAgo;
+        int autoShow;
+    };
+    const Item items[] = {
+        {u"6E1A9C30-5D2B-4F47-8A61-0C3B2E7D9F01", u"青枫鹿平台系统升级通知",
+         u"尊敬的用户：\n平台将于本周六凌晨 2:00 至 4:00 进行系统升级，期间询价与采购功能暂停使用。\n给您带来的不便敬请谅解。", 0, 1},
+        {u"6E1A9C30-5D2B-4F47-8A61-0C3B2E7D9F02", u"新增车型数据公告",
+         u"本月新增 1,200 款车型数据，涵盖国产及进口主流品牌，欢迎使用车型库查询。", 3, 0},
+        {u"6E1A9C30-5D2B-4F47-8A61-0C3B2E7D9F03", u"春节期间物流安排",
+         u"春节期间各地物流时效有所延长，请提前做好备货计划。", 10, 0},
+    };
+    const QDateTime now = QDateTime::currentDateTime();
+    for (const Item& n : items) {
+        const QDateTime start = now.addDays(-n.daysAgo);
+        exec(db,
+             u"INSERT OR IGNORE INTO News (DocEntry, Title, Content, StartDate, CreDate, StartDate2, EndDate2, AutoShowW) "
+             u"VALUES (?, ?, ?, ?, ?, ?, ?, ?)"_s,
+             {QString::fromUtf16(n.id), QString::fromUtf16(n.title), QString::fromUtf16(n.content),
+              rpc::dateTimeToWire(start), rpc::dateTimeToWire(start), rpc::dateTimeToWire(start),
+              rpc::dateTimeToWire(now.addDays(30)), n.autoShow});
+    }
+}
+
+} // namespace
+
+void registerSessionArea(Registry& r)
+{
+    // The company's registration record; its key is the company's id.
+    r.addTable({u"BCPL"_s,
+                {{u"DocEntry"_s, G, 36},
+                 {u"Name"_s, S, 100},
+                 {u"ShortName"_s, S, 50},
+                 {u"DocNum"_s, S, 20},
+                 {u"CorpKind"_s, I, 0},
+                 {u"District2"_s, S, 50},
+                 {u"District3"_s, S, 50},
+                 {u"District4"_s, S, 50},
+                 {u"LinkMan"_s, S, 20},
+                 {u"Telephone"_s, S, 20},
+                 {u"AreaCode"_s, S, 10},
+                 {u"ExtsNum"_s, S, 10},
+                 {u"Mobile"_s, S, 20},
+                 {u"NatinTax"_s, S, 50},
+                 {u"LandTax"_s, S, 50},
+                 {u"Source"_s, I, 0},
+                 {u"OthSourc"_s, S, 100},
+                 {u"CreDate"_s, D, 0},
+                 {u"BlHisID"_s, S, 36}},
+                u"DocEntry"_s,
+                u"DocEntry"_s,
+                {}});
+    r.addTable({u"District"_s,
+                {{u"DocEntry"_s, G, 36},
+                 {u"parentid"_s, S, 36},
+                 {u"name"_s, S, 100},
+                 {u"Level"_s, I, 0},
+                 {u"SortOrder"_s, I, 0}},
+                u"DocEntry"_s,
+                {},
+                {u"CREATE INDEX IF NOT EXISTS IX_District_Parent ON District (parentid, Level)"_s}});
+    r.addTable({u"SelfArea"_s,
+                {{u"RowID"_s, G, 36}, {u"CorpGUID"_s, G, 36}, {u"AreaID"_s, G, 36}},
+                u"RowID"_s,
+                u"CorpGUID"_s,
+                {}});
+    r.addTable({u"News"_s,
+                {{u"DocEntry"_s, G, 36},
+                 {u"Title"_s, S, 200},
+                 {u"Content"_s, FieldType::Memo, 0},
+                 {u"StartDate"_s, D, 0},
+                 {u"CreDate"_s, D, 0},
+                 {u"StartDate2"_s, D, 0},
+                 {u"EndDate2"_s, D, 0},
+                 {u"AutoShowW"_s, I, 0}},
+                u"DocEntry"_s,
+                {},
+                {}});
+
+    r.addBusiness(u"GetCompanyInfo"_s, 3, &companyRecord);
+    r.addBusiness(u"GetRightsList"_s, Registry::AnyAction, &rightsList);
+    r.addBusiness(u"GetDistrict"_s, 1, &provinces);
+    r.addBusiness(u"GetDistrict"_s, 2, [](CallContext& c) { return childDistricts(c, 2); });
+    r.addBusiness(u"GetDistrict"_s, 3, [](CallContext& c) { return childDistricts(c, 3); });
+    r.addBusiness(u"GetDistrict"_s, 4, &selfArea);
+    r.addBusiness(u"GetDataForMainUI"_s, 0, &dashboardFigures);
+    r.addBusiness(u"GetDataForMainUI"_s, 11, &news);
+    r.addDemoSeed(&seedDemo);
+}
+
+} // namespace server
