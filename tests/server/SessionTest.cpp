@@ -1,0 +1,223 @@
+// Logins and sessions: who gets a key, which keys are refused with E0001 or E9999, and what a binding login does.
+
+#include "TestArea.h"
+#include "tests/support/ServerFixture.h"
+
+#include <QMutex>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using testsupport::ServerFixture;
+
+namespace {
+
+const QString kSystem = u"/$System"_s;
+const QString kBusiness = u"/$Business"_s;
+
+class SessionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        srv.options().registerAreas = servertest::registerTestArea;
+        ASSERT_TRUE(srv.start());
+        keepr = srv.addAccount(u"3100000001"_s, u"keepr"_s, u"Pw-keepr-1"_s);
+    }
+
+    rpc::Reply listDocs(const QString& key)
+    {
+        rpc::Record p{{u"BusinessName"_s, u"TestDocs"}, {u"Params"_s, u"DataAction=1\r\nResultDataset=1\r\n"}};
+        if (!key.isNull())
+            p.set(u"SessionKey"_s, key);
+        return srv.call(kBusiness, u"GetData"_s, p);
+    }
+
+    ServerFixture srv;
+    ServerFixture::Account keepr;
+};
+
+} // namespace
+
+TEST_F(SessionTest, LoginAnswersTheRecordTheClientReads)
+{
+    const rpc::Record r = srv.loginRecord(keepr);
+    EXPECT_TRUE(r.boolean(u"Result"));
+    EXPECT_EQ(r.names(), (QStringList{u"Result"_s, u"SessionKey"_s, u"UserGUID"_s, u"UserName"_s, u"UserShowName"_s,
+                                       u"CorpGUID"_s, u"CorpName"_s, u"CorpShortName"_s, u"DefImeName"_s}));
+    EXPECT_EQ(r.text(u"UserGUID"), keepr.userGuid);
+    EXPECT_EQ(r.text(u"CorpGUID"), keepr.corpGuid);
+    EXPECT_EQ(r.text(u"SessionKey").size(), 36);
+    EXPECT_EQ(r.text(u"SessionKey"), r.text(u"SessionKey").toUpper());
+    EXPECT_FALSE(listDocs(r.text(u"SessionKey")).isError());
+}
+
+TEST_F(SessionTest, AccountNamesIgnoreCaseButPasswordsDoNot)
+{
+    ServerFixture::Account a = keepr;
+    a.userAccount = u"KEEPR"_s;
+    EXPECT_FALSE(srv.login(a).isEmpty());
+    a = keepr;
+    a.password = u"pw-keepr-1"_s;
+    EXPECT_TRUE(srv.login(a).isEmpty());
+}
+
+TEST_F(SessionTest, RefusedLoginsGiveAMessageAndNoSession)
+{
+    struct Case {
+        const char* name;
+        rpc::Record params;
+        QString message;
+    };
+    const QString bad = u"企业账号、用户名或密码不正确，请重新输入。"_s;
+    const QString client = u"客户端版本不正确，请下载安装最新版本后再登录。"_s;
+    auto params = [&](const QString& corp, const QString& user, const QString& pass, const QString& appkey,
+                      const QString& code) {
+        return rpc::Record{{u"corp"_s, corp}, {u"user"_s, user}, {u"pass"_s, pass}, {u"appkey"_s, appkey},
+                           {u"code"_s, code}};
+    };
+    const QString key = srv.appKey();
+    const Case cases[] = {
+        {"wrong_password", params(u"3100000001"_s, u"keepr"_s, u"wrong"_s, key, u"KH"_s), bad},
+        {"unknown_user", params(u"3100000001"_s, u"nobody"_s, u"Pw-keepr-1"_s, key, u"KH"_s), bad},
+        {"unknown_company", params(u"3100000009"_s, u"keepr"_s, u"Pw-keepr-1"_s, key, u"KH"_s), bad},
+        {"sql_shaped_account", params(u"3100000001' OR '1'='1"_s, u"keepr"_s, u"x' OR '1'='1"_s, key, u"KH"_s), bad},
+        {"wrong_appkey", params(u"3100000001"_s, u"keepr"_s, u"Pw-keepr-1"_s, u"00000000-0000-0000-0000-000000000000"_s,
+                                u"KH"_s),
+         client},
+        {"wrong_edition", params(u"3100000001"_s, u"keepr"_s, u"Pw-keepr-1"_s, key, u"GYS"_s), client},
+        {"blank_password", params(u"3100000001"_s, u"keepr"_s, u"  "_s, key, u"KH"_s),
+         u"请完整输入企业账户、个人账户及个人密码后再进行登录。"_s},
+    };
+    for (const Case& c : cases) {
+        const rpc::Reply r = srv.call(kSystem, u"Login"_s, c.params);
+        ASSERT_FALSE(r.isError()) << c.name;
+        EXPECT_FALSE(r.result.record().boolean(u"Result")) << c.name;
+        EXPECT_EQ(r.result.record().text(u"Message"), c.message) << c.name;
+        EXPECT_FALSE(r.result.record().contains(u"SessionKey")) << c.name;
+    }
+    EXPECT_EQ(srv.sessions().count(), 0);
+}
+
+TEST_F(SessionTest, DisabledUserIsRefused)
+{
+    srv.exec(u"UPDATE Users SET Enabled = 0 WHERE UserGUID = ?"_s, {keepr.userGuid});
+    const rpc::Record r = srv.loginRecord(keepr);
+    EXPECT_FALSE(r.boolean(u"Result"));
+    EXPECT_EQ(r.text(u"Message"), u"该账号已被停用，请联系管理员。");
+}
+
+TEST_F(SessionTest, CallsAfterLoginNeedAValidKey)
+{
+    const QString key = srv.login(keepr);
+    ASSERT_FALSE(key.isEmpty());
+    struct Case {
+        const char* name;
+        QString key;
+    } cases[] = {
+        {"no_key", QString()},
+        {"empty_key", u""_s},
+        {"unknown_key", u"5D8E1A2B-3C4D-4E5F-8061-728394A5B6C7"_s},
+        {"key_in_lower_case", key.toLower()},
+    };
+    for (const Case& c : cases) {
+        const rpc::Reply r = listDocs(c.key);
+        ASSERT_TRUE(r.isError()) << c.name;
+        EXPECT_EQ(r.error->text, u"E0001") << c.name;
+    }
+    // Every function after login checks it, not only GetData.
+    for (const auto& [module, method] : {std::pair{kSystem, u"Download"_s}, std::pair{kSystem, u"VINSearch"_s},
+                                         std::pair{kBusiness, u"UpdateData"_s}, std::pair{kSystem, u"SendSMS"_s}}) {
+        const rpc::Reply r = srv.call(module, method, {{u"SessionKey"_s, u"nope"_s}});
+        ASSERT_TRUE(r.isError()) << method.toStdString();
+        EXPECT_EQ(r.error->text, u"E0001");
+    }
+}
+
+TEST_F(SessionTest, ExpiredSessionGetsE0001)
+{
+    const QString key = srv.login(keepr);
+    ASSERT_FALSE(listDocs(key).isError());
+    srv.sessions().setIdleSeconds(-1); // any idle time is too long now
+    const rpc::Reply r = listDocs(key);
+    ASSERT_TRUE(r.isError());
+    EXPECT_EQ(r.error->text, u"E0001");
+}
+
+TEST_F(SessionTest, NewerLoginDisplacesTheOlderSession)
+{
+    const QString first = srv.login(keepr);
+    const QString second = srv.login(keepr);
+    ASSERT_NE(first, second);
+    const rpc::Reply old = listDocs(first);
+    ASSERT_TRUE(old.isError());
+    EXPECT_EQ(old.error->text, u"E9999");
+    EXPECT_FALSE(listDocs(second).isError());
+
+    // Another user of the same company is not affected.
+    const auto other = srv.addAccount(u"3100000001"_s, u"lihua"_s, u"Pw-lihua-1"_s);
+    const QString otherKey = srv.login(other);
+    EXPECT_FALSE(listDocs(otherKey).isError());
+    EXPECT_FALSE(listDocs(second).isError());
+}
+
+TEST_F(SessionTest, BindingLoginChecksCredentialsAndDisplacesNothing)
+{
+    const QString main = srv.login(keepr);
+    const rpc::Record binding = srv.loginRecord(keepr, true);
+    ASSERT_TRUE(binding.boolean(u"Result"));
+    EXPECT_EQ(binding.text(u"SessionKey"), main); // the chat shares the main session
+    EXPECT_FALSE(listDocs(main).isError());
+
+    ServerFixture::Account wrong = keepr;
+    wrong.password = u"x"_s;
+    EXPECT_FALSE(srv.loginRecord(wrong, true).boolean(u"Result"));
+    EXPECT_FALSE(listDocs(main).isError());
+
+    // Without a live session a binding login still gets a working key of its own.
+    srv.sessions().expire(main);
+    const QString own = srv.login(keepr, true);
+    ASSERT_FALSE(own.isEmpty());
+    EXPECT_FALSE(listDocs(own).isError());
+}
+
+namespace {
+QMutex g_logMutex;
+QStringList g_log;
+void captureLog(QtMsgType, const QMessageLogContext&, const QString& msg)
+{
+    QMutexLocker l(&g_logMutex);
+    g_log << msg;
+}
+} // namespace
+
+TEST(SessionSecrets, PasswordsAreStoredHashedAndNeverLogged)
+{
+    ServerFixture srv;
+    srv.options().registerAreas = servertest::registerTestArea;
+    srv.options().quiet = false;
+    ASSERT_TRUE(srv.start());
+    const auto acc = srv.addAccount(u"3100000001"_s, u"keepr"_s, u"Sekret-Pass-77"_s);
+    const QString stored = srv.scalar(u"SELECT PasswordHash FROM Users WHERE UserGUID = ?"_s, {acc.userGuid}).toString();
+    EXPECT_TRUE(stored.startsWith(u"pbkdf2-sha256$"));
+    EXPECT_FALSE(stored.contains(u"Sekret"));
+    // Two users with the same password get different hashes (salted).
+    const auto twin = srv.addAccount(u"3100000001"_s, u"twin"_s, u"Sekret-Pass-77"_s);
+    EXPECT_NE(stored, srv.scalar(u"SELECT PasswordHash FROM Users WHERE UserGUID = ?"_s, {twin.userGuid}).toString());
+
+    g_log.clear();
+    QtMessageHandler previous = qInstallMessageHandler(captureLog);
+    const QString key = srv.login(acc);
+    ServerFixture::Account wrong = acc;
+    wrong.password = u"Wrong-Pass-88"_s;
+    srv.login(wrong);
+    srv.call(u"/$Business"_s, u"GetData"_s,
+             {{u"BusinessName"_s, u"TestEcho"}, {u"Params"_s, u"Password=Param-Secret-99\r\n"}, {u"SessionKey"_s, key}});
+    qInstallMessageHandler(previous);
+    QMutexLocker l(&g_logMutex);
+    EXPECT_FALSE(g_log.isEmpty()); // the calls were logged…
+    for (const QString& line : std::as_const(g_log)) {
+        EXPECT_FALSE(line.contains(u"Sekret-Pass")) << line.toStdString();
+        EXPECT_FALSE(line.contains(u"Wrong-Pass")) << line.toStdString();
+        EXPECT_FALSE(line.contains(u"Param-Secret")) << line.toStdString();
+        EXPECT_FALSE(line.contains(key)) << line.toStdString();
+    }
+}

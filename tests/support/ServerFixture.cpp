@@ -1,0 +1,230 @@
+#include "tests/support/ServerFixture.h"
+
+#include "server/Passwords.h"
+#include "server/Store.h"
+
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSqlQuery>
+#include <QTimer>
+#include <QUrl>
+
+namespace testsupport {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct HttpResult {
+    QByteArray body;
+    int status = 0;
+    QString error;
+};
+
+HttpResult httpRequest(const QUrl& url, const QByteArray* postBody, bool deflated, int timeoutMs)
+{
+    QNetworkAccessManager nam;
+    QNetworkRequest req(url);
+    req.setTransferTimeout(timeoutMs);
+    QNetworkReply* reply = nullptr;
+    if (postBody) {
+        req.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray(rpc::kContentType));
+        if (deflated)
+            req.setRawHeader("Content-Encoding", rpc::kContentEncoding);
+        reply = nam.post(req, *postBody);
+    } else {
+        reply = nam.get(req);
+    }
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    if (!reply->isFinished())
+        loop.exec();
+    HttpResult r;
+    r.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    // No HTTP answer, or the connection broke while it came (codes below 100 are the network layer's).
+    if (reply->error() != QNetworkReply::NoError && (r.status == 0 || int(reply->error()) < 100))
+        r.error = reply->errorString();
+    r.body = reply->readAll();
+    delete reply;
+    return r;
+}
+
+} // namespace
+
+RawResult postBody(const QString& baseUrl, const QString& module, const QByteArray& body, bool deflated, int timeoutMs)
+{
+    const HttpResult h = httpRequest(QUrl(baseUrl + module), &body, deflated, timeoutMs);
+    RawResult r;
+    r.httpStatus = h.status;
+    if (!h.error.isEmpty()) {
+        r.transportError = h.error;
+        return r;
+    }
+    // The network stack may already have inflated the body (it asks for deflate itself).
+    auto decoded = rpc::decodeReplyBody(h.body, rpc::isZlibStream(h.body));
+    if (!decoded) {
+        r.transportError = u"undecodable reply: "_s + decoded.error;
+        return r;
+    }
+    r.reply = *decoded;
+    return r;
+}
+
+RawResult postCall(const QString& baseUrl, const QString& module, const rpc::Request& request, int timeoutMs)
+{
+    return postBody(baseUrl, module, rpc::encodeRequestBody(request), true, timeoutMs);
+}
+
+std::optional<QByteArray> getPath(const QString& baseUrl, const QString& path, int* status)
+{
+    const HttpResult h = httpRequest(QUrl(baseUrl + path), nullptr, false, 15000);
+    if (status)
+        *status = h.status;
+    if (h.status != 200)
+        return std::nullopt;
+    return h.body;
+}
+
+ServerFixture::ServerFixture() = default;
+
+ServerFixture::~ServerFixture()
+{
+    stop();
+}
+
+bool ServerFixture::start()
+{
+    if (isRunning())
+        return true;
+    server::ServerOptions o;
+    o.dbPath = m_dir.filePath(u"platform.db"_s);
+    o.filesDir = m_dir.filePath(u"files"_s);
+    o.host = host();
+    o.port = m_port; // 0 the first time: a free port; afterwards the same one again
+    o.demo = m_options.demo && !m_server;
+    o.passwordIterations = m_options.passwordIterations;
+    o.sessionIdleSeconds = m_options.sessionIdleSeconds;
+    o.quiet = m_options.quiet;
+    o.threads = 4;
+    m_server.reset(); // a restart: the old instance's connections go first
+    m_server = std::make_unique<server::PlatformServer>(o);
+    if (m_options.registerAreas)
+        m_options.registerAreas(m_server->registry());
+    QString error;
+    if (!m_server->start(&error)) {
+        qWarning().noquote() << "test server did not start:" << error;
+        return false;
+    }
+    m_server->faults().enable(true);
+    m_port = m_server->port();
+    return true;
+}
+
+void ServerFixture::stop()
+{
+    if (m_server)
+        m_server->stop();
+}
+
+QString ServerFixture::baseUrl() const
+{
+    return u"http://127.0.0.1:"_s + QString::number(m_port);
+}
+
+QString ServerFixture::appKey() const
+{
+    return server::ServerOptions().appKey;
+}
+
+QString ServerFixture::filesDir() const
+{
+    return m_dir.filePath(u"files"_s);
+}
+
+QSqlDatabase ServerFixture::db()
+{
+    return m_server->store().db();
+}
+
+void ServerFixture::exec(const QString& sql, const QVariantList& values)
+{
+    server::exec(db(), sql, values);
+}
+
+int ServerFixture::count(const QString& table, const QString& where, const QVariantList& values)
+{
+    QString sql = u"SELECT COUNT(*) FROM "_s + table;
+    if (!where.isEmpty())
+        sql += u" WHERE "_s + where;
+    return scalar(sql, values).toInt();
+}
+
+QVariant ServerFixture::scalar(const QString& sql, const QVariantList& values)
+{
+    QSqlQuery q = server::exec(db(), sql, values);
+    return q.next() ? q.value(0) : QVariant();
+}
+
+ServerFixture::Account ServerFixture::addAccount(const QString& corpAccount, const QString& userAccount,
+                                                 const QString& password, const QStringList& rights,
+                                                 const QString& corpName)
+{
+    Account a;
+    a.corpAccount = corpAccount;
+    a.userAccount = userAccount;
+    a.password = password;
+    const QVariant existing = scalar(u"SELECT CorpGUID FROM Corps WHERE CorpAccount = ?"_s, {corpAccount});
+    if (existing.isValid() && !existing.isNull()) {
+        a.corpGuid = existing.toString();
+    } else {
+        a.corpGuid = server::newGuid();
+        const QString name = corpName.isEmpty() ? u"测试企业"_s + corpAccount : corpName;
+        exec(u"INSERT INTO Corps (CorpGUID, CorpAccount, CorpName, CorpShortName, Enabled, Credate) "
+             u"VALUES (?, ?, ?, ?, 1, ?)"_s,
+             {a.corpGuid, corpAccount, name, name.left(6), server::nowText()});
+    }
+    a.userGuid = server::newGuid();
+    exec(u"INSERT INTO Users (UserGUID, CorpGUID, UserAccount, PasswordHash, UserName, UserShowName, DefImeName, "
+         u"Enabled, Credate) VALUES (?, ?, ?, ?, ?, ?, '', 1, ?)"_s,
+         {a.userGuid, a.corpGuid, userAccount, server::hashPassword(password, m_options.passwordIterations),
+          userAccount, userAccount, server::nowText()});
+    for (const QString& right : rights)
+        exec(u"INSERT INTO UserRights (RowID, CorpGUID, UserGUID, RightID, Enabled) VALUES (?, ?, ?, ?, 1)"_s,
+             {server::newGuid(), a.corpGuid, a.userGuid, right});
+    return a;
+}
+
+rpc::Reply ServerFixture::call(const QString& module, const QString& method, const rpc::Record& params,
+                               const rpc::Value& id)
+{
+    rpc::Request req{id.isNull() ? rpc::Value(u"T"_s + QString::number(++m_callCounter) + u'-' + server::newGuid())
+                                 : id,
+                     method, params};
+    RawResult r = postCall(baseUrl(), module, req);
+    if (!r.reply)
+        return rpc::Reply::failure(req.id, u"transport: "_s + r.transportError, 0);
+    return *r.reply;
+}
+
+rpc::Record ServerFixture::loginRecord(const Account& a, bool binding)
+{
+    rpc::Record p{{u"corp"_s, a.corpAccount},
+                  {u"user"_s, a.userAccount},
+                  {u"pass"_s, a.password},
+                  {u"appkey"_s, appKey()},
+                  {u"code"_s, u"KH"_s}};
+    if (binding)
+        p.set(u"binding"_s, u"1"_s);
+    const rpc::Reply r = call(u"/$System"_s, u"Login"_s, p);
+    return r.isError() ? rpc::Record() : r.result.record();
+}
+
+QString ServerFixture::login(const Account& a, bool binding)
+{
+    const rpc::Record r = loginRecord(a, binding);
+    return r.boolean(u"Result") ? r.text(u"SessionKey") : QString();
+}
+
+} // namespace testsupport

@@ -1,0 +1,104 @@
+#pragma once
+// The real platform server in the test process: a temporary database, a free loopback port, fault injection
+// switched on, seeded per test; and a tiny blocking client (QNetworkAccessManager + the wire codec) to call it.
+//
+//     testsupport::ServerFixture srv;
+//     srv.options().registerAreas = [](server::Registry& r) { r.addTable(…); r.allowUpdate(…); };
+//     ASSERT_TRUE(srv.start());
+//     auto acc = srv.addAccount(u"3100000001"_s, u"keepr"_s, u"pw-1"_s);
+//     const QString key = srv.login(acc);
+//     rpc::Reply r = srv.call(u"/$Business"_s, u"GetData"_s, {{u"BusinessName"_s, …}, {u"SessionKey"_s, key}});
+//     EXPECT_EQ(srv.count(u"OIDD"_s), 1);
+//     srv.faults().failNextCalls(1, u"E0001"_s);
+
+#include "platform/core/RpcCodec.h"
+#include "server/PlatformServer.h"
+
+#include <QSqlDatabase>
+#include <QTemporaryDir>
+#include <QVariantList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace testsupport {
+
+// A plain call over HTTP, as a test's own minimal client: one POST, the reply decoded, or the transport error.
+struct RawResult {
+    std::optional<rpc::Reply> reply;   // empty on a transport failure or an undecodable body
+    QString transportError;            // set when no reply came
+    int httpStatus = 0;
+};
+
+RawResult postCall(const QString& baseUrl, const QString& module, const rpc::Request& request, int timeoutMs = 15000);
+// The same with a hand-made body (hostile input); `deflated` sets Content-Encoding.
+RawResult postBody(const QString& baseUrl, const QString& module, const QByteArray& body, bool deflated,
+                   int timeoutMs = 15000);
+// GET of a static path; the body, or nullopt with the HTTP status in *status.
+std::optional<QByteArray> getPath(const QString& baseUrl, const QString& path, int* status = nullptr);
+
+class ServerFixture {
+public:
+    struct Options {
+        bool demo = false;                                    // the --demo data
+        std::function<void(server::Registry&)> registerAreas; // extra tables, businesses, allow-lists
+        int passwordIterations = 1000;                        // fast hashes in tests
+        int sessionIdleSeconds = 3600;
+        bool quiet = true;                                    // false: log each call as the program does
+    };
+
+    struct Account {
+        QString corpGuid;
+        QString corpAccount;
+        QString userGuid;
+        QString userAccount;
+        QString password;
+    };
+
+    ServerFixture();
+    ~ServerFixture();
+    ServerFixture(const ServerFixture&) = delete;
+    ServerFixture& operator=(const ServerFixture&) = delete;
+
+    Options& options() { return m_options; }
+    // Starts the server (again, after stop(), on the same port and database).
+    bool start();
+    void stop();
+    bool isRunning() const { return m_server && m_server->isRunning(); }
+
+    int port() const { return m_port; }
+    QString host() const { return QStringLiteral("127.0.0.1"); }
+    QString baseUrl() const;
+    QString appKey() const;
+    QString filesDir() const;
+    server::PlatformServer& server() { return *m_server; }
+    server::FaultInjector& faults() { return m_server->faults(); }
+    server::SessionManager& sessions() { return m_server->sessions(); }
+
+    // ---- seeding and assertions on stored rows (this thread's own connection) ---------------------------------
+    QSqlDatabase db();
+    void exec(const QString& sql, const QVariantList& values = {});
+    // COUNT(*) of a table with an optional WHERE clause (values bound).
+    int count(const QString& table, const QString& where = {}, const QVariantList& values = {});
+    QVariant scalar(const QString& sql, const QVariantList& values = {});
+    // A company (made when its account is new) with one login user; rights are right ids.
+    Account addAccount(const QString& corpAccount, const QString& userAccount, const QString& password,
+                       const QStringList& rights = {}, const QString& corpName = {});
+
+    // ---- calls ------------------------------------------------------------------------------------------------
+    rpc::Reply call(const QString& module, const QString& method, const rpc::Record& params,
+                    const rpc::Value& id = rpc::Value());
+    rpc::Record loginRecord(const Account& a, bool binding = false);
+    // The session key of a successful login; empty when refused.
+    QString login(const Account& a, bool binding = false);
+
+private:
+    Options m_options;
+    QTemporaryDir m_dir;
+    std::unique_ptr<server::PlatformServer> m_server;
+    int m_port = 0;
+    int m_callCounter = 0;
+};
+
+} // namespace testsupport
