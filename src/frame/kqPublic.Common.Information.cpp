@@ -1,0 +1,70 @@
+#include "frame/kqPublic.Common.Information.h"
+
+#include "frame/uBase.h"
+#include "frame/uNewsDlg.h"
+#include "platform/widgets/LineSpacing.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+TFrmInformation::TFrmInformation(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FrmInformation"));
+    setWindowTitle(QStringLiteral("系统信息"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFont(formFont(12));
+    setFixedSize(560, 400);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+
+    redtMsg = new QTextBrowser(this);
+    redtMsg->setObjectName(QStringLiteral("redtMsg"));
+    redtMsg->setReadOnly(true);
+    redtMsg->setAcceptRichText(false);
+    redtMsg->setOpenLinks(false);
+    redtMsg->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    redtMsg->setFont(formFont(14));
+    redtMsg->document()->setDocumentMargin(14);
+
+    btnClose = new QPushButton(QStringLiteral("关闭"), this);
+    btnClose->setObjectName(QStringLiteral("btnClose"));
+    btnClose->setMinimumSize(88, 30);
+    btnClose->setDefault(true);
+    connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* footer = new QHBoxLayout;
+    footer->addStretch();
+    footer->addWidget(btnClose);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(14, 14, 14, 12);
+    layout->setSpacing(10);
+    layout->addWidget(redtMsg, 1);
+    layout->addLayout(footer);
+}
+
+void TFrmInformation::FormActivate()
+{
+    redtMsg->setPlainText(plainDisplayText(DisplayText));
+    SetLineSpacing(redtMsg);
+    if (!DisplayCaption.trimmed().isEmpty())
+        setWindowTitle(DisplayCaption);
+}
+
+void TFrmInformation::showEvent(QShowEvent* event)
+{
+    FormActivate();
+    QDialog::showEvent(event);
+}
+
+bool TFrmInformation::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        FormActivate();
+    return QDialog::event(event);
+}

@@ -1,0 +1,85 @@
+#pragma once
+// TFrmBase: the common base of the business forms. List forms live as tabbed MDI children of the main window
+// and free themselves when closed; record, picker and detail dialogs switch to the dialog style in their
+// constructor and are created, run modally and freed by their caller (so they must never delete themselves).
+//
+// Descendants build their controls in the constructor and then call FormCreate(). Fields that want Enter to
+// act as Tab are bound one by one with bindEnterAsTab() (the key handler the old design bound per field).
+
+#include <QDialog>
+#include <QPointer>
+
+class QKeyEvent;
+struct AppContext;
+
+// Enter (Return or keypad Enter) in a bound field moves the focus on as Tab would and is not inserted.
+// A plain filter object so forms outside the TFrmBase family (the login form) use the same rule.
+class EnterAsTab : public QObject {
+    Q_OBJECT
+public:
+    explicit EnterAsTab(QObject* parent = nullptr) : QObject(parent) {}
+
+    // Installs the filter on the field; binding a field twice is harmless.
+    void bind(QWidget* field);
+    // Enter in `field` focuses `target` instead of the next control in tab order.
+    void bindTo(QWidget* field, QWidget* target);
+
+    // True for an Enter key press without Ctrl/Alt/Meta.
+    static bool isEnterKey(const QKeyEvent* event);
+    // Moves the focus from `from` to the next control of its window in tab order.
+    static void focusNext(QWidget* from);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QHash<QObject*, QPointer<QWidget>> m_targets;
+};
+
+class TFrmBase : public QDialog {
+    Q_OBJECT
+public:
+    enum class FormStyle { MdiChild, Dialog };
+
+    // `context` may be null: the program's context is used then (tests without one get no input method).
+    explicit TFrmBase(AppContext* context = nullptr, QWidget* parent = nullptr);
+    ~TFrmBase() override;
+
+    FormStyle formStyle() const { return m_style; }
+    bool isMdiChild() const { return m_style == FormStyle::MdiChild; }
+
+    // The component whose object name equals `componentName` without regard to letter case; null when none.
+    QObject* GetComponent(const QString& componentName) const;
+
+    // The user's default input method as the session holds it. Linux input methods (IBus, Fcitx) are chosen
+    // per desktop session, not per control, so the name is only kept: FormCreate records it on the edit
+    // fields (property "imeName") and applies nothing. Password fields get input methods switched off.
+    QString defImeName() const { return m_defImeName; }
+
+    void bindEnterAsTab(QWidget* field);
+
+protected:
+    // Dialog descendants call this in their constructor (the design's "normal window, not visible").
+    void setFormStyle(FormStyle style);
+    // Call after the controls exist.
+    void FormCreate();
+    // The form's own Enter handling when it has the focus itself.
+    void keyPressEvent(QKeyEvent* event) override;
+    // FormClose: an MDI child frees itself; a dialog is left to its caller.
+    void closeEvent(QCloseEvent* event) override;
+
+    AppContext* context() const { return m_context; }
+
+private:
+    AppContext* m_context = nullptr;
+    FormStyle m_style = FormStyle::MdiChild;
+    QString m_defImeName;
+    EnterAsTab* m_enterAsTab = nullptr;
+};
+
+// Switches input methods off in a field: account numbers and passwords are typed directly, never composed
+// (a password field is marked as hidden, sensitive text as well).
+void disableInputMethod(QWidget* field);
+
+// The application's CJK UI font at the given pixel size.
+QFont formFont(int pixelSize = 12);

@@ -1,0 +1,376 @@
+#include "frame/uLogin.h"
+
+#include "frame/LoginBanner.h"
+#include "frame/LoginRules.h"
+#include "frame/LoginUserList.h"
+#include "frame/NoChatFacade.h"
+#include "frame/RegistrationEntry.h"
+#include "frame/Regions.h"
+#include "frame/uBase.h"
+#include "platform/widgets/UiServices.h"
+#include "remote/AppContext.h"
+#include "remote/IChatFacade.h"
+#include "remote/RemoteError.h"
+#include "remote/kqPublic.Remote.Access.h"
+#include "remote/uApplicationDatabase.h"
+#include "remote/uConst.h"
+#include "remote/uTools.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+// Closes the progress window on every way out of the loading steps.
+struct ProgressWindow {
+    ProgressWindow(QWidget* parent, const QString& caption) { ui::services().showProgress(parent, caption, 100); }
+    ~ProgressWindow() { ui::services().hideProgress(); }
+    void step(int value) { ui::services().updateProgress(value); }
+    ProgressWindow(const ProgressWindow&) = delete;
+    ProgressWindow& operator=(const ProgressWindow&) = delete;
+};
+
+}  // namespace
+
+QString TFrmLogin::forgetPasswordText()
+{
+    return QStringLiteral("请联系您所在单位的系统管理员重设密码或者\r\r联系青枫鹿客服人员恢复原始密码。400-613-2870");
+}
+
+TFrmLogin::TFrmLogin(AppContext& context, QWidget* parent)
+    : QDialog(parent), m_context(context), m_specialCorpAccount(login::specialCorpAccount())
+{
+    setObjectName(QStringLiteral("FrmLogin"));
+    // No close box: the form ends through its own links (a close by the window manager still ends the program).
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFont(formFont(12));
+    buildForm();
+
+    m_enterAsTab = new EnterAsTab(this);
+    m_enterAsTab->bind(edtCorpAccount);
+    m_enterAsTab->bind(edtUserAccount);
+    m_enterAsTab->bind(edtPassword);
+    m_enterAsTab->bindTo(chkSavePw, btnLogin);
+    edtCorpAccount->installEventFilter(this);
+
+    tmrCheck = new QTimer(this);
+    tmrCheck->setObjectName(QStringLiteral("tmrCheck"));
+    tmrCheck->setSingleShot(true);
+    tmrCheck->setInterval(1000);
+    connect(tmrCheck, &QTimer::timeout, this, &TFrmLogin::tmrCheckTimer);
+
+    connect(btnUserList, &QToolButton::clicked, this, &TFrmLogin::btnUserListClick);
+    connect(btnLogin, &QPushButton::clicked, this, &TFrmLogin::btnLoginClick);
+    connect(lblRegister, &QPushButton::clicked, this, &TFrmLogin::lblRegisterClick);
+    connect(lblForgetPw, &QPushButton::clicked, this, &TFrmLogin::lblForgetPwClick);
+    connect(lblExit, &QPushButton::clicked, this, &TFrmLogin::lblExitClick);
+    connect(edtUserAccount, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (text.trimmed().isEmpty())
+            edtPassword->clear();
+    });
+    setUserFieldsEnabled(false);
+
+    // Creation: the previous run's update script is gone by now; its work is done.
+    selfupdate::RemoveLeftOverUpdateScript(AppPath());
+    setWindowTitle(QApplication::applicationDisplayName());
+    regions::writeMissingTables(AppDataPath());
+}
+
+TFrmLogin::~TFrmLogin() = default;
+
+void TFrmLogin::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormActivate();
+}
+
+void TFrmLogin::keyPressEvent(QKeyEvent* event)
+{
+    // Escape does not close the form: leaving it ends the program, which only "退出系统" should do.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool TFrmLogin::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == edtCorpAccount && event->type() == QEvent::KeyRelease)
+        edtCorpAccountKeyUp();
+    return QDialog::eventFilter(watched, event);
+}
+
+// ---- Activation and the update check ---------------------------------------------------------------------------
+
+void TFrmLogin::FormActivate()
+{
+    const QString version = VersionText(1, true);
+    lblCurVersion->setText(QStringLiteral("当前使用版本：") + version);
+    lblVersion->setText(QStringLiteral("当前版本：") + version + QStringLiteral("   "));
+    pbCheck->setValue(0);
+    pcMain->setCurrentWidget(tsCheck);
+    if (!m_checking)
+        tmrCheck->start();
+}
+
+void TFrmLogin::tmrCheckTimer()
+{
+    tmrCheck->stop();
+    if (m_checking)
+        return;
+    m_checking = true;
+    QPointer<TFrmLogin> self(this);
+
+    const selfupdate::UpdateController::Settings settings =
+        m_updateSettings ? *m_updateSettings : selfupdate::UpdateController::Settings::fromProgram();
+    if (!m_downloader) {
+        m_ownDownloader = std::make_unique<selfupdate::HttpUpdateDownloader>(
+            30'000, m_context.remoteAccess ? m_context.remoteAccess->settings().caCertificatesFile : QString());
+        m_downloader = m_ownDownloader.get();
+    }
+    selfupdate::IUpdateDownloader* downloader = m_downloader;
+    const QUrl statusUrl = settings.manifestUrl.resolved(QUrl(selfupdate::kServiceStatusPath));
+    TdmRemoteAccess* remote = m_context.remoteAccess;
+
+    auto checkVersion = [remote, downloader, statusUrl](QString& info) {
+        if (!remote)
+            return false;
+        // The service status is looked at only while this check runs: the downloader belongs to the form.
+        remote->setServiceStatusCheck([downloader, statusUrl] { selfupdate::CheckServiceStatus(*downloader, statusUrl); });
+        double version = 0;
+        QDateTime created;
+        const bool ok = remote->CheckVersion(version, created, info);
+        remote->setServiceStatusCheck({});
+        return ok;
+    };
+
+    selfupdate::UpdateController controller(settings, *downloader, checkVersion);
+    if (m_launcher)
+        controller.setLauncher(m_launcher);
+    connectUpdatePages(controller);
+    connect(&controller, &selfupdate::UpdateController::loginPageRequested, this, &TFrmLogin::ShowLoginPage);
+    const auto outcome = controller.UpdateCheck();
+    if (!self)
+        return;
+    m_checking = false;
+    if (outcome == selfupdate::UpdateController::Outcome::CloseForm)
+        reject();  // no user is logged in: the program ends
+}
+
+void TFrmLogin::ShowLoginPage()
+{
+    m_marquee->stop();
+    pcMain->setCurrentWidget(tsLogin);
+    edtCorpAccount->setFocus();
+    TdmApplicationDatabase* db = m_context.applicationDatabase;
+    if (!db || db->LastCorpAccount().isEmpty())
+        return;
+    setUserFieldsEnabled(edtCorpAccount->text().size() == login::kCorpAccountLength);
+    edtCorpAccount->setText(db->LastCorpAccount());
+    edtCorpAccountKeyUp();
+}
+
+// ---- Company account and the remembered logins -----------------------------------------------------------------
+
+void TFrmLogin::setUserFieldsEnabled(bool enabled)
+{
+    edtUserAccount->setEnabled(enabled);
+    edtPassword->setEnabled(enabled);
+}
+
+void TFrmLogin::edtCorpAccountKeyUp()
+{
+    if (edtCorpAccount->text().size() != login::kCorpAccountLength) {
+        setUserFieldsEnabled(false);
+        edtUserAccount->clear();
+        edtPassword->clear();
+        return;
+    }
+    setUserFieldsEnabled(true);
+    edtUserAccount->clear();
+    edtPassword->clear();
+    chkSavePw->setChecked(false);
+
+    TdmApplicationDatabase* db = m_context.applicationDatabase;
+    if (!db)
+        return;
+    db->LoginAccountList().clear();
+    const QString corp = edtCorpAccount->text();
+    remote::catchRemoteError([&] { db->LoadUserList(corp); }, this);
+    rebuildUserList();
+
+    const TLoginAccountList& list = db->LoginAccountList();
+    if (list.isEmpty())
+        return;
+    if (db->LastUserIndex() < 0 || db->LastUserIndex() >= list.size())
+        db->LastUserIndex() = 0;
+    const TLoginAccountItem& item = list.at(db->LastUserIndex());
+    edtUserAccount->setText(item.UserAccount);
+    edtPassword->setText(item.UserPassword);
+    chkSavePw->setChecked(item.SavePassword);
+}
+
+void TFrmLogin::rebuildUserList()
+{
+    if (pnlUserList) {
+        pnlUserList->hide();
+        pnlUserList->deleteLater();
+    }
+    QStringList accounts;
+    if (m_context.applicationDatabase)
+        for (const TLoginAccountItem& item : m_context.applicationDatabase->LoginAccountList())
+            accounts << item.UserAccount;
+    pnlUserList = new LoginUserList(accounts, edtUserAccount->width(), btnUserList, this);
+    pnlUserList->hide();
+    FUserCount = pnlUserList->rowCount();
+    connect(pnlUserList, &LoginUserList::accountChosen, this, &TFrmLogin::UserLabelClick);
+    connect(pnlUserList, &LoginUserList::deleteRequested, this, &TFrmLogin::UserDeleteClick);
+}
+
+void TFrmLogin::btnUserListClick()
+{
+    if (FUserCount <= 0 || !pnlUserList)
+        return;
+    if (pnlUserList->isVisible()) {
+        pnlUserList->hide();
+        return;
+    }
+    pnlUserList->move(edtUserAccount->mapToGlobal(QPoint(0, edtUserAccount->height() + 3)));
+    pnlUserList->show();
+    pnlUserList->setFocus();
+}
+
+void TFrmLogin::UserLabelClick(const QString& account)
+{
+    if (pnlUserList)
+        pnlUserList->hide();
+    edtUserAccount->setText(account);
+    if (account.isEmpty() || !m_context.applicationDatabase)
+        return;
+    QString password;
+    bool save = false;
+    m_context.applicationDatabase->GetUserPw(account, password, save);
+    edtPassword->setText(password);
+    chkSavePw->setChecked(save);
+}
+
+void TFrmLogin::UserDeleteClick(int row, const QString& account)
+{
+    if (account == edtUserAccount->text()) {
+        edtUserAccount->clear();
+        edtPassword->clear();
+    }
+    FUserCount = pnlUserList ? pnlUserList->rowCount() : 0;
+    TdmApplicationDatabase* db = m_context.applicationDatabase;
+    if (!db)
+        return;
+    TLoginAccountList& list = db->LoginAccountList();
+    if (row >= 0 && row < list.size())
+        list.removeAt(row);
+    if (m_context.remoteAccess)
+        m_context.remoteAccess->setCorpAccount(edtCorpAccount->text());
+    db->SaveRegistry(0);
+}
+
+// ---- Login -----------------------------------------------------------------------------------------------------
+
+void TFrmLogin::btnLoginClick()
+{
+    if (m_loggingIn)
+        return;
+    const QString corp = edtCorpAccount->text();
+    const QString user = edtUserAccount->text();
+    const QString password = edtPassword->text();
+    if (!login::isLoginInputAcceptable(corp, user, password, m_specialCorpAccount)) {
+        ui::services().showInfoBox(login::kIncompleteInputText, this);
+        return;
+    }
+    TdmRemoteAccess* remote = m_context.remoteAccess;
+    if (!remote)
+        return;
+
+    // The window stays live while the calls wait: the button is off until every way out.
+    m_loggingIn = true;
+    btnLogin->setEnabled(false);
+    QPointer<TFrmLogin> self(this);
+    bool accepted = false;
+    remote::catchRemoteError([&] { accepted = remote->UserLoginOperate(corp, user, password); }, this);
+    if (!self)
+        return;
+    if (accepted)
+        loadSessionData();
+    if (!self)
+        return;
+    m_loggingIn = false;
+    btnLogin->setEnabled(true);
+    if (accepted)
+        accept();
+}
+
+void TFrmLogin::loadSessionData()
+{
+    AppContext& ctx = m_context;
+    TdmRemoteAccess* remote = ctx.remoteAccess;
+    TdmApplicationDatabase* db = ctx.applicationDatabase;
+    const QString corp = edtCorpAccount->text();
+    const QString user = edtUserAccount->text();
+    const QString password = edtPassword->text();
+    const bool savePassword = chkSavePw->isChecked();
+    QPointer<TFrmLogin> self(this);
+
+    // Each step that fails has shown its own message; the next one follows all the same.
+    ProgressWindow progress(this, QStringLiteral("初始化系统数据："));
+    progress.step(20);
+    if (db)
+        db->GetCompany();
+    progress.step(30);
+    if (db)
+        db->GetCurrentUserRights();
+    progress.step(40);
+    if (db)
+        db->AddUser(corp, remote->UserAccount(), remote->UserPw(), savePassword);
+    progress.step(60);
+    if (!ctx.chat)
+        ctx.chat = m_chatFactory ? m_chatFactory() : new NoChatFacade(qApp);
+    if (ctx.chat)
+        ctx.chat->ThreadLogin(corp, user, password);
+    progress.step(80);
+    if (db)
+        db->GetMainUIValues();
+    progress.step(90);
+    if (db)
+        db->GetMainUINews();
+    Q_UNUSED(self);
+}
+
+// ---- Links -----------------------------------------------------------------------------------------------------
+
+void TFrmLogin::lblRegisterClick()
+{
+    // Hidden without ending the modal run that shows the form (QDialog's own hide would end it).
+    QWidget::setVisible(false);
+    QPointer<TFrmLogin> self(this);
+    registrationEntry().RunCompanyRegister(m_context);
+    if (self)
+        show();  // shown again in every case: activation runs again, update check included
+}
+
+void TFrmLogin::lblForgetPwClick()
+{
+    ui::services().showInfoBox(forgetPasswordText(), this);
+}
+
+void TFrmLogin::lblExitClick()
+{
+    reject();
+}
