@@ -67,7 +67,9 @@ SecretStore::Status KeychainSecretStore::read(const QString& key, QString* secre
     auto* job = new QKeychain::ReadPasswordJob(m_service);
     job->setKey(key);
     QString value;
-    switch (runJob(job, m_timeoutMs, &value)) {
+    const JobOutcome outcome = runJob(job, m_timeoutMs, &value);
+    m_answered = m_answered || outcome != JobOutcome::NoService;
+    switch (outcome) {
     case JobOutcome::Done:
         if (secret)
             *secret = value;
@@ -90,6 +92,7 @@ SecretStore::Status KeychainSecretStore::write(const QString& key, const QString
     job->setKey(key);
     job->setTextData(secret);
     const JobOutcome outcome = runJob(job, m_timeoutMs, nullptr);
+    m_answered = m_answered || outcome != JobOutcome::NoService;
     if (outcome == JobOutcome::Done)
         return Status::Ok;
     // A service that answered but would not store the secret is as good as none for keeping this password.
@@ -104,7 +107,9 @@ SecretStore::Status KeychainSecretStore::remove(const QString& key)
         return Status::Unavailable;
     auto* job = new QKeychain::DeletePasswordJob(m_service);
     job->setKey(key);
-    switch (runJob(job, m_timeoutMs, nullptr)) {
+    const JobOutcome outcome = runJob(job, m_timeoutMs, nullptr);
+    m_answered = m_answered || outcome != JobOutcome::NoService;
+    switch (outcome) {
     case JobOutcome::Done:
     case JobOutcome::NotFound:
     case JobOutcome::Failed:
@@ -114,6 +119,13 @@ SecretStore::Status KeychainSecretStore::remove(const QString& key)
     }
     m_unavailable = true;
     return Status::Unavailable;
+}
+
+bool KeychainSecretStore::available() const
+{
+    if (!m_answered && !m_unavailable)
+        const_cast<KeychainSecretStore*>(this)->read(QStringLiteral("availability-probe"), nullptr);
+    return !m_unavailable;
 }
 
 QString defaultSecretServiceName()

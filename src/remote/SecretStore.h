@@ -22,8 +22,8 @@ public:
     // Removing a key that holds nothing counts as Ok.
     virtual Status remove(const QString& key) = 0;
 
-    // False once the service failed to answer: later calls then give Unavailable at once instead of waiting
-    // again for a service that is not there.
+    // Whether a secret service answers. The first answer counts for the whole run: once the service failed to
+    // answer, later calls give Unavailable at once instead of waiting again for a service that is not there.
     virtual bool available() const = 0;
 };
 
@@ -36,12 +36,14 @@ public:
     Status read(const QString& key, QString* secret) override;
     Status write(const QString& key, const QString& secret) override;
     Status remove(const QString& key) override;
-    bool available() const override { return !m_unavailable; }
+    // Asks the service once (a read of a key nobody writes) when no call has told yet.
+    bool available() const override;
 
 private:
     QString m_service;
     int m_timeoutMs;
-    bool m_unavailable = false;
+    mutable bool m_answered = false;
+    mutable bool m_unavailable = false;
 };
 
 // The service name under which the client keeps its secrets.
