@@ -2,6 +2,7 @@
 // would, the session is loaded, the login remembered, and the main window made only after the login form is gone.
 
 #include "app/Startup.h"
+#include "frame/Regions.h"
 #include "frame/LoginUserList.h"
 #include "frame/uLogin.h"
 #include "platform/core/MemTable.h"
@@ -18,6 +19,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMap>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -107,6 +109,7 @@ TEST_F(LoginEndToEnd, DemoUserLogsInAndReachesTheMainWindow)
     int rightRows = -1;
     bool sessionKeySet = false;
     TLoginAccountList remembered;
+    QMap<QString, QString> serverProvinces;
 
     ui.dialogHandler = [&](QDialog* dialog) {
         QTimer::singleShot(0, dialog, [&] { typeAndLogin(kDemoCorp, kDemoUser, kDemoPassword); });
@@ -124,6 +127,11 @@ TEST_F(LoginEndToEnd, DemoUserLogsInAndReachesTheMainWindow)
         sessionKeySet = !ctx.remoteAccess->SessionKey().isEmpty();
         db.LoadUserList(kDemoCorp);
         remembered = db.LoginAccountList();
+        // The server's first-level districts are the client's provinces: same ids, same names.
+        if (db.GetDistrict2())
+            for (int row = 0; row < db.kbmtblDistrict2->recordCount(); ++row)
+                serverProvinces.insert(db.kbmtblDistrict2->value(row, u"DocEntry").toString(),
+                                       db.kbmtblDistrict2->value(row, u"name").toString());
         return std::make_unique<QMainWindow>();
     };
     hooks.runLoop = [] { return 0; };
@@ -140,6 +148,13 @@ TEST_F(LoginEndToEnd, DemoUserLogsInAndReachesTheMainWindow)
     EXPECT_TRUE(remembered[0].SavePassword);
     EXPECT_TRUE(ui.texts().isEmpty()) << ui.texts().join(u'|').toStdString();
     EXPECT_EQ(ui.progressValues, (QList<int>{20, 30, 40, 60, 80, 90}));
+
+    QMap<QString, QString> clientProvinces;
+    for (const regions::Region& r : regions::all())
+        if (r.level == regions::Province)
+            clientProvinces.insert(r.id, r.name);
+    EXPECT_EQ(clientProvinces.size(), 34);
+    EXPECT_EQ(serverProvinces, clientProvinces);
 }
 
 TEST_F(LoginEndToEnd, WrongPasswordShowsTheServersMessageAndStays)
