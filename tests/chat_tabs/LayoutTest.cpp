@@ -229,6 +229,22 @@ TEST(TabLayout, SingleRowScrollsAndKeepsTheCurrentTabInView)
     EXPECT_EQ(l.Firstinview(), 0);
 }
 
+TEST(TabLayout, ATabThatNoLongerFitsBringsTheScrollerAndKeepsTheCurrentTabInView)
+{
+    Engine e;
+    auto tabs = tabsOf({"1234", "1234", "1234", "1234"});
+    e.run(tabtest::sidePanelProps(), tabs, QSize(295, 400), 3);
+    ASSERT_FALSE(e.layout.Scrollerneeded());
+    tabs = tabsOf({"1234", "1234", "1234", "1234", "1234", "1234", "1234"});
+    e.run(tabtest::sidePanelProps(), tabs, QSize(295, 400), 6, 0);
+    ASSERT_FALSE(e.layout.Scrollerneeded()) << "seven still fit: 6 * 42 + 40 = 292 of 294";
+    tabs.push_back(tabs.back());
+    e.run(tabtest::sidePanelProps(), tabs, QSize(295, 400), 7, 0);
+    ASSERT_TRUE(e.layout.Scrollerneeded());
+    EXPECT_TRUE(e.layout.Tabinview(7));
+    EXPECT_EQ(e.layout.Firstinview(), 3);
+}
+
 TEST(TabLayout, BringingAnOversizedTabIntoViewStops)
 {
     Engine e;

@@ -108,6 +108,15 @@ TEST(TabScreenshots, OrientationsAndStyles)
         {Tkqtaborientation::Toleft, Tkqtabstyle::Tscutcorner},    {Tkqtaborientation::Toright, Tkqtabstyle::Tsbackslant},
         {Tkqtaborientation::Totop, Tkqtabstyle::Tssquarecorners}, {Tkqtaborientation::Tobottom, Tkqtabstyle::Tsroundcorners},
     };
+    QPixmap dot(12, 12);
+    dot.fill(Qt::transparent);
+    {
+        QPainter p(&dot);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setBrush(QColor(60, 140, 220));
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(1, 1, 10, 10);
+    }
     int n = 0;
     for (const auto& [o, s] : cells) {
         auto* c = new TestTabs;
@@ -120,6 +129,15 @@ TEST(TabScreenshots, OrientationsAndStyles)
         c->setShowmenubutton(true);
         c->addTabs({"订单", "发货单", "退货", "账户"});
         c->tab(2).Enabled = false;
+        if (n >= 2 && n <= 3) {  // left and right tabs: turned text, with images on the right-hand ones
+            c->setTextorientation(TOrientation::orVertical);
+            if (n == 3) {
+                c->setImages({dot});
+                for (int i = 0; i < 4; ++i)
+                    c->tab(i).Imageindex = 0;
+                c->setImageposition(Tkqimageposition::Iptop);
+            }
+        }
         c->setTabindex(1);
         c->setMinimumSize(300, 160);
         grid->addWidget(c, n / 2, n % 2);

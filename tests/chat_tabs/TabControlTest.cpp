@@ -6,6 +6,8 @@
 #include "tests/support/DialogDriver.h"
 
 #include <QSignalSpy>
+#include <QToolTip>
+#include <stdexcept>
 #include <gtest/gtest.h>
 
 using namespace kq;
@@ -510,4 +512,82 @@ TEST(TabControl, PaintedPixels)
     const QColor shadowed = img.pixelColor(499, 100);
     EXPECT_LT(shadowed.lightness(), img.pixelColor(499, 10).lightness() + 1);
     EXPECT_EQ(img.pixelColor(497, 100), outline);
+}
+
+TEST(TabControl, AcceleratorSelectsTheFirstEnabledVisibleTab)
+{
+    TestTabs c;
+    c.resize(400, 200);
+    c.addTabs({"&Orders", "&Bills", "A&&B", "&Back orders"});
+    c.setTabindex(0);
+    c.show();
+    c.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&c));
+    tabtest::settle();
+    QSignalSpy clicks(&c, &Tkqcustomtabcontrol::Ontabclick);
+    QTest::keyClick(&c, Qt::Key_B, Qt::AltModifier);
+    EXPECT_EQ(c.Tabindex(), 1);
+    EXPECT_EQ(clicks.count(), 1);
+    c.tab(1).Enabled = false;
+    c.Invalidatetabs();
+    c.setTabindex(0);
+    QTest::keyClick(&c, Qt::Key_B, Qt::AltModifier);
+    EXPECT_EQ(c.Tabindex(), 3) << "the disabled tab passes the key on";
+}
+
+TEST(TabControl, TabHintsFollowThePointer)
+{
+    TestTabs c;
+    c.resize(400, 200);
+    c.addTabs({"One", "Two"});
+    c.tab(1).Hint = QStringLiteral("共 3 条新消息");
+    c.setHint(QStringLiteral("会话"));
+    c.setTabhints(true);
+    c.show();
+    tabtest::settle();
+    auto tipAt = [&](QPoint pos) { return c.Hintat(pos); };
+    EXPECT_EQ(tipAt(c.tabCenter(1)), QStringLiteral("共 3 条新消息"));
+    EXPECT_EQ(tipAt(QPoint(300, 10)), QString()) << "an empty part of the strip shows no hint";
+    EXPECT_EQ(tipAt(QPoint(200, 150)), QStringLiteral("会话")) << "the card shows the control's own hint";
+    c.setTabhints(false);
+    EXPECT_EQ(tipAt(c.tabCenter(1)), QStringLiteral("会话"));
+}
+
+TEST(TabControl, AFailingHandlerDoesNotEscapeTheEventLoop)
+{
+    TestTabs c;
+    c.resize(400, 200);
+    c.addTabs({"One", "Two"});
+    c.setTabindex(0);
+    c.show();
+    tabtest::settle();
+    c.Onchanging = [](int, bool&) { throw std::runtime_error("page refused to open"); };
+    QTest::mouseClick(&c, Qt::LeftButton, {}, c.tabCenter(1));
+    EXPECT_EQ(c.Tabindex(), 0);
+    c.Onchanging = nullptr;
+    QTest::mouseClick(&c, Qt::LeftButton, {}, c.tabCenter(1));
+    EXPECT_EQ(c.Tabindex(), 1) << "the control still works afterwards";
+}
+
+TEST(TabControl, ImagesWidenTabsAndArePainted)
+{
+    TestTabs c;
+    c.setTabstyle(Tkqtabstyle::Tssquarecorners);
+    c.resize(400, 200);
+    c.addTabs({"Conversation one", "Conversation two"});
+    const int plain = c.Gettabrect(1).width();
+    QPixmap red(16, 16);
+    red.fill(Qt::red);
+    c.setImages({red});
+    c.tab(1).Imageindex = 0;
+    c.Invalidatetabs();
+    EXPECT_EQ(c.Gettabrect(1).width(), plain + 16);
+    c.show();
+    tabtest::settle();
+    const QImage img = c.grab().toImage();
+    const QRect r = c.Gettabrect(1);
+    bool sawRed = false;
+    for (int x = r.left(); x < r.left() + 30 && !sawRed; ++x)
+        sawRed = img.pixelColor(x, r.center().y()) == QColor(Qt::red);
+    EXPECT_TRUE(sawRed);
 }

@@ -43,14 +43,7 @@ bool Tkqcustomtabcontrol::event(QEvent* e)
         switch (e->type()) {
         case QEvent::ToolTip: {
             auto* he = static_cast<QHelpEvent*>(e);
-            QString text = Foriginalhint;
-            if (Ftabhints) {
-                const int i = Tabatpos(he->pos().x(), he->pos().y());
-                if (i >= 0)
-                    text = Ftabdatalist.Getitem(i)->Hint;
-                else if (Flayout.Gettabarea().contains(he->pos().x(), he->pos().y()))
-                    text.clear();  // an empty part of the strip shows no hint
-            }
+            const QString text = Hintat(he->pos());
             if (text.isEmpty())
                 QToolTip::hideText();
             else
@@ -96,6 +89,18 @@ bool Tkqcustomtabcontrol::event(QEvent* e)
         qWarning() << "tab control: unexpected failure in an event handler";
     }
     return true;
+}
+
+QString Tkqcustomtabcontrol::Hintat(QPoint pos)
+{
+    if (!Ftabhints)
+        return Foriginalhint;
+    const int i = Tabatpos(pos.x(), pos.y());
+    if (i >= 0)
+        return Ftabdatalist.Getitem(i)->Hint;
+    if (Flayout.Gettabarea().contains(pos.x(), pos.y()))
+        return {};  // an empty part of the strip shows no hint
+    return Foriginalhint;
 }
 
 void Tkqcustomtabcontrol::changeEvent(QEvent* e)

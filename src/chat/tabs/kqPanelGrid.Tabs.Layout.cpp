@@ -287,6 +287,9 @@ void Tkqtablayout::Calculate(const Tkqtablayoutprops& props, const std::vector<T
 
     rotateCurrentRow();
     chooseFirstinview(firstinview);
+    // A row that starts to scroll (a new tab, a narrower control) keeps the current tab in view.
+    if (Ftabindex >= 0)
+        Bringintoview(Ftabindex);
 }
 
 void Tkqtablayout::assignRows(const std::vector<int>& lengths, int depth)

@@ -93,7 +93,7 @@ struct Tkqstripchildrects {
 class Tkqtablayout {
 public:
     // Calctablayout + Checkscrollerneeded + the first tab in view (recalculation steps 1 to 3), then puts the
-    // current tab's row next to the card. Tabindex and Firstinview are the control's current values.
+    // current tab's row next to the card and brings the current tab into a scrolled row. Tabindex and Firstinview are the control's current values.
     void Calculate(const Tkqtablayoutprops& props, const std::vector<Tkqtablayoutinput>& tabs, QSize controlSize,
                    const Tkqtabtextmeasurer& measurer, int tabindex, int firstinview);
 

@@ -31,6 +31,22 @@ void Tkqstripchild::setFramecolor(const QColor& c)
     update();
 }
 
+bool Tkqstripchild::event(QEvent* e)
+{
+    // A click runs the owner's handlers (closing a conversation, moving the window); nothing may escape into the
+    // event loop.
+    try {
+        return QWidget::event(e);
+    } catch (const std::exception& ex) {
+        qWarning() << "tab strip button:" << ex.what();
+    } catch (...) {
+        qWarning() << "tab strip button: unexpected failure in an event handler";
+    }
+    Fpressed = false;
+    Fdown = false;
+    return true;
+}
+
 void Tkqstripchild::enterEvent(QEnterEvent* e)
 {
     Fmouseover = true;

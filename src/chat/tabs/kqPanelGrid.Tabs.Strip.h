@@ -26,6 +26,7 @@ public:
     bool Mouseover() const { return Fmouseover; }
 
 protected:
+    bool event(QEvent* e) override;
     void enterEvent(QEnterEvent* e) override;
     void leaveEvent(QEvent* e) override;
     QColor symbolColor(bool enabled) const;

@@ -161,6 +161,8 @@ public:
     virtual void setUsegradients(bool v);
     QString Hint() const { return Foriginalhint; }
     void setHint(const QString& v);
+    // The hint shown at a point: the tab's own with Tabhints (none over an empty part of the strip), else Hint.
+    QString Hintat(QPoint pos);
 
     // --- hooks with "var" arguments (the page control overrides the virtual Do... operations) ------------------
     std::function<void(int newindex, bool& allowchange)> Onchanging;
