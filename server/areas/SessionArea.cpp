@@ -165,15 +165,17 @@ rpc::Record rightsList(CallContext& c)
 
 // Rows of a company table, optionally only those dated today. Zero when the table is not part of this server
 // (its business area is not there) or lacks the columns.
-qint64 countRows(CallContext& c, const QString& table, const QString& dateColumn = {})
+qint64 countRows(CallContext& c, const QString& table, bool todayOnly = false)
 {
     const TableDef* def = c.registry.table(table);
     if (!def || def->companyColumn.isEmpty() || !isSqlIdentifier(def->name))
         return 0;
     QString sql = u"SELECT COUNT(*) FROM "_s + def->name + u" WHERE "_s + def->companyColumn + u" = ?"_s;
     QVariantList values{c.session.corpGuid};
-    if (!dateColumn.isEmpty()) {
-        const Column* col = def->column(dateColumn);
+    if (todayOnly) {
+        const Column* col = def->column(u"CreDate");
+        if (!col)
+            col = def->column(u"DocDate");
         if (!col)
             return 0;
         sql += u" AND substr("_s + col->name + u", 1, 10) = ?"_s;
@@ -196,8 +198,8 @@ rpc::Record dashboardFigures(CallContext& c)
         u"Car2"_s,              u"Car3"_s,                  u"Balance"_s};
     // The figures that this server's documents give today: enquiries of the day and the customer vehicles.
     QHash<QString, qint64> counts;
-    counts.insert(u"TotalEnqCarNum"_s, countRows(c, u"OIDD"_s, u"CreDate"_s));
-    counts.insert(u"TotalEnqCarComNum"_s, countRows(c, u"OIPD"_s, u"CreDate"_s));
+    counts.insert(u"TotalEnqCarNum"_s, countRows(c, u"OIDD"_s, true));
+    counts.insert(u"TotalEnqCarComNum"_s, countRows(c, u"OIPD"_s, true));
     counts.insert(u"InputCar"_s, countRows(c, u"MCOI"_s));
 
     rpc::Table t;

@@ -227,4 +227,60 @@ TEST_F(SessionServerTest, SameVersionOnTheServerLeadsToTheLoginPage)
     EXPECT_TRUE(QFileInfo(app.filePath(QStringLiteral("Update"))).isDir());
 }
 
+TEST(SessionServerFigures, TodaysEnquiriesAndTheVehiclesOfTheCompanyAreCounted)
+{
+    testsupport::ServerFixture server;
+    bool ownTables = false;
+    server.options().registerAreas = [&](server::Registry& r) {
+        // Stand-ins for the enquiry and vehicle areas while this server has none of its own.
+        if (r.table(u"OIDD") || r.table(u"MCOI"))
+            return;
+        ownTables = true;
+        r.addTable({QStringLiteral("OIDD"),
+                    {{QStringLiteral("DocEntry"), FieldType::Guid, 36},
+                     {QStringLiteral("CorpGUID"), FieldType::Guid, 36},
+                     {QStringLiteral("CreDate"), FieldType::DateTime, 0}},
+                    QStringLiteral("DocEntry"),
+                    QStringLiteral("CorpGUID"),
+                    {}});
+        r.addTable({QStringLiteral("MCOI"),
+                    {{QStringLiteral("DocEntry"), FieldType::Guid, 36}, {QStringLiteral("CorpGUID"), FieldType::Guid, 36}},
+                    QStringLiteral("DocEntry"),
+                    QStringLiteral("CorpGUID"),
+                    {}});
+    };
+    ASSERT_TRUE(server.start());
+    if (!ownTables)
+        GTEST_SKIP() << "the enquiry and vehicle areas are part of the server now; their own tests count them";
+    const auto mine = server.addAccount(QStringLiteral("3100000011"), QStringLiteral("zhou"), QStringLiteral("pw-Zhou1"));
+    const auto other = server.addAccount(QStringLiteral("3100000012"), QStringLiteral("wu"), QStringLiteral("pw-Wu1"));
+    const QString today = rpc::dateTimeToWire(QDateTime::currentDateTime());
+    const QString yesterday = rpc::dateTimeToWire(QDateTime::currentDateTime().addDays(-1));
+    int n = 0;
+    auto enquiry = [&](const QString& corp, const QString& date) {
+        server.exec(QStringLiteral("INSERT INTO OIDD (DocEntry, CorpGUID, CreDate) VALUES (?, ?, ?)"),
+                    {QStringLiteral("E0000000-0000-4000-8000-%1").arg(++n, 12, 10, QLatin1Char('0')), corp, date});
+    };
+    enquiry(mine.corpGuid, today);
+    enquiry(mine.corpGuid, today);
+    enquiry(mine.corpGuid, yesterday);
+    enquiry(other.corpGuid, today);
+    server.exec(QStringLiteral("INSERT INTO MCOI (DocEntry, CorpGUID) VALUES (?, ?)"),
+                {QStringLiteral("C0000000-0000-4000-8000-000000000001"), mine.corpGuid});
+
+    const QString key = server.login(mine);
+    const rpc::Reply reply = server.call(
+        QStringLiteral("/$Business"), QStringLiteral("GetData"),
+        rpc::Record{{QStringLiteral("BusinessName"), QStringLiteral("GetDataForMainUI")},
+                    {QStringLiteral("Params"), QStringLiteral("DataAction=0\r\nResultDataset=1\r\nVersionCode=KH\r\n")},
+                    {QStringLiteral("SessionKey"), key}});
+    ASSERT_FALSE(reply.isError());
+    const rpc::Table figures = reply.result.record().find(u"Dataset0")->table();
+    ASSERT_EQ(figures.rows.size(), 1);
+    auto figure = [&](QStringView name) { return figures.rows[0].at(figures.fieldIndex(name)).toInteger(); };
+    EXPECT_EQ(figure(u"TotalEnqCarNum"), 2);
+    EXPECT_EQ(figure(u"InputCar"), 1);
+    EXPECT_EQ(figure(u"TotalPurCarNum"), 0);
+}
+
 }  // namespace
