@@ -240,6 +240,10 @@ TEST(TabControl, WindowButtons)
     EXPECT_EQ(maxButton->Buttontype(), 1);
 
     QSignalSpy closes(&c, &Tkqcustomtabcontrol::Onfrmclose);
+    QTest::mousePress(c.Closebutton(), Qt::LeftButton);
+    QTest::mouseMove(c.Closebutton(), QPoint(-20, 5));
+    QTest::mouseRelease(c.Closebutton(), Qt::LeftButton, {}, QPoint(-20, 5));
+    EXPECT_EQ(closes.count(), 0) << "released outside the button";
     QTest::mouseClick(c.Closebutton(), Qt::LeftButton);
     EXPECT_EQ(closes.count(), 1);
     EXPECT_EQ(closes.at(0).at(0).value<QObject*>(), c.Closebutton());
@@ -590,4 +594,75 @@ TEST(TabControl, ImagesWidenTabsAndArePainted)
     for (int x = r.left(); x < r.left() + 30 && !sawRed; ++x)
         sawRed = img.pixelColor(x, r.center().y()) == QColor(Qt::red);
     EXPECT_TRUE(sawRed);
+}
+
+TEST(TabControl, MenuButtonListsTheVisibleTabsAndSelects)
+{
+    TestTabs c;
+    c.resize(400, 200);
+    c.setShowmenubutton(true);
+    c.addTabs({"Orders", "Bills", "Hidden", "Accounts"});
+    c.tab(2).Visible = false;
+    c.setTabindex(3);
+    c.show();
+    tabtest::settle();
+    ASSERT_NE(c.Menubutton(), nullptr);
+    EXPECT_TRUE(c.Menubutton()->isVisible());
+    c.Menubutton()->Preparemenu();
+    const QList<QAction*> actions = c.Menubutton()->Menu()->actions();
+    ASSERT_EQ(actions.size(), 3);
+    EXPECT_EQ(actions[0]->text(), QStringLiteral("Accounts"));
+    EXPECT_TRUE(actions[0]->isChecked());
+    EXPECT_EQ(actions[1]->text(), QStringLiteral("Bills"));
+    actions[1]->trigger();
+    EXPECT_EQ(c.Tabindex(), 1);
+}
+
+TEST(TabControl, OnlyAClickOnTheCurrentTabTakesTheFocus)
+{
+    QWidget window;
+    auto* other = new QWidget(&window);
+    other->setFocusPolicy(Qt::StrongFocus);
+    TestTabs c(&window);
+    c.setGeometry(0, 0, 400, 200);
+    c.addTabs({"One", "Two"});
+    c.setTabindex(0);
+    window.resize(400, 260);
+    other->setGeometry(0, 210, 400, 40);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    other->setFocus();
+    QTest::mouseClick(&c, Qt::LeftButton, {}, c.tabCenter(1));
+    EXPECT_EQ(c.Tabindex(), 1);
+    EXPECT_TRUE(other->hasFocus()) << "changing conversations leaves the focus where it was";
+    QTest::mouseClick(&c, Qt::LeftButton, {}, c.tabCenter(1));
+    EXPECT_TRUE(c.hasFocus());
+}
+
+TEST(TabControl, ScrollerHalvesFollowOrientationAndSequence)
+{
+    // At the start of a scrolled row rule A (something before) is off and rule B (something after) is on.
+    struct Row {
+        Tkqtaborientation o;
+        Tkqtabsequence s;
+        bool downleftUsesRuleA;
+    };
+    const Row rows[] = {{Tkqtaborientation::Totop, Tkqtabsequence::Tsstandard, true},
+                        {Tkqtaborientation::Toleft, Tkqtabsequence::Tsstandard, true},
+                        {Tkqtaborientation::Toright, Tkqtabsequence::Tsstandard, false},
+                        {Tkqtaborientation::Totop, Tkqtabsequence::Tsreverse, false},
+                        {Tkqtaborientation::Toright, Tkqtabsequence::Tsreverse, true}};
+    for (const Row& r : rows) {
+        TestTabs c;
+        c.setTaborientation(r.o);
+        c.setTabsequence(r.s);
+        c.resize(200, 200);
+        c.addTabs({"Conversation", "Conversation", "Conversation", "Conversation", "Conversation", "Conversation"});
+        c.setTabindex(0);
+        ASSERT_TRUE(c.Layout().Scrollerneeded());
+        ASSERT_EQ(c.Layout().Firstinview(), 0);
+        EXPECT_EQ(c.Scrollerhalfenabled(true), !r.downleftUsesRuleA) << int(r.o) << int(r.s);
+        EXPECT_EQ(c.Scrollerhalfenabled(false), r.downleftUsesRuleA) << int(r.o) << int(r.s);
+    }
 }

@@ -112,6 +112,7 @@ public:
     // Current tab: grows (round and square corners), is hit first, and its row sits next to the card.
     void Setcurrent(int tabindex);
     void Setfirstinview(int index) { Ffirstinview = index; }
+    bool Setregioncachecapacity(int capacity) { return Fregioncache.setCapacity(capacity); }
 
     // Derived measures.
     int Slant(int x) const;

@@ -19,7 +19,9 @@ QString Tkqcustomtabcontrol::Datacaption(const QString& text)
 Tkqcustomtabcontrol::Tkqcustomtabcontrol(QWidget* parent) : QWidget(parent)
 {
     resize(300, 100);
-    setFocusPolicy(Qt::StrongFocus);
+    // A tab stop; a click takes the focus only on the current tab (mouse press), so clicking through
+    // conversations leaves the focus in the page.
+    setFocusPolicy(Qt::TabFocus);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent, true);
     Fhottracktimer = new QTimer(this);
@@ -640,8 +642,8 @@ void Tkqcustomtabcontrol::setTransparent(bool v)
 
 void Tkqcustomtabcontrol::setTabregioncachesize(int v)
 {
-    if (v < -1 || v == 0)
-        return;
+    if (!Flayout.Setregioncachecapacity(v))
+        return;  // only -1 (keep all) or a positive size
     Ftabregioncachesize = v;
 }
 
