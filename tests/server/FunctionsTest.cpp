@@ -1,0 +1,368 @@
+// The remote functions besides login and UpdateData: GetData dispatch, files, VIN decoding, the version check,
+// the refused functions and the static update files.
+
+#include "TestArea.h"
+#include "server/ParamText.h"
+#include "server/Rights.h"
+#include "tests/support/ServerFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using testsupport::ServerFixture;
+
+namespace {
+
+const QString kSystem = u"/$System"_s;
+const QString kBusiness = u"/$Business"_s;
+
+class FunctionsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        srv.options().registerAreas = servertest::registerTestArea;
+        srv.options().demo = true;
+        ASSERT_TRUE(srv.start());
+        me = srv.addAccount(u"3100000005"_s, u"keepr"_s, u"Pw-1"_s);
+        clerk = srv.addAccount(u"3100000005"_s, u"clerk"_s, u"Pw-3"_s);
+        other = srv.addAccount(u"3100000006"_s, u"keepr"_s, u"Pw-2"_s);
+        key = srv.login(me);
+        ASSERT_FALSE(key.isEmpty());
+    }
+
+    rpc::Record getData(const QString& business, const QString& params, const QString& sessionKey = {})
+    {
+        const rpc::Reply r = srv.call(kBusiness, u"GetData"_s,
+                                      {{u"BusinessName"_s, business},
+                                       {u"Params"_s, params},
+                                       {u"SessionKey"_s, sessionKey.isEmpty() ? key : sessionKey}});
+        EXPECT_FALSE(r.isError()) << (r.error ? r.error->text.toStdString() : std::string());
+        return r.result.record();
+    }
+
+    rpc::Record system(const QString& method, rpc::Record params, bool withKey = true)
+    {
+        if (withKey)
+            params.set(u"SessionKey"_s, key);
+        const rpc::Reply r = srv.call(kSystem, method, params);
+        EXPECT_FALSE(r.isError()) << (r.error ? r.error->text.toStdString() : std::string());
+        return r.result.record();
+    }
+
+    rpc::Record upload(const QByteArray& bytes, const QString& fileName = u"photo.jpg"_s, bool withKey = true)
+    {
+        rpc::Record p{{u"KindID"_s, u"1"},
+                      {u"Title"_s, u"配件图片"},
+                      {u"FileName"_s, fileName},
+                      {u"PostContent"_s, u""},
+                      {u"FileStream"_s, bytes}};
+        if (!withKey) {
+            p.set(u"appkey"_s, srv.appKey());
+            p.set(u"code"_s, u"KH"_s);
+        }
+        return system(u"Upload"_s, p, withKey);
+    }
+
+    ServerFixture srv;
+    ServerFixture::Account me, clerk, other;
+    QString key;
+};
+
+} // namespace
+
+// ---- GetData -----------------------------------------------------------------------------------------------------
+
+TEST_F(FunctionsTest, GetDataAnswersTablesOfTheCallersCompanyOnly)
+{
+    const QString mine = u"A0000000-0000-4000-8000-000000000001"_s;
+    const QString theirs = u"A0000000-0000-4000-8000-000000000002"_s;
+    srv.exec(u"INSERT INTO TDOC (DocEntry, CorpGUID, DocNum, Qty, Amount) VALUES (?, ?, 'M1', 2, 12.5)"_s,
+             {mine, me.corpGuid});
+    srv.exec(u"INSERT INTO TDOC (DocEntry, CorpGUID, DocNum, Qty) VALUES (?, ?, 'T1', 9)"_s, {theirs, other.corpGuid});
+
+    const rpc::Record list = getData(u"TestDocs"_s, u"DataAction=1\r\nResultDataset=1\r\n"_s);
+    ASSERT_TRUE(list.boolean(u"Result"));
+    EXPECT_EQ(list.integer(u"ResultCount"), 1);
+    const rpc::Table t = list.value(u"Dataset0").table();
+    ASSERT_EQ(t.rows.size(), 1);
+    EXPECT_EQ(t.fields[0], (rpc::Field{u"DocEntry"_s, FieldType::Guid, 36}));
+    EXPECT_EQ(t.fields[2].type, FieldType::Integer);
+    EXPECT_EQ(t.fields[3].type, FieldType::Currency);
+    EXPECT_EQ(t.rows[0][3], rpc::Value(Money::fromUnits(125000)));
+
+    EXPECT_TRUE(getData(u"TestDocs"_s, u"DataAction=2\r\nDocEntry="_s + mine + u"\r\n"_s).boolean(u"Result"));
+    const rpc::Record foreign = getData(u"TestDocs"_s, u"DataAction=2\r\nDocEntry="_s + theirs + u"\r\n"_s);
+    EXPECT_FALSE(foreign.boolean(u"Result"));
+    EXPECT_EQ(foreign.text(u"Message"), u"单据不存在。");
+}
+
+TEST_F(FunctionsTest, GetDataRefusals)
+{
+    struct Case {
+        const char* name;
+        QString business;
+        QString params;
+        QString message;
+    };
+    const Case cases[] = {
+        {"blank_business", u"  "_s, u"DataAction=1\r\n"_s, u"业务逻辑名称不能为空！"_s},
+        {"unknown_business", u"NoSuchThing"_s, u"DataAction=1\r\n"_s, u"未知的业务逻辑：NoSuchThing"_s},
+        {"unknown_action", u"TestDocs"_s, u"DataAction=77\r\n"_s, u"未知的业务操作：TestDocs DataAction=77"_s},
+        {"no_action", u"TestDocs"_s, u"ResultDataset=1\r\n"_s, u"未知的业务操作：TestDocs DataAction="_s},
+        // A value smuggled in as an extra line is refused instead of standing in for the caller's own.
+        {"key_given_twice", u"TestDocs"_s, u"DataAction=1\r\nRemark=x\r\nDataAction=3\r\n"_s, u"参数重复：DataAction"_s},
+        {"key_twice_other_case", u"TestDocs"_s, u"DataAction=1\r\ndataaction=1\r\n"_s, u"参数重复：dataaction"_s},
+    };
+    for (const Case& c : cases) {
+        const rpc::Record r = getData(c.business, c.params);
+        EXPECT_FALSE(r.boolean(u"Result")) << c.name;
+        EXPECT_EQ(r.text(u"Message"), c.message) << c.name;
+    }
+}
+
+TEST_F(FunctionsTest, RightsAreCheckedOnTheServer)
+{
+    const QString clerkKey = srv.login(clerk);
+    const rpc::Record refused = getData(u"TestDocs"_s, u"DataAction=3\r\n"_s, clerkKey);
+    EXPECT_FALSE(refused.boolean(u"Result"));
+    EXPECT_EQ(refused.text(u"Message"), u"您没有此项操作的权限。");
+    EXPECT_TRUE(getData(u"TestDocs"_s, u"DataAction=3\r\n"_s).boolean(u"Result")); // keepr has every right
+
+    srv.exec(u"INSERT INTO UserRights (RowID, CorpGUID, UserGUID, RightID, Enabled) VALUES (?, ?, ?, ?, 1)"_s,
+             {u"R0000000-0000-4000-8000-000000000001"_s, clerk.corpGuid, clerk.userGuid, server::rights::purchase});
+    EXPECT_TRUE(getData(u"TestDocs"_s, u"DataAction=3\r\n"_s, srv.login(clerk)).boolean(u"Result"));
+}
+
+TEST(ParamText, LinesSplitOnCrLfOnly)
+{
+    struct Case {
+        const char* name;
+        QString text;
+        QList<std::pair<QString, QString>> lines;
+        QString duplicate;
+    };
+    const Case cases[] = {
+        {"plain", u"DataAction=3\r\nResultDataset=1\r\n"_s, {{u"DataAction"_s, u"3"_s}, {u"ResultDataset"_s, u"1"_s}}, {}},
+        {"value_keeps_equals", u"Filter=a=b\r\n"_s, {{u"Filter"_s, u"a=b"_s}}, {}},
+        {"lone_lf_and_cr_stay_in_value", u"Remark=a\nb\rc\r\n"_s, {{u"Remark"_s, u"a\nb\rc"_s}}, {}},
+        {"char_11_stays", u"Remark=a\u000bb\r\n"_s, {{u"Remark"_s, u"a\u000bb"_s}}, {}},
+        {"no_final_crlf", u"A=1"_s, {{u"A"_s, u"1"_s}}, {}},
+        {"empty_value", u"A=\r\n"_s, {{u"A"_s, u""_s}}, {}},
+        {"line_without_equals_ignored", u"junk\r\nA=1\r\n=x\r\n"_s, {{u"A"_s, u"1"_s}}, {}},
+        {"duplicate", u"A=1\r\nB=2\r\na=3\r\n"_s, {{u"A"_s, u"1"_s}, {u"B"_s, u"2"_s}}, u"a"_s},
+    };
+    for (const Case& c : cases) {
+        const server::ParamText p = server::ParamText::parse(c.text);
+        EXPECT_EQ(p.lines(), c.lines) << c.name;
+        EXPECT_EQ(p.duplicateKey(), c.duplicate) << c.name;
+    }
+    EXPECT_EQ(server::ParamText::parse(u"DataAction=12\r\n"_s).dataAction(), 12);
+    EXPECT_EQ(server::ParamText::parse(u"DataAction=x\r\n"_s).dataAction(), -1);
+    EXPECT_EQ(server::ParamText::parse(u"dataaction=4\r\n"_s).dataAction(), 4);
+}
+
+// ---- files -------------------------------------------------------------------------------------------------------
+
+TEST_F(FunctionsTest, UploadLimitIsFiveMiBExactly)
+{
+    const rpc::Record atLimit = upload(QByteArray(5242880, 'a'));
+    ASSERT_TRUE(atLimit.boolean(u"Result")) << atLimit.text(u"Message").toStdString();
+    const rpc::Record over = upload(QByteArray(5242881, 'a'));
+    EXPECT_FALSE(over.boolean(u"Result"));
+    EXPECT_EQ(over.text(u"Message"), u"上传文件不能大于5M");
+    EXPECT_EQ(srv.count(u"Files"_s), 1);
+    EXPECT_EQ(QDir(srv.filesDir() + u"/uploads"_s).entryList(QDir::Files).size(), 1);
+}
+
+TEST_F(FunctionsTest, UploadedFileComesBackByItsId)
+{
+    const QByteArray bytes("\xFF\xD8\xFF\xE0 picture", 12);
+    const rpc::Record up = upload(bytes, u"C:\\Users\\张\\..\\..\\evil:name?.jpg"_s);
+    ASSERT_TRUE(up.boolean(u"Result"));
+    const QString id = up.text(u"FileID");
+    EXPECT_TRUE(QRegularExpression(u"^[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}$"_s).match(id).hasMatch()) << id.toStdString();
+    EXPECT_EQ(srv.scalar(u"SELECT FileName FROM Files WHERE FileID = ?"_s, {id}).toString(), u"evilname.jpg");
+    EXPECT_EQ(srv.scalar(u"SELECT CorpGUID FROM Files WHERE FileID = ?"_s, {id}).toString(), me.corpGuid);
+    EXPECT_TRUE(QFile::exists(srv.filesDir() + u"/uploads/"_s + id));
+
+    const rpc::Record down = system(u"Download"_s, {{u"FileID"_s, id}});
+    ASSERT_TRUE(down.boolean(u"Result"));
+    EXPECT_EQ(down.value(u"FileStream").bytes(), bytes);
+}
+
+TEST_F(FunctionsTest, FileIdsThatAreNotGuidsNeverReachAPath)
+{
+    // A file beside the uploads that a path trick would reach.
+    QFile secret(srv.filesDir() + u"/secret.txt"_s);
+    ASSERT_TRUE(secret.open(QIODevice::WriteOnly));
+    secret.write("secret");
+    secret.close();
+    const QString existing = upload("x").text(u"FileID");
+    const QString ids[] = {
+        u"../secret.txt"_s,
+        u"../../platform.db"_s,
+        existing + u"/../../secret.txt"_s,
+        u"..%2Fsecret.txt"_s,
+        existing.toLower(),
+        u"{"_s + existing + u"}"_s,
+        u""_s,
+        u"00000000-0000-0000-0000-000000000000"_s, // well-formed but unknown
+    };
+    for (const QString& id : ids) {
+        const rpc::Record r = system(u"Download"_s, {{u"FileID"_s, id}});
+        EXPECT_FALSE(r.boolean(u"Result")) << id.toStdString();
+        EXPECT_FALSE(r.contains(u"FileStream")) << id.toStdString();
+    }
+    EXPECT_EQ(system(u"Download"_s, {{u"FileID"_s, u"../secret.txt"_s}}).text(u"Message"), u"文件标识不正确。");
+}
+
+TEST_F(FunctionsTest, UploadBeforeLoginNeedsTheApplicationKey)
+{
+    const rpc::Record ok = upload("licence scan", u"licence.png"_s, false);
+    ASSERT_TRUE(ok.boolean(u"Result"));
+    EXPECT_TRUE(srv.scalar(u"SELECT CorpGUID FROM Files WHERE FileID = ?"_s, {ok.text(u"FileID")}).toString().isEmpty());
+
+    rpc::Record p{{u"KindID"_s, u"1"}, {u"Title"_s, u"t"}, {u"FileName"_s, u"a.png"}, {u"FileStream"_s, QByteArray("x")},
+                  {u"appkey"_s, u"00000000-0000-0000-0000-000000000000"}, {u"code"_s, u"KH"}};
+    const rpc::Record refused = system(u"Upload"_s, p, false);
+    EXPECT_FALSE(refused.boolean(u"Result"));
+    EXPECT_EQ(srv.count(u"Files"_s), 1);
+
+    // A stale session key on an upload is refused like on every call after login.
+    p.set(u"SessionKey"_s, u"stale"_s);
+    const rpc::Reply stale = srv.call(kSystem, u"Upload"_s, p);
+    ASSERT_TRUE(stale.isError());
+    EXPECT_EQ(stale.error->text, u"E0001");
+}
+
+TEST_F(FunctionsTest, UploadNeedsItsArguments)
+{
+    rpc::Record p{{u"KindID"_s, u""}, {u"Title"_s, u"t"}, {u"FileName"_s, u"a.png"}, {u"FileStream"_s, QByteArray("x")}};
+    EXPECT_EQ(system(u"Upload"_s, p).text(u"Message"), u"输入参数不能为空！");
+    p.set(u"KindID"_s, u"1"_s);
+    p.set(u"FileStream"_s, u"not bytes"_s);
+    EXPECT_FALSE(system(u"Upload"_s, p).boolean(u"Result"));
+}
+
+// ---- VINSearch ---------------------------------------------------------------------------------------------------
+
+TEST_F(FunctionsTest, VinSearchAnswersIdsOrAnErrorCode)
+{
+    struct Case {
+        const char* name;
+        QString vin;
+        bool result;
+        QString list;
+    };
+    const Case cases[] = {
+        {"one_model", u"LSVAM4187C2184750"_s, true, u"LY0100001\r\nLSV\r\nC"_s},
+        {"two_models", u"LFV2A21K8E3052817"_s, true, u"LY0200001\r\nLY0200002\r\nLFV\r\nE"_s},
+        {"lower_case_typed", u"lsvam4187c2184750"_s, true, u"LY0100001\r\nLSV\r\nC"_s},
+        {"too_short", u"LSVAM4187C218475"_s, true, u"E1"_s},
+        {"letter_o", u"LSVAM4187C2184O50"_s, true, u"E2"_s},
+        {"unknown", u"LSVAM4187C2184751"_s, false, QString()},
+    };
+    for (const Case& c : cases) {
+        const rpc::Record r = system(u"VINSearch"_s, {{u"VINCode"_s, c.vin}});
+        EXPECT_EQ(r.boolean(u"Result"), c.result) << c.name;
+        EXPECT_EQ(r.text(u"VINList"), c.list) << c.name;
+    }
+}
+
+// ---- before login ------------------------------------------------------------------------------------------------
+
+TEST_F(FunctionsTest, CheckUpdateAnswersTheManifestVersion)
+{
+    const rpc::Record r = system(u"CheckUpdate"_s, {{u"Code"_s, u"KH"}}, false);
+    ASSERT_TRUE(r.boolean(u"Result"));
+    EXPECT_TRUE(r.value(u"Version").isFloat());
+    EXPECT_EQ(r.value(u"Version").floatValue(), 0.0);
+    EXPECT_TRUE(r.value(u"Credate").isDateTime());
+    EXPECT_TRUE(r.value(u"Info").isText());
+
+    QFile manifest(srv.filesDir() + u"/update/KH/Update.inf"_s);
+    ASSERT_TRUE(manifest.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    manifest.write("[Base]\r\nVersion=2016.2\r\n");
+    manifest.close();
+    EXPECT_EQ(system(u"CheckUpdate"_s, {{u"Code"_s, u"KH"}}, false).value(u"Version").floatValue(), 2016.2);
+
+    EXPECT_FALSE(system(u"CheckUpdate"_s, {{u"Code"_s, u"XX"}}, false).boolean(u"Result"));
+}
+
+TEST_F(FunctionsTest, SubmitTextIsStored)
+{
+    rpc::Record p{{u"appkey"_s, srv.appKey()}, {u"code"_s, u"KH"}, {u"Name"_s, u"某某汽修"}, {u"TypeID"_s, u"1"},
+                  {u"PostData"_s, u"Name=x\r\n"}};
+    EXPECT_TRUE(system(u"SubmitText"_s, p, false).boolean(u"Result"));
+    EXPECT_EQ(srv.count(u"Submissions"_s, u"Name = ?"_s, {u"某某汽修"_s}), 1);
+    p.set(u"appkey"_s, u"wrong"_s);
+    EXPECT_FALSE(system(u"SubmitText"_s, p, false).boolean(u"Result"));
+    EXPECT_EQ(srv.count(u"Submissions"_s), 1);
+}
+
+TEST_F(FunctionsTest, SmsAndBlobUpdatesAreRefused)
+{
+    const rpc::Record sms = system(u"SendSMS"_s, {{u"Mobile"_s, u"13800000000"}, {u"Content"_s, u"hi"}});
+    EXPECT_FALSE(sms.boolean(u"Result"));
+    EXPECT_EQ(sms.text(u"Message"), u"当前企业未允许进行短信发送操作。");
+    const rpc::Reply blob = srv.call(kBusiness, u"UpdateBlob"_s,
+                                     {{u"TableName"_s, u"Users"}, {u"UpdateField"_s, u"PasswordHash"},
+                                      {u"KeyFieldName"_s, u"UserGUID"}, {u"KeyFieldValue"_s, me.userGuid},
+                                      {u"Text"_s, u"x"}, {u"SessionKey"_s, key}});
+    ASSERT_FALSE(blob.isError());
+    EXPECT_FALSE(blob.result.record().boolean(u"Result"));
+    EXPECT_NE(srv.scalar(u"SELECT PasswordHash FROM Users WHERE UserGUID = ?"_s, {me.userGuid}).toString(), u"x");
+}
+
+TEST_F(FunctionsTest, UnknownFunctionIsAnErrorAnswer)
+{
+    const rpc::Reply r = srv.call(kSystem, u"FormatDisk"_s, {});
+    ASSERT_TRUE(r.isError());
+    EXPECT_EQ(r.errorCode, -32601);
+    // GetData lives on "/$Business" only.
+    EXPECT_TRUE(srv.call(kSystem, u"GetData"_s, {{u"SessionKey"_s, key}}).isError());
+}
+
+// ---- demo data and static files ----------------------------------------------------------------------------------
+
+TEST_F(FunctionsTest, DemoCompanyCanLogIn)
+{
+    ServerFixture::Account demo{{}, u"3100000001"_s, {}, u"keepr"_s, u"Demo#Keepr1"_s};
+    const rpc::Record r = srv.loginRecord(demo);
+    ASSERT_TRUE(r.boolean(u"Result"));
+    EXPECT_EQ(r.text(u"UserShowName"), u"管理员");
+    demo.userAccount = u"lihua"_s;
+    demo.password = u"Demo#Lihua1"_s;
+    EXPECT_TRUE(srv.loginRecord(demo).boolean(u"Result"));
+    // The platform's own company account belongs to no customer.
+    EXPECT_EQ(srv.count(u"Corps"_s, u"CorpAccount = '7304815926'"_s), 0);
+    for (const QString& account : {u"3100000001"_s, u"3100000002"_s})
+        EXPECT_EQ(account.size(), 10);
+}
+
+TEST_F(FunctionsTest, UpdateFilesAreServedFromTheFolder)
+{
+    int status = 0;
+    auto manifest = testsupport::getPath(srv.baseUrl(), u"/update/KH/Update.inf"_s, &status);
+    ASSERT_TRUE(manifest) << status;
+    EXPECT_TRUE(manifest->startsWith("[Base]"));
+    auto service = testsupport::getPath(srv.baseUrl(), u"/update/status/Service.inf"_s);
+    ASSERT_TRUE(service);
+    EXPECT_TRUE(service->contains("Service=1"));
+
+    QDir().mkpath(srv.filesDir() + u"/update/KH/2016.2"_s);
+    QFile exe(srv.filesDir() + u"/update/KH/2016.2/orvane.exe"_s);
+    ASSERT_TRUE(exe.open(QIODevice::WriteOnly));
+    exe.write("binary");
+    exe.close();
+    EXPECT_EQ(testsupport::getPath(srv.baseUrl(), u"/update/KH/2016.2/orvane.exe"_s), QByteArray("binary"));
+
+    // Nothing outside the update folder.
+    for (const QString& path : {u"/update/../platform.db"_s, u"/update/%2e%2e/platform.db"_s, u"/platform.db"_s,
+                                u"/uploads/"_s}) {
+        EXPECT_FALSE(testsupport::getPath(srv.baseUrl(), path, &status)) << path.toStdString();
+        EXPECT_NE(status, 200);
+    }
+}

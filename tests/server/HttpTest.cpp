@@ -1,0 +1,203 @@
+// The HTTP side: hostile bodies get a clean error answer and the server keeps serving; fault injection; the
+// schema grows with its definitions; the built server program starts, answers a login and stops.
+
+#include "TestArea.h"
+#include "tests/support/ServerFixture.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTest>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+using namespace Qt::StringLiterals;
+using testsupport::ServerFixture;
+
+namespace {
+
+const QString kSystem = u"/$System"_s;
+const QString kBusiness = u"/$Business"_s;
+
+class HttpTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        srv.options().registerAreas = servertest::registerTestArea;
+        ASSERT_TRUE(srv.start());
+        acc = srv.addAccount(u"3100000001"_s, u"keepr"_s, u"Pw-1"_s);
+    }
+    ServerFixture srv;
+    ServerFixture::Account acc;
+};
+
+} // namespace
+
+TEST_F(HttpTest, HostileBodiesGetAnErrorAnswer)
+{
+    QByteArray bomb = R"({"jsonrpc":"2.0","id":"1","method":"Login","params":{}})";
+    bomb += QByteArray(40 * 1024 * 1024, ' ');
+    struct Case {
+        const char* name;
+        QByteArray body;
+        bool deflated;
+    } cases[] = {
+        {"empty", QByteArray(), true},
+        {"garbage", QByteArray("\x01\x02\x03 not a body", 16), false},
+        {"truncated_json", QByteArray(R"({"jsonrpc":"2.0","id":"1","method":"Log)"), false},
+        {"deep_nesting", R"({"jsonrpc":"2.0","id":"1","method":"Login","params":{"a":)" + QByteArray(50000, '[') + "}}",
+         false},
+        {"truncated_deflate", rpc::deflateBody(R"({"jsonrpc":"2.0","id":"1","method":"Login","params":{}})").left(10),
+         true},
+        {"inflates_beyond_the_limit", rpc::deflateBody(bomb), true},
+        {"wrong_types", rpc::deflateBody(R"({"jsonrpc":"2.0","id":"1","method":"Login","params":{"corp":{"$cur":"x"}}})"),
+         true},
+    };
+    for (const Case& c : cases) {
+        const testsupport::RawResult r = testsupport::postBody(srv.baseUrl(), kSystem, c.body, c.deflated);
+        if (r.reply) {
+            ASSERT_TRUE(r.reply->isError()) << c.name;
+            EXPECT_NE(r.reply->errorCode, rpc::kServerErrorCode) << c.name;
+        } else {
+            // The HTTP layer may refuse a body outright; it must still be an answer, not a dead server.
+            EXPECT_GE(r.httpStatus, 400) << c.name << " " << r.transportError.toStdString();
+        }
+    }
+    EXPECT_FALSE(srv.login(acc).isEmpty()) << "the server still serves";
+}
+
+TEST_F(HttpTest, OversizedBodyIsRefused)
+{
+    const QByteArray huge(17 * 1024 * 1024, 'x'); // above the body limit before any decoding
+    const testsupport::RawResult r = testsupport::postBody(srv.baseUrl(), kSystem, huge, false);
+    EXPECT_FALSE(r.reply && !r.reply->isError());
+    EXPECT_FALSE(srv.login(acc).isEmpty());
+}
+
+TEST_F(HttpTest, PlainJsonBodyIsAcceptedToo)
+{
+    const rpc::Request req{rpc::Value(u"P1"), u"CheckUpdate"_s, rpc::Record{{u"Code"_s, u"KH"}}};
+    const testsupport::RawResult r = testsupport::postBody(srv.baseUrl(), kSystem, rpc::encodeRequestJson(req), false);
+    ASSERT_TRUE(r.reply) << r.transportError.toStdString();
+    EXPECT_TRUE(r.reply->result.record().boolean(u"Result"));
+    EXPECT_EQ(r.reply->id, rpc::Value(u"P1"));
+}
+
+TEST_F(HttpTest, FaultInjection)
+{
+    srv.faults().failNextCalls(2, u"E0001"_s);
+    const rpc::Record p{{u"Code"_s, u"KH"}};
+    EXPECT_EQ(srv.call(kSystem, u"CheckUpdate"_s, p).error->text, u"E0001");
+    EXPECT_EQ(srv.call(kSystem, u"CheckUpdate"_s, p).error->text, u"E0001");
+    EXPECT_FALSE(srv.call(kSystem, u"CheckUpdate"_s, p).isError());
+
+    srv.faults().dropNextConnections(1);
+    const testsupport::RawResult dropped =
+        testsupport::postCall(srv.baseUrl(), kSystem, rpc::Request{rpc::Value(u"D1"), u"CheckUpdate"_s, p});
+    EXPECT_FALSE(dropped.reply);
+    EXPECT_FALSE(dropped.transportError.isEmpty());
+    EXPECT_FALSE(srv.call(kSystem, u"CheckUpdate"_s, p).isError());
+
+    srv.faults().setDelayMs(300);
+    QElapsedTimer t;
+    t.start();
+    EXPECT_FALSE(srv.call(kSystem, u"CheckUpdate"_s, p).isError());
+    EXPECT_GE(t.elapsed(), 300);
+    srv.faults().setDelayMs(0);
+
+    // The log of received calls counts every send, with its parameters.
+    EXPECT_EQ(srv.faults().callCount(u"CheckUpdate"_s), 6);
+    EXPECT_EQ(srv.faults().calls().last().params.text(u"Code"), u"KH");
+}
+
+TEST_F(HttpTest, RestartKeepsPortDataAndDropsSessions)
+{
+    const QString key = srv.login(acc);
+    const int port = srv.port();
+    srv.stop();
+    const testsupport::RawResult down =
+        testsupport::postCall(srv.baseUrl(), kSystem, rpc::Request{rpc::Value(u"X"), u"CheckUpdate"_s, {}}, 3000);
+    EXPECT_FALSE(down.reply);
+    ASSERT_TRUE(srv.start());
+    EXPECT_EQ(srv.port(), port);
+    EXPECT_EQ(srv.count(u"Users"_s, u"UserGUID = ?"_s, {acc.userGuid}), 1);
+    const rpc::Reply r = srv.call(kBusiness, u"GetData"_s,
+                                  {{u"BusinessName"_s, u"TestDocs"}, {u"Params"_s, u"DataAction=1\r\n"}, {u"SessionKey"_s, key}});
+    ASSERT_TRUE(r.isError());
+    EXPECT_EQ(r.error->text, u"E0001");
+}
+
+TEST(ServerSchema, NewColumnsAndMigrationsReachAnExistingDatabase)
+{
+    QTemporaryDir dir;
+    server::ServerOptions o;
+    o.dbPath = dir.filePath(u"s.db"_s);
+    o.port = 0;
+    o.quiet = true;
+    auto area = [](bool extended) {
+        return [extended](server::Registry& r) {
+            QList<server::Column> cols{{u"K"_s, FieldType::Guid, 36}, {u"A"_s, FieldType::String, 10}};
+            if (extended)
+                cols.append({u"B"_s, FieldType::Integer, 0});
+            r.addTable({u"TMIG"_s, cols, u"K"_s, {}, {}});
+            r.addMigration({u"tmig"_s, 1, {u"INSERT INTO TMIG (K, A) VALUES ('K1', 'seeded once')"_s}});
+        };
+    };
+    for (bool extended : {false, true, true}) {
+        server::PlatformServer s(o);
+        area(extended)(s.registry());
+        QString error;
+        ASSERT_TRUE(s.start(&error)) << error.toStdString();
+        QSqlQuery q = server::exec(s.store().db(), u"SELECT COUNT(*) FROM TMIG"_s);
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toInt(), 1);
+        if (extended)
+            server::exec(s.store().db(), u"UPDATE TMIG SET B = 2"_s);
+        s.stop();
+    }
+}
+
+TEST(ServerProgram, StartsAnswersALoginAndStops)
+{
+    QTemporaryDir dir;
+    int port = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        port = probe.serverPort();
+    }
+    QProcess proc;
+    proc.setProgram(QStringLiteral(ORVANE_BINARY_DIR "/qfl-server"));
+    proc.setArguments({u"--db"_s, dir.filePath(u"demo.db"_s), u"--port"_s, QString::number(port), u"--demo"_s,
+                       u"--quiet"_s});
+    proc.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    proc.start();
+    ASSERT_TRUE(proc.waitForStarted(10000));
+
+    const QString base = u"http://127.0.0.1:"_s + QString::number(port);
+    const rpc::Request login{rpc::Value(u"L1"), u"Login"_s,
+                             rpc::Record{{u"corp"_s, u"3100000001"}, {u"user"_s, u"keepr"}, {u"pass"_s, u"Demo#Keepr1"},
+                                         {u"appkey"_s, u"7C3B5A90-4E18-4B7D-8F26-1A5C9E07B34D"}, {u"code"_s, u"KH"}}};
+    testsupport::RawResult r;
+    QElapsedTimer t;
+    t.start();
+    // The demo seed hashes passwords at full strength; poll until the port answers.
+    while (t.elapsed() < 30000) {
+        r = testsupport::postCall(base, kSystem, login, 10000);
+        if (r.reply || proc.state() != QProcess::Running)
+            break;
+        QTest::qWait(50);
+    }
+    ASSERT_TRUE(r.reply) << r.transportError.toStdString();
+    const rpc::Record rec = r.reply->result.record();
+    EXPECT_TRUE(rec.boolean(u"Result"));
+    EXPECT_EQ(rec.text(u"CorpName"), u"青枫示范汽车维修有限公司");
+    EXPECT_EQ(rec.text(u"SessionKey").size(), 36);
+
+    ::kill(pid_t(proc.processId()), SIGTERM);
+    ASSERT_TRUE(proc.waitForFinished(10000));
+    EXPECT_EQ(proc.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(proc.exitCode(), 0);
+}
