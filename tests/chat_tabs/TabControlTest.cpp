@@ -175,6 +175,19 @@ TEST(TabControl, HitTestBeforeTheNextPaintUsesCurrentGeometry)
     EXPECT_EQ(c.Tabatpos(onBeta.x(), onBeta.y()), 0);
 }
 
+TEST(TabControl, AListChangedWithoutInvalidatingIsStillSafe)
+{
+    TestTabs c;
+    c.resize(400, 200);
+    c.addTabs({"Alpha", "Beta", "Gamma"});
+    const QPoint onGamma = c.tabCenter(2);
+    c.Tabdatalist().Delete(2);
+    c.Tabdatalist().Delete(1);
+    EXPECT_EQ(c.Tabatpos(onGamma.x(), onGamma.y()), -1);
+    QTest::mouseClick(&c, Qt::LeftButton, {}, onGamma);
+    EXPECT_EQ(c.grab().size(), QSize(400, 200));
+}
+
 TEST(TabControl, CloseButtonOnTheCurrentTabClosesIt)
 {
     TestTabs c;

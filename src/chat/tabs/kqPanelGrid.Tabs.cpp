@@ -90,6 +90,9 @@ void Tkqcustomtabcontrol::Invalidatetabs()
 
 void Tkqcustomtabcontrol::ensureLayout()
 {
+    // A list changed without Invalidatetabs must not leave the geometry indexing past it.
+    if (Flayout.Count() != Tabcount())
+        Fcalcneeded = true;
     if (Fcalcneeded)
         Recalctabs();
 }
