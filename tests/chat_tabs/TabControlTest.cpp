@@ -679,3 +679,62 @@ TEST(TabControl, ScrollerHalvesFollowOrientationAndSequence)
         EXPECT_EQ(c.Scrollerhalfenabled(false), r.downleftUsesRuleA) << int(r.o) << int(r.s);
     }
 }
+
+TEST(TabControl, PaintHooksOverrideTheirPart)
+{
+    TestTabs c;
+    c.setTabstyle(Tkqtabstyle::Tssquarecorners);
+    c.resize(400, 200);
+    c.addTabs({"Alpha", "Beta"});
+    c.setTabindex(0);
+    std::vector<int> cardRows;
+    c.Onpaintcardbackground = [&](QPainter& p, int row, const QRect& r, bool& handled) {
+        cardRows.push_back(row);
+        p.fillRect(r, QColor(0, 160, 0));
+        handled = true;
+    };
+    std::vector<std::pair<int, Tkqtextstyle>> asked;
+    c.Ongettextcolor = [&](int i, Tkqtextstyle style, QColor& color, bool& handled) {
+        asked.emplace_back(i, style);
+        color = QColor(200, 0, 0);
+        handled = true;
+    };
+    c.Onpaintbackground = [](QPainter& p, const QRect& r, bool& handled) {
+        p.fillRect(r, QColor(0, 0, 90));
+        handled = true;
+    };
+    c.show();
+    tabtest::settle();
+    cardRows.clear();
+    const QImage img = c.grab().toImage();
+    EXPECT_EQ(img.pixelColor(200, 150), QColor(0, 160, 0));
+    EXPECT_EQ(img.pixelColor(395, 5), QColor(0, 0, 90));
+    EXPECT_EQ(cardRows, std::vector<int>{0}) << "a single row draws only the card of row 0";
+    ASSERT_GE(asked.size(), 2u);
+    EXPECT_TRUE(std::count(asked.begin(), asked.end(), std::make_pair(0, Tkqtextstyle::Tsselected)) >= 1);
+    EXPECT_TRUE(std::count(asked.begin(), asked.end(), std::make_pair(1, Tkqtextstyle::Tsunselected)) >= 1);
+    bool sawRedText = false;
+    const QRect beta = c.Gettabrect(1);
+    for (int y = beta.top(); y <= beta.bottom() && !sawRedText; ++y)
+        for (int x = beta.left(); x <= beta.right() && !sawRedText; ++x)
+            sawRedText = img.pixelColor(x, y).red() > 150 && img.pixelColor(x, y).green() < 100;
+    EXPECT_TRUE(sawRedText);
+}
+
+TEST(TabControl, CardsOfFartherRowsArePaintedBehindNearerTabs)
+{
+    TestTabs c;
+    tabtest::configureChat(c);
+    c.resize(400, 200);
+    c.addTabs({"Conversation 1", "Conversation 2", "Conversation 3", "Conversation 4", "Conversation 5",
+               "Conversation 6", "Conversation 7", "Conversation 8"});
+    c.setTabindex(7);
+    std::vector<int> order;
+    c.Onpaintcardbackground = [&](QPainter&, int row, const QRect&, bool&) { order.push_back(row); };
+    c.show();
+    tabtest::settle();
+    ASSERT_EQ(c.Layout().Rowextent(), 3);
+    order.clear();
+    c.grab();
+    EXPECT_EQ(order, (std::vector<int>{2, 1, 0}));
+}
