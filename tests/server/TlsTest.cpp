@@ -1,0 +1,111 @@
+// HTTPS: given a certificate and key the server speaks TLS; a client that trusts the certificate logs in, one
+// that does not gets a transport failure instead of an unverified connection.
+
+#include "TestArea.h"
+#include "server/Passwords.h"
+#include "server/PlatformServer.h"
+
+#include <QEventLoop>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslSocket>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct HttpsAnswer {
+    QByteArray body;
+    QNetworkReply::NetworkError error = QNetworkReply::NoError;
+};
+
+HttpsAnswer post(const QUrl& url, const QByteArray& body, const QList<QSslCertificate>& trusted)
+{
+    QNetworkAccessManager nam;
+    QNetworkRequest req(url);
+    req.setTransferTimeout(15000);
+    req.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray(rpc::kContentType));
+    req.setRawHeader("Content-Encoding", rpc::kContentEncoding);
+    req.setRawHeader("Accept-Encoding", rpc::kContentEncoding);
+    if (!trusted.isEmpty()) {
+        QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
+        ssl.setCaCertificates(trusted);
+        req.setSslConfiguration(ssl);
+    }
+    QNetworkReply* reply = nam.post(req, body);
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    if (!reply->isFinished())
+        loop.exec();
+    HttpsAnswer a{reply->readAll(), reply->error()};
+    delete reply;
+    return a;
+}
+
+} // namespace
+
+TEST(ServerTls, HttpsWithAVerifiedCertificate)
+{
+    const QString openssl = QStandardPaths::findExecutable(u"openssl"_s);
+    if (openssl.isEmpty() || !QSslSocket::supportsSsl())
+        GTEST_SKIP() << "no openssl tool or no TLS backend";
+    QTemporaryDir dir;
+    const QString cert = dir.filePath(u"cert.pem"_s);
+    const QString key = dir.filePath(u"key.pem"_s);
+    QProcess gen;
+    gen.start(openssl, {u"req"_s, u"-x509"_s, u"-newkey"_s, u"rsa:2048"_s, u"-nodes"_s, u"-keyout"_s, key, u"-out"_s, cert,
+                        u"-days"_s, u"2"_s, u"-subj"_s, u"/CN=127.0.0.1"_s, u"-addext"_s,
+                        u"subjectAltName=IP:127.0.0.1"_s});
+    ASSERT_TRUE(gen.waitForFinished(60000));
+    ASSERT_EQ(gen.exitCode(), 0) << gen.readAllStandardError().toStdString();
+
+    server::ServerOptions o;
+    o.dbPath = dir.filePath(u"tls.db"_s);
+    o.port = 0;
+    o.quiet = true;
+    o.certFile = cert;
+    o.keyFile = key;
+    o.passwordIterations = 1000;
+    server::PlatformServer srv(o);
+    QString error;
+    ASSERT_TRUE(srv.start(&error)) << error.toStdString();
+    ASSERT_TRUE(srv.isTls());
+    server::exec(srv.store().db(),
+                 u"INSERT INTO Corps (CorpGUID, CorpAccount, CorpName, CorpShortName, Enabled) "
+                 u"VALUES ('C0000000-0000-4000-8000-000000000001', '3100000001', 'T', 'T', 1)"_s);
+    server::exec(srv.store().db(),
+                 u"INSERT INTO Users (UserGUID, CorpGUID, UserAccount, PasswordHash, Enabled) "
+                 u"VALUES ('U0000000-0000-4000-8000-000000000001', 'C0000000-0000-4000-8000-000000000001', 'keepr', ?, 1)"_s,
+                 {server::hashPassword(u"Pw-tls"_s, 1000)});
+
+    const QByteArray body = rpc::encodeRequestBody(
+        rpc::Request{rpc::Value(u"T1"), u"Login"_s,
+                     rpc::Record{{u"corp"_s, u"3100000001"}, {u"user"_s, u"keepr"}, {u"pass"_s, u"Pw-tls"},
+                                 {u"appkey"_s, o.appKey}, {u"code"_s, u"KH"}}});
+    const QUrl url(u"https://127.0.0.1:"_s + QString::number(srv.port()) + u"/$System"_s);
+
+    QFile certFile(cert);
+    ASSERT_TRUE(certFile.open(QIODevice::ReadOnly));
+    const HttpsAnswer trusted = post(url, body, QSslCertificate::fromData(certFile.readAll()));
+    ASSERT_EQ(trusted.error, QNetworkReply::NoError);
+    auto reply = rpc::decodeReplyBody(trusted.body, rpc::isZlibStream(trusted.body));
+    ASSERT_TRUE(reply) << reply.error.toStdString();
+    EXPECT_TRUE(reply->result.record().boolean(u"Result"));
+
+    // Without trusting the certificate the connection is refused by the client, nothing is answered.
+    const HttpsAnswer unverified = post(url, body, {});
+    EXPECT_EQ(unverified.error, QNetworkReply::SslHandshakeFailedError);
+    EXPECT_TRUE(unverified.body.isEmpty());
+
+    // Plain HTTP to the TLS port gets no answer either.
+    const HttpsAnswer plain = post(QUrl(u"http://127.0.0.1:"_s + QString::number(srv.port()) + u"/$System"_s), body, {});
+    EXPECT_NE(plain.error, QNetworkReply::NoError);
+    srv.stop();
+}
