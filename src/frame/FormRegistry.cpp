@@ -1,0 +1,11 @@
+#include "frame/FormRegistry.h"
+
+namespace forms {
+
+FormRegistry& programForms()
+{
+    static FormRegistry registry;
+    return registry;
+}
+
+}  // namespace forms

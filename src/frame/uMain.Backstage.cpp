@@ -1,0 +1,320 @@
+// The backstage view of the main window: users, the company's data, the user's settings, the usage agreement and
+// the about page.
+
+#include "frame/uMain.h"
+
+#include "platform/core/MemTable.h"
+#include "platform/widgets/Backstage.h"
+#include "platform/widgets/Ribbon.h"
+#include "platform/widgets/UiServices.h"
+#include "remote/AppContext.h"
+#include "remote/kqPublic.Remote.Access.h"
+#include "remote/uApplicationDatabase.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTextBrowser>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+using mainwindow::Entry;
+
+namespace {
+
+QLabel* heading(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    QFont font = label->font();
+    font.setPixelSize(20);
+    label->setFont(font);
+    label->setStyleSheet(QStringLiteral("color: #3b2a7a;"));
+    return label;
+}
+
+QFrame* separatorLine(QWidget* parent)
+{
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setStyleSheet(QStringLiteral("color: #e2e2e2;"));
+    return line;
+}
+
+// A page of the backstage with a heading, scrolling when the window is small.
+struct PageBuilder {
+    QScrollArea* scroll = nullptr;
+    QWidget* content = nullptr;
+    QVBoxLayout* layout = nullptr;
+
+    explicit PageBuilder(const QString& title)
+    {
+        scroll = new QScrollArea;
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        content = new QWidget;
+        content->setObjectName(QStringLiteral("backstagePage"));
+        content->setStyleSheet(QStringLiteral("QWidget#backstagePage { background: white; }"));
+        layout = new QVBoxLayout(content);
+        layout->setContentsMargins(28, 18, 28, 18);
+        layout->setSpacing(10);
+        layout->addWidget(heading(title, content));
+        layout->addWidget(separatorLine(content));
+        scroll->setWidget(content);
+    }
+    QWidget* finish()
+    {
+        layout->addStretch(1);
+        return scroll;
+    }
+};
+
+}  // namespace
+
+void TFrmMain::buildBackstage()
+{
+    backstage = new ui::Backstage(this);
+    backstage->setAccentColor(ribbon->accentColor());
+    const bool userPage = entryAction(Entry::DepartStaff) || entryAction(Entry::LoginUsers);
+    if (userPage)
+        backstage->addPage(QStringLiteral("用户管理"), buildUserPage());
+    backstage->addPage(QStringLiteral("企业信息"), buildCompanyPage());
+    if (entryAction(Entry::ChangePassword))
+        backstage->addPage(QStringLiteral("系统设置"), buildSettingsPage());
+
+    txtAgreement = new QTextBrowser;
+    txtAgreement->setObjectName(QStringLiteral("txtAgreement"));
+    txtAgreement->setReadOnly(true);
+    txtAgreement->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtAgreement->setPlainText(agreementText());
+    txtAgreement->setStyleSheet(QStringLiteral("QTextBrowser { border: none; padding: 18px 28px; background: white; }"));
+    backstage->addPage(QStringLiteral("使用协议"), txtAgreement);
+
+    txtAbout = new QTextBrowser;
+    txtAbout->setObjectName(QStringLiteral("txtAbout"));
+    txtAbout->setReadOnly(true);
+    txtAbout->setOpenLinks(false);
+    txtAbout->setOpenExternalLinks(false);
+    txtAbout->setHtml(aboutHtml());
+    txtAbout->setStyleSheet(QStringLiteral("QTextBrowser { border: none; padding: 18px 28px; background: white; }"));
+    // Whatever a link says, it leads to the platform's start page.
+    connect(txtAbout, &QTextBrowser::anchorClicked, this, [this] { openSiteStartPage(); });
+    backstage->addPage(QStringLiteral("关于我们"), txtAbout);
+
+    if (QAction* exitAction = entryAction(Entry::ExitSystem)) {
+        QPushButton* exit = backstage->addCommand(exitAction->text());
+        connect(exit, &QPushButton::clicked, exitAction, &QAction::trigger);
+    }
+}
+
+namespace {
+
+// One entry of a backstage page: a large button with the entry's icon and caption, its explanations beside it.
+QWidget* entryRow(QAction* action, const QStringList& texts, const QString& hint, QWidget* parent)
+{
+    auto* row = new QWidget(parent);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 6, 0, 6);
+    layout->setSpacing(18);
+    auto* button = new QToolButton(row);
+    button->setObjectName(action->text());
+    button->setDefaultAction(action);
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setIconSize(QSize(36, 36));
+    button->setFixedSize(116, 82);
+    button->setStyleSheet(QStringLiteral(
+        "QToolButton { border: 1px solid #d9d9d9; background: #fafafa; border-radius: 3px; padding-top: 6px; }"
+        "QToolButton:hover { background: #efe8f7; border-color: #b9a3d6; }"
+        "QToolButton:pressed { background: #e1d4f0; }"));
+    layout->addWidget(button, 0, Qt::AlignTop);
+    auto* textColumn = new QVBoxLayout;
+    textColumn->setSpacing(4);
+    textColumn->addSpacing(10);
+    for (const QString& text : texts) {
+        auto* label = new QLabel(text, row);
+        label->setStyleSheet(QStringLiteral("color: #333333;"));
+        textColumn->addWidget(label);
+    }
+    if (!hint.isEmpty()) {
+        auto* label = new QLabel(hint, row);
+        label->setObjectName(QStringLiteral("lblHint"));
+        label->setStyleSheet(QStringLiteral("color: #d11f1f;"));
+        textColumn->addWidget(label);
+    }
+    textColumn->addStretch(1);
+    layout->addLayout(textColumn, 1);
+    return row;
+}
+
+}  // namespace
+
+QWidget* TFrmMain::buildUserPage()
+{
+    PageBuilder page(QStringLiteral("用户管理"));
+    if (QAction* a = entryAction(Entry::DepartStaff))
+        page.layout->addWidget(entryRow(a, {QStringLiteral("对公司部门及员工进行添加、删除等操作")}, {}, page.content));
+    if (QAction* a = entryAction(Entry::LoginUsers))
+        page.layout->addWidget(entryRow(a, {QStringLiteral("对使用青枫鹿系统的用户名进行添加、修改、删除等操作")},
+                                        QStringLiteral("建议您先点击部门与员工按钮添加部门与员工后再进行用户添加。"),
+                                        page.content));
+    return page.finish();
+}
+
+QWidget* TFrmMain::buildSettingsPage()
+{
+    PageBuilder page(QStringLiteral("系统设置"));
+    if (QAction* a = entryAction(Entry::ChangePassword))
+        page.layout->addWidget(entryRow(a, {QStringLiteral("修改用户登录密码")}, {}, page.content));
+    if (QAction* a = entryAction(Entry::InputMethodSettings))
+        page.layout->addWidget(entryRow(a, {QStringLiteral("设置您喜欢的输入为默认输入法")}, {}, page.content));
+    return page.finish();
+}
+
+QWidget* TFrmMain::buildCompanyPage()
+{
+    PageBuilder page(QStringLiteral("企业信息"));
+    if (QAction* a = entryAction(Entry::CompanyInfo))
+        page.layout->addWidget(entryRow(a, {QStringLiteral("添加、完善企业注册时未填写的内容"), QStringLiteral("开具发票信息")},
+                                        {}, page.content));
+    if (QAction* a = entryAction(Entry::BankInfo))
+        page.layout->addWidget(entryRow(a, {QStringLiteral("填写企业银行信息")}, {}, page.content));
+    if (QAction* a = entryAction(Entry::DeliveryAddress))
+        page.layout->addWidget(entryRow(a, {QStringLiteral("填写企业收货地址的相关信息")}, {}, page.content));
+
+    auto* box = new QFrame(page.content);
+    box->setObjectName(QStringLiteral("companyData"));
+    box->setStyleSheet(QStringLiteral("QFrame#companyData { border: 1px solid #e2e2e2; background: #fcfcfd; }"));
+    auto* grid = new QGridLayout(box);
+    grid->setContentsMargins(18, 14, 18, 14);
+    grid->setHorizontalSpacing(14);
+    grid->setVerticalSpacing(10);
+    grid->setColumnStretch(1, 1);
+
+    auto value = [&](const QString& field) {
+        auto* label = new QLabel(box);
+        label->setObjectName(QStringLiteral("lbl") + field);
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        label->setStyleSheet(QStringLiteral("color: #1f1f1f;"));
+        companyLabels.insert(field, label);
+        return label;
+    };
+    auto caption = [&](const QString& text) {
+        auto* label = new QLabel(text, box);
+        label->setStyleSheet(QStringLiteral("color: #6b6b6b;"));
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        return label;
+    };
+    // A row of several values side by side, optionally with fixed texts between them.
+    auto rowOf = [&](const QList<QWidget*>& parts) {
+        auto* holder = new QWidget(box);
+        auto* h = new QHBoxLayout(holder);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(8);
+        for (QWidget* w : parts) {
+            w->setParent(holder);
+            h->addWidget(w);
+        }
+        h->addStretch(1);
+        return holder;
+    };
+
+    int row = 0;
+    auto addRow = [&](const QString& text, QWidget* content) {
+        grid->addWidget(caption(text), row, 0);
+        grid->addWidget(content, row, 1);
+        ++row;
+    };
+    addRow(QStringLiteral("企业编码："), value(QStringLiteral("DocNum")));
+    addRow(QStringLiteral("企业法定名称："), value(QStringLiteral("Name")));
+    addRow(QStringLiteral("企业简称："), value(QStringLiteral("ShortName")));
+    addRow(QStringLiteral("企业性质："), value(QStringLiteral("CorpKind")));
+    addRow(QStringLiteral("联系人："), value(QStringLiteral("LinkMan")));
+    addRow(QStringLiteral("区域："), rowOf({value(QStringLiteral("District2")), value(QStringLiteral("District3")),
+                                           value(QStringLiteral("District4"))}));
+    auto* dash = new QLabel(QStringLiteral("—"), box);
+    addRow(QStringLiteral("电话："), rowOf({value(QStringLiteral("AreaCode")), dash, value(QStringLiteral("Telephone")),
+                                           value(QStringLiteral("ExtsNum"))}));
+    addRow(QStringLiteral("手机："), value(QStringLiteral("Mobile")));
+    addRow(QStringLiteral("国税税务登记号："), value(QStringLiteral("NatinTax")));
+    addRow(QStringLiteral("地税税务登记号："), value(QStringLiteral("LandTax")));
+
+    page.layout->addSpacing(8);
+    auto* dataHeading = new QLabel(QStringLiteral("企业注册信息"), page.content);
+    QFont f = dataHeading->font();
+    f.setBold(true);
+    dataHeading->setFont(f);
+    page.layout->addWidget(dataHeading);
+    page.layout->addWidget(box);
+    return page.finish();
+}
+
+void TFrmMain::fillCompanyPage()
+{
+    if (!m_context.applicationDatabase)
+        return;
+    // A company table without columns (the company query found nothing) reads as empty texts.
+    MemTable& company = *m_context.applicationDatabase->kbmtblCompany;
+    for (auto it = companyLabels.cbegin(); it != companyLabels.cend(); ++it) {
+        const QString text = company.value(it.key()).toString();
+        it.value()->setText(it.key() == u"CorpKind" ? mainwindow::corpKindText(text) : text);
+    }
+}
+
+void TFrmMain::openSiteStartPage()
+{
+    QUrl site;
+    if (m_context.remoteAccess) {
+        const remote::RemoteSettings& s = m_context.remoteAccess->settings();
+        site.setScheme(s.effectiveScheme());
+        site.setHost(s.host);
+    } else {
+        site.setScheme(QStringLiteral("https"));
+        site.setHost(remote::RemoteSettings::kDefaultHost);
+    }
+    site.setPath(QStringLiteral("/"));
+    ui::services().openUrl(site);
+}
+
+QString TFrmMain::agreementText()
+{
+    return QStringLiteral(
+        "青枫鹿系统用户使用协议\n\n"
+        "一、协议的范围\n"
+        "本协议是您（企业用户及其授权使用人员）与青枫鹿汽配交易平台之间关于使用青枫鹿系统客户端及平台各项服务所订立的协议。"
+        "您登录并使用本系统，即表示您已阅读、理解并同意本协议的全部内容。\n\n"
+        "二、账户与安全\n"
+        "1. 企业账户由平台在企业注册审核通过后开通，企业管理员可在系统中为本企业员工建立登录用户并分配权限。\n"
+        "2. 您应妥善保管企业账户、用户名及密码，因保管不善造成的损失由您自行承担。如发现账户被他人使用，请立即修改密码并联系平台客服。\n"
+        "3. 同一用户在同一时间只能在一台电脑上登录，重复登录时先登录的一方将被强制下线。\n\n"
+        "三、询价、报价与交易\n"
+        "1. 您通过本系统发布的询价信息应真实、准确，车辆及配件信息应与实际相符。\n"
+        "2. 供应商的报价以其在平台上提交的内容为准，平台对报价内容进行必要的审核与修正，但不对报价作任何担保。\n"
+        "3. 采购订单确认后即对买卖双方产生约束力，取消采购、退货须按平台规则提交申请并经对方确认。\n"
+        "4. 货款的充值、支付与提现通过平台指定的方式办理，平台按约定规则结算。\n\n"
+        "四、信息的使用与保护\n"
+        "1. 平台对您的企业资料、交易数据及沟通记录负有保密义务，未经您同意不向第三方提供，法律法规另有规定的除外。\n"
+        "2. 您同意平台为改进服务对交易数据进行汇总统计，统计结果不包含可识别您企业的信息。\n\n"
+        "五、使用规范\n"
+        "您不得利用本系统从事违法活动，不得发布虚假信息，不得干扰平台的正常运行，不得以任何方式破解、反向工程本系统客户端。\n\n"
+        "六、服务的变更与中止\n"
+        "平台可根据业务需要升级系统或调整服务内容，升级期间部分功能可能暂停使用，平台将尽可能提前通过系统公告通知。\n\n"
+        "七、其他\n"
+        "本协议的解释、效力及纠纷的解决适用中华人民共和国法律。如有疑问，请联系客服中心电话 400-613-2870。\n");
+}
+
+QString TFrmMain::aboutHtml()
+{
+    return QStringLiteral(
+        "<h2 style='color:#3b2a7a; font-weight:normal;'>关于青枫鹿</h2>"
+        "<p style='line-height:150%;'>青枫鹿汽配交易平台面向汽修企业、汽配供应商、汽修设备商和汽配物流商，"
+        "提供车架号解析、车型配件查询、在线询价报价、采购下单、物流跟踪与售后服务的一站式服务。</p>"
+        "<p style='line-height:150%;'>青枫鹿系统客户端帮助汽修企业快速准确地发布配件询价，"
+        "比较多家供应商的报价与品质，全程跟踪订单和货物，并通过朵朵慧问讯与供应商和平台客服实时沟通。</p>"
+        "<h3 style='color:#3b2a7a; font-weight:normal;'>联系我们</h3>"
+        "<p style='line-height:150%;'>客服中心电话：400-613-2870<br/>"
+        "平台网站：<a href='site:home'>青枫鹿汽配交易平台</a><br/>"
+        "使用帮助：<a href='site:help'>在线帮助与常见问题</a></p>");
+}
