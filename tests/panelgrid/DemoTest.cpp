@@ -150,7 +150,7 @@ void setUpTemplates(TkqPanelGrid& grid, DemoData& d)
     m.OnAppenImg = [](TkqImage* img) {
         TkqDBLable* bill = img->band()->labelByTag(QStringLiteral("BillType"));
         const bool invoiced = bill && !bill->FieldValue.isEmpty() && bill->FieldValue != QStringView(codes::invNone);
-        img->setPixmap(embeddedPng(1));
+        img->setPixmap(invoiceKindIcon(bill ? bill->FieldValue : QString()));
         img->setVisible(invoiced);
     };
 

@@ -188,4 +188,20 @@ TEST(CurrentBand, LocatingASubBandSwitchesTheStaleFilterOff)
     EXPECT_EQ(parts->fieldByName(QStringLiteral("DocEntry")).asString(), QStringLiteral("P1"));
 }
 
+TEST(Pager, PagingForgetsTheMarkedBand)
+{
+    PagedGrid g(25, 10);
+    g.grid.gFirstBand().addLabel(QRect(0, 0, 200, 20)).kqFieldName = QStringLiteral("Customer");
+    g.grid.close();
+    g.grid.open();
+    g.grid.Mark(nullptr, QStringLiteral("客户"), false);
+    EXPECT_EQ(g.grid.markedBand(), g.grid.masterBands().at(1));
+    g.pager->NextBtnClick();
+    EXPECT_FALSE(g.grid.markedBand());
+    g.grid.Mark(nullptr, QStringLiteral("客户1"), true);
+    TkqDBLable* hit = g.grid.masterBands().at(0)->labels().at(0);
+    EXPECT_EQ(hit->text(), QStringLiteral("客户11"));
+    EXPECT_FALSE(hit->isTransparentBackground()) << "the search starts again at the top of the new page";
+}
+
 }  // namespace

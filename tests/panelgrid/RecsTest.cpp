@@ -52,6 +52,9 @@ TEST(Recs, InvoiceKinds)
     EXPECT_EQ(InvoiceKindText(QString::fromUtf16(codes::invOrdinary)), QStringLiteral("普通发票"));
     EXPECT_EQ(InvoiceKindText(QString::fromUtf16(codes::invVat)), QStringLiteral("增值税发票"));
     EXPECT_TRUE(InvoiceKindText(QStringLiteral("x")).isEmpty());
+    EXPECT_EQ(invoiceKindIcon(QString::fromUtf16(codes::invVat)).size(), QSize(16, 16));
+    EXPECT_EQ(invoiceKindIcon(QString::fromUtf16(codes::invOrdinary)).size(), QSize(16, 16));
+    EXPECT_TRUE(invoiceKindIcon(QString::fromUtf16(codes::invNone)).isNull());
 }
 
 TEST(Recs, GlyphsHaveTheirSizesAndOutOfRangeLeavesTheControl)

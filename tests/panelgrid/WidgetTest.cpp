@@ -245,4 +245,100 @@ TEST(ScrollBox, CentresTheGridAndLinesUpHeadAndFooter)
     EXPECT_EQ(box.content()->height(), 30 + 350 + 1 + 30);
 }
 
+TEST(BasePanel, AttachedRestoreStripLiftsTheFooterStrips)
+{
+    TkqBasePanel panel;
+    panel.resize(200, 100);
+    panel.style().FooterLine1 = true;
+    panel.style().FooterLineHeight1 = 10;
+    const int before = panel.paintPlan().foot1.top();
+    auto* strip = new TkqBasePanel(&panel);
+    strip->setGeometry(0, 80, 200, 20);
+    panel.setRestoreStrip(strip);
+    EXPECT_EQ(panel.paintPlan().foot1.top(), before - 20);
+}
+
+TEST(BandControls, MouseHotSwapsTheFontColourWhileHovered)
+{
+    TkqDBLable l;
+    l.MouseHot = true;
+    l.setFontColor(QColor(0, 0, 0));
+    l.setMouseHotColor(QColor(255, 0, 0));
+    QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+    QCoreApplication::sendEvent(&l, &enter);
+    EXPECT_EQ(l.palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    EXPECT_EQ(l.MouseHotColor(), QColor(0, 0, 0)) << "holds the normal colour while hovered";
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&l, &leave);
+    QCoreApplication::sendEvent(&l, &leave);
+    EXPECT_EQ(l.palette().color(QPalette::WindowText), QColor(0, 0, 0));
+    EXPECT_EQ(l.MouseHotColor(), QColor(255, 0, 0));
+}
+
+TEST(BandControls, TreeButtonFramesWhileHoveredAndImagesPassMouseDownOn)
+{
+    auto orders = makeTable(orderFields(), orderRows(1));
+    TkqPanelGrid grid;
+    grid.resize(400, 100);
+    grid.ShowID = true;
+    TkqBandTemplate& m = masterTemplate(grid, orders.get(), QRect(0, 0, 400, 40), 0);
+    QPixmap pic(16, 16);
+    pic.fill(Qt::white);
+    m.ImageList = {pic};
+    ImageSpec& img = m.addImage(QRect(100, 5, 16, 16));
+    img.ImageIndex = 0;
+    img.DoParentMouseDown = true;
+    int downs = 0;
+    m.events.OnMouseDown = [&](QWidget*, Qt::MouseButton, Qt::KeyboardModifiers, QPoint) { ++downs; };
+    ASSERT_TRUE(grid.open());
+    grid.show();
+    TkqBand* b = grid.firstBand();
+    EXPECT_FALSE(b->indexLabel()->isHidden());
+    EXPECT_EQ(b->indexLabel()->text(), QStringLiteral("0"));
+
+    QTest::mousePress(b->images().at(0), Qt::LeftButton, {}, QPoint(4, 4));
+    EXPECT_EQ(downs, 1);
+
+    TkqTreeButton* tree = b->treeButton();
+    QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+    QCoreApplication::sendEvent(tree, &enter);
+    EXPECT_TRUE(tree->framed());
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(tree, &leave);
+    EXPECT_FALSE(tree->framed());
+}
+
+TEST(GridVisibility, AGridTheFormHidStaysHiddenAndAnUnshownFormsGridShowsWithIt)
+{
+    auto orders = makeTable(orderFields(), orderRows(2));
+    QWidget form;
+    auto* grid = new TkqPanelGrid(&form);
+    grid->resize(400, 100);
+    masterTemplate(*grid, orders.get(), QRect(0, 0, 400, 40), 0);
+    ASSERT_TRUE(grid->open());
+    form.show();
+    EXPECT_TRUE(grid->isVisible());
+    grid->hide();
+    grid->close();
+    ASSERT_TRUE(grid->open());
+    EXPECT_TRUE(grid->isHidden());
+    EXPECT_EQ(grid->bands().size(), 2);
+}
+
+TEST(ScrollBox, SetUpHelpersMakeAWhiteGridAndOliveStrips)
+{
+    TkqScrollBox box;
+    box.resize(600, 400);
+    TkqPanelGrid* grid = box.ItemsAppen();
+    QWidget* head = box.ItemsAppenHead();
+    QWidget* footer = box.ItemsAppenFooter();
+    EXPECT_EQ(box.PanelGrid(), grid);
+    EXPECT_EQ(grid->size(), QSize(590, 390));
+    EXPECT_EQ(grid->style().Color, QColor(255, 255, 255));
+    EXPECT_EQ(head->height(), 30);
+    EXPECT_EQ(head->palette().color(QPalette::Window), QColor(128, 128, 0));
+    EXPECT_EQ(footer->width(), 590);
+    EXPECT_EQ(footer->y(), grid->y() + grid->height() + 1);
+}
+
 }  // namespace

@@ -178,6 +178,8 @@ bool TkqPanelGrid::build(MemTable* master, bool fromDataLink)
 
     m_building = true;
     BandNameNum = 0;
+    // Hidden while it is built; a grid the form itself has hidden stays hidden afterwards.
+    const bool wasHidden = isHidden() && testAttribute(Qt::WA_WState_ExplicitShowHide);
     hide();
     bool ok = true;
     try {
@@ -195,7 +197,8 @@ bool TkqPanelGrid::build(MemTable* master, bool fromDataLink)
         discardClones();
     }
     m_building = false;
-    show();
+    if (!wasHidden)
+        show();
     fitHeight();
     emit built();
     return ok;
@@ -460,6 +463,9 @@ void TkqPanelGrid::discardClones()
 
 void TkqPanelGrid::close()
 {
+    // A form handler running inside a build cannot pull the bands from under it.
+    if (m_building)
+        return;
     discardClones();
     for (auto& link : m_subLinks)
         disconnect(link->connection);

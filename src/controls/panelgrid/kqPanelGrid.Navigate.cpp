@@ -109,6 +109,7 @@ void TkqPanelGrid::DoFilter(const QString& filterValue, int vBandLevel)
     Q_UNUSED(vBandLevel);
     close();
     open();
+    const bool wasHidden = isHidden() && testAttribute(Qt::WA_WState_ExplicitShowHide);
     hide();
     const QStringList words = splitFilterWords(filterValue);
     m_lastVisible = nullptr;
@@ -132,7 +133,8 @@ void TkqPanelGrid::DoFilter(const QString& filterValue, int vBandLevel)
         if (b->BNextBand)
             shiftBands(b->BNextBand->chainIndex, -b->filterMove);
     }
-    show();
+    if (!wasHidden)
+        show();
     fitHeight();
 }
 

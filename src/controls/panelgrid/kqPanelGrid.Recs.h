@@ -38,6 +38,9 @@ QString OrderStatusText(const QString& status);
 // Display text of an invoice kind id ("不开票", "普通发票", "增值税发票"); empty for an unknown id.
 QString InvoiceKindText(const QString& billType);
 
+// A 16x16 badge for an invoice kind ("普" ordinary, "增" VAT); null for no invoice or an unknown id.
+QPixmap invoiceKindIcon(const QString& billType);
+
 // The glyph sets. An index outside the set gives a null pixmap.
 //  buttonGlyph 0-4: pager first/prior/next/last/jump (16x16); 5: tree collapsed, 6: tree expanded (12x12).
 //  embeddedPng 0-5: chat send panel icons (16x16); 6: group picture (40x40); 7: round icon (42x42);

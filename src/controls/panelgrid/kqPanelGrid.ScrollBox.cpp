@@ -1,6 +1,7 @@
 #include "controls/panelgrid/kqPanelGrid.ScrollBox.h"
 
 #include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
+#include "platform/widgets/Colors.h"
 
 #include <QEvent>
 #include <QScrollBar>
@@ -49,6 +50,36 @@ void TkqScrollBox::setPanelGrid(TkqPanelGrid* grid)
     if (grid)
         grid->m_scrollBox = this;
     relayout();
+}
+
+TkqPanelGrid* TkqScrollBox::ItemsAppen()
+{
+    auto* grid = new TkqPanelGrid(m_content);
+    grid->setObjectName(QStringLiteral("kqPanelGrid0"));
+    grid->setGeometry(0, 0, width() - 10, height() - 10);
+    grid->style().Color = QColor(255, 255, 255);
+    setPanelGrid(grid);
+    return grid;
+}
+
+QWidget* TkqScrollBox::ItemsAppenHead()
+{
+    auto* head = new TBasePanel(m_content);
+    head->setObjectName(QStringLiteral("kqPanelHead"));
+    head->setGeometry(0, 0, width() - 10, 30);
+    head->setColor(ui::bgrColor(0x00008080));
+    setHead(head);
+    return head;
+}
+
+QWidget* TkqScrollBox::ItemsAppenFooter()
+{
+    auto* footer = new TBasePanel(m_content);
+    footer->setObjectName(QStringLiteral("kqPanelFooter"));
+    footer->setGeometry(0, height() - 30, width() - 10, 30);
+    footer->setColor(ui::bgrColor(0x00008080));
+    setFooter(footer);
+    return footer;
 }
 
 void TkqScrollBox::relayout()

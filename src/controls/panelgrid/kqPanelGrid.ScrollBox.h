@@ -25,6 +25,11 @@ public:
     TkqPanelGrid* PanelGrid() const { return m_grid; }
     void setPanelGrid(TkqPanelGrid* grid);
 
+    // Set-up helpers: a white grid 10 pixels smaller than the box, and olive head and footer strips 30 high.
+    TkqPanelGrid* ItemsAppen();
+    QWidget* ItemsAppenHead();
+    QWidget* ItemsAppenFooter();
+
     // Centres the grid, lines head and footer up with it, puts the footer under the grid and sizes the content.
     void relayout();
 
