@@ -738,3 +738,38 @@ TEST(TabControl, CardsOfFartherRowsArePaintedBehindNearerTabs)
     c.grab();
     EXPECT_EQ(order, (std::vector<int>{2, 1, 0}));
 }
+
+TEST(TabControl, AcceleratorUnderlineOnlyWithKeyboardCues)
+{
+    TestTabs c;
+    c.setTabstyle(Tkqtabstyle::Tssquarecorners);
+    c.setShowfocusrect(false);  // keep the content box still, so only the underline can differ
+    c.resize(400, 120);
+    c.addTabs({"&Orders", "Bills"});
+    c.setTabindex(1);
+    c.show();
+    tabtest::settle();
+    const QRect tab = c.Gettabrect(0);
+    const QImage before = c.grab(tab).toImage();
+    ASSERT_FALSE(c.Keyboardcues());
+    QTest::keyClick(&c, Qt::Key_Right);  // to tab 0 by wrapping; cues come on with the keyboard
+    ASSERT_TRUE(c.Keyboardcues());
+    c.setTabindex(1);
+    tabtest::settle();
+    const QImage after = c.grab(tab).toImage();
+    EXPECT_NE(before, after) << "the accelerator letter is underlined once the keyboard was used";
+
+    TestTabs plain;
+    plain.setTabstyle(Tkqtabstyle::Tssquarecorners);
+    plain.setShowfocusrect(false);
+    plain.resize(400, 120);
+    plain.addTabs({"A&&B", "Bills"});
+    plain.setTabindex(1);
+    plain.show();
+    tabtest::settle();
+    const QImage ampBefore = plain.grab(plain.Gettabrect(0)).toImage();
+    QTest::keyClick(&plain, Qt::Key_Right);
+    plain.setTabindex(1);
+    tabtest::settle();
+    EXPECT_EQ(ampBefore, plain.grab(plain.Gettabrect(0)).toImage()) << "a doubled ampersand underlines nothing";
+}
