@@ -31,7 +31,6 @@ static int expectedPointCount(Tkqtabstyle style, bool soft)
 
 void Tkqcustomtabcontrol::paintEvent(QPaintEvent* event)
 {
-    Finpaint = true;
     ensureLayout();
     QPainter p(this);
     p.setClipRegion(event->region());
@@ -48,7 +47,6 @@ void Tkqcustomtabcontrol::paintEvent(QPaintEvent* event)
         p.drawPolygon(Fdropmarker);
         p.restore();
     }
-    Finpaint = false;
 }
 
 void Tkqcustomtabcontrol::Drawtabs(QPainter& p)

@@ -7,7 +7,6 @@
 #include "chat/tabs/kqPanelGrid.Tabs.Layout.h"
 
 #include <QPixmap>
-#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -258,8 +257,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    friend class Tkqtabpainter;
-
     Tkqtablayoutprops layoutProps() const;
     void ensureLayout();
     void placeStripChildren();
@@ -296,7 +293,6 @@ private:
     bool Fcalcneeded = true;
     bool Frecalcqueued = false;
     bool Fchangingdone = false;
-    bool Finpaint = false;
     bool Fkeyboardcues = false;
     QRect Fprevdisplayrect;
 
