@@ -173,6 +173,10 @@ void TFrmLogin::ShowLoginPage()
     pcMain->setCurrentWidget(tsLogin);
     edtCorpAccount->setFocus();
     TdmApplicationDatabase* db = m_context.applicationDatabase;
+    // Kept passwords live in the desktop's secret service; without one nothing is kept, and the box says so.
+    chkSavePw->setToolTip(db && !db->canKeepPasswords()
+                              ? QStringLiteral("本机没有可用的密码保管服务，密码不会被保存。")
+                              : QString());
     if (!db || db->LastCorpAccount().isEmpty())
         return;
     setUserFieldsEnabled(edtCorpAccount->text().size() == login::kCorpAccountLength);
@@ -326,7 +330,6 @@ void TFrmLogin::loadSessionData()
     const QString user = edtUserAccount->text();
     const QString password = edtPassword->text();
     const bool savePassword = chkSavePw->isChecked();
-    QPointer<TFrmLogin> self(this);
 
     // Each step that fails has shown its own message; the next one follows all the same.
     ProgressWindow progress(this, QStringLiteral("初始化系统数据："));
@@ -350,7 +353,6 @@ void TFrmLogin::loadSessionData()
     progress.step(90);
     if (db)
         db->GetMainUINews();
-    Q_UNUSED(self);
 }
 
 // ---- Links -----------------------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // The base of the business forms: Enter as Tab in bound fields, lookup by name, who frees the form on close.
 
 #include "frame/uBase.h"
+#include "tests/remote/FakeRemote.h"
 
 #include "tests/support/DialogDriver.h"
 
@@ -158,4 +159,39 @@ TEST(BaseForm, ClosedDialogIsLeftToItsCaller)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(form.isNull()) << "a caller-owned dialog freed on close would be freed twice";
     delete form;
+}
+
+// The user's default input method comes with the login; it is kept on the edit fields as data.
+class BaseFormWithSession : public remotetest::RemoteFixture {};
+
+TEST_F(BaseFormWithSession, DefaultInputMethodIsKeptOnTheEditFields)
+{
+    net->onCall = [this](const remote::RpcCall& call) {
+        if (call.method != u"Login")
+            return net->defaultAnswer(call);
+        rpc::Value reply = net->loginAccepted();
+        reply.record().find(u"DefImeName")->operator=(rpc::Value(QStringLiteral("pinyin")));
+        return remote::RpcOutcome::answered(reply);
+    };
+    remote->setInputMethodCheck([](const QString& name) { return name == u"pinyin"; });
+    login();
+    ASSERT_EQ(remote->DefImeName(), QStringLiteral("pinyin"));
+
+    class Form : public TFrmBase {
+    public:
+        explicit Form(AppContext* ctx) : TFrmBase(ctx)
+        {
+            setFormStyle(FormStyle::Dialog);
+            edit = new QLineEdit(this);
+            pw = new QLineEdit(this);
+            pw->setEchoMode(QLineEdit::Password);
+            FormCreate();
+        }
+        QLineEdit* edit;
+        QLineEdit* pw;
+    } form(&context);
+    EXPECT_EQ(form.defImeName(), QStringLiteral("pinyin"));
+    EXPECT_EQ(form.edit->property("imeName").toString(), QStringLiteral("pinyin"));
+    EXPECT_FALSE(form.pw->property("imeName").isValid());
+    EXPECT_FALSE(form.pw->testAttribute(Qt::WA_InputMethodEnabled));
 }

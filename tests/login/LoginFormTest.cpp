@@ -245,6 +245,15 @@ TEST_F(LoginFixture, DeletingAnotherLoginKeepsTheFields)
     EXPECT_EQ(accountsOf(storedLogins(kCorp)), (QStringList{QStringLiteral("li"), QStringLiteral("wang")}));
 }
 
+TEST_F(LoginFixture, WithoutASecretServiceTheSaveBoxSaysNothingIsKept)
+{
+    TFrmLogin& f = showForm();
+    EXPECT_TRUE(f.chkSavePw->toolTip().isEmpty());
+    secrets->serviceUp = false;
+    f.ShowLoginPage();
+    EXPECT_EQ(f.chkSavePw->toolTip(), QStringLiteral("本机没有可用的密码保管服务，密码不会被保存。"));
+}
+
 TEST_F(LoginFixture, EmptyingThePersonalAccountClearsThePassword)
 {
     remember(kCorp, kThree, 1);
