@@ -189,6 +189,11 @@ struct KeyCase {
     QStringList expected;  // DocEntry of the parts under order O1
 };
 
+void PrintTo(const KeyCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class SubBandKeys : public ::testing::TestWithParam<KeyCase> {};
 
 TEST_P(SubBandKeys, SelectTheDetailRowsByEquality)
@@ -333,6 +338,27 @@ TEST(GridBuild, SumWithoutFieldIsReportedPerSubBandAndByTheCheck)
     ASSERT_TRUE(grid.open());
     EXPECT_EQ(ui.messages.size(), 5) << "once for every part added";
     EXPECT_EQ(ui.lastText(), QStringLiteral("sumSubField 为空时不能使用汇总功能"));
+}
+
+TEST(GridBuild, NumericKeysMatchTheirDetailRows)
+{
+    FieldDefs ofields{{QStringLiteral("DocEntry"), FieldType::Integer, 0}, {QStringLiteral("DocNum"), FieldType::String, 20}};
+    auto orders = makeTable(ofields, {{5, QStringLiteral("A")}, {12, QStringLiteral("B")}});
+    FieldDefs pfields{{QStringLiteral("DocEntry"), FieldType::Integer, 0}, {QStringLiteral("InquiryID"), FieldType::Integer, 0}};
+    auto parts = makeTable(pfields, {{1, 5}, {2, 12}, {3, 5}, {4, 51}});
+    TkqPanelGrid grid;
+    grid.resize(400, 100);
+    TkqBandTemplate& m = masterTemplate(grid, orders.get(), QRect(0, 0, 400, 40), 0);
+    TkqBandTemplate& p = m.subBand();
+    p.DataSource = parts.get();
+    p.KeyField = QStringLiteral("InquiryID");
+    p.KeyFieldParent = QStringLiteral("DocEntry");
+    p.GuidField = QStringLiteral("DocEntry");
+    p.Width = 400;
+    p.Height = 20;
+    ASSERT_TRUE(grid.open()) << grid.lastError().toStdString();
+    EXPECT_EQ(bandKeys(grid.firstBand()->subBands()), (QStringList{QStringLiteral("1"), QStringLiteral("3")}));
+    EXPECT_EQ(bandKeys(grid.masterBands().at(1)->subBands()), QStringList{QStringLiteral("2")});
 }
 
 }  // namespace

@@ -15,6 +15,11 @@ struct PlaceCase {
     QPoint expected;
 };
 
+void PrintTo(const PlaceCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class Placement : public ::testing::TestWithParam<PlaceCase> {};
 
 TEST_P(Placement, PutsTheBandWhereTheFlowRuleSays)
@@ -66,6 +71,11 @@ struct PagerCase {
     int recordCount, maxRow, pageIndex;
     int prior, next, last;
 };
+
+void PrintTo(const PagerCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class PagerArithmetic : public ::testing::TestWithParam<PagerCase> {};
 

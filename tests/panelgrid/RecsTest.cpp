@@ -22,6 +22,11 @@ struct StatusCase {
     QString text;
 };
 
+void PrintTo(const StatusCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class StatusText : public ::testing::TestWithParam<StatusCase> {};
 
 TEST_P(StatusText, MapsTheIdExactly)

@@ -163,11 +163,11 @@ BandControlGeometry bandControlGeometry(const BandControlInput& in)
     const int strips = in.head1 + in.head2 + in.foot1 + in.foot2;
     if (in.showTreeButton)
         g.treeButton = QRect(in.borderWidth + 1, in.head1 + in.head2 + in.borderWidth + 1, 20,
-                             in.bandHeight - big - strips - in.borderWidth - 2);
+                             qMax(0, in.bandHeight - big - strips - in.borderWidth - 2));
     if (in.showCheckBox) {
         const int left = in.showTreeButton ? g.treeButton.left() + 20 : in.borderWidth;
         g.checkBox = QRect(left, in.head1 + in.head2 + in.borderWidth, 20,
-                           in.bandHeight - big - strips - in.borderWidth);
+                           qMax(0, in.bandHeight - big - strips - in.borderWidth));
     }
     return g;
 }
