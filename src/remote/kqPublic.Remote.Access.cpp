@@ -1,7 +1,297 @@
 #include "remote/kqPublic.Remote.Access.h"
 
+#include "platform/widgets/UiServices.h"
+#include "remote/AppContext.h"
+#include "remote/IChatFacade.h"
+#include "remote/ProcessState.h"
+#include "remote/kqPublic.Remote.Reconnect.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QLoggingCategory>
+#include <QMutexLocker>
+#include <QPointer>
+#include <QThread>
+
+Q_LOGGING_CATEGORY(lcRemote, "orvane.remote")
+
+namespace {
+
+const QString kForcedOfflineText = QStringLiteral(
+    "您的帐号在另一地点登录，您被迫下线。\r\r如果这不是您本人的操作，那么您的密码很可能已经泄露。\r建议您联系管理员修改密码。");
+const QString kForcedOfflineCaption = QStringLiteral("下线通知");
+
+// Raised inside the executor for an answer that is neither a reply nor a lost connection; it ends the call.
+struct UnusableAnswer {
+    QString detail;
+};
+
+}  // namespace
+
 TdmRemoteAccess::TdmRemoteAccess(AppContext& context, QObject* parent)
+    : TdmRemoteAccess(context, nullptr, nullptr, remote::RemoteSettings::load(), parent)
+{
+}
+
+TdmRemoteAccess::TdmRemoteAccess(AppContext& context, std::unique_ptr<remote::IRpcTransport> transport,
+                                 std::unique_ptr<remote::IConnectivityProbe> probe, remote::RemoteSettings settings,
+                                 QObject* parent)
     : QObject(parent)
     , m_context(context)
+    , m_settings(std::move(settings))
+    , m_transport(std::move(transport))
+    , m_probe(std::move(probe))
 {
+    if (!m_transport)
+        m_transport = std::make_unique<remote::HttpRpcTransport>(m_settings);
+    if (!m_probe)
+        m_probe = std::make_unique<remote::TcpConnectivityProbe>(m_settings.host, m_settings.port);
+    m_debugRun = qEnvironmentVariableIntValue("ORVANE_DEBUG_RUN") == 1;
+}
+
+TdmRemoteAccess::~TdmRemoteAccess() = default;
+
+// ---- Session ---------------------------------------------------------------------------------------------------
+
+TdmRemoteAccess::Session TdmRemoteAccess::session() const
+{
+    QMutexLocker lock(&m_sessionLock);
+    return m_session;
+}
+
+#define SESSION_GETTER(Name)                  \
+    QString TdmRemoteAccess::Name() const     \
+    {                                         \
+        QMutexLocker lock(&m_sessionLock);    \
+        return m_session.Name;                \
+    }
+SESSION_GETTER(SessionKey)
+SESSION_GETTER(UserGUID)
+SESSION_GETTER(UserAccount)
+SESSION_GETTER(UserPw)
+SESSION_GETTER(UserName)
+SESSION_GETTER(UserShowName)
+SESSION_GETTER(CorpGUID)
+SESSION_GETTER(CorpAccount)
+SESSION_GETTER(CorpName)
+SESSION_GETTER(CorpShortName)
+SESSION_GETTER(DefImeName)
+#undef SESSION_GETTER
+
+void TdmRemoteAccess::setCorpAccount(const QString& account)
+{
+    QMutexLocker lock(&m_sessionLock);
+    m_session.CorpAccount = account;
+}
+
+IChatFacade* TdmRemoteAccess::chat() const
+{
+    return m_context.chat;
+}
+
+void TdmRemoteAccess::showPlain(const QString& text)
+{
+    ui::services().showMessage(nullptr, ui::Message{text, QString(), ui::Icon::None, ui::Ok, ui::NoButton});
+}
+
+void TdmRemoteAccess::showForcedOffline()
+{
+    ui::services().showMessage(nullptr,
+                               ui::Message{kForcedOfflineText, kForcedOfflineCaption, ui::Icon::None, ui::Ok, ui::Ok});
+}
+
+// ---- Executor and attempt loop -------------------------------------------------------------------------------
+
+bool TdmRemoteAccess::ExecuteCall(remote::RpcCall& call, rpc::Value& reply, bool& retry)
+{
+    retry = false;
+    if (!UserLogin())
+        return false;
+
+    call.params.set(QStringLiteral("SessionKey"), SessionKey());
+    const remote::RpcOutcome outcome = m_transport->execute(call);
+
+    if (outcome.isReply()) {
+        reply = outcome.reply;
+        if (!reply.isError())
+            return true;
+        const QString code = reply.errorText();
+        if (code == kSessionExpired) {
+            setUserLogin(false);
+            SilentRelogin();
+            if (!UserLogin())
+                Reconnect();
+            retry = true;
+            return false;
+        }
+        if (code == kSessionDisplaced) {
+            // Several calls can be waiting when the session is taken over; the user is told once.
+            setUserLogin(false);
+            if (!m_forcedOffline) {
+                m_forcedOffline = true;
+                showForcedOffline();
+                RequestTerminate();
+            }
+            return false;
+        }
+        qCDebug(lcRemote) << call.method << "answered with an error text";
+        if (m_debugRun)
+            showPlain(code);
+        return false;
+    }
+
+    if (outcome.isTransportFailure()) {
+        qCInfo(lcRemote) << call.method << "got no answer:" << outcome.detail;
+        setUserLogin(m_probe->isReachable());
+        if (!UserLogin())
+            Reconnect();
+        retry = true;
+        return false;
+    }
+
+    throw UnusableAnswer{outcome.detail};
+}
+
+bool TdmRemoteAccess::callAfterLogin(const QString& modulePath, const QString& method,
+                                     const std::function<rpc::Record()>& params, rpc::Value& QuickValue)
+{
+    QuickValue = rpc::Value();
+    remote::RpcCall call{modulePath, method, {}, remote::newRequestId()};
+    bool result = false;
+    try {
+        for (int attempt = 1; attempt <= kMaxAttempts; ++attempt) {
+            call.params = params();
+            rpc::Value reply;
+            bool retry = false;
+            const bool answered = ExecuteCall(call, reply, retry);
+            if (!reply.isNull())
+                QuickValue = reply;
+            result = answered && reply.isRecord() && reply.record().boolean(u"Result");
+            if (!retry)
+                break;
+        }
+    } catch (const UnusableAnswer& e) {
+        qCWarning(lcRemote) << method << "ended: unusable answer" << e.detail;
+        result = false;
+    } catch (const std::exception& e) {
+        qCWarning(lcRemote) << method << "ended:" << e.what();
+        result = false;
+    }
+    return result;
+}
+
+remote::RpcOutcome TdmRemoteAccess::callBeforeLogin(const QString& method, rpc::Record params)
+{
+    return m_transport->execute(remote::RpcCall{remote::kSystemModule, method, std::move(params), remote::newRequestId()});
+}
+
+// ---- Re-logins -------------------------------------------------------------------------------------------------
+
+bool TdmRemoteAccess::SilentRelogin()
+{
+    const Session stored = session();
+    rpc::Value reply;
+    bool accepted = false;
+    try {
+        accepted = UserLoginOperate(stored.CorpAccount, stored.UserAccount, stored.UserPw, reply);
+    } catch (const remote::RemoteError&) {
+        accepted = false;  // no stored credentials: nothing to log in with
+    }
+    if (accepted) {
+        const rpc::Record& r = reply.record();
+        {
+            QMutexLocker lock(&m_sessionLock);
+            m_session.SessionKey = r.text(u"SessionKey");
+            m_session.UserGUID = r.text(u"UserGUID");
+            m_session.UserName = r.text(u"UserName");
+            m_session.UserShowName = r.text(u"UserShowName");
+            m_session.CorpGUID = r.text(u"CorpGUID");
+            m_session.CorpName = r.text(u"CorpName");
+            m_session.CorpShortName = r.text(u"CorpShortName");
+            m_session.DefImeName = r.text(u"DefImeName");
+        }
+        setUserLogin(true);
+        if (IChatFacade* facade = chat())
+            facade->ChatThreadRelogin();
+        return true;
+    }
+    setUserLogin(false);
+    if (reply.isRecord())
+        showPlain(reply.record().text(u"Message"));
+    return false;
+}
+
+TdmRemoteAccess::ReloginResult TdmRemoteAccess::ReloginDialog()
+{
+    const Session stored = session();
+    rpc::Value reply;
+    bool accepted = false;
+    try {
+        accepted = UserLoginOperate(stored.CorpAccount, stored.UserAccount, stored.UserPw, reply);
+    } catch (const remote::RemoteError&) {
+        return ReloginResult::Refused;
+    }
+    if (!accepted)
+        return reply.isRecord() ? ReloginResult::Refused : ReloginResult::Failed;
+
+    if (IChatFacade* facade = chat()) {
+        facade->ThreadLogin(stored.CorpAccount, stored.UserAccount, stored.UserPw);
+        facade->ChatLogin(stored.CorpAccount, stored.UserAccount, stored.UserPw);
+    }
+    const rpc::Record& r = reply.record();
+    {
+        QMutexLocker lock(&m_sessionLock);
+        m_session.SessionKey = r.text(u"SessionKey");
+        m_session.UserGUID = r.text(u"UserGUID");
+        m_session.UserName = r.text(u"UserName");
+        m_session.CorpGUID = r.text(u"CorpGUID");
+        m_session.CorpName = r.text(u"CorpName");
+    }
+    setUserLogin(true);
+    return ReloginResult::Accepted;
+}
+
+// ---- Reconnect -------------------------------------------------------------------------------------------------
+
+void TdmRemoteAccess::Reconnect()
+{
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(this, &TdmRemoteAccess::reconnectOnMainThread, Qt::BlockingQueuedConnection);
+        return;
+    }
+    reconnectOnMainThread();
+}
+
+void TdmRemoteAccess::reconnectOnMainThread()
+{
+    // The dialog runs a modal loop; a second failure (a timer's call, a worker thread's request) arrives inside
+    // it. It must not open a second dialog: it waits here until the first one has closed.
+    while (m_reconnectShowing) {
+        QEventLoop wait;
+        connect(this, &TdmRemoteAccess::reconnectFinished, &wait, &QEventLoop::quit);
+        ++m_reconnectWaiters;
+        wait.exec();
+        --m_reconnectWaiters;
+    }
+    if (UserLogin() || m_programEnding || TerminateRequested())
+        return;
+
+    m_reconnectShowing = true;
+    QPointer<TFrmReconnect> dialog = new TFrmReconnect(*this, chat());
+    connect(dialog, &QDialog::finished, this, [this](int result) {
+        // The dialog is only left by an accepted re-login or by ending the program.
+        if (result != QDialog::Accepted)
+            m_programEnding = true;
+        m_reconnectShowing = false;
+        emit reconnectFinished();
+    });
+    const int result = ui::services().execDialog(dialog);
+    if (m_reconnectShowing) {
+        // Ended without its own buttons (the program is ending): let the waiters go all the same.
+        if (result != QDialog::Accepted || !UserLogin())
+            m_programEnding = true;
+        m_reconnectShowing = false;
+        emit reconnectFinished();
+    }
+    delete dialog;
 }

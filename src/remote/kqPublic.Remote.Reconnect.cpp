@@ -1,0 +1,183 @@
+#include "remote/kqPublic.Remote.Reconnect.h"
+
+#include "platform/widgets/UiServices.h"
+#include "remote/IChatFacade.h"
+#include "remote/ProcessState.h"
+#include "remote/kqPublic.Remote.Access.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kRefusedText = QStringLiteral("用户或密码信息不正确，请退出后重新进行登录。");
+const QString kFailedText = QStringLiteral("连接澄岚商联网平台服务失败，请检查网络并再次尝试。");
+
+// A broken link between a computer and the network: the picture the user recognises before reading.
+QPixmap disconnectedIcon(int size, qreal dpr)
+{
+    QPixmap pixmap(QSize(size, size) * dpr);
+    pixmap.setDevicePixelRatio(dpr);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal s = size / 64.0;
+    p.scale(s, s);
+
+    // Monitor.
+    p.setPen(QPen(QColor(0x3B, 0x6E, 0xA8), 3));
+    p.setBrush(QColor(0xE8, 0xF1, 0xFB));
+    p.drawRoundedRect(QRectF(6, 8, 42, 30), 3, 3);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x3B, 0x6E, 0xA8));
+    p.drawRect(QRectF(22, 38, 10, 6));
+    p.drawRoundedRect(QRectF(15, 44, 24, 4), 2, 2);
+
+    // Broken cable.
+    p.setPen(QPen(QColor(0x7A, 0x86, 0x94), 3, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(27, 48), QPointF(27, 56));
+    p.drawLine(QPointF(27, 56), QPointF(34, 56));
+
+    // Red badge with a cross.
+    p.setPen(QPen(Qt::white, 2));
+    p.setBrush(QColor(0xD9, 0x3A, 0x32));
+    p.drawEllipse(QPointF(48, 48), 13, 13);
+    p.setPen(QPen(Qt::white, 3.2, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(43, 43), QPointF(53, 53));
+    p.drawLine(QPointF(53, 43), QPointF(43, 53));
+    return pixmap;
+}
+
+}  // namespace
+
+TFrmReconnect::TFrmReconnect(TdmRemoteAccess& remote, IChatFacade* chat, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
+    , m_remote(remote)
+    , m_chat(chat)
+{
+    setObjectName(QStringLiteral("FrmReconnect"));
+    setWindowTitle(QStringLiteral("网络故障"));
+    setModal(true);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+
+    imgIcon = new QLabel(this);
+    imgIcon->setObjectName(QStringLiteral("imgIcon"));
+    imgIcon->setPixmap(disconnectedIcon(64, devicePixelRatioF()));
+    imgIcon->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+    imgIcon->setFixedWidth(76);
+
+    lblNotice = new QLabel(QStringLiteral("对不起，当前连接澄岚商联网系统平台失败！"), this);
+    lblNotice->setObjectName(QStringLiteral("lblNotice"));
+    QFont noticeFont = lblNotice->font();
+    noticeFont.setPointSizeF(noticeFont.pointSizeF() * 1.15);
+    noticeFont.setBold(true);
+    lblNotice->setFont(noticeFont);
+    lblNotice->setStyleSheet(QStringLiteral("color: #B4281E;"));
+
+    lblHint = new QLabel(QStringLiteral("请检查当前电脑连接网络是否正常，如果网络正常但是仍然出现本界面，"
+                                        "请尝试关闭澄岚商联网系统再进行登录。"),
+                         this);
+    lblHint->setObjectName(QStringLiteral("lblHint"));
+    lblHint->setWordWrap(true);
+    lblHint->setStyleSheet(QStringLiteral("color: #404850;"));
+    // Three lines for the wrapped hint, as the notice reads best in a narrow block.
+    const int textWidth = lblHint->fontMetrics().horizontalAdvance(QStringLiteral("请检查当前电脑连接网络是否正常，如果网"));
+    lblHint->setFixedWidth(textWidth + 4);
+
+    btnRelogin = new QPushButton(QStringLiteral("重新登录"), this);
+    btnRelogin->setObjectName(QStringLiteral("btnRelogin"));
+    btnRelogin->setDefault(true);
+    btnRelogin->setMinimumSize(96, 30);
+    btnExit = new QPushButton(QStringLiteral("退出系统"), this);
+    btnExit->setObjectName(QStringLiteral("btnExit"));
+    btnExit->setAutoDefault(false);
+    btnExit->setMinimumSize(96, 30);
+
+    auto* text = new QVBoxLayout;
+    text->setSpacing(10);
+    text->addWidget(lblNotice);
+    text->addWidget(lblHint);
+    text->addStretch();
+
+    auto* top = new QHBoxLayout;
+    top->setSpacing(12);
+    top->addWidget(imgIcon);
+    top->addLayout(text, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnRelogin);
+    buttons->addSpacing(8);
+    buttons->addWidget(btnExit);
+
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(20, 20, 20, 16);
+    root->setSpacing(18);
+    root->addLayout(top);
+    root->addLayout(buttons);
+
+    connect(btnRelogin, &QPushButton::clicked, this, &TFrmReconnect::btnReloginClick);
+    connect(btnExit, &QPushButton::clicked, this, &TFrmReconnect::btnExitClick);
+
+    setFixedSize(sizeHint());
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    btnRelogin->setFocus();
+
+    if (m_chat)
+        m_chat->SuspendThreads();
+}
+
+void TFrmReconnect::btnReloginClick()
+{
+    btnRelogin->setEnabled(false);
+    const TdmRemoteAccess::ReloginResult result = m_remote.ReloginDialog();
+    if (m_remote.UserLogin()) {
+        if (m_chat)
+            m_chat->ResumeThreads();
+        btnRelogin->setEnabled(true);
+        accept();
+        return;
+    }
+    const QString text = result == TdmRemoteAccess::ReloginResult::Refused ? kRefusedText : kFailedText;
+    ui::services().showMessage(this, ui::Message{text, QString(), ui::Icon::None, ui::Ok, ui::NoButton});
+    btnRelogin->setEnabled(true);
+}
+
+void TFrmReconnect::btnExitClick()
+{
+    try {
+        if (m_chat)
+            m_chat->ChatThreadClose();
+    } catch (...) {
+        return;  // the threads could not be stopped: stay
+    }
+    ui::services().exitProcess(ui::exitcode::ReconnectExit);
+    // Only reached where ending the process was intercepted (tests): the dialog is done all the same.
+    done(QDialog::Rejected);
+}
+
+void TFrmReconnect::reject()
+{
+    // Esc does nothing; only the program's own shutdown takes the dialog down this way.
+    if (TerminateRequested())
+        QDialog::reject();
+}
+
+void TFrmReconnect::closeEvent(QCloseEvent* event)
+{
+    if (TerminateRequested())
+        QDialog::closeEvent(event);
+    else
+        event->ignore();
+}
