@@ -99,6 +99,12 @@ TEST(Recs, GifsLoadWithAndWithoutTheLengthPrefix)
     EXPECT_EQ(gif1.currentImage().size(), QSize(26, 26));
     EXPECT_GT(gif1.frameCount(), 1);
 
+    // The encoder's pixels survive a decode: the disc's orange at its rim, transparency in the corner.
+    const QImage frame = gif1.currentImage().convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(frame.pixelColor(13, 6), QColor(0xE0, 0x78, 0x18));
+    EXPECT_EQ(frame.pixelColor(0, 0).alpha(), 0);
+    EXPECT_EQ(frame.pixelColor(25, 25).alpha(), 0) << "the last pixel, after several clear codes";
+
     QMovie gif0;
     ASSERT_TRUE(LoadGifFromHex(&gif0, 0));
     gif0.jumpToFrame(0);
