@@ -10,6 +10,8 @@
 using namespace rpc;
 using namespace Qt::StringLiterals;
 
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+
 namespace {
 
 struct HostileCase {
@@ -372,6 +374,9 @@ TEST(WireFuzz, RandomValuesRoundTripAndMutationsNeverCrash)
 
         const QByteArray body = encodeRequestBody(req);
         for (int m = 0; m < 8; ++m) {
+            const QByteArray mutated = gen.mutate(json);
+            // The fuzz entry aborts on an unstable round trip or a reasonless refusal.
+            LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(mutated.constData()), size_t(mutated.size()));
             auto a = decodeRequestJson(gen.mutate(json));
             auto b = decodeRequestBody(gen.mutate(body));
             EXPECT_EQ(a.ok(), a.error.isEmpty());
