@@ -141,21 +141,23 @@ QSqlQuery exec(QSqlDatabase db, const QString& sql, const QVariantList& values)
 
 Transaction::Transaction(QSqlDatabase db) : m_db(db)
 {
-    if (!m_db.transaction())
-        throw DbError("cannot begin a transaction: " + m_db.lastError().text().toStdString());
+    // IMMEDIATE takes the write lock at once (waiting up to the busy time-out): a deferred transaction that reads
+    // first and writes later would fail outright when another writer committed in between.
+    exec(m_db, QStringLiteral("BEGIN IMMEDIATE"));
     m_open = true;
 }
 
 Transaction::~Transaction()
 {
-    if (m_open)
-        m_db.rollback();
+    if (m_open) {
+        QSqlQuery q(m_db);
+        q.exec(QStringLiteral("ROLLBACK"));
+    }
 }
 
 void Transaction::commit()
 {
-    if (!m_db.commit())
-        throw DbError("commit failed: " + m_db.lastError().text().toStdString());
+    exec(m_db, QStringLiteral("COMMIT"));
     m_open = false;
 }
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -273,4 +274,29 @@ TEST_F(UpdateDataTest, ConcurrentRepostsOfOneCallApplyOnce)
     for (const rpc::Reply& r : replies)
         EXPECT_TRUE(r.result.record().boolean(u"Result"));
     EXPECT_EQ(srv.count(u"TDOC"_s, u"CorpGUID = ?"_s, {me.corpGuid}), 1);
+}
+
+TEST_F(UpdateDataTest, ParallelWritersAllSucceed)
+{
+    // Writers on several handler threads at once wait for each other instead of failing on a busy database.
+    std::vector<std::thread> threads;
+    std::atomic<int> ok{0};
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 5; ++i) {
+                const QString doc = u"A0000000-0000-4000-8000-0000000%1%2"_s.arg(t, 3, 10, QLatin1Char('0')).arg(i, 2, 10, QLatin1Char('0'));
+                const rpc::Request req{rpc::Value(doc), u"UpdateData"_s,
+                                       rpc::Record{{u"TableName0"_s, u"TDOC"},
+                                                   {u"KeyField0"_s, u"DocEntry"},
+                                                   {u"Delta0"_s, insertDoc(doc, u"P"_s)},
+                                                   {u"UpdateCount"_s, 1},
+                                                   {u"SessionKey"_s, key}}};
+                if (srv.server().handle(kBusiness, req).result.record().boolean(u"Result"))
+                    ++ok;
+            }
+        });
+    for (auto& t : threads)
+        t.join();
+    EXPECT_EQ(ok.load(), 40);
+    EXPECT_EQ(srv.count(u"TDOC"_s, u"CorpGUID = ?"_s, {me.corpGuid}), 40);
 }
