@@ -105,7 +105,8 @@ void TkqDBLable::leaveEvent(QEvent* event)
     if (events.OnMouseLeave)
         events.OnMouseLeave(this);
     if (ParentHot) {
-        if (TkqBand* b = band())
+        // Moving from the label onto the rest of its band sends the band no new enter: it stays hovered.
+        if (TkqBand* b = band(); b && !b->underMouse())
             b->DoMouseLeave();
     } else if (m_hover) {
         m_hover = false;
