@@ -12,11 +12,13 @@ ParamText ParamText::parse(const QString& text)
         const QString key = line.left(eq).trimmed();
         if (key.isEmpty())
             continue;
-        if (p.has(key)) {
+        const QString folded = key.toCaseFolded();
+        if (p.m_index.contains(folded)) {
             if (p.m_duplicate.isEmpty())
                 p.m_duplicate = key;
             continue;
         }
+        p.m_index.insert(folded, p.m_lines.size());
         p.m_lines.append({key, line.mid(eq + 1)});
     }
     return p;
@@ -24,18 +26,13 @@ ParamText ParamText::parse(const QString& text)
 
 bool ParamText::has(QStringView key) const
 {
-    for (const auto& [k, v] : m_lines)
-        if (QStringView(k).compare(key, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+    return m_index.contains(key.toString().toCaseFolded());
 }
 
 QString ParamText::value(QStringView key, const QString& def) const
 {
-    for (const auto& [k, v] : m_lines)
-        if (QStringView(k).compare(key, Qt::CaseInsensitive) == 0)
-            return v;
-    return def;
+    const auto it = m_index.constFind(key.toString().toCaseFolded());
+    return it == m_index.cend() ? def : m_lines[*it].second;
 }
 
 std::optional<qint64> ParamText::integer(QStringView key) const

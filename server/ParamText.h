@@ -4,6 +4,7 @@
 // compare without regard to case; lines without "=" are ignored. A key given twice is refused as a whole, so a
 // value smuggled in as an extra line can never stand in for the caller's own.
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -27,6 +28,7 @@ public:
 
 private:
     QList<std::pair<QString, QString>> m_lines;
+    QHash<QString, qsizetype> m_index; // case-folded key -> line
     QString m_duplicate;
 };
 

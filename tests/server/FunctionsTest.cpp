@@ -7,6 +7,7 @@
 #include "tests/support/ServerFixture.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -159,6 +160,14 @@ TEST(ParamText, LinesSplitOnCrLfOnly)
         EXPECT_EQ(p.duplicateKey(), c.duplicate) << c.name;
     }
     EXPECT_EQ(server::ParamText::parse(u"DataAction=12\r\n"_s).dataAction(), 12);
+    // Many lines stay cheap (a quadratic key check would hang on a large text).
+    QString many;
+    for (int i = 0; i < 200000; ++i)
+        many += u"K"_s + QString::number(i) + u"=v\r\n"_s;
+    QElapsedTimer t;
+    t.start();
+    EXPECT_EQ(server::ParamText::parse(many).lines().size(), 200000);
+    EXPECT_LT(t.elapsed(), 5000);
     EXPECT_EQ(server::ParamText::parse(u"DataAction=x\r\n"_s).dataAction(), -1);
     EXPECT_EQ(server::ParamText::parse(u"dataaction=4\r\n"_s).dataAction(), 4);
 }

@@ -4,6 +4,7 @@
 
 #include "platform/core/RpcCodec.h"
 
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 
@@ -385,4 +386,30 @@ TEST(WireFuzz, RandomValuesRoundTripAndMutationsNeverCrash)
         }
     }
     EXPECT_GT(refused, 0);
+}
+
+TEST(HostileBody, WideInputsDecodeInLinearTime)
+{
+    // 300 000 members: a quadratic duplicate check would take minutes here.
+    QByteArray wide = R"({"jsonrpc":"2.0","id":"W","method":"GetData","params":{)";
+    for (int i = 0; i < 300000; ++i) {
+        if (i)
+            wide += ',';
+        wide += "\"k" + QByteArray::number(i) + "\":" + QByteArray::number(i);
+    }
+    wide += "}}";
+    QElapsedTimer t;
+    t.start();
+    auto r = decodeRequestJson(wide);
+    ASSERT_TRUE(r) << r.error.toStdString();
+    EXPECT_EQ(r->params.size(), 300000);
+    EXPECT_LT(t.elapsed(), 5000);
+
+    QByteArray fields = R"({"$table":{"fields":[)";
+    for (int i = 0; i < 5000; ++i)
+        fields += (i ? ",{\"name\":\"F" : "{\"name\":\"F") + QByteArray::number(i) + "\",\"type\":\"integer\"}";
+    fields += R"(],"rows":[]}})";
+    auto tooWide = decodeValueJson(fields);
+    ASSERT_FALSE(tooWide);
+    EXPECT_EQ(tooWide.error, u"table has too many fields");
 }

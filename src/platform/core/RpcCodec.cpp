@@ -1,6 +1,7 @@
 #include "platform/core/RpcCodec.h"
 
 #include <QLocale>
+#include <QSet>
 #include <QStringDecoder>
 
 #include <zlib.h>
@@ -509,11 +510,13 @@ private:
         if (depth > m_limits.maxDepth)
             return fail("nesting too deep");
         ++m_p;
-        Record rec;
+        QList<Record::Entry> entries;
+        // Names are unique without regard to case; a set keeps the check linear for objects with many members.
+        QSet<QString> seen;
         skipSpace();
         if (m_p < m_end && *m_p == '}') {
             ++m_p;
-            return Value(std::move(rec));
+            return Value(Record());
         }
         while (true) {
             skipSpace();
@@ -532,9 +535,11 @@ private:
             std::optional<Value> v = parseValue(depth);
             if (!v)
                 return std::nullopt;
-            if (rec.contains(*name))
+            const QString folded = name->toCaseFolded();
+            if (seen.contains(folded))
                 return fail("duplicate name in object");
-            rec.set(*name, std::move(*v));
+            seen.insert(folded);
+            entries.append({std::move(*name), std::move(*v)});
             skipSpace();
             if (m_p >= m_end)
                 return fail("truncated object");
@@ -548,7 +553,7 @@ private:
             }
             return fail("malformed object");
         }
-        return untag(std::move(rec));
+        return untag(Record::fromUniqueEntries(std::move(entries)));
     }
 
     // An object whose only member has a name starting with "$" is a tagged value; "$" names anywhere else are
@@ -606,6 +611,8 @@ private:
         const Value* rows = tr.find(u"rows");
         if (tr.size() != 2 || !fields || !rows || !fields->isArray() || !rows->isArray())
             return fail("$table needs exactly fields and rows");
+        if (fields->array().size() > m_limits.maxTableFields)
+            return fail("table has too many fields");
         Table t;
         for (const Value& f : fields->array()) {
             if (!f.isRecord())

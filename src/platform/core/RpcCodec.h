@@ -20,6 +20,7 @@ struct Limits {
     qsizetype maxJsonBytes = 16 * 1024 * 1024;  // after inflating
     int maxDepth = 32;                          // arrays/objects inside each other
     qsizetype maxTableCells = 4 * 1024 * 1024;  // rows * columns of one table
+    qsizetype maxTableFields = 1024;            // columns of one table
 };
 
 template <typename T>

@@ -132,6 +132,13 @@ public:
 
     Record() = default;
     Record(std::initializer_list<Entry> entries);
+    // Takes entries whose names the caller has already made unique (the decoder does); no check here.
+    static Record fromUniqueEntries(QList<Entry> entries)
+    {
+        Record r;
+        r.m_entries = std::move(entries);
+        return r;
+    }
 
     // Replaces the value of an existing name (its spelling and place are kept) or appends a new entry.
     Record& set(const QString& name, Value value);
