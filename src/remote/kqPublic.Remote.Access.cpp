@@ -5,8 +5,9 @@
 #include "remote/IChatFacade.h"
 #include "remote/ProcessState.h"
 #include "remote/kqPublic.Remote.Reconnect.h"
+#include "remote/uTools.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QEventLoop>
 #include <QLoggingCategory>
 #include <QMutexLocker>
@@ -46,7 +47,7 @@ TdmRemoteAccess::TdmRemoteAccess(AppContext& context, std::unique_ptr<remote::IR
         m_transport = std::make_unique<remote::HttpRpcTransport>(m_settings);
     if (!m_probe)
         m_probe = std::make_unique<remote::TcpConnectivityProbe>(m_settings.host, m_settings.port);
-    m_debugRun = qEnvironmentVariableIntValue("ORVANE_DEBUG_RUN") == 1;
+    m_debugRun = DebugLogEnabled();
 }
 
 TdmRemoteAccess::~TdmRemoteAccess() = default;
@@ -130,7 +131,10 @@ bool TdmRemoteAccess::ExecuteCall(remote::RpcCall& call, rpc::Value& reply, bool
             if (!m_forcedOffline) {
                 m_forcedOffline = true;
                 showForcedOffline();
+                // Ends the main loop and the modal loops, and closes the windows so no form goes on working
+                // with a session that is gone.
                 RequestTerminate();
+                QApplication::closeAllWindows();
             }
             return false;
         }

@@ -152,7 +152,8 @@ public:
     void setInputMethodCheck(std::function<bool(const QString&)> check) { m_imeInstalled = std::move(check); }
     // Run when the version check failed (the service status file is examined there).
     void setServiceStatusCheck(std::function<void()> check) { m_serviceStatusCheck = std::move(check); }
-    // In a development run the texts of unexpected error answers are shown (ORVANE_DEBUG_RUN=1 in the environment).
+    // In a development run the texts of unexpected error answers are shown (default: ORVANE_DEBUG=1 in the
+    // environment, the program's debug switch).
     void setDebugRun(bool on) { m_debugRun = on; }
 
 signals:

@@ -174,6 +174,17 @@ TEST_F(ExecuteCall, ReplyOfTheLastAnsweredAttemptIsHandedBack)
     EXPECT_EQ(reply.errorText(), QStringLiteral("E0001"));
 }
 
+TEST_F(ExecuteCall, DevelopmentRunShowsOtherErrorTexts)
+{
+    login();
+    remote->setDebugRun(true);
+    net->onCall = [&](const remote::RpcCall&) { return errorText(QStringLiteral("no such business")); };
+    rpc::Value reply;
+    EXPECT_FALSE(remote->GetData(QStringLiteral("BusinessName"), {QStringLiteral("A")}, reply));
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("no such business")});
+    EXPECT_EQ(net->sent.size(), 1);
+}
+
 TEST_F(ExecuteCall, RecordWithResultFalseIsNotRepeated)
 {
     login();
