@@ -45,6 +45,13 @@ public:
         std::lock_guard l(m_mutex);
         m_dropCount = n;
     }
+    // The next n calls are handled (a write is applied) and then their connection is closed before the answer:
+    // a lost answer, which the client's retry with the same request id must not apply twice.
+    void dropNextAnswers(int n)
+    {
+        std::lock_guard l(m_mutex);
+        m_dropAnswerCount = n;
+    }
     // Every answer waits this long before it is sent.
     void setDelayMs(int ms)
     {
@@ -54,7 +61,7 @@ public:
     void reset()
     {
         std::lock_guard l(m_mutex);
-        m_failCount = m_dropCount = m_delayMs = 0;
+        m_failCount = m_dropCount = m_dropAnswerCount = m_delayMs = 0;
         m_calls.clear();
     }
     QList<ReceivedCall> calls()
@@ -79,7 +86,8 @@ public:
     // ---- used by the server ----
     struct Decision {
         std::optional<QString> failText;
-        bool drop = false;
+        bool drop = false;        // before handling
+        bool dropAnswer = false;  // after handling
         int delayMs = 0;
     };
     Decision onCall(const ReceivedCall& call)
@@ -93,6 +101,9 @@ public:
         if (m_dropCount > 0) {
             --m_dropCount;
             d.drop = true;
+        } else if (m_dropAnswerCount > 0) {
+            --m_dropAnswerCount;
+            d.dropAnswer = true;
         } else if (m_failCount > 0) {
             --m_failCount;
             d.failText = m_failText;
@@ -106,6 +117,7 @@ private:
     int m_failCount = 0;
     QString m_failText;
     int m_dropCount = 0;
+    int m_dropAnswerCount = 0;
     int m_delayMs = 0;
     QList<ReceivedCall> m_calls;
 };

@@ -179,14 +179,21 @@ void PlatformServer::setupRoutes()
                     m_faults.onCall(ReceivedCall{module, request->method, request->id, request->params});
                 if (fault.delayMs > 0)
                     std::this_thread::sleep_for(std::chrono::milliseconds(fault.delayMs));
-                if (fault.drop) {
-                    // Headers promise a body that never comes: the client sees the connection break.
+                // Headers promise a body that never comes: the client sees the connection break.
+                auto breakConnection = [&res] {
                     res.set_header("Connection", "close");
                     res.set_content_provider(size_t(16), rpc::kReplyContentType,
                                              [](size_t, size_t, httplib::DataSink&) { return false; });
+                };
+                if (fault.drop) {
+                    breakConnection();
                     return;
                 }
                 reply = fault.failText ? rpc::Reply::failure(request->id, *fault.failText) : handle(module, *request);
+                if (fault.dropAnswer) {
+                    breakConnection();
+                    return;
+                }
                 if (!m_options.quiet)
                     qInfo().noquote() << module << request->method
                                       << (reply.isError() ? QStringLiteral("error ") + reply.error->text

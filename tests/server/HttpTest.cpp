@@ -100,6 +100,11 @@ TEST_F(HttpTest, FaultInjection)
     EXPECT_FALSE(dropped.transportError.isEmpty());
     EXPECT_FALSE(srv.call(kSystem, u"CheckUpdate"_s, p).isError());
 
+    // A lost answer: the call ran, the client saw the connection break.
+    srv.faults().dropNextAnswers(1);
+    EXPECT_FALSE(testsupport::postCall(srv.baseUrl(), kSystem, rpc::Request{rpc::Value(u"D2"), u"CheckUpdate"_s, p}).reply);
+    EXPECT_FALSE(srv.call(kSystem, u"CheckUpdate"_s, p).isError());
+
     srv.faults().setDelayMs(300);
     QElapsedTimer t;
     t.start();
@@ -108,7 +113,7 @@ TEST_F(HttpTest, FaultInjection)
     srv.faults().setDelayMs(0);
 
     // The log of received calls counts every send, with its parameters.
-    EXPECT_EQ(srv.faults().callCount(u"CheckUpdate"_s), 6);
+    EXPECT_EQ(srv.faults().callCount(u"CheckUpdate"_s), 8);
     EXPECT_EQ(srv.faults().calls().last().params.text(u"Code"), u"KH");
 }
 

@@ -239,6 +239,23 @@ TEST_F(UpdateDataTest, SameRequestIdIsAppliedOnce)
     EXPECT_EQ(fresh.text(u"Message"), u"记录已存在："_s + kDoc1);
 }
 
+TEST_F(UpdateDataTest, AnswerLostAfterTheWriteThenRetriedIsAppliedOnce)
+{
+    const rpc::Request req{rpc::Value(u"AB12E3F4-A5B6-4C7D-8E9F-0A1B2C3D4E5F"), u"UpdateData"_s,
+                           rpc::Record{{u"TableName0"_s, u"TDOC"},
+                                       {u"KeyField0"_s, u"DocEntry"},
+                                       {u"Delta0"_s, insertDoc(kDoc1, u"L-1"_s)},
+                                       {u"UpdateCount"_s, 1},
+                                       {u"SessionKey"_s, key}}};
+    srv.faults().dropNextAnswers(1);
+    EXPECT_FALSE(testsupport::postCall(srv.baseUrl(), kBusiness, req).reply);
+    EXPECT_EQ(srv.count(u"TDOC"_s, u"CorpGUID = ?"_s, {me.corpGuid}), 1); // it was applied
+    const testsupport::RawResult retry = testsupport::postCall(srv.baseUrl(), kBusiness, req);
+    ASSERT_TRUE(retry.reply);
+    EXPECT_TRUE(retry.reply->result.record().boolean(u"Result"));
+    EXPECT_EQ(srv.count(u"TDOC"_s, u"CorpGUID = ?"_s, {me.corpGuid}), 1);
+}
+
 TEST_F(UpdateDataTest, ReplayIsPerUserAndRefusalsAreNotKept)
 {
     const rpc::Value id(u"E1D2E3F4-A5B6-4C7D-8E9F-0A1B2C3D4E5F");
