@@ -6,6 +6,9 @@ namespace server {
 
 void registerSystemFunctions(Registry& r);
 void registerBusinessFunctions(Registry& r);
+void registerUsersArea(Registry& r);
+void registerRightsArea(Registry& r);
+void registerPartCatalogue(Registry& r);
 
 void registerBuiltins(Registry& r)
 {
@@ -14,6 +17,9 @@ void registerBuiltins(Registry& r)
     // Business areas: add one line per area.
     registerCoreArea(r);
     registerSessionArea(r);
+    registerUsersArea(r);
+    registerRightsArea(r);
+    registerPartCatalogue(r);
 }
 
 } // namespace server

@@ -1,0 +1,171 @@
+#include "server/Autocomplete.h"
+
+#include "server/Store.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSqlQuery>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+#include <httplib.h>
+
+namespace server {
+
+namespace autocomplete {
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+const QString kEnvelopeNs = u"http://schemas.xmlsoap.org/soap/envelope/"_s;
+constexpr qsizetype kMaxKeyword = 100;
+
+QByteArray envelope(const std::function<void(QXmlStreamWriter&)>& body)
+{
+    QByteArray out;
+    QXmlStreamWriter w(&out);
+    w.writeStartDocument();
+    w.writeNamespace(kEnvelopeNs, u"s"_s);
+    w.writeStartElement(kEnvelopeNs, u"Envelope"_s);
+    w.writeStartElement(kEnvelopeNs, u"Body"_s);
+    body(w);
+    w.writeEndElement();
+    w.writeEndElement();
+    w.writeEndDocument();
+    return out;
+}
+
+Answer fault(const QString& code, const QString& text)
+{
+    Answer a;
+    a.status = 500;
+    a.body = envelope([&](QXmlStreamWriter& w) {
+        w.writeStartElement(kEnvelopeNs, u"Fault"_s);
+        w.writeTextElement(u"faultcode"_s, u"s:"_s + code);
+        w.writeTextElement(u"faultstring"_s, text);
+        w.writeEndElement();
+    });
+    return a;
+}
+
+// LIKE matches '%' and '_' as wildcards; a keyword that holds them means the characters themselves.
+QString likeEscaped(const QString& text)
+{
+    QString out;
+    for (QChar ch : text) {
+        if (ch == u'\\' || ch == u'%' || ch == u'_')
+            out += u'\\';
+        out += ch;
+    }
+    return out;
+}
+
+}  // namespace
+
+Answer handle(QSqlDatabase db, const QString& soapAction, const QByteArray& body, const QString& ns)
+{
+    QString action = soapAction.trimmed();
+    if (action.size() >= 2 && action.startsWith(u'"') && action.endsWith(u'"'))
+        action = action.mid(1, action.size() - 2);
+    if (action != ns + u"IAutocomplete/GetResult"_s)
+        return fault(u"Client"_s, u"未知的操作："_s + action);
+
+    QXmlStreamReader r(body);
+    QString keyword;
+    QString pageText;
+    bool inOperation = false;
+    while (!r.atEnd()) {
+        r.readNext();
+        if (!r.isStartElement())
+            continue;
+        if (r.name() == u"GetResult")
+            inOperation = true;
+        else if (inOperation && r.name() == u"keyworkd")
+            keyword = r.readElementText();
+        else if (inOperation && r.name() == u"pageSize")
+            pageText = r.readElementText();
+    }
+    if (r.hasError() || !inOperation)
+        return fault(u"Client"_s, u"请求格式不正确。"_s);
+    bool ok = false;
+    int pageSize = pageText.trimmed().toInt(&ok);
+    if (!ok || pageSize <= 0)
+        pageSize = 10;
+    pageSize = std::min(pageSize, kMaxPageSize);
+    keyword = keyword.trimmed().left(kMaxKeyword);
+
+    QJsonArray items;
+    if (!keyword.isEmpty()) {
+        QSqlQuery q = exec(db,
+                           u"SELECT DocEntry, Name FROM PartCatalogue WHERE Name LIKE ? ESCAPE '\\' "
+                           u"ORDER BY CASE WHEN Name = ? THEN 0 WHEN Name LIKE ? ESCAPE '\\' THEN 1 ELSE 2 END, "
+                           u"length(Name), SortOrder, Name LIMIT ?"_s,
+                           {QVariant(u"%"_s + likeEscaped(keyword) + u"%"_s), QVariant(keyword), QVariant(likeEscaped(keyword) + u"%"_s), QVariant(pageSize)});
+        while (q.next())
+            items.append(QJsonObject{{u"Name"_s, q.value(1).toString()}, {u"DocEntry"_s, q.value(0).toString()}});
+    }
+    const QString json = QString::fromUtf8(QJsonDocument(items).toJson(QJsonDocument::Compact));
+    Answer a;
+    a.body = envelope([&](QXmlStreamWriter& w) {
+        w.writeStartElement(u"GetResultResponse"_s);
+        w.writeDefaultNamespace(ns);
+        w.writeTextElement(u"GetResultResult"_s, json);
+        w.writeEndElement();
+    });
+    return a;
+}
+
+void mount(httplib::Server& http, Store& store, const QString& ns)
+{
+    http.Post(R"(/Autocomplete\.svc)", [&store, ns](const httplib::Request& req, httplib::Response& res) {
+        Answer a;
+        try {
+            a = handle(store.db(), QString::fromStdString(req.get_header_value("SOAPAction")),
+                       QByteArray::fromStdString(req.body), ns);
+        } catch (const std::exception&) {
+            a = fault(u"Server"_s, u"服务器处理失败，请稍后再试。"_s);
+        }
+        res.status = a.status;
+        res.set_content(a.body.constData(), size_t(a.body.size()), "text/xml; charset=utf-8");
+    });
+}
+
+}  // namespace autocomplete
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+void seedCatalogue(QSqlDatabase& db, const ServerOptions&)
+{
+    static const char16_t* const names[] = {
+        u"刹车片", u"前刹车片", u"后刹车片", u"刹车盘", u"前刹车盘", u"后刹车盘", u"刹车分泵", u"刹车总泵",
+        u"机油滤清器", u"空气滤清器", u"空调滤清器", u"燃油滤清器", u"火花塞", u"点火线圈", u"正时皮带",
+        u"发电机皮带", u"水泵", u"节温器", u"散热器", u"冷凝器", u"前保险杠", u"后保险杠", u"前大灯总成",
+        u"尾灯总成", u"左前叶子板", u"右前叶子板", u"发动机盖", u"前挡风玻璃", u"雨刮片", u"左后视镜",
+        u"右后视镜", u"前减震器", u"后减震器", u"下摆臂", u"方向机拉杆", u"轮毂轴承", u"离合器片", u"蓄电池",
+    };
+    int order = 0;
+    for (const char16_t* name : names) {
+        ++order;
+        exec(db, u"INSERT OR IGNORE INTO PartCatalogue (DocEntry, Name, SortOrder) VALUES (?, ?, ?)"_s,
+             {u"9A4F0C2D-6B1E-4F70-8D3A-%1"_s.arg(order, 12, 10, QChar(u'0')), QString::fromUtf16(name), order});
+    }
+}
+
+}  // namespace
+
+void registerPartCatalogue(Registry& r)
+{
+    r.addTable({u"PartCatalogue"_s,
+                {{u"DocEntry"_s, FieldType::Guid, 36}, {u"Name"_s, FieldType::String, 100},
+                 {u"SortOrder"_s, FieldType::Integer, 0}},
+                u"DocEntry"_s,
+                {},
+                {u"CREATE INDEX IF NOT EXISTS IX_PartCatalogue_Name ON PartCatalogue (Name)"_s}});
+    r.addDemoSeed(&seedCatalogue);
+}
+
+}  // namespace server

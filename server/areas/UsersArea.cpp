@@ -1,0 +1,303 @@
+// The company's login users ("GetUserInfoKH"): list, add, edit, delete, password reset, the own password and
+// input method, and the name checks. Users are managed by the company's administrator account or a holder of
+// the user-management right, always within the caller's own company; the administrator account keeps its name,
+// stays enabled, cannot be deleted, and only it may set its own password. Passwords are stored as salted hashes.
+
+#include "server/Passwords.h"
+#include "server/ReplyTables.h"
+#include "server/Registry.h"
+#include "server/Rights.h"
+#include "server/Store.h"
+#include "server/areas/Areas.h"
+#include "server/areas/UsersAccess.h"
+
+#include <QSqlQuery>
+
+namespace server {
+
+namespace {
+
+using namespace Qt::StringLiterals;
+using namespace server::users;
+
+const auto G = FieldType::Guid;
+const auto S = FieldType::String;
+
+const QString kRefused = u"您没有此项操作的权限。"_s;
+const QString kBadInput = u"传入参数不正确。"_s;
+constexpr int kNameMax = 50;
+constexpr int kRemarkMax = 500;
+
+// A staff table of the company administration, when that area is part of this server.
+const QString kStaffTable = u"Staff"_s;
+
+bool isAlphaNumeric(const QString& text)
+{
+    for (QChar ch : text)
+        if (!((ch >= u'0' && ch <= u'9') || (ch >= u'a' && ch <= u'z') || (ch >= u'A' && ch <= u'Z')))
+            return false;
+    return true;
+}
+
+// The same rule the client applies: at least 6 characters after trimming, an ASCII letter and a digit.
+bool passwordAcceptable(const QString& password)
+{
+    if (password.trimmed().size() < 6 || password.size() > 50)
+        return false;
+    bool letter = false, digit = false;
+    for (QChar ch : password) {
+        letter = letter || (ch >= u'a' && ch <= u'z') || (ch >= u'A' && ch <= u'Z');
+        digit = digit || (ch >= u'0' && ch <= u'9');
+    }
+    return letter && digit;
+}
+
+// The parameter text carries line breaks as character 11.
+QString storedText(const QString& value)
+{
+    QString out = value;
+    out.replace(QChar(11), u"\r\n"_s);
+    return out;
+}
+
+bool hasStaffTable(CallContext& c)
+{
+    const TableDef* t = c.registry.table(kStaffTable);
+    return t && t->column(u"DocEntry") && t->column(u"Name") && t->column(u"CorpGUID");
+}
+
+// A staff id must name a staff member of the caller's company, where this server keeps staff.
+bool staffAcceptable(CallContext& c, const QString& staffId)
+{
+    if (staffId.isEmpty() || !hasStaffTable(c))
+        return true;
+    QSqlQuery q = exec(c.db, u"SELECT 1 FROM Staff WHERE DocEntry = ? AND CorpGUID = ?"_s, {staffId, c.session.corpGuid});
+    return q.next();
+}
+
+QString staffNameOf(CallContext& c, const QString& staffId)
+{
+    if (staffId.isEmpty() || !hasStaffTable(c))
+        return {};
+    QSqlQuery q = exec(c.db, u"SELECT Name FROM Staff WHERE DocEntry = ? AND CorpGUID = ?"_s, {staffId, c.session.corpGuid});
+    return q.next() ? q.value(0).toString() : QString();
+}
+
+// Another user of the company with this account name (any letter case); `except` is left out.
+bool nameTaken(CallContext& c, const QString& name, const QString& except = {})
+{
+    QSqlQuery q = exec(c.db,
+                       u"SELECT 1 FROM Users WHERE CorpGUID = ? AND UserAccount = ? COLLATE NOCASE AND UserGUID <> ?"_s,
+                       {c.session.corpGuid, name.trimmed(), except});
+    return q.next();
+}
+
+QString nextDocNum(CallContext& c)
+{
+    QSqlQuery q = exec(c.db, u"SELECT MAX(CAST(DocNum AS INTEGER)) FROM UserDetails WHERE CorpGUID = ?"_s,
+                       {c.session.corpGuid});
+    const qint64 last = q.next() ? q.value(0).toLongLong() : 0;
+    return u"%1"_s.arg(last + 1, 4, 10, QChar(u'0'));
+}
+
+// The fields of an add or an edit, checked alike.
+struct UserFields {
+    QString name, showName, staffId, remark;
+    bool enabled = true;
+};
+std::optional<UserFields> readUserFields(CallContext& c)
+{
+    UserFields f;
+    f.name = c.params.value(u"Name").trimmed();
+    f.showName = c.params.value(u"ShowName").trimmed();
+    f.staffId = c.params.value(u"StaffID").trimmed();
+    f.remark = storedText(c.params.value(u"Remark").trimmed());
+    const QString enabled = c.params.value(u"Enabled");
+    if (f.name.isEmpty() || f.name.size() > kNameMax || !isAlphaNumeric(f.name) || f.showName.isEmpty() ||
+        f.showName.size() > kNameMax || f.remark.size() > kRemarkMax || (enabled != u"0" && enabled != u"1"))
+        return std::nullopt;
+    f.enabled = enabled == u"1";
+    return f;
+}
+
+// ---- Handlers -----------------------------------------------------------------------------------------------------
+
+rpc::Record addUser(CallContext& c)
+{
+    if (!holdsRightNow(c, rights::userManage))
+        return failReply(kRefused);
+    const QString id = c.params.value(u"DocEntry").trimmed();
+    const std::optional<UserFields> f = readUserFields(c);
+    const QString password = c.params.value(u"Password");
+    if (!isGuidText(id) || !f || !passwordAcceptable(password) || !staffAcceptable(c, f->staffId))
+        return failReply(kBadInput);
+    if (isAdministratorName(f->name))
+        return failReply(u"用户名不能为“keepr”"_s);
+    if (nameTaken(c, f->name))
+        return failReply(u"名称不能重复，请重新输入！"_s);
+    QSqlQuery exists = exec(c.db, u"SELECT 1 FROM Users WHERE UserGUID = ?"_s, {id});
+    if (exists.next())
+        return failReply(kBadInput);
+    Transaction t(c.db);
+    const QString staffName = staffNameOf(c, f->staffId);
+    exec(c.db,
+         u"INSERT INTO Users (UserGUID, CorpGUID, UserAccount, PasswordHash, UserName, UserShowName, DefImeName, "
+         u"Enabled, Credate) VALUES (?, ?, ?, ?, ?, ?, '', ?, ?)"_s,
+         {id, c.session.corpGuid, f->name, hashPassword(password, c.options.passwordIterations),
+          staffName.isEmpty() ? f->showName : staffName, f->showName, f->enabled ? 1 : 0, nowText()});
+    exec(c.db, u"INSERT INTO UserDetails (UserGUID, CorpGUID, DocNum, StaffID, Remark) VALUES (?, ?, ?, ?, ?)"_s,
+         {id, c.session.corpGuid, nextDocNum(c), f->staffId, f->remark});
+    t.commit();
+    return okReply();
+}
+
+rpc::Record editUser(CallContext& c)
+{
+    if (!holdsRightNow(c, rights::userManage))
+        return failReply(kRefused);
+    const QString id = c.params.value(u"DocEntry").trimmed();
+    const QString stored = accountOf(c, id);
+    const std::optional<UserFields> f = readUserFields(c);
+    if (stored.isEmpty() || !f || !staffAcceptable(c, f->staffId))
+        return failReply(kBadInput);
+    // The administrator account keeps its name and stays enabled; no other account may take its name.
+    if (isAdministratorName(stored) && (!isAdministratorName(f->name) || !f->enabled))
+        return failReply(kRefused);
+    if (!isAdministratorName(stored) && isAdministratorName(f->name))
+        return failReply(u"用户名不能为“keepr”"_s);
+    if (nameTaken(c, f->name, id))
+        return failReply(u"名称不能重复，请重新输入！"_s);
+    Transaction t(c.db);
+    exec(c.db, u"UPDATE Users SET UserAccount = ?, UserShowName = ?, Enabled = ? WHERE UserGUID = ? AND CorpGUID = ?"_s,
+         {isAdministratorName(stored) ? stored : f->name, f->showName, f->enabled ? 1 : 0, id, c.session.corpGuid});
+    QSqlQuery has = exec(c.db, u"SELECT 1 FROM UserDetails WHERE UserGUID = ?"_s, {id});
+    if (has.next())
+        exec(c.db, u"UPDATE UserDetails SET StaffID = ?, Remark = ? WHERE UserGUID = ? AND CorpGUID = ?"_s,
+             {f->staffId, f->remark, id, c.session.corpGuid});
+    else
+        exec(c.db, u"INSERT INTO UserDetails (UserGUID, CorpGUID, DocNum, StaffID, Remark) VALUES (?, ?, ?, ?, ?)"_s,
+             {id, c.session.corpGuid, nextDocNum(c), f->staffId, f->remark});
+    t.commit();
+    return okReply();
+}
+
+rpc::Record listUsers(CallContext& c)
+{
+    if (!holdsRightNow(c, rights::userManage))
+        return failReply(kRefused);
+    // The company is the caller's own, whatever "CorpGUID=" says.
+    const QString staffName = hasStaffTable(c)
+                                  ? u"(SELECT s.Name FROM Staff s WHERE s.DocEntry = d.StaffID AND s.CorpGUID = u.CorpGUID)"_s
+                                  : u"''"_s;
+    QSqlQuery q = exec(c.db,
+                       u"SELECT u.UserGUID AS DocEntry, COALESCE(d.DocNum, '') AS DocNum, u.UserAccount AS Name, "
+                       u"u.UserShowName AS ShowName, COALESCE("_s + staffName + u", '') AS StaffName, "
+                       u"COALESCE(d.StaffID, '') AS StaffID, u.Enabled, COALESCE(d.Remark, '') AS Remark, u.Credate "
+                       u"FROM Users u LEFT JOIN UserDetails d ON d.UserGUID = u.UserGUID WHERE u.CorpGUID = ? "
+                       u"ORDER BY u.Credate, u.UserAccount"_s,
+                       {c.session.corpGuid});
+    return okReply({tableFromQuery(q, c.registry, u"Users",
+                                   {{u"DocEntry"_s, G, 36},
+                                    {u"DocNum"_s, S, 20},
+                                    {u"Name"_s, S, 50},
+                                    {u"ShowName"_s, S, 50},
+                                    {u"StaffName"_s, S, 50},
+                                    {u"StaffID"_s, S, 36},
+                                    {u"Enabled"_s, FieldType::Boolean, 0},
+                                    {u"Remark"_s, FieldType::Memo, 0},
+                                    {u"Credate"_s, FieldType::DateTime, 0}})});
+}
+
+rpc::Record deleteUser(CallContext& c)
+{
+    if (!holdsRightNow(c, rights::userManage))
+        return failReply(kRefused);
+    const QString id = c.params.value(u"DocEntry").trimmed();
+    const QString stored = accountOf(c, id);
+    if (stored.isEmpty())
+        return failReply(kBadInput);
+    if (isAdministratorName(stored))
+        return failReply(u"不能删除管理员帐号！"_s);
+    Transaction t(c.db);
+    exec(c.db, u"DELETE FROM UserRights WHERE UserGUID = ? AND CorpGUID = ?"_s, {id, c.session.corpGuid});
+    exec(c.db, u"DELETE FROM UserDetails WHERE UserGUID = ? AND CorpGUID = ?"_s, {id, c.session.corpGuid});
+    exec(c.db, u"DELETE FROM Users WHERE UserGUID = ? AND CorpGUID = ?"_s, {id, c.session.corpGuid});
+    t.commit();
+    return okReply();
+}
+
+// The own password needs the current one; another user's is reset by a user manager, and nobody but the
+// administrator account itself sets that account's password.
+rpc::Record setPassword(CallContext& c)
+{
+    const QString id = c.params.value(u"DocEntry").trimmed();
+    const QString password = c.params.value(u"Password");
+    if (!passwordAcceptable(password))
+        return failReply(kBadInput);
+    if (id == c.session.userGuid) {
+        QSqlQuery q = exec(c.db, u"SELECT PasswordHash FROM Users WHERE UserGUID = ? AND CorpGUID = ?"_s,
+                           {id, c.session.corpGuid});
+        if (!q.next() || !c.params.has(u"OldPassword") ||
+            !verifyPassword(c.params.value(u"OldPassword"), q.value(0).toString()))
+            return failReply(u"原密码输入错误。"_s);
+    } else {
+        if (!holdsRightNow(c, rights::userManage))
+            return failReply(kRefused);
+        const QString stored = accountOf(c, id);
+        if (stored.isEmpty())
+            return failReply(kBadInput);
+        if (isAdministratorName(stored))
+            return failReply(kRefused);
+    }
+    exec(c.db, u"UPDATE Users SET PasswordHash = ? WHERE UserGUID = ? AND CorpGUID = ?"_s,
+         {hashPassword(password, c.options.passwordIterations), id, c.session.corpGuid});
+    return okReply();
+}
+
+rpc::Record setInputMethod(CallContext& c)
+{
+    const QString name = c.params.value(u"DefImeName").trimmed();
+    if (name.size() > 100)
+        return failReply(kBadInput);
+    exec(c.db, u"UPDATE Users SET DefImeName = ? WHERE UserGUID = ? AND CorpGUID = ?"_s,
+         {name, c.session.userGuid, c.session.corpGuid});
+    return okReply();
+}
+
+rpc::Record nameCheck(CallContext& c, bool edited)
+{
+    if (!holdsRightNow(c, rights::userManage))
+        return failReply(kRefused);
+    const QString except = edited ? c.params.value(u"DocEntry").trimmed() : QString();
+    QSqlQuery q = exec(c.db,
+                       u"SELECT UserGUID AS DocEntry FROM Users WHERE CorpGUID = ? AND UserAccount = ? COLLATE NOCASE "
+                       u"AND UserGUID <> ?"_s,
+                       {c.session.corpGuid, c.params.value(u"Name").trimmed(), except});
+    return okReply({tableFromQuery(q, c.registry, u"Users", {{u"DocEntry"_s, G, 36}})});
+}
+
+}  // namespace
+
+void registerUsersArea(Registry& r)
+{
+    r.addTable({u"UserDetails"_s,
+                {{u"UserGUID"_s, G, 36},
+                 {u"CorpGUID"_s, G, 36},
+                 {u"DocNum"_s, S, 20},
+                 {u"StaffID"_s, S, 36},
+                 {u"Remark"_s, FieldType::Memo, 0}},
+                u"UserGUID"_s,
+                u"CorpGUID"_s,
+                {}});
+    const QString business = u"GetUserInfoKH"_s;
+    r.addBusiness(business, 1, &addUser);
+    r.addBusiness(business, 2, &editUser);
+    r.addBusiness(business, 3, &listUsers);
+    r.addBusiness(business, 5, &deleteUser);
+    r.addBusiness(business, 6, &setPassword);
+    r.addBusiness(business, 8, &setInputMethod);
+    r.addBusiness(business, 9, [](CallContext& c) { return nameCheck(c, false); });
+    r.addBusiness(business, 10, [](CallContext& c) { return nameCheck(c, true); });
+}
+
+}  // namespace server

@@ -1,0 +1,163 @@
+#include "frame/UserFormsCommon.h"
+
+#include "platform/widgets/UiServices.h"
+#include "remote/AppContext.h"
+#include "remote/RemoteError.h"
+#include "remote/kqPublic.Remote.Access.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+
+namespace userforms {
+
+namespace {
+
+TdmRemoteAccess* remoteOf(AppContext* context)
+{
+    if (!context)
+        context = appContext();
+    return context ? context->remoteAccess : nullptr;
+}
+
+StaffPicker& pickerSlot()
+{
+    static StaffPicker picker;
+    return picker;
+}
+
+// The session object gains setters for these two fields with the personal settings; until a build has them the
+// change stays on the server alone.
+template <typename Remote>
+void setUserPwOf(Remote& remote, const QString& value)
+{
+    if constexpr (requires { remote.setUserPw(value); })
+        remote.setUserPw(value);
+}
+template <typename Remote>
+void setDefImeNameOf(Remote& remote, const QString& value)
+{
+    if constexpr (requires { remote.setDefImeName(value); })
+        remote.setDefImeName(value);
+}
+
+}  // namespace
+
+bool getData(AppContext* context, const QString& business, const ParamText& params, rpc::Value& reply)
+{
+    TdmRemoteAccess* remote = remoteOf(context);
+    if (!remote)
+        return false;
+    bool ok = false;
+    remote::catchRemoteError([&] {
+        ok = remote->GetData(QStringLiteral("BusinessName;Params"), {business, params.text()}, reply);
+    });
+    return ok;
+}
+
+bool updateTable(AppContext* context, ParamText params, const QString& business)
+{
+    TdmRemoteAccess* remote = remoteOf(context);
+    if (!remote)
+        return false;
+    bool ok = false;
+    remote::catchRemoteError([&] { ok = remote->UpdateTable(params, business); });
+    return ok;
+}
+
+rpc::Table resultTable(const rpc::Value& reply, int n)
+{
+    if (!reply.isRecord())
+        return {};
+    const rpc::Value& v = reply.record().value(QString(QStringLiteral("Dataset") + QString::number(n)));
+    return v.isTable() ? v.table() : rpc::Table();
+}
+
+// ---- Key filter ---------------------------------------------------------------------------------------------------
+
+void AlphaNumericKeyFilter::attach(QLineEdit* edit)
+{
+    static const QRegularExpression allowed(QStringLiteral("[A-Za-z0-9]*"));
+    edit->setValidator(new QRegularExpressionValidator(allowed, edit));
+    attachKeysOnly(edit);
+}
+
+void AlphaNumericKeyFilter::attachKeysOnly(QWidget* widget)
+{
+    widget->installEventFilter(this);
+}
+
+bool AlphaNumericKeyFilter::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QObject::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    const QString text = key->text();
+    // Keys that type nothing (arrows, Enter, Tab, function keys, shortcuts) pass untouched.
+    if (text.isEmpty() || key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Return ||
+        key->key() == Qt::Key_Enter || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab ||
+        (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return QObject::eventFilter(watched, event);
+    bool ok = true;
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        ok = ok && ((u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z'));
+    }
+    if (ok)
+        return QObject::eventFilter(watched, event);
+    ui::services().beep();
+    return true;
+}
+
+// ---- Staff picker -------------------------------------------------------------------------------------------------
+
+void setStaffPicker(StaffPicker picker)
+{
+    pickerSlot() = std::move(picker);
+}
+
+const StaffPicker& staffPicker()
+{
+    return pickerSlot();
+}
+
+// ---- Session fields -----------------------------------------------------------------------------------------------
+
+void storeSessionPassword(AppContext* context, const QString& password)
+{
+    if (TdmRemoteAccess* remote = remoteOf(context))
+        setUserPwOf(*remote, password);
+}
+
+void storeSessionImeName(AppContext* context, const QString& imeName)
+{
+    if (TdmRemoteAccess* remote = remoteOf(context))
+        setDefImeNameOf(*remote, imeName);
+}
+
+QString sessionPassword(AppContext* context)
+{
+    TdmRemoteAccess* remote = remoteOf(context);
+    return remote ? remote->UserPw() : QString();
+}
+
+QString sessionImeName(AppContext* context)
+{
+    TdmRemoteAccess* remote = remoteOf(context);
+    return remote ? remote->DefImeName() : QString();
+}
+
+QString sessionUserGuid(AppContext* context)
+{
+    TdmRemoteAccess* remote = remoteOf(context);
+    return remote ? remote->UserGUID() : QString();
+}
+
+QString sessionCorpGuid(AppContext* context)
+{
+    TdmRemoteAccess* remote = remoteOf(context);
+    return remote ? remote->CorpGUID() : QString();
+}
+
+}  // namespace userforms

@@ -1,0 +1,105 @@
+#include "frame/uPasswordReset.h"
+
+#include "frame/UserFormValidator.h"
+#include "frame/UserFormsCommon.h"
+#include "platform/widgets/GlyphIcons.h"
+#include "platform/widgets/UiServices.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QVBoxLayout>
+
+using namespace userforms;
+
+TFrmPasswordReset::TFrmPasswordReset(AppContext* context, QWidget* parent) : TFrmBase(context, parent)
+{
+    setFormStyle(FormStyle::Dialog);
+    setObjectName(QStringLiteral("FrmPasswordReset"));
+    setWindowTitle(QStringLiteral("重设密码"));
+    m_keys = new AlphaNumericKeyFilter(this);
+
+    edtnew = new QLineEdit(this);
+    edtnew->setObjectName(QStringLiteral("edtnew"));
+    edtconfirm = new QLineEdit(this);
+    edtconfirm->setObjectName(QStringLiteral("edtconfirm"));
+    for (QLineEdit* e : {edtnew, edtconfirm}) {
+        e->setEchoMode(QLineEdit::Password);
+        e->setMaxLength(50);
+        m_keys->attach(e);
+        bindEnterAsTab(e);
+    }
+
+    auto* form = new QFormLayout;
+    form->setHorizontalSpacing(10);
+    form->setVerticalSpacing(10);
+    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    form->addRow(QStringLiteral("新密码："), edtnew);
+    form->addRow(QStringLiteral("确认新密码："), edtconfirm);
+
+    auto* rules = new QLabel(QStringLiteral("1.密码不得少于6位\n2.必须含有数字和字母，字母不区分大小写。"), this);
+    rules->setObjectName(QStringLiteral("lblRules"));
+    QPalette pal = rules->palette();
+    pal.setColor(QPalette::WindowText, QColor(0x80, 0x80, 0x80));
+    rules->setPalette(pal);
+
+    btnSave = new QPushButton(ui::glyphIcon(ui::Glyph::Save), QStringLiteral("保存"), this);
+    btnSave->setObjectName(QStringLiteral("btnSave"));
+    btnSave->setAutoDefault(false);
+    btnCancel = new QPushButton(QStringLiteral("取消"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    btnCancel->setAutoDefault(false);
+    connect(btnSave, &QPushButton::clicked, this, &TFrmPasswordReset::btnSaveClick);
+    connect(btnCancel, &QPushButton::clicked, this, &TFrmPasswordReset::btnCancelClick);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(btnSave);
+    buttons->addWidget(btnCancel);
+
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(24, 20, 24, 14);
+    root->setSpacing(12);
+    root->addLayout(form);
+    root->addWidget(rules);
+    root->addStretch(1);
+    root->addLayout(buttons);
+    setMinimumWidth(380);
+
+    FormCreate();
+}
+
+void TFrmPasswordReset::btnSaveClick()
+{
+    QPointer<TFrmPasswordReset> self(this);
+    btnSave->setEnabled(false);
+    const auto enableAgain = qScopeGuard([self] {
+        if (self)
+            self->btnSave->setEnabled(true);
+    });
+
+    if (const Check failure = checkNewPasswords(edtnew->text(), edtconfirm->text())) {
+        ui::services().messageDlg(failure->text, ui::Icon::Information, ui::Ok, this);
+        if (self)
+            (failure->focus == Field::Confirm ? edtconfirm : edtnew)->setFocus();
+        return;
+    }
+    const bool ok = updateTable(context(), resetPasswordParams(docEntry, edtconfirm->text().trimmed()), kBusiness);
+    if (!self)
+        return;
+    if (!ok) {
+        ui::services().showInfoBox(text::resetFailed, this);
+        return;
+    }
+    ui::services().messageDlg(text::resetDone, ui::Icon::Information, ui::Ok, this);
+    if (self)
+        done(1);
+}
+
+void TFrmPasswordReset::btnCancelClick()
+{
+    done(2);
+}

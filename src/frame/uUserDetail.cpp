@@ -1,0 +1,303 @@
+#include "frame/uUserDetail.h"
+
+#include "frame/UserFormsCommon.h"
+#include "platform/widgets/GlyphIcons.h"
+#include "platform/widgets/UiServices.h"
+#include "remote/uTools.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace userforms;
+
+namespace {
+
+constexpr int kNameMax = 50;
+constexpr int kRemarkMax = 500;
+
+QLabel* hintLabel(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, QColor(0x80, 0x80, 0x80));
+    label->setPalette(pal);
+    return label;
+}
+
+}  // namespace
+
+TFrmUserDetail::TFrmUserDetail(AppContext* context, QWidget* parent) : TFrmBase(context, parent)
+{
+    setFormStyle(FormStyle::Dialog);
+    setObjectName(QStringLiteral("FrmUserDetail"));
+    setWindowTitle(QStringLiteral("用户信息"));
+    m_keys = new AlphaNumericKeyFilter(this);
+
+    edtName = new QLineEdit(this);
+    edtName->setObjectName(QStringLiteral("edtName"));
+    edtName->setMaxLength(kNameMax);
+    m_keys->attach(edtName);
+    edtName->installEventFilter(this);
+
+    btndtStaff = new QLineEdit(this);
+    btndtStaff->setObjectName(QStringLiteral("btndtStaff"));
+    btndtStaff->setReadOnly(true);
+    btndtStaff->installEventFilter(this);
+    btnStaff = new QToolButton(this);
+    btnStaff->setObjectName(QStringLiteral("btnStaff"));
+    btnStaff->setText(QStringLiteral("…"));
+    btnStaff->setToolTip(QStringLiteral("选择员工"));
+    connect(btnStaff, &QToolButton::clicked, this, &TFrmUserDetail::btndtStaffPropertiesButtonClick);
+    auto* staffRow = new QHBoxLayout;
+    staffRow->setSpacing(4);
+    staffRow->addWidget(btndtStaff, 1);
+    staffRow->addWidget(btnStaff);
+
+    edtShowName = new QLineEdit(this);
+    edtShowName->setObjectName(QStringLiteral("edtShowName"));
+    edtShowName->setMaxLength(kNameMax);
+    auto* showNameHint = hintLabel(
+        QStringLiteral("昵称是本企业对供应商、客户等外部单位显示的称呼，可使用职务称谓或员工编号代替真实姓名。"), this);
+
+    chkEnabled = new QCheckBox(QStringLiteral("启用此账户允许登录"), this);
+    chkEnabled->setObjectName(QStringLiteral("chkEnabled"));
+    chkEnabled->setChecked(true);
+
+    mmoRemark = new QPlainTextEdit(this);
+    mmoRemark->setObjectName(QStringLiteral("mmoRemark"));
+    mmoRemark->setFixedHeight(72);
+    connect(mmoRemark, &QPlainTextEdit::textChanged, this, &TFrmUserDetail::limitRemark);
+
+    edtDocNum = new QLineEdit(this);
+    edtDocNum->setObjectName(QStringLiteral("edtDocNum"));
+    edtDocNum->setVisible(false);
+
+    edtCredate = new QLineEdit(this);
+    edtCredate->setObjectName(QStringLiteral("edtCredate"));
+    edtCredate->setReadOnly(true);
+
+    pnlPassword = new QWidget(this);
+    pnlPassword->setObjectName(QStringLiteral("pnlPassword"));
+    edtPassword = new QLineEdit(pnlPassword);
+    edtPassword->setObjectName(QStringLiteral("edtPassword"));
+    edtPasswordC = new QLineEdit(pnlPassword);
+    edtPasswordC->setObjectName(QStringLiteral("edtPasswordC"));
+    for (QLineEdit* e : {edtPassword, edtPasswordC}) {
+        e->setMaxLength(kNameMax);
+        e->setEchoMode(QLineEdit::Password);
+        m_keys->attach(e);
+    }
+    auto* pwForm = new QFormLayout(pnlPassword);
+    pwForm->setContentsMargins(0, 0, 0, 0);
+    pwForm->setHorizontalSpacing(10);
+    pwForm->addRow(QStringLiteral("登录密码："), edtPassword);
+    pwForm->addRow(QStringLiteral("确认密码："), edtPasswordC);
+    pwForm->addRow(QString(), hintLabel(QStringLiteral("密码不得少于6位，由数字和字母共同组成，字母不区分大小写。"),
+                                        pnlPassword));
+
+    auto* form = new QFormLayout;
+    form->setHorizontalSpacing(10);
+    form->setVerticalSpacing(8);
+    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    form->addRow(QStringLiteral("用户账户名："), edtName);
+    form->addRow(QStringLiteral("对应职员："), staffRow);
+    form->addRow(QStringLiteral("昵称："), edtShowName);
+    form->addRow(QString(), showNameHint);
+    form->addRow(QString(), chkEnabled);
+    form->addRow(QStringLiteral("备注："), mmoRemark);
+    form->addRow(QStringLiteral("创建时间："), edtCredate);
+
+    btnSave = new QPushButton(QStringLiteral("保存"), this);
+    btnSave->setObjectName(QStringLiteral("btnSave"));
+    btnSave->setIcon(ui::glyphIcon(ui::Glyph::Save));
+    btnSave->setAutoDefault(false);
+    btnCancel = new QPushButton(QStringLiteral("取消"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    btnCancel->setAutoDefault(false);
+    connect(btnSave, &QPushButton::clicked, this, &TFrmUserDetail::btnSaveClick);
+    connect(btnCancel, &QPushButton::clicked, this, &TFrmUserDetail::btnCancelClick);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(btnSave);
+    buttons->addWidget(btnCancel);
+
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(20, 18, 20, 14);
+    root->setSpacing(10);
+    root->addLayout(form);
+    root->addWidget(pnlPassword);
+    root->addStretch(1);
+    root->addLayout(buttons);
+    setMinimumWidth(460);
+
+    FormCreate();
+}
+
+void TFrmUserDetail::setPasswordPanelVisible(bool visible)
+{
+    pnlPassword->setVisible(visible);
+}
+
+void TFrmUserDetail::FormActivate()
+{
+    edtName->setEnabled(!isAdministratorName(edtName->text()));
+    chkEnabled->setEnabled(edtName->isEnabled());
+}
+
+void TFrmUserDetail::showEvent(QShowEvent* event)
+{
+    TFrmBase::showEvent(event);
+    FormActivate();
+}
+
+bool TFrmUserDetail::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (watched == edtName && EnterAsTab::isEnterKey(key)) {
+            if (!edtName->text().trimmed().isEmpty()) {
+                btndtStaff->setFocus();
+                btndtStaffPropertiesButtonClick();
+            }
+            return true;
+        }
+        if (watched == btndtStaff && key->key() == Qt::Key_Right) {
+            btndtStaffPropertiesButtonClick();
+            return true;
+        }
+    }
+    return TFrmBase::eventFilter(watched, event);
+}
+
+void TFrmUserDetail::limitRemark()
+{
+    const QString text = mmoRemark->toPlainText();
+    if (text.size() <= kRemarkMax)
+        return;
+    QSignalBlocker block(mmoRemark);
+    mmoRemark->setPlainText(text.left(kRemarkMax));
+    mmoRemark->moveCursor(QTextCursor::End);
+}
+
+void TFrmUserDetail::btndtStaffPropertiesButtonClick()
+{
+    const StaffPicker& picker = staffPicker();
+    if (!picker)
+        return;
+    QPointer<TFrmUserDetail> self(this);
+    const std::optional<StaffChoice> choice = picker(context(), this);
+    if (!self || !choice)
+        return;
+    Frgnkey = choice->FSelid;
+    btndtStaff->setText(choice->FselName);
+    edtShowName->setText(choice->FselName);
+}
+
+void TFrmUserDetail::focusField(Field field)
+{
+    switch (field) {
+    case Field::Name: edtName->setFocus(); break;
+    case Field::Staff: btndtStaff->setFocus(); break;
+    case Field::ShowName: edtShowName->setFocus(); break;
+    case Field::Password: edtPassword->setFocus(); break;
+    case Field::Confirm: edtPasswordC->setFocus(); break;
+    default: break;
+    }
+}
+
+int TFrmUserDetail::CheckUserNameUnique()
+{
+    rpc::Value reply;
+    const bool isNew = TableAction == taAppend;
+    if (!getData(context(), kBusiness, nameCheckParams(DocEntry, edtName->text(), isNew), reply)) {
+        ui::services().messageDlg(text::queryError, ui::Icon::Information, ui::Ok, this);
+        return 0;
+    }
+    return resultTable(reply, 0).rows.isEmpty() ? 2 : 1;
+}
+
+void TFrmUserDetail::btnSaveClick()
+{
+    QPointer<TFrmUserDetail> self(this);
+    btnSave->setEnabled(false);
+    const auto enableAgain = qScopeGuard([self] {
+        if (self)
+            self->btnSave->setEnabled(true);
+    });
+
+    const bool isNew = TableAction == taAppend;
+    UserDetailInput input;
+    input.isNew = isNew;
+    input.name = edtName->text();
+    input.staffText = btndtStaff->text();
+    input.showName = edtShowName->text();
+    input.password = edtPassword->text();
+    input.confirm = edtPasswordC->text();
+    if (const Check failure = checkUserDetail(input)) {
+        ui::services().showInfoBox(failure->text, this);
+        if (!self)
+            return;
+        if (failure->focus == Field::Staff)
+            btndtStaffPropertiesButtonClick();
+        else
+            focusField(failure->focus);
+        return;
+    }
+
+    const int unique = CheckUserNameUnique();
+    if (!self)
+        return;
+    if (unique == 0) {
+        ui::services().showInfoBox(text::saveFailed, this);
+        return;
+    }
+    if (unique == 1) {
+        ui::services().showInfoBox(text::nameTaken, this);
+        if (self)
+            edtName->setFocus();
+        return;
+    }
+
+    UserRecord user;
+    if (isNew) {
+        if (m_newDocEntry.isEmpty())
+            m_newDocEntry = NewGuidString();
+        user.DocEntry = m_newDocEntry;
+    } else {
+        user.DocEntry = DocEntry;
+    }
+    user.Name = edtName->text();
+    user.ShowName = edtShowName->text();
+    user.StaffID = Frgnkey;
+    user.Enabled = chkEnabled->isChecked();
+    user.Remark = mmoRemark->toPlainText();
+    const bool ok = updateTable(context(), isNew ? newUserParams(user, edtPassword->text()) : editUserParams(user),
+                                kBusiness);
+    if (!self)
+        return;
+    if (!ok) {
+        ui::services().showInfoBox(text::saveFailed, this);
+        return;
+    }
+    if (isNew)
+        DocEntry = user.DocEntry;
+    ui::services().showInfoBox(text::saved, this);
+    if (self)
+        done(1);
+}
+
+void TFrmUserDetail::btnCancelClick()
+{
+    done(2);
+}

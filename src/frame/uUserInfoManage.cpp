@@ -1,0 +1,228 @@
+#include "frame/uUserInfoManage.h"
+
+#include "frame/UserFormValidator.h"
+#include "frame/UserFormsCommon.h"
+#include "frame/uPasswordReset.h"
+#include "frame/uUserDetail.h"
+#include "platform/core/MemTable.h"
+#include "platform/core/MemTableModel.h"
+#include "platform/widgets/GlyphIcons.h"
+#include "platform/widgets/UiServices.h"
+#include "remote/uTools.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QHeaderView>
+#include <QMenu>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QTableView>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+using namespace userforms;
+
+TFrmUserInfoManage::TFrmUserInfoManage(AppContext* context, QWidget* parent) : TFrmBase(context, parent)
+{
+    setFormStyle(FormStyle::Dialog);
+    setObjectName(QStringLiteral("FrmUserInfoManage"));
+    setWindowTitle(QStringLiteral("用户信息管理"));
+
+    kbmtblManage = new MemTable(this);
+    kbmtblManage->setObjectName(QStringLiteral("kbmtblManage"));
+    model = new MemTableModel(kbmtblManage, this);
+    model->setColumns({QStringLiteral("DocNum"), QStringLiteral("Name"), QStringLiteral("StaffName"),
+                       QStringLiteral("ShowName"), QStringLiteral("Enabled"), QStringLiteral("Remark")});
+    model->setHeaderCaption(QStringLiteral("DocNum"), QStringLiteral("用户编码"));
+    model->setHeaderCaption(QStringLiteral("Name"), QStringLiteral("登录用户名"));
+    model->setHeaderCaption(QStringLiteral("StaffName"), QStringLiteral("职员名称"));
+    model->setHeaderCaption(QStringLiteral("ShowName"), QStringLiteral("昵称"));
+    model->setHeaderCaption(QStringLiteral("Enabled"), QStringLiteral("是否启用"));
+    model->setHeaderCaption(QStringLiteral("Remark"), QStringLiteral("备注"));
+
+    barMain = new QToolBar(this);
+    barMain->setObjectName(QStringLiteral("barMain"));
+    barMain->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    barMain->setIconSize(QSize(32, 32));
+    actRefresh = barMain->addAction(ui::glyphIcon(ui::Glyph::Refresh), QStringLiteral("刷新列表"));
+    actAdd = barMain->addAction(ui::glyphIcon(ui::Glyph::Add), QStringLiteral("新增用户"));
+    actEdit = barMain->addAction(ui::glyphIcon(ui::Glyph::Edit), QStringLiteral("修改用户"));
+    actReset = barMain->addAction(ui::glyphIcon(ui::Glyph::Password), QStringLiteral("重设密码"));
+    barMain->addSeparator();
+    actClose = barMain->addAction(ui::glyphIcon(ui::Glyph::Exit), QStringLiteral("关闭"));
+    connect(actRefresh, &QAction::triggered, this, &TFrmUserInfoManage::btnRefreshClick);
+    connect(actAdd, &QAction::triggered, this, &TFrmUserInfoManage::btnAddClick);
+    connect(actEdit, &QAction::triggered, this, &TFrmUserInfoManage::btnEditClick);
+    connect(actReset, &QAction::triggered, this, &TFrmUserInfoManage::btnResetClick);
+    connect(actClose, &QAction::triggered, this, &TFrmUserInfoManage::btnCloseClick);
+
+    grdManage = new QTableView(this);
+    grdManage->setObjectName(QStringLiteral("grdManage"));
+    grdManage->setModel(model);
+    grdManage->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdManage->setSelectionMode(QAbstractItemView::SingleSelection);
+    grdManage->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdManage->setAlternatingRowColors(true);
+    grdManage->verticalHeader()->setVisible(false);
+    grdManage->verticalHeader()->setDefaultSectionSize(26);
+    grdManage->horizontalHeader()->setStretchLastSection(true);
+    grdManage->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grdManage, &QTableView::doubleClicked, this, [this] { btnEditClick(); });
+    connect(grdManage->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (current.isValid())
+                    model->setCurrentRow(current.row());
+            });
+
+    pmManage = new QMenu(this);
+    pmManage->setObjectName(QStringLiteral("pmManage"));
+    pmRefresh = pmManage->addAction(ui::glyphIcon(ui::Glyph::Refresh), QStringLiteral("刷新列表"));
+    pmManage->addSeparator();
+    pmAdd = pmManage->addAction(ui::glyphIcon(ui::Glyph::Add), QStringLiteral("新增"));
+    pmEdit = pmManage->addAction(ui::glyphIcon(ui::Glyph::Edit), QStringLiteral("修改"));
+    pmDelete = pmManage->addAction(ui::glyphIcon(ui::Glyph::Delete), QStringLiteral("删除"));
+    connect(pmRefresh, &QAction::triggered, this, &TFrmUserInfoManage::btnRefreshClick);
+    connect(pmAdd, &QAction::triggered, this, &TFrmUserInfoManage::btnAddClick);
+    connect(pmEdit, &QAction::triggered, this, &TFrmUserInfoManage::btnEditClick);
+    connect(pmDelete, &QAction::triggered, this, &TFrmUserInfoManage::pmDeleteClick);
+    connect(grdManage, &QTableView::customContextMenuRequested, this,
+            [this](const QPoint& pos) { pmManage->popup(grdManage->viewport()->mapToGlobal(pos)); });
+
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+    root->addWidget(barMain);
+    root->addWidget(grdManage, 1);
+    resize(780, 460);
+
+    FormCreate();
+}
+
+TFrmUserInfoManage::~TFrmUserInfoManage() = default;
+
+void TFrmUserInfoManage::refreshList()
+{
+    actRefresh->trigger();
+}
+
+bool TFrmUserInfoManage::LoadLoginUsers()
+{
+    rpc::Value reply;
+    QPointer<TFrmUserInfoManage> self(this);
+    const bool ok = getData(context(), kBusiness, listParams(sessionCorpGuid(context())), reply);
+    if (!self)
+        return false;
+    if (!ok) {
+        ui::services().messageDlg(text::queryError, ui::Icon::Information, ui::Ok, this);
+        return false;
+    }
+    const rpc::Table rows = resultTable(reply, 0);
+    if (rows.rows.isEmpty()) {
+        if (kbmtblManage->active())
+            kbmtblManage->emptyTable();
+    } else {
+        RtcDataSetToMemTable(rows, *kbmtblManage);
+        kbmtblManage->first();
+    }
+    grdManage->setColumnHidden(model->columnOfField(u"DocNum"), true);
+    grdManage->resizeColumnsToContents();
+    if (kbmtblManage->recordCount() > 0)
+        grdManage->selectRow(kbmtblManage->currentRow());
+    return true;
+}
+
+void TFrmUserInfoManage::btnRefreshClick()
+{
+    QPointer<TFrmUserInfoManage> self(this);
+    actRefresh->setEnabled(false);
+    pmRefresh->setEnabled(false);
+    const auto enableAgain = qScopeGuard([self] {
+        if (self) {
+            self->actRefresh->setEnabled(true);
+            self->pmRefresh->setEnabled(true);
+        }
+    });
+    LoadLoginUsers();
+}
+
+void TFrmUserInfoManage::btnAddClick()
+{
+    QPointer<TFrmUserInfoManage> self(this);
+    auto detail = std::make_unique<TFrmUserDetail>(context());
+    detail->setPasswordPanelVisible(true);
+    detail->TableAction = taAppend;
+    const int result = ui::services().execDialog(detail.get());
+    detail.reset();
+    if (self && result == 1)
+        btnRefreshClick();
+}
+
+void TFrmUserInfoManage::btnEditClick()
+{
+    if (kbmtblManage->recordCount() == 0)
+        return;
+    QPointer<TFrmUserInfoManage> self(this);
+    auto detail = std::make_unique<TFrmUserDetail>(context());
+    detail->setPasswordPanelVisible(false);
+    MemTable& t = *kbmtblManage;
+    detail->DocEntry = t.fieldByName(u"DocEntry").asString();
+    detail->edtName->setText(t.fieldByName(u"Name").asString());
+    detail->edtShowName->setText(t.fieldByName(u"ShowName").asString());
+    detail->btndtStaff->setText(t.fieldByName(u"StaffName").asString());
+    detail->Frgnkey = t.fieldByName(u"StaffID").asString();
+    detail->mmoRemark->setPlainText(t.fieldByName(u"Remark").asString());
+    detail->chkEnabled->setChecked(t.fieldByName(u"Enabled").asBoolean());
+    detail->edtDocNum->setText(t.fieldByName(u"DocNum").asString());
+    detail->edtCredate->setText(MemTableModel::displayText(t.fieldByName(u"Credate").type(),
+                                                           t.fieldByName(u"Credate").value()));
+    detail->TableAction = taEdit;
+    const int result = ui::services().execDialog(detail.get());
+    detail.reset();
+    if (self && result == 1)
+        btnRefreshClick();
+}
+
+void TFrmUserInfoManage::btnResetClick()
+{
+    if (kbmtblManage->recordCount() == 0)
+        return;
+    auto reset = std::make_unique<TFrmPasswordReset>(context());
+    reset->docEntry = kbmtblManage->fieldByName(u"DocEntry").asString();
+    ui::services().execDialog(reset.get());
+}
+
+void TFrmUserInfoManage::pmDeleteClick()
+{
+    if (kbmtblManage->recordCount() == 0)
+        return;
+    if (isAdministratorName(kbmtblManage->fieldByName(u"Name").asString())) {
+        ui::services().messageDlg(text::cannotDeleteAdministrator, ui::Icon::Information, ui::Ok, this);
+        return;
+    }
+    if (!ui::services().askYesNo(text::confirmDelete, QStringLiteral("信息"), this))
+        return;
+    QPointer<TFrmUserInfoManage> self(this);
+    pmDelete->setEnabled(false);
+    const auto enableAgain = qScopeGuard([self] {
+        if (self)
+            self->pmDelete->setEnabled(true);
+    });
+    // The row is remembered by id: the list may be reloaded while the call waits.
+    const QString id = kbmtblManage->fieldByName(u"DocEntry").asString();
+    const bool ok = updateTable(context(), deleteParams(id), kBusiness);
+    if (!self)
+        return;
+    if (!ok) {
+        ui::services().showInfoBox(text::deleteFailed, this);
+        return;
+    }
+    if (kbmtblManage->locate(u"DocEntry", id))
+        kbmtblManage->deleteRecord();
+}
+
+void TFrmUserInfoManage::btnCloseClick()
+{
+    done(2);
+}

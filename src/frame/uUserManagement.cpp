@@ -1,0 +1,252 @@
+#include "frame/uUserManagement.h"
+
+#include "frame/UserFormValidator.h"
+#include "frame/UserFormsCommon.h"
+#include "platform/widgets/Colors.h"
+#include "platform/widgets/GlyphIcons.h"
+#include "platform/widgets/UiServices.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace userforms;
+
+namespace {
+
+std::function<QStringList()>& inputMethodSource()
+{
+    static std::function<QStringList()> source;
+    return source;
+}
+
+QLabel* noteLabel(const QString& text, QWidget* parent, const QColor& color = QColor(0x80, 0x80, 0x80))
+{
+    auto* label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, color);
+    label->setPalette(pal);
+    return label;
+}
+
+QToolButton* tabButton(const QString& text, const QIcon& icon, QWidget* parent)
+{
+    auto* b = new QToolButton(parent);
+    b->setText(text);
+    b->setIcon(icon);
+    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    b->setCheckable(true);
+    b->setAutoRaise(true);
+    b->setMinimumHeight(30);
+    return b;
+}
+
+}  // namespace
+
+void TFrmUserManagement::setInputMethodSource(std::function<QStringList()> source)
+{
+    inputMethodSource() = std::move(source);
+}
+
+TFrmUserManagement::TFrmUserManagement(AppContext* context, QWidget* parent) : TFrmBase(context, parent)
+{
+    setFormStyle(FormStyle::Dialog);
+    setObjectName(QStringLiteral("FrmUserManagement"));
+    setWindowTitle(QStringLiteral("个人设置"));
+    m_keys = new AlphaNumericKeyFilter(this);
+
+    tabIme = tabButton(QStringLiteral("输入法设置"), ui::glyphIcon(ui::Glyph::InputMethod), this);
+    tabIme->setObjectName(QStringLiteral("tabIme"));
+    tabPassword = tabButton(QStringLiteral("登录密码修改"), ui::glyphIcon(ui::Glyph::Password), this);
+    tabPassword->setObjectName(QStringLiteral("tabPassword"));
+    auto* tabs = new QButtonGroup(this);
+    tabs->setExclusive(true);
+    tabs->addButton(tabIme);
+    tabs->addButton(tabPassword);
+    auto* tabRow = new QHBoxLayout;
+    tabRow->setSpacing(4);
+    tabRow->addWidget(tabIme);
+    tabRow->addWidget(tabPassword);
+    tabRow->addStretch(1);
+
+    pcMain = new QStackedWidget(this);
+    pcMain->setObjectName(QStringLiteral("pcMain"));
+
+    // ---- "输入法设置" ----
+    tsIme = new QWidget(pcMain);
+    tsIme->setObjectName(QStringLiteral("tsIme"));
+    cbbime = new QComboBox(tsIme);
+    cbbime->setObjectName(QStringLiteral("cbbime"));
+    cbbime->addItem(text::systemDefaultIme);
+    if (inputMethodSource())
+        cbbime->addItems(inputMethodSource()());
+    m_keys->attachKeysOnly(cbbime);
+    btnSaveIme = new QPushButton(ui::glyphIcon(ui::Glyph::Save), QStringLiteral("保存当前选定的输入法"), tsIme);
+    btnSaveIme->setObjectName(QStringLiteral("btnSaveIme"));
+    btnSaveIme->setAutoDefault(false);
+    connect(btnSaveIme, &QPushButton::clicked, this, &TFrmUserManagement::btnSaveImeClick);
+    auto* imeForm = new QFormLayout;
+    imeForm->setHorizontalSpacing(10);
+    imeForm->addRow(QStringLiteral("默认输入法："), cbbime);
+    auto* imeLayout = new QVBoxLayout(tsIme);
+    imeLayout->setContentsMargins(8, 16, 8, 8);
+    imeLayout->setSpacing(12);
+    imeLayout->addLayout(imeForm);
+    imeLayout->addWidget(noteLabel(QStringLiteral("选择输入法后，将会在编辑时，自动切换到该输入法。"), tsIme));
+    auto* imeButtons = new QHBoxLayout;
+    imeButtons->addStretch(1);
+    imeButtons->addWidget(btnSaveIme);
+    imeLayout->addLayout(imeButtons);
+    imeLayout->addStretch(1);
+
+    // ---- "登录密码修改" ----
+    tsPassword = new QWidget(pcMain);
+    tsPassword->setObjectName(QStringLiteral("tsPassword"));
+    edtold = new QLineEdit(tsPassword);
+    edtold->setObjectName(QStringLiteral("edtold"));
+    edtnew = new QLineEdit(tsPassword);
+    edtnew->setObjectName(QStringLiteral("edtnew"));
+    edtconfirm = new QLineEdit(tsPassword);
+    edtconfirm->setObjectName(QStringLiteral("edtconfirm"));
+    for (QLineEdit* e : {edtold, edtnew, edtconfirm}) {
+        e->setEchoMode(QLineEdit::Password);
+        e->setMaxLength(50);
+        m_keys->attach(e);
+        bindEnterAsTab(e);
+    }
+    btnChangePw = new QPushButton(ui::glyphIcon(ui::Glyph::Password), QStringLiteral("修改密码"), tsPassword);
+    btnChangePw->setObjectName(QStringLiteral("btnChangePw"));
+    btnChangePw->setAutoDefault(false);
+    connect(btnChangePw, &QPushButton::clicked, this, &TFrmUserManagement::btnChangePwClick);
+    auto* pwForm = new QFormLayout;
+    pwForm->setHorizontalSpacing(10);
+    pwForm->setVerticalSpacing(10);
+    pwForm->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    pwForm->addRow(QStringLiteral("原密码："), edtold);
+    pwForm->addRow(QStringLiteral("新密码："), edtnew);
+    pwForm->addRow(QStringLiteral("确认新密码："), edtconfirm);
+    auto* pwLayout = new QVBoxLayout(tsPassword);
+    pwLayout->setContentsMargins(8, 16, 8, 8);
+    pwLayout->setSpacing(10);
+    pwLayout->addLayout(pwForm);
+    auto* rule = noteLabel(text::passwordTooShort, tsPassword);
+    rule->setObjectName(QStringLiteral("lblRule"));
+    pwLayout->addWidget(rule);
+    auto* forgot = noteLabel(QStringLiteral("如因忘记原密码而无法修改密码，请联系您所在企业的青枫鹿系统管理员重置您的密码。"),
+                             tsPassword, ui::bgrColor(0x000000C0));
+    forgot->setObjectName(QStringLiteral("lblHint"));
+    pwLayout->addWidget(forgot);
+    auto* pwButtons = new QHBoxLayout;
+    pwButtons->addStretch(1);
+    pwButtons->addWidget(btnChangePw);
+    pwLayout->addLayout(pwButtons);
+    pwLayout->addStretch(1);
+
+    pcMain->addWidget(tsIme);
+    pcMain->addWidget(tsPassword);
+    connect(tabIme, &QToolButton::clicked, this, [this] { showPage(tsIme); });
+    connect(tabPassword, &QToolButton::clicked, this, [this] { showPage(tsPassword); });
+
+    btnClose = new QPushButton(QStringLiteral("关闭"), this);
+    btnClose->setObjectName(QStringLiteral("btnClose"));
+    btnClose->setAutoDefault(false);
+    connect(btnClose, &QPushButton::clicked, this, &TFrmUserManagement::btnCloseClick);
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch(1);
+    bottom->addWidget(btnClose);
+
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(18, 12, 18, 14);
+    root->setSpacing(6);
+    root->addLayout(tabRow);
+    root->addWidget(pcMain, 1);
+    root->addLayout(bottom);
+    setMinimumSize(440, 300);
+
+    FormCreate();
+    // The session's input method is chosen when the list has it (not the system's own at position 0).
+    const int index = cbbime->findText(sessionImeName(this->context()));
+    cbbime->setCurrentIndex(index >= 1 ? index : 0);
+    showPage(tsIme);
+}
+
+void TFrmUserManagement::showPage(QWidget* page)
+{
+    pcMain->setCurrentWidget(page);
+    tabIme->setChecked(page == tsIme);
+    tabPassword->setChecked(page == tsPassword);
+}
+
+void TFrmUserManagement::showOnly(Page page)
+{
+    tabIme->setVisible(false);
+    tabPassword->setVisible(false);
+    showPage(page == Page::Password ? tsPassword : tsIme);
+}
+
+void TFrmUserManagement::btnSaveImeClick()
+{
+    if (cbbime->currentIndex() < 0) {
+        ui::services().messageDlg(text::imeNotChosen, ui::Icon::Information, ui::Ok, this);
+        cbbime->setFocus();
+        return;
+    }
+    const QString name = cbbime->currentIndex() == 0 ? QString() : cbbime->currentText();
+    // Forms made from now on use the choice, whatever the server answers.
+    storeSessionImeName(context(), name);
+    QPointer<TFrmUserManagement> self(this);
+    const bool ok = updateTable(context(), imeParams(name), kBusiness);
+    if (!self)
+        return;
+    ui::services().messageDlg(ok ? text::imeSaved : text::imeFailed, ui::Icon::Information, ui::Ok, this);
+}
+
+void TFrmUserManagement::btnChangePwClick()
+{
+    QPointer<TFrmUserManagement> self(this);
+    btnChangePw->setEnabled(false);
+    const auto enableAgain = qScopeGuard([self] {
+        if (self)
+            self->btnChangePw->setEnabled(true);
+    });
+
+    const QString sessionPw = sessionPassword(context());
+    if (const Check failure = checkOwnPasswordChange(edtold->text(), sessionPw, edtnew->text(), edtconfirm->text())) {
+        ui::services().showInfoBox(failure->text, this);
+        if (!self)
+            return;
+        if (failure->focus == Field::OldPassword)
+            edtold->setFocus();
+        else
+            (failure->focus == Field::Confirm ? edtconfirm : edtnew)->setFocus();
+        return;
+    }
+    const QString newPassword = edtconfirm->text();
+    const bool ok =
+        updateTable(context(), ownPasswordParams(sessionUserGuid(context()), edtold->text(), newPassword), kBusiness);
+    if (!self)
+        return;
+    if (!ok) {
+        ui::services().showInfoBox(text::changeFailed, this);
+        return;
+    }
+    storeSessionPassword(context(), newPassword);
+    ui::services().showInfoBox(text::changeDone, this);
+    if (self)
+        done(1);
+}
+
+void TFrmUserManagement::btnCloseClick()
+{
+    done(2);
+}
