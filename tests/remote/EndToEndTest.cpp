@@ -412,4 +412,38 @@ TEST_F(EndToEnd, SameWriteSentTwiceIsAppliedOnce)
     EXPECT_TRUE(ui.dialogsRun.isEmpty());
 }
 
+TEST_F(EndToEnd, WriteWhoseAnswerIsLostIsAppliedOnce)
+{
+    login();
+    // 1 lost answer: the transport posts again. 3 lost answers: the transport gives up and the next attempt of the
+    // call goes out. Every send carries the same request id, and the server applies the insert once.
+    for (const int lost : {1, 3}) {
+        srv.faults().clearCalls();
+        srv.faults().dropNextAnswers(lost);
+        MemTable parts;
+        parts.addField(u"DocEntry"_s, FieldType::Guid, 36);
+        parts.addField(u"PartName"_s, FieldType::String, 100);
+        parts.addField(u"Quantity"_s, FieldType::Integer);
+        parts.createTable();
+        parts.setChangeRecording(true);
+        const QString key = server::newGuid();
+        parts.appendRecord({key, u"机油"_s, lost});
+
+        rpc::Value reply;
+        EXPECT_TRUE(remote->UpdateData(u"E2EParts"_s, u"DocEntry"_s, QList<MemTable*>{&parts}, reply))
+            << lost << " " << reply.record().text(u"Message").toStdString();
+        QList<rpc::Value> ids;
+        for (const auto& c : srv.faults().calls())
+            if (c.method == u"UpdateData")
+                ids << c.id;
+        EXPECT_EQ(ids.size(), lost + 1);
+        for (const auto& id : ids)
+            EXPECT_EQ(id, ids.first());
+        EXPECT_EQ(srv.count(u"E2EParts"_s, u"DocEntry = ?"_s, {key}), 1);
+        EXPECT_FALSE(parts.hasChanges());
+    }
+    EXPECT_TRUE(ui.dialogsRun.isEmpty());
+    EXPECT_TRUE(ui.messages.isEmpty());
+}
+
 }  // namespace
