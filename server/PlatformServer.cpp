@@ -75,6 +75,12 @@ bool PlatformServer::start(QString* error)
         seedDemo();
 
     m_tls = !m_options.certFile.isEmpty() && !m_options.keyFile.isEmpty();
+    // Passwords and session keys cross this connection: in clear only where they never leave the machine.
+    const QString& h = m_options.host;
+    const bool loopback = h == u"localhost" || h == u"::1" || h.startsWith(u"127.");
+    if (!m_tls && !loopback)
+        return fail(QStringLiteral("plain HTTP is only served on a loopback address; give --cert and --key to listen on ")
+                    + m_options.host);
     if (m_tls) {
         auto ssl = std::make_unique<httplib::SSLServer>(m_options.certFile.toLocal8Bit().constData(),
                                                         m_options.keyFile.toLocal8Bit().constData());

@@ -86,10 +86,14 @@ enum class Access {
     Optional,   // checked when "SessionKey" is given, anonymous otherwise ("Upload")
 };
 
+// One step of an area's schema or reference data, run once (the database remembers each area's last version).
+// Reference data every server needs (catalogues, right definitions) belongs here, written with bound values in
+// `apply`; demo rows go to addDemoSeed.
 struct Migration {
     QString area;
     int version = 0;
-    QStringList sql;
+    QStringList sql;                               // statements of the program's own text only
+    std::function<void(QSqlDatabase& db)> apply;   // runs after sql, in the same transaction
 };
 
 struct BusinessEntry {

@@ -113,6 +113,8 @@ bool Store::prepareSchema(const Registry& registry, QString* error)
                 continue;
             for (const QString& sql : m.sql)
                 exec(d, sql);
+            if (m.apply)
+                m.apply(d);
             exec(d, QStringLiteral("INSERT INTO SchemaVersion (Area, Version) VALUES (?, ?) "
                                    "ON CONFLICT(Area) DO UPDATE SET Version = excluded.Version"),
                  {m.area, m.version});

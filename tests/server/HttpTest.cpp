@@ -147,7 +147,10 @@ TEST(ServerSchema, NewColumnsAndMigrationsReachAnExistingDatabase)
             if (extended)
                 cols.append({u"B"_s, FieldType::Integer, 0});
             r.addTable({u"TMIG"_s, cols, u"K"_s, {}, {}});
-            r.addMigration({u"tmig"_s, 1, {u"INSERT INTO TMIG (K, A) VALUES ('K1', 'seeded once')"_s}});
+            r.addMigration({u"tmig"_s, 1, {u"INSERT INTO TMIG (K, A) VALUES ('K1', 'seeded once')"_s}, {}});
+            r.addMigration({u"tmig"_s, 2, {}, [](QSqlDatabase& db) {
+                                server::exec(db, u"INSERT INTO TMIG (K, A) VALUES (?, ?)"_s, {u"K2"_s, u"it's bound"_s});
+                            }});
         };
     };
     for (bool extended : {false, true, true}) {
@@ -157,11 +160,25 @@ TEST(ServerSchema, NewColumnsAndMigrationsReachAnExistingDatabase)
         ASSERT_TRUE(s.start(&error)) << error.toStdString();
         QSqlQuery q = server::exec(s.store().db(), u"SELECT COUNT(*) FROM TMIG"_s);
         ASSERT_TRUE(q.next());
-        EXPECT_EQ(q.value(0).toInt(), 1);
+        EXPECT_EQ(q.value(0).toInt(), 2); // each step once, however often the server starts
         if (extended)
             server::exec(s.store().db(), u"UPDATE TMIG SET B = 2"_s);
         s.stop();
     }
+}
+
+TEST(ServerSchema, PlainHttpOnlyOnLoopback)
+{
+    QTemporaryDir dir;
+    server::ServerOptions o;
+    o.dbPath = dir.filePath(u"s.db"_s);
+    o.port = 0;
+    o.quiet = true;
+    o.host = u"0.0.0.0"_s;
+    server::PlatformServer s(o);
+    QString error;
+    EXPECT_FALSE(s.start(&error));
+    EXPECT_TRUE(error.contains(u"--cert")) << error.toStdString();
 }
 
 TEST(ServerProgram, StartsAnswersALoginAndStops)
