@@ -1,0 +1,101 @@
+#include "server/areas/DesignParams.h"
+
+#include "platform/core/Guid.h"
+
+namespace server::design {
+
+namespace {
+
+// Reads one quoted literal starting at pos; pos ends after its closing quote.
+bool readQuoted(QStringView text, qsizetype& pos, QString& out)
+{
+    if (pos >= text.size() || text[pos] != u'\'')
+        return false;
+    out.clear();
+    for (++pos; pos < text.size(); ++pos) {
+        const QChar c = text[pos];
+        if (c != u'\'') {
+            out += c == QChar(11) ? QChar(u'\n') : c;
+            continue;
+        }
+        if (pos + 1 < text.size() && text[pos + 1] == u'\'') {
+            out += u'\'';
+            ++pos;
+            continue;
+        }
+        ++pos;
+        return true;
+    }
+    return false;  // no closing quote
+}
+
+}  // namespace
+
+int valueFieldNumber(QStringView name)
+{
+    if (name.size() < 5 || name.size() > 6 || !name.startsWith(u"info", Qt::CaseInsensitive))
+        return 0;
+    const QStringView digits = name.mid(4);
+    if (digits.front() == u'0')
+        return 0;
+    for (QChar c : digits)
+        if (c < u'0' || c > u'9')
+            return 0;
+    const int n = digits.toInt();
+    return n >= 1 && n <= kValueFields ? n : 0;
+}
+
+QString valueColumn(int number)
+{
+    return QStringLiteral("info") + QString::number(number);
+}
+
+std::optional<QStringList> parseQuotedList(QStringView text)
+{
+    QStringList out;
+    qsizetype pos = 0;
+    QString value;
+    while (true) {
+        if (!readQuoted(text, pos, value))
+            return std::nullopt;
+        out << value;
+        if (pos == text.size())
+            return out;
+        if (text[pos] != u',')
+            return std::nullopt;
+        ++pos;
+    }
+}
+
+std::optional<QMap<int, QString>> parseAssignments(QStringView text)
+{
+    QMap<int, QString> out;
+    if (text.isEmpty())
+        return out;
+    qsizetype pos = 0;
+    QString value;
+    while (true) {
+        const qsizetype eq = text.indexOf(u'=', pos);
+        if (eq < 0)
+            return std::nullopt;
+        const int field = valueFieldNumber(text.mid(pos, eq - pos));
+        if (field == 0 || out.contains(field))
+            return std::nullopt;
+        pos = eq + 1;
+        if (!readQuoted(text, pos, value))
+            return std::nullopt;
+        out.insert(field, value);
+        if (pos == text.size())
+            return out;
+        if (text[pos] != u',')
+            return std::nullopt;
+        ++pos;
+    }
+}
+
+bool isId(QStringView text)
+{
+    return guid::isGuidText(text);
+}
+
+}  // namespace server::design

@@ -1,0 +1,375 @@
+#include "controls/design/kqDesign.DesignDB.h"
+
+#include "controls/design/kqDesign.Design.h"
+#include "platform/core/DelimitedText.h"
+#include "platform/core/Guid.h"
+#include "platform/core/MemTable.h"
+#include "platform/core/RpcValue.h"
+#include "remote/kqPublic.Remote.Access.h"
+#include "remote/uTools.h"
+
+#include <QLoggingCategory>
+
+namespace kq {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcDesign, "orvane.design")
+
+const QString kRecordGuid = QStringLiteral("RecordGUID");
+const QString kPartGuid = QStringLiteral("PartGuid");
+
+// One "GetDesginInfo" call; the reply when the server answered with Result True.
+std::optional<rpc::Value> callDesign(TdmRemoteAccess* remote, const ParamText& params)
+{
+    if (!remote)
+        return std::nullopt;
+    rpc::Value reply;
+    try {
+        if (!remote->GetData(QStringLiteral("BusinessName;Params"), {kDesignBusiness, params.text()}, reply))
+            return std::nullopt;
+    } catch (const std::exception& e) {
+        qCWarning(lcDesign) << "GetDesginInfo ended:" << e.what();
+        return std::nullopt;
+    }
+    return reply;
+}
+
+bool sendDesign(TdmRemoteAccess* remote, const ParamText& params)
+{
+    return callDesign(remote, params).has_value();
+}
+
+QString cellText(const MemTable& table, int row, const QString& field)
+{
+    const QVariant v = table.value(row, field);
+    return v.isValid() ? v.toString() : QString();
+}
+
+bool rowsHaveGuids(const MemTable& table, const QStringList& fields)
+{
+    for (int row = 0; row < table.recordCount(); ++row)
+        for (const QString& f : fields)
+            if (!guid::isGuidText(cellText(table, row, f))) {
+                qCWarning(lcDesign) << "value row" << row + 1 << "has no valid" << f << "- batch not sent";
+                return false;
+            }
+    return true;
+}
+
+}  // namespace
+
+QString valueFieldName(int number)
+{
+    return QStringLiteral("info") + QString::number(number);
+}
+
+int valueFieldNumber(QStringView name)
+{
+    if (name.size() < 5 || name.size() > 6 || !name.startsWith(u"info", Qt::CaseInsensitive))
+        return 0;
+    const QStringView digits = name.mid(4);
+    if (digits.front() == u'0')
+        return 0;
+    for (QChar c : digits)
+        if (c < u'0' || c > u'9')
+            return 0;
+    const int n = digits.toInt();
+    return n >= 1 && n <= kDesignValueFields ? n : 0;
+}
+
+QString QuoteValue(const QString& value)
+{
+    QString out = value;
+    out.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + out + QLatin1Char('\'');
+}
+
+QStringList SplitComboValues(const QString& cValues)
+{
+    delimited::Options o;
+    o.delimiter = QLatin1Char(';');
+    o.quote = QLatin1Char('"');
+    o.strictDelimiter = false;
+    return delimited::split(cValues, o);
+}
+
+void CreateRecordValuesTable(MemTable& table)
+{
+    table.close();
+    table.clearFields();
+    table.addField(kPartGuid, FieldType::String, 36);
+    table.addField(kRecordGuid, FieldType::String, 36);
+    for (int n = 1; n <= kDesignValueFields; ++n)
+        table.addField(valueFieldName(n), FieldType::String, 50);
+    table.createTable();
+}
+
+// ---- parameter texts -------------------------------------------------------------------------------------------
+
+ParamText LoadParams(int dataAction, const QString& key)
+{
+    ParamText p;
+    p.add(QStringLiteral("DataAction"), dataAction);
+    p.add(QStringLiteral("PartGuid"), key);
+    p.add(QStringLiteral("ResultDataset"), 1);
+    return p;
+}
+
+ParamText SaveUserValuesParams(const QStringList& quotedAssignments, const QString& recordGuid)
+{
+    ParamText p;
+    p.add(QStringLiteral("DataAction"), int(daSaveUserValues));
+    p.add(QStringLiteral("pstr"), quotedAssignments.join(QLatin1Char(',')));
+    p.add(QStringLiteral("PartGuid"), recordGuid);
+    p.add(QStringLiteral("ResultDataset"), 0);
+    return p;
+}
+
+ParamText DeleteDesignCtlParams(const QString& controlId)
+{
+    ParamText p;
+    p.add(QStringLiteral("DataAction"), int(daDeleteDesignCtl));
+    p.add(QStringLiteral("CtlID"), controlId);
+    p.add(QStringLiteral("ResultDataset"), 0);
+    return p;
+}
+
+ParamText ConfirmStateParams(const QString& inquiryId, const QString& lineId)
+{
+    ParamText p;
+    p.add(QStringLiteral("DataAction"), int(daConfirmState));
+    p.add(QStringLiteral("ResultDataset"), 1);
+    p.add(QStringLiteral("InquiryID"), inquiryId);
+    p.add(QStringLiteral("DocEntry"), lineId);
+    return p;
+}
+
+std::optional<ParamText> InsertRecordsParams(MemTable& table)
+{
+    const int n = table.recordCount();
+    if (n == 0 || !rowsHaveGuids(table, {kRecordGuid}))
+        return std::nullopt;
+    ParamText p;
+    p.add(QStringLiteral("DataAction"), int(daInsertRecords));
+    p.add(QStringLiteral("dataCount"), n);
+    for (int row = 0; row < n; ++row) {
+        QStringList values{QuoteValue(cellText(table, row, kRecordGuid))};
+        for (int f = 1; f <= kDesignValueFields; ++f)
+            values << QuoteValue(cellText(table, row, valueFieldName(f)));
+        p.add(QStringLiteral("ValuesInfo") + QString::number(row + 1), values.join(QLatin1Char(',')));
+    }
+    p.add(QStringLiteral("ResultDataset"), 0);
+    return p;
+}
+
+std::optional<ParamText> UpdateRecordsParams(MemTable& table)
+{
+    const int n = table.recordCount();
+    if (n == 0 || !rowsHaveGuids(table, {kRecordGuid}))
+        return std::nullopt;
+    ParamText p;
+    p.add(QStringLiteral("DataAction"), int(daUpdateRecords));
+    p.add(QStringLiteral("dataCount"), n);
+    for (int row = 0; row < n; ++row) {
+        QStringList assignments;
+        for (int f = 1; f <= kDesignValueFields; ++f)
+            assignments << valueFieldName(f) + QLatin1Char('=') + QuoteValue(cellText(table, row, valueFieldName(f)));
+        const QString i = QString::number(row + 1);
+        p.add(QStringLiteral("ValuesInfo") + i, assignments.join(QLatin1Char(',')));
+        p.add(QStringLiteral("RECORDGUID") + i, cellText(table, row, kRecordGuid));
+    }
+    p.add(QStringLiteral("ResultDataset"), 0);
+    return p;
+}
+
+std::optional<ParamText> LinkRecordsParams(MemTable& table)
+{
+    const int n = table.recordCount();
+    if (n == 0 || !rowsHaveGuids(table, {kRecordGuid, kPartGuid}))
+        return std::nullopt;
+    ParamText p;
+    p.add(QStringLiteral("DataAction"), int(daLinkRecords));
+    p.add(QStringLiteral("dataCount"), n);
+    for (int row = 0; row < n; ++row) {
+        const QString i = QString::number(row + 1);
+        p.add(QStringLiteral("RecordGuid") + i, cellText(table, row, kRecordGuid));
+        p.add(QStringLiteral("PartGuid") + i, cellText(table, row, kPartGuid));
+    }
+    p.add(QStringLiteral("ResultDataset"), 0);
+    return p;
+}
+
+// ---- loaders ---------------------------------------------------------------------------------------------------
+
+TDesignLoad LoadDesignData(TdmRemoteAccess* remote, MemTable& table, const QString& key, int dataAction)
+{
+    // A record that was never saved has no id yet, and so nothing stored under it.
+    if (!guid::isGuidText(key))
+        return TDesignLoad::Empty;
+    const std::optional<rpc::Value> reply = callDesign(remote, LoadParams(dataAction, key));
+    if (!reply)
+        return TDesignLoad::Failed;
+    const rpc::Value* dataset = reply->record().find(u"Dataset0");
+    if (!dataset || !dataset->isTable()) {
+        qCWarning(lcDesign) << "GetDesginInfo" << dataAction << "answered without Dataset0";
+        return TDesignLoad::Failed;
+    }
+    if (dataset->table().rows.isEmpty())
+        return TDesignLoad::Empty;
+    RtcDataSetToMemTable(dataset->table(), table);
+    return TDesignLoad::Loaded;
+}
+
+namespace {
+
+TTemplateLoad loadTemplate(MemTable& table, TDesginPanel& panel, const QString& key, int action, bool checkEnabled)
+{
+    table.close();
+    const TDesignLoad r = LoadDesignData(panel.remoteAccess(), table, key, action);
+    TTemplateLoad result;
+    if (r == TDesignLoad::Loaded && table.recordCount() > 0) {
+        panel.LoadCtl(table, checkEnabled);
+        panel.setShowLine(false);
+        result = TTemplateLoad::Rendered;
+    } else {
+        panel.FreeAll();
+        result = r == TDesignLoad::Failed ? TTemplateLoad::Failed : TTemplateLoad::NoTemplate;
+    }
+    table.close();
+    return result;
+}
+
+}  // namespace
+
+TTemplateLoad LoadPartTemplate(MemTable& table, TDesginPanel& panel)
+{
+    return loadTemplate(table, panel, panel.PartGUID, daPartTemplate, false);
+}
+
+TTemplateLoad LoadRecordTemplate(MemTable& table, TDesginPanel& panel, bool checkEnabled)
+{
+    return loadTemplate(table, panel, panel.RecordGUID, daRecordTemplate, checkEnabled);
+}
+
+TValuesLoad LoadRecordValues(MemTable& table, TDesginPanel& panel)
+{
+    switch (LoadDesignData(panel.remoteAccess(), table, panel.RecordGUID, daRecordValues)) {
+    case TDesignLoad::Loaded:
+        panel.UpdateData(table);
+        panel.setValuesState(TDesginPanel::ValuesState::Loaded);
+        return TValuesLoad::Loaded;
+    case TDesignLoad::Empty:
+        panel.setValuesState(TDesginPanel::ValuesState::NoValues);
+        return TValuesLoad::NoValues;
+    case TDesignLoad::Failed:
+        break;
+    }
+    panel.setValuesState(TDesginPanel::ValuesState::Failed);
+    return TValuesLoad::Failed;
+}
+
+bool ShowRecordValues(MemTable& table, TDesginPanel& panel)
+{
+    if (panel.RecordGUID.isEmpty() || !table.active() || !table.hasField(kRecordGuid))
+        return false;
+    if (!table.locate(kRecordGuid, panel.RecordGUID))
+        return false;
+    panel.UpdateData(table);
+    panel.setValuesState(TDesginPanel::ValuesState::Loaded);
+    return true;
+}
+
+bool StoreRecordValues(MemTable& table, TDesginPanel& panel)
+{
+    if (table.fieldCount() == 0)
+        CreateRecordValuesTable(table);
+    else if (!table.active())
+        table.open();
+    const QStringList assignments = panel.CommitUserData(true);
+    if (table.locate(kRecordGuid, panel.RecordGUID)) {
+        table.edit();
+    } else {
+        table.append();
+        table.setValue(kRecordGuid, panel.RecordGUID);
+        table.setValue(kPartGuid, panel.PartGUID);
+    }
+    // By name, not by position: a table whose columns came in another order must not lose its ids.
+    for (int n = 1; n <= kDesignValueFields; ++n)
+        table.setValue(valueFieldName(n), QVariant());
+    for (const QString& line : assignments) {
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq <= 0)
+            continue;
+        const QString field = line.left(eq);
+        if (valueFieldNumber(field) > 0)
+            table.setValue(field, line.mid(eq + 1));
+    }
+    return table.post();
+}
+
+// ---- senders ---------------------------------------------------------------------------------------------------
+
+bool SaveUserValues(TDesginPanel& panel)
+{
+    if (panel.valuesState() == TDesginPanel::ValuesState::Failed) {
+        qCWarning(lcDesign) << "values of" << panel.RecordGUID << "were not loaded; not saved";
+        return false;
+    }
+    if (!guid::isGuidText(panel.RecordGUID))
+        return false;
+    return sendDesign(panel.remoteAccess(), SaveUserValuesParams(panel.CommitUserData(false), panel.RecordGUID));
+}
+
+bool DeleteDesignCtl(TdmRemoteAccess* remote, const QString& controlId)
+{
+    if (!guid::isGuidText(controlId))
+        return false;
+    return sendDesign(remote, DeleteDesignCtlParams(controlId));
+}
+
+namespace {
+
+bool sendBatch(TdmRemoteAccess* remote, MemTable& table, std::optional<ParamText> (*build)(MemTable&))
+{
+    if (table.recordCount() == 0)
+        return true;
+    const std::optional<ParamText> params = build(table);
+    return params && sendDesign(remote, *params);
+}
+
+}  // namespace
+
+bool InsertRecordsBatch(TdmRemoteAccess* remote, MemTable& table)
+{
+    return sendBatch(remote, table, &InsertRecordsParams);
+}
+
+bool UpdateRecordsBatch(TdmRemoteAccess* remote, MemTable& table)
+{
+    return sendBatch(remote, table, &UpdateRecordsParams);
+}
+
+bool LinkRecordsBatch(TdmRemoteAccess* remote, MemTable& table)
+{
+    return sendBatch(remote, table, &LinkRecordsParams);
+}
+
+std::optional<bool> LoadConfirmState(TdmRemoteAccess* remote, const QString& inquiryId, const QString& lineId)
+{
+    if (!guid::isGuidText(inquiryId) || !guid::isGuidText(lineId))
+        return std::nullopt;
+    const std::optional<rpc::Value> reply = callDesign(remote, ConfirmStateParams(inquiryId, lineId));
+    if (!reply)
+        return std::nullopt;
+    const rpc::Value* dataset = reply->record().find(u"Dataset0");
+    if (!dataset || !dataset->isTable())
+        return std::nullopt;
+    const rpc::Table& t = dataset->table();
+    const qsizetype column = t.fieldIndex(u"CfgCnfrm");
+    if (t.rows.isEmpty() || column < 0)
+        return false;
+    return t.rows.first().value(column).toBool();
+}
+
+}  // namespace kq
