@@ -3,6 +3,7 @@
 
 #include "frame/uMain.h"
 
+#include "frame/uBase.h"
 #include "platform/core/MemTable.h"
 #include "platform/widgets/Backstage.h"
 #include "platform/widgets/Ribbon.h"
@@ -26,31 +27,13 @@ using mainwindow::Entry;
 
 namespace {
 
-QLabel* heading(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setPixelSize(20);
-    label->setFont(font);
-    label->setStyleSheet(QStringLiteral("color: #3b2a7a;"));
-    return label;
-}
-
-QFrame* separatorLine(QWidget* parent)
-{
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setStyleSheet(QStringLiteral("color: #e2e2e2;"));
-    return line;
-}
-
-// A page of the backstage with a heading, scrolling when the window is small.
+// A page of the backstage (the backstage shows its caption), scrolling when the window is small.
 struct PageBuilder {
     QScrollArea* scroll = nullptr;
     QWidget* content = nullptr;
     QVBoxLayout* layout = nullptr;
 
-    explicit PageBuilder(const QString& title)
+    PageBuilder()
     {
         scroll = new QScrollArea;
         scroll->setFrameShape(QFrame::NoFrame);
@@ -59,10 +42,8 @@ struct PageBuilder {
         content->setObjectName(QStringLiteral("backstagePage"));
         content->setStyleSheet(QStringLiteral("QWidget#backstagePage { background: white; }"));
         layout = new QVBoxLayout(content);
-        layout->setContentsMargins(28, 18, 28, 18);
+        layout->setContentsMargins(28, 6, 28, 18);
         layout->setSpacing(10);
-        layout->addWidget(heading(title, content));
-        layout->addWidget(separatorLine(content));
         scroll->setWidget(content);
     }
     QWidget* finish()
@@ -90,6 +71,7 @@ void TFrmMain::buildBackstage()
     txtAgreement->setReadOnly(true);
     txtAgreement->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtAgreement->setPlainText(agreementText());
+    txtAgreement->setFont(formFont(13));
     txtAgreement->setStyleSheet(QStringLiteral("QTextBrowser { border: none; padding: 18px 28px; background: white; }"));
     backstage->addPage(QStringLiteral("使用协议"), txtAgreement);
 
@@ -98,6 +80,7 @@ void TFrmMain::buildBackstage()
     txtAbout->setReadOnly(true);
     txtAbout->setOpenLinks(false);
     txtAbout->setOpenExternalLinks(false);
+    txtAbout->setFont(formFont(13));
     txtAbout->setHtml(aboutHtml());
     txtAbout->setStyleSheet(QStringLiteral("QTextBrowser { border: none; padding: 18px 28px; background: white; }"));
     // Whatever a link says, it leads to the platform's start page.
@@ -153,7 +136,7 @@ QWidget* entryRow(QAction* action, const QStringList& texts, const QString& hint
 
 QWidget* TFrmMain::buildUserPage()
 {
-    PageBuilder page(QStringLiteral("用户管理"));
+    PageBuilder page;
     if (QAction* a = entryAction(Entry::DepartStaff))
         page.layout->addWidget(entryRow(a, {QStringLiteral("对公司部门及员工进行添加、删除等操作")}, {}, page.content));
     if (QAction* a = entryAction(Entry::LoginUsers))
@@ -165,7 +148,7 @@ QWidget* TFrmMain::buildUserPage()
 
 QWidget* TFrmMain::buildSettingsPage()
 {
-    PageBuilder page(QStringLiteral("系统设置"));
+    PageBuilder page;
     if (QAction* a = entryAction(Entry::ChangePassword))
         page.layout->addWidget(entryRow(a, {QStringLiteral("修改用户登录密码")}, {}, page.content));
     if (QAction* a = entryAction(Entry::InputMethodSettings))
@@ -175,7 +158,7 @@ QWidget* TFrmMain::buildSettingsPage()
 
 QWidget* TFrmMain::buildCompanyPage()
 {
-    PageBuilder page(QStringLiteral("企业信息"));
+    PageBuilder page;
     if (QAction* a = entryAction(Entry::CompanyInfo))
         page.layout->addWidget(entryRow(a, {QStringLiteral("添加、完善企业注册时未填写的内容"), QStringLiteral("开具发票信息")},
                                         {}, page.content));

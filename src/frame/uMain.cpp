@@ -313,7 +313,14 @@ void TFrmMain::buildCentre()
     mdiArea->setBackground(QColor(0xF4, 0xF5, 0xF8));
     if (auto* tabs = mdiArea->findChild<QTabBar*>()) {
         tabs->setObjectName(QStringLiteral("mdiTabs"));
-        tabs->setStyleSheet(QStringLiteral("QTabBar::tab { height: 25px; padding: 0 14px; }"));
+        tabs->setExpanding(false);
+        tabs->setStyleSheet(QStringLiteral(
+            "QTabBar { background: #eeeef2; }"
+            // 2 px of top border and 23 px of content: tabs 25 px high.
+            "QTabBar::tab { height: 23px; padding: 0 10px 0 14px; margin-right: 1px; background: #e2e2e8;"
+            " border: 1px solid #cfcfd6; border-top: 2px solid #d8d8de; border-bottom: none; color: #333333; }"
+            "QTabBar::tab:selected { background: white; border-top: 2px solid %1; color: #1f1f1f; }"
+            "QTabBar::tab:hover:!selected { background: #ececf4; }").arg(kAccent.name()));
     }
     connect(mdiArea, &QMdiArea::subWindowActivated, this, &TFrmMain::subWindowActivated);
     splitterRight->addWidget(mdiArea);
@@ -502,11 +509,11 @@ void TFrmMain::mergeChildRibbon(QMdiSubWindow* window)
 {
     QWidget* child = window->widget();
     auto* provider = dynamic_cast<ui::IRibbonProvider*>(child);
-    if (!provider)
+    const QList<ui::RibbonTabSpec> tabs = provider ? provider->ribbonTabs() : QList<ui::RibbonTabSpec>();
+    if (tabs.isEmpty())
         return;
     m_changingContext = true;
-    m_merged.reset(ribbon->addContext(provider->ribbonDocumentName(), ui::bgrColor(kContextColour),
-                                      provider->ribbonTabs()));
+    m_merged.reset(ribbon->addContext(provider->ribbonDocumentName(), ui::bgrColor(kContextColour), tabs));
     m_mergedFor = window;
     // The child's own ribbon, if it shows one, gives way to the merged tabs.
     for (ui::RibbonBar* own : child->findChildren<ui::RibbonBar*>())
