@@ -81,6 +81,8 @@ TFrmRightSet::TFrmRightSet(AppContext* context, QWidget* parent) : TFrmBase(cont
     lstCur->setColumnHidden(colId, true);
     lstCur->setColumnHidden(colTypeId, true);
     lstCur->setColumnWidth(colName, 420);
+    // The branches are drawn in the name column, as the id column before it is hidden.
+    lstCur->setTreePosition(colName);
     lstCur->header()->setStretchLastSection(false);
     lstCur->header()->setSectionResizeMode(colSelect, QHeaderView::Stretch);
     lstCur->setSortingEnabled(false);

@@ -87,24 +87,16 @@ TFrmUserDetail::TFrmUserDetail(AppContext* context, QWidget* parent) : TFrmBase(
     edtCredate->setObjectName(QStringLiteral("edtCredate"));
     edtCredate->setReadOnly(true);
 
-    pnlPassword = new QWidget(this);
-    pnlPassword->setObjectName(QStringLiteral("pnlPassword"));
-    edtPassword = new QLineEdit(pnlPassword);
+    edtPassword = new QLineEdit(this);
     edtPassword->setObjectName(QStringLiteral("edtPassword"));
-    edtPasswordC = new QLineEdit(pnlPassword);
+    edtPasswordC = new QLineEdit(this);
     edtPasswordC->setObjectName(QStringLiteral("edtPasswordC"));
     for (QLineEdit* e : {edtPassword, edtPasswordC}) {
         e->setMaxLength(kNameMax);
         e->setEchoMode(QLineEdit::Password);
         m_keys->attach(e);
     }
-    auto* pwForm = new QFormLayout(pnlPassword);
-    pwForm->setContentsMargins(0, 0, 0, 0);
-    pwForm->setHorizontalSpacing(10);
-    pwForm->addRow(QStringLiteral("登录密码："), edtPassword);
-    pwForm->addRow(QStringLiteral("确认密码："), edtPasswordC);
-    pwForm->addRow(QString(), hintLabel(QStringLiteral("密码不得少于6位，由数字和字母共同组成，字母不区分大小写。"),
-                                        pnlPassword));
+    lblPasswordHint = hintLabel(QStringLiteral("密码不得少于6位，由数字和字母共同组成，字母不区分大小写。"), this);
 
     auto* form = new QFormLayout;
     form->setHorizontalSpacing(10);
@@ -117,6 +109,10 @@ TFrmUserDetail::TFrmUserDetail(AppContext* context, QWidget* parent) : TFrmBase(
     form->addRow(QString(), chkEnabled);
     form->addRow(QStringLiteral("备注："), mmoRemark);
     form->addRow(QStringLiteral("创建时间："), edtCredate);
+    form->addRow(QStringLiteral("登录密码："), edtPassword);
+    form->addRow(QStringLiteral("确认密码："), edtPasswordC);
+    form->addRow(QString(), lblPasswordHint);
+    m_form = form;
 
     btnSave = new QPushButton(QStringLiteral("保存"), this);
     btnSave->setObjectName(QStringLiteral("btnSave"));
@@ -136,7 +132,6 @@ TFrmUserDetail::TFrmUserDetail(AppContext* context, QWidget* parent) : TFrmBase(
     root->setContentsMargins(20, 18, 20, 14);
     root->setSpacing(10);
     root->addLayout(form);
-    root->addWidget(pnlPassword);
     root->addStretch(1);
     root->addLayout(buttons);
     setMinimumWidth(460);
@@ -146,7 +141,12 @@ TFrmUserDetail::TFrmUserDetail(AppContext* context, QWidget* parent) : TFrmBase(
 
 void TFrmUserDetail::setPasswordPanelVisible(bool visible)
 {
-    pnlPassword->setVisible(visible);
+    m_passwordVisible = visible;
+    m_form->setRowVisible(edtPassword, visible);
+    m_form->setRowVisible(edtPasswordC, visible);
+    m_form->setRowVisible(lblPasswordHint, visible);
+    // A new user has no creation time yet.
+    m_form->setRowVisible(edtCredate, !visible);
 }
 
 void TFrmUserDetail::FormActivate()

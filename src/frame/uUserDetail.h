@@ -8,6 +8,7 @@
 #include "remote/uConst.h"
 
 class QCheckBox;
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -30,6 +31,7 @@ public:
 
     // The password panel is shown for a new user only.
     void setPasswordPanelVisible(bool visible);
+    bool passwordPanelVisible() const { return m_passwordVisible; }
     // Runs when the form becomes active: the administrator account keeps its name and its enabled flag.
     void FormActivate();
 
@@ -44,9 +46,9 @@ public:
     QPlainTextEdit* mmoRemark = nullptr;
     QLineEdit* edtDocNum = nullptr;  // the user code, kept hidden
     QLineEdit* edtCredate = nullptr;
-    QWidget* pnlPassword = nullptr;
     QLineEdit* edtPassword = nullptr;
     QLineEdit* edtPasswordC = nullptr;
+    QLabel* lblPasswordHint = nullptr;
     QPushButton* btnSave = nullptr;
     QPushButton* btnCancel = nullptr;
 
@@ -64,5 +66,7 @@ private:
     void limitRemark();
 
     userforms::AlphaNumericKeyFilter* m_keys = nullptr;
-    QString m_newDocEntry;  // kept across retries of one new user
+    QString m_newDocEntry;
+    QFormLayout* m_form = nullptr;
+    bool m_passwordVisible = true;  // kept across retries of one new user
 };

@@ -11,6 +11,8 @@
 #include "remote/uTools.h"
 
 #include <QAction>
+
+#include <algorithm>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -95,7 +97,7 @@ TFrmUserInfoManage::TFrmUserInfoManage(AppContext* context, QWidget* parent) : T
     root->setSpacing(0);
     root->addWidget(barMain);
     root->addWidget(grdManage, 1);
-    resize(780, 460);
+    setMinimumSize(760, 420);
 
     FormCreate();
 }
@@ -128,6 +130,8 @@ bool TFrmUserInfoManage::LoadLoginUsers()
     }
     grdManage->setColumnHidden(model->columnOfField(u"DocNum"), true);
     grdManage->resizeColumnsToContents();
+    for (int column = 0; column + 1 < model->columnCount(); ++column)
+        grdManage->setColumnWidth(column, std::max(grdManage->columnWidth(column) + 24, 110));
     if (kbmtblManage->recordCount() > 0)
         grdManage->selectRow(kbmtblManage->currentRow());
     return true;
