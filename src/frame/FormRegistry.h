@@ -194,7 +194,8 @@ struct FormRegistry {
     void registerListForm(ListForm kind, ListFormFactory factory) { listForms[kind] = std::move(factory); }
 };
 
-// The program's registry: each subsystem adds its forms before the main window is made.
+// The program's registry, holding the frame's own forms from the start; each other subsystem adds its forms
+// before the main window is made.
 FormRegistry& programForms();
 
 }  // namespace forms

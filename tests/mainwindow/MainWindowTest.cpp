@@ -716,3 +716,24 @@ TEST_F(MainWindowFixture, AChatThatFailsToStopDoesNotKeepTheWindowOpen)
     EXPECT_FALSE(main->isVisible());
     EXPECT_EQ(chat.calls, QStringList{QStringLiteral("ChatThreadClose")});
 }
+
+// ---- The program's registry ---------------------------------------------------------------------------------------
+
+TEST_F(MainWindowFixture, TheFramesOwnFormsAreThereFromTheStart)
+{
+    login(QStringLiteral("keepr"));
+    main = std::make_unique<TFrmMain>(context);  // the program's registry
+    EXPECT_NE(main->entryAction(Entry::LoginUsers), nullptr);
+    EXPECT_NE(main->entryAction(Entry::ChangePassword), nullptr);
+    EXPECT_NE(main->entryAction(Entry::InputMethodSettings), nullptr);
+    EXPECT_NE(main->entryAction(Entry::RightsAdmin), nullptr);
+
+    entryButton(*main, QStringLiteral("修改密码"))->click();
+    entryButton(*main, QStringLiteral("登录用户名"))->click();
+    EXPECT_EQ(ui.dialogsRun, (QStringList{QStringLiteral("FrmUserManagement"), QStringLiteral("FrmUserInfoManage")}));
+
+    entryButton(*main, QStringLiteral("权限管理"))->click();
+    QWidget* rights = main->findListForm(forms::ListForm::RightSet);
+    ASSERT_NE(rights, nullptr);
+    EXPECT_EQ(rights->objectName(), QStringLiteral("FrmRightSet"));
+}
