@@ -33,7 +33,9 @@ bool isReplayable(const rpc::Value& id)
 } // namespace
 
 PlatformServer::PlatformServer(ServerOptions options)
-    : m_options(std::move(options)), m_sessions(m_options.sessionIdleSeconds)
+    : m_options(std::move(options))
+    , m_sessions(m_options.sessionIdleSeconds)
+    , m_throttle(m_options.loginFailuresBeforeLock, m_options.loginLockSeconds)
 {
     m_filesDir = m_options.filesDir;
     if (m_filesDir.isEmpty())

@@ -37,6 +37,7 @@ public:
     const ServerOptions& options() const { return m_options; }
     Store& store() { return *m_store; }
     SessionManager& sessions() { return m_sessions; }
+    LoginThrottle& loginThrottle() { return m_throttle; }
     ReplayStore& replay() { return m_replay; }
     FaultInjector& faults() { return m_faults; }
     QString filesDir() const { return m_filesDir; }
@@ -64,6 +65,7 @@ private:
     Registry m_registry;
     std::unique_ptr<Store> m_store;
     SessionManager m_sessions;
+    LoginThrottle m_throttle;
     ReplayStore m_replay;
     FaultInjector m_faults;
     QString m_filesDir;

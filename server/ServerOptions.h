@@ -18,6 +18,8 @@ struct ServerOptions {
     QString editionCode = QStringLiteral("KH");
     int passwordIterations = 100000; // PBKDF2 rounds for new hashes (stored hashes carry their own count)
     int sessionIdleSeconds = 12 * 3600;
+    int loginFailuresBeforeLock = 5;  // wrong passwords in a row before an account's logins pause
+    int loginLockSeconds = 60;
     int threads = 8;
     qint64 maxUploadBytes = 5 * 1024 * 1024;
     bool quiet = false;              // no request log lines (tests)

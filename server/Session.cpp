@@ -82,4 +82,35 @@ void SessionManager::prune(Clock::time_point now)
     }
 }
 
+bool LoginThrottle::isLocked(const QString& account)
+{
+    std::lock_guard lock(m_mutex);
+    auto it = m_entries.find(account);
+    return it != m_entries.end() && Clock::now() < it->lockedUntil;
+}
+
+void LoginThrottle::failed(const QString& account)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_entries.size() > 100000) // a flood of made-up accounts must not grow this without end
+        m_entries.clear();
+    Entry& e = m_entries[account];
+    if (++e.failures >= m_max) {
+        e.failures = 0;
+        e.lockedUntil = Clock::now() + std::chrono::seconds(m_lock);
+    }
+}
+
+void LoginThrottle::succeeded(const QString& account)
+{
+    std::lock_guard lock(m_mutex);
+    m_entries.remove(account);
+}
+
+void LoginThrottle::clear()
+{
+    std::lock_guard lock(m_mutex);
+    m_entries.clear();
+}
+
 } // namespace server

@@ -62,4 +62,26 @@ private:
     Clock::time_point m_lastPrune{};
 };
 
+// Failed password checks per account: after `maxFailures` in a row the account's logins are refused for
+// `lockSeconds` without checking the password, so guessing cannot go on at full speed. A success clears the count.
+class LoginThrottle {
+public:
+    LoginThrottle(int maxFailures, int lockSeconds) : m_max(maxFailures), m_lock(lockSeconds) {}
+    bool isLocked(const QString& account);
+    void failed(const QString& account);
+    void succeeded(const QString& account);
+    void clear();
+
+private:
+    using Clock = std::chrono::steady_clock;
+    struct Entry {
+        int failures = 0;
+        Clock::time_point lockedUntil{};
+    };
+    std::mutex m_mutex;
+    QHash<QString, Entry> m_entries;
+    int m_max;
+    int m_lock;
+};
+
 } // namespace server

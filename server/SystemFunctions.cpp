@@ -50,6 +50,10 @@ rpc::Value login(FunctionContext& c)
     if (corp.isEmpty() || user.isEmpty() || pass.trimmed().isEmpty())
         return failReply(u"请完整输入企业账户、个人账户及个人密码后再进行登录。"_s);
 
+    const QString account = corp + u'/' + user.toCaseFolded();
+    if (c.server.loginThrottle().isLocked(account))
+        return failReply(u"登录失败次数过多，请稍后再试。"_s);
+
     QSqlQuery q = exec(c.db,
                        u"SELECT u.UserGUID, u.UserAccount, u.PasswordHash, u.UserName, u.UserShowName, u.DefImeName, "
                        u"u.Enabled, c.CorpGUID, c.CorpAccount, c.CorpName, c.CorpShortName, c.Enabled "
@@ -60,10 +64,14 @@ rpc::Value login(FunctionContext& c)
         // Spend the same time as a real check, so the answer's delay does not tell which accounts exist.
         static const QString dummy = hashPassword(u"-"_s, o.passwordIterations);
         verifyPassword(pass, dummy);
+        c.server.loginThrottle().failed(account);
         return failReply(kBadLogin);
     }
-    if (!verifyPassword(pass, q.value(2).toString()))
+    if (!verifyPassword(pass, q.value(2).toString())) {
+        c.server.loginThrottle().failed(account);
         return failReply(kBadLogin);
+    }
+    c.server.loginThrottle().succeeded(account);
     if (q.value(6).toLongLong() == 0 || q.value(11).toLongLong() == 0)
         return failReply(u"该账号已被停用，请联系管理员。"_s);
 

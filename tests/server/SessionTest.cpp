@@ -97,6 +97,27 @@ TEST_F(SessionTest, RefusedLoginsGiveAMessageAndNoSession)
     EXPECT_EQ(srv.sessions().count(), 0);
 }
 
+TEST(SessionThrottle, RepeatedWrongPasswordsPauseTheAccount)
+{
+    ServerFixture srv;
+    srv.options().loginFailuresBeforeLock = 5;
+    ASSERT_TRUE(srv.start());
+    const auto keepr = srv.addAccount(u"3100000001"_s, u"keepr"_s, u"Pw-keepr-1"_s);
+    ServerFixture::Account wrong = keepr;
+    wrong.password = u"guess"_s;
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(srv.loginRecord(wrong).text(u"Message"), u"企业账号、用户名或密码不正确，请重新输入。") << i;
+    // Now even the right password waits; the answer does not tell whether it was right.
+    const rpc::Record locked = srv.loginRecord(keepr);
+    EXPECT_FALSE(locked.boolean(u"Result"));
+    EXPECT_EQ(locked.text(u"Message"), u"登录失败次数过多，请稍后再试。");
+    // Other accounts go on as before.
+    const auto colleague = srv.addAccount(u"3100000001"_s, u"lihua"_s, u"Pw-lihua-1"_s);
+    EXPECT_FALSE(srv.login(colleague).isEmpty());
+    srv.server().loginThrottle().clear(); // the pause is over
+    EXPECT_FALSE(srv.login(keepr).isEmpty());
+}
+
 TEST_F(SessionTest, DisabledUserIsRefused)
 {
     srv.exec(u"UPDATE Users SET Enabled = 0 WHERE UserGUID = ?"_s, {keepr.userGuid});

@@ -107,6 +107,7 @@ bool ServerFixture::start()
     o.passwordIterations = m_options.passwordIterations;
     o.sessionIdleSeconds = m_options.sessionIdleSeconds;
     o.quiet = m_options.quiet;
+    o.loginFailuresBeforeLock = m_options.loginFailuresBeforeLock;
     o.threads = 4;
     m_server.reset(); // a restart: the old instance's connections go first
     m_server = std::make_unique<server::PlatformServer>(o);

@@ -46,6 +46,7 @@ public:
         int passwordIterations = 1000;                        // fast hashes in tests
         int sessionIdleSeconds = 3600;
         bool quiet = true;                                    // false: log each call as the program does
+        int loginFailuresBeforeLock = 1000;                   // tests of refused logins are not paused
     };
 
     struct Account {
