@@ -83,12 +83,18 @@ QString staffNameOf(CallContext& c, const QString& staffId)
     return q.next() ? q.value(0).toString() : QString();
 }
 
+// A text bound as a value is never SQL NULL (which no comparison matches).
+QString bound(const QString& text)
+{
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
 // Another user of the company with this account name (any letter case); `except` is left out.
 bool nameTaken(CallContext& c, const QString& name, const QString& except = {})
 {
     QSqlQuery q = exec(c.db,
                        u"SELECT 1 FROM Users WHERE CorpGUID = ? AND UserAccount = ? COLLATE NOCASE AND UserGUID <> ?"_s,
-                       {c.session.corpGuid, name.trimmed(), except});
+                       {c.session.corpGuid, bound(name.trimmed()), bound(except)});
     return q.next();
 }
 
@@ -185,13 +191,14 @@ rpc::Record listUsers(CallContext& c)
 {
     if (!holdsRightNow(c, rights::userManage))
         return failReply(kRefused);
-    // The company is the caller's own, whatever "CorpGUID=" says.
-    const QString staffName = hasStaffTable(c)
-                                  ? u"(SELECT s.Name FROM Staff s WHERE s.DocEntry = d.StaffID AND s.CorpGUID = u.CorpGUID)"_s
-                                  : u"''"_s;
+    // The company is the caller's own, whatever "CorpGUID=" says. The staff name comes from the staff table
+    // where this server keeps one, else it is the name the user was created with.
+    const QString staffName =
+        hasStaffTable(c) ? u"NULLIF((SELECT s.Name FROM Staff s WHERE s.DocEntry = d.StaffID AND s.CorpGUID = u.CorpGUID), '')"_s
+                         : u"NULL"_s;
     QSqlQuery q = exec(c.db,
                        u"SELECT u.UserGUID AS DocEntry, COALESCE(d.DocNum, '') AS DocNum, u.UserAccount AS Name, "
-                       u"u.UserShowName AS ShowName, COALESCE("_s + staffName + u", '') AS StaffName, "
+                       u"u.UserShowName AS ShowName, COALESCE("_s + staffName + u", u.UserName, '') AS StaffName, "
                        u"COALESCE(d.StaffID, '') AS StaffID, u.Enabled, COALESCE(d.Remark, '') AS Remark, u.Credate "
                        u"FROM Users u LEFT JOIN UserDetails d ON d.UserGUID = u.UserGUID WHERE u.CorpGUID = ? "
                        u"ORDER BY u.Credate, u.UserAccount"_s,
@@ -272,7 +279,7 @@ rpc::Record nameCheck(CallContext& c, bool edited)
     QSqlQuery q = exec(c.db,
                        u"SELECT UserGUID AS DocEntry FROM Users WHERE CorpGUID = ? AND UserAccount = ? COLLATE NOCASE "
                        u"AND UserGUID <> ?"_s,
-                       {c.session.corpGuid, c.params.value(u"Name").trimmed(), except});
+                       {c.session.corpGuid, bound(c.params.value(u"Name").trimmed()), bound(except)});
     return okReply({tableFromQuery(q, c.registry, u"Users", {{u"DocEntry"_s, G, 36}})});
 }
 
