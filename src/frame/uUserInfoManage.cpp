@@ -11,8 +11,6 @@
 #include "remote/uTools.h"
 
 #include <QAction>
-
-#include <algorithm>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -23,6 +21,8 @@
 #include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace userforms;
 

@@ -3,7 +3,10 @@
 
 #include "tests/users/UsersFixture.h"
 
+#include "frame/FormRegistry.h"
 #include "frame/UserFormValidator.h"
+#include "frame/UserFormsRegistration.h"
+#include "frame/uRightSet.h"
 #include "frame/uPasswordReset.h"
 #include "frame/uUserDetail.h"
 #include "frame/uUserInfoManage.h"
@@ -497,4 +500,26 @@ TEST_F(UsersFixture, UserListScreenshot)
     f.refreshList();
     f.show();
     EXPECT_TRUE(testsupport::saveScreenshot(&f, u"users_list"_s));
+}
+
+// ---- Registration --------------------------------------------------------------------------------------------------
+
+TEST_F(UsersFixture, TheMainWindowReachesTheFormsThroughTheRegistry)
+{
+    forms::FormRegistry registry;
+    registerUserForms(registry);
+    ASSERT_TRUE(registry.userInfoManage);
+    ASSERT_TRUE(registry.userManagement);
+    ASSERT_TRUE(registry.hasListForm(forms::ListForm::RightSet));
+    auto list = registry.userInfoManage(context);
+    EXPECT_EQ(list->dialog()->windowTitle(), u"用户信息管理"_s);
+    auto settings = registry.userManagement(context);
+    settings->showOnly(forms::IUserManagementForm::Page::Password);
+    EXPECT_EQ(static_cast<TFrmUserManagement*>(settings->dialog())->pcMain->currentWidget(),
+              static_cast<TFrmUserManagement*>(settings->dialog())->tsPassword);
+    QWidget* rights = registry.listForms.at(forms::ListForm::RightSet)(context);
+    ASSERT_NE(qobject_cast<TFrmRightSet*>(rights), nullptr);
+    EXPECT_EQ(rights->windowTitle(), u"权限管理"_s);
+    EXPECT_TRUE(rights->testAttribute(Qt::WA_DeleteOnClose)) << "an MDI child frees itself when closed";
+    delete rights;
 }
