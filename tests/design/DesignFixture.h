@@ -18,6 +18,12 @@
 #include <functional>
 #include <memory>
 
+// Readable failure output for texts.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
 namespace designtest {
 
 inline const QString kPart = QStringLiteral("6B1F0C3A-5D2E-4A7B-9C8D-0E1F2A3B4C5D");
