@@ -395,6 +395,17 @@ TEST_F(MainWindowFixture, TheActiveChildsRibbonShowsAsAYellowContextAndGoesWithI
     merged->click();
     EXPECT_EQ(countOf(QStringLiteral("采购订单:ribbonReload")), 1);
 
+    // Another window taking the focus (a dialog) leaves the child current and its tabs in place.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(testsupport::waitFor([&] { return QApplication::activeWindow() == &other; }));
+    EXPECT_NE(main->mergedContext(), nullptr);
+    EXPECT_EQ(main->ribbon->tabCaptions(), normalTabs + QStringList{QStringLiteral("单据")});
+    main->activateWindow();
+    ASSERT_TRUE(testsupport::waitFor([&] { return QApplication::activeWindow() == main.get(); }));
+    EXPECT_EQ(main->mergedContext(), context);
+
     // A child without a ribbon (the rights administration) takes the context away; back to the list brings it.
     main->showListForm(forms::ListForm::RightSet);
     EXPECT_EQ(main->mergedContext(), nullptr);
