@@ -79,6 +79,14 @@ rpc::Record okReply(const QList<rpc::Table>& datasets)
     return r;
 }
 
+rpc::Table messageTable(qint64 msgId, const QString& msg)
+{
+    rpc::Table t;
+    t.fields = {{QStringLiteral("MsgID"), FieldType::Integer, 0}, {QStringLiteral("Msg"), FieldType::String, 500}};
+    t.rows = {{rpc::Value(msgId), rpc::Value(msg)}};
+    return t;
+}
+
 rpc::Record failReply(const QString& message)
 {
     rpc::Record r;

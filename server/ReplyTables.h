@@ -17,6 +17,8 @@ rpc::Table tableFromQuery(QSqlQuery& query, const Registry& registry, QStringVie
 
 // Result True, ResultCount = the number of tables, Dataset0… in order.
 rpc::Record okReply(const QList<rpc::Table>& datasets = {});
+// The one-row table some businesses answer in Dataset0: MsgID (integer) and Msg (text).
+rpc::Table messageTable(qint64 msgId, const QString& msg);
 // Result False with the message the client shows.
 rpc::Record failReply(const QString& message);
 
