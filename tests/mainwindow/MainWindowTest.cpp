@@ -518,11 +518,10 @@ TEST_F(MainWindowFixture, WithInvoiceDataTheStartShowsTheAutomaticNoticeOnly)
     EXPECT_EQ(caption, QStringLiteral("升级通知"));
     EXPECT_EQ(text, QStringLiteral("升级通知的内容"));
 
-    // A second activation does not run the step again.
-    main->showMinimized();
-    main->showNormal();
-    main->activateWindow();
-    QTest::qWait(300);
+    // A later activation does not arm the step again.
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(main.get(), &activate);
+    EXPECT_FALSE(main->tmrDelayStartup->isActive());
     EXPECT_EQ(ui.dialogsRun.size(), 1);
 }
 
