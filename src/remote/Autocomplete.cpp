@@ -52,7 +52,8 @@ Settings Settings::load(QSettings& s)
 
 Settings Settings::load()
 {
-    QSettings s;
+    // The program's own settings file, beside the server's address.
+    QSettings s(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("orvane"), QStringLiteral("orvane"));
     return load(s);
 }
 
@@ -172,8 +173,9 @@ HttpAnswer HttpSoapTransport::post(const QUrl& url, const QString& action, const
         loop.quit();
     });
     guard.start(timeoutMs + 500);
+    // The window stays live while the service answers: the user goes on typing.
     if (!reply->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        loop.exec();
     answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     answer.body = reply->readAll();
     // A SOAP fault comes with status 500 and a body: that is an answer, not a lost connection.

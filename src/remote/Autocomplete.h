@@ -35,7 +35,7 @@ struct Settings {
     QUrl endpoint;                       // empty: kServicePath on the platform server
     QString targetNamespace = kDefaultNamespace;
     QString dataContractNamespace = kDefaultDataContractNamespace;
-    int timeoutMs = 5000;                // the wizard must not wait long for a suggestion
+    int timeoutMs = 3000;                // suggestions come while the user types: never wait long
 
     // The group "Autocomplete" (keys Endpoint, Namespace, DataContractNamespace, TimeoutMs) of the settings.
     static Settings load(QSettings& settings);
@@ -85,7 +85,8 @@ public:
     virtual ~ISoapTransport() = default;
     virtual HttpAnswer post(const QUrl& url, const QString& soapAction, const QByteArray& envelope, int timeoutMs) = 0;
 };
-// HTTP POST with QNetworkAccessManager; the calling thread's events keep flowing while it waits.
+// HTTP POST with QNetworkAccessManager; the calling thread's events (the user's typing too) keep flowing while
+// it waits, so a caller may be entered again before its call returns.
 class HttpSoapTransport : public ISoapTransport {
 public:
     HttpAnswer post(const QUrl& url, const QString& soapAction, const QByteArray& envelope, int timeoutMs) override;

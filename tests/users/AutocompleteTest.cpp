@@ -6,6 +6,8 @@
 #include "tests/support/DialogDriver.h"
 #include "tests/support/ServerFixture.h"
 
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -202,4 +204,21 @@ TEST_F(AutocompleteServer, AnUnreachableServiceIsAnError)
     s.timeoutMs = 2000;
     EXPECT_THROW(GetIAutocomplete(false, QString(), nullptr, s)->GetResult(u"刹车"_s, 10),
                  autocomplete::AutocompleteError);
+}
+
+TEST(AutocompleteSettings, EndpointNamespaceAndTimeOutComeFromTheSettingsFile)
+{
+    QTemporaryDir dir;
+    QSettings file(dir.filePath(u"orvane.ini"_s), QSettings::IniFormat);
+    autocomplete::Settings defaults = autocomplete::Settings::load(file);
+    EXPECT_EQ(defaults.targetNamespace, u"http://tempuri.org/"_s);
+    EXPECT_TRUE(defaults.effectiveEndpoint().path().endsWith(u"/Autocomplete.svc"_s));
+
+    file.setValue(u"Autocomplete/Endpoint"_s, u"https://parts.example.invalid/svc/Autocomplete.svc"_s);
+    file.setValue(u"Autocomplete/Namespace"_s, u"urn:parts/"_s);
+    file.setValue(u"Autocomplete/TimeoutMs"_s, 1500);
+    const autocomplete::Settings s = autocomplete::Settings::load(file);
+    EXPECT_EQ(s.effectiveEndpoint(), QUrl(u"https://parts.example.invalid/svc/Autocomplete.svc"_s));
+    EXPECT_EQ(s.targetNamespace, u"urn:parts/"_s);
+    EXPECT_EQ(s.timeoutMs, 1500);
 }
