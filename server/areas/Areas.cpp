@@ -1,6 +1,7 @@
 #include "server/areas/Areas.h"
 
 #include "server/PlatformServer.h"
+#include "server/areas/DesignArea.h"
 
 namespace server {
 
@@ -17,6 +18,7 @@ void registerBuiltins(Registry& r)
     // Business areas: add one line per area.
     registerCoreArea(r);
     registerSessionArea(r);
+    registerDesignArea(r);
     registerUsersArea(r);
     registerRightsArea(r);
     registerPartCatalogue(r);

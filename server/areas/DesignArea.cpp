@@ -390,16 +390,16 @@ void seedDemo(QSqlDatabase& db, const ServerOptions&)
     // Front brake pads: where they go, the material, the mileage, whether the wear sensor wire comes with them,
     // and a free note.
     const Row rows[] = {
-        {u"3C5A7E10-2B4D-4F61-8A93-B0C1D2E3F401", 8, 2, 96, 20, 3, u"安装位置:", u"", 0, u""},
-        {u"3C5A7E10-2B4D-4F61-8A93-B0C1D2E3F402", 108, 2, 150, 20, 2, u"", u"前轮;后轮;前后轮", 2, u"info1"},
-        {u"3C5A7E10-2B4D-4F61-8A93-B0C1D2E3F403", 8, 26, 96, 20, 3, u"摩擦材料:", u"", 0, u""},
-        {u"3C5A7E10-2B4D-4F61-8A93-B0C1D2E3F404", 108, 26, 150, 20, 2, u"", u"陶瓷;半金属;低金属;不限", 1,
+        {u"3C5A7E10-2B4D-4F61-8A93-B0C1D2E3F401", 8, 2, 104, 20, 3, u"安装位置:", u"", 0, u""},
+        {u"3C5A7E10-2B4D-4F61-8A93-B0C1D2E3F402", 116, 2, 150, 20, 2, u"", u"前轮;后轮;前后轮", 2, u"info1"},
+        {u"3C5A7E10-2B4D-4F61-8A93-B0C1D2E3F403", 8, 26, 104, 20, 3, u"摩擦材料:", u"", 0, u""},
+        {u"3C5A7E10-2B4D-4F61-8A93-B0C1D2E3F404", 116, 26, 150, 20, 2, u"", u"陶瓷;半金属;低金属;不限", 1,
          u"info2"},
-        {u"3C5A7E10-2B4D-4F61-8A93-B0C1D2E3F405", 8, 50, 96, 20, 3, u"行驶里程(公里):", u"", 0, u""},
-        {u"3C5A7E10-2B4D-4F61-8A93-B0C1D2E3F406", 108, 50, 150, 20, 1, u"", u"", 0, u"info3"},
-        {u"3C5A7E10-2B4D-4F61-8A93-B0C1D2E3F407", 108, 74, 150, 22, 5, u"带报警线", u"", 0, u"info4"},
-        {u"3C5A7E10-2B4D-4F61-8A93-B0C1D2E3F408", 8, 98, 96, 20, 3, u"其他要求:", u"", 0, u""},
-        {u"3C5A7E10-2B4D-4F61-8A93-B0C1D2E3F409", 108, 98, 250, 60, 4, u"", u"", 0, u"info5"},
+        {u"3C5A7E10-2B4D-4F61-8A93-B0C1D2E3F405", 8, 50, 104, 20, 3, u"行驶里程(公里):", u"", 0, u""},
+        {u"3C5A7E10-2B4D-4F61-8A93-B0C1D2E3F406", 116, 50, 150, 20, 1, u"", u"", 0, u"info3"},
+        {u"3C5A7E10-2B4D-4F61-8A93-B0C1D2E3F407", 116, 74, 150, 22, 5, u"带报警线", u"", 0, u"info4"},
+        {u"3C5A7E10-2B4D-4F61-8A93-B0C1D2E3F408", 8, 98, 104, 20, 3, u"其他要求:", u"", 0, u""},
+        {u"3C5A7E10-2B4D-4F61-8A93-B0C1D2E3F409", 116, 98, 250, 60, 4, u"", u"", 0, u"info5"},
     };
     int order = 0;
     for (const Row& r : rows)

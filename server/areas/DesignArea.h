@@ -10,7 +10,8 @@ class Registry;
 
 void registerDesignArea(Registry& r);
 
-// The catalogue part the demo data gives a custom-information template (front brake pads).
-inline const QString kDemoDesignPart = QStringLiteral("6B1F0C3A-5D2E-4A7B-9C8D-0E1F2A3B4C5D");
+// The catalogue part the demo data gives a custom-information template: the demo catalogue's front brake pads
+// ("前刹车片").
+inline const QString kDemoDesignPart = QStringLiteral("9A4F0C2D-6B1E-4F70-8D3A-000000000002");
 
 }  // namespace server

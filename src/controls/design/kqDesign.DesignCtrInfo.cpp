@@ -5,6 +5,7 @@
 #include "controls/design/kqDesign.TranPanel.h"
 
 #include <QComboBox>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -66,6 +67,11 @@ TFrmDesignInfo::TFrmDesignInfo(QWidget* parent)
     QPalette bar = pnlBottom->palette();
     bar.setColor(QPalette::Window, bar.color(QPalette::Window).darker(106));
     pnlBottom->setPalette(bar);
+    auto* rule = new QFrame(pnlBottom);
+    rule->setObjectName(QStringLiteral("pnlBottomRule"));
+    rule->setFrameShape(QFrame::HLine);
+    rule->setFrameShadow(QFrame::Sunken);
+    rule->setGeometry(0, 0, kWidth, 2);
     Button1 = new QPushButton(QStringLiteral("保存"), pnlBottom);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setDefault(true);
