@@ -169,6 +169,10 @@ TFrmMain::~TFrmMain()
 {
     tmrNotice->stop();
     tmrDelayStartup->stop();
+    // The children are destroyed after this body: their last signals must not reach the half-destroyed window.
+    mdiArea->disconnect(this);
+    ribbon->disconnect(this);
+    splitterRight->disconnect(this);
     // The merged tabs belong to the ribbon; take them off before the ribbon goes.
     m_changingContext = true;
     m_merged.reset();
