@@ -1,6 +1,6 @@
 #include "frame/FormRegistry.h"
 
-#include "frame/FrameForms.h"
+#include "frame/UserFormsRegistration.h"
 
 namespace forms {
 
@@ -9,7 +9,7 @@ FormRegistry& programForms()
     // The frame's own forms are there from the start; the other subsystems add theirs before the main window is made.
     static FormRegistry registry = [] {
         FormRegistry r;
-        registerFrameForms(r);
+        registerUserForms(r);
         return r;
     }();
     return registry;

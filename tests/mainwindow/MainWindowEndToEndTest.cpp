@@ -88,6 +88,7 @@ TEST(MainWindowEndToEnd, AfterTheLoginTheStatusBarShowsVersionNewsAndLogin)
     QStringList sessionTitles;
     QString title, ticker, loggedIn;
     bool startedOnce = false;
+    int tickerInterval = 0;
 
     app::StartupHooks hooks;
     hooks.createLogin = [&](AppContext& ctx) -> std::unique_ptr<QDialog> {
@@ -103,16 +104,21 @@ TEST(MainWindowEndToEnd, AfterTheLoginTheStatusBarShowsVersionNewsAndLogin)
         for (int row = 0; row < news.recordCount(); ++row)
             sessionTitles << news.value(row, u"Title").toString();
         auto window = std::make_unique<TFrmMain>(ctx, registry);
+        tickerInterval = window->tmrNotice->interval();
         window->tmrNotice->setInterval(20);  // the 5 s of the program would only slow the test down
         main = window.get();
+        // The first text the ticker shows (it moves on every 20 ms from here).
+        QObject::connect(main->tmrNotice, &QTimer::timeout, main, [&] {
+            if (ticker.isEmpty())
+                ticker = main->stbPanelNews->text();
+        });
         return window;
     };
     hooks.runLoop = [&] {
         main->activateWindow();
         startedOnce = testsupport::waitFor([&] { return main->delayStartupTag() == 1; }, 10000);
-        testsupport::waitFor([&] { return !main->stbPanelNews->text().isEmpty(); }, 10000);
+        testsupport::waitFor([&] { return !ticker.isEmpty(); }, 10000);
         title = main->stbPanelTitle->text();
-        ticker = main->stbPanelNews->text();
         loggedIn = main->stbPanelLogin->text();
         return 0;
     };
@@ -120,6 +126,7 @@ TEST(MainWindowEndToEnd, AfterTheLoginTheStatusBarShowsVersionNewsAndLogin)
     EXPECT_EQ(app::RunClient(hooks), 0);
     ASSERT_NE(main, nullptr);
     EXPECT_TRUE(startedOnce);
+    EXPECT_EQ(tickerInterval, 5000);
     EXPECT_EQ(title, QStringLiteral("青枫鹿系统 - 客户端 ") + VersionText(1, true));
     EXPECT_TRUE(title.contains(QStringLiteral(" KH")));
     ASSERT_FALSE(sessionTitles.isEmpty());
