@@ -269,6 +269,18 @@ TEST_F(DesignDbTest, NoSaveAfterAFailedValueLoad)
     EXPECT_TRUE(SaveUserValues(*panel));
 }
 
+TEST_F(DesignDbTest, APanelClosedWhileItsTemplateLoadsIsLeftAlone)
+{
+    // The call waits with the window live: its form may close before the answer comes.
+    TDesginPanel* closing = panel.release();
+    net->onGetData = [&](const QString&) {
+        delete closing;
+        return ScriptedTransport::withTable(templateTable({{id(1), 8, 2, 100, 20, 1, {}, {}, {}, QStringLiteral("info1")}}));
+    };
+    MemTable table;
+    EXPECT_EQ(LoadPartTemplate(table, *closing), TTemplateLoad::Failed);
+}
+
 TEST_F(DesignDbTest, ARecordWithoutIdLoadsNothingAndAsksNothing)
 {
     renderSample();

@@ -9,6 +9,7 @@
 #include "remote/uTools.h"
 
 #include <QLoggingCategory>
+#include <QPointer>
 
 namespace kq {
 
@@ -207,8 +208,10 @@ TDesignLoad LoadDesignData(TdmRemoteAccess* remote, MemTable& table, const QStri
     // A record that was never saved has no id yet, and so nothing stored under it.
     if (!guid::isGuidText(key))
         return TDesignLoad::Empty;
+    // The call waits in a local event loop: the form that owns the table may close meanwhile.
+    const QPointer<MemTable> target(&table);
     const std::optional<rpc::Value> reply = callDesign(remote, LoadParams(dataAction, key));
-    if (!reply)
+    if (!reply || !target)
         return TDesignLoad::Failed;
     const rpc::Value* dataset = reply->record().find(u"Dataset0");
     if (!dataset || !dataset->isTable()) {
@@ -226,7 +229,10 @@ namespace {
 TTemplateLoad loadTemplate(MemTable& table, TDesginPanel& panel, const QString& key, int action, bool checkEnabled)
 {
     table.close();
+    const QPointer<TDesginPanel> alive(&panel);
     const TDesignLoad r = LoadDesignData(panel.remoteAccess(), table, key, action);
+    if (!alive)
+        return TTemplateLoad::Failed;
     TTemplateLoad result;
     if (r == TDesignLoad::Loaded && table.recordCount() > 0) {
         panel.LoadCtl(table, checkEnabled);
@@ -254,7 +260,11 @@ TTemplateLoad LoadRecordTemplate(MemTable& table, TDesginPanel& panel, bool chec
 
 TValuesLoad LoadRecordValues(MemTable& table, TDesginPanel& panel)
 {
-    switch (LoadDesignData(panel.remoteAccess(), table, panel.RecordGUID, daRecordValues)) {
+    const QPointer<TDesginPanel> alive(&panel);
+    const TDesignLoad r = LoadDesignData(panel.remoteAccess(), table, panel.RecordGUID, daRecordValues);
+    if (!alive)
+        return TValuesLoad::Failed;
+    switch (r) {
     case TDesignLoad::Loaded:
         panel.UpdateData(table);
         panel.setValuesState(TDesginPanel::ValuesState::Loaded);

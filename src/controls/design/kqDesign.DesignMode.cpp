@@ -6,16 +6,28 @@
 #include "controls/design/kqDesign.DesignDB.h"
 
 #include <QKeyEvent>
+#include <QPointer>
 #include <QMouseEvent>
 
 namespace kq {
 
 TGlass* deleteSelectedOverlays(TGlass* first, const std::function<bool(const QString&)>& deleteOnServer)
 {
-    QList<TGlass*> kept;
-    for (TGlass* g : TGlass::chain(first)) {
+    // Each server call waits in a local event loop, so overlays are held by guarded pointers across it.
+    QList<QPointer<TGlass>> all;
+    for (TGlass* g : TGlass::chain(first))
+        all << g;
+    QList<QPointer<TGlass>> kept;
+    for (const QPointer<TGlass>& g : all) {
+        if (!g || !g->IsFocus) {
+            kept << g;
+            continue;
+        }
         // A control the server did not let go stays, so the panel never shows less than the server keeps.
-        if (!g->IsFocus || !deleteOnServer(g->CtlGuid)) {
+        const bool deleted = deleteOnServer(g->CtlGuid);
+        if (!g)
+            continue;
+        if (!deleted) {
             kept << g;
             continue;
         }
@@ -28,11 +40,15 @@ TGlass* deleteSelectedOverlays(TGlass* first, const std::function<bool(const QSt
         g->deleteLater();
         delete control;
     }
-    for (qsizetype i = 0; i < kept.size(); ++i) {
-        kept[i]->FirstPanel = kept.first();
-        kept[i]->NextPanel = i + 1 < kept.size() ? kept[i + 1] : nullptr;
+    QList<TGlass*> remaining;
+    for (const QPointer<TGlass>& g : kept)
+        if (g && g->CTL())
+            remaining << g.data();
+    for (qsizetype i = 0; i < remaining.size(); ++i) {
+        remaining[i]->FirstPanel = remaining.first();
+        remaining[i]->NextPanel = i + 1 < remaining.size() ? remaining[i + 1] : nullptr;
     }
-    return kept.isEmpty() ? nullptr : kept.first();
+    return remaining.isEmpty() ? nullptr : remaining.first();
 }
 
 bool TDesginPanel::sendDelete(const QString& controlId)
@@ -104,7 +120,10 @@ int TDesginPanel::AbortDesgin()
 
 int TDesginPanel::DeleteCtl()
 {
-    m_tranPanel = deleteSelectedOverlays(m_tranPanel.data(), [this](const QString& id) { return sendDelete(id); });
+    const QPointer<TDesginPanel> alive(this);
+    TGlass* first = deleteSelectedOverlays(m_tranPanel.data(), [this](const QString& id) { return sendDelete(id); });
+    if (alive)
+        m_tranPanel = first;
     return 0;
 }
 
