@@ -27,21 +27,6 @@ StaffPicker& pickerSlot()
     return picker;
 }
 
-// The session object gains setters for these two fields with the personal settings; until a build has them the
-// change stays on the server alone.
-template <typename Remote>
-void setUserPwOf(Remote& remote, const QString& value)
-{
-    if constexpr (requires { remote.setUserPw(value); })
-        remote.setUserPw(value);
-}
-template <typename Remote>
-void setDefImeNameOf(Remote& remote, const QString& value)
-{
-    if constexpr (requires { remote.setDefImeName(value); })
-        remote.setDefImeName(value);
-}
-
 }  // namespace
 
 bool getData(AppContext* context, const QString& business, const ParamText& params, rpc::Value& reply)
@@ -127,13 +112,13 @@ const StaffPicker& staffPicker()
 void storeSessionPassword(AppContext* context, const QString& password)
 {
     if (TdmRemoteAccess* remote = remoteOf(context))
-        setUserPwOf(*remote, password);
+        remote->setUserPw(password);
 }
 
 void storeSessionImeName(AppContext* context, const QString& imeName)
 {
     if (TdmRemoteAccess* remote = remoteOf(context))
-        setDefImeNameOf(*remote, imeName);
+        remote->setDefImeName(imeName);
 }
 
 QString sessionPassword(AppContext* context)

@@ -85,6 +85,18 @@ void TdmRemoteAccess::setCorpAccount(const QString& account)
     m_session.CorpAccount = account;
 }
 
+void TdmRemoteAccess::setUserPw(const QString& password)
+{
+    QMutexLocker lock(&m_sessionLock);
+    m_session.UserPw = password;
+}
+
+void TdmRemoteAccess::setDefImeName(const QString& name)
+{
+    QMutexLocker lock(&m_sessionLock);
+    m_session.DefImeName = name;
+}
+
 IChatFacade* TdmRemoteAccess::chat() const
 {
     return m_context.chat;

@@ -85,6 +85,10 @@ public:
     QString DefImeName() const;
     // The login form sets the company account before it rewrites the remembered logins.
     void setCorpAccount(const QString& account);
+    // The own password after the server accepted a change, so the re-logins use the new one.
+    void setUserPw(const QString& password);
+    // The default input method after the user saved a new choice.
+    void setDefImeName(const QString& name);
 
     const remote::RemoteSettings& settings() const { return m_settings; }
 

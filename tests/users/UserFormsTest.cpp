@@ -266,16 +266,6 @@ TEST_F(UsersFixture, PasswordResetScreenshot)
 
 // ---- Personal settings -------------------------------------------------------------------------------------------
 
-namespace {
-
-template <typename Remote>
-constexpr bool sessionPasswordWritable()
-{
-    return requires(Remote& r) { r.setUserPw(QString()); };
-}
-
-}  // namespace
-
 TEST_F(UsersFixture, OwnPasswordChecksBeforeSending)
 {
     TFrmUserManagement f(&context);
@@ -335,10 +325,7 @@ TEST_F(UsersFixture, ARefusedChangeKeepsTheSessionPasswordAndASuccessfulOneRepla
     QTest::mouseClick(f.btnChangePw, Qt::LeftButton);
     EXPECT_EQ(infoBoxes(), QStringList{info(text::changeDone)});
     EXPECT_EQ(f.result(), 1);
-    if constexpr (!sessionPasswordWritable<TdmRemoteAccess>())
-        GTEST_SKIP() << "the session object offers no way yet to store the new password (setUserPw)";
-    else
-        EXPECT_EQ(remote->UserPw(), u"new456"_s);
+    EXPECT_EQ(remote->UserPw(), u"new456"_s);  // the re-logins use the new password
 }
 
 TEST_F(UsersFixture, InputMethodChoice)
