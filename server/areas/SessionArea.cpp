@@ -275,15 +275,15 @@ void seedDemo(QSqlDatabase& db, const ServerOptions&)
         const char16_t* title;
         const char16_t* content;
         int daysAgo;
-        int autoShow;
+        const char16_t* autoShow;  // "x0": shown automatically at the first entry of a day
     };
     const Item items[] = {
         {u"6E1A9C30-5D2B-4F47-8A61-0C3B2E7D9F01", u"青枫鹿平台系统升级通知",
-         u"尊敬的用户：\n平台将于本周六凌晨 2:00 至 4:00 进行系统升级，期间询价与采购功能暂停使用。\n给您带来的不便敬请谅解。", 0, 1},
+         u"尊敬的用户：\n平台将于本周六凌晨 2:00 至 4:00 进行系统升级，期间询价与采购功能暂停使用。\n给您带来的不便敬请谅解。", 0, u"x0"},
         {u"6E1A9C30-5D2B-4F47-8A61-0C3B2E7D9F02", u"新增车型数据公告",
-         u"本月新增 1,200 款车型数据，涵盖国产及进口主流品牌，欢迎使用车型库查询。", 3, 0},
+         u"本月新增 1,200 款车型数据，涵盖国产及进口主流品牌，欢迎使用车型库查询。", 3, u""},
         {u"6E1A9C30-5D2B-4F47-8A61-0C3B2E7D9F03", u"春节期间物流安排",
-         u"春节期间各地物流时效有所延长，请提前做好备货计划。", 10, 0},
+         u"春节期间各地物流时效有所延长，请提前做好备货计划。", 10, u""},
     };
     const QDateTime now = QDateTime::currentDateTime();
     for (const Item& n : items) {
@@ -293,7 +293,7 @@ void seedDemo(QSqlDatabase& db, const ServerOptions&)
              u"VALUES (?, ?, ?, ?, ?, ?, ?, ?)"_s,
              {QString::fromUtf16(n.id), QString::fromUtf16(n.title), QString::fromUtf16(n.content),
               rpc::dateTimeToWire(start), rpc::dateTimeToWire(start), rpc::dateTimeToWire(start),
-              rpc::dateTimeToWire(now.addDays(30)), n.autoShow});
+              rpc::dateTimeToWire(now.addDays(30)), QString::fromUtf16(n.autoShow)});
     }
 }
 
@@ -347,7 +347,7 @@ void registerSessionArea(Registry& r)
                  {u"CreDate"_s, D, 0},
                  {u"StartDate2"_s, D, 0},
                  {u"EndDate2"_s, D, 0},
-                 {u"AutoShowW"_s, I, 0}},
+                 {u"AutoShowW"_s, S, 10}},
                 u"DocEntry"_s,
                 {},
                 {}});

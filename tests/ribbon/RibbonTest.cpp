@@ -95,6 +95,10 @@ TEST(Ribbon, ContextTabsComeAfterNormalTabsAndGoWithTheirHolder)
               (QStringList{QStringLiteral("主界面"), QStringLiteral("交易平台"), QStringLiteral("单据")}));
     EXPECT_EQ(f.ribbon->contextOf(2), context);
     EXPECT_EQ(f.ribbon->contextOf(0), nullptr);
+    // The document name stands after the context's tabs.
+    const auto& layout = f.ribbon->tabRowLayout();
+    ASSERT_EQ(layout.contextCaptions.size(), 1);
+    EXPECT_GT(layout.contextCaptions[0].left(), layout.tabs[2].right());
 
     f.ribbon->activateContext(context);
     EXPECT_EQ(f.ribbon->currentIndex(), 2);

@@ -99,7 +99,7 @@ TEST_F(SessionServerTest, OrdinaryUserLoadsTheSessionData)
     EXPECT_EQ(db->kbmtblNews->recordCount(), 3);
     db->kbmtblNews->first();
     EXPECT_EQ(db->kbmtblNews->fieldByName(u"Title").asString(), QStringLiteral("青枫鹿平台系统升级通知"));
-    EXPECT_EQ(db->kbmtblNews->fieldByName(u"AutoShowW").asInteger(), 1);
+    EXPECT_EQ(db->kbmtblNews->fieldByName(u"AutoShowW").asString(), u"x0");
     ASSERT_TRUE(db->ServerDate.isValid());
     EXPECT_LT(qAbs(db->ServerDate.secsTo(QDateTime::currentDateTime())), 60);
     EXPECT_EQ(db->LastEnterDate, db->ServerDate.addDays(-1));

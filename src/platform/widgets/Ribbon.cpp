@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStackedWidget>
@@ -188,16 +189,28 @@ public:
         l.applicationButton = QRect(0, 0, fm.horizontalAdvance(m_bar->m_appText) + 2 * Metrics::appButtonPadding,
                                     height());
         int x = l.applicationButton.right() + 1 + Metrics::gapAfterAppButton;
+        QHash<RibbonContext*, QRect> captions;
+        auto placeCaption = [&](RibbonContext* ctx) {
+            const int w = fm.horizontalAdvance(ctx->caption()) + Metrics::tabPadding;
+            captions.insert(ctx, QRect(x, top, w, height() - top));
+            x += w;
+        };
         RibbonContext* previous = nullptr;
         for (int i = 0; i < m_bar->count(); ++i) {
             RibbonContext* ctx = m_bar->contextOf(i);
-            if (ctx && ctx != previous)
-                x += Metrics::gapBeforeContext;
+            if (ctx != previous) {
+                if (previous)
+                    placeCaption(previous);
+                if (ctx)
+                    x += Metrics::gapBeforeContext;
+            }
             const int w = fm.horizontalAdvance(m_bar->page(i)->caption().trimmed()) + 2 * Metrics::tabPadding;
             l.tabs.append(QRect(x, top, w, height() - top));
             x += w;
             previous = ctx;
         }
+        if (previous)
+            placeCaption(previous);
         for (RibbonContext* ctx : m_bar->m_contexts) {
             QRect band;
             for (RibbonPage* p : ctx->pages()) {
@@ -206,6 +219,7 @@ public:
                     band = band.isNull() ? l.tabs[i] : band.united(l.tabs[i]);
             }
             l.contextBands.append(QRect(band.left(), 0, band.width(), Metrics::contextStrip));
+            l.contextCaptions.append(captions.value(ctx));
         }
         m_layout = l;
         update();
@@ -276,6 +290,10 @@ protected:
             QColor tint = col;
             tint.setAlpha(60);
             p.fillRect(QRect(band.left(), band.bottom() + 1, band.width(), base - band.bottom() - 1), tint);
+            if (c < m_layout.contextCaptions.size()) {
+                p.setPen(col.darker(260));
+                p.drawText(m_layout.contextCaptions[c], Qt::AlignCenter, m_bar->m_contexts[c]->caption());
+            }
         }
 
         for (int i = 0; i < m_layout.tabs.size(); ++i) {

@@ -102,7 +102,8 @@ private:
 struct RibbonTabRowLayout {
     QRect applicationButton;
     QList<QRect> tabs;          // in tab order
-    QList<QRect> contextBands;  // one per context, above its tabs
+    QList<QRect> contextBands;     // one per context, above its tabs
+    QList<QRect> contextCaptions;  // one per context, after its tabs: the document the context belongs to
 };
 
 class RibbonTabRow;
