@@ -45,7 +45,7 @@ TEST_F(HttpTest, HostileBodiesGetAnErrorAnswer)
         bool deflated;
     } cases[] = {
         {"empty", QByteArray(), true},
-        {"garbage", QByteArray("\x01\x02\x03 not a body", 16), false},
+        {"garbage", QByteArray("\x01\x02\x03 not a body"), false},
         {"truncated_json", QByteArray(R"({"jsonrpc":"2.0","id":"1","method":"Log)"), false},
         {"deep_nesting", R"({"jsonrpc":"2.0","id":"1","method":"Login","params":{"a":)" + QByteArray(50000, '[') + "}}",
          false},
