@@ -1,5 +1,7 @@
 #include "platform/core/RpcTable.h"
 
+#include <climits>
+
 namespace rpc {
 
 Value cellToValue(FieldType type, const QVariant& cell)
@@ -40,7 +42,10 @@ QVariant valueToCell(FieldType type, const Value& value)
     case Value::Type::Text:
         return value.text();
     case Value::Type::Integer:
-        return type == FieldType::Integer ? QVariant(int(value.integer())) : QVariant(qlonglong(value.integer()));
+        // The table converts to its field's own type (and refuses what does not fit) when it loads the row.
+        return type == FieldType::Integer && value.integer() >= INT_MIN && value.integer() <= INT_MAX
+                   ? QVariant(int(value.integer()))
+                   : QVariant(qlonglong(value.integer()));
     case Value::Type::Boolean:
         return value.boolean();
     case Value::Type::Float:
