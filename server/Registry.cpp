@@ -90,7 +90,10 @@ void Registry::allowUpdate(const QString& tableName, const QString& keyField, co
 
 void Registry::addFunction(const QString& module, const QString& method, FunctionHandler handler, Access access)
 {
-    m_functions.insert(module + u'/' + method, FunctionEntry{std::move(handler), access});
+    const QString key = module + u'/' + method;
+    if (m_functions.contains(key))
+        refuse(u"function registered twice: " + key);
+    m_functions.insert(key, FunctionEntry{std::move(handler), access});
 }
 
 const TableDef* Registry::table(QStringView name) const
