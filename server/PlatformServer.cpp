@@ -1,5 +1,7 @@
 #include "server/PlatformServer.h"
 
+#include "server/Autocomplete.h"
+
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -96,6 +98,7 @@ bool PlatformServer::start(QString* error)
     m_http->new_task_queue = [threads] { return new httplib::ThreadPool(size_t(threads)); };
     m_http->set_payload_max_length(size_t(kLimits.maxBodyBytes));
     m_http->set_read_timeout(30, 0);
+    m_http->set_keep_alive_timeout(m_options.keepAliveSeconds);
     m_http->set_write_timeout(30, 0);
     setupRoutes();
 
@@ -214,6 +217,7 @@ void PlatformServer::setupRoutes()
     };
     m_http->Post(R"(/\$System)", rpcRoute(QStringLiteral("/$System")));
     m_http->Post(R"(/\$Business)", rpcRoute(QStringLiteral("/$Business")));
+    autocomplete::mount(*m_http, *m_store);
     // Static files of the self-update; the mount point refuses paths that leave the folder.
     m_http->set_mount_point("/update", QString(m_filesDir + QStringLiteral("/update")).toStdString());
     m_http->set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {

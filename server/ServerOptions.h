@@ -21,6 +21,7 @@ struct ServerOptions {
     int loginFailuresBeforeLock = 5;  // wrong passwords in a row before an account's logins pause
     int loginLockSeconds = 60;
     int threads = 8;
+    int keepAliveSeconds = 5;       // an idle connection holds a worker this long; stop() waits for it too
     qint64 maxUploadBytes = 5 * 1024 * 1024;
     bool quiet = false;              // no request log lines (tests)
 };

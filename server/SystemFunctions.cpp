@@ -114,9 +114,14 @@ rpc::Value checkUpdate(FunctionContext& c)
     const QString code = c.args.text(u"Code");
     if (code != o.editionCode)
         return failReply(kWrongClient);
-    // The offered version is the one of the edition's update manifest; the manifest itself is fetched by the
-    // client, so Info stays empty.
-    const QString manifest = c.server.filesDir() + u"/update/"_s + o.editionCode + u"/Update.inf"_s;
+    // The offered version is the one of the edition's update manifest, which the client fetches itself. Info is
+    // the operator's second manifest for this edition (update/<edition>/Info.inf), empty when there is none.
+    const QString editionDir = c.server.filesDir() + u"/update/"_s + o.editionCode;
+    const QString manifest = editionDir + u"/Update.inf"_s;
+    QString info;
+    QFile infoFile(editionDir + u"/Info.inf"_s);
+    if (infoFile.open(QIODevice::ReadOnly))
+        info = QString::fromUtf8(infoFile.read(256 * 1024));
     double version = 0;
     QDateTime date = QDateTime(QDate(2026, 12, 12), QTime(0, 0), Qt::LocalTime);
     if (QFileInfo::exists(manifest)) {
@@ -126,7 +131,7 @@ rpc::Value checkUpdate(FunctionContext& c)
         date = QDateTime(date.date(), QTime(date.time().hour(), date.time().minute(), date.time().second()),
                          Qt::LocalTime);
     }
-    return fieldsReply({{u"Version"_s, version}, {u"Credate"_s, date}, {u"Info"_s, QString()}});
+    return fieldsReply({{u"Version"_s, version}, {u"Credate"_s, date}, {u"Info"_s, info}});
 }
 
 // ---- SubmitText -------------------------------------------------------------------------------------------------

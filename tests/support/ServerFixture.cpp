@@ -109,6 +109,7 @@ bool ServerFixture::start()
     o.quiet = m_options.quiet;
     o.loginFailuresBeforeLock = m_options.loginFailuresBeforeLock;
     o.threads = 4;
+    o.keepAliveSeconds = 1; // a stop does not wait long for a client's idle connection
     m_server.reset(); // a restart: the old instance's connections go first
     m_server = std::make_unique<server::PlatformServer>(o);
     if (m_options.registerAreas)

@@ -11,7 +11,6 @@
 #include <QUrl>
 
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <thread>
 
@@ -135,30 +134,17 @@ TEST(AutocompleteProxy, FaultsAndBrokenAnswersBecomeErrors)
 
 // ---- Against the server ---------------------------------------------------------------------------------------------
 
+// The platform server itself answers "/Autocomplete.svc" beside its remote functions.
 class AutocompleteServer : public ::testing::Test {
 protected:
     void SetUp() override
     {
         srv.options().demo = true;
         ASSERT_TRUE(srv.start());
-        server::autocomplete::mount(http, srv.server().store());
-        port = http.bind_to_any_port("127.0.0.1");
-        ASSERT_GT(port, 0);
-        thread = std::thread([this] { http.listen_after_bind(); });
-        ASSERT_TRUE(testsupport::waitFor([this] { return http.is_running(); }));
-        settings = testSettings(u"http://127.0.0.1:%1/Autocomplete.svc"_s.arg(port));
-    }
-    void TearDown() override
-    {
-        http.stop();
-        if (thread.joinable())
-            thread.join();
+        settings = testSettings(u"http://127.0.0.1:%1/Autocomplete.svc"_s.arg(srv.port()));
     }
 
     testsupport::ServerFixture srv;
-    httplib::Server http;
-    std::thread thread;
-    int port = 0;
     autocomplete::Settings settings;
 };
 
