@@ -296,6 +296,15 @@ TEST_F(FunctionsTest, CheckUpdateAnswersTheManifestVersion)
     manifest.write("[Base]\r\nVersion=2016.2\r\n");
     manifest.close();
     EXPECT_EQ(system(u"CheckUpdate"_s, {{u"Code"_s, u"KH"}}, false).value(u"Version").floatValue(), 2016.2);
+    EXPECT_EQ(system(u"CheckUpdate"_s, {{u"Code"_s, u"KH"}}, false).text(u"Info"), QString());
+
+    // The operator's second manifest travels as Info, text as stored.
+    const QByteArray info = "[Base]\r\nVersion=2016.3\r\n; 说明\r\n";
+    QFile infoFile(srv.filesDir() + u"/update/KH/Info.inf"_s);
+    ASSERT_TRUE(infoFile.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    infoFile.write(info);
+    infoFile.close();
+    EXPECT_EQ(system(u"CheckUpdate"_s, {{u"Code"_s, u"KH"}}, false).text(u"Info"), QString::fromUtf8(info));
 
     EXPECT_FALSE(system(u"CheckUpdate"_s, {{u"Code"_s, u"XX"}}, false).boolean(u"Result"));
 }
