@@ -3,6 +3,8 @@
 // ('a','it''s','') and assignments (info3='red',info5='1'). Nothing of this text ever reaches SQL: it is parsed
 // into plain values here, field names are limited to info1 … info30, and the values are bound.
 
+#include "platform/core/DesignValueFields.h"
+
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -11,12 +13,12 @@
 
 namespace server::design {
 
-constexpr int kValueFields = 30;
+constexpr int kValueFields = designvalues::kFieldCount;
 
 // 1 … 30 for "info1" … "info30" in any letter case; 0 for anything else ("info01", "info31", "RecordGUID").
-int valueFieldNumber(QStringView name);
+inline int valueFieldNumber(QStringView name) { return designvalues::fieldNumber(name); }
 // The stored column of a value field number.
-QString valueColumn(int number);
+inline QString valueColumn(int number) { return designvalues::fieldName(number); }
 
 // A list of quoted literals separated by "," without blanks; the quotes doubled inside a literal stand for one.
 // nullopt for anything else (an unquoted word, a missing quote, a blank, a trailing comma). The character 11,

@@ -3,10 +3,10 @@
 
 #include "remote/RpcTransport.h"
 #include "server/PlatformServer.h"
+#include "tests/support/TestCertificate.h"
 
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
+
 
 #include <gtest/gtest.h>
 
@@ -18,17 +18,12 @@ class HttpsServer : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const QString openssl = QStandardPaths::findExecutable(u"openssl"_s);
-        if (openssl.isEmpty())
-            GTEST_SKIP() << "openssl is needed to make a test certificate";
-        cert = dir.filePath(u"server.pem"_s);
-        key = dir.filePath(u"server.key"_s);
-        QProcess p;
-        p.start(openssl, {u"req"_s, u"-x509"_s, u"-newkey"_s, u"rsa:2048"_s, u"-nodes"_s, u"-keyout"_s, key,
-                          u"-out"_s, cert, u"-days"_s, u"2"_s, u"-subj"_s, u"/CN=127.0.0.1"_s, u"-addext"_s,
-                          u"subjectAltName=IP:127.0.0.1,DNS:localhost"_s});
-        ASSERT_TRUE(p.waitForFinished(60000));
-        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        const testsupport::TestCertificate made = testsupport::makeTestCertificate(dir.path());
+        if (made.skipped)
+            GTEST_SKIP() << made.error.toStdString();
+        ASSERT_TRUE(made.error.isEmpty()) << made.error.toStdString();
+        cert = made.cert;
+        key = made.key;
 
         server::ServerOptions o;
         o.dbPath = dir.filePath(u"platform.db"_s);

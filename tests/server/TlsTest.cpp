@@ -4,17 +4,17 @@
 #include "TestArea.h"
 #include "server/Passwords.h"
 #include "server/PlatformServer.h"
+#include "tests/support/TestCertificate.h"
 
 #include <QEventLoop>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QProcess>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslSocket>
-#include <QStandardPaths>
 #include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -53,18 +53,15 @@ HttpsAnswer post(const QUrl& url, const QByteArray& body, const QList<QSslCertif
 
 TEST(ServerTls, HttpsWithAVerifiedCertificate)
 {
-    const QString openssl = QStandardPaths::findExecutable(u"openssl"_s);
-    if (openssl.isEmpty() || !QSslSocket::supportsSsl())
-        GTEST_SKIP() << "no openssl tool or no TLS backend";
+    if (!QSslSocket::supportsSsl())
+        GTEST_SKIP() << "no TLS backend";
     QTemporaryDir dir;
-    const QString cert = dir.filePath(u"cert.pem"_s);
-    const QString key = dir.filePath(u"key.pem"_s);
-    QProcess gen;
-    gen.start(openssl, {u"req"_s, u"-x509"_s, u"-newkey"_s, u"rsa:2048"_s, u"-nodes"_s, u"-keyout"_s, key, u"-out"_s, cert,
-                        u"-days"_s, u"2"_s, u"-subj"_s, u"/CN=127.0.0.1"_s, u"-addext"_s,
-                        u"subjectAltName=IP:127.0.0.1"_s});
-    ASSERT_TRUE(gen.waitForFinished(60000));
-    ASSERT_EQ(gen.exitCode(), 0) << gen.readAllStandardError().toStdString();
+    const testsupport::TestCertificate made = testsupport::makeTestCertificate(dir.path());
+    if (made.skipped)
+        GTEST_SKIP() << made.error.toStdString();
+    ASSERT_TRUE(made.error.isEmpty()) << made.error.toStdString();
+    const QString cert = made.cert;
+    const QString key = made.key;
 
     server::ServerOptions o;
     o.dbPath = dir.filePath(u"tls.db"_s);

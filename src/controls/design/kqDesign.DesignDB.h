@@ -10,6 +10,8 @@
 // The loaders tell a failed load apart from "nothing stored", and the senders answer whether the server took
 // the data: a caller shows its own error and never saves after a failed load.
 
+#include "platform/core/DesignValueFields.h"
+
 #include "platform/core/ParamText.h"
 
 #include <QString>
@@ -38,12 +40,12 @@ enum TDesignAction : int {
     daConfirmState = 18,
 };
 
-constexpr int kDesignValueFields = 30;
+constexpr int kDesignValueFields = designvalues::kFieldCount;
 
 // "info1" … "info30".
-QString valueFieldName(int number);
+inline QString valueFieldName(int number) { return designvalues::fieldName(number); }
 // 1 … 30 for a value field name in any letter case; 0 for anything else.
-int valueFieldNumber(QStringView name);
+inline int valueFieldNumber(QStringView name) { return designvalues::fieldNumber(name); }
 
 // A value as an SQL-style literal: enclosed in single quotes, inner quotes doubled.
 QString QuoteValue(const QString& value);

@@ -404,9 +404,10 @@ RibbonPage* RibbonBar::addTab(const QString& caption)
     return page;
 }
 
-RibbonPage* RibbonBar::addTab(const RibbonTabSpec& spec)
+namespace {
+
+void fillPage(RibbonPage* page, const RibbonTabSpec& spec)
 {
-    RibbonPage* page = addTab(spec.caption);
     for (const RibbonGroupSpec& g : spec.groups) {
         RibbonGroup* group = page->addGroup(g.caption);
         for (const RibbonItem& item : g.items) {
@@ -418,6 +419,14 @@ RibbonPage* RibbonBar::addTab(const RibbonTabSpec& spec)
                 group->addSmallButton(item.action);
         }
     }
+}
+
+}  // namespace
+
+RibbonPage* RibbonBar::addTab(const RibbonTabSpec& spec)
+{
+    RibbonPage* page = addTab(spec.caption);
+    fillPage(page, spec);
     return page;
 }
 
@@ -441,17 +450,7 @@ RibbonContext* RibbonBar::addContext(const QString& caption, const QColor& color
     m_contexts.append(ctx);
     for (const RibbonTabSpec& spec : tabs) {
         auto* page = new RibbonPage(spec.caption, m_stack);
-        for (const RibbonGroupSpec& g : spec.groups) {
-            RibbonGroup* group = page->addGroup(g.caption);
-            for (const RibbonItem& item : g.items) {
-                if (!item.action)
-                    continue;
-                if (item.large)
-                    group->addLargeButton(item.action);
-                else
-                    group->addSmallButton(item.action);
-            }
-        }
+        fillPage(page, spec);
         m_pages.append(page);
         m_stack->addWidget(page);
         ctx->m_pages.append(page);
