@@ -15,6 +15,8 @@
 #include "tests/support/DialogDriver.h"
 #include "tests/support/FakeUiServices.h"
 #include "tests/support/ServerFixture.h"
+#include "tests/support/DemoAccounts.h"
+#include "tests/support/ScopedEnv.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -28,29 +30,10 @@
 
 namespace {
 
-const QString kDemoCorp = QStringLiteral("3100000001");
-const QString kDemoUser = QStringLiteral("lihua");
-const QString kDemoPassword = QStringLiteral("Demo#Lihua1");
-
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const QByteArray& value) : m_name(name), m_old(qgetenv(name)), m_had(qEnvironmentVariableIsSet(name))
-    {
-        qputenv(name, value);
-    }
-    ~ScopedEnv()
-    {
-        if (m_had)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    QByteArray m_old;
-    bool m_had;
-};
+const QString kDemoCorp = testsupport::demo::kCorp;
+const QString kDemoUser = testsupport::demo::kUser;
+const QString kDemoPassword = testsupport::demo::kUserPassword;
+using testsupport::ScopedEnv;
 
 class LoginEndToEnd : public ::testing::Test {
 protected:
