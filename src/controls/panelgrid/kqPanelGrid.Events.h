@@ -1,6 +1,6 @@
 #pragma once
 // Event types of the panel grid: plain callables a form sets on the grid, on a band template or on a
-// control spec. Every band and control copied from a template carries the template's callables.
+// control description. Every band and control copied from a template carries the template's callables.
 
 #include <QPoint>
 #include <QPointer>
