@@ -259,6 +259,19 @@ rpc::Record deleteDesignCtl(CallContext& ctx)
     return okReply();
 }
 
+// Stores a checked batch of value rows, all or nothing, once every line is the caller's.
+rpc::Record storeValueRows(CallContext& ctx, const QList<std::pair<QString, QMap<int, QString>>>& rows,
+                           const QStringList& ids)
+{
+    if (const QString refusal = refuseLines(ctx, ids); !refusal.isEmpty())
+        return failReply(refusal);
+    Transaction tx(ctx.db);
+    for (const auto& [id, values] : rows)
+        upsertValues(ctx, id, values, std::nullopt);
+    tx.commit();
+    return okReply();
+}
+
 rpc::Record insertRecords(CallContext& ctx)
 {
     QString refusal;
@@ -278,13 +291,7 @@ rpc::Record insertRecords(CallContext& ctx)
         rows.append({list->first(), values});
         ids << list->first();
     }
-    if (refusal = refuseLines(ctx, ids); !refusal.isEmpty())
-        return failReply(refusal);
-    Transaction tx(ctx.db);
-    for (const auto& [id, values] : rows)
-        upsertValues(ctx, id, values, std::nullopt);
-    tx.commit();
-    return okReply();
+    return storeValueRows(ctx, rows, ids);
 }
 
 rpc::Record updateRecords(CallContext& ctx)
@@ -307,13 +314,7 @@ rpc::Record updateRecords(CallContext& ctx)
         rows.append({id, *values});
         ids << id;
     }
-    if (refusal = refuseLines(ctx, ids); !refusal.isEmpty())
-        return failReply(refusal);
-    Transaction tx(ctx.db);
-    for (const auto& [id, values] : rows)
-        upsertValues(ctx, id, values, std::nullopt);
-    tx.commit();
-    return okReply();
+    return storeValueRows(ctx, rows, ids);
 }
 
 rpc::Record linkRecords(CallContext& ctx)

@@ -382,9 +382,10 @@ QByteArray gifFromStream(const QByteArray& stream)
     return stream.size() >= 4 ? stream.mid(4) : QByteArray();
 }
 
-void LoadButtonGlyph(QAbstractButton* button, int kind)
+namespace {
+
+void setButtonPixmap(QAbstractButton* button, const QPixmap& pm)
 {
-    const QPixmap pm = buttonGlyph(kind);
     if (!button || pm.isNull())
         return;
     button->setIcon(QIcon(pm));
@@ -392,14 +393,16 @@ void LoadButtonGlyph(QAbstractButton* button, int kind)
     button->update();
 }
 
+}  // namespace
+
+void LoadButtonGlyph(QAbstractButton* button, int kind)
+{
+    setButtonPixmap(button, buttonGlyph(kind));
+}
+
 void LoadPngFromHex(QAbstractButton* button, int index)
 {
-    const QPixmap pm = embeddedPng(index);
-    if (!button || pm.isNull())
-        return;
-    button->setIcon(QIcon(pm));
-    button->setIconSize(pm.size());
-    button->update();
+    setButtonPixmap(button, embeddedPng(index));
 }
 
 void LoadPngFromHex(QLabel* label, int index)
