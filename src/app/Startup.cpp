@@ -88,6 +88,10 @@ int RunClient(const StartupHooks& hooks)
     std::unique_ptr<QMainWindow> mainWindow = hooks.createMain ? hooks.createMain(context)
                                                                : std::make_unique<TFrmMain>(context);
     mainWindow->show();
+    // The window's first activation starts its delayed start-up step; ask for it rather than wait for a click
+    // where no window manager hands the focus over.
+    mainWindow->raise();
+    mainWindow->activateWindow();
     const int code = hooks.runLoop ? hooks.runLoop() : QApplication::exec();
     mainWindow.reset();
     return code;

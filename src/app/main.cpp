@@ -2,9 +2,13 @@
 #include "app/Startup.h"
 
 #include <QApplication>
+#include <QLocale>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // The program speaks Chinese: dates in lists, the ticker and dialogs follow the Chinese (PRC) formats whatever
+    // the system's locale. Amounts never follow a locale (Money).
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     return app::RunClient();
 }
