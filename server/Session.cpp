@@ -24,8 +24,10 @@ std::optional<Session> SessionManager::liveSessionOf(const QString& userGuid)
     const auto now = Clock::now();
     prune(now);
     const Entry* best = nullptr;
+    // A session past its idle time counts as gone even before the next pruning: its key would only earn "E0001".
     for (const auto& e : m_sessions)
-        if (e.session.userGuid == userGuid && !e.displaced && (!best || e.lastUsed > best->lastUsed))
+        if (e.session.userGuid == userGuid && !e.displaced && now - e.lastUsed <= std::chrono::seconds(m_idle)
+            && (!best || e.lastUsed > best->lastUsed))
             best = &e;
     if (!best)
         return std::nullopt;

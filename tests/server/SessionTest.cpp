@@ -1,6 +1,7 @@
 // Logins and sessions: who gets a key, which keys are refused with E0001 or E9999, and what a binding login does.
 
 #include "TestArea.h"
+#include "tests/support/DialogDriver.h"
 #include "tests/support/ServerFixture.h"
 
 #include <QMutex>
@@ -198,6 +199,18 @@ TEST_F(SessionTest, BindingLoginChecksCredentialsAndDisplacesNothing)
     const QString own = srv.login(keepr, true);
     ASSERT_FALSE(own.isEmpty());
     EXPECT_FALSE(listDocs(own).isError());
+}
+
+TEST(SessionLifetime, ASessionPastItsIdleTimeIsNotSharedWithABindingLogin)
+{
+    // Sessions are pruned only now and then; a binding login must not be handed a key that is already dead.
+    server::SessionManager sessions(1);
+    server::Session s;
+    s.userGuid = u"11111111-2222-4333-8444-555555555555"_s;
+    const server::Session opened = sessions.open(s, true);
+    ASSERT_TRUE(sessions.liveSessionOf(s.userGuid));
+    EXPECT_TRUE(testsupport::waitFor([&] { return !sessions.liveSessionOf(s.userGuid); }, 10000));
+    EXPECT_EQ(sessions.check(opened.key, nullptr), server::SessionManager::Check::Unknown);
 }
 
 namespace {
