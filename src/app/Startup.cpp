@@ -92,6 +92,9 @@ int RunClient(const StartupHooks& hooks)
     // where no window manager hands the focus over.
     mainWindow->raise();
     mainWindow->activateWindow();
+    // The same holds for a terminate asked for while the main window was being made: no loop would see the quit.
+    if (TerminateRequested())
+        return ui::exitcode::Normal;
     const int code = hooks.runLoop ? hooks.runLoop() : QApplication::exec();
     mainWindow.reset();
     return code;

@@ -122,6 +122,19 @@ TEST_F(StartupTest, ATerminateAskedForDuringTheLoginIsNotLost)
     EXPECT_EQ(journal.events, QStringList({QStringLiteral("login made"), QStringLiteral("login freed")}));
 }
 
+TEST_F(StartupTest, ATerminateAskedForWhileTheMainWindowIsMadeIsNotLost)
+{
+    app::StartupHooks h = hooks(true);
+    h.createMain = [this](AppContext&) {
+        auto main = std::make_unique<JournalMainWindow>(journal);
+        RequestTerminate(); // E9999 answering a call the window makes while it is being set up
+        return main;
+    };
+    EXPECT_EQ(app::RunClient(h), ui::exitcode::Normal);
+    EXPECT_EQ(journal.events, QStringList({QStringLiteral("login made"), QStringLiteral("login freed"),
+                                           QStringLiteral("main made"), QStringLiteral("main freed")}));
+}
+
 TEST_F(StartupTest, TheLoginFormIsFreedWhenItsDialogThrows)
 {
     fake.dialogHandler = [](QDialog*) -> int { throw std::runtime_error("failed inside the login"); };
