@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QPointer>
 
 Q_DECLARE_LOGGING_CATEGORY(lcRemote)
 
@@ -268,15 +269,19 @@ bool TdmRemoteAccess::UpdateData(const QString& ParamTable, const QString& Param
 {
     QList<::ChangeLog> logs;
     QList<rpc::Value> deltas;
+    // The window stays live while the call waits: the form that owns a table may be closed and deleted meanwhile.
+    QList<QPointer<MemTable>> tables;
     for (MemTable* table : ParamTables) {
         logs.append(table ? table->changeLog() : ::ChangeLog());
         deltas.append(table ? rpc::changeLogToDelta(logs.last()) : rpc::Value());
+        tables.append(table);
     }
     const bool ok = UpdateData(ParamTable, ParamKeyField, deltas, QuickValue);
     if (ok) {
         // Confirms exactly what was sent: edits made while the call waited stay pending for the next save.
-        for (qsizetype i = 0; i < ParamTables.size(); ++i)
-            ParamTables[i]->commitChanges(logs[i]);
+        for (qsizetype i = 0; i < tables.size(); ++i)
+            if (tables[i])
+                tables[i]->commitChanges(logs[i]);
     }
     return ok;
 }

@@ -7,6 +7,7 @@
 #include "platform/core/RpcTable.h"
 
 #include <QFile>
+#include <QPointer>
 #include <QTemporaryDir>
 
 using namespace remotetest;
@@ -376,6 +377,25 @@ TEST_F(UpdateDataFromTables, EditMadeWhileTheCallWaitedStaysPending)
     rpc::Value reply;
     ASSERT_TRUE(remote->UpdateData(u"OIPD"_s, u"DocEntry"_s, QList<MemTable*>{&table}, reply));
     EXPECT_TRUE(table.hasChanges());
+}
+
+TEST_F(UpdateDataFromTables, TableOfAFormClosedWhileTheCallWaitedIsLeftAlone)
+{
+    // The window stays live during the call: the form owning the second table is closed and deleted meanwhile.
+    auto* lines = new MemTable;
+    lines->addField(u"DatarowID"_s, FieldType::Guid, 36);
+    lines->createTable();
+    lines->setChangeRecording(true);
+    lines->appendRecord({u"B0000000-0000-4000-8000-000000000002"_s});
+    QPointer<MemTable> watch(lines);
+    net->onCall = [&](const remote::RpcCall& call) {
+        delete watch.data();
+        return net->defaultAnswer(call);
+    };
+    rpc::Value reply;
+    ASSERT_TRUE(remote->UpdateData(u"OIPD;OIPD3"_s, u"DocEntry;DatarowID"_s, QList<MemTable*>{&table, lines}, reply));
+    EXPECT_TRUE(watch.isNull());
+    EXPECT_FALSE(table.hasChanges());
 }
 
 class Uploads : public RemoteFixture {
