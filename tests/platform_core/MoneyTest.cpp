@@ -57,6 +57,11 @@ const ParseCase kParseCases[] = {
     {"two points refused", QStringLiteral("1.2.3"), std::nullopt},
     {"inner blank refused", QStringLiteral("1 000"), std::nullopt},
     {"out of range refused", QStringLiteral("99999999999999999999"), std::nullopt},
+    {"largest whole amount", QStringLiteral("922337203685477"), 9223372036854770000LL},
+    {"largest amount", QStringLiteral("922337203685477.5807"), 9223372036854775807LL},
+    {"one unit past the largest refused", QStringLiteral("922337203685477.5808"), std::nullopt},
+    {"last whole digit past the limit refused", QStringLiteral("922337203685479"), std::nullopt},
+    {"last whole digit past the limit refused negative", QStringLiteral("-922337203685479"), std::nullopt},
 };
 
 void expectParseTable()

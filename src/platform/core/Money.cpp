@@ -103,6 +103,9 @@ std::optional<Money> Money::parse(QStringView text)
         frac *= 10;
         ++fracDigits;
     }
+    // The digit loop only keeps the whole part below ten times the limit; the last digit may still overflow.
+    if (whole > (kMaxUnits - frac) / Scale)
+        return std::nullopt;
     std::int64_t units = whole * Scale + frac;
     if (roundDigit >= 5) {
         if (units == kMaxUnits)
