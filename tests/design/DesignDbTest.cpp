@@ -256,6 +256,12 @@ TEST_F(DesignDbTest, NoSaveAfterAFailedValueLoad)
     net->sent.clear();
     EXPECT_FALSE(SaveUserValues(*panel));
     EXPECT_TRUE(net->params().isEmpty());
+    // Nor is the blank panel kept for the enquiry's update batch, which would send it over the stored values.
+    MemTable changed;
+    fillValues(changed, {{kLine, {{1, QStringLiteral("stored")}}}});
+    EXPECT_FALSE(StoreRecordValues(changed, *panel));
+    ASSERT_EQ(changed.recordCount(), 1);
+    EXPECT_EQ(changed.value(0, u"info1").toString(), QStringLiteral("stored"));
 
     // A fresh load that works allows saving again.
     rpc::Table values;
@@ -267,6 +273,8 @@ TEST_F(DesignDbTest, NoSaveAfterAFailedValueLoad)
     EXPECT_EQ(controlAt<TkqDesignEdit>(*panel, 0)->text(), QStringLiteral("已存"));
     net->onGetData = {};
     EXPECT_TRUE(SaveUserValues(*panel));
+    EXPECT_TRUE(StoreRecordValues(changed, *panel));
+    EXPECT_EQ(changed.value(0, u"info1").toString(), QStringLiteral("已存"));
 }
 
 TEST_F(DesignDbTest, APanelClosedWhileItsTemplateLoadsIsLeftAlone)
@@ -279,6 +287,17 @@ TEST_F(DesignDbTest, APanelClosedWhileItsTemplateLoadsIsLeftAlone)
     };
     MemTable table;
     EXPECT_EQ(LoadPartTemplate(table, *closing), TTemplateLoad::Failed);
+}
+
+TEST_F(DesignDbTest, ATableGoneWhileItsTemplateLoadsIsLeftAlone)
+{
+    auto* table = new MemTable;
+    net->onGetData = [&](const QString&) {
+        delete table;
+        return ScriptedTransport::withTable(templateTable({{id(1), 8, 2, 100, 20, 1, {}, {}, {}, QStringLiteral("info1")}}));
+    };
+    EXPECT_EQ(LoadPartTemplate(*table, *panel), TTemplateLoad::Failed);
+    EXPECT_EQ(panel->controlCount(), 0);
 }
 
 TEST_F(DesignDbTest, ARecordWithoutIdLoadsNothingAndAsksNothing)

@@ -390,6 +390,34 @@ TEST_F(OrderTree, LiveRefreshAfterTheTableOpensAdjustsTheOrderSum)
     EXPECT_TRUE(grid.bands().isEmpty());
 }
 
+TEST_F(OrderTree, LiveRefreshLeavesBandsWithoutARecordFieldAlone)
+{
+    TkqBandTemplate& m = grid.gFirstBand();
+    LabelSpec& s = m.addLabel(QRect(0, 30, 150, 20));
+    s.sumUsed = true;
+    s.sumSubField = QStringLiteral("Num");
+    m.BSubBand->UpdateOnDataSetChanged = true;
+    m.BSubBand->GuidField.clear();
+    auto fresh = std::make_unique<MemTable>();
+    grid.setMasterDataSource(fresh.get());
+    m.DataSource = fresh.get();
+    fresh->loadFrom(orderFields(), orderRows(2));
+    ASSERT_TRUE(grid.liveRefreshOn());
+    TkqBand* o1 = grid.firstBand();
+    ASSERT_NE(o1, nullptr);
+    TkqDBLable* total = o1->labels().back();
+    ASSERT_EQ(total->text(), QStringLiteral("8.00"));
+
+    // P3 is edited; without a record field no band can be told to be its band.
+    parts->setFiltered(false);
+    ASSERT_TRUE(parts->locate(QStringLiteral("DocEntry"), QStringLiteral("P3")));
+    parts->fieldByName(QStringLiteral("Num")).setAsInteger(9);
+    parts->post();
+    EXPECT_EQ(o1->BSubBand->labels().at(0)->text(), QStringLiteral("前刹车片"));
+    EXPECT_EQ(o1->BSubBand->labels().at(1)->text(), QStringLiteral("2"));
+    EXPECT_EQ(total->text(), QStringLiteral("8.00"));
+}
+
 TEST_F(OrderTree, CloseFromABandsOwnHandlerIsSafe)
 {
     grid.gFirstBand().events.OnClick = [this](QWidget*) {

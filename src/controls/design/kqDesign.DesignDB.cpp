@@ -211,6 +211,7 @@ TTemplateLoad loadTemplate(MemTable& table, TDesginPanel& panel, const QString& 
 {
     table.close();
     const QPointer<TDesginPanel> alive(&panel);
+    const QPointer<MemTable> tableAlive(&table);
     const TDesignLoad r = LoadDesignData(panel.remoteAccess(), table, key, action);
     if (!alive)
         return TTemplateLoad::Failed;
@@ -223,7 +224,9 @@ TTemplateLoad loadTemplate(MemTable& table, TDesginPanel& panel, const QString& 
         panel.FreeAll();
         result = r == TDesignLoad::Failed ? TTemplateLoad::Failed : TTemplateLoad::NoTemplate;
     }
-    table.close();
+    // The table may have gone with its owner while the call waited.
+    if (tableAlive)
+        table.close();
     return result;
 }
 
@@ -273,6 +276,12 @@ bool ShowRecordValues(MemTable& table, TDesginPanel& panel)
 
 bool StoreRecordValues(MemTable& table, TDesginPanel& panel)
 {
+    // After a failed load the panel shows blanks, not the record's values: kept here, they would go out with
+    // the next update batch and overwrite what the server holds.
+    if (panel.valuesState() == TDesginPanel::ValuesState::Failed) {
+        qCWarning(lcDesign) << "values of" << panel.RecordGUID << "were not loaded; not stored";
+        return false;
+    }
     if (table.fieldCount() == 0)
         CreateRecordValuesTable(table);
     else if (!table.active())

@@ -92,7 +92,8 @@ TValuesLoad LoadRecordValues(MemTable& table, TDesginPanel& panel);
 // The values of the row of a value table whose RecordGUID is exactly the panel's; false when there is none.
 bool ShowRecordValues(MemTable& table, TDesginPanel& panel);
 // Writes the panel's values into the value table's row of its RecordGUID (appended when missing): all 30 value
-// fields are emptied first, then the bound controls' values are set. False when the row could not be posted.
+// fields are emptied first, then the bound controls' values are set. False when the row could not be posted,
+// and (storing nothing) when the panel's last value load failed.
 bool StoreRecordValues(MemTable& table, TDesginPanel& panel);
 
 // ---- senders (true when the server took the data) ------------------------------------------------------------

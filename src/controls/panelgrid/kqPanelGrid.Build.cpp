@@ -480,7 +480,9 @@ void TkqPanelGrid::onSubFieldChanged(SubLink* link, int row, int column)
         return;
     MemTable* table = link->table;
     for (TkqBand* b : std::as_const(m_chain)) {
-        if (b->DataSource() != table || !b->UpdateOnDataSetChanged)
+        // A band that names no record field cannot tell its record apart: refreshing it would show another
+        // row's values and move its order's sums by them.
+        if (b->DataSource() != table || !b->UpdateOnDataSetChanged || b->GuidField.isEmpty())
             continue;
         if (b->DataRecordGuid == table->fieldByName(b->GuidField).asString()) {
             b->ItemUpdate();
