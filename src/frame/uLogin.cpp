@@ -295,6 +295,8 @@ void TFrmLogin::btnLoginClick()
     const QString corp = edtCorpAccount->text();
     const QString user = edtUserAccount->text();
     const QString password = edtPassword->text();
+    // Read once: the fields stay editable while the call waits, and what was sent is what the steps use.
+    const bool savePassword = chkSavePw->isChecked();
     if (!login::isLoginInputAcceptable(corp, user, password, m_specialCorpAccount)) {
         ui::services().showInfoBox(login::kIncompleteInputText, this);
         return;
@@ -312,7 +314,7 @@ void TFrmLogin::btnLoginClick()
     if (!self)
         return;
     if (accepted)
-        loadSessionData();
+        loadSessionData(corp, user, password, savePassword);
     if (!self)
         return;
     m_loggingIn = false;
@@ -321,15 +323,12 @@ void TFrmLogin::btnLoginClick()
         accept();
 }
 
-void TFrmLogin::loadSessionData()
+void TFrmLogin::loadSessionData(const QString& corp, const QString& user, const QString& password,
+                                bool savePassword)
 {
     AppContext& ctx = m_context;
     TdmRemoteAccess* remote = ctx.remoteAccess;
     TdmApplicationDatabase* db = ctx.applicationDatabase;
-    const QString corp = edtCorpAccount->text();
-    const QString user = edtUserAccount->text();
-    const QString password = edtPassword->text();
-    const bool savePassword = chkSavePw->isChecked();
 
     // Each step that fails has shown its own message; the next one follows all the same.
     ProgressWindow progress(this, QStringLiteral("初始化系统数据："));
@@ -359,6 +358,9 @@ void TFrmLogin::loadSessionData()
 
 void TFrmLogin::lblRegisterClick()
 {
+    // Not while the login call waits: its answer decides what follows (the registration comes before a login).
+    if (m_loggingIn)
+        return;
     // Hidden without ending the modal run that shows the form (QDialog's own hide would end it).
     QWidget::setVisible(false);
     QPointer<TFrmLogin> self(this);
@@ -375,4 +377,14 @@ void TFrmLogin::lblForgetPwClick()
 void TFrmLogin::lblExitClick()
 {
     reject();
+}
+
+void TFrmLogin::reject()
+{
+    // While the login call waits the form stays: the answer decides whether the program goes on to the main
+    // window. A click on "退出系统" or a close of the window in that time would otherwise be overruled by the
+    // login that was already under way.
+    if (m_loggingIn)
+        return;
+    QDialog::reject();
 }

@@ -103,6 +103,8 @@ public:
     void lblRegisterClick();
     void lblForgetPwClick();
     void lblExitClick();
+    // Ends the form without a login; ignored while the login call waits.
+    void reject() override;
 
     static QString forgetPasswordText();
 
@@ -122,7 +124,8 @@ private:
 
     void setUserFieldsEnabled(bool enabled);
     void rebuildUserList();
-    void loadSessionData();
+    // The steps after an accepted login, with the entries as they were sent.
+    void loadSessionData(const QString& corp, const QString& user, const QString& password, bool savePassword);
 
     AppContext& m_context;
     EnterAsTab* m_enterAsTab = nullptr;

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QProgressBar>
+#include <QProgressDialog>
 #include <QTextBrowser>
 
 using namespace logintest;
@@ -504,6 +505,45 @@ TEST_F(LoginFixture, RegistrationHidesTheFormWithoutEndingItsModalRun)
     EXPECT_EQ(net->sentOf(QStringLiteral("CheckUpdate")).size(), 2);
 }
 
+TEST_F(LoginFixture, WhileTheLoginWaitsTheFormStaysAndTheStepsUseWhatWasSent)
+{
+    RecordingRegistration registration;
+    setRegistrationEntry(&registration);
+    TFrmLogin& f = showForm();
+    QSignalSpy accepted(&f, &QDialog::accepted);
+    QSignalSpy rejected(&f, &QDialog::rejected);
+    typeCorp(kCorp);
+    f.edtUserAccount->setText(QStringLiteral("li"));
+    f.edtPassword->setText(QStringLiteral("pw-li"));
+    f.chkSavePw->setChecked(true);
+    net->onCall = [&](const remote::RpcCall& call) {
+        if (call.method == u"Login") {
+            // The user goes on acting while the answer is on its way.
+            QTest::mouseClick(f.lblExit, Qt::LeftButton);
+            QTest::mouseClick(f.lblRegister, Qt::LeftButton);
+            f.close();
+            f.edtCorpAccount->setFocus();
+            QTest::keyClick(f.edtCorpAccount, Qt::Key_Left);  // reloads the list: clears the fields, unticks the box
+            f.edtUserAccount->setText(QStringLiteral("other"));
+            f.edtPassword->setText(QStringLiteral("other-pw"));
+        }
+        return net->defaultAnswer(call);
+    };
+    QTest::mouseClick(f.btnLogin, Qt::LeftButton);
+    setRegistrationEntry(nullptr);
+
+    EXPECT_EQ(rejected.count(), 0) << "the login under way decides, not a click made meanwhile";
+    EXPECT_EQ(accepted.count(), 1);
+    EXPECT_EQ(registration.runs, 0);
+    EXPECT_EQ(net->sentOf(QStringLiteral("CheckUpdate")).size(), 1) << "no second update check during the login";
+    EXPECT_EQ(chat.calls, QStringList{QStringLiteral("ThreadLogin:%1/li").arg(kCorp)});
+    const TLoginAccountList stored = storedLogins(kCorp);
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored[0].UserAccount, QStringLiteral("li"));
+    EXPECT_EQ(stored[0].UserPassword, QStringLiteral("pw-li"));
+    EXPECT_TRUE(stored[0].SavePassword);
+}
+
 TEST_F(LoginFixture, CreationWritesMissingRegionTablesAndRemovesTheOldUpdateScript)
 {
     const QString script = AppPath() + selfupdate::kUpdateScriptName;
@@ -546,6 +586,27 @@ TEST_F(LoginFixture, Screenshots)
     f.tmrCheck->start();
     ASSERT_TRUE(testsupport::waitFor([&] { return f.pcMain->currentWidget() == f.tsLogin; }));
     testsupport::saveScreenshot(&f, QStringLiteral("login_page"));
+}
+
+TEST(LoginProgressWindow, TitleIsTheCaptionAndTheTextAsksToWait)
+{
+    // The program's own services: no fake is installed in this test.
+    ui::UiServices& services = ui::services();
+    services.showProgress(nullptr, QStringLiteral("初始化系统数据："), 100);
+    services.updateProgress(40);
+    QPointer<QProgressDialog> window;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<QProgressDialog*>(w); p && p->isVisible())
+            window = p;
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("初始化系统数据："));
+    EXPECT_EQ(window->labelText(), QStringLiteral("请稍候..."));
+    QProgressBar* bar = window->findChild<QProgressBar*>();
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->text(), QStringLiteral("40%"));
+    testsupport::saveScreenshot(window, QStringLiteral("login_progress_window"));
+    services.hideProgress();
+    EXPECT_TRUE(window.isNull() || !window->isVisible());
 }
 
 TEST(LoginBanner, FivePicturesInTurn)
