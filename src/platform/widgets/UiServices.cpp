@@ -76,8 +76,9 @@ public:
     void showProgress(QWidget* parent, const QString& caption, int maximum) override
     {
         hideProgress();
-        m_progress = new QProgressDialog(caption, QString(), 0, maximum, parent);
-        m_progress->setWindowTitle(QApplication::applicationDisplayName());
+        // The caption is the window's title; the window itself asks the user to wait, the bar shows the percentage.
+        m_progress = new QProgressDialog(QStringLiteral("请稍候..."), QString(), 0, maximum, parent);
+        m_progress->setWindowTitle(caption);
         m_progress->setWindowModality(Qt::ApplicationModal);
         m_progress->setMinimumDuration(0);
         m_progress->setCancelButton(nullptr);

@@ -56,7 +56,8 @@ public:
     // so callers return right after calling it.
     virtual void exitProcess(int code) = 0;
 
-    // The progress window shown during long loads.
+    // The progress window shown during long loads: `caption` as its title, the text "请稍候..." and a bar with
+    // its percentage.
     virtual void showProgress(QWidget* parent, const QString& caption, int maximum) = 0;
     virtual void updateProgress(int value) = 0;
     virtual void hideProgress() = 0;
