@@ -58,6 +58,13 @@ TEST(MemTableStream, DamagedOrForeignStreamsAreRefused)
     badType.replace(QByteArray(reinterpret_cast<const char*>(u"float"), 10),
                     QByteArray(reinterpret_cast<const char*>(u"flaot"), 10));
     ASSERT_NE(badType, good);
+    // A header without fields that claims rows (as many as the count can say).
+    QByteArray rowsWithoutFields("OMTS");
+    {
+        QDataStream out(&rowsWithoutFields, QIODevice::Append);
+        out.setByteOrder(QDataStream::LittleEndian);
+        out << quint16(1) << quint16(0) << quint32(0) << quint32(0xFFFFFFFF);
+    }
     struct Case {
         const char* name;
         QByteArray bytes;
@@ -69,6 +76,7 @@ TEST(MemTableStream, DamagedOrForeignStreamsAreRefused)
         {"unknown type", badType},
         {"cut in the rows", good.left(good.size() - 3)},
         {"cut in the header", good.left(10)},
+        {"rows without fields", rowsWithoutFields},
     };
     for (const Case& c : cases) {
         MemTable target;

@@ -177,8 +177,10 @@ bool load(MemTable& table, const QByteArray& bytes, QString* error)
         return fail(error, QStringLiteral("truncated row count"));
     QList<RowValues> rows;
     // Every cell takes at least one byte, so a count beyond what is left is a damaged stream, not an allocation.
+    // Rows without fields take no bytes at all: a stream that claims some is damaged too (its count could ask
+    // for billions of empty rows).
     const qint64 left = in.device()->bytesAvailable();
-    if (fieldCount > 0 && qint64(rowCount) * qint64(fieldCount) > left)
+    if (fieldCount == 0 ? rowCount > 0 : qint64(rowCount) * qint64(fieldCount) > left)
         return fail(error, QStringLiteral("truncated rows"));
     rows.reserve(int(rowCount));
     for (quint32 r = 0; r < rowCount; ++r) {
