@@ -83,6 +83,15 @@ TEST(DesignCheckBox, StoredTextThatIsNoNumberShowsUnanswered)
     EXPECT_EQ(box.Check(), 0);
 }
 
+TEST(DesignLabel, ShowsAStoredValueAsTyped)
+{
+    TkqDesignLable label;
+    label.resize(200, 20);
+    label.showValue(QStringLiteral("<b>内径</b> < 5mm"));
+    EXPECT_EQ(label.valueText(), QStringLiteral("<b>内径</b> < 5mm"));
+    EXPECT_EQ(label.textFormat(), Qt::PlainText);
+}
+
 TEST(DesignCombo, StyleFollowsTheKind)
 {
     TkqDesignComboBox combo;

@@ -135,6 +135,8 @@ QStringList TkqDesignComboBox::items() const
 
 TkqDesignLable::TkqDesignLable(QWidget* parent) : QLabel(parent)
 {
+    // Captions and stored values are shown as typed, never read as markup.
+    setTextFormat(Qt::PlainText);
     setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setWordWrap(false);
     resize(width(), 20);
