@@ -4,6 +4,7 @@
 #include "server/PlatformServer.h"
 #include "server/ReplyTables.h"
 #include "server/UpdateData.h"
+#include "server/areas/UsersAccess.h"
 
 namespace server {
 
@@ -30,9 +31,10 @@ rpc::Value getData(FunctionContext& c)
         entry = reg.business(name, Registry::AnyAction);
     if (!entry)
         return failReply(u"未知的业务操作："_s + name + u" DataAction="_s + params.value(u"DataAction"));
-    if (!entry->requiredRight.isEmpty() && !c.session->hasRight(entry->requiredRight))
-        return failReply(u"您没有此项操作的权限。"_s);
     CallContext ctx{*c.session, c.db, params, c.args, reg, c.server.options()};
+    // Read from the database, not from the session: a right withdrawn (or a user disabled) meanwhile counts at once.
+    if (!entry->requiredRight.isEmpty() && !users::holdsRightNow(ctx, entry->requiredRight))
+        return failReply(u"您没有此项操作的权限。"_s);
     return entry->handler(ctx);
 }
 

@@ -117,10 +117,13 @@ std::optional<UserFields> readUserFields(CallContext& c)
     f.name = c.params.value(u"Name").trimmed();
     f.showName = c.params.value(u"ShowName").trimmed();
     f.staffId = c.params.value(u"StaffID").trimmed();
-    f.remark = storedText(c.params.value(u"Remark").trimmed());
+    // The limit counts a line break as one character, as the client's remark field does: measured before the
+    // breaks are stored as CR LF.
+    const QString remark = c.params.value(u"Remark").trimmed();
+    f.remark = storedText(remark);
     const QString enabled = c.params.value(u"Enabled");
     if (f.name.isEmpty() || f.name.size() > kNameMax || !isAlphaNumeric(f.name) || f.showName.isEmpty() ||
-        f.showName.size() > kNameMax || f.remark.size() > kRemarkMax || (enabled != u"0" && enabled != u"1"))
+        f.showName.size() > kNameMax || remark.size() > kRemarkMax || (enabled != u"0" && enabled != u"1"))
         return std::nullopt;
     f.enabled = enabled == u"1";
     return f;

@@ -163,9 +163,14 @@ void TFrmRightSet::userFocusChanged()
 
 void TFrmRightSet::loadUserRights(const QString& userId)
 {
+    // The window stays live while the server answers: the previous user's tree must not stand beside the newly
+    // chosen user meanwhile, where it could be edited and saved, and a later choice supersedes this load.
+    const quint64 load = ++m_rightsLoad;
+    clearTree();
+    btnEdit->setEnabled(false);
     QPointer<TFrmRightSet> self(this);
     const bool ok = GetRightF(userId);
-    if (!self)
+    if (!self || load != m_rightsLoad)
         return;
     if (!ok) {
         clearTree();
@@ -185,9 +190,10 @@ bool TFrmRightSet::GetRightF(const QString& LinkerID)
     params.add(QStringLiteral("ResultDataset"), 1);
     rpc::Value reply;
     QPointer<TFrmRightSet> self(this);
+    const quint64 load = m_rightsLoad;
     const bool ok = getData(context(), kRightsBusiness, params, reply);
-    if (!self)
-        return false;
+    if (!self || load != m_rightsLoad)
+        return false;  // another user's load began meanwhile: this answer is of no use
     if (!ok) {
         ui::services().messageDlg(text::queryError, ui::Icon::Information, ui::Ok, this);
         return false;

@@ -77,4 +77,6 @@ private:
     QList<QTreeWidgetItem*> m_items;  // per tree node
     bool m_editing = false;
     bool m_focusHandlerAttached = true;
+    // Counts the rights loads begun; a reply whose load is no longer the latest belongs to a user left behind.
+    quint64 m_rightsLoad = 0;
 };

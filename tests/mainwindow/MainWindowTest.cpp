@@ -375,7 +375,8 @@ TEST_F(MainWindowFixture, TheActiveChildsRibbonShowsAsAYellowContextAndGoesWithI
     registerAll();
     login(QStringLiteral("keepr"));
     makeMain();
-    showSized();
+    // The start-up step first (it opens the dashboard), so its timer cannot fire amid the steps below.
+    showAndStart();
     const QStringList normalTabs = main->ribbon->tabCaptions();
 
     main->OpenFunction(24);

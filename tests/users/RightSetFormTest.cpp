@@ -140,6 +140,46 @@ TEST_F(RightSetTest, AFailedRightsQueryLeavesNoTreeToSaveForTheNextUser)
     EXPECT_TRUE(net->paramsOf(kRightsBusiness, 2).isEmpty());
 }
 
+TEST_F(RightSetTest, AnAnswerForAUserLeftBehindIsDropped)
+{
+    TFrmRightSet f(&context);
+    ASSERT_EQ(f.treeUser(), u"U-2"_s);
+    // While 小王's rights are on their way, the tree of 李华 must not stand beside 小王; and the user goes back to
+    // 李华 before they arrive.
+    bool wentBack = false;
+    QString treeUserWhileWaiting = u"?"_s;
+    int itemsWhileWaiting = -1;
+    bool editableWhileWaiting = true;
+    net->answers[{kRightsBusiness, 1}] = [&](const QString& params) {
+        if (params.contains(u"LinkerID=U-3"_s) && !wentBack) {
+            wentBack = true;
+            treeUserWhileWaiting = f.treeUser();
+            itemsWhileWaiting = f.lstCur->topLevelItemCount();
+            editableWhileWaiting = f.btnEdit->isEnabled();
+            f.grdUser->selectRow(0);
+            return rightsOf(0, 0, 0);
+        }
+        return params.contains(u"LinkerID=U-2"_s) ? rightsOf(1, 0, 1) : rightsOf(0, 0, 0);
+    };
+    f.grdUser->selectRow(1);
+    ASSERT_TRUE(wentBack);
+    EXPECT_TRUE(treeUserWhileWaiting.isEmpty());
+    EXPECT_EQ(itemsWhileWaiting, 0);
+    EXPECT_FALSE(editableWhileWaiting);
+
+    // The late answer for 小王 changes nothing: the tree is 李华's, as the list shows.
+    EXPECT_EQ(f.kUserList->fieldByName(u"DocEntry").asString(), u"U-2"_s);
+    EXPECT_EQ(f.treeUser(), u"U-2"_s);
+    EXPECT_EQ(valueOf(f, u"R-PUR"_s, 1), kChecked);
+    EXPECT_EQ(valueOf(f, u"R-PAY"_s, 1), kChecked);
+    EXPECT_TRUE(ui.messages.isEmpty());
+    f.btnEdit->trigger();
+    f.btnSave->trigger();
+    EXPECT_EQ(net->paramsOf(kRightsBusiness, 2),
+              QStringList{u"DataAction=2\r\nLinkerID=U-2\r\nResultDataset=0\r\nRightID1=R-PAY\r\nRightID2=R-PUR\r\n"
+                          u"Count=2\r\n"_s});
+}
+
 TEST_F(RightSetTest, AFailedSaveKeepsTheEditedTree)
 {
     TFrmRightSet f(&context);

@@ -226,6 +226,7 @@ TEST_F(UsersEndToEnd, AWithdrawnRightIsRefusedByTheServer)
     EXPECT_EQ(srv.count(u"UserRights"_s, u"UserGUID = ? AND RightID = ?"_s, {kLihuaGuid, rightPurchase}), 1)
         << "rights not touched stay";
     EXPECT_TRUE(accepted(lihua, kBusiness, list)) << "granted: lihua's running session may list users at once";
+    EXPECT_TRUE(accepted(lihua, u"GuardedProbe"_s, QString())) << "and reach a business the dispatcher guards";
 
     // Withdrawn again: the running session loses it at once, a new session does not get it.
     ui.clear();
@@ -234,6 +235,7 @@ TEST_F(UsersEndToEnd, AWithdrawnRightIsRefusedByTheServer)
     rightsForm.btnSave->trigger();
     EXPECT_EQ(srv.count(u"UserRights"_s, u"UserGUID = ? AND RightID = ?"_s, {kLihuaGuid, rightUserManage}), 0);
     EXPECT_FALSE(accepted(lihua, kBusiness, list));
+    EXPECT_FALSE(accepted(lihua, u"GuardedProbe"_s, QString())) << "the running session loses the guarded business";
     const QString again = srv.login(account(kCorp1, u"lihua"_s, u"Demo#Lihua1"_s));
     EXPECT_FALSE(accepted(again, kBusiness, list));
     EXPECT_FALSE(accepted(again, u"GuardedProbe"_s, QString()));
@@ -243,6 +245,29 @@ TEST_F(UsersEndToEnd, AWithdrawnRightIsRefusedByTheServer)
                          u"DataAction=2\r\nLinkerID="_s + kLihuaGuid + u"\r\nResultDataset=0\r\nRightID1=NOT-A-RIGHT\r\n"
                          u"RightID2="_s + rightUserManage + u"\r\nCount=2\r\n"_s));
     EXPECT_EQ(srv.count(u"UserRights"_s, u"UserGUID = ?"_s, {kLihuaGuid}), 1);
+}
+
+TEST_F(UsersEndToEnd, ARemarkOfFullLengthWithALineBreakIsStored)
+{
+    clientLogin(kCorp1, u"keepr"_s, u"Demo#Keepr1"_s);
+    TFrmUserInfoManage list(&context);
+    list.refreshList();
+    ASSERT_TRUE(list.kbmtblManage->locate(u"DocEntry", kLihuaGuid));
+    // 500 characters as the remark field counts them, the line break one of them.
+    const QString remark = QString(250, u'甲') + u'\n' + QString(249, u'乙');
+    ui.dialogHandler = [&](QDialog* d) {
+        auto* detail = qobject_cast<TFrmUserDetail*>(d);
+        if (!detail)
+            return 2;
+        detail->mmoRemark->setPlainText(remark);
+        EXPECT_EQ(detail->mmoRemark->toPlainText(), remark);
+        detail->btnSaveClick();
+        return detail->result();
+    };
+    list.actEdit->trigger();
+    EXPECT_EQ(ui.texts(), QStringList{text::saved});
+    EXPECT_EQ(srv.scalar(u"SELECT Remark FROM UserDetails WHERE UserGUID = ?"_s, {kLihuaGuid}).toString(),
+              QString(250, u'甲') + u"\r\n"_s + QString(249, u'乙'));
 }
 
 TEST_F(UsersEndToEnd, OwnPasswordChangeIsVerifiedByTheServerAndNeverLogged)
