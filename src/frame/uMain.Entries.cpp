@@ -270,7 +270,13 @@ QWidget* TFrmMain::createListForm(forms::ListForm kind)
     const auto it = m_forms.listForms.find(kind);
     if (it == m_forms.listForms.end() || !it->second)
         return nullptr;
+    // A list form may load from the server while it is made, and the window stays live meanwhile: a second click
+    // on its entry then must not make a second one.
+    if (m_makingListForms.contains(int(kind)))
+        return nullptr;
+    m_makingListForms.insert(int(kind));
     QWidget* form = it->second(m_context);
+    m_makingListForms.remove(int(kind));
     if (!form)
         return nullptr;
     form->setProperty(kListFormProperty, int(kind));

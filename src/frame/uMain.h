@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QPointer>
+#include <QSet>
 
 #include <memory>
 
@@ -157,6 +158,7 @@ private:
     AppContext& m_context;
     const forms::FormRegistry& m_forms;
     QHash<int, QAction*> m_actions;
+    QSet<int> m_makingListForms;  // list form kinds whose factory runs (they may load from the server)
     std::unique_ptr<forms::IContactsPanel> m_contacts;
     QWidget* m_contactsPage = nullptr;
     std::unique_ptr<ui::RibbonContext> m_merged;  // RibbonMergedObjects: deleting it takes the tabs off

@@ -334,6 +334,29 @@ TEST_F(MainWindowFixture, ReturnManageRightGuardsReturnsAndTheRightsAdministrati
 
 // ---- Single list forms and the merged ribbon ------------------------------------------------------------------------
 
+TEST_F(MainWindowFixture, ASecondClickWhileTheListFormIsMadeOpensNoSecondOne)
+{
+    registerAll();
+    login(QStringLiteral("keepr"));
+    int made = 0;
+    registry.registerListForm(forms::ListForm::RightSet, [this, &made](AppContext& ctx) -> QWidget* {
+        // The form loads its users while it is made; the window stays live and the entry is clicked again.
+        if (++made == 1)
+            entryButton(*main, QStringLiteral("权限管理"))->click();
+        return new FakeListForm(ctx, QStringLiteral("权限管理"), QStringLiteral("权限管理"), false, journal);
+    });
+    makeMain();
+    entryButton(*main, QStringLiteral("权限管理"))->click();
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(main->mdiArea->subWindowList().size(), 1);
+    EXPECT_NE(main->findListForm(forms::ListForm::RightSet), nullptr);
+
+    entryButton(*main, QStringLiteral("权限管理"))->click();  // made once, a later click raises it
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(main->mdiArea->subWindowList().size(), 1);
+}
+
+
 TEST_F(MainWindowFixture, ASecondOpeningRaisesTheFirstAndThePurchaseListReloads)
 {
     registerAll();
