@@ -1,5 +1,6 @@
 #include "frame/uBase.h"
 
+#include "platform/widgets/UiServices.h"
 #include "remote/AppContext.h"
 #include "remote/kqPublic.Remote.Access.h"
 
@@ -131,6 +132,11 @@ TFrmBase::TFrmBase(AppContext* context, QWidget* parent)
     setPalette(pal);
     m_enterAsTab = new EnterAsTab(this);
     setFormStyle(FormStyle::MdiChild);
+}
+
+ui::UiServices& TFrmBase::services() const
+{
+    return m_context ? m_context->services() : ui::services();
 }
 
 TFrmBase::~TFrmBase() = default;

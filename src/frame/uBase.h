@@ -11,6 +11,9 @@
 
 class QKeyEvent;
 struct AppContext;
+namespace ui {
+class UiServices;
+}
 
 // Enter (Return or keypad Enter) in a bound field moves the focus on as Tab would and is not inserted.
 // A plain filter object so forms outside the TFrmBase family (the login form) use the same rule.
@@ -69,6 +72,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
     AppContext* context() const { return m_context; }
+    // The UI services of the context, or the program's when the form has no context.
+    ui::UiServices& services() const;
 
 private:
     AppContext* m_context = nullptr;

@@ -298,7 +298,7 @@ void TFrmLogin::btnLoginClick()
     // Read once: the fields stay editable while the call waits, and what was sent is what the steps use.
     const bool savePassword = chkSavePw->isChecked();
     if (!login::isLoginInputAcceptable(corp, user, password, m_specialCorpAccount)) {
-        ui::services().showInfoBox(login::kIncompleteInputText, this);
+        m_context.services().showInfoBox(login::kIncompleteInputText, this);
         return;
     }
     TdmRemoteAccess* remote = m_context.remoteAccess;
@@ -371,7 +371,7 @@ void TFrmLogin::lblRegisterClick()
 
 void TFrmLogin::lblForgetPwClick()
 {
-    ui::services().showInfoBox(forgetPasswordText(), this);
+    m_context.services().showInfoBox(forgetPasswordText(), this);
 }
 
 void TFrmLogin::lblExitClick()

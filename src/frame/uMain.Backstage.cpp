@@ -258,7 +258,7 @@ void TFrmMain::openSiteStartPage()
         site.setHost(remote::RemoteSettings::kDefaultHost);
     }
     site.setPath(QStringLiteral("/"));
-    ui::services().openUrl(site);
+    m_context.services().openUrl(site);
 }
 
 QString TFrmMain::agreementText()

@@ -27,9 +27,9 @@ QString refusalText(Refusal refusal)
 }
 
 // Runs a modal form and frees it; answers its result.
-int runModal(forms::IModalForm& form)
+int runModal(ui::UiServices& services, forms::IModalForm& form)
 {
-    return ui::services().execDialog(form.dialog());
+    return services.execDialog(form.dialog());
 }
 
 }  // namespace
@@ -48,7 +48,7 @@ bool TFrmMain::checkEntryRight(Entry entry)
         return true;
     if (m_context.applicationDatabase && m_context.applicationDatabase->CheckOperateRights(rule.rightId))
         return true;
-    ui::services().messageDlg(refusalText(rule.refusal), ui::Icon::Warning, ui::Ok, this);
+    m_context.services().messageDlg(refusalText(rule.refusal), ui::Icon::Warning, ui::Ok, this);
     return false;
 }
 
@@ -66,7 +66,7 @@ void TFrmMain::doEntry(Entry entry)
         if (!form)
             return;
         form->prepareAppend();
-        runModal(*form);
+        runModal(m_context.services(), *form);
         return;
     }
     case Entry::AddVehicle:
@@ -91,7 +91,7 @@ void TFrmMain::doEntry(Entry entry)
             if (!cart)
                 return;
             cart->refreshCart();
-            result = runModal(*cart);
+            result = runModal(m_context.services(), *cart);
         }
         if (result == forms::IShopCartForm::kCheckedOut)
             OpenFunction(int(forms::ListForm::Purchase));
@@ -101,7 +101,7 @@ void TFrmMain::doEntry(Entry entry)
     case Entry::AccountBook: {
         auto form = (entry == Entry::Payment ? f.paymentOnline : f.corpAccount)(ctx);
         if (form)
-            runModal(*form);
+            runModal(m_context.services(), *form);
         return;
     }
     case Entry::Vehicles:
@@ -147,7 +147,7 @@ void TFrmMain::doEntry(Entry entry)
             return;
         form->showOnly(entry == Entry::ChangePassword ? forms::IUserManagementForm::Page::Password
                                                       : forms::IUserManagementForm::Page::InputMethod);
-        runModal(*form);
+        runModal(m_context.services(), *form);
         return;
     }
     }
@@ -159,7 +159,7 @@ void TFrmMain::runRefreshList(const forms::Factory<forms::IRefreshListForm>& fac
     if (!form)
         return;
     form->refreshList();
-    runModal(*form);
+    runModal(m_context.services(), *form);
 }
 
 forms::CompanyRegistration TFrmMain::companyRegistration() const
@@ -195,7 +195,7 @@ void TFrmMain::runCompanyRegistration()
         return;
     form->setRegistration(companyRegistration());
     form->GetDetail();
-    runModal(*form);
+    runModal(m_context.services(), *form);
 }
 
 // ---- List forms ---------------------------------------------------------------------------------------------------
@@ -211,7 +211,7 @@ void TFrmMain::OpenFunction(int FunctionID)
         for (const QString& right : *rights)
             held = held || (m_context.applicationDatabase && m_context.applicationDatabase->CheckOperateRights(right));
         if (!held) {
-            ui::services().messageDlg(RightsGate::noRightText(), ui::Icon::Warning, ui::Ok, this);
+            m_context.services().messageDlg(RightsGate::noRightText(), ui::Icon::Warning, ui::Ok, this);
             return;
         }
     }

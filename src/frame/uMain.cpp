@@ -441,10 +441,10 @@ void TFrmMain::tmrDelayStartupTimer()
     if (FBlHisID.isEmpty()) {
         const QString account = m_context.remoteAccess ? m_context.remoteAccess->UserAccount() : QString();
         if (isAdministratorAccount(account)) {
-            if (ui::services().askYesNo(kInvoiceQuestion, kInformationCaption, this) && self)
+            if (m_context.services().askYesNo(kInvoiceQuestion, kInformationCaption, this) && self)
                 runEntry(Entry::CompanyInfo);
         } else {
-            ui::services().messageDlg(kInvoiceAskAdmin, ui::Icon::Information, ui::Ok, this);
+            m_context.services().messageDlg(kInvoiceAskAdmin, ui::Icon::Information, ui::Ok, this);
         }
     }
     if (!self)
@@ -454,7 +454,7 @@ void TFrmMain::tmrDelayStartupTimer()
         TFrmInformation notice;
         notice.DisplayCaption = FHldCaption;
         notice.DisplayText = FHldContent;
-        ui::services().execDialog(&notice);
+        m_context.services().execDialog(&notice);
     }
     if (self)
         tmrNotice->start();
@@ -477,7 +477,7 @@ void TFrmMain::stbPanelNewsClick()
     const int shown = m_ticker.shownIndex();
     if (shown >= 0 && db->kbmtblNews->locate(u"Title", m_ticker.title(shown)))
         dialog.ShowCurr();
-    ui::services().execDialog(&dialog);
+    m_context.services().execDialog(&dialog);
 }
 
 void TFrmMain::ribbonTabChanged(int index)
@@ -567,7 +567,7 @@ void TFrmMain::closeEvent(QCloseEvent* event)
         return;
     }
     QPointer<TFrmMain> self(this);
-    if (!ui::services().askYesNo(kExitQuestion, kInformationCaption, this) || !self) {
+    if (!m_context.services().askYesNo(kExitQuestion, kInformationCaption, this) || !self) {
         event->ignore();
         return;
     }

@@ -82,7 +82,7 @@ void TFrmPasswordReset::btnSaveClick()
     });
 
     if (const Check failure = checkNewPasswords(edtnew->text(), edtconfirm->text())) {
-        ui::services().messageDlg(failure->text, ui::Icon::Information, ui::Ok, this);
+        services().messageDlg(failure->text, ui::Icon::Information, ui::Ok, this);
         if (self)
             (failure->focus == Field::Confirm ? edtconfirm : edtnew)->setFocus();
         return;
@@ -91,10 +91,10 @@ void TFrmPasswordReset::btnSaveClick()
     if (!self)
         return;
     if (!ok) {
-        ui::services().showInfoBox(text::resetFailed, this);
+        services().showInfoBox(text::resetFailed, this);
         return;
     }
-    ui::services().messageDlg(text::resetDone, ui::Icon::Information, ui::Ok, this);
+    services().messageDlg(text::resetDone, ui::Icon::Information, ui::Ok, this);
     if (self)
         done(1);
 }

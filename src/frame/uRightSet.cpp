@@ -130,7 +130,7 @@ bool TFrmRightSet::LoadRightUsers()
     if (!self)
         return false;
     if (!ok) {
-        ui::services().messageDlg(text::queryError, ui::Icon::Information, ui::Ok, this);
+        services().messageDlg(text::queryError, ui::Icon::Information, ui::Ok, this);
         // Nothing may be edited or saved for a user list that did not load.
         if (kUserList->active())
             kUserList->emptyTable();
@@ -195,7 +195,7 @@ bool TFrmRightSet::GetRightF(const QString& LinkerID)
     if (!self || load != m_rightsLoad)
         return false;  // another user's load began meanwhile: this answer is of no use
     if (!ok) {
-        ui::services().messageDlg(text::queryError, ui::Icon::Information, ui::Ok, this);
+        services().messageDlg(text::queryError, ui::Icon::Information, ui::Ok, this);
         return false;
     }
     groups.clear();
@@ -337,7 +337,7 @@ void TFrmRightSet::btnSaveClick()
     grdUser->setFocus();
     QPointer<TFrmRightSet> self(this);
     if (SaveRights() && self)
-        ui::services().messageDlg(text::rightsSaved, ui::Icon::Information, ui::Ok, this);
+        services().messageDlg(text::rightsSaved, ui::Icon::Information, ui::Ok, this);
 }
 
 bool TFrmRightSet::SaveRights()
@@ -350,6 +350,6 @@ bool TFrmRightSet::SaveRights()
     if (!self)
         return false;
     if (!ok)
-        ui::services().messageDlg(text::queryError, ui::Icon::Information, ui::Ok, this);
+        services().messageDlg(text::queryError, ui::Icon::Information, ui::Ok, this);
     return ok;
 }

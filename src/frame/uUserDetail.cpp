@@ -221,7 +221,7 @@ int TFrmUserDetail::CheckUserNameUnique()
     rpc::Value reply;
     const bool isNew = TableAction == taAppend;
     if (!getData(context(), kBusiness, nameCheckParams(DocEntry, edtName->text(), isNew), reply)) {
-        ui::services().messageDlg(text::queryError, ui::Icon::Information, ui::Ok, this);
+        services().messageDlg(text::queryError, ui::Icon::Information, ui::Ok, this);
         return 0;
     }
     return resultTable(reply, 0).rows.isEmpty() ? 2 : 1;
@@ -245,7 +245,7 @@ void TFrmUserDetail::btnSaveClick()
     input.password = edtPassword->text();
     input.confirm = edtPasswordC->text();
     if (const Check failure = checkUserDetail(input)) {
-        ui::services().showInfoBox(failure->text, this);
+        services().showInfoBox(failure->text, this);
         if (!self)
             return;
         if (failure->focus == Field::Staff)
@@ -259,11 +259,11 @@ void TFrmUserDetail::btnSaveClick()
     if (!self)
         return;
     if (unique == 0) {
-        ui::services().showInfoBox(text::saveFailed, this);
+        services().showInfoBox(text::saveFailed, this);
         return;
     }
     if (unique == 1) {
-        ui::services().showInfoBox(text::nameTaken, this);
+        services().showInfoBox(text::nameTaken, this);
         if (self)
             edtName->setFocus();
         return;
@@ -287,12 +287,12 @@ void TFrmUserDetail::btnSaveClick()
     if (!self)
         return;
     if (!ok) {
-        ui::services().showInfoBox(text::saveFailed, this);
+        services().showInfoBox(text::saveFailed, this);
         return;
     }
     if (isNew)
         DocEntry = user.DocEntry;
-    ui::services().showInfoBox(text::saved, this);
+    services().showInfoBox(text::saved, this);
     if (self)
         done(1);
 }

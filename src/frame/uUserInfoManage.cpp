@@ -117,7 +117,7 @@ bool TFrmUserInfoManage::LoadLoginUsers()
     if (!self)
         return false;
     if (!ok) {
-        ui::services().messageDlg(text::queryError, ui::Icon::Information, ui::Ok, this);
+        services().messageDlg(text::queryError, ui::Icon::Information, ui::Ok, this);
         return false;
     }
     const rpc::Table rows = resultTable(reply, 0);
@@ -157,7 +157,7 @@ void TFrmUserInfoManage::btnAddClick()
     auto detail = std::make_unique<TFrmUserDetail>(context());
     detail->setPasswordPanelVisible(true);
     detail->TableAction = taAppend;
-    const int result = ui::services().execDialog(detail.get());
+    const int result = services().execDialog(detail.get());
     detail.reset();
     if (self && result == 1)
         btnRefreshClick();
@@ -182,7 +182,7 @@ void TFrmUserInfoManage::btnEditClick()
     detail->edtCredate->setText(MemTableModel::displayText(t.fieldByName(u"Credate").type(),
                                                            t.fieldByName(u"Credate").value()));
     detail->TableAction = taEdit;
-    const int result = ui::services().execDialog(detail.get());
+    const int result = services().execDialog(detail.get());
     detail.reset();
     if (self && result == 1)
         btnRefreshClick();
@@ -194,7 +194,7 @@ void TFrmUserInfoManage::btnResetClick()
         return;
     auto reset = std::make_unique<TFrmPasswordReset>(context());
     reset->docEntry = kbmtblManage->fieldByName(u"DocEntry").asString();
-    ui::services().execDialog(reset.get());
+    services().execDialog(reset.get());
 }
 
 void TFrmUserInfoManage::pmDeleteClick()
@@ -202,10 +202,10 @@ void TFrmUserInfoManage::pmDeleteClick()
     if (kbmtblManage->recordCount() == 0)
         return;
     if (isAdministratorName(kbmtblManage->fieldByName(u"Name").asString())) {
-        ui::services().messageDlg(text::cannotDeleteAdministrator, ui::Icon::Information, ui::Ok, this);
+        services().messageDlg(text::cannotDeleteAdministrator, ui::Icon::Information, ui::Ok, this);
         return;
     }
-    if (!ui::services().askYesNo(text::confirmDelete, QStringLiteral("信息"), this))
+    if (!services().askYesNo(text::confirmDelete, QStringLiteral("信息"), this))
         return;
     QPointer<TFrmUserInfoManage> self(this);
     pmDelete->setEnabled(false);
@@ -219,7 +219,7 @@ void TFrmUserInfoManage::pmDeleteClick()
     if (!self)
         return;
     if (!ok) {
-        ui::services().showInfoBox(text::deleteFailed, this);
+        services().showInfoBox(text::deleteFailed, this);
         return;
     }
     if (kbmtblManage->locate(u"DocEntry", id))

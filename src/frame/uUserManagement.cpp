@@ -197,7 +197,7 @@ void TFrmUserManagement::showOnly(Page page)
 void TFrmUserManagement::btnSaveImeClick()
 {
     if (cbbime->currentIndex() < 0) {
-        ui::services().messageDlg(text::imeNotChosen, ui::Icon::Information, ui::Ok, this);
+        services().messageDlg(text::imeNotChosen, ui::Icon::Information, ui::Ok, this);
         cbbime->setFocus();
         return;
     }
@@ -208,7 +208,7 @@ void TFrmUserManagement::btnSaveImeClick()
     const bool ok = updateTable(context(), imeParams(name), kBusiness);
     if (!self)
         return;
-    ui::services().messageDlg(ok ? text::imeSaved : text::imeFailed, ui::Icon::Information, ui::Ok, this);
+    services().messageDlg(ok ? text::imeSaved : text::imeFailed, ui::Icon::Information, ui::Ok, this);
 }
 
 void TFrmUserManagement::btnChangePwClick()
@@ -222,7 +222,7 @@ void TFrmUserManagement::btnChangePwClick()
 
     const QString sessionPw = sessionPassword(context());
     if (const Check failure = checkOwnPasswordChange(edtold->text(), sessionPw, edtnew->text(), edtconfirm->text())) {
-        ui::services().showInfoBox(failure->text, this);
+        services().showInfoBox(failure->text, this);
         if (!self)
             return;
         if (failure->focus == Field::OldPassword)
@@ -237,11 +237,11 @@ void TFrmUserManagement::btnChangePwClick()
     if (!self)
         return;
     if (!ok) {
-        ui::services().showInfoBox(text::changeFailed, this);
+        services().showInfoBox(text::changeFailed, this);
         return;
     }
     storeSessionPassword(context(), newPassword);
-    ui::services().showInfoBox(text::changeDone, this);
+    services().showInfoBox(text::changeDone, this);
     if (self)
         done(1);
 }

@@ -1,5 +1,7 @@
 #include "remote/AppContext.h"
 
+#include "platform/widgets/UiServices.h"
+
 namespace {
 AppContext* g_context = nullptr;
 }
@@ -12,4 +14,9 @@ AppContext* appContext()
 void setAppContext(AppContext* context)
 {
     g_context = context;
+}
+
+ui::UiServices& AppContext::services() const
+{
+    return uiServices ? *uiServices : ui::services();
 }

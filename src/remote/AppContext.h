@@ -17,6 +17,9 @@ struct AppContext {
     TdmApplicationDatabase* applicationDatabase = nullptr;
     TdmRemoteAccess* remoteAccess = nullptr;
     IChatFacade* chat = nullptr;  // made after login; null until then and in tests without chat
+
+    // The UI services handed in, or the program's when none were.
+    ui::UiServices& services() const;
 };
 
 // The program's context; null before the start-up routine made it (tests may install their own).

@@ -104,12 +104,12 @@ IChatFacade* TdmRemoteAccess::chat() const
 
 void TdmRemoteAccess::showPlain(const QString& text)
 {
-    ui::services().showMessage(nullptr, ui::Message{text, QString(), ui::Icon::None, ui::Ok, ui::NoButton});
+    m_context.services().showMessage(nullptr, ui::Message{text, QString(), ui::Icon::None, ui::Ok, ui::NoButton});
 }
 
 void TdmRemoteAccess::showForcedOffline()
 {
-    ui::services().showMessage(nullptr,
+    m_context.services().showMessage(nullptr,
                                ui::Message{kForcedOfflineText, kForcedOfflineCaption, ui::Icon::None, ui::Ok, ui::Ok});
 }
 
@@ -301,7 +301,7 @@ void TdmRemoteAccess::reconnectOnMainThread()
         m_reconnectShowing = false;
         emit reconnectFinished();
     });
-    const int result = ui::services().execDialog(dialog);
+    const int result = m_context.services().execDialog(dialog);
     if (m_reconnectShowing) {
         // Ended without its own buttons (the program is ending): let the waiters go all the same.
         if (result != QDialog::Accepted || !UserLogin())

@@ -90,7 +90,7 @@ bool loadBusiness(AppContext& context, const QString& business, const ParamText&
         }
     }
     if (!ok)
-        ui::services().messageDlg(TdmApplicationDatabase::queryErrorText(), ui::Icon::Error);
+        context.services().messageDlg(TdmApplicationDatabase::queryErrorText(), ui::Icon::Error);
     return ok;
 }
 
