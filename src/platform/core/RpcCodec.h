@@ -35,6 +35,13 @@ struct Decoded {
     T* operator->() { return &*value; }
 };
 
+// A decoding that failed with the reason.
+template <typename T>
+Decoded<T> failed(const QString& e)
+{
+    return Decoded<T>{std::nullopt, e};
+}
+
 // The error code every error answer of this server carries; the message is what callers compare.
 inline constexpr int kServerErrorCode = -32000;
 

@@ -1,0 +1,569 @@
+#include "platform/core/RpcCodec.h"
+
+// The strict JSON reader of the wire: a hand-written parser with limits on size, depth and columns, and the
+// checks that turn parsed values into requests and replies.
+
+#include <QLocale>
+#include <QSet>
+#include <QStringDecoder>
+
+#include <cmath>
+#include <limits>
+
+namespace rpc {
+
+// ============================================================================================================
+// Decoding
+// ============================================================================================================
+
+namespace {
+
+class Parser {
+public:
+    Parser(const QByteArray& json, const Limits& limits) : m_p(json.constData()), m_end(json.constData() + json.size()), m_limits(limits) {}
+
+    // Parses exactly one JSON value with nothing but white space after it.
+    std::optional<Value> parseDocument()
+    {
+        skipSpace();
+        std::optional<Value> v = parseValue(0);
+        if (!v)
+            return std::nullopt;
+        skipSpace();
+        if (m_p != m_end)
+            return fail("unexpected text after the value");
+        return v;
+    }
+
+    QString error() const { return m_error; }
+
+private:
+    std::nullopt_t fail(const char* what)
+    {
+        if (m_error.isEmpty())
+            m_error = QString::fromLatin1(what);
+        return std::nullopt;
+    }
+
+    void skipSpace()
+    {
+        while (m_p < m_end && (*m_p == ' ' || *m_p == '\t' || *m_p == '\n' || *m_p == '\r'))
+            ++m_p;
+    }
+
+    bool literal(const char* word)
+    {
+        const char* p = m_p;
+        for (; *word; ++word, ++p)
+            if (p >= m_end || *p != *word)
+                return false;
+        m_p = p;
+        return true;
+    }
+
+    std::optional<Value> parseValue(int depth)
+    {
+        if (m_p >= m_end)
+            return fail("truncated body");
+        switch (*m_p) {
+        case '{':
+            return parseObject(depth + 1);
+        case '[':
+            return parseArray(depth + 1);
+        case '"': {
+            std::optional<QString> s = parseString();
+            if (!s)
+                return std::nullopt;
+            return Value(std::move(*s));
+        }
+        case 't':
+            if (literal("true"))
+                return Value(true);
+            break;
+        case 'f':
+            if (literal("false"))
+                return Value(false);
+            break;
+        case 'n':
+            if (literal("null"))
+                return Value();
+            break;
+        default:
+            if (*m_p == '-' || (*m_p >= '0' && *m_p <= '9'))
+                return parseNumber();
+        }
+        return fail("malformed value");
+    }
+
+    std::optional<Value> parseNumber()
+    {
+        const char* start = m_p;
+        bool isFloat = false;
+        if (m_p < m_end && *m_p == '-')
+            ++m_p;
+        if (m_p >= m_end)
+            return fail("truncated number");
+        if (*m_p == '0') {
+            ++m_p;
+        } else if (*m_p >= '1' && *m_p <= '9') {
+            while (m_p < m_end && *m_p >= '0' && *m_p <= '9')
+                ++m_p;
+        } else {
+            return fail("malformed number");
+        }
+        if (m_p < m_end && *m_p == '.') {
+            isFloat = true;
+            ++m_p;
+            if (m_p >= m_end || !(*m_p >= '0' && *m_p <= '9'))
+                return fail("malformed number");
+            while (m_p < m_end && *m_p >= '0' && *m_p <= '9')
+                ++m_p;
+        }
+        if (m_p < m_end && (*m_p == 'e' || *m_p == 'E')) {
+            isFloat = true;
+            ++m_p;
+            if (m_p < m_end && (*m_p == '+' || *m_p == '-'))
+                ++m_p;
+            if (m_p >= m_end || !(*m_p >= '0' && *m_p <= '9'))
+                return fail("malformed number");
+            while (m_p < m_end && *m_p >= '0' && *m_p <= '9')
+                ++m_p;
+        }
+        if (m_p - start > 400)
+            return fail("number too long");
+        const QByteArray token(start, m_p - start);
+        bool ok = false;
+        if (!isFloat) {
+            const qint64 i = token.toLongLong(&ok);
+            if (!ok)
+                return fail("integer out of range");
+            return Value(i);
+        }
+        const double d = token.toDouble(&ok);
+        if (!ok || !std::isfinite(d))
+            return fail("float out of range");
+        return Value(d);
+    }
+
+    static bool appendUtf16(QString& out, const char* from, const char* to)
+    {
+        if (from == to)
+            return true;
+        QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        out += dec(QByteArrayView(from, to - from));
+        return !dec.hasError();
+    }
+
+    int hex4()
+    {
+        if (m_end - m_p < 4)
+            return -1;
+        int r = 0;
+        for (int i = 0; i < 4; ++i) {
+            const char c = *m_p++;
+            r <<= 4;
+            if (c >= '0' && c <= '9')
+                r |= c - '0';
+            else if (c >= 'a' && c <= 'f')
+                r |= c - 'a' + 10;
+            else if (c >= 'A' && c <= 'F')
+                r |= c - 'A' + 10;
+            else
+                return -1;
+        }
+        return r;
+    }
+
+    std::optional<QString> parseString()
+    {
+        ++m_p; // opening quote
+        QString out;
+        const char* run = m_p;
+        while (true) {
+            if (m_p >= m_end)
+                return fail("truncated text");
+            const unsigned char c = static_cast<unsigned char>(*m_p);
+            if (c == '"') {
+                if (!appendUtf16(out, run, m_p))
+                    return fail("text is not UTF-8");
+                ++m_p;
+                return out;
+            }
+            if (c < 0x20)
+                return fail("control character inside a text");
+            if (c != '\\') {
+                ++m_p;
+                continue;
+            }
+            if (!appendUtf16(out, run, m_p))
+                return fail("text is not UTF-8");
+            ++m_p;
+            if (m_p >= m_end)
+                return fail("truncated text");
+            const char e = *m_p++;
+            switch (e) {
+            case '"':
+                out += u'"';
+                break;
+            case '\\':
+                out += u'\\';
+                break;
+            case '/':
+                out += u'/';
+                break;
+            case 'b':
+                out += u'\b';
+                break;
+            case 'f':
+                out += u'\f';
+                break;
+            case 'n':
+                out += u'\n';
+                break;
+            case 'r':
+                out += u'\r';
+                break;
+            case 't':
+                out += u'\t';
+                break;
+            case 'u': {
+                const int u = hex4();
+                if (u < 0)
+                    return fail("malformed \\u escape");
+                if (u >= 0xD800 && u <= 0xDBFF) {
+                    if (m_end - m_p < 2 || m_p[0] != '\\' || m_p[1] != 'u')
+                        return fail("lone surrogate in text");
+                    m_p += 2;
+                    const int low = hex4();
+                    if (low < 0xDC00 || low > 0xDFFF)
+                        return fail("lone surrogate in text");
+                    out += QChar(char16_t(u));
+                    out += QChar(char16_t(low));
+                } else if (u >= 0xDC00 && u <= 0xDFFF) {
+                    return fail("lone surrogate in text");
+                } else {
+                    out += QChar(char16_t(u));
+                }
+                break;
+            }
+            default:
+                return fail("unknown escape in text");
+            }
+            run = m_p;
+        }
+    }
+
+    std::optional<Value> parseArray(int depth)
+    {
+        if (depth > m_limits.maxDepth)
+            return fail("nesting too deep");
+        ++m_p;
+        Array a;
+        skipSpace();
+        if (m_p < m_end && *m_p == ']') {
+            ++m_p;
+            return Value(std::move(a));
+        }
+        while (true) {
+            skipSpace();
+            std::optional<Value> v = parseValue(depth);
+            if (!v)
+                return std::nullopt;
+            a.append(std::move(*v));
+            skipSpace();
+            if (m_p >= m_end)
+                return fail("truncated array");
+            if (*m_p == ',') {
+                ++m_p;
+                continue;
+            }
+            if (*m_p == ']') {
+                ++m_p;
+                return Value(std::move(a));
+            }
+            return fail("malformed array");
+        }
+    }
+
+    std::optional<Value> parseObject(int depth)
+    {
+        if (depth > m_limits.maxDepth)
+            return fail("nesting too deep");
+        ++m_p;
+        QList<Record::Entry> entries;
+        // Names are unique without regard to case; a set keeps the check linear for objects with many members.
+        QSet<QString> seen;
+        skipSpace();
+        if (m_p < m_end && *m_p == '}') {
+            ++m_p;
+            return Value(Record());
+        }
+        while (true) {
+            skipSpace();
+            if (m_p >= m_end)
+                return fail("truncated object");
+            if (*m_p != '"')
+                return fail("malformed object");
+            std::optional<QString> name = parseString();
+            if (!name)
+                return std::nullopt;
+            skipSpace();
+            if (m_p >= m_end || *m_p != ':')
+                return fail("malformed object");
+            ++m_p;
+            skipSpace();
+            std::optional<Value> v = parseValue(depth);
+            if (!v)
+                return std::nullopt;
+            const QString folded = name->toCaseFolded();
+            if (seen.contains(folded))
+                return fail("duplicate name in object");
+            seen.insert(folded);
+            entries.append({std::move(*name), std::move(*v)});
+            skipSpace();
+            if (m_p >= m_end)
+                return fail("truncated object");
+            if (*m_p == ',') {
+                ++m_p;
+                continue;
+            }
+            if (*m_p == '}') {
+                ++m_p;
+                break;
+            }
+            return fail("malformed object");
+        }
+        return untag(Record::fromUniqueEntries(std::move(entries)));
+    }
+
+    // An object whose only member has a name starting with "$" is a tagged value; "$" names anywhere else are
+    // refused so no record can pass for one.
+    std::optional<Value> untag(Record&& rec)
+    {
+        bool anyTag = false;
+        for (const auto& e : rec.entries())
+            if (e.first.startsWith(u'$'))
+                anyTag = true;
+        if (!anyTag)
+            return Value(std::move(rec));
+        if (rec.size() != 1)
+            return fail("tagged value with extra members");
+        const QString& tag = rec.entries().first().first;
+        const Value& body = rec.entries().first().second;
+        if (tag == u"$dt") {
+            if (!body.isText())
+                return fail("$dt is not a text");
+            std::optional<QDateTime> dt = dateTimeFromWire(body.text());
+            if (!dt)
+                return fail("malformed $dt");
+            return Value(*dt);
+        }
+        if (tag == u"$cur") {
+            if (!body.isText())
+                return fail("$cur is not a text");
+            std::optional<Currency> c = currencyFromWire(body.text());
+            if (!c)
+                return fail("malformed $cur");
+            return Value(*c);
+        }
+        if (tag == u"$bytes") {
+            if (!body.isText())
+                return fail("$bytes is not a text");
+            const QByteArray latin = body.text().toLatin1();
+            if (latin.size() != body.text().size())
+                return fail("malformed $bytes");
+            auto decoded = QByteArray::fromBase64Encoding(latin, QByteArray::AbortOnBase64DecodingErrors);
+            if (!decoded)
+                return fail("malformed $bytes");
+            return Value(std::move(decoded.decoded));
+        }
+        if (tag == u"$table")
+            return parseTable(body);
+        return fail("unknown tag");
+    }
+
+    std::optional<Value> parseTable(const Value& body)
+    {
+        if (!body.isRecord())
+            return fail("$table is not an object");
+        const Record& tr = body.record();
+        const Value* fields = tr.find(u"fields");
+        const Value* rows = tr.find(u"rows");
+        if (tr.size() != 2 || !fields || !rows || !fields->isArray() || !rows->isArray())
+            return fail("$table needs exactly fields and rows");
+        if (fields->array().size() > m_limits.maxTableFields)
+            return fail("table has too many fields");
+        Table t;
+        for (const Value& f : fields->array()) {
+            if (!f.isRecord())
+                return fail("table field is not an object");
+            const Record& fr = f.record();
+            const Value* name = fr.find(u"name");
+            const Value* type = fr.find(u"type");
+            const Value* size = fr.find(u"size");
+            if (!name || !name->isText() || name->text().isEmpty() || !type || !type->isText())
+                return fail("table field needs a name and a type");
+            if (fr.size() != (size ? 3 : 2))
+                return fail("table field has unknown members");
+            std::optional<FieldType> ft = fieldTypeFromName(type->text());
+            if (!ft)
+                return fail("unknown table field type");
+            Field field{name->text(), *ft, 0};
+            if (size) {
+                if (!size->isInteger() || size->integer() < 0 || size->integer() > 1024 * 1024)
+                    return fail("table field size out of range");
+                field.size = int(size->integer());
+            }
+            if (t.fieldIndex(field.name) >= 0)
+                return fail("duplicate table field");
+            t.fields.append(field);
+        }
+        const qsizetype cols = t.fields.size();
+        if (cols > 0 && rows->array().size() > m_limits.maxTableCells / cols)
+            return fail("table too large");
+        t.rows.reserve(rows->array().size());
+        for (const Value& r : rows->array()) {
+            if (!r.isArray() || r.array().size() != cols)
+                return fail("table row does not match its fields");
+            QList<Value> row = r.array();
+            for (qsizetype c = 0; c < cols; ++c)
+                if (!fitCell(t.fields[c].type, row[c]))
+                    return fail("table cell does not match its field type");
+            t.rows.append(std::move(row));
+        }
+        return Value(std::move(t));
+    }
+
+    static bool fitCell(FieldType type, Value& cell)
+    {
+        if (cell.isNull())
+            return true;
+        switch (type) {
+        case FieldType::String:
+        case FieldType::Memo:
+        case FieldType::Guid:
+            return cell.isText();
+        case FieldType::Integer:
+        case FieldType::LargeInt:
+            return cell.isInteger();
+        case FieldType::Float:
+            if (cell.isInteger())
+                cell = Value(double(cell.integer()));
+            return cell.isFloat();
+        case FieldType::Currency:
+            return cell.isCurrency();
+        case FieldType::Boolean:
+            return cell.isBoolean();
+        case FieldType::DateTime:
+            return cell.isDateTime();
+        case FieldType::Blob:
+            return cell.isBytes();
+        }
+        return false;
+    }
+
+    const char* m_p;
+    const char* m_end;
+    const Limits& m_limits;
+    QString m_error;
+};
+
+bool validId(const Value& id)
+{
+    return id.isText() || id.isInteger() || id.isNull();
+}
+
+// The envelope's member names are exact (case-sensitive), unlike the names of the values inside.
+bool hasExactly(const Record& r, std::initializer_list<const char16_t*> allowed)
+{
+    for (const auto& e : r.entries()) {
+        bool known = false;
+        for (const char16_t* a : allowed)
+            if (e.first == QStringView(a))
+                known = true;
+        if (!known)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+Decoded<Value> decodeValueJson(const QByteArray& json, const Limits& limits)
+{
+    if (json.size() > limits.maxJsonBytes)
+        return failed<Value>(QStringLiteral("body too large"));
+    Parser p(json, limits);
+    std::optional<Value> v = p.parseDocument();
+    if (!v)
+        return failed<Value>(p.error());
+    return Decoded<Value>{std::move(v), {}};
+}
+
+Decoded<Request> decodeRequestJson(const QByteArray& json, const Limits& limits)
+{
+    Decoded<Value> doc = decodeValueJson(json, limits);
+    if (!doc)
+        return failed<Request>(doc.error);
+    if (!doc->isRecord())
+        return failed<Request>(QStringLiteral("request is not an object"));
+    const Record& r = doc->record();
+    if (!hasExactly(r, {u"jsonrpc", u"id", u"method", u"params"}))
+        return failed<Request>(QStringLiteral("request has unknown members"));
+    const Value* ver = r.find(u"jsonrpc");
+    const Value* method = r.find(u"method");
+    const Value* params = r.find(u"params");
+    if (!ver || ver->text() != u"2.0")
+        return failed<Request>(QStringLiteral("not a JSON-RPC 2.0 request"));
+    if (!method || !method->isText() || method->text().isEmpty())
+        return failed<Request>(QStringLiteral("request has no method"));
+    if (params && !params->isRecord())
+        return failed<Request>(QStringLiteral("request params are not an object"));
+    Request req;
+    req.id = r.value(u"id");
+    if (!validId(req.id))
+        return failed<Request>(QStringLiteral("request id is neither text nor integer"));
+    req.method = method->text();
+    if (params)
+        req.params = params->record();
+    return Decoded<Request>{std::move(req), {}};
+}
+
+Decoded<Reply> decodeReplyJson(const QByteArray& json, const Limits& limits)
+{
+    Decoded<Value> doc = decodeValueJson(json, limits);
+    if (!doc)
+        return failed<Reply>(doc.error);
+    if (!doc->isRecord())
+        return failed<Reply>(QStringLiteral("reply is not an object"));
+    const Record& r = doc->record();
+    if (!hasExactly(r, {u"jsonrpc", u"id", u"result", u"error"}))
+        return failed<Reply>(QStringLiteral("reply has unknown members"));
+    const Value* ver = r.find(u"jsonrpc");
+    if (!ver || ver->text() != u"2.0")
+        return failed<Reply>(QStringLiteral("not a JSON-RPC 2.0 reply"));
+    const Value* result = r.find(u"result");
+    const Value* error = r.find(u"error");
+    if (bool(result) == bool(error))
+        return failed<Reply>(QStringLiteral("reply needs exactly one of result and error"));
+    Reply rep;
+    rep.id = r.value(u"id");
+    if (!validId(rep.id))
+        return failed<Reply>(QStringLiteral("reply id is neither text nor integer"));
+    if (result) {
+        rep.result = *result;
+    } else {
+        if (!error->isRecord() || !hasExactly(error->record(), {u"code", u"message", u"data"}))
+            return failed<Reply>(QStringLiteral("malformed error answer"));
+        const Value* code = error->record().find(u"code");
+        const Value* message = error->record().find(u"message");
+        if (!code || !code->isInteger() || code->integer() < std::numeric_limits<int>::min()
+            || code->integer() > std::numeric_limits<int>::max() || !message || !message->isText())
+            return failed<Reply>(QStringLiteral("malformed error answer"));
+        rep.errorCode = int(code->integer());
+        rep.error = ErrorText{message->text()};
+    }
+    return Decoded<Reply>{std::move(rep), {}};
+}
+
+} // namespace rpc
