@@ -10,6 +10,7 @@ void registerBusinessFunctions(Registry& r);
 void registerUsersArea(Registry& r);
 void registerRightsArea(Registry& r);
 void registerPartCatalogue(Registry& r);
+void registerPicturesArea(Registry& r);
 
 void registerBuiltins(Registry& r)
 {
@@ -22,6 +23,7 @@ void registerBuiltins(Registry& r)
     registerUsersArea(r);
     registerRightsArea(r);
     registerPartCatalogue(r);
+    registerPicturesArea(r);
 }
 
 } // namespace server
