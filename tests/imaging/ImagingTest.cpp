@@ -1,7 +1,7 @@
 // The picture layer: square canvases, picture files of every offered format, crop selection, annotations with
 // undo and their merge, the faint mark.
 
-#include "Jpeg2000Writer.h"
+#include "tests/support/Jpeg2000Writer.h"
 #include "imaging/AnnotationView.h"
 #include "imaging/CropView.h"
 #include "imaging/FaintMark.h"

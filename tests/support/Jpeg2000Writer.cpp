@@ -1,4 +1,4 @@
-#include "Jpeg2000Writer.h"
+#include "tests/support/Jpeg2000Writer.h"
 
 #include <openjpeg.h>
 
