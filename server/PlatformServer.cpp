@@ -159,7 +159,6 @@ void PlatformServer::setupRoutes()
     auto rpcRoute = [this](const QString& module) {
         return [this, module](const httplib::Request& req, httplib::Response& res,
                               const httplib::ContentReader& reader) {
-            Q_UNUSED(req);
             std::string body;
             bool tooLarge = false;
             // The HTTP layer inflates a deflate body itself; the cap here bounds what it may inflate to.
@@ -200,7 +199,8 @@ void PlatformServer::setupRoutes()
                     breakConnection();
                     return;
                 }
-                reply = fault.failText ? rpc::Reply::failure(request->id, *fault.failText) : handle(module, *request);
+                reply = fault.failText ? rpc::Reply::failure(request->id, *fault.failText)
+                                       : handle(module, *request, QString::fromStdString(req.remote_addr));
                 if (fault.dropAnswer) {
                     breakConnection();
                     return;
@@ -226,10 +226,10 @@ void PlatformServer::setupRoutes()
 }
 
 rpc::Value PlatformServer::runFunction(const FunctionEntry& f, const std::optional<Session>& session,
-                                       const rpc::Record& args)
+                                       const rpc::Record& args, const QString& clientAddress)
 {
     try {
-        FunctionContext ctx{session, m_store->db(), args, *this};
+        FunctionContext ctx{session, m_store->db(), args, *this, clientAddress};
         return f.handler(ctx);
     } catch (const std::exception& e) {
         qWarning().noquote() << QStringLiteral("call failed:") << QString::fromStdString(e.what());
@@ -240,7 +240,7 @@ rpc::Value PlatformServer::runFunction(const FunctionEntry& f, const std::option
     }
 }
 
-rpc::Reply PlatformServer::handle(const QString& module, const rpc::Request& request)
+rpc::Reply PlatformServer::handle(const QString& module, const rpc::Request& request, const QString& clientAddress)
 {
     const FunctionEntry* f = m_registry.function(module, request.method);
     if (!f)
@@ -270,7 +270,7 @@ rpc::Reply PlatformServer::handle(const QString& module, const rpc::Request& req
             return *stored;
         }
     }
-    const rpc::Value result = runFunction(*f, session, request.params);
+    const rpc::Value result = runFunction(*f, session, request.params, clientAddress);
     const rpc::Reply reply = result.isError() ? rpc::Reply::failure(request.id, result.errorText())
                                               : rpc::Reply::success(request.id, result);
     if (replayable) {

@@ -54,12 +54,14 @@ public:
     void seedDemo();
 
     // Handles one decoded call as the HTTP layer does (after the body is read): the session check, the replay
-    // record and the function. Public so that tests can drive the dispatcher without HTTP.
-    rpc::Reply handle(const QString& module, const rpc::Request& request);
+    // record and the function, which is told the caller's address. Public so that tests can drive the dispatcher
+    // without HTTP.
+    rpc::Reply handle(const QString& module, const rpc::Request& request, const QString& clientAddress = {});
 
 private:
     void setupRoutes();
-    rpc::Value runFunction(const FunctionEntry& f, const std::optional<Session>& session, const rpc::Record& args);
+    rpc::Value runFunction(const FunctionEntry& f, const std::optional<Session>& session, const rpc::Record& args,
+                           const QString& clientAddress);
 
     ServerOptions m_options;
     Registry m_registry;

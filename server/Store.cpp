@@ -8,6 +8,8 @@
 #include <QUuid>
 
 #include <atomic>
+#include <cmath>
+#include <limits>
 
 namespace server {
 
@@ -67,7 +69,7 @@ QString sqlColumnType(FieldType type)
     case FieldType::Float:
         return QStringLiteral("REAL");
     case FieldType::Currency:
-        return QStringLiteral("NUMERIC");
+        return QStringLiteral("BIGINT");
     case FieldType::Blob:
         return QStringLiteral("BLOB");
     default:
@@ -175,8 +177,10 @@ QVariant toSqlValue(const rpc::Value& v, FieldType type)
         return v.toBool() ? 1 : 0;
     case FieldType::Float:
         return v.toDouble();
-    case FieldType::Currency:
-        return v.isCurrency() ? v.currency().toDouble() : v.toDouble();
+    case FieldType::Currency: {
+        const std::optional<Money> m = moneyFromValue(v);
+        return m ? moneyToSql(*m) : QVariant(QMetaType::fromType<qlonglong>());
+    }
     case FieldType::DateTime:
         return v.isDateTime() ? rpc::dateTimeToWire(v.dateTime()) : v.toText();
     case FieldType::Blob:
@@ -203,12 +207,8 @@ rpc::Value fromSqlValue(const QVariant& v, FieldType type)
     case FieldType::Float:
         return rpc::Value(v.toDouble());
     case FieldType::Currency: {
-        if (v.typeId() == QMetaType::QString)
-            if (auto m = Money::parse(v.toString()))
-                return rpc::Value(*m);
-        if (auto m = Money::fromDouble(v.toDouble()))
-            return rpc::Value(*m);
-        return rpc::Value();
+        const std::optional<Money> m = moneyFromSql(v);
+        return m ? rpc::Value(*m) : rpc::Value();
     }
     case FieldType::DateTime: {
         const QString s = v.toString();
@@ -228,6 +228,57 @@ rpc::Value fromSqlValue(const QVariant& v, FieldType type)
     return rpc::Value();
 }
 
+std::optional<Money> moneyFromValue(const rpc::Value& v)
+{
+    if (v.isCurrency())
+        return v.currency();
+    if (v.isText())
+        return Money::parse(v.text());
+    if (v.isInteger()) {
+        const qint64 whole = v.toInteger();
+        if (whole > std::numeric_limits<qint64>::max() / Money::Scale
+            || whole < std::numeric_limits<qint64>::min() / Money::Scale)
+            return std::nullopt;
+        return Money::fromInteger(whole);
+    }
+    if (v.isFloat())
+        return Money::fromDouble(v.floatValue());
+    return std::nullopt;
+}
+
+QVariant moneyToSql(Money m)
+{
+    return qlonglong(m.units());
+}
+
+std::optional<Money> moneyFromSql(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return std::nullopt;
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return Money::fromUnits(v.toLongLong());
+    case QMetaType::Double: {
+        // Still ten-thousandths: only a value SQL made a float of (an average) comes here; round it to a unit once.
+        const double units = v.toDouble();
+        if (!std::isfinite(units) || std::fabs(units) >= 9.2e18)
+            return std::nullopt;
+        return Money::fromUnits(std::llround(units));
+    }
+    default: {
+        // A driver that hands integers over as text.
+        bool ok = false;
+        const qlonglong units = v.toString().toLongLong(&ok);
+        if (ok)
+            return Money::fromUnits(units);
+        return std::nullopt;
+    }
+    }
+}
+
 QString nowText()
 {
     return rpc::dateTimeToWire(QDateTime::currentDateTime());
@@ -236,6 +287,12 @@ QString nowText()
 QString newGuid()
 {
     return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+}
+
+QString fixedGuid(const QString& name)
+{
+    static const QUuid space(QStringLiteral("{6F3C2A10-9B7D-4E58-A1C4-2D9E8B7F6A01}"));
+    return QUuid::createUuidV5(space, name).toString(QUuid::WithoutBraces).toUpper();
 }
 
 } // namespace server

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <optional>
 #include <stdexcept>
 
 namespace server {
@@ -61,14 +62,25 @@ private:
     bool m_open = false;
 };
 
-// The SQL storage of a wire value in a column of the given type (dates as their wire text, money as a number,
-// Booleans as 0/1), and the wire value of what SQL gives back.
+// The SQL storage of a wire value in a column of the given type (dates as their wire text, Booleans as 0/1, money
+// as its count of ten-thousandths in a 64-bit integer column, so that no amount is ever rounded on its way in or
+// out and sums in SQL stay integer sums), and the wire value of what SQL gives back.
 QVariant toSqlValue(const rpc::Value& v, FieldType type);
 rpc::Value fromSqlValue(const QVariant& v, FieldType type);
 QString sqlColumnType(FieldType type);
 
+// An amount given on the wire: a currency value, a decimal text ("12.5"), a whole number, or a float rounded to
+// four decimals; nullopt for anything else. The stored form of an amount and back: compute with Money in C++ and
+// bind moneyToSql, never multiply or add amounts as doubles or in SQL expressions over doubles.
+std::optional<Money> moneyFromValue(const rpc::Value& v);
+QVariant moneyToSql(Money m);
+std::optional<Money> moneyFromSql(const QVariant& v);
+
 // The current local time in the stored form of a date-time column.
 QString nowText();
 QString newGuid(); // upper case, no braces
+// The same id for the same name on every run (a name-based UUID, upper case, no braces): demo rows that have no id
+// of their own in the seed take one from what they are ("UserRights/<user>/<right>"), so seeding again finds them.
+QString fixedGuid(const QString& name);
 
 } // namespace server

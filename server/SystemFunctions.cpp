@@ -1,5 +1,6 @@
 // The functions of "/$System": login, version check, text submission, upload and download, VIN decoding, SMS.
 
+#include "server/FileAccess.h"
 #include "server/PlatformServer.h"
 #include "server/Passwords.h"
 #include "server/ReplyTables.h"
@@ -205,8 +206,8 @@ rpc::Value download(FunctionContext& c)
     // Checked before it comes anywhere near a path.
     if (!guid.match(fileId).hasMatch())
         return failReply(u"文件标识不正确。"_s);
-    QSqlQuery q = exec(c.db, u"SELECT FileID FROM Files WHERE FileID = ?"_s, {fileId});
-    if (!q.next())
+    // A file the caller may not see is answered as one that is not there, so ids cannot be probed.
+    if (!maySeeFile(c.db, c.server.registry(), *c.session, fileId))
         return failReply(u"文件不存在。"_s);
     QFile f(c.server.filesDir() + u"/uploads/"_s + fileId);
     if (!f.open(QIODevice::ReadOnly))

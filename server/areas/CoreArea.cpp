@@ -54,8 +54,8 @@ void seedDemo(QSqlDatabase& db, const ServerOptions& o)
     for (const QString& right : {rights::enquiryPrices, rights::purchase, rights::delivery, rights::vehicles})
         exec(db, u"INSERT OR IGNORE INTO UserRights (RowID, CorpGUID, UserGUID, RightID, Enabled) "
                  u"VALUES (?, ?, ?, ?, 1)"_s,
-             {newGuid(), QString::fromUtf16(corps[0].guid),
-              QString::fromUtf16(users[1].guid), right});
+             {fixedGuid(u"UserRights/" + QString::fromUtf16(users[1].guid) + u'/' + right),
+              QString::fromUtf16(corps[0].guid), QString::fromUtf16(users[1].guid), right});
 
     struct Vin {
         const char16_t* vin;

@@ -267,7 +267,8 @@ void seedDemo(QSqlDatabase& db, const ServerOptions&)
         const QString province = districtId(db, QString::fromUtf16(co.province), 1);
         QSqlQuery has = exec(db, u"SELECT COUNT(*) FROM SelfArea WHERE CorpGUID = ?"_s, {guid});
         if (!province.isEmpty() && has.next() && has.value(0).toLongLong() == 0)
-            exec(db, u"INSERT INTO SelfArea (RowID, CorpGUID, AreaID) VALUES (?, ?, ?)"_s, {newGuid(), guid, province});
+            exec(db, u"INSERT INTO SelfArea (RowID, CorpGUID, AreaID) VALUES (?, ?, ?)"_s,
+                 {fixedGuid(u"SelfArea/" + guid), guid, province});
     }
 
     struct Item {
@@ -285,12 +286,15 @@ void seedDemo(QSqlDatabase& db, const ServerOptions&)
         {u"6E1A9C30-5D2B-4F47-8A61-0C3B2E7D9F03", u"春节期间物流安排",
          u"春节期间各地物流时效有所延长，请提前做好备货计划。", 10, u""},
     };
+    // Dates count from the day of seeding, and seeding again moves them there: demo news seeded long ago would
+    // otherwise have run out of its showing period.
     const QDateTime now = QDateTime::currentDateTime();
     for (const Item& n : items) {
         const QDateTime start = now.addDays(-n.daysAgo);
         exec(db,
-             u"INSERT OR IGNORE INTO News (DocEntry, Title, Content, StartDate, CreDate, StartDate2, EndDate2, AutoShowW) "
-             u"VALUES (?, ?, ?, ?, ?, ?, ?, ?)"_s,
+             u"INSERT INTO News (DocEntry, Title, Content, StartDate, CreDate, StartDate2, EndDate2, AutoShowW) "
+             u"VALUES (?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (DocEntry) DO UPDATE SET StartDate = excluded.StartDate, "
+             u"CreDate = excluded.CreDate, StartDate2 = excluded.StartDate2, EndDate2 = excluded.EndDate2"_s,
              {QString::fromUtf16(n.id), QString::fromUtf16(n.title), QString::fromUtf16(n.content),
               rpc::dateTimeToWire(start), rpc::dateTimeToWire(start), rpc::dateTimeToWire(start),
               rpc::dateTimeToWire(now.addDays(30)), QString::fromUtf16(n.autoShow)});

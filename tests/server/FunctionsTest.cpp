@@ -79,7 +79,8 @@ TEST_F(FunctionsTest, GetDataAnswersTablesOfTheCallersCompanyOnly)
 {
     const QString mine = u"A0000000-0000-4000-8000-000000000001"_s;
     const QString theirs = u"A0000000-0000-4000-8000-000000000002"_s;
-    srv.exec(u"INSERT INTO TDOC (DocEntry, CorpGUID, DocNum, Qty, Amount) VALUES (?, ?, 'M1', 2, 12.5)"_s,
+    // 12.5 as it is stored: whole ten-thousandths.
+    srv.exec(u"INSERT INTO TDOC (DocEntry, CorpGUID, DocNum, Qty, Amount) VALUES (?, ?, 'M1', 2, 125000)"_s,
              {mine, me.corpGuid});
     srv.exec(u"INSERT INTO TDOC (DocEntry, CorpGUID, DocNum, Qty) VALUES (?, ?, 'T1', 9)"_s, {theirs, other.corpGuid});
 

@@ -91,7 +91,8 @@ TEST_F(UpdateDataTest, InsertUpdateDeleteAreAppliedToTheCallersRows)
                                                {kDoc2, u"D-2", 3, rpc::Value()}}))}})
                     .boolean(u"Result"));
     EXPECT_EQ(srv.count(u"TDOC"_s, u"CorpGUID = ?"_s, {me.corpGuid}), 2);
-    EXPECT_EQ(srv.scalar(u"SELECT Amount FROM TDOC WHERE DocEntry = ?"_s, {kDoc1}).toDouble(), 1280.5);
+    // Amounts are stored as whole ten-thousandths.
+    EXPECT_EQ(srv.scalar(u"SELECT Amount FROM TDOC WHERE DocEntry = ?"_s, {kDoc1}).toLongLong(), 12805000);
 
     // An update writes only what changed; a delete removes the row.
     srv.exec(u"UPDATE TDOC SET Remark = 'set elsewhere' WHERE DocEntry = ?"_s, {kDoc1});
@@ -213,7 +214,7 @@ TEST_F(UpdateDataTest, ChangeLogOfAMemTableIsApplied)
     mt.deleteRecord();
     ASSERT_TRUE(update({{u"TDOC"_s, u"DocEntry"_s, rpc::changeLogToDelta(mt.changeLog())}}).boolean(u"Result"));
     EXPECT_EQ(srv.count(u"TDOC"_s, u"CorpGUID = ?"_s, {me.corpGuid}), 1);
-    EXPECT_EQ(srv.scalar(u"SELECT Amount FROM TDOC WHERE DocEntry = ?"_s, {kDoc1}).toDouble(), 9.99);
+    EXPECT_EQ(srv.scalar(u"SELECT Amount FROM TDOC WHERE DocEntry = ?"_s, {kDoc1}).toLongLong(), 99900);
 }
 
 // ---- request-id replay ----------------------------------------------------------------------------------------
