@@ -3,11 +3,13 @@
 // number. The gallery lists a document's links (1), the pairs of links (2 and, for the vehicle pictures of an
 // enquiry, 7); the upload registers a pair (4); the owning company changes a pair's remark (3).
 //
-// A pair is seen by its own company and by the companies that have a part in its document (PictureAccess.h);
-// only files the caller's company uploaded can be registered, each at most once.
+// A pair is seen by its own company and by the companies that share its document: the document's file-link kind
+// (server/FileAccess.h) decides, and both files of a registered pair are linked to the document so that they are
+// downloaded by the same companies. Only files the caller's company uploaded can be registered, each only once.
 
 #include "platform/core/FileGroups.h"
 #include "platform/core/Guid.h"
+#include "server/FileAccess.h"
 #include "server/ReplyTables.h"
 #include "server/Registry.h"
 #include "server/Store.h"
@@ -27,7 +29,7 @@ using namespace Qt::StringLiterals;
 
 struct Rules {
     QMutex lock;
-    QHash<QString, DocumentRule> documents;
+    QHash<QString, PartyRule> parties;
     EnquiryOfLine enquiryOfLine;
 };
 
@@ -37,18 +39,15 @@ Rules& rules()
     return r;
 }
 
-DocumentRule ruleFor(const QString& group)
-{
-    QMutexLocker l(&rules().lock);
-    return rules().documents.value(group);
-}
-
 }  // namespace
 
-void setDocumentRule(const QString& fileGroup, DocumentRule rule)
+void setPartyRule(const QString& fileGroup, PartyRule rule)
 {
     QMutexLocker l(&rules().lock);
-    rules().documents.insert(fileGroup, std::move(rule));
+    if (rule)
+        rules().parties.insert(fileGroup, std::move(rule));
+    else
+        rules().parties.remove(fileGroup);
 }
 
 void setEnquiryOfLine(EnquiryOfLine lookup)
@@ -59,34 +58,23 @@ void setEnquiryOfLine(EnquiryOfLine lookup)
 
 namespace {
 
-// The caller's part in a pair's document: its own pictures always, others only through the group's rule.
-std::optional<Party> partyOf(QSqlDatabase& db, const QString& corp, const QString& owner, const QString& docId,
-                             const QString& group)
+Party partyOf(QSqlDatabase& db, const QString& corp, const QString& docId, const QString& group)
 {
-    const DocumentRule rule = ruleFor(group);
-    if (rule)
-        if (const std::optional<Party> p = rule(db, corp, docId))
-            return p;
-    if (corp == owner)
-        return Party::Customer;
-    return std::nullopt;
+    PartyRule rule;
+    {
+        QMutexLocker l(&rules().lock);
+        rule = rules().parties.value(group);
+    }
+    return rule ? rule(db, corp, docId) : Party::Customer;
+}
+
+EnquiryOfLine enquiryLookup()
+{
+    QMutexLocker l(&rules().lock);
+    return rules().enquiryOfLine;
 }
 
 }  // namespace
-
-bool companyMaySeeFile(QSqlDatabase& db, const QString& corpGuid, const QString& fileId)
-{
-    QSqlQuery own = exec(db, u"SELECT 1 FROM Files WHERE FileID = ? AND CorpGUID = ?"_s, {fileId, corpGuid});
-    if (own.next())
-        return true;
-    QSqlQuery q = exec(db,
-                       u"SELECT CorpGUID, DocID, FilGrpID FROM ImagePairs WHERE LargeID = ? OR SmallID = ?"_s,
-                       {fileId, fileId});
-    while (q.next())
-        if (partyOf(db, corpGuid, q.value(0).toString(), q.value(1).toString(), q.value(2).toString()))
-            return true;
-    return false;
-}
 
 }  // namespace pictures
 
@@ -128,9 +116,14 @@ QList<std::pair<QString, QString>> namedDocuments(const CallContext& c)
     return out;
 }
 
-struct PairRow {
-    QString linkNum, owner, docId, group;
-};
+// The caller sees a pair of its own company, or of a document its company shares.
+bool visible(CallContext& c, const QString& owner, const QString& docId, const QString& group)
+{
+    if (owner == c.session.corpGuid)
+        return true;
+    const FileShareCheck* shares = c.registry.fileLinkKind(group);
+    return shares && (*shares)(c.db, docId, c.session.corpGuid);
+}
 
 // The link numbers of a document that the caller may see, in registration order.
 QStringList visibleLinks(CallContext& c, const QString& docId, const QString& group)
@@ -141,7 +134,7 @@ QStringList visibleLinks(CallContext& c, const QString& docId, const QString& gr
                        u"ORDER BY Credate, LinkNum"_s,
                        {bound(docId), bound(group)});
     while (q.next())
-        if (pictures::partyOf(c.db, c.session.corpGuid, q.value(1).toString(), docId, group))
+        if (visible(c, q.value(1).toString(), docId, group))
             out << q.value(0).toString();
     return out;
 }
@@ -167,11 +160,7 @@ rpc::Record listLinks(CallContext& c)
     QStringList vehicleLinks;
     const QString line = c.params.value(u"DocID2").trimmed();
     if (c.params.value(u"FilGrpID").trimmed() == filegroups::fgPurchasePart && !line.isEmpty()) {
-        pictures::EnquiryOfLine lookup;
-        {
-            QMutexLocker l(&pictures::rules().lock);
-            lookup = pictures::rules().enquiryOfLine;
-        }
+        const pictures::EnquiryOfLine lookup = pictures::enquiryLookup();
         const QString enquiry = lookup ? lookup(c.db, line) : QString();
         if (!enquiry.isEmpty())
             vehicleLinks = visibleLinks(c, enquiry, filegroups::fgCarModel);
@@ -216,13 +205,11 @@ rpc::Record listPairs(CallContext& c, bool byGroup)
         const QString owner = q.value(1).toString();
         const QString doc = q.value(2).toString();
         const QString group = q.value(3).toString();
-        if ((byGroup && !groups.contains(group)) || !pictures::partyOf(c.db, c.session.corpGuid, owner, doc, group))
+        if ((byGroup && !groups.contains(group)) || !visible(c, owner, doc, group))
             continue;
         // The owner's part in the document decides the list the picture is shown in.
-        const pictures::DocumentRule rule = pictures::ruleFor(group);
-        const std::optional<Party> ownerParty = rule ? rule(c.db, owner, doc) : std::nullopt;
-        small.rows.append({rpc::Value(q.value(4).toString()), rpc::Value(group),
-                           rpc::Value(qint64(int(ownerParty.value_or(Party::Customer)))),
+        const Party ownerParty = pictures::partyOf(c.db, owner, doc, group);
+        small.rows.append({rpc::Value(q.value(4).toString()), rpc::Value(group), rpc::Value(qint64(int(ownerParty))),
                            rpc::Value(q.value(6).toString()), rpc::Value(link)});
         large.rows.append({rpc::Value(link), rpc::Value(q.value(5).toString()), rpc::Value(q.value(7).toString()),
                            fromSqlValue(q.value(8), FieldType::DateTime), rpc::Value(q.value(6).toString()),
@@ -257,12 +244,17 @@ rpc::Record registerPair(CallContext& c)
         return failReply(kBadInput);
     if (!freeOwnFile(c, large) || !freeOwnFile(c, smallId))
         return failReply(kBadInput);
-    // With a rule for the group the caller must have a part in the document; without one its pictures stay its own.
-    if (const pictures::DocumentRule rule = pictures::ruleFor(group); rule && !rule(c.db, c.session.corpGuid, doc))
-        return failReply(kRefused);
     QSqlQuery taken = exec(c.db, u"SELECT 1 FROM ImagePairs WHERE LinkNum = ?"_s, {link});
     if (taken.next())
         return failReply(kBadInput);
+    Transaction t(c.db);
+    // Where the document's kind is known, the caller must share the document, and both files are served to the
+    // companies that share it; otherwise the pictures stay the caller's own.
+    if (c.registry.fileLinkKind(group)) {
+        for (const QString& file : {large, smallId})
+            if (const QString why = linkFile(c.db, c.registry, c.session, file, group, doc); !why.isEmpty())
+                return failReply(why);
+    }
     QSqlQuery f = exec(c.db, u"SELECT Title, PostContent FROM Files WHERE FileID = ?"_s, {large});
     f.next();
     exec(c.db,
@@ -270,6 +262,7 @@ rpc::Record registerPair(CallContext& c)
          u"Credate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
          {link, c.session.corpGuid, c.session.userGuid, doc, group, large, smallId, bound(f.value(0).toString()),
           bound(storedText(f.value(1).toString())), nowText()});
+    t.commit();
     return okReply();
 }
 

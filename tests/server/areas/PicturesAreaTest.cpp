@@ -3,6 +3,7 @@
 
 #include "platform/core/FileGroups.h"
 #include "platform/core/ParamText.h"
+#include "server/Registry.h"
 #include "server/areas/PictureAccess.h"
 #include "tests/support/ServerFixture.h"
 
@@ -20,6 +21,12 @@ class PicturesAreaTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // Purchase orders are shared by the buyer and the seller named in this test's table.
+        srv.options().registerAreas = [this](server::Registry& r) {
+            r.addFileLinkKind(filegroups::fgPurchaseOrder, [this](QSqlDatabase&, const QString& doc, const QString& corp) {
+                return doc == kDoc && (corp == buyer.corpGuid || corp == sharedWith);
+            });
+        };
         ASSERT_TRUE(srv.start());
         buyer = srv.addAccount(u"3100000011"_s, u"keepr"_s, u"Pw-11"_s);
         seller = srv.addAccount(u"3100000012"_s, u"keepr"_s, u"Pw-12"_s);
@@ -28,7 +35,13 @@ protected:
         ASSERT_FALSE(buyerKey.isEmpty());
         ASSERT_FALSE(sellerKey.isEmpty());
     }
-    void TearDown() override { server::pictures::setDocumentRule(filegroups::fgPurchaseOrder, nullptr); }
+    void TearDown() override { server::pictures::setPartyRule(filegroups::fgPurchaseOrder, nullptr); }
+
+    bool downloads(const QString& key, const QString& fileId)
+    {
+        const rpc::Reply r = srv.call(u"/$System"_s, u"Download"_s, {{u"FileID"_s, fileId}, {u"SessionKey"_s, key}});
+        return !r.isError() && r.result.record().boolean(u"Result");
+    }
 
     QString upload(const QString& key, const QString& title, const QString& content, int size)
     {
@@ -86,6 +99,7 @@ protected:
     ServerFixture srv;
     ServerFixture::Account buyer, seller;
     QString buyerKey, sellerKey;
+    QString sharedWith;  // the seller's company once the test lets it share the document
     const QString link = u"1111AAAA-0000-4000-8000-000000000001"_s;
 };
 
@@ -166,37 +180,32 @@ TEST_F(PicturesAreaTest, OtherCompaniesSeeAndChangeNothingWithoutAPartInTheDocum
     EXPECT_TRUE(getData(buyerKey, remark).boolean(u"Result"));
     EXPECT_EQ(srv.scalar(u"SELECT Remark FROM ImagePairs WHERE LinkNum = ?"_s, {link}).toString(), u"第一行\r\n第二行"_s);
 
-    QSqlDatabase db = srv.db();
-    EXPECT_TRUE(server::pictures::companyMaySeeFile(db, buyer.corpGuid, small));
-    EXPECT_FALSE(server::pictures::companyMaySeeFile(db, seller.corpGuid, small));
+    EXPECT_TRUE(downloads(buyerKey, small));
+    EXPECT_FALSE(downloads(sellerKey, small));
 }
 
-TEST_F(PicturesAreaTest, ACompanyWithAPartInTheDocumentSeesItsPicturesSortedByParty)
+TEST_F(PicturesAreaTest, ACompanySharingTheDocumentSeesAndDownloadsItsPicturesSortedByParty)
 {
-    // The seller supplies the document, the buyer is its customer.
-    const QString buyerCorp = buyer.corpGuid, sellerCorp = seller.corpGuid;
-    server::pictures::setDocumentRule(
-        filegroups::fgPurchaseOrder,
-        [buyerCorp, sellerCorp](QSqlDatabase&, const QString& corp,
-                                const QString& doc) -> std::optional<server::pictures::Party> {
-            if (doc != kDoc)
-                return std::nullopt;
-            if (corp == buyerCorp)
-                return server::pictures::Party::Customer;
-            if (corp == sellerCorp)
-                return server::pictures::Party::Supplier;
-            return std::nullopt;
-        });
+    sharedWith = seller.corpGuid;
+    const QString buyerCorp = buyer.corpGuid;
+    server::pictures::setPartyRule(filegroups::fgPurchaseOrder,
+                                   [buyerCorp](QSqlDatabase&, const QString& corp, const QString&) {
+                                       return corp == buyerCorp ? server::pictures::Party::Customer
+                                                                : server::pictures::Party::Supplier;
+                                   });
     const QString bl = upload(buyerKey, u"买方"_s, QString(), 10), bs = upload(buyerKey, u"买方"_s, QString(), 10);
     const QString sl = upload(sellerKey, u"卖方"_s, QString(), 10), ss = upload(sellerKey, u"卖方"_s, QString(), 10);
     ASSERT_TRUE(getData(buyerKey, pair(bl, bs, link, kDoc)).boolean(u"Result"));
     ASSERT_TRUE(getData(sellerKey, pair(sl, ss, u"1111AAAA-0000-4000-8000-000000000009"_s, kDoc)).boolean(u"Result"));
-    // With a rule, a company without a part cannot attach pictures to the document.
-    const QString third = u"3100000013"_s;
-    auto outsider = srv.addAccount(third, u"keepr"_s, u"Pw-13"_s);
+
+    // A company that does not share the document can attach nothing to it, and sees and downloads nothing.
+    auto outsider = srv.addAccount(u"3100000013"_s, u"keepr"_s, u"Pw-13"_s);
     const QString outsiderKey = srv.login(outsider);
     const QString ol = upload(outsiderKey, u"x"_s, QString(), 10), os = upload(outsiderKey, u"x"_s, QString(), 10);
     EXPECT_FALSE(getData(outsiderKey, pair(ol, os, u"1111AAAA-0000-4000-8000-00000000000A"_s, kDoc)).boolean(u"Result"));
+    EXPECT_EQ(srv.count(u"FileLinks"_s, u"FileID = ?"_s, {ol}), 0) << "nothing half-registered";
+    EXPECT_TRUE(gallery(outsiderKey, kDoc).first.rows.isEmpty());
+    EXPECT_FALSE(downloads(outsiderKey, bs));
 
     for (const QString& key : {buyerKey, sellerKey}) {
         const rpc::Table small = gallery(key, kDoc).first;
@@ -206,8 +215,12 @@ TEST_F(PicturesAreaTest, ACompanyWithAPartInTheDocumentSeesItsPicturesSortedByPa
         EXPECT_EQ(cell(small, 1, u"Name"), u"卖方"_s);
         EXPECT_EQ(cell(small, 1, u"CorpKind"), u"1"_s);
     }
-    QSqlDatabase db = srv.db();
-    EXPECT_TRUE(server::pictures::companyMaySeeFile(db, seller.corpGuid, bs));
-    EXPECT_FALSE(server::pictures::companyMaySeeFile(db, outsider.corpGuid, bs));
-    EXPECT_TRUE(gallery(outsiderKey, kDoc).first.rows.isEmpty());
+    EXPECT_TRUE(downloads(sellerKey, bs));
+    EXPECT_TRUE(downloads(sellerKey, bl));
+    EXPECT_TRUE(downloads(buyerKey, ss));
+
+    // Once the seller no longer shares the document, it sees and downloads none of the buyer's pictures.
+    sharedWith.clear();
+    EXPECT_EQ(gallery(sellerKey, kDoc).first.rows.size(), 1);
+    EXPECT_FALSE(downloads(sellerKey, bs));
 }
