@@ -5,6 +5,7 @@
 // "新增图片" the upload. The caller sets the fields, runs refresh(), shows the form and reads HasAppend.
 
 #include "frame/uBase.h"
+#include "platform/core/ParamText.h"
 
 #include <QDateTime>
 #include <QList>
