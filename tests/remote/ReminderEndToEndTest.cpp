@@ -4,6 +4,7 @@
 #include "remote/IChatFacade.h"
 #include "remote/RemoteError.h"
 #include "remote/kqPublic.Remote.Access.h"
+#include "remote/kqPublic.Remote.Access.h"
 #include "tests/support/ClientFixture.h"
 
 #include <gtest/gtest.h>
