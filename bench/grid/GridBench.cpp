@@ -1,11 +1,16 @@
-// How long a grid takes to build: a page of 10 orders with 10 parts each, and a list of 200 orders.
-// Each iteration closes the grid, frees the old bands and builds again, as a form's reload does.
+// How long a grid takes to build and paint: a page of 10 orders with 10 parts each, and lists of 100-400 orders,
+// against the floor of a QTableView over the same rows built and painted in a window of the same size.
+// Each grid iteration closes the grid, frees the old bands, builds again and paints, as a form's reload does.
 
+#include "bench/support/Ratios.h"
 #include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
 #include "platform/core/MemTable.h"
+#include "platform/core/MemTableModel.h"
 
 #include <QApplication>
-#include <benchmark/benchmark.h>
+#include <QHeaderView>
+#include <QImage>
+#include <QTableView>
 
 #include <cstdlib>
 #include <memory>
@@ -42,9 +47,43 @@ std::unique_ptr<MemTable> parts(int orders, int perOrder)
     return t;
 }
 
+const QSize kWindow(900, 700);
+
+// The rows of both tables in one table, as a plain list would show them.
+std::unique_ptr<MemTable> flat(const MemTable& master, const MemTable* detail)
+{
+    auto t = std::make_unique<MemTable>();
+    FieldDefs defs = master.fieldDefs();
+    if (detail)
+        for (const FieldDef& f : detail->fieldDefs())
+            defs.append({QStringLiteral("Part") + f.name, f.type, f.size});
+    QList<RowValues> rows;
+    const int width = int(defs.size());
+    for (int r = 0; r < master.recordCount(); ++r) {
+        RowValues row = master.rowValues(r);
+        row.resize(width);
+        rows.append(row);
+    }
+    for (int r = 0; detail && r < detail->recordCount(); ++r) {
+        RowValues row(master.fieldDefs().size());
+        row.append(detail->rowValues(r));
+        rows.append(row);
+    }
+    t->loadFrom(defs, rows);
+    return t;
+}
+
+void paint(benchmark::State& state, QWidget& w)
+{
+    QImage image(w.size(), QImage::Format_ARGB32_Premultiplied);
+    w.render(&image);
+    if (image.isNull())
+        state.SkipWithError("nothing painted");
+}
+
 void setUp(TkqPanelGrid& grid, MemTable* master, MemTable* detail)
 {
-    grid.resize(900, 100);
+    grid.resize(kWindow);
     grid.setMasterDataSource(master);
     TkqBandTemplate& m = grid.gFirstBand();
     m.DataSource = master;
@@ -85,8 +124,9 @@ void rebuild(benchmark::State& state, TkqPanelGrid& grid)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (!grid.open())
             state.SkipWithError("build failed");
-        // What the event loop does before the user can reload again: polish and lay out the new bands.
+        // What the event loop does before the user sees the page: polish and lay out the new bands, paint.
         QCoreApplication::sendPostedEvents();
+        paint(state, grid);
     }
     state.counters["bands"] = double(grid.bands().size());
 }
@@ -97,15 +137,48 @@ void BM_TenOrdersWithTenParts(benchmark::State& state)
     auto p = parts(10, 10);
     TkqPanelGrid grid;
     setUp(grid, o.get(), p.get());
+    grid.show();
     rebuild(state, grid);
 }
 BENCHMARK(BM_TenOrdersWithTenParts)->Unit(benchmark::kMillisecond);
+
+// The floor: a table view over the same rows, made, shown and painted.
+void tableView(benchmark::State& state, MemTable& rows)
+{
+    for (auto _ : state) {
+        QTableView view;
+        MemTableModel model(&rows);
+        view.setModel(&model);
+        view.resize(kWindow);
+        view.show();
+        QCoreApplication::sendPostedEvents();
+        paint(state, view);
+    }
+}
+
+void BM_TableViewTenOrdersWithTenParts(benchmark::State& state)
+{
+    auto o = orders(10);
+    auto p = parts(10, 10);
+    auto rows = flat(*o, p.get());
+    tableView(state, *rows);
+}
+BENCHMARK(BM_TableViewTenOrdersWithTenParts)->Unit(benchmark::kMillisecond);
+
+void BM_TableViewOrders(benchmark::State& state)
+{
+    auto o = orders(int(state.range(0)));
+    auto rows = flat(*o, nullptr);
+    tableView(state, *rows);
+}
+BENCHMARK(BM_TableViewOrders)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond);
 
 void BM_Orders(benchmark::State& state)
 {
     auto o = orders(int(state.range(0)));
     TkqPanelGrid grid;
     setUp(grid, o.get(), nullptr);
+    grid.show();
     rebuild(state, grid);
 }
 BENCHMARK(BM_Orders)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond);
@@ -117,8 +190,10 @@ int main(int argc, char** argv)
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithRatios(argc, argv,
+                                {{"panel grid 10 orders x 10 parts / QTableView of 110 rows", "BM_TenOrdersWithTenParts",
+                                  "BM_TableViewTenOrdersWithTenParts", 2.5},
+                                 {"panel grid 100 orders / QTableView", "BM_Orders/100", "BM_TableViewOrders/100", 0},
+                                 {"panel grid 200 orders / QTableView", "BM_Orders/200", "BM_TableViewOrders/200", 4.0},
+                                 {"panel grid 400 orders / QTableView", "BM_Orders/400", "BM_TableViewOrders/400", 0}});
 }
