@@ -50,8 +50,8 @@ Figures load(int port, const QByteArray& body, int clients, double seconds)
 {
     std::atomic<bool> go{false};
     std::atomic<int> ready{0};
-    std::vector<std::vector<double>> latencies(size_t(clients));
-    std::vector<long> errors(size_t(clients), 0);
+    std::vector<std::vector<double>> latencies(static_cast<size_t>(clients));
+    std::vector<long> errors(static_cast<size_t>(clients), 0L);
     std::vector<std::thread> threads;
     Clock::time_point end;
     for (int i = 0; i < clients; ++i) {
