@@ -3,7 +3,9 @@
 // Each grid iteration closes the grid, frees the old bands, builds again and paints, as a form's reload does.
 
 #include "bench/support/Ratios.h"
+#include "platform/core/LocalZone.h"
 #include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
+#include "controls/panelgrid/kqPanelGrid.ScrollBox.h"
 #include "platform/core/MemTable.h"
 #include "platform/core/MemTableModel.h"
 
@@ -83,7 +85,6 @@ void paint(benchmark::State& state, QWidget& w)
 
 void setUp(TkqPanelGrid& grid, MemTable* master, MemTable* detail)
 {
-    grid.resize(kWindow);
     grid.setMasterDataSource(master);
     TkqBandTemplate& m = grid.gFirstBand();
     m.DataSource = master;
@@ -117,16 +118,19 @@ void setUp(TkqPanelGrid& grid, MemTable* master, MemTable* detail)
     p.addLine(292);
 }
 
-void rebuild(benchmark::State& state, TkqPanelGrid& grid)
+// The grid as forms show it: in a scroll box of the window's size, which shows the first bands.
+void rebuild(benchmark::State& state, TkqScrollBox& box)
 {
+    TkqPanelGrid& grid = *box.PanelGrid();
     for (auto _ : state) {
         grid.close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (!grid.open())
             state.SkipWithError("build failed");
         // What the event loop does before the user sees the page: polish and lay out the new bands, paint.
+        box.relayout();
         QCoreApplication::sendPostedEvents();
-        paint(state, grid);
+        paint(state, box);
     }
     state.counters["bands"] = double(grid.bands().size());
 }
@@ -135,10 +139,11 @@ void BM_TenOrdersWithTenParts(benchmark::State& state)
 {
     auto o = orders(10);
     auto p = parts(10, 10);
-    TkqPanelGrid grid;
-    setUp(grid, o.get(), p.get());
-    grid.show();
-    rebuild(state, grid);
+    TkqScrollBox box;
+    box.resize(kWindow);
+    setUp(*box.ItemsAppen(), o.get(), p.get());
+    box.show();
+    rebuild(state, box);
 }
 BENCHMARK(BM_TenOrdersWithTenParts)->Unit(benchmark::kMillisecond);
 
@@ -176,10 +181,11 @@ BENCHMARK(BM_TableViewOrders)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMi
 void BM_Orders(benchmark::State& state)
 {
     auto o = orders(int(state.range(0)));
-    TkqPanelGrid grid;
-    setUp(grid, o.get(), nullptr);
-    grid.show();
-    rebuild(state, grid);
+    TkqScrollBox box;
+    box.resize(kWindow);
+    setUp(*box.ItemsAppen(), o.get(), nullptr);
+    box.show();
+    rebuild(state, box);
 }
 BENCHMARK(BM_Orders)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond);
 
@@ -187,6 +193,7 @@ BENCHMARK(BM_Orders)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond
 
 int main(int argc, char** argv)
 {
+    platform::keepLocalZoneLoaded(); // as the programs do
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);

@@ -40,7 +40,7 @@ BENCHMARK(BM_ClientToLoginWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_BareDialog(benchmark::State& state)
 {
-    run(state, QStringLiteral(ORVANE_BINARY_DIR "/bench_bare_dialog"), false);
+    run(state, QStringLiteral(ORVANE_BENCH_DIR "/bench_bare_dialog"), false);
 }
 BENCHMARK(BM_BareDialog)->Unit(benchmark::kMillisecond)->UseRealTime();
 

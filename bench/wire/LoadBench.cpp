@@ -8,6 +8,7 @@
 // PostgreSQL connection when the server runs on one.
 
 #include "bench/support/FloorServer.h"
+#include "platform/core/LocalZone.h"
 #include "platform/core/RpcCodec.h"
 #include "server/PlatformServer.h"
 
@@ -59,6 +60,7 @@ Figures load(int port, const QByteArray& body, int clients, double seconds)
             httplib::Client c("127.0.0.1", port);
             c.set_keep_alive(true);
             c.set_tcp_nodelay(true);
+            c.set_decompress(false);
             c.set_connection_timeout(10);
             c.set_read_timeout(10);
             const httplib::Headers h{{"Content-Encoding", rpc::kContentEncoding},
@@ -67,7 +69,7 @@ Figures load(int port, const QByteArray& body, int clients, double seconds)
             lat.reserve(100000);
             ++ready;
             while (!go)
-                std::this_thread::yield();
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
             while (Clock::now() < end) {
                 const auto t0 = Clock::now();
                 auto res = c.Post("/$System", h, body.constData(), size_t(body.size()), rpc::kContentType);
@@ -80,7 +82,7 @@ Figures load(int port, const QByteArray& body, int clients, double seconds)
         });
     }
     while (ready < clients)
-        std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     const auto start = Clock::now();
     end = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     go = true;
@@ -115,6 +117,7 @@ void print(const char* what, const Figures& f)
 
 int main(int argc, char** argv)
 {
+    platform::keepLocalZoneLoaded(); // as the programs do
     QCoreApplication app(argc, argv);
     int clients = 200;
     double seconds = 3;
@@ -160,6 +163,7 @@ int main(int argc, char** argv)
         rpc::Request{rpc::Value(QUuid::createUuid().toString(QUuid::WithoutBraces)), u"CheckUpdate"_s,
                      rpc::Record{{u"Code"_s, o.editionCode}}});
     httplib::Client probe("127.0.0.1", srv.port());
+    probe.set_decompress(false); // the floor sends the reply bytes as they came
     auto first = probe.Post("/$System", {{"Content-Encoding", rpc::kContentEncoding}}, body.constData(),
                             size_t(body.size()), rpc::kContentType);
     if (!first || first->status != 200) {

@@ -7,6 +7,7 @@
 
 #include "bench/support/FloorServer.h"
 #include "bench/support/Ratios.h"
+#include "platform/core/LocalZone.h"
 #include "platform/core/RpcCodec.h"
 #include "remote/RpcTransport.h"
 #include "server/Rights.h"
@@ -77,6 +78,7 @@ bool prepare()
     g->listRequest = rpc::encodeRequestBody(rpc::Request{rpc::Value(remote::newRequestId()), u"GetData"_s, listParams()});
     g->checkRequest = rpc::encodeRequestBody(rpc::Request{rpc::Value(remote::newRequestId()), u"CheckUpdate"_s, checkParams()});
     httplib::Client c("127.0.0.1", g->server.port());
+    c.set_decompress(false); // the floors send the reply bytes as they came
     g->listReply = rawPost(c, "/$Business", g->listRequest);
     g->checkReply = rawPost(c, "/$System", g->checkRequest);
     const auto list = rpc::decodeReplyBody(QByteArray::fromStdString(g->listReply));
@@ -121,6 +123,7 @@ void floorPost(benchmark::State& state, const bench::FloorServer& floor, const c
     httplib::Client c("127.0.0.1", floor.port());
     c.set_keep_alive(true);
     c.set_tcp_nodelay(true);
+    c.set_decompress(false);
     for (auto _ : state)
         if (rawPost(c, path, body).empty()) {
             state.SkipWithError("floor post failed");
@@ -150,6 +153,7 @@ BENCHMARK(BM_FloorCheckUpdate)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
+    platform::keepLocalZoneLoaded(); // as the programs do
     QCoreApplication app(argc, argv);
     if (!prepare()) {
         std::fprintf(stderr, "bench_roundtrip: the server could not be prepared\n");
