@@ -155,6 +155,6 @@ int main(int argc, char** argv)
     platform::keepLocalZoneLoaded(); // as the programs do
     QCoreApplication app(argc, argv);
     return bench::runWithRatios(argc, argv,
-                                {{"decode 1,000-row reply / inflate + QJsonDocument", "BM_WireDecode", "BM_FloorDecode", 2.0},
-                                 {"encode 1,000-row reply / QJsonDocument + deflate", "BM_WireEncode", "BM_FloorEncode", 1.3}});
+                                {{"decode 1,000-row reply / inflate + QJsonDocument", "BM_WireDecode", "BM_FloorDecode", 2.0, true},
+                                 {"encode 1,000-row reply / QJsonDocument + deflate", "BM_WireEncode", "BM_FloorEncode", 1.3, true}});
 }

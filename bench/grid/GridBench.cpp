@@ -199,8 +199,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     return bench::runWithRatios(argc, argv,
                                 {{"panel grid 10 orders x 10 parts / QTableView of 110 rows", "BM_TenOrdersWithTenParts",
-                                  "BM_TableViewTenOrdersWithTenParts", 2.5},
-                                 {"panel grid 100 orders / QTableView", "BM_Orders/100", "BM_TableViewOrders/100", 0},
-                                 {"panel grid 200 orders / QTableView", "BM_Orders/200", "BM_TableViewOrders/200", 4.0},
-                                 {"panel grid 400 orders / QTableView", "BM_Orders/400", "BM_TableViewOrders/400", 0}});
+                                  "BM_TableViewTenOrdersWithTenParts", 2.5, true},
+                                 {"panel grid 100 orders / QTableView", "BM_Orders/100", "BM_TableViewOrders/100", 0, true},
+                                 {"panel grid 200 orders / QTableView", "BM_Orders/200", "BM_TableViewOrders/200", 4.0, true},
+                                 {"panel grid 400 orders / QTableView", "BM_Orders/400", "BM_TableViewOrders/400", 0, true}});
 }

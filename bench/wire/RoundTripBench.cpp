@@ -161,9 +161,9 @@ int main(int argc, char** argv)
     }
     const int rc = bench::runWithRatios(
         argc, argv,
-        {{"GetData 1,000 rows / codec decode + encode of the reply", "BM_GetData1000Rows", "BM_CodecOf1000Rows", 3.0},
-         {"GetData 1,000 rows / raw POST to a static reply", "BM_GetData1000Rows", "BM_FloorGetData1000Rows", 0},
-         {"CheckUpdate / raw POST to a static reply", "BM_CheckUpdate", "BM_FloorCheckUpdate", 3.0}});
+        {{"GetData 1,000 rows / codec decode + encode of the reply", "BM_GetData1000Rows/real_time", "BM_CodecOf1000Rows/real_time", 3.0},
+         {"GetData 1,000 rows / raw POST to a static reply", "BM_GetData1000Rows/real_time", "BM_FloorGetData1000Rows/real_time", 0},
+         {"CheckUpdate / raw POST to a static reply", "BM_CheckUpdate/real_time", "BM_FloorCheckUpdate/real_time", 3.0}});
     delete g;
     return rc;
 }
