@@ -1,6 +1,7 @@
 #include "server/PlatformServer.h"
 
 #include "server/Autocomplete.h"
+#include "server/GatedHttpServer.h"
 #include "server/HttpGuards.h"
 
 #include <QDebug>
@@ -113,10 +114,16 @@ bool PlatformServer::start(QString* error)
             return fail(QStringLiteral("cannot load the certificate or key"));
         m_http = std::move(ssl);
     } else {
-        m_http = std::make_unique<httplib::Server>();
     }
     const int threads = qMax(2, m_options.threads);
-    m_http->new_task_queue = [threads] { return new httplib::ThreadPool(size_t(threads)); };
+    if (m_tls) {
+        m_http->new_task_queue = [threads] { return new httplib::ThreadPool(size_t(threads)); };
+    } else {
+        // Plain HTTP waits for a request's whole header without a worker: slow clients cannot hold them.
+        http::GatedHttpServer::Timing timing;
+        timing.keepAliveSeconds = m_options.keepAliveSeconds;
+        m_http = std::make_unique<http::GatedHttpServer>(threads, timing);
+    }
     m_http->set_payload_max_length(size_t(kLimits.maxBodyBytes));
     http::installGuards(*m_http);
     m_http->set_keep_alive_timeout(m_options.keepAliveSeconds);
@@ -155,6 +162,8 @@ void PlatformServer::stop()
         m_http->stop();
         if (m_thread.joinable())
             m_thread.join();
+        if (auto* gated = dynamic_cast<http::GatedHttpServer*>(m_http.get()))
+            gated->closeGate();
         m_http.reset();
     }
     if (m_store)
