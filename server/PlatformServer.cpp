@@ -2,6 +2,8 @@
 
 #include "server/Autocomplete.h"
 #include "platform/core/RpcWire.h"
+#include "server/GatedHttpServer.h"
+#include "server/HttpGuards.h"
 
 #include <QDebug>
 #include <QDir>
@@ -33,6 +35,21 @@ void writeDefaultFile(const QString& path, const QByteArray& content)
         f.write(content);
 }
 
+// The error answer of a body that is no call: -32700 when it is not JSON at all, -32600 when it is JSON but not
+// one JSON-RPC 2.0 request (a batch among them: each call is sent on its own).
+rpc::Reply refusedBody(const QByteArray& body, const QString& why)
+{
+    const QByteArray plain = rpc::isZlibStream(body) ? QByteArray() : body.trimmed();
+    if (plain.startsWith('['))
+        return rpc::Reply::failure(rpc::Value(), QStringLiteral("invalid request: batches are not accepted; send each "
+                                                                "call as a request of its own"),
+                                   -32600);
+    const bool structural = why.startsWith(u"request ") || why.startsWith(u"not a JSON-RPC") || why == u"body too large";
+    if (structural)
+        return rpc::Reply::failure(rpc::Value(), QStringLiteral("invalid request: ") + why, -32600);
+    return rpc::Reply::failure(rpc::Value(), QStringLiteral("parse error: ") + why, -32700);
+}
+
 bool isReplayable(const rpc::Value& id)
 {
     return (id.isText() && !id.text().isEmpty()) || id.isInteger();
@@ -46,8 +63,8 @@ constexpr size_t kConnectionWorkers = 512;
 // Requests one connection may carry before the server closes it; a client that polls keeps its connection.
 constexpr size_t kRequestsPerConnection = 100'000;
 
-// The JSON text of the answer this thread's call produced, when handle() encoded it already to weigh it for the
-// replay record; the route sends it rather than encoding the same answer a second time. The route empties it before
+// The JSON text of the answer this thread's call produced, when handle() encoded it already for the replay
+// record; the route sends it rather than encoding the same answer a second time. The route empties it before
 // each call, so it never holds another call's answer.
 struct EncodedResult {
     const rpc::Record* of = nullptr; // the result record it was made from (shared with the reply that is sent)
@@ -114,14 +131,19 @@ private:
 
 PlatformServer::PlatformServer(ServerOptions options)
     : m_options(std::move(options))
-    , m_sessions(m_options.sessionIdleSeconds)
-    , m_throttle(m_options.loginFailuresBeforeLock, m_options.loginLockSeconds)
+    , m_store(std::make_unique<Store>(m_options.dbPath))
+    , m_sessions(*m_store, m_options.sessionIdleSeconds)
+    , m_throttle(*m_store, m_options.loginFailuresBeforeLock, m_options.loginLockSeconds)
+    , m_replay(*m_store)
 {
     m_filesDir = m_options.filesDir;
+    // A SQLite file keeps its files beside it; the processes of a PostgreSQL database share the folder they are
+    // given (the working folder's "files" by default).
     if (m_filesDir.isEmpty())
-        m_filesDir = QFileInfo(m_options.dbPath).absolutePath() + QStringLiteral("/files");
+        m_filesDir = (m_store->dialect() == Dialect::SQLite ? QFileInfo(m_options.dbPath).absolutePath()
+                                                             : QDir::currentPath())
+                     + QStringLiteral("/files");
     m_filesDir = QDir(m_filesDir).absolutePath();
-    m_store = std::make_unique<Store>(m_options.dbPath);
     registerBuiltins(m_registry);
 }
 
@@ -139,8 +161,8 @@ bool PlatformServer::start(QString* error)
     };
     if (m_http)
         return fail(QStringLiteral("already running"));
-    if (m_options.dbPath.isEmpty())
-        return fail(QStringLiteral("no database file given"));
+    if (const QString why = Store::locationError(m_options.dbPath); !why.isEmpty())
+        return fail(why);
 
     QDir().mkpath(m_filesDir + QStringLiteral("/uploads"));
     // The update folder answers the client's manifest and service status requests; by default: no update offered,
@@ -170,10 +192,17 @@ bool PlatformServer::start(QString* error)
             return fail(QStringLiteral("cannot load the certificate or key"));
         m_http = std::move(ssl);
     } else {
-        m_http = std::make_unique<httplib::Server>();
     }
-    const size_t workers = qMax(kConnectionWorkers, size_t(qMax(2, m_options.threads)));
-    m_http->new_task_queue = [workers] { return new ConnectionWorkers(workers); };
+    const int threads = qMax(2, m_options.threads);
+    if (m_tls) {
+        const size_t workers = qMax(kConnectionWorkers, size_t(threads));
+        m_http->new_task_queue = [workers] { return new ConnectionWorkers(workers); };
+    } else {
+        // Plain HTTP waits for a request's whole header without a worker: slow clients cannot hold them.
+        http::GatedHttpServer::Timing timing;
+        timing.keepAliveSeconds = m_options.keepAliveSeconds;
+        m_http = std::make_unique<http::GatedHttpServer>(threads, timing);
+    }
     // An answer's header and body leave in two writes: with Nagle's rule the body would wait for the client's
     // delayed acknowledgement of the header, some 40 ms on every answer after the first on a kept-alive connection.
     // Accepted connections take the option from the listening socket.
@@ -185,7 +214,7 @@ bool PlatformServer::start(QString* error)
         *listening = int(s);
     });
     m_http->set_payload_max_length(size_t(kLimits.maxBodyBytes));
-    m_http->set_read_timeout(30, 0);
+    http::installGuards(*m_http);
     m_http->set_keep_alive_timeout(m_options.keepAliveSeconds);
     m_http->set_write_timeout(30, 0);
     setupRoutes();
@@ -226,6 +255,8 @@ void PlatformServer::stop()
         m_http->stop();
         if (m_thread.joinable())
             m_thread.join();
+        if (auto* gated = dynamic_cast<http::GatedHttpServer*>(m_http.get()))
+            gated->closeGate();
         m_http.reset();
     }
     if (m_store)
@@ -251,64 +282,64 @@ void PlatformServer::setupRoutes()
     auto rpcRoute = [this](const QString& module) {
         return [this, module](const httplib::Request& req, httplib::Response& res,
                               const httplib::ContentReader& reader) {
-            Q_UNUSED(req);
             std::string body;
-            bool tooLarge = false;
-            // The HTTP layer inflates a deflate body itself; the cap here bounds what it may inflate to.
-            reader([&](const char* data, size_t n) {
-                if (body.size() + n > size_t(kLimits.maxJsonBytes)) {
-                    tooLarge = true;
-                    return false;
-                }
-                body.append(data, n);
-                return true;
-            });
-            rpc::Reply reply;
-            std::optional<rpc::Request> request;
+            if (const http::BodyRead read = http::readBody(reader, http::kRpcBodyBytes, &body);
+                read != http::BodyRead::Ok) {
+                http::refuseBody(res, read);
+                return;
+            }
+            // Answers are compressed for a client that says it reads them so (ours does); curl and the like
+            // get plain JSON.
+            const bool deflate = http::acceptsDeflate(req);
             t_encoded = {};
-            if (tooLarge) {
-                reply = rpc::Reply::failure(rpc::Value(), QStringLiteral("body too large"), -32600);
+            auto answer = [&res, deflate](const rpc::Reply& reply) {
+                const bool encoded =
+                    !reply.isError() && reply.result.isRecord() && t_encoded.of == &reply.result.record();
+                QByteArray out = encoded ? std::move(t_encoded.json) : rpc::encodeReplyJson(reply);
+                t_encoded = {};
+                if (deflate) {
+                    out = rpc::deflateBody(out);
+                    res.set_header("Content-Encoding", rpc::kContentEncoding);
+                }
+                res.set_content(out.constData(), size_t(out.size()), rpc::kReplyContentType);
+            };
+            const QByteArray bytes = QByteArray::fromStdString(body);
+            auto decoded = rpc::decodeRequestBody(bytes, rpc::isZlibStream(bytes), kLimits);
+            if (!decoded) {
+                answer(refusedBody(bytes, decoded.error));
+                return;
+            }
+            rpc::Request request = std::move(*decoded);
+            const FaultInjector::Decision fault =
+                m_faults.onCall(ReceivedCall{module, request.method, request.id, request.params});
+            if (fault.delayMs > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(fault.delayMs));
+            // Headers promise a body that never comes: the client sees the connection break.
+            auto breakConnection = [&res] {
                 res.set_header("Connection", "close");
-            } else {
-                const QByteArray bytes = QByteArray::fromStdString(body);
-                auto decoded = rpc::decodeRequestBody(bytes, rpc::isZlibStream(bytes), kLimits);
-                if (!decoded) {
-                    reply = rpc::Reply::failure(rpc::Value(), QStringLiteral("invalid request: ") + decoded.error, -32600);
-                } else {
-                    request = std::move(*decoded);
-                }
+                res.set_content_provider(size_t(16), rpc::kReplyContentType,
+                                         [](size_t, size_t, httplib::DataSink&) { return false; });
+            };
+            if (fault.drop) {
+                breakConnection();
+                return;
             }
-            if (request) {
-                const FaultInjector::Decision fault =
-                    m_faults.onCall(ReceivedCall{module, request->method, request->id, request->params});
-                if (fault.delayMs > 0)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(fault.delayMs));
-                // Headers promise a body that never comes: the client sees the connection break.
-                auto breakConnection = [&res] {
-                    res.set_header("Connection", "close");
-                    res.set_content_provider(size_t(16), rpc::kReplyContentType,
-                                             [](size_t, size_t, httplib::DataSink&) { return false; });
-                };
-                if (fault.drop) {
-                    breakConnection();
-                    return;
-                }
-                reply = fault.failText ? rpc::Reply::failure(request->id, *fault.failText) : handle(module, *request);
-                if (fault.dropAnswer) {
-                    breakConnection();
-                    return;
-                }
-                if (!m_options.quiet)
-                    qInfo().noquote() << module << request->method
-                                      << (reply.isError() ? QStringLiteral("error ") + reply.error->text
-                                                          : QString(QStringLiteral("ok")));
+            const rpc::Reply reply = fault.failText ? rpc::Reply::failure(request.id, *fault.failText)
+                                                    : handle(module, request);
+            if (fault.dropAnswer) {
+                breakConnection();
+                return;
             }
-            const bool encoded = !reply.isError() && reply.result.isRecord() && t_encoded.of == &reply.result.record();
-            const QByteArray out = rpc::deflateBody(encoded ? rpc::encodeReplyJson(reply.id, t_encoded.json)
-                                                            : rpc::encodeReplyJson(reply));
-            t_encoded = {};
-            res.set_header("Content-Encoding", rpc::kContentEncoding);
-            res.set_content(out.constData(), size_t(out.size()), rpc::kReplyContentType);
+            if (!m_options.quiet)
+                qInfo().noquote() << module << request.method
+                                  << (reply.isError() ? QStringLiteral("error ") + reply.error->text
+                                                      : QString(QStringLiteral("ok")));
+            // A notification is answered with nothing at all.
+            if (request.notification) {
+                res.status = 204;
+                return;
+            }
+            answer(reply);
         };
     };
     m_http->Post(R"(/\$System)", rpcRoute(QStringLiteral("/$System")));
@@ -357,31 +388,62 @@ rpc::Reply PlatformServer::handle(const QString& module, const rpc::Request& req
         }
     }
 
-    const bool replayable = session && isReplayable(request.id);
-    // The function is part of the key: a client that reused an id for another call must not get that call's answer.
-    const QString idText = module + u'/' + request.method + u'/' + request.id.toText();
+    // Writes are recorded under the user (or, before login, in one shared scope) with the function and the id:
+    // a client that reused an id for another call must not get that call's answer.
+    if (request.id.isText() && request.id.text().size() > m_replay.limits().maxIdLength)
+        return rpc::Reply::failure(request.id, QStringLiteral("invalid request: the id is too long"), -32600);
+    const bool replayable = isReplayable(request.id);
+    const QString scope = session ? session->userGuid : QStringLiteral("-");
+    const QString recordKey = module + u'/' + request.method + u'/' + request.id.toText();
     if (replayable) {
-        if (std::optional<rpc::Reply> stored = m_replay.begin(session->userGuid, idText)) {
+        if (std::optional<rpc::Reply> stored = m_replay.recorded(scope, recordKey)) {
             stored->id = request.id;
             return *stored;
         }
     }
-    const rpc::Value result = runFunction(*f, session, request.params);
-    const rpc::Reply reply = result.isError() ? rpc::Reply::failure(request.id, result.errorText())
-                                              : rpc::Reply::success(request.id, result);
-    if (replayable) {
-        // Only a success is kept: a refused or failed call changed nothing and may be tried again.
-        // Large read answers are not kept either: running a read twice does no harm.
-        bool keep = !reply.isError() && reply.result.isRecord() && reply.result.record().boolean(u"Result");
-        if (keep) {
-            t_encoded = {&reply.result.record(), rpc::encodeValueJson(reply.result)};
-            keep = t_encoded.json.size() <= 512 * 1024;
+    std::optional<ReplayStore::Call> call;
+    std::optional<ReplayStore::IdlessCall> idless;
+    if (replayable)
+        call.emplace(m_replay, scope, recordKey);
+    else
+        idless.emplace();
+    rpc::Value result;
+    try {
+        result = runFunction(*f, session, request.params);
+    } catch (const ReplayStore::WriteWithoutId&) {
+        return rpc::Reply::failure(request.id, QStringLiteral("invalid request: a call that writes needs an id"),
+                                   -32600);
+    } catch (const ReplayStore::ClaimTaken&) {
+        // Another send of this call made the write: its answer is this one's too.
+        call->abandon();
+        if (std::optional<rpc::Reply> stored = m_replay.recorded(scope, recordKey)) {
+            stored->id = request.id;
+            return *stored;
         }
-        if (keep)
-            m_replay.finish(session->userGuid, idText, reply);
-        else
-            m_replay.abandon(session->userGuid, idText);
+        return rpc::Reply::failure(request.id, QStringLiteral("请求正在处理中，请稍后再试。"));
     }
+    rpc::Reply reply = result.isError() ? rpc::Reply::failure(request.id, result.errorText())
+                                        : rpc::Reply::success(request.id, result);
+    // A success that is recorded is encoded once: the record and the answer sent share the text.
+    QByteArray encoded;
+    if (call && !reply.isError() && reply.result.isRecord() && reply.result.record().boolean(u"Result"))
+        encoded = rpc::encodeReplyJson(reply);
+    if (call && !call->finish(reply, encoded)) {
+        rpc::Record r;
+        r.set(QStringLiteral("Result"), false);
+        r.set(QStringLiteral("Message"), QStringLiteral("服务器处理失败，请稍后再试。"));
+        reply = rpc::Reply::success(request.id, rpc::Value(std::move(r)));
+    }
+    // A send refused because another send of the same call made the write meanwhile (its checks saw that
+    // write) gets that send's answer.
+    if (call && (reply.isError() || !reply.result.record().boolean(u"Result"))) {
+        if (std::optional<rpc::Reply> stored = m_replay.recorded(scope, recordKey)) {
+            stored->id = request.id;
+            return *stored;
+        }
+    }
+    if (!encoded.isEmpty())
+        t_encoded = {&reply.result.record(), std::move(encoded)};
     return reply;
 }
 

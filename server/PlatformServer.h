@@ -63,7 +63,7 @@ private:
 
     ServerOptions m_options;
     Registry m_registry;
-    std::unique_ptr<Store> m_store;
+    std::unique_ptr<Store> m_store; // before the state that lives in it
     SessionManager m_sessions;
     LoginThrottle m_throttle;
     ReplayStore m_replay;

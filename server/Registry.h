@@ -63,6 +63,7 @@ struct CallContext {
     const rpc::Record& args;      // the call's own parameters
     const Registry& registry;
     const ServerOptions& options;
+    LoginThrottle* throttle = nullptr; // password checks other than the login's count against it too
 };
 
 // Everything a remote function handler is given; session is empty for calls made before login.

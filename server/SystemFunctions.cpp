@@ -54,7 +54,7 @@ rpc::Value login(FunctionContext& c)
     if (corp.isEmpty() || user.isEmpty() || pass.trimmed().isEmpty())
         return failReply(u"请完整输入企业账户、个人账户及个人密码后再进行登录。"_s);
 
-    const QString account = corp + u'/' + user.toCaseFolded();
+    const QString account = LoginThrottle::accountKey(corp, user);
     if (c.server.loginThrottle().isLocked(account))
         return failReply(u"登录失败次数过多，请稍后再试。"_s);
 
@@ -62,7 +62,7 @@ rpc::Value login(FunctionContext& c)
                        u"SELECT u.UserGUID, u.UserAccount, u.PasswordHash, u.UserName, u.UserShowName, u.DefImeName, "
                        u"u.Enabled, c.CorpGUID, c.CorpAccount, c.CorpName, c.CorpShortName, c.Enabled "
                        u"FROM Users u JOIN Corps c ON c.CorpGUID = u.CorpGUID "
-                       u"WHERE c.CorpAccount = ? AND u.UserAccount = ? COLLATE NOCASE"_s,
+                       u"WHERE c.CorpAccount = ? AND LOWER(u.UserAccount) = LOWER(?)"_s,
                        {corp, user});
     if (!q.next()) {
         // Spend the same time as a real check, so the answer's delay does not tell which accounts exist.
@@ -71,13 +71,14 @@ rpc::Value login(FunctionContext& c)
         c.server.loginThrottle().failed(account);
         return failReply(kBadLogin);
     }
-    if (!verifyPassword(pass, q.value(2).toString())) {
+    // A disabled user or company is answered as a wrong password is, and counts as a failure alike: neither the
+    // text nor the lockout may tell a guesser that the password was right.
+    const bool enabled = q.value(6).toLongLong() != 0 && q.value(11).toLongLong() != 0;
+    if (!verifyPassword(pass, q.value(2).toString()) || !enabled) {
         c.server.loginThrottle().failed(account);
         return failReply(kBadLogin);
     }
     c.server.loginThrottle().succeeded(account);
-    if (q.value(6).toLongLong() == 0 || q.value(11).toLongLong() == 0)
-        return failReply(u"该账号已被停用，请联系管理员。"_s);
 
     Session s;
     s.userGuid = q.value(0).toString();

@@ -67,6 +67,9 @@ private:
     {
         if (m_p >= m_end)
             return fail("truncated body");
+        // Bytes and depth alone do not bound memory: "[[],[],…]" makes a value of every two bytes.
+        if (++m_values > m_limits.maxValues)
+            return fail("too many values");
         switch (*m_p) {
         case '{':
             return parseObject(depth + 1);
@@ -496,6 +499,7 @@ private:
     static constexpr qsizetype kHintDepths = 8;
     static constexpr qsizetype kMaxHint = 1024;
 
+    qsizetype m_values = 0;
     const char* m_p;
     const char* m_end;
     const Limits& m_limits;
@@ -557,6 +561,7 @@ Decoded<Request> decodeRequestJson(const QByteArray& json, const Limits& limits)
         return failed<Request>(QStringLiteral("request params are not an object"));
     Request req;
     req.id = r.value(u"id");
+    req.notification = !r.find(u"id");
     if (!validId(req.id))
         return failed<Request>(QStringLiteral("request id is neither text nor integer"));
     req.method = method->text();
