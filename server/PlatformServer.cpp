@@ -1,6 +1,8 @@
 #include "server/PlatformServer.h"
 
 #include "server/Autocomplete.h"
+#include "platform/core/RpcWire.h"
+#include "server/GatedHttpServer.h"
 #include "server/HttpGuards.h"
 
 #include <QDebug>
@@ -9,8 +11,13 @@
 #include <QFileInfo>
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <vector>
 
 namespace server {
 
@@ -47,6 +54,78 @@ bool isReplayable(const rpc::Value& id)
 {
     return (id.isText() && !id.text().isEmpty()) || id.isInteger();
 }
+
+// A kept-alive connection holds an HTTP worker while it waits for its next request (up to the keep-alive time):
+// there may be enough of them for a few hundred clients at once. A worker runs the calls of its connection itself
+// (handing them to other threads costs two wake-ups per call, which a loaded machine makes slow) and so keeps a
+// database connection of its own once it ran one.
+constexpr size_t kConnectionWorkers = 512;
+// Requests one connection may carry before the server closes it; a client that polls keeps its connection.
+constexpr size_t kRequestsPerConnection = 100'000;
+
+// The JSON text of the answer this thread's call produced, when handle() encoded it already for the replay
+// record; the route sends it rather than encoding the same answer a second time. The route empties it before
+// each call, so it never holds another call's answer.
+struct EncodedResult {
+    const rpc::Record* of = nullptr; // the result record it was made from (shared with the reply that is sent)
+    QByteArray json;
+};
+thread_local EncodedResult t_encoded;
+
+// The HTTP workers: made as connections need them, up to `max`, and kept for the next connections.
+class ConnectionWorkers final : public httplib::TaskQueue {
+public:
+    explicit ConnectionWorkers(size_t max) : m_max(max) {}
+
+    void enqueue(std::function<void()> fn) override
+    {
+        std::lock_guard lock(m_mutex);
+        m_jobs.push_back(std::move(fn));
+        if (m_jobs.size() > m_idle && m_threads.size() < m_max)
+            m_threads.emplace_back([this] { work(); });
+        m_wake.notify_one();
+    }
+
+    void shutdown() override
+    {
+        std::vector<std::thread> threads;
+        {
+            std::lock_guard lock(m_mutex);
+            m_stopping = true;
+            threads.swap(m_threads);
+        }
+        m_wake.notify_all();
+        for (std::thread& t : threads)
+            t.join();
+    }
+
+private:
+    void work()
+    {
+        std::unique_lock lock(m_mutex);
+        while (true) {
+            ++m_idle;
+            m_wake.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
+            --m_idle;
+            // Connections already accepted are served before the workers end.
+            if (m_jobs.empty())
+                return;
+            std::function<void()> fn = std::move(m_jobs.front());
+            m_jobs.pop_front();
+            lock.unlock();
+            fn();
+            lock.lock();
+        }
+    }
+
+    const size_t m_max;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<std::function<void()>> m_jobs;
+    size_t m_idle = 0;
+    bool m_stopping = false;
+    std::vector<std::thread> m_threads;
+};
 
 } // namespace
 
@@ -113,10 +192,27 @@ bool PlatformServer::start(QString* error)
             return fail(QStringLiteral("cannot load the certificate or key"));
         m_http = std::move(ssl);
     } else {
-        m_http = std::make_unique<httplib::Server>();
     }
     const int threads = qMax(2, m_options.threads);
-    m_http->new_task_queue = [threads] { return new httplib::ThreadPool(size_t(threads)); };
+    if (m_tls) {
+        const size_t workers = qMax(kConnectionWorkers, size_t(threads));
+        m_http->new_task_queue = [workers] { return new ConnectionWorkers(workers); };
+    } else {
+        // Plain HTTP waits for a request's whole header without a worker: slow clients cannot hold them.
+        http::GatedHttpServer::Timing timing;
+        timing.keepAliveSeconds = m_options.keepAliveSeconds;
+        m_http = std::make_unique<http::GatedHttpServer>(threads, timing);
+    }
+    // An answer's header and body leave in two writes: with Nagle's rule the body would wait for the client's
+    // delayed acknowledgement of the header, some 40 ms on every answer after the first on a kept-alive connection.
+    // Accepted connections take the option from the listening socket.
+    m_http->set_tcp_nodelay(true);
+    m_http->set_keep_alive_max_count(kRequestsPerConnection);
+    auto listening = std::make_shared<int>(-1);
+    m_http->set_socket_options([listening](socket_t s) {
+        httplib::default_socket_options(s);
+        *listening = int(s);
+    });
     m_http->set_payload_max_length(size_t(kLimits.maxBodyBytes));
     http::installGuards(*m_http);
     m_http->set_keep_alive_timeout(m_options.keepAliveSeconds);
@@ -137,6 +233,10 @@ bool PlatformServer::start(QString* error)
         }
         m_port = m_options.port;
     }
+    // The HTTP layer listens with a backlog of 5: clients connecting together beyond that were reset or waited a
+    // second for the retry of their connection. Listening again on the bound socket takes the system's limit.
+    if (*listening >= 0)
+        ::listen(*listening, SOMAXCONN);
     m_thread = std::thread([this] { m_http->listen_after_bind(); });
     // Wait until the accept loop runs, so that stop() right after start() cannot slip in before it.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -155,6 +255,8 @@ void PlatformServer::stop()
         m_http->stop();
         if (m_thread.joinable())
             m_thread.join();
+        if (auto* gated = dynamic_cast<http::GatedHttpServer*>(m_http.get()))
+            gated->closeGate();
         m_http.reset();
     }
     if (m_store)
@@ -189,15 +291,17 @@ void PlatformServer::setupRoutes()
             // Answers are compressed for a client that says it reads them so (ours does); curl and the like
             // get plain JSON.
             const bool deflate = http::acceptsDeflate(req);
+            t_encoded = {};
             auto answer = [&res, deflate](const rpc::Reply& reply) {
+                const bool encoded =
+                    !reply.isError() && reply.result.isRecord() && t_encoded.of == &reply.result.record();
+                QByteArray out = encoded ? std::move(t_encoded.json) : rpc::encodeReplyJson(reply);
+                t_encoded = {};
                 if (deflate) {
-                    const QByteArray out = rpc::encodeReplyBody(reply);
+                    out = rpc::deflateBody(out);
                     res.set_header("Content-Encoding", rpc::kContentEncoding);
-                    res.set_content(out.constData(), size_t(out.size()), rpc::kReplyContentType);
-                } else {
-                    const QByteArray out = rpc::encodeReplyJson(reply);
-                    res.set_content(out.constData(), size_t(out.size()), rpc::kReplyContentType);
                 }
+                res.set_content(out.constData(), size_t(out.size()), rpc::kReplyContentType);
             };
             const QByteArray bytes = QByteArray::fromStdString(body);
             auto decoded = rpc::decodeRequestBody(bytes, rpc::isZlibStream(bytes), kLimits);
@@ -321,7 +425,11 @@ rpc::Reply PlatformServer::handle(const QString& module, const rpc::Request& req
     }
     rpc::Reply reply = result.isError() ? rpc::Reply::failure(request.id, result.errorText())
                                         : rpc::Reply::success(request.id, result);
-    if (call && !call->finish(reply)) {
+    // A success that is recorded is encoded once: the record and the answer sent share the text.
+    QByteArray encoded;
+    if (call && !reply.isError() && reply.result.isRecord() && reply.result.record().boolean(u"Result"))
+        encoded = rpc::encodeReplyJson(reply);
+    if (call && !call->finish(reply, encoded)) {
         rpc::Record r;
         r.set(QStringLiteral("Result"), false);
         r.set(QStringLiteral("Message"), QStringLiteral("服务器处理失败，请稍后再试。"));
@@ -335,6 +443,8 @@ rpc::Reply PlatformServer::handle(const QString& module, const rpc::Request& req
             return *stored;
         }
     }
+    if (!encoded.isEmpty())
+        t_encoded = {&reply.result.record(), std::move(encoded)};
     return reply;
 }
 

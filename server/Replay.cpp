@@ -62,7 +62,7 @@ void ReplayStore::Call::claim(QSqlDatabase db)
     claimed = true;
 }
 
-bool ReplayStore::Call::finish(const rpc::Reply& reply)
+bool ReplayStore::Call::finish(const rpc::Reply& reply, const QByteArray& encoded)
 {
     setWriteClaim(nullptr);
     m_done = true;
@@ -73,7 +73,7 @@ bool ReplayStore::Call::finish(const rpc::Reply& reply)
     const bool success = !reply.isError() && reply.result.record().boolean(u"Result");
     try {
         if (success) {
-            const QByteArray stored = m_replay.storedForm(m_scope, reply);
+            const QByteArray stored = m_replay.storedForm(m_scope, reply, encoded);
             execState(m_db, u"UPDATE ReplayRecords SET Reply = ?, Bytes = ? WHERE Scope = ? AND RequestKey = ?"_s,
                       {stored, qint64(stored.size()), m_scope, m_key});
         } else {
@@ -97,9 +97,9 @@ void ReplayStore::Call::abandon()
         endOwnTransaction(m_db, false);
 }
 
-QByteArray ReplayStore::storedForm(const QString& scope, const rpc::Reply& reply)
+QByteArray ReplayStore::storedForm(const QString& scope, const rpc::Reply& reply, const QByteArray& encoded)
 {
-    const QByteArray body = rpc::encodeReplyJson(reply);
+    const QByteArray body = encoded.isEmpty() ? rpc::encodeReplyJson(reply) : encoded;
     QSqlDatabase db = m_store.db();
     auto sum = [&db](const QString& sql, const QVariantList& values) {
         QSqlQuery q = execState(db, sql, values);

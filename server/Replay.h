@@ -45,7 +45,8 @@ public:
         void claim(QSqlDatabase db) override;
         // Stores the answer with the write (a success) or drops the claim (a refusal), and commits. False when
         // the commit failed: the write was not made and the call must not be answered as a success.
-        bool finish(const rpc::Reply& reply);
+        // `encoded` is the reply's JSON text when the caller has it already (else empty).
+        bool finish(const rpc::Reply& reply, const QByteArray& encoded = {});
         // After a ClaimTaken: rolls the call's work back.
         void abandon();
 
@@ -74,7 +75,7 @@ public:
     int count(const QString& scope = {});
 
 private:
-    QByteArray storedForm(const QString& scope, const rpc::Reply& reply);
+    QByteArray storedForm(const QString& scope, const rpc::Reply& reply, const QByteArray& encoded);
     void prune(QSqlDatabase db, qint64 now);
 
     Store& m_store;

@@ -8,10 +8,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QSettings>
 #include <QSqlQuery>
+
+#include <sys/stat.h>
 
 namespace server {
 
@@ -110,6 +114,53 @@ rpc::Value login(FunctionContext& c)
 
 // ---- CheckUpdate ------------------------------------------------------------------------------------------------
 
+// The identity of a file's content as the file system tells it: missing, or its size, inode and change times to the
+// nanosecond.
+struct FileStamp {
+    bool exists = false;
+    qint64 size = 0, inode = 0, mtimeSec = 0, mtimeNsec = 0, ctimeSec = 0, ctimeNsec = 0;
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+
+FileStamp stampOf(const QString& path)
+{
+    struct stat st {};
+    FileStamp f;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return f;
+    f = FileStamp{true, qint64(st.st_size), qint64(st.st_ino), qint64(st.st_mtim.tv_sec), qint64(st.st_mtim.tv_nsec),
+                  qint64(st.st_ctim.tv_sec), qint64(st.st_ctim.tv_nsec)};
+    return f;
+}
+
+// What CheckUpdate answers from the edition's update folder. Every client polls it, so the two files are read again
+// only when one of them changed, not on every call.
+struct UpdateOffer {
+    FileStamp manifestStamp, infoStamp;
+    double version = 0;
+    QDateTime date;
+    QString info;
+};
+
+UpdateOffer readUpdateOffer(const QString& manifest, const QString& infoPath)
+{
+    UpdateOffer o;
+    o.manifestStamp = stampOf(manifest);
+    o.infoStamp = stampOf(infoPath);
+    QFile infoFile(infoPath);
+    if (infoFile.open(QIODevice::ReadOnly))
+        o.info = QString::fromUtf8(infoFile.read(256 * 1024));
+    o.date = QDateTime(QDate(2026, 12, 12), QTime(0, 0), Qt::LocalTime);
+    if (QFileInfo::exists(manifest)) {
+        QSettings ini(manifest, QSettings::IniFormat);
+        o.version = ini.value(u"Base/Version"_s, 0).toDouble();
+        const QDateTime date = QFileInfo(manifest).lastModified();
+        o.date = QDateTime(date.date(), QTime(date.time().hour(), date.time().minute(), date.time().second()),
+                           Qt::LocalTime);
+    }
+    return o;
+}
+
 rpc::Value checkUpdate(FunctionContext& c)
 {
     const ServerOptions& o = c.server.options();
@@ -120,20 +171,23 @@ rpc::Value checkUpdate(FunctionContext& c)
     // the operator's second manifest for this edition (update/<edition>/Info.inf), empty when there is none.
     const QString editionDir = c.server.filesDir() + u"/update/"_s + o.editionCode;
     const QString manifest = editionDir + u"/Update.inf"_s;
-    QString info;
-    QFile infoFile(editionDir + u"/Info.inf"_s);
-    if (infoFile.open(QIODevice::ReadOnly))
-        info = QString::fromUtf8(infoFile.read(256 * 1024));
-    double version = 0;
-    QDateTime date = QDateTime(QDate(2026, 12, 12), QTime(0, 0), Qt::LocalTime);
-    if (QFileInfo::exists(manifest)) {
-        QSettings ini(manifest, QSettings::IniFormat);
-        version = ini.value(u"Base/Version"_s, 0).toDouble();
-        date = QFileInfo(manifest).lastModified();
-        date = QDateTime(date.date(), QTime(date.time().hour(), date.time().minute(), date.time().second()),
-                         Qt::LocalTime);
+    const QString infoPath = editionDir + u"/Info.inf"_s;
+    static QMutex mutex;
+    static QHash<QString, UpdateOffer> known; // by folder: tests run several servers in one process
+    const FileStamp manifestNow = stampOf(manifest), infoNow = stampOf(infoPath);
+    std::optional<UpdateOffer> offer;
+    {
+        QMutexLocker lock(&mutex);
+        auto it = known.constFind(editionDir);
+        if (it != known.cend() && it->manifestStamp == manifestNow && it->infoStamp == infoNow)
+            offer = *it;
     }
-    return fieldsReply({{u"Version"_s, version}, {u"Credate"_s, date}, {u"Info"_s, info}});
+    if (!offer) {
+        offer = readUpdateOffer(manifest, infoPath);
+        QMutexLocker lock(&mutex);
+        known.insert(editionDir, *offer);
+    }
+    return fieldsReply({{u"Version"_s, offer->version}, {u"Credate"_s, offer->date}, {u"Info"_s, offer->info}});
 }
 
 // ---- SubmitText -------------------------------------------------------------------------------------------------

@@ -3,6 +3,8 @@
 
 #include "remote/IChatFacade.h"
 #include "remote/RemoteError.h"
+#include "remote/kqPublic.Remote.Access.h"
+#include "remote/kqPublic.Remote.Access.h"
 #include "tests/support/ClientFixture.h"
 
 #include <gtest/gtest.h>

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -87,6 +88,45 @@ TEST_P(HttpTest, PlainJsonBodyIsAcceptedToo)
     ASSERT_TRUE(r.reply) << r.transportError.toStdString();
     EXPECT_TRUE(r.reply->result.record().boolean(u"Result"));
     EXPECT_EQ(r.reply->id, rpc::Value(u"P1"));
+}
+
+// A client that polls keeps its connection: one connection carries call after call, each answered in full.
+TEST_P(HttpTest, OneKeptAliveConnectionCarriesManyCalls)
+{
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, quint16(srv.port()));
+    ASSERT_TRUE(socket.waitForConnected(5000));
+    for (int i = 0; i < 30; ++i) {
+        const rpc::Request req{rpc::Value(u"K%1"_s.arg(i)), u"CheckUpdate"_s, rpc::Record{{u"Code"_s, u"KH"}}};
+        const QByteArray body = rpc::encodeRequestBody(req);
+        socket.write("POST /$System HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+                     "Content-Encoding: deflate\r\nAccept-Encoding: deflate\r\nContent-Length: "
+                     + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+        QByteArray answer;
+        qsizetype headEnd = -1, length = -1;
+        QElapsedTimer clock;
+        clock.start();
+        while (length < 0 || answer.size() < headEnd + 4 + length) {
+            ASSERT_TRUE(socket.state() == QAbstractSocket::ConnectedState || socket.bytesAvailable() > 0)
+                << "the server closed the connection after " << i << " calls";
+            ASSERT_LT(clock.elapsed(), 10000) << "no full answer to call " << i;
+            socket.waitForReadyRead(100);
+            answer += socket.readAll();
+            headEnd = answer.indexOf("\r\n\r\n");
+            if (headEnd >= 0 && length < 0) {
+                const QByteArray head = answer.left(headEnd).toLower();
+                EXPECT_FALSE(head.contains("connection: close")) << "call " << i;
+                const qsizetype at = head.indexOf("content-length:");
+                ASSERT_GE(at, 0) << head.constData();
+                length = head.mid(at + 15, head.indexOf('\r', at) - at - 15).trimmed().toLongLong();
+            }
+        }
+        const QByteArray replyBody = answer.mid(headEnd + 4, length);
+        const auto reply = rpc::decodeReplyBody(replyBody, rpc::isZlibStream(replyBody));
+        ASSERT_TRUE(reply) << "call " << i << ": " << reply.error.toStdString();
+        EXPECT_EQ(reply->id, req.id);
+        EXPECT_TRUE(reply->result.record().boolean(u"Result"));
+    }
 }
 
 TEST_P(HttpTest, FaultInjection)
