@@ -7,6 +7,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
 #include <QMouseEvent>
+#include <QPainterPath>
 #include <QPainter>
 #include <QAbstractTextDocumentLayout>
 #include <QTextCursor>
@@ -33,10 +34,79 @@ QPen penFor(const Annotation& a)
 {
     QPen pen(a.color, a.penWidth);
     pen.setJoinStyle(Qt::MiterJoin);
+    if (a.shape == Tool::Arrow)
+        pen.setCapStyle(Qt::RoundCap);
     return pen;
 }
 
+// The head of an arrow: long enough to read at a glance for thin pens, never longer than the arrow itself.
+QPolygonF arrowHead(const QLineF& line, qreal penWidth)
+{
+    const qreal length = std::min(std::max(penWidth * 5, 12.0), line.length());
+    if (length <= 0)
+        return {};
+    const qreal halfWidth = length * 0.45;
+    const QPointF tip = line.p2();
+    const QLineF back = QLineF(tip, line.p1()).unitVector();
+    const QPointF along = (back.p2() - back.p1()) * length;
+    const QPointF across(-along.y() * halfWidth / length, along.x() * halfWidth / length);
+    const QPointF base = tip + along;
+    return QPolygonF({tip, base + across, base - across});
+}
+
+// An arrow object in the scene: a line item (so it moves, selects and is drafted like a line) painted with a head.
+class ArrowItem : public QGraphicsLineItem {
+public:
+    ArrowItem(const QLineF& line, const QPen& pen)
+        : QGraphicsLineItem(line)
+    {
+        setPen(pen);
+    }
+    QRectF boundingRect() const override
+    {
+        const qreal grow = pen().widthF() * 3 + 6;
+        return QGraphicsLineItem::boundingRect().adjusted(-grow, -grow, grow, grow);
+    }
+    QPainterPath shape() const override
+    {
+        QPainterPath path = QGraphicsLineItem::shape();
+        path.addPolygon(arrowHead(line(), pen().widthF()));
+        return path;
+    }
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override
+    {
+        drawArrow(*painter, line(), pen());
+        if (isSelected()) {
+            painter->setPen(QPen(Qt::gray, 0, Qt::DashLine));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRect(QGraphicsLineItem::boundingRect());
+        }
+    }
+};
+
 }  // namespace
+
+void drawArrow(QPainter& painter, const QLineF& line, const QPen& pen)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPolygonF head = arrowHead(line, pen.widthF());
+    // The shaft stops inside the head, so a wide round cap does not poke out of its tip.
+    QLineF shaft = line;
+    if (!head.isEmpty() && line.length() > 0)
+        shaft.setLength(std::max<qreal>(0, line.length() - QLineF(head[0], (head[1] + head[2]) / 2).length() / 2));
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawLine(shaft);
+    if (!head.isEmpty()) {
+        QPen edge(pen.color(), std::max<qreal>(1, pen.widthF() / 2));
+        edge.setJoinStyle(Qt::MiterJoin);
+        painter.setPen(edge);
+        painter.setBrush(pen.color());
+        painter.drawPolygon(head);
+    }
+    painter.restore();
+}
 
 AnnotationView::AnnotationView(QWidget* parent) : QGraphicsView(parent)
 {
@@ -96,7 +166,7 @@ QList<Annotation> AnnotationView::annotations() const
             a.penWidth = shape->pen().widthF();
             break;
         }
-        case Tool::Line: {
+        case Tool::Arrow: {
             const auto* line = static_cast<const QGraphicsLineItem*>(item);
             a.line = line->line().translated(item->pos());
             a.color = line->pen().color();
@@ -129,12 +199,10 @@ QGraphicsItem* AnnotationView::makeItem(const Annotation& a)
     case Tool::Ellipse:
         item = scene()->addEllipse(a.rect, penFor(a), Qt::NoBrush);
         break;
-    case Tool::Line: {
-        QPen pen = penFor(a);
-        pen.setCapStyle(Qt::RoundCap);
-        item = scene()->addLine(a.line, pen);
+    case Tool::Arrow:
+        item = new ArrowItem(a.line, penFor(a));
+        scene()->addItem(item);
         break;
-    }
     case Tool::Text: {
         QFont font(m_fontFamily);
         font.setPixelSize(std::max(1, qRound(a.fontPixels)));
@@ -222,13 +290,9 @@ QImage AnnotationView::merged() const
             p.setBrush(Qt::NoBrush);
             p.drawEllipse(a.rect);
             break;
-        case Tool::Line: {
-            QPen pen = penFor(a);
-            pen.setCapStyle(Qt::RoundCap);
-            p.setPen(pen);
-            p.drawLine(a.line);
+        case Tool::Arrow:
+            drawArrow(p, a.line, penFor(a));
             break;
-        }
         case Tool::Text: {
             // Drawn by the same text layout the view shows, so the merged text sits where the user saw it.
             const auto it = std::find_if(m_objects.cbegin(), m_objects.cend(), [&](const QGraphicsItem* item) {
@@ -296,8 +360,12 @@ void AnnotationView::mousePressEvent(QMouseEvent* event)
     m_drawing = true;
     Annotation d = draftFrom(m_start, m_start);
     d.color.setAlpha(160);
-    m_draft = d.shape == Tool::Line ? static_cast<QGraphicsItem*>(scene()->addLine(d.line, penFor(d)))
-                                    : static_cast<QGraphicsItem*>(scene()->addRect(d.rect, penFor(d)));
+    if (d.shape == Tool::Arrow) {
+        m_draft = new ArrowItem(d.line, penFor(d));
+        scene()->addItem(m_draft);
+    } else {
+        m_draft = scene()->addRect(d.rect, penFor(d));
+    }
     event->accept();
 }
 

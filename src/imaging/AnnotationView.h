@@ -1,5 +1,5 @@
 #pragma once
-// The annotation view: a picture with boxes, ellipses, lines and texts drawn on it by mouse, one object per
+// The annotation view: a picture with boxes, ellipses, arrows and texts drawn on it by mouse, one object per
 // tool press, a multi-level undo of the objects, and the merge of the objects into the picture. Scene
 // coordinates are the picture's pixels, so what the view shows is what the merge writes.
 
@@ -11,16 +11,18 @@
 
 class QGraphicsItem;
 class QGraphicsPixmapItem;
+class QPainter;
+class QPen;
 
 namespace imaging {
 
-enum class Tool { None, Rectangle, Ellipse, Line, Text };
+enum class Tool { None, Rectangle, Ellipse, Arrow, Text };
 
 // One annotation object as plain values (what an undo step keeps).
 struct Annotation {
     Tool shape = Tool::Rectangle;
     QRectF rect;      // box and ellipse; the text's top-left corner is rect.topLeft()
-    QLineF line;      // line
+    QLineF line;      // arrow, from its tail to its head
     QColor color = Qt::black;
     qreal penWidth = 2;
     QString text;     // text objects
@@ -28,6 +30,10 @@ struct Annotation {
 
     bool operator==(const Annotation&) const = default;
 };
+
+// Draws an arrow: the shaft and a filled head at line.p2(), sized by the pen's width. The view and the merge draw
+// arrows with this one function, so the stored picture shows the arrow the user saw.
+void drawArrow(QPainter& painter, const QLineF& line, const QPen& pen);
 
 class AnnotationView : public QGraphicsView {
     Q_OBJECT

@@ -253,7 +253,7 @@ TEST(AnnotationView, TextAndShapesAreBakedOnceIntoThePicture)
     AnnotationView view;
     view.setPicture(filled(300, 200, Qt::white));
     view.addAnnotation({Tool::Text, QRectF(20, 20, 0, 0), {}, Qt::black, 2, u"刹车片"_qs, 30});
-    view.addAnnotation({Tool::Line, {}, QLineF(10, 150, 290, 150), Qt::blue, 4, {}, 16});
+    view.addAnnotation({Tool::Arrow, {}, QLineF(10, 150, 290, 150), Qt::blue, 4, {}, 16});
     view.addAnnotation({Tool::Ellipse, QRectF(150, 40, 100, 60), {}, Qt::red, 3, {}, 16});
     const QImage merged = view.merged();
     int dark = 0;
@@ -262,6 +262,10 @@ TEST(AnnotationView, TextAndShapesAreBakedOnceIntoThePicture)
             dark += qGray(merged.pixel(x, y)) < 100;
     EXPECT_GT(dark, 40) << "the text is in the merged picture";
     EXPECT_TRUE(near(merged.pixel(150, 150), Qt::blue, 30));
+    // The arrow's head points at its end: wider than the shaft near the tip, nothing of it at the tail.
+    EXPECT_TRUE(near(merged.pixel(278, 154), Qt::blue, 60)) << "the head";
+    EXPECT_TRUE(near(merged.pixel(150, 155), Qt::white, 10)) << "the shaft keeps the pen's width";
+    EXPECT_TRUE(near(merged.pixel(22, 154), Qt::white, 10)) << "no head at the tail";
     EXPECT_TRUE(near(merged.pixel(200, 40), Qt::red, 60));
 
     view.bakeAnnotations();

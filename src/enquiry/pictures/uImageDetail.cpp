@@ -60,6 +60,8 @@ TFrmImageDetail::TFrmImageDetail(AppContext& context, QWidget* parent) : TFrmBas
     memRemark = new QPlainTextEdit(this);
     memRemark->setObjectName(QStringLiteral("memRemark"));
     memRemark->setEnabled(false);
+    // Read while not being edited, not greyed out as an unavailable field would be.
+    memRemark->setStyleSheet(QStringLiteral("QPlainTextEdit:disabled { color: #202020; background: #F7F7F7; }"));
     btnEdit = button(this, "btnEdit", texts::editRemark);
     btnCancelEdit = button(this, "btnCancelEdit", QStringLiteral("取消修改"));
     btnCancelEdit->setVisible(false);
@@ -96,7 +98,8 @@ TFrmImageDetail::TFrmImageDetail(AppContext& context, QWidget* parent) : TFrmBas
     root->setSpacing(14);
     root->addWidget(ImageView, 1);
     root->addLayout(side);
-    resize(900, 600);
+    // The picture needs the room: a parentless dialog is shrunk to its layout's hint when it is created.
+    setMinimumSize(860, 580);
     FormCreate();
 }
 
@@ -173,7 +176,7 @@ void TFrmImageDetail::endEditing()
 
 void TFrmImageDetail::btnCloseClick()
 {
-    if (btnCancelEdit->isVisible()) {
+    if (btnCancelEdit->isVisibleTo(this)) {
         services().messageDlg(texts::remarkOpen, ui::Icon::Information, ui::Ok, this);
         btnEdit->setFocus();
         return;

@@ -114,7 +114,8 @@ TFrmImageManage::TFrmImageManage(AppContext& context, QWidget* parent) : TFrmBas
     root->addWidget(new QLabel(QStringLiteral("图片备注信息："), this));
     root->addWidget(memRemark);
     root->addWidget(lblOwner);
-    resize(860, 560);
+    // Room for three thumbnail lists side by side, whatever the layout's own hint.
+    setMinimumSize(700, 520);
     FormCreate();
 }
 
@@ -249,7 +250,7 @@ void TFrmImageManage::clearTab(int tab)
 QString TFrmImageManage::cachedFile(const QString& fileId)
 {
     QString path;
-    remote::catchRemoteError([&] { path = GetCachedImageFile(context(), fileId); }, this);
+    remote::catchRemoteError([&] { path = GetCachedImageFile(context(), fileId); }, services(), this);
     return path;
 }
 

@@ -86,7 +86,8 @@ TFrmLoadImage::TFrmLoadImage(AppContext& context, QWidget* parent) : TFrmBase(co
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     root->addWidget(pcMain);
-    resize(780, 600);
+    // Room to crop and annotate: a parentless dialog is shrunk to its layout's hint when it is created.
+    setMinimumSize(780, 600);
     FormCreate();
 }
 
@@ -126,6 +127,7 @@ QWidget* TFrmLoadImage::buildEditPage()
     page->setObjectName(QStringLiteral("tsEdit"));
     btnRect = makeTool(page, "btnRect", QStringLiteral("矩形"), true);
     btnEllipse = makeTool(page, "btnEllipse", QStringLiteral("椭圆"), true);
+    btnArrow = makeTool(page, "btnArrow", QStringLiteral("箭头"), true);
     btnText = makeTool(page, "btnText", QStringLiteral("文字"), true);
     btnUndo = makeTool(page, "btnUndo", QStringLiteral("撤销"), false);
     colors = new imaging::ColorSwatches(8, page);
@@ -142,7 +144,7 @@ QWidget* TFrmLoadImage::buildEditPage()
     btnUpload = makeButton(page, "btnUpload", QStringLiteral("上传图片"));
     btnCancel2 = makeButton(page, "btnCancel2", QStringLiteral("取消"));
 
-    for (QToolButton* b : {btnRect, btnEllipse, btnText})
+    for (QToolButton* b : {btnRect, btnEllipse, btnArrow, btnText})
         connect(b, &QToolButton::clicked, this, [this, b] { toolClick(b); });
     connect(btnUndo, &QToolButton::clicked, this, &TFrmLoadImage::btnUndoClick);
     connect(colors, &imaging::ColorSwatches::colorChosen, ImageEdit, &imaging::AnnotationView::setColor);
@@ -154,7 +156,7 @@ QWidget* TFrmLoadImage::buildEditPage()
     auto* tools = new QHBoxLayout;
     tools->addWidget(pageHeading(page, QStringLiteral("图片处理")));
     tools->addSpacing(16);
-    for (QToolButton* b : {btnRect, btnEllipse, btnText, btnUndo})
+    for (QToolButton* b : {btnRect, btnEllipse, btnArrow, btnText, btnUndo})
         tools->addWidget(b);
     tools->addSpacing(12);
     tools->addWidget(colors);
@@ -268,7 +270,8 @@ void TFrmLoadImage::toolClick(QToolButton* button)
     // A pressed tool draws one object; pressing it again while it is on leaves it on.
     const imaging::Tool tool = button == btnRect ? imaging::Tool::Rectangle
                              : button == btnEllipse ? imaging::Tool::Ellipse
-                                                    : imaging::Tool::Text;
+                             : button == btnArrow ? imaging::Tool::Arrow
+                                                  : imaging::Tool::Text;
     ImageEdit->setTool(tool);
     SyncToolButtons();
 }
@@ -278,6 +281,7 @@ void TFrmLoadImage::SyncToolButtons()
     const imaging::Tool tool = ImageEdit->tool();
     btnRect->setChecked(tool == imaging::Tool::Rectangle);
     btnEllipse->setChecked(tool == imaging::Tool::Ellipse);
+    btnArrow->setChecked(tool == imaging::Tool::Arrow);
     btnText->setChecked(tool == imaging::Tool::Text);
 }
 
@@ -322,7 +326,7 @@ void TFrmLoadImage::btnUploadClick()
         largeId = MakeAndUploadJpeg(kLargeSide);
         if (self)
             smallId = MakeAndUploadJpeg(kSmallSide);
-    }, this);
+    }, services(), this);
     if (!self || !ran)
         return;
     if (largeId.isEmpty() || smallId.isEmpty()) {

@@ -4,6 +4,8 @@
 #include "PicturesTestSupport.h"
 #include "enquiry/pictures/uLoadImage.h"
 #include "imaging/AnnotationView.h"
+#include "imaging/ColorSwatches.h"
+#include "imaging/SquareCanvas.h"
 #include "imaging/CropView.h"
 #include "platform/core/Guid.h"
 
@@ -11,6 +13,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QToolButton>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using namespace picturestest;
@@ -124,6 +128,7 @@ TEST_P(LoadImageFailureTest, EndsOnTheFailurePageWithNoTemporaryFileLeft)
     if (c.registrationRefused)
         client.net->on(u"GetImageList"_s, 4, ScriptedTransport::refused());
     toEditPage();
+    client.ui.messages.clear();
     form->btnUpload->click();
     EXPECT_EQ(uploads.size(), c.uploadsSent);
     EXPECT_EQ(client.net->paramsOf(u"GetImageList"_s, 4).size(), c.registrations);
@@ -192,6 +197,43 @@ TEST_F(LoadImageFormTest, CropsToTheSelectionAndAsksBeforeTakingTheWholePicture)
     EXPECT_TRUE(client.ui.lastText().startsWith(u"无法读取所选的图片文件"_s));
 }
 
+TEST_F(LoadImageFormTest, ArrowToolDrawsOneArrowByMouseThatIsSentWithThePicture)
+{
+    form->resize(900, 700);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    toEditPage();
+    form->colors->choose(Qt::red);
+    form->btnArrow->click();
+    EXPECT_TRUE(form->btnArrow->isChecked());
+    EXPECT_FALSE(form->btnRect->isChecked());
+
+    // From the blue half's middle to the green half's (picture pixels of the 400 × 200 source).
+    const QPoint from = form->ImageEdit->mapFromScene(QPointF(60, 100));
+    const QPoint to = form->ImageEdit->mapFromScene(QPointF(340, 100));
+    QWidget* viewport = form->ImageEdit->viewport();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+    QTest::mouseMove(viewport, to);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
+    const QList<imaging::Annotation> drawn = form->ImageEdit->annotations();
+    ASSERT_EQ(drawn.size(), 1);
+    EXPECT_EQ(drawn[0].shape, imaging::Tool::Arrow);
+    EXPECT_NEAR(drawn[0].line.x1(), 60, 2);
+    EXPECT_NEAR(drawn[0].line.x2(), 340, 2);
+    EXPECT_FALSE(form->btnArrow->isChecked()) << "one arrow per press";
+
+    form->btnUpload->click();
+    ASSERT_EQ(uploads.size(), 2);
+    // The sent 400 × 400 picture holds the source at y 100…300: the shaft runs along y = 200.
+    const QImage big = sentPicture(0);
+    EXPECT_TRUE(reddish(big.pixel(150, 200))) << "the shaft";
+    EXPECT_TRUE(near(big.pixel(150, 210), QColor(0x20, 0x40, 0xC0))) << "beside the shaft is the picture";
+    EXPECT_TRUE(reddish(big.pixel(330, 203))) << "the head is wider than the shaft";
+    EXPECT_FALSE(reddish(big.pixel(150, 203)));
+    form->btnUndo->click();
+    EXPECT_TRUE(form->ImageEdit->annotations().isEmpty()) << "the upload baked the arrow into the picture";
+}
+
 TEST_F(LoadImageFormTest, NameIsRequiredAndNothingIsSentWithoutOne)
 {
     toEditPage(u"   "_s);
@@ -234,6 +276,7 @@ TEST_F(LoadImageFormTest, Screenshots)
     form->memRemark->setPlainText(u"左前轮内侧磨损严重"_s);
     form->ImageEdit->addAnnotation({imaging::Tool::Ellipse, QRectF(150, 40, 120, 90), {}, Qt::red, 4, {}, 16});
     form->ImageEdit->addAnnotation({imaging::Tool::Text, QRectF(20, 140, 0, 0), {}, Qt::yellow, 2, u"磨损处"_s, 28});
+    form->ImageEdit->addAnnotation({imaging::Tool::Arrow, {}, QLineF(120, 165, 170, 110), Qt::yellow, 3, {}, 16});
     EXPECT_TRUE(testsupport::saveScreenshot(form.get(), u"picture_upload_annotate"_s));
     form->btnUpload->click();
     EXPECT_EQ(form->pcMain->currentWidget(), form->tsSuccess);

@@ -9,6 +9,7 @@
 #include "enquiry/pictures/uLoadImage.h"
 #include "imaging/AnnotationView.h"
 #include "imaging/CropView.h"
+#include "imaging/ZoomImageView.h"
 #include "remote/PictureCache.h"
 
 #include <QDirIterator>
@@ -43,9 +44,9 @@ protected:
 
 TEST_F(PicturesEndToEnd, JpegPngAndJpeg2000UploadedWithCropAndAnnotationThenShownFromTheCache)
 {
-    // 1200 × 800, blue left half and green right half; each upload keeps x 200…1000 (a crop of 800 × 800 wide),
-    // so the stored large picture is 1000 × 1000 with the picture filling it.
-    const QImage source = twoColours(1200, 800);
+    // 1500 × 1000, blue left half and green right half; each upload keeps x 250…1250, a crop of 1000 × 1000, so
+    // the stored large picture is the crop itself and the thumbnail a tenth of it.
+    const QImage source = twoColours(1500, 1000);
     struct File {
         QString name;
         bool ok;
@@ -59,12 +60,13 @@ TEST_F(PicturesEndToEnd, JpegPngAndJpeg2000UploadedWithCropAndAnnotationThenShow
         form.LFilGrpID = filegroups::fgDeliveryNote;
         client.ui.openFileAnswers = {folders.dir.filePath(f.name)};
         form.btnSelect->click();
-        ASSERT_EQ(form.ImageSource->picture().size(), QSize(1200, 800)) << f.name.toStdString();
-        form.ImageSource->setSelection(QRect(200, 0, 800, 800));
+        ASSERT_EQ(form.ImageSource->picture().size(), QSize(1500, 1000)) << f.name.toStdString();
+        form.ImageSource->setSelection(QRect(250, 0, 1000, 1000));
         form.btnNext->click();
-        ASSERT_EQ(form.ImageEdit->picture().size(), QSize(800, 800));
-        // A red box whose top edge runs along y = 100 from x = 100 to 500 (in the cropped picture).
-        form.ImageEdit->addAnnotation({imaging::Tool::Rectangle, QRectF(100, 100, 400, 300), {}, Qt::red, 8, {}, 16});
+        ASSERT_EQ(form.ImageEdit->picture().size(), QSize(1000, 1000));
+        // A red box whose top edge runs along y = 100 from x = 100 to 500 (in the cropped picture), wide enough to
+        // survive the thumbnail's sampling.
+        form.ImageEdit->addAnnotation({imaging::Tool::Rectangle, QRectF(100, 100, 400, 300), {}, Qt::red, 16, {}, 16});
         form.edtName->setText(u"发货照片 "_s + f.name);
         form.memRemark->setPlainText(u"外包装完好"_s);
         form.btnUpload->click();
@@ -83,13 +85,14 @@ TEST_F(PicturesEndToEnd, JpegPngAndJpeg2000UploadedWithCropAndAnnotationThenShow
         ASSERT_EQ(large.size(), QSize(1000, 1000));
         ASSERT_EQ(small.size(), QSize(100, 100));
         EXPECT_EQ(q.value(3).toString(), u"外包装完好"_s);
-        // Scaled by 1.25: the crop's left edge (source x 200) is blue, right of source x 600 is green, and the
-        // box's top edge lies at y = 125 between x = 125 and 625.
+        // The crop's left edge (source x 250) is blue, right of source x 750 (crop x 500) green, and the box's
+        // top edge lies at y = 100 between x = 100 and 500.
         EXPECT_TRUE(near(large.pixel(300, 600), QColor(0x20, 0x40, 0xC0))) << "cropped picture, left half";
         EXPECT_TRUE(near(large.pixel(900, 600), QColor(0x30, 0xA0, 0x30))) << "right half";
-        EXPECT_TRUE(near(large.pixel(300, 125), Qt::red, 60)) << "the annotation is in the stored picture";
+        EXPECT_TRUE(near(large.pixel(300, 100), Qt::red, 60)) << "the annotation is in the stored picture";
         EXPECT_TRUE(near(large.pixel(300, 300), QColor(0x20, 0x40, 0xC0))) << "inside the box is the picture";
-        EXPECT_TRUE(near(small.pixel(30, 12), Qt::red, 90)) << "and in the thumbnail";
+        EXPECT_TRUE(reddish(small.pixel(30, 10))) << "and in the thumbnail";
+        EXPECT_FALSE(reddish(small.pixel(30, 20))) << "below the edge the picture";
     }
     EXPECT_EQ(pairs, 3);
 

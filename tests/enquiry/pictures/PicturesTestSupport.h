@@ -48,6 +48,13 @@ inline bool near(QRgb a, QColor b, int tolerance = 40)
         && std::abs(qBlue(a) - b.blue()) <= tolerance;
 }
 
+// True for a red mark on the blue or green picture after JPEG's colour subsampling has blurred a thin line into
+// its neighbours: clearly more red than green or blue, where the picture itself has little red.
+inline bool reddish(QRgb a)
+{
+    return qRed(a) >= 0x80 && qRed(a) > qGreen(a) + 60 && qRed(a) > qBlue(a) + 30;
+}
+
 // Application folders in a temporary directory, so temp and cache files of a test are its own.
 class AppFolders {
 public:
