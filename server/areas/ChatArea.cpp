@@ -9,7 +9,6 @@
 
 #include "platform/core/Guid.h"
 #include "server/FileAccess.h"
-#include "server/Passwords.h"
 #include "server/Registry.h"
 #include "server/Store.h"
 #include "server/areas/Areas.h"
@@ -99,35 +98,6 @@ bool addMember(QSqlDatabase db, const QString& chatCropGuid, const QString& user
     return true;
 }
 
-namespace {
-
-// The demo platform: its company, one service user who answers both service chats, and a notice for the demo
-// workshop's administrator.
-void seedDemo(QSqlDatabase& db, const ServerOptions& o)
-{
-    exec(db, u"INSERT INTO Corps (CorpGUID, CorpAccount, CorpName, CorpShortName, Enabled, Credate) "
-             u"VALUES (?, '7304815926', '澄岚商联网平台', '澄岚平台', 1, ?) ON CONFLICT DO NOTHING"_s,
-         {kPlatformCorp, nowText()});
-    const QString service = u"0D6A2F14-3B5C-4E7D-9F80-1A2B3C4D5E10"_s;
-    exec(db, u"INSERT INTO Users (UserGUID, CorpGUID, UserAccount, PasswordHash, UserName, UserShowName, DefImeName, "
-             u"Enabled, Credate) VALUES (?, ?, 'kefu', ?, 'kefu', '平台客服', '', 1, ?) ON CONFLICT DO NOTHING"_s,
-         {service, kPlatformCorp, hashPassword(u"Demo#Kefu1"_s, o.passwordIterations), nowText()});
-    for (int kind : {1, 2})
-        exec(db, u"INSERT INTO HWXServiceStaff (RowID, CorpGUID, Kind, SievID) VALUES (?, '', ?, ?) "
-                 u"ON CONFLICT DO NOTHING"_s,
-             {fixedGuid(u"HWXServiceStaff/"_s + QString::number(kind)), kind, service});
-    const QString notice = fixedGuid(u"HWXHints/welcome"_s);
-    exec(db, u"INSERT INTO HWXHints (DataRowID, CorpGUID, UserGUID, HintCaption, Content, OrderID, lever, HintUser, "
-             u"ordertype, DatarowState, Credate, RecvCorpGUID, HintKind) VALUES (?, ?, ?, '平台通知', "
-             u"'欢迎使用青枫鹿系统。平台客服每天 8:30–21:00 在线，可在“专属客服”中随时联系。', '', 0, '', 0, 0, ?, ?, ?) "
-             u"ON CONFLICT DO NOTHING"_s,
-         {notice, kPlatformCorp, service, nowText(), u"5B0F3C2E-8A41-4D6B-9E27-3C1A7F4D2B60"_s, kNoticeKind});
-    exec(db, u"INSERT INTO HWXHintInbox (GID, DataRowID, UserGUID, Kind, DatarowState, Credate) "
-             u"VALUES (?, ?, '0D6A2F14-3B5C-4E7D-9F80-1A2B3C4D5E01', ?, 0, ?) ON CONFLICT DO NOTHING"_s,
-         {fixedGuid(u"HWXHintInbox/welcome"_s), notice, kNoticeKind, nowText()});
-}
-
-} // namespace
 } // namespace chat
 
 void registerChatArea(Registry& r)
@@ -223,7 +193,6 @@ void registerChatArea(Registry& r)
     r.addFileLinkKind(kChatFiles, [](QSqlDatabase& db, const QString& chatCropGuid, const QString& corp) {
         return isSide(db, chatCropGuid, corp);
     });
-    r.addDemoSeed(&seedDemo);
     registerConversations(r);
     registerHints(r);
 }

@@ -6,6 +6,7 @@
 //   named user finds the existing conversation of the two users even though the client sends a fresh topic id.
 // - "HWX_NewChat" opens it: adds the caller and the named users (each on the side of the user's own company) and
 //   answers both sides with their members. The counterpart is side A, the caller's company side B.
+// - "HWX_ReGetUser" adds members to an open conversation.
 // - "HWX_SendMsg" stores a message and puts it into the inbox of every other member.
 // - "HWX_QryMsg" answers the caller's inbox, in DatarowID order, with the topics of its conversations; nothing new
 //   is one indexed read. "HWX_SetDataRowState" removes the inbox rows of a conversation up to a row.
@@ -84,7 +85,8 @@ std::optional<Conversation> findOrCreate(CallContext& c, const TopicRequest& t)
             return std::nullopt;
     }
     const QString dest = t.destCorp.isEmpty() ? myCorp : t.destCorp;
-    if (dest != myCorp && !companyExists(c.db, dest))
+    // The platform is always a counterpart, also where its company has no row on this server.
+    if (dest != myCorp && dest != kPlatformCorp && !companyExists(c.db, dest))
         return std::nullopt;
     Conversation conv{newGuid(), t.chatGuid, t.chatType, t.lever, t.order, t.caption};
     Transaction tx(c.db);
@@ -200,6 +202,40 @@ rpc::Record newChat(CallContext& c)
     return okReply({oneValue(u"result"_s, FieldType::Integer, rpc::Value(qint64(0))), rpc::Table{},
                     sideRow(c, other), sideMembers(c, other), sideRow(c, own), sideMembers(c, own), documents,
                     lines});
+}
+
+// Adds members to an open conversation; answers both sides' members (A first). The two sides must be of one
+// conversation the caller's company is a side of.
+rpc::Record regetUsers(CallContext& c)
+{
+    const QString itemA = c.params.value(u"ChatCropItemGUIDA");
+    const QString itemB = c.params.value(u"ChatCropItemGUIDB");
+    const auto count = c.params.integer(u"DESuserguidCount");
+    if (!guid::isGuidText(itemA) || !guid::isGuidText(itemB) || !count || *count < 0 || *count > kMaxDestUsers)
+        return failReply(kBadInput);
+    QStringList users;
+    for (int i = 0; i < *count; ++i) {
+        const QString user = c.params.value(QString(u"DESuserguid"_s + QString::number(i)));
+        if (!guid::isGuidText(user))
+            return failReply(kBadInput);
+        users << user;
+    }
+    QString chat;
+    {
+        QSqlQuery q = exec(c.db, u"SELECT a.ChatCropGUID FROM HWXChatSides a JOIN HWXChatSides b "
+                                 u"ON b.ChatCropGUID = a.ChatCropGUID WHERE a.ChatCropItemGUID = ? "
+                                 u"AND b.ChatCropItemGUID = ?"_s,
+                           {itemA, itemB});
+        if (q.next())
+            chat = q.value(0).toString();
+    }
+    if (chat.isEmpty() || !isSide(c.db, chat, c.session.corpGuid))
+        return failReply(kNoRight);
+    Transaction tx(c.db);
+    for (const QString& user : users)
+        addMember(c.db, chat, user);
+    tx.commit();
+    return okReply({sideMembers(c, itemA), sideMembers(c, itemB)});
 }
 
 rpc::Record sendMessage(CallContext& c)
@@ -364,6 +400,7 @@ void registerConversations(Registry& r)
 {
     r.addBusiness(u"HWX_Check"_s, Registry::AnyAction, &check);
     r.addBusiness(u"HWX_NewChat"_s, Registry::AnyAction, &newChat);
+    r.addBusiness(u"HWX_ReGetUser"_s, Registry::AnyAction, &regetUsers);
     r.addBusiness(u"HWX_SendMsg"_s, Registry::AnyAction, &sendMessage);
     r.addBusiness(u"HWX_QryMsg"_s, Registry::AnyAction, &queryMessages);
     r.addBusiness(u"HWX_SetDataRowState"_s, Registry::AnyAction, &setRowState);

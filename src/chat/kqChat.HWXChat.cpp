@@ -1,5 +1,6 @@
 #include "chat/kqChat.HWXChat.h"
 
+#include "chat/GlobalHotkey.h"
 #include "chat/kqChat.Base.h"
 #include "chat/kqChat.KqMsgHint.h"
 #include "chat/kqChat.TZHint.h"
@@ -103,17 +104,30 @@ TFrmHWXChat::TFrmHWXChat(AppContext& context, std::unique_ptr<ChatRpc> rpc, QWid
     };
     connect(kqpgcntrlChat, &kq::Tkqcustomtabcontrol::Onfrmclose, this, [this] { frmCloseClick(); });
 
-    // The hotkeys work while the program has the focus; the key sequences are settings.
-    m_screenshotKey = new QShortcut(hotkey(QStringLiteral("ScreenshotHotkey"), QStringLiteral("Ctrl+Q")), this);
-    m_screenshotKey->setContext(Qt::ApplicationShortcut);
-    connect(m_screenshotKey, &QShortcut::activated, this, &TFrmHWXChat::screenshotHotkey);
-    m_showKey = new QShortcut(hotkey(QStringLiteral("ShowChatHotkey"), QStringLiteral("Ctrl+Alt+S")), this);
-    m_showKey->setContext(Qt::ApplicationShortcut);
-    connect(m_showKey, &QShortcut::activated, this, &TFrmHWXChat::showChatHotkey);
+    // The hotkeys work from any program where X11 lets us grab them, else while this program has the focus. The
+    // key sequences are settings.
+    m_screenshotKey = installHotkey(hotkey(QStringLiteral("ScreenshotHotkey"), QStringLiteral("Ctrl+Q")),
+                                    &TFrmHWXChat::screenshotHotkey);
+    m_showKey = installHotkey(hotkey(QStringLiteral("ShowChatHotkey"), QStringLiteral("Ctrl+Alt+S")),
+                              &TFrmHWXChat::showChatHotkey);
 
     resize(780, 680);
     const QRect area = workArea();
     move(area.center() - QPoint(width() / 2, height() / 2));
+}
+
+QShortcut* TFrmHWXChat::installHotkey(const QKeySequence& keys, void (TFrmHWXChat::*handler)())
+{
+    auto* global = new GlobalHotkey(keys, this);
+    if (global->grabbed()) {
+        connect(global, &GlobalHotkey::activated, this, handler);
+        return nullptr;
+    }
+    delete global;
+    auto* local = new QShortcut(keys, this);
+    local->setContext(Qt::ApplicationShortcut);
+    connect(local, &QShortcut::activated, this, handler);
+    return local;
 }
 
 TFrmHWXChat::~TFrmHWXChat()

@@ -14,6 +14,7 @@
 #include <memory>
 
 struct AppContext;
+class QKeySequence;
 class QShortcut;
 
 namespace chat {
@@ -68,6 +69,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // A global hotkey when X11 grants it, else an in-program shortcut (returned).
+    QShortcut* installHotkey(const QKeySequence& keys, void (TFrmHWXChat::*handler)());
     TFrmKqMsgHint* preparedHint(QPointer<TFrmKqMsgHint>& slot, QWidget* owner, const QString& caption);
 
     AppContext& m_context;

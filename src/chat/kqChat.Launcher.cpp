@@ -60,6 +60,8 @@ TIHWX::TIHWX(AppContext& context, Options options, QObject* owner)
 
 TIHWX::~TIHWX()
 {
+    if (m_context.chat == this)
+        m_context.chat = nullptr;
     m_threads->stop();
     delete m_notices.data();
     delete m_chat.data();

@@ -15,10 +15,11 @@ namespace {
 
 const QString kPlatform = u"F92E806A-EE5D-40ED-AABA-343031C95E28"_s;
 
-class ChatConversationsTest : public ::testing::Test {
+class ChatConversationsTest : public ::testing::TestWithParam<testsupport::Database> {
 protected:
     void SetUp() override
     {
+        srv.options().database = GetParam();
         ASSERT_TRUE(srv.start());
         a = srv.addAccount(u"3100000001"_s, u"lihua"_s, u"Pw-1a"_s);
         a2 = srv.addAccount(u"3100000001"_s, u"wangwu"_s, u"Pw-1b"_s);
@@ -91,7 +92,7 @@ protected:
 
 } // namespace
 
-TEST_F(ChatConversationsTest, BothPartiesShareOneConversationAndMessagesArriveInOrder)
+TEST_P(ChatConversationsTest, BothPartiesShareOneConversationAndMessagesArriveInOrder)
 {
     const QString topic = u"D7C1E0AA-1111-4222-8333-444455556666"_s;
     const QString chat = check(keyA, a.corpGuid, b.corpGuid, topic, 2, b.userGuid);
@@ -132,7 +133,7 @@ TEST_F(ChatConversationsTest, BothPartiesShareOneConversationAndMessagesArriveIn
     EXPECT_EQ(cell(table(poll(keyB), 0), 0, u"result"), u"1");
 }
 
-TEST_F(ChatConversationsTest, OutsidersAreRefusedAndStoreNothing)
+TEST_P(ChatConversationsTest, OutsidersAreRefusedAndStoreNothing)
 {
     const QString topic = u"D7C1E0AA-1111-4222-8333-444455557777"_s;
     const QString chat = check(keyA, a.corpGuid, b.corpGuid, topic, 2, b.userGuid);
@@ -157,9 +158,24 @@ TEST_F(ChatConversationsTest, OutsidersAreRefusedAndStoreNothing)
     EXPECT_EQ(cell(table(opened, 2), 0, u"CropGUID"), b.corpGuid) << "side A is the counterpart";
     EXPECT_EQ(cell(table(opened, 4), 0, u"CropGUID"), a.corpGuid);
     EXPECT_EQ(cell(table(opened, 2), 0, u"ChatCropGUID"), chat);
+
+    // Members are added to an open conversation only by its companies, and only users of its companies.
+    const QString itemA = cell(table(opened, 2), 0, u"ChatCropItemGUID");
+    const QString itemB = cell(table(opened, 4), 0, u"ChatCropItemGUID");
+    auto reget = [&](const QString& key, const QString& user) {
+        return getData(key, u"HWX_ReGetUser"_s,
+                       {u"ChatCropItemGUIDB="_s + itemB, u"ChatCropItemGUIDA="_s + itemA, u"DESuserguidCount=1"_s,
+                        u"ADDTYPE=2"_s, u"ResultDataset=1"_s, u"DESuserguid0="_s + user});
+    };
+    EXPECT_FALSE(reget(keyOut, outsider.userGuid).boolean(u"Result"));
+    const rpc::Record added = reget(keyA, a2.userGuid);
+    ASSERT_TRUE(added.boolean(u"Result"));
+    EXPECT_EQ(table(added, 1).rows.size(), 2) << "the own side: the caller and the colleague";
+    reget(keyA, outsider.userGuid);
+    EXPECT_EQ(srv.count(u"HWXChatMembers"_s, u"UserGUID = ?"_s, {outsider.userGuid}), 0);
 }
 
-TEST_F(ChatConversationsTest, OneToOneChatIsFoundAgainWithAFreshTopicId)
+TEST_P(ChatConversationsTest, OneToOneChatIsFoundAgainWithAFreshTopicId)
 {
     const QString first = check(keyA, a.corpGuid, a.corpGuid, guid::newGuidString(), 0, a2.userGuid);
     ASSERT_FALSE(first.isEmpty());
@@ -170,7 +186,7 @@ TEST_F(ChatConversationsTest, OneToOneChatIsFoundAgainWithAFreshTopicId)
     EXPECT_TRUE(check(keyA, a.corpGuid, a.corpGuid, u"x' OR '1'='1"_s, 2).isEmpty());
 }
 
-TEST_F(ChatConversationsTest, ConversationFilesAreServedToItsCompaniesOnly)
+TEST_P(ChatConversationsTest, ConversationFilesAreServedToItsCompaniesOnly)
 {
     const QString chat = check(keyA, a.corpGuid, b.corpGuid, guid::newGuidString(), 2, b.userGuid);
     const rpc::Reply up = srv.call(u"/$System"_s, u"Upload"_s,
@@ -189,7 +205,7 @@ TEST_F(ChatConversationsTest, ConversationFilesAreServedToItsCompaniesOnly)
     EXPECT_FALSE(download(keyOut));
 }
 
-TEST_F(ChatConversationsTest, RemindersReachTheCounterpartAndOnlyTheOwnAreMarkedRead)
+TEST_P(ChatConversationsTest, RemindersReachTheCounterpartAndOnlyTheOwnAreMarkedRead)
 {
     const QString platformUser = srv.addAccount(u"7304815926"_s, u"kefu"_s, u"Pw-9a"_s).userGuid;
     srv.exec(u"UPDATE Corps SET CorpGUID = ? WHERE CorpAccount = '7304815926'"_s, {kPlatform});
@@ -250,7 +266,7 @@ TEST_F(ChatConversationsTest, RemindersReachTheCounterpartAndOnlyTheOwnAreMarked
     EXPECT_EQ(reminders(keyB).rows.size(), 1);
 }
 
-TEST_F(ChatConversationsTest, ServiceStaffAndContacts)
+TEST_P(ChatConversationsTest, ServiceStaffAndContacts)
 {
     srv.exec(u"INSERT INTO HWXServiceStaff (RowID, CorpGUID, Kind, SievID) VALUES (?, '', 1, ?)"_s,
              {guid::newGuidString(), b.userGuid});
@@ -270,3 +286,5 @@ TEST_F(ChatConversationsTest, ServiceStaffAndContacts)
     EXPECT_EQ(cell(people, 0, u"USERTYPE"), u"1");
     EXPECT_EQ(table(r, 1).rows.size(), 1);
 }
+
+ORVANE_ON_BOTH_DATABASES(ChatConversationsTest);

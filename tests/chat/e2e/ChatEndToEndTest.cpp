@@ -52,6 +52,21 @@ TEST(ChatEndToEnd, TwoCompaniesChatGetRemindersAndSurviveAServerRestart)
 {
     testsupport::LoggedInClient workshop;
     ASSERT_TRUE(workshop.start()) << qPrintable(workshop.ui.lastText());
+    // The platform's company with its service user, and a notice for the workshop's administrator.
+    testsupport::ServerFixture& srv = workshop.srv;
+    const QString kefu = srv.addAccount(u"7304815926"_s, u"kefu"_s, u"Demo#Kefu1"_s, {}, u"澄岚平台"_s).userGuid;
+    srv.exec(u"UPDATE Corps SET CorpGUID = ? WHERE CorpAccount = '7304815926'"_s, {chat::kCorpPlatform});
+    srv.exec(u"UPDATE Users SET CorpGUID = ? WHERE UserGUID = ?"_s, {chat::kCorpPlatform, kefu});
+    srv.exec(u"INSERT INTO HWXServiceStaff (RowID, CorpGUID, Kind, SievID) VALUES (?, '', 1, ?)"_s,
+             {guid::newGuidString(), kefu});
+    const QString notice = guid::newGuidString();
+    srv.exec(u"INSERT INTO HWXHints (DataRowID, CorpGUID, UserGUID, HintCaption, Content, OrderID, lever, HintUser, "
+             u"ordertype, DatarowState, Credate, RecvCorpGUID, HintKind) VALUES (?, ?, ?, '平台通知', '今晚22点系统维护。', "
+             u"'', 0, '', 0, 0, '2026-01-01T00:00:00.000', ?, 1)"_s,
+             {notice, chat::kCorpPlatform, kefu, workshop.remote->CorpGUID()});
+    srv.exec(u"INSERT INTO HWXHintInbox (GID, DataRowID, UserGUID, Kind, DatarowState, Credate) "
+             u"VALUES (?, ?, ?, 1, 0, '2026-01-01T00:00:00.000')"_s,
+             {guid::newGuidString(), notice, workshop.remote->UserGUID()});
     SecondClient platform;
     ASSERT_TRUE(platform.start(workshop.srv, u"7304815926"_s, u"kefu"_s, u"Demo#Kefu1"_s));
     auto chatW = chatFor(workshop, testsupport::demo::kCorp, testsupport::demo::kAdmin, testsupport::demo::kAdminPassword);
@@ -61,7 +76,7 @@ TEST(ChatEndToEnd, TwoCompaniesChatGetRemindersAndSurviveAServerRestart)
 
     // The workshop opens its exclusive service chat as the main window does.
     const QString service = chatW->GetSievID(1);
-    ASSERT_FALSE(service.isEmpty());
+    ASSERT_EQ(service, kefu);
     EXPECT_EQ(chatW->Chat(workshop.remote->UserGUID(), chat::kCorpPlatform, service, QString(), 10, 2,
                           chat::kCorpPlatform, QString()),
               0);
@@ -93,14 +108,17 @@ TEST(ChatEndToEnd, TwoCompaniesChatGetRemindersAndSurviveAServerRestart)
     EXPECT_EQ(page->Caption(), u"专属客服:青枫示范汽修");
     ASSERT_TRUE(windowP->FNewMessage);
     EXPECT_TRUE(windowP->FNewMessage->isVisible());
-    EXPECT_EQ(workshop.srv.count(u"HWXInbox"_s), 0) << "the platform's poll marked it read";
+    EXPECT_TRUE(testsupport::waitFor([&] { return workshop.srv.count(u"HWXInbox"_s) == 0; }))
+        << "the platform's poll marked it read";
 
     // A reminder from the workshop's checkout reaches the platform as a pop-up.
     workshop.context.chat->HWXOutSend(u"采购单提醒"_s, u"青枫示范汽修向您提交了采购单,请尽快完成采购"_s,
                                       guid::newGuidString(), 2, QString(), 1);
     ASSERT_TRUE(testsupport::waitFor([&] { return windowP->FNewOrder && windowP->FNewOrder->isVisible(); }));
     EXPECT_EQ(windowP->FNewOrder->LblText->text(), u"青枫示范汽修向您提交了采购单,请尽快完成采购");
-    EXPECT_EQ(workshop.srv.count(u"HWXHintInbox"_s, u"DatarowState = 0 AND Kind = 3"_s), 0) << "marked read";
+    EXPECT_TRUE(testsupport::waitFor(
+        [&] { return workshop.srv.count(u"HWXHintInbox"_s, u"DatarowState = 0 AND Kind = 3"_s) == 0; }))
+        << "marked read";
 
     // The demo workshop's notice waits in its notice window, and holds further notice polls.
     ASSERT_TRUE(testsupport::waitFor([&] { return windowW->FNewRemind && windowW->FNewRemind->isVisible(); }));
