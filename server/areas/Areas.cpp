@@ -2,6 +2,7 @@
 
 #include "server/PlatformServer.h"
 #include "server/areas/DesignArea.h"
+#include "server/areas/EnquiryArea.h"
 
 namespace server {
 
@@ -22,6 +23,7 @@ void registerBuiltins(Registry& r)
     registerUsersArea(r);
     registerRightsArea(r);
     registerPartCatalogue(r);
+    registerEnquiryArea(r);
 }
 
 } // namespace server
