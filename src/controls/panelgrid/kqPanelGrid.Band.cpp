@@ -335,12 +335,14 @@ void TkqBand::refillItems(int& lbNameNum, int& buttonNameNum, int& imageNameNum,
         return;
     const TkqBandTemplate& d = *m_tmpl;
     MemTable* table = d.DataSource;
-    auto guarded = [](QObject* control, const QString& what, const std::function<void()>& call) {
+    TkqPanelGrid* grid = BGridPanel();
+    auto guarded = [grid](QObject* control, const QString& what, const std::function<void()>& call) {
         try {
             call();
             return true;
         } catch (...) {
-            ui::services().showInfoBox(control->objectName() + what);
+            if (grid)
+                grid->reportDesignFault(control->objectName() + what, true);
             return false;
         }
     };

@@ -397,6 +397,18 @@ void TkqPanelGrid::applySubRules(TkqBand* b, TkqBand* firstSub)
     b->treeButton()->setVisible(firstSub && b->ShowTreeBtn);
 }
 
+void TkqPanelGrid::reportDesignFault(const QString& text, bool asInfoBox)
+{
+    if (!m_services) {
+        qWarning("panel grid %s: %s", qUtf8Printable(objectName()), qUtf8Printable(text));
+        return;
+    }
+    if (asInfoBox)
+        m_services->showInfoBox(text);
+    else
+        m_services->messageDlg(text, ::ui::Icon::Warning);
+}
+
 void TkqPanelGrid::updateSums(TkqBand* p, TkqBand* c, MemTable* s)
 {
     for (TkqDBLable* l : p->labels()) {
@@ -410,7 +422,7 @@ void TkqPanelGrid::updateSums(TkqBand* p, TkqBand* c, MemTable* s)
         case kqSum:
             if (s->recordCount() > 0) {
                 if (l->sumSubField.isEmpty()) {
-                    ui::services().messageDlg(sumFieldMessage(), ui::Icon::Warning);
+                    reportDesignFault(sumFieldMessage(), false);
                     return;
                 }
                 l->sumValue += s->fieldByName(l->sumSubField).asCurrency();
