@@ -11,7 +11,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-TFrmAccessoriesEnquiryLimitSetUP::TFrmAccessoriesEnquiryLimitSetUP(AppContext* context, QWidget* parent)
+TFrmAccessoriesEnquiryLimitSetUP::TFrmAccessoriesEnquiryLimitSetUP(AppContext& context, QWidget* parent)
     : TFrmBase(context, parent)
 {
     setFormStyle(FormStyle::Dialog);

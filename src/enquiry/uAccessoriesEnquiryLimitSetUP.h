@@ -14,7 +14,7 @@ class QSpinBox;
 class TFrmAccessoriesEnquiryLimitSetUP : public TFrmBase {
     Q_OBJECT
 public:
-    explicit TFrmAccessoriesEnquiryLimitSetUP(AppContext* context = nullptr, QWidget* parent = nullptr);
+    explicit TFrmAccessoriesEnquiryLimitSetUP(AppContext& context, QWidget* parent = nullptr);
 
     QComboBox* cbbSettlement = nullptr;  // "结算方式："
     QComboBox* cbbLogistics = nullptr;   // "物流方式："

@@ -89,7 +89,7 @@ QFrame* raisedLine(QWidget* parent)
 
 }  // namespace
 
-TFrmEnquiryStatus::TFrmEnquiryStatus(AppContext* context, QWidget* parent) : TFrmBase(context, parent)
+TFrmEnquiryStatus::TFrmEnquiryStatus(AppContext& context, QWidget* parent) : TFrmBase(context, parent)
 {
     setFormStyle(FormStyle::Dialog);
     setObjectName(QStringLiteral("FrmEnquiryStatus"));

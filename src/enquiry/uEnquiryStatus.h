@@ -29,7 +29,7 @@ Steps stepsFor(const QString& inqStats);
 class TFrmEnquiryStatus : public TFrmBase {
     Q_OBJECT
 public:
-    explicit TFrmEnquiryStatus(AppContext* context = nullptr, QWidget* parent = nullptr);
+    explicit TFrmEnquiryStatus(AppContext& context, QWidget* parent = nullptr);
 
     // The processing status to show; set before the dialog is shown.
     QString InqStats;

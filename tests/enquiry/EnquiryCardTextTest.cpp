@@ -3,6 +3,8 @@
 
 #include "controls/panelgrid/kqPanelGrid.Recs.h"
 #include "enquiry/EnquiryCardText.h"
+#include "enquiry/EnquiryListRequests.h"
+#include "platform/core/MemTable.h"
 #include "enquiry/uEnquiryStatus.h"
 #include "remote/uTools.h"
 
@@ -245,6 +247,32 @@ TEST(EnquiryStatusDiagram, StepsMarkedForEachStatus)
     };
     for (const Case& c : cases)
         EXPECT_EQ(enquirystatus::stepsFor(c.inqStats), c.expected) << c.name;
+}
+
+}  // namespace
+
+// ---- the enquiry list's own lines ------------------------------------------------------------------------------
+
+namespace {
+
+TEST(EnquiryListRequests, DetailKeysSplitLibraryAndOwnCarModels)
+{
+    MemTable ids;
+    ids.loadFrom({{u"DocEntry"_s, FieldType::Guid, 36},
+                  {u"KQOwnID"_s, FieldType::Guid, 36},
+                  {u"CarType"_s, FieldType::Integer, 0},
+                  {u"CarID"_s, FieldType::String, 36}},
+                 {{u"E1"_s, u"V1"_s, 0, u"LY0100001"_s},
+                  {u"E2"_s, u"V2"_s, 1, u"C1"_s},
+                  {u"E3"_s, u"V3"_s, 0, u"LY0300002"_s}});
+    EXPECT_EQ(enquirylist::detailKeys(ids).text(),
+              u"KQOwnID1=V1\r\nCarIDA1=LY0100001\r\nIqryDocEntry1=E1\r\n"
+              u"KQOwnID2=V2\r\nCarIDB1=C1\r\nIqryDocEntry2=E2\r\n"
+              u"KQOwnID3=V3\r\nCarIDA2=LY0300002\r\nIqryDocEntry3=E3\r\n"
+              u"DocEntryCount=3\r\nCarIDACount=2\r\nCarIDBCount=1\r\n"_s);
+    EXPECT_EQ(enquirylist::detailTail(true).text(), u"IsCanLookPrice=1\r\n"_s);
+    EXPECT_TRUE(enquirylist::detailTail(false).isEmpty());
+    EXPECT_EQ(enquirylist::listLines(u"1"_s, {}).text(), u"DocKind=1\r\nInqStats=\r\n"_s);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "enquiry/PagedListController.h"
+#include "forms/PagedListController.h"
 
 #include "platform/core/RpcTable.h"
 

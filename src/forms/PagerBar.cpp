@@ -1,6 +1,6 @@
-#include "enquiry/PagerBar.h"
+#include "forms/PagerBar.h"
 
-#include "enquiry/PagedListController.h"
+#include "forms/PagedListController.h"
 #include "platform/widgets/UiServices.h"
 
 #include <QComboBox>
