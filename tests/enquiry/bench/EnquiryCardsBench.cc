@@ -2,6 +2,7 @@
 // configuration rows, copied from the details reply into the form's tables and built into cards. Each iteration
 // drops the previous page's cards first, as paging does.
 
+#include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
 #include "enquiry/uAccessoriesEnquiry.h"
 #include "forms/FormRegistry.h"
 #include "platform/widgets/UiServices.h"
