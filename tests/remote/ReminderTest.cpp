@@ -45,14 +45,14 @@ protected:
 TEST_F(ReminderTest, HwxOutSendSendsTheLinesInOrderThroughTheMainSession)
 {
     NoChatFacade chat(*client.remote);
-    chat.HWXOutSend(u"采购单提醒"_s, u"示例汽修为采购单【P-1】添加了新的单据图片\r\n"_s, u"ORDER-1"_s, 2, QString(), 1);
+    chat.HWXOutSend(u"采购单提醒"_s, u"示例汽修为采购单【P-1】添加了新的单据图片\r\n请查看\r\n"_s, u"ORDER-1"_s, 2, QString(), 1);
 
     const auto calls = client.net->sentOf(u"GetData"_s);
     ASSERT_EQ(calls.size(), 1);
     EXPECT_EQ(calls.first().params.text(u"BusinessName"), u"HWX_HintList"_s);
     EXPECT_EQ(calls.first().params.text(u"SessionKey"), u"KEY-1"_s);
     const QString expected = u"DataAction=6\r\nHintCaption=采购单提醒\r\nContent=示例汽修为采购单【P-1】添加了新的单据图片"_s +
-                             kVt + u"\r\nOrderID=ORDER-1\r\nlever=2\r\nHintUser=\r\nordertype=1\r\nResultDataset=1\r\n"_s;
+                             kVt + u"请查看"_s + kVt + u"\r\nOrderID=ORDER-1\r\nlever=2\r\nHintUser=\r\nordertype=1\r\nResultDataset=1\r\n"_s;
     EXPECT_EQ(calls.first().params.text(u"Params"), expected);
 }
 

@@ -222,7 +222,6 @@ void TkqBand::ItemsDynamicAppen(const TkqBandTemplate& d, int& lbNameNum, int& b
     MemTable* table = d.DataSource;
     for (const LabelSpec& s : d.labels) {
         auto* l = new TkqDBLable(this);
-        l->setText(QStringLiteral("kqDBLable") + QString::number(lbNameNum));
         l->setGeometry(s.geometry);
         l->kqFieldName = s.kqFieldName;
         l->setWordWrap(s.WordWrap);
@@ -271,7 +270,6 @@ void TkqBand::ItemsDynamicAppen(const TkqBandTemplate& d, int& lbNameNum, int& b
     }
     for (const ButtonSpec& s : d.buttons) {
         auto* b = new TKqSpeedButton(this);
-        b->setText(QStringLiteral("kqButton") + QString::number(buttonNameNum));
         b->setGeometry(s.geometry);
         b->setText(s.caption);
         if (!s.Glyph.isNull())

@@ -310,11 +310,14 @@ TkqBand* TkqPanelGrid::copyBand(TkqBandTemplate& s, int subIndex, TkqBand* paren
 
     b->BParentBand = parent;
     appendToChain(b);
-    b->show();
 
     if (OnAppenBandWithOutItems)
         OnAppenBandWithOutItems(b);
+    // The band's controls are made while it is still hidden, and shown with it: on a shown band each setter of
+    // each control would repaint and re-lay it out at once. A band its handler hid stays hidden.
     b->ItemsDynamicAppen(s, LBNameNum, ButtonNameNum, ImageNameNum, LineNameNum);
+    if (!(b->testAttribute(Qt::WA_WState_ExplicitShowHide) && b->testAttribute(Qt::WA_WState_Hidden)))
+        b->show();
     if (OnAppenBand)
         OnAppenBand(b);
     return b;

@@ -295,7 +295,9 @@ TEST_F(UsersEndToEnd, OwnPasswordChangeIsVerifiedByTheServerAndNeverLogged)
     f.btnChangePwClick();
     qInstallMessageHandler(nullptr);
 
-    EXPECT_EQ(ui.texts(), QStringList{text::changeFailed});
+    // The reset ended her session: the client's login again with the password it knows is refused, and so is
+    // the change.
+    EXPECT_EQ(ui.texts(), (QStringList{u"企业账号、用户名或密码不正确，请重新输入。"_s, text::changeFailed}));
     EXPECT_EQ(storedHash(kLihuaGuid), hashBefore);
     EXPECT_EQ(remoteAccess->UserPw(), u"Demo#Lihua1"_s);
     EXPECT_FALSE(srv.login(account(kCorp1, u"lihua"_s, u"reset123"_s)).isEmpty());
