@@ -1,14 +1,21 @@
 // How long the enquiry list takes to show one page: 10 enquiries, each with its parts, their quotations and
-// configuration rows, copied from the details reply into the form's tables and built into cards. Each iteration
-// drops the previous page's cards first, as paging does.
+// configuration rows, copied from the details reply into the form's tables, built into cards, laid out and
+// painted in a window of the list's size. Each iteration drops the previous page's cards first, as paging does.
+// The floor: a table view over the same enquiry, part and quotation rows, made and painted (both stay hidden).
 
+#include "bench/support/Ratios.h"
 #include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
 #include "enquiry/uAccessoriesEnquiry.h"
 #include "forms/FormRegistry.h"
+#include "platform/core/MemTable.h"
+#include "platform/core/MemTableModel.h"
+#include "platform/core/RpcTable.h"
 #include "platform/widgets/UiServices.h"
 #include "remote/AppContext.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QTableView>
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -91,6 +98,16 @@ QList<rpc::Table> page(int enquiries, int parts, int quotes)
     return {heads, lines, prices, config, carPictures, partPictures};
 }
 
+const QSize kWindow(1100, 800);
+
+void paint(benchmark::State& state, QWidget& w)
+{
+    QImage image(w.size(), QImage::Format_ARGB32_Premultiplied);
+    w.render(&image);
+    if (image.isNull())
+        state.SkipWithError("nothing painted");
+}
+
 struct Page {
     ui::UiServices& services = ui::services();
     forms::FormRegistry registry;
@@ -102,7 +119,7 @@ struct Page {
         context.uiServices = &services;
         context.forms = &registry;
         form = std::make_unique<TFrmAccessoriesEnquiry>(context);
-        form->resize(1100, 800);
+        form->resize(kWindow);
     }
 };
 
@@ -110,22 +127,68 @@ void BM_PageOfTenEnquiries(benchmark::State& state)
 {
     Page p;
     const QList<rpc::Table> tables = page(10, int(state.range(0)), 2);
+    // The form stays hidden (shown, it would ask a server for its first page); painting lays it out as showing
+    // would.
     for (auto _ : state) {
         p.form->showPageTables(tables);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::sendPostedEvents();
+        paint(state, *p.form);
     }
     state.counters["cards"] = double(p.form->grid->bands().size());
 }
 BENCHMARK(BM_PageOfTenEnquiries)->Arg(1)->Arg(3)->Arg(10)->Unit(benchmark::kMillisecond);
 
+// The enquiries, parts and quotations of the page in one table, as a plain list would show them.
+std::unique_ptr<MemTable> flat(const QList<rpc::Table>& tables)
+{
+    FieldDefs defs;
+    QList<RowValues> rows;
+    for (int i = 0; i < 3; ++i) {
+        MemTable source;
+        rpc::tableToMemTable(tables.at(i), source);
+        const int before = int(defs.size());
+        for (const FieldDef& f : source.fieldDefs())
+            defs.append({QStringLiteral("T%1").arg(i) + f.name, f.type, f.size});
+        for (int r = 0; r < source.recordCount(); ++r) {
+            RowValues row(before);
+            row.append(source.rowValues(r));
+            rows.append(row);
+        }
+    }
+    for (RowValues& row : rows)
+        row.resize(defs.size());
+    auto t = std::make_unique<MemTable>();
+    t->loadFrom(defs, rows);
+    return t;
+}
+
+void BM_TableViewOfThePage(benchmark::State& state)
+{
+    const auto rows = flat(page(10, int(state.range(0)), 2));
+    for (auto _ : state) {
+        QTableView view;
+        MemTableModel model(rows.get());
+        view.setModel(&model);
+        view.resize(kWindow);
+        QCoreApplication::sendPostedEvents();
+        paint(state, view);
+    }
+    state.counters["rows"] = double(rows->recordCount());
+}
+BENCHMARK(BM_TableViewOfThePage)->Arg(1)->Arg(3)->Arg(10)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return EXIT_SUCCESS;
+    return bench::runWithRatios(
+        argc, argv,
+        {{"10 enquiry cards x 1 part / QTableView of their rows", "BM_PageOfTenEnquiries/1", "BM_TableViewOfThePage/1", 0, true},
+         {"10 enquiry cards x 3 parts / QTableView of their rows", "BM_PageOfTenEnquiries/3", "BM_TableViewOfThePage/3", 0, true},
+         {"10 enquiry cards x 10 parts / QTableView of their rows", "BM_PageOfTenEnquiries/10", "BM_TableViewOfThePage/10", 0,
+          true}});
 }

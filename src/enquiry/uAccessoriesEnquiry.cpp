@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -37,6 +38,7 @@ namespace {
 constexpr int kGridWidth = 1010;
 constexpr int kHeadRow = 40;
 constexpr int kMoreRow = 36;
+constexpr int kHeadGap = 6;
 const QColor kPage(244, 246, 249);
 
 QLabel* caption(const QString& text, QWidget* parent)
@@ -150,31 +152,34 @@ void TFrmAccessoriesEnquiry::buildHead()
     pnlHead->setObjectName(QStringLiteral("pnlHead"));
     pnlHead->setColor(QColor(255, 255, 255));
     auto* rows = new QVBoxLayout(pnlHead);
-    rows->setContentsMargins(10, 0, 10, 0);
+    rows->setContentsMargins(4, 0, 4, 0);
     rows->setSpacing(0);
 
     auto* first = new QWidget(pnlHead);
     first->setFixedHeight(kHeadRow);
     auto* row = new QHBoxLayout(first);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
+    // The first row holds every everyday condition and the page buttons within the cards' width: sizes are
+    // kept to what the texts need.
+    row->setSpacing(5);
     lblTitle = new QLabel(QStringLiteral("我的询价单"), first);
     lblTitle->setObjectName(QStringLiteral("lblTitle"));
     QFont titleFont = formFont(15);
     titleFont.setBold(true);
     lblTitle->setFont(titleFont);
     lblTitle->setStyleSheet(QStringLiteral("color: #2B5C9E;"));
-    lblTitle->setMinimumWidth(110);
+    // Wide enough for either list's title, so the conditions do not move when the list kind changes.
+    lblTitle->setFixedWidth(QFontMetrics(titleFont).horizontalAdvance(QStringLiteral("已作废询价单")) + 8);
     row->addWidget(lblTitle);
     row->addWidget(caption(QStringLiteral("配件名称："), first));
     edtPartName = new QLineEdit(first);
     edtPartName->setObjectName(QStringLiteral("edtPartName"));
-    edtPartName->setFixedWidth(120);
+    edtPartName->setFixedWidth(104);
     row->addWidget(edtPartName);
     row->addWidget(caption(QStringLiteral("车牌号码："), first));
     edtPlateNum = new QLineEdit(first);
     edtPlateNum->setObjectName(QStringLiteral("edtPlateNum"));
-    edtPlateNum->setFixedWidth(90);
+    edtPlateNum->setFixedWidth(84);
     row->addWidget(edtPlateNum);
     chkPch = new QCheckBox(QStringLiteral("仅显示可采购单据"), first);
     chkPch->setObjectName(QStringLiteral("chkPch"));
@@ -182,11 +187,12 @@ void TFrmAccessoriesEnquiry::buildHead()
     row->addWidget(caption(QStringLiteral("询价单状态："), first));
     cbbStatus = new QComboBox(first);
     cbbStatus->setObjectName(QStringLiteral("cbbStatus"));
-    cbbStatus->setFixedWidth(96);
+    cbbStatus->setFixedWidth(90);
     cbbStatus->installEventFilter(this);
     row->addWidget(cbbStatus);
     btnSearch = new QPushButton(QStringLiteral("搜索/刷新"), first);
     btnSearch->setObjectName(QStringLiteral("btnSearch"));
+    btnSearch->setFixedWidth(74);
     row->addWidget(btnSearch);
     lnkMore = new QLabel(QStringLiteral("更多筛选条件"), first);
     lnkMore->setObjectName(QStringLiteral("lnkMore"));
@@ -200,6 +206,7 @@ void TFrmAccessoriesEnquiry::buildHead()
     btnPrior->setFixedWidth(40);
     btnNext = new QPushButton(QStringLiteral("下一页>>"), first);
     btnNext->setObjectName(QStringLiteral("btnNext"));
+    btnNext->setFixedWidth(70);
     row->addWidget(btnPrior);
     row->addWidget(btnNext);
     rows->addWidget(first);
@@ -303,11 +310,16 @@ void TFrmAccessoriesEnquiry::buildGrid()
     };
     connect(pager, &paging::PagedListController::pagesChanged, this, followPages);
     followPages();
+    layoutHead();
 }
 
 void TFrmAccessoriesEnquiry::layoutHead()
 {
     pnlHead->resize(kGridWidth, kHeadRow + (moreShown() ? kMoreRow : 0));
+    // The scroll box lines head, grid and footer up side by side only; the cards start below the head, which
+    // grows by the second row of conditions.
+    if (grid)
+        grid->move(grid->x(), pnlHead->height() + kHeadGap);
     if (scrollBox)
         scrollBox->relayout();
 }

@@ -7,6 +7,7 @@
 #include "enquiry/uAccessoriesEnquiry.h"
 #include "enquiry/uEnquiryStatus.h"
 #include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
+#include "controls/panelgrid/kqPanelGrid.ScrollBox.h"
 #include "platform/core/MemTable.h"
 #include "remote/kqPublic.Remote.Access.h"
 #include "remote/uApplicationDatabase.h"
@@ -18,6 +19,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -100,7 +102,23 @@ TEST_F(EnquiryListEndToEnd, CardsShowTheServersEnquiriesPageByPage)
     EXPECT_EQ(labelText(quotes[1], u"Price"_s), u"￥185.50"_s);
     // The long description is cut in the card.
     EXPECT_TRUE(labelText(parts[1], u"Config"_s).endsWith(u"..."_s));
+    // The cards start below the search head, also when its second row opens, and each row of conditions has
+    // the room its fields need (a squeezed row draws them over one another).
+    QWidget* firstRow = form->lblTitle->parentWidget();
+    EXPECT_GT(grid->y(), form->pnlHead->geometry().bottom());
+    EXPECT_GE(firstRow->width(), firstRow->minimumSizeHint().width());
     EXPECT_TRUE(testsupport::saveScreenshot(form.get(), u"enquiry_list"_s));
+    form->lnkMoreClick();
+    EXPECT_GT(grid->y(), form->pnlHead->geometry().bottom());
+    EXPECT_GE(form->pnlMore->width(), form->pnlMore->minimumSizeHint().width());
+    EXPECT_TRUE(testsupport::saveScreenshot(form.get(), u"enquiry_list_more"_s));
+    form->lnkMoreClick();
+    // At the end of the page, the pager under the last card.
+    form->scrollBox->verticalScrollBar()->setValue(form->scrollBox->verticalScrollBar()->maximum());
+    EXPECT_TRUE(form->pagerBar->isVisibleTo(form.get()));
+    EXPECT_GT(form->pagerBar->parentWidget()->y(), grid->y() + grid->height() - 1);
+    EXPECT_TRUE(testsupport::saveScreenshot(form.get(), u"enquiry_list_end"_s));
+    form->scrollBox->verticalScrollBar()->setValue(0);
 
     // Forward: the rest of the list; then nothing further; back to the first page.
     form->pagerBar->btnNext()->click();
