@@ -2,7 +2,7 @@
 // platform solution, quoted, cannot be quoted, voided, a platform solution itself, one entered by the platform,
 // one whose car model the platform corrected), with lines, configuration rows and quotations; enough of them for
 // two pages. The other demo company has one enquiry of its own, which the workshop must never see.
-// Fixed ids and INSERT OR IGNORE let the seed run again without duplicates; dates are relative to today.
+// Fixed ids and ON CONFLICT DO NOTHING let the seed run again without duplicates; dates are relative to today.
 
 #include "platform/core/Money.h"
 #include "server/Registry.h"
@@ -137,11 +137,11 @@ void insertEnquiry(QSqlDatabase& db, const Enquiry& e)
     const QString docNum = u"XJ"_s + QDate::currentDate().addDays(-e.daysAgo).toString(u"yyMMdd"_s)
                            + u"%1"_s.arg(e.n, 4, 10, QChar(u'0'));
     exec(db,
-         u"INSERT OR IGNORE INTO OIDD (DocEntry, CorpGUID, DocNum, ChatGUID, Lever, Status, InqStats, SubEqSt, LastLkID, "
+         u"INSERT INTO OIDD (DocEntry, CorpGUID, DocNum, ChatGUID, Lever, Status, InqStats, SubEqSt, LastLkID, "
          u"BillType, InputKind, MaxSrlNo, CarType, KQOwnID, KQOwnName, PlateNum, CarID, CarTypeName, OldCarID, VIN, "
          u"Remark, Linkman, CreMan, SalesMan, IsSendMsg, BlHisID, Credate, CmplDate, ExpEdDat, EndDate, BrkDate, "
          u"BrkReson) VALUES (?, ?, ?, ?, 2, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, '', '', ?, ?, 0, '', ?, ?, ?, "
-         u"?, ?, ?)"_s,
+         u"?, ?, ?) ON CONFLICT DO NOTHING"_s,
          {enquiryId(e.n), e.corp, docNum, u"E1A70002-0000-4000-8000-%1"_s.arg(e.n, 12, 10, QChar(u'0')), e.status,
           e.inqStats, e.subState, e.lastLink ? enquiryId(e.lastLink) : QString(u""_s),
           e.billType.isEmpty() ? codes::invNone : e.billType, e.inputKind, v.carType, QString::fromUtf16(v.id),
@@ -156,9 +156,9 @@ void insertEnquiry(QSqlDatabase& db, const Enquiry& e)
 void insertLine(QSqlDatabase& db, const QString& corp, const QString& creator, const Line& l, int daysAgo)
 {
     exec(db,
-         u"INSERT OR IGNORE INTO OIPD (DocEntry, CorpGUID, InquiryID, ChatGUID, Lever, KQPartID, PartName, SerialNo, "
+         u"INSERT INTO OIPD (DocEntry, CorpGUID, InquiryID, ChatGUID, Lever, KQPartID, PartName, SerialNo, "
          u"PartType, CstQlt, Num, CstPartNO, PartNO, Remark, Status, InqStats, BrkReson, LastKind, NextKind, CfgCnfrm, "
-         u"CreMan, Credate) VALUES (?, ?, ?, ?, 2, ?, ?, ?, ?, ?, ?, ?, '', ?, ?, ?, ?, ?, ?, 0, ?, ?)"_s,
+         u"CreMan, Credate) VALUES (?, ?, ?, ?, 2, ?, ?, ?, ?, ?, ?, ?, '', ?, ?, ?, ?, ?, ?, 0, ?, ?) ON CONFLICT DO NOTHING"_s,
          {lineId(l.enquiry, l.line), corp, enquiryId(l.enquiry),
           u"E1A70003-0000-4000-8000-%1%2"_s.arg(l.enquiry, 8, 10, QChar(u'0')).arg(l.line, 4, 10, QChar(u'0')),
           l.catalogue ? catalogueId(l.catalogue) : u"C7A10000-0000-4000-8000-%1"_s.arg(l.line, 12, 10, QChar(u'0')),
@@ -171,8 +171,8 @@ void insertConfig(QSqlDatabase& db, const QString& corp, int enquiry, int line, 
                   const char16_t* value)
 {
     exec(db,
-         u"INSERT OR IGNORE INTO OIPD3 (DatarowID, CorpGUID, DocEntry, InquiryID, ConfigID, CfgValueID, ShowOrder, Name, "
-         u"CfgValue, CreMan) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+         u"INSERT INTO OIPD3 (DatarowID, CorpGUID, DocEntry, InquiryID, ConfigID, CfgValueID, ShowOrder, Name, "
+         u"CfgValue, CreMan) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING"_s,
          {u"E1A70004-0000-4000-8000-%1%2%3"_s.arg(enquiry, 6, 10, QChar(u'0')).arg(line, 4, 10, QChar(u'0')).arg(
               order, 2, 10, QChar(u'0')),
           corp, lineId(enquiry, line), enquiryId(enquiry),
@@ -185,9 +185,9 @@ void insertQuote(QSqlDatabase& db, const QString& corp, const Quote& q, int inde
 {
     const Supplier& s = kSuppliers[q.supplier];
     exec(db,
-         u"INSERT OR IGNORE INTO OIPQ (DatarowID, CorpGUID, DocEntry, InquiryID, SupplyID, SupplyName, CreMan, "
+         u"INSERT INTO OIPQ (DatarowID, CorpGUID, DocEntry, InquiryID, SupplyID, SupplyName, CreMan, "
          u"CreManName, Price, Quality, QltBak, PriceBak, BillType, SDocNum, OdStat, ODDay, IsEftv, Credate) "
-         u"VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+         u"VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING"_s,
          {u"E1A70005-0000-4000-8000-%1"_s.arg(index, 12, 10, QChar(u'0')), corp, lineId(q.enquiry, q.line),
           enquiryId(q.enquiry), QString::fromUtf16(s.id), QString::fromUtf16(s.name), QString::fromUtf16(s.userId),
           QString::fromUtf16(s.userName), money(q.price), q.quality, QString::fromUtf16(q.qltBak),
