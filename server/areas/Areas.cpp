@@ -3,6 +3,7 @@
 #include "server/FileAccess.h"
 #include "server/PlatformServer.h"
 #include "server/areas/DesignArea.h"
+#include "server/areas/EnquiryArea.h"
 
 namespace server {
 
@@ -27,6 +28,7 @@ void registerBuiltins(Registry& r)
     registerPartCatalogue(r);
     registerChatArea(r);
     registerPicturesArea(r);
+    registerEnquiryArea(r);
 }
 
 } // namespace server

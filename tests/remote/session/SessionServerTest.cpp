@@ -94,7 +94,7 @@ TEST_F(SessionServerTest, OrdinaryUserLoadsTheSessionData)
     MemTable& values = *db->kbmtblValues;
     EXPECT_EQ(values.recordCount(), 1);
     EXPECT_EQ(values.fieldCount(), 23);
-    EXPECT_EQ(values.fieldByName(u"TotalEnqCarNum").asInteger(), 0);
+    EXPECT_EQ(values.fieldByName(u"TotalEnqCarNum").asInteger(), 2);  // the demo enquiries raised today
     EXPECT_EQ(values.fieldByName(u"Balance").asString(), QStringLiteral("0"));
 
     EXPECT_EQ(db->kbmtblNews->recordCount(), 3);
@@ -231,42 +231,41 @@ TEST_F(SessionServerTest, SameVersionOnTheServerLeadsToTheLoginPage)
 TEST(SessionServerFigures, TodaysEnquiriesAndTheVehiclesOfTheCompanyAreCounted)
 {
     testsupport::ServerFixture server;
-    bool ownTables = false;
     server.options().registerAreas = [&](server::Registry& r) {
-        // Stand-ins for the enquiry and vehicle areas while this server has none of its own.
-        if (r.table(u"OIDD") || r.table(u"MCOI"))
-            return;
-        ownTables = true;
-        r.addTable({QStringLiteral("OIDD"),
-                    {{QStringLiteral("DocEntry"), FieldType::Guid, 36},
-                     {QStringLiteral("CorpGUID"), FieldType::Guid, 36},
-                     {QStringLiteral("CreDate"), FieldType::DateTime, 0}},
-                    QStringLiteral("DocEntry"),
-                    QStringLiteral("CorpGUID"),
-                    {}});
-        r.addTable({QStringLiteral("MCOI"),
-                    {{QStringLiteral("DocEntry"), FieldType::Guid, 36}, {QStringLiteral("CorpGUID"), FieldType::Guid, 36}},
-                    QStringLiteral("DocEntry"),
-                    QStringLiteral("CorpGUID"),
-                    {}});
+        // A stand-in for each area this server does not have yet, with the columns the figures read.
+        if (!r.table(u"OIDD"))
+            r.addTable({QStringLiteral("OIDD"),
+                        {{QStringLiteral("DocEntry"), FieldType::Guid, 36},
+                         {QStringLiteral("CorpGUID"), FieldType::Guid, 36},
+                         {QStringLiteral("CreDate"), FieldType::DateTime, 0}},
+                        QStringLiteral("DocEntry"),
+                        QStringLiteral("CorpGUID"),
+                        {}});
+        if (!r.table(u"MCOI"))
+            r.addTable({QStringLiteral("MCOI"),
+                        {{QStringLiteral("DocEntry"), FieldType::Guid, 36},
+                         {QStringLiteral("CorpGUID"), FieldType::Guid, 36}},
+                        QStringLiteral("DocEntry"),
+                        QStringLiteral("CorpGUID"),
+                        {}});
     };
     ASSERT_TRUE(server.start());
-    if (!ownTables)
-        GTEST_SKIP() << "the enquiry and vehicle areas are part of the server now; their own tests count them";
     const auto mine = server.addAccount(QStringLiteral("3100000011"), QStringLiteral("zhou"), QStringLiteral("pw-Zhou1"));
     const auto other = server.addAccount(QStringLiteral("3100000012"), QStringLiteral("wu"), QStringLiteral("pw-Wu1"));
     const QString today = rpc::dateTimeToWire(QDateTime::currentDateTime());
     const QString yesterday = rpc::dateTimeToWire(QDateTime::currentDateTime().addDays(-1));
+    // The company column as the owning area named it.
+    auto companyOf = [&](QStringView table) { return server.server().registry().table(table)->companyColumn; };
     int n = 0;
     auto enquiry = [&](const QString& corp, const QString& date) {
-        server.exec(QStringLiteral("INSERT INTO OIDD (DocEntry, CorpGUID, CreDate) VALUES (?, ?, ?)"),
+        server.exec(QStringLiteral("INSERT INTO OIDD (DocEntry, ") + companyOf(u"OIDD") + QStringLiteral(", CreDate) VALUES (?, ?, ?)"),
                     {QStringLiteral("E0000000-0000-4000-8000-%1").arg(++n, 12, 10, QLatin1Char('0')), corp, date});
     };
     enquiry(mine.corpGuid, today);
     enquiry(mine.corpGuid, today);
     enquiry(mine.corpGuid, yesterday);
     enquiry(other.corpGuid, today);
-    server.exec(QStringLiteral("INSERT INTO MCOI (DocEntry, CorpGUID) VALUES (?, ?)"),
+    server.exec(QStringLiteral("INSERT INTO MCOI (DocEntry, ") + companyOf(u"MCOI") + QStringLiteral(") VALUES (?, ?)"),
                 {QStringLiteral("C0000000-0000-4000-8000-000000000001"), mine.corpGuid});
 
     const QString key = server.login(mine);

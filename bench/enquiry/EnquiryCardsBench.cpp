@@ -1,0 +1,194 @@
+// How long the enquiry list takes to show one page: 10 enquiries, each with its parts, their quotations and
+// configuration rows, copied from the details reply into the form's tables, built into cards, laid out and
+// painted in a window of the list's size. Each iteration drops the previous page's cards first, as paging does.
+// The floor: a table view over the same enquiry, part and quotation rows, made and painted (both stay hidden).
+
+#include "bench/support/Ratios.h"
+#include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
+#include "enquiry/uAccessoriesEnquiry.h"
+#include "forms/FormRegistry.h"
+#include "platform/core/MemTable.h"
+#include "platform/core/MemTableModel.h"
+#include "platform/core/RpcTable.h"
+#include "platform/widgets/UiServices.h"
+#include "remote/AppContext.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QTableView>
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+namespace {
+
+const QString kConfirmed = QStringLiteral("2C1D71A2-E5E1-4778-A23D-EFA8855E1C64");
+const QString kLive = QStringLiteral("DB967F69-EF28-4B50-A773-099C1F10F9CF");
+const QString kGenuine = QStringLiteral("AF7BF6D2-30C8-49B6-B6C6-7D71FAAD9D05");
+const QString kNew = QStringLiteral("D60F2B01-550D-4FD9-B6AC-E944D3546390");
+const QString kVat = QStringLiteral("BF90CC6F-1D4D-4713-9442-F41A065B8918");
+
+rpc::Table table(const QList<std::pair<QString, FieldType>>& columns)
+{
+    rpc::Table t;
+    for (const auto& c : columns)
+        t.fields.append({c.first, c.second, c.second == FieldType::String ? 100 : 0});
+    return t;
+}
+
+QString id(int kind, int n)
+{
+    return QStringLiteral("B0000000-0000-4000-8000-%1%2").arg(kind, 4, 10, QLatin1Char('0')).arg(n, 8, 10, QLatin1Char('0'));
+}
+
+// The details reply of one page: `enquiries` enquiries of `parts` parts with `quotes` quotations each.
+QList<rpc::Table> page(int enquiries, int parts, int quotes)
+{
+    using F = FieldType;
+    const auto S = F::String;
+    rpc::Table heads = table({{QStringLiteral("DocEntry"), S}, {QStringLiteral("DocNum"), S}, {QStringLiteral("Status"), S},
+                              {QStringLiteral("InqStats"), S}, {QStringLiteral("SubEqSt"), S}, {QStringLiteral("LastLkID"), S},
+                              {QStringLiteral("BillType"), S}, {QStringLiteral("InputKind"), F::Integer},
+                              {QStringLiteral("KQOwnID"), S}, {QStringLiteral("KQOwnName"), S}, {QStringLiteral("PlateNum"), S},
+                              {QStringLiteral("VIN"), S}, {QStringLiteral("CarID"), S}, {QStringLiteral("CarTpOrg"), F::Integer},
+                              {QStringLiteral("CarTypeName"), S}, {QStringLiteral("OldCarID"), S},
+                              {QStringLiteral("CreManName"), S}, {QStringLiteral("Credate"), F::DateTime},
+                              {QStringLiteral("CmplDate"), F::DateTime}, {QStringLiteral("ExpEdDat"), F::DateTime},
+                              {QStringLiteral("EndDate"), F::DateTime}, {QStringLiteral("BrkDate"), F::DateTime},
+                              {QStringLiteral("BrkReson"), S}, {QStringLiteral("ChatGUID"), S}});
+    rpc::Table lines = table({{QStringLiteral("DocEntry"), S}, {QStringLiteral("InquiryID"), S},
+                              {QStringLiteral("SerialNo"), F::Integer}, {QStringLiteral("PartName"), S},
+                              {QStringLiteral("PartType"), F::Integer}, {QStringLiteral("CstQlt"), S},
+                              {QStringLiteral("CstPartNO"), S}, {QStringLiteral("PartNO"), S}, {QStringLiteral("Num"), F::Integer},
+                              {QStringLiteral("Remark"), S}, {QStringLiteral("InqStats"), S}, {QStringLiteral("BrkReson"), S},
+                              {QStringLiteral("LastKind"), F::Integer}, {QStringLiteral("NextKind"), F::Integer},
+                              {QStringLiteral("DocNum"), S}, {QStringLiteral("KQPartID"), S}, {QStringLiteral("ChatGUID"), S},
+                              {QStringLiteral("Lever"), F::Integer}});
+    rpc::Table prices = table({{QStringLiteral("DatarowID"), S}, {QStringLiteral("DocEntry"), S}, {QStringLiteral("InquiryID"), S},
+                               {QStringLiteral("SupplyID"), S}, {QStringLiteral("SupplyName"), S}, {QStringLiteral("CreMan"), S},
+                               {QStringLiteral("CreManName"), S}, {QStringLiteral("Price"), F::Currency},
+                               {QStringLiteral("Quality"), S}, {QStringLiteral("QltBak"), S}, {QStringLiteral("PriceBak"), S},
+                               {QStringLiteral("BillType"), S}, {QStringLiteral("SDocNum"), S}, {QStringLiteral("OdStat"), F::Integer},
+                               {QStringLiteral("ODDay"), F::Integer}, {QStringLiteral("IsEftv"), F::Integer}});
+    rpc::Table config = table({{QStringLiteral("DocEntry"), S}, {QStringLiteral("Name"), S}, {QStringLiteral("CfgValue"), S}});
+    rpc::Table carPictures = table({{QStringLiteral("DocID"), S}, {QStringLiteral("CarImgNum"), F::Integer}});
+    rpc::Table partPictures = table({{QStringLiteral("DocID"), S}, {QStringLiteral("PartImgNum"), F::Integer}});
+    const QDateTime when(QDate(2026, 12, 10), QTime(9, 30));
+    int q = 0;
+    for (int e = 0; e < enquiries; ++e) {
+        heads.rows.append({id(1, e), QStringLiteral("XJ261210%1").arg(e, 4, 10, QLatin1Char('0')), kLive, kConfirmed,
+                           QString(), QString(), kVat, qint64(0), id(9, e), QStringLiteral("张先生"),
+                           QStringLiteral("沪A3K52%1").arg(e), QStringLiteral("LSVAM4187C2184750"), QStringLiteral("LY0100001"),
+                           qint64(0), QStringLiteral("上汽大众 朗逸 2013款 1.6L 自动舒适版"), QString(), QStringLiteral("李华"),
+                           when, when, rpc::Value(), when.addDays(1), rpc::Value(), QString(), id(8, e)});
+        carPictures.rows.append({id(1, e), qint64(2)});
+        for (int p = 0; p < parts; ++p) {
+            const QString line = id(2, e * 100 + p);
+            lines.rows.append({line, id(1, e), qint64(p + 1), QStringLiteral("前刹车片"), qint64(0), kNew,
+                               QStringLiteral("1K0698151"), QString(), qint64(1), QStringLiteral("要原厂件，尽快发货"),
+                               kConfirmed, QString(), qint64(-1), qint64(-1), QString(), id(7, p), id(6, e * 100 + p), qint64(2)});
+            config.rows.append({line, QStringLiteral("安装位置"), QStringLiteral("前轮")});
+            partPictures.rows.append({line, qint64(1)});
+            for (int k = 0; k < quotes; ++k)
+                prices.rows.append({id(3, ++q), line, id(1, e), id(4, k), QStringLiteral("申城汽配城"), id(5, k),
+                                    QStringLiteral("王强"), rpc::Value(*Money::parse(QStringLiteral("268.50"))), kGenuine,
+                                    QString(), QString(), kVat, QString(), qint64(k % 2), qint64(3), qint64(1)});
+        }
+    }
+    return {heads, lines, prices, config, carPictures, partPictures};
+}
+
+const QSize kWindow(1100, 800);
+
+void paint(benchmark::State& state, QWidget& w)
+{
+    QImage image(w.size(), QImage::Format_ARGB32_Premultiplied);
+    w.render(&image);
+    if (image.isNull())
+        state.SkipWithError("nothing painted");
+}
+
+struct Page {
+    ui::UiServices& services = ui::services();
+    forms::FormRegistry registry;
+    AppContext context;
+    std::unique_ptr<TFrmAccessoriesEnquiry> form;
+
+    Page()
+    {
+        context.uiServices = &services;
+        context.forms = &registry;
+        form = std::make_unique<TFrmAccessoriesEnquiry>(context);
+        form->resize(kWindow);
+    }
+};
+
+void BM_PageOfTenEnquiries(benchmark::State& state)
+{
+    Page p;
+    const QList<rpc::Table> tables = page(10, int(state.range(0)), 2);
+    // The form stays hidden (shown, it would ask a server for its first page); painting lays it out as showing
+    // would.
+    for (auto _ : state) {
+        p.form->showPageTables(tables);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::sendPostedEvents();
+        paint(state, *p.form);
+    }
+    state.counters["cards"] = double(p.form->grid->bands().size());
+}
+BENCHMARK(BM_PageOfTenEnquiries)->Arg(1)->Arg(3)->Arg(10)->Unit(benchmark::kMillisecond);
+
+// The enquiries, parts and quotations of the page in one table, as a plain list would show them.
+std::unique_ptr<MemTable> flat(const QList<rpc::Table>& tables)
+{
+    FieldDefs defs;
+    QList<RowValues> rows;
+    for (int i = 0; i < 3; ++i) {
+        MemTable source;
+        rpc::tableToMemTable(tables.at(i), source);
+        const int before = int(defs.size());
+        for (const FieldDef& f : source.fieldDefs())
+            defs.append({QStringLiteral("T%1").arg(i) + f.name, f.type, f.size});
+        for (int r = 0; r < source.recordCount(); ++r) {
+            RowValues row(before);
+            row.append(source.rowValues(r));
+            rows.append(row);
+        }
+    }
+    for (RowValues& row : rows)
+        row.resize(defs.size());
+    auto t = std::make_unique<MemTable>();
+    t->loadFrom(defs, rows);
+    return t;
+}
+
+void BM_TableViewOfThePage(benchmark::State& state)
+{
+    const auto rows = flat(page(10, int(state.range(0)), 2));
+    for (auto _ : state) {
+        QTableView view;
+        MemTableModel model(rows.get());
+        view.setModel(&model);
+        view.resize(kWindow);
+        QCoreApplication::sendPostedEvents();
+        paint(state, view);
+    }
+    state.counters["rows"] = double(rows->recordCount());
+}
+BENCHMARK(BM_TableViewOfThePage)->Arg(1)->Arg(3)->Arg(10)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    return bench::runWithRatios(
+        argc, argv,
+        {{"10 enquiry cards x 1 part / QTableView of their rows", "BM_PageOfTenEnquiries/1", "BM_TableViewOfThePage/1", 0, true},
+         {"10 enquiry cards x 3 parts / QTableView of their rows", "BM_PageOfTenEnquiries/3", "BM_TableViewOfThePage/3", 0, true},
+         {"10 enquiry cards x 10 parts / QTableView of their rows", "BM_PageOfTenEnquiries/10", "BM_TableViewOfThePage/10", 0,
+          true}});
+}

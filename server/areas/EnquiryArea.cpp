@@ -1,0 +1,408 @@
+// Car-model enquiries ("GetInquiryDocumentsNew"): the paged list of a company's enquiries (count, the ids of one
+// page, the page's details) over the header, line, configuration and quotation tables.
+//
+// Decisions this area makes:
+// - The company is always the caller's. Every enquiry id a details request names is looked up within it; an id
+//   of another company gives no row, as an unknown one does.
+// - Whether quoted prices are sent is decided from the caller's rights at each call (the right to see enquiry
+//   prices), never from the "IsCanLookPrice" line of the request. Without the right the quotation rows come with
+//   an empty Price.
+// - An enquiry keeps the vehicle's name, plate and car-model name it was raised for (KQOwnName, PlateNum,
+//   CarTypeName): a document shows what it was made for. Whoever changes the vehicle or the car model of an
+//   enquiry writes them again. A configuration row keeps the caption and the value text chosen (Name,
+//   CfgValue) beside their ids for the same reason.
+// - A line's name is its own (user-defined parts) or else the name of its catalogue part.
+// - Search texts are bound and matched as plain text (LIKE with its wildcards escaped); dates come as
+//   yyyy-MM-dd; TopNum and MaxNum must describe a page inside the list (1 <= TopNum <= MaxNum, at most
+//   kMaxPageSize documents). Anything else is refused with the key that was wrong.
+// - The list's order is the newest first (creation time, then id), so pages never overlap or skip.
+
+#include "server/areas/EnquiryArea.h"
+
+#include "server/Registry.h"
+#include "server/ReplyTables.h"
+#include "server/Rights.h"
+#include "server/Store.h"
+#include "server/areas/UsersAccess.h"
+
+#include <QDate>
+#include <QRegularExpression>
+#include <QSqlQuery>
+
+namespace server {
+
+void seedEnquiryDemo(QSqlDatabase& db, const ServerOptions& options);
+
+namespace {
+
+using namespace Qt::StringLiterals;
+using namespace server::enquiry;
+using server::users::holdsRightNow;
+using server::users::isGuidText;
+
+const auto G = FieldType::Guid;
+const auto S = FieldType::String;
+const auto I = FieldType::Integer;
+const auto D = FieldType::DateTime;
+const auto M = FieldType::Memo;
+
+const QString kNoRight = u"您没有此项操作的权限。"_s;
+
+QString badParam(const QString& key)
+{
+    return u"参数格式错误："_s + key;
+}
+
+// A refusal carried out of the parsing helpers.
+struct BadParam {
+    QString key;
+};
+
+bool mayUseList(CallContext& c)
+{
+    return holdsRightNow(c, rights::priceManage) || holdsRightNow(c, rights::enquiryPrices);
+}
+
+QString likePattern(const QString& text)
+{
+    QString escaped = text;
+    escaped.replace(u"\\"_s, u"\\\\"_s).replace(u"%"_s, u"\\%"_s).replace(u"_"_s, u"\\_"_s);
+    return u"%"_s + escaped + u"%"_s;
+}
+
+// The catalogue or own name of a line, as SQL over the line alias "l".
+const QString kLineName =
+    u"COALESCE(NULLIF(l.PartName, ''), (SELECT c.Name FROM PartCatalogue c WHERE c.DocEntry = l.KQPartID), '')"_s;
+
+// ---- the list's conditions -------------------------------------------------------------------------------------
+
+struct ListFilter {
+    QString where;  // over the header alias "d"
+    QVariantList values;
+};
+
+QDate isoDate(const ParamText& p, const QString& key)
+{
+    const QDate d = QDate::fromString(p.value(key).trimmed(), u"yyyy-MM-dd"_s);
+    if (!d.isValid())
+        throw BadParam{key};
+    return d;
+}
+
+ListFilter listFilter(CallContext& c)
+{
+    const ParamText& p = c.params;
+    ListFilter f;
+    QStringList conds{u"d.CorpGUID = ?"_s};
+    f.values << c.session.corpGuid;
+
+    const QString kind = p.value(u"DocKind");
+    if (kind == u"1") {
+        conds << u"d.Status = ?"_s;
+        f.values << codes::recVoided;
+    } else if (kind == u"0") {
+        conds << u"d.Status <> ? AND d.Status <> ?"_s;
+        f.values << codes::recVoided << codes::recDeleted;
+    } else {
+        throw BadParam{u"DocKind"_s};
+    }
+
+    const QString status = p.value(u"InqStats").trimmed();
+    if (!status.isEmpty()) {
+        if (!isGuidText(status))
+            throw BadParam{u"InqStats"_s};
+        conds << u"d.InqStats = ?"_s;
+        f.values << status;
+    }
+
+    // A part name matches an enquiry that has a line holding any of its words.
+    const QStringList words = p.value(u"PartName").split(QRegularExpression(u"\\s+"_s), Qt::SkipEmptyParts);
+    if (!words.isEmpty()) {
+        f.values << codes::recDeleted;
+        QStringList any;
+        for (const QString& w : words) {
+            any << kLineName + u" LIKE ? ESCAPE '\\'"_s;
+            f.values << likePattern(w);
+        }
+        conds << u"EXISTS (SELECT 1 FROM OIPD l WHERE l.InquiryID = d.DocEntry AND l.Status <> ? AND ("_s
+                     + any.join(u" OR "_s) + u"))"_s;
+    }
+
+    const QString plate = p.value(u"PlateNum").trimmed();
+    if (!plate.isEmpty()) {
+        conds << u"d.PlateNum LIKE ? ESCAPE '\\'"_s;
+        f.values << likePattern(plate);
+    }
+
+    // "Only purchasable": an enquiry with at least one quotation still in force.
+    if (p.has(u"PchCheck")) {
+        if (p.value(u"PchCheck") != u"1")
+            throw BadParam{u"PchCheck"_s};
+        conds << u"EXISTS (SELECT 1 FROM OIPQ q WHERE q.InquiryID = d.DocEntry AND q.IsEftv = 1)"_s;
+    }
+
+    const QString owner = p.value(u"KQOwnID").trimmed();
+    if (!owner.isEmpty()) {
+        if (!isGuidText(owner))
+            throw BadParam{u"KQOwnID"_s};
+        conds << u"d.KQOwnID = ?"_s;
+        f.values << owner;
+    }
+
+    const QString docNum = p.value(u"DocNum").trimmed();
+    if (!docNum.isEmpty()) {
+        conds << u"d.DocNum LIKE ? ESCAPE '\\'"_s;
+        f.values << likePattern(docNum);
+    }
+
+    // Stored date-times are ISO texts, so a day range compares as text: from the day's start to the next day's.
+    if (p.has(u"CredateF")) {
+        conds << u"d.Credate >= ?"_s;
+        f.values << isoDate(p, u"CredateF"_s).toString(Qt::ISODate);
+    }
+    if (p.has(u"CredateE")) {
+        conds << u"d.Credate < ?"_s;
+        f.values << isoDate(p, u"CredateE"_s).addDays(1).toString(Qt::ISODate);
+    }
+
+    if (p.has(u"SearchPPCount") && !p.integer(u"SearchPPCount"))
+        throw BadParam{u"SearchPPCount"_s};
+
+    f.where = conds.join(u" AND "_s);
+    return f;
+}
+
+const QString kOrder = u" ORDER BY d.Credate DESC, d.DocEntry DESC"_s;
+
+rpc::Record countDocuments(CallContext& c)
+{
+    if (!mayUseList(c))
+        return failReply(kNoRight);
+    try {
+        const ListFilter f = listFilter(c);
+        QSqlQuery q = exec(c.db, u"SELECT COUNT(*) AS count FROM OIDD d WHERE "_s + f.where, f.values);
+        return okReply({tableFromQuery(q, c.registry, {}, {{u"count"_s, I, 0}})});
+    } catch (const BadParam& bad) {
+        return failReply(badParam(bad.key));
+    }
+}
+
+rpc::Record pageIds(CallContext& c)
+{
+    if (!mayUseList(c))
+        return failReply(kNoRight);
+    try {
+        const std::optional<qint64> top = c.params.integer(u"TopNum");
+        const std::optional<qint64> max = c.params.integer(u"MaxNum");
+        if (!top || *top < 1 || *top > kMaxPageSize)
+            throw BadParam{u"TopNum"_s};
+        if (!max || *max < *top || *max > std::numeric_limits<int>::max())
+            throw BadParam{u"MaxNum"_s};
+        ListFilter f = listFilter(c);
+        f.values << *top << (*max - *top);
+        QSqlQuery q = exec(c.db,
+                           u"SELECT d.DocEntry, d.KQOwnID, d.CarType, d.CarID FROM OIDD d WHERE "_s + f.where + kOrder
+                               + u" LIMIT ? OFFSET ?"_s,
+                           f.values);
+        return okReply({tableFromQuery(q, c.registry, kHeaders)});
+    } catch (const BadParam& bad) {
+        return failReply(badParam(bad.key));
+    }
+}
+
+// ---- details of one page ---------------------------------------------------------------------------------------
+
+// "?, ?, …" for n values.
+QString placeholders(qsizetype n)
+{
+    QStringList marks(n, u"?"_s);
+    return marks.join(u", "_s);
+}
+
+// The enquiry ids a details request names: IqryDocEntry1 … IqryDocEntryN, N = DocEntryCount.
+QStringList requestedIds(const ParamText& p)
+{
+    const std::optional<qint64> n = p.integer(u"DocEntryCount");
+    if (!n || *n < 0 || *n > kMaxPageSize)
+        throw BadParam{u"DocEntryCount"_s};
+    QStringList ids;
+    for (qint64 i = 1; i <= *n; ++i) {
+        const QString key = u"IqryDocEntry"_s + QString::number(i);
+        const QString id = p.value(key).trimmed();
+        if (!isGuidText(id))
+            throw BadParam{key};
+        ids << id;
+    }
+    return ids;
+}
+
+// Picture counts per document of one file group, from the picture links of the pictures area when this
+// server has them (a table with DocID, FilGrpID and LinkNum); an empty table of the same columns otherwise.
+rpc::Table pictureCounts(CallContext& c, const QStringList& docIds, const QString& group, const QString& countName)
+{
+    const QList<rpc::Field> fields{{u"DocID"_s, G, 36}, {countName, I, 0}};
+    const TableDef* links = nullptr;
+    for (const TableDef& t : c.registry.tables())
+        if (t.column(u"DocID") && t.column(u"FilGrpID") && t.column(u"LinkNum") && !t.companyColumn.isEmpty()) {
+            links = &t;
+            break;
+        }
+    if (!links || docIds.isEmpty()) {
+        rpc::Table empty;
+        empty.fields = fields;
+        return empty;
+    }
+    QVariantList values{group};
+    values += QVariantList(docIds.begin(), docIds.end());
+    QSqlQuery q = exec(c.db,
+                       u"SELECT DocID, COUNT(DISTINCT LinkNum) AS "_s + countName + u" FROM "_s + links->name
+                           + u" WHERE FilGrpID = ? AND DocID IN ("_s + placeholders(docIds.size()) + u") GROUP BY DocID"_s,
+                       values);
+    return tableFromQuery(q, c.registry, {}, fields);
+}
+
+rpc::Record pageDetails(CallContext& c)
+{
+    if (!mayUseList(c))
+        return failReply(kNoRight);
+    QStringList requested;
+    try {
+        requested = requestedIds(c.params);
+    } catch (const BadParam& bad) {
+        return failReply(badParam(bad.key));
+    }
+    const bool prices = holdsRightNow(c, rights::enquiryPrices);
+
+    // Only the caller's own enquiries; their order is the list's.
+    QStringList ids;
+    if (!requested.isEmpty()) {
+        QVariantList values{c.session.corpGuid};
+        values += QVariantList(requested.begin(), requested.end());
+        QSqlQuery own = exec(c.db,
+                             u"SELECT d.DocEntry FROM OIDD d WHERE d.CorpGUID = ? AND d.DocEntry IN ("_s
+                                 + placeholders(requested.size()) + u")"_s + kOrder,
+                             values);
+        while (own.next())
+            ids << own.value(0).toString();
+    }
+    const QVariantList idValues(ids.begin(), ids.end());
+    const QString in = ids.isEmpty() ? u"NULL"_s : placeholders(ids.size());
+
+    QSqlQuery heads = exec(
+        c.db,
+        u"SELECT d.DocEntry, d.DocNum, d.Status, d.InqStats, d.SubEqSt, d.LastLkID, d.BillType, d.InputKind, "
+        u"d.KQOwnID, d.KQOwnName, d.PlateNum, d.VIN, d.CarID, d.CarType AS CarTpOrg, d.CarTypeName, d.OldCarID, "
+        u"COALESCE((SELECT u.UserShowName FROM Users u WHERE u.UserGUID = d.CreMan AND u.CorpGUID = d.CorpGUID), '') "
+        u"AS CreManName, d.Credate, d.CmplDate, d.ExpEdDat, d.EndDate, d.BrkDate, d.BrkReson, d.ChatGUID "
+        u"FROM OIDD d WHERE d.DocEntry IN ("_s + in + u")"_s + kOrder,
+        idValues);
+    const rpc::Table headTable =
+        tableFromQuery(heads, c.registry, kHeaders, {{u"CarTpOrg"_s, I, 0}, {u"CreManName"_s, S, 50}});
+
+    QVariantList lineValues{codes::recDeleted};
+    lineValues += idValues;
+    QSqlQuery lines = exec(c.db,
+                           u"SELECT l.DocEntry, l.InquiryID, l.SerialNo, "_s + kLineName
+                               + u" AS PartName, l.PartType, l.CstQlt, l.CstPartNO, l.PartNO, l.Num, l.Remark, "
+                                 u"l.InqStats, l.BrkReson, l.LastKind, l.NextKind, "
+                                 u"(SELECT d.DocNum FROM OIDD d WHERE d.DocEntry = l.InquiryID) AS DocNum, "
+                                 u"l.KQPartID, l.ChatGUID, l.Lever FROM OIPD l "
+                                 u"WHERE l.Status <> ? AND l.InquiryID IN ("_s
+                               + in + u") ORDER BY l.InquiryID, l.SerialNo"_s,
+                           lineValues);
+    const rpc::Table lineTable =
+        tableFromQuery(lines, c.registry, kLines, {{u"PartName"_s, S, 100}, {u"DocNum"_s, S, 20}});
+
+    QSqlQuery quotes = exec(
+        c.db,
+        u"SELECT q.DatarowID, q.DocEntry, q.InquiryID, q.SupplyID, q.SupplyName, q.CreMan, q.CreManName, "_s
+            + (prices ? u"q.Price"_s : u"NULL AS Price"_s)
+            + u", q.Quality, q.QltBak, q.PriceBak, q.BillType, q.SDocNum, q.OdStat, q.ODDay, q.IsEftv FROM OIPQ q "
+              u"JOIN OIPD l ON l.DocEntry = q.DocEntry AND l.InquiryID = q.InquiryID "
+              u"WHERE l.Status <> ? AND q.InquiryID IN ("_s
+            + in + u") ORDER BY q.InquiryID, q.DocEntry, q.Credate, q.DatarowID"_s,
+        lineValues);
+    const rpc::Table quoteTable = tableFromQuery(quotes, c.registry, kQuotes, {{u"Price"_s, FieldType::Currency, 0}});
+
+    QSqlQuery config = exec(c.db,
+                            u"SELECT g.DocEntry, g.Name, g.CfgValue FROM OIPD3 g JOIN OIPD l ON l.DocEntry = g.DocEntry "
+                            u"WHERE l.Status <> ? AND l.InquiryID IN ("_s
+                                + in + u") ORDER BY g.DocEntry, g.ShowOrder, g.DatarowID"_s,
+                            lineValues);
+    const rpc::Table configTable = tableFromQuery(config, c.registry, kConfig);
+
+    QStringList lineIds;
+    for (const QList<rpc::Value>& row : lineTable.rows)
+        lineIds << row.at(0).toText();
+
+    return okReply({headTable, lineTable, quoteTable, configTable,
+                    pictureCounts(c, ids, codes::fgCarModel, u"CarImgNum"_s),
+                    pictureCounts(c, lineIds, codes::fgEnquiryPart, u"PartImgNum"_s)});
+}
+
+}  // namespace
+
+void registerEnquiryArea(Registry& r)
+{
+    r.addTable({kHeaders,
+                {{u"DocEntry"_s, G, 36},     {u"CorpGUID"_s, G, 36},       {u"DocNum"_s, S, 20},
+                 {u"ChatGUID"_s, G, 36},     {u"Lever"_s, I, 0},         {u"Status"_s, G, 36},
+                 {u"InqStats"_s, G, 36},     {u"SubEqSt"_s, G, 36},      {u"LastLkID"_s, G, 36},
+                 {u"BillType"_s, G, 36},     {u"InputKind"_s, I, 0},     {u"MaxSrlNo"_s, I, 0},
+                 {u"CarType"_s, I, 0},       {u"KQOwnID"_s, G, 36},      {u"KQOwnName"_s, S, 50},
+                 {u"PlateNum"_s, S, 20},     {u"CarID"_s, S, 36},        {u"CarTypeName"_s, S, 200},
+                 {u"OldCarID"_s, S, 36},     {u"VIN"_s, S, 17},          {u"Remark"_s, M, 0},
+                 {u"Linkman"_s, S, 50},      {u"AreaCode"_s, S, 10},     {u"LinkTel"_s, S, 30},
+                 {u"ExtsNum"_s, S, 10},      {u"LinkPhone"_s, S, 30},    {u"CreMan"_s, G, 36},
+                 {u"SalesMan"_s, G, 36},     {u"IsSendMsg"_s, FieldType::Boolean, 0},
+                 {u"BlHisID"_s, S, 36},      {u"Credate"_s, D, 0},       {u"CmplDate"_s, D, 0},
+                 {u"ExpEdDat"_s, D, 0},      {u"EndDate"_s, D, 0},       {u"BrkDate"_s, D, 0},
+                 {u"BrkReson"_s, S, 200}},
+                u"DocEntry"_s,
+                u"CorpGUID"_s,
+                {u"CREATE INDEX IF NOT EXISTS IX_OIDD_List ON OIDD (CorpGUID, Credate)"_s}});
+    r.addTable({kLines,
+                {{u"DocEntry"_s, G, 36},    {u"CorpGUID"_s, G, 36},     {u"InquiryID"_s, G, 36},
+                 {u"ChatGUID"_s, G, 36},    {u"Lever"_s, I, 0},       {u"KQPartID"_s, G, 36},
+                 {u"PartName"_s, S, 100},   {u"SerialNo"_s, I, 0},    {u"PartType"_s, I, 0},
+                 {u"CstQlt"_s, G, 36},      {u"Num"_s, I, 0},         {u"CstPartNO"_s, S, 50},
+                 {u"PartNO"_s, S, 50},      {u"Remark"_s, M, 0},      {u"Status"_s, G, 36},
+                 {u"InqStats"_s, G, 36},    {u"BrkReson"_s, S, 200},  {u"LastKind"_s, I, 0},
+                 {u"NextKind"_s, I, 0},     {u"CfgCnfrm"_s, FieldType::Boolean, 0},
+                 {u"CreMan"_s, G, 36},      {u"Credate"_s, D, 0}},
+                u"DocEntry"_s,
+                u"CorpGUID"_s,
+                {u"CREATE INDEX IF NOT EXISTS IX_OIPD_Inquiry ON OIPD (InquiryID, SerialNo)"_s}});
+    r.addTable({kConfig,
+                {{u"DatarowID"_s, G, 36},
+                 {u"CorpGUID"_s, G, 36},
+                 {u"DocEntry"_s, G, 36},
+                 {u"InquiryID"_s, G, 36},
+                 {u"ConfigID"_s, G, 36},
+                 {u"CfgValueID"_s, G, 36},
+                 {u"ShowOrder"_s, I, 0},
+                 {u"Name"_s, S, 100},
+                 {u"CfgValue"_s, S, 200},
+                 {u"CreMan"_s, G, 36}},
+                u"DatarowID"_s,
+                u"CorpGUID"_s,
+                {u"CREATE INDEX IF NOT EXISTS IX_OIPD3_Line ON OIPD3 (DocEntry, ShowOrder)"_s}});
+    // Quotations belong to the enquiring company (CorpGUID) and name the supplier that made them.
+    r.addTable({kQuotes,
+                {{u"DatarowID"_s, G, 36},  {u"CorpGUID"_s, G, 36},     {u"DocEntry"_s, G, 36},
+                 {u"InquiryID"_s, G, 36},  {u"SupplyID"_s, G, 36},   {u"SupplyName"_s, S, 100},
+                 {u"CreMan"_s, G, 36},     {u"CreManName"_s, S, 50}, {u"Price"_s, FieldType::Currency, 0},
+                 {u"Quality"_s, G, 36},    {u"QltBak"_s, S, 200},    {u"PriceBak"_s, S, 200},
+                 {u"BillType"_s, G, 36},   {u"SDocNum"_s, S, 20},    {u"OdStat"_s, I, 0},
+                 {u"ODDay"_s, I, 0},       {u"IsEftv"_s, I, 0},      {u"Credate"_s, D, 0}},
+                u"DatarowID"_s,
+                u"CorpGUID"_s,
+                {u"CREATE INDEX IF NOT EXISTS IX_OIPQ_Line ON OIPQ (InquiryID, DocEntry)"_s}});
+
+    r.addBusiness(kBusiness, 3, &countDocuments);
+    r.addBusiness(kBusiness, 4, &pageIds);
+    r.addBusiness(kBusiness, 5, &pageDetails);
+    r.addDemoSeed(&seedEnquiryDemo);
+}
+
+}  // namespace server

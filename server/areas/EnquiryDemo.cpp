@@ -1,0 +1,293 @@
+// Demo enquiries of the demo workshop: one in every state the list shows (draft, quoting with and without a
+// platform solution, quoted, cannot be quoted, voided, a platform solution itself, one entered by the platform,
+// one whose car model the platform corrected), with lines, configuration rows and quotations; enough of them for
+// two pages. The other demo company has one enquiry of its own, which the workshop must never see.
+// Fixed ids and ON CONFLICT DO NOTHING let the seed run again without duplicates; dates are relative to today.
+
+#include "platform/core/Money.h"
+#include "server/Registry.h"
+#include "server/Store.h"
+#include "server/areas/EnquiryArea.h"
+
+#include <QDateTime>
+
+namespace server {
+
+namespace {
+
+using namespace Qt::StringLiterals;
+using namespace server::enquiry;
+
+const QString kWorkshop = u"5B0F3C2E-8A41-4D6B-9E27-3C1A7F4D2B60"_s;
+const QString kDealer = u"8C2D4E6F-1A3B-4C5D-8E7F-9A0B1C2D3E4F"_s;
+const QString kKeepr = u"0D6A2F14-3B5C-4E7D-9F80-1A2B3C4D5E01"_s;
+const QString kLihua = u"0D6A2F14-3B5C-4E7D-9F80-1A2B3C4D5E02"_s;
+const QString kDealerKeepr = u"0D6A2F14-3B5C-4E7D-9F80-1A2B3C4D5E03"_s;
+
+QString enquiryId(int n)
+{
+    return u"E1A70000-0000-4000-8000-%1"_s.arg(n, 12, 10, QChar(u'0'));
+}
+QString lineId(int n, int line)
+{
+    return u"E1A70001-0000-4000-8000-%1%2"_s.arg(n, 8, 10, QChar(u'0')).arg(line, 4, 10, QChar(u'0'));
+}
+QString catalogueId(int n)
+{
+    return u"9A4F0C2D-6B1E-4F70-8D3A-%1"_s.arg(n, 12, 10, QChar(u'0'));
+}
+
+QString at(int daysAgo, int hour, int minute)
+{
+    const QDateTime t(QDate::currentDate().addDays(-daysAgo), QTime(hour, minute));
+    return rpc::dateTimeToWire(t);
+}
+
+QVariant money(const char16_t* text)
+{
+    return toSqlValue(rpc::Value(*Money::parse(QString::fromUtf16(text))), FieldType::Currency);
+}
+
+struct Vehicle {
+    const char16_t* id;
+    const char16_t* name;
+    const char16_t* plate;
+    int carType;  // 0 a car model of the library, 1 a workshop's own model
+    const char16_t* carId;
+    const char16_t* carName;
+    const char16_t* vin;
+};
+
+const Vehicle kVehicles[] = {
+    {u"C0A1B2C3-0000-4000-8000-000000000001", u"张先生", u"沪A3K521", 0, u"LY0100001",
+     u"上汽大众 朗逸 2013款 1.6L 自动舒适版", u"LSVAM4187C2184750"},
+    {u"C0A1B2C3-0000-4000-8000-000000000002", u"李女士", u"苏E8P203", 0, u"LY0200001",
+     u"一汽大众 速腾 2014款 1.4TSI 自动豪华型", u"LFV2A21K8E3052817"},
+    {u"C0A1B2C3-0000-4000-8000-000000000003", u"王师傅", u"浙B5M778", 0, u"LY0300002",
+     u"东风日产 轩逸 2013款 1.6XL CVT豪华版", u"LGBH52E05DY123456"},
+    {u"C0A1B2C3-0000-4000-8000-000000000004", u"赵总", u"沪C99Q18", 0, u"LY0400001",
+     u"北京奔驰 C级 2012款 C200 时尚型", u"WDDGF4HB8CA612345"},
+    {u"C0A1B2C3-0000-4000-8000-000000000005", u"陈先生", u"", 1, u"C5D6E7F8-0000-4000-8000-000000000001",
+     u"长城 哈弗H6 2015款 1.5T 手动两驱都市型", u"LGWEF4A59FF123456"},
+};
+
+struct Enquiry {
+    int n;
+    const QString& corp;
+    const QString& creator;
+    int vehicle;
+    QString status;
+    QString inqStats;
+    int daysAgo;
+    QString subState = {};
+    QString billType = {};
+    int inputKind = 0;
+    int lastLink = 0;        // the enquiry this one is the platform's solution of
+    bool corrected = false;  // the platform corrected the car model
+    QString brkReson = {};
+};
+
+struct Line {
+    int enquiry;
+    int line;
+    int catalogue;  // 0: a part of the workshop's own
+    QString ownName;
+    QString quality;
+    int num;
+    QString cstPartNo;
+    QString remark;
+    QString inqStats;
+    int lastKind = -1;
+    int nextKind = -1;
+    QString brkReson = {};
+};
+
+struct Quote {
+    int enquiry;
+    int line;
+    int supplier;
+    const char16_t* price;
+    QString quality;
+    int isEftv;
+    int odDay = 0;  // days to order; 0: in stock
+    const char16_t* priceBak = u"";
+    const char16_t* qltBak = u"";
+};
+
+struct Supplier {
+    const char16_t* id;
+    const char16_t* name;
+    const char16_t* userId;
+    const char16_t* userName;
+};
+
+const Supplier kSuppliers[] = {
+    {u"5A1E0000-0000-4000-8000-000000000001", u"申城汽配城", u"5A1E0001-0000-4000-8000-000000000001", u"王强"},
+    {u"5A1E0000-0000-4000-8000-000000000002", u"鑫达配件", u"5A1E0001-0000-4000-8000-000000000002", u"刘敏"},
+    {u"5A1E0000-0000-4000-8000-000000000003", u"恒通汽配", u"5A1E0001-0000-4000-8000-000000000003", u"周杰"},
+};
+
+void insertEnquiry(QSqlDatabase& db, const Enquiry& e)
+{
+    const Vehicle& v = kVehicles[e.vehicle];
+    const bool submitted = e.inqStats != codes::pstNotSubmitted;
+    const bool done = e.inqStats == codes::pstConfirmed;
+    const bool refused = e.inqStats == codes::pstCancelled;
+    const QString created = at(e.daysAgo, 9 + e.n % 8, (e.n * 7) % 60);
+    const QString docNum = u"XJ"_s + QDate::currentDate().addDays(-e.daysAgo).toString(u"yyMMdd"_s)
+                           + u"%1"_s.arg(e.n, 4, 10, QChar(u'0'));
+    exec(db,
+         u"INSERT INTO OIDD (DocEntry, CorpGUID, DocNum, ChatGUID, Lever, Status, InqStats, SubEqSt, LastLkID, "
+         u"BillType, InputKind, MaxSrlNo, CarType, KQOwnID, KQOwnName, PlateNum, CarID, CarTypeName, OldCarID, VIN, "
+         u"Remark, Linkman, CreMan, SalesMan, IsSendMsg, BlHisID, Credate, CmplDate, ExpEdDat, EndDate, BrkDate, "
+         u"BrkReson) VALUES (?, ?, ?, ?, 2, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, '', '', ?, ?, 0, '', ?, ?, ?, "
+         u"?, ?, ?) ON CONFLICT DO NOTHING"_s,
+         {enquiryId(e.n), e.corp, docNum, u"E1A70002-0000-4000-8000-%1"_s.arg(e.n, 12, 10, QChar(u'0')), e.status,
+          e.inqStats, e.subState, e.lastLink ? enquiryId(e.lastLink) : QString(u""_s),
+          e.billType.isEmpty() ? codes::invNone : e.billType, e.inputKind, v.carType, QString::fromUtf16(v.id),
+          QString::fromUtf16(v.name), QString::fromUtf16(v.plate), QString::fromUtf16(v.carId),
+          QString::fromUtf16(v.carName), e.corrected ? u"LY0100002"_s : QString(u""_s), QString::fromUtf16(v.vin),
+          e.creator, e.creator, created, submitted ? at(e.daysAgo, 17, 30) : QVariant(),
+          e.inqStats == codes::pstPending ? at(e.daysAgo - 1, 11, 0) : QVariant(),
+          done ? at(e.daysAgo > 0 ? e.daysAgo - 1 : 0, 15, 20) : QVariant(),
+          refused ? at(e.daysAgo > 0 ? e.daysAgo - 1 : 0, 10, 5) : QVariant(), e.brkReson});
+}
+
+void insertLine(QSqlDatabase& db, const QString& corp, const QString& creator, const Line& l, int daysAgo)
+{
+    exec(db,
+         u"INSERT INTO OIPD (DocEntry, CorpGUID, InquiryID, ChatGUID, Lever, KQPartID, PartName, SerialNo, "
+         u"PartType, CstQlt, Num, CstPartNO, PartNO, Remark, Status, InqStats, BrkReson, LastKind, NextKind, CfgCnfrm, "
+         u"CreMan, Credate) VALUES (?, ?, ?, ?, 2, ?, ?, ?, ?, ?, ?, ?, '', ?, ?, ?, ?, ?, ?, 0, ?, ?) ON CONFLICT DO NOTHING"_s,
+         {lineId(l.enquiry, l.line), corp, enquiryId(l.enquiry),
+          u"E1A70003-0000-4000-8000-%1%2"_s.arg(l.enquiry, 8, 10, QChar(u'0')).arg(l.line, 4, 10, QChar(u'0')),
+          l.catalogue ? catalogueId(l.catalogue) : u"C7A10000-0000-4000-8000-%1"_s.arg(l.line, 12, 10, QChar(u'0')),
+          l.ownName, l.line, l.catalogue ? 0 : 1, l.quality, l.num, l.cstPartNo,
+          l.remark, codes::recLive, l.inqStats, l.brkReson, l.lastKind, l.nextKind, creator,
+          at(daysAgo, 9, 0)});
+}
+
+void insertConfig(QSqlDatabase& db, const QString& corp, int enquiry, int line, int order, const char16_t* name,
+                  const char16_t* value)
+{
+    exec(db,
+         u"INSERT INTO OIPD3 (DatarowID, CorpGUID, DocEntry, InquiryID, ConfigID, CfgValueID, ShowOrder, Name, "
+         u"CfgValue, CreMan) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING"_s,
+         {u"E1A70004-0000-4000-8000-%1%2%3"_s.arg(enquiry, 6, 10, QChar(u'0')).arg(line, 4, 10, QChar(u'0')).arg(
+              order, 2, 10, QChar(u'0')),
+          corp, lineId(enquiry, line), enquiryId(enquiry),
+          u"C0F10000-0000-4000-8000-%1"_s.arg(order, 12, 10, QChar(u'0')),
+          u"C0F20000-0000-4000-8000-%1"_s.arg(order, 12, 10, QChar(u'0')), order, QString::fromUtf16(name),
+          QString::fromUtf16(value), kKeepr});
+}
+
+void insertQuote(QSqlDatabase& db, const QString& corp, const Quote& q, int index)
+{
+    const Supplier& s = kSuppliers[q.supplier];
+    exec(db,
+         u"INSERT INTO OIPQ (DatarowID, CorpGUID, DocEntry, InquiryID, SupplyID, SupplyName, CreMan, "
+         u"CreManName, Price, Quality, QltBak, PriceBak, BillType, SDocNum, OdStat, ODDay, IsEftv, Credate) "
+         u"VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING"_s,
+         {u"E1A70005-0000-4000-8000-%1"_s.arg(index, 12, 10, QChar(u'0')), corp, lineId(q.enquiry, q.line),
+          enquiryId(q.enquiry), QString::fromUtf16(s.id), QString::fromUtf16(s.name), QString::fromUtf16(s.userId),
+          QString::fromUtf16(s.userName), money(q.price), q.quality, QString::fromUtf16(q.qltBak),
+          QString::fromUtf16(q.priceBak), codes::invVat, u"BJ%1"_s.arg(index, 6, 10, QChar(u'0')), q.odDay > 0 ? 1 : 0,
+          q.odDay, q.isEftv, at(0, 8, index % 60)});
+}
+
+}  // namespace
+
+void seedEnquiryDemo(QSqlDatabase& db, const ServerOptions&)
+{
+    using namespace codes;
+    const QString& W = kWorkshop;
+    const Enquiry enquiries[] = {
+        {1, W, kLihua, 0, recDraft, pstNotSubmitted, 0},
+        {2, W, kLihua, 1, recLive, pstPending, 0, {}, invOrdinary},
+        {3, W, kKeepr, 2, recLive, pstPending, 1, ssHasSolution, invVat},
+        {4, W, kKeepr, 3, recLive, pstConfirmed, 2, {}, invVat},
+        {5, W, kLihua, 4, recLive, pstCancelled, 3, {}, {}, 0, 0, false, u"该车型配件暂无货源，建议到4S店采购。"_s},
+        {6, W, kKeepr, 2, recLive, pstConfirmed, 4, {}, invVat, 1, 3},
+        {7, W, kLihua, 0, recLive, pstConfirmed, 5, {}, invOrdinary, 0, 0, true},
+        {8, W, kLihua, 1, recLive, pstPending, 6},
+        {9, W, kKeepr, 3, recLive, pstConfirmed, 8, {}, invVat},
+        {10, W, kLihua, 2, recLive, pstConfirmed, 10},
+        {11, W, kKeepr, 0, recLive, pstPending, 12},
+        {12, W, kLihua, 1, recDraft, pstNotSubmitted, 14},
+        {13, W, kKeepr, 3, recLive, pstConfirmed, 17, {}, invOrdinary},
+        {14, W, kLihua, 2, recLive, pstConfirmed, 20},
+        {15, W, kLihua, 0, recVoided, pstNotSubmitted, 9},
+        {16, W, kKeepr, 1, recVoided, pstNotSubmitted, 15},
+        {17, kDealer, kDealerKeepr, 3, recLive, pstPending, 0},
+    };
+    for (const Enquiry& e : enquiries)
+        insertEnquiry(db, e);
+
+    // The long description shows cut in the card and whole in its hint.
+    const QString longRemark =
+        u"原车配件在左前轮处有异响，需要同时更换固定卡子和防尘套，请报原厂件和品牌件两种价格"_s;
+    const Line lines[] = {
+        {1, 1, 2, u""_s, pqNew, 1, u""_s, u""_s, pstNotSubmitted},
+        {1, 2, 11, u""_s, pqNew, 1, u""_s, u""_s, pstNotSubmitted},
+        {2, 1, 2, u""_s, pqNew, 1, u"1K0698151"_s, u""_s, pstPending},
+        {2, 2, 5, u""_s, pqNew, 2, u""_s, longRemark, pstPending},
+        {2, 3, 0, u"左前门饰板卡扣"_s, pqUsed, 6, u""_s, u""_s, pstPending},
+        {3, 1, 23, u""_s, pqNew, 1, u""_s, u""_s, pstPending, 0, 3},
+        {3, 2, 21, u""_s, pqNew, 1, u""_s, u""_s, pstPending, 0, 0},
+        {4, 1, 32, u""_s, pqNew, 2, u"A2043200130"_s, u""_s, pstConfirmed},
+        {4, 2, 9, u""_s, pqNew, 1, u""_s, u""_s, pstConfirmed},
+        {4, 3, 13, u""_s, pqNew, 4, u""_s, u""_s, pstConfirmed},
+        {5, 1, 21, u""_s, pqNew, 1, u""_s, u""_s, pstCancelled, -1, -1, u"暂无此车型配件"_s},
+        {5, 2, 23, u""_s, pqNew, 1, u""_s, u""_s, pstCancelled, -1, -1, u"暂无此车型配件"_s},
+        {6, 1, 23, u""_s, pqNew, 1, u""_s, u""_s, pstConfirmed, 3},
+        {7, 1, 38, u""_s, pqNew, 1, u""_s, u""_s, pstConfirmed},
+        {7, 2, 10, u""_s, pqNew, 1, u""_s, u""_s, pstConfirmed},
+        {8, 1, 4, u""_s, pqNew, 2, u""_s, u""_s, pstPending},
+        {9, 1, 13, u""_s, pqNew, 4, u""_s, u""_s, pstConfirmed},
+        {10, 1, 1, u""_s, pqNew, 1, u""_s, u""_s, pstConfirmed},
+        {11, 1, 9, u""_s, pqNew, 1, u""_s, u""_s, pstPending},
+        {12, 1, 10, u""_s, pqNew, 1, u""_s, u""_s, pstNotSubmitted},
+        {13, 1, 11, u""_s, pqNew, 1, u""_s, u""_s, pstConfirmed},
+        {14, 1, 32, u""_s, pqNew, 2, u""_s, u""_s, pstConfirmed},
+        {15, 1, 2, u""_s, pqNew, 1, u""_s, u""_s, pstNotSubmitted},
+        {16, 1, 9, u""_s, pqNew, 1, u""_s, u""_s, pstNotSubmitted},
+        {17, 1, 2, u""_s, pqNew, 1, u""_s, u""_s, pstPending},
+    };
+    QHash<int, const Enquiry*> byNumber;
+    for (const Enquiry& e : enquiries)
+        byNumber.insert(e.n, &e);
+    for (const Line& l : lines) {
+        const Enquiry& e = *byNumber.value(l.enquiry);
+        insertLine(db, e.corp, e.creator, l, e.daysAgo);
+    }
+
+    insertConfig(db, W, 2, 1, 1, u"安装位置", u"前轮");
+    insertConfig(db, W, 2, 1, 2, u"摩擦材料", u"陶瓷");
+    insertConfig(db, W, 4, 1, 1, u"安装位置", u"前左");
+    insertConfig(db, W, 4, 1, 2, u"减震类型", u"原厂规格");
+    insertConfig(db, W, 7, 1, 1, u"容量", u"60Ah");
+
+    const Quote quotes[] = {
+        {2, 1, 0, u"268.00", pqGenuine, 1, 0, u"含税价，包邮"},
+        {2, 1, 1, u"185.50", pqOESupplier, 1, 2},
+        {2, 2, 2, u"420.00", pqDomestic, 1},
+        {3, 1, 0, u"1350.00", pqGenuine, 1, 5},
+        {4, 1, 0, u"860.00", pqGenuine, 1, 0, u"", u"原厂正品"},
+        {4, 1, 2, u"520.00", pqDomestic, 0},
+        {4, 2, 1, u"45.00", pqOESupplier, 1},
+        {4, 3, 1, u"38.50", pqGenuine, 1, 3},
+        {6, 1, 0, u"1280.00", pqGenuine, 1},
+        {7, 1, 2, u"560.00", pqDomestic, 1},
+        {7, 2, 1, u"55.00", pqOESupplier, 0},
+        {9, 1, 0, u"42.00", pqGenuine, 1},
+        {10, 1, 1, u"210.00", pqOESupplier, 1},
+        {13, 1, 2, u"68.00", pqDomestic, 0},
+        {14, 1, 0, u"780.00", pqGenuine, 1},
+        {17, 1, 0, u"300.00", pqGenuine, 1},
+    };
+    int index = 0;
+    for (const Quote& q : quotes)
+        insertQuote(db, byNumber.value(q.enquiry)->corp, q, ++index);
+}
+
+}  // namespace server

@@ -1,0 +1,551 @@
+// The cards of the enquiry list: the band templates (enquiry, part, quotation) and what each new band shows of
+// its record. The texts and visibility rules are EnquiryCardText's; this file puts them on the band controls.
+
+#include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
+#include "controls/panelgrid/kqPanelGrid.Recs.h"
+#include "enquiry/EnquiryCardIcons.h"
+#include "enquiry/EnquiryCardText.h"
+#include "enquiry/EnquiryListRequests.h"
+#include "enquiry/uAccessoriesEnquiry.h"
+#include "enquiry/uEnquiryStatus.h"
+#include "platform/core/MemTable.h"
+#include "platform/widgets/UiServices.h"
+#include "remote/uTools.h"
+
+#include <QPointer>
+
+using namespace enquirycards;
+using namespace kq;
+
+namespace {
+
+constexpr int kEnquiryWidth = 1000;
+constexpr int kPartWidth = 610;
+const QColor kCard(234, 239, 246);
+const QColor kCardBorder(196, 208, 226);
+const QColor kAccent(66, 123, 189);
+const QColor kHeaderGrey(243, 244, 243);
+const QColor kLineGrey(222, 228, 236);
+const QColor kInk(51, 51, 51);
+
+// Tags of the controls the append events look for.
+namespace tag {
+const QString Owner = QStringLiteral("KQOwnName"), Dai = QStringLiteral("Dai"), Entered = QStringLiteral("CmplDate"),
+              Status = QStringLiteral("InqStats"), CarType = QStringLiteral("CarTypeName"),
+              Corrected = QStringLiteral("HasChk"), QuoteDate = QStringLiteral("EndDate"),
+              WholeLink = QStringLiteral("WholeLink"), ImgNum = QStringLiteral("ImgNum"),
+              BillType = QStringLiteral("BillType"), PartName = QStringLiteral("PartName"),
+              LastKind = QStringLiteral("LastKind"), PartNo = QStringLiteral("PartNO"), Config = QStringLiteral("Config"),
+              Reason = QStringLiteral("BrkReson"), CstQlt = QStringLiteral("CstQlt"), Supplier = QStringLiteral("SupplyName"),
+              Price = QStringLiteral("Price"), PrcLink = QStringLiteral("PrcLink"), Quality = QStringLiteral("Quality"),
+              OdStat = QStringLiteral("OdStat"), SDocNum = QStringLiteral("SDocNum"), Bak = QStringLiteral("Bak");
+}  // namespace tag
+
+QFont cardFont(bool bold = false)
+{
+    QFont f = formFont(12);
+    f.setBold(bold);
+    return f;
+}
+
+LabelSpec& label(TkqBandTemplate& t, QRect r, const QString& field = {}, const QString& caption = {})
+{
+    LabelSpec& l = t.addLabel(r);
+    l.kqFieldName = field;
+    l.FieldCaption = caption;
+    l.Font = cardFont();
+    l.FontColor = kInk;
+    return l;
+}
+
+LabelSpec& tagged(TkqBandTemplate& t, QRect r, const QString& key, const QString& field = {})
+{
+    LabelSpec& l = label(t, r, field);
+    l.tags.ConstUserData1 = key;
+    return l;
+}
+
+ButtonSpec& button(TkqBandTemplate& t, QRect r, const QString& caption, const QString& key)
+{
+    ButtonSpec& b = t.addButton(r, caption);
+    b.Font = cardFont();
+    b.FontColor = kAccent;
+    b.tags.ConstUserData1 = key;
+    return b;
+}
+
+ImageSpec& image(TkqBandTemplate& t, QRect r, const QString& key, const QPixmap& picture = {})
+{
+    ImageSpec& i = t.addImage(r);
+    i.tags.ConstUserData1 = key;
+    i.Picture = picture;
+    i.Cursor = Qt::PointingHandCursor;
+    return i;
+}
+
+QString text(MemTable* t, const char16_t* field)
+{
+    return t->fieldByName(QStringView(field)).asString();
+}
+
+QDateTime date(MemTable* t, const char16_t* field)
+{
+    return t->fieldByName(QStringView(field)).asDateTime();
+}
+
+void applyStyled(TkqDBLable* l, const StyledText& s)
+{
+    l->setText(s.text);
+    l->setFontColor(s.color);
+    l->setToolTip(ui::displayText(s.hint));
+}
+
+}  // namespace
+
+void TFrmAccessoriesEnquiry::setUpTemplates()
+{
+    grid->OnAppenBandWithOutItems = [this](TkqBand* b) { onAppendBand(b); };
+
+    // ---- the enquiry band ----
+    TkqBandTemplate& e = grid->gFirstBand();
+    e.DataSource = kbmtblOrder;
+    e.GuidField = QStringLiteral("DocEntry");
+    e.CountUserData1 = QStringLiteral("Order");
+    e.Left = 5;
+    e.Width = kEnquiryWidth;
+    e.Height = 120;
+    e.spacing = 15;
+    e.style.Color = kCard;
+    e.DEFAULTCOLOR = kCard;
+    e.style.BorderLine = blLeft | blTop | blRight | blBottom;
+    e.style.BorderColor = kCardBorder;
+    e.style.HeadLine1 = true;
+    e.style.HeadLineHeight1 = 5;
+    e.style.HeadLineColor1 = kAccent;
+    e.ShowTreeBtn = true;
+    e.TreeBtnColor = kAccent;
+    e.ClickPanelHeight = 30;
+    e.ClickPanelColor = QColor(250, 251, 253);
+
+    label(e, QRect(30, 15, 66, 20), {}, {}).caption = QStringLiteral("车辆称呼：");
+    LabelSpec& owner = tagged(e, QRect(96, 15, 170, 20), tag::Owner);
+    owner.Font = cardFont(true);
+    owner.FontColor = enquirycards::kRed;
+    LabelSpec& dai = tagged(e, QRect(268, 15, 16, 20), tag::Dai);
+    dai.caption = QStringLiteral("代");
+    dai.Font = cardFont(true);
+    dai.FontColor = enquirycards::kRed;
+    dai.Hint = QStringLiteral("平台代录入");
+    label(e, QRect(292, 15, 190, 20), QStringLiteral("DocNum"), QStringLiteral("询价单号："));
+    label(e, QRect(486, 15, 150, 20), QStringLiteral("CreManName"), QStringLiteral("录入人员："));
+    tagged(e, QRect(640, 15, 190, 20), tag::Entered);
+    LabelSpec& status = tagged(e, QRect(834, 15, 160, 20), tag::Status);
+    status.Cursor = Qt::PointingHandCursor;
+    status.Font = cardFont(true);
+    status.events.OnClick = [this](QWidget* w) {
+        auto* l = static_cast<TkqDBLable*>(w);
+        if (FDocKind == enquirylist::kOwnList && l->band())
+            showStatusDiagram(l->band()->UserData5, QStringLiteral("询价单状态"));
+    };
+
+    LabelSpec& car = tagged(e, QRect(30, 39, 300, 20), tag::CarType);
+    car.FontColor = kInk;
+    LabelSpec& corrected = tagged(e, QRect(334, 40, 30, 17), tag::Corrected);
+    corrected.caption = QStringLiteral("校正");
+    corrected.Transparent = false;
+    corrected.Color = enquirycards::kRed;
+    corrected.FontColor = Qt::white;
+    corrected.Alignment = Qt::AlignCenter;
+    corrected.Hint = QStringLiteral("此单车型信息录入有误，平台已校正");
+    label(e, QRect(372, 39, 210, 20), QStringLiteral("VIN"), QStringLiteral("车架号码："));
+    LabelSpec& count = label(e, QRect(586, 39, 90, 20), {}, QStringLiteral("项目数量："));
+    count.sumUsed = true;
+    count.sumType = kqCount;
+    tagged(e, QRect(680, 39, 200, 20), tag::QuoteDate);
+    image(e, QRect(884, 41, 16, 16), tag::BillType);
+    image(e, QRect(904, 41, 16, 16), tag::ImgNum, pictureIcon());
+    LabelSpec& whole = tagged(e, QRect(926, 39, 64, 20), tag::WholeLink);
+    whole.caption = QStringLiteral("整单咨询：");
+    image(e, QRect(978, 41, 16, 16), tag::WholeLink, chatIcon());
+
+    const std::pair<const char*, int> buttons[] = {{"AddCarImg", 90}, {"CarDetail", 90}, {"ChangeCar", 66},
+                                                   {"AddPart", 66},   {"CmplDoc", 78},   {"Solution", 66},
+                                                   {"CopyDoc", 78},   {"BatchPch", 66},  {"Print", 78}};
+    const QString captions[] = {QStringLiteral("车型图片管理"), QStringLiteral("查看车型信息"), QStringLiteral("更换车辆"),
+                                QStringLiteral("添加配件"),     QStringLiteral("提交询价单"),   QStringLiteral("解决方案"),
+                                QStringLiteral("复制询价单"),   QStringLiteral("批量采购"),     QStringLiteral("打印询价单")};
+    for (int i = 0; i < 9; ++i)
+        button(e, QRect(28, 66, buttons[i].second, 24), captions[i], QString::fromLatin1(buttons[i].first));
+    button(e, QRect(kEnquiryWidth - 88, 66, 80, 24), QStringLiteral("作废询价单"), QStringLiteral("CloseDoc")).FontColor =
+        enquirycards::kRed;
+
+    // Column headers on the card's bottom row, over the part and quotation columns.
+    const std::pair<const char*, QRect> headers[] = {
+        {"KQ配件名称", QRect(5, 100, 224, 20)},   {"配件编码", QRect(229, 100, 134, 20)},
+        {"功能配置及配件描述", QRect(363, 100, 128, 20)}, {"配件状态", QRect(491, 100, 62, 20)},
+        {"操作", QRect(553, 100, 62, 20)},        {"供应商名称(工号)", QRect(615, 100, 200, 20)},
+        {"供应商报价", QRect(815, 100, 184, 20)}};
+    for (const auto& h : headers) {
+        LabelSpec& l = label(e, h.second);
+        l.caption = QString::fromUtf8(h.first);
+        l.Transparent = false;
+        l.Color = kHeaderGrey;
+        l.FontColor = QColor(96, 104, 115);
+        l.Alignment = Qt::AlignCenter;
+    }
+    e.OnAppenLabel = [this](TkqDBLable* l, TkqBand* b) { onEnquiryLabel(l, b); };
+    e.OnAppenBtn = [this](TKqSpeedButton* b) { onEnquiryButton(b); };
+    e.OnAppenImg = [this](TkqImage* i) { onEnquiryImage(i); };
+
+    // ---- the part band ----
+    TkqBandTemplate& p = e.subBand();
+    p.DataSource = kbmtblPart;
+    p.KeyFieldParent = QStringLiteral("DocEntry");
+    p.KeyField = QStringLiteral("InquiryID");
+    p.GuidField = QStringLiteral("DocEntry");
+    p.CountUserData1 = QStringLiteral("Part");
+    p.BandLevel = 1;
+    p.Left = 5;
+    p.Width = kPartWidth;
+    p.Height = 65;
+    p.style.Color = Qt::white;
+    p.style.BorderLine = blLeft | blRight | blBottom;
+    p.style.BorderColor = kLineGrey;
+    p.AutoHeightWihtSub = true;
+    p.NextLineOnSubIsEmpty = true;
+    p.ShowSubBandOnFilter = true;
+
+    image(p, QRect(6, 7, 16, 16), tag::CstQlt);
+    LabelSpec& name = tagged(p, QRect(26, 5, 170, 20), tag::PartName, QStringLiteral("PartName"));
+    name.Font = cardFont(true);
+    image(p, QRect(200, 7, 16, 16), tag::ImgNum, pictureIcon());
+    LabelSpec& serial = label(p, QRect(26, 30, 29, 16), QStringLiteral("SerialNo"));
+    serial.Transparent = false;
+    serial.Color = enquirycards::kRed;
+    serial.FontColor = Qt::white;
+    serial.Alignment = Qt::AlignCenter;
+    LabelSpec& link = tagged(p, QRect(60, 30, 80, 16), tag::LastKind);
+    link.Font = cardFont(true);
+    link.FontColor = enquirycards::kStatusBlue;
+    LabelSpec& partNo = label(p, QRect(229, 5, 125, 54), QStringLiteral("CstPartNO"));
+    partNo.FontColor = enquirycards::kPurple;
+    partNo.WordWrap = true;
+    partNo.Alignment = Qt::AlignLeft | Qt::AlignTop;
+    tagged(p, QRect(0, 0, 1, 1), tag::PartNo).Visible = false;
+    LabelSpec& config = tagged(p, QRect(362, 5, 120, 54), tag::Config);
+    config.FontColor = enquirycards::kRed;
+    config.WordWrap = true;
+    config.Alignment = Qt::AlignLeft | Qt::AlignTop;
+    LabelSpec& partStatus = tagged(p, QRect(490, 5, 54, 20), tag::Status);
+    partStatus.Cursor = Qt::PointingHandCursor;
+    partStatus.FontColor = enquirycards::kStatusBlue;
+    partStatus.Alignment = Qt::AlignCenter;
+    partStatus.events.OnClick = [this](QWidget* w) {
+        auto* l = static_cast<TkqDBLable*>(w);
+        if (l->band())
+            showStatusDiagram(l->band()->UserData5, QStringLiteral("询价配件状态"));
+    };
+    LabelSpec& reason = tagged(p, QRect(625, 5, 360, 20), tag::Reason, QStringLiteral("BrkReson"));
+    reason.FieldCaption = QStringLiteral("无法报价原因：");
+    reason.FontColor = enquirycards::kRed;
+    button(p, QRect(551, 3, 56, 18), QStringLiteral("删除配件"), QStringLiteral("PartDel")).FontColor = enquirycards::kRed;
+    button(p, QRect(551, 23, 56, 18), QStringLiteral("配件详情"), QStringLiteral("PartDetail"));
+    button(p, QRect(551, 43, 56, 18), QStringLiteral("图片管理"), QStringLiteral("PartImg"));
+    for (int x : {223, 357, 485, 547})
+        p.addLine(x);
+    p.OnAppenLabel = [this](TkqDBLable* l, TkqBand* b) { onPartLabel(l, b); };
+    p.OnAppenBtn = [this](TKqSpeedButton* b) { onPartButton(b); };
+    p.OnAppenImg = [this](TkqImage* i) { onPartImage(i); };
+
+    // ---- the quotation band ----
+    TkqBandTemplate& q = p.subBand();
+    q.DataSource = kbmtblPrice;
+    q.KeyFieldParent = QStringLiteral("DocEntry");
+    q.KeyField = QStringLiteral("DocEntry");
+    q.GuidField = QStringLiteral("DatarowID");
+    q.CountUserData1 = QStringLiteral("Price");
+    q.BandLevel = 2;
+    q.Left = 5 + kPartWidth;
+    q.Width = kEnquiryWidth - kPartWidth;
+    q.Height = 31;
+    q.style.Color = Qt::white;
+    q.style.BorderLine = blRight | blBottom;
+    q.style.BorderColor = kLineGrey;
+    image(q, QRect(8, 7, 16, 16), tag::PrcLink, chatIcon());
+    tagged(q, QRect(31, 5, 165, 20), tag::Supplier);
+    LabelSpec& price = tagged(q, QRect(198, 5, 78, 20), tag::Price);
+    price.Alignment = Qt::AlignRight | Qt::AlignVCenter;
+    price.FontColor = QColor(200, 40, 40);
+    price.Font = cardFont(true);
+    image(q, QRect(282, 7, 16, 16), tag::Quality);
+    image(q, QRect(300, 7, 16, 16), tag::OdStat, orderPeriodIcon());
+    tagged(q, QRect(0, 0, 1, 1), tag::SDocNum).Visible = false;
+    image(q, QRect(300, 7, 16, 16), tag::Bak, remarkIcon());
+    button(q, QRect(kEnquiryWidth - kPartWidth - 76, 4, 72, 22), QStringLiteral("加入购物车"), QStringLiteral("ShorCart"));
+    q.OnAppenLabel = [this](TkqDBLable* l, TkqBand* b) { onPriceLabel(l, b); };
+    q.OnAppenBtn = [this](TKqSpeedButton* b) { onPriceButton(b); };
+    q.OnAppenImg = [this](TkqImage* i) { onPriceImage(i); };
+}
+
+// ---- band records --------------------------------------------------------------------------------------------------
+
+void TFrmAccessoriesEnquiry::onAppendBand(TkqBand* b)
+{
+    if (b->CountUserData1 == QLatin1String("Order")) {
+        MemTable* t = kbmtblOrder;
+        b->UserData1 = text(t, u"DocEntry");
+        b->UserData2 = text(t, u"Status");
+        b->UserData3 = text(t, u"SubEqSt");
+        b->UserData4 = text(t, u"BillType");
+        b->UserData5 = text(t, u"InqStats");
+        b->UserData6 = text(t, u"LastLkID");
+        b->UserData7 = text(t, u"DocNum");
+        m_nowOrderLeft = 3;
+    } else if (b->CountUserData1 == QLatin1String("Part")) {
+        MemTable* t = kbmtblPart;
+        b->UserData1 = text(t, u"DocEntry");
+        b->UserData2 = text(t, u"CstQlt");
+        b->UserData3 = text(t, u"InquiryID");
+        b->UserData4 = text(t, u"PartName");
+        b->UserData5 = text(t, u"InqStats");
+        m_nowPartTop = 3;
+    } else if (b->CountUserData1 == QLatin1String("Price")) {
+        MemTable* t = kbmtblPrice;
+        const char16_t* fields[] = {u"DatarowID", u"BillType", u"PriceBak", u"Quality", u"QltBak", u"InquiryID", u"DocEntry",
+                                    u"SupplyID",  u"CreMan",   u"SDocNum",  u"OdStat",  u"ODDay",  u"Price"};
+        QString* data[] = {&b->UserData1, &b->UserData2, &b->UserData3, &b->UserData4,  &b->UserData5,
+                           &b->UserData6, &b->UserData7, &b->UserData8, &b->UserData9,  &b->UserData10,
+                           &b->UserData11, &b->UserData12, &b->UserData13};
+        for (int i = 0; i < 13; ++i)
+            *data[i] = text(t, fields[i]);
+        m_nowPriceLeft = 218;
+    }
+}
+
+void TFrmAccessoriesEnquiry::onEnquiryLabel(TkqDBLable* l, TkqBand* b)
+{
+    MemTable* t = kbmtblOrder;
+    const QString& key = l->tags.ConstUserData1;
+    if (key == tag::Owner) {
+        l->setText(vehicleText(text(t, u"KQOwnName"), text(t, u"PlateNum")));
+    } else if (key == tag::Dai) {
+        l->setVisible(t->fieldByName(u"InputKind").asInteger() == 1);
+    } else if (key == tag::Entered) {
+        l->setText(entryDateText(date(t, u"CmplDate"), date(t, u"Credate")));
+    } else if (key == tag::Status) {
+        applyStyled(l, enquiryStatusText(b->UserData2, b->UserData5, b->UserData3, text(t, u"BrkReson")));
+    } else if (key == tag::CarType) {
+        applyStyled(l, carModelText(text(t, u"CarTypeName"), t->fieldByName(u"CarTpOrg").asInteger()));
+    } else if (key == tag::Corrected) {
+        l->setVisible(!text(t, u"OldCarID").isEmpty());
+    } else if (key == tag::QuoteDate) {
+        l->setText(quotationDateText(b->UserData5, date(t, u"ExpEdDat"), date(t, u"EndDate"), date(t, u"BrkDate")));
+    } else if (key == tag::WholeLink) {
+        l->setVisible(enquiryButtons(b->UserData2, b->UserData5, b->UserData3, b->UserData6, false).wholeChatCaption);
+    }
+}
+
+void TFrmAccessoriesEnquiry::onEnquiryButton(TKqSpeedButton* button)
+{
+    TkqBand* b = qobject_cast<TkqBand*>(button->parentWidget());
+    if (!b)
+        return;
+    const EnquiryButtons shown =
+        enquiryButtons(b->UserData2, b->UserData5, b->UserData3, b->UserData6, hasEffectiveQuote(b->UserData1));
+    const QString& key = button->tags.ConstUserData1;
+    bool visible = true;
+    if (key == QLatin1String("AddCarImg")) {
+        visible = shown.carPictures;
+        // It keeps its place at the left; the flow continues after it, or starts at its place when it is hidden.
+        m_nowOrderLeft = visible ? button->x() + button->width() + 1 : button->x();
+        button->setVisible(visible);
+        return;
+    }
+    if (key == QLatin1String("CloseDoc")) {
+        button->setVisible(shown.voidDocument);
+        return;
+    }
+    if (key == QLatin1String("CarDetail"))
+        visible = shown.carDetail;
+    else if (key == QLatin1String("ChangeCar"))
+        visible = shown.changeCar;
+    else if (key == QLatin1String("AddPart"))
+        visible = shown.addPart;
+    else if (key == QLatin1String("CmplDoc"))
+        visible = shown.submit;
+    else if (key == QLatin1String("Solution")) {
+        visible = shown.solution != SolutionButton::Hidden;
+        const bool solution = shown.solution == SolutionButton::Solution;
+        button->setText(solution ? QStringLiteral("解决方案") : QStringLiteral("查看原单"));
+        button->setToolTip(solution ? kSolutionHint : kOriginalHint);
+        button->setToolTipDuration(5000);
+    } else if (key == QLatin1String("CopyDoc"))
+        visible = shown.copy;
+    else if (key == QLatin1String("BatchPch"))
+        visible = shown.batchPurchase;
+    else if (key == QLatin1String("Print"))
+        visible = shown.print;
+    button->setVisible(visible);
+    if (visible) {
+        button->move(m_nowOrderLeft, button->y());
+        m_nowOrderLeft += button->width() + 1;
+    }
+}
+
+void TFrmAccessoriesEnquiry::onEnquiryImage(TkqImage* image)
+{
+    TkqBand* b = image->band();
+    const QString& key = image->tags.ConstUserData1;
+    if (key == tag::ImgNum) {
+        const int n = pictureCount(kbmtblDocImgNum, b->UserData1, QStringLiteral("CarImgNum"));
+        image->setVisible(n >= 0);
+        image->setToolTip(carPicturesHint(n));
+    } else if (key == tag::BillType) {
+        const QString hint = invoiceHint(b->UserData4);
+        image->setPicture(kq::invoiceKindIcon(b->UserData4));
+        image->setVisible(!hint.isEmpty());
+        image->setToolTip(hint);
+        image->events.OnClick = [this, billType = b->UserData4](QWidget*) {
+            services().messageDlg(invoiceClickText(billType), ui::Icon::Information, ui::Ok, this);
+        };
+    } else if (key == tag::WholeLink) {
+        image->setVisible(enquiryButtons(b->UserData2, b->UserData5, b->UserData3, b->UserData6, false).wholeChat);
+    }
+}
+
+void TFrmAccessoriesEnquiry::onPartLabel(TkqDBLable* l, TkqBand* b)
+{
+    MemTable* t = kbmtblPart;
+    const QString& key = l->tags.ConstUserData1;
+    const QString subEqSt = b->BParentBand ? b->BParentBand->UserData3 : QString();
+    if (key == tag::PartName) {
+        applyStyled(l, partNameText(b->BandSubIndex, l->FieldValue, t->fieldByName(u"PartType").asInteger()));
+    } else if (key == tag::LastKind) {
+        const std::optional<QString> link = solutionLinkText(t->fieldByName(u"LastKind").asInteger(),
+                                                             t->fieldByName(u"NextKind").asInteger(), subEqSt, l->text());
+        l->setVisible(link.has_value());
+        if (link)
+            l->setText(*link);
+    } else if (key == tag::Config) {
+        QList<ConfigRow> rows;
+        for (int r = 0; r < kbmtblConfig->recordCount(); ++r)
+            if (kbmtblConfig->value(r, u"DocEntry").toString() == b->UserData1)
+                rows.append({kbmtblConfig->value(r, u"Name").toString(), kbmtblConfig->value(r, u"CfgValue").toString()});
+        const ConfigText c = configText(rows, text(t, u"Remark"), b->UserData5);
+        l->setText(ui::displayText(c.shown));
+        l->setToolTip(ui::displayText(c.hint));
+        l->setToolTipDuration(5000);
+        l->setFontColor(c.prompt ? enquirycards::kSilver : enquirycards::kRed);
+    } else if (key == tag::Status) {
+        l->setText(partStatusText(b->UserData5));
+        l->setVisible(FDocKind == enquirylist::kOwnList);
+        m_nowPartLeft = l->x() + 135;
+    } else if (key == tag::Reason) {
+        l->move(m_nowPartLeft, l->y());
+        l->setVisible(b->UserData5 == QStringView(codes::pstCancelled));
+    }
+}
+
+void TFrmAccessoriesEnquiry::onPartButton(TKqSpeedButton* button)
+{
+    TkqBand* b = qobject_cast<TkqBand*>(button->parentWidget());
+    if (!b)
+        return;
+    const QString& key = button->tags.ConstUserData1;
+    if (key == QLatin1String("PartDel")) {
+        const bool shown = b->UserData5 == QStringView(codes::pstNotSubmitted) && FDocKind == enquirylist::kOwnList;
+        button->setVisible(shown);
+        m_nowPartTop = shown ? button->y() + button->height() + 4 : button->y();
+    } else if (key == QLatin1String("PartDetail")) {
+        button->move(button->x(), m_nowPartTop);
+        m_nowPartTop += button->height() + 4;
+    } else if (key == QLatin1String("PartImg")) {
+        button->move(button->x(), m_nowPartTop);
+    }
+}
+
+void TFrmAccessoriesEnquiry::onPartImage(TkqImage* image)
+{
+    TkqBand* b = image->band();
+    const QString& key = image->tags.ConstUserData1;
+    if (key == tag::ImgNum) {
+        const int n = pictureCount(kbmtblPartImgNum, b->UserData1, QStringLiteral("PartImgNum"));
+        image->setVisible(n >= 0);
+        image->setToolTip(partPicturesHint(n));
+    } else if (key == tag::CstQlt) {
+        image->setPicture(qualityBadge(b->UserData2 == pqNew ? 12 : 13));
+        image->setToolTip(PartQualityText(b->UserData2));
+    }
+}
+
+void TFrmAccessoriesEnquiry::onPriceLabel(TkqDBLable* l, TkqBand* b)
+{
+    const QString& key = l->tags.ConstUserData1;
+    if (key == tag::Supplier) {
+        l->setText(supplierText(text(kbmtblPrice, u"SupplyName"), text(kbmtblPrice, u"CreManName")));
+    } else if (key == tag::Price) {
+        const MemField price = kbmtblPrice->fieldByName(u"Price");
+        l->setText(priceText(price.isNull() ? std::nullopt : std::optional<Money>(price.asCurrency())));
+    }
+    Q_UNUSED(b);
+}
+
+void TFrmAccessoriesEnquiry::onPriceButton(TKqSpeedButton* button)
+{
+    if (button->tags.ConstUserData1 != QLatin1String("ShorCart"))
+        return;
+    const CartLink cart = cartLink(kbmtblPrice->fieldByName(u"IsEftv").asString() == QLatin1String("1"));
+    button->setText(cart.text);
+    button->setEnabled(cart.enabled);
+}
+
+void TFrmAccessoriesEnquiry::onPriceImage(TkqImage* image)
+{
+    TkqBand* b = image->band();
+    const QString& key = image->tags.ConstUserData1;
+    if (key == tag::Quality) {
+        image->setPicture(qualityBadge(qualityImage(b->UserData4)));
+        image->setToolTip(b->UserData5);
+        image->events.OnClick = [this, quality = b->UserData4, remark = b->UserData5](QWidget*) {
+            services().messageDlg(qualityClickText(quality, remark), ui::Icon::Information, ui::Ok, this);
+        };
+    } else if (key == tag::OdStat) {
+        const bool shown = b->UserData11 != QLatin1String("0") && !b->UserData11.isEmpty();
+        image->setVisible(shown);
+        image->setToolTip(orderPeriodHint(b->UserData12.toInt()));
+        m_nowPriceLeft = shown ? image->x() + image->width() + 1 : image->x();
+    } else if (key == tag::Bak) {
+        image->move(m_nowPriceLeft, image->y());
+        image->setVisible(!b->UserData3.isEmpty());
+        image->setToolTip(b->UserData3);
+        image->events.OnClick = [this, hint = b->UserData3](QWidget*) {
+            services().messageDlg(hint, ui::Icon::Information, ui::Ok, this);
+        };
+    }
+}
+
+// ---- helpers -------------------------------------------------------------------------------------------------------
+
+bool TFrmAccessoriesEnquiry::hasEffectiveQuote(const QString& enquiryId) const
+{
+    return m_effectiveQuotes.contains(enquiryId);
+}
+
+// The picture count of a document, or -1 when it has no row (the icon stays hidden then).
+int TFrmAccessoriesEnquiry::pictureCount(MemTable* counts, const QString& docId, const QString& field) const
+{
+    if (!counts->active())
+        return -1;
+    for (int r = 0; r < counts->recordCount(); ++r)
+        if (counts->value(r, u"DocID").toString() == docId)
+            return counts->value(r, field).toInt();
+    return -1;
+}
+
+void TFrmAccessoriesEnquiry::showStatusDiagram(const QString& inqStats, const QString& caption)
+{
+    TFrmEnquiryStatus dialog(context(), this);
+    dialog.InqStats = inqStats;
+    dialog.setWindowTitle(caption);
+    services().execDialog(&dialog);
+}

@@ -1,0 +1,161 @@
+#pragma once
+// TFrmAccessoriesEnquiry ("价格管理"): the company's car-model enquiries as cards, page by page from the server.
+// An MDI child whose ribbon tab "询价" merges into the main ribbon. The head searches by part name, plate,
+// purchasable quotations, status and (in its second row) document number, vehicle and entry dates; the cards show
+// each enquiry with its parts and, beside each part, the suppliers' quotations.
+//
+// Paging is PagedListController's: the head's conditions are read when a count is made, and every page of that
+// count keeps them. "清空查询条件" empties the fields and the kept search lines for the next count only. Quoted
+// prices are shown only to a user with the right to see them (the server sends none to anybody else).
+
+#include "forms/PagedListController.h"
+#include "forms/FormRegistry.h"
+#include "frame/uBase.h"
+#include "platform/widgets/Ribbon.h"
+
+#include <QHash>
+#include <QSet>
+
+class MemTable;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+class QToolButton;
+
+namespace kq {
+class TkqBand;
+class TkqDBLable;
+class TkqImage;
+class TkqPanelGrid;
+class TkqScrollBox;
+class TKqSpeedButton;
+class TBasePanel;
+}  // namespace kq
+namespace paging {
+class PagerBar;
+}
+
+class TFrmAccessoriesEnquiry : public TFrmBase, public ui::IRibbonProvider, public forms::IEnquiryListForm {
+    Q_OBJECT
+public:
+    explicit TFrmAccessoriesEnquiry(AppContext& context, QWidget* parent = nullptr);
+    ~TFrmAccessoriesEnquiry() override;
+
+    // ui::IRibbonProvider
+    QString ribbonDocumentName() const override { return QStringLiteral("车型询价单管理"); }
+    QList<ui::RibbonTabSpec> ribbonTabs() const override;
+    // forms::IEnquiryListForm: "新增车型询价单" (the wizard, once a subsystem provides it).
+    void startCarModelEnquiry() override;
+
+    // Paging and the list's state.
+    paging::PagedListController* pager = nullptr;  // page size 10
+    QString FDocKind;                 // "0" own enquiries, "1" voided ones
+    QString FDocStatus;               // the status filter of the last search
+    QStringList FSearchPaxParem;      // the filter lines of the last search
+    bool FIsCanLookPrice = false;     // the user may see quoted prices
+    QString FSelOwnID;                // the vehicle chosen as condition
+
+    // The page's tables, filled by the details request.
+    MemTable* kbmtblOrder = nullptr;
+    MemTable* kbmtblPart = nullptr;
+    MemTable* kbmtblPrice = nullptr;
+    MemTable* kbmtblConfig = nullptr;
+    MemTable* kbmtblDocImgNum = nullptr;
+    MemTable* kbmtblPartImgNum = nullptr;
+
+    // The search head.
+    kq::TBasePanel* pnlHead = nullptr;
+    QLabel* lblTitle = nullptr;       // "我的询价单" / "已作废询价单"
+    QLineEdit* edtPartName = nullptr;
+    QLineEdit* edtPlateNum = nullptr;
+    QCheckBox* chkPch = nullptr;      // "仅显示可采购单据"
+    QComboBox* cbbStatus = nullptr;   // "询价单状态："
+    QPushButton* btnSearch = nullptr; // "搜索/刷新"
+    QLabel* lnkMore = nullptr;        // "更多筛选条件" / "精简筛选条件"
+    QPushButton* btnPrior = nullptr;  // "<<"
+    QPushButton* btnNext = nullptr;   // "下一页>>"
+    QWidget* pnlMore = nullptr;       // the second row
+    QLineEdit* edtDocNum = nullptr;
+    QLineEdit* edtOwner = nullptr;    // "车辆称呼：", read-only
+    QToolButton* btnOwner = nullptr;  // the vehicle picker
+    QCheckBox* chkFrom = nullptr;
+    QDateEdit* dtpFrom = nullptr;
+    QCheckBox* chkTo = nullptr;
+    QDateEdit* dtpTo = nullptr;
+    QPushButton* btnClear = nullptr;  // "清空查询条件"
+
+    kq::TkqScrollBox* scrollBox = nullptr;
+    kq::TkqPanelGrid* grid = nullptr;
+    paging::PagerBar* pagerBar = nullptr;
+    QTimer* tmr2 = nullptr;           // the reload after an action (100 ms, once)
+
+    QAction* actNewEnquiry = nullptr;  // "新增车型询价单"
+    QAction* actOwnList = nullptr;     // "我的车型询价单"
+    QAction* actVoidedList = nullptr;  // "已作废询价单"
+    QAction* actShopCart = nullptr;    // "我的购物车"
+
+    // Whether the second row of conditions is shown.
+    bool moreShown() const;
+    // Puts a page's tables (the details reply: enquiries, parts, quotations, configuration rows, picture counts)
+    // in place and builds its cards.
+    void showPageTables(const QList<rpc::Table>& tables);
+
+public slots:
+    void btnSearchClick();
+    void lnkMoreClick();
+    void btnClearClick();
+    void btnOwnerClick();
+    void showOwnList();
+    void showVoidedList();
+    // Counts with the kept conditions and shows page 1.
+    void QueryPageCount();
+    // Reloads the list from its first page once control is back in the event loop (after an action).
+    void reloadList();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void buildHead();
+    void buildGrid();
+    void switchList(const QString& kind);
+    void layoutHead();
+    void onPageLoaded();
+    void onPageEmptied();
+    void onLoadStarted();
+    void onLoadFinished();
+    std::optional<QList<rpc::Table>> callList(const ParamText& params);
+
+    // Cards (uAccessoriesEnquiry.Cards.cpp).
+    void setUpTemplates();
+    void onAppendBand(kq::TkqBand* band);
+    void onEnquiryLabel(kq::TkqDBLable* label, kq::TkqBand* band);
+    void onEnquiryButton(kq::TKqSpeedButton* button);
+    void onEnquiryImage(kq::TkqImage* image);
+    void onPartLabel(kq::TkqDBLable* label, kq::TkqBand* band);
+    void onPartButton(kq::TKqSpeedButton* button);
+    void onPartImage(kq::TkqImage* image);
+    void onPriceLabel(kq::TkqDBLable* label, kq::TkqBand* band);
+    void onPriceButton(kq::TKqSpeedButton* button);
+    void onPriceImage(kq::TkqImage* image);
+    void showStatusDiagram(const QString& inqStats, const QString& caption);
+    bool hasEffectiveQuote(const QString& enquiryId) const;
+    int pictureCount(MemTable* counts, const QString& docId, const QString& field) const;
+
+    // The enquiries of the page with a quotation in force (the quotation table itself is filtered per part while
+    // the cards are built).
+    QSet<QString> m_effectiveQuotes;
+    bool m_shown = false;
+    bool m_searching = false;
+    int m_nowOrderLeft = 3;   // FNowOrderLeft1: the next visible enquiry button's left
+    int m_nowPartTop = 3;     // FNowPartTop1
+    int m_nowPartLeft = 620;  // FNowPartLeft1
+    int m_nowPriceLeft = 218; // FNowPriceLeft1
+};

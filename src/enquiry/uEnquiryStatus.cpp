@@ -1,0 +1,189 @@
+#include "enquiry/uEnquiryStatus.h"
+
+#include "controls/panelgrid/kqPanelGrid.Recs.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace enquirystatus {
+
+Steps stepsFor(const QString& inqStats)
+{
+    using namespace kq::codes;
+    // Searched from the last step back, as the steps' status ids are laid out: cannot quote, quoted, quoting,
+    // not submitted.
+    const char16_t* const ids[] = {pstNotSubmitted, pstPending, pstConfirmed, pstCancelled};
+    Steps s;
+    for (int n = 4; n >= 1; --n)
+        if (inqStats == QStringView(ids[n - 1])) {
+            s.reached = n;
+            break;
+        }
+    for (int place = 0; place < 3; ++place)
+        s.done[place] = s.reached > place;
+    s.cannotQuote = s.reached == 4;
+    s.thirdCaption = s.cannotQuote ? QStringLiteral("无法报价") : QStringLiteral("已完成");
+    return s;
+}
+
+}  // namespace enquirystatus
+
+namespace {
+
+constexpr int kStep = 32;
+
+// The step pictures: a filled blue disc with a tick for a step done, a grey ring with the step's number for one
+// still open.
+QPixmap stepPicture(bool done, int number)
+{
+    const qreal ratio = 2.0;
+    QPixmap pm(int(kStep * ratio), int(kStep * ratio));
+    pm.setDevicePixelRatio(ratio);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF disc(2, 2, kStep - 4, kStep - 4);
+    if (done) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x2B, 0x7B, 0xD6));
+        p.drawEllipse(disc);
+        QPainterPath tick;
+        tick.moveTo(9, 16.5);
+        tick.lineTo(14, 21.5);
+        tick.lineTo(23, 11);
+        p.setPen(QPen(Qt::white, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(tick);
+    } else {
+        p.setPen(QPen(QColor(0xB4, 0xB9, 0xC0), 2));
+        p.setBrush(QColor(0xF4, 0xF5, 0xF7));
+        p.drawEllipse(disc);
+        QFont f = p.font();
+        f.setPixelSize(14);
+        f.setBold(true);
+        p.setFont(f);
+        p.setPen(QColor(0x8A, 0x90, 0x99));
+        p.drawText(disc, Qt::AlignCenter, QString::number(number));
+    }
+    return pm;
+}
+
+QFrame* raisedLine(QWidget* parent)
+{
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Raised);
+    line->setLineWidth(1);
+    line->setMidLineWidth(1);
+    line->setMinimumWidth(60);
+    // As high as a picture, so the line runs through the pictures' middle.
+    line->setFixedHeight(kStep);
+    return line;
+}
+
+}  // namespace
+
+TFrmEnquiryStatus::TFrmEnquiryStatus(AppContext& context, QWidget* parent) : TFrmBase(context, parent)
+{
+    setFormStyle(FormStyle::Dialog);
+    setObjectName(QStringLiteral("FrmEnquiryStatus"));
+    setWindowTitle(QStringLiteral("车型询价单状态"));
+    setFixedSize(533, 321);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setStyleSheet(QStringLiteral("TFrmEnquiryStatus { background: white; }"));
+
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(24, 18, 24, 14);
+    root->setSpacing(10);
+
+    auto* heading = new QLabel(QStringLiteral("询价单当前所在的状态："), this);
+    heading->setFont(formFont(14));
+    root->addWidget(heading);
+
+    m_stepRow = new QWidget(this);
+    auto* row = new QHBoxLayout(m_stepRow);
+    row->setContentsMargins(30, 4, 30, 4);
+    row->setSpacing(6);
+    const QString names[] = {QStringLiteral("未提交"), QStringLiteral("报价中"), QStringLiteral("已完成"),
+                             QStringLiteral("无法报价")};
+    const char16_t* const hints[] = {kq::codes::pstNotSubmitted, kq::codes::pstPending, kq::codes::pstConfirmed,
+                                     kq::codes::pstCancelled};
+    std::array<QWidget*, 4> columns{};
+    for (int i = 0; i < 4; ++i) {
+        auto* column = new QWidget(m_stepRow);
+        auto* v = new QVBoxLayout(column);
+        v->setContentsMargins(0, 0, 0, 0);
+        v->setSpacing(6);
+        img[i] = new QLabel(column);
+        img[i]->setObjectName(QStringLiteral("img%1").arg(i + 1));
+        img[i]->setFixedSize(kStep, kStep);
+        img[i]->setToolTip(QString::fromUtf16(hints[i]));  // the step's status id, as the steps are searched
+        img[i]->setPixmap(stepPicture(false, qMin(i + 1, 3)));
+        v->addWidget(img[i], 0, Qt::AlignHCenter);
+        auto* caption = new QLabel(names[i], column);
+        caption->setFont(formFont(12));
+        caption->setAlignment(Qt::AlignHCenter);
+        v->addWidget(caption, 0, Qt::AlignHCenter);
+        if (i < 3)
+            captions[i] = caption;
+        columns[i] = column;
+    }
+    row->addWidget(columns[0]);
+    row->addWidget(raisedLine(m_stepRow), 1, Qt::AlignTop);
+    row->addWidget(columns[1]);
+    row->addWidget(raisedLine(m_stepRow), 1, Qt::AlignTop);
+    row->addWidget(columns[2]);
+    row->addWidget(columns[3]);
+    columns[3]->hide();
+    captions[0]->setObjectName(QStringLiteral("Label1"));
+    captions[1]->setObjectName(QStringLiteral("Label2"));
+    captions[2]->setObjectName(QStringLiteral("Label5"));
+    root->addWidget(m_stepRow);
+
+    memo = new QPlainTextEdit(this);
+    memo->setObjectName(QStringLiteral("Memo1"));
+    memo->setReadOnly(true);
+    memo->setFrameShape(QFrame::NoFrame);
+    memo->setFocusPolicy(Qt::NoFocus);
+    memo->setStyleSheet(QStringLiteral("QPlainTextEdit { background: #F6F8FB; color: #40464F; padding: 6px; }"));
+    memo->setPlainText(QStringLiteral("未提交：录入的询价信息尚未提交给供应商。\n\n报价中：供应商正在给询价单进行报价。\n\n"
+                                      "已完成：询价流程已经正常结束。\n\n无法报价：供应商无法给询价单据或者配件进行报价。"));
+    root->addWidget(memo, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    btnClose = new QPushButton(QStringLiteral("关闭"), this);
+    btnClose->setObjectName(QStringLiteral("btnClose"));
+    btnClose->setMinimumWidth(80);
+    buttons->addWidget(btnClose);
+    root->addLayout(buttons);
+    connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
+
+    FormCreate();
+}
+
+void TFrmEnquiryStatus::showEvent(QShowEvent* event)
+{
+    applySteps();
+    TFrmBase::showEvent(event);
+}
+
+void TFrmEnquiryStatus::applySteps()
+{
+    m_steps = enquirystatus::stepsFor(InqStats);
+    for (int i = 0; i < 3; ++i)
+        img[i]->setPixmap(stepPicture(m_steps.done[i], i + 1));
+    // The cannot-quote step takes the place of the third.
+    QWidget* third = img[2]->parentWidget();
+    QWidget* fourth = img[3]->parentWidget();
+    third->setVisible(!m_steps.cannotQuote);
+    fourth->setVisible(m_steps.cannotQuote);
+    img[3]->setPixmap(stepPicture(m_steps.cannotQuote, 3));
+    captions[2]->setText(m_steps.thirdCaption);
+}
