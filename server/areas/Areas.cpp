@@ -10,6 +10,8 @@ void registerBusinessFunctions(Registry& r);
 void registerUsersArea(Registry& r);
 void registerRightsArea(Registry& r);
 void registerPartCatalogue(Registry& r);
+void registerCarModelsArea(Registry& r);
+void registerVehiclesArea(Registry& r);
 
 void registerBuiltins(Registry& r)
 {
@@ -22,6 +24,8 @@ void registerBuiltins(Registry& r)
     registerUsersArea(r);
     registerRightsArea(r);
     registerPartCatalogue(r);
+    registerCarModelsArea(r);
+    registerVehiclesArea(r);
 }
 
 } // namespace server
