@@ -167,9 +167,31 @@ QPixmap originSmall(const QString& origin)
     QPixmap pm(40, 26);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
     const Palette3 c = originColours(origin);
-    const bool vertical = origin == u"法国" || origin == u"意大利" || origin == u"中国";
-    bands(p, QRectF(1, 1, 38, 24), c, vertical);
+    const QRectF field(1, 1, 38, 24);
+    if (origin == u"中国" || origin == u"日本" || origin == u"韩国") {
+        // A field with one disc: the emblems that are no bands.
+        p.fillRect(field, c.a);
+        p.setPen(Qt::NoPen);
+        p.setBrush(c.b);
+        if (origin == u"中国")
+            p.drawEllipse(QRectF(6, 5, 8, 8));
+        else
+            p.drawEllipse(QRectF(13, 6, 14, 14));
+        if (origin == u"韩国") {
+            p.setBrush(c.c);
+            p.drawChord(QRectF(13, 6, 14, 14), 180 * 16, 180 * 16);
+        }
+    } else if (origin == u"瑞典") {
+        p.fillRect(field, c.a);
+        p.fillRect(QRectF(11, 1, 5, 24), c.b);
+        p.fillRect(QRectF(1, 11, 38, 4), c.b);
+    } else {
+        const bool vertical = origin == u"法国" || origin == u"意大利";
+        bands(p, field, c, vertical);
+    }
+    p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(QColor(0xB8, 0xBE, 0xC6));
     p.setBrush(Qt::NoBrush);
     p.drawRect(QRectF(0.5, 0.5, 39, 25));

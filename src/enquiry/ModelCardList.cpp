@@ -9,7 +9,7 @@ namespace {
 
 constexpr int kLineHeight = 20;
 constexpr int kPadding = 8;
-constexpr int kCaptionWidth = 92;
+constexpr int kCaptionWidth = 104;
 const int kTextRole = Qt::UserRole + 1;  // QStringList: caption, value, caption, value …
 
 class CardDelegate : public QStyledItemDelegate {

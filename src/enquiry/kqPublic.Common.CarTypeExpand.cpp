@@ -33,7 +33,6 @@ TFrmCarTypeExpand::TFrmCarTypeExpand(AppContext* context, QWidget* parent) : TFr
     setFormStyle(FormStyle::Dialog);
     setObjectName(QStringLiteral("FrmCarTypeExpand"));
     setWindowTitle(QStringLiteral("车型基本信息"));
-    resize(1000, 560);
     for (MemTable* t : {&kbmtblVINHis, &kbmtblCarType, &kbmtblCarTypeExpand, &kbmFLDCH})
         SetupMemTable(*t);
 
@@ -105,6 +104,8 @@ TFrmCarTypeExpand::TFrmCarTypeExpand(AppContext* context, QWidget* parent) : TFr
         FillParams();
     });
     FormCreate();
+    // After FormCreate, which fits a parentless dialog to its contents.
+    resize(1000, 560);
 }
 
 TFrmCarTypeExpand::~TFrmCarTypeExpand() = default;

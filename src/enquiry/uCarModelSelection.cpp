@@ -54,7 +54,6 @@ TFrmCarModelSelection::TFrmCarModelSelection(AppContext* context, QWidget* paren
     setFormStyle(FormStyle::Dialog);
     setObjectName(QStringLiteral("FrmCarModelSelection"));
     setWindowTitle(QStringLiteral("车型选择"));
-    resize(680, 500);
     SetupMemTable(kbmtblSearch);
     SetupMemTable(kbmtbl1);
 
@@ -92,6 +91,8 @@ TFrmCarModelSelection::TFrmCarModelSelection(AppContext* context, QWidget* paren
     connect(btnSelect, &QPushButton::clicked, this, &TFrmCarModelSelection::btnSelectClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     FormCreate();
+    // After FormCreate, which fits a parentless dialog to its contents.
+    resize(680, 500);
 }
 
 TFrmCarModelSelection::~TFrmCarModelSelection() = default;

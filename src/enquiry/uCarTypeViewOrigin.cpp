@@ -61,7 +61,6 @@ TFrmCarTypeViewOrigin::TFrmCarTypeViewOrigin(AppContext* context, QWidget* paren
     setFormStyle(FormStyle::Dialog);
     setObjectName(QStringLiteral("FrmCarTypeViewOrigin"));
     setWindowTitle(QStringLiteral("车型数据"));
-    resize(1050, 568);
     for (MemTable* t : {&kbmtblOrigin, &kbmtblBrand, &kbmtblCarType, &kbmtblCarTypeSale, &kbmFLDCH})
         SetupMemTable(*t);
 
@@ -74,6 +73,8 @@ TFrmCarTypeViewOrigin::TFrmCarTypeViewOrigin(AppContext* context, QWidget* paren
     main->setContentsMargins(0, 0, 0, 0);
     main->addWidget(pgcMain);
     FormCreate();
+    // After FormCreate, which fits a parentless dialog to its contents.
+    resize(1050, 568);
 }
 
 TFrmCarTypeViewOrigin::~TFrmCarTypeViewOrigin() = default;

@@ -66,7 +66,6 @@ TFrmVINFastSearch::TFrmVINFastSearch(AppContext* context, QWidget* parent) : TFr
     setFormStyle(FormStyle::Dialog);
     setObjectName(QStringLiteral("FrmVINFastSearch"));
     setWindowTitle(QStringLiteral("车架号码查询"));
-    resize(640, 470);
     SetupMemTable(kbmtblCarOwer);
 
     auto* caption = new QLabel(QStringLiteral("车架号码"), this);
@@ -185,6 +184,8 @@ TFrmVINFastSearch::TFrmVINFastSearch(AppContext* context, QWidget* parent) : TFr
     });
     connect(btnClose, &QPushButton::clicked, this, &TFrmVINFastSearch::reject);
     FormCreate();
+    // After FormCreate, which fits a parentless dialog to its contents.
+    resize(640, 470);
     // Enter moves on through the whole dialog, as in every business form.
     for (QWidget* w : {static_cast<QWidget*>(edtVIN)})
         bindEnterAsTab(w);

@@ -54,7 +54,6 @@ TFrmVINSearchResult::TFrmVINSearchResult(AppContext* context, QWidget* parent) :
     setWindowTitle(QStringLiteral("车架号码查询结果"));
     // No border icons: the dialog is left through its buttons (closing it anyway counts as "取消").
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    resize(880, 560);
     SetupMemTable(kbmtblDataSel);
 
     pgcResult = new QStackedWidget(this);
@@ -152,6 +151,8 @@ TFrmVINSearchResult::TFrmVINSearchResult(AppContext* context, QWidget* parent) :
     auto* main = new QVBoxLayout(this);
     main->addWidget(pgcResult);
     FormCreate();
+    // After FormCreate, which fits a parentless dialog to its contents.
+    resize(880, 560);
 }
 
 TFrmVINSearchResult::~TFrmVINSearchResult() = default;

@@ -49,6 +49,8 @@ TEST_F(VinSearchForms, TypedLettersAreCorrectedLoggedAndTheKnownVehicleOffered)
         EXPECT_TRUE(result && result->onMultiResultPage());
         EXPECT_FALSE(findChild<QPushButton>(d, u"btnNoVin"_s)->isVisibleTo(d));
         result->kbmtblDataSel.setRecNo(2);
+        testsupport::saveScreenshot(d, u"vehicle_vin_result_models"_s);
+        d->hide();
         return TFrmVINSearchResult::kChosen;
     };
     search(f, u"lfv2a21k8e3o52817"_s);
@@ -66,6 +68,7 @@ TEST_F(VinSearchForms, TypedLettersAreCorrectedLoggedAndTheKnownVehicleOffered)
     EXPECT_EQ(f.KQOwnID, kVehicleTwin);
     EXPECT_EQ(f.CarID, kModelTwinA);
     EXPECT_EQ(f.CarTpOrg, 0);
+    testsupport::saveScreenshot(&f, u"vehicle_vin_fast_search_owner"_s);
 
     findChild<QPushButton>(&f, u"btnEnquire"_s)->click();
     EXPECT_EQ(f.result(), QDialog::Accepted);
@@ -120,6 +123,8 @@ TEST_F(VinSearchForms, NothingFoundKeepsTheHelpPageAndLogsTheLabelShown)
     ui.dialogHandler = [&](QDialog* d) {
         auto* result = qobject_cast<TFrmVINSearchResult*>(d);
         label = result->notFoundLabelText();
+        testsupport::saveScreenshot(d, u"vehicle_vin_result_not_found"_s);
+        d->hide();
         findChild<QPushButton>(d, u"btnRetry"_s)->click();
         return d->result();
     };
