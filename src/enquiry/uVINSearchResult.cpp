@@ -1,7 +1,7 @@
 #include "enquiry/uVINSearchResult.h"
 
 #include "enquiry/ModelCardList.h"
-#include "enquiry/VehicleCalls.h"
+#include "enquiry/VinDecoder.h"
 #include "enquiry/VinRules.h"
 #include "enquiry/kqPublic.Common.CarTypeExpand.h"
 #include "platform/widgets/UiServices.h"
@@ -47,14 +47,14 @@ QLabel* wrapped(const QString& text, QWidget* parent)
 
 }  // namespace
 
-TFrmVINSearchResult::TFrmVINSearchResult(AppContext* context, QWidget* parent) : TFrmBase(context, parent)
+TFrmVINSearchResult::TFrmVINSearchResult(AppContext* context, QWidget* parent)
+    : TFrmBase(context, parent), m_decoder(new VinDecoder(*this->context(), this, this)), kbmtblDataSel(m_decoder->models)
 {
     setFormStyle(FormStyle::Dialog);
     setObjectName(QStringLiteral("FrmVINSearchResult"));
     setWindowTitle(QStringLiteral("车架号码查询结果"));
     // No border icons: the dialog is left through its buttons (closing it anyway counts as "取消").
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    SetupMemTable(kbmtblDataSel);
 
     pgcResult = new QStackedWidget(this);
     pgcResult->setObjectName(QStringLiteral("pgcResult"));
@@ -147,6 +147,7 @@ TFrmVINSearchResult::TFrmVINSearchResult(AppContext* context, QWidget* parent) :
     connect(btnNoVin, &QPushButton::clicked, this, [this] { done(kNoVin); });
     connect(lstModels, &ModelCardList::modelCurrent, this, [this](int row) { kbmtblDataSel.setRecNo(row + 1); });
     connect(lstModels, &ModelCardList::modelActivated, this, &TFrmVINSearchResult::showModel);
+    connect(m_decoder, &VinDecoder::changed, this, &TFrmVINSearchResult::showDecoded);
 
     auto* main = new QVBoxLayout(this);
     main->addWidget(pgcResult);
@@ -186,71 +187,37 @@ void TFrmVINSearchResult::showEvent(QShowEvent* event)
         btnRetry->setFocus();
 }
 
-void TFrmVINSearchResult::showNotFound(const QString& label)
+QString TFrmVINSearchResult::FNowVIN() const
 {
-    lblResult->setText(label);
-    pgcResult->setCurrentWidget(tsNotFound);
+    return m_decoder->nowVin();
+}
+
+QString TFrmVINSearchResult::LiYangID() const
+{
+    return m_decoder->liYangID();
 }
 
 void TFrmVINSearchResult::SearchVin(const QString& VINText, const QString& AoldVin)
 {
-    const QPointer<TFrmVINSearchResult> self(this);
-    const std::optional<rpc::Value> reply = vehiclecalls::vinSearch(*context(), VINText);
-    if (!self)
-        return;
-    FNowVIN = VINText;
-    LiYangID.clear();
-    if (m_progressShown) {
-        services().updateProgress(50);
-        QCoreApplication::processEvents();
-    }
-    // No reply at all (no session, every attempt failed): the table stays closed, which the callers read as
-    // nothing found.
-    if (!reply)
-        return;
-    if (reply->isError()) {
-        services().messageDlg(reply->errorText(), ui::Icon::None, ui::Ok, this);
-        return;
-    }
-    const rpc::Record record = reply->record();
-    const vin::DecodedReply decoded = vin::readReply(record.boolean(u"Result"), record.text(u"VINList"));
-    FLiYangResult = decoded.liyangResult;
-    if (decoded.ids.isEmpty()) {
-        showNotFound(decoded.notFoundLabel);
-    } else {
-        LiYangID = decoded.liYangID;
-        datasel();
-        if (!self)
-            return;
-    }
-    LogVINSearch(AoldVin, VINText);
+    std::function<void(int)> progress;
+    if (m_progressShown)
+        progress = [this](int value) {
+            services().updateProgress(value);
+            QCoreApplication::processEvents();
+        };
+    m_decoder->decode(VINText, AoldVin, progress);
 }
 
-void TFrmVINSearchResult::datasel()
+void TFrmVINSearchResult::showDecoded()
 {
-    const auto reply = vehiclecalls::get(*context(), this, QStringLiteral("GetCarType"), vin::modelsParams(LiYangID));
-    if (!reply)
-        return;
-    const rpc::Table models = vehiclecalls::dataset(*reply, 0);
-    if (!models.rows.isEmpty()) {
-        RtcDataSetToMemTable(models, kbmtblDataSel);
-        kbmtblDataSel.first();
-        lstModels->fill(kbmtblDataSel);
-        btnOk->setEnabled(true);
+    lstModels->fill(kbmtblDataSel);
+    btnOk->setEnabled(m_decoder->foundModels());
+    if (m_decoder->foundModels()) {
         pgcResult->setCurrentWidget(tsMulti);
     } else {
-        kbmtblDataSel.close();
-        lstModels->fill(kbmtblDataSel);
-        showNotFound(vin::libraryUnknownText());
-        btnOk->setEnabled(false);
+        lblResult->setText(m_decoder->notFoundLabel());
+        pgcResult->setCurrentWidget(tsNotFound);
     }
-}
-
-void TFrmVINSearchResult::LogVINSearch(const QString& typedVin, const QString& normalizedVin)
-{
-    const QString shown = onMultiResultPage() ? QString() : lblResult->text();
-    vehiclecalls::get(*context(), this, QStringLiteral("GetCarOwner"),
-                      vin::logParams(typedVin, normalizedVin, FLiYangResult, shown, LiYangID));
 }
 
 void TFrmVINSearchResult::showModel(int row)
@@ -262,7 +229,7 @@ void TFrmVINSearchResult::showModel(int row)
     QPointer<TFrmCarTypeExpand> dlg = new TFrmCarTypeExpand(context(), this);
     dlg->cartypeid = kbmtblDataSel.value(row, u"DocEntry").toString();
     dlg->IDSign = 0;
-    dlg->SVIN = FNowVIN;
+    dlg->SVIN = FNowVIN();
     dlg->getcartype();
     if (dlg)
         services().execDialog(dlg);

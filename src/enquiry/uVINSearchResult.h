@@ -1,6 +1,6 @@
 #pragma once
-// TFrmVINSearchResult ("车架号码查询结果"): one VIN decoding. SearchVin asks the decoder, loads the models of the
-// external ids it answers, logs the decoding and stands on the multi-result page (the models as cards, "确定"
+// TFrmVINSearchResult ("车架号码查询结果"): one VIN decoding shown. SearchVin runs the decoder (which loads the
+// models of the external ids and logs the decoding) and stands on the multi-result page (the models as cards, "确定"
 // and "取消") or on the not-found page ("重新查询", "转为无车架号码查询"). Callers read the result table after
 // SearchVin and show the dialog only when the user has to choose; a double click on a card shows the model.
 
@@ -8,6 +8,7 @@
 #include "platform/core/MemTable.h"
 
 class ModelCardList;
+class VinDecoder;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -27,10 +28,14 @@ public:
     // The quick VIN search offers no switch to the manual cascade.
     void hideNoVinButton();
 
-    MemTable kbmtblDataSel;
-    QString FNowVIN;
-    QString LiYangID;
-    QString FLiYangResult;
+private:
+    VinDecoder* m_decoder;
+
+public:
+    // The models found (the decoder's table).
+    MemTable& kbmtblDataSel;
+    QString FNowVIN() const;
+    QString LiYangID() const;
 
     bool onMultiResultPage() const;
     QString notFoundLabelText() const;
@@ -44,9 +49,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void datasel();
-    void LogVINSearch(const QString& typedVin, const QString& normalizedVin);
-    void showNotFound(const QString& label);
+    void showDecoded();
     void showModel(int row);
 
     QStackedWidget* pgcResult = nullptr;
