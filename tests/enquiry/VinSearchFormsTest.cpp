@@ -3,6 +3,7 @@
 
 #include "VehicleFixture.h"
 #include "enquiry/CarParamGrid.h"
+#include "enquiry/VinDecoder.h"
 #include "enquiry/kqPublic.Common.CarTypeExpand.h"
 #include "enquiry/uVINFastSearch.h"
 #include "enquiry/uVINSearchResult.h"
@@ -194,4 +195,25 @@ TEST_F(VinSearchForms, VehicleTypeDialogShowsTheModelItsSiblingsAndTheirParamete
     empty.getcartype();
     EXPECT_FALSE(empty.models().active());
     EXPECT_TRUE(ui.messages.isEmpty());
+}
+
+TEST_F(VinSearchForms, DecoderWorksWithoutAnyWindow)
+{
+    // As the vehicle record form uses it: decode, take the first model, show nothing.
+    VinDecoder decoder(context, nullptr);
+    ASSERT_TRUE(decoder.decode(u"LFV2A21K8E3052817"_s, u"LFV2A21K8E3052817"_s));
+    EXPECT_TRUE(decoder.foundModels());
+    ASSERT_EQ(decoder.models.recordCount(), 2);
+    EXPECT_EQ(decoder.models.value(0, u"DocEntry").toString(), kModelTwinA);
+    EXPECT_EQ(decoder.liYangID(), u"'LY0200001','LY0200002'"_s);
+    EXPECT_TRUE(ui.messages.isEmpty());
+    EXPECT_TRUE(ui.dialogsRun.isEmpty());
+    EXPECT_EQ(logRows().size(), 1);
+
+    // A blank VIN is refused before it is sent: the text is shown, nothing is logged.
+    VinDecoder blank(context, nullptr);
+    EXPECT_FALSE(blank.decode(u"   "_s, u"   "_s));
+    EXPECT_EQ(ui.lastText(), u"传入参数不能为空。"_s);
+    EXPECT_FALSE(blank.models.active());
+    EXPECT_EQ(logRows().size(), 1);
 }
