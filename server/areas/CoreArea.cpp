@@ -26,8 +26,8 @@ void seedDemo(QSqlDatabase& db, const ServerOptions& o)
         {u"8C2D4E6F-1A3B-4C5D-8E7F-9A0B1C2D3E4F", u"3100000002", u"澄湖汽配商行", u"澄湖汽配"},
     };
     for (const Corp& c : corps)
-        exec(db, u"INSERT OR IGNORE INTO Corps (CorpGUID, CorpAccount, CorpName, CorpShortName, Enabled, Credate) "
-                 u"VALUES (?, ?, ?, ?, 1, ?)"_s,
+        exec(db, u"INSERT INTO Corps (CorpGUID, CorpAccount, CorpName, CorpShortName, Enabled, Credate) "
+                 u"VALUES (?, ?, ?, ?, 1, ?) ON CONFLICT DO NOTHING"_s,
              {QString::fromUtf16(c.guid), QString::fromUtf16(c.account), QString::fromUtf16(c.name),
               QString::fromUtf16(c.shortName), nowText()});
 
@@ -45,17 +45,17 @@ void seedDemo(QSqlDatabase& db, const ServerOptions& o)
         {u"0D6A2F14-3B5C-4E7D-9F80-1A2B3C4D5E03", corps[1].guid, u"keepr", u"Demo#Keepr2", u"keepr", u"管理员"},
     };
     for (const User& u : users)
-        exec(db, u"INSERT OR IGNORE INTO Users (UserGUID, CorpGUID, UserAccount, PasswordHash, UserName, "
-                 u"UserShowName, DefImeName, Enabled, Credate) VALUES (?, ?, ?, ?, ?, ?, '', 1, ?)"_s,
+        exec(db, u"INSERT INTO Users (UserGUID, CorpGUID, UserAccount, PasswordHash, UserName, "
+                 u"UserShowName, DefImeName, Enabled, Credate) VALUES (?, ?, ?, ?, ?, ?, '', 1, ?) ON CONFLICT DO NOTHING"_s,
              {QString::fromUtf16(u.guid), QString::fromUtf16(u.corp), QString::fromUtf16(u.account),
               hashPassword(QString::fromUtf16(u.password), o.passwordIterations), QString::fromUtf16(u.name),
               QString::fromUtf16(u.showName), nowText()});
     // The normal user may enquire and buy, but not administer.
     for (const QString& right : {rights::enquiryPrices, rights::purchase, rights::delivery, rights::vehicles})
-        exec(db, u"INSERT OR IGNORE INTO UserRights (RowID, CorpGUID, UserGUID, RightID, Enabled) "
-                 u"VALUES (?, ?, ?, ?, 1)"_s,
-             {newGuid(), QString::fromUtf16(corps[0].guid),
-              QString::fromUtf16(users[1].guid), right});
+        exec(db, u"INSERT INTO UserRights (RowID, CorpGUID, UserGUID, RightID, Enabled) "
+                 u"VALUES (?, ?, ?, ?, 1) ON CONFLICT DO NOTHING"_s,
+             {fixedGuid(u"UserRights/" + QString::fromUtf16(users[1].guid) + u'/' + right),
+              QString::fromUtf16(corps[0].guid), QString::fromUtf16(users[1].guid), right});
 
     struct Vin {
         const char16_t* vin;
@@ -69,7 +69,7 @@ void seedDemo(QSqlDatabase& db, const ServerOptions& o)
         {u"WDDGF4HB8CA612345", u"LY0400001", u"北京奔驰"},
     };
     for (const Vin& v : vins)
-        exec(db, u"INSERT OR IGNORE INTO VINDecode (VIN, ModelIDs, Maker) VALUES (?, ?, ?)"_s,
+        exec(db, u"INSERT INTO VINDecode (VIN, ModelIDs, Maker) VALUES (?, ?, ?) ON CONFLICT DO NOTHING"_s,
              {QString::fromUtf16(v.vin), QString::fromUtf16(v.models), QString::fromUtf16(v.maker)});
 }
 
@@ -101,7 +101,7 @@ void registerCoreArea(Registry& r)
                  {u"Credate"_s, FieldType::DateTime, 0}},
                 u"UserGUID"_s,
                 u"CorpGUID"_s,
-                {u"CREATE UNIQUE INDEX IF NOT EXISTS UX_Users_Account ON Users (CorpGUID, UserAccount COLLATE NOCASE)"_s}});
+                {u"CREATE UNIQUE INDEX IF NOT EXISTS UX_Users_Account ON Users (CorpGUID, LOWER(UserAccount))"_s}});
     r.addTable({u"UserRights"_s,
                 {{u"RowID"_s, G, 36},
                  {u"CorpGUID"_s, G, 36},

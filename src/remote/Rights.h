@@ -9,6 +9,10 @@
 
 class QWidget;
 class TdmApplicationDatabase;
+struct AppContext;
+namespace ui {
+class UiServices;
+}
 
 inline const QString rightPriceManage = QStringLiteral("A5564D82-BFD5-40F1-B7B9-AEFADB963BFB");
 inline const QString rightEnquiryPrices = QStringLiteral("468AF4E5-582E-4766-A3BC-A69C4F636C93");
@@ -42,7 +46,9 @@ public:
     // The refusal of the rights administration, which has a wording of its own.
     static QString noRightsAdminText();
 
-    explicit RightsGate(const TdmApplicationDatabase& database);
+    RightsGate(const TdmApplicationDatabase& database, ui::UiServices& services);
+    // The session's rights check and the UI services of a form's context.
+    explicit RightsGate(const AppContext& context);
 
     bool holds(const QString& rightId) const;
     // True when the user holds the right; otherwise the refusal is shown in the standard message dialog.
@@ -54,4 +60,5 @@ public:
 
 private:
     const TdmApplicationDatabase& m_database;
+    ui::UiServices& m_services;
 };
