@@ -1,7 +1,7 @@
 #include "enquiry/VinLookup.h"
 
-#include "enquiry/VinRules.h"
 #include "enquiry/uVINSearchResult.h"
+#include "forms/vin/VinRules.h"
 #include "platform/widgets/UiServices.h"
 #include "remote/AppContext.h"
 
@@ -10,15 +10,16 @@
 
 namespace vinlookup {
 
-Outcome decodeAndChoose(AppContext& context, QWidget* parent, const QString& editText, Caller caller)
+contracts::VinDecode::Result decodeAndChoose(AppContext& context, QWidget* parent, const contracts::VinDecode::Input& in)
 {
     ui::UiServices& ui = context.services();
-    Outcome out;
+    const QString& editText = in.vin;
+    contracts::VinDecode::Result out;
     ui.showProgress(parent, QStringLiteral("正在为您查询车架号码信息"), 100);
     const auto hide = qScopeGuard([&] { ui.hideProgress(); });
     if (editText.trimmed().size() < vin::kLength) {
         ui.hideProgress();
-        if (caller == Caller::ModelSelection)
+        if (in.offerNoVinSearch)
             ui.showInfoBox(vin::tooShortText(), parent);
         else
             ui.messageDlg(vin::tooShortText(), ui::Icon::None, ui::Ok, parent);
@@ -28,9 +29,9 @@ Outcome decodeAndChoose(AppContext& context, QWidget* parent, const QString& edi
     out.normalizedVin = vin::NormalizeVIN(editText);
     ui.updateProgress(20);
 
-    QPointer<TFrmVINSearchResult> dlg = new TFrmVINSearchResult(&context, parent);
+    QPointer<TFrmVINSearchResult> dlg = new TFrmVINSearchResult(context, parent);
     const auto free = qScopeGuard([&] { delete dlg.data(); });
-    if (caller == Caller::QuickSearch)
+    if (!in.offerNoVinSearch)
         dlg->hideNoVinButton();
     dlg->setProgressShown(true);
     ui.updateProgress(30);
@@ -52,8 +53,14 @@ Outcome decodeAndChoose(AppContext& context, QWidget* parent, const QString& edi
     if (out.result == TFrmVINSearchResult::kChosen && dlg->kbmtblDataSel.active()) {
         const MemTable& t = dlg->kbmtblDataSel;
         const int row = t.recNo() - 1;
-        for (const char16_t* f : {u"DocEntry", u"Name", u"CarType", u"OutpVolu", u"GboxTyp", u"ModlYear", u"Brand"})
-            out.model.insert(QString::fromUtf16(f), t.value(row, QString::fromUtf16(f)).toString());
+        const auto field = [&](const char16_t* name) { return t.value(row, QString::fromUtf16(name)).toString(); };
+        out.DocEntry = field(u"DocEntry");
+        out.Name = field(u"Name");
+        out.CarType = field(u"CarType");
+        out.OutpVolu = field(u"OutpVolu");
+        out.GboxTyp = field(u"GboxTyp");
+        out.ModlYear = field(u"ModlYear");
+        out.Brand = field(u"Brand");
     }
     return out;
 }

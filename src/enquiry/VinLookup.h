@@ -1,29 +1,16 @@
 #pragma once
-// The decode-and-choose sequence behind every "搜索" of a VIN: progress window, the short-VIN message, the
-// normalised VIN decoded by the result dialog, then one model taken without asking (one row, or several rows of
-// one name) or the dialog shown for the user to choose or to learn that nothing was found.
+// The decode-and-choose sequence behind every "搜索" of a VIN (see contracts::VinDecode): the forms of this
+// subsystem call it directly, the other subsystems open it through the contract.
 
-#include <QHash>
-#include <QString>
+#include "forms/contracts/CarModels.h"
 
 struct AppContext;
 class QWidget;
 
 namespace vinlookup {
 
-enum class Caller {
-    ModelSelection,  // short VIN told in the information box; "转为无车架号码查询" offered
-    QuickSearch,     // short VIN told in a plain box; no switch to the cascade
-};
-
-struct Outcome {
-    bool ran = false;  // false: the VIN was too short and nothing was asked
-    int result = 8;    // the result dialog's modal result (1 a model taken, 8 cancelled, 6 no VIN)
-    QString normalizedVin;
-    // The model taken (result 1): DocEntry, Name, CarType, OutpVolu, GboxTyp, ModlYear, Brand.
-    QHash<QString, QString> model;
-};
-
-Outcome decodeAndChoose(AppContext& context, QWidget* parent, const QString& editText, Caller caller);
+// With `offerNoVinSearch` (the car-model selection) a short VIN is told in the information box and the not-found
+// page offers "转为无车架号码查询"; without it (the quick VIN search) in a plain message box, and no switch.
+contracts::VinDecode::Result decodeAndChoose(AppContext& context, QWidget* parent, const contracts::VinDecode::Input& in);
 
 }  // namespace vinlookup

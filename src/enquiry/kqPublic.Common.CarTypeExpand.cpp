@@ -3,7 +3,8 @@
 #include "enquiry/CarModelRules.h"
 #include "enquiry/CarParamGrid.h"
 #include "enquiry/ModelCardList.h"
-#include "enquiry/VehicleCalls.h"
+#include "forms/vin/VehicleCalls.h"
+#include "remote/BusinessCall.h"
 #include "remote/uTools.h"
 
 #include <QFormLayout>
@@ -28,7 +29,7 @@ QLabel* titleLabel(const QString& text, QWidget* parent)
 
 }  // namespace
 
-TFrmCarTypeExpand::TFrmCarTypeExpand(AppContext* context, QWidget* parent) : TFrmBase(context, parent)
+TFrmCarTypeExpand::TFrmCarTypeExpand(AppContext& context, QWidget* parent) : TFrmBase(context, parent)
 {
     setFormStyle(FormStyle::Dialog);
     setObjectName(QStringLiteral("FrmCarTypeExpand"));
@@ -112,11 +113,11 @@ TFrmCarTypeExpand::~TFrmCarTypeExpand() = default;
 
 void TFrmCarTypeExpand::SearchVINHis()
 {
-    const auto reply = vehiclecalls::get(*context(), this, QStringLiteral("GetCarType"), carmodel::vinHistoryParams(SVIN),
-                                         vehiclecalls::OnFailure::Silent);
+    const auto reply = remote::callForForm(this, context(), QStringLiteral("GetCarType"), carmodel::vinHistoryParams(SVIN),
+                                         remote::FailureNotice::silent());
     if (!reply)
         return;
-    const rpc::Table history = vehiclecalls::dataset(*reply, 0);
+    const rpc::Table history = reply->dataset(0);
     if (history.rows.isEmpty()) {
         kbmtblVINHis.close();
         return;
@@ -129,19 +130,19 @@ void TFrmCarTypeExpand::getcartype()
 {
     if (IDSign == 0)
         SearchVINHis();
-    const auto reply = vehiclecalls::get(*context(), this, QStringLiteral("GetCarType"),
+    const auto reply = remote::callForForm(this, context(), QStringLiteral("GetCarType"),
                                          carmodel::showModelParams(cartypeid, LiYangID, IDSign),
-                                         vehiclecalls::OnFailure::Silent);
+                                         remote::FailureNotice::silent());
     if (!reply)
         return;
-    const rpc::Table models = vehiclecalls::dataset(*reply, 0);
+    const rpc::Table models = reply->dataset(0);
     if (models.rows.isEmpty()) {
         kbmtblCarType.close();
         lstModels->fill(kbmtblCarType);
         return;
     }
     RtcDataSetToMemTable(models, kbmtblCarType);
-    if (reply->integer(u"ResultCount") > 1) {
+    if (reply->value.record().integer(u"ResultCount") > 1) {
         vehiclecalls::toMemTable(*reply, 1, kbmtblCarTypeExpand);
         vehiclecalls::toMemTable(*reply, 2, kbmFLDCH);
     }

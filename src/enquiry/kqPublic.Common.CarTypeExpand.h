@@ -20,7 +20,7 @@ class QStackedWidget;
 class TFrmCarTypeExpand : public TFrmBase {
     Q_OBJECT
 public:
-    explicit TFrmCarTypeExpand(AppContext* context, QWidget* parent = nullptr);
+    explicit TFrmCarTypeExpand(AppContext& context, QWidget* parent = nullptr);
     ~TFrmCarTypeExpand() override;
 
     QString cartypeid;

@@ -3,9 +3,10 @@
 // chosen above it.
 
 #include "enquiry/CarModelRules.h"
-#include "enquiry/VehicleCalls.h"
 #include "enquiry/uCarModelSelection.h"
+#include "forms/vin/VehicleCalls.h"
 #include "frame/uBase.h"
+#include "remote/BusinessCall.h"
 #include "remote/uTools.h"
 
 #include <QComboBox>
@@ -22,7 +23,7 @@ bool TFrmCarModelSelection::getcartype(int FieldSign)
                                     cmbOutpVolu->currentText(), cmbEnginTyp->currentText(), cmbModlYear->currentText()};
     const QPointer<TFrmCarModelSelection> self(this);
     const auto reply =
-        vehiclecalls::get(*context(), this, QStringLiteral("GetCarType"), carmodel::cascadeParams(FieldSign, v));
+        remote::callForForm(this, context(), QStringLiteral("GetCarType"), carmodel::cascadeParams(FieldSign, v));
     if (!self || !reply)
         return false;
     vehiclecalls::toMemTable(*reply, 0, FieldSign == 1 ? kbmtblSearch : kbmtbl1);

@@ -1,12 +1,13 @@
 #include "enquiry/uCarModelSelection.h"
 
 #include "enquiry/CarModelRules.h"
-#include "enquiry/VehicleCalls.h"
-#include "enquiry/VinEdit.h"
 #include "enquiry/VinLookup.h"
-#include "enquiry/VinRules.h"
+#include "forms/vin/VehicleCalls.h"
+#include "forms/vin/VinEdit.h"
+#include "forms/vin/VinRules.h"
 #include "platform/core/Guid.h"
 #include "platform/widgets/UiServices.h"
+#include "remote/BusinessCall.h"
 #include "remote/uTools.h"
 
 #include <QComboBox>
@@ -49,7 +50,7 @@ QString required(const QString& caption)
 
 }  // namespace
 
-TFrmCarModelSelection::TFrmCarModelSelection(AppContext* context, QWidget* parent) : TFrmBase(context, parent)
+TFrmCarModelSelection::TFrmCarModelSelection(AppContext& context, QWidget* parent) : TFrmBase(context, parent)
 {
     setFormStyle(FormStyle::Dialog);
     setObjectName(QStringLiteral("FrmCarModelSelection"));
@@ -341,24 +342,24 @@ void TFrmCarModelSelection::btnSearchClick()
             l->clear();
     }
     lblNotice->setVisible(vin::normalizerChanges(edtVIN->text()));
-    const vinlookup::Outcome o =
-        vinlookup::decodeAndChoose(*context(), this, edtVIN->text(), vinlookup::Caller::ModelSelection);
+    const contracts::VinDecode::Result o =
+        vinlookup::decodeAndChoose(context(), this, {edtVIN->text(), true});
     if (!self)
         return;
     btnSearch->setEnabled(vin::searchable(edtVIN->text()));
-    if (o.ran && o.result == 1) {
-        carid1 = o.model.value(QStringLiteral("DocEntry"));
+    if (o.ran && o.result == contracts::VinDecode::Result::kChosen) {
+        carid1 = o.DocEntry;
         org = 0;
-        lblName->setText(o.model.value(QStringLiteral("Name")));
-        lblCarType->setText(o.model.value(QStringLiteral("CarType")));
-        lblOutpVolu->setText(o.model.value(QStringLiteral("OutpVolu")));
-        lblGboxTyp->setText(o.model.value(QStringLiteral("GboxTyp")));
-        lblModlYear->setText(o.model.value(QStringLiteral("ModlYear")));
-        lblBrand->setText(o.model.value(QStringLiteral("Brand")));
+        lblName->setText(o.Name);
+        lblCarType->setText(o.CarType);
+        lblOutpVolu->setText(o.OutpVolu);
+        lblGboxTyp->setText(o.GboxTyp);
+        lblModlYear->setText(o.ModlYear);
+        lblBrand->setText(o.Brand);
         lblVIN->setText(o.normalizedVin);
         btnSelect->setEnabled(true);
         btnSelect->setFocus();
-    } else if (o.ran && o.result == 6) {
+    } else if (o.ran && o.result == contracts::VinDecode::Result::kNoVin) {
         tbcPages->setCurrentIndex(pgCascade);
     } else {
         edtVIN->setFocus();
@@ -385,10 +386,8 @@ bool TFrmCarModelSelection::saveCustomModel()
                                   cmbMOrigin->currentText(), edtMBrand->text(),        edtMVIN->text()};
     const QString id = NewGuidString();
     const QPointer<TFrmCarModelSelection> self(this);
-    ParamText params = carmodel::customModelParams(id, m);
-    params.prepareForUpdateTable();
-    const auto reply = vehiclecalls::get(*context(), this, QStringLiteral("GetCarType"), params,
-                                         vehiclecalls::OnFailure::Silent);
+    const auto reply = remote::updateForForm(this, context(), QStringLiteral("GetCarType"),
+                                           carmodel::customModelParams(id, m), remote::FailureNotice::silent());
     if (!self)
         return false;
     if (!reply) {

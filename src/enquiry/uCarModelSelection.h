@@ -20,7 +20,7 @@ class TFrmCarModelSelection : public TFrmBase {
 public:
     enum Page { pgVin = 0, pgCascade = 1, pgManual = 2 };
 
-    explicit TFrmCarModelSelection(AppContext* context, QWidget* parent = nullptr);
+    explicit TFrmCarModelSelection(AppContext& context, QWidget* parent = nullptr);
     ~TFrmCarModelSelection() override;
 
     // Handed back after modal result 1.

@@ -3,8 +3,9 @@
 #include "enquiry/CarParamGrid.h"
 #include "enquiry/LibraryPaging.h"
 #include "enquiry/LibraryWidgets.h"
-#include "enquiry/VehicleCalls.h"
+#include "forms/vin/VehicleCalls.h"
 #include "platform/widgets/UiServices.h"
+#include "remote/BusinessCall.h"
 #include "remote/uTools.h"
 
 #include <QGridLayout>
@@ -56,7 +57,7 @@ QScrollArea* tileScroll(QWidget* parent)
 
 }  // namespace
 
-TFrmCarTypeViewOrigin::TFrmCarTypeViewOrigin(AppContext* context, QWidget* parent) : TFrmBase(context, parent)
+TFrmCarTypeViewOrigin::TFrmCarTypeViewOrigin(AppContext& context, QWidget* parent) : TFrmBase(context, parent)
 {
     setFormStyle(FormStyle::Dialog);
     setObjectName(QStringLiteral("FrmCarTypeViewOrigin"));
@@ -242,7 +243,7 @@ void TFrmCarTypeViewOrigin::LoadOrigins()
     ParamText p;
     p.add(QStringLiteral("DataAction"), 3);
     p.add(QStringLiteral("ResultDataset"), 1);
-    const auto reply = vehiclecalls::get(*context(), this, QStringLiteral("GetDataForMainUI"), p);
+    const auto reply = remote::callForForm(this, context(), QStringLiteral("GetDataForMainUI"), p);
     if (!self || !reply)
         return;  // the origins stay, without numbers
     vehiclecalls::toMemTable(*reply, 0, kbmtblOrigin);
@@ -336,11 +337,11 @@ bool TFrmCarTypeViewOrigin::LoadBrandPage(int page)
     p.add(QStringLiteral("PageNum"), library::kBrandsPerPage);
     p.add(QStringLiteral("PageNo"), page);
     services().updateProgress(30);
-    const auto reply = vehiclecalls::get(*context(), this, QStringLiteral("GetDataForMainUI"), p);
+    const auto reply = remote::callForForm(this, context(), QStringLiteral("GetDataForMainUI"), p);
     if (!self || !reply)
         return false;
     vehiclecalls::toMemTable(*reply, 0, kbmtblBrand);
-    const rpc::Table total = vehiclecalls::dataset(*reply, 1);
+    const rpc::Table total = reply->dataset(1);
     FpCountBrand = total.rows.isEmpty() ? 0 : int(total.rows[0][0].integer());
     return true;
 }
@@ -356,12 +357,12 @@ bool TFrmCarTypeViewOrigin::LoadCarTypePage(int page)
     p.add(QStringLiteral("PageNum"), library::kCarTypesPerPage);
     p.add(QStringLiteral("PageNo"), page);
     services().updateProgress(30);
-    const auto reply = vehiclecalls::get(*context(), this, QStringLiteral("GetDataForMainUI"), p);
+    const auto reply = remote::callForForm(this, context(), QStringLiteral("GetDataForMainUI"), p);
     if (!self || !reply)
         return false;
     vehiclecalls::toMemTable(*reply, 0, kbmtblCarType);
     vehiclecalls::toMemTable(*reply, 1, kbmtblCarTypeSale);
-    const rpc::Table total = vehiclecalls::dataset(*reply, 2);
+    const rpc::Table total = reply->dataset(2);
     FpCountCar = total.rows.isEmpty() ? 0 : int(total.rows[0][0].integer());
     return true;
 }

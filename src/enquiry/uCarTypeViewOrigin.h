@@ -19,7 +19,7 @@ class QStackedWidget;
 class TFrmCarTypeViewOrigin : public TFrmBase {
     Q_OBJECT
 public:
-    explicit TFrmCarTypeViewOrigin(AppContext* context, QWidget* parent = nullptr);
+    explicit TFrmCarTypeViewOrigin(AppContext& context, QWidget* parent = nullptr);
     ~TFrmCarTypeViewOrigin() override;
 
     // Asks for the origins' numbers of brands; called by the opener before showing.

@@ -1,9 +1,10 @@
 #include "enquiry/uShowcheckCarType.h"
 
 #include "enquiry/CarModelRules.h"
-#include "enquiry/VehicleCalls.h"
 #include "enquiry/kqPublic.Common.CarTypeExpand.h"
+#include "forms/vin/VehicleCalls.h"
 #include "platform/widgets/UiServices.h"
+#include "remote/BusinessCall.h"
 #include "remote/uTools.h"
 
 #include <QFormLayout>
@@ -42,7 +43,7 @@ QGroupBox* modelGroup(const QString& title, QLineEdit* vin, QLineEdit* name, QLi
 
 }  // namespace
 
-TfrmShowcheckCarType::TfrmShowcheckCarType(AppContext* context, QWidget* parent) : TFrmBase(context, parent)
+TfrmShowcheckCarType::TfrmShowcheckCarType(AppContext& context, QWidget* parent) : TFrmBase(context, parent)
 {
     setFormStyle(FormStyle::Dialog);
     setObjectName(QStringLiteral("frmShowcheckCarType"));
@@ -106,7 +107,7 @@ void TfrmShowcheckCarType::GetChkMessage(const QString& Kind, const QString& ID)
     adjustSize();
     const QPointer<TfrmShowcheckCarType> self(this);
     const auto reply =
-        vehiclecalls::get(*context(), this, QStringLiteral("GetCarOwner"), carmodel::correctionParams(Kind, ID));
+        remote::callForForm(this, context(), QStringLiteral("GetCarOwner"), carmodel::correctionParams(Kind, ID));
     if (!self)
         return;
     if (reply) {
@@ -116,22 +117,20 @@ void TfrmShowcheckCarType::GetChkMessage(const QString& Kind, const QString& ID)
             const int origin = kbmtblChk.value(0, u"CarTpOrg").toInt();
             const QString vin = kbmtblChk.value(0, u"VIN").toString();
             const QString name = kbmtblChk.value(0, u"CarTypeName").toString();
-            if (Kind == u"0") {
-                pChkCarTypeID = id;
-                pChkCarTpOrg = origin;
-                edtNVIN->setText(vin);
-                edtNCarType->setText(name);
-                edtNCarTpOrg->setText(carmodel::originText(origin));
-            } else {
-                pCarTypeID = id;
-                pCarTpOrg = origin;
-                edtLVIN->setText(vin);
-                edtLCarType->setText(name);
-                edtLCarTpOrg->setText(carmodel::originText(origin));
-            }
+            presetModel(Kind != u"0", id, origin, vin, name);
         }
     }
     updateAcceptButton();
+}
+
+void TfrmShowcheckCarType::presetModel(bool corrected, const QString& id, int origin, const QString& vin,
+                                       const QString& name)
+{
+    (corrected ? pCarTypeID : pChkCarTypeID) = id;
+    (corrected ? pCarTpOrg : pChkCarTpOrg) = origin;
+    (corrected ? edtLVIN : edtNVIN)->setText(vin);
+    (corrected ? edtLCarType : edtNCarType)->setText(name);
+    (corrected ? edtLCarTpOrg : edtNCarTpOrg)->setText(carmodel::originText(origin));
 }
 
 // A correction the user could not see is not offered for acceptance.
@@ -144,7 +143,7 @@ void TfrmShowcheckCarType::btnOKClick()
 {
     const QPointer<TfrmShowcheckCarType> self(this);
     btnOK->setEnabled(false);
-    const auto reply = vehiclecalls::get(*context(), this, QStringLiteral("GetCarOwner"),
+    const auto reply = remote::callForForm(this, context(), QStringLiteral("GetCarOwner"),
                                          carmodel::acceptCorrectionParams(pKQOwnID));
     if (!self)
         return;

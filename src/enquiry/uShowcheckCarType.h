@@ -15,7 +15,7 @@ class QPushButton;
 class TfrmShowcheckCarType : public TFrmBase {
     Q_OBJECT
 public:
-    explicit TfrmShowcheckCarType(AppContext* context, QWidget* parent = nullptr);
+    explicit TfrmShowcheckCarType(AppContext& context, QWidget* parent = nullptr);
     ~TfrmShowcheckCarType() override;
 
     QString pKQOwnID;
@@ -32,6 +32,8 @@ public:
     QLineEdit* edtNCarTpOrg = nullptr;
 
     void GetChkMessage(const QString& Kind, const QString& ID);
+    // Presets the group the caller knows: the previous model when `corrected` is false, else the corrected one.
+    void presetModel(bool corrected, const QString& id, int origin, const QString& vin, const QString& name);
 
     QPushButton* acceptButton() const { return btnOK; }
     QWidget* questionPanel() const { return pnlQuestion; }

@@ -1,11 +1,12 @@
 #include "enquiry/uVINFastSearch.h"
 
-#include "enquiry/VehicleCalls.h"
-#include "enquiry/VinEdit.h"
 #include "enquiry/VinLookup.h"
-#include "enquiry/VinRules.h"
 #include "enquiry/kqPublic.Common.CarTypeExpand.h"
+#include "forms/vin/VehicleCalls.h"
+#include "forms/vin/VinEdit.h"
+#include "forms/vin/VinRules.h"
 #include "platform/widgets/UiServices.h"
+#include "remote/BusinessCall.h"
 #include "remote/uTools.h"
 
 #include <QFormLayout>
@@ -61,7 +62,7 @@ QWidget* helpPage()
 
 }  // namespace
 
-TFrmVINFastSearch::TFrmVINFastSearch(AppContext* context, QWidget* parent) : TFrmBase(context, parent)
+TFrmVINFastSearch::TFrmVINFastSearch(AppContext& context, QWidget* parent) : TFrmBase(context, parent)
 {
     setFormStyle(FormStyle::Dialog);
     setObjectName(QStringLiteral("FrmVINFastSearch"));
@@ -213,21 +214,21 @@ void TFrmVINFastSearch::btnSearchClick()
     KQOwnID.clear();
     clearResultLabels();
     lblNotice->setVisible(vin::normalizerChanges(edtVIN->text()));
-    const vinlookup::Outcome o =
-        vinlookup::decodeAndChoose(*context(), this, edtVIN->text(), vinlookup::Caller::QuickSearch);
+    const contracts::VinDecode::Result o =
+        vinlookup::decodeAndChoose(context(), this, {edtVIN->text(), false});
     if (!self)
         return;
     if (!o.ran)
         edtVIN->setFocus();
-    if (o.result == 1) {
-        CarID = o.model.value(QStringLiteral("DocEntry"));
+    if (o.result == contracts::VinDecode::Result::kChosen) {
+        CarID = o.DocEntry;
         CarTpOrg = 0;
-        lblName->setText(o.model.value(QStringLiteral("Name")));
-        lblCarType->setText(o.model.value(QStringLiteral("CarType")));
-        lblOutpVolu->setText(o.model.value(QStringLiteral("OutpVolu")));
-        lblGboxTyp->setText(o.model.value(QStringLiteral("GboxTyp")));
-        lblModlYear->setText(o.model.value(QStringLiteral("ModlYear")));
-        lblBrand->setText(o.model.value(QStringLiteral("Brand")));
+        lblName->setText(o.Name);
+        lblCarType->setText(o.CarType);
+        lblOutpVolu->setText(o.OutpVolu);
+        lblGboxTyp->setText(o.GboxTyp);
+        lblModlYear->setText(o.ModlYear);
+        lblBrand->setText(o.Brand);
         lblVIN->setText(o.normalizedVin);
         btnDetail->show();
         pgcMain->setCurrentWidget(tsResult);
@@ -243,7 +244,7 @@ void TFrmVINFastSearch::btnSearchClick()
 void TFrmVINFastSearch::LookupVINOwner()
 {
     const QPointer<TFrmVINFastSearch> self(this);
-    const auto reply = vehiclecalls::get(*context(), this, QStringLiteral("GetCarType"), vin::ownerParams(lblVIN->text()));
+    const auto reply = remote::callForForm(this, context(), QStringLiteral("GetCarType"), vin::ownerParams(lblVIN->text()));
     if (!self || !reply)
         return;
     vehiclecalls::toMemTable(*reply, 0, kbmtblCarOwer);

@@ -19,7 +19,7 @@ public:
     static constexpr int kClosed = 8;  // "关闭"
     enum CloseStates { csNone = 0, csCreateVehicle = 1, csEnquire = 2 };
 
-    explicit TFrmVINFastSearch(AppContext* context, QWidget* parent = nullptr);
+    explicit TFrmVINFastSearch(AppContext& context, QWidget* parent = nullptr);
     ~TFrmVINFastSearch() override;
 
     int CloseState = csNone;

@@ -1,9 +1,9 @@
 #include "enquiry/uVINSearchResult.h"
 
 #include "enquiry/ModelCardList.h"
-#include "enquiry/VinDecoder.h"
-#include "enquiry/VinRules.h"
 #include "enquiry/kqPublic.Common.CarTypeExpand.h"
+#include "forms/vin/VinDecoder.h"
+#include "forms/vin/VinRules.h"
 #include "platform/widgets/UiServices.h"
 #include "remote/AppContext.h"
 #include "remote/uTools.h"
@@ -47,8 +47,8 @@ QLabel* wrapped(const QString& text, QWidget* parent)
 
 }  // namespace
 
-TFrmVINSearchResult::TFrmVINSearchResult(AppContext* context, QWidget* parent)
-    : TFrmBase(context, parent), m_decoder(new VinDecoder(*this->context(), this, this)), kbmtblDataSel(m_decoder->models)
+TFrmVINSearchResult::TFrmVINSearchResult(AppContext& context, QWidget* parent)
+    : TFrmBase(context, parent), m_decoder(new VinDecoder(this->context(), this, this)), kbmtblDataSel(m_decoder->models)
 {
     setFormStyle(FormStyle::Dialog);
     setObjectName(QStringLiteral("FrmVINSearchResult"));

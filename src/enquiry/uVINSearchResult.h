@@ -21,7 +21,7 @@ public:
     static constexpr int kCancelled = 8;  // "取消", "重新查询", the window closed
     static constexpr int kNoVin = 6;      // "转为无车架号码查询"
 
-    explicit TFrmVINSearchResult(AppContext* context, QWidget* parent = nullptr);
+    explicit TFrmVINSearchResult(AppContext& context, QWidget* parent = nullptr);
     ~TFrmVINSearchResult() override;
 
     void SearchVin(const QString& VINText, const QString& AoldVin);

@@ -51,7 +51,7 @@ int tileCount(QWidget* tiles, const char* name)
 
 TEST_F(ModelChoiceForms, CustomModelIsSavedAndReadBack)
 {
-    TFrmCarModelSelection f(&context);
+    TFrmCarModelSelection f(context);
     f.show();
     f.edtVIN->setText(u"LABCD123456789012"_s);
     f.tabs()->setCurrentIndex(TFrmCarModelSelection::pgManual);
@@ -87,7 +87,7 @@ TEST_F(ModelChoiceForms, CustomModelIsSavedAndReadBack)
                   .toString(),
               u"  远程 | 1.5T|"_s + f.KQName);
 
-    TFrmCarTypeExpand shown(&context);
+    TFrmCarTypeExpand shown(context);
     shown.cartypeid = f.CTid;
     shown.IDSign = 1;
     shown.getcartype();
@@ -100,7 +100,7 @@ TEST_F(ModelChoiceForms, CustomModelIsSavedAndReadBack)
 
 TEST_F(ModelChoiceForms, CascadeWalksDownToTheBrandAndAChangeAboveClearsIt)
 {
-    TFrmCarModelSelection f(&context);
+    TFrmCarModelSelection f(context);
     f.show();
     f.tabs()->setCurrentIndex(TFrmCarModelSelection::pgCascade);
     choose(f.cmbGbox, 1);  // 自动档
@@ -148,7 +148,7 @@ TEST_F(ModelChoiceForms, CascadeWalksDownToTheBrandAndAChangeAboveClearsIt)
 
 TEST_F(ModelChoiceForms, DecodedModelSurvivesAVisitToTheManualPage)
 {
-    TFrmCarModelSelection f(&context);
+    TFrmCarModelSelection f(context);
     f.show();
     f.edtVIN->setText(u"LSVAM4187C2184750"_s);
     f.btnSearch->click();
@@ -166,7 +166,7 @@ TEST_F(ModelChoiceForms, DecodedModelSurvivesAVisitToTheManualPage)
     EXPECT_EQ(f.vin, u"LSVAM4187C2184750"_s);
 
     // "转为无车架号码查询" on the not-found page opens the cascade with the VIN.
-    TFrmCarModelSelection g(&context);
+    TFrmCarModelSelection g(context);
     g.show();
     ui.dialogHandler = [](QDialog* d) {
         findChild<QPushButton>(d, u"btnNoVin"_s)->click();
@@ -180,7 +180,7 @@ TEST_F(ModelChoiceForms, DecodedModelSurvivesAVisitToTheManualPage)
 
 TEST_F(ModelChoiceForms, CorrectionIsShownAcceptedOnceAndViewedWithoutQuestion)
 {
-    TfrmShowcheckCarType accept(&context);
+    TfrmShowcheckCarType accept(context);
     accept.pKQOwnID = kVehicleCorrected;
     accept.edtNVIN->setText(u"LSVAM4187C2184750"_s);
     accept.GetChkMessage(u"1"_s, kVehicleCorrected);
@@ -198,12 +198,12 @@ TEST_F(ModelChoiceForms, CorrectionIsShownAcceptedOnceAndViewedWithoutQuestion)
               kModelSingle);
 
     // Nothing left to accept: the corrected group stays empty and nothing can be accepted.
-    TfrmShowcheckCarType again(&context);
+    TfrmShowcheckCarType again(context);
     again.GetChkMessage(u"1"_s, kVehicleCorrected);
     EXPECT_TRUE(again.edtLCarType->text().isEmpty());
     EXPECT_FALSE(again.acceptButton()->isEnabled());
 
-    TfrmShowcheckCarType view(&context);
+    TfrmShowcheckCarType view(context);
     view.setWindowTitle(u"查看校正车型信息"_s);
     view.GetChkMessage(u"0"_s, u"CE000000-0000-4000-8000-000000000001"_s);
     EXPECT_FALSE(view.questionPanel()->isVisibleTo(&view));
@@ -212,7 +212,7 @@ TEST_F(ModelChoiceForms, CorrectionIsShownAcceptedOnceAndViewedWithoutQuestion)
 
 TEST_F(ModelChoiceForms, LibraryIsBrowsedPageByPage)
 {
-    TFrmCarTypeViewOrigin f(&context);
+    TFrmCarTypeViewOrigin f(context);
     f.LoadOrigins();
     f.show();
     EXPECT_EQ(f.countLabel(u"中国"_s)->text(), u"120个汽车品牌"_s);

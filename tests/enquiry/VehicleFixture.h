@@ -5,6 +5,7 @@
 #include "remote/AppContext.h"
 #include "remote/ProcessState.h"
 #include "remote/kqPublic.Remote.Access.h"
+#include "tests/support/ClientFixture.h"
 #include "tests/support/DemoAccounts.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/FakeUiServices.h"
@@ -29,27 +30,11 @@ protected:
     void SetUp() override
     {
         ResetTerminateRequest();
-        srv.options().demo = true;
-        ASSERT_TRUE(srv.start());
-        context.uiServices = &ui;
-        remote::RemoteSettings settings;
-        settings.host = srv.host();
-        settings.port = quint16(srv.port());
-        remoteAccess = std::make_unique<TdmRemoteAccess>(
-            context, std::make_unique<remote::HttpRpcTransport>(settings),
-            std::make_unique<remote::TcpConnectivityProbe>(settings.host, settings.port), settings);
-        context.remoteAccess = remoteAccess.get();
-        setAppContext(&context);
-        ASSERT_TRUE(remoteAccess->UserLoginOperate(testsupport::demo::kCorp, testsupport::demo::kUser,
-                                                   testsupport::demo::kUserPassword))
+        ASSERT_TRUE(client.start(testsupport::demo::kCorp, testsupport::demo::kUser, testsupport::demo::kUserPassword))
             << qPrintable(ui.lastText());
         ui.clear();
     }
-    void TearDown() override
-    {
-        setAppContext(nullptr);
-        ResetTerminateRequest();
-    }
+    void TearDown() override { ResetTerminateRequest(); }
 
     // The log rows of the company, newest last: "VINOld|VINNew|LiyangResult|SResult|CarTypeID".
     QStringList logRows()
@@ -67,10 +52,10 @@ protected:
         return out;
     }
 
-    testsupport::ServerFixture srv;
-    testsupport::FakeUiServices ui;
-    AppContext context;
-    std::unique_ptr<TdmRemoteAccess> remoteAccess;
+    testsupport::LoggedInClient client;
+    testsupport::ServerFixture& srv = client.srv;
+    testsupport::FakeUiServices& ui = client.ui;
+    AppContext& context = client.context;
 };
 
 }  // namespace vehicletest

@@ -3,7 +3,7 @@
 
 #include "VehicleFixture.h"
 #include "enquiry/CarParamGrid.h"
-#include "enquiry/VinDecoder.h"
+#include "forms/vin/VinDecoder.h"
 #include "enquiry/kqPublic.Common.CarTypeExpand.h"
 #include "enquiry/uVINFastSearch.h"
 #include "enquiry/uVINSearchResult.h"
@@ -40,7 +40,7 @@ protected:
 
 TEST_F(VinSearchForms, TypedLettersAreCorrectedLoggedAndTheKnownVehicleOffered)
 {
-    TFrmVINFastSearch f(&context);
+    TFrmVINFastSearch f(context);
     f.show();
     // Two models of different names: the user picks one in the result dialog.
     QStringList dialogs;
@@ -78,7 +78,7 @@ TEST_F(VinSearchForms, TypedLettersAreCorrectedLoggedAndTheKnownVehicleOffered)
 
 TEST_F(VinSearchForms, ModelsOfOneNameAreTakenSilentlyAndTheRecordsCustomModelKept)
 {
-    TFrmVINFastSearch f(&context);
+    TFrmVINFastSearch f(context);
     ui.dialogHandler = [&](QDialog*) {
         ADD_FAILURE() << "no dialog expected";
         return 8;
@@ -103,7 +103,7 @@ TEST_F(VinSearchForms, ModelsOfOneNameAreTakenSilentlyAndTheRecordsCustomModelKe
 TEST_F(VinSearchForms, OneModelWithoutRecordOffersANewVehicle)
 {
     srv.exec(u"DELETE FROM MCOI WHERE DocEntry = ?"_s, {kVehicleCorrected});
-    TFrmVINFastSearch f(&context);
+    TFrmVINFastSearch f(context);
     search(f, u"LSVAM4187C2184750"_s);
     EXPECT_TRUE(ui.dialogsRun.isEmpty());
     EXPECT_EQ(f.CarID, kModelSingle);
@@ -118,7 +118,7 @@ TEST_F(VinSearchForms, OneModelWithoutRecordOffersANewVehicle)
 
 TEST_F(VinSearchForms, NothingFoundKeepsTheHelpPageAndLogsTheLabelShown)
 {
-    TFrmVINFastSearch f(&context);
+    TFrmVINFastSearch f(context);
     f.show();
     QString label;
     ui.dialogHandler = [&](QDialog* d) {
@@ -149,7 +149,7 @@ TEST_F(VinSearchForms, NothingFoundKeepsTheHelpPageAndLogsTheLabelShown)
 
 TEST_F(VinSearchForms, ShortVinIsRefusedBeforeAnythingIsAsked)
 {
-    TFrmVINFastSearch f(&context);
+    TFrmVINFastSearch f(context);
     f.edtVIN->setText(u"LSVAM4187C218475"_s);
     EXPECT_EQ(findChild<QLabel>(&f, u"lblLength"_s)->text(), u"【号码长度：16位】"_s);
     EXPECT_FALSE(findChild<QPushButton>(&f, u"btnSearch"_s)->isEnabled());
@@ -161,11 +161,11 @@ TEST_F(VinSearchForms, ShortVinIsRefusedBeforeAnythingIsAsked)
 TEST_F(VinSearchForms, VehicleTypeDialogShowsTheModelItsSiblingsAndTheirParameters)
 {
     // A decoding of the VIN gives the history that names the model's external id.
-    TFrmVINFastSearch search(&context);
+    TFrmVINFastSearch search(context);
     this->search(search, u"LGBH52E05DY123456"_s);
 
     const QString trioC = u"CA000000-0000-4000-8000-000000000303"_s;
-    TFrmCarTypeExpand dlg(&context);
+    TFrmCarTypeExpand dlg(context);
     dlg.cartypeid = trioC;
     dlg.IDSign = 0;
     dlg.SVIN = u"LGBH52E05DY123456"_s;
@@ -190,7 +190,7 @@ TEST_F(VinSearchForms, VehicleTypeDialogShowsTheModelItsSiblingsAndTheirParamete
 
     // Failures are silent: an unknown model opens an empty dialog without a message.
     ui.clear();
-    TFrmCarTypeExpand empty(&context);
+    TFrmCarTypeExpand empty(context);
     empty.cartypeid = u"CA000000-0000-4000-8000-00000000FFFF"_s;
     empty.getcartype();
     EXPECT_FALSE(empty.models().active());

@@ -1,6 +1,6 @@
-#include "enquiry/VinEdit.h"
+#include "forms/vin/VinEdit.h"
 
-#include "enquiry/VinRules.h"
+#include "forms/vin/VinRules.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "enquiry/VinRules.h"
+#include "forms/vin/VinRules.h"
 
 #include "platform/core/DelimitedText.h"
 #include "platform/core/MemTable.h"

@@ -1,9 +1,10 @@
-#include "enquiry/VinDecoder.h"
+#include "forms/vin/VinDecoder.h"
 
-#include "enquiry/VehicleCalls.h"
-#include "enquiry/VinRules.h"
+#include "forms/vin/VehicleCalls.h"
+#include "forms/vin/VinRules.h"
 #include "platform/widgets/UiServices.h"
 #include "remote/AppContext.h"
+#include "remote/BusinessCall.h"
 #include "remote/uTools.h"
 
 VinDecoder::VinDecoder(AppContext& context, QWidget* messageParent, QObject* parent)
@@ -49,11 +50,11 @@ bool VinDecoder::decode(const QString& normalizedVin, const QString& typedVin, c
 // A failed load leaves the page, the models and the label as they were; the decoding is logged all the same.
 void VinDecoder::loadModels()
 {
-    const auto reply = vehiclecalls::get(m_context, m_messageParent, QStringLiteral("GetCarType"),
+    const auto reply = remote::callForForm(m_messageParent.data(), m_context, QStringLiteral("GetCarType"),
                                          vin::modelsParams(m_liYangID));
     if (!reply)
         return;
-    const rpc::Table found = vehiclecalls::dataset(*reply, 0);
+    const rpc::Table found = reply->dataset(0);
     if (!found.rows.isEmpty()) {
         RtcDataSetToMemTable(found, models);
         models.first();
@@ -68,7 +69,7 @@ void VinDecoder::loadModels()
 
 void VinDecoder::log(const QString& typedVin, const QString& normalizedVin)
 {
-    vehiclecalls::get(m_context, m_messageParent, QStringLiteral("GetCarOwner"),
+    remote::callForForm(m_messageParent.data(), m_context, QStringLiteral("GetCarOwner"),
                       vin::logParams(typedVin, normalizedVin, m_liyangResult, m_foundModels ? QString() : m_label,
                                      m_liYangID));
 }
