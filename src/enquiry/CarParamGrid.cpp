@@ -6,6 +6,8 @@
 
 namespace {
 
+constexpr int kTextMargin = 4;
+
 class ParamCellDelegate : public QStyledItemDelegate {
 public:
     ParamCellDelegate(const CarParamGrid::Look& look, QObject* parent) : QStyledItemDelegate(parent), m_look(look) {}
@@ -20,11 +22,13 @@ public:
         p->setFont(option.font);
         if (caption) {
             p->setPen(m_look.captionText.isValid() ? m_look.captionText : option.palette.color(QPalette::Text));
-            p->drawText(rect, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
+            // A few pixels more than the blank, so a caption never seems to run into its value.
+            p->drawText(rect.adjusted(0, 0, -kTextMargin, 0), Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
                         text.isEmpty() ? text : text + u' ');
         } else {
             p->setPen(option.palette.color(QPalette::Text));
-            p->drawText(rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, u' ' + text);
+            p->drawText(rect.adjusted(kTextMargin, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                        u' ' + text);
         }
         p->restore();
     }
