@@ -13,6 +13,8 @@ void registerUsersArea(Registry& r);
 void registerRightsArea(Registry& r);
 void registerPartCatalogue(Registry& r);
 void registerPicturesArea(Registry& r);
+void registerCarModelsArea(Registry& r);
+void registerVehiclesArea(Registry& r);
 
 void registerBuiltins(Registry& r)
 {
@@ -29,6 +31,8 @@ void registerBuiltins(Registry& r)
     registerChatArea(r);
     registerPicturesArea(r);
     registerEnquiryArea(r);
+    registerCarModelsArea(r);
+    registerVehiclesArea(r);
 }
 
 } // namespace server

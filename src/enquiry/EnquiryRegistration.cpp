@@ -2,7 +2,87 @@
 
 #include "enquiry/pictures/PictureFormsRegistration.h"
 #include "enquiry/uAccessoriesEnquiry.h"
+#include "enquiry/VinLookup.h"
+#include "enquiry/VinSearchEntry.h"
+#include "enquiry/kqPublic.Common.CarTypeExpand.h"
+#include "enquiry/uCarModelSelection.h"
+#include "enquiry/uCarTypeViewOrigin.h"
+#include "enquiry/uShowcheckCarType.h"
 #include "forms/FormRegistry.h"
+#include "forms/contracts/CarModels.h"
+#include "platform/widgets/UiServices.h"
+#include "remote/AppContext.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QScopeGuard>
+
+namespace {
+
+// Runs a form made here modally and frees it (unless it went away while its first load waited).
+int runOwned(AppContext& context, QPointer<TFrmBase> form)
+{
+    const auto free = qScopeGuard([&] { delete form.data(); });
+    return form ? context.services().execDialog(form) : QDialog::Rejected;
+}
+
+void registerCarModelContracts(forms::ContractTable& contracts)
+{
+    contracts.provide<contracts::VinDecode>(
+        [](AppContext& context, QWidget* parent, const contracts::VinDecode::Input& in)
+            -> std::optional<contracts::VinDecode::Result> { return vinlookup::decodeAndChoose(context, parent, in); });
+
+    contracts.provide<contracts::CarTypeView>(
+        [](AppContext& context, QWidget* parent, const contracts::CarTypeView::Input& in)
+            -> std::optional<contracts::CarTypeView::Result> {
+            QPointer<TFrmCarTypeExpand> dlg = new TFrmCarTypeExpand(context, parent);
+            dlg->cartypeid = in.cartypeid;
+            dlg->IDSign = in.IDSign;
+            dlg->SVIN = in.SVIN;
+            dlg->getcartype();
+            runOwned(context, dlg.data());
+            return contracts::CarTypeView::Result{};
+        });
+
+    contracts.provide<contracts::CarModelSelection>(
+        [](AppContext& context, QWidget* parent, const contracts::CarModelSelection::Input& in)
+            -> std::optional<contracts::CarModelSelection::Result> {
+            QPointer<TFrmCarModelSelection> dlg = new TFrmCarModelSelection(context, parent);
+            const auto free = qScopeGuard([&] { delete dlg.data(); });
+            dlg->edtVIN->setText(in.vin);
+            if (context.services().execDialog(dlg) != QDialog::Accepted || !dlg)
+                return std::nullopt;
+            return contracts::CarModelSelection::Result{dlg->vin,     dlg->VOrg,     dlg->CTid,     dlg->org,
+                                                        dlg->KQName,  dlg->CarType,  dlg->ProdYear, dlg->OutpVolu,
+                                                        dlg->GboxTyp, dlg->EnginTyp, dlg->ModlYear, dlg->Brand};
+        });
+
+    contracts.provide<contracts::CarModelCorrection>(
+        [](AppContext& context, QWidget* parent, const contracts::CarModelCorrection::Input& in)
+            -> std::optional<contracts::CarModelCorrection::Result> {
+            QPointer<TfrmShowcheckCarType> dlg = new TfrmShowcheckCarType(context, parent);
+            if (!in.caption.isEmpty())
+                dlg->setWindowTitle(in.caption);
+            dlg->pKQOwnID = in.pKQOwnID;
+            const bool viewing = in.Kind == u"0";
+            dlg->presetModel(viewing, in.knownCarTypeID, in.knownCarTpOrg, in.knownVIN, in.knownName);
+            dlg->GetChkMessage(in.Kind, in.ID);
+            if (runOwned(context, dlg.data()) != QDialog::Accepted)
+                return std::nullopt;
+            return contracts::CarModelCorrection::Result{};
+        });
+
+    contracts.provide<contracts::CarModelLibrary>(
+        [](AppContext& context, QWidget* parent, const contracts::CarModelLibrary::Input&)
+            -> std::optional<contracts::CarModelLibrary::Result> {
+            QPointer<TFrmCarTypeViewOrigin> dlg = new TFrmCarTypeViewOrigin(context, parent);
+            dlg->LoadOrigins();
+            runOwned(context, dlg.data());
+            return contracts::CarModelLibrary::Result{};
+        });
+}
+
+}  // namespace
 
 void registerEnquiryForms(forms::FormRegistry& registry)
 {
@@ -11,4 +91,6 @@ void registerEnquiryForms(forms::FormRegistry& registry)
     // "价格管理": the enquiry list, opened by the main window's entry (function 21) and the dashboard.
     registry.registerListForm(forms::ListForm::Enquiry,
                               [](AppContext& context) -> QWidget* { return new TFrmAccessoriesEnquiry(context); });
+    registerCarModelContracts(registry.contracts);
+    registry.quickVinSearch = [](forms::EntryHost& host) { runQuickVinSearch(host); };
 }

@@ -1,0 +1,16 @@
+#pragma once
+// The decode-and-choose sequence behind every "搜索" of a VIN (see contracts::VinDecode): the forms of this
+// subsystem call it directly, the other subsystems open it through the contract.
+
+#include "forms/contracts/CarModels.h"
+
+struct AppContext;
+class QWidget;
+
+namespace vinlookup {
+
+// With `offerNoVinSearch` (the car-model selection) a short VIN is told in the information box and the not-found
+// page offers "转为无车架号码查询"; without it (the quick VIN search) in a plain message box, and no switch.
+contracts::VinDecode::Result decodeAndChoose(AppContext& context, QWidget* parent, const contracts::VinDecode::Input& in);
+
+}  // namespace vinlookup

@@ -1,0 +1,401 @@
+#include "enquiry/uCarTypeViewOrigin.h"
+
+#include "enquiry/CarParamGrid.h"
+#include "enquiry/LibraryPaging.h"
+#include "enquiry/LibraryWidgets.h"
+#include "forms/vin/VehicleCalls.h"
+#include "platform/widgets/UiServices.h"
+#include "remote/BusinessCall.h"
+#include "remote/uTools.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QStringList& originNames()
+{
+    static const QStringList names{QStringLiteral("中国"), QStringLiteral("韩国"),   QStringLiteral("日本"),
+                                   QStringLiteral("马来西亚"), QStringLiteral("澳大利亚"), QStringLiteral("美国"),
+                                   QStringLiteral("英国"), QStringLiteral("西班牙"), QStringLiteral("法国"),
+                                   QStringLiteral("荷兰"), QStringLiteral("德国"),   QStringLiteral("捷克"),
+                                   QStringLiteral("瑞典"), QStringLiteral("意大利")};
+    return names;
+}
+
+QLabel* headerLabel(QWidget* parent, bool strong = false)
+{
+    auto* l = new QLabel(parent);
+    QFont f = l->font();
+    f.setPixelSize(strong ? 16 : 14);
+    f.setBold(true);
+    l->setFont(f);
+    l->setStyleSheet(strong ? QStringLiteral("color:#1F3A5F;") : QStringLiteral("color:#6B7280;"));
+    return l;
+}
+
+QScrollArea* tileScroll(QWidget* parent)
+{
+    auto* s = new QScrollArea(parent);
+    s->setWidgetResizable(false);
+    s->setFrameShape(QFrame::NoFrame);
+    s->setStyleSheet(QStringLiteral("QScrollArea { background:#FFFFFF; }"));
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("tiles"));
+    s->setWidget(content);
+    s->setFocusPolicy(Qt::StrongFocus);
+    return s;
+}
+
+}  // namespace
+
+TFrmCarTypeViewOrigin::TFrmCarTypeViewOrigin(AppContext& context, QWidget* parent) : TFrmBase(context, parent)
+{
+    setFormStyle(FormStyle::Dialog);
+    setObjectName(QStringLiteral("FrmCarTypeViewOrigin"));
+    setWindowTitle(QStringLiteral("车型数据"));
+    for (MemTable* t : {&kbmtblOrigin, &kbmtblBrand, &kbmtblCarType, &kbmtblCarTypeSale, &kbmFLDCH})
+        SetupMemTable(*t);
+
+    pgcMain = new QStackedWidget(this);
+    pgcMain->addWidget(tsOrigins = buildOriginsPage());
+    pgcMain->addWidget(tsBrands = buildBrandsPage());
+    pgcMain->addWidget(tsCarTypes = buildCarTypesPage());
+    pgcMain->addWidget(tsSale = buildSalePage());
+    auto* main = new QVBoxLayout(this);
+    main->setContentsMargins(0, 0, 0, 0);
+    main->addWidget(pgcMain);
+    FormCreate();
+    // After FormCreate, which fits a parentless dialog to its contents.
+    resize(1050, 568);
+}
+
+TFrmCarTypeViewOrigin::~TFrmCarTypeViewOrigin() = default;
+
+QWidget* TFrmCarTypeViewOrigin::brandTiles() const { return scbBrand->widget(); }
+QWidget* TFrmCarTypeViewOrigin::carTypeTiles() const { return scbCarType->widget(); }
+
+QWidget* TFrmCarTypeViewOrigin::buildOriginsPage()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("tsOrigins"));
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(10);
+    grid->setVerticalSpacing(14);
+    int i = 0;
+    for (const QString& origin : originNames()) {
+        auto* tile = new QFrame(page);
+        tile->setObjectName(QStringLiteral("originTile"));
+        tile->setStyleSheet(QStringLiteral("#originTile { background:#FFFFFF; border:1px solid #E3E7ED; border-radius:6px; }"));
+        auto* large = new ClickLabel(tile);
+        large->setPixmap(libraryart::originLarge(origin));
+        auto* small = new ClickLabel(tile);
+        small->setPixmap(libraryart::originSmall(origin));
+        auto* name = new ClickLabel(tile);
+        name->setText(origin);
+        name->setFont(libraryart::tileFont(11, true));
+        auto* count = new ClickLabel(tile);
+        count->setObjectName(QStringLiteral("lblCount"));
+        count->setStyleSheet(QStringLiteral("color:#808080;"));
+        m_countLabels.insert(origin, count);
+        for (ClickLabel* l : {large, small, name, count}) {
+            l->setToolTip(origin);
+            connect(l, &ClickLabel::clicked, this, [this, origin] { chooseOrigin(origin); });
+        }
+        auto* nameRow = new QHBoxLayout;
+        nameRow->addWidget(small);
+        nameRow->addWidget(name, 1);
+        auto* l = new QVBoxLayout(tile);
+        l->setContentsMargins(6, 6, 6, 6);
+        l->addWidget(large, 0, Qt::AlignHCenter);
+        l->addLayout(nameRow);
+        l->addWidget(count);
+        grid->addWidget(tile, i / 5, i % 5);
+        ++i;
+    }
+    auto* close = new QPushButton(QStringLiteral("关闭"), page);
+    close->setObjectName(QStringLiteral("btnClose"));
+    close->setAutoDefault(false);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch(1);
+    bottom->addWidget(close);
+    auto* l = new QVBoxLayout(page);
+    l->setContentsMargins(16, 12, 16, 12);
+    l->addLayout(grid);
+    l->addStretch(1);
+    l->addLayout(bottom);
+    return page;
+}
+
+QWidget* TFrmCarTypeViewOrigin::backButton(QWidget* target, QWidget* parent)
+{
+    auto* back = new ClickLabel(parent);
+    back->setObjectName(QStringLiteral("btnBack"));
+    back->setPixmap(libraryart::arrow(libraryart::Arrow::Back, 28));
+    back->setToolTip(QStringLiteral("返回"));
+    connect(back, &ClickLabel::clicked, this, [this, target] {
+        pgcMain->setCurrentWidget(target);
+        if (target == tsBrands)
+            scbBrand->setFocus();
+        else if (target == tsCarTypes)
+            scbCarType->setFocus();
+    });
+    return back;
+}
+
+QWidget* TFrmCarTypeViewOrigin::buildBrandsPage()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("tsBrands"));
+    lblBrandOrigin = headerLabel(page, true);
+    auto* head = new QHBoxLayout;
+    head->addWidget(backButton(tsOrigins, page));
+    head->addWidget(lblBrandOrigin);
+    head->addStretch(1);
+    scbBrand = tileScroll(page);
+    pgrBrand = new PageBar(page);
+    connect(pgrBrand, &PageBar::pageChosen, this, &TFrmCarTypeViewOrigin::brandPageChosen);
+    connect(pgrBrand, &PageBar::edgeReached, this, [this](const QString& m) { services().showInfoBox(m, this); });
+    auto* l = new QVBoxLayout(page);
+    l->setContentsMargins(8, 8, 8, 0);
+    l->addLayout(head);
+    l->addWidget(scbBrand, 1);
+    l->addWidget(pgrBrand);
+    return page;
+}
+
+QWidget* TFrmCarTypeViewOrigin::buildCarTypesPage()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("tsCarTypes"));
+    lblCarOrigin = headerLabel(page);
+    lblCarBrand = headerLabel(page, true);
+    auto* head = new QHBoxLayout;
+    head->addWidget(backButton(tsBrands, page));
+    head->addWidget(lblCarOrigin);
+    head->addWidget(new QLabel(QStringLiteral(">"), page));
+    head->addWidget(lblCarBrand);
+    head->addStretch(1);
+    scbCarType = tileScroll(page);
+    pgrCarType = new PageBar(page);
+    connect(pgrCarType, &PageBar::pageChosen, this, &TFrmCarTypeViewOrigin::carTypePageChosen);
+    connect(pgrCarType, &PageBar::edgeReached, this, [this](const QString& m) { services().showInfoBox(m, this); });
+    auto* l = new QVBoxLayout(page);
+    l->setContentsMargins(8, 8, 8, 0);
+    l->addLayout(head);
+    l->addWidget(scbCarType, 1);
+    l->addWidget(pgrCarType);
+    return page;
+}
+
+QWidget* TFrmCarTypeViewOrigin::buildSalePage()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("tsSale"));
+    lblSaleOrigin = headerLabel(page);
+    lblSaleBrand = headerLabel(page);
+    lblSaleName = headerLabel(page, true);
+    auto* head = new QHBoxLayout;
+    head->addWidget(backButton(tsCarTypes, page));
+    head->addWidget(lblSaleOrigin);
+    head->addWidget(new QLabel(QStringLiteral(">"), page));
+    head->addWidget(lblSaleBrand);
+    head->addWidget(new QLabel(QStringLiteral(">"), page));
+    head->addWidget(lblSaleName);
+    head->addStretch(1);
+    lstSale = new QListWidget(page);
+    lstSale->setObjectName(QStringLiteral("lstSale"));
+    lstSale->setFixedWidth(230);
+    lstSale->setStyleSheet(QStringLiteral("QListWidget { background:#EAEEF7; border:none; }"
+                                          "QListWidget::item { height:27px; padding-left:6px; }"
+                                          "QListWidget::item:selected { background:#FFFFFF; color:#1A5FB4; }"));
+    grdParams = new CarParamGrid(CarParamGrid::libraryLook(), page);
+    grdParams->setObjectName(QStringLiteral("grdParams"));
+    auto* body = new QHBoxLayout;
+    body->addWidget(lstSale);
+    body->addWidget(grdParams, 1);
+    auto* l = new QVBoxLayout(page);
+    l->setContentsMargins(8, 8, 8, 8);
+    l->addLayout(head);
+    l->addLayout(body, 1);
+    connect(lstSale, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row < 0 || row >= m_saleRows.size())
+            return;
+        lblSaleName->setText(lstSale->item(row)->text());
+        fillParams(m_saleRows[row]);
+    });
+    return page;
+}
+
+void TFrmCarTypeViewOrigin::LoadOrigins()
+{
+    pgcMain->setCurrentWidget(tsOrigins);
+    const QPointer<TFrmCarTypeViewOrigin> self(this);
+    ParamText p;
+    p.add(QStringLiteral("DataAction"), 3);
+    p.add(QStringLiteral("ResultDataset"), 1);
+    const auto reply = remote::callForForm(this, context(), QStringLiteral("GetDataForMainUI"), p);
+    if (!self || !reply)
+        return;  // the origins stay, without numbers
+    vehiclecalls::toMemTable(*reply, 0, kbmtblOrigin);
+    vehiclecalls::toMemTable(*reply, 1, kbmtblBrand);
+    vehiclecalls::toMemTable(*reply, 2, kbmFLDCH);
+    for (int r = 0; r < kbmtblOrigin.recordCount(); ++r)
+        if (QLabel* count = m_countLabels.value(kbmtblOrigin.value(r, u"Origin").toString()))
+            count->setText(kbmtblOrigin.value(r, u"Brand").toString() + QStringLiteral("个汽车品牌"));
+}
+
+void TFrmCarTypeViewOrigin::setHeaderLabels()
+{
+    lblBrandOrigin->setText(FpOrigin);
+    lblCarOrigin->setText(FpOrigin);
+    lblCarBrand->setText(FpBrand);
+    lblSaleOrigin->setText(FpOrigin);
+    lblSaleBrand->setText(FpBrand);
+}
+
+// A first page that fails to load keeps the page shown as it was: the new origin's page is never opened with
+// the tiles of the one before.
+void TFrmCarTypeViewOrigin::chooseOrigin(const QString& origin)
+{
+    const QPointer<TFrmCarTypeViewOrigin> self(this);
+    services().showProgress(this, QStringLiteral("正在加载品牌数据"), 100);
+    const auto hide = qScopeGuard([&] { services().hideProgress(); });
+    const QString previous = FpOrigin;
+    FpOrigin = origin;
+    if (!LoadBrandPage(0)) {
+        if (self)
+            FpOrigin = previous;
+        return;
+    }
+    pgrBrand->setPages(library::pageCount(FpCountBrand, library::kBrandsPerPage));
+    ShowBrandTiles(0);
+    setHeaderLabels();
+    pgcMain->setCurrentWidget(tsBrands);
+    scbBrand->setFocus();
+}
+
+void TFrmCarTypeViewOrigin::chooseBrand(const QString& brand)
+{
+    const QPointer<TFrmCarTypeViewOrigin> self(this);
+    services().showProgress(this, QStringLiteral("正在加载车型数据"), 100);
+    const auto hide = qScopeGuard([&] { services().hideProgress(); });
+    const QString previous = FpBrand;
+    FpBrand = brand;
+    if (!LoadCarTypePage(0)) {
+        if (self)
+            FpBrand = previous;
+        return;
+    }
+    pgrCarType->setPages(library::pageCount(FpCountCar, library::kCarTypesPerPage));
+    ShowCarTypeTiles(0);
+    setHeaderLabels();
+    pgcMain->setCurrentWidget(tsCarTypes);
+    scbCarType->setFocus();
+}
+
+void TFrmCarTypeViewOrigin::brandPageChosen(int page)
+{
+    services().showProgress(this, QStringLiteral("正在加载品牌数据"), 100);
+    const auto hide = qScopeGuard([&] { services().hideProgress(); });
+    if (!LoadBrandPage(page)) {
+        pgrBrand->setCurrentPage(m_brandPageShown);
+        return;
+    }
+    ShowBrandTiles(page);
+    scbBrand->setFocus();
+}
+
+void TFrmCarTypeViewOrigin::carTypePageChosen(int page)
+{
+    services().showProgress(this, QStringLiteral("正在加载车型数据"), 100);
+    const auto hide = qScopeGuard([&] { services().hideProgress(); });
+    if (!LoadCarTypePage(page)) {
+        pgrCarType->setCurrentPage(m_carTypePageShown);
+        return;
+    }
+    ShowCarTypeTiles(page);
+    scbCarType->setFocus();
+}
+
+bool TFrmCarTypeViewOrigin::LoadBrandPage(int page)
+{
+    const QPointer<TFrmCarTypeViewOrigin> self(this);
+    ParamText p;
+    p.add(QStringLiteral("DataAction"), 6);
+    p.add(QStringLiteral("ResultDataset"), 1);
+    p.add(QStringLiteral("Origin"), FpOrigin);
+    p.add(QStringLiteral("PageNum"), library::kBrandsPerPage);
+    p.add(QStringLiteral("PageNo"), page);
+    services().updateProgress(30);
+    const auto reply = remote::callForForm(this, context(), QStringLiteral("GetDataForMainUI"), p);
+    if (!self || !reply)
+        return false;
+    vehiclecalls::toMemTable(*reply, 0, kbmtblBrand);
+    const rpc::Table total = reply->dataset(1);
+    FpCountBrand = total.rows.isEmpty() ? 0 : int(total.rows[0][0].integer());
+    return true;
+}
+
+bool TFrmCarTypeViewOrigin::LoadCarTypePage(int page)
+{
+    const QPointer<TFrmCarTypeViewOrigin> self(this);
+    ParamText p;
+    p.add(QStringLiteral("DataAction"), 7);
+    p.add(QStringLiteral("ResultDataset"), 1);
+    p.add(QStringLiteral("Origin"), FpOrigin);
+    p.add(QStringLiteral("Brand"), FpBrand);
+    p.add(QStringLiteral("PageNum"), library::kCarTypesPerPage);
+    p.add(QStringLiteral("PageNo"), page);
+    services().updateProgress(30);
+    const auto reply = remote::callForForm(this, context(), QStringLiteral("GetDataForMainUI"), p);
+    if (!self || !reply)
+        return false;
+    vehiclecalls::toMemTable(*reply, 0, kbmtblCarType);
+    vehiclecalls::toMemTable(*reply, 1, kbmtblCarTypeSale);
+    const rpc::Table total = reply->dataset(2);
+    FpCountCar = total.rows.isEmpty() ? 0 : int(total.rows[0][0].integer());
+    return true;
+}
+
+void TFrmCarTypeViewOrigin::fillParams(int row)
+{
+    QList<carparams::Row> rows =
+        carparams::basicRows([&](const QString& f) { return kbmtblCarTypeSale.value(row, f).toString(); });
+    carparams::appendExtended(rows, carparams::rowColumns(kbmtblCarTypeSale, row), carparams::libraryExclusions(),
+                              &kbmFLDCH);
+    grdParams->setRows(rows);
+}
+
+void TFrmCarTypeViewOrigin::chooseSaleVersion(const QString& carType, const QString& docEntry)
+{
+    const QSignalBlocker block(lstSale);
+    lstSale->clear();
+    m_saleRows.clear();
+    int chosen = -1;
+    for (int r = 0; r < kbmtblCarTypeSale.recordCount(); ++r) {
+        if (kbmtblCarTypeSale.value(r, u"CarTypeName").toString() != carType)
+            continue;
+        if (kbmtblCarTypeSale.value(r, u"DocEntry").toString() == docEntry)
+            chosen = int(m_saleRows.size());
+        m_saleRows << r;
+        lstSale->addItem(kbmtblCarTypeSale.value(r, u"SaleName").toString());
+    }
+    if (chosen < 0)
+        return;
+    lstSale->setCurrentRow(chosen);
+    setHeaderLabels();
+    lblSaleName->setText(lstSale->item(chosen)->text());
+    fillParams(m_saleRows[chosen]);
+    pgcMain->setCurrentWidget(tsSale);
+    lstSale->setFocus();
+}

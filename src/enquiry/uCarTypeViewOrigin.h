@@ -1,0 +1,81 @@
+#pragma once
+// TFrmCarTypeViewOrigin ("车型数据"): the platform's car-model library browsed without a vehicle at hand: origin,
+// then brand, then car type with its sales versions, then the parameter sheet of one sales version. Brands and
+// car types arrive a page at a time and are shown as tiles. Opened modally from the dashboard; nothing is
+// handed back.
+
+#include "frame/uBase.h"
+#include "platform/core/MemTable.h"
+
+#include <QHash>
+
+class CarParamGrid;
+class PageBar;
+class QLabel;
+class QListWidget;
+class QScrollArea;
+class QStackedWidget;
+
+class TFrmCarTypeViewOrigin : public TFrmBase {
+    Q_OBJECT
+public:
+    explicit TFrmCarTypeViewOrigin(AppContext& context, QWidget* parent = nullptr);
+    ~TFrmCarTypeViewOrigin() override;
+
+    // Asks for the origins' numbers of brands; called by the opener before showing.
+    void LoadOrigins();
+
+    // What the tests and the dashboard read and drive.
+    QStackedWidget* pages() const { return pgcMain; }
+    QWidget* originsPage() const { return tsOrigins; }
+    QWidget* brandsPage() const { return tsBrands; }
+    QWidget* carTypesPage() const { return tsCarTypes; }
+    QWidget* salePage() const { return tsSale; }
+    PageBar* brandPager() const { return pgrBrand; }
+    PageBar* carTypePager() const { return pgrCarType; }
+    QLabel* countLabel(const QString& origin) const { return m_countLabels.value(origin); }
+    QWidget* brandTiles() const;
+    QWidget* carTypeTiles() const;
+    QListWidget* versionList() const { return lstSale; }
+    CarParamGrid* paramGrid() const { return grdParams; }
+    QString FpOrigin, FpBrand;
+    int FpCountBrand = 0;
+    int FpCountCar = 0;
+
+    void chooseOrigin(const QString& origin);
+    void chooseBrand(const QString& brand);
+    void chooseSaleVersion(const QString& carType, const QString& docEntry);
+
+private:
+    QWidget* buildOriginsPage();
+    QWidget* buildBrandsPage();
+    QWidget* buildCarTypesPage();
+    QWidget* buildSalePage();
+    QWidget* backButton(QWidget* target, QWidget* parent);
+
+    bool LoadBrandPage(int page);
+    bool LoadCarTypePage(int page);
+    void ShowBrandTiles(int page);
+    void ShowCarTypeTiles(int page);
+    void brandPageChosen(int page);
+    void carTypePageChosen(int page);
+    void fillParams(int row);
+    void setHeaderLabels();
+
+    MemTable kbmtblOrigin, kbmtblBrand, kbmtblCarType, kbmtblCarTypeSale, kbmFLDCH;
+    int m_brandPageShown = 0;
+    int m_carTypePageShown = 0;
+
+    QStackedWidget* pgcMain = nullptr;
+    QWidget *tsOrigins = nullptr, *tsBrands = nullptr, *tsCarTypes = nullptr, *tsSale = nullptr;
+    QHash<QString, QLabel*> m_countLabels;
+    QLabel *lblBrandOrigin = nullptr, *lblCarOrigin = nullptr, *lblCarBrand = nullptr;
+    QLabel *lblSaleOrigin = nullptr, *lblSaleBrand = nullptr, *lblSaleName = nullptr;
+    QScrollArea* scbBrand = nullptr;
+    QScrollArea* scbCarType = nullptr;
+    PageBar* pgrBrand = nullptr;
+    PageBar* pgrCarType = nullptr;
+    QListWidget* lstSale = nullptr;
+    CarParamGrid* grdParams = nullptr;
+    QList<int> m_saleRows;  // rows of kbmtblCarTypeSale in the version list
+};

@@ -1,0 +1,282 @@
+#include "enquiry/uVINFastSearch.h"
+
+#include "enquiry/VinLookup.h"
+#include "enquiry/kqPublic.Common.CarTypeExpand.h"
+#include "forms/vin/VehicleCalls.h"
+#include "forms/vin/VinEdit.h"
+#include "forms/vin/VinRules.h"
+#include "platform/widgets/UiServices.h"
+#include "remote/BusinessCall.h"
+#include "remote/uTools.h"
+
+#include <QFormLayout>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel* valueLabel(const QString& name, QWidget* parent)
+{
+    auto* l = new QLabel(parent);
+    l->setObjectName(name);
+    l->setMinimumWidth(180);
+    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    l->setStyleSheet(QStringLiteral("color:#1F3A5F;"));
+    return l;
+}
+
+QWidget* helpPage()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("tsHelp"));
+    auto* l = new QVBoxLayout(page);
+    auto bold = [](const QString& text) {
+        auto* label = new QLabel(text);
+        QFont f = label->font();
+        f.setBold(true);
+        label->setFont(f);
+        return label;
+    };
+    l->addWidget(bold(QStringLiteral("车架号码：")));
+    auto* what = new QLabel(QStringLiteral("也有叫车辆识别代码, 是制造厂为了识别而给一辆车指定的一组字码。VIN码是由17位字母、"
+                                           "数字组成的编码，又称17位识别代码、车架号或17位号。"));
+    what->setWordWrap(true);
+    l->addWidget(what);
+    l->addSpacing(8);
+    l->addWidget(bold(QStringLiteral("车架号码获取方式：")));
+    for (const char16_t* line : {u"1.汽车行驶证。", u"2.车前窗玻璃靠驾驶席位置的下面",
+                                 u"3.打开发动机盖，在电瓶与制动总泵之间面向前方的挡板上。",
+                                 u"4.打开发动机盖，在前挡风玻璃中间下方平面挡板上。", u"5.在前排右侧副驾驶椅右下方。",
+                                 u"6.在右前轮胎内侧车架上。", u"7.在车身右侧右后轮后端车架上。", u"等等各种方式。"})
+        l->addWidget(new QLabel(QString::fromUtf16(line)));
+    l->addStretch(1);
+    return page;
+}
+
+}  // namespace
+
+TFrmVINFastSearch::TFrmVINFastSearch(AppContext& context, QWidget* parent) : TFrmBase(context, parent)
+{
+    setFormStyle(FormStyle::Dialog);
+    setObjectName(QStringLiteral("FrmVINFastSearch"));
+    setWindowTitle(QStringLiteral("车架号码查询"));
+    SetupMemTable(kbmtblCarOwer);
+
+    auto* caption = new QLabel(QStringLiteral("车架号码"), this);
+    edtVIN = new QLineEdit(this);
+    edtVIN->setObjectName(QStringLiteral("edtVIN"));
+    lblLength = new QLabel(vin::lengthText({}), this);
+    lblLength->setObjectName(QStringLiteral("lblLength"));
+    btnSearch = new QPushButton(QStringLiteral("搜索"), this);
+    btnSearch->setObjectName(QStringLiteral("btnSearch"));
+    lblNotice = new QLabel(vin::noticeTextFullWidth(), this);
+    lblNotice->setObjectName(QStringLiteral("lblNotice"));
+    lblNotice->setStyleSheet(QStringLiteral("color:#C0392B;"));
+    lblNotice->setWordWrap(true);
+    lblNotice->hide();
+    vinedit::setUp(edtVIN, lblLength, btnSearch);
+
+    pgcMain = new QStackedWidget(this);
+    pgcMain->setObjectName(QStringLiteral("pgcMain"));
+    tsHelp = helpPage();
+    pgcMain->addWidget(tsHelp);
+    tsResult = new QWidget;
+    tsResult->setObjectName(QStringLiteral("tsResult"));
+    auto* form = new QFormLayout;
+    lblVIN = valueLabel(QStringLiteral("lblVIN"), tsResult);
+    lblCarType = valueLabel(QStringLiteral("lblCarType"), tsResult);
+    lblModlYear = valueLabel(QStringLiteral("lblModlYear"), tsResult);
+    lblName = valueLabel(QStringLiteral("lblName"), tsResult);
+    lblGboxTyp = valueLabel(QStringLiteral("lblGboxTyp"), tsResult);
+    lblBrand = valueLabel(QStringLiteral("lblBrand"), tsResult);
+    lblOutpVolu = valueLabel(QStringLiteral("lblOutpVolu"), tsResult);
+    form->addRow(QStringLiteral("车架号码："), lblVIN);
+    form->addRow(QStringLiteral("车型："), lblCarType);
+    form->addRow(QStringLiteral("年款："), lblModlYear);
+    form->addRow(QStringLiteral("KQ车型简称："), lblName);
+    form->addRow(QStringLiteral("变速箱种类："), lblGboxTyp);
+    form->addRow(QStringLiteral("品牌："), lblBrand);
+    form->addRow(QStringLiteral("排量："), lblOutpVolu);
+    btnDetail = new QPushButton(QStringLiteral("车型详细信息"), tsResult);
+    btnDetail->setObjectName(QStringLiteral("btnDetail"));
+
+    pgcOwner = new QStackedWidget(tsResult);
+    pgcOwner->setObjectName(QStringLiteral("pgcOwner"));
+    tsCreate = new QWidget;
+    btnCreate = new QPushButton(QStringLiteral("创建新车辆信息"), tsCreate);
+    btnCreate->setObjectName(QStringLiteral("btnCreate"));
+    auto* create = new QHBoxLayout(tsCreate);
+    create->addWidget(btnCreate);
+    create->addStretch(1);
+    pgcOwner->addWidget(tsCreate);
+    tsOwner = new QWidget;
+    grpOwner = new QGroupBox(QStringLiteral("此车架号码所属车主信息"), tsOwner);
+    grpOwner->setObjectName(QStringLiteral("grpOwner"));
+    lblOwnerName = valueLabel(QStringLiteral("lblOwnerName"), grpOwner);
+    lblPlateNum = valueLabel(QStringLiteral("lblPlateNum"), grpOwner);
+    btnEnquire = new QPushButton(QStringLiteral("立即询价"), grpOwner);
+    btnEnquire->setObjectName(QStringLiteral("btnEnquire"));
+    auto* ownerForm = new QFormLayout;
+    ownerForm->addRow(QStringLiteral("车辆称呼："), lblOwnerName);
+    ownerForm->addRow(QStringLiteral("车牌号码："), lblPlateNum);
+    auto* group = new QHBoxLayout(grpOwner);
+    group->addLayout(ownerForm, 1);
+    group->addWidget(btnEnquire, 0, Qt::AlignBottom);
+    auto* owner = new QVBoxLayout(tsOwner);
+    owner->setContentsMargins(0, 0, 0, 0);
+    owner->addWidget(grpOwner);
+    pgcOwner->addWidget(tsOwner);
+
+    auto* formRow = new QHBoxLayout;
+    formRow->addLayout(form, 1);
+    formRow->addWidget(btnDetail, 0, Qt::AlignTop);
+    auto* result = new QVBoxLayout(tsResult);
+    result->addLayout(formRow);
+    result->addWidget(pgcOwner);
+    result->addStretch(1);
+    pgcMain->addWidget(tsResult);
+    pgcMain->setCurrentWidget(tsHelp);
+    pgcOwner->setCurrentWidget(tsCreate);
+
+    btnClose = new QPushButton(QStringLiteral("关闭"), this);
+    btnClose->setObjectName(QStringLiteral("btnClose"));
+    for (QPushButton* b : {btnSearch, btnDetail, btnCreate, btnEnquire, btnClose})
+        b->setAutoDefault(false);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(caption);
+    top->addWidget(edtVIN, 1);
+    top->addWidget(lblLength);
+    top->addWidget(btnSearch);
+    auto* band = new QFrame(this);
+    band->setObjectName(QStringLiteral("pnlTop"));
+    band->setStyleSheet(QStringLiteral("#pnlTop { background:#F4F7FB; border-bottom:1px solid #DDE3EA; }"));
+    auto* bandLayout = new QVBoxLayout(band);
+    bandLayout->addLayout(top);
+    bandLayout->addWidget(lblNotice);
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch(1);
+    bottom->addWidget(btnClose);
+    auto* main = new QVBoxLayout(this);
+    main->setContentsMargins(0, 0, 0, 8);
+    main->addWidget(band);
+    main->addWidget(pgcMain, 1);
+    auto* bottomBox = new QHBoxLayout;
+    bottomBox->setContentsMargins(8, 0, 8, 0);
+    bottomBox->addLayout(bottom);
+    main->addLayout(bottomBox);
+
+    connect(btnSearch, &QPushButton::clicked, this, &TFrmVINFastSearch::btnSearchClick);
+    connect(btnDetail, &QPushButton::clicked, this, &TFrmVINFastSearch::btnDetailClick);
+    connect(btnCreate, &QPushButton::clicked, this, [this] {
+        CloseState = csCreateVehicle;
+        done(QDialog::Accepted);
+    });
+    connect(btnEnquire, &QPushButton::clicked, this, [this] {
+        CloseState = csEnquire;
+        done(QDialog::Accepted);
+    });
+    connect(btnClose, &QPushButton::clicked, this, &TFrmVINFastSearch::reject);
+    FormCreate();
+    // After FormCreate, which fits a parentless dialog to its contents.
+    resize(640, 470);
+    // Enter moves on through the whole dialog, as in every business form.
+    for (QWidget* w : {static_cast<QWidget*>(edtVIN)})
+        bindEnterAsTab(w);
+}
+
+TFrmVINFastSearch::~TFrmVINFastSearch() = default;
+
+void TFrmVINFastSearch::reject()
+{
+    CloseState = csNone;
+    done(kClosed);
+}
+
+void TFrmVINFastSearch::clearResultLabels()
+{
+    for (QLabel* l : {lblVIN, lblName, lblCarType, lblOutpVolu, lblGboxTyp, lblModlYear, lblBrand})
+        l->clear();
+}
+
+void TFrmVINFastSearch::btnSearchClick()
+{
+    const QPointer<TFrmVINFastSearch> self(this);
+    btnSearch->setEnabled(false);
+    // A search starts afresh: the vehicle found before no longer stands for this VIN.
+    KQOwnID.clear();
+    clearResultLabels();
+    lblNotice->setVisible(vin::normalizerChanges(edtVIN->text()));
+    const contracts::VinDecode::Result o =
+        vinlookup::decodeAndChoose(context(), this, {edtVIN->text(), false});
+    if (!self)
+        return;
+    if (!o.ran)
+        edtVIN->setFocus();
+    if (o.result == contracts::VinDecode::Result::kChosen) {
+        CarID = o.DocEntry;
+        CarTpOrg = 0;
+        lblName->setText(o.Name);
+        lblCarType->setText(o.CarType);
+        lblOutpVolu->setText(o.OutpVolu);
+        lblGboxTyp->setText(o.GboxTyp);
+        lblModlYear->setText(o.ModlYear);
+        lblBrand->setText(o.Brand);
+        lblVIN->setText(o.normalizedVin);
+        btnDetail->show();
+        pgcMain->setCurrentWidget(tsResult);
+        pgcOwner->hide();
+        LookupVINOwner();
+    } else {
+        pgcMain->setCurrentWidget(tsHelp);
+    }
+    if (self)
+        btnSearch->setEnabled(vin::searchable(edtVIN->text()));
+}
+
+void TFrmVINFastSearch::LookupVINOwner()
+{
+    const QPointer<TFrmVINFastSearch> self(this);
+    const auto reply = remote::callForForm(this, context(), QStringLiteral("GetCarType"), vin::ownerParams(lblVIN->text()));
+    if (!self || !reply)
+        return;
+    vehiclecalls::toMemTable(*reply, 0, kbmtblCarOwer);
+    if (kbmtblCarOwer.active() && kbmtblCarOwer.recordCount() > 0) {
+        btnEnquire->show();
+        pgcOwner->setCurrentWidget(tsOwner);
+        lblOwnerName->setText(kbmtblCarOwer.value(0, u"Name").toString());
+        lblPlateNum->setText(kbmtblCarOwer.value(0, u"PlateNum").toString());
+        KQOwnID = kbmtblCarOwer.value(0, u"DocEntry").toString();
+        CarID = kbmtblCarOwer.value(0, u"CarTypeID").toString();
+        // The record's own model origin: a custom model must open on its custom page and enquire as custom.
+        CarTpOrg = kbmtblCarOwer.hasField(u"CarTpOrg") ? kbmtblCarOwer.value(0, u"CarTpOrg").toInt() : 0;
+        lblVIN->setText(kbmtblCarOwer.value(0, u"VIN").toString());
+    } else {
+        pgcOwner->setCurrentWidget(tsCreate);
+        btnCreate->show();
+    }
+    pgcOwner->show();
+}
+
+void TFrmVINFastSearch::btnDetailClick()
+{
+    const QPointer<TFrmVINFastSearch> self(this);
+    btnDetail->setEnabled(false);
+    QPointer<TFrmCarTypeExpand> dlg = new TFrmCarTypeExpand(context(), this);
+    dlg->cartypeid = CarID;
+    dlg->IDSign = CarTpOrg;
+    dlg->SVIN = lblVIN->text();
+    dlg->getcartype();
+    if (dlg)
+        services().execDialog(dlg);
+    delete dlg.data();
+    if (self)
+        btnDetail->setEnabled(true);
+}
