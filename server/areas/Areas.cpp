@@ -25,6 +25,7 @@ void registerBuiltins(Registry& r)
     registerRightsArea(r);
     registerPartCatalogue(r);
     registerChatArea(r);
+    registerRegistrationArea(r);
 }
 
 } // namespace server
