@@ -134,6 +134,7 @@ PlatformServer::PlatformServer(ServerOptions options)
     , m_store(std::make_unique<Store>(m_options.dbPath))
     , m_sessions(*m_store, m_options.sessionIdleSeconds)
     , m_throttle(*m_store, m_options.loginFailuresBeforeLock, m_options.loginLockSeconds)
+    , m_addressLimit(*m_store)
     , m_replay(*m_store)
 {
     m_filesDir = m_options.filesDir;

@@ -8,6 +8,7 @@
 //     s.stop();
 
 #include "platform/core/RpcCodec.h"
+#include "server/AddressLimit.h"
 #include "server/Faults.h"
 #include "server/Registry.h"
 #include "server/Replay.h"
@@ -38,6 +39,7 @@ public:
     Store& store() { return *m_store; }
     SessionManager& sessions() { return m_sessions; }
     LoginThrottle& loginThrottle() { return m_throttle; }
+    AddressLimit& addressLimit() { return m_addressLimit; }
     ReplayStore& replay() { return m_replay; }
     FaultInjector& faults() { return m_faults; }
     QString filesDir() const { return m_filesDir; }
@@ -68,6 +70,7 @@ private:
     std::unique_ptr<Store> m_store; // before the state that lives in it
     SessionManager m_sessions;
     LoginThrottle m_throttle;
+    AddressLimit m_addressLimit;
     ReplayStore m_replay;
     FaultInjector m_faults;
     QString m_filesDir;

@@ -24,6 +24,11 @@ struct ServerOptions {
     int threads = 8;
     int keepAliveSeconds = 5;       // an idle connection holds a worker this long; stop() waits for it too
     qint64 maxUploadBytes = 5 * 1024 * 1024;
+    // Writes before login per client address (AddressLimit.h): company registrations, and the uploads of their
+    // pictures (three a registration, and a few more for a retry), each within the window.
+    int registrationsPerAddress = 5;
+    int registrationUploadsPerAddress = 30;
+    int registrationWindowSeconds = 3600;
     bool quiet = false;              // no request log lines (tests)
 };
 

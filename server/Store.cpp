@@ -298,6 +298,8 @@ bool Store::prepareSchema(const Registry& registry, QString* error)
                     + bytes + u", Bytes "_s + bigint + u" NOT NULL, At "_s + bigint
                     + u" NOT NULL, PRIMARY KEY (Scope, RequestKey))"_s);
         exec(d, u"CREATE INDEX IF NOT EXISTS IX_ReplayRecords_At ON ReplayRecords (At)"_s);
+        exec(d, u"CREATE TABLE IF NOT EXISTS AddressLimits (Address TEXT NOT NULL, Kind TEXT NOT NULL, WindowStart "_s
+                    + bigint + u" NOT NULL, Calls INTEGER NOT NULL, PRIMARY KEY (Address, Kind))"_s);
         exec(d, u"CREATE TABLE IF NOT EXISTS LoginFailures (Account TEXT PRIMARY KEY NOT NULL, Failures INTEGER NOT NULL, "
                 u"LockedUntil "_s + bigint + u" NOT NULL, Updated "_s + bigint + u" NOT NULL)"_s);
         for (const TableDef& t : registry.tables()) {

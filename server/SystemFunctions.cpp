@@ -4,6 +4,7 @@
 #include "server/PlatformServer.h"
 #include "server/Passwords.h"
 #include "server/ReplyTables.h"
+#include "server/areas/RegistrationArea.h"
 
 #include <QDir>
 #include <QFile>
@@ -196,14 +197,8 @@ rpc::Value submitText(FunctionContext& c)
 {
     if (!clientIdentified(c.args, c.server.options()))
         return failReply(kWrongClient);
-    const QString name = c.args.text(u"Name");
-    const QString type = c.args.text(u"TypeID");
-    const QString data = c.args.text(u"PostData");
-    if (name.trimmed().isEmpty() || type.trimmed().isEmpty() || data.trimmed().isEmpty())
-        return failReply(u"传入参数不能为空。"_s);
-    exec(c.db, u"INSERT INTO Submissions (RowID, Name, TypeID, PostData, Credate) VALUES (?, ?, ?, ?, ?)"_s,
-         {newGuid(), name, type, data, nowText()});
-    return fieldsReply({{u"Message"_s, u"提交成功。"_s}});
+    // The one text a client submits before login is its company registration.
+    return submitRegistration(c);
 }
 
 // ---- Upload / Download ------------------------------------------------------------------------------------------
@@ -239,6 +234,8 @@ rpc::Value upload(FunctionContext& c)
     if (!stream || !stream->isBytes())
         return failReply(u"输入参数不能为空！"_s);
     const QByteArray bytes = stream->bytes();
+    if (const QString why = registrationUploadRefusal(c, kind, bytes); !why.isEmpty())
+        return failReply(why);
     if (bytes.size() > o.maxUploadBytes)
         return failReply(u"上传文件不能大于5M"_s);
 

@@ -33,6 +33,7 @@ void registerBuiltins(Registry& r)
     registerEnquiryArea(r);
     registerCarModelsArea(r);
     registerVehiclesArea(r);
+    registerRegistrationArea(r);
 }
 
 } // namespace server

@@ -124,15 +124,6 @@ void registerCoreArea(Registry& r)
                 u"FileID"_s,
                 u"CorpGUID"_s,
                 {}});
-    r.addTable({u"Submissions"_s,
-                {{u"RowID"_s, G, 36},
-                 {u"Name"_s, S, 200},
-                 {u"TypeID"_s, S, 50},
-                 {u"PostData"_s, FieldType::Memo, 0},
-                 {u"Credate"_s, FieldType::DateTime, 0}},
-                u"RowID"_s,
-                {},
-                {}});
     r.addTable({u"VINDecode"_s,
                 {{u"VIN"_s, S, 17}, {u"ModelIDs"_s, FieldType::Memo, 0}, {u"Maker"_s, S, 50}},
                 u"VIN"_s,

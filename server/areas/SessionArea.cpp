@@ -60,6 +60,8 @@ QList<Region> readRegions()
     return out;
 }
 
+} // namespace
+
 // The districts are reference data every server needs, not demo data: they are filled once, on first use.
 void ensureDistricts(QSqlDatabase db)
 {
@@ -76,6 +78,8 @@ void ensureDistricts(QSqlDatabase db)
              {r.id, r.parentId, r.name, r.level, ++order});
     tx.commit();
 }
+
+namespace {
 
 QString districtId(QSqlDatabase db, const QString& name, int level, const QString& parentId = {})
 {

@@ -38,6 +38,14 @@ QUrl RemoteSettings::urlFor(const QString& path) const
     return url;
 }
 
+QUrl RemoteSettings::webSiteUrl() const
+{
+    const QUrl site(webSite.trimmed(), QUrl::StrictMode);
+    if (site.isValid() && (site.scheme() == u"https" || site.scheme() == u"http") && !site.host().isEmpty())
+        return site;
+    return urlFor(QStringLiteral("/"));
+}
+
 RemoteSettings RemoteSettings::load(QSettings& settings)
 {
     RemoteSettings out;
@@ -57,6 +65,7 @@ RemoteSettings RemoteSettings::load(QSettings& settings)
     if (!edition.isEmpty())
         out.edition = edition;
     out.caCertificatesFile = settings.value(QStringLiteral("CaCertificates"), QString()).toString();
+    out.webSite = settings.value(QStringLiteral("WebSite"), QString()).toString();
     settings.endGroup();
 
     const QString envHost = qEnvironmentVariable("ORVANE_SERVER_HOST").trimmed();

@@ -27,6 +27,9 @@ struct RemoteSettings {
     // Extra certificate authorities (PEM file) trusted for the server's certificate, for a site that signs
     // its own; the system's authorities are trusted as well.
     QString caCertificatesFile;
+    // The platform's web site, which the company registration offers after a submission. Empty: the start page of
+    // the platform's server itself.
+    QString webSite;
 
     // The scheme actually used.
     QString effectiveScheme() const;
@@ -36,8 +39,10 @@ struct RemoteSettings {
     bool isChannelAllowed() const;
     // The address of a module path ("/$System", "/$Business") or a static file on the server.
     QUrl urlFor(const QString& path) const;
+    // The web site's address: `webSite`, or the server's start page.
+    QUrl webSiteUrl() const;
 
-    // Reads the group "Server" (keys Scheme, Host, Port, AppKey, Edition, CaCertificates) with the defaults
+    // Reads the group "Server" (keys Scheme, Host, Port, AppKey, Edition, CaCertificates, WebSite) with the defaults
     // above, then applies the environment overrides.
     static RemoteSettings load(QSettings& settings);
     // The same from the program's own settings file.

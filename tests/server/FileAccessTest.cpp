@@ -4,6 +4,7 @@
 #include "server/FileAccess.h"
 #include "server/ReplyTables.h"
 #include "server/Store.h"
+#include "tests/support/RegistrationSamples.h"
 #include "tests/support/ServerFixture.h"
 
 #include <gtest/gtest.h>
@@ -153,7 +154,9 @@ TEST_F(FileAccessTest, OnlyTheUploaderLinksAFileAndOnlyToADocumentItSees)
 
 TEST_F(FileAccessTest, FileUploadedBeforeLoginIsServedToNobody)
 {
-    const QString anonymous = upload(QString());
+    namespace reg = testsupport::registration;
+    const QString anonymous =
+        system(u"Upload"_s, reg::uploadParams(srv.appKey(), u"营业执照图片"_s, reg::sampleJpeg()), QString()).text(u"FileID");
     ASSERT_FALSE(anonymous.isEmpty());
     for (const QString& key : {ownerKey, supplierKey, strangerKey})
         EXPECT_FALSE(download(key, anonymous));

@@ -4,6 +4,7 @@
 #include "TestArea.h"
 #include "server/ParamText.h"
 #include "server/Rights.h"
+#include "tests/support/RegistrationSamples.h"
 #include "tests/support/ServerFixture.h"
 
 #include <QDir>
@@ -233,12 +234,12 @@ TEST_P(FunctionsTest, FileIdsThatAreNotGuidsNeverReachAPath)
 
 TEST_P(FunctionsTest, UploadBeforeLoginNeedsTheApplicationKey)
 {
-    const rpc::Record ok = upload("licence scan", u"licence.png"_s, false);
-    ASSERT_TRUE(ok.boolean(u"Result"));
+    namespace reg = testsupport::registration;
+    const rpc::Record ok = system(u"Upload"_s, reg::uploadParams(srv.appKey(), u"营业执照图片"_s, reg::sampleJpeg()), false);
+    ASSERT_TRUE(ok.boolean(u"Result")) << ok.text(u"Message").toStdString();
     EXPECT_TRUE(srv.scalar(u"SELECT CorpGUID FROM Files WHERE FileID = ?"_s, {ok.text(u"FileID")}).toString().isEmpty());
 
-    rpc::Record p{{u"KindID"_s, u"1"}, {u"Title"_s, u"t"}, {u"FileName"_s, u"a.png"}, {u"FileStream"_s, QByteArray("x")},
-                  {u"appkey"_s, u"00000000-0000-0000-0000-000000000000"}, {u"code"_s, u"KH"}};
+    rpc::Record p = reg::uploadParams(u"00000000-0000-0000-0000-000000000000"_s, u"营业执照图片"_s, reg::sampleJpeg());
     const rpc::Record refused = system(u"Upload"_s, p, false);
     EXPECT_FALSE(refused.boolean(u"Result"));
     EXPECT_EQ(srv.count(u"Files"_s), 1);
@@ -315,29 +316,37 @@ TEST_P(FunctionsTest, CheckUpdateAnswersTheManifestVersion)
 
 TEST_P(FunctionsTest, SubmitTextIsStored)
 {
-    rpc::Record p{{u"appkey"_s, srv.appKey()}, {u"code"_s, u"KH"}, {u"Name"_s, u"某某汽修"}, {u"TypeID"_s, u"1"},
-                  {u"PostData"_s, u"Name=x\r\n"}};
+    namespace reg = testsupport::registration;
+    QStringList ids;
+    for (const QString& title : {u"营业执照图片"_s, u"国税税务登记证图片"_s, u"企业店面图片"_s})
+        ids << system(u"Upload"_s, reg::uploadParams(srv.appKey(), title, reg::sampleJpeg()), false).text(u"FileID");
+    const QString text = reg::postData(reg::withLine(reg::validLines(ids[0], ids[1], ids[2]), u"Name"_s, u"某某汽修有限公司"_s));
+    rpc::Record p = reg::submitParams(srv.appKey(), text);
     EXPECT_TRUE(system(u"SubmitText"_s, p, false).boolean(u"Result"));
-    EXPECT_EQ(srv.count(u"Submissions"_s, u"Name = ?"_s, {u"某某汽修"_s}), 1);
+    EXPECT_EQ(srv.count(u"Registrations"_s, u"Name = ?"_s, {u"某某汽修有限公司"_s}), 1);
     p.set(u"appkey"_s, u"wrong"_s);
     EXPECT_FALSE(system(u"SubmitText"_s, p, false).boolean(u"Result"));
-    EXPECT_EQ(srv.count(u"Submissions"_s), 1);
+    EXPECT_EQ(srv.count(u"Registrations"_s), 1);
 }
 
 TEST_P(FunctionsTest, SubmitTextRetriedWithItsIdIsStoredOnce)
 {
     // A registration text sent before login is a write like any other: its retry is answered from the record.
-    const rpc::Record p{{u"appkey"_s, srv.appKey()}, {u"code"_s, u"KH"}, {u"Name"_s, u"重试汽修"}, {u"TypeID"_s, u"1"},
-                        {u"PostData"_s, u"Name=x\r\n"}};
+    namespace reg = testsupport::registration;
+    QStringList ids;
+    for (const QString& title : {u"营业执照图片"_s, u"国税税务登记证图片"_s, u"企业店面图片"_s})
+        ids << system(u"Upload"_s, reg::uploadParams(srv.appKey(), title, reg::sampleJpeg()), false).text(u"FileID");
+    const rpc::Record p = reg::submitParams(
+        srv.appKey(), reg::postData(reg::withLine(reg::validLines(ids[0], ids[1], ids[2]), u"Name"_s, u"重试汽修有限公司"_s)));
     const rpc::Value id(u"5A0B1C2D-3E4F-4A5B-8C6D-7E8F9A0B1C2D");
     for (int i = 0; i < 3; ++i) {
         const rpc::Reply r = srv.call(kSystem, u"SubmitText"_s, p, id);
         ASSERT_FALSE(r.isError());
         EXPECT_EQ(r.result.record().text(u"Message"), u"提交成功。");
     }
-    EXPECT_EQ(srv.count(u"Submissions"_s, u"Name = ?"_s, {u"重试汽修"_s}), 1);
+    EXPECT_EQ(srv.count(u"Registrations"_s, u"Name = ?"_s, {u"重试汽修有限公司"_s}), 1);
     EXPECT_TRUE(srv.call(kSystem, u"SubmitText"_s, p, rpc::Value(u"another-id")).result.record().boolean(u"Result"));
-    EXPECT_EQ(srv.count(u"Submissions"_s, u"Name = ?"_s, {u"重试汽修"_s}), 2);
+    EXPECT_EQ(srv.count(u"Registrations"_s, u"Name = ?"_s, {u"重试汽修有限公司"_s}), 2);
 }
 
 TEST_P(FunctionsTest, SmsAndBlobUpdatesAreRefused)

@@ -5,6 +5,7 @@
 #include "server/Store.h"
 #include "tests/support/DemoAccounts.h"
 #include "tests/support/PostgresCluster.h"
+#include "tests/support/RegistrationSamples.h"
 #include "tests/support/ServerFixture.h"
 
 #include <QElapsedTimer>
@@ -92,7 +93,7 @@ protected:
     int submissions(const QString& name)
     {
         server::Store store(location);
-        QSqlQuery q = server::exec(store.db(), u"SELECT COUNT(*) FROM Submissions WHERE Name = ?"_s, {name});
+        QSqlQuery q = server::exec(store.db(), u"SELECT COUNT(*) FROM Registrations WHERE Name = ?"_s, {name});
         const int n = q.next() ? q.value(0).toInt() : -1;
         q.finish();
         return n;
@@ -131,8 +132,19 @@ TEST_P(SeveralProcesses, SessionsAndRetriedWritesCrossProcesses)
     EXPECT_TRUE(company.reply->result.record().boolean(u"Result"));
 
     // A write on the first process, whose answer the client did not get: the process is killed.
-    const rpc::Record text{{u"appkey"_s, u"7C3B5A90-4E18-4B7D-8F26-1A5C9E07B34D"}, {u"code"_s, u"KH"},
-                           {u"Name"_s, u"跨进程汽修"}, {u"TypeID"_s, u"1"}, {u"PostData"_s, u"Name=x\r\n"}};
+    namespace reg = testsupport::registration;
+    const QString appKey = u"7C3B5A90-4E18-4B7D-8F26-1A5C9E07B34D"_s;
+    QStringList pictures;
+    for (int i = 0; i < 3; ++i) {
+        const testsupport::RawResult up = first->call(kSystem, u"Upload"_s, reg::uploadParams(appKey, u"企业店面图片"_s,
+                                                                                              reg::sampleJpeg()),
+                                                      rpc::Value(u"U-"_s + QString::number(i)));
+        ASSERT_TRUE(up.reply);
+        pictures << up.reply->result.record().text(u"FileID");
+    }
+    const rpc::Record text = reg::submitParams(
+        appKey, reg::postData(reg::withLine(reg::validLines(pictures[0], pictures[1], pictures[2]), u"Name"_s,
+                                            u"跨进程汽修有限公司"_s)));
     const rpc::Value id(u"7D3E1A20-5B4C-4D6E-8F70-9A1B2C3D4E5F");
     ASSERT_TRUE(first->call(kSystem, u"SubmitText"_s, text, id).reply);
     ::kill(pid_t(first->proc.processId()), SIGKILL);
@@ -144,7 +156,7 @@ TEST_P(SeveralProcesses, SessionsAndRetriedWritesCrossProcesses)
     ASSERT_TRUE(retry.reply);
     EXPECT_TRUE(retry.reply->result.record().boolean(u"Result"));
     EXPECT_EQ(retry.reply->result.record().text(u"Message"), u"提交成功。");
-    EXPECT_EQ(submissions(u"跨进程汽修"_s), 1);
+    EXPECT_EQ(submissions(u"跨进程汽修有限公司"_s), 1);
     // The session outlives the process that made it.
     const testsupport::RawResult still =
         second.call(kBusiness, u"GetData"_s,

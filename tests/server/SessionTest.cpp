@@ -351,3 +351,20 @@ TEST_P(SessionOwnServer, PasswordsAreStoredHashedAndNeverLogged)
         EXPECT_FALSE(line.contains(key)) << line.toStdString();
     }
 }
+
+TEST_P(SessionTest, AnAddressLimitCountsPerAddressAndKindAndOpensAgainAfterItsWindow)
+{
+    server::AddressLimit& limit = srv.server().addressLimit();
+    EXPECT_TRUE(limit.take(u"SubmitText"_s, u"10.0.0.1"_s, 2, 3600));
+    EXPECT_TRUE(limit.take(u"SubmitText"_s, u"10.0.0.1"_s, 2, 3600));
+    EXPECT_FALSE(limit.take(u"SubmitText"_s, u"10.0.0.1"_s, 2, 3600));
+    // Another address and another kind of call have counts of their own.
+    EXPECT_TRUE(limit.take(u"SubmitText"_s, u"10.0.0.2"_s, 2, 3600));
+    EXPECT_TRUE(limit.take(u"Upload"_s, u"10.0.0.1"_s, 2, 3600));
+    // A window of one second: refused within it, counted afresh after it.
+    EXPECT_TRUE(limit.take(u"Short"_s, u"10.0.0.1"_s, 1, 1));
+    EXPECT_FALSE(limit.take(u"Short"_s, u"10.0.0.1"_s, 1, 1));
+    EXPECT_TRUE(testsupport::waitFor([&] { return limit.take(u"Short"_s, u"10.0.0.1"_s, 1, 1); }, 10000));
+    limit.clear();
+    EXPECT_TRUE(limit.take(u"SubmitText"_s, u"10.0.0.1"_s, 2, 3600));
+}

@@ -66,7 +66,7 @@ LoggedInClient::LoggedInClient()
     srv.options().demo = true;
 }
 
-bool LoggedInClient::start(const QString& corp, const QString& user, const QString& password)
+bool LoggedInClient::startLoggedOut()
 {
     if (!srv.start())
         return false;
@@ -75,6 +75,13 @@ bool LoggedInClient::start(const QString& corp, const QString& user, const QStri
     settings.port = quint16(srv.port());
     makeModules(std::make_unique<remote::HttpRpcTransport>(settings),
                 std::make_unique<remote::TcpConnectivityProbe>(settings.host, settings.port), settings);
+    return true;
+}
+
+bool LoggedInClient::start(const QString& corp, const QString& user, const QString& password)
+{
+    if (!startLoggedOut())
+        return false;
     if (!remote->UserLoginOperate(corp, user, password))
         return false;
     ui.clear();

@@ -77,6 +77,8 @@ public:
     // Starts the server and logs in; false (with the reason in ui.lastText()) when either failed.
     bool start(const QString& corp = demo::kCorp, const QString& user = demo::kAdmin,
                const QString& password = demo::kAdminPassword);
+    // Starts the server and connects without a login (what a client does before anyone logged in).
+    bool startLoggedOut();
 
     ServerFixture srv;
 };

@@ -127,6 +127,8 @@ bool ServerFixture::start()
     o.sessionIdleSeconds = m_options.sessionIdleSeconds;
     o.quiet = m_options.quiet;
     o.loginFailuresBeforeLock = m_options.loginFailuresBeforeLock;
+    o.registrationsPerAddress = m_options.registrationsPerAddress;
+    o.registrationUploadsPerAddress = m_options.registrationUploadsPerAddress;
     o.threads = 4;
     o.keepAliveSeconds = 1; // a stop does not wait long for a client's idle connection
     m_server.reset(); // a restart: the old instance's connections go first

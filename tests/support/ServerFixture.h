@@ -59,6 +59,8 @@ public:
         int sessionIdleSeconds = 3600;
         bool quiet = true;                                    // false: log each call as the program does
         int loginFailuresBeforeLock = 1000;                   // tests of refused logins are not paused
+        int registrationsPerAddress = 1000;                   // every test calls from the same address
+        int registrationUploadsPerAddress = 1000;
     };
 
     struct Account {

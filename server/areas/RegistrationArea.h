@@ -1,0 +1,26 @@
+#pragma once
+// Company registration before login: the registration texts a new company submits ("SubmitText") and the checks
+// of the pictures it uploads for them ("Upload" without a session). Nothing here makes an account: the platform
+// reviews each stored registration first.
+
+#include "platform/core/RpcValue.h"
+#include "server/Registry.h"
+
+#include <QString>
+
+namespace server {
+
+// The file group of a registration's pictures and the type id of a registration text.
+inline const QString kFgRegistration = QStringLiteral("A9FF9A1A-F5BA-475A-8540-42969693B869");
+inline const QString kTxRegistration = QStringLiteral("D13FD4D1-2221-4AC4-A6E4-CA1B31949044");
+
+void registerRegistrationArea(Registry& r);
+
+// "SubmitText" of an identified client: the registration text checked field by field and stored for review.
+rpc::Value submitRegistration(FunctionContext& c);
+
+// The refusal of an upload made before login or of a registration picture, checked before it is stored; empty
+// when the upload may be stored. `kind` and the bytes are those of the call.
+QString registrationUploadRefusal(FunctionContext& c, const QString& kind, const QByteArray& bytes);
+
+} // namespace server

@@ -1,0 +1,58 @@
+#include "company/uCompanyRegisterSuccess.h"
+
+#include "company/CompanyRegisterLogic.h"
+#include "platform/widgets/UiServices.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+
+TFrmCompanyRegisterSuccess::TFrmCompanyRegisterSuccess(ui::UiServices& services, const QUrl& webSite, QWidget* parent)
+    : QDialog(parent), m_services(services), m_webSite(webSite)
+{
+    setObjectName(QStringLiteral("FrmCompanyRegisterSuccess"));
+    setWindowTitle(companyregister::text::caption);
+    // A title bar without icons: the box is left through its button or the system's close.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(650, 260);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+    QFont f = font();
+    f.setPixelSize(16);
+    setFont(f);
+
+    lblText = new QLabel(ui::displayText(companyregister::text::success), this);
+    lblText->setObjectName(QStringLiteral("lblText"));
+    lblText->setFont(f);
+    QPalette text = lblText->palette();
+    text.setColor(QPalette::WindowText, QColor(0x1f, 0x27, 0x23));
+    lblText->setPalette(text);
+    lblText->move(40, 50);
+    lblText->adjustSize();
+
+    btnWebSite = new QPushButton(companyregister::text::moreOnWebSite, this);
+    btnWebSite->setObjectName(QStringLiteral("btnWebSite"));
+    btnWebSite->setCursor(Qt::PointingHandCursor);
+    btnWebSite->setStyleSheet(QStringLiteral(
+        "QPushButton { background: #2e7d5b; color: white; border: none; border-radius: 4px; font-size: 14px; }"
+        "QPushButton:hover { background: #35906a; }"));
+    btnWebSite->setFixedSize(150, 30);
+    // The button continues the text's last line ("…，或"), right after it.
+    const QFontMetrics fm(lblText->font());
+    const QString lastLine = ui::displayText(companyregister::text::success).section(QLatin1Char('\n'), -1);
+    const int lastTop = 50 + lblText->height() - fm.height();
+    btnWebSite->move(qMax(410, 40 + fm.horizontalAdvance(lastLine) + 12), lastTop + (fm.height() - 30) / 2);
+    connect(btnWebSite, &QPushButton::clicked, this, &TFrmCompanyRegisterSuccess::btnWebSiteClick);
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void TFrmCompanyRegisterSuccess::btnWebSiteClick()
+{
+    m_services.openUrl(m_webSite);
+    accept();
+}
