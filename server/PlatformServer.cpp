@@ -3,6 +3,7 @@
 #include "server/Autocomplete.h"
 #include "platform/core/RpcWire.h"
 #include "server/GatedHttpServer.h"
+#include "server/TlsHttpServer.h"
 #include "server/HttpGuards.h"
 
 #include <QDebug>
@@ -187,8 +188,9 @@ bool PlatformServer::start(QString* error)
         return fail(QStringLiteral("plain HTTP is only served on a loopback address; give --cert and --key to listen on ")
                     + m_options.host);
     if (m_tls) {
-        auto ssl = std::make_unique<httplib::SSLServer>(m_options.certFile.toLocal8Bit().constData(),
-                                                        m_options.keyFile.toLocal8Bit().constData());
+        auto ssl = std::make_unique<http::TlsHttpServer>(m_options.certFile.toLocal8Bit().constData(),
+                                                         m_options.keyFile.toLocal8Bit().constData(),
+                                                         std::chrono::milliseconds(m_options.tlsHandshakeMilliseconds));
         if (!ssl->is_valid())
             return fail(QStringLiteral("cannot load the certificate or key"));
         m_http = std::move(ssl);

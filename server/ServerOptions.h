@@ -22,6 +22,7 @@ struct ServerOptions {
     int loginFailuresBeforeLock = 5;  // wrong passwords in a row before an account's logins pause
     int loginLockSeconds = 60;
     int threads = 8;
+    int tlsHandshakeMilliseconds = 10000; // HTTPS: a handshake not finished by then is cut off
     int keepAliveSeconds = 5;       // an idle connection holds a worker this long; stop() waits for it too
     qint64 maxUploadBytes = 5 * 1024 * 1024;
     // Writes before login per client address (AddressLimit.h): company registrations, and the uploads of their

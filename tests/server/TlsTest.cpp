@@ -13,6 +13,8 @@
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslSocket>
+#include <QTcpSocket>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -104,5 +106,51 @@ TEST(ServerTls, HttpsWithAVerifiedCertificate)
     // Plain HTTP to the TLS port gets no answer either.
     const HttpsAnswer plain = post(QUrl(u"http://127.0.0.1:"_s + QString::number(srv.port()) + u"/$System"_s), body, {});
     EXPECT_NE(plain.error, QNetworkReply::NoError);
+    srv.stop();
+}
+
+// A client that sends its handshake a byte at a time, each byte well within the per-read time-out, is cut off at
+// the handshake's deadline instead of holding a worker for as long as it keeps sending.
+TEST(ServerTls, AHandshakeDribbledByteByByteIsCutOffAtItsDeadline)
+{
+    if (!QSslSocket::supportsSsl())
+        GTEST_SKIP() << "no TLS backend";
+    QTemporaryDir dir;
+    const testsupport::TestCertificate made = testsupport::makeTestCertificate(dir.path());
+    if (made.skipped)
+        GTEST_SKIP() << made.error.toStdString();
+    ASSERT_TRUE(made.error.isEmpty()) << made.error.toStdString();
+
+    server::ServerOptions o;
+    o.dbPath = dir.filePath(u"tls.db"_s);
+    o.port = 0;
+    o.quiet = true;
+    o.certFile = made.cert;
+    o.keyFile = made.key;
+    o.tlsHandshakeMilliseconds = 1500;
+    server::PlatformServer srv(o);
+    QString error;
+    ASSERT_TRUE(srv.start(&error)) << error.toStdString();
+
+    QTcpSocket slow;
+    slow.connectToHost(u"127.0.0.1"_s, quint16(srv.port()));
+    ASSERT_TRUE(slow.waitForConnected(5000));
+    // A TLS handshake record announcing 512 bytes of which only a few ever come.
+    const QByteArray hello = QByteArray::fromHex("160301020001") + QByteArray(506, '\x03');
+    QElapsedTimer clock;
+    clock.start();
+    qint64 cutAt = -1;
+    for (int i = 0; i < hello.size() && clock.elapsed() < 20000; ++i) {
+        slow.write(hello.mid(i, 1));
+        slow.flush();
+        slow.waitForBytesWritten(200);
+        if (slow.waitForDisconnected(300) || slow.state() != QAbstractSocket::ConnectedState) {
+            cutAt = clock.elapsed();
+            break;
+        }
+    }
+    ASSERT_GE(cutAt, 0) << "the dribbling client was never cut off";
+    EXPECT_GE(cutAt, 1000);
+    EXPECT_LT(cutAt, 8000);
     srv.stop();
 }

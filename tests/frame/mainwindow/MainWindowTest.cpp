@@ -353,7 +353,9 @@ TEST_F(MainWindowFixture, ASecondOpeningRaisesTheFirstAndThePurchaseListReloads)
     registerAll();
     login(QStringLiteral("keepr"));
     makeMain();
-    main->show();
+    // The start-up step first (it may open the dashboard), so its timer cannot fire amid the steps below.
+    showAndStart();
+    const qsizetype before = main->mdiArea->subWindowList().size();
     main->OpenFunction(24);
     main->OpenFunction(25);
     auto* purchase = dynamic_cast<FakeListForm*>(main->findListForm(forms::ListForm::Purchase));
@@ -364,7 +366,7 @@ TEST_F(MainWindowFixture, ASecondOpeningRaisesTheFirstAndThePurchaseListReloads)
 
     main->OpenFunction(24);
     EXPECT_EQ(countOf(QStringLiteral("open:24")), 1);
-    EXPECT_EQ(main->mdiArea->subWindowList().size(), 2);
+    EXPECT_EQ(main->mdiArea->subWindowList().size(), before + 2);
     EXPECT_EQ(main->mdiArea->activeSubWindow(), subWindowOf(purchase));
     EXPECT_EQ(purchase->reloads, 1);
     // The raised list's context is the active ribbon tab.
@@ -379,7 +381,7 @@ TEST_F(MainWindowFixture, ASecondOpeningRaisesTheFirstAndThePurchaseListReloads)
     // A closed list is made anew the next time.
     purchase->close();
     ASSERT_TRUE(testsupport::waitFor([&] { return main->findListForm(forms::ListForm::Purchase) == nullptr
-                                                  && main->mdiArea->subWindowList().size() == 1; }));
+                                                  && main->mdiArea->subWindowList().size() == before + 1; }));
     main->OpenFunction(24);
     EXPECT_EQ(countOf(QStringLiteral("open:24")), 2);
 }

@@ -1,0 +1,105 @@
+#include "server/TlsHttpServer.h"
+
+#include <openssl/ssl.h>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace server::http {
+
+namespace {
+
+int serverIndex()
+{
+    static const int index = SSL_CTX_get_ex_new_index(0, nullptr, nullptr, nullptr, nullptr);
+    return index;
+}
+
+} // namespace
+
+TlsHttpServer::TlsHttpServer(const char* certFile, const char* keyFile, std::chrono::milliseconds handshakeDeadline)
+    : httplib::SSLServer(certFile, keyFile), m_deadline(handshakeDeadline)
+{
+    if (SSL_CTX* ctx = ssl_context()) {
+        SSL_CTX_set_ex_data(ctx, serverIndex(), this);
+        SSL_CTX_set_info_callback(ctx, &TlsHttpServer::onHandshakeEvent);
+    }
+    m_watchdog = std::thread([this] { watch(); });
+}
+
+TlsHttpServer::~TlsHttpServer()
+{
+    if (SSL_CTX* ctx = ssl_context())
+        SSL_CTX_set_info_callback(ctx, nullptr);
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_changed.notify_all();
+    m_watchdog.join();
+    for (auto& [ssl, h] : m_handshakes)
+        ::close(h.fd);
+}
+
+// A failed handshake leaves its entry until the deadline: the worker has shut the connection down already, and
+// the shut-down through the duplicate then changes nothing.
+void TlsHttpServer::onHandshakeEvent(const SSL* ssl, int where, int /*ret*/)
+{
+    auto* self = static_cast<TlsHttpServer*>(SSL_CTX_get_ex_data(SSL_get_SSL_CTX(ssl), serverIndex()));
+    if (!self)
+        return;
+    if (where & SSL_CB_HANDSHAKE_START)
+        self->handshakeStarted(ssl);
+    else if (where & SSL_CB_HANDSHAKE_DONE)
+        self->handshakeEnded(ssl);
+}
+
+void TlsHttpServer::handshakeStarted(const SSL* ssl)
+{
+    const int fd = ::dup(SSL_get_fd(ssl));
+    if (fd < 0)
+        return;
+    std::lock_guard lock(m_mutex);
+    // An entry left by a connection that ended without a word (the same address reused) is replaced.
+    auto [it, fresh] = m_handshakes.try_emplace(ssl);
+    if (!fresh)
+        ::close(it->second.fd);
+    it->second = {fd, std::chrono::steady_clock::now() + m_deadline};
+    m_changed.notify_all();
+}
+
+void TlsHttpServer::handshakeEnded(const SSL* ssl)
+{
+    std::lock_guard lock(m_mutex);
+    auto it = m_handshakes.find(ssl);
+    if (it == m_handshakes.end())
+        return;
+    ::close(it->second.fd);
+    m_handshakes.erase(it);
+}
+
+void TlsHttpServer::watch()
+{
+    std::unique_lock lock(m_mutex);
+    while (!m_stopping) {
+        auto next = std::chrono::steady_clock::time_point::max();
+        const auto now = std::chrono::steady_clock::now();
+        for (auto it = m_handshakes.begin(); it != m_handshakes.end();) {
+            if (it->second.deadline <= now) {
+                // The worker's read fails at once; it then closes its own descriptor.
+                ::shutdown(it->second.fd, SHUT_RDWR);
+                ::close(it->second.fd);
+                it = m_handshakes.erase(it);
+            } else {
+                next = std::min(next, it->second.deadline);
+                ++it;
+            }
+        }
+        if (next == std::chrono::steady_clock::time_point::max())
+            m_changed.wait(lock);
+        else
+            m_changed.wait_until(lock, next);
+    }
+}
+
+} // namespace server::http
