@@ -11,6 +11,7 @@ void registerBusinessFunctions(Registry& r);
 void registerUsersArea(Registry& r);
 void registerRightsArea(Registry& r);
 void registerPartCatalogue(Registry& r);
+void registerPicturesArea(Registry& r);
 
 void registerBuiltins(Registry& r)
 {
@@ -26,6 +27,7 @@ void registerBuiltins(Registry& r)
     registerPartCatalogue(r);
     registerChatArea(r);
     registerRegistrationArea(r);
+    registerPicturesArea(r);
 }
 
 } // namespace server
