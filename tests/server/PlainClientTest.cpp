@@ -115,7 +115,7 @@ TEST_P(PlainClient, ANotificationGetsNoAnswerAndMayNotWrite)
     EXPECT_EQ(withNull.value(u"error").toObject().value(u"code").toInt(), -32600);
     EXPECT_EQ(withNull.value(u"error").toObject().value(u"message").toString(),
               u"invalid request: a call that writes needs an id");
-    EXPECT_EQ(srv.count(u"Submissions"_s), 0);
+    EXPECT_EQ(srv.count(u"Registrations"_s), 0);
 }
 
 TEST_P(PlainClient, ABatchIsRefusedWithTheStandardError)
