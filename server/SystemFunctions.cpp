@@ -1,6 +1,8 @@
 // The functions of "/$System": login, version check, text submission, upload and download, VIN decoding, SMS.
 
 #include "server/PlatformServer.h"
+
+#include "platform/core/RightIds.h"
 #include "server/Passwords.h"
 #include "server/ReplyTables.h"
 
@@ -81,7 +83,7 @@ rpc::Value login(FunctionContext& c)
     s.userName = q.value(3).toString();
     s.corpGuid = q.value(7).toString();
     s.corpAccount = q.value(8).toString();
-    s.isAdmin = s.userAccount.compare(u"keepr", Qt::CaseInsensitive) == 0;
+    s.isAdmin = rights::isAdministratorAccount(s.userAccount);
     const QString showName = q.value(4).toString();
     const QString ime = q.value(5).toString();
     const QString corpName = q.value(9).toString();

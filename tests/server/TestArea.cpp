@@ -1,7 +1,7 @@
 #include "TestArea.h"
 
 #include "server/ReplyTables.h"
-#include "server/Rights.h"
+#include "platform/core/RightIds.h"
 #include "server/Store.h"
 
 namespace servertest {
@@ -40,7 +40,7 @@ void registerTestArea(server::Registry& r)
         return server::okReply({t});
     });
     r.addBusiness(
-        u"TestDocs"_s, 3, [](server::CallContext&) { return server::okReply(); }, server::rights::purchase);
+        u"TestDocs"_s, 3, [](server::CallContext&) { return server::okReply(); }, rights::purchase);
     r.addBusiness(u"TestEcho"_s, server::Registry::AnyAction, [](server::CallContext& c) {
         rpc::Table t;
         t.fields = {{u"Key"_s, FieldType::String, 50}, {u"Value"_s, FieldType::Memo, 0}};
