@@ -113,7 +113,7 @@ public:
     const forms::FormRegistry& registry() const { return m_forms; }
     AppContext& context() const { return m_context; }
 
-    // The texts of the two pages the maker writes.
+    // The texts of the user agreement and the about page.
     static QString agreementText();
     static QString aboutHtml();
 
