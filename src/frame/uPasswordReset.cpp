@@ -3,6 +3,7 @@
 #include "frame/UserFormValidator.h"
 #include "frame/UserFormsCommon.h"
 #include "platform/widgets/GlyphIcons.h"
+#include "platform/widgets/PasswordField.h"
 #include "platform/widgets/UiServices.h"
 
 #include <QFormLayout>
@@ -28,7 +29,7 @@ TFrmPasswordReset::TFrmPasswordReset(AppContext* context, QWidget* parent) : TFr
     edtconfirm = new QLineEdit(this);
     edtconfirm->setObjectName(QStringLiteral("edtconfirm"));
     for (QLineEdit* e : {edtnew, edtconfirm}) {
-        e->setEchoMode(QLineEdit::Password);
+        ui::makePasswordField(e);
         e->setMaxLength(50);
         m_keys->attach(e);
         bindEnterAsTab(e);
@@ -96,10 +97,10 @@ void TFrmPasswordReset::btnSaveClick()
     }
     services().messageDlg(text::resetDone, ui::Icon::Information, ui::Ok, this);
     if (self)
-        done(1);
+        done(ui::modal::Ok);
 }
 
 void TFrmPasswordReset::btnCancelClick()
 {
-    done(2);
+    done(ui::modal::Cancel);
 }

@@ -63,6 +63,8 @@ TFrmRightSet::TFrmRightSet(AppContext* context, QWidget* parent) : TFrmBase(cont
     grdUser->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdUser->verticalHeader()->setVisible(false);
     grdUser->verticalHeader()->setDefaultSectionSize(26);
+    // The user name column is as wide as its longest name; the staff name takes the rest.
+    grdUser->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     grdUser->horizontalHeader()->setStretchLastSection(true);
     grdUser->setMinimumWidth(240);
     connect(grdUser->selectionModel(), &QItemSelectionModel::currentRowChanged, this,

@@ -1,7 +1,9 @@
 #include "frame/uUserDetail.h"
 
 #include "frame/UserFormsCommon.h"
+#include "platform/core/RightIds.h"
 #include "platform/widgets/GlyphIcons.h"
+#include "platform/widgets/PasswordField.h"
 #include "platform/widgets/UiServices.h"
 #include "remote/uTools.h"
 
@@ -93,7 +95,7 @@ TFrmUserDetail::TFrmUserDetail(AppContext* context, QWidget* parent) : TFrmBase(
     edtPasswordC->setObjectName(QStringLiteral("edtPasswordC"));
     for (QLineEdit* e : {edtPassword, edtPasswordC}) {
         e->setMaxLength(kNameMax);
-        e->setEchoMode(QLineEdit::Password);
+        ui::makePasswordField(e);
         m_keys->attach(e);
     }
     lblPasswordHint = hintLabel(QStringLiteral("密码不得少于6位，由数字和字母共同组成，字母不区分大小写。"), this);
@@ -151,7 +153,7 @@ void TFrmUserDetail::setPasswordPanelVisible(bool visible)
 
 void TFrmUserDetail::FormActivate()
 {
-    edtName->setEnabled(!isAdministratorName(edtName->text()));
+    edtName->setEnabled(!rights::isAdministratorAccount(edtName->text()));
     chkEnabled->setEnabled(edtName->isEnabled());
 }
 
@@ -294,10 +296,10 @@ void TFrmUserDetail::btnSaveClick()
         DocEntry = user.DocEntry;
     services().showInfoBox(text::saved, this);
     if (self)
-        done(1);
+        done(ui::modal::Ok);
 }
 
 void TFrmUserDetail::btnCancelClick()
 {
-    done(2);
+    done(ui::modal::Cancel);
 }

@@ -4,6 +4,7 @@
 #include "frame/UserFormsCommon.h"
 #include "platform/widgets/Colors.h"
 #include "platform/widgets/GlyphIcons.h"
+#include "platform/widgets/PasswordField.h"
 #include "platform/widgets/UiServices.h"
 
 #include <QButtonGroup>
@@ -119,7 +120,7 @@ TFrmUserManagement::TFrmUserManagement(AppContext* context, QWidget* parent) : T
     edtconfirm = new QLineEdit(tsPassword);
     edtconfirm->setObjectName(QStringLiteral("edtconfirm"));
     for (QLineEdit* e : {edtold, edtnew, edtconfirm}) {
-        e->setEchoMode(QLineEdit::Password);
+        ui::makePasswordField(e);
         e->setMaxLength(50);
         m_keys->attach(e);
         bindEnterAsTab(e);
@@ -243,10 +244,10 @@ void TFrmUserManagement::btnChangePwClick()
     storeSessionPassword(context(), newPassword);
     services().showInfoBox(text::changeDone, this);
     if (self)
-        done(1);
+        done(ui::modal::Ok);
 }
 
 void TFrmUserManagement::btnCloseClick()
 {
-    done(2);
+    done(ui::modal::Cancel);
 }
