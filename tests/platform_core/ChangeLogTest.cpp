@@ -2,8 +2,8 @@
 // that survive a failed save.
 
 #include "platform/core/MemTable.h"
+#include "tests/support/WireExamples.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -48,9 +48,9 @@ TEST_F(ChangeLogTest, InsertUpdateDeleteGiveTheRowImagesOfTheSharedWireExample)
     const ChangeLog log = lines.changeLog();
 
     // The same log as the UpdateData example both sides are tested against.
-    QFile f(QStringLiteral(ORVANE_SHARED_DIR "/wire/updatedata.request.json"));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QJsonArray delta = QJsonDocument::fromJson(f.readAll()).object()[QStringLiteral("params")][QStringLiteral("Delta0")].toArray();
+    const QByteArray example = testsupport::wireExample("updatedata.request.json");
+    ASSERT_FALSE(example.isEmpty());
+    const QJsonArray delta = QJsonDocument::fromJson(example).object()[QStringLiteral("params")][QStringLiteral("Delta0")].toArray();
     const QJsonArray actions = delta[0].toArray();
     const QJsonObject table = delta[1].toObject()[QStringLiteral("$table")].toObject();
     ASSERT_EQ(log.actions.size(), actions.size());

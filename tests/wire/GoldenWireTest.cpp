@@ -1,9 +1,9 @@
-// The shared wire examples: both sides must read them to the same typed values and write them back to the same
+// The wire examples: both sides must read them to the same typed values and write them back to the same
 // JSON. A change here means the client and the server no longer speak the same encoding.
 
 #include "platform/core/RpcCodec.h"
+#include "tests/support/WireExamples.h"
 
-#include <QFile>
 #include <QJsonDocument>
 #include <gtest/gtest.h>
 
@@ -12,13 +12,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QByteArray readGolden(const char* name)
-{
-    QFile f(QStringLiteral(ORVANE_SHARED_DIR "/wire/") + QString::fromLatin1(name));
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.readAll();
-}
+using testsupport::wireExample;
 
 // Equal JSON documents (member order and spacing aside).
 void expectSameJson(const QByteArray& a, const QByteArray& b)
@@ -38,7 +32,7 @@ const QString kSession = QStringLiteral("5D8E1A2B-3C4D-4E5F-8061-728394A5B6C7");
 
 TEST(GoldenWire, LoginRequestBothWays)
 {
-    const QByteArray golden = readGolden("login.request.json");
+    const QByteArray golden = wireExample("login.request.json");
     ASSERT_FALSE(golden.isEmpty());
     Request built{Value(QStringLiteral("0B1C2D3E-4F50-4617-8293-A4B5C6D7E8F9")), QStringLiteral("Login"),
                   Record{{QStringLiteral("corp"), u"8800000001"},
@@ -56,7 +50,7 @@ TEST(GoldenWire, LoginRequestBothWays)
 
 TEST(GoldenWire, LoginReplyBothWays)
 {
-    const QByteArray golden = readGolden("login.reply.json");
+    const QByteArray golden = wireExample("login.reply.json");
     Record result{{QStringLiteral("Result"), true},
                   {QStringLiteral("SessionKey"), kSession},
                   {QStringLiteral("UserGUID"), u"11111111-2222-4333-8444-555555555555"},
@@ -76,7 +70,7 @@ TEST(GoldenWire, LoginReplyBothWays)
 
 TEST(GoldenWire, GetDataRequestKeepsTheParameterTextExactly)
 {
-    const QByteArray golden = readGolden("getdata.request.json");
+    const QByteArray golden = wireExample("getdata.request.json");
     auto decoded = decodeRequestJson(golden);
     ASSERT_TRUE(decoded) << decoded.error.toStdString();
     const QString params = decoded->params.text(u"Params");
@@ -94,7 +88,7 @@ TEST(GoldenWire, GetDataRequestKeepsTheParameterTextExactly)
 
 TEST(GoldenWire, GetDataReplyTableWithEveryTag)
 {
-    const QByteArray golden = readGolden("getdata.reply.json");
+    const QByteArray golden = wireExample("getdata.reply.json");
     Table t;
     t.fields = {{u"DocEntry"_s, FieldType::Guid, 36},      {u"DocNum"_s, FieldType::String, 20},
                 {u"PartNum"_s, FieldType::Integer, 0},      {u"OrderAmount"_s, FieldType::Currency, 0},
@@ -119,7 +113,7 @@ TEST(GoldenWire, GetDataReplyTableWithEveryTag)
 
 TEST(GoldenWire, UpdateDataChangeLogShape)
 {
-    const QByteArray golden = readGolden("updatedata.request.json");
+    const QByteArray golden = wireExample("updatedata.request.json");
     auto decoded = decodeRequestJson(golden);
     ASSERT_TRUE(decoded) << decoded.error.toStdString();
     QString err;
@@ -143,7 +137,7 @@ TEST(GoldenWire, UpdateDataChangeLogShape)
 
 TEST(GoldenWire, ErrorAndDownloadReplies)
 {
-    const QByteArray err = readGolden("error.reply.json");
+    const QByteArray err = wireExample("error.reply.json");
     auto e = decodeReplyJson(err);
     ASSERT_TRUE(e) << e.error.toStdString();
     ASSERT_TRUE(e->isError());
@@ -151,7 +145,7 @@ TEST(GoldenWire, ErrorAndDownloadReplies)
     EXPECT_EQ(e->errorCode, kServerErrorCode);
     expectSameJson(encodeReplyJson(Reply::failure(kGuidId, QStringLiteral("E0001"))), err);
 
-    const QByteArray dl = readGolden("download.reply.json");
+    const QByteArray dl = wireExample("download.reply.json");
     auto d = decodeReplyJson(dl);
     ASSERT_TRUE(d) << d.error.toStdString();
     const QByteArray bytes = d->result.record().value(u"FileStream").bytes();
@@ -163,7 +157,7 @@ TEST(GoldenWire, ErrorAndDownloadReplies)
 TEST(GoldenWire, CompressedBodiesRoundTrip)
 {
     for (const char* name : {"login.request.json", "getdata.request.json", "updatedata.request.json"}) {
-        auto req = decodeRequestJson(readGolden(name));
+        auto req = decodeRequestJson(wireExample(name));
         ASSERT_TRUE(req) << name;
         const QByteArray body = encodeRequestBody(*req);
         ASSERT_GE(body.size(), 2);
@@ -175,7 +169,7 @@ TEST(GoldenWire, CompressedBodiesRoundTrip)
         EXPECT_EQ(*back, *req) << name;
     }
     for (const char* name : {"login.reply.json", "getdata.reply.json", "error.reply.json", "download.reply.json"}) {
-        auto rep = decodeReplyJson(readGolden(name));
+        auto rep = decodeReplyJson(wireExample(name));
         ASSERT_TRUE(rep) << name;
         auto back = decodeReplyBody(encodeReplyBody(*rep));
         ASSERT_TRUE(back) << back.error.toStdString();

@@ -1,26 +1,20 @@
 // A result table into the in-memory table and back, and the in-memory table's change log as UpdateData's Delta:
-// the change log a form makes must be exactly the shared example the server reads.
+// the change log a form makes must be exactly the example the server reads.
 
 #include "platform/core/RpcCodec.h"
 #include "platform/core/RpcTable.h"
+#include "tests/support/WireExamples.h"
 
-#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace rpc;
 using namespace Qt::StringLiterals;
 
-namespace {
-QByteArray readGolden(const char* name)
-{
-    QFile f(QStringLiteral(ORVANE_SHARED_DIR "/wire/") + QString::fromLatin1(name));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-} // namespace
+using testsupport::wireExample;
 
 TEST(MemTableWire, ReplyTableCopiesIntoMemTableAndBack)
 {
-    auto reply = decodeReplyJson(readGolden("getdata.reply.json"));
+    auto reply = decodeReplyJson(wireExample("getdata.reply.json"));
     ASSERT_TRUE(reply) << reply.error.toStdString();
     const Table& table = reply->result.record().value(u"Dataset0").table();
 
@@ -53,7 +47,7 @@ TEST(MemTableWire, EmptyReplyTableLeavesAnOpenEmptyTable)
 
 TEST(MemTableWire, RecordedChangesAreTheSharedDeltaExample)
 {
-    auto request = decodeRequestJson(readGolden("updatedata.request.json"));
+    auto request = decodeRequestJson(wireExample("updatedata.request.json"));
     ASSERT_TRUE(request) << request.error.toStdString();
     const Value golden = request->params.value(u"Delta0");
 
