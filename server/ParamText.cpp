@@ -10,6 +10,7 @@ ParamText ParamText::parse(const QString& text)
     ::ParamText::Reading reading = ::ParamText::read(text);
     p.m_lines = std::move(reading.lines);
     p.m_duplicate = std::move(reading.duplicateKey);
+    p.m_index.reserve(p.m_lines.size());
     for (qsizetype i = 0; i < p.m_lines.size(); ++i)
         p.m_index.insert(p.m_lines[i].first.toCaseFolded(), i);
     return p;

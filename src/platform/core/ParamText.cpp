@@ -23,8 +23,11 @@ QString ParamText::restoreLineBreaks(const QString& text)
 ParamText::Reading ParamText::read(QStringView text)
 {
     Reading out;
+    const QList<QStringView> lines = text.split(u"\r\n");
+    out.lines.reserve(lines.size());
     QSet<QString> seen;
-    for (const QStringView line : text.split(u"\r\n")) {
+    seen.reserve(lines.size());
+    for (const QStringView line : lines) {
         const qsizetype eq = line.indexOf(u'=');
         if (eq < 0)
             continue;
