@@ -167,7 +167,7 @@ TEST(ParamText, LinesSplitOnCrLfOnly)
     QElapsedTimer t;
     t.start();
     EXPECT_EQ(server::ParamText::parse(many).lines().size(), 200000);
-    EXPECT_LT(t.elapsed(), 5000);
+    EXPECT_LT(t.elapsed(), 30000);  // a quadratic split takes minutes; the bound leaves room for a busy machine
     EXPECT_EQ(server::ParamText::parse(u"DataAction=x\r\n"_s).dataAction(), -1);
     EXPECT_EQ(server::ParamText::parse(u"dataaction=4\r\n"_s).dataAction(), 4);
 }

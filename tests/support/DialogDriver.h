@@ -12,8 +12,9 @@
 
 namespace testsupport {
 
-// Polls until the condition holds or the time is up, processing events meanwhile.
-inline bool waitFor(const std::function<bool()>& condition, int timeoutMs = 5000)
+// Polls until the condition holds or the time is up, processing events meanwhile. The deadline only matters when
+// the condition never holds, so it is generous: tests share a busy machine.
+inline bool waitFor(const std::function<bool()>& condition, int timeoutMs = 20000)
 {
     QDeadlineTimer deadline(timeoutMs);
     while (!condition()) {

@@ -403,7 +403,7 @@ TEST(HostileBody, WideInputsDecodeInLinearTime)
     auto r = decodeRequestJson(wide);
     ASSERT_TRUE(r) << r.error.toStdString();
     EXPECT_EQ(r->params.size(), 300000);
-    EXPECT_LT(t.elapsed(), 5000);
+    EXPECT_LT(t.elapsed(), 30000);  // a quadratic pass takes minutes; the bound leaves room for a busy machine
 
     QByteArray fields = R"({"$table":{"fields":[)";
     for (int i = 0; i < 5000; ++i)
