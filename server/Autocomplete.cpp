@@ -1,5 +1,6 @@
 #include "server/Autocomplete.h"
 
+#include "server/HttpGuards.h"
 #include "server/Store.h"
 
 #include <QJsonArray>
@@ -119,11 +120,18 @@ Answer handle(QSqlDatabase db, const QString& soapAction, const QByteArray& body
 
 void mount(httplib::Server& http, Store& store, const QString& ns)
 {
-    http.Post(R"(/Autocomplete\.svc)", [&store, ns](const httplib::Request& req, httplib::Response& res) {
+    http.Post(R"(/Autocomplete\.svc)", [&store, ns](const httplib::Request& req, httplib::Response& res,
+                                                     const httplib::ContentReader& reader) {
+        std::string body;
+        if (const http::BodyRead read = http::readBody(reader, http::kSuggestBodyBytes, &body);
+            read != http::BodyRead::Ok) {
+            http::refuseBody(res, read);
+            return;
+        }
         Answer a;
         try {
             a = handle(store.db(), QString::fromStdString(req.get_header_value("SOAPAction")),
-                       QByteArray::fromStdString(req.body), ns);
+                       QByteArray::fromStdString(body), ns);
         } catch (const std::exception&) {
             a = fault(u"Server"_s, u"服务器处理失败，请稍后再试。"_s);
         }
@@ -150,7 +158,7 @@ void seedCatalogue(QSqlDatabase& db, const ServerOptions&)
     int order = 0;
     for (const char16_t* name : names) {
         ++order;
-        exec(db, u"INSERT OR IGNORE INTO PartCatalogue (DocEntry, Name, SortOrder) VALUES (?, ?, ?)"_s,
+        exec(db, u"INSERT INTO PartCatalogue (DocEntry, Name, SortOrder) VALUES (?, ?, ?) ON CONFLICT DO NOTHING"_s,
              {u"9A4F0C2D-6B1E-4F70-8D3A-%1"_s.arg(order, 12, 10, QChar(u'0')), QString::fromUtf16(name), order});
     }
 }

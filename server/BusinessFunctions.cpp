@@ -31,7 +31,7 @@ rpc::Value getData(FunctionContext& c)
         entry = reg.business(name, Registry::AnyAction);
     if (!entry)
         return failReply(u"未知的业务操作："_s + name + u" DataAction="_s + params.value(u"DataAction"));
-    CallContext ctx{*c.session, c.db, params, c.args, reg, c.server.options()};
+    CallContext ctx{*c.session, c.db, params, c.args, reg, c.server.options(), &c.server.loginThrottle()};
     // Read from the database, not from the session: a right withdrawn (or a user disabled) meanwhile counts at once.
     if (!entry->requiredRight.isEmpty() && !users::holdsRightNow(ctx, entry->requiredRight))
         return failReply(u"您没有此项操作的权限。"_s);

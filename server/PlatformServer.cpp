@@ -1,6 +1,9 @@
 #include "server/PlatformServer.h"
 
 #include "server/Autocomplete.h"
+#include "platform/core/RpcWire.h"
+#include "server/GatedHttpServer.h"
+#include "server/HttpGuards.h"
 
 #include <QDebug>
 #include <QDir>
@@ -8,8 +11,13 @@
 #include <QFileInfo>
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <vector>
 
 namespace server {
 
@@ -27,23 +35,115 @@ void writeDefaultFile(const QString& path, const QByteArray& content)
         f.write(content);
 }
 
+// The error answer of a body that is no call: -32700 when it is not JSON at all, -32600 when it is JSON but not
+// one JSON-RPC 2.0 request (a batch among them: each call is sent on its own).
+rpc::Reply refusedBody(const QByteArray& body, const QString& why)
+{
+    const QByteArray plain = rpc::isZlibStream(body) ? QByteArray() : body.trimmed();
+    if (plain.startsWith('['))
+        return rpc::Reply::failure(rpc::Value(), QStringLiteral("invalid request: batches are not accepted; send each "
+                                                                "call as a request of its own"),
+                                   -32600);
+    const bool structural = why.startsWith(u"request ") || why.startsWith(u"not a JSON-RPC") || why == u"body too large";
+    if (structural)
+        return rpc::Reply::failure(rpc::Value(), QStringLiteral("invalid request: ") + why, -32600);
+    return rpc::Reply::failure(rpc::Value(), QStringLiteral("parse error: ") + why, -32700);
+}
+
 bool isReplayable(const rpc::Value& id)
 {
     return (id.isText() && !id.text().isEmpty()) || id.isInteger();
 }
 
+// A kept-alive connection holds an HTTP worker while it waits for its next request (up to the keep-alive time):
+// there may be enough of them for a few hundred clients at once. A worker runs the calls of its connection itself
+// (handing them to other threads costs two wake-ups per call, which a loaded machine makes slow) and so keeps a
+// database connection of its own once it ran one.
+constexpr size_t kConnectionWorkers = 512;
+// Requests one connection may carry before the server closes it; a client that polls keeps its connection.
+constexpr size_t kRequestsPerConnection = 100'000;
+
+// The JSON text of the answer this thread's call produced, when handle() encoded it already for the replay
+// record; the route sends it rather than encoding the same answer a second time. The route empties it before
+// each call, so it never holds another call's answer.
+struct EncodedResult {
+    const rpc::Record* of = nullptr; // the result record it was made from (shared with the reply that is sent)
+    QByteArray json;
+};
+thread_local EncodedResult t_encoded;
+
+// The HTTP workers: made as connections need them, up to `max`, and kept for the next connections.
+class ConnectionWorkers final : public httplib::TaskQueue {
+public:
+    explicit ConnectionWorkers(size_t max) : m_max(max) {}
+
+    void enqueue(std::function<void()> fn) override
+    {
+        std::lock_guard lock(m_mutex);
+        m_jobs.push_back(std::move(fn));
+        if (m_jobs.size() > m_idle && m_threads.size() < m_max)
+            m_threads.emplace_back([this] { work(); });
+        m_wake.notify_one();
+    }
+
+    void shutdown() override
+    {
+        std::vector<std::thread> threads;
+        {
+            std::lock_guard lock(m_mutex);
+            m_stopping = true;
+            threads.swap(m_threads);
+        }
+        m_wake.notify_all();
+        for (std::thread& t : threads)
+            t.join();
+    }
+
+private:
+    void work()
+    {
+        std::unique_lock lock(m_mutex);
+        while (true) {
+            ++m_idle;
+            m_wake.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
+            --m_idle;
+            // Connections already accepted are served before the workers end.
+            if (m_jobs.empty())
+                return;
+            std::function<void()> fn = std::move(m_jobs.front());
+            m_jobs.pop_front();
+            lock.unlock();
+            fn();
+            lock.lock();
+        }
+    }
+
+    const size_t m_max;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<std::function<void()>> m_jobs;
+    size_t m_idle = 0;
+    bool m_stopping = false;
+    std::vector<std::thread> m_threads;
+};
+
 } // namespace
 
 PlatformServer::PlatformServer(ServerOptions options)
     : m_options(std::move(options))
-    , m_sessions(m_options.sessionIdleSeconds)
-    , m_throttle(m_options.loginFailuresBeforeLock, m_options.loginLockSeconds)
+    , m_store(std::make_unique<Store>(m_options.dbPath))
+    , m_sessions(*m_store, m_options.sessionIdleSeconds)
+    , m_throttle(*m_store, m_options.loginFailuresBeforeLock, m_options.loginLockSeconds)
+    , m_replay(*m_store)
 {
     m_filesDir = m_options.filesDir;
+    // A SQLite file keeps its files beside it; the processes of a PostgreSQL database share the folder they are
+    // given (the working folder's "files" by default).
     if (m_filesDir.isEmpty())
-        m_filesDir = QFileInfo(m_options.dbPath).absolutePath() + QStringLiteral("/files");
+        m_filesDir = (m_store->dialect() == Dialect::SQLite ? QFileInfo(m_options.dbPath).absolutePath()
+                                                             : QDir::currentPath())
+                     + QStringLiteral("/files");
     m_filesDir = QDir(m_filesDir).absolutePath();
-    m_store = std::make_unique<Store>(m_options.dbPath);
     registerBuiltins(m_registry);
 }
 
@@ -61,8 +161,8 @@ bool PlatformServer::start(QString* error)
     };
     if (m_http)
         return fail(QStringLiteral("already running"));
-    if (m_options.dbPath.isEmpty())
-        return fail(QStringLiteral("no database file given"));
+    if (const QString why = Store::locationError(m_options.dbPath); !why.isEmpty())
+        return fail(why);
 
     QDir().mkpath(m_filesDir + QStringLiteral("/uploads"));
     // The update folder answers the client's manifest and service status requests; by default: no update offered,
@@ -92,12 +192,29 @@ bool PlatformServer::start(QString* error)
             return fail(QStringLiteral("cannot load the certificate or key"));
         m_http = std::move(ssl);
     } else {
-        m_http = std::make_unique<httplib::Server>();
     }
     const int threads = qMax(2, m_options.threads);
-    m_http->new_task_queue = [threads] { return new httplib::ThreadPool(size_t(threads)); };
+    if (m_tls) {
+        const size_t workers = qMax(kConnectionWorkers, size_t(threads));
+        m_http->new_task_queue = [workers] { return new ConnectionWorkers(workers); };
+    } else {
+        // Plain HTTP waits for a request's whole header without a worker: slow clients cannot hold them.
+        http::GatedHttpServer::Timing timing;
+        timing.keepAliveSeconds = m_options.keepAliveSeconds;
+        m_http = std::make_unique<http::GatedHttpServer>(threads, timing);
+    }
+    // An answer's header and body leave in two writes: with Nagle's rule the body would wait for the client's
+    // delayed acknowledgement of the header, some 40 ms on every answer after the first on a kept-alive connection.
+    // Accepted connections take the option from the listening socket.
+    m_http->set_tcp_nodelay(true);
+    m_http->set_keep_alive_max_count(kRequestsPerConnection);
+    auto listening = std::make_shared<int>(-1);
+    m_http->set_socket_options([listening](socket_t s) {
+        httplib::default_socket_options(s);
+        *listening = int(s);
+    });
     m_http->set_payload_max_length(size_t(kLimits.maxBodyBytes));
-    m_http->set_read_timeout(30, 0);
+    http::installGuards(*m_http);
     m_http->set_keep_alive_timeout(m_options.keepAliveSeconds);
     m_http->set_write_timeout(30, 0);
     setupRoutes();
@@ -116,6 +233,10 @@ bool PlatformServer::start(QString* error)
         }
         m_port = m_options.port;
     }
+    // The HTTP layer listens with a backlog of 5: clients connecting together beyond that were reset or waited a
+    // second for the retry of their connection. Listening again on the bound socket takes the system's limit.
+    if (*listening >= 0)
+        ::listen(*listening, SOMAXCONN);
     m_thread = std::thread([this] { m_http->listen_after_bind(); });
     // Wait until the accept loop runs, so that stop() right after start() cannot slip in before it.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -134,6 +255,8 @@ void PlatformServer::stop()
         m_http->stop();
         if (m_thread.joinable())
             m_thread.join();
+        if (auto* gated = dynamic_cast<http::GatedHttpServer*>(m_http.get()))
+            gated->closeGate();
         m_http.reset();
     }
     if (m_store)
@@ -159,60 +282,65 @@ void PlatformServer::setupRoutes()
     auto rpcRoute = [this](const QString& module) {
         return [this, module](const httplib::Request& req, httplib::Response& res,
                               const httplib::ContentReader& reader) {
-            Q_UNUSED(req);
             std::string body;
-            bool tooLarge = false;
-            // The HTTP layer inflates a deflate body itself; the cap here bounds what it may inflate to.
-            reader([&](const char* data, size_t n) {
-                if (body.size() + n > size_t(kLimits.maxJsonBytes)) {
-                    tooLarge = true;
-                    return false;
+            if (const http::BodyRead read = http::readBody(reader, http::kRpcBodyBytes, &body);
+                read != http::BodyRead::Ok) {
+                http::refuseBody(res, read);
+                return;
+            }
+            // Answers are compressed for a client that says it reads them so (ours does); curl and the like
+            // get plain JSON.
+            const bool deflate = http::acceptsDeflate(req);
+            t_encoded = {};
+            auto answer = [&res, deflate](const rpc::Reply& reply) {
+                const bool encoded =
+                    !reply.isError() && reply.result.isRecord() && t_encoded.of == &reply.result.record();
+                QByteArray out = encoded ? std::move(t_encoded.json) : rpc::encodeReplyJson(reply);
+                t_encoded = {};
+                if (deflate) {
+                    out = rpc::deflateBody(out);
+                    res.set_header("Content-Encoding", rpc::kContentEncoding);
                 }
-                body.append(data, n);
-                return true;
-            });
-            rpc::Reply reply;
-            std::optional<rpc::Request> request;
-            if (tooLarge) {
-                reply = rpc::Reply::failure(rpc::Value(), QStringLiteral("body too large"), -32600);
+                res.set_content(out.constData(), size_t(out.size()), rpc::kReplyContentType);
+            };
+            const QByteArray bytes = QByteArray::fromStdString(body);
+            auto decoded = rpc::decodeRequestBody(bytes, rpc::isZlibStream(bytes), kLimits);
+            if (!decoded) {
+                answer(refusedBody(bytes, decoded.error));
+                return;
+            }
+            rpc::Request request = std::move(*decoded);
+            const FaultInjector::Decision fault =
+                m_faults.onCall(ReceivedCall{module, request.method, request.id, request.params});
+            if (fault.delayMs > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(fault.delayMs));
+            // Headers promise a body that never comes: the client sees the connection break.
+            auto breakConnection = [&res] {
                 res.set_header("Connection", "close");
-            } else {
-                const QByteArray bytes = QByteArray::fromStdString(body);
-                auto decoded = rpc::decodeRequestBody(bytes, rpc::isZlibStream(bytes), kLimits);
-                if (!decoded) {
-                    reply = rpc::Reply::failure(rpc::Value(), QStringLiteral("invalid request: ") + decoded.error, -32600);
-                } else {
-                    request = std::move(*decoded);
-                }
+                res.set_content_provider(size_t(16), rpc::kReplyContentType,
+                                         [](size_t, size_t, httplib::DataSink&) { return false; });
+            };
+            if (fault.drop) {
+                breakConnection();
+                return;
             }
-            if (request) {
-                const FaultInjector::Decision fault =
-                    m_faults.onCall(ReceivedCall{module, request->method, request->id, request->params});
-                if (fault.delayMs > 0)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(fault.delayMs));
-                // Headers promise a body that never comes: the client sees the connection break.
-                auto breakConnection = [&res] {
-                    res.set_header("Connection", "close");
-                    res.set_content_provider(size_t(16), rpc::kReplyContentType,
-                                             [](size_t, size_t, httplib::DataSink&) { return false; });
-                };
-                if (fault.drop) {
-                    breakConnection();
-                    return;
-                }
-                reply = fault.failText ? rpc::Reply::failure(request->id, *fault.failText) : handle(module, *request);
-                if (fault.dropAnswer) {
-                    breakConnection();
-                    return;
-                }
-                if (!m_options.quiet)
-                    qInfo().noquote() << module << request->method
-                                      << (reply.isError() ? QStringLiteral("error ") + reply.error->text
-                                                          : QString(QStringLiteral("ok")));
+            const rpc::Reply reply = fault.failText
+                                         ? rpc::Reply::failure(request.id, *fault.failText)
+                                         : handle(module, request, QString::fromStdString(req.remote_addr));
+            if (fault.dropAnswer) {
+                breakConnection();
+                return;
             }
-            const QByteArray out = rpc::encodeReplyBody(reply);
-            res.set_header("Content-Encoding", rpc::kContentEncoding);
-            res.set_content(out.constData(), size_t(out.size()), rpc::kReplyContentType);
+            if (!m_options.quiet)
+                qInfo().noquote() << module << request.method
+                                  << (reply.isError() ? QStringLiteral("error ") + reply.error->text
+                                                      : QString(QStringLiteral("ok")));
+            // A notification is answered with nothing at all.
+            if (request.notification) {
+                res.status = 204;
+                return;
+            }
+            answer(reply);
         };
     };
     m_http->Post(R"(/\$System)", rpcRoute(QStringLiteral("/$System")));
@@ -226,10 +354,10 @@ void PlatformServer::setupRoutes()
 }
 
 rpc::Value PlatformServer::runFunction(const FunctionEntry& f, const std::optional<Session>& session,
-                                       const rpc::Record& args)
+                                       const rpc::Record& args, const QString& clientAddress)
 {
     try {
-        FunctionContext ctx{session, m_store->db(), args, *this};
+        FunctionContext ctx{session, m_store->db(), args, *this, clientAddress};
         return f.handler(ctx);
     } catch (const std::exception& e) {
         qWarning().noquote() << QStringLiteral("call failed:") << QString::fromStdString(e.what());
@@ -240,7 +368,7 @@ rpc::Value PlatformServer::runFunction(const FunctionEntry& f, const std::option
     }
 }
 
-rpc::Reply PlatformServer::handle(const QString& module, const rpc::Request& request)
+rpc::Reply PlatformServer::handle(const QString& module, const rpc::Request& request, const QString& clientAddress)
 {
     const FunctionEntry* f = m_registry.function(module, request.method);
     if (!f)
@@ -261,27 +389,62 @@ rpc::Reply PlatformServer::handle(const QString& module, const rpc::Request& req
         }
     }
 
-    const bool replayable = session && isReplayable(request.id);
-    // The function is part of the key: a client that reused an id for another call must not get that call's answer.
-    const QString idText = module + u'/' + request.method + u'/' + request.id.toText();
+    // Writes are recorded under the user (or, before login, in one shared scope) with the function and the id:
+    // a client that reused an id for another call must not get that call's answer.
+    if (request.id.isText() && request.id.text().size() > m_replay.limits().maxIdLength)
+        return rpc::Reply::failure(request.id, QStringLiteral("invalid request: the id is too long"), -32600);
+    const bool replayable = isReplayable(request.id);
+    const QString scope = session ? session->userGuid : QStringLiteral("-");
+    const QString recordKey = module + u'/' + request.method + u'/' + request.id.toText();
     if (replayable) {
-        if (std::optional<rpc::Reply> stored = m_replay.begin(session->userGuid, idText)) {
+        if (std::optional<rpc::Reply> stored = m_replay.recorded(scope, recordKey)) {
             stored->id = request.id;
             return *stored;
         }
     }
-    const rpc::Value result = runFunction(*f, session, request.params);
-    const rpc::Reply reply = result.isError() ? rpc::Reply::failure(request.id, result.errorText())
-                                              : rpc::Reply::success(request.id, result);
-    if (replayable) {
-        // Only a success is kept: a refused or failed call changed nothing and may be tried again.
-        // Large read answers are not kept either: running a read twice does no harm.
-        if (!reply.isError() && reply.result.record().boolean(u"Result")
-            && rpc::encodeValueJson(reply.result).size() <= 512 * 1024)
-            m_replay.finish(session->userGuid, idText, reply);
-        else
-            m_replay.abandon(session->userGuid, idText);
+    std::optional<ReplayStore::Call> call;
+    std::optional<ReplayStore::IdlessCall> idless;
+    if (replayable)
+        call.emplace(m_replay, scope, recordKey);
+    else
+        idless.emplace();
+    rpc::Value result;
+    try {
+        result = runFunction(*f, session, request.params, clientAddress);
+    } catch (const ReplayStore::WriteWithoutId&) {
+        return rpc::Reply::failure(request.id, QStringLiteral("invalid request: a call that writes needs an id"),
+                                   -32600);
+    } catch (const ReplayStore::ClaimTaken&) {
+        // Another send of this call made the write: its answer is this one's too.
+        call->abandon();
+        if (std::optional<rpc::Reply> stored = m_replay.recorded(scope, recordKey)) {
+            stored->id = request.id;
+            return *stored;
+        }
+        return rpc::Reply::failure(request.id, QStringLiteral("请求正在处理中，请稍后再试。"));
     }
+    rpc::Reply reply = result.isError() ? rpc::Reply::failure(request.id, result.errorText())
+                                        : rpc::Reply::success(request.id, result);
+    // A success that is recorded is encoded once: the record and the answer sent share the text.
+    QByteArray encoded;
+    if (call && !reply.isError() && reply.result.isRecord() && reply.result.record().boolean(u"Result"))
+        encoded = rpc::encodeReplyJson(reply);
+    if (call && !call->finish(reply, encoded)) {
+        rpc::Record r;
+        r.set(QStringLiteral("Result"), false);
+        r.set(QStringLiteral("Message"), QStringLiteral("服务器处理失败，请稍后再试。"));
+        reply = rpc::Reply::success(request.id, rpc::Value(std::move(r)));
+    }
+    // A send refused because another send of the same call made the write meanwhile (its checks saw that
+    // write) gets that send's answer.
+    if (call && (reply.isError() || !reply.result.record().boolean(u"Result"))) {
+        if (std::optional<rpc::Reply> stored = m_replay.recorded(scope, recordKey)) {
+            stored->id = request.id;
+            return *stored;
+        }
+    }
+    if (!encoded.isEmpty())
+        t_encoded = {&reply.result.record(), std::move(encoded)};
     return reply;
 }
 

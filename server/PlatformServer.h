@@ -54,16 +54,18 @@ public:
     void seedDemo();
 
     // Handles one decoded call as the HTTP layer does (after the body is read): the session check, the replay
-    // record and the function. Public so that tests can drive the dispatcher without HTTP.
-    rpc::Reply handle(const QString& module, const rpc::Request& request);
+    // record and the function, which is told the caller's address. Public so that tests can drive the dispatcher
+    // without HTTP.
+    rpc::Reply handle(const QString& module, const rpc::Request& request, const QString& clientAddress = {});
 
 private:
     void setupRoutes();
-    rpc::Value runFunction(const FunctionEntry& f, const std::optional<Session>& session, const rpc::Record& args);
+    rpc::Value runFunction(const FunctionEntry& f, const std::optional<Session>& session, const rpc::Record& args,
+                           const QString& clientAddress);
 
     ServerOptions m_options;
     Registry m_registry;
-    std::unique_ptr<Store> m_store;
+    std::unique_ptr<Store> m_store; // before the state that lives in it
     SessionManager m_sessions;
     LoginThrottle m_throttle;
     ReplayStore m_replay;

@@ -66,26 +66,53 @@ void Registry::addBusiness(const QString& businessName, int dataAction, Business
     actions.insert(dataAction, BusinessEntry{std::move(handler), requiredRight});
 }
 
-void Registry::allowUpdate(const QString& tableName, const QString& keyField, const QStringList& columns,
-                           const QStringList& ignoredColumns)
+void Registry::allowUpdate(UpdateRule rule)
 {
-    const TableDef* def = table(tableName);
+    const TableDef* def = table(rule.table);
     if (!def || def->companyColumn.isEmpty())
-        refuse(u"UpdateData needs a table with a company column: " + tableName);
-    const Column* key = def->column(keyField);
+        refuse(u"UpdateData needs a table with a company column: " + rule.table);
+    const Column* key = def->column(rule.keyField);
     if (!key)
-        refuse(u"unknown key field " + keyField);
-    UpdateRule rule{def->name, key->name, {}, ignoredColumns};
-    for (const QString& c : columns) {
+        refuse(u"unknown key field " + rule.keyField);
+    rule.table = def->name;
+    rule.keyField = key->name;
+    QStringList columns;
+    for (const QString& c : std::as_const(rule.columns)) {
         const Column* col = def->column(c);
         if (!col || col->name.compare(def->companyColumn, Qt::CaseInsensitive) == 0)
             refuse(u"column not updatable: " + c);
-        rule.columns << col->name;
+        columns << col->name;
     }
-    for (const QString& c : ignoredColumns)
+    rule.columns = columns;
+    for (const QString& c : std::as_const(rule.ignoredColumns))
         if (!isSqlIdentifier(c))
             refuse(u"bad column " + c);
+    for (ParentLink& link : rule.parents) {
+        const Column* col = def->column(link.column);
+        const TableDef* parent = table(link.parentTable);
+        // The column must be writable: an insert has to name its parent.
+        if (!col || !columns.contains(col->name) || !parent || parent->keyField.isEmpty()
+            || parent->companyColumn.isEmpty())
+            refuse(u"bad parent link of " + rule.table + u": " + link.column + u" -> " + link.parentTable);
+        link.column = col->name;
+        link.parentTable = parent->name;
+    }
+    if (updateRule(rule.table, rule.keyField))
+        refuse(u"UpdateData rule registered twice: " + rule.table);
     m_updateRules.append(std::move(rule));
+}
+
+void Registry::allowUpdate(const QString& tableName, const QString& keyField, const QStringList& columns,
+                           const QStringList& ignoredColumns)
+{
+    allowUpdate(UpdateRule{tableName, keyField, columns, ignoredColumns});
+}
+
+void Registry::addFileLinkKind(const QString& kind, FileShareCheck mayView)
+{
+    if (kind.isEmpty() || !mayView || m_fileLinkKinds.contains(kind))
+        refuse(u"bad or duplicate file link kind " + kind);
+    m_fileLinkKinds.insert(kind, std::move(mayView));
 }
 
 void Registry::addFunction(const QString& module, const QString& method, FunctionHandler handler, Access access)
@@ -131,6 +158,12 @@ const FunctionEntry* Registry::function(const QString& module, const QString& me
 {
     auto it = m_functions.constFind(module + u'/' + method);
     return it == m_functions.cend() ? nullptr : &*it;
+}
+
+const FileShareCheck* Registry::fileLinkKind(const QString& kind) const
+{
+    auto it = m_fileLinkKinds.constFind(kind);
+    return it == m_fileLinkKinds.cend() ? nullptr : &*it;
 }
 
 std::optional<Column> Registry::columnType(QStringView name, QStringView preferredTable) const

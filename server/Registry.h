@@ -46,14 +46,42 @@ struct TableDef {
     const Column* column(QStringView name) const; // ignores letter case
 };
 
+// A column of a child table that names its parent document: a row of `parentTable`, which was added with a key
+// field and a company column. A child row may only be written under a parent of the caller's company, so a line
+// can neither be hung under another company's document nor moved there by changing this column.
+struct ParentLink {
+    QString column;
+    QString parentTable;
+};
+
+// One row a change log writes, as an area's own row check sees it. Values by stored column name (the key, the
+// company column when the log carries it, the writable columns); a column the log does not carry is absent.
+struct RowCheckContext {
+    const Session& session;
+    QSqlDatabase db;
+    int action = 0;                                // rpc::Delta::Insert, Update or Delete
+    const QHash<QString, rpc::Value>& row;         // insert and update: the new values; delete: the deleted row
+    const QHash<QString, rpc::Value>* oldRow;      // update: the values before the edit; otherwise null
+};
+// Empty when the row may be written; otherwise the refusal the caller is shown (nothing of the call is applied).
+using RowCheck = std::function<QString(const RowCheckContext&)>;
+
 // A table UpdateData may change: the key field, the columns a change log may write, and columns a change log may
-// carry but that are not stored (display columns of the client's table; their values are dropped).
+// carry but that are not stored (display columns of the client's table; their values are dropped). A generic save
+// is checked as a business call is: the right a write needs (read from the database at each call, as for GetData),
+// the company of every row, the parent documents, then the area's own check of each row.
 struct UpdateRule {
     QString table;
     QString keyField;
     QStringList columns;
-    QStringList ignoredColumns;
+    QStringList ignoredColumns = {};
+    QString requiredRight = {};       // empty: any logged-in user of the company
+    QList<ParentLink> parents = {};
+    RowCheck rowCheck = {};
 };
+
+// Whether a company may see a document or conversation of a file link kind (see Registry::addFileLinkKind).
+using FileShareCheck = std::function<bool(QSqlDatabase& db, const QString& linkId, const QString& corpGuid)>;
 
 // Everything a GetData business handler is given.
 struct CallContext {
@@ -63,14 +91,18 @@ struct CallContext {
     const rpc::Record& args;      // the call's own parameters
     const Registry& registry;
     const ServerOptions& options;
+    LoginThrottle* throttle = nullptr; // password checks other than the login's count against it too
 };
 
-// Everything a remote function handler is given; session is empty for calls made before login.
+// Everything a remote function handler is given; session is empty for calls made before login. The caller's
+// network address is what the connection came from (no forwarding header is trusted), so that writes made before
+// login can be limited per address.
 struct FunctionContext {
     const std::optional<Session>& session;
     QSqlDatabase db;
     const rpc::Record& args;
     PlatformServer& server;
+    const QString& clientAddress;
 };
 
 // A handler answers a record (Result and its fields); it throws DbError (or any std::exception) on a failure
@@ -125,8 +157,17 @@ public:
 
     // ---- UpdateData ---------------------------------------------------------------------------------------------
     // The table must have been added with a company column: every row a change log touches must be the caller's.
+    // A parent link's table must have been added before, with a key field and a company column.
+    void allowUpdate(UpdateRule rule);
     void allowUpdate(const QString& table, const QString& keyField, const QStringList& columns,
                      const QStringList& ignoredColumns = {});
+
+    // ---- files ----------------------------------------------------------------------------------------------------
+    // A kind of document or conversation a file can belong to (an enquiry line's pictures, a chat topic's files),
+    // with the check that tells whether a company shares such a document. An area registers the kinds it owns and
+    // links a file to one of its documents with server::linkFile when it stores the picture or attachment; a file
+    // is then served to its uploading company and to every company that shares a document it is linked to.
+    void addFileLinkKind(const QString& kind, FileShareCheck mayView);
 
     // ---- remote functions ---------------------------------------------------------------------------------------
     void addFunction(const QString& module, const QString& method, FunctionHandler handler, Access access);
@@ -140,6 +181,7 @@ public:
     bool hasBusiness(const QString& name) const;
     const UpdateRule* updateRule(QStringView table, QStringView keyField) const;
     const FunctionEntry* function(const QString& module, const QString& method) const;
+    const FileShareCheck* fileLinkKind(const QString& kind) const;
     // The wire type of a column name, looked up in the given table first, then in every table; nullopt if unknown.
     std::optional<Column> columnType(QStringView name, QStringView preferredTable = {}) const;
 
@@ -150,6 +192,7 @@ private:
     QHash<QString, QHash<int, BusinessEntry>> m_businesses;
     QList<UpdateRule> m_updateRules;
     QHash<QString, FunctionEntry> m_functions; // "module/method"
+    QHash<QString, FileShareCheck> m_fileLinkKinds;
 };
 
 // Names that come from code only; registration refuses anything else, so no identifier in SQL is ever outside text.

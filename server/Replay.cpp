@@ -1,75 +1,139 @@
 #include "server/Replay.h"
 
+#include <QSqlQuery>
+
 namespace server {
 
 namespace {
-constexpr int kPerScope = 500;
-constexpr auto kKeep = std::chrono::hours(24);
-constexpr auto kWaitForFirst = std::chrono::minutes(3);
+
+using namespace Qt::StringLiterals;
+
+constexpr qint64 kPruneEveryMs = 60 * 1000;
+
 } // namespace
 
-std::optional<rpc::Reply> ReplayStore::begin(const QString& scope, const QString& id)
+std::optional<rpc::Reply> ReplayStore::recorded(const QString& scope, const QString& key)
 {
-    std::unique_lock lock(m_mutex);
-    const auto deadline = Clock::now() + kWaitForFirst;
-    while (true) {
-        auto& ids = m_entries[scope];
-        auto it = ids.find(id);
-        if (it == ids.end()) {
-            prune(scope);
-            ids.insert(id, Entry{false, {}, Clock::now()});
-            return std::nullopt;
+    QSqlDatabase db = m_store.db();
+    QSqlQuery q = execState(db, u"SELECT Reply, At FROM ReplayRecords WHERE Scope = ? AND RequestKey = ?"_s, {scope, key});
+    if (!q.next() || q.value(0).isNull() || nowMs() - q.value(1).toLongLong() > m_limits.keepMs)
+        return std::nullopt;
+    auto decoded = rpc::decodeReplyBody(q.value(0).toByteArray(), false);
+    if (!decoded)
+        return std::nullopt;
+    return *decoded;
+}
+
+ReplayStore::Call::Call(ReplayStore& store, QString scope, QString key)
+    : m_replay(store), m_scope(std::move(scope)), m_key(std::move(key))
+{
+    setWriteClaim(this);
+}
+
+ReplayStore::Call::~Call()
+{
+    setWriteClaim(nullptr);
+    if (claimed && !m_done)
+        abandon();
+}
+
+void ReplayStore::Call::claim(QSqlDatabase db)
+{
+    m_db = db;
+    beginOwnTransaction(db);
+    const qint64 now = nowMs();
+    m_replay.prune(db, now);
+    // A second send of the call waits here (PostgreSQL: on the first one's uncommitted row; SQLite: for the
+    // write lock) and then finds the record taken.
+    QSqlQuery q = execState(db,
+                            u"INSERT INTO ReplayRecords (Scope, RequestKey, Reply, Bytes, At) VALUES (?, ?, NULL, 0, ?) "
+                            u"ON CONFLICT (Scope, RequestKey) DO NOTHING"_s,
+                            {m_scope, m_key, now});
+    if (q.numRowsAffected() != 1) {
+        // An expired record of the same id: the retry window is over, the call is new.
+        QSqlQuery old = execState(db, u"DELETE FROM ReplayRecords WHERE Scope = ? AND RequestKey = ? AND At < ?"_s,
+                                  {m_scope, m_key, now - m_replay.m_limits.keepMs});
+        if (old.numRowsAffected() != 1)
+            throw ClaimTaken{};
+        execState(db,
+                  u"INSERT INTO ReplayRecords (Scope, RequestKey, Reply, Bytes, At) VALUES (?, ?, NULL, 0, ?)"_s,
+                  {m_scope, m_key, now});
+    }
+    claimed = true;
+}
+
+bool ReplayStore::Call::finish(const rpc::Reply& reply, const QByteArray& encoded)
+{
+    setWriteClaim(nullptr);
+    m_done = true;
+    if (!claimed)
+        return true;
+    claimed = false;
+    // Only a success is kept: a refused or failed call may be tried again.
+    const bool success = !reply.isError() && reply.result.record().boolean(u"Result");
+    try {
+        if (success) {
+            const QByteArray stored = m_replay.storedForm(m_scope, reply, encoded);
+            execState(m_db, u"UPDATE ReplayRecords SET Reply = ?, Bytes = ? WHERE Scope = ? AND RequestKey = ?"_s,
+                      {stored, qint64(stored.size()), m_scope, m_key});
+        } else {
+            execState(m_db, u"DELETE FROM ReplayRecords WHERE Scope = ? AND RequestKey = ?"_s, {m_scope, m_key});
         }
-        if (it->done)
-            return it->reply;
-        // The first send is still running: its answer is this one's too.
-        if (m_changed.wait_until(lock, deadline) == std::cv_status::timeout)
-            return rpc::Reply::failure(rpc::Value(id), QStringLiteral("请求正在处理中，请稍后再试。"));
+        endOwnTransaction(m_db, true);
+        return true;
+    } catch (const std::exception&) {
+        if (transactionLevel(m_db) > 0)
+            endOwnTransaction(m_db, false);
+        return !success;
     }
 }
 
-void ReplayStore::finish(const QString& scope, const QString& id, const rpc::Reply& reply)
+void ReplayStore::Call::abandon()
 {
-    {
-        std::lock_guard lock(m_mutex);
-        auto& e = m_entries[scope][id];
-        e.done = true;
-        e.reply = reply;
-        e.at = Clock::now();
-    }
-    m_changed.notify_all();
+    setWriteClaim(nullptr);
+    m_done = true;
+    claimed = false;
+    if (m_db.isValid() && transactionLevel(m_db) > 0)
+        endOwnTransaction(m_db, false);
 }
 
-void ReplayStore::abandon(const QString& scope, const QString& id)
+QByteArray ReplayStore::storedForm(const QString& scope, const rpc::Reply& reply, const QByteArray& encoded)
 {
-    {
-        std::lock_guard lock(m_mutex);
-        auto s = m_entries.find(scope);
-        if (s != m_entries.end())
-            s->remove(id);
-    }
-    m_changed.notify_all();
+    const QByteArray body = encoded.isEmpty() ? rpc::encodeReplyJson(reply) : encoded;
+    QSqlDatabase db = m_store.db();
+    auto sum = [&db](const QString& sql, const QVariantList& values) {
+        QSqlQuery q = execState(db, sql, values);
+        return q.next() ? q.value(0).toLongLong() : 0;
+    };
+    const qint64 size = body.size();
+    const bool fits = size > 0 && size <= m_limits.bytesPerScope
+                      && sum(u"SELECT COALESCE(SUM(Bytes), 0) FROM ReplayRecords WHERE Scope = ?"_s, {scope}) + size
+                             <= m_limits.bytesPerScope
+                      && sum(u"SELECT COALESCE(SUM(Bytes), 0) FROM ReplayRecords"_s, {}) + size <= m_limits.bytesInAll;
+    if (fits)
+        return body;
+    // The outcome alone: a retry learns that the write was made and what the server said about it.
+    rpc::Record outcome;
+    outcome.set(u"Result"_s, true);
+    if (const rpc::Value* message = reply.result.record().find(u"Message"))
+        outcome.set(u"Message"_s, message->toText().left(1000));
+    return rpc::encodeReplyJson(rpc::Reply::success(reply.id, rpc::Value(std::move(outcome))));
 }
 
-void ReplayStore::prune(const QString& scope)
+void ReplayStore::prune(QSqlDatabase db, qint64 now)
 {
-    auto& ids = m_entries[scope];
-    const auto now = Clock::now();
-    for (auto it = ids.begin(); it != ids.end();) {
-        if (it->done && now - it->at > kKeep)
-            it = ids.erase(it);
-        else
-            ++it;
-    }
-    while (ids.size() >= kPerScope) {
-        auto oldest = ids.end();
-        for (auto it = ids.begin(); it != ids.end(); ++it)
-            if (it->done && (oldest == ids.end() || it->at < oldest->at))
-                oldest = it;
-        if (oldest == ids.end())
-            break;
-        ids.erase(oldest);
-    }
+    qint64 last = m_lastPrune.load();
+    if (now - last < kPruneEveryMs || !m_lastPrune.compare_exchange_strong(last, now))
+        return;
+    execState(db, u"DELETE FROM ReplayRecords WHERE At < ?"_s, {now - m_limits.keepMs});
+}
+
+int ReplayStore::count(const QString& scope)
+{
+    QSqlQuery q = scope.isEmpty()
+                      ? execState(m_store.db(), u"SELECT COUNT(*) FROM ReplayRecords"_s)
+                      : execState(m_store.db(), u"SELECT COUNT(*) FROM ReplayRecords WHERE Scope = ?"_s, {scope});
+    return q.next() ? q.value(0).toInt() : 0;
 }
 
 } // namespace server

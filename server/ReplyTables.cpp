@@ -46,12 +46,12 @@ rpc::Table tableFromQuery(QSqlQuery& query, const Registry& registry, QStringVie
     }
     rpc::Table t;
     for (int c = 0; c < rec.count(); ++c) {
-        const QString name = rec.fieldName(c);
+        const QString name = resultColumnName(query, c);
         auto given = std::find_if(overrides.begin(), overrides.end(), [&](const rpc::Field& f) {
             return f.name.compare(name, Qt::CaseInsensitive) == 0;
         });
         if (given != overrides.end()) {
-            t.fields.append({name, given->type, given->size});
+            t.fields.append({given->name, given->type, given->size});
         } else if (auto col = registry.columnType(name, preferredTable)) {
             t.fields.append({name, col->type, col->size});
         } else {

@@ -7,10 +7,11 @@
 namespace server {
 
 struct ServerOptions {
-    QString dbPath;                 // SQLite file (created when missing)
+    QString dbPath;                 // SQLite file (created when missing) or PostgreSQL connection (Store.h)
     QString host = QStringLiteral("127.0.0.1");
     int port = 7890;                // 0 picks a free port (tests)
-    QString filesDir;               // uploads and the update folder; empty: "files" beside the database
+    QString filesDir;               // uploads and the update folder; empty: "files" beside the SQLite file
+                                    // (PostgreSQL: in the working folder)
     bool demo = false;              // seed the demo company at start
     QString certFile;               // both set: serve HTTPS
     QString keyFile;

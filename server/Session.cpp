@@ -1,118 +1,170 @@
 #include "server/Session.h"
 
+#include "server/Store.h"
+
+#include <QSqlQuery>
+#include <QStringList>
 #include <QUuid>
 
 namespace server {
 
+namespace {
+
+using namespace Qt::StringLiterals;
+
+constexpr qint64 kPruneEveryMs = 60 * 1000;
+
+const QString kColumns = u"SessionKey, UserGUID, UserAccount, UserName, CorpGUID, CorpAccount, IsAdmin, Rights, "
+                         u"Displaced, LastUsed"_s;
+
+Session sessionFrom(const QSqlQuery& q)
+{
+    Session s;
+    s.key = q.value(0).toString();
+    s.userGuid = q.value(1).toString();
+    s.userAccount = q.value(2).toString();
+    s.userName = q.value(3).toString();
+    s.corpGuid = q.value(4).toString();
+    s.corpAccount = q.value(5).toString();
+    s.isAdmin = q.value(6).toLongLong() != 0;
+    for (const QString& r : q.value(7).toString().split(u';', Qt::SkipEmptyParts))
+        s.rights.insert(r);
+    return s;
+}
+
+} // namespace
+
 Session SessionManager::open(Session s, bool displace)
 {
     s.key = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-    std::lock_guard lock(m_mutex);
-    const auto now = Clock::now();
-    prune(now);
+    QSqlDatabase db = m_store.db();
+    const qint64 now = nowMs();
+    prune(db, now);
+    QStringList rights(s.rights.begin(), s.rights.end());
+    rights.sort();
     if (displace)
-        for (auto& e : m_sessions)
-            if (e.session.userGuid == s.userGuid)
-                e.displaced = true;
-    m_sessions.insert(s.key, Entry{s, now, false});
+        execState(db, u"UPDATE ServerSessions SET Displaced = 1 WHERE UserGUID = ?"_s, {s.userGuid});
+    execState(db,
+              u"INSERT INTO ServerSessions (SessionKey, UserGUID, UserAccount, UserName, CorpGUID, CorpAccount, IsAdmin, "
+              u"Rights, Displaced, LastUsed, Created) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?)"_s,
+              {s.key, s.userGuid, s.userAccount, s.userName, s.corpGuid, s.corpAccount, s.isAdmin ? 1 : 0,
+               rights.join(u';'), now, now});
     return s;
 }
 
 std::optional<Session> SessionManager::liveSessionOf(const QString& userGuid)
 {
-    std::lock_guard lock(m_mutex);
-    const auto now = Clock::now();
-    prune(now);
-    const Entry* best = nullptr;
+    QSqlDatabase db = m_store.db();
+    const qint64 now = nowMs();
     // A session past its idle time counts as gone even before the next pruning: its key would only earn "E0001".
-    for (const auto& e : m_sessions)
-        if (e.session.userGuid == userGuid && !e.displaced && now - e.lastUsed <= std::chrono::seconds(m_idle)
-            && (!best || e.lastUsed > best->lastUsed))
-            best = &e;
-    if (!best)
+    QSqlQuery q = execState(db,
+                            u"SELECT "_s + kColumns
+                                + u" FROM ServerSessions WHERE UserGUID = ? AND Displaced = 0 AND LastUsed >= ? "
+                                  u"ORDER BY LastUsed DESC"_s,
+                            {userGuid, now - qint64(m_idle) * 1000});
+    if (!q.next())
         return std::nullopt;
-    return best->session;
+    return sessionFrom(q);
 }
 
 SessionManager::Check SessionManager::check(const QString& key, Session* out)
 {
-    std::lock_guard lock(m_mutex);
-    const auto now = Clock::now();
-    auto it = m_sessions.find(key);
-    if (it == m_sessions.end())
+    if (key.isEmpty() || key.size() > 64)
         return Check::Unknown;
-    if (now - it->lastUsed > std::chrono::seconds(m_idle)) {
-        m_sessions.erase(it);
+    QSqlDatabase db = m_store.db();
+    const qint64 now = nowMs();
+    const qint64 idleMs = qint64(m_idle) * 1000;
+    QSqlQuery q = execState(db, u"SELECT "_s + kColumns + u" FROM ServerSessions WHERE SessionKey = ?"_s, {key});
+    if (!q.next())
+        return Check::Unknown;
+    const qint64 lastUsed = q.value(9).toLongLong();
+    if (now - lastUsed > idleMs) {
+        q.finish();
+        execState(db, u"DELETE FROM ServerSessions WHERE SessionKey = ?"_s, {key});
         return Check::Unknown;
     }
-    if (it->displaced)
+    if (q.value(8).toLongLong() != 0)
         return Check::Displaced;
-    it->lastUsed = now;
     if (out)
-        *out = it->session;
+        *out = sessionFrom(q);
+    q.finish();
+    // The idle time is kept to a few seconds' precision: not every call writes.
+    const qint64 refreshAfter = std::clamp<qint64>(idleMs / 20, 1000, 60 * 1000);
+    if (now - lastUsed >= refreshAfter)
+        execState(db, u"UPDATE ServerSessions SET LastUsed = ? WHERE SessionKey = ? AND LastUsed < ?"_s,
+                  {now, key, now});
     return Check::Valid;
 }
 
 void SessionManager::expire(const QString& key)
 {
-    std::lock_guard lock(m_mutex);
-    m_sessions.remove(key);
-}
-
-void SessionManager::setIdleSeconds(int s)
-{
-    std::lock_guard lock(m_mutex);
-    m_idle = s;
+    execState(m_store.db(), u"DELETE FROM ServerSessions WHERE SessionKey = ?"_s, {key});
 }
 
 int SessionManager::count()
 {
-    std::lock_guard lock(m_mutex);
-    return int(m_sessions.size());
+    QSqlQuery q = execState(m_store.db(), u"SELECT COUNT(*) FROM ServerSessions"_s);
+    return q.next() ? q.value(0).toInt() : 0;
 }
 
-void SessionManager::prune(Clock::time_point now)
+void SessionManager::prune(QSqlDatabase db, qint64 now)
 {
-    if (now - m_lastPrune < std::chrono::minutes(1))
+    qint64 last = m_lastPrune.load();
+    if (now - last < kPruneEveryMs || !m_lastPrune.compare_exchange_strong(last, now))
         return;
-    m_lastPrune = now;
-    for (auto it = m_sessions.begin(); it != m_sessions.end();) {
-        if (now - it->lastUsed > std::chrono::seconds(m_idle))
-            it = m_sessions.erase(it);
-        else
-            ++it;
-    }
+    execState(db, u"DELETE FROM ServerSessions WHERE LastUsed < ?"_s, {now - qint64(m_idle) * 1000});
+}
+
+void endSessionsOf(QSqlDatabase db, const QString& userGuid, const QString& exceptKey)
+{
+    if (exceptKey.isEmpty())
+        execState(db, u"DELETE FROM ServerSessions WHERE UserGUID = ?"_s, {userGuid});
+    else
+        execState(db, u"DELETE FROM ServerSessions WHERE UserGUID = ? AND SessionKey <> ?"_s, {userGuid, exceptKey});
+}
+
+// ---- LoginThrottle -------------------------------------------------------------------------------------------------
+
+QString LoginThrottle::accountKey(const QString& corpAccount, const QString& userAccount)
+{
+    return corpAccount.trimmed() + u'/' + userAccount.trimmed().toCaseFolded();
 }
 
 bool LoginThrottle::isLocked(const QString& account)
 {
-    std::lock_guard lock(m_mutex);
-    auto it = m_entries.find(account);
-    return it != m_entries.end() && Clock::now() < it->lockedUntil;
+    QSqlQuery q = execState(m_store.db(), u"SELECT LockedUntil FROM LoginFailures WHERE Account = ?"_s, {account});
+    return q.next() && nowMs() < q.value(0).toLongLong();
 }
 
 void LoginThrottle::failed(const QString& account)
 {
-    std::lock_guard lock(m_mutex);
-    if (m_entries.size() > 100000) // a flood of made-up accounts must not grow this without end
-        m_entries.clear();
-    Entry& e = m_entries[account];
-    if (++e.failures >= m_max) {
-        e.failures = 0;
-        e.lockedUntil = Clock::now() + std::chrono::seconds(m_lock);
-    }
+    QSqlDatabase db = m_store.db();
+    const qint64 now = nowMs();
+    qint64 last = m_lastPrune.load();
+    // Rows of made-up accounts do not pile up: a day after their last failure they go.
+    if (now - last >= kPruneEveryMs && m_lastPrune.compare_exchange_strong(last, now))
+        execState(db, u"DELETE FROM LoginFailures WHERE Updated < ? AND LockedUntil < ?"_s,
+                  {now - 24LL * 3600 * 1000, now});
+    QSqlQuery q = execState(db,
+                            u"INSERT INTO LoginFailures (Account, Failures, LockedUntil, Updated) VALUES (?, 1, 0, ?) "
+                            u"ON CONFLICT (Account) DO UPDATE SET Failures = LoginFailures.Failures + 1, "
+                            u"Updated = excluded.Updated RETURNING Failures"_s,
+                            {account, now});
+    const qint64 failures = q.next() ? q.value(0).toLongLong() : 0;
+    q.finish();
+    if (failures >= m_max)
+        execState(db, u"UPDATE LoginFailures SET Failures = 0, LockedUntil = ? WHERE Account = ?"_s,
+                  {now + qint64(m_lock) * 1000, account});
 }
 
 void LoginThrottle::succeeded(const QString& account)
 {
-    std::lock_guard lock(m_mutex);
-    m_entries.remove(account);
+    execState(m_store.db(), u"DELETE FROM LoginFailures WHERE Account = ?"_s, {account});
 }
 
 void LoginThrottle::clear()
 {
-    std::lock_guard lock(m_mutex);
-    m_entries.clear();
+    execState(m_store.db(), u"DELETE FROM LoginFailures"_s);
 }
 
 } // namespace server

@@ -1,18 +1,21 @@
 #pragma once
-// Sessions of logged-in users. A login (other than a binding login) gives a new session key and displaces the
+// Sessions of logged-in users, kept in the database so that every server process on it answers every client and
+// a restart ends no session. A login (other than a binding login) gives a new session key and displaces the
 // user's earlier sessions: their next call is answered "E9999". An unknown key, or one idle for longer than the
-// session lifetime, is answered "E0001".
+// session lifetime, is answered "E0001". Disabling, deleting or resetting the password of a user ends that
+// user's sessions at once (endSessionsOf).
 
 #include <QDateTime>
-#include <QHash>
 #include <QSet>
+#include <QSqlDatabase>
 #include <QString>
 
-#include <chrono>
-#include <mutex>
+#include <atomic>
 #include <optional>
 
 namespace server {
+
+class Store;
 
 // What every handler knows about its caller. The company and the user always come from here, never from a
 // parameter of the call.
@@ -33,7 +36,7 @@ class SessionManager {
 public:
     enum class Check { Valid, Unknown, Displaced };
 
-    explicit SessionManager(int idleSeconds) : m_idle(idleSeconds) {}
+    SessionManager(Store& store, int idleSeconds) : m_store(store), m_idle(idleSeconds) {}
 
     // A new session for the user; with displace, every earlier session of the same user is displaced.
     Session open(Session s, bool displace);
@@ -44,44 +47,42 @@ public:
 
     // Tests: let a session run out, or change the lifetime.
     void expire(const QString& key);
-    void setIdleSeconds(int s);
+    void setIdleSeconds(int s) { m_idle = s; }
     int count();
 
 private:
-    using Clock = std::chrono::steady_clock;
-    struct Entry {
-        Session session;
-        Clock::time_point lastUsed;
-        bool displaced = false;
-    };
-    void prune(Clock::time_point now);
+    void prune(QSqlDatabase db, qint64 now);
 
-    std::mutex m_mutex;
-    QHash<QString, Entry> m_sessions;
-    int m_idle;
-    Clock::time_point m_lastPrune{};
+    Store& m_store;
+    std::atomic<int> m_idle;
+    std::atomic<qint64> m_lastPrune{0};
 };
 
-// Failed password checks per account: after `maxFailures` in a row the account's logins are refused for
-// `lockSeconds` without checking the password, so guessing cannot go on at full speed. A success clears the count.
+// Ends every session of the user but `exceptKey` (the caller's own, when a user changes the own password).
+void endSessionsOf(QSqlDatabase db, const QString& userGuid, const QString& exceptKey = {});
+
+// Failed password checks per account, shared by the server processes: after `maxFailures` in a row the account's
+// password checks (the login's and the password change's) are refused for `lockSeconds` without checking the
+// password, so guessing cannot go on at full speed. A success clears the count.
 class LoginThrottle {
 public:
-    LoginThrottle(int maxFailures, int lockSeconds) : m_max(maxFailures), m_lock(lockSeconds) {}
+    LoginThrottle(Store& store, int maxFailures, int lockSeconds)
+        : m_store(store), m_max(maxFailures), m_lock(lockSeconds)
+    {
+    }
     bool isLocked(const QString& account);
     void failed(const QString& account);
     void succeeded(const QString& account);
     void clear();
 
+    // The key of a login account: the company account and the user account without letter case.
+    static QString accountKey(const QString& corpAccount, const QString& userAccount);
+
 private:
-    using Clock = std::chrono::steady_clock;
-    struct Entry {
-        int failures = 0;
-        Clock::time_point lockedUntil{};
-    };
-    std::mutex m_mutex;
-    QHash<QString, Entry> m_entries;
+    Store& m_store;
     int m_max;
     int m_lock;
+    std::atomic<qint64> m_lastPrune{0};
 };
 
 } // namespace server

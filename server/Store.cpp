@@ -2,24 +2,207 @@
 
 #include "server/Registry.h"
 
+#include <QHash>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QThread>
+#include <QUrl>
 #include <QUuid>
 
 #include <atomic>
+#include <cmath>
+#include <limits>
 
 namespace server {
 
 namespace {
+
+using namespace Qt::StringLiterals;
+
 std::atomic<int> g_storeCounter{0};
+
+// Open transactions per connection of this thread; with the claim of the call the thread runs.
+thread_local QHash<QString, int> t_levels;
+thread_local WriteClaim* t_claim = nullptr;
+
+bool isPostgresDb(const QSqlDatabase& db)
+{
+    return db.driverName() == u"QPSQL";
 }
 
-Store::Store(const QString& path) : m_path(path), m_prefix(QStringLiteral("qfl-store-%1-").arg(++g_storeCounter)) {}
+// The connection text of a PostgreSQL location as libpq key=value pairs (the driver hands them on as they are).
+struct PgConnection {
+    QStringList options; // "key=value"
+    QString error;
+};
+
+QString conninfoValue(const QString& v)
+{
+    if (!v.isEmpty() && !v.contains(u' ') && !v.contains(u'\'') && !v.contains(u'\\'))
+        return v;
+    QString out = u"'"_s;
+    for (QChar ch : v) {
+        if (ch == u'\'' || ch == u'\\')
+            out += u'\\';
+        out += ch;
+    }
+    return out + u'\'';
+}
+
+PgConnection parsePostgres(const QString& location)
+{
+    PgConnection c;
+    const QString text = location.trimmed();
+    auto add = [&c](const QString& key, const QString& value) {
+        if (key.compare(u"password", Qt::CaseInsensitive) == 0) {
+            c.error = u"the database password does not belong on the command line; set PGPASSWORD or use a "
+                      u"password file (PGPASSFILE or passfile=)"_s;
+            return;
+        }
+        if (!value.isEmpty())
+            c.options << key + u'=' + conninfoValue(value);
+    };
+    if (text.startsWith(u"postgresql://") || text.startsWith(u"postgres://")) {
+        QString rest = text.mid(text.indexOf(u"://") + 3);
+        QString query;
+        if (const qsizetype q = rest.indexOf(u'?'); q >= 0) {
+            query = rest.mid(q + 1);
+            rest = rest.left(q);
+        }
+        QString authority = rest.section(u'/', 0, 0);
+        const QString dbname = rest.section(u'/', 1);
+        if (const qsizetype at = authority.lastIndexOf(u'@'); at >= 0) {
+            const QString userInfo = authority.left(at);
+            authority = authority.mid(at + 1);
+            if (userInfo.contains(u':'))
+                add(u"password"_s, u"-"_s);
+            add(u"user"_s, QUrl::fromPercentEncoding(userInfo.section(u':', 0, 0).toUtf8()));
+        }
+        QString host = authority;
+        QString port;
+        // "host:port"; a bracketed IPv6 address keeps its colons.
+        const qsizetype colon = authority.lastIndexOf(u':');
+        if (colon >= 0 && colon > authority.lastIndexOf(u']')) {
+            host = authority.left(colon);
+            port = authority.mid(colon + 1);
+        }
+        if (host.startsWith(u'[') && host.endsWith(u']'))
+            host = host.mid(1, host.size() - 2);
+        add(u"host"_s, QUrl::fromPercentEncoding(host.toUtf8()));
+        add(u"port"_s, port);
+        add(u"dbname"_s, QUrl::fromPercentEncoding(dbname.toUtf8()));
+        for (const QString& pair : query.split(u'&', Qt::SkipEmptyParts))
+            add(QUrl::fromPercentEncoding(pair.section(u'=', 0, 0).toUtf8()),
+                QUrl::fromPercentEncoding(pair.section(u'=', 1).toUtf8()));
+        return c;
+    }
+    // A conninfo string: key=value pairs, values possibly quoted. Only the keys are looked at here.
+    qsizetype i = 0;
+    while (i < text.size() && c.error.isEmpty()) {
+        while (i < text.size() && text[i].isSpace())
+            ++i;
+        const qsizetype eq = text.indexOf(u'=', i);
+        if (eq < 0)
+            break;
+        const QString key = text.mid(i, eq - i).trimmed();
+        qsizetype j = eq + 1;
+        while (j < text.size() && text[j].isSpace())
+            ++j;
+        QString value;
+        if (j < text.size() && text[j] == u'\'') {
+            for (++j; j < text.size() && text[j] != u'\''; ++j) {
+                if (text[j] == u'\\' && j + 1 < text.size())
+                    ++j;
+                value += text[j];
+            }
+            ++j;
+        } else {
+            while (j < text.size() && !text[j].isSpace())
+                value += text[j++];
+        }
+        add(key, value);
+        i = j;
+    }
+    return c;
+}
+
+bool isWriteStatement(const QString& sql)
+{
+    qsizetype i = 0;
+    while (i < sql.size() && sql[i].isSpace())
+        ++i;
+    const QStringView head = QStringView(sql).mid(i, 7);
+    return head.startsWith(u"INSERT", Qt::CaseInsensitive) || head.startsWith(u"UPDATE", Qt::CaseInsensitive)
+           || head.startsWith(u"DELETE", Qt::CaseInsensitive) || head.startsWith(u"REPLACE", Qt::CaseInsensitive);
+}
+
+QSqlQuery run(QSqlDatabase db, const QString& sql, const QVariantList& values)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    // A statement without values runs as it is: PostgreSQL prepares no schema statements.
+    if (values.isEmpty()) {
+        if (!q.exec(sql))
+            throw DbError(QString(u"query failed: " + q.lastError().text() + u" in " + sql).toStdString());
+        return q;
+    }
+    if (!q.prepare(sql))
+        throw DbError(QString(u"prepare failed: " + q.lastError().text() + u" in " + sql).toStdString());
+    for (const QVariant& v : values)
+        q.addBindValue(v);
+    if (!q.exec())
+        throw DbError(QString(u"query failed: " + q.lastError().text() + u" in " + sql).toStdString());
+    return q;
+}
+
+void runPlain(QSqlDatabase db, const QString& sql)
+{
+    QSqlQuery q(db);
+    if (!q.exec(sql))
+        throw DbError(QString(u"query failed: " + q.lastError().text() + u" in " + sql).toStdString());
+}
+
+QString beginStatement(const QSqlDatabase& db)
+{
+    // SQLite: IMMEDIATE takes the write lock at once (waiting up to the busy time-out); a deferred transaction
+    // that reads first and writes later would fail outright when another writer committed in between.
+    // PostgreSQL: rows are locked as they are written; numbering goes through nextNumber's row lock.
+    return isPostgresDb(db) ? u"BEGIN"_s : u"BEGIN IMMEDIATE"_s;
+}
+
+} // namespace
+
+Store::Store(const QString& location)
+    : m_location(location)
+    , m_dialect(isPostgresLocation(location) ? Dialect::PostgreSQL : Dialect::SQLite)
+    , m_prefix(QStringLiteral("qfl-store-%1-").arg(++g_storeCounter))
+{
+}
 
 Store::~Store()
 {
     closeAll();
+}
+
+bool Store::isPostgresLocation(const QString& location)
+{
+    const QString t = location.trimmed();
+    if (t.startsWith(u"postgresql://") || t.startsWith(u"postgres://"))
+        return true;
+    // A conninfo string starts with one of libpq's keys and '='; a file name hardly does.
+    static const QStringList keys{u"host"_s, u"hostaddr"_s, u"port"_s, u"dbname"_s, u"user"_s, u"service"_s};
+    const QString first = t.section(u'=', 0, 0).trimmed();
+    return t.contains(u'=') && keys.contains(first);
+}
+
+QString Store::locationError(const QString& location)
+{
+    if (location.trimmed().isEmpty())
+        return u"no database given"_s;
+    if (!isPostgresLocation(location))
+        return {};
+    return parsePostgres(location).error;
 }
 
 QSqlDatabase Store::db()
@@ -30,13 +213,27 @@ QSqlDatabase Store::db()
         if (d.isOpen())
             return d;
     }
-    QSqlDatabase d = QSqlDatabase::contains(name) ? QSqlDatabase::database(name, false)
-                                                   : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-    d.setDatabaseName(m_path);
-    d.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    const bool pg = m_dialect == Dialect::PostgreSQL;
+    QSqlDatabase d = QSqlDatabase::contains(name)
+                         ? QSqlDatabase::database(name, false)
+                         : QSqlDatabase::addDatabase(pg ? u"QPSQL"_s : u"QSQLITE"_s, name);
+    if (pg) {
+        const PgConnection c = parsePostgres(m_location);
+        if (!c.error.isEmpty())
+            throw DbError(c.error.toStdString());
+        QStringList options = c.options;
+        options << u"application_name=qfl-server"_s;
+        d.setConnectOptions(options.join(u';'));
+    } else {
+        d.setDatabaseName(m_location);
+        d.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    }
     if (!d.open())
         throw DbError("cannot open the database: " + d.lastError().text().toStdString());
-    {
+    t_levels.remove(name);
+    if (pg) {
+        runPlain(d, u"SET client_min_messages = WARNING"_s);
+    } else {
         QSqlQuery q(d);
         q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
         q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
@@ -57,19 +254,21 @@ void Store::closeAll()
     m_connections.clear();
 }
 
-QString sqlColumnType(FieldType type)
+QString Store::columnType(FieldType type) const
 {
+    const bool pg = m_dialect == Dialect::PostgreSQL;
     switch (type) {
     case FieldType::Integer:
-    case FieldType::LargeInt:
     case FieldType::Boolean:
         return QStringLiteral("INTEGER");
+    case FieldType::LargeInt:
+        return pg ? u"BIGINT"_s : u"INTEGER"_s;
     case FieldType::Float:
-        return QStringLiteral("REAL");
+        return pg ? u"DOUBLE PRECISION"_s : u"REAL"_s;
     case FieldType::Currency:
-        return QStringLiteral("NUMERIC");
+        return QStringLiteral("BIGINT");
     case FieldType::Blob:
-        return QStringLiteral("BLOB");
+        return pg ? u"BYTEA"_s : u"BLOB"_s;
     default:
         return QStringLiteral("TEXT");
     }
@@ -77,24 +276,45 @@ QString sqlColumnType(FieldType type)
 
 bool Store::prepareSchema(const Registry& registry, QString* error)
 {
+    const bool pg = m_dialect == Dialect::PostgreSQL;
+    const QString bigint = pg ? u"BIGINT"_s : u"INTEGER"_s;
+    const QString bytes = pg ? u"BYTEA"_s : u"BLOB"_s;
     try {
         QSqlDatabase d = db();
         Transaction tx(d);
+        // Server processes starting together on one database make the schema one after the other.
+        if (pg)
+            exec(d, u"SELECT pg_advisory_xact_lock(7310241)"_s);
         exec(d, QStringLiteral("CREATE TABLE IF NOT EXISTS SchemaVersion (Area TEXT PRIMARY KEY, Version INTEGER NOT NULL)"));
+        // The server's own state, shared by every process on the database.
+        exec(d, u"CREATE TABLE IF NOT EXISTS Counters (Name TEXT PRIMARY KEY NOT NULL, Value "_s + bigint
+                    + u" NOT NULL)"_s);
+        exec(d, u"CREATE TABLE IF NOT EXISTS ServerSessions (SessionKey TEXT PRIMARY KEY NOT NULL, UserGUID TEXT NOT NULL, "
+                u"UserAccount TEXT, UserName TEXT, CorpGUID TEXT, CorpAccount TEXT, IsAdmin INTEGER NOT NULL, "
+                u"Rights TEXT, Displaced INTEGER NOT NULL, LastUsed "_s + bigint + u" NOT NULL, Created "_s + bigint
+                    + u" NOT NULL)"_s);
+        exec(d, u"CREATE INDEX IF NOT EXISTS IX_ServerSessions_User ON ServerSessions (UserGUID)"_s);
+        exec(d, u"CREATE TABLE IF NOT EXISTS ReplayRecords (Scope TEXT NOT NULL, RequestKey TEXT NOT NULL, Reply "_s
+                    + bytes + u", Bytes "_s + bigint + u" NOT NULL, At "_s + bigint
+                    + u" NOT NULL, PRIMARY KEY (Scope, RequestKey))"_s);
+        exec(d, u"CREATE INDEX IF NOT EXISTS IX_ReplayRecords_At ON ReplayRecords (At)"_s);
+        exec(d, u"CREATE TABLE IF NOT EXISTS LoginFailures (Account TEXT PRIMARY KEY NOT NULL, Failures INTEGER NOT NULL, "
+                u"LockedUntil "_s + bigint + u" NOT NULL, Updated "_s + bigint + u" NOT NULL)"_s);
         for (const TableDef& t : registry.tables()) {
             QStringList cols;
             for (const Column& c : t.columns) {
-                QString col = c.name + u' ' + sqlColumnType(c.type);
+                QString col = c.name + u' ' + columnType(c.type);
                 if (c.name == t.keyField)
                     col += QStringLiteral(" PRIMARY KEY NOT NULL");
                 cols << col;
             }
             exec(d, u"CREATE TABLE IF NOT EXISTS " + t.name + u" (" + cols.join(QStringLiteral(", ")) + u')');
-            // Columns added to a definition after the database was made.
-            QSqlRecord existing = d.record(t.name);
+            // Columns added to a definition after the database was made. (The record's name lookup ignores
+            // letter case, as PostgreSQL's folded names need.)
+            QSqlRecord existing = d.record(pg ? t.name.toLower() : t.name);
             for (const Column& c : t.columns)
                 if (existing.indexOf(c.name) < 0)
-                    exec(d, u"ALTER TABLE " + t.name + u" ADD COLUMN " + c.name + u' ' + sqlColumnType(c.type));
+                    exec(d, u"ALTER TABLE " + t.name + u" ADD COLUMN " + c.name + u' ' + columnType(c.type));
             if (!t.companyColumn.isEmpty())
                 exec(d, u"CREATE INDEX IF NOT EXISTS IX_" + t.name + u'_' + t.companyColumn + u" ON " + t.name + u" ("
                          + t.companyColumn + u')');
@@ -128,41 +348,138 @@ bool Store::prepareSchema(const Registry& registry, QString* error)
     }
 }
 
+Dialect dialectOf(const QSqlDatabase& db)
+{
+    return isPostgresDb(db) ? Dialect::PostgreSQL : Dialect::SQLite;
+}
+
 QSqlQuery exec(QSqlDatabase db, const QString& sql, const QVariantList& values)
 {
+    if (t_claim && !t_claim->claimed && isWriteStatement(sql))
+        t_claim->claim(db);
+    return run(db, sql, values);
+}
+
+QSqlQuery execState(QSqlDatabase db, const QString& sql, const QVariantList& values)
+{
+    return run(db, sql, values);
+}
+
+QString resultColumnName(const QSqlQuery& query, int column)
+{
+    const QString name = query.record().fieldName(column);
+    if (!query.driver() || query.driver()->dbmsType() != QSqlDriver::PostgreSQL)
+        return name;
+    // The spelling in the statement: the first whole-word occurrence, whatever its letter case.
+    const QString sql = query.lastQuery();
+    auto isWordChar = [](QChar ch) { return ch.isLetterOrNumber() || ch == u'_'; };
+    for (qsizetype at = sql.indexOf(name, 0, Qt::CaseInsensitive); at >= 0;
+         at = sql.indexOf(name, at + 1, Qt::CaseInsensitive)) {
+        const qsizetype end = at + name.size();
+        if ((at == 0 || !isWordChar(sql[at - 1])) && (end >= sql.size() || !isWordChar(sql[end])))
+            return sql.mid(at, name.size());
+    }
+    return name;
+}
+
+int transactionLevel(const QSqlDatabase& db)
+{
+    return t_levels.value(db.connectionName(), 0);
+}
+
+void setWriteClaim(WriteClaim* claim)
+{
+    t_claim = claim;
+}
+
+bool beginOwnTransaction(QSqlDatabase db)
+{
+    if (transactionLevel(db) > 0)
+        return false;
+    runPlain(db, beginStatement(db));
+    t_levels[db.connectionName()] = 1;
+    return true;
+}
+
+void endOwnTransaction(QSqlDatabase db, bool commit)
+{
+    t_levels.remove(db.connectionName());
     QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        throw DbError(QString(u"prepare failed: " + q.lastError().text() + u" in " + sql).toStdString());
-    for (const QVariant& v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        throw DbError(QString(u"query failed: " + q.lastError().text() + u" in " + sql).toStdString());
-    return q;
+    if (commit) {
+        if (q.exec(u"COMMIT"_s))
+            return;
+        const QString why = q.lastError().text();
+        QSqlQuery(db).exec(u"ROLLBACK"_s);
+        throw DbError(QString(u"commit failed: " + why).toStdString());
+    }
+    q.exec(u"ROLLBACK"_s);
 }
 
 Transaction::Transaction(QSqlDatabase db) : m_db(db)
 {
-    // IMMEDIATE takes the write lock at once (waiting up to the busy time-out): a deferred transaction that reads
-    // first and writes later would fail outright when another writer committed in between.
-    exec(m_db, QStringLiteral("BEGIN IMMEDIATE"));
+    int& level = t_levels[m_db.connectionName()];
+    if (level == 0)
+        runPlain(m_db, beginStatement(m_db));
+    else
+        runPlain(m_db, u"SAVEPOINT tx_"_s + QString::number(level + 1));
+    m_level = ++level;
     m_open = true;
 }
 
 Transaction::~Transaction()
 {
-    if (m_open) {
-        QSqlQuery q(m_db);
+    if (!m_open)
+        return;
+    // A failed statement leaves a PostgreSQL transaction unusable until it is rolled back (to the savepoint).
+    QSqlQuery q(m_db);
+    if (m_level == 1) {
         q.exec(QStringLiteral("ROLLBACK"));
+        // The claim made inside this transaction is gone with it.
+        if (t_claim)
+            t_claim->claimed = false;
+    } else {
+        q.exec(u"ROLLBACK TO SAVEPOINT tx_"_s + QString::number(m_level));
+        q.exec(u"RELEASE SAVEPOINT tx_"_s + QString::number(m_level));
     }
+    t_levels[m_db.connectionName()] = m_level - 1;
 }
 
 void Transaction::commit()
 {
-    exec(m_db, QStringLiteral("COMMIT"));
+    if (!m_open)
+        return;
+    if (m_level == 1) {
+        // A claimed call commits its write together with the answer it records (Replay.cpp): the transaction
+        // stays open for that.
+        if (!(t_claim && t_claim->claimed))
+            runPlain(m_db, QStringLiteral("COMMIT"));
+        else
+            return void(m_open = false);
+    } else {
+        runPlain(m_db, u"RELEASE SAVEPOINT tx_"_s + QString::number(m_level));
+    }
     m_open = false;
+    t_levels[m_db.connectionName()] = m_level - 1;
 }
 
+qint64 nextNumber(QSqlDatabase db, const QString& counter, const std::function<qint64()>& start)
+{
+    Transaction tx(db);
+    QSqlQuery has = exec(db, u"SELECT 1 FROM Counters WHERE Name = ?"_s, {counter});
+    if (!has.next())
+        exec(db, u"INSERT INTO Counters (Name, Value) VALUES (?, ?) ON CONFLICT (Name) DO NOTHING"_s,
+             {counter, start ? start() : 0});
+    QSqlQuery q = exec(db, u"UPDATE Counters SET Value = Value + 1 WHERE Name = ? RETURNING Value"_s, {counter});
+    const qint64 value = q.next() ? q.value(0).toLongLong() : 0;
+    q.finish();
+    tx.commit();
+    return value;
+}
+
+qint64 nowMs()
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
 QVariant toSqlValue(const rpc::Value& v, FieldType type)
 {
     if (v.isNull())
@@ -175,8 +492,10 @@ QVariant toSqlValue(const rpc::Value& v, FieldType type)
         return v.toBool() ? 1 : 0;
     case FieldType::Float:
         return v.toDouble();
-    case FieldType::Currency:
-        return v.isCurrency() ? v.currency().toDouble() : v.toDouble();
+    case FieldType::Currency: {
+        const std::optional<Money> m = moneyFromValue(v);
+        return m ? moneyToSql(*m) : QVariant(QMetaType::fromType<qlonglong>());
+    }
     case FieldType::DateTime:
         return v.isDateTime() ? rpc::dateTimeToWire(v.dateTime()) : v.toText();
     case FieldType::Blob:
@@ -203,12 +522,8 @@ rpc::Value fromSqlValue(const QVariant& v, FieldType type)
     case FieldType::Float:
         return rpc::Value(v.toDouble());
     case FieldType::Currency: {
-        if (v.typeId() == QMetaType::QString)
-            if (auto m = Money::parse(v.toString()))
-                return rpc::Value(*m);
-        if (auto m = Money::fromDouble(v.toDouble()))
-            return rpc::Value(*m);
-        return rpc::Value();
+        const std::optional<Money> m = moneyFromSql(v);
+        return m ? rpc::Value(*m) : rpc::Value();
     }
     case FieldType::DateTime: {
         const QString s = v.toString();
@@ -228,6 +543,57 @@ rpc::Value fromSqlValue(const QVariant& v, FieldType type)
     return rpc::Value();
 }
 
+std::optional<Money> moneyFromValue(const rpc::Value& v)
+{
+    if (v.isCurrency())
+        return v.currency();
+    if (v.isText())
+        return Money::parse(v.text());
+    if (v.isInteger()) {
+        const qint64 whole = v.toInteger();
+        if (whole > std::numeric_limits<qint64>::max() / Money::Scale
+            || whole < std::numeric_limits<qint64>::min() / Money::Scale)
+            return std::nullopt;
+        return Money::fromInteger(whole);
+    }
+    if (v.isFloat())
+        return Money::fromDouble(v.floatValue());
+    return std::nullopt;
+}
+
+QVariant moneyToSql(Money m)
+{
+    return qlonglong(m.units());
+}
+
+std::optional<Money> moneyFromSql(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return std::nullopt;
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return Money::fromUnits(v.toLongLong());
+    case QMetaType::Double: {
+        // Still ten-thousandths: only a value SQL made a float of (an average) comes here; round it to a unit once.
+        const double units = v.toDouble();
+        if (!std::isfinite(units) || std::fabs(units) >= 9.2e18)
+            return std::nullopt;
+        return Money::fromUnits(std::llround(units));
+    }
+    default: {
+        // A driver that hands integers over as text.
+        bool ok = false;
+        const qlonglong units = v.toString().toLongLong(&ok);
+        if (ok)
+            return Money::fromUnits(units);
+        return std::nullopt;
+    }
+    }
+}
+
 QString nowText()
 {
     return rpc::dateTimeToWire(QDateTime::currentDateTime());
@@ -236,6 +602,12 @@ QString nowText()
 QString newGuid()
 {
     return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+}
+
+QString fixedGuid(const QString& name)
+{
+    static const QUuid space(QStringLiteral("{6F3C2A10-9B7D-4E58-A1C4-2D9E8B7F6A01}"));
+    return QUuid::createUuidV5(space, name).toString(QUuid::WithoutBraces).toUpper();
 }
 
 } // namespace server

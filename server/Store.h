@@ -1,7 +1,13 @@
 #pragma once
-// The server's SQLite database through Qt Sql: one connection per thread (a QSqlDatabase may only be used by the
-// thread that opened it), WAL journal so readers do not wait for the writer, the schema created and extended from
-// the registry at start. Helpers bind every value; SQL text never contains a value from outside.
+// The server's database through Qt Sql: a SQLite file (the embedded default) or a PostgreSQL database (an
+// operator's server, shared by several server processes). One connection per thread (a QSqlDatabase may only be
+// used by the thread that opened it); the schema is created and extended from the registry at start. Helpers bind
+// every value; SQL text never contains a value from outside.
+//
+// Business SQL is written once in the subset both engines speak: bound values, standard joins, COALESCE, CASE,
+// INSERT … ON CONFLICT, UPDATE … RETURNING, LOWER() for names compared without letter case. Where the engines
+// must differ (column types, how a write transaction starts, locking the schema, field-name case) this file and
+// Store.cpp say it, nowhere else.
 
 #include "platform/core/RpcValue.h"
 
@@ -11,6 +17,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+#include <optional>
 #include <stdexcept>
 
 namespace server {
@@ -23,33 +31,54 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+enum class Dialect { SQLite, PostgreSQL };
+
 class Store {
 public:
-    explicit Store(const QString& path);
+    // `location`: a SQLite file, or a PostgreSQL connection as a "postgresql://user@host:port/db?k=v" URI or a
+    // "host=… dbname=…" conninfo string. The password never comes from here (it would show in the process list):
+    // PGPASSWORD, PGPASSFILE or "passfile=" name where libpq finds it. locationError() says what is wrong.
+    explicit Store(const QString& location);
     ~Store();
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
 
+    static bool isPostgresLocation(const QString& location);
+    // Empty when the location can be used; else why not.
+    static QString locationError(const QString& location);
+
+    Dialect dialect() const { return m_dialect; }
     // This thread's connection, opened on first use.
     QSqlDatabase db();
     // Creates missing tables and columns and runs pending migrations; false with a reason on failure.
     bool prepareSchema(const Registry& registry, QString* error);
     // Closes every connection (call once the threads that used them are done).
     void closeAll();
-    QString path() const { return m_path; }
+    // The SQLite file, or the connection text (never holds a password).
+    QString location() const { return m_location; }
+    QString columnType(FieldType type) const;
 
 private:
-    QString m_path;
+    QString m_location;
+    Dialect m_dialect;
     QString m_prefix;
     QMutex m_mutex;
     QStringList m_connections;
 };
 
+// The engine of a connection the store opened.
+Dialect dialectOf(const QSqlDatabase& db);
+
 // Runs one statement with its values bound in order; throws DbError on failure. The query is positioned before
 // its first row.
 QSqlQuery exec(QSqlDatabase db, const QString& sql, const QVariantList& values = {});
 
-// A transaction that rolls back unless committed.
+// The name of a result column as the statement wrote it. PostgreSQL folds unquoted names to lower case; the
+// wire keeps the letter case the client knows ("DocEntry", not "docentry").
+QString resultColumnName(const QSqlQuery& query, int column);
+
+// A transaction that rolls back unless committed. Inside another transaction of the same connection it is a
+// savepoint, so a helper that needs "all rows or none" can use one whether or not its caller has begun one.
 class Transaction {
 public:
     explicit Transaction(QSqlDatabase db);
@@ -58,17 +87,58 @@ public:
 
 private:
     QSqlDatabase m_db;
+    int m_level = 0; // 1: the outer transaction, more: a savepoint
     bool m_open = false;
 };
 
-// The SQL storage of a wire value in a column of the given type (dates as their wire text, money as a number,
-// Booleans as 0/1), and the wire value of what SQL gives back.
+// The next number of a counter (document numbers and the like), correct with any number of server processes
+// writing at once: the counter row is locked by the update. `start` gives the last number in use when the
+// counter does not exist yet (it is called at most once per counter).
+qint64 nextNumber(QSqlDatabase db, const QString& counter, const std::function<qint64()>& start);
+
+// Milliseconds since the epoch: the time stamps of the server's own state tables (sessions, replay, throttle),
+// comparable across processes and machines.
+qint64 nowMs();
+
+// ---- the replay hook ----------------------------------------------------------------------------------------------
+// A call that may be retried registers here while it runs (Replay.cpp). Its first write statement claims the
+// call's replay record in the same transaction as the write, so the write and its record commit together or not
+// at all; a second send of the same call meets the claim and is answered from the first one's record.
+struct WriteClaim {
+    virtual ~WriteClaim() = default;
+    // Called before the first write statement of the call, in its transaction; throws to stop the write.
+    virtual void claim(QSqlDatabase db) = 0;
+    bool claimed = false;
+};
+// Sets the claim of the calling thread's running call (nullptr: none).
+void setWriteClaim(WriteClaim* claim);
+// The number of transactions open on the connection (0: autocommit).
+int transactionLevel(const QSqlDatabase& db);
+// Begins a transaction on the connection when none is open, so that a claim and the write it guards commit
+// together. Returns true when it began one (the caller then ends it with endOwnTransaction).
+bool beginOwnTransaction(QSqlDatabase db);
+void endOwnTransaction(QSqlDatabase db, bool commit);
+// Runs one statement of the server's own state (sessions, replay, throttle): never a claim.
+QSqlQuery execState(QSqlDatabase db, const QString& sql, const QVariantList& values = {});
+
+// The SQL storage of a wire value in a column of the given type (dates as their wire text, Booleans as 0/1, money
+// as its count of ten-thousandths in a 64-bit integer column, so that no amount is ever rounded on its way in or
+// out and sums in SQL stay integer sums), and the wire value of what SQL gives back.
 QVariant toSqlValue(const rpc::Value& v, FieldType type);
 rpc::Value fromSqlValue(const QVariant& v, FieldType type);
-QString sqlColumnType(FieldType type);
+
+// An amount given on the wire: a currency value, a decimal text ("12.5"), a whole number, or a float rounded to
+// four decimals; nullopt for anything else. The stored form of an amount and back: compute with Money in C++ and
+// bind moneyToSql, never multiply or add amounts as doubles or in SQL expressions over doubles.
+std::optional<Money> moneyFromValue(const rpc::Value& v);
+QVariant moneyToSql(Money m);
+std::optional<Money> moneyFromSql(const QVariant& v);
 
 // The current local time in the stored form of a date-time column.
 QString nowText();
 QString newGuid(); // upper case, no braces
+// The same id for the same name on every run (a name-based UUID, upper case, no braces): demo rows that have no id
+// of their own in the seed take one from what they are ("UserRights/<user>/<right>"), so seeding again finds them.
+QString fixedGuid(const QString& name);
 
 } // namespace server

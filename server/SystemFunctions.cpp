@@ -1,5 +1,6 @@
 // The functions of "/$System": login, version check, text submission, upload and download, VIN decoding, SMS.
 
+#include "server/FileAccess.h"
 #include "server/PlatformServer.h"
 
 #include "platform/core/RightIds.h"
@@ -9,10 +10,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QSettings>
 #include <QSqlQuery>
+
+#include <sys/stat.h>
 
 namespace server {
 
@@ -52,7 +57,7 @@ rpc::Value login(FunctionContext& c)
     if (corp.isEmpty() || user.isEmpty() || pass.trimmed().isEmpty())
         return failReply(u"请完整输入企业账户、个人账户及个人密码后再进行登录。"_s);
 
-    const QString account = corp + u'/' + user.toCaseFolded();
+    const QString account = LoginThrottle::accountKey(corp, user);
     if (c.server.loginThrottle().isLocked(account))
         return failReply(u"登录失败次数过多，请稍后再试。"_s);
 
@@ -60,7 +65,7 @@ rpc::Value login(FunctionContext& c)
                        u"SELECT u.UserGUID, u.UserAccount, u.PasswordHash, u.UserName, u.UserShowName, u.DefImeName, "
                        u"u.Enabled, c.CorpGUID, c.CorpAccount, c.CorpName, c.CorpShortName, c.Enabled "
                        u"FROM Users u JOIN Corps c ON c.CorpGUID = u.CorpGUID "
-                       u"WHERE c.CorpAccount = ? AND u.UserAccount = ? COLLATE NOCASE"_s,
+                       u"WHERE c.CorpAccount = ? AND LOWER(u.UserAccount) = LOWER(?)"_s,
                        {corp, user});
     if (!q.next()) {
         // Spend the same time as a real check, so the answer's delay does not tell which accounts exist.
@@ -69,13 +74,14 @@ rpc::Value login(FunctionContext& c)
         c.server.loginThrottle().failed(account);
         return failReply(kBadLogin);
     }
-    if (!verifyPassword(pass, q.value(2).toString())) {
+    // A disabled user or company is answered as a wrong password is, and counts as a failure alike: neither the
+    // text nor the lockout may tell a guesser that the password was right.
+    const bool enabled = q.value(6).toLongLong() != 0 && q.value(11).toLongLong() != 0;
+    if (!verifyPassword(pass, q.value(2).toString()) || !enabled) {
         c.server.loginThrottle().failed(account);
         return failReply(kBadLogin);
     }
     c.server.loginThrottle().succeeded(account);
-    if (q.value(6).toLongLong() == 0 || q.value(11).toLongLong() == 0)
-        return failReply(u"该账号已被停用，请联系管理员。"_s);
 
     Session s;
     s.userGuid = q.value(0).toString();
@@ -110,6 +116,53 @@ rpc::Value login(FunctionContext& c)
 
 // ---- CheckUpdate ------------------------------------------------------------------------------------------------
 
+// The identity of a file's content as the file system tells it: missing, or its size, inode and change times to the
+// nanosecond.
+struct FileStamp {
+    bool exists = false;
+    qint64 size = 0, inode = 0, mtimeSec = 0, mtimeNsec = 0, ctimeSec = 0, ctimeNsec = 0;
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+
+FileStamp stampOf(const QString& path)
+{
+    struct stat st {};
+    FileStamp f;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return f;
+    f = FileStamp{true, qint64(st.st_size), qint64(st.st_ino), qint64(st.st_mtim.tv_sec), qint64(st.st_mtim.tv_nsec),
+                  qint64(st.st_ctim.tv_sec), qint64(st.st_ctim.tv_nsec)};
+    return f;
+}
+
+// What CheckUpdate answers from the edition's update folder. Every client polls it, so the two files are read again
+// only when one of them changed, not on every call.
+struct UpdateOffer {
+    FileStamp manifestStamp, infoStamp;
+    double version = 0;
+    QDateTime date;
+    QString info;
+};
+
+UpdateOffer readUpdateOffer(const QString& manifest, const QString& infoPath)
+{
+    UpdateOffer o;
+    o.manifestStamp = stampOf(manifest);
+    o.infoStamp = stampOf(infoPath);
+    QFile infoFile(infoPath);
+    if (infoFile.open(QIODevice::ReadOnly))
+        o.info = QString::fromUtf8(infoFile.read(256 * 1024));
+    o.date = QDateTime(QDate(2026, 12, 12), QTime(0, 0), Qt::LocalTime);
+    if (QFileInfo::exists(manifest)) {
+        QSettings ini(manifest, QSettings::IniFormat);
+        o.version = ini.value(u"Base/Version"_s, 0).toDouble();
+        const QDateTime date = QFileInfo(manifest).lastModified();
+        o.date = QDateTime(date.date(), QTime(date.time().hour(), date.time().minute(), date.time().second()),
+                           Qt::LocalTime);
+    }
+    return o;
+}
+
 rpc::Value checkUpdate(FunctionContext& c)
 {
     const ServerOptions& o = c.server.options();
@@ -120,20 +173,23 @@ rpc::Value checkUpdate(FunctionContext& c)
     // the operator's second manifest for this edition (update/<edition>/Info.inf), empty when there is none.
     const QString editionDir = c.server.filesDir() + u"/update/"_s + o.editionCode;
     const QString manifest = editionDir + u"/Update.inf"_s;
-    QString info;
-    QFile infoFile(editionDir + u"/Info.inf"_s);
-    if (infoFile.open(QIODevice::ReadOnly))
-        info = QString::fromUtf8(infoFile.read(256 * 1024));
-    double version = 0;
-    QDateTime date = QDateTime(QDate(2026, 12, 12), QTime(0, 0), Qt::LocalTime);
-    if (QFileInfo::exists(manifest)) {
-        QSettings ini(manifest, QSettings::IniFormat);
-        version = ini.value(u"Base/Version"_s, 0).toDouble();
-        date = QFileInfo(manifest).lastModified();
-        date = QDateTime(date.date(), QTime(date.time().hour(), date.time().minute(), date.time().second()),
-                         Qt::LocalTime);
+    const QString infoPath = editionDir + u"/Info.inf"_s;
+    static QMutex mutex;
+    static QHash<QString, UpdateOffer> known; // by folder: tests run several servers in one process
+    const FileStamp manifestNow = stampOf(manifest), infoNow = stampOf(infoPath);
+    std::optional<UpdateOffer> offer;
+    {
+        QMutexLocker lock(&mutex);
+        auto it = known.constFind(editionDir);
+        if (it != known.cend() && it->manifestStamp == manifestNow && it->infoStamp == infoNow)
+            offer = *it;
     }
-    return fieldsReply({{u"Version"_s, version}, {u"Credate"_s, date}, {u"Info"_s, info}});
+    if (!offer) {
+        offer = readUpdateOffer(manifest, infoPath);
+        QMutexLocker lock(&mutex);
+        known.insert(editionDir, *offer);
+    }
+    return fieldsReply({{u"Version"_s, offer->version}, {u"Credate"_s, offer->date}, {u"Info"_s, offer->info}});
 }
 
 // ---- SubmitText -------------------------------------------------------------------------------------------------
@@ -207,8 +263,8 @@ rpc::Value download(FunctionContext& c)
     // Checked before it comes anywhere near a path.
     if (!guid.match(fileId).hasMatch())
         return failReply(u"文件标识不正确。"_s);
-    QSqlQuery q = exec(c.db, u"SELECT FileID FROM Files WHERE FileID = ?"_s, {fileId});
-    if (!q.next())
+    // A file the caller may not see is answered as one that is not there, so ids cannot be probed.
+    if (!maySeeFile(c.db, c.server.registry(), *c.session, fileId))
         return failReply(u"文件不存在。"_s);
     QFile f(c.server.filesDir() + u"/uploads/"_s + fileId);
     if (!f.open(QIODevice::ReadOnly))

@@ -1,6 +1,7 @@
 #include "server/UpdateData.h"
 
 #include "server/ReplyTables.h"
+#include "server/RightCheck.h"
 #include "server/Store.h"
 
 #include <QSqlQuery>
@@ -32,8 +33,11 @@ QVariant bindValue(const rpc::Value& v, const Column& col)
             v.toInteger(&ok);
         break;
     case FieldType::Float:
-    case FieldType::Currency:
         v.toDouble(&ok);
+        break;
+    case FieldType::Currency:
+        // Read as the exact amount: a currency or decimal text never passes through a double.
+        ok = moneyFromValue(v).has_value();
         break;
     case FieldType::Boolean:
         ok = v.isBoolean() || v.isInteger() || v.isText();
@@ -115,7 +119,59 @@ Owner ownerOf(QSqlDatabase db, const Plan& p, const QString& key, const Session&
     return q.value(0).toString() == s.corpGuid ? Owner::Mine : Owner::Other;
 }
 
-void applyLog(QSqlDatabase db, const Plan& p, const rpc::Delta& log, const Session& s)
+// The row as the rule's checks see it: stored column names to the values of one image.
+QHash<QString, rpc::Value> rowValues(const Plan& p, const QList<rpc::Value>& row)
+{
+    QHash<QString, rpc::Value> values;
+    values.insert(p.rule->keyField, row[p.keyIndex]);
+    if (p.companyIndex >= 0)
+        values.insert(p.def->companyColumn, row[p.companyIndex]);
+    for (const auto& [i, col] : p.writable)
+        values.insert(col->name, row[i]);
+    return values;
+}
+
+// A child row names a parent of the caller's company: on insert always, on update when the edit changes the
+// parent column. A missing or empty parent counts as another company's.
+void checkParents(QSqlDatabase db, const Plan& p, int action, const QHash<QString, rpc::Value>& row,
+                  const QHash<QString, rpc::Value>* oldRow, const Session& s, const Registry& registry)
+{
+    for (const ParentLink& link : p.rule->parents) {
+        const rpc::Value value = row.value(link.column);
+        if (action == rpc::Delta::Update && (!row.contains(link.column) || value == oldRow->value(link.column)))
+            continue;
+        const QString parentId = value.isNull() ? QString() : value.toText();
+        const TableDef* parent = registry.table(link.parentTable);
+        bool mine = false;
+        if (!parentId.isEmpty()) {
+            QSqlQuery q = exec(db, u"SELECT 1 FROM " + parent->name + u" WHERE " + parent->keyField + u" = ? AND "
+                                       + parent->companyColumn + u" = ?",
+                               {parentId, s.corpGuid});
+            mine = q.next();
+        }
+        if (parentId.isEmpty())
+            throw Refusal{QStringLiteral("缺少上级单据：") + link.column};
+        if (!mine)
+            throw Refusal{QStringLiteral("上级单据不存在或不属于当前企业：") + parentId};
+    }
+}
+
+void checkRow(QSqlDatabase db, const Plan& p, int action, const QList<rpc::Value>& row,
+              const QList<rpc::Value>* oldRow, const Session& s, const Registry& registry)
+{
+    if (p.rule->parents.isEmpty() && !p.rule->rowCheck)
+        return;
+    const QHash<QString, rpc::Value> values = rowValues(p, row);
+    const QHash<QString, rpc::Value> oldValues = oldRow ? rowValues(p, *oldRow) : QHash<QString, rpc::Value>();
+    checkParents(db, p, action, values, oldRow ? &oldValues : nullptr, s, registry);
+    if (p.rule->rowCheck) {
+        const QString why = p.rule->rowCheck(RowCheckContext{s, db, action, values, oldRow ? &oldValues : nullptr});
+        if (!why.isEmpty())
+            throw Refusal{why};
+    }
+}
+
+void applyLog(QSqlDatabase db, const Plan& p, const rpc::Delta& log, const Session& s, const Registry& registry)
 {
     const TableDef& def = *p.def;
     const QString& keyCol = p.rule->keyField;
@@ -128,6 +184,7 @@ void applyLog(QSqlDatabase db, const Plan& p, const rpc::Delta& log, const Sessi
             checkCompanyCell(p, row, s);
             if (ownerOf(db, p, key, s) != Owner::Missing)
                 throw Refusal{QStringLiteral("记录已存在：") + key};
+            checkRow(db, p, action, row, nullptr, s, registry);
             QStringList cols{keyCol, def.companyColumn};
             QVariantList values{bindValue(row[p.keyIndex], *def.column(keyCol)), s.corpGuid};
             for (const auto& [i, col] : p.writable) {
@@ -148,6 +205,7 @@ void applyLog(QSqlDatabase db, const Plan& p, const rpc::Delta& log, const Sessi
             checkCompanyCell(p, newRow, s);
             if (ownerOf(db, p, key, s) != Owner::Mine)
                 throw Refusal{QStringLiteral("记录不存在或不属于当前企业：") + key};
+            checkRow(db, p, action, newRow, &oldRow, s, registry);
             // Only the columns this edit changed, so a concurrent edit of other columns is kept.
             QStringList sets;
             QVariantList values;
@@ -170,6 +228,7 @@ void applyLog(QSqlDatabase db, const Plan& p, const rpc::Delta& log, const Sessi
             const QString key = keyOf(p, row);
             if (ownerOf(db, p, key, s) != Owner::Mine)
                 throw Refusal{QStringLiteral("记录不存在或不属于当前企业：") + key};
+            checkRow(db, p, action, row, nullptr, s, registry);
             exec(db, u"DELETE FROM " + def.name + u" WHERE " + keyCol + u" = ? AND " + def.companyColumn + u" = ?",
                  {key, s.corpGuid});
             break;
@@ -198,6 +257,9 @@ rpc::Record applyUpdateData(const rpc::Record& args, const Session& session, QSq
             const UpdateRule* rule = registry.updateRule(table, keyField);
             if (!rule)
                 return failReply(QStringLiteral("不允许修改的数据表：") + table);
+            // The same right the client checks before it offers the edit, checked again for the generic save.
+            if (!rule->requiredRight.isEmpty() && !holdsRightNow(db, session, rule->requiredRight))
+                return failReply(QStringLiteral("您没有此项操作的权限。"));
             const TableDef* def = registry.table(rule->table);
             QString why;
             const rpc::Value* deltaValue = args.find(QString(u"Delta" + n));
@@ -205,7 +267,7 @@ rpc::Record applyUpdateData(const rpc::Record& args, const Session& session, QSq
             if (!log)
                 return failReply(QStringLiteral("修改记录格式不正确：") + table);
             const Plan plan = planFor(*rule, *def, log->images);
-            applyLog(db, plan, *log, session);
+            applyLog(db, plan, *log, session, registry);
         }
         tx.commit();
     } catch (const Refusal& r) {

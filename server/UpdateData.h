@@ -1,6 +1,7 @@
 #pragma once
 // UpdateData: change logs applied generically to allow-listed tables by their key field, only to rows of the
-// caller's company, every value bound, all logs of one call in one transaction (all or nothing).
+// caller's company, only by a holder of the rule's right, child rows only under the caller's parent documents,
+// every value bound, all logs of one call in one transaction (all or nothing).
 
 #include "platform/core/RpcValue.h"
 #include "server/Registry.h"

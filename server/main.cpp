@@ -1,4 +1,5 @@
 // qfl-server: the platform server the client talks to.
+#include "platform/core/LocalZone.h"
 #include "server/PlatformServer.h"
 
 #include <QCommandLineParser>
@@ -10,6 +11,7 @@
 
 int main(int argc, char** argv)
 {
+    platform::keepLocalZoneLoaded();
     // Block the stop signals before any thread starts, so that only the sigwait below receives them.
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
@@ -22,7 +24,10 @@ int main(int argc, char** argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("The platform server of the orvane client."));
     parser.addHelpOption();
-    parser.addOption({QStringLiteral("db"), QStringLiteral("SQLite database file."), QStringLiteral("file")});
+    parser.addOption({QStringLiteral("db"),
+                      QStringLiteral("SQLite database file, or a PostgreSQL connection (postgresql://user@host:port/db "
+                                     "or \"host=… dbname=…\"; the password from PGPASSWORD or a password file)."),
+                      QStringLiteral("database")});
     parser.addOption({QStringLiteral("port"), QStringLiteral("Port to listen on."), QStringLiteral("port"),
                       QStringLiteral("7890")});
     parser.addOption({QStringLiteral("host"), QStringLiteral("Address to listen on."), QStringLiteral("address"),
@@ -43,10 +48,15 @@ int main(int argc, char** argv)
     server::ServerOptions o;
     o.dbPath = parser.value(QStringLiteral("db"));
     if (o.dbPath.isEmpty()) {
-        std::fprintf(stderr, "qfl-server: --db FILE is required\n");
+        std::fprintf(stderr, "qfl-server: --db FILE or --db postgresql://… is required\n");
         return 2;
     }
-    o.dbPath = QFileInfo(o.dbPath).absoluteFilePath();
+    if (const QString why = server::Store::locationError(o.dbPath); !why.isEmpty()) {
+        std::fprintf(stderr, "qfl-server: --db: %s\n", qPrintable(why));
+        return 2;
+    }
+    if (!server::Store::isPostgresLocation(o.dbPath))
+        o.dbPath = QFileInfo(o.dbPath).absoluteFilePath();
     bool ok = false;
     o.port = parser.value(QStringLiteral("port")).toInt(&ok);
     if (!ok || o.port < 1 || o.port > 65535) {

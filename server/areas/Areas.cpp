@@ -1,5 +1,6 @@
 #include "server/areas/Areas.h"
 
+#include "server/FileAccess.h"
 #include "server/PlatformServer.h"
 #include "server/areas/DesignArea.h"
 
@@ -17,11 +18,13 @@ void registerBuiltins(Registry& r)
     registerBusinessFunctions(r);
     // Business areas: add one line per area.
     registerCoreArea(r);
+    registerFileLinks(r);
     registerSessionArea(r);
     registerDesignArea(r);
     registerUsersArea(r);
     registerRightsArea(r);
     registerPartCatalogue(r);
+    registerChatArea(r);
 }
 
 } // namespace server

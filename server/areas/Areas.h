@@ -7,5 +7,6 @@ class Registry;
 
 void registerCoreArea(Registry& r);
 void registerSessionArea(Registry& r);
+void registerChatArea(Registry& r);
 
 } // namespace server

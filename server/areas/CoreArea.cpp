@@ -26,8 +26,8 @@ void seedDemo(QSqlDatabase& db, const ServerOptions& o)
         {u"8C2D4E6F-1A3B-4C5D-8E7F-9A0B1C2D3E4F", u"3100000002", u"澄湖汽配商行", u"澄湖汽配"},
     };
     for (const Corp& c : corps)
-        exec(db, u"INSERT OR IGNORE INTO Corps (CorpGUID, CorpAccount, CorpName, CorpShortName, Enabled, Credate) "
-                 u"VALUES (?, ?, ?, ?, 1, ?)"_s,
+        exec(db, u"INSERT INTO Corps (CorpGUID, CorpAccount, CorpName, CorpShortName, Enabled, Credate) "
+                 u"VALUES (?, ?, ?, ?, 1, ?) ON CONFLICT DO NOTHING"_s,
              {QString::fromUtf16(c.guid), QString::fromUtf16(c.account), QString::fromUtf16(c.name),
               QString::fromUtf16(c.shortName), nowText()});
 
@@ -56,8 +56,8 @@ void seedDemo(QSqlDatabase& db, const ServerOptions& o)
         const QString guid = QString::fromUtf16(u.guid);
         const QString account = QString::fromUtf16(u.account);
         const QString password = QString::fromUtf16(u.password);
-        exec(db, u"INSERT OR IGNORE INTO Users (UserGUID, CorpGUID, UserAccount, PasswordHash, UserName, "
-                 u"UserShowName, DefImeName, Enabled, Credate) VALUES (?, ?, ?, ?, ?, ?, '', 1, ?)"_s,
+        exec(db, u"INSERT INTO Users (UserGUID, CorpGUID, UserAccount, PasswordHash, UserName, "
+                 u"UserShowName, DefImeName, Enabled, Credate) VALUES (?, ?, ?, ?, ?, ?, '', 1, ?) ON CONFLICT DO NOTHING"_s,
              {guid, QString::fromUtf16(u.corp), account, hashPassword(password, o.passwordIterations),
               QString::fromUtf16(u.name), QString::fromUtf16(u.showName), nowText()});
         QSqlQuery stored = exec(db, u"SELECT PasswordHash FROM Users WHERE UserGUID = ?"_s, {guid});
@@ -69,10 +69,10 @@ void seedDemo(QSqlDatabase& db, const ServerOptions& o)
     }
     // The normal user may enquire and buy, but not administer.
     for (const QString& right : {rights::enquiryPrices, rights::purchase, rights::delivery, rights::vehicles})
-        exec(db, u"INSERT OR IGNORE INTO UserRights (RowID, CorpGUID, UserGUID, RightID, Enabled) "
-                 u"VALUES (?, ?, ?, ?, 1)"_s,
-             {newGuid(), QString::fromUtf16(corps[0].guid),
-              QString::fromUtf16(users[1].guid), right});
+        exec(db, u"INSERT INTO UserRights (RowID, CorpGUID, UserGUID, RightID, Enabled) "
+                 u"VALUES (?, ?, ?, ?, 1) ON CONFLICT DO NOTHING"_s,
+             {fixedGuid(u"UserRights/" + QString::fromUtf16(users[1].guid) + u'/' + right),
+              QString::fromUtf16(corps[0].guid), QString::fromUtf16(users[1].guid), right});
 
     struct Vin {
         const char16_t* vin;
@@ -86,7 +86,7 @@ void seedDemo(QSqlDatabase& db, const ServerOptions& o)
         {u"WDDGF4HB8CA612345", u"LY0400001", u"北京奔驰"},
     };
     for (const Vin& v : vins)
-        exec(db, u"INSERT OR IGNORE INTO VINDecode (VIN, ModelIDs, Maker) VALUES (?, ?, ?)"_s,
+        exec(db, u"INSERT INTO VINDecode (VIN, ModelIDs, Maker) VALUES (?, ?, ?) ON CONFLICT DO NOTHING"_s,
              {QString::fromUtf16(v.vin), QString::fromUtf16(v.models), QString::fromUtf16(v.maker)});
 }
 
@@ -118,7 +118,7 @@ void registerCoreArea(Registry& r)
                  {u"Credate"_s, FieldType::DateTime, 0}},
                 u"UserGUID"_s,
                 u"CorpGUID"_s,
-                {u"CREATE UNIQUE INDEX IF NOT EXISTS UX_Users_Account ON Users (CorpGUID, UserAccount COLLATE NOCASE)"_s}});
+                {u"CREATE UNIQUE INDEX IF NOT EXISTS UX_Users_Account ON Users (CorpGUID, LOWER(UserAccount))"_s}});
     r.addTable({u"UserRights"_s,
                 {{u"RowID"_s, G, 36},
                  {u"CorpGUID"_s, G, 36},

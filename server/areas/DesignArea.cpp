@@ -405,8 +405,8 @@ void seedDemo(QSqlDatabase& db, const ServerOptions&)
     int order = 0;
     for (const Row& r : rows)
         exec(db,
-             u"INSERT OR IGNORE INTO DesignTemplates (GUID, PartGUID, l, t, w, h, c_type, c_caption, c_values, "
-             u"c_sValue, info, SortNo) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+             u"INSERT INTO DesignTemplates (GUID, PartGUID, l, t, w, h, c_type, c_caption, c_values, "
+             u"c_sValue, info, SortNo) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING"_s,
              {QString::fromUtf16(r.guid), kDemoDesignPart, r.l, r.t, r.w, r.h, r.type, QString::fromUtf16(r.caption),
               QString::fromUtf16(r.values), r.sValue, QString::fromUtf16(r.info), ++order});
 }

@@ -67,12 +67,12 @@ QStringList catalogueSql()
     const auto q = [](const QString& s) -> QString { return u"'"_s + QString(s).replace(u"'"_s, u"''"_s) + u"'"_s; };
     QStringList sql;
     for (const Group& g : groups)
-        sql << u"INSERT OR IGNORE INTO RightGroups (DocEntry, Name, ParentID, SortOrder) VALUES (%1, %2, %3, %4)"_s.arg(
+        sql << u"INSERT INTO RightGroups (DocEntry, Name, ParentID, SortOrder) VALUES (%1, %2, %3, %4) ON CONFLICT DO NOTHING"_s.arg(
                    q(QString::fromUtf16(g.id)), q(QString::fromUtf16(g.name)), q(QString::fromUtf16(g.parent)),
                    QString::number(g.order));
     int order = 0;
     for (const Right& r : list)
-        sql << u"INSERT OR IGNORE INTO RightDefs (DocEntry, Name, DaGupID, SortOrder) VALUES (%1, %2, %3, %4)"_s.arg(
+        sql << u"INSERT INTO RightDefs (DocEntry, Name, DaGupID, SortOrder) VALUES (%1, %2, %3, %4) ON CONFLICT DO NOTHING"_s.arg(
                    q(r.id), q(QString::fromUtf16(r.name)), q(QString::fromUtf16(groups[r.group].id)),
                    QString::number(++order));
     return sql;
@@ -107,7 +107,7 @@ rpc::Record listUsers(CallContext& c)
     // The administrator account holds every right whatever is stored, so it is not offered.
     QSqlQuery q = exec(c.db,
                        u"SELECT UserGUID AS DocEntry, UserShowName AS showname, UserName AS StaffName FROM Users "
-                       u"WHERE CorpGUID = ? AND UserAccount <> ? COLLATE NOCASE ORDER BY Credate, UserAccount"_s,
+                       u"WHERE CorpGUID = ? AND LOWER(UserAccount) <> LOWER(?) ORDER BY Credate, UserAccount"_s,
                        {c.session.corpGuid, rights::administratorAccount});
     return okReply({tableFromQuery(q, c.registry, u"Users",
                                    {{u"DocEntry"_s, G, 36}, {u"showname"_s, S, 50}, {u"StaffName"_s, S, 50}})});

@@ -68,19 +68,13 @@ void ensureDistricts(QSqlDatabase db)
     QSqlQuery count = exec(db, u"SELECT COUNT(*) FROM District"_s);
     if (count.next() && count.value(0).toLongLong() > 0)
         return;
-    // A savepoint works inside the demo seed's transaction as well as on its own; all rows or none.
-    exec(db, u"SAVEPOINT districts"_s);
-    try {
-        int order = 0;
-        for (const Region& r : readRegions())
-            exec(db, u"INSERT OR IGNORE INTO District (DocEntry, parentid, name, Level, SortOrder) VALUES (?, ?, ?, ?, ?)"_s,
-                 {r.id, r.parentId, r.name, r.level, ++order});
-    } catch (...) {
-        exec(db, u"ROLLBACK TO districts"_s);
-        exec(db, u"RELEASE districts"_s);
-        throw;
-    }
-    exec(db, u"RELEASE districts"_s);
+    // Inside the demo seed's transaction this is a savepoint, on its own a transaction: all rows or none.
+    Transaction tx(db);
+    int order = 0;
+    for (const Region& r : readRegions())
+        exec(db, u"INSERT INTO District (DocEntry, parentid, name, Level, SortOrder) VALUES (?, ?, ?, ?, ?) ON CONFLICT DO NOTHING"_s,
+             {r.id, r.parentId, r.name, r.level, ++order});
+    tx.commit();
 }
 
 QString districtId(QSqlDatabase db, const QString& name, int level, const QString& parentId = {})
@@ -111,7 +105,7 @@ rpc::Record childDistricts(CallContext& c, int level)
 
 rpc::Record selfArea(CallContext& c)
 {
-    QSqlQuery q = exec(c.db, u"SELECT AreaID FROM SelfArea WHERE CorpGUID = ? ORDER BY rowid"_s, {c.session.corpGuid});
+    QSqlQuery q = exec(c.db, u"SELECT AreaID FROM SelfArea WHERE CorpGUID = ? ORDER BY AreaID"_s, {c.session.corpGuid});
     return okReply({tableFromQuery(q, c.registry, u"SelfArea")});
 }
 
@@ -150,7 +144,7 @@ rpc::Record rightsList(CallContext& c)
         for (const QString& id : allRights())
             own.rows.append({id, true});
     } else {
-        QSqlQuery q = exec(c.db, u"SELECT RightID, Enabled FROM UserRights WHERE UserGUID = ? AND CorpGUID = ? ORDER BY rowid"_s,
+        QSqlQuery q = exec(c.db, u"SELECT RightID, Enabled FROM UserRights WHERE UserGUID = ? AND CorpGUID = ? ORDER BY RightID"_s,
                            {c.session.userGuid, c.session.corpGuid});
         own = tableFromQuery(q, c.registry, u"UserRights", kRightFields);
     }
@@ -257,9 +251,9 @@ void seedDemo(QSqlDatabase& db, const ServerOptions&)
         if (!corp.next())
             continue;
         exec(db,
-             u"INSERT OR IGNORE INTO BCPL (DocEntry, Name, ShortName, DocNum, CorpKind, District2, District3, District4, "
+             u"INSERT INTO BCPL (DocEntry, Name, ShortName, DocNum, CorpKind, District2, District3, District4, "
              u"LinkMan, Telephone, AreaCode, ExtsNum, Mobile, NatinTax, LandTax, Source, OthSourc, CreDate, BlHisID) "
-             u"VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '')"_s,
+             u"VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '') ON CONFLICT DO NOTHING"_s,
              {guid, corp.value(0), corp.value(1), QString::fromUtf16(co.docNum), co.kind, QString::fromUtf16(co.province),
               QString::fromUtf16(co.city), QString::fromUtf16(co.district), QString::fromUtf16(co.linkMan),
               u"38880000"_s, u"020"_s, QString(), QString::fromUtf16(co.mobile), u"440106000000001"_s,
@@ -267,7 +261,8 @@ void seedDemo(QSqlDatabase& db, const ServerOptions&)
         const QString province = districtId(db, QString::fromUtf16(co.province), 1);
         QSqlQuery has = exec(db, u"SELECT COUNT(*) FROM SelfArea WHERE CorpGUID = ?"_s, {guid});
         if (!province.isEmpty() && has.next() && has.value(0).toLongLong() == 0)
-            exec(db, u"INSERT INTO SelfArea (RowID, CorpGUID, AreaID) VALUES (?, ?, ?)"_s, {newGuid(), guid, province});
+            exec(db, u"INSERT INTO SelfArea (RowID, CorpGUID, AreaID) VALUES (?, ?, ?)"_s,
+                 {fixedGuid(u"SelfArea/" + guid), guid, province});
     }
 
     struct Item {
@@ -285,12 +280,15 @@ void seedDemo(QSqlDatabase& db, const ServerOptions&)
         {u"6E1A9C30-5D2B-4F47-8A61-0C3B2E7D9F03", u"春节期间物流安排",
          u"春节期间各地物流时效有所延长，请提前做好备货计划。", 10, u""},
     };
+    // Dates count from the day of seeding, and seeding again moves them there: demo news seeded long ago would
+    // otherwise have run out of its showing period.
     const QDateTime now = QDateTime::currentDateTime();
     for (const Item& n : items) {
         const QDateTime start = now.addDays(-n.daysAgo);
         exec(db,
-             u"INSERT OR IGNORE INTO News (DocEntry, Title, Content, StartDate, CreDate, StartDate2, EndDate2, AutoShowW) "
-             u"VALUES (?, ?, ?, ?, ?, ?, ?, ?)"_s,
+             u"INSERT INTO News (DocEntry, Title, Content, StartDate, CreDate, StartDate2, EndDate2, AutoShowW) "
+             u"VALUES (?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (DocEntry) DO UPDATE SET StartDate = excluded.StartDate, "
+             u"CreDate = excluded.CreDate, StartDate2 = excluded.StartDate2, EndDate2 = excluded.EndDate2"_s,
              {QString::fromUtf16(n.id), QString::fromUtf16(n.title), QString::fromUtf16(n.content),
               rpc::dateTimeToWire(start), rpc::dateTimeToWire(start), rpc::dateTimeToWire(start),
               rpc::dateTimeToWire(now.addDays(30)), QString::fromUtf16(n.autoShow)});

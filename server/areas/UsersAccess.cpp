@@ -1,5 +1,6 @@
 #include "server/areas/UsersAccess.h"
 
+#include "server/RightCheck.h"
 #include "server/Store.h"
 
 namespace server::users {
@@ -8,13 +9,7 @@ using namespace Qt::StringLiterals;
 
 bool holdsRightNow(CallContext& c, const QString& rightId)
 {
-    if (c.session.isAdmin)
-        return true;
-    QSqlQuery q = exec(c.db,
-                       u"SELECT 1 FROM UserRights r JOIN Users u ON u.UserGUID = r.UserGUID "
-                       u"WHERE r.UserGUID = ? AND r.CorpGUID = ? AND r.RightID = ? AND r.Enabled = 1 AND u.Enabled = 1"_s,
-                       {c.session.userGuid, c.session.corpGuid, rightId});
-    return q.next();
+    return server::holdsRightNow(c.db, c.session, rightId);
 }
 
 bool isCompanyUser(CallContext& c, const QString& userGuid)

@@ -66,17 +66,22 @@ QString bound(const QString& text)
 bool nameTaken(CallContext& c, const QString& name, const QString& except = {})
 {
     QSqlQuery q = exec(c.db,
-                       u"SELECT 1 FROM Users WHERE CorpGUID = ? AND UserAccount = ? COLLATE NOCASE AND UserGUID <> ?"_s,
+                       u"SELECT 1 FROM Users WHERE CorpGUID = ? AND LOWER(UserAccount) = LOWER(?) AND UserGUID <> ?"_s,
                        {c.session.corpGuid, bound(name.trimmed()), bound(except)});
     return q.next();
 }
 
 QString nextDocNum(CallContext& c)
 {
-    QSqlQuery q = exec(c.db, u"SELECT MAX(CAST(DocNum AS INTEGER)) FROM UserDetails WHERE CorpGUID = ?"_s,
-                       {c.session.corpGuid});
-    const qint64 last = q.next() ? q.value(0).toLongLong() : 0;
-    return u"%1"_s.arg(last + 1, 4, 10, QChar(u'0'));
+    // The counter starts after the largest number in use, so databases made before it keep their numbers.
+    const qint64 next = nextNumber(c.db, u"UserDetails.DocNum/"_s + c.session.corpGuid, [&c] {
+        QSqlQuery q = exec(c.db, u"SELECT DocNum FROM UserDetails WHERE CorpGUID = ?"_s, {c.session.corpGuid});
+        qint64 last = 0;
+        while (q.next())
+            last = std::max(last, q.value(0).toString().toLongLong());
+        return last;
+    });
+    return u"%1"_s.arg(next, 4, 10, QChar(u'0'));
 }
 
 // The fields of an add or an edit, checked alike.
@@ -157,6 +162,9 @@ rpc::Record editUser(CallContext& c)
     else
         exec(c.db, u"INSERT INTO UserDetails (UserGUID, CorpGUID, DocNum, StaffID, Remark) VALUES (?, ?, ?, ?, ?)"_s,
              {id, c.session.corpGuid, nextDocNum(c), f->staffId, f->remark});
+    // A disabled user's sessions end now, not when they time out.
+    if (!f->enabled)
+        endSessionsOf(c.db, id);
     t.commit();
     return okReply();
 }
@@ -203,6 +211,7 @@ rpc::Record deleteUser(CallContext& c)
     exec(c.db, u"DELETE FROM UserRights WHERE UserGUID = ? AND CorpGUID = ?"_s, {id, c.session.corpGuid});
     exec(c.db, u"DELETE FROM UserDetails WHERE UserGUID = ? AND CorpGUID = ?"_s, {id, c.session.corpGuid});
     exec(c.db, u"DELETE FROM Users WHERE UserGUID = ? AND CorpGUID = ?"_s, {id, c.session.corpGuid});
+    endSessionsOf(c.db, id);
     t.commit();
     return okReply();
 }
@@ -216,11 +225,21 @@ rpc::Record setPassword(CallContext& c)
     if (!accounts::isPasswordAcceptable(password))
         return failReply(kBadInput);
     if (id == c.session.userGuid) {
+        // The old password is checked under the login's throttle: this check must not be a way around its lockout.
+        const QString account = LoginThrottle::accountKey(c.session.corpAccount, c.session.userAccount);
+        if (c.throttle && c.throttle->isLocked(account))
+            return failReply(u"登录失败次数过多，请稍后再试。"_s);
         QSqlQuery q = exec(c.db, u"SELECT PasswordHash FROM Users WHERE UserGUID = ? AND CorpGUID = ?"_s,
                            {id, c.session.corpGuid});
-        if (!q.next() || !c.params.has(u"OldPassword") ||
-            !verifyPassword(c.params.value(u"OldPassword"), q.value(0).toString()))
+        const QString stored = q.next() ? q.value(0).toString() : QString();
+        q.finish();
+        if (stored.isEmpty() || !c.params.has(u"OldPassword") || !verifyPassword(c.params.value(u"OldPassword"), stored)) {
+            if (c.throttle)
+                c.throttle->failed(account);
             return failReply(u"原密码输入错误。"_s);
+        }
+        if (c.throttle)
+            c.throttle->succeeded(account);
     } else {
         if (!holdsRightNow(c, rights::userManage))
             return failReply(kRefused);
@@ -232,6 +251,8 @@ rpc::Record setPassword(CallContext& c)
     }
     exec(c.db, u"UPDATE Users SET PasswordHash = ? WHERE UserGUID = ? AND CorpGUID = ?"_s,
          {hashPassword(password, c.options.passwordIterations), id, c.session.corpGuid});
+    // Whoever held the old password is logged out at once; the caller changing the own password stays.
+    endSessionsOf(c.db, id, c.session.key);
     return okReply();
 }
 
@@ -251,7 +272,7 @@ rpc::Record nameCheck(CallContext& c, bool edited)
         return failReply(kRefused);
     const QString except = edited ? c.params.value(u"DocEntry").trimmed() : QString();
     QSqlQuery q = exec(c.db,
-                       u"SELECT UserGUID AS DocEntry FROM Users WHERE CorpGUID = ? AND UserAccount = ? COLLATE NOCASE "
+                       u"SELECT UserGUID AS DocEntry FROM Users WHERE CorpGUID = ? AND LOWER(UserAccount) = LOWER(?) "
                        u"AND UserGUID <> ?"_s,
                        {c.session.corpGuid, bound(c.params.value(u"Name").trimmed()), bound(except)});
     return okReply({tableFromQuery(q, c.registry, u"Users", {{u"DocEntry"_s, G, 36}})});

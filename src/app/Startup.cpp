@@ -1,5 +1,8 @@
 #include "app/Startup.h"
 
+#include "app/FormRegistration.h"
+#include "forms/FormRegistry.h"
+
 #include "frame/uLogin.h"
 #include "frame/uMain.h"
 #include "platform/widgets/UiServices.h"
@@ -24,14 +27,6 @@ struct DataModules {
     std::unique_ptr<TdmApplicationData> applicationData;
     std::unique_ptr<TdmApplicationDatabase> applicationDatabase;
     std::unique_ptr<TdmRemoteAccess> remoteAccess;
-};
-
-// Clears the program's context when the routine leaves, whatever the way out.
-struct ContextInstall {
-    explicit ContextInstall(AppContext* context) { setAppContext(context); }
-    ~ContextInstall() { setAppContext(nullptr); }
-    ContextInstall(const ContextInstall&) = delete;
-    ContextInstall& operator=(const ContextInstall&) = delete;
 };
 
 // ORVANE_AUTOCLOSE_LOGIN=1 lets the start-up check of the packaged program (and its test) close the login form
@@ -59,7 +54,10 @@ int RunClient(const StartupHooks& hooks)
 
     AppContext context;
     context.uiServices = &ui::services();
-    ContextInstall installed(&context);
+    // The subsystems make their forms known before anything can open one.
+    forms::FormRegistry registry;
+    app::registerProgramForms(registry);
+    context.forms = &registry;
 
     DataModules modules;
     modules.applicationData = std::make_unique<TdmApplicationData>(context, nullptr);
@@ -73,7 +71,7 @@ int RunClient(const StartupHooks& hooks)
         std::unique_ptr<QDialog> login = hooks.createLogin ? hooks.createLogin(context)
                                                            : std::make_unique<TFrmLogin>(context);
         armAutoClose(login.get());
-        ui::services().execDialog(login.get());
+        context.services().execDialog(login.get());
     } // the login form is freed here on every way out, exceptions included
 
     // A terminate asked for while the login form was open (E9999 during its steps) arrives here: Qt drops a quit

@@ -1,11 +1,13 @@
 // orvane: the desktop client.
 #include "app/Startup.h"
+#include "platform/core/LocalZone.h"
 
 #include <QApplication>
 #include <QLocale>
 
 int main(int argc, char** argv)
 {
+    platform::keepLocalZoneLoaded();
     QApplication app(argc, argv);
     // The program speaks Chinese: dates in lists, the ticker and dialogs follow the Chinese (PRC) formats whatever
     // the system's locale. Amounts never follow a locale (Money).

@@ -14,50 +14,12 @@ namespace userforms {
 
 namespace {
 
-TdmRemoteAccess* remoteOf(AppContext* context)
+TdmRemoteAccess* remoteOf(AppContext& context)
 {
-    if (!context)
-        context = appContext();
-    return context ? context->remoteAccess : nullptr;
-}
-
-StaffPicker& pickerSlot()
-{
-    static StaffPicker picker;
-    return picker;
+    return context.remoteAccess;
 }
 
 }  // namespace
-
-bool getData(AppContext* context, const QString& business, const ParamText& params, rpc::Value& reply)
-{
-    TdmRemoteAccess* remote = remoteOf(context);
-    if (!remote)
-        return false;
-    bool ok = false;
-    remote::catchRemoteError([&] {
-        ok = remote->GetData(QStringLiteral("BusinessName;Params"), {business, params.text()}, reply);
-    });
-    return ok;
-}
-
-bool updateTable(AppContext* context, ParamText params, const QString& business)
-{
-    TdmRemoteAccess* remote = remoteOf(context);
-    if (!remote)
-        return false;
-    bool ok = false;
-    remote::catchRemoteError([&] { ok = remote->UpdateTable(params, business); });
-    return ok;
-}
-
-rpc::Table resultTable(const rpc::Value& reply, int n)
-{
-    if (!reply.isRecord())
-        return {};
-    const rpc::Value& v = reply.record().value(QString(QStringLiteral("Dataset") + QString::number(n)));
-    return v.isTable() ? v.table() : rpc::Table();
-}
 
 // ---- Key filter ---------------------------------------------------------------------------------------------------
 
@@ -91,55 +53,43 @@ bool AlphaNumericKeyFilter::eventFilter(QObject* watched, QEvent* event)
     }
     if (ok)
         return QObject::eventFilter(watched, event);
-    ui::services().beep();
+    m_services.beep();
     return true;
-}
-
-// ---- Staff picker -------------------------------------------------------------------------------------------------
-
-void setStaffPicker(StaffPicker picker)
-{
-    pickerSlot() = std::move(picker);
-}
-
-const StaffPicker& staffPicker()
-{
-    return pickerSlot();
 }
 
 // ---- Session fields -----------------------------------------------------------------------------------------------
 
-void storeSessionPassword(AppContext* context, const QString& password)
+void storeSessionPassword(AppContext& context, const QString& password)
 {
     if (TdmRemoteAccess* remote = remoteOf(context))
         remote->setUserPw(password);
 }
 
-void storeSessionImeName(AppContext* context, const QString& imeName)
+void storeSessionImeName(AppContext& context, const QString& imeName)
 {
     if (TdmRemoteAccess* remote = remoteOf(context))
         remote->setDefImeName(imeName);
 }
 
-QString sessionPassword(AppContext* context)
+QString sessionPassword(AppContext& context)
 {
     TdmRemoteAccess* remote = remoteOf(context);
     return remote ? remote->UserPw() : QString();
 }
 
-QString sessionImeName(AppContext* context)
+QString sessionImeName(AppContext& context)
 {
     TdmRemoteAccess* remote = remoteOf(context);
     return remote ? remote->DefImeName() : QString();
 }
 
-QString sessionUserGuid(AppContext* context)
+QString sessionUserGuid(AppContext& context)
 {
     TdmRemoteAccess* remote = remoteOf(context);
     return remote ? remote->UserGUID() : QString();
 }
 
-QString sessionCorpGuid(AppContext* context)
+QString sessionCorpGuid(AppContext& context)
 {
     TdmRemoteAccess* remote = remoteOf(context);
     return remote ? remote->CorpGUID() : QString();

@@ -1,6 +1,6 @@
 #include "frame/UserFormsRegistration.h"
 
-#include "frame/FormRegistry.h"
+#include "forms/FormRegistry.h"
 #include "frame/uRightSet.h"
 #include "frame/uUserInfoManage.h"
 #include "frame/uUserManagement.h"
@@ -8,11 +8,11 @@
 void registerUserForms(forms::FormRegistry& registry)
 {
     registry.userInfoManage = [](AppContext& context) -> std::unique_ptr<forms::IRefreshListForm> {
-        return std::make_unique<TFrmUserInfoManage>(&context);
+        return std::make_unique<TFrmUserInfoManage>(context);
     };
     registry.userManagement = [](AppContext& context) -> std::unique_ptr<forms::IUserManagementForm> {
-        return std::make_unique<TFrmUserManagement>(&context);
+        return std::make_unique<TFrmUserManagement>(context);
     };
     registry.registerListForm(forms::ListForm::RightSet,
-                              [](AppContext& context) -> QWidget* { return new TFrmRightSet(&context); });
+                              [](AppContext& context) -> QWidget* { return new TFrmRightSet(context); });
 }

@@ -17,11 +17,9 @@
 
 namespace {
 
-QString sessionDefImeName(AppContext* context)
+QString sessionDefImeName(const AppContext& context)
 {
-    if (!context || !context->remoteAccess)
-        return {};
-    return context->remoteAccess->DefImeName();
+    return context.remoteAccess ? context.remoteAccess->DefImeName() : QString();
 }
 
 }  // namespace
@@ -120,8 +118,8 @@ QFont formFont(int pixelSize)
 
 // --- TFrmBase --------------------------------------------------------------------------------------------------
 
-TFrmBase::TFrmBase(AppContext* context, QWidget* parent)
-    : QDialog(parent), m_context(context ? context : appContext())
+TFrmBase::TFrmBase(AppContext& context, QWidget* parent)
+    : QDialog(parent), m_context(context)
 {
     setObjectName(QStringLiteral("FrmBase"));
     setWindowTitle(QStringLiteral("基础窗体"));
@@ -136,7 +134,7 @@ TFrmBase::TFrmBase(AppContext* context, QWidget* parent)
 
 ui::UiServices& TFrmBase::services() const
 {
-    return m_context ? m_context->services() : ui::services();
+    return m_context.services();
 }
 
 TFrmBase::~TFrmBase() = default;

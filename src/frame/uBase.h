@@ -45,7 +45,7 @@ public:
     enum class FormStyle { MdiChild, Dialog };
 
     // `context` may be null: the program's context is used then (tests without one get no input method).
-    explicit TFrmBase(AppContext* context = nullptr, QWidget* parent = nullptr);
+    explicit TFrmBase(AppContext& context, QWidget* parent = nullptr);
     ~TFrmBase() override;
 
     FormStyle formStyle() const { return m_style; }
@@ -71,12 +71,12 @@ protected:
     // FormClose: an MDI child frees itself; a dialog is left to its caller.
     void closeEvent(QCloseEvent* event) override;
 
-    AppContext* context() const { return m_context; }
-    // The UI services of the context, or the program's when the form has no context.
+    AppContext& context() const { return m_context; }
+    // The UI services of the context.
     ui::UiServices& services() const;
 
 private:
-    AppContext* m_context = nullptr;
+    AppContext& m_context;
     FormStyle m_style = FormStyle::MdiChild;
     QString m_defImeName;
     EnterAsTab* m_enterAsTab = nullptr;

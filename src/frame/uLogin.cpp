@@ -3,10 +3,12 @@
 #include "frame/LoginBanner.h"
 #include "frame/LoginRules.h"
 #include "frame/LoginUserList.h"
+#include "forms/FormRegistry.h"
 #include "frame/NoChatFacade.h"
 #include "frame/RegistrationEntry.h"
 #include "frame/Regions.h"
 #include "frame/uBase.h"
+#include "platform/widgets/ProgressGuard.h"
 #include "platform/widgets/UiServices.h"
 #include "remote/AppContext.h"
 #include "remote/IChatFacade.h"
@@ -26,19 +28,6 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
-
-namespace {
-
-// Closes the progress window on every way out of the loading steps.
-struct ProgressWindow {
-    ProgressWindow(QWidget* parent, const QString& caption) { ui::services().showProgress(parent, caption, 100); }
-    ~ProgressWindow() { ui::services().hideProgress(); }
-    void step(int value) { ui::services().updateProgress(value); }
-    ProgressWindow(const ProgressWindow&) = delete;
-    ProgressWindow& operator=(const ProgressWindow&) = delete;
-};
-
-}  // namespace
 
 QString TFrmLogin::forgetPasswordText()
 {
@@ -152,11 +141,14 @@ void TFrmLogin::tmrCheckTimer()
     const QUrl statusUrl = settings.manifestUrl.resolved(QUrl(selfupdate::kServiceStatusPath));
     TdmRemoteAccess* remote = m_context.remoteAccess;
 
-    auto checkVersion = [remote, downloader, statusUrl](QString& info) {
+    ui::UiServices* services = &m_context.services();
+    auto checkVersion = [remote, downloader, statusUrl, services](QString& info) {
         if (!remote)
             return false;
         // The service status is looked at only while this check runs: the downloader belongs to the form.
-        remote->setServiceStatusCheck([downloader, statusUrl] { selfupdate::CheckServiceStatus(*downloader, statusUrl); });
+        remote->setServiceStatusCheck([downloader, statusUrl, services] {
+            selfupdate::CheckServiceStatus(*downloader, statusUrl, *services);
+        });
         double version = 0;
         QDateTime created;
         const bool ok = remote->CheckVersion(version, created, info);
@@ -164,7 +156,7 @@ void TFrmLogin::tmrCheckTimer()
         return ok;
     };
 
-    selfupdate::UpdateController controller(settings, *downloader, checkVersion);
+    selfupdate::UpdateController controller(settings, *downloader, checkVersion, m_context.services());
     if (m_launcher)
         controller.setLauncher(m_launcher);
     connectUpdatePages(controller);
@@ -231,7 +223,7 @@ void TFrmLogin::edtCorpAccountKeyUp()
         return;
     db->LoginAccountList().clear();
     const QString corp = edtCorpAccount->text();
-    remote::catchRemoteError([&] { db->LoadUserList(corp); }, this);
+    remote::catchRemoteError([&] { db->LoadUserList(corp); }, m_context.services(), this);
     rebuildUserList();
 
     const TLoginAccountList& list = db->LoginAccountList();
@@ -331,7 +323,8 @@ void TFrmLogin::btnLoginClick()
     btnLogin->setEnabled(false);
     QPointer<TFrmLogin> self(this);
     bool accepted = false;
-    remote::catchRemoteError([&] { accepted = remote->UserLoginOperate(corp, user, password); }, this);
+    remote::catchRemoteError([&] { accepted = remote->UserLoginOperate(corp, user, password); }, m_context.services(),
+                             this);
     if (!self)
         return;
     if (accepted)
@@ -352,7 +345,7 @@ void TFrmLogin::loadSessionData(const QString& corp, const QString& user, const 
     TdmApplicationDatabase* db = ctx.applicationDatabase;
 
     // Each step that fails has shown its own message; the next one follows all the same.
-    ProgressWindow progress(this, QStringLiteral("初始化系统数据："));
+    ui::ProgressGuard progress(m_context.services(), this, QStringLiteral("初始化系统数据："));
     progress.step(20);
     if (db)
         db->GetCompany();
@@ -364,7 +357,9 @@ void TFrmLogin::loadSessionData(const QString& corp, const QString& user, const 
         db->AddUser(corp, remote->UserAccount(), remote->UserPw(), savePassword);
     progress.step(60);
     if (!ctx.chat)
-        ctx.chat = m_chatFactory ? m_chatFactory() : new NoChatFacade(qApp);
+        ctx.chat = m_chatFactory                           ? m_chatFactory()
+                   : ctx.forms && ctx.forms->chatFacade ? ctx.forms->chatFacade(ctx)
+                                                        : new NoChatFacade(*ctx.remoteAccess, qApp);
     if (ctx.chat)
         ctx.chat->ThreadLogin(corp, user, password);
     progress.step(80);

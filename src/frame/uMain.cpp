@@ -1,5 +1,7 @@
 #include "frame/uMain.h"
 
+#include "frame/ListFormHost.h"
+#include "frame/MainBackstage.h"
 #include "frame/kqPublic.Common.Information.h"
 #include "frame/uBase.h"
 #include "frame/uNewsDlg.h"
@@ -32,13 +34,14 @@
 #include <QTimer>
 #include <QTranslator>
 
+#include <algorithm>
+
 using mainwindow::Entry;
 
 namespace {
 
-// The ribbon's purple accent and the yellow of a merged child's context tabs ($00BBGGRR $FFFF).
+// The ribbon's purple accent.
 const QColor kAccent(0x6B, 0x3F, 0xA0);
-constexpr std::uint32_t kContextColour = 0x0000FFFF;
 
 const QString kExitQuestion = QStringLiteral("您确定要退出 青枫鹿系统 吗？");
 const QString kInformationCaption = QStringLiteral("信息");
@@ -60,83 +63,34 @@ void installStandardTranslations()
         delete translator;
 }
 
-ui::Glyph entryGlyph(Entry entry)
+// The ribbon's tabs from the places of the shown entries: tabs and groups in the order of their first entry's
+// position, the buttons of a group in the order of theirs.
+QList<ui::RibbonTabSpec> ribbonTabs(const forms::EntryTable& table, const QHash<QString, QAction*>& actions)
 {
-    using G = ui::Glyph;
-    switch (entry) {
-    case Entry::ExitSystem: return G::Exit;
-    case Entry::AddDepartment: return G::Department;
-    case Entry::AddStaff: return G::Staff;
-    case Entry::AddVehicle: return G::Car;
-    case Entry::VinSearch: return G::VinSearch;
-    case Entry::PriceManage: return G::Price;
-    case Entry::PurchaseOrders: return G::Order;
-    case Entry::Deliveries: return G::Delivery;
-    case Entry::ShopCart: return G::Cart;
-    case Entry::Payment: return G::Payment;
-    case Entry::CancelApply: return G::Cancel;
-    case Entry::ReturnApply: return G::Return;
-    case Entry::ReturnManage: return G::ReturnManage;
-    case Entry::AccountBook: return G::Account;
-    case Entry::Withdrawal: return G::Withdraw;
-    case Entry::Vehicles: return G::CarManage;
-    case Entry::OwnerCompanies: return G::CarUnit;
-    case Entry::InternalChat: return G::Chat;
-    case Entry::ChatHistory: return G::ChatLog;
-    case Entry::RightsAdmin: return G::Rights;
-    case Entry::ExclusiveService: return G::Service;
-    case Entry::Complaints: return G::Complaint;
-    case Entry::DepartStaff: return G::Department;
-    case Entry::LoginUsers: return G::User;
-    case Entry::CompanyInfo: return G::Company;
-    case Entry::BankInfo: return G::Bank;
-    case Entry::DeliveryAddress: return G::Address;
-    case Entry::ChangePassword: return G::Password;
-    case Entry::InputMethodSettings: return G::InputMethod;
-    }
-    return G::Document;
-}
-
-// The visible ribbon: tabs, their groups and the entries of each group in order (true: a large button).
-struct RibbonLayoutGroup {
-    QString caption;
-    QList<std::pair<Entry, bool>> entries;
-};
-struct RibbonLayoutTab {
-    QString caption;
-    QList<RibbonLayoutGroup> groups;
-};
-
-const QList<RibbonLayoutTab>& ribbonLayout()
-{
-    static const QList<RibbonLayoutTab> layout = {
-        {QStringLiteral("主界面"),
-         {{QStringLiteral("系统"), {{Entry::ExitSystem, true}}},
-          {QStringLiteral("快速增加"), {{Entry::AddDepartment, true}, {Entry::AddStaff, true}, {Entry::AddVehicle, true}}},
-          {QStringLiteral("快速查询"),
-           {{Entry::VinSearch, true},
-            {Entry::PriceManage, true},
-            {Entry::PurchaseOrders, false},
-            {Entry::Deliveries, false},
-            {Entry::ShopCart, false}}}}},
-        {QStringLiteral("交易平台"),
-         {{QStringLiteral("单据管理  "),
-           {{Entry::PriceManage, true},
-            {Entry::PurchaseOrders, true},
-            {Entry::Deliveries, true},
-            {Entry::Payment, true},
-            {Entry::ShopCart, true}}},
-          {QStringLiteral("取消采购/退货管理"),
-           {{Entry::CancelApply, true}, {Entry::ReturnApply, true}, {Entry::ReturnManage, true}}}}},
-        {QStringLiteral("OA平台"),
-         {{QStringLiteral("企业信息"), {{Entry::AccountBook, true}, {Entry::Withdrawal, true}}},
-          {QStringLiteral("车辆信息"), {{Entry::Vehicles, true}, {Entry::OwnerCompanies, true}}},
-          {QStringLiteral("朵朵慧问讯"), {{Entry::InternalChat, true}, {Entry::ChatHistory, true}}},
-          {QStringLiteral("系统设置"), {{Entry::RightsAdmin, true}}}}},
-        {QStringLiteral("售后平台"),
-         {{QStringLiteral("服务支持"), {{Entry::ExclusiveService, true}, {Entry::Complaints, true}}}}},
+    QList<ui::RibbonTabSpec> tabs;
+    struct Placed {
+        const forms::RibbonPlace* place;
+        QAction* action;
     };
-    return layout;
+    QList<Placed> placed;
+    for (const forms::EntryDefinition& def : table.entries())
+        if (QAction* action = actions.value(def.id))
+            for (const forms::RibbonPlace& place : def.ribbon)
+                placed.append({&place, action});
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const Placed& a, const Placed& b) { return a.place->position < b.place->position; });
+    for (const Placed& p : placed) {
+        auto tab = std::find_if(tabs.begin(), tabs.end(),
+                                [&](const ui::RibbonTabSpec& t) { return t.caption == p.place->tab; });
+        if (tab == tabs.end())
+            tab = tabs.insert(tabs.end(), ui::RibbonTabSpec{p.place->tab, {}});
+        auto group = std::find_if(tab->groups.begin(), tab->groups.end(),
+                                  [&](const ui::RibbonGroupSpec& g) { return g.caption == p.place->group; });
+        if (group == tab->groups.end())
+            group = tab->groups.insert(tab->groups.end(), ui::RibbonGroupSpec{p.place->group, {}});
+        group->items.append({p.action, p.place->large});
+    }
+    return tabs;
 }
 
 }  // namespace
@@ -149,7 +103,7 @@ void TClickLabel::mouseReleaseEvent(QMouseEvent* event)
 }
 
 TFrmMain::TFrmMain(AppContext& context, QWidget* parent)
-    : TFrmMain(context, forms::programForms(), parent)
+    : TFrmMain(context, *context.forms, parent)
 {
 }
 
@@ -170,12 +124,10 @@ TFrmMain::~TFrmMain()
     tmrNotice->stop();
     tmrDelayStartup->stop();
     // The children are destroyed after this body: their last signals must not reach the half-destroyed window.
-    mdiArea->disconnect(this);
     ribbon->disconnect(this);
     splitterRight->disconnect(this);
-    // The merged tabs belong to the ribbon; take them off before the ribbon goes.
-    m_changingContext = true;
-    m_merged.reset();
+    // The merged tabs belong to the ribbon; the host takes them off before the ribbon goes.
+    m_listForms.reset();
 }
 
 void TFrmMain::FormCreate()
@@ -199,7 +151,13 @@ void TFrmMain::FormCreate()
     buildActions();
     buildCentre();
     buildRibbon();
-    buildBackstage();
+    m_backstage = new TMainBackstage(
+        m_context, m_forms.entries, [this](const QString& id) { return entryAction(id); }, ribbon->accentColor(),
+        this);
+    backstage = m_backstage->view();
+    txtAgreement = m_backstage->agreement();
+    txtAbout = m_backstage->about();
+    companyLabels = m_backstage->companyLabels();
     ribbon->setCurrentIndex(0);
     backstage->setCurrentIndex(0);
 
@@ -207,7 +165,7 @@ void TFrmMain::FormCreate()
     buildStatusBar();
 
     // 4. The company page and the invoice-data id.
-    fillCompanyPage();
+    m_backstage->fillCompanyPage();
     if (m_context.applicationDatabase)
         FBlHisID = m_context.applicationDatabase->kbmtblCompany->value(u"BlHisID").toString();
 
@@ -217,77 +175,46 @@ void TFrmMain::FormCreate()
 
 void TFrmMain::buildActions()
 {
-    for (const mainwindow::EntryRule& rule : mainwindow::entryRules()) {
-        if (!entryAvailable(rule.entry))
+    for (const forms::EntryDefinition& def : m_forms.entries.entries()) {
+        if (!def.run || (def.available && !def.available()))
             continue;
-        auto* action = new QAction(ui::glyphIcon(entryGlyph(rule.entry)), rule.caption, this);
-        action->setObjectName(rule.caption);
-        const Entry entry = rule.entry;
-        connect(action, &QAction::triggered, this, [this, entry] { runEntry(entry); });
-        m_actions.insert(int(entry), action);
+        auto* action = new QAction(ui::glyphIcon(def.glyph), def.caption, this);
+        action->setObjectName(def.caption);
+        const QString id = def.id;
+        connect(action, &QAction::triggered, this, [this, id] { runEntry(id); });
+        m_actions.insert(id, action);
     }
 }
 
-bool TFrmMain::entryAvailable(Entry entry) const
+void TFrmMain::runEntry(const QString& id)
 {
-    using forms::ListForm;
-    const forms::FormRegistry& f = m_forms;
-    switch (entry) {
-    case Entry::ExitSystem: return true;
-    case Entry::AddDepartment: return bool(f.companyDepartDetail);
-    case Entry::AddStaff: return bool(f.companyStaff);
-    case Entry::AddVehicle: return bool(f.newVehicleEnquiry);
-    case Entry::VinSearch: return bool(f.quickVinSearch);
-    case Entry::PriceManage: return f.hasListForm(ListForm::Enquiry);
-    case Entry::PurchaseOrders: return f.hasListForm(ListForm::Purchase);
-    case Entry::Deliveries: return f.hasListForm(ListForm::Delivery);
-    case Entry::ShopCart: return bool(f.shopCart);
-    case Entry::Payment: return bool(f.paymentOnline);
-    case Entry::CancelApply: return f.hasListForm(ListForm::CancelGoodsApply);
-    case Entry::ReturnApply: return f.hasListForm(ListForm::ReturnGoodsApply);
-    case Entry::ReturnManage: return f.hasListForm(ListForm::ReturnGoodManage);
-    case Entry::AccountBook: return bool(f.corpAccount);
-    case Entry::Withdrawal: return f.hasListForm(ListForm::RefundApply);
-    case Entry::Vehicles: return bool(f.carOwnerManage);
-    case Entry::OwnerCompanies: return bool(f.carOwnerCompanyManage);
-    case Entry::InternalChat: return bool(f.contactsPanel);
-    case Entry::ChatHistory: return bool(f.chatHistory);
-    case Entry::RightsAdmin: return f.hasListForm(ListForm::RightSet);
-    case Entry::ExclusiveService: return bool(f.exclusiveServiceChat);
-    case Entry::Complaints: return bool(f.complaintsChat);
-    case Entry::DepartStaff: return bool(f.companyDepartment);
-    case Entry::LoginUsers: return bool(f.userInfoManage);
-    case Entry::CompanyInfo: return bool(f.companyWellRegister);
-    case Entry::BankInfo: return bool(f.companyBankManage);
-    case Entry::DeliveryAddress: return bool(f.companyDlvAdressManage);
-    case Entry::ChangePassword:
-    case Entry::InputMethodSettings: return bool(f.userManagement);
+    const forms::EntryDefinition* def = m_forms.entries.find(id);
+    if (!def || !def->run || !m_actions.contains(id))
+        return;
+    if (!def->rightId.isEmpty() &&
+        !(m_context.applicationDatabase && m_context.applicationDatabase->CheckOperateRights(def->rightId))) {
+        m_context.services().messageDlg(def->rightsAdminRefusal ? RightsGate::noRightsAdminText()
+                                                                : RightsGate::noRightText(),
+                                        ui::Icon::Warning, ui::Ok, this);
+        return;
     }
-    return false;
+    // The action may end in a modal loop in which the table is read again: it runs from a copy.
+    const forms::EntryAction run = def->run;
+    run(*this);
 }
 
 void TFrmMain::buildRibbon()
 {
     ribbon->setApplicationButtonText(QStringLiteral("系统"));
     ribbon->setAccentColor(kAccent);
-    for (Entry quick : {Entry::ExclusiveService, Entry::Complaints})
-        if (QAction* action = entryAction(quick))
+    for (const forms::EntryDefinition& def : m_forms.entries.entries())
+        if (QAction* action = def.quickAccess ? entryAction(def.id) : nullptr)
             ribbon->addQuickAccessAction(action);
-
-    for (const RibbonLayoutTab& tab : ribbonLayout()) {
-        ui::RibbonTabSpec spec{tab.caption, {}};
-        for (const RibbonLayoutGroup& group : tab.groups) {
-            ui::RibbonGroupSpec groupSpec{group.caption, {}};
-            for (const auto& [entry, large] : group.entries)
-                if (QAction* action = entryAction(entry))
-                    groupSpec.items.append({action, large});
-            if (!groupSpec.items.isEmpty())
-                spec.groups.append(groupSpec);
-        }
-        // The first tab always stays: its activation brings the dashboard back.
-        if (!spec.groups.isEmpty() || ribbon->count() == 0)
-            ribbon->addTab(spec);
-    }
+    for (const ui::RibbonTabSpec& tab : ribbonTabs(m_forms.entries, m_actions))
+        ribbon->addTab(tab);
+    // The first tab always stays: its activation brings the dashboard back.
+    if (ribbon->count() == 0)
+        ribbon->addTab(ui::RibbonTabSpec{QStringLiteral("主界面"), {}});
     connect(ribbon, &ui::RibbonBar::currentChanged, this, &TFrmMain::ribbonTabChanged);
     connect(ribbon, &ui::RibbonBar::applicationButtonClicked, this, [this] { backstage->open(); });
 }
@@ -324,8 +251,8 @@ void TFrmMain::buildCentre()
             "QTabBar::tab:selected { background: white; border-top: 2px solid %1; color: #1f1f1f; }"
             "QTabBar::tab:hover:!selected { background: #ececf4; }").arg(kAccent.name()));
     }
-    connect(mdiArea, &QMdiArea::subWindowActivated, this, &TFrmMain::subWindowActivated);
     splitterRight->addWidget(mdiArea);
+    m_listForms = std::make_unique<TListFormHost>(m_context, m_forms, mdiArea, ribbon);
 
     pcRight = new QTabWidget(splitterRight);
     pcRight->setObjectName(QStringLiteral("pcRight"));
@@ -440,7 +367,7 @@ void TFrmMain::tmrDelayStartupTimer()
         const QString account = m_context.remoteAccess ? m_context.remoteAccess->UserAccount() : QString();
         if (rights::isAdministratorAccount(account)) {
             if (m_context.services().askYesNo(kInvoiceQuestion, kInformationCaption, this) && self)
-                runEntry(Entry::CompanyInfo);
+                runEntry(mainEntryId(Entry::CompanyInfo));
         } else {
             m_context.services().messageDlg(kInvoiceAskAdmin, ui::Icon::Information, ui::Ok, this);
         }
@@ -471,7 +398,7 @@ void TFrmMain::stbPanelNewsClick()
     TdmApplicationDatabase* db = m_context.applicationDatabase;
     if (stbPanelNews->text().isEmpty() || !db)
         return;
-    TFrmNewsDlg dialog(*db->kbmtblNews, &m_context);
+    TFrmNewsDlg dialog(*db->kbmtblNews, m_context);
     const int shown = m_ticker.shownIndex();
     if (shown >= 0 && db->kbmtblNews->locate(u"Title", m_ticker.title(shown)))
         dialog.ShowCurr();
@@ -481,7 +408,7 @@ void TFrmMain::stbPanelNewsClick()
 void TFrmMain::ribbonTabChanged(int index)
 {
     // Only the user's own choice of "主界面" brings the dashboard back, not a context tab going away.
-    if (m_changingContext || m_delayStartupTag != 1 || index != 0)
+    if (m_listForms->changingContext() || m_delayStartupTag != 1 || index != 0)
         return;
     showDashboard();
 }
@@ -492,53 +419,24 @@ void TFrmMain::showDashboard()
         showListForm(forms::ListForm::Dashboard);
 }
 
-void TFrmMain::subWindowActivated(QMdiSubWindow* window)
+QWidget* TFrmMain::showListForm(forms::ListForm kind, bool* wasOpen)
 {
-    if (!window) {
-        // The main window itself lost the focus (a dialog opened): the child is still the current one.
-        if (m_mergedFor && mdiArea->currentSubWindow() == m_mergedFor)
-            return;
-        clearMergedRibbon();
-        return;
-    }
-    if (window == m_mergedFor && m_merged)
-        return;
-    clearMergedRibbon();
-    mergeChildRibbon(window);
+    return m_listForms->showListForm(kind, wasOpen);
 }
 
-void TFrmMain::mergeChildRibbon(QMdiSubWindow* window)
+QWidget* TFrmMain::findListForm(forms::ListForm kind) const
 {
-    QWidget* child = window->widget();
-    auto* provider = dynamic_cast<ui::IRibbonProvider*>(child);
-    const QList<ui::RibbonTabSpec> tabs = provider ? provider->ribbonTabs() : QList<ui::RibbonTabSpec>();
-    if (tabs.isEmpty())
-        return;
-    m_changingContext = true;
-    m_merged.reset(ribbon->addContext(provider->ribbonDocumentName(), ui::bgrColor(kContextColour), tabs));
-    m_mergedFor = window;
-    // The child's own ribbon, if it shows one, gives way to the merged tabs.
-    for (ui::RibbonBar* own : child->findChildren<ui::RibbonBar*>())
-        own->hide();
-    ribbon->activateContext(m_merged.get());
-    m_changingContext = false;
+    return m_listForms->findListForm(kind);
 }
 
-void TFrmMain::clearMergedRibbon()
+ui::RibbonContext* TFrmMain::mergedContext() const
 {
-    m_changingContext = true;
-    m_merged.reset();
-    m_mergedFor.clear();
-    m_changingContext = false;
+    return m_listForms->mergedContext();
 }
 
 void TFrmMain::activateMergedContext()
 {
-    if (!m_merged)
-        return;
-    m_changingContext = true;
-    ribbon->activateContext(m_merged.get());
-    m_changingContext = false;
+    m_listForms->activateMergedContext();
 }
 
 void TFrmMain::openContactsPanel()

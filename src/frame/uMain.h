@@ -1,39 +1,38 @@
 #pragma once
 // TFrmMain: the ribbon main window, made by the start-up routine after a successful login and alive until the
-// program ends. The business list forms open inside it as tabs, one instance each, and the active one's ribbon
-// tabs show as a yellow context; every other business form opens from here as a modal dialog. Most entries ask
-// the session's rights check first. The status bar shows the title with the version, a news ticker and the
-// logged-in notice; a delayed start-up step opens the dashboard, asks for missing invoice data and shows the
-// automatic notice; closing asks first and stops the chat threads.
+// program ends. The status bar shows the title with the version, a news ticker and the logged-in notice; a
+// delayed start-up step opens the dashboard, asks for missing invoice data and shows the automatic notice;
+// closing asks first and stops the chat threads.
 //
-// The forms of the other subsystems come from a form registry (frame/FormRegistry.h); an entry whose form is not
-// registered is not shown.
+// What it shows comes from the form registry (forms/FormRegistry.h) that the subsystems filled: its buttons from
+// the entry table (the frame's own entries, MainEntries.h, and the subsystems'), its backstage view from the
+// entries placed there (MainBackstage.h), and its list forms, tabs with a merged ribbon context, through the
+// list-form host (ListFormHost.h). No entry is named here; an entry whose form is not registered is not shown.
 
-#include "frame/FormRegistry.h"
+#include "forms/FormRegistry.h"
+#include "frame/MainEntries.h"
 #include "frame/MainWindowLogic.h"
 
 #include <QHash>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPointer>
-#include <QSet>
 
 #include <memory>
 
 struct AppContext;
 class QMdiArea;
-class QMdiSubWindow;
-class QPushButton;
 class QSplitter;
 class QTabWidget;
 class QTextBrowser;
 class QTimer;
+class TListFormHost;
+class TMainBackstage;
 
 namespace ui {
 class Backstage;
 class RibbonBar;
 class RibbonContext;
-class RibbonPage;
 }  // namespace ui
 
 // A status-bar label that reports clicks.
@@ -49,10 +48,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
-class TFrmMain : public QMainWindow {
+class TFrmMain : public QMainWindow, public forms::EntryHost {
     Q_OBJECT
 public:
-    // With the program's form registry.
+    // With the form registry of the context.
     explicit TFrmMain(AppContext& context, QWidget* parent = nullptr);
     TFrmMain(AppContext& context, const forms::FormRegistry& registry, QWidget* parent = nullptr);
     ~TFrmMain() override;
@@ -87,35 +86,33 @@ public:
     QHash<QString, QLabel*> companyLabels;
 
     // The action behind an entry (ribbon, quick access and backstage share it); null when not shown.
-    QAction* entryAction(Entry entry) const { return m_actions.value(int(entry)); }
+    QAction* entryAction(const QString& id) const { return m_actions.value(id); }
+    QAction* entryAction(Entry entry) const { return entryAction(mainEntryId(entry)); }
 
     // ---- Opening forms ---------------------------------------------------------------------------------------
     // Opens a business list form as MDI child after its right check (ids 21, 24, 25, 29, 30, 31, 32). An open
     // one comes to the front with its ribbon context; 24 also reloads its list. Unknown ids do nothing.
-    void OpenFunction(int FunctionID);
+    void OpenFunction(int FunctionID) override;
     // Brings an open list form of the kind to the front (activating its ribbon context) or makes a new one, with
     // no right check (the dashboard and the enquiry forms open lists this way). Null when the kind is not
     // registered. `wasOpen` tells which of the two happened.
-    QWidget* showListForm(forms::ListForm kind, bool* wasOpen = nullptr);
+    QWidget* showListForm(forms::ListForm kind, bool* wasOpen = nullptr) override;
     // The open list form of a kind (the one in front when there are several), or null.
     QWidget* findListForm(forms::ListForm kind) const;
     // Runs an entry as its ribbon, quick-access or backstage button does (with its right check).
-    void runEntry(Entry entry);
+    void runEntry(const QString& id);
 
     // The ribbon context of the active child; null while the active child has none.
-    ui::RibbonContext* mergedContext() const { return m_merged.get(); }
+    ui::RibbonContext* mergedContext() const;
     void activateMergedContext();
 
     // The right-hand area with the chat contacts.
-    void openContactsPanel();
+    void openContactsPanel() override;
     bool isContactsPanelOpen() const;
 
     const forms::FormRegistry& registry() const { return m_forms; }
-    AppContext& context() const { return m_context; }
-
-    // The texts of the user agreement and the about page.
-    static QString agreementText();
-    static QString aboutHtml();
+    AppContext& context() const override { return m_context; }
+    QWidget* dialogParent() override { return this; }
 
 public slots:
     void tmrDelayStartupTimer();
@@ -130,40 +127,19 @@ private:
     void FormCreate();
     void buildActions();
     void buildRibbon();
-    void buildBackstage();
-    QWidget* buildUserPage();
-    QWidget* buildCompanyPage();
-    QWidget* buildSettingsPage();
     void buildStatusBar();
     void buildCentre();
-    void fillCompanyPage();
     void loadNews();
-    bool entryAvailable(Entry entry) const;
-
-    bool checkEntryRight(Entry entry);
-    void doEntry(Entry entry);
-    void runRefreshList(const forms::Factory<forms::IRefreshListForm>& factory);
-    void runCompanyRegistration();
-    forms::CompanyRegistration companyRegistration() const;
-    QWidget* createListForm(forms::ListForm kind);
-    void raiseListForms(forms::ListForm kind);
-
     void ribbonTabChanged(int index);
-    void subWindowActivated(QMdiSubWindow* window);
-    void mergeChildRibbon(QMdiSubWindow* window);
-    void clearMergedRibbon();
     void showDashboard();
-    void openSiteStartPage();
 
     AppContext& m_context;
     const forms::FormRegistry& m_forms;
-    QHash<int, QAction*> m_actions;
-    QSet<int> m_makingListForms;  // list form kinds whose factory runs (they may load from the server)
+    QHash<QString, QAction*> m_actions;
     std::unique_ptr<forms::IContactsPanel> m_contacts;
     QWidget* m_contactsPage = nullptr;
-    std::unique_ptr<ui::RibbonContext> m_merged;  // RibbonMergedObjects: deleting it takes the tabs off
-    QPointer<QMdiSubWindow> m_mergedFor;
-    bool m_changingContext = false;  // tab changes made by merging are not the user's
+    std::unique_ptr<TListFormHost> m_listForms;
+    TMainBackstage* m_backstage = nullptr;
     int m_delayStartupTag = 0;
     bool m_closeConfirmed = false;
     mainwindow::NewsTicker m_ticker;

@@ -90,7 +90,7 @@ QString TFrmNewsDlg::headingText(const QString& title, const QString& startDate)
     return title + QStringLiteral("  （") + startDate + QStringLiteral("）");
 }
 
-TFrmNewsDlg::TFrmNewsDlg(MemTable& news, AppContext* context, QWidget* parent)
+TFrmNewsDlg::TFrmNewsDlg(MemTable& news, AppContext& context, QWidget* parent)
     : TFrmBase(context, parent), m_news(news)
 {
     setFormStyle(FormStyle::Dialog);

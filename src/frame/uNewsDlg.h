@@ -17,7 +17,7 @@ class TFrmNewsDlg : public TFrmBase {
     Q_OBJECT
 public:
     // `news` is the session's kbmtblNews (not owned; it outlives the dialog).
-    explicit TFrmNewsDlg(MemTable& news, AppContext* context = nullptr, QWidget* parent = nullptr);
+    explicit TFrmNewsDlg(MemTable& news, AppContext& context, QWidget* parent = nullptr);
 
     // Shows the current row of the news table: heading Title + "  （" + StartDate + "）", the content as plain
     // text with 1.5 line spacing.

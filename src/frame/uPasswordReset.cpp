@@ -5,6 +5,8 @@
 #include "platform/widgets/GlyphIcons.h"
 #include "platform/widgets/PasswordField.h"
 #include "platform/widgets/UiServices.h"
+#include "remote/AppContext.h"
+#include "remote/BusinessCall.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -17,12 +19,12 @@
 
 using namespace userforms;
 
-TFrmPasswordReset::TFrmPasswordReset(AppContext* context, QWidget* parent) : TFrmBase(context, parent)
+TFrmPasswordReset::TFrmPasswordReset(AppContext& context, QWidget* parent) : TFrmBase(context, parent)
 {
     setFormStyle(FormStyle::Dialog);
     setObjectName(QStringLiteral("FrmPasswordReset"));
     setWindowTitle(QStringLiteral("重设密码"));
-    m_keys = new AlphaNumericKeyFilter(this);
+    m_keys = new AlphaNumericKeyFilter(services(), this);
 
     edtnew = new QLineEdit(this);
     edtnew->setObjectName(QStringLiteral("edtnew"));
@@ -88,13 +90,9 @@ void TFrmPasswordReset::btnSaveClick()
             (failure->focus == Field::Confirm ? edtconfirm : edtnew)->setFocus();
         return;
     }
-    const bool ok = updateTable(context(), resetPasswordParams(docEntry, edtconfirm->text().trimmed()), kBusiness);
-    if (!self)
+    if (!remote::updateForForm(this, context(), kBusiness, resetPasswordParams(docEntry, edtconfirm->text().trimmed()),
+                               remote::FailureNotice::infoBox(text::resetFailed)))
         return;
-    if (!ok) {
-        services().showInfoBox(text::resetFailed, this);
-        return;
-    }
     services().messageDlg(text::resetDone, ui::Icon::Information, ui::Ok, this);
     if (self)
         done(ui::modal::Ok);

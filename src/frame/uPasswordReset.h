@@ -14,7 +14,7 @@ class AlphaNumericKeyFilter;
 class TFrmPasswordReset : public TFrmBase {
     Q_OBJECT
 public:
-    explicit TFrmPasswordReset(AppContext* context = nullptr, QWidget* parent = nullptr);
+    explicit TFrmPasswordReset(AppContext& context, QWidget* parent = nullptr);
 
     QString docEntry;
 

@@ -6,6 +6,7 @@
 #include "platform/core/MemTableModel.h"
 #include "platform/widgets/GlyphIcons.h"
 #include "platform/widgets/UiServices.h"
+#include "remote/BusinessCall.h"
 #include "remote/uTools.h"
 
 #include <QAction>
@@ -33,7 +34,7 @@ Qt::CheckState checkStateOf(int value)
 
 }  // namespace
 
-TFrmRightSet::TFrmRightSet(AppContext* context, QWidget* parent) : TFrmBase(context, parent)
+TFrmRightSet::TFrmRightSet(AppContext& context, QWidget* parent) : TFrmBase(context, parent)
 {
     setObjectName(QStringLiteral("FrmRightSet"));
     setWindowTitle(QStringLiteral("权限管理"));
@@ -127,13 +128,11 @@ bool TFrmRightSet::LoadRightUsers()
     params.add(QStringLiteral("DataAction"), 3);
     params.add(QStringLiteral("Status"), pstConfirmed);
     params.add(QStringLiteral("ResultDataset"), 1);
-    rpc::Value reply;
     QPointer<TFrmRightSet> self(this);
-    const bool ok = getData(context(), kRightsBusiness, params, reply);
+    const auto reply = remote::callForForm(this, context(), kRightsBusiness, params);
     if (!self)
         return false;
-    if (!ok) {
-        services().messageDlg(text::queryError, ui::Icon::Information, ui::Ok, this);
+    if (!reply) {
         // Nothing may be edited or saved for a user list that did not load.
         if (kUserList->active())
             kUserList->emptyTable();
@@ -142,7 +141,7 @@ bool TFrmRightSet::LoadRightUsers()
         return false;
     }
     m_focusHandlerAttached = false;
-    RtcDataSetToMemTable(resultTable(reply, 0), *kUserList);
+    RtcDataSetToMemTable(reply->dataset(0), *kUserList);
     kUserList->first();
     grdUser->resizeColumnToContents(0);
     if (kUserList->recordCount() > 0)
@@ -191,25 +190,26 @@ bool TFrmRightSet::GetRightF(const QString& LinkerID)
     params.add(QStringLiteral("DataAction"), 1);
     params.add(QStringLiteral("LinkerID"), LinkerID);
     params.add(QStringLiteral("ResultDataset"), 1);
-    rpc::Value reply;
     QPointer<TFrmRightSet> self(this);
     const quint64 load = m_rightsLoad;
-    const bool ok = getData(context(), kRightsBusiness, params, reply);
+    // Silent: a failure is told only when this load is still the current one.
+    const auto reply =
+        remote::callForForm(this, context(), kRightsBusiness, params, remote::FailureNotice::silent());
     if (!self || load != m_rightsLoad)
         return false;  // another user's load began meanwhile: this answer is of no use
-    if (!ok) {
-        services().messageDlg(text::queryError, ui::Icon::Information, ui::Ok, this);
+    if (!reply) {
+        services().messageDlg(remote::queryErrorText(), ui::Icon::Information, ui::Ok, this);
         return false;
     }
     groups.clear();
     rights.clear();
-    const rpc::Table g = resultTable(reply, 0);
+    const rpc::Table g = reply->dataset(0);
     const qsizetype gId = g.fieldIndex(u"DocEntry"), gName = g.fieldIndex(u"Name"), gParent = g.fieldIndex(u"ParentID");
     for (const auto& row : g.rows) {
         const auto cell = [&](qsizetype i) { return i >= 0 && i < row.size() ? row[i].toText() : QString(); };
         groups.append({cell(gId), cell(gName), cell(gParent)});
     }
-    const rpc::Table r = resultTable(reply, 1);
+    const rpc::Table r = reply->dataset(1);
     const qsizetype rId = r.fieldIndex(u"DocEntry"), rName = r.fieldIndex(u"Name"), rGroup = r.fieldIndex(u"DaGupID"),
                     rSele = r.fieldIndex(u"sele");
     for (const auto& row : r.rows) {
@@ -347,12 +347,6 @@ bool TFrmRightSet::SaveRights()
 {
     if (m_treeUser.isEmpty())
         return false;
-    rpc::Value reply;
-    QPointer<TFrmRightSet> self(this);
-    const bool ok = getData(context(), kRightsBusiness, saveParams(m_treeUser, grantedRights(m_tree)), reply);
-    if (!self)
-        return false;
-    if (!ok)
-        services().messageDlg(text::queryError, ui::Icon::Information, ui::Ok, this);
-    return ok;
+    return remote::callForForm(this, context(), kRightsBusiness, saveParams(m_treeUser, grantedRights(m_tree)))
+        .has_value();
 }

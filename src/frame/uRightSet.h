@@ -24,7 +24,7 @@ public:
     static inline const QString pstConfirmed = QStringLiteral("2C1D71A2-E5E1-4778-A23D-EFA8855E1C64");
     enum Column { colId = 0, colName = 1, colSelect = 2, colTypeId = 3 };
 
-    explicit TFrmRightSet(AppContext* context = nullptr, QWidget* parent = nullptr);
+    explicit TFrmRightSet(AppContext& context, QWidget* parent = nullptr);
     ~TFrmRightSet() override;
 
     bool LoadRightUsers();

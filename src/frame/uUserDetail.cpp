@@ -1,10 +1,14 @@
 #include "frame/uUserDetail.h"
 
+#include "forms/FormRegistry.h"
+#include "forms/contracts/Staff.h"
 #include "frame/UserFormsCommon.h"
 #include "platform/core/RightIds.h"
 #include "platform/widgets/GlyphIcons.h"
 #include "platform/widgets/PasswordField.h"
 #include "platform/widgets/UiServices.h"
+#include "remote/AppContext.h"
+#include "remote/BusinessCall.h"
 #include "remote/uTools.h"
 
 #include <QCheckBox>
@@ -39,12 +43,12 @@ QLabel* hintLabel(const QString& text, QWidget* parent)
 
 }  // namespace
 
-TFrmUserDetail::TFrmUserDetail(AppContext* context, QWidget* parent) : TFrmBase(context, parent)
+TFrmUserDetail::TFrmUserDetail(AppContext& context, QWidget* parent) : TFrmBase(context, parent)
 {
     setFormStyle(FormStyle::Dialog);
     setObjectName(QStringLiteral("FrmUserDetail"));
     setWindowTitle(QStringLiteral("用户信息"));
-    m_keys = new AlphaNumericKeyFilter(this);
+    m_keys = new AlphaNumericKeyFilter(services(), this);
 
     edtName = new QLineEdit(this);
     edtName->setObjectName(QStringLiteral("edtName"));
@@ -194,11 +198,11 @@ void TFrmUserDetail::limitRemark()
 
 void TFrmUserDetail::btndtStaffPropertiesButtonClick()
 {
-    const StaffPicker& picker = staffPicker();
-    if (!picker)
+    AppContext& ctx = context();
+    if (!ctx.forms || !ctx.forms->contracts.has<contracts::StaffPicker>())
         return;
     QPointer<TFrmUserDetail> self(this);
-    const std::optional<StaffChoice> choice = picker(context(), this);
+    const auto choice = ctx.forms->contracts.open<contracts::StaffPicker>(ctx, this);
     if (!self || !choice)
         return;
     Frgnkey = choice->FSelid;
@@ -220,13 +224,11 @@ void TFrmUserDetail::focusField(Field field)
 
 int TFrmUserDetail::CheckUserNameUnique()
 {
-    rpc::Value reply;
     const bool isNew = TableAction == taAppend;
-    if (!getData(context(), kBusiness, nameCheckParams(DocEntry, edtName->text(), isNew), reply)) {
-        services().messageDlg(text::queryError, ui::Icon::Information, ui::Ok, this);
+    const auto reply = remote::callForForm(this, context(), kBusiness, nameCheckParams(DocEntry, edtName->text(), isNew));
+    if (!reply)
         return 0;
-    }
-    return resultTable(reply, 0).rows.isEmpty() ? 2 : 1;
+    return reply->dataset(0).rows.isEmpty() ? 2 : 1;
 }
 
 void TFrmUserDetail::btnSaveClick()
@@ -284,14 +286,10 @@ void TFrmUserDetail::btnSaveClick()
     user.StaffID = Frgnkey;
     user.Enabled = chkEnabled->isChecked();
     user.Remark = mmoRemark->toPlainText();
-    const bool ok = updateTable(context(), isNew ? newUserParams(user, edtPassword->text()) : editUserParams(user),
-                                kBusiness);
-    if (!self)
+    if (!remote::updateForForm(this, context(), kBusiness,
+                               isNew ? newUserParams(user, edtPassword->text()) : editUserParams(user),
+                               remote::FailureNotice::infoBox(text::saveFailed)))
         return;
-    if (!ok) {
-        services().showInfoBox(text::saveFailed, this);
-        return;
-    }
     if (isNew)
         DocEntry = user.DocEntry;
     services().showInfoBox(text::saved, this);

@@ -23,7 +23,7 @@ class AlphaNumericKeyFilter;
 class TFrmUserDetail : public TFrmBase {
     Q_OBJECT
 public:
-    explicit TFrmUserDetail(AppContext* context = nullptr, QWidget* parent = nullptr);
+    explicit TFrmUserDetail(AppContext& context, QWidget* parent = nullptr);
 
     TTableAction TableAction = taAppend;
     QString DocEntry;  // the edited user's id

@@ -9,6 +9,7 @@
 #include "platform/core/RightIds.h"
 #include "platform/widgets/GlyphIcons.h"
 #include "platform/widgets/UiServices.h"
+#include "remote/BusinessCall.h"
 #include "remote/uTools.h"
 
 #include <QAction>
@@ -27,7 +28,7 @@
 
 using namespace userforms;
 
-TFrmUserInfoManage::TFrmUserInfoManage(AppContext* context, QWidget* parent) : TFrmBase(context, parent)
+TFrmUserInfoManage::TFrmUserInfoManage(AppContext& context, QWidget* parent) : TFrmBase(context, parent)
 {
     setFormStyle(FormStyle::Dialog);
     setObjectName(QStringLiteral("FrmUserInfoManage"));
@@ -112,16 +113,10 @@ void TFrmUserInfoManage::refreshList()
 
 bool TFrmUserInfoManage::LoadLoginUsers()
 {
-    rpc::Value reply;
-    QPointer<TFrmUserInfoManage> self(this);
-    const bool ok = getData(context(), kBusiness, listParams(sessionCorpGuid(context())), reply);
-    if (!self)
+    const auto reply = remote::callForForm(this, context(), kBusiness, listParams(sessionCorpGuid(context())));
+    if (!reply)
         return false;
-    if (!ok) {
-        services().messageDlg(text::queryError, ui::Icon::Information, ui::Ok, this);
-        return false;
-    }
-    const rpc::Table rows = resultTable(reply, 0);
+    const rpc::Table rows = reply->dataset(0);
     if (rows.rows.isEmpty()) {
         if (kbmtblManage->active())
             kbmtblManage->emptyTable();
@@ -216,13 +211,9 @@ void TFrmUserInfoManage::pmDeleteClick()
     });
     // The row is remembered by id: the list may be reloaded while the call waits.
     const QString id = kbmtblManage->fieldByName(u"DocEntry").asString();
-    const bool ok = updateTable(context(), deleteParams(id), kBusiness);
-    if (!self)
+    if (!remote::updateForForm(this, context(), kBusiness, deleteParams(id),
+                               remote::FailureNotice::infoBox(text::deleteFailed)))
         return;
-    if (!ok) {
-        services().showInfoBox(text::deleteFailed, this);
-        return;
-    }
     if (kbmtblManage->locate(u"DocEntry", id))
         kbmtblManage->deleteRecord();
 }

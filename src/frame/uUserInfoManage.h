@@ -2,7 +2,7 @@
 // TFrmUserInfoManage ("用户信息管理"): the company's login users with add, edit, delete and password reset. The
 // caller clicks "刷新列表" (refreshList) and then shows it modally.
 
-#include "frame/FormRegistry.h"
+#include "forms/FormRegistry.h"
 #include "frame/uBase.h"
 
 class MemTable;
@@ -15,7 +15,7 @@ class QToolBar;
 class TFrmUserInfoManage : public TFrmBase, public forms::IRefreshListForm {
     Q_OBJECT
 public:
-    explicit TFrmUserInfoManage(AppContext* context = nullptr, QWidget* parent = nullptr);
+    explicit TFrmUserInfoManage(AppContext& context, QWidget* parent = nullptr);
     ~TFrmUserInfoManage() override;
 
     QDialog* dialog() override { return this; }

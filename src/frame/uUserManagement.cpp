@@ -6,6 +6,8 @@
 #include "platform/widgets/GlyphIcons.h"
 #include "platform/widgets/PasswordField.h"
 #include "platform/widgets/UiServices.h"
+#include "remote/AppContext.h"
+#include "remote/BusinessCall.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -59,12 +61,12 @@ void TFrmUserManagement::setInputMethodSource(std::function<QStringList()> sourc
     inputMethodSource() = std::move(source);
 }
 
-TFrmUserManagement::TFrmUserManagement(AppContext* context, QWidget* parent) : TFrmBase(context, parent)
+TFrmUserManagement::TFrmUserManagement(AppContext& context, QWidget* parent) : TFrmBase(context, parent)
 {
     setFormStyle(FormStyle::Dialog);
     setObjectName(QStringLiteral("FrmUserManagement"));
     setWindowTitle(QStringLiteral("个人设置"));
-    m_keys = new AlphaNumericKeyFilter(this);
+    m_keys = new AlphaNumericKeyFilter(services(), this);
 
     tabIme = tabButton(QStringLiteral("输入法设置"), ui::glyphIcon(ui::Glyph::InputMethod), this);
     tabIme->setObjectName(QStringLiteral("tabIme"));
@@ -206,10 +208,11 @@ void TFrmUserManagement::btnSaveImeClick()
     // Forms made from now on use the choice, whatever the server answers.
     storeSessionImeName(context(), name);
     QPointer<TFrmUserManagement> self(this);
-    const bool ok = updateTable(context(), imeParams(name), kBusiness);
-    if (!self)
-        return;
-    services().messageDlg(ok ? text::imeSaved : text::imeFailed, ui::Icon::Information, ui::Ok, this);
+    const bool ok = remote::updateForForm(this, context(), kBusiness, imeParams(name),
+                                          remote::FailureNotice::message(text::imeFailed))
+                        .has_value();
+    if (self && ok)
+        services().messageDlg(text::imeSaved, ui::Icon::Information, ui::Ok, this);
 }
 
 void TFrmUserManagement::btnChangePwClick()
@@ -233,14 +236,10 @@ void TFrmUserManagement::btnChangePwClick()
         return;
     }
     const QString newPassword = edtconfirm->text();
-    const bool ok =
-        updateTable(context(), ownPasswordParams(sessionUserGuid(context()), edtold->text(), newPassword), kBusiness);
-    if (!self)
+    if (!remote::updateForForm(this, context(), kBusiness,
+                               ownPasswordParams(sessionUserGuid(context()), edtold->text(), newPassword),
+                               remote::FailureNotice::infoBox(text::changeFailed)))
         return;
-    if (!ok) {
-        services().showInfoBox(text::changeFailed, this);
-        return;
-    }
     storeSessionPassword(context(), newPassword);
     services().showInfoBox(text::changeDone, this);
     if (self)

@@ -6,7 +6,7 @@
 // password, refuses a wrong one. The session's copy of the password changes only after the server took the new
 // one, so the silent re-logins keep working after a refused change.
 
-#include "frame/FormRegistry.h"
+#include "forms/FormRegistry.h"
 #include "frame/uBase.h"
 
 #include <functional>
@@ -24,7 +24,7 @@ class AlphaNumericKeyFilter;
 class TFrmUserManagement : public TFrmBase, public forms::IUserManagementForm {
     Q_OBJECT
 public:
-    explicit TFrmUserManagement(AppContext* context = nullptr, QWidget* parent = nullptr);
+    explicit TFrmUserManagement(AppContext& context, QWidget* parent = nullptr);
 
     // The input methods the system offers, in its order. Linux desktops choose the input method per session,
     // so by default there are none besides the system's own.

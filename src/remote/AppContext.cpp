@@ -2,21 +2,8 @@
 
 #include "platform/widgets/UiServices.h"
 
-namespace {
-AppContext* g_context = nullptr;
-}
-
-AppContext* appContext()
-{
-    return g_context;
-}
-
-void setAppContext(AppContext* context)
-{
-    g_context = context;
-}
-
 ui::UiServices& AppContext::services() const
 {
-    return uiServices ? *uiServices : ui::services();
+    Q_ASSERT_X(uiServices, "AppContext::services", "the start-up wiring hands the UI services in");
+    return *uiServices;
 }

@@ -1,7 +1,6 @@
 #pragma once
 // The single instances that live for the whole run. The start-up routine fills it in order; forms and modules
-// are handed the context (or the parts they need) instead of reaching for globals. `appContext()` is the one
-// accessor for code that has no context to be handed (free helper routines).
+// are handed the context (or the parts they need) by reference instead of reaching for globals.
 
 namespace ui {
 class UiServices;
@@ -10,6 +9,9 @@ class TdmApplicationData;
 class TdmApplicationDatabase;
 class TdmRemoteAccess;
 class IChatFacade;
+namespace forms {
+struct FormRegistry;
+}
 
 struct AppContext {
     ui::UiServices* uiServices = nullptr;
@@ -17,11 +19,8 @@ struct AppContext {
     TdmApplicationDatabase* applicationDatabase = nullptr;
     TdmRemoteAccess* remoteAccess = nullptr;
     IChatFacade* chat = nullptr;  // made after login; null until then and in tests without chat
+    forms::FormRegistry* forms = nullptr;  // filled by the subsystems' registration functions before the main window
 
-    // The UI services handed in, or the program's when none were.
+    // The UI services handed in (never null once the start-up wiring or a test made the context).
     ui::UiServices& services() const;
 };
-
-// The program's context; null before the start-up routine made it (tests may install their own).
-AppContext* appContext();
-void setAppContext(AppContext* context);

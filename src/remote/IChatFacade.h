@@ -1,10 +1,15 @@
 #pragma once
-// What the session layer and the login need from the chat client: logging its connections in, pausing its two
-// worker threads (the message poll and the upload) while the connection to the platform is down, and stopping
-// them when the program ends. The chat client implements it; the application context holds it once it exists
-// (null before the login and in programs or tests without chat).
+// What the rest of the program needs from the chat client. The session layer and the login log its connections
+// in, pause its two worker threads (the message poll and the upload) while the connection to the platform is
+// down, and stop them when the program ends; the main window fills its contact list and opens the service chats;
+// business forms open a document's conversation with `Chat` and tell the counterpart of a document about a
+// change with `HWXOutSend`. The chat client implements it; the application context holds it once it exists
+// (null before the login). A program without the chat client uses the no-chat facade, whose `HWXOutSend` still
+// stores the reminder on the server.
 
 #include <QString>
+
+class MemTable;
 
 class IChatFacade {
 public:
@@ -24,4 +29,23 @@ public:
     // Pauses / resumes the poll thread and the upload thread (the reconnect dialog holds them while it is open).
     virtual void SuspendThreads() = 0;
     virtual void ResumeThreads() = 0;
+
+    // ---- What business forms and the main window call ---------------------------------------------------------
+    // Opens the conversation of a topic (or brings an open one to the front). With _Lever 2 the server is asked
+    // first whether the document's topic may be opened; a refusal opens nothing and shows nothing. Always 0.
+    virtual int Chat(const QString& chatguid, const QString& CorpGUID, const QString& DesUserGUID, const QString& order,
+                     int _Lever, int _Chattype, const QString& _ChatCropGUID, const QString& orderCaption) = 0;
+    // Sends a reminder about a document to its counterpart through the main session ("HWX_HintList",
+    // DataAction 6). Blank content raises remote::RemoteError("发送内容不能为空。") and sends nothing; a failed
+    // request is not reported (the session's own handling applies).
+    virtual void HWXOutSend(const QString& HintCaption, const QString& Content, const QString& OrderID, int lever,
+                            const QString& HintUser, int ordertype) = 0;
+    // The service-staff user of a kind (1 exclusive customer service, 2 complaints and suggestions); empty when
+    // the server names none or the call failed.
+    virtual QString GetSievID(int Datation) = 0;
+    // Fills the contact list (DataSet1: contacts, DataSet2: groups) with DataAction as given; both tables stay as
+    // they were unless the server answered rows for both. True when they were filled.
+    virtual bool OpenUserData(MemTable& DataSet1, MemTable& DataSet2, const QString& DataAction) = 0;
+    // Shows the chat and notice history window (not modally).
+    virtual void ShowFrmMsgList() = 0;
 };

@@ -4,9 +4,9 @@
 
 namespace remote {
 
-void showRemoteError(const RemoteError& error, QWidget* parent)
+void showRemoteError(const RemoteError& error, ui::UiServices& services, QWidget* parent)
 {
-    ui::services().showMessage(parent, ui::Message{error.message(), QString(), ui::Icon::Error, ui::Ok, ui::NoButton});
+    services.showMessage(parent, ui::Message{error.message(), QString(), ui::Icon::Error, ui::Ok, ui::NoButton});
 }
 
 }  // namespace remote

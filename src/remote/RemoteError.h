@@ -9,6 +9,9 @@
 #include <utility>
 
 class QWidget;
+namespace ui {
+class UiServices;
+}
 
 namespace remote {
 
@@ -30,17 +33,17 @@ private:
 
 // Shows the text of an argument error the way the program shows any uncaught error: an error box with the
 // application's title.
-void showRemoteError(const RemoteError& error, QWidget* parent = nullptr);
+void showRemoteError(const RemoteError& error, ui::UiServices& services, QWidget* parent = nullptr);
 
 // Runs `body`; a RemoteError it raises is shown to the user. Returns true when `body` ran through.
 template <typename Body>
-bool catchRemoteError(Body&& body, QWidget* parent = nullptr)
+bool catchRemoteError(Body&& body, ui::UiServices& services, QWidget* parent = nullptr)
 {
     try {
         std::forward<Body>(body)();
         return true;
     } catch (const RemoteError& error) {
-        showRemoteError(error, parent);
+        showRemoteError(error, services, parent);
         return false;
     }
 }

@@ -1,6 +1,7 @@
 #include "remote/Rights.h"
 
 #include "platform/widgets/UiServices.h"
+#include "remote/AppContext.h"
 #include "remote/uApplicationDatabase.h"
 
 QString RightsGate::noRightText()
@@ -13,8 +14,14 @@ QString RightsGate::noRightsAdminText()
     return QStringLiteral("您没有权限进行操作，如果您要进行操作，请联系管理员。");
 }
 
-RightsGate::RightsGate(const TdmApplicationDatabase& database)
+RightsGate::RightsGate(const TdmApplicationDatabase& database, ui::UiServices& services)
     : m_database(database)
+    , m_services(services)
+{
+}
+
+RightsGate::RightsGate(const AppContext& context)
+    : RightsGate(*context.applicationDatabase, context.services())
 {
 }
 
@@ -33,7 +40,7 @@ bool RightsGate::requireAny(std::initializer_list<QString> rightIds, QWidget* pa
     for (const QString& id : rightIds)
         if (holds(id))
             return true;
-    ui::services().messageDlg(noRightText(), ui::Icon::Warning, ui::Ok, parent);
+    m_services.messageDlg(noRightText(), ui::Icon::Warning, ui::Ok, parent);
     return false;
 }
 
@@ -41,6 +48,6 @@ bool RightsGate::requireRightsAdmin(QWidget* parent) const
 {
     if (holds(rights::returnManage))
         return true;
-    ui::services().messageDlg(noRightsAdminText(), ui::Icon::Warning, ui::Ok, parent);
+    m_services.messageDlg(noRightsAdminText(), ui::Icon::Warning, ui::Ok, parent);
     return false;
 }

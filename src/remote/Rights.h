@@ -10,6 +10,10 @@
 
 class QWidget;
 class TdmApplicationDatabase;
+struct AppContext;
+namespace ui {
+class UiServices;
+}
 
 class RightsGate {
 public:
@@ -18,7 +22,9 @@ public:
     // The refusal of the rights administration, which has a wording of its own.
     static QString noRightsAdminText();
 
-    explicit RightsGate(const TdmApplicationDatabase& database);
+    RightsGate(const TdmApplicationDatabase& database, ui::UiServices& services);
+    // The session's rights check and the UI services of a form's context.
+    explicit RightsGate(const AppContext& context);
 
     bool holds(const QString& rightId) const;
     // True when the user holds the right; otherwise the refusal is shown in the standard message dialog.
@@ -30,4 +36,5 @@ public:
 
 private:
     const TdmApplicationDatabase& m_database;
+    ui::UiServices& m_services;
 };

@@ -106,7 +106,7 @@ QString updateScriptText(const SelfUpdateTarget& target)
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
-bool RunSelfUpdate(const SelfUpdateTarget& target, const Launcher& launch)
+bool RunSelfUpdate(const SelfUpdateTarget& target, ui::UiServices& services, const Launcher& launch)
 {
     const QString scriptPath = folderWithSlash(target.appFolder) + kUpdateScriptName;
     QSaveFile file(scriptPath);
@@ -126,7 +126,7 @@ bool RunSelfUpdate(const SelfUpdateTarget& target, const Launcher& launch)
         else
             launch(shell, {scriptPath}, target.appFolder);
     }
-    ui::services().exitProcess(ui::exitcode::SelfUpdate);
+    services.exitProcess(ui::exitcode::SelfUpdate);
     return true;
 }
 
@@ -138,7 +138,7 @@ bool RemoveLeftOverUpdateScript(const QString& appFolder)
 
 // ---- service status ----------------------------------------------------------------------------------------------
 
-bool CheckServiceStatus(IUpdateDownloader& downloader, const QUrl& statusUrl)
+bool CheckServiceStatus(IUpdateDownloader& downloader, const QUrl& statusUrl, ui::UiServices& services)
 {
     QByteArray body;
     if (!downloader.fetch(statusUrl, body))
@@ -149,8 +149,8 @@ bool CheckServiceStatus(IUpdateDownloader& downloader, const QUrl& statusUrl)
     ui::Message message;
     message.text = status.text;
     message.icon = ui::Icon::None;
-    ui::services().showMessage(nullptr, message);
-    ui::services().exitProcess(ui::exitcode::Maintenance);
+    services.showMessage(nullptr, message);
+    services.exitProcess(ui::exitcode::Maintenance);
     return true;
 }
 
@@ -168,11 +168,12 @@ UpdateController::Settings UpdateController::Settings::fromProgram()
 }
 
 UpdateController::UpdateController(Settings settings, IUpdateDownloader& downloader, CheckVersionFn checkVersion,
-                                   QObject* parent)
+                                   ui::UiServices& services, QObject* parent)
     : QObject(parent)
     , m_settings(std::move(settings))
     , m_downloader(downloader)
     , m_checkVersion(std::move(checkVersion))
+    , m_services(services)
 {
 }
 
@@ -225,7 +226,7 @@ UpdateController::Outcome UpdateController::closeWithConnectionBox()
     message.text = connectionLostText();
     message.caption = QStringLiteral("信息");
     message.icon = ui::Icon::Information;
-    ui::services().showMessage(nullptr, message);
+    m_services.showMessage(nullptr, message);
     return Outcome::CloseForm;
 }
 
@@ -296,8 +297,8 @@ UpdateController::Outcome UpdateController::ApplyUpdateInfo(const QByteArray& in
         ui::Message message;
         message.text = updateFolderFailedText();
         message.icon = ui::Icon::Error;
-        ui::services().showMessage(nullptr, message);
-        ui::services().exitProcess(ui::exitcode::UpdateFolder);
+        m_services.showMessage(nullptr, message);
+        m_services.exitProcess(ui::exitcode::UpdateFolder);
         return Outcome::Exited;
     }
 
@@ -335,13 +336,13 @@ UpdateController::Outcome UpdateController::ApplyUpdateInfo(const QByteArray& in
     done.text = downloadedText();
     done.caption = QStringLiteral("信息");
     done.icon = ui::Icon::Information;
-    ui::services().showMessage(nullptr, done);
+    m_services.showMessage(nullptr, done);
 
     SelfUpdateTarget target;
     target.appFolder = m_settings.appFolder;
     target.updateFolder = updateFolder;
     target.executableName = m_settings.executableName;
-    if (!RunSelfUpdate(target, m_launcher))
+    if (!RunSelfUpdate(target, m_services, m_launcher))
         return Outcome::ShowLogin;  // the script could not be written: carry on with the running version
     return Outcome::Exited;
 }

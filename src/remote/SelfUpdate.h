@@ -15,6 +15,10 @@
 
 #include <functional>
 
+namespace ui {
+class UiServices;
+}
+
 namespace selfupdate {
 
 // The update script's file name in the program folder; a left-over one is deleted at the next start.
@@ -63,7 +67,8 @@ QString updateScriptText(const SelfUpdateTarget& target);
 // Writes the script and starts it detached at the lowest priority, then hands exit code 1 to the UI services,
 // whether the start succeeded or not. Answers false, having started and ended nothing, when the script cannot
 // be written; the caller then goes on as if there were no update.
-bool RunSelfUpdate(const SelfUpdateTarget& target, const Launcher& launch = startDetachedProcess);
+bool RunSelfUpdate(const SelfUpdateTarget& target, ui::UiServices& services,
+                   const Launcher& launch = startDetachedProcess);
 
 // Deletes a script left by the previous run's update; true when none is left.
 bool RemoveLeftOverUpdateScript(const QString& appFolder);
@@ -71,7 +76,7 @@ bool RemoveLeftOverUpdateScript(const QString& appFolder);
 // Run when the version check could not reach the application server: fetches the service status file and, when
 // it reports maintenance, shows its messages (plain box, the application's title) and hands exit code 99 to the
 // UI services. Answers true when it did so; a failed fetch does nothing.
-bool CheckServiceStatus(IUpdateDownloader& downloader, const QUrl& statusUrl);
+bool CheckServiceStatus(IUpdateDownloader& downloader, const QUrl& statusUrl, ui::UiServices& services);
 
 class UpdateController : public QObject {
     Q_OBJECT
@@ -101,7 +106,7 @@ public:
     };
 
     UpdateController(Settings settings, IUpdateDownloader& downloader, CheckVersionFn checkVersion,
-                     QObject* parent = nullptr);
+                     ui::UiServices& services, QObject* parent = nullptr);
 
     // Tests replace the process start of the update script.
     void setLauncher(Launcher launcher) { m_launcher = std::move(launcher); }
@@ -143,6 +148,7 @@ private:
     Settings m_settings;
     IUpdateDownloader& m_downloader;
     CheckVersionFn m_checkVersion;
+    ui::UiServices& m_services;
     Launcher m_launcher = startDetachedProcess;
     int m_fileBar = -1;
 };

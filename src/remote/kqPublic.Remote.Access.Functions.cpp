@@ -113,26 +113,9 @@ bool TdmRemoteAccess::UserLoginOperate(const QString& MyCorpAccount, const QStri
         showPlain(r.text(u"Message"));
         return false;
     }
-    QString ime = r.text(u"DefImeName");
-    if (!ime.isEmpty() && !(m_imeInstalled && m_imeInstalled(ime)))
-        ime.clear();
-    {
-        QMutexLocker lock(&m_sessionLock);
-        m_session.SessionKey = r.text(u"SessionKey");
-        m_session.CorpAccount = MyCorpAccount;
-        m_session.UserAccount = MyUserAccount;
-        m_session.UserPw = MyUserPw;
-        m_session.CorpGUID = r.text(u"CorpGUID");
-        m_session.CorpName = r.text(u"CorpName");
-        m_session.CorpShortName = r.text(u"CorpShortName");
-        m_session.UserGUID = r.text(u"UserGUID");
-        m_session.UserName = r.text(u"UserName");
-        m_session.UserShowName = r.text(u"UserShowName");
-        m_session.DefImeName = ime;
-    }
+    applyLoginReply(r, MyCorpAccount, MyUserAccount, MyUserPw);
     m_forcedOffline = false;
     m_programEnding = false;
-    setUserLogin(true);
     return true;
 }
 

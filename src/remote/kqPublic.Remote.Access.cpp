@@ -214,19 +214,7 @@ bool TdmRemoteAccess::SilentRelogin()
         accepted = false;  // no stored credentials: nothing to log in with
     }
     if (accepted) {
-        const rpc::Record& r = reply.record();
-        {
-            QMutexLocker lock(&m_sessionLock);
-            m_session.SessionKey = r.text(u"SessionKey");
-            m_session.UserGUID = r.text(u"UserGUID");
-            m_session.UserName = r.text(u"UserName");
-            m_session.UserShowName = r.text(u"UserShowName");
-            m_session.CorpGUID = r.text(u"CorpGUID");
-            m_session.CorpName = r.text(u"CorpName");
-            m_session.CorpShortName = r.text(u"CorpShortName");
-            m_session.DefImeName = r.text(u"DefImeName");
-        }
-        setUserLogin(true);
+        applyLoginReply(reply.record(), stored.CorpAccount, stored.UserAccount, stored.UserPw);
         if (IChatFacade* facade = chat())
             facade->ChatThreadRelogin();
         return true;
@@ -254,17 +242,31 @@ TdmRemoteAccess::ReloginResult TdmRemoteAccess::ReloginDialog()
         facade->ThreadLogin(stored.CorpAccount, stored.UserAccount, stored.UserPw);
         facade->ChatLogin(stored.CorpAccount, stored.UserAccount, stored.UserPw);
     }
-    const rpc::Record& r = reply.record();
+    applyLoginReply(reply.record(), stored.CorpAccount, stored.UserAccount, stored.UserPw);
+    return ReloginResult::Accepted;
+}
+
+void TdmRemoteAccess::applyLoginReply(const rpc::Record& r, const QString& corpAccount, const QString& userAccount,
+                                      const QString& password)
+{
+    QString ime = r.text(u"DefImeName");
+    if (!ime.isEmpty() && !(m_imeInstalled && m_imeInstalled(ime)))
+        ime.clear();
     {
         QMutexLocker lock(&m_sessionLock);
         m_session.SessionKey = r.text(u"SessionKey");
-        m_session.UserGUID = r.text(u"UserGUID");
-        m_session.UserName = r.text(u"UserName");
+        m_session.CorpAccount = corpAccount;
+        m_session.UserAccount = userAccount;
+        m_session.UserPw = password;
         m_session.CorpGUID = r.text(u"CorpGUID");
         m_session.CorpName = r.text(u"CorpName");
+        m_session.CorpShortName = r.text(u"CorpShortName");
+        m_session.UserGUID = r.text(u"UserGUID");
+        m_session.UserName = r.text(u"UserName");
+        m_session.UserShowName = r.text(u"UserShowName");
+        m_session.DefImeName = ime;
     }
     setUserLogin(true);
-    return ReloginResult::Accepted;
 }
 
 // ---- Reconnect -------------------------------------------------------------------------------------------------
@@ -293,7 +295,8 @@ void TdmRemoteAccess::reconnectOnMainThread()
         return;
 
     m_reconnectShowing = true;
-    QPointer<TFrmReconnect> dialog = new TFrmReconnect(*this, chat());
+    QPointer<TFrmReconnect> dialog =
+        new TFrmReconnect([this] { return ReloginDialog(); }, chat(), m_context.services());
     connect(dialog, &QDialog::finished, this, [this](int result) {
         // The dialog is only left by an accepted re-login or by ending the program.
         if (result != QDialog::Accepted)

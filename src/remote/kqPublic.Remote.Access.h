@@ -15,6 +15,7 @@
 #include "platform/core/RpcValue.h"
 #include "remote/ConnectivityProbe.h"
 #include "remote/RemoteError.h"
+#include "remote/Relogin.h"
 #include "remote/RemoteSettings.h"
 #include "remote/RpcTransport.h"
 
@@ -148,7 +149,7 @@ public:
 
     // The re-login of the reconnect dialog with the stored credentials: the chat's connections are logged in and
     // the session fields taken from the reply on success.
-    enum class ReloginResult { Accepted, Refused, Failed };
+    using ReloginResult = remote::ReloginResult;
     ReloginResult ReloginDialog();
 
     // ---- Hooks ------------------------------------------------------------------------------------------------
@@ -172,6 +173,10 @@ private:
     bool callAfterLogin(const QString& modulePath, const QString& method, const std::function<rpc::Record()>& params,
                         rpc::Value& QuickValue);
     remote::RpcOutcome callBeforeLogin(const QString& method, rpc::Record params);
+    // Takes the session from an accepted login's reply (the one place for the login and both re-logins) and marks
+    // the user logged in. A default input method that is not installed here is dropped.
+    void applyLoginReply(const rpc::Record& reply, const QString& corpAccount, const QString& userAccount,
+                         const QString& password);
     void showPlain(const QString& text);
     void showForcedOffline();
     void reconnectOnMainThread();

@@ -3,7 +3,6 @@
 #include "platform/widgets/UiServices.h"
 #include "remote/IChatFacade.h"
 #include "remote/ProcessState.h"
-#include "remote/kqPublic.Remote.Access.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -57,10 +56,11 @@ QPixmap disconnectedIcon(int size, qreal dpr)
 
 }  // namespace
 
-TFrmReconnect::TFrmReconnect(TdmRemoteAccess& remote, IChatFacade* chat, QWidget* parent)
+TFrmReconnect::TFrmReconnect(Relogin relogin, IChatFacade* chat, ui::UiServices& services, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
-    , m_remote(remote)
+    , m_relogin(std::move(relogin))
     , m_chat(chat)
+    , m_services(services)
 {
     setObjectName(QStringLiteral("FrmReconnect"));
     setWindowTitle(QStringLiteral("网络故障"));
@@ -141,16 +141,16 @@ TFrmReconnect::TFrmReconnect(TdmRemoteAccess& remote, IChatFacade* chat, QWidget
 void TFrmReconnect::btnReloginClick()
 {
     btnRelogin->setEnabled(false);
-    const TdmRemoteAccess::ReloginResult result = m_remote.ReloginDialog();
-    if (m_remote.UserLogin()) {
+    const remote::ReloginResult result = m_relogin ? m_relogin() : remote::ReloginResult::Failed;
+    if (result == remote::ReloginResult::Accepted) {
         if (m_chat)
             m_chat->ResumeThreads();
         btnRelogin->setEnabled(true);
         accept();
         return;
     }
-    const QString text = result == TdmRemoteAccess::ReloginResult::Refused ? kRefusedText : kFailedText;
-    ui::services().showMessage(this, ui::Message{text, QString(), ui::Icon::None, ui::Ok, ui::NoButton});
+    const QString text = result == remote::ReloginResult::Refused ? kRefusedText : kFailedText;
+    m_services.showMessage(this, ui::Message{text, QString(), ui::Icon::None, ui::Ok, ui::NoButton});
     btnRelogin->setEnabled(true);
 }
 
@@ -162,7 +162,7 @@ void TFrmReconnect::btnExitClick()
     } catch (...) {
         return;  // the threads could not be stopped: stay
     }
-    ui::services().exitProcess(ui::exitcode::ReconnectExit);
+    m_services.exitProcess(ui::exitcode::ReconnectExit);
     // Only reached where ending the process was intercepted (tests): the dialog is done all the same.
     done(QDialog::Rejected);
 }

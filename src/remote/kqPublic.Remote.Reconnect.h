@@ -3,17 +3,26 @@
 // Esc; it is left only by a re-login that the server accepts ("重新登录") or by ending the program ("退出系统").
 // While it is open the chat's worker threads are held.
 
+#include "remote/Relogin.h"
+
 #include <QDialog>
+
+#include <functional>
 
 class QLabel;
 class QPushButton;
 class IChatFacade;
-class TdmRemoteAccess;
+namespace ui {
+class UiServices;
+}
 
 class TFrmReconnect : public QDialog {
     Q_OBJECT
 public:
-    TFrmReconnect(TdmRemoteAccess& remote, IChatFacade* chat, QWidget* parent = nullptr);
+    // The re-login with the stored credentials that "重新登录" runs.
+    using Relogin = std::function<remote::ReloginResult()>;
+
+    TFrmReconnect(Relogin relogin, IChatFacade* chat, ui::UiServices& services, QWidget* parent = nullptr);
 
     QLabel* imgIcon = nullptr;
     QLabel* lblNotice = nullptr;
@@ -32,6 +41,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    TdmRemoteAccess& m_remote;
+    Relogin m_relogin;
     IChatFacade* m_chat;
+    ui::UiServices& m_services;
 };

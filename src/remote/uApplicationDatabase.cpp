@@ -4,6 +4,7 @@
 #include "platform/core/ParamText.h"
 #include "platform/widgets/UiServices.h"
 #include "remote/AppContext.h"
+#include "remote/BusinessCall.h"
 #include "remote/LoginStore.h"
 #include "remote/Rights.h"
 #include "remote/SecretStore.h"
@@ -11,16 +12,6 @@
 #include "remote/uTools.h"
 
 namespace {
-
-const QString kBusinessParams = QStringLiteral("BusinessName;Params");
-
-// A result table of a GetData reply; a table the reply does not carry counts as an empty one.
-rpc::Table resultTable(const rpc::Value& reply, int index)
-{
-    const QString name = QStringLiteral("Dataset") + QString::number(index);
-    const rpc::Value* v = reply.record().find(name);
-    return v && v->isTable() ? v->table() : rpc::Table{};
-}
 
 // A Boolean cell as the server may send it: a Boolean, a number, or a text such as "1" or "True".
 bool truthOf(const QVariant& value)
@@ -71,28 +62,12 @@ TdmApplicationDatabase::~TdmApplicationDatabase() = default;
 
 QString TdmApplicationDatabase::queryErrorText()
 {
-    return QStringLiteral("查询错误，请再次尝试操作或联系青枫鹿客服(400-613-2870)。");
+    return remote::queryErrorText();
 }
 
 // ---- loads ---------------------------------------------------------------------------------------------------
 
 namespace {
-
-// One GetData with a business name and parameter lines; shows the query error once on failure.
-bool loadBusiness(AppContext& context, const QString& business, const ParamText& params, rpc::Value& reply)
-{
-    bool ok = false;
-    if (context.remoteAccess) {
-        try {
-            ok = context.remoteAccess->GetData(kBusinessParams, {business, params.text()}, reply);
-        } catch (const remote::RemoteError&) {
-            ok = false;
-        }
-    }
-    if (!ok)
-        context.services().messageDlg(TdmApplicationDatabase::queryErrorText(), ui::Icon::Error);
-    return ok;
-}
 
 ParamText actionParams(int dataAction)
 {
@@ -113,10 +88,10 @@ ParamText mainUiParams(int dataAction)
 
 bool TdmApplicationDatabase::GetCompany()
 {
-    rpc::Value reply;
-    if (!loadBusiness(m_context, QStringLiteral("GetCompanyInfo"), actionParams(3), reply))
+    const auto reply = remote::callForForm(this, m_context, QStringLiteral("GetCompanyInfo"), actionParams(3));
+    if (!reply)
         return false;
-    const rpc::Table company = resultTable(reply, 0);
+    const rpc::Table company = reply->dataset(0);
     if (!company.rows.isEmpty()) {
         RtcDataSetToMemTable(company, *kbmtblCompany);
     } else {
@@ -129,16 +104,16 @@ bool TdmApplicationDatabase::GetCompany()
 
 bool TdmApplicationDatabase::GetCurrentUserRights()
 {
-    rpc::Value reply;
     ParamText params;
     params.add(QStringLiteral("ResultDataset"), 1);
-    if (!loadBusiness(m_context, QStringLiteral("GetRightsList"), params, reply))
+    const auto reply = remote::callForForm(this, m_context, QStringLiteral("GetRightsList"), params);
+    if (!reply)
         return false;
 
     // Dataset1 is the list of rights, Dataset0 the user's own settings, which win or are appended.
     MemTable own;
-    RtcDataSetToMemTable(resultTable(reply, 0), own);
-    RtcDataSetToMemTable(resultTable(reply, 1), *mtCustomRight);
+    RtcDataSetToMemTable(reply->dataset(0), own);
+    RtcDataSetToMemTable(reply->dataset(1), *mtCustomRight);
     const QString rightId = QStringLiteral("RightID");
     const QString enabled = QStringLiteral("Enabled");
     if (!mtCustomRight->hasField(rightId) || !mtCustomRight->hasField(enabled)) {
@@ -167,40 +142,40 @@ bool TdmApplicationDatabase::GetCurrentUserRights()
 
 bool TdmApplicationDatabase::GetDistrict2()
 {
-    rpc::Value reply;
-    if (!loadBusiness(m_context, QStringLiteral("GetDistrict"), actionParams(1), reply))
+    const auto reply = remote::callForForm(this, m_context, QStringLiteral("GetDistrict"), actionParams(1));
+    if (!reply)
         return false;
-    RtcDataSetToMemTable(resultTable(reply, 0), *kbmtblDistrict2);
+    RtcDataSetToMemTable(reply->dataset(0), *kbmtblDistrict2);
     return true;
 }
 
 bool TdmApplicationDatabase::GetSelfArea()
 {
-    rpc::Value reply;
-    if (!loadBusiness(m_context, QStringLiteral("GetDistrict"), actionParams(4), reply))
+    const auto reply = remote::callForForm(this, m_context, QStringLiteral("GetDistrict"), actionParams(4));
+    if (!reply)
         return false;
-    RtcDataSetToMemTable(resultTable(reply, 0), *kbmtblSelfArea);
+    RtcDataSetToMemTable(reply->dataset(0), *kbmtblSelfArea);
     return true;
 }
 
 bool TdmApplicationDatabase::GetMainUIValues()
 {
-    rpc::Value reply;
-    if (!loadBusiness(m_context, QStringLiteral("GetDataForMainUI"), mainUiParams(0), reply))
+    const auto reply = remote::callForForm(this, m_context, QStringLiteral("GetDataForMainUI"), mainUiParams(0));
+    if (!reply)
         return false;
-    RtcDataSetToMemTable(resultTable(reply, 0), *kbmtblValues);
+    RtcDataSetToMemTable(reply->dataset(0), *kbmtblValues);
     return true;
 }
 
 bool TdmApplicationDatabase::GetMainUINews()
 {
-    rpc::Value reply;
-    if (!loadBusiness(m_context, QStringLiteral("GetDataForMainUI"), mainUiParams(11), reply))
+    const auto reply = remote::callForForm(this, m_context, QStringLiteral("GetDataForMainUI"), mainUiParams(11));
+    if (!reply)
         return false;
-    RtcDataSetToMemTable(resultTable(reply, 0), *kbmtblNews);
+    RtcDataSetToMemTable(reply->dataset(0), *kbmtblNews);
 
     // The server's date; without one the previous date stays (the local clock only before any came).
-    const rpc::Table dates = resultTable(reply, 1);
+    const rpc::Table dates = reply->dataset(1);
     const qsizetype column = dates.fieldIndex(u"pServerDate");
     if (column >= 0 && !dates.rows.isEmpty() && column < dates.rows.first().size()) {
         const QDateTime date = dates.rows.first().at(column).dateTime();

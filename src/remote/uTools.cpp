@@ -185,9 +185,9 @@ QString FormatFileSize(qint64 size)
 
 // ---- User interface -----------------------------------------------------------------------------------------
 
-void ShowInfoBox(const QString& text)
+void ShowInfoBox(ui::UiServices& services, const QString& text)
 {
-    ui::services().showInfoBox(text);
+    services.showInfoBox(text);
 }
 
 bool ActivateMDIChild(QMdiArea* area, const QMetaObject& formClass)

@@ -16,6 +16,9 @@
 class MemTable;
 class QIODevice;
 class QMdiArea;
+namespace ui {
+class UiServices;
+}
 
 // ---- In-memory tables ------------------------------------------------------------------------------------------
 // Prepares a table made in code like the ones placed on forms: closed, and comparing texts in the Chinese (PRC)
@@ -75,7 +78,7 @@ QString NewGuidString();
 
 // ---- User interface -----------------------------------------------------------------------------------------
 // A modal information box captioned "提示" with one OK button.
-void ShowInfoBox(const QString& text);
+void ShowInfoBox(ui::UiServices& services, const QString& text);
 
 // Brings every MDI child of the class (or a subclass) to the front, keeping their order among themselves;
 // true when there was one. Used to open a list form only once.

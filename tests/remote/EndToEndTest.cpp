@@ -96,6 +96,7 @@ public:  // the scripted cases reach into the fixture
         net = transport.get();
         probe_ = probe.get();
         context.chat = &chat;
+        context.uiServices = &ui;
         remote = std::make_unique<TdmRemoteAccess>(context, std::move(transport), std::move(probe), settings);
     }
     void TearDown() override { ResetTerminateRequest(); }

@@ -3,6 +3,7 @@
 // wires them into a TdmRemoteAccess with the fake UI services.
 
 #include "tests/support/FakeUiServices.h"
+#include "tests/support/ScriptedTransport.h"
 #include "remote/AppContext.h"
 #include "remote/IChatFacade.h"
 #include "remote/ProcessState.h"
@@ -22,52 +23,9 @@ inline const QString kCorp = QStringLiteral("8800000001");
 inline const QString kUser = QStringLiteral("keepr");
 inline const QString kPassword = QStringLiteral("secret-1");
 
-// A transport whose answers the test decides: `onCall` answers every call (the default plays a server that
-// accepts every login with a fresh session key and answers every other call with Result True).
-class FakeTransport : public remote::IRpcTransport {
-public:
-    QList<remote::RpcCall> sent;
-    std::function<remote::RpcOutcome(const remote::RpcCall&)> onCall;
-    int loginCount = 0;
-
-    remote::RpcOutcome execute(const remote::RpcCall& call) override
-    {
-        sent.append(call);
-        if (onCall)
-            return onCall(call);
-        return defaultAnswer(call);
-    }
-
-    remote::RpcOutcome defaultAnswer(const remote::RpcCall& call)
-    {
-        if (call.method == u"Login")
-            return remote::RpcOutcome::answered(loginAccepted());
-        return remote::RpcOutcome::answered(rpc::Record{{QStringLiteral("Result"), true}});
-    }
-
-    rpc::Value loginAccepted()
-    {
-        ++loginCount;
-        return rpc::Record{{QStringLiteral("Result"), true},
-                           {QStringLiteral("SessionKey"), QStringLiteral("KEY-%1").arg(loginCount)},
-                           {QStringLiteral("UserGUID"), QStringLiteral("11111111-2222-4333-8444-555555555555")},
-                           {QStringLiteral("UserName"), QStringLiteral("keepr")},
-                           {QStringLiteral("UserShowName"), QStringLiteral("管理员")},
-                           {QStringLiteral("CorpGUID"), QStringLiteral("AAAAAAAA-BBBB-4CCC-8DDD-EEEEEEEEEEEE")},
-                           {QStringLiteral("CorpName"), QStringLiteral("示例汽修有限公司")},
-                           {QStringLiteral("CorpShortName"), QStringLiteral("示例汽修")},
-                           {QStringLiteral("DefImeName"), QString()}};
-    }
-
-    QList<remote::RpcCall> sentOf(const QString& method) const
-    {
-        QList<remote::RpcCall> out;
-        for (const auto& c : sent)
-            if (c.method == method)
-                out << c;
-        return out;
-    }
-};
+// The scripted transport and probe of the test support, under the names these tests know.
+using FakeTransport = testsupport::ScriptedTransport;
+using FakeProbe = testsupport::ScriptedProbe;
 
 inline remote::RpcOutcome ok()
 {
@@ -81,17 +39,6 @@ inline remote::RpcOutcome dropped()
 {
     return remote::RpcOutcome::transportFailure(QStringLiteral("connection reset"));
 }
-
-class FakeProbe : public remote::IConnectivityProbe {
-public:
-    std::function<bool()> reachable = [] { return true; };
-    int probes = 0;
-    bool isReachable() override
-    {
-        ++probes;
-        return reachable();
-    }
-};
 
 class FakeChat : public IChatFacade {
 public:
@@ -123,6 +70,34 @@ public:
     }
     void SuspendThreads() override { note(QStringLiteral("Suspend")); }
     void ResumeThreads() override { note(QStringLiteral("Resume")); }
+
+    int Chat(const QString& chatguid, const QString& CorpGUID, const QString& DesUserGUID, const QString& order,
+             int lever, int chattype, const QString& chatCropGUID, const QString& orderCaption) override
+    {
+        note(QStringLiteral("Chat:%1/%2/%3/%4/%5/%6/%7/%8")
+                 .arg(chatguid, CorpGUID, DesUserGUID, order, QString::number(lever), QString::number(chattype),
+                      chatCropGUID, orderCaption));
+        return 0;
+    }
+    void HWXOutSend(const QString& caption, const QString& content, const QString& orderId, int lever,
+                    const QString& hintUser, int ordertype) override
+    {
+        note(QStringLiteral("HWXOutSend:%1/%2/%3/%4/%5/%6")
+                 .arg(caption, content, orderId, QString::number(lever), hintUser, QString::number(ordertype)));
+    }
+    QString GetSievID(int kind) override
+    {
+        note(QStringLiteral("GetSievID:%1").arg(kind));
+        return serviceStaff;
+    }
+    bool OpenUserData(MemTable&, MemTable&, const QString& action) override
+    {
+        note(QStringLiteral("OpenUserData:%1").arg(action));
+        return false;
+    }
+    void ShowFrmMsgList() override { note(QStringLiteral("ShowFrmMsgList")); }
+
+    QString serviceStaff;
 };
 
 class RemoteFixture : public ::testing::Test {
@@ -137,6 +112,7 @@ protected:
         context.chat = withChat ? &chat : nullptr;
         remote = std::make_unique<TdmRemoteAccess>(context, std::move(transport), std::move(probe),
                                                    remote::RemoteSettings{});
+        context.uiServices = &ui;
         context.remoteAccess = remote.get();
     }
     void TearDown() override { ResetTerminateRequest(); }

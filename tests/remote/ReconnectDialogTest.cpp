@@ -37,7 +37,7 @@ protected:
 
 TEST_F(ReconnectDialog, ShowsItsTextsAndHoldsTheChatThreads)
 {
-    TFrmReconnect dialog(*remote, &chat);
+    TFrmReconnect dialog([&] { return remote->ReloginDialog(); }, &chat, ui);
     EXPECT_EQ(dialog.windowTitle(), u"网络故障"_s);
     EXPECT_EQ(dialog.lblNotice->text(), u"对不起，当前连接澄岚商联网系统平台失败！"_s);
     EXPECT_EQ(dialog.lblHint->text(),
@@ -53,7 +53,7 @@ TEST_F(ReconnectDialog, ShowsItsTextsAndHoldsTheChatThreads)
 
 TEST_F(ReconnectDialog, EscapeAndTheFrameDoNotCloseIt)
 {
-    TFrmReconnect dialog(*remote, &chat);
+    TFrmReconnect dialog([&] { return remote->ReloginDialog(); }, &chat, ui);
     dialog.show();
     QTest::keyClick(&dialog, Qt::Key_Escape);
     EXPECT_TRUE(dialog.isVisible());
@@ -63,7 +63,7 @@ TEST_F(ReconnectDialog, EscapeAndTheFrameDoNotCloseIt)
 
 TEST_F(ReconnectDialog, ReloginWhileDownKeepsTheDialogThenSucceedsWhenBack)
 {
-    TFrmReconnect dialog(*remote, &chat);
+    TFrmReconnect dialog([&] { return remote->ReloginDialog(); }, &chat, ui);
     dialog.show();
     dialog.btnRelogin->click();
     EXPECT_EQ(ui.texts(), QStringList{u"连接澄岚商联网平台服务失败，请检查网络并再次尝试。"_s});
@@ -91,7 +91,7 @@ TEST_F(ReconnectDialog, ReloginWhileDownKeepsTheDialogThenSucceedsWhenBack)
 
 TEST_F(ReconnectDialog, ExitStopsTheChatThreadsAndEndsWithCode9999)
 {
-    TFrmReconnect dialog(*remote, &chat);
+    TFrmReconnect dialog([&] { return remote->ReloginDialog(); }, &chat, ui);
     dialog.show();
     chat.calls.clear();
     chat.closeFails = true;
@@ -107,7 +107,7 @@ TEST_F(ReconnectDialog, ExitStopsTheChatThreadsAndEndsWithCode9999)
 
 TEST_F(ReconnectDialog, WorksWithoutAChatClient)
 {
-    TFrmReconnect dialog(*remote, nullptr);
+    TFrmReconnect dialog([&] { return remote->ReloginDialog(); }, nullptr, ui);
     dialog.show();
     server = Server::Up;
     dialog.btnRelogin->click();

@@ -323,3 +323,59 @@ TEST_F(ExecuteCall, SessionSnapshotIsConsistentWhileReloginsHappen)
 }
 
 }  // namespace
+
+// The login and both re-logins take the session from the reply in one place: every field, and the default input
+// method only when it is installed here.
+TEST_F(ExecuteCall, BothReloginsTakeTheWholeSessionFromTheReply)
+{
+    remote->setInputMethodCheck([](const QString& name) { return name == u"pinyin"; });
+    login();
+    int logins = 0;
+    const auto renamedCompany = [&](const QString& ime) {
+        rpc::Value reply = net->loginAccepted();
+        ++logins;
+        reply.record().set(QStringLiteral("CorpName"), QStringLiteral("新名称有限公司 %1").arg(logins));
+        reply.record().set(QStringLiteral("CorpShortName"), QStringLiteral("新名称 %1").arg(logins));
+        reply.record().set(QStringLiteral("UserShowName"), QStringLiteral("李华 %1").arg(logins));
+        reply.record().set(QStringLiteral("DefImeName"), ime);
+        return remote::RpcOutcome::answered(reply);
+    };
+    struct Row {
+        const char* name;
+        std::function<void()> relogin;
+        QString ime;
+        QString expectedIme;
+    };
+    const QList<Row> rows = {
+        {"SilentAfterE0001",
+         [&] {
+             int sends = 0;
+             net->onCall = [&, sends](const remote::RpcCall& call) mutable {
+                 if (call.method == u"Login")
+                     return renamedCompany(QStringLiteral("pinyin"));
+                 return ++sends == 1 ? errorText(QStringLiteral("E0001")) : ok();
+             };
+             rpc::Value reply;
+             remote->GetData(QStringLiteral("BusinessName;Params"), {QStringLiteral("X"), QString()}, reply);
+         },
+         QStringLiteral("pinyin"), QStringLiteral("pinyin")},
+        {"ReconnectDialog",
+         [&] {
+             net->onCall = [&](const remote::RpcCall&) { return renamedCompany(QStringLiteral("wubi")); };
+             EXPECT_EQ(remote->ReloginDialog(), remote::ReloginResult::Accepted);
+         },
+         QStringLiteral("wubi"), QString()},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        r.relogin();
+        const TdmRemoteAccess::Session s = remote->session();
+        EXPECT_EQ(s.CorpName, QStringLiteral("新名称有限公司 %1").arg(logins));
+        EXPECT_EQ(s.CorpShortName, QStringLiteral("新名称 %1").arg(logins));
+        EXPECT_EQ(s.UserShowName, QStringLiteral("李华 %1").arg(logins));
+        EXPECT_EQ(s.DefImeName, r.expectedIme) << "an input method not installed here is dropped";
+        EXPECT_EQ(s.CorpAccount, kCorp);
+        EXPECT_EQ(s.UserPw, kPassword);
+        EXPECT_TRUE(remote->UserLogin());
+    }
+}

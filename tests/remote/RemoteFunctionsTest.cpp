@@ -197,7 +197,7 @@ TEST_F(Functions, LoginSendsItsFiveParametersInOrderAndSetsUpTheSession)
 {
     remote->setInputMethodCheck([](const QString& name) { return name == QStringLiteral("中文输入"); });
     net->onCall = [&](const remote::RpcCall& call) {
-        rpc::Record r = net->loginAccepted().record();
+        rpc::Record r = net->loginAccepted();
         r.set(QStringLiteral("DefImeName"), QStringLiteral("五笔"));
         return remote::RpcOutcome::answered(r);
         Q_UNUSED(call);
@@ -518,15 +518,17 @@ TEST_F(Functions, OtherCallsSendTheirParametersInOrder)
 
 TEST_F(Functions, CatchRemoteErrorShowsTheTextInAnErrorBox)
 {
-    const bool ran = remote::catchRemoteError([&] {
-        rpc::Value v;
-        remote->VINSearch(QString(), v);
-    });
+    const bool ran = remote::catchRemoteError(
+        [&] {
+            rpc::Value v;
+            remote->VINSearch(QString(), v);
+        },
+        ui);
     EXPECT_FALSE(ran);
     ASSERT_EQ(ui.messages.size(), 1);
     EXPECT_EQ(ui.messages[0].text, QStringLiteral("传入参数不能为空。"));
     EXPECT_EQ(ui.messages[0].icon, ui::Icon::Error);
-    EXPECT_TRUE(remote::catchRemoteError([] {}));
+    EXPECT_TRUE(remote::catchRemoteError([] {}, ui));
 }
 
 }  // namespace

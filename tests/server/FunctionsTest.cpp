@@ -19,10 +19,11 @@ namespace {
 const QString kSystem = u"/$System"_s;
 const QString kBusiness = u"/$Business"_s;
 
-class FunctionsTest : public ::testing::Test {
+class FunctionsTest : public ::testing::TestWithParam<testsupport::Database> {
 protected:
     void SetUp() override
     {
+        srv.options().database = GetParam();
         srv.options().registerAreas = servertest::registerTestArea;
         srv.options().demo = true;
         ASSERT_TRUE(srv.start());
@@ -71,15 +72,18 @@ protected:
     QString key;
 };
 
+ORVANE_ON_BOTH_DATABASES(FunctionsTest);
+
 } // namespace
 
 // ---- GetData -----------------------------------------------------------------------------------------------------
 
-TEST_F(FunctionsTest, GetDataAnswersTablesOfTheCallersCompanyOnly)
+TEST_P(FunctionsTest, GetDataAnswersTablesOfTheCallersCompanyOnly)
 {
     const QString mine = u"A0000000-0000-4000-8000-000000000001"_s;
     const QString theirs = u"A0000000-0000-4000-8000-000000000002"_s;
-    srv.exec(u"INSERT INTO TDOC (DocEntry, CorpGUID, DocNum, Qty, Amount) VALUES (?, ?, 'M1', 2, 12.5)"_s,
+    // 12.5 as it is stored: whole ten-thousandths.
+    srv.exec(u"INSERT INTO TDOC (DocEntry, CorpGUID, DocNum, Qty, Amount) VALUES (?, ?, 'M1', 2, 125000)"_s,
              {mine, me.corpGuid});
     srv.exec(u"INSERT INTO TDOC (DocEntry, CorpGUID, DocNum, Qty) VALUES (?, ?, 'T1', 9)"_s, {theirs, other.corpGuid});
 
@@ -99,7 +103,7 @@ TEST_F(FunctionsTest, GetDataAnswersTablesOfTheCallersCompanyOnly)
     EXPECT_EQ(foreign.text(u"Message"), u"单据不存在。");
 }
 
-TEST_F(FunctionsTest, GetDataRefusals)
+TEST_P(FunctionsTest, GetDataRefusals)
 {
     struct Case {
         const char* name;
@@ -123,7 +127,7 @@ TEST_F(FunctionsTest, GetDataRefusals)
     }
 }
 
-TEST_F(FunctionsTest, RightsAreCheckedOnTheServer)
+TEST_P(FunctionsTest, RightsAreCheckedOnTheServer)
 {
     const QString clerkKey = srv.login(clerk);
     const rpc::Record refused = getData(u"TestDocs"_s, u"DataAction=3\r\n"_s, clerkKey);
@@ -174,7 +178,7 @@ TEST(ParamText, LinesSplitOnCrLfOnly)
 
 // ---- files -------------------------------------------------------------------------------------------------------
 
-TEST_F(FunctionsTest, UploadLimitIsFiveMiBExactly)
+TEST_P(FunctionsTest, UploadLimitIsFiveMiBExactly)
 {
     const rpc::Record atLimit = upload(QByteArray(5242880, 'a'));
     ASSERT_TRUE(atLimit.boolean(u"Result")) << atLimit.text(u"Message").toStdString();
@@ -185,7 +189,7 @@ TEST_F(FunctionsTest, UploadLimitIsFiveMiBExactly)
     EXPECT_EQ(QDir(srv.filesDir() + u"/uploads"_s).entryList(QDir::Files).size(), 1);
 }
 
-TEST_F(FunctionsTest, UploadedFileComesBackByItsId)
+TEST_P(FunctionsTest, UploadedFileComesBackByItsId)
 {
     const QByteArray bytes("\xFF\xD8\xFF\xE0 picture", 12);
     const rpc::Record up = upload(bytes, u"C:\\Users\\张\\..\\..\\evil:name?.jpg"_s);
@@ -201,7 +205,7 @@ TEST_F(FunctionsTest, UploadedFileComesBackByItsId)
     EXPECT_EQ(down.value(u"FileStream").bytes(), bytes);
 }
 
-TEST_F(FunctionsTest, FileIdsThatAreNotGuidsNeverReachAPath)
+TEST_P(FunctionsTest, FileIdsThatAreNotGuidsNeverReachAPath)
 {
     // A file beside the uploads that a path trick would reach.
     QFile secret(srv.filesDir() + u"/secret.txt"_s);
@@ -227,7 +231,7 @@ TEST_F(FunctionsTest, FileIdsThatAreNotGuidsNeverReachAPath)
     EXPECT_EQ(system(u"Download"_s, {{u"FileID"_s, u"../secret.txt"_s}}).text(u"Message"), u"文件标识不正确。");
 }
 
-TEST_F(FunctionsTest, UploadBeforeLoginNeedsTheApplicationKey)
+TEST_P(FunctionsTest, UploadBeforeLoginNeedsTheApplicationKey)
 {
     const rpc::Record ok = upload("licence scan", u"licence.png"_s, false);
     ASSERT_TRUE(ok.boolean(u"Result"));
@@ -246,7 +250,7 @@ TEST_F(FunctionsTest, UploadBeforeLoginNeedsTheApplicationKey)
     EXPECT_EQ(stale.error->text, u"E0001");
 }
 
-TEST_F(FunctionsTest, UploadNeedsItsArguments)
+TEST_P(FunctionsTest, UploadNeedsItsArguments)
 {
     rpc::Record p{{u"KindID"_s, u""}, {u"Title"_s, u"t"}, {u"FileName"_s, u"a.png"}, {u"FileStream"_s, QByteArray("x")}};
     EXPECT_EQ(system(u"Upload"_s, p).text(u"Message"), u"输入参数不能为空！");
@@ -257,7 +261,7 @@ TEST_F(FunctionsTest, UploadNeedsItsArguments)
 
 // ---- VINSearch ---------------------------------------------------------------------------------------------------
 
-TEST_F(FunctionsTest, VinSearchAnswersIdsOrAnErrorCode)
+TEST_P(FunctionsTest, VinSearchAnswersIdsOrAnErrorCode)
 {
     struct Case {
         const char* name;
@@ -282,7 +286,7 @@ TEST_F(FunctionsTest, VinSearchAnswersIdsOrAnErrorCode)
 
 // ---- before login ------------------------------------------------------------------------------------------------
 
-TEST_F(FunctionsTest, CheckUpdateAnswersTheManifestVersion)
+TEST_P(FunctionsTest, CheckUpdateAnswersTheManifestVersion)
 {
     const rpc::Record r = system(u"CheckUpdate"_s, {{u"Code"_s, u"KH"}}, false);
     ASSERT_TRUE(r.boolean(u"Result"));
@@ -309,7 +313,7 @@ TEST_F(FunctionsTest, CheckUpdateAnswersTheManifestVersion)
     EXPECT_FALSE(system(u"CheckUpdate"_s, {{u"Code"_s, u"XX"}}, false).boolean(u"Result"));
 }
 
-TEST_F(FunctionsTest, SubmitTextIsStored)
+TEST_P(FunctionsTest, SubmitTextIsStored)
 {
     rpc::Record p{{u"appkey"_s, srv.appKey()}, {u"code"_s, u"KH"}, {u"Name"_s, u"某某汽修"}, {u"TypeID"_s, u"1"},
                   {u"PostData"_s, u"Name=x\r\n"}};
@@ -320,7 +324,23 @@ TEST_F(FunctionsTest, SubmitTextIsStored)
     EXPECT_EQ(srv.count(u"Submissions"_s), 1);
 }
 
-TEST_F(FunctionsTest, SmsAndBlobUpdatesAreRefused)
+TEST_P(FunctionsTest, SubmitTextRetriedWithItsIdIsStoredOnce)
+{
+    // A registration text sent before login is a write like any other: its retry is answered from the record.
+    const rpc::Record p{{u"appkey"_s, srv.appKey()}, {u"code"_s, u"KH"}, {u"Name"_s, u"重试汽修"}, {u"TypeID"_s, u"1"},
+                        {u"PostData"_s, u"Name=x\r\n"}};
+    const rpc::Value id(u"5A0B1C2D-3E4F-4A5B-8C6D-7E8F9A0B1C2D");
+    for (int i = 0; i < 3; ++i) {
+        const rpc::Reply r = srv.call(kSystem, u"SubmitText"_s, p, id);
+        ASSERT_FALSE(r.isError());
+        EXPECT_EQ(r.result.record().text(u"Message"), u"提交成功。");
+    }
+    EXPECT_EQ(srv.count(u"Submissions"_s, u"Name = ?"_s, {u"重试汽修"_s}), 1);
+    EXPECT_TRUE(srv.call(kSystem, u"SubmitText"_s, p, rpc::Value(u"another-id")).result.record().boolean(u"Result"));
+    EXPECT_EQ(srv.count(u"Submissions"_s, u"Name = ?"_s, {u"重试汽修"_s}), 2);
+}
+
+TEST_P(FunctionsTest, SmsAndBlobUpdatesAreRefused)
 {
     const rpc::Record sms = system(u"SendSMS"_s, {{u"Mobile"_s, u"13800000000"}, {u"Content"_s, u"hi"}});
     EXPECT_FALSE(sms.boolean(u"Result"));
@@ -334,7 +354,7 @@ TEST_F(FunctionsTest, SmsAndBlobUpdatesAreRefused)
     EXPECT_NE(srv.scalar(u"SELECT PasswordHash FROM Users WHERE UserGUID = ?"_s, {me.userGuid}).toString(), u"x");
 }
 
-TEST_F(FunctionsTest, UnknownFunctionIsAnErrorAnswer)
+TEST_P(FunctionsTest, UnknownFunctionIsAnErrorAnswer)
 {
     const rpc::Reply r = srv.call(kSystem, u"FormatDisk"_s, {});
     ASSERT_TRUE(r.isError());
@@ -345,7 +365,7 @@ TEST_F(FunctionsTest, UnknownFunctionIsAnErrorAnswer)
 
 // ---- demo data and static files ----------------------------------------------------------------------------------
 
-TEST_F(FunctionsTest, DemoCompanyCanLogIn)
+TEST_P(FunctionsTest, DemoCompanyCanLogIn)
 {
     ServerFixture::Account demo{{}, u"3100000001"_s, {}, u"keepr"_s, u"Keepr2026"_s};
     const rpc::Record r = srv.loginRecord(demo);
@@ -360,7 +380,7 @@ TEST_F(FunctionsTest, DemoCompanyCanLogIn)
         EXPECT_EQ(account.size(), 10);
 }
 
-TEST_F(FunctionsTest, UpdateFilesAreServedFromTheFolder)
+TEST_P(FunctionsTest, UpdateFilesAreServedFromTheFolder)
 {
     int status = 0;
     auto manifest = testsupport::getPath(srv.baseUrl(), u"/update/KH/Update.inf"_s, &status);

@@ -2,11 +2,13 @@
 // schema grows with its definitions; the built server program starts, answers a login and stops.
 
 #include "TestArea.h"
+#include "tests/support/PostgresCluster.h"
 #include "tests/support/ServerFixture.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -21,10 +23,11 @@ namespace {
 const QString kSystem = u"/$System"_s;
 const QString kBusiness = u"/$Business"_s;
 
-class HttpTest : public ::testing::Test {
+class HttpTest : public ::testing::TestWithParam<testsupport::Database> {
 protected:
     void SetUp() override
     {
+        srv.options().database = GetParam();
         srv.options().registerAreas = servertest::registerTestArea;
         ASSERT_TRUE(srv.start());
         acc = srv.addAccount(u"3100000001"_s, u"keepr"_s, u"Pw-1"_s);
@@ -33,9 +36,11 @@ protected:
     ServerFixture::Account acc;
 };
 
+ORVANE_ON_BOTH_DATABASES(HttpTest);
+
 } // namespace
 
-TEST_F(HttpTest, HostileBodiesGetAnErrorAnswer)
+TEST_P(HttpTest, HostileBodiesGetAnErrorAnswer)
 {
     QByteArray bomb = R"({"jsonrpc":"2.0","id":"1","method":"Login","params":{}})";
     bomb += QByteArray(40 * 1024 * 1024, ' ');
@@ -68,7 +73,7 @@ TEST_F(HttpTest, HostileBodiesGetAnErrorAnswer)
     EXPECT_FALSE(srv.login(acc).isEmpty()) << "the server still serves";
 }
 
-TEST_F(HttpTest, OversizedBodyIsRefused)
+TEST_P(HttpTest, OversizedBodyIsRefused)
 {
     const QByteArray huge(17 * 1024 * 1024, 'x'); // above the body limit before any decoding
     const testsupport::RawResult r = testsupport::postBody(srv.baseUrl(), kSystem, huge, false);
@@ -76,7 +81,7 @@ TEST_F(HttpTest, OversizedBodyIsRefused)
     EXPECT_FALSE(srv.login(acc).isEmpty());
 }
 
-TEST_F(HttpTest, PlainJsonBodyIsAcceptedToo)
+TEST_P(HttpTest, PlainJsonBodyIsAcceptedToo)
 {
     const rpc::Request req{rpc::Value(u"P1"), u"CheckUpdate"_s, rpc::Record{{u"Code"_s, u"KH"}}};
     const testsupport::RawResult r = testsupport::postBody(srv.baseUrl(), kSystem, rpc::encodeRequestJson(req), false);
@@ -85,7 +90,46 @@ TEST_F(HttpTest, PlainJsonBodyIsAcceptedToo)
     EXPECT_EQ(r.reply->id, rpc::Value(u"P1"));
 }
 
-TEST_F(HttpTest, FaultInjection)
+// A client that polls keeps its connection: one connection carries call after call, each answered in full.
+TEST_P(HttpTest, OneKeptAliveConnectionCarriesManyCalls)
+{
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, quint16(srv.port()));
+    ASSERT_TRUE(socket.waitForConnected(5000));
+    for (int i = 0; i < 30; ++i) {
+        const rpc::Request req{rpc::Value(u"K%1"_s.arg(i)), u"CheckUpdate"_s, rpc::Record{{u"Code"_s, u"KH"}}};
+        const QByteArray body = rpc::encodeRequestBody(req);
+        socket.write("POST /$System HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+                     "Content-Encoding: deflate\r\nAccept-Encoding: deflate\r\nContent-Length: "
+                     + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+        QByteArray answer;
+        qsizetype headEnd = -1, length = -1;
+        QElapsedTimer clock;
+        clock.start();
+        while (length < 0 || answer.size() < headEnd + 4 + length) {
+            ASSERT_TRUE(socket.state() == QAbstractSocket::ConnectedState || socket.bytesAvailable() > 0)
+                << "the server closed the connection after " << i << " calls";
+            ASSERT_LT(clock.elapsed(), 10000) << "no full answer to call " << i;
+            socket.waitForReadyRead(100);
+            answer += socket.readAll();
+            headEnd = answer.indexOf("\r\n\r\n");
+            if (headEnd >= 0 && length < 0) {
+                const QByteArray head = answer.left(headEnd).toLower();
+                EXPECT_FALSE(head.contains("connection: close")) << "call " << i;
+                const qsizetype at = head.indexOf("content-length:");
+                ASSERT_GE(at, 0) << head.constData();
+                length = head.mid(at + 15, head.indexOf('\r', at) - at - 15).trimmed().toLongLong();
+            }
+        }
+        const QByteArray replyBody = answer.mid(headEnd + 4, length);
+        const auto reply = rpc::decodeReplyBody(replyBody, rpc::isZlibStream(replyBody));
+        ASSERT_TRUE(reply) << "call " << i << ": " << reply.error.toStdString();
+        EXPECT_EQ(reply->id, req.id);
+        EXPECT_TRUE(reply->result.record().boolean(u"Result"));
+    }
+}
+
+TEST_P(HttpTest, FaultInjection)
 {
     srv.faults().failNextCalls(2, u"E0001"_s);
     const rpc::Record p{{u"Code"_s, u"KH"}};
@@ -117,7 +161,7 @@ TEST_F(HttpTest, FaultInjection)
     EXPECT_EQ(srv.faults().calls().last().params.text(u"Code"), u"KH");
 }
 
-TEST_F(HttpTest, RestartKeepsPortDataAndDropsSessions)
+TEST_P(HttpTest, RestartKeepsPortDataAndSessions)
 {
     const QString key = srv.login(acc);
     const int port = srv.port();
@@ -128,17 +172,29 @@ TEST_F(HttpTest, RestartKeepsPortDataAndDropsSessions)
     ASSERT_TRUE(srv.start());
     EXPECT_EQ(srv.port(), port);
     EXPECT_EQ(srv.count(u"Users"_s, u"UserGUID = ?"_s, {acc.userGuid}), 1);
+    // Sessions live in the database: a restart (an update of the server, a crash) logs nobody out.
     const rpc::Reply r = srv.call(kBusiness, u"GetData"_s,
                                   {{u"BusinessName"_s, u"TestDocs"}, {u"Params"_s, u"DataAction=1\r\n"}, {u"SessionKey"_s, key}});
-    ASSERT_TRUE(r.isError());
-    EXPECT_EQ(r.error->text, u"E0001");
+    ASSERT_FALSE(r.isError()) << r.error->text.toStdString();
+    EXPECT_TRUE(r.result.record().boolean(u"Result"));
 }
 
-TEST(ServerSchema, NewColumnsAndMigrationsReachAnExistingDatabase)
+class ServerSchema : public ::testing::TestWithParam<testsupport::Database> {};
+ORVANE_ON_BOTH_DATABASES(ServerSchema);
+
+TEST_P(ServerSchema, NewColumnsAndMigrationsReachAnExistingDatabase)
 {
     QTemporaryDir dir;
     server::ServerOptions o;
     o.dbPath = dir.filePath(u"s.db"_s);
+    o.filesDir = dir.filePath(u"files"_s);
+    if (GetParam() == testsupport::Database::PostgreSQL) {
+        QString error;
+        testsupport::PostgresCluster* cluster = testsupport::PostgresCluster::instance(&error);
+        ASSERT_TRUE(cluster) << error.toStdString();
+        o.dbPath = cluster->newDatabase(&error);
+        ASSERT_FALSE(o.dbPath.isEmpty()) << error.toStdString();
+    }
     o.port = 0;
     o.quiet = true;
     auto area = [](bool extended) {

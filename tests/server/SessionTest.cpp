@@ -15,10 +15,11 @@ namespace {
 const QString kSystem = u"/$System"_s;
 const QString kBusiness = u"/$Business"_s;
 
-class SessionTest : public ::testing::Test {
+class SessionTest : public ::testing::TestWithParam<testsupport::Database> {
 protected:
     void SetUp() override
     {
+        srv.options().database = GetParam();
         srv.options().registerAreas = servertest::registerTestArea;
         ASSERT_TRUE(srv.start());
         keepr = srv.addAccount(u"3100000001"_s, u"keepr"_s, u"Pw-keepr-1"_s);
@@ -36,9 +37,11 @@ protected:
     ServerFixture::Account keepr;
 };
 
+ORVANE_ON_BOTH_DATABASES(SessionTest);
+
 } // namespace
 
-TEST_F(SessionTest, LoginAnswersTheRecordTheClientReads)
+TEST_P(SessionTest, LoginAnswersTheRecordTheClientReads)
 {
     const rpc::Record r = srv.loginRecord(keepr);
     EXPECT_TRUE(r.boolean(u"Result"));
@@ -51,7 +54,7 @@ TEST_F(SessionTest, LoginAnswersTheRecordTheClientReads)
     EXPECT_FALSE(listDocs(r.text(u"SessionKey")).isError());
 }
 
-TEST_F(SessionTest, AccountNamesIgnoreCaseButPasswordsDoNot)
+TEST_P(SessionTest, AccountNamesIgnoreCaseButPasswordsDoNot)
 {
     ServerFixture::Account a = keepr;
     a.userAccount = u"KEEPR"_s;
@@ -61,7 +64,7 @@ TEST_F(SessionTest, AccountNamesIgnoreCaseButPasswordsDoNot)
     EXPECT_TRUE(srv.login(a).isEmpty());
 }
 
-TEST_F(SessionTest, RefusedLoginsGiveAMessageAndNoSession)
+TEST_P(SessionTest, RefusedLoginsGiveAMessageAndNoSession)
 {
     struct Case {
         const char* name;
@@ -98,9 +101,13 @@ TEST_F(SessionTest, RefusedLoginsGiveAMessageAndNoSession)
     EXPECT_EQ(srv.sessions().count(), 0);
 }
 
-TEST(SessionThrottle, RepeatedWrongPasswordsPauseTheAccount)
+class SessionOwnServer : public ::testing::TestWithParam<testsupport::Database> {};
+ORVANE_ON_BOTH_DATABASES(SessionOwnServer);
+
+TEST_P(SessionOwnServer, RepeatedWrongPasswordsPauseTheAccount)
 {
     ServerFixture srv;
+    srv.options().database = GetParam();
     srv.options().loginFailuresBeforeLock = 5;
     ASSERT_TRUE(srv.start());
     const auto keepr = srv.addAccount(u"3100000001"_s, u"keepr"_s, u"Pw-keepr-1"_s);
@@ -119,15 +126,70 @@ TEST(SessionThrottle, RepeatedWrongPasswordsPauseTheAccount)
     EXPECT_FALSE(srv.login(keepr).isEmpty());
 }
 
-TEST_F(SessionTest, DisabledUserIsRefused)
+TEST_P(SessionTest, DisabledUserIsRefused)
 {
     srv.exec(u"UPDATE Users SET Enabled = 0 WHERE UserGUID = ?"_s, {keepr.userGuid});
+    // The right password of a disabled account is answered as a wrong one is: a guesser learns nothing.
     const rpc::Record r = srv.loginRecord(keepr);
     EXPECT_FALSE(r.boolean(u"Result"));
-    EXPECT_EQ(r.text(u"Message"), u"该账号已被停用，请联系管理员。");
+    EXPECT_EQ(r.text(u"Message"), u"企业账号、用户名或密码不正确，请重新输入。");
+    ServerFixture::Account wrong = keepr;
+    wrong.password = u"Not-the-pw-9"_s;
+    EXPECT_EQ(srv.loginRecord(wrong), r);
 }
 
-TEST_F(SessionTest, CallsAfterLoginNeedAValidKey)
+TEST_P(SessionTest, DisablingDeletingOrResettingAUserEndsTheirSessionsAtOnce)
+{
+    auto lihua = srv.addAccount(u"3100000001"_s, u"lihua"_s, u"Pw-lihua-1"_s);
+    const QString admin = srv.login(keepr);
+    auto manage = [&](const QString& params) {
+        return srv.call(kBusiness, u"GetData"_s,
+                        {{u"BusinessName"_s, u"GetUserInfoKH"}, {u"Params"_s, params}, {u"SessionKey"_s, admin}})
+            .result.record();
+    };
+    const QString id = u"DocEntry="_s + lihua.userGuid + u"\r\n"_s;
+    const QString edit = u"DataAction=2\r\n"_s + id + u"Name=lihua\r\nShowName=李华\r\nStaffID=\r\nRemark=\r\n"_s;
+    struct Case {
+        const char* what;
+        QString params;
+        QString passwordAfter;
+    };
+    const Case cases[] = {
+        {"password reset", u"DataAction=6\r\n"_s + id + u"Password=New-pass-2\r\n"_s, u"New-pass-2"_s},
+        {"disabled", edit + u"Enabled=0\r\n"_s, {}},
+        {"deleted", u"DataAction=5\r\n"_s + id, {}},
+    };
+    for (const Case& c : cases) {
+        if (c.params.contains(u"DataAction=5")) {
+            ASSERT_TRUE(manage(edit + u"Enabled=1\r\n"_s).boolean(u"Result"));
+        }
+        const QString theirs = srv.login(lihua);
+        ASSERT_FALSE(theirs.isEmpty()) << c.what;
+        ASSERT_FALSE(listDocs(theirs).isError()) << c.what;
+        ASSERT_TRUE(manage(c.params).boolean(u"Result")) << c.what;
+        const rpc::Reply after = listDocs(theirs);
+        ASSERT_TRUE(after.isError()) << c.what;
+        EXPECT_EQ(after.error->text, u"E0001") << c.what;
+        if (!c.passwordAfter.isEmpty())
+            lihua.password = c.passwordAfter;
+    }
+    // The administrator who did it is still logged in.
+    EXPECT_FALSE(listDocs(admin).isError());
+}
+
+TEST_P(SessionTest, OwnPasswordChangeKeepsTheOwnSession)
+{
+    const QString key = srv.login(keepr);
+    const QString params =
+        u"DataAction=6\r\nDocEntry="_s + keepr.userGuid + u"\r\nOldPassword=Pw-keepr-1\r\nPassword=Pw-keepr-2\r\n"_s;
+    const rpc::Record r = srv.call(kBusiness, u"GetData"_s,
+                                   {{u"BusinessName"_s, u"GetUserInfoKH"}, {u"Params"_s, params}, {u"SessionKey"_s, key}})
+                              .result.record();
+    ASSERT_TRUE(r.boolean(u"Result")) << r.text(u"Message").toStdString();
+    EXPECT_FALSE(listDocs(key).isError());
+}
+
+TEST_P(SessionTest, CallsAfterLoginNeedAValidKey)
 {
     const QString key = srv.login(keepr);
     ASSERT_FALSE(key.isEmpty());
@@ -154,7 +216,7 @@ TEST_F(SessionTest, CallsAfterLoginNeedAValidKey)
     }
 }
 
-TEST_F(SessionTest, ExpiredSessionGetsE0001)
+TEST_P(SessionTest, ExpiredSessionGetsE0001)
 {
     const QString key = srv.login(keepr);
     ASSERT_FALSE(listDocs(key).isError());
@@ -164,7 +226,7 @@ TEST_F(SessionTest, ExpiredSessionGetsE0001)
     EXPECT_EQ(r.error->text, u"E0001");
 }
 
-TEST_F(SessionTest, NewerLoginDisplacesTheOlderSession)
+TEST_P(SessionTest, NewerLoginDisplacesTheOlderSession)
 {
     const QString first = srv.login(keepr);
     const QString second = srv.login(keepr);
@@ -181,7 +243,7 @@ TEST_F(SessionTest, NewerLoginDisplacesTheOlderSession)
     EXPECT_FALSE(listDocs(second).isError());
 }
 
-TEST_F(SessionTest, BindingLoginChecksCredentialsAndDisplacesNothing)
+TEST_P(SessionTest, BindingLoginChecksCredentialsAndDisplacesNothing)
 {
     const QString main = srv.login(keepr);
     const rpc::Record binding = srv.loginRecord(keepr, true);
@@ -201,10 +263,43 @@ TEST_F(SessionTest, BindingLoginChecksCredentialsAndDisplacesNothing)
     EXPECT_FALSE(listDocs(own).isError());
 }
 
-TEST(SessionLifetime, ASessionPastItsIdleTimeIsNotSharedWithABindingLogin)
+TEST_P(SessionOwnServer, OldPasswordChecksCountAgainstTheLoginThrottle)
+{
+    ServerFixture srv;
+    srv.options().database = GetParam();
+    srv.options().loginFailuresBeforeLock = 3;
+    srv.options().registerAreas = servertest::registerTestArea;
+    ASSERT_TRUE(srv.start());
+    const auto keepr = srv.addAccount(u"3100000001"_s, u"keepr"_s, u"Pw-keepr-1"_s);
+    const QString key = srv.login(keepr);
+    auto change = [&](const QString& old) {
+        const QString params = u"DataAction=6\r\nDocEntry="_s + keepr.userGuid + u"\r\nOldPassword="_s + old
+                               + u"\r\nPassword=Pw-keepr-2\r\n"_s;
+        return srv.call(kBusiness, u"GetData"_s,
+                        {{u"BusinessName"_s, u"GetUserInfoKH"}, {u"Params"_s, params}, {u"SessionKey"_s, key}})
+            .result.record();
+    };
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(change(u"guess-%1"_s.arg(i)).text(u"Message"), u"原密码输入错误。") << i;
+    // Locked like the login: the right old password waits too, and so does the login.
+    const rpc::Record locked = change(u"Pw-keepr-1"_s);
+    EXPECT_FALSE(locked.boolean(u"Result"));
+    EXPECT_EQ(locked.text(u"Message"), u"登录失败次数过多，请稍后再试。");
+    EXPECT_EQ(srv.loginRecord(keepr).text(u"Message"), u"登录失败次数过多，请稍后再试。");
+    EXPECT_EQ(srv.scalar(u"SELECT COUNT(*) FROM Users WHERE PasswordHash LIKE 'pbkdf2%' AND UserGUID = ?"_s,
+                         {keepr.userGuid}).toInt(), 1);
+    srv.server().loginThrottle().clear();
+    EXPECT_TRUE(change(u"Pw-keepr-1"_s).boolean(u"Result"));
+}
+
+TEST_P(SessionOwnServer, ASessionPastItsIdleTimeIsNotSharedWithABindingLogin)
 {
     // Sessions are pruned only now and then; a binding login must not be handed a key that is already dead.
-    server::SessionManager sessions(1);
+    ServerFixture srv;
+    srv.options().database = GetParam();
+    ASSERT_TRUE(srv.start());
+    server::SessionManager& sessions = srv.sessions();
+    sessions.setIdleSeconds(1);
     server::Session s;
     s.userGuid = u"11111111-2222-4333-8444-555555555555"_s;
     const server::Session opened = sessions.open(s, true);
@@ -223,9 +318,10 @@ void captureLog(QtMsgType, const QMessageLogContext&, const QString& msg)
 }
 } // namespace
 
-TEST(SessionSecrets, PasswordsAreStoredHashedAndNeverLogged)
+TEST_P(SessionOwnServer, PasswordsAreStoredHashedAndNeverLogged)
 {
     ServerFixture srv;
+    srv.options().database = GetParam();
     srv.options().registerAreas = servertest::registerTestArea;
     srv.options().quiet = false;
     ASSERT_TRUE(srv.start());

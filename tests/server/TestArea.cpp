@@ -41,6 +41,17 @@ void registerTestArea(server::Registry& r)
     });
     r.addBusiness(
         u"TestDocs"_s, 3, [](server::CallContext&) { return server::okReply(); }, rights::purchase);
+    // A write with a large answer: a row of the caller's, and the answer repeats its remark `Times` times.
+    r.addBusiness(u"TestBigWrite"_s, server::Registry::AnyAction, [](server::CallContext& c) {
+        server::exec(c.db, u"INSERT INTO TDOC (DocEntry, CorpGUID, DocNum, Remark) VALUES (?, ?, 'BIG', ?)"_s,
+                     {c.params.value(u"DocEntry"), c.session.corpGuid, c.params.value(u"Remark")});
+        rpc::Table t;
+        t.fields = {{u"Remark"_s, FieldType::Memo, 0}};
+        t.rows.append({rpc::Value(c.params.value(u"Remark").repeated(c.params.value(u"Times").toInt()))});
+        rpc::Record answer = server::okReply({t});
+        answer.set(u"Message"_s, u"已保存"_s);
+        return answer;
+    });
     r.addBusiness(u"TestEcho"_s, server::Registry::AnyAction, [](server::CallContext& c) {
         rpc::Table t;
         t.fields = {{u"Key"_s, FieldType::String, 50}, {u"Value"_s, FieldType::Memo, 0}};

@@ -42,10 +42,11 @@ rpc::Value delta(QList<int> actions, const rpc::Table& t)
     return rpc::deltaToValue(rpc::Delta{actions, t});
 }
 
-class UpdateDataTest : public ::testing::Test {
+class UpdateDataTest : public ::testing::TestWithParam<testsupport::Database> {
 protected:
     void SetUp() override
     {
+        srv.options().database = GetParam();
         srv.options().registerAreas = servertest::registerTestArea;
         ASSERT_TRUE(srv.start());
         me = srv.addAccount(u"3100000001"_s, u"keepr"_s, u"Pw-1"_s);
@@ -81,9 +82,11 @@ protected:
     QString key;
 };
 
+ORVANE_ON_BOTH_DATABASES(UpdateDataTest);
+
 } // namespace
 
-TEST_F(UpdateDataTest, InsertUpdateDeleteAreAppliedToTheCallersRows)
+TEST_P(UpdateDataTest, InsertUpdateDeleteAreAppliedToTheCallersRows)
 {
     ASSERT_TRUE(update({{u"TDOC"_s, u"DocEntry"_s,
                          delta({1, 1}, images({u"DocEntry"_s, u"DocNum"_s, u"Qty"_s, u"Amount"_s},
@@ -91,7 +94,8 @@ TEST_F(UpdateDataTest, InsertUpdateDeleteAreAppliedToTheCallersRows)
                                                {kDoc2, u"D-2", 3, rpc::Value()}}))}})
                     .boolean(u"Result"));
     EXPECT_EQ(srv.count(u"TDOC"_s, u"CorpGUID = ?"_s, {me.corpGuid}), 2);
-    EXPECT_EQ(srv.scalar(u"SELECT Amount FROM TDOC WHERE DocEntry = ?"_s, {kDoc1}).toDouble(), 1280.5);
+    // Amounts are stored as whole ten-thousandths.
+    EXPECT_EQ(srv.scalar(u"SELECT Amount FROM TDOC WHERE DocEntry = ?"_s, {kDoc1}).toLongLong(), 12805000);
 
     // An update writes only what changed; a delete removes the row.
     srv.exec(u"UPDATE TDOC SET Remark = 'set elsewhere' WHERE DocEntry = ?"_s, {kDoc1});
@@ -103,7 +107,7 @@ TEST_F(UpdateDataTest, InsertUpdateDeleteAreAppliedToTheCallersRows)
     EXPECT_EQ(srv.count(u"TDOC"_s, u"DocEntry = ?"_s, {kDoc2}), 0);
 }
 
-TEST_F(UpdateDataTest, RefusalsApplyNothing)
+TEST_P(UpdateDataTest, RefusalsApplyNothing)
 {
     struct Case {
         const char* name;
@@ -154,7 +158,7 @@ TEST_F(UpdateDataTest, RefusalsApplyNothing)
     EXPECT_EQ(srv.count(u"TDOC"_s), 1);
 }
 
-TEST_F(UpdateDataTest, BadCountsAreRefused)
+TEST_P(UpdateDataTest, BadCountsAreRefused)
 {
     for (const rpc::Value& count : {rpc::Value(qint64(0)), rpc::Value(qint64(65)), rpc::Value(u"x"), rpc::Value()}) {
         rpc::Record p{{u"TableName0"_s, u"TDOC"}, {u"KeyField0"_s, u"DocEntry"}, {u"Delta0"_s, insertDoc(kDoc1, u"N"_s)},
@@ -172,7 +176,7 @@ TEST_F(UpdateDataTest, BadCountsAreRefused)
     EXPECT_EQ(srv.count(u"TDOC"_s, u"CorpGUID = ?"_s, {me.corpGuid}), 0);
 }
 
-TEST_F(UpdateDataTest, SqlShapedValuesAreStoredAsText)
+TEST_P(UpdateDataTest, SqlShapedValuesAreStoredAsText)
 {
     const QString evil = u"x'); DROP TABLE TDOC;--"_s;
     const QString evilRemark = u"1; DELETE FROM TDOC WHERE '1'='1"_s;
@@ -190,7 +194,7 @@ TEST_F(UpdateDataTest, SqlShapedValuesAreStoredAsText)
     EXPECT_EQ(srv.count(u"TDOC"_s), 2);
 }
 
-TEST_F(UpdateDataTest, DisplayColumnsOnTheListAreDropped)
+TEST_P(UpdateDataTest, DisplayColumnsOnTheListAreDropped)
 {
     ASSERT_TRUE(update({{u"TDOC"_s, u"DocEntry"_s,
                          delta({1}, images({u"DocEntry"_s, u"DocNum"_s, u"ShowName"_s}, {{kDoc1, u"N1", u"shown only"}}))}})
@@ -198,7 +202,7 @@ TEST_F(UpdateDataTest, DisplayColumnsOnTheListAreDropped)
     EXPECT_EQ(srv.count(u"TDOC"_s, u"DocEntry = ? AND DocNum = 'N1'"_s, {kDoc1}), 1);
 }
 
-TEST_F(UpdateDataTest, ChangeLogOfAMemTableIsApplied)
+TEST_P(UpdateDataTest, ChangeLogOfAMemTableIsApplied)
 {
     MemTable mt;
     mt.setFieldDefs({{u"DocEntry"_s, FieldType::Guid, 36}, {u"DocNum"_s, FieldType::String, 20},
@@ -213,12 +217,12 @@ TEST_F(UpdateDataTest, ChangeLogOfAMemTableIsApplied)
     mt.deleteRecord();
     ASSERT_TRUE(update({{u"TDOC"_s, u"DocEntry"_s, rpc::changeLogToDelta(mt.changeLog())}}).boolean(u"Result"));
     EXPECT_EQ(srv.count(u"TDOC"_s, u"CorpGUID = ?"_s, {me.corpGuid}), 1);
-    EXPECT_EQ(srv.scalar(u"SELECT Amount FROM TDOC WHERE DocEntry = ?"_s, {kDoc1}).toDouble(), 9.99);
+    EXPECT_EQ(srv.scalar(u"SELECT Amount FROM TDOC WHERE DocEntry = ?"_s, {kDoc1}).toLongLong(), 99900);
 }
 
 // ---- request-id replay ----------------------------------------------------------------------------------------
 
-TEST_F(UpdateDataTest, SameRequestIdIsAppliedOnce)
+TEST_P(UpdateDataTest, SameRequestIdIsAppliedOnce)
 {
     const rpc::Value id(u"C1D2E3F4-A5B6-4C7D-8E9F-0A1B2C3D4E5F");
     const auto logs = QList<std::tuple<QString, QString, rpc::Value>>{{u"TDOC"_s, u"DocEntry"_s, insertDoc(kDoc1, u"R-1"_s)}};
@@ -239,7 +243,7 @@ TEST_F(UpdateDataTest, SameRequestIdIsAppliedOnce)
     EXPECT_EQ(fresh.text(u"Message"), u"记录已存在："_s + kDoc1);
 }
 
-TEST_F(UpdateDataTest, AnswerLostAfterTheWriteThenRetriedIsAppliedOnce)
+TEST_P(UpdateDataTest, AnswerLostAfterTheWriteThenRetriedIsAppliedOnce)
 {
     const rpc::Request req{rpc::Value(u"AB12E3F4-A5B6-4C7D-8E9F-0A1B2C3D4E5F"), u"UpdateData"_s,
                            rpc::Record{{u"TableName0"_s, u"TDOC"},
@@ -256,7 +260,7 @@ TEST_F(UpdateDataTest, AnswerLostAfterTheWriteThenRetriedIsAppliedOnce)
     EXPECT_EQ(srv.count(u"TDOC"_s, u"CorpGUID = ?"_s, {me.corpGuid}), 1);
 }
 
-TEST_F(UpdateDataTest, ReplayIsPerUserAndRefusalsAreNotKept)
+TEST_P(UpdateDataTest, ReplayIsPerUserAndRefusalsAreNotKept)
 {
     const rpc::Value id(u"E1D2E3F4-A5B6-4C7D-8E9F-0A1B2C3D4E5F");
     // A refused call is not recorded: once the cause is gone, the same id goes through.
@@ -273,7 +277,56 @@ TEST_F(UpdateDataTest, ReplayIsPerUserAndRefusalsAreNotKept)
     EXPECT_EQ(theirs.text(u"Message"), u"记录已存在："_s + kDoc1);
 }
 
-TEST_F(UpdateDataTest, ConcurrentRepostsOfOneCallApplyOnce)
+TEST_P(UpdateDataTest, AWriteIsReplayedWhateverElseTheUserDidMeanwhile)
+{
+    // Reads are not recorded, so hundreds of them push nothing out; the write's record stays for its window.
+    const rpc::Value id(u"W1D2E3F4-A5B6-4C7D-8E9F-0A1B2C3D4E5F");
+    const auto logs = QList<std::tuple<QString, QString, rpc::Value>>{{u"TDOC"_s, u"DocEntry"_s, insertDoc(kDoc1, u"W-1"_s)}};
+    ASSERT_TRUE(update(logs, id).boolean(u"Result"));
+    const rpc::Record read{{u"BusinessName"_s, u"TestDocs"}, {u"Params"_s, u"DataAction=1\r\n"}, {u"SessionKey"_s, key}};
+    for (int i = 0; i < 600; ++i)
+        ASSERT_FALSE(srv.server().handle(kBusiness, rpc::Request{rpc::Value(u"R-%1"_s.arg(i)), u"GetData"_s, read}).isError());
+    EXPECT_EQ(srv.server().replay().count(me.userGuid), 1);
+    EXPECT_TRUE(update(logs, id).boolean(u"Result"));
+    EXPECT_EQ(srv.count(u"TDOC"_s, u"CorpGUID = ?"_s, {me.corpGuid}), 1);
+}
+
+TEST_P(UpdateDataTest, RequestIdsHaveABoundedLength)
+{
+    const auto logs = QList<std::tuple<QString, QString, rpc::Value>>{{u"TDOC"_s, u"DocEntry"_s, insertDoc(kDoc1, u"L-1"_s)}};
+    rpc::Record p{{u"TableName0"_s, u"TDOC"}, {u"KeyField0"_s, u"DocEntry"}, {u"Delta0"_s, std::get<2>(logs[0])},
+                  {u"UpdateCount"_s, 1}, {u"SessionKey"_s, key}};
+    const rpc::Reply refused = srv.call(kBusiness, u"UpdateData"_s, p, rpc::Value(QString(129, u'x')));
+    ASSERT_TRUE(refused.isError());
+    EXPECT_EQ(refused.errorCode, -32600);
+    EXPECT_EQ(srv.count(u"TDOC"_s, u"CorpGUID = ?"_s, {me.corpGuid}), 0);
+    EXPECT_EQ(srv.server().replay().count(), 0);
+    EXPECT_TRUE(srv.call(kBusiness, u"UpdateData"_s, p, rpc::Value(QString(128, u'x'))).result.record().boolean(u"Result"));
+}
+
+TEST_P(UpdateDataTest, StoredAnswersAreBoundedInBytesAndStillAnswerARetry)
+{
+    server::ReplayStore::Limits limits;
+    limits.bytesPerScope = 4096;
+    srv.server().replay().setLimits(limits);
+    auto bigWrite = [&](const QString& doc, const rpc::Value& id) {
+        const QString params = u"DocEntry="_s + doc + u"\r\nRemark=0123456789\r\nTimes=1000\r\n"_s;
+        return srv.call(kBusiness, u"GetData"_s,
+                        {{u"BusinessName"_s, u"TestBigWrite"}, {u"Params"_s, params}, {u"SessionKey"_s, key}}, id);
+    };
+    const rpc::Reply first = bigWrite(kDoc1, rpc::Value(u"B-1"));
+    ASSERT_TRUE(first.result.record().boolean(u"Result"));
+    EXPECT_EQ(first.result.record().find(u"Dataset0")->table().rows[0][0].toText().size(), 10000);
+    // The retry is not applied again; beyond the bound it is answered with the outcome alone.
+    const rpc::Record again = bigWrite(kDoc1, rpc::Value(u"B-1")).result.record();
+    EXPECT_TRUE(again.boolean(u"Result"));
+    EXPECT_EQ(again.text(u"Message"), u"已保存");
+    EXPECT_FALSE(again.find(u"Dataset0"));
+    EXPECT_EQ(srv.count(u"TDOC"_s, u"CorpGUID = ?"_s, {me.corpGuid}), 1);
+    EXPECT_LE(srv.scalar(u"SELECT SUM(Bytes) FROM ReplayRecords WHERE Scope = ?"_s, {me.userGuid}).toLongLong(), 4096);
+}
+
+TEST_P(UpdateDataTest, ConcurrentRepostsOfOneCallApplyOnce)
 {
     srv.faults().setDelayMs(0);
     const rpc::Request req{rpc::Value(u"F1D2E3F4-A5B6-4C7D-8E9F-0A1B2C3D4E5F"), u"UpdateData"_s,
@@ -293,7 +346,7 @@ TEST_F(UpdateDataTest, ConcurrentRepostsOfOneCallApplyOnce)
     EXPECT_EQ(srv.count(u"TDOC"_s, u"CorpGUID = ?"_s, {me.corpGuid}), 1);
 }
 
-TEST_F(UpdateDataTest, ParallelWritersAllSucceed)
+TEST_P(UpdateDataTest, ParallelWritersAllSucceed)
 {
     // Writers on several handler threads at once wait for each other instead of failing on a busy database.
     std::vector<std::thread> threads;

@@ -1,6 +1,7 @@
 #include "FakeUiServices.h"
 
 #include <QDialog>
+#include <QTextDocument>
 
 namespace testsupport {
 
@@ -76,8 +77,33 @@ QStringList FakeUiServices::texts() const
     return out;
 }
 
+QString FakeUiServices::openFileName(QWidget*, const QString& caption, const QString&)
+{
+    fileDialogsShown << caption;
+    return openFileAnswers.isEmpty() ? QString() : openFileAnswers.takeFirst();
+}
+
+QStringList FakeUiServices::openFileNames(QWidget*, const QString& caption, const QString&)
+{
+    fileDialogsShown << caption;
+    return openFilesAnswers.isEmpty() ? QStringList() : openFilesAnswers.takeFirst();
+}
+
+QString FakeUiServices::saveFileName(QWidget*, const QString& caption, const QString&, const QString&)
+{
+    fileDialogsShown << caption;
+    return saveFileAnswers.isEmpty() ? QString() : saveFileAnswers.takeFirst();
+}
+
+void FakeUiServices::printPreview(QWidget*, const QTextDocument& document, const QString& caption)
+{
+    previews.append({caption, document.toPlainText()});
+}
+
 void FakeUiServices::clear()
 {
+    fileDialogsShown.clear();
+    previews.clear();
     messages.clear();
     dialogsRun.clear();
     urls.clear();

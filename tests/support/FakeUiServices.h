@@ -32,6 +32,11 @@ public:
     void showProgress(QWidget* parent, const QString& caption, int maximum) override;
     void updateProgress(int value) override;
     void hideProgress() override;
+    QString openFileName(QWidget* parent, const QString& caption, const QString& filter) override;
+    QStringList openFileNames(QWidget* parent, const QString& caption, const QString& filter) override;
+    QString saveFileName(QWidget* parent, const QString& caption, const QString& suggestedName,
+                         const QString& filter) override;
+    void printPreview(QWidget* parent, const QTextDocument& document, const QString& caption) override;
 
     // Answers for message boxes: taken from the front of the queue; when empty, `answer` decides; by default
     // Yes where offered, else Ok.
@@ -42,6 +47,13 @@ public:
 
     QList<Shown> messages;
     QList<QString> dialogsRun;  // object names (or class names) of the dialogs run
+    // File dialogs: each answers the front of its queue (empty: the user cancelled) and records its caption.
+    QStringList openFileAnswers;
+    QList<QStringList> openFilesAnswers;
+    QStringList saveFileAnswers;
+    QStringList fileDialogsShown;
+    // Print previews: the caption and the plain text of each document shown.
+    QList<std::pair<QString, QString>> previews;
     QList<QUrl> urls;
     int beeps = 0;
     std::optional<int> exitCode;

@@ -1,6 +1,7 @@
 #include "tests/support/ServerFixture.h"
 
 #include "server/Passwords.h"
+#include "tests/support/PostgresCluster.h"
 #include "server/Store.h"
 
 #include <QEventLoop>
@@ -87,6 +88,11 @@ std::optional<QByteArray> getPath(const QString& baseUrl, const QString& path, i
     return h.body;
 }
 
+std::string databaseName(Database d)
+{
+    return d == Database::PostgreSQL ? "PostgreSQL" : "SQLite";
+}
+
 ServerFixture::ServerFixture() = default;
 
 ServerFixture::~ServerFixture()
@@ -98,8 +104,21 @@ bool ServerFixture::start()
 {
     if (isRunning())
         return true;
+    if (m_location.isEmpty()) {
+        if (m_options.database == Database::PostgreSQL) {
+            QString error;
+            PostgresCluster* cluster = PostgresCluster::instance(&error);
+            m_location = cluster ? cluster->newDatabase(&error) : QString();
+            if (m_location.isEmpty()) {
+                qWarning().noquote() << "no PostgreSQL test database:" << error;
+                return false;
+            }
+        } else {
+            m_location = m_dir.filePath(u"platform.db"_s);
+        }
+    }
     server::ServerOptions o;
-    o.dbPath = m_dir.filePath(u"platform.db"_s);
+    o.dbPath = m_location;
     o.filesDir = m_dir.filePath(u"files"_s);
     o.host = host();
     o.port = m_port; // 0 the first time: a free port; afterwards the same one again

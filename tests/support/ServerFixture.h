@@ -38,9 +38,21 @@ RawResult postBody(const QString& baseUrl, const QString& module, const QByteArr
 // GET of a static path; the body, or nullopt with the HTTP status in *status.
 std::optional<QByteArray> getPath(const QString& baseUrl, const QString& path, int* status = nullptr);
 
+// The engine under a test server: the server's own tests run on both.
+enum class Database { SQLite, PostgreSQL };
+// "SQLite" / "PostgreSQL", for parameterised test names.
+std::string databaseName(Database d);
+
+// Runs a parameterised suite (TEST_P, GetParam() a Database) on SQLite and on PostgreSQL.
+#define ORVANE_ON_BOTH_DATABASES(Suite)                                                                            \
+    INSTANTIATE_TEST_SUITE_P(Db, Suite,                                                                            \
+                             ::testing::Values(testsupport::Database::SQLite, testsupport::Database::PostgreSQL), \
+                             [](const auto& info) { return testsupport::databaseName(info.param); })
+
 class ServerFixture {
 public:
     struct Options {
+        Database database = Database::SQLite;                 // PostgreSQL: a new database of the test cluster
         bool demo = false;                                    // the --demo data
         std::function<void(server::Registry&)> registerAreas; // extra tables, businesses, allow-lists
         int passwordIterations = 1000;                        // fast hashes in tests
@@ -73,6 +85,8 @@ public:
     QString baseUrl() const;
     QString appKey() const;
     QString filesDir() const;
+    // The server's --db: the SQLite file or the PostgreSQL connection text.
+    QString dbLocation() const { return m_location; }
     server::PlatformServer& server() { return *m_server; }
     server::FaultInjector& faults() { return m_server->faults(); }
     server::SessionManager& sessions() { return m_server->sessions(); }
@@ -98,6 +112,7 @@ private:
     Options m_options;
     QTemporaryDir m_dir;
     std::unique_ptr<server::PlatformServer> m_server;
+    QString m_location;
     int m_port = 0;
     int m_callCounter = 0;
 };

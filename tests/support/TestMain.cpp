@@ -1,6 +1,8 @@
 // main() of every test program: a QApplication on the offscreen platform, a pinned locale and a private HOME
 // and config folder, so tests never read or write the developer's own settings.
 
+#include "platform/core/LocalZone.h"
+
 #include <QApplication>
 #include <QLocale>
 #include <QStandardPaths>
@@ -22,6 +24,8 @@ int main(int argc, char** argv)
     if (!getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     setenv("LC_ALL", "C.UTF-8", 1);
+    // As the programs do.
+    platform::keepLocalZoneLoaded();
 
     QStandardPaths::setTestModeEnabled(true);
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));

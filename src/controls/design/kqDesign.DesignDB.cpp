@@ -5,6 +5,7 @@
 #include "platform/core/Guid.h"
 #include "platform/core/MemTable.h"
 #include "platform/core/RpcValue.h"
+#include "remote/BusinessCall.h"
 #include "remote/kqPublic.Remote.Access.h"
 #include "remote/uTools.h"
 
@@ -25,15 +26,13 @@ std::optional<rpc::Value> callDesign(TdmRemoteAccess* remote, const ParamText& p
 {
     if (!remote)
         return std::nullopt;
-    rpc::Value reply;
-    try {
-        if (!remote->GetData(QStringLiteral("BusinessName;Params"), {kDesignBusiness, params.text()}, reply))
-            return std::nullopt;
-    } catch (const std::exception& e) {
-        qCWarning(lcDesign) << "GetDesginInfo ended:" << e.what();
+    remote::BusinessReply reply = remote::callBusiness(*remote, kDesignBusiness, params);
+    if (!reply.ok()) {
+        // The templates and values are optional parts of their forms: a failure is logged, never shown.
+        remote::logFailure(kDesignBusiness, reply);
         return std::nullopt;
     }
-    return reply;
+    return std::move(reply.value);
 }
 
 bool sendDesign(TdmRemoteAccess* remote, const ParamText& params)

@@ -222,7 +222,6 @@ void TkqBand::ItemsDynamicAppen(const TkqBandTemplate& d, int& lbNameNum, int& b
     MemTable* table = d.DataSource;
     for (const LabelSpec& s : d.labels) {
         auto* l = new TkqDBLable(this);
-        l->setText(QStringLiteral("kqDBLable") + QString::number(lbNameNum));
         l->setGeometry(s.geometry);
         l->kqFieldName = s.kqFieldName;
         l->setWordWrap(s.WordWrap);
@@ -271,7 +270,6 @@ void TkqBand::ItemsDynamicAppen(const TkqBandTemplate& d, int& lbNameNum, int& b
     }
     for (const ButtonSpec& s : d.buttons) {
         auto* b = new TKqSpeedButton(this);
-        b->setText(QStringLiteral("kqButton") + QString::number(buttonNameNum));
         b->setGeometry(s.geometry);
         b->setText(s.caption);
         if (!s.Glyph.isNull())
@@ -335,12 +333,14 @@ void TkqBand::refillItems(int& lbNameNum, int& buttonNameNum, int& imageNameNum,
         return;
     const TkqBandTemplate& d = *m_tmpl;
     MemTable* table = d.DataSource;
-    auto guarded = [](QObject* control, const QString& what, const std::function<void()>& call) {
+    TkqPanelGrid* grid = BGridPanel();
+    auto guarded = [grid](QObject* control, const QString& what, const std::function<void()>& call) {
         try {
             call();
             return true;
         } catch (...) {
-            ui::services().showInfoBox(control->objectName() + what);
+            if (grid)
+                grid->reportDesignFault(control->objectName() + what, true);
             return false;
         }
     };

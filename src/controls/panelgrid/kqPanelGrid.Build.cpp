@@ -310,11 +310,14 @@ TkqBand* TkqPanelGrid::copyBand(TkqBandTemplate& s, int subIndex, TkqBand* paren
 
     b->BParentBand = parent;
     appendToChain(b);
-    b->show();
 
     if (OnAppenBandWithOutItems)
         OnAppenBandWithOutItems(b);
+    // The band's controls are made while it is still hidden, and shown with it: on a shown band each setter of
+    // each control would repaint and re-lay it out at once. A band its handler hid stays hidden.
     b->ItemsDynamicAppen(s, LBNameNum, ButtonNameNum, ImageNameNum, LineNameNum);
+    if (!(b->testAttribute(Qt::WA_WState_ExplicitShowHide) && b->testAttribute(Qt::WA_WState_Hidden)))
+        b->show();
     if (OnAppenBand)
         OnAppenBand(b);
     return b;
@@ -397,6 +400,18 @@ void TkqPanelGrid::applySubRules(TkqBand* b, TkqBand* firstSub)
     b->treeButton()->setVisible(firstSub && b->ShowTreeBtn);
 }
 
+void TkqPanelGrid::reportDesignFault(const QString& text, bool asInfoBox)
+{
+    if (!m_services) {
+        qWarning("panel grid %s: %s", qUtf8Printable(objectName()), qUtf8Printable(text));
+        return;
+    }
+    if (asInfoBox)
+        m_services->showInfoBox(text);
+    else
+        m_services->messageDlg(text, ::ui::Icon::Warning);
+}
+
 void TkqPanelGrid::updateSums(TkqBand* p, TkqBand* c, MemTable* s)
 {
     for (TkqDBLable* l : p->labels()) {
@@ -410,7 +425,7 @@ void TkqPanelGrid::updateSums(TkqBand* p, TkqBand* c, MemTable* s)
         case kqSum:
             if (s->recordCount() > 0) {
                 if (l->sumSubField.isEmpty()) {
-                    ui::services().messageDlg(sumFieldMessage(), ui::Icon::Warning);
+                    reportDesignFault(sumFieldMessage(), false);
                     return;
                 }
                 l->sumValue += s->fieldByName(l->sumSubField).asCurrency();

@@ -57,6 +57,8 @@ TkqBand* TkqDBLable::band() const
 
 void TkqDBLable::setFontColor(const QColor& c)
 {
+    if (c == m_fontColor)
+        return; // the palette already shows it
     m_fontColor = c;
     applyFontColour();
 }

@@ -17,6 +17,10 @@
 #include <memory>
 #include <vector>
 
+namespace ui {
+class UiServices;
+}
+
 namespace kq {
 
 class TkqPanelGrid;
@@ -173,6 +177,12 @@ public:
     void setKqCheckBox(TkqCheckBox* box);
     TkqBtnPanel* gBottomBtn() const { return m_pager; }
     void setGBottomBtn(TkqBtnPanel* pager);
+
+    // Where the grid tells about a template that cannot be filled (a summary without its field, a control whose
+    // value does not fit): the form's UI services. Without them the text goes to the warning log only.
+    void setUiServices(::ui::UiServices* services) { m_services = services; }
+    // Shows a design fault of the templates (see setUiServices).
+    void reportDesignFault(const QString& text, bool asInfoBox);
     TkqScrollBox* scrollBox() const { return m_scrollBox; }
 
     // Builds the bands; false (grid shown empty, reason in lastError()) when a template names a field its
@@ -220,6 +230,7 @@ private:
     TkqBand* buildSubBands(TkqBand* p, TkqBandTemplate& t);
     void applySubRules(TkqBand* band, TkqBand* firstSub);
     void updateSums(TkqBand* p, TkqBand* c, MemTable* s);
+    ::ui::UiServices* m_services = nullptr;
     void appendToChain(TkqBand* band);
     void discardClones();
     void onMasterActiveChanged(bool active);

@@ -1,4 +1,5 @@
 #include "platform/core/RpcCodec.h"
+#include "platform/core/RpcWire.h"
 
 #include <QLocale>
 #include <QSet>
@@ -6,7 +7,9 @@
 
 #include <zlib.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace rpc {
@@ -17,143 +20,213 @@ namespace rpc {
 
 namespace {
 
-void writeString(QByteArray& out, QStringView s)
+// The text being written: a buffer that grows by doubling and is written through a pointer, so that appending a
+// value costs a bounds check, not a call per byte.
+class Out {
+public:
+    explicit Out(qsizetype expected) { m_buf.resize(qMax<qsizetype>(expected, 64)); }
+
+    // Room for n more bytes at the returned pointer; done(end) says how far they were used.
+    char* room(qsizetype n)
+    {
+        if (m_len + n > m_buf.size())
+            m_buf.resize(qMax(m_buf.size() * 2, m_len + n));
+        return m_buf.data() + m_len;
+    }
+    void done(const char* end) { m_len = end - m_buf.constData(); }
+
+    void put(char c) { *room(1) = c; ++m_len; }
+    void put(const char* s, qsizetype n)
+    {
+        std::memcpy(room(n), s, size_t(n));
+        m_len += n;
+    }
+    template <size_t N>
+    void lit(const char (&s)[N]) { put(s, qsizetype(N - 1)); }
+    void put(QByteArrayView b) { put(b.data(), b.size()); }
+
+    QByteArray take()
+    {
+        m_buf.truncate(m_len);
+        return std::move(m_buf);
+    }
+
+private:
+    QByteArray m_buf;
+    qsizetype m_len = 0;
+};
+
+// A JSON string of UTF-16 text, written as UTF-8 in one pass. A lone surrogate has no UTF-8 form and becomes "?",
+// as QString::toUtf8 makes it.
+void writeString(Out& out, QStringView s)
 {
-    out += '"';
-    const QByteArray utf8 = s.toUtf8();
-    for (const char ch : utf8) {
-        const unsigned char c = static_cast<unsigned char>(ch);
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        case '\b':
-            out += "\\b";
-            break;
-        case '\f':
-            out += "\\f";
-            break;
-        default:
-            if (c < 0x20) {
-                static const char hex[] = "0123456789abcdef";
-                out += "\\u00";
-                out += hex[c >> 4];
-                out += hex[c & 15];
-            } else {
-                out += ch;
+    static const char hex[] = "0123456789abcdef";
+    const qsizetype n = s.size();
+    // At most six bytes per UTF-16 unit (a \u00XX escape), plus the quotes.
+    char* p = out.room(6 * n + 2);
+    *p++ = '"';
+    const char16_t* u = s.utf16();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = u[i];
+        if (c < 0x80) {
+            if (c >= 0x20 && c != u'"' && c != u'\\') {
+                *p++ = char(c);
+                continue;
             }
+            *p++ = '\\';
+            switch (c) {
+            case u'"': *p++ = '"'; break;
+            case u'\\': *p++ = '\\'; break;
+            case u'\n': *p++ = 'n'; break;
+            case u'\r': *p++ = 'r'; break;
+            case u'\t': *p++ = 't'; break;
+            case u'\b': *p++ = 'b'; break;
+            case u'\f': *p++ = 'f'; break;
+            default:
+                *p++ = 'u';
+                *p++ = '0';
+                *p++ = '0';
+                *p++ = hex[c >> 4];
+                *p++ = hex[c & 15];
+            }
+        } else if (c < 0x800) {
+            *p++ = char(0xC0 | (c >> 6));
+            *p++ = char(0x80 | (c & 0x3F));
+        } else if (!QChar::isSurrogate(c)) {
+            *p++ = char(0xE0 | (c >> 12));
+            *p++ = char(0x80 | ((c >> 6) & 0x3F));
+            *p++ = char(0x80 | (c & 0x3F));
+        } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(u[i + 1])) {
+            const char32_t cp = QChar::surrogateToUcs4(c, u[++i]);
+            *p++ = char(0xF0 | (cp >> 18));
+            *p++ = char(0x80 | ((cp >> 12) & 0x3F));
+            *p++ = char(0x80 | ((cp >> 6) & 0x3F));
+            *p++ = char(0x80 | (cp & 0x3F));
+        } else {
+            *p++ = '?';
         }
     }
-    out += '"';
+    *p++ = '"';
+    out.done(p);
 }
 
-void writeFloat(QByteArray& out, double d)
+void writeInteger(Out& out, qint64 i)
+{
+    char* p = out.room(24);
+    out.done(std::to_chars(p, p + 24, i).ptr);
+}
+
+void writeFloat(Out& out, double d)
 {
     if (!std::isfinite(d)) {
-        out += "null";
+        out.lit("null");
         return;
     }
-    QByteArray s = QByteArray::number(d, 'g', QLocale::FloatingPointShortest);
+    const QByteArray s = QByteArray::number(d, 'g', QLocale::FloatingPointShortest);
+    out.put(s);
     // A float always shows that it is one, so the reader keeps integers and floats apart.
     if (!s.contains('.') && !s.contains('e') && !s.contains('E'))
-        s += ".0";
-    out += s;
+        out.lit(".0");
 }
 
-void writeValue(QByteArray& out, const Value& v);
+void writeValue(Out& out, const Value& v);
 
-void writeTagged(QByteArray& out, const char* tag, const QString& text)
+void writeTagged(Out& out, const char* tag, const QString& text)
 {
-    out += "{\"";
-    out += tag;
-    out += "\":";
+    out.lit("{\"");
+    out.put(tag, qsizetype(std::strlen(tag)));
+    out.lit("\":");
     writeString(out, text);
-    out += '}';
+    out.put('}');
 }
 
-void writeTable(QByteArray& out, const Table& t)
+void writeDateTime(Out& out, const QDateTime& dt)
 {
-    out += "{\"$table\":{\"fields\":[";
+    if (!dt.isValid()) {
+        out.lit("null");
+        return;
+    }
+    char text[kDateTimeWireLength];
+    if (!writeDateTimeWire(dt, text)) {
+        writeTagged(out, "$dt", dateTimeToWire(dt));
+        return;
+    }
+    out.lit("{\"$dt\":\"");
+    out.put(text, kDateTimeWireLength);
+    out.lit("\"}");
+}
+
+void writeTable(Out& out, const Table& t)
+{
+    out.lit("{\"$table\":{\"fields\":[");
     for (qsizetype i = 0; i < t.fields.size(); ++i) {
         const Field& f = t.fields[i];
         if (i)
-            out += ',';
-        out += "{\"name\":";
+            out.put(',');
+        out.lit("{\"name\":");
         writeString(out, f.name);
-        out += ",\"type\":";
+        out.lit(",\"type\":");
         writeString(out, fieldTypeName(f.type));
         if (f.size > 0 || f.type == FieldType::String || f.type == FieldType::Guid) {
-            out += ",\"size\":";
-            out += QByteArray::number(f.size > 0 ? f.size : (f.type == FieldType::Guid ? 36 : 0));
+            out.lit(",\"size\":");
+            writeInteger(out, f.size > 0 ? f.size : (f.type == FieldType::Guid ? 36 : 0));
         }
-        out += '}';
+        out.put('}');
     }
-    out += "],\"rows\":[";
+    out.lit("],\"rows\":[");
     for (qsizetype r = 0; r < t.rows.size(); ++r) {
         if (r)
-            out += ',';
-        out += '[';
+            out.put(',');
+        out.put('[');
         const auto& row = t.rows[r];
         for (qsizetype c = 0; c < row.size(); ++c) {
             if (c)
-                out += ',';
+                out.put(',');
             writeValue(out, row[c]);
         }
-        out += ']';
+        out.put(']');
     }
-    out += "]}}";
+    out.lit("]}}");
 }
 
-void writeRecord(QByteArray& out, const Record& rec)
+void writeRecord(Out& out, const Record& rec)
 {
-    out += '{';
+    out.put('{');
     bool first = true;
     for (const auto& [name, value] : rec.entries()) {
         if (!first)
-            out += ',';
+            out.put(',');
         first = false;
         writeString(out, name);
-        out += ':';
+        out.put(':');
         writeValue(out, value);
     }
-    out += '}';
+    out.put('}');
 }
 
-void writeValue(QByteArray& out, const Value& v)
+void writeValue(Out& out, const Value& v)
 {
     switch (v.type()) {
     case Value::Type::Null:
-        out += "null";
+        out.lit("null");
         break;
     case Value::Type::Text:
         writeString(out, v.text());
         break;
     case Value::Type::Integer:
-        out += QByteArray::number(v.integer());
+        writeInteger(out, v.integer());
         break;
     case Value::Type::Boolean:
-        out += v.boolean() ? "true" : "false";
+        if (v.boolean())
+            out.lit("true");
+        else
+            out.lit("false");
         break;
     case Value::Type::Float:
         writeFloat(out, v.floatValue());
         break;
     case Value::Type::DateTime:
-        if (v.dateTime().isValid())
-            writeTagged(out, "$dt", dateTimeToWire(v.dateTime()));
-        else
-            out += "null";
+        writeDateTime(out, v.dateTime());
         break;
     case Value::Type::Currency:
         writeTagged(out, "$cur", v.currency().toWireText());
@@ -165,14 +238,14 @@ void writeValue(QByteArray& out, const Value& v)
         writeRecord(out, v.record());
         break;
     case Value::Type::Array: {
-        out += '[';
+        out.put('[');
         const Array& a = v.array();
         for (qsizetype i = 0; i < a.size(); ++i) {
             if (i)
-                out += ',';
+                out.put(',');
             writeValue(out, a[i]);
         }
-        out += ']';
+        out.put(']');
         break;
     }
     case Value::Type::Table:
@@ -185,104 +258,170 @@ void writeValue(QByteArray& out, const Value& v)
     }
 }
 
-void writeId(QByteArray& out, const Value& id)
+void writeId(Out& out, const Value& id)
 {
     if (id.isText() || id.isInteger())
         writeValue(out, id);
     else
-        out += "null";
+        out.lit("null");
+}
+
+// A first guess at the size of a value's text, so that a large table is written without regrowing the buffer
+// many times: a table's cells are counted, anything else is small.
+qsizetype expectedSize(const Value& v)
+{
+    if (v.isRecord()) {
+        qsizetype n = 64;
+        for (const auto& e : v.record().entries())
+            n += expectedSize(e.second);
+        return n;
+    }
+    if (v.isTable()) {
+        const Table& t = v.table();
+        return 64 * t.fields.size() + 16 * t.fields.size() * t.rows.size();
+    }
+    return 32;
 }
 
 } // namespace
 
 QByteArray encodeValueJson(const Value& v)
 {
-    QByteArray out;
+    Out out(expectedSize(v));
     writeValue(out, v);
-    return out;
+    return out.take();
 }
 
 QByteArray encodeRequestJson(const Request& r)
 {
-    QByteArray out = "{\"jsonrpc\":\"2.0\",\"id\":";
+    Out out(256 + expectedSize(Value(r.params)));
+    out.lit("{\"jsonrpc\":\"2.0\",\"id\":");
     writeId(out, r.id);
-    out += ",\"method\":";
+    out.lit(",\"method\":");
     writeString(out, r.method);
-    out += ",\"params\":";
+    out.lit(",\"params\":");
     writeRecord(out, r.params);
-    out += '}';
-    return out;
+    out.put('}');
+    return out.take();
 }
 
 QByteArray encodeReplyJson(const Reply& r)
 {
-    QByteArray out = "{\"jsonrpc\":\"2.0\",\"id\":";
+    Out out(r.error ? 256 : 96 + expectedSize(r.result));
+    out.lit("{\"jsonrpc\":\"2.0\",\"id\":");
     writeId(out, r.id);
-    if (r.error) {
-        out += ",\"error\":{\"code\":";
-        out += QByteArray::number(r.errorCode);
-        out += ",\"message\":";
-        writeString(out, r.error->text);
-        out += '}';
-    } else {
-        out += ",\"result\":";
+    if (!r.error) {
+        out.lit(",\"result\":");
         writeValue(out, r.result);
+        out.put('}');
+        return out.take();
     }
-    out += '}';
-    return out;
+    out.lit(",\"error\":{\"code\":");
+    writeInteger(out, r.errorCode);
+    out.lit(",\"message\":");
+    writeString(out, r.error->text);
+    out.lit("}}");
+    return out.take();
+}
+
+QByteArray encodeReplyJson(const Value& id, QByteArrayView resultJson)
+{
+    Out out(resultJson.size() + 96);
+    out.lit("{\"jsonrpc\":\"2.0\",\"id\":");
+    writeId(out, id);
+    out.lit(",\"result\":");
+    out.put(resultJson);
+    out.put('}');
+    return out.take();
 }
 
 // ============================================================================================================
 // Compression
 // ============================================================================================================
 
+namespace {
+
+// Each thread keeps its zlib states and resets them between bodies: making a deflate state allocates a few hundred
+// kilobytes, which the C library hands back to the system when it is freed, so a state per body costs more than
+// compressing a small answer.
+struct Deflater {
+    z_stream zs{};
+    bool ready = false;
+    Deflater() { ready = deflateInit(&zs, Z_BEST_SPEED) == Z_OK; }
+    ~Deflater()
+    {
+        if (ready)
+            deflateEnd(&zs);
+    }
+};
+
+struct Inflater {
+    z_stream zs{};
+    bool ready = false;
+    Inflater() { ready = inflateInit(&zs) == Z_OK; }
+    ~Inflater()
+    {
+        if (ready)
+            inflateEnd(&zs);
+    }
+};
+
+} // namespace
+
 QByteArray deflateBody(const QByteArray& plain)
 {
-    uLongf bound = compressBound(uLong(plain.size()));
-    QByteArray out(qsizetype(bound), Qt::Uninitialized);
-    const int rc = compress2(reinterpret_cast<Bytef*>(out.data()), &bound,
-                             reinterpret_cast<const Bytef*>(plain.constData()), uLong(plain.size()), Z_BEST_SPEED);
-    if (rc != Z_OK)
+    thread_local Deflater d;
+    if (!d.ready || deflateReset(&d.zs) != Z_OK)
         return {};
-    out.truncate(qsizetype(bound));
+    QByteArray out(qsizetype(deflateBound(&d.zs, uLong(plain.size()))), Qt::Uninitialized);
+    d.zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(plain.constData()));
+    d.zs.avail_in = uInt(plain.size());
+    d.zs.next_out = reinterpret_cast<Bytef*>(out.data());
+    d.zs.avail_out = uInt(out.size());
+    if (deflate(&d.zs, Z_FINISH) != Z_STREAM_END)
+        return {};
+    out.truncate(qsizetype(d.zs.total_out));
     return out;
 }
 
 Decoded<QByteArray> inflateBody(const QByteArray& compressed, qsizetype maxOut)
 {
-    z_stream zs{};
-    if (inflateInit(&zs) != Z_OK)
+    thread_local Inflater inf;
+    z_stream& zs = inf.zs;
+    if (!inf.ready || inflateReset(&zs) != Z_OK)
         return failed<QByteArray>(QStringLiteral("cannot inflate"));
     zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.constData()));
     zs.avail_in = uInt(compressed.size());
+    // The output grows by doubling from a guess (JSON packs to about a fifth), never past maxOut and one byte: that
+    // byte shows a body that inflates to more than the limit.
     QByteArray out;
-    char chunk[64 * 1024];
+    out.resize(qMin<qsizetype>(maxOut + 1, qMax<qsizetype>(4096, compressed.size() * 6)));
+    qsizetype used = 0;
     int rc = Z_OK;
     while (rc != Z_STREAM_END) {
-        zs.next_out = reinterpret_cast<Bytef*>(chunk);
-        zs.avail_out = sizeof(chunk);
+        if (used == out.size()) {
+            if (out.size() > maxOut)
+                return failed<QByteArray>(QStringLiteral("body too large"));
+            out.resize(qMin<qsizetype>(maxOut + 1, out.size() * 2));
+        }
+        zs.next_out = reinterpret_cast<Bytef*>(out.data() + used);
+        zs.avail_out = uInt(out.size() - used);
+        const uInt before = zs.avail_out;
         rc = inflate(&zs, Z_NO_FLUSH);
-        if (rc != Z_OK && rc != Z_STREAM_END) {
-            inflateEnd(&zs);
+        if (rc != Z_OK && rc != Z_STREAM_END)
             // Z_BUF_ERROR here means the input ended before the stream did.
             return failed<QByteArray>(rc == Z_BUF_ERROR ? QStringLiteral("truncated compressed body")
                                                        : QStringLiteral("malformed compressed body"));
-        }
-        const qsizetype got = qsizetype(sizeof(chunk) - zs.avail_out);
-        if (out.size() + got > maxOut) {
-            inflateEnd(&zs);
+        const qsizetype got = qsizetype(before - zs.avail_out);
+        used += got;
+        if (used > maxOut)
             return failed<QByteArray>(QStringLiteral("body too large"));
-        }
-        out.append(chunk, got);
-        if (rc == Z_OK && zs.avail_in == 0 && got == 0) {
-            inflateEnd(&zs);
+        if (rc == Z_OK && zs.avail_in == 0 && got == 0)
             return failed<QByteArray>(QStringLiteral("truncated compressed body"));
-        }
     }
-    const bool trailing = zs.avail_in != 0;
-    inflateEnd(&zs);
-    if (trailing)
+    if (zs.avail_in != 0)
         return failed<QByteArray>(QStringLiteral("data after the compressed body"));
+    out.truncate(used);
     return Decoded<QByteArray>{std::move(out), {}};
 }
 

@@ -21,6 +21,7 @@ struct Limits {
     int maxDepth = 32;                          // arrays/objects inside each other
     qsizetype maxTableCells = 4 * 1024 * 1024;  // rows * columns of one table
     qsizetype maxTableFields = 1024;            // columns of one table
+    qsizetype maxValues = 1024 * 1024;          // values of one document (table cells count once per row)
 };
 
 template <typename T>
@@ -49,6 +50,7 @@ struct Request {
     Value id;        // a text made once per logical call (an integer or null is accepted too)
     QString method;  // "Login", "GetData", …
     Record params;
+    bool notification = false; // decoded without an "id" member: JSON-RPC 2.0 answers nothing to it
     friend bool operator==(const Request& a, const Request& b)
     {
         return a.id == b.id && a.method == b.method && a.params == b.params;

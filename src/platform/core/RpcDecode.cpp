@@ -7,6 +7,8 @@
 #include <QSet>
 #include <QStringDecoder>
 
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -65,6 +67,9 @@ private:
     {
         if (m_p >= m_end)
             return fail("truncated body");
+        // Bytes and depth alone do not bound memory: "[[],[],…]" makes a value of every two bytes.
+        if (++m_values > m_limits.maxValues)
+            return fail("too many values");
         switch (*m_p) {
         case '{':
             return parseObject(depth + 1);
@@ -131,27 +136,29 @@ private:
         }
         if (m_p - start > 400)
             return fail("number too long");
-        const QByteArray token(start, m_p - start);
-        bool ok = false;
         if (!isFloat) {
-            const qint64 i = token.toLongLong(&ok);
-            if (!ok)
+            // The shape is checked above: digits with an optional minus, nothing else.
+            qint64 i = 0;
+            const auto [end, ec] = std::from_chars(start, m_p, i);
+            if (ec != std::errc() || end != m_p)
                 return fail("integer out of range");
             return Value(i);
         }
+        const QByteArray token(start, m_p - start);
+        bool ok = false;
         const double d = token.toDouble(&ok);
         if (!ok || !std::isfinite(d))
             return fail("float out of range");
         return Value(d);
     }
 
-    static bool appendUtf16(QString& out, const char* from, const char* to)
+    bool appendUtf16(QString& out, const char* from, const char* to)
     {
         if (from == to)
             return true;
-        QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        out += dec(QByteArrayView(from, to - from));
-        return !dec.hasError();
+        m_utf8.resetState();
+        out += m_utf8(QByteArrayView(from, to - from));
+        return !m_utf8.hasError();
     }
 
     int hex4()
@@ -177,8 +184,27 @@ private:
     std::optional<QString> parseString()
     {
         ++m_p; // opening quote
-        QString out;
+        // Most texts have no escape: they are taken in one piece, as Latin-1 when they are plain ASCII.
         const char* run = m_p;
+        bool ascii = true;
+        while (m_p < m_end) {
+            const unsigned char c = static_cast<unsigned char>(*m_p);
+            if (c == '"' || c == '\\' || c < 0x20)
+                break;
+            ascii = ascii && c < 0x80;
+            ++m_p;
+        }
+        if (m_p < m_end && *m_p == '"') {
+            const char* end = m_p++;
+            if (ascii)
+                return QString::fromLatin1(run, end - run);
+            m_utf8.resetState();
+            QString out = m_utf8(QByteArrayView(run, end - run));
+            if (m_utf8.hasError())
+                return fail("text is not UTF-8");
+            return out;
+        }
+        QString out;
         while (true) {
             if (m_p >= m_end)
                 return fail("truncated text");
@@ -264,6 +290,11 @@ private:
             ++m_p;
             return Value(std::move(a));
         }
+        // The rows of a table are arrays of one length after each other at one depth: the last array's length at
+        // this depth sizes the next one, up to a table's width (so no body can make room for more than it sent).
+        qsizetype& hint = m_lengthAtDepth[qMin<qsizetype>(depth, kHintDepths - 1)];
+        if (hint > 0 && hint <= kMaxHint)
+            a.reserve(hint);
         while (true) {
             skipSpace();
             std::optional<Value> v = parseValue(depth);
@@ -279,6 +310,7 @@ private:
             }
             if (*m_p == ']') {
                 ++m_p;
+                hint = a.size();
                 return Value(std::move(a));
             }
             return fail("malformed array");
@@ -291,7 +323,8 @@ private:
             return fail("nesting too deep");
         ++m_p;
         QList<Record::Entry> entries;
-        // Names are unique without regard to case; a set keeps the check linear for objects with many members.
+        // Names are unique without regard to case; a set keeps the check linear for objects with many members. It
+        // is started at the second member: a tagged value, the most frequent object, has one.
         QSet<QString> seen;
         skipSpace();
         if (m_p < m_end && *m_p == '}') {
@@ -315,10 +348,14 @@ private:
             std::optional<Value> v = parseValue(depth);
             if (!v)
                 return std::nullopt;
-            const QString folded = name->toCaseFolded();
-            if (seen.contains(folded))
-                return fail("duplicate name in object");
-            seen.insert(folded);
+            if (!entries.isEmpty()) {
+                if (entries.size() == 1)
+                    seen.insert(entries.first().first.toCaseFolded());
+                QString folded = name->toCaseFolded();
+                if (seen.contains(folded))
+                    return fail("duplicate name in object");
+                seen.insert(std::move(folded));
+            }
             entries.append({std::move(*name), std::move(*v)});
             skipSpace();
             if (m_p >= m_end)
@@ -333,23 +370,18 @@ private:
             }
             return fail("malformed object");
         }
-        return untag(Record::fromUniqueEntries(std::move(entries)));
+        // An object whose only member has a name starting with "$" is a tagged value; "$" names anywhere else are
+        // refused so no record can pass for one.
+        if (entries.size() == 1 && entries.first().first.startsWith(u'$'))
+            return untag(entries.first().first, entries.first().second);
+        for (const auto& e : entries)
+            if (e.first.startsWith(u'$'))
+                return fail("tagged value with extra members");
+        return Value(Record::fromUniqueEntries(std::move(entries)));
     }
 
-    // An object whose only member has a name starting with "$" is a tagged value; "$" names anywhere else are
-    // refused so no record can pass for one.
-    std::optional<Value> untag(Record&& rec)
+    std::optional<Value> untag(const QString& tag, Value& body)
     {
-        bool anyTag = false;
-        for (const auto& e : rec.entries())
-            if (e.first.startsWith(u'$'))
-                anyTag = true;
-        if (!anyTag)
-            return Value(std::move(rec));
-        if (rec.size() != 1)
-            return fail("tagged value with extra members");
-        const QString& tag = rec.entries().first().first;
-        const Value& body = rec.entries().first().second;
         if (tag == u"$dt") {
             if (!body.isText())
                 return fail("$dt is not a text");
@@ -382,13 +414,13 @@ private:
         return fail("unknown tag");
     }
 
-    std::optional<Value> parseTable(const Value& body)
+    std::optional<Value> parseTable(Value& body)
     {
         if (!body.isRecord())
             return fail("$table is not an object");
-        const Record& tr = body.record();
-        const Value* fields = tr.find(u"fields");
-        const Value* rows = tr.find(u"rows");
+        Record& tr = body.record();
+        const Value* fields = std::as_const(tr).find(u"fields");
+        Value* rows = tr.find(u"rows");
         if (tr.size() != 2 || !fields || !rows || !fields->isArray() || !rows->isArray())
             return fail("$table needs exactly fields and rows");
         if (fields->array().size() > m_limits.maxTableFields)
@@ -421,11 +453,13 @@ private:
         const qsizetype cols = t.fields.size();
         if (cols > 0 && rows->array().size() > m_limits.maxTableCells / cols)
             return fail("table too large");
-        t.rows.reserve(rows->array().size());
-        for (const Value& r : rows->array()) {
-            if (!r.isArray() || r.array().size() != cols)
+        // The rows are taken over as they were parsed, not copied: this value tree is the parser's own.
+        Array& parsed = rows->array();
+        t.rows.reserve(parsed.size());
+        for (Value& r : parsed) {
+            if (!r.isArray() || std::as_const(r).array().size() != cols)
                 return fail("table row does not match its fields");
-            QList<Value> row = r.array();
+            Array& row = r.array();
             for (qsizetype c = 0; c < cols; ++c)
                 if (!fitCell(t.fields[c].type, row[c]))
                     return fail("table cell does not match its field type");
@@ -462,10 +496,16 @@ private:
         return false;
     }
 
+    static constexpr qsizetype kHintDepths = 8;
+    static constexpr qsizetype kMaxHint = 1024;
+
+    qsizetype m_values = 0;
     const char* m_p;
     const char* m_end;
     const Limits& m_limits;
     QString m_error;
+    QStringDecoder m_utf8{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless};
+    std::array<qsizetype, kHintDepths> m_lengthAtDepth{};
 };
 
 bool validId(const Value& id)
@@ -521,6 +561,7 @@ Decoded<Request> decodeRequestJson(const QByteArray& json, const Limits& limits)
         return failed<Request>(QStringLiteral("request params are not an object"));
     Request req;
     req.id = r.value(u"id");
+    req.notification = !r.find(u"id");
     if (!validId(req.id))
         return failed<Request>(QStringLiteral("request id is neither text nor integer"));
     req.method = method->text();

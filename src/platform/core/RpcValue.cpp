@@ -1,7 +1,10 @@
 #include "platform/core/RpcValue.h"
+#include "platform/core/RpcWire.h"
 
 #include <QLocale>
+#include <QTimeZone>
 
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -477,11 +480,114 @@ std::optional<Delta> deltaFromValue(const Value& v, QString* error)
 
 // ---- date-time ---------------------------------------------------------------------------------------------
 
-QString dateTimeToWire(const QDateTime& dt)
+namespace {
+
+constexpr qint64 kMSecsPerDay = 86'400'000;
+constexpr qint64 kUnixEpochJulianDay = 2'440'588;
+
+// The wall clock of a date and time counted as if it were UTC: the key of the local-time conversion below.
+qint64 wallMSecs(QDate d, QTime t)
+{
+    return (d.toJulianDay() - kUnixEpochJulianDay) * kMSecsPerDay + t.msecsSinceStartOfDay();
+}
+
+// A stretch of wall-clock time in which this machine's zone keeps one offset from UTC and every wall-clock time
+// names exactly one instant: between two transitions of the zone, with a margin of two days on either side that
+// covers the hour a transition repeats or skips.
+struct LocalSpan {
+    qint64 fromWall = 1;
+    qint64 toWall = 0; // empty until learnt
+    qint64 offsetMs = 0;
+};
+
+LocalSpan learnSpan(const QDateTime& local, qint64 wall)
+{
+    constexpr qint64 kMargin = 2 * kMSecsPerDay;
+    LocalSpan s;
+    s.offsetMs = wall - local.toMSecsSinceEpoch();
+    const QTimeZone zone = QTimeZone::systemTimeZone();
+    const QTimeZone::OffsetData before = zone.previousTransition(local);
+    const QTimeZone::OffsetData after = zone.nextTransition(local);
+    s.fromWall = before.atUtc.isValid() ? before.atUtc.toMSecsSinceEpoch() + s.offsetMs + kMargin
+                                        : std::numeric_limits<qint64>::min();
+    s.toWall = after.atUtc.isValid() ? after.atUtc.toMSecsSinceEpoch() + s.offsetMs - kMargin
+                                     : std::numeric_limits<qint64>::max();
+    return s;
+}
+
+} // namespace
+
+QDateTime localDateTime(QDate date, QTime time)
+{
+    if (!date.isValid() || !time.isValid())
+        return QDateTime(date, time, Qt::LocalTime);
+    // Building a local QDateTime from its fields asks the C library for the offset (mktime, which looks at the
+    // zone file again on every call); going from the instant back to the fields does not. Within a span of one
+    // offset the instant is the wall clock less that offset; the fields read back confirm it, and anything else
+    // (a skipped hour, a zone changed under the running program) takes the library's own way.
+    // A zone with summer time has two spans a year; a few years of dates fit in these.
+    struct Spans {
+        std::array<LocalSpan, 16> known;
+        size_t next = 0;
+    };
+    thread_local Spans spans;
+    const qint64 wall = wallMSecs(date, time);
+    for (LocalSpan& span : spans.known) {
+        if (wall >= span.fromWall && wall < span.toWall) {
+            QDateTime dt = QDateTime::fromMSecsSinceEpoch(wall - span.offsetMs, Qt::LocalTime);
+            if (dt.time() == time && dt.date() == date)
+                return dt;
+            span = LocalSpan(); // the zone changed since it was learnt
+            break;
+        }
+    }
+    QDateTime dt(date, time, Qt::LocalTime);
+    if (dt.isValid() && dt.time() == time && dt.date() == date) {
+        spans.known[spans.next] = learnSpan(dt, wall);
+        spans.next = (spans.next + 1) % spans.known.size();
+    }
+    return dt;
+}
+
+bool writeDateTimeWire(const QDateTime& dt, char* out)
 {
     if (!dt.isValid())
-        return {};
-    return dt.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+        return false;
+    int y = 0, mo = 0, d = 0;
+    dt.date().getDate(&y, &mo, &d);
+    if (y < 0 || y > 9999)
+        return false;
+    const int ms = dt.time().msecsSinceStartOfDay();
+    const int h = ms / 3'600'000, mi = ms / 60'000 % 60, s = ms / 1000 % 60, z = ms % 1000;
+    auto two = [&out](int v, qsizetype at) {
+        out[at] = char('0' + v / 10);
+        out[at + 1] = char('0' + v % 10);
+    };
+    two(y / 100, 0);
+    two(y % 100, 2);
+    out[4] = '-';
+    two(mo, 5);
+    out[7] = '-';
+    two(d, 8);
+    out[10] = 'T';
+    two(h, 11);
+    out[13] = ':';
+    two(mi, 14);
+    out[16] = ':';
+    two(s, 17);
+    out[19] = '.';
+    out[20] = char('0' + z / 100);
+    two(z % 100, 21);
+    return true;
+}
+
+QString dateTimeToWire(const QDateTime& dt)
+{
+    char text[kDateTimeWireLength];
+    if (writeDateTimeWire(dt, text))
+        return QString::fromLatin1(text, kDateTimeWireLength);
+    // A year beyond four digits has no wire text the reader takes; it is written as the formatter gives it.
+    return dt.isValid() ? dt.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) : QString();
 }
 
 std::optional<QDateTime> dateTimeFromWire(QStringView text)
@@ -489,6 +595,7 @@ std::optional<QDateTime> dateTimeFromWire(QStringView text)
     // Exactly "yyyy-MM-ddTHH:mm:ss.zzz"; QDateTime's own parser is lenient about lengths, so check the shape first.
     static constexpr char16_t kShape[] = u"dddd-dd-ddTdd:dd:dd.ddd";
     constexpr qsizetype kLen = sizeof(kShape) / sizeof(kShape[0]) - 1;
+    static_assert(kLen == kDateTimeWireLength);
     if (text.size() != kLen)
         return std::nullopt;
     for (qsizetype i = 0; i < kLen; ++i) {
@@ -506,7 +613,7 @@ std::optional<QDateTime> dateTimeFromWire(QStringView text)
     const QTime t(num(11, 2), num(14, 2), num(17, 2), num(20, 3));
     if (!d.isValid() || !t.isValid())
         return std::nullopt;
-    return QDateTime(d, t, Qt::LocalTime);
+    return localDateTime(d, t);
 }
 
 } // namespace rpc

@@ -3,10 +3,14 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPointer>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QPushButton>
+#include <QTextDocument>
 
 #include <cstdlib>
 
@@ -66,6 +70,33 @@ public:
     void openUrl(const QUrl& url) override { QDesktopServices::openUrl(url); }
 
     void beep() override { QApplication::beep(); }
+
+    QString openFileName(QWidget* parent, const QString& caption, const QString& filter) override
+    {
+        return QFileDialog::getOpenFileName(parent, caption, QString(), filter);
+    }
+
+    QStringList openFileNames(QWidget* parent, const QString& caption, const QString& filter) override
+    {
+        return QFileDialog::getOpenFileNames(parent, caption, QString(), filter);
+    }
+
+    QString saveFileName(QWidget* parent, const QString& caption, const QString& suggestedName,
+                         const QString& filter) override
+    {
+        return QFileDialog::getSaveFileName(parent, caption, suggestedName, filter);
+    }
+
+    void printPreview(QWidget* parent, const QTextDocument& document, const QString& caption) override
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        QPrintPreviewDialog preview(&printer, parent);
+        if (!caption.isEmpty())
+            preview.setWindowTitle(caption);
+        QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+                         [&document](QPrinter* target) { document.print(target); });
+        preview.exec();
+    }
 
     void exitProcess(int code) override
     {

@@ -1,12 +1,14 @@
 #pragma once
 // The one place that talks to the user outside a form's own controls: message boxes, modal dialogs, the
-// progress window, the browser, the mail beep and ending the process. Forms get it from their context;
+// progress window, the file dialogs, the print preview, the browser, the mail beep and ending the process. Forms get it from their context;
 // tests install FakeUiServices (tests/support) to read every text shown and to answer for the user.
 
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 class QDialog;
+class QTextDocument;
 class QWidget;
 
 namespace ui {
@@ -68,6 +70,14 @@ public:
     virtual void showProgress(QWidget* parent, const QString& caption, int maximum) = 0;
     virtual void updateProgress(int value) = 0;
     virtual void hideProgress() = 0;
+
+    // The system's file dialogs. `filter` as Qt writes it ("图片 (*.jpg *.png)"); empty when the user cancelled.
+    virtual QString openFileName(QWidget* parent, const QString& caption, const QString& filter) = 0;
+    virtual QStringList openFileNames(QWidget* parent, const QString& caption, const QString& filter) = 0;
+    virtual QString saveFileName(QWidget* parent, const QString& caption, const QString& suggestedName,
+                                 const QString& filter) = 0;
+    // Shows a document in the print preview, modally; the user prints from there.
+    virtual void printPreview(QWidget* parent, const QTextDocument& document, const QString& caption) = 0;
 
     // Conveniences over showMessage.
     // The standard dialog captioned with the application title.

@@ -1,0 +1,249 @@
+#include "server/GatedHttpServer.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/epoll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+namespace server::http {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr size_t kMaxHeaderBytes = 16 * 1024;
+
+void closeSocket(socket_t sock)
+{
+    ::shutdown(sock, SHUT_RDWR);
+    ::close(sock);
+}
+
+int msUntil(Clock::time_point t)
+{
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(t - Clock::now()).count();
+    return int(std::max<long long>(0, std::min<long long>(left, 60000)));
+}
+
+void addressOf(socket_t sock, bool peer, std::string& ip, int& port)
+{
+    sockaddr_storage addr{};
+    socklen_t len = sizeof(addr);
+    const int rc = peer ? getpeername(sock, reinterpret_cast<sockaddr*>(&addr), &len)
+                        : getsockname(sock, reinterpret_cast<sockaddr*>(&addr), &len);
+    if (rc != 0)
+        return;
+    char text[INET6_ADDRSTRLEN] = {};
+    if (addr.ss_family == AF_INET) {
+        const auto* a = reinterpret_cast<const sockaddr_in*>(&addr);
+        inet_ntop(AF_INET, &a->sin_addr, text, sizeof(text));
+        port = ntohs(a->sin_port);
+    } else if (addr.ss_family == AF_INET6) {
+        const auto* a = reinterpret_cast<const sockaddr_in6*>(&addr);
+        inet_ntop(AF_INET6, &a->sin6_addr, text, sizeof(text));
+        port = ntohs(a->sin6_port);
+    }
+    ip = text;
+}
+
+// A socket stream whose reads end at the request's deadline, however the client spaces its bytes.
+class DeadlineStream : public httplib::Stream {
+public:
+    DeadlineStream(socket_t sock, Clock::time_point readDeadline, int writeSeconds)
+        : m_sock(sock), m_deadline(readDeadline), m_writeSeconds(writeSeconds)
+    {
+    }
+
+    bool is_readable() const override { return m_off < m_size || pollFor(POLLIN, msUntil(m_deadline)); }
+    bool is_writable() const override { return pollFor(POLLOUT, m_writeSeconds * 1000); }
+
+    ssize_t read(char* ptr, size_t size) override
+    {
+        if (m_off == m_size) {
+            if (!pollFor(POLLIN, msUntil(m_deadline)))
+                return -1;
+            const ssize_t n = ::recv(m_sock, m_buffer, sizeof(m_buffer), 0);
+            if (n <= 0)
+                return n;
+            m_off = 0;
+            m_size = size_t(n);
+        }
+        const size_t n = std::min(size, m_size - m_off);
+        std::memcpy(ptr, m_buffer + m_off, n);
+        m_off += n;
+        return ssize_t(n);
+    }
+
+    ssize_t write(const char* ptr, size_t size) override
+    {
+        if (!is_writable())
+            return -1;
+        return ::send(m_sock, ptr, size, MSG_NOSIGNAL);
+    }
+
+    void get_remote_ip_and_port(std::string& ip, int& port) const override { addressOf(m_sock, true, ip, port); }
+    void get_local_ip_and_port(std::string& ip, int& port) const override { addressOf(m_sock, false, ip, port); }
+    socket_t socket() const override { return m_sock; }
+
+    // Bytes read ahead that belong to the next request: the connection cannot go back to the gate then.
+    bool hasBuffered() const { return m_off < m_size; }
+
+private:
+    bool pollFor(short events, int ms) const
+    {
+        pollfd p{m_sock, events, 0};
+        return ::poll(&p, 1, ms) > 0 && (p.revents & (events | POLLHUP | POLLERR));
+    }
+
+    socket_t m_sock;
+    Clock::time_point m_deadline;
+    int m_writeSeconds;
+    char m_buffer[4096];
+    size_t m_off = 0;
+    size_t m_size = 0;
+};
+
+} // namespace
+
+GatedHttpServer::GatedHttpServer(int workers, Timing timing)
+    : m_timing(timing), m_workers(std::make_unique<httplib::ThreadPool>(size_t(std::max(1, workers))))
+{
+    // The accept loop's own queue only hands sockets to the gate.
+    new_task_queue = [] { return new httplib::ThreadPool(1); };
+    if (::pipe2(m_wake, O_CLOEXEC | O_NONBLOCK) != 0)
+        m_wake[0] = m_wake[1] = -1;
+    m_epoll = ::epoll_create1(EPOLL_CLOEXEC);
+    epoll_event ev{};
+    ev.events = EPOLLIN;
+    ev.data.fd = m_wake[0];
+    ::epoll_ctl(m_epoll, EPOLL_CTL_ADD, m_wake[0], &ev);
+    m_gate = std::thread([this] { gateLoop(); });
+}
+
+GatedHttpServer::~GatedHttpServer()
+{
+    closeGate();
+    if (m_wake[0] >= 0) {
+        ::close(m_wake[0]);
+        ::close(m_wake[1]);
+    }
+    if (m_epoll >= 0)
+        ::close(m_epoll);
+}
+
+void GatedHttpServer::closeGate()
+{
+    if (m_closing.exchange(true))
+        return;
+    if (m_wake[1] >= 0)
+        (void)!::write(m_wake[1], "x", 1);
+    if (m_gate.joinable())
+        m_gate.join();
+    m_workers->shutdown();
+    std::lock_guard lock(m_mutex);
+    for (const auto& [sock, deadline] : m_waiting)
+        closeSocket(sock);
+    m_waiting.clear();
+}
+
+bool GatedHttpServer::process_and_close_socket(socket_t sock)
+{
+    wait(sock, Clock::now() + std::chrono::seconds(m_timing.headerSeconds));
+    return true;
+}
+
+void GatedHttpServer::wait(socket_t sock, Clock::time_point deadline)
+{
+    if (m_closing) {
+        closeSocket(sock);
+        return;
+    }
+    {
+        std::lock_guard lock(m_mutex);
+        m_waiting[sock] = deadline;
+    }
+    // Bytes that are there already (a kept-alive client's next request) wake the gate at once.
+    epoll_event ev{};
+    ev.events = EPOLLIN | EPOLLET | EPOLLRDHUP;
+    ev.data.fd = sock;
+    ::epoll_ctl(m_epoll, EPOLL_CTL_ADD, sock, &ev);
+    if (m_wake[1] >= 0)
+        (void)!::write(m_wake[1], "x", 1);
+}
+
+void GatedHttpServer::gateLoop()
+{
+    std::vector<char> peek(kMaxHeaderBytes);
+    epoll_event events[64];
+    while (!m_closing) {
+        Clock::time_point next = Clock::now() + std::chrono::seconds(1);
+        {
+            std::lock_guard lock(m_mutex);
+            for (const auto& [sock, deadline] : m_waiting)
+                next = std::min(next, deadline);
+        }
+        const int n = ::epoll_wait(m_epoll, events, 64, msUntil(next) + 1);
+        auto finish = [this](socket_t sock, bool serveIt) {
+            {
+                std::lock_guard lock(m_mutex);
+                if (!m_waiting.erase(sock))
+                    return;
+            }
+            ::epoll_ctl(m_epoll, EPOLL_CTL_DEL, sock, nullptr);
+            if (serveIt)
+                m_workers->enqueue([this, sock] { serve(sock); });
+            else
+                closeSocket(sock);
+        };
+        for (int i = 0; i < n; ++i) {
+            const socket_t sock = events[i].data.fd;
+            if (sock == m_wake[0]) {
+                char drain[64];
+                while (::read(m_wake[0], drain, sizeof(drain)) > 0) {
+                }
+                continue;
+            }
+            // Edge-triggered: woken when more bytes came; the header is looked at without taking it.
+            const ssize_t got = ::recv(sock, peek.data(), peek.size(), MSG_PEEK | MSG_DONTWAIT);
+            if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK))
+                finish(sock, false);
+            else if (got > 0 && std::string_view(peek.data(), size_t(got)).find("\r\n\r\n") != std::string_view::npos)
+                finish(sock, true);
+            else if (size_t(got) == peek.size())
+                finish(sock, false); // a header longer than any request of ours
+        }
+        // Connections whose header did not come in time.
+        const auto now = Clock::now();
+        std::vector<socket_t> late;
+        {
+            std::lock_guard lock(m_mutex);
+            for (const auto& [sock, deadline] : m_waiting)
+                if (now >= deadline)
+                    late.push_back(sock);
+        }
+        for (socket_t sock : late)
+            finish(sock, false);
+    }
+}
+
+void GatedHttpServer::serve(socket_t sock)
+{
+    DeadlineStream stream(sock, Clock::now() + std::chrono::seconds(m_timing.requestSeconds), m_timing.writeSeconds);
+    bool closed = false;
+    const bool ok = process_request(stream, m_closing.load(), closed, nullptr);
+    if (!ok || closed || m_closing || svr_sock_ == INVALID_SOCKET || stream.hasBuffered()) {
+        closeSocket(sock);
+        return;
+    }
+    wait(sock, Clock::now() + std::chrono::seconds(std::max(m_timing.keepAliveSeconds, 1)));
+}
+
+} // namespace server::http

@@ -1,0 +1,50 @@
+#pragma once
+// The plain-HTTP server with a gate in front of its workers. A connection waits at the gate (one thread polling
+// every waiting socket, no worker) until the whole header of its next request has arrived; only then does a
+// worker take it, and the request must be read completely within a deadline. A client that sends its header a
+// byte at a time, or opens a connection and says nothing, holds no worker and is closed at the deadline; between
+// the requests of a kept-alive connection the socket goes back to the gate.
+
+#include <httplib.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace server::http {
+
+class GatedHttpServer : public httplib::Server {
+public:
+    struct Timing {
+        int headerSeconds = 10;     // from the first wait to a complete request header
+        int requestSeconds = 30;    // reading a whole request once a worker has it
+        int keepAliveSeconds = 5;   // an idle kept-alive connection waits this long for its next request
+        int writeSeconds = 30;
+    };
+
+    GatedHttpServer(int workers, Timing timing);
+    ~GatedHttpServer() override;
+
+    // Closes the waiting connections and waits for the requests the workers are handling. Call after stop().
+    void closeGate();
+
+private:
+    bool process_and_close_socket(socket_t sock) override;
+    void wait(socket_t sock, std::chrono::steady_clock::time_point deadline);
+    void gateLoop();
+    void serve(socket_t sock);
+
+    Timing m_timing;
+    std::unique_ptr<httplib::ThreadPool> m_workers;
+    std::mutex m_mutex;
+    std::map<socket_t, std::chrono::steady_clock::time_point> m_waiting;
+    int m_wake[2] = {-1, -1};
+    int m_epoll = -1;
+    std::atomic<bool> m_closing{false};
+    std::thread m_gate;
+};
+
+} // namespace server::http

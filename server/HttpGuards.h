@@ -1,0 +1,32 @@
+#pragma once
+// What every request meets before a handler: an unknown path or method is refused before its body is read; a
+// body longer than its route allows is refused by its announced length, or cut off while it is read (a chunked
+// body announces none, a compressed one inflates as it is read); a body that comes too slowly is cut off at a
+// deadline; a GET with more than one range is refused. Refusals close the connection, so the unread rest of a
+// body is never taken for the next request.
+
+#include <QByteArray>
+
+#include <string>
+
+#include <httplib.h>
+
+namespace server::http {
+
+inline constexpr qsizetype kRpcBodyBytes = 16 * 1024 * 1024;   // a JSON-RPC call (inflated)
+inline constexpr qsizetype kSuggestBodyBytes = 64 * 1024;     // a SOAP suggestion request (inflated)
+inline constexpr int kBodySeconds = 20;                        // the whole body of one request
+inline constexpr int kReadTimeoutSeconds = 5;                  // any single wait for bytes from a client
+
+void installGuards(httplib::Server& server);
+
+enum class BodyRead { Ok, TooLarge, TooSlow };
+// Reads a body through the content reader within `cap` bytes (after inflating) and the body deadline.
+BodyRead readBody(const httplib::ContentReader& reader, qsizetype cap, std::string* out);
+// Sets the answer of a refused body and closes the connection after it.
+void refuseBody(httplib::Response& res, BodyRead why);
+
+// Whether the request's Accept-Encoding allows "deflate".
+bool acceptsDeflate(const httplib::Request& req);
+
+} // namespace server::http

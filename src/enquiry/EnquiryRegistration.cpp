@@ -1,0 +1,9 @@
+#include "enquiry/EnquiryRegistration.h"
+
+#include "forms/FormRegistry.h"
+
+void registerEnquiryForms(forms::FormRegistry& registry)
+{
+    // Each form of the subsystem adds its factory, entry or contract here as it is built.
+    (void)registry;
+}

@@ -1,0 +1,19 @@
+#pragma once
+// The delivery-address record dialog of the company administration, opened by the checkout.
+
+#include <QString>
+
+namespace contracts {
+
+struct AddressDialog {
+    struct Input {
+        bool append = true;   // a new address (else the record `DocEntry`)
+        QString DocEntry{};
+    };
+    // Only after a successful save.
+    struct Result {
+        QString DocEntry{};     // the saved address's id
+    };
+};
+
+}  // namespace contracts

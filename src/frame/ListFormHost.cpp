@@ -1,0 +1,154 @@
+#include "frame/ListFormHost.h"
+
+#include "platform/widgets/Colors.h"
+#include "platform/widgets/Ribbon.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace {
+
+// Marks an MDI child with the kind of list form it is, so a second opening finds it whatever its class.
+const char* const kListFormProperty = "orvaneListForm";
+// The yellow of a merged child's context tabs ($00BBGGRR $FFFF).
+constexpr std::uint32_t kContextColour = 0x0000FFFF;
+
+}  // namespace
+
+TListFormHost::TListFormHost(AppContext& context, const forms::FormRegistry& registry, QMdiArea* area,
+                             ui::RibbonBar* ribbon, QObject* parent)
+    : QObject(parent)
+    , m_context(context)
+    , m_forms(registry)
+    , m_area(area)
+    , m_ribbon(ribbon)
+{
+    connect(m_area, &QMdiArea::subWindowActivated, this, &TListFormHost::subWindowActivated);
+}
+
+TListFormHost::~TListFormHost()
+{
+    // The children are destroyed after the host: their last signals must not reach it.
+    m_area->disconnect(this);
+    m_changingContext = true;
+    m_merged.reset();
+}
+
+QWidget* TListFormHost::showListForm(forms::ListForm kind, bool* wasOpen)
+{
+    if (wasOpen)
+        *wasOpen = false;
+    if (!m_forms.hasListForm(kind))
+        return nullptr;
+    if (findListForm(kind)) {
+        raiseListForms(kind);
+        activateMergedContext();
+        if (wasOpen)
+            *wasOpen = true;
+        return findListForm(kind);
+    }
+    return createListForm(kind);
+}
+
+QWidget* TListFormHost::findListForm(forms::ListForm kind) const
+{
+    const QList<QMdiSubWindow*> windows = m_area->subWindowList(QMdiArea::StackingOrder);
+    for (auto it = windows.crbegin(); it != windows.crend(); ++it) {
+        QWidget* form = (*it)->widget();
+        // A closed form is only waiting to be freed.
+        if (form && !form->isHidden() && form->property(kListFormProperty).toInt() == int(kind))
+            return form;
+    }
+    return nullptr;
+}
+
+void TListFormHost::raiseListForms(forms::ListForm kind)
+{
+    // Bottom-most first, so the one the user had in front last ends in front.
+    const QList<QMdiSubWindow*> windows = m_area->subWindowList(QMdiArea::StackingOrder);
+    for (QMdiSubWindow* sub : windows) {
+        QWidget* form = sub->widget();
+        if (!form || form->isHidden() || form->property(kListFormProperty).toInt() != int(kind))
+            continue;
+        if (sub->isMinimized())
+            sub->showNormal();
+        m_area->setActiveSubWindow(sub);
+        sub->raise();
+    }
+}
+
+QWidget* TListFormHost::createListForm(forms::ListForm kind)
+{
+    const auto it = m_forms.listForms.find(kind);
+    if (it == m_forms.listForms.end() || !it->second)
+        return nullptr;
+    // A list form may load from the server while it is made, and the window stays live meanwhile: a second click
+    // on its entry then must not make a second one.
+    if (m_making.contains(int(kind)))
+        return nullptr;
+    m_making.insert(int(kind));
+    QWidget* form = it->second(m_context);
+    m_making.remove(int(kind));
+    if (!form)
+        return nullptr;
+    form->setProperty(kListFormProperty, int(kind));
+    QMdiSubWindow* sub = m_area->addSubWindow(form);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setWindowTitle(form->windowTitle());
+    sub->setWindowIcon(form->windowIcon());
+    // A form that frees itself takes its tab along.
+    connect(form, &QObject::destroyed, sub, &QObject::deleteLater);
+    form->show();
+    sub->showMaximized();
+    m_area->setActiveSubWindow(sub);
+    return form;
+}
+
+void TListFormHost::subWindowActivated(QMdiSubWindow* window)
+{
+    if (!window) {
+        // The main window itself lost the focus (a dialog opened): the child is still the current one.
+        if (m_mergedFor && m_area->currentSubWindow() == m_mergedFor)
+            return;
+        clearMergedRibbon();
+        return;
+    }
+    if (window == m_mergedFor && m_merged)
+        return;
+    clearMergedRibbon();
+    mergeChildRibbon(window);
+}
+
+void TListFormHost::mergeChildRibbon(QMdiSubWindow* window)
+{
+    QWidget* child = window->widget();
+    auto* provider = dynamic_cast<ui::IRibbonProvider*>(child);
+    const QList<ui::RibbonTabSpec> tabs = provider ? provider->ribbonTabs() : QList<ui::RibbonTabSpec>();
+    if (tabs.isEmpty())
+        return;
+    m_changingContext = true;
+    m_merged.reset(m_ribbon->addContext(provider->ribbonDocumentName(), ui::bgrColor(kContextColour), tabs));
+    m_mergedFor = window;
+    // The child's own ribbon, if it shows one, gives way to the merged tabs.
+    for (ui::RibbonBar* own : child->findChildren<ui::RibbonBar*>())
+        own->hide();
+    m_ribbon->activateContext(m_merged.get());
+    m_changingContext = false;
+}
+
+void TListFormHost::clearMergedRibbon()
+{
+    m_changingContext = true;
+    m_merged.reset();
+    m_mergedFor.clear();
+    m_changingContext = false;
+}
+
+void TListFormHost::activateMergedContext()
+{
+    if (!m_merged)
+        return;
+    m_changingContext = true;
+    m_ribbon->activateContext(m_merged.get());
+    m_changingContext = false;
+}

@@ -1,0 +1,91 @@
+#pragma once
+// The one way a form or data module calls a business of the platform: GetData with "BusinessName;Params", the
+// business name and a parameter text, answered by a typed reply (its result tables, and the MsgID/Msg row some
+// businesses answer with). One error policy for every caller: a failure is shown to the user as the query-error
+// text (or the caller's own text) through the UI services, its detail goes to the debug log, and neither the
+// parameter text nor a password is ever logged.
+//
+// Calls wait in a local event loop (the window stays live), so a form may be closed while its call waits:
+// `callForForm` guards it and answers nothing for a form that went away.
+
+#include "platform/core/ParamText.h"
+#include "platform/core/RpcValue.h"
+
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+struct AppContext;
+class QWidget;
+class TdmRemoteAccess;
+
+namespace ui {
+class UiServices;
+}
+
+namespace remote {
+
+struct BusinessReply {
+    enum class Status {
+        Accepted,      // a record with Result True
+        Refused,       // a record with Result False (the server's Message, if any, is in `detail`)
+        ErrorAnswer,   // an error value (the server's error text is in `detail`)
+        NoAnswer,      // no answer came, also after the reconnect (transport failure)
+        BadArguments,  // refused before anything was sent (blank business name)
+    };
+    Status status = Status::NoAnswer;
+    rpc::Value value;  // the reply as it came (null without an answer)
+    QString detail;    // for the debug log; never shown
+
+    bool ok() const { return status == Status::Accepted; }
+    // Dataset<n> of the reply; an empty table when the reply has none.
+    rpc::Table dataset(int n) const;
+    int datasetCount() const;
+    // The MsgID/Msg row that some businesses answer in Dataset0 (checkout, cancellations, returns).
+    bool hasMessage() const;
+    std::optional<qint64> msgId() const;  // nullopt when Dataset0 has no MsgID
+    QString msg() const;                  // empty when Dataset0 has no Msg
+};
+
+// The query-error text every failed call shows unless the caller names its own.
+QString queryErrorText();
+
+// Sends one business call and classifies its answer; shows nothing.
+BusinessReply callBusiness(TdmRemoteAccess& remote, const QString& business, const ParamText& params);
+// The same with "ResultDataset=0" set (only Result counts): a save or an action without result tables.
+BusinessReply updateBusiness(TdmRemoteAccess& remote, const QString& business, ParamText params);
+
+// How a failed call is shown.
+struct FailureNotice {
+    enum class Style {
+        MessageBox,  // the standard message box with the application's title
+        InfoBox,     // the information box captioned "提示"
+        Silent,      // logged only (the caller tells the user in its own way)
+    };
+    Style style = Style::MessageBox;
+    QString text;  // empty: queryErrorText()
+
+    static FailureNotice queryError() { return {}; }
+    static FailureNotice message(QString text) { return {Style::MessageBox, std::move(text)}; }
+    static FailureNotice infoBox(QString text) { return {Style::InfoBox, std::move(text)}; }
+    static FailureNotice silent() { return {Style::Silent, {}}; }
+};
+
+// The detail of a failed call to the debug log (what a caller that tells the user nothing still does).
+void logFailure(const QString& business, const BusinessReply& reply);
+// The error policy: the detail to the debug log, the notice to the user through the UI services.
+void reportFailure(const QString& business, const BusinessReply& reply, ui::UiServices& services, QWidget* parent,
+                   const FailureNotice& notice = {});
+
+// The guarded call of a form or data module: calls the business through the context's session, then checks that
+// `owner` still exists. Nullopt when the owner went away during the wait (nothing is shown then) or when the
+// call failed (the failure was reported by the policy above, over `owner` when it is a widget). A reply comes
+// back only when it was accepted and its owner is still there.
+std::optional<BusinessReply> callForForm(QObject* owner, AppContext& context, const QString& business,
+                                         const ParamText& params, const FailureNotice& notice = {});
+// The same for a call without result tables ("ResultDataset=0").
+std::optional<BusinessReply> updateForForm(QObject* owner, AppContext& context, const QString& business,
+                                           ParamText params, const FailureNotice& notice = {});
+
+}  // namespace remote

@@ -1,0 +1,351 @@
+#pragma once
+// A main window on a scripted session: the session modules with a fake transport, the company, rights and news
+// tables filled as the login leaves them, and fake forms of the other subsystems in a form registry. Every fake
+// writes what happens to it into one journal ("企业部门信息:append", "open:24", "采购订单:reload", ...).
+
+#include "forms/FormRegistry.h"
+#include "frame/MainEntries.h"
+#include "frame/uBase.h"
+#include "frame/uMain.h"
+#include "platform/core/MemTable.h"
+#include "platform/widgets/GlyphIcons.h"
+#include "platform/widgets/Ribbon.h"
+#include "remote/AppContext.h"
+#include "remote/ProcessState.h"
+#include "remote/Rights.h"
+#include "remote/kqPublic.Remote.Access.h"
+#include "remote/uApplicationDatabase.h"
+#include "tests/remote/FakeRemote.h"
+#include "tests/remote/session/FakeSecretStore.h"
+#include "tests/support/DialogDriver.h"
+#include "tests/support/FakeUiServices.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace mwtest {
+
+using Journal = QStringList;
+
+template <typename Interface>
+class FakeModal : public QDialog, public Interface {
+public:
+    FakeModal(const QString& name, Journal& journal) : m_journal(journal)
+    {
+        setObjectName(name);
+        m_journal << name + QStringLiteral(":made");
+    }
+    ~FakeModal() override { m_journal << objectName() + QStringLiteral(":freed"); }
+    QDialog* dialog() override { return this; }
+
+protected:
+    void note(const QString& what) { m_journal << objectName() + QLatin1Char(':') + what; }
+    Journal& m_journal;
+};
+
+class FakeRefreshList : public FakeModal<forms::IRefreshListForm> {
+public:
+    using FakeModal::FakeModal;
+    void refreshList() override { note(QStringLiteral("refresh")); }
+};
+
+class FakeAppendRecord : public FakeModal<forms::IAppendRecordForm> {
+public:
+    using FakeModal::FakeModal;
+    void prepareAppend() override { note(QStringLiteral("append")); }
+};
+
+class FakePlain : public FakeModal<forms::IModalForm> {
+public:
+    using FakeModal::FakeModal;
+};
+
+class FakeShopCart : public FakeModal<forms::IShopCartForm> {
+public:
+    using FakeModal::FakeModal;
+    void refreshCart() override { note(QStringLiteral("refresh")); }
+};
+
+class FakeCompanyRegister : public FakeModal<forms::ICompanyWellRegisterForm> {
+public:
+    FakeCompanyRegister(const QString& name, Journal& journal, forms::CompanyRegistration* received)
+        : FakeModal(name, journal), m_received(received)
+    {
+    }
+    void setRegistration(const forms::CompanyRegistration& data) override
+    {
+        note(QStringLiteral("filled"));
+        if (m_received)
+            *m_received = data;
+    }
+    void GetDetail() override { note(QStringLiteral("GetDetail")); }
+
+private:
+    forms::CompanyRegistration* m_received;
+};
+
+class FakeUserManagement : public FakeModal<forms::IUserManagementForm> {
+public:
+    using FakeModal::FakeModal;
+    void showOnly(Page page) override
+    {
+        note(page == Page::Password ? QStringLiteral("password") : QStringLiteral("inputMethod"));
+    }
+};
+
+// A list form with its own ribbon tab (one group, one button) that the main window merges while it is active.
+class FakeListForm : public TFrmBase, public forms::IPurchaseListForm, public ui::IRibbonProvider {
+public:
+    FakeListForm(AppContext& context, const QString& caption, const QString& documentName, bool withRibbon,
+                 Journal& journal)
+        : TFrmBase(context)
+        , m_documentName(documentName)
+        , m_withRibbon(withRibbon)
+        , m_journal(journal)
+    {
+        setObjectName(caption);
+        setWindowTitle(caption);
+        auto* layout = new QVBoxLayout(this);
+        auto* label = new QLabel(caption, this);
+        label->setAlignment(Qt::AlignCenter);
+        layout->addWidget(label);
+        actionReload = new QAction(ui::glyphIcon(ui::Glyph::Refresh), QStringLiteral("刷新列表"), this);
+        QObject::connect(actionReload, &QAction::triggered, this, [this] { m_journal << objectName() + QStringLiteral(":ribbonReload"); });
+        FormCreate();
+    }
+    ~FakeListForm() override { m_journal << objectName() + QStringLiteral(":freed"); }
+
+    void reloadList() override
+    {
+        ++reloads;
+        m_journal << objectName() + QStringLiteral(":reload");
+    }
+    QString ribbonDocumentName() const override { return m_documentName; }
+    QList<ui::RibbonTabSpec> ribbonTabs() const override
+    {
+        if (!m_withRibbon)
+            return {};
+        return {ui::RibbonTabSpec{QStringLiteral("单据"), {{QStringLiteral("操作"), {{actionReload, true}}}}}};
+    }
+
+    QAction* actionReload = nullptr;
+    int reloads = 0;
+
+private:
+    QString m_documentName;
+    bool m_withRibbon;
+    Journal& m_journal;
+};
+
+class FakeContacts : public forms::IContactsPanel {
+public:
+    FakeContacts(QWidget* parent, Journal& journal) : m_journal(journal)
+    {
+        m_widget = new QLabel(QStringLiteral("联系人"), parent);
+        m_widget->setObjectName(QStringLiteral("contactsPage"));
+    }
+    QWidget* widget() override { return m_widget; }
+    void panelOpening() override { m_journal << QStringLiteral("contacts:opening"); }
+
+private:
+    QLabel* m_widget;
+    Journal& m_journal;
+};
+
+// The ribbon button of a caption, in any tab; null when there is none.
+inline QToolButton* ribbonButton(TFrmMain& main, const QString& caption)
+{
+    for (int i = 0; i < main.ribbon->count(); ++i)
+        for (ui::RibbonGroup* g : main.ribbon->page(i)->groups())
+            for (QToolButton* b : g->buttons())
+                if (b->objectName() == caption)
+                    return b;
+    return nullptr;
+}
+
+inline const QString kCorp = QStringLiteral("8800000001");
+inline const QString kPassword = QStringLiteral("secret-1");
+
+class MainWindowFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetTerminateRequest();
+        context.uiServices = &ui;
+        context.chat = &chat;
+        auto transport = std::make_unique<remotetest::FakeTransport>();
+        net = transport.get();
+        remote = std::make_unique<TdmRemoteAccess>(context, std::move(transport),
+                                                   std::make_unique<remotetest::FakeProbe>(), remote::RemoteSettings{});
+        context.remoteAccess = remote.get();
+        database = std::make_unique<TdmApplicationDatabase>(context);
+        context.applicationDatabase = database.get();
+        database->useLoginStore(dir.filePath(QStringLiteral("logins.ini")),
+                                std::make_unique<sessiontest::FakeSecretStore>());
+        setCompany(QStringLiteral("HIS-1"));
+        registerMainEntries(registry);
+    }
+
+    void TearDown() override
+    {
+        main.reset();
+        ResetTerminateRequest();
+    }
+
+    void login(const QString& user)
+    {
+        ASSERT_TRUE(remote->UserLoginOperate(kCorp, user, kPassword));
+        ui.clear();
+    }
+
+    // The user's rights as the session loaded them: every id given is enabled.
+    void grant(const QStringList& rights)
+    {
+        QList<RowValues> rows;
+        for (const QString& r : rights)
+            rows.append({r, true});
+        database->mtCustomRight->loadFrom(
+            {{QStringLiteral("RightID"), FieldType::String, 36}, {QStringLiteral("Enabled"), FieldType::Boolean}}, rows);
+    }
+
+    void setCompany(const QString& blHisId, const QString& source = QStringLiteral("3"))
+    {
+        const QStringList names = {QStringLiteral("Name"),      QStringLiteral("ShortName"), QStringLiteral("DocNum"),
+                                   QStringLiteral("CorpKind"),  QStringLiteral("District2"), QStringLiteral("District3"),
+                                   QStringLiteral("District4"), QStringLiteral("LinkMan"),   QStringLiteral("Telephone"),
+                                   QStringLiteral("AreaCode"),  QStringLiteral("ExtsNum"),   QStringLiteral("Mobile"),
+                                   QStringLiteral("NatinTax"),  QStringLiteral("LandTax"),   QStringLiteral("Source"),
+                                   QStringLiteral("OthSourc"),  QStringLiteral("BlHisID")};
+        FieldDefs defs;
+        for (const QString& n : names)
+            defs.append({n, FieldType::String, 100});
+        database->kbmtblCompany->loadFrom(
+            defs, {{QStringLiteral("青枫示范汽车维修有限公司"), QStringLiteral("青枫示范汽修"), QStringLiteral("KH0001"),
+                    QStringLiteral("0"), QStringLiteral("浙江省"), QStringLiteral("杭州市"), QStringLiteral("西湖区"),
+                    QStringLiteral("李华"), QStringLiteral("88886666"), QStringLiteral("0571"), QStringLiteral("801"),
+                    QStringLiteral("13900001111"), QStringLiteral("330100123456789"), QStringLiteral("330100987654321"),
+                    source, QStringLiteral("展会"), blHisId}});
+    }
+
+    // News rows as the session loads them; `autoShow` per row.
+    void setNews(const QList<std::pair<QString, QString>>& titlesAndFlags)
+    {
+        const QDateTime now = QDateTime::currentDateTime();
+        QList<RowValues> rows;
+        int day = 0;
+        for (const auto& [title, flag] : titlesAndFlags) {
+            const QDateTime start = QDateTime(QDate(2026, 11, 1 + day), QTime(9, 0));
+            rows.append(RowValues{QVariant(title), QVariant(title + QStringLiteral("的内容")), QVariant(start), QVariant(start),
+                                  QVariant(now.addDays(-3)), QVariant(now.addDays(3)), QVariant(flag)});
+            ++day;
+        }
+        database->kbmtblNews->loadFrom({{QStringLiteral("Title"), FieldType::String, 100},
+                                        {QStringLiteral("Content"), FieldType::Memo},
+                                        {QStringLiteral("StartDate"), FieldType::DateTime},
+                                        {QStringLiteral("CreDate"), FieldType::DateTime},
+                                        {QStringLiteral("StartDate2"), FieldType::DateTime},
+                                        {QStringLiteral("EndDate2"), FieldType::DateTime},
+                                        {QStringLiteral("AutoShowW"), FieldType::String, 10}},
+                                       rows);
+        database->ServerDate = now;
+        database->LastEnterDate = now.addDays(-1);
+    }
+
+    // Fake forms for every entry.
+    void registerAll()
+    {
+        using forms::ListForm;
+        registry.shopCart = [this](AppContext&) { return std::make_unique<FakeShopCart>(QStringLiteral("FrmShopCart"), journal); };
+        registry.purchaseNumSet = {};
+        registry.paymentOnline = [this](AppContext&) { return std::make_unique<FakePlain>(QStringLiteral("FrmPaymentOnline"), journal); };
+        registry.corpAccount = [this](AppContext&) { return std::make_unique<FakePlain>(QStringLiteral("FrmCorpAccount"), journal); };
+        registry.companyDepartDetail = [this](AppContext&) {
+            return std::make_unique<FakeAppendRecord>(QStringLiteral("FrmCompanyDepartDetail"), journal);
+        };
+        registry.companyStaff = [this](AppContext&) { return std::make_unique<FakeAppendRecord>(QStringLiteral("FrmCompanyStaff"), journal); };
+        auto refresh = [this](const QString& name) {
+            return [this, name](AppContext&) { return std::make_unique<FakeRefreshList>(name, journal); };
+        };
+        registry.companyDepartment = refresh(QStringLiteral("FrmCompanyDepartment"));
+        registry.carOwnerManage = refresh(QStringLiteral("FrmCarOwnerManage"));
+        registry.carOwnerCompanyManage = refresh(QStringLiteral("FrmCarOwnerCompanyManage"));
+        registry.companyBankManage = refresh(QStringLiteral("FrmCompanyBankManage"));
+        registry.companyDlvAdressManage = refresh(QStringLiteral("FrmCompanyDlvAdressManage"));
+        registry.userInfoManage = refresh(QStringLiteral("FrmUserInfoManage"));
+        registry.companyWellRegister = [this](AppContext&) {
+            return std::make_unique<FakeCompanyRegister>(QStringLiteral("FrmCompanyWellRegister"), journal, &registration);
+        };
+        registry.userManagement = [this](AppContext&) {
+            return std::make_unique<FakeUserManagement>(QStringLiteral("FrmUserManagement"), journal);
+        };
+        registry.contactsPanel = [this](AppContext&, QWidget* parent) {
+            return std::make_unique<FakeContacts>(parent, journal);
+        };
+        registry.exclusiveServiceChat = [this](forms::EntryHost&) { journal << QStringLiteral("chat:exclusive"); };
+        registry.complaintsChat = [this](forms::EntryHost&) { journal << QStringLiteral("chat:complaints"); };
+        registry.chatHistory = [this](forms::EntryHost&) { journal << QStringLiteral("chat:history"); };
+        registry.newVehicleEnquiry = [this](forms::EntryHost&) { journal << QStringLiteral("vehicle:new"); };
+        registry.quickVinSearch = [this](forms::EntryHost&) { journal << QStringLiteral("vehicle:vin"); };
+
+        auto list = [this](ListForm kind, const QString& caption, const QString& document, bool ribbon) {
+            registry.registerListForm(kind, [this, kind, caption, document, ribbon](AppContext& ctx) -> QWidget* {
+                journal << QStringLiteral("open:%1").arg(int(kind));
+                return new FakeListForm(ctx, caption, document, ribbon, journal);
+            });
+        };
+        list(ListForm::Enquiry, QStringLiteral("价格管理"), QStringLiteral("配件询价单管理"), true);
+        list(ListForm::Purchase, QStringLiteral("采购订单"), QStringLiteral("配件采购单管理"), true);
+        list(ListForm::Delivery, QStringLiteral("发货单管理"), QStringLiteral("配件采购单管理"), true);
+        list(ListForm::RefundApply, QStringLiteral("提现申请"), QStringLiteral("提现申请"), true);
+        list(ListForm::CancelGoodsApply, QStringLiteral("取消采购申请"), QStringLiteral("取消采购申请"), true);
+        list(ListForm::ReturnGoodsApply, QStringLiteral("退货申请"), QStringLiteral("退货申请"), true);
+        list(ListForm::ReturnGoodManage, QStringLiteral("退货管理"), QStringLiteral("退货管理"), true);
+        list(ListForm::RightSet, QStringLiteral("权限管理"), QStringLiteral("权限管理"), false);
+        list(ListForm::Dashboard, QStringLiteral("主界面"), QString(), false);
+    }
+
+    TFrmMain& makeMain()
+    {
+        main = std::make_unique<TFrmMain>(context, registry);
+        return *main;
+    }
+
+    // Shows the window as the start-up routine does and waits for the delayed start-up step.
+    void showAndStart()
+    {
+        showSized();
+        main->activateWindow();
+        ASSERT_TRUE(testsupport::waitFor([&] { return main->delayStartupTag() == 1; }));
+    }
+
+    // A normal window of a fixed size (the program starts maximised), so the pictures do not depend on the screen.
+    void showSized()
+    {
+        main->show();
+        // The maximised state reaches the platform window once it is shown; leave it after that.
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+        main->showNormal();
+        main->resize(1280, 800);
+    }
+
+    int countOf(const QString& event) const { return int(journal.count(event)); }
+
+    QTemporaryDir dir;
+    testsupport::FakeUiServices ui;
+    remotetest::FakeChat chat;
+    AppContext context;
+    remotetest::FakeTransport* net = nullptr;
+    std::unique_ptr<TdmRemoteAccess> remote;
+    std::unique_ptr<TdmApplicationDatabase> database;
+    forms::FormRegistry registry;
+    forms::CompanyRegistration registration;
+    Journal journal;
+    std::unique_ptr<TFrmMain> main;
+};
+
+}  // namespace mwtest

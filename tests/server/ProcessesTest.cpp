@@ -1,0 +1,157 @@
+// Several server processes on one database: any of them answers any client. A session made on one is good on
+// another, and a write retried on a second process after the first one was killed is answered from the record
+// the first one wrote, not applied again.
+
+#include "server/Store.h"
+#include "tests/support/DemoAccounts.h"
+#include "tests/support/PostgresCluster.h"
+#include "tests/support/ServerFixture.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kSystem = u"/$System"_s;
+const QString kBusiness = u"/$Business"_s;
+
+struct ServerProcess {
+    QProcess proc;
+    QString base;
+
+    bool start(const QString& db, const QString& files, bool demo)
+    {
+        int port = 0;
+        {
+            QTcpServer probe;
+            if (!probe.listen(QHostAddress::LocalHost, 0))
+                return false;
+            port = probe.serverPort();
+        }
+        base = u"http://127.0.0.1:"_s + QString::number(port);
+        proc.setProgram(QStringLiteral(ORVANE_BINARY_DIR "/qfl-server"));
+        QStringList args{u"--db"_s, db, u"--port"_s, QString::number(port), u"--files"_s, files, u"--quiet"_s};
+        if (demo)
+            args << u"--demo"_s;
+        proc.setArguments(args);
+        proc.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        proc.start();
+        if (!proc.waitForStarted(10000))
+            return false;
+        // The demo seed hashes passwords at full strength; poll until the port answers.
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 30000 && proc.state() == QProcess::Running) {
+            if (call(kSystem, u"CheckUpdate"_s, {{u"Code"_s, u"KH"}}, rpc::Value(u"probe")).reply)
+                return true;
+            QTest::qWait(50);
+        }
+        return false;
+    }
+
+    testsupport::RawResult call(const QString& module, const QString& method, const rpc::Record& params,
+                                const rpc::Value& id)
+    {
+        return testsupport::postCall(base, module, rpc::Request{id, method, params}, 10000);
+    }
+
+    ~ServerProcess()
+    {
+        if (proc.state() == QProcess::Running) {
+            ::kill(pid_t(proc.processId()), SIGTERM);
+            proc.waitForFinished(10000);
+        }
+    }
+};
+
+class SeveralProcesses : public ::testing::TestWithParam<testsupport::Database> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        location = dir.filePath(u"platform.db"_s);
+        if (GetParam() == testsupport::Database::PostgreSQL) {
+            QString error;
+            testsupport::PostgresCluster* cluster = testsupport::PostgresCluster::instance(&error);
+            ASSERT_TRUE(cluster) << error.toStdString();
+            location = cluster->newDatabase(&error);
+            ASSERT_FALSE(location.isEmpty()) << error.toStdString();
+        }
+    }
+
+    int submissions(const QString& name)
+    {
+        server::Store store(location);
+        QSqlQuery q = server::exec(store.db(), u"SELECT COUNT(*) FROM Submissions WHERE Name = ?"_s, {name});
+        const int n = q.next() ? q.value(0).toInt() : -1;
+        q.finish();
+        return n;
+    }
+
+    QTemporaryDir dir;
+    QString location;
+};
+
+ORVANE_ON_BOTH_DATABASES(SeveralProcesses);
+
+TEST_P(SeveralProcesses, SessionsAndRetriedWritesCrossProcesses)
+{
+    const QString files = dir.filePath(u"files"_s);
+    auto first = std::make_unique<ServerProcess>();
+    ASSERT_TRUE(first->start(location, files, true));
+    ServerProcess second;
+    ASSERT_TRUE(second.start(location, files, false));
+
+    // A login on the first process, used on the second.
+    namespace demo = testsupport::demo;
+    const testsupport::RawResult login =
+        first->call(kSystem, u"Login"_s,
+                    {{u"corp"_s, demo::kCorp}, {u"user"_s, demo::kAdmin}, {u"pass"_s, demo::kAdminPassword},
+                     {u"appkey"_s, u"7C3B5A90-4E18-4B7D-8F26-1A5C9E07B34D"}, {u"code"_s, u"KH"}},
+                    rpc::Value(u"L-1"));
+    ASSERT_TRUE(login.reply);
+    const QString key = login.reply->result.record().text(u"SessionKey");
+    ASSERT_FALSE(key.isEmpty());
+    const testsupport::RawResult company =
+        second.call(kBusiness, u"GetData"_s,
+                    {{u"BusinessName"_s, u"GetCompanyInfo"}, {u"Params"_s, u"DataAction=3\r\n"}, {u"SessionKey"_s, key}},
+                    rpc::Value(u"G-1"));
+    ASSERT_TRUE(company.reply);
+    ASSERT_FALSE(company.reply->isError()) << company.reply->error->text.toStdString();
+    EXPECT_TRUE(company.reply->result.record().boolean(u"Result"));
+
+    // A write on the first process, whose answer the client did not get: the process is killed.
+    const rpc::Record text{{u"appkey"_s, u"7C3B5A90-4E18-4B7D-8F26-1A5C9E07B34D"}, {u"code"_s, u"KH"},
+                           {u"Name"_s, u"跨进程汽修"}, {u"TypeID"_s, u"1"}, {u"PostData"_s, u"Name=x\r\n"}};
+    const rpc::Value id(u"7D3E1A20-5B4C-4D6E-8F70-9A1B2C3D4E5F");
+    ASSERT_TRUE(first->call(kSystem, u"SubmitText"_s, text, id).reply);
+    ::kill(pid_t(first->proc.processId()), SIGKILL);
+    ASSERT_TRUE(first->proc.waitForFinished(10000));
+    first.reset();
+
+    // The retry reaches the second process: answered from the first one's record, applied once.
+    const testsupport::RawResult retry = second.call(kSystem, u"SubmitText"_s, text, id);
+    ASSERT_TRUE(retry.reply);
+    EXPECT_TRUE(retry.reply->result.record().boolean(u"Result"));
+    EXPECT_EQ(retry.reply->result.record().text(u"Message"), u"提交成功。");
+    EXPECT_EQ(submissions(u"跨进程汽修"_s), 1);
+    // The session outlives the process that made it.
+    const testsupport::RawResult still =
+        second.call(kBusiness, u"GetData"_s,
+                    {{u"BusinessName"_s, u"GetCompanyInfo"}, {u"Params"_s, u"DataAction=3\r\n"}, {u"SessionKey"_s, key}},
+                    rpc::Value(u"G-2"));
+    ASSERT_TRUE(still.reply);
+    EXPECT_FALSE(still.reply->isError());
+}
+
+} // namespace

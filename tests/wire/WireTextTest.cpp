@@ -1,0 +1,140 @@
+// What the codec writes and reads at the level of single values: texts of every kind of character, the integers at
+// the ends of their range, and date-times, which are local wall-clock texts and must read back as the local
+// date-time the plain QDateTime constructor gives, also in zones with summer time (where the hour of the change is
+// skipped or repeated).
+
+#include "platform/core/RpcCodec.h"
+
+#include <QDateTime>
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <string>
+
+using namespace rpc;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Sets TZ for the test and puts back what was there.
+class ScopedZone {
+public:
+    explicit ScopedZone(const char* zone)
+    {
+        if (const char* old = std::getenv("TZ"))
+            m_old = old;
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~ScopedZone()
+    {
+        if (m_old)
+            setenv("TZ", m_old->c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+
+private:
+    std::optional<std::string> m_old;
+};
+
+} // namespace
+
+TEST(WireText, TextsAreWrittenAsUtf8WithJsonEscapes)
+{
+    QString lone;
+    lone += QChar(0xD800);
+    lone += u'x';
+    lone += QChar(0xDC01);
+    const struct {
+        const char* name;
+        QString text;
+        QByteArray json;
+    } cases[] = {
+        {"plain", u"abc 123"_s, R"("abc 123")"},
+        {"empty", QString(), R"("")"},
+        {"escapes", u"q\"b\\s/n\nr\rt\tb\bf\f"_s, R"("q\"b\\s/n\nr\rt\tb\bf\f")"},
+        {"control characters", QString(QChar(0x01)) + QChar(0x1F) + QChar(0x7F), "\"\\u0001\\u001f\x7f\""},
+        {"two and three bytes", u"é中文"_s, "\"\xC3\xA9\xE4\xB8\xAD\xE6\x96\x87\""},
+        {"surrogate pair", u"😀"_s, "\"\xF0\x9F\x98\x80\""},
+        {"lone surrogates", lone, R"("?x?")"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(encodeValueJson(Value(c.text)), c.json) << c.name;
+        if (c.text != lone) {
+            const auto back = decodeValueJson(c.json);
+            ASSERT_TRUE(back) << c.name << ": " << back.error.toStdString();
+            EXPECT_EQ(back->text(), c.text) << c.name;
+        }
+    }
+}
+
+TEST(WireText, IntegersKeepTheirWholeRange)
+{
+    const struct {
+        qint64 value;
+        QByteArray json;
+    } cases[] = {{0, "0"}, {-1, "-1"}, {LLONG_MAX, "9223372036854775807"}, {LLONG_MIN, "-9223372036854775808"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(encodeValueJson(Value(c.value)), c.json);
+        const auto back = decodeValueJson(c.json);
+        ASSERT_TRUE(back);
+        EXPECT_TRUE(back->isInteger());
+        EXPECT_EQ(back->integer(), c.value);
+    }
+    EXPECT_EQ(decodeValueJson("-0")->integer(), 0);
+    EXPECT_EQ(decodeValueJson("9223372036854775808").error, u"integer out of range"_s);
+    EXPECT_EQ(decodeValueJson("-9223372036854775809").error, u"integer out of range"_s);
+}
+
+TEST(WireText, DateTimesReadAsTheLocalTimeOfTheirWallClock)
+{
+    // Both changes of 2026 in Europe, a zone that had summer time until 2019, one without, and the library's default.
+    const char* zones[] = {"Europe/Berlin", "America/Sao_Paulo", "Asia/Shanghai", "UTC"};
+    const char* texts[] = {
+        "2026-03-29T01:59:59.999", "2026-03-29T02:30:00.000", // the skipped hour in Berlin
+        "2026-03-29T03:00:00.000", "2026-10-25T02:30:00.000", // the repeated hour in Berlin
+        "2026-10-25T03:00:00.001", "2026-07-01T12:00:00.000", "2026-12-31T23:59:59.999", "2024-02-29T00:00:00.000",
+        "2018-11-04T00:30:00.000", "2019-02-16T23:30:00.000", // São Paulo's last changes
+        "1970-01-01T00:00:00.000", "1969-12-31T23:59:59.999", "1991-09-15T01:30:00.000", "0001-01-01T00:00:00.000",
+        "9999-12-31T23:59:59.999",
+    };
+    for (const char* zone : zones) {
+        ScopedZone z(zone);
+        // Three rounds in changing order: the first learns the zone's stretches, the others read through them, one
+        // season after the other.
+        for (int round = 0; round < 3; ++round) {
+            for (size_t k = 0; k < std::size(texts); ++k) {
+                const char* text = texts[round == 1 ? std::size(texts) - 1 - k : k];
+                const QString wire = QString::fromLatin1(text);
+                const std::optional<QDateTime> dt = dateTimeFromWire(wire);
+                ASSERT_TRUE(dt) << zone << " " << text;
+                const QDateTime plain(QDate::fromString(wire.left(10), Qt::ISODate),
+                                      QTime::fromString(wire.mid(11), u"HH:mm:ss.zzz"_s), Qt::LocalTime);
+                EXPECT_EQ(dt->timeSpec(), Qt::LocalTime) << zone << " " << text;
+                EXPECT_EQ(dt->toMSecsSinceEpoch(), plain.toMSecsSinceEpoch()) << zone << " " << text;
+                EXPECT_EQ(dt->date(), plain.date()) << zone << " " << text;
+                EXPECT_EQ(dt->time(), plain.time()) << zone << " " << text;
+                // A skipped wall-clock time has no local date-time (the constructor gives an invalid one, and so
+                // does the reader); every other one is written back as it came.
+                EXPECT_EQ(dt->isValid(), plain.isValid()) << zone << " " << text;
+                if (plain.isValid()) {
+                    EXPECT_EQ(dateTimeToWire(*dt), wire) << zone << " " << text;
+                }
+            }
+        }
+    }
+}
+
+TEST(WireText, DateTimesOfOtherZonesAreWrittenAsTheirOwnWallClock)
+{
+    const QDateTime utc(QDate(2026, 12, 12), QTime(9, 30, 5, 7), Qt::UTC);
+    EXPECT_EQ(dateTimeToWire(utc), u"2026-12-12T09:30:05.007"_s);
+    EXPECT_EQ(encodeValueJson(Value(utc)), R"({"$dt":"2026-12-12T09:30:05.007"})");
+    EXPECT_EQ(encodeValueJson(Value(QDateTime())), "null");
+    EXPECT_EQ(dateTimeToWire(QDateTime()), QString());
+}
