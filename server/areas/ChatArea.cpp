@@ -26,7 +26,7 @@ const QString kHints = u"HWXHints"_s;
 
 rpc::Record storeReminder(CallContext& c)
 {
-    const QString content = c.params.value(u"Content").replace(QChar(11), u'\n');
+    const QString content = c.params.text(u"Content");
     if (content.trimmed().isEmpty())
         return failReply(u"发送内容不能为空。"_s);
     const QString orderId = c.params.value(u"OrderID");

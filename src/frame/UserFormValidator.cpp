@@ -80,7 +80,7 @@ Check checkOwnPasswordChange(const QString& oldPassword, const QString& sessionP
 {
     if (oldPassword.trimmed().isEmpty())
         return fail(text::oldPasswordMissing, Field::OldPassword);
-    if (oldPassword.trimmed().size() < 6 || oldPassword != sessionPassword)
+    if (oldPassword.trimmed().size() < accounts::kMinPasswordLength || oldPassword != sessionPassword)
         return fail(text::oldPasswordWrong, Field::OldPassword);
     return checkNewPasswords(password, confirm);
 }

@@ -2,6 +2,7 @@
 
 #include "frame/UserFormValidator.h"
 #include "frame/UserFormsCommon.h"
+#include "platform/core/AccountRules.h"
 #include "platform/widgets/GlyphIcons.h"
 #include "platform/widgets/PasswordField.h"
 #include "platform/widgets/UiServices.h"
@@ -32,7 +33,7 @@ TFrmPasswordReset::TFrmPasswordReset(AppContext& context, QWidget* parent) : TFr
     edtconfirm->setObjectName(QStringLiteral("edtconfirm"));
     for (QLineEdit* e : {edtnew, edtconfirm}) {
         ui::makePasswordField(e);
-        e->setMaxLength(50);
+        e->setMaxLength(accounts::kMaxPasswordLength);
         m_keys->attach(e);
         bindEnterAsTab(e);
     }

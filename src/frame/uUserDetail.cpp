@@ -3,6 +3,7 @@
 #include "forms/FormRegistry.h"
 #include "forms/contracts/Staff.h"
 #include "frame/UserFormsCommon.h"
+#include "platform/core/AccountRules.h"
 #include "platform/core/RightIds.h"
 #include "platform/widgets/GlyphIcons.h"
 #include "platform/widgets/PasswordField.h"
@@ -28,7 +29,7 @@ using namespace userforms;
 
 namespace {
 
-constexpr int kNameMax = 50;
+constexpr int kShowNameMax = 50;
 constexpr int kRemarkMax = 500;
 
 QLabel* hintLabel(const QString& text, QWidget* parent)
@@ -52,7 +53,7 @@ TFrmUserDetail::TFrmUserDetail(AppContext& context, QWidget* parent) : TFrmBase(
 
     edtName = new QLineEdit(this);
     edtName->setObjectName(QStringLiteral("edtName"));
-    edtName->setMaxLength(kNameMax);
+    edtName->setMaxLength(accounts::kMaxNameLength);
     m_keys->attach(edtName);
     edtName->installEventFilter(this);
 
@@ -72,7 +73,7 @@ TFrmUserDetail::TFrmUserDetail(AppContext& context, QWidget* parent) : TFrmBase(
 
     edtShowName = new QLineEdit(this);
     edtShowName->setObjectName(QStringLiteral("edtShowName"));
-    edtShowName->setMaxLength(kNameMax);
+    edtShowName->setMaxLength(kShowNameMax);
     auto* showNameHint = hintLabel(
         QStringLiteral("昵称是本企业对供应商、客户等外部单位显示的称呼，可使用职务称谓或员工编号代替真实姓名。"), this);
 
@@ -98,7 +99,7 @@ TFrmUserDetail::TFrmUserDetail(AppContext& context, QWidget* parent) : TFrmBase(
     edtPasswordC = new QLineEdit(this);
     edtPasswordC->setObjectName(QStringLiteral("edtPasswordC"));
     for (QLineEdit* e : {edtPassword, edtPasswordC}) {
-        e->setMaxLength(kNameMax);
+        e->setMaxLength(accounts::kMaxPasswordLength);
         ui::makePasswordField(e);
         m_keys->attach(e);
     }

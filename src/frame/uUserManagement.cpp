@@ -2,6 +2,7 @@
 
 #include "frame/UserFormValidator.h"
 #include "frame/UserFormsCommon.h"
+#include "platform/core/AccountRules.h"
 #include "platform/widgets/Colors.h"
 #include "platform/widgets/GlyphIcons.h"
 #include "platform/widgets/PasswordField.h"
@@ -123,7 +124,7 @@ TFrmUserManagement::TFrmUserManagement(AppContext& context, QWidget* parent) : T
     edtconfirm->setObjectName(QStringLiteral("edtconfirm"));
     for (QLineEdit* e : {edtold, edtnew, edtconfirm}) {
         ui::makePasswordField(e);
-        e->setMaxLength(50);
+        e->setMaxLength(accounts::kMaxPasswordLength);
         m_keys->attach(e);
         bindEnterAsTab(e);
     }
