@@ -8,6 +8,7 @@
 // PostgreSQL connection when the server runs on one.
 
 #include "bench/support/FloorServer.h"
+#include "bench/support/LoadClients.h"
 #include "platform/core/LocalZone.h"
 #include "platform/core/RpcCodec.h"
 #include "server/PlatformServer.h"
@@ -29,13 +30,6 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-struct Figures {
-    double perSecond = 0;
-    double p50Ms = 0, p99Ms = 0, maxMs = 0;
-    long errors = 0;
-    long answered = 0;
-};
-
 long residentKiB()
 {
     QFile f(u"/proc/self/status"_s);
@@ -45,72 +39,6 @@ long residentKiB()
         if (line.startsWith("VmRSS:"))
             return line.mid(6).trimmed().split(' ').first().toLong();
     return 0;
-}
-
-Figures load(int port, const QByteArray& body, int clients, double seconds)
-{
-    std::atomic<bool> go{false};
-    std::atomic<int> ready{0};
-    std::vector<std::vector<double>> latencies(static_cast<size_t>(clients));
-    std::vector<long> errors(static_cast<size_t>(clients), 0L);
-    std::vector<std::thread> threads;
-    Clock::time_point end;
-    for (int i = 0; i < clients; ++i) {
-        threads.emplace_back([&, i] {
-            httplib::Client c("127.0.0.1", port);
-            c.set_keep_alive(true);
-            c.set_tcp_nodelay(true);
-            c.set_decompress(false);
-            c.set_connection_timeout(10);
-            c.set_read_timeout(10);
-            const httplib::Headers h{{"Content-Encoding", rpc::kContentEncoding},
-                                     {"Accept-Encoding", rpc::kContentEncoding}};
-            auto& lat = latencies[size_t(i)];
-            lat.reserve(100000);
-            ++ready;
-            while (!go)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            while (Clock::now() < end) {
-                const auto t0 = Clock::now();
-                auto res = c.Post("/$System", h, body.constData(), size_t(body.size()), rpc::kContentType);
-                const auto t1 = Clock::now();
-                if (!res || res->status != 200 || res->body.empty())
-                    ++errors[size_t(i)];
-                else
-                    lat.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-            }
-        });
-    }
-    while (ready < clients)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    const auto start = Clock::now();
-    end = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-    go = true;
-    for (auto& t : threads)
-        t.join();
-    const double took = std::chrono::duration<double>(Clock::now() - start).count();
-    std::vector<double> all;
-    Figures f;
-    for (int i = 0; i < clients; ++i) {
-        all.insert(all.end(), latencies[size_t(i)].begin(), latencies[size_t(i)].end());
-        f.errors += errors[size_t(i)];
-    }
-    std::sort(all.begin(), all.end());
-    f.answered = long(all.size());
-    f.perSecond = double(all.size()) / took;
-    if (!all.empty()) {
-        f.p50Ms = all[all.size() / 2];
-        f.p99Ms = all[std::min(all.size() - 1, size_t(double(all.size()) * 0.99))];
-        f.maxMs = all.back();
-    }
-    return f;
-}
-
-void print(const char* what, const Figures& f)
-{
-    std::printf("%-34s %10.0f/s  p50 %8.2f ms  p99 %8.2f ms  max %8.2f ms  answered %8ld  errors %ld\n", what,
-                f.perSecond, f.p50Ms, f.p99Ms, f.maxMs, f.answered, f.errors);
-    std::fflush(stdout);
 }
 
 } // namespace
@@ -172,17 +100,17 @@ int main(int argc, char** argv)
     }
     std::printf("%d kept-alive clients polling CheckUpdate for %.1f s on loopback (database: %s)\n", clients, seconds,
                 db.isEmpty() ? "SQLite in a temporary folder" : qPrintable(db));
-    Figures ours, floor;
+    bench::Figures ours, floor;
     const long before = residentKiB();
     if (!floorOnly) {
-        ours = load(srv.port(), body, clients, seconds);
-        print("qfl-server", ours);
+        ours = bench::load(srv.port(), "/$System", [&](int) { return body; }, clients, seconds);
+        bench::print("qfl-server", ours);
     }
     const long after = residentKiB();
     if (!serverOnly) {
         bench::FloorServer f(first->body, rpc::kContentEncoding, qMax(clients + 8, o.threads));
-        floor = load(f.port(), body, clients, seconds);
-        print("static reply (floor)", floor);
+        floor = bench::load(f.port(), "/$System", [&](int) { return body; }, clients, seconds);
+        bench::print("static reply (floor)", floor);
     }
     if (!floorOnly && !serverOnly && ours.perSecond > 0) {
         std::printf("\n%-58s %8.2fx   goal <= 2\n", "throughput: floor / ours", floor.perSecond / ours.perSecond);

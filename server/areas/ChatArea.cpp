@@ -1,57 +1,162 @@
-// The chat service's businesses. For now the business reminders ("HWX_HintList"): the business forms tell the
-// counterpart of a document that something happened to it (an enquiry submitted, pictures added, a return applied
-// for), and the reminder is stored here with its sender. Who receives it, and the notice list that shows it, belong
-// to the chat client's businesses, which extend this area and its table.
+// The chat service's tables and the lookups its businesses share; the businesses themselves are in
+// ChatConversations.cpp (topics, messages, contacts, service staff) and ChatHints.cpp (reminders and notices).
 //
 // Decisions this area makes:
-// - Sender company and user come from the session, never from the call.
-// - A reminder without content is refused, as the client refuses to send one.
-// - OrderID is empty or a record id (a GUID text); lever and ordertype are whole numbers. Anything else is refused
-//   with nothing stored, so the later receiving side never meets a malformed reminder.
-// - The content is stored with its line breaks restored (the parameter text carries them as character 11).
+// - Sender company and user come from the session, never from the call; every conversation id the client names is
+//   checked to be one the caller's company is a side of.
+// - Topic ids are not required to be GUIDs (the complaints topic is a user id without its first character).
+// - A conversation's pictures and files are served only to its side companies.
 
 #include "platform/core/Guid.h"
+#include "server/FileAccess.h"
 #include "server/Registry.h"
-#include "server/ReplyTables.h"
 #include "server/Store.h"
 #include "server/areas/Areas.h"
+#include "server/areas/ChatShared.h"
+
+#include <QSqlQuery>
 
 namespace server {
 
-namespace {
-
 using namespace Qt::StringLiterals;
 
-const QString kHints = u"HWXHints"_s;
+namespace chat {
 
-rpc::Record storeReminder(CallContext& c)
+bool isTopicId(const QString& text)
 {
-    const QString content = c.params.text(u"Content");
-    if (content.trimmed().isEmpty())
-        return failReply(u"发送内容不能为空。"_s);
-    const QString orderId = c.params.value(u"OrderID");
-    const std::optional<qint64> lever = c.params.integer(u"lever");
-    const std::optional<qint64> orderType = c.params.integer(u"ordertype");
-    if ((!orderId.isEmpty() && !guid::isGuidText(orderId)) || !lever || !orderType)
-        return failReply(u"传入参数不正确。"_s);
-    // An empty caption, order or user is stored as empty text rather than NULL, so "no order" reads one way.
-    exec(c.db,
-         u"INSERT INTO HWXHints (DataRowID, CorpGUID, UserGUID, HintCaption, Content, OrderID, lever, HintUser, "
-         u"ordertype, DatarowState, Credate) VALUES (?, ?, ?, COALESCE(?, ''), ?, COALESCE(?, ''), ?, COALESCE(?, ''), "
-         u"?, 0, ?)"_s,
-         {newGuid(), c.session.corpGuid, c.session.userGuid, c.params.value(u"HintCaption"), content, orderId,
-          qlonglong(*lever), c.params.value(u"HintUser"), qlonglong(*orderType), nowText()});
-    return okReply();
+    if (text.isEmpty() || text.size() > 40)
+        return false;
+    for (QChar ch : text)
+        if (ch.unicode() <= 32 || ch == u'\'' || ch == u'"')
+            return false;
+    return true;
 }
 
+bool isGuidOrEmpty(const QString& text)
+{
+    return text.isEmpty() || guid::isGuidText(text);
+}
+
+namespace {
+std::optional<Conversation> readConversation(QSqlQuery& q)
+{
+    if (!q.next())
+        return std::nullopt;
+    return Conversation{q.value(0).toString(), q.value(1).toString(), q.value(2).toInt(),
+                        q.value(3).toInt(),    q.value(4).toString(), q.value(5).toString()};
+}
 } // namespace
+
+std::optional<Conversation> conversationById(QSqlDatabase db, const QString& chatCropGuid)
+{
+    QSqlQuery q = exec(db, u"SELECT ChatCropGUID, ChatGUID, Chattype, Lever, OrderID, Caption FROM HWXChats "
+                           u"WHERE ChatCropGUID = ?"_s,
+                       {chatCropGuid});
+    return readConversation(q);
+}
+
+std::optional<Conversation> conversationOfTopic(QSqlDatabase db, const QString& chatGuid, const QString& corpGuid)
+{
+    QSqlQuery q = exec(db, u"SELECT c.ChatCropGUID, c.ChatGUID, c.Chattype, c.Lever, c.OrderID, c.Caption "
+                           u"FROM HWXChats c JOIN HWXChatSides s ON s.ChatCropGUID = c.ChatCropGUID "
+                           u"WHERE c.ChatGUID = ? AND s.CropGUID = ? ORDER BY c.Credate"_s,
+                       {chatGuid, corpGuid});
+    return readConversation(q);
+}
+
+bool isSide(QSqlDatabase db, const QString& chatCropGuid, const QString& corpGuid)
+{
+    QSqlQuery q = exec(db, u"SELECT 1 FROM HWXChatSides WHERE ChatCropGUID = ? AND CropGUID = ?"_s,
+                       {chatCropGuid, corpGuid});
+    return q.next();
+}
+
+QString companyOfUser(QSqlDatabase db, const QString& userGuid)
+{
+    if (!guid::isGuidText(userGuid))
+        return {};
+    QSqlQuery q = exec(db, u"SELECT CorpGUID FROM Users WHERE UserGUID = ? AND Enabled = 1"_s, {userGuid});
+    return q.next() ? q.value(0).toString() : QString();
+}
+
+bool addMember(QSqlDatabase db, const QString& chatCropGuid, const QString& userGuid)
+{
+    const QString corp = companyOfUser(db, userGuid);
+    if (corp.isEmpty())
+        return false;
+    QSqlQuery side = exec(db, u"SELECT ChatCropItemGUID FROM HWXChatSides WHERE ChatCropGUID = ? AND CropGUID = ?"_s,
+                          {chatCropGuid, corp});
+    if (!side.next())
+        return false;
+    const QString item = side.value(0).toString();
+    side.finish();
+    exec(db,
+         u"INSERT INTO HWXChatMembers (RowID, ChatCropGUID, ChatCropItemGUID, UserGUID, userCaption) "
+         u"SELECT ?, ?, ?, u.UserGUID, COALESCE(NULLIF(u.UserShowName, ''), u.UserName) FROM Users u "
+         u"WHERE u.UserGUID = ? ON CONFLICT DO NOTHING"_s,
+         {newGuid(), chatCropGuid, item, userGuid});
+    return true;
+}
+
+} // namespace chat
 
 void registerChatArea(Registry& r)
 {
+    using namespace chat;
     const auto G = FieldType::Guid;
     const auto S = FieldType::String;
     const auto I = FieldType::Integer;
-    // One row per reminder sent. DatarowState: 0 not yet read, 1 read by its receiver.
+    const auto L = FieldType::LargeInt;
+    const auto DT = FieldType::DateTime;
+    r.addTable({kChats,
+                {{u"ChatCropGUID"_s, G, 36},
+                 {u"ChatGUID"_s, S, 40},
+                 {u"Chattype"_s, I, 0},
+                 {u"Lever"_s, I, 0},
+                 {u"OrderID"_s, S, 40},
+                 {u"Caption"_s, S, 100},
+                 {u"Credate"_s, DT, 0}},
+                u"ChatCropGUID"_s,
+                {},
+                {u"CREATE INDEX IF NOT EXISTS IX_HWXChats_ChatGUID ON HWXChats (ChatGUID)"_s,
+                 u"CREATE INDEX IF NOT EXISTS IX_HWXChats_OrderID ON HWXChats (OrderID)"_s}});
+    r.addTable({kSides,
+                {{u"ChatCropItemGUID"_s, G, 36},
+                 {u"ChatCropGUID"_s, G, 36},
+                 {u"CropGUID"_s, G, 36}},
+                u"ChatCropItemGUID"_s,
+                u"CropGUID"_s,
+                {u"CREATE UNIQUE INDEX IF NOT EXISTS UX_HWXChatSides ON HWXChatSides (ChatCropGUID, CropGUID)"_s}});
+    r.addTable({kMembers,
+                {{u"RowID"_s, G, 36},
+                 {u"ChatCropGUID"_s, G, 36},
+                 {u"ChatCropItemGUID"_s, G, 36},
+                 {u"UserGUID"_s, G, 36},
+                 {u"userCaption"_s, S, 50}},
+                u"RowID"_s,
+                {},
+                {u"CREATE UNIQUE INDEX IF NOT EXISTS UX_HWXChatMembers ON HWXChatMembers (ChatCropGUID, UserGUID)"_s,
+                 u"CREATE INDEX IF NOT EXISTS IX_HWXChatMembers_User ON HWXChatMembers (UserGUID)"_s}});
+    r.addTable({kMessages,
+                {{u"DatarowID"_s, L, 0},
+                 {u"ChatCropGUID"_s, G, 36},
+                 {u"SendManGUID"_s, G, 36},
+                 {u"CorpGUID"_s, G, 36},
+                 {u"Content"_s, FieldType::Memo, 0},
+                 {u"credate"_s, DT, 0},
+                 {u"picguid"_s, S, 36},
+                 {u"GTfileguid"_s, S, 36},
+                 {u"GTfileName"_s, S, 200}},
+                u"DatarowID"_s,
+                {},
+                {u"CREATE INDEX IF NOT EXISTS IX_HWXMessages_Chat ON HWXMessages (ChatCropGUID, DatarowID)"_s}});
+    r.addTable({kInbox,
+                {{u"RowID"_s, G, 36}, {u"UserGUID"_s, G, 36}, {u"DatarowID"_s, L, 0}, {u"ChatCropGUID"_s, G, 36}},
+                u"RowID"_s,
+                {},
+                {u"CREATE INDEX IF NOT EXISTS IX_HWXInbox_User ON HWXInbox (UserGUID, DatarowID)"_s}});
+    // One row per reminder or notice. DatarowState: 0 not yet read, 1 read (the receivers' own state is kept in
+    // their inbox rows). RecvCorpGUID: the company told; HintKind: 3 an order reminder, 1 a notice.
     r.addTable({kHints,
                 {{u"DataRowID"_s, G, 36},
                  {u"CorpGUID"_s, G, 36},
@@ -63,11 +168,33 @@ void registerChatArea(Registry& r)
                  {u"HintUser"_s, S, 50},
                  {u"ordertype"_s, I, 0},
                  {u"DatarowState"_s, I, 0},
-                 {u"Credate"_s, FieldType::DateTime, 0}},
+                 {u"Credate"_s, DT, 0},
+                 {u"RecvCorpGUID"_s, G, 36},
+                 {u"HintKind"_s, I, 0}},
                 u"DataRowID"_s,
                 u"CorpGUID"_s,
                 {u"CREATE INDEX IF NOT EXISTS IX_HWXHints_OrderID ON HWXHints (OrderID)"_s}});
-    r.addBusiness(u"HWX_HintList"_s, 6, &storeReminder);
+    r.addTable({kHintInbox,
+                {{u"GID"_s, G, 36},
+                 {u"DataRowID"_s, G, 36},
+                 {u"UserGUID"_s, G, 36},
+                 {u"Kind"_s, I, 0},
+                 {u"DatarowState"_s, I, 0},
+                 {u"Credate"_s, DT, 0}},
+                u"GID"_s,
+                {},
+                {u"CREATE INDEX IF NOT EXISTS IX_HWXHintInbox_User ON HWXHintInbox (UserGUID, Kind, DatarowState)"_s}});
+    // Who answers a company's service chats: CorpGUID empty for every company without a row of its own.
+    r.addTable({kServiceStaff,
+                {{u"RowID"_s, G, 36}, {u"CorpGUID"_s, S, 36}, {u"Kind"_s, I, 0}, {u"SievID"_s, G, 36}},
+                u"RowID"_s,
+                {},
+                {}});
+    r.addFileLinkKind(kChatFiles, [](QSqlDatabase& db, const QString& chatCropGuid, const QString& corp) {
+        return isSide(db, chatCropGuid, corp);
+    });
+    registerConversations(r);
+    registerHints(r);
 }
 
 } // namespace server

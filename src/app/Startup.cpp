@@ -7,6 +7,7 @@
 #include "frame/uMain.h"
 #include "platform/widgets/UiServices.h"
 #include "remote/AppContext.h"
+#include "remote/IChatFacade.h"
 #include "remote/ProcessState.h"
 #include "remote/kqPublic.Remote.Access.h"
 #include "remote/uAppData.h"
@@ -16,6 +17,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTimer>
 
 namespace app {
@@ -66,6 +68,12 @@ int RunClient(const StartupHooks& hooks)
     context.applicationDatabase = modules.applicationDatabase.get();
     modules.remoteAccess = std::make_unique<TdmRemoteAccess>(context, nullptr);
     context.remoteAccess = modules.remoteAccess.get();
+    // The chat facade the login makes works on the session with threads of its own: it ends before the data
+    // modules do, on every way out.
+    const auto endChat = qScopeGuard([&context] {
+        IChatFacade* chat = std::exchange(context.chat, nullptr);
+        delete chat;
+    });
 
     {
         std::unique_ptr<QDialog> login = hooks.createLogin ? hooks.createLogin(context)

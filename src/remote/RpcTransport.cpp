@@ -35,6 +35,15 @@ HttpRpcTransport::HttpRpcTransport(RemoteSettings settings)
 
 HttpRpcTransport::~HttpRpcTransport() = default;
 
+void HttpRpcTransport::abortInFlight()
+{
+    m_aborted = true;
+    if (!m_nam)
+        return;
+    for (QNetworkReply* reply : m_nam->findChildren<QNetworkReply*>())
+        reply->abort();
+}
+
 RpcOutcome HttpRpcTransport::execute(const RpcCall& call)
 {
     if (!m_settings.isChannelAllowed()) {
@@ -43,6 +52,8 @@ RpcOutcome HttpRpcTransport::execute(const RpcCall& call)
                                      << "- set Server/Scheme to https";
         return RpcOutcome::transportFailure(QStringLiteral("plain http to a remote host is not allowed"));
     }
+    if (m_aborted)
+        return RpcOutcome::transportFailure(QStringLiteral("the transport was stopped"));
     if (!m_nam) {
         m_nam = std::make_unique<QNetworkAccessManager>();
         m_nam->setProxy(QNetworkProxy::NoProxy);
@@ -58,7 +69,7 @@ RpcOutcome HttpRpcTransport::execute(const RpcCall& call)
     RpcOutcome outcome = RpcOutcome::transportFailure(QStringLiteral("not sent"));
     for (int post = 0; post <= m_maxReposts; ++post) {
         const PostResult result = postOnce(call, body, outcome);
-        if (result != PostResult::Lost)
+        if (result != PostResult::Lost || m_aborted)
             break;
         qCDebug(lcRemoteTransport) << call.method << "lost on the way:" << outcome.detail;
     }

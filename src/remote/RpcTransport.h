@@ -74,6 +74,9 @@ public:
     const RemoteSettings& settings() const { return m_settings; }
     // Number of HTTP posts made so far (re-posts included).
     int postCount() const { return m_posts; }
+    // Ends every call in flight at once as a transport failure, and refuses further ones (the owner is stopping).
+    // From the transport's own thread (a worker stopping at the end of the program).
+    void abortInFlight();
 
 private:
     enum class PostResult { Answered, Lost, TimedOut, Refused };
@@ -83,6 +86,7 @@ private:
     int m_timeoutMs = kDefaultTimeoutMs;
     int m_maxReposts = kDefaultMaxReposts;
     int m_posts = 0;
+    bool m_aborted = false;
     std::unique_ptr<QNetworkAccessManager> m_nam;
 };
 

@@ -18,6 +18,9 @@ ClientBase::ClientBase()
 
 ClientBase::~ClientBase()
 {
+    // A facade the login made (the chat client's) ends before the session it works on.
+    if (context.chat != m_chat.get())
+        delete std::exchange(context.chat, nullptr);
     context.chat = nullptr;
     m_chat.reset();
     m_database.reset();

@@ -1,0 +1,67 @@
+#pragma once
+// What the files of the chat area share: table names, the parameter checks and the conversation lookups.
+//
+// A conversation (one row of HWXChats, keyed by ChatCropGUID) belongs to one topic id (ChatGUID) and has one or two
+// sides, one per company (HWXChatSides); both parties know it by the same ChatCropGUID. Its members are users of
+// the side companies (HWXChatMembers). A message gets the next DatarowID and one inbox row per member other than
+// its sender (HWXInbox); a poll reads the caller's inbox (one indexed read when nothing is new), and the read mark
+// removes the inbox rows up to a row, so it can only move forward.
+
+#include "server/Registry.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+#include <optional>
+
+namespace server::chat {
+
+inline const QString kChats = QStringLiteral("HWXChats");
+inline const QString kSides = QStringLiteral("HWXChatSides");
+inline const QString kMembers = QStringLiteral("HWXChatMembers");
+inline const QString kMessages = QStringLiteral("HWXMessages");
+inline const QString kInbox = QStringLiteral("HWXInbox");
+inline const QString kHints = QStringLiteral("HWXHints");
+inline const QString kHintInbox = QStringLiteral("HWXHintInbox");
+inline const QString kServiceStaff = QStringLiteral("HWXServiceStaff");
+// The file link kind of a conversation's pictures and files.
+inline const QString kChatFiles = QStringLiteral("HWXChat");
+// The platform's own company: the counterpart of service chats and of reminders about no known conversation.
+inline const QString kPlatformCorp = QStringLiteral("F92E806A-EE5D-40ED-AABA-343031C95E28");
+
+inline const QString kBadInput = QStringLiteral("传入参数不正确。");
+inline const QString kNoRight = QStringLiteral("您没有权限进入此沟通话题");
+
+// Hint kinds in the receivers' inbox: notices (HWX_MsgHint 1) and order reminders (HWX_MsgHint 3).
+constexpr int kNoticeKind = 1;
+constexpr int kOrderReminderKind = 3;
+
+// A topic id: not empty, at most 40 characters, no blanks or control characters. Not required to be a GUID (the
+// complaints topic is a user id without its first character).
+bool isTopicId(const QString& text);
+// A GUID text or empty.
+bool isGuidOrEmpty(const QString& text);
+
+struct Conversation {
+    QString chatCropGuid;
+    QString chatGuid;
+    int chatType = 0;
+    int lever = 0;
+    QString order;
+    QString caption;
+};
+
+std::optional<Conversation> conversationById(QSqlDatabase db, const QString& chatCropGuid);
+// The conversation of a topic id in which the company is a side.
+std::optional<Conversation> conversationOfTopic(QSqlDatabase db, const QString& chatGuid, const QString& corpGuid);
+bool isSide(QSqlDatabase db, const QString& chatCropGuid, const QString& corpGuid);
+// The company of an enabled user; empty when there is none.
+QString companyOfUser(QSqlDatabase db, const QString& userGuid);
+// Adds the user as a member on the side of the user's own company, when that company is a side (nothing twice).
+// False when the user is not a user of a side company.
+bool addMember(QSqlDatabase db, const QString& chatCropGuid, const QString& userGuid);
+
+void registerConversations(Registry& r);
+void registerHints(Registry& r);
+
+} // namespace server::chat

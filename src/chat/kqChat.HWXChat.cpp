@@ -1,0 +1,395 @@
+#include "chat/kqChat.HWXChat.h"
+
+#include "chat/GlobalHotkey.h"
+#include "chat/kqChat.Base.h"
+#include "chat/kqChat.KqMsgHint.h"
+#include "chat/kqChat.TZHint.h"
+#include "platform/widgets/Colors.h"
+#include "platform/widgets/UiServices.h"
+#include "remote/AppContext.h"
+#include "remote/RemoteError.h"
+#include "remote/kqPublic.Remote.Access.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QScreen>
+#include <QSettings>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+namespace chat {
+
+namespace {
+
+QString firstCell(const rpc::Value& reply, QStringView field)
+{
+    const rpc::Table t = replyTable(reply, QStringLiteral("Dataset0"));
+    const qsizetype col = t.fieldIndex(field);
+    return col < 0 || t.rows.isEmpty() ? QString() : t.rows[0][col].toText();
+}
+
+// The two hotkeys are settings (group "Chat"), since a global Ctrl+Q would take Quit from every other program.
+QKeySequence hotkey(const QString& key, const QString& fallback)
+{
+    QSettings s(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("orvane"), QStringLiteral("orvane"));
+    return QKeySequence(s.value(QStringLiteral("Chat/") + key, fallback).toString());
+}
+
+QRect workArea()
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
+}
+
+}  // namespace
+
+TFrmHWXChat::TFrmHWXChat(AppContext& context, std::unique_ptr<ChatRpc> rpc, QWidget* owner)
+    : QWidget(owner, Qt::Window | Qt::FramelessWindowHint)
+    , m_context(context)
+    , m_rpc(std::move(rpc))
+{
+    setObjectName(QStringLiteral("FrmHWXChat"));
+    setWindowTitle(QStringLiteral("慧问讯"));
+    if (!m_rpc) {
+        RpcHooks hooks;
+        hooks.reconnect = [this] {
+            if (m_context.remoteAccess)
+                m_context.remoteAccess->Reconnect();
+        };
+        if (qEnvironmentVariable("ORVANE_DEBUG") == u"1")
+            hooks.debugShow = [this](const QString& text) {
+                m_context.services().showMessage(this, ui::Message{text, QString(), ui::Icon::None, ui::Ok, ui::Ok});
+            };
+        m_rpc = ChatRpc::overHttp(*m_context.remoteAccess, std::move(hooks));
+    }
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    kqpgcntrlChat = new kq::Tkqpagecontrol(this);
+    kqpgcntrlChat->setObjectName(QStringLiteral("kqpgcntrlChat"));
+    QFont tabFont = MessageStyles::font();
+    tabFont.setPointSize(9);
+    kqpgcntrlChat->setFont(tabFont);
+    kqpgcntrlChat->setTabstyle(kq::Tkqtabstyle::Tsroundcorners);
+    kqpgcntrlChat->setUsecoloredtabs(true);
+    kqpgcntrlChat->setUsegradients(false);
+    kqpgcntrlChat->setBoldcurrenttab(true);
+    kqpgcntrlChat->setTabheight(25);
+    kqpgcntrlChat->setMultiline(true);
+    kqpgcntrlChat->setAllowtabdragging(true);
+    kqpgcntrlChat->setShowclosebuttononactivetab(true);
+    kqpgcntrlChat->setShowclosebutton(true);
+    kqpgcntrlChat->setShowmaxwinbutton(true);
+    kqpgcntrlChat->setShowminwinbutton(true);
+    kqpgcntrlChat->setBackgroundcolor(ui::bgrColor(15314812));
+    kqpgcntrlChat->setEndcolor(ui::bgrColor(16577257));
+    kqpgcntrlChat->setColor(ui::bgrColor(16577257));
+    layout->addWidget(kqpgcntrlChat);
+
+    kqpgcntrlChat->Logininfo = loginData();
+    kqpgcntrlChat->Userlogin = [this] { return m_context.remoteAccess && m_context.remoteAccess->UserLogin(); };
+    kqpgcntrlChat->Requests = this;
+    kqpgcntrlChat->Frm = this;
+    kqpgcntrlChat->Showmessage = [this](const QString& text) {
+        m_context.services().showMessage(this, ui::Message{text, QString(), ui::Icon::Information, ui::Ok, ui::NoButton});
+    };
+    kqpgcntrlChat->Pictureloader = [this](const QString& id, QImage& picture) {
+        return LoadPicByGuid(id, picture, [this](const QString& fileId, QByteArray& bytes) {
+            rpc::Value reply;
+            TOpenData info;
+            Downloadfile(nullptr, info, fileId, reply);
+            bytes = reply.isRecord() ? reply.record().value(u"FileStream").bytes() : QByteArray();
+            return info.Result;
+        });
+    };
+    connect(kqpgcntrlChat, &kq::Tkqcustomtabcontrol::Onfrmclose, this, [this] { frmCloseClick(); });
+
+    // The hotkeys work from any program where X11 lets us grab them, else while this program has the focus. The
+    // key sequences are settings.
+    m_screenshotKey = installHotkey(hotkey(QStringLiteral("ScreenshotHotkey"), QStringLiteral("Ctrl+Q")),
+                                    &TFrmHWXChat::screenshotHotkey);
+    m_showKey = installHotkey(hotkey(QStringLiteral("ShowChatHotkey"), QStringLiteral("Ctrl+Alt+S")),
+                              &TFrmHWXChat::showChatHotkey);
+
+    resize(780, 680);
+    const QRect area = workArea();
+    move(area.center() - QPoint(width() / 2, height() / 2));
+}
+
+QShortcut* TFrmHWXChat::installHotkey(const QKeySequence& keys, void (TFrmHWXChat::*handler)())
+{
+    auto* global = new GlobalHotkey(keys, this);
+    if (global->grabbed()) {
+        connect(global, &GlobalHotkey::activated, this, handler);
+        return nullptr;
+    }
+    delete global;
+    auto* local = new QShortcut(keys, this);
+    local->setContext(Qt::ApplicationShortcut);
+    connect(local, &QShortcut::activated, this, handler);
+    return local;
+}
+
+TFrmHWXChat::~TFrmHWXChat()
+{
+    delete FNewMessage.data();
+    delete FNewRemind.data();
+}
+
+QString TFrmHWXChat::edition() const
+{
+    return m_context.remoteAccess ? m_context.remoteAccess->settings().edition : QStringLiteral("KH");
+}
+
+TLoginData TFrmHWXChat::loginData() const
+{
+    TLoginData d;
+    if (!m_context.remoteAccess)
+        return d;
+    const TdmRemoteAccess::Session s = m_context.remoteAccess->session();
+    d.UserLogin = m_context.remoteAccess->UserLogin();
+    d.UserGUID = s.UserGUID;
+    d.UserName = s.UserName;
+    d.UserShortName = s.UserShowName;
+    d.CorpAccount = s.CorpAccount;
+    d.CorpGUID = s.CorpGUID;
+    d.CorpName = s.CorpName;
+    d.CorpShortName = s.CorpShortName;
+    return d;
+}
+
+bool TFrmHWXChat::ChatUserLoginOperate(const QString& corp, const QString& user, const QString& password)
+{
+    rpc::Value reply;
+    const bool ok = m_rpc->Login(corp, user, password, reply);
+    // A re-login may bring another user: the pages work for the session as it is now.
+    kqpgcntrlChat->Logininfo = loginData();
+    return ok;
+}
+
+// ---- Requests of the pages ---------------------------------------------------------------------------------------
+
+void TFrmHWXChat::Opendata(QObject*, TOpenData& info, const ParamText& params, rpc::Value& reply)
+{
+    try {
+        info.Result = m_rpc->CallBusiness(info.Business, params, reply);
+    } catch (const remote::RemoteError& e) {
+        info.Result = false;
+        remote::showRemoteError(e, m_context.services(), this);
+    }
+}
+
+void TFrmHWXChat::Downloadfile(QObject*, TOpenData& info, const QString& fileGuid, rpc::Value& reply)
+{
+    try {
+        info.Result = m_rpc->DownloadFile(fileGuid, reply);
+    } catch (const remote::RemoteError& e) {
+        info.Result = false;
+        remote::showRemoteError(e, m_context.services(), this);
+    }
+}
+
+void TFrmHWXChat::Updatefile(QObject*, TOpenData& info, const QString& kindId, const QString& title,
+                             const QString& fullName, const QString& content, rpc::Value& reply)
+{
+    // The checks' texts reach the panel that asked (it shows them).
+    info.Result = m_rpc->UploadFile(kindId, title, fullName, content, reply);
+}
+
+// ---- Opening conversations ---------------------------------------------------------------------------------------
+
+int TFrmHWXChat::CheckOrder(const QString& ChatGUID, int lever)
+{
+    ParamText p;
+    p.add(QStringLiteral("lever"), lever).add(QStringLiteral("ChatGUID"), ChatGUID).setResultDataset(true);
+    TOpenData info;
+    info.Business = QStringLiteral("HWX_CheckOrder");
+    rpc::Value reply;
+    Opendata(nullptr, info, p, reply);
+    const QString result = firstCell(reply, u"result");
+    if (!info.Result || result.isEmpty())
+        return -1;
+    return result.toInt();
+}
+
+QString TFrmHWXChat::GetServiceStaff(int _DataAction)
+{
+    ParamText p;
+    p.add(QStringLiteral("DataAction"), _DataAction)
+        .add(QStringLiteral("Crop"), loginData().CorpGUID)
+        .setResultDataset(true);
+    TOpenData info;
+    info.Business = QStringLiteral("HWX_GetZSKF");
+    rpc::Value reply;
+    Opendata(nullptr, info, p, reply);
+    return info.Result ? firstCell(reply, u"SievID") : QString();
+}
+
+int TFrmHWXChat::OpenChat(const QString& chatguid, const QString& CorpGUID, const QString& DesUserGUID,
+                          const QString& order, int _Lever, int _Chattype, const QString& _ChatCropGUID,
+                          const QString& orderCaption)
+{
+    QPointer<TFrmHWXChat> self(this);
+    if (_Lever == 2 && CheckOrder(chatguid, 2) != 0)
+        return -1;
+    if (!self)
+        return -1;
+    TChatData chat;
+    chat.ChatID = chatguid;
+    chat.ChatType = _Chattype;
+    chat.Level = _Lever;
+    chat.DestCorpID = CorpGUID;
+    chat.AddUserCorpID = _ChatCropGUID;
+    chat.Order = order;
+    chat.OrderCaption = orderCaption;
+    if (!DesUserGUID.isEmpty()) {
+        chat.DestUserIDs = {DesUserGUID};
+        chat.DestUserCount = 1;
+    }
+    kqpgcntrlChat->Logininfo = loginData();
+    const TCheckData check = kqpgcntrlChat->Hwx_check(chat);
+    // Without an answer there is no topic to open.
+    if (!self || !check.Answered || check.CorpAID.isEmpty())
+        return -1;
+    chat.ChatID = check.CorpAID;
+    TInitSheetData init;
+    init.AddType = 1;
+    init.NeedOpenData = true;
+    init.InitType = 1;
+    init.ChatID = check.CorpBID.isEmpty() ? _ChatCropGUID : check.CorpBID;
+
+    if (isMinimized())
+        showNormal();
+    show();
+    if (FNewMessage)
+        FNewMessage->close();
+    kqpgcntrlChat->Newpage(init, chat);
+    if (!self)
+        return 0;
+    raise();
+    activateWindow();
+    return 0;
+}
+
+// ---- What the poll thread found ----------------------------------------------------------------------------------
+
+void TFrmHWXChat::showMessage(const TMsgData& msg)
+{
+    if (msg.SenderID.isEmpty())
+        return;
+    QPointer<TFrmHWXChat> self(this);
+    if (msg.ChatData.ChatID.isEmpty()) {
+        // No topic came with it: it can only join a conversation that is already open.
+        if (kq::Tkqtabsheet* page = kqpgcntrlChat->Pageofchat(msg.ChatCorpID)) {
+            page->setMsghint(true);
+            page->Addmsgto(msg);
+        }
+    } else {
+        TInitSheetData init;
+        init.AddType = 1;
+        init.NeedOpenData = true;
+        init.ChatID = msg.ChatCorpID;
+        init.MsgData = msg;
+        init.InitType = kqpgcntrlChat->Pagecount() == 0 ? 1 : 0;
+        kqpgcntrlChat->Newpage(init, msg.ChatData);
+    }
+    if (!self)
+        return;
+    if (isVisible())
+        QApplication::alert(this, 1);
+    else
+        newHint(0);
+}
+
+void TFrmHWXChat::showNotices(const QList<TNoticeRow>& notices)
+{
+    if (NoticeWindow)
+        NoticeWindow->setNotices(notices);
+    newHint(1);
+}
+
+TFrmKqMsgHint* TFrmHWXChat::preparedHint(QPointer<TFrmKqMsgHint>& slot, QWidget* owner, const QString& caption)
+{
+    if (!slot)
+        slot = new TFrmKqMsgHint(owner);
+    slot->Edition = edition();
+    slot->setWindowTitle(caption);
+    slot->placeIn(workArea());
+    return slot;
+}
+
+void TFrmHWXChat::newHint(int kind, const QString& text)
+{
+    static const QColor red = ui::bgrColor(987135);
+    if (kind == 0) {
+        if (FNewMessage && FNewMessage->isVisible())
+            return;
+        TFrmKqMsgHint* hint = preparedHint(FNewMessage, nullptr, QStringLiteral("新消息"));
+        hint->AssociateFrm = this;
+        hint->AutoClose = false;
+        hint->ShowButton(0);
+        hint->popup();
+    } else if (kind == 1) {
+        if (FNewRemind && FNewRemind->isVisible())
+            return;
+        TFrmKqMsgHint* hint = preparedHint(FNewRemind, nullptr, QStringLiteral("新通知"));
+        hint->setText(QStringLiteral("您有新的通知"), red);
+        hint->AutoClose = false;
+        hint->AssociateFrm = NoticeWindow.data();
+        hint->ShowButton(0);
+        hint->popup();
+    } else if (kind == 3) {
+        // A new pop-up for every reminder, freed when it closes; they stack at the same spot.
+        QPointer<TFrmKqMsgHint> fresh;
+        TFrmKqMsgHint* hint = preparedHint(fresh, nullptr, QStringLiteral("新单据提醒"));
+        hint->setAttribute(Qt::WA_DeleteOnClose);
+        const ReminderText r = parseReminder(text);
+        hint->setText(r.label.isEmpty() ? QStringLiteral("新单据提醒") : r.label, red);
+        hint->OrderType = r.orderType;
+        hint->AutoClose = r.orderType == 1;
+        hint->ShowButton(1);
+        hint->popup();
+        FNewOrder = hint;
+    }
+}
+
+// ---- Window ------------------------------------------------------------------------------------------------------
+
+void TFrmHWXChat::frmCloseClick()
+{
+    if (kqpgcntrlChat->Pagecount() > 1) {
+        const int answer = m_context.services().showMessage(
+            this, ui::Message{QStringLiteral("您确定要关闭所有沟通窗口吗?"), QStringLiteral(" "), ui::Icon::Question,
+                              ui::Yes | ui::No, ui::No});
+        if (answer != ui::Yes)
+            return;
+    }
+    kqpgcntrlChat->Freeallpages();
+    hide();
+}
+
+void TFrmHWXChat::closeEvent(QCloseEvent* event)
+{
+    // Closing hides the window; it lives as long as the chat.
+    event->ignore();
+    hide();
+}
+
+void TFrmHWXChat::screenshotHotkey()
+{
+    // The screenshot tool belongs to the conversation pages; until one is open there is nothing to send it to.
+    if (kqpgcntrlChat->Pagecount() == 0)
+        m_context.services().showMessage(
+            this, ui::Message{QStringLiteral("您当前还没有打开任何沟通对象，无法进行截图。"), QString(),
+                              ui::Icon::Information, ui::Ok, ui::NoButton});
+}
+
+void TFrmHWXChat::showChatHotkey()
+{
+    if (isMinimized())
+        showNormal();
+    show();
+    raise();
+}
+
+}  // namespace chat

@@ -1,0 +1,168 @@
+#include "chat/kqChat.Launcher.h"
+
+#include "chat/kqChat.HWXChat.h"
+#include "chat/kqChat.TZHint.h"
+#include "chat/kqChat.Thread.h"
+#include "platform/widgets/UiServices.h"
+#include "remote/AppContext.h"
+#include "remote/ProcessState.h"
+#include "remote/Reminders.h"
+#include "remote/kqPublic.Remote.Access.h"
+
+#include <QApplication>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcChatFacade, "orvane.chat")
+
+namespace chat {
+
+namespace {
+const QString kForcedOfflineText = QStringLiteral(
+    "您的帐号在另一地点登录，您被迫下线。\r\r如果这不是您本人的操作，那么您的密码很可能已经泄露。\r建议您联系管理员修改密码。");
+}  // namespace
+
+TIHWX::TIHWX(AppContext& context, QObject* owner)
+    : TIHWX(context, Options{}, owner)
+{
+}
+
+TIHWX::TIHWX(AppContext& context, Options options, QObject* owner)
+    : QObject(owner)
+    , m_context(context)
+{
+    setObjectName(QStringLiteral("ChatFacade"));
+    TdmRemoteAccess& remote = *context.remoteAccess;
+    m_threads = std::make_unique<ChatThreads>(remote);
+    m_pollLogin = ChatRpc::overHttp(remote, {});
+    m_uploadLogin = ChatRpc::overHttp(remote, {});
+    m_chat = new TFrmHWXChat(context);
+    m_notices = new TFrmTZHint(context, m_threads->noticePending());
+    m_chat->NoticeWindow = m_notices;
+
+    PollWorker* poll = m_threads->poll();
+    connect(poll, &PollWorker::messageArrived, m_chat, &TFrmHWXChat::showMessage);
+    connect(poll, &PollWorker::noticesArrived, m_chat, &TFrmHWXChat::showNotices);
+    connect(poll, &PollWorker::reminderArrived, m_chat, [this](const QString& text) {
+        if (m_chat)
+            m_chat->newHint(3, text);
+    });
+    for (ChatWorker* w : {static_cast<ChatWorker*>(poll), static_cast<ChatWorker*>(m_threads->uploader())}) {
+        connect(w, &ChatWorker::reconnectNeeded, this, &TIHWX::reconnectFor);
+        connect(w, &ChatWorker::forcedOffline, this, &TIHWX::forcedOffline);
+    }
+    // The window's own connection logs in with the stored credentials; its result is not needed here.
+    const TdmRemoteAccess::Session s = remote.session();
+    if (!s.CorpAccount.isEmpty())
+        m_chat->ChatUserLoginOperate(s.CorpAccount, s.UserAccount, s.UserPw);
+    if (options.startThreads)
+        m_threads->start();
+}
+
+TIHWX::~TIHWX()
+{
+    if (m_context.chat == this)
+        m_context.chat = nullptr;
+    m_threads->stop();
+    delete m_notices.data();
+    delete m_chat.data();
+}
+
+TFrmHWXChat* TIHWX::chatWindow() const
+{
+    return m_chat;
+}
+
+TFrmTZHint* TIHWX::noticeWindow() const
+{
+    return m_notices;
+}
+
+bool TIHWX::ThreadLogin(const QString& corpAccount, const QString& userAccount, const QString& password)
+{
+    rpc::Value reply;
+    if (!m_pollLogin->Login(corpAccount, userAccount, password, reply))
+        return false;
+    return m_uploadLogin->Login(corpAccount, userAccount, password, reply);
+}
+
+bool TIHWX::ChatLogin(const QString& corpAccount, const QString& userAccount, const QString& password)
+{
+    return m_chat && m_chat->ChatUserLoginOperate(corpAccount, userAccount, password);
+}
+
+void TIHWX::ChatThreadRelogin()
+{
+    const TdmRemoteAccess::Session s = m_context.remoteAccess->session();
+    rpc::Value reply;
+    m_pollLogin->Login(s.CorpAccount, s.UserAccount, s.UserPw, reply);
+    m_uploadLogin->Login(s.CorpAccount, s.UserAccount, s.UserPw, reply);
+}
+
+void TIHWX::ChatThreadClose()
+{
+    if (!m_threads->stop())
+        qCWarning(lcChatFacade) << "the chat threads did not stop in time";
+}
+
+void TIHWX::SuspendThreads()
+{
+    m_threads->pause(true);
+}
+
+void TIHWX::ResumeThreads()
+{
+    m_threads->pause(false);
+}
+
+int TIHWX::Chat(const QString& chatguid, const QString& CorpGUID, const QString& DesUserGUID, const QString& order,
+                int _Lever, int _Chattype, const QString& _ChatCropGUID, const QString& orderCaption)
+{
+    if (m_chat)
+        m_chat->OpenChat(chatguid, CorpGUID, DesUserGUID, order, _Lever, _Chattype, _ChatCropGUID, orderCaption);
+    return 0;
+}
+
+void TIHWX::HWXOutSend(const QString& HintCaption, const QString& Content, const QString& OrderID, int lever,
+                       const QString& HintUser, int ordertype)
+{
+    remote::SendHint(*m_context.remoteAccess, HintCaption, Content, OrderID, lever, HintUser, ordertype);
+}
+
+QString TIHWX::GetSievID(int Datation)
+{
+    return m_chat ? m_chat->GetServiceStaff(Datation) : QString();
+}
+
+bool TIHWX::OpenUserData(MemTable& DataSet1, MemTable& DataSet2, const QString& DataAction)
+{
+    return m_chat && m_chat->kqpgcntrlChat->Openuserdata(DataSet1, DataSet2, DataAction);
+}
+
+void TIHWX::ShowFrmMsgList()
+{
+    // The history window comes with the conversation pages; until then the entry opens the chat window.
+    if (m_chat) {
+        m_chat->show();
+        m_chat->raise();
+    }
+}
+
+void TIHWX::reconnectFor(std::shared_ptr<QSemaphore> done)
+{
+    if (m_context.remoteAccess && !TerminateRequested())
+        m_context.remoteAccess->Reconnect();
+    done->release();
+}
+
+void TIHWX::forcedOffline()
+{
+    // Several connections may meet the takeover; the user is told once, also when the main session told already.
+    if (TerminateRequested())
+        return;
+    RequestTerminate();
+    m_context.services().showMessage(
+        nullptr, ui::Message{kForcedOfflineText, QStringLiteral("下线通知"), ui::Icon::None, ui::Ok, ui::Ok});
+    QApplication::closeAllWindows();
+}
+
+}  // namespace chat

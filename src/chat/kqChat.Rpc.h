@@ -1,0 +1,69 @@
+#pragma once
+// The chat's own connections: each worker thread and the chat window have one, logged in with "binding"="1" (which
+// shares the main session instead of displacing it), and every call made after that carries the main session's
+// key. One executor serves all three; what differs is passed in as hooks:
+// - a worker hands the reconnect dialog to the main thread and waits (waking when it is stopped), and tells the
+//   main thread about a forced logout ("E9999") instead of showing anything itself;
+// - the chat window calls the reconnect dialog directly and shows nothing on "E9999" (the main session does).
+// At most three attempts a call; every call has a time-out. One object serves one thread.
+
+#include "platform/core/ParamText.h"
+#include "platform/core/RpcValue.h"
+#include "remote/ConnectivityProbe.h"
+#include "remote/RpcTransport.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class TdmRemoteAccess;
+
+namespace chat {
+
+struct RpcHooks {
+    std::function<void()> reconnect;             // the session is logged out: get it back (or give up)
+    std::function<void()> forcedOffline;         // "E9999": the account was logged in elsewhere
+    std::function<bool()> stopping;              // true: make no further attempt
+    std::function<void(const QString&)> debugShow;  // other error texts, in a development run only
+};
+
+class ChatRpc {
+public:
+    static constexpr int kMaxAttempts = 3;
+    static constexpr int kTimeoutMs = 30'000;
+    static constexpr qint64 kMaxUploadBytes = 5 * 1024 * 1024;
+
+    ChatRpc(TdmRemoteAccess& session, std::unique_ptr<remote::IRpcTransport> transport,
+            std::unique_ptr<remote::IConnectivityProbe> probe, RpcHooks hooks);
+    // Over HTTP to the main session's server, with the chat's time-out.
+    static std::unique_ptr<ChatRpc> overHttp(TdmRemoteAccess& session, RpcHooks hooks);
+    ~ChatRpc();
+
+    // "Login" on "/$System": binding, corp, user, pass, appkey, code; sent once without a session key. True when
+    // the reply is a record with Result True. Takes no session key from the reply.
+    bool Login(const QString& corp, const QString& user, const QString& password, rpc::Value& reply);
+    // "GetData" with the business and its parameter text. True for a record with Result True.
+    bool CallBusiness(const QString& business, const ParamText& params, rpc::Value& reply);
+    // "Upload" of a local file. Raises remote::RemoteError with the text the user is shown for a blank argument,
+    // a missing file or one larger than 5 MiB (exactly 5 MiB is sent).
+    bool UploadFile(const QString& kind, const QString& title, const QString& fileName, const QString& content,
+                    rpc::Value& reply);
+    // "Download" of a file id. Raises remote::RemoteError("输入参数不能为空！") for a blank id.
+    bool DownloadFile(const QString& fileId, rpc::Value& reply);
+
+    // Ends the call in flight and refuses further ones (from the thread that uses this object).
+    void abortInFlight();
+    remote::IRpcTransport& transport() { return *m_transport; }
+
+private:
+    bool execute(remote::RpcCall& call, rpc::Value& reply, bool& retry);
+    bool callWithSession(const QString& module, const QString& method, const rpc::Record& params, rpc::Value& reply);
+
+    TdmRemoteAccess& m_session;
+    std::unique_ptr<remote::IRpcTransport> m_transport;
+    std::unique_ptr<remote::IConnectivityProbe> m_probe;
+    RpcHooks m_hooks;
+};
+
+}  // namespace chat

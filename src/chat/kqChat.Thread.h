@@ -1,0 +1,188 @@
+#pragma once
+// The chat's two worker threads. The poll thread asks the server every few seconds for new messages, notices and
+// order reminders; the upload thread uploads the files the conversation pages send, one at a time in the order
+// asked. Each has its own connection; every call carries the main session's key.
+//
+// Only the main thread touches widgets and tables: the workers hand copies of what they found to the main thread
+// through queued signals, and the reconnect dialog is asked for through a hand-off that also wakes when the thread
+// is stopped, so stopping never waits on a dialog. Stop, pause and the notice flag are atomics.
+
+#include "chat/kqChat.Rpc.h"
+#include "chat/kqPanelGrid.kqPublic.h"
+
+#include <QDate>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QSemaphore>
+#include <QStringList>
+
+#include <atomic>
+#include <deque>
+#include <functional>
+#include <memory>
+
+class QThread;
+class QTimer;
+class TdmRemoteAccess;
+
+namespace chat {
+
+// The poll interval after one query: below 5 gives 5, above 30 gives 30, otherwise V + D (D = -1000 after a
+// successful query, +1 after a failed or skipped one). The bounds apply before the step, so a successful round
+// is followed by an immediate second poll.
+int AdjustInterval(int V, int D);
+
+// What the poll thread does in one round, over a call function, so it is tested without a thread or a server.
+class PollRound {
+public:
+    using Call = std::function<bool(const QString& business, const ParamText& params, rpc::Value& reply)>;
+    struct Sinks {
+        std::function<void(const TMsgData&)> message;
+        std::function<void(const QList<TNoticeRow>&)> notices;
+        std::function<void(const QString& text)> reminder;  // Content + "||" + OrderType
+    };
+    static constexpr int kSeenLimit = 1000;
+
+    PollRound(Call call, Sinks sinks, std::atomic<bool>& noticePending, QDate startDay);
+
+    // Runs the three queries when more whole seconds than the interval have passed since the last poll, then the
+    // daily update on a new day. True when it polled.
+    bool run(qint64 secondsSinceLastPoll, QDate today, const QString& userGuid, const QString& corpGuid);
+
+    bool QueryMessages(const QString& userGuid, const QString& corpGuid);
+    bool QueryNotices(const QString& userGuid);
+    bool QueryOrderReminders(const QString& userGuid);
+    void DailyUpdate(const QString& userGuid);
+
+    int interval() const { return m_interval; }
+    const std::deque<qint64>& seen() const { return m_seen; }
+
+private:
+    void SetDataRowState(const QString& chat, qint64 rowId, const QString& userGuid);
+
+    Call m_call;
+    Sinks m_sinks;
+    std::atomic<bool>& m_noticePending;
+    QDate m_beginDay;
+    int m_interval = 5;
+    std::deque<qint64> m_seen;
+};
+
+// Flags shared by a worker and the main thread.
+struct WorkerFlags {
+    std::atomic<bool> stop{false};
+    std::atomic<bool> pause{false};
+};
+
+class ChatWorker : public QObject {
+    Q_OBJECT
+public:
+    ChatWorker(TdmRemoteAccess& session, WorkerFlags& flags);
+    ~ChatWorker() override;
+
+signals:
+    // The session is logged out: the main thread shows the reconnect dialog, then releases `done`.
+    void reconnectNeeded(std::shared_ptr<QSemaphore> done);
+    void forcedOffline();
+
+public slots:
+    // Makes the connection in this thread and starts working.
+    virtual void begin();
+    // Ends the call in flight; the thread quits once nothing runs.
+    void finish();
+
+protected:
+    RpcHooks hooks();
+    void endIfStopped();
+    TdmRemoteAccess& m_session;
+    WorkerFlags& m_flags;
+    std::unique_ptr<ChatRpc> m_rpc;
+    bool m_busy = false;
+};
+
+class PollWorker final : public ChatWorker {
+    Q_OBJECT
+public:
+    PollWorker(TdmRemoteAccess& session, WorkerFlags& flags, std::atomic<bool>& noticePending);
+
+signals:
+    void messageArrived(const TMsgData& msg);
+    void noticesArrived(const QList<TNoticeRow>& notices);
+    void reminderArrived(const QString& text);
+
+public slots:
+    void begin() override;
+
+private:
+    void tick();
+
+    std::atomic<bool>& m_noticePending;
+    std::unique_ptr<PollRound> m_round;
+    QTimer* m_timer = nullptr;
+    QElapsedTimer m_lastPoll;
+};
+
+class UploadWorker final : public ChatWorker {
+    Q_OBJECT
+public:
+    using ChatWorker::ChatWorker;
+
+signals:
+    void uploaded(const TUploadResult& result);
+
+public slots:
+    // Queued from the main thread; requests are served one at a time in the order they came.
+    void upload(const TCallBackUpdateFile& request);
+
+private:
+    std::deque<TCallBackUpdateFile> m_queue;
+};
+
+// Owns both threads and their workers: made stopped, started once, stopped within a bound.
+class ChatThreads : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kStopWaitMs = 5000;
+
+    ChatThreads(TdmRemoteAccess& session, QObject* parent = nullptr);
+    ~ChatThreads() override;
+
+    PollWorker* poll() const { return m_poll; }
+    UploadWorker* uploader() const { return m_upload; }
+    std::atomic<bool>& noticePending() { return m_noticePending; }
+
+    void start();
+    // Stops both threads: no new round, the call in flight aborted, a waiting reconnect hand-off released.
+    // True when both ended within the bound.
+    bool stop();
+    void pause(bool on);
+    bool running() const;
+    bool paused() const { return m_pollFlags.pause.load(); }
+
+    // Posts an upload request. The callback runs on the main thread when the upload was attempted (also when it
+    // failed), unless the requester is gone by then.
+    using UploadCallback = std::function<void(const TUploadResult&)>;
+    quint64 postUpload(TCallBackUpdateFile request, QObject* requester, UploadCallback callback);
+
+private:
+    void uploaded(const TUploadResult& result);
+    struct Requester {
+        QPointer<QObject> object;
+        UploadCallback callback;
+    };
+    QHash<quint64, Requester> m_requesters;
+    std::atomic<bool> m_noticePending{false};
+    WorkerFlags m_pollFlags;
+    WorkerFlags m_uploadFlags;
+    QThread* m_pollThread = nullptr;
+    QThread* m_uploadThread = nullptr;
+    PollWorker* m_poll = nullptr;
+    UploadWorker* m_upload = nullptr;
+    quint64 m_nextRequest = 0;
+    bool m_started = false;
+    bool m_stopped = false;
+};
+
+}  // namespace chat

@@ -1,0 +1,222 @@
+// The page of one conversation: caption, message area, and the topic opening on the server.
+
+#include "chat/kqChat.Base.h"
+#include "chat/kqPanelGrid.Tabs.Pages.h"
+
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+namespace kq {
+
+namespace {
+
+QString levelPrefix(int level)
+{
+    switch (level) {
+    case 0: return QStringLiteral("独立沟通:");
+    case 1: return QStringLiteral("内部群聊:");
+    case 2: return QStringLiteral("正在报价:");
+    case 3: return QStringLiteral("完成报价:");
+    case 4: return QStringLiteral("售后服务:");
+    case 9: return QStringLiteral("投诉与建议:");
+    case 10: return QStringLiteral("专属客服:");
+    case 11: return QStringLiteral("询价沟通:");
+    default: return {};
+    }
+}
+
+QString cellText(const rpc::Table& t, QStringView field)
+{
+    const qsizetype col = t.fieldIndex(field);
+    return col < 0 || t.rows.isEmpty() ? QString() : t.rows[0][col].toText();
+}
+
+TCorpData sideOf(const rpc::Table& t)
+{
+    TCorpData d;
+    d.ChatTopicID = cellText(t, u"ChatCropItemGUID");
+    d.ChatCorpID = cellText(t, u"ChatCropGUID");
+    d.CorpShortName = cellText(t, u"ShortName");
+    d.CorpID = cellText(t, u"CropGUID");
+    d.OrderNum = cellText(t, u"DocNum");
+    d.ChatID = cellText(t, u"ChatGuid");
+    d.Level = cellText(t, u"Lever").toInt();
+    d.OrderID = cellText(t, u"Order");
+    d.ChatCaption = cellText(t, u"Caption");
+    return d;
+}
+
+}  // namespace
+
+Tkqtabsheet::Tkqtabsheet(Tkqpagecontrol* pagecontrol)
+    : QWidget(pagecontrol)
+    , Fpagecontrol(pagecontrol)
+{
+    setAutoFillBackground(false);
+    setVisible(false);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(10, 8, 10, 10);
+    layout->setSpacing(6);
+    Ftitle = new QLabel(QStringLiteral("澄岚商联网"), this);
+    Ftitle->setTextFormat(Qt::PlainText);
+    QFont f = chat::MessageStyles::font();
+    f.setPointSize(15);
+    f.setBold(true);
+    Ftitle->setFont(f);
+    Ftitle->setStyleSheet(QStringLiteral("color: #1f4e79;"));
+    layout->addWidget(Ftitle);
+    Fmessages = new QTextBrowser(this);
+    Fmessages->setObjectName(QStringLiteral("rvMessages"));
+    Fmessages->setOpenLinks(false);
+    Fmessages->setFrameShape(QFrame::NoFrame);
+    Fmessages->setStyleSheet(QStringLiteral("QTextBrowser { background: white; border: 1px solid #c5d7ea; }"));
+    Fmessages->document()->setDefaultFont(chat::MessageStyles::font());
+    layout->addWidget(Fmessages, 1);
+    pagecontrol->Fpages.append(this);
+    pagecontrol->Invalidatetabs();
+}
+
+Tkqtabsheet::~Tkqtabsheet()
+{
+    if (Fpagecontrol)
+        Fpagecontrol->removePage(this);
+}
+
+int Tkqtabsheet::Pageindex() const
+{
+    return Fpagecontrol ? int(Fpagecontrol->Fpages.indexOf(const_cast<Tkqtabsheet*>(this))) : -1;
+}
+
+void Tkqtabsheet::setCaption(const QString& caption)
+{
+    Fcaption = caption;
+    if (Fpagecontrol)
+        Fpagecontrol->Invalidatetabs();
+}
+
+void Tkqtabsheet::setTabvisible(bool visible)
+{
+    Ftabvisible = visible;
+    if (Fpagecontrol)
+        Fpagecontrol->Invalidatetabs();
+}
+
+void Tkqtabsheet::setMsghint(bool on)
+{
+    // The active page shows its news itself.
+    if (on && Fpagecontrol && Fpagecontrol->Activepage() == this)
+        on = false;
+    if (Fmsghint == on)
+        return;
+    Fmsghint = on;
+    if (Fpagecontrol)
+        Fpagecontrol->Invalidatetabs();
+}
+
+bool Tkqtabsheet::call(const QString& business, const ParamText& params, rpc::Value& reply)
+{
+    if (!Fpagecontrol || !Fpagecontrol->Requests)
+        return false;
+    TOpenData info;
+    info.Business = business;
+    Fpagecontrol->Requests->Opendata(this, info, params, reply);
+    return info.Result && !reply.isError();
+}
+
+void Tkqtabsheet::NewSheet(const TInitSheetData& init, const TChatData& chat)
+{
+    Cropinfoa.ChatCorpID = init.ChatID;
+    Cropinfoa.ChatID = chat.ChatID;
+    Cropinfoa.Level = chat.Level;
+    Cropinfoa.ChatType = chat.ChatType;
+    Cropinfoa.CorpID = chat.DestCorpID;
+    Cropinfoa.CorpShortName = chat.CorpShortName;
+    Cropinfob.ChatCorpID = init.ChatID;
+    Cropinfob.CorpID = Fpagecontrol ? Fpagecontrol->Logininfo.CorpGUID : QString();
+    const QString name = chat.CorpShortName.isEmpty() ? chat.OrderCaption : chat.CorpShortName;
+    setCaption(levelPrefix(chat.Level) + name);
+    Ftitle->setText(Fcaption);
+}
+
+bool Tkqtabsheet::Opendata(const TChatData& chat)
+{
+    if (!Fpagecontrol || !Fpagecontrol->isLoggedIn())
+        return false;
+    const TLoginData& me = Fpagecontrol->Logininfo;
+    ParamText p;
+    p.add(QStringLiteral("chattype"), chat.ChatType)
+        .add(QStringLiteral("Lever"), chat.Level)
+        .add(QStringLiteral("ChatGUID"), chat.ChatID)
+        .add(QStringLiteral("OrderCaption"), chat.OrderCaption)
+        .add(QStringLiteral("CropGUID"), me.CorpGUID)
+        .add(QStringLiteral("DESCropGUID"), chat.DestCorpID)
+        .add(QStringLiteral("addUserCropGUID"), chat.AddUserCorpID)
+        .add(QStringLiteral("MYUserGuid"), me.UserGUID)
+        .add(QStringLiteral("UserLever"), 1)
+        .add(QStringLiteral("DESUserCount"), chat.DestUserCount)
+        .setResultDataset(true);
+    for (int i = 0; i < chat.DestUserCount && i < chat.DestUserIDs.size(); ++i)
+        p.add(QStringLiteral("DESUserGuid") + QString::number(i), chat.DestUserIDs[i]);
+    rpc::Value reply;
+    QPointer<Tkqtabsheet> self(this);
+    const bool answered = call(QStringLiteral("HWX_NewChat"), p, reply);
+    if (!self || !answered)
+        return false;
+    const int result = cellText(chat::replyTable(reply, QStringLiteral("Dataset0")), u"result").toInt();
+    if (result == 1 || result == 2) {
+        if (Fpagecontrol->Showmessage)
+            Fpagecontrol->Showmessage(result == 1 ? QStringLiteral("您没有权限进入此沟通话题")
+                                                  : QStringLiteral("此询价沟通话题已经过期!"));
+        return false;
+    }
+    Cropinfoa = sideOf(chat::replyTable(reply, QStringLiteral("Dataset2")));
+    Cropinfob = sideOf(chat::replyTable(reply, QStringLiteral("Dataset4")));
+    Cropinfoa.ChatType = Cropinfob.ChatType = chat.ChatType;
+    const QString prefix = levelPrefix(Cropinfoa.Level);
+    Cropinfoa.ChatCaption = prefix + (chat.ChatType == 2 ? Cropinfoa.CorpShortName : QString()) + Cropinfoa.ChatCaption;
+    setCaption(Cropinfoa.Level == 1 ? cellText(chat::replyTable(reply, QStringLiteral("Dataset2")), u"Caption")
+                                    : prefix + Cropinfoa.CorpShortName);
+    Ftitle->setText(Cropinfoa.ChatCaption);
+    return true;
+}
+
+void Tkqtabsheet::Regetuser(const QString& itemA, const QString& itemB, const QStringList& users, int addType)
+{
+    if (!Fpagecontrol || !Fpagecontrol->isLoggedIn())
+        return;
+    ParamText p;
+    p.add(QStringLiteral("ChatCropItemGUIDB"), itemB)
+        .add(QStringLiteral("ChatCropItemGUIDA"), itemA)
+        .add(QStringLiteral("DESuserguidCount"), int(users.size()))
+        .add(QStringLiteral("ADDTYPE"), addType)
+        .setResultDataset(true);
+    for (int i = 0; i < users.size(); ++i)
+        p.add(QStringLiteral("DESuserguid") + QString::number(i), users[i]);
+    rpc::Value reply;
+    call(QStringLiteral("HWX_ReGetUser"), p, reply);
+}
+
+void Tkqtabsheet::Addmsgto(const TMsgData& msg)
+{
+    const QString own = Fpagecontrol ? Fpagecontrol->Logininfo.CorpShortName : QString();
+    chat::PictureLoader loader;
+    if (Fpagecontrol && Fpagecontrol->Pictureloader)
+        loader = Fpagecontrol->Pictureloader;
+    if (chat::AddMsgToView(*Fmessages->document(), msg, own, loader))
+        Fmessages->moveCursor(QTextCursor::End);
+}
+
+void Tkqtabsheet::paintEvent(QPaintEvent*)
+{
+    // A horizontal blend from the page colour to a pale blue.
+    QPainter p(this);
+    QLinearGradient g(0, 0, width(), 0);
+    g.setColorAt(0, Fcolor);
+    g.setColorAt(1, QColor(218, 233, 239));
+    p.fillRect(rect(), g);
+}
+
+}  // namespace kq
