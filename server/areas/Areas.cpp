@@ -11,6 +11,7 @@ void registerBusinessFunctions(Registry& r);
 void registerUsersArea(Registry& r);
 void registerRightsArea(Registry& r);
 void registerPartCatalogue(Registry& r);
+void registerPicturesArea(Registry& r);
 
 void registerBuiltins(Registry& r)
 {
@@ -25,6 +26,7 @@ void registerBuiltins(Registry& r)
     registerRightsArea(r);
     registerPartCatalogue(r);
     registerChatArea(r);
+    registerPicturesArea(r);
 }
 
 } // namespace server

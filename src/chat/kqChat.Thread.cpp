@@ -301,13 +301,32 @@ void PollWorker::tick()
         m_timer->start();  // armed after the round, so a round never starts inside another
 }
 
+void UploadWorker::begin()
+{
+    ChatWorker::begin();
+    m_resume = new QTimer(this);
+    m_resume->setSingleShot(true);
+    m_resume->setInterval(200);
+    connect(m_resume, &QTimer::timeout, this, &UploadWorker::drain);
+}
+
 void UploadWorker::upload(const TCallBackUpdateFile& request)
 {
     m_queue.push_back(request);
+    drain();
+}
+
+void UploadWorker::drain()
+{
     if (m_busy)
         return;  // a request that came during the wait of another is served after it
     m_busy = true;
     while (!m_queue.empty() && !m_flags.stop.load()) {
+        if (m_flags.pause.load()) {
+            if (m_resume)
+                m_resume->start();
+            break;
+        }
         const TCallBackUpdateFile r = m_queue.front();
         m_queue.pop_front();
         TUploadResult result;

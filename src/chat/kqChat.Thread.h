@@ -128,16 +128,22 @@ class UploadWorker final : public ChatWorker {
     Q_OBJECT
 public:
     using ChatWorker::ChatWorker;
+    // Requests waiting (the one in progress not counted).
+    int waiting() const { return int(m_queue.size()); }
 
 signals:
     void uploaded(const TUploadResult& result);
 
 public slots:
-    // Queued from the main thread; requests are served one at a time in the order they came.
+    void begin() override;
+    // Queued from the main thread; requests are served one at a time in the order they came, and held while the
+    // threads are paused.
     void upload(const TCallBackUpdateFile& request);
 
 private:
+    void drain();
     std::deque<TCallBackUpdateFile> m_queue;
+    QTimer* m_resume = nullptr;
 };
 
 // Owns both threads and their workers: made stopped, started once, stopped within a bound.

@@ -7,7 +7,10 @@
 #include "remote/kqPublic.Remote.Access.h"
 #include "tests/support/ClientFixture.h"
 
+#include <QElapsedTimer>
+#include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -304,4 +307,47 @@ TEST_F(ChatRpcTest, UploadOf5MiBIsSentAndOneByteMoreIsRefused)
     EXPECT_EQ(refusal(chat::kFgChatPicture, dir.filePath(u"missing.bin"_s)), u"找不到准备上传的文件！");
     EXPECT_EQ(refusal(u" "_s, fileOf(10)), u"输入参数不能为空！");
     EXPECT_EQ(net->sentOf(u"Upload"_s).size(), 1);
+}
+
+// ---- Stopping --------------------------------------------------------------------------------------------------
+
+namespace {
+
+// A client whose server accepts connections and never answers.
+class SilentServerClient : public testsupport::ClientBase {
+public:
+    explicit SilentServerClient(quint16 port)
+    {
+        remote::RemoteSettings settings;
+        settings.port = port;
+        auto transport = std::make_unique<ScriptedTransport>();
+        ScriptedTransport* login = transport.get();
+        makeModules(std::move(transport), std::make_unique<testsupport::ScriptedProbe>(), settings);
+        loggedIn = remote->UserLoginOperate(u"8800000001"_s, u"keepr"_s, u"secret-1"_s);
+        (void)login;
+    }
+    bool loggedIn = false;
+};
+
+}  // namespace
+
+TEST(ChatThreadsStop, AHangingCallIsAbortedAndBothThreadsEndWithinTheBound)
+{
+    QTcpServer silent;  // listens but never accepts: the request goes out and no answer ever comes
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    silent.pauseAccepting();
+    SilentServerClient client(silent.serverPort());
+    ASSERT_TRUE(client.loggedIn);
+
+    chat::ChatThreads threads(*client.remote);
+    threads.start();
+    // The first poll comes after more than five whole seconds; then it hangs on the silent server.
+    QTest::qWait(6500);
+    ASSERT_TRUE(threads.running());
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(threads.stop());
+    EXPECT_LT(clock.elapsed(), 2000) << "the call in flight was aborted, not waited out";
+    EXPECT_FALSE(threads.running());
+    EXPECT_TRUE(client.ui.messages.isEmpty());
 }

@@ -31,16 +31,24 @@ struct PictureUpload {
     };
 };
 
-// One picture with its detail.
+// One large picture with its data; the own company's pictures get "修改备注".
 struct PictureDetail {
     struct Input {
         QString caption{};
-        QString FileID{};   // the stored picture's id
-        QString DocID{};
-        QString ImageGroup{};
+        QString path{};      // the picture file, as the picture cache gave it
+        QString FileID{};    // the large picture's file id (the remark is changed through it)
+        QString company{};   // the owner word: "客户", "供应商" or "青枫鹿平台"
+        QString creator{};
+        QString date{};
+        QString name{};
+        QString size{};      // already formatted ("1.5 MB")
+        QString remark{};
+        bool editable = false;
     };
+    // Only when a new remark was saved.
     struct Result {
-        bool changed = false;
+        bool changed = true;
+        QString remark{};
     };
 };
 

@@ -1,0 +1,328 @@
+#include "enquiry/pictures/uImageManage.h"
+
+#include "enquiry/pictures/PictureForms.h"
+#include "enquiry/pictures/PictureRules.h"
+#include "enquiry/pictures/uImageDetail.h"
+#include "enquiry/pictures/uLoadImage.h"
+#include "imaging/PictureFile.h"
+#include "imaging/SquareCanvas.h"
+#include "platform/core/FileGroups.h"
+#include "platform/widgets/UiServices.h"
+#include "remote/AppContext.h"
+#include "remote/PictureCache.h"
+#include "remote/BusinessCall.h"
+#include "remote/RemoteError.h"
+#include "remote/kqPublic.Remote.Access.h"
+#include "remote/uTools.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+using namespace pictures;
+
+namespace {
+
+constexpr int kLinkRole = Qt::UserRole + 1;
+constexpr int kThumb = 100;
+const QString kOwnerPrefix = QStringLiteral("图片所属企业：");
+
+struct ListLook {
+    const char16_t* header;
+    const char* color;
+};
+// Customer green, supplier teal; the platform header text is set per tab.
+constexpr ListLook kLooks[3] = {{u"客户图片", "#2E8B3A"}, {u"供应商图片", "#1E8C8C"}, {u"青枫鹿平台图片", "#3A66A8"}};
+
+QString text(const rpc::Table& t, const QList<rpc::Value>& row, const char16_t* name)
+{
+    const qsizetype i = t.fieldIndex(QStringView(name));
+    return i < 0 ? QString() : row.at(i).toText();
+}
+
+qint64 integer(const rpc::Table& t, const QList<rpc::Value>& row, const char16_t* name)
+{
+    const qsizetype i = t.fieldIndex(QStringView(name));
+    return i < 0 ? 0 : row.at(i).toInteger();
+}
+
+// A picture that could not be had: a plain tile instead of an empty space.
+QImage placeholderThumbnail()
+{
+    QImage img(kThumb, kThumb, QImage::Format_RGB32);
+    img.fill(QColor(0xF0, 0xF0, 0xF0));
+    QPainter p(&img);
+    p.setPen(QColor(0xA0, 0xA0, 0xA0));
+    p.drawRect(0, 0, kThumb - 1, kThumb - 1);
+    p.setFont(formFont(12));
+    p.drawText(img.rect(), Qt::AlignCenter, QStringLiteral("无图片"));
+    return img;
+}
+
+}  // namespace
+
+TFrmImageManage::TFrmImageManage(AppContext& context, QWidget* parent) : TFrmBase(context, parent)
+{
+    setFormStyle(FormStyle::Dialog);
+    setObjectName(QStringLiteral("FrmImageManage"));
+    setWindowTitle(QStringLiteral("图片管理"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+
+    btnAdd = new QPushButton(QStringLiteral("新增图片"), this);
+    btnAdd->setObjectName(QStringLiteral("btnAdd"));
+    btnRefresh = new QPushButton(QStringLiteral("  刷新  "), this);
+    btnRefresh->setObjectName(QStringLiteral("btnRefresh"));
+    btnClose = new QPushButton(QStringLiteral("关闭"), this);
+    btnClose->setObjectName(QStringLiteral("btnClose"));
+    for (QPushButton* b : {btnAdd, btnRefresh, btnClose})
+        b->setAutoDefault(false);
+    connect(btnAdd, &QPushButton::clicked, this, &TFrmImageManage::btnAddClick);
+    connect(btnRefresh, &QPushButton::clicked, this, &TFrmImageManage::refresh);
+    connect(btnClose, &QPushButton::clicked, this, [this] { done(2); });
+
+    pcImage = new QTabWidget(this);
+    pcImage->setObjectName(QStringLiteral("pcImage"));
+    pcImage->addTab(buildTab(0), QStringLiteral("配件图片"));
+    pcImage->addTab(buildTab(1), QStringLiteral("询价车型图片"));
+    m_platformHeader[0]->setText(QStringLiteral("青枫鹿平台图片"));
+    m_platformHeader[1]->setText(QStringLiteral("澄岚商联网平台图片"));
+    pcImage->tabBar()->setVisible(false);
+
+    memRemark = new QPlainTextEdit(this);
+    memRemark->setObjectName(QStringLiteral("memRemark"));
+    memRemark->setReadOnly(true);
+    memRemark->setFixedHeight(70);
+    lblOwner = new QLabel(kOwnerPrefix, this);
+    lblOwner->setObjectName(QStringLiteral("lblOwner"));
+
+    auto* toolbar = new QHBoxLayout;
+    toolbar->addWidget(btnAdd);
+    toolbar->addWidget(btnRefresh);
+    toolbar->addStretch(1);
+    toolbar->addWidget(btnClose);
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(12, 10, 12, 12);
+    root->addLayout(toolbar);
+    root->addWidget(pcImage, 1);
+    root->addWidget(new QLabel(QStringLiteral("图片备注信息："), this));
+    root->addWidget(memRemark);
+    root->addWidget(lblOwner);
+    // Room for three thumbnail lists side by side, whatever the layout's own hint.
+    setMinimumSize(700, 520);
+    FormCreate();
+}
+
+QWidget* TFrmImageManage::buildTab(int tab)
+{
+    auto* page = new QWidget(this);
+    page->setObjectName(tab == 0 ? QStringLiteral("tsPart") : QStringLiteral("tsCarModel"));
+    auto* row = new QHBoxLayout(page);
+    row->setContentsMargins(6, 6, 6, 6);
+    for (int owner = 0; owner < 3; ++owner) {
+        auto* header = new QLabel(QString::fromUtf16(kLooks[owner].header), page);
+        header->setAlignment(Qt::AlignCenter);
+        header->setFixedHeight(26);
+        header->setStyleSheet(QStringLiteral("background: %1; color: white; font-weight: bold;")
+                                  .arg(QString::fromLatin1(kLooks[owner].color)));
+        if (owner == 2)
+            m_platformHeader[tab] = header;
+        auto* list = new QListWidget(page);
+        list->setObjectName(QStringLiteral("lst%1_%2").arg(tab).arg(owner));
+        list->setViewMode(QListView::IconMode);
+        list->setIconSize(QSize(kThumb, kThumb));
+        list->setGridSize(QSize(kThumb + 24, kThumb + 34));
+        list->setResizeMode(QListView::Adjust);
+        list->setMovement(QListView::Static);
+        list->setWordWrap(true);
+        connect(list, &QListWidget::itemClicked, this, &TFrmImageManage::ShowPictureRemark);
+        connect(list, &QListWidget::itemDoubleClicked, this, &TFrmImageManage::OpenPictureDetail);
+        m_lists[tab][owner] = list;
+        auto* column = new QVBoxLayout;
+        column->setSpacing(0);
+        column->addWidget(header);
+        column->addWidget(list, 1);
+        row->addLayout(column, 1);
+    }
+    return page;
+}
+
+void TFrmImageManage::refresh()
+{
+    QPointer<TFrmImageManage> self(this);
+    const int load = ++m_loads;
+    btnRefresh->setEnabled(false);
+    const auto enableAgain = qScopeGuard([self] {
+        if (self)
+            self->btnRefresh->setEnabled(true);
+    });
+    pcImage->setCurrentIndex(0);
+    const GalleryDocuments docs{DocID, DocID2, {}, ImageGroup, ImgGrp2, {}};
+
+    const auto links = remote::callForForm(this, context(), kBusiness, linksParams(docs));
+    if (!self || !links || load != m_loads)
+        return;
+    QStringList partLinks, vehicleLinks;
+    const rpc::Table d0 = links->dataset(0), d1 = links->dataset(1);
+    for (const auto& row : d0.rows)
+        partLinks << text(d0, row, u"FileID");
+    for (const auto& row : d1.rows)
+        vehicleLinks << text(d1, row, u"FileID");
+
+    if (!fillTab(0, partPicturesParams(docs, partLinks)) || !self || load != m_loads)
+        return;
+    if (ImageGroup != filegroups::fgPurchasePart || vehicleLinks.isEmpty()) {
+        pcImage->tabBar()->setVisible(false);
+        return;
+    }
+    if (!fillTab(1, vehiclePicturesParams(vehicleLinks)) || !self || load != m_loads)
+        return;
+    pcImage->tabBar()->setVisible(true);
+}
+
+bool TFrmImageManage::fillTab(int tab, const ParamText& params)
+{
+    QPointer<TFrmImageManage> self(this);
+    const int load = m_loads;
+    const auto reply = remote::callForForm(this, context(), kBusiness, params);
+    if (!self || !reply || load != m_loads)
+        return false;
+    const rpc::Table small = reply->dataset(0), large = reply->dataset(1);
+    if (small.rows.isEmpty()) {
+        clearTab(tab);
+        return true;
+    }
+    if (reply->value.record().value(u"ResultCount").toInteger() <= 1)
+        return true;
+    clearTab(tab);
+    for (const auto& row : large.rows) {
+        LargeRow l;
+        l.LinkNum = text(large, row, u"LinkNum");
+        l.DocEntry = text(large, row, u"DocEntry");
+        l.Remark = text(large, row, u"Remark");
+        l.Name = text(large, row, u"Name");
+        l.CreManName = text(large, row, u"CreManName");
+        l.CorpID = text(large, row, u"CorpID");
+        l.FileSize = integer(large, row, u"FileSize");
+        const qsizetype di = large.fieldIndex(u"Credate");
+        if (di >= 0)
+            l.Credate = row.at(di).dateTime();
+        m_large[tab].append(l);
+    }
+    for (const auto& row : small.rows) {
+        SmallRow s;
+        s.DocEntry = text(small, row, u"DocEntry");
+        s.FilGrpID = text(small, row, u"FilGrpID");
+        s.Name = text(small, row, u"Name");
+        s.LinkNum = text(small, row, u"LinkNum");
+        s.CorpKind = integer(small, row, u"CorpKind");
+        m_small[tab].append(s);
+    }
+    for (const SmallRow& s : std::as_const(m_small[tab])) {
+        const QString path = cachedFile(s.DocEntry);
+        if (!self || load != m_loads)
+            return false;
+        const QImage picture = imaging::loadPicture(path);
+        const QImage thumb = picture.isNull() ? placeholderThumbnail() : imaging::fitToSquare(picture, kThumb);
+        const QString tag = tab == 0 ? originTag(s.FilGrpID) : QString();
+        auto* item = new QListWidgetItem(QIcon(QPixmap::fromImage(thumb)), tag + s.Name);
+        item->setData(kLinkRole, s.LinkNum);
+        item->setToolTip(s.Name);
+        m_lists[tab][int(ownerOfCorpKind(s.CorpKind))]->addItem(item);
+    }
+    return true;
+}
+
+void TFrmImageManage::clearTab(int tab)
+{
+    m_small[tab].clear();
+    m_large[tab].clear();
+    for (QListWidget* list : m_lists[tab])
+        list->clear();
+}
+
+QString TFrmImageManage::cachedFile(const QString& fileId)
+{
+    QString path;
+    remote::catchRemoteError([&] { path = GetCachedImageFile(context(), fileId); }, services(), this);
+    return path;
+}
+
+const TFrmImageManage::LargeRow* TFrmImageManage::largeRowOf(QListWidgetItem* item, int* tabOut, int* ownerOut) const
+{
+    if (!item)
+        return nullptr;
+    for (int tab = 0; tab < 2; ++tab)
+        for (int owner = 0; owner < 3; ++owner)
+            if (m_lists[tab][owner] == item->listWidget()) {
+                if (tabOut)
+                    *tabOut = tab;
+                if (ownerOut)
+                    *ownerOut = owner;
+                const QString link = item->data(kLinkRole).toString();
+                for (const LargeRow& l : m_large[tab])
+                    if (l.LinkNum == link)
+                        return &l;
+                return nullptr;
+            }
+    return nullptr;
+}
+
+void TFrmImageManage::ShowPictureRemark(QListWidgetItem* item)
+{
+    int owner = 0;
+    const LargeRow* large = largeRowOf(item, nullptr, &owner);
+    if (!large)
+        return;
+    memRemark->setPlainText(large->Remark);
+    lblOwner->setText(kOwnerPrefix + ownerWord(Owner(owner)));
+}
+
+void TFrmImageManage::OpenPictureDetail(QListWidgetItem* item)
+{
+    int tab = 0, owner = 0;
+    const LargeRow* found = largeRowOf(item, &tab, &owner);
+    if (!found)
+        return;
+    const LargeRow large = *found;
+    QPointer<TFrmImageManage> self(this);
+    const QString path = cachedFile(large.DocEntry);
+    if (!self)
+        return;
+    TFrmImageDetail detail(context(), this);
+    detail.loadPictureFile(path);
+    detail.imageID = large.DocEntry;
+    detail.setDetails(ownerWord(Owner(owner)), large.CreManName,
+                      large.Credate.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")), large.Name,
+                      FormatFileSize(large.FileSize), large.Remark);
+    detail.setRemarkEditable(large.CorpID == context().remoteAccess->CorpGUID());
+    const int result = services().execDialog(&detail);
+    if (!self || result != 1)
+        return;
+    for (LargeRow& l : m_large[tab])
+        if (l.LinkNum == large.LinkNum)
+            l.Remark = detail.remark();
+    if (item && item->listWidget() && item->isSelected())
+        ShowPictureRemark(item);
+}
+
+void TFrmImageManage::btnAddClick()
+{
+    QPointer<TFrmImageManage> self(this);
+    TFrmLoadImage upload(context(), this);
+    upload.LDocID = DocID;
+    upload.LFilGrpID = ImageGroup;
+    upload.setWindowTitle(QStringLiteral("客户图片"));
+    const int result = services().execDialog(&upload);
+    if (!self || result != 1)
+        return;
+    refresh();
+    if (self)
+        HasAppend = true;
+}

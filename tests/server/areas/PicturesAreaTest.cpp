@@ -1,0 +1,226 @@
+// "GetImageList" on the real server: pairs registered from the company's own uploads, listed by document to the
+// companies that may see them, remarks changed only by the owner.
+
+#include "platform/core/FileGroups.h"
+#include "platform/core/ParamText.h"
+#include "server/Registry.h"
+#include "server/areas/PictureAccess.h"
+#include "tests/support/ServerFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using testsupport::ServerFixture;
+
+namespace {
+
+const QString kDoc = u"D0C00000-0000-4000-8000-000000000001"_s;
+const QString kOtherDoc = u"D0C00000-0000-4000-8000-000000000002"_s;
+
+class PicturesAreaTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // Purchase orders are shared by the buyer and the seller named in this test's table.
+        srv.options().registerAreas = [this](server::Registry& r) {
+            r.addFileLinkKind(filegroups::fgPurchaseOrder, [this](QSqlDatabase&, const QString& doc, const QString& corp) {
+                return doc == kDoc && (corp == buyer.corpGuid || corp == sharedWith);
+            });
+        };
+        ASSERT_TRUE(srv.start());
+        buyer = srv.addAccount(u"3100000011"_s, u"keepr"_s, u"Pw-11"_s);
+        seller = srv.addAccount(u"3100000012"_s, u"keepr"_s, u"Pw-12"_s);
+        buyerKey = srv.login(buyer);
+        sellerKey = srv.login(seller);
+        ASSERT_FALSE(buyerKey.isEmpty());
+        ASSERT_FALSE(sellerKey.isEmpty());
+    }
+    void TearDown() override { server::pictures::setPartyRule(filegroups::fgPurchaseOrder, nullptr); }
+
+    bool downloads(const QString& key, const QString& fileId)
+    {
+        const rpc::Reply r = srv.call(u"/$System"_s, u"Download"_s, {{u"FileID"_s, fileId}, {u"SessionKey"_s, key}});
+        return !r.isError() && r.result.record().boolean(u"Result");
+    }
+
+    QString upload(const QString& key, const QString& title, const QString& content, int size)
+    {
+        const rpc::Reply r = srv.call(u"/$System"_s, u"Upload"_s,
+                                      {{u"KindID"_s, filegroups::fgPurchaseOrder},
+                                       {u"Title"_s, title},
+                                       {u"FileName"_s, u"X.jpg"_s},
+                                       {u"PostContent"_s, content},
+                                       {u"FileStream"_s, QByteArray(size, 'j')},
+                                       {u"SessionKey"_s, key}});
+        EXPECT_TRUE(r.result.record().boolean(u"Result"));
+        return r.result.record().text(u"FileID");
+    }
+
+    rpc::Record getData(const QString& key, const ParamText& p)
+    {
+        const rpc::Reply r = srv.call(u"/$Business"_s, u"GetData"_s,
+                                      {{u"BusinessName"_s, u"GetImageList"_s}, {u"Params"_s, p.text()}, {u"SessionKey"_s, key}});
+        EXPECT_FALSE(r.isError());
+        return r.result.record();
+    }
+
+    static ParamText pair(const QString& large, const QString& small, const QString& link, const QString& doc,
+                          const QString& group = filegroups::fgPurchaseOrder)
+    {
+        ParamText p;
+        p.add(u"LargeID"_s, large).add(u"SmallID"_s, small).add(u"LinkNum"_s, link).add(u"DocID"_s, doc)
+            .add(u"FilGrpID"_s, group).add(u"DataAction"_s, 4).add(u"ResultDataset"_s, 0);
+        return p;
+    }
+
+    // The links of a document, then its pairs (small table, large table), as the gallery asks for them.
+    std::pair<rpc::Table, rpc::Table> gallery(const QString& key, const QString& doc)
+    {
+        ParamText links;
+        links.add(u"DataAction"_s, 1).add(u"DocID"_s, doc).add(u"DocID2"_s, QString()).add(u"DocID3"_s, QString())
+            .add(u"FilGrpID"_s, filegroups::fgPurchaseOrder).add(u"FilGrpID2"_s, QString()).add(u"FilGrpID3"_s, QString())
+            .add(u"ResultDataset"_s, 1);
+        const rpc::Table d0 = getData(key, links).value(u"Dataset0").table();
+        ParamText pairs;
+        pairs.add(u"FilGrpID"_s, filegroups::fgPurchaseOrder).add(u"FilGrpID2"_s, QString()).add(u"FilGrpID3"_s, QString());
+        for (int i = 0; i < d0.rows.size(); ++i)
+            pairs.add(u"DocEntry"_s + QString::number(i + 1), d0.rows[i][0].toText());
+        pairs.add(u"DocEntryCount"_s, qint64(d0.rows.size())).add(u"DataAction"_s, 2).add(u"ResultDataset"_s, 1);
+        const rpc::Record r = getData(key, pairs);
+        EXPECT_EQ(r.value(u"ResultCount").toInteger(), 2);
+        return {r.value(u"Dataset0").table(), r.value(u"Dataset1").table()};
+    }
+
+    static QString cell(const rpc::Table& t, int row, const char16_t* field)
+    {
+        return t.rows.at(row).at(t.fieldIndex(QStringView(field))).toText();
+    }
+
+    ServerFixture srv;
+    ServerFixture::Account buyer, seller;
+    QString buyerKey, sellerKey;
+    QString sharedWith;  // the seller's company once the test lets it share the document
+    const QString link = u"1111AAAA-0000-4000-8000-000000000001"_s;
+};
+
+}  // namespace
+
+TEST_F(PicturesAreaTest, RegisteredPairIsListedWithItsUploadsNameRemarkAndOwner)
+{
+    const QString large = upload(buyerKey, u"左前大灯"_s, u"灯罩有裂纹\u000b请核对"_s, 3000);
+    const QString small = upload(buyerKey, u"左前大灯"_s, QString(), 300);
+    EXPECT_TRUE(getData(buyerKey, pair(large, small, link, kDoc)).boolean(u"Result"));
+    EXPECT_EQ(srv.count(u"ImagePairs"_s, u"LinkNum = ? AND CorpGUID = ?"_s, {link, buyer.corpGuid}), 1);
+
+    const auto [smallT, largeT] = gallery(buyerKey, kDoc);
+    ASSERT_EQ(smallT.rows.size(), 1);
+    EXPECT_EQ(cell(smallT, 0, u"DocEntry"), small);
+    EXPECT_EQ(cell(smallT, 0, u"LinkNum"), link);
+    EXPECT_EQ(cell(smallT, 0, u"Name"), u"左前大灯"_s);
+    EXPECT_EQ(cell(smallT, 0, u"CorpKind"), u"0"_s);
+    EXPECT_EQ(cell(smallT, 0, u"FilGrpID"), filegroups::fgPurchaseOrder);
+    ASSERT_EQ(largeT.rows.size(), 1);
+    EXPECT_EQ(cell(largeT, 0, u"DocEntry"), large);
+    EXPECT_EQ(cell(largeT, 0, u"Remark"), u"灯罩有裂纹\r\n请核对"_s);
+    EXPECT_EQ(cell(largeT, 0, u"FileSize"), u"3000"_s);
+    EXPECT_EQ(cell(largeT, 0, u"CreManName"), u"keepr"_s);
+    EXPECT_EQ(cell(largeT, 0, u"CorpID"), buyer.corpGuid);
+
+    // Another document, and a document without pictures, list nothing; the count is answered all the same.
+    EXPECT_TRUE(gallery(buyerKey, kOtherDoc).first.rows.isEmpty());
+}
+
+TEST_F(PicturesAreaTest, RegistrationTakesOnlyTheCallersUnusedUploadsOnce)
+{
+    const QString large = upload(buyerKey, u"a"_s, QString(), 10);
+    const QString small = upload(buyerKey, u"a"_s, QString(), 10);
+    const QString foreign = upload(sellerKey, u"b"_s, QString(), 10);
+    struct Case {
+        const char* name;
+        ParamText params;
+    };
+    const Case refused[] = {
+        {"another company's file", pair(large, foreign, link, kDoc)},
+        {"same file twice", pair(large, large, link, kDoc)},
+        {"link not a GUID", pair(large, small, u"../x"_s, kDoc)},
+        {"document not a GUID", pair(large, small, link, u"'; DROP TABLE ImagePairs; --"_s)},
+        {"unknown group", pair(large, small, link, kDoc, u"0000"_s)},
+        {"file that does not exist", pair(large, u"99999999-0000-4000-8000-000000000000"_s, link, kDoc)},
+    };
+    for (const Case& c : refused)
+        EXPECT_FALSE(getData(buyerKey, c.params).boolean(u"Result")) << c.name;
+    EXPECT_EQ(srv.count(u"ImagePairs"_s), 0);
+
+    EXPECT_TRUE(getData(buyerKey, pair(large, small, link, kDoc)).boolean(u"Result"));
+    const QString again = u"1111AAAA-0000-4000-8000-000000000002"_s;
+    EXPECT_FALSE(getData(buyerKey, pair(large, small, again, kDoc)).boolean(u"Result")) << "files already used";
+    const QString l2 = upload(buyerKey, u"c"_s, QString(), 10), s2 = upload(buyerKey, u"c"_s, QString(), 10);
+    EXPECT_FALSE(getData(buyerKey, pair(l2, s2, link, kDoc)).boolean(u"Result")) << "link number taken";
+    EXPECT_EQ(srv.count(u"ImagePairs"_s), 1);
+}
+
+TEST_F(PicturesAreaTest, OtherCompaniesSeeAndChangeNothingWithoutAPartInTheDocument)
+{
+    const QString large = upload(buyerKey, u"a"_s, u"原备注"_s, 10);
+    const QString small = upload(buyerKey, u"a"_s, QString(), 10);
+    ASSERT_TRUE(getData(buyerKey, pair(large, small, link, kDoc)).boolean(u"Result"));
+
+    EXPECT_TRUE(gallery(sellerKey, kDoc).first.rows.isEmpty());
+    ParamText direct;  // asking for the link directly does not help either
+    direct.add(u"DocEntry1"_s, link).add(u"DocEntryCount"_s, 1).add(u"DataAction"_s, 7).add(u"ResultDataset"_s, 1);
+    EXPECT_TRUE(getData(sellerKey, direct).value(u"Dataset0").table().rows.isEmpty());
+
+    ParamText remark;
+    remark.add(u"DataAction"_s, 3).add(u"DocEntry"_s, large).add(u"Remark"_s, u"改掉"_s).add(u"ResultDataset"_s, 0);
+    EXPECT_FALSE(getData(sellerKey, remark).boolean(u"Result"));
+    EXPECT_EQ(srv.scalar(u"SELECT Remark FROM ImagePairs WHERE LinkNum = ?"_s, {link}).toString(), u"原备注"_s);
+
+    // The owner changes it; line breaks sent as character 11 are stored as line breaks.
+    remark.setValue(u"Remark"_s, u"  第一行\u000b第二行  "_s);
+    EXPECT_TRUE(getData(buyerKey, remark).boolean(u"Result"));
+    EXPECT_EQ(srv.scalar(u"SELECT Remark FROM ImagePairs WHERE LinkNum = ?"_s, {link}).toString(), u"第一行\r\n第二行"_s);
+
+    EXPECT_TRUE(downloads(buyerKey, small));
+    EXPECT_FALSE(downloads(sellerKey, small));
+}
+
+TEST_F(PicturesAreaTest, ACompanySharingTheDocumentSeesAndDownloadsItsPicturesSortedByParty)
+{
+    sharedWith = seller.corpGuid;
+    const QString buyerCorp = buyer.corpGuid;
+    server::pictures::setPartyRule(filegroups::fgPurchaseOrder,
+                                   [buyerCorp](QSqlDatabase&, const QString& corp, const QString&) {
+                                       return corp == buyerCorp ? server::pictures::Party::Customer
+                                                                : server::pictures::Party::Supplier;
+                                   });
+    const QString bl = upload(buyerKey, u"买方"_s, QString(), 10), bs = upload(buyerKey, u"买方"_s, QString(), 10);
+    const QString sl = upload(sellerKey, u"卖方"_s, QString(), 10), ss = upload(sellerKey, u"卖方"_s, QString(), 10);
+    ASSERT_TRUE(getData(buyerKey, pair(bl, bs, link, kDoc)).boolean(u"Result"));
+    ASSERT_TRUE(getData(sellerKey, pair(sl, ss, u"1111AAAA-0000-4000-8000-000000000009"_s, kDoc)).boolean(u"Result"));
+
+    // A company that does not share the document can attach nothing to it, and sees and downloads nothing.
+    auto outsider = srv.addAccount(u"3100000013"_s, u"keepr"_s, u"Pw-13"_s);
+    const QString outsiderKey = srv.login(outsider);
+    const QString ol = upload(outsiderKey, u"x"_s, QString(), 10), os = upload(outsiderKey, u"x"_s, QString(), 10);
+    EXPECT_FALSE(getData(outsiderKey, pair(ol, os, u"1111AAAA-0000-4000-8000-00000000000A"_s, kDoc)).boolean(u"Result"));
+    EXPECT_EQ(srv.count(u"FileLinks"_s, u"FileID = ?"_s, {ol}), 0) << "nothing half-registered";
+    EXPECT_TRUE(gallery(outsiderKey, kDoc).first.rows.isEmpty());
+    EXPECT_FALSE(downloads(outsiderKey, bs));
+
+    for (const QString& key : {buyerKey, sellerKey}) {
+        const rpc::Table small = gallery(key, kDoc).first;
+        ASSERT_EQ(small.rows.size(), 2);
+        EXPECT_EQ(cell(small, 0, u"Name"), u"买方"_s);
+        EXPECT_EQ(cell(small, 0, u"CorpKind"), u"0"_s);
+        EXPECT_EQ(cell(small, 1, u"Name"), u"卖方"_s);
+        EXPECT_EQ(cell(small, 1, u"CorpKind"), u"1"_s);
+    }
+    EXPECT_TRUE(downloads(sellerKey, bs));
+    EXPECT_TRUE(downloads(sellerKey, bl));
+    EXPECT_TRUE(downloads(buyerKey, ss));
+
+    // Once the seller no longer shares the document, it sees and downloads none of the buyer's pictures.
+    sharedWith.clear();
+    EXPECT_EQ(gallery(sellerKey, kDoc).first.rows.size(), 1);
+    EXPECT_FALSE(downloads(sellerKey, bs));
+}
