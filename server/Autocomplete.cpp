@@ -100,7 +100,8 @@ Answer handle(QSqlDatabase db, const QString& soapAction, const QByteArray& body
     QJsonArray items;
     if (!keyword.isEmpty()) {
         QSqlQuery q = exec(db,
-                           u"SELECT DocEntry, Name FROM PartCatalogue WHERE Name LIKE ? ESCAPE '\\' "
+                           u"SELECT DocEntry, Name FROM PartCatalogue "
+                           u"WHERE CorpGUID IS NULL AND Name LIKE ? ESCAPE '\\' "
                            u"ORDER BY CASE WHEN Name = ? THEN 0 WHEN Name LIKE ? ESCAPE '\\' THEN 1 ELSE 2 END, "
                            u"length(Name), SortOrder, Name LIMIT ?"_s,
                            {QVariant(u"%"_s + likeEscaped(keyword) + u"%"_s), QVariant(keyword), QVariant(likeEscaped(keyword) + u"%"_s), QVariant(pageSize)});
@@ -141,39 +142,5 @@ void mount(httplib::Server& http, Store& store, const QString& ns)
 }
 
 }  // namespace autocomplete
-
-namespace {
-
-using namespace Qt::StringLiterals;
-
-void seedCatalogue(QSqlDatabase& db, const ServerOptions&)
-{
-    static const char16_t* const names[] = {
-        u"刹车片", u"前刹车片", u"后刹车片", u"刹车盘", u"前刹车盘", u"后刹车盘", u"刹车分泵", u"刹车总泵",
-        u"机油滤清器", u"空气滤清器", u"空调滤清器", u"燃油滤清器", u"火花塞", u"点火线圈", u"正时皮带",
-        u"发电机皮带", u"水泵", u"节温器", u"散热器", u"冷凝器", u"前保险杠", u"后保险杠", u"前大灯总成",
-        u"尾灯总成", u"左前叶子板", u"右前叶子板", u"发动机盖", u"前挡风玻璃", u"雨刮片", u"左后视镜",
-        u"右后视镜", u"前减震器", u"后减震器", u"下摆臂", u"方向机拉杆", u"轮毂轴承", u"离合器片", u"蓄电池",
-    };
-    int order = 0;
-    for (const char16_t* name : names) {
-        ++order;
-        exec(db, u"INSERT INTO PartCatalogue (DocEntry, Name, SortOrder) VALUES (?, ?, ?) ON CONFLICT DO NOTHING"_s,
-             {u"9A4F0C2D-6B1E-4F70-8D3A-%1"_s.arg(order, 12, 10, QChar(u'0')), QString::fromUtf16(name), order});
-    }
-}
-
-}  // namespace
-
-void registerPartCatalogue(Registry& r)
-{
-    r.addTable({u"PartCatalogue"_s,
-                {{u"DocEntry"_s, FieldType::Guid, 36}, {u"Name"_s, FieldType::String, 100},
-                 {u"SortOrder"_s, FieldType::Integer, 0}},
-                u"DocEntry"_s,
-                {},
-                {u"CREATE INDEX IF NOT EXISTS IX_PartCatalogue_Name ON PartCatalogue (Name)"_s}});
-    r.addDemoSeed(&seedCatalogue);
-}
 
 }  // namespace server

@@ -1,8 +1,9 @@
 #pragma once
 // The part-name suggestion service: SOAP 1.1, document style, on "/Autocomplete.svc". Its one operation in use,
 // GetResult(keyworkd, pageSize), answers in GetResultResult a JSON array of {"Name", "DocEntry"} from the parts
-// catalogue: names that contain the keyword, those starting with it first. The keyword is only ever bound as a
-// value; LIKE's own wildcards in it are matched literally.
+// catalogue (areas/PartCatalogueArea.h; the platform's parts only, never a company's hand-entered ones): names
+// that contain the keyword, those starting with it first. The keyword is only ever bound as a value; LIKE's own
+// wildcards in it are matched literally.
 //
 //     server::autocomplete::mount(http, store);   // adds the route to an HTTP server
 
@@ -39,8 +40,5 @@ Answer handle(QSqlDatabase db, const QString& soapAction, const QByteArray& body
 void mount(httplib::Server& http, Store& store, const QString& targetNamespace = kDefaultNamespace);
 
 }  // namespace autocomplete
-
-// The parts catalogue and its demo rows.
-void registerPartCatalogue(Registry& r);
 
 }  // namespace server

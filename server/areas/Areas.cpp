@@ -4,6 +4,7 @@
 #include "server/PlatformServer.h"
 #include "server/areas/DesignArea.h"
 #include "server/areas/EnquiryArea.h"
+#include "server/areas/PartCatalogueArea.h"
 
 namespace server {
 
@@ -11,7 +12,6 @@ void registerSystemFunctions(Registry& r);
 void registerBusinessFunctions(Registry& r);
 void registerUsersArea(Registry& r);
 void registerRightsArea(Registry& r);
-void registerPartCatalogue(Registry& r);
 void registerPicturesArea(Registry& r);
 void registerCarModelsArea(Registry& r);
 void registerVehiclesArea(Registry& r);

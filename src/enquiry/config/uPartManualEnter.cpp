@@ -1,0 +1,218 @@
+#include "enquiry/config/uPartManualEnter.h"
+
+#include "enquiry/config/PartConfigRules.h"
+#include "enquiry/config/PartFields.h"
+#include "platform/widgets/UiServices.h"
+#include "remote/AppContext.h"
+#include "remote/BusinessCall.h"
+#include "remote/uTools.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QVBoxLayout>
+
+using namespace partconfig;
+
+TFrmPartManualEnter::TFrmPartManualEnter(AppContext& context, QWidget* parent) : TFrmBase(context, parent)
+{
+    setFormStyle(FormStyle::Dialog);
+    setObjectName(QStringLiteral("FrmPartManualEnter"));
+    setWindowTitle(QStringLiteral("手动录入配件信息"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+
+    edtPartNo = new PartNoEdit(context.services(), true, this);
+    edtPartNo->setObjectName(QStringLiteral("edtPartNo"));
+    edtPartName = new QLineEdit(this);
+    edtPartName->setObjectName(QStringLiteral("edtPartName"));
+    edtPartName->setMaxLength(100);
+    edtPartName->installEventFilter(this);
+    lblNameHint = new QLabel(this);
+    lblNameHint->setObjectName(QStringLiteral("lblNameHint"));
+    lblNameHint->setStyleSheet(QStringLiteral("color:#D40000;"));
+    lblNameHint->setMinimumHeight(18);
+    rgQuality = new QualityChoice(this);
+    rgQuality->setObjectName(QStringLiteral("rgQuality"));
+    rgQuality->setCode(pqNew);
+    edtNum = new QuantityEdit(context.services(), this);
+    edtNum->setObjectName(QStringLiteral("edtNum"));
+    edtNum->setText(QStringLiteral("1"));
+    edtNum->hide();
+    mmoRemark = new RemarkMemo(this);
+    mmoRemark->setObjectName(QStringLiteral("mmoRemark"));
+    mmoRemark->setFixedHeight(80);
+
+    btnOK = new QPushButton(QStringLiteral("确定"), this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnCancel = new QPushButton(QStringLiteral("取消"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    for (QPushButton* b : {btnOK, btnCancel}) {
+        b->setAutoDefault(false);
+        b->setMinimumSize(88, 28);
+    }
+    mmoRemark->setEnterTarget(btnOK);
+
+    auto* fields = new QGridLayout;
+    fields->setHorizontalSpacing(8);
+    fields->setVerticalSpacing(6);
+    fields->addWidget(fieldCaption(QStringLiteral("配件编码："), this), 0, 0);
+    fields->addWidget(edtPartNo, 0, 1);
+    fields->addWidget(fieldCaption(QStringLiteral("*配件名称："), this), 1, 0);
+    fields->addWidget(edtPartName, 1, 1);
+    fields->addWidget(lblNameHint, 2, 1);
+    fields->addWidget(fieldCaption(QStringLiteral("*需求品质："), this), 3, 0);
+    fields->addWidget(rgQuality, 3, 1);
+    auto* remarkCaption = fieldCaption(QStringLiteral("配件描述："), this);
+    remarkCaption->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    remarkCaption->setContentsMargins(0, 4, 0, 0);
+    fields->addWidget(remarkCaption, 4, 0);
+    fields->addWidget(mmoRemark, 4, 1);
+    fields->setColumnMinimumWidth(0, 80);
+    fields->setColumnMinimumWidth(1, 320);
+
+    auto* footer = new QHBoxLayout;
+    auto* starNote = fieldCaption(QStringLiteral("*为必须录入内容"), this);
+    starNote->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    starNote->setStyleSheet(QStringLiteral("color:#6B7480;"));
+    footer->addWidget(starNote);
+    footer->addStretch(1);
+    footer->addWidget(btnOK);
+    footer->addWidget(btnCancel);
+
+    auto* main = new QVBoxLayout(this);
+    main->setContentsMargins(18, 16, 18, 12);
+    main->setSpacing(12);
+    main->addLayout(fields);
+    main->addLayout(footer);
+    main->setSizeConstraint(QLayout::SetFixedSize);
+
+    bindEnterAsTab(edtPartNo);
+    auto* enter = new EnterAsTab(this);
+    enter->bindTo(edtPartName, mmoRemark);
+    connect(btnOK, &QPushButton::clicked, this, &TFrmPartManualEnter::btnOKClick);
+    connect(btnCancel, &QPushButton::clicked, this, &TFrmPartManualEnter::reject);
+    FormCreate();
+}
+
+TFrmPartManualEnter::~TFrmPartManualEnter() = default;
+
+void TFrmPartManualEnter::reject()
+{
+    done(kCancelled);
+}
+
+QString TFrmPartManualEnter::partName() const
+{
+    return edtPartName->text();
+}
+
+QString TFrmPartManualEnter::qualityCode() const
+{
+    return rgQuality->code();
+}
+
+QString TFrmPartManualEnter::quantity() const
+{
+    return edtNum->text();
+}
+
+QString TFrmPartManualEnter::partNo() const
+{
+    return edtPartNo->text();
+}
+
+QString TFrmPartManualEnter::remark() const
+{
+    return mmoRemark->remark();
+}
+
+bool TFrmPartManualEnter::eventFilter(QObject* watched, QEvent* event)
+{
+    // Checked after the focus has moved on, so the call never runs inside the focus change itself.
+    if (watched == edtPartName && event->type() == QEvent::FocusOut)
+        QMetaObject::invokeMethod(this, &TFrmPartManualEnter::nameLeft, Qt::QueuedConnection);
+    return TFrmBase::eventFilter(watched, event);
+}
+
+void TFrmPartManualEnter::showEvent(QShowEvent* event)
+{
+    TFrmBase::showEvent(event);
+    edtPartNo->setFocus(Qt::OtherFocusReason);
+}
+
+void TFrmPartManualEnter::nameLeft()
+{
+    const QPointer<TFrmPartManualEnter> self(this);
+    const auto answer = CheckStandardPartName();
+    if (self && answer)
+        lblNameHint->setText(*answer);
+}
+
+std::optional<QString> TFrmPartManualEnter::CheckStandardPartName()
+{
+    const QPointer<TFrmPartManualEnter> self(this);
+    const auto reply = remote::callForForm(this, context(), kPartBusiness, standardNameParams(edtPartName->text()));
+    if (!self)
+        return std::nullopt;
+    if (reply && !reply->dataset(0).rows.isEmpty())
+        return kStandardName;
+    return QString();
+}
+
+std::optional<bool> TFrmPartManualEnter::RegisterManualPart()
+{
+    Cpartid = NewGuidString();
+    const QPointer<TFrmPartManualEnter> self(this);
+    const auto reply =
+        remote::callForForm(this, context(), kPartBusiness, registerManualPartParams(Cpartid, edtPartName->text()));
+    if (!self)
+        return std::nullopt;
+    return reply && !reply->dataset(0).rows.isEmpty();
+}
+
+void TFrmPartManualEnter::btnOKClick()
+{
+    const QPointer<TFrmPartManualEnter> self(this);
+    btnOK->setEnabled(false);
+    const auto enable = qScopeGuard([self] {
+        if (self)
+            self->btnOK->setEnabled(true);
+    });
+    ui::UiServices& ui = services();
+    if (edtPartName->text().trimmed().isEmpty()) {
+        ui.messageDlg(kNoName, ui::Icon::Information, ui::Ok, this);
+        edtPartName->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    const auto standard = CheckStandardPartName();
+    if (!standard)
+        return;
+    if (!standard->isEmpty()) {
+        ui.messageDlg(*standard, ui::Icon::Information, ui::Ok, this);
+        edtPartName->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (rgQuality->code().isEmpty()) {
+        ui.messageDlg(kNoQuality, ui::Icon::Information, ui::Ok, this);
+        rgQuality->focusChoice();
+        return;
+    }
+    if (const auto error = quantityError(edtNum->text())) {
+        ui.messageDlg(*error, ui::Icon::Information, ui::Ok, this);
+        edtNum->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    const auto registered = RegisterManualPart();
+    if (!registered)
+        return;
+    if (!*registered) {
+        ui.messageDlg(kSaveFailed, ui::Icon::Information, ui::Ok, this);
+        return;
+    }
+    done(kSaved);
+}
