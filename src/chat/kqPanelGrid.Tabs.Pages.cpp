@@ -71,6 +71,9 @@ void Tkqpagecontrol::Invalidatetabs()
         list.Add(d);
     }
     Tkqcustomtabcontrol::Invalidatetabs();
+    // The active page fills the page area also after the control was resized.
+    if (Factivepage)
+        Factivepage->setGeometry(Getdisplayrect());
     if (Tabindex() != activeTab) {
         Fsyncing = true;
         setTabindex(activeTab);
@@ -186,8 +189,12 @@ void Tkqpagecontrol::removePage(Tkqtabsheet* page)
 
 void Tkqpagecontrol::Removeactivetab()
 {
-    Tkqtabsheet* page = Factivepage;
-    if (!page)
+    Closepage(Factivepage);
+}
+
+void Tkqpagecontrol::Closepage(Tkqtabsheet* page)
+{
+    if (!page || !Fpages.contains(page))
         return;
     removePage(page);
     page->hide();

@@ -2,6 +2,8 @@
 // Value types of the chat's tab control: enumerations, the per-tab record and its list, the two colour sets,
 // the colour arithmetic every layer shares, and the small cache of tab outline regions.
 
+#include "controls/panelgrid/kqPanelGrid.Layout.h"
+
 #include <QColor>
 #include <QRegion>
 #include <QString>
@@ -22,7 +24,7 @@ enum class Tkqtabhottrackstyle { Htstab, Htstext, Htstabbar };
 enum class Tkqtabhottrackcolorsource { Htcstabcolor, Htcshottrackcolorprop };
 enum class TkqHotTrackColorType { htctComplement, htctActual };
 enum class Tkqtextstyle { Tshottrack, Tsselected, Tsunselected, Tsdisabled };
-enum class TGradientPosition { gpLeftToRight, gpTopToBottom, gpRightToLeft, gpBottomToTop };
+// TGradientPosition is the panel grid's: the pages of a conversation show both controls side by side.
 
 // A rectangle in left, top, right, bottom terms. Right and bottom are the first coordinates outside the area when
 // it is filled; outlines are drawn through the corner points themselves. Converting to QRect happens only at the
