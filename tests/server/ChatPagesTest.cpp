@@ -3,53 +3,21 @@
 // member's card for those who share a company or a conversation only, and members added by members only.
 
 #include "platform/core/Guid.h"
-#include "tests/support/ServerFixture.h"
+#include "tests/server/ChatServerTest.h"
 
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
-using testsupport::ServerFixture;
 
 namespace {
 
-class ChatPagesTest : public ::testing::TestWithParam<testsupport::Database> {
+class ChatPagesTest : public testsupport::ChatServerTest {
 protected:
-    void SetUp() override
-    {
-        srv.options().database = GetParam();
-        ASSERT_TRUE(srv.start());
-        a = srv.addAccount(u"3100000001"_s, u"lihua"_s, u"Pw-1a"_s);
-        a2 = srv.addAccount(u"3100000001"_s, u"wangwu"_s, u"Pw-1b"_s);
-        b = srv.addAccount(u"3100000002"_s, u"keepr"_s, u"Pw-2a"_s);
-        outsider = srv.addAccount(u"3100000003"_s, u"keepr"_s, u"Pw-3a"_s);
-        keyA = srv.login(a);
-        keyA2 = srv.login(a2);
-        keyB = srv.login(b);
-        keyOut = srv.login(outsider);
-        ASSERT_FALSE(keyA.isEmpty() || keyA2.isEmpty() || keyB.isEmpty() || keyOut.isEmpty());
-    }
-
     rpc::Reply raw(const QString& key, const QString& business, const QStringList& lines)
     {
         return srv.call(u"/$Business"_s, u"GetData"_s,
                         {{u"BusinessName"_s, business}, {u"Params"_s, lines.join(u"\r\n"_s)}, {u"SessionKey"_s, key}});
     }
-    rpc::Record getData(const QString& key, const QString& business, const QStringList& lines)
-    {
-        const rpc::Reply r = raw(key, business, lines);
-        return r.isError() ? rpc::Record() : r.result.record();
-    }
-    static rpc::Table table(const rpc::Record& r, int n)
-    {
-        const rpc::Value& v = r.value(QString(u"Dataset"_s + QString::number(n)));
-        return v.isTable() ? v.table() : rpc::Table();
-    }
-    static QString cell(const rpc::Table& t, int row, QStringView field)
-    {
-        const qsizetype col = t.fieldIndex(field);
-        return col < 0 || row >= t.rows.size() ? QString() : t.rows[row][col].toText();
-    }
-
     struct Opened {
         QString chat;   // the conversation id
         QString itemA;  // the counterpart's side
@@ -108,10 +76,6 @@ protected:
     {
         return getData(key, u"HWX_FileList"_s, {u"MyUserGUID="_s, u"ChatCropGUID="_s + chat, u"ResultDataset=1"_s});
     }
-
-    ServerFixture srv;
-    ServerFixture::Account a, a2, b, outsider;
-    QString keyA, keyA2, keyB, keyOut;
 };
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
 #include "platform/core/Guid.h"
 #include "remote/kqPublic.Remote.Access.h"
+#include "tests/chat/e2e/ChatClients.h"
 #include "tests/support/ClientFixture.h"
 #include "tests/support/DialogDriver.h"
 
@@ -27,28 +28,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-class PlatformClient : public testsupport::ClientBase {
-public:
-    bool start(testsupport::ServerFixture& srv, const QString& corp, const QString& user, const QString& password)
-    {
-        remote::RemoteSettings settings;
-        settings.host = srv.host();
-        settings.port = quint16(srv.port());
-        makeModules(std::make_unique<remote::HttpRpcTransport>(settings),
-                    std::make_unique<remote::TcpConnectivityProbe>(settings.host, settings.port), settings);
-        return remote->UserLoginOperate(corp, user, password);
-    }
-};
-
-std::unique_ptr<chat::TIHWX> chatFor(testsupport::ClientBase& client, const QString& corp, const QString& user,
-                                     const QString& password)
-{
-    auto facade = std::make_unique<chat::TIHWX>(client.context);
-    client.context.chat = facade.get();
-    facade->ThreadLogin(corp, user, password);
-    return facade;
-}
 
 int imagesIn(QTextDocument* doc)
 {
@@ -79,11 +58,11 @@ TEST(ChatPagesEndToEnd, PictureAndFileReachTheOtherCompanyAndTheHistoryIsPaged)
     srv.exec(u"UPDATE Users SET CorpGUID = ? WHERE UserGUID = ?"_s, {chat::kCorpPlatform, kefu});
     srv.exec(u"INSERT INTO HWXServiceStaff (RowID, CorpGUID, Kind, SievID) VALUES (?, '', 1, ?)"_s,
              {guid::newGuidString(), kefu});
-    PlatformClient platform;
+    testsupport::SecondClient platform;
     ASSERT_TRUE(platform.start(srv, u"7304815926"_s, u"kefu"_s, u"Demo#Kefu1"_s));
-    auto chatW = chatFor(workshop, testsupport::demo::kCorp, testsupport::demo::kAdmin,
+    auto chatW = testsupport::chatFor(workshop, testsupport::demo::kCorp, testsupport::demo::kAdmin,
                          testsupport::demo::kAdminPassword);
-    auto chatP = chatFor(platform, u"7304815926"_s, u"kefu"_s, u"Demo#Kefu1"_s);
+    auto chatP = testsupport::chatFor(platform, u"7304815926"_s, u"kefu"_s, u"Demo#Kefu1"_s);
     // The page code talks to the user through the program's services: the ones installed last.
     auto& ui = static_cast<testsupport::FakeUiServices&>(ui::services());
 
