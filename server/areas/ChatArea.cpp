@@ -71,6 +71,13 @@ bool isSide(QSqlDatabase db, const QString& chatCropGuid, const QString& corpGui
     return q.next();
 }
 
+bool isMember(QSqlDatabase db, const QString& chatCropGuid, const QString& userGuid)
+{
+    QSqlQuery q = exec(db, u"SELECT 1 FROM HWXChatMembers WHERE ChatCropGUID = ? AND UserGUID = ?"_s,
+                       {chatCropGuid, userGuid});
+    return q.next();
+}
+
 QString companyOfUser(QSqlDatabase db, const QString& userGuid)
 {
     if (!guid::isGuidText(userGuid))

@@ -6,7 +6,7 @@
 //   named user finds the existing conversation of the two users even though the client sends a fresh topic id.
 // - "HWX_NewChat" opens it: adds the caller and the named users (each on the side of the user's own company) and
 //   answers both sides with their members. The counterpart is side A, the caller's company side B.
-// - "HWX_ReGetUser" adds members to an open conversation.
+// - "HWX_ReGetUser" adds members to an open conversation; only its members may.
 // - "HWX_SendMsg" stores a message and puts it into the inbox of every other member.
 // - "HWX_QryMsg" answers the caller's inbox, in DatarowID order, with the topics of its conversations; nothing new
 //   is one indexed read. "HWX_SetDataRowState" removes the inbox rows of a conversation up to a row.
@@ -231,6 +231,8 @@ rpc::Record regetUsers(CallContext& c)
     }
     if (chat.isEmpty() || !isSide(c.db, chat, c.session.corpGuid))
         return failReply(kNoRight);
+    if (!isMember(c.db, chat, c.session.userGuid))
+        return failReply(kNoRight);  // only a member adds members
     Transaction tx(c.db);
     for (const QString& user : users)
         addMember(c.db, chat, user);
@@ -409,6 +411,7 @@ void registerConversations(Registry& r)
     r.addBusiness(u"HWX_GetZSKF"_s, 2, &serviceStaff);
     r.addBusiness(u"ChatDoMYclNew"_s, 1, &contacts);
     r.addBusiness(u"ChatDoMYclNew"_s, 2, &contacts);
+    registerChatPages(r);
 }
 
 } // namespace server::chat

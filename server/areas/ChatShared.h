@@ -55,6 +55,7 @@ std::optional<Conversation> conversationById(QSqlDatabase db, const QString& cha
 // The conversation of a topic id in which the company is a side.
 std::optional<Conversation> conversationOfTopic(QSqlDatabase db, const QString& chatGuid, const QString& corpGuid);
 bool isSide(QSqlDatabase db, const QString& chatCropGuid, const QString& corpGuid);
+bool isMember(QSqlDatabase db, const QString& chatCropGuid, const QString& userGuid);
 // The company of an enabled user; empty when there is none.
 QString companyOfUser(QSqlDatabase db, const QString& userGuid);
 // Adds the user as a member on the side of the user's own company, when that company is a side (nothing twice).
@@ -63,5 +64,7 @@ bool addMember(QSqlDatabase db, const QString& chatCropGuid, const QString& user
 
 void registerConversations(Registry& r);
 void registerHints(Registry& r);
+// The businesses of a conversation's information pages and send panel (ChatPages.cpp).
+void registerChatPages(Registry& r);
 
 } // namespace server::chat

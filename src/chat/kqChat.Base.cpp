@@ -78,6 +78,10 @@ bool AddMsgToView(QTextDocument& view, const TMsgData& msg, const QString& ownCo
 {
     if (msg.Content.isEmpty() && msg.PicID.isEmpty() && msg.FileID.isEmpty())
         return false;
+    // The picture is fetched before anything goes in: the window stays live while it downloads, and a message
+    // appended meanwhile must not land inside this one.
+    QImage picture;
+    const bool havePicture = !msg.PicID.isEmpty() && loadPicture && loadPicture(msg.PicID, picture);
     const bool sent = msg.CorpShortName.compare(ownCorpShortName, Qt::CaseInsensitive) == 0;
     const int titleText = sent ? 6 : 7;
     const int titlePara = sent ? 2 : 3;
@@ -99,24 +103,21 @@ bool AddMsgToView(QTextDocument& view, const TMsgData& msg, const QString& ownCo
         cursor.insertText(body, MessageStyles::text(8));
     }
 
-    if (!msg.PicID.isEmpty() && loadPicture) {
-        QImage picture;
-        if (loadPicture(msg.PicID, picture)) {
-            if (picture.width() > 0 && picture.height() > 0) {
-                const QUrl name(QStringLiteral("chatpic://") + msg.PicID);
-                view.addResource(QTextDocument::ImageResource, name, picture);
-                const QSize shown = messagePictureSize(picture.size());
-                QTextImageFormat image;
-                image.setName(name.toString());
-                image.setWidth(shown.width());
-                image.setHeight(shown.height());
-                image.setVerticalAlignment(QTextCharFormat::AlignBaseline);
-                cursor.insertBlock(MessageStyles::paragraph(bodyPara));
-                cursor.insertImage(image);
-            } else {
-                cursor.insertBlock(MessageStyles::paragraph(sent ? 4 : 5));
-                cursor.insertText(QStringLiteral("【图片格式错误】"), MessageStyles::text(sent ? 8 : 7));
-            }
+    if (havePicture) {
+        if (picture.width() > 0 && picture.height() > 0) {
+            const QUrl name(QStringLiteral("chatpic://") + msg.PicID);
+            view.addResource(QTextDocument::ImageResource, name, picture);
+            const QSize shown = messagePictureSize(picture.size());
+            QTextImageFormat image;
+            image.setName(name.toString());
+            image.setWidth(shown.width());
+            image.setHeight(shown.height());
+            image.setVerticalAlignment(QTextCharFormat::AlignBaseline);
+            cursor.insertBlock(MessageStyles::paragraph(bodyPara));
+            cursor.insertImage(image);
+        } else {
+            cursor.insertBlock(MessageStyles::paragraph(sent ? 4 : 5));
+            cursor.insertText(QStringLiteral("【图片格式错误】"), MessageStyles::text(sent ? 8 : 7));
         }
     }
     return true;

@@ -4,6 +4,8 @@
 #include "chat/kqChat.Base.h"
 #include "chat/kqChat.KqMsgHint.h"
 #include "chat/kqChat.TZHint.h"
+#include "chat/pages/kqPanelGrid.Tabs.ChartPanel.h"
+#include "chat/pages/kqPanelGrid.Tabs.Conversation.h"
 #include "platform/widgets/Colors.h"
 #include "platform/widgets/UiServices.h"
 #include "remote/AppContext.h"
@@ -90,6 +92,10 @@ TFrmHWXChat::TFrmHWXChat(AppContext& context, std::unique_ptr<ChatRpc> rpc, QWid
     kqpgcntrlChat->Userlogin = [this] { return m_context.remoteAccess && m_context.remoteAccess->UserLogin(); };
     kqpgcntrlChat->Requests = this;
     kqpgcntrlChat->Frm = this;
+    kqpgcntrlChat->Edition = edition();
+    kqpgcntrlChat->Sheetfactory = [](kq::Tkqpagecontrol* pc) -> kq::Tkqtabsheet* {
+        return new kq::TConversationSheet(pc);
+    };
     kqpgcntrlChat->Showmessage = [this](const QString& text) {
         m_context.services().showMessage(this, ui::Message{text, QString(), ui::Icon::Information, ui::Ok, ui::NoButton});
     };
@@ -378,10 +384,15 @@ void TFrmHWXChat::closeEvent(QCloseEvent* event)
 void TFrmHWXChat::screenshotHotkey()
 {
     // The screenshot tool belongs to the conversation pages; until one is open there is nothing to send it to.
-    if (kqpgcntrlChat->Pagecount() == 0)
+    if (kqpgcntrlChat->Pagecount() == 0) {
         m_context.services().showMessage(
             this, ui::Message{QStringLiteral("您当前还没有打开任何沟通对象，无法进行截图。"), QString(),
                               ui::Icon::Information, ui::Ok, ui::NoButton});
+        return;
+    }
+    if (auto* page = qobject_cast<kq::TConversationSheet*>(kqpgcntrlChat->Activepage()))
+        if (page->ChartPanel)
+            page->ChartPanel->SnapScreen();
 }
 
 void TFrmHWXChat::showChatHotkey()

@@ -38,6 +38,11 @@ TIHWX::TIHWX(AppContext& context, Options options, QObject* owner)
     m_chat = new TFrmHWXChat(context);
     m_notices = new TFrmTZHint(context, m_threads->noticePending());
     m_chat->NoticeWindow = m_notices;
+    // The send panels hand their files to the upload thread.
+    m_chat->kqpgcntrlChat->Postupload = [this](const TCallBackUpdateFile& request, QObject* requester,
+                                               std::function<void(const TUploadResult&)> callback) {
+        m_threads->postUpload(request, requester, std::move(callback));
+    };
 
     PollWorker* poll = m_threads->poll();
     connect(poll, &PollWorker::messageArrived, m_chat, &TFrmHWXChat::showMessage);

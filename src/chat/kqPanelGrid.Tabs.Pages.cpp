@@ -71,6 +71,9 @@ void Tkqpagecontrol::Invalidatetabs()
         list.Add(d);
     }
     Tkqcustomtabcontrol::Invalidatetabs();
+    // The active page fills the page area also after the control was resized.
+    if (Factivepage)
+        Factivepage->setGeometry(Getdisplayrect());
     if (Tabindex() != activeTab) {
         Fsyncing = true;
         setTabindex(activeTab);
@@ -186,8 +189,12 @@ void Tkqpagecontrol::removePage(Tkqtabsheet* page)
 
 void Tkqpagecontrol::Removeactivetab()
 {
-    Tkqtabsheet* page = Factivepage;
-    if (!page)
+    Closepage(Factivepage);
+}
+
+void Tkqpagecontrol::Closepage(Tkqtabsheet* page)
+{
+    if (!page || !Fpages.contains(page))
         return;
     removePage(page);
     page->hide();
@@ -238,6 +245,10 @@ void Tkqpagecontrol::Newpage(const TInitSheetData& init, const TChatData& chat)
     }
     QPointer<Tkqtabsheet> page = Sheetfactory ? Sheetfactory(this) : new Tkqtabsheet(this);
     page->NewSheet(init, chat);
+    // The message that brought the page goes in first: one that arrives while the topic is being opened (the
+    // window stays live during the call) finds the page and must follow it.
+    if (init.AddType == 1)
+        page->Addmsgto(init.MsgData);
     if (init.NeedOpenData && !page->Opendata(chat)) {
         // A refused or unanswered topic leaves nothing behind.
         if (page) {
@@ -253,8 +264,6 @@ void Tkqpagecontrol::Newpage(const TInitSheetData& init, const TChatData& chat)
     }
     if (!page)
         return;
-    if (init.AddType == 1)
-        page->Addmsgto(init.MsgData);
     if (init.InitType == 1)
         activate(page, true);
     else

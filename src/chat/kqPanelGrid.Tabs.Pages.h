@@ -14,6 +14,7 @@
 
 class MemTable;
 class QIODevice;
+class QLabel;
 class QTextBrowser;
 
 namespace kq {
@@ -64,6 +65,7 @@ public:
     // Appends a message to the conversation's message area.
     virtual void Addmsgto(const TMsgData& msg);
 
+    // The message area (null on a page without one).
     QTextBrowser* Messages() const { return Fmessages; }
 
 signals:
@@ -74,6 +76,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     // A business call through the page control's requests; the reply only when it was answered.
     bool call(const QString& business, const ParamText& params, rpc::Value& reply);
+    // Fills the page from the answer of an opened topic; this base sets both sides and the titles.
+    virtual void Filltopic(const rpc::Value& reply, const TChatData& chat);
+    // Fills the members from the answer of a member refresh; this base keeps no members.
+    virtual void Fillusers(const rpc::Value& reply);
+    // Gives the page a content of its own: the caption, the message area and the layout of this base go (the
+    // first time), `messages` (may be null) becomes the message area.
+    void replaceContent(QTextBrowser* messages);
 
 private:
     friend class Tkqpagecontrol;
@@ -84,7 +93,8 @@ private:
     bool Ffirstactive = false;
     QColor Fcolor = QColor(255, 255, 255);
     QTextBrowser* Fmessages = nullptr;
-    class QLabel* Ftitle = nullptr;
+    QLabel* Ftitle = nullptr;
+    bool Fbasecontent = true;  // the caption and message area of this base are still there
 };
 
 class Tkqpagecontrol : public Tkqcustomtabcontrol {
@@ -106,6 +116,13 @@ public:
     std::function<void(const QString&)> Showmessage;
     // Loads a chat picture for the message views.
     std::function<bool(const QString& fileId, QImage& picture)> Pictureloader;
+    // Hands a file upload to the upload thread; the callback runs on the main thread when it was attempted, unless
+    // the requester is gone by then. Unset: files cannot be sent.
+    std::function<void(const TCallBackUpdateFile& request, QObject* requester,
+                       std::function<void(const TUploadResult&)> callback)>
+        Postupload;
+    // The client's edition code; the document page's tab is hidden in "GS".
+    QString Edition;
 
     // --- pages --------------------------------------------------------------------------------------------------
     int Pagecount() const { return int(Fpages.size()); }
@@ -118,6 +135,8 @@ public:
     Tkqtabsheet* Pagefortab(int tabindex) const;
     // Moves a page within the list (an index past the last is a programming error: logged, nothing moves).
     void Movepage(Tkqtabsheet* page, int newindex);
+    // Closes a page (freed once its own calls have returned); the window closes with its last page.
+    void Closepage(Tkqtabsheet* page);
     // Frees every page at once (the chat window's close-all).
     void Freeallpages();
 
@@ -148,6 +167,9 @@ private:
     Tkqtabsheet* Factivepage = nullptr;
     bool Fsyncing = false;
 };
+
+// One side of an opened topic from its row of the "HWX_NewChat" answer.
+TCorpData sideOf(const rpc::Table& side);
 
 // Downloads a shared file into an open stream through the page control's requests.
 bool FetchSharedFile(Tkqpagecontrol* pagecontrol, const QString& fileGuid, QIODevice& stream);

@@ -2,6 +2,7 @@
 
 #include "chat/kqChat.Base.h"
 #include "chat/kqPanelGrid.Tabs.Pages.h"
+#include "chat/pages/ConversationLogic.h"
 
 #include <QLabel>
 #include <QLinearGradient>
@@ -13,26 +14,13 @@ namespace kq {
 
 namespace {
 
-QString levelPrefix(int level)
-{
-    switch (level) {
-    case 0: return QStringLiteral("独立沟通:");
-    case 1: return QStringLiteral("内部群聊:");
-    case 2: return QStringLiteral("正在报价:");
-    case 3: return QStringLiteral("完成报价:");
-    case 4: return QStringLiteral("售后服务:");
-    case 9: return QStringLiteral("投诉与建议:");
-    case 10: return QStringLiteral("专属客服:");
-    case 11: return QStringLiteral("询价沟通:");
-    default: return {};
-    }
-}
-
 QString cellText(const rpc::Table& t, QStringView field)
 {
     const qsizetype col = t.fieldIndex(field);
     return col < 0 || t.rows.isEmpty() ? QString() : t.rows[0][col].toText();
 }
+
+}  // namespace
 
 TCorpData sideOf(const rpc::Table& t)
 {
@@ -48,8 +36,6 @@ TCorpData sideOf(const rpc::Table& t)
     d.ChatCaption = cellText(t, u"Caption");
     return d;
 }
-
-}  // namespace
 
 Tkqtabsheet::Tkqtabsheet(Tkqpagecontrol* pagecontrol)
     : QWidget(pagecontrol)
@@ -137,32 +123,18 @@ void Tkqtabsheet::NewSheet(const TInitSheetData& init, const TChatData& chat)
     Cropinfob.ChatCorpID = init.ChatID;
     Cropinfob.CorpID = Fpagecontrol ? Fpagecontrol->Logininfo.CorpGUID : QString();
     const QString name = chat.CorpShortName.isEmpty() ? chat.OrderCaption : chat.CorpShortName;
-    setCaption(levelPrefix(chat.Level) + name);
-    Ftitle->setText(Fcaption);
+    setCaption(chatpages::levelPrefix(chat.Level) + name);
+    if (Ftitle)
+        Ftitle->setText(Fcaption);
 }
 
 bool Tkqtabsheet::Opendata(const TChatData& chat)
 {
     if (!Fpagecontrol || !Fpagecontrol->isLoggedIn())
         return false;
-    const TLoginData& me = Fpagecontrol->Logininfo;
-    ParamText p;
-    p.add(QStringLiteral("chattype"), chat.ChatType)
-        .add(QStringLiteral("Lever"), chat.Level)
-        .add(QStringLiteral("ChatGUID"), chat.ChatID)
-        .add(QStringLiteral("OrderCaption"), chat.OrderCaption)
-        .add(QStringLiteral("CropGUID"), me.CorpGUID)
-        .add(QStringLiteral("DESCropGUID"), chat.DestCorpID)
-        .add(QStringLiteral("addUserCropGUID"), chat.AddUserCorpID)
-        .add(QStringLiteral("MYUserGuid"), me.UserGUID)
-        .add(QStringLiteral("UserLever"), 1)
-        .add(QStringLiteral("DESUserCount"), chat.DestUserCount)
-        .setResultDataset(true);
-    for (int i = 0; i < chat.DestUserCount && i < chat.DestUserIDs.size(); ++i)
-        p.add(QStringLiteral("DESUserGuid") + QString::number(i), chat.DestUserIDs[i]);
     rpc::Value reply;
     QPointer<Tkqtabsheet> self(this);
-    const bool answered = call(QStringLiteral("HWX_NewChat"), p, reply);
+    const bool answered = call(QStringLiteral("HWX_NewChat"), chatpages::newChatParams(chat, Fpagecontrol->Logininfo), reply);
     if (!self || !answered)
         return false;
     const int result = cellText(chat::replyTable(reply, QStringLiteral("Dataset0")), u"result").toInt();
@@ -172,35 +144,52 @@ bool Tkqtabsheet::Opendata(const TChatData& chat)
                                                   : QStringLiteral("此询价沟通话题已经过期!"));
         return false;
     }
-    Cropinfoa = sideOf(chat::replyTable(reply, QStringLiteral("Dataset2")));
+    Filltopic(reply, chat);
+    return true;
+}
+
+void Tkqtabsheet::Filltopic(const rpc::Value& reply, const TChatData& chat)
+{
+    const rpc::Table sideA = chat::replyTable(reply, QStringLiteral("Dataset2"));
+    Cropinfoa = sideOf(sideA);
     Cropinfob = sideOf(chat::replyTable(reply, QStringLiteral("Dataset4")));
     Cropinfoa.ChatType = Cropinfob.ChatType = chat.ChatType;
-    const QString prefix = levelPrefix(Cropinfoa.Level);
-    Cropinfoa.ChatCaption = prefix + (chat.ChatType == 2 ? Cropinfoa.CorpShortName : QString()) + Cropinfoa.ChatCaption;
-    setCaption(Cropinfoa.Level == 1 ? cellText(chat::replyTable(reply, QStringLiteral("Dataset2")), u"Caption")
-                                    : prefix + Cropinfoa.CorpShortName);
-    Ftitle->setText(Cropinfoa.ChatCaption);
-    return true;
+    const chatpages::TopicTitles titles =
+        chatpages::topicTitles(Cropinfoa.Level, chat.ChatType, Cropinfoa.CorpShortName, cellText(sideA, u"Caption"));
+    Cropinfoa.ChatCaption = titles.bar;
+    setCaption(titles.tab);
+    if (Ftitle)
+        Ftitle->setText(titles.bar);
 }
 
 void Tkqtabsheet::Regetuser(const QString& itemA, const QString& itemB, const QStringList& users, int addType)
 {
     if (!Fpagecontrol || !Fpagecontrol->isLoggedIn())
         return;
-    ParamText p;
-    p.add(QStringLiteral("ChatCropItemGUIDB"), itemB)
-        .add(QStringLiteral("ChatCropItemGUIDA"), itemA)
-        .add(QStringLiteral("DESuserguidCount"), int(users.size()))
-        .add(QStringLiteral("ADDTYPE"), addType)
-        .setResultDataset(true);
-    for (int i = 0; i < users.size(); ++i)
-        p.add(QStringLiteral("DESuserguid") + QString::number(i), users[i]);
     rpc::Value reply;
-    call(QStringLiteral("HWX_ReGetUser"), p, reply);
+    QPointer<Tkqtabsheet> self(this);
+    if (call(QStringLiteral("HWX_ReGetUser"), chatpages::regetUserParams(itemA, itemB, users, addType), reply) && self)
+        Fillusers(reply);
+}
+
+void Tkqtabsheet::Fillusers(const rpc::Value&) {}
+
+void Tkqtabsheet::replaceContent(QTextBrowser* messages)
+{
+    if (Fbasecontent) {
+        Fbasecontent = false;
+        delete layout();
+        delete Ftitle;
+        Ftitle = nullptr;
+        delete Fmessages;
+    }
+    Fmessages = messages;
 }
 
 void Tkqtabsheet::Addmsgto(const TMsgData& msg)
 {
+    if (!Fmessages)
+        return;
     const QString own = Fpagecontrol ? Fpagecontrol->Logininfo.CorpShortName : QString();
     chat::PictureLoader loader;
     if (Fpagecontrol && Fpagecontrol->Pictureloader)

@@ -4,7 +4,7 @@
 // companies.
 
 #include "platform/core/Guid.h"
-#include "tests/support/ServerFixture.h"
+#include "tests/server/ChatServerTest.h"
 
 #include <gtest/gtest.h>
 
@@ -15,43 +15,8 @@ namespace {
 
 const QString kPlatform = u"F92E806A-EE5D-40ED-AABA-343031C95E28"_s;
 
-class ChatConversationsTest : public ::testing::TestWithParam<testsupport::Database> {
+class ChatConversationsTest : public testsupport::ChatServerTest {
 protected:
-    void SetUp() override
-    {
-        srv.options().database = GetParam();
-        ASSERT_TRUE(srv.start());
-        a = srv.addAccount(u"3100000001"_s, u"lihua"_s, u"Pw-1a"_s);
-        a2 = srv.addAccount(u"3100000001"_s, u"wangwu"_s, u"Pw-1b"_s);
-        b = srv.addAccount(u"3100000002"_s, u"keepr"_s, u"Pw-2a"_s);
-        outsider = srv.addAccount(u"3100000003"_s, u"keepr"_s, u"Pw-3a"_s);
-        keyA = srv.login(a);
-        keyA2 = srv.login(a2);
-        keyB = srv.login(b);
-        keyOut = srv.login(outsider);
-        ASSERT_FALSE(keyA.isEmpty() || keyA2.isEmpty() || keyB.isEmpty() || keyOut.isEmpty());
-    }
-
-    rpc::Record getData(const QString& key, const QString& business, const QStringList& lines)
-    {
-        const rpc::Reply r = srv.call(u"/$Business"_s, u"GetData"_s,
-                                      {{u"BusinessName"_s, business},
-                                       {u"Params"_s, lines.join(u"\r\n"_s)},
-                                       {u"SessionKey"_s, key}});
-        EXPECT_FALSE(r.isError()) << (r.error ? r.error->text.toStdString() : std::string());
-        return r.isError() ? rpc::Record() : r.result.record();
-    }
-    static rpc::Table table(const rpc::Record& r, int n)
-    {
-        const rpc::Value& v = r.value(QString(u"Dataset"_s + QString::number(n)));
-        return v.isTable() ? v.table() : rpc::Table();
-    }
-    static QString cell(const rpc::Table& t, int row, QStringView field)
-    {
-        const qsizetype col = t.fieldIndex(field);
-        return col < 0 || row >= t.rows.size() ? QString() : t.rows[row][col].toText();
-    }
-
     // HWX_Check as the client sends it; the conversation id, empty when refused.
     QString check(const QString& key, const QString& myCorp, const QString& destCorp, const QString& topic,
                   int chattype, const QString& chatto = {})
@@ -84,10 +49,6 @@ protected:
                 {u"LastDatarowID="_s + QString::number(upTo), u"MyUserGuid="_s, u"ChatCropGUID="_s + chat,
                  u"ResultDataset=0"_s});
     }
-
-    ServerFixture srv;
-    ServerFixture::Account a, a2, b, outsider;
-    QString keyA, keyA2, keyB, keyOut;
 };
 
 } // namespace

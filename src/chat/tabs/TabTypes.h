@@ -2,6 +2,8 @@
 // Value types of the chat's tab control: enumerations, the per-tab record and its list, the two colour sets,
 // the colour arithmetic every layer shares, and the small cache of tab outline regions.
 
+#include "controls/panelgrid/kqPanelGrid.Layout.h"
+
 #include <QColor>
 #include <QRegion>
 #include <QString>
@@ -22,7 +24,8 @@ enum class Tkqtabhottrackstyle { Htstab, Htstext, Htstabbar };
 enum class Tkqtabhottrackcolorsource { Htcstabcolor, Htcshottrackcolorprop };
 enum class TkqHotTrackColorType { htctComplement, htctActual };
 enum class Tkqtextstyle { Tshottrack, Tsselected, Tsunselected, Tsdisabled };
-enum class TGradientPosition { gpLeftToRight, gpTopToBottom, gpRightToLeft, gpBottomToTop };
+// TGradientPosition is the panel grid's: the pages of a conversation show both controls side by side.
+
 // What a window button of the strip does and shows; Maximise and Restore are one button whose glyph follows the
 // window state.
 enum class WindowButtonType { Close = 0, Maximise = 1, Minimise = 2, Restore = 3 };

@@ -10,6 +10,7 @@
 #include "chat/kqChat.Thread.h"
 #include "platform/core/Guid.h"
 #include "remote/kqPublic.Remote.Access.h"
+#include "tests/chat/e2e/ChatClients.h"
 #include "tests/support/ClientFixture.h"
 #include "tests/support/DialogDriver.h"
 
@@ -21,32 +22,8 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// A second client against the first one's server.
-class SecondClient : public testsupport::ClientBase {
-public:
-    bool start(testsupport::ServerFixture& srv, const QString& corp, const QString& user, const QString& password)
-    {
-        remote::RemoteSettings settings;
-        settings.host = srv.host();
-        settings.port = quint16(srv.port());
-        makeModules(std::make_unique<remote::HttpRpcTransport>(settings),
-                    std::make_unique<remote::TcpConnectivityProbe>(settings.host, settings.port), settings);
-        return remote->UserLoginOperate(corp, user, password);
-    }
-};
-
-std::unique_ptr<chat::TIHWX> chatFor(testsupport::ClientBase& client, const QString& corp, const QString& user,
-                                     const QString& password)
-{
-    auto facade = std::make_unique<chat::TIHWX>(client.context);
-    client.context.chat = facade.get();
-    facade->ThreadLogin(corp, user, password);
-    return facade;
-}
-
-}  // namespace
+using testsupport::chatFor;
+using testsupport::SecondClient;
 
 TEST(ChatEndToEnd, TwoCompaniesChatGetRemindersAndSurviveAServerRestart)
 {

@@ -1,0 +1,198 @@
+#include "chat/pages/kqPanelGrid.Tabs.MembersPage.h"
+
+#include "chat/kqChat.Base.h"
+#include "chat/pages/ChatPageTools.h"
+#include "chat/pages/ConversationLogic.h"
+#include "chat/pages/kqPanelGrid.Tabs.Conversation.h"
+#include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
+#include "controls/panelgrid/kqPanelGrid.Recs.h"
+#include "platform/core/RpcTable.h"
+
+#include <QLabel>
+
+namespace kq {
+
+namespace {
+
+constexpr int kCaptionHeight = 50;
+constexpr int kGridAHeight = 220;
+constexpr int kGridBHeight = 158;
+
+}  // namespace
+
+TMembersPage::TMembersPage(TConversationSheet* conversation, QWidget* parent)
+    : QWidget(parent)
+    , m_conversation(conversation)
+{
+    setObjectName(QStringLiteral("MembersPage"));
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, infopage::kPageColour);
+    setPalette(p);
+    const int w = infopage::kWidth;
+    FGropcaptiona = makeCaption(QRect(0, 0, w, kCaptionHeight), FGroplbshortnamea, &FGroplbqianminga);
+    FGropgridpanela = infopage::makeGridBox(this, QRect(0, kCaptionHeight + 1, w, kGridAHeight), &FGropkbmtablea, 4);
+    FGropgridpanela.grid->setObjectName(QStringLiteral("FGropgridpanela"));
+    setUpTemplate(FGropgridpanela, &FGropkbmtablea, QStringLiteral("对方成员"));
+    const int topB = FGropgridpanela.box->geometry().bottom() + 1;
+    FGropcaptionb = makeCaption(QRect(0, topB, w, kCaptionHeight), FGroplbshortnameb, nullptr);
+    FGropgridpanelb = infopage::makeGridBox(this, QRect(0, topB + kCaptionHeight + 1, w, kGridBHeight), &FGropkbmtableb, 2);
+    FGropgridpanelb.grid->setObjectName(QStringLiteral("FGropgridpanelb"));
+    setUpTemplate(FGropgridpanelb, &FGropkbmtableb, QStringLiteral("本方成员"));
+}
+
+TMembersPage::~TMembersPage()
+{
+    // The grids watch the tables: they go first.
+    delete FGropgridpanela.box;
+    delete FGropgridpanelb.box;
+}
+
+QWidget* TMembersPage::makeCaption(const QRect& geometry, QLabel*& shortName, QLabel** signature)
+{
+    auto* caption = new QWidget(this);
+    caption->setGeometry(geometry);
+    caption->setAutoFillBackground(true);
+    QPalette p = caption->palette();
+    p.setColor(QPalette::Window, QColor(214, 228, 244));
+    caption->setPalette(p);
+    auto* picture = new QLabel(caption);
+    picture->setPixmap(embeddedPng(6));
+    picture->setGeometry(5, 5, 40, 40);
+    shortName = new QLabel(caption);
+    shortName->setTextFormat(Qt::PlainText);
+    shortName->setFont(infopage::font(12, true));
+    shortName->setGeometry(55, signature ? 5 : 10, geometry.width() - 60, 29);
+    if (signature) {
+        *signature = new QLabel(caption);
+        (*signature)->setTextFormat(Qt::PlainText);
+        (*signature)->setGeometry(55, 30, geometry.width() - 60, 20);
+    }
+    return caption;
+}
+
+void TMembersPage::setUpTemplate(infopage::GridBox& g, MemTable* table, const QString& tag)
+{
+    TkqBandTemplate& t = g.grid->gFirstBand();
+    t.DataSource = table;
+    t.GuidField = QStringLiteral("ChatCropItemGUID");
+    t.Left = 1;
+    t.Top = 1;
+    t.Width = infopage::kWidth - 3;
+    t.Height = 46;
+    t.HookString = tag;
+    t.style.Color = QColor(255, 255, 255);
+    t.style.BottomLime = true;
+    t.style.BottomLimeColor = QColor(214, 228, 244);
+    t.style.isCurrentlyColor = QColor(255, 255, 255);
+    t.Cursor = Qt::PointingHandCursor;
+    ImageSpec& picture = t.addImage(QRect(30, 6, 34, 34));
+    picture.Picture = embeddedPng(8);
+    picture.tags.ConstUserData1 = tag + QStringLiteral("头像");
+    picture.DoParentMouseDown = true;
+    picture.DoParentMouseUp = true;
+    LabelSpec& nick = t.addLabel(QRect(66, 15, 200, 18));
+    nick.kqFieldName = QStringLiteral("userCaption");
+    nick.FieldCaption = QStringLiteral("昵称:");
+    nick.Font = infopage::font(10, true);
+    nick.FontColor = QColor(109, 109, 109);
+    nick.ParentHot = true;
+    nick.DoParentClick = true;
+    nick.tags.ConstUserData1 = tag + QStringLiteral("昵称");
+    g.grid->OnAppenBandWithOutItems = [table](TkqBand* band) {
+        band->UserData1 = table->fieldByName(u"UserGUID").asString();
+    };
+    t.events.OnClick = [this](QWidget* sender) {
+        if (auto* band = qobject_cast<TkqBand*>(sender))
+            openCard(band->UserData1);
+    };
+}
+
+void TMembersPage::setSideA(const TCorpData& side)
+{
+    FGroplbshortnamea->setText(side.CorpShortName);
+}
+
+void TMembersPage::setSideB(const TCorpData& side)
+{
+    FGroplbshortnameb->setText(side.CorpShortName);
+}
+
+void TMembersPage::fill(infopage::GridBox& g, MemTable& table, const rpc::Table& members, bool keepWhenEmpty)
+{
+    if (keepWhenEmpty && members.rows.isEmpty())
+        return;
+    g.grid->close();
+    rpc::tableToMemTable(members, table);
+    table.first();
+    // Opening the table builds the grid; a table that was open already needs the explicit build.
+    if (!table.isEmpty() && !g.grid->firstBand())
+        g.grid->open();
+}
+
+void TMembersPage::fillA(const rpc::Table& members, bool keepWhenEmpty)
+{
+    fill(FGropgridpanela, FGropkbmtablea, members, keepWhenEmpty);
+}
+
+void TMembersPage::fillB(const rpc::Table& members, bool keepWhenEmpty)
+{
+    fill(FGropgridpanelb, FGropkbmtableb, members, keepWhenEmpty);
+}
+
+void TMembersPage::showOwnSideOnly(bool on)
+{
+    m_ownOnly = on;
+    if (!on)
+        return;
+    // The own side moves to the top and takes the counterpart's room; the counterpart's parts stay covered.
+    FGropcaptionb->move(0, 0);
+    FGropcaptionb->raise();
+    const int height = kGridAHeight + kCaptionHeight + kGridBHeight;
+    FGropgridpanelb.box->setGeometry(0, kCaptionHeight + 1, infopage::kWidth, height);
+    FGropgridpanelb.box->raise();
+    FGropgridpanelb.grid->setGeometry(0, 0, infopage::kWidth, height - 26);
+    FGropgridpanelb.grid->MaxRow = 8;
+    FGropgridpanela.box->hide();
+    FGropcaptiona->hide();
+}
+
+QStringList TMembersPage::sideBUserIds() const
+{
+    QStringList ids;
+    const int col = FGropkbmtableb.fieldIndex(u"userguid");
+    if (col < 0)
+        return ids;
+    for (int row = 0; row < FGropkbmtableb.recordCount(); ++row)
+        ids << FGropkbmtableb.cell(row, col).toString();
+    return ids;
+}
+
+void TMembersPage::openCard(const QString& userGuid)
+{
+    if (!m_conversation || userGuid.isEmpty())
+        return;
+    QPointer<TMembersPage> self(this);
+    ParamText p;
+    p.add(QStringLiteral("MyUserGuid"), userGuid).setResultDataset(true);
+    rpc::Value reply;
+    if (!m_conversation->request(QStringLiteral("HWX_GetUserInfo"), p, reply) || !self)
+        return;
+    const rpc::Table t = chat::replyTable(reply, QStringLiteral("Dataset0"));
+    if (t.rows.isEmpty())
+        return;
+    auto cell = [&](QStringView field) {
+        const qsizetype col = t.fieldIndex(field);
+        return col < 0 ? QString() : t.rows[0][col].toText();
+    };
+    chat::UserCardData card;
+    card.DocNum = chatpages::cardAccountText(cell(u"DocNum"));
+    card.showname = cell(u"showname");
+    card.Mobile1 = cell(u"Mobile1");
+    card.Telephone = cell(u"Telephone");
+    card.Name = cell(u"Name");
+    card.Address = cell(u"Address");
+    chatpages::tools().showUserCard(window(), card);
+}
+
+}  // namespace kq
