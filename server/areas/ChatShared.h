@@ -63,5 +63,6 @@ bool addMember(QSqlDatabase db, const QString& chatCropGuid, const QString& user
 
 void registerConversations(Registry& r);
 void registerHints(Registry& r);
+void registerHistory(Registry& r);
 
 } // namespace server::chat
