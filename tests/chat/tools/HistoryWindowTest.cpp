@@ -13,6 +13,7 @@
 #include "chat/tools/kqChat.ShowPic.h"
 #include "platform/core/Guid.h"
 #include "remote/kqPublic.Remote.Access.h"
+#include "tests/chat/tools/LiveChatFixture.h"
 #include "tests/support/ClientFixture.h"
 #include "tests/support/DialogDriver.h"
 
@@ -112,33 +113,26 @@ TEST(HistoryPagingRules, ChoosingTheShownPageAsksNothingAndTheEndsRefuse)
     EXPECT_EQ(refusal, u"已经是第一页了");
 }
 
-class HistoryWindow : public testing::Test {
+class HistoryWindow : public LiveChatFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(client.start()) << qPrintable(client.ui.lastText());
-        facade = std::make_unique<chat::TIHWX>(client.context, chat::TIHWX::Options{false});
-        client.context.chat = facade.get();
+        LiveChatFixture::SetUp();
         today = QDate::currentDate().toString(u"yyyy-MM-dd"_s);
-    }
-    void TearDown() override
-    {
-        client.context.chat = nullptr;
-        facade.reset();
     }
     // A one-to-one conversation of the administrator with the demo colleague, as the contacts panel opens it.
     QString openConversation()
     {
         const QString colleague =
-            client.srv.scalar(u"SELECT UserGUID FROM Users WHERE UserName = ?"_s, {testsupport::demo::kUser}).toString();
+            client.srv.scalar(u"SELECT UserGUID FROM Users WHERE UserAccount = ? AND CorpGUID = ?"_s,
+                          {testsupport::demo::kUser, client.remote->CorpGUID()})
+            .toString();
         facade->Chat(guid::newGuidString(), client.remote->CorpGUID(), colleague, {}, 1, 0, {}, {});
         chat::TFrmHWXChat* window = facade->chatWindow();
         return window->kqpgcntrlChat->Pagecount() == 1 ? window->kqpgcntrlChat->Getpage(0)->Cropinfoa.ChatCorpID
                                                        : QString();
     }
 
-    testsupport::LoggedInClient client;
-    std::unique_ptr<chat::TIHWX> facade;
     QString today;
 };
 
