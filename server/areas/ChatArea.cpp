@@ -1,5 +1,6 @@
 // The chat service's tables and the lookups its businesses share; the businesses themselves are in
-// ChatConversations.cpp (topics, messages, contacts, service staff) and ChatHints.cpp (reminders and notices).
+// ChatConversations.cpp (topics, messages, contacts, service staff), ChatHints.cpp (reminders and notices) and
+// ChatHistory.cpp (the history window's searches and pages).
 //
 // Decisions this area makes:
 // - Sender company and user come from the session, never from the call; every conversation id the client names is
@@ -202,6 +203,7 @@ void registerChatArea(Registry& r)
     });
     registerConversations(r);
     registerHints(r);
+    registerHistory(r);
 }
 
 } // namespace server

@@ -66,5 +66,6 @@ void registerConversations(Registry& r);
 void registerHints(Registry& r);
 // The businesses of a conversation's information pages and send panel (ChatPages.cpp).
 void registerChatPages(Registry& r);
+void registerHistory(Registry& r);
 
 } // namespace server::chat

@@ -3,6 +3,7 @@
 #include "chat/kqChat.HWXChat.h"
 #include "chat/kqChat.TZHint.h"
 #include "chat/kqChat.Thread.h"
+#include "chat/tools/kqChat.HWXMsgList.h"
 #include "platform/widgets/UiServices.h"
 #include "remote/AppContext.h"
 #include "remote/ProcessState.h"
@@ -68,6 +69,7 @@ TIHWX::~TIHWX()
     if (m_context.chat == this)
         m_context.chat = nullptr;
     m_threads->stop();
+    delete m_history.data();
     delete m_notices.data();
     delete m_chat.data();
 }
@@ -145,11 +147,24 @@ bool TIHWX::OpenUserData(MemTable& DataSet1, MemTable& DataSet2, const QString& 
 
 void TIHWX::ShowFrmMsgList()
 {
-    // The history window comes with the conversation pages; until then the entry opens the chat window.
-    if (m_chat) {
-        m_chat->show();
-        m_chat->raise();
+    if (!m_history) {
+        m_history = new tools::TFrmHWXMsgList(m_context);
+        m_history->setOpenChat([this](const tools::ChatArgs& a) {
+            return m_chat ? m_chat->OpenChat(a.chatguid, a.CorpGUID, a.DesUserGUID, a.order, a.Lever, a.Chattype,
+                                             a.ChatCropGUID, a.orderCaption)
+                          : -1;
+        });
+        m_history->setPictureLoader([this](const QString& id, QImage& picture) {
+            return m_chat && m_chat->kqpgcntrlChat->Pictureloader
+                && m_chat->kqpgcntrlChat->Pictureloader(id, picture);
+        });
     }
+    m_history->showHistory();
+}
+
+tools::TFrmHWXMsgList* TIHWX::historyWindow() const
+{
+    return m_history;
 }
 
 void TIHWX::reconnectFor(std::shared_ptr<QSemaphore> done)

@@ -19,6 +19,9 @@ class ChatRpc;
 class ChatThreads;
 class TFrmHWXChat;
 class TFrmTZHint;
+namespace tools {
+class TFrmHWXMsgList;
+}
 
 class TIHWX final : public QObject, public IChatFacade {
     Q_OBJECT
@@ -46,6 +49,8 @@ public:
 
     TFrmHWXChat* chatWindow() const;
     TFrmTZHint* noticeWindow() const;
+    // The chat and notice history, made at its first showing.
+    tools::TFrmHWXMsgList* historyWindow() const;
     ChatThreads& threads() { return *m_threads; }
 
 private:
@@ -60,6 +65,7 @@ private:
     std::unique_ptr<ChatRpc> m_uploadLogin;
     QPointer<TFrmHWXChat> m_chat;
     QPointer<TFrmTZHint> m_notices;
+    QPointer<tools::TFrmHWXMsgList> m_history;
 };
 
 }  // namespace chat

@@ -18,9 +18,6 @@ namespace imaging {
 namespace {
 
 constexpr int kShapeRole = 0;
-// On screen a new object's line is this wide and its text this high, whatever the zoom.
-constexpr qreal kScreenPenWidth = 2;
-constexpr qreal kScreenFontPixels = 16;
 // A drag shorter than this (screen pixels) draws no box, ellipse or line.
 constexpr qreal kMinimumDrag = 3;
 const QString kNewText = QStringLiteral("文字");
@@ -34,7 +31,7 @@ QPen penFor(const Annotation& a)
 {
     QPen pen(a.color, a.penWidth);
     pen.setJoinStyle(Qt::MiterJoin);
-    if (a.shape == Tool::Arrow)
+    if (a.shape == Tool::Arrow || a.shape == Tool::Line)
         pen.setCapStyle(Qt::RoundCap);
     return pen;
 }
@@ -166,7 +163,8 @@ QList<Annotation> AnnotationView::annotations() const
             a.penWidth = shape->pen().widthF();
             break;
         }
-        case Tool::Arrow: {
+        case Tool::Arrow:
+        case Tool::Line: {
             const auto* line = static_cast<const QGraphicsLineItem*>(item);
             a.line = line->line().translated(item->pos());
             a.color = line->pen().color();
@@ -203,6 +201,9 @@ QGraphicsItem* AnnotationView::makeItem(const Annotation& a)
         item = new ArrowItem(a.line, penFor(a));
         scene()->addItem(item);
         break;
+    case Tool::Line:
+        item = scene()->addLine(a.line, penFor(a));
+        break;
     case Tool::Text: {
         QFont font(m_fontFamily);
         font.setPixelSize(std::max(1, qRound(a.fontPixels)));
@@ -235,7 +236,22 @@ void AnnotationView::addAnnotation(const Annotation& annotation)
 void AnnotationView::pushUndoStep()
 {
     m_undo.prepend(annotations());
+    if (m_undoLimit > 0 && m_undo.size() > m_undoLimit)
+        m_undo.resize(m_undoLimit);
     m_undoPos = 0;
+}
+
+void AnnotationView::setScreenTextPixels(qreal pixels)
+{
+    m_screenTextPixels = pixels;
+    for (QGraphicsItem* item : std::as_const(m_objects)) {
+        if (shapeOf(item) != Tool::Text || !item->hasFocus())
+            continue;
+        auto* text = static_cast<QGraphicsTextItem*>(item);
+        QFont font = text->font();
+        font.setPixelSize(std::max(1, qRound(pixels / viewScale())));
+        text->setFont(font);
+    }
 }
 
 bool AnnotationView::undo()
@@ -293,6 +309,10 @@ QImage AnnotationView::merged() const
         case Tool::Arrow:
             drawArrow(p, a.line, penFor(a));
             break;
+        case Tool::Line:
+            p.setPen(penFor(a));
+            p.drawLine(a.line);
+            break;
         case Tool::Text: {
             // Drawn by the same text layout the view shows, so the merged text sits where the user saw it.
             const auto it = std::find_if(m_objects.cbegin(), m_objects.cend(), [&](const QGraphicsItem* item) {
@@ -329,8 +349,8 @@ Annotation AnnotationView::draftFrom(QPointF a, QPointF b) const
     Annotation d;
     d.shape = m_tool;
     d.color = m_color;
-    d.penWidth = kScreenPenWidth / viewScale();
-    d.fontPixels = kScreenFontPixels / viewScale();
+    d.penWidth = m_screenPenWidth / viewScale();
+    d.fontPixels = m_screenTextPixels / viewScale();
     d.rect = QRectF(a, b).normalized();
     d.line = QLineF(a, b);
     return d;
@@ -363,6 +383,8 @@ void AnnotationView::mousePressEvent(QMouseEvent* event)
     if (d.shape == Tool::Arrow) {
         m_draft = new ArrowItem(d.line, penFor(d));
         scene()->addItem(m_draft);
+    } else if (d.shape == Tool::Line) {
+        m_draft = scene()->addLine(d.line, penFor(d));
     } else {
         m_draft = scene()->addRect(d.rect, penFor(d));
     }
@@ -412,7 +434,7 @@ void AnnotationView::fitPicture()
     resetTransform();
     if (m_picture.isNull())
         return;
-    const QSize room = viewport()->size() - QSize(4, 4);
+    const QSize room = viewport()->size() - QSize(m_fitMargin, m_fitMargin);
     const qreal scale = std::min({1.0, qreal(room.width()) / m_picture.width(), qreal(room.height()) / m_picture.height()});
     if (scale > 0)
         setTransform(QTransform::fromScale(scale, scale));

@@ -16,13 +16,13 @@ class QPen;
 
 namespace imaging {
 
-enum class Tool { None, Rectangle, Ellipse, Arrow, Text };
+enum class Tool { None, Rectangle, Ellipse, Arrow, Text, Line };
 
 // One annotation object as plain values (what an undo step keeps).
 struct Annotation {
     Tool shape = Tool::Rectangle;
     QRectF rect;      // box and ellipse; the text's top-left corner is rect.topLeft()
-    QLineF line;      // arrow, from its tail to its head
+    QLineF line;      // arrow (from its tail to its head) and line
     QColor color = Qt::black;
     qreal penWidth = 2;
     QString text;     // text objects
@@ -52,6 +52,15 @@ public:
     QColor color() const { return m_color; }
     // The font of new texts; the size is chosen by the view from its zoom.
     void setTextFamily(const QString& family) { m_fontFamily = family; }
+    // Line width and text height of new objects in screen pixels (2 and 16 unless set). A new text height
+    // applies at once to the text being typed.
+    void setScreenPenWidth(qreal width) { m_screenPenWidth = width; }
+    void setScreenTextPixels(qreal pixels);
+    // The most undo steps kept (the oldest go first); 0 keeps every step.
+    void setUndoLimit(int steps) { m_undoLimit = steps; }
+    // The room kept around the picture when it is fitted into the view (4 pixels unless set); 0 shows a
+    // picture as large as the view at its own size.
+    void setFitMargin(int pixels) { m_fitMargin = pixels; fitPicture(); }
 
     QList<Annotation> annotations() const;
     // Adds an object as the mouse would (with an undo step).
@@ -100,6 +109,10 @@ private:
     bool m_drawing = false;
     QPointF m_start;
     QGraphicsItem* m_draft = nullptr;
+    qreal m_screenPenWidth = 2;
+    qreal m_screenTextPixels = 16;
+    int m_undoLimit = 0;
+    int m_fitMargin = 4;
 };
 
 }  // namespace imaging

@@ -1,0 +1,261 @@
+#include "chat/tools/HistoryNoticePage.h"
+
+#include "chat/tools/HistoryPager.h"
+#include "chat/tools/kqChat.HWXMsgList.h"
+#include "platform/widgets/UiServices.h"
+#include "remote/AppContext.h"
+#include "remote/kqPublic.Remote.Access.h"
+
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace chat::tools {
+
+namespace {
+
+const QString kNoNotices = QStringLiteral("没有符合条件的通知提醒记录。");
+const QColor kRed(255, 0, 0);
+
+QString cell(const rpc::Table& t, const QList<rpc::Value>& row, const char* field)
+{
+    const int i = int(t.fieldIndex(QString::fromLatin1(field)));
+    return i < 0 ? QString() : row.at(i).toText();
+}
+
+}  // namespace
+
+void HistoryNoticeModel::setNotices(const QList<HistoryNotice>& notices)
+{
+    beginResetModel();
+    m_rows = notices;
+    m_current = -1;
+    endResetModel();
+}
+
+void HistoryNoticeModel::setCurrentRow(int row)
+{
+    m_current = row;
+    if (!m_rows.isEmpty())
+        emit headerDataChanged(Qt::Vertical, 0, int(m_rows.size()) - 1);
+}
+
+int HistoryNoticeModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int HistoryNoticeModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : 3;
+}
+
+QVariant HistoryNoticeModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size())
+        return {};
+    const HistoryNotice& n = m_rows.at(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+        switch (index.column()) {
+        case 0: return noticeStateText(n.DatarowState);
+        case 1: return n.Content;
+        case 2: return n.Credate.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        }
+        return {};
+    case Qt::ForegroundRole:
+        // A notice the user has not received yet stands out.
+        if (n.DatarowState == QStringLiteral("0"))
+            return kRed;
+        return {};
+    case Qt::TextAlignmentRole:
+        return index.column() == 1 ? QVariant(Qt::AlignLeft | Qt::AlignVCenter) : QVariant(Qt::AlignCenter);
+    }
+    return {};
+}
+
+QVariant HistoryNoticeModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal) {
+        if (role == Qt::DisplayRole) {
+            static const QStringList captions = {QStringLiteral("状态"), QStringLiteral("通知内容"),
+                                                 QStringLiteral("发送时间")};
+            return captions.value(section);
+        }
+        return {};
+    }
+    switch (role) {
+    case Qt::DisplayRole: return section + 1;
+    case Qt::ForegroundRole: return section == m_current ? QVariant(kRed) : QVariant();
+    case Qt::FontRole:
+        if (section == m_current) {
+            QFont bold;
+            bold.setBold(true);
+            return bold;
+        }
+        return {};
+    }
+    return {};
+}
+
+HistoryNoticePage::HistoryNoticePage(TFrmHWXMsgList& window, QWidget* parent) : QWidget(parent), m_window(window)
+{
+    setObjectName(QStringLiteral("tsNotice"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("pnlSearchBar"));
+    bar->setAttribute(Qt::WA_StyledBackground);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(8, 6, 8, 6);
+    row->setSpacing(6);
+    row->addWidget(new QLabel(QStringLiteral("查询日期"), bar));
+    dtFrom = makeHistoryDateEdit(QStringLiteral("dtHintFrom"), bar);
+    row->addWidget(dtFrom);
+    row->addWidget(new QLabel(QStringLiteral("~"), bar));
+    dtTo = makeHistoryDateEdit(QStringLiteral("dtHintTo"), bar);
+    row->addWidget(dtTo);
+    edtHintCaption = new QLineEdit(bar);
+    edtHintCaption->setObjectName(QStringLiteral("edtHintCaption"));
+    edtHintCaption->setPlaceholderText(QStringLiteral("搜索通知/提醒类型"));
+    row->addWidget(edtHintCaption, 2);
+    edtHintContent = new QLineEdit(bar);
+    edtHintContent->setObjectName(QStringLiteral("edtHintContent"));
+    edtHintContent->setPlaceholderText(QStringLiteral("搜索通知/提醒内容"));
+    row->addWidget(edtHintContent, 2);
+    btnSearch = new QPushButton(QStringLiteral("搜索"), bar);
+    btnSearch->setObjectName(QStringLiteral("btnHintSearch"));
+    row->addWidget(btnSearch);
+    column->addWidget(bar);
+    connect(btnSearch, &QPushButton::clicked, this, [this] { searchKinds(false); });
+
+    auto* split = new QSplitter(Qt::Horizontal, this);
+    split->setChildrenCollapsible(false);
+    lstKinds = new QListWidget(split);
+    lstKinds->setObjectName(QStringLiteral("lstKinds"));
+    lstKinds->setMinimumWidth(180);
+    connect(lstKinds, &QListWidget::currentRowChanged, this, &HistoryNoticePage::selectKind);
+
+    auto* right = new QWidget(split);
+    auto* rightColumn = new QVBoxLayout(right);
+    rightColumn->setContentsMargins(0, 0, 0, 0);
+    rightColumn->setSpacing(0);
+    kbmtblHint = new HistoryNoticeModel(this);
+    grdHints = new QTableView(right);
+    grdHints->setObjectName(QStringLiteral("grdHints"));
+    grdHints->setModel(kbmtblHint);
+    grdHints->setWordWrap(true);
+    grdHints->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdHints->setSelectionMode(QAbstractItemView::SingleSelection);
+    grdHints->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdHints->verticalHeader()->setFixedWidth(25);
+    grdHints->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    grdHints->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
+    grdHints->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    grdHints->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Fixed);
+    grdHints->setColumnWidth(0, 70);
+    grdHints->setColumnWidth(2, 150);
+    connect(grdHints->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) { kbmtblHint->setCurrentRow(current.row()); });
+    rightColumn->addWidget(grdHints, 1);
+    lblEmpty = new QLabel(QStringLiteral("暂无历史通知"), grdHints->viewport());
+    lblEmpty->setObjectName(QStringLiteral("lblEmpty"));
+    lblEmpty->setStyleSheet(QStringLiteral("color: #8a94a3;"));
+    lblEmpty->move(16, 16);
+    lblEmpty->adjustSize();
+    pagerHint = new HistoryPagerBar(m_window.context().services(), right);
+    rightColumn->addWidget(pagerHint);
+    connect(pagerHint, &HistoryPagerBar::pageChosen, this, &HistoryNoticePage::loadNoticePage);
+    split->addWidget(lstKinds);
+    split->addWidget(right);
+    split->setSizes({200, 680});
+    column->addWidget(split, 1);
+}
+
+HistorySearch HistoryNoticePage::search() const
+{
+    return {edtHintCaption->text(), edtHintContent->text(), dtFrom->date(), dtTo->date()};
+}
+
+static QString myUser(TFrmHWXMsgList& window)
+{
+    return window.context().remoteAccess ? window.context().remoteAccess->UserGUID() : QString();
+}
+
+void HistoryNoticePage::searchKinds(bool quiet)
+{
+    kbmtblHint->setNotices({});
+    updateEmptyText();
+    pagerHint->hide();
+    const std::optional<QList<rpc::Table>> reply = m_window.call(searchKindsRequest(myUser(m_window), search()));
+    if (!reply)
+        return;
+    const rpc::Table t = reply->value(0);
+    kbmtblCaption.clear();
+    for (const QList<rpc::Value>& r : t.rows)
+        kbmtblCaption << cell(t, r, "HintCaption");
+    {
+        const QSignalBlocker block(lstKinds);
+        lstKinds->clear();
+        lstKinds->addItems(kbmtblCaption);
+    }
+    NowHintID.clear();
+    if (kbmtblCaption.isEmpty()) {
+        if (!quiet)
+            m_window.context().services().showInfoBox(kNoNotices, &m_window);
+        return;
+    }
+    lstKinds->setCurrentRow(0);
+}
+
+void HistoryNoticePage::selectKind(int row)
+{
+    if (row < 0 || row >= kbmtblCaption.size())
+        return;
+    NowHintID = kbmtblCaption.at(row);
+    countNotices();
+}
+
+void HistoryNoticePage::countNotices()
+{
+    const std::optional<QList<rpc::Table>> reply =
+        m_window.call(countNoticesRequest(myUser(m_window), search(), NowHintID));
+    if (!reply)
+        return;
+    const rpc::Table t = reply->value(0);
+    const int count = t.rows.isEmpty() ? 0 : cell(t, t.rows.first(), "CountNum").toInt();
+    pagerHint->showCount(count);
+}
+
+void HistoryNoticePage::loadNoticePage(int page)
+{
+    const std::optional<QList<rpc::Table>> reply =
+        m_window.call(noticePageRequest(myUser(m_window), search(), NowHintID, pagerHint->paging().window(page)));
+    if (!reply)
+        return;
+    const rpc::Table t = reply->value(0);
+    const int credate = int(t.fieldIndex(u"Credate"));
+    QList<HistoryNotice> notices;
+    for (const QList<rpc::Value>& r : t.rows)
+        notices.append({cell(t, r, "DatarowState"), cell(t, r, "Content"),
+                        credate < 0 ? QDateTime() : r.at(credate).dateTime()});
+    kbmtblHint->setNotices(notices);
+    grdHints->resizeRowsToContents();
+    updateEmptyText();
+}
+
+void HistoryNoticePage::updateEmptyText()
+{
+    lblEmpty->setVisible(kbmtblHint->rowCount() == 0);
+}
+
+}  // namespace chat::tools

@@ -1,0 +1,348 @@
+#include "chat/tools/kqChat.HWXMsgList.h"
+
+#include "chat/ChatTools.h"
+#include "chat/tools/HistoryNoticePage.h"
+#include "chat/tools/HistoryPager.h"
+#include "chat/tools/ToolWindowFrame.h"
+#include "platform/core/RpcTable.h"
+#include "platform/widgets/UiServices.h"
+#include "remote/AppContext.h"
+#include "remote/BusinessCall.h"
+#include "remote/kqPublic.Remote.Access.h"
+
+#include <QDateEdit>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+namespace chat::tools {
+
+namespace {
+
+const QString kNoTopics = QStringLiteral("没有符合条件的沟通记录。");
+const QString kExpired = QStringLiteral("此沟通话题已经过期,请点击配件里的沟通图标进入另一个话题");
+
+QString cell(const rpc::Table& t, const QList<rpc::Value>& row, const char* field)
+{
+    const int i = t.fieldIndex(QString::fromLatin1(field));
+    return i < 0 ? QString() : row.at(i).toText();
+}
+
+int number(const QString& text)
+{
+    bool ok = false;
+    const int n = text.trimmed().toInt(&ok);
+    return ok ? n : 0;
+}
+
+// The picture under a point of a text view, or a null image.
+QImage pictureAt(QTextBrowser* view, QPoint viewportPos)
+{
+    QTextCursor cursor = view->cursorForPosition(viewportPos);
+    for (int step = 0; step < 2; ++step) {
+        const QTextCharFormat format = cursor.charFormat();
+        if (format.isImageFormat()) {
+            const QVariant resource = view->document()->resource(QTextDocument::ImageResource,
+                                                                 QUrl(format.toImageFormat().name()));
+            if (resource.canConvert<QImage>())
+                return resource.value<QImage>();
+            if (resource.canConvert<QPixmap>())
+                return resource.value<QPixmap>().toImage();
+        }
+        // The cursor's format is that of the character before it; the picture may be the one after.
+        if (!cursor.movePosition(QTextCursor::NextCharacter))
+            break;
+    }
+    return {};
+}
+
+}  // namespace
+
+QDateEdit* makeHistoryDateEdit(const QString& name, QWidget* parent)
+{
+    auto* edit = new QDateEdit(parent);
+    edit->setObjectName(name);
+    edit->setCalendarPopup(true);
+    edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    edit->setMinimumWidth(118);
+    edit->setDate(QDate::currentDate());
+    return edit;
+}
+
+QString historySearchBarStyle()
+{
+    return QStringLiteral(
+        "#pnlSearchBar { background: #eef3fa; border-bottom: 1px solid #d5deea; }"
+        "QListWidget { border: none; border-right: 1px solid #d5deea; background: #fbfcfe; }"
+        "QListWidget::item { padding: 8px 6px; border-bottom: 1px solid #e8edf4; }"
+        "QListWidget::item:selected { background: #d8e7fa; color: #1f1f1f; }"
+        "QTextBrowser, QTableView { border: none; }"
+        "#pnlPager { background: #f6f8fb; border-top: 1px solid #e1e6ee; }");
+}
+
+TFrmHWXMsgList::TFrmHWXMsgList(AppContext& context, QWidget* owner)
+    : QWidget(owner, Qt::Window | Qt::FramelessWindowHint), m_context(context)
+{
+    setObjectName(QStringLiteral("FrmHWXMsgList"));
+    setWindowTitle(QStringLiteral("我的沟通记录"));
+    resize(900, 620);
+    QVBoxLayout* column = makeToolFrame(this, historySearchBarStyle());
+    QWidget* frame = column->parentWidget();
+
+    pnlTop = new ToolHeader(QString(), 36, frame);
+    tabStrip = new QTabBar(pnlTop);
+    tabStrip->setObjectName(QStringLiteral("tabStrip"));
+    tabStrip->setDrawBase(false);
+    tabStrip->setExpanding(false);
+    tabStrip->setUsesScrollButtons(false);
+    tabStrip->setElideMode(Qt::ElideNone);
+    tabStrip->setStyleSheet(QStringLiteral(
+        "QTabBar::tab { color: #e8f0fb; background: transparent; padding: 6px 16px; border: none; }"
+        "QTabBar::tab:selected { color: #1f4f8f; background: white; border-top-left-radius: 3px;"
+        " border-top-right-radius: 3px; font-weight: bold; }"));
+    tabStrip->addTab(QStringLiteral("我的沟通记录"));
+    tabStrip->addTab(QStringLiteral("我的通知/提醒"));
+    static_cast<QBoxLayout*>(pnlTop->layout())->insertWidget(0, tabStrip, 0, Qt::AlignBottom);
+    column->addWidget(pnlTop);
+
+    pcMain = new QStackedWidget(frame);
+    pcMain->setObjectName(QStringLiteral("pcMain"));
+    pcMain->addWidget(buildChatPage());
+    tsNotice = new HistoryNoticePage(*this, pcMain);
+    pcMain->addWidget(tsNotice);
+    column->addWidget(pcMain, 1);
+
+    // The strip starts on the second tab, so the first showing changes it and runs the first tab's search.
+    tabStrip->setCurrentIndex(1);
+    pcMain->setCurrentIndex(1);
+    connect(tabStrip, &QTabBar::currentChanged, this, &TFrmHWXMsgList::tabChanged);
+}
+
+TFrmHWXMsgList::~TFrmHWXMsgList() = default;
+
+QWidget* TFrmHWXMsgList::buildChatPage()
+{
+    auto* page = new QWidget(pcMain);
+    page->setObjectName(QStringLiteral("tsChat"));
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* bar = new QWidget(page);
+    bar->setObjectName(QStringLiteral("pnlSearchBar"));
+    bar->setAttribute(Qt::WA_StyledBackground);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(8, 6, 8, 6);
+    row->setSpacing(6);
+    edtContent = new QLineEdit(bar);
+    edtContent->setObjectName(QStringLiteral("edtContent"));
+    edtContent->setPlaceholderText(QStringLiteral("搜索沟通内容"));
+    row->addWidget(edtContent, 2);
+    row->addWidget(new QLabel(QStringLiteral("查询日期"), bar));
+    dtFrom = makeHistoryDateEdit(QStringLiteral("dtFrom"), bar);
+    row->addWidget(dtFrom);
+    row->addWidget(new QLabel(QStringLiteral("~"), bar));
+    dtTo = makeHistoryDateEdit(QStringLiteral("dtTo"), bar);
+    row->addWidget(dtTo);
+    edtCaption = new QLineEdit(bar);
+    edtCaption->setObjectName(QStringLiteral("edtCaption"));
+    edtCaption->setPlaceholderText(QStringLiteral("搜索沟通话题"));
+    row->addWidget(edtCaption, 2);
+    btnSearch = new QPushButton(QStringLiteral("搜索"), bar);
+    btnSearch->setObjectName(QStringLiteral("btnSearch"));
+    row->addWidget(btnSearch);
+    column->addWidget(bar);
+    connect(btnSearch, &QPushButton::clicked, this, [this] { searchTopics(false); });
+
+    auto* split = new QSplitter(Qt::Horizontal, page);
+    split->setChildrenCollapsible(false);
+    lstTopics = new QListWidget(split);
+    lstTopics->setObjectName(QStringLiteral("lstTopics"));
+    lstTopics->setMinimumWidth(220);
+    connect(lstTopics, &QListWidget::currentRowChanged, this, &TFrmHWXMsgList::selectTopic);
+    connect(lstTopics, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem* item) { topicDblClick(lstTopics->row(item)); });
+
+    auto* right = new QWidget(split);
+    auto* rightColumn = new QVBoxLayout(right);
+    rightColumn->setContentsMargins(0, 0, 0, 0);
+    rightColumn->setSpacing(0);
+    rvMessages = new QTextBrowser(right);
+    rvMessages->setObjectName(QStringLiteral("rvMessages"));
+    rvMessages->setOpenLinks(false);
+    rvMessages->setFont(MessageStyles::font());
+    rvMessages->viewport()->installEventFilter(this);
+    rightColumn->addWidget(rvMessages, 1);
+    pagerMsg = new HistoryPagerBar(m_context.services(), right);
+    rightColumn->addWidget(pagerMsg);
+    connect(pagerMsg, &HistoryPagerBar::pageChosen, this, &TFrmHWXMsgList::loadMessagePage);
+    split->addWidget(lstTopics);
+    split->addWidget(right);
+    split->setSizes({240, 640});
+    column->addWidget(split, 1);
+    return page;
+}
+
+void TFrmHWXMsgList::setToday(const QDate& today)
+{
+    for (QDateEdit* e : findChildren<QDateEdit*>())
+        e->setDate(today);
+}
+
+void TFrmHWXMsgList::showHistory()
+{
+    if (tabStrip->currentIndex() != 0)
+        tabStrip->setCurrentIndex(0);
+    show();
+    raise();
+    activateWindow();
+}
+
+void TFrmHWXMsgList::tabChanged(int index)
+{
+    pcMain->setCurrentIndex(index);
+    if (index == 0)
+        searchTopics(true);
+    else
+        tsNotice->searchKinds(true);
+}
+
+std::optional<QList<rpc::Table>> TFrmHWXMsgList::call(const ParamText& params)
+{
+    const std::optional<remote::BusinessReply> reply =
+        remote::callForForm(this, m_context, kHistoryBusiness, params, remote::FailureNotice::silent());
+    if (!reply)
+        return std::nullopt;
+    QList<rpc::Table> tables;
+    for (int i = 0; i < reply->datasetCount(); ++i)
+        tables << reply->dataset(i);
+    return tables;
+}
+
+void TFrmHWXMsgList::searchTopics(bool quiet)
+{
+    setUpdatesEnabled(false);
+    rvMessages->clear();
+    pagerMsg->hide();
+    const QString user = m_context.remoteAccess ? m_context.remoteAccess->UserGUID() : QString();
+    const QString corp = m_context.remoteAccess ? m_context.remoteAccess->CorpGUID() : QString();
+    const std::optional<QList<rpc::Table>> reply = call(
+        searchTopicsRequest(user, corp, {edtCaption->text(), edtContent->text(), dtFrom->date(), dtTo->date()}));
+    setUpdatesEnabled(true);
+    if (!reply)
+        return;
+    const rpc::Table t = reply->value(0);
+    kbmChat.clear();
+    for (const QList<rpc::Value>& r : t.rows)
+        kbmChat.append({cell(t, r, "ChatGUID"), cell(t, r, "CropGUID"), number(cell(t, r, "Chattype")),
+                        number(cell(t, r, "lever")), cell(t, r, "ChatCropGUID"), cell(t, r, "aboutCaption")});
+    {
+        const QSignalBlocker block(lstTopics);
+        lstTopics->clear();
+        for (const HistoryTopic& topic : std::as_const(kbmChat)) {
+            auto* item = new QListWidgetItem(topic.aboutCaption, lstTopics);
+            item->setToolTip(QStringLiteral("双击我进入沟通"));
+        }
+    }
+    NowChatCropGUID.clear();
+    if (kbmChat.isEmpty()) {
+        if (!quiet)
+            m_context.services().showInfoBox(kNoTopics, this);
+        return;
+    }
+    lstTopics->setCurrentRow(0);
+}
+
+void TFrmHWXMsgList::selectTopic(int row)
+{
+    if (row < 0 || row >= kbmChat.size())
+        return;
+    NowChatCropGUID = kbmChat.at(row).ChatCropGUID;
+    rvMessages->clear();
+    countMessages();
+}
+
+void TFrmHWXMsgList::countMessages()
+{
+    const QString user = m_context.remoteAccess ? m_context.remoteAccess->UserGUID() : QString();
+    const std::optional<QList<rpc::Table>> reply = call(countMessagesRequest(user, NowChatCropGUID));
+    if (!reply)
+        return;
+    const rpc::Table t = reply->value(0);
+    const int count = t.rows.isEmpty() ? 0 : number(cell(t, t.rows.first(), "CountNum"));
+    pagerMsg->showCount(count);
+}
+
+void TFrmHWXMsgList::loadMessagePage(int page)
+{
+    const QString user = m_context.remoteAccess ? m_context.remoteAccess->UserGUID() : QString();
+    const std::optional<QList<rpc::Table>> reply =
+        call(messagePageRequest(user, NowChatCropGUID, pagerMsg->paging().window(page)));
+    if (reply) {
+        const rpc::Table t = reply->value(0);
+        kbmMsg.clear();
+        for (const QList<rpc::Value>& r : t.rows) {
+            TMsgData msg;
+            msg.SenderID = cell(t, r, "sendmanGUID");
+            msg.SenderName = cell(t, r, "showname");
+            msg.ChatCorpID = cell(t, r, "ChatCropGUID");
+            msg.Content = cell(t, r, "Content");
+            const int credate = t.fieldIndex(u"credate");
+            msg.Credate = credate < 0 ? QDateTime() : r.at(credate).dateTime();
+            msg.PicID = cell(t, r, "picguid");
+            msg.FileID = cell(t, r, "GTfileguid");
+            msg.FileName = cell(t, r, "GTfileName");
+            msg.CorpShortName = cell(t, r, "ShortName");
+            kbmMsg.append(msg);
+        }
+    }
+    showMessages();
+}
+
+void TFrmHWXMsgList::showMessages()
+{
+    rvMessages->clear();
+    const QString own = m_context.remoteAccess ? m_context.remoteAccess->CorpShortName() : QString();
+    for (const TMsgData& msg : std::as_const(kbmMsg))
+        AddMsgToView(*rvMessages->document(), msg, own, m_loadPicture);
+    rvMessages->moveCursor(QTextCursor::End);
+    rvMessages->setFocus();
+}
+
+void TFrmHWXMsgList::topicDblClick(int row)
+{
+    if (row < 0 || row >= kbmChat.size() || !m_openChat)
+        return;
+    const HistoryTopic topic = kbmChat.at(row);
+    const QString own = m_context.remoteAccess ? m_context.remoteAccess->CorpGUID() : QString();
+    if (topic.Chattype == 2 && topic.CropGUID.compare(own, Qt::CaseInsensitive) == 0)
+        return;
+    const ChatArgs args{topic.ChatGUID, topic.CropGUID, {}, {}, topic.lever, topic.Chattype, topic.ChatCropGUID, {}};
+    if (m_openChat(args) == -1)
+        m_context.services().showMessage(
+            this, ui::Message{kExpired, QString(), ui::Icon::Information, ui::Ok, ui::NoButton});
+}
+
+bool TFrmHWXMsgList::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == rvMessages->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        const QImage picture = pictureAt(rvMessages, static_cast<QMouseEvent*>(event)->position().toPoint());
+        if (!picture.isNull()) {
+            showPicture(this, picture, {});
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace chat::tools

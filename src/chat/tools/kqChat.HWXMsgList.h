@@ -1,0 +1,108 @@
+#pragma once
+// The chat and notice history ("我的沟通记录"): a borderless window with two tabs. "我的沟通记录" searches the
+// user's conversations and reads one conversation's messages page by page (the newest page first); a double-click
+// opens the conversation, a double-click on a picture shows it enlarged. "我的通知/提醒" searches the notices and
+// reminders the user received, by kind, page by page. Failed requests show nothing here; the lists keep what they
+// had. Made once and kept for the run: closing hides it.
+
+#include "chat/kqChat.Base.h"
+#include "chat/tools/ContactsRules.h"
+#include "chat/tools/HistoryRequests.h"
+#include "platform/core/RpcValue.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+struct AppContext;
+class QDateEdit;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+class QStackedWidget;
+class QTabBar;
+class QTextBrowser;
+
+namespace chat::tools {
+
+class HistoryNoticePage;
+class HistoryPagerBar;
+class ToolHeader;
+
+// One topic of the search.
+struct HistoryTopic {
+    QString ChatGUID;
+    QString CropGUID;
+    int Chattype = 0;
+    int lever = 0;
+    QString ChatCropGUID;
+    QString aboutCaption;
+};
+
+class TFrmHWXMsgList : public QWidget {
+    Q_OBJECT
+public:
+    // Opens a conversation as the chat window's OpenChat does: 0 opened, -1 refused.
+    using OpenChat = std::function<int(const ChatArgs& args)>;
+
+    explicit TFrmHWXMsgList(AppContext& context, QWidget* owner = nullptr);
+    ~TFrmHWXMsgList() override;
+
+    void setOpenChat(OpenChat open) { m_openChat = std::move(open); }
+    void setPictureLoader(PictureLoader loader) { m_loadPicture = std::move(loader); }
+    // Today's date for the date fields (tests set it).
+    void setToday(const QDate& today);
+
+    // Shows the window on its first tab; the first showing (and a return from the other tab) searches quietly.
+    void showHistory();
+
+    // The history window's call: the reply's tables, nullopt when it failed (nothing is shown then).
+    std::optional<QList<rpc::Table>> call(const ParamText& params);
+    AppContext& context() { return m_context; }
+
+    ToolHeader* pnlTop = nullptr;
+    QTabBar* tabStrip = nullptr;
+    QStackedWidget* pcMain = nullptr;
+    // "我的沟通记录"
+    QPushButton* btnSearch = nullptr;
+    QLineEdit* edtContent = nullptr;
+    QDateEdit* dtFrom = nullptr;
+    QDateEdit* dtTo = nullptr;
+    QLineEdit* edtCaption = nullptr;
+    QListWidget* lstTopics = nullptr;
+    QTextBrowser* rvMessages = nullptr;
+    HistoryPagerBar* pagerMsg = nullptr;
+    // "我的通知/提醒"
+    HistoryNoticePage* tsNotice = nullptr;
+
+    QList<HistoryTopic> kbmChat;
+    QList<TMsgData> kbmMsg;
+    QString NowChatCropGUID;
+
+    // Searches the topics; `quiet`: an empty result says nothing (the automatic search).
+    void searchTopics(bool quiet);
+    void selectTopic(int row);
+    void topicDblClick(int row);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* buildChatPage();
+    void tabChanged(int index);
+    void countMessages();
+    void loadMessagePage(int page);
+    void showMessages();
+
+    AppContext& m_context;
+    OpenChat m_openChat;
+    PictureLoader m_loadPicture;
+};
+
+// The search fields' look and the date fields, shared by both tabs.
+QDateEdit* makeHistoryDateEdit(const QString& name, QWidget* parent);
+QString historySearchBarStyle();
+
+}  // namespace chat::tools
