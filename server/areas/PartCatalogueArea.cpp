@@ -14,10 +14,10 @@
 
 #include "server/areas/PartCatalogueArea.h"
 
-#include "platform/core/Guid.h"
 #include "server/Registry.h"
 #include "server/ReplyTables.h"
 #include "server/Store.h"
+#include "server/areas/DesignParams.h"
 
 #include <QSqlQuery>
 
@@ -26,6 +26,7 @@ namespace server {
 namespace {
 
 using namespace Qt::StringLiterals;
+using design::isId;
 
 const auto G = FieldType::Guid;
 const auto S = FieldType::String;
@@ -39,11 +40,6 @@ constexpr int kNameMax = 100;
 QString badParam(const QString& key)
 {
     return u"参数格式错误："_s + key;
-}
-
-bool isId(QStringView text)
-{
-    return guid::isGuidText(text);
 }
 
 bool hasControlCharacters(const QString& text)

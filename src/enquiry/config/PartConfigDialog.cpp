@@ -66,14 +66,8 @@ PartConfigDialog::PartConfigDialog(AppContext& context, QWidget* parent, const S
     panelRow->addWidget(m_panel);
     customLayout->addLayout(panelRow);
 
-    btnOK = new QPushButton(QStringLiteral("确定"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnCancel = new QPushButton(QStringLiteral("取消"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    for (QPushButton* b : {btnOK, btnCancel}) {
-        b->setAutoDefault(false);
-        b->setMinimumSize(88, 28);
-    }
+    btnOK = dialogButton(QStringLiteral("确定"), QStringLiteral("btnOK"), this);
+    btnCancel = dialogButton(QStringLiteral("取消"), QStringLiteral("btnCancel"), this);
     basics->mmoRemark->setEnterTarget(btnOK);
     connect(btnCancel, &QPushButton::clicked, this, &PartConfigDialog::reject);
 

@@ -9,6 +9,7 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 
 #include <algorithm>
@@ -40,6 +41,15 @@ QLabel* fieldCaption(const QString& text, QWidget* parent)
                        : text.toHtmlEscaped());
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return label;
+}
+
+QPushButton* dialogButton(const QString& text, const QString& objectName, QWidget* parent)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(objectName);
+    button->setAutoDefault(false);
+    button->setMinimumSize(88, 28);
+    return button;
 }
 
 // ---- QualityChoice ------------------------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 
 class QButtonGroup;
 class QLabel;
+class QPushButton;
 class QRadioButton;
 
 namespace ui {
@@ -21,6 +22,8 @@ namespace partconfig {
 QLabel* sectionTitle(const QString& text, QWidget* parent);
 // A field caption, right-aligned; a leading "*" drawn red.
 QLabel* fieldCaption(const QString& text, QWidget* parent);
+// A button of a dialog's button row: Enter in a field never presses it by default.
+QPushButton* dialogButton(const QString& text, const QString& objectName, QWidget* parent);
 
 // "新件" (pqNew) and "旧件" (pqUsed) in a group of three columns.
 class QualityChoice : public QWidget {

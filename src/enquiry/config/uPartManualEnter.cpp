@@ -47,14 +47,8 @@ TFrmPartManualEnter::TFrmPartManualEnter(AppContext& context, QWidget* parent) :
     mmoRemark->setObjectName(QStringLiteral("mmoRemark"));
     mmoRemark->setFixedHeight(80);
 
-    btnOK = new QPushButton(QStringLiteral("确定"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnCancel = new QPushButton(QStringLiteral("取消"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    for (QPushButton* b : {btnOK, btnCancel}) {
-        b->setAutoDefault(false);
-        b->setMinimumSize(88, 28);
-    }
+    btnOK = dialogButton(QStringLiteral("确定"), QStringLiteral("btnOK"), this);
+    btnCancel = dialogButton(QStringLiteral("取消"), QStringLiteral("btnCancel"), this);
     mmoRemark->setEnterTarget(btnOK);
 
     auto* fields = new QGridLayout;

@@ -202,3 +202,22 @@ TEST_F(ManualEntryForm, NotFoundAdviceClosesWithTheUsersChoice)
     info.reject();
     EXPECT_EQ(info.result(), 2);
 }
+
+TEST_F(ManualEntryForm, EnterMovesFromTheNameToTheDescriptionAndFromThereToOk)
+{
+    TFrmPartManualEnter dlg(client.context);
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    ASSERT_TRUE(testsupport::waitFor([&] { return dlg.edtPartNo->hasFocus(); })) << "the part number has the focus first";
+
+    QTest::keyClick(dlg.edtPartNo, Qt::Key_Return);
+    EXPECT_TRUE(dlg.edtPartName->hasFocus());
+    QTest::keyClicks(dlg.edtPartName, u"door"_s);
+    QTest::keyClick(dlg.edtPartName, Qt::Key_Return);
+    EXPECT_TRUE(dlg.mmoRemark->hasFocus());
+    QTest::keyClicks(dlg.mmoRemark, u"abc"_s);
+    QTest::keyClick(dlg.mmoRemark, Qt::Key_Return);
+    EXPECT_TRUE(dlg.btnOK->hasFocus());
+    EXPECT_EQ(dlg.mmoRemark->toPlainText(), u"abc"_s) << "Enter starts no new line";
+    EXPECT_NE(dlg.result(), TFrmPartManualEnter::kSaved) << "Enter alone saves nothing";
+}
