@@ -15,6 +15,7 @@ void registerRightsArea(Registry& r);
 void registerPicturesArea(Registry& r);
 void registerCarModelsArea(Registry& r);
 void registerVehiclesArea(Registry& r);
+void registerOwnerCompaniesArea(Registry& r);
 
 void registerBuiltins(Registry& r)
 {
@@ -33,6 +34,7 @@ void registerBuiltins(Registry& r)
     registerEnquiryArea(r);
     registerCarModelsArea(r);
     registerVehiclesArea(r);
+    registerOwnerCompaniesArea(r);
     registerRegistrationArea(r);
 }
 

@@ -1,0 +1,212 @@
+#include "forms/records/RecordDialogCore.h"
+
+#include "platform/core/MemTable.h"
+#include "platform/widgets/UiServices.h"
+#include "remote/AppContext.h"
+#include "remote/RemoteError.h"
+#include "remote/kqPublic.Remote.Access.h"
+#include "remote/uTools.h"
+
+#include <QWidget>
+
+namespace records {
+
+QString queryErrorText()
+{
+    return remote::queryErrorText();
+}
+
+int resultCount(const remote::BusinessReply& reply)
+{
+    if (reply.value.isRecord()) {
+        if (const rpc::Value* count = reply.value.record().find(QStringLiteral("ResultCount"))) {
+            bool ok = false;
+            const qint64 n = count->toInteger(&ok);
+            if (ok)
+                return int(n);
+        }
+    }
+    return reply.datasetCount();
+}
+
+void loadDataset(const remote::BusinessReply& reply, int index, MemTable& table)
+{
+    table.setChangeRecording(false);
+    RtcDataSetToMemTable(reply.dataset(index), table);
+    table.commitChanges();
+    table.setChangeRecording(true);
+}
+
+RecordDialogCore::RecordDialogCore(AppContext& context, QWidget* dialog, const QString& business)
+    : QObject(dialog), m_context(context), m_dialog(dialog), m_business(business)
+{
+}
+
+ParamText RecordDialogCore::detailParams(const ParamText& editKeys) const
+{
+    ParamText params;
+    if (isAppend()) {
+        params.add(QStringLiteral("DataAction"), 1);
+    } else {
+        params.add(QStringLiteral("DataAction"), 2);
+        params.append(editKeys);
+    }
+    params.setResultDataset(true);
+    return params;
+}
+
+std::optional<remote::BusinessReply> RecordDialogCore::GetDetail(const ParamText& editKeys)
+{
+    return remote::callForForm(m_dialog ? static_cast<QObject*>(m_dialog.data()) : this, m_context, m_business,
+                               detailParams(editKeys));
+}
+
+void RecordDialogCore::monitor(const QString& serverTable, const QString& keyField, MemTable* table)
+{
+    table->setChangeRecording(true);
+    m_tables.append({serverTable, keyField, table});
+}
+
+QString RecordDialogCore::newRecordId()
+{
+    if (m_newId.isEmpty())
+        m_newId = NewGuidString();
+    return m_newId;
+}
+
+bool RecordDialogCore::beginWrite(MemTable& table, const QString& keyField)
+{
+    if (!isAppend()) {
+        table.first();
+        table.edit();
+        return false;
+    }
+    const bool retry = hasNewRecordId();
+    const QString id = newRecordId();
+    if (retry && table.locate(keyField, id)) {
+        table.edit();
+        return false;
+    }
+    table.append();
+    table.setValue(keyField, id);
+    return true;
+}
+
+QList<const RecordDialogCore::Monitored*> RecordDialogCore::changedTables() const
+{
+    QList<const Monitored*> changed;
+    for (const Monitored& m : m_tables)
+        if (m.table && m.table->hasChanges())
+            changed.append(&m);
+    return changed;
+}
+
+bool RecordDialogCore::hasChanges() const
+{
+    return !changedTables().isEmpty();
+}
+
+QString RecordDialogCore::pendingTables() const
+{
+    QStringList names;
+    for (const Monitored* m : changedTables())
+        names << m->serverTable;
+    return names.join(u';');
+}
+
+QString RecordDialogCore::pendingKeys() const
+{
+    QStringList keys;
+    for (const Monitored* m : changedTables())
+        keys << m->keyField;
+    return keys.join(u';');
+}
+
+bool RecordDialogCore::SaveChanges()
+{
+    m_lastError.clear();
+    const QList<const Monitored*> changed = changedTables();
+    if (changed.isEmpty())
+        return true;
+    if (!m_context.remoteAccess)
+        return false;
+    QStringList names;
+    QStringList keys;
+    QList<MemTable*> tables;
+    for (const Monitored* m : changed) {
+        names << m->serverTable;
+        keys << m->keyField;
+        tables << m->table.data();
+    }
+    QPointer<QWidget> dialog(m_dialog);
+    rpc::Value reply;
+    bool ok = false;
+    try {
+        ok = m_context.remoteAccess->UpdateData(names.join(u';'), keys.join(u';'), tables, reply);
+    } catch (const remote::RemoteError& e) {
+        m_lastError = e.message();
+        if (dialog)
+            m_context.services().messageDlg(m_lastError, ui::Icon::Information, ui::Ok, dialog);
+        return false;
+    }
+    if (ok)
+        return true;
+    if (reply.isError()) {
+        m_lastError = reply.errorText();
+        if (dialog)
+            m_context.services().messageDlg(m_lastError, ui::Icon::Information, ui::Ok, dialog);
+    } else if (reply.isRecord()) {
+        m_lastError = reply.record().text(u"Message");  // the server's reason, kept for the log and the tests
+    }
+    return false;
+}
+
+bool RecordDialogCore::requestNumber(int dataAction, const QString& docEntry, const QString& failText)
+{
+    ParamText params;
+    params.add(QStringLiteral("DataAction"), dataAction);
+    params.add(QStringLiteral("DocEntry"), docEntry);
+    return remote::updateForForm(m_dialog ? static_cast<QObject*>(m_dialog.data()) : this, m_context, m_business,
+                                 params, remote::FailureNotice::infoBox(failText))
+        .has_value();
+}
+
+QString RecordDialogCore::corpGuid() const
+{
+    return m_context.remoteAccess ? m_context.remoteAccess->CorpGUID() : QString();
+}
+
+QString RecordDialogCore::userGuid() const
+{
+    return m_context.remoteAccess ? m_context.remoteAccess->UserGUID() : QString();
+}
+
+bool runChecks(ui::UiServices& services, QWidget* dialog, Notice notice, const QList<Check>& checks)
+{
+    QPointer<QWidget> guard(dialog);
+    for (const Check& check : checks) {
+        const std::optional<Failure> failure = check();
+        if (!failure)
+            continue;
+        QPointer<QWidget> focus(failure->focus);
+        if (notice == Notice::InfoBox)
+            services.showInfoBox(failure->text, dialog);
+        else
+            services.messageDlg(failure->text, ui::Icon::Information, ui::Ok, dialog);
+        if (!guard)
+            return false;
+        if (focus)
+            focus->setFocus();
+        if (failure->then)
+            failure->then();
+        return false;
+    }
+    return true;
+}
+
+bool runChecks(ui::UiServices& services, QWidget* dialog, Notice notice, std::initializer_list<Check> checks)
+{
+    return runChecks(services, dialog, notice, QList<Check>(checks));
+}
+
+}  // namespace records
