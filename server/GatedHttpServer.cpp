@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -62,13 +63,17 @@ public:
     {
     }
 
-    bool is_readable() const override { return m_off < m_size || pollFor(POLLIN, msUntil(m_deadline)); }
+    bool is_readable() const override
+    {
+        return m_off < m_size || (flush() && pollFor(POLLIN, msUntil(m_deadline)));
+    }
     bool is_writable() const override { return pollFor(POLLOUT, m_writeSeconds * 1000); }
 
     ssize_t read(char* ptr, size_t size) override
     {
         if (m_off == m_size) {
-            if (!pollFor(POLLIN, msUntil(m_deadline)))
+            // The peer may be waiting for what we hold back ("100 Continue") before it sends more.
+            if (!flush() || !pollFor(POLLIN, msUntil(m_deadline)))
                 return -1;
             const ssize_t n = ::recv(m_sock, m_buffer, sizeof(m_buffer), 0);
             if (n <= 0)
@@ -82,11 +87,35 @@ public:
         return ssize_t(n);
     }
 
+    // The header of an answer is held back and leaves with the body, so an answer goes out in one send
+    // (with TCP_NODELAY each write is a packet of its own, and the client wakes for each). serve() sends what is
+    // held once the answer is complete.
     ssize_t write(const char* ptr, size_t size) override
     {
-        if (!is_writable())
+        if (m_pending.size() + size <= kHoldBytes) {
+            m_pending.append(ptr, size);
+            return ssize_t(size);
+        }
+        if (!flush() || !is_writable())
             return -1;
         return ::send(m_sock, ptr, size, MSG_NOSIGNAL);
+    }
+
+    bool flush() const
+    {
+        size_t sent = 0;
+        while (sent < m_pending.size()) {
+            if (!is_writable())
+                return false;
+            const ssize_t n = ::send(m_sock, m_pending.data() + sent, m_pending.size() - sent, MSG_NOSIGNAL);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            sent += size_t(n);
+        }
+        m_pending.clear();
+        return true;
     }
 
     void get_remote_ip_and_port(std::string& ip, int& port) const override { addressOf(m_sock, true, ip, port); }
@@ -106,9 +135,11 @@ private:
     socket_t m_sock;
     Clock::time_point m_deadline;
     int m_writeSeconds;
+    static constexpr size_t kHoldBytes = 256 * 1024;
     char m_buffer[4096];
     size_t m_off = 0;
     size_t m_size = 0;
+    mutable std::string m_pending;  // written, not sent yet
 };
 
 } // namespace
@@ -238,7 +269,8 @@ void GatedHttpServer::serve(socket_t sock)
 {
     DeadlineStream stream(sock, Clock::now() + std::chrono::seconds(m_timing.requestSeconds), m_timing.writeSeconds);
     bool closed = false;
-    const bool ok = process_request(stream, m_closing.load(), closed, nullptr);
+    bool ok = process_request(stream, m_closing.load(), closed, nullptr);
+    ok = stream.flush() && ok;
     if (!ok || closed || m_closing || svr_sock_ == INVALID_SOCKET || stream.hasBuffered()) {
         closeSocket(sock);
         return;

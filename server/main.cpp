@@ -1,4 +1,5 @@
 // qfl-server: the platform server the client talks to.
+#include "platform/core/HeapTuning.h"
 #include "platform/core/LocalZone.h"
 #include "server/PlatformServer.h"
 
@@ -12,6 +13,7 @@
 int main(int argc, char** argv)
 {
     platform::keepLocalZoneLoaded();
+    platform::keepFreedMemoryForReuse();
     // Block the stop signals before any thread starts, so that only the sigwait below receives them.
     sigset_t stopSignals;
     sigemptyset(&stopSignals);

@@ -3,6 +3,7 @@
 // the fastest level. Both floors build Qt's own JSON values only; ours builds the typed values the program reads.
 
 #include "bench/support/Ratios.h"
+#include "platform/core/HeapTuning.h"
 #include "platform/core/LocalZone.h"
 #include "platform/core/RpcCodec.h"
 
@@ -153,6 +154,7 @@ BENCHMARK(BM_DateTimeToWire)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv)
 {
     platform::keepLocalZoneLoaded(); // as the programs do
+    platform::keepFreedMemoryForReuse();
     QCoreApplication app(argc, argv);
     return bench::runWithRatios(argc, argv,
                                 {{"decode 1,000-row reply / inflate + QJsonDocument", "BM_WireDecode", "BM_FloorDecode", 2.0, true},

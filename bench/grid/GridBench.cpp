@@ -3,6 +3,7 @@
 // Each grid iteration closes the grid, frees the old bands, builds again and paints, as a form's reload does.
 
 #include "bench/support/Ratios.h"
+#include "platform/core/HeapTuning.h"
 #include "platform/core/LocalZone.h"
 #include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
 #include "controls/panelgrid/kqPanelGrid.ScrollBox.h"
@@ -194,6 +195,7 @@ BENCHMARK(BM_Orders)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond
 int main(int argc, char** argv)
 {
     platform::keepLocalZoneLoaded(); // as the programs do
+    platform::keepFreedMemoryForReuse();
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);

@@ -9,6 +9,7 @@
 
 #include "bench/support/FloorServer.h"
 #include "bench/support/LoadClients.h"
+#include "platform/core/HeapTuning.h"
 #include "platform/core/LocalZone.h"
 #include "platform/core/RpcCodec.h"
 #include "server/PlatformServer.h"
@@ -46,6 +47,7 @@ long residentKiB()
 int main(int argc, char** argv)
 {
     platform::keepLocalZoneLoaded(); // as the programs do
+    platform::keepFreedMemoryForReuse();
     QCoreApplication app(argc, argv);
     int clients = 200;
     double seconds = 3;

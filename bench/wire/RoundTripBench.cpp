@@ -7,6 +7,7 @@
 
 #include "bench/support/FloorServer.h"
 #include "bench/support/Ratios.h"
+#include "platform/core/HeapTuning.h"
 #include "platform/core/LocalZone.h"
 #include "platform/core/RpcCodec.h"
 #include "remote/RpcTransport.h"
@@ -154,6 +155,7 @@ BENCHMARK(BM_FloorCheckUpdate)->Unit(benchmark::kMillisecond)->UseRealTime();
 int main(int argc, char** argv)
 {
     platform::keepLocalZoneLoaded(); // as the programs do
+    platform::keepFreedMemoryForReuse();
     QCoreApplication app(argc, argv);
     if (!prepare()) {
         std::fprintf(stderr, "bench_roundtrip: the server could not be prepared\n");

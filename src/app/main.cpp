@@ -1,5 +1,6 @@
 // orvane: the desktop client.
 #include "app/Startup.h"
+#include "platform/core/HeapTuning.h"
 #include "platform/core/LocalZone.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@
 int main(int argc, char** argv)
 {
     platform::keepLocalZoneLoaded();
+    platform::keepFreedMemoryForReuse();
     QApplication app(argc, argv);
     // The program speaks Chinese: dates in lists, the ticker and dialogs follow the Chinese (PRC) formats whatever
     // the system's locale. Amounts never follow a locale (Money).

@@ -11,8 +11,6 @@
 
 #include <memory>
 
-class QNetworkAccessManager;
-
 namespace remote {
 
 // Module paths on the server.
@@ -57,7 +55,8 @@ QString newRequestId();
 // before an answer came is posted again, at most `maxReposts` times, with the same body and request id. A call
 // that has no answer after `timeoutMs` is abandoned and counts as a transport failure, so a silent dead peer
 // cannot hang the program. Plain http is refused unless the server is on this machine; https verifies the
-// server's certificate. One object serves one thread (the thread that first uses it).
+// server's certificate. Calls share one kept-alive connection, which sends without Nagle's delay. One object
+// serves one thread (the thread that first uses it).
 class HttpRpcTransport final : public IRpcTransport {
 public:
     static constexpr int kDefaultTimeoutMs = 120'000;
@@ -74,6 +73,9 @@ public:
     const RemoteSettings& settings() const { return m_settings; }
     // Number of HTTP posts made so far (re-posts included).
     int postCount() const { return m_posts; }
+    // The operating system's handle of the kept-alive connection to the server, or -1 while there is none; tests
+    // read the connection's options through it.
+    qintptr connectionDescriptor() const;
     // Ends every call in flight at once as a transport failure, and refuses further ones (the owner is stopping).
     // From the transport's own thread (a worker stopping at the end of the program).
     void abortInFlight();
@@ -87,7 +89,8 @@ private:
     int m_maxReposts = kDefaultMaxReposts;
     int m_posts = 0;
     bool m_aborted = false;
-    std::unique_ptr<QNetworkAccessManager> m_nam;
+    class Channel;
+    std::unique_ptr<Channel> m_channel;
 };
 
 }  // namespace remote

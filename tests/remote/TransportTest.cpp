@@ -15,6 +15,10 @@
 
 #include <functional>
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -118,6 +122,88 @@ TEST(HttpTransport, PostsTheDeflatedCallToTheModulePathAndReadsTheAnswer)
     EXPECT_EQ(request->method, u"GetData"_s);
     EXPECT_EQ(request->id.text(), u"6A7B8C9D-0E1F-4A2B-9C3D-4E5F6A7B8C9D"_s);
     EXPECT_EQ(request->params.names(), (QStringList{u"BusinessName"_s, u"SessionKey"_s}));
+}
+
+QByteArray okAnswer(const ScriptedHttpPeer::Request& r, const QByteArray& extraHeaders = {})
+{
+    const auto request = rpc::decodeRequestBody(r.body);
+    return ScriptedHttpPeer::http(200, rpc::encodeReplyBody(rpc::Reply::success(request->id, rpc::Record{{u"Result"_s, true}})),
+                                  "Content-Encoding: deflate\r\n" + extraHeaders);
+}
+
+TEST(HttpTransport, CallsShareOneConnectionThatSendsWithoutDelay)
+{
+    ScriptedHttpPeer peer;
+    peer.respond = [](const ScriptedHttpPeer::Request& r) { return okAnswer(r); };
+    remote::HttpRpcTransport transport(loopback(peer.port()));
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(transport.execute(getData()).isReply());
+    EXPECT_EQ(peer.connections, 1);
+    EXPECT_EQ(peer.requests.size(), 3);
+
+    // Without TCP_NODELAY a kept-alive call can wait for the server's delayed acknowledgement of the bytes before.
+    const qintptr fd = transport.connectionDescriptor();
+    ASSERT_GE(fd, 0);
+    int nodelay = 0;
+    socklen_t len = sizeof nodelay;
+    ASSERT_EQ(::getsockopt(int(fd), IPPROTO_TCP, TCP_NODELAY, &nodelay, &len), 0);
+    EXPECT_NE(nodelay, 0);
+}
+
+TEST(HttpTransport, ConnectionTheServerClosedIsReopenedWithoutCountingAsLost)
+{
+    ScriptedHttpPeer peer;
+    peer.respond = [](const ScriptedHttpPeer::Request& r) { return okAnswer(r); };
+    remote::HttpRpcTransport transport(loopback(peer.port()));
+    ASSERT_TRUE(transport.execute(getData()).isReply());
+    // The server ends the idle connection (its keep-alive time ran out) while the client does not look.
+    for (QTcpSocket* s : peer.server.findChildren<QTcpSocket*>())
+        s->abort();
+    const remote::RpcOutcome out = transport.execute(getData());
+    ASSERT_TRUE(out.isReply()) << out.detail.toStdString();
+    EXPECT_EQ(transport.postCount(), 2);
+    EXPECT_EQ(peer.connections, 2);
+}
+
+TEST(HttpTransport, AnswersInChunksOrEndedByTheServerAreRead)
+{
+    struct Case {
+        const char* name;
+        std::function<QByteArray(const QByteArray& body)> frame;  // the deflated reply framed as HTTP
+        int connections;                                          // after two calls
+    };
+    const QList<Case> cases = {
+        {"chunked",
+         [](const QByteArray& b) -> QByteArray {
+             const QByteArray a = b.left(7), c = b.mid(7);
+             return "HTTP/1.1 200 OK\r\nContent-Encoding: deflate\r\nTransfer-Encoding: chunked\r\n\r\n"
+                    + QByteArray::number(a.size(), 16) + ";x=1\r\n" + a + "\r\n" + QByteArray::number(c.size(), 16)
+                    + "\r\n" + c + "\r\n0\r\nX-Trailer: 1\r\n\r\n";
+         },
+         1},
+        {"closed after a length", [](const QByteArray& b) -> QByteArray {
+             return ScriptedHttpPeer::http(200, b, "Content-Encoding: deflate\r\nConnection: close\r\n");
+         }, 2},
+        {"interim answer first", [](const QByteArray& b) -> QByteArray {
+             return QByteArray("HTTP/1.1 100 Continue\r\n\r\n") + ScriptedHttpPeer::http(200, b, "Content-Encoding: deflate\r\n");
+         }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedHttpPeer peer;
+        peer.respond = [&](const ScriptedHttpPeer::Request& r) {
+            const auto request = rpc::decodeRequestBody(r.body);
+            return c.frame(rpc::encodeReplyBody(rpc::Reply::success(request->id, rpc::Record{{u"Result"_s, true}})));
+        };
+        remote::HttpRpcTransport transport(loopback(peer.port()));
+        for (int i = 0; i < 2; ++i) {
+            const remote::RpcOutcome out = transport.execute(getData());
+            ASSERT_TRUE(out.isReply()) << out.detail.toStdString();
+            EXPECT_TRUE(out.reply.record().boolean(u"Result"));
+        }
+        EXPECT_EQ(peer.connections, c.connections);
+        EXPECT_EQ(transport.postCount(), 2);
+    }
 }
 
 TEST(HttpTransport, ErrorAnswerIsAReplyNotATransportFailure)
