@@ -13,7 +13,7 @@
 
 #include "server/Registry.h"
 #include "server/ReplyTables.h"
-#include "server/Rights.h"
+#include "platform/core/RightIds.h"
 #include "server/Store.h"
 #include "server/areas/EnquiryArea.h"
 #include "server/areas/VehiclesCommon.h"
