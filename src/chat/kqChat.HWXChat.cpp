@@ -281,6 +281,21 @@ int TFrmHWXChat::OpenChat(const QString& chatguid, const QString& CorpGUID, cons
 
 void TFrmHWXChat::showMessage(const TMsgData& msg)
 {
+    // One after another, in the order they came: showing a message may open its topic or fetch its picture while
+    // the window stays live, and a message arriving meanwhile waits its turn.
+    m_pendingMessages.append(msg);
+    if (m_showingMessage)
+        return;
+    m_showingMessage = true;
+    QPointer<TFrmHWXChat> self(this);
+    while (self && !m_pendingMessages.isEmpty())
+        showOneMessage(m_pendingMessages.takeFirst());
+    if (self)
+        m_showingMessage = false;
+}
+
+void TFrmHWXChat::showOneMessage(const TMsgData& msg)
+{
     if (msg.SenderID.isEmpty())
         return;
     QPointer<TFrmHWXChat> self(this);

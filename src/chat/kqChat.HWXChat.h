@@ -71,10 +71,14 @@ protected:
 private:
     // A global hotkey when X11 grants it, else an in-program shortcut (returned).
     QShortcut* installHotkey(const QKeySequence& keys, void (TFrmHWXChat::*handler)());
+    void showOneMessage(const TMsgData& msg);
     TFrmKqMsgHint* preparedHint(QPointer<TFrmKqMsgHint>& slot, QWidget* owner, const QString& caption);
 
     AppContext& m_context;
     std::unique_ptr<ChatRpc> m_rpc;
+    // Messages waiting while one is being shown (showing may wait for the server).
+    QList<TMsgData> m_pendingMessages;
+    bool m_showingMessage = false;
     QShortcut* m_screenshotKey = nullptr;
     QShortcut* m_showKey = nullptr;
 };

@@ -94,6 +94,9 @@ TEST(ChatPagesEndToEnd, PictureAndFileReachTheOtherCompanyAndTheHistoryIsPaged)
     ASSERT_TRUE(pageP);
     ASSERT_TRUE(testsupport::waitFor([&] { return pageP->Messages()->toPlainText().contains(u"左前大灯的照片"_s); }));
     EXPECT_EQ(imagesIn(pageP->Messages()->document()), 1);
+    const QString shown = pageP->Messages()->toPlainText();
+    EXPECT_LT(shown.indexOf(QChar(QChar::ObjectReplacementCharacter)), shown.indexOf(u"左前大灯的照片"_s))
+        << "in the order sent";
     QString cached;
     EXPECT_TRUE(chat::CachePath(picId, cached)) << qPrintable(cached);
 
