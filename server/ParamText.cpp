@@ -1,26 +1,18 @@
 #include "server/ParamText.h"
 
+#include "platform/core/ParamText.h"
+
 namespace server {
 
 ParamText ParamText::parse(const QString& text)
 {
     ParamText p;
-    for (const QString& line : text.split(QStringLiteral("\r\n"))) {
-        const qsizetype eq = line.indexOf(u'=');
-        if (eq <= 0)
-            continue;
-        const QString key = line.left(eq).trimmed();
-        if (key.isEmpty())
-            continue;
-        const QString folded = key.toCaseFolded();
-        if (p.m_index.contains(folded)) {
-            if (p.m_duplicate.isEmpty())
-                p.m_duplicate = key;
-            continue;
-        }
-        p.m_index.insert(folded, p.m_lines.size());
-        p.m_lines.append({key, line.mid(eq + 1)});
-    }
+    ::ParamText::Reading reading = ::ParamText::read(text);
+    p.m_lines = std::move(reading.lines);
+    p.m_duplicate = std::move(reading.duplicateKey);
+    p.m_index.reserve(p.m_lines.size());
+    for (qsizetype i = 0; i < p.m_lines.size(); ++i)
+        p.m_index.insert(p.m_lines[i].first.toCaseFolded(), i);
     return p;
 }
 
@@ -33,6 +25,11 @@ QString ParamText::value(QStringView key, const QString& def) const
 {
     const auto it = m_index.constFind(key.toString().toCaseFolded());
     return it == m_index.cend() ? def : m_lines[*it].second;
+}
+
+QString ParamText::text(QStringView key) const
+{
+    return ::ParamText::restoreLineBreaks(value(key));
 }
 
 std::optional<qint64> ParamText::integer(QStringView key) const

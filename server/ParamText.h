@@ -1,8 +1,7 @@
 #pragma once
-// The parameter text of GetData ("Params"): key=value lines ended by CR LF. Lines split on CR LF only (a lone CR
-// or LF stays inside its value); the key is the text before the first "=", the value everything after it; keys
-// compare without regard to case; lines without "=" are ignored. A key given twice is refused as a whole, so a
-// value smuggled in as an extra line can never stand in for the caller's own.
+// The parameter text of GetData ("Params") as the server reads it: the lines are read by the program's one
+// parameter-text reader (platform/core/ParamText.h) and looked up by case-folded key. A key given twice is refused
+// as a whole by the caller, so a value smuggled in as an extra line can never stand in for the caller's own.
 
 #include <QHash>
 #include <QList>
@@ -22,6 +21,8 @@ public:
     std::optional<qint64> integer(QStringView key) const;  // nullopt when missing or not a decimal integer
     // "DataAction"; -1 when missing or not a number.
     int dataAction() const;
+    // The value with its character-11 line breaks restored (a remark or another multi-line text).
+    QString text(QStringView key) const;
     // The first key that was given twice; empty when none.
     QString duplicateKey() const { return m_duplicate; }
     const QList<std::pair<QString, QString>>& lines() const { return m_lines; }

@@ -2,6 +2,8 @@
 
 #include "server/FileAccess.h"
 #include "server/PlatformServer.h"
+
+#include "platform/core/RightIds.h"
 #include "server/Passwords.h"
 #include "server/ReplyTables.h"
 #include "server/areas/RegistrationArea.h"
@@ -88,7 +90,7 @@ rpc::Value login(FunctionContext& c)
     s.userName = q.value(3).toString();
     s.corpGuid = q.value(7).toString();
     s.corpAccount = q.value(8).toString();
-    s.isAdmin = s.userAccount.compare(u"keepr", Qt::CaseInsensitive) == 0;
+    s.isAdmin = rights::isAdministratorAccount(s.userAccount);
     const QString showName = q.value(4).toString();
     const QString ime = q.value(5).toString();
     const QString corpName = q.value(9).toString();

@@ -10,7 +10,7 @@
 #include "platform/core/LocalZone.h"
 #include "platform/core/RpcCodec.h"
 #include "remote/RpcTransport.h"
-#include "server/Rights.h"
+#include "platform/core/RightIds.h"
 #include "tests/support/ServerFixture.h"
 
 #include <QCoreApplication>
@@ -58,7 +58,7 @@ bool prepare()
     g = new Setup;
     if (!g->server.start())
         return false;
-    const auto admin = g->server.addAccount(u"3100000009"_s, u"keepr"_s, u"Bench#Pass1"_s, {server::rights::userManage});
+    const auto admin = g->server.addAccount(u"3100000009"_s, u"keepr"_s, u"Bench#Pass1"_s, {rights::userManage});
     g->server.exec(u"BEGIN"_s);
     for (int i = 1; i < 1000; ++i)
         g->server.exec(u"INSERT INTO Users (UserGUID, CorpGUID, UserAccount, PasswordHash, UserName, UserShowName, "

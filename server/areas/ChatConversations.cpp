@@ -241,7 +241,7 @@ rpc::Record regetUsers(CallContext& c)
 rpc::Record sendMessage(CallContext& c)
 {
     const QString chat = c.params.value(u"ChatCropGUID");
-    const QString content = c.params.value(u"Content").replace(QChar(11), u'\n');
+    const QString content = c.params.text(u"Content");
     const QString pic = c.params.value(u"Picguid");
     const QString file = c.params.value(u"GTfileguid");
     const QString fileName = c.params.value(u"GTfileName").left(200);

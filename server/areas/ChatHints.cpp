@@ -42,7 +42,7 @@ QString receiverOf(QSqlDatabase db, const QString& orderId, const QString& sende
 
 rpc::Record storeReminder(CallContext& c)
 {
-    const QString content = c.params.value(u"Content").replace(QChar(11), u'\n');
+    const QString content = c.params.text(u"Content");
     if (content.trimmed().isEmpty())
         return failReply(u"发送内容不能为空。"_s);
     const QString orderId = c.params.value(u"OrderID");

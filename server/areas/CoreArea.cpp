@@ -1,9 +1,9 @@
 // The platform's own tables: companies, login users and their rights, uploaded files, submitted texts and the
 // VIN decode table; with the demo company.
 
+#include "platform/core/RightIds.h"
 #include "server/Passwords.h"
 #include "server/Registry.h"
-#include "server/Rights.h"
 #include "server/Store.h"
 #include "server/areas/Areas.h"
 
@@ -31,25 +31,42 @@ void seedDemo(QSqlDatabase& db, const ServerOptions& o)
              {QString::fromUtf16(c.guid), QString::fromUtf16(c.account), QString::fromUtf16(c.name),
               QString::fromUtf16(c.shortName), nowText()});
 
+    // Demo passwords follow the program's password rule and hold only letters and digits, so a demo user can type
+    // them again in every password field (the fields take nothing else). `retiredPassword` is the one an older
+    // demo database was seeded with: a user who still has it gets the current one; a changed password stays.
+    // UserName is the staff member's name, which the rights administration lists under "员工姓名".
     struct User {
         const char16_t* guid;
         const char16_t* corp;
         const char16_t* account;
         const char16_t* password;
+        const char16_t* retiredPassword;
         const char16_t* name;
         const char16_t* showName;
     };
     const User users[] = {
-        {u"0D6A2F14-3B5C-4E7D-9F80-1A2B3C4D5E01", corps[0].guid, u"keepr", u"Demo#Keepr1", u"keepr", u"管理员"},
-        {u"0D6A2F14-3B5C-4E7D-9F80-1A2B3C4D5E02", corps[0].guid, u"lihua", u"Demo#Lihua1", u"lihua", u"李华"},
-        {u"0D6A2F14-3B5C-4E7D-9F80-1A2B3C4D5E03", corps[1].guid, u"keepr", u"Demo#Keepr2", u"keepr", u"管理员"},
+        {u"0D6A2F14-3B5C-4E7D-9F80-1A2B3C4D5E01", corps[0].guid, u"keepr", u"Keepr2026", u"Demo#Keepr1", u"陈志明",
+         u"管理员"},
+        {u"0D6A2F14-3B5C-4E7D-9F80-1A2B3C4D5E02", corps[0].guid, u"lihua", u"Lihua2026", u"Demo#Lihua1", u"李华",
+         u"李华"},
+        {u"0D6A2F14-3B5C-4E7D-9F80-1A2B3C4D5E03", corps[1].guid, u"keepr", u"Chenghu2026", u"Demo#Keepr2", u"周澄",
+         u"管理员"},
     };
-    for (const User& u : users)
+    for (const User& u : users) {
+        const QString guid = QString::fromUtf16(u.guid);
+        const QString account = QString::fromUtf16(u.account);
+        const QString password = QString::fromUtf16(u.password);
         exec(db, u"INSERT INTO Users (UserGUID, CorpGUID, UserAccount, PasswordHash, UserName, "
                  u"UserShowName, DefImeName, Enabled, Credate) VALUES (?, ?, ?, ?, ?, ?, '', 1, ?) ON CONFLICT DO NOTHING"_s,
-             {QString::fromUtf16(u.guid), QString::fromUtf16(u.corp), QString::fromUtf16(u.account),
-              hashPassword(QString::fromUtf16(u.password), o.passwordIterations), QString::fromUtf16(u.name),
-              QString::fromUtf16(u.showName), nowText()});
+             {guid, QString::fromUtf16(u.corp), account, hashPassword(password, o.passwordIterations),
+              QString::fromUtf16(u.name), QString::fromUtf16(u.showName), nowText()});
+        QSqlQuery stored = exec(db, u"SELECT PasswordHash FROM Users WHERE UserGUID = ?"_s, {guid});
+        if (stored.next() && verifyPassword(QString::fromUtf16(u.retiredPassword), stored.value(0).toString()))
+            exec(db, u"UPDATE Users SET PasswordHash = ? WHERE UserGUID = ?"_s,
+                 {hashPassword(password, o.passwordIterations), guid});
+        exec(db, u"UPDATE Users SET UserName = ? WHERE UserGUID = ? AND UserName = ?"_s,
+             {QString::fromUtf16(u.name), guid, account});
+    }
     // The normal user may enquire and buy, but not administer.
     for (const QString& right : {rights::enquiryPrices, rights::purchase, rights::delivery, rights::vehicles})
         exec(db, u"INSERT INTO UserRights (RowID, CorpGUID, UserGUID, RightID, Enabled) "

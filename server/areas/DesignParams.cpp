@@ -1,6 +1,7 @@
 #include "server/areas/DesignParams.h"
 
 #include "platform/core/Guid.h"
+#include "platform/core/ParamText.h"
 
 namespace server::design {
 
@@ -15,7 +16,7 @@ bool readQuoted(QStringView text, qsizetype& pos, QString& out)
     for (++pos; pos < text.size(); ++pos) {
         const QChar c = text[pos];
         if (c != u'\'') {
-            out += c == QChar(11) ? QChar(u'\n') : c;
+            out += c;
             continue;
         }
         if (pos + 1 < text.size() && text[pos + 1] == u'\'') {
@@ -24,6 +25,7 @@ bool readQuoted(QStringView text, qsizetype& pos, QString& out)
             continue;
         }
         ++pos;
+        out = ::ParamText::restoreLineBreaks(out);
         return true;
     }
     return false;  // no closing quote

@@ -21,7 +21,8 @@
 
 #include "server/Registry.h"
 #include "server/ReplyTables.h"
-#include "server/Rights.h"
+#include "platform/core/Guid.h"
+#include "platform/core/RightIds.h"
 #include "server/Store.h"
 #include "server/areas/UsersAccess.h"
 
@@ -38,7 +39,7 @@ namespace {
 using namespace Qt::StringLiterals;
 using namespace server::enquiry;
 using server::users::holdsRightNow;
-using server::users::isGuidText;
+using guid::isGuidText;
 
 const auto G = FieldType::Guid;
 const auto S = FieldType::String;

@@ -9,6 +9,7 @@
 
 #include "platform/core/FileGroups.h"
 #include "platform/core/Guid.h"
+#include "platform/core/ParamText.h"
 #include "server/FileAccess.h"
 #include "server/ReplyTables.h"
 #include "server/Registry.h"
@@ -89,14 +90,6 @@ const auto S = FieldType::String;
 const QString kBadInput = u"传入参数不正确。"_s;
 const QString kRefused = u"您没有此项操作的权限。"_s;
 const QString kBusiness = u"GetImageList"_s;
-
-// The parameter text carries line breaks as character 11.
-QString storedText(const QString& value)
-{
-    QString out = value;
-    out.replace(QChar(11), u"\r\n"_s);
-    return out;
-}
 
 QString bound(const QString& text)
 {
@@ -261,7 +254,7 @@ rpc::Record registerPair(CallContext& c)
          u"INSERT INTO ImagePairs (LinkNum, CorpGUID, UserGUID, DocID, FilGrpID, LargeID, SmallID, Name, Remark, "
          u"Credate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
          {link, c.session.corpGuid, c.session.userGuid, doc, group, large, smallId, bound(f.value(0).toString()),
-          bound(storedText(f.value(1).toString())), nowText()});
+          bound(::ParamText::restoreLineBreaks(f.value(1).toString())), nowText()});
     t.commit();
     return okReply();
 }
@@ -278,7 +271,7 @@ rpc::Record changeRemark(CallContext& c)
     if (q.value(0).toString() != c.session.corpGuid)
         return failReply(kRefused);
     exec(c.db, u"UPDATE ImagePairs SET Remark = ? WHERE LargeID = ? AND CorpGUID = ?"_s,
-         {bound(storedText(c.params.value(u"Remark").trimmed())), large, c.session.corpGuid});
+         {bound(::ParamText::restoreLineBreaks(c.params.value(u"Remark").trimmed())), large, c.session.corpGuid});
     return okReply();
 }
 

@@ -5,7 +5,7 @@
 
 #include "server/ReplyTables.h"
 #include "server/Registry.h"
-#include "server/Rights.h"
+#include "platform/core/RightIds.h"
 #include "server/Store.h"
 #include "server/areas/Areas.h"
 #include "server/areas/UsersAccess.h"
@@ -107,8 +107,8 @@ rpc::Record listUsers(CallContext& c)
     // The administrator account holds every right whatever is stored, so it is not offered.
     QSqlQuery q = exec(c.db,
                        u"SELECT UserGUID AS DocEntry, UserShowName AS showname, UserName AS StaffName FROM Users "
-                       u"WHERE CorpGUID = ? AND LOWER(UserAccount) <> 'keepr' ORDER BY Credate, UserAccount"_s,
-                       {c.session.corpGuid});
+                       u"WHERE CorpGUID = ? AND LOWER(UserAccount) <> LOWER(?) ORDER BY Credate, UserAccount"_s,
+                       {c.session.corpGuid, rights::administratorAccount});
     return okReply({tableFromQuery(q, c.registry, u"Users",
                                    {{u"DocEntry"_s, G, 36}, {u"showname"_s, S, 50}, {u"StaffName"_s, S, 50}})});
 }

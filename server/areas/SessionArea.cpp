@@ -4,7 +4,7 @@
 
 #include "server/ReplyTables.h"
 #include "server/Registry.h"
-#include "server/Rights.h"
+#include "platform/core/RightIds.h"
 #include "server/Store.h"
 #include "server/areas/Areas.h"
 

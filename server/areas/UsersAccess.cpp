@@ -26,25 +26,4 @@ QString accountOf(CallContext& c, const QString& userGuid)
     return q.next() ? q.value(0).toString() : QString();
 }
 
-bool isAdministratorName(const QString& account)
-{
-    return account.trimmed().compare(u"keepr", Qt::CaseInsensitive) == 0;
-}
-
-bool isGuidText(const QString& text)
-{
-    if (text.size() != 36)
-        return false;
-    for (int i = 0; i < 36; ++i) {
-        const QChar ch = text[i];
-        if (i == 8 || i == 13 || i == 18 || i == 23) {
-            if (ch != u'-')
-                return false;
-        } else if (!((ch >= u'0' && ch <= u'9') || (ch >= u'A' && ch <= u'F'))) {
-            return false;
-        }
-    }
-    return true;
-}
-
 }  // namespace server::users

@@ -14,8 +14,5 @@ bool holdsRightNow(CallContext& c, const QString& rightId);
 bool isCompanyUser(CallContext& c, const QString& userGuid);
 // The stored account name of a user of the caller's company; empty when there is none.
 QString accountOf(CallContext& c, const QString& userGuid);
-bool isAdministratorName(const QString& account);
-// A GUID text in the program's form: 36 characters, upper-case hex, dashes at 8, 13, 18 and 23.
-bool isGuidText(const QString& text);
 
 }  // namespace server::users

@@ -3,10 +3,12 @@
 // the user-management right, always within the caller's own company; the administrator account keeps its name,
 // stays enabled, cannot be deleted, and only it may set its own password. Passwords are stored as salted hashes.
 
+#include "platform/core/AccountRules.h"
+#include "platform/core/Guid.h"
+#include "platform/core/RightIds.h"
 #include "server/Passwords.h"
 #include "server/ReplyTables.h"
 #include "server/Registry.h"
-#include "server/Rights.h"
 #include "server/Store.h"
 #include "server/areas/Areas.h"
 #include "server/areas/UsersAccess.h"
@@ -25,40 +27,11 @@ const auto S = FieldType::String;
 
 const QString kRefused = u"您没有此项操作的权限。"_s;
 const QString kBadInput = u"传入参数不正确。"_s;
-constexpr int kNameMax = 50;
+constexpr int kNameMax = accounts::kMaxNameLength;
 constexpr int kRemarkMax = 500;
 
 // A staff table of the company administration, when that area is part of this server.
 const QString kStaffTable = u"Staff"_s;
-
-bool isAlphaNumeric(const QString& text)
-{
-    for (QChar ch : text)
-        if (!((ch >= u'0' && ch <= u'9') || (ch >= u'a' && ch <= u'z') || (ch >= u'A' && ch <= u'Z')))
-            return false;
-    return true;
-}
-
-// The same rule the client applies: at least 6 characters after trimming, an ASCII letter and a digit.
-bool passwordAcceptable(const QString& password)
-{
-    if (password.trimmed().size() < 6 || password.size() > 50)
-        return false;
-    bool letter = false, digit = false;
-    for (QChar ch : password) {
-        letter = letter || (ch >= u'a' && ch <= u'z') || (ch >= u'A' && ch <= u'Z');
-        digit = digit || (ch >= u'0' && ch <= u'9');
-    }
-    return letter && digit;
-}
-
-// The parameter text carries line breaks as character 11.
-QString storedText(const QString& value)
-{
-    QString out = value;
-    out.replace(QChar(11), u"\r\n"_s);
-    return out;
-}
 
 bool hasStaffTable(CallContext& c)
 {
@@ -122,13 +95,11 @@ std::optional<UserFields> readUserFields(CallContext& c)
     f.name = c.params.value(u"Name").trimmed();
     f.showName = c.params.value(u"ShowName").trimmed();
     f.staffId = c.params.value(u"StaffID").trimmed();
-    // The limit counts a line break as one character, as the client's remark field does: measured before the
-    // breaks are stored as CR LF.
-    const QString remark = c.params.value(u"Remark").trimmed();
-    f.remark = storedText(remark);
+    // A line break counts as one character, as in the client's remark field.
+    f.remark = c.params.text(u"Remark").trimmed();
     const QString enabled = c.params.value(u"Enabled");
-    if (f.name.isEmpty() || f.name.size() > kNameMax || !isAlphaNumeric(f.name) || f.showName.isEmpty() ||
-        f.showName.size() > kNameMax || remark.size() > kRemarkMax || (enabled != u"0" && enabled != u"1"))
+    if (accounts::checkAccountName(f.name) != accounts::NameVerdict::Ok || f.showName.isEmpty() ||
+        f.showName.size() > kNameMax || f.remark.size() > kRemarkMax || (enabled != u"0" && enabled != u"1"))
         return std::nullopt;
     f.enabled = enabled == u"1";
     return f;
@@ -143,9 +114,9 @@ rpc::Record addUser(CallContext& c)
     const QString id = c.params.value(u"DocEntry").trimmed();
     const std::optional<UserFields> f = readUserFields(c);
     const QString password = c.params.value(u"Password");
-    if (!isGuidText(id) || !f || !passwordAcceptable(password) || !staffAcceptable(c, f->staffId))
+    if (!guid::isGuidText(id) || !f || !accounts::isPasswordAcceptable(password) || !staffAcceptable(c, f->staffId))
         return failReply(kBadInput);
-    if (isAdministratorName(f->name))
+    if (rights::isAdministratorAccount(f->name))
         return failReply(u"用户名不能为“keepr”"_s);
     if (nameTaken(c, f->name))
         return failReply(u"名称不能重复，请重新输入！"_s);
@@ -175,15 +146,15 @@ rpc::Record editUser(CallContext& c)
     if (stored.isEmpty() || !f || !staffAcceptable(c, f->staffId))
         return failReply(kBadInput);
     // The administrator account keeps its name and stays enabled; no other account may take its name.
-    if (isAdministratorName(stored) && (!isAdministratorName(f->name) || !f->enabled))
+    if (rights::isAdministratorAccount(stored) && (!rights::isAdministratorAccount(f->name) || !f->enabled))
         return failReply(kRefused);
-    if (!isAdministratorName(stored) && isAdministratorName(f->name))
+    if (!rights::isAdministratorAccount(stored) && rights::isAdministratorAccount(f->name))
         return failReply(u"用户名不能为“keepr”"_s);
     if (nameTaken(c, f->name, id))
         return failReply(u"名称不能重复，请重新输入！"_s);
     Transaction t(c.db);
     exec(c.db, u"UPDATE Users SET UserAccount = ?, UserShowName = ?, Enabled = ? WHERE UserGUID = ? AND CorpGUID = ?"_s,
-         {isAdministratorName(stored) ? stored : f->name, f->showName, f->enabled ? 1 : 0, id, c.session.corpGuid});
+         {rights::isAdministratorAccount(stored) ? stored : f->name, f->showName, f->enabled ? 1 : 0, id, c.session.corpGuid});
     QSqlQuery has = exec(c.db, u"SELECT 1 FROM UserDetails WHERE UserGUID = ?"_s, {id});
     if (has.next())
         exec(c.db, u"UPDATE UserDetails SET StaffID = ?, Remark = ? WHERE UserGUID = ? AND CorpGUID = ?"_s,
@@ -234,7 +205,7 @@ rpc::Record deleteUser(CallContext& c)
     const QString stored = accountOf(c, id);
     if (stored.isEmpty())
         return failReply(kBadInput);
-    if (isAdministratorName(stored))
+    if (rights::isAdministratorAccount(stored))
         return failReply(u"不能删除管理员帐号！"_s);
     Transaction t(c.db);
     exec(c.db, u"DELETE FROM UserRights WHERE UserGUID = ? AND CorpGUID = ?"_s, {id, c.session.corpGuid});
@@ -251,7 +222,7 @@ rpc::Record setPassword(CallContext& c)
 {
     const QString id = c.params.value(u"DocEntry").trimmed();
     const QString password = c.params.value(u"Password");
-    if (!passwordAcceptable(password))
+    if (!accounts::isPasswordAcceptable(password))
         return failReply(kBadInput);
     if (id == c.session.userGuid) {
         // The old password is checked under the login's throttle: this check must not be a way around its lockout.
@@ -275,7 +246,7 @@ rpc::Record setPassword(CallContext& c)
         const QString stored = accountOf(c, id);
         if (stored.isEmpty())
             return failReply(kBadInput);
-        if (isAdministratorName(stored))
+        if (rights::isAdministratorAccount(stored))
             return failReply(kRefused);
     }
     exec(c.db, u"UPDATE Users SET PasswordHash = ? WHERE UserGUID = ? AND CorpGUID = ?"_s,

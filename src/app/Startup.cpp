@@ -52,7 +52,6 @@ void armAutoClose(QDialog* login)
 
 int RunClient(const StartupHooks& hooks)
 {
-    QApplication::setApplicationDisplayName(QString::fromUtf16(kApplicationTitle));
     InitAppFolders();
 
     AppContext context;

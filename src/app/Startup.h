@@ -11,8 +11,6 @@ struct AppContext;
 
 namespace app {
 
-inline constexpr auto kApplicationTitle = u"青枫鹿系统 - 客户端";
-
 // What the routine creates, replaceable so tests can watch the order without real forms.
 struct StartupHooks {
     // The login form; shown modally through the UI services and freed before anything else happens.

@@ -5,6 +5,7 @@
 #include "platform/widgets/UiServices.h"
 #include "remote/AppContext.h"
 
+#include <QLabel>
 #include <QPointer>
 #include <QScopeGuard>
 
@@ -63,6 +64,23 @@ contracts::VinDecode::Result decodeAndChoose(AppContext& context, QWidget* paren
         out.Brand = field(u"Brand");
     }
     return out;
+}
+
+void ResultLabels::show(const contracts::VinDecode::Result& chosen) const
+{
+    Name->setText(chosen.Name);
+    CarType->setText(chosen.CarType);
+    OutpVolu->setText(chosen.OutpVolu);
+    GboxTyp->setText(chosen.GboxTyp);
+    ModlYear->setText(chosen.ModlYear);
+    Brand->setText(chosen.Brand);
+    VIN->setText(chosen.normalizedVin);
+}
+
+void ResultLabels::clear() const
+{
+    for (QLabel* l : {VIN, Name, CarType, OutpVolu, GboxTyp, ModlYear, Brand})
+        l->clear();
 }
 
 }  // namespace vinlookup

@@ -5,6 +5,7 @@
 #include "forms/contracts/CarModels.h"
 
 struct AppContext;
+class QLabel;
 class QWidget;
 
 namespace vinlookup {
@@ -12,5 +13,19 @@ namespace vinlookup {
 // With `offerNoVinSearch` (the car-model selection) a short VIN is told in the information box and the not-found
 // page offers "转为无车架号码查询"; without it (the quick VIN search) in a plain message box, and no switch.
 contracts::VinDecode::Result decodeAndChoose(AppContext& context, QWidget* parent, const contracts::VinDecode::Input& in);
+
+// The labels a form shows a chosen car model in: both VIN forms fill the same seven from a decode.
+struct ResultLabels {
+    QLabel* VIN;
+    QLabel* Name;
+    QLabel* CarType;
+    QLabel* OutpVolu;
+    QLabel* GboxTyp;
+    QLabel* ModlYear;
+    QLabel* Brand;
+
+    void show(const contracts::VinDecode::Result& chosen) const;
+    void clear() const;
+};
 
 }  // namespace vinlookup

@@ -12,7 +12,7 @@
 #include "platform/widgets/UiServices.h"
 #include "remote/AppContext.h"
 #include "remote/BusinessCall.h"
-#include "remote/Rights.h"
+#include "platform/core/RightIds.h"
 #include "remote/uApplicationDatabase.h"
 
 #include <QAction>
@@ -56,7 +56,7 @@ TFrmAccessoriesEnquiry::TFrmAccessoriesEnquiry(AppContext& context, QWidget* par
     setWindowTitle(QStringLiteral("价格管理"));
     resize(1060, 720);
 
-    FIsCanLookPrice = context.applicationDatabase && context.applicationDatabase->CheckOperateRights(rightEnquiryPrices);
+    FIsCanLookPrice = context.applicationDatabase && context.applicationDatabase->CheckOperateRights(rights::enquiryPrices);
     FDocKind = enquirylist::kOwnList;
 
     kbmtblOrder = new MemTable(this);

@@ -338,8 +338,7 @@ void TFrmCarModelSelection::btnSearchClick()
     btnSearch->setEnabled(false);
     if (!carid1.isEmpty()) {
         carid1.clear();
-        for (QLabel* l : {lblVIN, lblName, lblCarType, lblOutpVolu, lblGboxTyp, lblModlYear, lblBrand})
-            l->clear();
+        resultLabels().clear();
     }
     lblNotice->setVisible(vin::normalizerChanges(edtVIN->text()));
     const contracts::VinDecode::Result o =
@@ -350,13 +349,7 @@ void TFrmCarModelSelection::btnSearchClick()
     if (o.ran && o.result == contracts::VinDecode::Result::kChosen) {
         carid1 = o.DocEntry;
         org = 0;
-        lblName->setText(o.Name);
-        lblCarType->setText(o.CarType);
-        lblOutpVolu->setText(o.OutpVolu);
-        lblGboxTyp->setText(o.GboxTyp);
-        lblModlYear->setText(o.ModlYear);
-        lblBrand->setText(o.Brand);
-        lblVIN->setText(o.normalizedVin);
+        resultLabels().show(o);
         btnSelect->setEnabled(true);
         btnSelect->setFocus();
     } else if (o.ran && o.result == contracts::VinDecode::Result::kNoVin) {

@@ -4,6 +4,7 @@
 // brand), or typed by hand as a custom model that is saved on the server. The caller shows it modally and reads
 // the public fields after modal result 1.
 
+#include "enquiry/VinLookup.h"
 #include "frame/uBase.h"
 #include "platform/core/MemTable.h"
 
@@ -64,6 +65,10 @@ private:
     void btnSearchClick();
     void btnSelectClick();
     bool saveCustomModel();
+    vinlookup::ResultLabels resultLabels() const
+    {
+        return {lblVIN, lblName, lblCarType, lblOutpVolu, lblGboxTyp, lblModlYear, lblBrand};
+    }
 
     // The cascade.
     void clearBelow(int level);  // empties and disables the controls below the level, disables "选定车型"

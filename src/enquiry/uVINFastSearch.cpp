@@ -200,19 +200,13 @@ void TFrmVINFastSearch::reject()
     done(kClosed);
 }
 
-void TFrmVINFastSearch::clearResultLabels()
-{
-    for (QLabel* l : {lblVIN, lblName, lblCarType, lblOutpVolu, lblGboxTyp, lblModlYear, lblBrand})
-        l->clear();
-}
-
 void TFrmVINFastSearch::btnSearchClick()
 {
     const QPointer<TFrmVINFastSearch> self(this);
     btnSearch->setEnabled(false);
     // A search starts afresh: the vehicle found before no longer stands for this VIN.
     KQOwnID.clear();
-    clearResultLabels();
+    resultLabels().clear();
     lblNotice->setVisible(vin::normalizerChanges(edtVIN->text()));
     const contracts::VinDecode::Result o =
         vinlookup::decodeAndChoose(context(), this, {edtVIN->text(), false});
@@ -223,13 +217,7 @@ void TFrmVINFastSearch::btnSearchClick()
     if (o.result == contracts::VinDecode::Result::kChosen) {
         CarID = o.DocEntry;
         CarTpOrg = 0;
-        lblName->setText(o.Name);
-        lblCarType->setText(o.CarType);
-        lblOutpVolu->setText(o.OutpVolu);
-        lblGboxTyp->setText(o.GboxTyp);
-        lblModlYear->setText(o.ModlYear);
-        lblBrand->setText(o.Brand);
-        lblVIN->setText(o.normalizedVin);
+        resultLabels().show(o);
         btnDetail->show();
         pgcMain->setCurrentWidget(tsResult);
         pgcOwner->hide();

@@ -4,6 +4,7 @@
 // creates a new vehicle record for the model (CloseState 1) or enquires for the vehicle found (CloseState 2);
 // the main window carries that out with the public results below.
 
+#include "enquiry/VinLookup.h"
 #include "frame/uBase.h"
 #include "platform/core/MemTable.h"
 
@@ -43,7 +44,10 @@ private:
     void btnSearchClick();
     void LookupVINOwner();
     void btnDetailClick();
-    void clearResultLabels();
+    vinlookup::ResultLabels resultLabels() const
+    {
+        return {lblVIN, lblName, lblCarType, lblOutpVolu, lblGboxTyp, lblModlYear, lblBrand};
+    }
 
     MemTable kbmtblCarOwer;
     QLabel* lblLength = nullptr;

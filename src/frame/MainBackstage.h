@@ -37,7 +37,7 @@ public:
     // Shows the session's company record on the page "企业信息".
     void fillCompanyPage();
 
-    // The texts of the two pages the platform writes.
+    // The texts of the user agreement and the about page.
     static QString agreementText();
     static QString aboutHtml();
 

@@ -1,7 +1,7 @@
 #include "frame/UserFormValidator.h"
 
-#include "remote/Rights.h"
-#include "remote/uTools.h"
+#include "platform/core/AccountRules.h"
+#include "platform/core/RightIds.h"
 
 namespace userforms {
 
@@ -23,11 +23,16 @@ ParamText action(int dataAction)
 
 Check checkPassword(const QString& password, Field focus)
 {
-    if (password.trimmed().size() < 6)
+    switch (accounts::checkPassword(password)) {
+    case accounts::PasswordVerdict::Ok:
+        return std::nullopt;
+    case accounts::PasswordVerdict::TooShort:
+    case accounts::PasswordVerdict::TooLong:  // the password edits take no more than the longest password
         return fail(text::passwordTooShort, focus);
-    if (CharClassMask(password) != 3)
+    case accounts::PasswordVerdict::NeedsLetterAndDigit:
         return fail(text::passwordNeedsBoth, focus);
-    return std::nullopt;
+    }
+    return fail(text::passwordTooShort, focus);
 }
 
 Check checkNewPasswords(const QString& password, const QString& confirm)
@@ -43,18 +48,7 @@ Check checkNewPasswords(const QString& password, const QString& confirm)
 
 bool IsAlphaNumeric(const QString& text)
 {
-    for (QChar c : text) {
-        const char16_t u = c.unicode();
-        const bool ok = (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z');
-        if (!ok)
-            return false;
-    }
-    return true;
-}
-
-bool isAdministratorName(const QString& name)
-{
-    return isAdministratorAccount(name);
+    return accounts::isAlphaNumeric(text);
 }
 
 Check checkUserDetail(const UserDetailInput& in)
@@ -70,7 +64,7 @@ Check checkUserDetail(const UserDetailInput& in)
         return fail(text::showNameMissing, Field::ShowName);
     if (!in.isNew)
         return std::nullopt;
-    if (name.toLower() == kAdministratorAccount)
+    if (rights::isAdministratorAccount(name))
         return fail(text::nameIsAdministrator, Field::Name);
     if (in.password.trimmed() != in.confirm.trimmed())
         return fail(text::userPasswordMismatch, Field::Password);
@@ -86,7 +80,7 @@ Check checkOwnPasswordChange(const QString& oldPassword, const QString& sessionP
 {
     if (oldPassword.trimmed().isEmpty())
         return fail(text::oldPasswordMissing, Field::OldPassword);
-    if (oldPassword.trimmed().size() < 6 || oldPassword != sessionPassword)
+    if (oldPassword.trimmed().size() < accounts::kMinPasswordLength || oldPassword != sessionPassword)
         return fail(text::oldPasswordWrong, Field::OldPassword);
     return checkNewPasswords(password, confirm);
 }

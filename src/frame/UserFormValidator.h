@@ -55,15 +55,13 @@ struct Failure {
 };
 using Check = std::optional<Failure>;
 
-// The password rule: at least 6 characters after trimming, and CharClassMask 3 (an ASCII letter and a digit).
+// The password rule (platform/core/AccountRules.h) with the text the user is shown and the field to focus.
 Check checkPassword(const QString& password, Field focus);
 // New password and confirmation: each passes the rule, then the trimmed texts are equal (letter case counts).
 Check checkNewPasswords(const QString& password, const QString& confirm);
 
-// True when every character is an ASCII letter or digit (also for an empty text).
+// True when every character is an ASCII letter or digit (also for an empty text): the account-name rule.
 bool IsAlphaNumeric(const QString& text);
-// The administrator account's name, in any letter case.
-bool isAdministratorName(const QString& name);
 
 struct UserDetailInput {
     bool isNew = false;

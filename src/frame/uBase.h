@@ -4,7 +4,7 @@
 // constructor and are created, run modally and freed by their caller (so they must never delete themselves).
 //
 // Descendants build their controls in the constructor and then call FormCreate(). Fields that want Enter to
-// act as Tab are bound one by one with bindEnterAsTab() (the key handler the old design bound per field).
+// act as Tab are bound one by one with bindEnterAsTab(), so no other field changes what Enter does.
 
 #include <QDialog>
 #include <QPointer>

@@ -69,7 +69,7 @@ TFrmLogin::TFrmLogin(AppContext& context, QWidget* parent)
 
     // Creation: the previous run's update script is gone by now; its work is done.
     selfupdate::RemoveLeftOverUpdateScript(AppPath());
-    setWindowTitle(QApplication::applicationDisplayName());
+    setWindowTitle(ui::applicationTitle());
     regions::writeMissingTables(AppDataPath());
 }
 
@@ -94,8 +94,18 @@ void TFrmLogin::keyPressEvent(QKeyEvent* event)
 
 bool TFrmLogin::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == edtCorpAccount && event->type() == QEvent::KeyRelease)
-        edtCorpAccountKeyUp();
+    if (watched == edtCorpAccount) {
+        if (event->type() == QEvent::KeyPress) {
+            m_corpKeysDown.insert(static_cast<QKeyEvent*>(event)->key());
+        } else if (event->type() == QEvent::KeyRelease) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            // An auto-repeated key sends releases while it is still held: only its last release counts.
+            if (!key->isAutoRepeat() && m_corpKeysDown.remove(key->key()))
+                edtCorpAccountKeyUp();
+        } else if (event->type() == QEvent::FocusOut) {
+            m_corpKeysDown.clear();
+        }
+    }
     return QDialog::eventFilter(watched, event);
 }
 
@@ -165,15 +175,26 @@ void TFrmLogin::ShowLoginPage()
     pcMain->setCurrentWidget(tsLogin);
     edtCorpAccount->setFocus();
     TdmApplicationDatabase* db = m_context.applicationDatabase;
-    // Kept passwords live in the desktop's secret service; without one nothing is kept, and the box says so.
-    chkSavePw->setToolTip(db && !db->canKeepPasswords()
-                              ? QStringLiteral("本机没有可用的密码保管服务，密码不会被保存。")
-                              : QString());
+    // Kept passwords live in the desktop's secret service; without one nothing is kept: the box cannot be ticked
+    // and says why beside it.
+    const bool canKeep = canKeepPasswords();
+    const QString why = canKeep ? QString() : QStringLiteral("本机没有可用的密码保管服务，密码不会被保存。");
+    chkSavePw->setEnabled(canKeep);
+    if (!canKeep)
+        chkSavePw->setChecked(false);
+    chkSavePw->setToolTip(why);
+    lblSavePwUnavailable->setToolTip(why);
+    lblSavePwUnavailable->setVisible(!canKeep);
     if (!db || db->LastCorpAccount().isEmpty())
         return;
     setUserFieldsEnabled(edtCorpAccount->text().size() == login::kCorpAccountLength);
     edtCorpAccount->setText(db->LastCorpAccount());
     edtCorpAccountKeyUp();
+}
+
+bool TFrmLogin::canKeepPasswords() const
+{
+    return !m_context.applicationDatabase || m_context.applicationDatabase->canKeepPasswords();
 }
 
 // ---- Company account and the remembered logins -----------------------------------------------------------------
@@ -213,7 +234,7 @@ void TFrmLogin::edtCorpAccountKeyUp()
     const TLoginAccountItem& item = list.at(db->LastUserIndex());
     edtUserAccount->setText(item.UserAccount);
     edtPassword->setText(item.UserPassword);
-    chkSavePw->setChecked(item.SavePassword);
+    chkSavePw->setChecked(item.SavePassword && canKeepPasswords());
 }
 
 void TFrmLogin::rebuildUserList()
@@ -257,7 +278,7 @@ void TFrmLogin::UserLabelClick(const QString& account)
     bool save = false;
     m_context.applicationDatabase->GetUserPw(account, password, save);
     edtPassword->setText(password);
-    chkSavePw->setChecked(save);
+    chkSavePw->setChecked(save && canKeepPasswords());
 }
 
 void TFrmLogin::UserDeleteClick(int row, const QString& account)

@@ -11,6 +11,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <QSet>
 
 #include <functional>
 #include <memory>
@@ -64,6 +65,8 @@ public:
     QToolButton* btnUserList = nullptr;  // the drop-down button at the right of the personal account field
     QLineEdit* edtPassword = nullptr;
     QCheckBox* chkSavePw = nullptr;
+    // Shown beside a disabled "保存密码" where no secret service keeps passwords on this computer.
+    QLabel* lblSavePwUnavailable = nullptr;
     QPushButton* btnLogin = nullptr;
     QPushButton* lblRegister = nullptr;   // "注册帐号"
     QPushButton* lblForgetPw = nullptr;   // "忘记密码？"
@@ -94,8 +97,9 @@ public:
     void tmrCheckTimer();
     // After the update check: the login page, filled from the last company account.
     void ShowLoginPage();
-    // At every key release in the company account field.
+    // At a key typed in the company account field (pressed and released there).
     void edtCorpAccountKeyUp();
+    bool canKeepPasswords() const;
     void btnUserListClick();
     void UserLabelClick(const QString& account);
     void UserDeleteClick(int row, const QString& account);
@@ -138,4 +142,7 @@ private:
     QString m_specialCorpAccount;
     bool m_checking = false;
     bool m_loggingIn = false;
+    // Keys pressed while the company-account field had the focus and not yet released: only their release
+    // reloads the personal logins, not the release of a key pressed elsewhere (Enter closing a message box).
+    QSet<int> m_corpKeysDown;
 };

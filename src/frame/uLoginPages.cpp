@@ -3,6 +3,7 @@
 #include "frame/LoginBanner.h"
 #include "frame/uBase.h"
 #include "frame/uLogin.h"
+#include "platform/widgets/PasswordField.h"
 #include "remote/uTools.h"
 
 #include <QApplication>
@@ -60,6 +61,7 @@ QPushButton[role="link"] { border: none; background: transparent; color: #2e7d5b
 QPushButton[role="link"]:hover { color: #1f5e43; text-decoration: underline; }
 #pnlFooter { background: white; border-top: 1px solid #e1e6e3; }
 #lblVersion { color: #8a948f; }
+#lblSavePwUnavailable { color: #b5651d; font-size: 11px; }
 QProgressBar {
   border: 1px solid #c9d3ce; border-radius: 3px; background: #f3f5f4; height: 14px; text-align: center;
   color: transparent;
@@ -152,10 +154,9 @@ void TFrmLogin::buildForm()
     layout->addWidget(pcMain, 1);
     layout->addWidget(buildFooter());
 
-    // Passwords show as "*". A line edit reads its mask character when its style changes, so the rule goes on
-    // after the field has taken the form's style.
+    // The password shows as "*"; the field takes the mask once it has taken the form's style.
     ensurePolished();
-    edtPassword->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
+    ui::makePasswordField(edtPassword);
 }
 
 QWidget* TFrmLogin::buildLoginPage()
@@ -188,6 +189,9 @@ QWidget* TFrmLogin::buildLoginPage()
 
     chkSavePw = new QCheckBox(QStringLiteral("保存密码"), page);
     chkSavePw->setObjectName(QStringLiteral("chkSavePw"));
+    lblSavePwUnavailable = new QLabel(QStringLiteral("无密码保管服务"), page);
+    lblSavePwUnavailable->setObjectName(QStringLiteral("lblSavePwUnavailable"));
+    lblSavePwUnavailable->hide();
 
     btnLogin = new QPushButton(QStringLiteral("登录系统"), page);
     btnLogin->setObjectName(QStringLiteral("btnLogin"));
@@ -216,6 +220,8 @@ QWidget* TFrmLogin::buildLoginPage()
     auto* options = new QHBoxLayout;
     options->setContentsMargins(0, 0, 0, 0);
     options->addWidget(chkSavePw);
+    options->addSpacing(4);
+    options->addWidget(lblSavePwUnavailable);
     options->addStretch();
     options->addWidget(lblForgetPw);
     grid->addLayout(options, 3, 2);

@@ -135,9 +135,7 @@ void TFrmMain::FormCreate()
     // 1. Caption, the standard translations, then the application title.
     setWindowTitle(QStringLiteral("青枫鹿系统"));
     installStandardTranslations();
-    const QString title = QApplication::applicationDisplayName();
-    if (!title.isEmpty())
-        setWindowTitle(title);
+    setWindowTitle(ui::applicationTitle());
 
     tmrDelayStartup = new QTimer(this);
     tmrDelayStartup->setObjectName(QStringLiteral("tmrDelayStartup"));
@@ -367,7 +365,7 @@ void TFrmMain::tmrDelayStartupTimer()
 
     if (FBlHisID.isEmpty()) {
         const QString account = m_context.remoteAccess ? m_context.remoteAccess->UserAccount() : QString();
-        if (isAdministratorAccount(account)) {
+        if (rights::isAdministratorAccount(account)) {
             if (m_context.services().askYesNo(kInvoiceQuestion, kInformationCaption, this) && self)
                 runEntry(mainEntryId(Entry::CompanyInfo));
         } else {

@@ -2,6 +2,7 @@
 
 #include "platform/core/MemTable.h"
 #include "platform/core/MemTableModel.h"
+#include "platform/core/ParamText.h"
 #include "platform/widgets/Colors.h"
 #include "platform/widgets/LineSpacing.h"
 #include "platform/widgets/UiServices.h"
@@ -81,9 +82,7 @@ public:
 
 QString plainDisplayText(const QString& serverText)
 {
-    QString text = ui::displayText(serverText);
-    text.replace(QChar(11), QLatin1Char('\n'));
-    return text;
+    return ParamText::restoreLineBreaks(ui::displayText(serverText));
 }
 
 QString TFrmNewsDlg::headingText(const QString& title, const QString& startDate)

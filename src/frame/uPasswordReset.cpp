@@ -2,7 +2,9 @@
 
 #include "frame/UserFormValidator.h"
 #include "frame/UserFormsCommon.h"
+#include "platform/core/AccountRules.h"
 #include "platform/widgets/GlyphIcons.h"
+#include "platform/widgets/PasswordField.h"
 #include "platform/widgets/UiServices.h"
 #include "remote/AppContext.h"
 #include "remote/BusinessCall.h"
@@ -30,8 +32,8 @@ TFrmPasswordReset::TFrmPasswordReset(AppContext& context, QWidget* parent) : TFr
     edtconfirm = new QLineEdit(this);
     edtconfirm->setObjectName(QStringLiteral("edtconfirm"));
     for (QLineEdit* e : {edtnew, edtconfirm}) {
-        e->setEchoMode(QLineEdit::Password);
-        e->setMaxLength(50);
+        ui::makePasswordField(e);
+        e->setMaxLength(accounts::kMaxPasswordLength);
         m_keys->attach(e);
         bindEnterAsTab(e);
     }
@@ -94,10 +96,10 @@ void TFrmPasswordReset::btnSaveClick()
         return;
     services().messageDlg(text::resetDone, ui::Icon::Information, ui::Ok, this);
     if (self)
-        done(1);
+        done(ui::modal::Ok);
 }
 
 void TFrmPasswordReset::btnCancelClick()
 {
-    done(2);
+    done(ui::modal::Cancel);
 }

@@ -64,6 +64,9 @@ TFrmRightSet::TFrmRightSet(AppContext& context, QWidget* parent) : TFrmBase(cont
     grdUser->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdUser->verticalHeader()->setVisible(false);
     grdUser->verticalHeader()->setDefaultSectionSize(26);
+    // The user name column is as wide as its longest name; the staff name, the last, takes the rest. (Set for
+    // every section: the columns exist only once the first list has arrived.)
+    grdUser->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     grdUser->horizontalHeader()->setStretchLastSection(true);
     grdUser->setMinimumWidth(240);
     connect(grdUser->selectionModel(), &QItemSelectionModel::currentRowChanged, this,

@@ -3,7 +3,10 @@
 #include "forms/FormRegistry.h"
 #include "forms/contracts/Staff.h"
 #include "frame/UserFormsCommon.h"
+#include "platform/core/AccountRules.h"
+#include "platform/core/RightIds.h"
 #include "platform/widgets/GlyphIcons.h"
+#include "platform/widgets/PasswordField.h"
 #include "platform/widgets/UiServices.h"
 #include "remote/AppContext.h"
 #include "remote/BusinessCall.h"
@@ -26,7 +29,7 @@ using namespace userforms;
 
 namespace {
 
-constexpr int kNameMax = 50;
+constexpr int kShowNameMax = 50;
 constexpr int kRemarkMax = 500;
 
 QLabel* hintLabel(const QString& text, QWidget* parent)
@@ -50,7 +53,7 @@ TFrmUserDetail::TFrmUserDetail(AppContext& context, QWidget* parent) : TFrmBase(
 
     edtName = new QLineEdit(this);
     edtName->setObjectName(QStringLiteral("edtName"));
-    edtName->setMaxLength(kNameMax);
+    edtName->setMaxLength(accounts::kMaxNameLength);
     m_keys->attach(edtName);
     edtName->installEventFilter(this);
 
@@ -70,7 +73,7 @@ TFrmUserDetail::TFrmUserDetail(AppContext& context, QWidget* parent) : TFrmBase(
 
     edtShowName = new QLineEdit(this);
     edtShowName->setObjectName(QStringLiteral("edtShowName"));
-    edtShowName->setMaxLength(kNameMax);
+    edtShowName->setMaxLength(kShowNameMax);
     auto* showNameHint = hintLabel(
         QStringLiteral("昵称是本企业对供应商、客户等外部单位显示的称呼，可使用职务称谓或员工编号代替真实姓名。"), this);
 
@@ -96,8 +99,8 @@ TFrmUserDetail::TFrmUserDetail(AppContext& context, QWidget* parent) : TFrmBase(
     edtPasswordC = new QLineEdit(this);
     edtPasswordC->setObjectName(QStringLiteral("edtPasswordC"));
     for (QLineEdit* e : {edtPassword, edtPasswordC}) {
-        e->setMaxLength(kNameMax);
-        e->setEchoMode(QLineEdit::Password);
+        e->setMaxLength(accounts::kMaxPasswordLength);
+        ui::makePasswordField(e);
         m_keys->attach(e);
     }
     lblPasswordHint = hintLabel(QStringLiteral("密码不得少于6位，由数字和字母共同组成，字母不区分大小写。"), this);
@@ -155,7 +158,7 @@ void TFrmUserDetail::setPasswordPanelVisible(bool visible)
 
 void TFrmUserDetail::FormActivate()
 {
-    edtName->setEnabled(!isAdministratorName(edtName->text()));
+    edtName->setEnabled(!rights::isAdministratorAccount(edtName->text()));
     chkEnabled->setEnabled(edtName->isEnabled());
 }
 
@@ -292,10 +295,10 @@ void TFrmUserDetail::btnSaveClick()
         DocEntry = user.DocEntry;
     services().showInfoBox(text::saved, this);
     if (self)
-        done(1);
+        done(ui::modal::Ok);
 }
 
 void TFrmUserDetail::btnCancelClick()
 {
-    done(2);
+    done(ui::modal::Cancel);
 }

@@ -6,6 +6,7 @@
 #include "frame/uUserDetail.h"
 #include "platform/core/MemTable.h"
 #include "platform/core/MemTableModel.h"
+#include "platform/core/RightIds.h"
 #include "platform/widgets/GlyphIcons.h"
 #include "platform/widgets/UiServices.h"
 #include "remote/BusinessCall.h"
@@ -154,7 +155,7 @@ void TFrmUserInfoManage::btnAddClick()
     detail->TableAction = taAppend;
     const int result = services().execDialog(detail.get());
     detail.reset();
-    if (self && result == 1)
+    if (self && result == ui::modal::Ok)
         btnRefreshClick();
 }
 
@@ -179,7 +180,7 @@ void TFrmUserInfoManage::btnEditClick()
     detail->TableAction = taEdit;
     const int result = services().execDialog(detail.get());
     detail.reset();
-    if (self && result == 1)
+    if (self && result == ui::modal::Ok)
         btnRefreshClick();
 }
 
@@ -196,7 +197,7 @@ void TFrmUserInfoManage::pmDeleteClick()
 {
     if (kbmtblManage->recordCount() == 0)
         return;
-    if (isAdministratorName(kbmtblManage->fieldByName(u"Name").asString())) {
+    if (rights::isAdministratorAccount(kbmtblManage->fieldByName(u"Name").asString())) {
         services().messageDlg(text::cannotDeleteAdministrator, ui::Icon::Information, ui::Ok, this);
         return;
     }
@@ -219,5 +220,5 @@ void TFrmUserInfoManage::pmDeleteClick()
 
 void TFrmUserInfoManage::btnCloseClick()
 {
-    done(2);
+    done(ui::modal::Cancel);
 }

@@ -2,8 +2,10 @@
 
 #include "frame/UserFormValidator.h"
 #include "frame/UserFormsCommon.h"
+#include "platform/core/AccountRules.h"
 #include "platform/widgets/Colors.h"
 #include "platform/widgets/GlyphIcons.h"
+#include "platform/widgets/PasswordField.h"
 #include "platform/widgets/UiServices.h"
 #include "remote/AppContext.h"
 #include "remote/BusinessCall.h"
@@ -121,8 +123,8 @@ TFrmUserManagement::TFrmUserManagement(AppContext& context, QWidget* parent) : T
     edtconfirm = new QLineEdit(tsPassword);
     edtconfirm->setObjectName(QStringLiteral("edtconfirm"));
     for (QLineEdit* e : {edtold, edtnew, edtconfirm}) {
-        e->setEchoMode(QLineEdit::Password);
-        e->setMaxLength(50);
+        ui::makePasswordField(e);
+        e->setMaxLength(accounts::kMaxPasswordLength);
         m_keys->attach(e);
         bindEnterAsTab(e);
     }
@@ -242,10 +244,10 @@ void TFrmUserManagement::btnChangePwClick()
     storeSessionPassword(context(), newPassword);
     services().showInfoBox(text::changeDone, this);
     if (self)
-        done(1);
+        done(ui::modal::Ok);
 }
 
 void TFrmUserManagement::btnCloseClick()
 {
-    done(2);
+    done(ui::modal::Cancel);
 }

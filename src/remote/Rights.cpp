@@ -4,19 +4,6 @@
 #include "remote/AppContext.h"
 #include "remote/uApplicationDatabase.h"
 
-QStringList allRightIds()
-{
-    return {rightPriceManage, rightEnquiryPrices, rightPurchase,     rightDelivery,    rightPayment,
-            rightAccountBook, rightWithdrawal,    rightCancelApply,  rightReturnApply, rightReturnManage,
-            rightVehicles,    rightOwnerCompany,  rightDepartStaff,  rightUserManage,  rightCompanyInfo,
-            rightBankAddress};
-}
-
-bool isAdministratorAccount(const QString& userAccount)
-{
-    return userAccount.compare(kAdministratorAccount, Qt::CaseInsensitive) == 0;
-}
-
 QString RightsGate::noRightText()
 {
     return QStringLiteral("对不起，您当前没有权限进行本操作，\r\r如果您要进行操作，请联系系统管理员协助。");
@@ -59,7 +46,7 @@ bool RightsGate::requireAny(std::initializer_list<QString> rightIds, QWidget* pa
 
 bool RightsGate::requireRightsAdmin(QWidget* parent) const
 {
-    if (holds(rightReturnManage))
+    if (holds(rights::returnManage))
         return true;
     m_services.messageDlg(noRightsAdminText(), ui::Icon::Warning, ui::Ok, parent);
     return false;

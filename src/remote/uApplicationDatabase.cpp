@@ -192,7 +192,7 @@ bool TdmApplicationDatabase::GetMainUINews()
 
 bool TdmApplicationDatabase::CheckOperateRights(const QString& RightsName) const
 {
-    if (isAdministratorAccount(sessionUserAccount()))
+    if (rights::isAdministratorAccount(sessionUserAccount()))
         return true;
     if (RightsName.trimmed().isEmpty())
         return false;

@@ -66,7 +66,7 @@ public:
     QString& LastCorpAccount();
     TLoginAccountList& LoginAccountList();
 
-    // False when no secret store answers: "保存密码" then keeps nothing (the login form says so in its tooltip).
+    // False when no secret store answers: "保存密码" keeps nothing, so the login form disables it and says why.
     bool canKeepPasswords() const;
 
     LoginStore& loginStore() { return *m_logins; }

@@ -1,5 +1,6 @@
 #include "remote/uTools.h"
 
+#include "platform/core/AccountRules.h"
 #include "platform/core/Guid.h"
 #include "platform/core/MemTable.h"
 #include "platform/core/ParamText.h"
@@ -130,18 +131,7 @@ bool IsEmailAddress(const QString& text)
 
 int CharClassMask(const QString& text)
 {
-    bool letter = false;
-    bool digit = false;
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if ((u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z'))
-            letter = true;
-        else if (u >= u'0' && u <= u'9')
-            digit = true;
-    }
-    if (letter && digit)
-        return 3;
-    return digit ? 1 : 2;
+    return accounts::charClassMask(text);
 }
 
 QString WrapEvery(const QString& text, int n)

@@ -163,7 +163,8 @@ TEST_F(StartupTest, FoldersAndDataModulesExistBeforeTheLoginForm)
     EXPECT_NE(contextDuringLogin.applicationDatabase, nullptr);
     EXPECT_NE(contextDuringLogin.remoteAccess, nullptr);
     EXPECT_EQ(contextDuringLogin.uiServices, &fake);
-    EXPECT_EQ(QApplication::applicationDisplayName(), QStringLiteral("青枫鹿系统 - 客户端"));
+    // No display name is set: the window system would append it to every caption ("提示 — 青枫鹿系统 - 客户端").
+    EXPECT_EQ(QApplication::applicationDisplayName(), QApplication::applicationName());
 }
 
 TEST_F(StartupTest, TheDefaultLoginFormIsShownModally)

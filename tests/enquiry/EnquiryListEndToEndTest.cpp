@@ -11,7 +11,7 @@
 #include "platform/core/MemTable.h"
 #include "remote/kqPublic.Remote.Access.h"
 #include "remote/uApplicationDatabase.h"
-#include "server/Rights.h"
+#include "platform/core/RightIds.h"
 #include "tests/support/ClientFixture.h"
 #include "tests/support/DialogDriver.h"
 
@@ -170,7 +170,7 @@ TEST_F(EnquiryListEndToEnd, FilterByStatusAndByPartName)
 TEST_F(EnquiryListEndToEnd, WithoutThePriceRightNoPriceIsSentOrShown)
 {
     ASSERT_TRUE(client.start());
-    client.srv.addAccount(testsupport::demo::kCorp, u"wangli"_s, u"Pw-Wangli1"_s, {server::rights::priceManage});
+    client.srv.addAccount(testsupport::demo::kCorp, u"wangli"_s, u"Pw-Wangli1"_s, {rights::priceManage});
     ASSERT_TRUE(client.remote->UserLoginOperate(testsupport::demo::kCorp, u"wangli"_s, u"Pw-Wangli1"_s));
     ASSERT_TRUE(client.database().GetCurrentUserRights());
     open();

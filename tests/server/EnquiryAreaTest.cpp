@@ -2,8 +2,9 @@
 // finds, pages that neither overlap nor skip, details only of the caller's own company, prices only for a user
 // who holds the right, and the refusals of bad input.
 
-#include "server/Rights.h"
+#include "platform/core/RightIds.h"
 #include "server/areas/EnquiryArea.h"
+#include "tests/support/DemoAccounts.h"
 #include "tests/support/ServerFixture.h"
 
 #include <QDate>
@@ -28,10 +29,10 @@ protected:
         srv.options().demo = true;
         ASSERT_TRUE(srv.start());
         // A clerk who may open the list (price management) but not see quoted prices.
-        clerk = srv.addAccount(kWorkshop, u"wangli"_s, u"Pw-Wangli1"_s, {server::rights::priceManage});
-        nobody = srv.addAccount(kWorkshop, u"zhaoyun"_s, u"Pw-Zhaoyun1"_s, {server::rights::purchase});
+        clerk = srv.addAccount(kWorkshop, u"wangli"_s, u"Pw-Wangli1"_s, {rights::priceManage});
+        nobody = srv.addAccount(kWorkshop, u"zhaoyun"_s, u"Pw-Zhaoyun1"_s, {rights::purchase});
         lihua = {u"5B0F3C2E-8A41-4D6B-9E27-3C1A7F4D2B60"_s, kWorkshop, u"0D6A2F14-3B5C-4E7D-9F80-1A2B3C4D5E02"_s,
-                 u"lihua"_s, u"Demo#Lihua1"_s};
+                 testsupport::demo::kUser, testsupport::demo::kUserPassword};
         key = srv.login(lihua);
         ASSERT_FALSE(key.isEmpty());
     }

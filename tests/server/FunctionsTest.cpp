@@ -3,7 +3,7 @@
 
 #include "TestArea.h"
 #include "server/ParamText.h"
-#include "server/Rights.h"
+#include "platform/core/RightIds.h"
 #include "tests/support/RegistrationSamples.h"
 #include "tests/support/ServerFixture.h"
 
@@ -137,7 +137,7 @@ TEST_P(FunctionsTest, RightsAreCheckedOnTheServer)
     EXPECT_TRUE(getData(u"TestDocs"_s, u"DataAction=3\r\n"_s).boolean(u"Result")); // keepr has every right
 
     srv.exec(u"INSERT INTO UserRights (RowID, CorpGUID, UserGUID, RightID, Enabled) VALUES (?, ?, ?, ?, 1)"_s,
-             {u"R0000000-0000-4000-8000-000000000001"_s, clerk.corpGuid, clerk.userGuid, server::rights::purchase});
+             {u"R0000000-0000-4000-8000-000000000001"_s, clerk.corpGuid, clerk.userGuid, rights::purchase});
     EXPECT_TRUE(getData(u"TestDocs"_s, u"DataAction=3\r\n"_s, srv.login(clerk)).boolean(u"Result"));
 }
 
@@ -376,12 +376,12 @@ TEST_P(FunctionsTest, UnknownFunctionIsAnErrorAnswer)
 
 TEST_P(FunctionsTest, DemoCompanyCanLogIn)
 {
-    ServerFixture::Account demo{{}, u"3100000001"_s, {}, u"keepr"_s, u"Demo#Keepr1"_s};
+    ServerFixture::Account demo{{}, u"3100000001"_s, {}, u"keepr"_s, u"Keepr2026"_s};
     const rpc::Record r = srv.loginRecord(demo);
     ASSERT_TRUE(r.boolean(u"Result"));
     EXPECT_EQ(r.text(u"UserShowName"), u"管理员");
     demo.userAccount = u"lihua"_s;
-    demo.password = u"Demo#Lihua1"_s;
+    demo.password = u"Lihua2026"_s;
     EXPECT_TRUE(srv.loginRecord(demo).boolean(u"Result"));
     // The platform's own company account belongs to no customer.
     EXPECT_EQ(srv.count(u"Corps"_s, u"CorpAccount = '7304815926'"_s), 0);

@@ -256,7 +256,7 @@ TEST(ServerProgram, StartsAnswersALoginAndStops)
 
     const QString base = u"http://127.0.0.1:"_s + QString::number(port);
     const rpc::Request login{rpc::Value(u"L1"), u"Login"_s,
-                             rpc::Record{{u"corp"_s, u"3100000001"}, {u"user"_s, u"keepr"}, {u"pass"_s, u"Demo#Keepr1"},
+                             rpc::Record{{u"corp"_s, u"3100000001"}, {u"user"_s, u"keepr"}, {u"pass"_s, u"Keepr2026"},
                                          {u"appkey"_s, u"7C3B5A90-4E18-4B7D-8F26-1A5C9E07B34D"}, {u"code"_s, u"KH"}}};
     testsupport::RawResult r;
     QElapsedTimer t;

@@ -1,7 +1,7 @@
 #include "TestArea.h"
 
 #include "server/ReplyTables.h"
-#include "server/Rights.h"
+#include "platform/core/RightIds.h"
 #include "server/Store.h"
 
 namespace servertest {
@@ -40,7 +40,7 @@ void registerTestArea(server::Registry& r)
         return server::okReply({t});
     });
     r.addBusiness(
-        u"TestDocs"_s, 3, [](server::CallContext&) { return server::okReply(); }, server::rights::purchase);
+        u"TestDocs"_s, 3, [](server::CallContext&) { return server::okReply(); }, rights::purchase);
     // A write with a large answer: a row of the caller's, and the answer repeats its remark `Times` times.
     r.addBusiness(u"TestBigWrite"_s, server::Registry::AnyAction, [](server::CallContext& c) {
         server::exec(c.db, u"INSERT INTO TDOC (DocEntry, CorpGUID, DocNum, Remark) VALUES (?, ?, 'BIG', ?)"_s,

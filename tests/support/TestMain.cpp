@@ -31,7 +31,6 @@ int main(int argc, char** argv)
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("orvane-tests"));
-    QApplication::setApplicationDisplayName(QStringLiteral("青枫鹿系统 - 客户端"));
 
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -2,8 +2,8 @@
 
 #include "chat/tabs/kqPanelGrid.Tabs.h"
 
-#include "chat/tabs/kqPanelGrid.Tabs.Paint.h"
-#include "chat/tabs/kqPanelGrid.Tabs.Strip.h"
+#include "chat/tabs/TabPaintRules.h"
+#include "chat/tabs/TabStripChildren.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -18,7 +18,7 @@
 
 namespace kq {
 
-int Dragscrolldirection(Tkqtaborientation orientation, Tkqtabsequence sequence, QPoint pos, QSize size)
+int dragScrollDirection(Tkqtaborientation orientation, Tkqtabsequence sequence, QPoint pos, QSize size)
 {
     int dir = 0;
     switch (orientation) {
@@ -55,7 +55,7 @@ bool Tkqcustomtabcontrol::event(QEvent* e)
             const QChar key = Fshortcuts.value(se->shortcutId());
             for (int i = 0; i < Tabcount() && !key.isNull(); ++i) {
                 const Tkqtabdata* t = Ftabdatalist.Getitem(i);
-                if (!t->Enabled || !t->Visible || Mnemonicchar(t->Caption) != key)
+                if (!t->Enabled || !t->Visible || mnemonicChar(t->Caption) != key)
                     continue;
                 if (focusPolicy() & Qt::TabFocus)
                     setFocus(Qt::ShortcutFocusReason);
@@ -304,7 +304,7 @@ void Tkqcustomtabcontrol::dragOver(QPoint pos)
 
 void Tkqcustomtabcontrol::Drawdragindicator(int target, bool leadingEdge)
 {
-    Fdropmarker = Dropmarker(Flayout, target, leadingEdge, size());
+    Fdropmarker = dropMarker(Flayout, target, leadingEdge, size());
     update(Fdropmarker.boundingRect().adjusted(-1, -1, 1, 1));
 }
 
@@ -314,7 +314,7 @@ void Tkqcustomtabcontrol::Dragscrolltick()
         Fscrolltimer->setInterval(300);
     if (!Fdragging)
         return;
-    const int dir = Dragscrolldirection(Ftaborientation, Ftabsequence, Flastdragpos, size());
+    const int dir = dragScrollDirection(Ftaborientation, Ftabsequence, Flastdragpos, size());
     if (dir != 0)
         Scrolltabs(dir > 0);
 }

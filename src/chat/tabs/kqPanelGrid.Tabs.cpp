@@ -1,7 +1,7 @@
 #include "chat/tabs/kqPanelGrid.Tabs.h"
 
-#include "chat/tabs/kqPanelGrid.Tabs.Paint.h"
-#include "chat/tabs/kqPanelGrid.Tabs.Strip.h"
+#include "chat/tabs/TabPaintRules.h"
+#include "chat/tabs/TabStripChildren.h"
 
 #include <QEvent>
 #include <QKeySequence>
@@ -38,9 +38,9 @@ Tkqcustomtabcontrol::~Tkqcustomtabcontrol()
 // ---------------------------------------------------------------------------------------------------------------
 // Layout
 
-Tkqtablayoutprops Tkqcustomtabcontrol::layoutProps() const
+TabLayoutProps Tkqcustomtabcontrol::layoutProps() const
 {
-    Tkqtablayoutprops p;
+    TabLayoutProps p;
     p.Taborientation = Ftaborientation;
     p.Tabsequence = Ftabsequence;
     p.Tabstyle = Ftabstyle;
@@ -97,7 +97,7 @@ void Tkqcustomtabcontrol::ensureLayout()
         Recalctabs();
 }
 
-const Tkqtablayout& Tkqcustomtabcontrol::Layout()
+const TabLayout& Tkqcustomtabcontrol::Layout()
 {
     ensureLayout();
     return Flayout;
@@ -108,14 +108,14 @@ void Tkqcustomtabcontrol::Recalctabs()
     if (!Fcalcneeded)
         return;
     Fcalcneeded = false;
-    std::vector<Tkqtablayoutinput> inputs;
+    std::vector<TabLayoutInput> inputs;
     inputs.reserve(Tabcount());
     for (int i = 0; i < Tabcount(); ++i) {
         const Tkqtabdata* t = Ftabdatalist.Getitem(i);
         inputs.push_back({t->Caption, t->Visible, t->Enabled, t->Imageindex});
     }
-    Flayout.Calculate(layoutProps(), inputs, size(), Tkqfontmeasurer(font()), Ftabindex, Ffirstinview);
-    Ffirstinview = Flayout.Firstinview();
+    Flayout.calculate(layoutProps(), inputs, size(), FontTextMeasurer(font()), Ftabindex, Ffirstinview);
+    Ffirstinview = Flayout.firstInView();
     for (int i = 0; i < Tabcount(); ++i) {
         Tkqtabdata* t = Ftabdatalist.Getitem(i);
         t->Rawrect = Flayout.Rawrect(i);
@@ -124,7 +124,7 @@ void Tkqcustomtabcontrol::Recalctabs()
 
     // Keep a valid current tab: the next selectable one at or after it, else the nearest before it.
     const int n = Tabcount();
-    if (Flayout.Firstvisible() >= 0 && Ftabindex >= 0) {
+    if (Flayout.firstVisible() >= 0 && Ftabindex >= 0) {
         auto usable = [&](int i) {
             if (i == Ftabindex) {
                 const Tkqtabdata* t = Ftabdatalist.Getitem(i);
@@ -176,9 +176,9 @@ bool Tkqcustomtabcontrol::isStripChild(const QObject* o) const
 
 void Tkqcustomtabcontrol::placeStripChildren()
 {
-    const Tkqstripchildrects r = Flayout.Getstripchildrects();
+    const StripChildRects r = Flayout.stripChildRects();
     const QColor frame = Stripframecolor();
-    if (Flayout.Scrollerneeded() && !Fscroller) {
+    if (Flayout.scrollerNeeded() && !Fscroller) {
         Fscroller = new Tkqtabscroller(this);
         // Up/right scrolls forward in standard sequence (backward on right-hand tabs); reverse swaps.
         connect(Fscroller, &Tkqtabscroller::Onuprightclick, this, [this] {
@@ -194,7 +194,7 @@ void Tkqcustomtabcontrol::placeStripChildren()
         Fscroller->setFramecolor(frame);
         const bool horizontal = Ftaborientation == Tkqtaborientation::Totop || Ftaborientation == Tkqtaborientation::Tobottom;
         Fscroller->setOrientation(horizontal ? Qt::Horizontal : Qt::Vertical);
-        if (Flayout.Scrollerneeded() && !r.Scroller.isEmpty()) {
+        if (Flayout.scrollerNeeded() && !r.Scroller.isEmpty()) {
             Fscroller->setGeometry(r.Scroller.qrect());
             Fscroller->show();
             Fscroller->raise();
@@ -203,7 +203,7 @@ void Tkqcustomtabcontrol::placeStripChildren()
         }
         Fscroller->update();
     }
-    auto place = [&](Tkqstripchild* child, bool shown, const Ltrb& rect) {
+    auto place = [&](StripChild* child, bool shown, const EdgeRect& rect) {
         if (!child)
             return;
         child->setFramecolor(frame);
@@ -216,10 +216,10 @@ void Tkqcustomtabcontrol::placeStripChildren()
         }
         child->update();
     };
-    place(Fclosebutton, Fshowclosebutton, r.Closebutton);
-    place(Fmaxwinbutton, Fshowmaxwinbutton, r.Maxwinbutton);
-    place(Fminwinbutton, Fshowminwinbutton, r.Minwinbutton);
-    place(Fmenubutton, Fshowmenubutton, r.Menubutton);
+    place(Fclosebutton, Fshowclosebutton, r.CloseButton);
+    place(Fmaxwinbutton, Fshowmaxwinbutton, r.MaxWinButton);
+    place(Fminwinbutton, Fshowminwinbutton, r.MinWinButton);
+    place(Fmenubutton, Fshowmenubutton, r.MenuButton);
     updateActiveCloseButton();
 }
 
@@ -227,7 +227,7 @@ void Tkqcustomtabcontrol::updateActiveCloseButton()
 {
     if (!Factivetabclosebutton)
         return;
-    const Ltrb box = Flayout.Activeclosebuttonbox(Ftabindex, Fkeyboardcues && Fshowfocusrect);
+    const EdgeRect box = Flayout.activeCloseButtonBox(Ftabindex, Fkeyboardcues && Fshowfocusrect);
     if (Fshowclosebuttononactivetab && Ftabindex >= 0 && !box.isEmpty()) {
         Factivetabclosebutton->setFramecolor(Stripframecolor());
         Factivetabclosebutton->setGeometry(box.qrect());
@@ -242,7 +242,7 @@ void Tkqcustomtabcontrol::updateShortcuts()
 {
     QHash<QChar, bool> wanted;
     for (int i = 0; i < Tabcount(); ++i) {
-        const QChar c = Mnemonicchar(Ftabdatalist.Getitem(i)->Caption);
+        const QChar c = mnemonicChar(Ftabdatalist.Getitem(i)->Caption);
         if (!c.isNull())
             wanted.insert(c, true);
     }
@@ -286,7 +286,7 @@ void Tkqcustomtabcontrol::setTabindex(int value)
     ensureLayout();
     if (value < 0 || value >= Tabcount()) {
         Ftabindex = -1;
-        Flayout.Setcurrent(-1);
+        Flayout.setCurrent(-1);
         Repainttabs();
     } else {
         const bool allowed = value == Ftabindex || Fchangingdone || Canchangetab(value);
@@ -295,14 +295,14 @@ void Tkqcustomtabcontrol::setTabindex(int value)
         if (allowed) {
             changed = value != Ftabindex;
             Ftabindex = value;
-            Flayout.Setcurrent(value);
+            Flayout.setCurrent(value);
             for (int i = 0; i < Tabcount(); ++i) {
                 Tkqtabdata* t = Ftabdatalist.Getitem(i);
                 t->Rawrect = Flayout.Rawrect(i);
                 t->Row = Flayout.Row(i);
             }
-            scrolled = Flayout.Bringintoview(value);
-            Ffirstinview = Flayout.Firstinview();
+            scrolled = Flayout.bringIntoView(value);
+            Ffirstinview = Flayout.firstInView();
         }
         if (scrolled || changed) {
             Repainttabs();
@@ -313,8 +313,8 @@ void Tkqcustomtabcontrol::setTabindex(int value)
             Dopagechange();
         }
     }
-    for (Tkqstripchild* c : {static_cast<Tkqstripchild*>(Fclosebutton), static_cast<Tkqstripchild*>(Fmaxwinbutton),
-                             static_cast<Tkqstripchild*>(Fminwinbutton), static_cast<Tkqstripchild*>(Fmenubutton)})
+    for (StripChild* c : {static_cast<StripChild*>(Fclosebutton), static_cast<StripChild*>(Fmaxwinbutton),
+                             static_cast<StripChild*>(Fminwinbutton), static_cast<StripChild*>(Fmenubutton)})
         if (c)
             c->update();
     updateActiveCloseButton();
@@ -414,7 +414,7 @@ void Tkqcustomtabcontrol::Scrolltabs(bool forward)
 {
     ensureLayout();
     if (Flayout.Scrolltabs(forward)) {
-        Ffirstinview = Flayout.Firstinview();
+        Ffirstinview = Flayout.firstInView();
         Repainttabs();
         placeStripChildren();
     }
@@ -429,7 +429,7 @@ bool Tkqcustomtabcontrol::Scrollerhalfenabled(bool downleft)
     const bool toright = Ftaborientation == Tkqtaborientation::Toright;
     const bool downleftUsesA = (standard && !toright) || (!standard && toright);
     const bool useA = downleft ? downleftUsesA : !downleftUsesA;
-    return useA ? Flayout.Scrollrulea() : Flayout.Scrollruleb();
+    return useA ? Flayout.canScrollBack() : Flayout.canScrollForward();
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -645,7 +645,7 @@ void Tkqcustomtabcontrol::setTransparent(bool v)
 
 void Tkqcustomtabcontrol::setTabregioncachesize(int v)
 {
-    if (!Flayout.Setregioncachecapacity(v))
+    if (!Flayout.setRegionCacheCapacity(v))
         return;  // only -1 (keep all) or a positive size
     Ftabregioncachesize = v;
 }
@@ -655,21 +655,23 @@ void Tkqcustomtabcontrol::setHint(const QString& v)
     Foriginalhint = v;
 }
 
-Tkqtabcontrolclosebutton* Tkqcustomtabcontrol::ensureWindowButton(Tkqtabcontrolclosebutton*& field, int type)
+Tkqtabcontrolclosebutton* Tkqcustomtabcontrol::ensureWindowButton(Tkqtabcontrolclosebutton*& field,
+                                                                  WindowButtonType type)
 {
     if (!field) {
         field = new Tkqtabcontrolclosebutton(this, type);
         switch (type) {
-        case 0:
+        case WindowButtonType::Close:
             field->setObjectName(QStringLiteral("Fclosebutton"));
             connect(field, &Tkqtabcontrolclosebutton::Onclose, this, &Tkqcustomtabcontrol::Frmcloseclick);
             break;
-        case 1:
+        case WindowButtonType::Maximise:
+        case WindowButtonType::Restore:
             field->setObjectName(QStringLiteral("Fmaxwinbutton"));
             connect(field, &Tkqtabcontrolclosebutton::Onclose, this, &Tkqcustomtabcontrol::Maxwinclick);
             updateMaxGlyph();
             break;
-        default:
+        case WindowButtonType::Minimise:
             field->setObjectName(QStringLiteral("Fminwinbutton"));
             connect(field, &Tkqtabcontrolclosebutton::Onclose, this, &Tkqcustomtabcontrol::Minwinclick);
             break;
@@ -681,7 +683,7 @@ Tkqtabcontrolclosebutton* Tkqcustomtabcontrol::ensureWindowButton(Tkqtabcontrolc
 void Tkqcustomtabcontrol::setShowclosebutton(bool v)
 {
     if (v)
-        ensureWindowButton(Fclosebutton, 0);
+        ensureWindowButton(Fclosebutton, WindowButtonType::Close);
     if (Fshowclosebutton == v)
         return;
     Fshowclosebutton = v;
@@ -691,7 +693,7 @@ void Tkqcustomtabcontrol::setShowclosebutton(bool v)
 void Tkqcustomtabcontrol::setShowmaxwinbutton(bool v)
 {
     if (v)
-        ensureWindowButton(Fmaxwinbutton, 1);
+        ensureWindowButton(Fmaxwinbutton, WindowButtonType::Maximise);
     if (Fshowmaxwinbutton == v)
         return;
     Fshowmaxwinbutton = v;
@@ -701,7 +703,7 @@ void Tkqcustomtabcontrol::setShowmaxwinbutton(bool v)
 void Tkqcustomtabcontrol::setShowminwinbutton(bool v)
 {
     if (v)
-        ensureWindowButton(Fminwinbutton, 2);
+        ensureWindowButton(Fminwinbutton, WindowButtonType::Minimise);
     if (Fshowminwinbutton == v)
         return;
     Fshowminwinbutton = v;
@@ -745,10 +747,10 @@ void Tkqcustomtabcontrol::Maxwinclick()
     QWidget* w = window();
     if (w->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) {
         w->showNormal();
-        Fmaxwinbutton->setButtontype(1);
+        Fmaxwinbutton->setButtontype(WindowButtonType::Maximise);
     } else {
         w->showMaximized();
-        Fmaxwinbutton->setButtontype(3);
+        Fmaxwinbutton->setButtontype(WindowButtonType::Restore);
     }
 }
 
@@ -766,7 +768,8 @@ void Tkqcustomtabcontrol::updateMaxGlyph()
     const Qt::WindowStates s = window()->windowState();
     if (s & Qt::WindowMinimized)
         return;
-    Fmaxwinbutton->setButtontype((s & (Qt::WindowMaximized | Qt::WindowFullScreen)) ? 3 : 1);
+    Fmaxwinbutton->setButtontype((s & (Qt::WindowMaximized | Qt::WindowFullScreen)) ? WindowButtonType::Restore
+                                                                                 : WindowButtonType::Maximise);
 }
 
 }  // namespace kq

@@ -3,8 +3,8 @@
 // the strip. It also serves as the title bar of a borderless window (dragging moves the window unless Lockmove).
 // The page control derives from it, fills the tab list from its visible pages and overrides the virtual hooks.
 
-#include "chat/tabs/kqPanelGrid.Tabs.Data.h"
-#include "chat/tabs/kqPanelGrid.Tabs.Layout.h"
+#include "chat/tabs/TabTypes.h"
+#include "chat/tabs/TabLayout.h"
 
 #include <QPixmap>
 #include <QTimer>
@@ -20,7 +20,7 @@ class Tkqactivetabclosebutton;
 class Tkqtabmenubutton;
 
 // Scroll direction of a dragged tab held outside the control: -1 backward, +1 forward, 0 none.
-int Dragscrolldirection(Tkqtaborientation orientation, Tkqtabsequence sequence, QPoint pos, QSize size);
+int dragScrollDirection(Tkqtaborientation orientation, Tkqtabsequence sequence, QPoint pos, QSize size);
 
 class Tkqcustomtabcontrol : public QWidget {
     Q_OBJECT
@@ -186,15 +186,15 @@ public:
     void Scrolltabs(bool forward);
     bool Canchangetab(int index);
     virtual void Change();
-    const Tkqtablayout& Layout();
+    const TabLayout& Layout();
 
     // Strip children (created on first need); exposed for the page control and tests.
     Tkqtabscroller* Scroller() const { return Fscroller; }
-    Tkqtabcontrolclosebutton* Closebutton() const { return Fclosebutton; }
-    Tkqtabcontrolclosebutton* Maxwinbutton() const { return Fmaxwinbutton; }
-    Tkqtabcontrolclosebutton* Minwinbutton() const { return Fminwinbutton; }
+    Tkqtabcontrolclosebutton* CloseButton() const { return Fclosebutton; }
+    Tkqtabcontrolclosebutton* MaxWinButton() const { return Fmaxwinbutton; }
+    Tkqtabcontrolclosebutton* MinWinButton() const { return Fminwinbutton; }
     Tkqactivetabclosebutton* Activetabclosebutton() const { return Factivetabclosebutton; }
-    Tkqtabmenubutton* Menubutton() const { return Fmenubutton; }
+    Tkqtabmenubutton* MenuButton() const { return Fmenubutton; }
     QTimer* Dragscrolltimer() const { return Fscrolltimer; }
     QTimer* Hottracktimer() const { return Fhottracktimer; }
     bool Dragging() const { return Fdragging; }
@@ -257,7 +257,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    Tkqtablayoutprops layoutProps() const;
+    TabLayoutProps layoutProps() const;
     void ensureLayout();
     void placeStripChildren();
     void updateActiveCloseButton();
@@ -274,10 +274,10 @@ private:
     void Frmcloseclick();
     void Maxwinclick();
     void Minwinclick();
-    Tkqtabcontrolclosebutton* ensureWindowButton(Tkqtabcontrolclosebutton*& field, int type);
+    Tkqtabcontrolclosebutton* ensureWindowButton(Tkqtabcontrolclosebutton*& field, WindowButtonType type);
     void propertyChanged(bool recalc);
 
-    // Painting (kqPanelGrid.Tabs.Painting.cpp).
+    // Painting (kqPanelGrid.Tabs.PaintEvent.cpp).
     void Drawtabs(QPainter& p);
     void Drawtab(QPainter& p, int index, bool hint);
     void Drawtabbackground(QPainter& p, int index, const QRect& rect, bool hint);
@@ -286,7 +286,7 @@ private:
     void Drawtaboutline(QPainter& p, int index);
 
     Tkqtabdatalist Ftabdatalist;
-    Tkqtablayout Flayout;
+    TabLayout Flayout;
     int Ftabindex = -1;
     int Ffirstinview = 0;
     int Fhottrackindex = -1;

@@ -2,6 +2,7 @@
 
 #include "controls/design/kqDesign.DesignDB.h"
 #include "controls/design/kqDesign.TranPanel.h"
+#include "platform/core/ParamText.h"
 #include "platform/widgets/Colors.h"
 
 #include <QAbstractItemView>
@@ -152,10 +153,9 @@ TkqDesignMemo::TkqDesignMemo(QWidget* parent) : QPlainTextEdit(parent)
 
 void TkqDesignMemo::showValue(const QString& value)
 {
-    QString text = value;
+    QString text = ParamText::restoreLineBreaks(value);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    text.replace(QChar(11), QLatin1Char('\n'));
     m_showing = true;
     setPlainText(text);
     m_showing = false;

@@ -100,7 +100,7 @@ struct StripSettings {
     int restoreStripHeight = 0;  // the filter's restore strip at the bottom (0: none)
 };
 
-// Rectangles in pixel terms: right and bottom exclusive, like the original drawing calls.
+// Rectangles in pixel terms: right and bottom exclusive, so adjacent pieces meet without overlapping.
 struct PanelPlan {
     QRect borderTop, borderLeft, borderRight, borderBottom;  // null when that side is off
     QRect hotLine;

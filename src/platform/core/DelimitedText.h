@@ -1,6 +1,6 @@
 #pragma once
-// Splitting and joining lists the way the string lists of the original platform do it (DelimitedText and
-// CommaText), since stored values and server texts were written in that form.
+// Splitting and joining delimited lists (DelimitedText and CommaText), the form in which stored values and
+// server texts write their lists.
 //
 // Splitting, with StrictDelimiter off: leading blanks and control characters are skipped, and they end an
 // unquoted item just as the delimiter does ("a b,c" gives a, b, c). With it on, only the delimiter separates

@@ -1,12 +1,13 @@
 #pragma once
 // The in-memory table every form works on: typed fields, rows of values, one cursor shared by everything that
-// looks at the table, a Delphi-like dataset API (First/Next/Eof, FieldByName, Locate, Append/Edit/Post, filter,
+// looks at the table, a dataset API (First/Next/Eof, FieldByName, Locate, Append/Edit/Post, filter,
 // sort, bookmarks) and a change recorder that produces the change log UpdateData sends.
 //
 // Cell values are stored in one canonical QVariant type per field type (see FieldType); a null cell is an invalid
 // QVariant. Writes are converted to that type; a value that cannot be converted is refused (the setter answers
 // false and the cell keeps its value). Readers never fail: a missing field or row reads as null.
 
+#include "platform/core/FieldTypes.h"
 #include "platform/core/Money.h"
 
 #include <QDateTime>
@@ -19,32 +20,6 @@
 #include <memory>
 #include <optional>
 
-// The field types; their names are also the type names of tables on the wire.
-enum class FieldType {
-    String,    // "string"   QString (with a size)
-    Memo,      // "memo"     QString
-    Integer,   // "integer"  int
-    LargeInt,  // "largeint" qlonglong
-    Float,     // "float"    double
-    Currency,  // "currency" Money (four decimals)
-    Boolean,   // "boolean"  bool
-    DateTime,  // "datetime" QDateTime (local time, no zone)
-    Blob,      // "blob"     QByteArray
-    Guid,      // "guid"     QString (36 characters, upper case, no braces)
-};
-
-QString fieldTypeName(FieldType type);
-std::optional<FieldType> fieldTypeFromName(QStringView name);  // exact wire names, lower case
-bool isTextFieldType(FieldType type);     // String, Memo, Guid
-bool isNumericFieldType(FieldType type);  // Integer, LargeInt, Float, Currency
-
-struct FieldDef {
-    QString name;
-    FieldType type = FieldType::String;
-    int size = 0;  // characters of a string field (36 for a guid); 0 for the others
-    bool operator==(const FieldDef&) const = default;
-};
-using FieldDefs = QList<FieldDef>;
 using RowValues = QList<QVariant>;
 
 // Converts a value to the canonical cell type of a field type. A null or invalid input, and an empty text for a

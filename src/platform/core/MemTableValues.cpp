@@ -9,20 +9,6 @@
 // ---------------------------------------------------------------------------------------------------------------
 // Field types and values
 
-namespace {
-
-struct TypeName {
-    FieldType type;
-    const char16_t* name;
-};
-constexpr TypeName kTypeNames[] = {
-    {FieldType::String, u"string"},     {FieldType::Memo, u"memo"},         {FieldType::Integer, u"integer"},
-    {FieldType::LargeInt, u"largeint"}, {FieldType::Float, u"float"},       {FieldType::Currency, u"currency"},
-    {FieldType::Boolean, u"boolean"},   {FieldType::DateTime, u"datetime"}, {FieldType::Blob, u"blob"},
-    {FieldType::Guid, u"guid"},
-};
-
-}  // namespace
 
 namespace memtable_detail {
 
@@ -227,33 +213,6 @@ bool textEquals(const QString& a, const QString& b, bool caseInsensitive, bool p
 
 using namespace memtable_detail;
 
-
-QString fieldTypeName(FieldType type)
-{
-    for (const auto& t : kTypeNames)
-        if (t.type == type)
-            return QString::fromUtf16(t.name);
-    return QStringLiteral("string");
-}
-
-std::optional<FieldType> fieldTypeFromName(QStringView name)
-{
-    for (const auto& t : kTypeNames)
-        if (name == QStringView(t.name))
-            return t.type;
-    return std::nullopt;
-}
-
-bool isTextFieldType(FieldType type)
-{
-    return type == FieldType::String || type == FieldType::Memo || type == FieldType::Guid;
-}
-
-bool isNumericFieldType(FieldType type)
-{
-    return type == FieldType::Integer || type == FieldType::LargeInt || type == FieldType::Float ||
-           type == FieldType::Currency;
-}
 
 std::optional<QVariant> toCellValue(FieldType type, const QVariant& value)
 {

@@ -30,7 +30,7 @@ public:
     // rounded half away from zero. Refused (nullopt): empty text, grouping ("1,000"), a comma as decimal point,
     // exponents ("1e2"), currency symbols, several points or signs, anything else, and values beyond the range.
     static std::optional<Money> parse(QStringView text);
-    // Same, with a Delphi-like ok flag; gives zero when refused.
+    // Same, with an ok flag; gives zero when refused.
     static Money parse(QStringView text, bool* ok);
 
     // The wire form: a decimal text with exactly four places ("12.3400", "-0.5000"). fromWireText accepts what

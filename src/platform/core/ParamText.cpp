@@ -2,6 +2,8 @@
 
 #include "platform/core/Money.h"
 
+#include <QSet>
+
 QString ParamText::flattenLineBreaks(const QString& text)
 {
     QString out = text;
@@ -11,17 +13,35 @@ QString ParamText::flattenLineBreaks(const QString& text)
     return out;
 }
 
-QList<ParamText::Line> ParamText::parse(QStringView text)
+QString ParamText::restoreLineBreaks(const QString& text)
 {
-    QList<Line> out;
-    for (const QStringView line : text.split(u"\r\n")) {
-        if (line.isEmpty())
-            continue;
+    QString out = text;
+    out.replace(QChar(11), QLatin1Char('\n'));
+    return out;
+}
+
+ParamText::Reading ParamText::read(QStringView text)
+{
+    Reading out;
+    const QList<QStringView> lines = text.split(u"\r\n");
+    out.lines.reserve(lines.size());
+    QSet<QString> seen;
+    seen.reserve(lines.size());
+    for (const QStringView line : lines) {
         const qsizetype eq = line.indexOf(u'=');
         if (eq < 0)
-            out.append({line.toString(), QString()});
-        else
-            out.append({line.left(eq).toString(), line.mid(eq + 1).toString()});
+            continue;
+        const QStringView key = line.left(eq).trimmed();
+        if (key.isEmpty())
+            continue;
+        const QString folded = key.toString().toCaseFolded();
+        if (seen.contains(folded)) {
+            if (out.duplicateKey.isEmpty())
+                out.duplicateKey = key.toString();
+            continue;
+        }
+        seen.insert(folded);
+        out.lines.append({key.toString(), line.mid(eq + 1).toString()});
     }
     return out;
 }

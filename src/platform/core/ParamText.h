@@ -3,8 +3,13 @@
 // the text before its first "=", the value everything after it.
 //
 // A value never spans two lines: every line break inside a value (CR LF, a lone CR, a lone LF) becomes the
-// character 11 (vertical tab), which the server reads back as a line break. Without this a remark typed in a
+// character 11 (vertical tab), which the reader turns back into a line break. Without this a remark typed in a
 // text edit (whose lines end with a lone LF) could add keys of its own to a request.
+//
+// Reading follows one set of rules on both sides: lines split at CR LF only (a lone CR or LF stays inside its
+// value); the key is the text before the first "=" with the blanks around it left out, the value everything after
+// it; lines without "=" or with an empty key are skipped; keys compare without regard to letter case; a key given
+// again is not read a second time but reported, so a reader can refuse a text that names a key twice.
 
 #include <QList>
 #include <QString>
@@ -20,10 +25,18 @@ public:
 
     // CR LF -> 11, then a lone CR -> 11, then a lone LF -> 11.
     static QString flattenLineBreaks(const QString& text);
+    // The way back, for a value read from a parameter text or stored from one: 11 -> LF, the line break of Qt's
+    // text edits, so a text typed, sent, stored and shown again is the text that was typed.
+    static QString restoreLineBreaks(const QString& text);
 
-    // Splits a parameter text into its lines, in order. Lines are split at CR LF only; a lone CR or LF stays
-    // inside its value. Empty lines are skipped; a line without "=" gives its whole text as key and an empty value.
-    static QList<Line> parse(QStringView text);
+    // Reads a parameter text by the rules above: its lines in order, and the first key given twice (empty when
+    // none).
+    struct Reading {
+        QList<Line> lines;
+        QString duplicateKey;
+    };
+    static Reading read(QStringView text);
+    static QList<Line> parse(QStringView text) { return read(text).lines; }
     static ParamText fromText(QStringView text);
 
     ParamText() = default;

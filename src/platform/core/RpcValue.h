@@ -3,7 +3,7 @@
 // carries as parameters and a reply carries as its record (text, integer, Boolean, float, date-time, currency,
 // bytes, record, array, table, error text, null). RpcCodec.h turns them into the wire form and back.
 
-#include "platform/core/MemTable.h"
+#include "platform/core/FieldTypes.h"
 #include "platform/core/Money.h"
 
 #include <QByteArray>
@@ -37,7 +37,7 @@ struct ErrorText {
     friend bool operator==(const ErrorText& a, const ErrorText& b) { return a.text == b.text; }
 };
 
-// Column types and definitions of a table are the in-memory table's own (wire names "string", "memo",
+// Column types and definitions of a table are those of platform/core/FieldTypes.h (wire names "string", "memo",
 // "integer", "largeint", "float", "currency", "boolean", "datetime", "blob", "guid").
 using FieldType = ::FieldType;
 using Field = ::FieldDef;

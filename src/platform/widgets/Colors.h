@@ -4,7 +4,7 @@
 
 namespace ui {
 
-// Colours written as Delphi numbers ($00BBGGRR): the low byte is red, then green, then blue.
+// Colours written as $00BBGGRR numbers: the low byte is red, then green, then blue.
 constexpr QRgb bgrToRgb(std::uint32_t bgr)
 {
     return 0xFF000000u | ((bgr & 0xFFu) << 16) | (bgr & 0xFF00u) | ((bgr >> 16) & 0xFFu);

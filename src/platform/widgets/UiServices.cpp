@@ -36,7 +36,7 @@ public:
     int showMessage(QWidget* parent, const Message& message) override
     {
         QMessageBox box(parent);
-        box.setWindowTitle(message.caption.isEmpty() ? QApplication::applicationDisplayName() : message.caption);
+        box.setWindowTitle(message.caption.isEmpty() ? applicationTitle() : message.caption);
         box.setText(displayText(message.text));
         switch (message.icon) {
         case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
@@ -159,6 +159,11 @@ void UiServices::showInfoBox(const QString& text, QWidget* parent)
 bool UiServices::askYesNo(const QString& text, const QString& caption, QWidget* parent, int defaultButton)
 {
     return showMessage(parent, Message{text, caption, Icon::Question, Yes | No, defaultButton}) == Yes;
+}
+
+QString applicationTitle()
+{
+    return QStringLiteral("青枫鹿系统 - 客户端");
 }
 
 UiServices& services()

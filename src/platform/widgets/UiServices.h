@@ -34,6 +34,13 @@ struct Message {
     int defaultButton = NoButton;  // NoButton: the first of the buttons
 };
 
+// Results of the program's modal forms: a form left by saving or choosing ends with Ok, one left without a change
+// by its cancel button ends with Cancel (closing it from its frame gives QDialog::Rejected, which is 0).
+namespace modal {
+inline constexpr int Ok = 1;
+inline constexpr int Cancel = 2;
+}  // namespace modal
+
 // Exit codes handed to exitProcess. Linux shows only the low 8 bits in the process status
 // (999 arrives as 231 and 9999 as 15); the codes stay distinct after that.
 namespace exitcode {
@@ -83,6 +90,11 @@ public:
 
 // The services installed for the whole program (the real ones unless a test installed others).
 UiServices& services();
+
+// The program's title: the caption of the login form and the main window, and of a message box that names none.
+// Never the application's display name: the window system appends a display name to every window title, which
+// would turn "提示" into "提示 — 青枫鹿系统 - 客户端".
+QString applicationTitle();
 // Installs services (not owned); nullptr restores the real ones.
 void setServices(UiServices* services);
 

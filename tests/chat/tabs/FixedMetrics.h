@@ -1,31 +1,31 @@
 #pragma once
 // Fixed text metrics for layout tests: 7 pixels per character (bold 8), 13-pixel lines.
 
-#include "chat/tabs/kqPanelGrid.Tabs.Layout.h"
+#include "chat/tabs/TabLayout.h"
 
 namespace tabtest {
 
-class FixedMetrics : public kq::Tkqtabtextmeasurer {
+class FixedMetrics : public kq::TabTextMeasurer {
 public:
-    int Textwidth(const QString& line, bool bold) const override
+    int textWidth(const QString& line, bool bold) const override
     {
         return static_cast<int>(line.size()) * (bold ? 8 : 7);
     }
-    int Lineheight(bool) const override { return 13; }
+    int lineHeight(bool) const override { return 13; }
 };
 
-inline std::vector<kq::Tkqtablayoutinput> tabsOf(std::initializer_list<const char*> captions)
+inline std::vector<kq::TabLayoutInput> tabsOf(std::initializer_list<const char*> captions)
 {
-    std::vector<kq::Tkqtablayoutinput> out;
+    std::vector<kq::TabLayoutInput> out;
     for (const char* c : captions)
         out.push_back({QString::fromUtf8(c), true, true, -1});
     return out;
 }
 
 // The chat window's strip: top tabs, round corners, height 25, shadow and full frame.
-inline kq::Tkqtablayoutprops chatProps()
+inline kq::TabLayoutProps chatProps()
 {
-    kq::Tkqtablayoutprops p;
+    kq::TabLayoutProps p;
     p.Tabstyle = kq::Tkqtabstyle::Tsroundcorners;
     p.Tabheight = 25;
     p.Multiline = true;
@@ -38,9 +38,9 @@ inline kq::Tkqtablayoutprops chatProps()
 }
 
 // The conversation's side panel: single row, no full frame (so no shadow).
-inline kq::Tkqtablayoutprops sidePanelProps()
+inline kq::TabLayoutProps sidePanelProps()
 {
-    kq::Tkqtablayoutprops p;
+    kq::TabLayoutProps p;
     p.Tabstyle = kq::Tkqtabstyle::Tsroundcorners;
     p.Tabheight = 25;
     p.Boldcurrenttab = true;

@@ -12,19 +12,19 @@ using tabtest::tabsOf;
 namespace {
 
 struct Engine {
-    Tkqtablayout layout;
+    TabLayout layout;
     FixedMetrics metrics;
-    void run(const Tkqtablayoutprops& p, const std::vector<Tkqtablayoutinput>& tabs, QSize size, int current = -1,
+    void run(const TabLayoutProps& p, const std::vector<TabLayoutInput>& tabs, QSize size, int current = -1,
              int first = 0)
     {
-        layout.Calculate(p, tabs, size, metrics, current, first);
+        layout.calculate(p, tabs, size, metrics, current, first);
     }
 };
 
 }  // namespace
 
 namespace kq {
-std::ostream& operator<<(std::ostream& os, const Ltrb& r)
+std::ostream& operator<<(std::ostream& os, const EdgeRect& r)
 {
     return os << "(" << r.Left << ", " << r.Top << ", " << r.Right << ", " << r.Bottom << ")";
 }
@@ -34,45 +34,45 @@ TEST(TabLayout, ChatWindowStripWithOneRow)
 {
     Engine e;
     e.run(tabtest::chatProps(), tabsOf({"AB", "CD", "EF"}), QSize(780, 680), 1);
-    const Tkqtablayout& l = e.layout;
+    const TabLayout& l = e.layout;
 
-    EXPECT_EQ(l.Fixeddimension(), 25);
-    EXPECT_EQ(l.Rowextent(), 1);
+    EXPECT_EQ(l.fixedDimension(), 25);
+    EXPECT_EQ(l.rowCount(), 1);
     EXPECT_EQ(l.Stripdepth(), 28);
-    EXPECT_EQ(l.Gettabarea(), (Ltrb{0, 0, 777, 28}));
+    EXPECT_EQ(l.Gettabarea(), (EdgeRect{0, 0, 777, 28}));
     // Bold "AB" is narrower than the "AAA" minimum (24); every tab carries 20 pixels for the close button.
-    EXPECT_EQ(l.Rawrect(0), (Ltrb{0, 3, 50, 28}));
-    EXPECT_EQ(l.Rawrect(1), (Ltrb{52, 3, 102, 28}));  // round corners leave a 2-pixel gap
-    EXPECT_EQ(l.Gettabrect(0), (Ltrb{2, 3, 52, 28}));
-    EXPECT_EQ(l.Gettabrect(1), (Ltrb{52, 1, 106, 28}));  // the current tab grows 2 pixels at the ends and outward
-    EXPECT_EQ(l.Getrowrect(0), (Ltrb{0, 28, 779, 679}));
-    EXPECT_EQ(l.Getdisplayrect(), (Ltrb{1, 29, 777, 677}));
+    EXPECT_EQ(l.Rawrect(0), (EdgeRect{0, 3, 50, 28}));
+    EXPECT_EQ(l.Rawrect(1), (EdgeRect{52, 3, 102, 28}));  // round corners leave a 2-pixel gap
+    EXPECT_EQ(l.Gettabrect(0), (EdgeRect{2, 3, 52, 28}));
+    EXPECT_EQ(l.Gettabrect(1), (EdgeRect{52, 1, 106, 28}));  // the current tab grows 2 pixels at the ends and outward
+    EXPECT_EQ(l.Getrowrect(0), (EdgeRect{0, 28, 779, 679}));
+    EXPECT_EQ(l.Getdisplayrect(), (EdgeRect{1, 29, 777, 677}));
     EXPECT_EQ(l.Getdisplayrect().qrect(), QRect(1, 29, 776, 648));
 
-    const Tkqstripchildrects s = l.Getstripchildrects();
+    const StripChildRects s = l.stripChildRects();
     EXPECT_EQ(l.Buttonwidth(), 23);
     EXPECT_EQ(l.Buttonheight(), 23);
     // From the end edge (777) inward: 2-pixel gap, then the child; 2 pixels above the card.
-    EXPECT_EQ(s.Closebutton, (Ltrb{752, 3, 775, 26}));
-    EXPECT_EQ(s.Maxwinbutton, (Ltrb{727, 3, 750, 26}));
-    EXPECT_EQ(s.Minwinbutton, (Ltrb{702, 3, 725, 26}));
+    EXPECT_EQ(s.CloseButton, (EdgeRect{752, 3, 775, 26}));
+    EXPECT_EQ(s.MaxWinButton, (EdgeRect{727, 3, 750, 26}));
+    EXPECT_EQ(s.MinWinButton, (EdgeRect{702, 3, 725, 26}));
     EXPECT_TRUE(s.Scroller.isEmpty());
-    EXPECT_FALSE(l.Scrollerneeded());
+    EXPECT_FALSE(l.scrollerNeeded());
     EXPECT_EQ(l.Getextentofalltabs(), 0);  // multi-row
 }
 
 TEST(TabLayout, ChatWindowWithTwoRowsIsFortyEightDeep)
 {
     Engine e;
-    std::vector<Tkqtablayoutinput> tabs;
+    std::vector<TabLayoutInput> tabs;
     for (int i = 0; i < 10; ++i)  // 98 pixels each: seven fit the first row
         tabs.push_back({QStringLiteral("Company %1").arg(i), true, true, -1});
     e.run(tabtest::chatProps(), tabs, QSize(780, 680), 0);
-    EXPECT_EQ(e.layout.Rowextent(), 2);
+    EXPECT_EQ(e.layout.rowCount(), 2);
     EXPECT_EQ(e.layout.Stripdepth(), 48);
     // The front card is shortened at the end, the farther one at the start: the cards look stacked.
-    EXPECT_EQ(e.layout.Getrowrect(0), (Ltrb{0, 48, 774, 679}));
-    EXPECT_EQ(e.layout.Getrowrect(1), (Ltrb{5, 28, 779, 659}));
+    EXPECT_EQ(e.layout.Getrowrect(0), (EdgeRect{0, 48, 774, 679}));
+    EXPECT_EQ(e.layout.Getrowrect(1), (EdgeRect{5, 28, 779, 659}));
     EXPECT_EQ(e.layout.Row(6), 0);
     EXPECT_EQ(e.layout.Row(7), 1);
     EXPECT_EQ(e.layout.Rawrect(0).Top, 23);
@@ -93,12 +93,12 @@ class TabRows : public ::testing::TestWithParam<RowCase> {};
 TEST_P(TabRows, FillGreedilyAndRestartWithLessRoom)
 {
     const RowCase& c = GetParam();
-    Tkqtablayoutprops p;
+    TabLayoutProps p;
     p.Tabstyle = Tkqtabstyle::Tscutcorner;
     p.Tabwidth = 40;
     p.Multiline = true;
     p.Showshadow = false;
-    std::vector<Tkqtablayoutinput> tabs(c.count, Tkqtablayoutinput{QStringLiteral("x"), true, true, -1});
+    std::vector<TabLayoutInput> tabs(c.count, TabLayoutInput{QStringLiteral("x"), true, true, -1});
     Engine e;
     e.run(p, tabs, QSize(c.width, 200));
     std::vector<int> rows;
@@ -120,13 +120,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TabLayout, TabLongerThanTheStripKeepsItsRowAlone)
 {
-    Tkqtablayoutprops p;
+    TabLayoutProps p;
     p.Tabstyle = Tkqtabstyle::Tscutcorner;
     p.Multiline = true;
     p.Showshadow = false;
     Engine e;
     e.run(p, tabsOf({"A", "A very long company name indeed", "A"}), QSize(101, 200));
-    EXPECT_EQ(e.layout.Rowextent(), 3);
+    EXPECT_EQ(e.layout.rowCount(), 3);
     EXPECT_EQ(e.layout.Row(0), 0);
     EXPECT_EQ(e.layout.Row(1), 1);
     EXPECT_EQ(e.layout.Row(2), 2);
@@ -135,14 +135,14 @@ TEST(TabLayout, TabLongerThanTheStripKeepsItsRowAlone)
 
 TEST(TabLayout, SelectingATabInTheThirdRowRotatesRows)
 {
-    Tkqtablayoutprops p;
+    TabLayoutProps p;
     p.Tabstyle = Tkqtabstyle::Tscutcorner;
     p.Multiline = true;
     p.Showshadow = false;
     Engine e;
     e.run(p, tabsOf({"A", "A very long company name indeed", "A"}), QSize(101, 200), 2);
     // Fixed dimension 13 + 7 = 20, rows 15 apart, strip depth 50.
-    EXPECT_EQ(e.layout.Fixeddimension(), 20);
+    EXPECT_EQ(e.layout.fixedDimension(), 20);
     EXPECT_EQ(e.layout.Row(2), 0);
     EXPECT_EQ(e.layout.Row(0), 1);
     EXPECT_EQ(e.layout.Row(1), 2);
@@ -150,7 +150,7 @@ TEST(TabLayout, SelectingATabInTheThirdRowRotatesRows)
     EXPECT_EQ(e.layout.Rawrect(0).Top, 15);
     EXPECT_EQ(e.layout.Rawrect(1).Top, 0);
 
-    e.layout.Setcurrent(0);  // back to the first tab: its row comes to the card, the others follow in order
+    e.layout.setCurrent(0);  // back to the first tab: its row comes to the card, the others follow in order
     EXPECT_EQ(e.layout.Row(0), 0);
     EXPECT_EQ(e.layout.Row(1), 1);
     EXPECT_EQ(e.layout.Row(2), 2);
@@ -158,7 +158,7 @@ TEST(TabLayout, SelectingATabInTheThirdRowRotatesRows)
 
 TEST(TabLayout, AlignTabsSharesTheSpareLengthFirstTabsFirst)
 {
-    Tkqtablayoutprops p;
+    TabLayoutProps p;
     p.Tabstyle = Tkqtabstyle::Tscutcorner;
     p.Multiline = true;
     p.Aligntabs = true;
@@ -175,58 +175,58 @@ TEST(TabLayout, SidePanelRowFitsWithoutScroller)
 {
     Engine e;
     e.run(tabtest::sidePanelProps(), tabsOf({"1234", "5678", "abcd", "efgh"}), QSize(295, 400), 0);
-    EXPECT_FALSE(e.layout.Scrollerneeded());
+    EXPECT_FALSE(e.layout.scrollerNeeded());
     for (int i = 0; i < 4; ++i)
         EXPECT_TRUE(e.layout.Tabinview(i)) << i;
-    EXPECT_EQ(e.layout.Firstinview(), 0);
+    EXPECT_EQ(e.layout.firstInView(), 0);
     // Bold "1234" is 32 wide; measuring adds the image margin (2) and the round-corner border (6).
-    EXPECT_EQ(e.layout.Rawrect(0), (Ltrb{0, 3, 40, 28}));
+    EXPECT_EQ(e.layout.Rawrect(0), (EdgeRect{0, 3, 40, 28}));
     EXPECT_EQ(e.layout.Getextentofalltabs(), 3 * 42 + 40 + 1);
     // No full frame: only the top of the card is drawn, so the page area starts below it and runs to the edges.
-    EXPECT_EQ(e.layout.Getdisplayrect(), (Ltrb{0, 29, 295, 400}));
+    EXPECT_EQ(e.layout.Getdisplayrect(), (EdgeRect{0, 29, 295, 400}));
 }
 
 TEST(TabLayout, SingleRowScrollsAndKeepsTheCurrentTabInView)
 {
     Engine e;
-    std::vector<Tkqtablayoutinput> tabs = tabsOf({"1234", "1234", "1234", "1234", "1234", "1234", "1234", "1234"});
+    std::vector<TabLayoutInput> tabs = tabsOf({"1234", "1234", "1234", "1234", "1234", "1234", "1234", "1234"});
     e.run(tabtest::sidePanelProps(), tabs, QSize(295, 400), 0);
-    Tkqtablayout& l = e.layout;
-    ASSERT_TRUE(l.Scrollerneeded());
-    EXPECT_FALSE(l.Scrollrulea());
-    EXPECT_TRUE(l.Scrollruleb());
+    TabLayout& l = e.layout;
+    ASSERT_TRUE(l.scrollerNeeded());
+    EXPECT_FALSE(l.canScrollBack());
+    EXPECT_TRUE(l.canScrollForward());
     // Room for tabs: 294 - two scroller buttons (46) = 248, from the scroll offset -2.
     EXPECT_TRUE(l.Tabinview(4));
     EXPECT_FALSE(l.Tabinview(5));
     EXPECT_EQ(l.Tabatpos(230, 15), -1) << "a tab not wholly in view is not hit";
-    EXPECT_EQ(l.Getstripchildrects().Scroller, (Ltrb{248, 3, 293, 26}));
+    EXPECT_EQ(l.stripChildRects().Scroller, (EdgeRect{248, 3, 293, 26}));
 
     EXPECT_FALSE(l.Scrolltabs(false));  // backward at the start: nothing moves
     for (int expected : {1, 2, 3}) {
         EXPECT_TRUE(l.Scrolltabs(true));
-        EXPECT_EQ(l.Firstinview(), expected);
+        EXPECT_EQ(l.firstInView(), expected);
     }
     EXPECT_TRUE(l.Tabinview(7));
     EXPECT_FALSE(l.Tabinview(2));
     EXPECT_FALSE(l.Scrolltabs(true));  // forward at the end: nothing moves
-    EXPECT_EQ(l.Firstinview(), 3);
+    EXPECT_EQ(l.firstInView(), 3);
     EXPECT_EQ(l.Gettabrect(3).Left, 2);
     EXPECT_EQ(l.Tabatpos(10, 15), 3);
-    EXPECT_TRUE(l.Scrollrulea());
-    EXPECT_FALSE(l.Scrollruleb());
+    EXPECT_TRUE(l.canScrollBack());
+    EXPECT_FALSE(l.canScrollForward());
 
-    EXPECT_TRUE(l.Bringintoview(0));
-    EXPECT_EQ(l.Firstinview(), 0);
-    EXPECT_TRUE(l.Bringintoview(7));
-    EXPECT_EQ(l.Firstinview(), 3);
+    EXPECT_TRUE(l.bringIntoView(0));
+    EXPECT_EQ(l.firstInView(), 0);
+    EXPECT_TRUE(l.bringIntoView(7));
+    EXPECT_EQ(l.firstInView(), 3);
 
     // The strip keeps the first tab in view over a recalculation.
     e.run(tabtest::sidePanelProps(), tabs, QSize(295, 400), 7, 3);
-    EXPECT_EQ(l.Firstinview(), 3);
+    EXPECT_EQ(l.firstInView(), 3);
     // A wider panel needs no scroller: every tab is back in view from the first one.
     e.run(tabtest::sidePanelProps(), tabs, QSize(400, 400), 7, 3);
-    EXPECT_FALSE(l.Scrollerneeded());
-    EXPECT_EQ(l.Firstinview(), 0);
+    EXPECT_FALSE(l.scrollerNeeded());
+    EXPECT_EQ(l.firstInView(), 0);
 }
 
 TEST(TabLayout, ATabThatNoLongerFitsBringsTheScrollerAndKeepsTheCurrentTabInView)
@@ -234,15 +234,15 @@ TEST(TabLayout, ATabThatNoLongerFitsBringsTheScrollerAndKeepsTheCurrentTabInView
     Engine e;
     auto tabs = tabsOf({"1234", "1234", "1234", "1234"});
     e.run(tabtest::sidePanelProps(), tabs, QSize(295, 400), 3);
-    ASSERT_FALSE(e.layout.Scrollerneeded());
+    ASSERT_FALSE(e.layout.scrollerNeeded());
     tabs = tabsOf({"1234", "1234", "1234", "1234", "1234", "1234", "1234"});
     e.run(tabtest::sidePanelProps(), tabs, QSize(295, 400), 6, 0);
-    ASSERT_FALSE(e.layout.Scrollerneeded()) << "seven still fit: 6 * 42 + 40 = 292 of 294";
+    ASSERT_FALSE(e.layout.scrollerNeeded()) << "seven still fit: 6 * 42 + 40 = 292 of 294";
     tabs.push_back(tabs.back());
     e.run(tabtest::sidePanelProps(), tabs, QSize(295, 400), 7, 0);
-    ASSERT_TRUE(e.layout.Scrollerneeded());
+    ASSERT_TRUE(e.layout.scrollerNeeded());
     EXPECT_TRUE(e.layout.Tabinview(7));
-    EXPECT_EQ(e.layout.Firstinview(), 3);
+    EXPECT_EQ(e.layout.firstInView(), 3);
 }
 
 TEST(TabLayout, BringingAnOversizedTabIntoViewStops)
@@ -251,20 +251,20 @@ TEST(TabLayout, BringingAnOversizedTabIntoViewStops)
     auto p = tabtest::sidePanelProps();
     p.Margin = 40;  // leaves no room for any tab to be wholly in view
     e.run(p, tabsOf({"1234", "1234", "1234", "1234"}), QSize(120, 100), 0);
-    ASSERT_TRUE(e.layout.Scrollerneeded());
-    e.layout.Bringintoview(3);
-    EXPECT_EQ(e.layout.Firstinview(), 3);
+    ASSERT_TRUE(e.layout.scrollerNeeded());
+    e.layout.bringIntoView(3);
+    EXPECT_EQ(e.layout.firstInView(), 3);
 }
 
 TEST(TabLayout, StripButtonsKeepTheirSizeWithoutTabs)
 {
     Engine e;
     e.run(tabtest::chatProps(), {}, QSize(780, 680));
-    EXPECT_EQ(e.layout.Getrowrect(0), (Ltrb{0, 0, 779, 679}));
+    EXPECT_EQ(e.layout.Getrowrect(0), (EdgeRect{0, 0, 779, 679}));
     EXPECT_EQ(e.layout.Tabatpos(100, 10), -1);
-    const Tkqstripchildrects s = e.layout.Getstripchildrects();
-    EXPECT_EQ(s.Closebutton, (Ltrb{752, 3, 775, 26}));
-    EXPECT_EQ(s.Minwinbutton.width(), 23);
+    const StripChildRects s = e.layout.stripChildRects();
+    EXPECT_EQ(s.CloseButton, (EdgeRect{752, 3, 775, 26}));
+    EXPECT_EQ(s.MinWinButton.width(), 23);
 }
 
 // Where tab 0 sits and where tab 1 lies from it, for every orientation and sequence.
@@ -283,19 +283,19 @@ class TabMapping : public ::testing::TestWithParam<MapCase> {};
 TEST_P(TabMapping, TabsRunFromTheSequenceStart)
 {
     const MapCase& c = GetParam();
-    Tkqtablayoutprops p;
+    TabLayoutProps p;
     p.Tabstyle = Tkqtabstyle::Tssquarecorners;
     p.Taborientation = c.orientation;
     p.Tabsequence = c.sequence;
     p.Showshadow = false;
     Engine e;
     e.run(p, tabsOf({"AB", "CD"}), QSize(300, 300), -1);
-    const Ltrb t0 = e.layout.Gettabrect(0);
-    const Ltrb t1 = e.layout.Gettabrect(1);
+    const EdgeRect t0 = e.layout.Gettabrect(0);
+    const EdgeRect t1 = e.layout.Gettabrect(1);
     auto sign = [](int v) { return (v > 0) - (v < 0); };
     EXPECT_EQ(sign(t1.Left - t0.Left), c.dx);
     EXPECT_EQ(sign(t1.Top - t0.Top), c.dy);
-    const Ltrb a = e.layout.Gettabarea();
+    const EdgeRect a = e.layout.Gettabarea();
     switch (c.startSide) {
     case Side::Left: EXPECT_EQ(t0.Left, a.Left + 2) << t0; break;
     case Side::Top: EXPECT_EQ(t0.Top, a.Top + 2) << t0; break;
@@ -304,7 +304,7 @@ TEST_P(TabMapping, TabsRunFromTheSequenceStart)
     }
     // The outline's two open ends sit on the card's edge.
     const QPolygon shape = e.layout.Gettabshape(0);
-    const Ltrb card = e.layout.Getrowrect(0);
+    const EdgeRect card = e.layout.Getrowrect(0);
     const QPoint first = shape.first(), last = shape.last();
     switch (c.orientation) {
     case Tkqtaborientation::Totop: EXPECT_EQ(first.y(), card.Top); EXPECT_EQ(last.y(), card.Top); break;
@@ -338,7 +338,7 @@ TEST(TabLayout, OutlinePointCountsPerStyle)
                         {Tkqtabstyle::Tsbackslant, 5, 6},   {Tkqtabstyle::Tssquarecorners, 4, 4}};
     for (const Row& r : rows) {
         for (bool soft : {false, true}) {
-            Tkqtablayoutprops p;
+            TabLayoutProps p;
             p.Tabstyle = r.style;
             p.Softcorners = soft;
             Engine e;
@@ -381,15 +381,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TabLayout, OverlappingSlantedTabsPreferTheCurrentTab)
 {
-    Tkqtablayoutprops p;  // single slant: neighbours overlap by slant - 1 pixels
+    TabLayoutProps p;  // single slant: neighbours overlap by slant - 1 pixels
     p.Showshadow = false;
     Engine e;
     e.run(p, tabsOf({"ABCD", "EFGH", "IJKL"}), QSize(400, 100), -1);
-    const Ltrb t0 = e.layout.Gettabrect(0), t1 = e.layout.Gettabrect(1);
+    const EdgeRect t0 = e.layout.Gettabrect(0), t1 = e.layout.Gettabrect(1);
     ASSERT_LT(t1.Left, t0.Right);
     const int x = t1.Left + 1, y = t0.Bottom - 2;  // low in the overlap: inside both outlines
     EXPECT_EQ(e.layout.Tabatpos(x, y), 0) << "first in the walk from the first tab in view";
-    e.layout.Setcurrent(1);
+    e.layout.setCurrent(1);
     EXPECT_EQ(e.layout.Tabatpos(x, y), 1);
 }
 
@@ -397,26 +397,26 @@ TEST(TabLayout, NoTabsAndHiddenTabs)
 {
     Engine e;
     e.run(tabtest::chatProps(), {}, QSize(300, 100));
-    EXPECT_EQ(e.layout.Firstinview(), -1);
-    EXPECT_EQ(e.layout.Scrolloffset(), 0);
+    EXPECT_EQ(e.layout.firstInView(), -1);
+    EXPECT_EQ(e.layout.scrollOffset(), 0);
     auto tabs = tabsOf({"AB", "CD"});
     tabs[0].Visible = false;
     tabs[1].Visible = false;
     e.run(tabtest::chatProps(), tabs, QSize(300, 100));
-    EXPECT_EQ(e.layout.Firstinview(), -1);
+    EXPECT_EQ(e.layout.firstInView(), -1);
     EXPECT_EQ(e.layout.Tabatpos(10, 10), -1);
 }
 
 TEST(TabLayout, CaptionMeasureIgnoresAcceleratorMarksAndSplitsLines)
 {
-    EXPECT_EQ(Stripmnemonics(QStringLiteral("A&&B")), QStringLiteral("A&B"));
-    EXPECT_EQ(Stripmnemonics(QStringLiteral("&File")), QStringLiteral("File"));
-    EXPECT_EQ(Splitcaptionlines(QStringLiteral("one\r\ntwo")), (QStringList{QStringLiteral("one"), QStringLiteral("two")}));
+    EXPECT_EQ(stripMnemonics(QStringLiteral("A&&B")), QStringLiteral("A&B"));
+    EXPECT_EQ(stripMnemonics(QStringLiteral("&File")), QStringLiteral("File"));
+    EXPECT_EQ(splitCaptionLines(QStringLiteral("one\r\ntwo")), (QStringList{QStringLiteral("one"), QStringLiteral("two")}));
 
-    Tkqtablayoutprops p;
+    TabLayoutProps p;
     p.Tabstyle = Tkqtabstyle::Tsroundcorners;
     Engine e;
     e.run(p, tabsOf({"AB&&CDEF", "one\r\ntwo"}), QSize(400, 100));
     EXPECT_EQ(e.layout.Rawrect(0).width(), 7 * 7 + 2 + 6);
-    EXPECT_EQ(e.layout.Fixeddimension(), 2 * 13 + 6);  // two lines
+    EXPECT_EQ(e.layout.fixedDimension(), 2 * 13 + 6);  // two lines
 }

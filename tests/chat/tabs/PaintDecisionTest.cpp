@@ -1,8 +1,8 @@
 // Pure decisions of painting and the small strip parts: colour arithmetic, tab fills, text colours and bars,
 // gradients, accelerators, button faces, card frame lines, the tab menu, the tab list and the region cache.
 
-#include "chat/tabs/kqPanelGrid.Tabs.Paint.h"
-#include "chat/tabs/kqPanelGrid.Tabs.Strip.h"
+#include "chat/tabs/TabPaintRules.h"
+#include "chat/tabs/TabStripChildren.h"
 #include "platform/widgets/Colors.h"
 
 #include <QImage>
@@ -33,23 +33,23 @@ TEST(TabColours, CloseToWhite)
                         {QColor(190, 190, 190), false}, {QColor(220, 230, 255), false},
                         {QColor(128, 128, 128), false}};
     for (const Row& r : rows)
-        EXPECT_EQ(Closetowhite(r.c), r.expected) << r.c.name().toStdString();
+        EXPECT_EQ(closeToWhite(r.c), r.expected) << r.c.name().toStdString();
 }
 
 TEST(TabColours, ChatColoursAreBlueGreenRed)
 {
     EXPECT_EQ(ui::bgrColor(15314812), QColor(124, 175, 233));
     EXPECT_EQ(ui::bgrColor(16577257), QColor(233, 242, 252));
-    EXPECT_EQ(Msghintcolor(), QColor(250, 205, 131));
+    EXPECT_EQ(messageHintColor(), QColor(250, 205, 131));
 }
 
 namespace {
-Tkqtabfillinput fillBase()
+TabFillInput fillBase()
 {
-    Tkqtabfillinput in;
+    TabFillInput in;
     in.Usecoloredtabs = true;
     in.Tabcolor = QColor(100, 150, 200);
-    in.Controlcolor = QColor(1, 2, 3);
+    in.ControlColor = QColor(1, 2, 3);
     in.Usegradients = false;
     return in;
 }
@@ -58,80 +58,80 @@ Tkqtabfillinput fillBase()
 TEST(TabPaint, TabFill)
 {
     auto in = fillBase();
-    Tkqtabfill f = Tabfill(in);
+    TabFill f = tabFill(in);
     EXPECT_FALSE(f.Gradient);
     EXPECT_EQ(f.Solid, Lighter(in.Tabcolor, 20)) << "unselected coloured tab: its colour lightened";
     EXPECT_EQ(f.Edge, Darker(in.Tabcolor, 40));
 
     in.Msghint = true;
-    EXPECT_EQ(Tabfill(in).Solid, Msghintcolor());
+    EXPECT_EQ(tabFill(in).Solid, messageHintColor());
     in.Current = true;
-    EXPECT_EQ(Tabfill(in).Solid, in.Tabcolor) << "the current tab never shows the marker";
+    EXPECT_EQ(tabFill(in).Solid, in.Tabcolor) << "the current tab never shows the marker";
     in.Current = false;
     in.Usegradients = true;
-    f = Tabfill(in);
+    f = tabFill(in);
     EXPECT_TRUE(f.Gradient) << "with gradients the marker does not show";
     EXPECT_EQ(f.Face, Lighter(in.Tabcolor, 20));
 
     in = fillBase();
     in.Tabcolor = QColor(245, 245, 245);
-    EXPECT_EQ(Tabfill(in).Edge, syscolor::btnFace()) << "a face close to white gets the button-face edge";
+    EXPECT_EQ(tabFill(in).Edge, syscolor::btnFace()) << "a face close to white gets the button-face edge";
 
     in = fillBase();
     in.Hot = true;
-    EXPECT_EQ(Tabfill(in).Edge, Darker(Darker(in.Tabcolor, 40), 30));
+    EXPECT_EQ(tabFill(in).Edge, Darker(Darker(in.Tabcolor, 40), 30));
     in.Hottrackcolorsource = Tkqtabhottrackcolorsource::Htcshottrackcolorprop;
     in.Hottrackcolor = QColor(240, 155, 20);
-    f = Tabfill(in);
+    f = tabFill(in);
     EXPECT_EQ(f.Edge, in.Hottrackcolor);
     EXPECT_EQ(f.Solid, Lighter(in.Hottrackcolor, 60));
     in.Hottrackcolortype = TkqHotTrackColorType::htctComplement;
-    f = Tabfill(in);
+    f = tabFill(in);
     EXPECT_EQ(f.Edge, Complement(in.Hottrackcolor));
     EXPECT_EQ(f.Edge.lightness(), 149);
 
     in = fillBase();
     in.Usecoloredtabs = false;
     in.Current = true;
-    EXPECT_EQ(Tabfill(in).Solid, in.Controlcolor) << "plain tabs: the current one takes the control's colour";
+    EXPECT_EQ(tabFill(in).Solid, in.ControlColor) << "plain tabs: the current one takes the control's colour";
     in.Current = false;
-    EXPECT_EQ(Tabfill(in).Solid, in.Tabcolors.Unselected);
+    EXPECT_EQ(tabFill(in).Solid, in.Tabcolors.Unselected);
 }
 
 TEST(TabPaint, TextColourAndBars)
 {
-    Tkqtextcolorinput in;
+    TextColorInput in;
     in.Hottrackcolor = QColor(240, 155, 20);
     in.Tabcolor = QColor(100, 150, 200);
     in.Textcolors.Selected = QColor(1, 1, 1);
     in.Textcolors.Unselected = QColor(2, 2, 2);
     in.Textcolors.Disabled = QColor(3, 3, 3);
 
-    Tkqtextcolorchoice c = Tabtextcolor(in);
+    TextColorChoice c = tabTextColor(in);
     EXPECT_EQ(c.Style, Tkqtextstyle::Tsunselected);
     EXPECT_EQ(c.Color, QColor(2, 2, 2));
 
     in.Current = true;
     in.Hottrackstyle = Tkqtabhottrackstyle::Htstabbar;
-    c = Tabtextcolor(in);
+    c = tabTextColor(in);
     EXPECT_EQ(c.Style, Tkqtextstyle::Tsselected);
-    EXPECT_EQ(c.Bar, Tkqtabbar::Highlight);
+    EXPECT_EQ(c.Bar, TabEdgeBar::Highlight);
 
     in.Hot = true;  // a hot current tab: hot text colour, hot bar instead of the highlight bar
-    c = Tabtextcolor(in);
+    c = tabTextColor(in);
     EXPECT_EQ(c.Style, Tkqtextstyle::Tshottrack);
-    EXPECT_EQ(c.Bar, Tkqtabbar::Hot);
-    EXPECT_EQ(c.Barcolor, Darker(in.Tabcolor, 40));
+    EXPECT_EQ(c.Bar, TabEdgeBar::Hot);
+    EXPECT_EQ(c.BarColor, Darker(in.Tabcolor, 40));
     in.Hottrackstyle = Tkqtabhottrackstyle::Htstab;
-    c = Tabtextcolor(in);
-    EXPECT_EQ(c.Bar, Tkqtabbar::None);
+    c = tabTextColor(in);
+    EXPECT_EQ(c.Bar, TabEdgeBar::None);
     EXPECT_EQ(c.Color, QColor(1, 1, 1));
     in.Hottrackstyle = Tkqtabhottrackstyle::Htstext;
-    EXPECT_EQ(Tabtextcolor(in).Color, in.Hottrackcolor);
+    EXPECT_EQ(tabTextColor(in).Color, in.Hottrackcolor);
 
     in.Enabled = false;
     in.Current = false;
-    c = Tabtextcolor(in);
+    c = tabTextColor(in);
     EXPECT_EQ(c.Style, Tkqtextstyle::Tsdisabled);
     EXPECT_EQ(c.Color, QColor(3, 3, 3));
 }
@@ -139,10 +139,10 @@ TEST(TabPaint, TextColourAndBars)
 TEST(TabPaint, GradientLines)
 {
     const QColor a(124, 175, 233), b(233, 242, 252);
-    EXPECT_EQ(Gradientlinecolor(a, b, 0, 780), a);
-    EXPECT_EQ(Gradientlinecolor(a, b, 780, 780), b);
-    EXPECT_EQ(Gradientlinecolor(a, b, 5, 0), a) << "zero width: no division";
-    EXPECT_EQ(Gradientlinecolor(QColor(0, 0, 0), QColor(1, 3, 5), 1, 2), QColor(0, 2, 2)) << "halves round to even";
+    EXPECT_EQ(gradientLineColor(a, b, 0, 780), a);
+    EXPECT_EQ(gradientLineColor(a, b, 780, 780), b);
+    EXPECT_EQ(gradientLineColor(a, b, 5, 0), a) << "zero width: no division";
+    EXPECT_EQ(gradientLineColor(QColor(0, 0, 0), QColor(1, 3, 5), 1, 2), QColor(0, 2, 2)) << "halves round to even";
 
     QImage img(40, 60, QImage::Format_RGB32);
     img.fill(Qt::magenta);
@@ -162,67 +162,67 @@ TEST(TabPaint, GradientLines)
 
 TEST(TabPaint, Accelerators)
 {
-    EXPECT_EQ(Mnemonicchar(QStringLiteral("&File")), QLatin1Char('f'));
-    EXPECT_TRUE(Mnemonicchar(QStringLiteral("A&&B")).isNull());
-    EXPECT_EQ(Mnemonicchar(QStringLiteral("&&&Xy")), QLatin1Char('x'));
-    EXPECT_TRUE(Mnemonicchar(QStringLiteral("trailing&")).isNull());
+    EXPECT_EQ(mnemonicChar(QStringLiteral("&File")), QLatin1Char('f'));
+    EXPECT_TRUE(mnemonicChar(QStringLiteral("A&&B")).isNull());
+    EXPECT_EQ(mnemonicChar(QStringLiteral("&&&Xy")), QLatin1Char('x'));
+    EXPECT_TRUE(mnemonicChar(QStringLiteral("trailing&")).isNull());
 }
 
 TEST(TabPaint, StripButtonFaces)
 {
     const QColor base(200, 200, 200);
-    Tkqbuttonface f = Stripbuttonface(base, clDefault(), true, true, false, false);
+    ButtonFace f = stripButtonFace(base, clDefault(), true, true, false, false);
     EXPECT_TRUE(f.Gradient);
     EXPECT_EQ(f.Light, Lighter(base, 20));
     EXPECT_EQ(f.Dark, Darker(base, 20));
-    f = Stripbuttonface(base, clDefault(), true, true, true, true);
+    f = stripButtonFace(base, clDefault(), true, true, true, true);
     EXPECT_EQ(f.Light, Darker(Lighter(base, 20), 30)) << "down wins over hover";
-    f = Stripbuttonface(base, clDefault(), true, true, true, false);
+    f = stripButtonFace(base, clDefault(), true, true, true, false);
     EXPECT_EQ(f.Dark, Lighter(Darker(base, 20), 30));
-    f = Stripbuttonface(base, clDefault(), false, true, true, false);
+    f = stripButtonFace(base, clDefault(), false, true, true, false);
     EXPECT_EQ(f.Fill, Lighter(base, 30));
-    f = Stripbuttonface(base, clDefault(), true, false, true, true);
+    f = stripButtonFace(base, clDefault(), true, false, true, true);
     EXPECT_EQ(f.Fill, Lighter(syscolor::btnShadow(), 30));
-    f = Stripbuttonface(base, QColor(9, 9, 9), true, false, false, false);
+    f = stripButtonFace(base, QColor(9, 9, 9), true, false, false, false);
     EXPECT_EQ(f.Fill, QColor(9, 9, 9));
 }
 
 TEST(TabPaint, WindowGlyphs)
 {
-    auto paint = [](int type) {
+    auto paint = [](WindowButtonType type) {
         QImage img(23, 23, QImage::Format_RGB32);
         img.fill(Qt::white);
         QPainter p(&img);
-        Drawwindowglyph(p, img.rect(), type);
+        drawWindowGlyph(p, img.rect(), type);
         return img;
     };
-    const QImage minimise = paint(2);
+    const QImage minimise = paint(WindowButtonType::Minimise);
     EXPECT_EQ(minimise.pixelColor(11, 18), QColor(Qt::black)) << "minimise: one line at B - 5";
     EXPECT_EQ(minimise.pixelColor(11, 10), QColor(Qt::white));
     EXPECT_EQ(minimise.pixelColor(5, 5), QColor(Qt::white));
-    const QImage maximise = paint(1);
+    const QImage maximise = paint(WindowButtonType::Maximise);
     EXPECT_EQ(maximise.pixelColor(5, 11), QColor(Qt::black));
     EXPECT_EQ(maximise.pixelColor(11, 5), QColor(Qt::black));
     EXPECT_EQ(maximise.pixelColor(11, 11), QColor(Qt::white));
-    const QImage restore = paint(3);
+    const QImage restore = paint(WindowButtonType::Restore);
     EXPECT_EQ(restore.pixelColor(5, 8), QColor(Qt::black)) << "back square";
     EXPECT_EQ(restore.pixelColor(16, 18), QColor(Qt::black)) << "front square";
 }
 
 TEST(TabPaint, CardFrameWithShadowAndOpening)
 {
-    Tkqcardframeinput in;
+    CardFrameInput in;
     in.Card = {0, 28, 779, 679};
     in.Gap = true;
-    in.Gapfrom = QPoint(52, 28);
-    in.Gapto = QPoint(106, 28);
-    const auto lines = Cardframelines(in);
+    in.GapFrom = QPoint(52, 28);
+    in.GapTo = QPoint(106, 28);
+    const auto lines = cardFrameLines(in);
     int shadow30 = 0, shadow15 = 0;
     bool openingLeft = true;
-    for (const Tkqframeline& l : lines) {
-        shadow30 += l.Shadowalpha == 30;
-        shadow15 += l.Shadowalpha == 15;
-        if (l.Shadowalpha == 0 && l.From.y() == 28 && l.To.y() == 28) {
+    for (const FrameLine& l : lines) {
+        shadow30 += l.ShadowAlpha == 30;
+        shadow15 += l.ShadowAlpha == 15;
+        if (l.ShadowAlpha == 0 && l.From.y() == 28 && l.To.y() == 28) {
             const int lo = std::min(l.From.x(), l.To.x()), hi = std::max(l.From.x(), l.To.x());
             if (lo < 106 && hi > 52)
                 openingLeft = false;
@@ -233,9 +233,9 @@ TEST(TabPaint, CardFrameWithShadowAndOpening)
     EXPECT_TRUE(openingLeft);
     // The frame's right and bottom sides sit two pixels in, the outer shadow on the last line.
     bool rightAt777 = false, outerShadowAt779 = false;
-    for (const Tkqframeline& l : lines) {
-        rightAt777 |= l.Shadowalpha == 0 && l.From.x() == 777 && l.To.x() == 777;
-        outerShadowAt779 |= l.Shadowalpha == 15 && l.From.x() == 779;
+    for (const FrameLine& l : lines) {
+        rightAt777 |= l.ShadowAlpha == 0 && l.From.x() == 777 && l.To.x() == 777;
+        outerShadowAt779 |= l.ShadowAlpha == 15 && l.From.x() == 779;
     }
     EXPECT_TRUE(rightAt777);
     EXPECT_TRUE(outerShadowAt779);
@@ -243,7 +243,7 @@ TEST(TabPaint, CardFrameWithShadowAndOpening)
     in.Showshadow = false;
     in.Showfullframe = false;
     in.Gap = false;
-    const auto only = Cardframelines(in);
+    const auto only = cardFrameLines(in);
     ASSERT_EQ(only.size(), 1u) << "without a full frame only the side along the tabs";
     EXPECT_EQ(only[0].From, QPoint(0, 28));
     EXPECT_EQ(only[0].To, QPoint(779, 28));
@@ -270,7 +270,7 @@ TEST(TabStripParts, TabListAndMenuEntries)
     Tkqtabdata stranger;
     EXPECT_EQ(list.Remove(&stranger), -1);
 
-    auto entries = Tabmenuentries(list, true, 3);
+    auto entries = tabMenuEntries(list, true, 3);
     ASSERT_EQ(entries.size(), 3u);
     EXPECT_EQ(entries[0].Caption, QStringLiteral("alpha"));
     EXPECT_EQ(entries[1].Tag, 0);
@@ -278,7 +278,7 @@ TEST(TabStripParts, TabListAndMenuEntries)
     EXPECT_TRUE(entries[2].Checked);
     EXPECT_FALSE(entries[2].Enabled);
     EXPECT_EQ(entries[2].Imageindex, 7);
-    entries = Tabmenuentries(list, false, 0);
+    entries = tabMenuEntries(list, false, 0);
     EXPECT_EQ(entries[0].Caption, QStringLiteral("Beta"));
     EXPECT_EQ(entries[1].Caption, QStringLiteral("alpha"));
 
@@ -292,7 +292,7 @@ TEST(TabStripParts, TabListAndMenuEntries)
 TEST(TabStripParts, RegionCache)
 {
     Tkqtabregioncache cache;
-    const Ltrb a{0, 0, 10, 10}, b{10, 0, 20, 10}, c{20, 0, 30, 10};
+    const EdgeRect a{0, 0, 10, 10}, b{10, 0, 20, 10}, c{20, 0, 30, 10};
     cache.Add(a, QRegion(0, 0, 10, 10));
     cache.Add(b, QRegion(10, 0, 10, 10));
     EXPECT_EQ(cache.Count(), 1);

@@ -49,7 +49,7 @@ TEST(TabScreenshots, ChatWindowStripMultiRowHotTabAndHint)
     addPage(c, QStringLiteral("会话内容"));
     c.show();
     tabtest::settle();
-    ASSERT_GE(c.Layout().Rowextent(), 2);
+    ASSERT_GE(c.Layout().rowCount(), 2);
     // Hover a tab of the front row.
     QTest::mouseMove(&c, c.tabCenter(1));
     tabtest::settle();
@@ -89,12 +89,12 @@ TEST(TabScreenshots, SidePanelSingleRow)
     addPage(c, QStringLiteral("参与人员"));
     c.show();
     tabtest::settle();
-    EXPECT_FALSE(c.Layout().Scrollerneeded()) << "the four pages fit the panel";
+    EXPECT_FALSE(c.Layout().scrollerNeeded()) << "the four pages fit the panel";
     EXPECT_TRUE(testsupport::saveScreenshot(&c, QStringLiteral("chat_tabs_side_panel")));
 
     c.resize(200, 220);
     tabtest::settle();
-    ASSERT_TRUE(c.Layout().Scrollerneeded());
+    ASSERT_TRUE(c.Layout().scrollerNeeded());
     EXPECT_TRUE(testsupport::saveScreenshot(&c, QStringLiteral("chat_tabs_side_panel_scrolled")));
 }
 

@@ -2,8 +2,8 @@
 // A tab control as the page control will use it: moving a tab and closing the current tab act on the tab list.
 
 #include "chat/tabs/kqPanelGrid.Tabs.h"
-#include "chat/tabs/kqPanelGrid.Tabs.Paint.h"
-#include "chat/tabs/kqPanelGrid.Tabs.Strip.h"
+#include "chat/tabs/TabPaintRules.h"
+#include "chat/tabs/TabStripChildren.h"
 #include "platform/widgets/Colors.h"
 
 #include <QApplication>

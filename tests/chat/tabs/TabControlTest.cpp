@@ -233,38 +233,38 @@ TEST(TabControl, WindowButtons)
     QObject::connect(&c, &Tkqcustomtabcontrol::Onmaxwin, [&] {
         order << (window.isMaximized() ? QStringLiteral("max signal while maximised") : QStringLiteral("max signal while normal"));
     });
-    auto* maxButton = c.Maxwinbutton();
+    auto* maxButton = c.MaxWinButton();
     ASSERT_NE(maxButton, nullptr);
-    EXPECT_EQ(maxButton->Buttontype(), 1);
+    EXPECT_EQ(maxButton->Buttontype(), WindowButtonType::Maximise);
     QTest::mouseClick(maxButton, Qt::LeftButton);
     EXPECT_TRUE(window.isMaximized());
-    EXPECT_EQ(maxButton->Buttontype(), 3);
+    EXPECT_EQ(maxButton->Buttontype(), WindowButtonType::Restore);
     QTest::mouseClick(maxButton, Qt::LeftButton);
     EXPECT_FALSE(window.isMaximized());
-    EXPECT_EQ(maxButton->Buttontype(), 1);
+    EXPECT_EQ(maxButton->Buttontype(), WindowButtonType::Maximise);
     EXPECT_EQ(order, (QStringList{QStringLiteral("max signal while normal"), QStringLiteral("max signal while maximised")}));
 
     // The glyph follows a state change made elsewhere.
     window.showMaximized();
     tabtest::settle();
-    EXPECT_EQ(maxButton->Buttontype(), 3);
+    EXPECT_EQ(maxButton->Buttontype(), WindowButtonType::Restore);
     window.showNormal();
     tabtest::settle();
-    EXPECT_EQ(maxButton->Buttontype(), 1);
+    EXPECT_EQ(maxButton->Buttontype(), WindowButtonType::Maximise);
 
     QSignalSpy closes(&c, &Tkqcustomtabcontrol::Onfrmclose);
-    QTest::mousePress(c.Closebutton(), Qt::LeftButton);
-    QTest::mouseMove(c.Closebutton(), QPoint(-20, 5));
-    QTest::mouseRelease(c.Closebutton(), Qt::LeftButton, {}, QPoint(-20, 5));
+    QTest::mousePress(c.CloseButton(), Qt::LeftButton);
+    QTest::mouseMove(c.CloseButton(), QPoint(-20, 5));
+    QTest::mouseRelease(c.CloseButton(), Qt::LeftButton, {}, QPoint(-20, 5));
     EXPECT_EQ(closes.count(), 0) << "released outside the button";
-    QTest::mouseClick(c.Closebutton(), Qt::LeftButton);
+    QTest::mouseClick(c.CloseButton(), Qt::LeftButton);
     EXPECT_EQ(closes.count(), 1);
-    EXPECT_EQ(closes.at(0).at(0).value<QObject*>(), c.Closebutton());
+    EXPECT_EQ(closes.at(0).at(0).value<QObject*>(), c.CloseButton());
     EXPECT_TRUE(window.isVisible()) << "the control closes nothing itself";
 
     bool minimisedBefore = true;
     QObject::connect(&c, &Tkqcustomtabcontrol::Onminwin, [&] { minimisedBefore = window.isMinimized(); });
-    QTest::mouseClick(c.Minwinbutton(), Qt::LeftButton);
+    QTest::mouseClick(c.MinWinButton(), Qt::LeftButton);
     EXPECT_FALSE(minimisedBefore);
     EXPECT_TRUE(window.isMinimized());
 }
@@ -276,10 +276,10 @@ TEST(TabControl, WindowButtonsKeepTheirSizeWithoutTabs)
     c.resize(600, 300);
     c.show();
     tabtest::settle();
-    ASSERT_TRUE(c.Closebutton()->isVisible());
-    EXPECT_EQ(c.Closebutton()->size(), QSize(23, 23));
+    ASSERT_TRUE(c.CloseButton()->isVisible());
+    EXPECT_EQ(c.CloseButton()->size(), QSize(23, 23));
     QSignalSpy closes(&c, &Tkqcustomtabcontrol::Onfrmclose);
-    QTest::mouseClick(c.Closebutton(), Qt::LeftButton);
+    QTest::mouseClick(c.CloseButton(), Qt::LeftButton);
     EXPECT_EQ(closes.count(), 1);
 }
 
@@ -377,7 +377,7 @@ TEST(TabControl, DragScrollTimerAndDirections)
         {O::Toright, S::Tsstandard, {195, 105}, 1}, {O::Toright, S::Tsreverse, {195, 105}, -1},
     };
     for (const Row& r : rows)
-        EXPECT_EQ(Dragscrolldirection(r.o, r.s, r.pos, size), r.dir) << int(r.o) << int(r.s) << r.pos.x() << r.pos.y();
+        EXPECT_EQ(dragScrollDirection(r.o, r.s, r.pos, size), r.dir) << int(r.o) << int(r.s) << r.pos.x() << r.pos.y();
 
     // A dragged tab held left of a scrolled single row scrolls it back: 400 ms first, then every 300 ms.
     TestTabs c;
@@ -388,8 +388,8 @@ TEST(TabControl, DragScrollTimerAndDirections)
     c.setTabindex(5);
     c.show();
     tabtest::settle();
-    ASSERT_TRUE(c.Layout().Scrollerneeded());
-    const int first = c.Layout().Firstinview();
+    ASSERT_TRUE(c.Layout().scrollerNeeded());
+    const int first = c.Layout().firstInView();
     ASSERT_GT(first, 0);
     QSignalSpy scrolled(&c, &Tkqcustomtabcontrol::Onscrolledtabs);
     const QPoint from = c.tabCenter(5);
@@ -402,7 +402,7 @@ TEST(TabControl, DragScrollTimerAndDirections)
     EXPECT_EQ(c.Dragscrolltimer()->interval(), 400);
     c.Dragscrolltick();
     EXPECT_EQ(c.Dragscrolltimer()->interval(), 300);
-    EXPECT_EQ(c.Layout().Firstinview(), first - 1);
+    EXPECT_EQ(c.Layout().firstInView(), first - 1);
     EXPECT_EQ(scrolled.count(), 1);
     QTest::mouseRelease(&c, Qt::LeftButton, {}, QPoint(-10, 10));
     EXPECT_FALSE(c.Dragscrolltimer()->isActive());
@@ -437,7 +437,7 @@ TEST(TabControl, ScrollerClicksAtPressTimingAndRelease)
     QTest::mouseRelease(s, Qt::LeftButton, {}, right);
     EXPECT_EQ(forward.count(), 3) << "one more click at release";
     EXPECT_FALSE(s->Repeattimer()->isActive());
-    EXPECT_EQ(c.Layout().Firstinview(), 3);
+    EXPECT_EQ(c.Layout().firstInView(), 3);
     EXPECT_TRUE(c.Scrollerhalfenabled(true));
 
     // Pressed, moved off the half, released: no further click.
@@ -451,7 +451,7 @@ TEST(TabControl, ScrollerClicksAtPressTimingAndRelease)
     QSignalSpy back(s, &Tkqtabscroller::Ondownleftclick);
     QTest::mouseClick(s, Qt::LeftButton, {}, QPoint(3, s->height() / 2));
     EXPECT_EQ(back.count(), 1);
-    EXPECT_EQ(c.Layout().Firstinview(), 2);
+    EXPECT_EQ(c.Layout().firstInView(), 2);
 }
 
 TEST(TabControl, PropertyCouplings)
@@ -495,7 +495,7 @@ TEST(TabControl, PropertyCouplings)
 TEST(TabControl, DataCaptionsCarryNoAccelerator)
 {
     EXPECT_EQ(Tkqcustomtabcontrol::Datacaption(QStringLiteral("A&B 汽配")), QStringLiteral("A&&B 汽配"));
-    EXPECT_TRUE(Mnemonicchar(Tkqcustomtabcontrol::Datacaption(QStringLiteral("A&B"))).isNull());
+    EXPECT_TRUE(mnemonicChar(Tkqcustomtabcontrol::Datacaption(QStringLiteral("A&B"))).isNull());
 }
 
 TEST(TabControl, PaintedPixels)
@@ -619,10 +619,10 @@ TEST(TabControl, MenuButtonListsTheVisibleTabsAndSelects)
     c.setTabindex(3);
     c.show();
     tabtest::settle();
-    ASSERT_NE(c.Menubutton(), nullptr);
-    EXPECT_TRUE(c.Menubutton()->isVisible());
-    c.Menubutton()->Preparemenu();
-    const QList<QAction*> actions = c.Menubutton()->Menu()->actions();
+    ASSERT_NE(c.MenuButton(), nullptr);
+    EXPECT_TRUE(c.MenuButton()->isVisible());
+    c.MenuButton()->Preparemenu();
+    const QList<QAction*> actions = c.MenuButton()->Menu()->actions();
     ASSERT_EQ(actions.size(), 3);
     EXPECT_EQ(actions[0]->text(), QStringLiteral("Accounts"));
     EXPECT_TRUE(actions[0]->isChecked());
@@ -655,7 +655,8 @@ TEST(TabControl, OnlyAClickOnTheCurrentTabTakesTheFocus)
 
 TEST(TabControl, ScrollerHalvesFollowOrientationAndSequence)
 {
-    // At the start of a scrolled row rule A (something before) is off and rule B (something after) is on.
+    // At the start of a scrolled row the back half (something before) is off and the forward half (something after)
+    // is on.
     struct Row {
         Tkqtaborientation o;
         Tkqtabsequence s;
@@ -673,8 +674,8 @@ TEST(TabControl, ScrollerHalvesFollowOrientationAndSequence)
         c.resize(200, 200);
         c.addTabs({"Conversation", "Conversation", "Conversation", "Conversation", "Conversation", "Conversation"});
         c.setTabindex(0);
-        ASSERT_TRUE(c.Layout().Scrollerneeded());
-        ASSERT_EQ(c.Layout().Firstinview(), 0);
+        ASSERT_TRUE(c.Layout().scrollerNeeded());
+        ASSERT_EQ(c.Layout().firstInView(), 0);
         EXPECT_EQ(c.Scrollerhalfenabled(true), !r.downleftUsesRuleA) << int(r.o) << int(r.s);
         EXPECT_EQ(c.Scrollerhalfenabled(false), r.downleftUsesRuleA) << int(r.o) << int(r.s);
     }
@@ -733,7 +734,7 @@ TEST(TabControl, CardsOfFartherRowsArePaintedBehindNearerTabs)
     c.Onpaintcardbackground = [&](QPainter&, int row, const QRect&, bool&) { order.push_back(row); };
     c.show();
     tabtest::settle();
-    ASSERT_EQ(c.Layout().Rowextent(), 3);
+    ASSERT_EQ(c.Layout().rowCount(), 3);
     order.clear();
     c.grab();
     EXPECT_EQ(order, (std::vector<int>{2, 1, 0}));

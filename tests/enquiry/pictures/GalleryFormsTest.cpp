@@ -5,7 +5,10 @@
 #include "PicturesTestSupport.h"
 #include "enquiry/pictures/uImageDetail.h"
 #include "enquiry/pictures/uImageManage.h"
+#include "enquiry/pictures/PictureFormsRegistration.h"
 #include "enquiry/pictures/uLoadImage.h"
+#include "forms/FormRegistry.h"
+#include "forms/contracts/Pictures.h"
 #include "imaging/FaintMark.h"
 #include "imaging/ZoomImageView.h"
 
@@ -271,6 +274,54 @@ TEST_F(GalleryFormsTest, AddingRefreshesAndSetsHasAppendOnlyAfterASuccessfulUplo
     form->btnAdd->click();
     EXPECT_TRUE(form->HasAppend);
     EXPECT_EQ(client.net->paramsOf(u"GetImageList"_s, 1).size(), loads + 1);
+}
+
+TEST_F(GalleryFormsTest, OtherSubsystemsOpenTheFormsThroughTheirContracts)
+{
+    forms::FormRegistry registry;
+    registerPictureForms(registry);
+    scriptDocument({mine});
+
+    // The gallery is loaded before it shows; an upload from it is reported back as HasAppend.
+    QStringList seen;
+    client.ui.dialogHandler = [&](QDialog* d) {
+        if (auto* gallery = qobject_cast<TFrmImageManage*>(d)) {
+            seen << gallery->windowTitle() + u" " + QString::number(gallery->list(0, 0)->count());
+            gallery->btnAdd->click();
+            return 2;
+        }
+        if (auto* upload = qobject_cast<TFrmLoadImage*>(d)) {
+            seen << upload->windowTitle() + u" " + upload->LDocID;
+            return 1;
+        }
+        return 0;
+    };
+    const auto gallery = registry.contracts.open<contracts::PictureGallery>(
+        client.context, nullptr, {u"退货申请图片管理"_s, kDoc, filegroups::fgReturnPart, {}, {}});
+    ASSERT_TRUE(gallery);
+    EXPECT_TRUE(gallery->HasAppend);
+    EXPECT_EQ(seen, (QStringList{u"退货申请图片管理 1"_s, u"客户图片 "_s + kDoc}));
+    EXPECT_EQ(client.net->paramsOf(u"GetImageList"_s, 1).last().value(u"DocID"), kDoc);
+
+    // An upload left without success gives the caller nothing to report.
+    client.ui.dialogHandler = [](QDialog*) { return 2; };
+    EXPECT_FALSE(registry.contracts.open<contracts::PictureUpload>(
+        client.context, nullptr, {u"退货图片上传"_s, kDoc, filegroups::fgReturnPart}));
+
+    // The detail answers only a saved remark.
+    client.ui.dialogHandler = [](QDialog* d) {
+        auto* detail = qobject_cast<TFrmImageDetail*>(d);
+        if (!detail)
+            return 0;
+        EXPECT_EQ(detail->windowTitle(), u"图片详情"_s);
+        EXPECT_FALSE(detail->btnEdit->isVisibleTo(detail));
+        detail->btnClose->click();
+        return detail->result();
+    };
+    contracts::PictureDetail::Input in;
+    in.FileID = kLargeA;
+    in.remark = u"外壳划痕"_s;
+    EXPECT_FALSE(registry.contracts.open<contracts::PictureDetail>(client.context, nullptr, in));
 }
 
 TEST_F(GalleryFormsTest, Screenshots)

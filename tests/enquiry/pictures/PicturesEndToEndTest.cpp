@@ -155,5 +155,5 @@ TEST_F(PicturesEndToEnd, OwnRemarkChangedThroughTheDetailIsStored)
         return detail->result();
     };
     emit gallery.list(0, 0)->itemDoubleClicked(gallery.list(0, 0)->item(0));
-    EXPECT_EQ(client.srv.scalar(u"SELECT Remark FROM ImagePairs WHERE DocID = ?"_s, {kDoc}).toString(), u"第一行\r\n第二行"_s);
+    EXPECT_EQ(client.srv.scalar(u"SELECT Remark FROM ImagePairs WHERE DocID = ?"_s, {kDoc}).toString(), u"第一行\n第二行"_s);
 }

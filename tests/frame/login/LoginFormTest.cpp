@@ -248,11 +248,25 @@ TEST_F(LoginFixture, DeletingAnotherLoginKeepsTheFields)
 
 TEST_F(LoginFixture, WithoutASecretServiceTheSaveBoxSaysNothingIsKept)
 {
+    remember(kCorp, kThree, 1);  // "li" was saved with its password
     TFrmLogin& f = showForm();
+    EXPECT_TRUE(f.chkSavePw->isEnabled());
+    EXPECT_TRUE(f.chkSavePw->isChecked());
+    EXPECT_FALSE(f.lblSavePwUnavailable->isVisible());
     EXPECT_TRUE(f.chkSavePw->toolTip().isEmpty());
+
     secrets->serviceUp = false;
     f.ShowLoginPage();
+    // Disabled and unticked, with the reason beside it on the form (a tooltip alone is seen by nobody).
+    EXPECT_FALSE(f.chkSavePw->isEnabled());
+    EXPECT_FALSE(f.chkSavePw->isChecked());
+    EXPECT_TRUE(f.lblSavePwUnavailable->isVisible());
+    EXPECT_EQ(f.lblSavePwUnavailable->text(), QStringLiteral("无密码保管服务"));
     EXPECT_EQ(f.chkSavePw->toolTip(), QStringLiteral("本机没有可用的密码保管服务，密码不会被保存。"));
+    // Choosing a remembered login does not tick it either.
+    f.UserLabelClick(QStringLiteral("li"));
+    EXPECT_FALSE(f.chkSavePw->isChecked());
+    testsupport::saveScreenshot(&f, QStringLiteral("login_no_secret_service"));
 }
 
 TEST_F(LoginFixture, EmptyingThePersonalAccountClearsThePassword)
@@ -355,6 +369,34 @@ TEST_F(LoginFixture, ARefusedLoginShowsTheServersMessageAndStays)
     EXPECT_FALSE(ui.progressVisible);
     EXPECT_TRUE(chat.calls.isEmpty());
     EXPECT_TRUE(storedLogins(kCorp).isEmpty()) << "a refused login is not remembered";
+}
+
+TEST_F(LoginFixture, TheEnterThatClosesTheRefusalKeepsWhatWasTyped)
+{
+    remember(kCorp, kThree, 1);
+    net->onCall = [this](const remote::RpcCall& call) {
+        if (call.method == u"Login")
+            return remote::RpcOutcome::answered(rpc::Record{{QStringLiteral("Result"), false},
+                                                            {QStringLiteral("Message"), QStringLiteral("密码错误。")}});
+        return net->defaultAnswer(call);
+    };
+    TFrmLogin& f = showForm();
+    f.edtUserAccount->setText(QStringLiteral("wang"));
+    f.edtPassword->setText(QStringLiteral("wrong1"));
+    QTest::mouseClick(f.btnLogin, Qt::LeftButton);
+    ASSERT_EQ(ui.texts(), QStringList{QStringLiteral("密码错误。")});
+
+    // The message box took the press of Enter; its release reaches the company-account field once the box is
+    // gone. That is no key typed in the field: the entries stay for the user to correct the password.
+    f.edtCorpAccount->setFocus();
+    QTest::keyRelease(f.edtCorpAccount, Qt::Key_Return);
+    EXPECT_EQ(f.edtUserAccount->text(), QStringLiteral("wang"));
+    EXPECT_EQ(f.edtPassword->text(), QStringLiteral("wrong1"));
+
+    // A key pressed and released in the field still reloads the remembered logins.
+    QTest::keyClick(f.edtCorpAccount, Qt::Key_End);
+    EXPECT_EQ(f.edtUserAccount->text(), QStringLiteral("li"));
+    EXPECT_EQ(f.edtPassword->text(), QStringLiteral("pw-li"));
 }
 
 TEST_F(LoginFixture, ASuccessfulLoginRunsEveryStepAndCloses)

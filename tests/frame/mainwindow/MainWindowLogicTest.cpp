@@ -145,13 +145,13 @@ TEST(NewsRows, ReadInTableOrderWhateverTheCursor)
 
 TEST(OpenFunctionRights, EachListFormHasItsRights)
 {
-    EXPECT_EQ(functionRights(21), (QStringList{rightPriceManage, rightEnquiryPrices}));
-    EXPECT_EQ(functionRights(24), QStringList{rightPurchase});
-    EXPECT_EQ(functionRights(25), QStringList{rightDelivery});
+    EXPECT_EQ(functionRights(21), (QStringList{rights::priceManage, rights::enquiryPrices}));
+    EXPECT_EQ(functionRights(24), QStringList{rights::purchase});
+    EXPECT_EQ(functionRights(25), QStringList{rights::delivery});
     EXPECT_EQ(functionRights(29), QStringList{});
-    EXPECT_EQ(functionRights(30), QStringList{rightCancelApply});
-    EXPECT_EQ(functionRights(31), QStringList{rightReturnApply});
-    EXPECT_EQ(functionRights(32), QStringList{rightReturnManage});
+    EXPECT_EQ(functionRights(30), QStringList{rights::cancelApply});
+    EXPECT_EQ(functionRights(31), QStringList{rights::returnApply});
+    EXPECT_EQ(functionRights(32), QStringList{rights::returnManage});
     EXPECT_FALSE(functionRights(22).has_value());
     EXPECT_FALSE(functionRights(0).has_value());
 }

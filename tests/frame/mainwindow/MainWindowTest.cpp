@@ -182,7 +182,7 @@ TEST_P(EntryRights, RefusedWithoutTheRightAndOpenedWithIt)
     const EntryCase& c = GetParam();
     registerAll();
     login(QStringLiteral("lihua"));
-    QStringList others = allRightIds();
+    QStringList others = rights::all();
     others.removeAll(c.right);
     others.removeAll(c.alternative);
     grant(others);
@@ -210,42 +210,42 @@ TEST_P(EntryRights, RefusedWithoutTheRightAndOpenedWithIt)
 INSTANTIATE_TEST_SUITE_P(
     Table, EntryRights,
     ::testing::Values(
-        EntryCase{"AddDepartment", QStringLiteral("增加部门"), rightDepartStaff, kRefusal,
+        EntryCase{"AddDepartment", QStringLiteral("增加部门"), rights::departStaff, kRefusal,
                   QStringLiteral("FrmCompanyDepartDetail:append")},
-        EntryCase{"AddStaff", QStringLiteral("增加员工"), rightDepartStaff, kRefusal, QStringLiteral("FrmCompanyStaff:append")},
+        EntryCase{"AddStaff", QStringLiteral("增加员工"), rights::departStaff, kRefusal, QStringLiteral("FrmCompanyStaff:append")},
         EntryCase{"AddVehicle", QStringLiteral("增加车辆"), {}, {}, QStringLiteral("vehicle:new")},
         EntryCase{"VinSearch", QStringLiteral("车架号码查询"), {}, {}, QStringLiteral("vehicle:vin")},
-        EntryCase{"PriceManage_WithPriceManage", QStringLiteral("价格管理"), rightPriceManage, kRefusal,
-                  QStringLiteral("open:21"), rightEnquiryPrices},
-        EntryCase{"PriceManage_WithEnquiryPrices", QStringLiteral("价格管理"), rightEnquiryPrices, kRefusal,
-                  QStringLiteral("open:21"), rightPriceManage},
-        EntryCase{"PurchaseOrders", QStringLiteral("采购订单"), rightPurchase, kRefusal, QStringLiteral("open:24")},
-        EntryCase{"Deliveries", QStringLiteral("收货管理"), rightDelivery, kRefusal, QStringLiteral("open:25")},
-        EntryCase{"ShopCart", QStringLiteral("我的购物车"), rightPurchase, kRefusal, QStringLiteral("FrmShopCart:refresh")},
-        EntryCase{"Payment", QStringLiteral("充值支付"), rightPayment, kRefusal, QStringLiteral("FrmPaymentOnline:made")},
-        EntryCase{"CancelApply", QStringLiteral("取消采购申请"), rightCancelApply, kRefusal, QStringLiteral("open:30")},
-        EntryCase{"ReturnApply", QStringLiteral("退货申请"), rightReturnApply, kRefusal, QStringLiteral("open:31")},
-        EntryCase{"ReturnManage", QStringLiteral("退货管理"), rightReturnManage, kRefusal, QStringLiteral("open:32")},
-        EntryCase{"AccountBook", QStringLiteral("我的账目"), rightAccountBook, kRefusal, QStringLiteral("FrmCorpAccount:made")},
-        EntryCase{"Withdrawal", QStringLiteral("提现申请"), rightWithdrawal, kRefusal, QStringLiteral("open:29")},
-        EntryCase{"Vehicles", QStringLiteral("车辆管理"), rightVehicles, kRefusal, QStringLiteral("FrmCarOwnerManage:refresh")},
-        EntryCase{"OwnerCompanies", QStringLiteral("车辆单位管理"), rightOwnerCompany, kRefusal,
+        EntryCase{"PriceManage_WithPriceManage", QStringLiteral("价格管理"), rights::priceManage, kRefusal,
+                  QStringLiteral("open:21"), rights::enquiryPrices},
+        EntryCase{"PriceManage_WithEnquiryPrices", QStringLiteral("价格管理"), rights::enquiryPrices, kRefusal,
+                  QStringLiteral("open:21"), rights::priceManage},
+        EntryCase{"PurchaseOrders", QStringLiteral("采购订单"), rights::purchase, kRefusal, QStringLiteral("open:24")},
+        EntryCase{"Deliveries", QStringLiteral("收货管理"), rights::delivery, kRefusal, QStringLiteral("open:25")},
+        EntryCase{"ShopCart", QStringLiteral("我的购物车"), rights::purchase, kRefusal, QStringLiteral("FrmShopCart:refresh")},
+        EntryCase{"Payment", QStringLiteral("充值支付"), rights::payment, kRefusal, QStringLiteral("FrmPaymentOnline:made")},
+        EntryCase{"CancelApply", QStringLiteral("取消采购申请"), rights::cancelApply, kRefusal, QStringLiteral("open:30")},
+        EntryCase{"ReturnApply", QStringLiteral("退货申请"), rights::returnApply, kRefusal, QStringLiteral("open:31")},
+        EntryCase{"ReturnManage", QStringLiteral("退货管理"), rights::returnManage, kRefusal, QStringLiteral("open:32")},
+        EntryCase{"AccountBook", QStringLiteral("我的账目"), rights::accountBook, kRefusal, QStringLiteral("FrmCorpAccount:made")},
+        EntryCase{"Withdrawal", QStringLiteral("提现申请"), rights::withdrawal, kRefusal, QStringLiteral("open:29")},
+        EntryCase{"Vehicles", QStringLiteral("车辆管理"), rights::vehicles, kRefusal, QStringLiteral("FrmCarOwnerManage:refresh")},
+        EntryCase{"OwnerCompanies", QStringLiteral("车辆单位管理"), rights::ownerCompany, kRefusal,
                   QStringLiteral("FrmCarOwnerCompanyManage:refresh")},
         EntryCase{"InternalChat", QStringLiteral("内部沟通"), {}, {}, QStringLiteral("contacts:opening")},
         EntryCase{"ChatHistory", QStringLiteral("沟通记录"), {}, {}, QStringLiteral("chat:history")},
-        EntryCase{"RightsAdmin", QStringLiteral("权限管理"), rightReturnManage, kRightsAdminRefusal,
+        EntryCase{"RightsAdmin", QStringLiteral("权限管理"), rights::returnManage, kRightsAdminRefusal,
                   QStringLiteral("open:100")},
         EntryCase{"ExclusiveService", QStringLiteral("企业专属客服"), {}, {}, QStringLiteral("chat:exclusive")},
         EntryCase{"Complaints", QStringLiteral("投诉与建议"), {}, {}, QStringLiteral("chat:complaints")},
-        EntryCase{"DepartStaff", QStringLiteral("部门与员工"), rightDepartStaff, kRefusal,
+        EntryCase{"DepartStaff", QStringLiteral("部门与员工"), rights::departStaff, kRefusal,
                   QStringLiteral("FrmCompanyDepartment:refresh")},
-        EntryCase{"LoginUsers", QStringLiteral("登录用户名"), rightUserManage, kRefusal,
+        EntryCase{"LoginUsers", QStringLiteral("登录用户名"), rights::userManage, kRefusal,
                   QStringLiteral("FrmUserInfoManage:refresh")},
-        EntryCase{"CompanyInfo", QStringLiteral("登记企业信息"), rightCompanyInfo, kRefusal,
+        EntryCase{"CompanyInfo", QStringLiteral("登记企业信息"), rights::companyInfo, kRefusal,
                   QStringLiteral("FrmCompanyWellRegister:GetDetail")},
-        EntryCase{"BankInfo", QStringLiteral("登记银行信息"), rightBankAddress, kRefusal,
+        EntryCase{"BankInfo", QStringLiteral("登记银行信息"), rights::bankAddress, kRefusal,
                   QStringLiteral("FrmCompanyBankManage:refresh")},
-        EntryCase{"DeliveryAddress", QStringLiteral("登记收货地址"), rightBankAddress, kRefusal,
+        EntryCase{"DeliveryAddress", QStringLiteral("登记收货地址"), rights::bankAddress, kRefusal,
                   QStringLiteral("FrmCompanyDlvAdressManage:refresh")},
         EntryCase{"ChangePassword", QStringLiteral("修改密码"), {}, {}, QStringLiteral("FrmUserManagement:password")},
         EntryCase{"InputMethod", QStringLiteral("输入法设置"), {}, {}, QStringLiteral("FrmUserManagement:inputMethod")}),
@@ -276,20 +276,20 @@ TEST_F(MainWindowFixture, EnquiryListOpensWithEitherPriceRight)
     registerAll();
     login(QStringLiteral("lihua"));
     makeMain();
-    grant({rightEnquiryPrices});
+    grant({rights::enquiryPrices});
     main->OpenFunction(21);
     EXPECT_EQ(countOf(QStringLiteral("open:21")), 1);
     main->findListForm(forms::ListForm::Enquiry)->close();
     ASSERT_TRUE(testsupport::waitFor([&] { return main->mdiArea->subWindowList().isEmpty(); }));
 
-    grant({rightPriceManage});
+    grant({rights::priceManage});
     main->OpenFunction(21);
     EXPECT_EQ(countOf(QStringLiteral("open:21")), 2);
     EXPECT_TRUE(ui.texts().isEmpty());
 
     main->findListForm(forms::ListForm::Enquiry)->close();
     ASSERT_TRUE(testsupport::waitFor([&] { return main->mdiArea->subWindowList().isEmpty(); }));
-    grant({rightPurchase, QStringLiteral("a5564d82-bfd5-40f1-b7b9-aefadb963bfb")});  // lower case is another id
+    grant({rights::purchase, QStringLiteral("a5564d82-bfd5-40f1-b7b9-aefadb963bfb")});  // lower case is another id
     main->OpenFunction(21);
     EXPECT_EQ(countOf(QStringLiteral("open:21")), 2);
     EXPECT_EQ(ui.texts(), QStringList{kRefusal});
@@ -312,7 +312,7 @@ TEST_F(MainWindowFixture, ReturnManageRightGuardsReturnsAndTheRightsAdministrati
     EXPECT_EQ(ui.texts(), (QStringList{kRefusal, kRightsAdminRefusal}));
 
     ui.clear();
-    grant({rightReturnManage});
+    grant({rights::returnManage});
     entryButton(*main, QStringLiteral("退货管理"))->click();
     entryButton(*main, QStringLiteral("权限管理"))->click();
     entryButton(*main, QStringLiteral("权限管理"))->click();  // one instance; the open one comes to the front
@@ -598,7 +598,7 @@ TEST_F(MainWindowFixture, StatusBarTickerCyclesAndItsClickOpensTheShownItem)
     setNews({{QStringLiteral("一号公告"), QString()}, {QStringLiteral("二号公告"), QString()},
              {QStringLiteral("三号公告"), QString()}});
     makeMain();
-    EXPECT_EQ(main->stbPanelTitle->text(), QApplication::applicationDisplayName() + QStringLiteral(" ") + VersionText(1, true));
+    EXPECT_EQ(main->stbPanelTitle->text(), ui::applicationTitle() + QStringLiteral(" ") + VersionText(1, true));
     EXPECT_TRUE(main->stbPanelTitle->text().contains(QStringLiteral(" KH")));
     EXPECT_EQ(main->stbPanelLogin->text(), QStringLiteral("已成功登录青枫鹿系统"));
     EXPECT_TRUE(main->stbPanelNews->font().bold());

@@ -55,7 +55,7 @@ TEST_F(RegistrationTest, RegisteredFormOpensFromItsOwnRibbonTab)
 {
     registerAll();
     registerWorkshopForms(registry, journal);
-    grant({kWorkshopRight, rightReturnManage});  // the latter shows the rights administration
+    grant({kWorkshopRight, rights::returnManage});  // the latter shows the rights administration
     TFrmMain& m = makeMain();
     showSized();
 

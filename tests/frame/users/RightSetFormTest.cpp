@@ -11,6 +11,7 @@
 #include <QAbstractItemModelTester>
 #include <QAction>
 #include <QTableView>
+#include <QTest>
 #include <QTreeWidget>
 
 using namespace Qt::StringLiterals;
@@ -200,6 +201,24 @@ TEST_F(RightSetTest, AFailedUserListAllowsNoEditing)
     EXPECT_EQ(f.lstCur->topLevelItemCount(), 0);
     EXPECT_FALSE(f.btnEdit->isEnabled());
     EXPECT_TRUE(net->paramsOf(kRightsBusiness, 1).isEmpty());
+}
+
+TEST_F(RightSetTest, ALongUserNameIsShownWhole)
+{
+    const QString longName = u"华东区域采购部主管zhangxiaoming"_s;
+    net->on(kRightsBusiness, 3,
+            okAnswer({table({u"DocEntry"_s, u"showname"_s, u"StaffName"_s},
+                            {{u"U-2"_s, longName, u"张晓明"_s}, {u"U-3"_s, u"小王"_s, u"王五"_s}})}));
+    TFrmRightSet f(context);
+    f.resize(900, 500);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    const QModelIndex cell = f.userModel->index(0, 0);
+    ASSERT_EQ(cell.data().toString(), longName);
+    EXPECT_EQ(f.userModel->headerData(1, Qt::Horizontal).toString(), u"员工姓名"_s);
+    // The whole name fits its column, with the cell's margins.
+    EXPECT_GE(f.grdUser->columnWidth(0), f.grdUser->fontMetrics().horizontalAdvance(longName) + 6);
+    EXPECT_TRUE(testsupport::saveScreenshot(&f, u"users_rights_long_name"_s));
 }
 
 TEST_F(RightSetTest, ScreenshotWhileEditingTheRights)

@@ -23,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -152,7 +153,7 @@ TEST_F(UserDetailTest, NewUserIsCheckedThenSavedWithExactLines)
                             u"Remark=夜班\v周末\r\nResultDataset=0\r\n"_s);
     EXPECT_EQ(f->DocEntry.size(), 36);
     EXPECT_EQ(infoBoxes(), QStringList{info(text::saved)});
-    EXPECT_EQ(f->result(), 1);
+    EXPECT_EQ(f->result(), ui::modal::Ok);
 }
 
 TEST_F(UserDetailTest, NameCheckOutcomes)
@@ -255,7 +256,7 @@ TEST_F(UsersFixture, PasswordResetChecksThenSendsTheTrimmedConfirmation)
     net->on(kBusiness, 6, okAnswer());
     QTest::mouseClick(f.btnSave, Qt::LeftButton);
     EXPECT_EQ(infoBoxes(), QStringList{standard(text::resetDone)});
-    EXPECT_EQ(f.result(), 1);
+    EXPECT_EQ(f.result(), ui::modal::Ok);
     EXPECT_EQ(net->paramsOf(kBusiness, 6).last(), u"DataAction=6\r\nDocEntry=D-9\r\nPassword=abc123\r\nResultDataset=0\r\n"_s);
 }
 
@@ -329,7 +330,7 @@ TEST_F(UsersFixture, ARefusedChangeKeepsTheSessionPasswordAndASuccessfulOneRepla
     net->on(kBusiness, 6, okAnswer());
     QTest::mouseClick(f.btnChangePw, Qt::LeftButton);
     EXPECT_EQ(infoBoxes(), QStringList{info(text::changeDone)});
-    EXPECT_EQ(f.result(), 1);
+    EXPECT_EQ(f.result(), ui::modal::Ok);
     EXPECT_EQ(remote->UserPw(), u"new456"_s);  // the re-logins use the new password
 }
 
@@ -380,6 +381,28 @@ TEST_F(UsersFixture, PersonalSettingsScreenshotsOfBothPages)
     EXPECT_TRUE(testsupport::saveScreenshot(&f, u"users_personal_password"_s));
     EXPECT_TRUE(f.edtold->isVisible());
     EXPECT_EQ(f.edtold->echoMode(), QLineEdit::Password) << "the old password shows masked";
+}
+
+TEST_F(UsersFixture, EveryPasswordFieldMasksWithStars)
+{
+    // The login shows "*"; so does every other place a password is typed, whatever the style's own mask.
+    TFrmUserManagement personal(context);
+    personal.showOnly(forms::IUserManagementForm::Page::Password);
+    TFrmPasswordReset reset(context);
+    TFrmUserDetail detail(context);
+    detail.setPasswordPanelVisible(true);
+    const QList<QLineEdit*> fields = {personal.edtold, personal.edtnew,      personal.edtconfirm, reset.edtnew,
+                                      reset.edtconfirm, detail.edtPassword, detail.edtPasswordC};
+    for (QWidget* form : {static_cast<QWidget*>(&personal), static_cast<QWidget*>(&reset),
+                          static_cast<QWidget*>(&detail)})
+        form->show();
+    for (QLineEdit* e : fields) {
+        e->setText(u"abc123"_s);
+        EXPECT_EQ(e->echoMode(), QLineEdit::Password) << e->objectName().toStdString();
+        EXPECT_EQ(QChar(e->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, e)), u'*')
+            << e->objectName().toStdString();
+        EXPECT_EQ(e->displayText(), u"******"_s) << e->objectName().toStdString();
+    }
 }
 
 // ---- User list -----------------------------------------------------------------------------------------------------
@@ -473,7 +496,7 @@ TEST_F(UsersFixture, EditAndResetOpenTheirFormsOnTheCurrentRow)
         } else if (auto* reset = qobject_cast<TFrmPasswordReset*>(d)) {
             seenId = reset->docEntry;
         }
-        return 2;
+        return ui::modal::Cancel;
     };
     f.actEdit->trigger();
     EXPECT_EQ(seenName, u"wang5"_s);

@@ -11,6 +11,7 @@
 #include "frame/uUserDetail.h"
 #include "frame/uUserInfoManage.h"
 #include "frame/uUserManagement.h"
+#include "platform/core/AccountRules.h"
 #include "platform/core/MemTable.h"
 #include "remote/AppContext.h"
 #include "remote/ProcessState.h"
@@ -18,6 +19,7 @@
 #include "remote/kqPublic.Remote.Access.h"
 #include "server/Passwords.h"
 #include "server/ReplyTables.h"
+#include "tests/support/DemoAccounts.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/FakeUiServices.h"
 #include "tests/support/ServerFixture.h"
@@ -29,6 +31,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -63,7 +66,7 @@ protected:
         srv.options().registerAreas = [](server::Registry& r) {
             // A business behind the user-management right, guarded by the dispatcher itself.
             r.addBusiness(u"GuardedProbe"_s, server::Registry::AnyAction,
-                          [](server::CallContext&) { return server::okReply(); }, rightUserManage);
+                          [](server::CallContext&) { return server::okReply(); }, rights::userManage);
         };
         ASSERT_TRUE(srv.start());
         context.uiServices = &ui;
@@ -125,7 +128,7 @@ protected:
 
 TEST_F(UsersEndToEnd, AdministratorAddsEditsAndDeletesAUser)
 {
-    clientLogin(kCorp1, u"keepr"_s, u"Demo#Keepr1"_s);
+    clientLogin(kCorp1, u"keepr"_s, u"Keepr2026"_s);
     registry.contracts.provide<contracts::StaffPicker>([](AppContext&, QWidget*, const contracts::StaffPicker::Input&) {
         return std::optional(contracts::StaffPicker::Result{QString(), u"王五"_s});
     });
@@ -137,7 +140,7 @@ TEST_F(UsersEndToEnd, AdministratorAddsEditsAndDeletesAUser)
     ui.dialogHandler = [&](QDialog* d) {
         auto* detail = qobject_cast<TFrmUserDetail*>(d);
         if (!detail)
-            return 2;
+            return ui::modal::Cancel;
         detail->edtName->setText(u"wang5"_s);
         detail->btndtStaffPropertiesButtonClick();
         detail->edtPassword->setText(u"abc123"_s);
@@ -185,7 +188,8 @@ TEST_F(UsersEndToEnd, AdministratorAddsEditsAndDeletesAUser)
     EXPECT_EQ(ui.texts(), QStringList{text::saved});
     EXPECT_EQ(srv.scalar(u"SELECT UserShowName FROM Users WHERE UserGUID = ?"_s, {id}).toString(), u"小王"_s);
     EXPECT_EQ(srv.scalar(u"SELECT Enabled FROM Users WHERE UserGUID = ?"_s, {id}).toInt(), 0);
-    EXPECT_EQ(srv.scalar(u"SELECT Remark FROM UserDetails WHERE UserGUID = ?"_s, {id}).toString(), u"夜班\r\n周末"_s);
+    // Stored as typed, with the line break of the text edit.
+    EXPECT_EQ(srv.scalar(u"SELECT Remark FROM UserDetails WHERE UserGUID = ?"_s, {id}).toString(), u"夜班\n周末"_s);
     EXPECT_TRUE(srv.login(account(kCorp1, u"wang5"_s, u"abc123"_s)).isEmpty()) << "a disabled user cannot log in";
     ASSERT_TRUE(list.kbmtblManage->locate(u"DocEntry", id));
     EXPECT_FALSE(list.kbmtblManage->fieldByName(u"Enabled").asBoolean());
@@ -208,25 +212,28 @@ TEST_F(UsersEndToEnd, AdministratorAddsEditsAndDeletesAUser)
 
 TEST_F(UsersEndToEnd, AWithdrawnRightIsRefusedByTheServer)
 {
-    clientLogin(kCorp1, u"keepr"_s, u"Demo#Keepr1"_s);
-    const QString lihua = srv.login(account(kCorp1, u"lihua"_s, u"Demo#Lihua1"_s));
+    clientLogin(kCorp1, u"keepr"_s, u"Keepr2026"_s);
+    const QString lihua = srv.login(account(kCorp1, u"lihua"_s, u"Lihua2026"_s));
     ASSERT_FALSE(lihua.isEmpty());
     const QString list = u"DataAction=3\r\nCorpGUID="_s + kCorp1Guid + u"\r\nResultDataset=1\r\n"_s;
     EXPECT_FALSE(accepted(lihua, kBusiness, list)) << "lihua does not manage users yet";
 
     TFrmRightSet rightsForm(context);
     ASSERT_EQ(rightsForm.kUserList->recordCount(), 1);  // lihua; the administrator is not offered
+    // "用户名" is the nickname, "员工姓名" the staff member's name, not the login name.
+    EXPECT_EQ(rightsForm.kUserList->fieldByName(u"showname").asString(), u"李华"_s);
+    EXPECT_EQ(rightsForm.kUserList->fieldByName(u"StaffName").asString(), u"李华"_s);
     ASSERT_EQ(rightsForm.treeUser(), kLihuaGuid);
-    QTreeWidgetItem* userManage = rightsForm.itemOf(rightUserManage, 1);
+    QTreeWidgetItem* userManage = rightsForm.itemOf(rights::userManage, 1);
     ASSERT_NE(userManage, nullptr);
-    EXPECT_NE(rightsForm.itemOf(rightPurchase, 1)->data(TFrmRightSet::colSelect, Qt::UserRole + 2).toInt(), 0);
+    EXPECT_NE(rightsForm.itemOf(rights::purchase, 1)->data(TFrmRightSet::colSelect, Qt::UserRole + 2).toInt(), 0);
 
     rightsForm.btnEdit->trigger();
     rightsForm.lstCurItemClicked(userManage, TFrmRightSet::colSelect);
     rightsForm.btnSave->trigger();
     EXPECT_EQ(ui.texts(), QStringList{text::rightsSaved});
-    EXPECT_EQ(srv.count(u"UserRights"_s, u"UserGUID = ? AND RightID = ?"_s, {kLihuaGuid, rightUserManage}), 1);
-    EXPECT_EQ(srv.count(u"UserRights"_s, u"UserGUID = ? AND RightID = ?"_s, {kLihuaGuid, rightPurchase}), 1)
+    EXPECT_EQ(srv.count(u"UserRights"_s, u"UserGUID = ? AND RightID = ?"_s, {kLihuaGuid, rights::userManage}), 1);
+    EXPECT_EQ(srv.count(u"UserRights"_s, u"UserGUID = ? AND RightID = ?"_s, {kLihuaGuid, rights::purchase}), 1)
         << "rights not touched stay";
     EXPECT_TRUE(accepted(lihua, kBusiness, list)) << "granted: lihua's running session may list users at once";
     EXPECT_TRUE(accepted(lihua, u"GuardedProbe"_s, QString())) << "and reach a business the dispatcher guards";
@@ -234,25 +241,25 @@ TEST_F(UsersEndToEnd, AWithdrawnRightIsRefusedByTheServer)
     // Withdrawn again: the running session loses it at once, a new session does not get it.
     ui.clear();
     rightsForm.btnEdit->trigger();
-    rightsForm.lstCurItemClicked(rightsForm.itemOf(rightUserManage, 1), TFrmRightSet::colSelect);
+    rightsForm.lstCurItemClicked(rightsForm.itemOf(rights::userManage, 1), TFrmRightSet::colSelect);
     rightsForm.btnSave->trigger();
-    EXPECT_EQ(srv.count(u"UserRights"_s, u"UserGUID = ? AND RightID = ?"_s, {kLihuaGuid, rightUserManage}), 0);
+    EXPECT_EQ(srv.count(u"UserRights"_s, u"UserGUID = ? AND RightID = ?"_s, {kLihuaGuid, rights::userManage}), 0);
     EXPECT_FALSE(accepted(lihua, kBusiness, list));
     EXPECT_FALSE(accepted(lihua, u"GuardedProbe"_s, QString())) << "the running session loses the guarded business";
-    const QString again = srv.login(account(kCorp1, u"lihua"_s, u"Demo#Lihua1"_s));
+    const QString again = srv.login(account(kCorp1, u"lihua"_s, u"Lihua2026"_s));
     EXPECT_FALSE(accepted(again, kBusiness, list));
     EXPECT_FALSE(accepted(again, u"GuardedProbe"_s, QString()));
     // Rights outside the client's rights root, or unknown ids, are not stored.
-    const QString keepr = srv.login(account(kCorp1, u"keepr"_s, u"Demo#Keepr1"_s));
+    const QString keepr = srv.login(account(kCorp1, u"keepr"_s, u"Keepr2026"_s));
     EXPECT_TRUE(accepted(keepr, kRightsBusiness,
                          u"DataAction=2\r\nLinkerID="_s + kLihuaGuid + u"\r\nResultDataset=0\r\nRightID1=NOT-A-RIGHT\r\n"
-                         u"RightID2="_s + rightUserManage + u"\r\nCount=2\r\n"_s));
+                         u"RightID2="_s + rights::userManage + u"\r\nCount=2\r\n"_s));
     EXPECT_EQ(srv.count(u"UserRights"_s, u"UserGUID = ?"_s, {kLihuaGuid}), 1);
 }
 
 TEST_F(UsersEndToEnd, ARemarkOfFullLengthWithALineBreakIsStored)
 {
-    clientLogin(kCorp1, u"keepr"_s, u"Demo#Keepr1"_s);
+    clientLogin(kCorp1, u"keepr"_s, u"Keepr2026"_s);
     TFrmUserInfoManage list(context);
     list.refreshList();
     ASSERT_TRUE(list.kbmtblManage->locate(u"DocEntry", kLihuaGuid));
@@ -261,7 +268,7 @@ TEST_F(UsersEndToEnd, ARemarkOfFullLengthWithALineBreakIsStored)
     ui.dialogHandler = [&](QDialog* d) {
         auto* detail = qobject_cast<TFrmUserDetail*>(d);
         if (!detail)
-            return 2;
+            return ui::modal::Cancel;
         detail->mmoRemark->setPlainText(remark);
         EXPECT_EQ(detail->mmoRemark->toPlainText(), remark);
         detail->btnSaveClick();
@@ -269,15 +276,18 @@ TEST_F(UsersEndToEnd, ARemarkOfFullLengthWithALineBreakIsStored)
     };
     list.actEdit->trigger();
     EXPECT_EQ(ui.texts(), QStringList{text::saved});
-    EXPECT_EQ(srv.scalar(u"SELECT Remark FROM UserDetails WHERE UserGUID = ?"_s, {kLihuaGuid}).toString(),
-              QString(250, u'甲') + u"\r\n"_s + QString(249, u'乙'));
+    EXPECT_EQ(srv.scalar(u"SELECT Remark FROM UserDetails WHERE UserGUID = ?"_s, {kLihuaGuid}).toString(), remark);
+    // Read back, the remark is the text that was typed.
+    list.refreshList();
+    ASSERT_TRUE(list.kbmtblManage->locate(u"DocEntry", kLihuaGuid));
+    EXPECT_EQ(list.kbmtblManage->fieldByName(u"Remark").asString(), remark);
 }
 
 TEST_F(UsersEndToEnd, OwnPasswordChangeIsVerifiedByTheServerAndNeverLogged)
 {
-    clientLogin(kCorp1, u"lihua"_s, u"Demo#Lihua1"_s);
+    clientLogin(kCorp1, u"lihua"_s, u"Lihua2026"_s);
     // The administrator resets lihua's password while her session still holds the old one.
-    const QString keepr = srv.login(account(kCorp1, u"keepr"_s, u"Demo#Keepr1"_s));
+    const QString keepr = srv.login(account(kCorp1, u"keepr"_s, u"Keepr2026"_s));
     ASSERT_TRUE(accepted(keepr, kBusiness, u"DataAction=6\r\nDocEntry="_s + kLihuaGuid + u"\r\nPassword=reset123\r\n"_s));
     const QString hashBefore = storedHash(kLihuaGuid);
 
@@ -289,7 +299,7 @@ TEST_F(UsersEndToEnd, OwnPasswordChangeIsVerifiedByTheServerAndNeverLogged)
     TFrmUserManagement f(context);
     f.showOnly(forms::IUserManagementForm::Page::Password);
     f.show();
-    f.edtold->setText(u"Demo#Lihua1"_s);  // what this session logged in with, no longer the stored one
+    f.edtold->setText(u"Lihua2026"_s);  // what this session logged in with, no longer the stored one
     f.edtnew->setText(u"lihua888"_s);
     f.edtconfirm->setText(u"lihua888"_s);
     f.btnChangePwClick();
@@ -299,27 +309,53 @@ TEST_F(UsersEndToEnd, OwnPasswordChangeIsVerifiedByTheServerAndNeverLogged)
     // the change.
     EXPECT_EQ(ui.texts(), (QStringList{u"企业账号、用户名或密码不正确，请重新输入。"_s, text::changeFailed}));
     EXPECT_EQ(storedHash(kLihuaGuid), hashBefore);
-    EXPECT_EQ(remoteAccess->UserPw(), u"Demo#Lihua1"_s);
+    EXPECT_EQ(remoteAccess->UserPw(), u"Lihua2026"_s);
     EXPECT_FALSE(srv.login(account(kCorp1, u"lihua"_s, u"reset123"_s)).isEmpty());
     EXPECT_TRUE(srv.login(account(kCorp1, u"lihua"_s, u"lihua888"_s)).isEmpty());
     QMutexLocker lock(&g_logLock);
     EXPECT_FALSE(g_log.isEmpty()) << "the server logs its calls";
     for (const QString& line : std::as_const(g_log))
-        for (const QString& secret : {u"Demo#Lihua1"_s, u"lihua888"_s, u"reset123"_s})
+        for (const QString& secret : {u"Lihua2026"_s, u"lihua888"_s, u"reset123"_s})
             EXPECT_FALSE(line.contains(secret)) << line.toStdString();
+}
+
+TEST_F(UsersEndToEnd, ADemoUserTypesTheDemoPasswordToChangeIt)
+{
+    // The personal settings take letters and digits alone: the demo password must be one a user can type there.
+    clientLogin(kCorp1, testsupport::demo::kUser, testsupport::demo::kUserPassword);
+    TFrmUserManagement f(context);
+    f.showOnly(forms::IUserManagementForm::Page::Password);
+    f.show();
+    f.edtold->setFocus();
+    QTest::keyClicks(f.edtold, testsupport::demo::kUserPassword);
+    EXPECT_EQ(f.edtold->text(), testsupport::demo::kUserPassword);
+    QTest::keyClicks(f.edtnew, u"lihua777"_s);
+    QTest::keyClicks(f.edtconfirm, u"lihua777"_s);
+    f.btnChangePwClick();
+    EXPECT_EQ(ui.texts(), QStringList{text::changeDone});
+    EXPECT_FALSE(srv.login(account(kCorp1, testsupport::demo::kUser, u"lihua777"_s)).isEmpty());
+}
+
+TEST(DemoAccounts, EveryDemoPasswordFollowsThePasswordRule)
+{
+    for (const QString& password : {testsupport::demo::kAdminPassword, testsupport::demo::kUserPassword,
+                                    testsupport::demo::kCorp2AdminPassword}) {
+        EXPECT_EQ(accounts::checkPassword(password), accounts::PasswordVerdict::Ok) << password.toStdString();
+        EXPECT_TRUE(accounts::isAlphaNumeric(password)) << password.toStdString();
+    }
 }
 
 TEST_F(UsersEndToEnd, OwnPasswordChangeWithTheRightOldPassword)
 {
-    clientLogin(kCorp1, u"lihua"_s, u"Demo#Lihua1"_s);
+    clientLogin(kCorp1, u"lihua"_s, u"Lihua2026"_s);
     TFrmUserManagement f(context);
-    f.edtold->setText(u"Demo#Lihua1"_s);
+    f.edtold->setText(u"Lihua2026"_s);
     f.edtnew->setText(u"lihua888"_s);
     f.edtconfirm->setText(u"lihua888"_s);
     f.btnChangePwClick();
     EXPECT_EQ(ui.texts(), QStringList{text::changeDone});
     EXPECT_FALSE(srv.login(account(kCorp1, u"lihua"_s, u"lihua888"_s)).isEmpty());
-    EXPECT_TRUE(srv.login(account(kCorp1, u"lihua"_s, u"Demo#Lihua1"_s)).isEmpty());
+    EXPECT_TRUE(srv.login(account(kCorp1, u"lihua"_s, u"Lihua2026"_s)).isEmpty());
 
     // Without the old password, or with a wrong one, the server refuses and keeps the stored one.
     const QString key = srv.login(account(kCorp1, u"lihua"_s, u"lihua888"_s));
@@ -332,9 +368,9 @@ TEST_F(UsersEndToEnd, OwnPasswordChangeWithTheRightOldPassword)
 
 TEST_F(UsersEndToEnd, ServerRefusesWhatNoUserMayDo)
 {
-    const QString keepr1 = srv.login(account(kCorp1, u"keepr"_s, u"Demo#Keepr1"_s));
-    const QString keepr2 = srv.login(account(kCorp2, u"keepr"_s, u"Demo#Keepr2"_s));
-    const QString lihua = srv.login(account(kCorp1, u"lihua"_s, u"Demo#Lihua1"_s));
+    const QString keepr1 = srv.login(account(kCorp1, u"keepr"_s, u"Keepr2026"_s));
+    const QString keepr2 = srv.login(account(kCorp2, u"keepr"_s, u"Chenghu2026"_s));
+    const QString lihua = srv.login(account(kCorp1, u"lihua"_s, u"Lihua2026"_s));
     ASSERT_FALSE(keepr1.isEmpty());
     ASSERT_FALSE(keepr2.isEmpty());
     const QString lihuaHash = storedHash(kLihuaGuid);
@@ -387,8 +423,8 @@ TEST_F(UsersEndToEnd, ServerRefusesWhatNoUserMayDo)
 
     // A user manager who is not the administrator may not set the administrator's password.
     srv.exec(u"INSERT INTO UserRights (RowID, CorpGUID, UserGUID, RightID, Enabled) VALUES (?, ?, ?, ?, 1)"_s,
-             {u"7E57AB1E-0000-4000-8000-0000000000AA"_s, kCorp1Guid, kLihuaGuid, rightUserManage});
+             {u"7E57AB1E-0000-4000-8000-0000000000AA"_s, kCorp1Guid, kLihuaGuid, rights::userManage});
     EXPECT_TRUE(accepted(lihua, kBusiness, u"DataAction=3\r\nResultDataset=1\r\n"_s));
     EXPECT_FALSE(accepted(lihua, kBusiness, u"DataAction=6\r\nDocEntry="_s + kKeepr1Guid + u"\r\nPassword=abc123\r\n"_s));
-    EXPECT_FALSE(srv.login(account(kCorp1, u"keepr"_s, u"Demo#Keepr1"_s)).isEmpty());
+    EXPECT_FALSE(srv.login(account(kCorp1, u"keepr"_s, u"Keepr2026"_s)).isEmpty());
 }

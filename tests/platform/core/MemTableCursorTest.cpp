@@ -25,7 +25,7 @@ void makeParts(MemTable& t, int rows)
 
 }  // namespace
 
-TEST(MemTableCursor, WalksRowsWithDelphiEofBofRules)
+TEST(MemTableCursor, WalksRowsWithEofAndBofRules)
 {
     MemTable t;
     makeParts(t, 3);

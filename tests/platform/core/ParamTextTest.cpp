@@ -92,9 +92,30 @@ TEST(ParamText, KeptSearchLinesAndValuesWithEquals)
 
 TEST(ParamText, ParserSplitsOnCrLfOnly)
 {
-    const auto lines = ParamText::parse(u"A=1\r\nB=x\ny\r\n\r\nNoEquals\r\nC=");
+    const auto lines = ParamText::parse(u"A=1\r\nB=x\ny\r\n\r\nNoEquals\r\n =blank key\r\n Padded =v\r\nC=");
     ASSERT_EQ(lines.size(), 4);
     EXPECT_EQ(lines[1], (ParamText::Line{QStringLiteral("B"), QStringLiteral("x\ny")}));
-    EXPECT_EQ(lines[2], (ParamText::Line{QStringLiteral("NoEquals"), QString()}));
+    EXPECT_EQ(lines[2], (ParamText::Line{QStringLiteral("Padded"), QStringLiteral("v")}));
     EXPECT_EQ(lines[3], (ParamText::Line{QStringLiteral("C"), QString()}));
+}
+
+TEST(ParamText, AKeyGivenAgainIsReportedAndNotReadTwice)
+{
+    const ParamText::Reading r = ParamText::read(u"DataAction=3\r\nCorpGUID=A\r\ncorpguid=B\r\nDataAction=4\r\n");
+    EXPECT_EQ(r.lines, (QList<ParamText::Line>{{QStringLiteral("DataAction"), QStringLiteral("3")},
+                                               {QStringLiteral("CorpGUID"), QStringLiteral("A")}}));
+    EXPECT_EQ(r.duplicateKey, QStringLiteral("corpguid"));
+    EXPECT_TRUE(ParamText::read(u"A=1\r\nB=1\r\n").duplicateKey.isEmpty());
+}
+
+TEST(ParamText, LineBreaksComeBackAsTypedInATextEdit)
+{
+    const QString vt(QChar(11));
+    // What a text edit gives comes back unchanged; the other line ends become the text edit's own.
+    const QString typed = QStringLiteral("夜班\n周末\n");
+    EXPECT_EQ(ParamText::restoreLineBreaks(ParamText::flattenLineBreaks(typed)), typed);
+    EXPECT_EQ(ParamText::restoreLineBreaks(ParamText::flattenLineBreaks(QStringLiteral("a\r\nb\rc"))),
+              QStringLiteral("a\nb\nc"));
+    EXPECT_EQ(ParamText::restoreLineBreaks(vt + QStringLiteral("x") + vt + vt), QStringLiteral("\nx\n\n"));
+    EXPECT_EQ(ParamText::restoreLineBreaks(QStringLiteral("plain")), QStringLiteral("plain"));
 }

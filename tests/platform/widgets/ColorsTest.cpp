@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(Colors, DelphiNumbersAreBlueGreenRed)
+TEST(Colors, DollarNumbersAreBlueGreenRed)
 {
     struct Case {
         std::uint32_t bgr;

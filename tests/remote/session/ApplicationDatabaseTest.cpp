@@ -186,8 +186,8 @@ TEST_F(ApplicationDatabaseTest, CompanyWithoutRowsLeavesAnEmptyTableThatReadsBla
 TEST_F(ApplicationDatabaseTest, OwnRightsOverrideTheListOrAreAppended)
 {
     login(QStringLiteral("li"));
-    serveRights({{rightPurchase, true}, {rightDelivery, false}, {rightUserManage, true}},
-                {{rightPurchase, false}, {rightDelivery, true}, {rightPayment, true}});
+    serveRights({{rights::purchase, true}, {rights::delivery, false}, {rights::userManage, true}},
+                {{rights::purchase, false}, {rights::delivery, true}, {rights::payment, true}});
     ASSERT_TRUE(db->GetCurrentUserRights());
     EXPECT_EQ(db->mtCustomRight->recordCount(), 4);
     struct Row {
@@ -196,14 +196,14 @@ TEST_F(ApplicationDatabaseTest, OwnRightsOverrideTheListOrAreAppended)
         bool expected;
     };
     const QList<Row> rows{
-        {"own setting wins over the list (granted)", rightPurchase, true},
-        {"own setting wins over the list (withdrawn)", rightDelivery, false},
-        {"only in the list", rightPayment, true},
-        {"only in the own settings: appended", rightUserManage, true},
-        {"in neither", rightVehicles, false},
-        {"lower-case id against an upper-case row", rightPurchase.toLower(), false},
+        {"own setting wins over the list (granted)", rights::purchase, true},
+        {"own setting wins over the list (withdrawn)", rights::delivery, false},
+        {"only in the list", rights::payment, true},
+        {"only in the own settings: appended", rights::userManage, true},
+        {"in neither", rights::vehicles, false},
+        {"lower-case id against an upper-case row", rights::purchase.toLower(), false},
         {"blank id", QStringLiteral("  "), false},
-        {"id with a blank around it", rightPurchase + QLatin1Char(' '), false},
+        {"id with a blank around it", rights::purchase + QLatin1Char(' '), false},
     };
     for (const Row& r : rows)
         EXPECT_EQ(db->CheckOperateRights(r.id), r.expected) << r.name;
@@ -213,42 +213,42 @@ TEST_F(ApplicationDatabaseTest, RightsReplyWithoutListStillMergesTheOwnSettings)
 {
     login(QStringLiteral("li"));
     transport->replies.insert(QStringLiteral("GetRightsList"),
-                              reply({table({kRightId, kEnabled}, {{rightCompanyInfo, true}})}));
+                              reply({table({kRightId, kEnabled}, {{rights::companyInfo, true}})}));
     ASSERT_TRUE(db->GetCurrentUserRights());
-    EXPECT_TRUE(db->CheckOperateRights(rightCompanyInfo));
-    EXPECT_FALSE(db->CheckOperateRights(rightPurchase));
+    EXPECT_TRUE(db->CheckOperateRights(rights::companyInfo));
+    EXPECT_FALSE(db->CheckOperateRights(rights::purchase));
 }
 
 TEST_F(ApplicationDatabaseTest, AdministratorHoldsEveryRightInAnyLetterCase)
 {
     for (const QString& account : {QStringLiteral("KEEPR"), QStringLiteral("KeePr"), QStringLiteral("keepr")}) {
         login(account);
-        EXPECT_TRUE(db->CheckOperateRights(rightPurchase)) << qPrintable(account);
+        EXPECT_TRUE(db->CheckOperateRights(rights::purchase)) << qPrintable(account);
         EXPECT_TRUE(db->CheckOperateRights(QString())) << qPrintable(account);
         EXPECT_TRUE(db->CheckOperateRights(QStringLiteral("not a right"))) << qPrintable(account);
     }
     login(QStringLiteral("keeper"));
-    EXPECT_FALSE(db->CheckOperateRights(rightPurchase));
+    EXPECT_FALSE(db->CheckOperateRights(rights::purchase));
 }
 
 TEST_F(ApplicationDatabaseTest, FailedRightsLoadRefusesEveryGuardedFeature)
 {
     login(QStringLiteral("li"));
     EXPECT_FALSE(db->GetCurrentUserRights());
-    for (const QString& id : allRightIds())
+    for (const QString& id : rights::all())
         EXPECT_FALSE(db->CheckOperateRights(id));
 }
 
 TEST_F(ApplicationDatabaseTest, GateShowsTheRefusalTexts)
 {
     login(QStringLiteral("li"));
-    serveRights({{rightPurchase, true}}, {});
+    serveRights({{rights::purchase, true}}, {});
     ASSERT_TRUE(db->GetCurrentUserRights());
     RightsGate gate(*db, uiFake);
-    EXPECT_TRUE(gate.require(rightPurchase));
-    EXPECT_TRUE(gate.requireAny({rightPriceManage, rightPurchase}));
+    EXPECT_TRUE(gate.require(rights::purchase));
+    EXPECT_TRUE(gate.requireAny({rights::priceManage, rights::purchase}));
     EXPECT_TRUE(uiFake.messages.isEmpty());
-    EXPECT_FALSE(gate.require(rightDelivery));
+    EXPECT_FALSE(gate.require(rights::delivery));
     EXPECT_EQ(uiFake.lastText(), QStringLiteral("对不起，您当前没有权限进行本操作，\r\r如果您要进行操作，请联系系统管理员协助。"));
     EXPECT_FALSE(gate.requireRightsAdmin());
     EXPECT_EQ(uiFake.lastText(), QStringLiteral("您没有权限进行操作，如果您要进行操作，请联系管理员。"));

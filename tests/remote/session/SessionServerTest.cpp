@@ -58,7 +58,7 @@ protected:
 
 TEST_F(SessionServerTest, OrdinaryUserLoadsTheSessionData)
 {
-    ASSERT_TRUE(login(QStringLiteral("lihua"), QStringLiteral("Demo#Lihua1")));
+    ASSERT_TRUE(login(QStringLiteral("lihua"), QStringLiteral("Lihua2026")));
     ASSERT_TRUE(db->GetCompany());
     ASSERT_TRUE(db->GetCurrentUserRights());
     ASSERT_TRUE(db->GetDistrict2());
@@ -79,8 +79,8 @@ TEST_F(SessionServerTest, OrdinaryUserLoadsTheSessionData)
         EXPECT_TRUE(company.hasField(QStringView(column))) << QString::fromUtf16(column).toStdString();
 
     // The demo user may enquire, buy, receive and keep vehicles, nothing else.
-    for (const QString& id : allRightIds()) {
-        const bool granted = id == rightEnquiryPrices || id == rightPurchase || id == rightDelivery || id == rightVehicles;
+    for (const QString& id : rights::all()) {
+        const bool granted = id == rights::enquiryPrices || id == rights::purchase || id == rights::delivery || id == rights::vehicles;
         EXPECT_EQ(db->CheckOperateRights(id), granted) << id.toStdString();
     }
 
@@ -108,7 +108,7 @@ TEST_F(SessionServerTest, OrdinaryUserLoadsTheSessionData)
 
 TEST_F(SessionServerTest, AdministratorListsEveryRight)
 {
-    ASSERT_TRUE(login(QStringLiteral("KEEPR"), QStringLiteral("Demo#Keepr1")));
+    ASSERT_TRUE(login(QStringLiteral("KEEPR"), QStringLiteral("Keepr2026")));
     ASSERT_TRUE(db->GetCurrentUserRights());
     EXPECT_EQ(db->mtCustomRight->recordCount(), 16);
     for (int row = 0; row < 16; ++row)
@@ -118,11 +118,11 @@ TEST_F(SessionServerTest, AdministratorListsEveryRight)
 TEST_F(SessionServerTest, RightsComeFromTheUsersOwnRows)
 {
     const auto account = server.addAccount(QStringLiteral("3100000009"), QStringLiteral("wang"), QStringLiteral("pw-Wang1"),
-                                           {rightCompanyInfo});
+                                           {rights::companyInfo});
     ASSERT_TRUE(remoteAccess->UserLoginOperate(account.corpAccount, account.userAccount, account.password));
     ASSERT_TRUE(db->GetCurrentUserRights());
-    EXPECT_TRUE(db->CheckOperateRights(rightCompanyInfo));
-    EXPECT_FALSE(db->CheckOperateRights(rightPurchase));
+    EXPECT_TRUE(db->CheckOperateRights(rights::companyInfo));
+    EXPECT_FALSE(db->CheckOperateRights(rights::purchase));
     // The company record of a company without registration data still names it.
     ASSERT_TRUE(db->GetCompany());
     EXPECT_EQ(db->kbmtblCompany->recordCount(), 1);
@@ -131,7 +131,7 @@ TEST_F(SessionServerTest, RightsComeFromTheUsersOwnRows)
 
 TEST_F(SessionServerTest, CitiesAndDistrictsFollowTheirParent)
 {
-    ASSERT_TRUE(login(QStringLiteral("lihua"), QStringLiteral("Demo#Lihua1")));
+    ASSERT_TRUE(login(QStringLiteral("lihua"), QStringLiteral("Lihua2026")));
     ASSERT_TRUE(db->GetSelfArea());
     const QString guangdong = db->kbmtblSelfArea->fieldByName(u"AreaID").asString();
     rpc::Value reply;

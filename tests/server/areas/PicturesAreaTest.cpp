@@ -121,7 +121,7 @@ TEST_F(PicturesAreaTest, RegisteredPairIsListedWithItsUploadsNameRemarkAndOwner)
     EXPECT_EQ(cell(smallT, 0, u"FilGrpID"), filegroups::fgPurchaseOrder);
     ASSERT_EQ(largeT.rows.size(), 1);
     EXPECT_EQ(cell(largeT, 0, u"DocEntry"), large);
-    EXPECT_EQ(cell(largeT, 0, u"Remark"), u"灯罩有裂纹\r\n请核对"_s);
+    EXPECT_EQ(cell(largeT, 0, u"Remark"), u"灯罩有裂纹\n请核对"_s);
     EXPECT_EQ(cell(largeT, 0, u"FileSize"), u"3000"_s);
     EXPECT_EQ(cell(largeT, 0, u"CreManName"), u"keepr"_s);
     EXPECT_EQ(cell(largeT, 0, u"CorpID"), buyer.corpGuid);
@@ -178,7 +178,7 @@ TEST_F(PicturesAreaTest, OtherCompaniesSeeAndChangeNothingWithoutAPartInTheDocum
     // The owner changes it; line breaks sent as character 11 are stored as line breaks.
     remark.setValue(u"Remark"_s, u"  第一行\u000b第二行  "_s);
     EXPECT_TRUE(getData(buyerKey, remark).boolean(u"Result"));
-    EXPECT_EQ(srv.scalar(u"SELECT Remark FROM ImagePairs WHERE LinkNum = ?"_s, {link}).toString(), u"第一行\r\n第二行"_s);
+    EXPECT_EQ(srv.scalar(u"SELECT Remark FROM ImagePairs WHERE LinkNum = ?"_s, {link}).toString(), u"第一行\n第二行"_s);
 
     EXPECT_TRUE(downloads(buyerKey, small));
     EXPECT_FALSE(downloads(sellerKey, small));

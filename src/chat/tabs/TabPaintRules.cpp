@@ -1,4 +1,4 @@
-#include "chat/tabs/kqPanelGrid.Tabs.Paint.h"
+#include "chat/tabs/TabPaintRules.h"
 
 #include "platform/widgets/Colors.h"
 
@@ -9,12 +9,12 @@
 
 namespace kq {
 
-QColor Msghintcolor()
+QColor messageHintColor()
 {
     return ui::bgrColor(0x0083CDFA);
 }
 
-QColor Gradientlinecolor(const QColor& first, const QColor& second, int pos, int extent)
+QColor gradientLineColor(const QColor& first, const QColor& second, int pos, int extent)
 {
     const double t = extent == 0 ? 0.0 : double(pos) / double(extent);
     auto mix = [t](int a, int b) { return int(std::lrint((1.0 - t) * a + t * b)); };
@@ -40,7 +40,7 @@ void Paintgradientbackground(QPainter& p, QSize size, const QColor& backgroundco
         const QColor& a = ltr ? backgroundcolor : endcolor;
         const QColor& b = ltr ? endcolor : backgroundcolor;
         for (int x = 0; x <= w; ++x)
-            p.fillRect(QRect(x, 0, 1, h), Gradientlinecolor(a, b, x, w));
+            p.fillRect(QRect(x, 0, 1, h), gradientLineColor(a, b, x, w));
         break;
     }
     case TGradientPosition::gpTopToBottom:
@@ -50,7 +50,7 @@ void Paintgradientbackground(QPainter& p, QSize size, const QColor& backgroundco
         const QColor& b = ttb ? endcolor : backgroundcolor;
         const int band = tabheight > 0 ? tabheight : 25;
         for (int y = 0; y <= band && y < h; ++y)
-            p.fillRect(QRect(0, y, w, 1), Gradientlinecolor(a, b, y, band));
+            p.fillRect(QRect(0, y, w, 1), gradientLineColor(a, b, y, band));
         if (band + 1 < h)
             p.fillRect(QRect(0, band + 1, w, h - band - 1), b);
         break;
@@ -58,15 +58,15 @@ void Paintgradientbackground(QPainter& p, QSize size, const QColor& backgroundco
     }
 }
 
-Tkqtabfill Tabfill(const Tkqtabfillinput& in)
+TabFill tabFill(const TabFillInput& in)
 {
     QColor base, face, edge;
     if (in.Usecoloredtabs) {
         base = in.Tabcolor;
         face = Lighter(base, 20);
-        edge = Closetowhite(face) ? syscolor::btnFace() : Darker(base, 40);
+        edge = closeToWhite(face) ? syscolor::btnFace() : Darker(base, 40);
     } else {
-        base = in.Controlcolor;
+        base = in.ControlColor;
         face = in.Tabcolors.Unselected;
         edge = in.Tabcolors.Shadow;
     }
@@ -81,7 +81,7 @@ Tkqtabfill Tabfill(const Tkqtabfillinput& in)
             face = Lighter(edge, 60);
         }
     }
-    Tkqtabfill out;
+    TabFill out;
     out.Face = face;
     out.Edge = edge;
     if (in.Current) {
@@ -89,14 +89,14 @@ Tkqtabfill Tabfill(const Tkqtabfillinput& in)
     } else if (in.Usegradients) {
         out.Gradient = true;
     } else {
-        out.Solid = in.Msghint ? Msghintcolor() : face;
+        out.Solid = in.Msghint ? messageHintColor() : face;
     }
     return out;
 }
 
-Tkqtextcolorchoice Tabtextcolor(const Tkqtextcolorinput& in)
+TextColorChoice tabTextColor(const TextColorInput& in)
 {
-    Tkqtextcolorchoice out;
+    TextColorChoice out;
     auto hotColor = [&] {
         return in.Hottrackcolortype == TkqHotTrackColorType::htctActual ? in.Hottrackcolor
                                                                         : Complement(in.Hottrackcolor);
@@ -105,8 +105,8 @@ Tkqtextcolorchoice Tabtextcolor(const Tkqtextcolorinput& in)
         out.Style = Tkqtextstyle::Tshottrack;
         out.Color = in.Hottrackstyle == Tkqtabhottrackstyle::Htstext ? hotColor() : in.Textcolors.Selected;
         if (in.Hottrackstyle == Tkqtabhottrackstyle::Htstabbar) {
-            out.Bar = Tkqtabbar::Hot;
-            out.Barcolor = in.Hottrackcolorsource == Tkqtabhottrackcolorsource::Htcstabcolor
+            out.Bar = TabEdgeBar::Hot;
+            out.BarColor = in.Hottrackcolorsource == Tkqtabhottrackcolorsource::Htcstabcolor
                                ? Darker(in.Tabcolor, 40)
                                : hotColor();
         }
@@ -114,8 +114,8 @@ Tkqtextcolorchoice Tabtextcolor(const Tkqtextcolorinput& in)
         out.Style = Tkqtextstyle::Tsselected;
         out.Color = in.Textcolors.Selected;
         if (in.Hottrack && in.Hottrackstyle == Tkqtabhottrackstyle::Htstabbar) {
-            out.Bar = Tkqtabbar::Highlight;
-            out.Barcolor = in.Tabcolors.Highlightbar;
+            out.Bar = TabEdgeBar::Highlight;
+            out.BarColor = in.Tabcolors.Highlightbar;
         }
     } else if (in.Enabled) {
         out.Style = Tkqtextstyle::Tsunselected;
@@ -127,7 +127,7 @@ Tkqtextcolorchoice Tabtextcolor(const Tkqtextcolorinput& in)
     return out;
 }
 
-QChar Mnemonicchar(const QString& caption)
+QChar mnemonicChar(const QString& caption)
 {
     for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
         if (caption.at(i) != QLatin1Char('&'))
@@ -141,10 +141,10 @@ QChar Mnemonicchar(const QString& caption)
     return {};
 }
 
-Tkqbuttonface Stripbuttonface(const QColor& buttoncolor, const QColor& buttoncolordisabled, bool usegradients,
+ButtonFace stripButtonFace(const QColor& buttoncolor, const QColor& buttoncolordisabled, bool usegradients,
                               bool enabled, bool hover, bool down)
 {
-    Tkqbuttonface f;
+    ButtonFace f;
     if (!enabled) {
         f.Fill = isDefault(buttoncolordisabled) ? Lighter(syscolor::btnShadow(), 30) : buttoncolordisabled;
         return f;
@@ -167,7 +167,7 @@ Tkqbuttonface Stripbuttonface(const QColor& buttoncolor, const QColor& buttoncol
     return f;
 }
 
-void Drawstripbuttonface(QPainter& p, const QRect& rect, const Tkqbuttonface& face, const QColor& framecolor)
+void Drawstripbuttonface(QPainter& p, const QRect& rect, const ButtonFace& face, const QColor& framecolor)
 {
     if (rect.isEmpty())
         return;
@@ -188,16 +188,16 @@ void Drawstripbuttonface(QPainter& p, const QRect& rect, const Tkqbuttonface& fa
     p.restore();
 }
 
-void Drawarrow(QPainter& p, const QRect& box, Tkqarrow direction, const QColor& color)
+void drawArrow(QPainter& p, const QRect& box, ArrowDirection direction, const QColor& color)
 {
     const QPoint c = box.center();
     const int s = std::max(2, std::min(box.width(), box.height()) / 5);
     QPolygon tri;
     switch (direction) {
-    case Tkqarrow::Left: tri << QPoint(c.x() - s / 2 - 1, c.y()) << QPoint(c.x() + s / 2 + 1, c.y() - s) << QPoint(c.x() + s / 2 + 1, c.y() + s); break;
-    case Tkqarrow::Right: tri << QPoint(c.x() + s / 2 + 1, c.y()) << QPoint(c.x() - s / 2 - 1, c.y() - s) << QPoint(c.x() - s / 2 - 1, c.y() + s); break;
-    case Tkqarrow::Up: tri << QPoint(c.x(), c.y() - s / 2 - 1) << QPoint(c.x() - s, c.y() + s / 2 + 1) << QPoint(c.x() + s, c.y() + s / 2 + 1); break;
-    case Tkqarrow::Down: tri << QPoint(c.x(), c.y() + s / 2 + 1) << QPoint(c.x() - s, c.y() - s / 2 - 1) << QPoint(c.x() + s, c.y() - s / 2 - 1); break;
+    case ArrowDirection::Left: tri << QPoint(c.x() - s / 2 - 1, c.y()) << QPoint(c.x() + s / 2 + 1, c.y() - s) << QPoint(c.x() + s / 2 + 1, c.y() + s); break;
+    case ArrowDirection::Right: tri << QPoint(c.x() + s / 2 + 1, c.y()) << QPoint(c.x() - s / 2 - 1, c.y() - s) << QPoint(c.x() - s / 2 - 1, c.y() + s); break;
+    case ArrowDirection::Up: tri << QPoint(c.x(), c.y() - s / 2 - 1) << QPoint(c.x() - s, c.y() + s / 2 + 1) << QPoint(c.x() + s, c.y() + s / 2 + 1); break;
+    case ArrowDirection::Down: tri << QPoint(c.x(), c.y() + s / 2 + 1) << QPoint(c.x() - s, c.y() - s / 2 - 1) << QPoint(c.x() + s, c.y() - s / 2 - 1); break;
     }
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
@@ -207,7 +207,7 @@ void Drawarrow(QPainter& p, const QRect& box, Tkqarrow direction, const QColor& 
     p.restore();
 }
 
-void Drawclosecross(QPainter& p, const QRect& box, const QColor& color)
+void drawCloseCross(QPainter& p, const QRect& box, const QColor& color)
 {
     const qreal h = std::max(2.0, std::min(box.width(), box.height()) / 2.0 - 3.0);
     const QPointF c = QRectF(box).center();
@@ -221,7 +221,7 @@ void Drawclosecross(QPainter& p, const QRect& box, const QColor& color)
     p.restore();
 }
 
-void Drawwindowglyph(QPainter& p, const QRect& client, int buttontype)
+void drawWindowGlyph(QPainter& p, const QRect& client, WindowButtonType buttontype)
 {
     // L, T, R, B of the client rectangle in left/top/right/bottom terms.
     const int L = client.left(), T = client.top(), R = client.left() + client.width(),
@@ -238,31 +238,31 @@ void Drawwindowglyph(QPainter& p, const QRect& client, int buttontype)
         p.drawRect(QRectF(l + 0.5, t + 0.5, r - l, b - t));
     };
     switch (buttontype) {
-    case 1:
+    case WindowButtonType::Maximise:
         rectOutline(L + 5, T + 5, R - 5 - 1, B - 5 - 1);
         break;
-    case 2:
+    case WindowButtonType::Minimise:
         p.drawLine(QPointF(L + 5, B - 5 + 0.5), QPointF(R - 5, B - 5 + 0.5));
         break;
-    case 3:
+    case WindowButtonType::Restore:
         rectOutline(L + 5, T + 5, R - 10 - 1, B - 10 - 1);
         rectOutline(L + 10, T + 10, R - 5 - 1, B - 5 - 1);
         break;
-    default:
+    case WindowButtonType::Close:
         break;
     }
     p.restore();
 }
 
-QColor Defaultsymbolcolor(bool enabled)
+QColor defaultSymbolColor(bool enabled)
 {
     return enabled ? QColor(60, 60, 60) : QColor(150, 150, 150);
 }
 
-std::vector<Tkqframeline> Cardframelines(const Tkqcardframeinput& in)
+std::vector<FrameLine> cardFrameLines(const CardFrameInput& in)
 {
-    std::vector<Tkqframeline> out;
-    const Ltrb c = in.Card;
+    std::vector<FrameLine> out;
+    const EdgeRect c = in.Card;
     if (c.isEmpty())
         return out;
     const bool shadow = in.Orientation == Tkqtaborientation::Totop && in.Standard && in.Showshadow;
@@ -277,8 +277,8 @@ std::vector<Tkqframeline> Cardframelines(const Tkqcardframeinput& in)
             return;
         }
         const bool horizontal = a.y() == b.y();
-        const int g1 = horizontal ? std::min(in.Gapfrom.x(), in.Gapto.x()) : std::min(in.Gapfrom.y(), in.Gapto.y());
-        const int g2 = horizontal ? std::max(in.Gapfrom.x(), in.Gapto.x()) : std::max(in.Gapfrom.y(), in.Gapto.y());
+        const int g1 = horizontal ? std::min(in.GapFrom.x(), in.GapTo.x()) : std::min(in.GapFrom.y(), in.GapTo.y());
+        const int g2 = horizontal ? std::max(in.GapFrom.x(), in.GapTo.x()) : std::max(in.GapFrom.y(), in.GapTo.y());
         const int lo = horizontal ? a.x() : a.y();
         const int hi = horizontal ? b.x() : b.y();
         auto at = [&](int v) { return horizontal ? QPoint(v, a.y()) : QPoint(a.x(), v); };
@@ -312,13 +312,13 @@ std::vector<Tkqframeline> Cardframelines(const Tkqcardframeinput& in)
     return out;
 }
 
-QPolygon Dropmarker(const Tkqtablayout& layout, int target, bool leadingEdge, QSize control)
+QPolygon dropMarker(const TabLayout& layout, int target, bool leadingEdge, QSize control)
 {
     if (!layout.Visible(target))
         return {};
-    const Tkqtablayoutprops& pr = layout.Props();
+    const TabLayoutProps& pr = layout.props();
     const bool rev = pr.Tabsequence == Tkqtabsequence::Tsreverse;
-    Ltrb r = layout.Rawrect(target);
+    EdgeRect r = layout.Rawrect(target);
     const int shift = layout.Row(target) * pr.Rowindent;
     r = r.translated(rev ? -shift : shift, 0);
     const int d = r.height();

@@ -2,29 +2,29 @@
 // Paint decisions of the tab control as pure functions (which colour, which bar, which line), plus the few drawing
 // primitives the control and its strip children share. The QPainter code that uses them stays thin.
 
-#include "chat/tabs/kqPanelGrid.Tabs.Layout.h"
+#include "chat/tabs/TabLayout.h"
 
 #include <QColor>
 #include <QPainter>
 
 namespace kq {
 
-// The message-hint marker colour (platform value $0083CDFA).
-QColor Msghintcolor();
+// The message-hint marker colour ($0083CDFA, an orange).
+QColor messageHintColor();
 
 // One line of the background gradient: channel by channel round((1 - t) * first + t * second), t = pos / extent.
 // An extent of 0 gives the first colour.
-QColor Gradientlinecolor(const QColor& first, const QColor& second, int pos, int extent);
+QColor gradientLineColor(const QColor& first, const QColor& second, int pos, int extent);
 
 // Paints the background gradient line by line. The vertical directions cover the top h + 1 lines (h = Tabheight,
 // or 25 when that is 0); the rest of the control takes the gradient's last colour instead of staying unpainted.
 void Paintgradientbackground(QPainter& p, QSize size, const QColor& backgroundcolor, const QColor& endcolor,
                              TGradientPosition align, int tabheight);
 
-struct Tkqtabfillinput {
+struct TabFillInput {
     bool Usecoloredtabs = false;
     QColor Tabcolor;            // the tab's own colour
-    QColor Controlcolor;        // the control's colour
+    QColor ControlColor;        // the control's colour
     Tkqtabcolors Tabcolors;
     bool Hot = false;           // Hottrack on, style Htstab and this is the hot tab
     Tkqtabhottrackcolorsource Hottrackcolorsource = Tkqtabhottrackcolorsource::Htcstabcolor;
@@ -35,18 +35,19 @@ struct Tkqtabfillinput {
     bool Msghint = false;
 };
 
-struct Tkqtabfill {
+struct TabFill {
     bool Gradient = false;      // true: Face at the outer end, Edge where the tab meets the card
     QColor Solid;               // fill when not a gradient
     QColor Face;
     QColor Edge;
 };
 
-Tkqtabfill Tabfill(const Tkqtabfillinput& in);
+TabFill tabFill(const TabFillInput& in);
 
-enum class Tkqtabbar { None, Highlight, Hot };
+// The coloured bar along a tab's outer edge: none, the highlight bar of the current tab, or the hot-track bar.
+enum class TabEdgeBar { None, Highlight, Hot };
 
-struct Tkqtextcolorinput {
+struct TextColorInput {
     bool Enabled = true;
     bool Hot = false;           // Hottrack on and this is the hot tab (any hot-track style)
     bool Current = false;
@@ -60,60 +61,61 @@ struct Tkqtextcolorinput {
     QColor Tabcolor;
 };
 
-struct Tkqtextcolorchoice {
+struct TextColorChoice {
     Tkqtextstyle Style = Tkqtextstyle::Tsunselected;
     QColor Color;
-    Tkqtabbar Bar = Tkqtabbar::None;
-    QColor Barcolor;
+    TabEdgeBar Bar = TabEdgeBar::None;
+    QColor BarColor;
 };
 
-Tkqtextcolorchoice Tabtextcolor(const Tkqtextcolorinput& in);
+TextColorChoice tabTextColor(const TextColorInput& in);
 
 // The accelerator of a caption: the character after a single "&" (lower case), or a null QChar.
-QChar Mnemonicchar(const QString& caption);
+QChar mnemonicChar(const QString& caption);
 
-// The strip-button face for its state (Drawstripbuttonface steps 1 to 4).
-struct Tkqbuttonface {
+// The strip-button face for its state (what Drawstripbuttonface paints).
+struct ButtonFace {
     bool Gradient = false;      // two-tone, Light at the top, Dark at the bottom, inside a 1-pixel frame
     QColor Light;
     QColor Dark;
     QColor Fill;                // flat and disabled faces
 };
 
-Tkqbuttonface Stripbuttonface(const QColor& buttoncolor, const QColor& buttoncolordisabled, bool usegradients,
+ButtonFace stripButtonFace(const QColor& buttoncolor, const QColor& buttoncolordisabled, bool usegradients,
                               bool enabled, bool hover, bool down);
-void Drawstripbuttonface(QPainter& p, const QRect& rect, const Tkqbuttonface& face, const QColor& framecolor);
+void Drawstripbuttonface(QPainter& p, const QRect& rect, const ButtonFace& face, const QColor& framecolor);
 
 // Glyphs of the strip children.
-enum class Tkqarrow { Left, Right, Up, Down };
-void Drawarrow(QPainter& p, const QRect& box, Tkqarrow direction, const QColor& color);
-void Drawclosecross(QPainter& p, const QRect& box, const QColor& color);
-// Types 1 (maximise), 2 (minimise) and 3 (restore), 2-pixel pen on the client rectangle.
-void Drawwindowglyph(QPainter& p, const QRect& client, int buttontype);
+enum class ArrowDirection { Left, Right, Up, Down };
+void drawArrow(QPainter& p, const QRect& box, ArrowDirection direction, const QColor& color);
+void drawCloseCross(QPainter& p, const QRect& box, const QColor& color);
+// The maximise, minimise and restore glyphs, 2-pixel pen on the client rectangle (Close draws nothing here: its
+// cross is drawCloseCross).
+void drawWindowGlyph(QPainter& p, const QRect& client, WindowButtonType buttontype);
 // Built-in symbol colours when the control leaves them at clDefault.
-QColor Defaultsymbolcolor(bool enabled);
+QColor defaultSymbolColor(bool enabled);
 
 // A line of the card frame: an outline segment or one of the two shadow lines (alpha 30 and 15 toward black).
-struct Tkqframeline {
+struct FrameLine {
     QPoint From;
     QPoint To;
-    int Shadowalpha = 0;        // 0: outline colour
+    int ShadowAlpha = 0;        // 0: outline colour
 };
 
-struct Tkqcardframeinput {
-    Ltrb Card;                  // Getrowrect(row)
+struct CardFrameInput {
+    EdgeRect Card;                  // Getrowrect(row)
     Tkqtaborientation Orientation = Tkqtaborientation::Totop;
     bool Standard = true;
     bool Showfullframe = true;
     bool Showshadow = true;
     bool Gap = false;           // row 0 with a current tab in view: leave the tab's opening
-    QPoint Gapfrom, Gapto;      // end points of the current tab's outline
+    QPoint GapFrom, GapTo;      // end points of the current tab's outline
 };
 
-std::vector<Tkqframeline> Cardframelines(const Tkqcardframeinput& in);
+std::vector<FrameLine> cardFrameLines(const CardFrameInput& in);
 
 // The drop marker of tab dragging: an arrowhead pointing at the strip from outside, at the target tab's edge that
 // faces the insertion point, kept inside the control.
-QPolygon Dropmarker(const Tkqtablayout& layout, int target, bool leadingEdge, QSize control);
+QPolygon dropMarker(const TabLayout& layout, int target, bool leadingEdge, QSize control);
 
 }  // namespace kq

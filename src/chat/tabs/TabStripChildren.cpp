@@ -1,6 +1,6 @@
-#include "chat/tabs/kqPanelGrid.Tabs.Strip.h"
+#include "chat/tabs/TabStripChildren.h"
 
-#include "chat/tabs/kqPanelGrid.Tabs.Paint.h"
+#include "chat/tabs/TabPaintRules.h"
 #include "chat/tabs/kqPanelGrid.Tabs.h"
 
 #include <QCollator>
@@ -16,14 +16,14 @@ namespace kq {
 // ---------------------------------------------------------------------------------------------------------------
 // Common state
 
-Tkqstripchild::Tkqstripchild(Tkqcustomtabcontrol* tabcontrol) : QWidget(tabcontrol), Ftabcontrol(tabcontrol)
+StripChild::StripChild(Tkqcustomtabcontrol* tabcontrol) : QWidget(tabcontrol), Ftabcontrol(tabcontrol)
 {
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     setMouseTracking(true);
     setFocusPolicy(Qt::NoFocus);
 }
 
-void Tkqstripchild::setFramecolor(const QColor& c)
+void StripChild::setFramecolor(const QColor& c)
 {
     if (c == Fframecolor)
         return;
@@ -31,7 +31,7 @@ void Tkqstripchild::setFramecolor(const QColor& c)
     update();
 }
 
-bool Tkqstripchild::event(QEvent* e)
+bool StripChild::event(QEvent* e)
 {
     // A click runs the owner's handlers (closing a conversation, moving the window); nothing may escape into the
     // event loop.
@@ -47,40 +47,40 @@ bool Tkqstripchild::event(QEvent* e)
     return true;
 }
 
-void Tkqstripchild::enterEvent(QEnterEvent* e)
+void StripChild::enterEvent(QEnterEvent* e)
 {
     Fmouseover = true;
     update();
     QWidget::enterEvent(e);
 }
 
-void Tkqstripchild::leaveEvent(QEvent* e)
+void StripChild::leaveEvent(QEvent* e)
 {
     Fmouseover = false;
     update();
     QWidget::leaveEvent(e);
 }
 
-QColor Tkqstripchild::symbolColor(bool enabled) const
+QColor StripChild::symbolColor(bool enabled) const
 {
     const QColor symbol = Ftabcontrol->Buttonsymbolcolor();
     if (isDefault(symbol))
-        return Defaultsymbolcolor(enabled);
+        return defaultSymbolColor(enabled);
     if (enabled)
         return symbol;
     const QColor disabled = Ftabcontrol->Buttonsymbolcolordisabled();
-    return isDefault(disabled) ? Defaultsymbolcolor(false) : disabled;
+    return isDefault(disabled) ? defaultSymbolColor(false) : disabled;
 }
 
-static Tkqbuttonface faceFor(const Tkqcustomtabcontrol* c, bool enabled, bool hover, bool down)
+static ButtonFace faceFor(const Tkqcustomtabcontrol* c, bool enabled, bool hover, bool down)
 {
-    return Stripbuttonface(c->Buttoncolor(), c->Buttoncolordisabled(), c->Usegradients(), enabled, hover, down);
+    return stripButtonFace(c->Buttoncolor(), c->Buttoncolordisabled(), c->Usegradients(), enabled, hover, down);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
 // Scroll arrows
 
-Tkqtabscroller::Tkqtabscroller(Tkqcustomtabcontrol* tabcontrol) : Tkqstripchild(tabcontrol)
+Tkqtabscroller::Tkqtabscroller(Tkqcustomtabcontrol* tabcontrol) : StripChild(tabcontrol)
 {
     setObjectName(QStringLiteral("Tkqtabscroller"));
 }
@@ -123,12 +123,12 @@ void Tkqtabscroller::paintEvent(QPaintEvent*)
         const bool hover = Fhoverhalf == half && Fmouseover;
         const QRect r = Halfrect(half);
         Drawstripbuttonface(p, r, faceFor(Ftabcontrol, enabled, hover, down), frame);
-        Tkqarrow arrow;
+        ArrowDirection arrow;
         if (Forientation == Qt::Horizontal)
-            arrow = half == Tkqtabscrollerbtn::Sbdownleft ? Tkqarrow::Left : Tkqarrow::Right;
+            arrow = half == Tkqtabscrollerbtn::Sbdownleft ? ArrowDirection::Left : ArrowDirection::Right;
         else
-            arrow = half == Tkqtabscrollerbtn::Sbdownleft ? Tkqarrow::Down : Tkqarrow::Up;
-        Drawarrow(p, down ? r.translated(1, 1) : r, arrow, symbolColor(enabled));
+            arrow = half == Tkqtabscrollerbtn::Sbdownleft ? ArrowDirection::Down : ArrowDirection::Up;
+        drawArrow(p, down ? r.translated(1, 1) : r, arrow, symbolColor(enabled));
     }
 }
 
@@ -215,18 +215,18 @@ void Tkqtabscroller::mouseReleaseEvent(QMouseEvent*)
 void Tkqtabscroller::leaveEvent(QEvent* e)
 {
     Fhoverhalf = Tkqtabscrollerbtn::Sbnone;
-    Tkqstripchild::leaveEvent(e);
+    StripChild::leaveEvent(e);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
 // Window buttons
 
-Tkqtabcontrolclosebutton::Tkqtabcontrolclosebutton(Tkqcustomtabcontrol* tabcontrol, int buttontype)
-    : Tkqstripchild(tabcontrol), Fbuttontype(buttontype)
+Tkqtabcontrolclosebutton::Tkqtabcontrolclosebutton(Tkqcustomtabcontrol* tabcontrol, WindowButtonType buttontype)
+    : StripChild(tabcontrol), Fbuttontype(buttontype)
 {
 }
 
-void Tkqtabcontrolclosebutton::setButtontype(int t)
+void Tkqtabcontrolclosebutton::setButtontype(WindowButtonType t)
 {
     if (t == Fbuttontype)
         return;
@@ -238,11 +238,11 @@ void Tkqtabcontrolclosebutton::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     Drawstripbuttonface(p, rect(), faceFor(Ftabcontrol, isEnabled(), Fmouseover, Fdown), Lighter(Fframecolor, 30));
-    if (Fbuttontype == 0) {
+    if (Fbuttontype == WindowButtonType::Close) {
         const QRect box = rect().adjusted(4, 4, -4, -4);
-        Drawclosecross(p, Fdown ? box.translated(1, 1) : box, symbolColor(isEnabled()));
+        drawCloseCross(p, Fdown ? box.translated(1, 1) : box, symbolColor(isEnabled()));
     } else {
-        Drawwindowglyph(p, rect(), Fbuttontype);
+        drawWindowGlyph(p, rect(), Fbuttontype);
     }
 }
 
@@ -282,7 +282,7 @@ void Tkqtabcontrolclosebutton::mouseReleaseEvent(QMouseEvent*)
 // ---------------------------------------------------------------------------------------------------------------
 // Close button on the current tab
 
-Tkqactivetabclosebutton::Tkqactivetabclosebutton(Tkqcustomtabcontrol* tabcontrol) : Tkqstripchild(tabcontrol)
+Tkqactivetabclosebutton::Tkqactivetabclosebutton(Tkqcustomtabcontrol* tabcontrol) : StripChild(tabcontrol)
 {
     setObjectName(QStringLiteral("Tkqactivetabclosebutton"));
     setAttribute(Qt::WA_NoSystemBackground);
@@ -296,10 +296,10 @@ void Tkqactivetabclosebutton::paintEvent(QPaintEvent*)
         box.translate(1, 1);
     if (Fmouseover) {
         Drawstripbuttonface(p, rect(), faceFor(Ftabcontrol, true, true, Fdown), Fframecolor);
-        Drawclosecross(p, box, Ftabcontrol->Tabcolors().Highlightbar);
+        drawCloseCross(p, box, Ftabcontrol->Tabcolors().Highlightbar);
     } else {
         const QColor symbol = Ftabcontrol->Buttonsymbolcolor();
-        Drawclosecross(p, box, isDefault(symbol) ? Fframecolor : symbol);
+        drawCloseCross(p, box, isDefault(symbol) ? Fframecolor : symbol);
     }
 }
 
@@ -337,14 +337,14 @@ void Tkqactivetabclosebutton::mouseReleaseEvent(QMouseEvent* e)
 // ---------------------------------------------------------------------------------------------------------------
 // Tab menu
 
-std::vector<Tkqtabmenuentry> Tabmenuentries(const Tkqtabdatalist& tabs, bool sorted, int tabindex)
+std::vector<TabMenuEntry> tabMenuEntries(const Tkqtabdatalist& tabs, bool sorted, int tabindex)
 {
-    std::vector<Tkqtabmenuentry> out;
+    std::vector<TabMenuEntry> out;
     for (int i = 0; i < tabs.Count(); ++i) {
         const Tkqtabdata* t = tabs.Getitem(i);
         if (!t->Visible)
             continue;
-        Tkqtabmenuentry e;
+        TabMenuEntry e;
         e.Caption = t->Caption;
         e.Enabled = t->Enabled;
         e.Checked = i == tabindex;
@@ -356,14 +356,14 @@ std::vector<Tkqtabmenuentry> Tabmenuentries(const Tkqtabdatalist& tabs, bool sor
     if (sorted) {
         QCollator collator;
         collator.setCaseSensitivity(Qt::CaseInsensitive);
-        std::stable_sort(out.begin(), out.end(), [&](const Tkqtabmenuentry& a, const Tkqtabmenuentry& b) {
+        std::stable_sort(out.begin(), out.end(), [&](const TabMenuEntry& a, const TabMenuEntry& b) {
             return collator.compare(a.Caption, b.Caption) < 0;
         });
     }
     return out;
 }
 
-Tkqtabmenubutton::Tkqtabmenubutton(Tkqcustomtabcontrol* tabcontrol) : Tkqstripchild(tabcontrol)
+Tkqtabmenubutton::Tkqtabmenubutton(Tkqcustomtabcontrol* tabcontrol) : StripChild(tabcontrol)
 {
     setObjectName(QStringLiteral("Tkqtabmenubutton"));
 }
@@ -372,14 +372,14 @@ void Tkqtabmenubutton::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     Drawstripbuttonface(p, rect(), faceFor(Ftabcontrol, isEnabled(), Fmouseover, Fdown), Lighter(Fframecolor, 30));
-    Tkqarrow arrow = Tkqarrow::Down;
+    ArrowDirection arrow = ArrowDirection::Down;
     switch (Ftabcontrol->Taborientation()) {
-    case Tkqtaborientation::Totop: arrow = Tkqarrow::Down; break;
-    case Tkqtaborientation::Toleft: arrow = Tkqarrow::Right; break;
-    case Tkqtaborientation::Tobottom: arrow = Tkqarrow::Up; break;
-    case Tkqtaborientation::Toright: arrow = Tkqarrow::Left; break;
+    case Tkqtaborientation::Totop: arrow = ArrowDirection::Down; break;
+    case Tkqtaborientation::Toleft: arrow = ArrowDirection::Right; break;
+    case Tkqtaborientation::Tobottom: arrow = ArrowDirection::Up; break;
+    case Tkqtaborientation::Toright: arrow = ArrowDirection::Left; break;
     }
-    Drawarrow(p, Fdown ? rect().translated(1, 1) : rect(), arrow, symbolColor(isEnabled()));
+    drawArrow(p, Fdown ? rect().translated(1, 1) : rect(), arrow, symbolColor(isEnabled()));
 }
 
 void Tkqtabmenubutton::mousePressEvent(QMouseEvent*)
@@ -420,8 +420,8 @@ QPoint Tkqtabmenubutton::Preparemenu()
     Fmenu->clear();
     const auto& images = Ftabcontrol->Images();
     QPointer<Tkqcustomtabcontrol> control(Ftabcontrol);
-    for (const Tkqtabmenuentry& e :
-         Tabmenuentries(Ftabcontrol->Tabdatalist(), Ftabcontrol->Sorttabmenu(), Ftabcontrol->Tabindex())) {
+    for (const TabMenuEntry& e :
+         tabMenuEntries(Ftabcontrol->Tabdatalist(), Ftabcontrol->Sorttabmenu(), Ftabcontrol->Tabindex())) {
         QAction* a = Fmenu->addAction(e.Caption);
         a->setEnabled(e.Enabled);
         a->setCheckable(e.Checked);

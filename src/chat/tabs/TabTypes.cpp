@@ -1,22 +1,22 @@
-#include "chat/tabs/kqPanelGrid.Tabs.Data.h"
+#include "chat/tabs/TabTypes.h"
 
 #include <algorithm>
 
 namespace kq {
 
-Ltrb Ltrb::normalized() const
+EdgeRect EdgeRect::normalized() const
 {
     return {std::min(Left, Right), std::min(Top, Bottom), std::max(Left, Right), std::max(Top, Bottom)};
 }
 
-QRect Ltrb::qrect() const
+QRect EdgeRect::qrect() const
 {
     if (isEmpty())
         return {};
     return QRect(Left, Top, Right - Left, Bottom - Top);
 }
 
-Ltrb Ltrb::fromQRect(const QRect& r)
+EdgeRect EdgeRect::fromQRect(const QRect& r)
 {
     return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
 }
@@ -63,7 +63,7 @@ QColor Complement(const QColor& c)
     return QColor::fromHsl((h + 180) % 360, 255, lightness).toRgb();
 }
 
-bool Closetowhite(const QColor& c)
+bool closeToWhite(const QColor& c)
 {
     if (!c.isValid())
         return false;
@@ -152,7 +152,7 @@ void Tkqtabdatalist::Assign(const Tkqtabdatalist& other)
     }
 }
 
-const QRegion* Tkqtabregioncache::Find(const Ltrb& rect) const
+const QRegion* Tkqtabregioncache::Find(const EdgeRect& rect) const
 {
     for (const Item& item : Fcache)
         if (item.Tabrect == rect)
@@ -160,7 +160,7 @@ const QRegion* Tkqtabregioncache::Find(const Ltrb& rect) const
     return nullptr;
 }
 
-void Tkqtabregioncache::Add(const Ltrb& rect, const QRegion& region)
+void Tkqtabregioncache::Add(const EdgeRect& rect, const QRegion& region)
 {
     auto it = std::find_if(Fcache.begin(), Fcache.end(), [&](const Item& i) { return i.Tabrect == rect; });
     if (it != Fcache.end()) {

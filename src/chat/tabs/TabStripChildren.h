@@ -4,7 +4,7 @@
 // their own (a held scroll arrow clicks after 400 ms, then every 100 ms, and once more at release), so they are
 // plain widgets rather than tool buttons.
 
-#include "chat/tabs/kqPanelGrid.Tabs.Data.h"
+#include "chat/tabs/TabTypes.h"
 
 #include <QMenu>
 #include <QPointer>
@@ -15,10 +15,10 @@ namespace kq {
 
 class Tkqcustomtabcontrol;
 
-class Tkqstripchild : public QWidget {
+class StripChild : public QWidget {
     Q_OBJECT
 public:
-    explicit Tkqstripchild(Tkqcustomtabcontrol* tabcontrol);
+    explicit StripChild(Tkqcustomtabcontrol* tabcontrol);
     QColor Framecolor() const { return Fframecolor; }
     void setFramecolor(const QColor& c);
     bool Pressed() const { return Fpressed; }
@@ -40,7 +40,7 @@ protected:
 
 enum class Tkqtabscrollerbtn { Sbnone, Sbdownleft, Sbupright };
 
-class Tkqtabscroller : public Tkqstripchild {
+class Tkqtabscroller : public StripChild {
     Q_OBJECT
 public:
     explicit Tkqtabscroller(Tkqcustomtabcontrol* tabcontrol);
@@ -74,13 +74,12 @@ private:
     QTimer* Frepeattimer = nullptr;
 };
 
-class Tkqtabcontrolclosebutton : public Tkqstripchild {
+class Tkqtabcontrolclosebutton : public StripChild {
     Q_OBJECT
 public:
-    // 0 close, 1 maximise, 2 minimise, 3 restore.
-    Tkqtabcontrolclosebutton(Tkqcustomtabcontrol* tabcontrol, int buttontype);
-    int Buttontype() const { return Fbuttontype; }
-    void setButtontype(int t);
+    Tkqtabcontrolclosebutton(Tkqcustomtabcontrol* tabcontrol, WindowButtonType buttontype);
+    WindowButtonType Buttontype() const { return Fbuttontype; }
+    void setButtontype(WindowButtonType t);
 
 signals:
     void Onclose();
@@ -92,10 +91,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
-    int Fbuttontype;
+    WindowButtonType Fbuttontype;
 };
 
-class Tkqactivetabclosebutton : public Tkqstripchild {
+class Tkqactivetabclosebutton : public StripChild {
     Q_OBJECT
 public:
     explicit Tkqactivetabclosebutton(Tkqcustomtabcontrol* tabcontrol);
@@ -111,7 +110,7 @@ protected:
 };
 
 // One entry of the tab menu.
-struct Tkqtabmenuentry {
+struct TabMenuEntry {
     QString Caption;
     bool Enabled = true;
     bool Checked = false;
@@ -121,9 +120,9 @@ struct Tkqtabmenuentry {
 };
 
 // Visible tabs, sorted by caption when asked (duplicates kept, ties in tab order).
-std::vector<Tkqtabmenuentry> Tabmenuentries(const Tkqtabdatalist& tabs, bool sorted, int tabindex);
+std::vector<TabMenuEntry> tabMenuEntries(const Tkqtabdatalist& tabs, bool sorted, int tabindex);
 
-class Tkqtabmenubutton : public Tkqstripchild {
+class Tkqtabmenubutton : public StripChild {
     Q_OBJECT
 public:
     explicit Tkqtabmenubutton(Tkqcustomtabcontrol* tabcontrol);

@@ -1,12 +1,12 @@
 #pragma once
 // The tab control's layout engine: measures tabs, assigns rows, places them along the chosen side, decides whether
 // a single row scrolls, places the strip children, computes cards and the page area, and finds the tab under a
-// point. No widgets: text is measured through Tkqtabtextmeasurer, so tests run it with fixed metrics.
+// point. No widgets: text is measured through TabTextMeasurer, so tests run it with fixed metrics.
 //
 // Tabs are laid out in top-oriented strip coordinates (x along the strip from the sequence start, y across it
 // from the strip's outer edge) and mapped into control coordinates by Maptabpoint.
 
-#include "chat/tabs/kqPanelGrid.Tabs.Data.h"
+#include "chat/tabs/TabTypes.h"
 
 #include <QFont>
 #include <QPoint>
@@ -17,33 +17,33 @@
 
 namespace kq {
 
-class Tkqtabtextmeasurer {
+class TabTextMeasurer {
 public:
-    virtual ~Tkqtabtextmeasurer() = default;
+    virtual ~TabTextMeasurer() = default;
     // Width of one line of text that carries no accelerator marks any more.
-    virtual int Textwidth(const QString& line, bool bold) const = 0;
+    virtual int textWidth(const QString& line, bool bold) const = 0;
     // Height of one text line ("the height of the letter A").
-    virtual int Lineheight(bool bold) const = 0;
+    virtual int lineHeight(bool bold) const = 0;
 };
 
 // Measures with a real font (the control's tab font).
-class Tkqfontmeasurer : public Tkqtabtextmeasurer {
+class FontTextMeasurer : public TabTextMeasurer {
 public:
-    explicit Tkqfontmeasurer(const QFont& font) : Ffont(font) {}
-    int Textwidth(const QString& line, bool bold) const override;
-    int Lineheight(bool bold) const override;
+    explicit FontTextMeasurer(const QFont& font) : Ffont(font) {}
+    int textWidth(const QString& line, bool bold) const override;
+    int lineHeight(bool bold) const override;
 
 private:
     QFont Ffont;
 };
 
 // Caption text helpers shared by measuring and painting.
-QStringList Splitcaptionlines(const QString& caption);
+QStringList splitCaptionLines(const QString& caption);
 // Removes accelerator marks: "&x" -> "x", "&&" -> "&".
-QString Stripmnemonics(const QString& line);
+QString stripMnemonics(const QString& line);
 
 // The property snapshot the layout depends on.
-struct Tkqtablayoutprops {
+struct TabLayoutProps {
     Tkqtaborientation Taborientation = Tkqtaborientation::Totop;
     Tkqtabsequence Tabsequence = Tkqtabsequence::Tsstandard;
     Tkqtabstyle Tabstyle = Tkqtabstyle::Tssingleslant;
@@ -75,90 +75,91 @@ struct Tkqtablayoutprops {
     bool Sizebuttonswithouttabs = true;
 };
 
-struct Tkqtablayoutinput {
+struct TabLayoutInput {
     QString Caption;
     bool Visible = true;
     bool Enabled = true;
     int Imageindex = -1;
 };
 
-struct Tkqstripchildrects {
-    Ltrb Closebutton;
-    Ltrb Maxwinbutton;
-    Ltrb Minwinbutton;
-    Ltrb Menubutton;
-    Ltrb Scroller;
+struct StripChildRects {
+    EdgeRect CloseButton;
+    EdgeRect MaxWinButton;
+    EdgeRect MinWinButton;
+    EdgeRect MenuButton;
+    EdgeRect Scroller;
 };
 
-class Tkqtablayout {
+class TabLayout {
 public:
-    // Calctablayout + Checkscrollerneeded + the first tab in view (recalculation steps 1 to 3), then puts the
-    // current tab's row next to the card and brings the current tab into a scrolled row. Tabindex and Firstinview are the control's current values.
-    void Calculate(const Tkqtablayoutprops& props, const std::vector<Tkqtablayoutinput>& tabs, QSize controlSize,
-                   const Tkqtabtextmeasurer& measurer, int tabindex, int firstinview);
+    // Calctablayout + Checkscrollerneeded + the first tab in view (the steps of a recalculation), then puts the
+    // current tab's row next to the card and brings the current tab into a scrolled row. Tabindex and firstInView are the control's current values.
+    void calculate(const TabLayoutProps& props, const std::vector<TabLayoutInput>& tabs, QSize controlSize,
+                   const TabTextMeasurer& measurer, int tabindex, int firstinview);
 
     // Results.
-    int Fixeddimension() const { return Ffixeddimension; }
-    int Rowextent() const { return Frowextent; }
-    bool Scrollerneeded() const { return Fscrollerneeded; }
-    int Firstinview() const { return Ffirstinview; }
+    int fixedDimension() const { return Ffixeddimension; }
+    int rowCount() const { return Frowextent; }
+    bool scrollerNeeded() const { return Fscrollerneeded; }
+    int firstInView() const { return Ffirstinview; }
     int Tabindex() const { return Ftabindex; }
     int Count() const { return static_cast<int>(Ftabs.size()); }
-    Ltrb Rawrect(int index) const;
+    EdgeRect Rawrect(int index) const;
     int Row(int index) const;
     bool Visible(int index) const;
-    const Tkqtablayoutprops& Props() const { return Fprops; }
+    const TabLayoutProps& props() const { return Fprops; }
 
     // Current tab: grows (round and square corners), is hit first, and its row sits next to the card.
-    void Setcurrent(int tabindex);
-    void Setfirstinview(int index) { Ffirstinview = index; }
-    bool Setregioncachecapacity(int capacity) { return Fregioncache.setCapacity(capacity); }
+    void setCurrent(int tabindex);
+    void setFirstInView(int index) { Ffirstinview = index; }
+    bool setRegionCacheCapacity(int capacity) { return Fregioncache.setCapacity(capacity); }
 
     // Derived measures.
-    int Slant(int x) const;
+    int slant(int x) const;
     int Stripdepth() const;
-    Ltrb Gettabarea() const;
-    int Striplength() const;
+    EdgeRect Gettabarea() const;
+    int stripLength() const;
     int Buttonwidth() const { return Fbuttonwidth; }
     int Buttonheight() const { return Fbuttonheight; }
-    int Scrolloffset() const;
+    int scrollOffset() const;
 
     bool Tabinview(int index) const;
     QPoint Maptabpoint(int x, int y) const;
-    Ltrb Gettabrect(int index) const;
+    EdgeRect Gettabrect(int index) const;
     QPolygon Gettabshape(int index) const;
     QRegion Gettabregion(int index);
     int Tabatpos(int x, int y);
-    Ltrb Getrowrect(int row) const;
-    Ltrb Getdisplayrect() const;
-    Tkqstripchildrects Getstripchildrects() const;
+    EdgeRect Getrowrect(int row) const;
+    EdgeRect Getdisplayrect() const;
+    StripChildRects stripChildRects() const;
     int Getextentofalltabs() const;
 
     // Single-row scrolling. Answers whether the first tab in view moved.
     bool Scrolltabs(bool forward);
     // Brings a tab into a scrolled single row; answers whether the view moved. Never passes the tab itself, so a
     // tab that can never be wholly in view ends as the first in view instead of running off the list.
-    bool Bringintoview(int index);
-    // Scroller halves: rule A (something before the first tab in view) and rule B (the last tab not wholly shown).
-    bool Scrollrulea() const { return Ffirstinview != 0; }
-    bool Scrollruleb() const;
+    bool bringIntoView(int index);
+    // The scroller's halves: back while a tab lies before the first tab in view, forward while the last tab is not
+    // wholly shown.
+    bool canScrollBack() const { return Ffirstinview != 0; }
+    bool canScrollForward() const;
 
-    int Firstvisible() const;
-    int Lastvisible() const;
+    int firstVisible() const;
+    int lastVisible() const;
 
     // Content rectangle of a tab (painting and the current-tab close button); focusCues shrinks it for the focus
     // rectangle.
-    Ltrb Contentrect(int index, bool focusCues) const;
+    EdgeRect contentRect(int index, bool focusCues) const;
     // Box of the current tab's close button; empty when the tab carries none.
-    Ltrb Activeclosebuttonbox(int index, bool focusCues) const;
+    EdgeRect activeCloseButtonBox(int index, bool focusCues) const;
 
 private:
     bool horizontalStrip() const;
     bool reverse() const { return Fprops.Tabsequence == Tkqtabsequence::Tsreverse; }
     bool roundOrSquare() const;
     int stripButtonsRoom() const;
-    QSize measureContent(const Tkqtablayoutinput& tab, const Tkqtabtextmeasurer& m, bool bold) const;
-    QSize minimumContent(const Tkqtabtextmeasurer& m, bool bold) const;
+    QSize measureContent(const TabLayoutInput& tab, const TabTextMeasurer& m, bool bold) const;
+    QSize minimumContent(const TabTextMeasurer& m, bool bold) const;
     QSize shapedSize(QSize content) const;
     void assignRows(const std::vector<int>& lengths, int depth);
     void placeRowsY();
@@ -167,12 +168,12 @@ private:
     void chooseFirstinview(int oldFirst);
 
     struct Geom {
-        Ltrb Rawrect;
+        EdgeRect Rawrect;
         int Row = 0;
         bool Visible = true;
     };
 
-    Tkqtablayoutprops Fprops;
+    TabLayoutProps Fprops;
     std::vector<Geom> Ftabs;
     QSize Fsize;
     int Ffixeddimension = 0;

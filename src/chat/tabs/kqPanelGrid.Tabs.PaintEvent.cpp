@@ -1,9 +1,10 @@
-// Painting of the tab control: background, cards from back to front, tabs, the current tab, the card of row 0 and
-// the drop marker. Geometry comes from the layout engine, colours from the pure decisions in Paint.h.
+// The tab control's paint event: background, cards from back to front, tabs, the current tab, the card of row 0
+// and the drop marker, drawn with QPainter. Geometry comes from the layout engine (TabLayout.h), colours and
+// shapes from the widget-free rules in TabPaintRules.h.
 
 #include "chat/tabs/kqPanelGrid.Tabs.h"
 
-#include "chat/tabs/kqPanelGrid.Tabs.Paint.h"
+#include "chat/tabs/TabPaintRules.h"
 
 #include <QDebug>
 #include <QLinearGradient>
@@ -52,7 +53,7 @@ void Tkqcustomtabcontrol::paintEvent(QPaintEvent* event)
 void Tkqcustomtabcontrol::Drawtabs(QPainter& p)
 {
     const int n = Tabcount();
-    const int first = Flayout.Firstvisible();
+    const int first = Flayout.firstVisible();
     if (first < 0) {
         Drawcard(p, 0);
         return;
@@ -63,7 +64,7 @@ void Tkqcustomtabcontrol::Drawtabs(QPainter& p)
             firstOfRow0 = i;
     if (firstOfRow0 < 0)
         firstOfRow0 = first;
-    const int rows = Flayout.Rowextent();
+    const int rows = Flayout.rowCount();
     std::vector<bool> cardDrawn(rows, false);
     int level = rows - 1;  // farthest row whose card is still to come
     int i = firstOfRow0 == 0 ? n - 1 : firstOfRow0 - 1;
@@ -88,7 +89,7 @@ void Tkqcustomtabcontrol::Drawtabs(QPainter& p)
 
 void Tkqcustomtabcontrol::Drawcard(QPainter& p, int row)
 {
-    const Ltrb card = Flayout.Getrowrect(row);
+    const EdgeRect card = Flayout.Getrowrect(row);
     if (card.isEmpty())
         return;
     const bool shadowed = Ftaborientation == Tkqtaborientation::Totop && Ftabsequence == Tkqtabsequence::Tsstandard
@@ -103,7 +104,7 @@ void Tkqcustomtabcontrol::Drawcard(QPainter& p, int row)
     }
     if (!Fshowcardframe)
         return;
-    Tkqcardframeinput in;
+    CardFrameInput in;
     in.Card = card;
     in.Orientation = Ftaborientation;
     in.Standard = Ftabsequence == Tkqtabsequence::Tsstandard;
@@ -113,15 +114,15 @@ void Tkqcustomtabcontrol::Drawcard(QPainter& p, int row)
         const QPolygon shape = Flayout.Gettabshape(Ftabindex);
         if (shape.size() >= 2) {
             in.Gap = true;
-            in.Gapfrom = shape.first();
-            in.Gapto = shape.last();
+            in.GapFrom = shape.first();
+            in.GapTo = shape.last();
         }
     }
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
     const QColor outline = Stripframecolor();
-    for (const Tkqframeline& l : Cardframelines(in)) {
-        p.setPen(l.Shadowalpha ? QColor(0, 0, 0, l.Shadowalpha) : outline);
+    for (const FrameLine& l : cardFrameLines(in)) {
+        p.setPen(l.ShadowAlpha ? QColor(0, 0, 0, l.ShadowAlpha) : outline);
         p.drawLine(l.From, l.To);
     }
     p.restore();
@@ -150,10 +151,10 @@ void Tkqcustomtabcontrol::Drawtabbackground(QPainter& p, int index, const QRect&
     if (handled)
         return;
     const Tkqtabdata* t = Ftabdatalist.Getitem(index);
-    Tkqtabfillinput in;
+    TabFillInput in;
     in.Usecoloredtabs = Fusecoloredtabs;
     in.Tabcolor = t->Color;
-    in.Controlcolor = Fcolor;
+    in.ControlColor = Fcolor;
     in.Tabcolors = Ftabcolors;
     in.Hot = Fhottrack && Fhottrackstyle == Tkqtabhottrackstyle::Htstab && index == Fhottrackindex;
     in.Hottrackcolorsource = Fhottrackcolorsource;
@@ -162,7 +163,7 @@ void Tkqcustomtabcontrol::Drawtabbackground(QPainter& p, int index, const QRect&
     in.Current = index == Ftabindex;
     in.Usegradients = Fusegradients;
     in.Msghint = hint;
-    const Tkqtabfill fill = Tabfill(in);
+    const TabFill fill = tabFill(in);
     if (!fill.Gradient) {
         p.fillRect(rect, fill.Solid);
         return;
@@ -189,7 +190,7 @@ void Tkqcustomtabcontrol::Drawtabcontent(QPainter& p, int index)
     const bool standard = Ftabsequence == Tkqtabsequence::Tsstandard;
     const auto o = Ftaborientation;
     const bool horizontalStrip = o == Tkqtaborientation::Totop || o == Tkqtaborientation::Tobottom;
-    const QRect content = Flayout.Contentrect(index, focusCues).qrect();
+    const QRect content = Flayout.contentRect(index, focusCues).qrect();
     if (content.isEmpty())
         return;
 
@@ -256,7 +257,7 @@ void Tkqcustomtabcontrol::Drawtabcontent(QPainter& p, int index)
     }
 
     // Text colour and bars.
-    Tkqtextcolorinput ci;
+    TextColorInput ci;
     ci.Enabled = t->Enabled;
     ci.Hot = index == Fhottrackindex;
     ci.Hottrack = Fhottrack;
@@ -268,14 +269,14 @@ void Tkqcustomtabcontrol::Drawtabcontent(QPainter& p, int index)
     ci.Textcolors = Ftextcolors;
     ci.Tabcolors = Ftabcolors;
     ci.Tabcolor = t->Color;
-    const Tkqtextcolorchoice choice = Tabtextcolor(ci);
+    const TextColorChoice choice = tabTextColor(ci);
     QColor textColor = choice.Color;
     bool handled = false;
     QColor asked = textColor;
     Dogettextcolor(index, choice.Style, handled, asked);
     if (handled)
         textColor = asked;
-    if (choice.Bar != Tkqtabbar::None) {
+    if (choice.Bar != TabEdgeBar::None) {
         const QRect tab = Flayout.Gettabrect(index).adjusted(-1, -1, 1, 1).qrect();
         QRect bar = tab;
         switch (o) {
@@ -284,7 +285,7 @@ void Tkqcustomtabcontrol::Drawtabcontent(QPainter& p, int index)
         case Tkqtaborientation::Tobottom: bar.setTop(tab.bottom() - 3); break;
         case Tkqtaborientation::Toright: bar.setLeft(tab.right() - 3); break;
         }
-        p.fillRect(bar, choice.Barcolor);
+        p.fillRect(bar, choice.BarColor);
     }
 
     // Text.
@@ -295,7 +296,7 @@ void Tkqcustomtabcontrol::Drawtabcontent(QPainter& p, int index)
         p.save();
         p.setFont(f);
         p.setPen(textColor);
-        const QStringList lines = Splitcaptionlines(t->Caption);
+        const QStringList lines = splitCaptionLines(t->Caption);
         const int lh = QFontMetrics(f).height();
         const int mnemonic = Fkeyboardcues ? Qt::TextShowMnemonic : Qt::TextHideMnemonic;
         auto hflag = [](Tkqhorizontalalignment a) {

@@ -1,21 +1,21 @@
 // Areas derived from the layout: cards of the rows, the page area, the strip children, and the content rectangle
 // of a tab with the box of the close button on the current tab.
 
-#include "chat/tabs/kqPanelGrid.Tabs.Layout.h"
+#include "chat/tabs/TabLayout.h"
 
 namespace kq {
 
-Ltrb Tkqtablayout::Getrowrect(int row) const
+EdgeRect TabLayout::Getrowrect(int row) const
 {
     const int W = Fsize.width(), H = Fsize.height();
-    if (Firstvisible() < 0)
+    if (firstVisible() < 0)
         return {0, 0, W - 1, H - 1};
     const int D = Stripdepth();
     const int k = row * (Ffixeddimension - Fprops.Rowoverlap);
     const int atStart = row * Fprops.Rowindent;
     const int atEnd = (Frowextent - row - 1) * Fprops.Rowindent;
     const bool rev = reverse();
-    Ltrb r;
+    EdgeRect r;
     switch (Fprops.Taborientation) {
     case Tkqtaborientation::Totop:
         r = {rev ? atEnd : atStart, D - k, W - 1 - (rev ? atStart : atEnd), H - 1 - k};
@@ -35,9 +35,9 @@ Ltrb Tkqtablayout::Getrowrect(int row) const
     return r;
 }
 
-Ltrb Tkqtablayout::Getdisplayrect() const
+EdgeRect TabLayout::Getdisplayrect() const
 {
-    Ltrb r = Getrowrect(0);
+    EdgeRect r = Getrowrect(0);
     const auto o = Fprops.Taborientation;
     if (Fprops.Showcardframe && Fprops.Showfullframe) {
         r.Left += 1;
@@ -68,13 +68,13 @@ Ltrb Tkqtablayout::Getdisplayrect() const
     return r;
 }
 
-Tkqstripchildrects Tkqtablayout::Getstripchildrects() const
+StripChildRects TabLayout::stripChildRects() const
 {
-    Tkqstripchildrects out;
-    const bool noTabs = Firstvisible() < 0;
+    StripChildRects out;
+    const bool noTabs = firstVisible() < 0;
     if (noTabs && !Fprops.Sizebuttonswithouttabs)
         return out;  // no room and nothing to click
-    const Ltrb a = Gettabarea();
+    const EdgeRect a = Gettabarea();
     const int m = Fprops.Margin;
     const bool rev = reverse();
     const int across = Fbuttonheight;
@@ -105,7 +105,7 @@ Tkqstripchildrects Tkqtablayout::Getstripchildrects() const
         int to = from + length * dir;
         pos = to;
         const int lo = std::min(from, to), hi = std::max(from, to);
-        Ltrb r;
+        EdgeRect r;
         switch (Fprops.Taborientation) {
         case Tkqtaborientation::Totop:
             r = {lo, a.Bottom - 2 - across, hi, a.Bottom - 2};
@@ -123,23 +123,23 @@ Tkqstripchildrects Tkqtablayout::Getstripchildrects() const
         return r;
     };
     if (Fprops.Showclosebutton)
-        out.Closebutton = next(Fbuttonwidth);
+        out.CloseButton = next(Fbuttonwidth);
     if (Fprops.Showmaxwinbutton)
-        out.Maxwinbutton = next(Fbuttonwidth);
+        out.MaxWinButton = next(Fbuttonwidth);
     if (Fprops.Showminwinbutton)
-        out.Minwinbutton = next(Fbuttonwidth);
+        out.MinWinButton = next(Fbuttonwidth);
     if (Fprops.Showmenubutton)
-        out.Menubutton = next(Fbuttonwidth);
+        out.MenuButton = next(Fbuttonwidth);
     if (Fscrollerneeded && !noTabs)
         out.Scroller = next(2 * Fbuttonwidth - 1);
     return out;
 }
 
-int Tkqtablayout::Getextentofalltabs() const
+int TabLayout::Getextentofalltabs() const
 {
-    if (Fprops.Multiline || Firstvisible() < 0)
+    if (Fprops.Multiline || firstVisible() < 0)
         return 0;
-    const int far = reverse() ? Ftabs[Firstvisible()].Rawrect.Right : Ftabs[Lastvisible()].Rawrect.Right;
+    const int far = reverse() ? Ftabs[firstVisible()].Rawrect.Right : Ftabs[lastVisible()].Rawrect.Right;
     const bool shadowed = Fprops.Taborientation == Tkqtaborientation::Totop && !reverse() && Fprops.Showshadow;
     return far + (shadowed ? 3 : 1);
 }
@@ -147,9 +147,9 @@ int Tkqtablayout::Getextentofalltabs() const
 // ---------------------------------------------------------------------------------------------------------------
 // Content rectangle and the current tab's close button
 
-Ltrb Tkqtablayout::Contentrect(int index, bool focusCues) const
+EdgeRect TabLayout::contentRect(int index, bool focusCues) const
 {
-    Ltrb r = Gettabrect(index);
+    EdgeRect r = Gettabrect(index);
     if (r.isEmpty())
         return {};
     const auto o = Fprops.Taborientation;
@@ -158,7 +158,7 @@ Ltrb Tkqtablayout::Contentrect(int index, bool focusCues) const
     const bool left = o == Tkqtaborientation::Toleft;
     const bool right = o == Tkqtaborientation::Toright;
     const bool vertText = Fprops.Textorientation == TOrientation::orVertical;
-    const int s = Slant(hs ? r.height() : r.width());
+    const int s = slant(hs ? r.height() : r.width());
     const int ccs = Fprops.Cutcornersize;
     switch (Fprops.Tabstyle) {
     case Tkqtabstyle::Tssingleslant:
@@ -273,7 +273,7 @@ Ltrb Tkqtablayout::Contentrect(int index, bool focusCues) const
     return r;
 }
 
-Ltrb Tkqtablayout::Activeclosebuttonbox(int index, bool focusCues) const
+EdgeRect TabLayout::activeCloseButtonBox(int index, bool focusCues) const
 {
     if (!Fprops.Showclosebuttononactivetab || index != Ftabindex || index < 0 || !Tabinview(index))
         return {};
@@ -281,8 +281,8 @@ Ltrb Tkqtablayout::Activeclosebuttonbox(int index, bool focusCues) const
     const bool vertText = Fprops.Textorientation == TOrientation::orVertical;
     if (hs == vertText)
         return {};
-    const Ltrb tab = Gettabrect(index);
-    const Ltrb c = Contentrect(index, focusCues);
+    const EdgeRect tab = Gettabrect(index);
+    const EdgeRect c = contentRect(index, focusCues);
     const bool rev = reverse();
     if (hs) {
         const bool small = tab.height() < 13;

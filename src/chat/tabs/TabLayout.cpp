@@ -1,4 +1,4 @@
-#include "chat/tabs/kqPanelGrid.Tabs.Layout.h"
+#include "chat/tabs/TabLayout.h"
 
 #include <QFontMetrics>
 
@@ -6,21 +6,21 @@
 
 namespace kq {
 
-int Tkqfontmeasurer::Textwidth(const QString& line, bool bold) const
+int FontTextMeasurer::textWidth(const QString& line, bool bold) const
 {
     QFont f = Ffont;
     f.setBold(bold);
     return QFontMetrics(f).horizontalAdvance(line);
 }
 
-int Tkqfontmeasurer::Lineheight(bool bold) const
+int FontTextMeasurer::lineHeight(bool bold) const
 {
     QFont f = Ffont;
     f.setBold(bold);
     return QFontMetrics(f).height();
 }
 
-QStringList Splitcaptionlines(const QString& caption)
+QStringList splitCaptionLines(const QString& caption)
 {
     QString text = caption;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -28,7 +28,7 @@ QStringList Splitcaptionlines(const QString& caption)
     return text.split(QLatin1Char('\n'));
 }
 
-QString Stripmnemonics(const QString& line)
+QString stripMnemonics(const QString& line)
 {
     QString out;
     out.reserve(line.size());
@@ -48,17 +48,17 @@ QString Stripmnemonics(const QString& line)
 // ---------------------------------------------------------------------------------------------------------------
 // Measures
 
-bool Tkqtablayout::horizontalStrip() const
+bool TabLayout::horizontalStrip() const
 {
     return Fprops.Taborientation == Tkqtaborientation::Totop || Fprops.Taborientation == Tkqtaborientation::Tobottom;
 }
 
-bool Tkqtablayout::roundOrSquare() const
+bool TabLayout::roundOrSquare() const
 {
     return Fprops.Tabstyle == Tkqtabstyle::Tsroundcorners || Fprops.Tabstyle == Tkqtabstyle::Tssquarecorners;
 }
 
-int Tkqtablayout::Slant(int x) const
+int TabLayout::slant(int x) const
 {
     switch (Fprops.Tabstyle) {
     case Tkqtabstyle::Tssingleslant:
@@ -75,20 +75,20 @@ int Tkqtablayout::Slant(int x) const
     return 0;
 }
 
-int Tkqtablayout::Stripdepth() const
+int TabLayout::Stripdepth() const
 {
     const int extra = roundOrSquare() ? 3 : 0;
     return extra + Ffixeddimension + (Ffixeddimension - Fprops.Rowoverlap) * (Frowextent - 1);
 }
 
-Ltrb Tkqtablayout::Gettabarea() const
+EdgeRect TabLayout::Gettabarea() const
 {
     const int w = Fsize.width();
     const int h = Fsize.height();
     const int d = Stripdepth();
     switch (Fprops.Taborientation) {
     case Tkqtaborientation::Totop: {
-        Ltrb a{0, 0, w - 1, d};
+        EdgeRect a{0, 0, w - 1, d};
         if (Fprops.Showshadow && !reverse())
             a.Right -= 2;
         return a;
@@ -103,26 +103,26 @@ Ltrb Tkqtablayout::Gettabarea() const
     return {};
 }
 
-int Tkqtablayout::Striplength() const
+int TabLayout::stripLength() const
 {
-    const Ltrb a = Gettabarea();
+    const EdgeRect a = Gettabarea();
     return horizontalStrip() ? a.Right - a.Left : a.Bottom - a.Top;
 }
 
-int Tkqtablayout::stripButtonsRoom() const
+int TabLayout::stripButtonsRoom() const
 {
     const int shown = int(Fprops.Showclosebutton) + int(Fprops.Showmaxwinbutton) + int(Fprops.Showminwinbutton)
                       + int(Fprops.Showmenubutton);
     return shown * (Fbuttonwidth + 2);
 }
 
-QSize Tkqtablayout::measureContent(const Tkqtablayoutinput& tab, const Tkqtabtextmeasurer& m, bool bold) const
+QSize TabLayout::measureContent(const TabLayoutInput& tab, const TabTextMeasurer& m, bool bold) const
 {
     int tw = 0, th = 0;
-    const QStringList lines = Splitcaptionlines(tab.Caption);
+    const QStringList lines = splitCaptionLines(tab.Caption);
     for (const QString& line : lines) {
-        tw = std::max(tw, m.Textwidth(Stripmnemonics(line), bold));
-        th += m.Lineheight(bold);
+        tw = std::max(tw, m.textWidth(stripMnemonics(line), bold));
+        th += m.lineHeight(bold);
     }
     if (Fprops.Textorientation == TOrientation::orVertical)
         std::swap(tw, th);
@@ -146,17 +146,17 @@ QSize Tkqtablayout::measureContent(const Tkqtablayoutinput& tab, const Tkqtabtex
     return {tw, th};
 }
 
-QSize Tkqtablayout::minimumContent(const Tkqtabtextmeasurer& m, bool bold) const
+QSize TabLayout::minimumContent(const TabTextMeasurer& m, bool bold) const
 {
     const QString sample = roundOrSquare() ? QStringLiteral("AAA") : QStringLiteral("A");
-    const int tw = m.Textwidth(sample, bold);
-    const int fh = m.Lineheight(bold);
+    const int tw = m.textWidth(sample, bold);
+    const int fh = m.lineHeight(bold);
     if (Fprops.Textorientation == TOrientation::orVertical)
         return {fh, tw};
     return {tw, fh};
 }
 
-QSize Tkqtablayout::shapedSize(QSize content) const
+QSize TabLayout::shapedSize(QSize content) const
 {
     const int w = content.width();
     const int h = content.height();
@@ -168,8 +168,8 @@ QSize Tkqtablayout::shapedSize(QSize content) const
     switch (Fprops.Tabstyle) {
     case Tkqtabstyle::Tssingleslant:
     case Tkqtabstyle::Tsbackslant:
-        s = horizontalStrip() ? QSize(2 * Slant(h + 6) + c + Fprops.Tabheight / 2 + 4, h + 6)
-                              : QSize(w + 6, 2 * Slant(w + 6) + d + Fprops.Tabheight / 2 + 4);
+        s = horizontalStrip() ? QSize(2 * slant(h + 6) + c + Fprops.Tabheight / 2 + 4, h + 6)
+                              : QSize(w + 6, 2 * slant(w + 6) + d + Fprops.Tabheight / 2 + 4);
         break;
     case Tkqtabstyle::Tsdoubleslant:
         s = horizontalStrip() ? QSize(2 * d + c + Fprops.Tabheight + 4, h + 6)
@@ -196,8 +196,8 @@ QSize Tkqtablayout::shapedSize(QSize content) const
 // ---------------------------------------------------------------------------------------------------------------
 // Calculation
 
-void Tkqtablayout::Calculate(const Tkqtablayoutprops& props, const std::vector<Tkqtablayoutinput>& tabs,
-                             QSize controlSize, const Tkqtabtextmeasurer& measurer, int tabindex, int firstinview)
+void TabLayout::calculate(const TabLayoutProps& props, const std::vector<TabLayoutInput>& tabs,
+                             QSize controlSize, const TabTextMeasurer& measurer, int tabindex, int firstinview)
 {
     Fprops = props;
     Fsize = controlSize;
@@ -252,7 +252,7 @@ void Tkqtablayout::Calculate(const Tkqtablayoutprops& props, const std::vector<T
 
     // Button sizes depend on the fixed dimension only.
     {
-        const int base = measurer.Lineheight(false) + 4 + (vertText ? 2 : 0);
+        const int base = measurer.lineHeight(false) + 4 + (vertText ? 2 : 0);
         const bool fixedAcross = hs ? (!vertText && Fprops.Tabheight >= 1) : (vertText && Fprops.Tabwidth >= 1);
         Fbuttonwidth = fixedAcross ? std::max(base, Ffixeddimension - 2) : base;
         const int fixedProp = hs ? Fprops.Tabheight : Fprops.Tabwidth;
@@ -280,8 +280,8 @@ void Tkqtablayout::Calculate(const Tkqtablayoutprops& props, const std::vector<T
     // Checkscrollerneeded (single row only).
     Fscrollerneeded = false;
     if (!Fprops.Multiline && anyVisible) {
-        const int available = Striplength() - 2 * Fprops.Margin - stripButtonsRoom();
-        const int far = reverse() ? Ftabs[Firstvisible()].Rawrect.Right : Ftabs[Lastvisible()].Rawrect.Right;
+        const int available = stripLength() - 2 * Fprops.Margin - stripButtonsRoom();
+        const int far = reverse() ? Ftabs[firstVisible()].Rawrect.Right : Ftabs[lastVisible()].Rawrect.Right;
         Fscrollerneeded = far > available;
     }
 
@@ -289,22 +289,22 @@ void Tkqtablayout::Calculate(const Tkqtablayoutprops& props, const std::vector<T
     chooseFirstinview(firstinview);
     // A row that starts to scroll (a new tab, a narrower control) keeps the current tab in view.
     if (Ftabindex >= 0)
-        Bringintoview(Ftabindex);
+        bringIntoView(Ftabindex);
 }
 
-void Tkqtablayout::assignRows(const std::vector<int>& lengths, int depth)
+void TabLayout::assignRows(const std::vector<int>& lengths, int depth)
 {
     const int n = Count();
     const bool rev = reverse();
     const int cutExtra = roundOrSquare() ? 4 : 0;
-    const int advanceSlant = Slant(depth);
+    const int advanceSlant = slant(depth);
     int visibleCount = 0;
     for (const Geom& g : Ftabs)
         visibleCount += g.Visible ? 1 : 0;
 
     // Single row: room is also taken by the strip buttons and the scroller.
     auto place = [&](int assumedRows, bool wrap) -> int {
-        int L = Striplength() - 2 * Fprops.Margin;
+        int L = stripLength() - 2 * Fprops.Margin;
         if (wrap)
             L -= (assumedRows - 1) * Fprops.Rowindent;
         else
@@ -370,7 +370,7 @@ void Tkqtablayout::assignRows(const std::vector<int>& lengths, int depth)
     placeRowsY();
 }
 
-void Tkqtablayout::alignRows(int rowCount)
+void TabLayout::alignRows(int rowCount)
 {
     const bool measuredAlong = horizontalStrip() ? Fprops.Tabwidth == 0 : Fprops.Tabheight == 0;
     if (!Fprops.Aligntabs || !measuredAlong)
@@ -389,14 +389,14 @@ void Tkqtablayout::alignRows(int rowCount)
             hi = std::max(hi, Ftabs[i].Rawrect.Right);
         }
         const int extent = hi - lo + (roundOrSquare() ? 4 : 0);
-        const int spare = Striplength() - 2 * Fprops.Margin - (rowCount - 1) * Fprops.Rowindent - extent;
+        const int spare = stripLength() - 2 * Fprops.Margin - (rowCount - 1) * Fprops.Rowindent - extent;
         if (spare < 1)
             continue;
         const int n = static_cast<int>(members.size());
         int shift = 0;
         for (int k = 0; k < n; ++k) {
             const int grow = spare / n + (k < spare % n ? 1 : 0);
-            Ltrb& rc = Ftabs[members[k]].Rawrect;
+            EdgeRect& rc = Ftabs[members[k]].Rawrect;
             if (rev) {
                 rc = rc.translated(-shift, 0);
                 rc.Left -= grow;
@@ -409,7 +409,7 @@ void Tkqtablayout::alignRows(int rowCount)
     }
 }
 
-void Tkqtablayout::placeRowsY()
+void TabLayout::placeRowsY()
 {
     const int depth = Stripdepth();
     for (Geom& g : Ftabs) {
@@ -421,7 +421,7 @@ void Tkqtablayout::placeRowsY()
     }
 }
 
-void Tkqtablayout::rotateCurrentRow()
+void TabLayout::rotateCurrentRow()
 {
     if (!Fprops.Multiline || Ftabindex < 0 || !Ftabs[Ftabindex].Visible)
         return;
@@ -435,14 +435,14 @@ void Tkqtablayout::rotateCurrentRow()
     placeRowsY();
 }
 
-void Tkqtablayout::Setcurrent(int tabindex)
+void TabLayout::setCurrent(int tabindex)
 {
     Ftabindex = (tabindex >= 0 && tabindex < Count()) ? tabindex : -1;
     rotateCurrentRow();
     Fregioncache.Clear();
 }
 
-int Tkqtablayout::Firstvisible() const
+int TabLayout::firstVisible() const
 {
     for (int i = 0; i < Count(); ++i)
         if (Ftabs[i].Visible)
@@ -450,7 +450,7 @@ int Tkqtablayout::Firstvisible() const
     return -1;
 }
 
-int Tkqtablayout::Lastvisible() const
+int TabLayout::lastVisible() const
 {
     for (int i = Count() - 1; i >= 0; --i)
         if (Ftabs[i].Visible)
@@ -458,11 +458,11 @@ int Tkqtablayout::Lastvisible() const
     return -1;
 }
 
-void Tkqtablayout::chooseFirstinview(int oldFirst)
+void TabLayout::chooseFirstinview(int oldFirst)
 {
     const int n = Count();
     if (!Fscrollerneeded) {
-        Ffirstinview = Firstvisible();
+        Ffirstinview = firstVisible();
         return;
     }
     const int start = std::clamp(oldFirst, 0, std::max(0, n - 1));
@@ -476,60 +476,60 @@ void Tkqtablayout::chooseFirstinview(int oldFirst)
         if (Tabinview(i))
             return;
     }
-    Ffirstinview = Firstvisible();
+    Ffirstinview = firstVisible();
 }
 
 // ---------------------------------------------------------------------------------------------------------------
 // Queries
 
-Ltrb Tkqtablayout::Rawrect(int index) const
+EdgeRect TabLayout::Rawrect(int index) const
 {
-    return index >= 0 && index < Count() ? Ftabs[index].Rawrect : Ltrb{};
+    return index >= 0 && index < Count() ? Ftabs[index].Rawrect : EdgeRect{};
 }
 
-int Tkqtablayout::Row(int index) const
+int TabLayout::Row(int index) const
 {
     return index >= 0 && index < Count() ? Ftabs[index].Row : 0;
 }
 
-bool Tkqtablayout::Visible(int index) const
+bool TabLayout::Visible(int index) const
 {
     return index >= 0 && index < Count() && Ftabs[index].Visible;
 }
 
-int Tkqtablayout::Scrolloffset() const
+int TabLayout::scrollOffset() const
 {
     if (Ffirstinview < 0 || Ffirstinview >= Count())
         return 0;
     const int extra = roundOrSquare() ? 2 : 0;
-    const Ltrb& r = Ftabs[Ffirstinview].Rawrect;
+    const EdgeRect& r = Ftabs[Ffirstinview].Rawrect;
     return reverse() ? r.Right + extra + Fprops.Margin : r.Left - extra - Fprops.Margin;
 }
 
-bool Tkqtablayout::Tabinview(int index) const
+bool TabLayout::Tabinview(int index) const
 {
     if (!Visible(index))
         return false;
     if (!Fscrollerneeded)
         return true;
-    const int c = Striplength() - 2 * Fbuttonwidth - 2 * Fprops.Margin - stripButtonsRoom();
-    const int o = Scrolloffset();
-    const Ltrb& r = Ftabs[index].Rawrect;
+    const int c = stripLength() - 2 * Fbuttonwidth - 2 * Fprops.Margin - stripButtonsRoom();
+    const int o = scrollOffset();
+    const EdgeRect& r = Ftabs[index].Rawrect;
     if (reverse())
         return o >= r.Right && o - r.Left <= c;
     return r.Left >= o && r.Right - o <= c;
 }
 
-bool Tkqtablayout::Scrollruleb() const
+bool TabLayout::canScrollForward() const
 {
-    const int last = Lastvisible();
+    const int last = lastVisible();
     return last >= 0 && !Tabinview(last);
 }
 
-QPoint Tkqtablayout::Maptabpoint(int x, int y) const
+QPoint TabLayout::Maptabpoint(int x, int y) const
 {
-    const Ltrb a = Gettabarea();
-    const int o = Scrolloffset();
+    const EdgeRect a = Gettabarea();
+    const int o = scrollOffset();
     const bool rev = reverse();
     switch (Fprops.Taborientation) {
     case Tkqtaborientation::Totop:
@@ -545,33 +545,33 @@ QPoint Tkqtablayout::Maptabpoint(int x, int y) const
 }
 
 // The shifted (row indent) and, for the current round or square tab, grown rectangle in strip coordinates.
-static Ltrb stripRect(const Tkqtablayout& l, int index)
+static EdgeRect stripRect(const TabLayout& l, int index)
 {
-    Ltrb r = l.Rawrect(index);
-    const int shift = l.Row(index) * l.Props().Rowindent;
-    r = r.translated(l.Props().Tabsequence == Tkqtabsequence::Tsreverse ? -shift : shift, 0);
-    const bool grows = l.Props().Tabstyle == Tkqtabstyle::Tsroundcorners
-                       || l.Props().Tabstyle == Tkqtabstyle::Tssquarecorners;
+    EdgeRect r = l.Rawrect(index);
+    const int shift = l.Row(index) * l.props().Rowindent;
+    r = r.translated(l.props().Tabsequence == Tkqtabsequence::Tsreverse ? -shift : shift, 0);
+    const bool grows = l.props().Tabstyle == Tkqtabstyle::Tsroundcorners
+                       || l.props().Tabstyle == Tkqtabstyle::Tssquarecorners;
     if (grows && index == l.Tabindex())
         r = r.adjusted(-2, -2, 2, 0);
     return r;
 }
 
-Ltrb Tkqtablayout::Gettabrect(int index) const
+EdgeRect TabLayout::Gettabrect(int index) const
 {
     if (!Visible(index))
         return {};
-    const Ltrb r = stripRect(*this, index);
+    const EdgeRect r = stripRect(*this, index);
     const QPoint a = Maptabpoint(r.Left, r.Top);
     const QPoint b = Maptabpoint(r.Right, r.Bottom);
-    return Ltrb{a.x(), a.y(), b.x(), b.y()}.normalized();
+    return EdgeRect{a.x(), a.y(), b.x(), b.y()}.normalized();
 }
 
-QPolygon Tkqtablayout::Gettabshape(int index) const
+QPolygon TabLayout::Gettabshape(int index) const
 {
     if (!Visible(index))
         return {};
-    const Ltrb r = stripRect(*this, index);
+    const EdgeRect r = stripRect(*this, index);
     const int L = r.Left, T = r.Top, R = r.Right, B = r.Bottom;
     const int d = B - T;
     const int ccs = Fprops.Cutcornersize;
@@ -612,9 +612,9 @@ QPolygon Tkqtablayout::Gettabshape(int index) const
     return poly;
 }
 
-QRegion Tkqtablayout::Gettabregion(int index)
+QRegion TabLayout::Gettabregion(int index)
 {
-    const Ltrb rect = Gettabrect(index);
+    const EdgeRect rect = Gettabrect(index);
     if (const QRegion* cached = Fregioncache.Find(rect))
         return *cached;
     const QPolygon shape = Gettabshape(index);
@@ -625,7 +625,7 @@ QRegion Tkqtablayout::Gettabregion(int index)
     return region;
 }
 
-int Tkqtablayout::Tabatpos(int x, int y)
+int TabLayout::Tabatpos(int x, int y)
 {
     const int n = Count();
     if (n == 0 || Ffirstinview < 0)
@@ -645,12 +645,12 @@ int Tkqtablayout::Tabatpos(int x, int y)
     return -1;
 }
 
-bool Tkqtablayout::Scrolltabs(bool forward)
+bool TabLayout::Scrolltabs(bool forward)
 {
     const int n = Count();
     const int old = Ffirstinview;
     if (forward) {
-        if (Ffirstinview < n - 1 && !Tabinview(Lastvisible())) {
+        if (Ffirstinview < n - 1 && !Tabinview(lastVisible())) {
             do {
                 ++Ffirstinview;
             } while (Ffirstinview < n && !Tabinview(Ffirstinview));
@@ -658,7 +658,7 @@ bool Tkqtablayout::Scrolltabs(bool forward)
                 Ffirstinview = old;
         }
     } else {
-        if (Ffirstinview > 0 && !Tabinview(Firstvisible())) {
+        if (Ffirstinview > 0 && !Tabinview(firstVisible())) {
             do {
                 --Ffirstinview;
             } while (Ffirstinview >= 0 && !Tabinview(Ffirstinview));
@@ -671,7 +671,7 @@ bool Tkqtablayout::Scrolltabs(bool forward)
     return Ffirstinview != old;
 }
 
-bool Tkqtablayout::Bringintoview(int index)
+bool TabLayout::bringIntoView(int index)
 {
     if (!Fscrollerneeded || !Visible(index))
         return false;

@@ -23,11 +23,14 @@ enum class Tkqtabhottrackcolorsource { Htcstabcolor, Htcshottrackcolorprop };
 enum class TkqHotTrackColorType { htctComplement, htctActual };
 enum class Tkqtextstyle { Tshottrack, Tsselected, Tsunselected, Tsdisabled };
 enum class TGradientPosition { gpLeftToRight, gpTopToBottom, gpRightToLeft, gpBottomToTop };
+// What a window button of the strip does and shows; Maximise and Restore are one button whose glyph follows the
+// window state.
+enum class WindowButtonType { Close = 0, Maximise = 1, Minimise = 2, Restore = 3 };
 
 // A rectangle in left, top, right, bottom terms. Right and bottom are the first coordinates outside the area when
 // it is filled; outlines are drawn through the corner points themselves. Converting to QRect happens only at the
 // widget boundary (qrect()), where the exclusive right/bottom become QRect's width/height.
-struct Ltrb {
+struct EdgeRect {
     int Left = 0;
     int Top = 0;
     int Right = 0;
@@ -38,12 +41,12 @@ struct Ltrb {
     constexpr bool isEmpty() const { return Right <= Left || Bottom <= Top; }
     // The one "inside" rule of the tab control: left and top edges belong to the area, right and bottom do not.
     constexpr bool contains(int x, int y) const { return x >= Left && x < Right && y >= Top && y < Bottom; }
-    Ltrb normalized() const;
-    Ltrb adjusted(int dl, int dt, int dr, int db) const { return {Left + dl, Top + dt, Right + dr, Bottom + db}; }
-    Ltrb translated(int dx, int dy) const { return {Left + dx, Top + dy, Right + dx, Bottom + dy}; }
+    EdgeRect normalized() const;
+    EdgeRect adjusted(int dl, int dt, int dr, int db) const { return {Left + dl, Top + dt, Right + dr, Bottom + db}; }
+    EdgeRect translated(int dx, int dy) const { return {Left + dx, Top + dy, Right + dx, Bottom + dy}; }
     QRect qrect() const;                // the filled area: pixels Left..Right-1, Top..Bottom-1
-    static Ltrb fromQRect(const QRect& r);
-    friend constexpr bool operator==(const Ltrb&, const Ltrb&) = default;
+    static EdgeRect fromQRect(const QRect& r);
+    friend constexpr bool operator==(const EdgeRect&, const EdgeRect&) = default;
 };
 
 // System colours with fixed values, so the look and pixel tests do not depend on the desktop theme.
@@ -68,7 +71,7 @@ QColor Adjusted(const QColor& c, int n);
 QColor Complement(const QColor& c);
 // Near white: lightness within 60 of white (>= 195) and hue within 20 of 240 steps of white's hue, which we take as
 // 0 (an achromatic colour has hue 0 here).
-bool Closetowhite(const QColor& c);
+bool closeToWhite(const QColor& c);
 
 struct Tkqtabdata {
     QString Caption;
@@ -77,7 +80,7 @@ struct Tkqtabdata {
     bool Enabled = true;
     QString Hint;
     int Imageindex = -1;
-    Ltrb Rawrect;       // copied from the layout after each recalculation
+    EdgeRect Rawrect;       // copied from the layout after each recalculation
     bool Visible = true;
     int Row = 0;        // copied from the layout after each recalculation
     bool Msghint = false;
@@ -123,8 +126,8 @@ struct Tkqtextcolors {
 // Most-recently-used regions keyed by tab rectangle.
 class Tkqtabregioncache {
 public:
-    const QRegion* Find(const Ltrb& rect) const;
-    void Add(const Ltrb& rect, const QRegion& region);
+    const QRegion* Find(const EdgeRect& rect) const;
+    void Add(const EdgeRect& rect, const QRegion& region);
     void Clear() { Fcache.clear(); }
     int Count() const { return static_cast<int>(Fcache.size()); }
     int Capacity() const { return Fcapacity; }
@@ -133,7 +136,7 @@ public:
 
 private:
     struct Item {
-        Ltrb Tabrect{-1, -1, -1, -1};
+        EdgeRect Tabrect{-1, -1, -1, -1};
         QRegion Tabregion;
     };
     std::vector<Item> Fcache;
