@@ -11,9 +11,9 @@
 //   caller's; the creator of a new row is the caller.
 // - The company code is "DW" and six digits, the company's next free one; the creation time is set with it.
 
+#include "platform/core/RightIds.h"
 #include "server/Registry.h"
 #include "server/ReplyTables.h"
-#include "platform/core/RightIds.h"
 #include "server/Store.h"
 #include "server/areas/EnquiryArea.h"
 #include "server/areas/VehiclesCommon.h"
@@ -241,9 +241,9 @@ void registerOwnerCompaniesArea(Registry& r)
     const QString business = u"GetCarOwnCompanyKH"_s;
     r.addBusiness(business, 1, &companyTemplate);
     r.addBusiness(business, 2, &companyRecord);
-    r.addBusiness(business, 3, &companyList, rights::ownerCompany);
+    r.addBusiness(business, 3, &companyList, ::rights::ownerCompany);
     r.addBusiness(business, 4, &companyChoice);
-    r.addBusiness(business, 5, &deleteCompany, rights::ownerCompany);
+    r.addBusiness(business, 5, &deleteCompany, ::rights::ownerCompany);
     r.addBusiness(business, 6, &numberCompany);
 
     r.allowUpdate(UpdateRule{kCompanies,

@@ -14,9 +14,9 @@
 //   caller; a vehicle is deleted only through action 5 (with its model history), never by a change log.
 // - The system number is "CL" and six digits, the company's next free one; the creation time is set with it.
 
+#include "platform/core/RightIds.h"
 #include "server/Registry.h"
 #include "server/ReplyTables.h"
-#include "platform/core/RightIds.h"
 #include "server/Store.h"
 #include "server/areas/CarModels.h"
 #include "server/areas/VehiclesCommon.h"
@@ -276,8 +276,8 @@ void registerVehicleRecords(Registry& r)
     const QString owner = u"GetCarOwner"_s;
     r.addBusiness(owner, 1, &vehicleTemplate);
     r.addBusiness(owner, 2, &vehicleRecord);
-    r.addBusiness(owner, 3, &vehicleList, rights::vehicles);
-    r.addBusiness(owner, 5, &deleteVehicle, rights::vehicles);
+    r.addBusiness(owner, 3, &vehicleList, ::rights::vehicles);
+    r.addBusiness(owner, 5, &deleteVehicle, ::rights::vehicles);
     r.addBusiness(owner, 8, &numberVehicle);
     for (int action : {9, 10, 11})
         r.addBusiness(owner, action, [action](CallContext& c) { return takenBy(c, action); });

@@ -561,9 +561,8 @@ void TFrmCarOwnerDetail::btnSaveClick()
             self->btnSave2->setEnabled(true);
         }
     });
-    if (!writeRecord(asked, prefixYes))
-        return;
-    const bool saved = m_record->SaveChanges();
+    // A record that never loaded has no row to write: the save fails as any other would.
+    const bool saved = writeRecord(asked, prefixYes) && m_record->SaveChanges();
     if (!self)
         return;
     if (!saved) {
