@@ -13,6 +13,8 @@ void registerUsersArea(Registry& r);
 void registerRightsArea(Registry& r);
 void registerPartCatalogue(Registry& r);
 void registerPicturesArea(Registry& r);
+void registerCompanyStaffArea(Registry& r);
+void registerCompanyAccountsArea(Registry& r);
 void registerCarModelsArea(Registry& r);
 void registerVehiclesArea(Registry& r);
 
@@ -29,6 +31,8 @@ void registerBuiltins(Registry& r)
     registerRightsArea(r);
     registerPartCatalogue(r);
     registerChatArea(r);
+    registerCompanyStaffArea(r);
+    registerCompanyAccountsArea(r);
     registerPicturesArea(r);
     registerEnquiryArea(r);
     registerCarModelsArea(r);
