@@ -17,6 +17,7 @@ void registerCompanyStaffArea(Registry& r);
 void registerCompanyAccountsArea(Registry& r);
 void registerCarModelsArea(Registry& r);
 void registerVehiclesArea(Registry& r);
+void registerOwnerCompaniesArea(Registry& r);
 
 void registerBuiltins(Registry& r)
 {
@@ -37,6 +38,7 @@ void registerBuiltins(Registry& r)
     registerEnquiryArea(r);
     registerCarModelsArea(r);
     registerVehiclesArea(r);
+    registerOwnerCompaniesArea(r);
     registerRegistrationArea(r);
 }
 

@@ -342,7 +342,8 @@ void registerSessionArea(Registry& r)
                  {u"Source"_s, I, 0},
                  {u"OthSourc"_s, S, 100},
                  {u"CreDate"_s, D, 0},
-                 {u"BlHisID"_s, S, 36}},
+                 {u"BlHisID"_s, S, 36},
+                 {u"DefPlatePrf"_s, S, 2}},  // the plate prefix a new vehicle starts with
                 u"DocEntry"_s,
                 u"DocEntry"_s,
                 {}});

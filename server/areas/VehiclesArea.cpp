@@ -17,6 +17,7 @@
 #include "server/Store.h"
 #include "server/areas/Areas.h"
 #include "server/areas/CarModels.h"
+#include "server/areas/EnquiryArea.h"
 #include "server/areas/VehiclesCommon.h"
 
 #include <QSqlQuery>
@@ -296,11 +297,11 @@ void seedVehicles(QSqlDatabase& db, const ServerOptions&)
              u"INSERT INTO MCOI (DocEntry, DocNum, CDocNum, Name, PlateNum, AreaCode, Telephone, ExtsNum, Sex, Mobile1, "
              u"Mobile2, Mobile3, QQ, Email, CompnyID, District2, District3, District4, Address, CarTypeID, CarTpOrg, "
              u"VIN, VINOrg, HasChk, Credate, CorpID, Status, creMan) VALUES (?, ?, '', ?, ?, '020', ?, '', ?, ?, '', '', "
-             u"'', '', '', '', '', '', ?, ?, ?, ?, ?, ?, ?, ?, 1, ?)"_s,
+             u"'', '', '', '', '', '', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
              {id, u"CL%1"_s.arg(v.n, 6, 10, QChar(u'0')), v.name, v.plate, u"8%1"_s.arg(6600000 + v.n * 137),
               v.n % 2 ? u"男"_s : u"女"_s, u"1380000%1"_s.arg(1000 + v.n), u"广州市天河区示范路%1号"_s.arg(v.n),
               v.model, v.origin, v.vin, v.vinOrg, v.hasChk,
-              rpc::dateTimeToWire(QDateTime::currentDateTime().addDays(-v.n)), corp, creator});
+              rpc::dateTimeToWire(QDateTime::currentDateTime().addDays(-v.n)), corp, enquiry::codes::recLive, creator});
     }
     // The platform found that vehicle 3's VIN belongs to another model.
     exec(db,
@@ -321,7 +322,7 @@ void registerVehiclesArea(Registry& r)
                  {u"QQ"_s, S, 20},        {u"Email"_s, S, 100},    {u"CompnyID"_s, S, 36},  {u"District2"_s, S, 36},
                  {u"District3"_s, S, 36}, {u"District4"_s, S, 36}, {u"Address"_s, S, 100},  {u"CarTypeID"_s, S, 36},
                  {u"CarTpOrg"_s, I, 0},   {u"VIN"_s, S, 50},       {u"VINOrg"_s, I, 0},     {u"HasChk"_s, I, 0},
-                 {u"Credate"_s, D, 0},    {u"CorpID"_s, G, 36},    {u"Status"_s, I, 0},     {u"creMan"_s, S, 36}},
+                 {u"Credate"_s, D, 0},    {u"CorpID"_s, G, 36},    {u"Status"_s, G, 36},    {u"creMan"_s, S, 36}},
                 u"DocEntry"_s,
                 u"CorpID"_s,
                 {u"CREATE INDEX IF NOT EXISTS IX_MCOI_Corp ON MCOI (CorpID, Credate)"_s,
@@ -374,6 +375,7 @@ void registerVehiclesArea(Registry& r)
     r.addBusiness(owner, 14, &acceptCorrection);
     r.addBusiness(u"GetCarType"_s, 8, &vinHistory);
     r.addBusiness(u"GetCarType"_s, 9, &vehiclesOfVin);
+    registerVehicleRecords(r);
     r.addDemoSeed(&seedVehicles);
 }
 

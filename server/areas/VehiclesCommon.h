@@ -9,6 +9,10 @@
 
 #include <optional>
 
+namespace server {
+class Registry;
+}
+
 namespace server::vehicles {
 
 inline const QString kBadInput = QStringLiteral("传入参数不正确。");
@@ -32,5 +36,8 @@ inline QString bound(const QString& text) { return text.isNull() ? QStringLitera
 
 // Adds the integer column "rowid" to a page's table: first + 0, first + 1, … in row order.
 void numberRows(rpc::Table& table, qint64 first);
+
+// The vehicle register's own actions and saves (VehicleRecords.cpp), registered with the vehicles area.
+void registerVehicleRecords(Registry& r);
 
 }  // namespace server::vehicles

@@ -1,6 +1,7 @@
 #include "company/CompanyRegistration.h"
 
 #include "company/uCompanyRegister.h"
+#include "company/vehicles/VehicleFormsRegistration.h"
 #include "forms/FormRegistry.h"
 #include "frame/RegistrationEntry.h"
 #include "platform/widgets/UiServices.h"
@@ -26,7 +27,7 @@ CompanyRegisterEntry g_companyRegisterEntry;
 void registerCompanyForms(forms::FormRegistry& registry)
 {
     // Each form of the subsystem adds its factory, entry or contract here as it is built.
-    (void)registry;
+    registerVehicleForms(registry);
     setRegistrationEntry(&g_companyRegisterEntry);
 
     registerCompanyOwnForms(registry);

@@ -145,13 +145,19 @@ bool RecordDialogCore::SaveChanges()
         ok = m_context.remoteAccess->UpdateData(names.join(u';'), keys.join(u';'), tables, reply);
     } catch (const remote::RemoteError& e) {
         m_lastError = e.message();
+        if (dialog)
+            m_context.services().messageDlg(m_lastError, ui::Icon::Information, ui::Ok, dialog);
+        return false;
     }
     if (ok)
         return true;
-    if (reply.isError())
+    if (reply.isError()) {
         m_lastError = reply.errorText();
-    if (!m_lastError.isEmpty() && dialog)
-        m_context.services().messageDlg(m_lastError, ui::Icon::Information, ui::Ok, dialog);
+        if (dialog)
+            m_context.services().messageDlg(m_lastError, ui::Icon::Information, ui::Ok, dialog);
+    } else if (reply.isRecord()) {
+        m_lastError = reply.record().text(u"Message");  // the server's reason, kept for the log and the tests
+    }
     return false;
 }
 

@@ -100,7 +100,8 @@ public:
     QString corpGuid() const;
     QString userGuid() const;
 
-    // The text of the last error answer SaveChanges showed (tests read it); empty after a clean save.
+    // Why the last SaveChanges failed: the error answer it showed, or the reason of the server's refusal (which
+    // the dialog tells in its own words); empty after a clean save.
     QString lastErrorAnswer() const { return m_lastError; }
 
 private:

@@ -1,0 +1,270 @@
+// Owner companies of customer vehicles ("GetCarOwnCompanyKH"): fleets and employers with their invoice data and
+// their responsible persons. Tables MCOC (the companies) and MCOC1 (the persons); the vehicle register names a
+// company in its CompnyID.
+//
+// Decisions this area makes:
+// - The company list and deleting a company need the owner-company right, as the list form does; the picker of
+//   the vehicle dialog, its quick add and edit and the number request serve any user of the company.
+// - A responsible person is deleted by setting its Status to deleted (the dialog keeps it hidden); loads answer the
+//   live persons only. Deleting a company removes its persons with it.
+// - The invoice type is 0 ("增票") or 1 ("普票"); a company has a name; persons belong to a company of the
+//   caller's; the creator of a new row is the caller.
+// - The company code is "DW" and six digits, the company's next free one; the creation time is set with it.
+
+#include "server/Registry.h"
+#include "server/ReplyTables.h"
+#include "server/Rights.h"
+#include "server/Store.h"
+#include "server/areas/EnquiryArea.h"
+#include "server/areas/VehiclesCommon.h"
+
+#include <QSqlQuery>
+
+namespace server {
+
+namespace {
+
+using namespace Qt::StringLiterals;
+using namespace server::vehicles;
+
+const auto G = FieldType::Guid;
+const auto S = FieldType::String;
+const auto I = FieldType::Integer;
+const auto D = FieldType::DateTime;
+
+const QString kCompanies = u"MCOC"_s;
+const QString kPersons = u"MCOC1"_s;
+
+const QString kPersonColumns =
+    u"DatarowID, DocEntry, DirtName, DirtJob, IDCard, Birthday, DirtPhn1, DirtPhn2, DirtPhn3, DirtTel1, DirtTel2, "
+    u"DirtTel3, DirtQQ, DirtEmal, Address, PostCode, AreaCode, Status, creMan"_s;
+
+bool ownCompany(CallContext& c, const QString& id)
+{
+    QSqlQuery q = exec(c.db, u"SELECT 1 FROM MCOC WHERE DocEntry = ? AND CorpID = ?"_s, {bound(id), c.session.corpGuid});
+    return q.next();
+}
+
+// DataAction 1: the company table's columns without a row.
+rpc::Record companyTemplate(CallContext& c)
+{
+    QSqlQuery q = exec(c.db, u"SELECT * FROM MCOC WHERE 1 = 0"_s);
+    QSqlQuery p = exec(c.db, u"SELECT "_s + kPersonColumns + u" FROM MCOC1 WHERE 1 = 0"_s);
+    return okReply({tableFromQuery(q, c.registry, kCompanies), tableFromQuery(p, c.registry, kPersons)});
+}
+
+// DataAction 2: one company and its live responsible persons.
+rpc::Record companyRecord(CallContext& c)
+{
+    const QString id = c.params.value(u"DocEntry").trimmed();
+    QSqlQuery q = exec(c.db, u"SELECT * FROM MCOC WHERE DocEntry = ? AND CorpID = ?"_s, {bound(id), c.session.corpGuid});
+    QSqlQuery p = exec(c.db,
+                       u"SELECT "_s + kPersonColumns + u" FROM MCOC1 WHERE DocEntry = ? AND CorpID = ? AND "
+                       u"COALESCE(Status, '') <> ? ORDER BY DirtName, DatarowID"_s,
+                       {bound(id), c.session.corpGuid, enquiry::codes::recDeleted});
+    return okReply({tableFromQuery(q, c.registry, kCompanies), tableFromQuery(p, c.registry, kPersons)});
+}
+
+// DataAction 3: every owner company of the caller, by name.
+rpc::Record companyList(CallContext& c)
+{
+    QSqlQuery q = exec(c.db,
+                       u"SELECT DocEntry, DocNum, CDocNum, Name, ShortNam, AcctName, AcctType, AcctBank, CprtAcct, "
+                       u"DtPrgrph, AcctPhon, PostCode, Address FROM MCOC WHERE CorpID = ? ORDER BY Name, DocEntry"_s,
+                       {c.session.corpGuid});
+    return okReply({tableFromQuery(q, c.registry, kCompanies)});
+}
+
+// DataAction 4: the picker's kinds: 1 all, 2 by name or short name, 3 one company.
+rpc::Record companyChoice(CallContext& c)
+{
+    const QString kind = c.params.value(u"SelKind").trimmed();
+    QString where = u"CorpID = ?"_s;
+    QVariantList values{c.session.corpGuid};
+    if (kind == u"2") {
+        const QString pattern = likeContains(c.params.value(u"SearchText").trimmed());
+        where += u" AND (Name LIKE ? ESCAPE '\\' OR ShortNam LIKE ? ESCAPE '\\')"_s;
+        values << pattern << pattern;
+    } else if (kind == u"3") {
+        where += u" AND DocEntry = ?"_s;
+        values << bound(c.params.value(u"DocEntry").trimmed());
+    } else if (kind != u"1") {
+        return failReply(kBadInput);
+    }
+    QSqlQuery q = exec(c.db,
+                       u"SELECT DocEntry, CDocNum, Name, ShortNam, Address FROM MCOC WHERE "_s + where +
+                           u" ORDER BY Name, DocEntry"_s,
+                       values);
+    return okReply({tableFromQuery(q, c.registry, kCompanies)});
+}
+
+// DataAction 5: the company and its persons.
+rpc::Record deleteCompany(CallContext& c)
+{
+    const QString id = c.params.value(u"DocEntry").trimmed();
+    if (!ownCompany(c, id))
+        return failReply(kBadInput);
+    Transaction t(c.db);
+    exec(c.db, u"DELETE FROM MCOC1 WHERE DocEntry = ? AND CorpID = ?"_s, {id, c.session.corpGuid});
+    exec(c.db, u"DELETE FROM MCOC WHERE DocEntry = ? AND CorpID = ?"_s, {id, c.session.corpGuid});
+    t.commit();
+    return okReply();
+}
+
+// DataAction 6: the company code of a new company (kept when it has one) and its creation time.
+rpc::Record numberCompany(CallContext& c)
+{
+    const QString id = c.params.value(u"DocEntry").trimmed();
+    if (!ownCompany(c, id))
+        return failReply(kBadInput);
+    Transaction t(c.db);
+    QSqlQuery last = exec(c.db,
+                          u"SELECT DocNum FROM MCOC WHERE CorpID = ? AND DocNum LIKE 'DW%' ORDER BY DocNum DESC LIMIT 1"_s,
+                          {c.session.corpGuid});
+    int next = 1;
+    if (last.next())
+        next = last.value(0).toString().mid(2).toInt() + 1;
+    exec(c.db,
+         u"UPDATE MCOC SET DocNum = CASE WHEN COALESCE(DocNum, '') = '' THEN ? ELSE DocNum END, "
+         u"Credate = COALESCE(Credate, ?) WHERE DocEntry = ? AND CorpID = ?"_s,
+         {u"DW%1"_s.arg(next, 6, 10, QChar(u'0')), nowText(), id, c.session.corpGuid});
+    t.commit();
+    return okReply();
+}
+
+// ---- checks of the generic saves ------------------------------------------------------------------------------
+
+QString text(const QHash<QString, rpc::Value>& row, const QString& column)
+{
+    const rpc::Value v = row.value(column);
+    return v.isNull() ? QString() : v.toText().trimmed();
+}
+
+QString creatorProblem(const RowCheckContext& r)
+{
+    if (r.action == rpc::Delta::Insert) {
+        const QString creator = text(r.row, u"creMan"_s);
+        return !creator.isEmpty() && creator != r.session.userGuid ? u"不能修改创建人。"_s : QString();
+    }
+    if (r.oldRow && r.row.contains(u"creMan"_s) && text(r.row, u"creMan"_s) != text(*r.oldRow, u"creMan"_s))
+        return u"不能修改创建人。"_s;
+    return {};
+}
+
+QString checkCompanyRow(const RowCheckContext& r)
+{
+    if (r.action == rpc::Delta::Delete)
+        return u"车辆单位只能在单位列表中删除。"_s;
+    if (QString why = creatorProblem(r); !why.isEmpty())
+        return why;
+    if (r.row.contains(u"Name"_s) && text(r.row, u"Name"_s).isEmpty())
+        return u"请输入车辆单位名称"_s;
+    if (r.row.contains(u"AcctType"_s)) {
+        const rpc::Value type = r.row.value(u"AcctType"_s);
+        if (!type.isNull() && type.toInteger() != 0 && type.toInteger() != 1)
+            return u"开票类型不正确。"_s;
+    }
+    return {};
+}
+
+QString checkPersonRow(const RowCheckContext& r)
+{
+    if (r.action == rpc::Delta::Delete)
+        return u"负责人信息不能直接删除。"_s;
+    if (QString why = creatorProblem(r); !why.isEmpty())
+        return why;
+    if (r.row.contains(u"DirtName"_s) && text(r.row, u"DirtName"_s).isEmpty())
+        return u"请输入负责人姓名"_s;
+    return {};
+}
+
+// ---- demo owner companies -----------------------------------------------------------------------------------------
+
+void seedOwnerCompanies(QSqlDatabase& db, const ServerOptions&)
+{
+    const QString corp = u"5B0F3C2E-8A41-4D6B-9E27-3C1A7F4D2B60"_s;
+    const QString creator = u"0D6A2F14-3B5C-4E7D-9F80-1A2B3C4D5E01"_s;
+    const QString fleet = u"CE000000-0000-4000-8000-000000000001"_s;
+    QSqlQuery seeded = exec(db, u"SELECT 1 FROM MCOC WHERE DocEntry = ?"_s, {fleet});
+    if (seeded.next())
+        return;
+    struct Company {
+        QString id, num, name, shortName, address;
+        int acctType;
+    };
+    const QList<Company> companies = {
+        {fleet, u"DW000001"_s, u"广州运通物流有限公司"_s, u"运通物流"_s, u"广州市白云区机场路88号"_s, 0},
+        {u"CE000000-0000-4000-8000-000000000002"_s, u"DW000002"_s, u"广州市天河区安达出租车队"_s, u"安达车队"_s,
+         u"广州市天河区中山大道120号"_s, 1},
+    };
+    for (const Company& o : companies)
+        exec(db,
+             u"INSERT INTO MCOC (DocEntry, DocNum, CDocNum, Name, ShortNam, PostCode, District2, District3, District4, "
+             u"Address, AcctType, AcctName, AcctBank, CprtAcct, DtPrgrph, AcctPhon, Remark, Credate, CorpID, Status, "
+             u"creMan) VALUES (?, ?, '', ?, ?, '510000', '', '', '', ?, ?, ?, '', '', '', '', '', ?, ?, ?, ?)"_s,
+             {o.id, o.num, o.name, o.shortName, o.address, o.acctType, o.name, nowText(), corp,
+              enquiry::codes::recLive, creator});
+    exec(db,
+         u"INSERT INTO MCOC1 (DatarowID, DocEntry, CorpID, DirtName, DirtJob, IDCard, DirtPhn1, DirtTel1, Status, creMan) "
+         u"VALUES (?, ?, ?, ?, ?, '', ?, ?, ?, ?)"_s,
+         {u"CE100000-0000-4000-8000-000000000001"_s, fleet, corp, u"何经理"_s, u"车队经理"_s, u"86612345"_s,
+          u"13900001234"_s, enquiry::codes::recLive, creator});
+    // Two demo vehicles belong to the fleet.
+    exec(db, u"UPDATE MCOI SET CompnyID = ? WHERE DocEntry IN (?, ?) AND CorpID = ?"_s,
+         {fleet, u"CD000000-0000-4000-8000-000000000001"_s, u"CD000000-0000-4000-8000-000000000004"_s, corp});
+}
+
+}  // namespace
+
+void registerOwnerCompaniesArea(Registry& r)
+{
+    r.addTable({kCompanies,
+                {{u"DocEntry"_s, G, 36},  {u"DocNum"_s, S, 20},     {u"CDocNum"_s, S, 10},   {u"Name"_s, S, 100},
+                 {u"ShortNam"_s, S, 100}, {u"PostCode"_s, S, 6},    {u"District2"_s, S, 36}, {u"District3"_s, S, 36},
+                 {u"District4"_s, S, 36}, {u"Address"_s, S, 100},   {u"AcctType"_s, I, 0},   {u"AcctName"_s, S, 100},
+                 {u"AcctBank"_s, S, 100}, {u"CprtAcct"_s, S, 100},  {u"DtPrgrph"_s, S, 100}, {u"AcctPhon"_s, S, 100},
+                 {u"Remark"_s, S, 500},   {u"Credate"_s, D, 0},     {u"CorpID"_s, G, 36},    {u"Status"_s, G, 36},
+                 {u"creMan"_s, S, 36}},
+                u"DocEntry"_s,
+                u"CorpID"_s,
+                {u"CREATE INDEX IF NOT EXISTS IX_MCOC_Corp ON MCOC (CorpID, Name)"_s}});
+    r.addTable({kPersons,
+                {{u"DatarowID"_s, G, 36}, {u"DocEntry"_s, G, 36},  {u"CorpID"_s, G, 36},   {u"DirtName"_s, S, 10},
+                 {u"DirtJob"_s, S, 20},   {u"IDCard"_s, S, 20},    {u"Birthday"_s, D, 0},  {u"DirtPhn1"_s, S, 12},
+                 {u"DirtPhn2"_s, S, 12},  {u"DirtPhn3"_s, S, 12},  {u"DirtTel1"_s, S, 11}, {u"DirtTel2"_s, S, 11},
+                 {u"DirtTel3"_s, S, 11},  {u"DirtQQ"_s, S, 20},    {u"DirtEmal"_s, S, 100}, {u"Address"_s, S, 100},
+                 {u"PostCode"_s, S, 6},   {u"AreaCode"_s, S, 4},   {u"Status"_s, G, 36},   {u"creMan"_s, S, 36}},
+                u"DatarowID"_s,
+                u"CorpID"_s,
+                {u"CREATE INDEX IF NOT EXISTS IX_MCOC1_Company ON MCOC1 (DocEntry)"_s}});
+
+    const QString business = u"GetCarOwnCompanyKH"_s;
+    r.addBusiness(business, 1, &companyTemplate);
+    r.addBusiness(business, 2, &companyRecord);
+    r.addBusiness(business, 3, &companyList, rights::ownerCompany);
+    r.addBusiness(business, 4, &companyChoice);
+    r.addBusiness(business, 5, &deleteCompany, rights::ownerCompany);
+    r.addBusiness(business, 6, &numberCompany);
+
+    r.allowUpdate(UpdateRule{kCompanies,
+                             u"DocEntry"_s,
+                             {u"CDocNum"_s, u"Name"_s, u"ShortNam"_s, u"PostCode"_s, u"District2"_s, u"District3"_s,
+                              u"District4"_s, u"Address"_s, u"AcctType"_s, u"AcctName"_s, u"AcctBank"_s, u"CprtAcct"_s,
+                              u"DtPrgrph"_s, u"AcctPhon"_s, u"Remark"_s, u"Status"_s, u"creMan"_s},
+                             {u"DocNum"_s, u"Credate"_s},
+                             {},
+                             {},
+                             &checkCompanyRow});
+    r.allowUpdate(UpdateRule{kPersons,
+                             u"DatarowID"_s,
+                             {u"DocEntry"_s, u"DirtName"_s, u"DirtJob"_s, u"IDCard"_s, u"Birthday"_s, u"DirtPhn1"_s,
+                              u"DirtPhn2"_s, u"DirtPhn3"_s, u"DirtTel1"_s, u"DirtTel2"_s, u"DirtTel3"_s, u"DirtQQ"_s,
+                              u"DirtEmal"_s, u"Address"_s, u"PostCode"_s, u"AreaCode"_s, u"Status"_s, u"creMan"_s},
+                             {},
+                             {},
+                             {ParentLink{u"DocEntry"_s, kCompanies}},
+                             &checkPersonRow});
+    r.addDemoSeed(&seedOwnerCompanies);
+}
+
+}  // namespace server

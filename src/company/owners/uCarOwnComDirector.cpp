@@ -1,0 +1,169 @@
+#include "company/owners/uCarOwnComDirector.h"
+
+#include "company/owners/OwnerCompanyLogic.h"
+#include "forms/records/RecordDialogCore.h"
+#include "platform/widgets/GlyphIcons.h"
+
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+using namespace ownercompany;
+using contactchecks::Field;
+
+namespace {
+
+QLineEdit* edit(QWidget* parent, const QString& name, int maxLength, bool digits = false)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setMaxLength(maxLength);
+    if (digits)
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
+    return e;
+}
+
+}  // namespace
+
+TFrmCarOwnComDirector::TFrmCarOwnComDirector(AppContext& context, QWidget* parent) : TFrmBase(context, parent)
+{
+    setFormStyle(FormStyle::Dialog);
+    setObjectName(QStringLiteral("FrmCarOwnComDirector"));
+    setWindowTitle(QStringLiteral("车辆单位负责人信息"));
+
+    edtDirtName = edit(this, QStringLiteral("edtDirtName"), 10);
+    edtDirtJob = edit(this, QStringLiteral("edtDirtJob"), 20);
+    edtIDCard = edit(this, QStringLiteral("edtIDCard"), 20, true);
+    dtpBirthday = new QDateEdit(this);
+    dtpBirthday->setObjectName(QStringLiteral("dtpBirthday"));
+    dtpBirthday->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    dtpBirthday->setCalendarPopup(true);
+    // Nobody responsible was born today or later.
+    dtpBirthday->setMaximumDate(QDate::currentDate().addDays(-1));
+    dtpBirthday->setDate(QDate(1980, 1, 1));
+    edtDirtPhn1 = edit(this, QStringLiteral("edtDirtPhn1"), 12, true);
+    edtDirtPhn2 = edit(this, QStringLiteral("edtDirtPhn2"), 12, true);
+    edtDirtPhn3 = edit(this, QStringLiteral("edtDirtPhn3"), 12, true);
+    edtDirtTel1 = edit(this, QStringLiteral("edtDirtTel1"), 11, true);
+    edtDirtTel2 = edit(this, QStringLiteral("edtDirtTel2"), 11, true);
+    edtDirtTel3 = edit(this, QStringLiteral("edtDirtTel3"), 11, true);
+    edtDirtQQ = edit(this, QStringLiteral("edtDirtQQ"), 20, true);
+    edtDirtEmal = edit(this, QStringLiteral("edtDirtEmal"), 100);
+    edtAddress = edit(this, QStringLiteral("edtAddress"), 100);
+    edtPostCode = edit(this, QStringLiteral("edtPostCode"), 6, true);
+    edtDocNum = edit(this, QStringLiteral("edtDocNum"), 20);
+    edtDocNum->setReadOnly(true);
+    edtCredate = edit(this, QStringLiteral("edtCredate"), 30);
+    edtCredate->setReadOnly(true);
+
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(8);
+    const QList<std::tuple<int, int, QString, QWidget*>> cells = {
+        {0, 0, QStringLiteral("负责人姓名："), edtDirtName}, {0, 2, QStringLiteral("负责人职务："), edtDirtJob},
+        {1, 0, QStringLiteral("身份证号码："), edtIDCard},   {1, 2, QStringLiteral("生日："), dtpBirthday},
+        {2, 0, QStringLiteral("电话一："), edtDirtPhn1},     {2, 2, QStringLiteral("手机一："), edtDirtTel1},
+        {3, 0, QStringLiteral("电话二："), edtDirtPhn2},     {3, 2, QStringLiteral("手机二："), edtDirtTel2},
+        {4, 0, QStringLiteral("电话三："), edtDirtPhn3},     {4, 2, QStringLiteral("手机三："), edtDirtTel3},
+        {5, 0, QStringLiteral("QQ号码："), edtDirtQQ},       {5, 2, QStringLiteral("电子邮箱："), edtDirtEmal},
+        {6, 0, QStringLiteral("邮政编码："), edtPostCode},   {7, 0, QStringLiteral("联系地址："), edtAddress},
+        {8, 0, QStringLiteral("负责人编码："), edtDocNum},   {8, 2, QStringLiteral("创建时间："), edtCredate}};
+    for (const auto& [row, column, text, field] : cells) {
+        auto* label = new QLabel(text, this);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        grid->addWidget(label, row, column);
+        if (field == edtAddress)
+            grid->addWidget(field, row, column + 1, 1, 3);
+        else
+            grid->addWidget(field, row, column + 1);
+        bindEnterAsTab(field);
+    }
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+
+    btnSave = new QPushButton(ui::glyphIcon(ui::Glyph::Save), QStringLiteral("保存"), this);
+    btnSave->setObjectName(QStringLiteral("btnSave"));
+    btnCancel = new QPushButton(QStringLiteral("取消"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    for (QPushButton* b : {btnSave, btnCancel}) {
+        b->setAutoDefault(false);
+        b->setMinimumWidth(90);
+    }
+    connect(btnSave, &QPushButton::clicked, this, &TFrmCarOwnComDirector::btnSaveClick);
+    connect(btnCancel, &QPushButton::clicked, this, [this] { done(2); });
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(btnSave);
+    buttons->addWidget(btnCancel);
+
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(18, 16, 18, 12);
+    root->setSpacing(12);
+    root->addLayout(grid);
+    root->addStretch(1);
+    root->addLayout(buttons);
+    setMinimumWidth(600);
+    FormCreate();
+}
+
+void TFrmCarOwnComDirector::setPerson(const OwnerPerson& p)
+{
+    edtDirtName->setText(p.DirtName);
+    edtDirtJob->setText(p.DirtJob);
+    edtIDCard->setText(p.IDCard);
+    if (p.Birthday.isValid())
+        dtpBirthday->setDate(p.Birthday);
+    edtDirtPhn1->setText(p.DirtPhn1);
+    edtDirtPhn2->setText(p.DirtPhn2);
+    edtDirtPhn3->setText(p.DirtPhn3);
+    edtDirtTel1->setText(p.DirtTel1);
+    edtDirtTel2->setText(p.DirtTel2);
+    edtDirtTel3->setText(p.DirtTel3);
+    edtDirtQQ->setText(p.DirtQQ);
+    edtDirtEmal->setText(p.DirtEmal);
+    edtAddress->setText(p.Address);
+    edtPostCode->setText(p.PostCode);
+}
+
+OwnerPerson TFrmCarOwnComDirector::person() const
+{
+    const auto t = [](const QLineEdit* e) { return e->text().trimmed(); };
+    return {edtDirtName->text(), t(edtDirtJob), t(edtIDCard),   dtpBirthday->date(), t(edtDirtPhn1),
+            t(edtDirtPhn2),      t(edtDirtPhn3), t(edtDirtTel1), t(edtDirtTel2),      t(edtDirtTel3),
+            t(edtDirtQQ),        t(edtDirtEmal), t(edtAddress),  t(edtPostCode)};
+}
+
+void TFrmCarOwnComDirector::btnSaveClick()
+{
+    const PersonInput in{edtDirtName->text(),
+                         {edtDirtPhn1->text(), edtDirtPhn2->text(), edtDirtPhn3->text()},
+                         {edtDirtTel1->text(), edtDirtTel2->text(), edtDirtTel3->text()},
+                         edtDirtEmal->text(),
+                         edtPostCode->text()};
+    const bool passed = records::runChecks(services(), this, records::Notice::MessageBox, {[&] {
+        std::optional<records::Failure> out;
+        if (const auto failure = checkPerson(in)) {
+            QWidget* focus = edtDirtName;
+            switch (failure->focus) {
+            case Field::Landline1: focus = edtDirtPhn1; break;
+            case Field::Landline2: focus = edtDirtPhn2; break;
+            case Field::Landline3: focus = edtDirtPhn3; break;
+            case Field::Mobile1: focus = edtDirtTel1; break;
+            case Field::Mobile2: focus = edtDirtTel2; break;
+            case Field::Mobile3: focus = edtDirtTel3; break;
+            case Field::Email: focus = edtDirtEmal; break;
+            case Field::PostCode: focus = edtPostCode; break;
+            default: break;
+            }
+            out = records::Failure{failure->text, focus};
+        }
+        return out;
+    }});
+    if (passed)
+        done(1);
+}

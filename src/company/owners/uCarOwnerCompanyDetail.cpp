@@ -1,0 +1,484 @@
+#include "company/owners/uCarOwnerCompanyDetail.h"
+
+#include "company/owners/OwnerCompanyLogic.h"
+#include "company/owners/uCarOwnComDirector.h"
+#include "controls/panelgrid/kqPanelGrid.Recs.h"
+#include "forms/records/DistrictCascade.h"
+#include "forms/records/ManageListCore.h"
+#include "forms/records/RecordTableModel.h"
+#include "platform/core/MemTable.h"
+#include "platform/widgets/GlyphIcons.h"
+#include "platform/widgets/UiServices.h"
+#include "remote/AppContext.h"
+#include "remote/uTools.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QScopeGuard>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using namespace ownercompany;
+
+namespace {
+
+QLineEdit* edit(QWidget* parent, const QString& name, int maxLength, bool digits = false)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setMaxLength(maxLength);
+    if (digits)
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
+    return e;
+}
+
+QLabel* caption(const QString& text, QWidget* parent)
+{
+    auto* l = new QLabel(text, parent);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return l;
+}
+
+const QString kLive = QString::fromUtf16(kq::codes::recLive);
+
+}  // namespace
+
+TFrmCarOwnerCompanyDetail::TFrmCarOwnerCompanyDetail(AppContext& context, QWidget* parent) : TFrmBase(context, parent)
+{
+    setFormStyle(FormStyle::Dialog);
+    setObjectName(QStringLiteral("FrmCarOwnerCompanyDetail"));
+    setWindowTitle(QStringLiteral("车辆单位明细信息"));
+    m_record = new records::RecordDialogCore(context, this, kBusiness);
+    kbmtblResult = new MemTable(this);
+    kbmtblDirector = new MemTable(this);
+    m_record->monitor(kCompanyTable, QStringLiteral("DocEntry"), kbmtblResult);
+    m_record->monitor(kPersonTable, QStringLiteral("DatarowID"), kbmtblDirector);
+    buildForm();
+    m_regions = std::make_unique<records::ServerDistrictSource>(context, this);
+    m_cascade = new records::DistrictCascade(*m_regions, cbbDistrict2, cbbDistrict3, cbbDistrict4, this);
+    FormCreate();
+}
+
+TFrmCarOwnerCompanyDetail::~TFrmCarOwnerCompanyDetail() = default;
+
+void TFrmCarOwnerCompanyDetail::buildForm()
+{
+    edtDocNum = edit(this, QStringLiteral("edtDocNum"), 20);
+    edtDocNum->setReadOnly(true);
+    edtCDocNum = edit(this, QStringLiteral("edtCDocNum"), 10, true);
+    edtName = edit(this, QStringLiteral("edtName"), 100);
+    edtShortNam = edit(this, QStringLiteral("edtShortNam"), 100);
+    edtPostCode = edit(this, QStringLiteral("edtPostCode"), 6, true);
+    cbbDistrict2 = new QComboBox(this);
+    cbbDistrict2->setObjectName(QStringLiteral("cbbDistrict2"));
+    cbbDistrict3 = new QComboBox(this);
+    cbbDistrict3->setObjectName(QStringLiteral("cbbDistrict3"));
+    cbbDistrict4 = new QComboBox(this);
+    cbbDistrict4->setObjectName(QStringLiteral("cbbDistrict4"));
+    edtAddress = edit(this, QStringLiteral("edtAddress"), 100);
+    edtAddress->installEventFilter(this);
+    rbVat = new QRadioButton(text::vatInvoice, this);
+    rbVat->setObjectName(QStringLiteral("rbVat"));
+    rbPlain = new QRadioButton(text::plainInvoice, this);
+    rbPlain->setObjectName(QStringLiteral("rbPlain"));
+    auto* invoiceKinds = new QButtonGroup(this);
+    invoiceKinds->addButton(rbVat, 0);
+    invoiceKinds->addButton(rbPlain, 1);
+    rbVat->setChecked(true);
+    connect(invoiceKinds, &QButtonGroup::idToggled, this, [this](int id, bool on) {
+        if (on)
+            FAcctType = id;
+    });
+    edtAcctName = edit(this, QStringLiteral("edtAcctName"), 100);
+    edtAcctBank = edit(this, QStringLiteral("edtAcctBank"), 100);
+    edtCprtAcct = edit(this, QStringLiteral("edtCprtAcct"), 100, true);
+    edtDtPrgrph = edit(this, QStringLiteral("edtDtPrgrph"), 100);
+    edtAcctPhon = edit(this, QStringLiteral("edtAcctPhon"), 100, true);
+    mmoRemark = new QPlainTextEdit(this);
+    mmoRemark->setObjectName(QStringLiteral("mmoRemark"));
+    mmoRemark->setFixedHeight(52);
+    connect(mmoRemark, &QPlainTextEdit::textChanged, this, [this] {
+        const QString text = mmoRemark->toPlainText();
+        if (text.size() <= 500)
+            return;
+        QSignalBlocker block(mmoRemark);
+        mmoRemark->setPlainText(text.left(500));
+        mmoRemark->moveCursor(QTextCursor::End);
+    });
+    edtCredate = edit(this, QStringLiteral("edtCredate"), 30);
+    edtCredate->setReadOnly(true);
+
+    auto* company = new QGroupBox(QStringLiteral("单位信息"), this);
+    auto* g = new QGridLayout(company);
+    g->setHorizontalSpacing(8);
+    g->setVerticalSpacing(8);
+    g->addWidget(caption(QStringLiteral("单位编码："), company), 0, 0);
+    g->addWidget(edtDocNum, 0, 1);
+    g->addWidget(caption(QStringLiteral("自定义编码："), company), 0, 2);
+    g->addWidget(edtCDocNum, 0, 3);
+    g->addWidget(caption(QStringLiteral("单位名称："), company), 1, 0);
+    g->addWidget(edtName, 1, 1, 1, 3);
+    g->addWidget(caption(QStringLiteral("单位简称："), company), 2, 0);
+    g->addWidget(edtShortNam, 2, 1);
+    g->addWidget(caption(QStringLiteral("邮政编码："), company), 2, 2);
+    g->addWidget(edtPostCode, 2, 3);
+    g->addWidget(caption(QStringLiteral("所在地区："), company), 3, 0);
+    auto* regions = new QHBoxLayout;
+    regions->addWidget(cbbDistrict2, 1);
+    regions->addWidget(cbbDistrict3, 1);
+    regions->addWidget(cbbDistrict4, 1);
+    g->addLayout(regions, 3, 1, 1, 3);
+    g->addWidget(caption(QStringLiteral("联系地址："), company), 4, 0);
+    g->addWidget(edtAddress, 4, 1, 1, 3);
+    g->setColumnStretch(1, 1);
+    g->setColumnStretch(3, 1);
+
+    auto* invoice = new QGroupBox(QStringLiteral("开票信息"), this);
+    auto* iv = new QGridLayout(invoice);
+    iv->setHorizontalSpacing(8);
+    iv->setVerticalSpacing(8);
+    iv->addWidget(caption(QStringLiteral("开票类型："), invoice), 0, 0);
+    auto* kinds = new QHBoxLayout;
+    kinds->addWidget(rbVat);
+    kinds->addWidget(rbPlain);
+    kinds->addStretch(1);
+    iv->addLayout(kinds, 0, 1);
+    iv->addWidget(caption(QStringLiteral("开票名称："), invoice), 0, 2);
+    iv->addWidget(edtAcctName, 0, 3);
+    iv->addWidget(caption(QStringLiteral("开票银行："), invoice), 1, 0);
+    iv->addWidget(edtAcctBank, 1, 1);
+    iv->addWidget(caption(QStringLiteral("对公帐号："), invoice), 1, 2);
+    iv->addWidget(edtCprtAcct, 1, 3);
+    iv->addWidget(caption(QStringLiteral("税号："), invoice), 2, 0);
+    iv->addWidget(edtDtPrgrph, 2, 1);
+    iv->addWidget(caption(QStringLiteral("开票电话："), invoice), 2, 2);
+    iv->addWidget(edtAcctPhon, 2, 3);
+    iv->addWidget(caption(QStringLiteral("备注："), invoice), 3, 0);
+    iv->addWidget(mmoRemark, 3, 1, 1, 3);
+    iv->addWidget(caption(QStringLiteral("创建时间："), invoice), 4, 0);
+    iv->addWidget(edtCredate, 4, 1);
+    iv->setColumnStretch(1, 1);
+    iv->setColumnStretch(3, 1);
+
+    directorModel = new records::RecordTableModel(kbmtblDirector, this);
+    directorModel->setColumnSpecs({{QStringLiteral("DirtName"), QStringLiteral("负责人姓名")},
+                                   {QStringLiteral("DirtJob"), QStringLiteral("负责人职务")},
+                                   {QStringLiteral("IDCard"), QStringLiteral("身份证号码")},
+                                   {QStringLiteral("Birthday"), QStringLiteral("生日")},
+                                   {QStringLiteral("AreaCode"), QStringLiteral("区号")},
+                                   {QStringLiteral("DirtPhn1"), QStringLiteral("负责人电话一")},
+                                   {QStringLiteral("DirtTel1"), QStringLiteral("负责人手机一")},
+                                   {QStringLiteral("DirtQQ"), QStringLiteral("负责人QQ")}});
+    directorModel->setDisplay(QStringLiteral("Birthday"),
+                              [](const QVariant& value, int) { return birthdayText(value); });
+    auto* persons = new QGroupBox(QStringLiteral("负责人列表"), this);
+    grdDirector = new QTableView(persons);
+    grdDirector->setObjectName(QStringLiteral("grdDirector"));
+    grdDirector->setModel(directorModel);
+    grdDirector->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdDirector->setSelectionMode(QAbstractItemView::SingleSelection);
+    grdDirector->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdDirector->verticalHeader()->setVisible(false);
+    grdDirector->verticalHeader()->setDefaultSectionSize(24);
+    grdDirector->horizontalHeader()->setStretchLastSection(true);
+    grdDirector->setMinimumHeight(120);
+    connect(grdDirector, &QTableView::doubleClicked, this, [this] { btnEditDirectorClick(); });
+    connect(grdDirector->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (current.isValid())
+                    directorModel->setCurrentRow(current.row());
+            });
+    btnAddDirector = new QPushButton(ui::glyphIcon(ui::Glyph::Add), QStringLiteral("新增"), persons);
+    btnAddDirector->setObjectName(QStringLiteral("btnAddDirector"));
+    btnEditDirector = new QPushButton(ui::glyphIcon(ui::Glyph::Edit), QStringLiteral("修改"), persons);
+    btnEditDirector->setObjectName(QStringLiteral("btnEditDirector"));
+    btnDeleteDirector = new QPushButton(ui::glyphIcon(ui::Glyph::Delete), QStringLiteral("删除"), persons);
+    btnDeleteDirector->setObjectName(QStringLiteral("btnDeleteDirector"));
+    btnEditDirector->setEnabled(false);
+    btnDeleteDirector->setEnabled(false);
+    connect(btnAddDirector, &QPushButton::clicked, this, &TFrmCarOwnerCompanyDetail::btnAddDirectorClick);
+    connect(btnEditDirector, &QPushButton::clicked, this, &TFrmCarOwnerCompanyDetail::btnEditDirectorClick);
+    connect(btnDeleteDirector, &QPushButton::clicked, this, &TFrmCarOwnerCompanyDetail::btnDeleteDirectorClick);
+    auto* personButtons = new QVBoxLayout;
+    personButtons->addWidget(btnAddDirector);
+    personButtons->addWidget(btnEditDirector);
+    personButtons->addWidget(btnDeleteDirector);
+    personButtons->addStretch(1);
+    auto* pl = new QHBoxLayout(persons);
+    pl->addWidget(grdDirector, 1);
+    pl->addLayout(personButtons);
+
+    btnSave = new QPushButton(ui::glyphIcon(ui::Glyph::Save), QStringLiteral("保存"), this);
+    btnSave->setObjectName(QStringLiteral("btnSave"));
+    btnCancel = new QPushButton(QStringLiteral("取消"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    for (QPushButton* b : {btnAddDirector, btnEditDirector, btnDeleteDirector, btnSave, btnCancel})
+        b->setAutoDefault(false);
+    btnSave->setMinimumWidth(90);
+    btnCancel->setMinimumWidth(90);
+    connect(btnSave, &QPushButton::clicked, this, &TFrmCarOwnerCompanyDetail::btnSaveClick);
+    connect(btnCancel, &QPushButton::clicked, this, [this] { done(2); });
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(btnSave);
+    buttons->addWidget(btnCancel);
+
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(14, 12, 14, 12);
+    root->setSpacing(8);
+    root->addWidget(company);
+    root->addWidget(invoice);
+    root->addWidget(persons, 1);
+    root->addLayout(buttons);
+    setMinimumSize(780, 720);
+
+    for (QWidget* w : std::initializer_list<QWidget*>{edtCDocNum, edtName, edtShortNam, edtPostCode, cbbDistrict2,
+                                                       cbbDistrict3, cbbDistrict4, edtAcctName, edtAcctBank,
+                                                       edtCprtAcct, edtDtPrgrph, edtAcctPhon})
+        bindEnterAsTab(w);
+}
+
+bool TFrmCarOwnerCompanyDetail::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == edtAddress && event->type() == QEvent::KeyPress &&
+        EnterAsTab::isEnterKey(static_cast<QKeyEvent*>(event))) {
+        rbVat->setFocus();
+        return true;
+    }
+    return TFrmBase::eventFilter(watched, event);
+}
+
+void TFrmCarOwnerCompanyDetail::FillDistrict2()
+{
+    m_cascade->FillDistrict2();
+}
+
+void TFrmCarOwnerCompanyDetail::GetDetail()
+{
+    m_record->TableAction = TableAction;
+    ParamText keys;
+    keys.add(QStringLiteral("DocEntry"), DocEntry);
+    const auto reply = m_record->GetDetail(keys);
+    if (!reply)
+        return;
+    records::loadDataset(*reply, 0, *kbmtblResult);
+    if (TableAction == taEdit)
+        fillFromRecord();
+    if (records::resultCount(*reply) > 1)
+        records::loadDataset(*reply, 1, *kbmtblDirector);
+    kbmtblDirector->setFilterConditions({{QStringLiteral("Status"), MemTable::FilterOp::Equal, kLive}});
+    kbmtblDirector->setFiltered(true);
+    followDirectorRows();
+}
+
+void TFrmCarOwnerCompanyDetail::fillFromRecord()
+{
+    if (kbmtblResult->isEmpty())
+        return;
+    const auto v = [this](const char16_t* f) { return kbmtblResult->value(0, QStringView(f)).toString(); };
+    edtName->setText(v(u"Name"));
+    edtShortNam->setText(v(u"ShortNam"));
+    edtPostCode->setText(v(u"PostCode"));
+    edtAddress->setText(v(u"Address"));
+    edtAcctBank->setText(v(u"AcctBank"));
+    edtAcctPhon->setText(v(u"AcctPhon"));
+    edtAcctName->setText(v(u"AcctName"));
+    edtCprtAcct->setText(v(u"CprtAcct"));
+    edtDtPrgrph->setText(v(u"DtPrgrph"));
+    mmoRemark->setPlainText(v(u"Remark"));
+    edtDocNum->setText(v(u"DocNum"));
+    edtCDocNum->setText(v(u"CDocNum"));
+    const QDateTime created = kbmtblResult->value(0, u"Credate").toDateTime();
+    edtCredate->setText(created.isValid() ? created.toString(QStringLiteral("yyyy-MM-dd HH:mm")) : v(u"Credate"));
+    (kbmtblResult->value(0, u"AcctType").toInt() != 0 ? rbPlain : rbVat)->setChecked(true);
+    m_cascade->restore(v(u"District2"), v(u"District3"), v(u"District4"));
+}
+
+void TFrmCarOwnerCompanyDetail::followDirectorRows()
+{
+    const bool rows = kbmtblDirector->active() && !kbmtblDirector->isEmpty();
+    btnEditDirector->setEnabled(rows);
+    btnDeleteDirector->setEnabled(rows);
+    grdDirector->resizeColumnsToContents();
+    if (rows)
+        grdDirector->selectRow(std::max(kbmtblDirector->currentRow(), 0));
+}
+
+void TFrmCarOwnerCompanyDetail::writeDirector(bool isNew, const OwnerPerson& p)
+{
+    MemTable& t = *kbmtblDirector;
+    if (isNew) {
+        t.append();
+        t.setValue(u"DatarowID", NewGuidString());
+        t.setValue(u"DocEntry", DocEntry);
+        t.setValue(u"Status", kLive);
+        t.setValue(u"creMan", m_record->userGuid());
+    } else {
+        t.edit();
+    }
+    t.setValue(u"DirtName", p.DirtName);
+    t.setValue(u"DirtJob", p.DirtJob);
+    t.setValue(u"IDCard", p.IDCard);
+    t.setValue(u"Birthday", QDateTime(p.Birthday, QTime(0, 0)));
+    t.setValue(u"DirtPhn1", p.DirtPhn1);
+    t.setValue(u"DirtPhn2", p.DirtPhn2);
+    t.setValue(u"DirtPhn3", p.DirtPhn3);
+    t.setValue(u"DirtTel1", p.DirtTel1);
+    t.setValue(u"DirtTel2", p.DirtTel2);
+    t.setValue(u"DirtTel3", p.DirtTel3);
+    t.setValue(u"DirtQQ", p.DirtQQ);
+    t.setValue(u"DirtEmal", p.DirtEmal);
+    t.setValue(u"Address", p.Address);
+    t.setValue(u"PostCode", p.PostCode);
+    t.post();
+}
+
+void TFrmCarOwnerCompanyDetail::btnAddDirectorClick()
+{
+    if (!kbmtblDirector->active())
+        return;
+    QPointer<TFrmCarOwnerCompanyDetail> self(this);
+    TFrmCarOwnComDirector person(context(), this);
+    if (services().execDialog(&person) != 1 || !self)
+        return;
+    writeDirector(true, person.person());
+    followDirectorRows();
+    grdDirector->selectRow(kbmtblDirector->currentRow());
+}
+
+void TFrmCarOwnerCompanyDetail::btnEditDirectorClick()
+{
+    const int row = kbmtblDirector->currentRow();
+    if (!kbmtblDirector->active() || kbmtblDirector->isEmpty() || row < 0)
+        return;
+    QPointer<TFrmCarOwnerCompanyDetail> self(this);
+    const auto v = [&](const char16_t* f) { return kbmtblDirector->value(row, QStringView(f)).toString(); };
+    TFrmCarOwnComDirector person(context(), this);
+    person.setPerson({v(u"DirtName"), v(u"DirtJob"), v(u"IDCard"),
+                      kbmtblDirector->value(row, u"Birthday").toDate(), v(u"DirtPhn1"), v(u"DirtPhn2"), v(u"DirtPhn3"),
+                      v(u"DirtTel1"), v(u"DirtTel2"), v(u"DirtTel3"), v(u"DirtQQ"), v(u"DirtEmal"), v(u"Address"),
+                      v(u"PostCode")});
+    if (services().execDialog(&person) != 1 || !self)
+        return;
+    kbmtblDirector->setRecNo(row + 1);
+    writeDirector(false, person.person());
+    followDirectorRows();
+}
+
+void TFrmCarOwnerCompanyDetail::btnDeleteDirectorClick()
+{
+    if (!kbmtblDirector->active() || kbmtblDirector->isEmpty() || kbmtblDirector->currentRow() < 0)
+        return;
+    QPointer<TFrmCarOwnerCompanyDetail> self(this);
+    if (!services().askYesNo(text::confirmPersonDelete, records::kQuestionCaption, this) || !self)
+        return;
+    // The row stays in the table (its Status travels to the server); the filter hides it.
+    kbmtblDirector->edit();
+    kbmtblDirector->setValue(u"Status", QString::fromUtf16(kq::codes::recDeleted));
+    kbmtblDirector->post();
+    kbmtblDirector->setFiltered(true);
+    followDirectorRows();
+}
+
+void TFrmCarOwnerCompanyDetail::btnSaveClick()
+{
+    QPointer<TFrmCarOwnerCompanyDetail> self(this);
+    btnSave->setEnabled(false);
+    bool closing = false;
+    const auto enable = qScopeGuard([self, &closing] {
+        if (self && !closing)
+            self->btnSave->setEnabled(true);
+    });
+    const bool passed = records::runChecks(services(), this, records::Notice::MessageBox, {[&] {
+        std::optional<records::Failure> out;
+        if (const auto failure = checkCompany(edtName->text(), edtPostCode->text()))
+            out = records::Failure{failure->text, failure->focus == contactchecks::Field::PostCode
+                                                      ? static_cast<QWidget*>(edtPostCode)
+                                                      : static_cast<QWidget*>(edtName)};
+        return out;
+    }});
+    if (!self || !passed || !kbmtblResult->active())
+        return;
+
+    MemTable& t = *kbmtblResult;
+    const bool isNew = TableAction == taAppend;
+    if (isNew) {
+        // The id the caller gave the new company: its persons already name it.
+        if (!t.locate(QStringLiteral("DocEntry"), DocEntry)) {
+            t.append();
+            t.setValue(u"DocEntry", DocEntry);
+            t.setValue(u"CorpID", m_record->corpGuid());
+            t.setValue(u"Status", QString::fromUtf16(kq::codes::recNew));
+            t.setValue(u"creMan", m_record->userGuid());
+        } else {
+            t.edit();
+        }
+    } else {
+        t.first();
+        t.edit();
+    }
+    t.setValue(u"CDocNum", edtCDocNum->text().trimmed());
+    t.setValue(u"ShortNam", edtShortNam->text().trimmed());
+    t.setValue(u"PostCode", edtPostCode->text().trimmed());
+    t.setValue(u"Address", edtAddress->text().trimmed());
+    t.setValue(u"AcctBank", edtAcctBank->text().trimmed());
+    t.setValue(u"AcctPhon", edtAcctPhon->text().trimmed());
+    t.setValue(u"AcctName", edtAcctName->text().trimmed());
+    t.setValue(u"CprtAcct", edtCprtAcct->text().trimmed());
+    t.setValue(u"DtPrgrph", edtDtPrgrph->text().trimmed());
+    t.setValue(u"Remark", mmoRemark->toPlainText().trimmed());
+    t.setValue(u"Name", edtName->text());
+    t.setValue(u"District2", m_cascade->district2());
+    t.setValue(u"District3", m_cascade->district3());
+    t.setValue(u"District4", m_cascade->district4());
+    t.setValue(u"AcctType", FAcctType);
+    t.post();
+
+    if (!m_record->SaveChanges()) {
+        if (self)
+            services().messageDlg(text::saveFailed, ui::Icon::Information, ui::Ok, this);
+        return;
+    }
+    if (!self)
+        return;
+    if (isNew)
+        m_record->requestNumber(kNumberAction, DocEntry, text::numberFailed);
+    if (!self)
+        return;
+    closing = true;
+    done(1);
+}
+
+int runOwnerCompanyDialog(AppContext& context, QWidget* parent, TTableAction action, const QString& docEntry,
+                          QString* newId)
+{
+    QPointer<TFrmCarOwnerCompanyDetail> form = new TFrmCarOwnerCompanyDetail(context, parent);
+    const auto free = qScopeGuard([&] { delete form.data(); });
+    form->TableAction = action;
+    form->DocEntry = docEntry;
+    form->FillDistrict2();
+    if (!form)
+        return 0;
+    form->GetDetail();
+    if (!form)
+        return 0;
+    if (action == taAppend) {
+        form->DocEntry = NewGuidString();
+        if (newId)
+            *newId = form->DocEntry;
+    }
+    const int result = context.services().execDialog(form);
+    return form ? result : 0;
+}

@@ -1,0 +1,92 @@
+#pragma once
+// TFrmCarOwnerCompanyDetail ("车辆单位明细信息"): one owner company with its invoice data and the grid of its
+// responsible persons ("负责人列表"). Values in (TableAction, DocEntry; an append gets its id after GetDetail),
+// modal result 1 after the server stored the company and its persons.
+
+#include "forms/records/RecordDialogCore.h"
+#include "frame/uBase.h"
+
+#include <memory>
+
+class MemTable;
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTableView;
+
+namespace records {
+class DistrictCascade;
+class RecordTableModel;
+class ServerDistrictSource;
+}
+
+class TFrmCarOwnerCompanyDetail : public TFrmBase {
+    Q_OBJECT
+public:
+    explicit TFrmCarOwnerCompanyDetail(AppContext& context, QWidget* parent = nullptr);
+    ~TFrmCarOwnerCompanyDetail() override;
+
+    TTableAction TableAction = taAppend;
+    QString DocEntry;  // the company; for an append set after GetDetail (runOwnerCompanyDialog does)
+
+    // The province list filled (the session's provinces loaded when needed).
+    void FillDistrict2();
+    void GetDetail();
+
+    MemTable* kbmtblResult = nullptr;
+    MemTable* kbmtblDirector = nullptr;
+    records::RecordTableModel* directorModel = nullptr;
+
+    QLineEdit* edtDocNum = nullptr;
+    QLineEdit* edtCDocNum = nullptr;
+    QLineEdit* edtName = nullptr;
+    QLineEdit* edtShortNam = nullptr;
+    QLineEdit* edtPostCode = nullptr;
+    QComboBox* cbbDistrict2 = nullptr;
+    QComboBox* cbbDistrict3 = nullptr;
+    QComboBox* cbbDistrict4 = nullptr;
+    QLineEdit* edtAddress = nullptr;
+    QRadioButton* rbVat = nullptr;     // "增票"
+    QRadioButton* rbPlain = nullptr;   // "普票"
+    QLineEdit* edtAcctName = nullptr;
+    QLineEdit* edtAcctBank = nullptr;
+    QLineEdit* edtCprtAcct = nullptr;
+    QLineEdit* edtDtPrgrph = nullptr;
+    QLineEdit* edtAcctPhon = nullptr;
+    QPlainTextEdit* mmoRemark = nullptr;
+    QLineEdit* edtCredate = nullptr;
+    QTableView* grdDirector = nullptr;
+    QPushButton* btnAddDirector = nullptr;     // "新增"
+    QPushButton* btnEditDirector = nullptr;    // "修改"
+    QPushButton* btnDeleteDirector = nullptr;  // "删除"
+    QPushButton* btnSave = nullptr;
+    QPushButton* btnCancel = nullptr;
+
+    int FAcctType = 0;
+
+public slots:
+    void btnSaveClick();
+    void btnAddDirectorClick();
+    void btnEditDirectorClick();
+    void btnDeleteDirectorClick();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildForm();
+    void fillFromRecord();
+    void followDirectorRows();
+    void writeDirector(bool isNew, const struct OwnerPerson& person);
+
+    records::RecordDialogCore* m_record = nullptr;
+    std::unique_ptr<records::ServerDistrictSource> m_regions;
+    records::DistrictCascade* m_cascade = nullptr;
+};
+
+// The company dialog as its openers run it: the province list, GetDetail, for an append a new id, then modal.
+// Answers the modal result; `newId` receives an append's id.
+int runOwnerCompanyDialog(AppContext& context, QWidget* parent, TTableAction action, const QString& docEntry,
+                          QString* newId = nullptr);

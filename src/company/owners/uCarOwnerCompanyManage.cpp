@@ -1,0 +1,165 @@
+#include "company/owners/uCarOwnerCompanyManage.h"
+
+#include "company/owners/OwnerCompanyLogic.h"
+#include "company/owners/uCarOwnerCompanyDetail.h"
+#include "controls/panelgrid/kqPanelGrid.RowNumberHeader.h"
+#include "forms/records/ManageListCore.h"
+#include "forms/records/RecordTableModel.h"
+#include "platform/core/MemTable.h"
+#include "platform/widgets/GlyphIcons.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QMenu>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QTableView>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+using namespace ownercompany;
+
+TFrmCarOwnerCompanyManage::TFrmCarOwnerCompanyManage(AppContext& context, QWidget* parent) : TFrmBase(context, parent)
+{
+    setFormStyle(FormStyle::Dialog);
+    setObjectName(QStringLiteral("FrmCarOwnerCompanyManage"));
+    setWindowTitle(QStringLiteral("车辆单位信息管理"));
+
+    kbmtblManage = new MemTable(this);
+    m_list = new records::ManageListCore(context, this, kBusiness, *kbmtblManage);
+    model = new records::RecordTableModel(kbmtblManage, this);
+    model->setColumnSpecs({{QStringLiteral("DocNum"), QStringLiteral("单位编码")},
+                           {QStringLiteral("Name"), QStringLiteral("单位名称")},
+                           {QStringLiteral("ShortNam"), QStringLiteral("单位简称")},
+                           {QStringLiteral("AcctName"), QStringLiteral("开票名称")},
+                           {QStringLiteral("AcctType"), QStringLiteral("开票类型")},
+                           {QStringLiteral("AcctBank"), QStringLiteral("开票银行")},
+                           {QStringLiteral("CprtAcct"), QStringLiteral("对公帐号")},
+                           {QStringLiteral("DtPrgrph"), QStringLiteral("税号")},
+                           {QStringLiteral("AcctPhon"), QStringLiteral("开票电话")},
+                           {QStringLiteral("PostCode"), QStringLiteral("邮政编码")},
+                           {QStringLiteral("Address"), QStringLiteral("地址")}});
+    model->setDisplay(QStringLiteral("AcctType"), [](const QVariant& value, int) {
+        return invoiceTypeText(value.isNull() ? QString() : value.toString());
+    });
+
+    barMain = new QToolBar(this);
+    barMain->setObjectName(QStringLiteral("barMain"));
+    barMain->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    barMain->setIconSize(QSize(32, 32));
+    actAdd = barMain->addAction(ui::glyphIcon(ui::Glyph::Add), QStringLiteral("新增单位"));
+    actEdit = barMain->addAction(ui::glyphIcon(ui::Glyph::Edit), QStringLiteral("修改单位"));
+    actRefresh = barMain->addAction(ui::glyphIcon(ui::Glyph::Refresh), QStringLiteral("刷新列表"));
+    barMain->addSeparator();
+    actClose = barMain->addAction(ui::glyphIcon(ui::Glyph::Exit), QStringLiteral("关闭"));
+    connect(actAdd, &QAction::triggered, this, &TFrmCarOwnerCompanyManage::btnAddClick);
+    connect(actEdit, &QAction::triggered, this, &TFrmCarOwnerCompanyManage::btnEditClick);
+    connect(actRefresh, &QAction::triggered, this, &TFrmCarOwnerCompanyManage::btnRefreshClick);
+    connect(actClose, &QAction::triggered, this, [this] { done(2); });
+
+    grdManage = new QTableView(this);
+    grdManage->setObjectName(QStringLiteral("grdManage"));
+    grdManage->setVerticalHeader(new kq::TkqRowNumberHeader(grdManage));
+    grdManage->setModel(model);
+    grdManage->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdManage->setSelectionMode(QAbstractItemView::SingleSelection);
+    grdManage->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdManage->setAlternatingRowColors(true);
+    grdManage->verticalHeader()->setDefaultSectionSize(26);
+    grdManage->horizontalHeader()->setStretchLastSection(true);
+    grdManage->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grdManage, &QTableView::doubleClicked, this, [this] { btnEditClick(); });
+    connect(grdManage->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (current.isValid())
+                    model->setCurrentRow(current.row());
+            });
+
+    pmManage = new QMenu(this);
+    pmAdd = pmManage->addAction(ui::glyphIcon(ui::Glyph::Add), QStringLiteral("新增"));
+    pmEdit = pmManage->addAction(ui::glyphIcon(ui::Glyph::Edit), QStringLiteral("修改"));
+    pmRefresh = pmManage->addAction(ui::glyphIcon(ui::Glyph::Refresh), QStringLiteral("刷新列表"));
+    pmManage->addSeparator();
+    pmDelete = pmManage->addAction(ui::glyphIcon(ui::Glyph::Delete), QStringLiteral("删除"));
+    connect(pmAdd, &QAction::triggered, this, &TFrmCarOwnerCompanyManage::btnAddClick);
+    connect(pmEdit, &QAction::triggered, this, &TFrmCarOwnerCompanyManage::btnEditClick);
+    connect(pmRefresh, &QAction::triggered, this, &TFrmCarOwnerCompanyManage::btnRefreshClick);
+    connect(pmDelete, &QAction::triggered, this, &TFrmCarOwnerCompanyManage::pmDeleteClick);
+    connect(grdManage, &QTableView::customContextMenuRequested, this,
+            [this](const QPoint& pos) { pmManage->popup(grdManage->viewport()->mapToGlobal(pos)); });
+
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+    root->addWidget(barMain);
+    root->addWidget(grdManage, 1);
+    setMinimumSize(900, 460);
+    FormCreate();
+}
+
+TFrmCarOwnerCompanyManage::~TFrmCarOwnerCompanyManage() = default;
+
+void TFrmCarOwnerCompanyManage::refreshList()
+{
+    actRefresh->trigger();
+}
+
+bool TFrmCarOwnerCompanyManage::LoadList()
+{
+    ParamText params;
+    params.add(QStringLiteral("DataAction"), kListAction);
+    params.setResultDataset(true);
+    if (!m_list->load(params))
+        return false;
+    for (const char16_t* hidden : {u"PostCode", u"Address"})
+        grdManage->setColumnHidden(model->columnOfField(QStringView(hidden)), true);
+    grdManage->resizeColumnsToContents();
+    for (int column = 0; column + 1 < model->columnCount(); ++column)
+        grdManage->setColumnWidth(column, std::max(grdManage->columnWidth(column) + 16, 80));
+    if (kbmtblManage->recordCount() > 0)
+        grdManage->selectRow(std::max(kbmtblManage->currentRow(), 0));
+    return true;
+}
+
+void TFrmCarOwnerCompanyManage::btnRefreshClick()
+{
+    QPointer<TFrmCarOwnerCompanyManage> self(this);
+    actRefresh->setEnabled(false);
+    pmRefresh->setEnabled(false);
+    const auto enable = qScopeGuard([self] {
+        if (self) {
+            self->actRefresh->setEnabled(true);
+            self->pmRefresh->setEnabled(true);
+        }
+    });
+    LoadList();
+}
+
+void TFrmCarOwnerCompanyManage::btnAddClick()
+{
+    QPointer<TFrmCarOwnerCompanyManage> self(this);
+    QString id;
+    if (runOwnerCompanyDialog(context(), this, taAppend, {}, &id) != 1 || !self)
+        return;
+    btnRefreshClick();
+    if (self && m_list->focus(id))
+        grdManage->selectRow(kbmtblManage->currentRow());
+}
+
+void TFrmCarOwnerCompanyManage::btnEditClick()
+{
+    const QString id = m_list->currentId();
+    if (id.isEmpty())
+        return;
+    QPointer<TFrmCarOwnerCompanyManage> self(this);
+    if (runOwnerCompanyDialog(context(), this, taEdit, id) != 1 || !self)
+        return;
+    btnRefreshClick();
+    if (self && m_list->focus(id))
+        grdManage->selectRow(kbmtblManage->currentRow());
+}
+
+void TFrmCarOwnerCompanyManage::pmDeleteClick()
+{
+    m_list->deleteCurrent(text::confirmDelete, kDeleteAction, text::deleteFailed, pmDelete);
+}

@@ -1,0 +1,212 @@
+#include "company/owners/uCarOwnerCompanySel.h"
+
+#include "company/owners/OwnerCompanyLogic.h"
+#include "company/owners/uCarOwnerCompanyDetail.h"
+#include "forms/records/ManageListCore.h"
+#include "forms/records/RecordTableModel.h"
+#include "platform/core/MemTable.h"
+#include "platform/widgets/GlyphIcons.h"
+#include "platform/widgets/UiServices.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using namespace ownercompany;
+
+TFrmCarOwnerCompanySel::TFrmCarOwnerCompanySel(AppContext& context, QWidget* parent) : TFrmBase(context, parent)
+{
+    setFormStyle(FormStyle::Dialog);
+    setObjectName(QStringLiteral("FrmCarOwnerCompanySel"));
+    setWindowTitle(QStringLiteral("选择车辆单位"));
+
+    kbmtblDataSel = new MemTable(this);
+    m_picker = new records::PickerCore(context, this, kBusiness, kPickAction, *kbmtblDataSel);
+    model = new records::RecordTableModel(kbmtblDataSel, this);
+    model->setColumnSpecs({{QStringLiteral("CDocNum"), QStringLiteral("单位编码")},
+                           {QStringLiteral("Name"), QStringLiteral("单位名称")},
+                           {QStringLiteral("ShortNam"), QStringLiteral("单位简称")},
+                           {QStringLiteral("Address"), QStringLiteral("地址")}});
+
+    auto* searchLabel = new QLabel(QStringLiteral("关键字（单位名称/单位简称）："), this);
+    edtSearch = new QLineEdit(this);
+    edtSearch->setObjectName(QStringLiteral("edtSearch"));
+    edtSearch->setMaxLength(20);
+    edtSearch->installEventFilter(this);
+    btnSearch = new QPushButton(ui::glyphIcon(ui::Glyph::Search), QStringLiteral("查找单位"), this);
+    btnSearch->setObjectName(QStringLiteral("btnSearch"));
+    connect(btnSearch, &QPushButton::clicked, this, &TFrmCarOwnerCompanySel::btnSearchClick);
+    auto* head = new QHBoxLayout;
+    head->addWidget(searchLabel);
+    head->addWidget(edtSearch, 1);
+    head->addWidget(btnSearch);
+
+    grdDataSel = new QTableView(this);
+    grdDataSel->setObjectName(QStringLiteral("grdDataSel"));
+    grdDataSel->setModel(model);
+    grdDataSel->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdDataSel->setSelectionMode(QAbstractItemView::SingleSelection);
+    grdDataSel->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdDataSel->setAlternatingRowColors(true);
+    grdDataSel->verticalHeader()->setVisible(false);
+    grdDataSel->verticalHeader()->setDefaultSectionSize(26);
+    grdDataSel->horizontalHeader()->setStretchLastSection(true);
+    grdDataSel->installEventFilter(this);
+    connect(grdDataSel, &QTableView::doubleClicked, this, [this] {
+        if (btnSelect->isEnabled())
+            btnSelectClick();
+    });
+    connect(grdDataSel->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (current.isValid())
+                    model->setCurrentRow(current.row());
+            });
+    auto* popup = new QMenu(this);
+    QAction* pmEdit = popup->addAction(ui::glyphIcon(ui::Glyph::Edit), QStringLiteral("修改"));
+    connect(pmEdit, &QAction::triggered, this, &TFrmCarOwnerCompanySel::btnEditClick);
+    grdDataSel->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grdDataSel, &QTableView::customContextMenuRequested, this,
+            [this, popup](const QPoint& pos) { popup->popup(grdDataSel->viewport()->mapToGlobal(pos)); });
+
+    btnAdd = new QPushButton(ui::glyphIcon(ui::Glyph::Add), QStringLiteral("新增单位"), this);
+    btnAdd->setObjectName(QStringLiteral("btnAdd"));
+    btnEdit = new QPushButton(ui::glyphIcon(ui::Glyph::Edit), QStringLiteral("修改单位"), this);
+    btnEdit->setObjectName(QStringLiteral("btnEdit"));
+    btnSelect = new QPushButton(QStringLiteral("选定单位"), this);
+    btnSelect->setObjectName(QStringLiteral("btnSelect"));
+    btnSelect->setEnabled(false);
+    btnCancel = new QPushButton(QStringLiteral("取消"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    for (QPushButton* b : {btnSearch, btnAdd, btnEdit, btnSelect, btnCancel})
+        b->setAutoDefault(false);
+    connect(btnAdd, &QPushButton::clicked, this, &TFrmCarOwnerCompanySel::btnAddClick);
+    connect(btnEdit, &QPushButton::clicked, this, &TFrmCarOwnerCompanySel::btnEditClick);
+    connect(btnSelect, &QPushButton::clicked, this, &TFrmCarOwnerCompanySel::btnSelectClick);
+    connect(btnCancel, &QPushButton::clicked, this, [this] { done(2); });
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(btnAdd);
+    buttons->addWidget(btnEdit);
+    buttons->addStretch(1);
+    buttons->addWidget(btnSelect);
+    buttons->addWidget(btnCancel);
+
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(14, 12, 14, 12);
+    root->setSpacing(8);
+    root->addLayout(head);
+    root->addWidget(grdDataSel, 1);
+    root->addLayout(buttons);
+    setMinimumSize(640, 400);
+    FormCreate();
+}
+
+TFrmCarOwnerCompanySel::~TFrmCarOwnerCompanySel() = default;
+
+QString TFrmCarOwnerCompanySel::FSelKind() const
+{
+    return m_picker->FSelKind;
+}
+
+void TFrmCarOwnerCompanySel::datasel()
+{
+    m_picker->selectedId = Pid;
+    if (!m_picker->datasel(edtSearch->text()))
+        return;
+    afterLoad();
+}
+
+void TFrmCarOwnerCompanySel::afterLoad()
+{
+    btnSelect->setEnabled(m_picker->hasRows());
+    grdDataSel->resizeColumnsToContents();
+    if (m_picker->hasRows())
+        grdDataSel->selectRow(std::max(kbmtblDataSel->currentRow(), 0));
+}
+
+void TFrmCarOwnerCompanySel::btnSearchClick()
+{
+    QPointer<TFrmCarOwnerCompanySel> self(this);
+    btnSearch->setEnabled(false);
+    const auto enable = qScopeGuard([self] {
+        if (self)
+            self->btnSearch->setEnabled(true);
+    });
+    const QString keyword = edtSearch->text();
+    const bool found = m_picker->search(keyword);
+    if (!self)
+        return;
+    afterLoad();
+    if (found) {
+        edtSearch->clear();
+        grdDataSel->setFocus();
+        return;
+    }
+    services().messageDlg(text::noCompany, ui::Icon::Information, ui::Ok, this);
+    if (!self)
+        return;
+    edtSearch->selectAll();
+    edtSearch->setFocus();
+}
+
+void TFrmCarOwnerCompanySel::btnSelectClick()
+{
+    const int row = kbmtblDataSel->currentRow();
+    if (!m_picker->hasRows() || row < 0)
+        return;
+    Pid = kbmtblDataSel->value(row, u"DocEntry").toString();
+    Pname = kbmtblDataSel->value(row, u"Name").toString();
+    done(1);
+}
+
+void TFrmCarOwnerCompanySel::btnAddClick()
+{
+    QPointer<TFrmCarOwnerCompanySel> self(this);
+    QString newId;
+    if (runOwnerCompanyDialog(context(), this, taAppend, {}, &newId) != 1 || !self)
+        return;
+    Pid = newId;
+    m_picker->showOnly(newId);
+    if (self)
+        afterLoad();
+}
+
+void TFrmCarOwnerCompanySel::btnEditClick()
+{
+    const int row = kbmtblDataSel->currentRow();
+    if (!m_picker->hasRows() || row < 0)
+        return;
+    QPointer<TFrmCarOwnerCompanySel> self(this);
+    const QString id = kbmtblDataSel->value(row, u"DocEntry").toString();
+    Pid = id;
+    if (runOwnerCompanyDialog(context(), this, taEdit, id) != 1 || !self)
+        return;
+    m_picker->selectedId = id;
+    if (!m_picker->datasel(edtSearch->text()) || !self)
+        return;
+    kbmtblDataSel->locate(QStringLiteral("DocEntry"), id);
+    afterLoad();
+}
+
+bool TFrmCarOwnerCompanySel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (watched == edtSearch && EnterAsTab::isEnterKey(key)) {
+            btnSearch->setFocus();
+            return true;
+        }
+        if (watched == grdDataSel && EnterAsTab::isEnterKey(key) && btnSelect->isEnabled()) {
+            btnSelectClick();
+            return true;
+        }
+    }
+    return TFrmBase::eventFilter(watched, event);
+}

@@ -1,0 +1,662 @@
+#include "company/vehicles/uCarOwnerDetail.h"
+
+#include "company/owners/uCarOwnerCompanySel.h"
+#include "company/vehicles/CarOwnerLogic.h"
+#include "controls/panelgrid/kqPanelGrid.Recs.h"
+#include "forms/FormRegistry.h"
+#include "forms/contracts/CarModels.h"
+#include "forms/records/DistrictCascade.h"
+#include "forms/records/ManageListCore.h"
+#include "forms/vin/VinDecoder.h"
+#include "forms/vin/VinRules.h"
+#include "platform/core/MemTable.h"
+#include "platform/widgets/GlyphIcons.h"
+#include "platform/widgets/UiServices.h"
+#include "remote/AppContext.h"
+#include "remote/BusinessCall.h"
+#include "remote/uTools.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QScopeGuard>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace carowner;
+using contactchecks::Field;
+
+namespace {
+
+QLineEdit* lineEdit(QWidget* parent, const QString& name, int maxLength)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setMaxLength(maxLength);
+    return e;
+}
+
+QLineEdit* digitsEdit(QWidget* parent, const QString& name, int maxLength)
+{
+    QLineEdit* e = lineEdit(parent, name, maxLength);
+    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
+    return e;
+}
+
+QLabel* valueLabel(QWidget* parent, const QString& name)
+{
+    auto* l = new QLabel(parent);
+    l->setObjectName(name);
+    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    l->setWordWrap(true);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    return l;
+}
+
+QLabel* caption(const QString& text, QWidget* parent)
+{
+    auto* l = new QLabel(text, parent);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return l;
+}
+
+}  // namespace
+
+TFrmCarOwnerDetail::TFrmCarOwnerDetail(AppContext& context, QWidget* parent) : TFrmBase(context, parent)
+{
+    setFormStyle(FormStyle::Dialog);
+    setObjectName(QStringLiteral("FrmCarOwnerDetail"));
+    setWindowTitle(QStringLiteral("车辆详细信息"));
+
+    m_record = new records::RecordDialogCore(context, this, kBusiness);
+    kbmtblResult = new MemTable(this);
+    kbmtblCarType = new MemTable(this);
+    kbmtblHis = new MemTable(this);
+    kbmtblPlate = new MemTable(this);
+    m_record->monitor(kVehicleTable, QStringLiteral("DocEntry"), kbmtblResult);
+    m_record->monitor(kHistoryTable, QStringLiteral("DatarowID"), kbmtblHis);
+    m_record->monitor(kCompanyTable, QStringLiteral("DocEntry"), kbmtblPlate);
+
+    buildForm();
+    m_regions = std::make_unique<records::ServerDistrictSource>(context, this);
+    m_cascade = new records::DistrictCascade(*m_regions, cbbDistrict2, cbbDistrict3, cbbDistrict4, this);
+
+    // FormCreate: both model pages without tabs, "关联车型" first, the labels empty.
+    pgcCarType->setCurrentWidget(tsNoModel);
+    showModelLabels({});
+    lblVIN->clear();
+    lblCarTpOrg->clear();
+    OVIN.clear();
+    CloseState = 0;
+    FormCreate();
+}
+
+TFrmCarOwnerDetail::~TFrmCarOwnerDetail() = default;
+
+void TFrmCarOwnerDetail::buildForm()
+{
+    edtName = lineEdit(this, QStringLiteral("edtName"), 20);
+    edtName->setPlaceholderText(QStringLiteral("如：王先生的车"));
+    cbbSex = new QComboBox(this);
+    cbbSex->setObjectName(QStringLiteral("cbbSex"));
+    cbbSex->addItems({QStringLiteral("男"), QStringLiteral("女")});
+    cbbSex->setCurrentIndex(-1);
+    cbbSex->setFixedWidth(72);
+    cbbPlateNum = new QComboBox(this);
+    cbbPlateNum->setObjectName(QStringLiteral("cbbPlateNum"));
+    cbbPlateNum->setEditable(true);
+    cbbPlateNum->addItems(provinceAbbreviations());
+    cbbPlateNum->setCurrentIndex(-1);
+    cbbPlateNum->lineEdit()->setMaxLength(2);
+    cbbPlateNum->setFixedWidth(64);
+    edtPlateNum = lineEdit(this, QStringLiteral("edtPlateNum"), 10);
+    connect(edtPlateNum, &QLineEdit::textEdited, this, [this](const QString& text) {
+        const int cursor = edtPlateNum->cursorPosition();
+        edtPlateNum->setText(text.toUpper());
+        edtPlateNum->setCursorPosition(cursor);
+    });
+    edtCDocNum = lineEdit(this, QStringLiteral("edtCDocNum"), 100);
+    edtDocNum = lineEdit(this, QStringLiteral("edtDocNum"), 20);
+    edtDocNum->setReadOnly(true);
+    edtAreaCode = digitsEdit(this, QStringLiteral("edtAreaCode"), 4);
+    edtAreaCode->setPlaceholderText(QStringLiteral("区号"));
+    edtAreaCode->setFixedWidth(64);
+    edtTelephone = digitsEdit(this, QStringLiteral("edtTelephone"), 8);
+    edtTelephone->setPlaceholderText(QStringLiteral("电话号码"));
+    edtExtsNum = digitsEdit(this, QStringLiteral("edtExtsNum"), 4);
+    edtExtsNum->setPlaceholderText(QStringLiteral("分机"));
+    edtExtsNum->setFixedWidth(64);
+    edtMobile1 = digitsEdit(this, QStringLiteral("edtMobile1"), 11);
+    edtMobile2 = digitsEdit(this, QStringLiteral("edtMobile2"), 11);
+    edtMobile3 = digitsEdit(this, QStringLiteral("edtMobile3"), 11);
+    edtQQ = digitsEdit(this, QStringLiteral("edtQQ"), 20);
+    edtEmail = lineEdit(this, QStringLiteral("edtEmail"), 100);
+    btndtCompny = lineEdit(this, QStringLiteral("btndtCompny"), 100);
+    btndtCompny->setReadOnly(true);
+    btndtCompny->setPlaceholderText(text::companyHint);
+    btndtCompny->setToolTip(text::companyHint);
+    btnCompny = new QToolButton(this);
+    btnCompny->setObjectName(QStringLiteral("btnCompny"));
+    btnCompny->setIcon(ui::glyphIcon(ui::Glyph::CarUnit));
+    btnCompny->setToolTip(QStringLiteral("选择车辆单位"));
+    connect(btnCompny, &QToolButton::clicked, this, &TFrmCarOwnerDetail::btndtCompnyPropertiesButtonClick);
+    cbbDistrict2 = new QComboBox(this);
+    cbbDistrict2->setObjectName(QStringLiteral("cbbDistrict2"));
+    cbbDistrict3 = new QComboBox(this);
+    cbbDistrict3->setObjectName(QStringLiteral("cbbDistrict3"));
+    cbbDistrict4 = new QComboBox(this);
+    cbbDistrict4->setObjectName(QStringLiteral("cbbDistrict4"));
+    edtAddress = lineEdit(this, QStringLiteral("edtAddress"), 100);
+    edtCredate = lineEdit(this, QStringLiteral("edtCredate"), 30);
+    edtCredate->setReadOnly(true);
+
+    auto* basic = new QGroupBox(QStringLiteral("车辆信息"), this);
+    auto* grid = new QGridLayout(basic);
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(8);
+    int row = 0;
+    auto addRow = [&](const QString& text, QLayout* fields) {
+        grid->addWidget(caption(text, basic), row, 0);
+        grid->addLayout(fields, row, 1);
+        ++row;
+    };
+    auto hbox = [](std::initializer_list<QWidget*> widgets, bool stretch = false) {
+        auto* l = new QHBoxLayout;
+        l->setSpacing(6);
+        for (QWidget* w : widgets)
+            l->addWidget(w, qobject_cast<QLabel*>(w) || w->maximumWidth() < 200 ? 0 : 1);
+        if (stretch)
+            l->addStretch(1);
+        return l;
+    };
+    auto* sexLabel = new QLabel(QStringLiteral("性别："), basic);
+    addRow(QStringLiteral("车辆称呼："), hbox({edtName, sexLabel, cbbSex}));
+    addRow(QStringLiteral("车牌号码："), hbox({cbbPlateNum, edtPlateNum}));
+    auto* docNumLabel = new QLabel(QStringLiteral("系统编号："), basic);
+    addRow(QStringLiteral("自定义编号："), hbox({edtCDocNum, docNumLabel, edtDocNum}));
+    auto* dash1 = new QLabel(QStringLiteral("-"), basic);
+    auto* dash2 = new QLabel(QStringLiteral("-"), basic);
+    addRow(QStringLiteral("联系电话："), hbox({edtAreaCode, dash1, edtTelephone, dash2, edtExtsNum}));
+    addRow(QStringLiteral("手机号码："), hbox({edtMobile1, edtMobile2, edtMobile3}));
+    auto* mailLabel = new QLabel(QStringLiteral("电子邮箱："), basic);
+    addRow(QStringLiteral("QQ号码："), hbox({edtQQ, mailLabel, edtEmail}));
+    addRow(QStringLiteral("车辆单位："), hbox({btndtCompny, btnCompny}));
+    addRow(QStringLiteral("所在地区："), hbox({cbbDistrict2, cbbDistrict3, cbbDistrict4}));
+    addRow(QStringLiteral("详细地址："), hbox({edtAddress}));
+    addRow(QStringLiteral("录入时间："), hbox({edtCredate}, true));
+    grid->setColumnStretch(1, 1);
+
+    // The model area: two pages without tabs.
+    pgcCarType = new QStackedWidget(this);
+    pgcCarType->setObjectName(QStringLiteral("pgcCarType"));
+    tsNoModel = new QWidget(pgcCarType);
+    tsNoModel->setObjectName(QStringLiteral("tsNoModel"));
+    btnCarTypeSel2 = new QPushButton(QStringLiteral("请选择车型(&G)"), tsNoModel);
+    btnCarTypeSel2->setObjectName(QStringLiteral("btnCarTypeSel2"));
+    btnCarTypeSel2->setIcon(ui::glyphIcon(ui::Glyph::Car));
+    btnCarTypeSel2->setMinimumHeight(36);
+    auto* noModelHint = new QLabel(QStringLiteral("当前车辆还没有关联车型，请选择车型或者输入车架号码查询。"), tsNoModel);
+    noModelHint->setWordWrap(true);
+    noModelHint->setAlignment(Qt::AlignCenter);
+    auto* noModel = new QVBoxLayout(tsNoModel);
+    noModel->addStretch(1);
+    noModel->addWidget(noModelHint);
+    noModel->addWidget(btnCarTypeSel2, 0, Qt::AlignHCenter);
+    noModel->addStretch(1);
+
+    tsModel = new QWidget(pgcCarType);
+    tsModel->setObjectName(QStringLiteral("tsModel"));
+    lblCarTpOrg = valueLabel(tsModel, QStringLiteral("lblCarTpOrg"));
+    lblName = valueLabel(tsModel, QStringLiteral("lblName"));
+    lblCarType = valueLabel(tsModel, QStringLiteral("lblCarType"));
+    lblOutpVolu = valueLabel(tsModel, QStringLiteral("lblOutpVolu"));
+    lblGboxTyp = valueLabel(tsModel, QStringLiteral("lblGboxTyp"));
+    lblModlYear = valueLabel(tsModel, QStringLiteral("lblModlYear"));
+    lblBrand = valueLabel(tsModel, QStringLiteral("lblBrand"));
+    lblVIN = valueLabel(tsModel, QStringLiteral("lblVIN"));
+    btnCarTypeSel = new QPushButton(QStringLiteral("更换车型(&G)"), tsModel);
+    btnCarTypeSel->setObjectName(QStringLiteral("btnCarTypeSel"));
+    btnCarTypeSel->setIcon(ui::glyphIcon(ui::Glyph::Car));
+    auto* modelGrid = new QGridLayout(tsModel);
+    modelGrid->setVerticalSpacing(8);
+    const QList<std::pair<QString, QLabel*>> labels = {
+        {QStringLiteral("车型来源："), lblCarTpOrg}, {QStringLiteral("车型简称："), lblName},
+        {QStringLiteral("车型："), lblCarType},       {QStringLiteral("排量："), lblOutpVolu},
+        {QStringLiteral("变速箱："), lblGboxTyp},     {QStringLiteral("年款："), lblModlYear},
+        {QStringLiteral("品牌："), lblBrand},         {QStringLiteral("车架号码："), lblVIN}};
+    for (int i = 0; i < labels.size(); ++i) {
+        modelGrid->addWidget(caption(labels[i].first, tsModel), i, 0);
+        modelGrid->addWidget(labels[i].second, i, 1);
+    }
+    modelGrid->setColumnStretch(1, 1);
+    modelGrid->setRowStretch(int(labels.size()), 1);
+    modelGrid->addWidget(btnCarTypeSel, int(labels.size()) + 1, 0, 1, 2, Qt::AlignRight);
+    pgcCarType->addWidget(tsNoModel);
+    pgcCarType->addWidget(tsModel);
+    auto* modelBox = new QGroupBox(QStringLiteral("关联车型"), this);
+    modelBox->setObjectName(QStringLiteral("gbModel"));
+    auto* modelLayout = new QVBoxLayout(modelBox);
+    modelLayout->addWidget(pgcCarType);
+    modelBox->setMinimumWidth(300);
+    connect(pgcCarType, &QStackedWidget::currentChanged, this, [this, modelBox] {
+        modelBox->setTitle(pgcCarType->currentWidget() == tsModel ? QStringLiteral("车型详细信息")
+                                                                   : QStringLiteral("关联车型"));
+    });
+    connect(btnCarTypeSel, &QPushButton::clicked, this, &TFrmCarOwnerDetail::btnCarTypeSelClick);
+    connect(btnCarTypeSel2, &QPushButton::clicked, this, &TFrmCarOwnerDetail::btnCarTypeSelClick);
+
+    btnSave2 = new QPushButton(QStringLiteral("保存并询价(&B)"), this);
+    btnSave2->setObjectName(QStringLiteral("btnSave2"));
+    btnSave2->setIcon(ui::glyphIcon(ui::Glyph::Price));
+    btnSave2->setVisible(false);
+    btnSave = new QPushButton(QStringLiteral("保存(&S)"), this);
+    btnSave->setObjectName(QStringLiteral("btnSave"));
+    btnSave->setIcon(ui::glyphIcon(ui::Glyph::Save));
+    btnCancel = new QPushButton(QStringLiteral("取消"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    for (QPushButton* b : {btnSave2, btnSave, btnCancel}) {
+        b->setAutoDefault(false);
+        b->setMinimumWidth(96);
+    }
+    connect(btnSave2, &QPushButton::clicked, this, &TFrmCarOwnerDetail::btnSave2Click);
+    connect(btnSave, &QPushButton::clicked, this, &TFrmCarOwnerDetail::btnSaveClick);
+    connect(btnCancel, &QPushButton::clicked, this, &TFrmCarOwnerDetail::btnCancelClick);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(btnSave2);
+    buttons->addWidget(btnSave);
+    buttons->addWidget(btnCancel);
+
+    auto* body = new QHBoxLayout;
+    body->setSpacing(12);
+    body->addWidget(basic, 3);
+    body->addWidget(modelBox, 2);
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(16, 14, 16, 12);
+    root->setSpacing(10);
+    root->addLayout(body, 1);
+    root->addLayout(buttons);
+    setMinimumSize(860, 470);
+
+    for (QWidget* w : std::initializer_list<QWidget*>{edtName, cbbSex, cbbPlateNum, edtPlateNum, edtCDocNum, edtAreaCode,
+                                                       edtTelephone, edtExtsNum, edtMobile1, edtMobile2, edtMobile3,
+                                                       edtEmail, cbbDistrict2, cbbDistrict3, cbbDistrict4, edtAddress})
+        bindEnterAsTab(w);
+    edtQQ->installEventFilter(this);
+    btndtCompny->installEventFilter(this);
+}
+
+void TFrmCarOwnerDetail::showModelLabels(const QStringList& labels)
+{
+    const QList<QLabel*> targets{lblName, lblCarType, lblOutpVolu, lblGboxTyp, lblModlYear, lblBrand};
+    for (int i = 0; i < targets.size(); ++i)
+        targets[i]->setText(labels.value(i));
+}
+
+void TFrmCarOwnerDetail::setCompanyName(const QString& name)
+{
+    btndtCompny->setText(name);
+}
+
+void TFrmCarOwnerDetail::presetModel(const QString& carTypeId, int carTpOrg, int vinOrg, const QStringList& labels,
+                                     const QString& vin)
+{
+    CarTypeID = carTypeId;
+    CarTpOrg = carTpOrg;
+    VINOrg = vinOrg;
+    lblCarTpOrg->setText(originText(carTpOrg));
+    showModelLabels(labels);
+    lblVIN->setText(vin);
+    pgcCarType->setCurrentWidget(tsModel);
+}
+
+void TFrmCarOwnerDetail::GetDetail()
+{
+    m_record->TableAction = TableAction;
+    const auto reply = m_record->GetDetail(detailKeys(CarOwnerID, CarTypeID, CarTpOrg));
+    if (!reply)
+        return;
+    records::loadDataset(*reply, 0, *kbmtblResult);
+    if (records::resultCount(*reply) <= 1)
+        return;
+    if (TableAction == taEdit) {
+        records::loadDataset(*reply, 1, *kbmtblCarType);
+        if (records::resultCount(*reply) > 2)
+            records::loadDataset(*reply, 2, *kbmtblHis);
+        fillFromRecord();
+    } else {
+        records::loadDataset(*reply, 1, *kbmtblPlate);
+        FDefPlatePrf = kbmtblPlate->isEmpty() ? QString() : kbmtblPlate->value(0, u"DefPlatePrf").toString();
+        cbbPlateNum->setEditText(FDefPlatePrf);
+        pgcCarType->setCurrentWidget(tsNoModel);
+    }
+}
+
+void TFrmCarOwnerDetail::fillFromRecord()
+{
+    if (kbmtblResult->isEmpty())
+        return;
+    const auto v = [this](const char16_t* field) { return kbmtblResult->value(0, QStringView(field)).toString(); };
+    pgcCarType->setCurrentWidget(tsModel);
+    const Plate plate = splitPlate(v(u"PlateNum"));
+    cbbPlateNum->setEditText(plate.prefix);
+    edtPlateNum->setText(plate.number);
+    edtName->setText(v(u"Name"));
+    edtAreaCode->setText(v(u"AreaCode"));
+    edtTelephone->setText(v(u"Telephone"));
+    edtExtsNum->setText(v(u"ExtsNum"));
+    edtMobile1->setText(v(u"Mobile1"));
+    edtMobile2->setText(v(u"Mobile2"));
+    edtMobile3->setText(v(u"Mobile3"));
+    edtQQ->setText(v(u"QQ"));
+    edtEmail->setText(v(u"Email"));
+    edtAddress->setText(v(u"Address"));
+    edtCDocNum->setText(v(u"CDocNum"));
+    edtDocNum->setText(v(u"DocNum"));
+    const QDateTime created = kbmtblResult->value(0, u"Credate").toDateTime();
+    edtCredate->setText(created.isValid() ? created.toString(QStringLiteral("yyyy-MM-dd HH:mm")) : v(u"Credate"));
+    cbbSex->setCurrentIndex(cbbSex->findText(v(u"Sex")));
+    FFrgnkey = v(u"CompnyID");
+    lblVIN->setText(v(u"VIN"));
+    CarTypeID = v(u"CarTypeID");
+    CarTpOrg = kbmtblResult->value(0, u"CarTpOrg").toInt();
+    VINOrg = kbmtblResult->value(0, u"VINOrg").toInt();
+    lblCarTpOrg->setText(originText(CarTpOrg));
+    FDistrict2 = v(u"District2");
+    FDistrict3 = v(u"District3");
+    FDistrict4 = v(u"District4");
+    m_cascade->restore(FDistrict2, FDistrict3, FDistrict4);
+    QStringList labels;
+    if (!kbmtblCarType->isEmpty())
+        for (const char16_t* f : {u"Name", u"CarType", u"OutpVolu", u"GboxTyp", u"ModlYear", u"Brand"})
+            labels << kbmtblCarType->value(0, QStringView(f)).toString();
+    showModelLabels(labels);
+}
+
+void TFrmCarOwnerDetail::showEvent(QShowEvent* event)
+{
+    TFrmBase::showEvent(event);
+    FormActivate();
+}
+
+void TFrmCarOwnerDetail::FormActivate()
+{
+    if (!OVIN.isEmpty()) {
+        QPointer<TFrmCarOwnerDetail> self(this);
+        btnCarTypeSel->setEnabled(false);
+        const QString vin = OVIN;
+        OVIN.clear();
+        SearchByVIN(vin);
+        if (!self)
+            return;
+        btnCarTypeSel->setEnabled(true);
+    }
+    if (m_activated)
+        return;
+    m_activated = true;
+    if (cbbDistrict2->count() == 0)
+        m_cascade->restore(FDistrict2, FDistrict3, FDistrict4);
+}
+
+void TFrmCarOwnerDetail::SearchByVIN(const QString& vin)
+{
+    VinDecoder decoder(context(), this);
+    if (!decoder.decode(vin::NormalizeVIN(vin), vin))
+        return;
+    MemTable& found = decoder.models;
+    if (!found.active() || found.isEmpty())
+        return;
+    QStringList labels;
+    for (const char16_t* f : {u"Name", u"CarType", u"OutpVolu", u"GboxTyp", u"ModlYear", u"Brand"})
+        labels << found.value(0, QStringView(f)).toString();
+    presetModel(found.value(0, u"DocEntry").toString(), 0, 1, labels, vin);
+}
+
+bool TFrmCarOwnerDetail::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (watched == edtQQ && EnterAsTab::isEnterKey(key)) {
+            btndtCompny->setFocus();
+            btndtCompnyPropertiesButtonClick();
+            return true;
+        }
+        if (watched == btndtCompny && key->key() == Qt::Key_Right) {
+            btndtCompnyPropertiesButtonClick();
+            return true;
+        }
+    }
+    return TFrmBase::eventFilter(watched, event);
+}
+
+void TFrmCarOwnerDetail::btndtCompnyPropertiesButtonClick()
+{
+    QPointer<TFrmCarOwnerDetail> self(this);
+    QPointer<TFrmCarOwnerCompanySel> picker = new TFrmCarOwnerCompanySel(context(), this);
+    const auto free = qScopeGuard([&] { delete picker.data(); });
+    picker->datasel();
+    if (!self || !picker)
+        return;
+    const int result = services().execDialog(picker);
+    if (!self || !picker || result != 1)
+        return;
+    FFrgnkey = picker->Pid;
+    btndtCompny->setText(picker->Pname);
+}
+
+void TFrmCarOwnerDetail::btnCarTypeSelClick()
+{
+    AppContext& ctx = context();
+    if (!ctx.forms || !ctx.forms->contracts.has<contracts::CarModelSelection>())
+        return;
+    QPointer<TFrmCarOwnerDetail> self(this);
+    contracts::CarModelSelection::Input in;
+    in.vin = lblVIN->text().trimmed();
+    const auto chosen = ctx.forms->contracts.open<contracts::CarModelSelection>(ctx, this, in);
+    if (!self || !chosen)
+        return;
+    presetModel(chosen->CTid, chosen->org, chosen->VOrg,
+                {chosen->KQName, chosen->CarType, chosen->OutpVolu, chosen->GboxTyp, chosen->ModlYear, chosen->Brand},
+                chosen->vin);
+}
+
+bool TFrmCarOwnerDetail::QryData(const QString& kind, const QString& value)
+{
+    const QString own = TableAction == taEdit ? CarOwnerID : QString();
+    const auto reply = remote::callForForm(this, context(), kBusiness, qryParams(kind, value, own));
+    return reply && reply->dataset(0).rows.isEmpty();
+}
+
+QWidget* TFrmCarOwnerDetail::contactField(Field field) const
+{
+    switch (field) {
+    case Field::AreaCode: return edtAreaCode;
+    case Field::Telephone: return edtTelephone;
+    case Field::Extension: return edtExtsNum;
+    case Field::Mobile1: return edtMobile1;
+    case Field::Mobile2: return edtMobile2;
+    case Field::Mobile3: return edtMobile3;
+    case Field::Email: return edtEmail;
+    default: return edtName;
+    }
+}
+
+void TFrmCarOwnerDetail::btnSave2Click()
+{
+    CloseState = 1;
+    btnSaveClick();
+}
+
+void TFrmCarOwnerDetail::btnSaveClick()
+{
+    QPointer<TFrmCarOwnerDetail> self(this);
+    using Fail = std::optional<records::Failure>;
+    const QString name = edtName->text().trimmed();
+    const QString plate = joinPlate(cbbPlateNum->currentText(), edtPlateNum->text());
+    const QString vin = lblVIN->text().trimmed();
+    const auto openModels = [this, self] {
+        if (self)
+            btnCarTypeSelClick();
+    };
+    const bool passed = records::runChecks(
+        services(), this, records::Notice::InfoBox,
+        {[&]() -> Fail {
+             const VehicleInput in{edtName->text(),
+                                   {edtAreaCode->text(), edtTelephone->text(), edtExtsNum->text()},
+                                   {edtMobile1->text(), edtMobile2->text(), edtMobile3->text()},
+                                   edtEmail->text()};
+             if (const auto failure = checkVehicle(in))
+                 return records::Failure{failure->text, contactField(failure->focus)};
+             return std::nullopt;
+         },
+         [&]() -> Fail {
+             if (!QryData(kQryName, name))
+                 return records::Failure{text::nameTaken(name), edtName};
+             return std::nullopt;
+         },
+         [&]() -> Fail {
+             if (!self || edtPlateNum->text().trimmed().isEmpty() || QryData(kQryPlate, plate))
+                 return std::nullopt;
+             return records::Failure{text::plateTaken(plate), cbbPlateNum};
+         },
+         [&]() -> Fail {
+             if (!self || vin.isEmpty() || QryData(kQryVin, vin))
+                 return std::nullopt;
+             return records::Failure{text::vinTaken(vin), nullptr, openModels};
+         },
+         [&]() -> Fail {
+             if (!self || !CarTypeID.isEmpty())
+                 return std::nullopt;
+             return records::Failure{text::modelMissing, nullptr, openModels};
+         }});
+    if (!self || !passed)
+        return;
+
+    // Asked once per save of a new vehicle while the company has no default prefix.
+    const QString prefix = cbbPlateNum->currentText().trimmed();
+    bool asked = false;
+    bool prefixYes = false;
+    if (TableAction == taAppend && FDefPlatePrf.isEmpty() && !prefix.isEmpty() && !kbmtblPlate->isEmpty()) {
+        asked = true;
+        prefixYes = services().askYesNo(text::prefixQuestion(prefix), records::kQuestionCaption, this);
+        if (!self)
+            return;
+    }
+
+    btnSave->setEnabled(false);
+    btnSave2->setEnabled(false);
+    const auto enableAgain = qScopeGuard([self] {
+        if (self) {
+            self->btnSave->setEnabled(true);
+            self->btnSave2->setEnabled(true);
+        }
+    });
+    if (!writeRecord(asked, prefixYes))
+        return;
+    const bool saved = m_record->SaveChanges();
+    if (!self)
+        return;
+    if (!saved) {
+        services().showInfoBox(text::saveFailed, this);
+        return;
+    }
+    // The number is asked only for a vehicle the server has stored.
+    if (TableAction == taAppend)
+        m_record->requestNumber(kNumberAction, CarOwnerID, text::numberFailed);
+    if (!self)
+        return;
+    services().showInfoBox(text::saved, this);
+    if (self)
+        done(1);
+}
+
+bool TFrmCarOwnerDetail::writeRecord(bool askedPrefix, bool prefixYes)
+{
+    if (!kbmtblResult->active())
+        return false;
+    const bool isNew = m_record->beginWrite(*kbmtblResult, QStringLiteral("DocEntry"));
+    if (TableAction == taAppend)
+        CarOwnerID = m_record->newRecordId();
+    MemTable& t = *kbmtblResult;
+    t.setValue(u"CDocNum", edtCDocNum->text().trimmed());
+    t.setValue(u"ExtsNum", edtExtsNum->text().trimmed());
+    t.setValue(u"Name", edtName->text());
+    t.setValue(u"PlateNum", joinPlate(cbbPlateNum->currentText(), edtPlateNum->text()));
+    t.setValue(u"AreaCode", edtAreaCode->text());
+    t.setValue(u"Telephone", edtTelephone->text());
+    t.setValue(u"Sex", cbbSex->currentText());
+    t.setValue(u"Mobile1", edtMobile1->text());
+    t.setValue(u"Mobile2", edtMobile2->text());
+    t.setValue(u"Mobile3", edtMobile3->text());
+    t.setValue(u"QQ", edtQQ->text());
+    t.setValue(u"Email", edtEmail->text());
+    t.setValue(u"Address", edtAddress->text());
+    t.setValue(u"VIN", lblVIN->text());
+    t.setValue(u"CompnyID", FFrgnkey);
+    t.setValue(u"District2", m_cascade->district2());
+    t.setValue(u"District3", m_cascade->district3());
+    t.setValue(u"District4", m_cascade->district4());
+    t.setValue(u"CarTypeID", CarTypeID);
+    t.setValue(u"CarTpOrg", CarTpOrg);
+    t.setValue(u"VINOrg", VINOrg);
+    if (isNew) {
+        t.setValue(u"CorpID", m_record->corpGuid());
+        t.setValue(u"Status", QString::fromUtf16(kq::codes::recNew));
+        t.setValue(u"creMan", m_record->userGuid());
+    }
+    t.post();
+    if (TableAction == taEdit)
+        noteModelHistory();
+    if (askedPrefix && !kbmtblPlate->isEmpty()) {
+        // A "No" on a retry takes back a "Yes" of the failed attempt: an unchanged row sends nothing.
+        kbmtblPlate->first();
+        kbmtblPlate->edit();
+        kbmtblPlate->setValue(u"DefPlatePrf", prefixYes ? cbbPlateNum->currentText().trimmed() : FDefPlatePrf);
+        kbmtblPlate->post();
+    }
+    return true;
+}
+
+void TFrmCarOwnerDetail::noteModelHistory()
+{
+    // One history row per save that changed the model; a retried save reuses the row its failed attempt left.
+    const bool changed = HisCarTypeID != CarTypeID;
+    const bool pending = !m_historyRowId.isEmpty() && kbmtblHis->locate(QStringLiteral("DatarowID"), m_historyRowId);
+    if (!changed) {
+        if (pending)
+            kbmtblHis->deleteRecord();
+        m_historyRowId.clear();
+        return;
+    }
+    if (pending)
+        return;
+    if (!kbmtblHis->active()) {
+        kbmtblHis->setFieldDefs({{QStringLiteral("DatarowID"), FieldType::String, 36},
+                                 {QStringLiteral("DocEntry"), FieldType::String, 36},
+                                 {QStringLiteral("CarTypeID"), FieldType::String, 36},
+                                 {QStringLiteral("CarTpOrg"), FieldType::Integer, 0}});
+        kbmtblHis->open();
+    }
+    m_historyRowId = NewGuidString();
+    kbmtblHis->append();
+    kbmtblHis->setValue(u"DocEntry", CarOwnerID);
+    kbmtblHis->setValue(u"DatarowID", m_historyRowId);
+    kbmtblHis->setValue(u"CarTypeID", HisCarTypeID);
+    kbmtblHis->setValue(u"CarTpOrg", HisCarTpOrg);
+    kbmtblHis->post();
+}
+
+void TFrmCarOwnerDetail::btnCancelClick()
+{
+    done(2);
+}

@@ -1,0 +1,277 @@
+#include "company/vehicles/uCarOwnerManage.h"
+
+#include "company/vehicles/CarOwnerLogic.h"
+#include "company/vehicles/uCarOwnerDetail.h"
+#include "controls/panelgrid/kqPanelGrid.RowNumberHeader.h"
+#include "forms/FormRegistry.h"
+#include "forms/contracts/CarModels.h"
+#include "forms/records/ManageListCore.h"
+#include "forms/records/RecordTableModel.h"
+#include "platform/core/MemTable.h"
+#include "platform/widgets/GlyphIcons.h"
+#include "platform/widgets/UiServices.h"
+#include "remote/AppContext.h"
+#include "remote/uTools.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QTableView>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+using namespace carowner;
+
+TFrmCarOwnerManage::TFrmCarOwnerManage(AppContext& context, QWidget* parent) : TFrmBase(context, parent)
+{
+    setFormStyle(FormStyle::Dialog);
+    setObjectName(QStringLiteral("FrmCarOwnerManage"));
+    setWindowTitle(QStringLiteral("车辆信息管理"));
+
+    kbmtblManage = new MemTable(this);
+    kbmtblCompany = new MemTable(this);
+    m_list = new records::ManageListCore(context, this, kBusiness, *kbmtblManage);
+    model = new records::RecordTableModel(kbmtblManage, this);
+    model->setColumnSpecs({{QStringLiteral("CDocNum"), QStringLiteral("自定义编号")},
+                           {QStringLiteral("PlateNum"), QStringLiteral("车牌号码")},
+                           {QStringLiteral("CarTypeName"), QStringLiteral("车型简称")},
+                           {QStringLiteral("Name"), QStringLiteral("车辆称呼")},
+                           {QStringLiteral("VIN"), QStringLiteral("车架号码")},
+                           {QStringLiteral("Sex"), QStringLiteral("性别")},
+                           {QStringLiteral("phone"), QStringLiteral("电话")},
+                           {QStringLiteral("Mobile1"), QStringLiteral("手机")},
+                           {QStringLiteral("Credate"), QStringLiteral("录入时间")},
+                           {QStringLiteral("CompnyID"), QStringLiteral("车辆单位")},
+                           {QStringLiteral("Address"), QStringLiteral("地址")},
+                           {QStringLiteral("CarTpOrg"), QStringLiteral("车型来源")},
+                           {QStringLiteral("HasChk"), QStringLiteral("HasChk")}});
+    model->setDisplay(QStringLiteral("CompnyID"), [this](const QVariant& value, int) {
+        return companyCellText(*kbmtblCompany, value.toString());
+    });
+    model->setDisplay(QStringLiteral("CarTpOrg"),
+                      [](const QVariant& value, int) { return originCellText(value.toString()); });
+    model->setRowColor([this](int row) {
+        return kbmtblManage->value(row, u"HasChk").toInt() == 1 ? QColor(Qt::red) : QColor();
+    });
+
+    barMain = new QToolBar(this);
+    barMain->setObjectName(QStringLiteral("barMain"));
+    barMain->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    barMain->setIconSize(QSize(32, 32));
+    actAdd = barMain->addAction(ui::glyphIcon(ui::Glyph::Add), QStringLiteral("新增车辆"));
+    actEdit = barMain->addAction(ui::glyphIcon(ui::Glyph::Edit), QStringLiteral("修改车辆"));
+    actDelete = barMain->addAction(ui::glyphIcon(ui::Glyph::Delete), QStringLiteral("删除车辆"));
+    actRefresh = barMain->addAction(ui::glyphIcon(ui::Glyph::Refresh), QStringLiteral("刷新列表"));
+    barMain->addSeparator();
+    actClose = barMain->addAction(ui::glyphIcon(ui::Glyph::Exit), QStringLiteral("关闭"));
+    connect(actAdd, &QAction::triggered, this, &TFrmCarOwnerManage::btnAddClick);
+    connect(actEdit, &QAction::triggered, this, &TFrmCarOwnerManage::btnEditClick);
+    connect(actDelete, &QAction::triggered, this, &TFrmCarOwnerManage::btnDeleteClick);
+    connect(actRefresh, &QAction::triggered, this, &TFrmCarOwnerManage::btnRefreshClick);
+    connect(actClose, &QAction::triggered, this, [this] { done(2); });
+
+    auto* searchLabel = new QLabel(QStringLiteral("搜索条件："), this);
+    edtSearch = new QLineEdit(this);
+    edtSearch->setObjectName(QStringLiteral("edtSearch"));
+    edtSearch->setMaxLength(50);
+    edtSearch->setPlaceholderText(QStringLiteral("车辆称呼、车牌号码、车架号码或电话"));
+    edtSearch->setClearButtonEnabled(true);
+    actSearch = new QAction(ui::glyphIcon(ui::Glyph::Search), QStringLiteral("搜索"), this);
+    connect(actSearch, &QAction::triggered, this, &TFrmCarOwnerManage::btnSearchClick);
+    connect(edtSearch, &QLineEdit::returnPressed, actSearch, &QAction::trigger);
+    auto* searchBar = new QToolBar(this);
+    searchBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    searchBar->addAction(actSearch);
+    auto* head = new QHBoxLayout;
+    head->setContentsMargins(10, 6, 10, 6);
+    head->addWidget(searchLabel);
+    head->addWidget(edtSearch, 1);
+    head->addWidget(searchBar);
+
+    grdManage = new QTableView(this);
+    grdManage->setObjectName(QStringLiteral("grdManage"));
+    grdManage->setVerticalHeader(new kq::TkqRowNumberHeader(grdManage));
+    grdManage->setModel(model);
+    grdManage->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdManage->setSelectionMode(QAbstractItemView::SingleSelection);
+    grdManage->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdManage->setAlternatingRowColors(true);
+    grdManage->verticalHeader()->setDefaultSectionSize(26);
+    grdManage->horizontalHeader()->setStretchLastSection(true);
+    grdManage->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grdManage, &QTableView::doubleClicked, this, [this] { btnEditClick(); });
+    connect(grdManage->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (current.isValid())
+                    model->setCurrentRow(current.row());
+            });
+    lblHint = new QLabel(text::correctionHint, this);
+    lblHint->setObjectName(QStringLiteral("lblHint"));
+    lblHint->setContentsMargins(10, 4, 10, 6);
+    QPalette hintPalette = lblHint->palette();
+    hintPalette.setColor(QPalette::WindowText, QColor(Qt::red));
+    lblHint->setPalette(hintPalette);
+
+    pmManage = new QMenu(this);
+    pmAdd = pmManage->addAction(ui::glyphIcon(ui::Glyph::Add), QStringLiteral("新增"));
+    pmEdit = pmManage->addAction(ui::glyphIcon(ui::Glyph::Edit), QStringLiteral("修改"));
+    pmDelete = pmManage->addAction(ui::glyphIcon(ui::Glyph::Delete), QStringLiteral("删除"));
+    pmManage->addSeparator();
+    pmRefresh = pmManage->addAction(ui::glyphIcon(ui::Glyph::Refresh), QStringLiteral("刷新列表"));
+    pmAccept = pmManage->addAction(ui::glyphIcon(ui::Glyph::Car), QStringLiteral("接受校正信息"));
+    connect(pmAdd, &QAction::triggered, this, &TFrmCarOwnerManage::btnAddClick);
+    connect(pmEdit, &QAction::triggered, this, &TFrmCarOwnerManage::btnEditClick);
+    connect(pmDelete, &QAction::triggered, this, &TFrmCarOwnerManage::btnDeleteClick);
+    connect(pmRefresh, &QAction::triggered, this, &TFrmCarOwnerManage::btnRefreshClick);
+    connect(pmAccept, &QAction::triggered, this, &TFrmCarOwnerManage::pmAcceptClick);
+    connect(grdManage, &QTableView::customContextMenuRequested, this, [this](const QPoint& pos) {
+        pmAccept->setVisible(currentHasCorrection());
+        pmManage->popup(grdManage->viewport()->mapToGlobal(pos));
+    });
+
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+    root->addWidget(barMain);
+    root->addLayout(head);
+    root->addWidget(grdManage, 1);
+    root->addWidget(lblHint);
+    setMinimumSize(1080, 520);
+    FormCreate();
+}
+
+TFrmCarOwnerManage::~TFrmCarOwnerManage() = default;
+
+void TFrmCarOwnerManage::refreshList()
+{
+    actRefresh->trigger();
+}
+
+bool TFrmCarOwnerManage::LoadList()
+{
+    const auto reply = m_list->load(listParams(edtSearch->text()));
+    if (!reply)
+        return false;
+    if (!kbmtblManage->isEmpty() && records::resultCount(*reply) > 1)
+        RtcDataSetToMemTable(reply->dataset(1), *kbmtblCompany);
+    grdManage->setColumnHidden(model->columnOfField(u"HasChk"), true);
+    grdManage->resizeColumnsToContents();
+    for (int column = 0; column + 1 < model->columnCount(); ++column)
+        grdManage->setColumnWidth(column, std::max(grdManage->columnWidth(column) + 16, 70));
+    focusNow();
+    return true;
+}
+
+void TFrmCarOwnerManage::focusNow()
+{
+    if (!NowCarOwerID.isEmpty())
+        m_list->focus(NowCarOwerID);
+    if (kbmtblManage->recordCount() > 0)
+        grdManage->selectRow(std::max(kbmtblManage->currentRow(), 0));
+}
+
+void TFrmCarOwnerManage::btnSearchClick()
+{
+    LoadList();
+}
+
+void TFrmCarOwnerManage::btnRefreshClick()
+{
+    QPointer<TFrmCarOwnerManage> self(this);
+    actRefresh->setEnabled(false);
+    pmRefresh->setEnabled(false);
+    const auto enable = qScopeGuard([self] {
+        if (self) {
+            self->actRefresh->setEnabled(true);
+            self->pmRefresh->setEnabled(true);
+        }
+    });
+    edtSearch->clear();
+    LoadList();
+}
+
+void TFrmCarOwnerManage::btnAddClick()
+{
+    QPointer<TFrmCarOwnerManage> self(this);
+    QPointer<TFrmCarOwnerDetail> form = new TFrmCarOwnerDetail(context(), this);
+    const auto free = qScopeGuard([&] { delete form.data(); });
+    form->TableAction = taAppend;
+    form->GetDetail();
+    if (!form || !self)
+        return;
+    if (services().execDialog(form) != 1 || !form || !self)
+        return;
+    NowCarOwerID = form->CarOwnerID;
+    btnRefreshClick();
+}
+
+void TFrmCarOwnerManage::btnEditClick()
+{
+    const int row = kbmtblManage->currentRow();
+    if (kbmtblManage->isEmpty() || row < 0)
+        return;
+    QPointer<TFrmCarOwnerManage> self(this);
+    QPointer<TFrmCarOwnerDetail> form = new TFrmCarOwnerDetail(context(), this);
+    const auto free = qScopeGuard([&] { delete form.data(); });
+    const auto v = [&](const char16_t* f) { return kbmtblManage->value(row, QStringView(f)).toString(); };
+    form->TableAction = taEdit;
+    form->CarOwnerID = v(u"DocEntry");
+    form->CarTypeID = v(u"CarTypeID");
+    form->CarTpOrg = kbmtblManage->value(row, u"CarTpOrg").toInt();
+    form->HisCarTypeID = form->CarTypeID;
+    form->HisCarTpOrg = form->CarTpOrg;
+    const QString company = v(u"CompnyID");
+    const int companyRow = company.isEmpty() ? -1 : kbmtblCompany->findRow({QStringLiteral("DocEntry")}, {company});
+    form->setCompanyName(companyRow < 0 ? QString() : kbmtblCompany->value(companyRow, u"ShortNam").toString());
+    form->btnCarTypeSel->setText(QStringLiteral("变更车辆信息"));
+    form->setWindowTitle(QStringLiteral("修改车辆信息"));
+    form->GetDetail();
+    if (!form || !self)
+        return;
+    if (services().execDialog(form) != 1 || !form || !self)
+        return;
+    NowCarOwerID = form->CarOwnerID;
+    btnRefreshClick();
+}
+
+void TFrmCarOwnerManage::btnDeleteClick()
+{
+    m_list->deleteCurrent(text::confirmDelete, kDeleteAction, text::deleteFailed, pmDelete);
+}
+
+bool TFrmCarOwnerManage::currentHasCorrection() const
+{
+    const int row = kbmtblManage->currentRow();
+    return row >= 0 && kbmtblManage->value(row, u"HasChk").toInt() == 1;
+}
+
+void TFrmCarOwnerManage::pmAcceptClick()
+{
+    if (!currentHasCorrection()) {
+        services().messageDlg(text::noCorrection, ui::Icon::Information, ui::Ok, this);
+        return;
+    }
+    AppContext& ctx = context();
+    if (!ctx.forms || !ctx.forms->contracts.has<contracts::CarModelCorrection>())
+        return;
+    const int row = kbmtblManage->currentRow();
+    const auto v = [&](const char16_t* f) { return kbmtblManage->value(row, QStringView(f)).toString(); };
+    NowCarOwerID = v(u"DocEntry");
+    contracts::CarModelCorrection::Input in;
+    in.Kind = QStringLiteral("1");
+    in.ID = NowCarOwerID;
+    in.pKQOwnID = NowCarOwerID;
+    in.knownCarTypeID = v(u"CarTypeID");
+    in.knownCarTpOrg = kbmtblManage->value(row, u"CarTpOrg").toInt();
+    in.knownVIN = v(u"VIN");
+    in.knownName = v(u"CarTypeName");
+    QPointer<TFrmCarOwnerManage> self(this);
+    const auto accepted = ctx.forms->contracts.open<contracts::CarModelCorrection>(ctx, this, in);
+    if (self && accepted)
+        LoadList();
+}
