@@ -15,6 +15,7 @@
 
 #include "server/Registry.h"
 #include "server/ReplyTables.h"
+#include "server/RightCheck.h"
 #include "server/Rights.h"
 #include "server/Store.h"
 #include "server/areas/CompanyCommon.h"
@@ -223,10 +224,20 @@ bool knownInvoiceType(const QString& type)
     return type.isEmpty() || type == invNone || type == invOrdinary || type == invVat;
 }
 
+// The vehicle dialog saves the default plate prefix of any user; every other column of the company row needs
+// the company-information right.
 QString checkCompanyRow(const RowCheckContext& r)
 {
     if (r.action != rpc::Delta::Update)
         return text::companyRowOnly;
+    if (cell(r.row, u"DefPlatePrf"_s).size() > 2)
+        return u"车牌前缀最多2个字符。"_s;
+    bool beyondPrefix = false;
+    for (auto it = r.row.constBegin(); it != r.row.constEnd() && !beyondPrefix; ++it)
+        if (it.key() != u"DefPlatePrf" && it.key() != u"DocEntry" && r.oldRow && cell(*r.oldRow, it.key()) != cell(r.row, it.key()))
+            beyondPrefix = true;
+    if (beyondPrefix && !holdsRightNow(r.db, r.session, rights::companyInfo))
+        return text::noRight;
     if (r.row.contains(u"DefBlTp"_s)) {
         const rpc::Value v = r.row.value(u"DefBlTp"_s);
         if (!v.isNull() && (v.toInteger() < 0 || v.toInteger() > 2))
@@ -318,8 +329,7 @@ void registerCompanyAccountsArea(Registry& r)
     QStringList companyColumns = kCompanyEditable;
     if (r.table(u"BCPL")->column(u"DefPlatePrf"))
         companyColumns << u"DefPlatePrf"_s;
-    r.allowUpdate(UpdateRule{u"BCPL"_s, u"DocEntry"_s, companyColumns, {u"BlHisID"_s}, rights::companyInfo, {},
-                             &checkCompanyRow});
+    r.allowUpdate(UpdateRule{u"BCPL"_s, u"DocEntry"_s, companyColumns, {u"BlHisID"_s}, {}, {}, &checkCompanyRow});
     r.allowUpdate(UpdateRule{kHistory, u"DatarowID"_s,
                              {u"DocEntry"_s, u"CreMan"_s, u"BillType"_s, u"BlName"_s, u"BlAddr"_s, u"BlPhone"_s,
                               u"BlBank"_s, u"BlTpNum"_s, u"BlBkNum"_s},

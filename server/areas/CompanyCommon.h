@@ -20,6 +20,7 @@ inline const QString parentCycle = QStringLiteral("上级部门不能为本部�
 inline const QString departmentHasChildren = QStringLiteral("该部门还有下级部门，请先删除下级部门。");
 inline const QString staffNameMissing = QStringLiteral("请输入员工姓名（不超过20个字）");
 inline const QString insertOnly = QStringLiteral("开票历史只能新增。");
+inline const QString noRight = QStringLiteral("您没有修改企业信息的权限。");
 inline const QString companyRowOnly = QStringLiteral("企业信息只能修改。");
 }  // namespace text
 

@@ -358,16 +358,29 @@ void TFrmCompanyWellRegister::btnSaveClick()
     };
     const bool titled = rbOrdinary->isChecked() || rbVat->isChecked();
     const bool vat = rbVat->isChecked();
-    if (!records::runChecks(
-            services(), this, records::Notice::MessageBox,
-            {[&, this] { return contact(contactchecks::checkPostCode(edtPostCode->text()), edtPostCode); },
-             [&, this] { return contact(contactchecks::checkEmail(edtEmail->text()), edtEmail); },
-             required(edtBlName, QStringLiteral("请输入开票名称！"), titled),
-             required(edtBlAddr, QStringLiteral("请输入开票地址！"), titled),
-             required(edtBlPhone, QStringLiteral("请输入开票电话！"), vat),
-             required(edtBlTpNum, QStringLiteral("请输入纳税人识别号！"), vat),
-             required(edtBlBank, QStringLiteral("请输入开票开户行！"), vat),
-             required(edtBlBkNum, QStringLiteral("请输入开票帐号！"), vat)}))
+    // A refused field may sit on the other page: that page is shown before the field takes the focus.
+    const auto onItsPage = [this](records::Check check) -> records::Check {
+        return [this, check]() -> std::optional<records::Failure> {
+            std::optional<records::Failure> failure = check();
+            if (failure && failure->focus)
+                for (int page = 0; page < pgcMain->count(); ++page)
+                    if (pgcMain->widget(page)->isAncestorOf(failure->focus))
+                        pgcMain->setCurrentIndex(page);
+            return failure;
+        };
+    };
+    QList<records::Check> checks{
+        [&, this] { return contact(contactchecks::checkPostCode(edtPostCode->text()), edtPostCode); },
+        [&, this] { return contact(contactchecks::checkEmail(edtEmail->text()), edtEmail); },
+        required(edtBlName, QStringLiteral("请输入开票名称！"), titled),
+        required(edtBlAddr, QStringLiteral("请输入开票地址！"), titled),
+        required(edtBlPhone, QStringLiteral("请输入开票电话！"), vat),
+        required(edtBlTpNum, QStringLiteral("请输入纳税人识别号！"), vat),
+        required(edtBlBank, QStringLiteral("请输入开票开户行！"), vat),
+        required(edtBlBkNum, QStringLiteral("请输入开票帐号！"), vat)};
+    for (records::Check& check : checks)
+        check = onItsPage(check);
+    if (!records::runChecks(services(), this, records::Notice::MessageBox, checks))
         return;
 
     QPointer<TFrmCompanyWellRegister> self(this);

@@ -115,7 +115,7 @@ TEST_F(AccountsEndToEnd, BankSaveFailureKeepsTheDialogAndARetryStoresOnce)
     f.edtAcctSub->setText(u"体育西支行"_s);
     f.edtAcctNum->setText(u"6214830000000001"_s);
     f.edtAcctName->setText(u"安达汽修"_s);
-    client.srv.faults().failNextCalls(1, u"E0001"_s);
+    client.srv.faults().failNextCalls(1, u"服务器忙，请稍后再试。"_s);
     f.btnSave->click();
     EXPECT_EQ(client.ui.lastText(), u"保存失败！请稍后再尝试重新保存或者取消退出!"_s);
     EXPECT_TRUE(f.btnSave->isEnabled());

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -55,6 +56,7 @@ TEST_F(Checks, BankAccount)
         ASSERT_TRUE(f.GetDetail());
         f.show();
         f.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
         QLineEdit* edits[] = {f.edtAcctBank, f.edtAcctSub, f.edtAcctNum, f.edtAcctName};
         for (int i = 0; i < 4; ++i)
             edits[i]->setText(c.values[i]);
@@ -92,6 +94,7 @@ TEST_F(Checks, DeliveryAddress)
         ASSERT_TRUE(f.GetDetail());
         f.show();
         f.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
         f.cbbDistrict2->setCurrentIndex(0);
         f.cbbDistrict3->setCurrentIndex(0);
         f.cbbDistrict4->setCurrentIndex(0);
@@ -150,6 +153,7 @@ TEST_F(Checks, StaffMember)
         ASSERT_TRUE(f.GetDetail());
         f.show();
         f.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
         f.chkMore->setChecked(true);
         f.edtName->setText(c.values[0]);
         f.cbbSex->setCurrentIndex(c.values[1].toInt());
@@ -209,6 +213,7 @@ TEST_F(Checks, CompanyInvoiceData)
         EXPECT_FALSE(f.rbNone->isChecked() || f.rbOrdinary->isChecked() || f.rbVat->isChecked());
         f.show();
         f.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
         for (QRadioButton* rb : {f.rbNone, f.rbOrdinary, f.rbVat})
             if (rb->text() == c.values[0])
                 rb->setChecked(true);
@@ -219,9 +224,10 @@ TEST_F(Checks, CompanyInvoiceData)
         for (int i = 0; i < 8; ++i)
             edits[i]->setText(c.values[1 + i]);
         EXPECT_EQ(saveMessage(f.btnSave), QString::fromUtf16(c.message));
-        if (*c.focus)
+        if (*c.focus) {
             EXPECT_EQ(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(),
                       QString::fromLatin1(c.focus));
+        }
     }
     for (int mode = 0; mode < 3; ++mode)
         EXPECT_FALSE(TFrmCompanyWellRegister::defaultModeText(mode).isEmpty());

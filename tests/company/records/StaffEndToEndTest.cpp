@@ -64,7 +64,7 @@ protected:
                 if (f->result() != 0)
                     return f->result();
             }
-            f->reject();
+            f->btnCancel->click();
             return f->result();
         });
         form.btnAddStaffClick();
