@@ -13,6 +13,8 @@ void registerBusinessFunctions(Registry& r);
 void registerUsersArea(Registry& r);
 void registerRightsArea(Registry& r);
 void registerPicturesArea(Registry& r);
+void registerCompanyStaffArea(Registry& r);
+void registerCompanyAccountsArea(Registry& r);
 void registerCarModelsArea(Registry& r);
 void registerVehiclesArea(Registry& r);
 void registerOwnerCompaniesArea(Registry& r);
@@ -30,6 +32,8 @@ void registerBuiltins(Registry& r)
     registerRightsArea(r);
     registerPartCatalogue(r);
     registerChatArea(r);
+    registerCompanyStaffArea(r);
+    registerCompanyAccountsArea(r);
     registerPicturesArea(r);
     registerEnquiryArea(r);
     registerCarModelsArea(r);

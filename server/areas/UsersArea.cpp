@@ -31,12 +31,12 @@ constexpr int kNameMax = accounts::kMaxNameLength;
 constexpr int kRemarkMax = 500;
 
 // A staff table of the company administration, when that area is part of this server.
-const QString kStaffTable = u"Staff"_s;
+const QString kStaffTable = u"BCFL"_s;
 
 bool hasStaffTable(CallContext& c)
 {
     const TableDef* t = c.registry.table(kStaffTable);
-    return t && t->column(u"DocEntry") && t->column(u"Name") && t->column(u"CorpGUID");
+    return t && t->column(u"DocEntry") && t->column(u"Name") && t->companyColumn == u"CorpID";
 }
 
 // A staff id must name a staff member of the caller's company, where this server keeps staff.
@@ -44,7 +44,7 @@ bool staffAcceptable(CallContext& c, const QString& staffId)
 {
     if (staffId.isEmpty() || !hasStaffTable(c))
         return true;
-    QSqlQuery q = exec(c.db, u"SELECT 1 FROM Staff WHERE DocEntry = ? AND CorpGUID = ?"_s, {staffId, c.session.corpGuid});
+    QSqlQuery q = exec(c.db, u"SELECT 1 FROM BCFL WHERE DocEntry = ? AND CorpID = ?"_s, {staffId, c.session.corpGuid});
     return q.next();
 }
 
@@ -52,7 +52,7 @@ QString staffNameOf(CallContext& c, const QString& staffId)
 {
     if (staffId.isEmpty() || !hasStaffTable(c))
         return {};
-    QSqlQuery q = exec(c.db, u"SELECT Name FROM Staff WHERE DocEntry = ? AND CorpGUID = ?"_s, {staffId, c.session.corpGuid});
+    QSqlQuery q = exec(c.db, u"SELECT Name FROM BCFL WHERE DocEntry = ? AND CorpID = ?"_s, {staffId, c.session.corpGuid});
     return q.next() ? q.value(0).toString() : QString();
 }
 
@@ -176,7 +176,7 @@ rpc::Record listUsers(CallContext& c)
     // The company is the caller's own, whatever "CorpGUID=" says. The staff name comes from the staff table
     // where this server keeps one, else it is the name the user was created with.
     const QString staffName =
-        hasStaffTable(c) ? u"NULLIF((SELECT s.Name FROM Staff s WHERE s.DocEntry = d.StaffID AND s.CorpGUID = u.CorpGUID), '')"_s
+        hasStaffTable(c) ? u"NULLIF((SELECT s.Name FROM BCFL s WHERE s.DocEntry = d.StaffID AND s.CorpID = u.CorpGUID), '')"_s
                          : u"NULL"_s;
     QSqlQuery q = exec(c.db,
                        u"SELECT u.UserGUID AS DocEntry, COALESCE(d.DocNum, '') AS DocNum, u.UserAccount AS Name, "

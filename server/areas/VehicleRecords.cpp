@@ -260,13 +260,6 @@ QString checkHistoryRow(const RowCheckContext& r)
     return r.action == rpc::Delta::Insert ? QString() : u"车型变更记录不能修改。"_s;
 }
 
-QString checkPlatePrefix(const RowCheckContext& r)
-{
-    if (r.action != rpc::Delta::Update)
-        return u"只能修改默认的车牌前缀。"_s;
-    return text(r.row, u"DefPlatePrf"_s).size() > 2 ? u"车牌前缀最多2个字符。"_s : QString();
-}
-
 }  // namespace
 
 namespace vehicles {
@@ -300,7 +293,7 @@ void registerVehicleRecords(Registry& r)
                              {},
                              {ParentLink{u"DocEntry"_s, kVehicles}},
                              &checkHistoryRow});
-    r.allowUpdate(UpdateRule{kCompany, u"DocEntry"_s, {u"DefPlatePrf"_s}, {}, {}, {}, &checkPlatePrefix});
+    // The company row's default plate prefix is saved under the company row's rule (CompanyAccountsArea.cpp).
 }
 
 }  // namespace vehicles

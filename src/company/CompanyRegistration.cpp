@@ -6,6 +6,7 @@
 #include "frame/RegistrationEntry.h"
 #include "platform/widgets/UiServices.h"
 #include "remote/AppContext.h"
+#include "company/CompanyOwnForms.h"
 
 namespace {
 
@@ -28,4 +29,6 @@ void registerCompanyForms(forms::FormRegistry& registry)
     // Each form of the subsystem adds its factory, entry or contract here as it is built.
     registerVehicleForms(registry);
     setRegistrationEntry(&g_companyRegisterEntry);
+
+    registerCompanyOwnForms(registry);
 }

@@ -9,6 +9,7 @@ struct AddressDialog {
     struct Input {
         bool append = true;   // a new address (else the record `DocEntry`)
         QString DocEntry{};
+        bool SetCheck = false;  // a new address starts as the default (the opener has no address yet)
     };
     // Only after a successful save.
     struct Result {

@@ -1,0 +1,74 @@
+#pragma once
+// What the company's own record lists share (bank accounts, delivery addresses): a toolbar with add, edit and
+// refresh, a read-only grid whose pop-up menu also deletes, and the load, focus and delete of the shared list
+// core. The main window clicks "刷新列表" (refreshList) and shows the list modally; a derived list names its
+// business, its columns and texts, and opens its record dialog.
+
+#include "forms/FormRegistry.h"
+#include "forms/records/RecordTableModel.h"
+#include "frame/uBase.h"
+
+class MemTable;
+class QAction;
+class QMenu;
+class QTableView;
+class QToolBar;
+
+namespace records {
+class ManageListCore;
+}
+
+class CompanyListDialog : public TFrmBase, public forms::IRefreshListForm {
+    Q_OBJECT
+public:
+    struct Spec {
+        QString objectName;
+        QString caption;
+        QString business;
+        int listAction = 0;
+        QList<records::ColumnSpec> columns;
+        QString addText;            // the toolbar's add button
+        QString editText;           // the toolbar's edit button
+        QString deleteQuestion;
+        QString deleteFailed;
+    };
+
+    ~CompanyListDialog() override;
+
+    QDialog* dialog() override { return this; }
+    void refreshList() override;
+    bool LoadList();
+
+    MemTable* kbmtblManage = nullptr;
+    records::RecordTableModel* model = nullptr;
+    QTableView* grdManage = nullptr;
+    QToolBar* barMain = nullptr;
+    QAction* actAdd = nullptr;
+    QAction* actEdit = nullptr;
+    QAction* actRefresh = nullptr;  // "刷新列表"
+    QAction* actClose = nullptr;    // "关闭"
+    QMenu* pmManage = nullptr;
+    QAction* pmAdd = nullptr;       // "新增"
+    QAction* pmEdit = nullptr;      // "修改"
+    QAction* pmRefresh = nullptr;   // "刷新列表"
+    QAction* pmDelete = nullptr;    // "删除"
+
+public slots:
+    void btnAddClick();
+    void btnEditClick();
+    void btnRefreshClick();
+    void pmDeleteClick();
+
+protected:
+    CompanyListDialog(AppContext& context, QWidget* parent, Spec spec);
+
+    // Runs the record dialog: a new record (`id` empty) or the record `id`. Answers the id of the saved record,
+    // or empty when nothing was saved.
+    virtual QString runDetail(const QString& id) = 0;
+
+private:
+    void reloadAndFocus(const QString& id);
+
+    Spec m_spec;
+    records::ManageListCore* m_list = nullptr;
+};

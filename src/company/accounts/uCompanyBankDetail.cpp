@@ -1,0 +1,147 @@
+#include "company/accounts/uCompanyBankDetail.h"
+
+#include "company/accounts/RecordWidgets.h"
+#include "company/accounts/AccountTexts.h"
+#include "controls/panelgrid/kqPanelGrid.Recs.h"
+#include "forms/records/RecordDialogCore.h"
+#include "platform/core/MemTable.h"
+#include "platform/widgets/UiServices.h"
+#include "remote/AppContext.h"
+
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QVBoxLayout>
+
+using namespace accounts;
+
+TFrmCompanyBankDetail::TFrmCompanyBankDetail(AppContext& context, QWidget* parent) : TFrmBase(context, parent)
+{
+    setFormStyle(FormStyle::Dialog);
+    setObjectName(QStringLiteral("FrmCompanyBankDetail"));
+    setWindowTitle(QStringLiteral("企业银行收款信息"));
+
+    kbmtblResult = new MemTable(this);
+    m_record = new records::RecordDialogCore(context, this, kBankBusiness);
+    m_record->monitor(QStringLiteral("BCPL2"), QStringLiteral("DatarowID"), kbmtblResult);
+
+    edtAcctBank = recordEdit(this, QStringLiteral("edtAcctBank"), 50);
+    edtAcctSub = recordEdit(this, QStringLiteral("edtAcctSub"), 50);
+    edtAcctNum = recordEdit(this, QStringLiteral("edtAcctNum"), 50, true);
+    edtAcctNum->setAttribute(Qt::WA_InputMethodEnabled, false);
+    edtAcctName = recordEdit(this, QStringLiteral("edtAcctName"), 50);
+    mmoRemark = new QPlainTextEdit(this);
+    mmoRemark->setObjectName(QStringLiteral("mmoRemark"));
+    mmoRemark->setFixedHeight(72);
+    limitPlainText(mmoRemark, 500);
+    edtCredate = recordEdit(this, QStringLiteral("edtCredate"), 30);
+    edtCredate->setReadOnly(true);
+
+    auto* grid = new QGridLayout;
+    addRecordRows(this, grid,
+                  {{QStringLiteral("开户银行："), edtAcctBank},
+                   {QStringLiteral("开户支行："), edtAcctSub},
+                   {QStringLiteral("银行账户账号："), edtAcctNum},
+                   {QStringLiteral("银行账户名称："), edtAcctName},
+                   {QStringLiteral("备注："), mmoRemark},
+                   {QStringLiteral("创建时间："), edtCredate}});
+
+    btnSave = new QPushButton(QStringLiteral("保存"), this);
+    btnCancel = new QPushButton(QStringLiteral("取消"), this);
+    connect(btnSave, &QPushButton::clicked, this, &TFrmCompanyBankDetail::btnSaveClick);
+    connect(btnCancel, &QPushButton::clicked, this, [this] { done(2); });
+
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(20, 18, 20, 14);
+    root->setSpacing(14);
+    root->addLayout(grid);
+    root->addLayout(recordButtons(btnSave, btnCancel));
+    setMinimumWidth(460);
+    FormCreate();
+}
+
+bool TFrmCompanyBankDetail::GetDetail()
+{
+    m_record->TableAction = TableAction;
+    ParamText keys;
+    keys.add(QStringLiteral("DatarowID"), pDocEntry);
+    QPointer<TFrmCompanyBankDetail> self(this);
+    const auto reply = m_record->GetDetail(keys);
+    if (!self || !reply)
+        return false;
+    records::loadDataset(*reply, 0, *kbmtblResult);
+    if (TableAction == taEdit && !kbmtblResult->isEmpty()) {
+        kbmtblResult->first();
+        edtAcctBank->setText(kbmtblResult->value(QStringLiteral("AcctBank")).toString());
+        edtAcctSub->setText(kbmtblResult->value(QStringLiteral("AcctSub")).toString());
+        edtAcctNum->setText(kbmtblResult->value(QStringLiteral("AcctNum")).toString());
+        edtAcctName->setText(kbmtblResult->value(QStringLiteral("AcctName")).toString());
+        mmoRemark->setPlainText(kbmtblResult->value(QStringLiteral("Remark")).toString());
+        edtCredate->setText(dateTimeText(kbmtblResult->value(QStringLiteral("Credate"))));
+    }
+    return true;
+}
+
+QString TFrmCompanyBankDetail::savedId() const
+{
+    return TableAction == taAppend ? m_record->newRecordId() : pDocEntry;
+}
+
+void TFrmCompanyBankDetail::btnSaveClick()
+{
+    const auto required = [](QLineEdit* edit, const QString& text) -> records::Check {
+        return [edit, text]() -> std::optional<records::Failure> {
+            if (edit->text().trimmed().isEmpty())
+                return records::Failure{text, edit};
+            return std::nullopt;
+        };
+    };
+    if (!records::runChecks(services(), this, records::Notice::MessageBox,
+                            {required(edtAcctBank, text::bankMissing), required(edtAcctSub, text::branchMissing),
+                             required(edtAcctNum, text::numberMissing), required(edtAcctName, text::holderMissing)}))
+        return;
+
+    QPointer<TFrmCompanyBankDetail> self(this);
+    btnSave->setEnabled(false);
+    const auto enable = qScopeGuard([self] {
+        if (self)
+            self->btnSave->setEnabled(true);
+    });
+    MemTable& row = *kbmtblResult;
+    if (m_record->beginWrite(row, QStringLiteral("DatarowID"))) {
+        row.setValue(QStringLiteral("DocEntry"), m_record->corpGuid());
+        row.setValue(QStringLiteral("Status"), QString::fromUtf16(kq::codes::recLive));
+        row.setValue(QStringLiteral("creMan"), m_record->userGuid());
+    }
+    row.setValue(QStringLiteral("AcctBank"), edtAcctBank->text());
+    row.setValue(QStringLiteral("AcctSub"), edtAcctSub->text());
+    row.setValue(QStringLiteral("AcctNum"), edtAcctNum->text());
+    row.setValue(QStringLiteral("AcctName"), edtAcctName->text());
+    row.setValue(QStringLiteral("Remark"), mmoRemark->toPlainText().trimmed());
+    row.post();
+    if (m_record->SaveChanges()) {
+        if (!self)
+            return;
+        services().messageDlg(text::saved, ui::Icon::Information, ui::Ok, this);
+        if (self)
+            done(1);
+        return;
+    }
+    if (self)
+        services().messageDlg(text::saveFailed, ui::Icon::Information, ui::Ok, this);
+}
+
+QString runCompanyBankDetail(AppContext& context, QWidget* parent, const QString& id)
+{
+    QPointer<TFrmCompanyBankDetail> form = new TFrmCompanyBankDetail(context, parent);
+    const auto free = qScopeGuard([&] { delete form.data(); });
+    form->TableAction = id.isEmpty() ? taAppend : taEdit;
+    form->pDocEntry = id;
+    if (!form->GetDetail() || !form)
+        return {};
+    const int result = context.services().execDialog(form);
+    return form && result == 1 ? form->savedId() : QString();
+}

@@ -1,0 +1,48 @@
+#pragma once
+// TFrmCompanyBankDetail ("企业银行收款信息"): one of the company's receiving bank accounts. The opener sets
+// TableAction (and pDocEntry, the account's id, for taEdit), calls GetDetail and runs it; result 1 means saved.
+
+#include "frame/uBase.h"
+#include "remote/uConst.h"
+
+class MemTable;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace records {
+class RecordDialogCore;
+}
+
+class TFrmCompanyBankDetail : public TFrmBase {
+    Q_OBJECT
+public:
+    explicit TFrmCompanyBankDetail(AppContext& context, QWidget* parent = nullptr);
+
+    TTableAction TableAction = taAppend;
+    QString pDocEntry;
+
+    bool GetDetail();
+    // The saved account's id (the new one after an append).
+    QString savedId() const;
+    records::RecordDialogCore& record() { return *m_record; }
+
+    MemTable* kbmtblResult = nullptr;
+    QLineEdit* edtAcctBank = nullptr;
+    QLineEdit* edtAcctSub = nullptr;
+    QLineEdit* edtAcctNum = nullptr;
+    QLineEdit* edtAcctName = nullptr;
+    QPlainTextEdit* mmoRemark = nullptr;
+    QLineEdit* edtCredate = nullptr;
+    QPushButton* btnSave = nullptr;
+    QPushButton* btnCancel = nullptr;
+
+public slots:
+    void btnSaveClick();
+
+private:
+    records::RecordDialogCore* m_record = nullptr;
+};
+
+// Opens the account dialog as the lists and the withdrawal do: the saved account's id, or empty.
+QString runCompanyBankDetail(AppContext& context, QWidget* parent, const QString& id);

@@ -1,0 +1,278 @@
+#include "company/accounts/uCompanyDlvAdressDetail.h"
+
+#include "company/accounts/AccountTexts.h"
+#include "company/accounts/RecordWidgets.h"
+#include "company/staff/StaffPicker.h"
+#include "controls/panelgrid/kqPanelGrid.Recs.h"
+#include "forms/records/ContactChecks.h"
+#include "forms/records/DistrictCascade.h"
+#include "forms/records/RecordDialogCore.h"
+#include "platform/core/MemTable.h"
+#include "platform/widgets/UiServices.h"
+#include "remote/AppContext.h"
+#include "remote/BusinessCall.h"
+#include "remote/uTools.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QStyle>
+#include <QVBoxLayout>
+
+using namespace accounts;
+using contactchecks::Field;
+
+TFrmCompanyDlvAdressDetail::TFrmCompanyDlvAdressDetail(AppContext& context, QWidget* parent)
+    : TFrmBase(context, parent)
+{
+    setFormStyle(FormStyle::Dialog);
+    setObjectName(QStringLiteral("FrmCompanyDlvAdressDetail"));
+    setWindowTitle(QStringLiteral("企业收货地址信息"));
+
+    kbmtblResult = new MemTable(this);
+    m_record = new records::RecordDialogCore(context, this, kAddressBusiness);
+    m_record->monitor(QStringLiteral("BCPL4"), QStringLiteral("DatarowID"), kbmtblResult);
+
+    cbbDistrict2 = new QComboBox(this);
+    cbbDistrict3 = new QComboBox(this);
+    cbbDistrict4 = new QComboBox(this);
+    int level = 2;
+    for (QComboBox* box : {cbbDistrict2, cbbDistrict3, cbbDistrict4}) {
+        box->setObjectName(QStringLiteral("cbbDistrict%1").arg(level++));
+        box->setEnabled(false);
+        box->setMinimumWidth(120);
+    }
+    m_source = std::make_unique<records::ServerDistrictSource>(context, this);
+    m_cascade = new records::DistrictCascade(*m_source, cbbDistrict2, cbbDistrict3, cbbDistrict4, this);
+
+    edtStrAddr = recordEdit(this, QStringLiteral("edtStrAddr"), 100);
+    edtLinkman = recordEdit(this, QStringLiteral("edtLinkman"), 25);
+    QAction* pick = edtLinkman->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView),
+                                          QLineEdit::TrailingPosition);
+    pick->setObjectName(QStringLiteral("btnLinkman"));
+    pick->setToolTip(QStringLiteral("从企业员工中选择收货人"));
+    connect(pick, &QAction::triggered, this, &TFrmCompanyDlvAdressDetail::btnLinkmanClick);
+    edtLinkman->installEventFilter(this);
+    edtAreaCode = recordEdit(this, QStringLiteral("edtAreaCode"), 4, true);
+    edtLinkTel = recordEdit(this, QStringLiteral("edtLinkTel"), 8, true);
+    edtExtsNum = recordEdit(this, QStringLiteral("edtExtsNum"), 8, true);
+    edtLinkPhone = recordEdit(this, QStringLiteral("edtLinkPhone"), 11, true);
+    chkIsDef = new QCheckBox(QStringLiteral("设为默认收货地址"), this);
+    chkIsDef->setObjectName(QStringLiteral("chkIsDef"));
+
+    auto* districts = new QWidget(this);
+    auto* districtRow = new QHBoxLayout(districts);
+    districtRow->setContentsMargins(0, 0, 0, 0);
+    districtRow->addWidget(cbbDistrict2, 1);
+    districtRow->addWidget(cbbDistrict3, 1);
+    districtRow->addWidget(cbbDistrict4, 1);
+    auto* phone = new QWidget(this);
+    auto* phoneRow = new QHBoxLayout(phone);
+    phoneRow->setContentsMargins(0, 0, 0, 0);
+    edtAreaCode->setPlaceholderText(QStringLiteral("区号"));
+    edtLinkTel->setPlaceholderText(QStringLiteral("电话号码"));
+    edtExtsNum->setPlaceholderText(QStringLiteral("分机"));
+    phoneRow->addWidget(edtAreaCode, 2);
+    phoneRow->addWidget(edtLinkTel, 4);
+    phoneRow->addWidget(edtExtsNum, 2);
+
+    auto* grid = new QGridLayout;
+    addRecordRows(this, grid,
+                  {{QStringLiteral("所在地区："), districts},
+                   {QStringLiteral("街道地址："), edtStrAddr},
+                   {QStringLiteral("收货人："), edtLinkman},
+                   {QStringLiteral("电话："), phone},
+                   {QStringLiteral("手机："), edtLinkPhone},
+                   {QString(), chkIsDef}});
+    for (QWidget* field : {static_cast<QWidget*>(edtStrAddr), static_cast<QWidget*>(edtAreaCode),
+                           static_cast<QWidget*>(edtLinkTel), static_cast<QWidget*>(edtExtsNum),
+                           static_cast<QWidget*>(edtLinkPhone)})
+        bindEnterAsTab(field);
+
+    btnSave = new QPushButton(QStringLiteral("保存"), this);
+    btnCancel = new QPushButton(QStringLiteral("取消"), this);
+    connect(btnSave, &QPushButton::clicked, this, &TFrmCompanyDlvAdressDetail::btnSaveClick);
+    connect(btnCancel, &QPushButton::clicked, this, [this] { done(2); });
+
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(20, 18, 20, 14);
+    root->setSpacing(14);
+    root->addLayout(grid);
+    root->addLayout(recordButtons(btnSave, btnCancel));
+    setMinimumWidth(560);
+    FormCreate();
+}
+
+TFrmCompanyDlvAdressDetail::~TFrmCompanyDlvAdressDetail() = default;
+
+void TFrmCompanyDlvAdressDetail::showEvent(QShowEvent* event)
+{
+    TFrmBase::showEvent(event);
+    if (!m_loaded)
+        GetDetail();
+}
+
+bool TFrmCompanyDlvAdressDetail::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == edtLinkman && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Right &&
+        edtLinkman->cursorPosition() == edtLinkman->text().size()) {
+        btnLinkmanClick();
+        return true;
+    }
+    return TFrmBase::eventFilter(watched, event);
+}
+
+bool TFrmCompanyDlvAdressDetail::GetDetail()
+{
+    if (m_loaded)
+        return true;
+    m_loaded = true;
+    m_record->TableAction = TableAction;
+    ParamText keys;
+    keys.add(QStringLiteral("DatarowID"), DocEntry);
+    QPointer<TFrmCompanyDlvAdressDetail> self(this);
+    const auto reply = m_record->GetDetail(keys);
+    if (!self || !reply)
+        return false;
+    records::loadDataset(*reply, 0, *kbmtblResult);
+    QString d2, d3, d4;
+    const auto text = [](const MemTable& t, const char16_t* field) { return t.value(QString::fromUtf16(field)).toString(); };
+    if (TableAction == taAppend) {
+        chkIsDef->setChecked(SetCheck);
+        MemTable presets;
+        RtcDataSetToMemTable(reply->dataset(1), presets);
+        if (!presets.isEmpty()) {
+            presets.first();
+            d2 = text(presets, u"District2");
+            d3 = text(presets, u"District3");
+            d4 = text(presets, u"District4");
+        }
+    } else if (!kbmtblResult->isEmpty()) {
+        MemTable& row = *kbmtblResult;
+        row.first();
+        d2 = text(row, u"District2");
+        d3 = text(row, u"District3");
+        d4 = text(row, u"District4");
+        edtStrAddr->setText(text(row, u"StrAddr"));
+        edtLinkman->setText(text(row, u"Linkman"));
+        edtAreaCode->setText(text(row, u"AreaCode"));
+        edtLinkTel->setText(text(row, u"LinkTel"));
+        edtExtsNum->setText(text(row, u"ExtsNum"));
+        edtLinkPhone->setText(text(row, u"LinkPhone"));
+        chkIsDef->setChecked(row.value(QStringLiteral("isdef")).toBool());
+    }
+    m_cascade->restore(d2, d3, d4);
+    return true;
+}
+
+void TFrmCompanyDlvAdressDetail::btnLinkmanClick()
+{
+    QPointer<TFrmCompanyDlvAdressDetail> self(this);
+    const std::optional<staff::StaffPick> picked = staff::runStaffPicker(context(), this);
+    if (!self || !picked)
+        return;
+    edtLinkman->setText(picked->name);
+    edtAreaCode->setText(picked->areaCode);
+    edtLinkTel->setText(picked->telephone);
+    edtExtsNum->setText(picked->extension);
+    edtLinkPhone->setText(picked->mobile);
+}
+
+void TFrmCompanyDlvAdressDetail::btnSaveClick()
+{
+    const auto given = [](const QLineEdit* e) { return !e->text().trimmed().isEmpty(); };
+    QList<records::Check> checks;
+    checks << [this]() -> std::optional<records::Failure> {
+        if (QComboBox* level = m_cascade->unselectedLevel())
+            return records::Failure{text::chooseDistrict, level};
+        return std::nullopt;
+    };
+    checks << [&, this]() -> std::optional<records::Failure> {
+        if (!given(edtStrAddr))
+            return records::Failure{text::streetMissing, edtStrAddr};
+        if (!given(edtLinkman))
+            return records::Failure{text::receiverMissing, edtLinkman};
+        return std::nullopt;
+    };
+    checks << [this]() -> std::optional<records::Failure> {
+        const contactchecks::Check failure =
+            contactchecks::checkPhones({edtAreaCode->text(), edtLinkTel->text(), edtExtsNum->text()},
+                                       {edtLinkPhone->text()}, contactchecks::EmptyPhones::Refuse);
+        if (!failure)
+            return std::nullopt;
+        QWidget* focus = edtLinkPhone;
+        if (failure->text != contactchecks::text::phonesEmpty) {
+            switch (failure->focus) {
+            case Field::AreaCode: focus = edtAreaCode; break;
+            case Field::Telephone: focus = edtLinkTel; break;
+            case Field::Extension: focus = edtExtsNum; break;
+            default: break;
+            }
+        }
+        return records::Failure{failure->text, focus};
+    };
+    if (!records::runChecks(services(), this, records::Notice::MessageBox, checks))
+        return;
+
+    QPointer<TFrmCompanyDlvAdressDetail> self(this);
+    btnSave->setEnabled(false);
+    const auto enable = qScopeGuard([self] {
+        if (self)
+            self->btnSave->setEnabled(true);
+    });
+    MemTable& row = *kbmtblResult;
+    if (m_record->beginWrite(row, QStringLiteral("DatarowID"))) {
+        row.setValue(QStringLiteral("DocEntry"), m_record->corpGuid());
+        row.setValue(QStringLiteral("Status"), QString::fromUtf16(kq::codes::recLive));
+        row.setValue(QStringLiteral("creMan"), m_record->userGuid());
+    }
+    if (TableAction == taAppend)
+        DocEntry = m_record->newRecordId();
+    row.setValue(QStringLiteral("District2"), m_cascade->district2());
+    row.setValue(QStringLiteral("District3"), m_cascade->district3());
+    row.setValue(QStringLiteral("District4"), m_cascade->district4());
+    row.setValue(QStringLiteral("StrAddr"), edtStrAddr->text().trimmed());
+    row.setValue(QStringLiteral("Linkman"), edtLinkman->text().trimmed());
+    row.setValue(QStringLiteral("AreaCode"), edtAreaCode->text().trimmed());
+    row.setValue(QStringLiteral("LinkTel"), edtLinkTel->text().trimmed());
+    row.setValue(QStringLiteral("ExtsNum"), edtExtsNum->text().trimmed());
+    row.setValue(QStringLiteral("LinkPhone"), edtLinkPhone->text().trimmed());
+    row.post();
+    if (!m_record->SaveChanges()) {
+        if (self)
+            services().messageDlg(text::saveFailed, ui::Icon::Information, ui::Ok, this);
+        return;
+    }
+    if (!self)
+        return;
+    // The default flag has a call of its own, sent on every successful save; its failure does not undo the save.
+    ParamText flag;
+    flag.add(QStringLiteral("DataAction"), kDefaultFlagAction);
+    flag.add(QStringLiteral("DefID"), DocEntry);
+    flag.add(QStringLiteral("IsDef"), chkIsDef->isChecked() ? 1 : 0);
+    remote::updateForForm(this, context(), kAddressBusiness, flag, remote::FailureNotice::infoBox(text::defaultFlagFailed));
+    if (!self)
+        return;
+    services().messageDlg(text::saved, ui::Icon::Information, ui::Ok, this);
+    if (self)
+        done(1);
+}
+
+QString runCompanyDlvAdressDetail(AppContext& context, QWidget* parent, const QString& id, bool setCheck)
+{
+    QPointer<TFrmCompanyDlvAdressDetail> form = new TFrmCompanyDlvAdressDetail(context, parent);
+    const auto free = qScopeGuard([&] { delete form.data(); });
+    form->TableAction = id.isEmpty() ? taAppend : taEdit;
+    form->DocEntry = id;
+    form->SetCheck = setCheck;
+    const int result = context.services().execDialog(form);
+    return form && result == 1 ? form->DocEntry : QString();
+}

@@ -1,0 +1,72 @@
+#pragma once
+// TFrmCompanyDlvAdressDetail ("企业收货地址信息"): one delivery address of the company: province, city and
+// district, street address, the receiving person (typed or picked from the staff), phones and the default flag.
+// The opener sets TableAction (DocEntry, the address id, for taEdit; SetCheck for a new address) and runs it;
+// the dialog loads its record once, when first shown, so returning from the staff picker keeps what was typed.
+// Result 1 means saved; DocEntry then holds the saved address's id.
+
+#include "frame/uBase.h"
+#include "remote/uConst.h"
+
+#include <memory>
+
+class MemTable;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+namespace records {
+class DistrictCascade;
+class RecordDialogCore;
+class ServerDistrictSource;
+}
+
+class TFrmCompanyDlvAdressDetail : public TFrmBase {
+    Q_OBJECT
+public:
+    explicit TFrmCompanyDlvAdressDetail(AppContext& context, QWidget* parent = nullptr);
+    ~TFrmCompanyDlvAdressDetail() override;
+
+    TTableAction TableAction = taAppend;
+    QString DocEntry;
+    bool SetCheck = false;
+
+    // Loads the record (the empty template with the preset districts for a new address). Runs once: later
+    // calls, and the showing of the dialog after it, keep what the user typed.
+    bool GetDetail();
+    records::RecordDialogCore& record() { return *m_record; }
+    records::DistrictCascade& cascade() { return *m_cascade; }
+
+    MemTable* kbmtblResult = nullptr;
+    QComboBox* cbbDistrict2 = nullptr;
+    QComboBox* cbbDistrict3 = nullptr;
+    QComboBox* cbbDistrict4 = nullptr;
+    QLineEdit* edtStrAddr = nullptr;
+    QLineEdit* edtLinkman = nullptr;  // its button (and the Right-arrow key) opens the staff picker
+    QLineEdit* edtAreaCode = nullptr;
+    QLineEdit* edtLinkTel = nullptr;
+    QLineEdit* edtExtsNum = nullptr;
+    QLineEdit* edtLinkPhone = nullptr;
+    QCheckBox* chkIsDef = nullptr;
+    QPushButton* btnSave = nullptr;
+    QPushButton* btnCancel = nullptr;
+
+public slots:
+    void btnSaveClick();
+    void btnLinkmanClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    records::RecordDialogCore* m_record = nullptr;
+    std::unique_ptr<records::ServerDistrictSource> m_source;
+    records::DistrictCascade* m_cascade = nullptr;
+    bool m_loaded = false;
+};
+
+// Opens the address dialog as the list, the cart and the checkout do: a new address (id empty, `setCheck` its
+// default flag) or the address `id`. Answers the saved address's id, or empty when nothing was saved.
+QString runCompanyDlvAdressDetail(AppContext& context, QWidget* parent, const QString& id, bool setCheck);

@@ -1,0 +1,453 @@
+#include "company/info/uCompanyWellRegister.h"
+
+#include "company/accounts/RecordWidgets.h"
+#include "controls/panelgrid/kqPanelGrid.Recs.h"
+#include "forms/records/ContactChecks.h"
+#include "forms/records/RecordDialogCore.h"
+#include "platform/core/MemTable.h"
+#include "platform/widgets/UiServices.h"
+
+#include <QButtonGroup>
+
+#include <algorithm>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+using accounts::recordEdit;
+
+namespace {
+
+const QString kSaved = QStringLiteral("保存成功！");
+const QString kSaveFailed = QStringLiteral("保存失败！请稍后再尝试重新保存或者取消退出!");
+
+QLineEdit* readOnly(QWidget* parent, const QString& name)
+{
+    QLineEdit* e = recordEdit(parent, name, 200);
+    e->setReadOnly(true);
+    return e;
+}
+
+QWidget* inRow(QWidget* parent, const QList<QWidget*>& fields)
+{
+    auto* w = new QWidget(parent);
+    auto* layout = new QHBoxLayout(w);
+    layout->setContentsMargins(0, 0, 0, 0);
+    for (QWidget* f : fields)
+        layout->addWidget(f, qobject_cast<QLabel*>(f) ? 0 : 1);
+    return w;
+}
+
+}  // namespace
+
+TFrmCompanyWellRegister::TFrmCompanyWellRegister(AppContext& context, QWidget* parent) : TFrmBase(context, parent)
+{
+    setFormStyle(FormStyle::Dialog);
+    setObjectName(QStringLiteral("FrmCompanyWellRegister"));
+    setWindowTitle(QStringLiteral("完善企业信息"));
+
+    kbmtblResult = new MemTable(this);
+    kbmtblBillType = new MemTable(this);
+    m_record = new records::RecordDialogCore(context, this, QStringLiteral("GetCompanyInfo"));
+    m_record->monitor(QStringLiteral("BCPL"), QStringLiteral("DocEntry"), kbmtblResult);
+    m_record->monitor(QStringLiteral("BCPL5"), QStringLiteral("DatarowID"), kbmtblBillType);
+
+    // ---- registration, read-only ----
+    auto* registration = new QGroupBox(QStringLiteral("企业注册登记信息"), this);
+    edtDocNum = readOnly(registration, QStringLiteral("edtDocNum"));
+    edtName = readOnly(registration, QStringLiteral("edtName"));
+    edtLinkMan = readOnly(registration, QStringLiteral("edtLinkMan"));
+    edtShortName = readOnly(registration, QStringLiteral("edtShortName"));
+    edtAreaCode = readOnly(registration, QStringLiteral("edtAreaCode"));
+    edtTelephone = readOnly(registration, QStringLiteral("edtTelephone"));
+    edtExtsNum = readOnly(registration, QStringLiteral("edtExtsNum"));
+    edtMobile = readOnly(registration, QStringLiteral("edtMobile"));
+    edtNatinTax = readOnly(registration, QStringLiteral("edtNatinTax"));
+    edtLandTax = readOnly(registration, QStringLiteral("edtLandTax"));
+    edtDistrict2 = readOnly(registration, QStringLiteral("edtDistrict2"));
+    edtDistrict3 = readOnly(registration, QStringLiteral("edtDistrict3"));
+    edtDistrict4 = readOnly(registration, QStringLiteral("edtDistrict4"));
+    edtCorpKind = readOnly(registration, QStringLiteral("edtCorpKind"));
+    edtSource = readOnly(registration, QStringLiteral("edtSource"));
+    auto* regGrid = new QGridLayout(registration);
+    const QList<std::tuple<int, int, QString, QWidget*>> regCells = {
+        {0, 0, QStringLiteral("企业编码："), edtDocNum},
+        {0, 2, QStringLiteral("企业简称："), edtShortName},
+        {1, 0, QStringLiteral("企业法定名称："), edtName},
+        {2, 0, QStringLiteral("联系人："), edtLinkMan},
+        {2, 2, QStringLiteral("手机："), edtMobile},
+        {3, 0, QStringLiteral("电话："), inRow(registration, {edtAreaCode, edtTelephone, edtExtsNum})},
+        {3, 2, QStringLiteral("企业性质："), edtCorpKind},
+        {4, 0, QStringLiteral("国税税务登记号："), edtNatinTax},
+        {4, 2, QStringLiteral("地税税务登记号："), edtLandTax},
+        {5, 0, QStringLiteral("所在地区："), inRow(registration, {edtDistrict2, edtDistrict3, edtDistrict4})},
+        {5, 2, QStringLiteral("获知来源："), edtSource}};
+    for (const auto& [row, column, caption, field] : regCells) {
+        auto* label = new QLabel(caption, registration);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        regGrid->addWidget(label, row, column);
+        regGrid->addWidget(field, row, column + 1, 1, field == edtName ? 3 : 1);
+    }
+    regGrid->setColumnStretch(1, 1);
+    regGrid->setColumnStretch(3, 1);
+    lblRegisterNote = new QLabel(QStringLiteral("    以上为提交注册登记信息，如需变更请联系青枫鹿客服人员。    "), registration);
+    lblRegisterNote->setObjectName(QStringLiteral("lblRegisterNote"));
+    lblRegisterNote->setStyleSheet(QStringLiteral("color: #8a5a00;"));
+    regGrid->addWidget(lblRegisterNote, 6, 0, 1, 4, Qt::AlignCenter);
+
+    // ---- invoice page ----
+    auto* invoicePage = new QWidget(this);
+    rbNone = new QRadioButton(QStringLiteral("无"), invoicePage);
+    rbNone->setObjectName(QStringLiteral("rbNone"));
+    rbOrdinary = new QRadioButton(QStringLiteral("普通发票"), invoicePage);
+    rbOrdinary->setObjectName(QStringLiteral("rbOrdinary"));
+    rbVat = new QRadioButton(QStringLiteral("增值税发票"), invoicePage);
+    rbVat->setObjectName(QStringLiteral("rbVat"));
+    grpBillType = new QButtonGroup(this);
+    for (QRadioButton* rb : {rbNone, rbOrdinary, rbVat}) {
+        grpBillType->addButton(rb);
+        connect(rb, &QRadioButton::toggled, this, &TFrmCompanyWellRegister::updateVisibility);
+    }
+    edtBlName = recordEdit(invoicePage, QStringLiteral("edtBlName"), 100);
+    edtBlAddr = recordEdit(invoicePage, QStringLiteral("edtBlAddr"), 100);
+    pnlVat = new QWidget(invoicePage);
+    pnlVat->setObjectName(QStringLiteral("pnlVat"));
+    edtBlPhone = recordEdit(pnlVat, QStringLiteral("edtBlPhone"), 40);
+    edtBlTpNum = recordEdit(pnlVat, QStringLiteral("edtBlTpNum"), 50);
+    edtBlBank = recordEdit(pnlVat, QStringLiteral("edtBlBank"), 100);
+    edtBlBkNum = recordEdit(pnlVat, QStringLiteral("edtBlBkNum"), 50);
+    auto* vatGrid = new QGridLayout(pnlVat);
+    vatGrid->setContentsMargins(0, 0, 0, 0);
+    accounts::addRecordRows(pnlVat, vatGrid,
+                            {{QStringLiteral("电话："), edtBlPhone},
+                             {QStringLiteral("纳税人识别号："), edtBlTpNum},
+                             {QStringLiteral("开户行："), edtBlBank},
+                             {QStringLiteral("帐号："), edtBlBkNum}});
+    vatGrid->setColumnMinimumWidth(0, 110);
+    pnlDefMode = new QWidget(invoicePage);
+    pnlDefMode->setObjectName(QStringLiteral("pnlDefMode"));
+    cbbDefBlTp = new QComboBox(pnlDefMode);
+    cbbDefBlTp->setObjectName(QStringLiteral("cbbDefBlTp"));
+    cbbDefBlTp->addItems({QStringLiteral("无默认"), QStringLiteral("不开票"), QStringLiteral("开票")});
+    lblDefBlTp = new QLabel(defaultModeText(0), pnlDefMode);
+    lblDefBlTp->setObjectName(QStringLiteral("lblDefBlTp"));
+    lblDefBlTp->setStyleSheet(QStringLiteral("color: #505a66;"));
+    connect(cbbDefBlTp, &QComboBox::currentIndexChanged, this,
+            [this](int index) { lblDefBlTp->setText(defaultModeText(index)); });
+    auto* modeRow = new QHBoxLayout(pnlDefMode);
+    modeRow->setContentsMargins(0, 0, 0, 0);
+    auto* modeLabel = new QLabel(QStringLiteral("默认开票方式："), pnlDefMode);
+    modeLabel->setMinimumWidth(110);
+    modeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    modeRow->addWidget(modeLabel);
+    modeRow->addWidget(cbbDefBlTp);
+    modeRow->addWidget(lblDefBlTp, 1);
+
+    auto* typeBox = new QGroupBox(QStringLiteral("开票类型要求"), invoicePage);
+    auto* typeRow = new QHBoxLayout(typeBox);
+    for (QRadioButton* rb : {rbNone, rbOrdinary, rbVat})
+        typeRow->addWidget(rb);
+    typeRow->addStretch(1);
+    auto* titleGrid = new QGridLayout;
+    accounts::addRecordRows(invoicePage, titleGrid,
+                            {{QStringLiteral("开票名称："), edtBlName}, {QStringLiteral("开票地址："), edtBlAddr}});
+    titleGrid->setColumnMinimumWidth(0, 110);
+    auto* invoiceLayout = new QVBoxLayout(invoicePage);
+    invoiceLayout->addWidget(typeBox);
+    invoiceLayout->addLayout(titleGrid);
+    invoiceLayout->addWidget(pnlVat);
+    invoiceLayout->addWidget(pnlDefMode);
+    invoiceLayout->addStretch(1);
+
+    // ---- other page ----
+    auto* otherPage = new QWidget(this);
+    edtAddress = recordEdit(otherPage, QStringLiteral("edtAddress"), 100);
+    edtPostCode = recordEdit(otherPage, QStringLiteral("edtPostCode"), 6, true);
+    edtLegalper = recordEdit(otherPage, QStringLiteral("edtLegalper"), 100);
+    edtWebsite = recordEdit(otherPage, QStringLiteral("edtWebsite"), 100);
+    edtEmail = recordEdit(otherPage, QStringLiteral("edtEmail"), 100);
+    edtAcctBank = recordEdit(otherPage, QStringLiteral("edtAcctBank"), 100);
+    edtAcctBank->setPlaceholderText(QStringLiteral("例如：中国农业银行"));
+    edtAcctSub = recordEdit(otherPage, QStringLiteral("edtAcctSub"), 100);
+    edtAcctSub->setPlaceholderText(QStringLiteral("例如：广州天河支行"));
+    edtAcctName = recordEdit(otherPage, QStringLiteral("edtAcctName"), 100);
+    edtAcctNum = recordEdit(otherPage, QStringLiteral("edtAcctNum"), 50, true);
+    edtDefPlatePrf = recordEdit(otherPage, QStringLiteral("edtDefPlatePrf"), 2);
+    mmoRemark = new QPlainTextEdit(otherPage);
+    mmoRemark->setObjectName(QStringLiteral("mmoRemark"));
+    mmoRemark->setFixedHeight(60);
+    accounts::limitPlainText(mmoRemark, 500);
+    auto* otherGrid = new QGridLayout(otherPage);
+    accounts::addRecordRows(
+        otherPage, otherGrid,
+        {{QStringLiteral("办公地址："), edtAddress},
+         {QStringLiteral("邮政编码："), edtPostCode},
+         {QStringLiteral("法人名称："), edtLegalper},
+         {QStringLiteral("网址："), edtWebsite},
+         {QStringLiteral("电子邮箱："), edtEmail},
+         {QStringLiteral("开户银行："), edtAcctBank},
+         {QStringLiteral("开户支行："), edtAcctSub},
+         {QStringLiteral("银行帐户名称："), edtAcctName},
+         {QStringLiteral("银行账户账号："), edtAcctNum},
+         {QStringLiteral("默认车牌前缀："), inRow(otherPage, {edtDefPlatePrf, new QLabel(QStringLiteral("(例如：粤A)"), otherPage)})},
+         {QStringLiteral("备注："), mmoRemark}});
+    otherGrid->setColumnMinimumWidth(0, 110);
+
+    pgcMain = new QTabWidget(this);
+    pgcMain->setObjectName(QStringLiteral("pgcMain"));
+    pgcMain->addTab(invoicePage, QStringLiteral("企业开票信息"));
+    pgcMain->addTab(otherPage, QStringLiteral("企业其它信息"));
+
+    btnSave = new QPushButton(QStringLiteral("保存"), this);
+    btnClose = new QPushButton(QStringLiteral("关闭"), this);
+    connect(btnSave, &QPushButton::clicked, this, &TFrmCompanyWellRegister::btnSaveClick);
+    connect(btnClose, &QPushButton::clicked, this, [this] { done(2); });
+    QHBoxLayout* buttons = accounts::recordButtons(btnSave, btnClose);
+    btnClose->setObjectName(QStringLiteral("btnClose"));
+    // Nothing can be saved before the company's row was loaded.
+    btnSave->setEnabled(false);
+
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(16, 14, 16, 12);
+    root->setSpacing(10);
+    root->addWidget(registration);
+    root->addWidget(pgcMain, 1);
+    root->addLayout(buttons);
+    setMinimumWidth(720);
+    pnlVat->setVisible(true);
+    pnlDefMode->setVisible(false);
+    FormCreate();
+}
+
+QString TFrmCompanyWellRegister::defaultModeText(int mode)
+{
+    switch (mode) {
+    case 1: return QStringLiteral("说明：询价单的开票方式默认为不开票");
+    case 2: return QStringLiteral("说明：询价单的开票方式默认为当前开票要求的类型(普通发票/增值税发票)");
+    default: return QStringLiteral("说明：保存询价单前，必须手动选择开票方式");
+    }
+}
+
+void TFrmCompanyWellRegister::setRegistration(const forms::CompanyRegistration& d)
+{
+    edtDocNum->setText(d.DocNum);
+    edtName->setText(d.Name);
+    edtLinkMan->setText(d.LinkMan);
+    edtShortName->setText(d.ShortName);
+    edtAreaCode->setText(d.AreaCode);
+    edtTelephone->setText(d.Telephone);
+    edtExtsNum->setText(d.ExtsNum);
+    edtMobile->setText(d.Mobile);
+    edtNatinTax->setText(d.NatinTax);
+    edtLandTax->setText(d.LandTax);
+    edtDistrict2->setText(d.District2);
+    edtDistrict3->setText(d.District3);
+    edtDistrict4->setText(d.District4);
+    edtCorpKind->setText(d.CorpKind);
+    edtSource->setText(d.Source);
+}
+
+QList<QLineEdit*> TFrmCompanyWellRegister::invoiceEdits() const
+{
+    return {edtBlName, edtBlAddr, edtBlPhone, edtBlTpNum, edtBlBank, edtBlBkNum};
+}
+
+void TFrmCompanyWellRegister::updateVisibility()
+{
+    pnlVat->setVisible(rbVat->isChecked());
+    pnlDefMode->setVisible(!rbNone->isChecked());
+}
+
+void TFrmCompanyWellRegister::GetDetail()
+{
+    ParamText keys;
+    m_record->TableAction = taEdit;
+    QPointer<TFrmCompanyWellRegister> self(this);
+    const auto reply = m_record->GetDetail(keys);
+    if (!self || !reply || reply->dataset(0).rows.isEmpty())
+        return;
+    records::loadDataset(*reply, 0, *kbmtblResult);
+    records::loadDataset(*reply, 1, *kbmtblBillType);
+    MemTable& r = *kbmtblResult;
+    r.first();
+    const auto value = [&r](const char16_t* field) {
+        return r.hasField(QStringView(field)) ? r.value(QStringView(field)).toString() : QString();
+    };
+    edtDefPlatePrf->setText(value(u"DefPlatePrf"));
+    edtAddress->setText(value(u"Address"));
+    edtPostCode->setText(value(u"PostCode"));
+    edtLegalper->setText(value(u"Legalper"));
+    edtWebsite->setText(value(u"Website"));
+    edtEmail->setText(value(u"Email"));
+    edtAcctBank->setText(value(u"AcctBank"));
+    edtAcctSub->setText(value(u"AcctSub"));
+    edtAcctName->setText(value(u"AcctName"));
+    edtAcctNum->setText(value(u"AcctNum"));
+    mmoRemark->setPlainText(value(u"Remark"));
+    edtBlName->setText(value(u"BlName"));
+    edtBlAddr->setText(value(u"BlAddr"));
+    edtBlPhone->setText(value(u"BlPhone"));
+    edtBlBank->setText(value(u"BlBank"));
+    edtBlTpNum->setText(value(u"BlTpNum"));
+    edtBlBkNum->setText(value(u"BlBkNum"));
+    // setText clears the edits' modified flag: only what the user types from here on counts as touched.
+    m_loadedMode = std::clamp(value(u"DefBlTp").toInt(), 0, 2);
+    cbbDefBlTp->setCurrentIndex(m_loadedMode);
+    FBillType = value(u"BillType");
+    grpBillType->setExclusive(false);
+    for (QRadioButton* rb : {rbNone, rbOrdinary, rbVat})
+        rb->setChecked(false);
+    grpBillType->setExclusive(true);
+    if (FBillType == QString::fromUtf16(kq::codes::invNone))
+        rbNone->setChecked(true);
+    else if (FBillType == QString::fromUtf16(kq::codes::invOrdinary))
+        rbOrdinary->setChecked(true);
+    else if (FBillType == QString::fromUtf16(kq::codes::invVat))
+        rbVat->setChecked(true);
+    updateVisibility();
+    m_loaded = true;
+    btnSave->setEnabled(true);
+}
+
+QString TFrmCompanyWellRegister::chosenBillType() const
+{
+    if (rbNone->isChecked())
+        return QString::fromUtf16(kq::codes::invNone);
+    if (rbOrdinary->isChecked())
+        return QString::fromUtf16(kq::codes::invOrdinary);
+    if (rbVat->isChecked())
+        return QString::fromUtf16(kq::codes::invVat);
+    return {};
+}
+
+bool TFrmCompanyWellRegister::invoiceChanged() const
+{
+    if (chosenBillType() != FBillType)
+        return true;
+    for (const QLineEdit* e : invoiceEdits())
+        if (e->isModified())
+            return true;
+    return false;
+}
+
+void TFrmCompanyWellRegister::btnSaveClick()
+{
+    if (!m_loaded)
+        return;
+    const auto required = [](QLineEdit* edit, const QString& text, bool when) -> records::Check {
+        return [=]() -> std::optional<records::Failure> {
+            if (when && edit->text().trimmed().isEmpty())
+                return records::Failure{text, edit};
+            return std::nullopt;
+        };
+    };
+    const auto contact = [](const contactchecks::Check& failure, QWidget* focus) -> std::optional<records::Failure> {
+        if (!failure)
+            return std::nullopt;
+        return records::Failure{failure->text, focus};
+    };
+    const bool titled = rbOrdinary->isChecked() || rbVat->isChecked();
+    const bool vat = rbVat->isChecked();
+    // A refused field may sit on the other page: that page is shown before the field takes the focus.
+    const auto onItsPage = [this](records::Check check) -> records::Check {
+        return [this, check]() -> std::optional<records::Failure> {
+            std::optional<records::Failure> failure = check();
+            if (failure && failure->focus)
+                for (int page = 0; page < pgcMain->count(); ++page)
+                    if (pgcMain->widget(page)->isAncestorOf(failure->focus))
+                        pgcMain->setCurrentIndex(page);
+            return failure;
+        };
+    };
+    QList<records::Check> checks{
+        [&, this] { return contact(contactchecks::checkPostCode(edtPostCode->text()), edtPostCode); },
+        [&, this] { return contact(contactchecks::checkEmail(edtEmail->text()), edtEmail); },
+        required(edtBlName, QStringLiteral("请输入开票名称！"), titled),
+        required(edtBlAddr, QStringLiteral("请输入开票地址！"), titled),
+        required(edtBlPhone, QStringLiteral("请输入开票电话！"), vat),
+        required(edtBlTpNum, QStringLiteral("请输入纳税人识别号！"), vat),
+        required(edtBlBank, QStringLiteral("请输入开票开户行！"), vat),
+        required(edtBlBkNum, QStringLiteral("请输入开票帐号！"), vat)};
+    for (records::Check& check : checks)
+        check = onItsPage(check);
+    if (!records::runChecks(services(), this, records::Notice::MessageBox, checks))
+        return;
+
+    QPointer<TFrmCompanyWellRegister> self(this);
+    btnSave->setEnabled(false);
+    const auto enable = qScopeGuard([self] {
+        if (self)
+            self->btnSave->setEnabled(true);
+    });
+    const auto t = [](const QLineEdit* e) { return e->text().trimmed(); };
+    const QString type = chosenBillType();
+    const bool history = invoiceChanged();
+    QString historyId;
+    if (history) {
+        // One history row per save: a retry after a failed save rewrites the row it appended.
+        MemTable& h = *kbmtblBillType;
+        m_record->TableAction = taAppend;
+        m_record->beginWrite(h, QStringLiteral("DatarowID"));
+        m_record->TableAction = taEdit;
+        historyId = m_record->newRecordId();
+        h.setValue(QStringLiteral("DocEntry"), m_record->corpGuid());
+        h.setValue(QStringLiteral("CreMan"), m_record->userGuid());
+        h.setValue(QStringLiteral("BillType"), type);
+        h.setValue(QStringLiteral("BlName"), t(edtBlName));
+        h.setValue(QStringLiteral("BlAddr"), t(edtBlAddr));
+        h.setValue(QStringLiteral("BlPhone"), t(edtBlPhone));
+        h.setValue(QStringLiteral("BlBank"), t(edtBlBank));
+        h.setValue(QStringLiteral("BlTpNum"), t(edtBlTpNum));
+        h.setValue(QStringLiteral("BlBkNum"), t(edtBlBkNum));
+        h.post();
+    }
+    MemTable& r = *kbmtblResult;
+    r.first();
+    r.edit();
+    r.setValue(QStringLiteral("Address"), t(edtAddress));
+    r.setValue(QStringLiteral("PostCode"), t(edtPostCode));
+    r.setValue(QStringLiteral("Legalper"), t(edtLegalper));
+    r.setValue(QStringLiteral("Website"), t(edtWebsite));
+    r.setValue(QStringLiteral("Email"), t(edtEmail));
+    r.setValue(QStringLiteral("AcctBank"), t(edtAcctBank));
+    r.setValue(QStringLiteral("AcctSub"), t(edtAcctSub));
+    r.setValue(QStringLiteral("AcctName"), t(edtAcctName));
+    r.setValue(QStringLiteral("AcctNum"), t(edtAcctNum));
+    r.setValue(QStringLiteral("Remark"), mmoRemark->toPlainText().trimmed());
+    if (r.hasField(u"DefPlatePrf"))
+        r.setValue(QStringLiteral("DefPlatePrf"), t(edtDefPlatePrf));
+    // The stored mode stays as it is unless the user picked another one.
+    if (cbbDefBlTp->currentIndex() != m_loadedMode)
+        r.setValue(QStringLiteral("DefBlTp"), cbbDefBlTp->currentIndex());
+    if (history) {
+        r.setValue(QStringLiteral("BlHisID"), historyId);
+        r.setValue(QStringLiteral("BillType"), type);
+        r.setValue(QStringLiteral("BlName"), t(edtBlName));
+        r.setValue(QStringLiteral("BlAddr"), t(edtBlAddr));
+        r.setValue(QStringLiteral("BlPhone"), t(edtBlPhone));
+        r.setValue(QStringLiteral("BlBank"), t(edtBlBank));
+        r.setValue(QStringLiteral("BlTpNum"), t(edtBlTpNum));
+        r.setValue(QStringLiteral("BlBkNum"), t(edtBlBkNum));
+    }
+    r.post();
+    if (!m_record->SaveChanges()) {
+        if (self)
+            services().messageDlg(kSaveFailed, ui::Icon::Information, ui::Ok, this);
+        return;
+    }
+    if (!self)
+        return;
+    services().messageDlg(kSaved, ui::Icon::Information, ui::Ok, this);
+    if (self)
+        done(1);
+}

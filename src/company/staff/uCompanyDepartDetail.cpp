@@ -1,0 +1,243 @@
+#include "company/staff/uCompanyDepartDetail.h"
+
+#include "company/accounts/RecordWidgets.h"
+#include "company/staff/StaffPicker.h"
+#include "company/staff/StaffTexts.h"
+#include "controls/panelgrid/kqPanelGrid.Recs.h"
+#include "forms/records/RecordDialogCore.h"
+#include "platform/core/MemTable.h"
+#include "platform/widgets/UiServices.h"
+#include "remote/AppContext.h"
+#include "remote/BusinessCall.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QStyle>
+#include <QVBoxLayout>
+
+using namespace staff;
+using accounts::recordEdit;
+
+TFrmCompanyDepartDetail::TFrmCompanyDepartDetail(AppContext& context, QWidget* parent) : TFrmBase(context, parent)
+{
+    setFormStyle(FormStyle::Dialog);
+    setObjectName(QStringLiteral("FrmCompanyDepartDetail"));
+    setWindowTitle(QStringLiteral("企业部门信息"));
+
+    kbmtblResult = new MemTable(this);
+    m_record = new records::RecordDialogCore(context, this, kDepartmentBusiness);
+    m_record->monitor(QStringLiteral("BCRL"), QStringLiteral("DocEntry"), kbmtblResult);
+
+    edtName = recordEdit(this, QStringLiteral("edtName"), 100);
+    chkMore = new QCheckBox(QStringLiteral("更多部门信息"), this);
+    chkMore->setObjectName(QStringLiteral("chkMore"));
+    pnlMore = new QWidget(this);
+    pnlMore->setObjectName(QStringLiteral("pnlMore"));
+    edtCDocNum = recordEdit(pnlMore, QStringLiteral("edtCDocNum"), 100);
+    connect(edtCDocNum, &QLineEdit::returnPressed, this, [this] {
+        btndtparent->setFocus();
+        btndtparentClick();
+    });
+    btndtparent = recordEdit(pnlMore, QStringLiteral("btndtparent"), 100);
+    btndtparent->setReadOnly(true);
+    btndtparent->setPlaceholderText(QStringLiteral("点击右边的图标选择上级部门"));
+    QAction* pick = btndtparent->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView),
+                                           QLineEdit::TrailingPosition);
+    connect(pick, &QAction::triggered, this, &TFrmCompanyDepartDetail::btndtparentClick);
+    btndtparent->installEventFilter(this);
+    mmoRemark = new QPlainTextEdit(pnlMore);
+    mmoRemark->setObjectName(QStringLiteral("mmoRemark"));
+    mmoRemark->setFixedHeight(66);
+    accounts::limitPlainText(mmoRemark, 500);
+    edtDocNum = recordEdit(pnlMore, QStringLiteral("edtDocNum"), 20);
+    edtDocNum->setReadOnly(true);
+    edtCredate = recordEdit(pnlMore, QStringLiteral("edtCredate"), 30);
+    edtCredate->setReadOnly(true);
+    auto* moreGrid = new QGridLayout(pnlMore);
+    moreGrid->setContentsMargins(0, 0, 0, 0);
+    accounts::addRecordRows(pnlMore, moreGrid,
+                            {{QStringLiteral("自定义编码："), edtCDocNum},
+                             {QStringLiteral("上级部门："), btndtparent},
+                             {QStringLiteral("备注："), mmoRemark},
+                             {QStringLiteral("部门编码："), edtDocNum},
+                             {QStringLiteral("创建时间："), edtCredate}});
+    moreGrid->setColumnMinimumWidth(0, 84);
+    pnlMore->setVisible(false);
+    connect(chkMore, &QCheckBox::toggled, this, [this](bool on) {
+        pnlMore->setVisible(on);
+        adjustSize();
+        if (on)
+            edtCDocNum->setFocus();
+    });
+
+    auto* grid = new QGridLayout;
+    accounts::addRecordRows(this, grid, {{QStringLiteral("部门名称："), edtName}, {QString(), chkMore}});
+    grid->setColumnMinimumWidth(0, 84);
+    bindEnterAsTab(edtName);
+
+    btnSave = new QPushButton(QStringLiteral("保存"), this);
+    btnCancel = new QPushButton(QStringLiteral("取消"), this);
+    connect(btnSave, &QPushButton::clicked, this, &TFrmCompanyDepartDetail::btnSaveClick);
+    connect(btnCancel, &QPushButton::clicked, this, [this] { done(2); });
+
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(20, 18, 20, 14);
+    root->setSpacing(12);
+    root->addLayout(grid);
+    root->addWidget(pnlMore);
+    root->addLayout(accounts::recordButtons(btnSave, btnCancel));
+    setMinimumWidth(440);
+    FormCreate();
+}
+
+void TFrmCompanyDepartDetail::prepareAppend()
+{
+    TableAction = taAppend;
+    GetDetail();
+}
+
+void TFrmCompanyDepartDetail::showMorePanel()
+{
+    chkMore->setVisible(false);
+    pnlMore->setVisible(true);
+}
+
+bool TFrmCompanyDepartDetail::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == btndtparent && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Right) {
+        btndtparentClick();
+        return true;
+    }
+    return TFrmBase::eventFilter(watched, event);
+}
+
+bool TFrmCompanyDepartDetail::GetDetail()
+{
+    m_record->TableAction = TableAction;
+    ParamText keys;
+    keys.add(QStringLiteral("DocEntry"), pDocEntry);
+    QPointer<TFrmCompanyDepartDetail> self(this);
+    const auto reply = m_record->GetDetail(keys);
+    if (!self || !reply)
+        return false;
+    records::loadDataset(*reply, 0, *kbmtblResult);
+    if (TableAction == taEdit && !kbmtblResult->isEmpty()) {
+        MemTable& r = *kbmtblResult;
+        r.first();
+        edtName->setText(r.value(QStringLiteral("Name")).toString());
+        Fparentid = r.value(QStringLiteral("ParentID")).toString();
+        mmoRemark->setPlainText(r.value(QStringLiteral("Remark")).toString());
+        edtDocNum->setText(r.value(QStringLiteral("DocNum")).toString());
+        edtCDocNum->setText(r.value(QStringLiteral("CDocNum")).toString());
+        edtCredate->setText(accounts::dateTimeText(r.value(QStringLiteral("Credate"))));
+    }
+    return true;
+}
+
+void TFrmCompanyDepartDetail::btndtparentClick()
+{
+    QPointer<TFrmCompanyDepartDetail> self(this);
+    const std::optional<DepartmentPick> picked =
+        runDepartmentPicker(context(), this, true, TableAction == taEdit ? pDocEntry : QString());
+    if (!self)
+        return;
+    // Leaving the picker without a choice makes the department a top one.
+    Fparentid = picked ? picked->id : QString();
+    btndtparent->setText(picked ? picked->name : QString());
+}
+
+bool TFrmCompanyDepartDetail::nameTaken(bool* failed)
+{
+    ParamText params;
+    if (TableAction == taAppend) {
+        params.add(QStringLiteral("DataAction"), kDepartmentNamedAction);
+    } else {
+        params.add(QStringLiteral("DataAction"), kDepartmentOthersNamedAction);
+        params.add(QStringLiteral("DocEntry"), pDocEntry);
+    }
+    params.add(QStringLiteral("Name"), edtName->text());
+    params.setResultDataset(true);
+    const auto reply = remote::callForForm(this, context(), kDepartmentBusiness, params);
+    *failed = !reply;
+    return reply && reply->dataset(0).rows.size() > 0;
+}
+
+void TFrmCompanyDepartDetail::btnSaveClick()
+{
+    QPointer<TFrmCompanyDepartDetail> self(this);
+    btnSave->setEnabled(false);
+    const auto enable = qScopeGuard([self] {
+        if (self)
+            self->btnSave->setEnabled(true);
+    });
+    bool checkFailed = false;
+    const bool passed = records::runChecks(
+        services(), this, records::Notice::InfoBox,
+        {[this]() -> std::optional<records::Failure> {
+             if (edtName->text().trimmed().isEmpty())
+                 return records::Failure{text::departmentNameMissing, edtName};
+             return std::nullopt;
+         },
+         [&, this]() -> std::optional<records::Failure> {
+             if (nameTaken(&checkFailed))
+                 return records::Failure{text::departmentNameTaken, edtName};
+             if (checkFailed)
+                 return records::Failure{text::saveFailed, nullptr};
+             return std::nullopt;
+         }});
+    if (!passed || !self)
+        return;
+
+    MemTable& r = *kbmtblResult;
+    if (m_record->beginWrite(r, QStringLiteral("DocEntry"))) {
+        r.setValue(QStringLiteral("CorpID"), m_record->corpGuid());
+        r.setValue(QStringLiteral("Status"), QString::fromUtf16(kq::codes::recNew));
+        r.setValue(QStringLiteral("creMan"), m_record->userGuid());
+    }
+    if (TableAction == taAppend)
+        pDocEntry = m_record->newRecordId();
+    r.setValue(QStringLiteral("Name"), edtName->text());
+    r.setValue(QStringLiteral("CDocNum"), edtCDocNum->text().trimmed());
+    r.setValue(QStringLiteral("ParentID"), Fparentid);
+    r.setValue(QStringLiteral("Remark"), mmoRemark->toPlainText().trimmed());
+    r.post();
+    if (!m_record->SaveChanges()) {
+        if (self)
+            services().messageDlg(text::saveFailed, ui::Icon::Information, ui::Ok, this);
+        return;
+    }
+    if (!self)
+        return;
+    // The department code is asked for a department the server has stored, never for one it refused.
+    if (TableAction == taAppend)
+        m_record->requestNumber(kDepartmentNumberAction, pDocEntry, text::departmentNumberFailed);
+    if (!self)
+        return;
+    services().messageDlg(text::saved, ui::Icon::Information, ui::Ok, this);
+    if (self)
+        done(1);
+}
+
+QString runCompanyDepartDetail(AppContext& context, QWidget* parent, const QString& id, const QString& parentName,
+                               bool morePanel)
+{
+    QPointer<TFrmCompanyDepartDetail> form = new TFrmCompanyDepartDetail(context, parent);
+    const auto free = qScopeGuard([&] { delete form.data(); });
+    form->TableAction = id.isEmpty() ? taAppend : taEdit;
+    form->pDocEntry = id;
+    form->btndtparent->setText(parentName);
+    if (morePanel)
+        form->showMorePanel();
+    if (!form->GetDetail() || !form)
+        return {};
+    const int result = context.services().execDialog(form);
+    return form && result == 1 ? form->pDocEntry : QString();
+}

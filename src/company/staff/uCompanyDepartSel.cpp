@@ -1,0 +1,176 @@
+#include "company/staff/uCompanyDepartSel.h"
+
+#include "company/staff/DepartmentTree.h"
+#include "company/staff/StaffPicker.h"
+#include "company/staff/StaffTexts.h"
+#include "company/staff/uCompanyDepartDetail.h"
+#include "forms/records/RecordDialogCore.h"
+#include "platform/core/MemTable.h"
+#include "platform/widgets/GlyphIcons.h"
+#include "platform/widgets/UiServices.h"
+#include "remote/AppContext.h"
+#include "remote/BusinessCall.h"
+#include "remote/uTools.h"
+#include "remote/Rights.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+using namespace staff;
+
+TFrmCompanyDepartSel::TFrmCompanyDepartSel(AppContext& context, QWidget* parent) : TFrmBase(context, parent)
+{
+    setFormStyle(FormStyle::Dialog);
+    setObjectName(QStringLiteral("FrmCompanyDepartSel"));
+    setWindowTitle(QStringLiteral("部门选择"));
+
+    kbmtblDataSel = new MemTable(this);
+    tree = new DepartmentTree(this);
+    tvDataSel = new QTreeView(this);
+    tvDataSel->setObjectName(QStringLiteral("tvDataSel"));
+    tvDataSel->setModel(tree);
+    tvDataSel->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tvDataSel->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(tvDataSel, &QTreeView::doubleClicked, this, [this] {
+        if (btnSelect->isEnabled())
+            btnSelectClick();
+    });
+
+    btnSelect = new QPushButton(ui::glyphIcon(ui::Glyph::Department), QStringLiteral("选定部门"), this);
+    btnSelect->setObjectName(QStringLiteral("btnSelect"));
+    btnSelect->setEnabled(false);
+    btnAdd = new QPushButton(ui::glyphIcon(ui::Glyph::Add), QStringLiteral("快速新建部门"), this);
+    btnAdd->setObjectName(QStringLiteral("btnAdd"));
+    btnEdit = new QPushButton(ui::glyphIcon(ui::Glyph::Edit), QStringLiteral("快速修改部门"), this);
+    btnEdit->setObjectName(QStringLiteral("btnEdit"));
+    btnCancel = new QPushButton(QStringLiteral("取消"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    connect(btnSelect, &QPushButton::clicked, this, &TFrmCompanyDepartSel::btnSelectClick);
+    connect(btnAdd, &QPushButton::clicked, this, &TFrmCompanyDepartSel::btnAddClick);
+    connect(btnEdit, &QPushButton::clicked, this, &TFrmCompanyDepartSel::btnEditClick);
+    connect(btnCancel, &QPushButton::clicked, this, [this] { done(2); });
+    pmDataSel = new QMenu(this);
+    pmEdit = pmDataSel->addAction(ui::glyphIcon(ui::Glyph::Edit), QStringLiteral("修改"));
+    connect(pmEdit, &QAction::triggered, this, &TFrmCompanyDepartSel::btnEditClick);
+    connect(tvDataSel, &QTreeView::customContextMenuRequested, this, [this](const QPoint& pos) {
+        if (pmEdit->isVisible())
+            pmDataSel->popup(tvDataSel->viewport()->mapToGlobal(pos));
+    });
+    const bool maintains = RightsGate(context).holds(rightDepartStaff);
+    btnAdd->setVisible(maintains);
+    btnEdit->setVisible(maintains);
+    pmEdit->setVisible(maintains);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(btnAdd);
+    buttons->addWidget(btnEdit);
+    buttons->addStretch(1);
+    buttons->addWidget(btnSelect);
+    buttons->addWidget(btnCancel);
+    for (QPushButton* b : {btnSelect, btnAdd, btnEdit, btnCancel})
+        b->setAutoDefault(false);
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(14, 12, 14, 12);
+    root->addWidget(tvDataSel, 1);
+    root->addLayout(buttons);
+    resize(460, 480);
+    FormCreate();
+}
+
+bool TFrmCompanyDepartSel::datasel()
+{
+    ParamText params;
+    params.add(QStringLiteral("DataAction"), kDepartmentPickerAction);
+    params.setResultDataset(true);
+    QPointer<TFrmCompanyDepartSel> self(this);
+    const auto reply = remote::callForForm(this, context(), kDepartmentBusiness, params);
+    if (!self || !reply)
+        return false;
+    RtcDataSetToMemTable(reply->dataset(0), *kbmtblDataSel);
+    tree->build(*kbmtblDataSel);
+    tvDataSel->expandAll();
+    const bool any = tree->rowCount() > 0;
+    btnSelect->setEnabled(any);
+    if (any)
+        tvDataSel->setCurrentIndex(tree->index(0, 0));
+    return true;
+}
+
+bool TFrmCompanyDepartSel::focusDepartment(const QString& id)
+{
+    const QModelIndex at = tree->indexOf(id);
+    if (!at.isValid())
+        return false;
+    tvDataSel->setCurrentIndex(at);
+    return true;
+}
+
+void TFrmCompanyDepartSel::btnSelectClick()
+{
+    const QModelIndex current = tvDataSel->currentIndex();
+    if (!current.isValid())
+        return;
+    if (IsSelParent && tree->isWithin(current, DoNotSelID)) {
+        services().messageDlg(text::parentCycle, ui::Icon::Information, ui::Ok, this);
+        return;
+    }
+    PDepid = tree->idAt(current);
+    PDepName = tree->nameAt(current);
+    done(1);
+}
+
+void TFrmCompanyDepartSel::btnAddClick()
+{
+    QPointer<TFrmCompanyDepartSel> self(this);
+    const QString id = runCompanyDepartDetail(context(), this, {}, {});
+    if (self && !id.isEmpty() && datasel() && self)
+        focusDepartment(id);
+}
+
+void TFrmCompanyDepartSel::btnEditClick()
+{
+    const QString id = tree->idAt(tvDataSel->currentIndex());
+    if (id.isEmpty())
+        return;
+    QPointer<TFrmCompanyDepartSel> self(this);
+    if (runCompanyDepartDetail(context(), this, id, tree->parentNameOf(id)).isEmpty() || !self)
+        return;
+    if (datasel() && self)
+        focusDepartment(id);
+}
+
+namespace staff {
+
+std::optional<DepartmentPick> runDepartmentPicker(AppContext& context, QWidget* parent, bool forParent,
+                                                  const QString& childId)
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+    QPointer<TFrmCompanyDepartSel> form = new TFrmCompanyDepartSel(context, parent);
+    const auto free = qScopeGuard([&] { delete form.data(); });
+    form->IsSelParent = !childId.isEmpty();
+    form->DoNotSelID = childId;
+    if (forParent) {
+        form->btnAdd->setVisible(false);
+        form->btnEdit->setVisible(false);
+    }
+    form->datasel();
+    if (!form)
+        return std::nullopt;
+    restore.dismiss();
+    QGuiApplication::restoreOverrideCursor();
+    const int result = context.services().execDialog(form);
+    if (!form || result != 1)
+        return std::nullopt;
+    return DepartmentPick{form->PDepid, form->PDepName};
+}
+
+}  // namespace staff

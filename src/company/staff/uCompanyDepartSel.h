@@ -1,0 +1,46 @@
+#pragma once
+// TFrmCompanyDepartSel ("部门选择"): picks a department from the company's tree, sorted by name. Choosing a
+// department's parent (IsSelParent) refuses the department itself and every department below it; holders of
+// the department-and-staff right may add or change a department from here.
+
+#include "frame/uBase.h"
+
+class MemTable;
+class QAction;
+class QMenu;
+class QPushButton;
+class QTreeView;
+
+namespace staff {
+class DepartmentTree;
+}
+
+class TFrmCompanyDepartSel : public TFrmBase {
+    Q_OBJECT
+public:
+    explicit TFrmCompanyDepartSel(AppContext& context, QWidget* parent = nullptr);
+
+    bool IsSelParent = false;
+    QString DoNotSelID;
+    QString PDepid;
+    QString PDepName;
+
+    bool datasel();
+    // Makes the department with this id current; false when it is not in the tree.
+    bool focusDepartment(const QString& id);
+
+    MemTable* kbmtblDataSel = nullptr;
+    staff::DepartmentTree* tree = nullptr;
+    QTreeView* tvDataSel = nullptr;
+    QPushButton* btnSelect = nullptr;  // "选定部门"
+    QPushButton* btnAdd = nullptr;     // "快速新建部门"
+    QPushButton* btnEdit = nullptr;    // "快速修改部门"
+    QPushButton* btnCancel = nullptr;
+    QMenu* pmDataSel = nullptr;
+    QAction* pmEdit = nullptr;         // "修改"
+
+public slots:
+    void btnSelectClick();
+    void btnAddClick();
+    void btnEditClick();
+};

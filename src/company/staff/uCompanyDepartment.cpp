@@ -1,0 +1,325 @@
+#include "company/staff/uCompanyDepartment.h"
+
+#include "company/staff/DepartmentTree.h"
+#include "company/staff/StaffTexts.h"
+#include "company/staff/uCompanyDepartDetail.h"
+#include "company/staff/uCompanyStaff.h"
+#include "controls/panelgrid/kqPanelGrid.RowNumberHeader.h"
+#include "forms/records/ManageListCore.h"
+#include "forms/records/RecordTableModel.h"
+#include "platform/core/MemTable.h"
+#include "platform/widgets/GlyphIcons.h"
+#include "platform/widgets/UiServices.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QMenu>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QSplitter>
+#include <QTableView>
+#include <QToolBar>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+using namespace staff;
+
+TFrmCompanyDepartment::TFrmCompanyDepartment(AppContext& context, QWidget* parent) : TFrmBase(context, parent)
+{
+    setFormStyle(FormStyle::Dialog);
+    setObjectName(QStringLiteral("FrmCompanyDepartment"));
+    setWindowTitle(QStringLiteral("企业部门与员工"));
+
+    kbmtblDepart = new MemTable(this);
+    kbmtblStaff = new MemTable(this);
+    m_departs = new records::ManageListCore(context, this, kDepartmentBusiness, *kbmtblDepart);
+    m_staff = new records::ManageListCore(context, this, kStaffBusiness, *kbmtblStaff);
+    tree = new DepartmentTree(this);
+    staffModel = new records::RecordTableModel(kbmtblStaff, this);
+    staffModel->setColumnSpecs({{QStringLiteral("DocNum"), QStringLiteral("员工编号")},
+                                {QStringLiteral("Name"), QStringLiteral("员工姓名")},
+                                {QStringLiteral("Sex"), QStringLiteral("性别")},
+                                {QStringLiteral("AreaCode"), QStringLiteral("区号")},
+                                {QStringLiteral("Telephone"), QStringLiteral("电话")},
+                                {QStringLiteral("Mobile1"), QStringLiteral("手机一")},
+                                {QStringLiteral("QQ"), QStringLiteral("QQ")},
+                                {QStringLiteral("Email"), QStringLiteral("电子邮箱")},
+                                {QStringLiteral("Address"), QStringLiteral("地址")},
+                                {QStringLiteral("Mobile2"), QStringLiteral("手机二")},
+                                {QStringLiteral("Mobile3"), QStringLiteral("手机三")},
+                                {QStringLiteral("PostCode"), QStringLiteral("邮政编码")}});
+
+    barMain = new QToolBar(this);
+    barMain->setObjectName(QStringLiteral("barMain"));
+    barMain->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    barMain->setIconSize(QSize(32, 32));
+    actAddDepart = barMain->addAction(ui::glyphIcon(ui::Glyph::Department), QStringLiteral("新增部门"));
+    actEditDepart = barMain->addAction(ui::glyphIcon(ui::Glyph::Edit), QStringLiteral("修改部门"));
+    actRefresh = barMain->addAction(ui::glyphIcon(ui::Glyph::Refresh), QStringLiteral("刷新列表"));
+    barMain->addSeparator();
+    actAddStaff = barMain->addAction(ui::glyphIcon(ui::Glyph::Staff), QStringLiteral("新增员工"));
+    actEditStaff = barMain->addAction(ui::glyphIcon(ui::Glyph::Edit), QStringLiteral("修改员工"));
+    actRefreshStaff = barMain->addAction(ui::glyphIcon(ui::Glyph::Refresh), QStringLiteral("刷新员工"));
+    barMain->addSeparator();
+    actClose = barMain->addAction(ui::glyphIcon(ui::Glyph::Exit), QStringLiteral("关闭"));
+    connect(actAddDepart, &QAction::triggered, this, &TFrmCompanyDepartment::btnAddDepartClick);
+    connect(actEditDepart, &QAction::triggered, this, &TFrmCompanyDepartment::btnEditDepartClick);
+    connect(actRefresh, &QAction::triggered, this, &TFrmCompanyDepartment::btnRefreshClick);
+    connect(actAddStaff, &QAction::triggered, this, &TFrmCompanyDepartment::btnAddStaffClick);
+    connect(actEditStaff, &QAction::triggered, this, &TFrmCompanyDepartment::btnEditStaffClick);
+    connect(actRefreshStaff, &QAction::triggered, this, &TFrmCompanyDepartment::btnRefreshStaffClick);
+    connect(actClose, &QAction::triggered, this, [this] { done(2); });
+
+    tvDepart = new QTreeView(this);
+    tvDepart->setObjectName(QStringLiteral("tvDepart"));
+    tvDepart->setModel(tree);
+    tvDepart->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tvDepart->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(tvDepart, &QTreeView::doubleClicked, this, [this] { btnEditDepartClick(); });
+    connect(tvDepart->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& at) {
+        if (m_filling || !at.isValid())
+            return;
+        tvDepart->setEnabled(false);
+        const auto enable = qScopeGuard([this] { tvDepart->setEnabled(true); });
+        LoadStaff();
+    });
+
+    grdStaff = new QTableView(this);
+    grdStaff->setObjectName(QStringLiteral("grdStaff"));
+    grdStaff->setVerticalHeader(new kq::TkqRowNumberHeader(grdStaff));
+    grdStaff->setModel(staffModel);
+    grdStaff->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdStaff->setSelectionMode(QAbstractItemView::SingleSelection);
+    grdStaff->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdStaff->setAlternatingRowColors(true);
+    grdStaff->verticalHeader()->setDefaultSectionSize(26);
+    grdStaff->horizontalHeader()->setStretchLastSection(true);
+    grdStaff->setContextMenuPolicy(Qt::CustomContextMenu);
+    for (int column : {9, 10, 11})
+        grdStaff->setColumnHidden(column, true);
+    connect(grdStaff, &QTableView::doubleClicked, this, [this] { btnEditStaffClick(); });
+    connect(grdStaff->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (current.isValid())
+                    staffModel->setCurrentRow(current.row());
+            });
+
+    pmDepart = new QMenu(this);
+    const auto menuEntry = [this](QMenu* menu, const QIcon& icon, const QString& text, void (TFrmCompanyDepartment::*slot)()) {
+        QAction* a = menu->addAction(icon, text);
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    menuEntry(pmDepart, actAddDepart->icon(), QStringLiteral("新增部门"), &TFrmCompanyDepartment::btnAddDepartClick);
+    menuEntry(pmDepart, actEditDepart->icon(), QStringLiteral("修改部门"), &TFrmCompanyDepartment::btnEditDepartClick);
+    menuEntry(pmDepart, actRefresh->icon(), QStringLiteral("刷新部门列表"), &TFrmCompanyDepartment::btnRefreshClick);
+    pmDepart->addSeparator();
+    pmDeleteDepart = menuEntry(pmDepart, ui::glyphIcon(ui::Glyph::Delete), QStringLiteral("删除部门"),
+                               &TFrmCompanyDepartment::pmDeleteDepartClick);
+    connect(tvDepart, &QTreeView::customContextMenuRequested, this,
+            [this](const QPoint& pos) { pmDepart->popup(tvDepart->viewport()->mapToGlobal(pos)); });
+    pmStaff = new QMenu(this);
+    menuEntry(pmStaff, actAddStaff->icon(), QStringLiteral("新增员工"), &TFrmCompanyDepartment::btnAddStaffClick);
+    menuEntry(pmStaff, actEditStaff->icon(), QStringLiteral("修改员工"), &TFrmCompanyDepartment::btnEditStaffClick);
+    menuEntry(pmStaff, actRefreshStaff->icon(), QStringLiteral("刷新员工列表"), &TFrmCompanyDepartment::btnRefreshStaffClick);
+    pmStaff->addSeparator();
+    pmDeleteStaff = menuEntry(pmStaff, ui::glyphIcon(ui::Glyph::Delete), QStringLiteral("删除员工"),
+                              &TFrmCompanyDepartment::pmDeleteStaffClick);
+    connect(grdStaff, &QTableView::customContextMenuRequested, this,
+            [this](const QPoint& pos) { pmStaff->popup(grdStaff->viewport()->mapToGlobal(pos)); });
+
+    auto* split = new QSplitter(this);
+    split->addWidget(tvDepart);
+    split->addWidget(grdStaff);
+    split->setStretchFactor(0, 1);
+    split->setStretchFactor(1, 3);
+    split->setSizes({240, 720});
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+    root->addWidget(barMain);
+    root->addWidget(split, 1);
+    setMinimumSize(960, 480);
+    FormCreate();
+}
+
+TFrmCompanyDepartment::~TFrmCompanyDepartment() = default;
+
+void TFrmCompanyDepartment::refreshList()
+{
+    actRefresh->trigger();
+}
+
+QString TFrmCompanyDepartment::focusedDepartment() const
+{
+    return tree->idAt(tvDepart->currentIndex());
+}
+
+bool TFrmCompanyDepartment::focusDepartment(const QString& id)
+{
+    const QModelIndex at = tree->indexOf(id);
+    if (!at.isValid())
+        return false;
+    tvDepart->setCurrentIndex(at);
+    return true;
+}
+
+bool TFrmCompanyDepartment::LoadDepartments()
+{
+    const QString focused = focusedDepartment();
+    ParamText params;
+    params.add(QStringLiteral("DataAction"), kDepartmentTreeAction);
+    params.setResultDataset(true);
+    QPointer<TFrmCompanyDepartment> self(this);
+    {
+        m_filling = true;
+        const auto attach = qScopeGuard([self] {
+            if (self)
+                self->m_filling = false;
+        });
+        if (!m_departs->load(params) || !self)
+            return false;
+        tree->build(*kbmtblDepart);
+        tvDepart->expandAll();
+        if (!focusDepartment(focused) && tree->rowCount() > 0)
+            tvDepart->setCurrentIndex(tree->index(0, 0));
+    }
+    afterTreeChange();
+    return true;
+}
+
+void TFrmCompanyDepartment::afterTreeChange()
+{
+    if (tree->rowCount() == 0) {
+        // Without departments there is no staff to show.
+        kbmtblStaff->close();
+        return;
+    }
+    if (!tvDepart->currentIndex().isValid())
+        tvDepart->setCurrentIndex(tree->index(0, 0));
+    LoadStaff();
+}
+
+QStringList TFrmCompanyDepartment::CollectDepIDs() const
+{
+    QStringList lines;
+    const QStringList ids = tree->subtreeIds(tvDepart->currentIndex());
+    for (int i = 0; i < ids.size(); ++i)
+        lines << QStringLiteral("DepID%1=%2").arg(i + 1).arg(ids[i]);
+    return lines;
+}
+
+bool TFrmCompanyDepartment::LoadStaff()
+{
+    const QStringList ids = tree->subtreeIds(tvDepart->currentIndex());
+    if (ids.isEmpty())
+        return false;
+    ParamText params;
+    params.add(QStringLiteral("DataAction"), kStaffOfDepartmentsAction);
+    for (int i = 0; i < ids.size(); ++i)
+        params.add(QStringLiteral("DepID%1").arg(i + 1), ids[i]);
+    params.add(QStringLiteral("DepCount"), int(ids.size()));
+    params.setResultDataset(true);
+    if (!m_staff->load(params))
+        return false;
+    for (int column : {9, 10, 11})
+        grdStaff->setColumnHidden(column, true);
+    if (kbmtblStaff->recordCount() > 0)
+        grdStaff->selectRow(std::max(kbmtblStaff->currentRow(), 0));
+    return true;
+}
+
+void TFrmCompanyDepartment::btnRefreshClick()
+{
+    QPointer<TFrmCompanyDepartment> self(this);
+    actRefresh->setEnabled(false);
+    const auto enable = qScopeGuard([self] {
+        if (self)
+            self->actRefresh->setEnabled(true);
+    });
+    LoadDepartments();
+}
+
+void TFrmCompanyDepartment::btnAddDepartClick()
+{
+    QPointer<TFrmCompanyDepartment> self(this);
+    const QString id = runCompanyDepartDetail(context(), this, {}, {}, true);
+    if (!self || id.isEmpty())
+        return;
+    LoadDepartments();
+    if (self && focusDepartment(id))
+        LoadStaff();
+}
+
+void TFrmCompanyDepartment::btnEditDepartClick()
+{
+    const QString id = focusedDepartment();
+    if (id.isEmpty())
+        return;
+    QPointer<TFrmCompanyDepartment> self(this);
+    if (runCompanyDepartDetail(context(), this, id, tree->parentNameOf(id), true).isEmpty() || !self)
+        return;
+    LoadDepartments();
+}
+
+void TFrmCompanyDepartment::pmDeleteDepartClick()
+{
+    const QString id = focusedDepartment();
+    if (id.isEmpty() || !m_departs->focus(id))
+        return;
+    QPointer<TFrmCompanyDepartment> self(this);
+    if (!m_departs->deleteCurrent(text::confirmDepartmentDelete, kDepartmentDeleteAction, text::departmentDeleteFailed,
+                                  pmDeleteDepart) ||
+        !self)
+        return;
+    m_filling = true;
+    tree->build(*kbmtblDepart);
+    tvDepart->expandAll();
+    m_filling = false;
+    afterTreeChange();
+}
+
+void TFrmCompanyDepartment::btnAddStaffClick()
+{
+    const QModelIndex at = tvDepart->currentIndex();
+    if (tree->rowCount() == 0 || !at.isValid()) {
+        services().messageDlg(text::enterDepartmentFirst, ui::Icon::Information, ui::Ok, this);
+        return;
+    }
+    QPointer<TFrmCompanyDepartment> self(this);
+    const QString id = runCompanyStaff(context(), this, {}, tree->idAt(at), tree->nameAt(at), true);
+    if (self && !id.isEmpty() && LoadStaff() && self && m_staff->focus(id))
+        grdStaff->selectRow(kbmtblStaff->currentRow());
+}
+
+void TFrmCompanyDepartment::btnEditStaffClick()
+{
+    if (!kbmtblStaff->active() || kbmtblStaff->isEmpty())
+        return;
+    const QString id = m_staff->currentId();
+    const QString department = kbmtblStaff->value(QStringLiteral("DepID")).toString();
+    QPointer<TFrmCompanyDepartment> self(this);
+    if (runCompanyStaff(context(), this, id, department, {}, true).isEmpty() || !self)
+        return;
+    if (LoadStaff() && self && m_staff->focus(id))
+        grdStaff->selectRow(kbmtblStaff->currentRow());
+}
+
+void TFrmCompanyDepartment::btnRefreshStaffClick()
+{
+    QPointer<TFrmCompanyDepartment> self(this);
+    actRefreshStaff->setEnabled(false);
+    const auto enable = qScopeGuard([self] {
+        if (self)
+            self->actRefreshStaff->setEnabled(true);
+    });
+    if (tree->rowCount() > 0)
+        LoadStaff();
+}
+
+void TFrmCompanyDepartment::pmDeleteStaffClick()
+{
+    if (!kbmtblStaff->active() || kbmtblStaff->isEmpty())
+        return;
+    m_staff->deleteCurrent(text::confirmStaffDelete, kStaffDeleteAction, text::staffDeleteFailed, pmDeleteStaff);
+}

@@ -1,0 +1,75 @@
+#pragma once
+// TFrmCompanyDepartment ("企业部门与员工"): the company's department tree on the left and, on the right, the staff
+// of the focused department and of every department below it, with commands for both. The main window clicks
+// "刷新列表" (refreshList) and shows it modally.
+
+#include "forms/FormRegistry.h"
+#include "frame/uBase.h"
+
+class MemTable;
+class QAction;
+class QMenu;
+class QTableView;
+class QToolBar;
+class QTreeView;
+
+namespace records {
+class ManageListCore;
+class RecordTableModel;
+}
+namespace staff {
+class DepartmentTree;
+}
+
+class TFrmCompanyDepartment : public TFrmBase, public forms::IRefreshListForm {
+    Q_OBJECT
+public:
+    explicit TFrmCompanyDepartment(AppContext& context, QWidget* parent = nullptr);
+    ~TFrmCompanyDepartment() override;
+
+    QDialog* dialog() override { return this; }
+    void refreshList() override;
+
+    bool LoadDepartments();
+    bool LoadStaff();
+    // The "DepID<n>=" lines LoadStaff sends for the focused department: it and every department below it.
+    QStringList CollectDepIDs() const;
+    QString focusedDepartment() const;
+    bool focusDepartment(const QString& id);
+
+    MemTable* kbmtblDepart = nullptr;
+    MemTable* kbmtblStaff = nullptr;
+    staff::DepartmentTree* tree = nullptr;
+    records::RecordTableModel* staffModel = nullptr;
+    QTreeView* tvDepart = nullptr;
+    QTableView* grdStaff = nullptr;
+    QToolBar* barMain = nullptr;
+    QAction* actAddDepart = nullptr;      // "新增部门"
+    QAction* actEditDepart = nullptr;     // "修改部门"
+    QAction* actRefresh = nullptr;        // "刷新列表"
+    QAction* actAddStaff = nullptr;       // "新增员工"
+    QAction* actEditStaff = nullptr;      // "修改员工"
+    QAction* actRefreshStaff = nullptr;   // "刷新员工"
+    QAction* actClose = nullptr;          // "关闭"
+    QMenu* pmDepart = nullptr;
+    QAction* pmDeleteDepart = nullptr;    // "删除部门"
+    QMenu* pmStaff = nullptr;
+    QAction* pmDeleteStaff = nullptr;     // "删除员工"
+
+public slots:
+    void btnAddDepartClick();
+    void btnEditDepartClick();
+    void btnRefreshClick();
+    void pmDeleteDepartClick();
+    void btnAddStaffClick();
+    void btnEditStaffClick();
+    void btnRefreshStaffClick();
+    void pmDeleteStaffClick();
+
+private:
+    void afterTreeChange();
+
+    records::ManageListCore* m_departs = nullptr;
+    records::ManageListCore* m_staff = nullptr;
+    bool m_filling = false;
+};

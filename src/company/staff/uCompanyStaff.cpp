@@ -1,0 +1,380 @@
+#include "company/staff/uCompanyStaff.h"
+
+#include "company/accounts/RecordWidgets.h"
+#include "company/staff/StaffPicker.h"
+#include "company/staff/StaffTexts.h"
+#include "controls/panelgrid/kqPanelGrid.Recs.h"
+#include "forms/records/ContactChecks.h"
+#include "forms/records/RecordDialogCore.h"
+#include "platform/core/MemTable.h"
+#include "platform/widgets/UiServices.h"
+#include "remote/AppContext.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QStyle>
+#include <QVBoxLayout>
+
+using namespace staff;
+using accounts::recordEdit;
+using contactchecks::Field;
+
+namespace {
+
+QWidget* row(QWidget* parent, const QList<QWidget*>& fields, const QList<int>& stretch)
+{
+    auto* w = new QWidget(parent);
+    auto* layout = new QHBoxLayout(w);
+    layout->setContentsMargins(0, 0, 0, 0);
+    for (int i = 0; i < fields.size(); ++i)
+        layout->addWidget(fields[i], stretch.value(i, 1));
+    return w;
+}
+
+}  // namespace
+
+TFrmCompanyStaff::TFrmCompanyStaff(AppContext& context, QWidget* parent) : TFrmBase(context, parent)
+{
+    setFormStyle(FormStyle::Dialog);
+    setObjectName(QStringLiteral("FrmCompanyStaff"));
+    setWindowTitle(QStringLiteral("企业员工信息"));
+
+    kbmtblResult = new MemTable(this);
+    kbmtblDep = new MemTable(this);
+    newRecordCore();
+
+    edtName = recordEdit(this, QStringLiteral("edtName"), 20);
+    cbbSex = new QComboBox(this);
+    cbbSex->setObjectName(QStringLiteral("cbbSex"));
+    cbbSex->addItems({QStringLiteral("男"), QStringLiteral("女")});
+    cbbSex->setCurrentIndex(-1);
+    btndtdepart = recordEdit(this, QStringLiteral("btndtdepart"), 50);
+    btndtdepart->setReadOnly(true);
+    btndtdepart->setPlaceholderText(QStringLiteral("点击右边的图标选择上级部门"));
+    QAction* pick = btndtdepart->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView),
+                                           QLineEdit::TrailingPosition);
+    connect(pick, &QAction::triggered, this, &TFrmCompanyStaff::btndtdepartClick);
+    btndtdepart->installEventFilter(this);
+    edtAreaCode = recordEdit(this, QStringLiteral("edtAreaCode"), 4, true);
+    edtAreaCode->setPlaceholderText(QStringLiteral("区号"));
+    edtTelephone = recordEdit(this, QStringLiteral("edtTelephone"), 8, true);
+    edtTelephone->setPlaceholderText(QStringLiteral("电话号码"));
+    edtExtsNum = recordEdit(this, QStringLiteral("edtExtsNum"), 4, true);
+    edtExtsNum->setPlaceholderText(QStringLiteral("分机"));
+    // Enter in the extension goes on to the department, as the picker opens from there.
+    connect(edtExtsNum, &QLineEdit::returnPressed, this, [this] {
+        btndtdepart->setFocus();
+        btndtdepartClick();
+    });
+    edtMobile1 = recordEdit(this, QStringLiteral("edtMobile1"), 11, true);
+    auto* either = new QLabel(QStringLiteral("必须填写其中一项"), this);
+    either->setStyleSheet(QStringLiteral("color: #b23b2e;"));
+
+    chkMore = new QCheckBox(QStringLiteral("显示员工更多信息"), this);
+    chkMore->setObjectName(QStringLiteral("chkMore"));
+    chkMore->setToolTip(QStringLiteral("如果想添加更多信息，请打勾"));
+    pnlMore = new QWidget(this);
+    pnlMore->setObjectName(QStringLiteral("pnlMore"));
+    edtCDocNum = recordEdit(pnlMore, QStringLiteral("edtCDocNum"), 100);
+    imgInfo = new QLabel(pnlMore);
+    imgInfo->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(18, 18));
+    imgInfo->setToolTip(text::ownNumberInfo);
+    imgInfo->setCursor(Qt::PointingHandCursor);
+    imgInfo->installEventFilter(this);
+    edtQQ = recordEdit(pnlMore, QStringLiteral("edtQQ"), 20, true);
+    edtMobile2 = recordEdit(pnlMore, QStringLiteral("edtMobile2"), 11, true);
+    edtMobile3 = recordEdit(pnlMore, QStringLiteral("edtMobile3"), 11, true);
+    edtPostCode = recordEdit(pnlMore, QStringLiteral("edtPostCode"), 6, true);
+    edtAddress = recordEdit(pnlMore, QStringLiteral("edtAddress"), 100);
+    edtEmail = recordEdit(pnlMore, QStringLiteral("edtEmail"), 100);
+    edtDocNum = recordEdit(pnlMore, QStringLiteral("edtDocNum"), 20);
+    edtDocNum->setReadOnly(true);
+    edtCredate = recordEdit(pnlMore, QStringLiteral("edtCredate"), 30);
+    edtCredate->setReadOnly(true);
+    auto* moreGrid = new QGridLayout(pnlMore);
+    moreGrid->setContentsMargins(0, 0, 0, 0);
+    accounts::addRecordRows(pnlMore, moreGrid,
+                            {{QStringLiteral("自定义编号："), row(pnlMore, {edtCDocNum, imgInfo}, {1, 0})},
+                             {QStringLiteral("QQ号码："), edtQQ},
+                             {QStringLiteral("手机二："), edtMobile2},
+                             {QStringLiteral("手机三："), edtMobile3},
+                             {QStringLiteral("电子邮箱："), edtEmail},
+                             {QStringLiteral("邮政编码："), edtPostCode},
+                             {QStringLiteral("联系地址："), edtAddress},
+                             {QStringLiteral("员工编码："), edtDocNum},
+                             {QStringLiteral("创建时间："), edtCredate}});
+    moreGrid->setColumnMinimumWidth(0, 84);
+    pnlMore->setVisible(false);
+    connect(chkMore, &QCheckBox::toggled, this, [this](bool on) {
+        pnlMore->setVisible(on);
+        adjustSize();
+        if (on)
+            edtCDocNum->setFocus();
+    });
+
+    auto* grid = new QGridLayout;
+    accounts::addRecordRows(this, grid,
+                            {{QStringLiteral("员工姓名："), edtName},
+                             {QStringLiteral("性别："), cbbSex},
+                             {QStringLiteral("所属部门："), btndtdepart},
+                             {QStringLiteral("电话："), row(this, {edtAreaCode, edtTelephone, edtExtsNum}, {2, 4, 2})},
+                             {QStringLiteral("手机："), row(this, {edtMobile1, either}, {1, 0})},
+                             {QString(), chkMore}});
+    grid->setColumnMinimumWidth(0, 84);
+    for (QWidget* field : {static_cast<QWidget*>(edtName), static_cast<QWidget*>(edtAreaCode),
+                           static_cast<QWidget*>(edtTelephone), static_cast<QWidget*>(edtMobile1)})
+        bindEnterAsTab(field);
+
+    btnSave = new QPushButton(QStringLiteral("保存"), this);
+    btnCancel = new QPushButton(QStringLiteral("取消"), this);
+    connect(btnSave, &QPushButton::clicked, this, &TFrmCompanyStaff::btnSaveClick);
+    connect(btnCancel, &QPushButton::clicked, this, &TFrmCompanyStaff::reject);
+
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(20, 18, 20, 14);
+    root->setSpacing(12);
+    root->addLayout(grid);
+    root->addWidget(pnlMore);
+    root->addLayout(accounts::recordButtons(btnSave, btnCancel));
+    setMinimumWidth(480);
+    FormCreate();
+}
+
+void TFrmCompanyStaff::newRecordCore()
+{
+    // Each member added in this dialog is a record of its own, with an id of its own.
+    delete m_record;
+    m_record = new records::RecordDialogCore(context(), this, kStaffBusiness);
+    m_record->monitor(QStringLiteral("BCFL"), QStringLiteral("DocEntry"), kbmtblResult);
+}
+
+void TFrmCompanyStaff::prepareAppend()
+{
+    TableAction = taAppend;
+    GetDetail();
+}
+
+void TFrmCompanyStaff::showMorePanel()
+{
+    chkMore->setVisible(false);
+    pnlMore->setVisible(true);
+}
+
+void TFrmCompanyStaff::reject()
+{
+    done(savedId.isEmpty() ? 2 : 1);
+}
+
+void TFrmCompanyStaff::setDepartmentName(const QString& name)
+{
+    btndtdepart->setText(name);
+}
+
+bool TFrmCompanyStaff::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == btndtdepart && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Right) {
+        btndtdepartClick();
+        return true;
+    }
+    if (watched == imgInfo && event->type() == QEvent::MouseButtonRelease) {
+        services().showInfoBox(text::ownNumberInfo, this);
+        return true;
+    }
+    return TFrmBase::eventFilter(watched, event);
+}
+
+bool TFrmCompanyStaff::GetDetail()
+{
+    m_record->TableAction = TableAction;
+    ParamText keys;
+    keys.add(QStringLiteral("DocEntry"), DocEntry);
+    keys.add(QStringLiteral("DepID"), DepID);
+    QPointer<TFrmCompanyStaff> self(this);
+    const auto reply = m_record->GetDetail(keys);
+    if (!self || !reply)
+        return false;
+    records::loadDataset(*reply, 0, *kbmtblResult);
+    if (TableAction != taEdit || kbmtblResult->isEmpty())
+        return true;
+    records::loadDataset(*reply, 1, *kbmtblDep);
+    MemTable& r = *kbmtblResult;
+    r.first();
+    const auto value = [&r](const char16_t* field) { return r.value(QString::fromUtf16(field)).toString(); };
+    if (!kbmtblDep->isEmpty()) {
+        kbmtblDep->first();
+        btndtdepart->setText(kbmtblDep->value(QStringLiteral("Name")).toString());
+    }
+    edtName->setText(value(u"Name"));
+    cbbSex->setCurrentIndex(cbbSex->findText(value(u"Sex")));
+    DepID = value(u"DepID");
+    edtQQ->setText(value(u"QQ"));
+    edtEmail->setText(value(u"Email"));
+    edtAreaCode->setText(value(u"AreaCode"));
+    edtTelephone->setText(value(u"Telephone"));
+    edtExtsNum->setText(value(u"ExtsNum"));
+    edtPostCode->setText(value(u"PostCode"));
+    edtMobile1->setText(value(u"Mobile1"));
+    edtMobile2->setText(value(u"Mobile2"));
+    edtMobile3->setText(value(u"Mobile3"));
+    edtAddress->setText(value(u"Address"));
+    edtDocNum->setText(value(u"DocNum"));
+    edtCDocNum->setText(value(u"CDocNum"));
+    edtCredate->setText(accounts::dateTimeText(r.value(QStringLiteral("Credate"))));
+    return true;
+}
+
+void TFrmCompanyStaff::btndtdepartClick()
+{
+    QPointer<TFrmCompanyStaff> self(this);
+    const std::optional<DepartmentPick> picked = runDepartmentPicker(context(), this);
+    if (!self || !picked)
+        return;
+    DepID = picked->id;
+    btndtdepart->setText(picked->name);
+    edtMobile1->setFocus();
+}
+
+void TFrmCompanyStaff::clearForNext()
+{
+    for (QLineEdit* e : {edtName, edtAreaCode, edtTelephone, edtExtsNum, edtMobile1, edtMobile2, edtMobile3, edtCDocNum,
+                         edtQQ, edtEmail, edtAddress, edtPostCode, edtDocNum, edtCredate})
+        e->clear();
+    cbbSex->setCurrentIndex(-1);
+}
+
+void TFrmCompanyStaff::btnSaveClick()
+{
+    QPointer<TFrmCompanyStaff> self(this);
+    const auto focusOf = [this](Field field) -> QWidget* {
+        switch (field) {
+        case Field::AreaCode: return edtAreaCode;
+        case Field::Extension: return edtExtsNum;
+        case Field::Mobile1: return edtMobile1;
+        case Field::Mobile2: return edtMobile2;
+        case Field::Mobile3: return edtMobile3;
+        case Field::Email: return edtEmail;
+        case Field::PostCode: return edtPostCode;
+        default: return edtTelephone;
+        }
+    };
+    const auto contact = [&focusOf](const contactchecks::Check& failure) -> std::optional<records::Failure> {
+        if (!failure)
+            return std::nullopt;
+        return records::Failure{failure->text, focusOf(failure->focus)};
+    };
+    const bool passed = records::runChecks(
+        services(), this, records::Notice::InfoBox,
+        {[this]() -> std::optional<records::Failure> {
+             if (edtName->text().trimmed().isEmpty())
+                 return records::Failure{text::staffNameMissing, edtName};
+             return std::nullopt;
+         },
+         [this]() -> std::optional<records::Failure> {
+             if (cbbSex->currentIndex() < 0)
+                 return records::Failure{text::sexMissing, cbbSex};
+             return std::nullopt;
+         },
+         [this]() -> std::optional<records::Failure> {
+             if (btndtdepart->text().trimmed().isEmpty())
+                 return records::Failure{text::departmentMissing, btndtdepart, [this] { btndtdepartClick(); }};
+             return std::nullopt;
+         },
+         [&, this] {
+             return contact(contactchecks::checkPhones(
+                 {edtAreaCode->text(), edtTelephone->text(), edtExtsNum->text()},
+                 {edtMobile1->text(), edtMobile2->text(), edtMobile3->text()}, contactchecks::EmptyPhones::Refuse));
+         },
+         [&, this] { return contact(contactchecks::checkEmail(edtEmail->text())); },
+         [&, this] { return contact(contactchecks::checkPostCode(edtPostCode->text())); }});
+    if (!passed || !self)
+        return;
+
+    btnSave->setEnabled(false);
+    const auto enable = qScopeGuard([self] {
+        if (self)
+            self->btnSave->setEnabled(true);
+    });
+    MemTable& r = *kbmtblResult;
+    const bool isNew = m_record->beginWrite(r, QStringLiteral("DocEntry"));
+    if (isNew) {
+        r.setValue(QStringLiteral("CorpID"), m_record->corpGuid());
+        r.setValue(QStringLiteral("Status"), QString::fromUtf16(kq::codes::recNew));
+        r.setValue(QStringLiteral("creMan"), m_record->userGuid());
+    }
+    if (TableAction == taAppend)
+        DocEntry = m_record->newRecordId();
+    const auto trimmed = [](const QLineEdit* e) { return e->text().trimmed(); };
+    r.setValue(QStringLiteral("CDocNum"), trimmed(edtCDocNum));
+    r.setValue(QStringLiteral("QQ"), trimmed(edtQQ));
+    r.setValue(QStringLiteral("Email"), trimmed(edtEmail));
+    r.setValue(QStringLiteral("AreaCode"), trimmed(edtAreaCode));
+    r.setValue(QStringLiteral("Telephone"), trimmed(edtTelephone));
+    r.setValue(QStringLiteral("ExtsNum"), trimmed(edtExtsNum));
+    r.setValue(QStringLiteral("PostCode"), trimmed(edtPostCode));
+    r.setValue(QStringLiteral("Mobile1"), trimmed(edtMobile1));
+    r.setValue(QStringLiteral("Mobile2"), trimmed(edtMobile2));
+    r.setValue(QStringLiteral("Mobile3"), trimmed(edtMobile3));
+    r.setValue(QStringLiteral("Address"), trimmed(edtAddress));
+    r.setValue(QStringLiteral("Name"), edtName->text());
+    r.setValue(QStringLiteral("Sex"), cbbSex->currentText());
+    r.setValue(QStringLiteral("DepID"), DepID);
+    r.post();
+    if (!m_record->SaveChanges()) {
+        if (self)
+            services().messageDlg(text::saveFailed, ui::Icon::Information, ui::Ok, this);
+        return;
+    }
+    if (!self)
+        return;
+    savedId = DocEntry;
+    if (TableAction != taAppend) {
+        services().messageDlg(text::saved, ui::Icon::Information, ui::Ok, this);
+        if (self)
+            done(1);
+        return;
+    }
+    // The staff code is asked for a member the server has stored, never for one it refused.
+    m_record->requestNumber(kStaffNumberAction, DocEntry, text::staffNumberFailed);
+    if (!self)
+        return;
+    if (!services().askYesNo(text::continueAdding, QStringLiteral("信息"), this)) {
+        if (self)
+            done(1);
+        return;
+    }
+    if (!self)
+        return;
+    clearForNext();
+    newRecordCore();
+    DocEntry.clear();
+    GetDetail();
+    if (self)
+        edtName->setFocus();
+}
+
+QString runCompanyStaff(AppContext& context, QWidget* parent, const QString& id, const QString& departmentId,
+                        const QString& departmentName, bool morePanel)
+{
+    QPointer<TFrmCompanyStaff> form = new TFrmCompanyStaff(context, parent);
+    const auto free = qScopeGuard([&] { delete form.data(); });
+    form->TableAction = id.isEmpty() ? taAppend : taEdit;
+    form->DocEntry = id;
+    form->DepID = departmentId;
+    form->setDepartmentName(departmentName);
+    if (morePanel)
+        form->showMorePanel();
+    if (!form->GetDetail() || !form)
+        return {};
+    const int result = context.services().execDialog(form);
+    return form && result == 1 ? form->savedId : QString();
+}

@@ -1,0 +1,86 @@
+#pragma once
+// TFrmCompanyStaff ("企业员工信息"): one staff member with department and contact data. The opener sets
+// TableAction (DocEntry and DepID for an edit; DepID and the department's name for an append from a
+// department), calls GetDetail and runs it. After an append the user may go on adding members; the dialog then
+// closes as saved as soon as one member was stored, so the opener's list shows them.
+
+#include "forms/FormRegistry.h"
+#include "frame/uBase.h"
+#include "remote/uConst.h"
+
+class MemTable;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace records {
+class RecordDialogCore;
+}
+
+class TFrmCompanyStaff : public TFrmBase, public forms::IAppendRecordForm {
+    Q_OBJECT
+public:
+    explicit TFrmCompanyStaff(AppContext& context, QWidget* parent = nullptr);
+
+    QDialog* dialog() override { return this; }
+    void prepareAppend() override;
+
+    TTableAction TableAction = taAppend;
+    QString DocEntry;   // the member's id: set for an edit, made by a save for an append
+    QString DepID;
+    // The id of the last member this dialog stored (empty when none was).
+    QString savedId;
+
+    bool GetDetail();
+    records::RecordDialogCore& record() { return *m_record; }
+    void setDepartmentName(const QString& name);
+    void showMorePanel();
+
+    MemTable* kbmtblResult = nullptr;
+    MemTable* kbmtblDep = nullptr;
+    QLineEdit* edtName = nullptr;
+    QComboBox* cbbSex = nullptr;
+    QLineEdit* btndtdepart = nullptr;   // read-only; its button opens the department picker
+    QLineEdit* edtAreaCode = nullptr;
+    QLineEdit* edtTelephone = nullptr;
+    QLineEdit* edtExtsNum = nullptr;
+    QLineEdit* edtMobile1 = nullptr;
+    QCheckBox* chkMore = nullptr;       // "显示员工更多信息"
+    QWidget* pnlMore = nullptr;
+    QLineEdit* edtCDocNum = nullptr;
+    QLabel* imgInfo = nullptr;
+    QLineEdit* edtQQ = nullptr;
+    QLineEdit* edtMobile2 = nullptr;
+    QLineEdit* edtMobile3 = nullptr;
+    QLineEdit* edtPostCode = nullptr;
+    QLineEdit* edtAddress = nullptr;
+    QLineEdit* edtEmail = nullptr;
+    QLineEdit* edtDocNum = nullptr;
+    QLineEdit* edtCredate = nullptr;
+    QPushButton* btnSave = nullptr;
+    QPushButton* btnCancel = nullptr;
+
+public slots:
+    void btnSaveClick();
+    void btndtdepartClick();
+
+protected:
+    // Closing after members were stored counts as saved, so the opener's list shows them.
+    void reject() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void newRecordCore();
+    void clearForNext();
+
+    records::RecordDialogCore* m_record = nullptr;
+};
+
+// Runs the staff dialog: a new member (id empty; `departmentId` and `departmentName` preset when given) or the
+// member `id` of `departmentId`. Answers the id of the last member stored, or empty when none was.
+// `morePanel`: the extra fields shown at once, without their check box (the department form).
+QString runCompanyStaff(AppContext& context, QWidget* parent, const QString& id, const QString& departmentId,
+                        const QString& departmentName, bool morePanel = false);

@@ -1,0 +1,211 @@
+#include "company/staff/uCompanyStaffSel.h"
+
+#include "company/staff/StaffPicker.h"
+#include "company/staff/StaffTexts.h"
+#include "company/staff/uCompanyStaff.h"
+#include "controls/panelgrid/kqPanelGrid.RowNumberHeader.h"
+#include "forms/records/ManageListCore.h"
+#include "forms/records/RecordTableModel.h"
+#include "platform/core/MemTable.h"
+#include "platform/widgets/GlyphIcons.h"
+#include "platform/widgets/UiServices.h"
+#include "remote/AppContext.h"
+#include "remote/Rights.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using namespace staff;
+
+TFrmCompanyStaffSel::TFrmCompanyStaffSel(AppContext& context, QWidget* parent) : TFrmBase(context, parent)
+{
+    setFormStyle(FormStyle::Dialog);
+    setObjectName(QStringLiteral("FrmCompanyStaffSel"));
+    setWindowTitle(QStringLiteral("选择员工"));
+
+    kbmtblDataSel = new MemTable(this);
+    m_picker = new records::PickerCore(context, this, kStaffBusiness, kStaffPickerAction, *kbmtblDataSel);
+    model = new records::RecordTableModel(kbmtblDataSel, this);
+    model->setColumnSpecs({{QStringLiteral("Name"), QStringLiteral("员工姓名")},
+                           {QStringLiteral("AreaCode"), QStringLiteral("区号")},
+                           {QStringLiteral("Telephone"), QStringLiteral("电话")},
+                           {QStringLiteral("ExtsNum"), QStringLiteral("分机号")},
+                           {QStringLiteral("Mobile1"), QStringLiteral("手机")}});
+
+    edtSearch = new QLineEdit(this);
+    edtSearch->setObjectName(QStringLiteral("edtSearch"));
+    edtSearch->setMaxLength(20);
+    edtSearch->setPlaceholderText(QStringLiteral("请输入要查找员工编号或者员工姓名。"));
+    btnSearch = new QPushButton(ui::glyphIcon(ui::Glyph::Search), QStringLiteral("查找员工"), this);
+    btnSearch->setObjectName(QStringLiteral("btnSearch"));
+    connect(btnSearch, &QPushButton::clicked, this, &TFrmCompanyStaffSel::btnSearchClick);
+    connect(edtSearch, &QLineEdit::returnPressed, btnSearch, qOverload<>(&QWidget::setFocus));
+
+    grdDataSel = new QTableView(this);
+    grdDataSel->setObjectName(QStringLiteral("grdDataSel"));
+    grdDataSel->setVerticalHeader(new kq::TkqRowNumberHeader(grdDataSel));
+    grdDataSel->setModel(model);
+    grdDataSel->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdDataSel->setSelectionMode(QAbstractItemView::SingleSelection);
+    grdDataSel->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdDataSel->setAlternatingRowColors(true);
+    grdDataSel->verticalHeader()->setDefaultSectionSize(26);
+    grdDataSel->horizontalHeader()->setStretchLastSection(true);
+    grdDataSel->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grdDataSel->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (current.isValid())
+                    model->setCurrentRow(current.row());
+            });
+    connect(grdDataSel, &QTableView::doubleClicked, this, [this] {
+        if (btnSelect->isEnabled())
+            btnSelectClick();
+    });
+    pmDataSel = new QMenu(this);
+    pmEdit = pmDataSel->addAction(ui::glyphIcon(ui::Glyph::Edit), QStringLiteral("修改"));
+    connect(pmEdit, &QAction::triggered, this, &TFrmCompanyStaffSel::btnEditClick);
+    connect(grdDataSel, &QTableView::customContextMenuRequested, this, [this](const QPoint& pos) {
+        if (pmEdit->isVisible())
+            pmDataSel->popup(grdDataSel->viewport()->mapToGlobal(pos));
+    });
+
+    btnSelect = new QPushButton(ui::glyphIcon(ui::Glyph::Staff), QStringLiteral("选定员工"), this);
+    btnSelect->setObjectName(QStringLiteral("btnSelect"));
+    btnSelect->setEnabled(false);
+    btnAdd = new QPushButton(ui::glyphIcon(ui::Glyph::Add), QStringLiteral("快速新增员工"), this);
+    btnAdd->setObjectName(QStringLiteral("btnAdd"));
+    btnEdit = new QPushButton(ui::glyphIcon(ui::Glyph::Edit), QStringLiteral("快速修改员工"), this);
+    btnEdit->setObjectName(QStringLiteral("btnEdit"));
+    btnCancel = new QPushButton(QStringLiteral("取消"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    connect(btnSelect, &QPushButton::clicked, this, &TFrmCompanyStaffSel::btnSelectClick);
+    connect(btnAdd, &QPushButton::clicked, this, &TFrmCompanyStaffSel::btnAddClick);
+    connect(btnEdit, &QPushButton::clicked, this, &TFrmCompanyStaffSel::btnEditClick);
+    connect(btnCancel, &QPushButton::clicked, this, [this] { done(2); });
+    // Adding and changing staff from here is for those who maintain the staff.
+    const bool maintains = RightsGate(context).holds(rightDepartStaff);
+    btnAdd->setVisible(maintains);
+    btnEdit->setVisible(maintains);
+    pmEdit->setVisible(maintains);
+
+    auto* search = new QHBoxLayout;
+    search->addWidget(new QLabel(QStringLiteral("关键字（员工编号/员工姓名）："), this));
+    search->addWidget(edtSearch, 1);
+    search->addWidget(btnSearch);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(btnAdd);
+    buttons->addWidget(btnEdit);
+    buttons->addStretch(1);
+    buttons->addWidget(btnSelect);
+    buttons->addWidget(btnCancel);
+    for (QPushButton* b : {btnSearch, btnSelect, btnAdd, btnEdit, btnCancel})
+        b->setAutoDefault(false);
+
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(14, 12, 14, 12);
+    root->setSpacing(10);
+    root->addLayout(search);
+    root->addWidget(grdDataSel, 1);
+    root->addLayout(buttons);
+    resize(620, 440);
+    FormCreate();
+}
+
+bool TFrmCompanyStaffSel::datasel()
+{
+    QPointer<TFrmCompanyStaffSel> self(this);
+    const bool ok = m_picker->datasel(edtSearch->text());
+    if (!self)
+        return false;
+    btnSelect->setEnabled(m_picker->hasRows());
+    if (m_picker->hasRows())
+        grdDataSel->selectRow(std::max(kbmtblDataSel->currentRow(), 0));
+    return ok;
+}
+
+void TFrmCompanyStaffSel::btnSearchClick()
+{
+    QPointer<TFrmCompanyStaffSel> self(this);
+    btnSearch->setEnabled(false);
+    const auto enable = qScopeGuard([self] {
+        if (self)
+            self->btnSearch->setEnabled(true);
+    });
+    picker().FSelKind = edtSearch->text().trimmed().isEmpty() ? QStringLiteral("1") : QStringLiteral("2");
+    if (!datasel() || !self)
+        return;
+    if (m_picker->hasRows()) {
+        edtSearch->clear();
+        grdDataSel->setFocus();
+        return;
+    }
+    services().messageDlg(text::noStaffFound, ui::Icon::Information, ui::Ok, this);
+    if (self)
+        edtSearch->setFocus();
+}
+
+void TFrmCompanyStaffSel::btnSelectClick()
+{
+    if (!m_picker->hasRows()) {
+        services().messageDlg(text::chooseStaffFirst, ui::Icon::Information, ui::Ok, this);
+        return;
+    }
+    FSelid = kbmtblDataSel->value(QStringLiteral("DocEntry")).toString();
+    FselName = kbmtblDataSel->value(QStringLiteral("Name")).toString();
+    done(1);
+}
+
+void TFrmCompanyStaffSel::btnAddClick()
+{
+    QPointer<TFrmCompanyStaffSel> self(this);
+    const QString id = runCompanyStaff(context(), this, {}, {}, {});
+    if (!self || id.isEmpty())
+        return;
+    FSelid = id;
+    picker().FSelKind = QStringLiteral("3");
+    picker().selectedId = id;
+    datasel();
+}
+
+void TFrmCompanyStaffSel::btnEditClick()
+{
+    if (!m_picker->hasRows())
+        return;
+    const QString id = kbmtblDataSel->value(QStringLiteral("DocEntry")).toString();
+    const QString department = kbmtblDataSel->value(QStringLiteral("DepID")).toString();
+    QPointer<TFrmCompanyStaffSel> self(this);
+    if (runCompanyStaff(context(), this, id, department, {}).isEmpty() || !self)
+        return;
+    if (datasel() && self && kbmtblDataSel->locate(QStringLiteral("DocEntry"), id))
+        grdDataSel->selectRow(kbmtblDataSel->currentRow());
+}
+
+namespace staff {
+
+std::optional<StaffPick> runStaffPicker(AppContext& context, QWidget* parent)
+{
+    QPointer<TFrmCompanyStaffSel> form = new TFrmCompanyStaffSel(context, parent);
+    const auto free = qScopeGuard([&] { delete form.data(); });
+    form->datasel();
+    if (!form)
+        return std::nullopt;
+    const int result = context.services().execDialog(form);
+    if (!form || result != 1)
+        return std::nullopt;
+    const MemTable& row = *form->kbmtblDataSel;
+    const auto value = [&row](const char16_t* field) { return row.value(QString::fromUtf16(field)).toString(); };
+    return StaffPick{form->FSelid, form->FselName, value(u"AreaCode"), value(u"Telephone"), value(u"ExtsNum"),
+                     value(u"Mobile1")};
+}
+
+}  // namespace staff
