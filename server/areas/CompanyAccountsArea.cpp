@@ -16,7 +16,7 @@
 #include "server/Registry.h"
 #include "server/ReplyTables.h"
 #include "server/RightCheck.h"
-#include "server/Rights.h"
+#include "platform/core/RightIds.h"
 #include "server/Store.h"
 #include "server/areas/CompanyCommon.h"
 #include "server/areas/EnquiryArea.h"

@@ -64,7 +64,7 @@ TFrmCompanyDepartSel::TFrmCompanyDepartSel(AppContext& context, QWidget* parent)
         if (pmEdit->isVisible())
             pmDataSel->popup(tvDataSel->viewport()->mapToGlobal(pos));
     });
-    const bool maintains = RightsGate(context).holds(rightDepartStaff);
+    const bool maintains = RightsGate(context).holds(rights::departStaff);
     btnAdd->setVisible(maintains);
     btnEdit->setVisible(maintains);
     pmEdit->setVisible(maintains);

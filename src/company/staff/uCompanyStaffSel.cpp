@@ -93,7 +93,7 @@ TFrmCompanyStaffSel::TFrmCompanyStaffSel(AppContext& context, QWidget* parent) :
     connect(btnEdit, &QPushButton::clicked, this, &TFrmCompanyStaffSel::btnEditClick);
     connect(btnCancel, &QPushButton::clicked, this, [this] { done(2); });
     // Adding and changing staff from here is for those who maintain the staff.
-    const bool maintains = RightsGate(context).holds(rightDepartStaff);
+    const bool maintains = RightsGate(context).holds(rights::departStaff);
     btnAdd->setVisible(maintains);
     btnEdit->setVisible(maintains);
     pmEdit->setVisible(maintains);
