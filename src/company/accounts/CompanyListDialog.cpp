@@ -1,6 +1,6 @@
 #include "company/accounts/CompanyListDialog.h"
+#include "company/RecordGrid.h"
 
-#include "controls/panelgrid/kqPanelGrid.RowNumberHeader.h"
 #include "forms/records/ManageListCore.h"
 #include "platform/core/MemTable.h"
 #include "platform/widgets/GlyphIcons.h"
@@ -42,23 +42,8 @@ CompanyListDialog::CompanyListDialog(AppContext& context, QWidget* parent, Spec 
     connect(actRefresh, &QAction::triggered, this, &CompanyListDialog::btnRefreshClick);
     connect(actClose, &QAction::triggered, this, [this] { done(2); });
 
-    grdManage = new QTableView(this);
-    grdManage->setObjectName(QStringLiteral("grdManage"));
-    grdManage->setVerticalHeader(new kq::TkqRowNumberHeader(grdManage));
-    grdManage->setModel(model);
-    grdManage->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grdManage->setSelectionMode(QAbstractItemView::SingleSelection);
-    grdManage->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdManage->setAlternatingRowColors(true);
-    grdManage->verticalHeader()->setDefaultSectionSize(26);
-    grdManage->horizontalHeader()->setStretchLastSection(true);
-    grdManage->setContextMenuPolicy(Qt::CustomContextMenu);
+    grdManage = company::makeRecordGrid(this, QStringLiteral("grdManage"), model);
     connect(grdManage, &QTableView::doubleClicked, this, [this] { btnEditClick(); });
-    connect(grdManage->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
-                if (current.isValid())
-                    model->setCurrentRow(current.row());
-            });
 
     pmManage = new QMenu(this);
     pmAdd = pmManage->addAction(ui::glyphIcon(ui::Glyph::Add), QStringLiteral("新增"));

@@ -1,8 +1,8 @@
 #include "company/owners/uCarOwnerCompanyManage.h"
+#include "company/RecordGrid.h"
 
 #include "company/owners/OwnerCompanyLogic.h"
 #include "company/owners/uCarOwnerCompanyDetail.h"
-#include "controls/panelgrid/kqPanelGrid.RowNumberHeader.h"
 #include "forms/records/ManageListCore.h"
 #include "forms/records/RecordTableModel.h"
 #include "platform/core/MemTable.h"
@@ -57,23 +57,8 @@ TFrmCarOwnerCompanyManage::TFrmCarOwnerCompanyManage(AppContext& context, QWidge
     connect(actRefresh, &QAction::triggered, this, &TFrmCarOwnerCompanyManage::btnRefreshClick);
     connect(actClose, &QAction::triggered, this, [this] { done(2); });
 
-    grdManage = new QTableView(this);
-    grdManage->setObjectName(QStringLiteral("grdManage"));
-    grdManage->setVerticalHeader(new kq::TkqRowNumberHeader(grdManage));
-    grdManage->setModel(model);
-    grdManage->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grdManage->setSelectionMode(QAbstractItemView::SingleSelection);
-    grdManage->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdManage->setAlternatingRowColors(true);
-    grdManage->verticalHeader()->setDefaultSectionSize(26);
-    grdManage->horizontalHeader()->setStretchLastSection(true);
-    grdManage->setContextMenuPolicy(Qt::CustomContextMenu);
+    grdManage = company::makeRecordGrid(this, QStringLiteral("grdManage"), model);
     connect(grdManage, &QTableView::doubleClicked, this, [this] { btnEditClick(); });
-    connect(grdManage->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
-                if (current.isValid())
-                    model->setCurrentRow(current.row());
-            });
 
     pmManage = new QMenu(this);
     pmAdd = pmManage->addAction(ui::glyphIcon(ui::Glyph::Add), QStringLiteral("新增"));

@@ -1,10 +1,10 @@
 #include "company/staff/uCompanyDepartment.h"
+#include "company/RecordGrid.h"
 
 #include "company/staff/DepartmentTree.h"
 #include "company/staff/StaffTexts.h"
 #include "company/staff/uCompanyDepartDetail.h"
 #include "company/staff/uCompanyStaff.h"
-#include "controls/panelgrid/kqPanelGrid.RowNumberHeader.h"
 #include "forms/records/ManageListCore.h"
 #include "forms/records/RecordTableModel.h"
 #include "platform/core/MemTable.h"
@@ -84,25 +84,10 @@ TFrmCompanyDepartment::TFrmCompanyDepartment(AppContext& context, QWidget* paren
         LoadStaff();
     });
 
-    grdStaff = new QTableView(this);
-    grdStaff->setObjectName(QStringLiteral("grdStaff"));
-    grdStaff->setVerticalHeader(new kq::TkqRowNumberHeader(grdStaff));
-    grdStaff->setModel(staffModel);
-    grdStaff->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grdStaff->setSelectionMode(QAbstractItemView::SingleSelection);
-    grdStaff->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdStaff->setAlternatingRowColors(true);
-    grdStaff->verticalHeader()->setDefaultSectionSize(26);
-    grdStaff->horizontalHeader()->setStretchLastSection(true);
-    grdStaff->setContextMenuPolicy(Qt::CustomContextMenu);
+    grdStaff = company::makeRecordGrid(this, QStringLiteral("grdStaff"), staffModel);
     for (int column : {9, 10, 11})
         grdStaff->setColumnHidden(column, true);
     connect(grdStaff, &QTableView::doubleClicked, this, [this] { btnEditStaffClick(); });
-    connect(grdStaff->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
-                if (current.isValid())
-                    staffModel->setCurrentRow(current.row());
-            });
 
     pmDepart = new QMenu(this);
     const auto menuEntry = [this](QMenu* menu, const QIcon& icon, const QString& text, void (TFrmCompanyDepartment::*slot)()) {

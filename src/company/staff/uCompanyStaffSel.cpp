@@ -1,9 +1,9 @@
 #include "company/staff/uCompanyStaffSel.h"
+#include "company/RecordGrid.h"
 
 #include "company/staff/StaffPicker.h"
 #include "company/staff/StaffTexts.h"
 #include "company/staff/uCompanyStaff.h"
-#include "controls/panelgrid/kqPanelGrid.RowNumberHeader.h"
 #include "forms/records/ManageListCore.h"
 #include "forms/records/RecordTableModel.h"
 #include "platform/core/MemTable.h"
@@ -51,22 +51,7 @@ TFrmCompanyStaffSel::TFrmCompanyStaffSel(AppContext& context, QWidget* parent) :
     connect(btnSearch, &QPushButton::clicked, this, &TFrmCompanyStaffSel::btnSearchClick);
     connect(edtSearch, &QLineEdit::returnPressed, btnSearch, qOverload<>(&QWidget::setFocus));
 
-    grdDataSel = new QTableView(this);
-    grdDataSel->setObjectName(QStringLiteral("grdDataSel"));
-    grdDataSel->setVerticalHeader(new kq::TkqRowNumberHeader(grdDataSel));
-    grdDataSel->setModel(model);
-    grdDataSel->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grdDataSel->setSelectionMode(QAbstractItemView::SingleSelection);
-    grdDataSel->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdDataSel->setAlternatingRowColors(true);
-    grdDataSel->verticalHeader()->setDefaultSectionSize(26);
-    grdDataSel->horizontalHeader()->setStretchLastSection(true);
-    grdDataSel->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(grdDataSel->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
-                if (current.isValid())
-                    model->setCurrentRow(current.row());
-            });
+    grdDataSel = company::makeRecordGrid(this, QStringLiteral("grdDataSel"), model);
     connect(grdDataSel, &QTableView::doubleClicked, this, [this] {
         if (btnSelect->isEnabled())
             btnSelectClick();

@@ -1,8 +1,8 @@
 #include "company/vehicles/uCarOwnerManage.h"
+#include "company/RecordGrid.h"
 
 #include "company/vehicles/CarOwnerLogic.h"
 #include "company/vehicles/uCarOwnerDetail.h"
-#include "controls/panelgrid/kqPanelGrid.RowNumberHeader.h"
 #include "forms/FormRegistry.h"
 #include "forms/contracts/CarModels.h"
 #include "forms/records/ManageListCore.h"
@@ -93,23 +93,8 @@ TFrmCarOwnerManage::TFrmCarOwnerManage(AppContext& context, QWidget* parent) : T
     head->addWidget(edtSearch, 1);
     head->addWidget(searchBar);
 
-    grdManage = new QTableView(this);
-    grdManage->setObjectName(QStringLiteral("grdManage"));
-    grdManage->setVerticalHeader(new kq::TkqRowNumberHeader(grdManage));
-    grdManage->setModel(model);
-    grdManage->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grdManage->setSelectionMode(QAbstractItemView::SingleSelection);
-    grdManage->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdManage->setAlternatingRowColors(true);
-    grdManage->verticalHeader()->setDefaultSectionSize(26);
-    grdManage->horizontalHeader()->setStretchLastSection(true);
-    grdManage->setContextMenuPolicy(Qt::CustomContextMenu);
+    grdManage = company::makeRecordGrid(this, QStringLiteral("grdManage"), model);
     connect(grdManage, &QTableView::doubleClicked, this, [this] { btnEditClick(); });
-    connect(grdManage->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
-                if (current.isValid())
-                    model->setCurrentRow(current.row());
-            });
     lblHint = new QLabel(text::correctionHint, this);
     lblHint->setObjectName(QStringLiteral("lblHint"));
     lblHint->setContentsMargins(10, 4, 10, 6);
