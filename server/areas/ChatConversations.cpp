@@ -199,6 +199,30 @@ rpc::Record newChat(CallContext& c)
     lines.fields = {{u"DocEntry"_s, FieldType::Guid, 36}, {u"InquiryID"_s, FieldType::Guid, 36},
                     {u"Name"_s, FieldType::String, 100}, {u"Num"_s, FieldType::Float, 0},
                     {u"STATUS"_s, FieldType::String, 36}};
+    // The documents of a document topic: the enquiries under the topic id that belong to one of the conversation's
+    // companies, with their part lines.
+    if (guid::isGuidText(conv->chatGuid)) {
+        QSqlQuery d = exec(c.db,
+                           u"SELECT DocEntry, CarTypeName, DocNum, Status FROM OIDD WHERE ChatGUID = ? AND CorpGUID IN "
+                           u"(SELECT CropGUID FROM HWXChatSides WHERE ChatCropGUID = ?) ORDER BY Credate, DocEntry"_s,
+                           {conv->chatGuid, conv->chatCropGuid});
+        QStringList docs;
+        while (d.next()) {
+            docs << d.value(0).toString();
+            documents.rows.append({rpc::Value(d.value(0).toString()), rpc::Value(d.value(1).toString()),
+                                   rpc::Value(d.value(2).toString()), rpc::Value(d.value(3).toString())});
+        }
+        d.finish();
+        for (const QString& doc : docs) {
+            QSqlQuery l = exec(c.db, u"SELECT DocEntry, InquiryID, PartName, Num, Status FROM OIPD WHERE InquiryID = ? "
+                                     u"ORDER BY SerialNo, DocEntry"_s,
+                               {doc});
+            while (l.next())
+                lines.rows.append({rpc::Value(l.value(0).toString()), rpc::Value(l.value(1).toString()),
+                                   rpc::Value(l.value(2).toString()), rpc::Value(l.value(3).toDouble()),
+                                   rpc::Value(l.value(4).toString())});
+        }
+    }
     return okReply({oneValue(u"result"_s, FieldType::Integer, rpc::Value(qint64(0))), rpc::Table{},
                     sideRow(c, other), sideMembers(c, other), sideRow(c, own), sideMembers(c, own), documents,
                     lines});

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 using namespace Qt::StringLiterals;
 using testsupport::ServerFixture;
 
@@ -134,6 +136,57 @@ TEST_P(ChatConversationsTest, OutsidersAreRefusedAndStoreNothing)
     EXPECT_EQ(table(added, 1).rows.size(), 2) << "the own side: the caller and the colleague";
     reget(keyA, outsider.userGuid);
     EXPECT_EQ(srv.count(u"HWXChatMembers"_s, u"UserGUID = ?"_s, {outsider.userGuid}), 0);
+}
+
+TEST_P(ChatConversationsTest, ADocumentTopicAnswersItsCompaniesEnquiriesWithTheirLines)
+{
+    const QString topic = u"D7C1E0AA-2222-4222-8333-444455558888"_s;
+    const QString enquiry = u"E1A70000-0000-4000-8000-00000000C001"_s;
+    const QString foreign = u"E1A70000-0000-4000-8000-00000000C002"_s;
+    const QString status = u"9A0B0000-0000-4000-8000-000000000011"_s;
+    srv.exec(u"INSERT INTO OIDD (DocEntry, CorpGUID, DocNum, ChatGUID, Status, CarTypeName, Credate) "
+             u"VALUES (?, ?, 'XJ0001', ?, ?, '朗逸 2013款 1.6L', '2026-12-01 10:00:00')"_s,
+             {enquiry, a.corpGuid, topic, status});
+    // An outsider's enquiry under the same topic id is not the conversation's.
+    srv.exec(u"INSERT INTO OIDD (DocEntry, CorpGUID, DocNum, ChatGUID, Status, CarTypeName, Credate) "
+             u"VALUES (?, ?, 'XJ0002', ?, ?, '别家', '2026-12-01 10:00:00')"_s,
+             {foreign, outsider.corpGuid, topic, status});
+    int serial = 0;
+    for (const auto& [line, part, num] : {std::tuple{u"E1A70000-0000-4000-8000-00000000D001"_s, u"前刹车片"_s, 2},
+                                          std::tuple{u"E1A70000-0000-4000-8000-00000000D002"_s, u"机油滤清器"_s, 1}})
+        srv.exec(u"INSERT INTO OIPD (DocEntry, CorpGUID, InquiryID, PartName, SerialNo, Num, Status) "
+                 u"VALUES (?, ?, ?, ?, ?, ?, ?)"_s,
+                 {line, a.corpGuid, enquiry, part, ++serial, num, status});
+    srv.exec(u"INSERT INTO OIPD (DocEntry, CorpGUID, InquiryID, PartName, SerialNo, Num, Status) "
+             u"VALUES ('E1A70000-0000-4000-8000-00000000D003', ?, ?, '别家配件', 1, 1, ?)"_s,
+             {outsider.corpGuid, foreign, status});
+
+    const rpc::Record opened = getData(keyA, u"HWX_NewChat"_s,
+                                       {u"chattype=2"_s, u"Lever=11"_s, u"ChatGUID="_s + topic, u"OrderCaption=XJ0001"_s,
+                                        u"CropGUID="_s, u"DESCropGUID="_s + b.corpGuid, u"addUserCropGUID="_s,
+                                        u"MYUserGuid="_s, u"UserLever=1"_s, u"DESUserCount=0"_s, u"ResultDataset=1"_s});
+    ASSERT_EQ(cell(table(opened, 0), 0, u"result"), u"0");
+    const rpc::Table docs = table(opened, 6);
+    ASSERT_EQ(docs.rows.size(), 1);
+    EXPECT_EQ(cell(docs, 0, u"DocEntry"), enquiry);
+    EXPECT_EQ(cell(docs, 0, u"Name"), u"朗逸 2013款 1.6L"_s);
+    EXPECT_EQ(cell(docs, 0, u"DocNum"), u"XJ0001"_s);
+    EXPECT_EQ(cell(docs, 0, u"STATUS"), status);
+    const rpc::Table lines = table(opened, 7);
+    ASSERT_EQ(lines.rows.size(), 2);
+    EXPECT_EQ(cell(lines, 0, u"Name"), u"前刹车片"_s);
+    EXPECT_EQ(cell(lines, 0, u"InquiryID"), enquiry);
+    EXPECT_EQ(lines.rows[0][lines.fieldIndex(u"Num")].toDouble(), 2.0);
+    EXPECT_EQ(cell(lines, 1, u"Name"), u"机油滤清器"_s);
+
+    // A topic without documents still answers both tables, with their columns.
+    const rpc::Record plain = getData(keyA, u"HWX_NewChat"_s,
+                                      {u"chattype=2"_s, u"Lever=10"_s, u"ChatGUID="_s + guid::newGuidString(),
+                                       u"OrderCaption="_s, u"CropGUID="_s, u"DESCropGUID="_s + b.corpGuid,
+                                       u"addUserCropGUID="_s, u"MYUserGuid="_s, u"UserLever=1"_s, u"DESUserCount=0"_s,
+                                       u"ResultDataset=1"_s});
+    EXPECT_TRUE(table(plain, 6).rows.isEmpty());
+    EXPECT_EQ(table(plain, 7).fields.size(), 5);
 }
 
 TEST_P(ChatConversationsTest, OneToOneChatIsFoundAgainWithAFreshTopicId)
