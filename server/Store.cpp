@@ -478,6 +478,23 @@ qint64 nextNumber(QSqlDatabase db, const QString& counter, const std::function<q
     return value;
 }
 
+void assignCompanyCode(QSqlDatabase db, const QString& table, const QString& corp, const QString& id,
+                       const QString& prefix)
+{
+    const qint64 next = nextNumber(db, QString(table + u'/' + corp), [&] {
+        QSqlQuery last = exec(db,
+                              u"SELECT DocNum FROM "_s + table +
+                                  u" WHERE CorpID = ? AND DocNum LIKE ? ORDER BY DocNum DESC LIMIT 1"_s,
+                              {corp, QString(prefix + u'%')});
+        return last.next() ? last.value(0).toString().mid(prefix.size()).toLongLong() : 0;
+    });
+    exec(db,
+         u"UPDATE "_s + table +
+             u" SET DocNum = CASE WHEN COALESCE(DocNum, '') = '' THEN ? ELSE DocNum END, "
+             u"Credate = COALESCE(Credate, ?) WHERE DocEntry = ? AND CorpID = ?"_s,
+         {QString(prefix + u"%1"_s.arg(next, 6, 10, QChar(u'0'))), nowText(), id, corp});
+}
+
 qint64 nowMs()
 {
     return QDateTime::currentMSecsSinceEpoch();

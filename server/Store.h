@@ -96,6 +96,11 @@ private:
 // counter does not exist yet (it is called at most once per counter).
 qint64 nextNumber(QSqlDatabase db, const QString& counter, const std::function<qint64()>& start);
 
+// Gives row `id` of a company's own table (a program constant with DocNum, Credate and CorpID columns) the company's
+// next code, `prefix` and six digits, unless it has one already, and its creation time unless it is set.
+void assignCompanyCode(QSqlDatabase db, const QString& table, const QString& corp, const QString& id,
+                       const QString& prefix);
+
 // Milliseconds since the epoch: the time stamps of the server's own state tables (sessions, replay, throttle),
 // comparable across processes and machines.
 qint64 nowMs();

@@ -115,18 +115,7 @@ rpc::Record makeNumber(CallContext& c, const QString& table, const QString& pref
     if (!ownRow(c, table, id))
         return failReply(text::badInput);
     Transaction t(c.db);
-    const qint64 next = nextNumber(c.db, QString(table + u'/' + c.session.corpGuid), [&] {
-        QSqlQuery last = exec(c.db,
-                              u"SELECT DocNum FROM "_s + table +
-                                  u" WHERE CorpID = ? AND DocNum LIKE ? ORDER BY DocNum DESC LIMIT 1"_s,
-                              {c.session.corpGuid, QString(prefix + u'%')});
-        return last.next() ? last.value(0).toString().mid(prefix.size()).toLongLong() : 0;
-    });
-    exec(c.db,
-         u"UPDATE "_s + table +
-             u" SET DocNum = CASE WHEN COALESCE(DocNum, '') = '' THEN ? ELSE DocNum END, "
-             u"Credate = COALESCE(Credate, ?) WHERE DocEntry = ? AND CorpID = ?"_s,
-         {QString(prefix + u"%1"_s.arg(next, 6, 10, QChar(u'0'))), nowText(), id, c.session.corpGuid});
+    assignCompanyCode(c.db, table, c.session.corpGuid, id, prefix);
     t.commit();
     return okReply();
 }

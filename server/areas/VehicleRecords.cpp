@@ -148,16 +148,7 @@ rpc::Record numberVehicle(CallContext& c)
     if (!ownVehicle(c, id))
         return failReply(kBadInput);
     Transaction t(c.db);
-    QSqlQuery last = exec(c.db,
-                          u"SELECT DocNum FROM MCOI WHERE CorpID = ? AND DocNum LIKE 'CL%' ORDER BY DocNum DESC LIMIT 1"_s,
-                          {c.session.corpGuid});
-    int next = 1;
-    if (last.next())
-        next = last.value(0).toString().mid(2).toInt() + 1;
-    exec(c.db,
-         u"UPDATE MCOI SET DocNum = CASE WHEN COALESCE(DocNum, '') = '' THEN ? ELSE DocNum END, "
-         u"Credate = COALESCE(Credate, ?) WHERE DocEntry = ? AND CorpID = ?"_s,
-         {u"CL%1"_s.arg(next, 6, 10, QChar(u'0')), nowText(), id, c.session.corpGuid});
+    assignCompanyCode(c.db, u"MCOI"_s, c.session.corpGuid, id, u"CL"_s);
     t.commit();
     return okReply();
 }
