@@ -45,10 +45,11 @@ rpc::Value delta(QList<int> actions, const rpc::Table& t)
     return rpc::deltaToValue(rpc::Delta{actions, t});
 }
 
-class EnquiryDocumentServer : public ::testing::Test {
+class EnquiryDocumentServer : public ::testing::TestWithParam<testsupport::Database> {
 protected:
     void SetUp() override
     {
+        srv.options().database = GetParam();
         srv.options().demo = true;
         ASSERT_TRUE(srv.start());
         me = srv.addAccount(u"3100000001"_s, u"zhaoliu"_s, u"Zhaoliu-2026"_s, {rights::enquiryPrices});
@@ -147,7 +148,7 @@ protected:
     QString key;
 };
 
-TEST_F(EnquiryDocumentServer, LoadsAnswerFiveTablesWithTheirColumnsAndOnlyOwnEnquiries)
+TEST_P(EnquiryDocumentServer, LoadsAnswerFiveTablesWithTheirColumnsAndOnlyOwnEnquiries)
 {
     ParamText fresh;
     fresh.add(u"DataAction"_s, 1).add(u"ResultDataset"_s, 1);
@@ -190,7 +191,7 @@ TEST_F(EnquiryDocumentServer, LoadsAnswerFiveTablesWithTheirColumnsAndOnlyOwnEnq
     EXPECT_EQ(getData(p, srv.login(noRight)).text(u"Message"), u"您没有此项操作的权限。"_s);
 }
 
-TEST_F(EnquiryDocumentServer, UpdateDataRefusesWhatTheWizardMayNotWrite)
+TEST_P(EnquiryDocumentServer, UpdateDataRefusesWhatTheWizardMayNotWrite)
 {
     const QString fresh = u"E0C20000-0000-4000-8000-000000000001"_s;
     const QString freshLine = u"E0C21000-0000-4000-8000-000000000001"_s;
@@ -245,7 +246,7 @@ TEST_F(EnquiryDocumentServer, UpdateDataRefusesWhatTheWizardMayNotWrite)
     }
 }
 
-TEST_F(EnquiryDocumentServer, CompanyCreatorAndSalesmanComeFromTheSession)
+TEST_P(EnquiryDocumentServer, CompanyCreatorAndSalesmanComeFromTheSession)
 {
     const QString id = u"E0C20000-0000-4000-8000-000000000002"_s;
     const QString lineId = u"E0C21000-0000-4000-8000-000000000002"_s;
@@ -259,7 +260,7 @@ TEST_F(EnquiryDocumentServer, CompanyCreatorAndSalesmanComeFromTheSession)
     EXPECT_EQ(srv.scalar(u"SELECT PlateNum FROM OIDD WHERE DocEntry = ?"_s, {id}).toString(), u"粤A12345"_s);
 }
 
-TEST_F(EnquiryDocumentServer, SubmissionMovesADraftToLiveTogetherWithItsLines)
+TEST_P(EnquiryDocumentServer, SubmissionMovesADraftToLiveTogetherWithItsLines)
 {
     const rpc::Value header = delta({2}, images({u"DocEntry"_s, u"InqStats"_s, u"Status"_s},
                                                 {{kDraft, codes::pstNotSubmitted, codes::recDraft},
@@ -275,7 +276,7 @@ TEST_F(EnquiryDocumentServer, SubmissionMovesADraftToLiveTogetherWithItsLines)
     EXPECT_EQ(update({{u"OIPD"_s, u"DocEntry"_s, lineNum(kDraftLine, kDraft, 1, 2)}}).text(u"Message"), kNotSubmittedText);
 }
 
-TEST_F(EnquiryDocumentServer, NumberingGivesEachNewEnquiryItsOwnNumberOnce)
+TEST_P(EnquiryDocumentServer, NumberingGivesEachNewEnquiryItsOwnNumberOnce)
 {
     const QString a = u"E0C20000-0000-4000-8000-00000000000A"_s;
     const QString b = u"E0C20000-0000-4000-8000-00000000000B"_s;
@@ -301,7 +302,7 @@ TEST_F(EnquiryDocumentServer, NumberingGivesEachNewEnquiryItsOwnNumberOnce)
     EXPECT_FALSE(accepted(action(15, {{u"InquiryID"_s, kTheirs}})));
 }
 
-TEST_F(EnquiryDocumentServer, LockIsTakenOnlyWhenFreeLapsedOrOwnAndReleasedOnlyByItsHolder)
+TEST_P(EnquiryDocumentServer, LockIsTakenOnlyWhenFreeLapsedOrOwnAndReleasedOnlyByItsHolder)
 {
     const QString colleagueKey = srv.login(colleague);
     auto holder = [&](const QString& k) {
@@ -337,5 +338,7 @@ TEST_F(EnquiryDocumentServer, LockIsTakenOnlyWhenFreeLapsedOrOwnAndReleasedOnlyB
     EXPECT_FALSE(accepted(action(19, {{u"DocEntry"_s, kTheirs}, {u"LockKind"_s, u"1"_s}})));
     EXPECT_FALSE(accepted(action(19, {{u"DocEntry"_s, kDraft}, {u"LockKind"_s, u"2"_s}})));
 }
+
+ORVANE_ON_BOTH_DATABASES(EnquiryDocumentServer);
 
 }  // namespace
