@@ -245,6 +245,9 @@ QWidget* TFrmShopCart::buildOrderPage()
     connect(btn4, &QPushButton::clicked, this, &TFrmShopCart::btn4Click);
     connect(btnCancel, &QPushButton::clicked, this, &TFrmShopCart::btnCancelClick);
     bindEnterAsTab(cxcrncydtDdt);
+    // Enter in the order remark goes on to "提交" (a remark is one line of text).
+    auto* enter = new EnterAsTab(this);
+    enter->bindTo(mmoRemark, btnSend);
     grpDepot->hide();
     return page;
 }
@@ -364,8 +367,19 @@ void TFrmShopCart::BuildOrderPreview()
 
 void TFrmShopCart::btnSendClick()
 {
+    // From the first check to the answer of the submission "提交" does nothing more: the calls on the way keep
+    // the window live, and a second submission would send the reminders twice.
     if (m_sending)
         return;
+    m_sending = true;
+    btnSend->setEnabled(false);
+    QPointer<TFrmShopCart> self(this);
+    auto release = qScopeGuard([self] {
+        if (self) {
+            self->m_sending = false;
+            self->btnSend->setEnabled(true);
+        }
+    });
     const int row = currentAddressRow();
     // 1-3: an address with a receiver and an address text.
     if (row < 0) {
@@ -419,18 +433,9 @@ void TFrmShopCart::btnSendClick()
 
     if (!lblSplit->isHidden())
         services().showInfoBox(cart::text::splitInfo, this);
-    if (deduction > Money() && !CheckDeduction(deduction))
+    if (deduction > Money() && (!CheckDeduction(deduction) || !self))
         return;
 
-    m_sending = true;
-    btnSend->setEnabled(false);
-    QPointer<TFrmShopCart> self(this);
-    auto release = qScopeGuard([self] {
-        if (self) {
-            self->m_sending = false;
-            self->btnSend->setEnabled(true);
-        }
-    });
     showPage(pgSending);
     const bool done = SubmitOrders();
     if (!self)

@@ -8,6 +8,7 @@
 #include "purchasing/PurchasingRegistration.h"
 #include "purchasing/cart/uShopCart.h"
 #include "remote/kqPublic.Remote.Access.h"
+#include "server/Faults.h"
 #include "tests/support/ClientFixture.h"
 #include "tests/support/DialogDriver.h"
 
@@ -21,6 +22,7 @@
 #include <QProgressBar>
 #include <QStackedWidget>
 #include <QTableView>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -143,17 +145,32 @@ TEST_F(ShopCartEndToEnd, TwoInvoiceKindsBecomeTwoOrdersWithTheirAmountsAndARemin
 
     form->chkDDt->click();
     EXPECT_EQ(form->cxcrncydtDdt->text(), u"500.00"_s);
+    // Typing on while the message is up asks nothing more: one message per offending edit.
     client.ui.clear();
+    client.ui.answer = [this](const ui::Message&) {
+        form->cxcrncydtDdt->setText(u"600"_s);
+        return int(ui::Ok);
+    };
     form->cxcrncydtDdt->setText(u"501"_s);
     EXPECT_EQ(client.ui.texts(), QStringList{u"抵扣金额不能大于【500】！"_s});
+    client.ui.answer = nullptr;
     form->cxcrncydtDdt->setText(u"100"_s);
     EXPECT_EQ(form->lblToPay->text(), u"余额抵扣：100 待支付:412"_s);
     EXPECT_TRUE(testsupport::saveScreenshot(form.get(), u"shop_cart_checkout"_s));
 
+    // A second "提交" while the first waits for its answer sends nothing.
     client.ui.clear();
+    client.srv.faults().clearCalls();
+    client.srv.faults().setDelayMs(300);
+    QTimer::singleShot(100, form.get(), [this] { form->btnSendClick(); });
     form->btnSend->click();
+    client.srv.faults().setDelayMs(0);
     ASSERT_EQ(form->pages->currentIndex(), TFrmShopCart::pgSuccess) << client.ui.texts().join(u'|').toStdString();
     EXPECT_EQ(client.ui.texts(), QStringList{u"您选的配件含有多种开票类型，提交后系统将自动拆分此单为多个单据。"_s});
+    int submissions = 0;
+    for (const server::ReceivedCall& call : client.srv.faults().calls())
+        submissions += call.params.value(u"Params"_s).text().startsWith(u"DataAction=51\r\n"_s) ? 1 : 0;
+    EXPECT_EQ(submissions, 1);
     EXPECT_EQ(form->lblCaption->text(), u"操作完成"_s);
     EXPECT_EQ(form->pbGuide->value(), 100);
     EXPECT_TRUE(testsupport::saveScreenshot(form.get(), u"shop_cart_done"_s));
@@ -268,6 +285,59 @@ TEST_F(ShopCartEndToEnd, TheChecksOfSubmitAndTheServersRefusalShowTheirTexts)
     EXPECT_EQ(client.ui.messages[0].caption, u"确认信息"_s);
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(form->pages->currentIndex(), TFrmShopCart::pgOrder);
+}
+
+TEST_F(ShopCartEndToEnd, AnAddressWithoutDistrictsGetsItsOptionsAndChangingTheAddressAsksOnce)
+{
+    // The default address has no districts: the order page opens on it.
+    client.srv.exec(u"UPDATE BCPL4 SET isdef = 0"_s);
+    client.srv.exec(u"INSERT INTO BCPL4 (DatarowID, DocEntry, District2, District3, District4, StrAddr, Linkman, "
+                    u"AreaCode, LinkTel, ExtsNum, LinkPhone, isdef, CorpID, Status, creMan) VALUES (?, ?, '', '', '', "
+                    u"'工业园区3号库', '周仓管', '', '', '', '', 1, ?, '', '')"_s,
+                    {u"5C0F0000-0000-4000-8000-000000000002"_s, kDemoCorp, kDemoCorp});
+    auto settlements = [this] {
+        QStringList items;
+        for (QAbstractButton* b : form->settlementGroup->buttons())
+            items << b->text();
+        return items;
+    };
+    for (int line : {1, 2, 3})
+        untick(line);
+    form->btnPch->click();
+    ASSERT_EQ(form->tvAddress->model()->rowCount(), 2);
+    ASSERT_EQ(form->tvAddress->currentIndex().row(), 0);
+    EXPECT_EQ(settlements(), (QStringList{u"在线支付(支持借记卡、信用卡)"_s, u"转账"_s}));
+    ASSERT_EQ(form->logisticsGroup->buttons().size(), 1);
+    EXPECT_EQ(form->logisticsGroup->buttons().first()->text(), u"青枫鹿自动分配"_s);
+    EXPECT_TRUE(form->chkSendMsg->isHidden());  // no mobile number
+    EXPECT_FALSE(form->chkDefault->isEnabled());  // the default already
+
+    // No keeps the address in use and asks once, although the grid's row moves twice.
+    client.ui.clear();
+    client.ui.answers = {ui::No};
+    form->tvAddress->setCurrentIndex(form->tvAddress->model()->index(1, 1));
+    EXPECT_EQ(client.ui.texts(), QStringList{u"变更收货地址需要重新确认订单信息"_s});
+    EXPECT_EQ(client.ui.messages.last().caption, u"变更地址"_s);
+    EXPECT_EQ(form->tvAddress->currentIndex().row(), 0);
+    EXPECT_EQ(settlements().size(), 2);
+
+    // Yes takes the Guangzhou address, where collection is offered.
+    client.ui.clear();
+    form->tvAddress->setCurrentIndex(form->tvAddress->model()->index(1, 1));
+    EXPECT_EQ(client.ui.texts(), QStringList{u"变更收货地址需要重新确认订单信息"_s});
+    EXPECT_EQ(settlements().size(), 3);
+    EXPECT_FALSE(form->chkSendMsg->isHidden());
+    EXPECT_TRUE(form->chkDefault->isEnabled());
+
+    choose(u"转账"_s, u"青枫鹿自动分配"_s);
+    declineBalance();
+    client.ui.clear();
+    form->btnSend->click();
+    ASSERT_EQ(form->pages->currentIndex(), TFrmShopCart::pgSuccess) << client.ui.texts().join(u'|').toStdString();
+    EXPECT_EQ(client.srv.scalar(u"SELECT Linkman || '|' || Settlment || '|' || IsSendMsg FROM OPOR"_s).toString(),
+              u"陈志明|转账|1"_s);
+    // "将当前选中的收货地址设为默认收货地址" was ticked: the address used is the default now.
+    EXPECT_EQ(client.srv.scalar(u"SELECT DatarowID FROM BCPL4 WHERE isdef = 1"_s).toString(), kAddress);
 }
 
 }  // namespace

@@ -241,6 +241,7 @@ TEST_F(ShopCartForm, EditingAQuantityMovesTheTotalByThePriceOnlyWhenTheServerToo
         f->cxspndtNum->setValue(quantity);
         EXPECT_EQ(f->edtMoney->text(), cart::moneyText(*Money::parse(u"12.5") * quantity));
         f->mmoRemark->setPlainText(remark);
+        EXPECT_TRUE(testsupport::saveScreenshot(f, u"purchase_num_set"_s));
         f->btnOK->click();
         return d->result();
     };
