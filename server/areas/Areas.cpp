@@ -5,6 +5,7 @@
 #include "server/areas/DesignArea.h"
 #include "server/areas/EnquiryArea.h"
 #include "server/areas/PartCatalogueArea.h"
+#include "server/areas/PurchasingArea.h"
 
 namespace server {
 
@@ -42,6 +43,7 @@ void registerBuiltins(Registry& r)
     registerVehiclesArea(r);
     registerOwnerCompaniesArea(r);
     registerRegistrationArea(r);
+    registerPurchasingArea(r);
 }
 
 } // namespace server
