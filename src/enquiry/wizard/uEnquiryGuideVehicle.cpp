@@ -1,0 +1,427 @@
+#include "enquiry/wizard/uEnquiryGuideVehicle.h"
+
+#include "enquiry/wizard/CardView.h"
+#include "forms/FormRegistry.h"
+#include "forms/contracts/CarModels.h"
+#include "forms/contracts/Vehicles.h"
+#include "platform/core/MemTable.h"
+#include "platform/core/RpcTable.h"
+#include "platform/widgets/UiServices.h"
+#include "remote/AppContext.h"
+#include "remote/BusinessCall.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QSignalBlocker>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+using namespace guidevehicles;
+
+namespace {
+
+// Three cards side by side in the wizard's width (beside the scroll bar).
+constexpr int kCardWidth = 318;
+
+QPushButton* makeButton(const QString& text, const QString& name, QWidget* parent)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    b->setMinimumWidth(80);
+    return b;
+}
+
+QLabel* makeLabel(const QString& text, QWidget* parent, const QString& style = {})
+{
+    auto* l = new QLabel(text, parent);
+    l->setWordWrap(true);
+    if (!style.isEmpty())
+        l->setStyleSheet(style);
+    return l;
+}
+
+QWidget* buildNothingSheet(GuideVehiclePage* page, QPushButton*& reSearch, QPushButton*& add)
+{
+    auto* sheet = new QWidget(page);
+    sheet->setObjectName(QStringLiteral("shtNothing"));
+    sheet->setStyleSheet(QStringLiteral("#shtNothing { background: white; border: 1px solid #C8D0DA; }"));
+    auto* rows = new QVBoxLayout(sheet);
+    rows->setContentsMargins(40, 30, 40, 30);
+    rows->setSpacing(14);
+    rows->addWidget(makeLabel(text::nothingTitle, sheet, QStringLiteral("font-size: 16pt; color: #C0392B;")));
+    rows->addWidget(makeLabel(text::nothingSorry, sheet));
+    auto* again = new QHBoxLayout;
+    again->addWidget(makeLabel(text::nothingSearchAgain, sheet), 1);
+    reSearch = makeButton(QStringLiteral("重新查找"), QStringLiteral("btnReSearch"), sheet);
+    again->addWidget(reSearch);
+    rows->addLayout(again);
+    auto* addRow = new QHBoxLayout;
+    addRow->addWidget(makeLabel(text::nothingAddNew, sheet), 1);
+    add = makeButton(QStringLiteral("新增车辆"), QStringLiteral("btnADD2"), sheet);
+    addRow->addWidget(add);
+    rows->addLayout(addRow);
+    rows->addStretch(1);
+    return sheet;
+}
+
+}  // namespace
+
+GuideVehiclePage::GuideVehiclePage(AppContext& context, QWidget* parent) : QWidget(parent), m_context(context)
+{
+    setObjectName(QStringLiteral("cxtbsht_1"));
+    kbmtblCarOwner = new MemTable(this);
+    kbmtblCompany = new MemTable(this);
+
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(8, 6, 8, 6);
+    root->setSpacing(6);
+
+    auto* bar = new QHBoxLayout;
+    bar->addWidget(new QLabel(QStringLiteral("车辆搜索"), this));
+    edtCarSearch = new QLineEdit(this);
+    edtCarSearch->setObjectName(QStringLiteral("edtCarSearch"));
+    edtCarSearch->setMaxLength(kSearchMaxLength);
+    edtCarSearch->setFixedWidth(260);
+    edtCarSearch->installEventFilter(this);
+    bar->addWidget(edtCarSearch);
+    btnSearch = makeButton(QStringLiteral("搜索"), QStringLiteral("btnSearch"), this);
+    bar->addWidget(btnSearch);
+    btnADD = makeButton(QStringLiteral("新增车辆"), QStringLiteral("btnADD"), this);
+    bar->addWidget(btnADD);
+    bar->addStretch(1);
+    root->addLayout(bar);
+    lblHint = makeLabel(text::searchHint, this, QStringLiteral("color: #6B7480;"));
+    lblHint->setObjectName(QStringLiteral("lblHint"));
+    root->addWidget(lblHint);
+
+    pgcVehicles = new QStackedWidget(this);
+    pgcVehicles->setObjectName(QStringLiteral("pgcVehicles"));
+    grdCarOwner = new guide::CardView(kCardWidth, pgcVehicles);
+    grdCarOwner->setObjectName(QStringLiteral("grdCarOwner"));
+    grdCarOwner->setEmptyText(text::emptyCards);
+    grdCarOwner->setContextMenuPolicy(Qt::CustomContextMenu);
+    grdCarOwner->cards()->setSource(
+        [this](int row) {
+            const auto v = [&](const char16_t* f) { return kbmtblCarOwner->value(row, QStringView(f)).toString(); };
+            const QString company = v(u"CompnyID");
+            const int at = company.isEmpty() ? -1 : kbmtblCompany->findRow({QStringLiteral("DocEntry")}, {company});
+            const QString companyText = at >= 0 ? kbmtblCompany->value(at, u"ShortNam").toString() : company;
+            return QList<guide::CardRow>{{QStringLiteral("车辆称呼"), v(u"Name")},
+                                         {QStringLiteral("车牌号码"), v(u"PlateNum")},
+                                         {QStringLiteral("车型简称"), v(u"CarTypeName"), 2},
+                                         {QStringLiteral("车架号码"), v(u"VIN")},
+                                         {QStringLiteral("电话"), v(u"phone")},
+                                         {QStringLiteral("手机"), v(u"Mobile1")},
+                                         {QStringLiteral("车辆单位"), companyText}};
+        },
+        [this](int row) { return kbmtblCarOwner->value(row, u"HasChk").toInt() == 1; });
+    pgcVehicles->addWidget(grdCarOwner);
+    shtNothing = buildNothingSheet(this, btnReSearch, btnADD2);
+    pgcVehicles->addWidget(shtNothing);
+    root->addWidget(pgcVehicles, 1);
+
+    N2 = new QAction(text::acceptCorrection, this);
+    N2->setObjectName(QStringLiteral("N2"));
+
+    pnlPager = new QWidget(this);
+    pnlPager->setObjectName(QStringLiteral("pnlPager"));
+    auto* pager = new QHBoxLayout(pnlPager);
+    pager->setContentsMargins(0, 0, 0, 0);
+    btnFirst = makeButton(QStringLiteral("首页"), QStringLiteral("btnFirst"), pnlPager);
+    btnPrior = makeButton(QStringLiteral("< 上一页"), QStringLiteral("btnPrior"), pnlPager);
+    cbbPage = new QComboBox(pnlPager);
+    cbbPage->setObjectName(QStringLiteral("cbbPage"));
+    cbbPage->setMinimumWidth(60);
+    btnNext = makeButton(QStringLiteral("下一页 >"), QStringLiteral("btnNext"), pnlPager);
+    btnLast = makeButton(QStringLiteral("尾页"), QStringLiteral("btnLast"), pnlPager);
+    for (QWidget* w : std::initializer_list<QWidget*>{btnFirst, btnPrior, cbbPage, btnNext, btnLast})
+        pager->addWidget(w);
+    pager->addStretch(1);
+    pnlPager->hide();
+    root->addWidget(pnlPager);
+
+    auto* bottom = new QHBoxLayout;
+    lblRedHint = makeLabel(text::redHint, this, QStringLiteral("color: red;"));
+    lblRedHint->setObjectName(QStringLiteral("lblRedHint"));
+    bottom->addWidget(lblRedHint, 1);
+    btnCarOwnNext = makeButton(QStringLiteral("下一步"), QStringLiteral("btnCarOwnNext"), this);
+    btnCarOwnNext->setEnabled(false);
+    btnCancel = makeButton(QStringLiteral("取消"), QStringLiteral("btnCancel1"), this);
+    bottom->addWidget(btnCarOwnNext);
+    bottom->addWidget(btnCancel);
+    root->addLayout(bottom);
+
+    connect(btnSearch, &QPushButton::clicked, this, &GuideVehiclePage::btnSearchClick);
+    connect(btnADD, &QPushButton::clicked, this, &GuideVehiclePage::btnADDClick);
+    connect(btnADD2, &QPushButton::clicked, this, &GuideVehiclePage::btnADDClick);
+    connect(btnReSearch, &QPushButton::clicked, this, &GuideVehiclePage::btnReSearchClick);
+    connect(btnCarOwnNext, &QPushButton::clicked, this, &GuideVehiclePage::btnCarOwnNextClick);
+    connect(btnCancel, &QPushButton::clicked, this, &GuideVehiclePage::cancelRequested);
+    connect(grdCarOwner, &guide::CardView::cardActivated, this, [this] { btnCarOwnNextClick(); });
+    connect(grdCarOwner, &QWidget::customContextMenuRequested, this, &GuideVehiclePage::showCardMenu);
+    connect(N2, &QAction::triggered, this, &GuideVehiclePage::N2Click);
+    connect(cbbPage, &QComboBox::currentIndexChanged, this, &GuideVehiclePage::cbbPageChange);
+    connect(btnFirst, &QPushButton::clicked, this,
+            [this] { navigate(0, cbbPage->currentIndex() == 0, paging::kFirstPageText); });
+    connect(btnPrior, &QPushButton::clicked, this, [this] {
+        navigate(cbbPage->currentIndex() - 1, cbbPage->currentIndex() == 0, paging::kFirstPageText);
+    });
+    connect(btnNext, &QPushButton::clicked, this, [this] {
+        navigate(cbbPage->currentIndex() + 1, cbbPage->currentIndex() == cbbPage->count() - 1, paging::kLastPageText);
+    });
+    connect(btnLast, &QPushButton::clicked, this, [this] {
+        navigate(cbbPage->count() - 1, cbbPage->currentIndex() == cbbPage->count() - 1, paging::kLastPageText);
+    });
+}
+
+bool GuideVehiclePage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == edtCarSearch && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            btnSearchClick();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void GuideVehiclePage::btnSearchClick()
+{
+    ui::UiServices& ui = m_context.services();
+    QPointer<GuideVehiclePage> self(this);
+    ui.showProgress(this, text::progressCaption, 100);
+    btnSearch->setEnabled(false);
+    // Whatever happens below, the button comes back and the progress window goes.
+    const auto done = qScopeGuard([&] {
+        ui.hideProgress();
+        if (self)
+            btnSearch->setEnabled(true);
+    });
+    emit headerChanged(0, QStringLiteral("查找车辆"));
+    KQOwnID.clear();
+    btnCarOwnNext->setEnabled(false);
+    SearchVehicles();
+}
+
+void GuideVehiclePage::SearchVehicles()
+{
+    ui::UiServices& ui = m_context.services();
+    QPointer<GuideVehiclePage> self(this);
+    ui.updateProgress(20);
+    kbmtblCarOwner->close();
+    const auto reply = remote::callForForm(this, m_context, kBusiness, countParams(KQOwnID, edtCarSearch->text()));
+    if (!self)
+        return;
+    countNum = 0;
+    if (reply) {
+        ui.updateProgress(40);
+        MemTable counted;
+        rpc::tableToMemTable(reply->dataset(0), counted);
+        countNum = countOf(counted);
+        pnlPager->hide();
+    }
+    if (countNum > 0) {
+        totalpage = pageCount(countNum);
+        modnum = countNum % kPageSize;
+        nowpage = 0;
+        refillPages();
+        ui.updateProgress(80);
+        pnlPager->setVisible(totalpage > 1);
+        return;
+    }
+    // Nothing counted, or the count failed (its error was shown): the nothing-found handling.
+    if (!edtCarSearch->text().trimmed().isEmpty()) {
+        ui.messageDlg(text::noVehicle, ui::Icon::Information, ui::Ok, this);
+        if (self)
+            edtCarSearch->setFocus();
+        return;
+    }
+    ui::Message ask{text::askNewVehicle, text::confirmCaption, ui::Icon::Question, ui::Yes | ui::No, ui::No};
+    if (ui.showMessage(this, ask) == ui::Yes && self)
+        btnADDClick();
+}
+
+void GuideVehiclePage::refillPages()
+{
+    {
+        const QSignalBlocker quiet(cbbPage);
+        cbbPage->clear();
+        for (int i = 1; i <= totalpage; ++i)
+            cbbPage->addItem(QString::number(i));
+        cbbPage->setCurrentIndex(0);
+    }
+    cbbPageChange(0);
+}
+
+void GuideVehiclePage::cbbPageChange(int index)
+{
+    const int page = index + 1;
+    if (index < 0 || page == nowpage)
+        return;
+    QPointer<GuideVehiclePage> self(this);
+    const bool loaded = LoadVehiclePage(pageWindow(countNum, page));
+    if (!self)
+        return;
+    if (loaded) {
+        nowpage = page;
+        return;
+    }
+    // The page shown stays the one the selector names, so choosing the failed page again loads it again.
+    const QSignalBlocker quiet(cbbPage);
+    cbbPage->setCurrentIndex(nowpage - 1);
+}
+
+bool GuideVehiclePage::LoadVehiclePage(paging::PageWindow window)
+{
+    QPointer<GuideVehiclePage> self(this);
+    const auto reply =
+        remote::callForForm(this, m_context, kBusiness, pageParams(KQOwnID, edtCarSearch->text(), window));
+    if (!self || !reply)
+        return false;
+    const rpc::Table vehicles = reply->dataset(0);
+    if (vehicles.rows.isEmpty()) {
+        kbmtblCarOwner->close();
+        grdCarOwner->cards()->reset(0);
+        showCards(false);
+        btnReSearch->setFocus();
+        return true;
+    }
+    rpc::tableToMemTable(vehicles, *kbmtblCarOwner);
+    if (reply->datasetCount() > 1)
+        rpc::tableToMemTable(reply->dataset(1), *kbmtblCompany);
+    grdCarOwner->cards()->reset(kbmtblCarOwner->recordCount());
+    showCards(true);
+    grdCarOwner->setCurrentCard(0);
+    grdCarOwner->setFocus();
+    emit headerChanged(20, QStringLiteral("选择车辆"));
+    btnCarOwnNext->setEnabled(kbmtblCarOwner->recordCount() > 0);
+    return true;
+}
+
+void GuideVehiclePage::showCards(bool found)
+{
+    pgcVehicles->setCurrentWidget(found ? static_cast<QWidget*>(grdCarOwner) : shtNothing);
+}
+
+void GuideVehiclePage::ReloadVehiclePage()
+{
+    const int focused = focusedVehicle();
+    const QString id = focused >= 0 ? kbmtblCarOwner->value(focused, u"DocEntry").toString() : QString();
+    QPointer<GuideVehiclePage> self(this);
+    const int page = qMax(1, cbbPage->currentIndex() + 1);
+    if (!LoadVehiclePage(pageWindow(countNum, page)) || !self)
+        return;
+    const int row = id.isEmpty() ? -1 : kbmtblCarOwner->findRow({QStringLiteral("DocEntry")}, {id});
+    if (row >= 0)
+        grdCarOwner->setCurrentCard(row);
+}
+
+void GuideVehiclePage::navigate(int target, bool atEdge, const QString& edgeText)
+{
+    if (cbbPage->currentIndex() < 0)
+        return;
+    if (atEdge) {
+        m_context.services().messageDlg(edgeText, ui::Icon::Information, ui::Ok, this);
+        return;
+    }
+    cbbPage->setCurrentIndex(target);
+}
+
+int GuideVehiclePage::focusedVehicle() const
+{
+    if (!kbmtblCarOwner->active() || kbmtblCarOwner->isEmpty())
+        return -1;
+    const int row = grdCarOwner->currentCard();
+    return row >= 0 && row < kbmtblCarOwner->recordCount() ? row : 0;
+}
+
+void GuideVehiclePage::btnADDClick()
+{
+    if (!m_context.forms)
+        return;
+    contracts::VehicleRecord::Input in;
+    in.append = true;
+    in.OVIN = handedVin(edtCarSearch->text());
+    QPointer<GuideVehiclePage> self(this);
+    const auto saved = m_context.forms->contracts.open<contracts::VehicleRecord>(m_context, this, in);
+    if (!self)
+        return;
+    KQOwnID = saved ? saved->CarOwnerID : QString();
+    if (!saved)
+        return;
+    pnlPager->hide();
+    LoadVehiclePage();
+}
+
+void GuideVehiclePage::showCardMenu(const QPoint& pos)
+{
+    const int row = focusedVehicle();
+    if (row < 0 || kbmtblCarOwner->value(row, u"HasChk").toInt() != 1)
+        return;
+    QMenu menu(this);
+    menu.addAction(N2);
+    menu.exec(grdCarOwner->viewport()->mapToGlobal(pos));
+}
+
+void GuideVehiclePage::N2Click()
+{
+    const int row = focusedVehicle();
+    if (row < 0)
+        return;
+    if (kbmtblCarOwner->value(row, u"HasChk").toInt() != 1) {
+        m_context.services().messageDlg(text::noCorrection, ui::Icon::Information, ui::Ok, this);
+        return;
+    }
+    if (!m_context.forms)
+        return;
+    const auto v = [&](const char16_t* f) { return kbmtblCarOwner->value(row, QStringView(f)).toString(); };
+    contracts::CarModelCorrection::Input in;
+    in.Kind = QStringLiteral("1");
+    in.ID = v(u"DocEntry");
+    in.pKQOwnID = v(u"DocEntry");
+    in.knownCarTypeID = v(u"CarTypeID");
+    in.knownCarTpOrg = v(u"CarTpOrg").toInt();
+    in.knownVIN = v(u"VIN");
+    in.knownName = v(u"CarTypeName");
+    QPointer<GuideVehiclePage> self(this);
+    const auto accepted = m_context.forms->contracts.open<contracts::CarModelCorrection>(m_context, this, in);
+    if (self && accepted)
+        ReloadVehiclePage();
+}
+
+void GuideVehiclePage::btnCarOwnNextClick()
+{
+    const int row = focusedVehicle();
+    if (row < 0)
+        return;
+    emit vehicleTaken(choiceOf(*kbmtblCarOwner, row));
+}
+
+void GuideVehiclePage::btnReSearchClick()
+{
+    edtCarSearch->clear();
+    emit headerChanged(0, QStringLiteral("查找车辆"));
+    edtCarSearch->setFocus();
+}
+
+void GuideVehiclePage::reset()
+{
+    KQOwnID.clear();
+    edtCarSearch->clear();
+    btnCarOwnNext->setEnabled(false);
+    kbmtblCarOwner->close();
+    grdCarOwner->cards()->reset(0);
+    showCards(true);
+    pnlPager->hide();
+    nowpage = 1;
+}

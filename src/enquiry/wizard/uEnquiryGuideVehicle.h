@@ -1,0 +1,93 @@
+#pragma once
+// Page "1查找车辆" of the enquiry wizard: the company's vehicles found by name, plate or VIN, 9 cards a page, the
+// nothing-found sheet, a new vehicle record and the acceptance of a platform correction. "下一步" (or a double
+// click on a card) hands the focused vehicle to the wizard.
+//
+// A page counts as shown only after its load succeeded: choosing a page whose load failed loads it again.
+
+#include "enquiry/wizard/VehicleStep.h"
+
+#include <QWidget>
+
+class MemTable;
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStackedWidget;
+struct AppContext;
+
+namespace guide {
+class CardView;
+}
+
+class GuideVehiclePage : public QWidget {
+    Q_OBJECT
+public:
+    GuideVehiclePage(AppContext& context, QWidget* parent = nullptr);
+
+    QLineEdit* edtCarSearch = nullptr;
+    QPushButton* btnSearch = nullptr;
+    QPushButton* btnADD = nullptr;
+    QLabel* lblHint = nullptr;
+    QStackedWidget* pgcVehicles = nullptr;
+    guide::CardView* grdCarOwner = nullptr;
+    QWidget* shtNothing = nullptr;
+    QPushButton* btnReSearch = nullptr;
+    QPushButton* btnADD2 = nullptr;
+    QWidget* pnlPager = nullptr;
+    QPushButton* btnFirst = nullptr;
+    QPushButton* btnPrior = nullptr;
+    QComboBox* cbbPage = nullptr;
+    QPushButton* btnNext = nullptr;
+    QPushButton* btnLast = nullptr;
+    QLabel* lblRedHint = nullptr;
+    QPushButton* btnCarOwnNext = nullptr;
+    QPushButton* btnCancel = nullptr;
+    QAction* N2 = nullptr;  // "接受校正信息"
+
+    MemTable* kbmtblCarOwner = nullptr;
+    MemTable* kbmtblCompany = nullptr;
+
+    // The vehicle the list is restricted to (a vehicle just added); empty: the search text decides.
+    QString KQOwnID;
+    int nowpage = 1;
+    int totalpage = 0;
+    int modnum = 0;
+    int countNum = 0;
+
+    // "搜索": counts the vehicles and shows page 1, or the nothing-found handling.
+    void btnSearchClick();
+    // Loads one page (or, with KQOwnID set, the one vehicle); false when the request failed.
+    bool LoadVehiclePage(paging::PageWindow window = {});
+    // The selected page again, keeping the focused vehicle.
+    void ReloadVehiclePage();
+    void cbbPageChange(int index);
+    void btnADDClick();
+    void N2Click();
+    void btnCarOwnNextClick();
+    void btnReSearchClick();
+    // The state of a new wizard ("继续询价").
+    void reset();
+
+    // The focused vehicle's row; -1 when none.
+    int focusedVehicle() const;
+
+signals:
+    void headerChanged(int percent, const QString& caption);
+    void vehicleTaken(const guidevehicles::VehicleChoice& vehicle);
+    void cancelRequested();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void SearchVehicles();
+    void showCards(bool found);
+    void refillPages();
+    void navigate(int target, bool atEdge, const QString& edgeText);
+    void showCardMenu(const QPoint& pos);
+
+    AppContext& m_context;
+};
