@@ -60,8 +60,8 @@ TFrmFreightDpmSel::TFrmFreightDpmSel(AppContext& context, QWidget* parent) : TFr
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->verticalHeader()->hide();
     grid->horizontalHeader()->setStretchLastSection(true);
-    grid->setColumnWidth(0, 120);
-    grid->setColumnWidth(1, 180);
+    grid->setColumnWidth(0, 110);
+    grid->setColumnWidth(1, 210);
     grid->installEventFilter(this);
     col->addWidget(grid, 1);
     auto* buttons = new QHBoxLayout;

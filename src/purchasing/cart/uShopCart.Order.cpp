@@ -233,6 +233,11 @@ QWidget* TFrmShopCart::buildOrderPage()
     connect(btnDepotPick, &QToolButton::clicked, this, &TFrmShopCart::btnFrDpNtNmPropertiesButtonClick);
     connect(chkDDt, &QCheckBox::clicked, this, &TFrmShopCart::chkDDtClick);
     connect(cxcrncydtDdt, &QLineEdit::textChanged, this, &TFrmShopCart::deductionChanged);
+    // The amount is never left empty: an emptied box reads 0.
+    connect(cxcrncydtDdt, &QLineEdit::editingFinished, this, [this] {
+        if (cxcrncydtDdt->text().trimmed().isEmpty())
+            cxcrncydtDdt->setText(QStringLiteral("0.00"));
+    });
     connect(settlementGroup, &QButtonGroup::idToggled, this, [this](int, bool on) {
         if (on)
             settlementChanged();

@@ -39,6 +39,15 @@ QLabel* plain(const QString& text, QWidget* parent)
     return l;
 }
 
+// The red figures of the cart page (the line count, the ticked count).
+QLabel* figure(const QString& text, const QString& name, QWidget* parent)
+{
+    QLabel* l = plain(text, parent);
+    l->setObjectName(name);
+    l->setStyleSheet(QStringLiteral("color: rgb(220,40,40); font-weight: bold;"));
+    return l;
+}
+
 }  // namespace
 
 TFrmShopCart::TFrmShopCart(AppContext& context, QWidget* parent) : TFrmBase(context, parent)
@@ -151,9 +160,7 @@ QWidget* TFrmShopCart::buildCartPage()
     top->addWidget(btnRefresh);
     top->addStretch(1);
     top->addWidget(plain(QStringLiteral("购物车商品总数："), page));
-    lblCount = plain(QStringLiteral("(0)"), page);
-    lblCount->setObjectName(QStringLiteral("lblCount"));
-    lblCount->setStyleSheet(QStringLiteral("color: rgb(220,40,40); font-weight: bold;"));
+    lblCount = figure(QStringLiteral("(0)"), QStringLiteral("lblCount"), page);
     top->addWidget(lblCount);
     col->addLayout(top);
     connect(rbValid, &QRadioButton::clicked, this, &TFrmShopCart::btnRefreshClick);
@@ -205,9 +212,7 @@ QWidget* TFrmShopCart::buildCartPage()
     foot->addWidget(btnDelAll);
     foot->addStretch(1);
     foot->addWidget(plain(QStringLiteral("已选商品"), m_cartFooter));
-    lblTotalNum = plain(QStringLiteral("0"), m_cartFooter);
-    lblTotalNum->setObjectName(QStringLiteral("lblTotalNum"));
-    lblTotalNum->setStyleSheet(QStringLiteral("color: rgb(220,40,40); font-weight: bold;"));
+    lblTotalNum = figure(QStringLiteral("0"), QStringLiteral("lblTotalNum"), m_cartFooter);
     foot->addWidget(lblTotalNum);
     foot->addWidget(plain(QStringLiteral("件"), m_cartFooter));
     foot->addSpacing(16);

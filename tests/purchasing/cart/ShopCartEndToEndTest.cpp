@@ -248,6 +248,8 @@ TEST_F(ShopCartEndToEnd, TheChecksOfSubmitAndTheServersRefusalShowTheirTexts)
     EXPECT_EQ(offered, (QStringList{u"顺程物流天河营业部"_s, u"顺程物流白云营业部"_s}));
 
     client.ui.dialogHandler = [](QDialog* d) {
+        d->show();
+        EXPECT_TRUE(testsupport::saveScreenshot(d, u"freight_depot_picker"_s));
         auto* select = d->findChild<QPushButton*>(u"btnSelect"_s);
         select->click();
         return d->result();
@@ -338,6 +340,37 @@ TEST_F(ShopCartEndToEnd, AnAddressWithoutDistrictsGetsItsOptionsAndChangingTheAd
               u"陈志明|转账|1"_s);
     // "将当前选中的收货地址设为默认收货地址" was ticked: the address used is the default now.
     EXPECT_EQ(client.srv.scalar(u"SELECT DatarowID FROM BCPL4 WHERE isdef = 1"_s).toString(), kAddress);
+}
+
+TEST_F(ShopCartEndToEnd, TheOwnDeliveryAreaDeliversDirectlyFromItsOnlyDepotAndTakesPos)
+{
+    client.srv.exec(u"INSERT INTO SelfArea (RowID, CorpGUID, AreaID) VALUES ('5C0E0000-0000-4000-8000-000000000001', ?, ?)"_s,
+                    {kDemoCorp, district});
+    for (int line : {1, 2, 3})
+        untick(line);
+    form->btnPch->click();
+    ASSERT_EQ(form->pages->currentIndex(), TFrmShopCart::pgOrder);
+    QStringList settlements;
+    for (QAbstractButton* b : form->settlementGroup->buttons())
+        settlements << b->text();
+    EXPECT_EQ(settlements, (QStringList{u"在线支付(支持借记卡、信用卡)"_s, u"转账"_s, u"POS刷卡"_s}));
+    ASSERT_EQ(form->logisticsGroup->buttons().size(), 1);
+    EXPECT_TRUE(form->logisticsGroup->buttons().first()->isChecked());
+    EXPECT_EQ(form->logisticsGroup->buttons().first()->text(), u"青枫鹿直送"_s);
+    EXPECT_FALSE(form->grpLogistics->isEnabled());
+    // The one depot of the own delivery is taken at once; its short name and address are not shown.
+    EXPECT_FALSE(form->grpDepot->isHidden());
+    EXPECT_EQ(form->btnFrDpNtNm->text(), u"青枫鹿广州配送站"_s);
+    EXPECT_TRUE(form->btnDepotPick->isHidden());
+    EXPECT_TRUE(form->edtShortName->isHidden());
+
+    choose(u"POS刷卡"_s, u"青枫鹿直送"_s);
+    declineBalance();
+    form->btnSend->click();
+    ASSERT_EQ(form->pages->currentIndex(), TFrmShopCart::pgSuccess) << client.ui.texts().join(u'|').toStdString();
+    EXPECT_EQ(client.srv.scalar(u"SELECT StmtType || '|' || Settlment || '|' || Logistics || '|' || FrDpNtNmID FROM OPOR"_s)
+                  .toString(),
+              u"1|POS刷卡|青枫鹿直送|5C0D0000-0000-4000-8000-000000000006"_s);
 }
 
 }  // namespace
