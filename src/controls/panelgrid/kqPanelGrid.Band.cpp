@@ -444,9 +444,12 @@ void TkqBand::ItemsDynamicAppen(const TkqBandTemplate& d, int& lbNameNum, int& b
             b->setGlyph(s.Glyph);
         if (s.Font)
             b->setFont(*s.Font);
-        QPalette pal = b->palette();
-        pal.setColor(QPalette::ButtonText, s.FontColor);
-        b->setPalette(pal);
+        // A palette of its own only where the colour differs: each one costs the button a palette change.
+        if (b->palette().color(QPalette::ButtonText) != s.FontColor) {
+            QPalette pal = b->palette();
+            pal.setColor(QPalette::ButtonText, s.FontColor);
+            b->setPalette(pal);
+        }
         b->events = s.events;
         b->setCursor(s.Cursor);
         b->setToolTip(s.Hint);
