@@ -142,7 +142,7 @@ void TFrmAccessoriesEnquiry::setUpTemplates()
     LabelSpec& status = tagged(e, QRect(834, 15, 160, 20), tag::Status);
     status.Cursor = Qt::PointingHandCursor;
     status.Font = cardFont(true);
-    status.events.OnClick = [this](QWidget* w) {
+    status.events.OnClick = [this](QObject* w) {
         auto* l = static_cast<TkqDBLable*>(w);
         if (FDocKind == enquirylist::kOwnList && l->band())
             showStatusDiagram(l->band()->UserData5, QStringLiteral("询价单状态"));
@@ -240,7 +240,7 @@ void TFrmAccessoriesEnquiry::setUpTemplates()
     partStatus.Cursor = Qt::PointingHandCursor;
     partStatus.FontColor = enquirycards::kStatusBlue;
     partStatus.Alignment = Qt::AlignCenter;
-    partStatus.events.OnClick = [this](QWidget* w) {
+    partStatus.events.OnClick = [this](QObject* w) {
         auto* l = static_cast<TkqDBLable*>(w);
         if (l->band())
             showStatusDiagram(l->band()->UserData5, QStringLiteral("询价配件状态"));
@@ -405,7 +405,7 @@ void TFrmAccessoriesEnquiry::onEnquiryImage(TkqImage* image)
         image->setPicture(kq::invoiceKindIcon(b->UserData4));
         image->setVisible(!hint.isEmpty());
         image->setToolTip(hint);
-        image->events.OnClick = [this, billType = b->UserData4](QWidget*) {
+        image->events.OnClick = [this, billType = b->UserData4](QObject*) {
             services().messageDlg(invoiceClickText(billType), ui::Icon::Information, ui::Ok, this);
         };
     } else if (key == tag::WholeLink) {
@@ -506,7 +506,7 @@ void TFrmAccessoriesEnquiry::onPriceImage(TkqImage* image)
     if (key == tag::Quality) {
         image->setPicture(qualityBadge(qualityImage(b->UserData4)));
         image->setToolTip(b->UserData5);
-        image->events.OnClick = [this, quality = b->UserData4, remark = b->UserData5](QWidget*) {
+        image->events.OnClick = [this, quality = b->UserData4, remark = b->UserData5](QObject*) {
             services().messageDlg(qualityClickText(quality, remark), ui::Icon::Information, ui::Ok, this);
         };
     } else if (key == tag::OdStat) {
@@ -518,7 +518,7 @@ void TFrmAccessoriesEnquiry::onPriceImage(TkqImage* image)
         image->move(m_nowPriceLeft, image->y());
         image->setVisible(!b->UserData3.isEmpty());
         image->setToolTip(b->UserData3);
-        image->events.OnClick = [this, hint = b->UserData3](QWidget*) {
+        image->events.OnClick = [this, hint = b->UserData3](QObject*) {
             services().messageDlg(hint, ui::Icon::Information, ui::Ok, this);
         };
     }

@@ -221,7 +221,8 @@ TEST_F(EnquiryListEndToEnd, TheStatusDiagramOpensFromACard)
         testsupport::saveScreenshot(diagram, u"enquiry_status"_s);
         return QDialog::Rejected;
     };
-    QTest::mouseClick(status, Qt::LeftButton);
+    // The status is painted by its card: a click on its place is a click on it.
+    QTest::mouseClick(refused, Qt::LeftButton, {}, status->geometry().center());
     EXPECT_EQ(caption, u"询价单状态"_s);
     EXPECT_EQ(third, u"无法报价"_s);
     EXPECT_TRUE(cannotQuoteShown);

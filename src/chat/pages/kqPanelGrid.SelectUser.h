@@ -19,6 +19,7 @@ namespace kq {
 
 class TkqPanelGrid;
 class TkqBand;
+class TkqDBLable;
 class TkqScrollBox;
 
 class TfrmKqSelectUser : public QDialog {
@@ -47,7 +48,7 @@ public:
     // Builds the contact tree from the two tables, the topic's members ticked.
     void Filltree();
     // The label highlighted by the search last; null when none.
-    QLabel* markedLabel() const { return m_markedLabel; }
+    TkqDBLable* markedLabel() const { return m_markedLabel; }
 
 public slots:
     void btnAddClick();
@@ -65,7 +66,7 @@ private:
 
     TkqScrollBox* m_box = nullptr;
     int m_nextBand = 0;  // where "下一个" goes on; -1 after the last match
-    QLabel* m_markedLabel = nullptr;
+    TkqDBLable* m_markedLabel = nullptr;
 };
 
 }  // namespace kq

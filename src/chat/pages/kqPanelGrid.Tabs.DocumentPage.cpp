@@ -57,7 +57,7 @@ void TDocumentPage::setUpTemplates()
     number.Font = infopage::font(10);
     number.Cursor = Qt::IBeamCursor;
     number.Hint = QStringLiteral("双击复制单号");
-    number.events.OnDblClick = [](QWidget* sender) {
+    number.events.OnDblClick = [](QObject* sender) {
         if (auto* l = qobject_cast<TkqDBLable*>(sender))
             QApplication::clipboard()->setText(l->text());
     };

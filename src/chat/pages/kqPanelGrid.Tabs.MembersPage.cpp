@@ -102,7 +102,7 @@ void TMembersPage::setUpTemplate(infopage::GridBox& g, MemTable* table, const QS
     g.grid->OnAppenBandWithOutItems = [table](TkqBand* band) {
         band->UserData1 = table->fieldByName(u"UserGUID").asString();
     };
-    t.events.OnClick = [this](QWidget* sender) {
+    t.events.OnClick = [this](QObject* sender) {
         if (auto* band = qobject_cast<TkqBand*>(sender))
             openCard(band->UserData1);
     };

@@ -18,9 +18,10 @@ const QString kDownloadTag = QStringLiteral("共享文件下载");
 const QString kDeleteTag = QStringLiteral("共享文件删除");
 const QString kNameTag = QStringLiteral("共享文件名称");
 
-TkqBand* bandOf(QWidget* label)
+TkqBand* bandOf(QObject* sender)
 {
-    return label ? qobject_cast<TkqBand*>(label->parentWidget()) : nullptr;
+    auto* label = qobject_cast<TkqDBLable*>(sender);
+    return label ? label->band() : nullptr;
 }
 }  // namespace
 
@@ -82,7 +83,7 @@ void TSharedFilesPage::setUpTemplate()
         l.FontColor = infopage::kStatusColour;
         l.Cursor = Qt::PointingHandCursor;
         const bool isDownload = tag == kDownloadTag;
-        l.events.OnClick = [this, isDownload](QWidget* sender) {
+        l.events.OnClick = [this, isDownload](QObject* sender) {
             if (TkqBand* band = bandOf(sender))
                 isDownload ? download(band) : remove(band);
         };

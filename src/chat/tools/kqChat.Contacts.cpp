@@ -116,7 +116,7 @@ void TfrmChatContacts::buildGrid()
     g.style.BorderColor = QColor(0xD0, 0xD0, 0xD0);
     g.Cursor = Qt::PointingHandCursor;
     // A click on a group folds or unfolds its contacts.
-    g.events.OnClick = [](QWidget* w) { static_cast<kq::TkqBand*>(w)->DoCtlLBclick(); };
+    g.events.OnClick = [](QObject* w) { static_cast<kq::TkqBand*>(w)->DoCtlLBclick(); };
     kq::LabelSpec& groupName = g.addLabel(QRect(26, 4, kGridWidth - 32, 20));
     groupName.kqFieldName = QStringLiteral("Name");
     groupName.DoParentClick = true;
@@ -141,9 +141,9 @@ void TfrmChatContacts::buildGrid()
     c.style.isCurrentlyColor = QColor(0xC0, 0xC0, 0xC0);
     c.style.BorderLine = kq::blBottom;
     c.style.BorderColor = QColor(0xEE, 0xEE, 0xEE);
-    c.events.OnDblClick = [this](QWidget* w) { contactDblClick(static_cast<kq::TkqBand*>(w)); };
+    c.events.OnDblClick = [this](QObject* w) { contactDblClick(static_cast<kq::TkqBand*>(w)); };
     kq::ImageSpec& picture = c.addImage(QRect(8, 7, 32, 32));
-    picture.events.OnDblClick = [this](QWidget* w) { contactDblClick(static_cast<kq::TkqImage*>(w)->band()); };
+    picture.events.OnDblClick = [this](QObject* w) { contactDblClick(static_cast<kq::TkqImage*>(w)->band()); };
     kq::LabelSpec& name = c.addLabel(QRect(48, 5, kGridWidth - 54, 18));
     name.kqFieldName = QStringLiteral("Name");
     name.FontColor = kGreyText;

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
 namespace kq {
 
@@ -44,6 +45,8 @@ void TkqTreeButton::paintEvent(QPaintEvent*)
         p.drawRect(QRect(0, 0, width() - 1, height() - 1));
         p.drawRect(QRect(1, 1, width() - 3, height() - 3));
     }
+    if (auto* band = qobject_cast<TkqBand*>(parentWidget()))
+        band->paintLabelsOver(p, this);
 }
 
 void TkqTreeButton::enterEvent(QEnterEvent* event)
@@ -64,19 +67,8 @@ void TkqTreeButton::leaveEvent(QEvent* event)
 
 TkqBand::TkqBand(TkqPanelGrid* grid, const TkqBandTemplate* t) : TkqCustomPanel(grid), m_grid(grid), m_tmpl(t)
 {
-    m_treeBtn = new TkqTreeButton(this);
-    m_treeBtn->hide();
-    LoadButtonGlyph(m_treeBtn, 6);
-    connect(m_treeBtn, &QToolButton::clicked, this, &TkqBand::DoCtlLBclick);
-
-    m_indexLabel = new QLabel(this);
-    m_indexLabel->move(0, 0);
-    m_indexLabel->hide();
-
-    m_checkBox = new TkqCheckBox(this);
-    m_checkBox->hide();
-    connect(m_checkBox, &TkqCheckBox::OnKqClick, this, &TkqBand::onCheckBoxClicked);
-
+    // The band follows the mouse to hover its labels, show their cursors and pass them their events.
+    setMouseTracking(true);
     if (!t)
         return;
     setStyle(t->style);
@@ -85,7 +77,6 @@ TkqBand::TkqBand(TkqPanelGrid* grid, const TkqBandTemplate* t) : TkqCustomPanel(
     setToolTip(t->Hint);
     GuidField = t->GuidField;
     ShowTreeBtn = t->ShowTreeBtn;
-    m_treeBtn->Color = t->TreeBtnColor;
     AutoHeightWihtSub = t->AutoHeightWihtSub;
     ClickPanelColor = t->ClickPanelColor;
     ClickPanelHeight = t->ClickPanelHeight;
@@ -113,6 +104,54 @@ TkqBand::TkqBand(TkqPanelGrid* grid, const TkqBandTemplate* t) : TkqCustomPanel(
         if (m_tmpl->events.OnMouseUp)
             m_tmpl->events.OnMouseUp(this, b, m, pos);
     });
+}
+
+TkqBand::~TkqBand()
+{
+    for (TkqLine* line : m_lines)
+        delete line;
+}
+
+TkqTreeButton* TkqBand::treeButton() const
+{
+    if (!m_treeBtn) {
+        auto* self = const_cast<TkqBand*>(this);
+        m_treeBtn = new TkqTreeButton(self);
+        m_treeBtn->hide();
+        LoadButtonGlyph(m_treeBtn, TreeState == kqClose ? 5 : 6);
+        if (m_tmpl)
+            m_treeBtn->Color = m_tmpl->TreeBtnColor;
+        if (m_treeGeometry.isValid())
+            m_treeBtn->setGeometry(m_treeGeometry);
+        connect(m_treeBtn, &QToolButton::clicked, self, &TkqBand::DoCtlLBclick);
+        m_treeBtn->lower();  // under the band's other controls, as the first one made
+    }
+    return m_treeBtn;
+}
+
+QLabel* TkqBand::indexLabel() const
+{
+    if (!m_indexLabel) {
+        m_indexLabel = new QLabel(const_cast<TkqBand*>(this));
+        m_indexLabel->move(0, 0);
+        m_indexLabel->hide();
+        m_indexLabel->lower();
+    }
+    return m_indexLabel;
+}
+
+TkqCheckBox* TkqBand::CtlCheckBtn() const
+{
+    if (!m_checkBox) {
+        auto* self = const_cast<TkqBand*>(this);
+        m_checkBox = new TkqCheckBox(self);
+        m_checkBox->hide();
+        if (m_checkGeometry.isValid())
+            m_checkBox->setGeometry(m_checkGeometry);
+        connect(m_checkBox, &TkqCheckBox::OnKqClick, self, &TkqBand::onCheckBoxClicked);
+        m_checkBox->lower();
+    }
+    return m_checkBox;
 }
 
 QList<TkqBand*> TkqBand::subBands() const
@@ -145,6 +184,124 @@ TKqSpeedButton* TkqBand::buttonByTag(const QString& tag) const
 TkqImage* TkqBand::imageByTag(const QString& tag) const
 {
     return findByTag(m_images, tag);
+}
+
+TkqDBLable* TkqBand::labelAt(const QPoint& pos) const
+{
+    // Later labels lie over earlier ones, as they are painted.
+    for (auto it = m_labels.rbegin(); it != m_labels.rend(); ++it)
+        if (!(*it)->isHidden() && (*it)->geometry().contains(pos))
+            return *it;
+    return nullptr;
+}
+
+void TkqBand::setHoveredLabel(TkqDBLable* label)
+{
+    if (label == m_hoverLabel)
+        return;
+    QPointer<TkqDBLable> old = m_hoverLabel;
+    m_hoverLabel = label;
+    QPointer<TkqBand> self(this);
+    if (old) {
+        setCursor(m_ownCursor);
+        old->hoverLeave();
+    }
+    if (!self || !label || m_hoverLabel != label)
+        return;
+    m_ownCursor = cursor();
+    setCursor(label->cursor());
+    label->hoverEnter();
+}
+
+void TkqBand::labelHidden(TkqDBLable* label)
+{
+    if (label == m_hoverLabel)
+        setHoveredLabel(nullptr);
+}
+
+bool TkqBand::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        if (TkqDBLable* l = labelAt(help->pos()); l && !l->toolTip().isEmpty()) {
+            QToolTip::showText(help->globalPos(), l->toolTip(), this, l->geometry(), l->toolTipDuration());
+            return true;
+        }
+        // A label without a tip of its own shows the band's.
+    }
+    return TkqCustomPanel::event(event);
+}
+
+void TkqBand::paintEvent(QPaintEvent* event)
+{
+    TkqCustomPanel::paintEvent(event);
+    if (m_labels.empty() && m_lines.empty())
+        return;
+    QPainter p(this);
+    const QRect dirty = event->rect();
+    for (TkqDBLable* l : m_labels)
+        if (!l->isHidden() && l->geometry().intersects(dirty))
+            l->paint(p);
+    for (const TkqLine* line : m_lines)
+        p.fillRect(line->geometry(), line->PenColor);
+}
+
+void TkqBand::paintLabelsOver(QPainter& p, const QWidget* control)
+{
+    const QRect area = control->geometry();
+    bool moved = false;
+    for (TkqDBLable* l : m_labels) {
+        if (l->isHidden() || !l->geometry().intersects(area))
+            continue;
+        if (!moved) {
+            p.save();
+            p.translate(-area.topLeft());
+            moved = true;
+        }
+        l->paint(p);
+    }
+    if (moved)
+        p.restore();
+}
+
+void TkqBand::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint pos = event->position().toPoint();
+    if (TkqDBLable* l = labelAt(pos)) {
+        m_labelPressed = true;
+        m_pressLabel = l;
+        l->pressed(event, pos - l->pos());
+        return;
+    }
+    m_labelPressed = false;
+    TkqCustomPanel::mousePressEvent(event);
+}
+
+void TkqBand::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (m_labelPressed) {
+        // The release belongs to the label the press went to, wherever the mouse is now.
+        m_labelPressed = false;
+        if (QPointer<TkqDBLable> l = m_pressLabel) {
+            m_pressLabel = nullptr;
+            l->released(event, event->position().toPoint() - l->pos());
+        }
+        return;
+    }
+    TkqCustomPanel::mouseReleaseEvent(event);
+}
+
+void TkqBand::mouseMoveEvent(QMouseEvent* event)
+{
+    if (event->buttons() == Qt::NoButton)
+        setHoveredLabel(labelAt(event->position().toPoint()));
+    TkqCustomPanel::mouseMoveEvent(event);
+}
+
+void TkqBand::leaveEvent(QEvent* event)
+{
+    setHoveredLabel(nullptr);
+    TkqCustomPanel::leaveEvent(event);
 }
 
 QColor TkqBand::backgroundColor() const
@@ -195,13 +352,24 @@ void TkqBand::DoDBLClick()
         m_tmpl->events.OnDblClick(this);
 }
 
-void TkqBand::mouseDoubleClickEvent(QMouseEvent*)
+void TkqBand::mouseDoubleClickEvent(QMouseEvent* event)
 {
+    if (TkqDBLable* l = labelAt(event->position().toPoint())) {
+        // The release that follows goes to the label too, and clicks nothing.
+        m_labelPressed = true;
+        m_pressLabel = l;
+        l->doubleClicked();
+        return;
+    }
     DoDBLClick();
 }
 
 void TkqBand::contextMenuEvent(QContextMenuEvent* event)
 {
+    if (TkqDBLable* l = labelAt(event->pos())) {
+        l->contextMenu(event, event->pos() - l->pos());
+        return;
+    }
     if (!m_tmpl)
         return;
     if (m_tmpl->events.OnContextPopup)
@@ -276,9 +444,12 @@ void TkqBand::ItemsDynamicAppen(const TkqBandTemplate& d, int& lbNameNum, int& b
             b->setGlyph(s.Glyph);
         if (s.Font)
             b->setFont(*s.Font);
-        QPalette pal = b->palette();
-        pal.setColor(QPalette::ButtonText, s.FontColor);
-        b->setPalette(pal);
+        // A palette of its own only where the colour differs: each one costs the button a palette change.
+        if (b->palette().color(QPalette::ButtonText) != s.FontColor) {
+            QPalette pal = b->palette();
+            pal.setColor(QPalette::ButtonText, s.FontColor);
+            b->setPalette(pal);
+        }
         b->events = s.events;
         b->setCursor(s.Cursor);
         b->setToolTip(s.Hint);
@@ -317,7 +488,7 @@ void TkqBand::ItemsDynamicAppen(const TkqBandTemplate& d, int& lbNameNum, int& b
         ++imageNameNum;
     }
     for (const LineSpec& s : d.lines) {
-        auto* line = new TkqLine(this);
+        auto* line = new TkqLine;
         line->setGeometry(s.geometry);
         line->PenColor = style().BorderColor;
         if (!m_lines.empty())
@@ -380,17 +551,22 @@ void TkqBand::layoutTreeAndCheck()
     in.showTreeButton = ShowTreeBtn;
     in.showCheckBox = showCheckBtn;
     const BandControlGeometry g = bandControlGeometry(in);
-    if (ShowTreeBtn)
-        m_treeBtn->setGeometry(g.treeButton);
-    else
-        m_treeBtn->hide();
+    m_treeGeometry = g.treeButton;
+    m_checkGeometry = g.checkBox;
+    if (m_treeBtn) {
+        if (ShowTreeBtn)
+            m_treeBtn->setGeometry(g.treeButton);
+        else
+            m_treeBtn->hide();
+    }
     if (showCheckBtn) {
-        m_checkBox->setGeometry(g.checkBox);
+        CtlCheckBtn()->setGeometry(g.checkBox);
         m_checkBox->show();
-    } else {
+    } else if (m_checkBox) {
         m_checkBox->hide();
     }
-    m_checkBox->setChecked(false);
+    if (m_checkBox)
+        m_checkBox->setChecked(false);
 }
 
 void TkqBand::layoutLines()
@@ -398,6 +574,8 @@ void TkqBand::layoutLines()
     const int w = style().BorderLineWidthkq > 0 ? style().BorderLineWidthkq : 1;
     for (TkqLine* line : m_lines)
         line->setGeometry(line->x(), 0, w, height());
+    if (!m_lines.empty())
+        update();
 }
 
 void TkqBand::DoCtlLBclick()
@@ -406,7 +584,7 @@ void TkqBand::DoCtlLBclick()
         return;
     m_grid->setUpdatesEnabled(false);
     const bool expanding = TreeState == kqClose;
-    LoadButtonGlyph(m_treeBtn, expanding ? 6 : 5);
+    LoadButtonGlyph(treeButton(), expanding ? 6 : 5);
     TreeState = expanding ? kqExtended : kqClose;
     TkqBasePanel* strip = restoreStrip();
     const bool filterMode = strip && !strip->isHidden();

@@ -254,7 +254,8 @@ void TkqPanelGrid::buildBody(MemTable* master)
             prevMaster->BNextBand = b;
         else
             m_firstMaster = b;
-        b->treeButton()->hide();
+        if (b->m_treeBtn)
+            b->m_treeBtn->hide();
         if (t.BSubBand)
             applySubRules(b, buildSubBands(b, t));
         b->layoutLines();
@@ -368,7 +369,8 @@ TkqBand* TkqPanelGrid::buildSubBands(TkqBand* p, TkqBandTemplate& t)
             prev->BNextBand = c;
         else
             first = c;
-        c->treeButton()->hide();
+        if (c->m_treeBtn)
+            c->m_treeBtn->hide();
         if (s.BSubBand)
             applySubRules(c, buildSubBands(c, s));
         c->layoutLines();
@@ -397,7 +399,10 @@ void TkqPanelGrid::applySubRules(TkqBand* b, TkqBand* firstSub)
         b->resize(width() - Leftwidth - Rightwidth, b->height());
     }
     b->layoutTreeAndCheck();
-    b->treeButton()->setVisible(firstSub && b->ShowTreeBtn);
+    if (firstSub && b->ShowTreeBtn)
+        b->treeButton()->show();
+    else if (b->m_treeBtn)
+        b->m_treeBtn->hide();
 }
 
 void TkqPanelGrid::reportDesignFault(const QString& text, bool asInfoBox)
@@ -521,7 +526,8 @@ void TkqPanelGrid::TreeExtendedALL()
         b->move(b->x(), b->buildTop);
         b->TreeState = kqExtended;
         b->show();
-        LoadButtonGlyph(b->treeButton(), 6);
+        if (b->m_treeBtn)
+            LoadButtonGlyph(b->m_treeBtn, 6);
     }
     fitHeight();
     setUpdatesEnabled(true);

@@ -3,106 +3,206 @@
 #include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
 #include "controls/panelgrid/kqPanelGrid.Recs.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QMovie>
 #include <QPainter>
+#include <QStyle>
 
 namespace kq {
 
 namespace {
 
-void firePopup(QWidget* w, const ControlEvents& ev, QContextMenuEvent* e)
+void firePopup(QObject* sender, const ControlEvents& ev, QContextMenuEvent* e, QPoint pos)
 {
     if (ev.OnContextPopup)
-        ev.OnContextPopup(w, e->pos());
+        ev.OnContextPopup(sender, pos);
     if (ev.PopupMenu)
         ev.PopupMenu->popup(e->globalPos());
 }
 
-void paintBorder(QWidget* w, TBorderLine lines, int& width, const QColor& colour)
+void firePopup(QWidget* w, const ControlEvents& ev, QContextMenuEvent* e)
 {
-    if (!lines)
-        return;
-    if (width == 0)
-        width = 1;
-    StripSettings s;
-    s.width = w->width();
-    s.height = w->height();
-    s.borderWidth = width;
-    s.borderLines = lines;
-    const PanelPlan plan = planPanel(s);
-    QPainter p(w);
-    for (const QRect& r : {plan.borderTop, plan.borderLeft, plan.borderRight, plan.borderBottom})
-        if (!r.isNull())
-            p.fillRect(r, colour);
+    firePopup(w, ev, e, e->pos());
 }
 
 }  // namespace
 
 // ---- TkqDBLable ------------------------------------------------------------------------------------------
 
-TkqDBLable::TkqDBLable(QWidget* parent) : QLabel(parent)
-{
-    // Record values are shown as typed: never interpreted as markup.
-    setTextFormat(Qt::PlainText);
-    applyFontColour();
-}
+TkqDBLable::TkqDBLable(TkqBand* band) : QObject(band) {}
 
 TkqBand* TkqDBLable::band() const
 {
-    return qobject_cast<TkqBand*>(parentWidget());
+    return qobject_cast<TkqBand*>(parent());
+}
+
+QWidget* TkqDBLable::parentWidget() const
+{
+    return band();
+}
+
+void TkqDBLable::update()
+{
+    if (TkqBand* b = band(); b && !m_hidden)
+        b->update(m_geometry);
+}
+
+void TkqDBLable::setText(const QString& text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    update();
 }
 
 void TkqDBLable::setFontColor(const QColor& c)
 {
     if (c == m_fontColor)
-        return; // the palette already shows it
+        return;
     m_fontColor = c;
-    applyFontColour();
-}
-
-void TkqDBLable::applyFontColour()
-{
-    QPalette pal = palette();
-    pal.setColor(QPalette::WindowText, m_hover && MouseHot ? m_mouseHotColor : m_fontColor);
-    setPalette(pal);
+    update();
 }
 
 void TkqDBLable::setBackground(bool transparent, const QColor& colour)
 {
     m_background = colour;
-    setAutoFillBackground(!transparent);
-    if (!transparent) {
-        QPalette pal = palette();
-        pal.setColor(QPalette::Window, colour);
-        setPalette(pal);
-    }
+    m_transparent = transparent;
     update();
 }
 
-void TkqDBLable::paintEvent(QPaintEvent* event)
+void TkqDBLable::setGeometry(const QRect& r)
 {
-    QLabel::paintEvent(event);
-    paintBorder(this, BorderLine, BorderLineWidthkq, BorderColor);
+    if (r == m_geometry)
+        return;
+    update();
+    m_geometry = r;
+    update();
 }
 
-void TkqDBLable::enterEvent(QEnterEvent* event)
+void TkqDBLable::setVisible(bool visible)
+{
+    if (visible == !m_hidden)
+        return;
+    if (!visible)
+        update();
+    m_hidden = !visible;
+    if (visible)
+        update();
+    if (!visible && m_hover)
+        if (TkqBand* b = band())
+            b->labelHidden(this);
+}
+
+bool TkqDBLable::isVisible() const
+{
+    const TkqBand* b = band();
+    return !m_hidden && b && b->isVisible();
+}
+
+bool TkqDBLable::isVisibleTo(const QWidget* ancestor) const
+{
+    const TkqBand* b = band();
+    if (m_hidden || !b)
+        return false;
+    return b == ancestor || b->isVisibleTo(ancestor);
+}
+
+QFont TkqDBLable::font() const
+{
+    const TkqBand* b = band();
+    const QFont inherited = b ? b->font() : QApplication::font();
+    return m_font ? m_font->resolve(inherited) : inherited;
+}
+
+void TkqDBLable::setFont(const QFont& font)
+{
+    m_font = font;
+    update();
+}
+
+void TkqDBLable::setWordWrap(bool on)
+{
+    m_wordWrap = on;
+    update();
+}
+
+void TkqDBLable::setAlignment(Qt::Alignment a)
+{
+    m_alignment = a & (Qt::AlignVertical_Mask | Qt::AlignHorizontal_Mask);
+    update();
+}
+
+void TkqDBLable::adjustSize()
+{
+    // As a label's size hint: centring is left out, so that no half pixel rounds the size; a wrapping text is
+    // tried at the width of 80 average characters.
+    const QFontMetrics fm(font());
+    int flags = int(m_alignment & ~(Qt::AlignVCenter | Qt::AlignHCenter)) | Qt::TextExpandTabs;
+    if (m_wordWrap)
+        flags |= Qt::TextWordWrap;
+    int w = m_wordWrap ? fm.averageCharWidth() * 80 : 2000;
+    QRect br = fm.boundingRect(0, 0, w, 2000, flags, m_text);
+    if (m_wordWrap && br.height() < 4 * fm.lineSpacing() && br.width() > w / 2)
+        br = fm.boundingRect(0, 0, w / 2, 2000, flags, m_text);
+    if (m_wordWrap && br.height() < 2 * fm.lineSpacing() && br.width() > w / 4)
+        br = fm.boundingRect(0, 0, w / 4, 2000, flags, m_text);
+    resize(br.width(), br.height());
+}
+
+void TkqDBLable::paint(QPainter& p)
+{
+    if (m_hidden || m_geometry.isEmpty())
+        return;
+    const TkqBand* b = band();
+    if (!m_transparent)
+        p.fillRect(m_geometry, m_background);
+    if (!m_text.isEmpty()) {
+        p.setFont(font());
+        const Qt::LayoutDirection direction = b ? b->layoutDirection() : Qt::LeftToRight;
+        int flags = int(QStyle::visualAlignment(direction, m_alignment)) | Qt::TextExpandTabs;
+        if (m_wordWrap)
+            flags |= Qt::TextWordWrap;
+        if (!b || b->isEnabled()) {
+            p.setPen(textColour());
+            p.drawText(m_geometry, flags, m_text);
+        } else {
+            QPalette pal = b->palette();
+            pal.setColor(QPalette::WindowText, textColour());
+            b->QWidget::style()->drawItemText(&p, m_geometry, flags, pal, false, m_text, QPalette::WindowText);
+        }
+    }
+    if (BorderLine) {
+        if (BorderLineWidthkq == 0)
+            BorderLineWidthkq = 1;
+        StripSettings s;
+        s.width = m_geometry.width();
+        s.height = m_geometry.height();
+        s.borderWidth = BorderLineWidthkq;
+        s.borderLines = BorderLine;
+        const PanelPlan plan = planPanel(s);
+        for (const QRect& r : {plan.borderTop, plan.borderLeft, plan.borderRight, plan.borderBottom})
+            if (!r.isNull())
+                p.fillRect(r.translated(m_geometry.topLeft()), BorderColor);
+    }
+}
+
+void TkqDBLable::hoverEnter()
 {
     if (events.OnMouseEnter)
         events.OnMouseEnter(this);
     if (ParentHot) {
         if (TkqBand* b = band())
             b->DoMouseEnter();
-    } else if (MouseHot) {
+    } else if (MouseHot && !m_hover) {
         m_hover = true;
-        applyFontColour();
+        update();
     }
-    QLabel::enterEvent(event);
 }
 
-void TkqDBLable::leaveEvent(QEvent* event)
+void TkqDBLable::hoverLeave()
 {
     if (events.OnMouseLeave)
         events.OnMouseLeave(this);
@@ -112,27 +212,28 @@ void TkqDBLable::leaveEvent(QEvent* event)
             b->DoMouseLeave();
     } else if (m_hover) {
         m_hover = false;
-        applyFontColour();
+        update();
     }
-    QLabel::leaveEvent(event);
 }
 
-void TkqDBLable::mousePressEvent(QMouseEvent* event)
+void TkqDBLable::pressed(QMouseEvent* event, const QPoint& pos)
 {
     if (events.OnMouseDown)
-        events.OnMouseDown(this, event->button(), event->modifiers(), event->position().toPoint());
+        events.OnMouseDown(this, event->button(), event->modifiers(), pos);
     m_clickArmed = event->button() == Qt::LeftButton;
 }
 
-void TkqDBLable::mouseReleaseEvent(QMouseEvent* event)
+void TkqDBLable::released(QMouseEvent* event, const QPoint& pos)
 {
+    QPointer<TkqDBLable> self(this);
     if (events.OnMouseUp)
-        events.OnMouseUp(this, event->button(), event->modifiers(), event->position().toPoint());
-    const bool click = m_clickArmed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+        events.OnMouseUp(this, event->button(), event->modifiers(), pos);
+    if (!self)
+        return;
+    const bool click = m_clickArmed && event->button() == Qt::LeftButton && rect().contains(pos);
     m_clickArmed = false;
     if (!click)
         return;
-    QPointer<TkqDBLable> self(this);
     if (events.OnClick)
         events.OnClick(this);
     if (self && DoParentClick)
@@ -140,9 +241,10 @@ void TkqDBLable::mouseReleaseEvent(QMouseEvent* event)
             b->DoClick();
 }
 
-void TkqDBLable::mouseDoubleClickEvent(QMouseEvent*)
+void TkqDBLable::doubleClicked()
 {
     QPointer<TkqDBLable> self(this);
+    m_clickArmed = false;
     if (events.OnDblClick)
         events.OnDblClick(this);
     if (self && DoParentDBLClick)
@@ -150,9 +252,9 @@ void TkqDBLable::mouseDoubleClickEvent(QMouseEvent*)
             b->DoDBLClick();
 }
 
-void TkqDBLable::contextMenuEvent(QContextMenuEvent* event)
+void TkqDBLable::contextMenu(QContextMenuEvent* event, const QPoint& pos)
 {
-    firePopup(this, events, event);
+    firePopup(this, events, event, pos);
 }
 
 // ---- TKqSpeedButton --------------------------------------------------------------------------------------
@@ -322,19 +424,6 @@ void TkqImage::contextMenuEvent(QContextMenuEvent* event)
     firePopup(this, events, event);
 }
 
-// ---- TkqLine ---------------------------------------------------------------------------------------------
-
-TkqLine::TkqLine(QWidget* parent) : QWidget(parent)
-{
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-}
-
-void TkqLine::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    p.fillRect(rect(), PenColor);
-}
-
 // ---- TkqCustomCheckBox -----------------------------------------------------------------------------------
 
 TkqCustomCheckBox::TkqCustomCheckBox(QWidget* parent) : QCheckBox(parent)
@@ -342,6 +431,15 @@ TkqCustomCheckBox::TkqCustomCheckBox(QWidget* parent) : QCheckBox(parent)
     resize(97, 17);
     // clicked comes only from the user (or click()), after the state changed; setCheckState stays silent.
     connect(this, &QCheckBox::clicked, this, &TkqCustomCheckBox::OnKqClick);
+}
+
+void TkqCustomCheckBox::paintEvent(QPaintEvent* event)
+{
+    QCheckBox::paintEvent(event);
+    if (auto* band = qobject_cast<TkqBand*>(parentWidget())) {
+        QPainter p(this);
+        band->paintLabelsOver(p, this);
+    }
 }
 
 }  // namespace kq

@@ -7,13 +7,20 @@
 #include "platform/core/Money.h"
 
 #include <QCheckBox>
+#include <QCursor>
+#include <QFont>
 #include <QLabel>
 #include <QList>
 #include <QPixmap>
 #include <QPointer>
 #include <QToolButton>
 
+#include <optional>
+
+class QContextMenuEvent;
+class QMouseEvent;
 class QMovie;
+class QPainter;
 
 namespace kq {
 
@@ -29,10 +36,14 @@ struct ControlTags {
     QString HookString;
 };
 
-class TkqDBLable : public QLabel {
+// A text cell of a band: a caption, a field value or a summary. It is no widget of its own: its band paints it and
+// hands it the mouse events that land on it (clicks, double clicks, the context menu, hover), and shows its tooltip
+// and its cursor. A page of cards carries thousands of these; as widgets each paid for its own palette, show
+// events and accessibility updates, which made building and showing a page several times slower than a table.
+class TkqDBLable : public QObject {
     Q_OBJECT
 public:
-    explicit TkqDBLable(QWidget* parent = nullptr);
+    explicit TkqDBLable(TkqBand* band = nullptr);
 
     QString kqFieldName;
     QString FieldCaption;
@@ -55,37 +66,96 @@ public:
     // A summary keeps its running value exactly; FieldValue is only its "0.00" text.
     Money sumValue;
 
-    // The caption is FieldCaption + FieldValue.
+    // The caption is FieldCaption + FieldValue. Record values are shown as typed: never read as markup.
     void refreshCaption() { setText(FieldCaption + FieldValue); }
-    QString Caption() const { return text(); }
+    QString Caption() const { return m_text; }
+    QString text() const { return m_text; }
+    void setText(const QString& text);
+    Qt::TextFormat textFormat() const { return Qt::PlainText; }
 
     // Font colour and the hover colour; MouseHotColor reads the normal colour while the label is hovered.
     QColor FontColor() const { return m_fontColor; }
     void setFontColor(const QColor& c);
     QColor MouseHotColor() const { return m_hover ? m_fontColor : m_mouseHotColor; }
     void setMouseHotColor(const QColor& c) { m_mouseHotColor = c; }
+    // The colour the text is painted in now (the hover colour while a MouseHot label is hovered).
+    QColor textColour() const { return m_hover && MouseHot ? m_mouseHotColor : m_fontColor; }
 
     // Background: transparent (or the parent's colour) unless a colour of its own is set.
     void setBackground(bool transparent, const QColor& colour);
-    bool isTransparentBackground() const { return !autoFillBackground(); }
+    bool isTransparentBackground() const { return m_transparent; }
     QColor backgroundColour() const { return m_background; }
 
-    TkqBand* band() const;
+    // Its place in the band, in the band's coordinates.
+    QRect geometry() const { return m_geometry; }
+    void setGeometry(const QRect& r);
+    void setGeometry(int x, int y, int w, int h) { setGeometry(QRect(x, y, w, h)); }
+    void move(int x, int y) { setGeometry(QRect(QPoint(x, y), m_geometry.size())); }
+    void move(const QPoint& p) { move(p.x(), p.y()); }
+    void resize(int w, int h) { setGeometry(QRect(m_geometry.topLeft(), QSize(w, h))); }
+    void resize(const QSize& s) { resize(s.width(), s.height()); }
+    int x() const { return m_geometry.x(); }
+    int y() const { return m_geometry.y(); }
+    int width() const { return m_geometry.width(); }
+    int height() const { return m_geometry.height(); }
+    QPoint pos() const { return m_geometry.topLeft(); }
+    QSize size() const { return m_geometry.size(); }
+    QRect rect() const { return QRect(QPoint(0, 0), m_geometry.size()); }
+    // Fits the size to the text, as a label's own size hint would.
+    void adjustSize();
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
+    // Shown or hidden within its band; isVisible also needs the band shown.
+    void setVisible(bool visible);
+    void setHidden(bool hidden) { setVisible(!hidden); }
+    void show() { setVisible(true); }
+    void hide() { setVisible(false); }
+    bool isHidden() const { return m_hidden; }
+    bool isVisible() const;
+    bool isVisibleTo(const QWidget* ancestor) const;
+
+    QString toolTip() const { return m_toolTip; }
+    void setToolTip(const QString& tip) { m_toolTip = tip; }
+    int toolTipDuration() const { return m_toolTipDuration; }
+    void setToolTipDuration(int msec) { m_toolTipDuration = msec; }
+    // The font it was given, completed from its band's font; the band's font when it has none of its own.
+    QFont font() const;
+    void setFont(const QFont& font);
+    QCursor cursor() const { return m_cursor; }
+    void setCursor(const QCursor& cursor) { m_cursor = cursor; }
+    bool wordWrap() const { return m_wordWrap; }
+    void setWordWrap(bool on);
+    Qt::Alignment alignment() const { return m_alignment; }
+    void setAlignment(Qt::Alignment a);
+
+    TkqBand* band() const;
+    QWidget* parentWidget() const;
+    // Repaints the label's place in its band.
+    void update();
+    bool isHovered() const { return m_hover; }
+
+    // Called by the band, with positions in the label's own coordinates.
+    void paint(QPainter& p);
+    void hoverEnter();
+    void hoverLeave();
+    void pressed(QMouseEvent* event, const QPoint& pos);
+    void released(QMouseEvent* event, const QPoint& pos);
+    void doubleClicked();
+    void contextMenu(QContextMenuEvent* event, const QPoint& pos);
 
 private:
-    void applyFontColour();
+    QString m_text;
+    QRect m_geometry;
+    QString m_toolTip;
+    int m_toolTipDuration = -1;
+    std::optional<QFont> m_font;
+    QCursor m_cursor;
+    Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
     QColor m_fontColor = QColor(0, 0, 0);
     QColor m_mouseHotColor = QColor(0, 0, 0);
     QColor m_background;
+    bool m_transparent = true;
+    bool m_wordWrap = false;
+    bool m_hidden = false;
     bool m_hover = false;
     bool m_clickArmed = false;
 };
@@ -152,15 +222,21 @@ private:
     QMovie* m_movie = nullptr;
 };
 
-class TkqLine : public QWidget {
-    Q_OBJECT
+// A separator line of a band: painted by the band over its whole height, never hit by the mouse.
+class TkqLine {
 public:
-    explicit TkqLine(QWidget* parent = nullptr);
-    QPointer<TkqLine> NextLinekq;
+    TkqLine* NextLinekq = nullptr;
     QColor PenColor = QColor(0, 0, 0);
+    QRect geometry() const { return m_geometry; }
+    void setGeometry(const QRect& r) { m_geometry = r; }
+    void setGeometry(int x, int y, int w, int h) { m_geometry = QRect(x, y, w, h); }
+    int x() const { return m_geometry.x(); }
+    int y() const { return m_geometry.y(); }
+    int width() const { return m_geometry.width(); }
+    int height() const { return m_geometry.height(); }
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
+private:
+    QRect m_geometry;
 };
 
 // Check box whose OnKqClick fires only for the user's toggles, after the state changed; states set from code
@@ -178,6 +254,9 @@ public:
 
 signals:
     void OnKqClick();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };
 
 class TkqCheckBox : public TkqCustomCheckBox {

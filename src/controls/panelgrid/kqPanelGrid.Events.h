@@ -9,7 +9,7 @@
 #include <functional>
 
 class QMenu;
-class QWidget;
+class QObject;
 
 namespace kq {
 
@@ -24,9 +24,10 @@ using TkqBandBtnAppenEvent = std::function<void(TKqSpeedButton* sender)>;
 using TkqBandImgAppenEvent = std::function<void(TkqImage* sender)>;
 using TkqBandCheckEvent = std::function<void(TkqBand* sender, bool perCheck)>;
 
-using TNotifyEvent = std::function<void(QWidget* sender)>;
-using TMouseEvent = std::function<void(QWidget* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint pos)>;
-using TContextPopupEvent = std::function<void(QWidget* sender, QPoint pos)>;
+// The sender is the band or control the event happened on; text labels are painted cells, not widgets.
+using TNotifyEvent = std::function<void(QObject* sender)>;
+using TMouseEvent = std::function<void(QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint pos)>;
+using TContextPopupEvent = std::function<void(QObject* sender, QPoint pos)>;
 
 // The ordinary events of a band or band control, copied from the template to every clone.
 struct ControlEvents {

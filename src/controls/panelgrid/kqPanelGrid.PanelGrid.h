@@ -48,6 +48,7 @@ class TkqBand : public TkqCustomPanel {
     Q_OBJECT
 public:
     TkqBand(TkqPanelGrid* grid, const TkqBandTemplate* tmpl);
+    ~TkqBand() override;
 
     // Record tree
     const TkqBandTemplate* tmpl() const { return m_tmpl; }
@@ -81,7 +82,7 @@ public:
     int ClickPanelHeight = 0;
     int spacing = 0;
 
-    // Child controls, in chain order (FristLB / NextLB and so on)
+    // Child controls, in chain order (FristLB / NextLB and so on). Labels and lines are painted by the band.
     TkqDBLable* FristLB() const { return m_labels.empty() ? nullptr : m_labels.front(); }
     TKqSpeedButton* FristButton() const { return m_buttons.empty() ? nullptr : m_buttons.front(); }
     TkqImage* FristImage() const { return m_images.empty() ? nullptr : m_images.front(); }
@@ -95,10 +96,16 @@ public:
     TkqDBLable* labelByTag(const QString& tag) const;
     TKqSpeedButton* buttonByTag(const QString& tag) const;
     TkqImage* imageByTag(const QString& tag) const;
+    // The shown label on top at this point of the band, or nullptr.
+    TkqDBLable* labelAt(const QPoint& pos) const;
+    // The label under the mouse, or nullptr.
+    TkqDBLable* hoveredLabel() const { return m_hoverLabel; }
 
-    TkqTreeButton* treeButton() const { return m_treeBtn; }
-    QLabel* indexLabel() const { return m_indexLabel; }
-    TkqCheckBox* CtlCheckBtn() const { return m_checkBox; }
+    // The tree button, the band number and the check box are made the first time they are asked for: most bands
+    // of a page never show the first two.
+    TkqTreeButton* treeButton() const;
+    QLabel* indexLabel() const;
+    TkqCheckBox* CtlCheckBtn() const;
 
     // Operations
     void DoClick() override;
@@ -124,26 +131,44 @@ public:
     void refillItems(int& lbNameNum, int& buttonNameNum, int& imageNameNum, int& lineNameNum);
     void layoutTreeAndCheck();
     void layoutLines();
+    // A label under the mouse was hidden: it is hovered no longer.
+    void labelHidden(TkqDBLable* label);
+    // The band's own controls (tree button, check box) lie under its labels: they paint the labels' parts that
+    // cover them over themselves.
+    void paintLabelsOver(QPainter& p, const QWidget* control);
 
 protected:
     void Click() override;
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void leaveEvent(QEvent* event) override;
     QColor backgroundColor() const override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void onCheckBoxClicked();
+    void setHoveredLabel(TkqDBLable* label);
 
     TkqPanelGrid* m_grid;
     const TkqBandTemplate* m_tmpl;
     std::vector<TkqDBLable*> m_labels;
     std::vector<TKqSpeedButton*> m_buttons;
     std::vector<TkqImage*> m_images;
-    std::vector<TkqLine*> m_lines;
-    TkqTreeButton* m_treeBtn = nullptr;
-    QLabel* m_indexLabel = nullptr;
-    TkqCheckBox* m_checkBox = nullptr;
+    std::vector<TkqLine*> m_lines;  // owned
+    mutable TkqTreeButton* m_treeBtn = nullptr;
+    mutable QLabel* m_indexLabel = nullptr;
+    mutable TkqCheckBox* m_checkBox = nullptr;
+    QRect m_treeGeometry;
+    QRect m_checkGeometry;
+    QPointer<TkqDBLable> m_hoverLabel;
+    QPointer<TkqDBLable> m_pressLabel;
+    bool m_labelPressed = false;  // the press went to a label: so does its release
+    QCursor m_ownCursor;          // the band's cursor while a label shows its own
     friend class TkqPanelGrid;
 };
 

@@ -139,7 +139,7 @@ TEST(CurrentBand, ClickColoursTheBandAndPositionsItsRecord)
     m.style.isCurrentlyColor = QColor(0xFF, 0xF2, 0xCC);
     m.DEFAULTCOLOR = QColor(255, 255, 255);
     QStringList clicks;
-    m.events.OnClick = [&](QWidget* w) { clicks << static_cast<TkqBand*>(w)->DataRecordGuid; };
+    m.events.OnClick = [&](QObject* w) { clicks << static_cast<TkqBand*>(w)->DataRecordGuid; };
     ASSERT_TRUE(grid.open());
     grid.show();
     TkqBand* third = grid.masterBands().at(2);

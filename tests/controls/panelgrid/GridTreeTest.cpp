@@ -108,6 +108,29 @@ TEST_F(OrderTree, BuiltLayout)
     EXPECT_TRUE(band(QStringLiteral("P2"))->treeButton()->isHidden()) << "no prices, no tree button";
 }
 
+// The tree button and the check box are the band's first controls: its labels lie over them where they meet.
+TEST_F(OrderTree, LabelsLieOverTheTreeButtonAndTheCheckBox)
+{
+    TkqBandTemplate& m = grid.gFirstBand();
+    m.TreeBtnColor = QColor(0, 0, 255);
+    LabelSpec& strip = m.addLabel(QRect(0, 48, 600, 12));
+    strip.Transparent = false;
+    strip.Color = QColor(255, 0, 0);
+    ASSERT_TRUE(grid.open());
+    grid.show();
+    TkqBand* o1 = band(QStringLiteral("O1"));
+    const QRect tree = o1->treeButton()->geometry();
+    const QRect check = o1->CtlCheckBtn()->geometry();
+    ASSERT_FALSE(o1->treeButton()->isHidden());
+    ASSERT_FALSE(o1->CtlCheckBtn()->isHidden());
+    ASSERT_TRUE(tree.intersects(strip.geometry)) << "the case needs the strip across the tree button";
+    const QImage shown = o1->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(tree.center().x(), 54), QColor(255, 0, 0)) << "the label over the tree button";
+    EXPECT_EQ(shown.pixelColor(tree.center().x(), tree.top() + 2), QColor(0, 0, 255)) << "the tree button elsewhere";
+    if (check.intersects(strip.geometry))
+        EXPECT_EQ(shown.pixelColor(check.center().x(), qMax(check.top(), 49)), QColor(255, 0, 0)) << "over the check box";
+}
+
 TEST_F(OrderTree, FilterKeepsTheHitWithItsAncestorsAndOffersTheRestoreStrip)
 {
     ASSERT_TRUE(grid.open());
@@ -420,7 +443,7 @@ TEST_F(OrderTree, LiveRefreshLeavesBandsWithoutARecordFieldAlone)
 
 TEST_F(OrderTree, CloseFromABandsOwnHandlerIsSafe)
 {
-    grid.gFirstBand().events.OnClick = [this](QWidget*) {
+    grid.gFirstBand().events.OnClick = [this](QObject*) {
         grid.close();
         grid.open();
     };

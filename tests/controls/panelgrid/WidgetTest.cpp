@@ -3,6 +3,7 @@
 #include "GridFixture.h"
 #include "controls/panelgrid/kqPanelGrid.Recs.h"
 
+#include <QLabel>
 #include <QMovie>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -19,6 +20,14 @@ namespace {
 QImage render(QWidget& w)
 {
     return w.grab().toImage();
+}
+
+// The mouse moving over a band, with no button down, at a point of the band.
+void moveMouse(QWidget& band, QPoint pos)
+{
+    QMouseEvent move(QEvent::MouseMove, QPointF(pos), QPointF(band.mapToGlobal(pos)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(&band, &move);
 }
 
 TEST(BasePanel, ZeroBorderWidthPaintsAsOneAndReadsBackOne)
@@ -123,14 +132,14 @@ TEST(BandControls, LabelShowsCaptionThenValueAndParentHotLightsTheBand)
     TkqDBLable* l = b->labels().at(0);
     EXPECT_EQ(l->text(), QStringLiteral("车架号码：LSVAB4180E2000001"));
 
-    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
-    QCoreApplication::sendEvent(l, &enter);
+    moveMouse(*b, l->geometry().center());
+    EXPECT_EQ(b->hoveredLabel(), l);
     EXPECT_TRUE(b->isHot());
     EXPECT_EQ(render(*b).pixelColor(300, 39), QColor(255, 0, 0));
-    EXPECT_EQ(l->palette().color(QPalette::WindowText), QColor(0, 0, 128)) << "the label keeps its colour";
-    QEvent leave(QEvent::Leave);
-    QCoreApplication::sendEvent(l, &leave);
-    EXPECT_FALSE(b->isHot());
+    EXPECT_EQ(l->textColour(), QColor(0, 0, 128)) << "the label keeps its colour";
+    moveMouse(*b, QPoint(300, 30));
+    EXPECT_EQ(b->hoveredLabel(), nullptr);
+    EXPECT_FALSE(b->isHot()) << "off the label, on a band the mouse is not really over";
 }
 
 TEST(BandControls, LabelShowsMarkupAsPlainText)
@@ -264,15 +273,165 @@ TEST(BandControls, MouseHotSwapsTheFontColourWhileHovered)
     l.MouseHot = true;
     l.setFontColor(QColor(0, 0, 0));
     l.setMouseHotColor(QColor(255, 0, 0));
-    QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
-    QCoreApplication::sendEvent(&l, &enter);
-    EXPECT_EQ(l.palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    l.hoverEnter();
+    EXPECT_EQ(l.textColour(), QColor(255, 0, 0));
     EXPECT_EQ(l.MouseHotColor(), QColor(0, 0, 0)) << "holds the normal colour while hovered";
-    QEvent leave(QEvent::Leave);
-    QCoreApplication::sendEvent(&l, &leave);
-    QCoreApplication::sendEvent(&l, &leave);
-    EXPECT_EQ(l.palette().color(QPalette::WindowText), QColor(0, 0, 0));
+    l.hoverLeave();
+    l.hoverLeave();
+    EXPECT_EQ(l.textColour(), QColor(0, 0, 0));
     EXPECT_EQ(l.MouseHotColor(), QColor(255, 0, 0));
+}
+
+TEST(BandControls, TheBandHoversTheLabelUnderTheMouseWithItsColourAndCursor)
+{
+    auto orders = makeTable(orderFields(), orderRows(1));
+    TkqPanelGrid grid;
+    grid.resize(400, 100);
+    TkqBandTemplate& m = masterTemplate(grid, orders.get(), QRect(0, 0, 400, 40), 0);
+    m.Cursor = Qt::SizeAllCursor;
+    LabelSpec& link = m.addLabel(QRect(10, 5, 100, 20));
+    link.caption = QStringLiteral("查看详情");
+    link.MouseHot = true;
+    link.MouseHotColor = QColor(255, 0, 0);
+    link.Cursor = Qt::PointingHandCursor;
+    QStringList seen;
+    link.events.OnMouseEnter = [&](QObject* sender) { seen << QStringLiteral("enter ") + static_cast<TkqDBLable*>(sender)->text(); };
+    link.events.OnMouseLeave = [&](QObject*) { seen << QStringLiteral("leave"); };
+    ASSERT_TRUE(grid.open());
+    TkqBand* b = grid.firstBand();
+    TkqDBLable* l = b->labels().at(0);
+
+    moveMouse(*b, QPoint(20, 10));
+    moveMouse(*b, QPoint(60, 12));
+    EXPECT_EQ(l->textColour(), QColor(255, 0, 0));
+    EXPECT_EQ(b->cursor().shape(), Qt::PointingHandCursor);
+    moveMouse(*b, QPoint(200, 12));
+    EXPECT_EQ(l->textColour(), QColor(0, 0, 0));
+    EXPECT_EQ(b->cursor().shape(), Qt::SizeAllCursor) << "the band's own cursor again";
+    moveMouse(*b, QPoint(20, 10));
+    l->hide();
+    EXPECT_EQ(b->hoveredLabel(), nullptr) << "a hidden label is no longer hovered";
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("enter 查看详情"), QStringLiteral("leave"),
+                                 QStringLiteral("enter 查看详情"), QStringLiteral("leave")}));
+    EXPECT_EQ(b->cursor().shape(), Qt::SizeAllCursor);
+}
+
+TEST(BandControls, ClicksOnALabelGoToItAndThroughItToItsBand)
+{
+    auto orders = makeTable(orderFields(), orderRows(1));
+    TkqPanelGrid grid;
+    grid.resize(400, 100);
+    TkqBandTemplate& m = masterTemplate(grid, orders.get(), QRect(0, 0, 400, 40), 0);
+    QStringList seen;
+    m.events.OnClick = [&](QObject*) { seen << QStringLiteral("band click"); };
+    m.events.OnDblClick = [&](QObject*) { seen << QStringLiteral("band double click"); };
+    m.events.OnMouseDown = [&](QObject*, Qt::MouseButton, Qt::KeyboardModifiers, QPoint) { seen << QStringLiteral("band down"); };
+    LabelSpec& plain = m.addLabel(QRect(10, 5, 100, 20));
+    plain.caption = QStringLiteral("单号");
+    plain.events.OnClick = [&](QObject* sender) { seen << QStringLiteral("click ") + static_cast<TkqDBLable*>(sender)->text(); };
+    plain.events.OnMouseDown = [&](QObject*, Qt::MouseButton, Qt::KeyboardModifiers, QPoint pos) {
+        seen << QStringLiteral("down %1,%2").arg(pos.x()).arg(pos.y());
+    };
+    LabelSpec& through = m.addLabel(QRect(150, 5, 100, 20));
+    through.caption = QStringLiteral("状态");
+    through.DoParentClick = true;
+    through.DoParentDBLClick = true;
+    LabelSpec& hidden = m.addLabel(QRect(280, 5, 100, 20));
+    hidden.Visible = false;
+    hidden.events.OnClick = [&](QObject*) { seen << QStringLiteral("hidden label"); };
+    ASSERT_TRUE(grid.open());
+    grid.show();
+    TkqBand* b = grid.firstBand();
+
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(14, 8));
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("down 4,3"), QStringLiteral("click 单号")}))
+        << "the label takes the click: the band sees nothing of it";
+    seen.clear();
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(160, 10));
+    EXPECT_EQ(seen, QStringList{QStringLiteral("band click")});
+    seen.clear();
+    QTest::mouseDClick(b, Qt::LeftButton, {}, QPoint(160, 10));
+    EXPECT_TRUE(seen.contains(QStringLiteral("band double click")));
+    seen.clear();
+    QTest::mousePress(b, Qt::LeftButton, {}, QPoint(14, 8));
+    QTest::mouseRelease(b, Qt::LeftButton, {}, QPoint(390, 30));
+    EXPECT_EQ(seen, QStringList{QStringLiteral("down 4,3")}) << "released off the label: no click";
+    seen.clear();
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(300, 10));
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("band down"), QStringLiteral("band click")}))
+        << "a hidden label is not there for the mouse";
+}
+
+// The band paints its labels as a plain text label of the same font, colours and alignment would show them.
+TEST(BandControls, PaintedLabelsLookLikeTextLabels)
+{
+    auto orders = makeTable(orderFields(), orderRows(1));
+    TkqPanelGrid grid;
+    grid.resize(400, 100);
+    TkqBandTemplate& m = masterTemplate(grid, orders.get(), QRect(0, 0, 400, 80), 0);
+    m.style.Color = QColor(255, 255, 255);
+    QFont bold = grid.font();
+    bold.setBold(true);
+    bold.setPointSize(11);
+    struct Case {
+        QRect geometry;
+        QString text;
+        Qt::Alignment alignment;
+        bool wordWrap;
+        QColor colour;
+        QColor background;  // invalid: transparent
+        std::optional<QFont> font;
+    };
+    const Case cases[] = {
+        {QRect(5, 5, 120, 20), QStringLiteral("车架号码：LSVAB4180E2"), Qt::AlignLeft | Qt::AlignVCenter, false,
+         QColor(0, 0, 128), QColor(), std::nullopt},
+        {QRect(130, 5, 60, 20), QStringLiteral("校正"), Qt::AlignCenter, false, Qt::white, QColor(200, 30, 30),
+         std::nullopt},
+        {QRect(200, 5, 90, 20), QStringLiteral("¥ 1,285.75"), Qt::AlignRight | Qt::AlignVCenter, false,
+         QColor(200, 40, 40), QColor(), bold},
+        {QRect(5, 30, 120, 45), QStringLiteral("前刹车片 左右各一 原厂包装 带报警线"), Qt::AlignLeft | Qt::AlignTop, true,
+         QColor(128, 0, 128), QColor(), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        LabelSpec& l = m.addLabel(c.geometry);
+        l.caption = c.text;
+        l.Alignment = c.alignment;
+        l.WordWrap = c.wordWrap;
+        l.FontColor = c.colour;
+        l.Transparent = !c.background.isValid();
+        l.Color = c.background;
+        l.Font = c.font;
+    }
+    ASSERT_TRUE(grid.open());
+    const QImage painted = render(*grid.firstBand());
+
+    QWidget plain;
+    plain.setFont(grid.font());
+    plain.resize(400, 80);
+    QPalette white = plain.palette();
+    white.setColor(QPalette::Window, Qt::white);
+    plain.setPalette(white);
+    plain.setAutoFillBackground(true);
+    for (const Case& c : cases) {
+        auto* q = new QLabel(c.text, &plain);
+        q->setTextFormat(Qt::PlainText);
+        q->setGeometry(c.geometry);
+        q->setAlignment(c.alignment);
+        q->setWordWrap(c.wordWrap);
+        if (c.font)
+            q->setFont(*c.font);
+        QPalette pal = q->palette();
+        pal.setColor(QPalette::WindowText, c.colour);
+        if (c.background.isValid()) {
+            pal.setColor(QPalette::Window, c.background);
+            q->setAutoFillBackground(true);
+        }
+        q->setPalette(pal);
+    }
+    const QImage expected = render(plain);
+    const auto pixels = [](const QImage& image, const QRect& r) { return image.copy(r).convertToFormat(QImage::Format_ARGB32); };
+    for (const Case& c : cases)
+        EXPECT_EQ(pixels(painted, c.geometry), pixels(expected, c.geometry)) << qPrintable(c.text);
 }
 
 TEST(BandControls, TreeButtonFramesWhileHoveredAndImagesPassMouseDownOn)
@@ -289,7 +448,7 @@ TEST(BandControls, TreeButtonFramesWhileHoveredAndImagesPassMouseDownOn)
     img.ImageIndex = 0;
     img.DoParentMouseDown = true;
     int downs = 0;
-    m.events.OnMouseDown = [&](QWidget*, Qt::MouseButton, Qt::KeyboardModifiers, QPoint) { ++downs; };
+    m.events.OnMouseDown = [&](QObject*, Qt::MouseButton, Qt::KeyboardModifiers, QPoint) { ++downs; };
     ASSERT_TRUE(grid.open());
     grid.show();
     TkqBand* b = grid.firstBand();
