@@ -4,6 +4,7 @@
 #include "server/PlatformServer.h"
 #include "server/areas/DesignArea.h"
 #include "server/areas/EnquiryArea.h"
+#include "server/areas/EnquiryWizard.h"
 #include "server/areas/PartCatalogueArea.h"
 #include "server/areas/PurchasingArea.h"
 
@@ -44,6 +45,9 @@ void registerBuiltins(Registry& r)
     registerOwnerCompaniesArea(r);
     registerRegistrationArea(r);
     registerPurchasingArea(r);
+    registerEnquiryWizardLookups(r);
+    registerEnquiryCopyPictures(r);
+    r.addDemoSeed(&seedEnquiryWizardDemo);
 }
 
 } // namespace server
