@@ -3,8 +3,8 @@
 
 #include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
 #include "controls/panelgrid/kqPanelGrid.Recs.h"
-#include "enquiry/EnquiryCardIcons.h"
-#include "enquiry/EnquiryCardText.h"
+#include "forms/cards/EnquiryCardIcons.h"
+#include "forms/cards/EnquiryCardText.h"
 #include "enquiry/EnquiryListRequests.h"
 #include "enquiry/uAccessoriesEnquiry.h"
 #include "enquiry/uEnquiryStatus.h"

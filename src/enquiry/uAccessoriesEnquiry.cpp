@@ -1,7 +1,7 @@
 #include "enquiry/uAccessoriesEnquiry.h"
 
 #include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
-#include "enquiry/EnquiryCardText.h"
+#include "forms/cards/EnquiryCardText.h"
 #include "enquiry/EnquiryListRequests.h"
 #include "forms/PagerBar.h"
 #include "forms/contracts/Enquiries.h"

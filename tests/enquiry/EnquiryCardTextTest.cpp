@@ -2,7 +2,7 @@
 // solution link and status of a part, the configuration text, the quotation's texts, and the search lines.
 
 #include "controls/panelgrid/kqPanelGrid.Recs.h"
-#include "enquiry/EnquiryCardText.h"
+#include "forms/cards/EnquiryCardText.h"
 #include "enquiry/EnquiryListRequests.h"
 #include "platform/core/MemTable.h"
 #include "enquiry/uEnquiryStatus.h"

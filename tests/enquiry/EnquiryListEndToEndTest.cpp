@@ -2,7 +2,7 @@
 // them, paging forward and back, filtering by status and by part name, and prices only for a user with the
 // right to see them. Screenshots of the list and of the status diagram.
 
-#include "enquiry/EnquiryCardText.h"
+#include "forms/cards/EnquiryCardText.h"
 #include "forms/PagerBar.h"
 #include "enquiry/uAccessoriesEnquiry.h"
 #include "enquiry/uEnquiryStatus.h"

@@ -5,8 +5,8 @@
 
 #include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
 #include "controls/panelgrid/kqPanelGrid.Recs.h"
-#include "enquiry/EnquiryCardIcons.h"
-#include "enquiry/EnquiryCardText.h"
+#include "forms/cards/EnquiryCardIcons.h"
+#include "forms/cards/EnquiryCardText.h"
 #include "forms/contracts/CarModels.h"
 #include "platform/core/MemTable.h"
 #include "platform/widgets/UiServices.h"

@@ -2,6 +2,8 @@
 // What the cards of the enquiry list show, decided without widgets: status texts, date labels, which buttons an
 // enquiry offers, the solution link and status of a part, the configuration text of a part, the texts of a
 // quotation, and the search lines the head of the list builds. The form only puts these on its band controls.
+// The purchasing cards show the same quotations (the cart's lines) with the same texts, so this lives below the
+// subsystems.
 
 #include "platform/core/Money.h"
 

@@ -1,6 +1,5 @@
-#include "enquiry/EnquiryCardText.h"
+#include "forms/cards/EnquiryCardText.h"
 
-#include "controls/panelgrid/kqPanelGrid.Recs.h"
 #include "remote/uTools.h"
 
 namespace enquirycards {

@@ -1,4 +1,4 @@
-#include "enquiry/EnquiryCardIcons.h"
+#include "forms/cards/EnquiryCardIcons.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,6 +1,7 @@
 #pragma once
 // The small pictures of the enquiry cards, drawn by the program: the chat and picture icons, the quality badges
-// of a quotation and of a wanted part, the order-period clock and the remark note. 16 x 16 each.
+// of a quotation and of a wanted part, the order-period clock and the remark note. 16 x 16 each. The purchasing
+// cards use them too.
 
 #include <QPixmap>
 
