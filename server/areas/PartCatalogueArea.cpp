@@ -26,6 +26,7 @@
 #include "server/Store.h"
 #include "server/areas/DesignParams.h"
 #include "server/areas/VehiclesCommon.h"
+#include "server/SqlLike.h"
 
 #include <QSqlQuery>
 
@@ -119,15 +120,15 @@ rpc::Record searchParts(CallContext& ctx)
     QStringList conds{u"c.CorpGUID IS NULL"_s};
     QVariantList values{ctx.session.corpGuid};
     for (const QString& w : std::as_const(words)) {
-        conds << u"c.Name LIKE ? ESCAPE '\\'"_s;
-        values << vehicles::likeContains(w);
+        conds << likeMatch(u"c.Name"_s);
+        values << likeContains(w);
     }
-    values << whole << vehicles::likeContains(whole).mid(1) << kSearchMax;
+    values << whole << likeEscaped(whole) + u'%' << kSearchMax;
     QSqlQuery q = exec(ctx.db,
                        u"SELECT c.DocEntry, c.Name, (SELECT COUNT(*) FROM PartSearchMatches m WHERE m.PartID = c.DocEntry "
                        u"AND m.CorpGUID = ?) AS AddNum FROM PartCatalogue c WHERE "_s
                            + conds.join(u" AND "_s)
-                           + u" ORDER BY CASE WHEN c.Name = ? THEN 0 WHEN c.Name LIKE ? ESCAPE '\\' THEN 1 ELSE 2 END, "
+                           + u" ORDER BY CASE WHEN c.Name = ? THEN 0 WHEN LOWER(c.Name) LIKE LOWER(?) ESCAPE '\\' THEN 1 ELSE 2 END, "
                              u"AddNum DESC, c.SortOrder, c.DocEntry LIMIT ?"_s,
                        values);
     return okReply({tableFromQuery(q, ctx.registry, u"PartCatalogue", kSearchFields)});
