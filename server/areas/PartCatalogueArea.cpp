@@ -123,7 +123,7 @@ rpc::Record searchParts(CallContext& ctx)
         conds << likeMatch(u"c.Name"_s);
         values << likeContains(w);
     }
-    values << whole << likeEscaped(whole) + u'%' << kSearchMax;
+    values << whole << QString(likeEscaped(whole) + u'%') << kSearchMax;
     QSqlQuery q = exec(ctx.db,
                        u"SELECT c.DocEntry, c.Name, (SELECT COUNT(*) FROM PartSearchMatches m WHERE m.PartID = c.DocEntry "
                        u"AND m.CorpGUID = ?) AS AddNum FROM PartCatalogue c WHERE "_s

@@ -1,5 +1,6 @@
 #include "forms/cards/EnquiryCardText.h"
 
+#include "controls/panelgrid/kqPanelGrid.Recs.h"
 #include "remote/uTools.h"
 
 namespace enquirycards {
