@@ -88,7 +88,7 @@ void TFrmShopCart::setUpTemplates(TkqPanelGrid* target, MemTable* vehicles, MemT
     LabelSpec& car = label(v, QRect(500, 6, 300, 20), tag::CarType);
     car.Cursor = Qt::PointingHandCursor;
     car.Hint = QStringLiteral("双击查看车型信息");
-    car.events.OnDblClick = [this](QWidget* w) { kqdblblCarTypeNameClick(static_cast<TkqDBLable*>(w)); };
+    car.events.OnDblClick = [this](QObject* w) { kqdblblCarTypeNameClick(static_cast<TkqDBLable*>(w)); };
     label(v, QRect(806, 6, 84, 20), tag::CarCount);
     LabelSpec& sum = label(v, QRect(880, 6, 116, 20), tag::CarSum);
     sum.FontColor = QColor(200, 40, 40);
@@ -129,12 +129,12 @@ void TFrmShopCart::setUpTemplates(TkqPanelGrid* target, MemTable* vehicles, MemT
         LabelSpec& edit = label(p, QRect(890, 5, 70, 20), tag::Edit);
         edit.FontColor = kLink;
         edit.Cursor = Qt::PointingHandCursor;
-        edit.events.OnClick = [this](QWidget* w) { kqdblblEditRemarkClick(static_cast<TkqDBLable*>(w)); };
+        edit.events.OnClick = [this](QObject* w) { kqdblblEditRemarkClick(static_cast<TkqDBLable*>(w)); };
         LabelSpec& del = label(p, QRect(962, 5, 34, 20), tag::Del);
         del.caption = QStringLiteral("删除");
         del.FontColor = QColor(200, 40, 40);
         del.Cursor = Qt::PointingHandCursor;
-        del.events.OnClick = [this](QWidget* w) { kqdblblPartDelClick(static_cast<TkqDBLable*>(w)); };
+        del.events.OnClick = [this](QObject* w) { kqdblblPartDelClick(static_cast<TkqDBLable*>(w)); };
     }
     image(p, QRect(218, 7, 16, 16), tag::Quality);
     image(p, QRect(236, 7, 16, 16), tag::Bill);
@@ -256,7 +256,7 @@ void TFrmShopCart::onPartImage(TkqImage* image)
     if (key == tag::Quality) {
         image->setPicture(qualityBadge(qualityImage(b->UserData3)));
         image->setToolTip(b->UserData7);
-        image->events.OnClick = [this, quality = b->UserData3, remark = b->UserData7](QWidget*) {
+        image->events.OnClick = [this, quality = b->UserData3, remark = b->UserData7](QObject*) {
             services().messageDlg(qualityClickText(quality, remark), ui::Icon::Information, ui::Ok, this);
         };
         m_iconLeft = image->x() + image->width() + 2;
@@ -265,7 +265,7 @@ void TFrmShopCart::onPartImage(TkqImage* image)
         image->setPicture(kq::invoiceKindIcon(b->UserData4));
         image->setVisible(!hint.isEmpty());
         image->setToolTip(hint);
-        image->events.OnClick = [this, hint](QWidget*) {
+        image->events.OnClick = [this, hint](QObject*) {
             services().messageDlg(QStringLiteral("此配件开票类型为：") + hint, ui::Icon::Information, ui::Ok, this);
         };
         if (!hint.isEmpty())
@@ -281,7 +281,7 @@ void TFrmShopCart::onPartImage(TkqImage* image)
         image->move(m_iconLeft, image->y());
         image->setVisible(!b->UserData5.isEmpty());
         image->setToolTip(b->UserData5);
-        image->events.OnClick = [this, hint = b->UserData5](QWidget*) {
+        image->events.OnClick = [this, hint = b->UserData5](QObject*) {
             services().messageDlg(hint, ui::Icon::Information, ui::Ok, this);
         };
     }
