@@ -84,6 +84,14 @@ void Registry::allowUpdate(UpdateRule rule)
         columns << col->name;
     }
     rule.columns = columns;
+    QStringList userColumns;
+    for (const QString& c : std::as_const(rule.userColumns)) {
+        const Column* col = def->column(c);
+        if (!col || !columns.contains(col->name))
+            refuse(u"user column not updatable: " + c);
+        userColumns << col->name;
+    }
+    rule.userColumns = userColumns;
     for (const QString& c : std::as_const(rule.ignoredColumns))
         if (!isSqlIdentifier(c))
             refuse(u"bad column " + c);

@@ -18,6 +18,7 @@
 #include "server/Session.h"
 
 #include <QHash>
+#include <QVariantHash>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -62,6 +63,7 @@ struct RowCheckContext {
     int action = 0;                                // rpc::Delta::Insert, Update or Delete
     const QHash<QString, rpc::Value>& row;         // insert and update: the new values; delete: the deleted row
     const QHash<QString, rpc::Value>* oldRow;      // update: the values before the edit; otherwise null
+    QVariantHash* callState = nullptr;             // shared by the checks of one call's rows, empty at its start
 };
 // Empty when the row may be written; otherwise the refusal the caller is shown (nothing of the call is applied).
 using RowCheck = std::function<QString(const RowCheckContext&)>;
@@ -78,6 +80,12 @@ struct UpdateRule {
     QString requiredRight = {};       // empty: any logged-in user of the company
     QList<ParentLink> parents = {};
     RowCheck rowCheck = {};
+    // Columns that always hold the caller's user id (the creator, the salesman): written from the session on
+    // insert, and on update when the change log changes them, whatever the log says.
+    QStringList userColumns = {};
+    // Runs after each row was written (e.g. to keep derived columns), in the call's transaction; a non-empty
+    // answer refuses the whole call.
+    RowCheck afterWrite = {};
 };
 
 // Whether a company may see a document or conversation of a file link kind (see Registry::addFileLinkKind).

@@ -156,8 +156,14 @@ void checkParents(QSqlDatabase db, const Plan& p, int action, const QHash<QStrin
     }
 }
 
+bool isUserColumn(const Plan& p, const Column* col)
+{
+    return std::any_of(p.rule->userColumns.begin(), p.rule->userColumns.end(),
+                       [&](const QString& c) { return c.compare(col->name, Qt::CaseInsensitive) == 0; });
+}
+
 void checkRow(QSqlDatabase db, const Plan& p, int action, const QList<rpc::Value>& row,
-              const QList<rpc::Value>* oldRow, const Session& s, const Registry& registry)
+              const QList<rpc::Value>* oldRow, const Session& s, const Registry& registry, QVariantHash& callState)
 {
     if (p.rule->parents.isEmpty() && !p.rule->rowCheck)
         return;
@@ -165,13 +171,28 @@ void checkRow(QSqlDatabase db, const Plan& p, int action, const QList<rpc::Value
     const QHash<QString, rpc::Value> oldValues = oldRow ? rowValues(p, *oldRow) : QHash<QString, rpc::Value>();
     checkParents(db, p, action, values, oldRow ? &oldValues : nullptr, s, registry);
     if (p.rule->rowCheck) {
-        const QString why = p.rule->rowCheck(RowCheckContext{s, db, action, values, oldRow ? &oldValues : nullptr});
+        const QString why =
+            p.rule->rowCheck(RowCheckContext{s, db, action, values, oldRow ? &oldValues : nullptr, &callState});
         if (!why.isEmpty())
             throw Refusal{why};
     }
 }
 
-void applyLog(QSqlDatabase db, const Plan& p, const rpc::Delta& log, const Session& s, const Registry& registry)
+void afterWrite(QSqlDatabase db, const Plan& p, int action, const QList<rpc::Value>& row,
+                const QList<rpc::Value>* oldRow, const Session& s, QVariantHash& callState)
+{
+    if (!p.rule->afterWrite)
+        return;
+    const QHash<QString, rpc::Value> values = rowValues(p, row);
+    const QHash<QString, rpc::Value> oldValues = oldRow ? rowValues(p, *oldRow) : QHash<QString, rpc::Value>();
+    const QString why =
+        p.rule->afterWrite(RowCheckContext{s, db, action, values, oldRow ? &oldValues : nullptr, &callState});
+    if (!why.isEmpty())
+        throw Refusal{why};
+}
+
+void applyLog(QSqlDatabase db, const Plan& p, const rpc::Delta& log, const Session& s, const Registry& registry,
+              QVariantHash& callState)
 {
     const TableDef& def = *p.def;
     const QString& keyCol = p.rule->keyField;
@@ -184,16 +205,23 @@ void applyLog(QSqlDatabase db, const Plan& p, const rpc::Delta& log, const Sessi
             checkCompanyCell(p, row, s);
             if (ownerOf(db, p, key, s) != Owner::Missing)
                 throw Refusal{QStringLiteral("记录已存在：") + key};
-            checkRow(db, p, action, row, nullptr, s, registry);
+            checkRow(db, p, action, row, nullptr, s, registry, callState);
             QStringList cols{keyCol, def.companyColumn};
             QVariantList values{bindValue(row[p.keyIndex], *def.column(keyCol)), s.corpGuid};
             for (const auto& [i, col] : p.writable) {
+                if (isUserColumn(p, col))
+                    continue;
                 cols << col->name;
                 values << bindValue(row[i], *col);
+            }
+            for (const QString& name : p.rule->userColumns) {
+                cols << def.column(name)->name;
+                values << s.userGuid;
             }
             exec(db, u"INSERT INTO " + def.name + u" (" + cols.join(QStringLiteral(", ")) + u") VALUES ("
                          + QStringList(QList<QString>(cols.size(), QStringLiteral("?"))).join(QStringLiteral(", ")) + u')',
                  values);
+            afterWrite(db, p, action, row, nullptr, s, callState);
             break;
         }
         case rpc::Delta::Update: {
@@ -205,7 +233,7 @@ void applyLog(QSqlDatabase db, const Plan& p, const rpc::Delta& log, const Sessi
             checkCompanyCell(p, newRow, s);
             if (ownerOf(db, p, key, s) != Owner::Mine)
                 throw Refusal{QStringLiteral("记录不存在或不属于当前企业：") + key};
-            checkRow(db, p, action, newRow, &oldRow, s, registry);
+            checkRow(db, p, action, newRow, &oldRow, s, registry, callState);
             // Only the columns this edit changed, so a concurrent edit of other columns is kept.
             QStringList sets;
             QVariantList values;
@@ -213,7 +241,7 @@ void applyLog(QSqlDatabase db, const Plan& p, const rpc::Delta& log, const Sessi
                 if (newRow[i] == oldRow[i])
                     continue;
                 sets << col->name + QStringLiteral(" = ?");
-                values << bindValue(newRow[i], *col);
+                values << (isUserColumn(p, col) ? QVariant(s.userGuid) : bindValue(newRow[i], *col));
             }
             if (sets.isEmpty())
                 break;
@@ -221,6 +249,7 @@ void applyLog(QSqlDatabase db, const Plan& p, const rpc::Delta& log, const Sessi
             exec(db, u"UPDATE " + def.name + u" SET " + sets.join(QStringLiteral(", ")) + u" WHERE " + keyCol
                          + u" = ? AND " + def.companyColumn + u" = ?",
                  values);
+            afterWrite(db, p, action, newRow, &oldRow, s, callState);
             break;
         }
         case rpc::Delta::Delete: {
@@ -228,7 +257,7 @@ void applyLog(QSqlDatabase db, const Plan& p, const rpc::Delta& log, const Sessi
             const QString key = keyOf(p, row);
             if (ownerOf(db, p, key, s) != Owner::Mine)
                 throw Refusal{QStringLiteral("记录不存在或不属于当前企业：") + key};
-            checkRow(db, p, action, row, nullptr, s, registry);
+            checkRow(db, p, action, row, nullptr, s, registry, callState);
             exec(db, u"DELETE FROM " + def.name + u" WHERE " + keyCol + u" = ? AND " + def.companyColumn + u" = ?",
                  {key, s.corpGuid});
             break;
@@ -250,6 +279,7 @@ rpc::Record applyUpdateData(const rpc::Record& args, const Session& session, QSq
         return failReply(QStringLiteral("提交的修改数量不正确。"));
     try {
         Transaction tx(db);
+        QVariantHash callState;
         for (qint64 i = 0; i < count; ++i) {
             const QString n = QString::number(i);
             const QString table = args.text(QString(u"TableName" + n));
@@ -267,7 +297,7 @@ rpc::Record applyUpdateData(const rpc::Record& args, const Session& session, QSq
             if (!log)
                 return failReply(QStringLiteral("修改记录格式不正确：") + table);
             const Plan plan = planFor(*rule, *def, log->images);
-            applyLog(db, plan, *log, session, registry);
+            applyLog(db, plan, *log, session, registry, callState);
         }
         tx.commit();
     } catch (const Refusal& r) {

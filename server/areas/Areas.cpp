@@ -18,6 +18,7 @@ void registerCompanyAccountsArea(Registry& r);
 void registerCarModelsArea(Registry& r);
 void registerVehiclesArea(Registry& r);
 void registerOwnerCompaniesArea(Registry& r);
+void registerEnquiryDocumentArea(Registry& r);
 
 void registerBuiltins(Registry& r)
 {
@@ -36,6 +37,7 @@ void registerBuiltins(Registry& r)
     registerCompanyAccountsArea(r);
     registerPicturesArea(r);
     registerEnquiryArea(r);
+    registerEnquiryDocumentArea(r);
     registerCarModelsArea(r);
     registerVehiclesArea(r);
     registerOwnerCompaniesArea(r);

@@ -157,6 +157,8 @@ bool RecordDialogCore::SaveChanges()
             m_context.services().messageDlg(m_lastError, ui::Icon::Information, ui::Ok, dialog);
     } else if (reply.isRecord()) {
         m_lastError = reply.record().text(u"Message");  // the server's reason, kept for the log and the tests
+        if (m_showRefusalReason && dialog && !m_lastError.isEmpty())
+            m_context.services().messageDlg(m_lastError, ui::Icon::Information, ui::Ok, dialog);
     }
     return false;
 }

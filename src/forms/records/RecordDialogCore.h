@@ -100,6 +100,10 @@ public:
     QString corpGuid() const;
     QString userGuid() const;
 
+    // Whether SaveChanges also shows the reason of a refusal (the server's "Message"), for owners that have no
+    // words of their own for it. Off by default.
+    void setShowRefusalReason(bool on) { m_showRefusalReason = on; }
+
     // Why the last SaveChanges failed: the error answer it showed, or the reason of the server's refusal (which
     // the dialog tells in its own words); empty after a clean save.
     QString lastErrorAnswer() const { return m_lastError; }
@@ -118,6 +122,7 @@ private:
     QList<Monitored> m_tables;
     QString m_newId;
     QString m_lastError;
+    bool m_showRefusalReason = false;
 };
 
 // ---- ordered checks -----------------------------------------------------------------------------------------------
