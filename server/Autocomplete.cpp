@@ -2,6 +2,7 @@
 
 #include "server/HttpGuards.h"
 #include "server/Store.h"
+#include "server/SqlLike.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -51,18 +52,6 @@ Answer fault(const QString& code, const QString& text)
     return a;
 }
 
-// LIKE matches '%' and '_' as wildcards; a keyword that holds them means the characters themselves.
-QString likeEscaped(const QString& text)
-{
-    QString out;
-    for (QChar ch : text) {
-        if (ch == u'\\' || ch == u'%' || ch == u'_')
-            out += u'\\';
-        out += ch;
-    }
-    return out;
-}
-
 }  // namespace
 
 Answer handle(QSqlDatabase db, const QString& soapAction, const QByteArray& body, const QString& ns)
@@ -101,10 +90,10 @@ Answer handle(QSqlDatabase db, const QString& soapAction, const QByteArray& body
     if (!keyword.isEmpty()) {
         QSqlQuery q = exec(db,
                            u"SELECT DocEntry, Name FROM PartCatalogue "
-                           u"WHERE CorpGUID IS NULL AND Name LIKE ? ESCAPE '\\' "
-                           u"ORDER BY CASE WHEN Name = ? THEN 0 WHEN Name LIKE ? ESCAPE '\\' THEN 1 ELSE 2 END, "
+                           u"WHERE CorpGUID IS NULL AND LOWER(Name) LIKE LOWER(?) ESCAPE '\\' "
+                           u"ORDER BY CASE WHEN Name = ? THEN 0 WHEN LOWER(Name) LIKE LOWER(?) ESCAPE '\\' THEN 1 ELSE 2 END, "
                            u"length(Name), SortOrder, Name LIMIT ?"_s,
-                           {QVariant(u"%"_s + likeEscaped(keyword) + u"%"_s), QVariant(keyword), QVariant(likeEscaped(keyword) + u"%"_s), QVariant(pageSize)});
+                           {QVariant(likeContains(keyword)), QVariant(keyword), QVariant(likeEscaped(keyword) + u"%"_s), QVariant(pageSize)});
         while (q.next())
             items.append(QJsonObject{{u"Name"_s, q.value(1).toString()}, {u"DocEntry"_s, q.value(0).toString()}});
     }

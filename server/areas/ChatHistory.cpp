@@ -13,6 +13,7 @@
 #include "server/ReplyTables.h"
 #include "server/Store.h"
 #include "server/areas/ChatShared.h"
+#include "server/SqlLike.h"
 
 #include <QDate>
 #include <QSqlQuery>
@@ -24,13 +25,6 @@ namespace {
 using namespace Qt::StringLiterals;
 
 constexpr int kMaxPage = 200;
-
-QString likePattern(const QString& text)
-{
-    QString escaped = text;
-    escaped.replace(u"\\"_s, u"\\\\"_s).replace(u"%"_s, u"\\%"_s).replace(u"_"_s, u"\\_"_s);
-    return u"%"_s + escaped + u"%"_s;
-}
 
 // The search conditions both searches share.
 struct Search {
@@ -60,9 +54,9 @@ std::optional<Search> searchOf(const ParamText& p)
     const QString caption = p.value(u"SechCaption").trimmed();
     const QString content = p.value(u"SechContent").trimmed();
     if (!caption.isEmpty())
-        s.caption = likePattern(caption);
+        s.caption = likeContains(caption);
     if (!content.isEmpty())
-        s.content = likePattern(content);
+        s.content = likeContains(content);
     s.from = *from;
     s.to = *to;
     return s;
@@ -81,7 +75,7 @@ QString conditions(const Search& s, const QString& dateColumn, const QString& co
         values << s.to;
     }
     if (!s.content.isEmpty()) {
-        sql += u" AND "_s + contentColumn + u" LIKE ? ESCAPE '\\'"_s;
+        sql += u" AND "_s + likeMatch(contentColumn);
         values << s.content;
     }
     return sql;
@@ -232,7 +226,7 @@ QString receivedRows(CallContext& c, const Search& s, QVariantList& values)
     QString sql = u"HWXHintInbox i JOIN HWXHints h ON h.DataRowID = i.DataRowID WHERE i.UserGUID = ?"_s
         + conditions(s, u"i.Credate"_s, u"h.Content"_s, values);
     if (!s.caption.isEmpty()) {
-        sql += u" AND h.HintCaption LIKE ? ESCAPE '\\'"_s;
+        sql += u" AND "_s + likeMatch(u"h.HintCaption"_s);
         values << s.caption;
     }
     return sql;

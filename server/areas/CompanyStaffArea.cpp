@@ -20,6 +20,7 @@
 #include "server/Store.h"
 #include "server/areas/CompanyCommon.h"
 #include "server/areas/VehiclesCommon.h"
+#include "server/SqlLike.h"
 
 #include <QSet>
 
@@ -33,7 +34,8 @@ namespace {
 using namespace Qt::StringLiterals;
 using namespace server::company;
 using server::vehicles::bound;
-using server::vehicles::likeContains;
+using server::likeContains;
+using server::likeMatch;
 
 const auto G = FieldType::Guid;
 const auto S = FieldType::String;
@@ -220,7 +222,8 @@ rpc::Record staffChoice(CallContext& c)
     QString order = u"s.Name, s.DocEntry"_s;
     if (kind == u"2") {
         const QString pattern = likeContains(c.params.value(u"SearchText").trimmed());
-        where += u" AND (s.DocNum LIKE ? ESCAPE '\\' OR s.CDocNum LIKE ? ESCAPE '\\' OR s.Name LIKE ? ESCAPE '\\')"_s;
+        where += u" AND ("_s + likeMatch(u"s.DocNum"_s) + u" OR "_s + likeMatch(u"s.CDocNum"_s) + u" OR "_s
+                 + likeMatch(u"s.Name"_s) + u')';
         values << pattern << pattern << pattern;
     } else if (kind == u"3") {
         where += u" AND s.DocEntry = ?"_s;

@@ -25,6 +25,7 @@
 #include "platform/core/RightIds.h"
 #include "server/Store.h"
 #include "server/areas/UsersAccess.h"
+#include "server/SqlLike.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -62,13 +63,6 @@ struct BadParam {
 bool mayUseList(CallContext& c)
 {
     return holdsRightNow(c, rights::priceManage) || holdsRightNow(c, rights::enquiryPrices);
-}
-
-QString likePattern(const QString& text)
-{
-    QString escaped = text;
-    escaped.replace(u"\\"_s, u"\\\\"_s).replace(u"%"_s, u"\\%"_s).replace(u"_"_s, u"\\_"_s);
-    return u"%"_s + escaped + u"%"_s;
 }
 
 // The catalogue or own name of a line, as SQL over the line alias "l".
@@ -122,8 +116,8 @@ ListFilter listFilter(CallContext& c)
         f.values << codes::recDeleted;
         QStringList any;
         for (const QString& w : words) {
-            any << kLineName + u" LIKE ? ESCAPE '\\'"_s;
-            f.values << likePattern(w);
+            any << likeMatch(kLineName);
+            f.values << likeContains(w);
         }
         conds << u"EXISTS (SELECT 1 FROM OIPD l WHERE l.InquiryID = d.DocEntry AND l.Status <> ? AND ("_s
                      + any.join(u" OR "_s) + u"))"_s;
@@ -131,8 +125,8 @@ ListFilter listFilter(CallContext& c)
 
     const QString plate = p.value(u"PlateNum").trimmed();
     if (!plate.isEmpty()) {
-        conds << u"d.PlateNum LIKE ? ESCAPE '\\'"_s;
-        f.values << likePattern(plate);
+        conds << likeMatch(u"d.PlateNum"_s);
+        f.values << likeContains(plate);
     }
 
     // "Only purchasable": an enquiry with at least one quotation still in force.
@@ -152,8 +146,8 @@ ListFilter listFilter(CallContext& c)
 
     const QString docNum = p.value(u"DocNum").trimmed();
     if (!docNum.isEmpty()) {
-        conds << u"d.DocNum LIKE ? ESCAPE '\\'"_s;
-        f.values << likePattern(docNum);
+        conds << likeMatch(u"d.DocNum"_s);
+        f.values << likeContains(docNum);
     }
 
     // Stored date-times are ISO texts, so a day range compares as text: from the day's start to the next day's.

@@ -17,6 +17,7 @@
 #include "server/Store.h"
 #include "server/areas/EnquiryArea.h"
 #include "server/areas/VehiclesCommon.h"
+#include "server/SqlLike.h"
 
 #include <QSqlQuery>
 
@@ -83,7 +84,7 @@ rpc::Record companyChoice(CallContext& c)
     QVariantList values{c.session.corpGuid};
     if (kind == u"2") {
         const QString pattern = likeContains(c.params.value(u"SearchText").trimmed());
-        where += u" AND (Name LIKE ? ESCAPE '\\' OR ShortNam LIKE ? ESCAPE '\\')"_s;
+        where += u" AND ("_s + likeMatch(u"Name"_s) + u" OR "_s + likeMatch(u"ShortNam"_s) + u')';
         values << pattern << pattern;
     } else if (kind == u"3") {
         where += u" AND DocEntry = ?"_s;

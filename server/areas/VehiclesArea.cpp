@@ -19,6 +19,7 @@
 #include "server/areas/CarModels.h"
 #include "server/areas/EnquiryArea.h"
 #include "server/areas/VehiclesCommon.h"
+#include "server/SqlLike.h"
 
 #include <QSqlQuery>
 
@@ -72,7 +73,8 @@ VehicleFilter vehicleFilter(CallContext& c)
     }
     const QString keyword = c.params.value(u"Name").trimmed();
     if (!keyword.isEmpty()) {
-        f.where += u" AND (v.Name LIKE ? ESCAPE '\\' OR v.PlateNum LIKE ? ESCAPE '\\' OR v.VIN LIKE ? ESCAPE '\\')"_s;
+        f.where += u" AND ("_s + likeMatch(u"v.Name"_s) + u" OR "_s + likeMatch(u"v.PlateNum"_s) + u" OR "_s
+                   + likeMatch(u"v.VIN"_s) + u')';
         const QString pattern = likeContains(keyword);
         f.values << pattern << pattern << pattern;
     }

@@ -33,18 +33,6 @@ std::optional<QStringList> modelCodes(QStringView text)
     return list;
 }
 
-QString likeContains(const QString& text)
-{
-    QString escaped;
-    escaped.reserve(text.size() + 2);
-    for (QChar ch : text) {
-        if (ch == u'\\' || ch == u'%' || ch == u'_')
-            escaped += u'\\';
-        escaped += ch;
-    }
-    return u'%' + escaped + u'%';
-}
-
 void numberRows(rpc::Table& table, qint64 first)
 {
     table.fields.append({QStringLiteral("rowid"), FieldType::Integer, 0});

@@ -28,9 +28,6 @@ bool isModelCode(QStringView text);
 // anything else, and for a quoted id that is not a model code.
 std::optional<QStringList> modelCodes(QStringView text);
 
-// The pattern of a LIKE ... ESCAPE '\' that finds the text anywhere; % and _ typed by the user match themselves.
-QString likeContains(const QString& text);
-
 // A text bound as a value is never SQL NULL (which no comparison matches).
 inline QString bound(const QString& text) { return text.isNull() ? QStringLiteral("") : text; }
 

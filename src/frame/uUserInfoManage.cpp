@@ -1,5 +1,6 @@
 #include "frame/uUserInfoManage.h"
 
+#include "forms/records/ListCommands.h"
 #include "frame/UserFormValidator.h"
 #include "frame/UserFormsCommon.h"
 #include "frame/uPasswordReset.h"
@@ -46,21 +47,17 @@ TFrmUserInfoManage::TFrmUserInfoManage(AppContext& context, QWidget* parent) : T
     model->setHeaderCaption(QStringLiteral("Enabled"), QStringLiteral("是否启用"));
     model->setHeaderCaption(QStringLiteral("Remark"), QStringLiteral("备注"));
 
-    barMain = new QToolBar(this);
-    barMain->setObjectName(QStringLiteral("barMain"));
-    barMain->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    barMain->setIconSize(QSize(32, 32));
-    actRefresh = barMain->addAction(ui::glyphIcon(ui::Glyph::Refresh), QStringLiteral("刷新列表"));
-    actAdd = barMain->addAction(ui::glyphIcon(ui::Glyph::Add), QStringLiteral("新增用户"));
-    actEdit = barMain->addAction(ui::glyphIcon(ui::Glyph::Edit), QStringLiteral("修改用户"));
-    actReset = barMain->addAction(ui::glyphIcon(ui::Glyph::Password), QStringLiteral("重设密码"));
-    barMain->addSeparator();
-    actClose = barMain->addAction(ui::glyphIcon(ui::Glyph::Exit), QStringLiteral("关闭"));
-    connect(actRefresh, &QAction::triggered, this, &TFrmUserInfoManage::btnRefreshClick);
-    connect(actAdd, &QAction::triggered, this, &TFrmUserInfoManage::btnAddClick);
-    connect(actEdit, &QAction::triggered, this, &TFrmUserInfoManage::btnEditClick);
-    connect(actReset, &QAction::triggered, this, &TFrmUserInfoManage::btnResetClick);
-    connect(actClose, &QAction::triggered, this, &TFrmUserInfoManage::btnCloseClick);
+    using records::ListCommand;
+    using ui::Glyph;
+    const auto add = [this] { btnAddClick(); };
+    const auto edit = [this] { btnEditClick(); };
+    const auto refresh = [this] { btnRefreshClick(); };
+    barMain = records::makeListBar(this, {ListCommand{&actRefresh, Glyph::Refresh, QStringLiteral("刷新列表"), refresh},
+                                          ListCommand{&actAdd, Glyph::Add, QStringLiteral("新增用户"), add},
+                                          ListCommand{&actEdit, Glyph::Edit, QStringLiteral("修改用户"), edit},
+                                          ListCommand{&actReset, Glyph::Password, QStringLiteral("重设密码"), [this] { btnResetClick(); }},
+                                          records::separator(),
+                                          ListCommand{&actClose, Glyph::Exit, QStringLiteral("关闭"), [this] { btnCloseClick(); }}});
 
     grdManage = new QTableView(this);
     grdManage->setObjectName(QStringLiteral("grdManage"));
@@ -72,7 +69,6 @@ TFrmUserInfoManage::TFrmUserInfoManage(AppContext& context, QWidget* parent) : T
     grdManage->verticalHeader()->setVisible(false);
     grdManage->verticalHeader()->setDefaultSectionSize(26);
     grdManage->horizontalHeader()->setStretchLastSection(true);
-    grdManage->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grdManage, &QTableView::doubleClicked, this, [this] { btnEditClick(); });
     connect(grdManage->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
@@ -80,19 +76,13 @@ TFrmUserInfoManage::TFrmUserInfoManage(AppContext& context, QWidget* parent) : T
                     model->setCurrentRow(current.row());
             });
 
-    pmManage = new QMenu(this);
+    pmManage = records::makeListMenu(this, grdManage,
+                                     {ListCommand{&pmRefresh, Glyph::Refresh, QStringLiteral("刷新列表"), refresh},
+                                      records::separator(),
+                                      ListCommand{&pmAdd, Glyph::Add, QStringLiteral("新增"), add},
+                                      ListCommand{&pmEdit, Glyph::Edit, QStringLiteral("修改"), edit},
+                                      ListCommand{&pmDelete, Glyph::Delete, QStringLiteral("删除"), [this] { pmDeleteClick(); }}});
     pmManage->setObjectName(QStringLiteral("pmManage"));
-    pmRefresh = pmManage->addAction(ui::glyphIcon(ui::Glyph::Refresh), QStringLiteral("刷新列表"));
-    pmManage->addSeparator();
-    pmAdd = pmManage->addAction(ui::glyphIcon(ui::Glyph::Add), QStringLiteral("新增"));
-    pmEdit = pmManage->addAction(ui::glyphIcon(ui::Glyph::Edit), QStringLiteral("修改"));
-    pmDelete = pmManage->addAction(ui::glyphIcon(ui::Glyph::Delete), QStringLiteral("删除"));
-    connect(pmRefresh, &QAction::triggered, this, &TFrmUserInfoManage::btnRefreshClick);
-    connect(pmAdd, &QAction::triggered, this, &TFrmUserInfoManage::btnAddClick);
-    connect(pmEdit, &QAction::triggered, this, &TFrmUserInfoManage::btnEditClick);
-    connect(pmDelete, &QAction::triggered, this, &TFrmUserInfoManage::pmDeleteClick);
-    connect(grdManage, &QTableView::customContextMenuRequested, this,
-            [this](const QPoint& pos) { pmManage->popup(grdManage->viewport()->mapToGlobal(pos)); });
 
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);

@@ -6,6 +6,7 @@
 #include <QLoggingCategory>
 #include <QNetworkProxy>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTcpSocket>
 #include <QThread>
 #include <QTimer>
@@ -171,8 +172,12 @@ public:
     explicit Channel(const RemoteSettings& settings) : m_settings(settings) {}
     ~Channel() { drop(); }
 
+    bool busy() const { return m_busy; }
+
     Exchange post(const QUrl& url, const QByteArray& body, int timeoutMs)
     {
+        m_busy = true;
+        const auto release = qScopeGuard([this] { m_busy = false; });
         const bool reused = m_socket && m_socket->state() == QAbstractSocket::ConnectedState && m_socket->bytesAvailable() == 0;
         if (!reused)
             drop();
@@ -334,6 +339,7 @@ private:
     QEventLoop* m_loop = nullptr;
     bool m_gotBytes = false;
     bool m_stopped = false;
+    bool m_busy = false;
 };
 
 HttpRpcTransport::HttpRpcTransport(RemoteSettings settings)
@@ -348,6 +354,8 @@ void HttpRpcTransport::abortInFlight()
     m_aborted = true;
     if (m_channel)
         m_channel->stop();
+    for (Channel* nested : m_nested)
+        nested->stop();
 }
 
 qintptr HttpRpcTransport::connectionDescriptor() const
@@ -387,7 +395,15 @@ RpcOutcome HttpRpcTransport::execute(const RpcCall& call)
 HttpRpcTransport::PostResult HttpRpcTransport::postOnce(const RpcCall& call, const QByteArray& body, RpcOutcome& outcome)
 {
     ++m_posts;
-    const Channel::Exchange x = m_channel->post(m_settings.urlFor(call.modulePath), body, m_timeoutMs);
+    Channel::Exchange x;
+    if (m_channel->busy()) {
+        Channel nested(m_settings);
+        m_nested.push_back(&nested);
+        const auto unlist = qScopeGuard([&] { std::erase(m_nested, &nested); });
+        x = nested.post(m_settings.urlFor(call.modulePath), body, m_timeoutMs);
+    } else {
+        x = m_channel->post(m_settings.urlFor(call.modulePath), body, m_timeoutMs);
+    }
     switch (x.end) {
     case Channel::End::Complete: {
         const bool deflated = x.answer.contentEncoding.compare(rpc::kContentEncoding, Qt::CaseInsensitive) == 0;

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 namespace remote {
 
@@ -91,6 +92,9 @@ private:
     bool m_aborted = false;
     class Channel;
     std::unique_ptr<Channel> m_channel;
+    // Calls made while another one waits (a timer or a window event inside its wait) each go on a connection
+    // of their own, so the waiting call keeps its socket; listed here so a stop reaches them too.
+    std::vector<Channel*> m_nested;
 };
 
 }  // namespace remote

@@ -10,6 +10,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -163,6 +164,33 @@ TEST(HttpTransport, ConnectionTheServerClosedIsReopenedWithoutCountingAsLost)
     ASSERT_TRUE(out.isReply()) << out.detail.toStdString();
     EXPECT_EQ(transport.postCount(), 2);
     EXPECT_EQ(peer.connections, 2);
+}
+
+TEST(HttpTransport, ACallMadeWhileAnotherWaitsLeavesTheWaitingConnectionAlone)
+{
+    // The first answer is held back; while the first call waits, a timer makes a second call (as a window's
+    // timer does in a form). The second goes on its own connection; then the first gets its answer.
+    ScriptedHttpPeer peer;
+    peer.respond = [&peer](const ScriptedHttpPeer::Request& r) -> QByteArray {
+        if (peer.requests.size() == 1)
+            return QByteArray();  // null: no answer yet
+        return okAnswer(r);
+    };
+    remote::HttpRpcTransport transport(loopback(peer.port()));
+    remote::RpcOutcome nested;
+    QTimer::singleShot(30, [&] {
+        nested = transport.execute(getData());
+        const QList<QTcpSocket*> sockets = peer.server.findChildren<QTcpSocket*>();
+        ASSERT_FALSE(sockets.isEmpty());
+        sockets.first()->write(okAnswer(peer.requests.first()));
+        sockets.first()->flush();
+    });
+    const remote::RpcOutcome outer = transport.execute(getData());
+    ASSERT_TRUE(outer.isReply()) << outer.detail.toStdString();
+    ASSERT_TRUE(nested.isReply()) << nested.detail.toStdString();
+    EXPECT_EQ(peer.requests.size(), 2);
+    EXPECT_EQ(peer.connections, 2);
+    EXPECT_EQ(transport.postCount(), 2);
 }
 
 TEST(HttpTransport, AnswersInChunksOrEndedByTheServerAreRead)

@@ -4,6 +4,7 @@
 #include "TestArea.h"
 #include "server/ParamText.h"
 #include "platform/core/RightIds.h"
+#include "tests/support/DemoAccounts.h"
 #include "tests/support/RegistrationSamples.h"
 #include "tests/support/ServerFixture.h"
 
@@ -102,6 +103,25 @@ TEST_P(FunctionsTest, GetDataAnswersTablesOfTheCallersCompanyOnly)
     const rpc::Record foreign = getData(u"TestDocs"_s, u"DataAction=2\r\nDocEntry="_s + theirs + u"\r\n"_s);
     EXPECT_FALSE(foreign.boolean(u"Result"));
     EXPECT_EQ(foreign.text(u"Message"), u"单据不存在。");
+}
+
+TEST_P(FunctionsTest, SearchTextsMatchWithoutLetterCaseOnEitherEngine)
+{
+    // PostgreSQL's LIKE minds letter case where SQLite's does not: a plate or VIN typed in lower case finds its
+    // vehicle on both, and a typed wildcard still means itself.
+    const QString demoKey = srv.login({{}, testsupport::demo::kCorp, {}, testsupport::demo::kAdmin,
+                                       testsupport::demo::kAdminPassword});
+    ASSERT_FALSE(demoKey.isEmpty());
+    const auto count = [&](const QString& name) {
+        const rpc::Record r = getData(u"GetCarOwner"_s, u"DocEntry=\r\nName="_s + name + u"\r\nDataAction=7\r\nResultDataset=1\r\n"_s,
+                                      demoKey);
+        const rpc::Table t = r.value(u"Dataset0").table();
+        return t.rows.isEmpty() ? QString() : t.rows[0][0].toText();
+    };
+    EXPECT_EQ(count(u"LSVAM"_s), u"1"_s);
+    EXPECT_EQ(count(u"lsvam"_s), u"1"_s);
+    EXPECT_EQ(count(u"粤a"_s), count(u"粤A"_s));
+    EXPECT_EQ(count(u"lsv%m"_s), u"0"_s);
 }
 
 TEST_P(FunctionsTest, GetDataRefusals)

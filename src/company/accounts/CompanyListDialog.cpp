@@ -1,5 +1,6 @@
 #include "company/accounts/CompanyListDialog.h"
 #include "company/RecordGrid.h"
+#include "forms/records/ListCommands.h"
 
 #include "forms/records/ManageListCore.h"
 #include "platform/core/MemTable.h"
@@ -28,35 +29,26 @@ CompanyListDialog::CompanyListDialog(AppContext& context, QWidget* parent, Spec 
     model = new records::RecordTableModel(kbmtblManage, this);
     model->setColumnSpecs(m_spec.columns);
 
-    barMain = new QToolBar(this);
-    barMain->setObjectName(QStringLiteral("barMain"));
-    barMain->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    barMain->setIconSize(QSize(32, 32));
-    actRefresh = barMain->addAction(ui::glyphIcon(ui::Glyph::Refresh), QStringLiteral("刷新列表"));
-    actAdd = barMain->addAction(ui::glyphIcon(ui::Glyph::Add), m_spec.addText);
-    actEdit = barMain->addAction(ui::glyphIcon(ui::Glyph::Edit), m_spec.editText);
-    barMain->addSeparator();
-    actClose = barMain->addAction(ui::glyphIcon(ui::Glyph::Exit), QStringLiteral("关闭"));
-    connect(actAdd, &QAction::triggered, this, &CompanyListDialog::btnAddClick);
-    connect(actEdit, &QAction::triggered, this, &CompanyListDialog::btnEditClick);
-    connect(actRefresh, &QAction::triggered, this, &CompanyListDialog::btnRefreshClick);
-    connect(actClose, &QAction::triggered, this, [this] { done(2); });
+    using records::ListCommand;
+    using ui::Glyph;
+    const auto add = [this] { btnAddClick(); };
+    const auto edit = [this] { btnEditClick(); };
+    const auto refresh = [this] { btnRefreshClick(); };
+    barMain = records::makeListBar(this, {ListCommand{&actRefresh, Glyph::Refresh, QStringLiteral("刷新列表"), refresh},
+                                          ListCommand{&actAdd, Glyph::Add, m_spec.addText, add},
+                                          ListCommand{&actEdit, Glyph::Edit, m_spec.editText, edit},
+                                          records::separator(),
+                                          ListCommand{&actClose, Glyph::Exit, QStringLiteral("关闭"), [this] { done(2); }}});
 
     grdManage = company::makeRecordGrid(this, QStringLiteral("grdManage"), model);
     connect(grdManage, &QTableView::doubleClicked, this, [this] { btnEditClick(); });
 
-    pmManage = new QMenu(this);
-    pmAdd = pmManage->addAction(ui::glyphIcon(ui::Glyph::Add), QStringLiteral("新增"));
-    pmEdit = pmManage->addAction(ui::glyphIcon(ui::Glyph::Edit), QStringLiteral("修改"));
-    pmRefresh = pmManage->addAction(ui::glyphIcon(ui::Glyph::Refresh), QStringLiteral("刷新列表"));
-    pmManage->addSeparator();
-    pmDelete = pmManage->addAction(ui::glyphIcon(ui::Glyph::Delete), QStringLiteral("删除"));
-    connect(pmAdd, &QAction::triggered, this, &CompanyListDialog::btnAddClick);
-    connect(pmEdit, &QAction::triggered, this, &CompanyListDialog::btnEditClick);
-    connect(pmRefresh, &QAction::triggered, this, &CompanyListDialog::btnRefreshClick);
-    connect(pmDelete, &QAction::triggered, this, &CompanyListDialog::pmDeleteClick);
-    connect(grdManage, &QTableView::customContextMenuRequested, this,
-            [this](const QPoint& pos) { pmManage->popup(grdManage->viewport()->mapToGlobal(pos)); });
+    pmManage = records::makeListMenu(this, grdManage,
+                                     {ListCommand{&pmAdd, Glyph::Add, QStringLiteral("新增"), add},
+                                      ListCommand{&pmEdit, Glyph::Edit, QStringLiteral("修改"), edit},
+                                      ListCommand{&pmRefresh, Glyph::Refresh, QStringLiteral("刷新列表"), refresh},
+                                      records::separator(),
+                                      ListCommand{&pmDelete, Glyph::Delete, QStringLiteral("删除"), [this] { pmDeleteClick(); }}});
 
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);

@@ -1,5 +1,6 @@
 #include "company/owners/uCarOwnerCompanyManage.h"
 #include "company/RecordGrid.h"
+#include "forms/records/ListCommands.h"
 
 #include "company/owners/OwnerCompanyLogic.h"
 #include "company/owners/uCarOwnerCompanyDetail.h"
@@ -43,35 +44,26 @@ TFrmCarOwnerCompanyManage::TFrmCarOwnerCompanyManage(AppContext& context, QWidge
         return invoiceTypeText(value.isNull() ? QString() : value.toString());
     });
 
-    barMain = new QToolBar(this);
-    barMain->setObjectName(QStringLiteral("barMain"));
-    barMain->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    barMain->setIconSize(QSize(32, 32));
-    actAdd = barMain->addAction(ui::glyphIcon(ui::Glyph::Add), QStringLiteral("新增单位"));
-    actEdit = barMain->addAction(ui::glyphIcon(ui::Glyph::Edit), QStringLiteral("修改单位"));
-    actRefresh = barMain->addAction(ui::glyphIcon(ui::Glyph::Refresh), QStringLiteral("刷新列表"));
-    barMain->addSeparator();
-    actClose = barMain->addAction(ui::glyphIcon(ui::Glyph::Exit), QStringLiteral("关闭"));
-    connect(actAdd, &QAction::triggered, this, &TFrmCarOwnerCompanyManage::btnAddClick);
-    connect(actEdit, &QAction::triggered, this, &TFrmCarOwnerCompanyManage::btnEditClick);
-    connect(actRefresh, &QAction::triggered, this, &TFrmCarOwnerCompanyManage::btnRefreshClick);
-    connect(actClose, &QAction::triggered, this, [this] { done(2); });
+    using records::ListCommand;
+    using ui::Glyph;
+    const auto add = [this] { btnAddClick(); };
+    const auto edit = [this] { btnEditClick(); };
+    const auto refresh = [this] { btnRefreshClick(); };
+    barMain = records::makeListBar(this, {ListCommand{&actAdd, Glyph::Add, QStringLiteral("新增单位"), add},
+                                          ListCommand{&actEdit, Glyph::Edit, QStringLiteral("修改单位"), edit},
+                                          ListCommand{&actRefresh, Glyph::Refresh, QStringLiteral("刷新列表"), refresh},
+                                          records::separator(),
+                                          ListCommand{&actClose, Glyph::Exit, QStringLiteral("关闭"), [this] { done(2); }}});
 
     grdManage = company::makeRecordGrid(this, QStringLiteral("grdManage"), model);
     connect(grdManage, &QTableView::doubleClicked, this, [this] { btnEditClick(); });
 
-    pmManage = new QMenu(this);
-    pmAdd = pmManage->addAction(ui::glyphIcon(ui::Glyph::Add), QStringLiteral("新增"));
-    pmEdit = pmManage->addAction(ui::glyphIcon(ui::Glyph::Edit), QStringLiteral("修改"));
-    pmRefresh = pmManage->addAction(ui::glyphIcon(ui::Glyph::Refresh), QStringLiteral("刷新列表"));
-    pmManage->addSeparator();
-    pmDelete = pmManage->addAction(ui::glyphIcon(ui::Glyph::Delete), QStringLiteral("删除"));
-    connect(pmAdd, &QAction::triggered, this, &TFrmCarOwnerCompanyManage::btnAddClick);
-    connect(pmEdit, &QAction::triggered, this, &TFrmCarOwnerCompanyManage::btnEditClick);
-    connect(pmRefresh, &QAction::triggered, this, &TFrmCarOwnerCompanyManage::btnRefreshClick);
-    connect(pmDelete, &QAction::triggered, this, &TFrmCarOwnerCompanyManage::pmDeleteClick);
-    connect(grdManage, &QTableView::customContextMenuRequested, this,
-            [this](const QPoint& pos) { pmManage->popup(grdManage->viewport()->mapToGlobal(pos)); });
+    pmManage = records::makeListMenu(this, grdManage,
+                                     {ListCommand{&pmAdd, Glyph::Add, QStringLiteral("新增"), add},
+                                      ListCommand{&pmEdit, Glyph::Edit, QStringLiteral("修改"), edit},
+                                      ListCommand{&pmRefresh, Glyph::Refresh, QStringLiteral("刷新列表"), refresh},
+                                      records::separator(),
+                                      ListCommand{&pmDelete, Glyph::Delete, QStringLiteral("删除"), [this] { pmDeleteClick(); }}});
 
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);

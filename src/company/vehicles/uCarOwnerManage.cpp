@@ -1,5 +1,6 @@
 #include "company/vehicles/uCarOwnerManage.h"
 #include "company/RecordGrid.h"
+#include "forms/records/ListCommands.h"
 
 #include "company/vehicles/CarOwnerLogic.h"
 #include "company/vehicles/uCarOwnerDetail.h"
@@ -59,21 +60,18 @@ TFrmCarOwnerManage::TFrmCarOwnerManage(AppContext& context, QWidget* parent) : T
         return kbmtblManage->value(row, u"HasChk").toInt() == 1 ? QColor(Qt::red) : QColor();
     });
 
-    barMain = new QToolBar(this);
-    barMain->setObjectName(QStringLiteral("barMain"));
-    barMain->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    barMain->setIconSize(QSize(32, 32));
-    actAdd = barMain->addAction(ui::glyphIcon(ui::Glyph::Add), QStringLiteral("新增车辆"));
-    actEdit = barMain->addAction(ui::glyphIcon(ui::Glyph::Edit), QStringLiteral("修改车辆"));
-    actDelete = barMain->addAction(ui::glyphIcon(ui::Glyph::Delete), QStringLiteral("删除车辆"));
-    actRefresh = barMain->addAction(ui::glyphIcon(ui::Glyph::Refresh), QStringLiteral("刷新列表"));
-    barMain->addSeparator();
-    actClose = barMain->addAction(ui::glyphIcon(ui::Glyph::Exit), QStringLiteral("关闭"));
-    connect(actAdd, &QAction::triggered, this, &TFrmCarOwnerManage::btnAddClick);
-    connect(actEdit, &QAction::triggered, this, &TFrmCarOwnerManage::btnEditClick);
-    connect(actDelete, &QAction::triggered, this, &TFrmCarOwnerManage::btnDeleteClick);
-    connect(actRefresh, &QAction::triggered, this, &TFrmCarOwnerManage::btnRefreshClick);
-    connect(actClose, &QAction::triggered, this, [this] { done(2); });
+    using records::ListCommand;
+    using ui::Glyph;
+    const auto add = [this] { btnAddClick(); };
+    const auto edit = [this] { btnEditClick(); };
+    const auto remove = [this] { btnDeleteClick(); };
+    const auto refresh = [this] { btnRefreshClick(); };
+    barMain = records::makeListBar(this, {ListCommand{&actAdd, Glyph::Add, QStringLiteral("新增车辆"), add},
+                                          ListCommand{&actEdit, Glyph::Edit, QStringLiteral("修改车辆"), edit},
+                                          ListCommand{&actDelete, Glyph::Delete, QStringLiteral("删除车辆"), remove},
+                                          ListCommand{&actRefresh, Glyph::Refresh, QStringLiteral("刷新列表"), refresh},
+                                          records::separator(),
+                                          ListCommand{&actClose, Glyph::Exit, QStringLiteral("关闭"), [this] { done(2); }}});
 
     auto* searchLabel = new QLabel(QStringLiteral("搜索条件："), this);
     edtSearch = new QLineEdit(this);
@@ -102,22 +100,14 @@ TFrmCarOwnerManage::TFrmCarOwnerManage(AppContext& context, QWidget* parent) : T
     hintPalette.setColor(QPalette::WindowText, QColor(Qt::red));
     lblHint->setPalette(hintPalette);
 
-    pmManage = new QMenu(this);
-    pmAdd = pmManage->addAction(ui::glyphIcon(ui::Glyph::Add), QStringLiteral("新增"));
-    pmEdit = pmManage->addAction(ui::glyphIcon(ui::Glyph::Edit), QStringLiteral("修改"));
-    pmDelete = pmManage->addAction(ui::glyphIcon(ui::Glyph::Delete), QStringLiteral("删除"));
-    pmManage->addSeparator();
-    pmRefresh = pmManage->addAction(ui::glyphIcon(ui::Glyph::Refresh), QStringLiteral("刷新列表"));
-    pmAccept = pmManage->addAction(ui::glyphIcon(ui::Glyph::Car), QStringLiteral("接受校正信息"));
-    connect(pmAdd, &QAction::triggered, this, &TFrmCarOwnerManage::btnAddClick);
-    connect(pmEdit, &QAction::triggered, this, &TFrmCarOwnerManage::btnEditClick);
-    connect(pmDelete, &QAction::triggered, this, &TFrmCarOwnerManage::btnDeleteClick);
-    connect(pmRefresh, &QAction::triggered, this, &TFrmCarOwnerManage::btnRefreshClick);
-    connect(pmAccept, &QAction::triggered, this, &TFrmCarOwnerManage::pmAcceptClick);
-    connect(grdManage, &QTableView::customContextMenuRequested, this, [this](const QPoint& pos) {
-        pmAccept->setVisible(currentHasCorrection());
-        pmManage->popup(grdManage->viewport()->mapToGlobal(pos));
-    });
+    pmManage = records::makeListMenu(
+        this, grdManage,
+        {ListCommand{&pmAdd, Glyph::Add, QStringLiteral("新增"), add},
+         ListCommand{&pmEdit, Glyph::Edit, QStringLiteral("修改"), edit},
+         ListCommand{&pmDelete, Glyph::Delete, QStringLiteral("删除"), remove}, records::separator(),
+         ListCommand{&pmRefresh, Glyph::Refresh, QStringLiteral("刷新列表"), refresh},
+         ListCommand{&pmAccept, Glyph::Car, QStringLiteral("接受校正信息"), [this] { pmAcceptClick(); }}});
+    connect(pmManage, &QMenu::aboutToShow, this, [this] { pmAccept->setVisible(currentHasCorrection()); });
 
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);

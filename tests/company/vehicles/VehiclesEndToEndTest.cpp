@@ -11,7 +11,9 @@
 #include "company/vehicles/uCarOwnerDetail.h"
 #include "company/vehicles/uCarOwnerManage.h"
 #include "company/vehicles/uCarOwnerSel.h"
+#include "enquiry/EnquiryRegistration.h"
 #include "enquiry/uAccessoriesEnquiry.h"
+#include "enquiry/uShowcheckCarType.h"
 #include "forms/PagedListController.h"
 #include "platform/core/MemTable.h"
 #include "tests/support/ClientFixture.h"
@@ -295,4 +297,45 @@ TEST_F(VehiclesEndToEnd, TheServerEnforcesWhatTheDialogChecks)
     EXPECT_FALSE(form.record().SaveChanges());
     EXPECT_EQ(form.record().lastErrorAnswer(), u"不能修改创建人。"_s);
     EXPECT_EQ(client.srv.count(u"MCOI"_s, u"Name = ?"_s, {u"新车甲"_s}), 0);
+}
+
+TEST_F(VehiclesEndToEnd, AVinHandedToANewVehicleIsDecodedIntoItsModelWhenTheDialogShows)
+{
+    TFrmCarOwnerDetail form(client.context);
+    form.TableAction = taAppend;
+    form.OVIN = u"LSVAM4187C2184750"_s;
+    form.GetDetail();
+    form.show();
+    EXPECT_TRUE(form.OVIN.isEmpty());
+    EXPECT_EQ(form.CarTypeID, kModelSingle);
+    EXPECT_EQ(form.CarTpOrg, 0);
+    EXPECT_EQ(form.VINOrg, 1);
+    EXPECT_EQ(form.lblVIN->text(), u"LSVAM4187C2184750"_s);
+    EXPECT_EQ(form.lblName->text(), u"澄驰 L7 2012款 1.6L 手动"_s);
+    EXPECT_EQ(form.pgcCarType->currentWidget(), form.tsModel);
+    EXPECT_TRUE(form.btnCarTypeSel->isEnabled());
+}
+
+TEST_F(VehiclesEndToEnd, TheListAcceptsThePlatformsCorrectionOfAVehicleAndShowsItCorrected)
+{
+    const QString corrected = u"CD000000-0000-4000-8000-000000000003"_s;  // 张师傅的车, marked corrected
+    registerEnquiryForms(client.registry);
+    onDialog(u"frmShowcheckCarType"_s, [](QDialog* d) {
+        auto* accept = static_cast<TfrmShowcheckCarType*>(d);
+        accept->acceptButton()->click();
+        return accept->result();
+    });
+    installHandlers();
+    TFrmCarOwnerManage manage(client.context);
+    manage.refreshList();
+    ASSERT_TRUE(manage.kbmtblManage->locate(u"DocEntry", corrected));
+    ASSERT_EQ(manage.kbmtblManage->value(manage.kbmtblManage->currentRow(), u"HasChk").toInt(), 1);
+    manage.pmAccept->trigger();
+    EXPECT_EQ(client.ui.lastText(), u"校正车型信息已成功替换原车型信息！"_s);
+    EXPECT_EQ(client.srv.scalar(u"SELECT CarTypeID || '|' || HasChk FROM MCOI WHERE DocEntry = ?"_s, {corrected})
+                  .toString(),
+              kModelSingle + u"|0"_s);
+    // The list was read again: the vehicle is no longer marked.
+    ASSERT_TRUE(manage.kbmtblManage->locate(u"DocEntry", corrected));
+    EXPECT_EQ(manage.kbmtblManage->value(manage.kbmtblManage->currentRow(), u"HasChk").toInt(), 0);
 }
