@@ -146,6 +146,8 @@ PlatformServer::PlatformServer(ServerOptions options)
                                                              : QDir::currentPath())
                      + QStringLiteral("/files");
     m_filesDir = QDir(m_filesDir).absolutePath();
+    // The areas (their handlers and demo seeds) read the folder from the options they are handed.
+    m_options.filesDir = m_filesDir;
     registerBuiltins(m_registry);
 }
 

@@ -11,7 +11,7 @@ struct ServerOptions {
     QString host = QStringLiteral("127.0.0.1");
     int port = 7890;                // 0 picks a free port (tests)
     QString filesDir;               // uploads and the update folder; empty: "files" beside the SQLite file
-                                    // (PostgreSQL: in the working folder)
+                                    // (PostgreSQL: in the working folder); the server sets the folder it uses
     bool demo = false;              // seed the demo company at start
     QString certFile;               // both set: serve HTTPS
     QString keyFile;

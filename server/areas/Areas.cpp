@@ -4,6 +4,7 @@
 #include "server/PlatformServer.h"
 #include "server/areas/DesignArea.h"
 #include "server/areas/EnquiryArea.h"
+#include "server/areas/EnquiryWizard.h"
 #include "server/areas/PartCatalogueArea.h"
 
 namespace server {
@@ -42,6 +43,9 @@ void registerBuiltins(Registry& r)
     registerVehiclesArea(r);
     registerOwnerCompaniesArea(r);
     registerRegistrationArea(r);
+    registerEnquiryWizardLookups(r);
+    registerEnquiryCopyPictures(r);
+    r.addDemoSeed(&seedEnquiryWizardDemo);
 }
 
 } // namespace server

@@ -213,7 +213,8 @@ rpc::Record staffOfDepartments(CallContext& c)
 }
 
 // DataAction 4: the picker. SelKind 1 all; 2 by staff number or name; 3 one member; 4 the caller's own staff
-// member first (the login user's), then the others, for the wizard's contact person.
+// member first (the login user's), then the others, for the wizard's contact person, with the company's invoice
+// data in Dataset1 (the current invoice title BlHisID, the invoice kind and the default choice of the wizard).
 rpc::Record staffChoice(CallContext& c)
 {
     const QString kind = c.params.value(u"SelKind").trimmed();
@@ -241,7 +242,17 @@ rpc::Record staffChoice(CallContext& c)
                        u"AS DepName FROM BCFL s WHERE "_s +
                            where + u" ORDER BY "_s + order,
                        values);
-    return okReply({tableFromQuery(q, c.registry, kStaff, {{u"DepName"_s, S, 50}})});
+    const rpc::Table staff = tableFromQuery(q, c.registry, kStaff, {{u"DepName"_s, S, 50}});
+    if (kind != u"4")
+        return okReply({staff});
+    // A company without a current invoice title has no invoice data: the wizard then offers none.
+    QSqlQuery invoice = exec(c.db,
+                             u"SELECT COALESCE(b.BlHisID, '') AS BlHisID, CASE WHEN COALESCE(b.BlHisID, '') = '' THEN '' "
+                             u"ELSE COALESCE(b.BillType, '') END AS BillType, COALESCE(b.DefBlTp, 0) AS DefBlTp "
+                             u"FROM BCPL b WHERE b.DocEntry = ?"_s,
+                             {c.session.corpGuid});
+    return okReply({staff, tableFromQuery(invoice, c.registry, u"BCPL",
+                                          {{u"BlHisID"_s, S, 36}, {u"BillType"_s, S, 36}, {u"DefBlTp"_s, FieldType::Integer, 0}})});
 }
 
 rpc::Record deleteStaff(CallContext& c)

@@ -8,6 +8,13 @@
 //   once. A name the catalogue knows is not registered (the client refuses it before; a client that did not is
 //   answered with no row). An id that exists already is answered with its row only when it is the same company's
 //   part of the same name (a resent registration); any other clash registers nothing.
+// - The catalogue search (GetPart 2) finds the platform's parts whose name holds every word typed, each word
+//   bound and matched as plain text (LIKE wildcards escaped). An exact name comes first, then names that start
+//   with the text, then the parts users most often chose after a search (AddNum), then catalogue order. The
+//   search answers at most kSearchMax parts.
+// - The keyword report (GetPart 5) records which search text led the caller's company to which platform part;
+//   the count of those reports is the AddNum of the search. The same report sent again for the same part and
+//   text adds nothing (a retried call counts once).
 // - Configuration items, their options and the linked parts are the platform's and readable by every logged-in
 //   user. The result tables the configuration dialog fills itself (Dataset3 and Dataset4 of DataAction 1) go out
 //   empty, with their columns.
@@ -18,6 +25,7 @@
 #include "server/ReplyTables.h"
 #include "server/Store.h"
 #include "server/areas/DesignParams.h"
+#include "server/areas/VehiclesCommon.h"
 
 #include <QSqlQuery>
 
@@ -36,6 +44,8 @@ const auto B = FieldType::Boolean;
 const QString kPartBusiness = u"GetPart"_s;
 const QString kConfigBusiness = u"GetPartConfig"_s;
 constexpr int kNameMax = 100;
+constexpr int kSearchMax = 200;
+constexpr int kWordsMax = 20;
 
 QString badParam(const QString& key)
 {
@@ -53,6 +63,7 @@ bool hasControlCharacters(const QString& text)
 // ---- GetPart ---------------------------------------------------------------------------------------------------
 
 const QList<rpc::Field> kPartFields{{u"DocEntry"_s, G, 36}, {u"Name"_s, S, kNameMax}};
+const QList<rpc::Field> kSearchFields{{u"DocEntry"_s, G, 36}, {u"Name"_s, S, kNameMax}, {u"AddNum"_s, I, 0}};
 
 // DataAction 6: the platform's parts of exactly this name (what makes a name a catalogue name).
 rpc::Record standardName(CallContext& ctx)
@@ -63,6 +74,82 @@ rpc::Record standardName(CallContext& ctx)
                        u"ORDER BY SortOrder, DocEntry"_s,
                        {name});
     return okReply({tableFromQuery(q, ctx.registry, u"PartCatalogue", kPartFields)});
+}
+
+// DataAction 2: the catalogue search. Kind 1 searches by the words KEY1..KEY<count> (and the whole KeyName
+// first); another kind names one part by PartID.
+rpc::Record searchParts(CallContext& ctx)
+{
+    const ParamText& p = ctx.params;
+    const QString kind = p.value(u"Kind").trimmed();
+    if (p.has(u"Type") && p.value(u"Type").trimmed() != u"3")
+        return failReply(badParam(u"Type"_s));
+    if (kind != u"1") {
+        const QString part = p.value(u"PartID").trimmed();
+        if (!isId(part))
+            return failReply(badParam(u"PartID"_s));
+        QSqlQuery q = exec(ctx.db,
+                           u"SELECT DocEntry, Name, 0 AS AddNum FROM PartCatalogue WHERE DocEntry = ? AND CorpGUID IS NULL"_s,
+                           {part});
+        return okReply({tableFromQuery(q, ctx.registry, u"PartCatalogue", kSearchFields)});
+    }
+    const std::optional<qint64> count = p.integer(u"count");
+    if (!count || *count < 0 || *count > kWordsMax)
+        return failReply(badParam(u"count"_s));
+    QStringList words;
+    for (qint64 i = 1; i <= *count; ++i) {
+        const QString key = u"KEY"_s + QString::number(i);
+        if (!p.has(key))
+            return failReply(badParam(key));
+        // A blank before the text gives an empty first word: it restricts nothing.
+        if (const QString word = p.value(key).trimmed(); !word.isEmpty())
+            words << word;
+    }
+    const QString whole = p.value(u"KeyName").trimmed();
+    if (whole.size() > kNameMax)
+        return failReply(badParam(u"KeyName"_s));
+    if (words.isEmpty() && whole.isEmpty()) {
+        rpc::Table none;
+        none.fields = kSearchFields;
+        return okReply({none});
+    }
+    if (words.isEmpty())
+        words << whole;
+
+    QStringList conds{u"c.CorpGUID IS NULL"_s};
+    QVariantList values{ctx.session.corpGuid};
+    for (const QString& w : std::as_const(words)) {
+        conds << u"c.Name LIKE ? ESCAPE '\\'"_s;
+        values << vehicles::likeContains(w);
+    }
+    values << whole << vehicles::likeContains(whole).mid(1) << kSearchMax;
+    QSqlQuery q = exec(ctx.db,
+                       u"SELECT c.DocEntry, c.Name, (SELECT COUNT(*) FROM PartSearchMatches m WHERE m.PartID = c.DocEntry "
+                       u"AND m.CorpGUID = ?) AS AddNum FROM PartCatalogue c WHERE "_s
+                           + conds.join(u" AND "_s)
+                           + u" ORDER BY CASE WHEN c.Name = ? THEN 0 WHEN c.Name LIKE ? ESCAPE '\\' THEN 1 ELSE 2 END, "
+                             u"AddNum DESC, c.SortOrder, c.DocEntry LIMIT ?"_s,
+                       values);
+    return okReply({tableFromQuery(q, ctx.registry, u"PartCatalogue", kSearchFields)});
+}
+
+// DataAction 5: which search text led to which platform part.
+rpc::Record reportMatch(CallContext& ctx)
+{
+    const QString part = ctx.params.value(u"DocEntry").trimmed();
+    const QString key = ctx.params.value(u"KeyName").trimmed();
+    if (!isId(part))
+        return failReply(badParam(u"DocEntry"_s));
+    if (key.isEmpty() || key.size() > kNameMax || hasControlCharacters(key))
+        return failReply(badParam(u"KeyName"_s));
+    QSqlQuery known = exec(ctx.db, u"SELECT 1 FROM PartCatalogue WHERE DocEntry = ? AND CorpGUID IS NULL"_s, {part});
+    if (!known.next())
+        return failReply(badParam(u"DocEntry"_s));
+    exec(ctx.db,
+         u"INSERT INTO PartSearchMatches (RowID, CorpGUID, UserGUID, PartID, KeyName, Credate) VALUES (?, ?, ?, ?, ?, ?) "
+         u"ON CONFLICT (CorpGUID, PartID, KeyName) DO NOTHING"_s,
+         {newGuid(), ctx.session.corpGuid, ctx.session.userGuid, part, key, nowText()});
+    return okReply();
 }
 
 // DataAction 3: registers a part entered by hand under the client's id and echoes it back.
@@ -304,6 +391,21 @@ void registerPartCatalogue(Registry& r)
                 {},
                 {u"CREATE INDEX IF NOT EXISTS IX_PartLinks_Part ON PartLinks (PartID, SortOrder)"_s}});
 
+    // One row per company, part and search text: a report sent again adds nothing.
+    r.addTable({u"PartSearchMatches"_s,
+                {{u"RowID"_s, G, 36},
+                 {u"CorpGUID"_s, G, 36},
+                 {u"UserGUID"_s, G, 36},
+                 {u"PartID"_s, G, 36},
+                 {u"KeyName"_s, S, kNameMax},
+                 {u"Credate"_s, FieldType::DateTime, 0}},
+                u"RowID"_s,
+                u"CorpGUID"_s,
+                {u"CREATE UNIQUE INDEX IF NOT EXISTS UX_PartSearchMatches ON PartSearchMatches (CorpGUID, PartID, KeyName)"_s,
+                 u"CREATE INDEX IF NOT EXISTS IX_PartSearchMatches_Part ON PartSearchMatches (PartID, CorpGUID)"_s}});
+
+    r.addBusiness(kPartBusiness, 2, &searchParts);
+    r.addBusiness(kPartBusiness, 5, &reportMatch);
     r.addBusiness(kPartBusiness, 3, &registerManualPart);
     r.addBusiness(kPartBusiness, 6, &standardName);
     r.addBusiness(kConfigBusiness, 1, &partConfig);

@@ -2,10 +2,7 @@
 
 #include "enquiry/pictures/PictureForms.h"
 #include "enquiry/pictures/PictureRules.h"
-#include "enquiry/pictures/uImageDetail.h"
 #include "enquiry/pictures/uLoadImage.h"
-#include "imaging/PictureFile.h"
-#include "imaging/SquareCanvas.h"
 #include "platform/core/FileGroups.h"
 #include "platform/widgets/UiServices.h"
 #include "remote/AppContext.h"
@@ -18,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -51,19 +47,6 @@ qint64 integer(const rpc::Table& t, const QList<rpc::Value>& row, const char16_t
 {
     const qsizetype i = t.fieldIndex(QStringView(name));
     return i < 0 ? 0 : row.at(i).toInteger();
-}
-
-// A picture that could not be had: a plain tile instead of an empty space.
-QImage placeholderThumbnail()
-{
-    QImage img(kThumb, kThumb, QImage::Format_RGB32);
-    img.fill(QColor(0xF0, 0xF0, 0xF0));
-    QPainter p(&img);
-    p.setPen(QColor(0xA0, 0xA0, 0xA0));
-    p.drawRect(0, 0, kThumb - 1, kThumb - 1);
-    p.setFont(formFont(12));
-    p.drawText(img.rect(), Qt::AlignCenter, QStringLiteral("无图片"));
-    return img;
 }
 
 }  // namespace
@@ -228,8 +211,7 @@ bool TFrmImageManage::fillTab(int tab, const ParamText& params)
         const QString path = cachedFile(s.DocEntry);
         if (!self || load != m_loads)
             return false;
-        const QImage picture = imaging::loadPicture(path);
-        const QImage thumb = picture.isNull() ? placeholderThumbnail() : imaging::fitToSquare(picture, kThumb);
+        const QImage thumb = thumbnailOf(path);
         const QString tag = tab == 0 ? originTag(s.FilGrpID) : QString();
         auto* item = new QListWidgetItem(QIcon(QPixmap::fromImage(thumb)), tag + s.Name);
         item->setData(kLinkRole, s.LinkNum);
@@ -249,9 +231,7 @@ void TFrmImageManage::clearTab(int tab)
 
 QString TFrmImageManage::cachedFile(const QString& fileId)
 {
-    QString path;
-    remote::catchRemoteError([&] { path = GetCachedImageFile(context(), fileId); }, services(), this);
-    return path;
+    return cachedPictureFile(context(), this, fileId);
 }
 
 const TFrmImageManage::LargeRow* TFrmImageManage::largeRowOf(QListWidgetItem* item, int* tabOut, int* ownerOut) const
@@ -292,22 +272,15 @@ void TFrmImageManage::OpenPictureDetail(QListWidgetItem* item)
         return;
     const LargeRow large = *found;
     QPointer<TFrmImageManage> self(this);
-    const QString path = cachedFile(large.DocEntry);
-    if (!self)
-        return;
-    TFrmImageDetail detail(context(), this);
-    detail.loadPictureFile(path);
-    detail.imageID = large.DocEntry;
-    detail.setDetails(ownerWord(Owner(owner)), large.CreManName,
-                      large.Credate.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")), large.Name,
-                      FormatFileSize(large.FileSize), large.Remark);
-    detail.setRemarkEditable(large.CorpID == context().remoteAccess->CorpGUID());
-    const int result = services().execDialog(&detail);
-    if (!self || result != 1)
+    const std::optional<QString> remark =
+        showPictureDetail(context(), this,
+                          {large.DocEntry, ownerWord(Owner(owner)), large.CreManName, large.Credate, large.Name,
+                           large.FileSize, large.Remark, large.CorpID == context().remoteAccess->CorpGUID()});
+    if (!self || !remark)
         return;
     for (LargeRow& l : m_large[tab])
         if (l.LinkNum == large.LinkNum)
-            l.Remark = detail.remark();
+            l.Remark = *remark;
     if (item && item->listWidget() && item->isSelected())
         ShowPictureRemark(item);
 }

@@ -1,0 +1,185 @@
+// Demo data of the enquiry wizard for the demo workshop: a submitted enquiry for a vehicle of the register, with
+// two vehicle pictures and a picture on each of its two lines (what a copy of it offers to take over), the
+// workshop's staff with the administrator's own staff member as the default contact, and its invoice data.
+// Fixed ids and ON CONFLICT DO NOTHING let the seed run again without duplicates.
+
+#include "server/areas/EnquiryWizard.h"
+
+#include "server/Registry.h"
+#include "server/Store.h"
+#include "server/areas/EnquiryArea.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QSqlQuery>
+
+// The demo pictures are compiled into the server; a static library needs its resources pulled in by name.
+static void initEnquiryWizardDemoResource()
+{
+    Q_INIT_RESOURCE(EnquiryWizardDemo);
+}
+
+namespace server {
+
+namespace {
+
+using namespace Qt::StringLiterals;
+using namespace server::enquiry;
+
+const QString kWorkshop = u"5B0F3C2E-8A41-4D6B-9E27-3C1A7F4D2B60"_s;
+const QString kKeepr = u"0D6A2F14-3B5C-4E7D-9F80-1A2B3C4D5E01"_s;
+const QString kEnquiry = u"E1A70000-0000-4000-8000-000000000031"_s;
+const QString kVehicle = u"CD000000-0000-4000-8000-000000000001"_s;
+const QString kModel = u"CA000000-0000-4000-8000-000000000201"_s;
+
+QString lineId(int n)
+{
+    return u"E1A70001-0000-4000-8000-00000031%1"_s.arg(n, 4, 10, QChar(u'0'));
+}
+
+QString fixedId(const char* kind, int n)
+{
+    return u"%1-0000-4000-8000-%2"_s.arg(QString::fromLatin1(kind)).arg(n, 12, 10, QChar(u'0'));
+}
+
+struct Picture {
+    const char16_t* resource;  // below :/server/enquiry-pictures/
+    const char16_t* name;
+    const char16_t* remark;
+    QString docId;
+    QString group;
+};
+
+// Stores a resource file as an uploaded file of the workshop.
+void storeFile(QSqlDatabase& db, const QString& dir, const QString& fileId, const QString& resource,
+               const QString& title)
+{
+    QFile in(u":/server/enquiry-pictures/"_s + resource);
+    if (!in.open(QIODevice::ReadOnly))
+        throw DbError("a demo picture is missing from the program");
+    const QByteArray bytes = in.readAll();
+    if (!QFile::exists(dir + fileId)) {
+        QSaveFile out(dir + fileId);
+        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+            throw DbError("cannot store a demo picture");
+    }
+    exec(db,
+         u"INSERT INTO Files (FileID, CorpGUID, UserGUID, KindID, Title, FileName, PostContent, FileSize, Credate) "
+         u"VALUES (?, ?, ?, ?, ?, ?, '', ?, ?) ON CONFLICT DO NOTHING"_s,
+         {fileId, kWorkshop, kKeepr, codes::fgCarModel, title, resource, qlonglong(bytes.size()), nowText()});
+}
+
+void seedPictures(QSqlDatabase& db, const ServerOptions& options)
+{
+    initEnquiryWizardDemoResource();
+    const QString dir = options.filesDir + u"/uploads/"_s;
+    QDir().mkpath(dir);
+    const Picture pictures[] = {
+        {u"front", u"车头正面", u"前保险杠左侧有刮痕", kEnquiry, codes::fgCarModel},
+        {u"nameplate", u"车辆铭牌", u"", kEnquiry, codes::fgCarModel},
+        {u"pads", u"旧刹车片", u"磨损到报警线", lineId(1), codes::fgEnquiryPart},
+        {u"filter", u"空调滤芯位置", u"", lineId(2), codes::fgEnquiryPart},
+    };
+    int n = 0;
+    for (const Picture& p : pictures) {
+        ++n;
+        const QString large = fixedId("F1C70001", n);
+        const QString small = fixedId("F1C70002", n);
+        const QString name = QString::fromUtf16(p.name);
+        storeFile(db, dir, large, QString::fromUtf16(p.resource) + u".jpg"_s, name);
+        storeFile(db, dir, small, QString::fromUtf16(p.resource) + u"-small.jpg"_s, name);
+        exec(db,
+             u"INSERT INTO ImagePairs (LinkNum, CorpGUID, UserGUID, DocID, FilGrpID, LargeID, SmallID, Name, Remark, "
+             u"Credate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING"_s,
+             {fixedId("F1C70003", n), kWorkshop, kKeepr, p.docId, p.group, large, small, name,
+              QString::fromUtf16(p.remark), nowText()});
+    }
+}
+
+void seedEnquiry(QSqlDatabase& db)
+{
+    const QString created = rpc::dateTimeToWire(QDateTime(QDate::currentDate().addDays(-1), QTime(10, 20)));
+    const QString docNum = u"XJ"_s + QDate::currentDate().addDays(-1).toString(u"yyMMdd"_s) + u"0031"_s;
+    exec(db,
+         u"INSERT INTO OIDD (DocEntry, CorpGUID, DocNum, ChatGUID, Lever, Status, InqStats, SubEqSt, LastLkID, "
+         u"BillType, InputKind, MaxSrlNo, CarType, KQOwnID, KQOwnName, PlateNum, CarID, CarTypeName, OldCarID, VIN, "
+         u"Remark, Linkman, AreaCode, LinkTel, ExtsNum, LinkPhone, CreMan, SalesMan, IsSendMsg, BlHisID, Credate, "
+         u"CmplDate) VALUES (?, ?, ?, ?, 2, ?, ?, '', '', ?, 0, 2, 0, ?, ?, ?, ?, "
+         u"COALESCE((SELECT m.Name FROM CarModels m WHERE m.DocEntry = ?), ?), '', ?, ?, ?, '020', '38880001', '', "
+         u"'13800138001', ?, ?, 1, '', ?, ?) ON CONFLICT DO NOTHING"_s,
+         {kEnquiry, kWorkshop, docNum, u"E1A70002-0000-4000-8000-000000000031"_s, codes::recLive, codes::pstPending,
+          codes::invNone, kVehicle, u"王先生的车"_s, u"粤A12345"_s, kModel, kModel, u"速腾 2014款 1.4TSI 自动豪华型"_s,
+          u"LFV2A21K8E3052817"_s, u"刹车有异响，请报原厂件价格"_s, u"李华"_s, kKeepr, kKeepr, created, created});
+    struct Line {
+        int n;
+        int catalogue;
+        int num;
+    };
+    for (const Line& l : {Line{1, 2, 1}, Line{2, 11, 1}}) {
+        exec(db,
+             u"INSERT INTO OIPD (DocEntry, CorpGUID, InquiryID, ChatGUID, Lever, KQPartID, PartName, SerialNo, PartType, "
+             u"CstQlt, Num, CstPartNO, PartNO, Remark, Status, InqStats, BrkReson, LastKind, NextKind, CfgCnfrm, CreMan, "
+             u"Credate) VALUES (?, ?, ?, ?, 2, ?, '', ?, 0, ?, ?, '', '', '', ?, ?, '', -1, -1, 0, ?, ?) "
+             u"ON CONFLICT DO NOTHING"_s,
+             {lineId(l.n), kWorkshop, kEnquiry, u"E1A70003-0000-4000-8000-00000031%1"_s.arg(l.n, 4, 10, QChar(u'0')),
+              u"9A4F0C2D-6B1E-4F70-8D3A-%1"_s.arg(l.catalogue, 12, 10, QChar(u'0')), l.n, codes::pqNew, l.num,
+              codes::recLive, codes::pstPending, kKeepr, created});
+    }
+}
+
+// The workshop's front desk with two staff members; the administrator's own member is the default contact.
+void seedStaffAndInvoice(QSqlDatabase& db)
+{
+    const QString desk = fixedId("B1C70001", 1);
+    exec(db,
+         u"INSERT INTO BCRL (DocEntry, DocNum, CDocNum, Name, ParentID, Remark, CorpID, Status, creMan, Credate) "
+         u"VALUES (?, 'BM000001', '', '前台', '', '', ?, '', ?, ?) ON CONFLICT DO NOTHING"_s,
+         {desk, kWorkshop, kKeepr, nowText()});
+    struct Staff {
+        int n;
+        const char16_t* name;
+        const char16_t* telephone;
+        const char16_t* mobile;
+    };
+    for (const Staff& s : {Staff{1, u"李华", u"38880001", u"13800138001"}, Staff{2, u"周明", u"38880002", u""}}) {
+        exec(db,
+             u"INSERT INTO BCFL (DocEntry, DocNum, CDocNum, Name, Sex, DepID, AreaCode, Telephone, ExtsNum, Mobile1, "
+             u"Mobile2, Mobile3, QQ, Email, PostCode, Address, CorpID, Status, creMan, Credate) VALUES "
+             u"(?, ?, '', ?, '', ?, '020', ?, '', ?, '', '', '', '', '', '', ?, '', ?, ?) ON CONFLICT DO NOTHING"_s,
+             {fixedId("B1C70002", s.n), u"YG%1"_s.arg(s.n, 6, 10, QChar(u'0')), QString::fromUtf16(s.name), desk,
+              QString::fromUtf16(s.telephone), QString::fromUtf16(s.mobile), kWorkshop, kKeepr, nowText()});
+    }
+    exec(db, u"INSERT INTO UserDetails (UserGUID, CorpGUID, DocNum, StaffID, Remark) VALUES (?, ?, '', '', '') "
+             u"ON CONFLICT DO NOTHING"_s,
+         {kKeepr, kWorkshop});
+    exec(db, u"UPDATE UserDetails SET StaffID = ? WHERE UserGUID = ? AND CorpGUID = ? AND COALESCE(StaffID, '') = ''"_s,
+         {fixedId("B1C70002", 1), kKeepr, kWorkshop});
+
+    // Invoice data: a VAT invoice title, offered as the second choice of the wizard by default.
+    const QString title = fixedId("B1C70005", 1);
+    exec(db,
+         u"INSERT INTO BCPL5 (DatarowID, DocEntry, CorpID, CreMan, BillType, BlName, BlAddr, BlPhone, BlBank, BlTpNum, "
+         u"BlBkNum, CreDate) VALUES (?, ?, ?, ?, ?, ?, ?, '020-38880000', ?, '91440106MA5C000001', '6222000000000001', ?) "
+         u"ON CONFLICT DO NOTHING"_s,
+         {title, kWorkshop, kWorkshop, kKeepr, codes::invVat, u"广州岳衡汽车维修有限公司"_s, u"广州市天河区中山大道100号"_s,
+          u"工商银行广州天河支行"_s, nowText()});
+    exec(db,
+         u"UPDATE BCPL SET BlHisID = ?, BillType = ?, DefBlTp = 2 WHERE DocEntry = ? AND COALESCE(BlHisID, '') = ''"_s,
+         {title, codes::invVat, kWorkshop});
+}
+
+}  // namespace
+
+void seedEnquiryWizardDemo(QSqlDatabase& db, const ServerOptions& options)
+{
+    QSqlQuery workshop = exec(db, u"SELECT 1 FROM BCPL WHERE DocEntry = ?"_s, {kWorkshop});
+    if (!workshop.next())
+        return;
+    seedEnquiry(db);
+    seedPictures(db, options);
+    seedStaffAndInvoice(db);
+}
+
+}  // namespace server

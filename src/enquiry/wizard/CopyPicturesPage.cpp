@@ -1,0 +1,406 @@
+#include "enquiry/wizard/CopyPicturesPage.h"
+
+#include "enquiry/pictures/PictureForms.h"
+#include "frame/uBase.h"
+#include "platform/core/FileGroups.h"
+#include "platform/core/MemTable.h"
+#include "platform/widgets/UiServices.h"
+#include "remote/AppContext.h"
+#include "remote/BusinessCall.h"
+#include "remote/kqPublic.Remote.Access.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+
+using namespace copypictures;
+
+namespace {
+
+constexpr int kIndexRole = Qt::UserRole + 1;  // the item's position in its picture list
+constexpr int kThumb = 100;
+const QString kRecDeleted = QStringLiteral("63A1E583-7503-4465-947F-1592AA1FA87D");
+
+QString text(const rpc::Table& t, const QList<rpc::Value>& row, QStringView name)
+{
+    const qsizetype i = t.fieldIndex(name);
+    return i < 0 ? QString() : row.at(i).toText();
+}
+
+}  // namespace
+
+CopyPicturesPage::CopyPicturesPage(AppContext& context, QWidget* parent)
+    : QWidget(parent), m_context(context), m_imageGroup(filegroups::fgCarModel)
+{
+    setObjectName(QStringLiteral("CopyPicturesPage"));
+    auto* splitter = new QSplitter(Qt::Vertical, this);
+    splitter->setObjectName(QStringLiteral("splCopy"));
+    splitter->setChildrenCollapsible(false);
+    splitter->addWidget(buildSection(QStringLiteral("客户图片(车型)"), LvCar, chkCar1, chkCar2, QStringLiteral("Car")));
+    splitter->addWidget(buildSection(QStringLiteral("客户图片(配件)"), LvPart, chkPart1, chkPart2, QStringLiteral("Part")));
+
+    btnPrior = new QPushButton(QStringLiteral("上一步"), this);
+    btnPrior->setObjectName(QStringLiteral("btnPrior"));
+    btnPrior->hide();
+    btnCopyImage = new QPushButton(QStringLiteral("开始复制图片"), this);
+    btnCopyImage->setObjectName(QStringLiteral("btnCopyImage"));
+    btnCancel = new QPushButton(QStringLiteral("取消复制图片"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    for (QPushButton* b : {btnPrior, btnCopyImage, btnCancel}) {
+        b->setAutoDefault(false);
+        b->setMinimumSize(120, 30);
+    }
+    connect(btnCopyImage, &QPushButton::clicked, this, &CopyPicturesPage::btnCopyImageClick);
+    connect(btnCancel, &QPushButton::clicked, this, &CopyPicturesPage::btnCancelClick);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(btnPrior);
+    buttons->addWidget(btnCopyImage);
+    buttons->addWidget(btnCancel);
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(10, 8, 10, 8);
+    root->addWidget(splitter, 1);
+    root->addLayout(buttons);
+}
+
+QWidget* CopyPicturesPage::buildSection(const QString& caption, QListWidget*& list, QCheckBox*& all,
+                                        QCheckBox*& invert, const QString& name)
+{
+    auto* section = new QWidget(this);
+    auto* bar = new QWidget(section);
+    bar->setObjectName(QStringLiteral("bar") + name);
+    bar->setAttribute(Qt::WA_StyledBackground);
+    bar->setStyleSheet(QStringLiteral("#bar%1 { background: #2E8B3A; } QLabel, QCheckBox { color: white; }").arg(name));
+    bar->setFixedHeight(28);
+    auto* title = new QLabel(caption, bar);
+    QFont f = title->font();
+    f.setBold(true);
+    title->setFont(f);
+    all = new QCheckBox(QStringLiteral("全选"), bar);
+    all->setObjectName(QStringLiteral("chk") + name + QStringLiteral("1"));
+    invert = new QCheckBox(QStringLiteral("反选"), bar);
+    invert->setObjectName(QStringLiteral("chk") + name + QStringLiteral("2"));
+    invert->hide();
+    auto* barLayout = new QHBoxLayout(bar);
+    barLayout->setContentsMargins(8, 0, 8, 0);
+    barLayout->addWidget(title);
+    barLayout->addStretch(1);
+    barLayout->addWidget(invert);
+    barLayout->addWidget(all);
+
+    list = new QListWidget(section);
+    list->setObjectName(QStringLiteral("Lv") + name);
+    list->setViewMode(QListView::IconMode);
+    list->setIconSize(QSize(kThumb, kThumb));
+    list->setGridSize(QSize(kThumb + 30, kThumb + 40));
+    list->setResizeMode(QListView::Adjust);
+    list->setMovement(QListView::Static);
+    list->setWordWrap(true);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setMinimumHeight(kThumb + 50);
+    QListWidget* target = list;
+    connect(list, &QListWidget::itemClicked, this, &CopyPicturesPage::toggleTick);
+    connect(list, &QListWidget::itemDoubleClicked, this, &CopyPicturesPage::ShowPictureDetail);
+    connect(all, &QCheckBox::clicked, this, [this, target](bool on) { setAllTicks(target, on); });
+    connect(invert, &QCheckBox::clicked, this, [this, target] { invertTicks(target); });
+
+    auto* column = new QVBoxLayout(section);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(bar);
+    column->addWidget(list, 1);
+    return section;
+}
+
+void CopyPicturesPage::setDocuments(const QString& sourceId, const QString& newId)
+{
+    m_sourceId = sourceId;
+    m_newId = newId;
+}
+
+void CopyPicturesPage::setVehiclePictures(const QString& imageGroup, bool hasCarImg)
+{
+    m_imageGroup = imageGroup;
+    m_hasCarImg = hasCarImg;
+}
+
+void CopyPicturesPage::setDisplayLines(MemTable* lines)
+{
+    m_lines = lines;
+}
+
+QStringList CopyPicturesPage::tileIds() const
+{
+    QStringList ids;
+    if (!m_lines)
+        return ids;
+    for (int row = 0; row < m_lines->recordCount(); ++row)
+        if (m_lines->value(row, u"Status").toString() != kRecDeleted)
+            ids << m_lines->value(row, u"DocEntry").toString();
+    return ids;
+}
+
+QString CopyPicturesPage::objectIdOf(const QString& lineId) const
+{
+    if (!m_lines || lineId.isEmpty())
+        return {};
+    for (int row = 0; row < m_lines->recordCount(); ++row)
+        if (m_lines->value(row, u"DocEntry").toString() == lineId)
+            return m_lines->value(row, u"ObjectID").toString();
+    return {};
+}
+
+bool CopyPicturesPage::hasPictures()
+{
+    if (m_hasCarImg)
+        return true;
+    const QStringList ids = tileIds();
+    if (ids.isEmpty())
+        return false;
+    const auto reply = remote::callForForm(this, m_context, kEnquiryBusiness, hasPicturesParams(ids));
+    return reply && !reply->dataset(0).rows.isEmpty();
+}
+
+void CopyPicturesPage::start()
+{
+    ++m_loads;
+    m_car.clear();
+    m_part.clear();
+    LvCar->clear();
+    LvPart->clear();
+    QPointer<CopyPicturesPage> self(this);
+    LoadCopyCarLinks();
+    if (!self)
+        return;
+    LoadCopyPartLinks();
+    if (!self)
+        return;
+    chkCar1->setChecked(true);
+    chkPart1->setChecked(true);
+    setAllTicks(LvCar, true);
+    setAllTicks(LvPart, true);
+}
+
+namespace {
+
+// The pictures of the links that the links request answers: nullopt when there is no link, when a request failed
+// (the failure was shown) or when the page went away or started again meanwhile.
+std::optional<remote::BusinessReply> linkedPictures(QObject* owner, AppContext& context, const ParamText& linksRequest,
+                                                    const std::function<ParamText(const QStringList&)>& picturesRequest,
+                                                    const std::function<bool()>& current)
+{
+    QPointer<QObject> self(owner);
+    const auto links = remote::callForForm(owner, context, kCopyBusiness, linksRequest);
+    if (!self || !links || !current())
+        return std::nullopt;
+    QStringList ids;
+    const rpc::Table d0 = links->dataset(0);
+    for (const auto& row : d0.rows)
+        ids << text(d0, row, u"FileID");
+    if (ids.isEmpty())
+        return std::nullopt;
+    auto reply = remote::callForForm(owner, context, kCopyBusiness, picturesRequest(ids));
+    if (!self || !current())
+        return std::nullopt;
+    return reply;
+}
+
+}  // namespace
+
+void CopyPicturesPage::LoadCopyCarLinks()
+{
+    const int load = m_loads;
+    const auto reply = linkedPictures(
+        this, m_context, carLinksParams(m_sourceId, m_imageGroup),
+        [this](const QStringList& ids) { return carPicturesParams(m_imageGroup, m_sourceId, ids); },
+        [this, load] { return load == m_loads; });
+    if (!reply)
+        return;
+    if (reply->dataset(0).rows.isEmpty()) {
+        m_car.clear();
+        return;
+    }
+    fillList(LvCar, m_car, reply->dataset(0), reply->dataset(1), false);
+}
+
+void CopyPicturesPage::LoadCopyPartLinks()
+{
+    const int load = m_loads;
+    QStringList lineIds = tileIds();
+    std::reverse(lineIds.begin(), lineIds.end());
+    if (lineIds.isEmpty())
+        return;
+    const auto reply = linkedPictures(
+        this, m_context, partLinksParams(lineIds),
+        [&lineIds](const QStringList& ids) { return partPicturesParams(ids, lineIds); },
+        [this, load] { return load == m_loads; });
+    if (!reply)
+        return;
+    if (reply->dataset(0).rows.isEmpty()) {
+        m_part.clear();
+        return;
+    }
+    // The list is rebuilt only from an answer that holds the large pictures too.
+    if (reply->datasetCount() <= 1)
+        return;
+    fillList(LvPart, m_part, reply->dataset(0), reply->dataset(1), true);
+}
+
+void CopyPicturesPage::fillList(QListWidget* list, QList<PictureItem>& items, const rpc::Table& small,
+                                const rpc::Table& large, bool lines)
+{
+    QPointer<CopyPicturesPage> self(this);
+    const int load = m_loads;
+    list->clear();
+    items.clear();
+    for (const auto& row : small.rows) {
+        PictureItem p;
+        p.linkNum = text(small, row, u"LinkNum");
+        p.name = text(small, row, u"Name");
+        p.smallFileId = text(small, row, u"DocEntry");
+        p.docId = text(small, row, u"DocID");
+        p.smallId = text(small, row, u"FileID");
+        for (const auto& l : large.rows)
+            if (text(large, l, u"LinkNum") == p.linkNum) {
+                p.largeId = text(large, l, u"FileID");
+                p.largeFile = text(large, l, u"DocEntry");
+                p.largeName = text(large, l, u"name");
+                p.creator = text(large, l, u"CreManName");
+                p.remark = text(large, l, u"Remark");
+                p.corpId = text(large, l, u"CorpID");
+                const qsizetype size = large.fieldIndex(u"FileSize");
+                p.fileSize = size < 0 ? 0 : l.at(size).toInteger();
+                const qsizetype date = large.fieldIndex(u"Credate");
+                if (date >= 0)
+                    p.created = l.at(date).dateTime();
+                break;
+            }
+        const QString path = pictures::cachedPictureFile(m_context, this, p.smallFileId);
+        if (!self || load != m_loads)
+            return;
+        if (lines) {
+            // Pictures of other parties are not the customer's to copy; a picture of no listed line has nowhere
+            // to go.
+            if (text(small, row, u"CorpKind").toLongLong() != 0)
+                continue;
+            p.target = objectIdOf(p.docId);
+        } else {
+            p.target = m_newId;
+        }
+        auto* item = new QListWidgetItem(QIcon(QPixmap::fromImage(pictures::thumbnailOf(path))), p.name);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        item->setData(Qt::CheckStateRole, Qt::Unchecked);
+        item->setData(kIndexRole, int(items.size()));
+        item->setToolTip(p.remark.isEmpty() ? p.name : p.name + QLatin1Char('\n') + p.remark);
+        items.append(p);
+        list->addItem(item);
+    }
+}
+
+void CopyPicturesPage::setAllTicks(QListWidget* list, bool ticked)
+{
+    for (int i = 0; i < list->count(); ++i)
+        list->item(i)->setData(Qt::CheckStateRole, ticked ? Qt::Checked : Qt::Unchecked);
+}
+
+void CopyPicturesPage::invertTicks(QListWidget* list)
+{
+    for (int i = 0; i < list->count(); ++i)
+        toggleTick(list->item(i));
+}
+
+void CopyPicturesPage::toggleTick(QListWidgetItem* item)
+{
+    if (item)
+        item->setData(Qt::CheckStateRole, item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+}
+
+void CopyPicturesPage::ShowPictureDetail(QListWidgetItem* item)
+{
+    if (!item)
+        return;
+    QList<PictureItem>& items = item->listWidget() == LvCar ? m_car : m_part;
+    const int index = item->data(kIndexRole).toInt();
+    if (index < 0 || index >= items.size() || items.at(index).largeFile.isEmpty())
+        return;
+    const PictureItem p = items.at(index);
+    QPointer<CopyPicturesPage> self(this);
+    const int load = m_loads;
+    const std::optional<QString> remark = pictures::showPictureDetail(
+        m_context, this,
+        {p.largeFile, texts::customerCompany, p.creator, p.created, p.largeName, p.fileSize, p.remark,
+         p.corpId == m_context.remoteAccess->CorpGUID()});
+    // The remark changes the page's own copy only; nothing is sent from here.
+    if (self && remark && load == m_loads)
+        items[index].remark = *remark;
+}
+
+QList<CopyItem> CopyPicturesPage::tickedItems(QListWidget* list, const QList<PictureItem>& items, int* ticked) const
+{
+    QList<CopyItem> out;
+    for (int i = 0; i < list->count(); ++i) {
+        const QListWidgetItem* item = list->item(i);
+        if (item->checkState() != Qt::Checked)
+            continue;
+        ++*ticked;
+        const PictureItem& p = items.at(item->data(kIndexRole).toInt());
+        if (!p.target.isEmpty() && !p.largeId.isEmpty())
+            out.append({p.target, p.smallId, p.largeId});
+    }
+    return out;
+}
+
+bool CopyPicturesPage::sendCopy(const QList<CopyItem>& items, const QString& fileGroup)
+{
+    if (items.isEmpty())
+        return true;
+    return remote::updateForForm(this, m_context, kCopyBusiness, copyParams(items, fileGroup),
+                                 remote::FailureNotice::infoBox(texts::copyFailed))
+        .has_value();
+}
+
+void CopyPicturesPage::btnCopyImageClick()
+{
+    int ticked = 0;
+    const QList<CopyItem> cars = tickedItems(LvCar, m_car, &ticked);
+    const QList<CopyItem> parts = tickedItems(LvPart, m_part, &ticked);
+    QPointer<CopyPicturesPage> self(this);
+    if (ticked == 0) {
+        if (!m_context.services().askYesNo(texts::nothingTicked, texts::nothingTickedCaption, this, ui::Yes))
+            return;
+        if (self)
+            emit finished();
+        return;
+    }
+    btnCopyImage->setEnabled(false);
+    btnCancel->setEnabled(false);
+    const auto enableAgain = qScopeGuard([self] {
+        if (self) {
+            self->btnCopyImage->setEnabled(true);
+            self->btnCancel->setEnabled(true);
+        }
+    });
+    // A refused copy was shown in its box; the wizard goes on all the same, as after a copy.
+    sendCopy(cars, filegroups::fgCarModel);
+    if (!self)
+        return;
+    sendCopy(parts, filegroups::fgEnquiryPart);
+    if (self)
+        emit finished();
+}
+
+void CopyPicturesPage::btnCancelClick()
+{
+    emit cancelled();
+}
