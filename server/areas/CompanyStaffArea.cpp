@@ -245,11 +245,12 @@ rpc::Record staffChoice(CallContext& c)
     const rpc::Table staff = tableFromQuery(q, c.registry, kStaff, {{u"DepName"_s, S, 50}});
     if (kind != u"4")
         return okReply({staff});
-    // A company without a current invoice title has no invoice data: the wizard then offers none.
+    // A company without a current invoice title has no invoice data: the wizard then offers none. The row is
+    // answered for every company, also one whose company record was never filled in.
     QSqlQuery invoice = exec(c.db,
                              u"SELECT COALESCE(b.BlHisID, '') AS BlHisID, CASE WHEN COALESCE(b.BlHisID, '') = '' THEN '' "
                              u"ELSE COALESCE(b.BillType, '') END AS BillType, COALESCE(b.DefBlTp, 0) AS DefBlTp "
-                             u"FROM BCPL b WHERE b.DocEntry = ?"_s,
+                             u"FROM Corps c LEFT JOIN BCPL b ON b.DocEntry = c.CorpGUID WHERE c.CorpGUID = ?"_s,
                              {c.session.corpGuid});
     return okReply({staff, tableFromQuery(invoice, c.registry, u"BCPL",
                                           {{u"BlHisID"_s, S, 36}, {u"BillType"_s, S, 36}, {u"DefBlTp"_s, FieldType::Integer, 0}})});

@@ -1,6 +1,5 @@
 // Demo data of the enquiry wizard for the demo workshop: a submitted enquiry for a vehicle of the register, with
-// two vehicle pictures and a picture on each of its two lines (what a copy of it offers to take over), the
-// workshop's staff with the administrator's own staff member as the default contact, and its invoice data.
+// two vehicle pictures and a picture on each of its two lines (what a copy of it offers to take over).
 // Fixed ids and ON CONFLICT DO NOTHING let the seed run again without duplicates.
 
 #include "server/areas/EnquiryWizard.h"
@@ -129,47 +128,6 @@ void seedEnquiry(QSqlDatabase& db)
     }
 }
 
-// The workshop's front desk with two staff members; the administrator's own member is the default contact.
-void seedStaffAndInvoice(QSqlDatabase& db)
-{
-    const QString desk = fixedId("B1C70001", 1);
-    exec(db,
-         u"INSERT INTO BCRL (DocEntry, DocNum, CDocNum, Name, ParentID, Remark, CorpID, Status, creMan, Credate) "
-         u"VALUES (?, 'BM000001', '', '前台', '', '', ?, '', ?, ?) ON CONFLICT DO NOTHING"_s,
-         {desk, kWorkshop, kKeepr, nowText()});
-    struct Staff {
-        int n;
-        const char16_t* name;
-        const char16_t* telephone;
-        const char16_t* mobile;
-    };
-    for (const Staff& s : {Staff{1, u"李华", u"38880001", u"13800138001"}, Staff{2, u"周明", u"38880002", u""}}) {
-        exec(db,
-             u"INSERT INTO BCFL (DocEntry, DocNum, CDocNum, Name, Sex, DepID, AreaCode, Telephone, ExtsNum, Mobile1, "
-             u"Mobile2, Mobile3, QQ, Email, PostCode, Address, CorpID, Status, creMan, Credate) VALUES "
-             u"(?, ?, '', ?, '', ?, '020', ?, '', ?, '', '', '', '', '', '', ?, '', ?, ?) ON CONFLICT DO NOTHING"_s,
-             {fixedId("B1C70002", s.n), u"YG%1"_s.arg(s.n, 6, 10, QChar(u'0')), QString::fromUtf16(s.name), desk,
-              QString::fromUtf16(s.telephone), QString::fromUtf16(s.mobile), kWorkshop, kKeepr, nowText()});
-    }
-    exec(db, u"INSERT INTO UserDetails (UserGUID, CorpGUID, DocNum, StaffID, Remark) VALUES (?, ?, '', '', '') "
-             u"ON CONFLICT DO NOTHING"_s,
-         {kKeepr, kWorkshop});
-    exec(db, u"UPDATE UserDetails SET StaffID = ? WHERE UserGUID = ? AND CorpGUID = ? AND COALESCE(StaffID, '') = ''"_s,
-         {fixedId("B1C70002", 1), kKeepr, kWorkshop});
-
-    // Invoice data: a VAT invoice title, offered as the second choice of the wizard by default.
-    const QString title = fixedId("B1C70005", 1);
-    exec(db,
-         u"INSERT INTO BCPL5 (DatarowID, DocEntry, CorpID, CreMan, BillType, BlName, BlAddr, BlPhone, BlBank, BlTpNum, "
-         u"BlBkNum, CreDate) VALUES (?, ?, ?, ?, ?, ?, ?, '020-38880000', ?, '91440106MA5C000001', '6222000000000001', ?) "
-         u"ON CONFLICT DO NOTHING"_s,
-         {title, kWorkshop, kWorkshop, kKeepr, codes::invVat, u"广州岳衡汽车维修有限公司"_s, u"广州市天河区中山大道100号"_s,
-          u"工商银行广州天河支行"_s, nowText()});
-    exec(db,
-         u"UPDATE BCPL SET BlHisID = ?, BillType = ?, DefBlTp = 2 WHERE DocEntry = ? AND COALESCE(BlHisID, '') = ''"_s,
-         {title, codes::invVat, kWorkshop});
-}
-
 }  // namespace
 
 void seedEnquiryWizardDemo(QSqlDatabase& db, const ServerOptions& options)
@@ -179,7 +137,6 @@ void seedEnquiryWizardDemo(QSqlDatabase& db, const ServerOptions& options)
         return;
     seedEnquiry(db);
     seedPictures(db, options);
-    seedStaffAndInvoice(db);
 }
 
 }  // namespace server

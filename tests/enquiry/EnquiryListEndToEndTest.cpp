@@ -123,7 +123,7 @@ TEST_F(EnquiryListEndToEnd, CardsShowTheServersEnquiriesPageByPage)
     // Forward: the rest of the list; then nothing further; back to the first page.
     form->pagerBar->btnNext()->click();
     ASSERT_TRUE(testsupport::waitFor([&] { return form->pager->currentPage() == 2; }));
-    EXPECT_EQ(grid->masterBands().size(), 4);
+    EXPECT_EQ(grid->masterBands().size(), 5);
     EXPECT_EQ(masterIds(grid).last(), enquiryId(14));
     client.ui.messages.clear();
     form->btnNext->click();

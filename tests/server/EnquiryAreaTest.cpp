@@ -110,7 +110,7 @@ TEST_F(EnquiryAreaTest, EachFilterFindsItsDemoEnquiries)
         qint64 expected;
     };
     const Case cases[] = {
-        {"own list", {}, u"0"_s, {}, 14},
+        {"own list", {}, u"0"_s, {}, 15},
         {"voided list", {}, u"1"_s, {}, 2},
         {"quoted", {}, u"0"_s, pstConfirmed, 7},
         {"not submitted", {}, u"0"_s, pstNotSubmitted, 2},
@@ -123,7 +123,7 @@ TEST_F(EnquiryAreaTest, EachFilterFindsItsDemoEnquiries)
         {"purchasable and quoted", {u"PchCheck=1"_s}, u"0"_s, pstConfirmed, 6},
         {"vehicle", {u"KQOwnID=C0A1B2C3-0000-4000-8000-000000000004"_s}, u"0"_s, {}, 3},
         {"created today", {u"CredateF="_s + today, u"CredateE="_s + today}, u"0"_s, {}, 2},
-        {"created in the last week", {u"CredateF="_s + lastWeek}, u"0"_s, {}, 8},
+        {"created in the last week", {u"CredateF="_s + lastWeek}, u"0"_s, {}, 9},
         {"created before last week", {u"CredateE="_s + lastWeek}, u"0"_s, {}, 6},
         {"document number", {u"DocNum=0004"_s}, u"0"_s, {}, 1},
         {"a wildcard is plain text", {u"PartName=%"_s}, u"0"_s, {}, 0},
@@ -137,14 +137,14 @@ TEST_F(EnquiryAreaTest, EachFilterFindsItsDemoEnquiries)
 TEST_F(EnquiryAreaTest, PagesFollowOneAnotherNewestFirst)
 {
     const QStringList first = pageIds(10, 10);
-    const QStringList second = pageIds(4, 14);
+    const QStringList second = pageIds(5, 15);
     ASSERT_EQ(first.size(), 10);
-    ASSERT_EQ(second.size(), 4);
+    ASSERT_EQ(second.size(), 5);
     EXPECT_EQ(first.front(), enquiryId(2));  // today's, the later of the two
     EXPECT_EQ(second.back(), enquiryId(14)); // twenty days ago
     QSet<QString> all(first.begin(), first.end());
     all.unite(QSet<QString>(second.begin(), second.end()));
-    EXPECT_EQ(all.size(), 14);
+    EXPECT_EQ(all.size(), 15);
     EXPECT_FALSE(all.contains(enquiryId(15))) << "a voided enquiry in the own list";
     EXPECT_FALSE(all.contains(enquiryId(17))) << "another company's enquiry";
     // A page keeps the filter: the purchasable ones only.
@@ -255,7 +255,7 @@ TEST_F(EnquiryAreaTest, SeedingAgainAddsNothingAndTodaysEnquiriesReachTheDashboa
     srv.stop();
     ASSERT_TRUE(srv.start());
     key = srv.login(lihua);
-    EXPECT_EQ(count({}), 14);
+    EXPECT_EQ(count({}), 15);
     EXPECT_EQ(srv.count(u"OIPQ"_s), 16);
 
     const rpc::Reply reply = srv.call(u"/$Business"_s, u"GetData"_s,

@@ -201,13 +201,16 @@ TEST(ParamText, LinesSplitOnCrLfOnly)
 
 TEST_P(FunctionsTest, UploadLimitIsFiveMiBExactly)
 {
+    // The demo data may hold files of its own: only what this test stores counts.
+    const int files = srv.count(u"Files"_s);
+    const qsizetype stored = QDir(srv.filesDir() + u"/uploads"_s).entryList(QDir::Files).size();
     const rpc::Record atLimit = upload(QByteArray(5242880, 'a'));
     ASSERT_TRUE(atLimit.boolean(u"Result")) << atLimit.text(u"Message").toStdString();
     const rpc::Record over = upload(QByteArray(5242881, 'a'));
     EXPECT_FALSE(over.boolean(u"Result"));
     EXPECT_EQ(over.text(u"Message"), u"上传文件不能大于5M");
-    EXPECT_EQ(srv.count(u"Files"_s), 1);
-    EXPECT_EQ(QDir(srv.filesDir() + u"/uploads"_s).entryList(QDir::Files).size(), 1);
+    EXPECT_EQ(srv.count(u"Files"_s), files + 1);
+    EXPECT_EQ(QDir(srv.filesDir() + u"/uploads"_s).entryList(QDir::Files).size(), stored + 1);
 }
 
 TEST_P(FunctionsTest, UploadedFileComesBackByItsId)
@@ -255,6 +258,7 @@ TEST_P(FunctionsTest, FileIdsThatAreNotGuidsNeverReachAPath)
 TEST_P(FunctionsTest, UploadBeforeLoginNeedsTheApplicationKey)
 {
     namespace reg = testsupport::registration;
+    const int files = srv.count(u"Files"_s);
     const rpc::Record ok = system(u"Upload"_s, reg::uploadParams(srv.appKey(), u"营业执照图片"_s, reg::sampleJpeg()), false);
     ASSERT_TRUE(ok.boolean(u"Result")) << ok.text(u"Message").toStdString();
     EXPECT_TRUE(srv.scalar(u"SELECT CorpGUID FROM Files WHERE FileID = ?"_s, {ok.text(u"FileID")}).toString().isEmpty());
@@ -262,7 +266,7 @@ TEST_P(FunctionsTest, UploadBeforeLoginNeedsTheApplicationKey)
     rpc::Record p = reg::uploadParams(u"00000000-0000-0000-0000-000000000000"_s, u"营业执照图片"_s, reg::sampleJpeg());
     const rpc::Record refused = system(u"Upload"_s, p, false);
     EXPECT_FALSE(refused.boolean(u"Result"));
-    EXPECT_EQ(srv.count(u"Files"_s), 1);
+    EXPECT_EQ(srv.count(u"Files"_s), files + 1);
 
     // A stale session key on an upload is refused like on every call after login.
     p.set(u"SessionKey"_s, u"stale"_s);

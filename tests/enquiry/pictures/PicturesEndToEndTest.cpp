@@ -76,7 +76,8 @@ TEST_F(PicturesEndToEnd, JpegPngAndJpeg2000UploadedWithCropAndAnnotationThenShow
 
     ASSERT_EQ(client.srv.count(u"ImagePairs"_s, u"DocID = ? AND FilGrpID = ?"_s, {kDoc, filegroups::fgDeliveryNote}), 3);
     QSqlQuery q(client.srv.db());
-    ASSERT_TRUE(q.exec(u"SELECT LargeID, SmallID, Name, Remark FROM ImagePairs ORDER BY Name"_s));
+    // The pictures of this document (the demo data has pictures of its own).
+    ASSERT_TRUE(q.exec(u"SELECT LargeID, SmallID, Name, Remark FROM ImagePairs WHERE DocID = '"_s + kDoc + u"' ORDER BY Name"_s));
     int pairs = 0;
     while (q.next()) {
         ++pairs;

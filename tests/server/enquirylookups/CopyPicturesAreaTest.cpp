@@ -84,7 +84,7 @@ protected:
 TEST_F(CopyPicturesAreaTest, SourceLinksAndPicturesAnsweredForQuotedAndBareIds)
 {
     const QStringList vehicleLinks{linkOf(1), linkOf(2)};
-    for (const QString& doc : {kSent, u"'"_s + kSent + u"'"_s})
+    for (const QString& doc : QStringList{kSent, u"'"_s + kSent + u"'"_s})
         EXPECT_EQ(linksOf(getData(kBusiness, {u"DataAction=1"_s, u"DocID="_s + doc, u"FilGrpID="_s + filegroups::fgCarModel,
                                               u"ResultDataset=1"_s})),
                   vehicleLinks)

@@ -5,6 +5,8 @@
 
 #include "EnquiryLookupsSupport.h"
 
+#include <tuple>
+
 using namespace Qt::StringLiterals;
 using namespace lookupstest;
 
@@ -147,6 +149,23 @@ TEST_F(EnquiryLookupsTest, PreviewAnswersTheCompanysVehicleAndTheCarModelOfEithe
 
 TEST_F(EnquiryLookupsTest, ContactPersonComesFirstWithTheCompanysInvoiceData)
 {
+    // Two staff members, the administrator's own the one sorting last by name; a VAT invoice title, offered as the
+    // second choice.
+    const QString li = u"B1C70002-0000-4000-8000-000000000001"_s, zhou = u"B1C70002-0000-4000-8000-000000000002"_s;
+    for (const auto& [id, name, mobile] : {std::tuple{li, u"李华"_s, u"13800138001"_s}, std::tuple{zhou, u"周明"_s, u""_s}})
+        srv.exec(u"INSERT INTO BCFL (DocEntry, DocNum, Name, AreaCode, Telephone, ExtsNum, Mobile1, CorpID) "
+                 u"VALUES (?, '', ?, '020', '38880001', '', ?, ?)"_s,
+                 {id, name, mobile, kWorkshopGuid});
+    srv.exec(u"INSERT INTO UserDetails (UserGUID, CorpGUID, DocNum, StaffID, Remark) VALUES (?, ?, '', '', '') "
+             u"ON CONFLICT DO NOTHING"_s,
+             {kKeeprGuid, kWorkshopGuid});
+    srv.exec(u"UPDATE UserDetails SET StaffID = ? WHERE UserGUID = ?"_s, {li, kKeeprGuid});
+    const QString title = u"B1C70005-0000-4000-8000-000000000001"_s;
+    srv.exec(u"INSERT INTO BCPL5 (DatarowID, DocEntry, CorpID, CreMan, BillType, BlName) VALUES (?, ?, ?, ?, ?, '青枫示范')"_s,
+             {title, kWorkshopGuid, kWorkshopGuid, kKeeprGuid, server::enquiry::codes::invVat});
+    srv.exec(u"UPDATE BCPL SET BlHisID = ?, BillType = ?, DefBlTp = 2 WHERE DocEntry = ?"_s,
+             {title, server::enquiry::codes::invVat, kWorkshopGuid});
+
     const rpc::Record r = getData(u"GetCompanyStaffKH"_s, {u"DataAction=4"_s, u"SelKind=4"_s, u"ResultDataset=1"_s});
     ASSERT_TRUE(r.boolean(u"Result"));
     const rpc::Table staff = dataset(r, 0);
@@ -157,7 +176,7 @@ TEST_F(EnquiryLookupsTest, ContactPersonComesFirstWithTheCompanysInvoiceData)
         EXPECT_GE(staff.fieldIndex(QStringView(f)), 0);
     const rpc::Table invoice = dataset(r, 1);
     ASSERT_EQ(invoice.rows.size(), 1);
-    EXPECT_FALSE(cell(invoice, 0, u"BlHisID").isEmpty());
+    EXPECT_EQ(cell(invoice, 0, u"BlHisID"), title);
     EXPECT_EQ(cell(invoice, 0, u"BillType"), server::enquiry::codes::invVat);
     EXPECT_EQ(cell(invoice, 0, u"DefBlTp"), u"2"_s);
 
@@ -236,6 +255,7 @@ TEST_F(EnquiryLookupsTest, ListActionsVoidRemoveAndChangeVehicleOnlyTheCompanysO
     EXPECT_EQ(q.value(4).toInt(), 1);
     EXPECT_EQ(q.value(5).toString(), u"星途 星途 T3 2013 2.0L 自动档"_s);
     EXPECT_EQ(q.value(6).toString(), u"LGBH52E05DY123456"_s);
+    q.finish();  // an open statement would keep this connection reading the rows as they were
 
     // Voiding, once.
     EXPECT_TRUE(update(kEnquiryBusiness, {u"DataAction=6"_s, u"DocEntry="_s + kSent}).boolean(u"Result"));
