@@ -25,6 +25,7 @@
 #include "server/ReplyTables.h"
 #include "server/Store.h"
 #include "server/areas/DesignParams.h"
+#include "server/SqlLike.h"
 #include "server/areas/VehiclesCommon.h"
 
 #include <QSqlQuery>
@@ -120,9 +121,9 @@ rpc::Record searchParts(CallContext& ctx)
     QVariantList values{ctx.session.corpGuid};
     for (const QString& w : std::as_const(words)) {
         conds << u"c.Name LIKE ? ESCAPE '\\'"_s;
-        values << vehicles::likeContains(w);
+        values << likeContains(w);
     }
-    values << whole << vehicles::likeContains(whole).mid(1) << kSearchMax;
+    values << whole << likeContains(whole).mid(1) << kSearchMax;
     QSqlQuery q = exec(ctx.db,
                        u"SELECT c.DocEntry, c.Name, (SELECT COUNT(*) FROM PartSearchMatches m WHERE m.PartID = c.DocEntry "
                        u"AND m.CorpGUID = ?) AS AddNum FROM PartCatalogue c WHERE "_s
