@@ -286,6 +286,44 @@ TEST_F(GuideForm, ANewEnquiryListsTheVehiclesAtOnceAndOffersANewOneWhenThereIsNo
     EXPECT_EQ(w.lblCaption->text(), u"查找车辆"_s);
 }
 
+TEST_F(GuideForm, ContinueStartsANewEnquiryAndTheWindowsCloseAfterASaveCountsAsDone)
+{
+    auto w = addParts();
+    w->show();
+    const QString firstChat = w->document().EChatGUID;
+    w->Button9Click();
+    w->Button12Click();
+    ASSERT_EQ(w->currentPage(), Page::Success);
+    w->btnContinueClick();
+    EXPECT_EQ(w->currentPage(), Page::Vehicle);
+    EXPECT_EQ(w->lblCaption->text(), u"查找车辆"_s);
+    EXPECT_EQ(w->lbl_guide->text(), u"0%"_s);
+    EXPECT_EQ(w->document().TableAction, taAppend);
+    EXPECT_FALSE(w->document().IsCopyDoc);
+    EXPECT_NE(w->document().EInquiryDocEntry, kSaved);
+    EXPECT_NE(w->document().EChatGUID, firstChat);
+    EXPECT_TRUE(w->document().KQOwnID.isEmpty());
+    EXPECT_TRUE(w->cxtbsht_4->partTiles().isEmpty());
+    EXPECT_EQ(w->cxtbsht_4->lblListNum->text(), u"0"_s);
+    EXPECT_FALSE(w->cxtbsht_1->btnCarOwnNext->isEnabled());
+    // The saved enquiry's lock was given up; the new one is loaded and its vehicles asked for.
+    EXPECT_EQ(lockKinds().count(u"0"_s), 1);
+    EXPECT_FALSE(net->paramsOf(kBusiness, 1).isEmpty());
+    EXPECT_FALSE(net->paramsOf(u"GetCarOwner"_s, 7).isEmpty());
+
+    // Saved once more and closed by the window manager on the success page: that is "完成".
+    auto again = addParts();
+    again->show();
+    again->Button9Click();
+    again->Button12Click();
+    ASSERT_EQ(again->currentPage(), Page::Success);
+    client.ui.clear();
+    again->close();
+    EXPECT_TRUE(client.ui.messages.isEmpty());
+    EXPECT_FALSE(again->isVisible());
+    EXPECT_EQ(again->result(), ui::modal::Ok);
+}
+
 TEST_F(GuideForm, ScreenshotsOfEveryPage)
 {
     auto w = addParts();
