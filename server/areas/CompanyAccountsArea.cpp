@@ -183,17 +183,6 @@ rpc::Record setDefaultAddress(CallContext& c)
     return okReply();
 }
 
-// DataActions 8, 9 and 10 of the checkout: collection on delivery, transport styles and freight depots per
-// district. This server keeps no logistics tables: none is offered, and the checkout falls back to the
-// platform's own assignment.
-rpc::Record noLogistics(CallContext& c, const QList<rpc::Field>& fields)
-{
-    Q_UNUSED(c);
-    rpc::Table t;
-    t.fields = fields;
-    return okReply({t});
-}
-
 // ---- company invoice data ------------------------------------------------------------------------------------------
 
 const QStringList kCompanyEditable{u"Address"_s,  u"PostCode"_s, u"Legalper"_s, u"Website"_s, u"Email"_s,
@@ -348,12 +337,7 @@ void registerCompanyAccountsArea(Registry& r)
     r.addBusiness(address, 6, [](CallContext& c) { return addressList(c, true); });
     r.addBusiness(address, 5, [](CallContext& c) { return deleteOwnRow(c, kAddresses); }, rights::bankAddress);
     r.addBusiness(address, 7, &setDefaultAddress, rights::bankAddress);
-    r.addBusiness(address, 8, [](CallContext& c) { return noLogistics(c, {{u"ID"_s, S, 36}}); });
-    r.addBusiness(address, 9, [](CallContext& c) { return noLogistics(c, {{u"TrName"_s, S, 50}, {u"ID"_s, S, 36}}); });
-    r.addBusiness(address, 10, [](CallContext& c) {
-        return noLogistics(c, {{u"DatarowID"_s, G, 36}, {u"ShortName"_s, S, 50}, {u"OtherName"_s, S, 100},
-                               {u"address"_s, S, 200}});
-    });
+    // DataActions 8, 9 and 10 (the checkout's logistics options) belong to the purchasing area.
 
     r.addBusiness(u"GetCompanyInfo"_s, 2, &companyInvoiceData, rights::companyInfo);
 }

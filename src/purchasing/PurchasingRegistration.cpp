@@ -1,9 +1,15 @@
 #include "purchasing/PurchasingRegistration.h"
 
 #include "forms/FormRegistry.h"
+#include "purchasing/cart/uPurchaseNumSet.h"
+#include "purchasing/cart/uShopCart.h"
 
 void registerPurchasingForms(forms::FormRegistry& registry)
 {
-    // Each form of the subsystem adds its factory, entry or contract here as it is built.
-    (void)registry;
+    registry.shopCart = [](AppContext& context) -> std::unique_ptr<forms::IShopCartForm> {
+        return std::make_unique<TFrmShopCart>(context);
+    };
+    registry.purchaseNumSet = [](AppContext& context) -> std::unique_ptr<forms::IPurchaseNumSetForm> {
+        return std::make_unique<TFrmPurchaseNumSet>(context);
+    };
 }

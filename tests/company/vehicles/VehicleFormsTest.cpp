@@ -111,9 +111,10 @@ TEST_P(VehicleSaveChecks, FirstFailingCheckIsShownAndFocused)
     ASSERT_FALSE(d.client.ui.messages.isEmpty());
     EXPECT_EQ(d.client.ui.messages.last().text, QString::fromUtf16(c.expected));
     EXPECT_EQ(d.client.ui.messages.last().caption, u"提示"_s);
-    if (*c.focus)
+    if (*c.focus) {
         EXPECT_EQ(d.form->focusWidget() ? d.form->focusWidget()->objectName() : QString(),
                   QString::fromLatin1(c.focus));
+    }
     EXPECT_TRUE(d.client.net->sentOf(u"UpdateData"_s).isEmpty());
     EXPECT_NE(d.form->result(), 1);
 }
@@ -283,8 +284,9 @@ TEST(VehiclePicker, PagesOfNineAndTheRestrictionToAnAddedVehicle)
         EXPECT_EQ(lastPage.text(), u"DataAction=4\r\nDocEntry=\r\nName=粤A\r\nTopNum="_s + QString::number(c.last.topNum) +
                                        u"\r\nMaxNum="_s + QString::number(c.last.maxNum) + u"\r\nResultDataset=1\r\n"_s)
             << c.count;
-        if (c.pages == 1)
+        if (c.pages == 1) {
             EXPECT_EQ(client.ui.lastText(), u"已经是尾页了"_s);
+        }
     }
 }
 

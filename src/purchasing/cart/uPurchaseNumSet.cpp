@@ -1,0 +1,162 @@
+#include "purchasing/cart/uPurchaseNumSet.h"
+
+#include "purchasing/cart/CartLogic.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+TFrmPurchaseNumSet::TFrmPurchaseNumSet(AppContext& context, QWidget* parent) : TFrmBase(context, parent)
+{
+    setFormStyle(FormStyle::Dialog);
+    setObjectName(QStringLiteral("FrmPurchaseNumSet"));
+    setWindowTitle(QStringLiteral("采购配件确认"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(440, 330);
+    setFont(formFont(12));
+
+    auto* root = new QVBoxLayout(this);
+    pages = new QStackedWidget(this);
+    root->addWidget(pages);
+
+    auto* first = new QWidget;
+    auto* col = new QVBoxLayout(first);
+    auto* form = new QFormLayout;
+    edtPartName = new QLineEdit(first);
+    edtPartName->setObjectName(QStringLiteral("edtPartName"));
+    edtPrice = new QLineEdit(first);
+    edtPrice->setObjectName(QStringLiteral("edtPrice"));
+    cxspndtNum = new QSpinBox(first);
+    cxspndtNum->setObjectName(QStringLiteral("cxspndtNum"));
+    cxspndtNum->setRange(1, 99999);
+    edtMoney = new QLineEdit(first);
+    edtMoney->setObjectName(QStringLiteral("edtMoney"));
+    for (QLineEdit* e : {edtPartName, edtPrice, edtMoney})
+        e->setReadOnly(true);
+    mmoRemark = new QPlainTextEdit(first);
+    mmoRemark->setObjectName(QStringLiteral("mmoRemark"));
+    mmoRemark->setPlaceholderText(QStringLiteral("此处可以录入一些您对此配件的一些采购要求或者说明。"));
+    mmoRemark->setFixedHeight(80);
+    form->addRow(QStringLiteral("配件名称："), edtPartName);
+    form->addRow(QStringLiteral("配件单价："), edtPrice);
+    form->addRow(QStringLiteral("采购数量："), cxspndtNum);
+    form->addRow(QStringLiteral("金额小计："), edtMoney);
+    form->addRow(QStringLiteral("采购说明："), mmoRemark);
+    col->addLayout(form);
+    lblShowMsg = new QLabel(QStringLiteral("您选择的配件已经加入购物车，是否确定修改采购信息？"), first);
+    lblShowMsg->setObjectName(QStringLiteral("lblShowMsg"));
+    lblShowMsg->setStyleSheet(QStringLiteral("color: rgb(220,40,40);"));
+    lblShowMsg->setWordWrap(true);
+    lblShowMsg->hide();
+    col->addWidget(lblShowMsg);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    btnOK = new QPushButton(QStringLiteral("确定"), first);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnOK->setDefault(true);
+    btnCancel = new QPushButton(QStringLiteral("取消"), first);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnCancel);
+    col->addLayout(buttons);
+    pages->addWidget(first);
+
+    auto* second = new QWidget;
+    auto* col2 = new QVBoxLayout(second);
+    lbl1 = new QLabel(QStringLiteral("您已经成功修改采购配件信息！"), second);
+    lbl1->setObjectName(QStringLiteral("lbl1"));
+    lbl1->setAlignment(Qt::AlignCenter);
+    lbl1->setWordWrap(true);
+    QFont f = formFont(16);
+    f.setBold(true);
+    lbl1->setFont(f);
+    col2->addStretch(1);
+    col2->addWidget(lbl1);
+    col2->addStretch(1);
+    auto* buttons2 = new QHBoxLayout;
+    btnContinue = new QPushButton(QStringLiteral("<< 返回继续采购"), second);
+    btnContinue->setObjectName(QStringLiteral("btnContinue"));
+    btnOpenCart = new QPushButton(QStringLiteral("打开购物车 >>"), second);
+    btnOpenCart->setObjectName(QStringLiteral("btnOpenCart"));
+    buttons2->addStretch(1);
+    buttons2->addWidget(btnContinue);
+    buttons2->addWidget(btnOpenCart);
+    col2->addLayout(buttons2);
+    pages->addWidget(second);
+
+    connect(cxspndtNum, &QSpinBox::valueChanged, this, &TFrmPurchaseNumSet::quantityChanged);
+    connect(btnOK, &QPushButton::clicked, this, &TFrmPurchaseNumSet::btnOKClick);
+    connect(btnCancel, &QPushButton::clicked, this, [this] { done(2); });
+    connect(btnContinue, &QPushButton::clicked, this, [this] {
+        IsOpenShopCart = false;
+        done(kAccepted);
+    });
+    connect(btnOpenCart, &QPushButton::clicked, this, [this] {
+        IsOpenShopCart = true;
+        done(kAccepted);
+    });
+    bindEnterAsTab(cxspndtNum);
+    FormCreate();
+}
+
+void TFrmPurchaseNumSet::setInput(const forms::PurchaseNumSetInput& in)
+{
+    pNum = in.pNum;
+    pRemark = in.pRemark;
+    pPrice = in.pPrice;
+    IsSC = in.IsSC;
+    setWindowTitle(in.caption.isEmpty() ? QStringLiteral("采购配件确认") : in.caption);
+    edtPartName->setText(in.partName);
+    edtPrice->setText(in.priceText);
+    edtMoney->setText(in.moneyText);
+    if (!in.confirmText.isEmpty())
+        lbl1->setText(in.confirmText);
+    lblShowMsg->setVisible(!in.warningText.isEmpty());
+    if (!in.warningText.isEmpty())
+        lblShowMsg->setText(in.warningText);
+    if (!in.okText.isEmpty())
+        btnOK->setText(in.okText);
+}
+
+forms::PurchaseNumSetResult TFrmPurchaseNumSet::result() const
+{
+    forms::PurchaseNumSetResult r;
+    r.quantity = cxspndtNum->text();
+    r.remarkLines = mmoRemark->toPlainText().trimmed().split(QLatin1Char('\n'));
+    r.IsOpenShopCart = IsOpenShopCart;
+    return r;
+}
+
+void TFrmPurchaseNumSet::showEvent(QShowEvent* event)
+{
+    TFrmBase::showEvent(event);
+    if (!pNum.isEmpty())
+        cxspndtNum->setValue(pNum.toInt());
+    quantityChanged();
+    if (pNum == QLatin1String("1"))
+        edtMoney->setText(edtPrice->text());
+    mmoRemark->setPlainText(pRemark);
+    cxspndtNum->setFocus();
+    cxspndtNum->selectAll();
+}
+
+void TFrmPurchaseNumSet::quantityChanged()
+{
+    if (!cxspndtNum->text().trimmed().isEmpty())
+        edtMoney->setText(cart::moneyText(pPrice * cxspndtNum->value()));
+}
+
+void TFrmPurchaseNumSet::btnOKClick()
+{
+    if (IsSC) {
+        done(kAccepted);
+        return;
+    }
+    pages->setCurrentIndex(1);
+}

@@ -1,0 +1,301 @@
+// The cards of the cart and of the order page's preview: one band per vehicle with one sub-band per line. The
+// preview is the same list, read-only: no tick boxes and no line commands, its vehicle line begins "车牌号码：".
+
+#include "purchasing/cart/uShopCart.h"
+
+#include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
+#include "controls/panelgrid/kqPanelGrid.Recs.h"
+#include "enquiry/EnquiryCardIcons.h"
+#include "enquiry/EnquiryCardText.h"
+#include "forms/contracts/CarModels.h"
+#include "platform/core/MemTable.h"
+#include "platform/widgets/UiServices.h"
+#include "remote/AppContext.h"
+
+using namespace kq;
+using namespace enquirycards;
+
+namespace {
+
+constexpr int kCardWidth = 1000;
+const QColor kVehicleBack(236, 241, 248);
+const QColor kBorder(205, 214, 228);
+const QColor kInk(51, 51, 51);
+const QColor kGreyInk(110, 118, 130);
+const QColor kLink(30, 90, 180);
+const QColor kExpiredGrey(128, 128, 128);  // $00808080
+
+namespace tag {
+const QString Owner = QStringLiteral("Owner"), Vin = QStringLiteral("VIN"), CarType = QStringLiteral("CarTypeName"),
+              CarCount = QStringLiteral("CarCount"), CarSum = QStringLiteral("CarSum"), Name = QStringLiteral("Name"),
+              Config = QStringLiteral("Config"), Remark = QStringLiteral("Remark"), Price = QStringLiteral("Price"),
+              Num = QStringLiteral("Num"), MoneyC = QStringLiteral("MoneyC"), Edit = QStringLiteral("Edit"),
+              Del = QStringLiteral("Del"), Quality = QStringLiteral("Quality"), Bill = QStringLiteral("Bill"),
+              OdStat = QStringLiteral("OdStat"), Bak = QStringLiteral("Bak");
+}  // namespace tag
+
+LabelSpec& label(TkqBandTemplate& t, QRect r, const QString& key)
+{
+    LabelSpec& l = t.addLabel(r);
+    l.tags.ConstUserData1 = key;
+    l.Font = formFont(12);
+    l.FontColor = kInk;
+    return l;
+}
+
+ImageSpec& image(TkqBandTemplate& t, QRect r, const QString& key, const QPixmap& picture = {})
+{
+    ImageSpec& i = t.addImage(r);
+    i.tags.ConstUserData1 = key;
+    i.Picture = picture;
+    i.Cursor = Qt::PointingHandCursor;
+    return i;
+}
+
+QString text(MemTable* t, const char16_t* field)
+{
+    return t->fieldByName(QStringView(field)).asString();
+}
+
+}  // namespace
+
+void TFrmShopCart::setUpTemplates(TkqPanelGrid* target, MemTable* vehicles, MemTable* lines, bool preview)
+{
+    target->OnAppenBandWithOutItems = [this, vehicles, lines, preview](TkqBand* b) {
+        onAppendBand(b, vehicles, lines, preview);
+    };
+
+    TkqBandTemplate& v = target->gFirstBand();
+    v.DataSource = vehicles;
+    v.GuidField = QStringLiteral("SCVID");
+    v.CountUserData1 = QStringLiteral("CarType");
+    v.Left = 0;
+    v.Width = kCardWidth;
+    v.Height = 32;
+    v.spacing = preview ? 4 : 8;
+    v.style.Color = kVehicleBack;
+    v.DEFAULTCOLOR = kVehicleBack;
+    v.style.BorderLine = blLeft | blTop | blRight | blBottom;
+    v.style.BorderColor = kBorder;
+    v.showCheckBtn = false;
+    LabelSpec& owner = label(v, QRect(12, 6, 250, 20), tag::Owner);
+    owner.Font = [] {
+        QFont f = formFont(12);
+        f.setBold(true);
+        return f;
+    }();
+    label(v, QRect(268, 6, 230, 20), tag::Vin);
+    LabelSpec& car = label(v, QRect(500, 6, 300, 20), tag::CarType);
+    car.Cursor = Qt::PointingHandCursor;
+    car.Hint = QStringLiteral("双击查看车型信息");
+    car.events.OnDblClick = [this](QWidget* w) { kqdblblCarTypeNameClick(static_cast<TkqDBLable*>(w)); };
+    label(v, QRect(806, 6, 84, 20), tag::CarCount);
+    LabelSpec& sum = label(v, QRect(880, 6, 116, 20), tag::CarSum);
+    sum.FontColor = QColor(200, 40, 40);
+    v.OnAppenLabel = [this, lines](TkqDBLable* l, TkqBand* b) { onCarTypeLabel(l, b, lines); };
+
+    TkqBandTemplate& p = v.subBand();
+    p.DataSource = lines;
+    p.KeyFieldParent = QStringLiteral("SCVID");
+    p.KeyField = QStringLiteral("SCVID");
+    p.GuidField = QStringLiteral("DocEntry");
+    p.CountUserData1 = QStringLiteral("Part");
+    p.BandLevel = 1;
+    p.Left = 0;
+    p.Width = kCardWidth;
+    p.Height = preview ? 44 : 54;
+    p.style.Color = Qt::white;
+    p.DEFAULTCOLOR = Qt::white;
+    p.style.BorderLine = blLeft | blRight | blBottom;
+    p.style.BorderColor = kBorder;
+    p.showCheckBtn = !preview;
+    LabelSpec& name = label(p, QRect(28, 5, 186, 20), tag::Name);
+    name.Font = [] {
+        QFont f = formFont(12);
+        f.setBold(true);
+        return f;
+    }();
+    LabelSpec& config = label(p, QRect(28, 26, 350, 20), tag::Config);
+    config.FontColor = kGreyInk;
+    LabelSpec& remark = label(p, QRect(390, 5, 210, 40), tag::Remark);
+    remark.WordWrap = true;
+    remark.Alignment = Qt::AlignLeft | Qt::AlignTop;
+    remark.FontColor = kGreyInk;
+    label(p, QRect(610, 5, 90, 20), tag::Price);
+    label(p, QRect(710, 5, 60, 20), tag::Num);
+    LabelSpec& amount = label(p, QRect(790, 5, 96, 20), tag::MoneyC);
+    amount.FontColor = QColor(200, 40, 40);
+    if (!preview) {
+        LabelSpec& edit = label(p, QRect(890, 5, 70, 20), tag::Edit);
+        edit.FontColor = kLink;
+        edit.Cursor = Qt::PointingHandCursor;
+        edit.events.OnClick = [this](QWidget* w) { kqdblblEditRemarkClick(static_cast<TkqDBLable*>(w)); };
+        LabelSpec& del = label(p, QRect(962, 5, 34, 20), tag::Del);
+        del.caption = QStringLiteral("删除");
+        del.FontColor = QColor(200, 40, 40);
+        del.Cursor = Qt::PointingHandCursor;
+        del.events.OnClick = [this](QWidget* w) { kqdblblPartDelClick(static_cast<TkqDBLable*>(w)); };
+    }
+    image(p, QRect(218, 7, 16, 16), tag::Quality);
+    image(p, QRect(236, 7, 16, 16), tag::Bill);
+    image(p, QRect(254, 7, 16, 16), tag::OdStat, orderPeriodIcon());
+    image(p, QRect(272, 7, 16, 16), tag::Bak, remarkIcon());
+    p.OnAppenLabel = [this, preview](TkqDBLable* l, TkqBand* b) { onPartLabel(l, b, preview); };
+    p.OnAppenImg = [this](TkqImage* i) { onPartImage(i); };
+    if (!preview)
+        p.OnCheck = [this](TkqBand*, bool) { showTotals(); };
+}
+
+void TFrmShopCart::onAppendBand(TkqBand* b, MemTable* vehicles, MemTable* lines, bool preview)
+{
+    if (b->CountUserData1 == QLatin1String("CarType")) {
+        b->UserData1 = text(vehicles, u"SCVID");
+        b->UserData2 = text(vehicles, u"CarID");
+        b->UserData3 = text(vehicles, u"CarType");
+        b->UserData4 = text(vehicles, u"VIN");
+        b->UserData13 = text(vehicles, u"KQOwnName");
+        b->UserData14 = text(vehicles, u"PlateNum");
+        b->UserData15 = text(vehicles, u"CarTypeName");
+        return;
+    }
+    b->UserData1 = text(lines, u"DocEntry");
+    b->UserData2 = text(lines, u"SCVID");
+    b->UserData3 = text(lines, u"Quality");
+    b->UserData4 = text(lines, u"BillType");
+    b->UserData5 = text(lines, u"PriceBak");
+    b->UserData6 = text(lines, u"InqPrcID");
+    b->UserData7 = text(lines, u"QltBak");
+    b->UserData8 = text(lines, u"IsEftv");
+    b->UserData9 = text(lines, u"OdStat");
+    b->UserData10 = text(lines, u"ODDay");
+    b->UserData11 = lines->fieldByName(u"MoneyC").asCurrency().toString();
+    b->UserData12 = text(lines, u"PartName");
+    b->UserData13 = text(lines, u"InqPartID");
+    b->UserData14 = text(lines, u"PartType");
+    // Lines are numbered through the whole list, across vehicles.
+    int number = 0;
+    for (TkqBand* x : b->BGridPanel()->bands())
+        number += x->CountUserData1 == QLatin1String("Part") ? 1 : 0;
+    b->UserData15 = QString::number(number);
+    const bool tickable = !preview && b->UserData8 == QLatin1String("1");
+    if (b->showCheckBtn != tickable) {
+        b->showCheckBtn = tickable;
+        b->layoutTreeAndCheck();
+    }
+}
+
+void TFrmShopCart::onCarTypeLabel(TkqDBLable* l, TkqBand* b, MemTable* lines)
+{
+    const QString& key = l->tags.ConstUserData1;
+    const bool preview = lines == kbmtblPartView;
+    if (key == tag::Owner) {
+        const QString name = vehicleText(b->UserData13, b->UserData14);
+        l->setText((preview ? QStringLiteral("车牌号码：") : QStringLiteral("车辆称呼：")) + name);
+        l->setToolTip(name);
+    } else if (key == tag::Vin) {
+        l->setText(QStringLiteral("车架号码：") + b->UserData4);
+    } else if (key == tag::CarType) {
+        const StyledText model = carModelText(b->UserData15, b->UserData3 == QLatin1String("0") ? 0 : 1);
+        l->setText(QStringLiteral("KQ车型简称：") + b->UserData15);
+        l->setFontColor(model.color);
+        QFont f = l->font();
+        f.setUnderline(true);
+        l->setFont(f);
+        l->setToolTip(b->UserData3 == QLatin1String("0") ? QStringLiteral("双击查看车型信息") : cart::text::userModel);
+    } else if (key == tag::CarCount || key == tag::CarSum) {
+        const auto [count, sum] = (preview ? m_viewSums : m_vehicleSums).value(b->UserData1);
+        l->setText(key == tag::CarCount ? QStringLiteral("此车项目：") + QString::number(count)
+                                        : QStringLiteral("此车金额：￥") + sum.toFixed(2));
+    }
+}
+
+void TFrmShopCart::onPartLabel(TkqDBLable* l, TkqBand* b, bool preview)
+{
+    MemTable* lines = preview ? kbmtblPartView : kbmtblPart;
+    const QString& key = l->tags.ConstUserData1;
+    if (key == tag::Name) {
+        const StyledText name = partNameText(b->UserData15.toInt(), b->UserData12, b->UserData14.toInt());
+        l->setText(name.text);
+        l->setFontColor(name.color);
+        l->setToolTip(name.hint.isEmpty() ? name.text : name.hint);
+    } else if (key == tag::Config) {
+        QString config;
+        MemTable* cfg = kbmtblConfig;
+        for (int r = 0; r < cfg->recordCount(); ++r) {
+            const QString value = cfg->value(r, u"CfgValue").toString().trimmed();
+            if (cfg->value(r, u"DocEntry").toString() == b->UserData13 && !value.isEmpty())
+                config += QStringLiteral("  ") + cfg->value(r, u"Name").toString() + QStringLiteral("：") + value;
+        }
+        l->setText(config);
+        l->setToolTip(config.trimmed());
+    } else if (key == tag::Remark) {
+        l->setText(text(lines, u"Remark"));
+        l->setToolTip(l->text());
+    } else if (key == tag::Price) {
+        l->setText(QStringLiteral("￥") + cart::moneyText(lines->fieldByName(u"Price").asCurrency()));
+    } else if (key == tag::Num) {
+        l->setText(text(lines, u"Num"));
+    } else if (key == tag::MoneyC) {
+        l->setText(cart::moneyText(lines->fieldByName(u"MoneyC").asCurrency()));
+    } else if (key == tag::Edit) {
+        if (b->UserData8 == QLatin1String("1")) {
+            l->setText(QStringLiteral("修改"));
+        } else {
+            l->setText(QStringLiteral("报价已失效"));
+            l->setFontColor(kExpiredGrey);
+            l->setCursor(Qt::ArrowCursor);
+            l->setToolTip(cart::text::expired);
+        }
+    }
+}
+
+void TFrmShopCart::onPartImage(TkqImage* image)
+{
+    TkqBand* b = image->band();
+    const QString& key = image->tags.ConstUserData1;
+    if (key == tag::Quality) {
+        image->setPicture(qualityBadge(qualityImage(b->UserData3)));
+        image->setToolTip(b->UserData7);
+        image->events.OnClick = [this, quality = b->UserData3, remark = b->UserData7](QWidget*) {
+            services().messageDlg(qualityClickText(quality, remark), ui::Icon::Information, ui::Ok, this);
+        };
+        m_iconLeft = image->x() + image->width() + 2;
+    } else if (key == tag::Bill) {
+        const QString hint = invoiceHint(b->UserData4);
+        image->setPicture(kq::invoiceKindIcon(b->UserData4));
+        image->setVisible(!hint.isEmpty());
+        image->setToolTip(hint);
+        image->events.OnClick = [this, hint](QWidget*) {
+            services().messageDlg(QStringLiteral("此配件开票类型为：") + hint, ui::Icon::Information, ui::Ok, this);
+        };
+        if (!hint.isEmpty())
+            m_iconLeft = image->x() + image->width() + 1;
+    } else if (key == tag::OdStat) {
+        const bool shown = !b->UserData9.isEmpty() && b->UserData9 != QLatin1String("0");
+        image->move(m_iconLeft, image->y());
+        image->setVisible(shown);
+        image->setToolTip(orderPeriodHint(b->UserData10.toInt()));
+        if (shown)
+            m_iconLeft += image->width() + 1;
+    } else if (key == tag::Bak) {
+        image->move(m_iconLeft, image->y());
+        image->setVisible(!b->UserData5.isEmpty());
+        image->setToolTip(b->UserData5);
+        image->events.OnClick = [this, hint = b->UserData5](QWidget*) {
+            services().messageDlg(hint, ui::Icon::Information, ui::Ok, this);
+        };
+    }
+}
+
+void TFrmShopCart::kqdblblCarTypeNameClick(TkqDBLable* label)
+{
+    TkqBand* band = label->band();
+    if (!band || !context().forms->contracts.has<contracts::CarTypeView>())
+        return;
+    QPointer<TkqDBLable> guard(label);
+    label->setEnabled(false);
+    context().forms->contracts.open<contracts::CarTypeView>(
+        context(), this, {band->UserData2, band->UserData3.toInt(), band->UserData4});
+    if (guard)
+        guard->setEnabled(true);
+}

@@ -1,0 +1,545 @@
+// The order page of the cart and the pages after it: the layout, going from the cart to the order page
+// (the chosen lines, their preview and the order ids per invoice kind), the nine checks of "提交", the
+// submission and the reminders for the new orders, and the navigation between the pages.
+
+#include "purchasing/cart/uShopCart.h"
+
+#include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
+#include "platform/core/MemTable.h"
+#include "platform/widgets/UiServices.h"
+#include "remote/AppContext.h"
+#include "remote/BusinessCall.h"
+#include "remote/IChatFacade.h"
+#include "remote/RemoteError.h"
+#include "remote/Reminders.h"
+#include "remote/kqPublic.Remote.Access.h"
+#include "remote/uTools.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QScopeGuard>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace kq;
+
+namespace {
+
+QLabel* caption(const QString& text, QWidget* parent)
+{
+    auto* l = new QLabel(text, parent);
+    l->setFont(formFont(12));
+    return l;
+}
+
+QGroupBox* group(const QString& title, QWidget* parent)
+{
+    auto* g = new QGroupBox(title, parent);
+    g->setFont(formFont(12));
+    auto* col = new QVBoxLayout(g);
+    col->setContentsMargins(8, 6, 8, 6);
+    auto* radios = new QWidget(g);
+    radios->setObjectName(QStringLiteral("radios"));
+    auto* radioCol = new QVBoxLayout(radios);
+    radioCol->setContentsMargins(0, 0, 0, 0);
+    radioCol->setSpacing(2);
+    col->addWidget(radios);
+    return g;
+}
+
+}  // namespace
+
+QWidget* TFrmShopCart::buildOrderPage()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("tsOrder"));
+    auto* col = new QVBoxLayout(page);
+    col->setContentsMargins(12, 6, 12, 8);
+    col->setSpacing(6);
+
+    viewBox = new TkqScrollBox(page);
+    viewBox->setObjectName(QStringLiteral("viewBox"));
+    viewBox->setFixedHeight(150);
+    gridView = new TkqPanelGrid;
+    gridView->setObjectName(QStringLiteral("gridView"));
+    gridView->setGeometry(0, 0, 1010, 100);
+    gridView->style().Color = Qt::white;
+    gridView->setUiServices(&services());
+    setUpTemplates(gridView, kbmtblCarTypeView, kbmtblPartView, true);
+    gridView->setMasterDataSource(kbmtblCarTypeView);
+    viewBox->setPanelGrid(gridView);
+    col->addWidget(viewBox);
+
+    // Addresses.
+    auto* addressHead = new QHBoxLayout;
+    auto* addressTitle = caption(QStringLiteral("收货地址"), page);
+    addressTitle->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    addressHead->addWidget(addressTitle);
+    addressHead->addStretch(1);
+    btnAddress = new QPushButton(QStringLiteral("增加收货地址"), page);
+    btnAddress->setObjectName(QStringLiteral("btnAddress"));
+    addressHead->addWidget(btnAddress);
+    col->addLayout(addressHead);
+    addressModel = new QStandardItemModel(0, 6, this);
+    addressModel->setHorizontalHeaderLabels({QStringLiteral("是否默认"), QStringLiteral("收货人"), QStringLiteral("手机"),
+                                             QStringLiteral("电话"), QStringLiteral("收货地址"), QStringLiteral("操作")});
+    tvAddress = new QTableView(page);
+    tvAddress->setObjectName(QStringLiteral("tvAddress"));
+    tvAddress->setModel(addressModel);
+    tvAddress->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tvAddress->setSelectionMode(QAbstractItemView::SingleSelection);
+    tvAddress->verticalHeader()->hide();
+    tvAddress->horizontalHeader()->setStretchLastSection(false);
+    tvAddress->horizontalHeader()->setSectionResizeMode(4, QHeaderView::Stretch);
+    tvAddress->setColumnWidth(0, 70);
+    tvAddress->setColumnWidth(1, 90);
+    tvAddress->setColumnWidth(2, 110);
+    tvAddress->setColumnWidth(3, 130);
+    tvAddress->setColumnWidth(5, 100);
+    tvAddress->setFixedHeight(104);
+    tvAddress->setStyleSheet(QStringLiteral("QTableView::item:selected { background: rgb(255,255,0); color: black; }"));
+    col->addWidget(tvAddress);
+    connect(tvAddress->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) { addressRowChanged(current.row()); });
+    auto* addressOptions = new QHBoxLayout;
+    chkSendMsg = new QCheckBox(QStringLiteral("完成备货后发送短信通知"), page);
+    chkSendMsg->setObjectName(QStringLiteral("chkSendMsg"));
+    chkDefault = new QCheckBox(QStringLiteral("将当前选中的收货地址设为默认收货地址"), page);
+    chkDefault->setObjectName(QStringLiteral("chkDefault"));
+    chkSendMsg->setChecked(true);
+    chkDefault->setChecked(true);
+    addressOptions->addWidget(chkSendMsg);
+    addressOptions->addWidget(chkDefault);
+    addressOptions->addStretch(1);
+    col->addLayout(addressOptions);
+
+    // Settlement, logistics and the freight depot.
+    auto* options = new QHBoxLayout;
+    grpSettlement = group(QStringLiteral("结算方式"), page);
+    grpSettlement->setObjectName(QStringLiteral("grpSettlement"));
+    auto* balanceRow = new QHBoxLayout;
+    lblBalance = caption(QString(), grpSettlement);
+    lblBalance->setObjectName(QStringLiteral("lblBalance"));
+    btnBalance = new QPushButton(QStringLiteral("刷新"), grpSettlement);
+    btnBalance->setObjectName(QStringLiteral("btnBalance"));
+    balanceRow->addWidget(lblBalance);
+    balanceRow->addWidget(btnBalance);
+    balanceRow->addStretch(1);
+    static_cast<QVBoxLayout*>(grpSettlement->layout())->addLayout(balanceRow);
+    settlementGroup = new QButtonGroup(this);
+    grpLogistics = group(QStringLiteral("发货方式"), page);
+    grpLogistics->setObjectName(QStringLiteral("grpLogistics"));
+    logisticsGroup = new QButtonGroup(this);
+    grpDepot = new QGroupBox(QStringLiteral("货运部"), page);
+    grpDepot->setObjectName(QStringLiteral("grpDepot"));
+    auto* depot = new QGridLayout(grpDepot);
+    depot->setContentsMargins(8, 6, 8, 6);
+    btnFrDpNtNm = new QLineEdit(grpDepot);
+    btnFrDpNtNm->setObjectName(QStringLiteral("btnFrDpNtNm"));
+    btnFrDpNtNm->setReadOnly(true);
+    btnDepotPick = new QToolButton(grpDepot);
+    btnDepotPick->setObjectName(QStringLiteral("btnDepotPick"));
+    btnDepotPick->setText(QStringLiteral("…"));
+    lblShortName = caption(QStringLiteral("货运部简称："), grpDepot);
+    edtShortName = new QLineEdit(grpDepot);
+    lblDepotAddress = caption(QStringLiteral("货运部网点地址："), grpDepot);
+    edtDepotAddress = new QLineEdit(grpDepot);
+    edtArriveTo = new QLineEdit(grpDepot);
+    for (QLineEdit* e : {edtShortName, edtDepotAddress, edtArriveTo})
+        e->setReadOnly(true);
+    depot->addWidget(caption(QStringLiteral("货运部网点："), grpDepot), 0, 0);
+    depot->addWidget(btnFrDpNtNm, 0, 1);
+    depot->addWidget(btnDepotPick, 0, 2);
+    depot->addWidget(lblShortName, 1, 0);
+    depot->addWidget(edtShortName, 1, 1, 1, 2);
+    depot->addWidget(lblDepotAddress, 2, 0);
+    depot->addWidget(edtDepotAddress, 2, 1, 1, 2);
+    depot->addWidget(caption(QStringLiteral("到站："), grpDepot), 3, 0);
+    depot->addWidget(edtArriveTo, 3, 1, 1, 2);
+    options->addWidget(grpSettlement, 3);
+    options->addWidget(grpLogistics, 2);
+    options->addWidget(grpDepot, 4);
+    col->addLayout(options);
+
+    // Deduction, totals, remark and the commands.
+    auto* money = new QHBoxLayout;
+    chkDDt = new QCheckBox(QStringLiteral("使用余额抵扣："), page);
+    chkDDt->setObjectName(QStringLiteral("chkDDt"));
+    cxcrncydtDdt = new QLineEdit(QStringLiteral("0.00"), page);
+    cxcrncydtDdt->setObjectName(QStringLiteral("cxcrncydtDdt"));
+    cxcrncydtDdt->setFixedWidth(110);
+    cxcrncydtDdt->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Digits and one decimal point only.
+    cxcrncydtDdt->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^\\d{0,9}(\\.\\d{0,2})?$")), cxcrncydtDdt));
+    cxcrncydtDdt->setEnabled(false);
+    lblOrderTotal = caption(QString(), page);
+    lblOrderTotal->setObjectName(QStringLiteral("lblOrderTotal"));
+    lblOrderTotal->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    lblToPay = caption(QString(), page);
+    lblToPay->setObjectName(QStringLiteral("lblToPay"));
+    lblToPay->setStyleSheet(QStringLiteral("color: rgb(220,40,40); font-weight: bold; font-size: 15px;"));
+    money->addWidget(chkDDt);
+    money->addWidget(cxcrncydtDdt);
+    money->addSpacing(30);
+    money->addWidget(lblOrderTotal);
+    money->addSpacing(30);
+    money->addWidget(lblToPay);
+    money->addStretch(1);
+    col->addLayout(money);
+    auto* bottom = new QHBoxLayout;
+    mmoRemark = new QPlainTextEdit(page);
+    mmoRemark->setObjectName(QStringLiteral("mmoRemark"));
+    mmoRemark->setPlaceholderText(QStringLiteral("选填，对本次交易的补充说明"));
+    mmoRemark->setFixedHeight(48);
+    bottom->addWidget(caption(QStringLiteral("订单备注："), page));
+    bottom->addWidget(mmoRemark, 1);
+    col->addLayout(bottom);
+    lblSplit = caption(cart::text::splitNotice, page);
+    lblSplit->setObjectName(QStringLiteral("lblSplit"));
+    lblSplit->setStyleSheet(QStringLiteral("color: rgb(220,40,40);"));
+    lblSplit->hide();
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(lblSplit);
+    buttons->addStretch(1);
+    btn4 = new QPushButton(QStringLiteral("上一步"), page);
+    btn4->setObjectName(QStringLiteral("btn4"));
+    btnSend = new QPushButton(QStringLiteral("提交"), page);
+    btnSend->setObjectName(QStringLiteral("btnSend"));
+    btnCancel = new QPushButton(QStringLiteral("取消"), page);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    for (QPushButton* b : {btn4, btnSend, btnCancel}) {
+        b->setMinimumSize(100, 30);
+        buttons->addWidget(b);
+    }
+    btnSend->setStyleSheet(QStringLiteral("QPushButton { background: rgb(230,80,40); color: white; font-weight: bold; "
+                                          "border-radius: 3px; }"));
+    col->addLayout(buttons);
+
+    connect(btnAddress, &QPushButton::clicked, this, &TFrmShopCart::btnAddressClick);
+    connect(btnBalance, &QPushButton::clicked, this, &TFrmShopCart::btnBalanceClick);
+    connect(btnDepotPick, &QToolButton::clicked, this, &TFrmShopCart::btnFrDpNtNmPropertiesButtonClick);
+    connect(chkDDt, &QCheckBox::clicked, this, &TFrmShopCart::chkDDtClick);
+    connect(cxcrncydtDdt, &QLineEdit::textChanged, this, &TFrmShopCart::deductionChanged);
+    connect(settlementGroup, &QButtonGroup::idToggled, this, [this](int, bool on) {
+        if (on)
+            settlementChanged();
+    });
+    connect(logisticsGroup, &QButtonGroup::idToggled, this, [this](int, bool on) {
+        if (on)
+            logisticsChanged();
+    });
+    connect(btnSend, &QPushButton::clicked, this, &TFrmShopCart::btnSendClick);
+    connect(btn4, &QPushButton::clicked, this, &TFrmShopCart::btn4Click);
+    connect(btnCancel, &QPushButton::clicked, this, &TFrmShopCart::btnCancelClick);
+    bindEnterAsTab(cxcrncydtDdt);
+    // Enter in the order remark goes on to "提交" (a remark is one line of text).
+    auto* enter = new EnterAsTab(this);
+    enter->bindTo(mmoRemark, btnSend);
+    grpDepot->hide();
+    return page;
+}
+
+QWidget* TFrmShopCart::buildResultPage(bool success)
+{
+    auto* page = new QWidget;
+    page->setObjectName(success ? QStringLiteral("tsSuccess") : QStringLiteral("tsFailure"));
+    auto* col = new QVBoxLayout(page);
+    col->setContentsMargins(80, 80, 80, 40);
+    auto* title = new QLabel(success ? QStringLiteral("数据成功递交") : QStringLiteral("数据递交失败"), page);
+    QFont f = formFont(22);
+    f.setBold(true);
+    title->setFont(f);
+    title->setStyleSheet(success ? QStringLiteral("color: rgb(40,140,60);") : QStringLiteral("color: rgb(210,50,40);"));
+    auto* body = caption(success ? QStringLiteral("您录入的配件采购单信息已经成功递交，我们会尽快为您进行采购，请耐心等待！")
+                                 : QStringLiteral("您录入的配件采购单信息尚未成功递交，您可以根据实际情况返回上一步重新递交或者选择其它操作。"),
+                         page);
+    body->setWordWrap(true);
+    col->addWidget(title);
+    col->addSpacing(16);
+    col->addWidget(body);
+    col->addStretch(1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    if (success) {
+        btnOK = new QPushButton(QStringLiteral("完成"), page);
+        btnOK->setObjectName(QStringLiteral("btnOK"));
+        btnOK->setMinimumSize(110, 32);
+        buttons->addWidget(btnOK);
+        connect(btnOK, &QPushButton::clicked, this, &TFrmShopCart::btnOKClick);
+    } else {
+        btn3 = new QPushButton(QStringLiteral("返回上一步"), page);
+        btn3->setObjectName(QStringLiteral("btn3"));
+        btnCancelFail = new QPushButton(QStringLiteral("取消"), page);
+        btnCancelFail->setObjectName(QStringLiteral("btnCancelFail"));
+        for (QPushButton* b : {btn3, btnCancelFail}) {
+            b->setMinimumSize(110, 32);
+            buttons->addWidget(b);
+        }
+        connect(btn3, &QPushButton::clicked, this, &TFrmShopCart::btn3Click);
+        connect(btnCancelFail, &QPushButton::clicked, this, &TFrmShopCart::btnCancelClick);
+    }
+    col->addLayout(buttons);
+    return page;
+}
+
+// ---- to the order page ---------------------------------------------------------------------------------------
+
+void TFrmShopCart::btnPchClick()
+{
+    showTotals();
+    if (!kbmtblCarType->active() || kbmtblCarType->isEmpty()) {
+        services().messageDlg(cart::text::emptyCart, ui::Icon::Information, ui::Ok, this);
+        return;
+    }
+    if (FTotalM <= Money()) {
+        services().messageDlg(cart::text::zeroTotal, ui::Icon::Information, ui::Ok, this);
+        return;
+    }
+    CollectSelectedLines();
+    BuildOrderPreview();
+    showPage(pgOrder);
+    GetDlvAddress();
+    lblOrderTotal->setText(QStringLiteral("单据合计金额：¥") + cart::moneyText(FTotalM));
+    lblToPay->setText(QStringLiteral("待支付:") + cart::moneyText(FTotalM));
+    btnBalanceClick();
+    chkDDt->setChecked(false);
+}
+
+void TFrmShopCart::CollectSelectedLines()
+{
+    FPartIDList.clear();
+    FCarTypeIDList.clear();
+    for (TkqBand* b : lineBands()) {
+        if (!b->showCheckBtn || !b->CtlCheckBtn()->Checked())
+            continue;
+        FPartIDList << b->UserData1;
+        if (!FCarTypeIDList.contains(b->UserData2))
+            FCarTypeIDList << b->UserData2;
+    }
+}
+
+void TFrmShopCart::BuildOrderPreview()
+{
+    kbmtblCarTypeView->close();
+    kbmtblPartView->close();
+    QList<RowValues> lines;
+    QStringList billTypes;
+    kbmtblPart->setFiltered(false);
+    for (const QString& id : FPartIDList) {
+        const int row = kbmtblPart->findRow({QStringLiteral("DocEntry")}, {id});
+        if (row < 0)
+            continue;
+        lines << kbmtblPart->rowValues(row);
+        billTypes << kbmtblPart->value(row, u"BillType").toString();
+    }
+    kbmtblPartView->loadFrom(kbmtblPart->fieldDefs(), lines);
+    m_viewSums = sumsByVehicle(kbmtblPartView);
+    QString ids[3];
+    cart::assignOrderIds(billTypes, ids, [] { return NewGuidString(); });
+    FPurchaseID1 = ids[0];
+    FPurchaseID2 = ids[1];
+    FPurchaseID3 = ids[2];
+    lblSplit->setVisible(cart::orderCount(ids) > 1);
+
+    QList<RowValues> vehicles;
+    for (int r = 0; r < kbmtblCarType->recordCount(); ++r)
+        if (FCarTypeIDList.contains(kbmtblCarType->value(r, u"SCVID").toString()))
+            vehicles << kbmtblCarType->rowValues(r);
+    kbmtblCarTypeView->close();
+    kbmtblCarTypeView->loadFrom(kbmtblCarType->fieldDefs(), vehicles);  // opening it builds the preview
+    kbmtblCarTypeView->open();
+}
+
+// ---- submitting ----------------------------------------------------------------------------------------------
+
+void TFrmShopCart::btnSendClick()
+{
+    // From the first check to the answer of the submission "提交" does nothing more: the calls on the way keep
+    // the window live, and a second submission would send the reminders twice.
+    if (m_sending)
+        return;
+    m_sending = true;
+    btnSend->setEnabled(false);
+    QPointer<TFrmShopCart> self(this);
+    auto release = qScopeGuard([self] {
+        if (self) {
+            self->m_sending = false;
+            self->btnSend->setEnabled(true);
+        }
+    });
+    const int row = currentAddressRow();
+    // 1-3: an address with a receiver and an address text.
+    if (row < 0) {
+        services().showInfoBox(cart::text::addAddress, this);
+        btnAddress->setFocus();
+        return;
+    }
+    if (kbmtblAddress->value(row, u"Linkman").toString().isEmpty()
+        || kbmtblAddress->value(row, u"ShowAddress").toString().trimmed().isEmpty()) {
+        services().showInfoBox(cart::text::completeAddress, this);
+        EditDlvAddress();
+        return;
+    }
+    // 4-6: settlement, logistics and, where one is needed, the freight depot.
+    if (!settlementGroup->checkedButton()) {
+        services().showInfoBox(cart::text::chooseSettlement, this);
+        grpSettlement->setFocus();
+        return;
+    }
+    if (!logisticsGroup->checkedButton()) {
+        services().showInfoBox(cart::text::chooseLogistics, this);
+        grpLogistics->setFocus();
+        return;
+    }
+    const bool needsDepot = FIsSprtDtrt == 1 || logisticsGroup->id(logisticsGroup->checkedButton()) > 0;
+    if (needsDepot && btnFrDpNtNm->property("DatarowID").toString().trimmed().isEmpty()) {
+        services().showInfoBox(cart::text::chooseDepot, this);
+        btnFrDpNtNmPropertiesButtonClick();
+        return;
+    }
+    // 7-9: the deduction.
+    const Money deduction = chkDDt->isChecked() ? deductionValue().value_or(Money()).rounded(2) : Money();
+    if (chkDDt->isChecked()) {
+        if (deduction <= Money()) {
+            services().showInfoBox(cart::text::deductionPositive, this);
+            cxcrncydtDdt->setFocus();
+            return;
+        }
+        if (deduction > CanUseMny) {
+            services().showInfoBox(cart::deductionTooHigh(CanUseMny), this);
+            cxcrncydtDdt->setFocus();
+            return;
+        }
+    } else if (chkDDt->isEnabled()) {
+        if (services().askYesNo(cart::text::unusedBalance, cart::text::infoCaption, this)) {
+            chkDDt->setChecked(true);
+            chkDDtClick();
+            return;
+        }
+    }
+
+    if (!lblSplit->isHidden())
+        services().showInfoBox(cart::text::splitInfo, this);
+    if (deduction > Money() && (!CheckDeduction(deduction) || !self))
+        return;
+
+    showPage(pgSending);
+    const bool done = SubmitOrders();
+    if (!self)
+        return;
+    if (done) {
+        sendReminders();
+        showPage(pgSuccess);
+    } else {
+        showPage(pgFailure);
+        services().messageDlg(LockErrorMsg, ui::Icon::Warning, ui::Ok, this);
+    }
+}
+
+bool TFrmShopCart::CheckDeduction(Money amount)
+{
+    const auto reply = remote::callForForm(this, context(), cart::kBusiness, cart::deductionCheckParams(amount));
+    if (!reply)
+        return false;
+    if (reply->msgId().value_or(0) == 1)
+        return true;
+    LockErrorMsg = reply->msg();
+    services().showInfoBox(LockErrorMsg, this);
+    return false;
+}
+
+bool TFrmShopCart::SubmitOrders()
+{
+    const int row = currentAddressRow();
+    cart::Submission s;
+    s.purchaseIds[0] = FPurchaseID1;
+    s.purchaseIds[1] = FPurchaseID2;
+    s.purchaseIds[2] = FPurchaseID3;
+    s.remark = mmoRemark->toPlainText();
+    s.linkman = kbmtblAddress->value(row, u"Linkman").toString();
+    s.areaCode = kbmtblAddress->value(row, u"AreaCode").toString();
+    s.linkTel = kbmtblAddress->value(row, u"LinkTel").toString();
+    s.extsNum = kbmtblAddress->value(row, u"ExtsNum").toString();
+    s.linkPhone = kbmtblAddress->value(row, u"LinkPhone").toString();
+    s.settlementItem = settlementGroup->checkedButton()->text();
+    s.logistics = logisticsGroup->checkedButton()->text();
+    s.arriveTo = kbmtblAddress->value(row, u"FDArvTo").toString();
+    s.depotId = btnFrDpNtNm->property("DatarowID").toString();
+    s.districts = FNow;
+    s.showAddress = kbmtblAddress->value(row, u"ShowAddress").toString();
+    s.sendMessage = chkSendMsg->isChecked() && !chkSendMsg->isHidden();
+    s.lineIds = FPartIDList;
+    s.deduction = chkDDt->isChecked() ? deductionValue().value_or(Money()).rounded(2) : Money();
+    if (chkDefault->isEnabled() && chkDefault->isChecked())
+        s.defaultAddressId = kbmtblAddress->value(row, u"DatarowID").toString();
+    s.tempId = NewGuidString();
+    m_lastTempId = s.tempId;
+    const auto reply = remote::callForForm(this, context(), cart::kBusiness, cart::submitParams(s),
+                                           remote::FailureNotice::silent());
+    if (!reply) {
+        LockErrorMsg = remote::queryErrorText();
+        return false;
+    }
+    if (reply->msgId().value_or(0) == 1)
+        return true;
+    LockErrorMsg = reply->msg();
+    return false;
+}
+
+void TFrmShopCart::sendReminders()
+{
+    const QString content = context().remoteAccess->CorpShortName() + cart::text::reminderText;
+    for (const QString& id : {FPurchaseID1, FPurchaseID2, FPurchaseID3}) {
+        if (id.isEmpty())
+            continue;
+        try {
+            if (context().chat)
+                context().chat->HWXOutSend(cart::text::reminderCaption, content, id, 2, QString(), 1);
+            else
+                remote::SendHint(*context().remoteAccess, cart::text::reminderCaption, content, id, 2, QString(), 1);
+        } catch (const remote::RemoteError&) {
+            // A reminder is a courtesy: the orders stand whether or not it went out.
+        }
+    }
+}
+
+// ---- navigation ----------------------------------------------------------------------------------------------
+
+void TFrmShopCart::btn4Click()
+{
+    showPage(pgCart);
+    FNowAddressID.clear();
+    FNow = {};
+    FOptionsComputed = false;
+    FNowSettlment.clear();
+    grpDepot->hide();
+}
+
+void TFrmShopCart::btnCancelClick()
+{
+    if (services().askYesNo(cart::text::askCancel, cart::text::cancelCaption, this, ui::No))
+        done(ui::modal::Cancel);
+}
+
+void TFrmShopCart::btn3Click()
+{
+    showPage(pgOrder);
+}
+
+void TFrmShopCart::btnOKClick()
+{
+    done(kCheckedOut);
+}
