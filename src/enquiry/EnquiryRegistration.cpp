@@ -8,8 +8,10 @@
 #include "enquiry/uCarModelSelection.h"
 #include "enquiry/uCarTypeViewOrigin.h"
 #include "enquiry/uShowcheckCarType.h"
+#include "enquiry/wizard/EnquiryGuideEntry.h"
 #include "forms/FormRegistry.h"
 #include "forms/contracts/CarModels.h"
+#include "forms/contracts/Enquiries.h"
 #include "platform/widgets/UiServices.h"
 #include "remote/AppContext.h"
 
@@ -92,5 +94,9 @@ void registerEnquiryForms(forms::FormRegistry& registry)
     registry.registerListForm(forms::ListForm::Enquiry,
                               [](AppContext& context) -> QWidget* { return new TFrmAccessoriesEnquiry(context); });
     registerCarModelContracts(registry.contracts);
+    // The enquiry wizard: the list's "新增车型询价单" and the quick VIN search open it.
+    registry.contracts.provide<contracts::EnquiryWizard>(
+        [](AppContext& context, QWidget* parent, const contracts::EnquiryWizard::Input& in)
+            -> std::optional<contracts::EnquiryWizard::Result> { return enquiryguide::open(context, parent, in); });
     registry.quickVinSearch = [](forms::EntryHost& host) { runQuickVinSearch(host); };
 }

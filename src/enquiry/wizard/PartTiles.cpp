@@ -195,8 +195,7 @@ CatalogueTile::CatalogueTile(const QString& catalogueId, const QString& name, QW
     setToolTip(catalogueId);
     setFixedSize(kTileWidth, kTileHeight);
     setFrameShape(QFrame::Box);
-    setStyleSheet(QStringLiteral("#CatalogueTile { border: 1px solid #C8D0DA; }"));
-    paintBackground(this, kWhiteColor);
+    setChosen(false);
     setCursor(Qt::PointingHandCursor);
 
     lblName = new QLabel(this);
@@ -218,7 +217,11 @@ QString CatalogueTile::partName() const { return lblName->toolTip(); }
 void CatalogueTile::setChosen(bool chosen)
 {
     m_chosen = chosen;
-    paintBackground(this, chosen ? kChosenColor : kWhiteColor);
+    const quint32 colour = chosen ? kChosenColor : kWhiteColor;
+    paintBackground(this, colour);
+    // A styled frame draws its own background: the colour goes into its style too.
+    setStyleSheet(QStringLiteral("#CatalogueTile { border: 1px solid #C8D0DA; background: %1; }")
+                      .arg(tileColor(colour).name()));
 }
 
 void CatalogueTile::mouseReleaseEvent(QMouseEvent* event)

@@ -1,5 +1,6 @@
 #include "enquiry/wizard/uEnquiryGuideConditions.h"
 
+#include "enquiry/config/PartFields.h"
 #include "forms/FormRegistry.h"
 #include "forms/contracts/Staff.h"
 #include "remote/AppContext.h"
@@ -32,13 +33,6 @@ QLineEdit* numberEdit(const QString& name, int maxLength, int width, QWidget* pa
     return e;
 }
 
-QPushButton* makeButton(const QString& text, const QString& name, QWidget* parent)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
 
 }  // namespace
 
@@ -106,9 +100,9 @@ GuideConditionsPage::GuideConditionsPage(AppContext& context, QWidget* parent) :
 
     auto* bottom = new QHBoxLayout;
     bottom->addStretch(1);
-    btnPrior = makeButton(QStringLiteral("上一步"), QStringLiteral("btnPrior4"), this);
-    btnSubmit = makeButton(QStringLiteral("下一步（提交发送询价）"), QStringLiteral("btnSubmit"), this);
-    btnCancel = makeButton(QStringLiteral("取消"), QStringLiteral("btnCancel4"), this);
+    btnPrior = partconfig::dialogButton(QStringLiteral("上一步"), QStringLiteral("btnPrior4"), this);
+    btnSubmit = partconfig::dialogButton(QStringLiteral("下一步（提交发送询价）"), QStringLiteral("btnSubmit"), this);
+    btnCancel = partconfig::dialogButton(QStringLiteral("取消"), QStringLiteral("btnCancel4"), this);
     bottom->addWidget(btnPrior);
     bottom->addWidget(btnSubmit);
     bottom->addWidget(btnCancel);

@@ -1,5 +1,6 @@
 #include "enquiry/wizard/uEnquiryGuideOverview.h"
 
+#include "enquiry/config/PartFields.h"
 #include "enquiry/wizard/CardView.h"
 #include "enquiry/wizard/OverviewRules.h"
 #include "enquiry/wizard/PartSelection.h"
@@ -34,13 +35,6 @@ using namespace guideoverview;
 
 namespace {
 
-QPushButton* makeButton(const QString& text, const QString& name, QWidget* parent)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
 
 // The vehicle panel: caption, the table the value comes from (0 owner, 1 car model, 2 the wizard) and its field.
 struct VehicleRow {
@@ -85,7 +79,7 @@ GuideOverviewPage::GuideOverviewPage(AppContext& context, QWidget* parent) : QWi
     cbbBillType->setToolTip(text::invoiceHint);
     cbbBillType->setMinimumWidth(120);
     top->addWidget(cbbBillType);
-    btnBillType = makeButton(QStringLiteral("开票信息设置"), QStringLiteral("btnBillType"), this);
+    btnBillType = partconfig::dialogButton(QStringLiteral("开票信息设置"), QStringLiteral("btnBillType"), this);
     btnBillType->hide();
     top->addWidget(btnBillType);
     top->addSpacing(16);
@@ -132,9 +126,9 @@ GuideOverviewPage::GuideOverviewPage(AppContext& context, QWidget* parent) : QWi
     bottom->addWidget(RadioButton1);
     bottom->addWidget(RadioButton2);
     bottom->addStretch(1);
-    btnPrior = makeButton(QStringLiteral("上一步"), QStringLiteral("btnPrior3"), this);
-    btnOK = makeButton(QStringLiteral("确定"), QStringLiteral("btnOK3"), this);
-    btnCancel = makeButton(QStringLiteral("取消"), QStringLiteral("btnCancel3"), this);
+    btnPrior = partconfig::dialogButton(QStringLiteral("上一步"), QStringLiteral("btnPrior3"), this);
+    btnOK = partconfig::dialogButton(QStringLiteral("确定"), QStringLiteral("btnOK3"), this);
+    btnCancel = partconfig::dialogButton(QStringLiteral("取消"), QStringLiteral("btnCancel3"), this);
     bottom->addWidget(btnPrior);
     bottom->addWidget(btnOK);
     bottom->addWidget(btnCancel);

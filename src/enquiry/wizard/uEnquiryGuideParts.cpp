@@ -1,5 +1,6 @@
 #include "enquiry/wizard/uEnquiryGuideParts.h"
 
+#include "enquiry/config/PartFields.h"
 #include "controls/design/kqDesign.DesignDB.h"
 #include "controls/panelgrid/kqPanelGrid.Recs.h"
 #include "enquiry/config/PartConfigDialog.h"
@@ -35,13 +36,6 @@ using guide::PartTile;
 
 namespace {
 
-QPushButton* makeButton(const QString& text, const QString& name, QWidget* parent)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
 
 QWidget* tilePanel(const QString& name, int margin, int spacing)
 {
@@ -73,7 +67,7 @@ GuidePartsPage::GuidePartsPage(AppContext& context, QWidget* parent)
     root->addLayout(body, 1);
 
     auto* bottom = new QHBoxLayout;
-    btnClearAll = makeButton(QStringLiteral("清空配件"), QStringLiteral("btnClearAll"), this);
+    btnClearAll = partconfig::dialogButton(QStringLiteral("清空配件"), QStringLiteral("btnClearAll"), this);
     bottom->addWidget(btnClearAll);
     bottom->addSpacing(16);
     bottom->addWidget(new QLabel(QStringLiteral("当前选定车型："), this));
@@ -83,8 +77,8 @@ GuidePartsPage::GuidePartsPage(AppContext& context, QWidget* parent)
     lblCarTypeName->setCursor(Qt::PointingHandCursor);
     lblCarTypeName->installEventFilter(this);
     bottom->addWidget(lblCarTypeName, 1);
-    btnNext = makeButton(QStringLiteral("下一步"), QStringLiteral("btnNext2"), this);
-    btnCancel = makeButton(QStringLiteral("取消"), QStringLiteral("btnCancel2"), this);
+    btnNext = partconfig::dialogButton(QStringLiteral("下一步"), QStringLiteral("btnNext2"), this);
+    btnCancel = partconfig::dialogButton(QStringLiteral("取消"), QStringLiteral("btnCancel2"), this);
     bottom->addWidget(btnNext);
     bottom->addWidget(btnCancel);
     root->addLayout(bottom);
@@ -166,9 +160,9 @@ QWidget* GuidePartsPage::buildRight()
     edtSearchPart->setMinimumWidth(260);
     edtSearchPart->installEventFilter(this);
     bar->addWidget(edtSearchPart, 1);
-    btnSearchPart = makeButton(QStringLiteral("搜索"), QStringLiteral("btnSearchPart"), right);
-    btnManualEnter = makeButton(QStringLiteral("手动录入配件信息"), QStringLiteral("btnManualEnter"), right);
-    btnButton1 = makeButton(QStringLiteral("详细操作说明"), QStringLiteral("btnButton1"), right);
+    btnSearchPart = partconfig::dialogButton(QStringLiteral("搜索"), QStringLiteral("btnSearchPart"), right);
+    btnManualEnter = partconfig::dialogButton(QStringLiteral("手动录入配件信息"), QStringLiteral("btnManualEnter"), right);
+    btnButton1 = partconfig::dialogButton(QStringLiteral("详细操作说明"), QStringLiteral("btnButton1"), right);
     bar->addWidget(btnSearchPart);
     bar->addWidget(btnManualEnter);
     bar->addWidget(btnButton1);

@@ -1,4 +1,5 @@
 #include "enquiry/wizard/uEnquiryGuideResult.h"
+#include "enquiry/config/PartFields.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,14 +19,6 @@ QLabel* textLabel(const QString& text, const QString& name, QWidget* parent, con
     return l;
 }
 
-QPushButton* makeButton(const QString& text, const QString& name, QWidget* parent)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    b->setMinimumWidth(90);
-    return b;
-}
 
 QHBoxLayout* buttonRow(std::initializer_list<QPushButton*> buttons)
 {
@@ -73,8 +66,8 @@ GuideSuccessPage::GuideSuccessPage(QWidget* parent) : QWidget(parent)
     for (QLabel* l : {lblDraft, lblSubmitted, lblHint, lblNotice})
         root->addWidget(l);
     root->addStretch(1);
-    btnOK = makeButton(QStringLiteral("完成"), QStringLiteral("btnOK6"), this);
-    btnContinue = makeButton(QStringLiteral("继续询价"), QStringLiteral("btnContinue"), this);
+    btnOK = partconfig::dialogButton(QStringLiteral("完成"), QStringLiteral("btnOK6"), this);
+    btnContinue = partconfig::dialogButton(QStringLiteral("继续询价"), QStringLiteral("btnContinue"), this);
     root->addLayout(buttonRow({btnContinue, btnOK}));
     connect(btnOK, &QPushButton::clicked, this, &GuideSuccessPage::finishRequested);
     connect(btnContinue, &QPushButton::clicked, this, &GuideSuccessPage::continueRequested);
@@ -105,8 +98,8 @@ GuideFailurePage::GuideFailurePage(QWidget* parent) : QWidget(parent)
     root->addWidget(lblTitle);
     root->addWidget(lblText);
     root->addStretch(1);
-    btnBack = makeButton(QStringLiteral("返回上一步"), QStringLiteral("btnBack7"), this);
-    btnCancel = makeButton(QStringLiteral("取消"), QStringLiteral("btnCancel7"), this);
+    btnBack = partconfig::dialogButton(QStringLiteral("返回上一步"), QStringLiteral("btnBack7"), this);
+    btnCancel = partconfig::dialogButton(QStringLiteral("取消"), QStringLiteral("btnCancel7"), this);
     root->addLayout(buttonRow({btnBack, btnCancel}));
     connect(btnBack, &QPushButton::clicked, this, &GuideFailurePage::backRequested);
     connect(btnCancel, &QPushButton::clicked, this, &GuideFailurePage::cancelRequested);

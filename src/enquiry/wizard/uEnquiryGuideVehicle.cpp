@@ -1,5 +1,6 @@
 #include "enquiry/wizard/uEnquiryGuideVehicle.h"
 
+#include "enquiry/config/PartFields.h"
 #include "enquiry/wizard/CardView.h"
 #include "forms/FormRegistry.h"
 #include "forms/contracts/CarModels.h"
@@ -31,14 +32,6 @@ namespace {
 // Three cards side by side in the wizard's width (beside the scroll bar).
 constexpr int kCardWidth = 318;
 
-QPushButton* makeButton(const QString& text, const QString& name, QWidget* parent)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    b->setMinimumWidth(80);
-    return b;
-}
 
 QLabel* makeLabel(const QString& text, QWidget* parent, const QString& style = {})
 {
@@ -61,12 +54,12 @@ QWidget* buildNothingSheet(GuideVehiclePage* page, QPushButton*& reSearch, QPush
     rows->addWidget(makeLabel(text::nothingSorry, sheet));
     auto* again = new QHBoxLayout;
     again->addWidget(makeLabel(text::nothingSearchAgain, sheet), 1);
-    reSearch = makeButton(QStringLiteral("重新查找"), QStringLiteral("btnReSearch"), sheet);
+    reSearch = partconfig::dialogButton(QStringLiteral("重新查找"), QStringLiteral("btnReSearch"), sheet);
     again->addWidget(reSearch);
     rows->addLayout(again);
     auto* addRow = new QHBoxLayout;
     addRow->addWidget(makeLabel(text::nothingAddNew, sheet), 1);
-    add = makeButton(QStringLiteral("新增车辆"), QStringLiteral("btnADD2"), sheet);
+    add = partconfig::dialogButton(QStringLiteral("新增车辆"), QStringLiteral("btnADD2"), sheet);
     addRow->addWidget(add);
     rows->addLayout(addRow);
     rows->addStretch(1);
@@ -93,9 +86,9 @@ GuideVehiclePage::GuideVehiclePage(AppContext& context, QWidget* parent) : QWidg
     edtCarSearch->setFixedWidth(260);
     edtCarSearch->installEventFilter(this);
     bar->addWidget(edtCarSearch);
-    btnSearch = makeButton(QStringLiteral("搜索"), QStringLiteral("btnSearch"), this);
+    btnSearch = partconfig::dialogButton(QStringLiteral("搜索"), QStringLiteral("btnSearch"), this);
     bar->addWidget(btnSearch);
-    btnADD = makeButton(QStringLiteral("新增车辆"), QStringLiteral("btnADD"), this);
+    btnADD = partconfig::dialogButton(QStringLiteral("新增车辆"), QStringLiteral("btnADD"), this);
     bar->addWidget(btnADD);
     bar->addStretch(1);
     root->addLayout(bar);
@@ -136,13 +129,13 @@ GuideVehiclePage::GuideVehiclePage(AppContext& context, QWidget* parent) : QWidg
     pnlPager->setObjectName(QStringLiteral("pnlPager"));
     auto* pager = new QHBoxLayout(pnlPager);
     pager->setContentsMargins(0, 0, 0, 0);
-    btnFirst = makeButton(QStringLiteral("首页"), QStringLiteral("btnFirst"), pnlPager);
-    btnPrior = makeButton(QStringLiteral("< 上一页"), QStringLiteral("btnPrior"), pnlPager);
+    btnFirst = partconfig::dialogButton(QStringLiteral("首页"), QStringLiteral("btnFirst"), pnlPager);
+    btnPrior = partconfig::dialogButton(QStringLiteral("< 上一页"), QStringLiteral("btnPrior"), pnlPager);
     cbbPage = new QComboBox(pnlPager);
     cbbPage->setObjectName(QStringLiteral("cbbPage"));
     cbbPage->setMinimumWidth(60);
-    btnNext = makeButton(QStringLiteral("下一页 >"), QStringLiteral("btnNext"), pnlPager);
-    btnLast = makeButton(QStringLiteral("尾页"), QStringLiteral("btnLast"), pnlPager);
+    btnNext = partconfig::dialogButton(QStringLiteral("下一页 >"), QStringLiteral("btnNext"), pnlPager);
+    btnLast = partconfig::dialogButton(QStringLiteral("尾页"), QStringLiteral("btnLast"), pnlPager);
     for (QWidget* w : std::initializer_list<QWidget*>{btnFirst, btnPrior, cbbPage, btnNext, btnLast})
         pager->addWidget(w);
     pager->addStretch(1);
@@ -153,9 +146,9 @@ GuideVehiclePage::GuideVehiclePage(AppContext& context, QWidget* parent) : QWidg
     lblRedHint = makeLabel(text::redHint, this, QStringLiteral("color: red;"));
     lblRedHint->setObjectName(QStringLiteral("lblRedHint"));
     bottom->addWidget(lblRedHint, 1);
-    btnCarOwnNext = makeButton(QStringLiteral("下一步"), QStringLiteral("btnCarOwnNext"), this);
+    btnCarOwnNext = partconfig::dialogButton(QStringLiteral("下一步"), QStringLiteral("btnCarOwnNext"), this);
     btnCarOwnNext->setEnabled(false);
-    btnCancel = makeButton(QStringLiteral("取消"), QStringLiteral("btnCancel1"), this);
+    btnCancel = partconfig::dialogButton(QStringLiteral("取消"), QStringLiteral("btnCancel1"), this);
     bottom->addWidget(btnCarOwnNext);
     bottom->addWidget(btnCancel);
     root->addLayout(bottom);
