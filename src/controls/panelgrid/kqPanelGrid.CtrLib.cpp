@@ -218,6 +218,8 @@ void TkqDBLable::hoverLeave()
 
 void TkqDBLable::pressed(QMouseEvent* event, const QPoint& pos)
 {
+    if (!m_enabled)
+        return;
     if (events.OnMouseDown)
         events.OnMouseDown(this, event->button(), event->modifiers(), pos);
     m_clickArmed = event->button() == Qt::LeftButton;
@@ -225,6 +227,10 @@ void TkqDBLable::pressed(QMouseEvent* event, const QPoint& pos)
 
 void TkqDBLable::released(QMouseEvent* event, const QPoint& pos)
 {
+    if (!m_enabled) {
+        m_clickArmed = false;
+        return;
+    }
     QPointer<TkqDBLable> self(this);
     if (events.OnMouseUp)
         events.OnMouseUp(this, event->button(), event->modifiers(), pos);
@@ -243,6 +249,8 @@ void TkqDBLable::released(QMouseEvent* event, const QPoint& pos)
 
 void TkqDBLable::doubleClicked()
 {
+    if (!m_enabled)
+        return;
     QPointer<TkqDBLable> self(this);
     m_clickArmed = false;
     if (events.OnDblClick)
@@ -254,6 +262,8 @@ void TkqDBLable::doubleClicked()
 
 void TkqDBLable::contextMenu(QContextMenuEvent* event, const QPoint& pos)
 {
+    if (!m_enabled)
+        return;
     firePopup(this, events, event, pos);
 }
 

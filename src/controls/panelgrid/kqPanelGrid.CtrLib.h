@@ -112,6 +112,9 @@ public:
     bool isHidden() const { return m_hidden; }
     bool isVisible() const;
     bool isVisibleTo(const QWidget* ancestor) const;
+    // A disabled label takes no mouse events (a form disables one while the call it started runs).
+    bool isEnabled() const { return m_enabled; }
+    void setEnabled(bool on) { m_enabled = on; }
 
     QString toolTip() const { return m_toolTip; }
     void setToolTip(const QString& tip) { m_toolTip = tip; }
@@ -158,6 +161,7 @@ private:
     bool m_hidden = false;
     bool m_hover = false;
     bool m_clickArmed = false;
+    bool m_enabled = true;
 };
 
 class TKqSpeedButton : public QToolButton {

@@ -360,6 +360,16 @@ TEST(BandControls, ClicksOnALabelGoToItAndThroughItToItsBand)
     QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(300, 10));
     EXPECT_EQ(seen, (QStringList{QStringLiteral("band down"), QStringLiteral("band click")}))
         << "a hidden label is not there for the mouse";
+    seen.clear();
+    TkqDBLable* label = b->labelAt(QPoint(14, 8));
+    ASSERT_NE(label, nullptr);
+    label->setEnabled(false);
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(14, 8));
+    QTest::mouseDClick(b, Qt::LeftButton, {}, QPoint(14, 8));
+    EXPECT_TRUE(seen.isEmpty()) << "a disabled label takes no clicks, and hands none on";
+    label->setEnabled(true);
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(14, 8));
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("down 4,3"), QStringLiteral("click 单号")}));
 }
 
 // The band paints its labels as a plain text label of the same font, colours and alignment would show them.
