@@ -15,7 +15,9 @@
 // - The custom-information values go out only after a successful save, under the ids the lines were saved with,
 //   and their tables are emptied once the server took them.
 
+#include "controls/panelgrid/kqPanelGrid.Recs.h"
 #include "platform/core/MemTable.h"
+#include "remote/uTools.h"
 #include "remote/uConst.h"
 
 #include <QHash>
@@ -38,16 +40,16 @@ class RecordDialogCore;
 
 namespace enquirywizard {
 
-// Code values the enquiry rows carry (ids of the server's code tables).
+// Code values the enquiry rows carry, as texts (the shared code tables of the program).
 namespace codes {
-inline const QString recNew = QStringLiteral("C15925ED-E4ED-4A64-A4A7-5BAF233BEA9D");
-inline const QString recDraft = QStringLiteral("42AC2BA1-E924-4DB5-8BBD-84CD9EA64A08");
-inline const QString recLive = QStringLiteral("DB967F69-EF28-4B50-A773-099C1F10F9CF");
-inline const QString recDeleted = QStringLiteral("63A1E583-7503-4465-947F-1592AA1FA87D");
-inline const QString pstNotSubmitted = QStringLiteral("3252B822-F51B-4AE6-907C-05990A311153");
-inline const QString pstPending = QStringLiteral("F1087F12-3098-4AC1-BB8D-35BF50659EE7");
-inline const QString pqNew = QStringLiteral("D60F2B01-550D-4FD9-B6AC-E944D3546390");
-inline const QString invNone = QStringLiteral("B71D9B92-7677-48FA-8FED-0FFEEC363E6C");
+inline const QString recNew = QString::fromUtf16(kq::codes::recNew);
+inline const QString recDraft = QString::fromUtf16(kq::codes::recDraft);
+inline const QString recLive = QString::fromUtf16(kq::codes::recLive);
+inline const QString recDeleted = QString::fromUtf16(kq::codes::recDeleted);
+inline const QString pstNotSubmitted = QString::fromUtf16(kq::codes::pstNotSubmitted);
+inline const QString pstPending = QString::fromUtf16(kq::codes::pstPending);
+inline const QString invNone = QString::fromUtf16(kq::codes::invNone);
+inline const QString& pqNew = ::pqNew;
 }  // namespace codes
 
 // The texts the document shows or hands to the result page.
