@@ -42,11 +42,6 @@ const auto I = FieldType::Integer;
 const QString kBusinessName = u"GetCopyInquiryDoc"_s;
 const QString kCopies = u"ImageCopies"_s;
 
-QString badParam(const QString& key)
-{
-    return u"参数格式错误："_s + key;
-}
-
 struct Refusal {
     QString key;
 };

@@ -19,6 +19,12 @@ void seedEnquiryWizardDemo(QSqlDatabase& db, const struct ServerOptions& options
 
 namespace enquiry {
 
+// The refusal of a parameter that is missing or malformed, naming its key.
+inline QString badParam(const QString& key)
+{
+    return QStringLiteral("参数格式错误：") + key;
+}
+
 // The most ids one list may name.
 constexpr int kMaxListedIds = 500;
 

@@ -106,11 +106,6 @@ const auto I = FieldType::Integer;
 const QString kNoRight = u"您没有此项操作的权限。"_s;
 const QString kLocked = u"数据递交后，此单不能修改或者取消配件"_s;
 
-QString badParam(const QString& key)
-{
-    return u"参数格式错误："_s + key;
-}
-
 bool mayUseList(CallContext& c)
 {
     return holdsRightNow(c, rights::priceManage) || holdsRightNow(c, rights::enquiryPrices);

@@ -9,7 +9,7 @@
 //   answered with no row). An id that exists already is answered with its row only when it is the same company's
 //   part of the same name (a resent registration); any other clash registers nothing.
 // - The catalogue search (GetPart 2) finds the platform's parts whose name holds every word typed, each word
-//   bound and matched as plain text (LIKE wildcards escaped). An exact name comes first, then names that start
+//   bound and matched as plain text without letter case (server/SqlLike.h). An exact name comes first, then names that start
 //   with the text, then the parts users most often chose after a search (AddNum), then catalogue order. The
 //   search answers at most kSearchMax parts.
 // - The keyword report (GetPart 5) records which search text led the caller's company to which platform part;
@@ -26,7 +26,6 @@
 #include "server/Store.h"
 #include "server/areas/DesignParams.h"
 #include "server/SqlLike.h"
-#include "server/areas/VehiclesCommon.h"
 
 #include <QSqlQuery>
 
@@ -120,16 +119,16 @@ rpc::Record searchParts(CallContext& ctx)
     QStringList conds{u"c.CorpGUID IS NULL"_s};
     QVariantList values{ctx.session.corpGuid};
     for (const QString& w : std::as_const(words)) {
-        conds << u"c.Name LIKE ? ESCAPE '\\'"_s;
+        conds << likeMatch(u"c.Name"_s);
         values << likeContains(w);
     }
-    values << whole << likeContains(whole).mid(1) << kSearchMax;
+    values << whole << QString(likeEscaped(whole) + u"%"_s) << kSearchMax;
     QSqlQuery q = exec(ctx.db,
                        u"SELECT c.DocEntry, c.Name, (SELECT COUNT(*) FROM PartSearchMatches m WHERE m.PartID = c.DocEntry "
                        u"AND m.CorpGUID = ?) AS AddNum FROM PartCatalogue c WHERE "_s
                            + conds.join(u" AND "_s)
-                           + u" ORDER BY CASE WHEN c.Name = ? THEN 0 WHEN c.Name LIKE ? ESCAPE '\\' THEN 1 ELSE 2 END, "
-                             u"AddNum DESC, c.SortOrder, c.DocEntry LIMIT ?"_s,
+                           + u" ORDER BY CASE WHEN c.Name = ? THEN 0 WHEN "_s + likeMatch(u"c.Name"_s)
+                           + u" THEN 1 ELSE 2 END, AddNum DESC, c.SortOrder, c.DocEntry LIMIT ?"_s,
                        values);
     return okReply({tableFromQuery(q, ctx.registry, u"PartCatalogue", kSearchFields)});
 }

@@ -124,7 +124,8 @@ TEST_F(RegistrationEndToEnd, FormStoresTheRegistrationAndItsPicturesForReview)
         EXPECT_EQ(kept.readAll(), source.readAll()) << column.toStdString();
     }
     EXPECT_EQ(ids.size(), 3);
-    EXPECT_EQ(client.srv.count(u"Files"_s), 3);
+    // Files of nobody's company are the ones sent before login (the demo data holds files of its company).
+    EXPECT_EQ(client.srv.count(u"Files"_s, u"COALESCE(CorpGUID, '') = ''"_s), 3);
     // Stored for review only: no company account came of it.
     EXPECT_EQ(client.srv.count(u"Corps"_s), corpsBefore);
 }
@@ -253,8 +254,9 @@ TEST_F(RegistrationEndToEnd, PicturesThatAreNoJpegAreRefusedAndNothingIsKept)
     rpc::Record otherKind = reg::uploadParams(client.srv.appKey(), u"配件图片"_s, jpeg);
     otherKind.set(u"KindID"_s, u"07FA3EE5-7170-4D1C-A531-D5F5F9DC2778"_s);
     EXPECT_EQ(call(u"Upload"_s, otherKind).text(u"Message"), u"上传文件的类型不正确。");
-    EXPECT_EQ(client.srv.count(u"Files"_s), 0);
-    EXPECT_TRUE(QDir(client.srv.filesDir() + u"/uploads"_s).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(client.srv.count(u"Files"_s, u"COALESCE(CorpGUID, '') = ''"_s), 0);
+    EXPECT_EQ(QDir(client.srv.filesDir() + u"/uploads"_s).entryList(QDir::Files).size(), client.srv.count(u"Files"_s))
+        << "no file stored beside the recorded ones";
 
     // A real picture is kept under an id of the server's making, never under the name the client gave.
     const rpc::Record ok = call(u"Upload"_s, reg::uploadParams(client.srv.appKey(), u"营业执照图片"_s, jpeg,

@@ -34,6 +34,7 @@ TEST(ChatUploadThread, AnswersEveryRequesterInOrderAndHoldsWhilePaused)
         return TCallBackUpdateFile{chat::kFgChatPicture, u"BMP"_s, path, u"BMP"_s, 0};
     };
     auto keep = [&](const TUploadResult& r) { results.append(r); };
+    const int demoFiles = client.srv.count(u"Files"_s);
     threads.postUpload(request(fileOf(u"big.jpg"_s, 5242881)), &panel, keep);
     threads.postUpload(request(fileOf(u"quote.jpg"_s, 2048)), &panel, keep);
     {
@@ -42,10 +43,11 @@ TEST(ChatUploadThread, AnswersEveryRequesterInOrderAndHoldsWhilePaused)
     }
     QTest::qWait(600);
     EXPECT_TRUE(results.isEmpty()) << "held while the threads are paused";
-    EXPECT_EQ(client.srv.count(u"Files"_s), 0);
+    EXPECT_EQ(client.srv.count(u"Files"_s), demoFiles);
 
     threads.pause(false);
-    ASSERT_TRUE(testsupport::waitFor([&] { return results.size() == 2 && client.srv.count(u"Files"_s) == 2; }));
+    ASSERT_TRUE(
+        testsupport::waitFor([&] { return results.size() == 2 && client.srv.count(u"Files"_s) == demoFiles + 2; }));
     QTest::qWait(200);
     ASSERT_EQ(results.size(), 2) << "no answer for the panel that is gone";
     EXPECT_FALSE(results[0].Result);

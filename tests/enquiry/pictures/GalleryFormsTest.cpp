@@ -31,14 +31,6 @@ const QString kLinkA = u"AAAA0000-0000-4000-8000-000000000001"_s, kLinkB = u"BBB
 const QString kLinkC = u"CCCC0000-0000-4000-8000-000000000003"_s;
 const QString kOtherCorp = u"99999999-0000-4000-8000-000000000000"_s;
 
-rpc::Table links(const QStringList& ids)
-{
-    QList<QList<rpc::Value>> rows;
-    for (const QString& id : ids)
-        rows.append({rpc::Value(id)});
-    return ScriptedTransport::table({u"FileID"_s}, rows);
-}
-
 struct Pic {
     QString small, large, link, group, name, remark, corp;
     qint64 corpKind;
@@ -87,7 +79,7 @@ protected:
         QStringList ids;
         for (const Pic& p : pics)
             ids << p.link;
-        client.net->on(u"GetImageList"_s, 1, ScriptedTransport::withTables({links(ids), links({})}));
+        client.net->on(u"GetImageList"_s, 1, ScriptedTransport::withTables({linkTable(ids), linkTable({})}));
         client.net->on(u"GetImageList"_s, 2, pictures(pics));
     }
 
@@ -148,7 +140,7 @@ TEST_F(GalleryFormsTest, PurchaseLineShowsTheEnquiryVehiclePicturesOnASecondTabW
     form->ImgGrp2 = filegroups::fgEnquiryPart;
     Pic vehicle = mine;
     vehicle.group = filegroups::fgEnquiryPart;
-    client.net->on(u"GetImageList"_s, 1, ScriptedTransport::withTables({links({}), links({kLinkA})}));
+    client.net->on(u"GetImageList"_s, 1, ScriptedTransport::withTables({linkTable({}), linkTable({kLinkA})}));
     client.net->on(u"GetImageList"_s, 2, pictures({}));
     client.net->on(u"GetImageList"_s, 7, pictures({vehicle}));
     form->show();

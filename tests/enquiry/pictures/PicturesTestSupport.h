@@ -55,6 +55,15 @@ inline bool reddish(QRgb a)
     return qRed(a) >= 0x80 && qRed(a) > qGreen(a) + 60 && qRed(a) > qBlue(a) + 30;
 }
 
+// The link table of a gallery's or a copy's first request: one FileID per link.
+inline rpc::Table linkTable(const QStringList& ids)
+{
+    QList<QList<rpc::Value>> rows;
+    for (const QString& id : ids)
+        rows.append({rpc::Value(id)});
+    return ScriptedTransport::table({QStringLiteral("FileID")}, rows);
+}
+
 // Application folders in a temporary directory, so temp and cache files of a test are its own.
 class AppFolders {
 public:

@@ -81,7 +81,7 @@ protected:
 
 }  // namespace
 
-TEST_F(CopyPicturesAreaTest, SourceLinksAndPicturesAnsweredForQuotedAndBareIds)
+TEST_P(CopyPicturesAreaTest, SourceLinksAndPicturesAnsweredForQuotedAndBareIds)
 {
     const QStringList vehicleLinks{linkOf(1), linkOf(2)};
     for (const QString& doc : QStringList{kSent, u"'"_s + kSent + u"'"_s})
@@ -145,7 +145,7 @@ TEST_F(CopyPicturesAreaTest, SourceLinksAndPicturesAnsweredForQuotedAndBareIds)
     }
 }
 
-TEST_F(CopyPicturesAreaTest, TickedPicturesBecomeNewPicturesOfTheCopyAndItsLinesOnce)
+TEST_P(CopyPicturesAreaTest, TickedPicturesBecomeNewPicturesOfTheCopyAndItsLinesOnce)
 {
     const int sourcePairs = srv.count(u"ImagePairs"_s);
     const rpc::Record vehicle = copy({{kCopy, smallOf(2), largeOf(2)}}, filegroups::fgCarModel);
@@ -193,7 +193,7 @@ TEST_F(CopyPicturesAreaTest, TickedPicturesBecomeNewPicturesOfTheCopyAndItsLines
     EXPECT_EQ(dataset(gallery, 0).rows.size(), 1);
 }
 
-TEST_F(CopyPicturesAreaTest, ForgedOrForeignCopyRequestsStoreNothing)
+TEST_P(CopyPicturesAreaTest, ForgedOrForeignCopyRequestsStoreNothing)
 {
     const int files = int(QDir(srv.filesDir() + u"/uploads"_s).entryList(QDir::Files).size());
     struct Case {
@@ -232,3 +232,5 @@ TEST_F(CopyPicturesAreaTest, ForgedOrForeignCopyRequestsStoreNothing)
     EXPECT_EQ(srv.count(u"ImageCopies"_s), 0);
     EXPECT_EQ(QDir(srv.filesDir() + u"/uploads"_s).entryList(QDir::Files).size(), files);
 }
+
+ORVANE_ON_BOTH_DATABASES(CopyPicturesAreaTest);

@@ -55,10 +55,12 @@ inline rpc::Table dataset(const rpc::Record& r, int n)
     return v ? v->table() : rpc::Table();
 }
 
-class LookupsFixture : public ::testing::Test {
+// Runs on SQLite and on PostgreSQL (ORVANE_ON_BOTH_DATABASES).
+class LookupsFixture : public ::testing::TestWithParam<testsupport::Database> {
 protected:
     void SetUp() override
     {
+        srv.options().database = GetParam();
         srv.options().demo = true;
         ASSERT_TRUE(srv.start());
         keepr = {kWorkshopGuid, testsupport::demo::kCorp, kKeeprGuid, testsupport::demo::kAdmin,

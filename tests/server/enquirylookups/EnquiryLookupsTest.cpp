@@ -33,7 +33,7 @@ rpc::Record search(LookupsFixture& f, const QString& text, const QStringList& wo
 
 }  // namespace
 
-TEST_F(EnquiryLookupsTest, CatalogueSearchFindsPartsHoldingEveryWordAsPlainText)
+TEST_P(EnquiryLookupsTest, CatalogueSearchFindsPartsHoldingEveryWordAsPlainText)
 {
     struct Case {
         const char* name;
@@ -66,7 +66,7 @@ TEST_F(EnquiryLookupsTest, CatalogueSearchFindsPartsHoldingEveryWordAsPlainText)
     EXPECT_EQ(names(dataset(search(*this, u"前刹车片"_s, {u"前刹车片"_s}), 0)), QStringList{u"前刹车片"_s});
 }
 
-TEST_F(EnquiryLookupsTest, CatalogueSearchRefusesAWordCountThatDoesNotMatchItsWords)
+TEST_P(EnquiryLookupsTest, CatalogueSearchRefusesAWordCountThatDoesNotMatchItsWords)
 {
     const QStringList refused[][2] = {
         {{u"count=2"_s, u"KEY1=刹车"_s}, {u"参数格式错误：KEY2"_s}},
@@ -83,7 +83,7 @@ TEST_F(EnquiryLookupsTest, CatalogueSearchRefusesAWordCountThatDoesNotMatchItsWo
     }
 }
 
-TEST_F(EnquiryLookupsTest, KeywordReportIsStoredOnceAndRanksThePartInLaterSearches)
+TEST_P(EnquiryLookupsTest, KeywordReportIsStoredOnceAndRanksThePartInLaterSearches)
 {
     const QString rear = cell(dataset(search(*this, u"后刹车片"_s, {u"后刹车片"_s}), 0), 0, u"DocEntry");
     const QStringList report{u"DocEntry="_s + rear, u"KeyName=刹车片"_s, u"DataAction=5"_s, u"ResultDataset=0"_s};
@@ -106,7 +106,7 @@ TEST_F(EnquiryLookupsTest, KeywordReportIsStoredOnceAndRanksThePartInLaterSearch
     }
 }
 
-TEST_F(EnquiryLookupsTest, PreviewAnswersTheCompanysVehicleAndTheCarModelOfEitherOrigin)
+TEST_P(EnquiryLookupsTest, PreviewAnswersTheCompanysVehicleAndTheCarModelOfEitherOrigin)
 {
     const rpc::Record lib = getData(u"GetPreviewDocuments"_s,
                                     {u"DataAction=1"_s, u"KQOwnID="_s + kVehicle1, u"CarTpOrg=0"_s,
@@ -147,7 +147,7 @@ TEST_F(EnquiryLookupsTest, PreviewAnswersTheCompanysVehicleAndTheCarModelOfEithe
     EXPECT_EQ(bad.text(u"Message"), u"参数格式错误：KQOwnID"_s);
 }
 
-TEST_F(EnquiryLookupsTest, ContactPersonComesFirstWithTheCompanysInvoiceData)
+TEST_P(EnquiryLookupsTest, ContactPersonComesFirstWithTheCompanysInvoiceData)
 {
     // Two staff members, the administrator's own the one sorting last by name; a VAT invoice title, offered as the
     // second choice.
@@ -194,7 +194,7 @@ TEST_F(EnquiryLookupsTest, ContactPersonComesFirstWithTheCompanysInvoiceData)
               1);
 }
 
-TEST_F(EnquiryLookupsTest, LinesWithPicturesAreAskedByAStrictlyParsedIdList)
+TEST_P(EnquiryLookupsTest, LinesWithPicturesAreAskedByAStrictlyParsedIdList)
 {
     auto ask = [&](const QString& list, const QString& key = {}) {
         return getData(kEnquiryBusiness, {u"DataAction=23"_s, u"DocID="_s + list, u"CorpKind=0"_s, u"ResultDataset=1"_s},
@@ -229,7 +229,7 @@ TEST_F(EnquiryLookupsTest, LinesWithPicturesAreAskedByAStrictlyParsedIdList)
     EXPECT_EQ(kind.text(u"Message"), u"参数格式错误：CorpKind"_s);
 }
 
-TEST_F(EnquiryLookupsTest, ListActionsVoidRemoveAndChangeVehicleOnlyTheCompanysOwnEnquiries)
+TEST_P(EnquiryLookupsTest, ListActionsVoidRemoveAndChangeVehicleOnlyTheCompanysOwnEnquiries)
 {
     // Removing a line: only while the enquiry was not submitted.
     EXPECT_TRUE(update(kEnquiryBusiness, {u"DataAction=7"_s, u"DocEntry="_s + kDraftLine1}).boolean(u"Result"));
@@ -278,7 +278,7 @@ TEST_F(EnquiryLookupsTest, ListActionsVoidRemoveAndChangeVehicleOnlyTheCompanysO
     EXPECT_EQ(srv.scalar(u"SELECT KQOwnID FROM OIDD WHERE DocEntry = ?"_s, {kDraft}).toString(), kVehicle2);
 }
 
-TEST_F(EnquiryLookupsTest, BatchPurchaseAnswersLinesQuotationsInForceAndConfiguration)
+TEST_P(EnquiryLookupsTest, BatchPurchaseAnswersLinesQuotationsInForceAndConfiguration)
 {
     const rpc::Record r = getData(kEnquiryBusiness, {u"DataAction=9"_s, u"ResultDataset=1"_s, u"InquiryID="_s + kQuoted});
     ASSERT_TRUE(r.boolean(u"Result")) << r.text(u"Message").toStdString();
@@ -311,3 +311,5 @@ TEST_F(EnquiryLookupsTest, BatchPurchaseAnswersLinesQuotationsInForceAndConfigur
     EXPECT_GE(plate.fieldIndex(u"FileCont"), 0);
     EXPECT_TRUE(plate.rows.isEmpty());
 }
+
+ORVANE_ON_BOTH_DATABASES(EnquiryLookupsTest);

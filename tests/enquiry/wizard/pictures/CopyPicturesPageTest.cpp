@@ -68,14 +68,6 @@ const QString kNew = u"5E000000-0000-4000-8000-000000000002"_s;
 const QString kL1 = u"5E000001-0000-4000-8000-000000000001"_s, kL2 = u"5E000001-0000-4000-8000-000000000002"_s;
 const QString kObj1 = u"5E000002-0000-4000-8000-000000000001"_s;
 
-rpc::Table links(const QStringList& ids)
-{
-    QList<QList<rpc::Value>> rows;
-    for (const QString& id : ids)
-        rows.append({rpc::Value(id)});
-    return ScriptedTransport::table({u"FileID"_s}, rows);
-}
-
 struct Pic {
     QString link, small, large, doc, name;
     qint64 corpKind = 0;
@@ -120,9 +112,9 @@ protected:
         const Pic line1{demoId("BB000001", 1), demoId("BB000002", 1), demoId("BB000003", 1), kL1, u"旧件"_s};
         const Pic supplier{demoId("BB000001", 2), demoId("BB000002", 2), demoId("BB000003", 2), kL1, u"报价图"_s, 1};
         const Pic line2{demoId("BB000001", 3), demoId("BB000002", 3), demoId("BB000003", 3), kL2, u"位置"_s};
-        client.net->on(u"GetCopyInquiryDoc"_s, 1, ScriptedTransport::withTables({links({car1.link, car2.link})}));
+        client.net->on(u"GetCopyInquiryDoc"_s, 1, ScriptedTransport::withTables({linkTable({car1.link, car2.link})}));
         client.net->on(u"GetCopyInquiryDoc"_s, 3,
-                       ScriptedTransport::withTables({links({line1.link, supplier.link, line2.link})}));
+                       ScriptedTransport::withTables({linkTable({line1.link, supplier.link, line2.link})}));
         client.net->on(u"GetCopyInquiryDoc"_s, 2, [=](const remote::RpcCall& call) {
             const ParamText p = ParamText::fromText(call.params.text(u"Params"));
             return p.value(u"FilGrpID") == kCarGroup ? pictureRows({car1, car2}, false)
