@@ -60,10 +60,6 @@ struct BadParam {
     QString key;
 };
 
-bool mayUseList(CallContext& c)
-{
-    return holdsRightNow(c, rights::priceManage) || holdsRightNow(c, rights::enquiryPrices);
-}
 
 // The catalogue or own name of a line, as SQL over the line alias "l".
 const QString kLineName =
@@ -171,7 +167,7 @@ const QString kOrder = u" ORDER BY d.Credate DESC, d.DocEntry DESC"_s;
 
 rpc::Record countDocuments(CallContext& c)
 {
-    if (!mayUseList(c))
+    if (!mayUseEnquiries(c))
         return failReply(kNoRight);
     try {
         const ListFilter f = listFilter(c);
@@ -184,7 +180,7 @@ rpc::Record countDocuments(CallContext& c)
 
 rpc::Record pageIds(CallContext& c)
 {
-    if (!mayUseList(c))
+    if (!mayUseEnquiries(c))
         return failReply(kNoRight);
     try {
         const std::optional<qint64> top = c.params.integer(u"TopNum");
@@ -258,7 +254,7 @@ rpc::Table pictureCounts(CallContext& c, const QStringList& docIds, const QStrin
 
 rpc::Record pageDetails(CallContext& c)
 {
-    if (!mayUseList(c))
+    if (!mayUseEnquiries(c))
         return failReply(kNoRight);
     QStringList requested;
     try {
@@ -336,6 +332,11 @@ rpc::Record pageDetails(CallContext& c)
 }
 
 }  // namespace
+
+bool enquiry::mayUseEnquiries(CallContext& c)
+{
+    return users::holdsRightNow(c, ::rights::priceManage) || users::holdsRightNow(c, ::rights::enquiryPrices);
+}
 
 void registerEnquiryArea(Registry& r)
 {

@@ -31,10 +31,6 @@ const auto G = FieldType::Guid;
 const auto S = FieldType::String;
 const auto L = FieldType::LargeInt;
 
-bool mayUseEnquiries(CallContext& c)
-{
-    return users::holdsRightNow(c, rights::priceManage) || users::holdsRightNow(c, rights::enquiryPrices);
-}
 
 // The enquiry id of a request, when it is an enquiry of the caller's company.
 std::optional<QString> ownEnquiry(CallContext& c, const QString& key)
@@ -51,7 +47,7 @@ std::optional<QString> ownEnquiry(CallContext& c, const QString& key)
 // The enquiry a lock request names, or the refusal to answer instead.
 std::variant<QString, rpc::Record> requestedEnquiry(CallContext& c)
 {
-    if (!mayUseEnquiries(c))
+    if (!enquiry::mayUseEnquiries(c))
         return failReply(u"您没有此项操作的权限。"_s);
     const std::optional<QString> id = ownEnquiry(c, u"DocEntry"_s);
     if (!id)

@@ -106,10 +106,6 @@ const auto I = FieldType::Integer;
 const QString kNoRight = u"您没有此项操作的权限。"_s;
 const QString kLocked = u"数据递交后，此单不能修改或者取消配件"_s;
 
-bool mayUseList(CallContext& c)
-{
-    return holdsRightNow(c, rights::priceManage) || holdsRightNow(c, rights::enquiryPrices);
-}
 
 // ---- the overview ------------------------------------------------------------------------------------------------
 
@@ -198,7 +194,7 @@ Head headOf(CallContext& c, const QString& id)
 // 6: voids an enquiry.
 rpc::Record voidEnquiry(CallContext& c)
 {
-    if (!mayUseList(c))
+    if (!mayUseEnquiries(c))
         return failReply(kNoRight);
     const QString id = c.params.value(u"DocEntry").trimmed();
     const Head h = headOf(c, id);
@@ -214,7 +210,7 @@ rpc::Record voidEnquiry(CallContext& c)
 // 7: removes a line of an enquiry that was not submitted yet.
 rpc::Record removeLine(CallContext& c)
 {
-    if (!mayUseList(c))
+    if (!mayUseEnquiries(c))
         return failReply(kNoRight);
     const QString id = c.params.value(u"DocEntry").trimmed();
     QSqlQuery q = exec(c.db, u"SELECT InquiryID FROM OIPD WHERE DocEntry = ? AND CorpGUID = ?"_s,
@@ -234,7 +230,7 @@ rpc::Record removeLine(CallContext& c)
 // 8: the enquiry's vehicle and car model.
 rpc::Record changeVehicle(CallContext& c)
 {
-    if (!mayUseList(c))
+    if (!mayUseEnquiries(c))
         return failReply(kNoRight);
     const ParamText& p = c.params;
     const QString id = p.value(u"DocEntry").trimmed();
@@ -270,7 +266,7 @@ rpc::Record changeVehicle(CallContext& c)
 // configuration. A line can be bought when it has a quotation in force; a single one is its default.
 rpc::Record batchPurchase(CallContext& c)
 {
-    if (!mayUseList(c))
+    if (!mayUseEnquiries(c))
         return failReply(kNoRight);
     const QString id = c.params.value(u"InquiryID").trimmed();
     if (!headOf(c, id).found)
