@@ -125,16 +125,9 @@ bool TFrmUserInfoManage::LoadLoginUsers()
 
 void TFrmUserInfoManage::btnRefreshClick()
 {
-    QPointer<TFrmUserInfoManage> self(this);
-    actRefresh->setEnabled(false);
-    pmRefresh->setEnabled(false);
-    const auto enableAgain = qScopeGuard([self] {
-        if (self) {
-            self->actRefresh->setEnabled(true);
-            self->pmRefresh->setEnabled(true);
-        }
+    records::whileDisabled({actRefresh, pmRefresh}, [this] {
+        LoadLoginUsers();
     });
-    LoadLoginUsers();
 }
 
 void TFrmUserInfoManage::btnAddClick()

@@ -84,16 +84,9 @@ bool CompanyListDialog::LoadList()
 
 void CompanyListDialog::btnRefreshClick()
 {
-    QPointer<CompanyListDialog> self(this);
-    actRefresh->setEnabled(false);
-    pmRefresh->setEnabled(false);
-    const auto enable = qScopeGuard([self] {
-        if (self) {
-            self->actRefresh->setEnabled(true);
-            self->pmRefresh->setEnabled(true);
-        }
+    records::whileDisabled({actRefresh, pmRefresh}, [this] {
+        LoadList();
     });
-    LoadList();
 }
 
 void CompanyListDialog::reloadAndFocus(const QString& id)

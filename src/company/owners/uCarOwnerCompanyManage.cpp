@@ -100,16 +100,9 @@ bool TFrmCarOwnerCompanyManage::LoadList()
 
 void TFrmCarOwnerCompanyManage::btnRefreshClick()
 {
-    QPointer<TFrmCarOwnerCompanyManage> self(this);
-    actRefresh->setEnabled(false);
-    pmRefresh->setEnabled(false);
-    const auto enable = qScopeGuard([self] {
-        if (self) {
-            self->actRefresh->setEnabled(true);
-            self->pmRefresh->setEnabled(true);
-        }
+    records::whileDisabled({actRefresh, pmRefresh}, [this] {
+        LoadList();
     });
-    LoadList();
 }
 
 void TFrmCarOwnerCompanyManage::btnAddClick()

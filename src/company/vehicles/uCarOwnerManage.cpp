@@ -157,17 +157,10 @@ void TFrmCarOwnerManage::btnSearchClick()
 
 void TFrmCarOwnerManage::btnRefreshClick()
 {
-    QPointer<TFrmCarOwnerManage> self(this);
-    actRefresh->setEnabled(false);
-    pmRefresh->setEnabled(false);
-    const auto enable = qScopeGuard([self] {
-        if (self) {
-            self->actRefresh->setEnabled(true);
-            self->pmRefresh->setEnabled(true);
-        }
+    records::whileDisabled({actRefresh, pmRefresh}, [this] {
+        edtSearch->clear();
+        LoadList();
     });
-    edtSearch->clear();
-    LoadList();
 }
 
 void TFrmCarOwnerManage::btnAddClick()

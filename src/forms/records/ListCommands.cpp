@@ -3,6 +3,10 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QMenu>
+#include <QPointer>
+#include <QScopeGuard>
+
+#include <vector>
 #include <QToolBar>
 
 namespace records {
@@ -45,6 +49,21 @@ QMenu* makeListMenu(QWidget* owner, QAbstractItemView* grid, std::initializer_li
     QObject::connect(grid, &QWidget::customContextMenuRequested, menu,
                      [menu, grid](const QPoint& pos) { menu->popup(grid->viewport()->mapToGlobal(pos)); });
     return menu;
+}
+
+void whileDisabled(std::initializer_list<QAction*> actions, const std::function<void()>& load)
+{
+    std::vector<QPointer<QAction>> disabled;
+    for (QAction* a : actions) {
+        a->setEnabled(false);
+        disabled.emplace_back(a);
+    }
+    const auto enable = qScopeGuard([&disabled] {
+        for (const QPointer<QAction>& a : disabled)
+            if (a)
+                a->setEnabled(true);
+    });
+    load();
 }
 
 }  // namespace records

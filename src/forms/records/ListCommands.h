@@ -32,4 +32,8 @@ QToolBar* makeListBar(QWidget* owner, std::initializer_list<ListCommand> command
 // A context menu popped up where `grid` asks for one (the grid's context-menu policy is set to custom).
 QMenu* makeListMenu(QWidget* owner, QAbstractItemView* grid, std::initializer_list<ListCommand> commands);
 
+// Runs `load` with these actions disabled (the refresh button and its menu entry while the list loads), and enables
+// again those still there afterwards: the form may be gone when a modal answer ends the load.
+void whileDisabled(std::initializer_list<QAction*> actions, const std::function<void()>& load);
+
 }  // namespace records
