@@ -32,4 +32,33 @@ struct EnquiryWizard {
     };
 };
 
+// The platform's solution to an enquiry: the review ("接受方案", "取消询价", "暂不处理") or, with viewOnly, the
+// read-only view of the enquiry an accepted solution replaced ("查看原单").
+struct EnquirySolution {
+    struct Input {
+        bool viewOnly = false;
+        QString EOrderID{};        // the enquiry
+        QString ELastLkID{};       // viewOnly: the link to the solution's source
+        QString carTypeCaption{};  // "KQ车型简称：" + CarTypeName
+        QString ownerCaption{};    // "车辆称呼：" + the vehicle's name as on the card
+    };
+    struct Result {
+        bool changed = false;  // accepted or cancelled: the caller reloads
+    };
+};
+
+// The batch purchase of an enquiry's quoted parts ("批量采购").
+struct EnquiryBatchPurchase {
+    struct Input {
+        QString InquiryID{};
+        QString carTypeCaption{};  // "KQ车型简称：" + CarTypeName
+        QString ownerCaption{};    // "车辆称呼：" + the vehicle's name
+        QString vinCaption{};      // "车架号码：" + VIN
+        QString billTypeCaption{}; // "开票类型：" + the invoice text
+    };
+    struct Result {
+        bool openCart = false;  // the parts went into the cart and the user wants to see it
+    };
+};
+
 }  // namespace contracts
