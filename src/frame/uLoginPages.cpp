@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
+#include <QPainter>
 #include <QStackedWidget>
 #include <QTextBrowser>
 #include <QTimer>
