@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
+#include <QPainter>
 #include <QStackedWidget>
 #include <QTextBrowser>
 #include <QTimer>
