@@ -7,6 +7,8 @@
 #include "remote/BusinessCall.h"
 #include "remote/uTools.h"
 
+#include <QWidget>
+
 VinDecoder::VinDecoder(AppContext& context, QWidget* messageParent, QObject* parent)
     : QObject(parent), m_context(context), m_messageParent(messageParent), m_label(vin::notFoundText())
 {
