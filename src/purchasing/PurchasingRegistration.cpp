@@ -3,6 +3,7 @@
 #include "forms/FormRegistry.h"
 #include "purchasing/cart/uPurchaseNumSet.h"
 #include "purchasing/cart/uShopCart.h"
+#include "purchasing/orders/uAccessoriesPurchase.h"
 
 void registerPurchasingForms(forms::FormRegistry& registry)
 {
@@ -12,4 +13,6 @@ void registerPurchasingForms(forms::FormRegistry& registry)
     registry.purchaseNumSet = [](AppContext& context) -> std::unique_ptr<forms::IPurchaseNumSetForm> {
         return std::make_unique<TFrmPurchaseNumSet>(context);
     };
+    registry.registerListForm(forms::ListForm::Purchase,
+                              [](AppContext& context) -> QWidget* { return new TFrmAccessoriesPurchase(context); });
 }
