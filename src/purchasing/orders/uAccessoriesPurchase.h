@@ -32,6 +32,9 @@ class TBasePanel;
 namespace paging {
 class PagerBar;
 }
+namespace orderbands {
+class OrderBands;
+}
 
 class TFrmAccessoriesPurchase : public TFrmBase, public ui::IRibbonProvider, public forms::IPurchaseListForm {
     Q_OBJECT
@@ -88,6 +91,7 @@ public:
     kq::TkqScrollBox* scrollBox = nullptr;
     kq::TkqPanelGrid* grid = nullptr;
     paging::PagerBar* pagerBar = nullptr;
+    orderbands::OrderBands* bands = nullptr;  // fills the cards from the page's tables
     QTimer* tmr1 = nullptr;            // the search again after an action on a card (100 ms, once)
 
     QAction* actOwnList = nullptr;     // "我的采购单"

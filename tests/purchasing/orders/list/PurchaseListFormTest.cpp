@@ -7,6 +7,7 @@
 #include "forms/contracts/Vehicles.h"
 #include "platform/core/MemTable.h"
 #include "purchasing/PurchasingRegistration.h"
+#include "purchasing/orders/OrderBands.h"
 #include "purchasing/orders/PurchaseListRequests.h"
 #include "purchasing/orders/uAccessoriesPurchase.h"
 #include "tests/purchasing/orders/OrderPageTables.h"
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -56,8 +58,9 @@ protected:
             const ParamText p = ParamText::fromText(call.params.text(u"Params"));
             QList<orderpages::Order> orders;
             for (int i = 1; p.contains(u"PurchaseID%1"_s.arg(i)); ++i) {
-                orderpages::Order o;
-                o.number = p.value(u"PurchaseID%1"_s.arg(i)).right(12).toInt();
+                const int number = p.value(u"PurchaseID%1"_s.arg(i)).right(12).toInt();
+                orderpages::Order o = shapes.value(number);
+                o.number = number;
                 orders.append(o);
             }
             return ScriptedTransport::withTables(orderpages::detailTables(orders));
@@ -87,7 +90,17 @@ protected:
     bool failCount = false;
     bool failDetails = false;
     bool seenSearchEnabled = true;
+    QHash<int, orderpages::Order> shapes;  // orders that differ from the default, by number
 };
+
+QStringList texts(kq::TkqBand* band, const QString& tag)
+{
+    QStringList out;
+    for (kq::TkqDBLable* l : band->labels())
+        if (l->tags.ConstUserData1 == tag && l->isVisible())
+            out << l->text();
+    return out;
+}
 
 TEST_F(PurchaseListForm, OpeningCountsThenAsksThePageAndItsOrders)
 {
@@ -103,8 +116,15 @@ TEST_F(PurchaseListForm, OpeningCountsThenAsksThePageAndItsOrders)
     EXPECT_EQ(lastOf(5).text(), details);
     // Every table of the reply is in place, the orders last.
     EXPECT_EQ(form->kbmtblOrder->recordCount(), 10);
-    EXPECT_EQ(form->kbmtblCarType->recordCount(), 10);
-    EXPECT_EQ(form->kbmtblPart->recordCount(), 20);
+    // The vehicle and part tables are filtered per band while the cards are built: count their bands.
+    int vehicles = 0, parts = 0;
+    for (kq::TkqBand* order : form->grid->masterBands())
+        for (kq::TkqBand* car : order->subBands()) {
+            ++vehicles;
+            parts += int(car->subBands().size());
+        }
+    EXPECT_EQ(vehicles, 10);
+    EXPECT_EQ(parts, 20);
     EXPECT_EQ(form->kbmtblConfig->recordCount(), 20);
     EXPECT_EQ(form->kbmtblDocImgNum->recordCount(), 10);
     EXPECT_EQ(form->kbmtblPartImgNum->recordCount(), 20);
@@ -392,6 +412,66 @@ TEST_F(PurchaseListForm, TheCartCommandRefreshesTheCartAndAfterACheckoutListsMyO
     ASSERT_EQ(sent(3).size(), counts + 1);
     EXPECT_EQ(lastOf(3).value(u"DocKind"), u"0"_s);
     EXPECT_EQ(form->lblTitle->text(), u"我的采购单"_s);
+}
+
+TEST_F(PurchaseListForm, EachOrderIsACardWithItsVehiclesAndPartsNumberedPerOrder)
+{
+    orderpages::Order two;
+    two.vehicles = 2;
+    two.partsPerVehicle = 2;
+    shapes.insert(1, two);
+    orderpages::Order filter;
+    filter.partName = u"机油滤清器"_s;
+    shapes.insert(3, filter);
+    open();
+    const QList<kq::TkqBand*> orders = form->grid->masterBands();
+    ASSERT_EQ(orders.size(), 10);
+    EXPECT_EQ(orders.first()->UserData1, orderpages::orderId(1));
+    EXPECT_EQ(orders.last()->UserData1, orderpages::orderId(10));
+    EXPECT_EQ(orders.first()->width(), orderbands::kBandWidth);
+    // Part numbers run on across the vehicles of one order and restart with the next order.
+    QStringList first, second;
+    for (kq::TkqBand* car : orders.at(0)->subBands())
+        for (kq::TkqBand* part : car->subBands())
+            first << texts(part, orderbands::tag::PartName);
+    for (kq::TkqBand* car : orders.at(1)->subBands())
+        for (kq::TkqBand* part : car->subBands())
+            second << texts(part, orderbands::tag::PartName);
+    EXPECT_EQ(first, (QStringList{u"1.前刹车片"_s, u"2.前刹车片"_s, u"3.前刹车片"_s, u"4.前刹车片"_s}));
+    EXPECT_EQ(second, (QStringList{u"1.前刹车片"_s, u"2.前刹车片"_s}));
+    EXPECT_EQ(texts(orders.at(0), orderbands::tag::DocNum), QStringList{u"采购单号：CG2612000001"_s});
+
+    // A part name in the search goes to the server and also filters the page loaded.
+    form->edtPartName->setText(u"机油"_s);
+    form->btnSearch->click();
+    EXPECT_EQ(lastOf(3).value(u"PartName"), u"机油"_s);
+    int shown = 0;
+    for (kq::TkqBand* b : form->grid->masterBands())
+        shown += b->isVisible() ? 1 : 0;
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(form->grid->masterBands().at(2)->isVisible());
+}
+
+TEST_F(PurchaseListForm, Screenshot)
+{
+    orderpages::Order two;
+    two.vehicles = 2;
+    shapes.insert(1, two);
+    orderpages::Order cancelled;
+    cancelled.pchStats = orderpages::code(kq::codes::pstPending);
+    shapes.insert(2, cancelled);
+    open();
+    EXPECT_GT(form->grid->y(), form->pnlHead->geometry().bottom());
+    EXPECT_TRUE(testsupport::saveScreenshot(form.get(), u"purchase_list"_s));
+    form->lnkMoreClick();
+    EXPECT_GT(form->grid->y(), form->pnlHead->geometry().bottom());
+    EXPECT_GE(form->pnlMore->width(), form->pnlMore->minimumSizeHint().width());
+    EXPECT_TRUE(testsupport::saveScreenshot(form.get(), u"purchase_list_more"_s));
+    form->lnkMoreClick();
+    form->scrollBox->verticalScrollBar()->setValue(form->scrollBox->verticalScrollBar()->maximum());
+    EXPECT_TRUE(form->pagerBar->isVisibleTo(form.get()));
+    EXPECT_GT(form->pagerBar->parentWidget()->y(), form->grid->y() + form->grid->height() - 1);
+    EXPECT_TRUE(testsupport::saveScreenshot(form.get(), u"purchase_list_end"_s));
 }
 
 TEST(PurchaseListRegistration, TheMainWindowOpensTheListAsFunction24)
