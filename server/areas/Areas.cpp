@@ -21,6 +21,7 @@ void registerCarModelsArea(Registry& r);
 void registerVehiclesArea(Registry& r);
 void registerOwnerCompaniesArea(Registry& r);
 void registerEnquiryDocumentArea(Registry& r);
+void registerEnquiryLineDialogs(Registry& r);
 
 void registerBuiltins(Registry& r)
 {
@@ -47,6 +48,7 @@ void registerBuiltins(Registry& r)
     registerPurchasingArea(r);
     registerEnquiryWizardLookups(r);
     registerEnquiryCopyPictures(r);
+    registerEnquiryLineDialogs(r);
     r.addDemoSeed(&seedEnquiryWizardDemo);
 }
 
