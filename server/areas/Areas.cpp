@@ -4,6 +4,7 @@
 #include "server/PlatformServer.h"
 #include "server/areas/DesignArea.h"
 #include "server/areas/EnquiryArea.h"
+#include "server/areas/EnquirySolution.h"
 #include "server/areas/EnquiryWizard.h"
 #include "server/areas/PartCatalogueArea.h"
 #include "server/areas/PurchasingArea.h"
@@ -47,6 +48,7 @@ void registerBuiltins(Registry& r)
     registerPurchasingArea(r);
     registerEnquiryWizardLookups(r);
     registerEnquiryCopyPictures(r);
+    registerEnquirySolutionArea(r);
     r.addDemoSeed(&seedEnquiryWizardDemo);
 }
 
