@@ -1,5 +1,6 @@
 #include "enquiry/batch/BatchPartsModel.h"
 
+#include "enquiry/LineGridHeader.h"
 #include "enquiry/batch/BatchPurchaseRules.h"
 #include "forms/cards/EnquiryCardIcons.h"
 #include "platform/core/MemTable.h"
@@ -165,18 +166,12 @@ QVariant BatchPartsModel::data(const QModelIndex& index, int role) const
 
 QVariant BatchPartsModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation == Qt::Vertical)
-        return role == Qt::DisplayRole ? QVariant(section + 1) : QVariant();
-    if (role == Qt::TextAlignmentRole)
-        return int(Qt::AlignCenter);
-    if (role != Qt::DisplayRole)
-        return {};
     static const QStringList captions{
         QStringLiteral("选择"),     QStringLiteral("序号"),       QStringLiteral("配件名称"), QStringLiteral("配件编码"),
         QStringLiteral("需求\n品质"), QStringLiteral("功能配置及描述"), QStringLiteral("是否订货"), QStringLiteral("订货天数"),
         QStringLiteral("单价"),     QStringLiteral("价格\n品质"),  QStringLiteral("品质说明"), QStringLiteral("价格备注"),
         QStringLiteral("数量"),     QStringLiteral("采购备注"),    QStringLiteral("选择\n价格")};
-    return captions.value(section);
+    return lineGridHeader(captions, section, orientation, role);
 }
 
 Qt::ItemFlags BatchPartsModel::flags(const QModelIndex& index) const

@@ -92,6 +92,7 @@ TFrmEnquiryBatchPch::TFrmEnquiryBatchPch(AppContext& context, QWidget* parent) :
     const int widths[ColumnCount] = {40, 40, 104, 80, 48, 156, 56, 56, 64, 60, 84, 84, 48, 100, 76};
     for (int c = 0; c < ColumnCount; ++c)
         grdPart->setColumnWidth(c, widths[c]);
+    grdPart->horizontalHeader()->setSectionResizeMode(ColConfig, QHeaderView::Stretch);
 
     btnAddCart = new QPushButton(QStringLiteral("加入购物车"), this);
     btnAddCart->setObjectName(QStringLiteral("btnAddCart"));

@@ -1,5 +1,6 @@
 #include "enquiry/solutions/SolutionLinesModel.h"
 
+#include "enquiry/LineGridHeader.h"
 #include "enquiry/solutions/SolutionRules.h"
 #include "platform/core/MemTable.h"
 #include "platform/widgets/UiServices.h"
@@ -145,15 +146,9 @@ QVariant SolutionLinesModel::data(const QModelIndex& index, int role) const
 
 QVariant SolutionLinesModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation == Qt::Vertical)
-        return role == Qt::DisplayRole ? QVariant(section + 1) : QVariant();
-    if (role == Qt::TextAlignmentRole)
-        return int(Qt::AlignCenter);
-    if (role != Qt::DisplayRole)
-        return {};
     static const QStringList captions{QStringLiteral("处理 状态"), QStringLiteral("序号"),     QStringLiteral("配件名称"),
                                       QStringLiteral("配件编码"),  QStringLiteral("品质"),     QStringLiteral("功能配置及配件描述")};
-    return captions.value(section);
+    return lineGridHeader(captions, section, orientation, role);
 }
 
 Qt::ItemFlags SolutionLinesModel::flags(const QModelIndex& index) const

@@ -56,6 +56,7 @@ TFrmEnquirySolutionBase::TFrmEnquirySolutionBase(Kind kind, AppContext& context,
     edtVIN = new QLineEdit(this);
     edtVIN->setObjectName(QStringLiteral("edtVIN"));
     edtVIN->setReadOnly(true);
+    edtVIN->setFocusPolicy(Qt::ClickFocus);
     edtVIN->setFixedWidth(170);
     lblDai = label(QStringLiteral("lblDai"), QStringLiteral("【代】"), this);
     lblDai->setStyleSheet(QStringLiteral("color:red; font-weight:bold;"));

@@ -9,6 +9,7 @@
 #include "platform/core/Money.h"
 #include "remote/BusinessCall.h"
 #include "tests/support/ClientFixture.h"
+#include "tests/server/enquirylookups/EnquiryLookupsSupport.h"
 #include "tests/support/DialogDriver.h"
 
 #include <QPushButton>
@@ -20,14 +21,6 @@ using namespace batchpurchase;
 
 namespace {
 
-QString enquiryId(int n)
-{
-    return u"E1A70000-0000-4000-8000-%1"_s.arg(n, 12, 10, QChar(u'0'));
-}
-QString lineId(int n, int line)
-{
-    return u"E1A70001-0000-4000-8000-%1%2"_s.arg(n, 8, 10, QChar(u'0')).arg(line, 4, 10, QChar(u'0'));
-}
 QString quoteId(int n)
 {
     return u"E1A70005-0000-4000-8000-%1"_s.arg(n, 12, 10, QChar(u'0'));
@@ -42,11 +35,11 @@ TEST(BatchPurchaseEndToEnd, TwoQuotedPartsGoIntoTheCartWithTheChosenPricesAndQua
     const int cartLines = client.srv.count(u"OSCL"_s);
 
     TFrmEnquiryBatchPch form(client.context);
-    form.GetDetail(enquiryId(2));
+    form.GetDetail(lookupstest::demoEnquiry(2));
     QAbstractItemModel* m = form.grid()->model();
     ASSERT_EQ(m->rowCount(), 2) << "the third part has no quotation and is not offered";
-    const int brakes = form.kbmtblPart.findRow({u"DocEntry"_s}, {lineId(2, 1)});
-    const int pads = form.kbmtblPart.findRow({u"DocEntry"_s}, {lineId(2, 2)});
+    const int brakes = form.kbmtblPart.findRow({u"DocEntry"_s}, {lookupstest::demoLine(2, 1)});
+    const int pads = form.kbmtblPart.findRow({u"DocEntry"_s}, {lookupstest::demoLine(2, 2)});
     ASSERT_GE(brakes, 0);
     ASSERT_GE(pads, 0);
     EXPECT_EQ(form.kbmtblPart.value(pads, u"DefPrcID").toString(), quoteId(3)) << "its only quotation";
@@ -75,7 +68,7 @@ TEST(BatchPurchaseEndToEnd, TwoQuotedPartsGoIntoTheCartWithTheChosenPricesAndQua
     EXPECT_EQ(form.result(), kOpenCart) << client.ui.lastText().toStdString();
 
     EXPECT_EQ(client.srv.count(u"OSCL"_s), cartLines + 2);
-    EXPECT_EQ(client.srv.count(u"OSCL"_s, u"InqPrcID = ? AND Num = 2 AND InqPartID = ?"_s, {quoteId(2), lineId(2, 1)}), 1);
+    EXPECT_EQ(client.srv.count(u"OSCL"_s, u"InqPrcID = ? AND Num = 2 AND InqPartID = ?"_s, {quoteId(2), lookupstest::demoLine(2, 1)}), 1);
     EXPECT_EQ(client.srv.scalar(u"SELECT Remark FROM OSCL WHERE InqPrcID = ?"_s, {quoteId(3)}).toString(),
               u"陶瓷款\n周五前到"_s)
         << "the remark's line break arrives as typed";

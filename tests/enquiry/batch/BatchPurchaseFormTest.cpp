@@ -375,3 +375,17 @@ TEST(BatchPurchaseContract, TheListOpensItWithItsCaptionsAndLearnsWhetherToOpenT
     client.ui.dialogHandler = [](QDialog*) { return int(ui::modal::Cancel); };
     EXPECT_FALSE(client.registry.contracts.open<contracts::EnquiryBatchPurchase>(client.context, nullptr, in)) << "返回";
 }
+
+TEST(BatchPurchaseLoad, AFailedLoadShowsTheQueryErrorAndLeavesTheGridEmpty)
+{
+    testsupport::ScriptedClient client;
+    ASSERT_TRUE(client.login());
+    client.net->on(u"GetInquiryDocumentsNew"_s, 9, ScriptedTransport::refused(u"参数格式错误：InquiryID"_s));
+    TFrmEnquiryBatchPch form(client.context);
+    form.GetDetail(kEnquiry);
+    EXPECT_EQ(client.ui.texts(), QStringList{u"查询错误，请再次尝试操作或联系青枫鹿客服(400-613-2870)。"_s});
+    EXPECT_EQ(form.grid()->model()->rowCount(), 0);
+    client.ui.clear();
+    form.addCartButton()->click();
+    EXPECT_EQ(client.ui.texts(), QStringList{u"请选择要加入购物的配件!"_s});
+}

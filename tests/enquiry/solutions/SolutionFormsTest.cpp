@@ -444,3 +444,14 @@ TEST_F(SolutionForms, TheContractOpensTheFormTheCallerAsksFor)
         << "the view never asks for a reload";
     EXPECT_EQ(run, (QStringList{u"FrmEnquirySolution"_s, u"FrmEnquirySLShow"_s}));
 }
+
+TEST_F(SolutionForms, AFailedLoadShowsTheQueryErrorAndLeavesTheGridsEmpty)
+{
+    client.net->on(u"GetInquiryDocumentsNew"_s, 16, ScriptedTransport::dropped());
+    client.ui.clear();
+    auto f = loaded();
+    EXPECT_EQ(client.ui.texts(), QStringList{u"查询错误，请再次尝试操作或联系青枫鹿客服(400-613-2870)。"_s});
+    EXPECT_EQ(f->oldGrid()->model()->rowCount(), 0);
+    EXPECT_EQ(f->solutionGrid()->model()->rowCount(), 0);
+    EXPECT_TRUE(f->agentMark()->isHidden());
+}
