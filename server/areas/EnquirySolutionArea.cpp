@@ -248,32 +248,24 @@ void insertLine(CallContext& c, const QString& newId, const Proposed& p)
     exec(c.db, u"UPDATE OISL SET NewLineID = ? WHERE DatarowID = ? AND CorpGUID = ?"_s, {lineId, p.id, corp});
 }
 
-rpc::Record acceptSolution(CallContext& c)
+// The enquiry made from the accepted solution of an enquiry; nullopt while none was accepted.
+std::optional<QString> acceptedEnquiry(CallContext& c, const QString& oldId)
 {
-    if (!mayUseEnquiries(c))
-        return failReply(kNoRight);
-    const ParamText& p = c.params;
-    const QString oldId = p.value(u"OldOrderID").trimmed();
-    const QString newId = p.value(u"NewOrderID").trimmed();
-    const QString linkId = p.value(u"LinkID").trimmed();
-    if (!guid::isGuidText(oldId))
-        return failReply(badParam(u"OldOrderID"_s));
-    if (!guid::isGuidText(newId))
-        return failReply(badParam(u"NewOrderID"_s));
-    if (!guid::isGuidText(linkId) || linkId == newId)
-        return failReply(badParam(u"LinkID"_s));
-    if (p.value(u"SesAprDst").trimmed() != sesAccept)
-        return failReply(badParam(u"SesAprDst"_s));
+    QSqlQuery q = exec(c.db, u"SELECT NewOrderID FROM OISK WHERE OldOrderID = ? AND CorpGUID = ?"_s,
+                       {oldId, c.session.corpGuid});
+    if (q.next())
+        return q.value(0).toString();
+    return std::nullopt;
+}
 
+rpc::Record acceptOnce(CallContext& c, const QString& oldId, const QString& newId, const QString& linkId)
+{
     Transaction t(c.db);
     const std::optional<Header> old = headerOf(c, oldId);
     if (!old)
         return failReply(badParam(u"OldOrderID"_s));
-    QSqlQuery done = exec(c.db, u"SELECT NewOrderID FROM OISK WHERE OldOrderID = ? AND CorpGUID = ?"_s,
-                          {oldId, c.session.corpGuid});
-    if (done.next())
+    if (acceptedEnquiry(c, oldId))
         return okReply();
-    done.finish();
     if (old->status != codes::recLive || old->inqStats != codes::pstPending || old->subEqSt != codes::ssHasSolution)
         return failReply(kNoSolution);
     const QList<Proposed> lines = proposedLines(c, oldId);
@@ -298,6 +290,34 @@ rpc::Record acceptSolution(CallContext& c)
          {codes::recVoided, nowText(), oldId, c.session.corpGuid});
     t.commit();
     return okReply();
+}
+
+rpc::Record acceptSolution(CallContext& c)
+{
+    if (!mayUseEnquiries(c))
+        return failReply(kNoRight);
+    const ParamText& p = c.params;
+    const QString oldId = p.value(u"OldOrderID").trimmed();
+    const QString newId = p.value(u"NewOrderID").trimmed();
+    const QString linkId = p.value(u"LinkID").trimmed();
+    if (!guid::isGuidText(oldId))
+        return failReply(badParam(u"OldOrderID"_s));
+    if (!guid::isGuidText(newId))
+        return failReply(badParam(u"NewOrderID"_s));
+    if (!guid::isGuidText(linkId) || linkId == newId)
+        return failReply(badParam(u"LinkID"_s));
+    if (p.value(u"SesAprDst").trimmed() != sesAccept)
+        return failReply(badParam(u"SesAprDst"_s));
+
+    try {
+        return acceptOnce(c, oldId, newId, linkId);
+    } catch (const DbError&) {
+        // Another server process accepted the same solution at the same moment (the one accepted solution per
+        // enquiry is a unique index): its enquiry stands, and this request has done what it asked for.
+        if (acceptedEnquiry(c, oldId))
+            return okReply();
+        throw;
+    }
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 
 #include "server/areas/EnquirySolution.h"
 
+#include <thread>
+
 using namespace Qt::StringLiterals;
 using namespace lookupstest;
 using namespace server::enquiry;
@@ -167,6 +169,29 @@ TEST_P(EnquirySolutionAreaTest, AcceptingMakesTheNewEnquiryFromTheProposedLinesO
     configLines.removeDuplicates();
     EXPECT_TRUE(configLines.contains(demoLine(3, 1)));
     EXPECT_TRUE(configLines.contains(cell(made, 0, u"DocEntry"))) << "keyed by the new line's DocEntry";
+}
+
+TEST_P(EnquirySolutionAreaTest, AcceptancesArrivingTogetherMakeOneEnquiry)
+{
+    // Several clicks or clients at once, each with ids of its own: every one hears success, one enquiry is made.
+    const int enquiries = srv.count(u"OIDD"_s);
+    std::vector<std::thread> threads;
+    std::vector<rpc::Reply> replies(6);
+    for (int i = 0; i < 6; ++i) {
+        const QString params = u"PartCount=0\r\nDataAction=1\r\nOldOrderID="_s + kPending + u"\r\nNewOrderID=ACCE0000-0000-4000-8000-00000000010"_s
+                               + QString::number(i) + u"\r\nLinkID=ACCE0000-0000-4000-8000-00000000020"_s + QString::number(i)
+                               + u"\r\nSesAprDst="_s + kAccept + u"\r\nResultDataset=0\r\n"_s;
+        const rpc::Request req{rpc::Value(u"ACCE0000-0000-4000-8000-00000000030"_s + QString::number(i)), u"GetData"_s,
+                               rpc::Record{{u"BusinessName"_s, kSolutionBusiness}, {u"Params"_s, params}, {u"SessionKey"_s, key}}};
+        threads.emplace_back([&, req, i] { replies[size_t(i)] = srv.server().handle(u"/$Business"_s, req); });
+    }
+    for (auto& t : threads)
+        t.join();
+    for (const rpc::Reply& r : replies)
+        EXPECT_TRUE(r.result.record().boolean(u"Result")) << r.result.record().text(u"Message").toStdString();
+    EXPECT_EQ(srv.count(u"OIDD"_s), enquiries + 1);
+    EXPECT_EQ(srv.count(u"OISK"_s), 1);
+    EXPECT_EQ(srv.count(u"OIPD"_s, u"InquiryID = ?"_s, {madeFrom(kPending)}), 6);
 }
 
 TEST_P(EnquirySolutionAreaTest, ARefusedAcceptanceWritesNothing)
