@@ -84,6 +84,7 @@ TFrmEnquiryBatchPch::TFrmEnquiryBatchPch(AppContext& context, QWidget* parent) :
     grdPart->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::DoubleClicked
                              | QAbstractItemView::EditKeyPressed);
     grdPart->setWordWrap(true);
+    // Two-line captions ("需求\n品质") need 36 pixels in the CJK font.
     grdPart->horizontalHeader()->setFixedHeight(36);
     grdPart->horizontalHeader()->setSectionsClickable(false);
     grdPart->verticalHeader()->setMinimumWidth(20);
