@@ -286,6 +286,9 @@ QWidget* BatchPartsDelegate::createEditor(QWidget* parent, const QStyleOptionVie
         spin->setObjectName(QStringLiteral("edtNum"));
         spin->setRange(kMinQuantity, kMaxQuantity);
         spin->setFrame(false);
+        // Each change reaches the table at once, so "加入购物车" sends what the editor shows.
+        auto* self = const_cast<BatchPartsDelegate*>(this);
+        connect(spin, &QSpinBox::valueChanged, self, [self, spin] { emit self->commitData(spin); });
         return spin;
     }
     if (index.column() == ColPurBak) {
@@ -293,6 +296,8 @@ QWidget* BatchPartsDelegate::createEditor(QWidget* parent, const QStyleOptionVie
         auto* memo = new QPlainTextEdit(parent);
         memo->setObjectName(QStringLiteral("edtPurBak"));
         memo->setTabChangesFocus(true);
+        auto* self = const_cast<BatchPartsDelegate*>(this);
+        connect(memo, &QPlainTextEdit::textChanged, self, [self, memo] { emit self->commitData(memo); });
         return memo;
     }
     return QStyledItemDelegate::createEditor(parent, option, index);

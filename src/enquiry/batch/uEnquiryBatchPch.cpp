@@ -11,7 +11,6 @@
 #include "remote/BusinessCall.h"
 #include "remote/uTools.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -230,9 +229,6 @@ void TFrmEnquiryBatchPch::gridDoubleClick(const QModelIndex& index)
 
 void TFrmEnquiryBatchPch::btnAddCartClick()
 {
-    // An edit still open in the grid counts as made.
-    if (QWidget* editor = QApplication::focusWidget(); editor && grdPart->isAncestorOf(editor))
-        grdPart->setFocus();
     const QList<CartLine> lines = cartLines(kbmtblPart);
     if (lines.isEmpty()) {
         services().messageDlg(kNothingTicked, ui::Icon::Information, ui::Ok, this);

@@ -16,6 +16,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
@@ -303,6 +304,29 @@ TEST_F(BatchPurchaseForm, AFailedSendKeepsTheChoicesForAnotherTry)
     form->addCartButton()->click();
     EXPECT_EQ(client.net->paramsOf(u"GetShopCart"_s, 6).last().value(u"PriceCount"), u"1"_s);
     EXPECT_EQ(form->result(), kStayHere);
+}
+
+TEST_F(BatchPurchaseForm, WhatAnOpenEditorShowsIsWhatIsSent)
+{
+    tick(kOne);
+    form->show();
+    const QModelIndex remark = cell(kOne, ColPurBak);
+    form->grid()->setCurrentIndex(remark);
+    form->grid()->edit(remark);
+    auto* memo = form->grid()->findChild<QPlainTextEdit*>(u"edtPurBak"_s);
+    ASSERT_NE(memo, nullptr);
+    memo->setPlainText(u"尽快\n发货"_s);
+    const QModelIndex num = cell(kOne, ColNum);
+    form->grid()->setCurrentIndex(num);
+    form->grid()->edit(num);
+    auto* spin = form->grid()->findChild<QSpinBox*>(u"edtNum"_s);
+    ASSERT_NE(spin, nullptr);
+    spin->setValue(5);
+    client.net->on(u"GetShopCart"_s, 6, ScriptedTransport::ok());
+    form->addCartButton()->click();
+    const ParamText sent = client.net->paramsOf(u"GetShopCart"_s, 6).value(0);
+    EXPECT_EQ(sent.value(u"Num1"), u"5"_s);
+    EXPECT_EQ(sent.value(u"PurBak1"), u"尽快\x0b发货"_s);
 }
 
 TEST_F(BatchPurchaseForm, TheQuantityTakesOneTo9999Only)
