@@ -26,6 +26,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 struct AppContext;
 class MemTable;
@@ -154,6 +155,13 @@ private:
     QString orderNumberOf(const QString& orderId) const;
     void sendReminder(const QString& caption, const QString& content, const QString& orderId, int lever);
     void runCommand(const QString& key, kq::TkqBand* band);
+    struct Topic {
+        QString chatGuid;
+        int lever = 0;
+    };
+    // The conversation topic of an order (kind 0) or a part line (1); nullopt when the call failed (shown) or
+    // named none, or there is no chat.
+    std::optional<Topic> loadTopic(int kind, const QString& docEntry);
 
     AppContext& m_context;
     QPointer<QWidget> m_view;
