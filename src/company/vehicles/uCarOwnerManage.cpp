@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QPointer>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QTableView>
 #include <QToolBar>
