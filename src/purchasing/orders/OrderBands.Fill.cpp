@@ -253,7 +253,7 @@ void OrderBands::onPartImage(TkqImage* image)
         if (m_nowPriceLeft > 0)
             image->move(m_nowPriceLeft, image->y());
         image->setVisible(shown);
-        m_nowPriceLeft = shown ? image->x() + image->width() + 2 : image->x();
+        m_nowPriceLeft = shown ? image->x() + image->width() + 1 : image->x();
     };
     if (key == tag::ImgNum) {
         const int n = pictureCount(m_tables.partImgNum, b->UserData1, QStringLiteral("PartImgNum"));
@@ -267,7 +267,7 @@ void OrderBands::onPartImage(TkqImage* image)
             m_context.services().messageDlg(enquirycards::qualityClickText(quality, remark), ui::Icon::Information,
                                             ui::Ok, m_view);
         };
-        m_nowPriceLeft = image->x() + image->width() + 2;
+        m_nowPriceLeft = image->x() + image->width() + 1;
     } else if (key == tag::Tax) {
         const QString hint = enquirycards::invoiceHint(b->UserData4);
         image->setPicture(kq::invoiceKindIcon(b->UserData4));

@@ -157,9 +157,9 @@ void OrderBands::setUpOrderTemplates(TkqPanelGrid& grid)
     setUpPartBand(order.subBand().subBand());
 }
 
-void OrderBands::setUpVehicleTemplates(TkqBandTemplate& master)
+void OrderBands::setUpVehicleTemplates(TkqBandTemplate& master, const QString& noteKey)
 {
-    setUpVehicleBand(master.subBand(), QStringLiteral("DlvCfmID"));
+    setUpVehicleBand(master.subBand(), noteKey);
     setUpPartBand(master.subBand().subBand());
 }
 

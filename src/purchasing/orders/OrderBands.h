@@ -100,9 +100,10 @@ public:
     // The order views: the order band as the grid's master, the vehicle band and the part band below it. Installs
     // the grid's band event.
     void setUpOrderTemplates(kq::TkqPanelGrid& grid);
-    // The delivery views: the vehicle band and the part band below the view's own master template (whose table
-    // carries DlvCfmID). The view forwards its grid's band event to appendBand for the bands it does not know.
-    void setUpVehicleTemplates(kq::TkqBandTemplate& master);
+    // The delivery views: the vehicle band and the part band below the view's own master template, whose field
+    // `noteKey` is the note id the vehicle rows carry as DlvCfmID. The view forwards its grid's band event to
+    // appendBand for the bands it does not know.
+    void setUpVehicleTemplates(kq::TkqBandTemplate& master, const QString& noteKey = QStringLiteral("DocEntry"));
     // Fills a new band's slots (the grid's OnAppenBandWithOutItems).
     void appendBand(kq::TkqBand* band);
 
