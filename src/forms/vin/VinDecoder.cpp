@@ -7,6 +7,9 @@
 #include "remote/BusinessCall.h"
 #include "remote/uTools.h"
 
+#include <QPointer>
+#include <QWidget>
+
 VinDecoder::VinDecoder(AppContext& context, QWidget* messageParent, QObject* parent)
     : QObject(parent), m_context(context), m_messageParent(messageParent), m_label(vin::notFoundText())
 {
