@@ -7,6 +7,7 @@
 #include "server/areas/EnquirySolution.h"
 #include "server/areas/EnquiryWizard.h"
 #include "server/areas/PartCatalogueArea.h"
+#include "server/areas/PurchaseOrdersArea.h"
 #include "server/areas/PurchasingArea.h"
 
 namespace server {
@@ -47,6 +48,7 @@ void registerBuiltins(Registry& r)
     registerOwnerCompaniesArea(r);
     registerRegistrationArea(r);
     registerPurchasingArea(r);
+    registerPurchaseOrdersArea(r);
     registerEnquiryWizardLookups(r);
     registerEnquiryCopyPictures(r);
     registerEnquiryLineDialogs(r);
