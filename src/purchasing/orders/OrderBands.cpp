@@ -346,7 +346,7 @@ void OrderBands::setUpPartBand(TkqBandTemplate& p)
     p.BandLevel = 2;
     p.Left = 0;
     p.Width = kBandWidth;
-    p.Height = 66;
+    p.Height = 74;
     p.style.Color = Qt::white;
     p.DEFAULTCOLOR = Qt::white;
     p.style.BorderLine = blLeft | blRight | blBottom;
@@ -376,7 +376,7 @@ void OrderBands::setUpPartBand(TkqBandTemplate& p)
         rt.FontColor = kRed;
         rt.Hint = QStringLiteral("此配件已申请取消采购，等待审批中");
     }
-    LabelSpec& config = label(p, QRect(kConfigCol.left + 4, 4, kConfigCol.width - 8, 58), tag::Config);
+    LabelSpec& config = label(p, QRect(kConfigCol.left + 4, 4, kConfigCol.width - 8, 68), tag::Config);
     config.WordWrap = true;
     config.Alignment = Qt::AlignLeft | Qt::AlignTop;
     config.FontColor = kRed;
@@ -404,13 +404,13 @@ void OrderBands::setUpPartBand(TkqBandTemplate& p)
     LabelSpec& price = label(p, QRect(kPriceCol.left + 4, 5, 74, 20), tag::Price);
     price.Font = bandFont(true);
     price.FontColor = kPriceRed;
-    LabelSpec& remark = label(p, QRect(kRemarkCol.left + 4, 4, kRemarkCol.width - 8, 58), tag::Remark);
+    LabelSpec& remark = label(p, QRect(kRemarkCol.left + 4, 4, kRemarkCol.width - 8, 68), tag::Remark);
     remark.WordWrap = true;
     remark.Alignment = Qt::AlignLeft | Qt::AlignTop;
     if (m_config.remarkLog)
         remark.events.OnDblClick = [this, band](QObject* w) { remarkLog(band(w)); };
 
-    ImageSpec& pictures = image(p, QRect(178, 47, 16, 16), tag::ImgNum, enquirycards::pictureIcon());
+    ImageSpec& pictures = image(p, QRect(178, 52, 16, 16), tag::ImgNum, enquirycards::pictureIcon());
     pictures.events.OnClick = [this, band](QObject* w) { partPictures(band(w), true); };
     ImageSpec& gif = image(p, QRect(kPriceCol.left + 80, 2, 26, 26), tag::LinkGif);
     gif.UserGif = true;
