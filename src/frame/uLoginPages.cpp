@@ -7,6 +7,7 @@
 #include "remote/uTools.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
