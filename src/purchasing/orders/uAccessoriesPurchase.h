@@ -133,6 +133,7 @@ private:
     // Cards (uAccessoriesPurchase.Cards.cpp).
     void setUpCards();
     void buildCards();
+    void showPurchaseStatus(const QString& pchStats, const QString& showName, const QString& caption);
 
     bool m_shown = false;
     bool m_searching = false;

@@ -64,8 +64,12 @@ protected:
         registerPurchasingForms(client.registry);
         main = std::make_unique<TFrmMain>(client.context, client.registry);
         main->resize(1280, 900);
-        // A list form shows (and loads) only in a window that is shown.
+        // A list form shows (and loads) only in a window that is shown. The window's own start-up step (the
+        // invoice data question of a company without any) comes first and out of the way.
         main->show();
+        main->activateWindow();
+        ASSERT_TRUE(testsupport::waitFor([&] { return main->delayStartupTag() == 1; }));
+        client.ui.clear();
     }
 
     void TearDown() override
