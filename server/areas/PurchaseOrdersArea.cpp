@@ -25,6 +25,7 @@
 #include "platform/core/FileGroups.h"
 #include "platform/core/Guid.h"
 #include "platform/core/RightIds.h"
+#include "server/ListQueries.h"
 #include "server/Registry.h"
 #include "server/ReplyTables.h"
 #include "server/SqlLike.h"
@@ -33,11 +34,7 @@
 #include "server/areas/PurchasingArea.h"
 #include "server/areas/UsersAccess.h"
 
-#include <QDate>
-#include <QRegularExpression>
 #include <QSqlQuery>
-
-#include <limits>
 
 namespace server {
 
@@ -65,20 +62,9 @@ const QString kNoRight = u"您没有此项操作的权限。"_s;
 // Conversations about orders and their parts are held at the document level.
 constexpr int kTopicLever = 2;
 
-QString badParam(const QString& key)
-{
-    return u"参数格式错误："_s + key;
-}
-
-struct BadParam {
-    QString key;
-};
-
-// "?, ?, …" for n values.
-QString placeholders(qsizetype n)
-{
-    return QStringList(n, u"?"_s).join(u", "_s);
-}
+using lists::BadParam;
+using lists::badParamText;
+using lists::placeholders;
 
 // The order detail opens from the order list, the payment records and the after-sales lists: whoever holds one
 // of their rights may read an order of the company by its id, with its parts' lookups.
@@ -97,14 +83,6 @@ struct ListFilter {
     QString where;  // over the order alias "o"
     QVariantList values;
 };
-
-QDate isoDate(const ParamText& p, const QString& key)
-{
-    const QDate d = QDate::fromString(p.value(key).trimmed(), u"yyyy-MM-dd"_s);
-    if (!d.isValid())
-        throw BadParam{key};
-    return d;
-}
 
 // The condition "a line of the order … ", over the line alias "l" and its enquiry "d".
 QString anyLine(const QString& condition)
@@ -151,7 +129,7 @@ ListFilter listFilter(CallContext& c)
         throw BadParam{u"DocKind"_s};
     }
 
-    const QStringList words = p.value(u"PartName").split(QRegularExpression(u"\\s+"_s), Qt::SkipEmptyParts);
+    const QStringList words = lists::searchWords(p.value(u"PartName"));
     if (!words.isEmpty()) {
         QStringList any;
         for (const QString& w : words) {
@@ -181,15 +159,7 @@ ListFilter listFilter(CallContext& c)
         f.values << likeContains(docNum);
     }
 
-    // Stored date-times are ISO texts, so a day range compares as text: from the day's start to the next day's.
-    if (p.has(u"CredateF")) {
-        conds << u"o.Credate >= ?"_s;
-        f.values << isoDate(p, u"CredateF"_s).toString(Qt::ISODate);
-    }
-    if (p.has(u"CredateE")) {
-        conds << u"o.Credate < ?"_s;
-        f.values << isoDate(p, u"CredateE"_s).addDays(1).toString(Qt::ISODate);
-    }
+    lists::addDayRange(p, u"o.Credate"_s, conds, f.values);
 
     for (const QString& key : {u"Logistics"_s, u"Settlment"_s}) {
         const QString item = p.value(key).trimmed();
@@ -199,8 +169,7 @@ ListFilter listFilter(CallContext& c)
         }
     }
 
-    if (p.has(u"SearchPPCount") && !p.integer(u"SearchPPCount"))
-        throw BadParam{u"SearchPPCount"_s};
+    lists::checkFilterCount(p);
 
     f.where = conds.join(u" AND "_s);
     return f;
@@ -215,48 +184,25 @@ rpc::Record countOrders(CallContext& c)
         QSqlQuery q = exec(c.db, u"SELECT COUNT(*) AS count FROM OPOR o WHERE "_s + f.where, f.values);
         return okReply({tableFromQuery(q, c.registry, {}, {{u"count"_s, I, 0}})});
     } catch (const BadParam& bad) {
-        return failReply(badParam(bad.key));
+        return failReply(badParamText(bad.key));
     }
 }
 
 rpc::Record pageIds(CallContext& c)
 {
     try {
-        const std::optional<qint64> top = c.params.integer(u"TopNum");
-        const std::optional<qint64> max = c.params.integer(u"MaxNum");
-        if (!top || *top < 1 || *top > kMaxPageSize)
-            throw BadParam{u"TopNum"_s};
-        if (!max || *max < *top || *max > std::numeric_limits<int>::max())
-            throw BadParam{u"MaxNum"_s};
+        const lists::PageWindow page = lists::pageWindow(c.params, kMaxPageSize);
         ListFilter f = listFilter(c);
-        f.values << *top << (*max - *top);
+        f.values << page.limit << page.offset;
         QSqlQuery q = exec(c.db, u"SELECT o.DocEntry FROM OPOR o WHERE "_s + f.where + kListOrder + u" LIMIT ? OFFSET ?"_s,
                            f.values);
         return okReply({tableFromQuery(q, c.registry, purchasing::kOrders)});
     } catch (const BadParam& bad) {
-        return failReply(badParam(bad.key));
+        return failReply(badParamText(bad.key));
     }
 }
 
 // ---- the tables of a set of orders -----------------------------------------------------------------------------
-
-rpc::Table pictureCounts(CallContext& c, const QStringList& docIds, const QString& group, const QString& countName)
-{
-    const QList<rpc::Field> fields{{u"DocID"_s, G, 36}, {countName, I, 0}};
-    if (docIds.isEmpty()) {
-        rpc::Table empty;
-        empty.fields = fields;
-        return empty;
-    }
-    QVariantList values{group};
-    values += QVariantList(docIds.begin(), docIds.end());
-    QSqlQuery q = exec(c.db,
-                       u"SELECT DocID, COUNT(DISTINCT LinkNum) AS "_s + countName
-                           + u" FROM ImagePairs WHERE FilGrpID = ? AND DocID IN ("_s + placeholders(docIds.size())
-                           + u") GROUP BY DocID"_s,
-                       values);
-    return tableFromQuery(q, c.registry, {}, fields);
-}
 
 QStringList columnTexts(const rpc::Table& t, QStringView name)
 {
@@ -285,7 +231,7 @@ void addVehicleIds(rpc::Table& t)
 rpc::Record orderTables(CallContext& c, const QStringList& ids)
 {
     const QVariantList idValues(ids.begin(), ids.end());
-    const QString in = ids.isEmpty() ? u"NULL"_s : placeholders(ids.size());
+    const QString in = placeholders(ids.size());
     QVariantList values{c.session.corpGuid};
     values += idValues;
 
@@ -312,7 +258,7 @@ rpc::Record orderTables(CallContext& c, const QStringList& ids)
     });
     const QStringList own = columnTexts(orders, u"DocEntry");
     const QVariantList ownValues(own.begin(), own.end());
-    const QString ownIn = own.isEmpty() ? u"NULL"_s : placeholders(own.size());
+    const QString ownIn = placeholders(own.size());
 
     // Vehicles: one per enquiry vehicle of an order's lines, in the order of their first line.
     QSqlQuery cars = exec(
@@ -362,7 +308,7 @@ rpc::Record orderTables(CallContext& c, const QStringList& ids)
     const QStringList enquiryLines = columnTexts(parts, u"InqPartID");
     QVariantList enquiryValues{c.session.corpGuid};
     enquiryValues += QVariantList(enquiryLines.begin(), enquiryLines.end());
-    const QString enquiryIn = enquiryLines.isEmpty() ? u"NULL"_s : placeholders(enquiryLines.size());
+    const QString enquiryIn = placeholders(enquiryLines.size());
     QSqlQuery config = exec(c.db,
                             u"SELECT g.DocEntry, g.Name, g.CfgValue FROM OIPD3 g WHERE g.CorpGUID = ? AND g.DocEntry IN ("_s
                                 + enquiryIn + u") ORDER BY g.DocEntry, g.ShowOrder, g.DatarowID"_s,
@@ -380,34 +326,18 @@ rpc::Record orderTables(CallContext& c, const QStringList& ids)
                        {u"PayStat"_s, I, 0},    {u"Credate"_s, FieldType::DateTime, 0}};
 
     return okReply({orders, vehicles, parts, configTable,
-                    pictureCounts(c, own, filegroups::fgPurchaseOrder, u"CarImgNum"_s),
-                    pictureCounts(c, columnTexts(parts, u"DocEntry"), filegroups::fgPurchasePart, u"PartImgNum"_s),
+                    lists::pictureCounts(c.db, c.registry, own, filegroups::fgPurchaseOrder, u"CarImgNum"_s),
+                    lists::pictureCounts(c.db, c.registry, columnTexts(parts, u"DocEntry"), filegroups::fgPurchasePart,
+                                         u"PartImgNum"_s),
                     payments, remarkTable});
-}
-
-// The order ids a details request names: PurchaseID1 … PurchaseIDn, n = DocEntryCount.
-QStringList requestedIds(const ParamText& p)
-{
-    const std::optional<qint64> n = p.integer(u"DocEntryCount");
-    if (!n || *n < 0 || *n > kMaxPageSize)
-        throw BadParam{u"DocEntryCount"_s};
-    QStringList ids;
-    for (qint64 i = 1; i <= *n; ++i) {
-        const QString key = u"PurchaseID"_s + QString::number(i);
-        const QString id = p.value(key).trimmed();
-        if (!isGuidText(id))
-            throw BadParam{key};
-        ids << id;
-    }
-    return ids;
 }
 
 rpc::Record pageDetails(CallContext& c)
 {
     try {
-        return orderTables(c, requestedIds(c.params));
+        return orderTables(c, lists::numberedIds(c.params, u"PurchaseID"_s, kMaxPageSize));
     } catch (const BadParam& bad) {
-        return failReply(badParam(bad.key));
+        return failReply(badParamText(bad.key));
     }
 }
 
@@ -418,7 +348,7 @@ rpc::Record orderById(CallContext& c)
         return failReply(kNoRight);
     const QString id = c.params.value(u"PurchaseID").trimmed();
     if (!isGuidText(id))
-        return failReply(badParam(u"PurchaseID"_s));
+        return failReply(badParamText(u"PurchaseID"_s));
     return orderTables(c, {id});
 }
 
@@ -431,7 +361,7 @@ rpc::Record enquiryLine(CallContext& c)
         return failReply(kNoRight);
     const QString id = c.params.value(u"DocEntry").trimmed();
     if (!isGuidText(id))
-        return failReply(badParam(u"DocEntry"_s));
+        return failReply(badParamText(u"DocEntry"_s));
     QSqlQuery q = exec(c.db,
                        u"SELECT p.CstQlt, p.Num, p.Remark, p.InquiryID, p.KQPartID FROM OIPD p "
                        u"WHERE p.DocEntry = ? AND p.CorpGUID = ?"_s,
@@ -446,10 +376,10 @@ rpc::Record chatTopic(CallContext& c)
         return failReply(kNoRight);
     const QString kind = c.params.value(u"Kind").trimmed();
     if (kind != u"0" && kind != u"1")
-        return failReply(badParam(u"Kind"_s));
+        return failReply(badParamText(u"Kind"_s));
     const QString id = c.params.value(u"DocEntry").trimmed();
     if (!isGuidText(id))
-        return failReply(badParam(u"DocEntry"_s));
+        return failReply(badParamText(u"DocEntry"_s));
     const QString table = kind == u"0" ? purchasing::kOrders : purchasing::kOrderLines;
     const QString key = kind == u"0" ? u"DocEntry"_s : u"DatarowID"_s;
     const QString select =
