@@ -14,6 +14,8 @@
 //   settlement match the order's item exactly. Anything malformed is refused with the key that was wrong.
 // - The vehicles of an order are the vehicles of the enquiries its lines were quoted from, as each enquiry
 //   recorded them (name, plate, car model); a line belongs to the vehicle of its enquiry.
+// - A voided line is out of its order: the details of the voided list show it, my orders and the order by its id
+//   do not (nor its amount, which voiding took off the order).
 // - A line carries its own processing state once the platform has set one; until then it is in the order's.
 //   What a line shows of its price (quality remark, price remark, ordering time, supplier and clerk) is the
 //   quotation's it was bought at. "IsAbnormal" of a line is its order's (the platform marks whole orders).
@@ -227,8 +229,9 @@ void addVehicleIds(rpc::Table& t)
         row.append(rpc::Value(vehicleLineId(row.at(order).toText(), row.at(owner).toText(), row.at(car).toText())));
 }
 
-// Dataset0 … Dataset7 of the orders `ids` of the caller's company, the orders in the given order.
-rpc::Record orderTables(CallContext& c, const QStringList& ids)
+// Dataset0 … Dataset7 of the orders `ids` of the caller's company, the orders in the given order. A voided line is
+// out of its order: it shows only in the voided list (`withVoidedLines`).
+rpc::Record orderTables(CallContext& c, const QStringList& ids, bool withVoidedLines)
 {
     const QVariantList idValues(ids.begin(), ids.end());
     const QString in = placeholders(ids.size());
@@ -259,6 +262,10 @@ rpc::Record orderTables(CallContext& c, const QStringList& ids)
     const QStringList own = columnTexts(orders, u"DocEntry");
     const QVariantList ownValues(own.begin(), own.end());
     const QString ownIn = placeholders(own.size());
+    const QString liveLines = withVoidedLines ? QString() : u" AND (l.Status IS NULL OR l.Status <> ?)"_s;
+    QVariantList lineFilter = ownValues;
+    if (!withVoidedLines)
+        lineFilter << ecodes::recVoided;
 
     // Vehicles: one per enquiry vehicle of an order's lines, in the order of their first line.
     QSqlQuery cars = exec(
@@ -267,16 +274,16 @@ rpc::Record orderTables(CallContext& c, const QStringList& ids)
         u"COALESCE(d.CarTypeName, '') AS CarTypeName, COALESCE(d.KQOwnName, '') AS KQOwnName, "
         u"COALESCE(d.PlateNum, '') AS PlateNum FROM (SELECT l.DocEntry AS PurchaseID, l.KQOwnID, l.CarID, "
         u"MIN(l.SerialNo) AS FirstLine, MIN(l.InquiryID) AS InquiryID FROM POR1 l WHERE l.DocEntry IN ("_s
-            + ownIn
-            + u") GROUP BY l.DocEntry, l.KQOwnID, l.CarID) v LEFT JOIN OIDD d ON d.DocEntry = v.InquiryID "
+            + ownIn + u")"_s + liveLines
+            + u" GROUP BY l.DocEntry, l.KQOwnID, l.CarID) v LEFT JOIN OIDD d ON d.DocEntry = v.InquiryID "
               u"ORDER BY v.PurchaseID, v.FirstLine"_s,
-        ownValues);
+        lineFilter);
     rpc::Table vehicles = tableFromQuery(cars, c.registry, enquiry::kHeaders,
                                          {{u"PurchaseID"_s, G, 36}, {u"CarType"_s, I, 0}});
     addVehicleIds(vehicles);
 
     QVariantList lineValues{ecodes::recLive};
-    lineValues += ownValues;
+    lineValues += lineFilter;
     QSqlQuery partRows = exec(
         c.db,
         u"SELECT l.DatarowID AS DocEntry, l.DocEntry AS PurchaseID, l.KQOwnID, l.CarID, l.SerialNo, l.PartName, "
@@ -292,7 +299,7 @@ rpc::Record orderTables(CallContext& c, const QStringList& ids)
         u"LEFT JOIN OIPQ q ON q.DatarowID = l.InqPrcID AND q.CorpGUID = l.CorpGUID "
         u"LEFT JOIN OIPD p ON p.DocEntry = l.InqPartID AND p.CorpGUID = l.CorpGUID "
         u"WHERE l.DocEntry IN ("_s
-            + ownIn + u") ORDER BY l.DocEntry, l.SerialNo"_s,
+            + ownIn + u")"_s + liveLines + u" ORDER BY l.DocEntry, l.SerialNo"_s,
         lineValues);
     rpc::Table parts = tableFromQuery(partRows, c.registry, purchasing::kOrderLines,
                                       {{u"DocEntry"_s, G, 36},    {u"PurchaseID"_s, G, 36}, {u"PartType"_s, I, 0},
@@ -335,7 +342,8 @@ rpc::Record orderTables(CallContext& c, const QStringList& ids)
 rpc::Record pageDetails(CallContext& c)
 {
     try {
-        return orderTables(c, lists::numberedIds(c.params, u"PurchaseID"_s, kMaxPageSize));
+        return orderTables(c, lists::numberedIds(c.params, u"PurchaseID"_s, kMaxPageSize),
+                           c.params.value(u"DocKind") == u"1");
     } catch (const BadParam& bad) {
         return failReply(badParamText(bad.key));
     }
@@ -349,7 +357,7 @@ rpc::Record orderById(CallContext& c)
     const QString id = c.params.value(u"PurchaseID").trimmed();
     if (!isGuidText(id))
         return failReply(badParamText(u"PurchaseID"_s));
-    return orderTables(c, {id});
+    return orderTables(c, {id}, false);
 }
 
 // ---- lookups of one part ---------------------------------------------------------------------------------------

@@ -132,7 +132,8 @@ bool insertOrder(QSqlDatabase& db, const DemoOrder& o)
         if (!q.next())
             return false;
         const Money price = moneyFromSql(q.value(7)).value_or(Money());
-        amount += price * l.num;
+        if (!l.voided)
+            amount += price * l.num;
         const bool delivered = o.pchStats == pstShipped || o.pchStats == pstReceived;
         const QString lineState = l.pchStats.isEmpty() ? o.pchStats : l.pchStats;
         exec(db,
