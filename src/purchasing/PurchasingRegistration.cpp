@@ -8,7 +8,6 @@
 #include "purchasing/orders/uAccessoriesPurchase.h"
 #include "purchasing/orders/uPurchaseDetail.h"
 #include "remote/AppContext.h"
-#include "purchasing/orders/uAccessoriesPurchase.h"
 
 void registerPurchasingForms(forms::FormRegistry& registry)
 {
