@@ -7,7 +7,6 @@
 #include "remote/uTools.h"
 
 #include <QApplication>
-#include <QPainter>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -17,7 +16,6 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
-#include <QPainter>
 #include <QStackedWidget>
 #include <QTextBrowser>
 #include <QTimer>
