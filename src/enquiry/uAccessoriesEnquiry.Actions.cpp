@@ -284,9 +284,9 @@ void TFrmAccessoriesEnquiry::PrintEnquiry(const QString& enquiryId)
 void TFrmAccessoriesEnquiry::showCarPictures(TkqBand* band)
 {
     const QString id = band->UserData1;
-    const QString docNum = enquiryValue(id, u"DocNum");
-    if (docNum.isEmpty() && rowOf(kbmtblOrder, QStringLiteral("DocEntry"), id) < 0)
+    if (rowOf(kbmtblOrder, QStringLiteral("DocEntry"), id) < 0)
         return;
+    const QString docNum = enquiryValue(id, u"DocNum");
     QPointer<TFrmAccessoriesEnquiry> self(this);
     if (!openGallery(QStringLiteral("车型图片管理"), id, filegroups::fgCarModel) || !self)
         return;

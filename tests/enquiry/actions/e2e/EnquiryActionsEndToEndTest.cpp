@@ -1,7 +1,8 @@
 // The enquiry list's actions against the real server with the demo workshop, through the forms the subsystems
 // register: a draft voided (and found in the voided list), a confirmed enquiry copied through the wizard, the
-// platform's solution accepted, a remark added to a quoting part and seen in its log, two quoted parts bought
-// together into the cart, and the printed enquiry. Screenshots of the list, the cart and the print.
+// platform's solution accepted, a remark added to a quoting part and seen in its log, a quoted part's details,
+// two quoted parts bought together into the cart, and the printed enquiry. Screenshots of the list, the cart, the
+// part's details and the print.
 
 #include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
 #include "controls/panelgrid/kqPanelGrid.Recs.h"
@@ -11,6 +12,8 @@
 #include "enquiry/batch/uBatchPrice.h"
 #include "enquiry/batch/uEnquiryBatchPch.h"
 #include "enquiry/solutions/uEnquirySolution.h"
+#include "controls/design/kqDesign.Design.h"
+#include "enquiry/lines/uPartConfirm.h"
 #include "enquiry/lines/uPartDescLog.h"
 #include "enquiry/uAccessoriesEnquiry.h"
 #include "enquiry/wizard/EnquiryDocument.h"
@@ -112,6 +115,14 @@ protected:
             testsupport::findChild<QPushButton>(prices, u"btnOK"_s)->click();
             return prices->result();
         }
+        if (auto* details = qobject_cast<TFrmPartConfirm*>(d)) {
+            details->show();
+            QTest::qWait(50);
+            detailCaptions = {details->windowTitle(), details->pzBtn->text(), details->slBtn->text()};
+            detailOkHidden = details->btnOK->isHidden();
+            testsupport::saveScreenshot(details, u"enquiry-actions-e2e-4-part-details"_s);
+            return int(QDialog::Rejected);
+        }
         if (auto* cart = qobject_cast<TFrmShopCart*>(d)) {
             cart->show();
             QTest::qWait(50);
@@ -173,6 +184,8 @@ protected:
     QList<int> logRows;
     QStringList logTexts;
     bool cartShown = false;
+    QStringList detailCaptions;
+    bool detailOkHidden = false;
 };
 
 TEST_F(EnquiryActionsEndToEnd, ADraftIsVoidedAndAConfirmedEnquiryCopied)
@@ -301,6 +314,20 @@ TEST_F(EnquiryActionsEndToEnd, ARemarkAddedFromThePartCardShowsInItsLog)
     ASSERT_EQ(logRows.size(), 2);
     EXPECT_EQ(logRows[1], logRows[0] + 1);
     EXPECT_TRUE(logTexts.join(u'|').contains(u"请报原厂件"_s)) << logTexts.join(u'|').toStdString();
+}
+
+TEST_F(EnquiryActionsEndToEnd, APartsDetailsShowItsQualityAndQuantityToConfirm)
+{
+    open();
+    TkqBand* card = enquiry(demoEnquiry(4));
+    ASSERT_TRUE(card);
+    TkqBand* part = card->subBands().first();
+    ASSERT_EQ(part->UserData1, demoLine(4, 1));
+    part->buttonByTag(u"PartDetail"_s)->click();
+    ASSERT_EQ(detailCaptions.size(), 3) << client.ui.texts().join(u'/').toStdString();
+    EXPECT_EQ(detailCaptions.mid(1), (QStringList{u"新件"_s, u"数量(2)"_s}));
+    EXPECT_TRUE(detailOkHidden) << "opened to view only";
+    EXPECT_FALSE(form->tmr2->isActive());
 }
 
 TEST_F(EnquiryActionsEndToEnd, ThePrintShowsTheEnquiryAndItsParts)
