@@ -84,28 +84,26 @@ void TFrmAccessoriesEnquiry::enquiryButtonClick(TkqBand* band, const QString& ke
                 context(), this, {enquiryValue(id, u"CarID"), enquiryValue(id, u"CarTpOrg").toInt(), enquiryValue(id, u"VIN")});
     } else if (key == u"ChangeCar") {
         changeVehicle(band);
-    } else if (key == u"AddPart") {
-        QPointer<TFrmAccessoriesEnquiry> self(this);
-        if (!CheckEnquiryLock(id)) {
-            if (self)
-                services().messageDlg(kLockedByOther, ui::Icon::Information, ui::Ok, this);
-            return;
-        }
-        if (self)
-            openWizard(band, int(WizardMode::AddParts));
-    } else if (key == u"CmplDoc") {
-        if (band->subBands().isEmpty()) {
+    } else if (key == u"AddPart" || key == u"CmplDoc") {
+        const bool submit = key == u"CmplDoc";
+        if (submit && band->subBands().isEmpty()) {
             services().messageDlg(kNoParts, ui::Icon::Information, ui::Ok, this);
             return;
         }
+        // The lock read waits in an event loop: the list may have been closed or rebuilt meanwhile.
         QPointer<TFrmAccessoriesEnquiry> self(this);
-        if (!CheckEnquiryLock(id)) {
-            if (self)
-                services().messageDlg(kLockedByOther, ui::Icon::Information, ui::Ok, this);
+        QPointer<TkqBand> card(band);
+        const bool free = CheckEnquiryLock(id);
+        if (!self)
+            return;
+        if (!free) {
+            services().messageDlg(kLockedByOther, ui::Icon::Information, ui::Ok, this);
             return;
         }
-        if (self && services().askYesNo(kSubmitQuestion, kSubmitCaption, this))
-            openWizard(band, int(WizardMode::Submit));
+        if (!card || (submit && !services().askYesNo(kSubmitQuestion, kSubmitCaption, this)))
+            return;
+        if (self && card)
+            openWizard(card, int(submit ? WizardMode::Submit : WizardMode::AddParts));
     } else if (key == u"Solution") {
         openSolution(band);
     } else if (key == u"CopyDoc") {
@@ -284,9 +282,9 @@ void TFrmAccessoriesEnquiry::PrintEnquiry(const QString& enquiryId)
 void TFrmAccessoriesEnquiry::showCarPictures(TkqBand* band)
 {
     const QString id = band->UserData1;
-    const QString docNum = enquiryValue(id, u"DocNum");
-    if (docNum.isEmpty() && rowOf(kbmtblOrder, QStringLiteral("DocEntry"), id) < 0)
+    if (rowOf(kbmtblOrder, QStringLiteral("DocEntry"), id) < 0)
         return;
+    const QString docNum = enquiryValue(id, u"DocNum");
     QPointer<TFrmAccessoriesEnquiry> self(this);
     if (!openGallery(QStringLiteral("车型图片管理"), id, filegroups::fgCarModel) || !self)
         return;
@@ -469,7 +467,9 @@ void TFrmAccessoriesEnquiry::addQuotationToCart(TkqBand* quotation)
     const forms::FormRegistry* registry = context().forms;
     if (!registry || !registry->purchaseNumSet)
         return;
+    // Everything the band tells is read before the lookup waits (the list may be rebuilt meanwhile).
     const QString quotationId = quotation->UserData1;
+    const QString priceText = quotation->UserData13;
     const QString partName = partValue(quotation->UserData7, u"PartName");
     QPointer<TFrmAccessoriesEnquiry> self(this);
     bool looked = false;
@@ -482,7 +482,7 @@ void TFrmAccessoriesEnquiry::addQuotationToCart(TkqBand* quotation)
         std::unique_ptr<forms::IPurchaseNumSetForm> dialog = registry->purchaseNumSet(context());
         if (!dialog)
             return;
-        dialog->setInput(cartDialogInput(line, partName, quotation->UserData13));
+        dialog->setInput(cartDialogInput(line, partName, priceText));
         const int result = services().execDialog(dialog->dialog());
         if (!self || result != forms::IPurchaseNumSetForm::kAccepted)
             return;

@@ -1,11 +1,19 @@
 // The enquiry list's actions against the real server with the demo workshop, through the forms the subsystems
-// register: a draft voided (and found in the voided list), a confirmed enquiry copied through the wizard, a remark
-// added to a quoting part and seen in its log, and the printed enquiry. Screenshots of the list and the print.
+// register: a draft voided (and found in the voided list), a confirmed enquiry copied through the wizard, the
+// platform's solution accepted, a remark added to a quoting part and seen in its log, a quoted part's details,
+// two quoted parts bought together into the cart, and the printed enquiry. Screenshots of the list, the cart, the
+// part's details and the print.
 
 #include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
 #include "controls/panelgrid/kqPanelGrid.Recs.h"
 #include "enquiry/EnquiryPrint.h"
 #include "enquiry/EnquiryRegistration.h"
+#include "enquiry/batch/BatchPartsModel.h"
+#include "enquiry/batch/uBatchPrice.h"
+#include "enquiry/batch/uEnquiryBatchPch.h"
+#include "enquiry/solutions/uEnquirySolution.h"
+#include "controls/design/kqDesign.Design.h"
+#include "enquiry/lines/uPartConfirm.h"
 #include "enquiry/lines/uPartDescLog.h"
 #include "enquiry/uAccessoriesEnquiry.h"
 #include "enquiry/wizard/EnquiryDocument.h"
@@ -14,6 +22,10 @@
 #include "enquiry/wizard/uEnquiryGuideParts.h"
 #include "enquiry/wizard/uEnquiryGuideResult.h"
 #include "platform/core/MemTable.h"
+#include "purchasing/PurchasingRegistration.h"
+#include "purchasing/cart/uShopCart.h"
+#include "remote/BusinessCall.h"
+#include "remote/uApplicationDatabase.h"
 #include "server/areas/CarModels.h"
 #include "tests/support/ClientFixture.h"
 #include "tests/support/DialogDriver.h"
@@ -38,6 +50,10 @@ QString demoLine(int n, int line)
 {
     return u"E1A70001-0000-4000-8000-%1%2"_s.arg(n, 8, 10, QChar(u'0')).arg(line, 4, 10, QChar(u'0'));
 }
+QString demoQuote(int n)
+{
+    return u"E1A70005-0000-4000-8000-%1"_s.arg(n, 12, 10, QChar(u'0'));
+}
 
 const QString kVoided = QString::fromUtf16(kq::codes::recVoided);
 const QString kPending = QString::fromUtf16(kq::codes::pstPending);
@@ -48,7 +64,9 @@ protected:
     {
         ASSERT_TRUE(client.start(testsupport::demo::kCorp, testsupport::demo::kUser, testsupport::demo::kUserPassword))
             << client.ui.lastText().toStdString();
+        ASSERT_TRUE(client.database().GetCurrentUserRights());
         registerEnquiryForms(client.registry);
+        registerPurchasingForms(client.registry);
         client.ui.dialogHandler = [this](QDialog* d) { return drive(d); };
     }
 
@@ -81,7 +99,56 @@ protected:
             QTest::mouseClick(log->btnClose, Qt::LeftButton);
             return log->result();
         }
+        if (auto* review = qobject_cast<TFrmEnquirySolution*>(d)) {
+            review->show();
+            client.ui.answers = {ui::Yes};
+            review->acceptButton()->click();
+            return review->result();
+        }
+        if (auto* batch = qobject_cast<TFrmEnquiryBatchPch*>(d))
+            return buy(*batch);
+        if (auto* prices = qobject_cast<TFrmBatchPrice*>(d)) {
+            // The cheaper of the brake pads' two quotations.
+            for (int r = 0; r < prices->kbmtblTempPrice.recordCount(); ++r)
+                if (prices->kbmtblTempPrice.value(r, u"DatarowID").toString() == demoQuote(2))
+                    prices->grid()->setCurrentIndex(prices->grid()->model()->index(r, 0));
+            testsupport::findChild<QPushButton>(prices, u"btnOK"_s)->click();
+            return prices->result();
+        }
+        if (auto* details = qobject_cast<TFrmPartConfirm*>(d)) {
+            details->show();
+            QTest::qWait(50);
+            detailCaptions = {details->windowTitle(), details->pzBtn->text(), details->slBtn->text()};
+            detailOkHidden = details->btnOK->isHidden();
+            testsupport::saveScreenshot(details, u"enquiry-actions-e2e-4-part-details"_s);
+            return int(QDialog::Rejected);
+        }
+        if (auto* cart = qobject_cast<TFrmShopCart*>(d)) {
+            cart->show();
+            QTest::qWait(50);
+            cartShown = testsupport::saveScreenshot(cart, u"enquiry-actions-e2e-3-cart"_s);
+            return int(forms::IShopCartForm::kContinueShopping);
+        }
         return int(QDialog::Rejected);
+    }
+
+    // Ticks the brake pads (at the cheaper price) and the brake discs, two and three of them, and sends them.
+    int buy(TFrmEnquiryBatchPch& batch)
+    {
+        batch.show();
+        QAbstractItemModel* m = batch.grid()->model();
+        const int pads = batch.kbmtblPart.findRow({u"DocEntry"_s}, {demoLine(2, 1)});
+        const int discs = batch.kbmtblPart.findRow({u"DocEntry"_s}, {demoLine(2, 2)});
+        if (pads < 0 || discs < 0)
+            return int(QDialog::Rejected);
+        batch.choosePrice(pads);
+        for (int row : {pads, discs})
+            m->setData(m->index(row, batchpurchase::ColSele), Qt::Checked, Qt::CheckStateRole);
+        m->setData(m->index(pads, batchpurchase::ColNum), 2);
+        m->setData(m->index(discs, batchpurchase::ColNum), 3);
+        client.ui.answers = {ui::Yes};  // see the cart
+        batch.addCartButton()->click();
+        return batch.result();
     }
 
     void open()
@@ -116,6 +183,9 @@ protected:
     QString remark;
     QList<int> logRows;
     QStringList logTexts;
+    bool cartShown = false;
+    QStringList detailCaptions;
+    bool detailOkHidden = false;
 };
 
 TEST_F(EnquiryActionsEndToEnd, ADraftIsVoidedAndAConfirmedEnquiryCopied)
@@ -166,6 +236,56 @@ TEST_F(EnquiryActionsEndToEnd, ADraftIsVoidedAndAConfirmedEnquiryCopied)
     EXPECT_TRUE(testsupport::saveScreenshot(form.get(), u"enquiry-actions-e2e-1-copied"_s));
 }
 
+TEST_F(EnquiryActionsEndToEnd, AcceptingTheSolutionReplacesTheEnquiryInTheList)
+{
+    open();
+    const QString pending = demoEnquiry(3);
+    TkqBand* card = enquiry(pending);
+    ASSERT_TRUE(card);
+    ASSERT_EQ(card->buttonByTag(u"Solution"_s)->text(), u"解决方案"_s);
+    card->buttonByTag(u"Solution"_s)->click();
+    const QString made = stored(u"SELECT DocEntry FROM OIDD WHERE LastLkID = ? AND DocEntry <> ?"_s,
+                                {pending, demoEnquiry(6)})
+                             .toString();
+    ASSERT_FALSE(made.isEmpty()) << client.ui.texts().join(u'/').toStdString();
+    EXPECT_EQ(stored(u"SELECT Status FROM OIDD WHERE DocEntry = ?"_s, {pending}).toString(), kVoided);
+    reloaded();
+    EXPECT_FALSE(enquiry(pending));
+    TkqBand* replacement = enquiry(made);
+    ASSERT_TRUE(replacement) << "the enquiry made from the solution is listed";
+    EXPECT_EQ(replacement->buttonByTag(u"Solution"_s)->text(), u"查看原单"_s);
+}
+
+TEST_F(EnquiryActionsEndToEnd, TwoQuotedPartsAreBoughtTogetherIntoTheCart)
+{
+    open();
+    const int cartLines = client.srv.count(u"OSCL"_s);
+    TkqBand* card = enquiry(demoEnquiry(2));
+    ASSERT_TRUE(card);
+    card->buttonByTag(u"BatchPch"_s)->click();
+    EXPECT_TRUE(cartShown) << "the cart opens after the purchase: " << client.ui.texts().join(u'/').toStdString();
+    EXPECT_FALSE(form->tmr2->isActive()) << "the list does not reload";
+
+    EXPECT_EQ(client.srv.count(u"OSCL"_s), cartLines + 2);
+    EXPECT_EQ(client.srv.count(u"OSCL"_s, u"InqPrcID = ? AND Num = 2 AND InqPartID = ?"_s, {demoQuote(2), demoLine(2, 1)}),
+              1);
+    EXPECT_EQ(client.srv.count(u"OSCL"_s, u"InqPrcID = ? AND Num = 3 AND InqPartID = ?"_s, {demoQuote(3), demoLine(2, 2)}),
+              1);
+    // The cart's amounts are the quoted prices times the quantities: 185.50 x 2 and 420.00 x 3.
+    const remote::BusinessReply cart = remote::callBusiness(
+        *client.remote, u"GetShopCart"_s, ParamText().add(u"DataAction"_s, 2).add(u"IsEftv"_s, 1).setResultDataset(true));
+    ASSERT_TRUE(cart.ok()) << cart.detail.toStdString();
+    const rpc::Table lines = cart.dataset(1);
+    QStringList amounts;
+    for (const auto& row : lines.rows) {
+        const QString price = row.at(lines.fieldIndex(u"InqPrcID")).toText();
+        if (price == demoQuote(2) || price == demoQuote(3))
+            amounts << price.right(1) + u'=' + row.at(lines.fieldIndex(u"MoneyC")).currency().toFixed(2);
+    }
+    amounts.sort();
+    EXPECT_EQ(amounts, (QStringList{u"2=371.00"_s, u"3=1260.00"_s}));
+}
+
 TEST_F(EnquiryActionsEndToEnd, ARemarkAddedFromThePartCardShowsInItsLog)
 {
     open();
@@ -194,6 +314,20 @@ TEST_F(EnquiryActionsEndToEnd, ARemarkAddedFromThePartCardShowsInItsLog)
     ASSERT_EQ(logRows.size(), 2);
     EXPECT_EQ(logRows[1], logRows[0] + 1);
     EXPECT_TRUE(logTexts.join(u'|').contains(u"请报原厂件"_s)) << logTexts.join(u'|').toStdString();
+}
+
+TEST_F(EnquiryActionsEndToEnd, APartsDetailsShowItsQualityAndQuantityToConfirm)
+{
+    open();
+    TkqBand* card = enquiry(demoEnquiry(4));
+    ASSERT_TRUE(card);
+    TkqBand* part = card->subBands().first();
+    ASSERT_EQ(part->UserData1, demoLine(4, 1));
+    part->buttonByTag(u"PartDetail"_s)->click();
+    ASSERT_EQ(detailCaptions.size(), 3) << client.ui.texts().join(u'/').toStdString();
+    EXPECT_EQ(detailCaptions.mid(1), (QStringList{u"新件"_s, u"数量(2)"_s}));
+    EXPECT_TRUE(detailOkHidden) << "opened to view only";
+    EXPECT_FALSE(form->tmr2->isActive());
 }
 
 TEST_F(EnquiryActionsEndToEnd, ThePrintShowsTheEnquiryAndItsParts)
