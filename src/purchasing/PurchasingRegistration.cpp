@@ -7,6 +7,7 @@
 #include "platform/widgets/UiServices.h"
 #include "purchasing/orders/uPurchaseDetail.h"
 #include "remote/AppContext.h"
+#include "purchasing/orders/uAccessoriesPurchase.h"
 
 void registerPurchasingForms(forms::FormRegistry& registry)
 {
@@ -24,4 +25,6 @@ void registerPurchasingForms(forms::FormRegistry& registry)
             context.services().execDialog(&form);
             return contracts::OrderDetail::Result{form.IsChange};
         });
+    registry.registerListForm(forms::ListForm::Purchase,
+                              [](AppContext& context) -> QWidget* { return new TFrmAccessoriesPurchase(context); });
 }
