@@ -227,6 +227,12 @@ void OrderBands::partStatus(TkqBand* band)
         showStatus(band->UserData14, m_config.statusShowName, m_config.statusCaption);
 }
 
+void OrderBands::orderStatus(TkqBand* band)
+{
+    if (band && showStatus)
+        showStatus(band->UserData4, QStringLiteral("采购单"), QString());
+}
+
 void OrderBands::configLog(TkqBand* band)
 {
     if (!band || band->UserData11.isEmpty() || !m_context.forms || !m_config.configLog)

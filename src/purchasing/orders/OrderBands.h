@@ -130,6 +130,8 @@ public:
     void partPictures(kq::TkqBand* partBand, bool fromIcon);
     void supplierChat(kq::TkqBand* partBand, bool fromLinkIcon);
     void partStatus(kq::TkqBand* partBand);
+    // The status dialog of a whole order (ShowName "采购单"); the order list offers it in its own orders only.
+    void orderStatus(kq::TkqBand* orderBand);
     void configLog(kq::TkqBand* partBand);
     void remarkLog(kq::TkqBand* partBand);
     void carTypeView(kq::TkqBand* vehicleBand);

@@ -313,6 +313,10 @@ TEST_F(BandCommands, PartStatusOpensThePurchaseStatusDialog)
         kq::TkqDBLable* l = view->part(u"P3"_s)->labelByTag(tag::PartStatus);
         l->events.OnClick(l);
     }
+    auto view = show(BandView::OrderList);
+    view->bands->orderStatus(view->order(kOrderA));
     const QString shipped = code(kq::codes::pstShipped);
-    EXPECT_EQ(seen, (QList<Seen>{{shipped, u"采购配件"_s, u"采购配件状态"_s}, {shipped, QString(), u"采购配件状态"_s}}));
+    EXPECT_EQ(seen, (QList<Seen>{{shipped, u"采购配件"_s, u"采购配件状态"_s},
+                                 {shipped, QString(), u"采购配件状态"_s},
+                                 {code(kq::codes::pstConfirmed), u"采购单"_s, u"采购单状态"_s}}));
 }
