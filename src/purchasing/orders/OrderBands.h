@@ -174,6 +174,7 @@ private:
     int m_nowOrderLeft = 3;    // the next left-flowing order command's left
     int m_nowPriceLeft = 0;    // the price-remark icon's left
     bool m_busy = false;       // a band command waits for its call or its dialog
+    class Busy;
 };
 
 }  // namespace orderbands
