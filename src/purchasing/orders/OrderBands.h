@@ -8,10 +8,10 @@
 // (the list's solution, cancellation and payment commands, the delivery views' receipt link) goes to the view
 // through `command`.
 //
-//     orderbands::OrderBands bands(context, this, orderbands::BandView::OrderList, tables);
-//     bands.setUpOrderTemplates(*grid);             // order band as the master, vehicles and parts below
-//     bands.reloadLater = [this] { tmr1->start(); };
-//     bands.command = [this](const QString& key, kq::TkqBand* band) { … };
+//     bands = new orderbands::OrderBands(context, this, orderbands::BandView::OrderList, tables);  // the view owns it
+//     bands->setUpOrderTemplates(*grid);            // order band as the master, vehicles and parts below
+//     bands->reloadLater = [this] { tmr1->start(); };
+//     bands->command = [this](const QString& key, kq::TkqBand* band) { … };
 //
 // Band slots (UserData1…): the order band DocEntry, Status, BillType, PchStats, IsAbnormal, PayStats, LastLkID,
 // StmtType, DocNum; the vehicle band PSCVID, CarID, CarType, VIN; the part band DocEntry, DlvCfmID (order views),
