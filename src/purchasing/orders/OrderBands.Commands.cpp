@@ -22,29 +22,13 @@
 #include "remote/kqPublic.Remote.Access.h"
 #include "remote/uTools.h"
 
-#include <QScopeGuard>
+#include <QPointer>
 
 using namespace kq;
 
 namespace orderbands {
 
 namespace {
-
-// One band command at a time: a command waiting for its call or its dialog is not started again.
-class Busy {
-public:
-    explicit Busy(bool& flag) : m_flag(flag), m_taken(!flag) { m_flag = true; }
-    ~Busy()
-    {
-        if (m_taken)
-            m_flag = false;
-    }
-    bool taken() const { return m_taken; }
-
-private:
-    bool& m_flag;
-    bool m_taken;
-};
 
 QString cell(const rpc::Table& t, const char16_t* field)
 {
@@ -55,6 +39,26 @@ QString cell(const rpc::Table& t, const char16_t* field)
 }
 
 }  // namespace
+
+// One band command at a time: a command waiting for its call or its dialog is not started again. The view (and
+// these presenters with it) may be closed while a command waits: `alive` tells, and nothing is touched after.
+class OrderBands::Busy {
+public:
+    explicit Busy(OrderBands* owner) : m_owner(owner), m_taken(!owner->m_busy) { owner->m_busy = true; }
+    ~Busy()
+    {
+        if (m_taken && m_owner)
+            m_owner->m_busy = false;
+    }
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+    bool taken() const { return m_taken; }
+    bool alive() const { return !m_owner.isNull(); }
+
+private:
+    QPointer<OrderBands> m_owner;
+    bool m_taken;
+};
 
 bool OrderBands::locate(MemTable* table, const QString& docEntry) const
 {
@@ -89,9 +93,11 @@ void OrderBands::sendReminder(const QString& caption, const QString& content, co
 
 std::optional<OrderBands::Topic> OrderBands::loadTopic(int kind, const QString& docEntry)
 {
+    const QPointer<OrderBands> self(this);
     const auto reply = remote::callForForm(m_view, m_context, m_config.business, nowChatParams(kind, docEntry));
-    // Without a topic there is no conversation to open: a failed or empty answer stops here (the failure was shown).
-    if (!reply || !m_context.chat)
+    // Without a topic there is no conversation to open: a failed or empty answer stops here (the failure was shown),
+    // and so does a view closed meanwhile.
+    if (!self || !reply || !m_context.chat)
         return std::nullopt;
     const rpc::Table topic = reply->dataset(0);
     const QString chatGuid = cell(topic, u"ChatGUID");
@@ -124,7 +130,7 @@ void OrderBands::showOrderDetails(const QString& orderId)
 
 void OrderBands::wholeOrderChat(const QString& orderId)
 {
-    Busy busy(m_busy);
+    Busy busy(this);
     if (!busy.taken() || !locate(m_tables.orders, orderId))
         return;
     const QString caption = m_tables.orders->fieldByName(u"DocNum").asString();
@@ -134,13 +140,13 @@ void OrderBands::wholeOrderChat(const QString& orderId)
 
 void OrderBands::orderPictures(const QString& orderId, bool fromIcon)
 {
-    Busy busy(m_busy);
+    Busy busy(this);
     if (!busy.taken() || orderId.isEmpty() || !m_context.forms)
         return;
     const QString docNum = orderNumberOf(orderId);
     const auto result = m_context.forms->contracts.open<contracts::PictureGallery>(
         m_context, m_view, {QStringLiteral("采购单图片管理"), orderId, filegroups::fgPurchaseOrder, {}, {}});
-    if (!result || !result->HasAppend)
+    if (!busy.alive() || !result || !result->HasAppend)
         return;
     const QString corp = m_context.remoteAccess ? m_context.remoteAccess->CorpShortName() : QString();
     sendReminder(kOrderReminderCaption, orderPicturesReminder(corp, docNum), orderId, 2);
@@ -161,13 +167,13 @@ void OrderBands::carTypeView(TkqBand* band)
 
 void OrderBands::partDetails(TkqBand* band)
 {
-    Busy busy(m_busy);
+    Busy busy(this);
     if (!busy.taken() || !band || !m_context.forms)
         return;
     const QString inqPartId = band->UserData11;
     const auto reply = remote::callForForm(m_view, m_context, m_config.business, inqPartParams(inqPartId));
     // The dialog shows the enquiry line it was asked for or nothing: never the line of an earlier lookup.
-    if (!reply)
+    if (!reply || !busy.alive())
         return;
     const rpc::Table line = reply->dataset(0);
     if (line.rows.isEmpty())
@@ -185,7 +191,7 @@ void OrderBands::partDetails(TkqBand* band)
 
 void OrderBands::partPictures(TkqBand* band, bool fromIcon)
 {
-    Busy busy(m_busy);
+    Busy busy(this);
     if (!busy.taken() || !band || !m_context.forms)
         return;
     const QString partId = band->UserData1, inqPartId = band->UserData11, documentId = band->UserData12,
@@ -194,7 +200,7 @@ void OrderBands::partPictures(TkqBand* band, bool fromIcon)
     const auto result = m_context.forms->contracts.open<contracts::PictureGallery>(
         m_context, m_view,
         {QStringLiteral("配件图片管理"), partId, filegroups::fgPurchasePart, inqPartId, filegroups::fgEnquiryPart});
-    if (!result || !result->HasAppend)
+    if (!busy.alive() || !result || !result->HasAppend)
         return;
     const QString corp = m_context.remoteAccess ? m_context.remoteAccess->CorpShortName() : QString();
     sendReminder(m_config.reminderCaption, partPicturesReminder(m_kind, corp, docNumber, partName), documentId,
@@ -206,7 +212,7 @@ void OrderBands::partPictures(TkqBand* band, bool fromIcon)
 
 void OrderBands::supplierChat(TkqBand* band, bool fromLinkIcon)
 {
-    Busy busy(m_busy);
+    Busy busy(this);
     if (!busy.taken() || !band || !locate(m_tables.parts, band->UserData1))
         return;
     MemTable* t = m_tables.parts;
@@ -225,6 +231,12 @@ void OrderBands::partStatus(TkqBand* band)
 {
     if (band && showStatus)
         showStatus(band->UserData14, m_config.statusShowName, m_config.statusCaption);
+}
+
+void OrderBands::orderStatus(TkqBand* band)
+{
+    if (band && showStatus)
+        showStatus(band->UserData4, QStringLiteral("采购单"), QString());
 }
 
 void OrderBands::configLog(TkqBand* band)
@@ -262,8 +274,9 @@ void OrderBands::remarkLog(TkqBand* band)
     in.caption = QStringLiteral("采购配件描述");
     in.CanAdd = remarkLogMayAdd(pchStats);
     in.pPartName = m_tables.parts->fieldByName(u"PartName").asString();
+    const QPointer<OrderBands> self(this);
     const auto result = m_context.forms->contracts.open<contracts::PartRemarkLog>(m_context, m_view, in);
-    if (result && result->HasAppend && reloadLater)
+    if (self && result && result->HasAppend && reloadLater)
         reloadLater();
 }
 

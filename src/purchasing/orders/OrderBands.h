@@ -8,10 +8,10 @@
 // (the list's solution, cancellation and payment commands, the delivery views' receipt link) goes to the view
 // through `command`.
 //
-//     orderbands::OrderBands bands(context, this, orderbands::BandView::OrderList, tables);
-//     bands.setUpOrderTemplates(*grid);             // order band as the master, vehicles and parts below
-//     bands.reloadLater = [this] { tmr1->start(); };
-//     bands.command = [this](const QString& key, kq::TkqBand* band) { … };
+//     bands = new orderbands::OrderBands(context, this, orderbands::BandView::OrderList, tables);  // the view owns it
+//     bands->setUpOrderTemplates(*grid);            // order band as the master, vehicles and parts below
+//     bands->reloadLater = [this] { tmr1->start(); };
+//     bands->command = [this](const QString& key, kq::TkqBand* band) { … };
 //
 // Band slots (UserData1…): the order band DocEntry, Status, BillType, PchStats, IsAbnormal, PayStats, LastLkID,
 // StmtType, DocNum; the vehicle band PSCVID, CarID, CarType, VIN; the part band DocEntry, DlvCfmID (order views),
@@ -130,6 +130,8 @@ public:
     void partPictures(kq::TkqBand* partBand, bool fromIcon);
     void supplierChat(kq::TkqBand* partBand, bool fromLinkIcon);
     void partStatus(kq::TkqBand* partBand);
+    // The status dialog of a whole order (ShowName "采购单"); the order list offers it in its own orders only.
+    void orderStatus(kq::TkqBand* orderBand);
     void configLog(kq::TkqBand* partBand);
     void remarkLog(kq::TkqBand* partBand);
     void carTypeView(kq::TkqBand* vehicleBand);
@@ -172,6 +174,7 @@ private:
     int m_nowOrderLeft = 3;    // the next left-flowing order command's left
     int m_nowPriceLeft = 0;    // the price-remark icon's left
     bool m_busy = false;       // a band command waits for its call or its dialog
+    class Busy;
 };
 
 }  // namespace orderbands

@@ -32,9 +32,14 @@ QList<rpc::Table> deliveryTables()
     const int canReturn = d[2].fields.size();
     d[2].fields.append({u"CanRtnNum"_s, FieldType::Integer, 0});
     const int note = d[2].fieldIndex(u"DlvCfmID"), order = d[2].fieldIndex(u"PurchaseID");
+    const int bill = d[2].fieldIndex(u"BillType"), odStat = d[2].fieldIndex(u"OdStat");
     for (auto& row : d[2].rows) {
         row[note] = row.at(order).toText() == kOrderA ? u"N1"_s : u"N2"_s;
         row.append(row.at(0).toText() == u"P3"_s ? 0 : 2);
+        if (row.at(0).toText() == u"P4"_s) {  // no invoice, ordered
+            row[bill] = code(kq::codes::invNone);
+            row[odStat] = u"1"_s;
+        }
     }
     return d;
 }
@@ -114,6 +119,12 @@ TEST_F(DeliveryBands, PartsUnderTheNotesOfTheDeliveryList)
     EXPECT_EQ(tax->toolTip(), u"增值税发票"_s);
     EXPECT_EQ(p1->imageByTag(tag::OdStat)->x(), tax->x() + tax->width() + 1);
     EXPECT_EQ(p1->labelByTag(tag::Remark)->text(), u"尽快"_s);
+    // No invoice: the order period takes the invoice icon's place, the price remark follows it.
+    kq::TkqBand* p4 = part(u"P4"_s);
+    EXPECT_TRUE(p4->imageByTag(tag::Tax)->isHidden());
+    EXPECT_FALSE(p4->imageByTag(tag::OdStat)->isHidden());
+    EXPECT_EQ(p4->imageByTag(tag::OdStat)->x(), p4->imageByTag(tag::Tax)->x());
+    EXPECT_EQ(p4->imageByTag(tag::Bak)->x(), p4->imageByTag(tag::OdStat)->x() + 16 + 1);
 
     // Shipped: "确认收货" whatever can still be returned; the remark has no prompt in the delivery list.
     kq::TkqBand* p3 = part(u"P3"_s);

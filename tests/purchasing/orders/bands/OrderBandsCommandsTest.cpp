@@ -313,6 +313,35 @@ TEST_F(BandCommands, PartStatusOpensThePurchaseStatusDialog)
         kq::TkqDBLable* l = view->part(u"P3"_s)->labelByTag(tag::PartStatus);
         l->events.OnClick(l);
     }
+    auto view = show(BandView::OrderList);
+    view->bands->orderStatus(view->order(kOrderA));
     const QString shipped = code(kq::codes::pstShipped);
-    EXPECT_EQ(seen, (QList<Seen>{{shipped, u"采购配件"_s, u"采购配件状态"_s}, {shipped, QString(), u"采购配件状态"_s}}));
+    EXPECT_EQ(seen, (QList<Seen>{{shipped, u"采购配件"_s, u"采购配件状态"_s},
+                                 {shipped, QString(), u"采购配件状态"_s},
+                                 {code(kq::codes::pstConfirmed), u"采购单"_s, u"采购单状态"_s}}));
+}
+
+TEST_F(BandCommands, AViewClosedDuringACommandIsLeftAlone)
+{
+    auto view = show(BandView::OrderDetail);
+    // The view goes away while the picture gallery is open: nothing is sent or reloaded afterwards.
+    client.registry.contracts.provide<contracts::PictureGallery>(
+        [&](AppContext&, QWidget*, const contracts::PictureGallery::Input&) {
+            view->bands.reset();
+            return std::optional<contracts::PictureGallery::Result>(contracts::PictureGallery::Result{true});
+        });
+    orderbands::OrderBands* bands = view->bands.get();
+    bands->partPictures(view->part(u"P1"_s), false);
+    EXPECT_TRUE(chat.reminders.isEmpty());
+    EXPECT_EQ(laterReloads + nowReloads, 0);
+
+    // The same while the topic of a conversation is asked for.
+    auto second = show(BandView::OrderDetail);
+    client.net->on(u"GetPurchaseDocumentsNew"_s, 14, [&](const remote::RpcCall&) {
+        second->bands.reset();
+        return topic(u"CHAT-7"_s, 3);
+    });
+    orderbands::OrderBands* secondBands = second->bands.get();
+    secondBands->supplierChat(second->part(u"P1"_s), false);
+    EXPECT_TRUE(chat.chats.isEmpty());
 }
