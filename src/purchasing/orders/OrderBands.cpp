@@ -9,6 +9,7 @@
 #include "frame/uBase.h"
 #include "platform/core/MemTable.h"
 #include "platform/widgets/UiServices.h"
+#include "purchasing/orders/uPurchaseStatus.h"
 #include "remote/AppContext.h"
 
 #include <QPainter>
@@ -142,6 +143,14 @@ OrderBands::OrderBands(AppContext& context, QWidget* view, BandView kind, const 
     , m_tables(tables)
 {
     documentNumber = [this](TkqBand* partBand) { return partBand ? orderNumberOf(partBand->UserData12) : QString(); };
+    showStatus = [this](const QString& pchStats, const QString& showName, const QString& caption) {
+        TFrmPurchaseStatus dialog(m_context, m_view);
+        dialog.NowStats = pchStats;
+        dialog.ShowName = showName;
+        if (!caption.isEmpty())
+            dialog.setWindowTitle(caption);
+        m_context.services().execDialog(&dialog);
+    };
 }
 
 OrderBands::~OrderBands() = default;
