@@ -14,7 +14,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -243,6 +242,7 @@ void TFrmAccessoriesPurchase::buildMore()
     actOwner = edtOwner->addAction(ui::glyphIcon(ui::Glyph::Search), QLineEdit::TrailingPosition);
     actOwner->setObjectName(QStringLiteral("actOwner"));
     actOwner->setToolTip(QStringLiteral("点击右侧图标选择所属车主单位"));
+    edtOwner->setToolTip(actOwner->toolTip());
     // The vehicle picker belongs to the vehicle register; without it the condition cannot be chosen.
     actOwner->setEnabled(context().forms && context().forms->contracts.has<contracts::VehiclePicker>());
     bottom->addWidget(edtOwner);

@@ -133,7 +133,6 @@ private:
     // Cards (uAccessoriesPurchase.Cards.cpp).
     void setUpCards();
     void buildCards();
-    void showPurchaseStatus(const QString& pchStats, const QString& showName, const QString& caption);
 
     bool m_shown = false;
     bool m_searching = false;

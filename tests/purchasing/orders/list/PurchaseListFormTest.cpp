@@ -348,6 +348,7 @@ TEST_F(PurchaseListForm, TheVehicleConditionComesFromThePicker)
         });
     open();
     EXPECT_EQ(form->actOwner->toolTip(), u"点击右侧图标选择所属车主单位"_s);
+    EXPECT_EQ(form->edtOwner->toolTip(), u"点击右侧图标选择所属车主单位"_s);
     EXPECT_TRUE(form->actOwner->isEnabled());
     form->lnkMoreClick();
     form->actOwner->trigger();
