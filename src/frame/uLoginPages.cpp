@@ -7,7 +7,6 @@
 #include "remote/uTools.h"
 
 #include <QApplication>
-#include <QPainter>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
