@@ -8,6 +8,7 @@
 #include "remote/uConst.h"
 #include "tests/support/FakeUiServices.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QTemporaryDir>
 

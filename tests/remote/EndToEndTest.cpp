@@ -11,6 +11,7 @@
 #include "tests/support/DialogDriver.h"
 #include "tests/support/ServerFixture.h"
 
+#include <QDialog>
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>

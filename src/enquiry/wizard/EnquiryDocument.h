@@ -27,6 +27,7 @@
 #include <QSet>
 #include <QString>
 #include <QTimer>
+#include <QWidget>
 
 #include <functional>
 

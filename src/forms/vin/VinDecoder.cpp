@@ -7,7 +7,6 @@
 #include "remote/BusinessCall.h"
 #include "remote/uTools.h"
 
-#include <QPointer>
 #include <QWidget>
 
 VinDecoder::VinDecoder(AppContext& context, QWidget* messageParent, QObject* parent)

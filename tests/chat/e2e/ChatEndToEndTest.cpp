@@ -15,6 +15,7 @@
 #include "tests/support/DialogDriver.h"
 
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QTimer>

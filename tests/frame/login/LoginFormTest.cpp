@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QProgressDialog>
+#include <QSignalSpy>
 #include <QTextBrowser>
 
 using namespace logintest;

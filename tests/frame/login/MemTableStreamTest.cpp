@@ -5,6 +5,7 @@
 #include "platform/core/MemTableStream.h"
 
 #include <QDataStream>
+#include <QIODevice>
 #include <gtest/gtest.h>
 
 namespace {
