@@ -131,28 +131,37 @@ ListFilter listFilter(CallContext& c)
         throw BadParam{u"DocKind"_s};
     }
 
+    // An order with a line that meets the condition; among my orders a line still in its order.
+    auto addLineCondition = [&](const QString& condition, const QVariantList& values) {
+        if (kind == u"0") {
+            conds << anyLine(u"(l.Status IS NULL OR l.Status <> ?) AND ("_s + condition + u")"_s);
+            f.values << ecodes::recVoided;
+        } else {
+            conds << anyLine(condition);
+        }
+        f.values += values;
+    };
+
     const QStringList words = lists::searchWords(p.value(u"PartName"));
     if (!words.isEmpty()) {
         QStringList any;
+        QVariantList patterns;
         for (const QString& w : words) {
             any << likeMatch(u"l.PartName"_s);
-            f.values << likeContains(w);
+            patterns << likeContains(w);
         }
-        conds << anyLine(any.join(u" OR "_s));
+        addLineCondition(any.join(u" OR "_s), patterns);
     }
 
     const QString plate = p.value(u"PlateNum").trimmed();
-    if (!plate.isEmpty()) {
-        conds << anyLine(likeMatch(u"d.PlateNum"_s));
-        f.values << likeContains(plate);
-    }
+    if (!plate.isEmpty())
+        addLineCondition(likeMatch(u"d.PlateNum"_s), {likeContains(plate)});
 
     const QString owner = p.value(u"KQOwnID").trimmed();
     if (!owner.isEmpty()) {
         if (!isGuidText(owner))
             throw BadParam{u"KQOwnID"_s};
-        conds << anyLine(u"l.KQOwnID = ?"_s);
-        f.values << owner;
+        addLineCondition(u"l.KQOwnID = ?"_s, {owner});
     }
 
     const QString docNum = p.value(u"DocNum").trimmed();

@@ -192,6 +192,11 @@ TEST_P(PurchaseOrdersAreaTest, FiltersFindWhatTheyName)
     for (const auto& c : cases)
         EXPECT_EQ(count(c.filter), c.expected) << c.name;
     EXPECT_EQ(count({u"Logistics=汽运"_s}, u"0"_s, pstReceived), 1);
+    // Orders 18 and 19 voided their shock absorbers: among my orders they are not found by them (18 is an oil
+    // filter order now); the voided list still finds both by the voided part.
+    EXPECT_EQ(count({u"PartName=前减震器"_s}), 6);
+    EXPECT_EQ(count({u"PartName=前减震器"_s}, u"1"_s, u"1"_s), 2);
+    EXPECT_EQ(count({u"PartName=机油滤清器"_s}), 4);
 }
 
 TEST_P(PurchaseOrdersAreaTest, PagesCoverTheListNewestFirstWithoutOverlap)
