@@ -336,10 +336,16 @@ rpc::Record orderTables(CallContext& c, const QStringList& ids, bool withVoidedL
                              enquiryValues);
     const rpc::Table remarkTable = tableFromQuery(remarks, c.registry, enquiry::kLines);
 
-    // Payments are kept with the payment records; the order tables carry what was paid (DdtnPay, OthrPay).
-    rpc::Table payments;
-    payments.fields = {{u"DatarowID"_s, G, 36}, {u"PurchaseID"_s, G, 36}, {u"OrderAmount"_s, C, 0},
-                       {u"PayStat"_s, I, 0},    {u"Credate"_s, FieldType::DateTime, 0}};
+    // The online payments made for the orders, failed ones included.
+    QVariantList paymentValues{c.session.corpGuid};
+    paymentValues += ownValues;
+    QSqlQuery paid = exec(c.db,
+                          u"SELECT p.DatarowID, p.PurchaseID, p.OrderAmount, p.Kind, p.SubKind, p.PayStat, p.CreMan, "
+                          u"p.BankID, p.PayAmount, p.DealID, p.DealTime, p.Credate FROM "_s
+                              + kPayments + u" p WHERE p.CorpGUID = ? AND p.PurchaseID IN ("_s + ownIn
+                              + u") ORDER BY p.PurchaseID, p.Credate, p.DatarowID"_s,
+                          paymentValues);
+    const rpc::Table payments = tableFromQuery(paid, c.registry, kPayments);
 
     return okReply({orders, vehicles, parts, configTable,
                     lists::pictureCounts(c.db, c.registry, own, filegroups::fgPurchaseOrder, u"CarImgNum"_s),
@@ -431,6 +437,25 @@ void registerPurchaseOrdersArea(Registry& r)
     r.addBusiness(kBusiness, 8, &enquiryLine);
     r.addBusiness(kBusiness, 14, &chatTopic);
     r.addBusiness(kPaymentBusiness, 31, &orderById);
+    // Online payments of orders and recharges of the balance: Kind 0 an order's payment, another a recharge;
+    // SubKind 1 the one payment platform, another the other; PayStat 0 succeeded, 1 failed.
+    r.addTable({kPayments,
+                {{u"DatarowID"_s, G, 36},
+                 {u"CorpGUID"_s, G, 36},
+                 {u"PurchaseID"_s, G, 36},
+                 {u"OrderAmount"_s, C, 0},
+                 {u"Kind"_s, I, 0},
+                 {u"SubKind"_s, I, 0},
+                 {u"PayStat"_s, I, 0},
+                 {u"CreMan"_s, G, 36},
+                 {u"BankID"_s, S, 20},
+                 {u"PayAmount"_s, C, 0},
+                 {u"DealID"_s, S, 50},
+                 {u"DealTime"_s, FieldType::DateTime, 0},
+                 {u"Credate"_s, FieldType::DateTime, 0}},
+                u"DatarowID"_s,
+                u"CorpGUID"_s,
+                {u"CREATE INDEX IF NOT EXISTS IX_OPAY_Order ON OPAY (CorpGUID, PurchaseID)"_s}});
     r.addDemoSeed(&seedPurchaseOrdersDemo);
 }
 

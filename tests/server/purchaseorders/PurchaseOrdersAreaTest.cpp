@@ -302,7 +302,13 @@ TEST_P(PurchaseOrdersAreaTest, DetailsCarryTheEightTablesOfThePage)
     EXPECT_EQ(cell(orderPictures, rowOf(orderPictures, u"DocID", orderId(24)), u"CarImgNum"), u"1"_s);
     EXPECT_EQ(column(dataset(r, 5), u"DocID"), QStringList{lineId(11, 1)});
     EXPECT_EQ(column(dataset(r, 5), u"PartImgNum"), QStringList{u"1"_s});
-    EXPECT_GE(dataset(r, 6).fieldIndex(u"PurchaseID"), 0);
+    // The online payments: a deposit, an order paid online in full; none for orders not paid online.
+    const rpc::Table payments = dataset(r, 6);
+    QStringList paid;
+    for (int i = 0; i < payments.rows.size(); ++i)
+        paid << cell(payments, i, u"PurchaseID").right(2) + u":"_s + cell(payments, i, u"PayAmount") + u":"_s
+                    + cell(payments, i, u"PayStat");
+    EXPECT_EQ(paid, (QStringList{u"09:200:0"_s, u"11:1490:0"_s, u"24:1956:0"_s}));
     const rpc::Table remarks = dataset(r, 7);
     const int remark = rowOf(remarks, u"DocEntry", enquiryLineId(2, 2));
     ASSERT_GE(remark, 0) << "order 5 bought the enquiry line with the long description";
@@ -318,6 +324,16 @@ TEST_P(PurchaseOrdersAreaTest, DetailsCarryTheEightTablesOfThePage)
                 EXPECT_EQ(v, v.toUpper()) << f.name.toStdString();
         }
     }
+}
+
+TEST_P(PurchaseOrdersAreaTest, AFailedPaymentIsKeptWithNothingPaid)
+{
+    const rpc::Table payments = dataset(byId(orderId(1)), 6);
+    ASSERT_EQ(payments.rows.size(), 1);
+    EXPECT_EQ(cell(payments, 0, u"PayStat"), u"1"_s);
+    EXPECT_EQ(cell(payments, 0, u"OrderAmount"), u"828"_s);
+    EXPECT_EQ(cell(payments, 0, u"PayAmount"), u"0"_s);
+    EXPECT_EQ(cell(payments, 0, u"Kind"), u"0"_s);
 }
 
 TEST_P(PurchaseOrdersAreaTest, SolutionOrdersCarryTheirLinksAndKinds)
