@@ -60,10 +60,7 @@ protected:
 
     rpc::Record call(const QString& business, const QStringList& lines, const QString& sessionKey = {})
     {
-        const rpc::Reply r = srv.call(u"/$Business"_s, u"GetData"_s,
-                                      {{u"BusinessName"_s, business},
-                                       {u"Params"_s, QString(lines.join(u"\r\n"_s) + u"\r\n"_s)},
-                                       {u"SessionKey"_s, sessionKey.isEmpty() ? key : sessionKey}});
+        const rpc::Reply r = srv.getData(business, lines, sessionKey.isEmpty() ? key : sessionKey);
         EXPECT_FALSE(r.isError()) << (r.error ? r.error->text.toStdString() : std::string());
         return r.result.record();
     }
@@ -74,11 +71,7 @@ protected:
 
     static bool ok(const rpc::Record& r) { return r.value(u"Result"_s).boolean(); }
     static QString message(const rpc::Record& r) { return r.value(u"Message"_s).text(); }
-    static rpc::Table dataset(const rpc::Record& r, int n)
-    {
-        const rpc::Value* v = r.find(QString(u"Dataset"_s + QString::number(n)));
-        return v ? v->table() : rpc::Table();
-    }
+    static rpc::Table dataset(const rpc::Record& r, int n) { return ServerFixture::dataset(r, n); }
     static QString cell(const rpc::Table& t, int row, QStringView field)
     {
         const qsizetype c = t.fieldIndex(field);
