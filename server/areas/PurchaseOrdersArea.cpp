@@ -131,28 +131,37 @@ ListFilter listFilter(CallContext& c)
         throw BadParam{u"DocKind"_s};
     }
 
+    // An order with a line that meets the condition; among my orders a line still in its order.
+    auto addLineCondition = [&](const QString& condition, const QVariantList& values) {
+        if (kind == u"0") {
+            conds << anyLine(u"(l.Status IS NULL OR l.Status <> ?) AND ("_s + condition + u")"_s);
+            f.values << ecodes::recVoided;
+        } else {
+            conds << anyLine(condition);
+        }
+        f.values += values;
+    };
+
     const QStringList words = lists::searchWords(p.value(u"PartName"));
     if (!words.isEmpty()) {
         QStringList any;
+        QVariantList patterns;
         for (const QString& w : words) {
             any << likeMatch(u"l.PartName"_s);
-            f.values << likeContains(w);
+            patterns << likeContains(w);
         }
-        conds << anyLine(any.join(u" OR "_s));
+        addLineCondition(any.join(u" OR "_s), patterns);
     }
 
     const QString plate = p.value(u"PlateNum").trimmed();
-    if (!plate.isEmpty()) {
-        conds << anyLine(likeMatch(u"d.PlateNum"_s));
-        f.values << likeContains(plate);
-    }
+    if (!plate.isEmpty())
+        addLineCondition(likeMatch(u"d.PlateNum"_s), {likeContains(plate)});
 
     const QString owner = p.value(u"KQOwnID").trimmed();
     if (!owner.isEmpty()) {
         if (!isGuidText(owner))
             throw BadParam{u"KQOwnID"_s};
-        conds << anyLine(u"l.KQOwnID = ?"_s);
-        f.values << owner;
+        addLineCondition(u"l.KQOwnID = ?"_s, {owner});
     }
 
     const QString docNum = p.value(u"DocNum").trimmed();
@@ -327,10 +336,16 @@ rpc::Record orderTables(CallContext& c, const QStringList& ids, bool withVoidedL
                              enquiryValues);
     const rpc::Table remarkTable = tableFromQuery(remarks, c.registry, enquiry::kLines);
 
-    // Payments are kept with the payment records; the order tables carry what was paid (DdtnPay, OthrPay).
-    rpc::Table payments;
-    payments.fields = {{u"DatarowID"_s, G, 36}, {u"PurchaseID"_s, G, 36}, {u"OrderAmount"_s, C, 0},
-                       {u"PayStat"_s, I, 0},    {u"Credate"_s, FieldType::DateTime, 0}};
+    // The online payments made for the orders, failed ones included.
+    QVariantList paymentValues{c.session.corpGuid};
+    paymentValues += ownValues;
+    QSqlQuery paid = exec(c.db,
+                          u"SELECT p.DatarowID, p.PurchaseID, p.OrderAmount, p.Kind, p.SubKind, p.PayStat, p.CreMan, "
+                          u"p.BankID, p.PayAmount, p.DealID, p.DealTime, p.Credate FROM "_s
+                              + kPayments + u" p WHERE p.CorpGUID = ? AND p.PurchaseID IN ("_s + ownIn
+                              + u") ORDER BY p.PurchaseID, p.Credate, p.DatarowID"_s,
+                          paymentValues);
+    const rpc::Table payments = tableFromQuery(paid, c.registry, kPayments);
 
     return okReply({orders, vehicles, parts, configTable,
                     lists::pictureCounts(c.db, c.registry, own, filegroups::fgPurchaseOrder, u"CarImgNum"_s),
@@ -422,6 +437,25 @@ void registerPurchaseOrdersArea(Registry& r)
     r.addBusiness(kBusiness, 8, &enquiryLine);
     r.addBusiness(kBusiness, 14, &chatTopic);
     r.addBusiness(kPaymentBusiness, 31, &orderById);
+    // Online payments of orders and recharges of the balance: Kind 0 an order's payment, another a recharge;
+    // SubKind 1 the one payment platform, another the other; PayStat 0 succeeded, 1 failed.
+    r.addTable({kPayments,
+                {{u"DatarowID"_s, G, 36},
+                 {u"CorpGUID"_s, G, 36},
+                 {u"PurchaseID"_s, G, 36},
+                 {u"OrderAmount"_s, C, 0},
+                 {u"Kind"_s, I, 0},
+                 {u"SubKind"_s, I, 0},
+                 {u"PayStat"_s, I, 0},
+                 {u"CreMan"_s, G, 36},
+                 {u"BankID"_s, S, 20},
+                 {u"PayAmount"_s, C, 0},
+                 {u"DealID"_s, S, 50},
+                 {u"DealTime"_s, FieldType::DateTime, 0},
+                 {u"Credate"_s, FieldType::DateTime, 0}},
+                u"DatarowID"_s,
+                u"CorpGUID"_s,
+                {u"CREATE INDEX IF NOT EXISTS IX_OPAY_Order ON OPAY (CorpGUID, PurchaseID)"_s}});
     r.addDemoSeed(&seedPurchaseOrdersDemo);
 }
 

@@ -28,6 +28,9 @@ inline const QString pstReceived = QStringLiteral("1E86CAA0-41E5-409A-9206-FD3F4
 inline const QString rsCancelApplied = QStringLiteral("91F96CBB-2E5C-43ED-9F5B-1ECDD79B7DC3");
 }  // namespace codes
 
+// The online payment records (of orders and of balance recharges).
+inline const QString kPayments = QStringLiteral("OPAY");
+
 // The most orders one page or one details request may name.
 constexpr int kMaxPageSize = 100;
 

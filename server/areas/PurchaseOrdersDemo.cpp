@@ -83,6 +83,7 @@ struct DemoOrder {
     int pictures = 0;
     const char16_t* remark = u"";
     bool dealer = false;
+    bool failedPayment = false;  // an online payment that did not go through
 };
 
 Money money(const char16_t* text)
@@ -110,6 +111,38 @@ void addPicture(QSqlDatabase& db, const ServerOptions& options, int n, const QSt
          u"INSERT INTO ImagePairs (LinkNum, CorpGUID, UserGUID, DocID, FilGrpID, LargeID, SmallID, Name, Remark, "
          u"Credate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, '', ?) ON CONFLICT DO NOTHING"_s,
          {demoId("D0C70007", n), kWorkshop, kKeepr, docId, group, large, small, QString::fromUtf16(name), nowText()});
+}
+
+// The order's online payments: the deposit, the rest when the order was paid online, an attempt that failed.
+void addPayments(QSqlDatabase& db, const DemoOrder& o, const QString& corp, const QString& payer, Money rest,
+                 Money deposit)
+{
+    const bool online = QStringView(o.settlement) == u"在线支付" || QStringView(o.settlement) == u"转账";
+    struct Payment {
+        Money amount;
+        int payStat;
+    };
+    QList<Payment> payments;
+    if (deposit > Money())
+        payments.append({deposit, 0});
+    if (o.payStats == 1 && online && rest > Money())
+        payments.append({rest, 0});
+    if (o.failedPayment)
+        payments.append({rest, 1});
+    int n = 0;
+    for (const Payment& p : payments) {
+        ++n;
+        const QDateTime at = QDateTime(QDate::currentDate().addDays(-o.daysAgo), QTime(8 + o.n % 10, 0)).addSecs(n * 1800);
+        const bool done = p.payStat == 0;
+        exec(db,
+             u"INSERT INTO OPAY (DatarowID, CorpGUID, PurchaseID, OrderAmount, Kind, SubKind, PayStat, CreMan, BankID, "
+             u"PayAmount, DealID, DealTime, Credate) VALUES (?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING"_s,
+             {u"D0C70008-0000-4000-8000-%1%2"_s.arg(o.n, 8, 10, QChar(u'0')).arg(n, 4, 10, QChar(u'0')), corp,
+              orderId(o.n), moneyToSql(p.amount), o.n % 2, p.payStat, payer, done ? u"ICBC"_s : QString(u""_s),
+              moneyToSql(done ? p.amount : Money()),
+              done ? at.toString(u"yyyyMMddhhmmss"_s) + u"%1"_s.arg(o.n, 4, 10, QChar(u'0')) : QString(u""_s),
+              done ? QVariant(rpc::dateTimeToWire(at.addSecs(120))) : QVariant(), rpc::dateTimeToWire(at)});
+    }
 }
 
 // Writes one order and its lines; the lines take part name, price, supplier and vehicle from their quotation.
@@ -166,6 +199,7 @@ bool insertOrder(QSqlDatabase& db, const DemoOrder& o)
           QString::fromUtf16(o.logistics), u"广东省广州市天河区黄埔大道西100号"_s, creator, created, o.isAbnormal,
           o.payStats, moneyToSql(deposit), o.solutionOf ? demoId("D0C70002", o.solutionOf) : QString(u""_s),
           o.inputKind, o.priority, QString::fromUtf16(o.cancelReason)});
+    addPayments(db, o, corp, creator, amount - deduction - deposit, deposit);
     return true;
 }
 
@@ -181,7 +215,7 @@ void seedPurchaseOrdersDemo(QSqlDatabase& db, const ServerOptions& options)
     const char16_t* longRemark = u"配件到货后请先电话联系前台，车辆周五下午进场，需要提前确认配件型号、生产日期和外包装是否完好";
     const DemoOrder orders[] = {
         {.n = 1, .daysAgo = 0, .pchStats = pstPending, .lines = {{.quote = 1, .remark = u"请尽快发货"}, {.quote = 10}},
-         .billType = invOrdinary, .remark = u"周六前送到"},
+         .billType = invOrdinary, .remark = u"周六前送到", .failedPayment = true},
         {.n = 2, .daysAgo = 1, .pchStats = pstPending, .lines = {{.quote = 4, .nextKind = 2}, {.quote = 9, .nextKind = 0}},
          .billType = invVat, .settlement = u"转账", .logistics = u"汽运", .isAbnormal = 3},
         {.n = 3, .daysAgo = 2, .pchStats = pstPending,

@@ -109,14 +109,7 @@ TFrmEnquiryStatus::TFrmEnquiryStatus(AppContext& context, QWidget* parent) : TFr
                                       "已完成：询价流程已经正常结束。\n\n无法报价：供应商无法给询价单据或者配件进行报价。"));
     root->addWidget(memo, 1);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    btnClose = new QPushButton(QStringLiteral("关闭"), this);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
-    btnClose->setMinimumWidth(80);
-    buttons->addWidget(btnClose);
-    root->addLayout(buttons);
-    connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
+    btnClose = forms::addStatusCloseButton(root, this);
 
     FormCreate();
 }

@@ -1,9 +1,12 @@
 #include "forms/StatusSteps.h"
 
+#include <QBoxLayout>
+#include <QDialog>
 #include <QFrame>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
+#include <QPushButton>
 
 namespace forms {
 
@@ -65,6 +68,19 @@ QPlainTextEdit* statusExplanationBox(QWidget* parent)
     memo->setFocusPolicy(Qt::NoFocus);
     memo->setStyleSheet(QStringLiteral("QPlainTextEdit { background: #F6F8FB; color: #40464F; padding: 6px; }"));
     return memo;
+}
+
+QPushButton* addStatusCloseButton(QBoxLayout* root, QDialog* dialog)
+{
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto* close = new QPushButton(QStringLiteral("关闭"), dialog);
+    close->setObjectName(QStringLiteral("btnClose"));
+    close->setMinimumWidth(80);
+    buttons->addWidget(close);
+    root->addLayout(buttons);
+    QObject::connect(close, &QPushButton::clicked, dialog, &QDialog::reject);
+    return close;
 }
 
 }  // namespace forms

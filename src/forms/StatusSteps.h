@@ -4,8 +4,11 @@
 
 #include <QPixmap>
 
+class QBoxLayout;
+class QDialog;
 class QFrame;
 class QPlainTextEdit;
+class QPushButton;
 class QWidget;
 
 namespace forms {
@@ -22,5 +25,8 @@ QFrame* statusStepLine(QWidget* parent);
 
 // The read-only text under a diagram that explains its steps (object name "Memo1").
 QPlainTextEdit* statusExplanationBox(QWidget* parent);
+
+// The "关闭" button at the bottom right of a status dialog (object name "btnClose"), added to `root`.
+QPushButton* addStatusCloseButton(QBoxLayout* root, QDialog* dialog);
 
 }  // namespace forms

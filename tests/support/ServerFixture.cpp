@@ -231,6 +231,20 @@ rpc::Reply ServerFixture::call(const QString& module, const QString& method, con
     return *r.reply;
 }
 
+rpc::Reply ServerFixture::getData(const QString& business, const QStringList& lines, const QString& sessionKey)
+{
+    return call(u"/$Business"_s, u"GetData"_s,
+                {{u"BusinessName"_s, business},
+                 {u"Params"_s, QString(lines.join(u"\r\n"_s) + u"\r\n"_s)},
+                 {u"SessionKey"_s, sessionKey}});
+}
+
+rpc::Table ServerFixture::dataset(const rpc::Record& answer, int n)
+{
+    const rpc::Value* v = answer.find(QString(u"Dataset"_s + QString::number(n)));
+    return v ? v->table() : rpc::Table();
+}
+
 rpc::Record ServerFixture::loginRecord(const Account& a, bool binding)
 {
     rpc::Record p{{u"corp"_s, a.corpAccount},

@@ -106,6 +106,10 @@ public:
     // ---- calls ------------------------------------------------------------------------------------------------
     rpc::Reply call(const QString& module, const QString& method, const rpc::Record& params,
                     const rpc::Value& id = rpc::Value());
+    // GetData of a business with its parameter lines (joined with CR LF), under a session key.
+    rpc::Reply getData(const QString& business, const QStringList& lines, const QString& sessionKey);
+    // Dataset<n> of an answer; an empty table when the answer has none.
+    static rpc::Table dataset(const rpc::Record& answer, int n);
     rpc::Record loginRecord(const Account& a, bool binding = false);
     // The session key of a successful login; empty when refused.
     QString login(const Account& a, bool binding = false);

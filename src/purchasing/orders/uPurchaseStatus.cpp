@@ -5,7 +5,6 @@
 
 #include <QFrame>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -133,14 +132,7 @@ TFrmPurchaseStatus::TFrmPurchaseStatus(AppContext& context, QWidget* parent) : T
     memo = forms::statusExplanationBox(this);
     root->addWidget(memo, 1);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    btnClose = new QPushButton(QStringLiteral("关闭"), this);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
-    btnClose->setMinimumWidth(80);
-    buttons->addWidget(btnClose);
-    root->addLayout(buttons);
-    connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
+    btnClose = forms::addStatusCloseButton(root, this);
 
     for (int i = 0; i < kSteps; ++i)
         img[i]->setPixmap(forms::statusStepPicture(false, i));

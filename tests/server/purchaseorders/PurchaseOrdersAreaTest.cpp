@@ -60,10 +60,7 @@ protected:
 
     rpc::Record call(const QString& business, const QStringList& lines, const QString& sessionKey = {})
     {
-        const rpc::Reply r = srv.call(u"/$Business"_s, u"GetData"_s,
-                                      {{u"BusinessName"_s, business},
-                                       {u"Params"_s, QString(lines.join(u"\r\n"_s) + u"\r\n"_s)},
-                                       {u"SessionKey"_s, sessionKey.isEmpty() ? key : sessionKey}});
+        const rpc::Reply r = srv.getData(business, lines, sessionKey.isEmpty() ? key : sessionKey);
         EXPECT_FALSE(r.isError()) << (r.error ? r.error->text.toStdString() : std::string());
         return r.result.record();
     }
@@ -74,11 +71,7 @@ protected:
 
     static bool ok(const rpc::Record& r) { return r.value(u"Result"_s).boolean(); }
     static QString message(const rpc::Record& r) { return r.value(u"Message"_s).text(); }
-    static rpc::Table dataset(const rpc::Record& r, int n)
-    {
-        const rpc::Value* v = r.find(QString(u"Dataset"_s + QString::number(n)));
-        return v ? v->table() : rpc::Table();
-    }
+    static rpc::Table dataset(const rpc::Record& r, int n) { return ServerFixture::dataset(r, n); }
     static QString cell(const rpc::Table& t, int row, QStringView field)
     {
         const qsizetype c = t.fieldIndex(field);
@@ -192,6 +185,11 @@ TEST_P(PurchaseOrdersAreaTest, FiltersFindWhatTheyName)
     for (const auto& c : cases)
         EXPECT_EQ(count(c.filter), c.expected) << c.name;
     EXPECT_EQ(count({u"Logistics=汽运"_s}, u"0"_s, pstReceived), 1);
+    // Orders 18 and 19 voided their shock absorbers: among my orders they are not found by them (18 is an oil
+    // filter order now); the voided list still finds both by the voided part.
+    EXPECT_EQ(count({u"PartName=前减震器"_s}), 6);
+    EXPECT_EQ(count({u"PartName=前减震器"_s}, u"1"_s, u"1"_s), 2);
+    EXPECT_EQ(count({u"PartName=机油滤清器"_s}), 4);
 }
 
 TEST_P(PurchaseOrdersAreaTest, PagesCoverTheListNewestFirstWithoutOverlap)
@@ -297,7 +295,13 @@ TEST_P(PurchaseOrdersAreaTest, DetailsCarryTheEightTablesOfThePage)
     EXPECT_EQ(cell(orderPictures, rowOf(orderPictures, u"DocID", orderId(24)), u"CarImgNum"), u"1"_s);
     EXPECT_EQ(column(dataset(r, 5), u"DocID"), QStringList{lineId(11, 1)});
     EXPECT_EQ(column(dataset(r, 5), u"PartImgNum"), QStringList{u"1"_s});
-    EXPECT_GE(dataset(r, 6).fieldIndex(u"PurchaseID"), 0);
+    // The online payments: a deposit, an order paid online in full; none for orders not paid online.
+    const rpc::Table payments = dataset(r, 6);
+    QStringList paid;
+    for (int i = 0; i < payments.rows.size(); ++i)
+        paid << cell(payments, i, u"PurchaseID").right(2) + u":"_s + cell(payments, i, u"PayAmount") + u":"_s
+                    + cell(payments, i, u"PayStat");
+    EXPECT_EQ(paid, (QStringList{u"09:200:0"_s, u"11:1490:0"_s, u"24:1956:0"_s}));
     const rpc::Table remarks = dataset(r, 7);
     const int remark = rowOf(remarks, u"DocEntry", enquiryLineId(2, 2));
     ASSERT_GE(remark, 0) << "order 5 bought the enquiry line with the long description";
@@ -313,6 +317,16 @@ TEST_P(PurchaseOrdersAreaTest, DetailsCarryTheEightTablesOfThePage)
                 EXPECT_EQ(v, v.toUpper()) << f.name.toStdString();
         }
     }
+}
+
+TEST_P(PurchaseOrdersAreaTest, AFailedPaymentIsKeptWithNothingPaid)
+{
+    const rpc::Table payments = dataset(byId(orderId(1)), 6);
+    ASSERT_EQ(payments.rows.size(), 1);
+    EXPECT_EQ(cell(payments, 0, u"PayStat"), u"1"_s);
+    EXPECT_EQ(cell(payments, 0, u"OrderAmount"), u"828"_s);
+    EXPECT_EQ(cell(payments, 0, u"PayAmount"), u"0"_s);
+    EXPECT_EQ(cell(payments, 0, u"Kind"), u"0"_s);
 }
 
 TEST_P(PurchaseOrdersAreaTest, SolutionOrdersCarryTheirLinksAndKinds)
