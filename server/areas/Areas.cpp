@@ -4,8 +4,10 @@
 #include "server/PlatformServer.h"
 #include "server/areas/DesignArea.h"
 #include "server/areas/EnquiryArea.h"
+#include "server/areas/EnquirySolution.h"
 #include "server/areas/EnquiryWizard.h"
 #include "server/areas/PartCatalogueArea.h"
+#include "server/areas/PurchaseOrdersArea.h"
 #include "server/areas/PurchasingArea.h"
 
 namespace server {
@@ -46,9 +48,11 @@ void registerBuiltins(Registry& r)
     registerOwnerCompaniesArea(r);
     registerRegistrationArea(r);
     registerPurchasingArea(r);
+    registerPurchaseOrdersArea(r);
     registerEnquiryWizardLookups(r);
     registerEnquiryCopyPictures(r);
     registerEnquiryLineDialogs(r);
+    registerEnquirySolutionArea(r);
     r.addDemoSeed(&seedEnquiryWizardDemo);
 }
 
