@@ -9,7 +9,9 @@
 //   by the remarks added later, oldest first. A remark keeps the writer's shown name of the day it was written.
 // - A remark may be added to an enquiry line only while the line waits for quotations and its enquiry is neither
 //   voided nor deleted (what the enquiry list offers "添加(&A)" for); to a purchase line by a holder of the
-//   purchasing right. Blank remarks are refused; line breaks arrive as character 11 and are stored as line breaks.
+//   purchasing right while the part waits, is confirmed, stands ready or has a cancellation applied for (what
+//   the order views offer it for). Blank remarks are refused; line breaks arrive as character 11 and are stored
+//   as line breaks.
 // - Reading an enquiry line's log and configuration is open to whoever works with enquiries or purchases, as the
 //   purchase views show the enquiry line a purchase was quoted from.
 // - The confirmation is stored per element: the quality and the quantity of a line, and each chosen configuration
@@ -23,6 +25,7 @@
 #include "server/ReplyTables.h"
 #include "server/Store.h"
 #include "server/areas/EnquiryArea.h"
+#include "server/areas/PurchaseOrdersArea.h"
 #include "server/areas/UsersAccess.h"
 
 #include <QSet>
@@ -112,7 +115,8 @@ LineDoc enquiryLine(CallContext& c, const QString& lineId)
 LineDoc purchaseLine(CallContext& c, const QString& lineId)
 {
     QSqlQuery q = exec(c.db,
-                       u"SELECT l.DocEntry, o.DocNum, l.Remark, o.CreMan, l.Credate FROM POR1 l "
+                       u"SELECT l.DocEntry, o.DocNum, l.Remark, o.CreMan, l.Credate, COALESCE(l.PchStats, o.PchStats) "
+                       u"FROM POR1 l "
                        u"JOIN OPOR o ON o.DocEntry = l.DocEntry AND o.CorpGUID = l.CorpGUID "
                        u"WHERE l.DatarowID = ? AND l.CorpGUID = ?"_s,
                        {lineId, c.session.corpGuid});
@@ -125,7 +129,9 @@ LineDoc purchaseLine(CallContext& c, const QString& lineId)
     line.remark = q.value(2).toString();
     line.creator = q.value(3).toString();
     line.created = q.value(4);
-    line.mayAdd = holdsRightNow(c, rights::purchase);
+    const QString state = q.value(5).toString();
+    line.mayAdd = state == codes::pstPending || state == codes::pstConfirmed
+                  || state == purchaseorders::codes::pstStockReady || state == purchaseorders::codes::rsCancelApplied;
     return line;
 }
 
