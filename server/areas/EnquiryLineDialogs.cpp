@@ -90,13 +90,10 @@ struct LineDoc {
     bool mayAdd = false;
 };
 
-LineDoc enquiryLine(CallContext& c, const QString& lineId)
+// The first five columns of both line queries: the document's id and number, the line's description, who
+// raised it and when.
+LineDoc lineFrom(QSqlQuery& q)
 {
-    QSqlQuery q = exec(c.db,
-                       u"SELECT l.InquiryID, d.DocNum, l.Remark, l.CreMan, l.Credate, l.InqStats, d.Status "
-                       u"FROM OIPD l JOIN OIDD d ON d.DocEntry = l.InquiryID AND d.CorpGUID = l.CorpGUID "
-                       u"WHERE l.DocEntry = ? AND l.CorpGUID = ? AND l.Status <> ?"_s,
-                       {lineId, c.session.corpGuid, codes::recDeleted});
     LineDoc line;
     if (!q.next())
         return line;
@@ -106,6 +103,19 @@ LineDoc enquiryLine(CallContext& c, const QString& lineId)
     line.remark = q.value(2).toString();
     line.creator = q.value(3).toString();
     line.created = q.value(4);
+    return line;
+}
+
+LineDoc enquiryLine(CallContext& c, const QString& lineId)
+{
+    QSqlQuery q = exec(c.db,
+                       u"SELECT l.InquiryID, d.DocNum, l.Remark, l.CreMan, l.Credate, l.InqStats, d.Status "
+                       u"FROM OIPD l JOIN OIDD d ON d.DocEntry = l.InquiryID AND d.CorpGUID = l.CorpGUID "
+                       u"WHERE l.DocEntry = ? AND l.CorpGUID = ? AND l.Status <> ?"_s,
+                       {lineId, c.session.corpGuid, codes::recDeleted});
+    LineDoc line = lineFrom(q);
+    if (!line.found)
+        return line;
     const QString docStatus = q.value(6).toString();
     line.mayAdd = q.value(5).toString() == codes::pstPending && docStatus != codes::recVoided
                   && docStatus != codes::recDeleted;
@@ -120,15 +130,9 @@ LineDoc purchaseLine(CallContext& c, const QString& lineId)
                        u"JOIN OPOR o ON o.DocEntry = l.DocEntry AND o.CorpGUID = l.CorpGUID "
                        u"WHERE l.DatarowID = ? AND l.CorpGUID = ?"_s,
                        {lineId, c.session.corpGuid});
-    LineDoc line;
-    if (!q.next())
+    LineDoc line = lineFrom(q);
+    if (!line.found)
         return line;
-    line.found = true;
-    line.docId = q.value(0).toString();
-    line.docNum = q.value(1).toString();
-    line.remark = q.value(2).toString();
-    line.creator = q.value(3).toString();
-    line.created = q.value(4);
     const QString state = q.value(5).toString();
     line.mayAdd = state == codes::pstPending || state == codes::pstConfirmed
                   || state == purchaseorders::codes::pstStockReady || state == purchaseorders::codes::rsCancelApplied;

@@ -30,6 +30,14 @@ const QString kQuotedEnquiry = u"E1A70000-0000-4000-8000-000000000004"_s;
 const QString kQuotedLine = u"E1A70001-0000-4000-8000-000000040001"_s;
 const QString kShockAbsorber = u"9A4F0C2D-6B1E-4F70-8D3A-000000000032"_s;
 
+// "添加(&A)", the remark typed, "保存(&S)".
+void addRemark(TfrmPartDescLog& log, const QString& text)
+{
+    QTest::mouseClick(log.btnAdd, Qt::LeftButton);
+    log.mmoRemark->setPlainText(text);
+    QTest::mouseClick(log.btnAdd, Qt::LeftButton);
+}
+
 class LineDialogsEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override
@@ -53,9 +61,7 @@ TEST_F(LineDialogsEndToEnd, ARemarkAddedToAnEnquiryLineIsStoredShownAndAnnounced
         if (!log)
             return int(QDialog::Rejected);
         rowsBefore = log->grdLog->model()->rowCount();
-        QTest::mouseClick(log->btnAdd, Qt::LeftButton);
-        log->mmoRemark->setPlainText(u"客户要求原厂件\n周五前到货"_s);
-        QTest::mouseClick(log->btnAdd, Qt::LeftButton);
+        addRemark(*log, u"客户要求原厂件\n周五前到货"_s);
         rowsAfter = log->grdLog->model()->rowCount();
         log->grdLog->selectRow(rowsAfter - 1);
         testsupport::saveScreenshot(log, u"part_desc_log"_s);
@@ -171,9 +177,7 @@ TEST_F(LineDialogsEndToEnd, APurchaseLinesLogStartsWithItsPurchaseRemarkAndTakes
         caption = log->windowTitle();
         configShown = log->configArea()->isVisibleTo(log);
         firstRemark = log->mmoRemark->toPlainText();
-        QTest::mouseClick(log->btnAdd, Qt::LeftButton);
-        log->mmoRemark->setPlainText(u"请用木架包装"_s);
-        QTest::mouseClick(log->btnAdd, Qt::LeftButton);
+        addRemark(*log, u"请用木架包装"_s);
         testsupport::saveScreenshot(log, u"part_desc_log_purchase"_s);
         QTest::mouseClick(log->btnClose, Qt::LeftButton);
         return log->result();
