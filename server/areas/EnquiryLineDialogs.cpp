@@ -9,7 +9,9 @@
 //   by the remarks added later, oldest first. A remark keeps the writer's shown name of the day it was written.
 // - A remark may be added to an enquiry line only while the line waits for quotations and its enquiry is neither
 //   voided nor deleted (what the enquiry list offers "添加(&A)" for); to a purchase line by a holder of the
-//   purchasing right. Blank remarks are refused; line breaks arrive as character 11 and are stored as line breaks.
+//   purchasing right while the part waits, is confirmed, stands ready or has a cancellation applied for (what
+//   the order views offer it for). Blank remarks are refused; line breaks arrive as character 11 and are stored
+//   as line breaks.
 // - Reading an enquiry line's log and configuration is open to whoever works with enquiries or purchases, as the
 //   purchase views show the enquiry line a purchase was quoted from.
 // - The confirmation is stored per element: the quality and the quantity of a line, and each chosen configuration
@@ -23,6 +25,7 @@
 #include "server/ReplyTables.h"
 #include "server/Store.h"
 #include "server/areas/EnquiryArea.h"
+#include "server/areas/PurchaseOrdersArea.h"
 #include "server/areas/UsersAccess.h"
 
 #include <QSet>
@@ -87,13 +90,10 @@ struct LineDoc {
     bool mayAdd = false;
 };
 
-LineDoc enquiryLine(CallContext& c, const QString& lineId)
+// The first five columns of both line queries: the document's id and number, the line's description, who
+// raised it and when.
+LineDoc lineFrom(QSqlQuery& q)
 {
-    QSqlQuery q = exec(c.db,
-                       u"SELECT l.InquiryID, d.DocNum, l.Remark, l.CreMan, l.Credate, l.InqStats, d.Status "
-                       u"FROM OIPD l JOIN OIDD d ON d.DocEntry = l.InquiryID AND d.CorpGUID = l.CorpGUID "
-                       u"WHERE l.DocEntry = ? AND l.CorpGUID = ? AND l.Status <> ?"_s,
-                       {lineId, c.session.corpGuid, codes::recDeleted});
     LineDoc line;
     if (!q.next())
         return line;
@@ -103,6 +103,19 @@ LineDoc enquiryLine(CallContext& c, const QString& lineId)
     line.remark = q.value(2).toString();
     line.creator = q.value(3).toString();
     line.created = q.value(4);
+    return line;
+}
+
+LineDoc enquiryLine(CallContext& c, const QString& lineId)
+{
+    QSqlQuery q = exec(c.db,
+                       u"SELECT l.InquiryID, d.DocNum, l.Remark, l.CreMan, l.Credate, l.InqStats, d.Status "
+                       u"FROM OIPD l JOIN OIDD d ON d.DocEntry = l.InquiryID AND d.CorpGUID = l.CorpGUID "
+                       u"WHERE l.DocEntry = ? AND l.CorpGUID = ? AND l.Status <> ?"_s,
+                       {lineId, c.session.corpGuid, codes::recDeleted});
+    LineDoc line = lineFrom(q);
+    if (!line.found)
+        return line;
     const QString docStatus = q.value(6).toString();
     line.mayAdd = q.value(5).toString() == codes::pstPending && docStatus != codes::recVoided
                   && docStatus != codes::recDeleted;
@@ -112,20 +125,17 @@ LineDoc enquiryLine(CallContext& c, const QString& lineId)
 LineDoc purchaseLine(CallContext& c, const QString& lineId)
 {
     QSqlQuery q = exec(c.db,
-                       u"SELECT l.DocEntry, o.DocNum, l.Remark, o.CreMan, l.Credate FROM POR1 l "
+                       u"SELECT l.DocEntry, o.DocNum, l.Remark, o.CreMan, l.Credate, COALESCE(l.PchStats, o.PchStats) "
+                       u"FROM POR1 l "
                        u"JOIN OPOR o ON o.DocEntry = l.DocEntry AND o.CorpGUID = l.CorpGUID "
                        u"WHERE l.DatarowID = ? AND l.CorpGUID = ?"_s,
                        {lineId, c.session.corpGuid});
-    LineDoc line;
-    if (!q.next())
+    LineDoc line = lineFrom(q);
+    if (!line.found)
         return line;
-    line.found = true;
-    line.docId = q.value(0).toString();
-    line.docNum = q.value(1).toString();
-    line.remark = q.value(2).toString();
-    line.creator = q.value(3).toString();
-    line.created = q.value(4);
-    line.mayAdd = holdsRightNow(c, rights::purchase);
+    const QString state = q.value(5).toString();
+    line.mayAdd = state == codes::pstPending || state == codes::pstConfirmed
+                  || state == purchaseorders::codes::pstStockReady || state == purchaseorders::codes::rsCancelApplied;
     return line;
 }
 

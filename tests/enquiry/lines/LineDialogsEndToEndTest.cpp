@@ -30,6 +30,14 @@ const QString kQuotedEnquiry = u"E1A70000-0000-4000-8000-000000000004"_s;
 const QString kQuotedLine = u"E1A70001-0000-4000-8000-000000040001"_s;
 const QString kShockAbsorber = u"9A4F0C2D-6B1E-4F70-8D3A-000000000032"_s;
 
+// "添加(&A)", the remark typed, "保存(&S)".
+void addRemark(TfrmPartDescLog& log, const QString& text)
+{
+    QTest::mouseClick(log.btnAdd, Qt::LeftButton);
+    log.mmoRemark->setPlainText(text);
+    QTest::mouseClick(log.btnAdd, Qt::LeftButton);
+}
+
 class LineDialogsEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override
@@ -53,9 +61,7 @@ TEST_F(LineDialogsEndToEnd, ARemarkAddedToAnEnquiryLineIsStoredShownAndAnnounced
         if (!log)
             return int(QDialog::Rejected);
         rowsBefore = log->grdLog->model()->rowCount();
-        QTest::mouseClick(log->btnAdd, Qt::LeftButton);
-        log->mmoRemark->setPlainText(u"客户要求原厂件\n周五前到货"_s);
-        QTest::mouseClick(log->btnAdd, Qt::LeftButton);
+        addRemark(*log, u"客户要求原厂件\n周五前到货"_s);
         rowsAfter = log->grdLog->model()->rowCount();
         log->grdLog->selectRow(rowsAfter - 1);
         testsupport::saveScreenshot(log, u"part_desc_log"_s);
@@ -154,4 +160,40 @@ TEST_F(LineDialogsEndToEnd, ConfirmingEveryElementConfirmsTheLineOnTheServer)
     EXPECT_EQ((QList<int>{again->pzBtn->Check(), again->slBtn->Check(), again->FckBtn[0]->Check(),
                           again->FckBtn[1]->Check()}),
               (QList<int>{1, 1, 1, 2}));
+}
+
+TEST_F(LineDialogsEndToEnd, APurchaseLinesLogStartsWithItsPurchaseRemarkAndTakesNewOnes)
+{
+    // Demo order 1 (waiting for the supplier), its first part.
+    const QString order = u"D0C70000-0000-4000-8000-000000000001"_s;
+    const QString line = u"D0C70001-0000-4000-8000-000000010001"_s;
+    QString firstRemark;
+    QString caption;
+    bool configShown = true;
+    client.ui.dialogHandler = [&](QDialog* d) {
+        auto* log = qobject_cast<TfrmPartDescLog*>(d);
+        if (!log)
+            return int(QDialog::Rejected);
+        caption = log->windowTitle();
+        configShown = log->configArea()->isVisibleTo(log);
+        firstRemark = log->mmoRemark->toPlainText();
+        addRemark(*log, u"请用木架包装"_s);
+        testsupport::saveScreenshot(log, u"part_desc_log_purchase"_s);
+        QTest::mouseClick(log->btnClose, Qt::LeftButton);
+        return log->result();
+    };
+    const auto result = client.registry.contracts.open<contracts::PartRemarkLog>(
+        client.context, nullptr, {u"采购配件描述"_s, true, u"2"_s, line, u"前刹车片"_s});
+    ASSERT_TRUE(result.has_value());
+    EXPECT_TRUE(result->HasAppend);
+    EXPECT_TRUE(client.ui.messages.isEmpty()) << client.ui.lastText().toStdString();
+    EXPECT_EQ(caption, u"采购配件备注信息"_s);
+    EXPECT_FALSE(configShown);
+    EXPECT_EQ(firstRemark, u"请尽快发货"_s);
+    EXPECT_EQ(client.srv.count(u"LineRemarks"_s, u"LineID = ? AND LogKind = 2 AND Remark = ?"_s,
+                               {line, u"请用木架包装"_s}),
+              1);
+    EXPECT_EQ(client.srv.count(u"HWXHints"_s, u"OrderID = ? AND HintCaption = ? AND lever = 2 AND ordertype = 1"_s,
+                               {order, u"采购单提醒"_s}),
+              1);
 }

@@ -7,6 +7,7 @@
 #include "platform/core/RightIds.h"
 #include "server/Store.h"
 #include "server/areas/EnquiryArea.h"
+#include "server/areas/PurchaseOrdersArea.h"
 #include "tests/support/ServerFixture.h"
 
 #include <gtest/gtest.h>
@@ -98,8 +99,8 @@ protected:
     }
     void order(const QString& id, const QString& lineId, const QString& corp, const QString& docNum)
     {
-        srv.exec(u"INSERT INTO OPOR (DocEntry, CorpGUID, DocNum, CreMan, Credate) VALUES (?, ?, ?, ?, ?)"_s,
-                 {id, corp, docNum, buyer.userGuid, u"2026-12-02T09:00:00.000"_s});
+        srv.exec(u"INSERT INTO OPOR (DocEntry, CorpGUID, DocNum, PchStats, CreMan, Credate) VALUES (?, ?, ?, ?, ?, ?)"_s,
+                 {id, corp, docNum, codes::pstPending, buyer.userGuid, u"2026-12-02T09:00:00.000"_s});
         srv.exec(u"INSERT INTO POR1 (DatarowID, CorpGUID, DocEntry, SerialNo, PartName, Num, Remark, Credate) "
                  u"VALUES (?, ?, ?, 1, '前刹车片', 1, '', ?)"_s,
                  {lineId, corp, id, u"2026-12-02T09:00:00.000"_s});
@@ -236,6 +237,27 @@ TEST_P(EnquiryLineDialogsServer, PurchaseLinesKeepTheirOwnLogForPurchasers)
     EXPECT_EQ(addRemark(u"2"_s, kTheirOrderLine, u"x"_s, purchaser).text(u"Message"),
               u"配件不存在或不属于您的企业。"_s);
     EXPECT_EQ(viewLog(u"2"_s, kOrderLine).text(u"Message"), u"您没有此项操作的权限。"_s);  // no purchasing right
+
+    // A part's own state decides over its order's: remarks while it waits, is confirmed, stands ready or has a
+    // cancellation applied for; not once it was shipped or before the order was submitted.
+    struct Case {
+        QString state;
+        bool mayAdd;
+    };
+    const Case cases[] = {{server::purchaseorders::codes::pstStockReady, true},
+                          {server::purchaseorders::codes::rsCancelApplied, true},
+                          {codes::pstConfirmed, true},
+                          {server::purchaseorders::codes::pstShipped, false},
+                          {codes::pstNotSubmitted, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state.toStdString());
+        srv.exec(u"UPDATE POR1 SET PchStats = ? WHERE DatarowID = ?"_s, {c.state, kOrderLine});
+        const rpc::Record added = addRemark(u"2"_s, kOrderLine, u"状态"_s + c.state, purchaser);
+        EXPECT_EQ(added.boolean(u"Result"), c.mayAdd);
+        if (!c.mayAdd)
+            EXPECT_EQ(added.text(u"Message"), u"此配件当前不能添加备注。"_s);
+    }
+    EXPECT_TRUE(viewLog(u"2"_s, kOrderLine, purchaser).boolean(u"Result"));  // reading stays open
 }
 
 TEST_P(EnquiryLineDialogsServer, TheConfigurationShowsThePartsItemsWithTheLinesChoices)
