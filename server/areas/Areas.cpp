@@ -23,6 +23,7 @@ void registerVehiclesArea(Registry& r);
 void registerOwnerCompaniesArea(Registry& r);
 void registerEnquiryDocumentArea(Registry& r);
 void registerEnquiryLineDialogs(Registry& r);
+void registerPaymentArea(Registry& r);
 
 void registerBuiltins(Registry& r)
 {
@@ -48,6 +49,7 @@ void registerBuiltins(Registry& r)
     registerRegistrationArea(r);
     registerPurchasingArea(r);
     registerPurchaseOrdersArea(r);
+    registerPaymentArea(r);
     registerEnquiryWizardLookups(r);
     registerEnquiryCopyPictures(r);
     registerEnquiryLineDialogs(r);
