@@ -24,6 +24,7 @@ void registerVehiclesArea(Registry& r);
 void registerOwnerCompaniesArea(Registry& r);
 void registerEnquiryDocumentArea(Registry& r);
 void registerEnquiryLineDialogs(Registry& r);
+void registerPaymentArea(Registry& r);
 
 void registerBuiltins(Registry& r)
 {
@@ -49,6 +50,7 @@ void registerBuiltins(Registry& r)
     registerRegistrationArea(r);
     registerPurchasingArea(r);
     registerPurchaseOrdersArea(r);
+    registerPaymentArea(r);
     registerCompanyAccountArea(r);
     registerEnquiryWizardLookups(r);
     registerEnquiryCopyPictures(r);

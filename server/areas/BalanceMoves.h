@@ -62,7 +62,7 @@ MoveOutcome moveBalance(QSqlDatabase db, const Move& move);
 // The balance of a company (0 when it has no row).
 Money balanceOf(QSqlDatabase db, const QString& corp);
 
-// Registers the ledger table (called by the purchasing area).
+// Registers the ledger table (the payment area calls it).
 void registerLedger(Registry& r);
 
 }  // namespace balance
