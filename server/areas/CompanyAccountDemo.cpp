@@ -86,12 +86,17 @@ void seedCompanyAccountDemo(QSqlDatabase& db, const ServerOptions&)
               QString::fromUtf16(b.holder), QString::fromUtf16(a.remark)});
         if (a.state == Rejected)
             continue;
+        // The balance after each withdrawal, counted back from today's balance (the latest moved last).
+        Money after = balance::balanceOf(db, kWorkshop);
+        for (const Application& later : kApplications)
+            if (later.state != Rejected && later.daysAgo < a.daysAgo)
+                after += Money::parse(QStringView(later.amount)).value_or(Money());
         // What the submit wrote to the ledger (the demo balance is seeded as it stands today).
         exec(db,
              u"INSERT INTO BCPL12 (DocEntry, CorpGUID, EventDate, EventKind, Credits, Debits, CDKind, balance, "
              u"EventBak, LnkDocKd, LnkDocID, AprMan, IsClose, CreMan, CreDate) "
-             u"VALUES (?, ?, ?, ?, 0, ?, ?, 0, ?, ?, ?, ?, 0, ?, ?) ON CONFLICT DO NOTHING"_s,
-             {id, kWorkshop, created, u"提现"_s, moneyToSql(amount), balance::debitKind,
+             u"VALUES (?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?) ON CONFLICT DO NOTHING"_s,
+             {id, kWorkshop, created, u"提现"_s, moneyToSql(amount), balance::debitKind, moneyToSql(after),
               QString(u"提现申请 TX%1"_s).arg(a.n, 6, 10, QChar(u'0')), balance::linkPayment, id,
               decided ? kFinanceDesk : QString(), applicant, created});
     }

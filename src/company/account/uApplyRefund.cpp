@@ -309,8 +309,12 @@ void TFrmApplyRefund::focusAmount()
 bool TFrmApplyRefund::loadAccounts(const QString& focusId)
 {
     const auto reply = remote::callForForm(this, context(), kBusiness, accountParams());
-    if (reply)
+    if (reply) {
         records::loadDataset(*reply, 0, *kbmtblBank);
+        grdBank->resizeColumnsToContents();
+        for (int c = 0; c < bankModel->columnCount(); ++c)
+            grdBank->setColumnWidth(c, std::max(grdBank->columnWidth(c) + 12, 90));
+    }
     const bool any = kbmtblBank->active() && kbmtblBank->recordCount() > 0;
     if (any && !(focusId.isEmpty() || !kbmtblBank->locate(u"DatarowID", focusId)))
         grdBank->selectRow(kbmtblBank->currentRow());

@@ -167,8 +167,10 @@ void TFrmCorpAccount::buildPage(LedgerPage& p)
     for (int i = 0; i < shown.size(); ++i) {
         auto* cell = new QLabel(p.footer);
         cell->setObjectName(QStringLiteral("lblFooter_") + shown[i].field);
-        cell->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
-        cell->setStyleSheet(QStringLiteral("font-weight: bold; padding-left: 4px;"));
+        // Sums stand right like the amounts above them; the count stands where the row texts begin.
+        const bool sum = p.tab.sumFields.contains(shown[i].field);
+        cell->setAlignment(Qt::AlignVCenter | (sum ? Qt::AlignRight : Qt::AlignLeft));
+        cell->setStyleSheet(QStringLiteral("font-weight: bold; padding-left: 4px; padding-right: 4px;"));
         p.footerCells.append(cell);
     }
     col->addWidget(p.footer);

@@ -60,6 +60,7 @@ TEST_F(AccountEndToEnd, AccountShowsTheDemoBalancesAndLedgers)
     EXPECT_EQ(paid.table->recordCount(), 2);
     EXPECT_EQ(paid.footerCells[2]->text(), u"¥230.25"_s);  // "平台支付"
     EXPECT_EQ(paid.model->index(0, 1).data().toString(), u"银行转账"_s);
+    f.resize(1120, 560);
     f.pcMain->setCurrentIndex(0);
     EXPECT_TRUE(testsupport::saveScreenshot(&f, u"company_account"_s));
     f.pcMain->setCurrentIndex(2);
