@@ -10,6 +10,10 @@
 //   (a lost answer, two processes at once) moves the money once, and a submit past the balance changes nothing
 //   and is refused with the balance in the text. The money leaves the balance when the application is submitted,
 //   so the same balance cannot be applied for twice; paying it out is the platform's finance desk's work.
+// - The ledger tabs read what the platform keeps: the balance ledger (BCPL12), the payment records the payment
+//   platform confirmed (OPAY, order payments and recharges), the withdrawals paid out and the monthly closings.
+//   The deposit balance is always 0 (the platform takes no deposits); goods payments in transit are what the
+//   company paid for its shipped orders.
 // - Dates come as yyyy-MM-dd; the end date is exclusive (the client sends the day after the last day shown).
 // - Amounts are fixed-point Money throughout; sums are made in C++.
 
@@ -22,6 +26,7 @@
 #include "server/Store.h"
 #include "server/areas/BalanceMoves.h"
 #include "server/areas/EnquiryArea.h"
+#include "server/areas/PaymentArea.h"
 #include "server/areas/PurchaseOrdersArea.h"
 #include "server/areas/VehiclesCommon.h"
 
@@ -115,21 +120,19 @@ const QList<rpc::Field> kRecordFields = {{u"DealTime"_s, D, 0}, {u"Kind"_s, S, 2
 const QString kUserName = u"COALESCE((SELECT COALESCE(NULLIF(u.UserShowName, ''), u.UserName) FROM Users u "
                           u"WHERE u.UserGUID = %1), '')"_s;
 
-// Recharges of the balance and balance payments of orders, as the ledger holds them: money in through a
-// payment ("在线充值", kind 1), money out for an order ("在线支付", kind 0). Entered by the system.
+// Online payments and recharges that the payment platform confirmed, on the day they were paid: the platform
+// received what the payer paid (it charges the company no fee), entered by the system.
 rpc::Table rechargeRows(CallContext& c, const QString& from, const QString& to)
 {
     QSqlQuery q = exec(c.db,
-                       u"SELECT l.EventDate AS DealTime, CASE WHEN l.CDKind = ? THEN '1' ELSE '0' END AS Kind, "
-                       u"CASE WHEN l.CDKind = ? THEN l.Credits ELSE l.Debits END AS FactPay, 0 AS Fee, "
-                       u"CASE WHEN l.CDKind = ? THEN l.Credits ELSE l.Debits END AS PayAmount, l.EventBak AS Remark, "
-                       u"'0' AS Source, "_s
-                           + kUserName.arg(u"l.CreMan"_s)
-                           + u" AS CreManName, l.CreDate AS Credate FROM BCPL12 l WHERE l.CorpGUID = ? "
-                             u"AND ((l.LnkDocKd = ? AND l.CDKind = ?) OR l.LnkDocKd = ?) "
-                             u"AND l.EventDate >= ? AND l.EventDate < ? ORDER BY l.EventDate, l.DocEntry"_s,
-                       {balance::creditKind, balance::creditKind, balance::creditKind, c.session.corpGuid,
-                        balance::linkPayment, balance::creditKind, balance::linkOrder, from, to});
+                       u"SELECT r.DealTime, CAST(r.Kind AS VARCHAR(2)) AS Kind, r.PayAmount AS FactPay, 0 AS Fee, "
+                       u"r.PayAmount, CASE WHEN r.Kind = ? THEN '采购单 ' || COALESCE(o.DocNum, '') ELSE '在线充值' END "
+                       u"AS Remark, '0' AS Source, "_s
+                           + kUserName.arg(u"r.CreMan"_s)
+                           + u" AS CreManName, r.Credate FROM OPAY r LEFT JOIN OPOR o ON o.DocEntry = r.PurchaseID "
+                             u"AND o.CorpGUID = r.CorpGUID WHERE r.CorpGUID = ? AND r.PayStat = ? "
+                             u"AND r.DealTime >= ? AND r.DealTime < ? ORDER BY r.DealTime, r.DatarowID"_s,
+                       {payment::kindOrder, c.session.corpGuid, payment::statPaid, from, to});
     return tableFromQuery(q, c.registry, {}, kRecordFields);
 }
 

@@ -65,6 +65,16 @@ TEST_F(AccountEndToEnd, AccountShowsTheDemoBalancesAndLedgers)
     EXPECT_TRUE(testsupport::saveScreenshot(&f, u"company_account"_s));
     f.pcMain->setCurrentIndex(2);
     EXPECT_TRUE(testsupport::saveScreenshot(&f, u"company_account_withdrawals"_s));
+
+    // The confirmed payments and recharges of the demo: as many rows as the platform confirmed in the range.
+    TFrmCorpAccount::LedgerPage& payments = f.page(2);
+    payments.dtpFrom->setDate(QDate::currentDate().addDays(-60));
+    payments.btnQuery->click();
+    const int confirmed = client.srv.count(u"OPAY"_s, u"CorpGUID = ? AND PayStat = 0 AND DealTime >= ?"_s,
+                                           {kDemoCorp, QDate::currentDate().addDays(-60).toString(u"yyyy-MM-dd"_s)});
+    EXPECT_EQ(payments.table->recordCount(), confirmed);
+    f.pcMain->setCurrentIndex(1);
+    EXPECT_TRUE(testsupport::saveScreenshot(&f, u"company_account_payments"_s));
 }
 
 TEST_F(AccountEndToEnd, NewApplicationFromTheListMovesTheBalanceOnce)

@@ -175,6 +175,25 @@ TEST_P(CompanyAccountArea, LedgerTabsReadTheirRowsOfTheRangeWithTheEndDayInclude
     EXPECT_EQ(column(paid, 0, u"Kind"), (QStringList{u"2"_s, u"2"_s}));
     EXPECT_EQ(column(paid, 0, u"Source"), (QStringList{u"1"_s, u"1"_s}));
 
+    // Confirmed online payments and recharges of their day; failed ones are left out.
+    const QString order = srv.scalar(u"SELECT DocEntry FROM OPOR WHERE CorpGUID = ? ORDER BY DocNum"_s, {kDemoCorp})
+                              .toString();
+    const QString orderNum = srv.scalar(u"SELECT DocNum FROM OPOR WHERE DocEntry = ?"_s, {order}).toString();
+    srv.exec(u"INSERT INTO OPAY (DatarowID, CorpGUID, PurchaseID, OrderAmount, Kind, SubKind, PayStat, CreMan, "
+             u"PayAmount, DealTime, Credate) VALUES "
+             u"(?, ?, '', 500000, 1, 1, 0, ?, 500000, '2020-01-01T10:00:00.000', '2020-01-01T09:59:00.000'), "
+             u"(?, ?, '', 900000, 1, 1, 1, ?, 0, '2020-01-01T11:00:00.000', '2020-01-01T10:59:00.000'), "
+             u"(?, ?, ?, 1234500, 0, 0, 0, ?, 1234500, '2020-01-01T12:00:00.000', '2020-01-01T11:59:00.000')"_s,
+             {appId(80), kDemoCorp, adminGuid, appId(81), kDemoCorp, adminGuid, appId(82), kDemoCorp, order, adminGuid});
+    const rpc::Record payments = tab(2, u"2020-01-01"_s, u"2020-01-02"_s);
+    ASSERT_TRUE(ok(payments));
+    EXPECT_EQ(column(payments, 0, u"Kind"), (QStringList{u"1"_s, u"0"_s}));
+    EXPECT_EQ(column(payments, 0, u"FactPay"), (QStringList{u"50"_s, u"123.45"_s}));
+    EXPECT_EQ(column(payments, 0, u"Remark"), (QStringList{u"在线充值"_s, u"采购单 "_s + orderNum}));
+    EXPECT_EQ(column(payments, 0, u"Source"), (QStringList{u"0"_s, u"0"_s}));
+    EXPECT_EQ(column(payments, 0, u"CreManName").size(), 2);
+    EXPECT_TRUE(column(tab(2, u"2020-01-01"_s, u"2020-01-02"_s, otherKey), 0, u"Kind").isEmpty());
+
     // Monthly closings: the three months before this one.
     const QDate first(QDate::currentDate().year(), QDate::currentDate().month(), 1);
     const rpc::Record closings = tab(4, first.addMonths(-3).toString(u"yyyy-MM-dd"_s), first.toString(u"yyyy-MM-dd"_s));
