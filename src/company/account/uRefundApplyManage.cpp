@@ -49,6 +49,22 @@ const QList<records::ColumnSpec> kColumns = {
     {QStringLiteral("Remark"), QStringLiteral("申请备注")},
 };
 
+// The remarks are memos: a cell shows their first line and the whole text when the pointer rests on it.
+class BillModel : public records::RecordTableModel {
+public:
+    using records::RecordTableModel::RecordTableModel;
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role == Qt::ToolTipRole && index.isValid()
+            && (index.column() == columnOfField(u"AprRemark") || index.column() == columnOfField(u"Remark")))
+            return RecordTableModel::data(index, Qt::DisplayRole);
+        if (role == Qt::DisplayRole && index.isValid()
+            && (index.column() == columnOfField(u"AprRemark") || index.column() == columnOfField(u"Remark")))
+            return RecordTableModel::data(index, role).toString().section(QLatin1Char('\n'), 0, 0);
+        return RecordTableModel::data(index, role);
+    }
+};
+
 QString timeText(const QVariant& v)
 {
     if (v.metaType() == QMetaType::fromType<QDateTime>())
@@ -134,7 +150,7 @@ void TFrmRefundApplyManage::buildGrid()
 {
     kbmtblBill = new MemTable(this);
     kbmtblUser = new MemTable(this);
-    model = new records::RecordTableModel(kbmtblBill, this);
+    model = new BillModel(kbmtblBill, this);
     model->setColumnSpecs(kColumns);
     const auto user = [this](const QVariant& v, int) { return userName(v.toString()); };
     model->setDisplay(QStringLiteral("CreMan"), user);

@@ -155,7 +155,7 @@ TEST_F(AccountForms, ListSendsTheStateAndRangeAndNamesTheUsers)
                                                    rpc::Value(u"U9"_s), rpc::Value(), rpc::Value(),
                                                    rpc::Value(qint64(2)), rpc::Value(u"中国工商银行"_s),
                                                    rpc::Value(u"天河支行"_s), rpc::Value(u"6222"_s),
-                                                   rpc::Value(u"示例汽修"_s), rpc::Value()}}),
+                                                   rpc::Value(u"示例汽修"_s), rpc::Value(u"月底结余\n请尽快处理"_s)}}),
                         ScriptedTransport::table({u"DocEntry"_s, u"ShowName"_s}, {{rpc::Value(u"U1"_s), rpc::Value(u"李华"_s)}})}));
     TFrmRefundApplyManage f(client.context);
     f.show();
@@ -168,6 +168,9 @@ TEST_F(AccountForms, ListSendsTheStateAndRangeAndNamesTheUsers)
     EXPECT_EQ(f.model->index(0, 5).data().toString(), QString());  // an unknown user shows nothing
     EXPECT_EQ(f.model->index(0, 8).data().toString(), u"银行转账"_s);
     EXPECT_EQ(f.model->headerData(1, Qt::Horizontal).toString(), u"申请\n录入人"_s);
+    // The remark memo: its first line in the cell, the whole text on the pointer.
+    EXPECT_EQ(f.model->index(0, 13).data().toString(), u"月底结余"_s);
+    EXPECT_EQ(f.model->index(0, 13).data(Qt::ToolTipRole).toString(), u"月底结余\n请尽快处理"_s);
     for (int c : {4, 5, 6, 7})
         EXPECT_TRUE(f.grdBill->isColumnHidden(c)) << c;
 
