@@ -4,8 +4,14 @@
 
 #include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
 #include "platform/core/MemTable.h"
+#include "platform/widgets/UiServices.h"
 #include "purchasing/orders/OrderBands.h"
+#include "purchasing/orders/PurchaseListRequests.h"
 #include "purchasing/orders/uAccessoriesPurchase.h"
+#include "purchasing/orders/uPurchaseStatus.h"
+
+#include <QPointer>
+#include <QScopeGuard>
 
 void TFrmAccessoriesPurchase::setUpCards()
 {
@@ -23,6 +29,27 @@ void TFrmAccessoriesPurchase::setUpCards()
     // counts again at once.
     bands->reloadLater = [this] { researchLater(); };
     bands->reloadNow = [this] { CountOrders(); };
+    // The steps of a part's state, and of an order's from its status label (my orders only: a voided order's
+    // label says so and nothing more).
+    bands->showStatus = [this](const QString& pchStats, const QString& showName, const QString& caption) {
+        showPurchaseStatus(pchStats, showName, caption);
+    };
+    bands->command = [this](const QString& key, kq::TkqBand* band) {
+        if (key == orderbands::tag::Status && FDocKind == purchaselist::kOwnList && band)
+            showPurchaseStatus(band->UserData4, QStringLiteral("采购单"), {});
+    };
+}
+
+void TFrmAccessoriesPurchase::showPurchaseStatus(const QString& pchStats, const QString& showName,
+                                                 const QString& caption)
+{
+    QPointer<TFrmPurchaseStatus> dialog = new TFrmPurchaseStatus(context(), this);
+    const auto free = qScopeGuard([&] { delete dialog.data(); });
+    dialog->NowStats = pchStats;
+    dialog->ShowName = showName;
+    if (!caption.isEmpty())
+        dialog->setWindowTitle(caption);
+    services().execDialog(dialog);
 }
 
 void TFrmAccessoriesPurchase::buildCards()
