@@ -368,3 +368,15 @@ TEST_P(PaymentAreaTest, ATransferNoteIsStoredWithItsLineBreaksForTheCallersOwnOr
 ORVANE_ON_BOTH_DATABASES(PaymentAreaTest);
 
 }  // namespace
+
+// The demo pages confirm payments without money: a server without the demo data does not serve them.
+TEST(PaymentPages, AreServedByDemoServersOnly)
+{
+    ServerFixture srv;
+    ASSERT_TRUE(srv.start());
+    int status = 0;
+    EXPECT_FALSE(testsupport::getPath(srv.baseUrl(), u"/Plus/alipay/default.aspx?ID="_s + server::newGuid(), &status));
+    EXPECT_EQ(status, 404);
+    const testsupport::RawResult post = testsupport::postBody(srv.baseUrl(), u"/Plus/alipay/default.aspx"_s, {}, false);
+    EXPECT_EQ(post.httpStatus, 404);
+}
