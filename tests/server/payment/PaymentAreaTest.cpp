@@ -365,6 +365,55 @@ TEST_P(PaymentAreaTest, ATransferNoteIsStoredWithItsLineBreaksForTheCallersOwnOr
     EXPECT_FALSE(ok(unknown));
 }
 
+TEST_P(PaymentAreaTest, ABalanceMoveIsAllOrNothingAndAppliedOncePerId)
+{
+    namespace b = server::balance;
+    const QString corp = server::newGuid();  // a company without a balance row yet
+    auto move = [&](b::Direction d, const QString& amount, const QString& id) {
+        b::Move m;
+        m.corp = corp;
+        m.moveId = id;
+        m.direction = d;
+        m.amount = Money::parse(amount).value_or(Money());
+        m.eventKind = u"测试"_s;
+        return b::moveBalance(srv.db(), m);
+    };
+    const QString raise = server::newGuid();
+    EXPECT_EQ(move(b::Direction::Lower, u"1"_s, server::newGuid()).result, b::MoveResult::Insufficient);
+    EXPECT_EQ(move(b::Direction::Raise, u"0"_s, server::newGuid()).result, b::MoveResult::Invalid);
+    EXPECT_EQ(move(b::Direction::Raise, u"-3"_s, server::newGuid()).result, b::MoveResult::Invalid);
+    EXPECT_EQ(move(b::Direction::Raise, u"5"_s, u"not-a-guid"_s).result, b::MoveResult::Invalid);
+    EXPECT_EQ(srv.count(u"BCPL12"_s, u"CorpGUID = ?"_s, {corp}), 0);
+
+    const b::MoveOutcome up = move(b::Direction::Raise, u"100.25"_s, raise);
+    EXPECT_EQ(up.result, b::MoveResult::Applied);
+    EXPECT_EQ(up.balance, *Money::parse(u"100.25"));
+    EXPECT_EQ(move(b::Direction::Raise, u"100.25"_s, raise).result, b::MoveResult::AlreadyApplied);
+    EXPECT_EQ(b::balanceOf(srv.db(), corp), *Money::parse(u"100.25"));
+
+    const QString lower = server::newGuid();
+    EXPECT_EQ(move(b::Direction::Lower, u"100.2501"_s, lower).result, b::MoveResult::Insufficient);
+    EXPECT_EQ(srv.count(u"BCPL12"_s, u"DocEntry = ?"_s, {lower}), 0);  // the refused move left no ledger row
+    const b::MoveOutcome down = move(b::Direction::Lower, u"100.25"_s, lower);
+    EXPECT_EQ(down.result, b::MoveResult::Applied);
+    EXPECT_EQ(down.balance, Money());
+    EXPECT_EQ(srv.scalar(u"SELECT CDKind FROM BCPL12 WHERE DocEntry = ?"_s, {lower}).toString(), u"1"_s);
+    EXPECT_EQ(srv.scalar(u"SELECT CDKind FROM BCPL12 WHERE DocEntry = ?"_s, {raise}).toString(), u"0"_s);
+    EXPECT_EQ(srv.count(u"BCPL12"_s, u"CorpGUID = ?"_s, {corp}), 2);
+}
+
 ORVANE_ON_BOTH_DATABASES(PaymentAreaTest);
 
 }  // namespace
+
+// The demo pages confirm payments without money: a server without the demo data does not serve them.
+TEST(PaymentPages, AreServedByDemoServersOnly)
+{
+    ServerFixture srv;
+    ASSERT_TRUE(srv.start());
+    int status = 0;
+    EXPECT_FALSE(testsupport::getPath(srv.baseUrl(), u"/Plus/alipay/default.aspx?ID="_s + server::newGuid(), &status));
+    EXPECT_EQ(status, 404);
+    const testsupport::RawResult post = testsupport::postBody(srv.baseUrl(), u"/Plus/alipay/default.aspx"_s, {}, false);
+    EXPECT_EQ(post.httpStatus, 404);
+}
