@@ -18,6 +18,12 @@ bool isRpcPath(const std::string& p)
     return p == "/$System" || p == "/$Business";
 }
 
+// The demo payment pages (mounted by demo servers only): shown by GET, confirmed by POST.
+bool isPaymentPage(const std::string& p)
+{
+    return p == "/Plus/alipay/default.aspx" || p == "/Plus/99bill/KqPay.aspx";
+}
+
 qsizetype bodyCap(const std::string& path)
 {
     return isRpcPath(path) ? kRpcBodyBytes : kSuggestBodyBytes;
@@ -37,7 +43,7 @@ void installGuards(httplib::Server& server)
         const bool post = req.method == "POST";
         const bool get = req.method == "GET" || req.method == "HEAD";
         const bool known = (post && (isRpcPath(req.path) || req.path == "/Autocomplete.svc"))
-                           || (get && req.path.rfind("/update/", 0) == 0);
+                           || (get && req.path.rfind("/update/", 0) == 0) || ((get || post) && isPaymentPage(req.path));
         if (!known)
             return refuse(404);
         if (post && req.has_header("Content-Length")) {

@@ -1,6 +1,7 @@
 #include "server/PlatformServer.h"
 
 #include "server/Autocomplete.h"
+#include "server/areas/PaymentArea.h"
 #include "platform/core/RpcWire.h"
 #include "server/GatedHttpServer.h"
 #include "server/TlsHttpServer.h"
@@ -351,6 +352,9 @@ void PlatformServer::setupRoutes()
     m_http->Post(R"(/\$System)", rpcRoute(QStringLiteral("/$System")));
     m_http->Post(R"(/\$Business)", rpcRoute(QStringLiteral("/$Business")));
     autocomplete::mount(*m_http, *m_store);
+    // The demo payment pages confirm payments without money: demo servers only.
+    if (m_options.demo)
+        payment::mountPages(*m_http, *m_store);
     // Static files of the self-update; the mount point refuses paths that leave the folder.
     m_http->set_mount_point("/update", QString(m_filesDir + QStringLiteral("/update")).toStdString());
     m_http->set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {

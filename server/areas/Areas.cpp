@@ -2,6 +2,7 @@
 
 #include "server/FileAccess.h"
 #include "server/PlatformServer.h"
+#include "server/areas/CompanyAccountArea.h"
 #include "server/areas/DesignArea.h"
 #include "server/areas/EnquiryArea.h"
 #include "server/areas/EnquirySolution.h"
@@ -24,6 +25,7 @@ void registerVehiclesArea(Registry& r);
 void registerOwnerCompaniesArea(Registry& r);
 void registerEnquiryDocumentArea(Registry& r);
 void registerEnquiryLineDialogs(Registry& r);
+void registerPaymentArea(Registry& r);
 
 void registerBuiltins(Registry& r)
 {
@@ -49,6 +51,8 @@ void registerBuiltins(Registry& r)
     registerRegistrationArea(r);
     registerPurchasingArea(r);
     registerPurchaseOrdersArea(r);
+    registerPaymentArea(r);
+    registerCompanyAccountArea(r);
     registerEnquiryWizardLookups(r);
     registerEnquiryCopyPictures(r);
     registerEnquiryLineDialogs(r);

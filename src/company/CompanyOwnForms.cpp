@@ -1,5 +1,7 @@
 #include "company/CompanyOwnForms.h"
 
+#include "company/account/uCorpAccount.h"
+#include "company/account/uRefundApplyManage.h"
 #include "company/accounts/uCompanyBankManage.h"
 #include "company/accounts/uCompanyDlvAdressDetail.h"
 #include "company/accounts/uCompanyDlvAdressManage.h"
@@ -32,6 +34,11 @@ void registerCompanyOwnForms(forms::FormRegistry& registry)
     registry.companyWellRegister = [](AppContext& context) -> std::unique_ptr<forms::ICompanyWellRegisterForm> {
         return std::make_unique<TFrmCompanyWellRegister>(context);
     };
+    registry.corpAccount = [](AppContext& context) -> std::unique_ptr<forms::IModalForm> {
+        return std::make_unique<TFrmCorpAccount>(context);
+    };
+    registry.registerListForm(forms::ListForm::RefundApply,
+                              [](AppContext& context) -> QWidget* { return new TFrmRefundApplyManage(context); });
     registry.contracts.provide<contracts::StaffPicker>(
         [](AppContext& context, QWidget* parent,
            const contracts::StaffPicker::Input&) -> std::optional<contracts::StaffPicker::Result> {

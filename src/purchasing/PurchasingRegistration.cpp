@@ -8,6 +8,8 @@
 #include "purchasing/orders/uAccessoriesPurchase.h"
 #include "purchasing/orders/uPurchaseDetail.h"
 #include "remote/AppContext.h"
+#include "purchasing/payment/uAccessoriesPayment.h"
+#include "purchasing/payment/uPaymentOnline.h"
 
 void registerPurchasingForms(forms::FormRegistry& registry)
 {
@@ -25,6 +27,16 @@ void registerPurchasingForms(forms::FormRegistry& registry)
             context.services().execDialog(&form);
             return contracts::OrderDetail::Result{form.IsChange};
         });
+    registry.contracts.provide<contracts::OrderPayment>(
+        [](AppContext& context, QWidget* parent,
+           const contracts::OrderPayment::Input& in) -> std::optional<contracts::OrderPayment::Result> {
+            TFrmAccessoriesPayment form(context, parent);
+            form.prepare(in);
+            return contracts::OrderPayment::Result{context.services().execDialog(&form)};
+        });
+    registry.paymentOnline = [](AppContext& context) -> std::unique_ptr<forms::IModalForm> {
+        return std::make_unique<TFrmPaymentOnline>(context);
+    };
     registry.registerListForm(forms::ListForm::Purchase,
                               [](AppContext& context) -> QWidget* { return new TFrmAccessoriesPurchase(context); });
 }

@@ -16,4 +16,21 @@ struct OrderDetail {
     };
 };
 
+// Paying one purchase order (online, from the balance or by a reported transfer). The opener passes what its order
+// card shows; the amount still to pay is the order amount less the paid deposit and the balance deduction.
+struct OrderPayment {
+    struct Input {
+        QString DocEntry{};    // the order's id
+        QString DocNum{};      // its number
+        int VehicleCount = 0;  // vehicle rows under the order
+        QString OrderAmount{};  // the order amount, as the card shows it
+        QString Deposit{};      // the paid deposit ("0" or empty: none)
+        QString Deduction{};    // the balance deduction ("0" or empty: none)
+        bool ByTransfer = false;  // the order's settlement is a bank transfer: the transfer tab opens first
+    };
+    struct Result {
+        int ModalResult = 0;  // 1: paid or reported, the opener reloads; 8: cancelled on the transfer tab
+    };
+};
+
 }  // namespace contracts

@@ -1,0 +1,92 @@
+// The balance move: one conditional UPDATE of the company's balance and its ledger row, all or nothing.
+//
+// The ledger row is inserted first under the move's id with ON CONFLICT DO NOTHING: when it exists the move was
+// applied before (or is being applied by another request that holds its lock; that one decides) and nothing more
+// happens. Then the balance moves by the amount in one statement whose WHERE refuses to go below zero; the
+// database re-checks that condition under the row's lock, so concurrent moves serialise on the row. A refusal
+// rolls back the savepoint, ledger row included.
+
+#include "server/areas/BalanceMoves.h"
+
+#include "platform/core/Guid.h"
+#include "server/Registry.h"
+#include "server/Store.h"
+
+#include <QSqlQuery>
+
+namespace server::balance {
+
+using namespace Qt::StringLiterals;
+
+Money balanceOf(QSqlDatabase db, const QString& corp)
+{
+    QSqlQuery q = exec(db, u"SELECT BlcMny FROM OCBL WHERE CorpGUID = ?"_s, {corp});
+    return q.next() ? moneyFromSql(q.value(0)).value_or(Money()) : Money();
+}
+
+MoveOutcome moveBalance(QSqlDatabase db, const Move& m)
+{
+    if (m.corp.isEmpty() || !guid::isGuidText(m.moveId) || m.amount <= Money())
+        return {MoveResult::Invalid, balanceOf(db, m.corp)};
+
+    Transaction t(db);
+    const bool lower = m.direction == Direction::Lower;
+    const QString now = nowText();
+    QSqlQuery ledger = exec(db,
+                            u"INSERT INTO BCPL12 (DocEntry, CorpGUID, EventDate, EventKind, Credits, Debits, CDKind, "
+                            u"balance, EventBak, LnkDocKd, LnkDocID, AprMan, IsClose, CreMan, CreDate) "
+                            u"VALUES (?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, '', 0, ?, ?) ON CONFLICT (DocEntry) DO NOTHING"_s,
+                            {m.moveId, m.corp, now, m.eventKind, moneyToSql(lower ? Money() : m.amount),
+                             moneyToSql(lower ? m.amount : Money()), lower ? debitKind : creditKind, m.remark,
+                             m.linkKind, m.linkId, m.user, now});
+    if (ledger.numRowsAffected() != 1)
+        return {MoveResult::AlreadyApplied, balanceOf(db, m.corp)};
+    ledger.finish();
+
+    if (!lower)
+        exec(db, u"INSERT INTO OCBL (CorpGUID, BlcMny, IsMustPay) VALUES (?, 0, 0) ON CONFLICT (CorpGUID) DO NOTHING"_s,
+             {m.corp});
+    // Integer ten-thousandths on both sides: the arithmetic is exact.
+    QSqlQuery update = lower ? exec(db,
+                                    u"UPDATE OCBL SET BlcMny = BlcMny - ? WHERE CorpGUID = ? AND BlcMny >= ? "
+                                    u"RETURNING BlcMny"_s,
+                                    {moneyToSql(m.amount), m.corp, moneyToSql(m.amount)})
+                             : exec(db, u"UPDATE OCBL SET BlcMny = BlcMny + ? WHERE CorpGUID = ? RETURNING BlcMny"_s,
+                                    {moneyToSql(m.amount), m.corp});
+    if (!update.next())
+        return {MoveResult::Insufficient, balanceOf(db, m.corp)};  // the savepoint rolls the ledger row back
+    const Money after = moneyFromSql(update.value(0)).value_or(Money());
+    update.finish();
+    exec(db, u"UPDATE BCPL12 SET balance = ? WHERE DocEntry = ?"_s, {moneyToSql(after), m.moveId});
+    t.commit();
+    return {MoveResult::Applied, after};
+}
+
+void registerLedger(Registry& r)
+{
+    const auto G = FieldType::Guid;
+    const auto S = FieldType::String;
+    const auto C = FieldType::Currency;
+    const auto D = FieldType::DateTime;
+    r.addTable({kLedger,
+                {{u"DocEntry"_s, G, 36},
+                 {u"CorpGUID"_s, G, 36},
+                 {u"EventDate"_s, D, 0},
+                 {u"EventKind"_s, S, 50},
+                 {u"Credits"_s, C, 0},
+                 {u"Debits"_s, C, 0},
+                 {u"CDKind"_s, S, 1},
+                 {u"balance"_s, C, 0},
+                 {u"EventBak"_s, FieldType::Memo, 0},
+                 {u"LnkDocKd"_s, S, 10},
+                 {u"LnkDocID"_s, S, 36},
+                 {u"AprMan"_s, S, 36},
+                 {u"IsClose"_s, FieldType::Integer, 0},
+                 {u"CreMan"_s, G, 36},
+                 {u"CreDate"_s, D, 0}},
+                u"DocEntry"_s,
+                u"CorpGUID"_s,
+                {u"CREATE INDEX IF NOT EXISTS IX_BCPL12_Corp ON BCPL12 (CorpGUID, EventDate)"_s}});
+}
+
+}  // namespace server::balance

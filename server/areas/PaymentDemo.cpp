@@ -1,0 +1,72 @@
+// Demo payment records of the demo workshop: a recharge that went through, an order payment that failed and one
+// the payment platform has not answered, so the records list shows every state and what may be paid again.
+
+#include "server/areas/PaymentArea.h"
+
+#include "platform/core/RpcValue.h"
+#include "server/Store.h"
+
+#include <QDateTime>
+#include <QSqlQuery>
+
+namespace server::payment {
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+const QString kWorkshop = u"5B0F3C2E-8A41-4D6B-9E27-3C1A7F4D2B60"_s;
+
+QString demoOrder(int n)
+{
+    return u"D0C70000-0000-4000-8000-%1"_s.arg(n, 12, 10, QChar(u'0'));
+}
+
+}  // namespace
+
+void seedPaymentDemo(QSqlDatabase& db, const ServerOptions&)
+{
+    QSqlQuery user = exec(db, u"SELECT UserGUID FROM Users WHERE CorpGUID = ? ORDER BY UserAccount"_s, {kWorkshop});
+    if (!user.next())
+        return;
+    const QString creMan = user.value(0).toString();
+    user.finish();
+    struct Demo {
+        int n;
+        int daysAgo;
+        int order;  // 0: a recharge
+        const char16_t* amount;
+        int subKind;
+        int payStat;
+        const char16_t* bank;
+    };
+    const Demo demos[] = {
+        {1, 3, 0, u"500", channelAlipay, statPaid, u"CMB"},
+        {2, 1, 1, u"0", channelAlipay, statFailed, u""},
+        {3, 0, 2, u"0", 0, statOpen, u""},
+    };
+    const QDateTime now = QDateTime::currentDateTime();
+    for (const Demo& d : demos) {
+        const QString id = u"9A7E0000-0000-4000-8000-%1"_s.arg(d.n, 12, 10, QChar(u'0'));
+        Money amount = Money::parse(QStringView(d.amount)).value_or(Money());
+        const QString order = d.order ? demoOrder(d.order) : QString();
+        if (d.order) {
+            QSqlQuery o = exec(db, u"SELECT PayMoney FROM OPOR WHERE DocEntry = ? AND CorpGUID = ?"_s, {order, kWorkshop});
+            if (!o.next())
+                continue;
+            amount = moneyFromSql(o.value(0)).value_or(Money());
+        }
+        const QString created = rpc::dateTimeToWire(now.addDays(-d.daysAgo).addSecs(-3600));
+        const bool paid = d.payStat == statPaid;
+        exec(db,
+             u"INSERT INTO OPAY (DatarowID, CorpGUID, PurchaseID, OrderAmount, Kind, SubKind, PayStat, CreMan, BankID, "
+             u"PayAmount, DealID, DealTime, Credate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
+             u"ON CONFLICT DO NOTHING"_s,
+             {id, kWorkshop, order, moneyToSql(amount), d.order ? kindOrder : kindRecharge, d.subKind, d.payStat,
+              creMan, QString::fromUtf16(d.bank), moneyToSql(paid ? amount : Money()),
+              paid ? u"2026%1"_s.arg(d.n, 12, 10, QChar(u'0')) : QString(),
+              paid ? QVariant(created) : QVariant(), created});
+    }
+}
+
+}  // namespace server::payment

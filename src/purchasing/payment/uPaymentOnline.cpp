@@ -1,0 +1,321 @@
+#include "purchasing/payment/uPaymentOnline.h"
+
+#include "forms/ContractTable.h"
+#include "forms/FormRegistry.h"
+#include "forms/contracts/Orders.h"
+#include "platform/core/Guid.h"
+#include "platform/widgets/UiServices.h"
+#include "purchasing/payment/PaymentLogic.h"
+#include "purchasing/payment/uRechargeEdit.h"
+#include "remote/AppContext.h"
+#include "remote/BusinessCall.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+namespace text = payment::text;
+
+namespace {
+
+enum Column { cCreated, cAmount, cOrder, cOperator, cKind, cState, cActions, cBank, cPaid, cDeal, cDealTime, cCount };
+
+QPushButton* link(const QString& s, QWidget* parent)
+{
+    auto* b = new QPushButton(s, parent);
+    b->setFlat(true);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setStyleSheet(u"QPushButton{color:#1f78c8;text-decoration:underline;border:0;padding:0 4px;}"_s);
+    return b;
+}
+
+QString tableText(const rpc::Table& t, int row, QStringView field)
+{
+    const qsizetype c = t.fieldIndex(field);
+    if (c < 0 || row < 0 || row >= t.rows.size())
+        return {};
+    const rpc::Value& v = t.rows[row][c];
+    if (v.isCurrency())
+        return v.currency().toString();
+    if (v.isDateTime())
+        return v.dateTime().toString(u"yyyy-MM-dd HH:mm:ss"_s);
+    return v.toText();
+}
+
+}  // namespace
+
+TFrmPaymentOnline::TFrmPaymentOnline(AppContext& context, QWidget* parent) : TFrmBase(context, parent)
+{
+    setFormStyle(FormStyle::Dialog);
+    setObjectName(u"FrmPaymentOnline"_s);
+    setWindowTitle(text::recordsCaption);
+    setMinimumSize(1060, 560);
+
+    auto* root = new QVBoxLayout(this);
+    auto* head = new QHBoxLayout;
+    head->addWidget(new QLabel(u"创建日期："_s, this));
+    dtpBegin = new QDateEdit(QDate::currentDate(), this);
+    dtpEnd = new QDateEdit(QDate::currentDate(), this);
+    for (QDateEdit* d : {dtpBegin, dtpEnd}) {
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(u"yyyy-MM-dd"_s);
+    }
+    dtpBegin->setObjectName(u"dtpBegin"_s);
+    dtpEnd->setObjectName(u"dtpEnd"_s);
+    head->addWidget(dtpBegin);
+    head->addWidget(new QLabel(u"至"_s, this));
+    head->addWidget(dtpEnd);
+    btnQuery = new QPushButton(text::query, this);
+    btnQuery->setObjectName(u"btnQuery"_s);
+    head->addWidget(btnQuery);
+    head->addStretch();
+    btnRecharge = new QPushButton(text::rechargeNow, this);
+    btnRecharge->setObjectName(u"btnRecharge"_s);
+    btnRecharge->setStyleSheet(u"QPushButton{background:#e67e22;color:white;border:0;border-radius:3px;padding:6px 16px;}"_s);
+    head->addWidget(btnRecharge);
+    root->addLayout(head);
+
+    grid = new QTableWidget(0, cCount, this);
+    grid->setObjectName(u"grid"_s);
+    grid->setHorizontalHeaderLabels({u"创建时间"_s, u"提交金额"_s, u"关联采购单号"_s, u"操作人"_s, u"交易类型"_s, u"支付状态"_s,
+                                     u"操作"_s, u"付款银行"_s, u"实际交易金额"_s, u"平台交易编号"_s, u"平台交易时间"_s});
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->verticalHeader()->hide();
+    grid->verticalHeader()->setDefaultSectionSize(30);
+    grid->horizontalHeader()->setStretchLastSection(true);
+    grid->setAlternatingRowColors(true);
+    grid->setStyleSheet(u"QTableWidget{selection-background-color:#d6e9fb;selection-color:#1a1a1a;}"_s);
+    const int widths[cCount] = {140, 80, 140, 70, 90, 70, 140, 110, 90, 130, 140};
+    for (int i = 0; i < cCount; ++i)
+        grid->setColumnWidth(i, widths[i]);
+    root->addWidget(grid, 1);
+
+    pager = new QWidget(this);
+    auto* pl = new QHBoxLayout(pager);
+    pl->setContentsMargins(0, 0, 0, 0);
+    pl->addStretch();
+    btnFirst = new QPushButton(u"首页"_s, pager);
+    btnPrior = new QPushButton(u"< 上一页"_s, pager);
+    cbbPage = new QComboBox(pager);
+    btnNext = new QPushButton(u"下一页 >"_s, pager);
+    btnLast = new QPushButton(u"尾页"_s, pager);
+    cbbPage->setObjectName(u"cbbPage"_s);
+    for (QWidget* w : std::initializer_list<QWidget*>{btnFirst, btnPrior, cbbPage, btnNext, btnLast})
+        pl->addWidget(w);
+    auto* foot = new QHBoxLayout;
+    lblPages = new QLabel(u"共0页"_s, this);
+    lblPages->setObjectName(u"lblPages"_s);
+    foot->addWidget(pager, 1);
+    foot->addWidget(lblPages);
+    root->addLayout(foot);
+    pager->hide();
+    grid->hide();
+
+    tmr1 = new QTimer(this);
+    tmr1->setSingleShot(true);
+    tmr1->setInterval(100);
+    connect(tmr1, &QTimer::timeout, this, &TFrmPaymentOnline::CountPayRecords);
+    connect(btnQuery, &QPushButton::clicked, this, &TFrmPaymentOnline::CountPayRecords);
+    connect(btnRecharge, &QPushButton::clicked, this, &TFrmPaymentOnline::rechargeClick);
+    connect(cbbPage, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (i >= 0)
+            choosePage(i + 1);
+    });
+    connect(btnFirst, &QPushButton::clicked, this, [this] { navigate(1, true); });
+    connect(btnPrior, &QPushButton::clicked, this, [this] { navigate(Fnowpage - 1, true); });
+    connect(btnNext, &QPushButton::clicked, this, [this] { navigate(Fnowpage + 1, false); });
+    connect(btnLast, &QPushButton::clicked, this, [this] { navigate(Ftotalpage, false); });
+    FormCreate();
+}
+
+void TFrmPaymentOnline::showEvent(QShowEvent* event)
+{
+    TFrmBase::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        QTimer::singleShot(0, this, &TFrmPaymentOnline::CountPayRecords);
+    }
+}
+
+void TFrmPaymentOnline::navigate(int page, bool first)
+{
+    if (cbbPage->currentIndex() < 0)
+        return;
+    if (first ? Fnowpage <= 1 : Fnowpage >= Ftotalpage) {
+        services().messageDlg(first ? u"已经是第一页了"_s : u"已经是尾页了"_s, ui::Icon::Information, ui::Ok, this);
+        return;
+    }
+    cbbPage->setCurrentIndex(page - 1);
+}
+
+void TFrmPaymentOnline::CountPayRecords()
+{
+    Ftotalpage = 0;
+    const auto reply = remote::callForForm(this, context(), payment::kBusiness,
+                                           payment::countParams(dtpBegin->date(), dtpEnd->date()));
+    if (!reply)
+        return;
+    const rpc::Table t = reply->dataset(0);
+    FCount = tableText(t, 0, u"CountNum").toInt();
+    if (FCount < 1) {
+        pager->hide();
+        records = {};
+        grid->setRowCount(0);
+        grid->hide();
+    } else {
+        Ftotalpage = payment::pageCount(FCount, Fpagenum);
+        Fnowpage = 0;
+        {
+            const QSignalBlocker block(cbbPage);
+            cbbPage->clear();
+            for (int i = 1; i <= Ftotalpage; ++i)
+                cbbPage->addItem(QString::number(i));
+            cbbPage->setCurrentIndex(0);
+        }
+        choosePage(1);
+        pager->setVisible(Ftotalpage > 1);
+        grid->show();
+    }
+    lblPages->setText(u"共"_s + QString::number(Ftotalpage) + u"页"_s);
+}
+
+void TFrmPaymentOnline::choosePage(int page)
+{
+    if (page == Fnowpage || page < 1 || page > Ftotalpage)
+        return;
+    Fnowpage = page;
+    loadPage();
+}
+
+void TFrmPaymentOnline::loadPage()
+{
+    const payment::PageKeys k = payment::pageKeys(FCount, Fnowpage, Fpagenum);
+    const auto reply = remote::callForForm(this, context(), payment::kBusiness,
+                                           payment::pageParams(dtpBegin->date(), dtpEnd->date(), k.topNum, k.maxNum));
+    if (!reply)
+        return;
+    records = reply->dataset(0);
+    users = reply->dataset(1);
+    fillGrid();
+    if (records.rows.isEmpty())
+        return;
+    const int found = FNowPayID.isEmpty() ? -1 : rowOf(FNowPayID);
+    const int row = found >= 0 ? found : 0;
+    grid->selectRow(row);
+    grid->scrollToItem(grid->item(row, 0));
+}
+
+QString TFrmPaymentOnline::cell(int row, QStringView field) const
+{
+    return tableText(records, row, field);
+}
+
+int TFrmPaymentOnline::rowOf(const QString& recordId) const
+{
+    for (int i = 0; i < records.rows.size(); ++i)
+        if (cell(i, u"DatarowID") == recordId)
+            return i;
+    return -1;
+}
+
+void TFrmPaymentOnline::fillGrid()
+{
+    grid->clearContents();
+    grid->setRowCount(int(records.rows.size()));
+    for (int r = 0; r < records.rows.size(); ++r) {
+        QString operatorName;
+        for (int u = 0; u < users.rows.size(); ++u)
+            if (tableText(users, u, u"DocEntry") == cell(r, u"CreMan"))
+                operatorName = tableText(users, u, u"ShowName");
+        const int payStat = cell(r, u"PayStat").toInt();
+        const QString texts[cCount] = {cell(r, u"Credate"),
+                                       cell(r, u"OrderAmount"),
+                                       QString(),
+                                       operatorName,
+                                       payment::kindText(cell(r, u"Kind").toInt(), cell(r, u"SubKind").toInt()),
+                                       payment::stateText(payStat),
+                                       QString(),
+                                       payment::bankName(cell(r, u"BankID")),
+                                       cell(r, u"PayAmount"),
+                                       cell(r, u"DealID"),
+                                       cell(r, u"DealTime")};
+        for (int c = 0; c < cCount; ++c) {
+            auto* item = new QTableWidgetItem(texts[c]);
+            if (c == cState)
+                item->setForeground(payStat == 0 ? QColor(0x2e, 0x7d, 0x32) : payStat == 1 ? QColor(0xc0, 0x39, 0x2b)
+                                                                                            : QColor(0x80, 0x80, 0x80));
+            grid->setItem(r, c, item);
+        }
+        if (const QString docNum = cell(r, u"DocNum"); !docNum.isEmpty()) {
+            QPushButton* order = link(docNum, grid);
+            order->setObjectName(u"order%1"_s.arg(r));
+            connect(order, &QPushButton::clicked, this, [this, r] { openOrder(r); });
+            grid->setCellWidget(r, cOrder, order);
+        }
+        if (payStat != 0) {
+            auto* box = new QWidget(grid);
+            auto* bl = new QHBoxLayout(box);
+            bl->setContentsMargins(2, 0, 2, 0);
+            QPushButton* repay = link(text::payAgain, box);
+            QPushButton* del = link(text::deleteRecord, box);
+            repay->setObjectName(u"repay%1"_s.arg(r));
+            del->setObjectName(u"delete%1"_s.arg(r));
+            bl->addWidget(repay);
+            bl->addWidget(del);
+            bl->addStretch();
+            connect(repay, &QPushButton::clicked, this, [this, r] { repayRecord(r); });
+            connect(del, &QPushButton::clicked, this, [this, r] { deleteRecord(r); });
+            grid->setCellWidget(r, cActions, box);
+        }
+    }
+}
+
+void TFrmPaymentOnline::openOrder(int row)
+{
+    const QString id = cell(row, u"PurchaseID");
+    if (id.isEmpty() || !context().forms)
+        return;
+    context().forms->contracts.open<contracts::OrderDetail>(context(), this,
+                                                            contracts::OrderDetail::Input{id, cell(row, u"DocNum")});
+}
+
+void TFrmPaymentOnline::deleteRecord(int row)
+{
+    const QString id = cell(row, u"DatarowID");
+    if (!services().askYesNo(text::askDelete, text::askDeleteCaption, this))
+        return;
+    FNowPayID = id;
+    const auto done = remote::updateForForm(this, context(), payment::kBusiness, payment::deleteParams(id),
+                                            remote::FailureNotice::infoBox(text::deleteFailed));
+    if (done)
+        tmr1->start();
+}
+
+void TFrmPaymentOnline::repayRecord(int row)
+{
+    FNowPayID = cell(row, u"DatarowID");
+    TFrmRechargeEdit dialog(context(), this);
+    dialog.prepareRepay(FNowPayID, cell(row, u"SubKind"), cell(row, u"OrderAmount"));
+    if (services().execDialog(&dialog) == ui::modal::Ok)
+        tmr1->start();
+}
+
+void TFrmPaymentOnline::rechargeClick()
+{
+    TFrmRechargeEdit dialog(context(), this);
+    dialog.REPayID = guid::newGuidString();
+    if (services().execDialog(&dialog) != ui::modal::Ok)
+        return;
+    FNowPayID = dialog.REPayID;
+    CountPayRecords();
+}

@@ -1,0 +1,199 @@
+#include "purchasing/payment/uRechargeEdit.h"
+
+#include "platform/core/Money.h"
+#include "platform/widgets/UiServices.h"
+#include "purchasing/payment/PaymentLogic.h"
+#include "remote/AppContext.h"
+#include "remote/BusinessCall.h"
+#include "remote/kqPublic.Remote.Access.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QScopeGuard>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+namespace text = payment::text;
+
+namespace {
+
+QLabel* heading(const QString& s, QWidget* parent)
+{
+    auto* l = new QLabel(s, parent);
+    l->setStyleSheet(u"font-size:14px;font-weight:bold;color:#1f4e79;"_s);
+    return l;
+}
+
+QPushButton* button(const QString& s, const char* name, QWidget* parent, bool link = false)
+{
+    auto* b = new QPushButton(s, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    if (link) {
+        b->setFlat(true);
+        b->setCursor(Qt::PointingHandCursor);
+        b->setStyleSheet(u"QPushButton{color:#1f78c8;text-decoration:underline;border:0;padding:2px 6px;}"_s);
+    } else {
+        b->setMinimumSize(96, 30);
+    }
+    return b;
+}
+
+}  // namespace
+
+TFrmRechargeEdit::TFrmRechargeEdit(AppContext& context, QWidget* parent) : TFrmBase(context, parent)
+{
+    setFormStyle(FormStyle::Dialog);
+    setObjectName(u"FrmRechargeEdit"_s);
+    setWindowTitle(text::rechargeCaption);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setMinimumSize(420, 220);
+    auto* root = new QVBoxLayout(this);
+    pages = new QStackedWidget(this);
+    root->addWidget(pages);
+
+    // Recharge.
+    auto* recharge = new QWidget(pages);
+    auto* rl = new QVBoxLayout(recharge);
+    rl->addWidget(heading(u"请输入您要充值的金额:"_s, recharge));
+    edtAmount = new QLineEdit(recharge);
+    edtAmount->setObjectName(u"edtAmount"_s);
+    edtAmount->setValidator(new QRegularExpressionValidator(QRegularExpression(u"^\\d{0,9}(\\.\\d{0,2})?$"_s), edtAmount));
+    edtAmount->setMaximumWidth(200);
+    rl->addWidget(edtAmount);
+    auto* ch = new QHBoxLayout;
+    rbAlipay = new QRadioButton(text::alipay, recharge);
+    rbBill99 = new QRadioButton(text::bill99, recharge);
+    rbAlipay->setChecked(true);
+    rbBill99->hide();
+    ch->addWidget(rbAlipay);
+    ch->addWidget(rbBill99);
+    ch->addStretch();
+    rl->addLayout(ch);
+    auto* rb = new QHBoxLayout;
+    btnRecharge = button(u"立刻充值"_s, "btnRecharge", recharge);
+    btnNotNow = button(u"暂不充值"_s, "btnNotNow", recharge);
+    rb->addWidget(btnRecharge);
+    rb->addWidget(btnNotNow);
+    rb->addStretch();
+    rl->addLayout(rb);
+    rl->addStretch();
+    pages->addWidget(recharge);
+
+    // Result.
+    auto* result = new QWidget(pages);
+    auto* sl = new QGridLayout(result);
+    sl->addWidget(heading(text::paySucceeded, result), 0, 0);
+    btnBack = button(u"返回查看付款记录"_s, "btnBack", result, true);
+    sl->addWidget(btnBack, 0, 1);
+    sl->addWidget(heading(text::payFailed, result), 1, 0);
+    btnBackRepay = button(u"返回选择“重新付款”"_s, "btnBackRepay", result, true);
+    btnHelp = button(text::viewHelp, "btnHelp", result, true);
+    auto* fl = new QHBoxLayout;
+    fl->addWidget(btnBackRepay);
+    fl->addWidget(btnHelp);
+    fl->addStretch();
+    sl->addLayout(fl, 1, 1);
+    sl->setColumnStretch(1, 1);
+    sl->setRowStretch(2, 1);
+    pages->addWidget(result);
+
+    // Re-pay.
+    auto* repay = new QWidget(pages);
+    auto* pl = new QVBoxLayout(repay);
+    lblRepayAmount = heading(u"付款金额："_s, repay);
+    lblRepayAmount->setObjectName(u"lblRepayAmount"_s);
+    pl->addWidget(lblRepayAmount);
+    auto* rch = new QHBoxLayout;
+    rbRepayAlipay = new QRadioButton(text::alipay, repay);
+    rbRepayBill99 = new QRadioButton(text::bill99, repay);
+    rbRepayAlipay->setChecked(true);
+    rch->addWidget(rbRepayAlipay);
+    rch->addWidget(rbRepayBill99);
+    rch->addStretch();
+    pl->addLayout(rch);
+    auto* pb = new QHBoxLayout;
+    btnRepay = button(text::payNow, "btnRepay", repay);
+    btnNotPay = button(u"暂不付款"_s, "btnNotPay", repay);
+    pb->addWidget(btnRepay);
+    pb->addWidget(btnNotPay);
+    pb->addStretch();
+    pl->addLayout(pb);
+    pl->addStretch();
+    pages->addWidget(repay);
+
+    connect(btnRecharge, &QPushButton::clicked, this, &TFrmRechargeEdit::btnRechargeClick);
+    connect(btnRepay, &QPushButton::clicked, this, &TFrmRechargeEdit::btnRepayClick);
+    connect(btnNotNow, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnNotPay, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnBack, &QPushButton::clicked, this, [this] { done(ui::modal::Ok); });
+    connect(btnBackRepay, &QPushButton::clicked, this, [this] { done(ui::modal::Ok); });
+    connect(btnHelp, &QPushButton::clicked, this, [this] {
+        if (const auto url = payment::helpPageUrl(this->context().remoteAccess->settings().webSiteUrl()))
+            services().openUrl(*url);
+    });
+    FormCreate();
+}
+
+void TFrmRechargeEdit::prepareRepay(const QString& recordId, const QString& subKind, const QString& amount)
+{
+    REPayID = recordId;
+    (subKind == u"1" ? rbRepayAlipay : rbRepayBill99)->setChecked(true);
+    lblRepayAmount->setText(u"付款金额："_s + amount);
+    pages->setCurrentIndex(RepayPage);
+}
+
+void TFrmRechargeEdit::openPage(bool alipay)
+{
+    const auto url = payment::paymentPageUrl(context().remoteAccess->settings().webSiteUrl(),
+                                             alipay ? payment::Channel::Alipay : payment::Channel::Bill99, REPayID);
+    if (url)
+        services().openUrl(*url);
+    pages->setCurrentIndex(ResultPage);
+}
+
+void TFrmRechargeEdit::btnRechargeClick()
+{
+    btnRecharge->setEnabled(false);
+    const auto enable = qScopeGuard([p = QPointer(btnRecharge)] {
+        if (p)
+            p->setEnabled(true);
+    });
+    const Money amount = Money::parse(edtAmount->text()).value_or(Money());
+    if (amount <= Money()) {
+        services().showInfoBox(text::rechargePositive, this);
+        edtAmount->setFocus();
+        return;
+    }
+    const payment::Channel channel = rbBill99->isChecked() ? payment::Channel::Bill99 : payment::Channel::Alipay;
+    const auto reply = remote::callForForm(this, context(), payment::kBusiness,
+                                           payment::rechargeRecordParams(REPayID, channel, amount));
+    if (!reply)
+        return;
+    const rpc::Table t = reply->dataset(0);
+    const qsizetype idCol = t.fieldIndex(u"DatarowID");
+    const qsizetype statCol = t.fieldIndex(u"PayStat");
+    if (!t.rows.isEmpty()) {
+        REPayID = idCol >= 0 ? t.rows[0][idCol].toText() : QString();
+        FPayStatus = statCol >= 0 ? t.rows[0][statCol].toText() : QString();
+    }
+    if (!REPayID.trimmed().isEmpty())
+        openPage(!rbBill99->isChecked());
+}
+
+void TFrmRechargeEdit::btnRepayClick()
+{
+    if (REPayID.trimmed().isEmpty())
+        return;
+    if (FPayStatus == u"0") {
+        services().showInfoBox(text::repaidAlready, this);
+        return;
+    }
+    openPage(rbRepayAlipay->isChecked());
+}
