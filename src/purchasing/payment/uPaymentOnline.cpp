@@ -12,6 +12,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -99,6 +100,7 @@ TFrmPaymentOnline::TFrmPaymentOnline(AppContext& context, QWidget* parent) : TFr
     for (int i = 0; i < cCount; ++i)
         grid->setColumnWidth(i, widths[i]);
     root->addWidget(grid, 1);
+    grid->installEventFilter(this);
 
     pager = new QWidget(this);
     auto* pl = new QHBoxLayout(pager);
@@ -145,6 +147,13 @@ void TFrmPaymentOnline::showEvent(QShowEvent* event)
         m_shown = true;
         QTimer::singleShot(0, this, &TFrmPaymentOnline::CountPayRecords);
     }
+}
+
+bool TFrmPaymentOnline::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == grid && event->type() == QEvent::Resize && grid->rowCount() > 0 && grid->isVisible())
+        grid->setFocus();
+    return TFrmBase::eventFilter(watched, event);
 }
 
 void TFrmPaymentOnline::navigate(int page, bool first)

@@ -60,6 +60,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // A resized list that shows records takes the keyboard focus.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void loadPage();

@@ -390,6 +390,13 @@ TEST_F(PaymentForms, ASuccessfulRecordOffersNeitherRepayNorDelete)
     ASSERT_NE(form.grid->cellWidget(1, 6), nullptr);
     EXPECT_NE(form.grid->cellWidget(1, 6)->findChild<QPushButton*>(u"repay1"_s), nullptr);
     EXPECT_NE(form.grid->cellWidget(1, 6)->findChild<QPushButton*>(u"delete1"_s), nullptr);
+
+    // A resized list that shows records takes the keyboard focus.
+    form.show();
+    form.activateWindow();
+    form.btnQuery->setFocus();
+    form.resize(form.width() + 40, form.height() + 40);
+    EXPECT_TRUE(waitFor([&] { return form.grid->hasFocus(); }, 3000));
 }
 
 TEST_F(PaymentForms, ADeleteAsksSendsTheRecordAndARefusalKeepsTheList)
