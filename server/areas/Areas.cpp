@@ -2,6 +2,7 @@
 
 #include "server/FileAccess.h"
 #include "server/PlatformServer.h"
+#include "server/areas/CancellationArea.h"
 #include "server/areas/DesignArea.h"
 #include "server/areas/EnquiryArea.h"
 #include "server/areas/EnquiryWizard.h"
@@ -48,6 +49,7 @@ void registerBuiltins(Registry& r)
     registerRegistrationArea(r);
     registerPurchasingArea(r);
     registerPurchaseOrdersArea(r);
+    registerCancellationArea(r);
     registerEnquiryWizardLookups(r);
     registerEnquiryCopyPictures(r);
     registerEnquiryLineDialogs(r);
