@@ -145,7 +145,7 @@ void TfrmCancelGoodsApply::setUpCards()
     docNum.FontColor = kLink;
     docNum.Cursor = Qt::PointingHandCursor;
     docNum.events.OnClick = [this](QObject* w) { openOrder(static_cast<TkqDBLable*>(w)->band()); };
-    LabelSpec& car = label(e, QRect(270, 8, 284, 20), tag::CarType);
+    LabelSpec& car = label(e, QRect(270, 8, 278, 20), tag::CarType);
     car.Font = bandFont(false, true);
     car.Cursor = Qt::PointingHandCursor;
     car.events.OnClick = [this](QObject* w) { openCarType(static_cast<TkqDBLable*>(w)); };
@@ -197,6 +197,9 @@ void TfrmCancelGoodsApply::onBandLabel(TkqDBLable* l, TkqBand* b)
         l->setText(QStringLiteral("所属采购单号：") + text(t, u"PurDocNum"));
     } else if (key == tag::CarType) {
         enquirycards::StyledText s = cancelgoods::carTypeText(text(t, u"CarTypeName"), text(t, u"CarType"));
+        // A long name is cut at the label's edge: the hint holds it whole.
+        if (s.hint.isEmpty())
+            s.hint = s.text;
         s.text = QStringLiteral("KQ车型简称：") + s.text;
         setStyled(l, s);
     } else if (key == tag::Credate) {
