@@ -183,6 +183,7 @@ void TfrmCancelGoodsApply::setUpCards()
     }
     ImageSpec& quality = e.addImage(QRect(kPriceCol.left + kPriceCol.width / 2 - 8, 110, 16, 16));
     quality.tags.ConstUserData1 = tag::Quality;
+    quality.Picture = enquirycards::qualityBadge(-1);  // kept for a quality without a badge of its own
     quality.Cursor = Qt::PointingHandCursor;
 
     e.OnAppenLabel = [this](TkqDBLable* l, TkqBand* b) { onBandLabel(l, b); };
