@@ -5,6 +5,7 @@
 #include "server/areas/CancellationArea.h"
 #include "server/areas/DesignArea.h"
 #include "server/areas/EnquiryArea.h"
+#include "server/areas/EnquirySolution.h"
 #include "server/areas/EnquiryWizard.h"
 #include "server/areas/PartCatalogueArea.h"
 #include "server/areas/PurchaseOrdersArea.h"
@@ -53,6 +54,7 @@ void registerBuiltins(Registry& r)
     registerEnquiryWizardLookups(r);
     registerEnquiryCopyPictures(r);
     registerEnquiryLineDialogs(r);
+    registerEnquirySolutionArea(r);
     r.addDemoSeed(&seedEnquiryWizardDemo);
 }
 
