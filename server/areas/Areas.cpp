@@ -3,6 +3,7 @@
 #include "server/FileAccess.h"
 #include "server/PlatformServer.h"
 #include "server/areas/CompanyAccountArea.h"
+#include "server/areas/CancellationArea.h"
 #include "server/areas/DesignArea.h"
 #include "server/areas/EnquiryArea.h"
 #include "server/areas/EnquirySolution.h"
@@ -53,6 +54,7 @@ void registerBuiltins(Registry& r)
     registerPurchaseOrdersArea(r);
     registerPaymentArea(r);
     registerCompanyAccountArea(r);
+    registerCancellationArea(r);
     registerEnquiryWizardLookups(r);
     registerEnquiryCopyPictures(r);
     registerEnquiryLineDialogs(r);

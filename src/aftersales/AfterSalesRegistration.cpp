@@ -1,9 +1,15 @@
 #include "aftersales/AfterSalesRegistration.h"
 
+#include "aftersales/cancel/CancellationApplication.h"
+#include "aftersales/cancel/uCancelGoodsApply.h"
+#include "forms/ContractTable.h"
 #include "forms/FormRegistry.h"
+#include "forms/contracts/AfterSales.h"
 
 void registerAfterSalesForms(forms::FormRegistry& registry)
 {
     // Each form of the subsystem adds its factory, entry or contract here as it is built.
-    (void)registry;
+    registry.registerListForm(forms::ListForm::CancelGoodsApply,
+                              [](AppContext& context) -> QWidget* { return new TfrmCancelGoodsApply(context); });
+    registry.contracts.provide<contracts::CancellationDialog>(&cancelgoods::applyForCancellation);
 }

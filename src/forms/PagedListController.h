@@ -2,7 +2,7 @@
 // Paging of a document list on the server, shared by every list form (enquiries, purchase orders, delivery
 // notes, the after-sales lists). A list never downloads itself whole: a count request (DataAction 3) gives the
 // number of documents, a page-id request (DataAction 4, TopNum/MaxNum) the keys of one page, and a details
-// request (DataAction 5) every table the page's cards need. Widget-free: the form shows what the signals say,
+// request (DataAction 5) every table the page's cards need (a list may number the three otherwise). Widget-free: the form shows what the signals say,
 // and PagerBar is its footer.
 //
 // The conditions a count was made with (the list's own lines and the filter lines of the search) are kept as a
@@ -51,7 +51,15 @@ public:
 
     void setCall(Call call) { m_call = std::move(call); }
     void setDetailKeys(DetailKeys keys) { m_detailKeys = std::move(keys); }
-    // Lines that end the details request (after "DataAction=5" and "ResultDataset=1").
+    // The DataAction of each of the three requests: 3, 4 and 5 unless a list's business numbers them otherwise
+    // (the after-sales lists count with 2, page with 3 and load the details with 4).
+    void setDataActions(int count, int page, int details)
+    {
+        m_countAction = count;
+        m_pageAction = page;
+        m_detailsAction = details;
+    }
+    // Lines that end the details request (after its "DataAction" and "ResultDataset=1").
     void setDetailTail(const ParamText& lines) { m_detailTail = lines; }
     // Whether choosing the page already shown loads it again (lists whose cards change under the user, such as the
     // purchase orders, reload it; by default it is left as it is).
@@ -114,6 +122,9 @@ private:
     std::optional<QList<rpc::Table>> send(const ParamText& params);
 
     int m_pageSize;
+    int m_countAction = 3;
+    int m_pageAction = 4;
+    int m_detailsAction = 5;
     Call m_call;
     DetailKeys m_detailKeys;
     ParamText m_detailTail;

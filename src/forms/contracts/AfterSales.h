@@ -1,6 +1,6 @@
 #pragma once
 // The cancellation and return application dialogs of the after-sales subsystem, opened by the order and
-// delivery views.
+// delivery views. The cancellation dialog sends the application itself (and tells the platform about it).
 
 #include <QString>
 
@@ -13,9 +13,10 @@ struct CancellationDialog {
         QString PartID{};       // the part line; empty for the whole order
         QString PartName{};
         QString Quantity{};     // what may be cancelled, as shown
+        QString DocNum{};       // the order's number, sent with the application
     };
     struct Result {
-        bool submitted = false;
+        bool submitted = false;  // the reason was given and the platform took the application
     };
 };
 

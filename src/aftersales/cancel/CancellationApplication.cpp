@@ -1,0 +1,76 @@
+#include "aftersales/cancel/CancellationApplication.h"
+
+#include "aftersales/cancel/CancelGoodsRules.h"
+#include "aftersales/cancel/uCancelGoodsSet.h"
+#include "platform/core/Guid.h"
+#include "platform/widgets/UiServices.h"
+#include "remote/AppContext.h"
+#include "remote/BusinessCall.h"
+#include "remote/IChatFacade.h"
+#include "remote/Reminders.h"
+#include "remote/RemoteError.h"
+#include "remote/kqPublic.Remote.Access.h"
+
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QScopeGuard>
+
+namespace cancelgoods {
+
+namespace {
+
+std::optional<QString> askReason(AppContext& context, QWidget* parent, bool wholeOrder)
+{
+    QPointer<TFrmCancelGoodsSet> dlg = new TFrmCancelGoodsSet(context, parent);
+    const auto free = qScopeGuard([&] { delete dlg.data(); });
+    if (wholeOrder)
+        dlg->setWindowTitle(kWholeOrderCaption);
+    const int result = context.services().execDialog(dlg);
+    if (!dlg || result != TFrmCancelGoodsSet::kConfirmed)
+        return std::nullopt;
+    return reasonToSend(dlg->mmoRemark->toPlainText());
+}
+
+void sendReminder(AppContext& context, const QString& orderId)
+{
+    const QString content = reminderContent(context.remoteAccess->CorpShortName());
+    try {
+        if (context.chat)
+            context.chat->HWXOutSend(kReminderCaption, content, orderId, kReminderLever, QString(), 1);
+        else
+            remote::SendHint(*context.remoteAccess, kReminderCaption, content, orderId, kReminderLever, QString(), 1);
+    } catch (const remote::RemoteError&) {
+        // A reminder is a courtesy: the application stands whether or not it went out.
+    }
+}
+
+}  // namespace
+
+std::optional<contracts::CancellationDialog::Result> applyForCancellation(
+    AppContext& context, QWidget* parent, const contracts::CancellationDialog::Input& in)
+{
+    const bool wholeOrder = in.PartID.isEmpty();
+    QPointer<QWidget> owner(parent);
+    const std::optional<QString> reason = askReason(context, parent, wholeOrder);
+    if (!reason || !context.remoteAccess)
+        return contracts::CancellationDialog::Result{};
+
+    Application a;
+    a.purchaseId = in.PurchaseID;
+    a.partId = in.PartID;
+    a.docNum = in.DocNum;
+    a.applyId = guid::newGuidString();
+    a.reason = *reason;
+    const remote::BusinessReply reply = remote::updateBusiness(*context.remoteAccess, kBusiness, applicationParams(a));
+    QWidget* over = owner.data();
+    if (!reply.ok()) {
+        remote::reportFailure(kBusiness, reply, context.services(), over);
+        return contracts::CancellationDialog::Result{};
+    }
+    if (!wholeOrder)
+        sendReminder(context, in.PurchaseID);
+    context.services().messageDlg(wholeOrder ? kOrderApplied : kPartApplied, ui::Icon::Information, ui::Ok, over);
+    return contracts::CancellationDialog::Result{true};
+}
+
+}  // namespace cancelgoods

@@ -1,0 +1,277 @@
+// The cards of the cancellation list: one band per application. The template lays out the controls; each label
+// and the quality badge are filled from the band's application as the band is made; the order number opens the
+// order and the car type its vehicle-type dialog.
+
+#include "aftersales/cancel/CancelGoodsRules.h"
+#include "aftersales/cancel/uCancelGoodsApply.h"
+#include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
+#include "forms/ContractTable.h"
+#include "forms/FormRegistry.h"
+#include "forms/cards/EnquiryCardIcons.h"
+#include "forms/cards/EnquiryCardText.h"
+#include "forms/contracts/CarModels.h"
+#include "forms/contracts/Orders.h"
+#include "platform/core/MemTable.h"
+#include "platform/core/Money.h"
+#include "platform/widgets/UiServices.h"
+#include "remote/AppContext.h"
+
+#include <QPointer>
+#include <QScopeGuard>
+
+using namespace kq;
+
+namespace {
+
+constexpr int kBandWidth = 967;
+const QColor kBack(255, 255, 255);
+const QColor kStrip(234, 239, 246);
+const QColor kBorder(196, 208, 226);
+const QColor kAccent(66, 123, 189);
+const QColor kInk(51, 51, 51);
+const QColor kLink(30, 99, 196);
+const QColor kHeaderGrey(236, 239, 243);
+const QColor kHeaderInk(96, 104, 115);
+const QColor kPriceRed(200, 40, 40);
+
+namespace tag {
+const QString Strip = QStringLiteral("Strip");
+const QString Head = QStringLiteral("Head");
+const QString DocNum = QStringLiteral("PurDocNum");
+const QString CarType = QStringLiteral("CarTypeName");
+const QString Credate = QStringLiteral("Credate");
+const QString AprDate = QStringLiteral("AprDate");
+const QString Owner = QStringLiteral("KQOwnName");
+const QString Vin = QStringLiteral("VIN");
+const QString CreMan = QStringLiteral("CreMan");
+const QString AprMan = QStringLiteral("AprMan");
+const QString Part = QStringLiteral("KQPartName");
+const QString Num = QStringLiteral("Num");
+const QString Price = QStringLiteral("Price");
+const QString Amount = QStringLiteral("Amount");
+const QString Applied = QStringLiteral("AplPchStats");
+const QString Now = QStringLiteral("NowPchStats");
+const QString Reason = QStringLiteral("ProblemDes");
+const QString Remark = QStringLiteral("AprRemark");
+const QString Quality = QStringLiteral("Quality");
+}  // namespace tag
+
+// The columns of the part row, under their heads.
+struct Column {
+    int left;
+    int width;
+};
+constexpr Column kPartCol{0, 230}, kNumCol{230, 60}, kPriceCol{290, 90}, kAmountCol{380, 90}, kAppliedCol{470, 72},
+    kNowCol{542, 72}, kReasonCol{614, 180}, kRemarkCol{794, kBandWidth - 794};
+
+QFont bandFont(bool bold = false, bool underline = false)
+{
+    QFont f = formFont(12);
+    f.setBold(bold);
+    f.setUnderline(underline);
+    return f;
+}
+
+LabelSpec& label(TkqBandTemplate& t, QRect r, const QString& key, const QString& caption = {})
+{
+    LabelSpec& l = t.addLabel(r);
+    l.tags.ConstUserData1 = key;
+    l.caption = caption;
+    l.Font = bandFont();
+    l.FontColor = kInk;
+    return l;
+}
+
+LabelSpec& cell(TkqBandTemplate& t, Column c, int top, int height, const QString& key)
+{
+    LabelSpec& l = label(t, QRect(c.left + 4, top, c.width - 8, height), key);
+    l.Alignment = Qt::AlignCenter;
+    return l;
+}
+
+QString text(MemTable* t, const char16_t* field)
+{
+    return t->fieldByName(QStringView(field)).asString();
+}
+
+QString moneyText(MemTable* t, const char16_t* field)
+{
+    return QStringLiteral("￥") + t->fieldByName(QStringView(field)).asCurrency().toFixed(2);
+}
+
+void setStyled(TkqDBLable* l, const enquirycards::StyledText& s)
+{
+    l->setText(s.text);
+    l->setFontColor(s.color);
+    l->setToolTip(s.hint);
+}
+
+}  // namespace
+
+void TfrmCancelGoodsApply::setUpCards()
+{
+    grid->OnAppenBandWithOutItems = [this](TkqBand* b) {
+        b->UserData1 = text(kbmtblOrder, u"DatarowID");
+        b->UserData2 = text(kbmtblOrder, u"PurchaseID");
+        b->UserData3 = text(kbmtblOrder, u"Quality");
+        b->UserData4 = text(kbmtblOrder, u"QltBak");
+        b->UserData5 = text(kbmtblOrder, u"CarID");
+        b->UserData6 = text(kbmtblOrder, u"CarType");
+        b->UserData7 = text(kbmtblOrder, u"VIN");
+        b->UserData8 = text(kbmtblOrder, u"PurDocNum");
+    };
+
+    TkqBandTemplate& e = grid->gFirstBand();
+    e.DataSource = kbmtblOrder;
+    e.GuidField = QStringLiteral("DatarowID");
+    e.Left = 0;
+    e.Width = kBandWidth;
+    e.Height = 130;
+    e.spacing = 12;
+    e.style.Color = kBack;
+    e.DEFAULTCOLOR = kBack;
+    e.style.BorderLine = blLeft | blTop | blRight | blBottom;
+    e.style.BorderColor = kBorder;
+    e.style.HeadLine1 = true;
+    e.style.HeadLineHeight1 = 3;
+    e.style.HeadLineColor1 = kAccent;
+
+    // The order and the vehicle, on a tinted strip.
+    LabelSpec& strip = label(e, QRect(0, 3, kBandWidth, 54), tag::Strip);
+    strip.Transparent = false;
+    strip.Color = kStrip;
+    LabelSpec& docNum = label(e, QRect(12, 8, 250, 20), tag::DocNum);
+    docNum.Font = bandFont(false, true);
+    docNum.FontColor = kLink;
+    docNum.Cursor = Qt::PointingHandCursor;
+    docNum.events.OnClick = [this](QObject* w) { openOrder(static_cast<TkqDBLable*>(w)->band()); };
+    LabelSpec& car = label(e, QRect(270, 8, 278, 20), tag::CarType);
+    car.Font = bandFont(false, true);
+    car.Cursor = Qt::PointingHandCursor;
+    car.events.OnClick = [this](QObject* w) { openCarType(static_cast<TkqDBLable*>(w)); };
+    label(e, QRect(560, 8, 200, 20), tag::Credate);
+    label(e, QRect(765, 8, 195, 20), tag::AprDate);
+    label(e, QRect(12, 32, 250, 20), tag::Owner).Font = bandFont(true);
+    label(e, QRect(270, 32, 284, 20), tag::Vin);
+    label(e, QRect(560, 32, 200, 20), tag::CreMan);
+    label(e, QRect(765, 32, 195, 20), tag::AprMan);
+
+    const std::pair<Column, QString> heads[] = {
+        {kPartCol, QStringLiteral("配件名称")},     {kNumCol, QStringLiteral("申请数量")},
+        {kPriceCol, QStringLiteral("单价")},        {kAmountCol, QStringLiteral("金额")},
+        {kAppliedCol, QStringLiteral("申请时状态")}, {kNowCol, QStringLiteral("当前状态")},
+        {kReasonCol, QStringLiteral("取消采购原因")}, {kRemarkCol, QStringLiteral("审批说明")}};
+    for (const auto& [col, caption] : heads) {
+        LabelSpec& h = label(e, QRect(col.left, 60, col.width, 24), tag::Head, caption);
+        h.Transparent = false;
+        h.Color = kHeaderGrey;
+        h.FontColor = kHeaderInk;
+        h.Alignment = Qt::AlignCenter;
+    }
+
+    LabelSpec& part = label(e, QRect(kPartCol.left, 90, kPartCol.width, 20), tag::Part);
+    part.Font = bandFont(true);
+    cell(e, kNumCol, 90, 20, tag::Num);
+    cell(e, kPriceCol, 90, 20, tag::Price);
+    cell(e, kAmountCol, 90, 20, tag::Amount).FontColor = kPriceRed;
+    cell(e, kAppliedCol, 90, 20, tag::Applied);
+    cell(e, kNowCol, 90, 20, tag::Now).Font = bandFont(true);
+    for (const auto& [col, key] : {std::pair{kReasonCol, tag::Reason}, std::pair{kRemarkCol, tag::Remark}}) {
+        LabelSpec& l = label(e, QRect(col.left + 6, 88, col.width - 12, 38), key);
+        l.WordWrap = true;
+        l.Alignment = Qt::AlignLeft | Qt::AlignTop;
+    }
+    ImageSpec& quality = e.addImage(QRect(kPriceCol.left + kPriceCol.width / 2 - 8, 110, 16, 16));
+    quality.tags.ConstUserData1 = tag::Quality;
+    quality.Picture = enquirycards::qualityBadge(-1);  // kept for a quality without a badge of its own
+    quality.Cursor = Qt::PointingHandCursor;
+
+    e.OnAppenLabel = [this](TkqDBLable* l, TkqBand* b) { onBandLabel(l, b); };
+    e.OnAppenImg = [this](TkqImage* i) { onBandImage(i); };
+}
+
+void TfrmCancelGoodsApply::onBandLabel(TkqDBLable* l, TkqBand* b)
+{
+    MemTable* t = kbmtblOrder;
+    const QString& key = l->tags.ConstUserData1;
+    if (key == tag::DocNum) {
+        l->setText(QStringLiteral("所属采购单号：") + text(t, u"PurDocNum"));
+    } else if (key == tag::CarType) {
+        enquirycards::StyledText s = cancelgoods::carTypeText(text(t, u"CarTypeName"), text(t, u"CarType"));
+        // A long name is cut at the label's edge: the hint holds it whole.
+        if (s.hint.isEmpty())
+            s.hint = s.text;
+        s.text = QStringLiteral("KQ车型简称：") + s.text;
+        setStyled(l, s);
+    } else if (key == tag::Credate) {
+        l->setText(QStringLiteral("申请时间：") + enquirycards::cardDate(t->fieldByName(u"Credate").asDateTime()));
+    } else if (key == tag::AprDate) {
+        l->setText(QStringLiteral("审批时间：") + enquirycards::cardDate(t->fieldByName(u"AprDate").asDateTime()));
+    } else if (key == tag::Owner) {
+        l->setText(cancelgoods::ownerText(text(t, u"KQOwnName"), text(t, u"PlateNum")));
+        l->setToolTip(l->text());
+    } else if (key == tag::Vin) {
+        l->setText(QStringLiteral("车架号码：") + text(t, u"VIN"));
+    } else if (key == tag::CreMan) {
+        l->setText(cancelgoods::applicantText(userName(text(t, u"CreMan"))));
+    } else if (key == tag::AprMan) {
+        l->setText(cancelgoods::approverText(userName(text(t, u"AprMan"))));
+    } else if (key == tag::Part) {
+        setStyled(l, cancelgoods::partText(b ? b->BandSubIndex : 0, text(t, u"KQPartName"), text(t, u"PartType")));
+    } else if (key == tag::Num) {
+        l->setText(text(t, u"Num"));
+    } else if (key == tag::Price) {
+        l->setText(moneyText(t, u"Price"));
+    } else if (key == tag::Amount) {
+        l->setText(moneyText(t, u"Amount"));
+    } else if (key == tag::Applied) {
+        l->setText(cancelgoods::appliedStatusText(text(t, u"AplPchStats")));
+    } else if (key == tag::Now) {
+        l->setText(cancelgoods::nowStatusText(text(t, u"NowPchStats")));
+    } else if (key == tag::Reason || key == tag::Remark) {
+        const QString value = ui::displayText(text(t, key == tag::Reason ? u"ProblemDes" : u"AprRemark"));
+        l->setText(value);
+        l->setToolTip(value);
+    }
+}
+
+void TfrmCancelGoodsApply::onBandImage(TkqImage* image)
+{
+    TkqBand* b = image->band();
+    if (!b || image->tags.ConstUserData1 != tag::Quality)
+        return;
+    const int index = enquirycards::qualityImage(b->UserData3);
+    if (index >= 0)
+        image->setPicture(enquirycards::qualityBadge(index));
+    image->setToolTip(b->UserData4);
+    image->events.OnClick = [this, quality = b->UserData3, remark = b->UserData4](QObject*) {
+        services().messageDlg(enquirycards::qualityClickText(quality, remark), ui::Icon::Information, ui::Ok, this);
+    };
+}
+
+void TfrmCancelGoodsApply::openOrder(TkqBand* band)
+{
+    if (!band || !context().forms || !context().forms->contracts.has<contracts::OrderDetail>())
+        return;
+    // Taken before the dialog: the page may be rebuilt while it is open.
+    const contracts::OrderDetail::Input in{band->UserData2, band->UserData8};
+    context().forms->contracts.open<contracts::OrderDetail>(context(), this, in);
+}
+
+void TfrmCancelGoodsApply::openCarType(TkqDBLable* label)
+{
+    TkqBand* band = label ? label->band() : nullptr;
+    if (!band || !context().forms || !context().forms->contracts.has<contracts::CarTypeView>())
+        return;
+    bool isNumber = false;
+    const int sign = band->UserData6.toInt(&isNumber);
+    // Text that is no number names no library type: the dialog treats it as the user's own.
+    const contracts::CarTypeView::Input in{band->UserData5, isNumber ? sign : 1, band->UserData7};
+    QPointer<TkqDBLable> guard(label);
+    label->setEnabled(false);
+    const auto enable = qScopeGuard([&] {
+        if (guard)
+            guard->setEnabled(true);
+    });
+    context().forms->contracts.open<contracts::CarTypeView>(context(), this, in);
+}
