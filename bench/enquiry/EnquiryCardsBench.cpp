@@ -3,6 +3,7 @@
 // painted in a window of the list's size. Each iteration drops the previous page's cards first, as paging does.
 // The floor: a table view over the same enquiry, part and quotation rows, made and painted (both stay hidden).
 
+#include "bench/support/CardPages.h"
 #include "bench/support/Ratios.h"
 #include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
 #include "enquiry/uAccessoriesEnquiry.h"
@@ -100,14 +101,6 @@ QList<rpc::Table> page(int enquiries, int parts, int quotes)
 
 const QSize kWindow(1100, 800);
 
-void paint(benchmark::State& state, QWidget& w)
-{
-    QImage image(w.size(), QImage::Format_ARGB32_Premultiplied);
-    w.render(&image);
-    if (image.isNull())
-        state.SkipWithError("nothing painted");
-}
-
 struct Page {
     ui::UiServices& services = ui::services();
     forms::FormRegistry registry;
@@ -133,46 +126,22 @@ void BM_PageOfTenEnquiries(benchmark::State& state)
         p.form->showPageTables(tables);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::sendPostedEvents();
-        paint(state, *p.form);
+        bench::paint(state, *p.form);
     }
     state.counters["cards"] = double(p.form->grid->bands().size());
 }
 BENCHMARK(BM_PageOfTenEnquiries)->Arg(1)->Arg(3)->Arg(10)->Unit(benchmark::kMillisecond);
 
-// The enquiries, parts and quotations of the page in one table, as a plain list would show them.
-std::unique_ptr<MemTable> flat(const QList<rpc::Table>& tables)
-{
-    FieldDefs defs;
-    QList<RowValues> rows;
-    for (int i = 0; i < 3; ++i) {
-        MemTable source;
-        rpc::tableToMemTable(tables.at(i), source);
-        const int before = int(defs.size());
-        for (const FieldDef& f : source.fieldDefs())
-            defs.append({QStringLiteral("T%1").arg(i) + f.name, f.type, f.size});
-        for (int r = 0; r < source.recordCount(); ++r) {
-            RowValues row(before);
-            row.append(source.rowValues(r));
-            rows.append(row);
-        }
-    }
-    for (RowValues& row : rows)
-        row.resize(defs.size());
-    auto t = std::make_unique<MemTable>();
-    t->loadFrom(defs, rows);
-    return t;
-}
-
 void BM_TableViewOfThePage(benchmark::State& state)
 {
-    const auto rows = flat(page(10, int(state.range(0)), 2));
+    const auto rows = bench::flatTable(page(10, int(state.range(0)), 2), 3);
     for (auto _ : state) {
         QTableView view;
         MemTableModel model(rows.get());
         view.setModel(&model);
         view.resize(kWindow);
         QCoreApplication::sendPostedEvents();
-        paint(state, view);
+        bench::paint(state, view);
     }
     state.counters["rows"] = double(rows->recordCount());
 }

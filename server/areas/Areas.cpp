@@ -6,6 +6,7 @@
 #include "server/areas/EnquiryArea.h"
 #include "server/areas/EnquiryWizard.h"
 #include "server/areas/PartCatalogueArea.h"
+#include "server/areas/PurchaseOrdersArea.h"
 #include "server/areas/PurchasingArea.h"
 
 namespace server {
@@ -46,6 +47,7 @@ void registerBuiltins(Registry& r)
     registerOwnerCompaniesArea(r);
     registerRegistrationArea(r);
     registerPurchasingArea(r);
+    registerPurchaseOrdersArea(r);
     registerEnquiryWizardLookups(r);
     registerEnquiryCopyPictures(r);
     registerEnquiryLineDialogs(r);

@@ -104,7 +104,11 @@ void registerPurchasingArea(Registry& r)
                  {u"FDArvTo"_s, S, 100},    {u"FrDpNtNmID"_s, S, 36},  {u"District2"_s, S, 36},
                  {u"District3"_s, S, 36},   {u"District4"_s, S, 36},   {u"DlvAddr"_s, S, 400},
                  {u"IsSendMsg"_s, I, 0},    {u"TempID"_s, G, 36},      {u"CreMan"_s, G, 36},
-                 {u"Credate"_s, D, 0}},
+                 {u"Credate"_s, D, 0},
+                 // What the platform sets as it works on the order (empty on a new order: see PurchaseOrdersArea).
+                 {u"IsAbnormal"_s, I, 0},   {u"PayStats"_s, I, 0},     {u"OthrPay"_s, C, 0},
+                 {u"LastLkID"_s, G, 36},    {u"InputKind"_s, I, 0},    {u"Priority"_s, I, 0},
+                 {u"PCRemark"_s, S, 200},   {u"ChatGUID"_s, G, 36},    {u"Lever"_s, I, 0}},
                 u"DocEntry"_s,
                 u"CorpGUID"_s,
                 {u"CREATE INDEX IF NOT EXISTS IX_OPOR_List ON OPOR (CorpGUID, Credate)"_s}});
@@ -114,7 +118,11 @@ void registerPurchasingArea(Registry& r)
                  {u"InqPartID"_s, G, 36},  {u"InquiryID"_s, G, 36}, {u"SupplyID"_s, G, 36},
                  {u"KQOwnID"_s, G, 36},    {u"CarID"_s, S, 36},     {u"PartName"_s, S, 100},
                  {u"Quality"_s, G, 36},    {u"Price"_s, C, 0},      {u"Num"_s, I, 0},
-                 {u"LineTotal"_s, C, 0},   {u"Remark"_s, M, 0},     {u"Credate"_s, D, 0}},
+                 {u"LineTotal"_s, C, 0},   {u"Remark"_s, M, 0},     {u"Credate"_s, D, 0},
+                 // The line's own state once the platform has set one (empty: the order's).
+                 {u"Status"_s, G, 36},     {u"PchStats"_s, G, 36},  {u"IsRtApply"_s, I, 0},
+                 {u"LastKind"_s, I, 0},    {u"NextKind"_s, I, 0},   {u"DlvCfmID"_s, G, 36},
+                 {u"ChatGUID"_s, G, 36},   {u"Lever"_s, I, 0}},
                 u"DatarowID"_s,
                 u"CorpGUID"_s,
                 {u"CREATE INDEX IF NOT EXISTS IX_POR1_Order ON POR1 (DocEntry, SerialNo)"_s}});

@@ -1,12 +1,11 @@
 #include "enquiry/uEnquiryStatus.h"
 
 #include "controls/panelgrid/kqPanelGrid.Recs.h"
+#include "forms/StatusSteps.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -36,54 +35,13 @@ Steps stepsFor(const QString& inqStats)
 
 namespace {
 
-constexpr int kStep = 32;
-
-// The step pictures: a filled blue disc with a tick for a step done, a grey ring with the step's number for one
-// still open.
-QPixmap stepPicture(bool done, int number)
-{
-    const qreal ratio = 2.0;
-    QPixmap pm(int(kStep * ratio), int(kStep * ratio));
-    pm.setDevicePixelRatio(ratio);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF disc(2, 2, kStep - 4, kStep - 4);
-    if (done) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0x2B, 0x7B, 0xD6));
-        p.drawEllipse(disc);
-        QPainterPath tick;
-        tick.moveTo(9, 16.5);
-        tick.lineTo(14, 21.5);
-        tick.lineTo(23, 11);
-        p.setPen(QPen(Qt::white, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(tick);
-    } else {
-        p.setPen(QPen(QColor(0xB4, 0xB9, 0xC0), 2));
-        p.setBrush(QColor(0xF4, 0xF5, 0xF7));
-        p.drawEllipse(disc);
-        QFont f = p.font();
-        f.setPixelSize(14);
-        f.setBold(true);
-        p.setFont(f);
-        p.setPen(QColor(0x8A, 0x90, 0x99));
-        p.drawText(disc, Qt::AlignCenter, QString::number(number));
-    }
-    return pm;
-}
+using forms::kStatusStepSize;
+using forms::statusStepPicture;
 
 QFrame* raisedLine(QWidget* parent)
 {
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Raised);
-    line->setLineWidth(1);
-    line->setMidLineWidth(1);
+    QFrame* line = forms::statusStepLine(parent);
     line->setMinimumWidth(60);
-    // As high as a picture, so the line runs through the pictures' middle.
-    line->setFixedHeight(kStep);
     return line;
 }
 
@@ -122,9 +80,9 @@ TFrmEnquiryStatus::TFrmEnquiryStatus(AppContext& context, QWidget* parent) : TFr
         v->setSpacing(6);
         img[i] = new QLabel(column);
         img[i]->setObjectName(QStringLiteral("img%1").arg(i + 1));
-        img[i]->setFixedSize(kStep, kStep);
+        img[i]->setFixedSize(kStatusStepSize, kStatusStepSize);
         img[i]->setToolTip(QString::fromUtf16(hints[i]));  // the step's status id, as the steps are searched
-        img[i]->setPixmap(stepPicture(false, qMin(i + 1, 3)));
+        img[i]->setPixmap(statusStepPicture(false, qMin(i + 1, 3)));
         v->addWidget(img[i], 0, Qt::AlignHCenter);
         auto* caption = new QLabel(names[i], column);
         caption->setFont(formFont(12));
@@ -178,12 +136,12 @@ void TFrmEnquiryStatus::applySteps()
 {
     m_steps = enquirystatus::stepsFor(InqStats);
     for (int i = 0; i < 3; ++i)
-        img[i]->setPixmap(stepPicture(m_steps.done[i], i + 1));
+        img[i]->setPixmap(statusStepPicture(m_steps.done[i], i + 1));
     // The cannot-quote step takes the place of the third.
     QWidget* third = img[2]->parentWidget();
     QWidget* fourth = img[3]->parentWidget();
     third->setVisible(!m_steps.cannotQuote);
     fourth->setVisible(m_steps.cannotQuote);
-    img[3]->setPixmap(stepPicture(m_steps.cannotQuote, 3));
+    img[3]->setPixmap(statusStepPicture(m_steps.cannotQuote, 3));
     captions[2]->setText(m_steps.thirdCaption);
 }

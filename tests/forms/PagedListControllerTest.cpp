@@ -236,6 +236,23 @@ TEST_F(PagedListTest, ThePageShownIsNotAskedForAgainButAFailedOneIs)
     EXPECT_EQ(list.currentPage(), 1);
 }
 
+TEST_F(PagedListTest, AListThatReloadsTheShownPageAsksForItAgain)
+{
+    server.documents = 20;
+    list.setReloadsShownPage(true);
+    ASSERT_TRUE(list.queryPageCount(listLines(), {}));
+    const qsizetype sent = server.sent.size();
+    QSignalSpy loaded(&list, &PagedListController::pageLoaded);
+    list.selectPage(1);
+    EXPECT_EQ(server.actions().mid(sent), (QList<int>{4, 5}));
+    EXPECT_EQ(server.lastWindow(), (PageWindow{10, 10}));
+    EXPECT_EQ(loaded.count(), 1);
+    EXPECT_EQ(list.currentPage(), 1);
+    // The boundary refusals stay: "首页" on the first page asks for nothing.
+    EXPECT_EQ(list.firstPage(), paging::kFirstPageText);
+    EXPECT_EQ(server.sent.size(), sent + 2);
+}
+
 TEST_F(PagedListTest, APageWithoutIdsSendsNoDetailsRequest)
 {
     server.documents = 15;

@@ -14,7 +14,6 @@
 #include "remote/kqPublic.Remote.Access.h"
 
 #include <QLoggingCategory>
-#include <QWidget>
 
 using namespace Qt::StringLiterals;
 

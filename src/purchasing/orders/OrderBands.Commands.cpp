@@ -87,6 +87,19 @@ void OrderBands::sendReminder(const QString& caption, const QString& content, co
     }
 }
 
+std::optional<OrderBands::Topic> OrderBands::loadTopic(int kind, const QString& docEntry)
+{
+    const auto reply = remote::callForForm(m_view, m_context, m_config.business, nowChatParams(kind, docEntry));
+    // Without a topic there is no conversation to open: a failed or empty answer stops here (the failure was shown).
+    if (!reply || !m_context.chat)
+        return std::nullopt;
+    const rpc::Table topic = reply->dataset(0);
+    const QString chatGuid = cell(topic, u"ChatGUID");
+    if (chatGuid.isEmpty())
+        return std::nullopt;
+    return Topic{chatGuid, cell(topic, u"Lever").toInt()};
+}
+
 void OrderBands::runCommand(const QString& key, TkqBand* band)
 {
     if (band && command)
@@ -115,16 +128,8 @@ void OrderBands::wholeOrderChat(const QString& orderId)
     if (!busy.taken() || !locate(m_tables.orders, orderId))
         return;
     const QString caption = m_tables.orders->fieldByName(u"DocNum").asString();
-    const auto reply = remote::callForForm(m_view, m_context, m_config.business, nowChatParams(0, orderId));
-    // Without a topic there is no conversation to open: a failed or empty answer stops here.
-    if (!reply || !m_context.chat)
-        return;
-    const rpc::Table topic = reply->dataset(0);
-    const QString chatGuid = cell(topic, u"ChatGUID");
-    if (chatGuid.isEmpty())
-        return;
-    m_context.chat->Chat(chatGuid, corpPlatform, QString(), orderId, cell(topic, u"Lever").toInt(), 2, QString(),
-                         caption);
+    if (const auto topic = loadTopic(0, orderId))
+        m_context.chat->Chat(topic->chatGuid, corpPlatform, QString(), orderId, topic->lever, 2, QString(), caption);
 }
 
 void OrderBands::orderPictures(const QString& orderId, bool fromIcon)
@@ -212,14 +217,8 @@ void OrderBands::supplierChat(TkqBand* band, bool fromLinkIcon)
     const bool aboutNote = fromLinkIcon && m_kind == BandView::DeliveryList;
     const QString order = aboutNote ? t->fieldByName(u"DlvCfmID").asString() : t->fieldByName(u"PurchaseID").asString();
     const QString caption = documentNumber ? documentNumber(band) : QString();
-    const auto reply = remote::callForForm(m_view, m_context, m_config.business, nowChatParams(1, partId));
-    if (!reply || !m_context.chat)
-        return;
-    const rpc::Table topic = reply->dataset(0);
-    const QString chatGuid = cell(topic, u"ChatGUID");
-    if (chatGuid.isEmpty())
-        return;
-    m_context.chat->Chat(chatGuid, supplier, clerk, order, cell(topic, u"Lever").toInt(), 2, supplier, caption);
+    if (const auto topic = loadTopic(1, partId))
+        m_context.chat->Chat(topic->chatGuid, supplier, clerk, order, topic->lever, 2, supplier, caption);
 }
 
 void OrderBands::partStatus(TkqBand* band)

@@ -1,5 +1,5 @@
-// The band templates of the orders, vehicles and parts, and what each new band shows of its record. The texts and
-// rules are OrderBandsText's; the commands are in OrderBands.Commands.cpp.
+// The band templates of the orders, vehicles and parts: their look, their controls and which command each control
+// runs. What a new band shows of its record is in OrderBands.Fill.cpp, the commands in OrderBands.Commands.cpp.
 
 #include "purchasing/orders/OrderBands.h"
 
@@ -9,6 +9,7 @@
 #include "frame/uBase.h"
 #include "platform/core/MemTable.h"
 #include "platform/widgets/UiServices.h"
+#include "purchasing/orders/uPurchaseStatus.h"
 #include "remote/AppContext.h"
 
 #include <QPainter>
@@ -26,7 +27,6 @@ const QColor kVehicleBack(246, 248, 251);
 const QColor kHeaderGrey(236, 239, 243);
 const QColor kHeaderInk(96, 104, 115);
 const QColor kLineGrey(222, 228, 236);
-const QColor kInk(51, 51, 51);
 const QColor kPriceRed(200, 40, 40);
 
 // The part band's columns, shared by the column heads of the vehicle band.
@@ -132,30 +132,6 @@ QPixmap payIcon()
     return pm;
 }
 
-QString text(MemTable* t, const char16_t* field)
-{
-    return t ? t->fieldByName(QStringView(field)).asString() : QString();
-}
-
-int integer(MemTable* t, const char16_t* field, int fallback)
-{
-    if (!t)
-        return fallback;
-    const MemField f = t->fieldByName(QStringView(field));
-    if (f.isNull())
-        return fallback;
-    bool ok = false;
-    const int v = f.asString().trimmed().toInt(&ok);
-    return ok ? v : fallback;
-}
-
-void applyStyled(TkqDBLable* l, const StyledText& s)
-{
-    l->setText(s.text);
-    l->setFontColor(s.color);
-    l->setToolTip(ui::displayText(s.hint));
-}
-
 }  // namespace
 
 OrderBands::OrderBands(AppContext& context, QWidget* view, BandView kind, const BandTables& tables)
@@ -167,6 +143,14 @@ OrderBands::OrderBands(AppContext& context, QWidget* view, BandView kind, const 
     , m_tables(tables)
 {
     documentNumber = [this](TkqBand* partBand) { return partBand ? orderNumberOf(partBand->UserData12) : QString(); };
+    showStatus = [this](const QString& pchStats, const QString& showName, const QString& caption) {
+        TFrmPurchaseStatus dialog(m_context, m_view);
+        dialog.NowStats = pchStats;
+        dialog.ShowName = showName;
+        if (!caption.isEmpty())
+            dialog.setWindowTitle(caption);
+        m_context.services().execDialog(&dialog);
+    };
 }
 
 OrderBands::~OrderBands() = default;
@@ -182,9 +166,9 @@ void OrderBands::setUpOrderTemplates(TkqPanelGrid& grid)
     setUpPartBand(order.subBand().subBand());
 }
 
-void OrderBands::setUpVehicleTemplates(TkqBandTemplate& master)
+void OrderBands::setUpVehicleTemplates(TkqBandTemplate& master, const QString& noteKey)
 {
-    setUpVehicleBand(master.subBand(), QStringLiteral("DlvCfmID"));
+    setUpVehicleBand(master.subBand(), noteKey);
     setUpPartBand(master.subBand().subBand());
 }
 
@@ -428,321 +412,6 @@ void OrderBands::setUpPartBand(TkqBandTemplate& p)
         p.addLine(c.left);
     p.OnAppenLabel = [this](TkqDBLable* l, TkqBand* b) { onPartLabel(l, b); };
     p.OnAppenImg = [this](TkqImage* i) { onPartImage(i); };
-}
-
-// ---- band records --------------------------------------------------------------------------------------------------
-
-void OrderBands::appendBand(TkqBand* b)
-{
-    if (b->CountUserData1 == QLatin1String("Order")) {
-        MemTable* t = m_tables.orders;
-        b->UserData1 = text(t, u"DocEntry");
-        b->UserData2 = text(t, u"Status");
-        b->UserData3 = text(t, u"BillType");
-        b->UserData4 = text(t, u"PchStats");
-        b->UserData5 = text(t, u"IsAbnormal");
-        b->UserData6 = text(t, u"PayStats");
-        b->UserData7 = text(t, u"LastLkID");
-        b->UserData8 = text(t, u"StmtType");
-        b->UserData9 = text(t, u"DocNum");
-        m_nowOrderLeft = 28;
-    } else if (b->CountUserData1 == QLatin1String("CarType")) {
-        MemTable* t = m_tables.vehicles;
-        b->UserData1 = text(t, u"PSCVID");
-        b->UserData2 = text(t, u"CarID");
-        b->UserData3 = text(t, u"CarType");
-        b->UserData4 = text(t, u"VIN");
-        // Parts are numbered per document, on across its vehicles.
-        if (b->BandSubIndex == 1)
-            FBIndex = 0;
-    } else if (b->CountUserData1 == QLatin1String("Part")) {
-        MemTable* t = m_tables.parts;
-        b->UserData1 = text(t, u"DocEntry");
-        b->UserData2 = isOrderView(m_kind) ? text(t, u"DlvCfmID") : QString();
-        b->UserData3 = text(t, u"Quality");
-        b->UserData4 = text(t, u"BillType");
-        b->UserData5 = text(t, u"PriceBak");
-        b->UserData6 = text(t, u"InqPrcID");
-        b->UserData7 = text(t, u"QltBak");
-        b->UserData8 = text(t, u"IsAbnormal");
-        b->UserData9 = text(t, u"OdStat");
-        b->UserData10 = text(t, u"ODDay");
-        b->UserData11 = m_kind == BandView::DeliveryDetail ? QString() : text(t, u"InqPartID");
-        b->UserData12 = isOrderView(m_kind) ? text(t, u"PurchaseID") : text(t, u"DlvCfmID");
-        b->UserData13 = text(t, u"PartName");
-        b->UserData14 = text(t, u"PchStats");
-        m_nowPriceLeft = 0;
-    }
-}
-
-void OrderBands::onOrderLabel(TkqDBLable* l, TkqBand* b)
-{
-    MemTable* t = m_tables.orders;
-    const QString& key = l->tags.ConstUserData1;
-    if (key == tag::Creator) {
-        l->setText(QStringLiteral("录入人员：") + text(t, u"CreManName"));
-    } else if (key == tag::Status) {
-        applyStyled(l, orderStatusText(b->UserData2, b->UserData4, text(t, u"PCRemark")));
-    } else if (key == tag::Dai) {
-        l->setVisible(integer(t, u"InputKind", 0) == 1);
-    } else if (key == tag::DocNum) {
-        l->setText(QStringLiteral("采购单号：") + b->UserData9);
-    } else if (key == tag::Settlement) {
-        l->setText(QStringLiteral("结算方式：") + text(t, u"Settlment"));
-    } else if (key == tag::Priority) {
-        l->setVisible(integer(t, u"Priority", 0) == 1);
-        // The hint stays five seconds on this label alone (not as a setting of the whole program).
-        l->setToolTipDuration(5000);
-    } else if (key == tag::Credate) {
-        l->setText(entryTimeText(t->fieldByName(u"Credate").asDateTime()));
-    } else if (key == tag::PayState) {
-        applyStyled(l, settlementStatusText(b->UserData6, t->fieldByName(u"DdtnPay").asCurrency(),
-                                            t->fieldByName(u"OthrPay").asCurrency()));
-    }
-}
-
-void OrderBands::onOrderButton(TKqSpeedButton* button)
-{
-    auto* b = qobject_cast<TkqBand*>(button->parentWidget());
-    if (!b)
-        return;
-    const OrderSlots order{b->UserData1, b->UserData2, b->UserData3, b->UserData4, b->UserData5,
-                           b->UserData6, b->UserData7, b->UserData8, b->UserData9};
-    const QString& key = button->tags.ConstUserData1;
-    const bool fixedPlace = key == tag::Pay || key == tag::CancelOrder;
-    const OrderCommands c = orderCommands(order, key == tag::WholeCancel && hasCancellablePart(b->UserData1));
-    bool visible = false;
-    if (key == tag::ImgManage) {
-        visible = c.pictures;
-    } else if (key == tag::Solution) {
-        visible = c.solution != SolutionCommand::Hidden;
-        const bool solution = c.solution == SolutionCommand::Solution;
-        button->setText(solution ? QStringLiteral("解决方案") : QStringLiteral("查看原单"));
-        button->setToolTip(solution ? kSolutionHint : kOriginalHint);
-        button->setToolTipDuration(5000);
-        if (solution) {
-            QFont f = button->font();
-            f.setBold(true);
-            button->setFont(f);
-            QPalette pal = button->palette();
-            pal.setColor(QPalette::ButtonText, kRed);
-            button->setPalette(pal);
-        }
-    } else if (key == tag::WholeCancel) {
-        visible = c.wholeCancel;
-    } else if (key == tag::Pay) {
-        visible = c.pay;
-    } else if (key == tag::CancelOrder) {
-        visible = c.cancelOrder;
-    }
-    button->setVisible(visible);
-    if (visible && !fixedPlace) {
-        button->move(m_nowOrderLeft, button->y());
-        m_nowOrderLeft += button->width() + 1;
-    }
-}
-
-void OrderBands::onOrderImage(TkqImage* image)
-{
-    TkqBand* b = image->band();
-    if (!b)
-        return;
-    const QString& key = image->tags.ConstUserData1;
-    if (key == tag::OrderImg) {
-        const int n = pictureCount(m_tables.docImgNum, b->UserData1, QStringLiteral("CarImgNum"));
-        image->setVisible(n >= 0);
-        image->setToolTip(orderPicturesHint(n));
-    } else if (key == tag::Abnormal) {
-        image->setVisible(b->UserData5 == QLatin1String("3"));
-        image->setToolTip(kStockProblemHint);
-    } else if (key == tag::Invoice) {
-        const QString hint = enquirycards::invoiceHint(b->UserData3);
-        image->setPicture(kq::invoiceKindIcon(b->UserData3));
-        image->setVisible(!hint.isEmpty());
-        image->setToolTip(hint);
-    }
-}
-
-void OrderBands::onVehicleLabel(TkqDBLable* l, TkqBand* b)
-{
-    MemTable* t = m_tables.vehicles;
-    const QString& key = l->tags.ConstUserData1;
-    if (key == tag::Owner) {
-        const QString name = vehicleNameText(text(t, u"KQOwnName"), text(t, u"PlateNum"));
-        l->setText(name);
-        if (m_config.vehicleNameHint)
-            l->setToolTip(name);
-    } else if (key == tag::Vin) {
-        l->setText(QStringLiteral("车架号码：") + b->UserData4);
-    } else if (key == tag::CarType) {
-        applyStyled(l, carTypeText(text(t, u"CarTypeName"), b->UserData3));
-    }
-}
-
-void OrderBands::onPartLabel(TkqDBLable* l, TkqBand* b)
-{
-    MemTable* t = m_tables.parts;
-    const QString& key = l->tags.ConstUserData1;
-    if (key == tag::PartName) {
-        applyStyled(l, partNameText(++FBIndex, b->UserData13, text(t, u"PartType")));
-    } else if (key == tag::Serial) {
-        const QString serial = text(t, u"SerialNo");
-        l->setText(serial);
-        l->setVisible(!serial.trimmed().isEmpty());
-    } else if (key == tag::LastKind) {
-        TkqBand* document = b->BParentBand ? b->BParentBand->BParentBand.data() : nullptr;
-        const auto kind = changeKindText(integer(t, u"LastKind", -1), integer(t, u"NextKind", -1),
-                                         document ? document->UserData5 : QString());
-        l->setVisible(kind.has_value());
-        l->setText(kind.value_or(QString()));
-    } else if (key == tag::RtApply) {
-        l->setVisible(integer(t, u"IsRtApply", 0) == 1);
-    } else if (key == tag::Config) {
-        const CutText c = configText(m_kind, configRows(b->UserData11), enquiryRemark(b->UserData11));
-        l->setText(c.shown);
-        l->setToolTip(ui::displayText(c.hint));
-    } else if (key == tag::Num) {
-        l->setText(text(t, u"Num"));
-    } else if (key == tag::PartStatus) {
-        l->setText(partStatusWord(b->UserData14));
-    } else if (key == tag::PartLink) {
-        const auto link = orderPartLink(integer(t, u"IsRtApply", 0), b->UserData14);
-        l->setVisible(link.has_value());
-        if (link) {
-            l->setText(link->text);
-            l->tags.HookString = link->mode;  // the mode travels with the label, unseen
-        }
-    } else if (key == tag::Receipt) {
-        const auto link = receiptLink(m_kind, b->UserData14, integer(t, u"CanRtnNum", 0));
-        l->setVisible(link.has_value());
-        if (link) {
-            l->setText(link->text);
-            l->tags.HookString = link->mode;
-        }
-    } else if (key == tag::Supplier) {
-        l->setText(enquirycards::supplierText(text(t, u"SupplyName"), text(t, u"CreManName")));
-    } else if (key == tag::Price) {
-        l->setText(QStringLiteral("￥") + t->fieldByName(u"Price").asCurrency().toString());
-    } else if (key == tag::Remark) {
-        const CutText r = remarkText(m_kind, text(t, u"Remark"), b->UserData14);
-        l->setText(ui::displayText(r.shown));
-        l->setToolTip(ui::displayText(r.hint));
-        l->setFontColor(r.prompt ? kSilver : kInk);
-    }
-}
-
-void OrderBands::onPartImage(TkqImage* image)
-{
-    TkqBand* b = image->band();
-    if (!b)
-        return;
-    const QString& key = image->tags.ConstUserData1;
-    auto closeUp = [this, image](bool shown) {
-        if (m_nowPriceLeft > 0)
-            image->move(m_nowPriceLeft, image->y());
-        image->setVisible(shown);
-        m_nowPriceLeft = shown ? image->x() + image->width() + 2 : image->x();
-    };
-    if (key == tag::ImgNum) {
-        const int n = pictureCount(m_tables.partImgNum, b->UserData1, QStringLiteral("PartImgNum"));
-        image->setVisible(n >= 0);
-        image->setToolTip(enquirycards::partPicturesHint(n));
-    } else if (key == tag::Quality) {
-        const int index = enquirycards::qualityImage(b->UserData3);
-        image->setPicture(enquirycards::qualityBadge(index));
-        image->setToolTip(b->UserData7);
-        image->events.OnClick = [this, quality = b->UserData3, remark = b->UserData7](QObject*) {
-            m_context.services().messageDlg(enquirycards::qualityClickText(quality, remark), ui::Icon::Information,
-                                            ui::Ok, m_view);
-        };
-        m_nowPriceLeft = image->x() + image->width() + 2;
-    } else if (key == tag::Tax) {
-        const QString hint = enquirycards::invoiceHint(b->UserData4);
-        image->setPicture(kq::invoiceKindIcon(b->UserData4));
-        image->setToolTip(hint);
-        closeUp(!hint.isEmpty());
-        image->events.OnClick = [this, hint](QObject*) {
-            m_context.services().messageDlg(QStringLiteral("此配件开票类型为：") + hint, ui::Icon::Information, ui::Ok,
-                                            m_view);
-        };
-    } else if (key == tag::OdStat) {
-        image->setToolTip(enquirycards::orderPeriodHint(b->UserData10.toInt()));
-        closeUp(b->UserData9 != QLatin1String("0"));
-    } else if (key == tag::Bak) {
-        image->setToolTip(b->UserData5);
-        closeUp(!b->UserData5.isEmpty());
-        image->events.OnClick = [this, remark = b->UserData5](QObject*) {
-            m_context.services().messageDlg(remark, ui::Icon::Information, ui::Ok, m_view);
-        };
-    }
-}
-
-// ---- lookups -------------------------------------------------------------------------------------------------------
-
-// Reads every row whatever filter the grid left on the table, and puts the filter back.
-template <typename Fn>
-static void eachRow(MemTable* table, Fn fn)
-{
-    if (!table || !table->active())
-        return;
-    const bool wasFiltered = table->filtered();
-    const int current = table->currentRow();
-    if (wasFiltered)
-        table->setFiltered(false);
-    for (int r = 0; r < table->recordCount(); ++r)
-        if (!fn(r))
-            break;
-    if (wasFiltered) {
-        table->setFiltered(true);
-        if (current >= 0)
-            table->setRecNo(current + 1);
-    }
-}
-
-bool OrderBands::hasCancellablePart(const QString& orderId) const
-{
-    bool found = false;
-    MemTable* parts = m_tables.parts;
-    eachRow(parts, [&](int r) {
-        if (parts->value(r, u"PurchaseID").toString() == orderId &&
-            isCancellablePart(parts->value(r, u"IsRtApply").toInt(), parts->value(r, u"PchStats").toString()))
-            found = true;
-        return !found;
-    });
-    return found;
-}
-
-int OrderBands::pictureCount(MemTable* counts, const QString& docId, const QString& field) const
-{
-    if (!counts || !counts->active() || docId.isEmpty())
-        return -1;
-    for (int r = 0; r < counts->recordCount(); ++r)
-        if (counts->value(r, u"DocID").toString() == docId)
-            return counts->value(r, field).toInt();
-    return -1;
-}
-
-QList<ConfigRow> OrderBands::configRows(const QString& inqPartId) const
-{
-    QList<ConfigRow> rows;
-    MemTable* config = m_tables.config;
-    if (!config || !config->active() || inqPartId.isEmpty())
-        return rows;
-    for (int r = 0; r < config->recordCount(); ++r)
-        if (config->value(r, u"DocEntry").toString() == inqPartId)
-            rows.append({config->value(r, u"Name").toString(), config->value(r, u"CfgValue").toString()});
-    return rows;
-}
-
-std::optional<QString> OrderBands::enquiryRemark(const QString& inqPartId) const
-{
-    MemTable* remarks = m_tables.remarks;
-    if (!remarks || !remarks->active() || inqPartId.isEmpty())
-        return std::nullopt;
-    for (int r = 0; r < remarks->recordCount(); ++r)
-        if (remarks->value(r, u"DocEntry").toString() == inqPartId)
-            return remarks->value(r, u"Remark").toString();
-    return std::nullopt;
 }
 
 }  // namespace orderbands

@@ -26,6 +26,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 struct AppContext;
 class MemTable;
@@ -99,9 +100,10 @@ public:
     // The order views: the order band as the grid's master, the vehicle band and the part band below it. Installs
     // the grid's band event.
     void setUpOrderTemplates(kq::TkqPanelGrid& grid);
-    // The delivery views: the vehicle band and the part band below the view's own master template (whose table
-    // carries DlvCfmID). The view forwards its grid's band event to appendBand for the bands it does not know.
-    void setUpVehicleTemplates(kq::TkqBandTemplate& master);
+    // The delivery views: the vehicle band and the part band below the view's own master template, whose field
+    // `noteKey` is the note id the vehicle rows carry as DlvCfmID. The view forwards its grid's band event to
+    // appendBand for the bands it does not know.
+    void setUpVehicleTemplates(kq::TkqBandTemplate& master, const QString& noteKey = QStringLiteral("DocEntry"));
     // Fills a new band's slots (the grid's OnAppenBandWithOutItems).
     void appendBand(kq::TkqBand* band);
 
@@ -154,6 +156,13 @@ private:
     QString orderNumberOf(const QString& orderId) const;
     void sendReminder(const QString& caption, const QString& content, const QString& orderId, int lever);
     void runCommand(const QString& key, kq::TkqBand* band);
+    struct Topic {
+        QString chatGuid;
+        int lever = 0;
+    };
+    // The conversation topic of an order (kind 0) or a part line (1); nullopt when the call failed (shown) or
+    // named none, or there is no chat.
+    std::optional<Topic> loadTopic(int kind, const QString& docEntry);
 
     AppContext& m_context;
     QPointer<QWidget> m_view;

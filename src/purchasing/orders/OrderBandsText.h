@@ -33,6 +33,7 @@ inline const QColor kBlack = QColor(0, 0, 0);
 inline const QColor kRed = QColor(255, 0, 0);
 inline const QColor kGreen = QColor(0, 128, 0);
 inline const QColor kSilver = QColor(192, 192, 192);
+inline const QColor kInk = QColor(51, 51, 51);  // the ordinary text of a band
 
 // A part's line state while its cancellation awaits approval (the order views only).
 inline const QString rsCancelApplied = QStringLiteral("91F96CBB-2E5C-43ED-9F5B-1ECDD79B7DC3");

@@ -5,6 +5,7 @@
 #include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
 #include "platform/core/MemTable.h"
 #include "purchasing/orders/OrderBands.h"
+#include "purchasing/orders/PurchaseListRequests.h"
 #include "purchasing/orders/uAccessoriesPurchase.h"
 
 void TFrmAccessoriesPurchase::setUpCards()
@@ -23,6 +24,12 @@ void TFrmAccessoriesPurchase::setUpCards()
     // counts again at once.
     bands->reloadLater = [this] { researchLater(); };
     bands->reloadNow = [this] { CountOrders(); };
+    // The order's status label explains the steps of the order as the part's explains the part's (my orders only:
+    // a voided order's label says so and nothing more).
+    bands->command = [this](const QString& key, kq::TkqBand* band) {
+        if (key == orderbands::tag::Status && FDocKind == purchaselist::kOwnList && band && bands->showStatus)
+            bands->showStatus(band->UserData4, QStringLiteral("采购单"), {});
+    };
 }
 
 void TFrmAccessoriesPurchase::buildCards()

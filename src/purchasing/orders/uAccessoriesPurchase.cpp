@@ -1,7 +1,7 @@
 #include "purchasing/orders/uAccessoriesPurchase.h"
 
 #include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
-#include "forms/PagerBar.h"
+#include "forms/CardListFrame.h"
 #include "forms/contracts/Vehicles.h"
 #include "platform/core/MemTable.h"
 #include "platform/core/RpcTable.h"
@@ -9,14 +9,11 @@
 #include "platform/widgets/UiServices.h"
 #include "purchasing/orders/PurchaseListRequests.h"
 #include "remote/AppContext.h"
-#include "remote/BusinessCall.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -31,7 +28,6 @@ namespace {
 constexpr int kGridWidth = 977;  // bands of 967 pixels and the grid's margins
 constexpr int kHeadRow = 40;
 constexpr int kMoreRow = 34;
-constexpr int kHeadGap = 6;
 const QColor kPage(244, 246, 249);
 
 QLabel* caption(const QString& text, QWidget* parent)
@@ -78,17 +74,12 @@ TFrmAccessoriesPurchase::TFrmAccessoriesPurchase(AppContext& context, QWidget* p
     kbmtblRemark = new MemTable(this);
 
     pager = new paging::PagedListController(purchaselist::kPageSize, this);
-    pager->setCall([this](const ParamText& p) { return callList(p); });
+    pager->setCall(paging::businessCall(this, context, purchaselist::kBusiness));
     pager->setDetailKeys(&purchaselist::detailKeys);
     pager->setReloadsShownPage(true);
     connect(pager, &paging::PagedListController::pagesChanged, this, &TFrmAccessoriesPurchase::onPagesChanged);
     connect(pager, &paging::PagedListController::pageLoaded, this, [this] { showPageTables(pager->details()); });
     connect(pager, &paging::PagedListController::pageEmptied, this, [this] { kbmtblOrder->close(); });
-    connect(pager, &paging::PagedListController::loadStarted, this, &TFrmAccessoriesPurchase::onLoadStarted);
-    connect(pager, &paging::PagedListController::loadFinished, this, &TFrmAccessoriesPurchase::onLoadFinished);
-    connect(pager, &paging::PagedListController::progressed, this, [this](int percent) {
-        services().updateProgress(percent);
-    });
 
     tmr1 = new QTimer(this);
     tmr1->setSingleShot(true);
@@ -109,18 +100,16 @@ TFrmAccessoriesPurchase::TFrmAccessoriesPurchase(AppContext& context, QWidget* p
     connect(actVoidedList, &QAction::triggered, this, &TFrmAccessoriesPurchase::showVoidedList);
     connect(actShopCart, &QAction::triggered, this, &TFrmAccessoriesPurchase::btnShopCartClick);
 
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    scrollBox = new kq::TkqScrollBox(this);
-    root->addWidget(scrollBox);
-    QPalette pal = scrollBox->viewport()->palette();
-    pal.setColor(QPalette::Window, kPage);
-    scrollBox->viewport()->setPalette(pal);
-    scrollBox->content()->setAutoFillBackground(true);
-    scrollBox->content()->setPalette(pal);
-
+    frame = new paging::CardListFrame(*this, *pager, services(), {kGridWidth, kPage, purchaselist::kProgressTitle});
+    scrollBox = frame->scrollBox();
+    grid = frame->grid();
+    pagerBar = frame->pagerBar();
+    grid->setMasterDataSource(kbmtblOrder);
+    setUpCards();
     buildHead();
-    buildGrid();
+    frame->setHead(pnlHead);
+    frame->bindHeadButtons(btnPrior, btnNext);
+    layoutHead();
     FormCreate();
 }
 
@@ -152,14 +141,7 @@ void TFrmAccessoriesPurchase::buildHead()
     auto* row = new QHBoxLayout(first);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
-    lblTitle = new QLabel(QStringLiteral("我的采购单"), first);
-    lblTitle->setObjectName(QStringLiteral("lblTitle"));
-    QFont titleFont = formFont(15);
-    titleFont.setBold(true);
-    lblTitle->setFont(titleFont);
-    lblTitle->setStyleSheet(QStringLiteral("color: #2B5C9E;"));
-    // Wide enough for either list's title, so the conditions stay in place when the list kind changes.
-    lblTitle->setFixedWidth(QFontMetrics(titleFont).horizontalAdvance(QStringLiteral("已作废采购单")) + 10);
+    lblTitle = paging::headTitle(first, QStringLiteral("我的采购单"), QStringLiteral("已作废采购单"), formFont(15));
     row->addWidget(lblTitle);
     row->addWidget(caption(QStringLiteral("配件名称："), first));
     edtPartName = new QLineEdit(first);
@@ -185,19 +167,11 @@ void TFrmAccessoriesPurchase::buildHead()
     btnRefresh->setObjectName(QStringLiteral("btnRefresh"));
     btnRefresh->setFixedWidth(56);
     row->addWidget(btnRefresh);
-    lnkMore = new QLabel(QStringLiteral("更多筛选条件"), first);
-    lnkMore->setObjectName(QStringLiteral("lnkMore"));
-    lnkMore->setStyleSheet(QStringLiteral("color: #1E63C4; text-decoration: underline;"));
-    lnkMore->setCursor(Qt::PointingHandCursor);
+    lnkMore = paging::moreLink(first);
     lnkMore->installEventFilter(this);
     row->addWidget(lnkMore);
     row->addStretch(1);
-    btnPrior = new QPushButton(QStringLiteral("<<"), first);
-    btnPrior->setObjectName(QStringLiteral("btnPrior"));
-    btnPrior->setFixedWidth(40);
-    btnNext = new QPushButton(QStringLiteral("下一页>>"), first);
-    btnNext->setObjectName(QStringLiteral("btnNext"));
-    btnNext->setFixedWidth(72);
+    std::tie(btnPrior, btnNext) = paging::headPageButtons(first);
     row->addWidget(btnPrior);
     row->addWidget(btnNext);
     rows->addWidget(first);
@@ -268,6 +242,7 @@ void TFrmAccessoriesPurchase::buildMore()
     actOwner = edtOwner->addAction(ui::glyphIcon(ui::Glyph::Search), QLineEdit::TrailingPosition);
     actOwner->setObjectName(QStringLiteral("actOwner"));
     actOwner->setToolTip(QStringLiteral("点击右侧图标选择所属车主单位"));
+    edtOwner->setToolTip(actOwner->toolTip());
     // The vehicle picker belongs to the vehicle register; without it the condition cannot be chosen.
     actOwner->setEnabled(context().forms && context().forms->contracts.has<contracts::VehiclePicker>());
     bottom->addWidget(edtOwner);
@@ -282,47 +257,9 @@ void TFrmAccessoriesPurchase::buildMore()
     bindEnterAsTab(edtDocNum);
 }
 
-void TFrmAccessoriesPurchase::buildGrid()
-{
-    grid = new kq::TkqPanelGrid;
-    grid->setObjectName(QStringLiteral("grid"));
-    grid->setGeometry(0, 0, kGridWidth, 100);
-    grid->style().Color = kPage;
-    grid->Leftwidth = 5;
-    grid->Rightwidth = 5;
-    grid->Bottomwidth = 20;
-    grid->setMasterDataSource(kbmtblOrder);
-    setUpCards();
-
-    auto* footer = new kq::TBasePanel;
-    footer->setObjectName(QStringLiteral("pnlFooter"));
-    footer->setColor(kPage);
-    footer->resize(kGridWidth, 40);
-    auto* footerRow = new QHBoxLayout(footer);
-    footerRow->setContentsMargins(0, 0, 0, 0);
-    pagerBar = new paging::PagerBar(*pager, services(), footer);
-    footerRow->addWidget(pagerBar);
-
-    scrollBox->setHead(pnlHead);
-    scrollBox->setPanelGrid(grid);
-    scrollBox->setFooter(footer);
-    grid->hide();
-
-    connect(btnPrior, &QPushButton::clicked, this, [this] { pagerBar->navigate(&paging::PagedListController::priorPage); });
-    connect(btnNext, &QPushButton::clicked, this, [this] { pagerBar->navigate(&paging::PagedListController::nextPage); });
-    btnPrior->setEnabled(false);
-    btnNext->setEnabled(false);
-    layoutHead();
-}
-
 void TFrmAccessoriesPurchase::layoutHead()
 {
-    pnlHead->resize(kGridWidth, kHeadRow + (moreShown() ? pnlMore->height() : 0));
-    // The cards start below the head, which grows by the further conditions.
-    if (grid)
-        grid->move(grid->x(), pnlHead->height() + kHeadGap);
-    if (scrollBox)
-        scrollBox->relayout();
+    frame->placeBelowHead(kHeadRow + (moreShown() ? pnlMore->height() : 0));
 }
 
 bool TFrmAccessoriesPurchase::moreShown() const
@@ -343,8 +280,7 @@ void TFrmAccessoriesPurchase::showEvent(QShowEvent* event)
 void TFrmAccessoriesPurchase::resizeEvent(QResizeEvent* event)
 {
     TFrmBase::resizeEvent(event);
-    if (scrollBox)
-        scrollBox->relayout();
+    scrollBox->relayout();
 }
 
 bool TFrmAccessoriesPurchase::eventFilter(QObject* watched, QEvent* event)
@@ -380,7 +316,7 @@ void TFrmAccessoriesPurchase::lnkMoreClick()
 {
     const bool show = !moreShown();
     pnlMore->setVisible(show);
-    lnkMore->setText(show ? QStringLiteral("精简筛选条件") : QStringLiteral("更多筛选条件"));
+    paging::setMoreLinkShown(lnkMore, show);
     layoutHead();
 }
 
@@ -440,8 +376,6 @@ void TFrmAccessoriesPurchase::onPagesChanged(int pages)
     tail.add(QStringLiteral("DocKind"), pager->listLines().value(u"DocKind"));
     tail.add(QStringLiteral("PchStats"), pager->listLines().value(u"PchStats"));
     pager->setDetailTail(tail);
-    btnPrior->setEnabled(pages > 1);
-    btnNext->setEnabled(pages > 1);
     if (pages == 0) {
         kbmtblOrder->close();
         grid->hide();
@@ -523,32 +457,6 @@ void TFrmAccessoriesPurchase::switchList(bool voided)
 
 // ---- paging ------------------------------------------------------------------------------------------------------
 
-std::optional<QList<rpc::Table>> TFrmAccessoriesPurchase::callList(const ParamText& params)
-{
-    const std::optional<remote::BusinessReply> reply =
-        remote::callForForm(this, context(), purchaselist::kBusiness, params);
-    if (!reply)
-        return std::nullopt;
-    QList<rpc::Table> tables;
-    for (int i = 0; i < reply->datasetCount(); ++i)
-        tables.append(reply->dataset(i));
-    return tables;
-}
-
-void TFrmAccessoriesPurchase::onLoadStarted()
-{
-    if (pager->isLoading() && !QApplication::activeModalWidget())
-        services().showProgress(this, purchaselist::kProgressTitle, 100);
-}
-
-void TFrmAccessoriesPurchase::onLoadFinished()
-{
-    if (pager->isLoading())
-        return;
-    services().hideProgress();
-    scrollBox->setFocus();
-}
-
 void TFrmAccessoriesPurchase::showPageTables(const QList<rpc::Table>& d)
 {
     if (d.isEmpty())
@@ -571,11 +479,8 @@ void TFrmAccessoriesPurchase::showPageTables(const QList<rpc::Table>& d)
     buildCards();
     // A part name in the search also hides, on the page, the cards none of whose texts holds it (the condition
     // the page was asked with, not what the field shows since).
-    for (const QString& line : pager->filterLines())
-        if (line.startsWith(QStringLiteral("PartName="))) {
-            const QString partName = line.mid(9).trimmed();
-            if (!partName.isEmpty())
-                grid->DoFilter(partName, 1);
-        }
+    const QString partName = paging::partNameCondition(pager->filterLines());
+    if (!partName.isEmpty())
+        grid->DoFilter(partName, 1);
     scrollBox->relayout();
 }

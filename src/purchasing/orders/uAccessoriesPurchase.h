@@ -30,6 +30,7 @@ class TkqScrollBox;
 class TBasePanel;
 }  // namespace kq
 namespace paging {
+class CardListFrame;
 class PagerBar;
 }
 namespace orderbands {
@@ -88,6 +89,7 @@ public:
     QAction* actOwner = nullptr;       // its picker icon
     QPushButton* btnClear = nullptr;   // "清空查询条件"
 
+    paging::CardListFrame* frame = nullptr;  // scroll box, grid, footer pager and progress
     kq::TkqScrollBox* scrollBox = nullptr;
     kq::TkqPanelGrid* grid = nullptr;
     paging::PagerBar* pagerBar = nullptr;
@@ -124,13 +126,9 @@ protected:
 private:
     void buildHead();
     void buildMore();
-    void buildGrid();
     void switchList(bool voided);
     void layoutHead();
     void onPagesChanged(int pages);
-    void onLoadStarted();
-    void onLoadFinished();
-    std::optional<QList<rpc::Table>> callList(const ParamText& params);
 
     // Cards (uAccessoriesPurchase.Cards.cpp).
     void setUpCards();

@@ -7,6 +7,7 @@
 #include "remote/BusinessCall.h"
 #include "remote/uTools.h"
 
+#include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -113,8 +114,12 @@ void TFrmPurchaseDetail::reloadAfterChange()
 void TFrmPurchaseDetail::GetOrderByID()
 {
     const int load = ++m_loads;
+    const QPointer<TFrmPurchaseDetail> self(this);
     const auto reply = remote::callForForm(this, context(), orderbands::kPaymentBusiness,
                                            orderbands::orderLoadParams(NowOrderID));
+    if (!self)
+        return;
+    ++m_answered;
     if (!reply || load != m_loads)
         return;
     const rpc::Table orders = reply->dataset(0);

@@ -51,6 +51,8 @@ public:
     void GetOrderByID();
     // How often the card was built (once per load that brought an order).
     int buildCount() const { return m_builds; }
+    // How many loads came to an end (a card, an empty view or a failure shown).
+    int loadsAnswered() const { return m_answered; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -62,4 +64,5 @@ private:
     bool m_shown = false;
     int m_builds = 0;
     int m_loads = 0;  // the latest load; an answer to an older one is dropped
+    int m_answered = 0;
 };

@@ -30,6 +30,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// Orders the checkout made carry their submission id (TempID); the demo's own orders have none.
 const QString kDemoCorp = u"5B0F3C2E-8A41-4D6B-9E27-3C1A7F4D2B60"_s;
 const QString kAddress = u"5C0F0000-0000-4000-8000-000000000001"_s;
 
@@ -175,7 +176,7 @@ TEST_F(ShopCartEndToEnd, TwoInvoiceKindsBecomeTwoOrdersWithTheirAmountsAndARemin
     EXPECT_EQ(form->pbGuide->value(), 100);
     EXPECT_TRUE(testsupport::saveScreenshot(form.get(), u"shop_cart_done"_s));
 
-    EXPECT_EQ(client.srv.count(u"OPOR"_s, u"CorpGUID = ?"_s, {kDemoCorp}), 2);
+    EXPECT_EQ(client.srv.count(u"OPOR"_s, u"CorpGUID = ? AND TempID <> ''"_s, {kDemoCorp}), 2);
     EXPECT_EQ(stored(u"SELECT OrderAmount FROM OPOR WHERE DocEntry = ?"_s, {form->FPurchaseID2}), Money::fromInteger(268));
     EXPECT_EQ(stored(u"SELECT OrderAmount FROM OPOR WHERE DocEntry = ?"_s, {form->FPurchaseID3}), Money::fromInteger(244));
     EXPECT_EQ(stored(u"SELECT DdtnPay FROM OPOR WHERE DocEntry = ?"_s, {form->FPurchaseID2}), Money::fromInteger(100));
@@ -214,8 +215,8 @@ TEST_F(ShopCartEndToEnd, ASubmissionWhoseAnswerIsLostMakesItsOrderOnce)
     client.srv.faults().dropNextAnswers(1);
     form->btnSend->click();
     ASSERT_EQ(form->pages->currentIndex(), TFrmShopCart::pgSuccess) << client.ui.texts().join(u'|').toStdString();
-    EXPECT_EQ(client.srv.count(u"OPOR"_s), 1);
-    EXPECT_EQ(client.srv.count(u"POR1"_s), 1);
+    EXPECT_EQ(client.srv.count(u"OPOR"_s, u"TempID <> ''"_s), 1);
+    EXPECT_EQ(client.srv.count(u"POR1"_s, u"ShopID <> ''"_s), 1);
     EXPECT_EQ(stored(u"SELECT OrderAmount FROM OPOR WHERE DocEntry = ?"_s, {form->FPurchaseID1}), Money::fromInteger(210));
     EXPECT_EQ(client.srv.count(u"HWXHints"_s, u"OrderID = ?"_s, {form->FPurchaseID1}), 1);
     EXPECT_EQ(stored(u"SELECT BlcMny FROM OCBL WHERE CorpGUID = ?"_s, {kDemoCorp}), Money::fromInteger(500));
@@ -267,7 +268,7 @@ TEST_F(ShopCartEndToEnd, TheChecksOfSubmitAndTheServersRefusalShowTheirTexts)
     EXPECT_EQ(client.ui.texts(), (QStringList{u"您有未使用的账户余额，是否使用余额抵扣？"_s,
                                               u"您选的配件含有多种开票类型，提交后系统将自动拆分此单为多个单据。"_s,
                                               u"购物车中的商品已发生变化，请返回购物车刷新后重新下单。"_s}));
-    EXPECT_EQ(client.srv.count(u"OPOR"_s), 0);
+    EXPECT_EQ(client.srv.count(u"OPOR"_s, u"TempID <> ''"_s), 0);
     EXPECT_EQ(client.srv.count(u"HWXHints"_s), 0);
     const QString firstTemp = form->lastTempId();
     // Back to the order page: the same order ids go again with a new submission id.
@@ -336,7 +337,7 @@ TEST_F(ShopCartEndToEnd, AnAddressWithoutDistrictsGetsItsOptionsAndChangingTheAd
     client.ui.clear();
     form->btnSend->click();
     ASSERT_EQ(form->pages->currentIndex(), TFrmShopCart::pgSuccess) << client.ui.texts().join(u'|').toStdString();
-    EXPECT_EQ(client.srv.scalar(u"SELECT Linkman || '|' || Settlment || '|' || IsSendMsg FROM OPOR"_s).toString(),
+    EXPECT_EQ(client.srv.scalar(u"SELECT Linkman || '|' || Settlment || '|' || IsSendMsg FROM OPOR WHERE TempID <> ''"_s).toString(),
               u"陈志明|转账|1"_s);
     // "将当前选中的收货地址设为默认收货地址" was ticked: the address used is the default now.
     EXPECT_EQ(client.srv.scalar(u"SELECT DatarowID FROM BCPL4 WHERE isdef = 1"_s).toString(), kAddress);
@@ -368,7 +369,7 @@ TEST_F(ShopCartEndToEnd, TheOwnDeliveryAreaDeliversDirectlyFromItsOnlyDepotAndTa
     declineBalance();
     form->btnSend->click();
     ASSERT_EQ(form->pages->currentIndex(), TFrmShopCart::pgSuccess) << client.ui.texts().join(u'|').toStdString();
-    EXPECT_EQ(client.srv.scalar(u"SELECT StmtType || '|' || Settlment || '|' || Logistics || '|' || FrDpNtNmID FROM OPOR"_s)
+    EXPECT_EQ(client.srv.scalar(u"SELECT StmtType || '|' || Settlment || '|' || Logistics || '|' || FrDpNtNmID FROM OPOR WHERE TempID <> ''"_s)
                   .toString(),
               u"1|POS刷卡|青枫鹿直送|5C0D0000-0000-4000-8000-000000000006"_s);
 }

@@ -32,6 +32,8 @@ QString order(int n)
     return u"0D0E0000-0000-4000-8000-%1"_s.arg(n, 12, 10, QChar(u'0'));
 }
 
+// The checkout's orders carry the id of their submission (TempID); the demo's own orders have none.
+
 class PurchasingAreaTest : public ::testing::TestWithParam<testsupport::Database> {
 protected:
     void SetUp() override
@@ -246,7 +248,7 @@ TEST_P(PurchasingAreaTest, CheckoutMakesOneOrderPerInvoiceKindWithServerAmountsA
     const rpc::Record done = cart(request);
     ASSERT_TRUE(ok(done)) << message(done).toStdString();
     EXPECT_EQ(msg(done), (std::pair<qint64, QString>{1, u"采购单已成功提交。"_s}));
-    EXPECT_EQ(srv.count(u"OPOR"_s, u"CorpGUID = ?"_s, {kDemoCorp}), 2);
+    EXPECT_EQ(srv.count(u"OPOR"_s, u"CorpGUID = ? AND TempID <> ''"_s, {kDemoCorp}), 2);
     EXPECT_EQ(stored(u"SELECT OrderAmount FROM OPOR WHERE DocEntry = ?"_s, {order(2)}), Money::fromInteger(268));
     EXPECT_EQ(stored(u"SELECT OrderAmount FROM OPOR WHERE DocEntry = ?"_s, {order(3)}), Money::fromInteger(244));
     EXPECT_EQ(stored(u"SELECT DdtnPay FROM OPOR WHERE DocEntry = ?"_s, {order(2)}), Money::fromInteger(268));
@@ -267,7 +269,7 @@ TEST_P(PurchasingAreaTest, CheckoutMakesOneOrderPerInvoiceKindWithServerAmountsA
     EXPECT_EQ(msg(cart(submission({cartLine(1), cartLine(2), cartLine(3)}, {QString(), order(2), order(3)}, u"300"_s)))
                   .first,
               1);
-    EXPECT_EQ(srv.count(u"OPOR"_s), 2);
+    EXPECT_EQ(srv.count(u"OPOR"_s, u"TempID <> ''"_s), 2);
     EXPECT_EQ(stored(u"SELECT BlcMny FROM OCBL WHERE CorpGUID = ?"_s, {kDemoCorp}), Money::fromInteger(200));
     // Another company cannot answer itself with these orders.
     EXPECT_FALSE(ok(cart(submission({cartLine(4)}, {order(2)}), otherKey)));
@@ -307,7 +309,7 @@ TEST_P(PurchasingAreaTest, CheckoutRefusesWhatTheCartOrTheDistrictDoesNotAllow)
             EXPECT_EQ(msg(r).second, c.msg) << c.name;
     }
     // The balance of 500 covers 200 of a 210 order: that one is accepted.
-    EXPECT_EQ(srv.count(u"OPOR"_s), 0);
+    EXPECT_EQ(srv.count(u"OPOR"_s, u"TempID <> ''"_s), 0);
     EXPECT_EQ(msg(cart(submission({cartLine(4)}, {order(1)}, u"200"_s, u"代收"_s, u"顺程物流"_s, codDepot))).first, 1);
     EXPECT_EQ(srv.scalar(u"SELECT StmtType || Settlment || Logistics FROM OPOR WHERE DocEntry = ?"_s, {order(1)}).toString(),
               u"1代收顺程物流"_s);

@@ -8,6 +8,7 @@
 #include "forms/contracts/Pictures.h"
 #include "frame/kqPublic.Common.Information.h"
 #include "platform/core/FileGroups.h"
+#include "purchasing/orders/uPurchaseStatus.h"
 #include "tests/purchasing/orders/bands/BandsHost.h"
 #include "tests/purchasing/orders/bands/OrderSamples.h"
 #include "tests/purchasing/orders/bands/RecordingChat.h"
@@ -291,4 +292,27 @@ TEST_F(BandCommands, ListOnlyCommandsGoToTheView)
     link->events.OnClick(link);
     EXPECT_EQ(seen, (QStringList{u"WholeCancel:"_s + kOrderA, u"Pay:"_s + kOrderA, u"CancelOrder:"_s + kOrderA,
                                  u"PchStats:"_s + kOrderA, u"DlvCancel:P3"_s}));
+}
+
+TEST_F(BandCommands, PartStatusOpensThePurchaseStatusDialog)
+{
+    struct Seen {
+        QString stats, showName, caption;
+        bool operator==(const Seen&) const = default;
+    };
+    QList<Seen> seen;
+    client.ui.dialogHandler = [&](QDialog* d) {
+        if (auto* status = qobject_cast<TFrmPurchaseStatus*>(d)) {
+            status->show();  // the dialog settles its caption when shown
+            seen.append({status->NowStats, status->ShowName, status->windowTitle()});
+        }
+        return 0;
+    };
+    for (BandView v : {BandView::OrderList, BandView::OrderDetail}) {
+        auto view = show(v);
+        kq::TkqDBLable* l = view->part(u"P3"_s)->labelByTag(tag::PartStatus);
+        l->events.OnClick(l);
+    }
+    const QString shipped = code(kq::codes::pstShipped);
+    EXPECT_EQ(seen, (QList<Seen>{{shipped, u"采购配件"_s, u"采购配件状态"_s}, {shipped, QString(), u"采购配件状态"_s}}));
 }

@@ -158,7 +158,7 @@ TEST_F(OrderBandsOnGrid, PartBandsOfTheList)
     EXPECT_FALSE(period->isHidden());
     EXPECT_EQ(period->toolTip(), u"订货期：3天"_s);
     EXPECT_FALSE(bak->isHidden());
-    EXPECT_EQ(bak->x(), period->x() + period->width() + 2);
+    EXPECT_EQ(bak->x(), period->x() + period->width() + 1);
     EXPECT_EQ(p1->UserData12, kOrderA);
     EXPECT_EQ(p1->UserData11, u"Q1"_s);
 

@@ -93,8 +93,7 @@ TEST_F(PurchaseDetailForm, AnUnknownOrderLeavesTheViewEmptyWithoutAMessage)
 {
     client.net->on(u"GetPaymentOnline"_s, 31, ScriptedTransport::withTables(detailsOf(u"NOPE"_s)));
     auto form = open(u"NOPE"_s);
-    ASSERT_TRUE(waitFor([&] { return client.net->paramsOf(u"GetPaymentOnline"_s, 31).size() == 1; }));
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(waitFor([&] { return form->loadsAnswered() == 1; }));
     EXPECT_EQ(form->buildCount(), 0);
     EXPECT_TRUE(form->grid->bands().isEmpty());
     EXPECT_TRUE(client.ui.texts().isEmpty());

@@ -10,6 +10,7 @@
 #include "purchasing/orders/OrderBands.h"
 #include "purchasing/orders/PurchaseListRequests.h"
 #include "purchasing/orders/uAccessoriesPurchase.h"
+#include "purchasing/orders/uPurchaseStatus.h"
 #include "tests/purchasing/orders/OrderPageTables.h"
 #include "tests/support/ClientFixture.h"
 #include "tests/support/DialogDriver.h"
@@ -347,6 +348,7 @@ TEST_F(PurchaseListForm, TheVehicleConditionComesFromThePicker)
         });
     open();
     EXPECT_EQ(form->actOwner->toolTip(), u"点击右侧图标选择所属车主单位"_s);
+    EXPECT_EQ(form->edtOwner->toolTip(), u"点击右侧图标选择所属车主单位"_s);
     EXPECT_TRUE(form->actOwner->isEnabled());
     form->lnkMoreClick();
     form->actOwner->trigger();
@@ -450,6 +452,43 @@ TEST_F(PurchaseListForm, EachOrderIsACardWithItsVehiclesAndPartsNumberedPerOrder
         shown += b->isVisible() ? 1 : 0;
     EXPECT_EQ(shown, 1);
     EXPECT_TRUE(form->grid->masterBands().at(2)->isVisible());
+}
+
+TEST_F(PurchaseListForm, StatusLabelsExplainTheStepsOfTheOrderAndOfThePart)
+{
+    orderpages::Order shipped;
+    shipped.pchStats = orderpages::code(kq::codes::pstShipped);
+    shapes.insert(1, shipped);
+    open();
+    QStringList shown;  // NowStats, ShowName, caption of each status dialog run
+    client.ui.dialogHandler = [&](QDialog* d) {
+        auto* status = qobject_cast<TFrmPurchaseStatus*>(d);
+        if (status) {
+            status->show();
+            shown << status->NowStats << status->ShowName << status->windowTitle();
+        }
+        return int(QDialog::Rejected);
+    };
+    kq::TkqBand* order = form->grid->masterBands().first();
+    kq::TkqDBLable* orderStatus = order->labelByTag(orderbands::tag::Status);
+    ASSERT_TRUE(orderStatus);
+    orderStatus->events.OnClick(orderStatus);
+    const QString code = orderpages::code(kq::codes::pstShipped);
+    EXPECT_EQ(shown, (QStringList{code, u"采购单"_s, u"采购单状态"_s}));
+
+    shown.clear();
+    kq::TkqDBLable* partStatus = order->subBands().first()->subBands().first()->labelByTag(orderbands::tag::PartStatus);
+    ASSERT_TRUE(partStatus);
+    partStatus->events.OnClick(partStatus);
+    EXPECT_EQ(shown, (QStringList{code, u"采购配件"_s, u"采购配件状态"_s}));
+
+    // In the voided list the order's label explains nothing.
+    form->actVoidedList->trigger();
+    shown.clear();
+    order = form->grid->masterBands().first();
+    orderStatus = order->labelByTag(orderbands::tag::Status);
+    orderStatus->events.OnClick(orderStatus);
+    EXPECT_TRUE(shown.isEmpty());
 }
 
 TEST_F(PurchaseListForm, Screenshot)

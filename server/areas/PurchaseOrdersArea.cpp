@@ -1,0 +1,490 @@
+// The purchase orders of a company as the order list and the order detail read them ("GetPurchaseDocumentsNew"
+// 3, 4, 5, 8, 14 and "GetPaymentOnline" 31), over the order tables the checkout writes.
+//
+// Decisions this area makes:
+// - The company is always the caller's. Every id a request names is looked up within it; an id of another
+//   company gives no row, as an unknown one does.
+// - The list's order is the newest first (creation time, then id), so pages never overlap or skip. TopNum and
+//   MaxNum must describe a page inside the list (1 <= TopNum <= MaxNum, at most kMaxPageSize orders).
+// - "My orders" (DocKind 0) are the orders that are not voided; the voided list (DocKind 1) has the orders voided
+//   as a whole ("PchStats=0") and the live orders with at least one voided line ("PchStats=1"). A status of my
+//   orders is a processing-state id.
+// - Search texts are bound and matched as plain text (LIKE with its wildcards escaped, without letter case); a
+//   part name matches an order with a line holding any of its words; dates come as yyyy-MM-dd. Logistics and
+//   settlement match the order's item exactly. Anything malformed is refused with the key that was wrong.
+// - The vehicles of an order are the vehicles of the enquiries its lines were quoted from, as each enquiry
+//   recorded them (name, plate, car model); a line belongs to the vehicle of its enquiry.
+// - A line carries its own processing state once the platform has set one; until then it is in the order's.
+//   What a line shows of its price (quality remark, price remark, ordering time, supplier and clerk) is the
+//   quotation's it was bought at. "IsAbnormal" of a line is its order's (the platform marks whole orders).
+// - An order is paid ("PayStats" 1) once the platform says so, or when the balance deduction covered it all.
+// - The conversation topic of an order or a line is made at its first request and kept.
+
+#include "server/areas/PurchaseOrdersArea.h"
+
+#include "platform/core/FileGroups.h"
+#include "platform/core/Guid.h"
+#include "platform/core/RightIds.h"
+#include "server/Registry.h"
+#include "server/ReplyTables.h"
+#include "server/SqlLike.h"
+#include "server/Store.h"
+#include "server/areas/EnquiryArea.h"
+#include "server/areas/PurchasingArea.h"
+#include "server/areas/UsersAccess.h"
+
+#include <QDate>
+#include <QRegularExpression>
+#include <QSqlQuery>
+
+#include <limits>
+
+namespace server {
+
+namespace purchaseorders {
+
+using namespace Qt::StringLiterals;
+
+QString vehicleLineId(const QString& orderId, const QString& ownerId, const QString& carId)
+{
+    return fixedGuid(u"PurchaseVehicle/"_s + orderId + u"/"_s + ownerId + u"/"_s + carId);
+}
+
+namespace {
+
+using guid::isGuidText;
+using users::holdsRightNow;
+namespace ecodes = enquiry::codes;
+
+const auto G = FieldType::Guid;
+const auto S = FieldType::String;
+const auto I = FieldType::Integer;
+const auto C = FieldType::Currency;
+
+const QString kNoRight = u"您没有此项操作的权限。"_s;
+// Conversations about orders and their parts are held at the document level.
+constexpr int kTopicLever = 2;
+
+QString badParam(const QString& key)
+{
+    return u"参数格式错误："_s + key;
+}
+
+struct BadParam {
+    QString key;
+};
+
+// "?, ?, …" for n values.
+QString placeholders(qsizetype n)
+{
+    return QStringList(n, u"?"_s).join(u", "_s);
+}
+
+// The order detail opens from the order list, the payment records and the after-sales lists: whoever holds one
+// of their rights may read an order of the company by its id, with its parts' lookups.
+bool mayOpenOrders(CallContext& c)
+{
+    for (const QString& right : {rights::purchase, rights::payment, rights::cancelApply, rights::returnApply,
+                                 rights::returnManage})
+        if (holdsRightNow(c, right))
+            return true;
+    return false;
+}
+
+// ---- the list's conditions -------------------------------------------------------------------------------------
+
+struct ListFilter {
+    QString where;  // over the order alias "o"
+    QVariantList values;
+};
+
+QDate isoDate(const ParamText& p, const QString& key)
+{
+    const QDate d = QDate::fromString(p.value(key).trimmed(), u"yyyy-MM-dd"_s);
+    if (!d.isValid())
+        throw BadParam{key};
+    return d;
+}
+
+// The condition "a line of the order … ", over the line alias "l" and its enquiry "d".
+QString anyLine(const QString& condition)
+{
+    return u"EXISTS (SELECT 1 FROM POR1 l LEFT JOIN OIDD d ON d.DocEntry = l.InquiryID AND d.CorpGUID = l.CorpGUID "
+           u"WHERE l.DocEntry = o.DocEntry AND l.CorpGUID = o.CorpGUID AND ("_s
+           + condition + u"))"_s;
+}
+
+ListFilter listFilter(CallContext& c)
+{
+    const ParamText& p = c.params;
+    ListFilter f;
+    QStringList conds{u"o.CorpGUID = ?"_s};
+    f.values << c.session.corpGuid;
+
+    const QString kind = p.value(u"DocKind");
+    const QString status = p.value(u"PchStats").trimmed();
+    if (kind == u"0") {
+        conds << u"o.Status <> ? AND o.Status <> ?"_s;
+        f.values << ecodes::recVoided << ecodes::recDeleted;
+        if (!status.isEmpty()) {
+            if (!isGuidText(status))
+                throw BadParam{u"PchStats"_s};
+            conds << u"o.PchStats = ?"_s;
+            f.values << status;
+        }
+    } else if (kind == u"1") {
+        const QString wholeOrder = u"o.Status = ?"_s;
+        const QString partly = u"o.Status <> ? AND o.Status <> ? AND "_s + anyLine(u"l.Status = ?"_s);
+        if (status == u"0") {
+            conds << wholeOrder;
+            f.values << ecodes::recVoided;
+        } else if (status == u"1") {
+            conds << partly;
+            f.values << ecodes::recVoided << ecodes::recDeleted << ecodes::recVoided;
+        } else if (status.isEmpty()) {
+            conds << u"(("_s + wholeOrder + u") OR ("_s + partly + u"))"_s;
+            f.values << ecodes::recVoided << ecodes::recVoided << ecodes::recDeleted << ecodes::recVoided;
+        } else {
+            throw BadParam{u"PchStats"_s};
+        }
+    } else {
+        throw BadParam{u"DocKind"_s};
+    }
+
+    const QStringList words = p.value(u"PartName").split(QRegularExpression(u"\\s+"_s), Qt::SkipEmptyParts);
+    if (!words.isEmpty()) {
+        QStringList any;
+        for (const QString& w : words) {
+            any << likeMatch(u"l.PartName"_s);
+            f.values << likeContains(w);
+        }
+        conds << anyLine(any.join(u" OR "_s));
+    }
+
+    const QString plate = p.value(u"PlateNum").trimmed();
+    if (!plate.isEmpty()) {
+        conds << anyLine(likeMatch(u"d.PlateNum"_s));
+        f.values << likeContains(plate);
+    }
+
+    const QString owner = p.value(u"KQOwnID").trimmed();
+    if (!owner.isEmpty()) {
+        if (!isGuidText(owner))
+            throw BadParam{u"KQOwnID"_s};
+        conds << anyLine(u"l.KQOwnID = ?"_s);
+        f.values << owner;
+    }
+
+    const QString docNum = p.value(u"DocNum").trimmed();
+    if (!docNum.isEmpty()) {
+        conds << likeMatch(u"o.DocNum"_s);
+        f.values << likeContains(docNum);
+    }
+
+    // Stored date-times are ISO texts, so a day range compares as text: from the day's start to the next day's.
+    if (p.has(u"CredateF")) {
+        conds << u"o.Credate >= ?"_s;
+        f.values << isoDate(p, u"CredateF"_s).toString(Qt::ISODate);
+    }
+    if (p.has(u"CredateE")) {
+        conds << u"o.Credate < ?"_s;
+        f.values << isoDate(p, u"CredateE"_s).addDays(1).toString(Qt::ISODate);
+    }
+
+    for (const QString& key : {u"Logistics"_s, u"Settlment"_s}) {
+        const QString item = p.value(key).trimmed();
+        if (!item.isEmpty()) {
+            conds << u"o."_s + key + u" = ?"_s;
+            f.values << item;
+        }
+    }
+
+    if (p.has(u"SearchPPCount") && !p.integer(u"SearchPPCount"))
+        throw BadParam{u"SearchPPCount"_s};
+
+    f.where = conds.join(u" AND "_s);
+    return f;
+}
+
+const QString kListOrder = u" ORDER BY o.Credate DESC, o.DocEntry DESC"_s;
+
+rpc::Record countOrders(CallContext& c)
+{
+    try {
+        const ListFilter f = listFilter(c);
+        QSqlQuery q = exec(c.db, u"SELECT COUNT(*) AS count FROM OPOR o WHERE "_s + f.where, f.values);
+        return okReply({tableFromQuery(q, c.registry, {}, {{u"count"_s, I, 0}})});
+    } catch (const BadParam& bad) {
+        return failReply(badParam(bad.key));
+    }
+}
+
+rpc::Record pageIds(CallContext& c)
+{
+    try {
+        const std::optional<qint64> top = c.params.integer(u"TopNum");
+        const std::optional<qint64> max = c.params.integer(u"MaxNum");
+        if (!top || *top < 1 || *top > kMaxPageSize)
+            throw BadParam{u"TopNum"_s};
+        if (!max || *max < *top || *max > std::numeric_limits<int>::max())
+            throw BadParam{u"MaxNum"_s};
+        ListFilter f = listFilter(c);
+        f.values << *top << (*max - *top);
+        QSqlQuery q = exec(c.db, u"SELECT o.DocEntry FROM OPOR o WHERE "_s + f.where + kListOrder + u" LIMIT ? OFFSET ?"_s,
+                           f.values);
+        return okReply({tableFromQuery(q, c.registry, purchasing::kOrders)});
+    } catch (const BadParam& bad) {
+        return failReply(badParam(bad.key));
+    }
+}
+
+// ---- the tables of a set of orders -----------------------------------------------------------------------------
+
+rpc::Table pictureCounts(CallContext& c, const QStringList& docIds, const QString& group, const QString& countName)
+{
+    const QList<rpc::Field> fields{{u"DocID"_s, G, 36}, {countName, I, 0}};
+    if (docIds.isEmpty()) {
+        rpc::Table empty;
+        empty.fields = fields;
+        return empty;
+    }
+    QVariantList values{group};
+    values += QVariantList(docIds.begin(), docIds.end());
+    QSqlQuery q = exec(c.db,
+                       u"SELECT DocID, COUNT(DISTINCT LinkNum) AS "_s + countName
+                           + u" FROM ImagePairs WHERE FilGrpID = ? AND DocID IN ("_s + placeholders(docIds.size())
+                           + u") GROUP BY DocID"_s,
+                       values);
+    return tableFromQuery(q, c.registry, {}, fields);
+}
+
+QStringList columnTexts(const rpc::Table& t, QStringView name)
+{
+    QStringList out;
+    const qsizetype i = t.fieldIndex(name);
+    if (i < 0)
+        return out;
+    for (const QList<rpc::Value>& row : t.rows)
+        if (const QString v = row.at(i).toText(); !v.isEmpty() && !out.contains(v))
+            out << v;
+    return out;
+}
+
+// Adds PSCVID to rows that carry PurchaseID, KQOwnID and CarID.
+void addVehicleIds(rpc::Table& t)
+{
+    const qsizetype order = t.fieldIndex(u"PurchaseID");
+    const qsizetype owner = t.fieldIndex(u"KQOwnID");
+    const qsizetype car = t.fieldIndex(u"CarID");
+    t.fields.append({u"PSCVID"_s, G, 36});
+    for (QList<rpc::Value>& row : t.rows)
+        row.append(rpc::Value(vehicleLineId(row.at(order).toText(), row.at(owner).toText(), row.at(car).toText())));
+}
+
+// Dataset0 … Dataset7 of the orders `ids` of the caller's company, the orders in the given order.
+rpc::Record orderTables(CallContext& c, const QStringList& ids)
+{
+    const QVariantList idValues(ids.begin(), ids.end());
+    const QString in = ids.isEmpty() ? u"NULL"_s : placeholders(ids.size());
+    QVariantList values{c.session.corpGuid};
+    values += idValues;
+
+    // Orders, in the order of `ids`.
+    QSqlQuery heads = exec(
+        c.db,
+        u"SELECT o.DocEntry, o.DocNum, o.Status, o.PchStats, o.BillType, COALESCE(o.IsAbnormal, 0) AS IsAbnormal, "
+        u"COALESCE(o.PayStats, CASE WHEN o.PayMoney = 0 THEN 1 ELSE 0 END) AS PayStats, "
+        u"COALESCE(o.LastLkID, '') AS LastLkID, o.StmtType, "
+        u"COALESCE((SELECT COALESCE(NULLIF(u.UserShowName, ''), u.UserName) FROM Users u WHERE u.UserGUID = o.CreMan "
+        u"AND u.CorpGUID = o.CorpGUID), '') "
+        u"AS CreManName, o.Credate, o.Settlment, COALESCE(o.InputKind, 0) AS InputKind, "
+        u"COALESCE(o.Priority, 0) AS Priority, COALESCE(o.PCRemark, '') AS PCRemark, o.DdtnPay, "
+        u"COALESCE(o.OthrPay, 0) AS OthrPay, o.Linkman, o.LinkPhone, o.AreaCode, o.LinkTel, o.ExtsNum, o.DlvAddr, "
+        u"o.Remark, o.OrderAmount AS PchAmnt, o.Logistics FROM OPOR o WHERE o.CorpGUID = ? AND o.DocEntry IN ("_s
+            + in + u")"_s,
+        values);
+    rpc::Table orders = tableFromQuery(heads, c.registry, purchasing::kOrders,
+                                       {{u"CreManName"_s, S, 50}, {u"PchAmnt"_s, C, 0}, {u"IsAbnormal"_s, I, 0},
+                                        {u"PayStats"_s, I, 0}, {u"InputKind"_s, I, 0}, {u"Priority"_s, I, 0},
+                                        {u"OthrPay"_s, C, 0}, {u"PCRemark"_s, S, 200}, {u"LastLkID"_s, G, 36}});
+    std::stable_sort(orders.rows.begin(), orders.rows.end(), [&ids](const auto& a, const auto& b) {
+        return ids.indexOf(a.at(0).toText()) < ids.indexOf(b.at(0).toText());
+    });
+    const QStringList own = columnTexts(orders, u"DocEntry");
+    const QVariantList ownValues(own.begin(), own.end());
+    const QString ownIn = own.isEmpty() ? u"NULL"_s : placeholders(own.size());
+
+    // Vehicles: one per enquiry vehicle of an order's lines, in the order of their first line.
+    QSqlQuery cars = exec(
+        c.db,
+        u"SELECT v.PurchaseID, v.KQOwnID, v.CarID, COALESCE(d.CarType, 0) AS CarType, COALESCE(d.VIN, '') AS VIN, "
+        u"COALESCE(d.CarTypeName, '') AS CarTypeName, COALESCE(d.KQOwnName, '') AS KQOwnName, "
+        u"COALESCE(d.PlateNum, '') AS PlateNum FROM (SELECT l.DocEntry AS PurchaseID, l.KQOwnID, l.CarID, "
+        u"MIN(l.SerialNo) AS FirstLine, MIN(l.InquiryID) AS InquiryID FROM POR1 l WHERE l.DocEntry IN ("_s
+            + ownIn
+            + u") GROUP BY l.DocEntry, l.KQOwnID, l.CarID) v LEFT JOIN OIDD d ON d.DocEntry = v.InquiryID "
+              u"ORDER BY v.PurchaseID, v.FirstLine"_s,
+        ownValues);
+    rpc::Table vehicles = tableFromQuery(cars, c.registry, enquiry::kHeaders,
+                                         {{u"PurchaseID"_s, G, 36}, {u"CarType"_s, I, 0}});
+    addVehicleIds(vehicles);
+
+    QVariantList lineValues{ecodes::recLive};
+    lineValues += ownValues;
+    QSqlQuery partRows = exec(
+        c.db,
+        u"SELECT l.DatarowID AS DocEntry, l.DocEntry AS PurchaseID, l.KQOwnID, l.CarID, l.SerialNo, l.PartName, "
+        u"COALESCE(p.PartType, 0) AS PartType, l.Num, l.Price, l.LineTotal AS MoneyT, "
+        u"COALESCE(l.PchStats, o.PchStats) AS PchStats, COALESCE(l.IsRtApply, 0) AS IsRtApply, "
+        u"COALESCE(l.LastKind, -1) AS LastKind, COALESCE(l.NextKind, -1) AS NextKind, l.Quality, "
+        u"COALESCE(q.QltBak, '') AS QltBak, o.BillType, COALESCE(q.PriceBak, '') AS PriceBak, "
+        u"COALESCE(q.OdStat, 0) AS OdStat, COALESCE(q.ODDay, 0) AS ODDay, l.InqPrcID, l.InqPartID, "
+        u"COALESCE(l.DlvCfmID, '') AS DlvCfmID, COALESCE(o.IsAbnormal, 0) AS IsAbnormal, "
+        u"COALESCE(q.SupplyName, '') AS SupplyName, COALESCE(q.CreManName, '') AS CreManName, "
+        u"COALESCE(l.Remark, '') AS Remark, l.SupplyID, COALESCE(q.CreMan, '') AS PrcCreMan, "
+        u"COALESCE(l.Status, ?) AS Status FROM POR1 l JOIN OPOR o ON o.DocEntry = l.DocEntry "
+        u"LEFT JOIN OIPQ q ON q.DatarowID = l.InqPrcID AND q.CorpGUID = l.CorpGUID "
+        u"LEFT JOIN OIPD p ON p.DocEntry = l.InqPartID AND p.CorpGUID = l.CorpGUID "
+        u"WHERE l.DocEntry IN ("_s
+            + ownIn + u") ORDER BY l.DocEntry, l.SerialNo"_s,
+        lineValues);
+    rpc::Table parts = tableFromQuery(partRows, c.registry, purchasing::kOrderLines,
+                                      {{u"DocEntry"_s, G, 36},    {u"PurchaseID"_s, G, 36}, {u"PartType"_s, I, 0},
+                                       {u"MoneyT"_s, C, 0},       {u"PchStats"_s, G, 36},   {u"IsRtApply"_s, I, 0},
+                                       {u"LastKind"_s, I, 0},     {u"NextKind"_s, I, 0},    {u"QltBak"_s, S, 200},
+                                       {u"BillType"_s, G, 36},    {u"PriceBak"_s, S, 200},  {u"OdStat"_s, I, 0},
+                                       {u"ODDay"_s, I, 0},        {u"DlvCfmID"_s, G, 36},   {u"IsAbnormal"_s, I, 0},
+                                       {u"SupplyName"_s, S, 100}, {u"CreManName"_s, S, 50}, {u"PrcCreMan"_s, G, 36},
+                                       {u"Status"_s, G, 36}});
+    addVehicleIds(parts);
+
+    // The enquiry lines behind the parts: their configuration and their remarks.
+    const QStringList enquiryLines = columnTexts(parts, u"InqPartID");
+    QVariantList enquiryValues{c.session.corpGuid};
+    enquiryValues += QVariantList(enquiryLines.begin(), enquiryLines.end());
+    const QString enquiryIn = enquiryLines.isEmpty() ? u"NULL"_s : placeholders(enquiryLines.size());
+    QSqlQuery config = exec(c.db,
+                            u"SELECT g.DocEntry, g.Name, g.CfgValue FROM OIPD3 g WHERE g.CorpGUID = ? AND g.DocEntry IN ("_s
+                                + enquiryIn + u") ORDER BY g.DocEntry, g.ShowOrder, g.DatarowID"_s,
+                            enquiryValues);
+    const rpc::Table configTable = tableFromQuery(config, c.registry, enquiry::kConfig);
+    QSqlQuery remarks = exec(c.db,
+                             u"SELECT p.DocEntry, p.Remark FROM OIPD p WHERE p.CorpGUID = ? AND p.DocEntry IN ("_s
+                                 + enquiryIn + u") AND p.Remark <> '' ORDER BY p.DocEntry"_s,
+                             enquiryValues);
+    const rpc::Table remarkTable = tableFromQuery(remarks, c.registry, enquiry::kLines);
+
+    // Payments are kept with the payment records; the order tables carry what was paid (DdtnPay, OthrPay).
+    rpc::Table payments;
+    payments.fields = {{u"DatarowID"_s, G, 36}, {u"PurchaseID"_s, G, 36}, {u"OrderAmount"_s, C, 0},
+                       {u"PayStat"_s, I, 0},    {u"Credate"_s, FieldType::DateTime, 0}};
+
+    return okReply({orders, vehicles, parts, configTable,
+                    pictureCounts(c, own, filegroups::fgPurchaseOrder, u"CarImgNum"_s),
+                    pictureCounts(c, columnTexts(parts, u"DocEntry"), filegroups::fgPurchasePart, u"PartImgNum"_s),
+                    payments, remarkTable});
+}
+
+// The order ids a details request names: PurchaseID1 … PurchaseIDn, n = DocEntryCount.
+QStringList requestedIds(const ParamText& p)
+{
+    const std::optional<qint64> n = p.integer(u"DocEntryCount");
+    if (!n || *n < 0 || *n > kMaxPageSize)
+        throw BadParam{u"DocEntryCount"_s};
+    QStringList ids;
+    for (qint64 i = 1; i <= *n; ++i) {
+        const QString key = u"PurchaseID"_s + QString::number(i);
+        const QString id = p.value(key).trimmed();
+        if (!isGuidText(id))
+            throw BadParam{key};
+        ids << id;
+    }
+    return ids;
+}
+
+rpc::Record pageDetails(CallContext& c)
+{
+    try {
+        return orderTables(c, requestedIds(c.params));
+    } catch (const BadParam& bad) {
+        return failReply(badParam(bad.key));
+    }
+}
+
+// "GetPaymentOnline" 31: one order by its id.
+rpc::Record orderById(CallContext& c)
+{
+    if (!mayOpenOrders(c))
+        return failReply(kNoRight);
+    const QString id = c.params.value(u"PurchaseID").trimmed();
+    if (!isGuidText(id))
+        return failReply(badParam(u"PurchaseID"_s));
+    return orderTables(c, {id});
+}
+
+// ---- lookups of one part ---------------------------------------------------------------------------------------
+
+// DataAction 8: the enquiry line a part was bought from.
+rpc::Record enquiryLine(CallContext& c)
+{
+    if (!mayOpenOrders(c))
+        return failReply(kNoRight);
+    const QString id = c.params.value(u"DocEntry").trimmed();
+    if (!isGuidText(id))
+        return failReply(badParam(u"DocEntry"_s));
+    QSqlQuery q = exec(c.db,
+                       u"SELECT p.CstQlt, p.Num, p.Remark, p.InquiryID, p.KQPartID FROM OIPD p "
+                       u"WHERE p.DocEntry = ? AND p.CorpGUID = ?"_s,
+                       {id, c.session.corpGuid});
+    return okReply({tableFromQuery(q, c.registry, enquiry::kLines)});
+}
+
+// DataAction 14: the conversation topic of an order ("Kind=0") or of one of its parts ("Kind=1").
+rpc::Record chatTopic(CallContext& c)
+{
+    if (!mayOpenOrders(c))
+        return failReply(kNoRight);
+    const QString kind = c.params.value(u"Kind").trimmed();
+    if (kind != u"0" && kind != u"1")
+        return failReply(badParam(u"Kind"_s));
+    const QString id = c.params.value(u"DocEntry").trimmed();
+    if (!isGuidText(id))
+        return failReply(badParam(u"DocEntry"_s));
+    const QString table = kind == u"0" ? purchasing::kOrders : purchasing::kOrderLines;
+    const QString key = kind == u"0" ? u"DocEntry"_s : u"DatarowID"_s;
+    const QString select =
+        u"SELECT ChatGUID, COALESCE(Lever, ?) AS Lever FROM "_s + table + u" WHERE "_s + key + u" = ? AND CorpGUID = ?"_s;
+
+    bool unset = false;
+    {
+        QSqlQuery first = exec(c.db, select, {kTopicLever, id, c.session.corpGuid});
+        unset = first.next() && first.value(0).toString().isEmpty();
+    }
+    if (unset) {
+        // Two first requests at once both try; the one that finds the topic still empty sets it.
+        exec(c.db,
+             u"UPDATE "_s + table + u" SET ChatGUID = ?, Lever = ? WHERE "_s + key
+                 + u" = ? AND CorpGUID = ? AND (ChatGUID IS NULL OR ChatGUID = '')"_s,
+             {newGuid(), kTopicLever, id, c.session.corpGuid});
+    }
+    QSqlQuery q = exec(c.db, select, {kTopicLever, id, c.session.corpGuid});
+    return okReply({tableFromQuery(q, c.registry, table, {{u"ChatGUID"_s, G, 36}, {u"Lever"_s, I, 0}})});
+}
+
+}  // namespace
+
+}  // namespace purchaseorders
+
+void registerPurchaseOrdersArea(Registry& r)
+{
+    using namespace purchaseorders;
+    r.addBusiness(kBusiness, 3, &countOrders, rights::purchase);
+    r.addBusiness(kBusiness, 4, &pageIds, rights::purchase);
+    r.addBusiness(kBusiness, 5, &pageDetails, rights::purchase);
+    r.addBusiness(kBusiness, 8, &enquiryLine);
+    r.addBusiness(kBusiness, 14, &chatTopic);
+    r.addBusiness(kPaymentBusiness, 31, &orderById);
+    r.addDemoSeed(&seedPurchaseOrdersDemo);
+}
+
+}  // namespace server

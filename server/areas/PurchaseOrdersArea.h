@@ -1,0 +1,42 @@
+#pragma once
+// The purchase orders of a company as the order list and the order detail read them: the paged list
+// ("GetPurchaseDocumentsNew" 3, 4, 5), the enquiry line behind a purchased part (8), the conversation topic of an
+// order or a part (14) and the load of one order by its id ("GetPaymentOnline" 31); and the demo orders. The
+// order tables themselves (OPOR, POR1) belong to the purchasing area, which the checkout writes.
+
+#include "server/ServerOptions.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+namespace server {
+
+class Registry;
+
+void registerPurchaseOrdersArea(Registry& r);
+
+namespace purchaseorders {
+
+inline const QString kBusiness = QStringLiteral("GetPurchaseDocumentsNew");
+inline const QString kPaymentBusiness = QStringLiteral("GetPaymentOnline");
+
+// Processing states of an order or a part beyond the enquiry's, and the line state of a pending cancellation.
+namespace codes {
+inline const QString pstStockReady = QStringLiteral("5BBA4942-56C7-4161-A5DB-0AC1EB76F273");
+inline const QString pstShipped = QStringLiteral("A2E481F4-5D2F-4AFB-8F11-B7A78C90643F");
+inline const QString pstReceived = QStringLiteral("1E86CAA0-41E5-409A-9206-FD3F43D61B36");
+inline const QString rsCancelApplied = QStringLiteral("91F96CBB-2E5C-43ED-9F5B-1ECDD79B7DC3");
+}  // namespace codes
+
+// The most orders one page or one details request may name.
+constexpr int kMaxPageSize = 100;
+
+// The id of a vehicle of an order (PSCVID): the order keeps its lines by vehicle (the enquiry's vehicle and car
+// model), so one vehicle of one order has the same id on every read, here and in every view that shows it.
+QString vehicleLineId(const QString& orderId, const QString& ownerId, const QString& carId);
+
+void seedPurchaseOrdersDemo(QSqlDatabase& db, const ServerOptions& options);
+
+}  // namespace purchaseorders
+
+}  // namespace server
