@@ -19,6 +19,7 @@
 
 #include "server/areas/EnquiryArea.h"
 
+#include "server/ListQueries.h"
 #include "server/Registry.h"
 #include "server/ReplyTables.h"
 #include "platform/core/Guid.h"
@@ -27,8 +28,6 @@
 #include "server/areas/UsersAccess.h"
 #include "server/SqlLike.h"
 
-#include <QDate>
-#include <QRegularExpression>
 #include <QSqlQuery>
 
 namespace server {
@@ -50,15 +49,9 @@ const auto M = FieldType::Memo;
 
 const QString kNoRight = u"您没有此项操作的权限。"_s;
 
-QString badParam(const QString& key)
-{
-    return u"参数格式错误："_s + key;
-}
-
-// A refusal carried out of the parsing helpers.
-struct BadParam {
-    QString key;
-};
+using lists::BadParam;
+using lists::badParamText;
+using lists::placeholders;
 
 
 // The catalogue or own name of a line, as SQL over the line alias "l".
@@ -71,14 +64,6 @@ struct ListFilter {
     QString where;  // over the header alias "d"
     QVariantList values;
 };
-
-QDate isoDate(const ParamText& p, const QString& key)
-{
-    const QDate d = QDate::fromString(p.value(key).trimmed(), u"yyyy-MM-dd"_s);
-    if (!d.isValid())
-        throw BadParam{key};
-    return d;
-}
 
 ListFilter listFilter(CallContext& c)
 {
@@ -107,7 +92,7 @@ ListFilter listFilter(CallContext& c)
     }
 
     // A part name matches an enquiry that has a line holding any of its words.
-    const QStringList words = p.value(u"PartName").split(QRegularExpression(u"\\s+"_s), Qt::SkipEmptyParts);
+    const QStringList words = lists::searchWords(p.value(u"PartName"));
     if (!words.isEmpty()) {
         f.values << codes::recDeleted;
         QStringList any;
@@ -146,18 +131,8 @@ ListFilter listFilter(CallContext& c)
         f.values << likeContains(docNum);
     }
 
-    // Stored date-times are ISO texts, so a day range compares as text: from the day's start to the next day's.
-    if (p.has(u"CredateF")) {
-        conds << u"d.Credate >= ?"_s;
-        f.values << isoDate(p, u"CredateF"_s).toString(Qt::ISODate);
-    }
-    if (p.has(u"CredateE")) {
-        conds << u"d.Credate < ?"_s;
-        f.values << isoDate(p, u"CredateE"_s).addDays(1).toString(Qt::ISODate);
-    }
-
-    if (p.has(u"SearchPPCount") && !p.integer(u"SearchPPCount"))
-        throw BadParam{u"SearchPPCount"_s};
+    lists::addDayRange(p, u"d.Credate"_s, conds, f.values);
+    lists::checkFilterCount(p);
 
     f.where = conds.join(u" AND "_s);
     return f;
@@ -174,7 +149,7 @@ rpc::Record countDocuments(CallContext& c)
         QSqlQuery q = exec(c.db, u"SELECT COUNT(*) AS count FROM OIDD d WHERE "_s + f.where, f.values);
         return okReply({tableFromQuery(q, c.registry, {}, {{u"count"_s, I, 0}})});
     } catch (const BadParam& bad) {
-        return failReply(badParam(bad.key));
+        return failReply(badParamText(bad.key));
     }
 }
 
@@ -183,74 +158,20 @@ rpc::Record pageIds(CallContext& c)
     if (!mayUseEnquiries(c))
         return failReply(kNoRight);
     try {
-        const std::optional<qint64> top = c.params.integer(u"TopNum");
-        const std::optional<qint64> max = c.params.integer(u"MaxNum");
-        if (!top || *top < 1 || *top > kMaxPageSize)
-            throw BadParam{u"TopNum"_s};
-        if (!max || *max < *top || *max > std::numeric_limits<int>::max())
-            throw BadParam{u"MaxNum"_s};
+        const lists::PageWindow page = lists::pageWindow(c.params, kMaxPageSize);
         ListFilter f = listFilter(c);
-        f.values << *top << (*max - *top);
+        f.values << page.limit << page.offset;
         QSqlQuery q = exec(c.db,
                            u"SELECT d.DocEntry, d.KQOwnID, d.CarType, d.CarID FROM OIDD d WHERE "_s + f.where + kOrder
                                + u" LIMIT ? OFFSET ?"_s,
                            f.values);
         return okReply({tableFromQuery(q, c.registry, kHeaders)});
     } catch (const BadParam& bad) {
-        return failReply(badParam(bad.key));
+        return failReply(badParamText(bad.key));
     }
 }
 
 // ---- details of one page ---------------------------------------------------------------------------------------
-
-// "?, ?, …" for n values.
-QString placeholders(qsizetype n)
-{
-    QStringList marks(n, u"?"_s);
-    return marks.join(u", "_s);
-}
-
-// The enquiry ids a details request names: IqryDocEntry1 … IqryDocEntryN, N = DocEntryCount.
-QStringList requestedIds(const ParamText& p)
-{
-    const std::optional<qint64> n = p.integer(u"DocEntryCount");
-    if (!n || *n < 0 || *n > kMaxPageSize)
-        throw BadParam{u"DocEntryCount"_s};
-    QStringList ids;
-    for (qint64 i = 1; i <= *n; ++i) {
-        const QString key = u"IqryDocEntry"_s + QString::number(i);
-        const QString id = p.value(key).trimmed();
-        if (!isGuidText(id))
-            throw BadParam{key};
-        ids << id;
-    }
-    return ids;
-}
-
-// Picture counts per document of one file group, from the picture links of the pictures area when this
-// server has them (a table with DocID, FilGrpID and LinkNum); an empty table of the same columns otherwise.
-rpc::Table pictureCounts(CallContext& c, const QStringList& docIds, const QString& group, const QString& countName)
-{
-    const QList<rpc::Field> fields{{u"DocID"_s, G, 36}, {countName, I, 0}};
-    const TableDef* links = nullptr;
-    for (const TableDef& t : c.registry.tables())
-        if (t.column(u"DocID") && t.column(u"FilGrpID") && t.column(u"LinkNum") && !t.companyColumn.isEmpty()) {
-            links = &t;
-            break;
-        }
-    if (!links || docIds.isEmpty()) {
-        rpc::Table empty;
-        empty.fields = fields;
-        return empty;
-    }
-    QVariantList values{group};
-    values += QVariantList(docIds.begin(), docIds.end());
-    QSqlQuery q = exec(c.db,
-                       u"SELECT DocID, COUNT(DISTINCT LinkNum) AS "_s + countName + u" FROM "_s + links->name
-                           + u" WHERE FilGrpID = ? AND DocID IN ("_s + placeholders(docIds.size()) + u") GROUP BY DocID"_s,
-                       values);
-    return tableFromQuery(q, c.registry, {}, fields);
-}
 
 rpc::Record pageDetails(CallContext& c)
 {
@@ -258,9 +179,9 @@ rpc::Record pageDetails(CallContext& c)
         return failReply(kNoRight);
     QStringList requested;
     try {
-        requested = requestedIds(c.params);
+        requested = lists::numberedIds(c.params, u"IqryDocEntry"_s, kMaxPageSize);
     } catch (const BadParam& bad) {
-        return failReply(badParam(bad.key));
+        return failReply(badParamText(bad.key));
     }
     const bool prices = holdsRightNow(c, rights::enquiryPrices);
 
@@ -277,7 +198,7 @@ rpc::Record pageDetails(CallContext& c)
             ids << own.value(0).toString();
     }
     const QVariantList idValues(ids.begin(), ids.end());
-    const QString in = ids.isEmpty() ? u"NULL"_s : placeholders(ids.size());
+    const QString in = placeholders(ids.size());
 
     QSqlQuery heads = exec(
         c.db,
@@ -327,8 +248,8 @@ rpc::Record pageDetails(CallContext& c)
         lineIds << row.at(0).toText();
 
     return okReply({headTable, lineTable, quoteTable, configTable,
-                    pictureCounts(c, ids, codes::fgCarModel, u"CarImgNum"_s),
-                    pictureCounts(c, lineIds, codes::fgEnquiryPart, u"PartImgNum"_s)});
+                    lists::pictureCounts(c.db, c.registry, ids, codes::fgCarModel, u"CarImgNum"_s),
+                    lists::pictureCounts(c.db, c.registry, lineIds, codes::fgEnquiryPart, u"PartImgNum"_s)});
 }
 
 }  // namespace

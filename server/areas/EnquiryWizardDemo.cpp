@@ -6,19 +6,11 @@
 
 #include "server/Registry.h"
 #include "server/Store.h"
+#include "server/areas/DemoFiles.h"
 #include "server/areas/EnquiryArea.h"
 
 #include <QDate>
-#include <QDir>
-#include <QFile>
-#include <QSaveFile>
 #include <QSqlQuery>
-
-// The demo pictures are compiled into the server; a static library needs its resources pulled in by name.
-static void initEnquiryWizardDemoResource()
-{
-    Q_INIT_RESOURCE(EnquiryWizardDemo);
-}
 
 namespace server {
 
@@ -52,29 +44,14 @@ struct Picture {
 };
 
 // Stores a resource file as an uploaded file of the workshop.
-void storeFile(QSqlDatabase& db, const QString& dir, const QString& fileId, const QString& resource,
+void storeFile(QSqlDatabase& db, const ServerOptions& options, const QString& fileId, const QString& resource,
                const QString& title)
 {
-    QFile in(u":/server/enquiry-pictures/"_s + resource);
-    if (!in.open(QIODevice::ReadOnly))
-        throw DbError("a demo picture is missing from the program");
-    const QByteArray bytes = in.readAll();
-    if (!QFile::exists(dir + fileId)) {
-        QSaveFile out(dir + fileId);
-        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-            throw DbError("cannot store a demo picture");
-    }
-    exec(db,
-         u"INSERT INTO Files (FileID, CorpGUID, UserGUID, KindID, Title, FileName, PostContent, FileSize, Credate) "
-         u"VALUES (?, ?, ?, ?, ?, ?, '', ?, ?) ON CONFLICT DO NOTHING"_s,
-         {fileId, kWorkshop, kKeepr, codes::fgCarModel, title, resource, qlonglong(bytes.size()), nowText()});
+    demo::storeDemoFile(db, options, resource, {fileId, kWorkshop, kKeepr, codes::fgCarModel, title});
 }
 
 void seedPictures(QSqlDatabase& db, const ServerOptions& options)
 {
-    initEnquiryWizardDemoResource();
-    const QString dir = options.filesDir + u"/uploads/"_s;
-    QDir().mkpath(dir);
     const Picture pictures[] = {
         {u"front", u"车头正面", u"前保险杠左侧有刮痕", kEnquiry, codes::fgCarModel},
         {u"nameplate", u"车辆铭牌", u"", kEnquiry, codes::fgCarModel},
@@ -87,8 +64,8 @@ void seedPictures(QSqlDatabase& db, const ServerOptions& options)
         const QString large = fixedId("F1C70001", n);
         const QString small = fixedId("F1C70002", n);
         const QString name = QString::fromUtf16(p.name);
-        storeFile(db, dir, large, QString::fromUtf16(p.resource) + u".jpg"_s, name);
-        storeFile(db, dir, small, QString::fromUtf16(p.resource) + u"-small.jpg"_s, name);
+        storeFile(db, options, large, QString::fromUtf16(p.resource) + u".jpg"_s, name);
+        storeFile(db, options, small, QString::fromUtf16(p.resource) + u"-small.jpg"_s, name);
         exec(db,
              u"INSERT INTO ImagePairs (LinkNum, CorpGUID, UserGUID, DocID, FilGrpID, LargeID, SmallID, Name, Remark, "
              u"Credate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING"_s,

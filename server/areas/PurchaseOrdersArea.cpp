@@ -14,6 +14,8 @@
 //   settlement match the order's item exactly. Anything malformed is refused with the key that was wrong.
 // - The vehicles of an order are the vehicles of the enquiries its lines were quoted from, as each enquiry
 //   recorded them (name, plate, car model); a line belongs to the vehicle of its enquiry.
+// - A voided line is out of its order: the details of the voided list show it, my orders and the order by its id
+//   do not (nor its amount, which voiding took off the order).
 // - A line carries its own processing state once the platform has set one; until then it is in the order's.
 //   What a line shows of its price (quality remark, price remark, ordering time, supplier and clerk) is the
 //   quotation's it was bought at. "IsAbnormal" of a line is its order's (the platform marks whole orders).
@@ -25,6 +27,7 @@
 #include "platform/core/FileGroups.h"
 #include "platform/core/Guid.h"
 #include "platform/core/RightIds.h"
+#include "server/ListQueries.h"
 #include "server/Registry.h"
 #include "server/ReplyTables.h"
 #include "server/SqlLike.h"
@@ -33,11 +36,7 @@
 #include "server/areas/PurchasingArea.h"
 #include "server/areas/UsersAccess.h"
 
-#include <QDate>
-#include <QRegularExpression>
 #include <QSqlQuery>
-
-#include <limits>
 
 namespace server {
 
@@ -65,20 +64,9 @@ const QString kNoRight = u"您没有此项操作的权限。"_s;
 // Conversations about orders and their parts are held at the document level.
 constexpr int kTopicLever = 2;
 
-QString badParam(const QString& key)
-{
-    return u"参数格式错误："_s + key;
-}
-
-struct BadParam {
-    QString key;
-};
-
-// "?, ?, …" for n values.
-QString placeholders(qsizetype n)
-{
-    return QStringList(n, u"?"_s).join(u", "_s);
-}
+using lists::BadParam;
+using lists::badParamText;
+using lists::placeholders;
 
 // The order detail opens from the order list, the payment records and the after-sales lists: whoever holds one
 // of their rights may read an order of the company by its id, with its parts' lookups.
@@ -97,14 +85,6 @@ struct ListFilter {
     QString where;  // over the order alias "o"
     QVariantList values;
 };
-
-QDate isoDate(const ParamText& p, const QString& key)
-{
-    const QDate d = QDate::fromString(p.value(key).trimmed(), u"yyyy-MM-dd"_s);
-    if (!d.isValid())
-        throw BadParam{key};
-    return d;
-}
 
 // The condition "a line of the order … ", over the line alias "l" and its enquiry "d".
 QString anyLine(const QString& condition)
@@ -151,7 +131,7 @@ ListFilter listFilter(CallContext& c)
         throw BadParam{u"DocKind"_s};
     }
 
-    const QStringList words = p.value(u"PartName").split(QRegularExpression(u"\\s+"_s), Qt::SkipEmptyParts);
+    const QStringList words = lists::searchWords(p.value(u"PartName"));
     if (!words.isEmpty()) {
         QStringList any;
         for (const QString& w : words) {
@@ -181,15 +161,7 @@ ListFilter listFilter(CallContext& c)
         f.values << likeContains(docNum);
     }
 
-    // Stored date-times are ISO texts, so a day range compares as text: from the day's start to the next day's.
-    if (p.has(u"CredateF")) {
-        conds << u"o.Credate >= ?"_s;
-        f.values << isoDate(p, u"CredateF"_s).toString(Qt::ISODate);
-    }
-    if (p.has(u"CredateE")) {
-        conds << u"o.Credate < ?"_s;
-        f.values << isoDate(p, u"CredateE"_s).addDays(1).toString(Qt::ISODate);
-    }
+    lists::addDayRange(p, u"o.Credate"_s, conds, f.values);
 
     for (const QString& key : {u"Logistics"_s, u"Settlment"_s}) {
         const QString item = p.value(key).trimmed();
@@ -199,8 +171,7 @@ ListFilter listFilter(CallContext& c)
         }
     }
 
-    if (p.has(u"SearchPPCount") && !p.integer(u"SearchPPCount"))
-        throw BadParam{u"SearchPPCount"_s};
+    lists::checkFilterCount(p);
 
     f.where = conds.join(u" AND "_s);
     return f;
@@ -215,48 +186,25 @@ rpc::Record countOrders(CallContext& c)
         QSqlQuery q = exec(c.db, u"SELECT COUNT(*) AS count FROM OPOR o WHERE "_s + f.where, f.values);
         return okReply({tableFromQuery(q, c.registry, {}, {{u"count"_s, I, 0}})});
     } catch (const BadParam& bad) {
-        return failReply(badParam(bad.key));
+        return failReply(badParamText(bad.key));
     }
 }
 
 rpc::Record pageIds(CallContext& c)
 {
     try {
-        const std::optional<qint64> top = c.params.integer(u"TopNum");
-        const std::optional<qint64> max = c.params.integer(u"MaxNum");
-        if (!top || *top < 1 || *top > kMaxPageSize)
-            throw BadParam{u"TopNum"_s};
-        if (!max || *max < *top || *max > std::numeric_limits<int>::max())
-            throw BadParam{u"MaxNum"_s};
+        const lists::PageWindow page = lists::pageWindow(c.params, kMaxPageSize);
         ListFilter f = listFilter(c);
-        f.values << *top << (*max - *top);
+        f.values << page.limit << page.offset;
         QSqlQuery q = exec(c.db, u"SELECT o.DocEntry FROM OPOR o WHERE "_s + f.where + kListOrder + u" LIMIT ? OFFSET ?"_s,
                            f.values);
         return okReply({tableFromQuery(q, c.registry, purchasing::kOrders)});
     } catch (const BadParam& bad) {
-        return failReply(badParam(bad.key));
+        return failReply(badParamText(bad.key));
     }
 }
 
 // ---- the tables of a set of orders -----------------------------------------------------------------------------
-
-rpc::Table pictureCounts(CallContext& c, const QStringList& docIds, const QString& group, const QString& countName)
-{
-    const QList<rpc::Field> fields{{u"DocID"_s, G, 36}, {countName, I, 0}};
-    if (docIds.isEmpty()) {
-        rpc::Table empty;
-        empty.fields = fields;
-        return empty;
-    }
-    QVariantList values{group};
-    values += QVariantList(docIds.begin(), docIds.end());
-    QSqlQuery q = exec(c.db,
-                       u"SELECT DocID, COUNT(DISTINCT LinkNum) AS "_s + countName
-                           + u" FROM ImagePairs WHERE FilGrpID = ? AND DocID IN ("_s + placeholders(docIds.size())
-                           + u") GROUP BY DocID"_s,
-                       values);
-    return tableFromQuery(q, c.registry, {}, fields);
-}
 
 QStringList columnTexts(const rpc::Table& t, QStringView name)
 {
@@ -281,11 +229,12 @@ void addVehicleIds(rpc::Table& t)
         row.append(rpc::Value(vehicleLineId(row.at(order).toText(), row.at(owner).toText(), row.at(car).toText())));
 }
 
-// Dataset0 … Dataset7 of the orders `ids` of the caller's company, the orders in the given order.
-rpc::Record orderTables(CallContext& c, const QStringList& ids)
+// Dataset0 … Dataset7 of the orders `ids` of the caller's company, the orders in the given order. A voided line is
+// out of its order: it shows only in the voided list (`withVoidedLines`).
+rpc::Record orderTables(CallContext& c, const QStringList& ids, bool withVoidedLines)
 {
     const QVariantList idValues(ids.begin(), ids.end());
-    const QString in = ids.isEmpty() ? u"NULL"_s : placeholders(ids.size());
+    const QString in = placeholders(ids.size());
     QVariantList values{c.session.corpGuid};
     values += idValues;
 
@@ -312,7 +261,11 @@ rpc::Record orderTables(CallContext& c, const QStringList& ids)
     });
     const QStringList own = columnTexts(orders, u"DocEntry");
     const QVariantList ownValues(own.begin(), own.end());
-    const QString ownIn = own.isEmpty() ? u"NULL"_s : placeholders(own.size());
+    const QString ownIn = placeholders(own.size());
+    const QString liveLines = withVoidedLines ? QString() : u" AND (l.Status IS NULL OR l.Status <> ?)"_s;
+    QVariantList lineFilter = ownValues;
+    if (!withVoidedLines)
+        lineFilter << ecodes::recVoided;
 
     // Vehicles: one per enquiry vehicle of an order's lines, in the order of their first line.
     QSqlQuery cars = exec(
@@ -321,16 +274,16 @@ rpc::Record orderTables(CallContext& c, const QStringList& ids)
         u"COALESCE(d.CarTypeName, '') AS CarTypeName, COALESCE(d.KQOwnName, '') AS KQOwnName, "
         u"COALESCE(d.PlateNum, '') AS PlateNum FROM (SELECT l.DocEntry AS PurchaseID, l.KQOwnID, l.CarID, "
         u"MIN(l.SerialNo) AS FirstLine, MIN(l.InquiryID) AS InquiryID FROM POR1 l WHERE l.DocEntry IN ("_s
-            + ownIn
-            + u") GROUP BY l.DocEntry, l.KQOwnID, l.CarID) v LEFT JOIN OIDD d ON d.DocEntry = v.InquiryID "
+            + ownIn + u")"_s + liveLines
+            + u" GROUP BY l.DocEntry, l.KQOwnID, l.CarID) v LEFT JOIN OIDD d ON d.DocEntry = v.InquiryID "
               u"ORDER BY v.PurchaseID, v.FirstLine"_s,
-        ownValues);
+        lineFilter);
     rpc::Table vehicles = tableFromQuery(cars, c.registry, enquiry::kHeaders,
                                          {{u"PurchaseID"_s, G, 36}, {u"CarType"_s, I, 0}});
     addVehicleIds(vehicles);
 
     QVariantList lineValues{ecodes::recLive};
-    lineValues += ownValues;
+    lineValues += lineFilter;
     QSqlQuery partRows = exec(
         c.db,
         u"SELECT l.DatarowID AS DocEntry, l.DocEntry AS PurchaseID, l.KQOwnID, l.CarID, l.SerialNo, l.PartName, "
@@ -346,7 +299,7 @@ rpc::Record orderTables(CallContext& c, const QStringList& ids)
         u"LEFT JOIN OIPQ q ON q.DatarowID = l.InqPrcID AND q.CorpGUID = l.CorpGUID "
         u"LEFT JOIN OIPD p ON p.DocEntry = l.InqPartID AND p.CorpGUID = l.CorpGUID "
         u"WHERE l.DocEntry IN ("_s
-            + ownIn + u") ORDER BY l.DocEntry, l.SerialNo"_s,
+            + ownIn + u")"_s + liveLines + u" ORDER BY l.DocEntry, l.SerialNo"_s,
         lineValues);
     rpc::Table parts = tableFromQuery(partRows, c.registry, purchasing::kOrderLines,
                                       {{u"DocEntry"_s, G, 36},    {u"PurchaseID"_s, G, 36}, {u"PartType"_s, I, 0},
@@ -362,7 +315,7 @@ rpc::Record orderTables(CallContext& c, const QStringList& ids)
     const QStringList enquiryLines = columnTexts(parts, u"InqPartID");
     QVariantList enquiryValues{c.session.corpGuid};
     enquiryValues += QVariantList(enquiryLines.begin(), enquiryLines.end());
-    const QString enquiryIn = enquiryLines.isEmpty() ? u"NULL"_s : placeholders(enquiryLines.size());
+    const QString enquiryIn = placeholders(enquiryLines.size());
     QSqlQuery config = exec(c.db,
                             u"SELECT g.DocEntry, g.Name, g.CfgValue FROM OIPD3 g WHERE g.CorpGUID = ? AND g.DocEntry IN ("_s
                                 + enquiryIn + u") ORDER BY g.DocEntry, g.ShowOrder, g.DatarowID"_s,
@@ -380,34 +333,19 @@ rpc::Record orderTables(CallContext& c, const QStringList& ids)
                        {u"PayStat"_s, I, 0},    {u"Credate"_s, FieldType::DateTime, 0}};
 
     return okReply({orders, vehicles, parts, configTable,
-                    pictureCounts(c, own, filegroups::fgPurchaseOrder, u"CarImgNum"_s),
-                    pictureCounts(c, columnTexts(parts, u"DocEntry"), filegroups::fgPurchasePart, u"PartImgNum"_s),
+                    lists::pictureCounts(c.db, c.registry, own, filegroups::fgPurchaseOrder, u"CarImgNum"_s),
+                    lists::pictureCounts(c.db, c.registry, columnTexts(parts, u"DocEntry"), filegroups::fgPurchasePart,
+                                         u"PartImgNum"_s),
                     payments, remarkTable});
-}
-
-// The order ids a details request names: PurchaseID1 … PurchaseIDn, n = DocEntryCount.
-QStringList requestedIds(const ParamText& p)
-{
-    const std::optional<qint64> n = p.integer(u"DocEntryCount");
-    if (!n || *n < 0 || *n > kMaxPageSize)
-        throw BadParam{u"DocEntryCount"_s};
-    QStringList ids;
-    for (qint64 i = 1; i <= *n; ++i) {
-        const QString key = u"PurchaseID"_s + QString::number(i);
-        const QString id = p.value(key).trimmed();
-        if (!isGuidText(id))
-            throw BadParam{key};
-        ids << id;
-    }
-    return ids;
 }
 
 rpc::Record pageDetails(CallContext& c)
 {
     try {
-        return orderTables(c, requestedIds(c.params));
+        return orderTables(c, lists::numberedIds(c.params, u"PurchaseID"_s, kMaxPageSize),
+                           c.params.value(u"DocKind") == u"1");
     } catch (const BadParam& bad) {
-        return failReply(badParam(bad.key));
+        return failReply(badParamText(bad.key));
     }
 }
 
@@ -418,8 +356,8 @@ rpc::Record orderById(CallContext& c)
         return failReply(kNoRight);
     const QString id = c.params.value(u"PurchaseID").trimmed();
     if (!isGuidText(id))
-        return failReply(badParam(u"PurchaseID"_s));
-    return orderTables(c, {id});
+        return failReply(badParamText(u"PurchaseID"_s));
+    return orderTables(c, {id}, false);
 }
 
 // ---- lookups of one part ---------------------------------------------------------------------------------------
@@ -431,7 +369,7 @@ rpc::Record enquiryLine(CallContext& c)
         return failReply(kNoRight);
     const QString id = c.params.value(u"DocEntry").trimmed();
     if (!isGuidText(id))
-        return failReply(badParam(u"DocEntry"_s));
+        return failReply(badParamText(u"DocEntry"_s));
     QSqlQuery q = exec(c.db,
                        u"SELECT p.CstQlt, p.Num, p.Remark, p.InquiryID, p.KQPartID FROM OIPD p "
                        u"WHERE p.DocEntry = ? AND p.CorpGUID = ?"_s,
@@ -446,10 +384,10 @@ rpc::Record chatTopic(CallContext& c)
         return failReply(kNoRight);
     const QString kind = c.params.value(u"Kind").trimmed();
     if (kind != u"0" && kind != u"1")
-        return failReply(badParam(u"Kind"_s));
+        return failReply(badParamText(u"Kind"_s));
     const QString id = c.params.value(u"DocEntry").trimmed();
     if (!isGuidText(id))
-        return failReply(badParam(u"DocEntry"_s));
+        return failReply(badParamText(u"DocEntry"_s));
     const QString table = kind == u"0" ? purchasing::kOrders : purchasing::kOrderLines;
     const QString key = kind == u"0" ? u"DocEntry"_s : u"DatarowID"_s;
     const QString select =

@@ -9,22 +9,13 @@
 #include "platform/core/FileGroups.h"
 #include "platform/core/Money.h"
 #include "server/Store.h"
+#include "server/areas/DemoFiles.h"
 #include "server/areas/EnquiryArea.h"
 #include "server/areas/PurchaseOrdersArea.h"
 
 #include <QDate>
 #include <QDateTime>
-#include <QDir>
-#include <QFile>
-#include <QSaveFile>
 #include <QSqlQuery>
-
-// The demo pictures are compiled into the server with the enquiry wizard's demo; a static library needs its
-// resources pulled in by name.
-static void initDemoPictures()
-{
-    Q_INIT_RESOURCE(EnquiryWizardDemo);
-}
 
 namespace server::purchaseorders {
 
@@ -109,26 +100,12 @@ QString createdAt(const DemoOrder& o)
 void addPicture(QSqlDatabase& db, const ServerOptions& options, int n, const QString& docId, const QString& group,
                 const char16_t* resource, const char16_t* name)
 {
-    const QString dir = options.filesDir + u"/uploads/"_s;
-    QDir().mkpath(dir);
     const QString large = demoId("D0C70005", n);
     const QString small = demoId("D0C70006", n);
-    for (const auto& [fileId, suffix] : {std::pair{large, u".jpg"_s}, std::pair{small, u"-small.jpg"_s}}) {
-        const QString file = QString::fromUtf16(resource) + suffix;
-        QFile in(u":/server/enquiry-pictures/"_s + file);
-        if (!in.open(QIODevice::ReadOnly))
-            throw DbError("a demo picture is missing from the program");
-        const QByteArray bytes = in.readAll();
-        if (!QFile::exists(dir + fileId)) {
-            QSaveFile out(dir + fileId);
-            if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-                throw DbError("cannot store a demo picture");
-        }
-        exec(db,
-             u"INSERT INTO Files (FileID, CorpGUID, UserGUID, KindID, Title, FileName, PostContent, FileSize, Credate) "
-             u"VALUES (?, ?, ?, ?, ?, ?, '', ?, ?) ON CONFLICT DO NOTHING"_s,
-             {fileId, kWorkshop, kKeepr, group, QString::fromUtf16(name), file, qlonglong(bytes.size()), nowText()});
-    }
+    const QString title = QString::fromUtf16(name);
+    demo::storeDemoFile(db, options, QString::fromUtf16(resource) + u".jpg"_s, {large, kWorkshop, kKeepr, group, title});
+    demo::storeDemoFile(db, options, QString::fromUtf16(resource) + u"-small.jpg"_s,
+                        {small, kWorkshop, kKeepr, group, title});
     exec(db,
          u"INSERT INTO ImagePairs (LinkNum, CorpGUID, UserGUID, DocID, FilGrpID, LargeID, SmallID, Name, Remark, "
          u"Credate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, '', ?) ON CONFLICT DO NOTHING"_s,
@@ -155,7 +132,8 @@ bool insertOrder(QSqlDatabase& db, const DemoOrder& o)
         if (!q.next())
             return false;
         const Money price = moneyFromSql(q.value(7)).value_or(Money());
-        amount += price * l.num;
+        if (!l.voided)
+            amount += price * l.num;
         const bool delivered = o.pchStats == pstShipped || o.pchStats == pstReceived;
         const QString lineState = l.pchStats.isEmpty() ? o.pchStats : l.pchStats;
         exec(db,
@@ -263,7 +241,6 @@ void seedPurchaseOrdersDemo(QSqlDatabase& db, const ServerOptions& options)
         if (!insertOrder(db, o))
             return;
 
-    initDemoPictures();
     int picture = 0;
     for (const DemoOrder& o : orders) {
         const char16_t* orderPictures[] = {u"front", u"nameplate"};

@@ -104,12 +104,7 @@ TFrmEnquiryStatus::TFrmEnquiryStatus(AppContext& context, QWidget* parent) : TFr
     captions[2]->setObjectName(QStringLiteral("Label5"));
     root->addWidget(m_stepRow);
 
-    memo = new QPlainTextEdit(this);
-    memo->setObjectName(QStringLiteral("Memo1"));
-    memo->setReadOnly(true);
-    memo->setFrameShape(QFrame::NoFrame);
-    memo->setFocusPolicy(Qt::NoFocus);
-    memo->setStyleSheet(QStringLiteral("QPlainTextEdit { background: #F6F8FB; color: #40464F; padding: 6px; }"));
+    memo = forms::statusExplanationBox(this);
     memo->setPlainText(QStringLiteral("未提交：录入的询价信息尚未提交给供应商。\n\n报价中：供应商正在给询价单进行报价。\n\n"
                                       "已完成：询价流程已经正常结束。\n\n无法报价：供应商无法给询价单据或者配件进行报价。"));
     root->addWidget(memo, 1);

@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPlainTextEdit>
 
 namespace forms {
 
@@ -53,6 +54,17 @@ QFrame* statusStepLine(QWidget* parent)
     line->setMinimumWidth(30);
     line->setFixedHeight(kStatusStepSize);
     return line;
+}
+
+QPlainTextEdit* statusExplanationBox(QWidget* parent)
+{
+    auto* memo = new QPlainTextEdit(parent);
+    memo->setObjectName(QStringLiteral("Memo1"));
+    memo->setReadOnly(true);
+    memo->setFrameShape(QFrame::NoFrame);
+    memo->setFocusPolicy(Qt::NoFocus);
+    memo->setStyleSheet(QStringLiteral("QPlainTextEdit { background: #F6F8FB; color: #40464F; padding: 6px; }"));
+    return memo;
 }
 
 }  // namespace forms

@@ -5,6 +5,7 @@
 #include <QPixmap>
 
 class QFrame;
+class QPlainTextEdit;
 class QWidget;
 
 namespace forms {
@@ -18,5 +19,8 @@ QPixmap statusStepPicture(bool reached, int number);
 
 // The raised line that joins two steps; as high as a picture, so it runs through the pictures' middle.
 QFrame* statusStepLine(QWidget* parent);
+
+// The read-only text under a diagram that explains its steps (object name "Memo1").
+QPlainTextEdit* statusExplanationBox(QWidget* parent);
 
 }  // namespace forms

@@ -130,12 +130,7 @@ TFrmPurchaseStatus::TFrmPurchaseStatus(AppContext& context, QWidget* parent) : T
     grid->addWidget(captions[6], 4, cancelColumn, Qt::AlignHCenter);
     root->addWidget(diagram);
 
-    memo = new QPlainTextEdit(this);
-    memo->setObjectName(QStringLiteral("Memo1"));
-    memo->setReadOnly(true);
-    memo->setFrameShape(QFrame::NoFrame);
-    memo->setFocusPolicy(Qt::NoFocus);
-    memo->setStyleSheet(QStringLiteral("QPlainTextEdit { background: #F6F8FB; color: #40464F; padding: 6px; }"));
+    memo = forms::statusExplanationBox(this);
     root->addWidget(memo, 1);
 
     auto* buttons = new QHBoxLayout;

@@ -126,12 +126,12 @@ protected:
         EXPECT_TRUE(ok(r)) << message(r).toStdString();
         return column(dataset(r, 0), u"DocEntry");
     }
-    rpc::Record details(const QStringList& ids, const QString& sessionKey = {})
+    rpc::Record details(const QStringList& ids, const QString& sessionKey = {}, const QString& kind = u"0"_s)
     {
         QStringList lines;
         for (int i = 0; i < ids.size(); ++i)
             lines << u"PurchaseID%1=%2"_s.arg(i + 1).arg(ids[i]);
-        lines << u"DocEntryCount=%1"_s.arg(ids.size()) << u"DataAction=5"_s << u"ResultDataset=1"_s << u"DocKind=0"_s
+        lines << u"DocEntryCount=%1"_s.arg(ids.size()) << u"DataAction=5"_s << u"ResultDataset=1"_s << u"DocKind="_s + kind
               << u"PchStats="_s;
         return orders(lines, sessionKey);
     }
@@ -304,13 +304,14 @@ TEST_P(PurchaseOrdersAreaTest, DetailsCarryTheEightTablesOfThePage)
     EXPECT_TRUE(cell(remarks, remark, u"Remark").startsWith(u"原车配件在左前轮处有异响"_s));
 
     // Every id of every table is upper-case GUID text.
-    static const QRegularExpression lower(u"^[0-9A-F]{8}-.*[a-f]"_s);
     for (int n = 0; n < 8; ++n) {
         const rpc::Table t = dataset(r, n);
-        for (const rpc::Field& f : t.fields)
-            if (f.type == FieldType::Guid)
-                for (const QString& v : column(t, f.name))
-                    EXPECT_FALSE(lower.match(v).hasMatch()) << f.name.toStdString() << " " << v.toStdString();
+        for (const rpc::Field& f : t.fields) {
+            if (f.type != FieldType::Guid)
+                continue;
+            for (const QString& v : column(t, f.name))
+                EXPECT_EQ(v, v.toUpper()) << f.name.toStdString();
+        }
     }
 }
 
@@ -327,6 +328,21 @@ TEST_P(PurchaseOrdersAreaTest, SolutionOrdersCarryTheirLinksAndKinds)
     EXPECT_EQ(cell(parts, rowOf(parts, u"DocEntry", lineId(2, 1)), u"IsAbnormal"), u"3"_s)
         << "a line is as abnormal as its order";
     EXPECT_EQ(cell(parts, rowOf(parts, u"DocEntry", lineId(3, 2)), u"LastKind"), u"2"_s);
+}
+
+TEST_P(PurchaseOrdersAreaTest, AVoidedLineShowsOnlyInTheVoidedList)
+{
+    auto lines = [](const rpc::Record& r) { return column(dataset(r, 2), u"DocEntry"); };
+    EXPECT_EQ(lines(details({orderId(18)})), QStringList{lineId(18, 2)});
+    EXPECT_EQ(lines(details({orderId(18)}, {}, u"1"_s)), (QStringList{lineId(18, 1), lineId(18, 2)}));
+    EXPECT_EQ(lines(byId(orderId(18))), QStringList{lineId(18, 2)});
+    const rpc::Record voided = details({orderId(18)}, {}, u"1"_s);
+    EXPECT_EQ(cell(dataset(voided, 2), 0, u"Status"), recVoided);
+    EXPECT_EQ(cell(dataset(voided, 2), 0, u"PchStats"), pstCancelled);
+    EXPECT_EQ(cell(dataset(voided, 0), 0, u"PchAmnt"), u"45"_s) << "voiding took the line off the amount";
+    // An order voided as a whole keeps its lines.
+    EXPECT_EQ(lines(details({orderId(17)}, {}, u"1"_s)).size(), 2);
+    EXPECT_EQ(lines(byId(orderId(17))).size(), 2);
 }
 
 TEST_P(PurchaseOrdersAreaTest, AnOrderWrittenBeforeThePlatformSetItsStatesReadsWithDefaults)

@@ -1,0 +1,60 @@
+#pragma once
+// What the paged document lists of the server share (the enquiry list, the purchase-order list): the refusal of a
+// malformed parameter named by its key, the day range of "CredateF"/"CredateE", the page window of
+// "TopNum"/"MaxNum", the numbered ids of a details request and the picture counts of its documents.
+
+#include "platform/core/RpcValue.h"
+#include "server/ParamText.h"
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QStringList>
+#include <QVariantList>
+
+namespace server {
+
+class Registry;
+
+namespace lists {
+
+// A malformed parameter; the reply names its key (badParamText).
+struct BadParam {
+    QString key;
+};
+QString badParamText(const QString& key);
+
+// "?, ?, …" for n values; "NULL" for none, so that "IN (…)" stays valid and matches nothing.
+QString placeholders(qsizetype n);
+
+// The words of a search text, split at white space.
+QStringList searchWords(const QString& text);
+
+// The day of a "yyyy-MM-dd" parameter; BadParam otherwise.
+QDate isoDate(const ParamText& p, const QString& key);
+
+// "CredateF" and "CredateE", when given, as a day range on a date-time column. Stored date-times are ISO texts,
+// so the range compares as text: from the first day's start to the day after the last.
+void addDayRange(const ParamText& p, const QString& column, QStringList& conditions, QVariantList& values);
+
+// "SearchPPCount", when given, must be a number.
+void checkFilterCount(const ParamText& p);
+
+// The page a "TopNum"/"MaxNum" request names: TopNum documents ending with document MaxNum of the list
+// (1 <= TopNum <= maxPageSize, TopNum <= MaxNum), as LIMIT and OFFSET values.
+struct PageWindow {
+    qint64 limit = 0;
+    qint64 offset = 0;
+};
+PageWindow pageWindow(const ParamText& p, int maxPageSize);
+
+// The ids of a details request: <prefix>1 … <prefix>N, N = "DocEntryCount" (0 to maxCount), each a GUID text.
+QStringList numberedIds(const ParamText& p, const QString& prefix, int maxCount);
+
+// Picture counts per document of one file group: rows DocID and `countName`, from the picture links of the
+// pictures area when this server has them, an empty table of the same columns otherwise.
+rpc::Table pictureCounts(QSqlDatabase db, const Registry& registry, const QStringList& docIds, const QString& group,
+                         const QString& countName);
+
+}  // namespace lists
+
+}  // namespace server
