@@ -8,6 +8,7 @@
 #include "server/areas/PartCatalogueArea.h"
 #include "server/areas/PurchaseOrdersArea.h"
 #include "server/areas/PurchasingArea.h"
+#include "server/areas/ReturnsArea.h"
 
 namespace server {
 
@@ -51,6 +52,7 @@ void registerBuiltins(Registry& r)
     registerEnquiryWizardLookups(r);
     registerEnquiryCopyPictures(r);
     registerEnquiryLineDialogs(r);
+    registerReturnsArea(r);
     r.addDemoSeed(&seedEnquiryWizardDemo);
 }
 
