@@ -42,7 +42,7 @@ void appendFilter(ParamText& p, const QStringList& filterLines)
 ParamText PagedListController::countRequest(const ParamText& listLines, const QStringList& filterLines) const
 {
     ParamText p;
-    p.add(QStringLiteral("DataAction"), 3);
+    p.add(QStringLiteral("DataAction"), m_countAction);
     p.append(listLines);
     appendFilter(p, filterLines);
     p.setResultDataset(true);
@@ -52,7 +52,7 @@ ParamText PagedListController::countRequest(const ParamText& listLines, const QS
 ParamText PagedListController::pageRequest(PageWindow window) const
 {
     ParamText p;
-    p.add(QStringLiteral("DataAction"), 4);
+    p.add(QStringLiteral("DataAction"), m_pageAction);
     p.add(QStringLiteral("TopNum"), window.topNum);
     p.add(QStringLiteral("MaxNum"), window.maxNum);
     p.append(m_listLines);
@@ -64,7 +64,7 @@ ParamText PagedListController::pageRequest(PageWindow window) const
 ParamText PagedListController::detailsRequest(const ParamText& keyLines) const
 {
     ParamText p = keyLines;
-    p.add(QStringLiteral("DataAction"), 5);
+    p.add(QStringLiteral("DataAction"), m_detailsAction);
     p.setResultDataset(true);
     p.append(m_detailTail);
     return p;
