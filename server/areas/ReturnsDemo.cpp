@@ -96,12 +96,12 @@ void seedReturnsDemo(QSqlDatabase& db, const ServerOptions& options)
               QString::fromUtf16(s.name), nowText()});
 
     const DemoApplication applications[] = {
-        {1, WaitingApproval, 12, 2, 1, 2, u"右侧灯罩有裂纹，外包装完好，应为出厂前损坏", u"", 2},
+        {1, WaitingApproval, 12, 2, 1, 2, u"滤芯外壳有裂纹，外包装完好，应为出厂前损坏", u"", 2},
         {2, WaitingApproval, 13, 1, 1, 3, u"多订了一件，未拆封"},
         {3, ApprovedNotReceived, 25, 1, 1, 5, u"型号与车辆不符，无法安装", u"同意退货，请寄回平台仓库"},
-        {4, Received, 26, 1, 1, 8, u"安装后异响，怀疑内部损坏", u"同意退货"},
+        {4, Received, 26, 1, 1, 8, u"安装后通电不亮，怀疑内部损坏", u"同意退货"},
         {5, Received, 30, 1, 1, 10, u"到货晚于约定时间，客户已在别处购买", u"同意退货"},
-        {6, Received, 12, 1, 1, 12, u"颜色与原车不一致", u"同意退货"},
+        {6, Received, 12, 1, 1, 12, u"减震器有漏油痕迹", u"同意退货"},
         {7, Rejected, 12, 2, 2, 6, u"客户不需要了", u"图片显示配件已安装使用，不符合退货条件"},
     };
     int picture = 0;

@@ -185,29 +185,30 @@ void ReturnListBase::buildHead()
     first->setFixedHeight(kHeadRow);
     auto* row = new QHBoxLayout(first);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
+    // The head holds its title, three conditions and seven buttons within the cards' width.
+    row->setSpacing(4);
     QString widest;
     for (const ListState& s : m_setup.states)
         if (s.label.size() > widest.size())
             widest = s.label;
-    lblSel1 = paging::headTitle(first, m_setup.states.value(0).label, widest, formFont(14));
+    lblSel1 = paging::headTitle(first, m_setup.states.value(0).label, widest, formFont(13));
     lblSel1->setObjectName(QStringLiteral("lblSel1"));
     row->addWidget(lblSel1);
     row->addWidget(caption(QStringLiteral("配件名称："), first));
     edtPartName = new QLineEdit(first);
     edtPartName->setObjectName(QStringLiteral("edtPartName"));
-    edtPartName->setFixedWidth(110);
+    edtPartName->setFixedWidth(96);
     row->addWidget(edtPartName);
     row->addWidget(caption(QStringLiteral("车牌号码："), first));
     edtPlateNum = new QLineEdit(first);
     edtPlateNum->setObjectName(QStringLiteral("edtPlateNum"));
-    edtPlateNum->setFixedWidth(90);
+    edtPlateNum->setFixedWidth(76);
     row->addWidget(edtPlateNum);
     row->addWidget(caption(QStringLiteral("车辆称呼："), first));
     btndtCarOwner = new QLineEdit(first);
     btndtCarOwner->setObjectName(QStringLiteral("btndtCarOwner"));
     btndtCarOwner->setReadOnly(true);
-    btndtCarOwner->setFixedWidth(130);
+    btndtCarOwner->setFixedWidth(110);
     btndtCarOwner->installEventFilter(this);
     actCarOwner = btndtCarOwner->addAction(ui::glyphIcon(ui::Glyph::Search), QLineEdit::TrailingPosition);
     actCarOwner->setObjectName(QStringLiteral("actCarOwner"));
@@ -218,11 +219,11 @@ void ReturnListBase::buildHead()
     row->addWidget(btndtCarOwner);
     btnSearch = new QPushButton(QStringLiteral("搜索"), first);
     btnSearch->setObjectName(QStringLiteral("btnSearch"));
-    btnSearch->setFixedWidth(56);
+    btnSearch->setFixedWidth(48);
     row->addWidget(btnSearch);
     btn1 = new QPushButton(QStringLiteral("刷新"), first);
     btn1->setObjectName(QStringLiteral("btn1"));
-    btn1->setFixedWidth(56);
+    btn1->setFixedWidth(48);
     row->addWidget(btn1);
     lblMoreS = paging::moreLink(first);
     lblMoreS->setObjectName(QStringLiteral("lblMoreS"));
@@ -536,7 +537,8 @@ void ReturnListBase::onLabel(TkqDBLable* l, TkqBand* b)
             openCarType(qobject_cast<TkqDBLable*>(sender), b->UserData5, b->UserData6, b->UserData7);
         };
     } else if (key == tag::CreMan || key == tag::AprMan) {
-        l->setText(l->FieldCaption + userName(field(key == tag::CreMan ? u"CreMan" : u"AprMan")));
+        // The caption before the name ("申请人：", "接收人：", "审批人：") is the template's second tag.
+        l->setText(l->tags.ConstUserData2 + userName(field(key == tag::CreMan ? u"CreMan" : u"AprMan")));
     } else if (key == tag::PartName) {
         const enquirycards::StyledText s =
             enquirycards::partNameText(b->BandSubIndex, b->UserData9, field(u"PartType").toInt());

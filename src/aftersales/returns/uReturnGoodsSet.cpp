@@ -38,6 +38,8 @@ TFrmReturnGoodsSet::TFrmReturnGoodsSet(AppContext& context, QWidget* parent) : T
 {
     setObjectName(QStringLiteral("FrmReturnGoodsSet"));
     setWindowTitle(QStringLiteral("退货申请设置"));
+    // Owned by its caller, which reads it after the modal loop.
+    setFormStyle(FormStyle::Dialog);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setModal(true);
 

@@ -39,7 +39,7 @@ void TfrmReturngoodsApply::setUpCards()
     docNum.Cursor = Qt::PointingHandCursor;
     docNum.Hint = QStringLiteral("点击查看采购单详情");
     cardLabel(t, QRect(270, 10, 260, 20), QStringLiteral("KQOwnName"));
-    cardLabel(t, QRect(545, 10, 190, 20), QStringLiteral("CreMan")).FieldCaption = QStringLiteral("申请人：");
+    cardLabel(t, QRect(545, 10, 190, 20), QStringLiteral("CreMan")).tags.ConstUserData2 = QStringLiteral("申请人：");
     cardLabel(t, QRect(745, 10, 210, 20), QStringLiteral("Credate"));
     cardLabel(t, QRect(12, 32, 90, 20), {}, QStringLiteral("KQ车型简称："));
     LabelSpec& car = cardLabel(t, QRect(100, 32, 160, 20), QStringLiteral("CarTypeName"));
@@ -47,7 +47,7 @@ void TfrmReturngoodsApply::setUpCards()
     car.MouseHot = true;
     car.MouseHotColor = QColor(255, 102, 0);
     cardLabel(t, QRect(270, 32, 260, 20), QStringLiteral("VIN"));
-    cardLabel(t, QRect(545, 32, 190, 20), QStringLiteral("AprMan")).FieldCaption = QStringLiteral("审批人：");
+    cardLabel(t, QRect(545, 32, 190, 20), QStringLiteral("AprMan")).tags.ConstUserData2 = QStringLiteral("审批人：");
     cardLabel(t, QRect(745, 32, 210, 20), QStringLiteral("AprDate"));
 
     // The part's columns.
