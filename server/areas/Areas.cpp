@@ -4,6 +4,7 @@
 #include "server/PlatformServer.h"
 #include "server/areas/DesignArea.h"
 #include "server/areas/EnquiryArea.h"
+#include "server/areas/EnquirySolution.h"
 #include "server/areas/EnquiryWizard.h"
 #include "server/areas/PartCatalogueArea.h"
 #include "server/areas/PurchaseOrdersArea.h"
@@ -52,6 +53,7 @@ void registerBuiltins(Registry& r)
     registerEnquiryWizardLookups(r);
     registerEnquiryCopyPictures(r);
     registerEnquiryLineDialogs(r);
+    registerEnquirySolutionArea(r);
     registerReturnsArea(r);
     r.addDemoSeed(&seedEnquiryWizardDemo);
 }

@@ -22,12 +22,27 @@
 #include "server/areas/CarModels.h"
 #include "server/areas/EnquiryArea.h"
 #include "server/areas/EnquiryLocks.h"
+#include "server/areas/EnquiryWizard.h"
 #include "server/areas/UsersAccess.h"
 
 #include <QDate>
 #include <QSqlQuery>
 
 namespace server {
+
+using namespace Qt::StringLiterals;
+
+QString enquiry::nextDocNum(QSqlDatabase db, const QString& corp)
+{
+    const QString prefix = u"XJ"_s + QDate::currentDate().toString(u"yyMMdd"_s);
+    const qint64 n = nextNumber(db, u"OIDD/"_s + corp + u'/' + prefix, [&] {
+        QSqlQuery last = exec(db,
+                              u"SELECT DocNum FROM OIDD WHERE CorpGUID = ? AND DocNum LIKE ? ORDER BY DocNum DESC LIMIT 1"_s,
+                              {corp, QString(prefix + u'%')});
+        return last.next() ? last.value(0).toString().mid(prefix.size()).toLongLong() : 0;
+    });
+    return prefix + u"%1"_s.arg(n, 4, 10, QChar(u'0'));
+}
 
 namespace {
 
@@ -146,18 +161,6 @@ rpc::Record savedDocument(CallContext& c)
 }
 
 // ---- numbering and release --------------------------------------------------------------------------------------
-
-QString nextDocNum(QSqlDatabase db, const QString& corp)
-{
-    const QString prefix = u"XJ"_s + QDate::currentDate().toString(u"yyMMdd"_s);
-    const qint64 n = nextNumber(db, u"OIDD/"_s + corp + u'/' + prefix, [&] {
-        QSqlQuery last = exec(db,
-                              u"SELECT DocNum FROM OIDD WHERE CorpGUID = ? AND DocNum LIKE ? ORDER BY DocNum DESC LIMIT 1"_s,
-                              {corp, QString(prefix + u'%')});
-        return last.next() ? last.value(0).toString().mid(prefix.size()).toLongLong() : 0;
-    });
-    return prefix + u"%1"_s.arg(n, 4, 10, QChar(u'0'));
-}
 
 rpc::Record numberDocument(CallContext& c)
 {

@@ -36,6 +36,9 @@ std::optional<QStringList> idList(const QString& text);
 // "?, ?, …" for n values.
 QString marks(qsizetype n);
 
+// The company's next enquiry number ("XJ" + yyMMdd + four digits), counted per day.
+QString nextDocNum(QSqlDatabase db, const QString& corp);
+
 // The ids of the list that name an enquiry (OIDD) or an enquiry line (OIPD) of the company, in the list's order.
 QStringList ownEnquiries(QSqlDatabase db, const QString& corp, const QStringList& ids);
 QStringList ownLines(QSqlDatabase db, const QString& corp, const QStringList& ids);

@@ -1,5 +1,7 @@
 #include "enquiry/EnquiryRegistration.h"
 
+#include "enquiry/batch/BatchPurchaseRegistration.h"
+#include "enquiry/solutions/SolutionFormsRegistration.h"
 #include "enquiry/pictures/PictureFormsRegistration.h"
 #include "enquiry/uAccessoriesEnquiry.h"
 #include "enquiry/VinLookup.h"
@@ -102,4 +104,8 @@ void registerEnquiryForms(forms::FormRegistry& registry)
         [](AppContext& context, QWidget* parent, const contracts::EnquiryWizard::Input& in)
             -> std::optional<contracts::EnquiryWizard::Result> { return enquiryguide::open(context, parent, in); });
     registry.quickVinSearch = [](forms::EntryHost& host) { runQuickVinSearch(host); };
+    // The batch purchase of an enquiry's quoted parts: the list's "批量采购".
+    registerBatchPurchase(registry.contracts);
+    // The platform's solutions: the list's "解决方案" and "查看原单".
+    registerSolutionForms(registry.contracts);
 }

@@ -5,9 +5,9 @@
 #include "purchasing/cart/uPurchaseNumSet.h"
 #include "purchasing/cart/uShopCart.h"
 #include "platform/widgets/UiServices.h"
+#include "purchasing/orders/uAccessoriesPurchase.h"
 #include "purchasing/orders/uPurchaseDetail.h"
 #include "remote/AppContext.h"
-#include "purchasing/orders/uAccessoriesPurchase.h"
 
 void registerPurchasingForms(forms::FormRegistry& registry)
 {

@@ -1,6 +1,7 @@
 #include "enquiry/lines/uPartDescLog.h"
 
 #include "enquiry/config/PartConfigRules.h"
+#include "enquiry/config/PartFields.h"
 #include "enquiry/lines/LineDialogRules.h"
 #include "forms/ConfigChoiceGrid.h"
 #include "platform/core/MemTableModel.h"
@@ -46,15 +47,6 @@ public:
         return MemTableModel::data(index, role);
     }
 };
-
-QPushButton* button(const QString& text, const QString& name, QWidget* parent)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    b->setMinimumSize(88, 28);
-    return b;
-}
 
 }  // namespace
 
@@ -115,10 +107,10 @@ TfrmPartDescLog::TfrmPartDescLog(AppContext& context, QWidget* parent) : TFrmBas
     mmoRemark->setObjectName(u"mmoRemark"_s);
     mmoRemark->setStyleSheet(u"QPlainTextEdit:disabled { color: #303030; background: #F6F7F9; }"_s);
     mmoRemark->setMinimumWidth(240);
-    btnAdd = button(kAddCaption, u"btnAdd"_s, this);
-    btnCancel = button(kCancelCaption, u"btnCancel"_s, this);
+    btnAdd = partconfig::dialogButton(kAddCaption, u"btnAdd"_s, this);
+    btnCancel = partconfig::dialogButton(kCancelCaption, u"btnCancel"_s, this);
     btnCancel->hide();
-    btnClose = button(kCloseCaption, u"btnClose"_s, this);
+    btnClose = partconfig::dialogButton(kCloseCaption, u"btnClose"_s, this);
 
     auto* memoButtons = new QHBoxLayout;
     memoButtons->addStretch(1);

@@ -10,6 +10,8 @@
 #include "platform/widgets/UiServices.h"
 #include "remote/AppContext.h"
 
+#include <QFontMetrics>
+
 using namespace kq;
 
 namespace orderbands {
@@ -187,7 +189,15 @@ void OrderBands::onVehicleLabel(TkqDBLable* l, TkqBand* b)
     } else if (key == tag::Vin) {
         l->setText(QStringLiteral("车架号码：") + b->UserData4);
     } else if (key == tag::CarType) {
-        applyStyled(l, carTypeText(text(t, u"CarTypeName"), b->UserData3));
+        const StyledText car = carTypeText(text(t, u"CarTypeName"), b->UserData3);
+        applyStyled(l, car);
+        // A long model name ends in "…" within its place; the whole name is then the hint of a library model.
+        const QString shown = QFontMetrics(l->font()).elidedText(car.text, Qt::ElideRight, l->width());
+        if (shown != car.text) {
+            l->setText(shown);
+            if (car.hint.isEmpty())
+                l->setToolTip(car.text);
+        }
     }
 }
 

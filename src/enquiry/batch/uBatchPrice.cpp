@@ -1,0 +1,148 @@
+#include "enquiry/batch/uBatchPrice.h"
+
+#include "enquiry/batch/BatchPurchaseRules.h"
+#include "forms/cards/EnquiryCardIcons.h"
+#include "platform/core/MemTableModel.h"
+#include "platform/widgets/UiServices.h"
+#include "remote/uTools.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QPainter>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+// The quotations as the dialog shows them: ordering, days, price, quality name and the two remarks.
+class PriceModel : public QAbstractTableModel {
+public:
+    explicit PriceModel(MemTable* prices, QObject* parent) : QAbstractTableModel(parent), m_prices(prices)
+    {
+        const auto reset = [this] {
+            beginResetModel();
+            endResetModel();
+        };
+        connect(prices, &MemTable::rowsReset, this, reset);
+        connect(prices, &MemTable::structureChanged, this, reset);
+        connect(prices, &MemTable::activeChanged, this, reset);
+    }
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : m_prices->recordCount(); }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 6; }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+            return {};
+        static const QStringList captions{QStringLiteral("是否订货"), QStringLiteral("订货天数"), QStringLiteral("单价"),
+                                          QStringLiteral("价格品质"), QStringLiteral("品质说明"), QStringLiteral("价格备注")};
+        return captions.value(section);
+    }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        const int row = index.row();
+        const bool ordered = m_prices->value(row, u"OdStat").toInt() == 1;
+        if (role == Qt::DecorationRole && index.column() == 0)
+            return ordered ? enquirycards::orderPeriodIcon() : inStockIcon();
+        if (role == Qt::ToolTipRole && index.column() == 0)
+            return ordered ? QStringLiteral("需订货") : QStringLiteral("现货");
+        if (role == Qt::TextAlignmentRole)
+            return index.column() == 2 ? int(Qt::AlignRight | Qt::AlignVCenter) : int(Qt::AlignCenter);
+        if (role != Qt::DisplayRole)
+            return {};
+        switch (index.column()) {
+        case 1:
+            return m_prices->value(row, u"ODDay").toString();
+        case 2:
+            return MemTableModel::displayText(FieldType::Currency, m_prices->value(row, u"Price"), 2);
+        case 3:
+            return PartQualityText(m_prices->value(row, u"Quality").toString());
+        case 4:
+            return m_prices->value(row, u"QltBak").toString();
+        case 5:
+            return m_prices->value(row, u"PriceBak").toString();
+        default:
+            return {};
+        }
+    }
+
+private:
+    // A green tick: the part is in stock.
+    static QPixmap inStockIcon()
+    {
+        QPixmap pm(16, 16);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(34, 139, 34), 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPolyline(QPolygonF{QPointF(3, 8.5), QPointF(6.5, 12), QPointF(13, 4)});
+        return pm;
+    }
+
+    MemTable* m_prices;
+};
+
+}  // namespace
+
+TFrmBatchPrice::TFrmBatchPrice(AppContext& context, QWidget* parent) : TFrmBase(context, parent)
+{
+    setFormStyle(FormStyle::Dialog);
+    setObjectName(QStringLiteral("FrmBatchPrice"));
+    setWindowTitle(batchpurchase::kPriceCaption);
+    SetupMemTable(kbmtblTempPrice);
+
+    m_model = new PriceModel(&kbmtblTempPrice, this);
+    grdPrice = new QTableView(this);
+    grdPrice->setObjectName(QStringLiteral("grdPrice"));
+    grdPrice->setModel(m_model);
+    grdPrice->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdPrice->setSelectionMode(QAbstractItemView::SingleSelection);
+    grdPrice->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdPrice->verticalHeader()->hide();
+    grdPrice->verticalHeader()->setDefaultSectionSize(24);
+    grdPrice->horizontalHeader()->setStretchLastSection(true);
+    for (int c = 0; c < 4; ++c)
+        grdPrice->setColumnWidth(c, 64);
+    grdPrice->setColumnWidth(4, 100);
+
+    btnOK = new QPushButton(QStringLiteral("确定"), this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnCancel = new QPushButton(QStringLiteral("取消"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    for (QPushButton* b : {btnOK, btnCancel})
+        b->setAutoDefault(false);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnCancel);
+    auto* main = new QVBoxLayout(this);
+    main->setContentsMargins(6, 6, 6, 6);
+    main->addWidget(grdPrice, 1);
+    main->addLayout(buttons);
+    setFixedSize(510, 172);
+
+    connect(btnOK, &QPushButton::clicked, this, &TFrmBatchPrice::pick);
+    connect(btnCancel, &QPushButton::clicked, this, [this] { done(ui::modal::Cancel); });
+    connect(grdPrice, &QTableView::doubleClicked, this, [this] {
+        if (kbmtblTempPrice.recordCount() > 0)
+            pick();
+    });
+    // The current row is the first one until the buyer picks another.
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        if (m_model->rowCount() > 0)
+            grdPrice->setCurrentIndex(m_model->index(0, 0));
+    });
+    FormCreate();
+}
+
+TFrmBatchPrice::~TFrmBatchPrice() = default;
+
+// "确定" takes the current row; on an empty list it closes without a choice.
+void TFrmBatchPrice::pick()
+{
+    const QModelIndex current = grdPrice->currentIndex();
+    if (current.isValid() && current.row() < kbmtblTempPrice.recordCount())
+        BPriceID = kbmtblTempPrice.value(current.row(), u"DatarowID").toString();
+    done(ui::modal::Ok);
+}

@@ -1,0 +1,159 @@
+#include "enquiry/solutions/SolutionLinesModel.h"
+
+#include "enquiry/LineGridHeader.h"
+#include "enquiry/solutions/SolutionRules.h"
+#include "platform/core/MemTable.h"
+#include "platform/widgets/UiServices.h"
+#include "remote/uTools.h"
+
+#include <QApplication>
+#include <QColor>
+#include <QPalette>
+
+namespace enquirysolution {
+
+SolutionLinesModel::SolutionLinesModel(MemTable* lines, MemTable* config, Fields fields, QObject* parent)
+    : QAbstractTableModel(parent), m_lines(lines), m_config(config), m_fields(std::move(fields))
+{
+    m_rows = m_lines ? m_lines->recordCount() : 0;
+    for (MemTable* t : {lines, config}) {
+        connect(t, &MemTable::structureChanged, this, &SolutionLinesModel::reset);
+        connect(t, &MemTable::rowsReset, this, &SolutionLinesModel::reset);
+        connect(t, &MemTable::activeChanged, this, &SolutionLinesModel::reset);
+    }
+}
+
+void SolutionLinesModel::reset()
+{
+    beginResetModel();
+    m_rows = m_lines ? m_lines->recordCount() : 0;
+    endResetModel();
+}
+
+void SolutionLinesModel::setKeyField(const QString& key)
+{
+    m_fields.key = key;
+    if (m_rows > 0)
+        emit dataChanged(index(0, ColDescription), index(m_rows - 1, ColDescription));
+}
+
+void SolutionLinesModel::setSelectedLink(const QString& link)
+{
+    m_selectedLink = link;
+    if (m_rows > 0)
+        emit dataChanged(index(0, 0), index(m_rows - 1, ColumnCount - 1));
+}
+
+QString SolutionLinesModel::text(int row, QStringView field) const
+{
+    return m_lines ? m_lines->value(row, field).toString() : QString();
+}
+
+QString SolutionLinesModel::linkOf(int row) const
+{
+    return text(row, m_fields.link);
+}
+
+int SolutionLinesModel::kindOf(int row) const
+{
+    return m_lines ? m_lines->value(row, m_fields.kind).toInt() : 0;
+}
+
+int SolutionLinesModel::firstRowOfLink(const QString& link) const
+{
+    if (link.isEmpty())
+        return -1;
+    for (int row = 0; row < m_rows; ++row)
+        if (linkOf(row) == link)
+            return row;
+    return -1;
+}
+
+QStringList SolutionLinesModel::linkIds() const
+{
+    QStringList ids;
+    for (int row = 0; row < m_rows; ++row)
+        ids << linkOf(row);
+    return ids;
+}
+
+enquirycards::ConfigText SolutionLinesModel::description(int row) const
+{
+    QList<enquirycards::ConfigRow> rows;
+    const QString key = text(row, m_fields.key);
+    if (m_config && !key.isEmpty())
+        for (int i = 0; i < m_config->recordCount(); ++i)
+            if (m_config->value(i, u"DocEntry").toString() == key)
+                rows.append({m_config->value(i, u"Name").toString(), m_config->value(i, u"CfgValue").toString()});
+    return enquirycards::configText(rows, text(row, u"Remark"), QString());
+}
+
+int SolutionLinesModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_rows;
+}
+
+int SolutionLinesModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant SolutionLinesModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows)
+        return {};
+    const int row = index.row();
+    const bool highlighted = !m_selectedLink.isEmpty() && linkOf(row) == m_selectedLink;
+    const bool serial = index.column() == ColSerialNo && m_serialRed;
+    switch (role) {
+    case Qt::DisplayRole:
+        switch (index.column()) {
+        case ColKind:
+            return linkKindText(kindOf(row));
+        case ColSerialNo:
+            return text(row, u"SerialNo");
+        case ColPartName:
+            return text(row, u"PartName");
+        case ColPartNO:
+            return text(row, u"CstPartNO");
+        case ColQuality: {
+            const QString q = text(row, u"CstQlt");
+            return q.isEmpty() ? q : PartQualityText(q);
+        }
+        case ColDescription:
+            return description(row).shown;
+        default:
+            return {};
+        }
+    case Qt::ToolTipRole:
+        return index.column() == ColDescription ? QVariant(ui::displayText(description(row).hint)) : QVariant();
+    case Qt::TextAlignmentRole:
+        return index.column() == ColKind || index.column() == ColSerialNo || index.column() == ColQuality
+                   ? int(Qt::AlignCenter)
+                   : int(Qt::AlignLeft | Qt::AlignVCenter);
+    case Qt::BackgroundRole:
+        if (highlighted)
+            return QApplication::palette().color(QPalette::Active, QPalette::Highlight);
+        return serial ? QVariant(QColor(220, 20, 20)) : QVariant();
+    case Qt::ForegroundRole:
+        if (highlighted || serial)
+            return QColor(Qt::white);
+        return index.column() == ColKind ? QVariant(QColor(0, 0, 200)) : QVariant();
+    default:
+        return {};
+    }
+}
+
+QVariant SolutionLinesModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    static const QStringList captions{QStringLiteral("处理 状态"), QStringLiteral("序号"),     QStringLiteral("配件名称"),
+                                      QStringLiteral("配件编码"),  QStringLiteral("品质"),     QStringLiteral("功能配置及配件描述")};
+    return lineGridHeader(captions, section, orientation, role);
+}
+
+Qt::ItemFlags SolutionLinesModel::flags(const QModelIndex& index) const
+{
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+}
+
+}  // namespace enquirysolution

@@ -1,0 +1,59 @@
+#pragma once
+// What the solution forms decide without widgets: the texts of link kinds and invoice requirements, whether a
+// solution can be accepted, which rows share a link (merged "处理 状态" cells), and the
+// requests they send.
+
+#include "platform/core/ParamText.h"
+
+#include <QList>
+#include <QString>
+
+namespace enquirysolution {
+
+inline const QString kCaption = QStringLiteral("询价解决方案");
+inline const QString kEnquiryBusiness = QStringLiteral("GetInquiryDocumentsNew");
+inline const QString kSolutionBusiness = QStringLiteral("GetEnquirySolutionPost");
+// The buyer's decision the accept call names, and the platform's company (the counterpart of enquiry chats).
+inline const QString sesAccept = QStringLiteral("E488BCE8-B0E8-477C-8FEC-5C95842B6049");
+inline const QString corpPlatform = QStringLiteral("F92E806A-EE5D-40ED-AABA-343031C95E28");
+
+inline const QString kQuestionCaption = QStringLiteral("信息");
+inline const QString kNothingToAccept = QStringLiteral("您没有选中任何解决方案配件，无法继续询价");
+inline const QString kAskAccept = QStringLiteral("确定接受解决方案，并继续询价吗");
+inline const QString kAcceptFailed = QStringLiteral("数据更新失败，请稍后重试或者联系青枫鹿：400-613-2870");
+inline const QString kAskCancel = QStringLiteral("您确定要取消此单配件的询价吗");
+inline const QString kCancelled = QStringLiteral("此单已取消询价，如需查看，请点击“已作废询价单”");
+inline const QString kCancelFailed = QStringLiteral("取消询价失败，请稍后重试或者联系青枫鹿：400-613-2870");
+inline const QString kRemarkLogCaption = QStringLiteral("询价配件配置及描述");
+
+// Link kinds of old and solution lines.
+inline constexpr int lkNormal = 0;
+inline constexpr int lkMerged = 1;
+inline constexpr int lkSplit = 2;
+inline constexpr int lkReplaced = 3;
+inline constexpr int lkNoQuote = 4;
+
+// "正常", "合并", "拆分", "替换"; "无法报价" for 4 and any other value.
+QString linkKindText(int kind);
+// "开票要求：普通发票" / "开票要求：增值税发票"; "开票要求：无" for anything else.
+QString invoiceText(const QString& billType);
+// A solution can be accepted when at least one of its lines keeps, merges, splits or replaces a line.
+bool mayAccept(const QList<int>& solutionKinds);
+
+// Runs of neighbouring rows with the same non-empty link id: where the "处理 状态" cells merge.
+struct Run {
+    int first = 0;
+    int count = 0;
+    bool operator==(const Run&) const = default;
+};
+QList<Run> linkRuns(const QStringList& linkIds);
+
+// GetInquiryDocumentsNew 16 (the pending solution) and 17 (the enquiry behind one made from a solution).
+ParamText solutionParams(const QString& orderId);
+ParamText sourceParams(const QString& orderId, const QString& lastLinkId);
+// GetEnquirySolutionPost 1 with the new enquiry's id and the link's id (made fresh for each attempt).
+ParamText acceptParams(const QString& orderId, const QString& newOrderId, const QString& linkId);
+// GetInquiryDocumentsNew 6: the enquiry is voided.
+ParamText cancelParams(const QString& orderId);
+
+}  // namespace enquirysolution
