@@ -9,6 +9,8 @@
 #include "aftersales/returns/uReturngoodsApply.h"
 #include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
 #include "forms/contracts/AfterSales.h"
+#include "forms/contracts/CarModels.h"
+#include "forms/contracts/Orders.h"
 #include "forms/PagerBar.h"
 #include "forms/contracts/Pictures.h"
 #include "frame/MainEntries.h"
@@ -309,6 +311,50 @@ TEST_F(ReturnsEndToEnd, ReturnManagementShowsSettlementsOnlyOnceFinished)
     EXPECT_EQ(results, (QStringList{u"退现"_s, u"代卖"_s}));
     EXPECT_EQ(inspections, (QStringList{u"配件完好，包装未拆"_s, u"配件完好，可二次销售"_s}));
     EXPECT_EQ(amounts, (QStringList{u"￥180.00"_s, u"￥150.00"_s}));
+}
+
+TEST_F(ReturnsEndToEnd, ACardOpensItsOrderAndCarModelAndExplainsItsQuality)
+{
+    std::optional<contracts::OrderDetail::Input> order;
+    std::optional<contracts::CarTypeView::Input> carType;
+    client.registry.contracts.provide<contracts::OrderDetail>(
+        [&](AppContext&, QWidget*, const contracts::OrderDetail::Input& in)
+            -> std::optional<contracts::OrderDetail::Result> {
+            order = in;
+            return contracts::OrderDetail::Result{};
+        });
+    client.registry.contracts.provide<contracts::CarTypeView>(
+        [&](AppContext&, QWidget*, const contracts::CarTypeView::Input& in)
+            -> std::optional<contracts::CarTypeView::Result> {
+            carType = in;
+            return contracts::CarTypeView::Result{};
+        });
+    auto* form = openFromRibbon<TfrmReturngoodManage>(u"退货管理"_s, forms::ListForm::ReturnGoodManage);
+    ASSERT_TRUE(form);
+    TkqBand* band = form->grid->masterBands().value(0);
+    ASSERT_TRUE(band);
+    const QString purchaseId = client.srv.scalar(u"SELECT PurchaseID FROM ORTA WHERE DatarowID = ?"_s,
+                                                 {applicationId(4)}).toString();
+
+    kq::TkqDBLable* docNum = band->labelByTag(u"PurDocNum"_s);
+    docNum->events.OnClick(docNum);
+    ASSERT_TRUE(order);
+    EXPECT_EQ(order->DocEntry, purchaseId);
+    EXPECT_EQ(order->DocNum, docNum->text());
+
+    kq::TkqDBLable* car = band->labelByTag(u"CarTypeName"_s);
+    car->events.OnClick(car);
+    ASSERT_TRUE(carType);
+    EXPECT_EQ(carType->cartypeid, band->UserData5);
+    EXPECT_EQ(carType->SVIN, u"LGBH52E05DY123456"_s);
+    EXPECT_TRUE(car->isEnabled());
+    // A model of the platform's library is shown in black.
+    EXPECT_EQ(carType->IDSign, 0);
+    EXPECT_EQ(car->FontColor(), QColor(0, 0, 0));
+
+    kq::TkqImage* quality = band->imageByTag(u"Quality"_s);
+    quality->events.OnClick(quality);
+    EXPECT_TRUE(client.ui.lastText().startsWith(u"该价格所提供的配件品质为："_s)) << client.ui.lastText().toStdString();
 }
 
 TEST_F(ReturnsEndToEnd, Screenshot)
