@@ -6,7 +6,8 @@
 // - The company is always the caller's: a part, an application or a record of another company reads as missing.
 // - Only a received part may be returned, and never more of it than was bought less what its open or settled
 //   applications already claim (a rejected application gives its quantity back). The check and the new
-//   application are one transaction, so two applications at once cannot claim the same pieces twice.
+//   application are one transaction that first locks the part's row, so two applications at once cannot claim the
+//   same pieces twice.
 // - The application id is the client's (its pictures are stored under it before it is sent). Sending the same
 //   application again answers as the first time did and stores nothing more.
 // - The amount of an application is its price times its quantity, in fixed-point money.
@@ -79,6 +80,10 @@ rpc::Record applyForReturn(CallContext& c)
     const QString reason = p.value(u"ProblemDes").trimmed();
 
     Transaction tx(c.db);
+    // The part's row is locked first, so a second application for the same part (or the same application sent
+    // twice at once) waits for this one and then sees it.
+    exec(c.db, u"UPDATE POR1 SET IsRtApply = IsRtApply WHERE DatarowID = ? AND CorpGUID = ?"_s,
+         {partId, c.session.corpGuid});
     {
         QSqlQuery known = exec(c.db, u"SELECT PartID FROM ORTA WHERE DatarowID = ? AND CorpGUID = ?"_s,
                                {applyId, c.session.corpGuid});
