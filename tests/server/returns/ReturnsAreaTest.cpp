@@ -11,6 +11,9 @@
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 using namespace Qt::StringLiterals;
 using testsupport::ServerFixture;
 
@@ -298,6 +301,37 @@ TEST_P(ReturnsAreaTest, OnlyTheCallersCompanyAndRightsCount)
     EXPECT_EQ(msg(apply(u"5A1E0000-0000-4000-8000-000000000040"_s, lineId(13, 1), u"1"_s, u"坏了"_s, dealer)),
               u"没有找到此配件，请刷新后重试。"_s);
     EXPECT_FALSE(ok(apply(applicationId(1), lineId(13, 1), u"1"_s, u"坏了"_s)));
+}
+
+TEST_P(ReturnsAreaTest, ApplicationsArrivingTogetherNeverClaimMoreThanWasBought)
+{
+    // Line (12,2): 4 bought, 1 claimed by an open application; six clients ask for 2 each at once: one may.
+    std::vector<std::thread> threads;
+    std::vector<rpc::Reply> replies(6);
+    for (int i = 0; i < 6; ++i) {
+        const QString params = u"DataAction=1\r\nResultDataset=1\r\nPartID="_s + lineId(12, 2)
+                               + u"\r\nApplyID=5A1E0000-0000-4000-8000-00000000050"_s + QString::number(i)
+                               + u"\r\nProblemDes=同时申请\r\nRtnNum=2\r\n"_s;
+        const rpc::Request req{rpc::Value(u"5A1E0000-0000-4000-8000-00000000060"_s + QString::number(i)), u"GetData"_s,
+                               rpc::Record{{u"BusinessName"_s, server::returns::kApplyBusiness},
+                                           {u"Params"_s, params},
+                                           {u"SessionKey"_s, user}}};
+        threads.emplace_back([&, req, i] { replies[size_t(i)] = srv.server().handle(u"/$Business"_s, req); });
+    }
+    for (auto& t : threads)
+        t.join();
+    int accepted = 0;
+    for (const rpc::Reply& r : replies) {
+        const rpc::Record rec = r.result.record();
+        ASSERT_TRUE(rec.boolean(u"Result")) << rec.text(u"Message").toStdString();
+        const QString answer = msg(rec);
+        if (answer == u"0"_s)
+            ++accepted;
+        else
+            EXPECT_EQ(answer, u"退货数量不能大于可退数量！"_s);
+    }
+    EXPECT_EQ(accepted, 1);
+    EXPECT_EQ(srv.count(u"ORTA"_s, u"PartID = ? AND Status <> 4"_s, {lineId(12, 2)}), 2);
 }
 
 ORVANE_ON_BOTH_DATABASES(ReturnsAreaTest);
