@@ -50,7 +50,6 @@ const QColor kCardBorder(196, 208, 226);
 const QColor kAccent(66, 123, 189);
 const QColor kInk(51, 51, 51);
 const QColor kHeaderGrey(238, 242, 247);
-const QColor kLink(30, 99, 196);
 
 namespace tag {
 const QString DocNum = QStringLiteral("PurDocNum"), Owner = QStringLiteral("KQOwnName"),
