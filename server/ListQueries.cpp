@@ -67,11 +67,11 @@ PageWindow pageWindow(const ParamText& p, int maxPageSize)
     return {*top, *max - *top};
 }
 
-QStringList numberedIds(const ParamText& p, const QString& prefix, int maxCount)
+QStringList numberedIds(const ParamText& p, const QString& prefix, int maxCount, const QString& countKey)
 {
-    const std::optional<qint64> n = p.integer(u"DocEntryCount");
+    const std::optional<qint64> n = p.integer(countKey);
     if (!n || *n < 0 || *n > maxCount)
-        throw BadParam{u"DocEntryCount"_s};
+        throw BadParam{countKey};
     QStringList ids;
     for (qint64 i = 1; i <= *n; ++i) {
         const QString key = prefix + QString::number(i);

@@ -47,8 +47,9 @@ struct PageWindow {
 };
 PageWindow pageWindow(const ParamText& p, int maxPageSize);
 
-// The ids of a details request: <prefix>1 … <prefix>N, N = "DocEntryCount" (0 to maxCount), each a GUID text.
-QStringList numberedIds(const ParamText& p, const QString& prefix, int maxCount);
+// The ids of a details request: <prefix>1 … <prefix>N, N = `countKey` (0 to maxCount), each a GUID text.
+QStringList numberedIds(const ParamText& p, const QString& prefix, int maxCount,
+                        const QString& countKey = QStringLiteral("DocEntryCount"));
 
 // Picture counts per document of one file group: rows DocID and `countName`, from the picture links of the
 // pictures area when this server has them, an empty table of the same columns otherwise.

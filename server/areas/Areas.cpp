@@ -11,6 +11,7 @@
 #include "server/areas/PartCatalogueArea.h"
 #include "server/areas/PurchaseOrdersArea.h"
 #include "server/areas/PurchasingArea.h"
+#include "server/areas/ReturnsArea.h"
 
 namespace server {
 
@@ -59,6 +60,7 @@ void registerBuiltins(Registry& r)
     registerEnquiryCopyPictures(r);
     registerEnquiryLineDialogs(r);
     registerEnquirySolutionArea(r);
+    registerReturnsArea(r);
     r.addDemoSeed(&seedEnquiryWizardDemo);
 }
 

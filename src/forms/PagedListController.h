@@ -51,16 +51,16 @@ public:
 
     void setCall(Call call) { m_call = std::move(call); }
     void setDetailKeys(DetailKeys keys) { m_detailKeys = std::move(keys); }
-    // The DataAction of each of the three requests: 3, 4 and 5 unless a list's business numbers them otherwise
-    // (the after-sales lists count with 2, page with 3 and load the details with 4).
+    // Lines that end the details request (after its "DataAction" and "ResultDataset=1").
+    void setDetailTail(const ParamText& lines) { m_detailTail = lines; }
+    // The DataAction of the count, page-id and details requests: 3, 4 and 5 unless the list's business numbers them
+    // otherwise (the after-sales lists count with 2, page with 3 and detail with 4).
     void setDataActions(int count, int page, int details)
     {
         m_countAction = count;
         m_pageAction = page;
         m_detailsAction = details;
     }
-    // Lines that end the details request (after its "DataAction" and "ResultDataset=1").
-    void setDetailTail(const ParamText& lines) { m_detailTail = lines; }
     // Whether choosing the page already shown loads it again (lists whose cards change under the user, such as the
     // purchase orders, reload it; by default it is left as it is).
     void setReloadsShownPage(bool reload) { m_reloadShown = reload; }

@@ -178,6 +178,20 @@ TEST_F(PagedListTest, RequestsCarryTheListLinesAndTheFilterOnce)
     EXPECT_EQ(server.sent[3].text(), u"DataAction=3\r\nDocKind=1\r\nInqStats=\r\nResultDataset=1\r\n"_s);
 }
 
+TEST(PagedListRequests, AListNumberingItsStepsOtherwiseSendsItsOwnDataActions)
+{
+    PagedListController list(10);
+    list.setDataActions(2, 3, 4);
+    ParamText kind;
+    kind.add(u"DocKind"_s, u"1"_s);
+    EXPECT_EQ(list.countRequest(kind, {u"PlateNum=粤A"_s}).text(),
+              u"DataAction=2\r\nDocKind=1\r\nPlateNum=粤A\r\nSearchPPCount=1\r\nResultDataset=1\r\n"_s);
+    EXPECT_EQ(list.pageRequest({5, 25}).value(u"DataAction"), u"3"_s);
+    list.setDetailTail(kind);
+    EXPECT_EQ(list.detailsRequest(ParamText().add(u"ApplyID1"_s, u"A"_s).add(u"DocCount"_s, 1)).text(),
+              u"ApplyID1=A\r\nDocCount=1\r\nDataAction=4\r\nResultDataset=1\r\nDocKind=1\r\n"_s);
+}
+
 TEST_F(PagedListTest, NavigationMovesOrRefusesWithTheBoundaryTexts)
 {
     server.documents = 23;

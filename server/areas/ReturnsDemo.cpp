@@ -1,0 +1,155 @@
+// Demo returns of the demo workshop, on the received parts of its demo purchase orders: applications in each of
+// the four states (waiting for approval, approved but not yet received, received by the platform, rejected), some
+// with pictures, and the return records of the received ones, unfinished and finished with each result. The
+// platform's after-sales staff who approve and receive are users of the platform's company that cannot log in.
+// Fixed ids and ON CONFLICT DO NOTHING let the seed run again without duplicates; dates are relative to today.
+
+#include "platform/core/FileGroups.h"
+#include "platform/core/Money.h"
+#include "server/Store.h"
+#include "server/areas/DemoFiles.h"
+#include "server/areas/ReturnsArea.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QSqlQuery>
+
+namespace server::returns {
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+const QString kWorkshop = u"5B0F3C2E-8A41-4D6B-9E27-3C1A7F4D2B60"_s;
+const QString kPlatformCorp = u"F92E806A-EE5D-40ED-AABA-343031C95E28"_s;
+const QString kKeepr = u"0D6A2F14-3B5C-4E7D-9F80-1A2B3C4D5E01"_s;
+const QString kLihua = u"0D6A2F14-3B5C-4E7D-9F80-1A2B3C4D5E02"_s;
+const QString kApprover = u"0D6A2F14-3B5C-4E7D-9F80-1A2B3C4D5E91"_s;
+const QString kReceiver = u"0D6A2F14-3B5C-4E7D-9F80-1A2B3C4D5E92"_s;
+const QString pstReceived = u"1E86CAA0-41E5-409A-9206-FD3F43D61B36"_s;
+
+QString demoId(const char* kind, int n)
+{
+    return u"%1-0000-4000-8000-%2"_s.arg(QString::fromLatin1(kind)).arg(n, 12, 10, QChar(u'0'));
+}
+QString orderLineId(int order, int line)
+{
+    return u"D0C70001-0000-4000-8000-%1%2"_s.arg(order, 8, 10, QChar(u'0')).arg(line, 4, 10, QChar(u'0'));
+}
+QString at(int daysAgo, int hour)
+{
+    return rpc::dateTimeToWire(QDateTime(QDate::currentDate().addDays(-daysAgo), QTime(hour, 20)));
+}
+
+struct DemoApplication {
+    int n;
+    int state;
+    int order;
+    int line;
+    int num;
+    int daysAgo;
+    const char16_t* reason;
+    const char16_t* approval = u"";
+    int pictures = 0;
+};
+
+struct DemoRecord {
+    int application;
+    bool finished;
+    const char16_t* inspection;
+    const char16_t* returnPrice;  // per piece
+    int result = -1;              // -1: not settled yet
+    const char16_t* explanation = u"";
+    int pictures = 0;
+};
+
+void addPicture(QSqlDatabase& db, const ServerOptions& options, int n, const QString& docId, const char16_t* resource,
+                const QString& title)
+{
+    const QString large = demoId("D0C7A005", n);
+    const QString small = demoId("D0C7A006", n);
+    demo::storeDemoFile(db, options, QString::fromUtf16(resource) + u".jpg"_s,
+                        {large, kWorkshop, kLihua, filegroups::fgReturnPart, title});
+    demo::storeDemoFile(db, options, QString::fromUtf16(resource) + u"-small.jpg"_s,
+                        {small, kWorkshop, kLihua, filegroups::fgReturnPart, title});
+    exec(db,
+         u"INSERT INTO ImagePairs (LinkNum, CorpGUID, UserGUID, DocID, FilGrpID, LargeID, SmallID, Name, Remark, "
+         u"Credate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, '', ?) ON CONFLICT DO NOTHING"_s,
+         {demoId("D0C7A007", n), kWorkshop, kLihua, docId, filegroups::fgReturnPart, large, small, title, nowText()});
+}
+
+}  // namespace
+
+void seedReturnsDemo(QSqlDatabase& db, const ServerOptions& options)
+{
+    // The platform's after-sales staff, without a password: they never log in here.
+    const struct {
+        const QString& id;
+        const char16_t* account;
+        const char16_t* name;
+    } staff[] = {{kApprover, u"aftersales1", u"王敏"}, {kReceiver, u"aftersales2", u"刘强"}};
+    for (const auto& s : staff)
+        exec(db,
+             u"INSERT INTO Users (UserGUID, CorpGUID, UserAccount, PasswordHash, UserName, UserShowName, DefImeName, "
+             u"Enabled, Credate) VALUES (?, ?, ?, '', ?, ?, '', 0, ?) ON CONFLICT DO NOTHING"_s,
+             {s.id, kPlatformCorp, QString::fromUtf16(s.account), QString::fromUtf16(s.name),
+              QString::fromUtf16(s.name), nowText()});
+
+    const DemoApplication applications[] = {
+        {1, WaitingApproval, 12, 2, 1, 2, u"滤芯外壳有裂纹，外包装完好，应为出厂前损坏", u"", 2},
+        {2, WaitingApproval, 13, 1, 1, 3, u"多订了一件，未拆封"},
+        {3, ApprovedNotReceived, 25, 1, 1, 5, u"型号与车辆不符，无法安装", u"同意退货，请寄回平台仓库"},
+        {4, Received, 26, 1, 1, 8, u"安装后通电不亮，怀疑内部损坏", u"同意退货"},
+        {5, Received, 30, 1, 1, 10, u"到货晚于约定时间，客户已在别处购买", u"同意退货"},
+        {6, Received, 12, 1, 1, 12, u"减震器有漏油痕迹", u"同意退货"},
+        {7, Rejected, 12, 2, 2, 6, u"客户不需要了", u"图片显示配件已安装使用，不符合退货条件"},
+    };
+    int picture = 0;
+    for (const DemoApplication& a : applications) {
+        QSqlQuery line = exec(db, u"SELECT DocEntry, Price FROM POR1 WHERE DatarowID = ? AND CorpGUID = ?"_s,
+                              {orderLineId(a.order, a.line), kWorkshop});
+        if (!line.next())
+            return;  // the demo orders did not run
+        const Money price = moneyFromSql(line.value(1)).value_or(Money());
+        const bool decided = a.state != WaitingApproval;
+        const QString id = demoId("D0C7A001", a.n);
+        exec(db,
+             u"INSERT INTO ORTA (DatarowID, CorpGUID, PurchaseID, PartID, Num, Price, Amount, ProblemDes, AplPchStats, "
+             u"Status, AprMan, AprDate, AprRemark, CreMan, Credate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
+             u"ON CONFLICT DO NOTHING"_s,
+             {id, kWorkshop, line.value(0), orderLineId(a.order, a.line), a.num, moneyToSql(price),
+              moneyToSql(price * a.num), QString::fromUtf16(a.reason), pstReceived, a.state,
+              decided ? kApprover : QString(), decided ? at(a.daysAgo - 1, 10) : QString(),
+              QString::fromUtf16(a.approval), a.n % 2 ? kLihua : kKeepr, at(a.daysAgo, 9)});
+        exec(db, u"UPDATE POR1 SET IsRtApply = 1 WHERE DatarowID = ?"_s, {orderLineId(a.order, a.line)});
+        for (int i = 0; i < a.pictures; ++i)
+            addPicture(db, options, ++picture, id, i % 2 ? u"nameplate" : u"front",
+                       i % 2 ? u"配件标签"_s : u"破损位置"_s);
+    }
+
+    const DemoRecord records[] = {
+        {4, false, u"外观完好，待技术部检测内部", u"260.00", -1, u"", 1},
+        {5, true, u"配件完好，包装未拆", u"180.00", 0, u"全额退款至账户余额"},
+        {6, true, u"配件完好，可二次销售", u"150.00", 2, u"平台代卖，售出后结算"},
+    };
+    for (const DemoRecord& r : records) {
+        const DemoApplication& a = applications[r.application - 1];
+        const Money price = *Money::parse(QString::fromUtf16(r.returnPrice));
+        QSqlQuery amount = exec(db, u"SELECT Amount FROM ORTA WHERE DatarowID = ?"_s, {demoId("D0C7A001", a.n)});
+        const QVariant saleAmount = amount.next() ? amount.value(0) : QVariant(0);
+        const QString partId = demoId("D0C7A003", a.n);
+        exec(db,
+             u"INSERT INTO ORTR (DatarowID, CorpGUID, ApplyID, ARtPartID, Num, Amount, RecBak, RtnPrice, RtnAmount, "
+             u"RtnProblemDes, RtnResult, Finished, RecMan, RecDate, AprMan, AprDate, AprRemark) "
+             u"VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING"_s,
+             {demoId("D0C7A002", a.n), kWorkshop, demoId("D0C7A001", a.n), partId, a.num, saleAmount,
+              QString::fromUtf16(r.inspection), moneyToSql(price), moneyToSql(price * a.num),
+              QString::fromUtf16(r.explanation), r.result < 0 ? QVariant() : QVariant(r.result), r.finished ? 1 : 0,
+              kReceiver, at(a.daysAgo - 3, 15), r.finished ? kApprover : QString(),
+              r.finished ? at(a.daysAgo - 4, 11) : QString(), r.finished ? u"已核实"_s : QString()});
+        for (int i = 0; i < r.pictures; ++i)
+            addPicture(db, options, ++picture, partId, u"filter", u"验货照片"_s);
+    }
+}
+
+}  // namespace server::returns

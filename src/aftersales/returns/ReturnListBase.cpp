@@ -1,0 +1,633 @@
+#include "aftersales/returns/ReturnListBase.h"
+
+#include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
+#include "forms/CardListFrame.h"
+#include "forms/FormRegistry.h"
+#include "forms/cards/EnquiryCardIcons.h"
+#include "forms/cards/EnquiryCardText.h"
+#include "forms/contracts/CarModels.h"
+#include "forms/contracts/Orders.h"
+#include "forms/contracts/Pictures.h"
+#include "forms/contracts/Vehicles.h"
+#include "platform/core/FileGroups.h"
+#include "platform/core/MemTable.h"
+#include "platform/core/RpcTable.h"
+#include "platform/widgets/GlyphIcons.h"
+#include "platform/widgets/UiServices.h"
+#include "remote/AppContext.h"
+#include "remote/IChatFacade.h"
+#include "remote/Reminders.h"
+#include "remote/kqPublic.Remote.Access.h"
+#include "remote/RemoteError.h"
+#include "remote/uTools.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using namespace kq;
+
+namespace returns {
+
+namespace {
+
+constexpr int kGridWidth = 977;  // cards of 967 pixels and the grid's margins
+constexpr int kHeadRow = 40;
+constexpr int kMoreRow = 36;
+const QColor kPage(244, 246, 249);
+const QColor kCard(255, 255, 255);
+const QColor kCardBorder(196, 208, 226);
+const QColor kAccent(66, 123, 189);
+const QColor kInk(51, 51, 51);
+const QColor kHeaderGrey(238, 242, 247);
+
+namespace tag {
+const QString DocNum = QStringLiteral("PurDocNum"), Owner = QStringLiteral("KQOwnName"),
+              CarType = QStringLiteral("CarTypeName"), CreMan = QStringLiteral("CreMan"),
+              AprMan = QStringLiteral("AprMan"), PartName = QStringLiteral("KQPartName"),
+              Quality = QStringLiteral("Quality"), ImgNum = QStringLiteral("ImgNum");
+}  // namespace tag
+
+QLabel* caption(const QString& text, QWidget* parent)
+{
+    auto* l = new QLabel(text, parent);
+    l->setFont(formFont(12));
+    return l;
+}
+
+QDateEdit* dateEdit(const char* name, QWidget* parent)
+{
+    auto* d = new QDateEdit(QDate::currentDate(), parent);
+    d->setObjectName(QString::fromLatin1(name));
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    return d;
+}
+
+QFont cardFont(bool bold = false)
+{
+    QFont f = formFont(12);
+    f.setBold(bold);
+    return f;
+}
+
+// The picture badge: the camera when the part has pictures, a faint one inviting an upload when it has none.
+QPixmap pictureBadgeImage(int image)
+{
+    const QPixmap camera = enquirycards::pictureIcon();
+    if (image == 7)
+        return camera;
+    QPixmap faint(camera.size());
+    faint.setDevicePixelRatio(camera.devicePixelRatio());
+    faint.fill(Qt::transparent);
+    QPainter p(&faint);
+    p.setOpacity(0.35);
+    p.drawPixmap(0, 0, camera);
+    return faint;
+}
+
+}  // namespace
+
+ReturnListBase::ReturnListBase(AppContext& context, const Setup& setup, QWidget* parent)
+    : TFrmBase(context, parent), m_setup(setup)
+{
+    setObjectName(setup.objectName);
+    setWindowTitle(setup.caption);
+    resize(1040, 720);
+    FDocKind = setup.states.value(0).docKind;
+
+    kbmtblOrder = new MemTable(this);
+    kbmtblUser = new MemTable(this);
+    kbmtblPartImgNum = new MemTable(this);
+
+    pager = new paging::PagedListController(kPageSize, this);
+    pager->setDataActions(2, 3, 4);
+    pager->setCall(paging::businessCall(this, context, setup.business));
+    pager->setDetailKeys([](MemTable& ids) {
+        ParamText keys;
+        int i = 0;
+        for (ids.first(); !ids.eof(); ids.next())
+            keys.add(QStringLiteral("ApplyID") + QString::number(++i), ids.fieldByName(u"DatarowID").asString());
+        keys.add(QStringLiteral("DocCount"), i);
+        return keys;
+    });
+    connect(pager, &paging::PagedListController::pagesChanged, this, &ReturnListBase::onPagesChanged);
+    connect(pager, &paging::PagedListController::pageLoaded, this, [this] { showPageTables(pager->details()); });
+    connect(pager, &paging::PagedListController::pageEmptied, this, [this] { kbmtblOrder->close(); });
+
+    tmrRecount = new QTimer(this);
+    tmrRecount->setSingleShot(true);
+    tmrRecount->setInterval(100);
+    connect(tmrRecount, &QTimer::timeout, this, &ReturnListBase::QueryPageCount);
+
+    for (int i = 0; i < setup.states.size(); ++i) {
+        const ListState& s = setup.states[i];
+        auto* a = new QAction(ui::glyphIcon(i % 2 ? ui::Glyph::ReturnManage : ui::Glyph::Return), s.caption, this);
+        a->setObjectName(QStringLiteral("actState") + s.docKind);
+        a->setToolTip(s.hint);
+        connect(a, &QAction::triggered, this, [this, i] { selectState(i); });
+        stateActions << a;
+    }
+
+    frame = new paging::CardListFrame(*this, *pager, services(), {kGridWidth, kPage, kProgressTitle});
+    scrollBox = frame->scrollBox();
+    grid = frame->grid();
+    pagerBar = frame->pagerBar();
+    grid->setMasterDataSource(kbmtblOrder);
+    buildHead();
+    frame->setHead(pnlHead);
+    frame->bindHeadButtons(btnLast, btnNext);
+    layoutHead();
+    FormCreate();
+}
+
+ReturnListBase::~ReturnListBase()
+{
+    if (pager->isLoading())
+        services().hideProgress();
+}
+
+QList<ui::RibbonTabSpec> ReturnListBase::ribbonTabs() const
+{
+    QList<ui::RibbonGroupSpec> groups;
+    for (int i = 0; i < m_setup.states.size(); ++i) {
+        const QString& group = m_setup.states[i].group;
+        if (groups.isEmpty() || groups.last().caption != group)
+            groups.append({group, {}});
+        groups.last().items.append({stateActions[i], true});
+    }
+    return {{QStringLiteral("售后"), groups}};
+}
+
+// ---- head ----------------------------------------------------------------------------------------------------------
+
+void ReturnListBase::buildHead()
+{
+    pnlHead = new TBasePanel;
+    pnlHead->setObjectName(QStringLiteral("pnlHead"));
+    pnlHead->setColor(QColor(255, 255, 255));
+    auto* rows = new QVBoxLayout(pnlHead);
+    rows->setContentsMargins(6, 0, 6, 0);
+    rows->setSpacing(0);
+
+    auto* first = new QWidget(pnlHead);
+    first->setFixedHeight(kHeadRow);
+    auto* row = new QHBoxLayout(first);
+    row->setContentsMargins(0, 0, 0, 0);
+    // The head holds its title, three conditions and seven buttons within the cards' width.
+    row->setSpacing(4);
+    QString widest;
+    for (const ListState& s : m_setup.states)
+        if (s.label.size() > widest.size())
+            widest = s.label;
+    lblSel1 = paging::headTitle(first, m_setup.states.value(0).label, widest, formFont(13));
+    lblSel1->setObjectName(QStringLiteral("lblSel1"));
+    row->addWidget(lblSel1);
+    row->addWidget(caption(QStringLiteral("配件名称："), first));
+    edtPartName = new QLineEdit(first);
+    edtPartName->setObjectName(QStringLiteral("edtPartName"));
+    edtPartName->setFixedWidth(96);
+    row->addWidget(edtPartName);
+    row->addWidget(caption(QStringLiteral("车牌号码："), first));
+    edtPlateNum = new QLineEdit(first);
+    edtPlateNum->setObjectName(QStringLiteral("edtPlateNum"));
+    edtPlateNum->setFixedWidth(76);
+    row->addWidget(edtPlateNum);
+    row->addWidget(caption(QStringLiteral("车辆称呼："), first));
+    btndtCarOwner = new QLineEdit(first);
+    btndtCarOwner->setObjectName(QStringLiteral("btndtCarOwner"));
+    btndtCarOwner->setReadOnly(true);
+    btndtCarOwner->setFixedWidth(110);
+    btndtCarOwner->installEventFilter(this);
+    actCarOwner = btndtCarOwner->addAction(ui::glyphIcon(ui::Glyph::Search), QLineEdit::TrailingPosition);
+    actCarOwner->setObjectName(QStringLiteral("actCarOwner"));
+    actCarOwner->setToolTip(QStringLiteral("点击右侧图标选择所属车主单位"));
+    btndtCarOwner->setToolTip(actCarOwner->toolTip());
+    // The vehicle picker belongs to the vehicle register; without it the condition cannot be chosen.
+    actCarOwner->setEnabled(context().forms && context().forms->contracts.has<contracts::VehiclePicker>());
+    row->addWidget(btndtCarOwner);
+    btnSearch = new QPushButton(QStringLiteral("搜索"), first);
+    btnSearch->setObjectName(QStringLiteral("btnSearch"));
+    btnSearch->setFixedWidth(48);
+    row->addWidget(btnSearch);
+    btn1 = new QPushButton(QStringLiteral("刷新"), first);
+    btn1->setObjectName(QStringLiteral("btn1"));
+    btn1->setFixedWidth(48);
+    row->addWidget(btn1);
+    lblMoreS = paging::moreLink(first);
+    lblMoreS->setObjectName(QStringLiteral("lblMoreS"));
+    lblMoreS->installEventFilter(this);
+    row->addWidget(lblMoreS);
+    row->addStretch(1);
+    std::tie(btnLast, btnNext) = paging::headPageButtons(first);
+    row->addWidget(btnLast);
+    row->addWidget(btnNext);
+    rows->addWidget(first);
+
+    pnlMoreS = new QWidget(pnlHead);
+    pnlMoreS->setObjectName(QStringLiteral("pnlMoreS"));
+    pnlMoreS->setFixedHeight(kMoreRow);
+    auto* more = new QHBoxLayout(pnlMoreS);
+    more->setContentsMargins(0, 0, 0, 6);
+    more->setSpacing(6);
+    more->addWidget(caption(QStringLiteral("所属采购单号："), pnlMoreS));
+    edtDocNum = new QLineEdit(pnlMoreS);
+    edtDocNum->setObjectName(QStringLiteral("edtDocNum"));
+    edtDocNum->setFixedWidth(150);
+    more->addWidget(edtDocNum);
+    more->addSpacing(12);
+    more->addWidget(caption(m_setup.dateCaption, pnlMoreS));
+    chkF = new QCheckBox(pnlMoreS);
+    chkF->setObjectName(QStringLiteral("chkF"));
+    dtpF = dateEdit("dtpF", pnlMoreS);
+    more->addWidget(chkF);
+    more->addWidget(dtpF);
+    more->addWidget(caption(QStringLiteral("至"), pnlMoreS));
+    chkE = new QCheckBox(pnlMoreS);
+    chkE->setObjectName(QStringLiteral("chkE"));
+    dtpE = dateEdit("dtpE", pnlMoreS);
+    more->addWidget(chkE);
+    more->addWidget(dtpE);
+    more->addSpacing(12);
+    btnClear = new QPushButton(QStringLiteral("清空查询条件"), pnlMoreS);
+    btnClear->setObjectName(QStringLiteral("btnClear"));
+    more->addWidget(btnClear);
+    more->addStretch(1);
+    rows->addWidget(pnlMoreS);
+    pnlMoreS->hide();
+
+    connect(btnSearch, &QPushButton::clicked, this, &ReturnListBase::btnSearchClick);
+    connect(btn1, &QPushButton::clicked, this, &ReturnListBase::btnSearchClick);
+    connect(btnClear, &QPushButton::clicked, this, &ReturnListBase::btnClearClick);
+    connect(actCarOwner, &QAction::triggered, this, &ReturnListBase::btnOwnerClick);
+    for (QWidget* w : {static_cast<QWidget*>(edtPartName), static_cast<QWidget*>(edtPlateNum),
+                       static_cast<QWidget*>(edtDocNum), static_cast<QWidget*>(dtpF), static_cast<QWidget*>(dtpE)})
+        bindEnterAsTab(w);
+}
+
+void ReturnListBase::layoutHead()
+{
+    frame->placeBelowHead(kHeadRow + (moreShown() ? pnlMoreS->height() : 0));
+}
+
+bool ReturnListBase::moreShown() const
+{
+    return pnlMoreS && !pnlMoreS->isHidden();
+}
+
+void ReturnListBase::showEvent(QShowEvent* event)
+{
+    TFrmBase::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    // The first showing lists the first state; from the event loop, so the window is up while it loads.
+    QTimer::singleShot(0, this, [this] { selectState(0); });
+}
+
+void ReturnListBase::resizeEvent(QResizeEvent* event)
+{
+    TFrmBase::resizeEvent(event);
+    scrollBox->relayout();
+}
+
+bool ReturnListBase::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == lblMoreS && event->type() == QEvent::MouseButtonRelease) {
+        lnkMoreClick();
+        return true;
+    }
+    if (watched == btndtCarOwner && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Right) {
+            btnOwnerClick();
+            return true;
+        }
+        if (EnterAsTab::isEnterKey(key)) {
+            btnSearchClick();
+            return true;
+        }
+    }
+    return TFrmBase::eventFilter(watched, event);
+}
+
+void ReturnListBase::lnkMoreClick()
+{
+    const bool show = !moreShown();
+    pnlMoreS->setVisible(show);
+    paging::setMoreLinkShown(lblMoreS, show);
+    layoutHead();
+}
+
+// ---- search and states ---------------------------------------------------------------------------------------------
+
+void ReturnListBase::btnSearchClick()
+{
+    if (m_searching)
+        return;
+    m_searching = true;
+    tmrRecount->stop();
+    btnSearch->setEnabled(false);
+    QPointer<ReturnListBase> self(this);
+    SearchInput in;
+    in.partName = edtPartName->text();
+    in.plate = edtPlateNum->text();
+    in.ownerId = FSelOwnID;
+    in.moreShown = moreShown();
+    in.docNum = edtDocNum->text();
+    if (chkF->isChecked())
+        in.from = dtpF->date();
+    if (chkE->isChecked())
+        in.to = dtpE->date();
+    FSearchPaxParem = searchLines(in);
+    QueryPageCount();
+    if (!self)
+        return;
+    m_searching = false;
+    btnSearch->setEnabled(true);
+    if (!kbmtblOrder->active() || kbmtblOrder->isEmpty())
+        services().messageDlg(kNothingFound, ui::Icon::Information, ui::Ok, this);
+}
+
+void ReturnListBase::QueryPageCount()
+{
+    ParamText listLines;
+    listLines.add(QStringLiteral("DocKind"), FDocKind);
+    pager->queryPageCount(listLines, FSearchPaxParem);
+}
+
+void ReturnListBase::selectState(int index)
+{
+    if (index < 0 || index >= m_setup.states.size())
+        return;
+    tmrRecount->stop();
+    FDocKind = m_setup.states[index].docKind;
+    lblSel1->setText(m_setup.states[index].label);
+    btnClearClick();
+    FSearchPaxParem.clear();
+    QueryPageCount();
+}
+
+void ReturnListBase::onPagesChanged(int pages)
+{
+    // The details request repeats the state of the count whose pages are shown.
+    ParamText tail;
+    tail.add(QStringLiteral("DocKind"), pager->listLines().value(u"DocKind"));
+    pager->setDetailTail(tail);
+    if (pages == 0) {
+        kbmtblOrder->close();
+        grid->hide();
+    }
+}
+
+void ReturnListBase::btnClearClick()
+{
+    edtPartName->clear();
+    edtPlateNum->clear();
+    btndtCarOwner->clear();
+    edtDocNum->clear();
+    dtpF->setDate(QDate::currentDate());
+    dtpE->setDate(QDate::currentDate());
+    chkF->setChecked(false);
+    chkE->setChecked(false);
+    FSelOwnID.clear();
+}
+
+void ReturnListBase::btnOwnerClick()
+{
+    const forms::FormRegistry* registry = context().forms;
+    if (!registry || !registry->contracts.has<contracts::VehiclePicker>())
+        return;
+    QPointer<ReturnListBase> self(this);
+    const auto picked = registry->contracts.open<contracts::VehiclePicker>(context(), this, {});
+    if (!self || !picked)
+        return;
+    FSelOwnID = picked->KQOwnID;
+    btndtCarOwner->setText(picked->Name);
+}
+
+// ---- the page ------------------------------------------------------------------------------------------------------
+
+void ReturnListBase::showPageTables(const QList<rpc::Table>& d)
+{
+    if (d.isEmpty())
+        return;
+    kbmtblOrder->close();
+    for (const auto& [index, target] : {std::pair{2, kbmtblPartImgNum}, std::pair{1, kbmtblUser}}) {
+        if (index < d.size())
+            rpc::tableToMemTable(d.at(index), *target);
+        else
+            target->close();
+    }
+    services().updateProgress(90);
+    grid->show();
+    rpc::tableToMemTable(d.at(0), *kbmtblOrder);
+    const QString partName = paging::partNameCondition(pager->filterLines());
+    if (!partName.isEmpty())
+        grid->DoFilter(partName, 1);
+    scrollBox->relayout();
+}
+
+QString ReturnListBase::userName(const QString& userId) const
+{
+    if (userId.isEmpty() || !kbmtblUser->active())
+        return {};
+    for (int r = 0; r < kbmtblUser->recordCount(); ++r)
+        if (kbmtblUser->value(r, u"DocEntry").toString() == userId)
+            return kbmtblUser->value(r, u"ShowName").toString();
+    return {};
+}
+
+QString ReturnListBase::field(const char16_t* name) const
+{
+    return kbmtblOrder->fieldByName(QStringView(name)).asString();
+}
+
+// ---- cards ---------------------------------------------------------------------------------------------------------
+
+LabelSpec& ReturnListBase::cardLabel(TkqBandTemplate& t, QRect r, const QString& tagName, const QString& caption)
+{
+    LabelSpec& l = t.addLabel(r);
+    l.caption = caption;
+    l.Font = cardFont();
+    l.FontColor = kInk;
+    l.tags.ConstUserData1 = tagName;
+    return l;
+}
+
+LabelSpec& ReturnListBase::headerCell(TkqBandTemplate& t, QRect r, const QString& caption)
+{
+    LabelSpec& l = cardLabel(t, r, {}, caption);
+    l.Font = cardFont(true);
+    l.Transparent = false;
+    l.Color = kHeaderGrey;
+    l.Alignment = Qt::AlignCenter;
+    return l;
+}
+
+ImageSpec& ReturnListBase::cardImage(TkqBandTemplate& t, QRect r, const QString& tagName)
+{
+    ImageSpec& i = t.addImage(r);
+    i.tags.ConstUserData1 = tagName;
+    i.Cursor = Qt::PointingHandCursor;
+    return i;
+}
+
+void ReturnListBase::setUpCardBand(TkqBandTemplate& t, int height)
+{
+    grid->OnAppenBandWithOutItems = [this](TkqBand* b) { onBand(b); };
+    t.DataSource = kbmtblOrder;
+    t.GuidField = QStringLiteral("DatarowID");
+    t.Left = 5;
+    t.Width = kGridWidth - 10;
+    t.Height = height;
+    t.spacing = 12;
+    t.style.Color = kCard;
+    t.DEFAULTCOLOR = kCard;
+    t.style.BorderLine = blLeft | blTop | blRight | blBottom;
+    t.style.BorderColor = kCardBorder;
+    t.style.HeadLine1 = true;
+    t.style.HeadLineHeight1 = 4;
+    t.style.HeadLineColor1 = kAccent;
+    t.OnAppenLabel = [this](TkqDBLable* l, TkqBand* b) { onLabel(l, b); };
+    t.OnAppenImg = [this](TkqImage* i) { onImage(i); };
+}
+
+void ReturnListBase::onBand(TkqBand* b)
+{
+    b->UserData1 = field(u"DatarowID");
+    b->UserData2 = field(u"PurchaseID");
+    b->UserData3 = field(u"Quality");
+    b->UserData4 = field(u"QltBak");
+    b->UserData5 = field(u"CarID");
+    b->UserData6 = field(u"CarType");
+    b->UserData7 = field(u"VIN");
+    b->UserData8 = kbmtblOrder->fieldByName(m_setup.pictureKey).asString();
+    b->UserData9 = field(u"KQPartName");
+    b->UserData10 = field(u"PurDocNum");
+}
+
+void ReturnListBase::onLabel(TkqDBLable* l, TkqBand* b)
+{
+    const QString& key = l->tags.ConstUserData1;
+    if (key == tag::DocNum) {
+        l->setText(b->UserData10);
+        l->events.OnClick = [this, id = b->UserData2, num = b->UserData10](QObject*) { openOrder(id, num); };
+    } else if (key == tag::Owner) {
+        const QString text = QStringLiteral("车辆称呼：") + enquirycards::vehicleText(field(u"KQOwnName"), field(u"PlateNum"));
+        l->setText(text);
+        l->setToolTip(text);
+    } else if (key == tag::CarType) {
+        const enquirycards::StyledText s = enquirycards::carModelText(field(u"CarTypeName"), b->UserData6.toInt());
+        l->setText(s.text);
+        l->setFontColor(s.color);
+        l->setToolTip(s.hint);
+        l->events.OnClick = [this, b](QObject* sender) {
+            openCarType(qobject_cast<TkqDBLable*>(sender), b->UserData5, b->UserData6, b->UserData7);
+        };
+    } else if (key == tag::CreMan || key == tag::AprMan) {
+        // The caption before the name ("申请人：", "接收人：", "审批人：") is the template's second tag.
+        l->setText(l->tags.ConstUserData2 + userName(field(key == tag::CreMan ? u"CreMan" : u"AprMan")));
+    } else if (key == tag::PartName) {
+        const enquirycards::StyledText s =
+            enquirycards::partNameText(b->BandSubIndex, b->UserData9, field(u"PartType").toInt());
+        l->setText(QStringLiteral("   ") + s.text);
+        l->setFontColor(s.color);
+        l->setToolTip(s.hint);
+    } else {
+        fillLabel(l, b);
+    }
+}
+
+void ReturnListBase::onImage(TkqImage* image)
+{
+    TkqBand* b = image->band();
+    const QString& key = image->tags.ConstUserData1;
+    if (key == tag::Quality) {
+        const int index = enquirycards::qualityImage(b->UserData3);
+        if (index >= 0)
+            image->setPicture(enquirycards::qualityBadge(index));
+        image->setToolTip(b->UserData4);
+        image->events.OnClick = [this, quality = b->UserData3, remark = b->UserData4](QObject*) {
+            services().messageDlg(enquirycards::qualityClickText(quality, remark), ui::Icon::Information, ui::Ok, this);
+        };
+    } else if (key == tag::ImgNum) {
+        const PictureBadge badge = pictureBadge(pictureCount(kbmtblPartImgNum, b->UserData8));
+        image->setPicture(pictureBadgeImage(badge.image));
+        image->setToolTip(badge.hint);
+        image->events.OnClick = [this, image, id = b->UserData8, name = b->UserData9](QObject*) {
+            openPictures(image, id, name);
+        };
+    }
+}
+
+void ReturnListBase::openOrder(const QString& orderId, const QString& docNum)
+{
+    const forms::FormRegistry* registry = context().forms;
+    if (orderId.isEmpty() || !registry || !registry->contracts.has<contracts::OrderDetail>())
+        return;
+    registry->contracts.open<contracts::OrderDetail>(context(), this, {orderId, docNum});
+}
+
+void ReturnListBase::openCarType(TkqDBLable* label, const QString& carId, const QString& carType, const QString& vin)
+{
+    const forms::FormRegistry* registry = context().forms;
+    if (!registry || !registry->contracts.has<contracts::CarTypeView>())
+        return;
+    QPointer<TkqDBLable> guard(label);
+    if (guard)
+        guard->setEnabled(false);
+    const auto enable = qScopeGuard([guard] {
+        if (guard)
+            guard->setEnabled(true);
+    });
+    registry->contracts.open<contracts::CarTypeView>(context(), this, {carId, carType.toInt(), vin});
+}
+
+void ReturnListBase::openPictures(TkqImage* image, const QString& docId, const QString& partName)
+{
+    const forms::FormRegistry* registry = context().forms;
+    if (docId.isEmpty() || !registry || !registry->contracts.has<contracts::PictureGallery>())
+        return;
+    QPointer<ReturnListBase> self(this);
+    QPointer<TkqImage> guard(image);
+    if (guard)
+        guard->setEnabled(false);
+    std::optional<contracts::PictureGallery::Result> result;
+    {
+        const auto enable = qScopeGuard([guard] {
+            if (guard)
+                guard->setEnabled(true);
+        });
+        result = registry->contracts.open<contracts::PictureGallery>(
+            context(), this, {QStringLiteral("退货申请图片管理"), docId, filegroups::fgReturnPart, {}, {}});
+    }
+    if (!self || !result || !result->HasAppend)
+        return;
+    const QString corp = context().remoteAccess ? context().remoteAccess->CorpShortName() : QString();
+    const QString content = m_setup.namesPartOfReturn ? returnedPartPicturesReminder(corp, partName)
+                                                      : applicationPicturesReminder(corp, partName);
+    try {
+        if (context().chat)
+            context().chat->HWXOutSend(kReminderCaption, content, QString(), 5, QString(), 1);
+        else if (context().remoteAccess)
+            remote::SendHint(*context().remoteAccess, kReminderCaption, content, QString(), 5, QString(), 1);
+    } catch (const remote::RemoteError&) {
+        // A reminder is a courtesy: the pictures are stored whether or not it went out.
+    }
+    // The card whose badge was clicked is still on the stack: the count runs once control is back in the loop.
+    if (self)
+        tmrRecount->start();
+}
+
+}  // namespace returns

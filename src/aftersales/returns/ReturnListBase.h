@@ -1,0 +1,151 @@
+#pragma once
+// What the return application list and the return management list share: an MDI child with its states as ribbon
+// buttons, a search head (part name, plate, vehicle, and under "更多筛选条件" the order number and a date range),
+// ten cards a page from the server through PagedListController (count, page ids, details), the page's tables
+// (records, users, picture counts) and what a card's common controls do: the order number opens the order, the
+// car model its description, the quality badge explains itself and the picture badge opens the part's pictures
+// (a reminder and a new count follow when pictures were added).
+//
+// A state button or the first showing drops the conditions and counts again; paging keeps the conditions of the
+// last count, whatever the fields show meanwhile.
+
+#include "aftersales/returns/ReturnListText.h"
+#include "forms/PagedListController.h"
+#include "frame/uBase.h"
+#include "platform/widgets/Ribbon.h"
+
+#include <QColor>
+
+class MemTable;
+class QAction;
+class QCheckBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+
+namespace kq {
+class TkqBand;
+class TkqBandTemplate;
+class TkqDBLable;
+class TkqImage;
+class TkqPanelGrid;
+class TkqScrollBox;
+class TBasePanel;
+struct LabelSpec;
+struct ImageSpec;
+}  // namespace kq
+namespace paging {
+class CardListFrame;
+class PagerBar;
+}  // namespace paging
+
+namespace returns {
+
+class ReturnListBase : public TFrmBase, public ui::IRibbonProvider {
+    Q_OBJECT
+public:
+    struct Setup {
+        QString objectName;
+        QString caption;        // the window's title
+        QString business;
+        QList<ListState> states;
+        QString dateCaption;    // "申请时间：" / "平台接收时间："
+        QString pictureKey;     // the field whose id the pictures are kept under
+        bool namesPartOfReturn; // the reminder speaks of a returned part (else of an application's part)
+    };
+
+    ReturnListBase(AppContext& context, const Setup& setup, QWidget* parent = nullptr);
+    ~ReturnListBase() override;
+
+    // ui::IRibbonProvider
+    QString ribbonDocumentName() const override { return m_setup.caption; }
+    QList<ui::RibbonTabSpec> ribbonTabs() const override;
+
+    paging::PagedListController* pager = nullptr;
+    QString FDocKind;
+    QString FSelOwnID;
+    QStringList FSearchPaxParem;
+
+    MemTable* kbmtblOrder = nullptr;
+    MemTable* kbmtblUser = nullptr;
+    MemTable* kbmtblPartImgNum = nullptr;
+
+    kq::TBasePanel* pnlHead = nullptr;
+    QLabel* lblSel1 = nullptr;          // " 当前状态：…"
+    QLineEdit* edtPartName = nullptr;
+    QLineEdit* edtPlateNum = nullptr;
+    QLineEdit* btndtCarOwner = nullptr; // read-only, filled by the vehicle picker
+    QAction* actCarOwner = nullptr;
+    QPushButton* btnSearch = nullptr;   // "搜索"
+    QPushButton* btn1 = nullptr;        // "刷新"
+    QLabel* lblMoreS = nullptr;         // "更多筛选条件" / "精简筛选条件"
+    QPushButton* btnLast = nullptr;     // "<<": the page before
+    QPushButton* btnNext = nullptr;     // "下一页>>"
+    QWidget* pnlMoreS = nullptr;
+    QLineEdit* edtDocNum = nullptr;
+    QCheckBox* chkF = nullptr;
+    QDateEdit* dtpF = nullptr;
+    QCheckBox* chkE = nullptr;
+    QDateEdit* dtpE = nullptr;
+    QPushButton* btnClear = nullptr;    // "清空查询条件"
+    QList<QAction*> stateActions;
+
+    paging::CardListFrame* frame = nullptr;
+    kq::TkqScrollBox* scrollBox = nullptr;
+    kq::TkqPanelGrid* grid = nullptr;
+    paging::PagerBar* pagerBar = nullptr;
+    QTimer* tmrRecount = nullptr;       // the count again after the pictures of a card changed (100 ms, once)
+
+    bool moreShown() const;
+    // The page's tables from a details reply: picture counts and users first, the records last (the cards are
+    // built from them then).
+    void showPageTables(const QList<rpc::Table>& tables);
+    // The ShowName of a user of the page, or "".
+    QString userName(const QString& userId) const;
+
+public slots:
+    void btnSearchClick();
+    void lnkMoreClick();
+    void btnClearClick();
+    void btnOwnerClick();
+    void selectState(int index);
+    void QueryPageCount();
+
+protected:
+    // The form's card template on grid->gFirstBand(), with the shared controls made by the helpers below.
+    virtual void setUpCards() = 0;
+    // What a new card shows of its record beyond the shared labels and images.
+    virtual void fillLabel(kq::TkqDBLable* label, kq::TkqBand* band) = 0;
+
+    // Card building blocks, in the lists' common look.
+    static kq::LabelSpec& cardLabel(kq::TkqBandTemplate& t, QRect r, const QString& tag, const QString& caption = {});
+    static kq::LabelSpec& headerCell(kq::TkqBandTemplate& t, QRect r, const QString& caption);
+    static kq::ImageSpec& cardImage(kq::TkqBandTemplate& t, QRect r, const QString& tag);
+    // Shared look of the card, its bands' slots and the append events that fill the shared tags (order number,
+    // vehicle, car model, applicant, approver, part name, quality and picture badges).
+    void setUpCardBand(kq::TkqBandTemplate& t, int height);
+    QString field(const char16_t* name) const;
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void buildHead();
+    void layoutHead();
+    void onPagesChanged(int pages);
+    void onBand(kq::TkqBand* band);
+    void onLabel(kq::TkqDBLable* label, kq::TkqBand* band);
+    void onImage(kq::TkqImage* image);
+    void openOrder(const QString& orderId, const QString& docNum);
+    void openCarType(kq::TkqDBLable* label, const QString& carId, const QString& carType, const QString& vin);
+    void openPictures(kq::TkqImage* image, const QString& docId, const QString& partName);
+
+    Setup m_setup;
+    bool m_shown = false;
+    bool m_searching = false;
+};
+
+}  // namespace returns

@@ -1,0 +1,125 @@
+#include "aftersales/returns/uReturngoodManage.h"
+
+#include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
+#include "forms/cards/EnquiryCardText.h"
+#include "platform/core/MemTable.h"
+
+using namespace kq;
+
+namespace {
+
+const QColor kLink(30, 99, 196);
+const QColor kResult(204, 0, 0);
+const QColor kNote(102, 102, 102);
+
+returns::ReturnListBase::Setup setup()
+{
+    return {QStringLiteral("frmReturngoodManage"), QStringLiteral("退货管理"), returns::kReturnsBusiness,
+            returns::recordStates(), QStringLiteral("平台接收时间："), QStringLiteral("ARtPartID"), true};
+}
+
+}  // namespace
+
+TfrmReturngoodManage::TfrmReturngoodManage(AppContext& context, QWidget* parent)
+    : ReturnListBase(context, setup(), parent)
+{
+    setUpCards();
+}
+
+void TfrmReturngoodManage::setUpCards()
+{
+    TkqBandTemplate& t = grid->gFirstBand();
+    setUpCardBand(t, 160);
+
+    cardLabel(t, QRect(12, 10, 100, 20), {}, QStringLiteral("所属采购单号："));
+    LabelSpec& docNum = cardLabel(t, QRect(106, 10, 150, 20), QStringLiteral("PurDocNum"));
+    docNum.FontColor = kLink;
+    docNum.MouseHot = true;
+    docNum.MouseHotColor = QColor(255, 102, 0);
+    docNum.Cursor = Qt::PointingHandCursor;
+    docNum.Hint = QStringLiteral("点击查看采购单详情");
+    cardLabel(t, QRect(270, 10, 260, 20), QStringLiteral("KQOwnName"));
+    cardLabel(t, QRect(545, 10, 190, 20), QStringLiteral("CreMan")).tags.ConstUserData2 = QStringLiteral("接收人：");
+    cardLabel(t, QRect(745, 10, 210, 20), QStringLiteral("Credate"));
+    cardLabel(t, QRect(12, 32, 90, 20), {}, QStringLiteral("KQ车型简称："));
+    LabelSpec& car = cardLabel(t, QRect(100, 32, 160, 20), QStringLiteral("CarTypeName"));
+    car.Cursor = Qt::PointingHandCursor;
+    car.MouseHot = true;
+    car.MouseHotColor = QColor(255, 102, 0);
+    cardLabel(t, QRect(270, 32, 260, 20), QStringLiteral("VIN"));
+    cardLabel(t, QRect(545, 32, 190, 20), QStringLiteral("AprMan")).tags.ConstUserData2 = QStringLiteral("审批人：");
+    cardLabel(t, QRect(745, 32, 210, 20), QStringLiteral("AprDate"));
+
+    const struct {
+        int left, width;
+        const char* caption;
+    } columns[] = {{6, 150, "KQ配件名称"},  {156, 60, "退货数量"},         {216, 84, "销售价格"},
+                   {300, 80, "销售金额"}, {380, 170, "退货原因/验货说明"}, {550, 84, "退货价格"},
+                   {634, 80, "退货金额"}, {714, 241, "退货结果说明/审批说明"}};
+    for (const auto& c : columns)
+        headerCell(t, QRect(c.left, 58, c.width - 1, 24), QString::fromUtf8(c.caption));
+    LabelSpec& part = cardLabel(t, QRect(6, 88, 150, 40), QStringLiteral("KQPartName"));
+    part.WordWrap = true;
+    part.Font->setBold(true);
+    cardLabel(t, QRect(156, 88, 60, 20), QStringLiteral("Num")).Alignment = Qt::AlignCenter;
+    cardLabel(t, QRect(216, 88, 84, 20), QStringLiteral("Price")).Alignment = Qt::AlignCenter;
+    cardImage(t, QRect(226, 112, 24, 24), QStringLiteral("Quality"));
+    cardImage(t, QRect(262, 112, 24, 24), QStringLiteral("ImgNum"));
+    cardLabel(t, QRect(300, 88, 80, 20), QStringLiteral("Amount")).Alignment = Qt::AlignCenter;
+    // Upper and lower values of the two text columns; the result spans the return price and amount.
+    for (const auto& [rect, key] : {std::pair{QRect(384, 88, 162, 34), "ProblemDes"},
+                                    std::pair{QRect(384, 122, 162, 32), "RecBak"},
+                                    std::pair{QRect(718, 88, 236, 34), "RtnProblemDes"},
+                                    std::pair{QRect(718, 122, 236, 32), "AprRemark"}}) {
+        LabelSpec& s = cardLabel(t, rect, QString::fromLatin1(key));
+        s.WordWrap = true;
+        s.Alignment = Qt::AlignLeft | Qt::AlignTop;
+        if (key[0] == 'R' && key[1] == 'e')
+            s.FontColor = kNote;
+    }
+    cardLabel(t, QRect(550, 88, 84, 20), QStringLiteral("RtnPrice")).Alignment = Qt::AlignCenter;
+    cardLabel(t, QRect(634, 88, 80, 20), QStringLiteral("RtnAmount")).Alignment = Qt::AlignCenter;
+    LabelSpec& result = cardLabel(t, QRect(550, 116, 164, 22), QStringLiteral("RtnResult"));
+    result.Alignment = Qt::AlignCenter;
+    result.FontColor = kResult;
+    result.Font->setBold(true);
+}
+
+void TfrmReturngoodManage::fillLabel(TkqDBLable* l, TkqBand* b)
+{
+    Q_UNUSED(b);
+    const QString& key = l->tags.ConstUserData1;
+    // An unfinished return has no settled price, amount, explanation, approval remark or result yet, whatever the
+    // record carries.
+    const bool finished = pager->listLines().value(u"DocKind") == u"2";
+    auto money = [this](const QString& name) -> QString {
+        return QStringLiteral("￥") + kbmtblOrder->fieldByName(name).asCurrency().toFixed(2);
+    };
+    auto note = [this, l](const QString& name) {
+        const QString text = ParamText::restoreLineBreaks(kbmtblOrder->fieldByName(name).asString());
+        l->setText(text);
+        l->setToolTip(text);
+    };
+    if (key == u"Credate") {
+        l->setText(QStringLiteral("接收时间：") + enquirycards::cardDate(kbmtblOrder->fieldByName(u"Credate").asDateTime()));
+    } else if (key == u"AprDate") {
+        l->setText(QStringLiteral("审批时间：") + enquirycards::cardDate(kbmtblOrder->fieldByName(u"AprDate").asDateTime()));
+    } else if (key == u"VIN") {
+        l->setText(QStringLiteral("车架号码：") + field(u"VIN"));
+    } else if (key == u"Num") {
+        l->setText(field(u"Num"));
+    } else if (key == u"Price" || key == u"Amount") {
+        l->setText(money(key));
+    } else if (key == u"ProblemDes" || key == u"RecBak") {
+        note(key);
+    } else if (key == u"RtnPrice" || key == u"RtnAmount") {
+        l->setText(finished ? money(key) : QString());
+    } else if (key == u"RtnProblemDes" || key == u"AprRemark") {
+        if (finished)
+            note(key);
+        else
+            l->setText(QString());
+    } else if (key == u"RtnResult") {
+        l->setText(finished ? returns::returnResultText(field(u"RtnResult")) : QString());
+    }
+}

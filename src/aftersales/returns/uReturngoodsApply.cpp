@@ -1,0 +1,103 @@
+#include "aftersales/returns/uReturngoodsApply.h"
+
+#include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
+#include "forms/cards/EnquiryCardText.h"
+#include "platform/core/MemTable.h"
+
+using namespace kq;
+
+namespace {
+
+const QColor kLink(30, 99, 196);
+const QColor kStatus(0, 0, 255);
+
+returns::ReturnListBase::Setup setup()
+{
+    return {QStringLiteral("frmReturngoodsApply"), QStringLiteral("退货申请"), returns::kApplyBusiness,
+            returns::applicationStates(), QStringLiteral("申请时间："), QStringLiteral("DatarowID"), false};
+}
+
+}  // namespace
+
+TfrmReturngoodsApply::TfrmReturngoodsApply(AppContext& context, QWidget* parent)
+    : ReturnListBase(context, setup(), parent)
+{
+    setUpCards();
+}
+
+void TfrmReturngoodsApply::setUpCards()
+{
+    TkqBandTemplate& t = grid->gFirstBand();
+    setUpCardBand(t, 150);
+
+    // Head lines: the order and the vehicle, who applied and who decided.
+    cardLabel(t, QRect(12, 10, 100, 20), {}, QStringLiteral("所属采购单号："));
+    LabelSpec& docNum = cardLabel(t, QRect(106, 10, 150, 20), QStringLiteral("PurDocNum"));
+    docNum.FontColor = kLink;
+    docNum.MouseHot = true;
+    docNum.MouseHotColor = QColor(255, 102, 0);
+    docNum.Cursor = Qt::PointingHandCursor;
+    docNum.Hint = QStringLiteral("点击查看采购单详情");
+    cardLabel(t, QRect(270, 10, 260, 20), QStringLiteral("KQOwnName"));
+    cardLabel(t, QRect(545, 10, 190, 20), QStringLiteral("CreMan")).tags.ConstUserData2 = QStringLiteral("申请人：");
+    cardLabel(t, QRect(745, 10, 210, 20), QStringLiteral("Credate"));
+    cardLabel(t, QRect(12, 32, 90, 20), {}, QStringLiteral("KQ车型简称："));
+    LabelSpec& car = cardLabel(t, QRect(100, 32, 160, 20), QStringLiteral("CarTypeName"));
+    car.Cursor = Qt::PointingHandCursor;
+    car.MouseHot = true;
+    car.MouseHotColor = QColor(255, 102, 0);
+    cardLabel(t, QRect(270, 32, 260, 20), QStringLiteral("VIN"));
+    cardLabel(t, QRect(545, 32, 190, 20), QStringLiteral("AprMan")).tags.ConstUserData2 = QStringLiteral("审批人：");
+    cardLabel(t, QRect(745, 32, 210, 20), QStringLiteral("AprDate"));
+
+    // The part's columns.
+    const struct {
+        int left, width;
+        const char* caption;
+    } columns[] = {{6, 170, "KQ配件名称"},      {176, 64, "申请数量"}, {240, 90, "单价"},
+                   {330, 90, "金额"},          {420, 80, "申请时状态"}, {500, 80, "当前状态"},
+                   {580, 190, "申请退货原因"}, {770, 185, "审批说明"}};
+    for (const auto& c : columns)
+        headerCell(t, QRect(c.left, 58, c.width - 1, 24), QString::fromUtf8(c.caption));
+    LabelSpec& part = cardLabel(t, QRect(6, 88, 170, 40), QStringLiteral("KQPartName"));
+    part.WordWrap = true;
+    part.Font->setBold(true);
+    cardLabel(t, QRect(176, 88, 64, 20), QStringLiteral("Num")).Alignment = Qt::AlignCenter;
+    cardLabel(t, QRect(240, 88, 90, 20), QStringLiteral("Price")).Alignment = Qt::AlignCenter;
+    cardImage(t, QRect(252, 112, 24, 24), QStringLiteral("Quality"));
+    cardImage(t, QRect(290, 112, 24, 24), QStringLiteral("ImgNum"));
+    cardLabel(t, QRect(330, 88, 90, 20), QStringLiteral("Amount")).Alignment = Qt::AlignCenter;
+    for (const char* key : {"AplPchStats", "NowPchStats"}) {
+        LabelSpec& s = cardLabel(t, QRect(key[0] == 'A' ? 420 : 500, 88, 80, 20), QString::fromLatin1(key));
+        s.Alignment = Qt::AlignCenter;
+        s.FontColor = kStatus;
+    }
+    for (const auto& [left, width, key] : {std::tuple{584, 182, "ProblemDes"}, std::tuple{774, 180, "AprRemark"}}) {
+        LabelSpec& s = cardLabel(t, QRect(left, 88, width, 54), QString::fromLatin1(key));
+        s.WordWrap = true;
+        s.Alignment = Qt::AlignLeft | Qt::AlignTop;
+    }
+}
+
+void TfrmReturngoodsApply::fillLabel(TkqDBLable* l, TkqBand* b)
+{
+    Q_UNUSED(b);
+    const QString& key = l->tags.ConstUserData1;
+    if (key == u"Credate") {
+        l->setText(QStringLiteral("申请时间：") + enquirycards::cardDate(kbmtblOrder->fieldByName(u"Credate").asDateTime()));
+    } else if (key == u"AprDate") {
+        l->setText(QStringLiteral("审批时间：") + enquirycards::cardDate(kbmtblOrder->fieldByName(u"AprDate").asDateTime()));
+    } else if (key == u"VIN") {
+        l->setText(QStringLiteral("车架号码：") + field(u"VIN"));
+    } else if (key == u"Num") {
+        l->setText(field(u"Num"));
+    } else if (key == u"Price" || key == u"Amount") {
+        l->setText(QStringLiteral("￥") + kbmtblOrder->fieldByName(key).asCurrency().toFixed(2));
+    } else if (key == u"AplPchStats" || key == u"NowPchStats") {
+        l->setText(returns::partStatusText(kbmtblOrder->fieldByName(key).asString()));
+    } else if (key == u"ProblemDes" || key == u"AprRemark") {
+        const QString text = ParamText::restoreLineBreaks(kbmtblOrder->fieldByName(key).asString());
+        l->setText(text);
+        l->setToolTip(text);
+    }
+}
