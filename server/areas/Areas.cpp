@@ -22,6 +22,7 @@ void registerCarModelsArea(Registry& r);
 void registerVehiclesArea(Registry& r);
 void registerOwnerCompaniesArea(Registry& r);
 void registerEnquiryDocumentArea(Registry& r);
+void registerEnquiryLineDialogs(Registry& r);
 
 void registerBuiltins(Registry& r)
 {
@@ -49,6 +50,7 @@ void registerBuiltins(Registry& r)
     registerPurchaseOrdersArea(r);
     registerEnquiryWizardLookups(r);
     registerEnquiryCopyPictures(r);
+    registerEnquiryLineDialogs(r);
     r.addDemoSeed(&seedEnquiryWizardDemo);
 }
 

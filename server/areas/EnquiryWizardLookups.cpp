@@ -8,10 +8,12 @@
 //   write naming one is refused.
 // - The id lists of 23 are parsed strictly (each item a GUID, quoted or bare) and bound; CorpKind 0 (the
 //   customer's own pictures, those of the caller's company) is the only kind asked for.
-// - Voiding takes an enquiry that is not voided yet. A line is removed only while its enquiry is not submitted
-//   (suppliers quote what was sent); it stays as a removed line, as the wizard removes saved lines. A vehicle
-//   change names one of the company's vehicles and writes the vehicle's name, plate and car-model name into the
-//   enquiry with it, so the enquiry keeps showing what it was made for.
+// - Voiding takes a draft, or an enquiry waiting for the user's answer to the platform's solution (declining the
+//   solution cancels the enquiry the same way); what suppliers are quoting or have quoted is not voided behind
+//   their backs. A line is removed only while its enquiry is a draft and the line itself was not submitted
+//   (suppliers quote what was sent); it stays as a removed line, as the wizard removes saved lines. The vehicle
+//   is changed only on a draft: it names one of the company's vehicles and writes the vehicle's name, plate and
+//   car-model name into the enquiry with it, so the enquiry keeps showing what it was made for.
 // - Writes need the right to work with the enquiry list, as reading the list does; quoted prices go out only
 //   with the right to see them.
 // - This server keeps no print template: 21 answers the template table without a row and the client prints
@@ -179,17 +181,28 @@ struct Head {
     bool found = false;
     QString status;
     QString inqStats;
+    QString subState;
+
+    bool draft() const { return status == codes::recDraft; }
+    // Submitted, and the platform's solution waits for the user's answer.
+    bool solutionPending() const
+    {
+        return status == codes::recLive && inqStats == codes::pstPending && subState == codes::ssHasSolution;
+    }
 };
 
 Head headOf(CallContext& c, const QString& id)
 {
     Head h;
-    QSqlQuery q = exec(c.db, u"SELECT Status, InqStats FROM OIDD WHERE DocEntry = ? AND CorpGUID = ?"_s,
+    QSqlQuery q = exec(c.db, u"SELECT Status, InqStats, SubEqSt FROM OIDD WHERE DocEntry = ? AND CorpGUID = ?"_s,
                        {bound(id), c.session.corpGuid});
     if (q.next())
-        h = {true, q.value(0).toString(), q.value(1).toString()};
+        h = {true, q.value(0).toString(), q.value(1).toString(), q.value(2).toString()};
     return h;
 }
+
+const QString kNotVoidable = u"此单已提交报价，不能作废。"_s;
+const QString kVehicleFixed = u"此单已提交，不能更换车辆。"_s;
 
 // 6: voids an enquiry.
 rpc::Record voidEnquiry(CallContext& c)
@@ -202,6 +215,8 @@ rpc::Record voidEnquiry(CallContext& c)
         return failReply(badParam(u"DocEntry"_s));
     if (h.status == codes::recVoided)
         return failReply(u"此单已作废。"_s);
+    if (!h.draft() && !h.solutionPending())
+        return failReply(kNotVoidable);
     exec(c.db, u"UPDATE OIDD SET Status = ?, BrkDate = ? WHERE DocEntry = ? AND CorpGUID = ?"_s,
          {codes::recVoided, nowText(), id, c.session.corpGuid});
     return okReply();
@@ -213,14 +228,16 @@ rpc::Record removeLine(CallContext& c)
     if (!mayUseEnquiries(c))
         return failReply(kNoRight);
     const QString id = c.params.value(u"DocEntry").trimmed();
-    QSqlQuery q = exec(c.db, u"SELECT InquiryID FROM OIPD WHERE DocEntry = ? AND CorpGUID = ?"_s,
+    QSqlQuery q = exec(c.db, u"SELECT InquiryID, Status, InqStats FROM OIPD WHERE DocEntry = ? AND CorpGUID = ?"_s,
                        {bound(id), c.session.corpGuid});
-    if (!q.next())
+    if (!q.next() || q.value(1).toString() == codes::recDeleted)
         return failReply(badParam(u"DocEntry"_s));
+    const QString lineStats = q.value(2).toString();
     const Head h = headOf(c, q.value(0).toString());
+    q.finish();
     if (!h.found || h.status == codes::recVoided)
         return failReply(badParam(u"DocEntry"_s));
-    if (h.inqStats != codes::pstNotSubmitted)
+    if (!h.draft() || h.inqStats != codes::pstNotSubmitted || lineStats != codes::pstNotSubmitted)
         return failReply(kLocked);
     exec(c.db, u"UPDATE OIPD SET Status = ?, InqStats = ? WHERE DocEntry = ? AND CorpGUID = ?"_s,
          {codes::recDeleted, codes::pstNotSubmitted, id, c.session.corpGuid});
@@ -241,6 +258,8 @@ rpc::Record changeVehicle(CallContext& c)
     const Head h = headOf(c, id);
     if (!h.found || h.status == codes::recVoided)
         return failReply(badParam(u"DocEntry"_s));
+    if (!h.draft())
+        return failReply(kVehicleFixed);
     if (!origin || *origin < 0)
         return failReply(badParam(u"CarType"_s));
     if (carId.isEmpty() || carId.size() > 50)

@@ -3,6 +3,7 @@
 #include "enquiry/pictures/PictureFormsRegistration.h"
 #include "enquiry/uAccessoriesEnquiry.h"
 #include "enquiry/VinLookup.h"
+#include "enquiry/lines/LineDialogsRegistration.h"
 #include "enquiry/VinSearchEntry.h"
 #include "enquiry/kqPublic.Common.CarTypeExpand.h"
 #include "enquiry/uCarModelSelection.h"
@@ -94,6 +95,8 @@ void registerEnquiryForms(forms::FormRegistry& registry)
     registry.registerListForm(forms::ListForm::Enquiry,
                               [](AppContext& context) -> QWidget* { return new TFrmAccessoriesEnquiry(context); });
     registerCarModelContracts(registry.contracts);
+    // The remark log and the configuration confirmation of a line: the lists, solutions and orders open them.
+    registerLineDialogs(registry.contracts);
     // The enquiry wizard: the list's "新增车型询价单" and the quick VIN search open it.
     registry.contracts.provide<contracts::EnquiryWizard>(
         [](AppContext& context, QWidget* parent, const contracts::EnquiryWizard::Input& in)

@@ -285,6 +285,84 @@ void TFrmAccessoriesEnquiry::setUpTemplates()
     q.OnAppenLabel = [this](TkqDBLable* l, TkqBand* b) { onPriceLabel(l, b); };
     q.OnAppenBtn = [this](TKqSpeedButton* b) { onPriceButton(b); };
     q.OnAppenImg = [this](TkqImage* i) { onPriceImage(i); };
+    wireCardEvents();
+}
+
+// The clicks of the card controls go to the actions (uAccessoriesEnquiry.Actions.cpp) with the band they are on.
+void TFrmAccessoriesEnquiry::wireCardEvents()
+{
+    const auto buttonBand = [](QObject* sender) {
+        auto* w = qobject_cast<QWidget*>(sender);
+        return w ? qobject_cast<TkqBand*>(w->parentWidget()) : nullptr;
+    };
+    const auto imageBand = [](QObject* sender) {
+        auto* i = qobject_cast<TkqImage*>(sender);
+        return i ? i->band() : nullptr;
+    };
+    const auto labelBand = [](QObject* sender) {
+        auto* l = qobject_cast<TkqDBLable*>(sender);
+        return l ? l->band() : nullptr;
+    };
+
+    TkqBandTemplate& e = grid->gFirstBand();
+    for (ButtonSpec& b : e.buttons)
+        b.events.OnClick = [this, buttonBand, key = b.tags.ConstUserData1](QObject* s) {
+            if (TkqBand* band = buttonBand(s))
+                enquiryButtonClick(band, key);
+        };
+    for (ImageSpec& i : e.images) {
+        if (i.tags.ConstUserData1 == tag::ImgNum)
+            i.events.OnClick = [this, imageBand](QObject* s) {
+                if (TkqBand* band = imageBand(s))
+                    showCarPictures(band);
+            };
+        else if (i.tags.ConstUserData1 == tag::WholeLink)
+            i.events.OnClick = [this, imageBand](QObject* s) {
+                if (TkqBand* band = imageBand(s))
+                    openWholeEnquiryChat(band);
+            };
+    }
+    for (LabelSpec& l : e.labels)
+        if (l.tags.ConstUserData1 == tag::Corrected) {
+            l.Cursor = Qt::PointingHandCursor;
+            l.events.OnClick = [this, labelBand](QObject* s) {
+                if (TkqBand* band = labelBand(s))
+                    showCorrectedCarModel(band);
+            };
+        }
+
+    TkqBandTemplate& p = e.subBand();
+    for (ButtonSpec& b : p.buttons)
+        b.events.OnClick = [this, buttonBand, key = b.tags.ConstUserData1](QObject* s) {
+            if (TkqBand* band = buttonBand(s))
+                partButtonClick(band, key);
+        };
+    for (ImageSpec& i : p.images)
+        if (i.tags.ConstUserData1 == tag::ImgNum)
+            i.events.OnClick = [this, imageBand](QObject* s) {
+                if (TkqBand* band = imageBand(s))
+                    showPartPictures(band);
+            };
+    for (LabelSpec& l : p.labels)
+        if (l.tags.ConstUserData1 == tag::Config)
+            l.events.OnDblClick = [this, labelBand](QObject* s) {
+                if (TkqBand* band = labelBand(s))
+                    showPartRemarks(band);
+            };
+
+    TkqBandTemplate& q = p.subBand();
+    for (ButtonSpec& b : q.buttons)
+        if (b.tags.ConstUserData1 == u"ShorCart")
+            b.events.OnClick = [this, buttonBand](QObject* s) {
+                if (TkqBand* band = buttonBand(s))
+                    addQuotationToCart(band);
+            };
+    for (ImageSpec& i : q.images)
+        if (i.tags.ConstUserData1 == tag::PrcLink)
+            i.events.OnClick = [this, imageBand](QObject* s) {
+                if (TkqBand* band = imageBand(s))
+                    openSupplierChat(band);
+            };
 }
 
 // ---- band records --------------------------------------------------------------------------------------------------

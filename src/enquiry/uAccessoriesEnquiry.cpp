@@ -98,12 +98,7 @@ TFrmAccessoriesEnquiry::TFrmAccessoriesEnquiry(AppContext& context, QWidget* par
     connect(actNewEnquiry, &QAction::triggered, this, &TFrmAccessoriesEnquiry::startCarModelEnquiry);
     connect(actOwnList, &QAction::triggered, this, &TFrmAccessoriesEnquiry::showOwnList);
     connect(actVoidedList, &QAction::triggered, this, &TFrmAccessoriesEnquiry::showVoidedList);
-    connect(actShopCart, &QAction::triggered, this, [this] {
-        if (auto cart = this->context().forms->shopCart(this->context())) {
-            cart->refreshCart();
-            services().execDialog(cart->dialog());
-        }
-    });
+    connect(actShopCart, &QAction::triggered, this, &TFrmAccessoriesEnquiry::openShopCart);
 
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);

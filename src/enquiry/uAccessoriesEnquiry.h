@@ -8,6 +8,7 @@
 // count keeps them. "清空查询条件" empties the fields and the kept search lines for the next count only. Quoted
 // prices are shown only to a user with the right to see them (the server sends none to anybody else).
 
+#include "enquiry/uAccessoriesEnquiry.ActionRules.h"
 #include "forms/PagedListController.h"
 #include "forms/FormRegistry.h"
 #include "frame/uBase.h"
@@ -105,6 +106,29 @@ public:
     // in place and builds its cards.
     void showPageTables(const QList<rpc::Table>& tables);
 
+    // ---- Actions (uAccessoriesEnquiry.Actions.cpp) ----------------------------------------------------------
+    // The edit lock read: true when nobody else holds the enquiry. A failed read shows the query error.
+    bool CheckEnquiryLock(const QString& enquiryId);
+    // The print of an enquiry: the template from the server (or the program's own) filled with the enquiry and
+    // its parts, in the print preview.
+    void PrintEnquiry(const QString& enquiryId);
+    // What the print fills in besides the parts; set by "打印询价单" for the one print and cleared afterwards.
+    QString PDocNum, PCarTypeName, PVIN, PCustName;
+
+    // A button of an enquiry, part or quotation card, by its tag (the controls' click events come here).
+    void enquiryButtonClick(kq::TkqBand* band, const QString& key);
+    void partButtonClick(kq::TkqBand* band, const QString& key);
+    void addQuotationToCart(kq::TkqBand* quotation);
+    // The clickable pictures and labels of the cards.
+    void showCarPictures(kq::TkqBand* enquiry);
+    void showPartPictures(kq::TkqBand* part);
+    void openWholeEnquiryChat(kq::TkqBand* enquiry);
+    void openSupplierChat(kq::TkqBand* quotation);
+    void showCorrectedCarModel(kq::TkqBand* enquiry);
+    void showPartRemarks(kq::TkqBand* part);
+    // "我的购物车": the cart, and after a checkout the purchase orders.
+    void openShopCart();
+
 public slots:
     void btnSearchClick();
     void lnkMoreClick();
@@ -146,6 +170,28 @@ private:
     void onPriceButton(kq::TKqSpeedButton* button);
     void onPriceImage(kq::TkqImage* image);
     void showStatusDiagram(const QString& inqStats, const QString& caption);
+    void wireCardEvents();
+
+    // Actions (uAccessoriesEnquiry.Actions.cpp).
+    // The row of a record in one of the page's tables, with the filter the cards left cleared; -1 when missing.
+    int rowOf(MemTable* table, const QString& field, const QString& id) const;
+    QString enquiryValue(const QString& enquiryId, const char16_t* field) const;
+    QString partValue(const QString& partId, const char16_t* field) const;
+    void changeVehicle(kq::TkqBand* enquiry);
+    void voidEnquiry(kq::TkqBand* enquiry);
+    void deletePart(kq::TkqBand* part);
+    void showPartDetail(kq::TkqBand* part);
+    void openWizard(kq::TkqBand* enquiry, int mode);
+    void openSolution(kq::TkqBand* enquiry);
+    void openBatchPurchase(kq::TkqBand* enquiry);
+    void printEnquiryClick(kq::TkqBand* enquiry);
+    bool openGallery(const QString& caption, const QString& docId, const QString& group);
+    void sendReminder(const QString& content, const QString& enquiryId);
+    // The cart line of a quotation ("GetShopCart" 3): nullopt when it has none or the lookup failed (`ok` false,
+    // the error shown).
+    std::optional<enquiryactions::CartLine> GetCartLine(const QString& quotationId, bool* ok);
+    // The vehicle's name as the card shows it.
+    QString vehicleCaption(const QString& enquiryId) const;
     bool hasEffectiveQuote(const QString& enquiryId) const;
     int pictureCount(MemTable* counts, const QString& docId, const QString& field) const;
 

@@ -118,7 +118,7 @@ void PagedListController::selectPage(int page)
         m_selected = page;
         emit pageSelected(page);
     }
-    if (page == m_current)
+    if (page == m_current && !m_reloadShown)
         return;
     loadPage(page);
 }

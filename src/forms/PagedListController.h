@@ -53,6 +53,9 @@ public:
     void setDetailKeys(DetailKeys keys) { m_detailKeys = std::move(keys); }
     // Lines that end the details request (after "DataAction=5" and "ResultDataset=1").
     void setDetailTail(const ParamText& lines) { m_detailTail = lines; }
+    // Whether choosing the page already shown loads it again (lists whose cards change under the user, such as the
+    // purchase orders, reload it; by default it is left as it is).
+    void setReloadsShownPage(bool reload) { m_reloadShown = reload; }
 
     int pageSize() const { return m_pageSize; }
     int documentCount() const { return m_count; }   // of the last count; 0 before one
@@ -80,7 +83,8 @@ public:
     // the pages and the conditions of the previous count stay then.
     bool queryPageCount(const ParamText& listLines, const QStringList& filterLines);
 
-    // Chooses a page: loads it unless it is the one shown. Out of range or without pages nothing happens.
+    // Chooses a page: loads it unless it is the one shown (see setReloadsShownPage). Out of range or without pages
+    // nothing happens.
     void selectPage(int page);
     // The navigation buttons. Each answers the refusal text to show on the first or the last page ("" when it
     // moved, or when there is no page at all).
@@ -113,6 +117,7 @@ private:
     Call m_call;
     DetailKeys m_detailKeys;
     ParamText m_detailTail;
+    bool m_reloadShown = false;
 
     ParamText m_listLines;
     QStringList m_filterLines;

@@ -7,12 +7,12 @@
 #include "remote/uTools.h"
 
 #include <QApplication>
-#include <QPainter>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpressionValidator>

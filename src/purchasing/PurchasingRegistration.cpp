@@ -1,8 +1,13 @@
 #include "purchasing/PurchasingRegistration.h"
 
 #include "forms/FormRegistry.h"
+#include "forms/contracts/Orders.h"
 #include "purchasing/cart/uPurchaseNumSet.h"
 #include "purchasing/cart/uShopCart.h"
+#include "platform/widgets/UiServices.h"
+#include "purchasing/orders/uPurchaseDetail.h"
+#include "remote/AppContext.h"
+#include "purchasing/orders/uAccessoriesPurchase.h"
 
 void registerPurchasingForms(forms::FormRegistry& registry)
 {
@@ -12,4 +17,14 @@ void registerPurchasingForms(forms::FormRegistry& registry)
     registry.purchaseNumSet = [](AppContext& context) -> std::unique_ptr<forms::IPurchaseNumSetForm> {
         return std::make_unique<TFrmPurchaseNumSet>(context);
     };
+    registry.contracts.provide<contracts::OrderDetail>(
+        [](AppContext& context, QWidget* parent,
+           const contracts::OrderDetail::Input& in) -> std::optional<contracts::OrderDetail::Result> {
+            TFrmPurchaseDetail form(context, parent);
+            form.NowOrderID = in.DocEntry;
+            context.services().execDialog(&form);
+            return contracts::OrderDetail::Result{form.IsChange};
+        });
+    registry.registerListForm(forms::ListForm::Purchase,
+                              [](AppContext& context) -> QWidget* { return new TFrmAccessoriesPurchase(context); });
 }

@@ -12,6 +12,8 @@
 #include "remote/kqPublic.Remote.Access.h"
 #include "remote/uTools.h"
 
+#include <QWidget>
+
 #include <utility>
 
 using namespace Qt::StringLiterals;

@@ -14,6 +14,7 @@
 #include "remote/kqPublic.Remote.Access.h"
 
 #include <QLoggingCategory>
+#include <QWidget>
 
 using namespace Qt::StringLiterals;
 

@@ -257,11 +257,17 @@ TEST_P(EnquiryLookupsTest, ListActionsVoidRemoveAndChangeVehicleOnlyTheCompanysO
     EXPECT_EQ(q.value(6).toString(), u"LGBH52E05DY123456"_s);
     q.finish();  // an open statement would keep this connection reading the rows as they were
 
-    // Voiding, once.
-    EXPECT_TRUE(update(kEnquiryBusiness, {u"DataAction=6"_s, u"DocEntry="_s + kSent}).boolean(u"Result"));
+    // A submitted enquiry keeps its vehicle and is not voided while suppliers quote it.
+    const rpc::Record sentVehicle = update(kEnquiryBusiness, {u"DataAction=8"_s, u"DocEntry="_s + kSent,
+                                                              u"CarID="_s + kModelTwinA, u"KQOwnID="_s + kVehicle1,
+                                                              u"CarType=0"_s, u"VIN="_s});
+    EXPECT_FALSE(sentVehicle.boolean(u"Result"));
+    EXPECT_EQ(sentVehicle.text(u"Message"), u"此单已提交，不能更换车辆。"_s);
+    const rpc::Record sentVoid = update(kEnquiryBusiness, {u"DataAction=6"_s, u"DocEntry="_s + kSent});
+    EXPECT_FALSE(sentVoid.boolean(u"Result"));
+    EXPECT_EQ(sentVoid.text(u"Message"), u"此单已提交报价，不能作废。"_s);
     EXPECT_EQ(srv.scalar(u"SELECT Status FROM OIDD WHERE DocEntry = ?"_s, {kSent}).toString(),
-              server::enquiry::codes::recVoided);
-    EXPECT_FALSE(update(kEnquiryBusiness, {u"DataAction=6"_s, u"DocEntry="_s + kSent}).boolean(u"Result"));
+              server::enquiry::codes::recLive);
 
     // Another company's user, and a user without the list's rights, change nothing.
     const QString before = srv.scalar(u"SELECT Status FROM OIDD WHERE DocEntry = ?"_s, {kDraft}).toString();
@@ -276,6 +282,18 @@ TEST_P(EnquiryLookupsTest, ListActionsVoidRemoveAndChangeVehicleOnlyTheCompanysO
     EXPECT_EQ(srv.scalar(u"SELECT Status FROM OIPD WHERE DocEntry = ?"_s, {kDraftLine2}).toString(),
               server::enquiry::codes::recLive);
     EXPECT_EQ(srv.scalar(u"SELECT KQOwnID FROM OIDD WHERE DocEntry = ?"_s, {kDraft}).toString(), kVehicle2);
+
+    // Voiding a draft, once; declining the platform's solution voids its enquiry the same way.
+    EXPECT_TRUE(update(kEnquiryBusiness, {u"DataAction=6"_s, u"DocEntry="_s + kDraft}).boolean(u"Result"));
+    EXPECT_EQ(srv.scalar(u"SELECT Status FROM OIDD WHERE DocEntry = ?"_s, {kDraft}).toString(),
+              server::enquiry::codes::recVoided);
+    EXPECT_FALSE(update(kEnquiryBusiness, {u"DataAction=6"_s, u"DocEntry="_s + kDraft}).boolean(u"Result"));
+    EXPECT_FALSE(update(kEnquiryBusiness, {u"DataAction=7"_s, u"DocEntry="_s + kDraftLine2}).boolean(u"Result"))
+        << "a line of a voided enquiry";
+    const QString withSolution = demoEnquiry(3);
+    EXPECT_TRUE(update(kEnquiryBusiness, {u"DataAction=6"_s, u"DocEntry="_s + withSolution}).boolean(u"Result"));
+    EXPECT_EQ(srv.scalar(u"SELECT Status FROM OIDD WHERE DocEntry = ?"_s, {withSolution}).toString(),
+              server::enquiry::codes::recVoided);
 }
 
 TEST_P(EnquiryLookupsTest, BatchPurchaseAnswersLinesQuotationsInForceAndConfiguration)

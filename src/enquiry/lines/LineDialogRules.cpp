@@ -1,0 +1,189 @@
+#include "enquiry/lines/LineDialogRules.h"
+
+#include "enquiry/config/PartConfigRules.h"
+#include "platform/core/MemTable.h"
+
+namespace linedialogs {
+
+using namespace Qt::StringLiterals;
+
+std::optional<KindCaptions> captionsOfKind(const QString& kind)
+{
+    if (kind == kKindEnquiry)
+        return KindCaptions{u"询价配件备注"_s, u"询价配件配置及描述"_s};
+    if (kind == kKindPurchase)
+        return KindCaptions{u"采购配件备注"_s, u"采购配件备注信息"_s};
+    if (kind == u"3" || kind == u"4")
+        return KindCaptions{u"详细退货原因"_s, u"详细退货原因"_s};
+    return std::nullopt;
+}
+
+ParamText viewLogParams(const QString& kind, const QString& lineId)
+{
+    ParamText p;
+    p.add(u"DataAction"_s, kind);
+    p.add(u"ResultDataset"_s, 1);
+    p.add(u"DocEntry"_s, lineId);
+    p.add(u"IsEdit"_s, 0);
+    return p;
+}
+
+ParamText addLogParams(const QString& kind, const QString& lineId, const QString& memoText)
+{
+    ParamText p;
+    p.add(u"DataAction"_s, kind);
+    p.add(u"ResultDataset"_s, 1);
+    p.add(u"DocEntry"_s, lineId);
+    p.add(u"Remark"_s, memoText.trimmed());
+    p.add(u"IsEdit"_s, 1);
+    return p;
+}
+
+ParamText configParams(const QString& lineId, const QString& kind)
+{
+    ParamText p;
+    p.add(u"DataAction"_s, 5);
+    p.add(u"ResultDataset"_s, 1);
+    p.add(u"DocEntry"_s, lineId);
+    p.add(u"SearchKind"_s, kind);
+    return p;
+}
+
+std::optional<Reminder> reminderFor(const QString& kind, const QString& corpShortName, const QString& docNum,
+                                    const QString& partName, const QString& docEntry)
+{
+    const QString tail = u"】【"_s + partName + u"】添加了新的备注信息"_s;
+    if (kind == kKindEnquiry)
+        return Reminder{u"询价单提醒"_s, corpShortName + u"为询价单【"_s + docNum + tail, docEntry, 1, {}, 1};
+    if (kind == kKindPurchase)
+        return Reminder{u"采购单提醒"_s, corpShortName + u"为采购单【"_s + docNum + tail, docEntry, 2, {}, 1};
+    return std::nullopt;
+}
+
+QList<ConfigRowChoice> configRows(const MemTable& items, const MemTable& values, const MemTable& chosen)
+{
+    QList<ConfigRowChoice> rows;
+    if (!items.active())
+        return rows;
+    for (int r = 0; r < items.recordCount(); ++r) {
+        const QString itemId = items.value(r, u"ConfigID").toString();
+        ConfigRowChoice choice;
+        choice.row.itemId = itemId;
+        choice.row.caption =
+            partconfig::itemCaption(items.value(r, u"name").toString(), items.value(r, u"Required").toBool());
+        bool ok = false;
+        const int selModel = items.value(r, u"SelModel").toString().trimmed().toInt(&ok);
+        choice.row.selModel = ok ? selModel : -1;
+        if (values.active())
+            for (int v = 0; v < values.recordCount(); ++v)
+                if (values.value(v, u"DocEntry").toString() == itemId)
+                    choice.row.options.append(
+                        {values.value(v, u"DatarowID").toString(), values.value(v, u"value").toString()});
+        if (chosen.active())
+            for (int c = 0; c < chosen.recordCount(); ++c) {
+                if (chosen.value(c, u"ConfigID").toString() != itemId)
+                    continue;
+                if (choice.single.isEmpty())
+                    choice.single = chosen.value(c, u"CfgValueID").toString();
+                bool isNumber = false;
+                const int position = chosen.value(c, u"ShowOrder").toString().trimmed().toInt(&isNumber);
+                if (isNumber && !choice.positions.contains(position))
+                    choice.positions.append(position);
+            }
+        std::sort(choice.positions.begin(), choice.positions.end());
+        rows.append(choice);
+    }
+    return rows;
+}
+
+int loadedState(bool firstCheck, bool confirmed)
+{
+    if (!firstCheck)
+        return Unanswered;
+    return confirmed ? Ticked : Crossed;
+}
+
+QString storedAnswer(int state)
+{
+    return state == Ticked ? u"1"_s : u"0"_s;
+}
+
+QString itemBoxCaption(const QString& name, const QString& value)
+{
+    return name + u"("_s + value + u")"_s;
+}
+
+QString quantityCaption(const QString& num)
+{
+    return u"数量("_s + num + u")"_s;
+}
+
+QList<QPoint> itemBoxPositions(int count, int bandWidth)
+{
+    QList<QPoint> positions;
+    int left = 0;
+    int top = 0;
+    for (int i = 0; i < count; ++i) {
+        positions.append(QPoint(left, top));
+        if (bandWidth < left + 2 * (kItemBoxWidth + 1) - 1) {
+            left = 0;
+            top += kItemBoxHeight + 1;
+        } else {
+            left += kItemBoxWidth + 1;
+        }
+    }
+    return positions;
+}
+
+ParamText confirmLoadParams(const QString& inquiryId, const QString& lineId)
+{
+    ParamText p;
+    p.add(u"DataAction"_s, 7);
+    p.add(u"ResultDataset"_s, 1);
+    p.add(u"InquiryID"_s, inquiryId);
+    p.add(u"DocEntry"_s, lineId);
+    return p;
+}
+
+ParamText clearBaseParams(const QString& lineId)
+{
+    ParamText p;
+    p.add(u"DataAction"_s, 13);
+    p.add(u"ResultDataset"_s, 0);
+    p.add(u"DocEntry"_s, lineId);
+    p.add(u"Status"_s, u"Delete"_s);
+    p.add(u"CHName"_s, QString());
+    return p;
+}
+
+ParamText storeBaseParams(const QString& lineId, int state, const QString& name)
+{
+    ParamText p;
+    p.add(u"DataAction"_s, 14);
+    p.add(u"ResultDataset"_s, 0);
+    p.add(u"DocEntry"_s, lineId);
+    p.add(u"Status"_s, storedAnswer(state));
+    p.add(u"CHName"_s, name);
+    return p;
+}
+
+ParamText storeItemParams(const QString& rowId, int state)
+{
+    ParamText p;
+    p.add(u"DataAction"_s, 12);
+    p.add(u"ResultDataset"_s, 0);
+    p.add(u"DatarowID"_s, rowId);
+    p.add(u"Confirmed"_s, storedAnswer(state));
+    return p;
+}
+
+ParamText confirmLineParams(const QString& lineId)
+{
+    ParamText p;
+    p.add(u"DataAction"_s, 11);
+    p.add(u"ResultDataset"_s, 0);
+    p.add(u"DocEntry"_s, lineId);
+    return p;
+}
+
+}  // namespace linedialogs

@@ -1,0 +1,271 @@
+// The band commands the order and delivery views share. Each takes what it needs from the band before any call
+// (the view may rebuild its bands while a call waits), opens the other subsystems' dialogs through their contracts,
+// tells the counterpart about new pictures, and asks the view to reload when data changed.
+
+#include "purchasing/orders/OrderBands.h"
+
+#include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
+#include "forms/ContractTable.h"
+#include "forms/FormRegistry.h"
+#include "forms/contracts/CarModels.h"
+#include "forms/contracts/PartDialogs.h"
+#include "forms/contracts/Pictures.h"
+#include "frame/kqPublic.Common.Information.h"
+#include "platform/core/FileGroups.h"
+#include "platform/core/MemTable.h"
+#include "platform/widgets/UiServices.h"
+#include "remote/AppContext.h"
+#include "remote/BusinessCall.h"
+#include "remote/IChatFacade.h"
+#include "remote/Reminders.h"
+#include "remote/RemoteError.h"
+#include "remote/kqPublic.Remote.Access.h"
+#include "remote/uTools.h"
+
+#include <QScopeGuard>
+
+using namespace kq;
+
+namespace orderbands {
+
+namespace {
+
+// One band command at a time: a command waiting for its call or its dialog is not started again.
+class Busy {
+public:
+    explicit Busy(bool& flag) : m_flag(flag), m_taken(!flag) { m_flag = true; }
+    ~Busy()
+    {
+        if (m_taken)
+            m_flag = false;
+    }
+    bool taken() const { return m_taken; }
+
+private:
+    bool& m_flag;
+    bool m_taken;
+};
+
+QString cell(const rpc::Table& t, const char16_t* field)
+{
+    const int c = t.fieldIndex(QStringView(field));
+    if (c < 0 || t.rows.isEmpty())
+        return {};
+    return t.rows.first().at(c).toText();
+}
+
+}  // namespace
+
+bool OrderBands::locate(MemTable* table, const QString& docEntry) const
+{
+    if (!table || !table->active() || docEntry.isEmpty())
+        return false;
+    table->setFiltered(false);
+    return table->locate(u"DocEntry", docEntry);
+}
+
+QString OrderBands::orderNumberOf(const QString& orderId) const
+{
+    MemTable* orders = m_tables.orders;
+    if (!orders || !orders->active())
+        return {};
+    for (int r = 0; r < orders->recordCount(); ++r)
+        if (orders->value(r, u"DocEntry").toString() == orderId)
+            return orders->value(r, u"DocNum").toString();
+    return {};
+}
+
+void OrderBands::sendReminder(const QString& caption, const QString& content, const QString& orderId, int lever)
+{
+    try {
+        if (m_context.chat)
+            m_context.chat->HWXOutSend(caption, content, orderId, lever, QString(), 1);
+        else
+            remote::SendHint(*m_context.remoteAccess, caption, content, orderId, lever, QString(), 1);
+    } catch (const remote::RemoteError&) {
+        // A reminder is a courtesy: the pictures are stored whether or not it went out.
+    }
+}
+
+void OrderBands::runCommand(const QString& key, TkqBand* band)
+{
+    if (band && command)
+        command(key, band);
+}
+
+// ---- order commands ------------------------------------------------------------------------------------------------
+
+void OrderBands::showOrderDetails(const QString& orderId)
+{
+    MemTable* t = m_tables.orders;
+    if (!locate(t, orderId))
+        return;
+    auto field = [t](const char16_t* name) { return t->fieldByName(QStringView(name)).asString(); };
+    const OrderContact contact{field(u"DocNum"),  field(u"Linkman"), field(u"LinkPhone"), field(u"AreaCode"),
+                               field(u"LinkTel"), field(u"ExtsNum"), field(u"DlvAddr"),   field(u"Remark")};
+    TFrmInformation dialog(m_view);
+    dialog.DisplayCaption = QStringLiteral("订单详情");
+    dialog.DisplayText = orderDetailsText(contact);
+    m_context.services().execDialog(&dialog);
+}
+
+void OrderBands::wholeOrderChat(const QString& orderId)
+{
+    Busy busy(m_busy);
+    if (!busy.taken() || !locate(m_tables.orders, orderId))
+        return;
+    const QString caption = m_tables.orders->fieldByName(u"DocNum").asString();
+    const auto reply = remote::callForForm(m_view, m_context, m_config.business, nowChatParams(0, orderId));
+    // Without a topic there is no conversation to open: a failed or empty answer stops here.
+    if (!reply || !m_context.chat)
+        return;
+    const rpc::Table topic = reply->dataset(0);
+    const QString chatGuid = cell(topic, u"ChatGUID");
+    if (chatGuid.isEmpty())
+        return;
+    m_context.chat->Chat(chatGuid, corpPlatform, QString(), orderId, cell(topic, u"Lever").toInt(), 2, QString(),
+                         caption);
+}
+
+void OrderBands::orderPictures(const QString& orderId, bool fromIcon)
+{
+    Busy busy(m_busy);
+    if (!busy.taken() || orderId.isEmpty() || !m_context.forms)
+        return;
+    const QString docNum = orderNumberOf(orderId);
+    const auto result = m_context.forms->contracts.open<contracts::PictureGallery>(
+        m_context, m_view, {QStringLiteral("采购单图片管理"), orderId, filegroups::fgPurchaseOrder, {}, {}});
+    if (!result || !result->HasAppend)
+        return;
+    const QString corp = m_context.remoteAccess ? m_context.remoteAccess->CorpShortName() : QString();
+    sendReminder(kOrderReminderCaption, orderPicturesReminder(corp, docNum), orderId, 2);
+    const auto& reload = fromIcon ? reloadNow : reloadLater;
+    if (reload)
+        reload();
+}
+
+// ---- vehicle and part commands -------------------------------------------------------------------------------------
+
+void OrderBands::carTypeView(TkqBand* band)
+{
+    if (!band || !m_context.forms)
+        return;
+    m_context.forms->contracts.open<contracts::CarTypeView>(
+        m_context, m_view, {band->UserData2, carTypeSign(band->UserData3), band->UserData4});
+}
+
+void OrderBands::partDetails(TkqBand* band)
+{
+    Busy busy(m_busy);
+    if (!busy.taken() || !band || !m_context.forms)
+        return;
+    const QString inqPartId = band->UserData11;
+    const auto reply = remote::callForForm(m_view, m_context, m_config.business, inqPartParams(inqPartId));
+    // The dialog shows the enquiry line it was asked for or nothing: never the line of an earlier lookup.
+    if (!reply)
+        return;
+    const rpc::Table line = reply->dataset(0);
+    if (line.rows.isEmpty())
+        return;
+    contracts::PartConfirm::Input in;
+    in.qualityCaption = PartQualityText(cell(line, u"CstQlt"));
+    in.quantityCaption = QStringLiteral("数量(") + cell(line, u"Num") + u')';
+    in.remark = cell(line, u"Remark");
+    in.AID = 0;
+    in.InquiryID = cell(line, u"InquiryID");
+    in.DocEntry = inqPartId;
+    in.KQPartID = cell(line, u"KQPartID");
+    m_context.forms->contracts.open<contracts::PartConfirm>(m_context, m_view, in);
+}
+
+void OrderBands::partPictures(TkqBand* band, bool fromIcon)
+{
+    Busy busy(m_busy);
+    if (!busy.taken() || !band || !m_context.forms)
+        return;
+    const QString partId = band->UserData1, inqPartId = band->UserData11, documentId = band->UserData12,
+                  partName = band->UserData13;
+    const QString docNumber = documentNumber ? documentNumber(band) : QString();
+    const auto result = m_context.forms->contracts.open<contracts::PictureGallery>(
+        m_context, m_view,
+        {QStringLiteral("配件图片管理"), partId, filegroups::fgPurchasePart, inqPartId, filegroups::fgEnquiryPart});
+    if (!result || !result->HasAppend)
+        return;
+    const QString corp = m_context.remoteAccess ? m_context.remoteAccess->CorpShortName() : QString();
+    sendReminder(m_config.reminderCaption, partPicturesReminder(m_kind, corp, docNumber, partName), documentId,
+                 m_config.reminderLever);
+    const auto& reload = fromIcon ? reloadNow : reloadLater;
+    if (reload)
+        reload();
+}
+
+void OrderBands::supplierChat(TkqBand* band, bool fromLinkIcon)
+{
+    Busy busy(m_busy);
+    if (!busy.taken() || !band || !locate(m_tables.parts, band->UserData1))
+        return;
+    MemTable* t = m_tables.parts;
+    const QString partId = band->UserData1;
+    const QString supplier = t->fieldByName(u"SupplyID").asString();
+    const QString clerk = t->fieldByName(u"PrcCreMan").asString();
+    // The delivery list's link icon talks about the delivery note; every other place about the order.
+    const bool aboutNote = fromLinkIcon && m_kind == BandView::DeliveryList;
+    const QString order = aboutNote ? t->fieldByName(u"DlvCfmID").asString() : t->fieldByName(u"PurchaseID").asString();
+    const QString caption = documentNumber ? documentNumber(band) : QString();
+    const auto reply = remote::callForForm(m_view, m_context, m_config.business, nowChatParams(1, partId));
+    if (!reply || !m_context.chat)
+        return;
+    const rpc::Table topic = reply->dataset(0);
+    const QString chatGuid = cell(topic, u"ChatGUID");
+    if (chatGuid.isEmpty())
+        return;
+    m_context.chat->Chat(chatGuid, supplier, clerk, order, cell(topic, u"Lever").toInt(), 2, supplier, caption);
+}
+
+void OrderBands::partStatus(TkqBand* band)
+{
+    if (band && showStatus)
+        showStatus(band->UserData14, m_config.statusShowName, m_config.statusCaption);
+}
+
+void OrderBands::configLog(TkqBand* band)
+{
+    if (!band || band->UserData11.isEmpty() || !m_context.forms || !m_config.configLog)
+        return;
+    contracts::PartRemarkLog::Input in;
+    in.caption = QStringLiteral("询价配件配置及描述");
+    in.CanAdd = false;
+    in.SearchKind = QStringLiteral("1");
+    in.pPartID = band->UserData11;
+    m_context.forms->contracts.open<contracts::PartRemarkLog>(m_context, m_view, in);
+}
+
+void OrderBands::remarkLog(TkqBand* band)
+{
+    if (!band || !m_context.forms || !m_config.remarkLog)
+        return;
+    contracts::PartRemarkLog::Input in;
+    in.SearchKind = QStringLiteral("2");
+    in.pPartID = band->UserData1;
+    if (m_kind == BandView::DeliveryList) {
+        if (in.pPartID.isEmpty())
+            return;
+        in.caption = QStringLiteral("采购配件配置及描述");
+        in.CanAdd = false;
+        m_context.forms->contracts.open<contracts::PartRemarkLog>(m_context, m_view, in);
+        return;
+    }
+    if (!locate(m_tables.parts, band->UserData1))
+        return;
+    const QString pchStats = m_tables.parts->fieldByName(u"PchStats").asString();
+    if (!remarkLogOpens(pchStats, in.pPartID))
+        return;
+    in.caption = QStringLiteral("采购配件描述");
+    in.CanAdd = remarkLogMayAdd(pchStats);
+    in.pPartName = m_tables.parts->fieldByName(u"PartName").asString();
+    const auto result = m_context.forms->contracts.open<contracts::PartRemarkLog>(m_context, m_view, in);
+    if (result && result->HasAppend && reloadLater)
+        reloadLater();
+}
+
+}  // namespace orderbands

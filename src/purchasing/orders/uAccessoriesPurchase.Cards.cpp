@@ -1,0 +1,32 @@
+// The cards of the purchase-order list: one band per order, under it one per vehicle and under each vehicle one
+// per ordered part. The order bands' presenters lay out the templates and fill each band from its record; this
+// file hands them the page's tables and the list's own hooks.
+
+#include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
+#include "platform/core/MemTable.h"
+#include "purchasing/orders/OrderBands.h"
+#include "purchasing/orders/uAccessoriesPurchase.h"
+
+void TFrmAccessoriesPurchase::setUpCards()
+{
+    orderbands::BandTables tables;
+    tables.orders = kbmtblOrder;
+    tables.vehicles = kbmtblCarType;
+    tables.parts = kbmtblPart;
+    tables.config = kbmtblConfig;
+    tables.docImgNum = kbmtblDocImgNum;
+    tables.partImgNum = kbmtblPartImgNum;
+    tables.remarks = kbmtblRemark;
+    bands = new orderbands::OrderBands(context(), this, orderbands::BandView::OrderList, tables);
+    bands->setUpOrderTemplates(*grid);
+    // A change made from a card searches again once the card's own event is over; a picture added from an icon
+    // counts again at once.
+    bands->reloadLater = [this] { researchLater(); };
+    bands->reloadNow = [this] { CountOrders(); };
+}
+
+void TFrmAccessoriesPurchase::buildCards()
+{
+    if (!grid->firstBand())
+        grid->open();
+}

@@ -1,0 +1,581 @@
+#include "purchasing/orders/uAccessoriesPurchase.h"
+
+#include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
+#include "forms/PagerBar.h"
+#include "forms/contracts/Vehicles.h"
+#include "platform/core/MemTable.h"
+#include "platform/core/RpcTable.h"
+#include "platform/widgets/GlyphIcons.h"
+#include "platform/widgets/UiServices.h"
+#include "purchasing/orders/PurchaseListRequests.h"
+#include "remote/AppContext.h"
+#include "remote/BusinessCall.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kGridWidth = 977;  // bands of 967 pixels and the grid's margins
+constexpr int kHeadRow = 40;
+constexpr int kMoreRow = 34;
+constexpr int kHeadGap = 6;
+const QColor kPage(244, 246, 249);
+
+QLabel* caption(const QString& text, QWidget* parent)
+{
+    auto* l = new QLabel(text, parent);
+    l->setFont(formFont(12));
+    return l;
+}
+
+QDateEdit* dateEdit(const char* name, QWidget* parent)
+{
+    auto* d = new QDateEdit(QDate::currentDate(), parent);
+    d->setObjectName(QString::fromLatin1(name));
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    return d;
+}
+
+QComboBox* choiceBox(const char* name, const QStringList& items, int width, QWidget* parent)
+{
+    auto* c = new QComboBox(parent);
+    c->setObjectName(QString::fromLatin1(name));
+    c->addItems(items);
+    c->setFixedWidth(width);
+    return c;
+}
+
+}  // namespace
+
+TFrmAccessoriesPurchase::TFrmAccessoriesPurchase(AppContext& context, QWidget* parent) : TFrmBase(context, parent)
+{
+    setObjectName(QStringLiteral("FrmAccessoriesPurchase"));
+    setWindowTitle(QStringLiteral("采购订单"));
+    resize(1040, 720);
+    FDocKind = purchaselist::kOwnList;
+
+    kbmtblOrder = new MemTable(this);
+    kbmtblCarType = new MemTable(this);
+    kbmtblPart = new MemTable(this);
+    kbmtblConfig = new MemTable(this);
+    kbmtblDocImgNum = new MemTable(this);
+    kbmtblPartImgNum = new MemTable(this);
+    kbmtblPay = new MemTable(this);
+    kbmtblRemark = new MemTable(this);
+
+    pager = new paging::PagedListController(purchaselist::kPageSize, this);
+    pager->setCall([this](const ParamText& p) { return callList(p); });
+    pager->setDetailKeys(&purchaselist::detailKeys);
+    pager->setReloadsShownPage(true);
+    connect(pager, &paging::PagedListController::pagesChanged, this, &TFrmAccessoriesPurchase::onPagesChanged);
+    connect(pager, &paging::PagedListController::pageLoaded, this, [this] { showPageTables(pager->details()); });
+    connect(pager, &paging::PagedListController::pageEmptied, this, [this] { kbmtblOrder->close(); });
+    connect(pager, &paging::PagedListController::loadStarted, this, &TFrmAccessoriesPurchase::onLoadStarted);
+    connect(pager, &paging::PagedListController::loadFinished, this, &TFrmAccessoriesPurchase::onLoadFinished);
+    connect(pager, &paging::PagedListController::progressed, this, [this](int percent) {
+        services().updateProgress(percent);
+    });
+
+    tmr1 = new QTimer(this);
+    tmr1->setSingleShot(true);
+    tmr1->setInterval(100);
+    connect(tmr1, &QTimer::timeout, this, &TFrmAccessoriesPurchase::btnSearchClick);
+
+    auto action = [this](const QString& text, ui::Glyph glyph, const char* name) {
+        auto* a = new QAction(ui::glyphIcon(glyph), text, this);
+        a->setObjectName(QString::fromLatin1(name));
+        return a;
+    };
+    actOwnList = action(QStringLiteral("我的采购单"), ui::Glyph::Order, "actOwnList");
+    actVoidedList = action(QStringLiteral("已作废采购单"), ui::Glyph::Cancel, "actVoidedList");
+    actVoidedList->setToolTip(QStringLiteral("已作废，取消，中止的采购订单"));
+    actShopCart = action(QStringLiteral("购物车"), ui::Glyph::Cart, "actShopCart");
+    actShopCart->setEnabled(context.forms && context.forms->shopCart);
+    connect(actOwnList, &QAction::triggered, this, &TFrmAccessoriesPurchase::showOwnList);
+    connect(actVoidedList, &QAction::triggered, this, &TFrmAccessoriesPurchase::showVoidedList);
+    connect(actShopCart, &QAction::triggered, this, &TFrmAccessoriesPurchase::btnShopCartClick);
+
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    scrollBox = new kq::TkqScrollBox(this);
+    root->addWidget(scrollBox);
+    QPalette pal = scrollBox->viewport()->palette();
+    pal.setColor(QPalette::Window, kPage);
+    scrollBox->viewport()->setPalette(pal);
+    scrollBox->content()->setAutoFillBackground(true);
+    scrollBox->content()->setPalette(pal);
+
+    buildHead();
+    buildGrid();
+    FormCreate();
+}
+
+TFrmAccessoriesPurchase::~TFrmAccessoriesPurchase()
+{
+    if (pager->isLoading())
+        services().hideProgress();
+}
+
+QList<ui::RibbonTabSpec> TFrmAccessoriesPurchase::ribbonTabs() const
+{
+    return {{QStringLiteral("采购"),
+             {{QStringLiteral("清单"), {{actOwnList, true}, {actVoidedList, true}, {actShopCart, true}}}}}};
+}
+
+// ---- head ----------------------------------------------------------------------------------------------------
+
+void TFrmAccessoriesPurchase::buildHead()
+{
+    pnlHead = new kq::TBasePanel;
+    pnlHead->setObjectName(QStringLiteral("pnlHead"));
+    pnlHead->setColor(QColor(255, 255, 255));
+    auto* rows = new QVBoxLayout(pnlHead);
+    rows->setContentsMargins(6, 0, 6, 0);
+    rows->setSpacing(0);
+
+    auto* first = new QWidget(pnlHead);
+    first->setFixedHeight(kHeadRow);
+    auto* row = new QHBoxLayout(first);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    lblTitle = new QLabel(QStringLiteral("我的采购单"), first);
+    lblTitle->setObjectName(QStringLiteral("lblTitle"));
+    QFont titleFont = formFont(15);
+    titleFont.setBold(true);
+    lblTitle->setFont(titleFont);
+    lblTitle->setStyleSheet(QStringLiteral("color: #2B5C9E;"));
+    // Wide enough for either list's title, so the conditions stay in place when the list kind changes.
+    lblTitle->setFixedWidth(QFontMetrics(titleFont).horizontalAdvance(QStringLiteral("已作废采购单")) + 10);
+    row->addWidget(lblTitle);
+    row->addWidget(caption(QStringLiteral("配件名称："), first));
+    edtPartName = new QLineEdit(first);
+    edtPartName->setObjectName(QStringLiteral("edtPartName"));
+    edtPartName->setFixedWidth(110);
+    row->addWidget(edtPartName);
+    row->addWidget(caption(QStringLiteral("车牌号码："), first));
+    edtPlateNum = new QLineEdit(first);
+    edtPlateNum->setObjectName(QStringLiteral("edtPlateNum"));
+    edtPlateNum->setFixedWidth(90);
+    row->addWidget(edtPlateNum);
+    row->addWidget(caption(QStringLiteral("采购状态："), first));
+    cbbStatus = new QComboBox(first);
+    cbbStatus->setObjectName(QStringLiteral("cbbStatus"));
+    cbbStatus->setFixedWidth(96);
+    cbbStatus->installEventFilter(this);
+    row->addWidget(cbbStatus);
+    btnSearch = new QPushButton(QStringLiteral("搜索"), first);
+    btnSearch->setObjectName(QStringLiteral("btnSearch"));
+    btnSearch->setFixedWidth(56);
+    row->addWidget(btnSearch);
+    btnRefresh = new QPushButton(QStringLiteral("刷新"), first);
+    btnRefresh->setObjectName(QStringLiteral("btnRefresh"));
+    btnRefresh->setFixedWidth(56);
+    row->addWidget(btnRefresh);
+    lnkMore = new QLabel(QStringLiteral("更多筛选条件"), first);
+    lnkMore->setObjectName(QStringLiteral("lnkMore"));
+    lnkMore->setStyleSheet(QStringLiteral("color: #1E63C4; text-decoration: underline;"));
+    lnkMore->setCursor(Qt::PointingHandCursor);
+    lnkMore->installEventFilter(this);
+    row->addWidget(lnkMore);
+    row->addStretch(1);
+    btnPrior = new QPushButton(QStringLiteral("<<"), first);
+    btnPrior->setObjectName(QStringLiteral("btnPrior"));
+    btnPrior->setFixedWidth(40);
+    btnNext = new QPushButton(QStringLiteral("下一页>>"), first);
+    btnNext->setObjectName(QStringLiteral("btnNext"));
+    btnNext->setFixedWidth(72);
+    row->addWidget(btnPrior);
+    row->addWidget(btnNext);
+    rows->addWidget(first);
+
+    buildMore();
+    rows->addWidget(pnlMore);
+    pnlMore->hide();
+
+    for (const purchaselist::StatusChoice& c : purchaselist::statusChoices(false))
+        cbbStatus->addItem(c.caption);
+
+    connect(btnSearch, &QPushButton::clicked, this, &TFrmAccessoriesPurchase::btnSearchClick);
+    connect(btnRefresh, &QPushButton::clicked, this, &TFrmAccessoriesPurchase::btnSearchClick);
+    bindEnterAsTab(edtPartName);
+    bindEnterAsTab(edtPlateNum);
+}
+
+void TFrmAccessoriesPurchase::buildMore()
+{
+    // Two rows: the order's own conditions, then how it is settled and shipped and for which vehicle.
+    pnlMore = new QWidget(pnlHead);
+    pnlMore->setObjectName(QStringLiteral("pnlMore"));
+    pnlMore->setFixedHeight(2 * kMoreRow);
+    auto* rows = new QVBoxLayout(pnlMore);
+    rows->setContentsMargins(0, 0, 0, 6);
+    rows->setSpacing(0);
+    auto* top = new QHBoxLayout;
+    auto* bottom = new QHBoxLayout;
+    top->setSpacing(6);
+    bottom->setSpacing(6);
+    rows->addLayout(top);
+    rows->addLayout(bottom);
+
+    top->addWidget(caption(QStringLiteral("采购单号："), pnlMore));
+    edtDocNum = new QLineEdit(pnlMore);
+    edtDocNum->setObjectName(QStringLiteral("edtDocNum"));
+    edtDocNum->setFixedWidth(150);
+    top->addWidget(edtDocNum);
+    top->addSpacing(12);
+    top->addWidget(caption(QStringLiteral("录入时间："), pnlMore));
+    chkFrom = new QCheckBox(pnlMore);
+    chkFrom->setObjectName(QStringLiteral("chkFrom"));
+    dtpFrom = dateEdit("dtpFrom", pnlMore);
+    top->addWidget(chkFrom);
+    top->addWidget(dtpFrom);
+    top->addWidget(caption(QStringLiteral("至"), pnlMore));
+    chkTo = new QCheckBox(pnlMore);
+    chkTo->setObjectName(QStringLiteral("chkTo"));
+    dtpTo = dateEdit("dtpTo", pnlMore);
+    top->addWidget(chkTo);
+    top->addWidget(dtpTo);
+    top->addStretch(1);
+
+    bottom->addWidget(caption(QStringLiteral("结算方式："), pnlMore));
+    cbbSettlment = choiceBox("cbbSettlment", purchaselist::settlementChoices(), 80, pnlMore);
+    bottom->addWidget(cbbSettlment);
+    bottom->addSpacing(12);
+    bottom->addWidget(caption(QStringLiteral("物流方式："), pnlMore));
+    cbbLogistics = choiceBox("cbbLogistics", purchaselist::logisticsChoices(), 80, pnlMore);
+    bottom->addWidget(cbbLogistics);
+    bottom->addSpacing(12);
+    bottom->addWidget(caption(QStringLiteral("车辆称呼："), pnlMore));
+    edtOwner = new QLineEdit(pnlMore);
+    edtOwner->setObjectName(QStringLiteral("edtOwner"));
+    edtOwner->setReadOnly(true);
+    edtOwner->setFixedWidth(180);
+    edtOwner->installEventFilter(this);
+    actOwner = edtOwner->addAction(ui::glyphIcon(ui::Glyph::Search), QLineEdit::TrailingPosition);
+    actOwner->setObjectName(QStringLiteral("actOwner"));
+    actOwner->setToolTip(QStringLiteral("点击右侧图标选择所属车主单位"));
+    // The vehicle picker belongs to the vehicle register; without it the condition cannot be chosen.
+    actOwner->setEnabled(context().forms && context().forms->contracts.has<contracts::VehiclePicker>());
+    bottom->addWidget(edtOwner);
+    bottom->addSpacing(12);
+    btnClear = new QPushButton(QStringLiteral("清空查询条件"), pnlMore);
+    btnClear->setObjectName(QStringLiteral("btnClear"));
+    bottom->addWidget(btnClear);
+    bottom->addStretch(1);
+
+    connect(btnClear, &QPushButton::clicked, this, &TFrmAccessoriesPurchase::btnClearClick);
+    connect(actOwner, &QAction::triggered, this, &TFrmAccessoriesPurchase::btnOwnerClick);
+    bindEnterAsTab(edtDocNum);
+}
+
+void TFrmAccessoriesPurchase::buildGrid()
+{
+    grid = new kq::TkqPanelGrid;
+    grid->setObjectName(QStringLiteral("grid"));
+    grid->setGeometry(0, 0, kGridWidth, 100);
+    grid->style().Color = kPage;
+    grid->Leftwidth = 5;
+    grid->Rightwidth = 5;
+    grid->Bottomwidth = 20;
+    grid->setMasterDataSource(kbmtblOrder);
+    setUpCards();
+
+    auto* footer = new kq::TBasePanel;
+    footer->setObjectName(QStringLiteral("pnlFooter"));
+    footer->setColor(kPage);
+    footer->resize(kGridWidth, 40);
+    auto* footerRow = new QHBoxLayout(footer);
+    footerRow->setContentsMargins(0, 0, 0, 0);
+    pagerBar = new paging::PagerBar(*pager, services(), footer);
+    footerRow->addWidget(pagerBar);
+
+    scrollBox->setHead(pnlHead);
+    scrollBox->setPanelGrid(grid);
+    scrollBox->setFooter(footer);
+    grid->hide();
+
+    connect(btnPrior, &QPushButton::clicked, this, [this] { pagerBar->navigate(&paging::PagedListController::priorPage); });
+    connect(btnNext, &QPushButton::clicked, this, [this] { pagerBar->navigate(&paging::PagedListController::nextPage); });
+    btnPrior->setEnabled(false);
+    btnNext->setEnabled(false);
+    layoutHead();
+}
+
+void TFrmAccessoriesPurchase::layoutHead()
+{
+    pnlHead->resize(kGridWidth, kHeadRow + (moreShown() ? pnlMore->height() : 0));
+    // The cards start below the head, which grows by the further conditions.
+    if (grid)
+        grid->move(grid->x(), pnlHead->height() + kHeadGap);
+    if (scrollBox)
+        scrollBox->relayout();
+}
+
+bool TFrmAccessoriesPurchase::moreShown() const
+{
+    return pnlMore && !pnlMore->isHidden();
+}
+
+void TFrmAccessoriesPurchase::showEvent(QShowEvent* event)
+{
+    TFrmBase::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    // The first showing lists my orders; from the event loop, so the window is up while it loads.
+    QTimer::singleShot(0, this, [this] { switchList(false); });
+}
+
+void TFrmAccessoriesPurchase::resizeEvent(QResizeEvent* event)
+{
+    TFrmBase::resizeEvent(event);
+    if (scrollBox)
+        scrollBox->relayout();
+}
+
+bool TFrmAccessoriesPurchase::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == lnkMore && event->type() == QEvent::MouseButtonRelease) {
+        lnkMoreClick();
+        return true;
+    }
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (watched == edtOwner && key->key() == Qt::Key_Right) {
+            btnOwnerClick();
+            return true;
+        }
+        if (EnterAsTab::isEnterKey(key)) {
+            if (watched == cbbStatus) {
+                if (moreShown())
+                    edtDocNum->setFocus();
+                else
+                    btnSearchClick();
+                return true;
+            }
+            if (watched == edtOwner) {
+                btnSearchClick();
+                return true;
+            }
+        }
+    }
+    return TFrmBase::eventFilter(watched, event);
+}
+
+void TFrmAccessoriesPurchase::lnkMoreClick()
+{
+    const bool show = !moreShown();
+    pnlMore->setVisible(show);
+    lnkMore->setText(show ? QStringLiteral("精简筛选条件") : QStringLiteral("更多筛选条件"));
+    layoutHead();
+}
+
+// ---- search and list kinds -----------------------------------------------------------------------------------------
+
+void TFrmAccessoriesPurchase::btnSearchClick()
+{
+    if (m_searching)
+        return;
+    m_searching = true;
+    tmr1->stop();
+    btnSearch->setEnabled(false);
+    btnRefresh->setEnabled(false);
+    QPointer<TFrmAccessoriesPurchase> self(this);
+    purchaselist::SearchInput in;
+    in.partName = edtPartName->text();
+    in.plate = edtPlateNum->text();
+    in.ownerId = FSelOwnID;
+    in.moreShown = moreShown();
+    in.docNum = edtDocNum->text();
+    if (chkFrom->isChecked())
+        in.from = dtpFrom->date();
+    if (chkTo->isChecked())
+        in.to = dtpTo->date();
+    in.logistics = cbbLogistics->currentText();
+    in.settlement = cbbSettlment->currentText();
+    FSearchPaxParem = purchaselist::searchLines(in);
+    FDocStatus = purchaselist::statusOfChoice(FDocKind != purchaselist::kOwnList, cbbStatus->currentIndex());
+    CountOrders();
+    if (!self)
+        return;
+    m_searching = false;
+    btnSearch->setEnabled(true);
+    btnRefresh->setEnabled(true);
+    if (!kbmtblOrder->active() || kbmtblOrder->isEmpty())
+        services().messageDlg(purchaselist::kNothingFound, ui::Icon::Information, ui::Ok, this);
+}
+
+void TFrmAccessoriesPurchase::CountOrders()
+{
+    QPointer<TFrmAccessoriesPurchase> self(this);
+    pager->queryPageCount(purchaselist::listLines(FDocKind, FDocStatus), FSearchPaxParem);
+    if (!self)
+        return;
+    scrollBox->setFocus();
+}
+
+void TFrmAccessoriesPurchase::researchLater()
+{
+    tmr1->start();
+}
+
+void TFrmAccessoriesPurchase::onPagesChanged(int pages)
+{
+    // The details request repeats the list kind and status of the count whose pages are shown.
+    ParamText tail;
+    tail.add(QStringLiteral("DocKind"), pager->listLines().value(u"DocKind"));
+    tail.add(QStringLiteral("PchStats"), pager->listLines().value(u"PchStats"));
+    pager->setDetailTail(tail);
+    btnPrior->setEnabled(pages > 1);
+    btnNext->setEnabled(pages > 1);
+    if (pages == 0) {
+        kbmtblOrder->close();
+        grid->hide();
+    }
+}
+
+void TFrmAccessoriesPurchase::btnClearClick()
+{
+    edtPartName->clear();
+    edtPlateNum->clear();
+    edtDocNum->clear();
+    edtOwner->clear();
+    dtpFrom->setDate(QDate::currentDate());
+    dtpTo->setDate(QDate::currentDate());
+    chkFrom->setChecked(false);
+    chkTo->setChecked(false);
+    cbbStatus->setCurrentIndex(0);
+    cbbLogistics->setCurrentIndex(0);
+    cbbSettlment->setCurrentIndex(0);
+    FSelOwnID.clear();
+    // The next count goes without the old filter; the pages already counted keep theirs.
+    FSearchPaxParem.clear();
+}
+
+void TFrmAccessoriesPurchase::btnOwnerClick()
+{
+    const forms::FormRegistry* registry = context().forms;
+    if (!registry || !registry->contracts.has<contracts::VehiclePicker>())
+        return;
+    QPointer<TFrmAccessoriesPurchase> self(this);
+    const auto picked = registry->contracts.open<contracts::VehiclePicker>(context(), this, {});
+    if (!self || !picked)
+        return;
+    FSelOwnID = picked->KQOwnID;
+    edtOwner->setText(picked->Name);
+}
+
+void TFrmAccessoriesPurchase::btnShopCartClick()
+{
+    const forms::FormRegistry* registry = context().forms;
+    if (!registry || !registry->shopCart)
+        return;
+    QPointer<TFrmAccessoriesPurchase> self(this);
+    int result = 0;
+    {
+        auto cart = registry->shopCart(context());
+        if (!cart)
+            return;
+        cart->refreshCart();
+        result = services().execDialog(cart->dialog());
+    }
+    if (self && result == forms::IShopCartForm::kCheckedOut)
+        showOwnList();
+}
+
+void TFrmAccessoriesPurchase::showOwnList()
+{
+    switchList(false);
+}
+
+void TFrmAccessoriesPurchase::showVoidedList()
+{
+    switchList(true);
+}
+
+void TFrmAccessoriesPurchase::switchList(bool voided)
+{
+    tmr1->stop();
+    FDocKind = voided ? purchaselist::kVoidedList : purchaselist::kOwnList;
+    FDocStatus = voided ? purchaselist::kWholeOrderVoided : QString();
+    cbbStatus->clear();
+    for (const purchaselist::StatusChoice& c : purchaselist::statusChoices(voided))
+        cbbStatus->addItem(c.caption);
+    lblTitle->setText(voided ? QStringLiteral("已作废采购单") : QStringLiteral("我的采购单"));
+    btnClearClick();
+    FSearchPaxParem.clear();
+    CountOrders();
+}
+
+// ---- paging ------------------------------------------------------------------------------------------------------
+
+std::optional<QList<rpc::Table>> TFrmAccessoriesPurchase::callList(const ParamText& params)
+{
+    const std::optional<remote::BusinessReply> reply =
+        remote::callForForm(this, context(), purchaselist::kBusiness, params);
+    if (!reply)
+        return std::nullopt;
+    QList<rpc::Table> tables;
+    for (int i = 0; i < reply->datasetCount(); ++i)
+        tables.append(reply->dataset(i));
+    return tables;
+}
+
+void TFrmAccessoriesPurchase::onLoadStarted()
+{
+    if (pager->isLoading() && !QApplication::activeModalWidget())
+        services().showProgress(this, purchaselist::kProgressTitle, 100);
+}
+
+void TFrmAccessoriesPurchase::onLoadFinished()
+{
+    if (pager->isLoading())
+        return;
+    services().hideProgress();
+    scrollBox->setFocus();
+}
+
+void TFrmAccessoriesPurchase::showPageTables(const QList<rpc::Table>& d)
+{
+    if (d.isEmpty())
+        return;
+    kbmtblOrder->close();
+    // The detail tables first, in the order the cards look them up, the orders last: filling the orders builds
+    // the cards once, on complete data.
+    const std::pair<int, MemTable*> details[] = {{6, kbmtblPay},    {5, kbmtblPartImgNum}, {4, kbmtblDocImgNum},
+                                                 {7, kbmtblRemark}, {3, kbmtblConfig},     {2, kbmtblPart},
+                                                 {1, kbmtblCarType}};
+    for (const auto& [index, target] : details) {
+        if (index < d.size())
+            rpc::tableToMemTable(d.at(index), *target);
+        else
+            target->close();
+    }
+    services().updateProgress(90);
+    grid->show();
+    rpc::tableToMemTable(d.at(0), *kbmtblOrder);
+    buildCards();
+    // A part name in the search also hides, on the page, the cards none of whose texts holds it (the condition
+    // the page was asked with, not what the field shows since).
+    for (const QString& line : pager->filterLines())
+        if (line.startsWith(QStringLiteral("PartName="))) {
+            const QString partName = line.mid(9).trimmed();
+            if (!partName.isEmpty())
+                grid->DoFilter(partName, 1);
+        }
+    scrollBox->relayout();
+}

@@ -1,0 +1,141 @@
+#pragma once
+// TFrmAccessoriesPurchase ("采购订单"): the company's purchase orders as cards, ten a page from the server. An MDI
+// child whose ribbon tab "采购" merges into the main ribbon with the two list kinds ("我的采购单", "已作废采购单")
+// and the shopping cart. The head searches by part name, plate and status and, under "更多筛选条件", by order
+// number, entry dates, settlement, logistics and vehicle; each card shows one order with a band per vehicle and,
+// under each vehicle, a band per ordered part (the order bands' presenters draw them).
+//
+// Paging is PagedListController's: the head's conditions are read when a count is made, and every page of that
+// count is asked with exactly them ("清空查询条件" empties the fields for the next search only). Choosing the page
+// already shown loads it again, since orders change state while the list is open.
+
+#include "forms/FormRegistry.h"
+#include "forms/PagedListController.h"
+#include "frame/uBase.h"
+#include "platform/widgets/Ribbon.h"
+
+class MemTable;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+
+namespace kq {
+class TkqPanelGrid;
+class TkqScrollBox;
+class TBasePanel;
+}  // namespace kq
+namespace paging {
+class PagerBar;
+}
+namespace orderbands {
+class OrderBands;
+}
+
+class TFrmAccessoriesPurchase : public TFrmBase, public ui::IRibbonProvider, public forms::IPurchaseListForm {
+    Q_OBJECT
+public:
+    explicit TFrmAccessoriesPurchase(AppContext& context, QWidget* parent = nullptr);
+    ~TFrmAccessoriesPurchase() override;
+
+    // ui::IRibbonProvider
+    QString ribbonDocumentName() const override { return QStringLiteral("配件采购单管理"); }
+    QList<ui::RibbonTabSpec> ribbonTabs() const override;
+    // forms::IPurchaseListForm: an opener that finds the list open runs "我的采购单".
+    void reloadList() override { showOwnList(); }
+
+    // Paging and the list's state.
+    paging::PagedListController* pager = nullptr;  // FPageOrderNum 10
+    QString FDocKind;                 // "0" my orders, "1" voided orders
+    QString FDocStatus;               // "PchStats" of the last search: a status id, "0"/"1" when voided, or empty
+    QStringList FSearchPaxParem;      // the filter lines of the last search
+    QString FSelOwnID;                // the vehicle chosen as condition
+
+    // The page's tables, filled from the details reply (Dataset0 to Dataset7).
+    MemTable* kbmtblOrder = nullptr;
+    MemTable* kbmtblCarType = nullptr;
+    MemTable* kbmtblPart = nullptr;
+    MemTable* kbmtblConfig = nullptr;
+    MemTable* kbmtblDocImgNum = nullptr;
+    MemTable* kbmtblPartImgNum = nullptr;
+    MemTable* kbmtblPay = nullptr;
+    MemTable* kbmtblRemark = nullptr;
+
+    // The search head.
+    kq::TBasePanel* pnlHead = nullptr;
+    QLabel* lblTitle = nullptr;        // "我的采购单" / "已作废采购单"
+    QLineEdit* edtPartName = nullptr;
+    QLineEdit* edtPlateNum = nullptr;
+    QComboBox* cbbStatus = nullptr;    // "采购状态："
+    QPushButton* btnSearch = nullptr;  // "搜索"
+    QPushButton* btnRefresh = nullptr; // "刷新"
+    QLabel* lnkMore = nullptr;         // "更多筛选条件" / "精简筛选条件"
+    QPushButton* btnPrior = nullptr;   // "<<"
+    QPushButton* btnNext = nullptr;    // "下一页>>"
+    QWidget* pnlMore = nullptr;        // the further conditions
+    QLineEdit* edtDocNum = nullptr;
+    QCheckBox* chkFrom = nullptr;
+    QDateEdit* dtpFrom = nullptr;
+    QCheckBox* chkTo = nullptr;
+    QDateEdit* dtpTo = nullptr;
+    QComboBox* cbbSettlment = nullptr; // "结算方式："
+    QComboBox* cbbLogistics = nullptr; // "物流方式："
+    QLineEdit* edtOwner = nullptr;     // "车辆称呼：", read-only
+    QAction* actOwner = nullptr;       // its picker icon
+    QPushButton* btnClear = nullptr;   // "清空查询条件"
+
+    kq::TkqScrollBox* scrollBox = nullptr;
+    kq::TkqPanelGrid* grid = nullptr;
+    paging::PagerBar* pagerBar = nullptr;
+    orderbands::OrderBands* bands = nullptr;  // fills the cards from the page's tables
+    QTimer* tmr1 = nullptr;            // the search again after an action on a card (100 ms, once)
+
+    QAction* actOwnList = nullptr;     // "我的采购单"
+    QAction* actVoidedList = nullptr;  // "已作废采购单"
+    QAction* actShopCart = nullptr;    // "购物车"
+
+    bool moreShown() const;
+    // Puts a page's tables (the details reply) in place, the detail tables first and the orders last, and
+    // builds the cards.
+    void showPageTables(const QList<rpc::Table>& tables);
+
+public slots:
+    void btnSearchClick();
+    void lnkMoreClick();
+    void btnClearClick();
+    void btnOwnerClick();
+    void btnShopCartClick();
+    void showOwnList();
+    void showVoidedList();
+    // The count step with the kept conditions: page 1 of the result.
+    void CountOrders();
+    // Searches again once control is back in the event loop (after an action on a card).
+    void researchLater();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void buildHead();
+    void buildMore();
+    void buildGrid();
+    void switchList(bool voided);
+    void layoutHead();
+    void onPagesChanged(int pages);
+    void onLoadStarted();
+    void onLoadFinished();
+    std::optional<QList<rpc::Table>> callList(const ParamText& params);
+
+    // Cards (uAccessoriesPurchase.Cards.cpp).
+    void setUpCards();
+    void buildCards();
+
+    bool m_shown = false;
+    bool m_searching = false;
+};

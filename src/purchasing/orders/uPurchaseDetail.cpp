@@ -1,0 +1,136 @@
+#include "purchasing/orders/uPurchaseDetail.h"
+
+#include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
+#include "platform/core/MemTable.h"
+#include "platform/core/RpcTable.h"
+#include "purchasing/orders/OrderBands.h"
+#include "remote/BusinessCall.h"
+#include "remote/uTools.h"
+
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor kPage(244, 246, 249);
+constexpr int kGridWidth = orderbands::kBandWidth + 10;
+
+}  // namespace
+
+TFrmPurchaseDetail::TFrmPurchaseDetail(AppContext& context, QWidget* parent) : TFrmBase(context, parent)
+{
+    setFormStyle(FormStyle::Dialog);
+    setObjectName(QStringLiteral("FrmPurchaseDetail"));
+    setWindowTitle(QStringLiteral("采购订单详情"));
+    setFont(formFont(12));
+
+    MemTable** tables[] = {&kbmtblOrder,     &kbmtblCarType,    &kbmtblPart, &kbmtblConfig,
+                           &kbmtblDocImgNum, &kbmtblPartImgNum, &kbmtblPay,  &kbmtblRemark};
+    for (MemTable** t : tables) {
+        *t = new MemTable(this);
+        SetupMemTable(**t);
+    }
+
+    scrollBox = new kq::TkqScrollBox(this);
+    scrollBox->setObjectName(QStringLiteral("scrollBox"));
+    for (QWidget* w : {scrollBox->viewport(), scrollBox->content()}) {
+        QPalette page = w->palette();
+        page.setColor(QPalette::Window, kPage);
+        w->setPalette(page);
+        w->setAutoFillBackground(true);
+    }
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scrollBox);
+
+    grid = new kq::TkqPanelGrid;
+    grid->setObjectName(QStringLiteral("grid"));
+    grid->setGeometry(0, 0, kGridWidth, 100);
+    grid->style().Color = kPage;
+    grid->Leftwidth = 5;
+    grid->Rightwidth = 5;
+    grid->Topwidth = 5;
+    grid->Bottomwidth = 10;
+    grid->setUiServices(&services());
+    grid->setMasterDataSource(kbmtblOrder);
+    connect(grid, &kq::TkqPanelGrid::built, this, [this] { ++m_builds; });
+
+    const orderbands::BandTables bandTables{kbmtblOrder, kbmtblCarType, kbmtblPart, kbmtblConfig,
+                                            kbmtblDocImgNum, kbmtblPartImgNum, kbmtblRemark};
+    bands = new orderbands::OrderBands(context, this, orderbands::BandView::OrderDetail, bandTables);
+    bands->setUpOrderTemplates(*grid);
+    scrollBox->setPanelGrid(grid);
+
+    tmr1 = new QTimer(this);
+    tmr1->setObjectName(QStringLiteral("tmr1"));
+    tmr1->setSingleShot(true);
+    tmr1->setInterval(100);
+    connect(tmr1, &QTimer::timeout, this, [this] {
+        tmr1->stop();
+        GetOrderByID();
+    });
+    // A command link reloads through the timer, so the band that raised it is not freed inside its own event; a
+    // picture icon reloads at once.
+    bands->reloadLater = [this] {
+        IsChange = true;
+        tmr1->start();
+    };
+    bands->reloadNow = [this] {
+        IsChange = true;
+        reloadAfterChange();
+    };
+
+    FormCreate();
+    // After FormCreate: a dialog without a parent is fitted to its layout's hint there, which a scroll box keeps small.
+    resize(kGridWidth + 30, 640);
+}
+
+TFrmPurchaseDetail::~TFrmPurchaseDetail() = default;
+
+void TFrmPurchaseDetail::showEvent(QShowEvent* event)
+{
+    TFrmBase::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    // From the event loop, so the window is up while the order loads.
+    QTimer::singleShot(0, this, [this] { GetOrderByID(); });
+}
+
+void TFrmPurchaseDetail::resizeEvent(QResizeEvent* event)
+{
+    TFrmBase::resizeEvent(event);
+    if (scrollBox)
+        scrollBox->relayout();
+}
+
+void TFrmPurchaseDetail::reloadAfterChange()
+{
+    // The band whose icon was clicked is freed by the rebuild: let its event end first.
+    QTimer::singleShot(0, this, [this] { GetOrderByID(); });
+}
+
+void TFrmPurchaseDetail::GetOrderByID()
+{
+    const int load = ++m_loads;
+    const auto reply = remote::callForForm(this, context(), orderbands::kPaymentBusiness,
+                                           orderbands::orderLoadParams(NowOrderID));
+    if (!reply || load != m_loads)
+        return;
+    const rpc::Table orders = reply->dataset(0);
+    if (orders.rows.isEmpty()) {
+        kbmtblOrder->close();
+        return;
+    }
+    // The detail tables first and the order last: filling the order builds the card once, on complete data.
+    kbmtblOrder->close();
+    const std::pair<int, MemTable*> details[] = {{6, kbmtblPay},    {5, kbmtblPartImgNum}, {4, kbmtblDocImgNum},
+                                                 {7, kbmtblRemark}, {3, kbmtblConfig},     {2, kbmtblPart},
+                                                 {1, kbmtblCarType}};
+    for (const auto& [index, table] : details)
+        rpc::tableToMemTable(reply->dataset(index), *table);
+    rpc::tableToMemTable(orders, *kbmtblOrder);
+    if (!grid->firstBand())
+        grid->open();
+    scrollBox->relayout();
+}
