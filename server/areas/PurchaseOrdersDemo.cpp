@@ -1,10 +1,10 @@
 // Demo purchase orders of the demo workshop, bought from the quotations of its demo enquiries: orders in every
 // state (pending, with a platform solution, the solution itself, confirmed, stock ready, shipped, received,
 // cancelled, voided as a whole and partly), with one to three vehicles, parts in their own states (a cancellation
-// applied for, voided), payments by balance, deposit or both, remarks, pictures, priority and supplier-entered
-// orders; 27 live orders, so the list has three pages. The other demo company has an order of its own, which the
-// workshop must never see. Fixed ids and ON CONFLICT DO NOTHING let the seed run again without duplicates; dates
-// are relative to today.
+// applied for, voided), payments by balance, deposit or both (with their online payment records, one of them
+// failed), remarks, pictures, priority and supplier-entered orders; 27 live orders, so the list has three pages.
+// The other demo company has an order of its own, which the workshop must never see. Fixed ids and ON CONFLICT
+// DO NOTHING let the seed run again without duplicates; dates are relative to today.
 
 #include "platform/core/FileGroups.h"
 #include "platform/core/Money.h"
