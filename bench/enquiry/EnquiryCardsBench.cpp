@@ -4,22 +4,10 @@
 // The floor: a table view over the same enquiry, part and quotation rows, made and painted (both stay hidden).
 
 #include "bench/support/CardPages.h"
-#include "bench/support/Ratios.h"
 #include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
 #include "enquiry/uAccessoriesEnquiry.h"
-#include "forms/FormRegistry.h"
-#include "platform/core/MemTable.h"
-#include "platform/core/MemTableModel.h"
-#include "platform/core/RpcTable.h"
-#include "platform/widgets/UiServices.h"
-#include "remote/AppContext.h"
 
-#include <QApplication>
-#include <QImage>
-#include <QTableView>
 #include <benchmark/benchmark.h>
-
-#include <cstdlib>
 
 namespace {
 
@@ -101,49 +89,16 @@ QList<rpc::Table> page(int enquiries, int parts, int quotes)
 
 const QSize kWindow(1100, 800);
 
-struct Page {
-    ui::UiServices& services = ui::services();
-    forms::FormRegistry registry;
-    AppContext context;
-    std::unique_ptr<TFrmAccessoriesEnquiry> form;
-
-    Page()
-    {
-        context.uiServices = &services;
-        context.forms = &registry;
-        form = std::make_unique<TFrmAccessoriesEnquiry>(context);
-        form->resize(kWindow);
-    }
-};
-
 void BM_PageOfTenEnquiries(benchmark::State& state)
 {
-    Page p;
-    const QList<rpc::Table> tables = page(10, int(state.range(0)), 2);
-    // The form stays hidden (shown, it would ask a server for its first page); painting lays it out as showing
-    // would.
-    for (auto _ : state) {
-        p.form->showPageTables(tables);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::sendPostedEvents();
-        bench::paint(state, *p.form);
-    }
-    state.counters["cards"] = double(p.form->grid->bands().size());
+    bench::FormPage<TFrmAccessoriesEnquiry> p(kWindow);
+    bench::showPages(state, p, page(10, int(state.range(0)), 2));
 }
 BENCHMARK(BM_PageOfTenEnquiries)->Arg(1)->Arg(3)->Arg(10)->Unit(benchmark::kMillisecond);
 
 void BM_TableViewOfThePage(benchmark::State& state)
 {
-    const auto rows = bench::flatTable(page(10, int(state.range(0)), 2), 3);
-    for (auto _ : state) {
-        QTableView view;
-        MemTableModel model(rows.get());
-        view.setModel(&model);
-        view.resize(kWindow);
-        QCoreApplication::sendPostedEvents();
-        bench::paint(state, view);
-    }
-    state.counters["rows"] = double(rows->recordCount());
+    bench::tableViewOfPage(state, page(10, int(state.range(0)), 2), kWindow);
 }
 BENCHMARK(BM_TableViewOfThePage)->Arg(1)->Arg(3)->Arg(10)->Unit(benchmark::kMillisecond);
 
@@ -151,10 +106,7 @@ BENCHMARK(BM_TableViewOfThePage)->Arg(1)->Arg(3)->Arg(10)->Unit(benchmark::kMill
 
 int main(int argc, char** argv)
 {
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    return bench::runWithRatios(
+    return bench::runCardBench(
         argc, argv,
         {{"10 enquiry cards x 1 part / QTableView of their rows", "BM_PageOfTenEnquiries/1", "BM_TableViewOfThePage/1", 0, true},
          {"10 enquiry cards x 3 parts / QTableView of their rows", "BM_PageOfTenEnquiries/3", "BM_TableViewOfThePage/3", 0, true},

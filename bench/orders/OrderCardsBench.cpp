@@ -5,23 +5,11 @@
 // The floor: a table view over the same order, vehicle and part rows, made and painted (both stay hidden).
 
 #include "bench/support/CardPages.h"
-#include "bench/support/Ratios.h"
 #include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
-#include "forms/FormRegistry.h"
-#include "platform/core/MemTable.h"
-#include "platform/core/MemTableModel.h"
-#include "platform/core/RpcTable.h"
-#include "platform/widgets/UiServices.h"
 #include "purchasing/orders/uAccessoriesPurchase.h"
-#include "remote/AppContext.h"
 #include "tests/purchasing/orders/OrderPageTables.h"
 
-#include <QApplication>
-#include <QImage>
-#include <QTableView>
 #include <benchmark/benchmark.h>
-
-#include <cstdlib>
 
 namespace {
 
@@ -41,49 +29,16 @@ QList<rpc::Table> page(int vehicles, int parts)
 
 const QSize kWindow(1040, 760);
 
-struct Page {
-    ui::UiServices& services = ui::services();
-    forms::FormRegistry registry;
-    AppContext context;
-    std::unique_ptr<TFrmAccessoriesPurchase> form;
-
-    Page()
-    {
-        context.uiServices = &services;
-        context.forms = &registry;
-        form = std::make_unique<TFrmAccessoriesPurchase>(context);
-        form->resize(kWindow);
-    }
-};
-
 void BM_PageOfTenOrders(benchmark::State& state)
 {
-    Page p;
-    const QList<rpc::Table> tables = page(int(state.range(0)), int(state.range(1)));
-    // The form stays hidden (shown, it would ask a server for its first page); painting lays it out as showing
-    // would.
-    for (auto _ : state) {
-        p.form->showPageTables(tables);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::sendPostedEvents();
-        bench::paint(state, *p.form);
-    }
-    state.counters["cards"] = double(p.form->grid->bands().size());
+    bench::FormPage<TFrmAccessoriesPurchase> p(kWindow);
+    bench::showPages(state, p, page(int(state.range(0)), int(state.range(1))));
 }
 BENCHMARK(BM_PageOfTenOrders)->Args({1, 2})->Args({2, 3})->Args({3, 5})->Unit(benchmark::kMillisecond);
 
 void BM_TableViewOfThePage(benchmark::State& state)
 {
-    const auto rows = bench::flatTable(page(int(state.range(0)), int(state.range(1))), 3);
-    for (auto _ : state) {
-        QTableView view;
-        MemTableModel model(rows.get());
-        view.setModel(&model);
-        view.resize(kWindow);
-        QCoreApplication::sendPostedEvents();
-        bench::paint(state, view);
-    }
-    state.counters["rows"] = double(rows->recordCount());
+    bench::tableViewOfPage(state, page(int(state.range(0)), int(state.range(1))), kWindow);
 }
 BENCHMARK(BM_TableViewOfThePage)->Args({1, 2})->Args({2, 3})->Args({3, 5})->Unit(benchmark::kMillisecond);
 
@@ -91,10 +46,7 @@ BENCHMARK(BM_TableViewOfThePage)->Args({1, 2})->Args({2, 3})->Args({3, 5})->Unit
 
 int main(int argc, char** argv)
 {
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    return bench::runWithRatios(
+    return bench::runCardBench(
         argc, argv,
         {{"10 orders x 1 vehicle x 2 parts / QTableView of their rows", "BM_PageOfTenOrders/1/2",
           "BM_TableViewOfThePage/1/2", 0, true},

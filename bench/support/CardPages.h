@@ -1,15 +1,26 @@
 #pragma once
-// What the card-list benchmarks share: painting a widget as a shown window would be painted, and the floor's table
-// (the first tables of a details reply side by side in one table, as a plain list would show them).
+// What the card-list benchmarks share: the list form on a context without a server, painting a widget as a shown
+// window would be painted, the floor's table (the first tables of a details reply side by side in one table, as a
+// plain list would show them) and its benchmark, and the program's start.
 
+#include "bench/support/Ratios.h"
+#include "forms/FormRegistry.h"
 #include "platform/core/MemTable.h"
+#include "platform/core/MemTableModel.h"
 #include "platform/core/RpcTable.h"
+#include "platform/widgets/UiServices.h"
+#include "remote/AppContext.h"
 
+#include <QApplication>
+#include <QCoreApplication>
 #include <QImage>
+#include <QTableView>
 #include <QWidget>
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace bench {
 
@@ -44,6 +55,62 @@ inline std::unique_ptr<MemTable> flatTable(const QList<rpc::Table>& tables, int 
     auto t = std::make_unique<MemTable>();
     t->loadFrom(defs, rows);
     return t;
+}
+
+// A card-list form of `window`'s size on a context with the program's UI services and no server.
+template <typename Form>
+struct FormPage {
+    ui::UiServices& services = ui::services();
+    forms::FormRegistry registry;
+    AppContext context;
+    std::unique_ptr<Form> form;
+
+    explicit FormPage(QSize window)
+    {
+        context.uiServices = &services;
+        context.forms = &registry;
+        form = std::make_unique<Form>(context);
+        form->resize(window);
+    }
+};
+
+// Shows a page's tables in the form each iteration (dropping the previous page's cards first, as paging does) and
+// paints it. The form stays hidden (shown, it would ask a server for its first page); painting lays it out as
+// showing would.
+template <typename Form>
+void showPages(benchmark::State& state, FormPage<Form>& page, const QList<rpc::Table>& tables)
+{
+    for (auto _ : state) {
+        page.form->showPageTables(tables);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::sendPostedEvents();
+        paint(state, *page.form);
+    }
+    state.counters["cards"] = double(page.form->grid->bands().size());
+}
+
+// The floor: a table view of `window`'s size over the first three tables of the page, made and painted.
+inline void tableViewOfPage(benchmark::State& state, const QList<rpc::Table>& tables, QSize window)
+{
+    const auto rows = flatTable(tables, 3);
+    for (auto _ : state) {
+        QTableView view;
+        MemTableModel model(rows.get());
+        view.setModel(&model);
+        view.resize(window);
+        QCoreApplication::sendPostedEvents();
+        paint(state, view);
+    }
+    state.counters["rows"] = double(rows->recordCount());
+}
+
+// Runs the benchmarks offscreen (unless a platform is set) and prints the ratios.
+inline int runCardBench(int argc, char** argv, const std::vector<Ratio>& ratios)
+{
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    return runWithRatios(argc, argv, ratios);
 }
 
 }  // namespace bench

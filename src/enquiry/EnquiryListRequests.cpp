@@ -1,15 +1,13 @@
 #include "enquiry/EnquiryListRequests.h"
 
+#include "forms/ListRequestLines.h"
 #include "platform/core/MemTable.h"
 
 namespace enquirylist {
 
 ParamText listLines(const QString& docKind, const QString& docStatus)
 {
-    ParamText p;
-    p.add(QStringLiteral("DocKind"), docKind);
-    p.add(QStringLiteral("InqStats"), docStatus);
-    return p;
+    return paging::listLines(docKind, QStringLiteral("InqStats"), docStatus);
 }
 
 ParamText detailKeys(MemTable& pageIds)

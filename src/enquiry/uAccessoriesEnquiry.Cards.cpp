@@ -3,6 +3,7 @@
 
 #include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
 #include "controls/panelgrid/kqPanelGrid.Recs.h"
+#include "forms/cards/BandControls.h"
 #include "forms/cards/EnquiryCardIcons.h"
 #include "forms/cards/EnquiryCardText.h"
 #include "enquiry/EnquiryListRequests.h"
@@ -41,51 +42,36 @@ const QString Owner = QStringLiteral("KQOwnName"), Dai = QStringLiteral("Dai"), 
               OdStat = QStringLiteral("OdStat"), SDocNum = QStringLiteral("SDocNum"), Bak = QStringLiteral("Bak");
 }  // namespace tag
 
-QFont cardFont(bool bold = false)
+using bandcontrols::image;
+using bandcontrols::text;
+
+bandcontrols::CardLook look()
 {
-    QFont f = formFont(12);
-    f.setBold(bold);
-    return f;
+    return {formFont(12), kInk, kAccent};
 }
 
-LabelSpec& label(TkqBandTemplate& t, QRect r, const QString& field = {}, const QString& caption = {})
+QFont cardFont(bool bold = false)
 {
-    LabelSpec& l = t.addLabel(r);
-    l.kqFieldName = field;
-    l.FieldCaption = caption;
-    l.Font = cardFont();
-    l.FontColor = kInk;
-    return l;
+    return look().cardFont(bold);
 }
 
 LabelSpec& tagged(TkqBandTemplate& t, QRect r, const QString& key, const QString& field = {})
 {
-    LabelSpec& l = label(t, r, field);
-    l.tags.ConstUserData1 = key;
+    LabelSpec& l = look().label(t, r, key);
+    l.kqFieldName = field;
+    return l;
+}
+
+LabelSpec& label(TkqBandTemplate& t, QRect r, const QString& field = {}, const QString& caption = {})
+{
+    LabelSpec& l = tagged(t, r, {}, field);
+    l.FieldCaption = caption;
     return l;
 }
 
 ButtonSpec& button(TkqBandTemplate& t, QRect r, const QString& caption, const QString& key)
 {
-    ButtonSpec& b = t.addButton(r, caption);
-    b.Font = cardFont();
-    b.FontColor = kAccent;
-    b.tags.ConstUserData1 = key;
-    return b;
-}
-
-ImageSpec& image(TkqBandTemplate& t, QRect r, const QString& key, const QPixmap& picture = {})
-{
-    ImageSpec& i = t.addImage(r);
-    i.tags.ConstUserData1 = key;
-    i.Picture = picture;
-    i.Cursor = Qt::PointingHandCursor;
-    return i;
-}
-
-QString text(MemTable* t, const char16_t* field)
-{
-    return t->fieldByName(QStringView(field)).asString();
+    return look().button(t, r, caption, key);
 }
 
 QDateTime date(MemTable* t, const char16_t* field)

@@ -3,7 +3,7 @@
 #include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
 #include "forms/cards/EnquiryCardText.h"
 #include "enquiry/EnquiryListRequests.h"
-#include "forms/PagerBar.h"
+#include "forms/CardListFrame.h"
 #include "forms/contracts/Enquiries.h"
 #include "forms/contracts/Vehicles.h"
 #include "platform/core/MemTable.h"
@@ -11,16 +11,13 @@
 #include "platform/widgets/GlyphIcons.h"
 #include "platform/widgets/UiServices.h"
 #include "remote/AppContext.h"
-#include "remote/BusinessCall.h"
 #include "platform/core/RightIds.h"
 #include "remote/uApplicationDatabase.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -38,7 +35,6 @@ namespace {
 constexpr int kGridWidth = 1010;
 constexpr int kHeadRow = 40;
 constexpr int kMoreRow = 36;
-constexpr int kHeadGap = 6;
 const QColor kPage(244, 246, 249);
 
 QLabel* caption(const QString& text, QWidget* parent)
@@ -67,16 +63,11 @@ TFrmAccessoriesEnquiry::TFrmAccessoriesEnquiry(AppContext& context, QWidget* par
     kbmtblPartImgNum = new MemTable(this);
 
     pager = new paging::PagedListController(enquirylist::kPageSize, this);
-    pager->setCall([this](const ParamText& p) { return callList(p); });
+    pager->setCall(paging::businessCall(this, context, enquirylist::kBusiness));
     pager->setDetailKeys(&enquirylist::detailKeys);
     pager->setDetailTail(enquirylist::detailTail(FIsCanLookPrice));
     connect(pager, &paging::PagedListController::pageLoaded, this, &TFrmAccessoriesEnquiry::onPageLoaded);
     connect(pager, &paging::PagedListController::pageEmptied, this, &TFrmAccessoriesEnquiry::onPageEmptied);
-    connect(pager, &paging::PagedListController::loadStarted, this, &TFrmAccessoriesEnquiry::onLoadStarted);
-    connect(pager, &paging::PagedListController::loadFinished, this, &TFrmAccessoriesEnquiry::onLoadFinished);
-    connect(pager, &paging::PagedListController::progressed, this, [this](int percent) {
-        services().updateProgress(percent);
-    });
 
     tmr2 = new QTimer(this);
     tmr2->setSingleShot(true);
@@ -100,18 +91,16 @@ TFrmAccessoriesEnquiry::TFrmAccessoriesEnquiry(AppContext& context, QWidget* par
     connect(actVoidedList, &QAction::triggered, this, &TFrmAccessoriesEnquiry::showVoidedList);
     connect(actShopCart, &QAction::triggered, this, &TFrmAccessoriesEnquiry::openShopCart);
 
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    scrollBox = new kq::TkqScrollBox(this);
-    root->addWidget(scrollBox);
-    QPalette pal = scrollBox->viewport()->palette();
-    pal.setColor(QPalette::Window, kPage);
-    scrollBox->viewport()->setPalette(pal);
-    scrollBox->content()->setAutoFillBackground(true);
-    scrollBox->content()->setPalette(pal);
-
+    frame = new paging::CardListFrame(*this, *pager, services(), {kGridWidth, kPage, QStringLiteral("读取单据信息：")});
+    scrollBox = frame->scrollBox();
+    grid = frame->grid();
+    pagerBar = frame->pagerBar();
+    grid->setMasterDataSource(kbmtblOrder);
+    setUpTemplates();
     buildHead();
-    buildGrid();
+    frame->setHead(pnlHead);
+    frame->bindHeadButtons(btnPrior, btnNext);
+    layoutHead();
     FormCreate();
 }
 
@@ -157,14 +146,7 @@ void TFrmAccessoriesEnquiry::buildHead()
     // The first row holds every everyday condition and the page buttons within the cards' width: sizes are
     // kept to what the texts need.
     row->setSpacing(5);
-    lblTitle = new QLabel(QStringLiteral("我的询价单"), first);
-    lblTitle->setObjectName(QStringLiteral("lblTitle"));
-    QFont titleFont = formFont(15);
-    titleFont.setBold(true);
-    lblTitle->setFont(titleFont);
-    lblTitle->setStyleSheet(QStringLiteral("color: #2B5C9E;"));
-    // Wide enough for either list's title, so the conditions do not move when the list kind changes.
-    lblTitle->setFixedWidth(QFontMetrics(titleFont).horizontalAdvance(QStringLiteral("已作废询价单")) + 8);
+    lblTitle = paging::headTitle(first, QStringLiteral("我的询价单"), QStringLiteral("已作废询价单"), formFont(15), 8);
     row->addWidget(lblTitle);
     row->addWidget(caption(QStringLiteral("配件名称："), first));
     edtPartName = new QLineEdit(first);
@@ -189,19 +171,11 @@ void TFrmAccessoriesEnquiry::buildHead()
     btnSearch->setObjectName(QStringLiteral("btnSearch"));
     btnSearch->setFixedWidth(74);
     row->addWidget(btnSearch);
-    lnkMore = new QLabel(QStringLiteral("更多筛选条件"), first);
-    lnkMore->setObjectName(QStringLiteral("lnkMore"));
-    lnkMore->setStyleSheet(QStringLiteral("color: #1E63C4; text-decoration: underline;"));
-    lnkMore->setCursor(Qt::PointingHandCursor);
+    lnkMore = paging::moreLink(first);
     lnkMore->installEventFilter(this);
     row->addWidget(lnkMore);
     row->addStretch(1);
-    btnPrior = new QPushButton(QStringLiteral("<<"), first);
-    btnPrior->setObjectName(QStringLiteral("btnPrior"));
-    btnPrior->setFixedWidth(40);
-    btnNext = new QPushButton(QStringLiteral("下一页>>"), first);
-    btnNext->setObjectName(QStringLiteral("btnNext"));
-    btnNext->setFixedWidth(70);
+    std::tie(btnPrior, btnNext) = paging::headPageButtons(first, 70);
     row->addWidget(btnPrior);
     row->addWidget(btnNext);
     rows->addWidget(first);
@@ -268,55 +242,12 @@ void TFrmAccessoriesEnquiry::buildHead()
     bindEnterAsTab(edtPartName);
     bindEnterAsTab(edtPlateNum);
     bindEnterAsTab(edtDocNum);
-    layoutHead();
-}
-
-void TFrmAccessoriesEnquiry::buildGrid()
-{
-    grid = new kq::TkqPanelGrid;
-    grid->setObjectName(QStringLiteral("grid"));
-    grid->setGeometry(0, 0, kGridWidth, 100);
-    grid->style().Color = kPage;
-    grid->Leftwidth = 5;
-    grid->Rightwidth = 5;
-    grid->Bottomwidth = 20;
-    grid->setMasterDataSource(kbmtblOrder);
-    setUpTemplates();
-
-    auto* footer = new kq::TBasePanel;
-    footer->setObjectName(QStringLiteral("pnlFooter"));
-    footer->setColor(kPage);
-    footer->resize(kGridWidth, 40);
-    auto* footerRow = new QHBoxLayout(footer);
-    footerRow->setContentsMargins(0, 0, 0, 0);
-    pagerBar = new paging::PagerBar(*pager, services(), footer);
-    footerRow->addWidget(pagerBar);
-
-    scrollBox->setHead(pnlHead);
-    scrollBox->setPanelGrid(grid);
-    scrollBox->setFooter(footer);
-    grid->hide();
-
-    connect(btnPrior, &QPushButton::clicked, this, [this] { pagerBar->navigate(&paging::PagedListController::priorPage); });
-    connect(btnNext, &QPushButton::clicked, this, [this] { pagerBar->navigate(&paging::PagedListController::nextPage); });
-    auto followPages = [this] {
-        btnPrior->setEnabled(pager->pages() > 1);
-        btnNext->setEnabled(pager->pages() > 1);
-    };
-    connect(pager, &paging::PagedListController::pagesChanged, this, followPages);
-    followPages();
-    layoutHead();
 }
 
 void TFrmAccessoriesEnquiry::layoutHead()
 {
-    pnlHead->resize(kGridWidth, kHeadRow + (moreShown() ? kMoreRow : 0));
-    // The scroll box lines head, grid and footer up side by side only; the cards start below the head, which
-    // grows by the second row of conditions.
-    if (grid)
-        grid->move(grid->x(), pnlHead->height() + kHeadGap);
-    if (scrollBox)
-        scrollBox->relayout();
+    // The cards start below the head, which grows by the second row of conditions.
+    frame->placeBelowHead(kHeadRow + (moreShown() ? kMoreRow : 0));
 }
 
 bool TFrmAccessoriesEnquiry::moreShown() const
@@ -422,7 +353,7 @@ void TFrmAccessoriesEnquiry::lnkMoreClick()
 {
     const bool show = !moreShown();
     pnlMore->setVisible(show);
-    lnkMore->setText(show ? QStringLiteral("精简筛选条件") : QStringLiteral("更多筛选条件"));
+    paging::setMoreLinkShown(lnkMore, show);
     layoutHead();
 }
 
@@ -483,32 +414,6 @@ void TFrmAccessoriesEnquiry::switchList(const QString& kind)
 
 // ---- paging ------------------------------------------------------------------------------------------------------
 
-std::optional<QList<rpc::Table>> TFrmAccessoriesEnquiry::callList(const ParamText& params)
-{
-    const std::optional<remote::BusinessReply> reply =
-        remote::callForForm(this, context(), enquirylist::kBusiness, params);
-    if (!reply)
-        return std::nullopt;
-    QList<rpc::Table> tables;
-    for (int i = 0; i < reply->datasetCount(); ++i)
-        tables.append(reply->dataset(i));
-    return tables;
-}
-
-void TFrmAccessoriesEnquiry::onLoadStarted()
-{
-    if (pager->isLoading() && !QApplication::activeModalWidget())
-        services().showProgress(this, QStringLiteral("读取单据信息："), 100);
-}
-
-void TFrmAccessoriesEnquiry::onLoadFinished()
-{
-    if (pager->isLoading())
-        return;
-    services().hideProgress();
-    scrollBox->setFocus();
-}
-
 void TFrmAccessoriesEnquiry::onPageEmptied()
 {
     kbmtblOrder->close();
@@ -548,11 +453,8 @@ void TFrmAccessoriesEnquiry::showPageTables(const QList<rpc::Table>& d)
         grid->open();
     // The part-name condition of the count also hides the part cards none of whose texts holds a word of it (the
     // condition the page was asked with, not what the field shows since).
-    for (const QString& line : pager->filterLines())
-        if (line.startsWith(QStringLiteral("PartName="))) {
-            const QString partName = line.mid(9).trimmed();
-            if (!partName.isEmpty())
-                grid->DoFilter(partName, 1);
-        }
+    const QString partName = paging::partNameCondition(pager->filterLines());
+    if (!partName.isEmpty())
+        grid->DoFilter(partName, 1);
     scrollBox->relayout();
 }

@@ -38,6 +38,7 @@ class TKqSpeedButton;
 class TBasePanel;
 }  // namespace kq
 namespace paging {
+class CardListFrame;
 class PagerBar;
 }
 
@@ -90,6 +91,7 @@ public:
     QDateEdit* dtpTo = nullptr;
     QPushButton* btnClear = nullptr;  // "清空查询条件"
 
+    paging::CardListFrame* frame = nullptr;  // scroll box, grid, footer pager and progress
     kq::TkqScrollBox* scrollBox = nullptr;
     kq::TkqPanelGrid* grid = nullptr;
     paging::PagerBar* pagerBar = nullptr;
@@ -148,14 +150,10 @@ protected:
 
 private:
     void buildHead();
-    void buildGrid();
     void switchList(const QString& kind);
     void layoutHead();
     void onPageLoaded();
     void onPageEmptied();
-    void onLoadStarted();
-    void onLoadFinished();
-    std::optional<QList<rpc::Table>> callList(const ParamText& params);
 
     // Cards (uAccessoriesEnquiry.Cards.cpp).
     void setUpTemplates();

@@ -45,14 +45,14 @@ QString partNameCondition(const QStringList& filterLines)
     return {};
 }
 
-QLabel* headTitle(QWidget* parent, const QString& text, const QString& widestText, QFont font)
+QLabel* headTitle(QWidget* parent, const QString& text, const QString& widestText, QFont font, int padding)
 {
     auto* title = new QLabel(text, parent);
     title->setObjectName(QStringLiteral("lblTitle"));
     font.setBold(true);
     title->setFont(font);
     title->setStyleSheet(QStringLiteral("color: #2B5C9E;"));
-    title->setFixedWidth(QFontMetrics(font).horizontalAdvance(widestText) + 10);
+    title->setFixedWidth(QFontMetrics(font).horizontalAdvance(widestText) + padding);
     return title;
 }
 
@@ -71,14 +71,14 @@ void setMoreLinkShown(QLabel* link, bool furtherShown)
     link->setText(furtherShown ? QStringLiteral("精简筛选条件") : QStringLiteral("更多筛选条件"));
 }
 
-std::pair<QPushButton*, QPushButton*> headPageButtons(QWidget* parent)
+std::pair<QPushButton*, QPushButton*> headPageButtons(QWidget* parent, int nextWidth)
 {
     auto* prior = new QPushButton(QStringLiteral("<<"), parent);
     prior->setObjectName(QStringLiteral("btnPrior"));
     prior->setFixedWidth(40);
     auto* next = new QPushButton(QStringLiteral("下一页>>"), parent);
     next->setObjectName(QStringLiteral("btnNext"));
-    next->setFixedWidth(72);
+    next->setFixedWidth(nextWidth);
     return {prior, next};
 }
 

@@ -41,13 +41,14 @@ PagedListController::Call businessCall(QWidget* form, AppContext& context, const
 QString partNameCondition(const QStringList& filterLines);
 
 // Parts of a list's search head. The title keeps the width of the widest of the list kinds' titles, so the
-// conditions beside it stay in place when the kind changes. `font` is the form's, made bold.
-QLabel* headTitle(QWidget* parent, const QString& text, const QString& widestText, QFont font);
+// conditions beside it stay in place when the kind changes, and `padding` pixels more. `font` is the form's, made
+// bold.
+QLabel* headTitle(QWidget* parent, const QString& text, const QString& widestText, QFont font, int padding = 10);
 // The link that shows and hides the further conditions ("更多筛选条件" / "精简筛选条件").
 QLabel* moreLink(QWidget* parent);
 void setMoreLinkShown(QLabel* link, bool furtherShown);
-// The head's "<<" and "下一页>>".
-std::pair<QPushButton*, QPushButton*> headPageButtons(QWidget* parent);
+// The head's "<<" and "下一页>>" (`nextWidth` wide: a head short of room keeps it narrower).
+std::pair<QPushButton*, QPushButton*> headPageButtons(QWidget* parent, int nextWidth = 72);
 
 class CardListFrame : public QObject {
     Q_OBJECT

@@ -1,6 +1,7 @@
 #include "forms/cards/EnquiryCardText.h"
 
 #include "controls/panelgrid/kqPanelGrid.Recs.h"
+#include "forms/ListRequestLines.h"
 #include "remote/uTools.h"
 
 namespace enquirycards {
@@ -213,24 +214,18 @@ QString orderPeriodHint(int days)
 
 QStringList searchLines(const SearchInput& in)
 {
-    QStringList lines;
-    if (!in.partName.trimmed().isEmpty())
-        lines << QStringLiteral("PartName=") + in.partName;
-    if (!in.plate.trimmed().isEmpty())
-        lines << QStringLiteral("PlateNum=") + in.plate;
+    paging::FilterLines lines;
+    lines.text(QStringLiteral("PartName"), in.partName);
+    lines.text(QStringLiteral("PlateNum"), in.plate);
     if (in.purchasableOnly)
-        lines << QStringLiteral("PchCheck=1");
+        lines.exact(QStringLiteral("PchCheck"), QStringLiteral("1"));
     if (in.moreShown) {
-        if (!in.ownerId.isEmpty())
-            lines << QStringLiteral("KQOwnID=") + in.ownerId;
-        if (!in.docNum.trimmed().isEmpty())
-            lines << QStringLiteral("DocNum=") + in.docNum;
-        if (in.from)
-            lines << QStringLiteral("CredateF=") + in.from->toString(Qt::ISODate);
-        if (in.to)
-            lines << QStringLiteral("CredateE=") + in.to->toString(Qt::ISODate);
+        lines.exact(QStringLiteral("KQOwnID"), in.ownerId);
+        lines.text(QStringLiteral("DocNum"), in.docNum);
+        lines.date(QStringLiteral("CredateF"), in.from);
+        lines.date(QStringLiteral("CredateE"), in.to);
     }
-    return lines;
+    return lines.lines();
 }
 
 QStringList countFilterLines(const QStringList& lastSearch, bool purchasableTicked)

@@ -5,6 +5,7 @@
 
 #include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
 #include "controls/panelgrid/kqPanelGrid.Recs.h"
+#include "forms/cards/BandControls.h"
 #include "forms/cards/EnquiryCardIcons.h"
 #include "forms/cards/EnquiryCardText.h"
 #include "forms/contracts/CarModels.h"
@@ -34,27 +35,17 @@ const QString Owner = QStringLiteral("Owner"), Vin = QStringLiteral("VIN"), CarT
               OdStat = QStringLiteral("OdStat"), Bak = QStringLiteral("Bak");
 }  // namespace tag
 
+using bandcontrols::image;
+using bandcontrols::text;
+
+bandcontrols::CardLook look()
+{
+    return {formFont(12), kInk, kLink};
+}
+
 LabelSpec& label(TkqBandTemplate& t, QRect r, const QString& key)
 {
-    LabelSpec& l = t.addLabel(r);
-    l.tags.ConstUserData1 = key;
-    l.Font = formFont(12);
-    l.FontColor = kInk;
-    return l;
-}
-
-ImageSpec& image(TkqBandTemplate& t, QRect r, const QString& key, const QPixmap& picture = {})
-{
-    ImageSpec& i = t.addImage(r);
-    i.tags.ConstUserData1 = key;
-    i.Picture = picture;
-    i.Cursor = Qt::PointingHandCursor;
-    return i;
-}
-
-QString text(MemTable* t, const char16_t* field)
-{
-    return t->fieldByName(QStringView(field)).asString();
+    return look().label(t, r, key);
 }
 
 }  // namespace
@@ -79,11 +70,7 @@ void TFrmShopCart::setUpTemplates(TkqPanelGrid* target, MemTable* vehicles, MemT
     v.style.BorderColor = kBorder;
     v.showCheckBtn = false;
     LabelSpec& owner = label(v, QRect(12, 6, 250, 20), tag::Owner);
-    owner.Font = [] {
-        QFont f = formFont(12);
-        f.setBold(true);
-        return f;
-    }();
+    owner.Font = look().cardFont(true);
     label(v, QRect(268, 6, 230, 20), tag::Vin);
     LabelSpec& car = label(v, QRect(500, 6, 300, 20), tag::CarType);
     car.Cursor = Qt::PointingHandCursor;

@@ -5,6 +5,7 @@
 
 #include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
 #include "controls/panelgrid/kqPanelGrid.Recs.h"
+#include "forms/cards/BandControls.h"
 #include "forms/cards/EnquiryCardIcons.h"
 #include "frame/uBase.h"
 #include "platform/core/MemTable.h"
@@ -37,21 +38,22 @@ struct Column {
 constexpr Column kNameCol{0, 200}, kConfigCol{200, 160}, kNumCol{360, 40}, kStatusCol{400, 70}, kOpsCol{470, 70},
     kSupplierCol{540, 160}, kPriceCol{700, 110}, kRemarkCol{810, kBandWidth - 810};
 
+using bandcontrols::image;
+
+bandcontrols::CardLook look()
+{
+    return {formFont(12), kInk, kAccent};
+}
+
 QFont bandFont(bool bold = false, bool underline = false)
 {
-    QFont f = formFont(12);
-    f.setBold(bold);
-    f.setUnderline(underline);
-    return f;
+    return look().cardFont(bold, underline);
 }
 
 LabelSpec& label(TkqBandTemplate& t, QRect r, const QString& key, const QString& caption = {})
 {
-    LabelSpec& l = t.addLabel(r);
-    l.tags.ConstUserData1 = key;
+    LabelSpec& l = look().label(t, r, key);
     l.caption = caption;
-    l.Font = bandFont();
-    l.FontColor = kInk;
     return l;
 }
 
@@ -74,22 +76,9 @@ LabelSpec& summary(TkqBandTemplate& t, QRect r, const QString& key, const QStrin
     return l;
 }
 
-ImageSpec& image(TkqBandTemplate& t, QRect r, const QString& key, const QPixmap& picture = {})
-{
-    ImageSpec& i = t.addImage(r);
-    i.tags.ConstUserData1 = key;
-    i.Picture = picture;
-    i.Cursor = Qt::PointingHandCursor;
-    return i;
-}
-
 ButtonSpec& button(TkqBandTemplate& t, QRect r, const QString& caption, const QString& key)
 {
-    ButtonSpec& b = t.addButton(r, caption);
-    b.Font = bandFont();
-    b.FontColor = kAccent;
-    b.tags.ConstUserData1 = key;
-    return b;
+    return look().button(t, r, caption, key);
 }
 
 // The order band's stock-problem badge: a red triangle with an exclamation mark.

@@ -1,16 +1,14 @@
 #include "purchasing/orders/PurchaseListRequests.h"
 
 #include "controls/panelgrid/kqPanelGrid.Recs.h"
+#include "forms/ListRequestLines.h"
 #include "platform/core/MemTable.h"
 
 namespace purchaselist {
 
 ParamText listLines(const QString& docKind, const QString& docStatus)
 {
-    ParamText p;
-    p.add(QStringLiteral("DocKind"), docKind);
-    p.add(QStringLiteral("PchStats"), docStatus);
-    return p;
+    return paging::listLines(docKind, QStringLiteral("PchStats"), docStatus);
 }
 
 ParamText detailKeys(MemTable& pageIds)
@@ -25,29 +23,23 @@ ParamText detailKeys(MemTable& pageIds)
 
 QStringList searchLines(const SearchInput& in)
 {
-    QStringList lines;
-    auto text = [&lines](const QString& key, const QString& value) {
-        if (!value.trimmed().isEmpty())
-            lines << key + u'=' + value;
-    };
+    paging::FilterLines lines;
+    // "不限" is no condition.
     auto choice = [&lines](const QString& key, const QString& item) {
-        if (!item.isEmpty() && item != kAnyChoice)
-            lines << key + u'=' + item;
+        if (item != kAnyChoice)
+            lines.exact(key, item);
     };
-    text(QStringLiteral("PartName"), in.partName);
-    text(QStringLiteral("PlateNum"), in.plate);
-    if (!in.ownerId.isEmpty())
-        lines << QStringLiteral("KQOwnID=") + in.ownerId;
+    lines.text(QStringLiteral("PartName"), in.partName);
+    lines.text(QStringLiteral("PlateNum"), in.plate);
+    lines.exact(QStringLiteral("KQOwnID"), in.ownerId);
     if (!in.moreShown)
-        return lines;
-    text(QStringLiteral("DocNum"), in.docNum);
-    if (in.from)
-        lines << QStringLiteral("CredateF=") + in.from->toString(Qt::ISODate);
-    if (in.to)
-        lines << QStringLiteral("CredateE=") + in.to->toString(Qt::ISODate);
+        return lines.lines();
+    lines.text(QStringLiteral("DocNum"), in.docNum);
+    lines.date(QStringLiteral("CredateF"), in.from);
+    lines.date(QStringLiteral("CredateE"), in.to);
     choice(QStringLiteral("Logistics"), in.logistics);
     choice(QStringLiteral("Settlment"), in.settlement);
-    return lines;
+    return lines.lines();
 }
 
 QList<StatusChoice> statusChoices(bool voidedList)

@@ -8,9 +8,9 @@
 #include "controls/panelgrid/kqPanelGrid.ScrollBox.h"
 #include "platform/core/MemTable.h"
 #include "remote/kqPublic.Remote.Access.h"
-#include "tests/chat/tools/FakeChatFacade.h"
 #include "tests/support/ClientFixture.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/RecordingChat.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -88,26 +88,26 @@ TEST(ServiceChats, ExclusiveServiceAndComplaints)
 {
     const QString me = u"E1234567-89AB-4CDE-8F01-23456789ABCD"_s;
     const QString staff = u"5EED0000-0000-4000-8000-000000000005"_s;
-    FakeChatFacade facade;
+    testsupport::RecordingChat facade;
     facade.staff[1] = staff;
     openExclusiveServiceChat(&facade, me);
     openComplaintsChat(&facade, me);
     ASSERT_EQ(facade.chats.size(), 2);
     EXPECT_EQ(facade.staffAsked, (QList<int>{1, 2}));
-    const FakeChatFacade::ChatCall& service = facade.chats[0];
+    const testsupport::ChatCall& service = facade.chats[0];
     EXPECT_EQ(service.chatguid, me);
     EXPECT_EQ(service.CorpGUID, u"F92E806A-EE5D-40ED-AABA-343031C95E28");
     EXPECT_EQ(service.DesUserGUID, staff);
-    EXPECT_EQ(service.Lever, 10);
-    EXPECT_EQ(service.Chattype, 2);
-    EXPECT_EQ(service.ChatCropGUID, u"F92E806A-EE5D-40ED-AABA-343031C95E28");
-    const FakeChatFacade::ChatCall& complaints = facade.chats[1];
+    EXPECT_EQ(service.lever, 10);
+    EXPECT_EQ(service.chattype, 2);
+    EXPECT_EQ(service.chatCorp, u"F92E806A-EE5D-40ED-AABA-343031C95E28");
+    const testsupport::ChatCall& complaints = facade.chats[1];
     EXPECT_EQ(complaints.chatguid, me.mid(1));
     EXPECT_EQ(complaints.chatguid.size(), 35);
     // No staff member named: the default one.
     EXPECT_EQ(complaints.DesUserGUID, u"683CCAE4-37E5-49A4-8799-B87825A349DD");
-    EXPECT_EQ(complaints.Lever, 9);
-    EXPECT_EQ(complaints.Chattype, 2);
+    EXPECT_EQ(complaints.lever, 9);
+    EXPECT_EQ(complaints.chattype, 2);
     openExclusiveServiceChat(nullptr, me);  // without chat nothing happens
 }
 
@@ -137,7 +137,7 @@ protected:
     }
 
     testsupport::ScriptedClient client;
-    FakeChatFacade facade;
+    testsupport::RecordingChat facade;
     std::unique_ptr<TfrmChatContacts> panel;
 };
 
@@ -182,14 +182,14 @@ TEST_F(ContactsPanel, DoubleClicksOpenConversationsWithAFreshTopicPerPerson)
     ASSERT_EQ(facade.chats.size(), 2);
     EXPECT_EQ(facade.chats[0].DesUserGUID, kWang);
     EXPECT_EQ(facade.chats[0].CorpGUID, client.remote->CorpGUID());
-    EXPECT_EQ(facade.chats[0].Lever, 1);
-    EXPECT_EQ(facade.chats[0].Chattype, 0);
+    EXPECT_EQ(facade.chats[0].lever, 1);
+    EXPECT_EQ(facade.chats[0].chattype, 0);
     EXPECT_NE(facade.chats[0].chatguid, facade.chats[1].chatguid);
     // The picture of a band opens the band's conversation too.
     QTest::mouseDClick(contacts[2]->FristImage(), Qt::LeftButton);
     ASSERT_EQ(facade.chats.size(), 3);
     EXPECT_EQ(facade.chats[2].chatguid, kGroupTopic);
-    EXPECT_EQ(facade.chats[2].ChatCropGUID, kGroupChat);
+    EXPECT_EQ(facade.chats[2].chatCorp, kGroupChat);
 }
 
 TEST_F(ContactsPanel, SearchMarksAsTheUserTypesAndNextNeedsAKeyword)

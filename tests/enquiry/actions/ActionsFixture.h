@@ -1,7 +1,7 @@
 #pragma once
 // The enquiry list on a scripted server with one page of enquiries whose fields the test chooses, fake openers for
-// the forms of the other subsystems (each records its input and answers what the test set), a chat facade that
-// records its calls, and a fake cart and quantity dialog.
+// the forms of the other subsystems (each records its input and answers what the test set), the recording chat
+// facade, and a fake cart and quantity dialog.
 
 #include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
 #include "controls/panelgrid/kqPanelGrid.Recs.h"
@@ -12,10 +12,11 @@
 #include "forms/contracts/PartDialogs.h"
 #include "forms/contracts/Pictures.h"
 #include "forms/contracts/Vehicles.h"
-#include "remote/IChatFacade.h"
 #include "remote/uTools.h"
 #include "tests/support/ClientFixture.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/FakeShopCart.h"
+#include "tests/support/RecordingChat.h"
 
 #include <QDialog>
 #include <QTimer>
@@ -62,43 +63,10 @@ struct Doc {
     }
 };
 
-struct Call {
-    QString chatguid, CorpGUID, DesUserGUID, order;
-    int lever = 0, chattype = 0;
-    QString chatCorp, caption;
-};
-struct Reminder {
-    QString caption, content, orderId;
-    int lever = 0;
-    QString hintUser;
-    int orderType = 0;
-};
-
-class RecordingChat : public IChatFacade {
-public:
-    QList<Call> chats;
-    QList<Reminder> reminders;
-    bool ThreadLogin(const QString&, const QString&, const QString&) override { return true; }
-    bool ChatLogin(const QString&, const QString&, const QString&) override { return true; }
-    void ChatThreadRelogin() override {}
-    void ChatThreadClose() override {}
-    void SuspendThreads() override {}
-    void ResumeThreads() override {}
-    int Chat(const QString& chatguid, const QString& CorpGUID, const QString& DesUserGUID, const QString& order,
-             int lever, int chattype, const QString& chatCorp, const QString& caption) override
-    {
-        chats.append({chatguid, CorpGUID, DesUserGUID, order, lever, chattype, chatCorp, caption});
-        return 0;
-    }
-    void HWXOutSend(const QString& caption, const QString& content, const QString& orderId, int lever,
-                    const QString& hintUser, int orderType) override
-    {
-        reminders.append({caption, content, orderId, lever, hintUser, orderType});
-    }
-    QString GetSievID(int) override { return {}; }
-    bool OpenUserData(MemTable&, MemTable&, const QString&) override { return false; }
-    void ShowFrmMsgList() override {}
-};
+using Call = testsupport::ChatCall;
+using Reminder = testsupport::ChatReminder;
+using testsupport::FakeCart;
+using testsupport::RecordingChat;
 
 // A fake opener: the inputs it was opened with, and the result it answers (nullopt: left without one).
 template <typename Contract>
@@ -122,16 +90,6 @@ public:
     forms::PurchaseNumSetResult result() const override { return answer; }
     forms::PurchaseNumSetInput input;
     forms::PurchaseNumSetResult answer;
-};
-
-class FakeCart : public QDialog, public forms::IShopCartForm {
-public:
-    explicit FakeCart(int* refreshed) : m_refreshed(refreshed) { setObjectName(u"FakeCart"_s); }
-    QDialog* dialog() override { return this; }
-    void refreshCart() override { ++*m_refreshed; }
-
-private:
-    int* m_refreshed;
 };
 
 class ActionsFixture : public ::testing::Test {

@@ -11,8 +11,8 @@
 #include "purchasing/orders/uPurchaseStatus.h"
 #include "tests/purchasing/orders/bands/BandsHost.h"
 #include "tests/purchasing/orders/bands/OrderSamples.h"
-#include "tests/purchasing/orders/bands/RecordingChat.h"
 #include "tests/support/ClientFixture.h"
+#include "tests/support/RecordingChat.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +20,9 @@ using namespace Qt::StringLiterals;
 using namespace ordersamples;
 using orderbands::BandView;
 using testsupport::ScriptedTransport;
+using testsupport::ChatCall;
+using testsupport::RecordingChat;
+using Reminder = testsupport::ChatReminder;
 namespace tag = orderbands::tag;
 
 namespace {

@@ -11,9 +11,9 @@
 #include "purchasing/PurchasingRegistration.h"
 #include "purchasing/orders/OrderBands.h"
 #include "purchasing/orders/uPurchaseDetail.h"
-#include "tests/purchasing/orders/bands/RecordingChat.h"
 #include "tests/support/ClientFixture.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/RecordingChat.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +66,7 @@ protected:
     static bool loads(TFrmPurchaseDetail& form) { return form.loadsAnswered() > 0; }
 
     testsupport::LoggedInClient client;
-    ordersamples::RecordingChat chat;
+    testsupport::RecordingChat chat;
     bool loaded = false;
 };
 
@@ -163,7 +163,7 @@ TEST_F(PurchaseDetailEndToEnd, SupplierConversationAndPartDetails)
     const QString topic = client.srv.scalar(u"SELECT ChatGUID FROM POR1 WHERE DatarowID = ?"_s, {partId}).toString();
     const QString supplier = client.srv.scalar(u"SELECT SupplyID FROM POR1 WHERE DatarowID = ?"_s, {partId}).toString();
     ASSERT_EQ(chat.chats.size(), 1) << client.ui.lastText().toStdString();
-    const ordersamples::ChatCall& c = chat.chats.first();
+    const testsupport::ChatCall& c = chat.chats.first();
     EXPECT_FALSE(topic.isEmpty());
     EXPECT_EQ(c.chatguid, topic);
     EXPECT_EQ(c.CorpGUID, supplier);

@@ -14,6 +14,7 @@
 #include "tests/purchasing/orders/OrderPageTables.h"
 #include "tests/support/ClientFixture.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/FakeShopCart.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -27,6 +28,7 @@
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
+using testsupport::FakeCart;
 using testsupport::ScriptedTransport;
 
 namespace {
@@ -380,17 +382,6 @@ TEST_F(PurchaseListForm, EnterInTheStatusListSearchesOrMovesOn)
     EXPECT_EQ(sent(3).size(), counts + 1);
     EXPECT_TRUE(form->edtDocNum->hasFocus());
 }
-
-// A cart that closes with the result the test chooses.
-class FakeCart : public QDialog, public forms::IShopCartForm {
-public:
-    explicit FakeCart(int* refreshed) : m_refreshed(refreshed) { setObjectName(u"FakeCart"_s); }
-    QDialog* dialog() override { return this; }
-    void refreshCart() override { ++*m_refreshed; }
-
-private:
-    int* m_refreshed;
-};
 
 TEST_F(PurchaseListForm, TheCartCommandRefreshesTheCartAndAfterACheckoutListsMyOrders)
 {

@@ -1,0 +1,31 @@
+#include "forms/ListRequestLines.h"
+
+namespace paging {
+
+ParamText listLines(const QString& docKind, const QString& statusKey, const QString& docStatus)
+{
+    ParamText p;
+    p.add(QStringLiteral("DocKind"), docKind);
+    p.add(statusKey, docStatus);
+    return p;
+}
+
+void FilterLines::text(const QString& key, const QString& value)
+{
+    if (!value.trimmed().isEmpty())
+        m_lines << key + u'=' + value;
+}
+
+void FilterLines::exact(const QString& key, const QString& value)
+{
+    if (!value.isEmpty())
+        m_lines << key + u'=' + value;
+}
+
+void FilterLines::date(const QString& key, const std::optional<QDate>& value)
+{
+    if (value)
+        m_lines << key + u'=' + value->toString(Qt::ISODate);
+}
+
+}  // namespace paging
