@@ -7,6 +7,7 @@
 #include "platform/core/Money.h"
 #include "server/Registry.h"
 #include "server/Store.h"
+#include "server/areas/CarModels.h"
 #include "server/areas/EnquiryArea.h"
 
 #include <QDateTime>
@@ -50,26 +51,51 @@ QVariant money(const char16_t* text)
 
 struct Vehicle {
     const char16_t* id;
+    const QString& corp;
     const char16_t* name;
     const char16_t* plate;
     int carType;  // 0 a car model of the library, 1 a workshop's own model
-    const char16_t* carId;
+    const QString& carId;
     const char16_t* carName;
     const char16_t* vin;
 };
 
+// The workshop's own model of the vehicle register's demo.
+const QString kCustomModel = u"CB000000-0000-4000-8000-000000000001"_s;
+
+// The enquiries' vehicles stand in their company's vehicle register, with the same car models, so that whatever
+// reads an enquiry's vehicle from the register (copying it, adding parts, submitting it) finds it. A VIN is unique
+// within a company: none of them repeats a VIN of the register's own demo vehicles.
 const Vehicle kVehicles[] = {
-    {u"C0A1B2C3-0000-4000-8000-000000000001", u"张先生", u"沪A3K521", 0, u"LY0100001",
-     u"上汽大众 朗逸 2013款 1.6L 自动舒适版", u"LSVAM4187C2184750"},
-    {u"C0A1B2C3-0000-4000-8000-000000000002", u"李女士", u"苏E8P203", 0, u"LY0200001",
-     u"一汽大众 速腾 2014款 1.4TSI 自动豪华型", u"LFV2A21K8E3052817"},
-    {u"C0A1B2C3-0000-4000-8000-000000000003", u"王师傅", u"浙B5M778", 0, u"LY0300002",
-     u"东风日产 轩逸 2013款 1.6XL CVT豪华版", u"LGBH52E05DY123456"},
-    {u"C0A1B2C3-0000-4000-8000-000000000004", u"赵总", u"沪C99Q18", 0, u"LY0400001",
-     u"北京奔驰 C级 2012款 C200 时尚型", u"WDDGF4HB8CA612345"},
-    {u"C0A1B2C3-0000-4000-8000-000000000005", u"陈先生", u"", 1, u"C5D6E7F8-0000-4000-8000-000000000001",
-     u"长城 哈弗H6 2015款 1.5T 手动两驱都市型", u"LGWEF4A59FF123456"},
+    {u"C0A1B2C3-0000-4000-8000-000000000001", kWorkshop, u"张先生", u"沪A3K521", 0, carmodels::kDemoModelSingle,
+     u"澄驰 L7 2012款 1.6L 手动", u"LSVAM4187C2190326"},
+    {u"C0A1B2C3-0000-4000-8000-000000000002", kWorkshop, u"李女士", u"苏E8P203", 0, carmodels::kDemoModelTwinA,
+     u"青驰 Q5 2014款 1.4T 自动", u"LFV2A21K8E3061942"},
+    {u"C0A1B2C3-0000-4000-8000-000000000003", kWorkshop, u"王师傅", u"浙B5M778", 0, carmodels::kDemoModelTrioC,
+     u"星途 T3 2013款 2.0L 自动", u"LGBH52E05DY130587"},
+    {u"C0A1B2C3-0000-4000-8000-000000000004", kWorkshop, u"赵总", u"沪C99Q18", 0, carmodels::kDemoModelTwinB,
+     u"青驰 Q5 2014款 1.8T 自动", u"WDDGF4HB8CA612345"},
+    {u"C0A1B2C3-0000-4000-8000-000000000005", kWorkshop, u"陈先生", u"", 1, kCustomModel, u"星途 T3",
+     u"LGWEF4A59FF123456"},
+    {u"C0A1B2C3-0000-4000-8000-000000000006", kDealer, u"赵总", u"沪C99Q18", 0, carmodels::kDemoModelTwinB,
+     u"青驰 Q5 2014款 1.8T 自动", u"WDDGF4HB8CA612345"},
 };
+
+// The register's own demo vehicles take the first system numbers.
+constexpr int kRegisterSeeded = 11;
+
+void insertVehicle(QSqlDatabase& db, const Vehicle& v, int n)
+{
+    exec(db,
+         u"INSERT INTO MCOI (DocEntry, DocNum, CDocNum, Name, PlateNum, AreaCode, Telephone, ExtsNum, Sex, Mobile1, "
+         u"Mobile2, Mobile3, QQ, Email, CompnyID, District2, District3, District4, Address, CarTypeID, CarTpOrg, VIN, "
+         u"VINOrg, HasChk, Credate, CorpID, Status, creMan) VALUES (?, ?, '', ?, ?, '021', '', '', ?, ?, '', '', '', "
+         u"'', '', '', '', '', '', ?, ?, ?, 0, 0, ?, ?, ?, ?) ON CONFLICT DO NOTHING"_s,
+         {QString::fromUtf16(v.id), u"CL%1"_s.arg(kRegisterSeeded + n, 6, 10, QChar(u'0')), QString::fromUtf16(v.name),
+          QString::fromUtf16(v.plate), QStringView(v.name).endsWith(u"女士") ? u"女"_s : u"男"_s,
+          u"1391000%1"_s.arg(1000 + n), v.carId, v.carType, QString::fromUtf16(v.vin),
+          at(30 + n, 10, 0), v.corp, codes::recLive, v.corp == kWorkshop ? kKeepr : kDealerKeepr});
+}
 
 struct Enquiry {
     int n;
@@ -145,7 +171,7 @@ void insertEnquiry(QSqlDatabase& db, const Enquiry& e)
          {enquiryId(e.n), e.corp, docNum, u"E1A70002-0000-4000-8000-%1"_s.arg(e.n, 12, 10, QChar(u'0')), e.status,
           e.inqStats, e.subState, e.lastLink ? enquiryId(e.lastLink) : QString(u""_s),
           e.billType.isEmpty() ? codes::invNone : e.billType, e.inputKind, v.carType, QString::fromUtf16(v.id),
-          QString::fromUtf16(v.name), QString::fromUtf16(v.plate), QString::fromUtf16(v.carId),
+          QString::fromUtf16(v.name), QString::fromUtf16(v.plate), v.carId,
           QString::fromUtf16(v.carName), e.corrected ? u"LY0100002"_s : QString(u""_s), QString::fromUtf16(v.vin),
           e.creator, e.creator, created, submitted ? at(e.daysAgo, 17, 30) : QVariant(),
           e.inqStats == codes::pstPending ? at(e.daysAgo - 1, 11, 0) : QVariant(),
@@ -201,6 +227,9 @@ void seedEnquiryDemo(QSqlDatabase& db, const ServerOptions&)
 {
     using namespace codes;
     const QString& W = kWorkshop;
+    int vehicle = 0;
+    for (const Vehicle& v : kVehicles)
+        insertVehicle(db, v, ++vehicle);
     const Enquiry enquiries[] = {
         {1, W, kLihua, 0, recDraft, pstNotSubmitted, 0},
         {2, W, kLihua, 1, recLive, pstPending, 0, {}, invOrdinary},
@@ -218,7 +247,7 @@ void seedEnquiryDemo(QSqlDatabase& db, const ServerOptions&)
         {14, W, kLihua, 2, recLive, pstConfirmed, 20},
         {15, W, kLihua, 0, recVoided, pstNotSubmitted, 9},
         {16, W, kKeepr, 1, recVoided, pstNotSubmitted, 15},
-        {17, kDealer, kDealerKeepr, 3, recLive, pstPending, 0},
+        {17, kDealer, kDealerKeepr, 5, recLive, pstPending, 0},
     };
     for (const Enquiry& e : enquiries)
         insertEnquiry(db, e);

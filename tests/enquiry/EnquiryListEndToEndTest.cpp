@@ -88,7 +88,7 @@ TEST_F(EnquiryListEndToEnd, CardsShowTheServersEnquiriesPageByPage)
     EXPECT_EQ(first->DataRecordGuid, enquiryId(2));
     EXPECT_EQ(labelText(first, u"KQOwnName"_s), u"李女士(苏E8P203)"_s);
     EXPECT_EQ(labelText(first, u"InqStats"_s), u"单据状态：报价中"_s);
-    EXPECT_EQ(labelText(first, u"CarTypeName"_s), u"一汽大众 速腾 2014款 1.4TSI 自动豪华型"_s);
+    EXPECT_EQ(labelText(first, u"CarTypeName"_s), u"青驰 Q5 2014款 1.4T 自动"_s);
     EXPECT_TRUE(labelText(first, u"DocNum"_s).startsWith(u"询价单号：XJ"_s));
     const QList<TkqBand*> parts = first->subBands();
     ASSERT_EQ(parts.size(), 3);

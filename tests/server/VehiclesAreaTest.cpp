@@ -260,9 +260,10 @@ TEST_F(VehiclesAreaTest, VehiclePagesAndCountKeepToTheCallersCompany)
         return column(getData(u"GetCarOwner"_s, {u"DataAction=7"_s, u"DocEntry="_s, u"Name="_s + name}, k), 0,
                       u"CountNum");
     };
-    EXPECT_EQ(count({}), QStringList{u"11"_s});
+    // The register's eleven demo vehicles and the five of the demo enquiries.
+    EXPECT_EQ(count({}), QStringList{u"16"_s});
     EXPECT_EQ(count(u"粤A"_s), QStringList{u"6"_s});
-    EXPECT_EQ(count(u"LSVAM"_s), QStringList{u"1"_s});
+    EXPECT_EQ(count(u"LSVAM"_s), QStringList{u"2"_s});
     EXPECT_EQ(count({}, otherKey), QStringList{u"0"_s});
 
     const rpc::Record last = getData(u"GetCarOwner"_s, {u"DataAction=4"_s, u"DocEntry="_s, u"Name="_s, u"TopNum=2"_s,

@@ -69,7 +69,7 @@ TEST_P(EnquirySolutionAreaTest, APendingSolutionStandsBesideTheLinesItSolves)
     ASSERT_EQ(head.rows.size(), 1);
     for (const char* f : {"DocNum", "CmplDate", "VIN", "InputKind", "BillType", "ChatGUID"})
         EXPECT_GE(head.fieldIndex(QString::fromLatin1(f)), 0) << f;
-    EXPECT_EQ(cell(head, 0, u"VIN"), u"LGBH52E05DY123456"_s);
+    EXPECT_EQ(cell(head, 0, u"VIN"), u"LGBH52E05DY130587"_s);
     EXPECT_EQ(cell(head, 0, u"BillType"), codes::invVat);
 
     const rpc::Table old = dataset(r, 1);
@@ -131,7 +131,7 @@ TEST_P(EnquirySolutionAreaTest, AcceptingMakesTheNewEnquiryFromTheProposedLinesO
     const QVariantList newRow{newId, kWorkshopGuid};
     EXPECT_EQ(srv.count(u"OIDD"_s,
                         u"DocEntry = ? AND CorpGUID = ? AND Status = ? AND InqStats = ? AND LastLkID = ? AND "
-                        u"VIN = 'LGBH52E05DY123456' AND KQOwnName = '王师傅' AND BillType = ? AND COALESCE(SubEqSt, '') = '' "
+                        u"VIN = 'LGBH52E05DY130587' AND KQOwnName = '王师傅' AND BillType = ? AND COALESCE(SubEqSt, '') = '' "
                         u"AND DocNum LIKE 'XJ%' AND CreMan = ?"_s,
                         {newId, kWorkshopGuid, codes::recLive, codes::pstPending, kPending, codes::invVat, kKeeprGuid}),
               1);

@@ -26,7 +26,6 @@
 #include "purchasing/cart/uShopCart.h"
 #include "remote/BusinessCall.h"
 #include "remote/uApplicationDatabase.h"
-#include "server/areas/CarModels.h"
 #include "tests/support/ClientFixture.h"
 #include "tests/support/DialogDriver.h"
 
@@ -208,15 +207,9 @@ TEST_F(EnquiryActionsEndToEnd, ADraftIsVoidedAndAConfirmedEnquiryCopied)
     form->showOwnList();
     ASSERT_TRUE(testsupport::waitFor([&] { return !form->pager->isLoading(); }));
 
-    // The copy runs through the wizard and ends as a new submitted enquiry with the source's parts. The wizard
-    // reads the source's vehicle from the register: the source is made out for a registered vehicle first.
+    // The copy runs through the wizard, which reads the source's vehicle from the register, and ends as a new
+    // submitted enquiry with the source's parts.
     const QString source = demoEnquiry(4);
-    client.srv.exec(u"UPDATE OIDD SET KQOwnID = ?, KQOwnName = ?, PlateNum = ?, CarID = ?, CarType = 0, VIN = ? "
-                    u"WHERE DocEntry = ?"_s,
-                    {u"CD000000-0000-4000-8000-000000000001"_s, u"王先生的车"_s, u"粤A12345"_s,
-                     server::carmodels::kDemoModelTwinA, u"LFV2A21K8E3052817"_s, source});
-    form->btnSearch->click();
-    ASSERT_TRUE(testsupport::waitFor([&] { return !form->pager->isLoading(); }));
     client.ui.clear();
     client.ui.answers = {ui::No, ui::No};  // no pictures to copy
     TkqBand* confirmed = enquiry(source);
@@ -341,12 +334,12 @@ TEST_F(EnquiryActionsEndToEnd, ThePrintShowsTheEnquiryAndItsParts)
     const QString page = client.ui.previews.first().second;
     EXPECT_TRUE(page.contains(u"询价单号："_s + docNum));
     EXPECT_TRUE(page.contains(u"左前门饰板卡扣"_s));
-    EXPECT_TRUE(page.contains(u"LFV2A21K8E3052817"_s));
+    EXPECT_TRUE(page.contains(u"LFV2A21K8E3061942"_s));
 
     // The same page as the preview lays it out.
     const QString html = enquiryprint::render(enquiryprint::defaultTemplate(),
-                                              {docNum, u"一汽大众 速腾 2014款 1.4TSI 自动豪华型"_s,
-                                               u"LFV2A21K8E3052817"_s, u"示范汽修厂"_s},
+                                              {docNum, u"青驰 Q5 2014款 1.4T 自动"_s,
+                                               u"LFV2A21K8E3061942"_s, u"示范汽修厂"_s},
                                               enquiryprint::partRows(*form->kbmtblPart, demoEnquiry(2)));
     QTextBrowser view;
     std::unique_ptr<QTextDocument> doc = enquiryprint::document(html);
