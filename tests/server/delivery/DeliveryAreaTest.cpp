@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 using namespace Qt::StringLiterals;
 using testsupport::ServerFixture;
 
@@ -330,6 +333,40 @@ TEST_P(DeliveryAreaTest, ReceivingOnePartThenTheRestMovesTheOrderAndTheNoteOnce)
     EXPECT_EQ(receivedAt(24), at);
     r = receivePart(24, 1);
     EXPECT_TRUE(ok(r) && dataset(r, 0).rows.isEmpty());
+}
+
+TEST_P(DeliveryAreaTest, ReceiptsArrivingTogetherAreAppliedOnce)
+{
+    // Two users receive note 24 at once, some the whole note, some a part; every answer says received, and the
+    // note is signed for once, by one of them.
+    const auto other = srv.addAccount(testsupport::demo::kCorp, u"shouhuo"_s, u"Pw-Shouhuo1"_s, {rights::delivery});
+    const QString otherKey = srv.login(other);
+    ASSERT_FALSE(otherKey.isEmpty());
+    std::vector<std::thread> threads;
+    std::vector<rpc::Reply> replies(6);
+    for (int i = 0; i < 6; ++i) {
+        const QString params =
+            i % 2 ? QString(u"DataAction=7\r\nDlvCfmID="_s + noteId(24) + u"\r\n"_s + esRcv + u"\r\n"_s)
+                  : QString(u"DataAction=6\r\nPartID="_s + lineId(24, 1 + i / 2) + u"\r\n"_s + esRcv + u"\r\nDlvCfmID="_s
+                        + noteId(24) + u"\r\nPurchaseID="_s + orderId(24) + u"\r\n"_s);
+        const rpc::Request req{rpc::Value(u"5A1E0000-0000-4000-8000-00000000070"_s + QString::number(i)), u"GetData"_s,
+                               rpc::Record{{u"BusinessName"_s, kBusiness},
+                                           {u"Params"_s, params},
+                                           {u"SessionKey"_s, i < 3 ? key : otherKey}}};
+        threads.emplace_back([&, req, i] { replies[size_t(i)] = srv.server().handle(u"/$Business"_s, req); });
+    }
+    for (auto& t : threads)
+        t.join();
+    for (const rpc::Reply& r : replies) {
+        const rpc::Record rec = r.result.record();
+        ASSERT_TRUE(rec.boolean(u"Result")) << rec.text(u"Message").toStdString();
+        EXPECT_TRUE(dataset(rec, 0).rows.isEmpty());
+    }
+    for (int line = 1; line <= 3; ++line)
+        EXPECT_EQ(lineState(24, line), pstReceived) << line;
+    EXPECT_EQ(orderState(24), pstReceived);
+    EXPECT_TRUE(receiver(24) == kLihua || receiver(24) == other.userGuid) << receiver(24).toStdString();
+    EXPECT_EQ(srv.count(u"ODLN"_s, u"RcvMan IS NOT NULL AND RcvMan <> ''"_s), kReceived.size() + 1);
 }
 
 TEST_P(DeliveryAreaTest, APartUnderAReturnApplicationStaysUnreceived)
