@@ -28,6 +28,7 @@ void registerOwnerCompaniesArea(Registry& r);
 void registerEnquiryDocumentArea(Registry& r);
 void registerEnquiryLineDialogs(Registry& r);
 void registerPaymentArea(Registry& r);
+void registerDeliveryArea(Registry& r);
 
 void registerBuiltins(Registry& r)
 {
@@ -61,6 +62,7 @@ void registerBuiltins(Registry& r)
     registerEnquiryLineDialogs(r);
     registerEnquirySolutionArea(r);
     registerReturnsArea(r);
+    registerDeliveryArea(r);
     r.addDemoSeed(&seedEnquiryWizardDemo);
 }
 

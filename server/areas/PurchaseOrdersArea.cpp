@@ -68,12 +68,12 @@ using lists::BadParam;
 using lists::badParamText;
 using lists::placeholders;
 
-// The order detail opens from the order list, the payment records and the after-sales lists: whoever holds one
-// of their rights may read an order of the company by its id, with its parts' lookups.
+// The order detail opens from the order list, the delivery notes, the payment records and the after-sales lists:
+// whoever holds one of their rights may read an order of the company by its id, with its parts' lookups.
 bool mayOpenOrders(CallContext& c)
 {
-    for (const QString& right : {rights::purchase, rights::payment, rights::cancelApply, rights::returnApply,
-                                 rights::returnManage})
+    for (const QString& right : {rights::purchase, rights::delivery, rights::payment, rights::cancelApply,
+                                 rights::returnApply, rights::returnManage})
         if (holdsRightNow(c, right))
             return true;
     return false;
@@ -375,6 +375,8 @@ rpc::Record orderById(CallContext& c)
     return orderTables(c, {id}, false);
 }
 
+}  // namespace
+
 // ---- lookups of one part ---------------------------------------------------------------------------------------
 
 // DataAction 8: the enquiry line a part was bought from.
@@ -424,8 +426,6 @@ rpc::Record chatTopic(CallContext& c)
     return okReply({tableFromQuery(q, c.registry, table, {{u"ChatGUID"_s, G, 36}, {u"Lever"_s, I, 0}})});
 }
 
-}  // namespace
-
 }  // namespace purchaseorders
 
 void registerPurchaseOrdersArea(Registry& r)
@@ -437,6 +437,7 @@ void registerPurchaseOrdersArea(Registry& r)
     r.addBusiness(kBusiness, 8, &enquiryLine);
     r.addBusiness(kBusiness, 14, &chatTopic);
     r.addBusiness(kPaymentBusiness, 31, &orderById);
+    // The online payment records (OPAY) are the payment area's table; the order tables read them.
     r.addDemoSeed(&seedPurchaseOrdersDemo);
 }
 

@@ -4,6 +4,7 @@
 // order or a part (14) and the load of one order by its id ("GetPaymentOnline" 31); and the demo orders. The
 // order tables themselves (OPOR, POR1) belong to the purchasing area, which the checkout writes.
 
+#include "platform/core/RpcValue.h"
 #include "server/ServerOptions.h"
 
 #include <QSqlDatabase>
@@ -12,6 +13,7 @@
 namespace server {
 
 class Registry;
+struct CallContext;
 
 void registerPurchaseOrdersArea(Registry& r);
 
@@ -37,6 +39,11 @@ constexpr int kMaxPageSize = 100;
 // The id of a vehicle of an order (PSCVID): the order keeps its lines by vehicle (the enquiry's vehicle and car
 // model), so one vehicle of one order has the same id on every read, here and in every view that shows it.
 QString vehicleLineId(const QString& orderId, const QString& ownerId, const QString& carId);
+
+// The enquiry line a purchased part was bought from (DataAction 8) and the conversation topic of an order or a
+// part (DataAction 14): the order views ask them here, the delivery views under their own business.
+rpc::Record enquiryLine(CallContext& c);
+rpc::Record chatTopic(CallContext& c);
 
 void seedPurchaseOrdersDemo(QSqlDatabase& db, const ServerOptions& options);
 

@@ -1,0 +1,178 @@
+// The delivery-note table and the tables a set of notes is read with.
+//
+// Decisions made here:
+// - A note's parts are the live lines of the company's orders that name it; a voided line is out of its note.
+// - A note's vehicles are the vehicles of its parts' enquiries, with the same vehicle ids as the order views give
+//   them (one per order, vehicle owner and car), so a vehicle band finds its parts as it does there.
+// - A part carries its own processing state once the platform has set one; until then it is in its order's.
+// - A received part may be returned up to its bought quantity less what its applications claim (a rejected one
+//   gives its quantity back); any other part has nothing to return.
+
+#include "server/areas/DeliveryTables.h"
+
+#include "platform/core/FileGroups.h"
+#include "server/ListQueries.h"
+#include "server/Registry.h"
+#include "server/ReplyTables.h"
+#include "server/Store.h"
+#include "server/areas/EnquiryArea.h"
+#include "server/areas/PurchaseOrdersArea.h"
+#include "server/areas/PurchasingArea.h"
+#include "server/areas/ReturnsArea.h"
+
+#include <QSqlQuery>
+
+#include <algorithm>
+
+namespace server::delivery {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const auto G = FieldType::Guid;
+const auto S = FieldType::String;
+const auto I = FieldType::Integer;
+const auto C = FieldType::Currency;
+const auto D = FieldType::DateTime;
+const auto M = FieldType::Memo;
+
+using lists::placeholders;
+
+QStringList columnTexts(const rpc::Table& t, QStringView name)
+{
+    QStringList out;
+    const qsizetype i = t.fieldIndex(name);
+    if (i < 0)
+        return out;
+    for (const QList<rpc::Value>& row : t.rows)
+        if (const QString v = row.at(i).toText(); !v.isEmpty() && !out.contains(v))
+            out << v;
+    return out;
+}
+
+// Adds PSCVID to rows that carry PurchaseID, KQOwnID and CarID.
+void addVehicleIds(rpc::Table& t)
+{
+    const qsizetype order = t.fieldIndex(u"PurchaseID");
+    const qsizetype owner = t.fieldIndex(u"KQOwnID");
+    const qsizetype car = t.fieldIndex(u"CarID");
+    t.fields.append({u"PSCVID"_s, G, 36});
+    for (QList<rpc::Value>& row : t.rows)
+        row.append(rpc::Value(purchaseorders::vehicleLineId(row.at(order).toText(), row.at(owner).toText(),
+                                                            row.at(car).toText())));
+}
+
+}  // namespace
+
+rpc::Record noteTables(CallContext& c, const QStringList& ids)
+{
+    QVariantList values{c.session.corpGuid};
+    values += QVariantList(ids.begin(), ids.end());
+
+    QSqlQuery heads = exec(
+        c.db,
+        u"SELECT n.DocEntry, n.Status, COALESCE(n.RcvMan, '') AS RcvMan, "
+        u"COALESCE((SELECT COALESCE(NULLIF(u.UserShowName, ''), u.UserName) FROM Users u WHERE u.UserGUID = n.RcvMan), "
+        u"'') AS RcvManName, n.RcvDate, n.FrDocNum, n.FrDpNtNm, n.TrStyle, n.DocNum, COALESCE(n.IsAbnormal, 0) AS "
+        u"IsAbnormal, n.FrDpNtID, n.RcvDpNtID, n.FrDpNtAd, n.DlvDate, n.DlvNum, n.NlBxNum, n.Remark, n.TtlCltn, "
+        u"n.Freight, n.NlBxFee, n.FreightPt, n.NlBxPt, n.Insured, n.OtherPay, n.CltnPay, n.WholePay, n.FtRcvName, "
+        u"n.FtRcvPhn, n.RcvDpNtNm, n.RcvDpNtAd, n.DlvAddr, n.FDArvTo FROM ODLN n WHERE n.CorpGUID = ? AND "
+        u"n.DocEntry IN ("_s
+            + placeholders(ids.size()) + u")"_s,
+        values);
+    rpc::Table notes = tableFromQuery(heads, c.registry, kNotes,
+                                      {{u"RcvMan"_s, G, 36}, {u"RcvManName"_s, S, 50}, {u"IsAbnormal"_s, I, 0}});
+    std::stable_sort(notes.rows.begin(), notes.rows.end(), [&ids](const auto& a, const auto& b) {
+        return ids.indexOf(a.at(0).toText().toUpper()) < ids.indexOf(b.at(0).toText().toUpper());
+    });
+    const QStringList own = columnTexts(notes, u"DocEntry");
+    QVariantList lineValues{c.session.corpGuid};
+    lineValues += QVariantList(own.begin(), own.end());
+    lineValues << enquiry::codes::recVoided;
+    const QString liveLinesOfNotes = u"l.CorpGUID = ? AND l.DlvCfmID IN ("_s + placeholders(own.size())
+                                     + u") AND (l.Status IS NULL OR l.Status <> ?)"_s;
+
+    QSqlQuery cars = exec(
+        c.db,
+        u"SELECT v.DlvCfmID, v.PurchaseID, v.KQOwnID, v.CarID, COALESCE(d.CarType, 0) AS CarType, "
+        u"COALESCE(d.VIN, '') AS VIN, COALESCE(d.CarTypeName, '') AS CarTypeName, "
+        u"COALESCE(d.KQOwnName, '') AS KQOwnName, COALESCE(d.PlateNum, '') AS PlateNum FROM (SELECT l.DlvCfmID, "
+        u"l.DocEntry AS PurchaseID, l.KQOwnID, l.CarID, MIN(l.SerialNo) AS FirstLine, MIN(l.InquiryID) AS InquiryID "
+        u"FROM POR1 l WHERE "_s
+            + liveLinesOfNotes
+            + u" GROUP BY l.DlvCfmID, l.DocEntry, l.KQOwnID, l.CarID) v LEFT JOIN OIDD d ON d.DocEntry = v.InquiryID "
+              u"ORDER BY v.DlvCfmID, v.PurchaseID, v.FirstLine"_s,
+        lineValues);
+    rpc::Table vehicles = tableFromQuery(cars, c.registry, enquiry::kHeaders,
+                                         {{u"DlvCfmID"_s, G, 36}, {u"PurchaseID"_s, G, 36}, {u"CarType"_s, I, 0}});
+    addVehicleIds(vehicles);
+
+    QVariantList partValues{purchaseorders::codes::pstReceived, int(returns::Rejected)};
+    partValues += lineValues;
+    QSqlQuery partRows = exec(
+        c.db,
+        u"SELECT l.DatarowID AS DocEntry, l.DlvCfmID, l.DocEntry AS PurchaseID, l.KQOwnID, l.CarID, l.InqPartID, "
+        u"l.InqPrcID, l.LineTotal AS MoneyT, l.PartName, COALESCE(p.PartType, 0) AS PartType, l.SerialNo, l.Num, "
+        u"l.Price, l.Quality, COALESCE(q.QltBak, '') AS QltBak, o.BillType, COALESCE(q.PriceBak, '') AS PriceBak, "
+        u"COALESCE(q.OdStat, 0) AS OdStat, COALESCE(q.ODDay, 0) AS ODDay, COALESCE(l.LastKind, -1) AS LastKind, "
+        u"COALESCE(l.NextKind, -1) AS NextKind, COALESCE(l.PchStats, o.PchStats) AS PchStats, "
+        u"CASE WHEN COALESCE(l.PchStats, o.PchStats) = ? THEN l.Num - COALESCE((SELECT SUM(a.Num) FROM ORTA a "
+        u"WHERE a.PartID = l.DatarowID AND a.CorpGUID = l.CorpGUID AND a.Status <> ?), 0) ELSE 0 END AS CanRtnNum, "
+        u"COALESCE(o.IsAbnormal, 0) AS IsAbnormal, l.SupplyID, COALESCE(q.SupplyName, '') AS SupplyName, "
+        u"COALESCE(q.CreManName, '') AS CreManName, COALESCE(q.CreMan, '') AS PrcCreMan, "
+        u"COALESCE(l.Remark, '') AS Remark FROM POR1 l JOIN OPOR o ON o.DocEntry = l.DocEntry "
+        u"LEFT JOIN OIPQ q ON q.DatarowID = l.InqPrcID AND q.CorpGUID = l.CorpGUID "
+        u"LEFT JOIN OIPD p ON p.DocEntry = l.InqPartID AND p.CorpGUID = l.CorpGUID WHERE "_s
+            + liveLinesOfNotes + u" ORDER BY l.DlvCfmID, l.DocEntry, l.SerialNo"_s,
+        partValues);
+    rpc::Table parts = tableFromQuery(partRows, c.registry, purchasing::kOrderLines,
+                                      {{u"DocEntry"_s, G, 36},   {u"PurchaseID"_s, G, 36}, {u"MoneyT"_s, C, 0},
+                                       {u"PartType"_s, I, 0},    {u"QltBak"_s, S, 200},    {u"BillType"_s, G, 36},
+                                       {u"PriceBak"_s, S, 200},  {u"OdStat"_s, I, 0},      {u"ODDay"_s, I, 0},
+                                       {u"LastKind"_s, I, 0},    {u"NextKind"_s, I, 0},    {u"PchStats"_s, G, 36},
+                                       {u"CanRtnNum"_s, I, 0},   {u"IsAbnormal"_s, I, 0},  {u"SupplyName"_s, S, 100},
+                                       {u"CreManName"_s, S, 50}, {u"PrcCreMan"_s, G, 36},  {u"Remark"_s, M, 0}});
+    addVehicleIds(parts);
+
+    const QStringList enquiryLines = columnTexts(parts, u"InqPartID");
+    QVariantList enquiryValues{c.session.corpGuid};
+    enquiryValues += QVariantList(enquiryLines.begin(), enquiryLines.end());
+    const QString enquiryIn = placeholders(enquiryLines.size());
+    QSqlQuery config = exec(c.db,
+                            u"SELECT g.DocEntry, g.Name, g.CfgValue FROM OIPD3 g WHERE g.CorpGUID = ? AND g.DocEntry IN ("_s
+                                + enquiryIn + u") ORDER BY g.DocEntry, g.ShowOrder, g.DatarowID"_s,
+                            enquiryValues);
+    const rpc::Table configTable = tableFromQuery(config, c.registry, enquiry::kConfig);
+    QSqlQuery remarks = exec(c.db,
+                             u"SELECT p.DocEntry, p.Remark FROM OIPD p WHERE p.CorpGUID = ? AND p.DocEntry IN ("_s
+                                 + enquiryIn + u") AND p.Remark <> '' ORDER BY p.DocEntry"_s,
+                             enquiryValues);
+    const rpc::Table remarkTable = tableFromQuery(remarks, c.registry, enquiry::kLines);
+
+    return okReply({notes, vehicles, parts, configTable,
+                    lists::pictureCounts(c.db, c.registry, own, filegroups::fgDeliveryNote, u"CarImgNum"_s),
+                    lists::pictureCounts(c.db, c.registry, columnTexts(parts, u"DocEntry"), filegroups::fgPurchasePart,
+                                         u"PartImgNum"_s),
+                    remarkTable});
+}
+
+void registerDeliveryTables(Registry& r)
+{
+    r.addTable({kNotes,
+                {{u"DocEntry"_s, G, 36},  {u"CorpGUID"_s, G, 36},  {u"DocNum"_s, S, 20},    {u"Status"_s, G, 36},
+                 {u"FrDocNum"_s, S, 30},  {u"FrDpNtID"_s, G, 36},  {u"FrDpNtNm"_s, S, 50},  {u"FrDpNtAd"_s, S, 200},
+                 {u"TrStyle"_s, S, 20},   {u"DlvDate"_s, D, 0},    {u"DlvNum"_s, I, 0},     {u"NlBxNum"_s, I, 0},
+                 {u"Remark"_s, M, 0},     {u"TtlCltn"_s, C, 0},    {u"Freight"_s, C, 0},    {u"NlBxFee"_s, C, 0},
+                 {u"FreightPt"_s, S, 20}, {u"NlBxPt"_s, S, 20},    {u"Insured"_s, C, 0},    {u"OtherPay"_s, C, 0},
+                 {u"CltnPay"_s, C, 0},    {u"WholePay"_s, C, 0},   {u"FtRcvName"_s, S, 50}, {u"FtRcvPhn"_s, S, 30},
+                 {u"RcvDpNtID"_s, G, 36}, {u"RcvDpNtNm"_s, S, 50}, {u"RcvDpNtAd"_s, S, 200}, {u"DlvAddr"_s, S, 200},
+                 {u"FDArvTo"_s, S, 50},   {u"RcvMan"_s, G, 36},    {u"RcvDate"_s, D, 0},    {u"IsAbnormal"_s, I, 0},
+                 {u"Credate"_s, D, 0}},
+                u"DocEntry"_s,
+                u"CorpGUID"_s,
+                {u"CREATE INDEX IF NOT EXISTS IX_ODLN_List ON ODLN (CorpGUID, DlvDate)"_s,
+                 u"CREATE INDEX IF NOT EXISTS IX_POR1_Note ON POR1 (DlvCfmID)"_s}});
+}
+
+}  // namespace server::delivery
