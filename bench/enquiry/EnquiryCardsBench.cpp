@@ -68,7 +68,7 @@ QList<rpc::Table> page(int enquiries, int parts, int quotes)
         heads.rows.append({id(1, e), QStringLiteral("XJ261210%1").arg(e, 4, 10, QLatin1Char('0')), kLive, kConfirmed,
                            QString(), QString(), kVat, qint64(0), id(9, e), QStringLiteral("张先生"),
                            QStringLiteral("沪A3K52%1").arg(e), QStringLiteral("LSVAM4187C2184750"), QStringLiteral("LY0100001"),
-                           qint64(0), QStringLiteral("上汽大众 朗逸 2013款 1.6L 自动舒适版"), QString(), QStringLiteral("李华"),
+                           qint64(0), QStringLiteral("申城澄驰 朗行 2013款 1.6L 自动舒适版"), QString(), QStringLiteral("李华"),
                            when, when, rpc::Value(), when.addDays(1), rpc::Value(), QString(), id(8, e)});
         carPictures.rows.append({id(1, e), qint64(2)});
         for (int p = 0; p < parts; ++p) {

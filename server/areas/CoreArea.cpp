@@ -80,10 +80,10 @@ void seedDemo(QSqlDatabase& db, const ServerOptions& o)
         const char16_t* maker;
     };
     const Vin vins[] = {
-        {u"LSVAM4187C2184750", u"LY0100001", u"上汽大众"},
-        {u"LFV2A21K8E3052817", u"LY0200001;LY0200002", u"一汽大众"},
-        {u"LGBH52E05DY123456", u"LY0300001;LY0300002;LY0300003", u"东风日产"},
-        {u"WDDGF4HB8CA612345", u"LY0400001", u"北京奔驰"},
+        {u"LSVAM4187C2184750", u"LY0100001", u"申城澄驰"},
+        {u"LFV2A21K8E3052817", u"LY0200001;LY0200002", u"北岭青驰"},
+        {u"LGBH52E05DY123456", u"LY0300001;LY0300002;LY0300003", u"江汉星途"},
+        {u"WDDGF4HB8CA612345", u"LY0400001", u"燕京岚驰"},
     };
     for (const Vin& v : vins)
         exec(db, u"INSERT INTO VINDecode (VIN, ModelIDs, Maker) VALUES (?, ?, ?) ON CONFLICT DO NOTHING"_s,

@@ -86,7 +86,7 @@ void seedEnquiry(QSqlDatabase& db)
          u"COALESCE((SELECT m.Name FROM CarModels m WHERE m.DocEntry = ?), ?), '', ?, ?, ?, '020', '38880001', '', "
          u"'13800138001', ?, ?, 1, '', ?, ?) ON CONFLICT DO NOTHING"_s,
          {kEnquiry, kWorkshop, docNum, u"E1A70002-0000-4000-8000-000000000031"_s, codes::recLive, codes::pstPending,
-          codes::invNone, kVehicle, u"王先生的车"_s, u"粤A12345"_s, kModel, kModel, u"速腾 2014款 1.4TSI 自动豪华型"_s,
+          codes::invNone, kVehicle, u"王先生的车"_s, u"粤A12345"_s, kModel, kModel, u"速驰 2014款 1.4TSI 自动豪华型"_s,
           u"LFV2A21K8E3052817"_s, u"刹车有异响，请报原厂件价格"_s, u"李华"_s, kKeepr, kKeepr, created, created});
     struct Line {
         int n;

@@ -73,8 +73,8 @@ TEST(EnquiryCardText, DateLabels)
     EXPECT_EQ(entryDateText({}, refused), u"录入时间：2026-12-10 09:05"_s);
     EXPECT_EQ(vehicleText(u"张先生"_s, u" 沪A3K521 "_s), u"张先生(沪A3K521)"_s);
     EXPECT_EQ(vehicleText(u"陈先生"_s, u"  "_s), u"陈先生"_s);
-    EXPECT_EQ(carModelText(u"哈弗H6"_s, 1), (StyledText{u"哈弗H6"_s, kRed, u"此车型为用户自定义，非系统标准车型！\r哈弗H6"_s}));
-    EXPECT_EQ(carModelText(u"朗逸"_s, 0), (StyledText{u"朗逸"_s, kBlack, u"朗逸"_s}));
+    EXPECT_EQ(carModelText(u"岭峰H6"_s, 1), (StyledText{u"岭峰H6"_s, kRed, u"此车型为用户自定义，非系统标准车型！\r岭峰H6"_s}));
+    EXPECT_EQ(carModelText(u"朗行"_s, 0), (StyledText{u"朗行"_s, kBlack, u"朗行"_s}));
 }
 
 TEST(EnquiryCardText, ButtonsOfEachKindOfEnquiry)

@@ -82,7 +82,7 @@ protected:
             const QString id = p.value(u"IqryDocEntry%1"_s.arg(i));
             const Doc d = docs.value(id.right(12).toInt());
             heads.append({id, u"XJ%1"_s.arg(i), d.status, d.inqStats, d.subEqSt, d.lastLink, code(codes::invVat),
-                          qint64(0), u"张先生"_s, u"沪A3K521"_s, u"LSVAM4187C2184750"_s, qint64(0), u"朗逸"_s, u"李华"_s});
+                          qint64(0), u"张先生"_s, u"沪A3K521"_s, u"LSVAM4187C2184750"_s, qint64(0), u"朗行"_s, u"李华"_s});
             parts.append({u"P%1"_s.arg(i), id, qint64(1), u"前刹车片"_s, qint64(0), d.inqStats, u""_s, u""_s});
             if (d.effectiveQuote >= 0)
                 quotes.append({u"Q%1"_s.arg(i), u"P%1"_s.arg(i), id, u"申城汽配城"_s, u"王强"_s, rpc::Value(Money::fromInteger(268)),

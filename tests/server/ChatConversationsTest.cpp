@@ -145,7 +145,7 @@ TEST_P(ChatConversationsTest, ADocumentTopicAnswersItsCompaniesEnquiriesWithThei
     const QString foreign = u"E1A70000-0000-4000-8000-00000000C002"_s;
     const QString status = u"9A0B0000-0000-4000-8000-000000000011"_s;
     srv.exec(u"INSERT INTO OIDD (DocEntry, CorpGUID, DocNum, ChatGUID, Status, CarTypeName, Credate) "
-             u"VALUES (?, ?, 'XJ0001', ?, ?, '朗逸 2013款 1.6L', '2026-12-01 10:00:00')"_s,
+             u"VALUES (?, ?, 'XJ0001', ?, ?, '朗行 2013款 1.6L', '2026-12-01 10:00:00')"_s,
              {enquiry, a.corpGuid, topic, status});
     // An outsider's enquiry under the same topic id is not the conversation's.
     srv.exec(u"INSERT INTO OIDD (DocEntry, CorpGUID, DocNum, ChatGUID, Status, CarTypeName, Credate) "
@@ -169,7 +169,7 @@ TEST_P(ChatConversationsTest, ADocumentTopicAnswersItsCompaniesEnquiriesWithThei
     const rpc::Table docs = table(opened, 6);
     ASSERT_EQ(docs.rows.size(), 1);
     EXPECT_EQ(cell(docs, 0, u"DocEntry"), enquiry);
-    EXPECT_EQ(cell(docs, 0, u"Name"), u"朗逸 2013款 1.6L"_s);
+    EXPECT_EQ(cell(docs, 0, u"Name"), u"朗行 2013款 1.6L"_s);
     EXPECT_EQ(cell(docs, 0, u"DocNum"), u"XJ0001"_s);
     EXPECT_EQ(cell(docs, 0, u"STATUS"), status);
     const rpc::Table lines = table(opened, 7);

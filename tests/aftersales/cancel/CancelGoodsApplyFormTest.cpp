@@ -60,7 +60,7 @@ rpc::Table applications(const QList<int>& numbers)
         const bool custom = n == 2;
         t.rows.append({rpc::Value(applyId(n)), rpc::Value(u"D0C70000-0000-4000-8000-00000000000%1"_s.arg(n % 10)),
                        rpc::Value(u"CG26121090000%1"_s.arg(n, 2, 10, QChar(u'0'))), rpc::Value(u"LY0100001"_s),
-                       rpc::Value(qint64(custom ? 1 : 0)), rpc::Value(custom ? u"自编车型"_s : u"大众 速腾 1.4T"_s),
+                       rpc::Value(qint64(custom ? 1 : 0)), rpc::Value(custom ? u"自编车型"_s : u"澄驰 速驰 1.4T"_s),
                        rpc::Value(u"LSVAM4187C2184750"_s), rpc::Value(n == 3 ? u""_s : u" 粤A7K315 "_s),
                        rpc::Value(u"王先生的车"_s), rpc::Value(u"前刹车片%1"_s.arg(n)),
                        rpc::Value(qint64(custom ? 1 : 0)), rpc::Value(u"AF7BF6D2-30C8-49B6-B6C6-7D71FAAD9D05"_s),
@@ -336,7 +336,7 @@ TEST_F(CancelGoodsApplyForm, EachApplicationIsACardWithItsTexts)
     ASSERT_EQ(form->grid->masterBands().size(), 3);
     // Application 1: approved, a library car type and part.
     EXPECT_EQ(texts(u"PurDocNum"_s), QStringList{u"所属采购单号：CG2612109000001"_s});
-    EXPECT_EQ(texts(u"CarTypeName"_s), QStringList{u"KQ车型简称：大众 速腾 1.4T"_s});
+    EXPECT_EQ(texts(u"CarTypeName"_s), QStringList{u"KQ车型简称：澄驰 速驰 1.4T"_s});
     EXPECT_EQ(labelOf(u"CarTypeName"_s)->FontColor(), enquirycards::kBlack);
     EXPECT_EQ(texts(u"KQOwnName"_s), QStringList{u"车辆称呼：王先生的车(粤A7K315)"_s});
     EXPECT_EQ(texts(u"VIN"_s), QStringList{u"车架号码：LSVAM4187C2184750"_s});

@@ -89,8 +89,8 @@ TEST(CancelGoodsRules, StatusTexts)
 
 TEST(CancelGoodsRules, CardTexts)
 {
-    const auto library = cancelgoods::carTypeText(u"速腾 1.4T"_s, u"0"_s);
-    EXPECT_EQ(library.text, u"速腾 1.4T"_s);
+    const auto library = cancelgoods::carTypeText(u"速驰 1.4T"_s, u"0"_s);
+    EXPECT_EQ(library.text, u"速驰 1.4T"_s);
     EXPECT_EQ(library.color, enquirycards::kBlack);
     EXPECT_TRUE(library.hint.isEmpty());
     const auto own = cancelgoods::carTypeText(u"自编车型"_s, u"1"_s);

@@ -24,7 +24,7 @@ rpc::Value newChatReply(const Topic& t)
         {{rpc::Value(kItemB), rpc::Value(kChat), rpc::Value(t.shortNameB), rpc::Value(kMyCorp)}});
     const rpc::Table documents = ScriptedTransport::table(
         {u"DocEntry"_s, u"Name"_s, u"DocNum"_s, u"STATUS"_s},
-        {{rpc::Value(u"D1"_s), rpc::Value(u"大众 帕萨特 2016款"_s), rpc::Value(u"XJ2412100001"_s),
+        {{rpc::Value(u"D1"_s), rpc::Value(u"澄驰 帕瑞 2016款"_s), rpc::Value(u"XJ2412100001"_s),
           rpc::Value(u"F1087F12-3098-4AC1-BB8D-35BF50659EE7"_s)}});
     const rpc::Table lines = ScriptedTransport::table(
         {u"DocEntry"_s, u"InquiryID"_s, u"Name"_s, u"Num"_s, u"STATUS"_s},

@@ -39,7 +39,7 @@ TEST(TabScreenshots, ChatWindowStripMultiRowHotTabAndHint)
     TestTabs c;
     tabtest::configureChat(c);
     c.resize(780, 200);
-    c.addTabs({"华东汽配", "京城汽车配件", "Service", "广州恒通", "A&B 汽配", "上海大众 4S 店", "杭州远航", "南京顺达汽配", "苏州新锐",
+    c.addTabs({"华东汽配", "京城汽车配件", "Service", "广州恒通", "A&B 汽配", "申城澄驰 4S 店", "杭州远航", "南京顺达汽配", "苏州新锐",
                "成都蓉城汽配", "重庆山城", "西安秦川配件"});
     c.tab(4).Caption = Tkqcustomtabcontrol::Datacaption(QStringLiteral("A&B 汽配"));
     colourPages(c);

@@ -80,7 +80,7 @@ protected:
         });
         installHandlers();
         form.btndtCompnyPropertiesButtonClick();
-        form.presetModel(kModelSingle, 0, 0, {u"朗逸 1.6L"_s}, u"LSVAM4187C2199999"_s);
+        form.presetModel(kModelSingle, 0, 0, {u"朗行 1.6L"_s}, u"LSVAM4187C2199999"_s);
         client.ui.answers = {ui::Yes};  // the default plate prefix
         form.btnSave->click();
         EXPECT_EQ(form.result(), 1) << client.ui.texts().join(u" | "_s).toStdString();
@@ -155,7 +155,7 @@ TEST_F(VehiclesEndToEnd, OwnerCompanyVehicleEditPickerAndListFilter)
         EXPECT_EQ(form.edtPlateNum->text(), u"7K315"_s);
         EXPECT_EQ(form.lblCarTpOrg->text(), u"青枫鹿车型库"_s);
         EXPECT_EQ(form.pgcCarType->currentWidget(), form.tsModel);
-        form.presetModel(kModelTwinA, 0, 0, {u"速腾"_s}, u"LSVAM4187C2199999"_s);
+        form.presetModel(kModelTwinA, 0, 0, {u"速驰"_s}, u"LSVAM4187C2199999"_s);
         form.edtAddress->setText(u"深圳市南山区科技园"_s);
         form.resize(900, 500);
         EXPECT_TRUE(testsupport::saveScreenshot(&form, u"vehicle_detail"_s));

@@ -36,11 +36,11 @@ TEST(EnquiryActionRules, TheLockIsFreeOnlyWithoutAHolderOrForTheUsersOwn)
 
 TEST(EnquiryActionRules, TheVoidQuestionNamesTheVehicleAndTheEntryTime)
 {
-    VoidQuestionInput in{u"XJ2612130001"_s, u"李女士"_s, u"苏E8P203"_s, u"速腾 2014款"_s, 3,
+    VoidQuestionInput in{u"XJ2612130001"_s, u"李女士"_s, u"苏E8P203"_s, u"速驰 2014款"_s, 3,
                          QDateTime(QDate(2026, 1, 7), QTime(14, 30))};
     EXPECT_EQ(voidQuestion(in), u"您确定要作废单号为:XJ2612130001的询价单吗？\r\n\r\n"
                                 u"---------------------车辆信息---------------------\r\n车辆称呼：李女士\r\n"
-                                u"车牌号：苏E8P203\r\nKQ车型简称：速腾 2014款\r\n配件项目数：3\r\n录入时间：2026-01-07 14:30"_s);
+                                u"车牌号：苏E8P203\r\nKQ车型简称：速驰 2014款\r\n配件项目数：3\r\n录入时间：2026-01-07 14:30"_s);
     in.created = QDateTime(QDate(2026, 1, 7), QTime(8, 4));
     EXPECT_TRUE(voidQuestion(in).endsWith(u"录入时间：2026-01-07 8:4"_s));
     EXPECT_EQ(deleteQuestion(u"雨刮片"_s), u"您确定要删除名称为:雨刮片的配件信息吗？"_s);
@@ -72,12 +72,12 @@ TEST(EnquiryActionRules, ACartLineKeepsItsRemarkInOneValue)
 
 TEST(EnquiryPrintTemplate, ValuesAreTextAndRowsRepeat)
 {
-    const enquiryprint::Variables vars{u"XJ<1>"_s, u"朗逸 & 速腾"_s, u"LSV"_s, u"示例汽修"_s};
+    const enquiryprint::Variables vars{u"XJ<1>"_s, u"朗行 & 速驰"_s, u"LSV"_s, u"示例汽修"_s};
     const QList<enquiryprint::Row> rows{{{u"PartName"_s, u"<b>刹车片</b>"_s}, {u"Remark"_s, u"甲\n乙"_s}},
                                         {{u"PartName"_s, u"机滤"_s}}};
     EXPECT_EQ(enquiryprint::render(u"{{DocNum}}|{{ CarTypeName }}|{{Unknown}}|{{#parts}}({{PartName}}:{{Remark}}:{{VIN}}){{/parts}}!"_s,
                                    vars, rows),
-              u"XJ&lt;1&gt;|朗逸 &amp; 速腾||(&lt;b&gt;刹车片&lt;/b&gt;:甲<br/>乙:LSV)(机滤::LSV)!"_s);
+              u"XJ&lt;1&gt;|朗行 &amp; 速驰||(&lt;b&gt;刹车片&lt;/b&gt;:甲<br/>乙:LSV)(机滤::LSV)!"_s);
     // A block left open repeats to the end; no rows leave it out.
     EXPECT_EQ(enquiryprint::render(u"a{{#parts}}[{{PartName}}]"_s, vars, rows), u"a[&lt;b&gt;刹车片&lt;/b&gt;][机滤]"_s);
     EXPECT_EQ(enquiryprint::render(u"a{{#parts}}[x]{{/parts}}b"_s, vars, {}), u"ab"_s);

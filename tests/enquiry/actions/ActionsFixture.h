@@ -151,7 +151,7 @@ protected:
             const QString id = enquiryId(n);
             heads.append({id, u"XJ26121300%1"_s.arg(n), d.status, d.inqStats, d.subEqSt, d.lastLink, d.billType,
                           qint64(0), u"C0000000-0000-4000-8000-00000000000%1"_s.arg(n), u"张先生"_s, u"沪A3K521"_s,
-                          u"LSVAM4187C2184750"_s, u"LY010000%1"_s.arg(n), qint64(0), u"朗逸 2013款"_s, u"李华"_s,
+                          u"LSVAM4187C2184750"_s, u"LY010000%1"_s.arg(n), qint64(0), u"朗行 2013款"_s, u"李华"_s,
                           rpc::Value(QDateTime(QDate(2026, 12, 3), QTime(9, 5))), u"C4A70000-0000-4000-8000-00000000000%1"_s.arg(n)});
             for (int l = 1; l <= d.parts; ++l) {
                 parts.append({partId(n, l), id, qint64(l), l == 1 ? u"前刹车片"_s : u"机油滤清器"_s, qint64(0), d.inqStats,

@@ -62,7 +62,7 @@ TEST_F(EnquiryCardActions, AddingPartsFirstReadsTheEditLock)
         if (c.free) {
             EXPECT_EQ(wizard.inputs.first().mode, Mode::AddParts);
             EXPECT_EQ(wizard.inputs.first().EInquiryDocEntry, enquiryId(1));
-            EXPECT_EQ(wizard.inputs.first().CarTypeName, u"朗逸 2013款"_s);
+            EXPECT_EQ(wizard.inputs.first().CarTypeName, u"朗行 2013款"_s);
         }
     }
 }
@@ -133,7 +133,7 @@ TEST_F(EnquiryCardActions, VoidingAsksWithTheVehicleAndSaysWhereTheEnquiryWent)
     ASSERT_EQ(client.ui.messages.size(), 1);
     EXPECT_EQ(client.ui.messages.first().text,
               u"您确定要作废单号为:XJ261213001的询价单吗？\r\n\r\n---------------------车辆信息---------------------\r\n"
-              u"车辆称呼：张先生\r\n车牌号：沪A3K521\r\nKQ车型简称：朗逸 2013款\r\n配件项目数：2\r\n录入时间：2026-12-03 9:5"_s);
+              u"车辆称呼：张先生\r\n车牌号：沪A3K521\r\nKQ车型简称：朗行 2013款\r\n配件项目数：2\r\n录入时间：2026-12-03 9:5"_s);
     EXPECT_EQ(client.ui.messages.first().caption, u"信息"_s);
     EXPECT_EQ(client.ui.messages.first().buttons, ui::Yes | ui::No);
     EXPECT_TRUE(sent(6).isEmpty());
@@ -185,7 +185,7 @@ TEST_F(EnquiryCardActions, SolutionsReloadOnlyWhenTheReviewChangedSomething)
     const auto& review = solution.inputs.first();
     EXPECT_FALSE(review.viewOnly);
     EXPECT_EQ(review.EOrderID, enquiryId(1));
-    EXPECT_EQ(review.carTypeCaption, u"KQ车型简称：朗逸 2013款"_s);
+    EXPECT_EQ(review.carTypeCaption, u"KQ车型简称：朗行 2013款"_s);
     EXPECT_EQ(review.ownerCaption, u"车辆称呼：张先生(沪A3K521)"_s);
 
     // "查看原单" never reloads, whatever the view returns.

@@ -176,7 +176,7 @@ TEST_F(PartAndQuotationActions, ThePrintFillsTheTemplateWithThisEnquiryOnly)
     const QString page = client.ui.previews.first().second;
     EXPECT_TRUE(page.contains(u"询价单号：XJ261213001"_s)) << page.toStdString();
     EXPECT_TRUE(page.contains(u"示例汽修 询价单"_s));
-    EXPECT_TRUE(page.contains(u"KQ车型简称：朗逸 2013款"_s));
+    EXPECT_TRUE(page.contains(u"KQ车型简称：朗行 2013款"_s));
     EXPECT_EQ(page.count(u"前刹车片"_s), 1) << "the other enquiry's part is left out";
     EXPECT_EQ(page.count(u"机油滤清器"_s), 1);
     EXPECT_TRUE(page.contains(u"新件"_s)) << "the quality by name";

@@ -203,7 +203,7 @@ TEST_F(BatchPurchaseForm, ThePartsComeWithTheirOnlyQuotationTakenAndTheUnbuyable
     EXPECT_EQ(cell(kOne, ColSerialNo).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::white));
 
     form->show();
-    form->lblCarType->setText(u"KQ车型简称：上汽大众 朗逸 2013款 1.6L 自动舒适版"_s);
+    form->lblCarType->setText(u"KQ车型简称：申城澄驰 朗行 2013款 1.6L 自动舒适版"_s);
     form->lblKQOwnName->setText(u"车辆称呼：李女士(苏E8P203)"_s);
     form->lblVIN->setText(u"车架号码：LFV2A21K8E3052817"_s);
     form->lblBillType->setText(u"开票类型：普通发票"_s);
@@ -385,7 +385,7 @@ TEST(BatchPurchaseContract, TheListOpensItWithItsCaptionsAndLearnsWhetherToOpenT
         f->addCartButton()->click();
         return f->result();
     };
-    contracts::EnquiryBatchPurchase::Input in{kEnquiry, u"KQ车型简称：朗逸"_s, u"车辆称呼：李女士"_s, u"车架号码：LFV2A21K8E3052817"_s,
+    contracts::EnquiryBatchPurchase::Input in{kEnquiry, u"KQ车型简称：朗行"_s, u"车辆称呼：李女士"_s, u"车架号码：LFV2A21K8E3052817"_s,
                                               u"开票类型：不开票"_s};
     client.ui.answers = {ui::Yes};
     const auto yes = client.registry.contracts.open<contracts::EnquiryBatchPurchase>(client.context, nullptr, in);

@@ -29,7 +29,7 @@ protected:
     {
         auto f = std::make_unique<TFrmEnquirySolution>(client.context);
         f->EOrderID = kPending;
-        f->lblCarType->setText(u"KQ车型简称：东风日产 轩逸 2013款 1.6XL CVT豪华版"_s);
+        f->lblCarType->setText(u"KQ车型简称：江汉星途 轩舟 2013款 1.6XL CVT豪华版"_s);
         f->lblKQOwnName->setText(u"车辆称呼：王师傅(浙B5M778)"_s);
         f->GetInquirySL();
         return f;
@@ -71,7 +71,7 @@ TEST_F(SolutionEndToEnd, AcceptingMakesTheNewEnquiryWhoseViewShowsItsSource)
     TFrmEnquirySLShow view(client.context);
     view.EOrderID = made;
     view.ELastLkID = kPending;
-    view.lblCarType->setText(u"KQ车型简称：东风日产 轩逸 2013款 1.6XL CVT豪华版"_s);
+    view.lblCarType->setText(u"KQ车型简称：江汉星途 轩舟 2013款 1.6XL CVT豪华版"_s);
     view.lblKQOwnName->setText(u"车辆称呼：王师傅(浙B5M778)"_s);
     view.GetInquirySL();
     ASSERT_EQ(view.solutionGrid()->model()->rowCount(), 6);

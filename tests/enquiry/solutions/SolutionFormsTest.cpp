@@ -152,7 +152,7 @@ protected:
     {
         auto f = std::make_unique<TFrmEnquirySolution>(client.context);
         f->EOrderID = kOrder;
-        f->lblCarType->setText(u"KQ车型简称：东风日产 轩逸 2013款 1.6XL CVT豪华版"_s);
+        f->lblCarType->setText(u"KQ车型简称：江汉星途 轩舟 2013款 1.6XL CVT豪华版"_s);
         f->lblKQOwnName->setText(u"车辆称呼：王师傅(浙B5M778)"_s);
         f->GetInquirySL();
         return f;
@@ -393,7 +393,7 @@ TEST_F(SolutionForms, TheSourceViewShowsTheMadeEnquirysLinesBesideTheirSource)
     EXPECT_TRUE(f.EOrderID.isEmpty());
     f.EOrderID = kMadeOrder;
     f.ELastLkID = kOrder;
-    f.lblCarType->setText(u"KQ车型简称：东风日产 轩逸 2013款 1.6XL CVT豪华版"_s);
+    f.lblCarType->setText(u"KQ车型简称：江汉星途 轩舟 2013款 1.6XL CVT豪华版"_s);
     f.lblKQOwnName->setText(u"车辆称呼：王师傅(浙B5M778)"_s);
     f.GetInquirySL();
     EXPECT_EQ(client.net->paramsOf(u"GetInquiryDocumentsNew"_s, 17).value(0).text(),
@@ -435,11 +435,11 @@ TEST_F(SolutionForms, TheContractOpensTheFormTheCallerAsksFor)
         }
         return int(ui::modal::Ok);
     };
-    contracts::EnquirySolution::Input in{false, kOrder, {}, u"KQ车型简称：轩逸"_s, u"车辆称呼：王师傅"_s};
+    contracts::EnquirySolution::Input in{false, kOrder, {}, u"KQ车型简称：轩舟"_s, u"车辆称呼：王师傅"_s};
     const auto changed = client.registry.contracts.open<contracts::EnquirySolution>(client.context, nullptr, in);
     ASSERT_TRUE(changed);
     EXPECT_TRUE(changed->changed);
-    in = {true, kMadeOrder, kOrder, u"KQ车型简称：轩逸"_s, u"车辆称呼：王师傅"_s};
+    in = {true, kMadeOrder, kOrder, u"KQ车型简称：轩舟"_s, u"车辆称呼：王师傅"_s};
     EXPECT_FALSE(client.registry.contracts.open<contracts::EnquirySolution>(client.context, nullptr, in))
         << "the view never asks for a reload";
     EXPECT_EQ(run, (QStringList{u"FrmEnquirySolution"_s, u"FrmEnquirySLShow"_s}));

@@ -111,7 +111,7 @@ protected:
         contracts::EnquiryWizard::Input in;
         in.mode = contracts::EnquiryWizard::Input::Mode::AddParts;
         in.EInquiryDocEntry = kSaved;
-        in.CarTypeName = u"大众 速腾"_s;
+        in.CarTypeName = u"澄驰 速驰"_s;
         EXPECT_TRUE(enquiryguide::prepare(*w, client.context, in));
         return w;
     }
@@ -257,7 +257,7 @@ TEST_F(GuideForm, TheLockIsKeptAliveOnPageTwoAndReleasedOnceOnClose)
 
 TEST_F(GuideForm, ANewEnquiryForAKnownVehicleReadsTheVehicle)
 {
-    QList<QList<rpc::Value>> row{{kVehicle, u"大众 速腾"_s, u"0"_s, u"CT-7"_s, u"LSVAG2180E2100001"_s}};
+    QList<QList<rpc::Value>> row{{kVehicle, u"澄驰 速驰"_s, u"0"_s, u"CT-7"_s, u"LSVAG2180E2100001"_s}};
     net->on(u"GetCarOwner"_s, 4,
             ScriptedTransport::withTables({ScriptedTransport::table(
                 {u"DocEntry"_s, u"CarTypeName"_s, u"CarTpOrg"_s, u"CarTypeID"_s, u"VIN"_s}, row)}));
@@ -269,7 +269,7 @@ TEST_F(GuideForm, ANewEnquiryForAKnownVehicleReadsTheVehicle)
     EXPECT_EQ(w.lblCaption->text(), u"添加配件到询价列表中"_s);
     EXPECT_EQ(w.document().CarID, u"CT-7"_s);
     EXPECT_EQ(w.document().VIN, u"LSVAG2180E2100001"_s);
-    EXPECT_EQ(w.cxtbsht_4->lblCarTypeName->text(), u"大众 速腾"_s);
+    EXPECT_EQ(w.cxtbsht_4->lblCarTypeName->text(), u"澄驰 速驰"_s);
     EXPECT_EQ(w.document().TableAction, taAppend);
     EXPECT_EQ(net->paramsOf(u"GetCarOwner"_s, 4).value(0).value(u"DocEntry"), kVehicle);
 }

@@ -127,7 +127,7 @@ protected:
                                                 u"13900000000"_s, u"1"_s}}),
                      ScriptedTransport::table({u"Name"_s, u"CarType"_s, u"BrandVed"_s, u"ModlYear"_s, u"ProdYear"_s,
                                                u"OutpVolu"_s, u"EnginTyp"_s, u"GboxTyp"_s, u"CarColor"_s},
-                                              {{u"速腾"_s, u"轿车"_s, u"一汽大众"_s, u"2012"_s, u"2012"_s, u"1.6L"_s,
+                                              {{u"速驰"_s, u"轿车"_s, u"北岭青驰"_s, u"2012"_s, u"2012"_s, u"1.6L"_s,
                                                 u"EA211"_s, u"手动"_s, u"黑"_s}})}));
     }
 
@@ -154,7 +154,7 @@ TEST_F(OverviewPages, PreviewFillsTheVehiclePanelAndCountsTheLiveLines)
     EXPECT_EQ(net->paramsOf(kPreviewBusiness, 1).value(0).text(), previewParams(u"O"_s, u"1"_s, u"C"_s).text());
     EXPECT_EQ(overview.vehicleValue(u"车辆称呼："_s), u"王先生"_s);
     EXPECT_EQ(overview.vehicleValue(u"手机："_s), u"13900000000"_s);
-    EXPECT_EQ(overview.vehicleValue(u"品牌（生产厂）："_s), u"一汽大众"_s);
+    EXPECT_EQ(overview.vehicleValue(u"品牌（生产厂）："_s), u"北岭青驰"_s);
     EXPECT_EQ(overview.vehicleValue(u"车架号码："_s), u"LSVAG2180E2100001"_s);
     EXPECT_EQ(overview.vehicleValue(u"车型来源："_s), u"自定义"_s);
     EXPECT_EQ(overview.lblPartCount->text(), u"共2个配件项目"_s);

@@ -397,7 +397,7 @@ TEST_F(PartsPage, Screenshot)
     page->btnSearchPartClick();
     quality = pqUsed;
     page->CatalogueTileClick(page->catalogueTiles()[1]);
-    page->lblCarTypeName->setText(u"大众 速腾 2012款 1.6L 手动"_s);
+    page->lblCarTypeName->setText(u"澄驰 速驰 2012款 1.6L 手动"_s);
     QTest::qWait(50);
     EXPECT_TRUE(testsupport::saveScreenshot(page.get(), u"enquiry-guide-parts"_s));
 }

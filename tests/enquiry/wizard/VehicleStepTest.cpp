@@ -84,7 +84,7 @@ rpc::Table vehicleRows(int from, int n, int hasChk = 0)
     for (int i = from; i < from + n; ++i) {
         const QString id = u"5D1E7A30-0C11-4B6E-9A0E-%1"_s.arg(i, 12, 10, QLatin1Char('0'));
         rows.append({id, u"C%1"_s.arg(i), u"车辆%1"_s.arg(i), u"京A%1"_s.arg(i, 5, 10, QLatin1Char('0')),
-                     u"大众 速腾 1.6L"_s, u"CT-%1"_s.arg(i), u"0"_s, u"LSVAG2180E21%1"_s.arg(i, 5, 10, QLatin1Char('0')),
+                     u"澄驰 速驰 1.6L"_s, u"CT-%1"_s.arg(i), u"0"_s, u"LSVAG2180E21%1"_s.arg(i, 5, 10, QLatin1Char('0')),
                      u"男"_s, u"010-1234"_s, u"13800000000"_s, u"CO-1"_s, u"北京"_s, hasChk});
     }
     return ScriptedTransport::table({u"DocEntry"_s, u"CDocNum"_s, u"Name"_s, u"PlateNum"_s, u"CarTypeName"_s,
@@ -292,7 +292,7 @@ TEST_F(VehiclePage, NextTakesTheFocusedVehicle)
     EXPECT_EQ(taken->KQOwnID, u"5D1E7A30-0C11-4B6E-9A0E-000000000003"_s);
     EXPECT_EQ(taken->CarID, u"CT-3"_s);
     EXPECT_EQ(taken->CarTpOrg, u"0"_s);
-    EXPECT_EQ(taken->CarTypeName, u"大众 速腾 1.6L"_s);
+    EXPECT_EQ(taken->CarTypeName, u"澄驰 速驰 1.6L"_s);
     EXPECT_EQ(taken->VIN, u"LSVAG2180E2100003"_s);
 }
 

@@ -49,7 +49,7 @@ remote::RpcOutcome cartReply(const QList<Line>& lines)
     for (const Line& l : lines) {
         if (!seen.contains(l.vehicle)) {
             seen << l.vehicle;
-            vehicles.append(QList<rpc::Value>{l.vehicle, u"LY01"_s, qint64(0), u"LSVAM4187C2184750"_s, u"朗逸 1.6L 自动舒适版"_s,
+            vehicles.append(QList<rpc::Value>{l.vehicle, u"LY01"_s, qint64(0), u"LSVAM4187C2184750"_s, u"朗行 1.6L 自动舒适版"_s,
                              QString(u"车主"_s + QString::number(seen.size())), QString(u"沪A3K52"_s + QString::number(seen.size())), false});
         }
         const rpc::Value price = money(l.price);

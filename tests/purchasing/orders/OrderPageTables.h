@@ -88,7 +88,7 @@ inline QList<rpc::Table> detailTables(const QList<Order>& orders)
         for (int v = 0; v < o.vehicles; ++v) {
             const QString car = rowId(1, o.number * 100 + v);
             cars.rows.append({car, id, QStringLiteral("LY0100001"), QStringLiteral("0"),
-                              QStringLiteral("LSVAM4187C2184750"), QStringLiteral("上汽大众 朗逸 2013款 1.6L 自动舒适版"),
+                              QStringLiteral("LSVAM4187C2184750"), QStringLiteral("申城澄驰 朗行 2013款 1.6L 自动舒适版"),
                               QStringLiteral("张师傅的车"), QStringLiteral("沪A3K52%1").arg(v)});
             for (int p = 0; p < o.partsPerVehicle; ++p) {
                 const int n = (o.number * 100 + v) * 100 + p;

@@ -116,7 +116,7 @@ TEST_F(OrderBandsOnGrid, VehicleBandsAndPartNumbersPerOrder)
     EXPECT_EQ(textOf(v1, tag::Owner), u"张师傅的车(粤A12345)"_s);
     EXPECT_EQ(v1->labelByTag(tag::Owner)->toolTip(), u"张师傅的车(粤A12345)"_s);
     EXPECT_EQ(textOf(v1, tag::Vin), u"车架号码：LSVAM4187C2184750"_s);
-    EXPECT_EQ(textOf(v1, tag::CarType), u"KQ车型简称：朗逸 1.6L 自动舒适版"_s);
+    EXPECT_EQ(textOf(v1, tag::CarType), u"KQ车型简称：朗行 1.6L 自动舒适版"_s);
     EXPECT_EQ(v1->labelByTag(tag::CarType)->FontColor(), orderbands::kBlack);
     EXPECT_EQ(textOf(v1, tag::CarParts), u"此车项目：2"_s);
     EXPECT_EQ(textOf(v1, tag::CarSum), u"此车金额：￥460.00"_s);

@@ -142,7 +142,7 @@ TEST(OrderBandsText, VehicleTexts)
 {
     EXPECT_EQ(vehicleNameText(u"张师傅的车"_s, u" 粤A12345 "_s), u"张师傅的车(粤A12345)"_s);
     EXPECT_EQ(vehicleNameText(u"张师傅的车"_s, u"   "_s), u"张师傅的车"_s);
-    EXPECT_EQ(carTypeText(u"朗逸"_s, u"0"_s), (StyledText{u"KQ车型简称：朗逸"_s, kBlack, {}}));
+    EXPECT_EQ(carTypeText(u"朗行"_s, u"0"_s), (StyledText{u"KQ车型简称：朗行"_s, kBlack, {}}));
     EXPECT_EQ(carTypeText(u"自编车型"_s, u"1"_s),
               (StyledText{u"KQ车型简称：自编车型"_s, kRed, u"此车型为用户自定义，非系统标准车型！"_s}));
     // The vehicle-type dialog takes the origin as an integer; text that is none counts as user-defined.

@@ -61,7 +61,7 @@ inline rpc::Table vehicles()
     return ScriptedTransport::table(
         {u"PSCVID"_s, u"PurchaseID"_s, u"CarID"_s, u"CarType"_s, u"VIN"_s, u"CarTypeName"_s, u"KQOwnName"_s,
          u"PlateNum"_s},
-        {{u"V1"_s, kOrderA, u"CT-1"_s, u"0"_s, u"LSVAM4187C2184750"_s, u"朗逸 1.6L 自动舒适版"_s, u"张师傅的车"_s,
+        {{u"V1"_s, kOrderA, u"CT-1"_s, u"0"_s, u"LSVAM4187C2184750"_s, u"朗行 1.6L 自动舒适版"_s, u"张师傅的车"_s,
           u" 粤A12345 "_s},
          {u"V2"_s, kOrderA, u"CT-2"_s, u"1"_s, u"LGBH52E05DY123456"_s, u"自编车型"_s, u"李女士的车"_s, u""_s},
          {u"V3"_s, kOrderB, u"CT-1"_s, u"0"_s, u"LFV2A21K8E3052817"_s, u"宝来"_s, u"王先生的车"_s, u"粤B55555"_s}});
