@@ -437,25 +437,7 @@ void registerPurchaseOrdersArea(Registry& r)
     r.addBusiness(kBusiness, 8, &enquiryLine);
     r.addBusiness(kBusiness, 14, &chatTopic);
     r.addBusiness(kPaymentBusiness, 31, &orderById);
-    // Online payments of orders and recharges of the balance: Kind 0 an order's payment, another a recharge;
-    // SubKind 1 the one payment platform, another the other; PayStat 0 succeeded, 1 failed.
-    r.addTable({kPayments,
-                {{u"DatarowID"_s, G, 36},
-                 {u"CorpGUID"_s, G, 36},
-                 {u"PurchaseID"_s, G, 36},
-                 {u"OrderAmount"_s, C, 0},
-                 {u"Kind"_s, I, 0},
-                 {u"SubKind"_s, I, 0},
-                 {u"PayStat"_s, I, 0},
-                 {u"CreMan"_s, G, 36},
-                 {u"BankID"_s, S, 20},
-                 {u"PayAmount"_s, C, 0},
-                 {u"DealID"_s, S, 50},
-                 {u"DealTime"_s, FieldType::DateTime, 0},
-                 {u"Credate"_s, FieldType::DateTime, 0}},
-                u"DatarowID"_s,
-                u"CorpGUID"_s,
-                {u"CREATE INDEX IF NOT EXISTS IX_OPAY_Order ON OPAY (CorpGUID, PurchaseID)"_s}});
+    // The online payment records (OPAY) are the payment area's table.
     r.addDemoSeed(&seedPurchaseOrdersDemo);
 }
 
