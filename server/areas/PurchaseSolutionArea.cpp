@@ -103,7 +103,8 @@ QString shownJoins(const QString& alias)
 QString shownFields(const QString& alias)
 {
     return alias + u".SerialNo, COALESCE(d.CarTypeName, '') AS CarTypeName, "_s + alias
-           + u".PartName, COALESCE(p.PartNO, '') AS PartNO, "_s + alias + u".Num, "_s + alias + u".Price, "_s + alias
+           + u".PartName, COALESCE(NULLIF(p.PartNO, ''), "
+             u"(SELECT g.PartNO FROM PartCatalogue g WHERE g.DocEntry = p.KQPartID), '') AS PartNO, "_s + alias + u".Num, "_s + alias + u".Price, "_s + alias
            + u".Quality, COALESCE(q.QltBak, '') AS QltBak, COALESCE(NULLIF("_s + alias
            + u".Remark, ''), p.Remark, '') AS Remark"_s;
 }
