@@ -10,6 +10,7 @@
 #include "server/areas/EnquiryWizard.h"
 #include "server/areas/PartCatalogueArea.h"
 #include "server/areas/PurchaseOrdersArea.h"
+#include "server/areas/PurchaseSolution.h"
 #include "server/areas/PurchasingArea.h"
 #include "server/areas/ReturnsArea.h"
 
@@ -54,6 +55,7 @@ void registerBuiltins(Registry& r)
     registerRegistrationArea(r);
     registerPurchasingArea(r);
     registerPurchaseOrdersArea(r);
+    registerPurchaseSolutionArea(r);
     registerPaymentArea(r);
     registerCompanyAccountArea(r);
     registerCancellationArea(r);

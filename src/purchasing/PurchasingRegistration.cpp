@@ -10,6 +10,7 @@
 #include "remote/AppContext.h"
 #include "purchasing/payment/uAccessoriesPayment.h"
 #include "purchasing/payment/uPaymentOnline.h"
+#include "purchasing/solutions/PurchaseSolutionRegistration.h"
 
 void registerPurchasingForms(forms::FormRegistry& registry)
 {
@@ -34,6 +35,7 @@ void registerPurchasingForms(forms::FormRegistry& registry)
             form.prepare(in);
             return contracts::OrderPayment::Result{context.services().execDialog(&form)};
         });
+    registerPurchaseSolutionForms(registry.contracts);
     registry.paymentOnline = [](AppContext& context) -> std::unique_ptr<forms::IModalForm> {
         return std::make_unique<TFrmPaymentOnline>(context);
     };

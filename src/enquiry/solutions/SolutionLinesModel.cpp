@@ -2,13 +2,12 @@
 
 #include "enquiry/LineGridHeader.h"
 #include "enquiry/solutions/SolutionRules.h"
+#include "forms/SolutionGrids.h"
 #include "platform/core/MemTable.h"
 #include "platform/widgets/UiServices.h"
 #include "remote/uTools.h"
 
-#include <QApplication>
 #include <QColor>
-#include <QPalette>
 
 namespace enquirysolution {
 
@@ -103,7 +102,7 @@ QVariant SolutionLinesModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= m_rows)
         return {};
     const int row = index.row();
-    const bool highlighted = !m_selectedLink.isEmpty() && linkOf(row) == m_selectedLink;
+    const bool highlighted = solutiongrids::isHighlighted(linkOf(row), m_selectedLink);
     const bool serial = index.column() == ColSerialNo && m_serialRed;
     switch (role) {
     case Qt::DisplayRole:
@@ -133,10 +132,12 @@ QVariant SolutionLinesModel::data(const QModelIndex& index, int role) const
                    : int(Qt::AlignLeft | Qt::AlignVCenter);
     case Qt::BackgroundRole:
         if (highlighted)
-            return QApplication::palette().color(QPalette::Active, QPalette::Highlight);
+            return solutiongrids::highlightBackground();
         return serial ? QVariant(QColor(220, 20, 20)) : QVariant();
     case Qt::ForegroundRole:
-        if (highlighted || serial)
+        if (highlighted)
+            return solutiongrids::highlightForeground();
+        if (serial)
             return QColor(Qt::white);
         return index.column() == ColKind ? QVariant(QColor(0, 0, 200)) : QVariant();
     default:

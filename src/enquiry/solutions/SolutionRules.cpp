@@ -1,9 +1,5 @@
 #include "enquiry/solutions/SolutionRules.h"
 
-#include "controls/panelgrid/kqPanelGrid.Recs.h"
-
-#include <algorithm>
-
 namespace enquirysolution {
 
 QString linkKindText(int kind)
@@ -20,36 +16,6 @@ QString linkKindText(int kind)
     default:
         return QStringLiteral("无法报价");
     }
-}
-
-QString invoiceText(const QString& billType)
-{
-    if (billType == QStringView(kq::codes::invOrdinary))
-        return QStringLiteral("开票要求：普通发票");
-    if (billType == QStringView(kq::codes::invVat))
-        return QStringLiteral("开票要求：增值税发票");
-    return QStringLiteral("开票要求：无");
-}
-
-bool mayAccept(const QList<int>& solutionKinds)
-{
-    return std::any_of(solutionKinds.begin(), solutionKinds.end(),
-                       [](int k) { return k >= lkNormal && k <= lkReplaced; });
-}
-
-QList<Run> linkRuns(const QStringList& linkIds)
-{
-    QList<Run> runs;
-    for (int i = 0; i < linkIds.size();) {
-        int j = i + 1;
-        if (!linkIds.at(i).isEmpty())
-            while (j < linkIds.size() && linkIds.at(j) == linkIds.at(i))
-                ++j;
-        if (j - i > 1)
-            runs.append({i, j - i});
-        i = j;
-    }
-    return runs;
 }
 
 ParamText solutionParams(const QString& orderId)

@@ -3,6 +3,7 @@
 // solution can be accepted, which rows share a link (merged "处理 状态" cells), and the
 // requests they send.
 
+#include "forms/SolutionGrids.h"
 #include "platform/core/ParamText.h"
 
 #include <QList>
@@ -35,18 +36,11 @@ inline constexpr int lkNoQuote = 4;
 
 // "正常", "合并", "拆分", "替换"; "无法报价" for 4 and any other value.
 QString linkKindText(int kind);
-// "开票要求：普通发票" / "开票要求：增值税发票"; "开票要求：无" for anything else.
-QString invoiceText(const QString& billType);
-// A solution can be accepted when at least one of its lines keeps, merges, splits or replaces a line.
-bool mayAccept(const QList<int>& solutionKinds);
-
-// Runs of neighbouring rows with the same non-empty link id: where the "处理 状态" cells merge.
-struct Run {
-    int first = 0;
-    int count = 0;
-    bool operator==(const Run&) const = default;
-};
-QList<Run> linkRuns(const QStringList& linkIds);
+// The invoice requirement, the accept rule and the merged kind cells are the solution grids' own.
+using solutiongrids::invoiceText;
+using solutiongrids::linkRuns;
+using solutiongrids::mayAccept;
+using solutiongrids::Run;
 
 // GetInquiryDocumentsNew 16 (the pending solution) and 17 (the enquiry behind one made from a solution).
 ParamText solutionParams(const QString& orderId);

@@ -1,9 +1,9 @@
 #include "enquiry/solutions/uEnquirySolutionBase.h"
 
-#include "controls/panelgrid/kqPanelGrid.RowNumberHeader.h"
 #include "enquiry/solutions/SolutionLinesModel.h"
 #include "enquiry/solutions/SolutionRules.h"
 #include "forms/FormRegistry.h"
+#include "forms/SolutionGrids.h"
 #include "forms/cards/EnquiryCardIcons.h"
 #include "forms/cards/EnquiryCardText.h"
 #include "forms/contracts/PartDialogs.h"
@@ -157,28 +157,14 @@ QTableView* TFrmEnquirySolutionBase::makeGrid(const QString& name, SolutionLines
 {
     auto* grid = new QTableView(this);
     grid->setObjectName(name);
-    grid->setVerticalHeader(new kq::TkqRowNumberHeader(grid));
-    grid->setModel(model);
-    grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setWordWrap(true);
+    solutiongrids::setUpGrid(grid, model, {64, 40, 120, 84, 60, 150});
     grid->setStyleSheet(QStringLiteral("QTableView { background:white; gridline-color:#C8DCC8; }"));
-    grid->horizontalHeader()->setStretchLastSection(true);
-    grid->horizontalHeader()->setSectionsClickable(false);
-    grid->verticalHeader()->setMinimumSectionSize(26);
-    grid->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    const int widths[ColumnCount] = {64, 40, 120, 84, 60, 150};
-    for (int c = 0; c < ColumnCount; ++c)
-        grid->setColumnWidth(c, widths[c]);
     return grid;
 }
 
 void TFrmEnquirySolutionBase::mergeKindCells(QTableView* grid, const SolutionLinesModel* model)
 {
-    grid->clearSpans();
-    for (const Run& run : linkRuns(model->linkIds()))
-        grid->setSpan(run.first, ColKind, run.count, 1);
+    solutiongrids::mergeRuns(grid, model->linkIds(), ColKind);
 }
 
 std::optional<remote::BusinessReply> TFrmEnquirySolutionBase::request(const ParamText& params)
@@ -222,11 +208,7 @@ void TFrmEnquirySolutionBase::showReason(int solutionRow)
 
 void TFrmEnquirySolutionBase::follow(QTableView* target, const SolutionLinesModel* model, const QString& link)
 {
-    const int row = model->firstRowOfLink(link);
-    if (row < 0)
-        return;
-    target->setCurrentIndex(model->index(row, ColSerialNo));
-    target->scrollTo(model->index(row, ColSerialNo));
+    solutiongrids::moveTo(target, model->firstRowOfLink(link), ColSerialNo);
 }
 
 void TFrmEnquirySolutionBase::clickOldLine(int row)

@@ -33,4 +33,17 @@ struct OrderPayment {
     };
 };
 
+// The platform's solution of a purchase order: the pending solution with the buyer's decision, or (viewOnly) the
+// read-only view of the order behind an order made from an accepted solution.
+struct OrderSolution {
+    struct Input {
+        QString EOrderID{};    // the order's id
+        QString ELastLkID{};   // viewOnly: the order's LastLkID (its link to the old order)
+        bool viewOnly = false;
+    };
+    struct Result {
+        bool changed = false;  // the solution was accepted or the order cancelled: the caller searches again
+    };
+};
+
 }  // namespace contracts

@@ -1,0 +1,413 @@
+// The platform's solutions of purchase orders: a pending solution beside the order it solves
+// ("GetPurchaseDocumentsNew" 16), an order made from an accepted solution beside the order behind it (17), the
+// buyer's acceptance (151), which makes the new order from the proposed lines, and the cancellation of a pending
+// order (6).
+//
+// Decisions this area makes:
+// - The company is always the caller's: an order of another company reads as missing, and nothing is written for
+//   it. Every request needs the right to purchase.
+// - A solution can be accepted while it awaits the buyer (the order is live, pending and flagged as having a
+//   solution) and while it proposes at least one line that can be bought. A refusal of that kind is answered in
+//   Msg (the form shows it and the list reloads); a malformed request is refused outright.
+// - Accepting is done once per order. The client makes new ids for each attempt, so a resent or repeated accept
+//   finds the solution accepted and answers with the order made the first time, making nothing twice. Ids the
+//   client sends are never ones that exist already.
+// - The new order takes the old one's header (invoice, delivery, settlement, deduction and deposit), is live and
+//   pending at once, and names the link in LastLkID. Its lines are the proposed lines in their order; a cancelled
+//   proposal stands as a voided line with its reason, outside the amount. The old order is voided: the new one
+//   replaces it, and it stays readable behind the new one.
+// - Cancelling is for an order still pending: it and its pending lines become cancelled. A repeat of a done
+//   cancellation answers done again; an order already confirmed, voided or replaced is refused in Msg.
+
+#include "server/areas/PurchaseSolution.h"
+
+#include "platform/core/Guid.h"
+#include "platform/core/Money.h"
+#include "platform/core/RightIds.h"
+#include "server/ListQueries.h"
+#include "server/Registry.h"
+#include "server/ReplyTables.h"
+#include "server/Store.h"
+#include "server/areas/EnquiryArea.h"
+#include "server/areas/PurchasingArea.h"
+
+#include <QDate>
+#include <QSqlQuery>
+
+namespace server {
+
+namespace purchasesolution {
+
+namespace {
+
+using namespace Qt::StringLiterals;
+using lists::badParamText;
+namespace ecodes = enquiry::codes;
+
+const auto G = FieldType::Guid;
+const auto S = FieldType::String;
+const auto I = FieldType::Integer;
+const auto C = FieldType::Currency;
+const auto D = FieldType::DateTime;
+const auto M = FieldType::Memo;
+
+const QString kBusiness = u"GetPurchaseDocumentsNew"_s;
+
+const QString kNoSolution = u"此采购单没有待确认的解决方案。"_s;
+const QString kNothingToBuy = u"此方案没有可以采购的配件，无法接受。"_s;
+const QString kAcceptedText = u"已接受解决方案，新采购单号："_s;
+const QString kCancelDone = u"取消采购已经处理完成!"_s;
+const QString kNotPending = u"此采购单已在处理中，不能取消。"_s;
+const QString kVoided = u"此采购单已作废，不能取消。"_s;
+
+struct Header {
+    QString status;
+    QString pchStats;
+    int isAbnormal = 0;
+    QString lastLkId;
+};
+
+std::optional<Header> headerOf(CallContext& c, const QString& id)
+{
+    if (!guid::isGuidText(id))
+        return std::nullopt;
+    QSqlQuery q = exec(c.db,
+                       u"SELECT Status, PchStats, COALESCE(IsAbnormal, 0), COALESCE(LastLkID, '') FROM OPOR "
+                       u"WHERE DocEntry = ? AND CorpGUID = ?"_s,
+                       {id, c.session.corpGuid});
+    if (!q.next())
+        return std::nullopt;
+    return Header{q.value(0).toString(), q.value(1).toString(), q.value(2).toInt(), q.value(3).toString()};
+}
+
+// Dataset0: what the solution forms show of an order.
+rpc::Table headerTable(CallContext& c, const QString& id)
+{
+    QSqlQuery q = exec(c.db,
+                       u"SELECT DocNum, Credate AS CmplDate, COALESCE(InputKind, 0) AS InputKind, BillType FROM OPOR "
+                       u"WHERE DocEntry = ? AND CorpGUID = ?"_s,
+                       {id, c.session.corpGuid});
+    return tableFromQuery(q, c.registry, purchasing::kOrders, {{u"CmplDate"_s, D, 0}, {u"InputKind"_s, I, 0}});
+}
+
+// What a line shows beside its own fields: its vehicle's model, platform part code and quality remark, from the
+// enquiry line and the quotation it was bought at (over the alias given).
+QString shownJoins(const QString& alias)
+{
+    return u" LEFT JOIN OIDD d ON d.DocEntry = "_s + alias + u".InquiryID AND d.CorpGUID = "_s + alias
+           + u".CorpGUID LEFT JOIN OIPD p ON p.DocEntry = "_s + alias + u".InqPartID AND p.CorpGUID = "_s + alias
+           + u".CorpGUID LEFT JOIN OIPQ q ON q.DatarowID = "_s + alias + u".InqPrcID AND q.CorpGUID = "_s + alias
+           + u".CorpGUID"_s;
+}
+
+QString shownFields(const QString& alias)
+{
+    return alias + u".SerialNo, COALESCE(d.CarTypeName, '') AS CarTypeName, "_s + alias
+           + u".PartName, COALESCE(NULLIF(p.PartNO, ''), "
+             u"(SELECT g.PartNO FROM PartCatalogue g WHERE g.DocEntry = p.KQPartID), '') AS PartNO, "_s + alias + u".Num, "_s + alias + u".Price, "_s + alias
+           + u".Quality, COALESCE(q.QltBak, '') AS QltBak, COALESCE(NULLIF("_s + alias
+           + u".Remark, ''), p.Remark, '') AS Remark"_s;
+}
+
+const QList<rpc::Field> kShownTypes{{u"CarTypeName"_s, S, 200}, {u"PartNO"_s, S, 50}, {u"QltBak"_s, S, 200},
+                                    {u"Remark"_s, M, 0},        {u"Sele"_s, I, 0},    {u"Price"_s, C, 0}};
+
+// Dataset2: an order's lines as the old side of a solution, with the link kind and link of each.
+rpc::Table oldLines(CallContext& c, const QString& id, bool withVoided)
+{
+    QSqlQuery q = exec(c.db,
+                       u"SELECT COALESCE(l.NextKind, -1) AS NextKind, COALESCE(k.NextLkID, '') AS NextLkID, "_s
+                           + shownFields(u"l"_s) + u", l.DatarowID AS DocEntry, 0 AS Sele FROM POR1 l "
+                           + u"LEFT JOIN PORL k ON k.DatarowID = l.DatarowID AND k.CorpGUID = l.CorpGUID"_s
+                           + shownJoins(u"l"_s) + u" WHERE l.DocEntry = ? AND l.CorpGUID = ?"_s
+                           + (withVoided ? QString() : u" AND (l.Status IS NULL OR l.Status <> ?)"_s)
+                           + u" ORDER BY l.SerialNo, l.DatarowID"_s,
+                       withVoided ? QVariantList{id, c.session.corpGuid}
+                                  : QVariantList{id, c.session.corpGuid, ecodes::recVoided});
+    QList<rpc::Field> types = kShownTypes;
+    types += {{u"NextKind"_s, I, 0}, {u"NextLkID"_s, G, 36}, {u"DocEntry"_s, G, 36}};
+    return tableFromQuery(q, c.registry, purchasing::kOrderLines, types);
+}
+
+QList<rpc::Field> solutionTypes()
+{
+    QList<rpc::Field> types = kShownTypes;
+    types += {{u"LastKind"_s, I, 0}, {u"LastLkID"_s, G, 36}, {u"BrkReson"_s, S, 200}, {u"DatarowID"_s, G, 36}};
+    return types;
+}
+
+// ---- 16: a pending solution ----------------------------------------------------------------------------------------
+
+rpc::Record pendingSolution(CallContext& c)
+{
+    const QString id = c.params.value(u"DocEntry").trimmed();
+    if (!headerOf(c, id))
+        return failReply(badParamText(u"DocEntry"_s));
+    QSqlQuery proposed = exec(c.db,
+                              u"SELECT s.LastKind, s.LastLkID, "_s + shownFields(u"s"_s)
+                                  + u", COALESCE(s.BrkReson, '') AS BrkReson, s.DatarowID, 0 AS Sele FROM POSL s"_s
+                                  + shownJoins(u"s"_s)
+                                  + u" WHERE s.PurchaseID = ? AND s.CorpGUID = ? ORDER BY s.SerialNo, s.DatarowID"_s,
+                              {id, c.session.corpGuid});
+    const rpc::Table lines = tableFromQuery(proposed, c.registry, kProposedLines, solutionTypes());
+    return okReply({headerTable(c, id), lines, oldLines(c, id, false)});
+}
+
+// ---- 17: the order behind an order made from a solution ------------------------------------------------------------
+
+rpc::Record solutionSource(CallContext& c)
+{
+    const QString id = c.params.value(u"DocEntry").trimmed();
+    const QString link = c.params.value(u"LastLkID").trimmed();
+    const std::optional<Header> made = headerOf(c, id);
+    if (!made)
+        return failReply(badParamText(u"DocEntry"_s));
+    // Only the order this one names as its source, and only one of the company's own.
+    QSqlQuery source = exec(c.db, u"SELECT OldOrderID FROM POSK WHERE LinkID = ? AND NewOrderID = ? AND CorpGUID = ?"_s,
+                            {link, id, c.session.corpGuid});
+    if (link.isEmpty() || made->lastLkId != link || !source.next())
+        return failReply(badParamText(u"LastLkID"_s));
+    const QString oldId = source.value(0).toString();
+    source.finish();
+
+    QSqlQuery lines = exec(c.db,
+                           u"SELECT COALESCE(l.LastKind, -1) AS LastKind, COALESCE(k.LastLkID, '') AS LastLkID, "_s
+                               + shownFields(u"l"_s)
+                               + u", COALESCE(k.BrkReson, '') AS BrkReson, l.DatarowID, 0 AS Sele FROM POR1 l "
+                                 u"LEFT JOIN PORL k ON k.DatarowID = l.DatarowID AND k.CorpGUID = l.CorpGUID"_s
+                               + shownJoins(u"l"_s)
+                               + u" WHERE l.DocEntry = ? AND l.CorpGUID = ? ORDER BY l.SerialNo, l.DatarowID"_s,
+                           {id, c.session.corpGuid});
+    const rpc::Table made_lines = tableFromQuery(lines, c.registry, purchasing::kOrderLines, solutionTypes());
+    return okReply({headerTable(c, oldId), made_lines, oldLines(c, oldId, true)});
+}
+
+// ---- 151: accept ---------------------------------------------------------------------------------------------------
+
+struct Proposed {
+    QString id;
+    int kind = 0;
+};
+
+QList<Proposed> proposedLines(CallContext& c, const QString& orderId)
+{
+    QSqlQuery q = exec(c.db,
+                       u"SELECT DatarowID, LastKind FROM POSL WHERE PurchaseID = ? AND CorpGUID = ? "
+                       u"ORDER BY SerialNo, DatarowID"_s,
+                       {orderId, c.session.corpGuid});
+    QList<Proposed> out;
+    while (q.next())
+        out.append({q.value(0).toString(), q.value(1).toInt()});
+    return out;
+}
+
+bool buyable(int kind)
+{
+    return kind >= lkNormal && kind <= lkReplaced;
+}
+
+rpc::Record message(qint64 id, const QString& text)
+{
+    return okReply({messageTable(id, text)});
+}
+
+// The order made from the accepted solution of an order, by its number; nullopt while none was accepted.
+std::optional<QString> acceptedOrder(CallContext& c, const QString& oldId)
+{
+    QSqlQuery q = exec(c.db,
+                       u"SELECT COALESCE(o.DocNum, '') FROM POSK k LEFT JOIN OPOR o ON o.DocEntry = k.NewOrderID "
+                       u"WHERE k.OldOrderID = ? AND k.CorpGUID = ?"_s,
+                       {oldId, c.session.corpGuid});
+    if (q.next())
+        return q.value(0).toString();
+    return std::nullopt;
+}
+
+// The same counter and form as the checkout's numbers.
+QString nextOrderNumber(CallContext& c)
+{
+    const qint64 n = nextNumber(c.db, u"OPOR.DocNum"_s, [&c] {
+        QSqlQuery q = exec(c.db, u"SELECT COUNT(*) FROM OPOR"_s);
+        return q.next() ? q.value(0).toLongLong() : qint64(0);
+    });
+    return u"CG"_s + QDate::currentDate().toString(u"yyMMdd"_s) + u"%1"_s.arg(n, 6, 10, QChar(u'0'));
+}
+
+// One new order line from a proposed line, with its link to the old lines; its amount (zero when cancelled).
+Money insertLine(CallContext& c, const QString& newId, int serial, const Proposed& p, const QString& now)
+{
+    const QString corp = c.session.corpGuid;
+    const QString lineId = newGuid();
+    const bool cancelled = !buyable(p.kind);
+    QSqlQuery q = exec(c.db, u"SELECT Price, Num FROM POSL WHERE DatarowID = ? AND CorpGUID = ?"_s, {p.id, corp});
+    const Money total = q.next() ? moneyFromSql(q.value(0)).value_or(Money()) * q.value(1).toInt() : Money();
+    q.finish();
+    exec(c.db,
+         u"INSERT INTO POR1 (DatarowID, CorpGUID, DocEntry, SerialNo, ShopID, InqPrcID, InqPartID, InquiryID, "
+         u"SupplyID, KQOwnID, CarID, PartName, Quality, Price, Num, LineTotal, Remark, Credate, Status, PchStats, "
+         u"IsRtApply, LastKind, NextKind, DlvCfmID) SELECT ?, CorpGUID, ?, ?, '', InqPrcID, InqPartID, InquiryID, "
+         u"SupplyID, KQOwnID, CarID, PartName, Quality, Price, Num, ?, Remark, ?, ?, ?, 0, LastKind, -1, '' "
+         u"FROM POSL WHERE DatarowID = ? AND CorpGUID = ?"_s,
+         {lineId, newId, serial, moneyToSql(total), now, cancelled ? ecodes::recVoided : ecodes::recLive,
+          cancelled ? ecodes::pstCancelled : ecodes::pstPending, p.id, corp});
+    exec(c.db,
+         u"INSERT INTO PORL (DatarowID, CorpGUID, PurchaseID, NextLkID, LastLkID, BrkReson) SELECT ?, CorpGUID, ?, '', "
+         u"LastLkID, COALESCE(BrkReson, '') FROM POSL WHERE DatarowID = ? AND CorpGUID = ?"_s,
+         {lineId, newId, p.id, corp});
+    exec(c.db, u"UPDATE POSL SET NewLineID = ? WHERE DatarowID = ? AND CorpGUID = ?"_s, {lineId, p.id, corp});
+    return cancelled ? Money() : total;
+}
+
+rpc::Record acceptOnce(CallContext& c, const QString& oldId, const QString& newId, const QString& linkId)
+{
+    Transaction t(c.db);
+    const std::optional<Header> old = headerOf(c, oldId);
+    if (!old)
+        return failReply(badParamText(u"OldOrderID"_s));
+    if (const std::optional<QString> made = acceptedOrder(c, oldId))
+        return message(1, kAcceptedText + *made);
+    if (old->status != ecodes::recLive || old->pchStats != ecodes::pstPending || old->isAbnormal != kAbnormalSolution)
+        return message(0, kNoSolution);
+    const QList<Proposed> lines = proposedLines(c, oldId);
+    if (std::none_of(lines.begin(), lines.end(), [](const Proposed& l) { return buyable(l.kind); }))
+        return message(0, kNothingToBuy);
+    // Ids the client made: never one that exists already, whoever's it is.
+    QSqlQuery taken = exec(c.db,
+                           u"SELECT (SELECT COUNT(*) FROM OPOR WHERE DocEntry = ? OR LastLkID = ?) + "
+                           u"(SELECT COUNT(*) FROM POSK WHERE LinkID = ?)"_s,
+                           {newId, linkId, linkId});
+    if (taken.next() && taken.value(0).toInt() > 0)
+        return failReply(badParamText(u"NewOrderID"_s));
+    taken.finish();
+
+    const QString corp = c.session.corpGuid;
+    const QString now = nowText();
+    const QString docNum = nextOrderNumber(c);
+    exec(c.db,
+         u"INSERT INTO OPOR (DocEntry, CorpGUID, DocNum, BillType, Status, PchStats, OrderAmount, DdtnPay, PayMoney, "
+         u"Remark, Linkman, AreaCode, LinkTel, ExtsNum, LinkPhone, StmtType, Settlment, Logistics, FDArvTo, FrDpNtNmID, "
+         u"District2, District3, District4, DlvAddr, IsSendMsg, TempID, CreMan, Credate, IsAbnormal, PayStats, OthrPay, "
+         u"LastLkID, InputKind, Priority, PCRemark) SELECT ?, CorpGUID, ?, BillType, ?, ?, 0, DdtnPay, 0, Remark, "
+         u"Linkman, AreaCode, LinkTel, ExtsNum, LinkPhone, StmtType, Settlment, Logistics, FDArvTo, FrDpNtNmID, "
+         u"District2, District3, District4, DlvAddr, IsSendMsg, TempID, CreMan, ?, 0, PayStats, OthrPay, ?, InputKind, "
+         u"Priority, '' FROM OPOR WHERE DocEntry = ? AND CorpGUID = ?"_s,
+         {newId, docNum, ecodes::recLive, ecodes::pstPending, now, linkId, oldId, corp});
+    Money amount;
+    int serial = 0;
+    for (const Proposed& line : lines)
+        amount += insertLine(c, newId, ++serial, line, now);
+
+    // What is still to pay: the amount less the deduction and the deposit the old order carried, never below 0.
+    QSqlQuery paid = exec(c.db, u"SELECT DdtnPay, OthrPay FROM OPOR WHERE DocEntry = ?"_s, {newId});
+    Money due = amount;
+    if (paid.next())
+        due = due - moneyFromSql(paid.value(0)).value_or(Money()) - moneyFromSql(paid.value(1)).value_or(Money());
+    paid.finish();
+    if (due < Money())
+        due = Money();
+    exec(c.db, u"UPDATE OPOR SET OrderAmount = ?, PayMoney = ? WHERE DocEntry = ?"_s,
+         {moneyToSql(amount), moneyToSql(due), newId});
+    exec(c.db,
+         u"INSERT INTO POSK (LinkID, CorpGUID, OldOrderID, NewOrderID, CreMan, Credate) VALUES (?, ?, ?, ?, ?, ?)"_s,
+         {linkId, corp, oldId, newId, c.session.userGuid, now});
+    exec(c.db, u"UPDATE OPOR SET Status = ?, IsAbnormal = 0 WHERE DocEntry = ? AND CorpGUID = ?"_s,
+         {ecodes::recVoided, oldId, corp});
+    t.commit();
+    return message(1, kAcceptedText + docNum);
+}
+
+rpc::Record acceptSolution(CallContext& c)
+{
+    const ParamText& p = c.params;
+    const QString oldId = p.value(u"OldOrderID").trimmed();
+    const QString newId = p.value(u"NewOrderID").trimmed();
+    const QString linkId = p.value(u"LinkID").trimmed();
+    if (!guid::isGuidText(oldId))
+        return failReply(badParamText(u"OldOrderID"_s));
+    if (!guid::isGuidText(newId) || newId == oldId)
+        return failReply(badParamText(u"NewOrderID"_s));
+    if (!guid::isGuidText(linkId) || linkId == newId || linkId == oldId)
+        return failReply(badParamText(u"LinkID"_s));
+    try {
+        return acceptOnce(c, oldId, newId, linkId);
+    } catch (const DbError&) {
+        // Another server process accepted the same solution at the same moment (one accepted solution per order
+        // is a unique index): its order stands, and this request has done what it asked for.
+        if (const std::optional<QString> made = acceptedOrder(c, oldId))
+            return message(1, kAcceptedText + *made);
+        throw;
+    }
+}
+
+// ---- 6: cancel a pending order -------------------------------------------------------------------------------------
+
+rpc::Record cancelOrder(CallContext& c)
+{
+    const QString id = c.params.value(u"OldOrderID").trimmed();
+    Transaction t(c.db);
+    const std::optional<Header> order = headerOf(c, id);
+    if (!order)
+        return failReply(badParamText(u"OldOrderID"_s));
+    if (order->pchStats == ecodes::pstCancelled)
+        return message(1, kCancelDone);
+    if (order->status != ecodes::recLive)
+        return message(0, kVoided);
+    if (order->pchStats != ecodes::pstPending)
+        return message(0, kNotPending);
+    exec(c.db, u"UPDATE OPOR SET PchStats = ?, IsAbnormal = 0 WHERE DocEntry = ? AND CorpGUID = ?"_s,
+         {ecodes::pstCancelled, id, c.session.corpGuid});
+    exec(c.db,
+         u"UPDATE POR1 SET PchStats = ? WHERE DocEntry = ? AND CorpGUID = ? AND (PchStats IS NULL OR PchStats = '' "
+         u"OR PchStats = ?)"_s,
+         {ecodes::pstCancelled, id, c.session.corpGuid, ecodes::pstPending});
+    t.commit();
+    return message(1, kCancelDone);
+}
+
+}  // namespace
+
+}  // namespace purchasesolution
+
+void registerPurchaseSolutionArea(Registry& r)
+{
+    using namespace purchasesolution;
+    using namespace Qt::StringLiterals;
+    r.addTable({kProposedLines,
+                {{u"DatarowID"_s, G, 36}, {u"CorpGUID"_s, G, 36},  {u"PurchaseID"_s, G, 36}, {u"LastLkID"_s, G, 36},
+                 {u"LastKind"_s, I, 0},   {u"SerialNo"_s, I, 0},   {u"InqPrcID"_s, G, 36},   {u"InqPartID"_s, G, 36},
+                 {u"InquiryID"_s, G, 36}, {u"SupplyID"_s, G, 36},  {u"KQOwnID"_s, G, 36},    {u"CarID"_s, S, 36},
+                 {u"PartName"_s, S, 100}, {u"Quality"_s, G, 36},   {u"Price"_s, C, 0},       {u"Num"_s, I, 0},
+                 {u"Remark"_s, M, 0},     {u"BrkReson"_s, S, 200}, {u"NewLineID"_s, G, 36},  {u"Credate"_s, D, 0}},
+                u"DatarowID"_s,
+                u"CorpGUID"_s,
+                {u"CREATE INDEX IF NOT EXISTS IX_POSL_Order ON POSL (PurchaseID, SerialNo)"_s}});
+    r.addTable({kLineLinks,
+                {{u"DatarowID"_s, G, 36},
+                 {u"CorpGUID"_s, G, 36},
+                 {u"PurchaseID"_s, G, 36},
+                 {u"NextLkID"_s, G, 36},
+                 {u"LastLkID"_s, G, 36},
+                 {u"BrkReson"_s, S, 200}},
+                u"DatarowID"_s,
+                u"CorpGUID"_s,
+                {u"CREATE INDEX IF NOT EXISTS IX_PORL_Order ON PORL (PurchaseID)"_s}});
+    r.addTable({kAccepted,
+                {{u"LinkID"_s, G, 36},
+                 {u"CorpGUID"_s, G, 36},
+                 {u"OldOrderID"_s, G, 36},
+                 {u"NewOrderID"_s, G, 36},
+                 {u"CreMan"_s, G, 36},
+                 {u"Credate"_s, D, 0}},
+                u"LinkID"_s,
+                u"CorpGUID"_s,
+                // One accepted solution per order, also when two servers take the same accept at once.
+                {u"CREATE UNIQUE INDEX IF NOT EXISTS UX_POSK_Old ON POSK (OldOrderID)"_s}});
+
+    r.addBusiness(kBusiness, 6, &cancelOrder, rights::purchase);
+    r.addBusiness(kBusiness, 16, &pendingSolution, rights::purchase);
+    r.addBusiness(kBusiness, 17, &solutionSource, rights::purchase);
+    r.addBusiness(kBusiness, 151, &acceptSolution, rights::purchase);
+    r.addDemoSeed(&seedPurchaseSolutionDemo);
+}
+
+}  // namespace server

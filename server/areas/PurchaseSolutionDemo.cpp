@@ -1,0 +1,96 @@
+// The solutions of the demo purchase orders: the pending order the platform flagged gets its proposal (its first
+// line split into two parts, its second kept), and the order made from an earlier accepted solution gets its
+// links to the voided order behind it. Fixed ids and ON CONFLICT DO NOTHING let the seed run again.
+
+#include "server/Store.h"
+#include "server/areas/PurchaseSolution.h"
+
+#include <QSqlQuery>
+
+namespace server::purchasesolution {
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+const QString kWorkshop = u"5B0F3C2E-8A41-4D6B-9E27-3C1A7F4D2B60"_s;
+
+QString demoId(const char* kind, int n)
+{
+    return u"%1-0000-4000-8000-%2"_s.arg(QString::fromLatin1(kind)).arg(n, 12, 10, QChar(u'0'));
+}
+QString orderId(int n)
+{
+    return demoId("D0C70000", n);
+}
+QString orderLineId(int order, int line)
+{
+    return u"D0C70001-0000-4000-8000-%1%2"_s.arg(order, 8, 10, QChar(u'0')).arg(line, 4, 10, QChar(u'0'));
+}
+QString quoteId(int n)
+{
+    return u"E1A70005-0000-4000-8000-%1"_s.arg(n, 12, 10, QChar(u'0'));
+}
+QString linkId(int n)
+{
+    return demoId("D0C7000B", n);
+}
+
+struct Proposal {
+    int serial;
+    int quote;
+    int kind;
+    int link;
+    int num = 1;
+};
+
+// A proposed line buys a quotation of the demo enquiries, as the order lines do.
+void propose(QSqlDatabase& db, int order, const Proposal& p)
+{
+    exec(db,
+         u"INSERT INTO POSL (DatarowID, CorpGUID, PurchaseID, LastLkID, LastKind, SerialNo, InqPrcID, InqPartID, "
+         u"InquiryID, SupplyID, KQOwnID, CarID, PartName, Quality, Price, Num, Remark, BrkReson, NewLineID, Credate) "
+         u"SELECT ?, q.CorpGUID, ?, ?, ?, ?, q.DatarowID, q.DocEntry, q.InquiryID, q.SupplyID, d.KQOwnID, d.CarID, "
+         u"COALESCE(NULLIF(p.PartName, ''), (SELECT g.Name FROM PartCatalogue g WHERE g.DocEntry = p.KQPartID), ''), "
+         u"q.Quality, q.Price, ?, '', '', '', ? FROM OIPQ q JOIN OIPD p ON p.DocEntry = q.DocEntry "
+         u"JOIN OIDD d ON d.DocEntry = q.InquiryID WHERE q.DatarowID = ? AND q.CorpGUID = ? ON CONFLICT DO NOTHING"_s,
+         {demoId("D0C7000A", order * 100 + p.serial), orderId(order), linkId(p.link), p.kind, p.serial, p.num,
+          nowText(), quoteId(p.quote), kWorkshop});
+}
+
+void link(QSqlDatabase& db, int order, int line, const QString& next, const QString& last)
+{
+    exec(db,
+         u"INSERT INTO PORL (DatarowID, CorpGUID, PurchaseID, NextLkID, LastLkID, BrkReson) VALUES (?, ?, ?, ?, ?, '') "
+         u"ON CONFLICT DO NOTHING"_s,
+         {orderLineId(order, line), kWorkshop, orderId(order), next, last});
+}
+
+}  // namespace
+
+void seedPurchaseSolutionDemo(QSqlDatabase& db, const ServerOptions&)
+{
+    // Nothing to link without the demo orders.
+    QSqlQuery orders = exec(db, u"SELECT 1 FROM POR1 WHERE DatarowID = ?"_s, {orderLineId(2, 1)});
+    if (!orders.next())
+        return;
+    orders.finish();
+
+    // Order 2 awaits the buyer: its first line is split into two parts, its second stays as it was.
+    link(db, 2, 1, linkId(1), QString());
+    link(db, 2, 2, linkId(2), QString());
+    for (const Proposal& p : {Proposal{1, 4, 2, 1}, Proposal{2, 5, 2, 1}, Proposal{3, 9, 0, 2}})
+        propose(db, 2, p);
+
+    // Order 3 was made from the accepted solution of order 20 (the link it names in LastLkID).
+    link(db, 20, 1, linkId(3), QString());
+    link(db, 20, 2, linkId(4), QString());
+    link(db, 3, 1, QString(), linkId(3));
+    link(db, 3, 2, QString(), linkId(4));
+    exec(db,
+         u"INSERT INTO POSK (LinkID, CorpGUID, OldOrderID, NewOrderID, CreMan, Credate) VALUES (?, ?, ?, ?, '', ?) "
+         u"ON CONFLICT DO NOTHING"_s,
+         {demoId("D0C70002", 20), kWorkshop, orderId(20), orderId(3), nowText()});
+}
+
+}  // namespace server::purchasesolution

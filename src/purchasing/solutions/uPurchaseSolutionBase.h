@@ -1,0 +1,79 @@
+#pragma once
+// The layout and display rules the two order solution dialogs share ("采购解决方案"): the order's header, the solution
+// lines (left) beside the old lines (right), the link between them that a click follows, and the reason panel of a
+// cancelled line. TFrmPurchaseSolution (the pending solution, with the buyer's decision) and TFrmPurchaseSLShow
+// (the order behind one made from a solution) add their request and their buttons.
+
+#include "frame/uBase.h"
+#include "platform/core/MemTable.h"
+#include "platform/core/ParamText.h"
+
+#include <optional>
+
+class QGroupBox;
+class QHBoxLayout;
+class QLabel;
+class QPlainTextEdit;
+class QTableView;
+
+namespace remote {
+struct BusinessReply;
+}
+namespace purchasesolution {
+class PurchaseSolutionModel;
+}
+
+class TFrmPurchaseSolutionBase : public TFrmBase {
+    Q_OBJECT
+public:
+    ~TFrmPurchaseSolutionBase() override;
+
+    // The order shown in the list (its DocEntry); set by the opener before loading.
+    QString EOrderID;
+    // The link id of the line clicked last; empty at creation.
+    QString FSeleLinkID;
+
+    MemTable kbmtblOrder;
+    MemTable kbmtblPart;    // old lines
+    MemTable kbmtblPartSL;  // solution lines
+
+    QTableView* solutionGrid() const { return grdPartSL; }
+    QTableView* oldGrid() const { return grdPart; }
+    QWidget* reasonPanel() const { return pnlReason; }
+    QLabel* agentMark() const { return lblDai; }
+
+    // A click on a line of either grid (what the grids' clicks do).
+    void clickOldLine(int row);
+    void clickSolutionLine(int row);
+
+protected:
+    enum class Kind { Solution, Source };
+    TFrmPurchaseSolutionBase(Kind kind, AppContext& context, QWidget* parent);
+
+    // Sends the load request and fills the tables (old lines Dataset2, solution lines Dataset1, header Dataset0);
+    // false after the query error was shown (the grids stay empty) or when the form went away.
+    bool load(const ParamText& params);
+
+    QHBoxLayout* buttonRow() const { return m_buttons; }
+    QLabel* lblBillType = nullptr;
+    QLabel* lblState = nullptr;  // "单据状态：采购异常" (the solution dialog only)
+
+private:
+    void showHeader();
+    void showReason(int solutionRow);
+    void mergeCells(QTableView* grid, const purchasesolution::PurchaseSolutionModel* model);
+    QTableView* makeGrid(const QString& name, purchasesolution::PurchaseSolutionModel* model);
+
+    purchasesolution::PurchaseSolutionModel* m_oldModel = nullptr;
+    purchasesolution::PurchaseSolutionModel* m_solutionModel = nullptr;
+    QLabel* lblDocNum = nullptr;
+    QLabel* lblCmplDate = nullptr;
+    QLabel* lblDai = nullptr;
+    QGroupBox* grpSolution = nullptr;
+    QGroupBox* grpOld = nullptr;
+    QTableView* grdPartSL = nullptr;
+    QTableView* grdPart = nullptr;
+    QWidget* pnlReason = nullptr;
+    QPlainTextEdit* memReason = nullptr;
+    QHBoxLayout* m_buttons = nullptr;
+};
