@@ -36,7 +36,7 @@ const QString kKept = u"A1000000-0000-4000-8000-000000000003"_s;
 const QString kGone = u"A1000000-0000-4000-8000-000000000004"_s;
 const QString invOrdinary = u"692AA887-893F-4F11-9EEF-F43E3C78473F"_s;
 const QString kReason = u"该配件厂家已停产，暂无替代品。"_s;
-const QString kCar = u"东风日产 轩逸 2013款"_s;
+const QString kCar = u"江汉星途 轩舟 2013款"_s;
 const QString kQueryError = u"查询错误，请再次尝试操作或联系青枫鹿客服(400-613-2870)。"_s;
 
 QString line(int n)
