@@ -118,8 +118,9 @@ TEST_P(FunctionsTest, SearchTextsMatchWithoutLetterCaseOnEitherEngine)
         const rpc::Table t = r.value(u"Dataset0").table();
         return t.rows.isEmpty() ? QString() : t.rows[0][0].toText();
     };
-    EXPECT_EQ(count(u"LSVAM"_s), u"1"_s);
-    EXPECT_EQ(count(u"lsvam"_s), u"1"_s);
+    // Two demo vehicles' VINs begin with LSVAM (张先生's and 张师傅's).
+    EXPECT_EQ(count(u"LSVAM"_s), u"2"_s);
+    EXPECT_EQ(count(u"lsvam"_s), u"2"_s);
     EXPECT_EQ(count(u"粤a"_s), count(u"粤A"_s));
     EXPECT_EQ(count(u"lsv%m"_s), u"0"_s);
 }

@@ -346,7 +346,7 @@ TEST_F(ReturnsEndToEnd, ACardOpensItsOrderAndCarModelAndExplainsItsQuality)
     car->events.OnClick(car);
     ASSERT_TRUE(carType);
     EXPECT_EQ(carType->cartypeid, band->UserData5);
-    EXPECT_EQ(carType->SVIN, u"LGBH52E05DY123456"_s);
+    EXPECT_EQ(carType->SVIN, u"LGBH52E05DY130587"_s);  // 王师傅's car, as the demo enquiry has it
     EXPECT_TRUE(car->isEnabled());
     // A model of the platform's library is shown in black.
     EXPECT_EQ(carType->IDSign, 0);
