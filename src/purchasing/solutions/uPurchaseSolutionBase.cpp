@@ -129,7 +129,7 @@ QTableView* TFrmPurchaseSolutionBase::makeGrid(const QString& name, PurchaseSolu
 void TFrmPurchaseSolutionBase::mergeCells(QTableView* grid, const PurchaseSolutionModel* model)
 {
     solutiongrids::mergeRuns(grid, model->linkIds(), ColKind);
-    for (const solutiongrids::Run& run : solutiongrids::linkRuns(model->carTypes()))
+    for (const solutiongrids::Run& run : solutiongrids::linkRuns(model->texts(u"CarTypeName")))
         grid->setSpan(run.first, ColCarType, run.count, 1);
 }
 
@@ -159,7 +159,7 @@ void TFrmPurchaseSolutionBase::showHeader()
 
 void TFrmPurchaseSolutionBase::showReason(int solutionRow)
 {
-    const bool cancelled = solutionRow >= 0 && m_solutionModel->kindOf(solutionRow).trimmed() == QString::number(lkCancelled);
+    const bool cancelled = solutionRow >= 0 && m_solutionModel->kindText(solutionRow).trimmed() == QString::number(lkCancelled);
     memReason->setPlainText(cancelled ? ui::displayText(kbmtblPartSL.value(solutionRow, u"BrkReson").toString()) : QString());
     pnlReason->setVisible(cancelled);
 }
