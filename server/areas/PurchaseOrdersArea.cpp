@@ -437,7 +437,6 @@ void registerPurchaseOrdersArea(Registry& r)
     r.addBusiness(kBusiness, 8, &enquiryLine);
     r.addBusiness(kBusiness, 14, &chatTopic);
     r.addBusiness(kPaymentBusiness, 31, &orderById);
-    // The online payment records (OPAY) are the payment area's table.
     r.addDemoSeed(&seedPurchaseOrdersDemo);
 }
 

@@ -113,7 +113,7 @@ void addPicture(QSqlDatabase& db, const ServerOptions& options, int n, const QSt
          {demoId("D0C70007", n), kWorkshop, kKeepr, docId, group, large, small, QString::fromUtf16(name), nowText()});
 }
 
-// The order's online payments: the deposit, the rest when the order was paid online, an attempt that failed.
+// The order's online payments: the deposit and the rest when the order was paid online.
 void addPayments(QSqlDatabase& db, const DemoOrder& o, const QString& corp, const QString& payer, Money rest,
                  Money deposit)
 {
@@ -127,8 +127,7 @@ void addPayments(QSqlDatabase& db, const DemoOrder& o, const QString& corp, cons
         payments.append({deposit, 0});
     if (o.payStats == 1 && online && rest > Money())
         payments.append({rest, 0});
-    if (o.failedPayment)
-        payments.append({rest, 1});
+    // The failed attempt of an order is one of the payment area's demo records (it lists them under "充值支付").
     int n = 0;
     for (const Payment& p : payments) {
         ++n;
