@@ -6,7 +6,12 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QColor>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
 #include <QPalette>
 #include <QTableView>
 
@@ -84,6 +89,47 @@ void moveTo(QTableView* grid, int row, int column)
     const QModelIndex index = grid->model()->index(row, column);
     grid->setCurrentIndex(index);
     grid->scrollTo(index);
+}
+
+Body layOut(QWidget* form, QLayout* head, QTableView* solutionGrid, QTableView* oldGrid, bool made,
+            const QString& reasonCaption)
+{
+    Body b;
+    b.solutionGroup = new QGroupBox(made ? QStringLiteral("  解 决 方 案 信 息  (新单) ") : QStringLiteral("  解 决 方 案 信 息   "), form);
+    b.solutionGroup->setObjectName(QStringLiteral("grpSolution"));
+    (new QVBoxLayout(b.solutionGroup))->addWidget(solutionGrid);
+    b.oldGroup = new QGroupBox(QStringLiteral("  原 单 信 息   "), form);
+    b.oldGroup->setObjectName(QStringLiteral("grpOld"));
+    (new QVBoxLayout(b.oldGroup))->addWidget(oldGrid);
+    auto* grids = new QHBoxLayout;
+    grids->addWidget(b.solutionGroup, 1);
+    grids->addWidget(b.oldGroup, 1);
+
+    b.reasonPanel = new QWidget(form);
+    b.reasonPanel->setObjectName(QStringLiteral("pnlReason"));
+    b.reason = new QPlainTextEdit(b.reasonPanel);
+    b.reason->setObjectName(QStringLiteral("memReason"));
+    b.reason->setReadOnly(true);
+    b.reason->setFixedHeight(48);
+    auto* reason = new QHBoxLayout(b.reasonPanel);
+    reason->setContentsMargins(0, 0, 0, 0);
+    auto* reasonLabel = new QLabel(reasonCaption, b.reasonPanel);
+    reasonLabel->setObjectName(QStringLiteral("lblReason"));
+    reasonLabel->setStyleSheet(QStringLiteral("color:#C0392B; font-weight:bold;"));
+    reason->addWidget(reasonLabel, 0, Qt::AlignTop);
+    reason->addWidget(b.reason, 1);
+    b.reasonPanel->hide();
+
+    b.buttons = new QHBoxLayout;
+    b.buttons->addStretch(1);
+
+    auto* main = new QVBoxLayout(form);
+    main->setContentsMargins(10, 10, 10, 10);
+    main->addLayout(head);
+    main->addLayout(grids, 1);
+    main->addWidget(b.reasonPanel);
+    main->addLayout(b.buttons);
+    return b;
 }
 
 bool isHighlighted(const QString& rowLink, const QString& selectedLink)

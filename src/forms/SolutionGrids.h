@@ -10,7 +10,12 @@
 #include <QVariant>
 
 class QAbstractItemModel;
+class QGroupBox;
+class QHBoxLayout;
+class QLayout;
+class QPlainTextEdit;
 class QTableView;
+class QWidget;
 
 namespace solutiongrids {
 
@@ -42,6 +47,19 @@ void setUpGrid(QTableView* grid, QAbstractItemModel* model, const QList<int>& wi
 QVariant gridHeader(const QStringList& captions, int section, Qt::Orientation orientation, int role);
 // Makes `row` the current row of the grid and scrolls to it (no-op for -1).
 void moveTo(QTableView* grid, int row, int column);
+
+// The body of a solution dialog under its header: the solution lines in a group at the left (captioned for a made
+// order or document when `made`), the old lines in "  原 单 信 息   " at the right, the hidden reason panel
+// (`reasonCaption` beside a read-only memo) and the button row, right-aligned.
+struct Body {
+    QGroupBox* solutionGroup = nullptr;
+    QGroupBox* oldGroup = nullptr;
+    QWidget* reasonPanel = nullptr;
+    QPlainTextEdit* reason = nullptr;
+    QHBoxLayout* buttons = nullptr;
+};
+Body layOut(QWidget* form, QLayout* head, QTableView* solutionGrid, QTableView* oldGrid, bool made,
+            const QString& reasonCaption);
 
 // The colours of a row: white on the highlight colour while its link is the selected one.
 bool isHighlighted(const QString& rowLink, const QString& selectedLink);

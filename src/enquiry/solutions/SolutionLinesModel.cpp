@@ -12,68 +12,20 @@
 namespace enquirysolution {
 
 SolutionLinesModel::SolutionLinesModel(MemTable* lines, MemTable* config, Fields fields, QObject* parent)
-    : QAbstractTableModel(parent), m_lines(lines), m_config(config), m_fields(std::move(fields))
+    : LinkedLinesModel(lines, fields.kind, fields.link, parent), m_config(config), m_fields(std::move(fields))
 {
-    m_rows = m_lines ? m_lines->recordCount() : 0;
-    for (MemTable* t : {lines, config}) {
-        connect(t, &MemTable::structureChanged, this, &SolutionLinesModel::reset);
-        connect(t, &MemTable::rowsReset, this, &SolutionLinesModel::reset);
-        connect(t, &MemTable::activeChanged, this, &SolutionLinesModel::reset);
-    }
-}
-
-void SolutionLinesModel::reset()
-{
-    beginResetModel();
-    m_rows = m_lines ? m_lines->recordCount() : 0;
-    endResetModel();
+    watch(config);
 }
 
 void SolutionLinesModel::setKeyField(const QString& key)
 {
     m_fields.key = key;
-    if (m_rows > 0)
-        emit dataChanged(index(0, ColDescription), index(m_rows - 1, ColDescription));
-}
-
-void SolutionLinesModel::setSelectedLink(const QString& link)
-{
-    m_selectedLink = link;
-    if (m_rows > 0)
-        emit dataChanged(index(0, 0), index(m_rows - 1, ColumnCount - 1));
-}
-
-QString SolutionLinesModel::text(int row, QStringView field) const
-{
-    return m_lines ? m_lines->value(row, field).toString() : QString();
-}
-
-QString SolutionLinesModel::linkOf(int row) const
-{
-    return text(row, m_fields.link);
+    refreshColumn(ColDescription);
 }
 
 int SolutionLinesModel::kindOf(int row) const
 {
-    return m_lines ? m_lines->value(row, m_fields.kind).toInt() : 0;
-}
-
-int SolutionLinesModel::firstRowOfLink(const QString& link) const
-{
-    if (link.isEmpty())
-        return -1;
-    for (int row = 0; row < m_rows; ++row)
-        if (linkOf(row) == link)
-            return row;
-    return -1;
-}
-
-QStringList SolutionLinesModel::linkIds() const
-{
-    QStringList ids;
-    for (int row = 0; row < m_rows; ++row)
-        ids << linkOf(row);
-    return ids;
+    return value(row, m_fields.kind).toInt();
 }
 
 enquirycards::ConfigText SolutionLinesModel::description(int row) const
@@ -87,11 +39,6 @@ enquirycards::ConfigText SolutionLinesModel::description(int row) const
     return enquirycards::configText(rows, text(row, u"Remark"), QString());
 }
 
-int SolutionLinesModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : m_rows;
-}
-
 int SolutionLinesModel::columnCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : ColumnCount;
@@ -99,10 +46,10 @@ int SolutionLinesModel::columnCount(const QModelIndex& parent) const
 
 QVariant SolutionLinesModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_rows)
+    if (!index.isValid() || index.row() >= rowCount())
         return {};
     const int row = index.row();
-    const bool highlighted = solutiongrids::isHighlighted(linkOf(row), m_selectedLink);
+    const bool selected = highlighted(row);
     const bool serial = index.column() == ColSerialNo && m_serialRed;
     switch (role) {
     case Qt::DisplayRole:
@@ -131,11 +78,11 @@ QVariant SolutionLinesModel::data(const QModelIndex& index, int role) const
                    ? int(Qt::AlignCenter)
                    : int(Qt::AlignLeft | Qt::AlignVCenter);
     case Qt::BackgroundRole:
-        if (highlighted)
+        if (selected)
             return solutiongrids::highlightBackground();
         return serial ? QVariant(QColor(220, 20, 20)) : QVariant();
     case Qt::ForegroundRole:
-        if (highlighted)
+        if (selected)
             return solutiongrids::highlightForeground();
         if (serial)
             return QColor(Qt::white);
@@ -150,11 +97,6 @@ QVariant SolutionLinesModel::headerData(int section, Qt::Orientation orientation
     static const QStringList captions{QStringLiteral("处理 状态"), QStringLiteral("序号"),     QStringLiteral("配件名称"),
                                       QStringLiteral("配件编码"),  QStringLiteral("品质"),     QStringLiteral("功能配置及配件描述")};
     return lineGridHeader(captions, section, orientation, role);
-}
-
-Qt::ItemFlags SolutionLinesModel::flags(const QModelIndex& index) const
-{
-    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
 }
 
 }  // namespace enquirysolution

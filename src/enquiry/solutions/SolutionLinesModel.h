@@ -4,9 +4,9 @@
 // field). Every row whose link id equals the selected link is drawn white on the highlight colour; nothing is
 // highlighted while no link is selected.
 
+#include "forms/LinkedLinesModel.h"
 #include "forms/cards/EnquiryCardText.h"
 
-#include <QAbstractTableModel>
 #include <QPointer>
 
 class MemTable;
@@ -15,7 +15,7 @@ namespace enquirysolution {
 
 enum Column { ColKind, ColSerialNo, ColPartName, ColPartNO, ColQuality, ColDescription, ColumnCount };
 
-class SolutionLinesModel : public QAbstractTableModel {
+class SolutionLinesModel : public solutiongrids::LinkedLinesModel {
     Q_OBJECT
 public:
     struct Fields {
@@ -28,31 +28,19 @@ public:
     // "序号" white on red.
     void setSerialRed(bool on) { m_serialRed = on; }
     void setKeyField(const QString& key);
-    void setSelectedLink(const QString& link);
 
-    QString linkOf(int row) const;
     int kindOf(int row) const;
-    // The first row whose link id is the given one; -1 when none (or when it is empty).
-    int firstRowOfLink(const QString& link) const;
-    QStringList linkIds() const;
 
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-    Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
-    QString text(int row, QStringView field) const;
     enquirycards::ConfigText description(int row) const;
-    void reset();
 
-    QPointer<MemTable> m_lines;
     QPointer<MemTable> m_config;
     Fields m_fields;
-    QString m_selectedLink;
     bool m_serialRed = false;
-    int m_rows = 0;
 };
 
 }  // namespace enquirysolution

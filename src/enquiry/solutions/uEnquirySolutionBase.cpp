@@ -108,39 +108,13 @@ TFrmEnquirySolutionBase::TFrmEnquirySolutionBase(Kind kind, AppContext& context,
     m_oldModel->setSerialRed(true);
     grdPartSL = makeGrid(QStringLiteral("grdPartSL"), m_solutionModel);
     grdPart = makeGrid(QStringLiteral("grdPart"), m_oldModel);
-    grpSolution = new QGroupBox(source ? QStringLiteral("  解 决 方 案 信 息  (新单) ") : QStringLiteral("  解 决 方 案 信 息   "), this);
-    grpSolution->setObjectName(QStringLiteral("grpSolution"));
-    (new QVBoxLayout(grpSolution))->addWidget(grdPartSL);
-    grpOld = new QGroupBox(QStringLiteral("  原 单 信 息   "), this);
-    grpOld->setObjectName(QStringLiteral("grpOld"));
-    (new QVBoxLayout(grpOld))->addWidget(grdPart);
-    auto* grids = new QHBoxLayout;
-    grids->addWidget(grpSolution, 1);
-    grids->addWidget(grpOld, 1);
-
-    pnlReason = new QWidget(this);
-    pnlReason->setObjectName(QStringLiteral("pnlReason"));
-    memReason = new QPlainTextEdit(pnlReason);
-    memReason->setObjectName(QStringLiteral("memReason"));
-    memReason->setReadOnly(true);
-    memReason->setFixedHeight(48);
-    auto* reason = new QHBoxLayout(pnlReason);
-    reason->setContentsMargins(0, 0, 0, 0);
-    auto* reasonLabel = label(QStringLiteral("lblReason"), QStringLiteral("无法报价原因："), pnlReason);
-    reasonLabel->setStyleSheet(QStringLiteral("color:#C0392B; font-weight:bold;"));
-    reason->addWidget(reasonLabel, 0, Qt::AlignTop);
-    reason->addWidget(memReason, 1);
-    pnlReason->hide();
-
-    m_buttons = new QHBoxLayout;
-    m_buttons->addStretch(1);
-
-    auto* main = new QVBoxLayout(this);
-    main->setContentsMargins(10, 10, 10, 10);
-    main->addLayout(head);
-    main->addLayout(grids, 1);
-    main->addWidget(pnlReason);
-    main->addLayout(m_buttons);
+    const solutiongrids::Body body =
+        solutiongrids::layOut(this, head, grdPartSL, grdPart, source, QStringLiteral("无法报价原因："));
+    grpSolution = body.solutionGroup;
+    grpOld = body.oldGroup;
+    pnlReason = body.reasonPanel;
+    memReason = body.reason;
+    m_buttons = body.buttons;
     setFixedSize(1180, 600);
 
     connect(grdPart, &QTableView::clicked, this, [this](const QModelIndex& i) { clickOldLine(i.row()); });

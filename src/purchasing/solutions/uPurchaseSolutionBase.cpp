@@ -73,39 +73,13 @@ TFrmPurchaseSolutionBase::TFrmPurchaseSolutionBase(Kind kind, AppContext& contex
     m_oldModel = new PurchaseSolutionModel(&kbmtblPart, QStringLiteral("NextKind"), QStringLiteral("NextLkID"), this);
     grdPartSL = makeGrid(QStringLiteral("grdPartSL"), m_solutionModel);
     grdPart = makeGrid(QStringLiteral("grdPart"), m_oldModel);
-    grpSolution = new QGroupBox(source ? QStringLiteral("  解 决 方 案 信 息  (新单) ") : QStringLiteral("  解 决 方 案 信 息   "), this);
-    grpSolution->setObjectName(QStringLiteral("grpSolution"));
-    (new QVBoxLayout(grpSolution))->addWidget(grdPartSL);
-    grpOld = new QGroupBox(QStringLiteral("  原 单 信 息   "), this);
-    grpOld->setObjectName(QStringLiteral("grpOld"));
-    (new QVBoxLayout(grpOld))->addWidget(grdPart);
-    auto* grids = new QHBoxLayout;
-    grids->addWidget(grpSolution, 1);
-    grids->addWidget(grpOld, 1);
-
-    pnlReason = new QWidget(this);
-    pnlReason->setObjectName(QStringLiteral("pnlReason"));
-    memReason = new QPlainTextEdit(pnlReason);
-    memReason->setObjectName(QStringLiteral("memReason"));
-    memReason->setReadOnly(true);
-    memReason->setFixedHeight(48);
-    auto* reason = new QHBoxLayout(pnlReason);
-    reason->setContentsMargins(0, 0, 0, 0);
-    auto* reasonLabel = label(QStringLiteral("lblReason"), QStringLiteral("取消采购原因："), pnlReason);
-    reasonLabel->setStyleSheet(QStringLiteral("color:#C0392B; font-weight:bold;"));
-    reason->addWidget(reasonLabel, 0, Qt::AlignTop);
-    reason->addWidget(memReason, 1);
-    pnlReason->hide();
-
-    m_buttons = new QHBoxLayout;
-    m_buttons->addStretch(1);
-
-    auto* main = new QVBoxLayout(this);
-    main->setContentsMargins(10, 10, 10, 10);
-    main->addLayout(head);
-    main->addLayout(grids, 1);
-    main->addWidget(pnlReason);
-    main->addLayout(m_buttons);
+    const solutiongrids::Body body =
+        solutiongrids::layOut(this, head, grdPartSL, grdPart, source, QStringLiteral("取消采购原因："));
+    grpSolution = body.solutionGroup;
+    grpOld = body.oldGroup;
+    pnlReason = body.reasonPanel;
+    memReason = body.reason;
+    m_buttons = body.buttons;
     setFixedSize(1420, 620);
 
     connect(grdPart, &QTableView::clicked, this, [this](const QModelIndex& i) { clickOldLine(i.row()); });
@@ -129,7 +103,7 @@ QTableView* TFrmPurchaseSolutionBase::makeGrid(const QString& name, PurchaseSolu
 void TFrmPurchaseSolutionBase::mergeCells(QTableView* grid, const PurchaseSolutionModel* model)
 {
     solutiongrids::mergeRuns(grid, model->linkIds(), ColKind);
-    for (const solutiongrids::Run& run : solutiongrids::linkRuns(model->carTypes()))
+    for (const solutiongrids::Run& run : solutiongrids::linkRuns(model->texts(u"CarTypeName")))
         grid->setSpan(run.first, ColCarType, run.count, 1);
 }
 
@@ -159,7 +133,7 @@ void TFrmPurchaseSolutionBase::showHeader()
 
 void TFrmPurchaseSolutionBase::showReason(int solutionRow)
 {
-    const bool cancelled = solutionRow >= 0 && m_solutionModel->kindOf(solutionRow).trimmed() == QString::number(lkCancelled);
+    const bool cancelled = solutionRow >= 0 && m_solutionModel->kindText(solutionRow).trimmed() == QString::number(lkCancelled);
     memReason->setPlainText(cancelled ? ui::displayText(kbmtblPartSL.value(solutionRow, u"BrkReson").toString()) : QString());
     pnlReason->setVisible(cancelled);
 }
