@@ -1,7 +1,9 @@
 #pragma once
 // Purchase orders (purchasing subsystem), opened by the enquiry list and the after-sales forms.
 
+#include <QMap>
 #include <QString>
+#include <QVariant>
 
 namespace contracts {
 
@@ -44,6 +46,24 @@ struct OrderSolution {
     struct Result {
         bool changed = false;  // the solution was accepted or the order cancelled: the caller searches again
     };
+};
+
+// The detail view of one delivery note ("发货单明细") with its vehicles and parts, where parts are received.
+struct DeliveryNote {
+    struct Input {
+        QString DlvCfmID{};  // the note's id
+    };
+    struct Result {
+        bool IsChange = false;  // a receipt was answered in the view: the caller reloads
+    };
+};
+
+// The header dialog of one delivery note ("发货单详情"), read-only, from the note's row as the caller holds it.
+struct DeliveryNoteHeader {
+    struct Input {
+        QMap<QString, QVariant> Fields{};  // the note's header fields by name (FrDocNum, FrDpNtNm, FrDpNtID, ...)
+    };
+    struct Result {};
 };
 
 }  // namespace contracts
