@@ -102,7 +102,7 @@ rpc::Record vehicleList(CallContext& c)
     if (!search.isEmpty()) {
         const QString pattern = likeContains(search);
         QStringList any;
-        for (const QString column : {u"v.Name"_s, u"v.PlateNum"_s, u"v.VIN"_s, u"v.CDocNum"_s, u"v.Telephone"_s,
+        for (const QString& column : {u"v.Name"_s, u"v.PlateNum"_s, u"v.VIN"_s, u"v.CDocNum"_s, u"v.Telephone"_s,
                                      u"v.Mobile1"_s}) {
             any << likeMatch(column);
             values << pattern;

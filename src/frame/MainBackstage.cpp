@@ -250,16 +250,15 @@ void TMainBackstage::fillCompanyPage()
 
 void TMainBackstage::openSiteStartPage()
 {
+    // The same site setting the payment and help pages use (the server's own address when none is set).
     QUrl site;
     if (m_context.remoteAccess) {
-        const remote::RemoteSettings& s = m_context.remoteAccess->settings();
-        site.setScheme(s.effectiveScheme());
-        site.setHost(s.host);
+        site = m_context.remoteAccess->settings().webSiteUrl();
     } else {
         site.setScheme(QStringLiteral("https"));
         site.setHost(remote::RemoteSettings::kDefaultHost);
+        site.setPath(QStringLiteral("/"));
     }
-    site.setPath(QStringLiteral("/"));
     m_context.services().openUrl(site);
 }
 

@@ -676,6 +676,7 @@ TEST_F(MainWindowFixture, BackstageShowsTheCompanyAndItsLinksLeadToTheStartPage)
     ASSERT_EQ(ui.urls.size(), 1);
     EXPECT_EQ(ui.urls[0].path(), QStringLiteral("/"));
     EXPECT_EQ(ui.urls[0].host(), remote->settings().host);
+    EXPECT_EQ(ui.urls[0], remote->settings().webSiteUrl());  // one site setting for every page of the site
     EXPECT_FALSE(main->txtAgreement->toPlainText().isEmpty());
 }
 
