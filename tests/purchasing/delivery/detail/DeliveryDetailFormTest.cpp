@@ -17,11 +17,13 @@
 #include "tests/purchasing/delivery/detail/NoteSamples.h"
 #include "tests/support/ClientFixture.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/RecordingChat.h"
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -366,4 +368,38 @@ TEST_F(DeliveryDetailForm, TheHeaderDialogShowsTheRowItIsGiven)
     ASSERT_TRUE(result);
     EXPECT_EQ(seen, (QStringList{u"发货单详情"_s, u"YD88001234"_s, u"1337.5"_s, u"2026-12-10 16:20:00"_s, QString()}));
     EXPECT_TRUE(client.net->sent.isEmpty() || client.net->paramsOf(kBusiness).isEmpty()) << "nothing is loaded";
+}
+
+TEST_F(DeliveryDetailForm, PartCommandsAskThePurchaseBusinessAndNameTheNote)
+{
+    testsupport::RecordingChat chat;
+    client.context.chat = &chat;
+    const auto forget = qScopeGuard([&] { client.context.chat = nullptr; });
+    client.net->on(u"GetPurchaseDocumentsNew"_s, 14,
+                   ScriptedTransport::withTables({ScriptedTransport::table({u"ChatGUID"_s, u"Lever:i"_s},
+                                                                           {{u"C0000000-0000-4000-8000-000000000001"_s, 3}})}));
+    auto form = open();
+    kq::TkqBand* p1 = partBand(*form, u"P1"_s);
+    ASSERT_TRUE(p1);
+    kq::TkqDBLable* supplier = p1->labelByTag(tag::Supplier);
+    supplier->events.OnClick(supplier);
+    kq::TkqImage* gif = p1->imageByTag(tag::LinkGif);
+    gif->events.OnClick(gif);
+    const auto topics = client.net->paramsOf(u"GetPurchaseDocumentsNew"_s, 14);
+    ASSERT_EQ(topics.size(), 2);
+    EXPECT_EQ(topics[0].text(), u"DataAction=14\r\nKind=1\r\nDocEntry=P1\r\nResultDataset=1\r\n"_s);
+    ASSERT_EQ(chat.chats.size(), 2);
+    for (const testsupport::ChatCall& c : chat.chats) {
+        EXPECT_EQ(c.order, kOrder) << "the part's order, from the name and from the icon alike";
+        EXPECT_EQ(c.caption, u"FH2026121001"_s) << "the note's number";
+    }
+
+    // The part details ask the enquiry part behind the part.
+    kq::TkqDBLable* details = p1->labelByTag(tag::PartDetail);
+    details->events.OnClick(details);
+    const auto lines = client.net->paramsOf(u"GetPurchaseDocumentsNew"_s, 8);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines[0].text(), u"DataAction=8\r\nDocEntry=Q1\r\nResultDataset=1\r\n"_s);
+    EXPECT_TRUE(client.net->paramsOf(kBusiness, 8).isEmpty());
+    EXPECT_TRUE(client.net->paramsOf(kBusiness, 14).isEmpty());
 }
