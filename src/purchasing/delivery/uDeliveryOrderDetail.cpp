@@ -219,7 +219,8 @@ void TFrmDeliveryOrderDetail::GetDeliveryDetail()
 
 void TFrmDeliveryOrderDetail::partReceipt(kq::TkqBand* band)
 {
-    if (!band || !kbmtblPart->active())
+    // Not while another receipt waits, nor while the reload after one is due: that reload frees this band.
+    if (!band || !kbmtblPart->active() || m_receiving || tmr1->isActive())
         return;
     kbmtblPart->setFiltered(false);
     if (!kbmtblPart->locate(u"DocEntry", band->UserData1))
@@ -228,8 +229,12 @@ void TFrmDeliveryOrderDetail::partReceipt(kq::TkqBand* band)
                                      kbmtblPart->fieldByName(u"DlvCfmID").asString(),
                                      kbmtblPart->fieldByName(u"PurchaseID").asString()};
     const QPointer<TFrmDeliveryOrderDetail> self(this);
+    m_receiving = true;
     const auto outcome = delivery::receivePart(context(), this, part, delivery::ReceiptView::Detail);
-    if (!self || outcome != delivery::ReceiptOutcome::Answered)
+    if (!self)
+        return;
+    m_receiving = false;
+    if (outcome != delivery::ReceiptOutcome::Answered)
         return;
     IsChange = true;
     // Through the timer: the band whose link was clicked is freed by the reload.
@@ -239,13 +244,16 @@ void TFrmDeliveryOrderDetail::partReceipt(kq::TkqBand* band)
 void TFrmDeliveryOrderDetail::btnReceiveClick()
 {
     const QString noteId = noteField(u"DocEntry");
-    if (noteId.isEmpty())
+    if (noteId.isEmpty() || m_receiving)
         return;
     const QPointer<TFrmDeliveryOrderDetail> self(this);
     btnReceive->setEnabled(false);
+    m_receiving = true;
     const auto enableAgain = qScopeGuard([self] {
-        if (self)
+        if (self) {
             self->btnReceive->setEnabled(true);
+            self->m_receiving = false;
+        }
     });
     if (delivery::receiveNote(context(), this, noteId) != delivery::ReceiptOutcome::Answered || !self)
         return;

@@ -75,4 +75,5 @@ private:
 
     int m_loads = 0;  // the latest load; the answer to an older one is dropped
     int m_answered = 0;
+    bool m_receiving = false;  // a receipt waits for its question or its answer
 };

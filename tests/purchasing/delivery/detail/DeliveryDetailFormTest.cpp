@@ -258,6 +258,10 @@ TEST_F(DeliveryDetailForm, APartReceiptReloadsThroughTheTimer)
     EXPECT_TRUE(form->IsChange);
     EXPECT_TRUE(form->tmr1->isActive());
     EXPECT_EQ(loads(), 1);
+    // While the reload is due, the old bands take no second receipt.
+    kq::TkqDBLable* other = partBand(*form, u"P3"_s)->labelByTag(tag::Receipt);
+    other->events.OnClick(other);
+    EXPECT_EQ(client.net->paramsOf(kBusiness, 6).size(), 1);
     ASSERT_TRUE(waitFor([&] { return loads() == 2; }));
     EXPECT_FALSE(form->tmr1->isActive());
     EXPECT_TRUE(partBand(*form, u"P1"_s)->labelByTag(tag::Receipt)->isHidden());
