@@ -338,16 +338,17 @@ TEST_F(DeliveryDetailForm, OpensThroughItsContract)
 TEST_F(DeliveryDetailForm, TheHeaderDialogShowsTheRowItIsGiven)
 {
     registerPurchasingForms(client.registry);
+    // The row as the list holds it: money as money, times as times.
+    NoteOptions o;
+    o.frDepot = kDepotNoAddress;
+    const rpc::Table row = note(o);
     QMap<QString, QVariant> fields;
-    fields[u"DocEntry"_s] = kNote;
-    fields[u"FrDocNum"_s] = u"YD88001234"_s;
-    fields[u"FrDpNtNm"_s] = u"广州白云网点"_s;
-    fields[u"FrDpNtID"_s] = kDepotNoAddress;
-    fields[u"FrDpNtAd"_s] = u"（无地址）"_s;
-    fields[u"RcvDpNtID"_s] = kDepotB;
-    fields[u"RcvDpNtAd"_s] = u"佛山市南海区桂城大道9号"_s;
-    fields[u"WholePay"_s] = QVariant::fromValue(*Money::parse(u"1337.50"_s));
-    fields[u"DlvDate"_s] = QDateTime(QDate(2026, 12, 10), QTime(16, 20));
+    for (int c = 0; c < row.fields.size(); ++c) {
+        const rpc::Value& v = row.rows[0][c];
+        fields[row.fields[c].name] = v.isCurrency()   ? QVariant::fromValue(v.currency())
+                                     : v.isDateTime() ? QVariant(v.dateTime())
+                                                      : QVariant(v.toText());
+    }
     QStringList seen;
     client.ui.dialogHandler = [&](QDialog* d) {
         auto* form = qobject_cast<TFrmDlvDetail*>(d);
@@ -356,7 +357,7 @@ TEST_F(DeliveryDetailForm, TheHeaderDialogShowsTheRowItIsGiven)
         form->show();
         delivery::DeliveryHeader* h = form->header;
         seen << form->windowTitle() << editText(h, u"FrDocNum"_s) << editText(h, u"WholePay"_s)
-             << editText(h, u"DlvDate"_s) << editText(h, u"TrStyle"_s);
+             << editText(h, u"DlvDate"_s) << editText(h, u"TrStyle"_s) << editText(h, u"RcvManName"_s);
         EXPECT_FALSE(h->edit(u"FrDpNtAd"_s)->isVisible());
         EXPECT_TRUE(h->caption(u"FrDpNtAd"_s)->isVisible());
         EXPECT_TRUE(h->edit(u"RcvDpNtAd"_s)->isVisible());
@@ -370,7 +371,8 @@ TEST_F(DeliveryDetailForm, TheHeaderDialogShowsTheRowItIsGiven)
     const auto result =
         client.registry.contracts.open<contracts::DeliveryNoteHeader>(client.context, nullptr, {fields});
     ASSERT_TRUE(result);
-    EXPECT_EQ(seen, (QStringList{u"发货单详情"_s, u"YD88001234"_s, u"1337.5"_s, u"2026-12-10 16:20:00"_s, QString()}));
+    EXPECT_EQ(seen, (QStringList{u"发货单详情"_s, u"YD88001234"_s, u"1337.5"_s, u"2026-12-10 16:20:00"_s, u"汽运"_s,
+                                 QString()}));
     EXPECT_TRUE(client.net->sent.isEmpty() || client.net->paramsOf(kBusiness).isEmpty()) << "nothing is loaded";
 }
 
