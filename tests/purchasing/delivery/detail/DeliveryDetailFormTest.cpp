@@ -62,6 +62,23 @@ QString editText(const delivery::DeliveryHeader* header, const QString& field)
     return e ? e->text() : u"<none>"_s;
 }
 
+// A note's row as the delivery-note list holds it: money as money, times as times; the sending depot keeps no
+// address.
+QMap<QString, QVariant> noteRow()
+{
+    NoteOptions o;
+    o.frDepot = kDepotNoAddress;
+    const rpc::Table row = note(o);
+    QMap<QString, QVariant> fields;
+    for (int c = 0; c < row.fields.size(); ++c) {
+        const rpc::Value& v = row.rows[0][c];
+        fields[row.fields[c].name] = v.isCurrency()   ? QVariant::fromValue(v.currency())
+                                     : v.isDateTime() ? QVariant(v.dateTime())
+                                                      : QVariant(v.toText());
+    }
+    return fields;
+}
+
 class DeliveryDetailForm : public ::testing::Test {
 protected:
     void SetUp() override
@@ -135,9 +152,14 @@ TEST_F(DeliveryDetailForm, LoadsTheNoteWithItsHeaderTotalsAndBands)
     EXPECT_FALSE(p1->labelByTag(tag::Receipt)->isHidden());
     EXPECT_TRUE(partBand(*form, u"P2"_s)->labelByTag(tag::Receipt)->isHidden()) << "received";
     EXPECT_FALSE(partBand(*form, u"P3"_s)->imageByTag(tag::ImgNum)->isHidden());
+}
 
+TEST_F(DeliveryDetailForm, ScreenshotOfANoteAwaitingReceipt)
+{
+    auto form = open();
     form->resize(form->width(), 820);
-    testsupport::saveScreenshot(form.get(), u"delivery_note_detail"_s);
+    ASSERT_EQ(bandsOf(*form, u"Part"_s).size(), 3);
+    EXPECT_TRUE(testsupport::saveScreenshot(form.get(), u"delivery_note_detail"_s));
 }
 
 TEST_F(DeliveryDetailForm, ANoteSignedForOffersNoWholeReceipt)
@@ -338,17 +360,7 @@ TEST_F(DeliveryDetailForm, OpensThroughItsContract)
 TEST_F(DeliveryDetailForm, TheHeaderDialogShowsTheRowItIsGiven)
 {
     registerPurchasingForms(client.registry);
-    // The row as the list holds it: money as money, times as times.
-    NoteOptions o;
-    o.frDepot = kDepotNoAddress;
-    const rpc::Table row = note(o);
-    QMap<QString, QVariant> fields;
-    for (int c = 0; c < row.fields.size(); ++c) {
-        const rpc::Value& v = row.rows[0][c];
-        fields[row.fields[c].name] = v.isCurrency()   ? QVariant::fromValue(v.currency())
-                                     : v.isDateTime() ? QVariant(v.dateTime())
-                                                      : QVariant(v.toText());
-    }
+    const QMap<QString, QVariant> fields = noteRow();
     QStringList seen;
     client.ui.dialogHandler = [&](QDialog* d) {
         auto* form = qobject_cast<TFrmDlvDetail*>(d);
@@ -363,7 +375,6 @@ TEST_F(DeliveryDetailForm, TheHeaderDialogShowsTheRowItIsGiven)
         EXPECT_TRUE(h->edit(u"RcvDpNtAd"_s)->isVisible());
         EXPECT_EQ(form->kbmtblOrderShow->recordCount(), 1);
         EXPECT_TRUE(form->findChildren<QPushButton*>().size() == 1 && form->btnClose->text() == u"关闭"_s);
-        testsupport::saveScreenshot(form, u"delivery_note_header"_s);
         form->btnClose->click();
         EXPECT_FALSE(form->isVisible());
         return 0;
@@ -408,4 +419,13 @@ TEST_F(DeliveryDetailForm, PartCommandsAskThePurchaseBusinessAndNameTheNote)
     EXPECT_EQ(lines[0].text(), u"DataAction=8\r\nDocEntry=Q1\r\nResultDataset=1\r\n"_s);
     EXPECT_TRUE(client.net->paramsOf(kBusiness, 8).isEmpty());
     EXPECT_TRUE(client.net->paramsOf(kBusiness, 14).isEmpty());
+}
+
+TEST_F(DeliveryDetailForm, ScreenshotOfTheHeaderDialog)
+{
+    TFrmDlvDetail form(client.context);
+    form.setNote(noteRow());
+    form.show();
+    EXPECT_FALSE(form.header->edit(u"FrDpNtAd"_s)->isVisible());
+    EXPECT_TRUE(testsupport::saveScreenshot(&form, u"delivery_note_header"_s));
 }

@@ -119,7 +119,6 @@ TEST_F(DeliveryDetailEndToEnd, OnePartThenTheRestAndTheOrderFollows)
         EXPECT_EQ(form.header->edit(u"FrDocNum"_s)->text(), waybill);
         EXPECT_TRUE(form.btnReceive->isVisible());
         ASSERT_TRUE(offersReceipt(form, lineId(24, 2)));
-        testsupport::saveScreenshot(&form, u"delivery_note_detail_demo"_s);
 
         // One part, through its band's link; the note is loaded again through the timer.
         kq::TkqDBLable* link = part(form, lineId(24, 2))->labelByTag(tag::Receipt);
@@ -209,4 +208,13 @@ TEST_F(DeliveryDetailEndToEnd, PartDetailsAskTheEnquiryLineBehindThePart)
     EXPECT_EQ(confirms[0].DocEntry, inqPart);
     EXPECT_FALSE(confirms[0].InquiryID.isEmpty());
     EXPECT_TRUE(client.ui.texts().isEmpty()) << client.ui.lastText().toStdString();
+}
+
+TEST_F(DeliveryDetailEndToEnd, ScreenshotOfADemoNote)
+{
+    bool saved = false;
+    openNote(noteId(24), [&](TFrmDeliveryOrderDetail& form) {
+        saved = form.grid->firstBand() && testsupport::saveScreenshot(&form, u"delivery_note_detail_demo"_s);
+    });
+    EXPECT_TRUE(saved);
 }
