@@ -4,6 +4,8 @@
 #include "forms/contracts/Orders.h"
 #include "purchasing/cart/uPurchaseNumSet.h"
 #include "purchasing/cart/uShopCart.h"
+#include "purchasing/delivery/uDeliveryOrderDetail.h"
+#include "purchasing/delivery/uDlvDetail.h"
 #include "platform/widgets/UiServices.h"
 #include "purchasing/orders/uAccessoriesPurchase.h"
 #include "purchasing/orders/uPurchaseDetail.h"
@@ -34,6 +36,23 @@ void registerPurchasingForms(forms::FormRegistry& registry)
             TFrmAccessoriesPayment form(context, parent);
             form.prepare(in);
             return contracts::OrderPayment::Result{context.services().execDialog(&form)};
+        });
+    registry.contracts.provide<contracts::DeliveryNote>(
+        [](AppContext& context, QWidget* parent,
+           const contracts::DeliveryNote::Input& in) -> std::optional<contracts::DeliveryNote::Result> {
+            TFrmDeliveryOrderDetail form(context, parent);
+            form.pDlvCfmID = in.DlvCfmID;
+            form.GetDeliveryDetail();
+            context.services().execDialog(&form);
+            return contracts::DeliveryNote::Result{form.IsChange};
+        });
+    registry.contracts.provide<contracts::DeliveryNoteHeader>(
+        [](AppContext& context, QWidget* parent,
+           const contracts::DeliveryNoteHeader::Input& in) -> std::optional<contracts::DeliveryNoteHeader::Result> {
+            TFrmDlvDetail form(context, parent);
+            form.setNote(in.Fields);
+            context.services().execDialog(&form);
+            return contracts::DeliveryNoteHeader::Result{};
         });
     registerPurchaseSolutionForms(registry.contracts);
     registry.paymentOnline = [](AppContext& context) -> std::unique_ptr<forms::IModalForm> {

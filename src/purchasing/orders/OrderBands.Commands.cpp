@@ -68,14 +68,14 @@ bool OrderBands::locate(MemTable* table, const QString& docEntry) const
     return table->locate(u"DocEntry", docEntry);
 }
 
-QString OrderBands::orderNumberOf(const QString& orderId) const
+QString OrderBands::orderNumberOf(const QString& orderId, QStringView field) const
 {
     MemTable* orders = m_tables.orders;
     if (!orders || !orders->active())
         return {};
     for (int r = 0; r < orders->recordCount(); ++r)
         if (orders->value(r, u"DocEntry").toString() == orderId)
-            return orders->value(r, u"DocNum").toString();
+            return orders->value(r, field).toString();
     return {};
 }
 
@@ -196,7 +196,7 @@ void OrderBands::partPictures(TkqBand* band, bool fromIcon)
         return;
     const QString partId = band->UserData1, inqPartId = band->UserData11, documentId = band->UserData12,
                   partName = band->UserData13;
-    const QString docNumber = documentNumber ? documentNumber(band) : QString();
+    const QString docNumber = reminderNumber ? reminderNumber(band) : QString();
     const auto result = m_context.forms->contracts.open<contracts::PictureGallery>(
         m_context, m_view,
         {QStringLiteral("配件图片管理"), partId, filegroups::fgPurchasePart, inqPartId, filegroups::fgEnquiryPart});

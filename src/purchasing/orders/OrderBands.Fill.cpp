@@ -81,7 +81,9 @@ void OrderBands::appendBand(TkqBand* b)
         b->UserData8 = text(t, u"IsAbnormal");
         b->UserData9 = text(t, u"OdStat");
         b->UserData10 = text(t, u"ODDay");
-        b->UserData11 = m_kind == BandView::DeliveryDetail ? QString() : text(t, u"InqPartID");
+        // Every view keeps the enquiry part: the part details and the part pictures of the delivery detail need it
+        // as much as the other views do.
+        b->UserData11 = text(t, u"InqPartID");
         b->UserData12 = isOrderView(m_kind) ? text(t, u"PurchaseID") : text(t, u"DlvCfmID");
         b->UserData13 = text(t, u"PartName");
         b->UserData14 = text(t, u"PchStats");

@@ -132,6 +132,11 @@ OrderBands::OrderBands(AppContext& context, QWidget* view, BandView kind, const 
     , m_tables(tables)
 {
     documentNumber = [this](TkqBand* partBand) { return partBand ? orderNumberOf(partBand->UserData12) : QString(); };
+    reminderNumber = [this](TkqBand* partBand) {
+        if (isOrderView(m_kind))
+            return documentNumber ? documentNumber(partBand) : QString();
+        return partBand ? orderNumberOf(partBand->UserData12, u"FrDocNum") : QString();
+    };
     showStatus = [this](const QString& pchStats, const QString& showName, const QString& caption) {
         TFrmPurchaseStatus dialog(m_context, m_view);
         dialog.NowStats = pchStats;
@@ -159,6 +164,17 @@ void OrderBands::setUpVehicleTemplates(TkqBandTemplate& master, const QString& n
 {
     setUpVehicleBand(master.subBand(), noteKey);
     setUpPartBand(master.subBand().subBand());
+}
+
+void OrderBands::setUpVehicleMaster(TkqPanelGrid& grid)
+{
+    grid.OnAppenBandWithOutItems = [this](TkqBand* b) { appendBand(b); };
+    TkqBandTemplate& vehicle = grid.gFirstBand();
+    setUpVehicleBand(vehicle, QString());
+    vehicle.KeyFieldParent.clear();
+    vehicle.KeyField.clear();
+    vehicle.BandLevel = 0;
+    setUpPartBand(vehicle.subBand());
 }
 
 void OrderBands::setUpOrderBand(TkqBandTemplate& e)

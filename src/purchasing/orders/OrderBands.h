@@ -15,7 +15,7 @@
 //
 // Band slots (UserData1…): the order band DocEntry, Status, BillType, PchStats, IsAbnormal, PayStats, LastLkID,
 // StmtType, DocNum; the vehicle band PSCVID, CarID, CarType, VIN; the part band DocEntry, DlvCfmID (order views),
-// Quality, BillType, PriceBak, InqPrcID, QltBak, IsAbnormal, OdStat, ODDay, InqPartID (not in the delivery detail),
+// Quality, BillType, PriceBak, InqPrcID, QltBak, IsAbnormal, OdStat, ODDay, InqPartID,
 // the document (PurchaseID in the order views, DlvCfmID in the delivery views), PartName, then PchStats (14).
 // A delivery view's own master band keeps its note's IsAbnormal in UserData5 as the order band does.
 
@@ -45,7 +45,7 @@ namespace orderbands {
 
 // The tables the bands read; the view owns and fills them (the master last, which builds the cards).
 struct BandTables {
-    MemTable* orders = nullptr;      // Dataset0: the orders (order views only)
+    MemTable* orders = nullptr;      // Dataset0: the orders, or in a delivery view its notes (numbers for reminders)
     MemTable* vehicles = nullptr;    // Dataset1
     MemTable* parts = nullptr;       // Dataset2
     MemTable* config = nullptr;      // Dataset3: configuration values of the enquiry parts
@@ -104,6 +104,9 @@ public:
     // `noteKey` is the note id the vehicle rows carry as DlvCfmID. The view forwards its grid's band event to
     // appendBand for the bands it does not know.
     void setUpVehicleTemplates(kq::TkqBandTemplate& master, const QString& noteKey = QStringLiteral("DocEntry"));
+    // A view of one delivery note: the vehicle band as the grid's master (the grid's master table is the vehicles),
+    // the part band below it. Installs the grid's band event.
+    void setUpVehicleMaster(kq::TkqPanelGrid& grid);
     // Fills a new band's slots (the grid's OnAppenBandWithOutItems).
     void appendBand(kq::TkqBand* band);
 
@@ -115,9 +118,13 @@ public:
     // The commands only the view knows (the order list's "Solution", "WholeCancel", "Pay", "CancelOrder", the
     // order status label "PchStats", the part link "DlvCancel"; the delivery views' "DlvDetail"), with the band.
     std::function<void(const QString& key, kq::TkqBand* band)> command;
-    // The number of the document a part band belongs to (the order's DocNum in the order views, given; the
-    // delivery views give their note's number), for the reminders and the conversation captions.
+    // The number of the document a part band belongs to, for the conversation captions and the order views'
+    // picture reminders: by default the DocNum of the row of `orders` whose DocEntry is the band's document (the
+    // order, or in a delivery view the note).
     std::function<QString(kq::TkqBand* partBand)> documentNumber;
+    // The number a delivery view's picture reminder names: by default the note's waybill number (FrDocNum) from
+    // `orders`; the order views use documentNumber.
+    std::function<QString(kq::TkqBand* partBand)> reminderNumber;
     // The purchase status dialog, with the state, the ShowName and the caller's caption (empty: the dialog's).
     std::function<void(const QString& pchStats, const QString& showName, const QString& caption)> showStatus;
 
@@ -155,7 +162,7 @@ private:
     std::optional<QString> enquiryRemark(const QString& inqPartId) const;
     // Clears the table's filter and moves to the row with this DocEntry; false when there is none.
     bool locate(MemTable* table, const QString& docEntry) const;
-    QString orderNumberOf(const QString& orderId) const;
+    QString orderNumberOf(const QString& orderId, QStringView field = u"DocNum") const;
     void sendReminder(const QString& caption, const QString& content, const QString& orderId, int lever);
     void runCommand(const QString& key, kq::TkqBand* band);
     struct Topic {
