@@ -28,10 +28,6 @@ inline const QString kReceived = QStringLiteral("1");
 inline const QString kTitle = QStringLiteral("我的发货单");
 inline const QString kNothingFound = QStringLiteral("很抱歉，没有找到符合条件的发货单。");
 inline const QString kProgressTitle = QStringLiteral("读取单据信息：");
-inline const QString kQuestionCaption = QStringLiteral("信息");
-inline const QString kAskNoteReceipt = QStringLiteral("您确定要将此单所有配件设为已收货吗？");
-inline const QString kAskPartReceipt = QStringLiteral("您确定要将此配件设为已收货吗？");
-inline const QString kPartReceived = QStringLiteral("配件已完成收货");
 inline const QString kReturnAccepted = QStringLiteral("退货申请已提交成功。");
 inline const QString kReturnTooMany = QStringLiteral("您申请的退货数量超出可退货数量，请刷新后再申请");
 // The server's "Msg" for an application it took.

@@ -14,8 +14,8 @@
 #include "platform/core/Guid.h"
 #include "platform/core/MemTable.h"
 #include "platform/widgets/UiServices.h"
+#include "purchasing/delivery/DeliveryReceipts.h"
 #include "purchasing/delivery/list/DeliveryListRequests.h"
-#include "purchasing/delivery/list/DeliveryReceiptCalls.h"
 #include "purchasing/delivery/list/uAccessoriesDelivery.h"
 #include "purchasing/orders/OrderBands.h"
 #include "remote/AppContext.h"
@@ -284,14 +284,9 @@ void TFrmAccessoriesDelivery::receiveNote(TkqBand* band)
         if (self)
             m_busy = false;
     });
-    const QString noteId = band->UserData1;
-    if (!services().askYesNo(deliverylist::kAskNoteReceipt, deliverylist::kQuestionCaption, this) || !self)
-        return;
-    const std::optional<QString> answer = deliveryreceipts::receiveNote(context(), this, noteId);
-    if (!self || !answer)
-        return;
-    services().messageDlg(*answer, ui::Icon::Information, ui::Ok, this);
-    if (self)
+    const auto outcome = delivery::receiveNote(context(), this, band->UserData1);
+    // After an answer (received or held back) the list is loaded again; after a failure it stays as it is.
+    if (self && outcome == delivery::ReceiptOutcome::Answered)
         reloadLater();
 }
 
@@ -315,15 +310,9 @@ void TFrmAccessoriesDelivery::partReceiptLink(TkqBand* band)
         if (self)
             m_busy = false;
     });
-    const QString noteId = text(kbmtblPart, u"DlvCfmID"), orderId = text(kbmtblPart, u"PurchaseID");
-    if (!services().askYesNo(deliverylist::kAskPartReceipt, deliverylist::kQuestionCaption, this) || !self)
-        return;
-    const std::optional<QString> answer = deliveryreceipts::receivePart(context(), this, partId, noteId, orderId,
-                                                                              deliverylist::kPartReceived);
-    if (!self || !answer)
-        return;
-    services().messageDlg(*answer, ui::Icon::Information, ui::Ok, this);
-    if (self)
+    const delivery::ReceiptPart part{partId, text(kbmtblPart, u"DlvCfmID"), text(kbmtblPart, u"PurchaseID")};
+    const auto outcome = delivery::receivePart(context(), this, part, delivery::ReceiptView::List);
+    if (self && outcome == delivery::ReceiptOutcome::Answered)
         reloadLater();
 }
 

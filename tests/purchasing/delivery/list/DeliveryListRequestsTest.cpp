@@ -5,7 +5,6 @@
 #include "platform/core/MemTable.h"
 #include "platform/core/RpcTable.h"
 #include "purchasing/delivery/list/DeliveryListRequests.h"
-#include "purchasing/delivery/list/DeliveryReceiptCalls.h"
 #include "tests/support/ScriptedTransport.h"
 
 #include <gtest/gtest.h>
@@ -105,15 +104,6 @@ TEST(DeliveryListRequests, ReturnApplicationSendsTheReasonOnOneLine)
               u"RtnNum=2\r\n"_s);
     EXPECT_EQ(returnReminder(u"车之家"_s), u"车之家提交了退货申请"_s);
     EXPECT_EQ(notePicturesReminder(u"车之家"_s, u"YD01"_s), u"车之家为发货单【YD01】添加了新的单据图片"_s);
-}
-
-TEST(DeliveryListRequests, ReceiptsNameTheNoteAndThePartWithoutAResultDatasetLine)
-{
-    EXPECT_EQ(deliveryreceipts::partParams(u"P1"_s, u"N1"_s, u"O1"_s).text(),
-              u"DataAction=6\r\nPartID=P1\r\nesRcv=1E86CAA0-41E5-409A-9206-FD3F43D61B36\r\nDlvCfmID=N1\r\n"
-              u"PurchaseID=O1\r\n"_s);
-    EXPECT_EQ(deliveryreceipts::noteParams(u"N1"_s).text(),
-              u"DataAction=7\r\nDlvCfmID=N1\r\nesRcv=1E86CAA0-41E5-409A-9206-FD3F43D61B36\r\n"_s);
 }
 
 TEST(DeliveryListRequests, ANoteOffersPicturesUnlessVoidedAndReceiptUntilSigned)
