@@ -159,7 +159,7 @@ void TFrmAccessoriesDelivery::buildHead()
     row->addWidget(edtPlateNum);
     row->addSpacing(4);
     row->addWidget(caption(QStringLiteral("发货单状态："), first));
-    cbbPchStats = paging::headChoiceBox("cbbPchStats", deliverylist::statusCaptions(), 90, first);
+    cbbPchStats = paging::headChoiceBox("cbbPchStats", deliverylist::statusCaptions(), 84, first);
     cbbPchStats->installEventFilter(this);
     row->addWidget(cbbPchStats);
     row->addSpacing(4);
@@ -170,7 +170,7 @@ void TFrmAccessoriesDelivery::buildHead()
     btndtCarOwner->setObjectName(QStringLiteral("btndtCarOwner"));
     btndtCarOwner->installEventFilter(this);
     row->addWidget(btndtCarOwner);
-    row->addSpacing(2);
+    row->addSpacing(6);
     btnSearch = button(QStringLiteral("搜索"), "btnSearch", first);
     btnRefresh = button(QStringLiteral("刷新"), "btnRefresh", first);
     btnClear = button(QStringLiteral("清空查询条件"), "btnClear", first);

@@ -7,6 +7,7 @@
 #include "forms/contracts/AfterSales.h"
 #include "forms/contracts/Orders.h"
 #include "forms/contracts/Pictures.h"
+#include "forms/contracts/Vehicles.h"
 #include "platform/core/MemTable.h"
 #include "purchasing/PurchasingRegistration.h"
 #include "purchasing/delivery/list/DeliveryListRequests.h"
@@ -271,6 +272,49 @@ TEST_F(DeliveryListForm, AnEmptySearchSaysSoAndAFailedCountChangesNothing)
     EXPECT_EQ(client.ui.texts().first(), kFailure);
     EXPECT_EQ(form->kbmtblOrder->recordCount(), 10);
     EXPECT_EQ(form->pager->pages(), 3);
+}
+
+TEST_F(DeliveryListForm, TheVehicleConditionComesFromThePickerAndEnterSearches)
+{
+    int picked = 0;
+    client.registry.contracts.provide<contracts::VehiclePicker>(
+        [&](AppContext&, QWidget*, const contracts::VehiclePicker::Input&) {
+            ++picked;
+            contracts::VehiclePicker::Result r;
+            r.KQOwnID = u"C0000000-0000-4000-8000-000000000007"_s;
+            r.Name = u"王先生的车"_s;
+            return std::optional<contracts::VehiclePicker::Result>(r);
+        });
+    open();
+    EXPECT_TRUE(form->btndtCarOwner->isReadOnly());
+    EXPECT_EQ(form->btndtCarOwner->toolTip(), u"点击右侧图标选择所属车主单位"_s);
+    ASSERT_TRUE(form->actCarOwner->isEnabled());
+    form->actCarOwner->trigger();
+    EXPECT_EQ(picked, 1);
+    EXPECT_EQ(form->btndtCarOwner->text(), u"王先生的车"_s);
+    // The Right arrow in the field opens the picker too; Enter searches with the vehicle.
+    form->btndtCarOwner->setFocus();
+    QTest::keyClick(form->btndtCarOwner, Qt::Key_Right);
+    EXPECT_EQ(picked, 2);
+    qsizetype counts = sent(3).size();
+    QTest::keyClick(form->btndtCarOwner, Qt::Key_Return);
+    ASSERT_EQ(sent(3).size(), counts + 1);
+    EXPECT_EQ(lastOf(3).text(), u"DataAction=3\r\nDocStatus=0\r\nKQOwnID=C0000000-0000-4000-8000-000000000007\r\n"
+                                u"SearchPPCount=1\r\nResultDataset=1\r\n"_s);
+    form->btnClear->click();
+    EXPECT_TRUE(form->btndtCarOwner->text().isEmpty());
+    EXPECT_TRUE(form->FSelOwnID.isEmpty());
+
+    // Enter in the status selector searches, or goes on to the waybill while the further conditions are shown.
+    counts = sent(3).size();
+    form->cbbPchStats->setFocus();
+    QTest::keyClick(form->cbbPchStats, Qt::Key_Return);
+    EXPECT_EQ(sent(3).size(), counts + 1);
+    form->lnkMoreClick();
+    form->cbbPchStats->setFocus();
+    QTest::keyClick(form->cbbPchStats, Qt::Key_Return);
+    EXPECT_EQ(sent(3).size(), counts + 1);
+    EXPECT_TRUE(form->edtDocNum->hasFocus());
 }
 
 TEST_F(DeliveryListForm, TheRibbonListsPendingOrReceivedNotesAfresh)
