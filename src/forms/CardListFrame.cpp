@@ -2,14 +2,19 @@
 
 #include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
 #include "forms/PagerBar.h"
+#include "platform/widgets/GlyphIcons.h"
 #include "platform/widgets/UiServices.h"
 #include "remote/BusinessCall.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -69,6 +74,45 @@ QLabel* moreLink(QWidget* parent)
 void setMoreLinkShown(QLabel* link, bool furtherShown)
 {
     link->setText(furtherShown ? QStringLiteral("精简筛选条件") : QStringLiteral("更多筛选条件"));
+}
+
+QLabel* headCaption(const QString& text, QWidget* parent, const QFont& font)
+{
+    auto* l = new QLabel(text, parent);
+    l->setFont(font);
+    return l;
+}
+
+QDateEdit* headDateEdit(const char* name, QWidget* parent)
+{
+    auto* d = new QDateEdit(QDate::currentDate(), parent);
+    d->setObjectName(QString::fromLatin1(name));
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    return d;
+}
+
+QComboBox* headChoiceBox(const char* name, const QStringList& items, int width, QWidget* parent)
+{
+    auto* c = new QComboBox(parent);
+    c->setObjectName(QString::fromLatin1(name));
+    c->addItems(items);
+    c->setFixedWidth(width);
+    return c;
+}
+
+std::pair<QLineEdit*, QAction*> headOwnerEdit(QWidget* parent, int width, bool pickerProvided)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QStringLiteral("edtOwner"));
+    edit->setReadOnly(true);
+    edit->setFixedWidth(width);
+    QAction* pick = edit->addAction(ui::glyphIcon(ui::Glyph::Search), QLineEdit::TrailingPosition);
+    pick->setObjectName(QStringLiteral("actOwner"));
+    pick->setToolTip(QStringLiteral("点击右侧图标选择所属车主单位"));
+    edit->setToolTip(pick->toolTip());
+    pick->setEnabled(pickerProvided);
+    return {edit, pick};
 }
 
 std::pair<QPushButton*, QPushButton*> headPageButtons(QWidget* parent, int nextWidth)

@@ -2,6 +2,12 @@
 
 namespace paging {
 
+QStringList logisticsChoices()
+{
+    return {kAnyChoice,           QStringLiteral("汽运"), QStringLiteral("快递"), QStringLiteral("大巴"),
+            QStringLiteral("铁路"), QStringLiteral("空运"), QStringLiteral("其它")};
+}
+
 ParamText listLines(const QString& docKind, const QString& statusKey, const QString& docStatus)
 {
     ParamText p;
@@ -26,6 +32,12 @@ void FilterLines::date(const QString& key, const std::optional<QDate>& value)
 {
     if (value)
         m_lines << key + u'=' + value->toString(Qt::ISODate);
+}
+
+void FilterLines::choice(const QString& key, const QString& item)
+{
+    if (item != kAnyChoice)
+        exact(key, item);
 }
 
 }  // namespace paging

@@ -12,6 +12,12 @@
 
 namespace paging {
 
+// A drop-down item that sets no condition.
+inline const QString kAnyChoice = QStringLiteral("不限");
+// How goods travel, as the lists' "物流方式"/"发货方式" drop-downs offer it: "不限", "汽运", "快递", "大巴", "铁路",
+// "空运", "其它".
+QStringList logisticsChoices();
+
 // "DocKind=" and the list's status line ("<statusKey>=").
 ParamText listLines(const QString& docKind, const QString& statusKey, const QString& docStatus);
 
@@ -24,6 +30,8 @@ public:
     void exact(const QString& key, const QString& value);
     // "<key>=yyyy-MM-dd", which reads the same whatever the user's locale is; nothing when unset.
     void date(const QString& key, const std::optional<QDate>& value);
+    // "<key>=<item>" unless the item is "不限" (or empty).
+    void choice(const QString& key, const QString& item);
 
     const QStringList& lines() const { return m_lines; }
 

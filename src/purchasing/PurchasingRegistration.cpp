@@ -4,6 +4,7 @@
 #include "forms/contracts/Orders.h"
 #include "purchasing/cart/uPurchaseNumSet.h"
 #include "purchasing/cart/uShopCart.h"
+#include "purchasing/delivery/list/uAccessoriesDelivery.h"
 #include "purchasing/delivery/uDeliveryOrderDetail.h"
 #include "purchasing/delivery/uDlvDetail.h"
 #include "platform/widgets/UiServices.h"
@@ -60,4 +61,6 @@ void registerPurchasingForms(forms::FormRegistry& registry)
     };
     registry.registerListForm(forms::ListForm::Purchase,
                               [](AppContext& context) -> QWidget* { return new TFrmAccessoriesPurchase(context); });
+    registry.registerListForm(forms::ListForm::Delivery,
+                              [](AppContext& context) -> QWidget* { return new TFrmAccessoriesDelivery(context); });
 }

@@ -180,7 +180,12 @@ std::optional<contracts::ReturnDialog::Result> applyForReturn(AppContext& contex
     QPointer<TFrmReturnGoodsSet> dlg = new TFrmReturnGoodsSet(context, parent);
     const auto free = qScopeGuard([&] { delete dlg.data(); });
     dlg->setMaxNum(input.Quantity.trimmed().toInt());
-    dlg->pApplyID = guid::newGuidString();
+    dlg->pApplyID = input.ApplyID.isEmpty() ? guid::newGuidString() : input.ApplyID;
+    if (input.askOnly) {
+        if (context.services().execDialog(dlg) != QDialog::Accepted || !dlg)
+            return contracts::ReturnDialog::Result{false};
+        return contracts::ReturnDialog::Result{true, dlg->edtNum->text(), dlg->mmoRemark->toPlainText()};
+    }
     while (dlg && context.services().execDialog(dlg) == QDialog::Accepted && dlg) {
         const ParamText params =
             applicationParams(input.PartID, dlg->pApplyID, dlg->mmoRemark->toPlainText(), dlg->edtNum->text());

@@ -27,9 +27,14 @@ struct ReturnDialog {
         QString PartID{};       // the part line
         QString PartName{};
         QString Quantity{};     // what may be returned, as shown
+        QString ApplyID{};      // the application's id, under which its pictures are stored; empty: a new one
+        // The dialog only asks: the caller sends the application itself with what the result holds.
+        bool askOnly = false;
     };
     struct Result {
-        bool submitted = false;
+        bool submitted = false;  // askOnly: the user confirmed the dialog
+        QString RtnNum{};        // askOnly: the quantity as typed
+        QString ProblemDes{};    // askOnly: the reason as typed
     };
 };
 

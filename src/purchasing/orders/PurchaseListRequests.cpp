@@ -24,11 +24,6 @@ ParamText detailKeys(MemTable& pageIds)
 QStringList searchLines(const SearchInput& in)
 {
     paging::FilterLines lines;
-    // "不限" is no condition.
-    auto choice = [&lines](const QString& key, const QString& item) {
-        if (item != kAnyChoice)
-            lines.exact(key, item);
-    };
     lines.text(QStringLiteral("PartName"), in.partName);
     lines.text(QStringLiteral("PlateNum"), in.plate);
     lines.exact(QStringLiteral("KQOwnID"), in.ownerId);
@@ -37,8 +32,8 @@ QStringList searchLines(const SearchInput& in)
     lines.text(QStringLiteral("DocNum"), in.docNum);
     lines.date(QStringLiteral("CredateF"), in.from);
     lines.date(QStringLiteral("CredateE"), in.to);
-    choice(QStringLiteral("Logistics"), in.logistics);
-    choice(QStringLiteral("Settlment"), in.settlement);
+    lines.choice(QStringLiteral("Logistics"), in.logistics);
+    lines.choice(QStringLiteral("Settlment"), in.settlement);
     return lines.lines();
 }
 
@@ -71,8 +66,7 @@ QStringList settlementChoices()
 
 QStringList logisticsChoices()
 {
-    return {kAnyChoice,           QStringLiteral("汽运"), QStringLiteral("快递"), QStringLiteral("大巴"),
-            QStringLiteral("铁路"), QStringLiteral("空运"), QStringLiteral("其它")};
+    return paging::logisticsChoices();
 }
 
 }  // namespace purchaselist

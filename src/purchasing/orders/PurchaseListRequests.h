@@ -4,6 +4,7 @@
 // key lines of the details request built from a page's id rows, and the choices of the head's drop-downs.
 // Widget-free, so each rule is tested without the form.
 
+#include "forms/ListRequestLines.h"
 #include "platform/core/ParamText.h"
 
 #include <QDate>
@@ -25,7 +26,7 @@ inline const QString kVoidedList = QStringLiteral("1");  // "已作废采购单"
 inline const QString kWholeOrderVoided = QStringLiteral("0");  // "整单作废"
 inline const QString kPartlyVoided = QStringLiteral("1");      // "部分作废"
 
-inline const QString kAnyChoice = QStringLiteral("不限");
+inline const QString kAnyChoice = paging::kAnyChoice;
 inline const QString kNothingFound = QStringLiteral("很抱歉，没有找到符合条件的采购单。");
 inline const QString kProgressTitle = QStringLiteral("读取单据信息：");
 

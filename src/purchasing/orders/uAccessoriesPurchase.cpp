@@ -32,27 +32,7 @@ const QColor kPage(244, 246, 249);
 
 QLabel* caption(const QString& text, QWidget* parent)
 {
-    auto* l = new QLabel(text, parent);
-    l->setFont(formFont(12));
-    return l;
-}
-
-QDateEdit* dateEdit(const char* name, QWidget* parent)
-{
-    auto* d = new QDateEdit(QDate::currentDate(), parent);
-    d->setObjectName(QString::fromLatin1(name));
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    return d;
-}
-
-QComboBox* choiceBox(const char* name, const QStringList& items, int width, QWidget* parent)
-{
-    auto* c = new QComboBox(parent);
-    c->setObjectName(QString::fromLatin1(name));
-    c->addItems(items);
-    c->setFixedWidth(width);
-    return c;
+    return paging::headCaption(text, parent, formFont(12));
 }
 
 }  // namespace
@@ -214,37 +194,30 @@ void TFrmAccessoriesPurchase::buildMore()
     top->addWidget(caption(QStringLiteral("录入时间："), pnlMore));
     chkFrom = new QCheckBox(pnlMore);
     chkFrom->setObjectName(QStringLiteral("chkFrom"));
-    dtpFrom = dateEdit("dtpFrom", pnlMore);
+    dtpFrom = paging::headDateEdit("dtpFrom", pnlMore);
     top->addWidget(chkFrom);
     top->addWidget(dtpFrom);
     top->addWidget(caption(QStringLiteral("至"), pnlMore));
     chkTo = new QCheckBox(pnlMore);
     chkTo->setObjectName(QStringLiteral("chkTo"));
-    dtpTo = dateEdit("dtpTo", pnlMore);
+    dtpTo = paging::headDateEdit("dtpTo", pnlMore);
     top->addWidget(chkTo);
     top->addWidget(dtpTo);
     top->addStretch(1);
 
     bottom->addWidget(caption(QStringLiteral("结算方式："), pnlMore));
-    cbbSettlment = choiceBox("cbbSettlment", purchaselist::settlementChoices(), 80, pnlMore);
+    cbbSettlment = paging::headChoiceBox("cbbSettlment", purchaselist::settlementChoices(), 80, pnlMore);
     bottom->addWidget(cbbSettlment);
     bottom->addSpacing(12);
     bottom->addWidget(caption(QStringLiteral("物流方式："), pnlMore));
-    cbbLogistics = choiceBox("cbbLogistics", purchaselist::logisticsChoices(), 80, pnlMore);
+    cbbLogistics = paging::headChoiceBox("cbbLogistics", purchaselist::logisticsChoices(), 80, pnlMore);
     bottom->addWidget(cbbLogistics);
     bottom->addSpacing(12);
     bottom->addWidget(caption(QStringLiteral("车辆称呼："), pnlMore));
-    edtOwner = new QLineEdit(pnlMore);
-    edtOwner->setObjectName(QStringLiteral("edtOwner"));
-    edtOwner->setReadOnly(true);
-    edtOwner->setFixedWidth(180);
-    edtOwner->installEventFilter(this);
-    actOwner = edtOwner->addAction(ui::glyphIcon(ui::Glyph::Search), QLineEdit::TrailingPosition);
-    actOwner->setObjectName(QStringLiteral("actOwner"));
-    actOwner->setToolTip(QStringLiteral("点击右侧图标选择所属车主单位"));
-    edtOwner->setToolTip(actOwner->toolTip());
     // The vehicle picker belongs to the vehicle register; without it the condition cannot be chosen.
-    actOwner->setEnabled(context().forms && context().forms->contracts.has<contracts::VehiclePicker>());
+    std::tie(edtOwner, actOwner) = paging::headOwnerEdit(
+        pnlMore, 180, context().forms && context().forms->contracts.has<contracts::VehiclePicker>());
+    edtOwner->installEventFilter(this);
     bottom->addWidget(edtOwner);
     bottom->addSpacing(12);
     btnClear = new QPushButton(QStringLiteral("清空查询条件"), pnlMore);

@@ -1,0 +1,101 @@
+#include "purchasing/delivery/list/DeliveryListRequests.h"
+
+#include "controls/panelgrid/kqPanelGrid.Recs.h"
+#include "forms/ListRequestLines.h"
+#include "platform/core/MemTable.h"
+
+namespace deliverylist {
+
+QStringList statusCaptions()
+{
+    return {QStringLiteral("所有状态"), QStringLiteral("待收货"), QStringLiteral("已收货")};
+}
+
+QString statusOfChoice(int index)
+{
+    switch (index) {
+    case 1:
+        return kPending;
+    case 2:
+        return kReceived;
+    default:
+        return kAllNotes;
+    }
+}
+
+int choiceOfStatus(const QString& docKind)
+{
+    if (docKind == kPending)
+        return 1;
+    if (docKind == kReceived)
+        return 2;
+    return 0;
+}
+
+QString headingOfChoice(int index)
+{
+    static const QString kinds[] = {QStringLiteral("全部"), QStringLiteral("待收货"), QStringLiteral("已收货")};
+    return kTitle + QStringLiteral("：") + kinds[index == 1 || index == 2 ? index : 0];
+}
+
+ParamText listLines(const QString& docKind)
+{
+    ParamText p;
+    p.add(QStringLiteral("DocStatus"), docKind);
+    return p;
+}
+
+ParamText detailKeys(MemTable& pageIds)
+{
+    ParamText p;
+    int i = 0;
+    for (pageIds.first(); !pageIds.eof(); pageIds.next())
+        p.add(QStringLiteral("DlvCfmID%1").arg(++i), pageIds.fieldByName(u"DocEntry").asString());
+    p.add(QStringLiteral("DocEntryCount"), i);
+    return p;
+}
+
+QStringList searchLines(const SearchInput& in)
+{
+    paging::FilterLines lines;
+    lines.text(QStringLiteral("PartName"), in.partName);
+    lines.text(QStringLiteral("PlateNum"), in.plate);
+    lines.exact(QStringLiteral("KQOwnID"), in.ownerId);
+    if (!in.moreShown)
+        return lines.lines();
+    lines.text(QStringLiteral("DocNum"), in.waybill);
+    lines.date(QStringLiteral("CredateF"), in.from);
+    lines.date(QStringLiteral("CredateE"), in.to);
+    lines.choice(QStringLiteral("Logistics"), in.logistics);
+    lines.text(QStringLiteral("FrDpNtNm"), in.depot);
+    return lines.lines();
+}
+
+ParamText returnParams(const QString& partId, const QString& applyId, const QString& reason, const QString& quantity)
+{
+    ParamText p;
+    p.add(QStringLiteral("DataAction"), 1);
+    p.setResultDataset(true);
+    p.add(QStringLiteral("PartID"), partId);
+    p.add(QStringLiteral("ApplyID"), applyId);
+    p.add(QStringLiteral("ProblemDes"), ParamText::flattenLineBreaks(reason.trimmed()));
+    p.add(QStringLiteral("RtnNum"), quantity);
+    return p;
+}
+
+QString returnReminder(const QString& corpShortName)
+{
+    return corpShortName + QStringLiteral("提交了退货申请");
+}
+
+QString notePicturesReminder(const QString& corpShortName, const QString& waybill)
+{
+    return corpShortName + QStringLiteral("为发货单【") + waybill + QStringLiteral("】添加了新的单据图片");
+}
+
+NoteCommands noteCommands(const QString& status, const QString& rcvMan)
+{
+    return {status != QString::fromUtf16(kq::codes::recVoided), rcvMan.trimmed().isEmpty()};
+}
+
+}  // namespace deliverylist

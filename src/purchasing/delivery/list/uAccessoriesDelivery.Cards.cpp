@@ -1,0 +1,354 @@
+// The cards of the delivery-note list: one band per note, under it one per vehicle and under each vehicle one per
+// shipped part. The note band is the list's own; the order bands' presenters lay out and fill the vehicle and part
+// bands. Here too the commands of a card: the note's header dialog and pictures, the receipt of the whole note or
+// of one part, and the return application of a received part.
+
+#include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
+#include "controls/panelgrid/kqPanelGrid.Recs.h"
+#include "forms/cards/BandControls.h"
+#include "forms/cards/EnquiryCardIcons.h"
+#include "forms/contracts/AfterSales.h"
+#include "forms/contracts/Orders.h"
+#include "forms/contracts/Pictures.h"
+#include "platform/core/FileGroups.h"
+#include "platform/core/Guid.h"
+#include "platform/core/MemTable.h"
+#include "platform/widgets/UiServices.h"
+#include "purchasing/delivery/DeliveryReceipts.h"
+#include "purchasing/delivery/list/DeliveryListRequests.h"
+#include "purchasing/delivery/list/uAccessoriesDelivery.h"
+#include "purchasing/orders/OrderBands.h"
+#include "remote/AppContext.h"
+#include "remote/BusinessCall.h"
+#include "remote/IChatFacade.h"
+#include "remote/RemoteError.h"
+#include "remote/kqPublic.Remote.Access.h"
+
+#include <QPointer>
+#include <QScopeGuard>
+
+using namespace kq;
+namespace tag = orderbands::tag;
+
+namespace {
+
+const QString kNote = QStringLiteral("Note");
+// Tags of the note band's controls.
+const QString kRcvMan = QStringLiteral("RcvManName"), kRcvDate = QStringLiteral("RcvDate"),
+              kWaybill = QStringLiteral("FrDocNum"), kDepot = QStringLiteral("FrDpNtNm"),
+              kTransport = QStringLiteral("TrStyle"), kNoteDetail = QStringLiteral("DlvDetail"),
+              kNoteImg = QStringLiteral("NoteImg"), kImgManage = QStringLiteral("ImgManage"),
+              kNoteReceipt = QStringLiteral("DlvReceipt");
+
+const QColor kNoteBack(234, 239, 246);
+const QColor kNoteBorder(196, 208, 226);
+const QColor kAccent(66, 123, 189);
+const QColor kInk(51, 51, 51);
+const QColor kPriceRed(200, 40, 40);
+
+bandcontrols::CardLook look()
+{
+    return {formFont(12), kInk, kAccent};
+}
+
+TkqBand* bandOf(QObject* control)
+{
+    if (auto* l = qobject_cast<TkqDBLable*>(control))
+        return l->band();
+    if (auto* i = qobject_cast<TkqImage*>(control))
+        return i->band();
+    if (auto* w = qobject_cast<QWidget*>(control))
+        return qobject_cast<TkqBand*>(w->parentWidget());
+    return nullptr;
+}
+
+QString text(MemTable* t, const char16_t* field)
+{
+    return t->fieldByName(QStringView(field)).asString();
+}
+
+}  // namespace
+
+void TFrmAccessoriesDelivery::setUpCards()
+{
+    orderbands::BandTables tables;
+    tables.vehicles = kbmtblCarType;
+    tables.parts = kbmtblPart;
+    tables.config = kbmtblConfig;
+    tables.partImgNum = kbmtblPartImgNum;
+    tables.remarks = kbmtblRemark;
+    bands = new orderbands::OrderBands(context(), this, orderbands::BandView::DeliveryList, tables);
+
+    TkqBandTemplate& e = grid->gFirstBand();
+    e.DataSource = kbmtblOrder;
+    e.GuidField = QStringLiteral("DocEntry");
+    e.CountUserData1 = kNote;
+    e.Left = 0;
+    e.Width = orderbands::kBandWidth;
+    e.Height = 90;
+    e.spacing = 14;
+    e.style.Color = kNoteBack;
+    e.DEFAULTCOLOR = kNoteBack;
+    e.style.BorderLine = blLeft | blTop | blRight | blBottom;
+    e.style.BorderColor = kNoteBorder;
+    e.style.HeadLine1 = true;
+    e.style.HeadLineHeight1 = 4;
+    e.style.HeadLineColor1 = kAccent;
+    e.ShowTreeBtn = true;
+    e.TreeBtnColor = kAccent;
+
+    const bandcontrols::CardLook l = look();
+    // First row: who signed and when, the waybill and the depot, the details link and the picture icon.
+    l.label(e, QRect(30, 10, 150, 20), kRcvMan);
+    l.label(e, QRect(184, 10, 190, 20), kRcvDate);
+    l.label(e, QRect(378, 10, 210, 20), kWaybill);
+    l.label(e, QRect(592, 10, 230, 20), kDepot);
+    LabelSpec& details = l.label(e, QRect(830, 10, 56, 20), kNoteDetail);
+    details.caption = QStringLiteral("发货详情");
+    details.Font = l.cardFont(false, true);
+    details.FontColor = orderbands::kBlue;
+    details.Cursor = Qt::PointingHandCursor;
+    details.events.OnClick = [this](QObject* w) { noteDetails(bandOf(w)); };
+    ImageSpec& pictures = bandcontrols::image(e, QRect(892, 12, 16, 16), kNoteImg, enquirycards::pictureIcon());
+    pictures.events.OnClick = [this](QObject* w) { notePictures(bandOf(w), true); };
+
+    // Second row: how it travels and what it holds.
+    l.label(e, QRect(30, 34, 150, 20), kTransport);
+    auto summary = [&](QRect r, const QString& key, const QString& caption, TsumType type) -> LabelSpec& {
+        LabelSpec& s = l.label(e, r, key);
+        s.FieldCaption = caption;
+        s.sumUsed = true;
+        s.sumType = type;
+        if (type == kqSubsSum)
+            s.sumSubField = QStringLiteral("MoneyT");
+        return s;
+    };
+    summary(QRect(184, 34, 110, 20), tag::CarCount, QStringLiteral("合计车辆数："), kqCount);
+    summary(QRect(298, 34, 124, 20), tag::PartCount, QStringLiteral("合计配件项目："), kqSubsCount);
+    summary(QRect(426, 34, 190, 20), tag::Amount, QStringLiteral("发货金额：￥"), kqSubsSum).FontColor = kPriceRed;
+
+    // Third row: the commands.
+    l.button(e, QRect(28, 60, 90, 24), QStringLiteral("单据图片管理"), kImgManage).events.OnClick =
+        [this](QObject* w) { notePictures(bandOf(w), false); };
+    ButtonSpec& receipt = l.button(e, QRect(orderbands::kBandWidth - 100, 60, 90, 24), QStringLiteral("确认收货"),
+                                   kNoteReceipt);
+    receipt.FontColor = orderbands::kRed;
+    receipt.Font = l.cardFont(true);
+    receipt.events.OnClick = [this](QObject* w) { receiveNote(bandOf(w)); };
+
+    e.OnAppenLabel = [this](TkqDBLable* label, TkqBand*) {
+        const QString& key = label->tags.ConstUserData1;
+        MemTable* t = kbmtblOrder;
+        if (key == kRcvMan) {
+            label->setText(QStringLiteral("签收人：") + text(t, u"RcvManName"));
+        } else if (key == kRcvDate) {
+            const QDateTime at = t->fieldByName(u"RcvDate").asDateTime();
+            label->setText(QStringLiteral("收货时间：")
+                           + (at.isValid() ? at.toString(QStringLiteral("yyyy-MM-dd hh:mm")) : QString()));
+        } else if (key == kWaybill) {
+            label->setText(QStringLiteral("货运单号：") + text(t, u"FrDocNum"));
+        } else if (key == kDepot) {
+            label->setText(QStringLiteral("货运部网点：") + text(t, u"FrDpNtNm"));
+        } else if (key == kTransport) {
+            label->setText(QStringLiteral("发货方式：") + text(t, u"TrStyle"));
+        }
+    };
+    e.OnAppenBtn = [](TKqSpeedButton* button) {
+        TkqBand* b = bandOf(button);
+        if (!b)
+            return;
+        const deliverylist::NoteCommands c = deliverylist::noteCommands(b->UserData2, b->UserData3);
+        if (button->tags.ConstUserData1 == kImgManage)
+            button->setVisible(c.pictures);
+        else if (button->tags.ConstUserData1 == kNoteReceipt)
+            button->setVisible(c.receipt);
+    };
+    e.OnAppenImg = [this](TkqImage* image) {
+        TkqBand* b = image->band();
+        if (!b || image->tags.ConstUserData1 != kNoteImg)
+            return;
+        // Only a note with pictures shows the icon.
+        bool found = false;
+        if (kbmtblDocImgNum->active())
+            for (int r = 0; r < kbmtblDocImgNum->recordCount() && !found; ++r)
+                if (kbmtblDocImgNum->value(r, u"DocID").toString() == b->UserData1) {
+                    found = true;
+                    image->setToolTip(orderbands::orderPicturesHint(kbmtblDocImgNum->value(r, u"CarImgNum").toInt()));
+                }
+        image->setVisible(found);
+    };
+
+    bands->setUpVehicleTemplates(e);
+    grid->OnAppenBandWithOutItems = [this](TkqBand* b) {
+        if (b->CountUserData1 == kNote)
+            onNoteBand(b);
+        else
+            bands->appendBand(b);
+    };
+    // A change made from a band reloads once the band's own event is over; a picture added from an icon reloads
+    // at once.
+    bands->reloadLater = [this] { reloadLater(); };
+    bands->reloadNow = [this] { CountOrders(); };
+    bands->command = [this](const QString& key, TkqBand* band) {
+        if (key == tag::Receipt)
+            partReceiptLink(band);
+    };
+    // The parts' reminders and conversations name the note they came with.
+    bands->documentNumber = [this](TkqBand* partBand) {
+        if (!partBand || !kbmtblOrder->active())
+            return QString();
+        for (int r = 0; r < kbmtblOrder->recordCount(); ++r)
+            if (kbmtblOrder->value(r, u"DocEntry").toString() == partBand->UserData12)
+                return kbmtblOrder->value(r, u"DocNum").toString();
+        return QString();
+    };
+}
+
+void TFrmAccessoriesDelivery::onNoteBand(TkqBand* b)
+{
+    MemTable* t = kbmtblOrder;
+    b->UserData1 = text(t, u"DocEntry");
+    b->UserData2 = text(t, u"Status");
+    b->UserData3 = text(t, u"RcvMan");
+    b->UserData4 = text(t, u"FrDocNum");
+    // The part bands read the note's IsAbnormal here, as they read an order's.
+    b->UserData5 = text(t, u"IsAbnormal");
+}
+
+// ---- commands --------------------------------------------------------------------------------------------------
+
+QString TFrmAccessoriesDelivery::corpShortName() const
+{
+    return context().remoteAccess ? context().remoteAccess->CorpShortName() : QString();
+}
+
+void TFrmAccessoriesDelivery::sendReminder(const QString& content, const QString& orderId)
+{
+    try {
+        if (context().chat)
+            context().chat->HWXOutSend(deliverylist::kReminderCaption, content, orderId, 5, QString(), 1);
+    } catch (const remote::RemoteError&) {
+        // A reminder is a courtesy: what it tells of is stored whether or not it went out.
+    }
+}
+
+void TFrmAccessoriesDelivery::noteDetails(TkqBand* band)
+{
+    const forms::FormRegistry* registry = context().forms;
+    if (!band || !registry || !registry->contracts.has<contracts::DeliveryNoteHeader>() || !kbmtblOrder->active())
+        return;
+    // The dialog gets the note's row as it is on the page (the fields by name), never a filter built from it.
+    contracts::DeliveryNoteHeader::Input in;
+    for (int r = 0; r < kbmtblOrder->recordCount(); ++r) {
+        if (kbmtblOrder->value(r, u"DocEntry").toString() != band->UserData1)
+            continue;
+        for (const FieldDef& f : kbmtblOrder->fieldDefs())
+            in.Fields.insert(f.name, kbmtblOrder->value(r, f.name));
+        break;
+    }
+    if (in.Fields.isEmpty())
+        return;
+    registry->contracts.open<contracts::DeliveryNoteHeader>(context(), this, in);
+}
+
+void TFrmAccessoriesDelivery::notePictures(TkqBand* band, bool fromIcon)
+{
+    const forms::FormRegistry* registry = context().forms;
+    if (m_busy || !band || !registry || !registry->contracts.has<contracts::PictureGallery>())
+        return;
+    m_busy = true;
+    QPointer<TFrmAccessoriesDelivery> self(this);
+    const auto release = qScopeGuard([&] {
+        if (self)
+            m_busy = false;
+    });
+    const QString noteId = band->UserData1, waybill = band->UserData4;
+    const auto result = registry->contracts.open<contracts::PictureGallery>(
+        context(), this, {QStringLiteral("发货单图片管理"), noteId, filegroups::fgDeliveryNote, {}, {}});
+    if (!self || !result || !result->HasAppend)
+        return;
+    sendReminder(deliverylist::notePicturesReminder(corpShortName(), waybill), noteId);
+    if (fromIcon)
+        CountOrders();
+    else
+        reloadLater();
+}
+
+void TFrmAccessoriesDelivery::receiveNote(TkqBand* band)
+{
+    if (m_busy || !band)
+        return;
+    m_busy = true;
+    QPointer<TFrmAccessoriesDelivery> self(this);
+    const auto release = qScopeGuard([&] {
+        if (self)
+            m_busy = false;
+    });
+    const auto outcome = delivery::receiveNote(context(), this, band->UserData1);
+    // After an answer (received or held back) the list is loaded again; after a failure it stays as it is.
+    if (self && outcome == delivery::ReceiptOutcome::Answered)
+        reloadLater();
+}
+
+void TFrmAccessoriesDelivery::partReceiptLink(TkqBand* band)
+{
+    if (m_busy || !band)
+        return;
+    TkqDBLable* link = band->labelByTag(tag::Receipt);
+    const QString mode = link ? link->tags.HookString : QString();
+    const QString partId = band->UserData1;
+    kbmtblPart->setFiltered(false);
+    if (!kbmtblPart->active() || !kbmtblPart->locate(u"DocEntry", partId))
+        return;
+    if (mode != QLatin1String("1")) {
+        applyForReturn(partId);
+        return;
+    }
+    m_busy = true;
+    QPointer<TFrmAccessoriesDelivery> self(this);
+    const auto release = qScopeGuard([&] {
+        if (self)
+            m_busy = false;
+    });
+    const delivery::ReceiptPart part{partId, text(kbmtblPart, u"DlvCfmID"), text(kbmtblPart, u"PurchaseID")};
+    const auto outcome = delivery::receivePart(context(), this, part, delivery::ReceiptView::List);
+    if (self && outcome == delivery::ReceiptOutcome::Answered)
+        reloadLater();
+}
+
+void TFrmAccessoriesDelivery::applyForReturn(const QString& partId)
+{
+    const forms::FormRegistry* registry = context().forms;
+    if (!registry || !registry->contracts.has<contracts::ReturnDialog>())
+        return;
+    m_busy = true;
+    QPointer<TFrmAccessoriesDelivery> self(this);
+    const auto release = qScopeGuard([&] {
+        if (self)
+            m_busy = false;
+    });
+    // What the application needs is read before the dialog: the page may be reloaded meanwhile.
+    contracts::ReturnDialog::Input in;
+    in.PurchaseID = text(kbmtblPart, u"PurchaseID");
+    in.PartID = partId;
+    in.PartName = text(kbmtblPart, u"PartName");
+    in.Quantity = QString::number(kbmtblPart->fieldByName(u"CanRtnNum").asString().trimmed().toInt());
+    in.ApplyID = guid::newGuidString();
+    in.askOnly = true;
+    const auto asked = registry->contracts.open<contracts::ReturnDialog>(context(), this, in);
+    if (!self || !asked || !asked->submitted)
+        return;
+    const auto reply = remote::callForForm(
+        this, context(), deliverylist::kReturnBusiness,
+        deliverylist::returnParams(partId, in.ApplyID, asked->ProblemDes, asked->RtnNum));
+    if (!self || !reply)
+        return;
+    if (reply->msg() == deliverylist::kReturnTaken) {
+        sendReminder(deliverylist::returnReminder(corpShortName()), in.PurchaseID);
+        services().messageDlg(deliverylist::kReturnAccepted, ui::Icon::Information, ui::Ok, this);
+    } else {
+        services().messageDlg(deliverylist::kReturnTooMany, ui::Icon::Warning, ui::Ok, this);
+    }
+    if (self)
+        reloadLater();
+}

@@ -1,0 +1,147 @@
+#pragma once
+// TFrmAccessoriesDelivery ("发货单管理"): the delivery notes the suppliers ship against the company's purchase orders,
+// ten a page from the server. An MDI child whose ribbon tab "发货单管理" offers the notes awaiting receipt and the
+// received ones. The head searches by part name, plate, note status and vehicle and, under "更多筛选条件", by
+// waybill, entry dates, transport and depot; each card shows one note with a band per vehicle and, under each
+// vehicle, a band per shipped part (the order bands' presenters draw those). From a card the user receives the
+// whole note or one part, applies for the return of a received part, and manages the note's pictures.
+//
+// Paging is PagedListController's: the head's conditions are read when a count is made, and every page of that
+// count is asked with exactly them ("清空查询条件" empties the fields for the next search only). Every change made
+// from a card ends in a new count with the kept conditions, page 1, never in a local edit of the tables.
+
+#include "forms/FormRegistry.h"
+#include "forms/PagedListController.h"
+#include "frame/uBase.h"
+#include "platform/widgets/Ribbon.h"
+
+class MemTable;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+
+namespace kq {
+class TkqBand;
+class TkqPanelGrid;
+class TkqScrollBox;
+class TBasePanel;
+}  // namespace kq
+namespace paging {
+class CardListFrame;
+class PagerBar;
+}  // namespace paging
+namespace orderbands {
+class OrderBands;
+}
+
+class TFrmAccessoriesDelivery : public TFrmBase, public ui::IRibbonProvider, public forms::IDeliveryListForm {
+    Q_OBJECT
+public:
+    explicit TFrmAccessoriesDelivery(AppContext& context, QWidget* parent = nullptr);
+    ~TFrmAccessoriesDelivery() override;
+
+    // ui::IRibbonProvider
+    QString ribbonDocumentName() const override { return QStringLiteral("发货单管理"); }
+    QList<ui::RibbonTabSpec> ribbonTabs() const override;
+    // forms::IDeliveryListForm: the ribbon's "待收货".
+    void showPending() override { showKind(QStringLiteral("0")); }
+
+    // Paging and the list's state.
+    paging::PagedListController* pager = nullptr;  // FPageOrderNum 10
+    QString FDocKind;                 // "DocStatus": "" every note, "0" awaiting receipt, "1" received
+    QStringList FSearchPaxParem;      // the filter lines of the next count
+    QString FSelOwnID;                // the vehicle chosen as condition
+
+    // The page's tables, filled from the details reply (Dataset0 to Dataset6).
+    MemTable* kbmtblOrder = nullptr;       // the notes
+    MemTable* kbmtblCarType = nullptr;
+    MemTable* kbmtblPart = nullptr;
+    MemTable* kbmtblConfig = nullptr;
+    MemTable* kbmtblDocImgNum = nullptr;
+    MemTable* kbmtblPartImgNum = nullptr;
+    MemTable* kbmtblRemark = nullptr;
+
+    // The search head.
+    kq::TBasePanel* pnlHead = nullptr;
+    QLabel* lblTitle = nullptr;           // "我的发货单", after a search with the status
+    QLineEdit* edtPartName = nullptr;
+    QLineEdit* edtPlateNum = nullptr;
+    QComboBox* cbbPchStats = nullptr;     // "发货单状态："
+    QLineEdit* btndtCarOwner = nullptr;   // "车辆称呼：", read-only
+    QAction* actCarOwner = nullptr;       // its picker icon
+    QPushButton* btnSearch = nullptr;     // "搜索"
+    QPushButton* btnRefresh = nullptr;    // "刷新"
+    QPushButton* btnClear = nullptr;      // "清空查询条件"
+    QLabel* lnkMore = nullptr;            // "更多筛选条件" / "精简筛选条件"
+    QPushButton* btnPrior = nullptr;      // "<<"
+    QPushButton* btnNext = nullptr;       // "下一页>>"
+    QWidget* pnlMore = nullptr;           // the further conditions
+    QLineEdit* edtDocNum = nullptr;       // "货运单号："
+    QCheckBox* chkF = nullptr;
+    QDateEdit* dtpF = nullptr;
+    QCheckBox* chkE = nullptr;
+    QDateEdit* dtpE = nullptr;
+    QComboBox* cbbLogistics = nullptr;    // "发货方式："
+    QLineEdit* edtFrDpNtNm = nullptr;     // "货运网点："
+
+    paging::CardListFrame* frame = nullptr;  // scroll box, grid, footer pager and progress
+    kq::TkqScrollBox* scrollBox = nullptr;
+    kq::TkqPanelGrid* grid = nullptr;
+    paging::PagerBar* pagerBar = nullptr;
+    orderbands::OrderBands* bands = nullptr;  // fills the vehicle and part bands
+    QTimer* tmr1 = nullptr;               // the reload after an action on a card (100 ms, once)
+
+    QAction* actPending = nullptr;        // "待收货"
+    QAction* actReceived = nullptr;       // "已收货"
+
+    bool moreShown() const;
+    // Puts a page's tables (the details reply) in place, the detail tables first and the notes last, and builds
+    // the cards.
+    void showPageTables(const QList<rpc::Table>& tables);
+
+public slots:
+    void btnSearchClick();
+    void lnkMoreClick();
+    void btnClearClick();
+    void btnCarOwnerClick();
+    void showReceived() { showKind(QStringLiteral("1")); }
+    // The count with the kept conditions: page 1 of the result.
+    void CountOrders();
+    // Counts again once control is back in the event loop (after an action on a card).
+    void reloadLater();
+
+    // The commands of a note card and of its part bands (uAccessoriesDelivery.Cards.cpp).
+    void noteDetails(kq::TkqBand* noteBand);
+    void notePictures(kq::TkqBand* noteBand, bool fromIcon);
+    void receiveNote(kq::TkqBand* noteBand);
+    // The part band's receipt link: "确认收货" receives the part, "申请退货" applies for its return.
+    void partReceiptLink(kq::TkqBand* partBand);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void buildHead();
+    void buildMore();
+    void layoutHead();
+    void showKind(const QString& docKind);
+    void onPagesChanged(int pages);
+    QString corpShortName() const;
+    void sendReminder(const QString& content, const QString& orderId);
+
+    // Cards (uAccessoriesDelivery.Cards.cpp).
+    void setUpCards();
+    void onNoteBand(kq::TkqBand* band);
+    void applyForReturn(const QString& partId);
+
+    bool m_shown = false;
+    bool m_searching = false;
+    bool m_busy = false;  // a card command waits for its call or its dialog
+};
