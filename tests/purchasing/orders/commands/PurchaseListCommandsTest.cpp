@@ -9,6 +9,8 @@
 #include "forms/contracts/AfterSales.h"
 #include "forms/contracts/Orders.h"
 #include "forms/contracts/PartDialogs.h"
+#include "forms/contracts/Pictures.h"
+#include "platform/core/FileGroups.h"
 #include "platform/core/MemTable.h"
 #include "purchasing/PurchasingRegistration.h"
 #include "purchasing/orders/OrderBands.h"
@@ -106,6 +108,10 @@ protected:
             notes.append(in.DlvCfmID);
             return std::optional<contracts::DeliveryNote::Result>(contracts::DeliveryNote::Result{changed});
         });
+        c.provide<contracts::PictureGallery>([this](AppContext&, QWidget*, const contracts::PictureGallery::Input& in) {
+            galleries.append(in);
+            return std::optional<contracts::PictureGallery::Result>(contracts::PictureGallery::Result{changed});
+        });
         c.provide<contracts::PartConfirm>([this](AppContext&, QWidget*, const contracts::PartConfirm::Input& in) {
             confirms.append(in);
             return std::optional<contracts::PartConfirm::Result>(contracts::PartConfirm::Result{});
@@ -161,6 +167,11 @@ protected:
         ASSERT_TRUE(b->isVisible()) << key.toStdString();
         b->events.OnClick(b);
     }
+    bool shownIsVisible(const QString& orderId, const QString& key) const
+    {
+        kq::TKqSpeedButton* b = order(orderId)->buttonByTag(key);
+        return b && b->isVisible();
+    }
     void clickPartLabel(const QString& partId, const QString& key)
     {
         kq::TkqDBLable* l = part(partId)->labelByTag(key);
@@ -179,6 +190,7 @@ protected:
     QList<contracts::OrderPayment::Input> payments;
     QStringList notes;
     QList<contracts::PartConfirm::Input> confirms;
+    QList<contracts::PictureGallery::Input> galleries;
 };
 
 }  // namespace
@@ -434,4 +446,65 @@ TEST_F(PurchaseListCommands, TheOrderStatusExplainsItselfInMyOrdersOnly)
     form->FDocKind = purchaselist::kVoidedList;
     label->events.OnClick(label);
     EXPECT_EQ(seen.size(), 1);
+}
+
+TEST_F(PurchaseListCommands, PicturesRemindTheCounterpartAndReloadTheListAfterTheirEvent)
+{
+    open();
+    form->edtPartName->setText(u"刹车"_s);
+    form->btnSearchClick();
+    ASSERT_TRUE(countedAgain(2));
+    const QString corp = client.net->corpShortName;
+
+    // Nothing uploaded: no reminder, no reload.
+    kq::TkqImage* icon = order(kOrderA)->imageByTag(tag::OrderImg);
+    icon->events.OnClick(icon);
+    ASSERT_EQ(galleries.size(), 1);
+    EXPECT_EQ(galleries[0].caption, u"采购单图片管理"_s);
+    EXPECT_EQ(galleries[0].DocID, kOrderA);
+    EXPECT_EQ(galleries[0].ImageGroup, filegroups::fgPurchaseOrder);
+    settle();
+    EXPECT_EQ(counts(), 2);
+    EXPECT_TRUE(chat.reminders.isEmpty());
+
+    // From the icon: the reminder, then the count step with the conditions of the last search, although the
+    // search field was edited since; never inside the icon's own event.
+    changed = true;
+    form->edtPartName->setText(u"火花塞"_s);
+    icon = order(kOrderA)->imageByTag(tag::OrderImg);
+    icon->events.OnClick(icon);
+    const testsupport::ChatReminder orderReminder{u"采购单提醒"_s, corp + u"为采购单【PO2026121001】添加了新的单据图片"_s,
+                                                  kOrderA, 2, QString(), 1};
+    EXPECT_EQ(chat.reminders, QList<testsupport::ChatReminder>{orderReminder});
+    EXPECT_EQ(counts(), 2);
+    ASSERT_TRUE(countedAgain(3));
+    EXPECT_EQ(paging::partNameCondition(form->pager->filterLines()), u"刹车"_s);
+
+    // From "单据图片管理": the search runs again with the edited field.
+    clickButton(kOrderA, tag::ImgManage);
+    ASSERT_TRUE(countedAgain(4));
+    EXPECT_EQ(paging::partNameCondition(form->pager->filterLines()), u"火花塞"_s);
+
+    // A part's pictures: its own and its enquiry line's, the reminder names the part, the list searches again.
+    chat.reminders.clear();
+    clickPartLabel(u"P1"_s, tag::PartImg);
+    const contracts::PictureGallery::Input& partGallery = galleries.last();
+    EXPECT_EQ(partGallery.caption, u"配件图片管理"_s);
+    EXPECT_EQ(partGallery.DocID, u"P1"_s);
+    EXPECT_EQ(partGallery.ImageGroup, filegroups::fgPurchasePart);
+    EXPECT_EQ(partGallery.DocID2, u"Q1"_s);
+    EXPECT_EQ(partGallery.ImgGrp2, filegroups::fgEnquiryPart);
+    const testsupport::ChatReminder partReminder{
+        u"采购单提醒"_s, corp + u"为采购单【PO2026121001】【前刹车片】添加了新的配件图片"_s, kOrderA, 2, QString(), 1};
+    EXPECT_EQ(chat.reminders, QList<testsupport::ChatReminder>{partReminder});
+    ASSERT_TRUE(countedAgain(5));
+}
+
+TEST_F(PurchaseListCommands, Screenshot)
+{
+    open();
+    // Three cards: one confirmed with a stock problem (whole-order cancel, pay, "取消订单"), one awaiting the
+    // answer to its solution, one made from a solution ("查看原单").
+    EXPECT_TRUE(shownIsVisible(kOrderA, tag::CancelOrder));
+    EXPECT_TRUE(testsupport::saveScreenshot(form.get(), u"purchase_list_commands"_s));
 }
