@@ -1,12 +1,15 @@
 // The card commands of the purchase-order list against the real server and its demo orders: one order's solution
 // is accepted and another's refused from their cards (the dialogs as the user answers them), then the list shows
 // what the server now stores; the order made from the accepted solution shows the order behind it; "取消订单" is
-// refused for an order whose stock problem was solved meanwhile and done for one that still has it.
+// refused for an order whose stock problem was solved meanwhile and done for one that still has it; cancellation
+// is applied for, for a whole order and for one part, through the after-sales dialog.
 
 #include "controls/panelgrid/kqPanelGrid.CtrLib.h"
 #include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
 #include "forms/PagedListController.h"
 #include "platform/core/Guid.h"
+#include "aftersales/AfterSalesRegistration.h"
+#include "aftersales/cancel/uCancelGoodsSet.h"
 #include "purchasing/PurchasingRegistration.h"
 #include "purchasing/orders/OrderBands.h"
 #include "purchasing/orders/uAccessoriesPurchase.h"
@@ -15,6 +18,7 @@
 #include "tests/support/ClientFixture.h"
 #include "tests/support/DialogDriver.h"
 
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <gtest/gtest.h>
@@ -231,4 +235,57 @@ TEST_F(PurchaseListCommandsEndToEnd, CancellingAnOrderIsRefusedOrDoneAsTheServer
     EXPECT_EQ(client.srv.count(u"POR1"_s, u"DocEntry = ? AND PchStats = ?"_s, {stuck, pstConfirmed}), 0);
     EXPECT_EQ(client.srv.count(u"POR1"_s, u"DocEntry = ? AND PchStats <> ?"_s, {stuck, pstCancelled}), applied);
     EXPECT_EQ(card(stuck)->labelByTag(tag::Status)->text(), u"单据状态：取消采购"_s);
+}
+
+TEST_F(PurchaseListCommandsEndToEnd, CancellationIsAppliedForAWholeOrderAndForOnePart)
+{
+    registerAfterSalesForms(client.registry);
+    const QString whole = orderId(4), ready = orderId(8), readyLine = orderLineId(8, 1);
+    open();
+    QString caption;
+    client.ui.dialogHandler = [&](QDialog* d) {
+        auto* f = qobject_cast<TFrmCancelGoodsSet*>(d);
+        EXPECT_TRUE(f);
+        if (!f)
+            return 0;
+        caption = f->windowTitle();
+        f->mmoRemark->setPlainText(u"  客户改用\n其他配件 "_s);
+        f->btnOK->click();
+        return f->result();
+    };
+    auto reminders = [&](const QString& order) {
+        return client.srv.count(u"HWXHints"_s, u"OrderID = ? AND HintCaption = ?"_s, {order, u"售后管理"_s});
+    };
+
+    // The whole order: every part of it applied for, no reminder.
+    clickAndWaitForReload(whole, tag::WholeCancel);
+    EXPECT_EQ(caption, u"整单取消采购申请"_s);
+    EXPECT_EQ(client.ui.texts(), QStringList{u"整单已成功申请取消采购。"_s});
+    EXPECT_EQ(client.srv.count(u"OCGA"_s, u"PurchaseID = ?"_s, {whole}), 2);
+    // The reason is stored as typed, trimmed.
+    EXPECT_EQ(client.srv.count(u"OCGA"_s, u"PurchaseID = ? AND ProblemDes = ?"_s, {whole, u"客户改用\n其他配件"_s}), 2)
+        << client.srv.scalar(u"SELECT ProblemDes FROM OCGA WHERE PurchaseID = ?"_s, {whole}).toString().toStdString();
+    EXPECT_EQ(client.srv.count(u"POR1"_s, u"DocEntry = ? AND IsRtApply = 1"_s, {whole}), 2);
+    EXPECT_EQ(reminders(whole), 0);
+    EXPECT_FALSE(shownButton(whole, tag::WholeCancel)) << "nothing left to apply for";
+
+    // One part of a stock-ready order: its own application, and after-sales is told.
+    client.ui.clear();
+    kq::TkqBand* line = nullptr;
+    for (kq::TkqBand* v : card(ready)->subBands())
+        for (kq::TkqBand* p : v->subBands())
+            if (p->UserData1 == readyLine)
+                line = p;
+    ASSERT_TRUE(line);
+    kq::TkqDBLable* link = line->labelByTag(tag::PartLink);
+    ASSERT_TRUE(link->isVisible());
+    EXPECT_EQ(link->text(), u"取消采购"_s);
+    const int before = counted;
+    link->events.OnClick(link);
+    ASSERT_TRUE(testsupport::waitFor([&] { return counted > before && !form->pager->isLoading(); }));
+    EXPECT_EQ(caption, u"取消采购申请"_s);
+    EXPECT_EQ(client.ui.texts(), QStringList{u"该配件已成功申请取消采购。"_s});
+    EXPECT_EQ(client.srv.count(u"OCGA"_s, u"PartID = ?"_s, {readyLine}), 1);
+    EXPECT_EQ(client.srv.count(u"OCGA"_s, u"PurchaseID = ?"_s, {ready}), 1);
+    EXPECT_EQ(reminders(ready), 1);
 }
