@@ -166,10 +166,11 @@ void TFrmAccessoriesPurchase::cancelOrderClick(kq::TkqBand* band)
     if (!guard.taken())
         return;
     const QString orderId = band->UserData1;
-    if (!services().askYesNo(cancelOrderQuestion(band->UserData9), purchasesolution::kQuestionCaption, this))
-        return;
-    const QPointer<TFrmAccessoriesPurchase> self(this);
+    // The card may be rebuilt while the question is open: only the button is looked at afterwards, guarded.
     const QPointer<kq::TKqSpeedButton> button = band->buttonByTag(tag::CancelOrder);
+    const QPointer<TFrmAccessoriesPurchase> self(this);
+    if (!services().askYesNo(cancelOrderQuestion(band->UserData9), purchasesolution::kQuestionCaption, this) || !self)
+        return;
     if (button)
         button->setEnabled(false);
     const auto reply =
