@@ -88,13 +88,19 @@ void TFrmAccessoriesPurchase::countLater()
     QTimer::singleShot(0, this, &TFrmAccessoriesPurchase::CountOrders);
 }
 
-bool TFrmAccessoriesPurchase::locateRecord(MemTable* table, const QString& id)
+bool TFrmAccessoriesPurchase::readRecord(MemTable* table, const QString& id, const std::function<void(MemTable&)>& read)
 {
-    // The grid filters the detail tables per band while it builds the cards; a command looks at every row.
     if (!table || !table->active() || id.isEmpty())
         return false;
+    // The grid filters the detail tables per band while it builds the cards: the record is looked for among all
+    // rows, and the filter is left as it was found.
+    const bool filtered = table->filtered();
     table->setFiltered(false);
-    return table->locate(u"DocEntry", id);
+    const bool found = table->locate(u"DocEntry", id);
+    if (found)
+        read(*table);
+    table->setFiltered(filtered);
+    return found;
 }
 
 void TFrmAccessoriesPurchase::solutionClick(kq::TkqBand* band)
@@ -143,17 +149,20 @@ void TFrmAccessoriesPurchase::payClick(kq::TkqBand* band)
 {
     CommandGuard guard(m_cardBusy);
     const forms::FormRegistry* registry = context().forms;
-    if (!guard.taken() || !registry || !locateRecord(kbmtblOrder, band->UserData1))
+    if (!guard.taken() || !registry)
         return;
-    auto field = [this](const char16_t* name) { return kbmtblOrder->fieldByName(QStringView(name)); };
     contracts::OrderPayment::Input in;
     in.DocEntry = band->UserData1;
-    in.DocNum = field(u"DocNum").asString();
     in.VehicleCount = band->SubCount;
-    in.OrderAmount = field(u"PchAmnt").asCurrency().toString();
-    in.Deposit = field(u"OthrPay").asCurrency().toString();
-    in.Deduction = field(u"DdtnPay").asCurrency().toString();
-    in.ByTransfer = field(u"Settlment").asString() == QStringLiteral("转账");
+    const bool found = readRecord(kbmtblOrder, in.DocEntry, [&in](MemTable& t) {
+        in.DocNum = t.fieldByName(u"DocNum").asString();
+        in.OrderAmount = t.fieldByName(u"PchAmnt").asCurrency().toString();
+        in.Deposit = t.fieldByName(u"OthrPay").asCurrency().toString();
+        in.Deduction = t.fieldByName(u"DdtnPay").asCurrency().toString();
+        in.ByTransfer = t.fieldByName(u"Settlment").asString() == QStringLiteral("转账");
+    });
+    if (!found)
+        return;
     const QPointer<TFrmAccessoriesPurchase> self(this);
     const auto result = registry->contracts.open<contracts::OrderPayment>(context(), this, in);
     if (self && result && result->ModalResult == ui::modal::Ok)
@@ -191,11 +200,19 @@ void TFrmAccessoriesPurchase::partLinkClick(kq::TkqBand* band)
 {
     CommandGuard guard(m_cardBusy);
     const forms::FormRegistry* registry = context().forms;
-    if (!guard.taken() || !registry || !locateRecord(kbmtblPart, band->UserData1))
+    if (!guard.taken() || !registry)
         return;
-    const auto link =
-        orderbands::orderPartLink(kbmtblPart->fieldByName(u"IsRtApply").asInteger(), band->UserData14);
-    if (!link)
+    contracts::CancellationDialog::Input in;
+    in.PurchaseID = band->UserData12;
+    in.PartID = band->UserData1;
+    int isRtApply = 0;
+    const bool found = readRecord(kbmtblPart, in.PartID, [&](MemTable& t) {
+        isRtApply = t.fieldByName(u"IsRtApply").asInteger();
+        in.PartName = t.fieldByName(u"PartName").asString();
+        in.Quantity = t.fieldByName(u"Num").asString();
+    });
+    const auto link = orderbands::orderPartLink(isRtApply, band->UserData14);
+    if (!found || !link)
         return;
     const QPointer<TFrmAccessoriesPurchase> self(this);
     if (link->mode == QLatin1String("1")) {
@@ -204,12 +221,7 @@ void TFrmAccessoriesPurchase::partLinkClick(kq::TkqBand* band)
             researchLater();
         return;
     }
-    contracts::CancellationDialog::Input in;
-    in.PurchaseID = band->UserData12;
-    in.PartID = band->UserData1;
-    in.PartName = kbmtblPart->fieldByName(u"PartName").asString();
-    in.Quantity = kbmtblPart->fieldByName(u"Num").asString();
-    in.DocNum = locateRecord(kbmtblOrder, in.PurchaseID) ? kbmtblOrder->fieldByName(u"DocNum").asString() : QString();
+    readRecord(kbmtblOrder, in.PurchaseID, [&in](MemTable& t) { in.DocNum = t.fieldByName(u"DocNum").asString(); });
     const auto result = registry->contracts.open<contracts::CancellationDialog>(context(), this, in);
     if (self && result && result->submitted)
         researchLater();

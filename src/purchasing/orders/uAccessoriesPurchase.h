@@ -14,6 +14,8 @@
 #include "frame/uBase.h"
 #include "platform/widgets/Ribbon.h"
 
+#include <functional>
+
 class MemTable;
 class QAction;
 class QCheckBox;
@@ -148,8 +150,8 @@ private:
     // Cards (uAccessoriesPurchase.Cards.cpp).
     void setUpCards();
     void buildCards();
-    // Moves the table to the row with this DocEntry, its filter off; false when there is none.
-    bool locateRecord(MemTable* table, const QString& id);
+    // Reads the record with this DocEntry (`read` sees the table on it); false when there is none.
+    bool readRecord(MemTable* table, const QString& id, const std::function<void(MemTable&)>& read);
 
     bool m_shown = false;
     bool m_searching = false;

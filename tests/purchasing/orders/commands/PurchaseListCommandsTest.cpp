@@ -508,3 +508,19 @@ TEST_F(PurchaseListCommands, Screenshot)
     EXPECT_TRUE(shownIsVisible(kOrderA, tag::CancelOrder));
     EXPECT_TRUE(testsupport::saveScreenshot(form.get(), u"purchase_list_commands"_s));
 }
+
+TEST_F(PurchaseListCommands, ACommandFindsItsRecordAndLeavesTheTablesFilterAsItWas)
+{
+    open();
+    // A filter that hides the part, as the grid leaves one after building a band.
+    ASSERT_TRUE(form->kbmtblPart->setFilterText(u"PSCVID = 'V3'"_s));
+    form->kbmtblPart->setFiltered(true);
+    const int shown = form->kbmtblPart->recordCount();
+    clickPartLabel(u"P1"_s, tag::PartLink);
+    ASSERT_EQ(cancellations.size(), 1);
+    EXPECT_EQ(cancellations[0].PartName, u"前刹车片"_s);
+    EXPECT_EQ(cancellations[0].DocNum, u"PO2026121001"_s);
+    EXPECT_TRUE(form->kbmtblPart->filtered());
+    EXPECT_EQ(form->kbmtblPart->filterText(), u"PSCVID = 'V3'"_s);
+    EXPECT_EQ(form->kbmtblPart->recordCount(), shown);
+}
