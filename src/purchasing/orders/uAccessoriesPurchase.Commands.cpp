@@ -29,21 +29,23 @@ namespace {
 
 namespace tag = orderbands::tag;
 
-// One card command at a time; the flag is the form's, so it outlives nothing.
+// One card command at a time. The form may be closed while a command's call or dialog waits: the flag is then
+// gone with it and is not touched.
 class CommandGuard {
 public:
-    explicit CommandGuard(bool& busy) : m_busy(busy), m_taken(!busy) { busy = true; }
+    CommandGuard(QObject* form, bool& busy) : m_form(form), m_busy(&busy), m_taken(!busy) { busy = true; }
     ~CommandGuard()
     {
-        if (m_taken)
-            m_busy = false;
+        if (m_taken && m_form)
+            *m_busy = false;
     }
     CommandGuard(const CommandGuard&) = delete;
     CommandGuard& operator=(const CommandGuard&) = delete;
     bool taken() const { return m_taken; }
 
 private:
-    bool& m_busy;
+    QPointer<QObject> m_form;
+    bool* m_busy;
     bool m_taken;
 };
 
@@ -105,7 +107,7 @@ bool TFrmAccessoriesPurchase::readRecord(MemTable* table, const QString& id, con
 
 void TFrmAccessoriesPurchase::solutionClick(kq::TkqBand* band)
 {
-    CommandGuard guard(m_cardBusy);
+    CommandGuard guard(this, m_cardBusy);
     const forms::FormRegistry* registry = context().forms;
     if (!guard.taken() || !registry)
         return;
@@ -131,7 +133,7 @@ void TFrmAccessoriesPurchase::solutionClick(kq::TkqBand* band)
 
 void TFrmAccessoriesPurchase::wholeCancelClick(kq::TkqBand* band)
 {
-    CommandGuard guard(m_cardBusy);
+    CommandGuard guard(this, m_cardBusy);
     const forms::FormRegistry* registry = context().forms;
     if (!guard.taken() || !registry)
         return;
@@ -147,7 +149,7 @@ void TFrmAccessoriesPurchase::wholeCancelClick(kq::TkqBand* band)
 
 void TFrmAccessoriesPurchase::payClick(kq::TkqBand* band)
 {
-    CommandGuard guard(m_cardBusy);
+    CommandGuard guard(this, m_cardBusy);
     const forms::FormRegistry* registry = context().forms;
     if (!guard.taken() || !registry)
         return;
@@ -171,7 +173,7 @@ void TFrmAccessoriesPurchase::payClick(kq::TkqBand* band)
 
 void TFrmAccessoriesPurchase::cancelOrderClick(kq::TkqBand* band)
 {
-    CommandGuard guard(m_cardBusy);
+    CommandGuard guard(this, m_cardBusy);
     if (!guard.taken())
         return;
     const QString orderId = band->UserData1;
@@ -198,7 +200,7 @@ void TFrmAccessoriesPurchase::cancelOrderClick(kq::TkqBand* band)
 
 void TFrmAccessoriesPurchase::partLinkClick(kq::TkqBand* band)
 {
-    CommandGuard guard(m_cardBusy);
+    CommandGuard guard(this, m_cardBusy);
     const forms::FormRegistry* registry = context().forms;
     if (!guard.taken() || !registry)
         return;

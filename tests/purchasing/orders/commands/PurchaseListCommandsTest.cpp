@@ -524,3 +524,18 @@ TEST_F(PurchaseListCommands, ACommandFindsItsRecordAndLeavesTheTablesFilterAsItW
     EXPECT_EQ(form->kbmtblPart->filterText(), u"PSCVID = 'V3'"_s);
     EXPECT_EQ(form->kbmtblPart->recordCount(), shown);
 }
+
+TEST_F(PurchaseListCommands, AListClosedWhileItsOrderIsCancelledIsLeftAlone)
+{
+    open();
+    client.net->on(kBusiness, 6, [&](const remote::RpcCall&) {
+        form.reset();
+        return ScriptedTransport::message(1, QString());
+    });
+    kq::TKqSpeedButton* button = order(kOrderA)->buttonByTag(tag::CancelOrder);
+    button->events.OnClick(button);
+    EXPECT_FALSE(form);
+    EXPECT_EQ(client.ui.texts(), QStringList{u"您确定要取消单号为:PO2026121001的采购单吗？"_s});
+    settle();
+    EXPECT_EQ(counts(), 1);
+}
