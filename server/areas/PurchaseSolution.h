@@ -32,6 +32,8 @@ inline constexpr int lkCancelled = 4;
 
 // The order flag the platform sets while a solution awaits the buyer.
 inline constexpr int kAbnormalSolution = 3;
+// An order confirmed whose stock cannot be prepared: the buyer may still cancel it.
+inline constexpr int kAbnormalStock = 2;
 
 void seedPurchaseSolutionDemo(QSqlDatabase& db, const ServerOptions& options);
 

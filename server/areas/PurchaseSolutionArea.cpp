@@ -16,8 +16,9 @@
 //   pending at once, and names the link in LastLkID. Its lines are the proposed lines in their order; a cancelled
 //   proposal stands as a voided line with its reason, outside the amount. The old order is voided: the new one
 //   replaces it, and it stays readable behind the new one.
-// - Cancelling is for an order still pending: it and its pending lines become cancelled. A repeat of a done
-//   cancellation answers done again; an order already confirmed, voided or replaced is refused in Msg.
+// - Cancelling is for an order still pending, or confirmed with a stock problem (IsAbnormal 2, the order card
+//   then offers "取消订单"): it and its waiting lines become cancelled. A repeat of a done cancellation answers
+//   done again; any other confirmed order, and a voided or replaced one, is refused in Msg.
 
 #include "server/areas/PurchaseSolution.h"
 
@@ -352,14 +353,17 @@ rpc::Record cancelOrder(CallContext& c)
         return message(1, kCancelDone);
     if (order->status != ecodes::recLive)
         return message(0, kVoided);
-    if (order->pchStats != ecodes::pstPending)
+    const bool stockProblem = order->pchStats == ecodes::pstConfirmed && order->isAbnormal == kAbnormalStock;
+    if (order->pchStats != ecodes::pstPending && !stockProblem)
         return message(0, kNotPending);
     exec(c.db, u"UPDATE OPOR SET PchStats = ?, IsAbnormal = 0 WHERE DocEntry = ? AND CorpGUID = ?"_s,
          {ecodes::pstCancelled, id, c.session.corpGuid});
+    // The lines still waiting with the order go with it; a line already in another state (a cancellation
+    // applied for, shipped) keeps it.
     exec(c.db,
          u"UPDATE POR1 SET PchStats = ? WHERE DocEntry = ? AND CorpGUID = ? AND (PchStats IS NULL OR PchStats = '' "
-         u"OR PchStats = ?)"_s,
-         {ecodes::pstCancelled, id, c.session.corpGuid, ecodes::pstPending});
+         u"OR PchStats = ? OR PchStats = ?)"_s,
+         {ecodes::pstCancelled, id, c.session.corpGuid, ecodes::pstPending, ecodes::pstConfirmed});
     t.commit();
     return message(1, kCancelDone);
 }

@@ -20,16 +20,11 @@ void TFrmAccessoriesPurchase::setUpCards()
     tables.remarks = kbmtblRemark;
     bands = new orderbands::OrderBands(context(), this, orderbands::BandView::OrderList, tables);
     bands->setUpOrderTemplates(*grid);
-    // A change made from a card searches again once the card's own event is over; a picture added from an icon
-    // counts again at once.
+    // A change made from a card searches again, and a picture added from an icon counts again, once the card's
+    // own event is over: a card is never rebuilt inside its own handler.
     bands->reloadLater = [this] { researchLater(); };
-    bands->reloadNow = [this] { CountOrders(); };
-    // The order's status label explains the steps of the order as the part's explains the part's (my orders only:
-    // a voided order's label says so and nothing more).
-    bands->command = [this](const QString& key, kq::TkqBand* band) {
-        if (key == orderbands::tag::Status && FDocKind == purchaselist::kOwnList && band && bands->showStatus)
-            bands->showStatus(band->UserData4, QStringLiteral("采购单"), {});
-    };
+    bands->reloadNow = [this] { countLater(); };
+    bands->command = [this](const QString& key, kq::TkqBand* band) { cardCommand(key, band); };
 }
 
 void TFrmAccessoriesPurchase::buildCards()

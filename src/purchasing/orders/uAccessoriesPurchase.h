@@ -14,6 +14,8 @@
 #include "frame/uBase.h"
 #include "platform/widgets/Ribbon.h"
 
+#include <functional>
+
 class MemTable;
 class QAction;
 class QCheckBox;
@@ -25,6 +27,7 @@ class QPushButton;
 class QTimer;
 
 namespace kq {
+class TkqBand;
 class TkqPanelGrid;
 class TkqScrollBox;
 class TBasePanel;
@@ -117,6 +120,20 @@ public slots:
     void CountOrders();
     // Searches again once control is back in the event loop (after an action on a card).
     void researchLater();
+    // The count step once control is back in the event loop.
+    void countLater();
+
+    // The card commands of the list (uAccessoriesPurchase.Commands.cpp), by the key the bands forward.
+    void cardCommand(const QString& key, kq::TkqBand* band);
+    void solutionClick(kq::TkqBand* orderBand);     // "解决方案" / "查看原单"
+    void wholeCancelClick(kq::TkqBand* orderBand);  // "整单取消采购"
+    void payClick(kq::TkqBand* orderBand);
+    void cancelOrderClick(kq::TkqBand* orderBand);  // "取消订单"
+    void partLinkClick(kq::TkqBand* partBand);      // "取消采购" / "发货详情"
+
+public:
+    static const QString kOrderCancelled;  // "取消采购已经处理完成!"
+    static QString cancelOrderQuestion(const QString& docNum);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -133,7 +150,10 @@ private:
     // Cards (uAccessoriesPurchase.Cards.cpp).
     void setUpCards();
     void buildCards();
+    // Reads the record with this DocEntry (`read` sees the table on it); false when there is none.
+    bool readRecord(MemTable* table, const QString& id, const std::function<void(MemTable&)>& read);
 
     bool m_shown = false;
     bool m_searching = false;
+    bool m_cardBusy = false;  // a card command waits for its dialog or its call
 };

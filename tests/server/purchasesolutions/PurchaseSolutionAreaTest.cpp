@@ -231,6 +231,23 @@ TEST_P(PurchaseSolutionAreaTest, CancellingAPendingOrderIsDoneOnce)
     EXPECT_EQ(srv.scalar(u"SELECT PchStats FROM OPOR WHERE DocEntry = ?"_s, {orderId(31)}).toString(), pstPending);
 }
 
+TEST_P(PurchaseSolutionAreaTest, AConfirmedOrderWithAStockProblemCanBeCancelled)
+{
+    // Order 5 is confirmed and its stock cannot be prepared (IsAbnormal 2): its card offers "取消订单".
+    const QString stuck = orderId(5);
+    ASSERT_EQ(srv.scalar(u"SELECT IsAbnormal FROM OPOR WHERE DocEntry = ?"_s, {stuck}).toInt(), 2);
+    EXPECT_EQ(msg(cancel(stuck)), std::make_pair(u"1"_s, u"取消采购已经处理完成!"_s));
+    EXPECT_EQ(srv.scalar(u"SELECT PchStats FROM OPOR WHERE DocEntry = ?"_s, {stuck}).toString(), pstCancelled);
+    EXPECT_EQ(srv.scalar(u"SELECT IsAbnormal FROM OPOR WHERE DocEntry = ?"_s, {stuck}).toInt(), 0);
+    EXPECT_EQ(srv.count(u"POR1"_s, u"DocEntry = ? AND PchStats <> ?"_s, {stuck, pstCancelled}), 0);
+    EXPECT_EQ(msg(cancel(stuck)), std::make_pair(u"1"_s, u"取消采购已经处理完成!"_s));
+
+    // A confirmed order without a stock problem stays refused, its lines untouched.
+    const rpc::Record refused = cancel(orderId(6));
+    EXPECT_EQ(msg(refused), std::make_pair(u"0"_s, u"此采购单已在处理中，不能取消。"_s));
+    EXPECT_EQ(srv.count(u"POR1"_s, u"DocEntry = ? AND PchStats = ?"_s, {orderId(6), pstCancelled}), 0);
+}
+
 TEST_P(PurchaseSolutionAreaTest, TheOrderBehindAMadeOneOnlyByItsOwnLink)
 {
     const rpc::Record r = source(kMade, kMadeLink);

@@ -1,0 +1,291 @@
+// The card commands of the purchase-order list against the real server and its demo orders: one order's solution
+// is accepted and another's refused from their cards (the dialogs as the user answers them), then the list shows
+// what the server now stores; the order made from the accepted solution shows the order behind it; "取消订单" is
+// refused for an order whose stock problem was solved meanwhile and done for one that still has it; cancellation
+// is applied for, for a whole order and for one part, through the after-sales dialog.
+
+#include "controls/panelgrid/kqPanelGrid.CtrLib.h"
+#include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
+#include "forms/PagedListController.h"
+#include "platform/core/Guid.h"
+#include "aftersales/AfterSalesRegistration.h"
+#include "aftersales/cancel/uCancelGoodsSet.h"
+#include "purchasing/PurchasingRegistration.h"
+#include "purchasing/orders/OrderBands.h"
+#include "purchasing/orders/uAccessoriesPurchase.h"
+#include "purchasing/solutions/uPurchaseSLShow.h"
+#include "purchasing/solutions/uPurchaseSolution.h"
+#include "tests/support/ClientFixture.h"
+#include "tests/support/DialogDriver.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+namespace tag = orderbands::tag;
+
+namespace {
+
+const QString kWorkshop = u"5B0F3C2E-8A41-4D6B-9E27-3C1A7F4D2B60"_s;
+const QString recVoided = u"F107ACEB-1DDB-44C1-A99E-CF04C7E07B5E"_s;
+const QString pstCancelled = u"01E723C1-5B2D-46D7-ACD2-A811DEB43A14"_s;
+const QString pstConfirmed = u"2C1D71A2-E5E1-4778-A23D-EFA8855E1C64"_s;
+
+QString orderId(int n)
+{
+    return u"D0C70000-0000-4000-8000-%1"_s.arg(n, 12, 10, QChar(u'0'));
+}
+QString orderLineId(int order, int line)
+{
+    return u"D0C70001-0000-4000-8000-%1%2"_s.arg(order, 8, 10, QChar(u'0')).arg(line, 4, 10, QChar(u'0'));
+}
+
+// Demo order 2 awaits the buyer's answer to the platform's solution; order 1 (pending) gets one here, keeping its
+// first line as it was.
+const QString kAccepted = orderId(2);
+const QString kRefused = orderId(1);
+
+class PurchaseListCommandsEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(client.start()) << client.ui.lastText().toStdString();
+        registerPurchasingForms(client.registry);
+    }
+
+    void TearDown() override { form.reset(); }
+
+    void proposeFor(const QString& order, const QString& line)
+    {
+        const QString link = guid::newGuidString();
+        client.srv.exec(u"UPDATE OPOR SET IsAbnormal = 3 WHERE DocEntry = ?"_s, {order});
+        client.srv.exec(u"INSERT INTO PORL (DatarowID, CorpGUID, PurchaseID, NextLkID, LastLkID, BrkReson) "
+                        u"VALUES (?, ?, ?, ?, '', '')"_s,
+                        {line, kWorkshop, order, link});
+        client.srv.exec(u"INSERT INTO POSL (DatarowID, CorpGUID, PurchaseID, LastLkID, LastKind, SerialNo, InqPrcID, "
+                        u"InqPartID, InquiryID, SupplyID, KQOwnID, CarID, PartName, Quality, Price, Num, Remark, "
+                        u"BrkReson, NewLineID, Credate) SELECT ?, CorpGUID, DocEntry, ?, 0, SerialNo, InqPrcID, "
+                        u"InqPartID, InquiryID, SupplyID, KQOwnID, CarID, PartName, Quality, Price, Num, '', '', '', "
+                        u"Credate FROM POR1 WHERE DatarowID = ?"_s,
+                        {guid::newGuidString(), link, line});
+    }
+
+    void open()
+    {
+        form = std::make_unique<TFrmAccessoriesPurchase>(client.context);
+        form->resize(1040, 900);
+        QObject::connect(form->pager, &paging::PagedListController::pagesChanged, [this] { ++counted; });
+        form->show();
+        ASSERT_TRUE(testsupport::waitFor([&] { return form->pager->currentPage() == 1 && !form->pager->isLoading(); }))
+            << client.ui.lastText().toStdString();
+        client.ui.clear();
+    }
+
+    kq::TkqBand* card(const QString& id) const
+    {
+        for (kq::TkqBand* b : form->grid->masterBands())
+            if (b->UserData1 == id)
+                return b;
+        return nullptr;
+    }
+    // The card's command button when the card shows it.
+    kq::TKqSpeedButton* shownButton(const QString& id, const QString& key) const
+    {
+        kq::TkqBand* b = card(id);
+        kq::TKqSpeedButton* button = b ? b->buttonByTag(key) : nullptr;
+        return button && button->isVisible() ? button : nullptr;
+    }
+    // Clicks the card's button and waits for the list to have searched or counted again.
+    void clickAndWaitForReload(const QString& id, const QString& key)
+    {
+        kq::TKqSpeedButton* button = shownButton(id, key);
+        ASSERT_TRUE(button) << key.toStdString();
+        const int before = counted;
+        button->events.OnClick(button);
+        ASSERT_TRUE(testsupport::waitFor([&] { return counted > before && !form->pager->isLoading(); }))
+            << client.ui.texts().join(u'|').toStdString();
+    }
+    QString docNum(const QString& id)
+    {
+        return client.srv.scalar(u"SELECT DocNum FROM OPOR WHERE DocEntry = ?"_s, {id}).toString();
+    }
+    QString pchStats(const QString& id)
+    {
+        return client.srv.scalar(u"SELECT PchStats FROM OPOR WHERE DocEntry = ?"_s, {id}).toString();
+    }
+
+    testsupport::LoggedInClient client;
+    std::unique_ptr<TFrmAccessoriesPurchase> form;
+    int counted = 0;  // counts the list made (a search or the count step)
+};
+
+}  // namespace
+
+TEST_F(PurchaseListCommandsEndToEnd, OneSolutionIsAcceptedAndAnotherRefusedFromTheirCards)
+{
+    proposeFor(kRefused, orderLineId(1, 1));
+    open();
+    ASSERT_TRUE(shownButton(kAccepted, tag::Solution));
+    ASSERT_TRUE(shownButton(kRefused, tag::Solution));
+    EXPECT_EQ(shownButton(kAccepted, tag::Solution)->text(), u"解决方案"_s);
+    const int orders = client.srv.count(u"OPOR"_s);
+
+    // Accepted: the dialog shows the solution beside the order, the buyer says yes.
+    int solutionRows = -1;
+    client.ui.dialogHandler = [&](QDialog* d) {
+        auto* f = qobject_cast<TFrmPurchaseSolution*>(d);
+        EXPECT_TRUE(f);
+        if (!f)
+            return 0;
+        solutionRows = f->solutionGrid()->model()->rowCount();
+        client.ui.answers = {ui::Yes};
+        f->acceptButton()->click();
+        return f->result();
+    };
+    clickAndWaitForReload(kAccepted, tag::Solution);
+    const QString made = client.srv.scalar(u"SELECT NewOrderID FROM POSK WHERE OldOrderID = ?"_s, {kAccepted}).toString();
+    ASSERT_FALSE(made.isEmpty());
+    EXPECT_EQ(solutionRows, 3);
+    EXPECT_EQ(client.ui.texts(),
+              (QStringList{u"确定接受解决方案，并继续采购吗？"_s, u"已接受解决方案，新采购单号："_s + docNum(made)}));
+    EXPECT_EQ(client.srv.count(u"OPOR"_s), orders + 1);
+    EXPECT_EQ(client.srv.count(u"OPOR"_s, u"DocEntry = ? AND Status = ?"_s, {kAccepted, recVoided}), 1);
+    EXPECT_EQ(client.srv.count(u"POR1"_s, u"DocEntry = ?"_s, {made}), 3);
+    // The list as the server now has it: the new order instead of the old one, offering the order behind it.
+    EXPECT_FALSE(card(kAccepted));
+    ASSERT_TRUE(card(made));
+    ASSERT_TRUE(shownButton(made, tag::Solution));
+    EXPECT_EQ(shownButton(made, tag::Solution)->text(), u"查看原单"_s);
+
+    // Refused: the buyer cancels the purchase instead.
+    client.ui.clear();
+    client.ui.dialogHandler = [&](QDialog* d) {
+        auto* f = qobject_cast<TFrmPurchaseSolution*>(d);
+        EXPECT_TRUE(f);
+        if (!f)
+            return 0;
+        EXPECT_EQ(f->EOrderID, kRefused);
+        client.ui.answers = {ui::Yes};
+        f->cancelButton()->click();
+        return f->result();
+    };
+    clickAndWaitForReload(kRefused, tag::Solution);
+    EXPECT_EQ(client.ui.texts(), (QStringList{u"您确定要取消该采购单吗？"_s, u"取消采购已经处理完成!"_s}));
+    EXPECT_EQ(pchStats(kRefused), pstCancelled);
+    EXPECT_EQ(client.srv.count(u"POR1"_s, u"DocEntry = ? AND PchStats <> ?"_s, {kRefused, pstCancelled}), 0);
+    EXPECT_EQ(client.srv.count(u"POSK"_s, u"OldOrderID = ?"_s, {kRefused}), 0) << "nothing made from it";
+    EXPECT_EQ(client.srv.count(u"OPOR"_s), orders + 1);
+    ASSERT_TRUE(card(kRefused));
+    EXPECT_FALSE(shownButton(kRefused, tag::Solution));
+    EXPECT_EQ(card(kRefused)->labelByTag(tag::Status)->text(), u"单据状态：取消采购"_s);
+    testsupport::saveScreenshot(form.get(), u"purchase_list_after_solutions"_s);
+
+    // The new order's "查看原单" shows the order it replaced, read-only, and changes nothing.
+    int oldRows = -1;
+    QString shownOld;
+    client.ui.clear();
+    client.ui.dialogHandler = [&](QDialog* d) {
+        if (auto* f = qobject_cast<TFrmPurchaseSLShow*>(d)) {
+            oldRows = f->oldGrid()->model()->rowCount();
+            shownOld = f->ELastLkID;
+            f->resize(1000, 560);
+            testsupport::saveScreenshot(f, u"purchase_list_original_order"_s);
+        }
+        return 0;
+    };
+    const int runs = counted;
+    kq::TKqSpeedButton* original = shownButton(made, tag::Solution);
+    original->events.OnClick(original);
+    EXPECT_EQ(oldRows, 2);
+    EXPECT_EQ(shownOld, client.srv.scalar(u"SELECT LastLkID FROM OPOR WHERE DocEntry = ?"_s, {made}).toString());
+    EXPECT_TRUE(client.ui.texts().isEmpty()) << client.ui.texts().join(u'|').toStdString();
+    QTest::qWait(250);
+    EXPECT_EQ(counted, runs);
+}
+
+TEST_F(PurchaseListCommandsEndToEnd, CancellingAnOrderIsRefusedOrDoneAsTheServerStandsAndTheListFollows)
+{
+    // Orders 5 and 6 are confirmed, and their stock cannot be prepared: both cards offer "取消订单".
+    const QString solved = orderId(5), stuck = orderId(6);
+    client.srv.exec(u"UPDATE OPOR SET IsAbnormal = 2 WHERE DocEntry = ?"_s, {stuck});
+    open();
+    ASSERT_TRUE(shownButton(solved, tag::CancelOrder));
+    ASSERT_TRUE(shownButton(stuck, tag::CancelOrder));
+
+    // Meanwhile the supplier solved order 5's stock problem: the server refuses, the list shows it as it is.
+    client.srv.exec(u"UPDATE OPOR SET IsAbnormal = 0 WHERE DocEntry = ?"_s, {solved});
+    client.ui.answers = {ui::Yes};
+    clickAndWaitForReload(solved, tag::CancelOrder);
+    EXPECT_EQ(client.ui.messages.first().caption, u" 询问 "_s);
+    EXPECT_EQ(client.ui.texts(), (QStringList{u"您确定要取消单号为:"_s + docNum(solved) + u"的采购单吗？"_s,
+                                              u"此采购单已在处理中，不能取消。"_s}));
+    EXPECT_EQ(pchStats(solved), pstConfirmed);
+    EXPECT_FALSE(shownButton(solved, tag::CancelOrder));
+
+    // Order 6 is cancelled with its waiting lines; the line whose cancellation was applied for keeps its state.
+    client.ui.clear();
+    client.ui.answers = {ui::Yes};
+    const int applied = client.srv.count(u"POR1"_s, u"DocEntry = ? AND PchStats <> ?"_s, {stuck, pstConfirmed});
+    clickAndWaitForReload(stuck, tag::CancelOrder);
+    EXPECT_EQ(client.ui.texts(), (QStringList{u"您确定要取消单号为:"_s + docNum(stuck) + u"的采购单吗？"_s,
+                                              u"取消采购已经处理完成!"_s}));
+    EXPECT_EQ(pchStats(stuck), pstCancelled);
+    EXPECT_EQ(client.srv.count(u"POR1"_s, u"DocEntry = ? AND PchStats = ?"_s, {stuck, pstConfirmed}), 0);
+    EXPECT_EQ(client.srv.count(u"POR1"_s, u"DocEntry = ? AND PchStats <> ?"_s, {stuck, pstCancelled}), applied);
+    EXPECT_EQ(card(stuck)->labelByTag(tag::Status)->text(), u"单据状态：取消采购"_s);
+}
+
+TEST_F(PurchaseListCommandsEndToEnd, CancellationIsAppliedForAWholeOrderAndForOnePart)
+{
+    registerAfterSalesForms(client.registry);
+    const QString whole = orderId(4), ready = orderId(8), readyLine = orderLineId(8, 1);
+    open();
+    QString caption;
+    client.ui.dialogHandler = [&](QDialog* d) {
+        auto* f = qobject_cast<TFrmCancelGoodsSet*>(d);
+        EXPECT_TRUE(f);
+        if (!f)
+            return 0;
+        caption = f->windowTitle();
+        f->mmoRemark->setPlainText(u"  客户改用\n其他配件 "_s);
+        f->btnOK->click();
+        return f->result();
+    };
+    auto reminders = [&](const QString& order) {
+        return client.srv.count(u"HWXHints"_s, u"OrderID = ? AND HintCaption = ?"_s, {order, u"售后管理"_s});
+    };
+
+    // The whole order: every part of it applied for, no reminder.
+    clickAndWaitForReload(whole, tag::WholeCancel);
+    EXPECT_EQ(caption, u"整单取消采购申请"_s);
+    EXPECT_EQ(client.ui.texts(), QStringList{u"整单已成功申请取消采购。"_s});
+    EXPECT_EQ(client.srv.count(u"OCGA"_s, u"PurchaseID = ?"_s, {whole}), 2);
+    // The reason is stored as typed, trimmed.
+    EXPECT_EQ(client.srv.count(u"OCGA"_s, u"PurchaseID = ? AND ProblemDes = ?"_s, {whole, u"客户改用\n其他配件"_s}), 2)
+        << client.srv.scalar(u"SELECT ProblemDes FROM OCGA WHERE PurchaseID = ?"_s, {whole}).toString().toStdString();
+    EXPECT_EQ(client.srv.count(u"POR1"_s, u"DocEntry = ? AND IsRtApply = 1"_s, {whole}), 2);
+    EXPECT_EQ(reminders(whole), 0);
+    EXPECT_FALSE(shownButton(whole, tag::WholeCancel)) << "nothing left to apply for";
+
+    // One part of a stock-ready order: its own application, and after-sales is told.
+    client.ui.clear();
+    kq::TkqBand* line = nullptr;
+    for (kq::TkqBand* v : card(ready)->subBands())
+        for (kq::TkqBand* p : v->subBands())
+            if (p->UserData1 == readyLine)
+                line = p;
+    ASSERT_TRUE(line);
+    kq::TkqDBLable* link = line->labelByTag(tag::PartLink);
+    ASSERT_TRUE(link->isVisible());
+    EXPECT_EQ(link->text(), u"取消采购"_s);
+    const int before = counted;
+    link->events.OnClick(link);
+    ASSERT_TRUE(testsupport::waitFor([&] { return counted > before && !form->pager->isLoading(); }));
+    EXPECT_EQ(caption, u"取消采购申请"_s);
+    EXPECT_EQ(client.ui.texts(), QStringList{u"该配件已成功申请取消采购。"_s});
+    EXPECT_EQ(client.srv.count(u"OCGA"_s, u"PartID = ?"_s, {readyLine}), 1);
+    EXPECT_EQ(client.srv.count(u"OCGA"_s, u"PurchaseID = ?"_s, {ready}), 1);
+    EXPECT_EQ(reminders(ready), 1);
+}
