@@ -349,7 +349,11 @@ void TFrmMenu::buildTiles(QGridLayout* grid)
     {
         Tile t = makeTile(p, QStringLiteral("tileChart"), QStringLiteral("报价与成交"), ui::Glyph::Dashboard,
                           QStringLiteral("#6E9F3A"));
-        t.frame->layout()->setContentsMargins(16, 12, 16, 4);
+        // The chart takes the tile's whole height.
+        auto* column = static_cast<QVBoxLayout*>(t.frame->layout());
+        column->setContentsMargins(16, 12, 16, 4);
+        delete column->takeAt(column->count() - 1);
+        column->setStretchFactor(t.body, 1);
         pieDeal = new QPieSeries(this);
         pieDeal->setPieSize(0.78);
         auto* chart = new QChart;
