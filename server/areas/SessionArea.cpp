@@ -7,6 +7,7 @@
 #include "platform/core/RightIds.h"
 #include "server/Store.h"
 #include "server/areas/Areas.h"
+#include "server/areas/DashboardFigures.h"
 
 #include <QFile>
 #include <QMutex>
@@ -159,61 +160,7 @@ rpc::Record rightsList(CallContext& c)
     return okReply({own, list});
 }
 
-// ---- dashboard ---------------------------------------------------------------------------------------------------
-
-// Rows of a company table, optionally only those dated today. Zero when the table is not part of this server
-// (its business area is not there) or lacks the columns.
-qint64 countRows(CallContext& c, const QString& table, bool todayOnly = false)
-{
-    const TableDef* def = c.registry.table(table);
-    if (!def || def->companyColumn.isEmpty() || !isSqlIdentifier(def->name))
-        return 0;
-    QString sql = u"SELECT COUNT(*) FROM "_s + def->name + u" WHERE "_s + def->companyColumn + u" = ?"_s;
-    QVariantList values{c.session.corpGuid};
-    if (todayOnly) {
-        const Column* col = def->column(u"CreDate");
-        if (!col)
-            col = def->column(u"DocDate");
-        if (!col)
-            return 0;
-        sql += u" AND substr("_s + col->name + u", 1, 10) = ?"_s;
-        values.append(QDate::currentDate().toString(Qt::ISODate));
-    }
-    QSqlQuery q = exec(c.db, sql, values);
-    return q.next() ? q.value(0).toLongLong() : 0;
-}
-
-rpc::Record dashboardFigures(CallContext& c)
-{
-    static const QStringList money{u"TotalPrePurMoney"_s, u"TotalPurMoney"_s, u"TotalStockPurMoney"_s,
-                                   u"TotalDlvrPurMoney"_s, u"TotalMoney"_s, u"Balance"_s};
-    static const QStringList names{
-        u"TotalEnqCarNum"_s,    u"TotalEnqCarComNum"_s,     u"TotalPrePurMoney"_s,    u"TotalPrePurCarNum"_s,
-        u"TotalPrePurCarComNum"_s, u"TotalPurMoney"_s,      u"TotalPurCarNum"_s,      u"TotalPurCarComNum"_s,
-        u"TotalStockPurMoney"_s, u"TotalStockPurCarNum"_s,  u"TotalStockPurCarComNum"_s, u"TotalDlvrPurMoney"_s,
-        u"TotalDlvrPurCarNum"_s, u"TotalDlvrPurCarComNum"_s, u"TotalMoney"_s,          u"TotalPri"_s,
-        u"TotalPart"_s,         u"InputCar"_s,              u"InCarCom"_s,            u"Car1"_s,
-        u"Car2"_s,              u"Car3"_s,                  u"Balance"_s};
-    // The figures that this server's documents give today: enquiries of the day and the customer vehicles.
-    QHash<QString, qint64> counts;
-    counts.insert(u"TotalEnqCarNum"_s, countRows(c, u"OIDD"_s, true));
-    counts.insert(u"TotalEnqCarComNum"_s, countRows(c, u"OIPD"_s, true));
-    counts.insert(u"InputCar"_s, countRows(c, u"MCOI"_s));
-
-    rpc::Table t;
-    QList<rpc::Value> row;
-    for (const QString& name : names) {
-        if (money.contains(name)) {
-            t.fields.append({name, FieldType::Currency, 0});
-            row.append(rpc::Currency());
-        } else {
-            t.fields.append({name, I, 0});
-            row.append(counts.value(name, 0));
-        }
-    }
-    t.rows.append(row);
-    return okReply({t});
-}
+// ---- news --------------------------------------------------------------------------------------------------------
 
 // Published news, newest first; Dataset1 carries the server's date.
 rpc::Record news(CallContext& c)

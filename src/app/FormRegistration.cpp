@@ -3,6 +3,7 @@
 #include "aftersales/AfterSalesRegistration.h"
 #include "chat/ChatRegistration.h"
 #include "company/CompanyRegistration.h"
+#include "dashboard/DashboardRegistration.h"
 #include "enquiry/EnquiryRegistration.h"
 #include "forms/FormRegistry.h"
 #include "frame/MainEntries.h"
@@ -20,6 +21,7 @@ void registerProgramForms(forms::FormRegistry& registry)
     registerAfterSalesForms(registry);
     registerCompanyForms(registry);
     registerChatForms(registry);
+    registerDashboard(registry);
 }
 
 }  // namespace app

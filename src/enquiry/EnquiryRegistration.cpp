@@ -104,6 +104,7 @@ void registerEnquiryForms(forms::FormRegistry& registry)
         [](AppContext& context, QWidget* parent, const contracts::EnquiryWizard::Input& in)
             -> std::optional<contracts::EnquiryWizard::Result> { return enquiryguide::open(context, parent, in); });
     registry.quickVinSearch = [](forms::EntryHost& host) { runQuickVinSearch(host); };
+    registry.newVehicleEnquiry = [](forms::EntryHost& host) { runNewVehicleEnquiry(host); };
     // The batch purchase of an enquiry's quoted parts: the list's "批量采购".
     registerBatchPurchase(registry.contracts);
     // The platform's solutions: the list's "解决方案" and "查看原单".

@@ -37,11 +37,20 @@ bool CarOwnerExists(forms::EntryHost& host, const QString& vehicleId)
     return reply && !reply->dataset(0).rows.isEmpty();
 }
 
-// The enquiry wizard for a vehicle; true when it saved an enquiry.
-bool enquireForVehicle(forms::EntryHost& host, const QString& vehicleId)
+// The vehicle an enquiry is made for, as its caller knows it.
+struct EnquiryVehicle {
+    QString KQOwnID;
+    QString CarTypeName;
+    QString CarTpOrg;
+    QString CarID;
+    QString VIN;
+};
+
+// The enquiry wizard for a vehicle, on its part selection; true when it saved an enquiry.
+bool enquireForVehicle(forms::EntryHost& host, const EnquiryVehicle& vehicle)
 {
     AppContext& context = host.context();
-    if (vehicleId.isEmpty() || !CarOwnerExists(host, vehicleId)) {
+    if (vehicle.KQOwnID.isEmpty() || !CarOwnerExists(host, vehicle.KQOwnID)) {
         context.services().messageDlg(vinsearchentry::noVehicleText(), ui::Icon::Information, ui::Ok,
                                       host.dialogParent());
         return false;
@@ -49,35 +58,50 @@ bool enquireForVehicle(forms::EntryHost& host, const QString& vehicleId)
     if (!context.forms)
         return false;
     contracts::EnquiryWizard::Input in;
-    in.KQOwnID = vehicleId;
+    in.mode = contracts::EnquiryWizard::Input::Mode::NewForVehicle;
+    in.KQOwnID = vehicle.KQOwnID;
+    in.CarTypeName = vehicle.CarTypeName;
+    in.CarTpOrg = vehicle.CarTpOrg;
+    in.CarID = vehicle.CarID;
+    in.VIN = vehicle.VIN;
     return context.forms->contracts.open<contracts::EnquiryWizard>(context, host.dialogParent(), in).has_value();
 }
 
-// "创建新车辆信息": a new vehicle record preset with the decoded library model; "保存并询价(&B)" there goes on to
-// the enquiry wizard for the saved vehicle.
-void newVehicleFromSearch(forms::EntryHost& host, const TFrmVINFastSearch& search)
+}  // namespace
+
+void runNewVehicleEnquiry(forms::EntryHost& host, const vinsearchentry::DecodedModel& decoded)
 {
     AppContext& context = host.context();
     if (!context.forms)
         return;
     contracts::VehicleRecord::Input in;
     in.offerSaveAndEnquire = true;
-    in.decoded = !search.lblVIN->text().trimmed().isEmpty();
-    in.CarTypeID = search.CarID;
-    in.lblCarTpOrg = QStringLiteral("青枫鹿车型库");
-    in.lblName = search.lblName->text();
-    in.lblCarType = search.lblCarType->text();
-    in.lblOutpVolu = search.lblOutpVolu->text();
-    in.lblGboxTyp = search.lblGboxTyp->text();
-    in.lblModlYear = search.lblModlYear->text();
-    in.lblBrand = search.lblBrand->text();
-    in.lblVIN = search.lblVIN->text();
+    if (!decoded.VIN.trimmed().isEmpty()) {
+        in.decoded = true;
+        in.CarTypeID = decoded.CarID;
+        in.lblCarTpOrg = QStringLiteral("青枫鹿车型库");
+        in.lblName = decoded.Name;
+        in.lblCarType = decoded.CarType;
+        in.lblOutpVolu = decoded.OutpVolu;
+        in.lblGboxTyp = decoded.GboxTyp;
+        in.lblModlYear = decoded.ModlYear;
+        in.lblBrand = decoded.Brand;
+        in.lblVIN = decoded.VIN;
+    }
     const auto saved = context.forms->contracts.open<contracts::VehicleRecord>(context, host.dialogParent(), in);
-    if (saved && saved->CloseState == 1)
-        enquireForVehicle(host, saved->CarOwnerID);
+    if (!saved)
+        return;
+    if (saved->CloseState == 1) {
+        // "保存并询价(&B)": on to the enquiry for the saved vehicle; the enquiry list is not opened afterwards.
+        enquireForVehicle(host, {saved->CarOwnerID, saved->Name, QString::number(saved->CarTpOrg), saved->CarTypeID,
+                                 saved->VIN});
+        return;
+    }
+    // "保存": the vehicle register, positioned on the new vehicle.
+    contracts::VehicleList::Input list;
+    list.NowCarOwerID = saved->CarOwnerID;
+    context.forms->contracts.open<contracts::VehicleList>(context, host.dialogParent(), list);
 }
-
-}  // namespace
 
 void runQuickVinSearch(forms::EntryHost& host)
 {
@@ -87,11 +111,23 @@ void runQuickVinSearch(forms::EntryHost& host)
     if (context.services().execDialog(search) != QDialog::Accepted || !search)
         return;
     if (search->CloseState == TFrmVINFastSearch::csCreateVehicle) {
-        newVehicleFromSearch(host, *search);
-    } else if (search->CloseState == TFrmVINFastSearch::csEnquire) {
-        const QString vehicleId = search->KQOwnID;
+        vinsearchentry::DecodedModel decoded;
+        decoded.VIN = search->lblVIN->text();
+        decoded.Name = search->lblName->text();
+        decoded.Brand = search->lblBrand->text();
+        decoded.ModlYear = search->lblModlYear->text();
+        decoded.GboxTyp = search->lblGboxTyp->text();
+        decoded.OutpVolu = search->lblOutpVolu->text();
+        decoded.CarType = search->lblCarType->text();
+        decoded.CarID = search->CarID;
         delete search.data();
-        if (enquireForVehicle(host, vehicleId))
+        runNewVehicleEnquiry(host, decoded);
+    } else if (search->CloseState == TFrmVINFastSearch::csEnquire) {
+        // "立即询价": a vehicle on record, with a model of the platform's library.
+        const EnquiryVehicle vehicle{search->KQOwnID, search->lblName->text(), QStringLiteral("0"), search->CarID,
+                                     search->lblVIN->text()};
+        delete search.data();
+        if (enquireForVehicle(host, vehicle))
             host.showListForm(forms::ListForm::Enquiry);
     }
 }

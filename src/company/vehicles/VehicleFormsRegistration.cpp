@@ -54,6 +54,19 @@ std::optional<contracts::VehicleRecord::Result> openVehicleRecord(AppContext& co
     return out;
 }
 
+std::optional<contracts::VehicleList::Result> openVehicleList(AppContext& context, QWidget* parent,
+                                                               const contracts::VehicleList::Input& in)
+{
+    QPointer<TFrmCarOwnerManage> form = new TFrmCarOwnerManage(context, parent);
+    const auto free = qScopeGuard([&] { delete form.data(); });
+    form->NowCarOwerID = in.NowCarOwerID;
+    form->refreshList();
+    if (!form)
+        return std::nullopt;
+    context.services().execDialog(form);
+    return contracts::VehicleList::Result{};
+}
+
 std::optional<contracts::VehiclePicker::Result> openVehiclePicker(AppContext& context, QWidget* parent,
                                                                    const contracts::VehiclePicker::Input&)
 {
@@ -78,4 +91,5 @@ void registerVehicleForms(forms::FormRegistry& registry)
     };
     registry.contracts.provide<contracts::VehicleRecord>(&openVehicleRecord);
     registry.contracts.provide<contracts::VehiclePicker>(&openVehiclePicker);
+    registry.contracts.provide<contracts::VehicleList>(&openVehicleList);
 }

@@ -30,6 +30,14 @@ struct VehicleRecord {
     };
 };
 
+// The vehicle register "车辆信息管理", loaded ("刷新列表") and positioned on one vehicle.
+struct VehicleList {
+    struct Input {
+        QString NowCarOwerID{};  // the vehicle to focus, or empty
+    };
+    struct Result {};
+};
+
 // The vehicle picker "车辆选择".
 struct VehiclePicker {
     struct Input {};

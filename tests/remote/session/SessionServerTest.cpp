@@ -95,7 +95,7 @@ TEST_F(SessionServerTest, OrdinaryUserLoadsTheSessionData)
     EXPECT_EQ(values.recordCount(), 1);
     EXPECT_EQ(values.fieldCount(), 23);
     EXPECT_EQ(values.fieldByName(u"TotalEnqCarNum").asInteger(), 2);  // the demo enquiries raised today
-    EXPECT_EQ(values.fieldByName(u"Balance").asString(), QStringLiteral("0"));
+    EXPECT_EQ(values.fieldByName(u"Balance").asString(), QStringLiteral("500"));  // the demo company's balance
 
     EXPECT_EQ(db->kbmtblNews->recordCount(), 3);
     db->kbmtblNews->first();

@@ -1,0 +1,108 @@
+#pragma once
+// TFrmMenu ("主界面"): the dashboard. A borderless MDI child without a ribbon of its own that greets the user and
+// shows the company's figures as the session loaded them (GetDataForMainUI 0), the deal-rate pie chart of quoted
+// against purchased parts, and tiles into the business forms: refresh, new enquiry, goods in transit, the
+// exclusive customer service and the platform's car-model library.
+
+#include "dashboard/DashboardFigures.h"
+#include "frame/uBase.h"
+
+#include <QFrame>
+
+class QChartView;
+class QGridLayout;
+class QLabel;
+class QPieSeries;
+class QVBoxLayout;
+
+namespace forms {
+class EntryHost;
+}
+
+// A tile or picture the user clicks (hand cursor); `clicked` comes on release over it with the left button.
+class TDashboardTile : public QFrame {
+    Q_OBJECT
+public:
+    explicit TDashboardTile(QWidget* parent = nullptr);
+
+signals:
+    void clicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+class TFrmMenu : public TFrmBase {
+    Q_OBJECT
+public:
+    explicit TFrmMenu(AppContext& context, QWidget* parent = nullptr);
+    ~TFrmMenu() override;
+
+    // Fills every figure and the chart from the session's kbmtblValues.
+    void ShowDashboardValues();
+    // The same from a row the caller names (what ShowDashboardValues reads).
+    void showFigures(const dashboard::FigureRow& row);
+    // What the chart shows now.
+    const dashboard::DealChart& shownChart() const { return m_chart; }
+
+    // ---- Controls ----------------------------------------------------------------------------------------------
+    QLabel* lblTitle1 = nullptr;  // the company's short name
+    QLabel* lblTitle2 = nullptr;  // "欢迎[…]用户登录"
+    QLabel* lbl1 = nullptr;       // date and time at creation
+    TDashboardTile* imgRefresh = nullptr;
+
+    QLabel* lbTotalMoney = nullptr;
+    QLabel* lbBalance = nullptr;
+    QLabel* lbInputCar = nullptr;
+    QLabel* lbInCar = nullptr;
+    QLabel* lbTotalPri = nullptr;
+    QLabel* lbTotalPart = nullptr;
+    QLabel* lbl23 = nullptr;  // units: "辆" after lbInputCar, "辆" after lbInCar, "项" after the two others
+    QLabel* lbl24 = nullptr;
+    QLabel* lbl25 = nullptr;
+    QLabel* lbl26 = nullptr;
+    QLabel* lbCar1 = nullptr;
+    QLabel* lbCar2 = nullptr;
+    QLabel* lbCar3 = nullptr;
+    QLabel* lbCar11 = nullptr;  // " 个 国家车型数据", " 家 汽车品牌数据", " 款 车型数据"
+    QLabel* lbCar21 = nullptr;
+    QLabel* lbCar31 = nullptr;
+    QLabel* lbl18 = nullptr;  // today's enquiries
+    QLabel* lbl21 = nullptr;  // today's purchases
+    QLabel* lbl20 = nullptr;  // their amount
+    QLabel* lbl11 = nullptr;  // stock being prepared
+    QLabel* lbl12 = nullptr;
+    QLabel* lbl15 = nullptr;
+    QLabel* lbl13 = nullptr;  // stock ready
+    QLabel* lbl14 = nullptr;
+    QLabel* lbl16 = nullptr;
+    QLabel* lbl8 = nullptr;   // goods in transit
+    QLabel* lbl9 = nullptr;
+    QLabel* lbl10 = nullptr;
+    QLabel* lblHotline = nullptr;  // "400-613-2870"
+
+    TDashboardTile* tileEnquiry = nullptr;     // "询价"
+    TDashboardTile* tileDelivery = nullptr;    // "物流信息"
+    TDashboardTile* tileService = nullptr;     // "联系专属客服"
+    TDashboardTile* tileCarLibrary = nullptr;  // "青枫鹿系统拥有"
+
+    QChartView* Chart1 = nullptr;
+    QPieSeries* pieDeal = nullptr;
+
+public slots:
+    void imgRefreshClick();
+    void tileEnquiryClick();
+    void tileDeliveryClick();
+    void tileServiceClick();
+    void tileCarLibraryClick();
+
+private:
+    void buildHeader(QVBoxLayout* page);
+    void buildTiles(QGridLayout* grid);
+    void fillHeader();
+    void showChart(const dashboard::DealChart& chart);
+    // The main window this dashboard lives in (its list forms and entries); null outside one.
+    forms::EntryHost* host() const;
+
+    dashboard::DealChart m_chart;
+};

@@ -1,0 +1,329 @@
+// The dashboard in the main window, against the real server with its demo company: the figures it shows are the
+// server's, the refresh picture loads them anew, every tile opens its form (the list forms through the main
+// window, once each, with fake list forms standing in for the enquiry and delivery lists), the delivery tile asks
+// for its right, and an empty row or a negative slice shows zeros and a sound chart. Screenshots of the dashboard.
+
+#include "FakeListForms.h"
+#include "dashboard/DashboardRegistration.h"
+#include "dashboard/uMenu.h"
+#include "forms/FormRegistry.h"
+#include "forms/contracts/CarModels.h"
+#include "frame/MainEntries.h"
+#include "frame/uMain.h"
+#include "platform/core/MemTable.h"
+#include "platform/core/RightIds.h"
+#include "remote/ProcessState.h"
+#include "remote/Rights.h"
+#include "remote/kqPublic.Remote.Access.h"
+#include "remote/uApplicationDatabase.h"
+#include "tests/support/ClientFixture.h"
+#include "tests/support/DemoAccounts.h"
+#include "tests/support/DialogDriver.h"
+
+#include <QChartView>
+#include <QLabel>
+#include <QLocale>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+using dashboardtest::FakeDeliveryList;
+using dashboardtest::FakeEnquiryList;
+using dashboardtest::Journal;
+
+namespace {
+
+const QString kWorkshop = u"5B0F3C2E-8A41-4D6B-9E27-3C1A7F4D2B60"_s;
+const QString kLihua = u"0D6A2F14-3B5C-4E7D-9F80-1A2B3C4D5E02"_s;
+
+class DashboardForm : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetTerminateRequest();
+        QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+        client.srv.options().demo = true;
+    }
+    void TearDown() override
+    {
+        main.reset();
+        QLocale::setDefault(QLocale::c());
+        ResetTerminateRequest();
+    }
+
+    // Logs in as the login does (company, rights, figures) and opens the dashboard in a main window.
+    void open(const QString& user = testsupport::demo::kAdmin,
+              const QString& password = testsupport::demo::kAdminPassword)
+    {
+        ASSERT_TRUE(client.start(testsupport::demo::kCorp, user, password)) << client.ui.lastText().toStdString();
+        TdmApplicationDatabase& db = client.database();
+        ASSERT_TRUE(db.GetCompany());
+        ASSERT_TRUE(db.GetCurrentUserRights());
+        ASSERT_TRUE(db.GetMainUIValues());
+        registerMainEntries(client.registry);
+        registerDashboard(client.registry);
+        client.registry.registerListForm(forms::ListForm::Enquiry, [this](AppContext& c) -> QWidget* {
+            return new FakeEnquiryList(c, journal);
+        });
+        client.registry.registerListForm(forms::ListForm::Delivery, [this](AppContext& c) -> QWidget* {
+            return new FakeDeliveryList(c, journal);
+        });
+        client.registry.exclusiveServiceChat = [this](forms::EntryHost&) { ++journal.serviceChats; };
+        client.registry.contracts.provide<contracts::CarModelLibrary>(
+            [this](AppContext&, QWidget*, const contracts::CarModelLibrary::Input&)
+                -> std::optional<contracts::CarModelLibrary::Result> {
+                ++journal.libraries;
+                return contracts::CarModelLibrary::Result{};
+            });
+        main = std::make_unique<TFrmMain>(client.context, client.registry);
+        main->show();
+        // The window starts maximised; a normal window of a fixed size keeps the pictures apart from the screen.
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+        main->showNormal();
+        main->resize(1280, 960);
+        menu = qobject_cast<TFrmMenu*>(main->showListForm(forms::ListForm::Dashboard));
+        ASSERT_NE(menu, nullptr);
+        QCoreApplication::processEvents();
+    }
+
+    // The figures as the server answers them to a session of the same company.
+    rpc::Table serverFigures(const QString& userGuid, const QString& user, const QString& password)
+    {
+        const QString key = client.srv.login({kWorkshop, testsupport::demo::kCorp, userGuid, user, password});
+        EXPECT_FALSE(key.isEmpty());
+        const rpc::Reply r = client.srv.getData(
+            u"GetDataForMainUI"_s, {u"DataAction=0"_s, u"ResultDataset=1"_s, u"VersionCode=KH"_s}, key);
+        return testsupport::ServerFixture::dataset(r.result.record(), 0);
+    }
+    static QString text(const rpc::Table& t, QStringView field)
+    {
+        const qsizetype c = t.fieldIndex(field);
+        if (c < 0 || t.rows.isEmpty())
+            return u"<missing>"_s;
+        const rpc::Value& v = t.rows[0][c];
+        return v.isCurrency() ? v.currency().toFixed(2) : v.toText();
+    }
+
+    void click(QWidget* w)
+    {
+        ASSERT_NE(w, nullptr);
+        QTest::mouseClick(w, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+    QWidget* activeForm() const
+    {
+        QMdiSubWindow* sub = main->mdiArea->activeSubWindow();
+        return sub ? sub->widget() : nullptr;
+    }
+    void backToDashboard() { ASSERT_EQ(main->showListForm(forms::ListForm::Dashboard), menu.data()); }
+
+    QList<QPieSlice*> slices() const { return menu->pieDeal->slices(); }
+
+    testsupport::LoggedInClient client;
+    std::unique_ptr<TFrmMain> main;
+    QPointer<TFrmMenu> menu;
+    Journal journal;
+};
+
+}  // namespace
+
+TEST_F(DashboardForm, ShowsTheFiguresTheServerComputesForTheCompany)
+{
+    open();
+    const rpc::Table t = serverFigures(u"0D6A2F14-3B5C-4E7D-9F80-1A2B3C4D5E01"_s, testsupport::demo::kAdmin,
+                                       testsupport::demo::kAdminPassword);
+    ASSERT_EQ(t.rows.size(), 1);
+    const auto pair = [&](QStringView cars, QStringView parts) -> QString {
+        return text(t, cars) + u" 辆车 "_s + text(t, parts) + u" 项配件"_s;
+    };
+    const std::pair<QLabel*, QString> expected[] = {
+        {menu->lbTotalMoney, text(t, u"TotalMoney")},
+        {menu->lbBalance, text(t, u"Balance")},
+        {menu->lbInputCar, text(t, u"InputCar")},
+        {menu->lbInCar, text(t, u"InCarCom")},
+        {menu->lbTotalPri, text(t, u"TotalPri")},
+        {menu->lbTotalPart, text(t, u"TotalPart")},
+        {menu->lbCar1, text(t, u"Car1")},
+        {menu->lbCar2, text(t, u"Car2")},
+        {menu->lbCar3, text(t, u"Car3")},
+        {menu->lbl18, pair(u"TotalEnqCarNum", u"TotalEnqCarComNum")},
+        {menu->lbl21, pair(u"TotalPurCarNum", u"TotalPurCarComNum")},
+        {menu->lbl20, text(t, u"TotalPurMoney")},
+        {menu->lbl11, text(t, u"TotalPrePurCarNum") + u" 辆车"_s},
+        {menu->lbl12, text(t, u"TotalPrePurCarComNum") + u" 项配件"_s},
+        {menu->lbl15, text(t, u"TotalPrePurMoney")},
+        {menu->lbl13, text(t, u"TotalStockPurCarNum") + u" 辆车"_s},
+        {menu->lbl14, text(t, u"TotalStockPurCarComNum") + u" 项配件"_s},
+        {menu->lbl16, text(t, u"TotalStockPurMoney")},
+        {menu->lbl8, text(t, u"TotalDlvrPurCarNum") + u" 辆车"_s},
+        {menu->lbl9, text(t, u"TotalDlvrPurCarComNum") + u" 项配件"_s},
+        {menu->lbl10, text(t, u"TotalDlvrPurMoney")},
+    };
+    for (const auto& [label, want] : expected)
+        EXPECT_EQ(label->text(), want) << label->objectName().toStdString();
+    EXPECT_NE(menu->lbTotalPart->text(), u"0"_s) << "the demo company has dealt parts: the chart is a real one";
+
+    // The chart: dealt against quoted, in the two colours, with the rate above.
+    const qint64 quoted = text(t, u"TotalPri").toLongLong();
+    const qint64 dealt = text(t, u"TotalPart").toLongLong();
+    ASSERT_EQ(slices().size(), 2);
+    EXPECT_EQ(slices()[0]->label(), u"成交数"_s);
+    EXPECT_EQ(slices()[0]->value(), qreal(dealt));
+    EXPECT_EQ(slices()[0]->brush().color(), QColor(0xA9, 0xD8, 0x6E));
+    EXPECT_EQ(slices()[1]->label(), u"未成交数"_s);
+    EXPECT_EQ(slices()[1]->value(), qreal(quoted - dealt));
+    EXPECT_EQ(slices()[1]->brush().color(), QColor(0xD3, 0xD3, 0xD3));
+    EXPECT_EQ(menu->Chart1->chart()->title(),
+              u"成交率 "_s + QString::number(double(dealt) / double(quoted) * 100.0, 'f', 2) + u"%"_s);
+    EXPECT_EQ(menu->Chart1->chart()->titleBrush().color(), QColor(0x80, 0x80, 0x80));
+
+    // The header: the company, the administrator's greeting, the service hotline.
+    EXPECT_EQ(menu->windowTitle(), u"主界面"_s);
+    EXPECT_EQ(menu->lblTitle1->text(), client.remote->CorpShortName());
+    EXPECT_FALSE(menu->lblTitle1->text().isEmpty());
+    EXPECT_EQ(menu->lblTitle2->text(), u"欢迎[管理员]用户登录"_s);
+    EXPECT_EQ(menu->lblHotline->text(), u"400-613-2870"_s);
+    EXPECT_FALSE(menu->lbl1->text().isEmpty());
+}
+
+TEST_F(DashboardForm, AnotherUserIsGreetedByName)
+{
+    open(testsupport::demo::kUser, testsupport::demo::kUserPassword);
+    EXPECT_EQ(menu->lblTitle2->text(), u"欢迎["_s + client.remote->UserName() + u"]用户登录"_s);
+    EXPECT_FALSE(client.remote->UserName().isEmpty());
+    EXPECT_NE(client.remote->UserName(), u"管理员"_s);
+}
+
+TEST_F(DashboardForm, TheRefreshPictureLoadsTheFiguresAnewAndAFailedLoadLeavesThemShown)
+{
+    open();
+    const QString vehicles = menu->lbInputCar->text();
+    client.srv.exec(u"INSERT INTO MCOI (DocEntry, DocNum, Name, CorpID, Status, Credate) VALUES (?, 'CL999999', "
+                    u"'新车', ?, 'DB967F69-EF28-4B50-A773-099C1F10F9CF', '2026-01-01T08:00:00.000')"_s,
+                    {u"DA5B0A2D-0000-4000-8000-000000000001"_s, kWorkshop});
+    EXPECT_EQ(menu->lbInputCar->text(), vehicles) << "nothing reloads by itself";
+    click(menu->imgRefresh);
+    EXPECT_EQ(menu->lbInputCar->text(), QString::number(vehicles.toLongLong() + 1));
+
+    const QString money = menu->lbTotalMoney->text();
+    client.srv.faults().failNextCalls(1, u"服务器内部错误"_s);
+    click(menu->imgRefresh);
+    EXPECT_EQ(client.ui.lastText(), u"查询错误，请再次尝试操作或联系青枫鹿客服(400-613-2870)。"_s);
+    EXPECT_EQ(menu->lbTotalMoney->text(), money);
+    EXPECT_EQ(menu->lbInputCar->text(), QString::number(vehicles.toLongLong() + 1));
+}
+
+TEST_F(DashboardForm, TheEnquiryTileOpensTheEnquiryListOnceAndStartsANewEnquiryEachTime)
+{
+    open();
+    click(menu->tileEnquiry);
+    EXPECT_EQ(journal.enquiryListsMade, 1);
+    EXPECT_EQ(journal.newEnquiries, 1);
+    QWidget* list = activeForm();
+    ASSERT_NE(dynamic_cast<FakeEnquiryList*>(list), nullptr);
+
+    backToDashboard();
+    EXPECT_EQ(activeForm(), menu.data());
+    click(menu->tileEnquiry);
+    EXPECT_EQ(journal.enquiryListsMade, 1) << "the open list comes to the front";
+    EXPECT_EQ(journal.newEnquiries, 2);
+    EXPECT_EQ(activeForm(), list);
+    EXPECT_TRUE(client.ui.messages.isEmpty()) << client.ui.lastText().toStdString();
+}
+
+TEST_F(DashboardForm, TheDeliveryTileOpensTheListAndShowsThePendingNotesWhenItWasOpen)
+{
+    open();
+    click(menu->tileDelivery);
+    EXPECT_EQ(journal.deliveryListsMade, 1);
+    EXPECT_EQ(journal.pendingShown, 0) << "a new list shows what it shows when opened";
+    QWidget* list = activeForm();
+    ASSERT_NE(dynamic_cast<FakeDeliveryList*>(list), nullptr);
+
+    backToDashboard();
+    click(menu->tileDelivery);
+    EXPECT_EQ(journal.deliveryListsMade, 1);
+    EXPECT_EQ(journal.pendingShown, 1);
+    EXPECT_EQ(activeForm(), list);
+    EXPECT_TRUE(client.ui.messages.isEmpty()) << client.ui.lastText().toStdString();
+}
+
+TEST_F(DashboardForm, WithoutTheDeliveryRightTheDeliveryTileIsRefused)
+{
+    open(testsupport::demo::kUser, testsupport::demo::kUserPassword);
+    ASSERT_TRUE(client.database().CheckOperateRights(rights::delivery));
+    // The administrator took the right away; the session's rights are loaded again.
+    client.srv.exec(u"DELETE FROM UserRights WHERE UserGUID = ? AND RightID = ?"_s, {kLihua, rights::delivery});
+    ASSERT_TRUE(client.database().GetCurrentUserRights());
+    ASSERT_FALSE(client.database().CheckOperateRights(rights::delivery));
+    click(menu->tileDelivery);
+    EXPECT_EQ(journal.deliveryListsMade, 0);
+    EXPECT_EQ(client.ui.lastText(), RightsGate::noRightText());
+    EXPECT_EQ(activeForm(), menu.data());
+
+    // The other tiles ask for no right.
+    click(menu->tileEnquiry);
+    EXPECT_EQ(journal.enquiryListsMade, 1);
+    EXPECT_EQ(journal.newEnquiries, 1);
+}
+
+TEST_F(DashboardForm, TheServiceAndCarModelLibraryTilesOpenTheirForms)
+{
+    open();
+    click(menu->tileService);
+    EXPECT_EQ(journal.serviceChats, 1);
+    click(menu->tileCarLibrary);
+    EXPECT_EQ(journal.libraries, 1);
+    EXPECT_EQ(journal.enquiryListsMade + journal.deliveryListsMade, 0);
+}
+
+TEST_F(DashboardForm, AnEmptyFiguresRowShowsZerosAndAFullGreySlice)
+{
+    open();
+    client.database().kbmtblValues->emptyTable();
+    menu->ShowDashboardValues();
+    for (QLabel* l : {menu->lbInputCar, menu->lbInCar, menu->lbTotalPri, menu->lbTotalPart, menu->lbCar1})
+        EXPECT_EQ(l->text(), u"0"_s) << l->objectName().toStdString();
+    for (QLabel* l : {menu->lbTotalMoney, menu->lbBalance, menu->lbl20, menu->lbl15, menu->lbl16, menu->lbl10})
+        EXPECT_EQ(l->text(), u"0.00"_s) << l->objectName().toStdString();
+    EXPECT_EQ(menu->lbl18->text(), u"0 辆车 0 项配件"_s);
+    EXPECT_EQ(menu->lbl8->text(), u"0 辆车"_s);
+    EXPECT_EQ(menu->Chart1->chart()->title(), u"成交率 0%"_s);
+    ASSERT_EQ(slices().size(), 2);
+    EXPECT_EQ(slices()[0]->value(), 0.0);
+    EXPECT_EQ(slices()[1]->value(), 100.0);
+    EXPECT_FALSE(menu->grab().isNull());
+}
+
+TEST_F(DashboardForm, MorePurchasedThanQuotedDrawsNoNegativeSlice)
+{
+    open();
+    menu->showFigures(dashboard::FigureRow::fromValues({{u"TotalPri"_s, 5}, {u"TotalPart"_s, 8}}));
+    ASSERT_EQ(slices().size(), 2);
+    EXPECT_EQ(slices()[0]->value(), 5.0);
+    EXPECT_EQ(slices()[1]->value(), 0.0);
+    EXPECT_EQ(menu->Chart1->chart()->title(), u"成交率 100.00%"_s);
+    // The counts themselves are shown as the server sent them.
+    EXPECT_EQ(menu->lbTotalPri->text(), u"5"_s);
+    EXPECT_EQ(menu->lbTotalPart->text(), u"8"_s);
+
+    menu->showFigures(dashboard::FigureRow::fromValues({{u"TotalPri"_s, u"x"_s}, {u"TotalPart"_s, QVariant()}}));
+    EXPECT_EQ(menu->Chart1->chart()->title(), u"成交率 0%"_s);
+    EXPECT_EQ(slices()[0]->value(), 0.0);
+    EXPECT_EQ(slices()[1]->value(), 100.0);
+    EXPECT_FALSE(menu->grab().isNull());
+}
+
+TEST_F(DashboardForm, ScreenshotOfTheDashboard)
+{
+    open();
+    EXPECT_TRUE(testsupport::saveScreenshot(main.get(), u"dashboard_main"_s));
+    EXPECT_TRUE(testsupport::saveScreenshot(menu, u"dashboard"_s));
+}
