@@ -102,10 +102,13 @@ QFont formFont(int pixelSize)
 {
     QFont font(QApplication::font());
     static const QStringList families = [] {
+        // Looked up among the installed families by name: asking the font database for each one would have the
+        // font system resolve every name as an alias first, a full pass over its rules per name at every start.
+        const QStringList installed = QFontDatabase::families();
         QStringList found;
         for (const char* name : {"Noto Sans CJK SC", "Noto Sans SC", "WenQuanYi Micro Hei", "Source Han Sans SC"}) {
             const QString family = QString::fromLatin1(name);
-            if (QFontDatabase::hasFamily(family))
+            if (installed.contains(family, Qt::CaseInsensitive))
                 found << family;
         }
         return found;

@@ -41,20 +41,30 @@ TFrmLogin::TFrmLogin(AppContext& context, QWidget* parent)
     // No close box: the form ends through its own links (a close by the window manager still ends the program).
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFont(formFont(12));
-    buildForm();
-
     m_enterAsTab = new EnterAsTab(this);
-    m_enterAsTab->bind(edtCorpAccount);
-    m_enterAsTab->bind(edtUserAccount);
-    m_enterAsTab->bind(edtPassword);
-    m_enterAsTab->bindTo(chkSavePw, btnLogin);
-    edtCorpAccount->installEventFilter(this);
+    buildForm();
 
     tmrCheck = new QTimer(this);
     tmrCheck->setObjectName(QStringLiteral("tmrCheck"));
     tmrCheck->setSingleShot(true);
     tmrCheck->setInterval(1000);
     connect(tmrCheck, &QTimer::timeout, this, &TFrmLogin::tmrCheckTimer);
+
+    // Creation: the previous run's update script is gone by now; its work is done.
+    selfupdate::RemoveLeftOverUpdateScript(AppPath());
+    setWindowTitle(ui::applicationTitle());
+    regions::writeMissingTables(AppDataPath());
+}
+
+TFrmLogin::~TFrmLogin() = default;
+
+void TFrmLogin::connectLoginPage()
+{
+    m_enterAsTab->bind(edtCorpAccount);
+    m_enterAsTab->bind(edtUserAccount);
+    m_enterAsTab->bind(edtPassword);
+    m_enterAsTab->bindTo(chkSavePw, btnLogin);
+    edtCorpAccount->installEventFilter(this);
 
     connect(btnUserList, &QToolButton::clicked, this, &TFrmLogin::btnUserListClick);
     connect(btnLogin, &QPushButton::clicked, this, &TFrmLogin::btnLoginClick);
@@ -66,14 +76,7 @@ TFrmLogin::TFrmLogin(AppContext& context, QWidget* parent)
             edtPassword->clear();
     });
     setUserFieldsEnabled(false);
-
-    // Creation: the previous run's update script is gone by now; its work is done.
-    selfupdate::RemoveLeftOverUpdateScript(AppPath());
-    setWindowTitle(ui::applicationTitle());
-    regions::writeMissingTables(AppDataPath());
 }
-
-TFrmLogin::~TFrmLogin() = default;
 
 void TFrmLogin::showEvent(QShowEvent* event)
 {
@@ -171,7 +174,9 @@ void TFrmLogin::tmrCheckTimer()
 
 void TFrmLogin::ShowLoginPage()
 {
-    m_marquee->stop();
+    if (m_marquee)
+        m_marquee->stop();
+    ensureLoginPage();
     pcMain->setCurrentWidget(tsLogin);
     edtCorpAccount->setFocus();
     TdmApplicationDatabase* db = m_context.applicationDatabase;
@@ -207,6 +212,7 @@ void TFrmLogin::setUserFieldsEnabled(bool enabled)
 
 void TFrmLogin::edtCorpAccountKeyUp()
 {
+    ensureLoginPage();
     if (edtCorpAccount->text().size() != login::kCorpAccountLength) {
         setUserFieldsEnabled(false);
         edtUserAccount->clear();
@@ -256,6 +262,7 @@ void TFrmLogin::rebuildUserList()
 
 void TFrmLogin::btnUserListClick()
 {
+    ensureLoginPage();
     if (FUserCount <= 0 || !pnlUserList)
         return;
     if (pnlUserList->isVisible()) {
@@ -269,6 +276,7 @@ void TFrmLogin::btnUserListClick()
 
 void TFrmLogin::UserLabelClick(const QString& account)
 {
+    ensureLoginPage();
     if (pnlUserList)
         pnlUserList->hide();
     edtUserAccount->setText(account);
@@ -283,6 +291,7 @@ void TFrmLogin::UserLabelClick(const QString& account)
 
 void TFrmLogin::UserDeleteClick(int row, const QString& account)
 {
+    ensureLoginPage();
     if (account == edtUserAccount->text()) {
         edtUserAccount->clear();
         edtPassword->clear();
@@ -303,6 +312,7 @@ void TFrmLogin::UserDeleteClick(int row, const QString& account)
 
 void TFrmLogin::btnLoginClick()
 {
+    ensureLoginPage();
     if (m_loggingIn)
         return;
     const QString corp = edtCorpAccount->text();

@@ -51,6 +51,8 @@ public:
     void setSpecialCorpAccount(const QString& account) { m_specialCorpAccount = account; }
 
     // ---- Controls ---------------------------------------------------------------------------------------------
+    // Only the page shown first (the version check) is made with the form; the login and download pages are made
+    // the first time they are shown, and their controls are null until then.
     LoginBanner* pnlSlider = nullptr;
     QStackedWidget* pcMain = nullptr;
     QWidget* tsLogin = nullptr;     // "用户登录"
@@ -124,7 +126,12 @@ private:
     QWidget* buildCheckPage();
     QWidget* buildDownloadPage();
     QWidget* buildFooter();
+    // Make the page (and wire its controls) the first time it is needed.
+    void ensureLoginPage();
+    void ensureDownloadPage();
     void connectUpdatePages(selfupdate::UpdateController& controller);
+    // uLogin.cpp: the login page's controls to the handlers.
+    void connectLoginPage();
 
     void setUserFieldsEnabled(bool enabled);
     void rebuildUserList();

@@ -134,19 +134,16 @@ void TFrmLogin::buildForm()
     pnlSlider = new LoginBanner(this);
     pnlSlider->setFixedSize(LoginMetrics::width, LoginMetrics::bannerHeight);
 
+    // Every showing starts on the check page: it is the page made with the form. The first page a stack takes
+    // becomes its current one and lays itself out, so it goes in first.
     pcMain = new QStackedWidget(this);
     pcMain->setObjectName(QStringLiteral("pcMain"));
-    tsLogin = buildLoginPage();
     tsCheck = buildCheckPage();
-    tsDownload = buildDownloadPage();
+    pcMain->addWidget(tsCheck);
     tsUserType = new QWidget(this);
     tsUserType->setObjectName(QStringLiteral("tsUserType"));
     tsUserType->setWindowTitle(QStringLiteral("用户类型选择"));
-    pcMain->addWidget(tsLogin);
-    pcMain->addWidget(tsCheck);
-    pcMain->addWidget(tsDownload);
     pcMain->addWidget(tsUserType);
-    pcMain->setCurrentWidget(tsCheck);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -154,10 +151,26 @@ void TFrmLogin::buildForm()
     layout->addWidget(pnlSlider);
     layout->addWidget(pcMain, 1);
     layout->addWidget(buildFooter());
+}
 
+void TFrmLogin::ensureLoginPage()
+{
+    if (tsLogin)
+        return;
+    tsLogin = buildLoginPage();
+    pcMain->addWidget(tsLogin);
     // The password shows as "*"; the field takes the mask once it has taken the form's style.
-    ensurePolished();
+    tsLogin->ensurePolished();
     ui::makePasswordField(edtPassword);
+    connectLoginPage();
+}
+
+void TFrmLogin::ensureDownloadPage()
+{
+    if (tsDownload)
+        return;
+    tsDownload = buildDownloadPage();
+    pcMain->addWidget(tsDownload);
 }
 
 QWidget* TFrmLogin::buildLoginPage()
@@ -347,16 +360,27 @@ void TFrmLogin::connectUpdatePages(selfupdate::UpdateController& controller)
     connect(&controller, &UpdateController::checkBarChanged, pbCheck, &QProgressBar::setValue);
     connect(&controller, &UpdateController::downloadPageRequested, this,
             [this](const QString& offered, const QStringList& messages) {
+                ensureDownloadPage();
                 lblNewVersion->setText(QStringLiteral("最新发布版本：") + offered);
                 mmoMessage->setPlainText(messages.join(QLatin1Char('\n')));
                 m_marquee->start();
                 pcMain->setCurrentWidget(tsDownload);
             });
     connect(&controller, &UpdateController::totalBarChanged, this, [this](int value) {
+        ensureDownloadPage();
         pbTotal->setValue(value);
         lblTotalPercent->setText(QString::number(value) + u'%');
     });
-    connect(&controller, &UpdateController::fileBarChanged, pbFile, &QProgressBar::setValue);
-    connect(&controller, &UpdateController::fileNameChanged, lblFileName, &QLabel::setText);
-    connect(&controller, &UpdateController::stateChanged, lblState, &QLabel::setText);
+    connect(&controller, &UpdateController::fileBarChanged, this, [this](int value) {
+        ensureDownloadPage();
+        pbFile->setValue(value);
+    });
+    connect(&controller, &UpdateController::fileNameChanged, this, [this](const QString& name) {
+        ensureDownloadPage();
+        lblFileName->setText(name);
+    });
+    connect(&controller, &UpdateController::stateChanged, this, [this](const QString& state) {
+        ensureDownloadPage();
+        lblState->setText(state);
+    });
 }
