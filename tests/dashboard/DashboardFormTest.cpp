@@ -86,6 +86,12 @@ protected:
         main->show();
         // The window starts maximised; a normal window of a fixed size keeps the pictures apart from the screen.
         ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+        // The window's own start-up step (the invoice data question of a company without any) comes first and out
+        // of the way: on a busy machine it would otherwise ask in the middle of a test.
+        main->activateWindow();
+        client.ui.answers = {ui::No};
+        ASSERT_TRUE(testsupport::waitFor([&] { return main->delayStartupTag() == 1; }));
+        client.ui.clear();
         main->showNormal();
         main->resize(1280, 960);
         menu = qobject_cast<TFrmMenu*>(main->showListForm(forms::ListForm::Dashboard));

@@ -71,6 +71,11 @@ protected:
         main = std::make_unique<TFrmMain>(client.context, client.registry);
         main->resize(1200, 800);
         main->show();
+        // The window's own start-up step comes first and out of the way (see the dashboard's form test).
+        main->activateWindow();
+        client.ui.answers = {ui::No};
+        ASSERT_TRUE(testsupport::waitFor([&] { return main->delayStartupTag() == 1; }));
+        client.ui.clear();
         client.ui.dialogHandler = [this](QDialog* d) { return drive(d); };
     }
     void TearDown() override
