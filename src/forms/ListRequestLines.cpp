@@ -40,4 +40,17 @@ void FilterLines::choice(const QString& key, const QString& item)
         exact(key, item);
 }
 
+void FilterLines::vehicle(const QString& partName, const QString& plate, const QString& ownerId)
+{
+    text(QStringLiteral("PartName"), partName);
+    text(QStringLiteral("PlateNum"), plate);
+    exact(QStringLiteral("KQOwnID"), ownerId);
+}
+
+void FilterLines::entered(const std::optional<QDate>& from, const std::optional<QDate>& to)
+{
+    date(QStringLiteral("CredateF"), from);
+    date(QStringLiteral("CredateE"), to);
+}
+
 }  // namespace paging

@@ -33,6 +33,11 @@ public:
     // "<key>=<item>" unless the item is "不限" (or empty).
     void choice(const QString& key, const QString& item);
 
+    // The conditions of a head's first row: "PartName" and "PlateNum" as typed, "KQOwnID" of the picked vehicle.
+    void vehicle(const QString& partName, const QString& plate, const QString& ownerId);
+    // The entry period of the further conditions: "CredateF" and "CredateE".
+    void entered(const std::optional<QDate>& from, const std::optional<QDate>& to);
+
     const QStringList& lines() const { return m_lines; }
 
 private:

@@ -24,14 +24,11 @@ ParamText detailKeys(MemTable& pageIds)
 QStringList searchLines(const SearchInput& in)
 {
     paging::FilterLines lines;
-    lines.text(QStringLiteral("PartName"), in.partName);
-    lines.text(QStringLiteral("PlateNum"), in.plate);
-    lines.exact(QStringLiteral("KQOwnID"), in.ownerId);
+    lines.vehicle(in.partName, in.plate, in.ownerId);
     if (!in.moreShown)
         return lines.lines();
     lines.text(QStringLiteral("DocNum"), in.docNum);
-    lines.date(QStringLiteral("CredateF"), in.from);
-    lines.date(QStringLiteral("CredateE"), in.to);
+    lines.entered(in.from, in.to);
     lines.choice(QStringLiteral("Logistics"), in.logistics);
     lines.choice(QStringLiteral("Settlment"), in.settlement);
     return lines.lines();
