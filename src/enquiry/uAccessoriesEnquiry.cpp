@@ -4,6 +4,7 @@
 #include "forms/cards/EnquiryCardText.h"
 #include "enquiry/EnquiryListRequests.h"
 #include "forms/CardListFrame.h"
+#include "forms/SearchHead.h"
 #include "forms/contracts/Enquiries.h"
 #include "forms/contracts/Vehicles.h"
 #include "platform/core/MemTable.h"
@@ -19,7 +20,6 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -165,14 +165,12 @@ void TFrmAccessoriesEnquiry::buildHead()
     cbbStatus = new QComboBox(first);
     cbbStatus->setObjectName(QStringLiteral("cbbStatus"));
     cbbStatus->setFixedWidth(90);
-    cbbStatus->installEventFilter(this);
     row->addWidget(cbbStatus);
     btnSearch = new QPushButton(QStringLiteral("搜索/刷新"), first);
     btnSearch->setObjectName(QStringLiteral("btnSearch"));
     btnSearch->setFixedWidth(74);
     row->addWidget(btnSearch);
     lnkMore = paging::moreLink(first);
-    lnkMore->installEventFilter(this);
     row->addWidget(lnkMore);
     row->addStretch(1);
     std::tie(btnPrior, btnNext) = paging::headPageButtons(first, 70);
@@ -196,7 +194,6 @@ void TFrmAccessoriesEnquiry::buildHead()
     edtOwner->setObjectName(QStringLiteral("edtOwner"));
     edtOwner->setReadOnly(true);
     edtOwner->setFixedWidth(120);
-    edtOwner->installEventFilter(this);
     more->addWidget(edtOwner);
     btnOwner = new QToolButton(pnlMore);
     btnOwner->setObjectName(QStringLiteral("btnOwner"));
@@ -222,7 +219,6 @@ void TFrmAccessoriesEnquiry::buildHead()
     dtpTo->setObjectName(QStringLiteral("dtpTo"));
     dtpTo->setCalendarPopup(true);
     dtpTo->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    dtpTo->installEventFilter(this);
     more->addWidget(chkTo);
     more->addWidget(dtpTo);
     more->addSpacing(10);
@@ -235,6 +231,13 @@ void TFrmAccessoriesEnquiry::buildHead()
 
     for (const StatusChoice& c : statusChoices(false))
         cbbStatus->addItem(c.caption, c.status);
+
+    head = new paging::SearchHead(this, {[this] { btnSearchClick(); }, [this] { btnOwnerClick(); },
+                                         [this] { layoutHead(); }});
+    head->setMore(lnkMore, pnlMore);
+    head->enterToFurther(cbbStatus, edtDocNum);
+    head->pickOnRight(edtOwner);
+    head->searchOnEnter(dtpTo);
 
     connect(btnSearch, &QPushButton::clicked, this, &TFrmAccessoriesEnquiry::btnSearchClick);
     connect(btnClear, &QPushButton::clicked, this, &TFrmAccessoriesEnquiry::btnClearClick);
@@ -252,7 +255,7 @@ void TFrmAccessoriesEnquiry::layoutHead()
 
 bool TFrmAccessoriesEnquiry::moreShown() const
 {
-    return pnlMore && !pnlMore->isHidden();
+    return head && head->moreShown();
 }
 
 void TFrmAccessoriesEnquiry::showEvent(QShowEvent* event)
@@ -263,42 +266,6 @@ void TFrmAccessoriesEnquiry::showEvent(QShowEvent* event)
     m_shown = true;
     // The first showing lists the own enquiries; from the event loop, so the window is up while it loads.
     QTimer::singleShot(0, this, [this] { switchList(enquirylist::kOwnList); });
-}
-
-void TFrmAccessoriesEnquiry::resizeEvent(QResizeEvent* event)
-{
-    TFrmBase::resizeEvent(event);
-    if (scrollBox)
-        scrollBox->relayout();
-}
-
-bool TFrmAccessoriesEnquiry::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == lnkMore && event->type() == QEvent::MouseButtonRelease) {
-        lnkMoreClick();
-        return true;
-    }
-    if (event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (watched == edtOwner && key->key() == Qt::Key_Right) {
-            btnOwnerClick();
-            return true;
-        }
-        if (EnterAsTab::isEnterKey(key)) {
-            if (watched == cbbStatus) {
-                if (moreShown())
-                    edtDocNum->setFocus();
-                else
-                    btnSearchClick();
-                return true;
-            }
-            if (watched == dtpTo) {
-                btnSearchClick();
-                return true;
-            }
-        }
-    }
-    return TFrmBase::eventFilter(watched, event);
 }
 
 // ---- search and list kinds -----------------------------------------------------------------------------------------
@@ -351,10 +318,7 @@ void TFrmAccessoriesEnquiry::reloadList()
 
 void TFrmAccessoriesEnquiry::lnkMoreClick()
 {
-    const bool show = !moreShown();
-    pnlMore->setVisible(show);
-    paging::setMoreLinkShown(lnkMore, show);
-    layoutHead();
+    head->toggleMore();
 }
 
 void TFrmAccessoriesEnquiry::btnClearClick()

@@ -6,6 +6,7 @@
 #include "forms/ContractTable.h"
 #include "forms/FormRegistry.h"
 #include "forms/PagerBar.h"
+#include "forms/SearchHead.h"
 #include "forms/contracts/Vehicles.h"
 #include "platform/core/MemTable.h"
 #include "platform/core/RpcTable.h"
@@ -17,7 +18,6 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -140,7 +140,6 @@ void TfrmCancelGoodsApply::buildHead()
     row->addWidget(caption(QStringLiteral("车辆称呼："), first));
     btndtCarOwner = edit("btndtCarOwner", 110, first);
     btndtCarOwner->setReadOnly(true);
-    btndtCarOwner->installEventFilter(this);
     actCarOwner = btndtCarOwner->addAction(ui::glyphIcon(ui::Glyph::Search), QLineEdit::TrailingPosition);
     actCarOwner->setObjectName(QStringLiteral("actCarOwner"));
     actCarOwner->setToolTip(QStringLiteral("点击右侧图标选择所属车主单位"));
@@ -158,7 +157,6 @@ void TfrmCancelGoodsApply::buildHead()
     }
     lblMoreS = paging::moreLink(first);
     lblMoreS->setObjectName(QStringLiteral("lblMoreS"));
-    lblMoreS->installEventFilter(this);
     row->addWidget(lblMoreS);
     row->addStretch(1);
     std::tie(btnLast, btnNext) = paging::headPageButtons(first);
@@ -170,6 +168,12 @@ void TfrmCancelGoodsApply::buildHead()
     buildMore();
     rows->addWidget(pnlMoreS);
     pnlMoreS->hide();
+
+    head = new paging::SearchHead(this, {[this] { btnSearchClick(); }, [this] { btnCarOwnerClick(); },
+                                         [this] { layoutHead(); }});
+    head->setMore(lblMoreS, pnlMoreS);
+    head->pickOnRight(btndtCarOwner);
+    head->searchOnEnter(btndtCarOwner);
 
     connect(btnSearch, &QPushButton::clicked, this, &TfrmCancelGoodsApply::btnSearchClick);
     connect(btn1, &QPushButton::clicked, this, &TfrmCancelGoodsApply::btnSearchClick);
@@ -220,7 +224,7 @@ void TfrmCancelGoodsApply::layoutHead()
 
 bool TfrmCancelGoodsApply::moreShown() const
 {
-    return pnlMoreS && !pnlMoreS->isHidden();
+    return head && head->moreShown();
 }
 
 void TfrmCancelGoodsApply::showEvent(QShowEvent* event)
@@ -233,38 +237,9 @@ void TfrmCancelGoodsApply::showEvent(QShowEvent* event)
     QTimer::singleShot(0, this, [this] { showState(cancelgoods::approvalStates().first().docKind); });
 }
 
-void TfrmCancelGoodsApply::resizeEvent(QResizeEvent* event)
-{
-    TFrmBase::resizeEvent(event);
-    scrollBox->relayout();
-}
-
-bool TfrmCancelGoodsApply::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == lblMoreS && event->type() == QEvent::MouseButtonRelease) {
-        lblMoreSClick();
-        return true;
-    }
-    if (watched == btndtCarOwner && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Right) {
-            btnCarOwnerClick();
-            return true;
-        }
-        if (EnterAsTab::isEnterKey(key)) {
-            btnSearchClick();
-            return true;
-        }
-    }
-    return TFrmBase::eventFilter(watched, event);
-}
-
 void TfrmCancelGoodsApply::lblMoreSClick()
 {
-    const bool show = !moreShown();
-    pnlMoreS->setVisible(show);
-    paging::setMoreLinkShown(lblMoreS, show);
-    layoutHead();
+    head->toggleMore();
 }
 
 // ---- search and states ---------------------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
 #include "forms/CardListFrame.h"
 #include "forms/FormRegistry.h"
+#include "forms/SearchHead.h"
 #include "forms/cards/EnquiryCardIcons.h"
 #include "forms/cards/EnquiryCardText.h"
 #include "forms/contracts/CarModels.h"
@@ -25,7 +26,6 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -208,7 +208,6 @@ void ReturnListBase::buildHead()
     btndtCarOwner->setObjectName(QStringLiteral("btndtCarOwner"));
     btndtCarOwner->setReadOnly(true);
     btndtCarOwner->setFixedWidth(110);
-    btndtCarOwner->installEventFilter(this);
     actCarOwner = btndtCarOwner->addAction(ui::glyphIcon(ui::Glyph::Search), QLineEdit::TrailingPosition);
     actCarOwner->setObjectName(QStringLiteral("actCarOwner"));
     actCarOwner->setToolTip(QStringLiteral("点击右侧图标选择所属车主单位"));
@@ -226,7 +225,6 @@ void ReturnListBase::buildHead()
     row->addWidget(btn1);
     lblMoreS = paging::moreLink(first);
     lblMoreS->setObjectName(QStringLiteral("lblMoreS"));
-    lblMoreS->installEventFilter(this);
     row->addWidget(lblMoreS);
     row->addStretch(1);
     std::tie(btnLast, btnNext) = paging::headPageButtons(first);
@@ -266,6 +264,12 @@ void ReturnListBase::buildHead()
     rows->addWidget(pnlMoreS);
     pnlMoreS->hide();
 
+    head = new paging::SearchHead(this, {[this] { btnSearchClick(); }, [this] { btnOwnerClick(); },
+                                         [this] { layoutHead(); }});
+    head->setMore(lblMoreS, pnlMoreS);
+    head->pickOnRight(btndtCarOwner);
+    head->searchOnEnter(btndtCarOwner);
+
     connect(btnSearch, &QPushButton::clicked, this, &ReturnListBase::btnSearchClick);
     connect(btn1, &QPushButton::clicked, this, &ReturnListBase::btnSearchClick);
     connect(btnClear, &QPushButton::clicked, this, &ReturnListBase::btnClearClick);
@@ -282,7 +286,7 @@ void ReturnListBase::layoutHead()
 
 bool ReturnListBase::moreShown() const
 {
-    return pnlMoreS && !pnlMoreS->isHidden();
+    return head && head->moreShown();
 }
 
 void ReturnListBase::showEvent(QShowEvent* event)
@@ -295,38 +299,9 @@ void ReturnListBase::showEvent(QShowEvent* event)
     QTimer::singleShot(0, this, [this] { selectState(0); });
 }
 
-void ReturnListBase::resizeEvent(QResizeEvent* event)
-{
-    TFrmBase::resizeEvent(event);
-    scrollBox->relayout();
-}
-
-bool ReturnListBase::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == lblMoreS && event->type() == QEvent::MouseButtonRelease) {
-        lnkMoreClick();
-        return true;
-    }
-    if (watched == btndtCarOwner && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Right) {
-            btnOwnerClick();
-            return true;
-        }
-        if (EnterAsTab::isEnterKey(key)) {
-            btnSearchClick();
-            return true;
-        }
-    }
-    return TFrmBase::eventFilter(watched, event);
-}
-
 void ReturnListBase::lnkMoreClick()
 {
-    const bool show = !moreShown();
-    pnlMoreS->setVisible(show);
-    paging::setMoreLinkShown(lblMoreS, show);
-    layoutHead();
+    head->toggleMore();
 }
 
 // ---- search and states ---------------------------------------------------------------------------------------------

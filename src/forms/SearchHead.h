@@ -1,0 +1,54 @@
+#pragma once
+// What the search heads of the card lists do alike: the "更多筛选条件" link shows and hides the further conditions
+// and has the head laid out again; Right in the vehicle field opens the vehicle picker; Enter in a chosen field
+// searches, and Enter in the status selector goes on to a further condition while those are shown, else searches.
+// The form builds its head and says which of its fields behave so; what differs among the lists stays in the form.
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+class QLabel;
+class QWidget;
+
+namespace paging {
+
+class SearchHead : public QObject {
+    Q_OBJECT
+public:
+    struct Actions {
+        std::function<void()> search;     // the form's search
+        std::function<void()> pickOwner;  // the form's vehicle picker
+        std::function<void()> relayout;   // lays the head out again after the further conditions showed or hid
+    };
+
+    SearchHead(QObject* parent, Actions actions);
+
+    // The link and the panel of further conditions it shows and hides.
+    void setMore(QLabel* link, QWidget* further);
+    bool moreShown() const;
+    // Shows the further conditions when hidden and hides them when shown; the link says what it does next.
+    void toggleMore();
+
+    // Right in the field opens the vehicle picker.
+    void pickOnRight(QWidget* field);
+    // Enter in the field searches.
+    void searchOnEnter(QWidget* field);
+    // Enter in the selector focuses `furtherField` while the further conditions are shown, else searches.
+    void enterToFurther(QWidget* selector, QWidget* furtherField);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    Actions m_actions;
+    QPointer<QLabel> m_link;
+    QPointer<QWidget> m_further;
+    QPointer<QWidget> m_picker;
+    QPointer<QWidget> m_searcher;
+    QPointer<QWidget> m_selector;
+    QPointer<QWidget> m_furtherField;
+};
+
+}  // namespace paging
