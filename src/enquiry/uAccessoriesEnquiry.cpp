@@ -234,6 +234,7 @@ void TFrmAccessoriesEnquiry::buildHead()
 
     head = new paging::SearchHead(this, {[this] { btnSearchClick(); }, [this] { btnOwnerClick(); },
                                          [this] { layoutHead(); }});
+    head->setSearchButtons({btnSearch});
     head->setMore(lnkMore, pnlMore);
     head->enterToFurther(cbbStatus, edtDocNum);
     head->pickOnRight(edtOwner);
@@ -272,30 +273,23 @@ void TFrmAccessoriesEnquiry::showEvent(QShowEvent* event)
 
 void TFrmAccessoriesEnquiry::btnSearchClick()
 {
-    if (m_searching)
-        return;
-    m_searching = true;
-    btnSearch->setEnabled(false);
-    QPointer<TFrmAccessoriesEnquiry> self(this);
-    SearchInput in;
-    in.partName = edtPartName->text();
-    in.plate = edtPlateNum->text();
-    in.purchasableOnly = chkPch->isChecked();
-    in.moreShown = moreShown();
-    in.ownerId = FSelOwnID;
-    in.docNum = edtDocNum->text();
-    if (chkFrom->isChecked())
-        in.from = dtpFrom->date();
-    if (chkTo->isChecked())
-        in.to = dtpTo->date();
-    FSearchPaxParem = searchLines(in);
-    FDocStatus = cbbStatus->currentData().toString();
-    QueryPageCount();
-    if (!self)
-        return;
-    m_searching = false;
-    btnSearch->setEnabled(true);
-    if (!kbmtblOrder->active() || kbmtblOrder->isEmpty())
+    const bool searched = head->run([this] {
+        SearchInput in;
+        in.partName = edtPartName->text();
+        in.plate = edtPlateNum->text();
+        in.purchasableOnly = chkPch->isChecked();
+        in.moreShown = moreShown();
+        in.ownerId = FSelOwnID;
+        in.docNum = edtDocNum->text();
+        if (chkFrom->isChecked())
+            in.from = dtpFrom->date();
+        if (chkTo->isChecked())
+            in.to = dtpTo->date();
+        FSearchPaxParem = searchLines(in);
+        FDocStatus = cbbStatus->currentData().toString();
+        QueryPageCount();
+    });
+    if (searched && (!kbmtblOrder->active() || kbmtblOrder->isEmpty()))
         services().messageDlg(kNothingFound, ui::Icon::Information, ui::Ok, this);
 }
 

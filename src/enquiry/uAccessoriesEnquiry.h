@@ -197,7 +197,6 @@ private:
     // the cards are built).
     QSet<QString> m_effectiveQuotes;
     bool m_shown = false;
-    bool m_searching = false;
     int m_nowOrderLeft = 3;   // FNowOrderLeft1: the next visible enquiry button's left
     int m_nowPartTop = 3;     // FNowPartTop1
     int m_nowPartLeft = 620;  // FNowPartLeft1

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QWidget>
 
 namespace paging {
@@ -61,6 +62,32 @@ void SearchHead::enterToFurther(QWidget* selector, QWidget* furtherField)
     m_selector = selector;
     m_furtherField = furtherField;
     selector->installEventFilter(this);
+}
+
+void SearchHead::setSearchButtons(const QList<QPushButton*>& buttons)
+{
+    m_searchButtons.clear();
+    for (QPushButton* b : buttons)
+        m_searchButtons << b;
+}
+
+bool SearchHead::run(const std::function<void()>& search)
+{
+    if (m_searching)
+        return false;
+    m_searching = true;
+    for (const QPointer<QPushButton>& b : std::as_const(m_searchButtons))
+        if (b)
+            b->setEnabled(false);
+    QPointer<SearchHead> self(this);  // a child of the form: gone when the form is
+    search();
+    if (!self)
+        return false;
+    m_searching = false;
+    for (const QPointer<QPushButton>& b : std::as_const(m_searchButtons))
+        if (b)
+            b->setEnabled(true);
+    return true;
 }
 
 bool SearchHead::eventFilter(QObject* watched, QEvent* event)

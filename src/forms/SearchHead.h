@@ -2,14 +2,17 @@
 // What the search heads of the card lists do alike: the "更多筛选条件" link shows and hides the further conditions
 // and has the head laid out again; Right in the vehicle field opens the vehicle picker; Enter in a chosen field
 // searches, and Enter in the status selector goes on to a further condition while those are shown, else searches.
-// The form builds its head and says which of its fields behave so; what differs among the lists stays in the form.
+// A search runs once at a time, its buttons disabled while it does. The form builds its head and says which of its
+// fields behave so; what differs among the lists stays in the form.
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 
 #include <functional>
 
 class QLabel;
+class QPushButton;
 class QWidget;
 
 namespace paging {
@@ -38,6 +41,12 @@ public:
     // Enter in the selector focuses `furtherField` while the further conditions are shown, else searches.
     void enterToFurther(QWidget* selector, QWidget* furtherField);
 
+    // The buttons disabled while a search runs.
+    void setSearchButtons(const QList<QPushButton*>& buttons);
+    // Runs `search` unless one runs already, the search buttons disabled meanwhile. True when it ran and the form
+    // is still there afterwards (the search waits for the server, and the form may be closed meanwhile).
+    bool run(const std::function<void()>& search);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -49,6 +58,8 @@ private:
     QPointer<QWidget> m_searcher;
     QPointer<QWidget> m_selector;
     QPointer<QWidget> m_furtherField;
+    QList<QPointer<QPushButton>> m_searchButtons;
+    bool m_searching = false;
 };
 
 }  // namespace paging

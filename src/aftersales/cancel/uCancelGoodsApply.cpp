@@ -171,6 +171,7 @@ void TfrmCancelGoodsApply::buildHead()
 
     head = new paging::SearchHead(this, {[this] { btnSearchClick(); }, [this] { btnCarOwnerClick(); },
                                          [this] { layoutHead(); }});
+    head->setSearchButtons({btnSearch});
     head->setMore(lblMoreS, pnlMoreS);
     head->pickOnRight(btndtCarOwner);
     head->searchOnEnter(btndtCarOwner);
@@ -246,28 +247,21 @@ void TfrmCancelGoodsApply::lblMoreSClick()
 
 void TfrmCancelGoodsApply::btnSearchClick()
 {
-    if (m_searching)
-        return;
-    m_searching = true;
-    btnSearch->setEnabled(false);
-    QPointer<TfrmCancelGoodsApply> self(this);
-    cancelgoods::SearchInput in;
-    in.partName = edtPartName->text();
-    in.plate = edtPlateNum->text();
-    in.ownerId = FSelOwnID;
-    in.moreShown = moreShown();
-    in.docNum = edtDocNum->text();
-    if (chkF->isChecked())
-        in.from = dtpF->date();
-    if (chkE->isChecked())
-        in.to = dtpE->date();
-    FSearchPaxParem = cancelgoods::searchLines(in);
-    QueryPageCount();
-    if (!self)
-        return;
-    m_searching = false;
-    btnSearch->setEnabled(true);
-    if (!kbmtblOrder->active() || kbmtblOrder->isEmpty())
+    const bool searched = head->run([this] {
+        cancelgoods::SearchInput in;
+        in.partName = edtPartName->text();
+        in.plate = edtPlateNum->text();
+        in.ownerId = FSelOwnID;
+        in.moreShown = moreShown();
+        in.docNum = edtDocNum->text();
+        if (chkF->isChecked())
+            in.from = dtpF->date();
+        if (chkE->isChecked())
+            in.to = dtpE->date();
+        FSearchPaxParem = cancelgoods::searchLines(in);
+        QueryPageCount();
+    });
+    if (searched && (!kbmtblOrder->active() || kbmtblOrder->isEmpty()))
         services().messageDlg(cancelgoods::kNothingFound, ui::Icon::Information, ui::Ok, this);
 }
 

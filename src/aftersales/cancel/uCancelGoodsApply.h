@@ -115,5 +115,4 @@ private:
     void openCarType(kq::TkqDBLable* label);
 
     bool m_shown = false;
-    bool m_searching = false;
 };

@@ -266,6 +266,7 @@ void ReturnListBase::buildHead()
 
     head = new paging::SearchHead(this, {[this] { btnSearchClick(); }, [this] { btnOwnerClick(); },
                                          [this] { layoutHead(); }});
+    head->setSearchButtons({btnSearch});
     head->setMore(lblMoreS, pnlMoreS);
     head->pickOnRight(btndtCarOwner);
     head->searchOnEnter(btndtCarOwner);
@@ -308,29 +309,22 @@ void ReturnListBase::lnkMoreClick()
 
 void ReturnListBase::btnSearchClick()
 {
-    if (m_searching)
-        return;
-    m_searching = true;
-    tmrRecount->stop();
-    btnSearch->setEnabled(false);
-    QPointer<ReturnListBase> self(this);
-    SearchInput in;
-    in.partName = edtPartName->text();
-    in.plate = edtPlateNum->text();
-    in.ownerId = FSelOwnID;
-    in.moreShown = moreShown();
-    in.docNum = edtDocNum->text();
-    if (chkF->isChecked())
-        in.from = dtpF->date();
-    if (chkE->isChecked())
-        in.to = dtpE->date();
-    FSearchPaxParem = searchLines(in);
-    QueryPageCount();
-    if (!self)
-        return;
-    m_searching = false;
-    btnSearch->setEnabled(true);
-    if (!kbmtblOrder->active() || kbmtblOrder->isEmpty())
+    const bool searched = head->run([this] {
+        tmrRecount->stop();
+        SearchInput in;
+        in.partName = edtPartName->text();
+        in.plate = edtPlateNum->text();
+        in.ownerId = FSelOwnID;
+        in.moreShown = moreShown();
+        in.docNum = edtDocNum->text();
+        if (chkF->isChecked())
+            in.from = dtpF->date();
+        if (chkE->isChecked())
+            in.to = dtpE->date();
+        FSearchPaxParem = searchLines(in);
+        QueryPageCount();
+    });
+    if (searched && (!kbmtblOrder->active() || kbmtblOrder->isEmpty()))
         services().messageDlg(kNothingFound, ui::Icon::Information, ui::Ok, this);
 }
 

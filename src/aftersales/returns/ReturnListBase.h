@@ -145,7 +145,6 @@ private:
 
     Setup m_setup;
     bool m_shown = false;
-    bool m_searching = false;
 };
 
 }  // namespace returns

@@ -163,6 +163,7 @@ void TFrmAccessoriesPurchase::buildHead()
 
     head = new paging::SearchHead(this, {[this] { btnSearchClick(); }, [this] { btnOwnerClick(); },
                                          [this] { layoutHead(); }});
+    head->setSearchButtons({btnSearch, btnRefresh});
     head->setMore(lnkMore, pnlMore);
     head->enterToFurther(cbbStatus, edtDocNum);
     head->pickOnRight(edtOwner);
@@ -263,34 +264,25 @@ void TFrmAccessoriesPurchase::lnkMoreClick()
 
 void TFrmAccessoriesPurchase::btnSearchClick()
 {
-    if (m_searching)
-        return;
-    m_searching = true;
-    tmr1->stop();
-    btnSearch->setEnabled(false);
-    btnRefresh->setEnabled(false);
-    QPointer<TFrmAccessoriesPurchase> self(this);
-    purchaselist::SearchInput in;
-    in.partName = edtPartName->text();
-    in.plate = edtPlateNum->text();
-    in.ownerId = FSelOwnID;
-    in.moreShown = moreShown();
-    in.docNum = edtDocNum->text();
-    if (chkFrom->isChecked())
-        in.from = dtpFrom->date();
-    if (chkTo->isChecked())
-        in.to = dtpTo->date();
-    in.logistics = cbbLogistics->currentText();
-    in.settlement = cbbSettlment->currentText();
-    FSearchPaxParem = purchaselist::searchLines(in);
-    FDocStatus = purchaselist::statusOfChoice(FDocKind != purchaselist::kOwnList, cbbStatus->currentIndex());
-    CountOrders();
-    if (!self)
-        return;
-    m_searching = false;
-    btnSearch->setEnabled(true);
-    btnRefresh->setEnabled(true);
-    if (!kbmtblOrder->active() || kbmtblOrder->isEmpty())
+    const bool searched = head->run([this] {
+        tmr1->stop();
+        purchaselist::SearchInput in;
+        in.partName = edtPartName->text();
+        in.plate = edtPlateNum->text();
+        in.ownerId = FSelOwnID;
+        in.moreShown = moreShown();
+        in.docNum = edtDocNum->text();
+        if (chkFrom->isChecked())
+            in.from = dtpFrom->date();
+        if (chkTo->isChecked())
+            in.to = dtpTo->date();
+        in.logistics = cbbLogistics->currentText();
+        in.settlement = cbbSettlment->currentText();
+        FSearchPaxParem = purchaselist::searchLines(in);
+        FDocStatus = purchaselist::statusOfChoice(FDocKind != purchaselist::kOwnList, cbbStatus->currentIndex());
+        CountOrders();
+    });
+    if (searched && (!kbmtblOrder->active() || kbmtblOrder->isEmpty()))
         services().messageDlg(purchaselist::kNothingFound, ui::Icon::Information, ui::Ok, this);
 }
 

@@ -154,6 +154,5 @@ private:
     bool readRecord(MemTable* table, const QString& id, const std::function<void(MemTable&)>& read);
 
     bool m_shown = false;
-    bool m_searching = false;
     bool m_cardBusy = false;  // a card command waits for its dialog or its call
 };

@@ -183,6 +183,7 @@ void TFrmAccessoriesDelivery::buildHead()
 
     head = new paging::SearchHead(this, {[this] { btnSearchClick(); }, [this] { btnCarOwnerClick(); },
                                          [this] { layoutHead(); }});
+    head->setSearchButtons({btnSearch, btnRefresh});
     head->setMore(lnkMore, pnlMore);
     head->enterToFurther(cbbPchStats, edtDocNum);
     head->pickOnRight(btndtCarOwner);
@@ -273,34 +274,25 @@ void TFrmAccessoriesDelivery::lnkMoreClick()
 
 void TFrmAccessoriesDelivery::btnSearchClick()
 {
-    if (m_searching)
-        return;
-    m_searching = true;
-    tmr1->stop();
-    btnSearch->setEnabled(false);
-    btnRefresh->setEnabled(false);
-    QPointer<TFrmAccessoriesDelivery> self(this);
-    lblTitle->setText(deliverylist::headingOfChoice(cbbPchStats->currentIndex()));
-    deliverylist::SearchInput in;
-    in.partName = edtPartName->text();
-    in.plate = edtPlateNum->text();
-    in.ownerId = FSelOwnID;
-    in.moreShown = moreShown();
-    in.waybill = edtDocNum->text();
-    if (chkF->isChecked())
-        in.from = dtpF->date();
-    if (chkE->isChecked())
-        in.to = dtpE->date();
-    in.logistics = cbbLogistics->currentText();
-    in.depot = edtFrDpNtNm->text();
-    FSearchPaxParem = deliverylist::searchLines(in);
-    CountOrders();
-    if (!self)
-        return;
-    m_searching = false;
-    btnSearch->setEnabled(true);
-    btnRefresh->setEnabled(true);
-    if (!kbmtblOrder->active() || kbmtblOrder->isEmpty())
+    const bool searched = head->run([this] {
+        tmr1->stop();
+        lblTitle->setText(deliverylist::headingOfChoice(cbbPchStats->currentIndex()));
+        deliverylist::SearchInput in;
+        in.partName = edtPartName->text();
+        in.plate = edtPlateNum->text();
+        in.ownerId = FSelOwnID;
+        in.moreShown = moreShown();
+        in.waybill = edtDocNum->text();
+        if (chkF->isChecked())
+            in.from = dtpF->date();
+        if (chkE->isChecked())
+            in.to = dtpE->date();
+        in.logistics = cbbLogistics->currentText();
+        in.depot = edtFrDpNtNm->text();
+        FSearchPaxParem = deliverylist::searchLines(in);
+        CountOrders();
+    });
+    if (searched && (!kbmtblOrder->active() || kbmtblOrder->isEmpty()))
         services().messageDlg(deliverylist::kNothingFound, ui::Icon::Information, ui::Ok, this);
 }
 

@@ -142,6 +142,5 @@ private:
     void applyForReturn(const QString& partId);
 
     bool m_shown = false;
-    bool m_searching = false;
     bool m_busy = false;  // a card command waits for its call or its dialog
 };
