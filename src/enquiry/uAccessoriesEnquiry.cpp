@@ -333,15 +333,7 @@ void TFrmAccessoriesEnquiry::btnClearClick()
 
 void TFrmAccessoriesEnquiry::btnOwnerClick()
 {
-    const forms::FormRegistry* registry = context().forms;
-    if (!registry || !registry->contracts.has<contracts::VehiclePicker>())
-        return;
-    QPointer<TFrmAccessoriesEnquiry> self(this);
-    const auto picked = registry->contracts.open<contracts::VehiclePicker>(context(), this, {});
-    if (!self || !picked)
-        return;
-    FSelOwnID = picked->KQOwnID;
-    edtOwner->setText(picked->Name);
+    paging::pickOwner(context(), this, edtOwner, FSelOwnID);
 }
 
 void TFrmAccessoriesEnquiry::showOwnList()

@@ -1,10 +1,14 @@
 #include "forms/SearchHead.h"
 
 #include "forms/CardListFrame.h"
+#include "forms/FormRegistry.h"
+#include "forms/contracts/Vehicles.h"
+#include "remote/AppContext.h"
 
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QWidget>
 
@@ -21,6 +25,19 @@ bool isEnter(const QKeyEvent* key)
 }
 
 }  // namespace
+
+void pickOwner(AppContext& context, QWidget* form, QLineEdit* field, QString& ownerId)
+{
+    const forms::FormRegistry* registry = context.forms;
+    if (!registry || !registry->contracts.has<contracts::VehiclePicker>())
+        return;
+    QPointer<QWidget> alive(form);
+    const auto picked = registry->contracts.open<contracts::VehiclePicker>(context, form, {});
+    if (!alive || !picked)
+        return;
+    ownerId = picked->KQOwnID;
+    field->setText(picked->Name);
+}
 
 SearchHead::SearchHead(QObject* parent, Actions actions) : QObject(parent), m_actions(std::move(actions)) {}
 

@@ -8,14 +8,21 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QString>
 
 #include <functional>
 
+struct AppContext;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QWidget;
 
 namespace paging {
+
+// Opens the vehicle register's picker over `form` (nothing happens without one); a choice puts the vehicle's id in
+// `ownerId` and its name in `field`. Nothing is touched when the form went away while the picker was up.
+void pickOwner(AppContext& context, QWidget* form, QLineEdit* field, QString& ownerId);
 
 class SearchHead : public QObject {
     Q_OBJECT

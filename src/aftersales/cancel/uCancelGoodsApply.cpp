@@ -315,15 +315,7 @@ void TfrmCancelGoodsApply::btnClearClick()
 
 void TfrmCancelGoodsApply::btnCarOwnerClick()
 {
-    const forms::FormRegistry* registry = context().forms;
-    if (!registry || !registry->contracts.has<contracts::VehiclePicker>())
-        return;
-    QPointer<TfrmCancelGoodsApply> self(this);
-    const auto picked = registry->contracts.open<contracts::VehiclePicker>(context(), this, {});
-    if (!self || !picked)
-        return;
-    FSelOwnID = picked->KQOwnID;
-    btndtCarOwner->setText(picked->Name);
+    paging::pickOwner(context(), this, btndtCarOwner, FSelOwnID);
 }
 
 // ---- the page ----------------------------------------------------------------------------------------------------

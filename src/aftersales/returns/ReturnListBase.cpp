@@ -374,15 +374,7 @@ void ReturnListBase::btnClearClick()
 
 void ReturnListBase::btnOwnerClick()
 {
-    const forms::FormRegistry* registry = context().forms;
-    if (!registry || !registry->contracts.has<contracts::VehiclePicker>())
-        return;
-    QPointer<ReturnListBase> self(this);
-    const auto picked = registry->contracts.open<contracts::VehiclePicker>(context(), this, {});
-    if (!self || !picked)
-        return;
-    FSelOwnID = picked->KQOwnID;
-    btndtCarOwner->setText(picked->Name);
+    paging::pickOwner(context(), this, btndtCarOwner, FSelOwnID);
 }
 
 // ---- the page ------------------------------------------------------------------------------------------------------

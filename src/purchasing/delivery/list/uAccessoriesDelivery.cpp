@@ -340,15 +340,7 @@ void TFrmAccessoriesDelivery::btnClearClick()
 
 void TFrmAccessoriesDelivery::btnCarOwnerClick()
 {
-    const forms::FormRegistry* registry = context().forms;
-    if (!registry || !registry->contracts.has<contracts::VehiclePicker>())
-        return;
-    QPointer<TFrmAccessoriesDelivery> self(this);
-    const auto picked = registry->contracts.open<contracts::VehiclePicker>(context(), this, {});
-    if (!self || !picked)
-        return;
-    FSelOwnID = picked->KQOwnID;
-    btndtCarOwner->setText(picked->Name);
+    paging::pickOwner(context(), this, btndtCarOwner, FSelOwnID);
 }
 
 void TFrmAccessoriesDelivery::showKind(const QString& docKind)
