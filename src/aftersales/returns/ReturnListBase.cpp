@@ -204,16 +204,11 @@ void ReturnListBase::buildHead()
     edtPlateNum->setFixedWidth(76);
     row->addWidget(edtPlateNum);
     row->addWidget(caption(QStringLiteral("车辆称呼："), first));
-    btndtCarOwner = new QLineEdit(first);
-    btndtCarOwner->setObjectName(QStringLiteral("btndtCarOwner"));
-    btndtCarOwner->setReadOnly(true);
-    btndtCarOwner->setFixedWidth(110);
-    actCarOwner = btndtCarOwner->addAction(ui::glyphIcon(ui::Glyph::Search), QLineEdit::TrailingPosition);
-    actCarOwner->setObjectName(QStringLiteral("actCarOwner"));
-    actCarOwner->setToolTip(QStringLiteral("点击右侧图标选择所属车主单位"));
-    btndtCarOwner->setToolTip(actCarOwner->toolTip());
     // The vehicle picker belongs to the vehicle register; without it the condition cannot be chosen.
-    actCarOwner->setEnabled(context().forms && context().forms->contracts.has<contracts::VehiclePicker>());
+    std::tie(btndtCarOwner, actCarOwner) = paging::headOwnerEdit(
+        first, 110, context().forms && context().forms->contracts.has<contracts::VehiclePicker>());
+    btndtCarOwner->setObjectName(QStringLiteral("btndtCarOwner"));
+    actCarOwner->setObjectName(QStringLiteral("actCarOwner"));
     row->addWidget(btndtCarOwner);
     btnSearch = new QPushButton(QStringLiteral("搜索"), first);
     btnSearch->setObjectName(QStringLiteral("btnSearch"));
