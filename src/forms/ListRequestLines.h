@@ -10,6 +10,8 @@
 
 #include <optional>
 
+class MemTable;
+
 namespace paging {
 
 // A drop-down item that sets no condition.
@@ -20,6 +22,10 @@ QStringList logisticsChoices();
 
 // "DocKind=" and the list's status line ("<statusKey>=").
 ParamText listLines(const QString& docKind, const QString& statusKey, const QString& docStatus);
+
+// The keys of a page's details request that name each document by its DocEntry: "<keyPrefix>1", "<keyPrefix>2", …
+// in the order of the page's id rows, then "DocEntryCount".
+ParamText documentKeys(MemTable& pageIds, const QString& keyPrefix);
 
 // The filter lines of a search, in the order added.
 class FilterLines {

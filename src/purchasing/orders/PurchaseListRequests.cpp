@@ -13,12 +13,7 @@ ParamText listLines(const QString& docKind, const QString& docStatus)
 
 ParamText detailKeys(MemTable& pageIds)
 {
-    ParamText p;
-    int i = 0;
-    for (pageIds.first(); !pageIds.eof(); pageIds.next())
-        p.add(QStringLiteral("PurchaseID%1").arg(++i), pageIds.fieldByName(u"DocEntry").asString());
-    p.add(QStringLiteral("DocEntryCount"), i);
-    return p;
+    return paging::documentKeys(pageIds, QStringLiteral("PurchaseID"));
 }
 
 QStringList searchLines(const SearchInput& in)

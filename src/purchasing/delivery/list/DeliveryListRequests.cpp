@@ -47,12 +47,7 @@ ParamText listLines(const QString& docKind)
 
 ParamText detailKeys(MemTable& pageIds)
 {
-    ParamText p;
-    int i = 0;
-    for (pageIds.first(); !pageIds.eof(); pageIds.next())
-        p.add(QStringLiteral("DlvCfmID%1").arg(++i), pageIds.fieldByName(u"DocEntry").asString());
-    p.add(QStringLiteral("DocEntryCount"), i);
-    return p;
+    return paging::documentKeys(pageIds, QStringLiteral("DlvCfmID"));
 }
 
 QStringList searchLines(const SearchInput& in)
