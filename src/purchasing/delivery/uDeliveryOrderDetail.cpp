@@ -76,14 +76,7 @@ TFrmDeliveryOrderDetail::TFrmDeliveryOrderDetail(AppContext& context, QWidget* p
     bands->setUpVehicleMaster(*grid);
     scrollBox->setPanelGrid(grid);
 
-    tmr1 = new QTimer(this);
-    tmr1->setObjectName(QStringLiteral("tmr1"));
-    tmr1->setSingleShot(true);
-    tmr1->setInterval(100);
-    connect(tmr1, &QTimer::timeout, this, [this] {
-        tmr1->stop();
-        GetDeliveryDetail();
-    });
+    tmr1 = orderbands::reloadTimer(this, [this] { GetDeliveryDetail(); });
     // Pictures of a part: the note is loaded again (later from the link, so its band is not freed inside its own
     // event); pictures are no change the opener needs to know of.
     bands->reloadLater = [this] { tmr1->start(); };

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QPalette>
+#include <QTimer>
 
 namespace orderbands {
 
@@ -38,6 +39,19 @@ kq::TkqPanelGrid* detailGrid(ui::UiServices& services)
     grid->Bottomwidth = 10;
     grid->setUiServices(&services);
     return grid;
+}
+
+QTimer* reloadTimer(QObject* parent, std::function<void()> reload)
+{
+    auto* timer = new QTimer(parent);
+    timer->setObjectName(QStringLiteral("tmr1"));
+    timer->setSingleShot(true);
+    timer->setInterval(100);
+    QObject::connect(timer, &QTimer::timeout, parent, [timer, reload = std::move(reload)] {
+        timer->stop();
+        reload();
+    });
+    return timer;
 }
 
 }  // namespace orderbands

@@ -4,6 +4,10 @@
 
 #include "purchasing/orders/OrderBands.h"
 
+#include <functional>
+
+class QObject;
+class QTimer;
 class QWidget;
 namespace kq {
 class TkqPanelGrid;
@@ -22,5 +26,8 @@ inline constexpr int kDetailGridWidth = kBandWidth + 10;
 kq::TkqScrollBox* detailScrollBox(QWidget* parent);
 // The panel grid ("grid"), kDetailGridWidth wide, with margins of 5 pixels (10 below) on the page colour.
 kq::TkqPanelGrid* detailGrid(ui::UiServices& services);
+// The dialog's reload timer ("tmr1", once, 100 ms after it is started): `reload` runs from the event loop, so the
+// band that asked for it is not freed inside its own event.
+QTimer* reloadTimer(QObject* parent, std::function<void()> reload);
 
 }  // namespace orderbands

@@ -41,14 +41,7 @@ TFrmPurchaseDetail::TFrmPurchaseDetail(AppContext& context, QWidget* parent) : T
     bands->setUpOrderTemplates(*grid);
     scrollBox->setPanelGrid(grid);
 
-    tmr1 = new QTimer(this);
-    tmr1->setObjectName(QStringLiteral("tmr1"));
-    tmr1->setSingleShot(true);
-    tmr1->setInterval(100);
-    connect(tmr1, &QTimer::timeout, this, [this] {
-        tmr1->stop();
-        GetOrderByID();
-    });
+    tmr1 = orderbands::reloadTimer(this, [this] { GetOrderByID(); });
     // A command link reloads through the timer, so the band that raised it is not freed inside its own event; a
     // picture icon reloads at once.
     bands->reloadLater = [this] {
