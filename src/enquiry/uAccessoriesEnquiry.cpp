@@ -4,6 +4,7 @@
 #include "forms/cards/EnquiryCardText.h"
 #include "enquiry/EnquiryListRequests.h"
 #include "forms/CardListFrame.h"
+#include "forms/SearchHead.h"
 #include "forms/contracts/Enquiries.h"
 #include "forms/contracts/Vehicles.h"
 #include "platform/core/MemTable.h"
@@ -19,7 +20,6 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -165,14 +165,12 @@ void TFrmAccessoriesEnquiry::buildHead()
     cbbStatus = new QComboBox(first);
     cbbStatus->setObjectName(QStringLiteral("cbbStatus"));
     cbbStatus->setFixedWidth(90);
-    cbbStatus->installEventFilter(this);
     row->addWidget(cbbStatus);
     btnSearch = new QPushButton(QStringLiteral("搜索/刷新"), first);
     btnSearch->setObjectName(QStringLiteral("btnSearch"));
     btnSearch->setFixedWidth(74);
     row->addWidget(btnSearch);
     lnkMore = paging::moreLink(first);
-    lnkMore->installEventFilter(this);
     row->addWidget(lnkMore);
     row->addStretch(1);
     std::tie(btnPrior, btnNext) = paging::headPageButtons(first, 70);
@@ -196,7 +194,6 @@ void TFrmAccessoriesEnquiry::buildHead()
     edtOwner->setObjectName(QStringLiteral("edtOwner"));
     edtOwner->setReadOnly(true);
     edtOwner->setFixedWidth(120);
-    edtOwner->installEventFilter(this);
     more->addWidget(edtOwner);
     btnOwner = new QToolButton(pnlMore);
     btnOwner->setObjectName(QStringLiteral("btnOwner"));
@@ -222,7 +219,6 @@ void TFrmAccessoriesEnquiry::buildHead()
     dtpTo->setObjectName(QStringLiteral("dtpTo"));
     dtpTo->setCalendarPopup(true);
     dtpTo->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    dtpTo->installEventFilter(this);
     more->addWidget(chkTo);
     more->addWidget(dtpTo);
     more->addSpacing(10);
@@ -235,6 +231,14 @@ void TFrmAccessoriesEnquiry::buildHead()
 
     for (const StatusChoice& c : statusChoices(false))
         cbbStatus->addItem(c.caption, c.status);
+
+    head = new paging::SearchHead(this, {[this] { btnSearchClick(); }, [this] { btnOwnerClick(); },
+                                         [this] { layoutHead(); }});
+    head->setSearchButtons({btnSearch});
+    head->setMore(lnkMore, pnlMore);
+    head->enterToFurther(cbbStatus, edtDocNum);
+    head->pickOnRight(edtOwner);
+    head->searchOnEnter(dtpTo);
 
     connect(btnSearch, &QPushButton::clicked, this, &TFrmAccessoriesEnquiry::btnSearchClick);
     connect(btnClear, &QPushButton::clicked, this, &TFrmAccessoriesEnquiry::btnClearClick);
@@ -252,7 +256,7 @@ void TFrmAccessoriesEnquiry::layoutHead()
 
 bool TFrmAccessoriesEnquiry::moreShown() const
 {
-    return pnlMore && !pnlMore->isHidden();
+    return head && head->moreShown();
 }
 
 void TFrmAccessoriesEnquiry::showEvent(QShowEvent* event)
@@ -265,70 +269,27 @@ void TFrmAccessoriesEnquiry::showEvent(QShowEvent* event)
     QTimer::singleShot(0, this, [this] { switchList(enquirylist::kOwnList); });
 }
 
-void TFrmAccessoriesEnquiry::resizeEvent(QResizeEvent* event)
-{
-    TFrmBase::resizeEvent(event);
-    if (scrollBox)
-        scrollBox->relayout();
-}
-
-bool TFrmAccessoriesEnquiry::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == lnkMore && event->type() == QEvent::MouseButtonRelease) {
-        lnkMoreClick();
-        return true;
-    }
-    if (event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (watched == edtOwner && key->key() == Qt::Key_Right) {
-            btnOwnerClick();
-            return true;
-        }
-        if (EnterAsTab::isEnterKey(key)) {
-            if (watched == cbbStatus) {
-                if (moreShown())
-                    edtDocNum->setFocus();
-                else
-                    btnSearchClick();
-                return true;
-            }
-            if (watched == dtpTo) {
-                btnSearchClick();
-                return true;
-            }
-        }
-    }
-    return TFrmBase::eventFilter(watched, event);
-}
-
 // ---- search and list kinds -----------------------------------------------------------------------------------------
 
 void TFrmAccessoriesEnquiry::btnSearchClick()
 {
-    if (m_searching)
-        return;
-    m_searching = true;
-    btnSearch->setEnabled(false);
-    QPointer<TFrmAccessoriesEnquiry> self(this);
-    SearchInput in;
-    in.partName = edtPartName->text();
-    in.plate = edtPlateNum->text();
-    in.purchasableOnly = chkPch->isChecked();
-    in.moreShown = moreShown();
-    in.ownerId = FSelOwnID;
-    in.docNum = edtDocNum->text();
-    if (chkFrom->isChecked())
-        in.from = dtpFrom->date();
-    if (chkTo->isChecked())
-        in.to = dtpTo->date();
-    FSearchPaxParem = searchLines(in);
-    FDocStatus = cbbStatus->currentData().toString();
-    QueryPageCount();
-    if (!self)
-        return;
-    m_searching = false;
-    btnSearch->setEnabled(true);
-    if (!kbmtblOrder->active() || kbmtblOrder->isEmpty())
+    const bool searched = head->run([this] {
+        SearchInput in;
+        in.partName = edtPartName->text();
+        in.plate = edtPlateNum->text();
+        in.purchasableOnly = chkPch->isChecked();
+        in.moreShown = moreShown();
+        in.ownerId = FSelOwnID;
+        in.docNum = edtDocNum->text();
+        if (chkFrom->isChecked())
+            in.from = dtpFrom->date();
+        if (chkTo->isChecked())
+            in.to = dtpTo->date();
+        FSearchPaxParem = searchLines(in);
+        FDocStatus = cbbStatus->currentData().toString();
+        QueryPageCount();
+    });
+    if (searched && (!kbmtblOrder->active() || kbmtblOrder->isEmpty()))
         services().messageDlg(kNothingFound, ui::Icon::Information, ui::Ok, this);
 }
 
@@ -351,10 +312,7 @@ void TFrmAccessoriesEnquiry::reloadList()
 
 void TFrmAccessoriesEnquiry::lnkMoreClick()
 {
-    const bool show = !moreShown();
-    pnlMore->setVisible(show);
-    paging::setMoreLinkShown(lnkMore, show);
-    layoutHead();
+    head->toggleMore();
 }
 
 void TFrmAccessoriesEnquiry::btnClearClick()
@@ -375,15 +333,7 @@ void TFrmAccessoriesEnquiry::btnClearClick()
 
 void TFrmAccessoriesEnquiry::btnOwnerClick()
 {
-    const forms::FormRegistry* registry = context().forms;
-    if (!registry || !registry->contracts.has<contracts::VehiclePicker>())
-        return;
-    QPointer<TFrmAccessoriesEnquiry> self(this);
-    const auto picked = registry->contracts.open<contracts::VehiclePicker>(context(), this, {});
-    if (!self || !picked)
-        return;
-    FSelOwnID = picked->KQOwnID;
-    edtOwner->setText(picked->Name);
+    paging::pickOwner(context(), this, edtOwner, FSelOwnID);
 }
 
 void TFrmAccessoriesEnquiry::showOwnList()

@@ -39,6 +39,7 @@ class TBasePanel;
 }  // namespace kq
 namespace paging {
 class CardListFrame;
+class SearchHead;
 class PagerBar;
 }
 
@@ -92,6 +93,7 @@ public:
     QPushButton* btnClear = nullptr;  // "清空查询条件"
 
     paging::CardListFrame* frame = nullptr;  // scroll box, grid, footer pager and progress
+    paging::SearchHead* head = nullptr;      // the further conditions' link and the head's keys
     kq::TkqScrollBox* scrollBox = nullptr;
     kq::TkqPanelGrid* grid = nullptr;
     paging::PagerBar* pagerBar = nullptr;
@@ -144,9 +146,7 @@ public slots:
     void reloadList();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void buildHead();
@@ -197,7 +197,6 @@ private:
     // the cards are built).
     QSet<QString> m_effectiveQuotes;
     bool m_shown = false;
-    bool m_searching = false;
     int m_nowOrderLeft = 3;   // FNowOrderLeft1: the next visible enquiry button's left
     int m_nowPartTop = 3;     // FNowPartTop1
     int m_nowPartLeft = 620;  // FNowPartLeft1

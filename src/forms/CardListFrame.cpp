@@ -129,6 +129,8 @@ std::pair<QPushButton*, QPushButton*> headPageButtons(QWidget* parent, int nextW
 CardListFrame::CardListFrame(QWidget& form, PagedListController& pager, ui::UiServices& services, const Style& style)
     : QObject(&form), m_form(form), m_pager(pager), m_services(services), m_style(style)
 {
+    // A resized form lays its cards out again (the layout has sized the scroll box before the filter runs).
+    form.installEventFilter(this);
     auto* root = qobject_cast<QVBoxLayout*>(form.layout());
     if (!root) {
         root = new QVBoxLayout(&form);
@@ -191,6 +193,13 @@ void CardListFrame::bindHeadButtons(QPushButton* prior, QPushButton* next)
     };
     connect(&m_pager, &PagedListController::pagesChanged, this, follow);
     follow();
+}
+
+bool CardListFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == &m_form && event->type() == QEvent::Resize && m_scrollBox)
+        m_scrollBox->relayout();
+    return QObject::eventFilter(watched, event);
 }
 
 void CardListFrame::onLoadStarted()

@@ -3,7 +3,8 @@
 // lists to come): a scroll box holding the form's search head, the panel grid of cards below it and the footer
 // pager below the cards; the head's own page buttons ("<<", "下一页>>"), usable only when there is more than one
 // page; the progress window around each page load; and the list's business call for its PagedListController.
-// The form builds its head and its card templates; the frame puts them in place and keeps them there.
+// The form builds its head and its card templates; the frame puts them in place and keeps them there, also when
+// the form is resized.
 
 #include "forms/PagedListController.h"
 
@@ -85,6 +86,9 @@ public:
     void placeBelowHead(int headHeight);
     // The head's "<<" and "下一页>>": the previous and next page, enabled only while there is more than one page.
     void bindHeadButtons(QPushButton* prior, QPushButton* next);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void onLoadStarted();

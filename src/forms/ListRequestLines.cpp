@@ -1,5 +1,7 @@
 #include "forms/ListRequestLines.h"
 
+#include "platform/core/MemTable.h"
+
 namespace paging {
 
 QStringList logisticsChoices()
@@ -13,6 +15,16 @@ ParamText listLines(const QString& docKind, const QString& statusKey, const QStr
     ParamText p;
     p.add(QStringLiteral("DocKind"), docKind);
     p.add(statusKey, docStatus);
+    return p;
+}
+
+ParamText documentKeys(MemTable& pageIds, const QString& keyPrefix)
+{
+    ParamText p;
+    int i = 0;
+    for (pageIds.first(); !pageIds.eof(); pageIds.next())
+        p.add(keyPrefix + QString::number(++i), pageIds.fieldByName(u"DocEntry").asString());
+    p.add(QStringLiteral("DocEntryCount"), i);
     return p;
 }
 
@@ -38,6 +50,19 @@ void FilterLines::choice(const QString& key, const QString& item)
 {
     if (item != kAnyChoice)
         exact(key, item);
+}
+
+void FilterLines::vehicle(const QString& partName, const QString& plate, const QString& ownerId)
+{
+    text(QStringLiteral("PartName"), partName);
+    text(QStringLiteral("PlateNum"), plate);
+    exact(QStringLiteral("KQOwnID"), ownerId);
+}
+
+void FilterLines::entered(const std::optional<QDate>& from, const std::optional<QDate>& to)
+{
+    date(QStringLiteral("CredateF"), from);
+    date(QStringLiteral("CredateE"), to);
 }
 
 }  // namespace paging

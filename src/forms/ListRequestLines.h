@@ -10,6 +10,8 @@
 
 #include <optional>
 
+class MemTable;
+
 namespace paging {
 
 // A drop-down item that sets no condition.
@@ -20,6 +22,10 @@ QStringList logisticsChoices();
 
 // "DocKind=" and the list's status line ("<statusKey>=").
 ParamText listLines(const QString& docKind, const QString& statusKey, const QString& docStatus);
+
+// The keys of a page's details request that name each document by its DocEntry: "<keyPrefix>1", "<keyPrefix>2", …
+// in the order of the page's id rows, then "DocEntryCount".
+ParamText documentKeys(MemTable& pageIds, const QString& keyPrefix);
 
 // The filter lines of a search, in the order added.
 class FilterLines {
@@ -32,6 +38,11 @@ public:
     void date(const QString& key, const std::optional<QDate>& value);
     // "<key>=<item>" unless the item is "不限" (or empty).
     void choice(const QString& key, const QString& item);
+
+    // The conditions of a head's first row: "PartName" and "PlateNum" as typed, "KQOwnID" of the picked vehicle.
+    void vehicle(const QString& partName, const QString& plate, const QString& ownerId);
+    // The entry period of the further conditions: "CredateF" and "CredateE".
+    void entered(const std::optional<QDate>& from, const std::optional<QDate>& to);
 
     const QStringList& lines() const { return m_lines; }
 

@@ -10,6 +10,9 @@ inline const QString kAdmin = QStringLiteral("keepr");
 inline const QString kAdminPassword = QStringLiteral("Keepr2026");
 inline const QString kUser = QStringLiteral("lihua");
 inline const QString kUserPassword = QStringLiteral("Lihua2026");
+// The ids the demo data gives the first company (the workshop) and its user "lihua".
+inline const QString kCorpGuid = QStringLiteral("5B0F3C2E-8A41-4D6B-9E27-3C1A7F4D2B60");
+inline const QString kUserGuid = QStringLiteral("0D6A2F14-3B5C-4E7D-9F80-1A2B3C4D5E02");
 
 inline const QString kCorp2 = QStringLiteral("3100000002");
 inline const QString kCorp2AdminPassword = QStringLiteral("Chenghu2026");

@@ -1,6 +1,7 @@
 #include "tests/support/ServerFixture.h"
 
 #include "server/Passwords.h"
+#include "tests/support/DemoAccounts.h"
 #include "tests/support/PostgresCluster.h"
 #include "server/Store.h"
 
@@ -262,6 +263,18 @@ QString ServerFixture::login(const Account& a, bool binding)
 {
     const rpc::Record r = loginRecord(a, binding);
     return r.boolean(u"Result") ? r.text(u"SessionKey") : QString();
+}
+
+bool ServerFixture::startDemo(Database database)
+{
+    m_options.demo = true;
+    m_options.database = database;
+    return start();
+}
+
+QString ServerFixture::loginDemoUser()
+{
+    return login({demo::kCorpGuid, demo::kCorp, demo::kUserGuid, demo::kUser, demo::kUserPassword});
 }
 
 } // namespace testsupport

@@ -79,6 +79,8 @@ public:
     Options& options() { return m_options; }
     // Starts the server (again, after stop(), on the same port and database).
     bool start();
+    // Starts the server on the --demo data in `database`.
+    bool startDemo(Database database);
     void stop();
     bool isRunning() const { return m_server && m_server->isRunning(); }
 
@@ -113,6 +115,8 @@ public:
     rpc::Record loginRecord(const Account& a, bool binding = false);
     // The session key of a successful login; empty when refused.
     QString login(const Account& a, bool binding = false);
+    // The session key of the demo workshop's user "lihua"; empty when refused.
+    QString loginDemoUser();
 
 private:
     Options m_options;

@@ -6,6 +6,7 @@
 #include "forms/ContractTable.h"
 #include "forms/FormRegistry.h"
 #include "forms/PagerBar.h"
+#include "forms/SearchHead.h"
 #include "forms/contracts/Vehicles.h"
 #include "platform/core/MemTable.h"
 #include "platform/core/RpcTable.h"
@@ -17,7 +18,6 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -138,15 +138,11 @@ void TfrmCancelGoodsApply::buildHead()
     edtPlateNum = edit("edtPlateNum", 76, first);
     row->addWidget(edtPlateNum);
     row->addWidget(caption(QStringLiteral("车辆称呼："), first));
-    btndtCarOwner = edit("btndtCarOwner", 110, first);
-    btndtCarOwner->setReadOnly(true);
-    btndtCarOwner->installEventFilter(this);
-    actCarOwner = btndtCarOwner->addAction(ui::glyphIcon(ui::Glyph::Search), QLineEdit::TrailingPosition);
-    actCarOwner->setObjectName(QStringLiteral("actCarOwner"));
-    actCarOwner->setToolTip(QStringLiteral("点击右侧图标选择所属车主单位"));
-    btndtCarOwner->setToolTip(actCarOwner->toolTip());
     // The vehicle picker belongs to the vehicle register; without it the condition cannot be chosen.
-    actCarOwner->setEnabled(context().forms && context().forms->contracts.has<contracts::VehiclePicker>());
+    std::tie(btndtCarOwner, actCarOwner) = paging::headOwnerEdit(
+        first, 110, context().forms && context().forms->contracts.has<contracts::VehiclePicker>());
+    btndtCarOwner->setObjectName(QStringLiteral("btndtCarOwner"));
+    actCarOwner->setObjectName(QStringLiteral("actCarOwner"));
     row->addWidget(btndtCarOwner);
     btnSearch = new QPushButton(QStringLiteral("搜索"), first);
     btnSearch->setObjectName(QStringLiteral("btnSearch"));
@@ -158,7 +154,6 @@ void TfrmCancelGoodsApply::buildHead()
     }
     lblMoreS = paging::moreLink(first);
     lblMoreS->setObjectName(QStringLiteral("lblMoreS"));
-    lblMoreS->installEventFilter(this);
     row->addWidget(lblMoreS);
     row->addStretch(1);
     std::tie(btnLast, btnNext) = paging::headPageButtons(first);
@@ -170,6 +165,13 @@ void TfrmCancelGoodsApply::buildHead()
     buildMore();
     rows->addWidget(pnlMoreS);
     pnlMoreS->hide();
+
+    head = new paging::SearchHead(this, {[this] { btnSearchClick(); }, [this] { btnCarOwnerClick(); },
+                                         [this] { layoutHead(); }});
+    head->setSearchButtons({btnSearch});
+    head->setMore(lblMoreS, pnlMoreS);
+    head->pickOnRight(btndtCarOwner);
+    head->searchOnEnter(btndtCarOwner);
 
     connect(btnSearch, &QPushButton::clicked, this, &TfrmCancelGoodsApply::btnSearchClick);
     connect(btn1, &QPushButton::clicked, this, &TfrmCancelGoodsApply::btnSearchClick);
@@ -220,7 +222,7 @@ void TfrmCancelGoodsApply::layoutHead()
 
 bool TfrmCancelGoodsApply::moreShown() const
 {
-    return pnlMoreS && !pnlMoreS->isHidden();
+    return head && head->moreShown();
 }
 
 void TfrmCancelGoodsApply::showEvent(QShowEvent* event)
@@ -233,66 +235,30 @@ void TfrmCancelGoodsApply::showEvent(QShowEvent* event)
     QTimer::singleShot(0, this, [this] { showState(cancelgoods::approvalStates().first().docKind); });
 }
 
-void TfrmCancelGoodsApply::resizeEvent(QResizeEvent* event)
-{
-    TFrmBase::resizeEvent(event);
-    scrollBox->relayout();
-}
-
-bool TfrmCancelGoodsApply::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == lblMoreS && event->type() == QEvent::MouseButtonRelease) {
-        lblMoreSClick();
-        return true;
-    }
-    if (watched == btndtCarOwner && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Right) {
-            btnCarOwnerClick();
-            return true;
-        }
-        if (EnterAsTab::isEnterKey(key)) {
-            btnSearchClick();
-            return true;
-        }
-    }
-    return TFrmBase::eventFilter(watched, event);
-}
-
 void TfrmCancelGoodsApply::lblMoreSClick()
 {
-    const bool show = !moreShown();
-    pnlMoreS->setVisible(show);
-    paging::setMoreLinkShown(lblMoreS, show);
-    layoutHead();
+    head->toggleMore();
 }
 
 // ---- search and states ---------------------------------------------------------------------------------------------
 
 void TfrmCancelGoodsApply::btnSearchClick()
 {
-    if (m_searching)
-        return;
-    m_searching = true;
-    btnSearch->setEnabled(false);
-    QPointer<TfrmCancelGoodsApply> self(this);
-    cancelgoods::SearchInput in;
-    in.partName = edtPartName->text();
-    in.plate = edtPlateNum->text();
-    in.ownerId = FSelOwnID;
-    in.moreShown = moreShown();
-    in.docNum = edtDocNum->text();
-    if (chkF->isChecked())
-        in.from = dtpF->date();
-    if (chkE->isChecked())
-        in.to = dtpE->date();
-    FSearchPaxParem = cancelgoods::searchLines(in);
-    QueryPageCount();
-    if (!self)
-        return;
-    m_searching = false;
-    btnSearch->setEnabled(true);
-    if (!kbmtblOrder->active() || kbmtblOrder->isEmpty())
+    const bool searched = head->run([this] {
+        cancelgoods::SearchInput in;
+        in.partName = edtPartName->text();
+        in.plate = edtPlateNum->text();
+        in.ownerId = FSelOwnID;
+        in.moreShown = moreShown();
+        in.docNum = edtDocNum->text();
+        if (chkF->isChecked())
+            in.from = dtpF->date();
+        if (chkE->isChecked())
+            in.to = dtpE->date();
+        FSearchPaxParem = cancelgoods::searchLines(in);
+        QueryPageCount();
+    });
+    if (searched && (!kbmtblOrder->active() || kbmtblOrder->isEmpty()))
         services().messageDlg(cancelgoods::kNothingFound, ui::Icon::Information, ui::Ok, this);
 }
 
@@ -346,15 +312,7 @@ void TfrmCancelGoodsApply::btnClearClick()
 
 void TfrmCancelGoodsApply::btnCarOwnerClick()
 {
-    const forms::FormRegistry* registry = context().forms;
-    if (!registry || !registry->contracts.has<contracts::VehiclePicker>())
-        return;
-    QPointer<TfrmCancelGoodsApply> self(this);
-    const auto picked = registry->contracts.open<contracts::VehiclePicker>(context(), this, {});
-    if (!self || !picked)
-        return;
-    FSelOwnID = picked->KQOwnID;
-    btndtCarOwner->setText(picked->Name);
+    paging::pickOwner(context(), this, btndtCarOwner, FSelOwnID);
 }
 
 // ---- the page ----------------------------------------------------------------------------------------------------

@@ -30,6 +30,7 @@ class TBasePanel;
 }  // namespace kq
 namespace paging {
 class CardListFrame;
+class SearchHead;
 class PagerBar;
 }  // namespace paging
 
@@ -73,6 +74,7 @@ public:
     QPushButton* btnClear = nullptr;    // "清空查询条件"
 
     paging::CardListFrame* frame = nullptr;
+    paging::SearchHead* head = nullptr;      // the further conditions' link and the head's keys
     kq::TkqScrollBox* scrollBox = nullptr;
     kq::TkqPanelGrid* grid = nullptr;
     paging::PagerBar* pagerBar = nullptr;
@@ -96,9 +98,7 @@ public slots:
     void QueryPageCount();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void buildHead();
@@ -115,5 +115,4 @@ private:
     void openCarType(kq::TkqDBLable* label);
 
     bool m_shown = false;
-    bool m_searching = false;
 };

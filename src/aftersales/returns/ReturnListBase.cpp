@@ -3,6 +3,7 @@
 #include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
 #include "forms/CardListFrame.h"
 #include "forms/FormRegistry.h"
+#include "forms/SearchHead.h"
 #include "forms/cards/EnquiryCardIcons.h"
 #include "forms/cards/EnquiryCardText.h"
 #include "forms/contracts/CarModels.h"
@@ -25,7 +26,6 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -204,17 +204,11 @@ void ReturnListBase::buildHead()
     edtPlateNum->setFixedWidth(76);
     row->addWidget(edtPlateNum);
     row->addWidget(caption(QStringLiteral("车辆称呼："), first));
-    btndtCarOwner = new QLineEdit(first);
-    btndtCarOwner->setObjectName(QStringLiteral("btndtCarOwner"));
-    btndtCarOwner->setReadOnly(true);
-    btndtCarOwner->setFixedWidth(110);
-    btndtCarOwner->installEventFilter(this);
-    actCarOwner = btndtCarOwner->addAction(ui::glyphIcon(ui::Glyph::Search), QLineEdit::TrailingPosition);
-    actCarOwner->setObjectName(QStringLiteral("actCarOwner"));
-    actCarOwner->setToolTip(QStringLiteral("点击右侧图标选择所属车主单位"));
-    btndtCarOwner->setToolTip(actCarOwner->toolTip());
     // The vehicle picker belongs to the vehicle register; without it the condition cannot be chosen.
-    actCarOwner->setEnabled(context().forms && context().forms->contracts.has<contracts::VehiclePicker>());
+    std::tie(btndtCarOwner, actCarOwner) = paging::headOwnerEdit(
+        first, 110, context().forms && context().forms->contracts.has<contracts::VehiclePicker>());
+    btndtCarOwner->setObjectName(QStringLiteral("btndtCarOwner"));
+    actCarOwner->setObjectName(QStringLiteral("actCarOwner"));
     row->addWidget(btndtCarOwner);
     btnSearch = new QPushButton(QStringLiteral("搜索"), first);
     btnSearch->setObjectName(QStringLiteral("btnSearch"));
@@ -226,7 +220,6 @@ void ReturnListBase::buildHead()
     row->addWidget(btn1);
     lblMoreS = paging::moreLink(first);
     lblMoreS->setObjectName(QStringLiteral("lblMoreS"));
-    lblMoreS->installEventFilter(this);
     row->addWidget(lblMoreS);
     row->addStretch(1);
     std::tie(btnLast, btnNext) = paging::headPageButtons(first);
@@ -266,6 +259,13 @@ void ReturnListBase::buildHead()
     rows->addWidget(pnlMoreS);
     pnlMoreS->hide();
 
+    head = new paging::SearchHead(this, {[this] { btnSearchClick(); }, [this] { btnOwnerClick(); },
+                                         [this] { layoutHead(); }});
+    head->setSearchButtons({btnSearch});
+    head->setMore(lblMoreS, pnlMoreS);
+    head->pickOnRight(btndtCarOwner);
+    head->searchOnEnter(btndtCarOwner);
+
     connect(btnSearch, &QPushButton::clicked, this, &ReturnListBase::btnSearchClick);
     connect(btn1, &QPushButton::clicked, this, &ReturnListBase::btnSearchClick);
     connect(btnClear, &QPushButton::clicked, this, &ReturnListBase::btnClearClick);
@@ -282,7 +282,7 @@ void ReturnListBase::layoutHead()
 
 bool ReturnListBase::moreShown() const
 {
-    return pnlMoreS && !pnlMoreS->isHidden();
+    return head && head->moreShown();
 }
 
 void ReturnListBase::showEvent(QShowEvent* event)
@@ -295,67 +295,31 @@ void ReturnListBase::showEvent(QShowEvent* event)
     QTimer::singleShot(0, this, [this] { selectState(0); });
 }
 
-void ReturnListBase::resizeEvent(QResizeEvent* event)
-{
-    TFrmBase::resizeEvent(event);
-    scrollBox->relayout();
-}
-
-bool ReturnListBase::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == lblMoreS && event->type() == QEvent::MouseButtonRelease) {
-        lnkMoreClick();
-        return true;
-    }
-    if (watched == btndtCarOwner && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Right) {
-            btnOwnerClick();
-            return true;
-        }
-        if (EnterAsTab::isEnterKey(key)) {
-            btnSearchClick();
-            return true;
-        }
-    }
-    return TFrmBase::eventFilter(watched, event);
-}
-
 void ReturnListBase::lnkMoreClick()
 {
-    const bool show = !moreShown();
-    pnlMoreS->setVisible(show);
-    paging::setMoreLinkShown(lblMoreS, show);
-    layoutHead();
+    head->toggleMore();
 }
 
 // ---- search and states ---------------------------------------------------------------------------------------------
 
 void ReturnListBase::btnSearchClick()
 {
-    if (m_searching)
-        return;
-    m_searching = true;
-    tmrRecount->stop();
-    btnSearch->setEnabled(false);
-    QPointer<ReturnListBase> self(this);
-    SearchInput in;
-    in.partName = edtPartName->text();
-    in.plate = edtPlateNum->text();
-    in.ownerId = FSelOwnID;
-    in.moreShown = moreShown();
-    in.docNum = edtDocNum->text();
-    if (chkF->isChecked())
-        in.from = dtpF->date();
-    if (chkE->isChecked())
-        in.to = dtpE->date();
-    FSearchPaxParem = searchLines(in);
-    QueryPageCount();
-    if (!self)
-        return;
-    m_searching = false;
-    btnSearch->setEnabled(true);
-    if (!kbmtblOrder->active() || kbmtblOrder->isEmpty())
+    const bool searched = head->run([this] {
+        tmrRecount->stop();
+        SearchInput in;
+        in.partName = edtPartName->text();
+        in.plate = edtPlateNum->text();
+        in.ownerId = FSelOwnID;
+        in.moreShown = moreShown();
+        in.docNum = edtDocNum->text();
+        if (chkF->isChecked())
+            in.from = dtpF->date();
+        if (chkE->isChecked())
+            in.to = dtpE->date();
+        FSearchPaxParem = searchLines(in);
+        QueryPageCount();
+    });
+    if (searched && (!kbmtblOrder->active() || kbmtblOrder->isEmpty()))
         services().messageDlg(kNothingFound, ui::Icon::Information, ui::Ok, this);
 }
 
@@ -405,15 +369,7 @@ void ReturnListBase::btnClearClick()
 
 void ReturnListBase::btnOwnerClick()
 {
-    const forms::FormRegistry* registry = context().forms;
-    if (!registry || !registry->contracts.has<contracts::VehiclePicker>())
-        return;
-    QPointer<ReturnListBase> self(this);
-    const auto picked = registry->contracts.open<contracts::VehiclePicker>(context(), this, {});
-    if (!self || !picked)
-        return;
-    FSelOwnID = picked->KQOwnID;
-    btndtCarOwner->setText(picked->Name);
+    paging::pickOwner(context(), this, btndtCarOwner, FSelOwnID);
 }
 
 // ---- the page ------------------------------------------------------------------------------------------------------

@@ -38,6 +38,7 @@ struct ImageSpec;
 }  // namespace kq
 namespace paging {
 class CardListFrame;
+class SearchHead;
 class PagerBar;
 }  // namespace paging
 
@@ -93,6 +94,7 @@ public:
     QList<QAction*> stateActions;
 
     paging::CardListFrame* frame = nullptr;
+    paging::SearchHead* head = nullptr;      // the further conditions' link and the head's keys
     kq::TkqScrollBox* scrollBox = nullptr;
     kq::TkqPanelGrid* grid = nullptr;
     paging::PagerBar* pagerBar = nullptr;
@@ -128,9 +130,7 @@ protected:
     void setUpCardBand(kq::TkqBandTemplate& t, int height);
     QString field(const char16_t* name) const;
 
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void buildHead();
@@ -145,7 +145,6 @@ private:
 
     Setup m_setup;
     bool m_shown = false;
-    bool m_searching = false;
 };
 
 }  // namespace returns

@@ -222,8 +222,7 @@ QStringList searchLines(const SearchInput& in)
     if (in.moreShown) {
         lines.exact(QStringLiteral("KQOwnID"), in.ownerId);
         lines.text(QStringLiteral("DocNum"), in.docNum);
-        lines.date(QStringLiteral("CredateF"), in.from);
-        lines.date(QStringLiteral("CredateE"), in.to);
+        lines.entered(in.from, in.to);
     }
     return lines.lines();
 }

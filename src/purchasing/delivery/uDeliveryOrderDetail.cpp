@@ -10,6 +10,7 @@
 #include "platform/core/RpcTable.h"
 #include "purchasing/delivery/DeliveryHeader.h"
 #include "purchasing/delivery/DeliveryReceipts.h"
+#include "purchasing/orders/DetailCards.h"
 #include "purchasing/orders/OrderBands.h"
 #include "remote/AppContext.h"
 #include "remote/BusinessCall.h"
@@ -29,9 +30,7 @@
 
 namespace {
 
-const QColor kPage(244, 246, 249);
 const QColor kPriceRed(0xD9, 0x1E, 0x18);
-constexpr int kGridWidth = orderbands::kBandWidth + 10;
 
 ParamText loadParams(const QString& noteId)
 {
@@ -67,23 +66,8 @@ TFrmDeliveryOrderDetail::TFrmDeliveryOrderDetail(AppContext& context, QWidget* p
 
     header = new delivery::DeliveryHeader(this);
 
-    scrollBox = new kq::TkqScrollBox(this);
-    scrollBox->setObjectName(QStringLiteral("scrollBox"));
-    for (QWidget* w : {scrollBox->viewport(), scrollBox->content()}) {
-        QPalette page = w->palette();
-        page.setColor(QPalette::Window, kPage);
-        w->setPalette(page);
-        w->setAutoFillBackground(true);
-    }
-    grid = new kq::TkqPanelGrid;
-    grid->setObjectName(QStringLiteral("grid"));
-    grid->setGeometry(0, 0, kGridWidth, 100);
-    grid->style().Color = kPage;
-    grid->Leftwidth = 5;
-    grid->Rightwidth = 5;
-    grid->Topwidth = 5;
-    grid->Bottomwidth = 10;
-    grid->setUiServices(&services());
+    scrollBox = orderbands::detailScrollBox(this);
+    grid = orderbands::detailGrid(services());
     grid->setMasterDataSource(kbmtblCarType);
 
     const orderbands::BandTables bandTables{kbmtblOrder,     kbmtblCarType,    kbmtblPart, kbmtblConfig,
@@ -92,14 +76,7 @@ TFrmDeliveryOrderDetail::TFrmDeliveryOrderDetail(AppContext& context, QWidget* p
     bands->setUpVehicleMaster(*grid);
     scrollBox->setPanelGrid(grid);
 
-    tmr1 = new QTimer(this);
-    tmr1->setObjectName(QStringLiteral("tmr1"));
-    tmr1->setSingleShot(true);
-    tmr1->setInterval(100);
-    connect(tmr1, &QTimer::timeout, this, [this] {
-        tmr1->stop();
-        GetDeliveryDetail();
-    });
+    tmr1 = orderbands::reloadTimer(this, [this] { GetDeliveryDetail(); });
     // Pictures of a part: the note is loaded again (later from the link, so its band is not freed inside its own
     // event); pictures are no change the opener needs to know of.
     bands->reloadLater = [this] { tmr1->start(); };
@@ -154,7 +131,7 @@ TFrmDeliveryOrderDetail::TFrmDeliveryOrderDetail(AppContext& context, QWidget* p
 
     FormCreate();
     // After FormCreate: a dialog without a parent is fitted to its layout's hint there, which a scroll box keeps small.
-    resize(kGridWidth + 30, 760);
+    resize(orderbands::kDetailGridWidth + 30, 760);
 }
 
 TFrmDeliveryOrderDetail::~TFrmDeliveryOrderDetail() = default;

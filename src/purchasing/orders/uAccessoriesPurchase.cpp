@@ -2,6 +2,7 @@
 
 #include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
 #include "forms/CardListFrame.h"
+#include "forms/SearchHead.h"
 #include "forms/contracts/Vehicles.h"
 #include "platform/core/MemTable.h"
 #include "platform/core/RpcTable.h"
@@ -15,7 +16,6 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -137,7 +137,6 @@ void TFrmAccessoriesPurchase::buildHead()
     cbbStatus = new QComboBox(first);
     cbbStatus->setObjectName(QStringLiteral("cbbStatus"));
     cbbStatus->setFixedWidth(96);
-    cbbStatus->installEventFilter(this);
     row->addWidget(cbbStatus);
     btnSearch = new QPushButton(QStringLiteral("搜索"), first);
     btnSearch->setObjectName(QStringLiteral("btnSearch"));
@@ -148,7 +147,6 @@ void TFrmAccessoriesPurchase::buildHead()
     btnRefresh->setFixedWidth(56);
     row->addWidget(btnRefresh);
     lnkMore = paging::moreLink(first);
-    lnkMore->installEventFilter(this);
     row->addWidget(lnkMore);
     row->addStretch(1);
     std::tie(btnPrior, btnNext) = paging::headPageButtons(first);
@@ -162,6 +160,14 @@ void TFrmAccessoriesPurchase::buildHead()
 
     for (const purchaselist::StatusChoice& c : purchaselist::statusChoices(false))
         cbbStatus->addItem(c.caption);
+
+    head = new paging::SearchHead(this, {[this] { btnSearchClick(); }, [this] { btnOwnerClick(); },
+                                         [this] { layoutHead(); }});
+    head->setSearchButtons({btnSearch, btnRefresh});
+    head->setMore(lnkMore, pnlMore);
+    head->enterToFurther(cbbStatus, edtDocNum);
+    head->pickOnRight(edtOwner);
+    head->searchOnEnter(edtOwner);
 
     connect(btnSearch, &QPushButton::clicked, this, &TFrmAccessoriesPurchase::btnSearchClick);
     connect(btnRefresh, &QPushButton::clicked, this, &TFrmAccessoriesPurchase::btnSearchClick);
@@ -217,7 +223,6 @@ void TFrmAccessoriesPurchase::buildMore()
     // The vehicle picker belongs to the vehicle register; without it the condition cannot be chosen.
     std::tie(edtOwner, actOwner) = paging::headOwnerEdit(
         pnlMore, 180, context().forms && context().forms->contracts.has<contracts::VehiclePicker>());
-    edtOwner->installEventFilter(this);
     bottom->addWidget(edtOwner);
     bottom->addSpacing(12);
     btnClear = new QPushButton(QStringLiteral("清空查询条件"), pnlMore);
@@ -237,7 +242,7 @@ void TFrmAccessoriesPurchase::layoutHead()
 
 bool TFrmAccessoriesPurchase::moreShown() const
 {
-    return pnlMore && !pnlMore->isHidden();
+    return head && head->moreShown();
 }
 
 void TFrmAccessoriesPurchase::showEvent(QShowEvent* event)
@@ -250,81 +255,34 @@ void TFrmAccessoriesPurchase::showEvent(QShowEvent* event)
     QTimer::singleShot(0, this, [this] { switchList(false); });
 }
 
-void TFrmAccessoriesPurchase::resizeEvent(QResizeEvent* event)
-{
-    TFrmBase::resizeEvent(event);
-    scrollBox->relayout();
-}
-
-bool TFrmAccessoriesPurchase::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == lnkMore && event->type() == QEvent::MouseButtonRelease) {
-        lnkMoreClick();
-        return true;
-    }
-    if (event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (watched == edtOwner && key->key() == Qt::Key_Right) {
-            btnOwnerClick();
-            return true;
-        }
-        if (EnterAsTab::isEnterKey(key)) {
-            if (watched == cbbStatus) {
-                if (moreShown())
-                    edtDocNum->setFocus();
-                else
-                    btnSearchClick();
-                return true;
-            }
-            if (watched == edtOwner) {
-                btnSearchClick();
-                return true;
-            }
-        }
-    }
-    return TFrmBase::eventFilter(watched, event);
-}
-
 void TFrmAccessoriesPurchase::lnkMoreClick()
 {
-    const bool show = !moreShown();
-    pnlMore->setVisible(show);
-    paging::setMoreLinkShown(lnkMore, show);
-    layoutHead();
+    head->toggleMore();
 }
 
 // ---- search and list kinds -----------------------------------------------------------------------------------------
 
 void TFrmAccessoriesPurchase::btnSearchClick()
 {
-    if (m_searching)
-        return;
-    m_searching = true;
-    tmr1->stop();
-    btnSearch->setEnabled(false);
-    btnRefresh->setEnabled(false);
-    QPointer<TFrmAccessoriesPurchase> self(this);
-    purchaselist::SearchInput in;
-    in.partName = edtPartName->text();
-    in.plate = edtPlateNum->text();
-    in.ownerId = FSelOwnID;
-    in.moreShown = moreShown();
-    in.docNum = edtDocNum->text();
-    if (chkFrom->isChecked())
-        in.from = dtpFrom->date();
-    if (chkTo->isChecked())
-        in.to = dtpTo->date();
-    in.logistics = cbbLogistics->currentText();
-    in.settlement = cbbSettlment->currentText();
-    FSearchPaxParem = purchaselist::searchLines(in);
-    FDocStatus = purchaselist::statusOfChoice(FDocKind != purchaselist::kOwnList, cbbStatus->currentIndex());
-    CountOrders();
-    if (!self)
-        return;
-    m_searching = false;
-    btnSearch->setEnabled(true);
-    btnRefresh->setEnabled(true);
-    if (!kbmtblOrder->active() || kbmtblOrder->isEmpty())
+    const bool searched = head->run([this] {
+        tmr1->stop();
+        purchaselist::SearchInput in;
+        in.partName = edtPartName->text();
+        in.plate = edtPlateNum->text();
+        in.ownerId = FSelOwnID;
+        in.moreShown = moreShown();
+        in.docNum = edtDocNum->text();
+        if (chkFrom->isChecked())
+            in.from = dtpFrom->date();
+        if (chkTo->isChecked())
+            in.to = dtpTo->date();
+        in.logistics = cbbLogistics->currentText();
+        in.settlement = cbbSettlment->currentText();
+        FSearchPaxParem = purchaselist::searchLines(in);
+        FDocStatus = purchaselist::statusOfChoice(FDocKind != purchaselist::kOwnList, cbbStatus->currentIndex());
+        CountOrders();
+    });
+    if (searched && (!kbmtblOrder->active() || kbmtblOrder->isEmpty()))
         services().messageDlg(purchaselist::kNothingFound, ui::Icon::Information, ui::Ok, this);
 }
 
@@ -375,15 +333,7 @@ void TFrmAccessoriesPurchase::btnClearClick()
 
 void TFrmAccessoriesPurchase::btnOwnerClick()
 {
-    const forms::FormRegistry* registry = context().forms;
-    if (!registry || !registry->contracts.has<contracts::VehiclePicker>())
-        return;
-    QPointer<TFrmAccessoriesPurchase> self(this);
-    const auto picked = registry->contracts.open<contracts::VehiclePicker>(context(), this, {});
-    if (!self || !picked)
-        return;
-    FSelOwnID = picked->KQOwnID;
-    edtOwner->setText(picked->Name);
+    paging::pickOwner(context(), this, edtOwner, FSelOwnID);
 }
 
 void TFrmAccessoriesPurchase::btnShopCartClick()

@@ -34,6 +34,7 @@ class TBasePanel;
 }  // namespace kq
 namespace paging {
 class CardListFrame;
+class SearchHead;
 class PagerBar;
 }
 namespace orderbands {
@@ -93,6 +94,7 @@ public:
     QPushButton* btnClear = nullptr;   // "清空查询条件"
 
     paging::CardListFrame* frame = nullptr;  // scroll box, grid, footer pager and progress
+    paging::SearchHead* head = nullptr;      // the further conditions' link and the head's keys
     kq::TkqScrollBox* scrollBox = nullptr;
     kq::TkqPanelGrid* grid = nullptr;
     paging::PagerBar* pagerBar = nullptr;
@@ -136,9 +138,7 @@ public:
     static QString cancelOrderQuestion(const QString& docNum);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void buildHead();
@@ -154,6 +154,5 @@ private:
     bool readRecord(MemTable* table, const QString& id, const std::function<void(MemTable&)>& read);
 
     bool m_shown = false;
-    bool m_searching = false;
     bool m_cardBusy = false;  // a card command waits for its dialog or its call
 };

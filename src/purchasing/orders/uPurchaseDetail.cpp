@@ -3,6 +3,7 @@
 #include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
 #include "platform/core/MemTable.h"
 #include "platform/core/RpcTable.h"
+#include "purchasing/orders/DetailCards.h"
 #include "purchasing/orders/OrderBands.h"
 #include "remote/BusinessCall.h"
 #include "remote/uTools.h"
@@ -10,13 +11,6 @@
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
-
-namespace {
-
-const QColor kPage(244, 246, 249);
-constexpr int kGridWidth = orderbands::kBandWidth + 10;
-
-}  // namespace
 
 TFrmPurchaseDetail::TFrmPurchaseDetail(AppContext& context, QWidget* parent) : TFrmBase(context, parent)
 {
@@ -32,27 +26,12 @@ TFrmPurchaseDetail::TFrmPurchaseDetail(AppContext& context, QWidget* parent) : T
         SetupMemTable(**t);
     }
 
-    scrollBox = new kq::TkqScrollBox(this);
-    scrollBox->setObjectName(QStringLiteral("scrollBox"));
-    for (QWidget* w : {scrollBox->viewport(), scrollBox->content()}) {
-        QPalette page = w->palette();
-        page.setColor(QPalette::Window, kPage);
-        w->setPalette(page);
-        w->setAutoFillBackground(true);
-    }
+    scrollBox = orderbands::detailScrollBox(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scrollBox);
 
-    grid = new kq::TkqPanelGrid;
-    grid->setObjectName(QStringLiteral("grid"));
-    grid->setGeometry(0, 0, kGridWidth, 100);
-    grid->style().Color = kPage;
-    grid->Leftwidth = 5;
-    grid->Rightwidth = 5;
-    grid->Topwidth = 5;
-    grid->Bottomwidth = 10;
-    grid->setUiServices(&services());
+    grid = orderbands::detailGrid(services());
     grid->setMasterDataSource(kbmtblOrder);
     connect(grid, &kq::TkqPanelGrid::built, this, [this] { ++m_builds; });
 
@@ -62,14 +41,7 @@ TFrmPurchaseDetail::TFrmPurchaseDetail(AppContext& context, QWidget* parent) : T
     bands->setUpOrderTemplates(*grid);
     scrollBox->setPanelGrid(grid);
 
-    tmr1 = new QTimer(this);
-    tmr1->setObjectName(QStringLiteral("tmr1"));
-    tmr1->setSingleShot(true);
-    tmr1->setInterval(100);
-    connect(tmr1, &QTimer::timeout, this, [this] {
-        tmr1->stop();
-        GetOrderByID();
-    });
+    tmr1 = orderbands::reloadTimer(this, [this] { GetOrderByID(); });
     // A command link reloads through the timer, so the band that raised it is not freed inside its own event; a
     // picture icon reloads at once.
     bands->reloadLater = [this] {
@@ -83,7 +55,7 @@ TFrmPurchaseDetail::TFrmPurchaseDetail(AppContext& context, QWidget* parent) : T
 
     FormCreate();
     // After FormCreate: a dialog without a parent is fitted to its layout's hint there, which a scroll box keeps small.
-    resize(kGridWidth + 30, 640);
+    resize(orderbands::kDetailGridWidth + 30, 640);
 }
 
 TFrmPurchaseDetail::~TFrmPurchaseDetail() = default;

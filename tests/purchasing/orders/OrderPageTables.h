@@ -6,6 +6,7 @@
 #include "controls/panelgrid/kqPanelGrid.Recs.h"
 #include "platform/core/Money.h"
 #include "platform/core/RpcValue.h"
+#include "tests/support/ReplyTables.h"
 
 #include <QDateTime>
 #include <QList>
@@ -21,10 +22,7 @@ inline QString rowId(int kind, int n)
 {
     return QStringLiteral("B0000000-0000-4000-8000-%1%2").arg(kind, 4, 10, QLatin1Char('0')).arg(n, 8, 10, QLatin1Char('0'));
 }
-inline QString code(const char16_t* id)
-{
-    return QString::fromUtf16(id);
-}
+using testsupport::code;
 
 // One order of a made-up page.
 struct Order {
@@ -40,15 +38,11 @@ struct Order {
     QString partName = QStringLiteral("前刹车片");
 };
 
-inline rpc::Field field(const char* name, FieldType type = FieldType::String)
-{
-    return {QString::fromLatin1(name), type, type == FieldType::String ? 100 : 0};
-}
-
 // The eight tables of a page of these orders, in the reply's order.
 inline QList<rpc::Table> detailTables(const QList<Order>& orders)
 {
     using F = FieldType;
+    using testsupport::field;
     rpc::Table heads{{field("DocEntry"), field("DocNum"), field("Status"), field("PchStats"), field("BillType"),
                       field("IsAbnormal"), field("PayStats"), field("LastLkID"), field("StmtType"), field("CreManName"),
                       field("Credate", F::DateTime), field("Settlment"), field("InputKind", F::Integer),

@@ -17,9 +17,9 @@ using testsupport::ServerFixture;
 
 namespace {
 
-const QString kWorkshop = u"5B0F3C2E-8A41-4D6B-9E27-3C1A7F4D2B60"_s;
+const QString& kWorkshop = testsupport::demo::kCorpGuid;
 const QString kDealer = u"8C2D4E6F-1A3B-4C5D-8E7F-9A0B1C2D3E4F"_s;
-const QString kLihua = u"0D6A2F14-3B5C-4E7D-9F80-1A2B3C4D5E02"_s;
+const QString& kLihua = testsupport::demo::kUserGuid;
 const QString kDealerKeepr = u"0D6A2F14-3B5C-4E7D-9F80-1A2B3C4D5E03"_s;
 const QString recLive = u"DB967F69-EF28-4B50-A773-099C1F10F9CF"_s;
 const QString recVoided = u"F107ACEB-1DDB-44C1-A99E-CF04C7E07B5E"_s;
@@ -41,11 +41,8 @@ class DashboardFiguresTest : public ::testing::TestWithParam<testsupport::Databa
 protected:
     void SetUp() override
     {
-        srv.options().demo = true;
-        srv.options().database = GetParam();
-        ASSERT_TRUE(srv.start());
-        key = srv.login({kWorkshop, testsupport::demo::kCorp, kLihua, testsupport::demo::kUser,
-                         testsupport::demo::kUserPassword});
+        ASSERT_TRUE(srv.startDemo(GetParam()));
+        key = srv.loginDemoUser();
         ASSERT_FALSE(key.isEmpty());
     }
 

@@ -19,8 +19,8 @@ using testsupport::ServerFixture;
 namespace {
 
 const QString kBusiness = u"GetDeliveryDocumentsNew"_s;
-const QString kWorkshop = u"5B0F3C2E-8A41-4D6B-9E27-3C1A7F4D2B60"_s;
-const QString kLihua = u"0D6A2F14-3B5C-4E7D-9F80-1A2B3C4D5E02"_s;
+const QString& kWorkshop = testsupport::demo::kCorpGuid;
+const QString& kLihua = testsupport::demo::kUserGuid;
 const QString pstShipped = u"A2E481F4-5D2F-4AFB-8F11-B7A78C90643F"_s;
 const QString pstReceived = u"1E86CAA0-41E5-409A-9206-FD3F43D61B36"_s;
 const QString recVoided = u"F107ACEB-1DDB-44C1-A99E-CF04C7E07B5E"_s;
@@ -48,11 +48,8 @@ class DeliveryAreaTest : public ::testing::TestWithParam<testsupport::Database> 
 protected:
     void SetUp() override
     {
-        srv.options().demo = true;
-        srv.options().database = GetParam();
-        ASSERT_TRUE(srv.start());
-        key = srv.login({kWorkshop, testsupport::demo::kCorp, kLihua, testsupport::demo::kUser,
-                         testsupport::demo::kUserPassword});
+        ASSERT_TRUE(srv.startDemo(GetParam()));
+        key = srv.loginDemoUser();
         ASSERT_FALSE(key.isEmpty());
     }
 

@@ -17,8 +17,8 @@ using testsupport::ServerFixture;
 namespace {
 
 const QString kBusiness = u"GetPurchaseDocumentsNew"_s;
-const QString kWorkshop = u"5B0F3C2E-8A41-4D6B-9E27-3C1A7F4D2B60"_s;
-const QString kLihua = u"0D6A2F14-3B5C-4E7D-9F80-1A2B3C4D5E02"_s;
+const QString& kWorkshop = testsupport::demo::kCorpGuid;
+const QString& kLihua = testsupport::demo::kUserGuid;
 const QString recLive = u"DB967F69-EF28-4B50-A773-099C1F10F9CF"_s;
 const QString recVoided = u"F107ACEB-1DDB-44C1-A99E-CF04C7E07B5E"_s;
 const QString pstCancelled = u"01E723C1-5B2D-46D7-ACD2-A811DEB43A14"_s;
@@ -44,11 +44,8 @@ class PurchaseSolutionAreaTest : public ::testing::TestWithParam<testsupport::Da
 protected:
     void SetUp() override
     {
-        srv.options().demo = true;
-        srv.options().database = GetParam();
-        ASSERT_TRUE(srv.start());
-        key = srv.login({kWorkshop, testsupport::demo::kCorp, kLihua, testsupport::demo::kUser,
-                         testsupport::demo::kUserPassword});
+        ASSERT_TRUE(srv.startDemo(GetParam()));
+        key = srv.loginDemoUser();
         ASSERT_FALSE(key.isEmpty());
     }
 

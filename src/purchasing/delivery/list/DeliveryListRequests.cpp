@@ -47,25 +47,17 @@ ParamText listLines(const QString& docKind)
 
 ParamText detailKeys(MemTable& pageIds)
 {
-    ParamText p;
-    int i = 0;
-    for (pageIds.first(); !pageIds.eof(); pageIds.next())
-        p.add(QStringLiteral("DlvCfmID%1").arg(++i), pageIds.fieldByName(u"DocEntry").asString());
-    p.add(QStringLiteral("DocEntryCount"), i);
-    return p;
+    return paging::documentKeys(pageIds, QStringLiteral("DlvCfmID"));
 }
 
 QStringList searchLines(const SearchInput& in)
 {
     paging::FilterLines lines;
-    lines.text(QStringLiteral("PartName"), in.partName);
-    lines.text(QStringLiteral("PlateNum"), in.plate);
-    lines.exact(QStringLiteral("KQOwnID"), in.ownerId);
+    lines.vehicle(in.partName, in.plate, in.ownerId);
     if (!in.moreShown)
         return lines.lines();
     lines.text(QStringLiteral("DocNum"), in.waybill);
-    lines.date(QStringLiteral("CredateF"), in.from);
-    lines.date(QStringLiteral("CredateE"), in.to);
+    lines.entered(in.from, in.to);
     lines.choice(QStringLiteral("Logistics"), in.logistics);
     lines.text(QStringLiteral("FrDpNtNm"), in.depot);
     return lines.lines();

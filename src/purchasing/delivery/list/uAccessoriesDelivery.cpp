@@ -3,6 +3,7 @@
 #include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
 #include "forms/CardListFrame.h"
 #include "forms/ListRequestLines.h"
+#include "forms/SearchHead.h"
 #include "forms/contracts/Vehicles.h"
 #include "platform/core/MemTable.h"
 #include "platform/core/RpcTable.h"
@@ -16,7 +17,6 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -137,7 +137,6 @@ void TFrmAccessoriesDelivery::buildHead()
     titleRow->addWidget(lblTitle);
     titleRow->addStretch(1);
     lnkMore = paging::moreLink(top);
-    lnkMore->installEventFilter(this);
     titleRow->addWidget(lnkMore);
     titleRow->addSpacing(12);
     std::tie(btnPrior, btnNext) = paging::headPageButtons(top);
@@ -160,7 +159,6 @@ void TFrmAccessoriesDelivery::buildHead()
     row->addSpacing(4);
     row->addWidget(caption(QStringLiteral("发货单状态："), first));
     cbbPchStats = paging::headChoiceBox("cbbPchStats", deliverylist::statusCaptions(), 84, first);
-    cbbPchStats->installEventFilter(this);
     row->addWidget(cbbPchStats);
     row->addSpacing(4);
     row->addWidget(caption(QStringLiteral("车辆称呼："), first));
@@ -168,7 +166,6 @@ void TFrmAccessoriesDelivery::buildHead()
     std::tie(btndtCarOwner, actCarOwner) = paging::headOwnerEdit(
         first, 140, context().forms && context().forms->contracts.has<contracts::VehiclePicker>());
     btndtCarOwner->setObjectName(QStringLiteral("btndtCarOwner"));
-    btndtCarOwner->installEventFilter(this);
     row->addWidget(btndtCarOwner);
     row->addSpacing(6);
     btnSearch = button(QStringLiteral("搜索"), "btnSearch", first);
@@ -183,6 +180,14 @@ void TFrmAccessoriesDelivery::buildHead()
     buildMore();
     rows->addWidget(pnlMore);
     pnlMore->hide();
+
+    head = new paging::SearchHead(this, {[this] { btnSearchClick(); }, [this] { btnCarOwnerClick(); },
+                                         [this] { layoutHead(); }});
+    head->setSearchButtons({btnSearch, btnRefresh});
+    head->setMore(lnkMore, pnlMore);
+    head->enterToFurther(cbbPchStats, edtDocNum);
+    head->pickOnRight(btndtCarOwner);
+    head->searchOnEnter(btndtCarOwner);
 
     connect(btnSearch, &QPushButton::clicked, this, &TFrmAccessoriesDelivery::btnSearchClick);
     connect(btnRefresh, &QPushButton::clicked, this, &TFrmAccessoriesDelivery::btnSearchClick);
@@ -241,7 +246,7 @@ void TFrmAccessoriesDelivery::layoutHead()
 
 bool TFrmAccessoriesDelivery::moreShown() const
 {
-    return pnlMore && !pnlMore->isHidden();
+    return head && head->moreShown();
 }
 
 void TFrmAccessoriesDelivery::showEvent(QShowEvent* event)
@@ -260,81 +265,34 @@ void TFrmAccessoriesDelivery::showEvent(QShowEvent* event)
     });
 }
 
-void TFrmAccessoriesDelivery::resizeEvent(QResizeEvent* event)
-{
-    TFrmBase::resizeEvent(event);
-    scrollBox->relayout();
-}
-
-bool TFrmAccessoriesDelivery::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == lnkMore && event->type() == QEvent::MouseButtonRelease) {
-        lnkMoreClick();
-        return true;
-    }
-    if (event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (watched == btndtCarOwner && key->key() == Qt::Key_Right) {
-            btnCarOwnerClick();
-            return true;
-        }
-        if (EnterAsTab::isEnterKey(key)) {
-            if (watched == cbbPchStats) {
-                if (moreShown())
-                    edtDocNum->setFocus();
-                else
-                    btnSearchClick();
-                return true;
-            }
-            if (watched == btndtCarOwner) {
-                btnSearchClick();
-                return true;
-            }
-        }
-    }
-    return TFrmBase::eventFilter(watched, event);
-}
-
 void TFrmAccessoriesDelivery::lnkMoreClick()
 {
-    const bool show = !moreShown();
-    pnlMore->setVisible(show);
-    paging::setMoreLinkShown(lnkMore, show);
-    layoutHead();
+    head->toggleMore();
 }
 
 // ---- search and list kinds -----------------------------------------------------------------------------------------
 
 void TFrmAccessoriesDelivery::btnSearchClick()
 {
-    if (m_searching)
-        return;
-    m_searching = true;
-    tmr1->stop();
-    btnSearch->setEnabled(false);
-    btnRefresh->setEnabled(false);
-    QPointer<TFrmAccessoriesDelivery> self(this);
-    lblTitle->setText(deliverylist::headingOfChoice(cbbPchStats->currentIndex()));
-    deliverylist::SearchInput in;
-    in.partName = edtPartName->text();
-    in.plate = edtPlateNum->text();
-    in.ownerId = FSelOwnID;
-    in.moreShown = moreShown();
-    in.waybill = edtDocNum->text();
-    if (chkF->isChecked())
-        in.from = dtpF->date();
-    if (chkE->isChecked())
-        in.to = dtpE->date();
-    in.logistics = cbbLogistics->currentText();
-    in.depot = edtFrDpNtNm->text();
-    FSearchPaxParem = deliverylist::searchLines(in);
-    CountOrders();
-    if (!self)
-        return;
-    m_searching = false;
-    btnSearch->setEnabled(true);
-    btnRefresh->setEnabled(true);
-    if (!kbmtblOrder->active() || kbmtblOrder->isEmpty())
+    const bool searched = head->run([this] {
+        tmr1->stop();
+        lblTitle->setText(deliverylist::headingOfChoice(cbbPchStats->currentIndex()));
+        deliverylist::SearchInput in;
+        in.partName = edtPartName->text();
+        in.plate = edtPlateNum->text();
+        in.ownerId = FSelOwnID;
+        in.moreShown = moreShown();
+        in.waybill = edtDocNum->text();
+        if (chkF->isChecked())
+            in.from = dtpF->date();
+        if (chkE->isChecked())
+            in.to = dtpE->date();
+        in.logistics = cbbLogistics->currentText();
+        in.depot = edtFrDpNtNm->text();
+        FSearchPaxParem = deliverylist::searchLines(in);
+        CountOrders();
+    });
+    if (searched && (!kbmtblOrder->active() || kbmtblOrder->isEmpty()))
         services().messageDlg(deliverylist::kNothingFound, ui::Icon::Information, ui::Ok, this);
 }
 
@@ -382,15 +340,7 @@ void TFrmAccessoriesDelivery::btnClearClick()
 
 void TFrmAccessoriesDelivery::btnCarOwnerClick()
 {
-    const forms::FormRegistry* registry = context().forms;
-    if (!registry || !registry->contracts.has<contracts::VehiclePicker>())
-        return;
-    QPointer<TFrmAccessoriesDelivery> self(this);
-    const auto picked = registry->contracts.open<contracts::VehiclePicker>(context(), this, {});
-    if (!self || !picked)
-        return;
-    FSelOwnID = picked->KQOwnID;
-    btndtCarOwner->setText(picked->Name);
+    paging::pickOwner(context(), this, btndtCarOwner, FSelOwnID);
 }
 
 void TFrmAccessoriesDelivery::showKind(const QString& docKind)

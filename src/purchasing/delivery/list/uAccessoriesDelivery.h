@@ -33,6 +33,7 @@ class TBasePanel;
 }  // namespace kq
 namespace paging {
 class CardListFrame;
+class SearchHead;
 class PagerBar;
 }  // namespace paging
 namespace orderbands {
@@ -90,6 +91,7 @@ public:
     QLineEdit* edtFrDpNtNm = nullptr;     // "货运网点："
 
     paging::CardListFrame* frame = nullptr;  // scroll box, grid, footer pager and progress
+    paging::SearchHead* head = nullptr;      // the further conditions' link and the head's keys
     kq::TkqScrollBox* scrollBox = nullptr;
     kq::TkqPanelGrid* grid = nullptr;
     paging::PagerBar* pagerBar = nullptr;
@@ -123,9 +125,7 @@ public slots:
     void partReceiptLink(kq::TkqBand* partBand);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void buildHead();
@@ -142,6 +142,5 @@ private:
     void applyForReturn(const QString& partId);
 
     bool m_shown = false;
-    bool m_searching = false;
     bool m_busy = false;  // a card command waits for its call or its dialog
 };

@@ -6,6 +6,7 @@
 #include "controls/panelgrid/kqPanelGrid.Recs.h"
 #include "platform/core/Money.h"
 #include "platform/core/RpcValue.h"
+#include "tests/support/ReplyTables.h"
 
 #include <QDateTime>
 #include <QList>
@@ -21,10 +22,7 @@ inline QString rowId(int kind, int n)
 {
     return QStringLiteral("D2000000-0000-4000-8000-%1%2").arg(kind, 4, 10, QLatin1Char('0')).arg(n, 8, 10, QLatin1Char('0'));
 }
-inline QString code(const char16_t* id)
-{
-    return QString::fromUtf16(id);
-}
+using testsupport::code;
 inline const QString kReceiver = QStringLiteral("0D6A2F14-3B5C-4E7D-9F80-1A2B3C4D5E02");
 
 // One note of a made-up page.
@@ -40,15 +38,11 @@ struct Note {
     QString partName = QStringLiteral("前刹车片");
 };
 
-inline rpc::Field field(const char* name, FieldType type = FieldType::String)
-{
-    return {QString::fromLatin1(name), type, type == FieldType::String ? 100 : 0};
-}
-
 // The seven tables of a page of these notes, in the reply's order.
 inline QList<rpc::Table> detailTables(const QList<Note>& notes)
 {
     using F = FieldType;
+    using testsupport::field;
     rpc::Table heads{{field("DocEntry"), field("Status"), field("RcvMan"), field("RcvManName"),
                       field("RcvDate", F::DateTime), field("FrDocNum"), field("FrDpNtNm"), field("TrStyle"),
                       field("DocNum"), field("IsAbnormal", F::Integer), field("FtRcvName"), field("DlvAddr")},

@@ -1,0 +1,141 @@
+#include "forms/SearchHead.h"
+
+#include "forms/CardListFrame.h"
+#include "forms/FormRegistry.h"
+#include "forms/contracts/Vehicles.h"
+#include "remote/AppContext.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QWidget>
+
+namespace paging {
+
+namespace {
+
+// Return or keypad Enter without Ctrl, Alt or Meta (the forms' rule for Enter; this folder is below theirs).
+bool isEnter(const QKeyEvent* key)
+{
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+        return false;
+    return !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
+}  // namespace
+
+void pickOwner(AppContext& context, QWidget* form, QLineEdit* field, QString& ownerId)
+{
+    const forms::FormRegistry* registry = context.forms;
+    if (!registry || !registry->contracts.has<contracts::VehiclePicker>())
+        return;
+    QPointer<QWidget> alive(form);
+    const auto picked = registry->contracts.open<contracts::VehiclePicker>(context, form, {});
+    if (!alive || !picked)
+        return;
+    ownerId = picked->KQOwnID;
+    field->setText(picked->Name);
+}
+
+SearchHead::SearchHead(QObject* parent, Actions actions) : QObject(parent), m_actions(std::move(actions)) {}
+
+void SearchHead::setMore(QLabel* link, QWidget* further)
+{
+    m_link = link;
+    m_further = further;
+    link->installEventFilter(this);
+}
+
+bool SearchHead::moreShown() const
+{
+    return m_further && !m_further->isHidden();
+}
+
+void SearchHead::toggleMore()
+{
+    const bool show = !moreShown();
+    m_further->setVisible(show);
+    setMoreLinkShown(m_link, show);
+    if (m_actions.relayout)
+        m_actions.relayout();
+}
+
+void SearchHead::pickOnRight(QWidget* field)
+{
+    m_picker = field;
+    field->installEventFilter(this);
+}
+
+void SearchHead::searchOnEnter(QWidget* field)
+{
+    m_searcher = field;
+    field->installEventFilter(this);
+}
+
+void SearchHead::enterToFurther(QWidget* selector, QWidget* furtherField)
+{
+    m_selector = selector;
+    m_furtherField = furtherField;
+    selector->installEventFilter(this);
+}
+
+void SearchHead::setSearchButtons(const QList<QPushButton*>& buttons)
+{
+    m_searchButtons.clear();
+    for (QPushButton* b : buttons)
+        m_searchButtons << b;
+}
+
+bool SearchHead::run(const std::function<void()>& search)
+{
+    if (m_searching)
+        return false;
+    m_searching = true;
+    for (const QPointer<QPushButton>& b : std::as_const(m_searchButtons))
+        if (b)
+            b->setEnabled(false);
+    QPointer<SearchHead> self(this);  // a child of the form: gone when the form is
+    search();
+    if (!self)
+        return false;
+    m_searching = false;
+    for (const QPointer<QPushButton>& b : std::as_const(m_searchButtons))
+        if (b)
+            b->setEnabled(true);
+    return true;
+}
+
+bool SearchHead::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_link && watched == m_link && event->type() == QEvent::MouseButtonRelease) {
+        toggleMore();
+        return true;
+    }
+    if (event->type() != QEvent::KeyPress)
+        return QObject::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (m_picker && watched == m_picker && key->key() == Qt::Key_Right) {
+        if (m_actions.pickOwner)
+            m_actions.pickOwner();
+        return true;
+    }
+    if (!isEnter(key))
+        return QObject::eventFilter(watched, event);
+    if (m_selector && watched == m_selector) {
+        if (moreShown() && m_furtherField)
+            m_furtherField->setFocus();
+        else if (m_actions.search)
+            m_actions.search();
+        return true;
+    }
+    if (m_searcher && watched == m_searcher) {
+        if (m_actions.search)
+            m_actions.search();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace paging
