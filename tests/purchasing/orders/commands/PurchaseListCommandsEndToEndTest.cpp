@@ -11,6 +11,7 @@
 #include "aftersales/AfterSalesRegistration.h"
 #include "aftersales/cancel/uCancelGoodsSet.h"
 #include "purchasing/PurchasingRegistration.h"
+#include "purchasing/delivery/uDeliveryOrderDetail.h"
 #include "purchasing/orders/OrderBands.h"
 #include "purchasing/orders/uAccessoriesPurchase.h"
 #include "purchasing/solutions/uPurchaseSLShow.h"
@@ -32,6 +33,7 @@ const QString kWorkshop = u"5B0F3C2E-8A41-4D6B-9E27-3C1A7F4D2B60"_s;
 const QString recVoided = u"F107ACEB-1DDB-44C1-A99E-CF04C7E07B5E"_s;
 const QString pstCancelled = u"01E723C1-5B2D-46D7-ACD2-A811DEB43A14"_s;
 const QString pstConfirmed = u"2C1D71A2-E5E1-4778-A23D-EFA8855E1C64"_s;
+const QString pstReceived = u"1E86CAA0-41E5-409A-9206-FD3F43D61B36"_s;
 
 QString orderId(int n)
 {
@@ -288,4 +290,48 @@ TEST_F(PurchaseListCommandsEndToEnd, CancellationIsAppliedForAWholeOrderAndForOn
     EXPECT_EQ(client.srv.count(u"OCGA"_s, u"PartID = ?"_s, {readyLine}), 1);
     EXPECT_EQ(client.srv.count(u"OCGA"_s, u"PurchaseID = ?"_s, {ready}), 1);
     EXPECT_EQ(reminders(ready), 1);
+}
+
+TEST_F(PurchaseListCommandsEndToEnd, AShippedPartOpensItsDeliveryNoteWhereTheNoteIsReceived)
+{
+    // Demo order 10 is shipped with one part; its line names the delivery note.
+    const QString shipped = orderId(10), shippedLine = orderLineId(10, 1);
+    const QString note = client.srv.scalar(u"SELECT DlvCfmID FROM POR1 WHERE DatarowID = ?"_s, {shippedLine}).toString();
+    ASSERT_FALSE(note.isEmpty());
+    open();
+    ASSERT_TRUE(card(shipped));
+    kq::TkqBand* line = nullptr;
+    for (kq::TkqBand* v : card(shipped)->subBands())
+        for (kq::TkqBand* p : v->subBands())
+            if (p->UserData1 == shippedLine)
+                line = p;
+    ASSERT_TRUE(line);
+    kq::TkqDBLable* link = line->labelByTag(tag::PartLink);
+    ASSERT_TRUE(link->isVisible());
+    EXPECT_EQ(link->text(), u"发货详情"_s);
+
+    // The note's detail view opens on that note with its part; the buyer receives the whole note there.
+    QString shownNote;
+    int shownParts = -1;
+    client.ui.dialogHandler = [&](QDialog* d) {
+        auto* f = qobject_cast<TFrmDeliveryOrderDetail*>(d);
+        EXPECT_TRUE(f);
+        if (!f)
+            return 0;
+        shownNote = f->pDlvCfmID;
+        shownParts = f->kbmtblPart->recordCount();
+        client.ui.answers = {ui::Yes};
+        f->btnReceiveClick();
+        return 0;
+    };
+    const int before = counted;
+    link->events.OnClick(link);
+    ASSERT_TRUE(testsupport::waitFor([&] { return counted > before && !form->pager->isLoading(); }))
+        << client.ui.texts().join(u'|').toStdString();
+    EXPECT_EQ(shownNote, note);
+    EXPECT_EQ(shownParts, 1);
+    EXPECT_EQ(client.ui.texts(), (QStringList{u"您确定要将此单所有配件设为已收货吗？"_s, u"整单配件已收货"_s}));
+    // The server received the order, and the list, searched again, shows it so.
+    EXPECT_EQ(pchStats(shipped), pstReceived);
+    EXPECT_EQ(client.srv.count(u"POR1"_s, u"DocEntry = ? AND PchStats <> ?"_s, {shipped, pstReceived}), 0);
 }
