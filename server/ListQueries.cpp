@@ -24,6 +24,18 @@ QString placeholders(qsizetype n)
     return n < 1 ? u"NULL"_s : QStringList(n, u"?"_s).join(u", "_s);
 }
 
+QStringList columnTexts(const rpc::Table& t, QStringView name)
+{
+    QStringList out;
+    const qsizetype i = t.fieldIndex(name);
+    if (i < 0)
+        return out;
+    for (const QList<rpc::Value>& row : t.rows)
+        if (const QString v = row.at(i).toText(); !v.isEmpty() && !out.contains(v))
+            out << v;
+    return out;
+}
+
 QStringList searchWords(const QString& text)
 {
     static const QRegularExpression blanks(u"\\s+"_s);

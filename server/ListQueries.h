@@ -26,6 +26,9 @@ QString badParamText(const QString& key);
 // "?, ?, …" for n values; "NULL" for none, so that "IN (…)" stays valid and matches nothing.
 QString placeholders(qsizetype n);
 
+// The distinct non-empty texts of a column, in row order (none when the table has no such column).
+QStringList columnTexts(const rpc::Table& t, QStringView name);
+
 // The words of a search text, split at white space.
 QStringList searchWords(const QString& text);
 

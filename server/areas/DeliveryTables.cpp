@@ -37,31 +37,9 @@ const auto C = FieldType::Currency;
 const auto D = FieldType::DateTime;
 const auto M = FieldType::Memo;
 
+using lists::columnTexts;
 using lists::placeholders;
 
-QStringList columnTexts(const rpc::Table& t, QStringView name)
-{
-    QStringList out;
-    const qsizetype i = t.fieldIndex(name);
-    if (i < 0)
-        return out;
-    for (const QList<rpc::Value>& row : t.rows)
-        if (const QString v = row.at(i).toText(); !v.isEmpty() && !out.contains(v))
-            out << v;
-    return out;
-}
-
-// Adds PSCVID to rows that carry PurchaseID, KQOwnID and CarID.
-void addVehicleIds(rpc::Table& t)
-{
-    const qsizetype order = t.fieldIndex(u"PurchaseID");
-    const qsizetype owner = t.fieldIndex(u"KQOwnID");
-    const qsizetype car = t.fieldIndex(u"CarID");
-    t.fields.append({u"PSCVID"_s, G, 36});
-    for (QList<rpc::Value>& row : t.rows)
-        row.append(rpc::Value(purchaseorders::vehicleLineId(row.at(order).toText(), row.at(owner).toText(),
-                                                            row.at(car).toText())));
-}
 
 }  // namespace
 
@@ -106,7 +84,7 @@ rpc::Record noteTables(CallContext& c, const QStringList& ids)
         lineValues);
     rpc::Table vehicles = tableFromQuery(cars, c.registry, enquiry::kHeaders,
                                          {{u"DlvCfmID"_s, G, 36}, {u"PurchaseID"_s, G, 36}, {u"CarType"_s, I, 0}});
-    addVehicleIds(vehicles);
+    purchaseorders::addVehicleIds(vehicles);
 
     QVariantList partValues{purchaseorders::codes::pstReceived, int(returns::Rejected)};
     partValues += lineValues;
@@ -133,7 +111,7 @@ rpc::Record noteTables(CallContext& c, const QStringList& ids)
                                        {u"LastKind"_s, I, 0},    {u"NextKind"_s, I, 0},    {u"PchStats"_s, G, 36},
                                        {u"CanRtnNum"_s, I, 0},   {u"IsAbnormal"_s, I, 0},  {u"SupplyName"_s, S, 100},
                                        {u"CreManName"_s, S, 50}, {u"PrcCreMan"_s, G, 36},  {u"Remark"_s, M, 0}});
-    addVehicleIds(parts);
+    purchaseorders::addVehicleIds(parts);
 
     const QStringList enquiryLines = columnTexts(parts, u"InqPartID");
     QVariantList enquiryValues{c.session.corpGuid};

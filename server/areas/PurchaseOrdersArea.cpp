@@ -49,6 +49,16 @@ QString vehicleLineId(const QString& orderId, const QString& ownerId, const QStr
     return fixedGuid(u"PurchaseVehicle/"_s + orderId + u"/"_s + ownerId + u"/"_s + carId);
 }
 
+void addVehicleIds(rpc::Table& t)
+{
+    const qsizetype order = t.fieldIndex(u"PurchaseID");
+    const qsizetype owner = t.fieldIndex(u"KQOwnID");
+    const qsizetype car = t.fieldIndex(u"CarID");
+    t.fields.append({u"PSCVID"_s, FieldType::Guid, 36});
+    for (QList<rpc::Value>& row : t.rows)
+        row.append(rpc::Value(vehicleLineId(row.at(order).toText(), row.at(owner).toText(), row.at(car).toText())));
+}
+
 namespace {
 
 using guid::isGuidText;
@@ -66,6 +76,7 @@ constexpr int kTopicLever = 2;
 
 using lists::BadParam;
 using lists::badParamText;
+using lists::columnTexts;
 using lists::placeholders;
 
 // The order detail opens from the order list, the delivery notes, the payment records and the after-sales lists:
@@ -215,28 +226,6 @@ rpc::Record pageIds(CallContext& c)
 
 // ---- the tables of a set of orders -----------------------------------------------------------------------------
 
-QStringList columnTexts(const rpc::Table& t, QStringView name)
-{
-    QStringList out;
-    const qsizetype i = t.fieldIndex(name);
-    if (i < 0)
-        return out;
-    for (const QList<rpc::Value>& row : t.rows)
-        if (const QString v = row.at(i).toText(); !v.isEmpty() && !out.contains(v))
-            out << v;
-    return out;
-}
-
-// Adds PSCVID to rows that carry PurchaseID, KQOwnID and CarID.
-void addVehicleIds(rpc::Table& t)
-{
-    const qsizetype order = t.fieldIndex(u"PurchaseID");
-    const qsizetype owner = t.fieldIndex(u"KQOwnID");
-    const qsizetype car = t.fieldIndex(u"CarID");
-    t.fields.append({u"PSCVID"_s, G, 36});
-    for (QList<rpc::Value>& row : t.rows)
-        row.append(rpc::Value(vehicleLineId(row.at(order).toText(), row.at(owner).toText(), row.at(car).toText())));
-}
 
 // Dataset0 … Dataset7 of the orders `ids` of the caller's company, the orders in the given order. A voided line is
 // out of its order: it shows only in the voided list (`withVoidedLines`).

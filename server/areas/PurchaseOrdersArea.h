@@ -39,6 +39,8 @@ constexpr int kMaxPageSize = 100;
 // The id of a vehicle of an order (PSCVID): the order keeps its lines by vehicle (the enquiry's vehicle and car
 // model), so one vehicle of one order has the same id on every read, here and in every view that shows it.
 QString vehicleLineId(const QString& orderId, const QString& ownerId, const QString& carId);
+// Adds that id as the column PSCVID to rows that carry PurchaseID, KQOwnID and CarID.
+void addVehicleIds(rpc::Table& t);
 
 // The enquiry line a purchased part was bought from (DataAction 8) and the conversation topic of an order or a
 // part (DataAction 14): the order views ask them here, the delivery views under their own business.

@@ -46,6 +46,7 @@ namespace {
 using guid::isGuidText;
 using lists::BadParam;
 using lists::badParamText;
+using lists::columnTexts;
 using lists::placeholders;
 
 const auto G = FieldType::Guid;
@@ -257,18 +258,6 @@ const QList<rpc::Field> kSharedFields{{u"DatarowID"_s, G, 36},   {u"PurchaseID"_
                                       {u"Amount"_s, C, 0},       {u"ProblemDes"_s, M, 0},   {u"AprRemark"_s, M, 0},
                                       {u"CreMan"_s, G, 36},      {u"Credate"_s, D, 0},      {u"AprMan"_s, G, 36},
                                       {u"AprDate"_s, D, 0}};
-
-QStringList columnTexts(const rpc::Table& t, QStringView name)
-{
-    QStringList out;
-    const qsizetype i = t.fieldIndex(name);
-    if (i < 0)
-        return out;
-    for (const QList<rpc::Value>& row : t.rows)
-        if (const QString v = row.at(i).toText(); !v.isEmpty() && !out.contains(v))
-            out << v;
-    return out;
-}
 
 // The users a page names, with the names to show.
 rpc::Table usersOf(CallContext& c, const rpc::Table& rows)
