@@ -246,6 +246,23 @@ rpc::Table ServerFixture::dataset(const rpc::Record& answer, int n)
     return v ? v->table() : rpc::Table();
 }
 
+QString cell(const rpc::Table& t, int row, QStringView field)
+{
+    const qsizetype c = t.fieldIndex(field);
+    if (c < 0 || row >= t.rows.size())
+        return u"<missing>"_s;
+    const rpc::Value& v = t.rows[row][c];
+    return v.isCurrency() ? v.currency().toString() : v.toText();
+}
+
+QStringList column(const rpc::Table& t, QStringView field)
+{
+    QStringList out;
+    for (int i = 0; i < t.rows.size(); ++i)
+        out << cell(t, i, field);
+    return out;
+}
+
 rpc::Record ServerFixture::loginRecord(const Account& a, bool binding)
 {
     rpc::Record p{{u"corp"_s, a.corpAccount},

@@ -127,4 +127,9 @@ private:
     int m_callCounter = 0;
 };
 
+// A cell of a result table as the tests compare it (money as its exact text), "<missing>" when the table has no such
+// column or row; and all the cells of a column.
+QString cell(const rpc::Table& t, int row, QStringView field);
+QStringList column(const rpc::Table& t, QStringView field);
+
 } // namespace testsupport

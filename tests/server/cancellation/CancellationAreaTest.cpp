@@ -13,6 +13,8 @@
 
 using namespace Qt::StringLiterals;
 using testsupport::ServerFixture;
+using testsupport::cell;
+using testsupport::column;
 
 namespace {
 
@@ -64,21 +66,6 @@ protected:
     {
         const rpc::Value* v = r.find(QString(u"Dataset"_s + QString::number(n)));
         return v ? v->table() : rpc::Table();
-    }
-    static QString cell(const rpc::Table& t, int row, QStringView field)
-    {
-        const qsizetype c = t.fieldIndex(field);
-        if (c < 0 || row >= t.rows.size())
-            return u"<missing>"_s;
-        const rpc::Value& v = t.rows[row][c];
-        return v.isCurrency() ? v.currency().toString() : v.toText();
-    }
-    static QStringList column(const rpc::Table& t, QStringView field)
-    {
-        QStringList out;
-        for (int i = 0; i < t.rows.size(); ++i)
-            out << cell(t, i, field);
-        return out;
     }
 
     rpc::Record applyPart(const QString& part, const QString& id, const QString& reason = u"型号不对"_s,

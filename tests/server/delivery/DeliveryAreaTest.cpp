@@ -15,6 +15,8 @@
 
 using namespace Qt::StringLiterals;
 using testsupport::ServerFixture;
+using testsupport::cell;
+using testsupport::column;
 
 namespace {
 
@@ -63,21 +65,6 @@ protected:
     static bool ok(const rpc::Record& r) { return r.value(u"Result"_s).boolean(); }
     static QString message(const rpc::Record& r) { return r.value(u"Message"_s).text(); }
     static rpc::Table dataset(const rpc::Record& r, int n) { return ServerFixture::dataset(r, n); }
-    static QString cell(const rpc::Table& t, int row, QStringView field)
-    {
-        const qsizetype c = t.fieldIndex(field);
-        if (c < 0 || row >= t.rows.size())
-            return u"<missing>"_s;
-        const rpc::Value& v = t.rows[row][c];
-        return v.isCurrency() ? v.currency().toString() : v.toText();
-    }
-    static QStringList column(const rpc::Table& t, QStringView field)
-    {
-        QStringList out;
-        for (int i = 0; i < t.rows.size(); ++i)
-            out << cell(t, i, field);
-        return out;
-    }
     static QStringList notes(const QList<int>& orders)
     {
         QStringList out;

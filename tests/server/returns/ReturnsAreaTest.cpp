@@ -16,6 +16,8 @@
 
 using namespace Qt::StringLiterals;
 using testsupport::ServerFixture;
+using testsupport::cell;
+using testsupport::column;
 
 namespace {
 
@@ -76,21 +78,6 @@ protected:
     {
         const rpc::Value* v = r.find(QString(u"Dataset"_s + QString::number(n)));
         return v ? v->table() : rpc::Table();
-    }
-    static QString cell(const rpc::Table& t, int row, QStringView field)
-    {
-        const qsizetype c = t.fieldIndex(field);
-        if (c < 0 || row >= t.rows.size())
-            return u"<missing>"_s;
-        const rpc::Value& v = t.rows[row][c];
-        return v.isCurrency() ? v.currency().toString() : v.toText();
-    }
-    static QStringList column(const rpc::Table& t, QStringView field)
-    {
-        QStringList out;
-        for (int i = 0; i < t.rows.size(); ++i)
-            out << cell(t, i, field);
-        return out;
     }
     static QStringList withFilter(QStringList lines, const QStringList& filter)
     {
