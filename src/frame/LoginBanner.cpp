@@ -2,6 +2,7 @@
 
 #include "frame/uBase.h"
 
+#include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QRadialGradient>
@@ -139,15 +140,22 @@ void LoginBanner::paintSlide(QPainter& p, const QRect& rect, const Slide& s, int
         p.restore();
     }
 
+    // The title is drawn heavier by outlining the regular face: the window uses one weight of the form font, as
+    // opening the bold CJK face would cost about as much as building the whole window at every start.
     QFont titleFont = formFont(Metrics::titlePx);
-    titleFont.setBold(true);
     titleFont.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
-    p.setFont(titleFont);
     const QRectF titleRect(r.left() + Metrics::textLeft, r.top() + 44, r.width() * 0.7, 40);
-    p.setPen(QColor(0, 0, 0, 50));
-    p.drawText(titleRect.translated(1, 1.5), Qt::AlignLeft | Qt::AlignVCenter, s.title);
-    p.setPen(Qt::white);
-    p.drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter, s.title);
+    const QFontMetricsF titleMetrics(titleFont);
+    QPainterPath title;
+    title.addText(titleRect.left(), titleRect.center().y() + (titleMetrics.ascent() - titleMetrics.descent()) / 2,
+                  titleFont, s.title);
+    const auto drawTitle = [&p](const QPainterPath& path, const QColor& colour) {
+        p.setPen(QPen(colour, 0.9, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(colour);
+        p.drawPath(path);
+    };
+    drawTitle(title.translated(1, 1.5), QColor(0, 0, 0, 50));
+    drawTitle(title, Qt::white);
 
     p.setFont(formFont(Metrics::subtitlePx));
     p.setPen(QColor(255, 255, 255, 225));

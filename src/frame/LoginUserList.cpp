@@ -16,7 +16,7 @@ LoginUserList::LoginUserList(const QStringList& accounts, int width, QWidget* an
         "LoginUserList { background: white; border: 1px solid #b9c4bf; }"
         "QLabel { padding-left: 6px; color: #222a26; }"
         "QLabel:hover { background: #e8f3ee; }"
-        "QToolButton { border: none; color: #8a948f; font-weight: bold; }"
+        "QToolButton { border: none; color: #8a948f; }"
         "QToolButton:hover { color: white; background: #d9534f; }"));
     for (int i = 0; i < accounts.size(); ++i) {
         Row row;

@@ -36,11 +36,13 @@ struct LoginMetrics {
     static constexpr int labelWidth = 76;
 };
 
+// The window keeps to the regular weight of the form font (size and colour mark captions and the login button):
+// the first bold text would open the bold CJK face, which costs about as much as building the window at each start.
 const char* const kStyle = R"(
 #FrmLogin { background: white; }
 #tsLogin, #tsCheck, #tsDownload, #tsUserType { background: white; }
 QLabel { color: #46514c; }
-QLabel[role="caption"] { color: #2b3430; font-size: 14px; font-weight: bold; }
+QLabel[role="caption"] { color: #2b3430; font-size: 14px; }
 QLabel[role="fieldLabel"] { color: #59645f; }
 QLineEdit {
   border: 1px solid #c9d3ce; border-radius: 4px; padding: 0 8px; background: white;
@@ -52,7 +54,7 @@ QToolButton#btnUserList { border: none; background: transparent; }
 QToolButton#btnUserList:hover { background: #e8f3ee; border-radius: 3px; }
 QCheckBox { color: #46514c; spacing: 6px; }
 QPushButton#btnLogin {
-  background: #2e7d5b; color: white; border: none; border-radius: 4px; font-size: 14px; font-weight: bold;
+  background: #2e7d5b; color: white; border: none; border-radius: 4px; font-size: 14px;
   letter-spacing: 2px;
 }
 QPushButton#btnLogin:hover { background: #35906a; }
@@ -68,7 +70,7 @@ QProgressBar {
   color: transparent;
 }
 QProgressBar::chunk { background: #2e7d5b; border-radius: 2px; }
-#lblNotice { color: #c0392b; font-weight: bold; }
+#lblNotice { color: #c0392b; }
 #mmoMessage { border: 1px solid #e1e6e3; border-radius: 3px; background: #fafbfa; color: #46514c; }
 )";
 
