@@ -144,19 +144,20 @@ private:
 
 } // namespace
 
-GatedHttpServer::GatedHttpServer(int workers, Timing timing)
-    : m_timing(timing), m_workers(std::make_unique<httplib::ThreadPool>(size_t(std::max(1, workers))))
+GatedHttpServer::GatedHttpServer(int workers, Timing timing) : m_timing(timing)
 {
     // The accept loop's own queue only hands sockets to the gate.
     new_task_queue = [] { return new httplib::ThreadPool(1); };
     if (::pipe2(m_wake, O_CLOEXEC | O_NONBLOCK) != 0)
         m_wake[0] = m_wake[1] = -1;
     m_epoll = ::epoll_create1(EPOLL_CLOEXEC);
+    // Level-triggered: once written at closing, the wake pipe stays readable and wakes every worker.
     epoll_event ev{};
     ev.events = EPOLLIN;
     ev.data.fd = m_wake[0];
     ::epoll_ctl(m_epoll, EPOLL_CTL_ADD, m_wake[0], &ev);
-    m_gate = std::thread([this] { gateLoop(); });
+    for (int i = 0; i < std::max(1, workers); ++i)
+        m_workers.emplace_back([this] { workerLoop(); });
 }
 
 GatedHttpServer::~GatedHttpServer()
@@ -176,9 +177,10 @@ void GatedHttpServer::closeGate()
         return;
     if (m_wake[1] >= 0)
         (void)!::write(m_wake[1], "x", 1);
-    if (m_gate.joinable())
-        m_gate.join();
-    m_workers->shutdown();
+    // Each worker ends its request in hand first.
+    for (std::thread& t : m_workers)
+        if (t.joinable())
+            t.join();
     std::lock_guard lock(m_mutex);
     for (const auto& [sock, deadline] : m_waiting)
         closeSocket(sock);
@@ -201,58 +203,59 @@ void GatedHttpServer::wait(socket_t sock, Clock::time_point deadline)
         std::lock_guard lock(m_mutex);
         m_waiting[sock] = deadline;
     }
-    // Bytes that are there already (a kept-alive client's next request) wake the gate at once.
+    // Edge-triggered: one worker is woken when more bytes come, and at once for bytes that are there already
+    // (a kept-alive client's next request).
     epoll_event ev{};
     ev.events = EPOLLIN | EPOLLET | EPOLLRDHUP;
     ev.data.fd = sock;
     ::epoll_ctl(m_epoll, EPOLL_CTL_ADD, sock, &ev);
-    if (m_wake[1] >= 0)
-        (void)!::write(m_wake[1], "x", 1);
 }
 
-void GatedHttpServer::gateLoop()
+// A waiting socket leaves the gate: true for the one caller that takes it (several workers may have been woken
+// for it, or for an earlier socket of the same number).
+bool GatedHttpServer::take(socket_t sock)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_waiting.erase(sock))
+            return false;
+    }
+    ::epoll_ctl(m_epoll, EPOLL_CTL_DEL, sock, nullptr);
+    return true;
+}
+
+void GatedHttpServer::workerLoop()
 {
     std::vector<char> peek(kMaxHeaderBytes);
-    epoll_event events[64];
+    // The waiting sockets' deadlines are looked at at least this often; a late close is only a slow client's.
+    constexpr auto kSweep = std::chrono::milliseconds(250);
+    Clock::time_point nextSweep = Clock::now() + kSweep;
     while (!m_closing) {
-        Clock::time_point next = Clock::now() + std::chrono::seconds(1);
-        {
-            std::lock_guard lock(m_mutex);
-            for (const auto& [sock, deadline] : m_waiting)
-                next = std::min(next, deadline);
-        }
-        const int n = ::epoll_wait(m_epoll, events, 64, msUntil(next) + 1);
-        auto finish = [this](socket_t sock, bool serveIt) {
-            {
-                std::lock_guard lock(m_mutex);
-                if (!m_waiting.erase(sock))
-                    return;
-            }
-            ::epoll_ctl(m_epoll, EPOLL_CTL_DEL, sock, nullptr);
-            if (serveIt)
-                m_workers->enqueue([this, sock] { serve(sock); });
-            else
-                closeSocket(sock);
-        };
-        for (int i = 0; i < n; ++i) {
-            const socket_t sock = events[i].data.fd;
-            if (sock == m_wake[0]) {
-                char drain[64];
-                while (::read(m_wake[0], drain, sizeof(drain)) > 0) {
-                }
-                continue;
-            }
-            // Edge-triggered: woken when more bytes came; the header is looked at without taking it.
+        epoll_event ev{};
+        // One event at a time: the other ready sockets stay for the other idle workers.
+        const int n = ::epoll_wait(m_epoll, &ev, 1, msUntil(nextSweep) + 1);
+        if (m_closing)
+            break;
+        if (n == 1 && ev.data.fd != m_wake[0]) {
+            const socket_t sock = ev.data.fd;
+            // The header is looked at without taking it.
             const ssize_t got = ::recv(sock, peek.data(), peek.size(), MSG_PEEK | MSG_DONTWAIT);
-            if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK))
-                finish(sock, false);
-            else if (got > 0 && std::string_view(peek.data(), size_t(got)).find("\r\n\r\n") != std::string_view::npos)
-                finish(sock, true);
-            else if (size_t(got) == peek.size())
-                finish(sock, false); // a header longer than any request of ours
+            if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) {
+                if (take(sock))
+                    closeSocket(sock);
+            } else if (got > 0 && std::string_view(peek.data(), size_t(got)).find("\r\n\r\n") != std::string_view::npos) {
+                if (take(sock))
+                    serve(sock);
+            } else if (size_t(got) == peek.size()) {
+                if (take(sock))
+                    closeSocket(sock); // a header longer than any request of ours
+            }
         }
         // Connections whose header did not come in time.
         const auto now = Clock::now();
+        if (now < nextSweep)
+            continue;
+        nextSweep = now + kSweep;
         std::vector<socket_t> late;
         {
             std::lock_guard lock(m_mutex);
@@ -261,7 +264,8 @@ void GatedHttpServer::gateLoop()
                     late.push_back(sock);
         }
         for (socket_t sock : late)
-            finish(sock, false);
+            if (take(sock))
+                closeSocket(sock);
     }
 }
 

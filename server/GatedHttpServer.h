@@ -1,9 +1,10 @@
 #pragma once
-// The plain-HTTP server with a gate in front of its workers. A connection waits at the gate (one thread polling
-// every waiting socket, no worker) until the whole header of its next request has arrived; only then does a
-// worker take it, and the request must be read completely within a deadline. A client that sends its header a
-// byte at a time, or opens a connection and says nothing, holds no worker and is closed at the deadline; between
-// the requests of a kept-alive connection the socket goes back to the gate.
+// The plain-HTTP server with a gate in front of its workers. A connection waits at the gate (one poll set of every
+// waiting socket, watched by the idle workers) until the whole header of its next request has arrived; only then
+// does the worker that saw it take it, and the request must be read completely within a deadline. A client that
+// sends its header a byte at a time, or opens a connection and says nothing, holds no worker and is closed at the
+// deadline; between the requests of a kept-alive connection the socket goes back to the gate. The worker that
+// sees a request serves it itself: no hand-over from thread to thread on the way of an answer.
 
 #include <httplib.h>
 
@@ -13,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace server::http {
 
@@ -34,17 +36,17 @@ public:
 private:
     bool process_and_close_socket(socket_t sock) override;
     void wait(socket_t sock, std::chrono::steady_clock::time_point deadline);
-    void gateLoop();
+    void workerLoop();
+    bool take(socket_t sock);
     void serve(socket_t sock);
 
     Timing m_timing;
-    std::unique_ptr<httplib::ThreadPool> m_workers;
     std::mutex m_mutex;
     std::map<socket_t, std::chrono::steady_clock::time_point> m_waiting;
     int m_wake[2] = {-1, -1};
     int m_epoll = -1;
     std::atomic<bool> m_closing{false};
-    std::thread m_gate;
+    std::vector<std::thread> m_workers;
 };
 
 } // namespace server::http
