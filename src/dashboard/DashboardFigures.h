@@ -3,6 +3,7 @@
 // the greeting and the deal-rate chart. A missing row, a null or an unreadable value reads as 0, so a failed or
 // empty load shows zeros instead of failing.
 
+#include "dealchart/DealChartView.h"
 #include "platform/core/Money.h"
 
 #include <QHash>
@@ -30,15 +31,10 @@ private:
     QHash<QString, QVariant> m_values;
 };
 
-// The pie chart of quoted against purchased parts: the slices "成交数" and "未成交数" and the title above them.
-struct DealChart {
-    QString title;
-    qint64 dealt = 0;
-    qint64 open = 0;
-};
-// 12 quoted and 3 purchased give 3 and 9 and "成交率 25.00%". Nothing quoted or nothing purchased gives
-// "成交率 0%" over a whole "未成交数" slice of 100. More purchased than quoted (figures of two different moments)
-// is shown as a full deal: a slice is never negative and the rate never beyond 100 %.
+// The deal-rate pie chart (DealChart sits beside the chart module's interface): 12 quoted and 3 purchased give 3
+// and 9 and "成交率 25.00%". Nothing quoted or nothing purchased gives "成交率 0%" over a whole "未成交数" slice of
+// 100. More purchased than quoted (figures of two different moments) is shown as a full deal: a slice is never
+// negative and the rate never beyond 100 %.
 DealChart dealChart(qint64 totalPri, qint64 totalPart);
 
 // Money as "%.2f": two decimals, no grouping ("1234.50").

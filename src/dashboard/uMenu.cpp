@@ -1,26 +1,21 @@
 #include "dashboard/uMenu.h"
 
+#include "dashboard/DealChartLoader.h"
 #include "forms/FormRegistry.h"
 #include "forms/contracts/CarModels.h"
 #include "platform/core/MemTable.h"
-#include "platform/widgets/Colors.h"
 #include "platform/widgets/GlyphIcons.h"
 #include "remote/AppContext.h"
 #include "remote/Rights.h"
 #include "remote/kqPublic.Remote.Access.h"
 #include "remote/uApplicationDatabase.h"
 
-#include <QChart>
-#include <QChartView>
 #include <QDateTime>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLegend>
 #include <QLocale>
 #include <QMouseEvent>
-#include <QPieSeries>
-#include <QPieSlice>
 #include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -28,11 +23,6 @@
 #include <utility>
 
 namespace {
-
-// The slices' and the title's colours ($00BBGGRR).
-constexpr std::uint32_t kDealtColour = 0x6ED8A9;
-constexpr std::uint32_t kOpenColour = 0xD3D3D3;
-constexpr std::uint32_t kTitleColour = 0x808080;
 
 const QString kHotline = QStringLiteral("400-613-2870");
 
@@ -354,25 +344,15 @@ void TFrmMenu::buildTiles(QGridLayout* grid)
         column->setContentsMargins(16, 12, 16, 4);
         delete column->takeAt(column->count() - 1);
         column->setStretchFactor(t.body, 1);
-        pieDeal = new QPieSeries(this);
-        pieDeal->setPieSize(0.78);
-        auto* chart = new QChart;
-        chart->addSeries(pieDeal);
-        chart->setBackgroundVisible(false);
-        chart->setMargins(QMargins(0, 0, 0, 0));
-        chart->setTitleBrush(ui::bgrColor(kTitleColour));
-        QFont titleFont = chart->titleFont();
-        titleFont.setPointSize(11);
-        titleFont.setBold(true);
-        chart->setTitleFont(titleFont);
-        chart->legend()->setAlignment(Qt::AlignBottom);
-        chart->legend()->setLabelColor(QColor(0x55, 0x60, 0x6B));
-        Chart1 = new QChartView(chart, p);
-        Chart1->setObjectName(QStringLiteral("Chart1"));
-        Chart1->setRenderHint(QPainter::Antialiasing);
-        Chart1->setMinimumHeight(200);
-        Chart1->setStyleSheet(QStringLiteral("background: transparent;"));
-        t.body->addWidget(Chart1, 1);
+        m_chartView = dashboard::makeDealChartView(p);
+        if (m_chartView) {
+            Chart1 = m_chartView->widget();
+            t.body->addWidget(Chart1, 1);
+        } else {
+            lblChartTitle = label({}, "line", p, QStringLiteral("lblChartTitle"));
+            lblChartTitle->setAlignment(Qt::AlignCenter);
+            t.body->addWidget(lblChartTitle, 1);
+        }
         grid->addWidget(t.frame, 2, 1);
     }
     // The platform's car-model library.
@@ -436,15 +416,10 @@ void TFrmMenu::showFigures(const dashboard::FigureRow& row)
 void TFrmMenu::showChart(const dashboard::DealChart& chart)
 {
     m_chart = chart;
-    pieDeal->clear();
-    QPieSlice* dealt = pieDeal->append(QStringLiteral("成交数"), qreal(chart.dealt));
-    QPieSlice* open = pieDeal->append(QStringLiteral("未成交数"), qreal(chart.open));
-    for (auto [slice, colour] : {std::pair{dealt, kDealtColour}, std::pair{open, kOpenColour}}) {
-        slice->setBrush(ui::bgrColor(colour));
-        slice->setBorderColor(Qt::white);
-        slice->setBorderWidth(2);
-    }
-    Chart1->chart()->setTitle(chart.title);
+    if (m_chartView)
+        m_chartView->showChart(chart);
+    else
+        lblChartTitle->setText(chart.title);
 }
 
 forms::EntryHost* TFrmMenu::host() const

@@ -9,10 +9,8 @@
 
 #include <QFrame>
 
-class QChartView;
 class QGridLayout;
 class QLabel;
-class QPieSeries;
 class QVBoxLayout;
 
 namespace forms {
@@ -86,8 +84,10 @@ public:
     TDashboardTile* tileService = nullptr;     // "联系专属客服"
     TDashboardTile* tileCarLibrary = nullptr;  // "青枫鹿系统拥有"
 
-    QChartView* Chart1 = nullptr;
-    QPieSeries* pieDeal = nullptr;
+    // The chart view of the chart module, loaded when the first dashboard is made (dashboard/DealChartLoader.h);
+    // when the module can't be loaded it is null and lblChartTitle shows the chart's title in its place.
+    QWidget* Chart1 = nullptr;
+    QLabel* lblChartTitle = nullptr;
 
 public slots:
     void imgRefreshClick();
@@ -105,4 +105,5 @@ private:
     forms::EntryHost* host() const;
 
     dashboard::DealChart m_chart;
+    dashboard::DealChartView* m_chartView = nullptr;  // owned by Chart1
 };

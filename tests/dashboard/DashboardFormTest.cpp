@@ -1,10 +1,12 @@
 // The dashboard in the main window, against the real server with its demo company: the figures it shows are the
 // server's, the refresh picture loads them anew, every tile opens its form (the list forms through the main
 // window, once each, with fake list forms standing in for the enquiry and delivery lists), the delivery tile asks
-// for its right, and an empty row or a negative slice shows zeros and a sound chart. Screenshots of the dashboard.
+// for its right, and an empty row or a negative slice shows zeros and a sound chart. The chart comes from the chart
+// module beside the test program; without the module the tile shows the chart's title. Screenshots of the dashboard.
 
 #include "FakeListForms.h"
 #include "dashboard/DashboardRegistration.h"
+#include "dashboard/DealChartLoader.h"
 #include "dashboard/uMenu.h"
 #include "forms/FormRegistry.h"
 #include "forms/contracts/CarModels.h"
@@ -20,6 +22,7 @@
 #include "tests/support/DemoAccounts.h"
 #include "tests/support/DialogDriver.h"
 
+#include <QChart>
 #include <QChartView>
 #include <QLabel>
 #include <QLocale>
@@ -27,6 +30,7 @@
 #include <QMdiSubWindow>
 #include <QPieSeries>
 #include <QPieSlice>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -54,6 +58,7 @@ protected:
     void TearDown() override
     {
         main.reset();
+        dashboard::setDealChartFolder({});
         QLocale::setDefault(QLocale::c());
         ResetTerminateRequest();
     }
@@ -130,7 +135,18 @@ protected:
     }
     void backToDashboard() { ASSERT_EQ(main->showListForm(forms::ListForm::Dashboard), menu.data()); }
 
-    QList<QPieSlice*> slices() const { return menu->pieDeal->slices(); }
+    // The chart as the user sees it: the view in the dashboard's widget tree and the pie it shows.
+    QChart* chart() const
+    {
+        auto* view = menu->findChild<QChartView*>(u"Chart1"_s);
+        return view ? view->chart() : nullptr;
+    }
+    QList<QPieSlice*> slices() const
+    {
+        QChart* c = chart();
+        auto* pie = c && c->series().size() == 1 ? qobject_cast<QPieSeries*>(c->series().first()) : nullptr;
+        return pie ? pie->slices() : QList<QPieSlice*>();
+    }
 
     testsupport::LoggedInClient client;
     std::unique_ptr<TFrmMain> main;
@@ -179,6 +195,10 @@ TEST_F(DashboardForm, ShowsTheFiguresTheServerComputesForTheCompany)
     // The chart: dealt against quoted, in the two colours, with the rate above.
     const qint64 quoted = text(t, u"TotalPri").toLongLong();
     const qint64 dealt = text(t, u"TotalPart").toLongLong();
+    ASSERT_NE(chart(), nullptr) << "the chart module beside the program was loaded";
+    EXPECT_EQ(menu->findChild<QChartView*>(u"Chart1"_s), menu->Chart1);
+    EXPECT_TRUE(menu->Chart1->isVisible());
+    EXPECT_EQ(menu->lblChartTitle, nullptr);
     ASSERT_EQ(slices().size(), 2);
     EXPECT_EQ(slices()[0]->label(), u"成交数"_s);
     EXPECT_EQ(slices()[0]->value(), qreal(dealt));
@@ -186,9 +206,9 @@ TEST_F(DashboardForm, ShowsTheFiguresTheServerComputesForTheCompany)
     EXPECT_EQ(slices()[1]->label(), u"未成交数"_s);
     EXPECT_EQ(slices()[1]->value(), qreal(quoted - dealt));
     EXPECT_EQ(slices()[1]->brush().color(), QColor(0xD3, 0xD3, 0xD3));
-    EXPECT_EQ(menu->Chart1->chart()->title(),
+    EXPECT_EQ(chart()->title(),
               u"成交率 "_s + QString::number(double(dealt) / double(quoted) * 100.0, 'f', 2) + u"%"_s);
-    EXPECT_EQ(menu->Chart1->chart()->titleBrush().color(), QColor(0x80, 0x80, 0x80));
+    EXPECT_EQ(chart()->titleBrush().color(), QColor(0x80, 0x80, 0x80));
 
     // The header: the company, the administrator's greeting, the service hotline.
     EXPECT_EQ(menu->windowTitle(), u"主界面"_s);
@@ -301,7 +321,8 @@ TEST_F(DashboardForm, AnEmptyFiguresRowShowsZerosAndAFullGreySlice)
         EXPECT_EQ(l->text(), u"0.00"_s) << l->objectName().toStdString();
     EXPECT_EQ(menu->lbl18->text(), u"0 辆车 0 项配件"_s);
     EXPECT_EQ(menu->lbl8->text(), u"0 辆车"_s);
-    EXPECT_EQ(menu->Chart1->chart()->title(), u"成交率 0%"_s);
+    ASSERT_NE(chart(), nullptr);
+    EXPECT_EQ(chart()->title(), u"成交率 0%"_s);
     ASSERT_EQ(slices().size(), 2);
     EXPECT_EQ(slices()[0]->value(), 0.0);
     EXPECT_EQ(slices()[1]->value(), 100.0);
@@ -312,18 +333,42 @@ TEST_F(DashboardForm, MorePurchasedThanQuotedDrawsNoNegativeSlice)
 {
     open();
     menu->showFigures(dashboard::FigureRow::fromValues({{u"TotalPri"_s, 5}, {u"TotalPart"_s, 8}}));
+    ASSERT_NE(chart(), nullptr);
     ASSERT_EQ(slices().size(), 2);
     EXPECT_EQ(slices()[0]->value(), 5.0);
     EXPECT_EQ(slices()[1]->value(), 0.0);
-    EXPECT_EQ(menu->Chart1->chart()->title(), u"成交率 100.00%"_s);
+    EXPECT_EQ(chart()->title(), u"成交率 100.00%"_s);
     // The counts themselves are shown as the server sent them.
     EXPECT_EQ(menu->lbTotalPri->text(), u"5"_s);
     EXPECT_EQ(menu->lbTotalPart->text(), u"8"_s);
 
     menu->showFigures(dashboard::FigureRow::fromValues({{u"TotalPri"_s, u"x"_s}, {u"TotalPart"_s, QVariant()}}));
-    EXPECT_EQ(menu->Chart1->chart()->title(), u"成交率 0%"_s);
+    EXPECT_EQ(chart()->title(), u"成交率 0%"_s);
     EXPECT_EQ(slices()[0]->value(), 0.0);
     EXPECT_EQ(slices()[1]->value(), 100.0);
+    EXPECT_FALSE(menu->grab().isNull());
+}
+
+TEST_F(DashboardForm, WithoutTheChartModuleTheChartTileShowsTheTitle)
+{
+    const QTemporaryDir noModule;
+    ASSERT_TRUE(noModule.isValid());
+    dashboard::setDealChartFolder(noModule.path());
+    open();
+    EXPECT_EQ(menu->Chart1, nullptr);
+    EXPECT_EQ(menu->findChild<QChartView*>(), nullptr);
+    ASSERT_NE(menu->lblChartTitle, nullptr);
+    EXPECT_TRUE(menu->lblChartTitle->isVisible());
+    const QString title = dashboard::dealChart(menu->lbTotalPri->text().toLongLong(),
+                                               menu->lbTotalPart->text().toLongLong()).title;
+    EXPECT_TRUE(title.startsWith(u"成交率 "_s)) << title.toStdString();
+    EXPECT_EQ(menu->lblChartTitle->text(), title);
+
+    // The figures shown anew reach the title as they reach the chart.
+    menu->showFigures(dashboard::FigureRow::fromValues({{u"TotalPri"_s, 5}, {u"TotalPart"_s, 8}}));
+    EXPECT_EQ(menu->lblChartTitle->text(), u"成交率 100.00%"_s);
+    click(menu->imgRefresh);
+    EXPECT_EQ(menu->lblChartTitle->text(), title);
     EXPECT_FALSE(menu->grab().isNull());
 }
 

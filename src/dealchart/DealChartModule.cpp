@@ -1,0 +1,74 @@
+// The chart module: the dashboard's deal-rate pie chart on Qt Charts, loaded by the dashboard on first use so that
+// the program itself links no Qt Charts (see DealChartView.h). It links Qt only and takes nothing but headers of
+// ours.
+
+#include "dealchart/DealChartView.h"
+#include "platform/widgets/Colors.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QLegend>
+#include <QPieSeries>
+#include <QPieSlice>
+
+#include <cstdint>
+#include <utility>
+
+namespace {
+
+// The slices' and the title's colours ($00BBGGRR, as everywhere in the program).
+constexpr std::uint32_t kDealtColour = 0x6ED8A9;
+constexpr std::uint32_t kOpenColour = 0xD3D3D3;
+constexpr std::uint32_t kTitleColour = 0x808080;
+
+class PieChartView final : public QChartView, public dashboard::DealChartView {
+public:
+    explicit PieChartView(QWidget* parent)
+        : QChartView(parent)
+    {
+        // The chart owns its series, the view its chart.
+        m_pie = new QPieSeries;
+        m_pie->setPieSize(0.78);
+        auto* chart = new QChart;
+        chart->addSeries(m_pie);
+        chart->setBackgroundVisible(false);
+        chart->setMargins(QMargins(0, 0, 0, 0));
+        chart->setTitleBrush(ui::bgrColor(kTitleColour));
+        QFont titleFont = chart->titleFont();
+        titleFont.setPointSize(11);
+        titleFont.setBold(true);
+        chart->setTitleFont(titleFont);
+        chart->legend()->setAlignment(Qt::AlignBottom);
+        chart->legend()->setLabelColor(QColor(0x55, 0x60, 0x6B));
+        setChart(chart);
+        setObjectName(QStringLiteral("Chart1"));
+        setRenderHint(QPainter::Antialiasing);
+        setMinimumHeight(200);
+        setStyleSheet(QStringLiteral("background: transparent;"));
+    }
+
+    QWidget* widget() override { return this; }
+
+    void showChart(const dashboard::DealChart& shown) override
+    {
+        m_pie->clear();
+        QPieSlice* dealt = m_pie->append(QStringLiteral("成交数"), qreal(shown.dealt));
+        QPieSlice* open = m_pie->append(QStringLiteral("未成交数"), qreal(shown.open));
+        for (auto [slice, colour] : {std::pair{dealt, kDealtColour}, std::pair{open, kOpenColour}}) {
+            slice->setBrush(ui::bgrColor(colour));
+            slice->setBorderColor(Qt::white);
+            slice->setBorderWidth(2);
+        }
+        chart()->setTitle(shown.title);
+    }
+
+private:
+    QPieSeries* m_pie = nullptr;
+};
+
+}  // namespace
+
+extern "C" Q_DECL_EXPORT dashboard::DealChartView* orvane_make_deal_chart_view(QWidget* parent)
+{
+    return new PieChartView(parent);
+}
