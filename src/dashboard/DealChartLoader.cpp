@@ -1,10 +1,7 @@
 #include "dashboard/DealChartLoader.h"
 
+#include "platform/core/ProgramModules.h"
 #include "remote/uTools.h"
-
-#include <QCoreApplication>
-#include <QDir>
-#include <QLibrary>
 
 namespace dashboard {
 
@@ -24,16 +21,11 @@ ModuleState& state()
 
 MakeDealChartView load(const QString& folder)
 {
-    // QLibrary adds the platform's prefix and suffix (liborvane_dealchart.so). The library stays loaded when the
-    // object goes: the views made from it live on.
-    QLibrary library(QDir(folder).filePath(QString::fromLatin1(kDealChartModuleName)));
-    if (!library.load()) {
-        DebugLog(QStringLiteral("deal chart: ") + library.errorString());
-        return nullptr;
-    }
-    auto make = reinterpret_cast<MakeDealChartView>(library.resolve(kMakeDealChartViewSymbol));
+    QString error;
+    auto make = reinterpret_cast<MakeDealChartView>(
+        platform::moduleFunction(kDealChartModuleName, kMakeDealChartViewSymbol, folder, &error));
     if (!make)
-        DebugLog(QStringLiteral("deal chart: ") + library.errorString());
+        DebugLog(QStringLiteral("deal chart: ") + error);
     return make;
 }
 
@@ -44,7 +36,7 @@ DealChartView* makeDealChartView(QWidget* parent)
     ModuleState& s = state();
     if (!s.tried) {
         s.tried = true;
-        s.make = load(s.folder.isEmpty() ? QCoreApplication::applicationDirPath() : s.folder);
+        s.make = load(s.folder);
     }
     return s.make ? s.make(parent) : nullptr;
 }

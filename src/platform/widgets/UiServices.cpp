@@ -1,5 +1,8 @@
 #include "platform/widgets/UiServices.h"
 
+#include "platform/core/ProgramModules.h"
+#include "printpreview/PrintPreview.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
@@ -7,10 +10,7 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPointer>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QPushButton>
-#include <QTextDocument>
 
 #include <cstdlib>
 
@@ -89,13 +89,14 @@ public:
 
     void printPreview(QWidget* parent, const QTextDocument& document, const QString& caption) override
     {
-        QPrinter printer(QPrinter::HighResolution);
-        QPrintPreviewDialog preview(&printer, parent);
-        if (!caption.isEmpty())
-            preview.setWindowTitle(caption);
-        QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-                         [&document](QPrinter* target) { document.print(target); });
-        preview.exec();
+        // The preview and Qt Print Support come from a module, loaded the first time.
+        static QString error;
+        static const auto show = reinterpret_cast<printpreview::ShowPrintPreview>(platform::moduleFunction(
+            printpreview::kPrintPreviewModuleName, printpreview::kShowPrintPreviewSymbol, QString(), &error));
+        if (show)
+            show(parent, document, caption);
+        else
+            showMessage(parent, Message{QStringLiteral("无法打开打印预览：") + error, caption, Icon::Error});
     }
 
     void exitProcess(int code) override
