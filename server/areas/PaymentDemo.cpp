@@ -56,7 +56,10 @@ void seedPaymentDemo(QSqlDatabase& db, const ServerOptions&)
                 continue;
             amount = moneyFromSql(o.value(0)).value_or(Money());
         }
-        const QString created = rpc::dateTimeToWire(now.addDays(-d.daysAgo).addSecs(-3600));
+        // Today's record an hour ago, the older ones early in the morning of their day: before the demo orders'
+        // payments of that day (from 08:00 on), so the records keep one order whatever the time of day.
+        const QDateTime at = d.daysAgo == 0 ? now.addSecs(-3600) : QDateTime(now.date().addDays(-d.daysAgo), QTime(7, 0));
+        const QString created = rpc::dateTimeToWire(at);
         const bool paid = d.payStat == statPaid;
         exec(db,
              u"INSERT INTO OPAY (DatarowID, CorpGUID, PurchaseID, OrderAmount, Kind, SubKind, PayStat, CreMan, BankID, "
