@@ -16,6 +16,7 @@
 #include "purchasing/orders/uAccessoriesPurchase.h"
 #include "purchasing/solutions/uPurchaseSLShow.h"
 #include "purchasing/solutions/uPurchaseSolution.h"
+#include "tests/purchasing/orders/commands/OrderCards.h"
 #include "tests/support/ClientFixture.h"
 #include "tests/support/DialogDriver.h"
 
@@ -85,13 +86,7 @@ protected:
         client.ui.clear();
     }
 
-    kq::TkqBand* card(const QString& id) const
-    {
-        for (kq::TkqBand* b : form->grid->masterBands())
-            if (b->UserData1 == id)
-                return b;
-        return nullptr;
-    }
+    kq::TkqBand* card(const QString& id) const { return ordercards::card(form->grid, id); }
     // The card's command button when the card shows it.
     kq::TKqSpeedButton* shownButton(const QString& id, const QString& key) const
     {
@@ -273,11 +268,7 @@ TEST_F(PurchaseListCommandsEndToEnd, CancellationIsAppliedForAWholeOrderAndForOn
 
     // One part of a stock-ready order: its own application, and after-sales is told.
     client.ui.clear();
-    kq::TkqBand* line = nullptr;
-    for (kq::TkqBand* v : card(ready)->subBands())
-        for (kq::TkqBand* p : v->subBands())
-            if (p->UserData1 == readyLine)
-                line = p;
+    kq::TkqBand* line = ordercards::part(form->grid, readyLine);
     ASSERT_TRUE(line);
     kq::TkqDBLable* link = line->labelByTag(tag::PartLink);
     ASSERT_TRUE(link->isVisible());
@@ -300,11 +291,7 @@ TEST_F(PurchaseListCommandsEndToEnd, AShippedPartOpensItsDeliveryNoteWhereTheNot
     ASSERT_FALSE(note.isEmpty());
     open();
     ASSERT_TRUE(card(shipped));
-    kq::TkqBand* line = nullptr;
-    for (kq::TkqBand* v : card(shipped)->subBands())
-        for (kq::TkqBand* p : v->subBands())
-            if (p->UserData1 == shippedLine)
-                line = p;
+    kq::TkqBand* line = ordercards::part(form->grid, shippedLine);
     ASSERT_TRUE(line);
     kq::TkqDBLable* link = line->labelByTag(tag::PartLink);
     ASSERT_TRUE(link->isVisible());

@@ -19,6 +19,7 @@
 #include "purchasing/orders/uPurchaseStatus.h"
 #include "purchasing/payment/uAccessoriesPayment.h"
 #include "tests/purchasing/orders/bands/OrderSamples.h"
+#include "tests/purchasing/orders/commands/OrderCards.h"
 #include "tests/support/ClientFixture.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/RecordingChat.h"
@@ -144,22 +145,8 @@ protected:
     // What happens after the event loop had its turn: the list's timer, deferred counts.
     void settle() { QTest::qWait(250); }
 
-    kq::TkqBand* order(const QString& id) const
-    {
-        for (kq::TkqBand* b : form->grid->masterBands())
-            if (b->UserData1 == id)
-                return b;
-        return nullptr;
-    }
-    kq::TkqBand* part(const QString& id) const
-    {
-        for (kq::TkqBand* o : form->grid->masterBands())
-            for (kq::TkqBand* v : o->subBands())
-                for (kq::TkqBand* p : v->subBands())
-                    if (p->UserData1 == id)
-                        return p;
-        return nullptr;
-    }
+    kq::TkqBand* order(const QString& id) const { return ordercards::card(form->grid, id); }
+    kq::TkqBand* part(const QString& id) const { return ordercards::part(form->grid, id); }
     void clickButton(const QString& orderId, const QString& key)
     {
         kq::TKqSpeedButton* b = order(orderId)->buttonByTag(key);
