@@ -7,6 +7,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <chrono>
+
 Q_LOGGING_CATEGORY(lcChatThread, "orvane.chat.thread")
 
 namespace chat {
@@ -263,6 +265,11 @@ void ChatWorker::endIfStopped()
 PollWorker::PollWorker(TdmRemoteAccess& session, WorkerFlags& flags, std::atomic<bool>& noticePending)
     : ChatWorker(session, flags)
     , m_noticePending(noticePending)
+    , m_clock([] {
+        return qint64(std::chrono::duration_cast<std::chrono::milliseconds>(
+                          std::chrono::steady_clock::now().time_since_epoch())
+                          .count());
+    })
 {
 }
 
@@ -278,7 +285,7 @@ void PollWorker::begin()
             return m_rpc && m_rpc->CallBusiness(business, params, reply);
         },
         std::move(sinks), m_noticePending, QDate::currentDate());
-    m_lastPoll.start();
+    m_lastPollMs = m_clock();
     m_timer = new QTimer(this);
     m_timer->setSingleShot(true);
     m_timer->setInterval(200);
@@ -291,8 +298,8 @@ void PollWorker::tick()
     if (!m_flags.stop.load() && !m_flags.pause.load()) {
         m_busy = true;
         const TdmRemoteAccess::Session s = m_session.session();
-        if (m_round->run(m_lastPoll.elapsed() / 1000, QDate::currentDate(), s.UserGUID, s.CorpGUID))
-            m_lastPoll.restart();
+        if (m_round->run((m_clock() - m_lastPollMs) / 1000, QDate::currentDate(), s.UserGUID, s.CorpGUID))
+            m_lastPollMs = m_clock();
         m_busy = false;
     }
     if (m_flags.stop.load())

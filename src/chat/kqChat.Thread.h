@@ -107,6 +107,11 @@ class PollWorker final : public ChatWorker {
 public:
     PollWorker(TdmRemoteAccess& session, WorkerFlags& flags, std::atomic<bool>& noticePending);
 
+    // Milliseconds on a steady clock: the poll interval is measured on it. Set before the threads start; a test
+    // moves it on instead of waiting the interval out. Called on the poll thread.
+    using Clock = std::function<qint64()>;
+    void setClock(Clock clock) { m_clock = std::move(clock); }
+
 signals:
     void messageArrived(const TMsgData& msg);
     void noticesArrived(const QList<TNoticeRow>& notices);
@@ -121,7 +126,8 @@ private:
     std::atomic<bool>& m_noticePending;
     std::unique_ptr<PollRound> m_round;
     QTimer* m_timer = nullptr;
-    QElapsedTimer m_lastPoll;
+    Clock m_clock;
+    qint64 m_lastPollMs = 0;
 };
 
 class UploadWorker final : public ChatWorker {

@@ -4,9 +4,9 @@
 // Qt and this header lie between the program and the module.
 
 #include <QByteArray>
+#include <QByteArrayView>
 
 #include <cstddef>
-#include <cstring>
 
 class QImage;
 
@@ -18,7 +18,8 @@ inline constexpr unsigned char kJ2kCodestream[] = {0xFF, 0x4F, 0xFF, 0x51};
 
 inline bool startsWith(const QByteArray& data, const unsigned char* prefix, std::size_t size)
 {
-    return std::size_t(data.size()) >= size && std::memcmp(data.constData(), prefix, size) == 0;
+    // Qt's own comparison: GCC's bounds check took an inlined memcmp on an empty array's shared byte for an overread.
+    return data.startsWith(QByteArrayView(reinterpret_cast<const char*>(prefix), qsizetype(size)));
 }
 
 inline bool looksLikeJpeg2000(const QByteArray& data)

@@ -9,9 +9,12 @@
 
 #include <QElapsedTimer>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 using namespace Qt::StringLiterals;
 using testsupport::ScriptedTransport;
@@ -333,16 +336,25 @@ public:
 
 TEST(ChatThreadsStop, AHangingCallIsAbortedAndBothThreadsEndWithinTheBound)
 {
-    QTcpServer silent;  // listens but never accepts: the request goes out and no answer ever comes
+    QTcpServer silent;  // takes the request and never answers
     ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
-    silent.pauseAccepting();
     SilentServerClient client(silent.serverPort());
     ASSERT_TRUE(client.loggedIn);
 
+    std::atomic<qint64> nowMs{0};
     chat::ChatThreads threads(*client.remote);
+    threads.poll()->setClock([&nowMs] { return nowMs.load(); });
     threads.start();
-    // The first poll comes after more than five whole seconds; then it hangs on the silent server.
-    QTest::qWait(6500);
+    // More than five whole seconds on, the first poll goes out; then it hangs on the silent server.
+    nowMs = 6000;
+    QTcpSocket* peer = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (!peer && silent.hasPendingConnections())
+                peer = silent.nextPendingConnection();
+            return peer && peer->bytesAvailable() > 0;
+        },
+        10000));
     ASSERT_TRUE(threads.running());
     QElapsedTimer clock;
     clock.start();

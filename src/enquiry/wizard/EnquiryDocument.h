@@ -187,6 +187,8 @@ public:
     // The 1 s keep-alive: each tick sends "LockKind=1" with the timer off while the call runs.
     void startKeepAlive();
     void stopKeepAlive();
+    // The time between ticks, kKeepAliveMs unless a test runs the rhythm faster.
+    void setKeepAliveInterval(int ms) { m_keepAlive.setInterval(ms); }
     bool keepAliveActive() const { return m_keepAlive.isActive() || m_tickRunning; }
     // The wizard closes: in taEdit the keep-alive stops and the lock is released, once.
     void FormClose();

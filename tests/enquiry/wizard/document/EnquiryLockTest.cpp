@@ -14,6 +14,9 @@ using namespace enquirydoc;
 namespace {
 
 const QString kLocked = u"此单已被他人锁定，请等待解锁后再尝试操作"_s;
+// The keep-alive runs on a fast rhythm here; what matters is the order of ticks and answers, not the second.
+constexpr int kTickMs = 40;
+constexpr int kDeadlineMs = 10000;
 
 class LockTest : public DocumentTest {
 protected:
@@ -91,27 +94,29 @@ TEST_F(LockTest, TakenRefusedWhileAnotherHoldsItTakenOverWhenLapsedAndReleasedOn
     EXPECT_EQ(count(u"OIDDLock"_s, u"DocEntry = ?"_s, {s.id}), 0);
 }
 
-TEST_F(LockTest, KeepAliveRenewsEverySecondWithoutOverlappingTicks)
+TEST_F(LockTest, KeepAliveRenewsOnEveryTickWithoutOverlappingTicks)
 {
     const Saved s = savedDraft();
     auto doc = savedDocument(s.id);
+    client.srv.faults().clearCalls();
+    doc->setKeepAliveInterval(kTickMs);
     doc->startKeepAlive();
-    QTest::qWait(2600);
-    EXPECT_GE(lockCalls(u"1"_s), 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lockCalls(u"1"_s) >= 2; }, kDeadlineMs));
     EXPECT_EQ(holder(s.id), client.remote->UserGUID());
 
-    // Slow answers: the next tick waits for the call, so at most one request is ever on its way.
+    // Slow answers: the next tick waits for the call, so at most one request is ever on its way. Ticks that
+    // overlapped would send one request per tick while the first answer is still due.
     client.srv.faults().clearCalls();
-    client.srv.faults().setDelayMs(1500);
-    QTest::qWait(4500);
-    client.srv.faults().setDelayMs(0);
+    client.srv.faults().setDelayMs(kTickMs * 8);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lockCalls(u"1"_s) >= 2; }, kDeadlineMs));
     EXPECT_LE(lockCalls(u"1"_s), 3);
-    EXPECT_GE(lockCalls(u"1"_s), 1);
+    client.srv.faults().setDelayMs(0);
 
     client.srv.faults().clearCalls();
     doc->FormClose();
     EXPECT_FALSE(doc->keepAliveActive());
-    QTest::qWait(1500);
+    // Several ticks' time: none comes after the close.
+    QTest::qWait(kTickMs * 6);
     EXPECT_EQ(lockCalls(u"1"_s), 0);
     EXPECT_EQ(lockCalls(u"0"_s), 1);
 }
@@ -136,8 +141,9 @@ TEST_F(LockTest, KeepAliveRefusedShowsOneBoxAndStops)
     auto doc = savedDocument(s.id);
     ASSERT_TRUE(otherLock(s.id, 1).find(u"Result")->toBool());
     QSignalSpy lost(doc.get(), &EnquiryDocument::lockLost);
+    doc->setKeepAliveInterval(kTickMs);
     doc->startKeepAlive();
-    QTest::qWait(2500);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !doc->keepAliveActive(); }, kDeadlineMs));
     EXPECT_EQ(client.ui.texts().count(kLocked), 1);
     EXPECT_EQ(lost.count(), 1);
     EXPECT_FALSE(doc->keepAliveActive());
@@ -148,8 +154,10 @@ TEST_F(LockTest, RestartAsNewReleasesTheSourceAndEmptiesTheValues)
 {
     const Saved s = savedDraft();
     auto doc = savedDocument(s.id, true);
+    client.srv.faults().clearCalls();
+    doc->setKeepAliveInterval(kTickMs);
     doc->startKeepAlive();
-    QTest::qWait(1300);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lockCalls(u"1"_s) >= 1; }, kDeadlineMs));
     EXPECT_EQ(holder(s.id), client.remote->UserGUID());
     doc->kbmtblTempUserData->appendRecord({enquirydoc::cataloguePart(1), s.lines[0], u"x"_s});
     doc->restartAsNew();

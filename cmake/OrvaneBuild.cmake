@@ -1,0 +1,90 @@
+# How the targets are compiled and linked, beside what they are (CMakeLists.txt). Included after orvane_flags.
+#
+# A clean build on a small machine is what CI pays for at every run, so the build is lean by default:
+# - the libraries compile in unity batches: each batch parses the Qt headers once for several sources;
+# - everything links with lld: the test programs link the whole client and server, and the default linker spent
+#   most of the build's wall time on those links.
+
+option(ORVANE_UNITY "Compile each library's sources in batches (unity build)" ON)
+set(ORVANE_UNITY_BATCH 16 CACHE STRING "Sources per unity batch")
+option(ORVANE_WERROR "Fail the build on a compiler warning (CI)" OFF)
+
+find_program(ORVANE_LLD ld.lld)
+if(ORVANE_LLD)
+  target_link_options(orvane_flags INTERFACE -fuse-ld=lld)
+endif()
+
+if(ORVANE_WERROR)
+  target_compile_options(orvane_flags INTERFACE -Werror)
+endif()
+
+# Sources compiled on their own: each declares file-local names (in an anonymous namespace) that another source
+# of its library declares too, which one unity batch cannot hold. A new source that clashes so goes here, or
+# gives its local names a more particular spelling.
+set(ORVANE_UNITY_APART
+  server/Session.cpp
+  server/areas/ChatPages.cpp
+  server/areas/CompanyAccountArea.cpp
+  server/areas/CompanyStaffArea.cpp
+  server/areas/DeliveryTables.cpp
+  server/areas/DesignArea.cpp
+  server/areas/EnquiryArea.cpp
+  server/areas/EnquiryCopyPictures.cpp
+  server/areas/EnquiryDocumentArea.cpp
+  server/areas/EnquiryLineDialogs.cpp
+  server/areas/EnquiryLineDialogsDemo.cpp
+  server/areas/EnquirySolutionArea.cpp
+  server/areas/EnquirySolutionDemo.cpp
+  server/areas/EnquiryWizardDemo.cpp
+  server/areas/EnquiryWizardLookups.cpp
+  server/areas/OwnerCompaniesArea.cpp
+  server/areas/PartCatalogueArea.cpp
+  server/areas/PaymentArea.cpp
+  server/areas/PicturesArea.cpp
+  server/areas/PurchaseOrdersArea.cpp
+  server/areas/PurchaseSolutionArea.cpp
+  server/areas/SessionArea.cpp
+  server/areas/UsersArea.cpp
+  server/areas/VehicleRecords.cpp
+  server/areas/VehiclesArea.cpp
+  src/aftersales/returns/uReturngoodManage.cpp
+  src/aftersales/returns/uReturngoodsApply.cpp
+  src/chat/pages/kqPanelGrid.Tabs.MembersPage.cpp
+  src/chat/tools/kqChat.HWXMsgList.cpp
+  src/company/account/uCorpAccount.cpp
+  src/company/account/uRefundApplyManage.cpp
+  src/company/accounts/uCompanyBankDetail.cpp
+  src/company/accounts/uCompanyBankManage.cpp
+  src/company/accounts/uCompanyDlvAdressDetail.cpp
+  src/company/accounts/uCompanyDlvAdressManage.cpp
+  src/company/owners/uCarOwnerCompanyDetail.cpp
+  src/company/owners/uCarOwnerCompanyManage.cpp
+  src/company/owners/uCarOwnerCompanySel.cpp
+  src/company/staff/uCompanyDepartDetail.cpp
+  src/company/staff/uCompanyDepartSel.cpp
+  src/company/staff/uCompanyDepartment.cpp
+  src/company/staff/uCompanyStaff.cpp
+  src/company/staff/uCompanyStaffSel.cpp
+  src/company/uCompanyRegister.cpp
+  src/enquiry/wizard/uEnquiryGuideOverview.cpp
+  src/enquiry/wizard/uEnquiryGuideParts.cpp
+  src/enquiry/wizard/uEnquiryGuideVehicle.cpp
+  src/frame/uNewsDlg.cpp
+  src/purchasing/delivery/list/uAccessoriesDelivery.Cards.cpp
+  src/purchasing/delivery/list/uAccessoriesDelivery.cpp
+  src/purchasing/delivery/uDeliveryOrderDetail.cpp
+  src/purchasing/payment/uRechargeEdit.cpp)
+
+# Called for each static library of ours.
+function(orvane_unity target)
+  if(ORVANE_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ORVANE_UNITY_BATCH})
+    get_target_property(_srcs ${target} SOURCES)
+    foreach(_src IN LISTS _srcs)
+      file(RELATIVE_PATH _rel ${CMAKE_SOURCE_DIR} ${_src})
+      if(_rel IN_LIST ORVANE_UNITY_APART)
+        set_source_files_properties(${_src} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      endif()
+    endforeach()
+  endif()
+endfunction()
