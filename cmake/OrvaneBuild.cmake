@@ -73,7 +73,8 @@ set(ORVANE_UNITY_APART
   src/purchasing/delivery/list/uAccessoriesDelivery.Cards.cpp
   src/purchasing/delivery/list/uAccessoriesDelivery.cpp
   src/purchasing/delivery/uDeliveryOrderDetail.cpp
-  src/purchasing/payment/uRechargeEdit.cpp)
+  src/purchasing/payment/uRechargeEdit.cpp
+  src/remote/RpcTransport.cpp)
 
 # Called for each static library of ours.
 function(orvane_unity target)

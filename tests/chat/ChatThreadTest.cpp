@@ -14,8 +14,6 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <atomic>
-
 using namespace Qt::StringLiterals;
 using testsupport::ScriptedTransport;
 using chat::AdjustInterval;
@@ -341,12 +339,11 @@ TEST(ChatThreadsStop, AHangingCallIsAbortedAndBothThreadsEndWithinTheBound)
     SilentServerClient client(silent.serverPort());
     ASSERT_TRUE(client.loggedIn);
 
-    std::atomic<qint64> nowMs{0};
     chat::ChatThreads threads(*client.remote);
-    threads.poll()->setClock([&nowMs] { return nowMs.load(); });
+    // The poll thread starts at 0 ms and finds six seconds gone at its next look: more than the five whole seconds
+    // of the interval, so the first poll goes out; then it hangs on the silent server.
+    threads.poll()->setClock([looks = 0]() mutable { return looks++ == 0 ? qint64(0) : qint64(6000); });
     threads.start();
-    // More than five whole seconds on, the first poll goes out; then it hangs on the silent server.
-    nowMs = 6000;
     QTcpSocket* peer = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
