@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace server::http {
@@ -182,7 +183,7 @@ void GatedHttpServer::closeGate()
         if (t.joinable())
             t.join();
     std::lock_guard lock(m_mutex);
-    for (const auto& [sock, deadline] : m_waiting)
+    for (const auto& [sock, waiting] : m_waiting)
         closeSocket(sock);
     m_waiting.clear();
 }
@@ -201,7 +202,7 @@ void GatedHttpServer::wait(socket_t sock, Clock::time_point deadline)
     }
     {
         std::lock_guard lock(m_mutex);
-        m_waiting[sock] = deadline;
+        m_waiting[sock] = Waiting{deadline};
     }
     // Edge-triggered: one worker is woken when more bytes come, and at once for bytes that are there already
     // (a kept-alive client's next request).
@@ -211,17 +212,42 @@ void GatedHttpServer::wait(socket_t sock, Clock::time_point deadline)
     ::epoll_ctl(m_epoll, EPOLL_CTL_ADD, sock, &ev);
 }
 
-// A waiting socket leaves the gate: true for the one caller that takes it (several workers may have been woken
-// for it, or for an earlier socket of the same number).
-bool GatedHttpServer::take(socket_t sock)
+// A worker claims a waiting socket before it reads it: true for the one caller that gets it (several workers may
+// have been woken for it, or for an earlier socket of the same number). A socket claimed already is looked at again
+// by its holder, since the bytes this caller was woken for may be the ones its holder did not see.
+bool GatedHttpServer::claim(socket_t sock)
+{
+    std::lock_guard lock(m_mutex);
+    const auto it = m_waiting.find(sock);
+    if (it == m_waiting.end())
+        return false;
+    if (it->second.claimed) {
+        it->second.again = true;
+        return false;
+    }
+    it->second.claimed = true;
+    return true;
+}
+
+// Gives a claimed socket back to the gate, unless bytes came meanwhile: then false, and the claim is still held.
+bool GatedHttpServer::release(socket_t sock)
+{
+    std::lock_guard lock(m_mutex);
+    Waiting& waiting = m_waiting.at(sock);
+    if (std::exchange(waiting.again, false))
+        return false;
+    waiting.claimed = false;
+    return true;
+}
+
+// A claimed socket leaves the gate.
+void GatedHttpServer::take(socket_t sock)
 {
     {
         std::lock_guard lock(m_mutex);
-        if (!m_waiting.erase(sock))
-            return false;
+        m_waiting.erase(sock);
     }
     ::epoll_ctl(m_epoll, EPOLL_CTL_DEL, sock, nullptr);
-    return true;
 }
 
 void GatedHttpServer::workerLoop()
@@ -236,19 +262,24 @@ void GatedHttpServer::workerLoop()
         const int n = ::epoll_wait(m_epoll, &ev, 1, msUntil(nextSweep) + 1);
         if (m_closing)
             break;
-        if (n == 1 && ev.data.fd != m_wake[0]) {
+        if (n == 1 && ev.data.fd != m_wake[0] && claim(ev.data.fd)) {
             const socket_t sock = ev.data.fd;
-            // The header is looked at without taking it.
-            const ssize_t got = ::recv(sock, peek.data(), peek.size(), MSG_PEEK | MSG_DONTWAIT);
-            if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) {
-                if (take(sock))
+            for (;;) {
+                // The header is looked at without reading it.
+                const ssize_t got = ::recv(sock, peek.data(), peek.size(), MSG_PEEK | MSG_DONTWAIT);
+                if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) {
+                    take(sock);
                     closeSocket(sock);
-            } else if (got > 0 && std::string_view(peek.data(), size_t(got)).find("\r\n\r\n") != std::string_view::npos) {
-                if (take(sock))
+                } else if (got > 0 && std::string_view(peek.data(), size_t(got)).find("\r\n\r\n") != std::string_view::npos) {
+                    take(sock);
                     serve(sock);
-            } else if (size_t(got) == peek.size()) {
-                if (take(sock))
+                } else if (size_t(got) == peek.size()) {
+                    take(sock);
                     closeSocket(sock); // a header longer than any request of ours
+                } else if (!release(sock)) {
+                    continue;
+                }
+                break;
             }
         }
         // Connections whose header did not come in time.
@@ -259,13 +290,18 @@ void GatedHttpServer::workerLoop()
         std::vector<socket_t> late;
         {
             std::lock_guard lock(m_mutex);
-            for (const auto& [sock, deadline] : m_waiting)
-                if (now >= deadline)
+            // Claimed together with the look at their deadlines: a socket of the same number may be a new connection
+            // by the time a later claim came.
+            for (auto& [sock, waiting] : m_waiting)
+                if (now >= waiting.deadline && !waiting.claimed) {
+                    waiting.claimed = true;
                     late.push_back(sock);
+                }
         }
-        for (socket_t sock : late)
-            if (take(sock))
-                closeSocket(sock);
+        for (socket_t sock : late) {
+            take(sock);
+            closeSocket(sock);
+        }
     }
 }
 

@@ -37,12 +37,22 @@ private:
     bool process_and_close_socket(socket_t sock) override;
     void wait(socket_t sock, std::chrono::steady_clock::time_point deadline);
     void workerLoop();
-    bool take(socket_t sock);
+    bool claim(socket_t sock);
+    bool release(socket_t sock);
+    void take(socket_t sock);
     void serve(socket_t sock);
+
+    // A waiting connection. A worker reads its socket only while it holds the connection's claim: another thread may
+    // close an unclaimed socket, and its number may then be a new connection's.
+    struct Waiting {
+        std::chrono::steady_clock::time_point deadline;
+        bool claimed = false;
+        bool again = false;  // bytes came while the claim was held: look once more before giving the claim back
+    };
 
     Timing m_timing;
     std::mutex m_mutex;
-    std::map<socket_t, std::chrono::steady_clock::time_point> m_waiting;
+    std::map<socket_t, Waiting> m_waiting;
     int m_wake[2] = {-1, -1};
     int m_epoll = -1;
     std::atomic<bool> m_closing{false};

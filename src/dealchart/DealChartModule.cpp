@@ -21,30 +21,29 @@ constexpr std::uint32_t kDealtColour = 0x6ED8A9;
 constexpr std::uint32_t kOpenColour = 0xD3D3D3;
 constexpr std::uint32_t kTitleColour = 0x808080;
 
+// The chart of the pie, styled; it owns the series.
+QChart* pieChart(QPieSeries* pie)
+{
+    pie->setPieSize(0.78);
+    auto* chart = new QChart;
+    chart->addSeries(pie);
+    chart->setBackgroundVisible(false);
+    chart->setMargins(QMargins(0, 0, 0, 0));
+    chart->setTitleBrush(ui::bgrColor(kTitleColour));
+    QFont titleFont = chart->titleFont();
+    titleFont.setPointSize(11);
+    titleFont.setBold(true);
+    chart->setTitleFont(titleFont);
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    chart->legend()->setLabelColor(QColor(0x55, 0x60, 0x6B));
+    return chart;
+}
+
 class PieChartView final : public QChartView, public dashboard::DealChartView {
 public:
     explicit PieChartView(QWidget* parent)
-        : QChartView(parent)
+        : PieChartView(new QPieSeries, parent)
     {
-        // The chart owns its series, the view its chart.
-        m_pie = new QPieSeries;
-        m_pie->setPieSize(0.78);
-        auto* chart = new QChart;
-        chart->addSeries(m_pie);
-        chart->setBackgroundVisible(false);
-        chart->setMargins(QMargins(0, 0, 0, 0));
-        chart->setTitleBrush(ui::bgrColor(kTitleColour));
-        QFont titleFont = chart->titleFont();
-        titleFont.setPointSize(11);
-        titleFont.setBold(true);
-        chart->setTitleFont(titleFont);
-        chart->legend()->setAlignment(Qt::AlignBottom);
-        chart->legend()->setLabelColor(QColor(0x55, 0x60, 0x6B));
-        setChart(chart);
-        setObjectName(QStringLiteral("Chart1"));
-        setRenderHint(QPainter::Antialiasing);
-        setMinimumHeight(200);
-        setStyleSheet(QStringLiteral("background: transparent;"));
     }
 
     QWidget* widget() override { return this; }
@@ -63,6 +62,17 @@ public:
     }
 
 private:
+    // The view owns the chart it is made with. A chart given later through setChart() would leave the view's own
+    // default chart to the caller, and that one would never be deleted.
+    PieChartView(QPieSeries* pie, QWidget* parent)
+        : QChartView(pieChart(pie), parent), m_pie(pie)
+    {
+        setObjectName(QStringLiteral("Chart1"));
+        setRenderHint(QPainter::Antialiasing);
+        setMinimumHeight(200);
+        setStyleSheet(QStringLiteral("background: transparent;"));
+    }
+
     QPieSeries* m_pie = nullptr;
 };
 

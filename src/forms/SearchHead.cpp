@@ -57,7 +57,7 @@ void SearchHead::toggleMore()
 {
     const bool show = !moreShown();
     m_further->setVisible(show);
-    setMoreLinkShown(m_link, show);
+    setMoreLinkShown(static_cast<QLabel*>(m_link.data()), show);
     if (m_actions.relayout)
         m_actions.relayout();
 }

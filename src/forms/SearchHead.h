@@ -59,11 +59,13 @@ protected:
 
 private:
     Actions m_actions;
-    QPointer<QLabel> m_link;
+    // The watched objects are held as plain objects: the filter also sees the events a widget gets while it is being
+    // destroyed, when it is no longer the label or field it was, and a typed pointer to it must not be formed then.
+    QPointer<QObject> m_link;
     QPointer<QWidget> m_further;
-    QPointer<QWidget> m_picker;
-    QPointer<QWidget> m_searcher;
-    QPointer<QWidget> m_selector;
+    QPointer<QObject> m_picker;
+    QPointer<QObject> m_searcher;
+    QPointer<QObject> m_selector;
     QPointer<QWidget> m_furtherField;
     QList<QPointer<QPushButton>> m_searchButtons;
     bool m_searching = false;

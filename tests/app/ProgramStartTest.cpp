@@ -1,4 +1,6 @@
 // The built client starts under the offscreen platform, makes its folders and shows the login form.
+#include "tests/support/TimeScale.h"
+
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -18,8 +20,8 @@ TEST(ProgramStart, ShowsTheLoginFormAndEndsWithZeroWhenItIsClosed)
     env.insert(QStringLiteral("ORVANE_DEBUG"), QStringLiteral("1"));
     client.setProcessEnvironment(env);
     client.start(QStringLiteral(ORVANE_BINARY_DIR "/orvane"), {});
-    ASSERT_TRUE(client.waitForStarted(10000)) << client.errorString().toStdString();
-    const bool finished = client.waitForFinished(60000);
+    ASSERT_TRUE(client.waitForStarted(testsupport::scaledMs(10000))) << client.errorString().toStdString();
+    const bool finished = client.waitForFinished(testsupport::scaledMs(60000));
     if (!finished) {
         client.kill();
         client.waitForFinished(5000);

@@ -6,6 +6,7 @@
 #include "remote/RemoteError.h"
 #include "remote/kqPublic.Remote.Access.h"
 #include "tests/support/ClientFixture.h"
+#include "tests/support/TimeScale.h"
 
 #include <QElapsedTimer>
 #include <QTcpServer>
@@ -356,7 +357,7 @@ TEST(ChatThreadsStop, AHangingCallIsAbortedAndBothThreadsEndWithinTheBound)
     QElapsedTimer clock;
     clock.start();
     EXPECT_TRUE(threads.stop());
-    EXPECT_LT(clock.elapsed(), 2000) << "the call in flight was aborted, not waited out";
+    EXPECT_LT(clock.elapsed(), testsupport::scaledMs(2000)) << "the call in flight was aborted, not waited out";
     EXPECT_FALSE(threads.running());
     EXPECT_TRUE(client.ui.messages.isEmpty());
 }

@@ -5,6 +5,7 @@
 #include "remote/RemoteSettings.h"
 #include "remote/RpcTransport.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/TimeScale.h"
 
 #include <QSettings>
 #include <QTcpServer>
@@ -285,7 +286,7 @@ TEST(HttpTransport, SilentPeerTimesOutAsTransportFailureWithoutRepost)
     const remote::RpcOutcome out = transport.execute(getData());
     EXPECT_TRUE(out.isTransportFailure());
     EXPECT_EQ(transport.postCount(), 1);
-    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_LT(clock.elapsed(), testsupport::scaledMs(5000));
 }
 
 TEST(HttpTransport, DefaultTimeOutIsAboutTwoMinutes)

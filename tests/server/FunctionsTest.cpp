@@ -7,6 +7,7 @@
 #include "tests/support/DemoAccounts.h"
 #include "tests/support/RegistrationSamples.h"
 #include "tests/support/ServerFixture.h"
+#include "tests/support/TimeScale.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -193,7 +194,8 @@ TEST(ParamText, LinesSplitOnCrLfOnly)
     QElapsedTimer t;
     t.start();
     EXPECT_EQ(server::ParamText::parse(many).lines().size(), 200000);
-    EXPECT_LT(t.elapsed(), 30000);  // a quadratic split takes minutes; the bound leaves room for a busy machine
+    // A quadratic split takes minutes; the bound leaves room for a busy machine.
+    EXPECT_LT(t.elapsed(), testsupport::scaledMs(30000));
     EXPECT_EQ(server::ParamText::parse(u"DataAction=x\r\n"_s).dataAction(), -1);
     EXPECT_EQ(server::ParamText::parse(u"dataaction=4\r\n"_s).dataAction(), 4);
 }

@@ -2,6 +2,7 @@
 // (announced, chunked or compressed), values and ranges, and no body read at all for a path the server lacks.
 
 #include "tests/support/ServerFixture.h"
+#include "tests/support/TimeScale.h"
 
 #include <QElapsedTimer>
 #include <QTcpSocket>
@@ -73,7 +74,7 @@ TEST_F(HostileHttp, AnUnknownPathIsRefusedBeforeItsBodyIsRead)
     const Raw r = send("POST /nowhere HTTP/1.1\r\nHost: x\r\nContent-Length: 100000000\r\n\r\nabc");
     EXPECT_EQ(r.statusLine, "HTTP/1.1 404 Not Found");
     EXPECT_TRUE(r.closed);
-    EXPECT_LT(t.elapsed(), 5000);
+    EXPECT_LT(t.elapsed(), testsupport::scaledMs(5000));
 }
 
 TEST_F(HostileHttp, AnAnnouncedBodyBeyondTheCapIsRefusedUnread)

@@ -4,6 +4,7 @@
 #include "TestArea.h"
 #include "tests/support/PostgresCluster.h"
 #include "tests/support/ServerFixture.h"
+#include "tests/support/TimeScale.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -109,7 +110,7 @@ TEST_P(HttpTest, OneKeptAliveConnectionCarriesManyCalls)
         while (length < 0 || answer.size() < headEnd + 4 + length) {
             ASSERT_TRUE(socket.state() == QAbstractSocket::ConnectedState || socket.bytesAvailable() > 0)
                 << "the server closed the connection after " << i << " calls";
-            ASSERT_LT(clock.elapsed(), 10000) << "no full answer to call " << i;
+            ASSERT_LT(clock.elapsed(), testsupport::scaledMs(10000)) << "no full answer to call " << i;
             socket.waitForReadyRead(100);
             answer += socket.readAll();
             headEnd = answer.indexOf("\r\n\r\n");
@@ -252,7 +253,7 @@ TEST(ServerProgram, StartsAnswersALoginAndStops)
                        u"--quiet"_s});
     proc.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     proc.start();
-    ASSERT_TRUE(proc.waitForStarted(10000));
+    ASSERT_TRUE(proc.waitForStarted(testsupport::scaledMs(10000)));
 
     const QString base = u"http://127.0.0.1:"_s + QString::number(port);
     const rpc::Request login{rpc::Value(u"L1"), u"Login"_s,
@@ -262,7 +263,7 @@ TEST(ServerProgram, StartsAnswersALoginAndStops)
     QElapsedTimer t;
     t.start();
     // The demo seed hashes passwords at full strength; poll until the port answers.
-    while (t.elapsed() < 30000) {
+    while (t.elapsed() < testsupport::scaledMs(30000)) {
         r = testsupport::postCall(base, kSystem, login, 10000);
         if (r.reply || proc.state() != QProcess::Running)
             break;
@@ -275,7 +276,7 @@ TEST(ServerProgram, StartsAnswersALoginAndStops)
     EXPECT_EQ(rec.text(u"SessionKey").size(), 36);
 
     ::kill(pid_t(proc.processId()), SIGTERM);
-    ASSERT_TRUE(proc.waitForFinished(10000));
+    ASSERT_TRUE(proc.waitForFinished(testsupport::scaledMs(10000)));
     EXPECT_EQ(proc.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(proc.exitCode(), 0);
 }

@@ -3,6 +3,7 @@
 // notification and a batch are answered as JSON-RPC 2.0 says.
 
 #include "tests/support/ServerFixture.h"
+#include "tests/support/TimeScale.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -50,7 +51,7 @@ protected:
                                           u"--data-binary"_s, u"@"_s + input}
                                   + extra + QStringList{srv.baseUrl() + module});
         CurlAnswer a;
-        if (!curl.waitForFinished(20000))
+        if (!curl.waitForFinished(testsupport::scaledMs(20000)))
             return a;
         a.status = curl.readAllStandardOutput().toInt();
         QFile h(headers);

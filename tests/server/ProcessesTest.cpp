@@ -7,6 +7,7 @@
 #include "tests/support/PostgresCluster.h"
 #include "tests/support/RegistrationSamples.h"
 #include "tests/support/ServerFixture.h"
+#include "tests/support/TimeScale.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -47,12 +48,12 @@ struct ServerProcess {
         proc.setArguments(args);
         proc.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         proc.start();
-        if (!proc.waitForStarted(10000))
+        if (!proc.waitForStarted(testsupport::scaledMs(10000)))
             return false;
         // The demo seed hashes passwords at full strength; poll until the port answers.
         QElapsedTimer t;
         t.start();
-        while (t.elapsed() < 30000 && proc.state() == QProcess::Running) {
+        while (t.elapsed() < testsupport::scaledMs(30000) && proc.state() == QProcess::Running) {
             if (call(kSystem, u"CheckUpdate"_s, {{u"Code"_s, u"KH"}}, rpc::Value(u"probe")).reply)
                 return true;
             QTest::qWait(50);
@@ -70,7 +71,7 @@ struct ServerProcess {
     {
         if (proc.state() == QProcess::Running) {
             ::kill(pid_t(proc.processId()), SIGTERM);
-            proc.waitForFinished(10000);
+            proc.waitForFinished(testsupport::scaledMs(10000));
         }
     }
 };
@@ -148,7 +149,7 @@ TEST_P(SeveralProcesses, SessionsAndRetriedWritesCrossProcesses)
     const rpc::Value id(u"7D3E1A20-5B4C-4D6E-8F70-9A1B2C3D4E5F");
     ASSERT_TRUE(first->call(kSystem, u"SubmitText"_s, text, id).reply);
     ::kill(pid_t(first->proc.processId()), SIGKILL);
-    ASSERT_TRUE(first->proc.waitForFinished(10000));
+    ASSERT_TRUE(first->proc.waitForFinished(testsupport::scaledMs(10000)));
     first.reset();
 
     // The retry reaches the second process: answered from the first one's record, applied once.

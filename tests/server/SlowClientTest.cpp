@@ -2,6 +2,7 @@
 // server goes on answering everybody else, and closes such a connection at its deadline.
 
 #include "tests/support/ServerFixture.h"
+#include "tests/support/TimeScale.h"
 
 #include <QElapsedTimer>
 #include <QTcpSocket>
@@ -41,14 +42,14 @@ TEST(SlowClients, TenTricklingConnectionsDoNotStopAnUpdateCheck)
         call.start();
         const rpc::Reply r = srv.call(u"/$System"_s, u"CheckUpdate"_s, {{u"Code"_s, u"KH"}});
         EXPECT_FALSE(r.isError()) << r.error->text.toStdString();
-        EXPECT_LT(call.elapsed(), 3000) << round;
+        EXPECT_LT(call.elapsed(), testsupport::scaledMs(3000)) << round;
         QTest::qWait(300);
     }
     // A header that never completes is cut off at its deadline.
     QElapsedTimer closed;
     closed.start();
     QTcpSocket& first = *slow.front();
-    while (first.state() == QAbstractSocket::ConnectedState && closed.elapsed() < 20000) {
+    while (first.state() == QAbstractSocket::ConnectedState && closed.elapsed() < testsupport::scaledMs(20000)) {
         first.write("a");
         first.waitForReadyRead(500);
     }

@@ -5,6 +5,7 @@
 #include "server/Passwords.h"
 #include "server/PlatformServer.h"
 #include "tests/support/TestCertificate.h"
+#include "tests/support/TimeScale.h"
 
 #include <QEventLoop>
 #include <QFile>
@@ -140,7 +141,7 @@ TEST(ServerTls, AHandshakeDribbledByteByByteIsCutOffAtItsDeadline)
     QElapsedTimer clock;
     clock.start();
     qint64 cutAt = -1;
-    for (int i = 0; i < hello.size() && clock.elapsed() < 20000; ++i) {
+    for (int i = 0; i < hello.size() && clock.elapsed() < testsupport::scaledMs(20000); ++i) {
         slow.write(hello.mid(i, 1));
         slow.flush();
         slow.waitForBytesWritten(200);

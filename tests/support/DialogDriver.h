@@ -1,6 +1,8 @@
 #pragma once
 // Helpers to find the modal dialog a form opened and to click its buttons.
 
+#include "tests/support/TimeScale.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -13,10 +15,10 @@
 namespace testsupport {
 
 // Polls until the condition holds or the time is up, processing events meanwhile. The deadline only matters when
-// the condition never holds, so it is generous: tests share a busy machine.
+// the condition never holds, so it is generous: tests share a busy machine (and it is scaled, see TimeScale.h).
 inline bool waitFor(const std::function<bool()>& condition, int timeoutMs = 20000)
 {
-    QDeadlineTimer deadline(timeoutMs);
+    QDeadlineTimer deadline(scaledMs(timeoutMs));
     while (!condition()) {
         if (deadline.hasExpired())
             return false;
@@ -31,7 +33,7 @@ inline void whenModalShown(const std::function<void(QWidget*)>& action, int time
 {
     auto* timer = new QTimer;
     timer->setInterval(10);
-    auto deadline = std::make_shared<QDeadlineTimer>(timeoutMs);
+    auto deadline = std::make_shared<QDeadlineTimer>(scaledMs(timeoutMs));
     QObject::connect(timer, &QTimer::timeout, [timer, action, deadline] {
         if (QWidget* w = QApplication::activeModalWidget()) {
             timer->stop();

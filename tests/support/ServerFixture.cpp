@@ -3,6 +3,7 @@
 #include "server/Passwords.h"
 #include "tests/support/DemoAccounts.h"
 #include "tests/support/PostgresCluster.h"
+#include "tests/support/TimeScale.h"
 #include "server/Store.h"
 
 #include <QEventLoop>
@@ -29,7 +30,7 @@ HttpResult httpRequest(const QUrl& url, const QByteArray* postBody, bool deflate
 {
     QNetworkAccessManager nam;
     QNetworkRequest req(url);
-    req.setTransferTimeout(timeoutMs);
+    req.setTransferTimeout(scaledMs(timeoutMs));
     QNetworkReply* reply = nullptr;
     if (postBody) {
         req.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray(rpc::kContentType));

@@ -13,6 +13,7 @@
 
 #include "platform/core/RpcCodec.h"
 #include "server/PlatformServer.h"
+#include "tests/support/TimeScale.h"
 
 #include <QSqlDatabase>
 #include <QTemporaryDir>

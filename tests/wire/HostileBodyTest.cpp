@@ -3,6 +3,7 @@
 // copies of their wire forms to the decoders.
 
 #include "platform/core/RpcCodec.h"
+#include "tests/support/TimeScale.h"
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>
@@ -403,7 +404,8 @@ TEST(HostileBody, WideInputsDecodeInLinearTime)
     auto r = decodeRequestJson(wide);
     ASSERT_TRUE(r) << r.error.toStdString();
     EXPECT_EQ(r->params.size(), 300000);
-    EXPECT_LT(t.elapsed(), 30000);  // a quadratic pass takes minutes; the bound leaves room for a busy machine
+    // A quadratic pass takes minutes; the bound leaves room for a busy machine.
+    EXPECT_LT(t.elapsed(), testsupport::scaledMs(30000));
 
     QByteArray fields = R"({"$table":{"fields":[)";
     for (int i = 0; i < 5000; ++i)

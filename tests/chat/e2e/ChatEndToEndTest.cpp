@@ -13,6 +13,7 @@
 #include "tests/chat/e2e/ChatClients.h"
 #include "tests/support/ClientFixture.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/TimeScale.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -145,5 +146,5 @@ TEST(ChatEndToEnd, TwoCompaniesChatGetRemindersAndSurviveAServerRestart)
     chatP->ChatThreadClose();
     EXPECT_FALSE(chatW->threads().running());
     EXPECT_FALSE(chatP->threads().running());
-    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_LT(clock.elapsed(), testsupport::scaledMs(3000));
 }

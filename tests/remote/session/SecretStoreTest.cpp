@@ -3,6 +3,7 @@
 // call answers at once.
 
 #include "remote/SecretStore.h"
+#include "tests/support/TimeScale.h"
 
 #include <QElapsedTimer>
 
@@ -15,7 +16,7 @@ TEST(KeychainSecretStore, AnswersOrReportsUnavailableWithinItsTimeOut)
     clock.start();
     QString secret = QStringLiteral("left over");
     const SecretStore::Status status = store.read(QStringLiteral("no-such-key"), &secret);
-    EXPECT_LT(clock.elapsed(), 10000);
+    EXPECT_LT(clock.elapsed(), testsupport::scaledMs(10000));
     EXPECT_NE(status, SecretStore::Status::Ok);
     EXPECT_TRUE(secret.isEmpty());
     if (status == SecretStore::Status::Unavailable) {
@@ -23,7 +24,7 @@ TEST(KeychainSecretStore, AnswersOrReportsUnavailableWithinItsTimeOut)
         clock.restart();
         EXPECT_EQ(store.write(QStringLiteral("k"), QStringLiteral("v")), SecretStore::Status::Unavailable);
         EXPECT_EQ(store.remove(QStringLiteral("k")), SecretStore::Status::Unavailable);
-        EXPECT_LT(clock.elapsed(), 100);
+        EXPECT_LT(clock.elapsed(), testsupport::scaledMs(100));
     } else {
         EXPECT_TRUE(store.available());
     }

@@ -1,4 +1,5 @@
 #include "tests/purchasing/payment/e2e/HeadlessBrowser.h"
+#include "tests/support/TimeScale.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -104,7 +105,7 @@ bool HeadlessBrowser::open(const QString& url)
     // The page the address opened: attach to it with a flat session.
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < 20000) {
+    while (t.elapsed() < testsupport::scaledMs(20000)) {
         const auto targets = command(u"Target.getTargets"_s, {}, false, 5000);
         if (!targets) {
             m_error = u"no answer from the browser"_s;
