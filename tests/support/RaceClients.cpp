@@ -26,14 +26,12 @@ RawResult post(const RaceCall& call)
     client.set_connection_timeout(10, 0);
     client.set_read_timeout(60, 0);
     RawResult r;
-    httplib::Result res;
-    if (!call.pagePath.isEmpty()) {
-        res = client.Post(call.pagePath.toStdString(), std::string(), "application/x-www-form-urlencoded");
-    } else {
-        const QByteArray body = rpc::encodeRequestBody(call.request);
-        httplib::Headers headers{{"Content-Encoding", rpc::kContentEncoding}};
-        res = client.Post(call.module.toStdString(), headers, body.constData(), size_t(body.size()), rpc::kContentType);
-    }
+    const QByteArray body = call.pagePath.isEmpty() ? rpc::encodeRequestBody(call.request) : QByteArray();
+    httplib::Result res = call.pagePath.isEmpty()
+                              ? client.Post(call.module.toStdString(), {{"Content-Encoding", rpc::kContentEncoding}},
+                                            body.constData(), size_t(body.size()), rpc::kContentType)
+                              : client.Post(call.pagePath.toStdString(), std::string(),
+                                            "application/x-www-form-urlencoded");
     if (!res) {
         r.transportError = QString::fromStdString(httplib::to_string(res.error()));
         return r;

@@ -100,7 +100,8 @@ protected:
     RaceCall business(const QString& name, const QStringList& lines, const QString& base = {},
                       const QString& requestId = {})
     {
-        return {base.isEmpty() ? srv.baseUrl() : base, testsupport::getDataRequest(name, lines, key, requestId)};
+        return {base.isEmpty() ? srv.baseUrl() : base, testsupport::getDataRequest(name, lines, key, requestId),
+                u"/$Business"_s, {}};
     }
 
     // A checkout of cart lines into one order of the kind "no invoice" (the lines must be of that kind).
@@ -375,8 +376,9 @@ TEST_P(Races, AStopDoesNotWaitForALongQuery)
     ASSERT_FALSE(slowKey.isEmpty());
     g_slowQueryRunning = false;
     auto answer = std::async(std::launch::async, [&] {
-        return testsupport::raceCalls({{slow.baseUrl(), testsupport::getDataRequest(u"SlowQuery"_s, {u"DataAction=1"_s},
-                                                                                    slowKey)}})
+        return testsupport::raceCalls({{slow.baseUrl(),
+                                        testsupport::getDataRequest(u"SlowQuery"_s, {u"DataAction=1"_s}, slowKey),
+                                        u"/$Business"_s, {}}})
             .front();
     });
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -386,8 +388,9 @@ TEST_P(Races, AStopDoesNotWaitForALongQuery)
     auto stopped = std::async(std::launch::async, [&] { slow.stop(); });
     ASSERT_EQ(stopped.wait_for(std::chrono::seconds(60)), std::future_status::ready) << "the stop waited for the query";
     const RawResult r = answer.get();
-    if (r.reply)
+    if (r.reply) {
         EXPECT_EQ(testsupport::answerText(r), u"Result false: 服务器处理失败，请稍后再试。"_s);
+    }
 }
 
 } // namespace
