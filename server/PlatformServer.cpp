@@ -274,14 +274,15 @@ void PlatformServer::stop()
         m_http->stop();
         if (m_thread.joinable())
             m_thread.join();
+        // The gate's workers end their requests in hand here.
+        if (auto* gated = dynamic_cast<http::GatedHttpServer*>(m_http.get()))
+            gated->closeGate();
         {
             std::lock_guard lock(mutex);
             done = true;
         }
         joined.notify_all();
         interrupter.join();
-        if (auto* gated = dynamic_cast<http::GatedHttpServer*>(m_http.get()))
-            gated->closeGate();
         m_http.reset();
     }
     if (m_store)
