@@ -10,7 +10,7 @@
 #include <QUrl>
 #include <QUuid>
 
-#include <libpq-fe.h>
+#include <postgresql/libpq-fe.h>
 #include <sqlite3.h>
 
 #include <atomic>
