@@ -258,11 +258,31 @@ bool PlatformServer::start(QString* error)
 void PlatformServer::stop()
 {
     if (m_http) {
+        // The calls under way get a moment to finish; then their statements are interrupted (a long query would
+        // hold the stop for as long as it runs) and they roll back. Again and again, since a call may start its
+        // next statement after one was stopped.
+        std::mutex mutex;
+        std::condition_variable joined;
+        bool done = false;
+        std::thread interrupter([&] {
+            std::unique_lock lock(mutex);
+            if (joined.wait_for(lock, std::chrono::seconds(1), [&] { return done; }))
+                return;
+            while (!joined.wait_for(lock, std::chrono::milliseconds(100), [&] { return done; }))
+                m_store->interrupt();
+        });
         m_http->stop();
         if (m_thread.joinable())
             m_thread.join();
+        // The gate's workers end their requests in hand here.
         if (auto* gated = dynamic_cast<http::GatedHttpServer*>(m_http.get()))
             gated->closeGate();
+        {
+            std::lock_guard lock(mutex);
+            done = true;
+        }
+        joined.notify_all();
+        interrupter.join();
         m_http.reset();
     }
     if (m_store)

@@ -73,7 +73,19 @@ ReplayStore::Call::~Call()
 void ReplayStore::Call::claim(QSqlDatabase db)
 {
     m_db = db;
-    beginOwnTransaction(db);
+    const bool began = beginOwnTransaction(db);
+    try {
+        insertClaim(db);
+    } catch (...) {
+        // A claim that failed (or met another send's) leaves no transaction open behind it.
+        if (began && !claimed)
+            endOwnTransaction(db, false);
+        throw;
+    }
+}
+
+void ReplayStore::Call::insertClaim(QSqlDatabase db)
+{
     const qint64 now = nowMs();
     m_replay.prune(db, now);
     // A second send of the call waits here (PostgreSQL: on the first one's uncommitted row; SQLite: for the

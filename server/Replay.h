@@ -3,10 +3,13 @@
 // to another server process) carries the id of its first send; the server answers it from the record of the
 // first answer instead of running it again, so a write is applied once.
 //
-// Only writes are recorded: a call's first write statement claims its record in the same transaction as the
-// write (Store.h, WriteClaim), and the answer is stored when that transaction commits, so the record exists
+// Only writes are recorded: a call claims its record in the same transaction as its write (Store.h, WriteClaim),
+// at its first write statement, or before its first read when the write decides on what it reads (money and
+// state moves: WriteTransaction), and the answer is stored when that transaction commits, so the record exists
 // exactly when the write does, in every process on the database. A second send that meets the claim of a first
-// one still running waits for it and gets its answer. Records are kept per user (a re-login gives a new session
+// one still running waits for it and gets its answer. Every answer with Result true is recorded, a refusal given
+// as a message (MsgID 0 and the like) as much as a success: a resend must not be told something else because the
+// first send's write changed what it reads. Records are kept per user (a re-login gives a new session
 // key, but the retried call is still the same user's; writes before login share one scope) for the whole retry
 // window, whatever else the user does. Stored answers count against a bound in bytes per scope and in all; an
 // answer beyond it is kept as its outcome alone (Result and Message), which still answers a retry.
@@ -51,6 +54,8 @@ public:
         void abandon();
 
     private:
+        void insertClaim(QSqlDatabase db);
+
         ReplayStore& m_replay;
         QString m_scope;
         QString m_key;

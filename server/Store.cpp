@@ -10,6 +10,9 @@
 #include <QUrl>
 #include <QUuid>
 
+#include <postgresql/libpq-fe.h>
+#include <sqlite3.h>
+
 #include <atomic>
 #include <cmath>
 #include <limits>
@@ -242,15 +245,49 @@ QSqlDatabase Store::db()
     QMutexLocker lock(&m_mutex);
     if (!m_connections.contains(name))
         m_connections << name;
+    forgetHandle(name);
+    // What interrupt() needs to stop a statement of this connection from another thread.
+    const QVariant handle = d.driver()->handle();
+    Interrupt in;
+    if (pg && qstrcmp(handle.typeName(), "PGconn*") == 0) {
+        if (PGconn* conn = *static_cast<PGconn* const*>(handle.data()))
+            in.cancel = PQgetCancel(conn);
+    } else if (!pg && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
+        in.sqlite = *static_cast<sqlite3* const*>(handle.data());
+    }
+    if (in.cancel || in.sqlite)
+        m_interrupts.insert(name, in);
     return d;
+}
+
+void Store::forgetHandle(const QString& name)
+{
+    const Interrupt in = m_interrupts.take(name);
+    if (in.cancel)
+        PQfreeCancel(static_cast<PGcancel*>(in.cancel));
+}
+
+void Store::interrupt()
+{
+    QMutexLocker lock(&m_mutex);
+    for (const Interrupt& in : std::as_const(m_interrupts)) {
+        if (in.sqlite) {
+            sqlite3_interrupt(static_cast<sqlite3*>(in.sqlite));
+        } else if (in.cancel) {
+            char why[256];
+            PQcancel(static_cast<PGcancel*>(in.cancel), why, int(sizeof why));
+        }
+    }
 }
 
 void Store::closeAll()
 {
     QMutexLocker lock(&m_mutex);
     // Connections of other (finished) threads cannot be fetched from here; removing them closes them.
-    for (const QString& name : std::as_const(m_connections))
+    for (const QString& name : std::as_const(m_connections)) {
+        forgetHandle(name);
         QSqlDatabase::removeDatabase(name);
+    }
     m_connections.clear();
 }
 
@@ -462,6 +499,23 @@ void Transaction::commit()
     }
     m_open = false;
     t_levels[m_db.connectionName()] = m_level - 1;
+}
+
+void claimWrite(QSqlDatabase db)
+{
+    if (t_claim && !t_claim->claimed)
+        t_claim->claim(db);
+}
+
+WriteTransaction::WriteTransaction(QSqlDatabase db) : Transaction((claimWrite(db), db))
+{
+}
+
+QString forUpdate(const QSqlDatabase& db, const QString& alias)
+{
+    if (!isPostgresDb(db))
+        return {};
+    return alias.isEmpty() ? u" FOR UPDATE"_s : u" FOR UPDATE OF "_s + alias;
 }
 
 qint64 nextNumber(QSqlDatabase db, const QString& counter, const std::function<qint64()>& start)

@@ -11,6 +11,7 @@
 
 #include "platform/core/RpcValue.h"
 
+#include <QHash>
 #include <QMutex>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -54,6 +55,10 @@ public:
     bool prepareSchema(const Registry& registry, QString* error);
     // Closes every connection (call once the threads that used them are done).
     void closeAll();
+    // Stops the statements running on any connection of the store now, from any thread (SQLite: interrupted;
+    // PostgreSQL: cancelled on the server): they fail, and the calls that ran them roll back and end. For a stop
+    // that must not wait for a long query.
+    void interrupt();
     // The SQLite file, or the connection text (never holds a password).
     QString location() const { return m_location; }
     QString columnType(FieldType type) const;
@@ -64,6 +69,12 @@ private:
     QString m_prefix;
     QMutex m_mutex;
     QStringList m_connections;
+    struct Interrupt {
+        void* sqlite = nullptr;  // sqlite3*
+        void* cancel = nullptr;  // PGcancel*
+    };
+    QHash<QString, Interrupt> m_interrupts;  // by connection name; under m_mutex
+    void forgetHandle(const QString& name);   // with m_mutex held
 };
 
 // The engine of a connection the store opened.
@@ -90,6 +101,22 @@ private:
     int m_level = 0; // 1: the outer transaction, more: a savepoint
     bool m_open = false;
 };
+
+// A write that decides on what it reads (a balance, a state, the lines it turns into something else). It takes
+// the replay claim of the running call before anything is read, which begins the connection's write transaction
+// (SQLite: the database's write lock; PostgreSQL: a resend of the same call waits on the claim), and then is a
+// Transaction (a savepoint inside the claim's transaction). A refusal that leaves without commit() rolls back the
+// write's own statements but keeps the claim, so the refusal is recorded as the call's answer like a success.
+// Rows read to decide on are read with forUpdate() where another request could change them meanwhile.
+class WriteTransaction : public Transaction {
+public:
+    explicit WriteTransaction(QSqlDatabase db);
+};
+// Takes the running call's replay claim now when it has not been taken (nothing when no call is armed).
+void claimWrite(QSqlDatabase db);
+// The row lock of a SELECT that a write decides on: " FOR UPDATE" (of the table `alias` when the statement joins
+// others) on PostgreSQL; empty on SQLite, whose write transaction holds the database's write lock already.
+QString forUpdate(const QSqlDatabase& db, const QString& alias = {});
 
 // The next number of a counter (document numbers and the like), correct with any number of server processes
 // writing at once: the counter row is locked by the update. `start` gives the last number in use when the

@@ -62,6 +62,38 @@ MoveOutcome moveBalance(QSqlDatabase db, const Move& m)
     return {MoveResult::Applied, after};
 }
 
+MoveOutcome returnOrderMoney(QSqlDatabase db, const QString& corp, const QStringList& orderIds, const QString& docNum,
+                             const QString& user)
+{
+    if (orderIds.isEmpty())
+        return {MoveResult::Invalid, balanceOf(db, corp)};
+    QStringList marks;
+    QVariantList values{corp, linkOrder};
+    for (const QString& id : orderIds) {
+        marks << u"?"_s;
+        values << id;
+    }
+    QSqlQuery q = exec(db,
+                       u"SELECT Debits, Credits FROM BCPL12 WHERE CorpGUID = ? AND LnkDocKd = ? AND LnkDocID IN ("_s
+                           + marks.join(u", "_s) + u")"_s,
+                       values);
+    Money taken;
+    while (q.next())
+        taken += moneyFromSql(q.value(0)).value_or(Money()) - moneyFromSql(q.value(1)).value_or(Money());
+    q.finish();
+    Move m;
+    m.corp = corp;
+    m.moveId = fixedGuid(u"OrderCancelled/"_s + orderIds.first());
+    m.direction = Direction::Raise;
+    m.amount = taken;
+    m.eventKind = u"余额退回"_s;
+    m.remark = u"采购单【"_s + docNum + u"】取消，退回余额"_s;
+    m.linkKind = linkOrder;
+    m.linkId = orderIds.first();
+    m.user = user;
+    return moveBalance(db, m);
+}
+
 void registerLedger(Registry& r)
 {
     const auto G = FieldType::Guid;

@@ -1,6 +1,8 @@
 #pragma once
-// The one way a company's balance (OCBL) changes outside the checkout's deduction: a move lowers or raises it by
-// an amount and writes the company's ledger row (BCPL12) in the caller's transaction, or does nothing at all.
+// The one way a company's balance (OCBL) changes (the checkout's deduction, a balance payment, a recharge, a
+// withdrawal, what a cancelled order gives back): a move lowers or raises it by an amount and writes the company's
+// ledger row (BCPL12) in the caller's transaction, or does nothing at all. So the balance is always the opening
+// balance plus the ledger's movements, and never below zero.
 //
 // - A move is refused when it would take the balance below zero (the balance is checked and lowered by one
 //   conditional UPDATE, so two requests at once, in one process or in two, cannot both spend the same money).
@@ -58,6 +60,12 @@ struct MoveOutcome {
 // Applies the move inside the caller's transaction (a savepoint of it; its own transaction when there is none).
 // Throws DbError when the database fails; every refusal is a result, with nothing written.
 MoveOutcome moveBalance(QSqlDatabase db, const Move& move);
+
+// Gives back to the balance what the orders `orderIds` (an order and the orders it replaced) took from it, by
+// their ledger rows (money out less money in, linked to the orders), as one move linked to the first order under
+// an id derived from it: applied once however often it is asked for. Invalid when nothing is to be given back.
+MoveOutcome returnOrderMoney(QSqlDatabase db, const QString& corp, const QStringList& orderIds, const QString& docNum,
+                             const QString& user);
 
 // The balance of a company (0 when it has no row).
 Money balanceOf(QSqlDatabase db, const QString& corp);

@@ -157,6 +157,8 @@ rpc::Record answerApplication(CallContext& c, const std::function<rpc::Record(co
 {
     try {
         const Application a = readApplication(c);
+        // The claim first: a resend of this application that is still running is waited for, then seen.
+        claimWrite(c.db);
         if (alreadyApplied(c, a.applyId))
             return okReply();
         return apply(a);
@@ -174,7 +176,7 @@ rpc::Record applyForPart(CallContext& c)
         const QString lineId = c.params.value(u"PartID").trimmed();
         if (!isGuidText(lineId))
             throw BadParam{u"PartID"_s};
-        Transaction t(c.db);
+        WriteTransaction t(c.db);
         if (cancellableLines(c, u"DatarowID"_s, lineId).isEmpty() || !applyForLine(c, a.applyId, a.applyId, lineId, a.reason))
             throw Refusal{text::notCancellable};
         t.commit();
@@ -189,7 +191,7 @@ rpc::Record applyForOrder(CallContext& c)
         const QString orderId = c.params.value(u"PurchaseID").trimmed();
         if (!isGuidText(orderId))
             throw BadParam{u"PurchaseID"_s};
-        Transaction t(c.db);
+        WriteTransaction t(c.db);
         const QStringList lines = cancellableLines(c, u"DocEntry"_s, orderId);
         if (lines.isEmpty())
             throw Refusal{text::notCancellable};

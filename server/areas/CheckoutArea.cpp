@@ -4,22 +4,28 @@
 //
 // The submission trusts nothing of the amounts the client shows: every order's amount is the sum of its lines'
 // quotation prices times their quantities, computed here in fixed-point money; the deduction must be covered by
-// the balance and by the orders' total, and the balance is lowered in the same transaction that writes the orders
-// (only when it still holds what was read, so two submissions at once cannot both spend it). The lines must be
-// the caller's, in the cart and still validly quoted; the settlement, logistics item and freight depot must be
-// ones the delivery district offers. One order per invoice kind, under the ids the client made: a submission
-// whose orders exist already (a resend after a lost answer, a second click) creates nothing and answers as the
-// first did. Business refusals answer MsgID 0 with the reason; malformed requests are refused outright.
+// the balance and by the orders' total. The lines must be the caller's, in the cart and still validly quoted; the
+// settlement, logistics item and freight depot must be ones the delivery district offers. One order per invoice
+// kind, under the ids the client made: a submission whose orders exist already (a resend after a lost answer, a
+// second click) creates nothing and answers as the first did. Business refusals answer MsgID 0 with the reason;
+// malformed requests are refused outright.
+//
+// Requests meet: the submission is one write transaction begun before anything is read. It locks the cart lines
+// it turns into orders (in id order, so two submissions never wait on each other crosswise), deletes each with its
+// row count checked, and takes the deduction through the balance move, which writes the ledger row per order and
+// refuses to go below zero. Two submissions of one cart line make one order; the other finds the line gone.
 
 #include "platform/core/Guid.h"
 #include "platform/core/RightIds.h"
 #include "server/ReplyTables.h"
 #include "server/RightCheck.h"
 #include "server/Store.h"
+#include "server/areas/BalanceMoves.h"
 #include "server/areas/EnquiryArea.h"
 #include "server/areas/PurchasingArea.h"
 
 #include <QDate>
+#include <QHash>
 #include <QSqlQuery>
 
 namespace server::purchasing {
@@ -187,37 +193,51 @@ struct Order {
     Money deduction;
 };
 
-QList<CartLine> chosenLines(CallContext& c)
+// The ids of the chosen lines ("ShopID1".."ShopIDn", n = "DocEntryCount"), in the request's order.
+QStringList chosenIds(const ParamText& p)
 {
-    const std::optional<qint64> n = c.params.integer(u"DocEntryCount");
+    const std::optional<qint64> n = p.integer(u"DocEntryCount");
     if (!n || *n < 1 || *n > kMaxLines)
         malformed();
     QStringList ids;
     for (qint64 i = 1; i <= *n; ++i) {
-        const QString id = c.params.value(QString(u"ShopID"_s + QString::number(i))).trimmed();
+        const QString id = p.value(QString(u"ShopID"_s + QString::number(i))).trimmed();
         if (!isGuidText(id) || ids.contains(id))
             malformed();
         ids << id;
     }
-    QList<CartLine> lines;
-    for (const QString& id : ids) {
+    return ids;
+}
+
+// The chosen lines as they stand, each locked until the submission ends; a line that is gone (another submission
+// took it) or no longer validly quoted means the cart changed.
+QList<CartLine> lockedLines(CallContext& c, const QStringList& ids)
+{
+    QStringList lockOrder = ids;
+    lockOrder.sort();
+    QHash<QString, CartLine> found;
+    for (const QString& id : std::as_const(lockOrder)) {
         QSqlQuery q = exec(
             c.db,
             u"SELECT l.InqPrcID, l.InqPartID, l.InquiryID, q.SupplyID, d.KQOwnID, d.CarID, "
             u"COALESCE(NULLIF(p.PartName, ''), (SELECT g.Name FROM PartCatalogue g WHERE g.DocEntry = p.KQPartID), ''), "
             u"q.Quality, COALESCE(NULLIF(d.BillType, ''), ?), l.Remark, q.Price, l.Num, q.IsEftv FROM OSCL l "
             u"JOIN OIPQ q ON q.DatarowID = l.InqPrcID AND q.CorpGUID = l.CorpGUID JOIN OIPD p ON p.DocEntry = l.InqPartID "
-            u"JOIN OIDD d ON d.DocEntry = l.InquiryID WHERE l.DocEntry = ? AND l.CorpGUID = ?"_s,
+            u"JOIN OIDD d ON d.DocEntry = l.InquiryID WHERE l.DocEntry = ? AND l.CorpGUID = ?"_s
+                + forUpdate(c.db, u"l"_s),
             {codes::invNone, id, c.session.corpGuid});
         if (!q.next() || q.value(12).toInt() != 1)
             refuse(text::cartChanged);
         const std::optional<Money> price = moneyFromSql(q.value(10));
         if (!price || q.value(11).toInt() < 1)
             refuse(text::cartChanged);
-        lines.append({id, q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
-                      q.value(4).toString(), q.value(5).toString(), q.value(6).toString(), q.value(7).toString(),
-                      q.value(8).toString(), q.value(9).toString(), *price, q.value(11).toInt()});
+        found.insert(id, {id, q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+                          q.value(4).toString(), q.value(5).toString(), q.value(6).toString(), q.value(7).toString(),
+                          q.value(8).toString(), q.value(9).toString(), *price, q.value(11).toInt()});
     }
+    QList<CartLine> lines;
+    for (const QString& id : ids)
+        lines.append(found.value(id));
     return lines;
 }
 
@@ -309,16 +329,18 @@ QString nextOrderNumber(CallContext& c)
     return u"CG"_s + QDate::currentDate().toString(u"yyMMdd"_s) + u"%1"_s.arg(n, 6, 10, QChar(u'0'));
 }
 
-void writeOrder(CallContext& c, const Order& o, const QStringList& districts)
+// Writes one order and its lines, and takes the lines out of the cart; the order's number.
+QString writeOrder(CallContext& c, const Order& o, const QStringList& districts)
 {
     const ParamText& p = c.params;
     const QString now = nowText();
+    const QString docNum = nextOrderNumber(c);
     exec(c.db,
          u"INSERT INTO OPOR (DocEntry, CorpGUID, DocNum, BillType, Status, PchStats, OrderAmount, DdtnPay, PayMoney, "
          u"Remark, Linkman, AreaCode, LinkTel, ExtsNum, LinkPhone, StmtType, Settlment, Logistics, FDArvTo, FrDpNtNmID, "
          u"District2, District3, District4, DlvAddr, IsSendMsg, TempID, CreMan, Credate) "
          u"VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
-         {o.id, c.session.corpGuid, nextOrderNumber(c), o.billType, codes::recLive, codes::pstPending,
+         {o.id, c.session.corpGuid, docNum, o.billType, codes::recLive, codes::pstPending,
           moneyToSql(o.amount), moneyToSql(o.deduction), moneyToSql(o.amount - o.deduction), p.text(u"Remark").trimmed(),
           p.value(u"Linkman").trimmed(), p.value(u"AreaCode").trimmed(), p.value(u"LinkTel").trimmed(),
           p.value(u"ExtsNum").trimmed(), p.value(u"LinkPhone").trimmed(), p.value(u"StmtType").toInt(),
@@ -334,8 +356,11 @@ void writeOrder(CallContext& c, const Order& o, const QStringList& districts)
              u"VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
              {newGuid(), c.session.corpGuid, o.id, ++serial, l.id, l.priceId, l.partId, l.inquiryId, l.supplier, l.owner,
               l.carId, l.name, l.quality, moneyToSql(l.price), l.num, moneyToSql(l.price * l.num), l.remark, now});
-        exec(c.db, u"DELETE FROM OSCL WHERE DocEntry = ? AND CorpGUID = ?"_s, {l.id, c.session.corpGuid});
+        QSqlQuery taken = exec(c.db, u"DELETE FROM OSCL WHERE DocEntry = ? AND CorpGUID = ?"_s, {l.id, c.session.corpGuid});
+        if (taken.numRowsAffected() != 1)
+            refuse(text::cartChanged);
     }
+    return docNum;
 }
 
 // True when the request's orders exist already (an earlier send of this submission went through).
@@ -355,6 +380,24 @@ bool alreadySubmitted(CallContext& c, const QStringList& orderIds)
     return any;
 }
 
+// The deduction of one order, from the balance with its ledger row; false when the balance no longer covers it.
+bool deduct(CallContext& c, const Order& o, const QString& docNum)
+{
+    if (o.deduction <= Money())
+        return true;
+    balance::Move move;
+    move.corp = c.session.corpGuid;
+    move.moveId = fixedGuid(u"CheckoutDeduction/"_s + o.id);
+    move.direction = balance::Direction::Lower;
+    move.amount = o.deduction;
+    move.eventKind = u"余额抵扣"_s;
+    move.remark = u"采购单【"_s + docNum + u"】余额抵扣"_s;
+    move.linkKind = balance::linkOrder;
+    move.linkId = o.id;
+    move.user = c.session.userGuid;
+    return balance::moveBalance(c.db, move).result == balance::MoveResult::Applied;
+}
+
 rpc::Record submit(CallContext& c)
 {
     try {
@@ -364,18 +407,31 @@ rpc::Record submit(CallContext& c)
             orderIds << p.value(QString(u"PurchaseID"_s + QString::number(i))).trimmed();
         if (!isGuidText(p.value(u"TempID").trimmed()))
             malformed();
-        if (alreadySubmitted(c, orderIds))
-            return answer(1, text::submitted);
-
         const Money deduction = deductionParam(p);
         const QStringList districts = districtParams(p, false);
-        if (p.value(u"Linkman").trimmed().isEmpty() || p.value(u"DlvAddr").trimmed().isEmpty())
-            refuse(text::noAddress);
         const QString defaultAddress = p.value(u"DefID").trimmed();
         if (!defaultAddress.isEmpty() && !isGuidText(defaultAddress))
             malformed();
+        const QStringList lineIds = chosenIds(p);
 
-        QList<Order> orders = ordersOf(c, chosenLines(c));
+        WriteTransaction t(c.db);
+        // The lines are locked first: a submission of the same lines that is still running is waited for, and
+        // then its orders are seen.
+        std::optional<QList<CartLine>> lines;
+        std::optional<Refusal> linesRefused;
+        try {
+            lines = lockedLines(c, lineIds);
+        } catch (const Refusal& r) {
+            linesRefused = r;
+        }
+        if (alreadySubmitted(c, orderIds))
+            return answer(1, text::submitted);
+        if (p.value(u"Linkman").trimmed().isEmpty() || p.value(u"DlvAddr").trimmed().isEmpty())
+            refuse(text::noAddress);
+        if (linesRefused)
+            throw *linesRefused;
+
+        QList<Order> orders = ordersOf(c, *lines);
         const Account account = accountOf(c.db, c.session.corpGuid);
         checkDelivery(c, districts, account);
 
@@ -392,15 +448,11 @@ rpc::Record submit(CallContext& c)
             left -= o.deduction;
         }
 
-        Transaction t(c.db);
-        if (deduction > Money()) {
-            QSqlQuery u = exec(c.db, u"UPDATE OCBL SET BlcMny = ? WHERE CorpGUID = ? AND BlcMny = ?"_s,
-                               {moneyToSql(account.balance - deduction), c.session.corpGuid, moneyToSql(account.balance)});
-            if (u.numRowsAffected() != 1)
+        for (const Order& o : orders) {
+            const QString docNum = writeOrder(c, o, districts);
+            if (!deduct(c, o, docNum))
                 refuse(text::noBalance);
         }
-        for (const Order& o : orders)
-            writeOrder(c, o, districts);
         if (!defaultAddress.isEmpty()) {
             QSqlQuery own = exec(c.db, u"SELECT 1 FROM BCPL4 WHERE DatarowID = ? AND CorpID = ?"_s,
                                  {defaultAddress, c.session.corpGuid});

@@ -9,7 +9,9 @@
 //   transaction through the shared balance move, whose ledger row carries the application's id: a resent submit
 //   (a lost answer, two processes at once) moves the money once, and a submit past the balance changes nothing
 //   and is refused with the balance in the text. The money leaves the balance when the application is submitted,
-//   so the same balance cannot be applied for twice; paying it out is the platform's finance desk's work.
+//   so the same balance cannot be applied for twice; paying it out is the platform's finance desk's work. The
+//   application's row is locked and its state read inside that transaction, and the state change checks that it
+//   changed one row.
 // - The ledger tabs read what the platform keeps: the balance ledger (BCPL12), the payment records the payment
 //   platform confirmed (OPAY, order payments and recharges), the withdrawals paid out and the monthly closings.
 //   The deposit balance is always 0 (the platform takes no deposits); goods payments in transit are what the
@@ -213,9 +215,11 @@ rpc::Record submit(CallContext& c)
     if (!guid::isGuidText(id))
         return failReply(text::badInput);
     const QString& corp = c.session.corpGuid;
+    // The application's row is locked before its state is read: a second submit waits and then finds it submitted.
+    WriteTransaction t(c.db);
     QSqlQuery q = exec(c.db,
                        u"SELECT State, ApplyMoney, PayKind, AcctBank, AcctNum FROM BCPL14 "
-                       u"WHERE DocEntry = ? AND CorpID = ?"_s,
+                       u"WHERE DocEntry = ? AND CorpID = ?"_s + forUpdate(c.db),
                        {id, corp});
     if (!q.next())
         return failReply(text::missing);
@@ -228,7 +232,11 @@ rpc::Record submit(CallContext& c)
         return failReply(text::noBank);
     q.finish();
 
-    Transaction t(c.db);
+    QSqlQuery state = exec(c.db, u"UPDATE BCPL14 SET State = ?, SubmitDate = ? WHERE DocEntry = ? AND CorpID = ? AND State = ?"_s,
+                           {int(Awaiting), nowText(), id, corp, int(Stored)});
+    if (state.numRowsAffected() != 1)
+        return okReply();
+    state.finish();
     assignCompanyCode(c.db, kWithdrawals, corp, id, u"TX"_s);
     QSqlQuery n = exec(c.db, u"SELECT DocNum FROM BCPL14 WHERE DocEntry = ?"_s, {id});
     const QString docNum = n.next() ? n.value(0).toString() : QString();
@@ -240,11 +248,9 @@ rpc::Record submit(CallContext& c)
     case balance::MoveResult::Insufficient:
         return failReply(text::overBalance + moved.balance.toString() + u"】"_s);
     case balance::MoveResult::Invalid: return failReply(text::badInput);
-    case balance::MoveResult::Applied:
-    case balance::MoveResult::AlreadyApplied: break;
+    case balance::MoveResult::AlreadyApplied: return okReply();
+    case balance::MoveResult::Applied: break;
     }
-    exec(c.db, u"UPDATE BCPL14 SET State = ?, SubmitDate = ? WHERE DocEntry = ? AND CorpID = ? AND State = ?"_s,
-         {int(Awaiting), nowText(), id, corp, int(Stored)});
     t.commit();
     return okReply();
 }

@@ -267,7 +267,7 @@ rpc::Record receivePart(CallContext& c)
     if (!asksReceipt(p))
         return failReply(badParamText(u"esRcv"_s));
 
-    Transaction tx(c.db);
+    WriteTransaction tx(c.db);
     if (!lockNote(c, noteId))
         return failReply(kNoteMissing);
     exec(c.db, u"UPDATE POR1 SET IsRtApply = IsRtApply WHERE DatarowID = ? AND CorpGUID = ?"_s,
@@ -293,8 +293,12 @@ rpc::Record receivePart(CallContext& c)
         held.rows.append({rpc::Value(partId), rpc::Value(orderId)});
         return receiptReply(held);
     }
-    exec(c.db, u"UPDATE POR1 SET PchStats = ? WHERE DatarowID = ? AND CorpGUID = ?"_s,
-         {pstReceived, partId, c.session.corpGuid});
+    QSqlQuery received = exec(c.db, u"UPDATE POR1 SET PchStats = ? WHERE DatarowID = ? AND CorpGUID = ? AND "
+                                    u"COALESCE(PchStats, '') <> ?"_s,
+                          {pstReceived, partId, c.session.corpGuid, pstReceived});
+    if (received.numRowsAffected() != 1)
+        return failReply(kPartMissing);
+    received.finish();
     settle(c, {orderId}, noteId);
     tx.commit();
     return receiptReply(noneHeldBack());
@@ -311,7 +315,7 @@ rpc::Record receiveNote(CallContext& c)
     if (!asksReceipt(c.params))
         return failReply(badParamText(u"esRcv"_s));
 
-    Transaction tx(c.db);
+    WriteTransaction tx(c.db);
     if (!lockNote(c, noteId))
         return failReply(kNoteMissing);
     exec(c.db, u"UPDATE POR1 SET IsRtApply = IsRtApply WHERE DlvCfmID = ? AND CorpGUID = ?"_s,
@@ -342,10 +346,12 @@ rpc::Record receiveNote(CallContext& c)
     if (!receive.isEmpty()) {
         QVariantList updates{pstReceived, c.session.corpGuid};
         updates += QVariantList(receive.begin(), receive.end());
-        exec(c.db,
-             u"UPDATE POR1 SET PchStats = ? WHERE CorpGUID = ? AND DatarowID IN ("_s + placeholders(receive.size())
-                 + u")"_s,
-             updates);
+        QSqlQuery received = exec(c.db,
+                                  u"UPDATE POR1 SET PchStats = ? WHERE CorpGUID = ? AND DatarowID IN ("_s
+                                      + placeholders(receive.size()) + u")"_s,
+                                  updates);
+        if (received.numRowsAffected() != receive.size())
+            return failReply(kPartMissing);
     }
     settle(c, orders, noteId);
     tx.commit();

@@ -7,7 +7,10 @@
 //   A paid order answers an empty record id and state 0, so the client says it was paid and opens no page.
 // - A record made again under the same id (a resend after a lost answer) is answered as the first time.
 // - The balance payment lowers the balance through the shared balance move under an id derived from the order:
-//   a resend or a second click pays once, and never past the balance.
+//   a resend or a second click pays once, and never past the balance. It locks the order's row before it reads
+//   the order, and closes the order's open online payment records with the payment (a record confirmed later
+//   must not pay the order a second time).
+// - A recharge is recorded in fen: an amount that rounds to nothing is refused.
 // - Only a record that did not succeed may be deleted.
 // - Dates travel as yyyy-MM-dd; "Todate" is the day after the last one shown.
 
@@ -76,11 +79,12 @@ struct OrderDue {
     Money due;
     QString docNum;
 };
-OrderDue orderDue(CallContext& c, const QString& orderId)
+OrderDue orderDue(CallContext& c, const QString& orderId, bool lock = false)
 {
     QSqlQuery q = exec(c.db,
                        u"SELECT Status, PchStats, COALESCE(PayStats, 0), PayMoney, DocNum FROM OPOR "
-                       u"WHERE DocEntry = ? AND CorpGUID = ?"_s,
+                       u"WHERE DocEntry = ? AND CorpGUID = ?"_s
+                           + (lock ? forUpdate(c.db) : QString()),
                        {orderId, c.session.corpGuid});
     OrderDue d;
     if (!q.next())
@@ -157,6 +161,7 @@ rpc::Record createRecord(CallContext& c)
     if (!isGuidText(id) || (subKind != u"0" && subKind != u"1") || (!orderId.isEmpty() && !isGuidText(orderId)))
         return failReply(text::badInput);
 
+    WriteTransaction t(c.db);
     QSqlQuery existing = exec(c.db, u"SELECT CorpGUID, PayStat FROM OPAY WHERE DatarowID = ?"_s, {id});
     if (existing.next()) {
         if (existing.value(0).toString() != c.session.corpGuid)
@@ -167,7 +172,7 @@ rpc::Record createRecord(CallContext& c)
 
     Money amount;
     if (!orderId.isEmpty()) {
-        const OrderDue d = orderDue(c, orderId);
+        const OrderDue d = orderDue(c, orderId, true);
         if (!d.found)
             return failReply(text::noOrder);
         if (!d.open)
@@ -176,15 +181,19 @@ rpc::Record createRecord(CallContext& c)
             return okReply({recordTable(QString(), statPaid)});
         amount = d.due;
     } else {
-        if (!asked || *asked <= Money() || *asked > Money::fromInteger(kMaxRecharge))
+        if (!asked || *asked > Money::fromInteger(kMaxRecharge))
             return failReply(text::badInput);
+        // What is recorded is the amount in fen: one that rounds to nothing is no recharge.
         amount = asked->rounded(2);
+        if (amount <= Money())
+            return failReply(text::rechargeNotPositive);
     }
     exec(c.db,
          u"INSERT INTO OPAY (DatarowID, CorpGUID, PurchaseID, OrderAmount, Kind, SubKind, PayStat, CreMan, BankID, "
          u"PayAmount, DealID, DealTime, Credate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, '', 0, '', NULL, ?)"_s,
          {id, c.session.corpGuid, orderId, moneyToSql(amount), orderId.isEmpty() ? kindRecharge : kindOrder,
           subKind.toInt(), statOpen, c.session.userGuid, nowText()});
+    t.commit();
     return okReply({recordTable(id, statOpen)});
 }
 
@@ -198,14 +207,24 @@ rpc::Record payFromBalance(CallContext& c)
     if (!isGuidText(orderId))
         return failReply(text::badInput);
 
-    Transaction t(c.db);
-    const OrderDue d = orderDue(c, orderId);
+    // The order's row is locked before its state is read: a second payment, a confirmation of an online payment
+    // or a cancellation of the same order waits and then sees this one.
+    WriteTransaction t(c.db);
+    const OrderDue d = orderDue(c, orderId, true);
     if (!d.found)
         return msgReply(text::noOrder);
     if (!d.open)
         return msgReply(text::orderClosed);
     if (d.due <= Money())
         return msgReply(text::alreadyPaid);
+    QSqlQuery paid = exec(c.db,
+                          u"UPDATE OPOR SET PayStats = 1, OthrPay = COALESCE(OthrPay, 0) + ? WHERE DocEntry = ? "
+                          u"AND CorpGUID = ? AND COALESCE(PayStats, 0) <> 1"_s,
+                          {moneyToSql(d.due), orderId, c.session.corpGuid});
+    if (paid.numRowsAffected() != 1)
+        return msgReply(text::alreadyPaid);
+    paid.finish();
+    closeOpenRecords(c.db, c.session.corpGuid, orderId);
     balance::Move move;
     move.corp = c.session.corpGuid;
     move.moveId = fixedGuid(u"BalancePayment/"_s + orderId);
@@ -223,9 +242,6 @@ rpc::Record payFromBalance(CallContext& c)
         return msgReply(text::alreadyPaid);
     if (out.result != balance::MoveResult::Applied)
         return failReply(text::badInput);
-    exec(c.db,
-         u"UPDATE OPOR SET PayStats = 1, OthrPay = COALESCE(OthrPay, 0) + ? WHERE DocEntry = ? AND CorpGUID = ?"_s,
-         {moneyToSql(d.due), orderId, c.session.corpGuid});
     t.commit();
     return msgReply(text::balancePaid);
 }
@@ -274,6 +290,13 @@ rpc::Record saveTransferNote(CallContext& c)
 }
 
 }  // namespace
+
+int closeOpenRecords(QSqlDatabase db, const QString& corp, const QString& orderId)
+{
+    QSqlQuery q = exec(db, u"UPDATE OPAY SET PayStat = ? WHERE CorpGUID = ? AND PurchaseID = ? AND PayStat = ?"_s,
+                       {statFailed, corp, orderId, statOpen});
+    return q.numRowsAffected();
+}
 
 }  // namespace payment
 

@@ -53,14 +53,22 @@ inline const QString balancePaid = QStringLiteral("余额支付成功！");
 inline const QString recordPaid = QStringLiteral("已经付款成功的记录不能删除。");
 inline const QString noRecord = QStringLiteral("没有找到此付款记录，请刷新后重试。");
 inline const QString noNote = QStringLiteral("请输入您具体转账的信息：用户名,转账金额，银行等!");
+inline const QString rechargeNotPositive = QStringLiteral("充值金额必须大于0！");
 }  // namespace text
 
-// The result of confirming a record on the payment page.
-enum class PayResult { Paid, AlreadyPaid, NotFound };
+// The result of confirming a record on the payment page. Closed: the record no longer pays anything (its order
+// was paid otherwise or cancelled meanwhile); it is marked failed and nothing else changes.
+enum class PayResult { Paid, AlreadyPaid, NotFound, Closed };
 
 // Marks a record paid as the payment platform would report it: the record's amounts and deal, and its effect in
-// the same transaction (a recharge raises the balance, an order payment settles the order), applied once.
+// the same transaction (a recharge raises the balance, an order payment settles the order), applied once. An
+// order payment is confirmed only while its order, locked first, is live, not cancelled and not yet paid.
+// Confirming it closes the order's other open records.
 PayResult markPaid(QSqlDatabase db, const QString& recordId, const QString& bankId);
+
+// Marks the open online payment records of an order failed (the order was paid otherwise or cancelled), in the
+// caller's transaction; how many were open.
+int closeOpenRecords(QSqlDatabase db, const QString& corp, const QString& orderId);
 
 // The demo payment pages (GET shows the record, POST confirms it).
 void mountPages(httplib::Server& http, Store& store);

@@ -11,6 +11,7 @@
 #include "platform/core/Guid.h"
 #include "server/Store.h"
 #include "server/areas/BalanceMoves.h"
+#include "server/areas/EnquiryArea.h"
 
 #include <QDateTime>
 #include <QSqlQuery>
@@ -116,6 +117,8 @@ void mountPage(httplib::Server& http, Store& store, const QString& path, const Q
         }
         if (r == PayResult::NotFound)
             answer(res, 404, page(title, u"<h1 id=\"result\">没有找到此付款记录</h1>"_s));
+        else if (r == PayResult::Closed)
+            answer(res, 409, page(title, u"<h1 id=\"result\">此付款记录已失效</h1><p>此采购单已付款或已取消，请返回客户端刷新付款情况。</p>"_s));
         else
             answer(res, 200, page(title, u"<h1 id=\"result\">付款成功</h1><p>请返回客户端刷新付款情况。</p>"_s));
     });
@@ -125,9 +128,20 @@ void mountPage(httplib::Server& http, Store& store, const QString& path, const Q
 
 PayResult markPaid(QSqlDatabase db, const QString& recordId, const QString& bankId)
 {
-    Transaction t(db);
+    WriteTransaction t(db);
+    // Which order the record pays, before anything is locked: locks are taken order first, then its records, as
+    // the balance payment and the cancellation of an order take them.
+    QSqlQuery which = exec(db, u"SELECT PurchaseID, Kind FROM OPAY WHERE DatarowID = ?"_s, {recordId});
+    if (!which.next())
+        return PayResult::NotFound;
+    const QString orderOfRecord = which.value(0).toString();
+    const bool forOrder = which.value(1).toInt() == kindOrder;
+    which.finish();
+    if (forOrder)
+        exec(db, u"SELECT 1 FROM OPOR WHERE DocEntry = ?"_s + forUpdate(db), {orderOfRecord}).finish();
+
     QSqlQuery q = exec(db, u"SELECT CorpGUID, PurchaseID, OrderAmount, Kind, PayStat, CreMan FROM OPAY "
-                           u"WHERE DatarowID = ?"_s,
+                           u"WHERE DatarowID = ?"_s + forUpdate(db),
                        {recordId});
     if (!q.next())
         return PayResult::NotFound;
@@ -135,23 +149,42 @@ PayResult markPaid(QSqlDatabase db, const QString& recordId, const QString& bank
     const QString orderId = q.value(1).toString();
     const Money amount = moneyFromSql(q.value(2)).value_or(Money());
     const int kind = q.value(3).toInt();
+    const int payStat = q.value(4).toInt();
     const QString user = q.value(5).toString();
-    if (q.value(4).toInt() == statPaid)
-        return PayResult::AlreadyPaid;
     q.finish();
-    const QString now = nowText();
+    if (payStat == statPaid)
+        return PayResult::AlreadyPaid;
+
+    if (kind == kindOrder) {
+        QSqlQuery order = exec(db,
+                               u"SELECT 1 FROM OPOR WHERE DocEntry = ? AND CorpGUID = ? AND Status = ? AND PchStats <> ? "
+                               u"AND COALESCE(PayStats, 0) <> 1"_s,
+                               {orderId, corp, enquiry::codes::recLive, enquiry::codes::pstCancelled});
+        const bool payable = order.next();
+        order.finish();
+        if (!payable) {
+            // Paid from the balance or cancelled since the record was made: the record pays nothing any more.
+            closeOpenRecords(db, corp, orderId);
+            t.commit();
+            return PayResult::Closed;
+        }
+    }
     QSqlQuery u = exec(db,
                        u"UPDATE OPAY SET PayStat = ?, PayAmount = OrderAmount, BankID = ?, DealID = ?, DealTime = ? "
                        u"WHERE DatarowID = ? AND PayStat <> ?"_s,
-                       {statPaid, bankId, dealId(), now, recordId, statPaid});
+                       {statPaid, bankId, dealId(), nowText(), recordId, statPaid});
     if (u.numRowsAffected() != 1)
         return PayResult::AlreadyPaid;
     u.finish();
     if (kind == kindOrder) {
-        exec(db,
-             u"UPDATE OPOR SET PayStats = 1, OthrPay = COALESCE(OthrPay, 0) + ? "
-             u"WHERE DocEntry = ? AND CorpGUID = ? AND COALESCE(PayStats, 0) <> 1"_s,
-             {moneyToSql(amount), orderId, corp});
+        QSqlQuery paid = exec(db,
+                              u"UPDATE OPOR SET PayStats = 1, OthrPay = COALESCE(OthrPay, 0) + ? "
+                              u"WHERE DocEntry = ? AND CorpGUID = ? AND COALESCE(PayStats, 0) <> 1"_s,
+                              {moneyToSql(amount), orderId, corp});
+        if (paid.numRowsAffected() != 1)
+            return PayResult::Closed;
+        paid.finish();
+        closeOpenRecords(db, corp, orderId);
     } else {
         balance::Move move;
         move.corp = corp;
@@ -163,7 +196,8 @@ PayResult markPaid(QSqlDatabase db, const QString& recordId, const QString& bank
         move.linkKind = balance::linkPayment;
         move.linkId = recordId;
         move.user = user;
-        balance::moveBalance(db, move);
+        if (balance::moveBalance(db, move).result != balance::MoveResult::Applied)
+            return PayResult::AlreadyPaid;
     }
     t.commit();
     return PayResult::Paid;

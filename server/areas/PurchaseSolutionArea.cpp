@@ -17,8 +17,10 @@
 //   proposal stands as a voided line with its reason, outside the amount. The old order is voided: the new one
 //   replaces it, and it stays readable behind the new one.
 // - Cancelling is for an order still pending, or confirmed with a stock problem (IsAbnormal 2, the order card
-//   then offers "取消订单"): it and its waiting lines become cancelled. A repeat of a done cancellation answers
-//   done again; any other confirmed order, and a voided or replaced one, is refused in Msg.
+//   then offers "取消订单"): it and its waiting lines become cancelled, its open online payment records are
+//   closed, and what it (or an order it replaced) took from the balance, by the ledger, goes back with a ledger
+//   row. A repeat of a done cancellation answers done again; any other confirmed order, and a voided or replaced
+//   one, is refused in Msg.
 
 #include "server/areas/PurchaseSolution.h"
 
@@ -29,7 +31,9 @@
 #include "server/Registry.h"
 #include "server/ReplyTables.h"
 #include "server/Store.h"
+#include "server/areas/BalanceMoves.h"
 #include "server/areas/EnquiryArea.h"
+#include "server/areas/PaymentArea.h"
 #include "server/areas/PurchasingArea.h"
 
 #include <QDate>
@@ -342,10 +346,32 @@ rpc::Record acceptSolution(CallContext& c)
 
 // ---- 6: cancel a pending order -------------------------------------------------------------------------------------
 
+// The order and the orders it replaced (through accepted solutions), newest first: what the balance paid for
+// any of them is the order's.
+QStringList orderAndItsSources(CallContext& c, const QString& id)
+{
+    QStringList chain{id};
+    for (int i = 0; i < 100; ++i) {
+        QSqlQuery q = exec(c.db, u"SELECT OldOrderID FROM POSK WHERE NewOrderID = ? AND CorpGUID = ?"_s,
+                           {chain.last(), c.session.corpGuid});
+        if (!q.next() || chain.contains(q.value(0).toString()))
+            break;
+        chain << q.value(0).toString();
+    }
+    return chain;
+}
+
 rpc::Record cancelOrder(CallContext& c)
 {
     const QString id = c.params.value(u"OldOrderID").trimmed();
-    Transaction t(c.db);
+    if (!guid::isGuidText(id))
+        return failReply(badParamText(u"OldOrderID"_s));
+    // The order's row is locked before its state is read: a payment or a second cancellation of it waits.
+    WriteTransaction t(c.db);
+    QSqlQuery locked = exec(c.db, u"SELECT DocNum FROM OPOR WHERE DocEntry = ? AND CorpGUID = ?"_s + forUpdate(c.db),
+                            {id, c.session.corpGuid});
+    const QString docNum = locked.next() ? locked.value(0).toString() : QString();
+    locked.finish();
     const std::optional<Header> order = headerOf(c, id);
     if (!order)
         return failReply(badParamText(u"OldOrderID"_s));
@@ -356,14 +382,22 @@ rpc::Record cancelOrder(CallContext& c)
     const bool stockProblem = order->pchStats == ecodes::pstConfirmed && order->isAbnormal == kAbnormalStock;
     if (order->pchStats != ecodes::pstPending && !stockProblem)
         return message(0, kNotPending);
-    exec(c.db, u"UPDATE OPOR SET PchStats = ?, IsAbnormal = 0 WHERE DocEntry = ? AND CorpGUID = ?"_s,
-         {ecodes::pstCancelled, id, c.session.corpGuid});
+    QSqlQuery cancelled = exec(c.db,
+                               u"UPDATE OPOR SET PchStats = ?, IsAbnormal = 0 WHERE DocEntry = ? AND CorpGUID = ? "
+                               u"AND Status = ? AND PchStats = ?"_s,
+                               {ecodes::pstCancelled, id, c.session.corpGuid, ecodes::recLive, order->pchStats});
+    if (cancelled.numRowsAffected() != 1)
+        return message(0, kNotPending);
+    cancelled.finish();
     // The lines still waiting with the order go with it; a line already in another state (a cancellation
     // applied for, shipped) keeps it.
     exec(c.db,
          u"UPDATE POR1 SET PchStats = ? WHERE DocEntry = ? AND CorpGUID = ? AND (PchStats IS NULL OR PchStats = '' "
          u"OR PchStats = ? OR PchStats = ?)"_s,
          {ecodes::pstCancelled, id, c.session.corpGuid, ecodes::pstPending, ecodes::pstConfirmed});
+    // Nothing pays a cancelled order any more, and what it took from the balance goes back.
+    payment::closeOpenRecords(c.db, c.session.corpGuid, id);
+    balance::returnOrderMoney(c.db, c.session.corpGuid, orderAndItsSources(c, id), docNum, c.session.userGuid);
     t.commit();
     return message(1, kCancelDone);
 }

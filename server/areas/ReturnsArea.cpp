@@ -80,7 +80,7 @@ rpc::Record applyForReturn(CallContext& c)
         return failReply(badParamText(u"RtnNum"_s));
     const QString reason = p.value(u"ProblemDes").trimmed();
 
-    Transaction tx(c.db);
+    WriteTransaction tx(c.db);
     // The part's row is locked first, so a second application for the same part (or the same application sent
     // twice at once) waits for this one and then sees it.
     exec(c.db, u"UPDATE POR1 SET IsRtApply = IsRtApply WHERE DatarowID = ? AND CorpGUID = ?"_s,
@@ -121,7 +121,11 @@ rpc::Record applyForReturn(CallContext& c)
          u"Status, AprRemark, CreMan, Credate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', ?, ?)"_s,
          {applyId, c.session.corpGuid, orderId, partId, *num, moneyToSql(price), moneyToSql(price * *num),
           reason, purchaseorders::codes::pstReceived, int(WaitingApproval), c.session.userGuid, nowText()});
-    exec(c.db, u"UPDATE POR1 SET IsRtApply = 1 WHERE DatarowID = ? AND CorpGUID = ?"_s, {partId, c.session.corpGuid});
+    QSqlQuery marked = exec(c.db, u"UPDATE POR1 SET IsRtApply = 1 WHERE DatarowID = ? AND CorpGUID = ?"_s,
+                            {partId, c.session.corpGuid});
+    if (marked.numRowsAffected() != 1)
+        return refusal(text::partMissing);
+    marked.finish();
     tx.commit();
     return okReply({messageTable(0, text::accepted)});
 }

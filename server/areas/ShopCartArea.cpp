@@ -118,7 +118,7 @@ rpc::Record changeLine(CallContext& c)
     try {
         const int num = quantity(c.params, u"Num"_s);
         const QString remark = c.params.text(u"Remark").trimmed();
-        Transaction t(c.db);
+        WriteTransaction t(c.db);
         if (c.params.has(u"InqPrcID")) {
             const QString line = c.params.value(u"DocEntry").trimmed();
             if (!line.isEmpty() && !isGuidText(line))
@@ -212,7 +212,7 @@ rpc::Record deleteLine(CallContext& c)
     const QString line = c.params.value(u"DocEntry").trimmed();
     if (!isGuidText(line))
         return failReply(text::badInput);
-    Transaction t(c.db);
+    WriteTransaction t(c.db);
     QSqlQuery d = exec(c.db, u"DELETE FROM OSCL WHERE DocEntry = ? AND CorpGUID = ?"_s, {line, c.session.corpGuid});
     if (d.numRowsAffected() < 1)
         return failReply(text::lineMissing);
@@ -234,7 +234,7 @@ rpc::Record addBatch(CallContext& c)
 {
     try {
         const int n = listCount(c.params, u"PriceCount"_s);
-        Transaction t(c.db);
+        WriteTransaction t(c.db);
         for (int i = 1; i <= n; ++i) {
             const QString k = QString::number(i);
             addQuotedPrice(c, guidParam(c.params, u"InqPrcID"_s + k), {}, quantity(c.params, u"Num"_s + k),
@@ -258,7 +258,7 @@ rpc::Record deleteTicked(CallContext& c)
             if (!ids.contains(id))
                 ids << id;
         }
-        Transaction t(c.db);
+        WriteTransaction t(c.db);
         for (const QString& id : ids) {
             QSqlQuery d = exec(c.db, u"DELETE FROM OSCL WHERE DocEntry = ? AND CorpGUID = ?"_s, {id, c.session.corpGuid});
             if (d.numRowsAffected() < 1)
@@ -274,7 +274,7 @@ rpc::Record deleteTicked(CallContext& c)
 // DataAction 9: every line whose quotation is no longer valid.
 rpc::Record deleteExpired(CallContext& c)
 {
-    Transaction t(c.db);
+    WriteTransaction t(c.db);
     exec(c.db,
          u"DELETE FROM OSCL WHERE CorpGUID = ? AND NOT EXISTS (SELECT 1 FROM OIPQ q WHERE q.DatarowID = OSCL.InqPrcID "
          u"AND q.CorpGUID = OSCL.CorpGUID AND q.IsEftv = 1)"_s,

@@ -8,6 +8,7 @@
 #include "server/areas/BalanceMoves.h"
 #include "server/areas/PaymentArea.h"
 #include "tests/support/DemoAccounts.h"
+#include "tests/support/RaceClients.h"
 #include "tests/support/ServerFixture.h"
 
 #include <QDate>
@@ -300,6 +301,83 @@ TEST_P(PaymentAreaTest, PaymentsSentAtOnceThroughTwoServersNeverSpendTheBalanceT
     EXPECT_EQ(balance(), c * 2);
     EXPECT_EQ(ledgerRows(8), 1);
     second.stop();
+}
+
+TEST_P(PaymentAreaTest, ARechargeThatRoundsToNothingIsRefused)
+{
+    const QString id = server::newGuid();
+    const rpc::Record r = pay({u"DataAction=4"_s, u"DatarowID="_s + id, u"SubKind=0"_s, u"OrderAmount=0.001"_s,
+                               u"ResultDataset=1"_s});
+    EXPECT_FALSE(ok(r));
+    EXPECT_EQ(message(r), u"充值金额必须大于0！"_s);
+    EXPECT_EQ(srv.count(u"OPAY"_s, u"DatarowID = ?"_s, {id}), 0);
+    // The smallest amount that is one: a fen.
+    ASSERT_TRUE(ok(pay({u"DataAction=4"_s, u"DatarowID="_s + id, u"SubKind=0"_s, u"OrderAmount=0.005"_s,
+                        u"ResultDataset=1"_s})));
+    EXPECT_EQ(money(u"SELECT OrderAmount FROM OPAY WHERE DatarowID = ?"_s, {id}), *Money::parse(u"0.01"));
+}
+
+// An online payment record made for an order, then the order paid from the balance or cancelled: confirming the
+// record on the payment page pays nothing, and the record is closed.
+TEST_P(PaymentAreaTest, ARecordOfAnOrderPaidOrCancelledMeanwhileConfirmsNothing)
+{
+    struct Case {
+        const char* name;
+        int order;
+        bool cancel;
+    };
+    for (const Case& c : {Case{"paid from the balance", 1, false}, Case{"cancelled", 27, true}}) {
+        const QString record = server::newGuid();
+        const rpc::Record made = pay({u"DataAction=4"_s, u"DatarowID="_s + record, u"SubKind=1"_s, u"OrderAmount=1"_s,
+                                      u"PurchaseID="_s + orderId(c.order), u"ResultDataset=1"_s});
+        ASSERT_TRUE(ok(made)) << c.name;
+        const Money owed = due(c.order);
+        setBalance(owed + Money::fromInteger(5));
+        if (c.cancel) {
+            const rpc::Record done = call(u"GetPurchaseDocumentsNew"_s,
+                                          {u"DataAction=6"_s, u"OldOrderID="_s + orderId(c.order), u"ResultDataset=1"_s});
+            EXPECT_EQ(cell(dataset(done, 0), 0, u"Msg"), u"取消采购已经处理完成!"_s) << c.name;
+        } else {
+            EXPECT_EQ(payFromBalance(c.order), u"余额支付成功！"_s) << c.name;
+        }
+        const Money paidBefore = money(u"SELECT COALESCE(OthrPay, 0) FROM OPOR WHERE DocEntry = ?"_s, {orderId(c.order)});
+        const Money balanceBefore = balance();
+        EXPECT_EQ(srv.scalar(u"SELECT PayStat FROM OPAY WHERE DatarowID = ?"_s, {record}).toInt(), 1) << c.name;
+
+        testsupport::RaceCall confirm;
+        confirm.baseUrl = srv.baseUrl();
+        confirm.pagePath = server::payment::alipayPath + u"?ID="_s + record;
+        EXPECT_EQ(testsupport::raceCalls({confirm}).front().httpStatus, 409) << c.name;
+        EXPECT_EQ(srv.scalar(u"SELECT PayStat FROM OPAY WHERE DatarowID = ?"_s, {record}).toInt(), 1) << c.name;
+        EXPECT_EQ(money(u"SELECT COALESCE(OthrPay, 0) FROM OPOR WHERE DocEntry = ?"_s, {orderId(c.order)}), paidBefore)
+            << c.name;
+        EXPECT_EQ(balance(), balanceBefore) << c.name;
+    }
+}
+
+// "取消订单" of an order paid from the balance gives the money back with a ledger row, once.
+TEST_P(PaymentAreaTest, CancellingAnOrderGivesBackWhatTheBalancePaidOnce)
+{
+    const Money owed = due(27);
+    ASSERT_GT(owed, Money());
+    setBalance(owed + Money::fromInteger(80));
+    EXPECT_EQ(payFromBalance(27), u"余额支付成功！"_s);
+    EXPECT_EQ(balance(), Money::fromInteger(80));
+    for (int i = 0; i < 2; ++i) {
+        const rpc::Record done =
+            call(u"GetPurchaseDocumentsNew"_s, {u"DataAction=6"_s, u"OldOrderID="_s + orderId(27), u"ResultDataset=1"_s});
+        EXPECT_EQ(cell(dataset(done, 0), 0, u"Msg"), u"取消采购已经处理完成!"_s);
+        EXPECT_EQ(balance(), owed + Money::fromInteger(80));
+        ASSERT_EQ(ledgerRows(27), 2);
+        EXPECT_EQ(money(u"SELECT SUM(Credits) FROM BCPL12 WHERE LnkDocID = ?"_s, {orderId(27)}), owed);
+        EXPECT_EQ(money(u"SELECT SUM(Debits) FROM BCPL12 WHERE LnkDocID = ?"_s, {orderId(27)}), owed);
+    }
+    // An order that took nothing from the balance gives nothing back.
+    const rpc::Record done =
+        call(u"GetPurchaseDocumentsNew"_s, {u"DataAction=6"_s, u"OldOrderID="_s + orderId(21), u"ResultDataset=1"_s});
+    EXPECT_EQ(cell(dataset(done, 0), 0, u"Msg"), u"取消采购已经处理完成!"_s);
+    EXPECT_EQ(ledgerRows(21), 0);
+    EXPECT_EQ(balance(), owed + Money::fromInteger(80));
 }
 
 TEST_P(PaymentAreaTest, OnlyARecordThatDidNotSucceedIsDeleted)

@@ -1,0 +1,150 @@
+#include "tests/support/RaceClients.h"
+
+#include "server/Store.h"
+
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QThread>
+
+#include <httplib.h>
+
+#include <condition_variable>
+#include <csignal>
+#include <mutex>
+#include <thread>
+
+namespace testsupport {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+RawResult post(const RaceCall& call)
+{
+    const QUrl url(call.baseUrl);
+    httplib::Client client(url.host().toStdString(), url.port());
+    client.set_connection_timeout(10, 0);
+    client.set_read_timeout(60, 0);
+    RawResult r;
+    const QByteArray body = call.pagePath.isEmpty() ? rpc::encodeRequestBody(call.request) : QByteArray();
+    httplib::Result res = call.pagePath.isEmpty()
+                              ? client.Post(call.module.toStdString(), {{"Content-Encoding", rpc::kContentEncoding}},
+                                            body.constData(), size_t(body.size()), rpc::kContentType)
+                              : client.Post(call.pagePath.toStdString(), std::string(),
+                                            "application/x-www-form-urlencoded");
+    if (!res) {
+        r.transportError = QString::fromStdString(httplib::to_string(res.error()));
+        return r;
+    }
+    r.httpStatus = res->status;
+    if (!call.pagePath.isEmpty())
+        return r;
+    const QByteArray bytes = QByteArray::fromStdString(res->body);
+    auto decoded = rpc::decodeReplyBody(bytes, rpc::isZlibStream(bytes));
+    if (!decoded)
+        r.transportError = u"undecodable reply: "_s + decoded.error;
+    else
+        r.reply = *decoded;
+    return r;
+}
+
+} // namespace
+
+std::vector<RawResult> raceCalls(const std::vector<RaceCall>& calls)
+{
+    std::vector<RawResult> results(calls.size());
+    std::mutex mutex;
+    std::condition_variable go;
+    size_t ready = 0;
+    bool released = false;
+    std::vector<std::thread> threads;
+    threads.reserve(calls.size());
+    for (size_t i = 0; i < calls.size(); ++i) {
+        threads.emplace_back([&, i] {
+            {
+                std::unique_lock lock(mutex);
+                ++ready;
+                go.notify_all();
+                go.wait(lock, [&] { return released; });
+            }
+            results[i] = post(calls[i]);
+        });
+    }
+    {
+        std::unique_lock lock(mutex);
+        go.wait(lock, [&] { return ready == calls.size(); });
+        released = true;
+    }
+    go.notify_all();
+    for (std::thread& t : threads)
+        t.join();
+    return results;
+}
+
+rpc::Request getDataRequest(const QString& business, const QStringList& lines, const QString& sessionKey,
+                            const QString& requestId)
+{
+    return rpc::Request{rpc::Value(requestId.isEmpty() ? u"race-"_s + server::newGuid() : requestId), u"GetData"_s,
+                        rpc::Record{{u"BusinessName"_s, business},
+                                    {u"Params"_s, QString(lines.join(u"\r\n"_s) + u"\r\n"_s)},
+                                    {u"SessionKey"_s, sessionKey}}};
+}
+
+QString answerText(const RawResult& r)
+{
+    if (!r.reply)
+        return u"transport: "_s + r.transportError;
+    if (r.reply->isError())
+        return u"error: "_s + r.reply->error->text;
+    const rpc::Record& rec = r.reply->result.record();
+    if (!rec.boolean(u"Result"))
+        return u"Result false: "_s + rec.text(u"Message");
+    const rpc::Table t = ServerFixture::dataset(rec, 0);
+    if (t.rows.isEmpty())
+        return {};
+    const QString msg = cell(t, 0, u"Msg");
+    const QString id = cell(t, 0, u"MsgID");
+    return id == u"<missing>" ? msg : id + u'|' + msg;
+}
+
+ServerProcess::~ServerProcess()
+{
+    if (m_proc.state() == QProcess::Running) {
+        ::kill(pid_t(m_proc.processId()), SIGTERM);
+        m_proc.waitForFinished(10000);
+    }
+}
+
+bool ServerProcess::start(const QString& program, const QString& location, const QString& filesDir, bool demo)
+{
+    int port = 0;
+    {
+        QTcpServer probe;
+        if (!probe.listen(QHostAddress::LocalHost, 0))
+            return false;
+        port = probe.serverPort();
+    }
+    m_base = u"http://127.0.0.1:"_s + QString::number(port);
+    m_proc.setProgram(program);
+    QStringList args{u"--db"_s, location, u"--port"_s, QString::number(port), u"--files"_s, filesDir, u"--quiet"_s};
+    if (demo)
+        args << u"--demo"_s;
+    m_proc.setArguments(args);
+    m_proc.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_proc.start();
+    if (!m_proc.waitForStarted(10000))
+        return false;
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 30000 && m_proc.state() == QProcess::Running) {
+        const RawResult probe =
+            postCall(m_base, u"/$System"_s, rpc::Request{rpc::Value(u"probe"_s), u"CheckUpdate"_s, {{u"Code"_s, u"KH"_s}}},
+                     2000);
+        if (probe.reply)
+            return true;
+        QThread::msleep(50);
+    }
+    return false;
+}
+
+} // namespace testsupport
