@@ -149,7 +149,9 @@ void registerDeliveryTables(Registry& r)
                  {u"Credate"_s, D, 0}},
                 u"DocEntry"_s,
                 u"CorpGUID"_s,
-                {u"CREATE INDEX IF NOT EXISTS IX_ODLN_List ON ODLN (CorpGUID, DlvDate)"_s,
+                // The list's filter and its whole order (a page never sorts the company's rows).
+                {u"DROP INDEX IF EXISTS IX_ODLN_List"_s,
+                 u"CREATE INDEX IF NOT EXISTS IX_ODLN_Page ON ODLN (CorpGUID, DlvDate, DocEntry)"_s,
                  u"CREATE INDEX IF NOT EXISTS IX_POR1_Note ON POR1 (DlvCfmID)"_s}});
 }
 
