@@ -196,7 +196,7 @@ rpc::Record pageDetails(CallContext& c)
         u"d.KQOwnID, d.KQOwnName, d.PlateNum, d.VIN, d.CarID, d.CarType AS CarTpOrg, d.CarTypeName, d.OldCarID, "
         u"COALESCE((SELECT u.UserShowName FROM Users u WHERE u.UserGUID = d.CreMan AND u.CorpGUID = d.CorpGUID), '') "
         u"AS CreManName, d.Credate, d.CmplDate, d.ExpEdDat, d.EndDate, d.BrkDate, d.BrkReson, d.ChatGUID "
-        u"FROM OIDD d WHERE d.CorpGUID = ? AND d.DocEntry IN ("_s + placeholders(requested.size()) + u")"_s + kOrder,
+        u"FROM OIDD d WHERE "_s + lists::ownRows(u"d"_s) + u" AND d.DocEntry IN ("_s + placeholders(requested.size()) + u")"_s + kOrder,
         ownValues);
     const rpc::Table headTable =
         tableFromQuery(heads, c.registry, kHeaders, {{u"CarTpOrg"_s, I, 0}, {u"CreManName"_s, S, 50}});

@@ -121,7 +121,7 @@ protected:
         const QStringList tables = tablesIn(s.sql);
         static const QRegularExpression scan(u"^SCAN (\\w+)"_s);
         static const QRegularExpression byCompany(u"^SEARCH (\\w+) USING (?:COVERING )?INDEX \\w+ \\(CorpGUID=\\?\\)$"_s);
-        const bool details = s.sql.contains(u"IN (?"_s);
+        const bool details = !dashboard && s.sql.contains(u"IN (?"_s);
         const bool paged = s.sql.contains(u"LIMIT ?"_s);
         QStringList faults;
         for (const PlanLine& l : plan) {
