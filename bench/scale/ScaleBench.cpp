@@ -104,6 +104,7 @@ public:
     Client(int port, QString key) : m_http("127.0.0.1", port), m_key(std::move(key))
     {
         m_http.set_keep_alive(true);
+        m_http.set_tcp_nodelay(true); // as the client: no 40 ms wait for a delayed acknowledgement
         m_http.set_decompress(false);
         m_http.set_read_timeout(600, 0);
     }
