@@ -19,6 +19,11 @@ QString badParamText(const QString& key)
     return u"参数格式错误："_s + key;
 }
 
+QString ownRows(const QString& alias)
+{
+    return u"COALESCE("_s + alias + u".CorpGUID, '') = ?"_s;
+}
+
 QString placeholders(qsizetype n)
 {
     return n < 1 ? u"NULL"_s : QStringList(n, u"?"_s).join(u", "_s);

@@ -23,6 +23,11 @@ struct BadParam {
 };
 QString badParamText(const QString& key);
 
+// "<alias>.CorpGUID is the caller's company" for a statement that names its rows by their ids: written as an
+// expression, so that the planner looks the ids up by their key rather than reading the company's rows to find
+// them (SQLite prefers the company index even with statistics). One value: the company.
+QString ownRows(const QString& alias);
+
 // "?, ?, …" for n values; "NULL" for none, so that "IN (…)" stays valid and matches nothing.
 QString placeholders(qsizetype n);
 

@@ -425,7 +425,10 @@ rpc::Reply PlatformServer::handle(const QString& module, const rpc::Request& req
     const bool replayable = isReplayable(request.id);
     const QString scope = session ? session->userGuid : QStringLiteral("-");
     const QString recordKey = module + u'/' + request.method + u'/' + request.id.toText();
-    if (replayable) {
+    // Most "GetData" calls only read, and a read leaves no record to find: they skip the look-up. One that does
+    // write, sent again, meets its first send's claim at its first write and is answered from that record below.
+    const bool mayBeRead = module == u"/$Business" && request.method == u"GetData";
+    if (replayable && !mayBeRead) {
         if (std::optional<rpc::Reply> stored = m_replay.recorded(scope, recordKey)) {
             stored->id = request.id;
             return *stored;

@@ -16,6 +16,8 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <unordered_map>
+#include <vector>
 
 namespace server {
 
@@ -140,16 +142,99 @@ bool isWriteStatement(const QString& sql)
            || head.startsWith(u"DELETE", Qt::CaseInsensitive) || head.startsWith(u"REPLACE", Qt::CaseInsensitive);
 }
 
-QSqlQuery run(QSqlDatabase db, const QString& sql, const QVariantList& values)
+// ---- statements prepared once per connection ------------------------------------------------------------------
+// PostgreSQL: a statement prepared for one use costs three round trips (PREPARE, EXECUTE, DEALLOCATE); a prepared
+// one kept for the connection costs one. A kept statement is handed out again only when its last user cannot
+// still be reading it: it was handed out in an earlier call of this thread, or its rows were read to the end, or
+// it returns no rows. A PostgreSQL result is fetched whole, so a kept statement holds nothing open on the server.
+// SQLite prepares in-process in microseconds, and a statement it has not run to its end keeps its connection's
+// read snapshot (and the commit of its autocommit writes) pinned: there each use prepares anew, as before.
+struct KeptStatement {
+    QSqlQuery query;
+    quint64 call = 0; // the call of this thread that used it last
+};
+struct ConnectionStatements {
+    const QSqlDriver* driver = nullptr;
+    std::unordered_map<QString, std::vector<KeptStatement>> bySql; // never copied: a QSqlQuery copy shares its result
+};
+constexpr size_t kKeptPerStatement = 4;    // uses of one statement text at the same time
+constexpr qsizetype kKeptStatements = 512; // statement texts per connection
+
+thread_local quint64 t_call = 1;
+thread_local std::unordered_map<QString, ConnectionStatements> t_statements;
+
+QSqlQuery* keptStatement(QSqlDatabase& db, const QString& sql)
 {
+    ConnectionStatements& kept = t_statements[db.connectionName()];
+    if (kept.driver != db.driver()) {
+        // The connection was opened again: its statements are gone with the old one.
+        kept.bySql.clear();
+        kept.driver = db.driver();
+    }
+    auto it = kept.bySql.find(sql);
+    if (it == kept.bySql.end()) {
+        if (kept.bySql.size() >= kKeptStatements)
+            return nullptr;
+        it = kept.bySql.try_emplace(sql).first;
+    }
+    std::vector<KeptStatement>& uses = it->second;
+    for (KeptStatement& k : uses) {
+        const QSqlQuery& q = k.query;
+        if (k.call != t_call || !q.isActive() || !q.isSelect() || q.at() == QSql::AfterLastRow) {
+            k.call = t_call;
+            return &k.query;
+        }
+    }
+    if (uses.size() >= kKeptPerStatement)
+        return nullptr;
     QSqlQuery q(db);
     q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw DbError(QString(u"prepare failed: " + q.lastError().text() + u" in " + sql).toStdString());
+    uses.push_back({std::move(q), t_call});
+    return &uses.back().query;
+}
+
+void dropKeptStatement(const QSqlDatabase& db, const QString& sql)
+{
+    auto conn = t_statements.find(db.connectionName());
+    if (conn != t_statements.end())
+        conn->second.bySql.erase(sql);
+}
+
+StatementObserver g_observer;
+std::atomic<bool> g_observed{false};
+
+QSqlQuery run(QSqlDatabase db, const QString& sql, const QVariantList& values)
+{
+    if (g_observed.load(std::memory_order_relaxed) && !values.isEmpty())
+        g_observer(sql, values);
     // A statement without values runs as it is: PostgreSQL prepares no schema statements.
     if (values.isEmpty()) {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
         if (!q.exec(sql))
             throw DbError(QString(u"query failed: " + q.lastError().text() + u" in " + sql).toStdString());
         return q;
     }
+    if (isPostgresDb(db)) {
+        if (QSqlQuery* kept = keptStatement(db, sql)) {
+            for (qsizetype i = 0; i < values.size(); ++i)
+                kept->bindValue(int(i), values[i]);
+            if (!kept->exec()) {
+                const QString why = kept->lastError().text();
+                dropKeptStatement(db, sql);
+                throw DbError(QString(u"query failed: " + why + u" in " + sql).toStdString());
+            }
+            // The caller's copy shares the statement and its result with the one kept here.
+            QT_WARNING_PUSH
+            QT_WARNING_DISABLE_DEPRECATED
+            return *kept;
+            QT_WARNING_POP
+        }
+    }
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
     if (!q.prepare(sql))
         throw DbError(QString(u"prepare failed: " + q.lastError().text() + u" in " + sql).toStdString());
     for (const QVariant& v : values)
@@ -213,8 +298,10 @@ QSqlDatabase Store::db()
     const QString name = m_prefix + QString::number(quintptr(QThread::currentThreadId()));
     if (QSqlDatabase::contains(name)) {
         QSqlDatabase d = QSqlDatabase::database(name, false);
-        if (d.isOpen())
+        if (d.isOpen()) {
+            refreshStatisticsWhenDue(d);
             return d;
+        }
     }
     const bool pg = m_dialect == Dialect::PostgreSQL;
     QSqlDatabase d = QSqlDatabase::contains(name)
@@ -234,6 +321,7 @@ QSqlDatabase Store::db()
     if (!d.open())
         throw DbError("cannot open the database: " + d.lastError().text().toStdString());
     t_levels.remove(name);
+    t_statements.erase(name);
     if (pg) {
         runPlain(d, u"SET client_min_messages = WARNING"_s);
     } else {
@@ -241,6 +329,8 @@ QSqlDatabase Store::db()
         q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
         q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
         q.exec(QStringLiteral("PRAGMA foreign_keys=ON"));
+        // ANALYZE and PRAGMA optimize read a sample of each index rather than all of it.
+        q.exec(QStringLiteral("PRAGMA analysis_limit=1000"));
     }
     QMutexLocker lock(&m_mutex);
     if (!m_connections.contains(name))
@@ -278,6 +368,40 @@ void Store::interrupt()
             PQcancel(static_cast<PGcancel*>(in.cancel), why, int(sizeof why));
         }
     }
+}
+
+void Store::refreshStatisticsWhenDue(QSqlDatabase d)
+{
+    const qint64 now = nowMs();
+    qint64 due = m_statisticsDue.load();
+    if (now < due || transactionLevel(d) > 0 || !m_statisticsDue.compare_exchange_strong(due, now + kStatisticsEveryMs))
+        return;
+    try {
+        refreshStatistics(d, false);
+    } catch (const DbError& e) {
+        qWarning("statistics not refreshed: %s", e.what());
+    }
+}
+
+void Store::refreshStatistics(QSqlDatabase d, bool atStart)
+{
+    if (m_dialect == Dialect::PostgreSQL) {
+        // Autovacuum analyzes a table once a fifth of it changed, some time later; a bulk change (an import, a
+        // big day) is analyzed here without waiting, and a table never analyzed at all at once.
+        QSqlQuery q = exec(d, u"SELECT relname FROM pg_stat_user_tables WHERE schemaname = current_schema() "
+                              u"AND (n_mod_since_analyze > 1000 + n_live_tup / 10 "
+                              u"OR (last_analyze IS NULL AND last_autoanalyze IS NULL AND n_live_tup > 0))"_s);
+        QStringList tables;
+        while (q.next())
+            tables << q.value(0).toString();
+        for (const QString& t : std::as_const(tables))
+            runPlain(d, u"ANALYZE \""_s + QString(t).replace(u'"', u"\"\""_s) + u'"');
+        return;
+    }
+    // SQLite keeps no statistics of its own: without them the planner guesses, and for "company AND id IN (…)"
+    // it guesses the company index. ANALYZE at start (sampled, see analysis_limit), then PRAGMA optimize, which
+    // analyzes again the tables whose size changed much since.
+    runPlain(d, atStart ? u"ANALYZE"_s : u"PRAGMA optimize"_s);
 }
 
 void Store::closeAll()
@@ -379,12 +503,21 @@ bool Store::prepareSchema(const Registry& registry, QString* error)
                  {m.area, m.version});
         }
         tx.commit();
+        refreshStatistics(d, true);
+        m_statisticsDue = nowMs() + kStatisticsEveryMs;
         return true;
     } catch (const std::exception& e) {
         if (error)
             *error = QString::fromStdString(e.what());
         return false;
     }
+}
+
+void setStatementObserver(StatementObserver observer)
+{
+    g_observed = false;
+    g_observer = std::move(observer);
+    g_observed = bool(g_observer);
 }
 
 Dialect dialectOf(const QSqlDatabase& db)
@@ -429,6 +562,8 @@ int transactionLevel(const QSqlDatabase& db)
 void setWriteClaim(WriteClaim* claim)
 {
     t_claim = claim;
+    // A call begins or ends: the statements the thread handed out before are no longer read by anybody.
+    ++t_call;
 }
 
 bool beginOwnTransaction(QSqlDatabase db)

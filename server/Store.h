@@ -18,7 +18,9 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <atomic>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 
@@ -63,9 +65,17 @@ public:
     QString location() const { return m_location; }
     QString columnType(FieldType type) const;
 
+    // Brings the planner's statistics up to date: at start every table, later the tables that changed much.
+    // db() runs it again on one connection every kStatisticsEveryMs.
+    void refreshStatistics(QSqlDatabase d, bool atStart);
+    static constexpr qint64 kStatisticsEveryMs = 10 * 60 * 1000;
+
 private:
+    void refreshStatisticsWhenDue(QSqlDatabase d);
+
     QString m_location;
     Dialect m_dialect;
+    std::atomic<qint64> m_statisticsDue{std::numeric_limits<qint64>::max()};
     QString m_prefix;
     QMutex m_mutex;
     QStringList m_connections;
@@ -83,6 +93,11 @@ Dialect dialectOf(const QSqlDatabase& db);
 // Runs one statement with its values bound in order; throws DbError on failure. The query is positioned before
 // its first row.
 QSqlQuery exec(QSqlDatabase db, const QString& sql, const QVariantList& values = {});
+
+// Tests of query plans: sees each statement the store runs with values, and the values (empty: none). Set it
+// while no call runs; it is called on the threads that run the statements.
+using StatementObserver = std::function<void(const QString& sql, const QVariantList& values)>;
+void setStatementObserver(StatementObserver observer);
 
 // The name of a result column as the statement wrote it. PostgreSQL folds unquoted names to lower case; the
 // wire keeps the letter case the client knows ("DocEntry", not "docentry").

@@ -384,7 +384,9 @@ void registerCancellationArea(Registry& r)
                  {u"AprDate"_s, D, 0}},
                 u"DatarowID"_s,
                 u"CorpGUID"_s,
-                {u"CREATE INDEX IF NOT EXISTS IX_OCGA_List ON OCGA (CorpGUID, ApplyState, Credate)"_s,
+                // The list's filter and its whole order (a page never sorts the company's rows).
+                {u"DROP INDEX IF EXISTS IX_OCGA_List"_s,
+                 u"CREATE INDEX IF NOT EXISTS IX_OCGA_Page ON OCGA (CorpGUID, ApplyState, Credate, DatarowID)"_s,
                  u"CREATE INDEX IF NOT EXISTS IX_OCGA_Apply ON OCGA (ApplyID)"_s}});
     // The order list applies; the cancellation list reads.
     r.addBusiness(kBusiness, 1, &applyForPart, rights::purchase);

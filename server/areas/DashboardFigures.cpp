@@ -25,7 +25,6 @@
 #include "server/areas/PurchasingArea.h"
 
 #include <QDate>
-#include <QSet>
 #include <QSqlQuery>
 
 namespace server {
@@ -39,16 +38,8 @@ using purchaseorders::codes::pstStockReady;
 
 // Purchased parts of one kind: the vehicles they are for, their number and their amount.
 struct PartGroup {
-    QSet<QString> vehicles;
+    qint64 vehicles = 0;
     qint64 parts = 0;
-    Money amount;
-};
-
-struct PurchasedLine {
-    QString vehicle;   // order, vehicle record and car model
-    QString owner;     // the vehicle record
-    QString enquiryLine;
-    QString state;
     Money amount;
 };
 
@@ -60,56 +51,70 @@ bool hasTables(const CallContext& c, const QStringList& tables)
     return true;
 }
 
-// The purchased parts of the company, of every order or of the orders placed in [from, to).
-QList<PurchasedLine> purchasedLines(CallContext& c, const QString& from = {}, const QString& to = {})
+// The rows of the purchased-parts statement: one per kind below, each with three numbers.
+enum PurchasedRow { Other = 0, Preparing, Ready, Transit, Today, Owners, QuotedParts };
+
+struct Purchased {
+    PartGroup preparing, ready, transit, todays, all;
+    qint64 owners = 0;
+    qint64 quoted = 0; // enquiry parts with a quotation
+    qint64 dealt = 0;  // of them, those purchased
+};
+
+// Every figure of the purchased parts in one statement that reads the company's order lines once: they are
+// grouped by kind and vehicle in SQL, and the other figures are counted from the same rows.
+Purchased purchased(CallContext& c, const QString& from, const QString& to)
 {
-    QList<PurchasedLine> out;
+    Purchased out;
     if (!hasTables(c, {purchasing::kOrders, purchasing::kOrderLines}))
         return out;
-    QString sql = u"SELECT l.DocEntry, l.KQOwnID, l.CarID, l.InqPartID, l.LineTotal, "
-                  u"COALESCE(NULLIF(l.PchStats, ''), o.PchStats) FROM POR1 l "
-                  u"JOIN OPOR o ON o.DocEntry = l.DocEntry AND o.CorpGUID = l.CorpGUID "
-                  u"WHERE l.CorpGUID = ? AND (o.Status IS NULL OR o.Status <> ?) "
-                  u"AND (l.Status IS NULL OR l.Status <> ?)"_s;
-    QVariantList values{c.session.corpGuid, recVoided, recVoided};
-    if (!from.isEmpty()) {
-        sql += u" AND o.Credate >= ? AND o.Credate < ?"_s;
-        values << from << to;
+    const bool enquiries = hasTables(c, {enquiry::kLines, enquiry::kQuotes});
+    // A line's state is its own where the platform set one, otherwise its order's; cancelled lines are out.
+    QString sql =
+        u"WITH pl AS (SELECT x.doc, x.owner, x.car, x.part, x.amount, x.made, "
+        u"CASE WHEN x.st IN (?, ?) THEN 1 WHEN x.st = ? THEN 2 WHEN x.st = ? THEN 3 ELSE 0 END AS kind FROM ("
+        u"SELECT l.DocEntry AS doc, COALESCE(l.KQOwnID, '') AS owner, COALESCE(l.CarID, '') AS car, "
+        u"l.InqPartID AS part, l.LineTotal AS amount, o.Credate AS made, "
+        u"COALESCE(NULLIF(l.PchStats, ''), o.PchStats) AS st FROM POR1 l "
+        u"JOIN OPOR o ON o.DocEntry = l.DocEntry AND o.CorpGUID = l.CorpGUID "
+        u"WHERE l.CorpGUID = ? AND (o.Status IS NULL OR o.Status <> ?) AND (l.Status IS NULL OR l.Status <> ?)) x "
+        u"WHERE x.st IS NULL OR x.st <> ?) "
+        u"SELECT v.kind, COUNT(*), SUM(v.parts), CAST(SUM(v.amount) AS BIGINT) FROM (SELECT kind, COUNT(*) AS parts, "
+        u"SUM(amount) AS amount FROM pl GROUP BY kind, doc, owner, car) v GROUP BY v.kind "
+        u"UNION ALL SELECT 4, COUNT(*), SUM(t.parts), CAST(SUM(t.amount) AS BIGINT) FROM (SELECT COUNT(*) AS parts, "
+        u"SUM(amount) AS amount FROM pl WHERE made >= ? AND made < ? GROUP BY doc, owner, car) t "
+        u"UNION ALL SELECT 5, COUNT(DISTINCT owner), 0, 0 FROM pl WHERE owner <> ''"_s;
+    QVariantList values{pstPending, pstConfirmed, pstStockReady, pstShipped, c.session.corpGuid, recVoided, recVoided,
+                        pstCancelled, from, to};
+    if (enquiries) {
+        // The enquiry parts that received a quotation, and of them the purchased ones: a join, never a scan of
+        // the quotations per part.
+        sql += u" UNION ALL SELECT 6, COUNT(*), COUNT(b.part), 0 FROM OIPD p "
+               u"LEFT JOIN (SELECT DISTINCT part FROM pl) b ON b.part = p.DocEntry "
+               u"WHERE p.CorpGUID = ? AND (p.Status IS NULL OR p.Status NOT IN (?, ?)) "
+               u"AND p.DocEntry IN (SELECT q.DocEntry FROM OIPQ q WHERE q.CorpGUID = ?)"_s;
+        values << c.session.corpGuid << recVoided << recDeleted << c.session.corpGuid;
     }
     QSqlQuery q = exec(c.db, sql, values);
     while (q.next()) {
-        PurchasedLine l;
-        l.owner = q.value(1).toString();
-        l.vehicle = q.value(0).toString() + u'|' + l.owner + u'|' + q.value(2).toString();
-        l.enquiryLine = q.value(3).toString();
-        l.amount = moneyFromSql(q.value(4)).value_or(Money());
-        l.state = q.value(5).toString();
-        if (l.state != pstCancelled)
-            out.append(l);
+        const qint64 a = q.value(1).toLongLong();
+        const qint64 b = q.value(2).toLongLong();
+        const PartGroup g{a, b, moneyFromSql(q.value(3)).value_or(Money())};
+        switch (q.value(0).toInt()) {
+        case Preparing: out.preparing = g; break;
+        case Ready: out.ready = g; break;
+        case Transit: out.transit = g; break;
+        case Today: out.todays = g; break;
+        case Owners: out.owners = a; break;
+        case QuotedParts:
+            out.quoted = a;
+            out.dealt = b;
+            break;
+        default: break;
+        }
+        if (q.value(0).toInt() <= Transit)
+            out.all.amount += g.amount;
     }
-    return out;
-}
-
-void addTo(PartGroup& g, const PurchasedLine& l)
-{
-    g.vehicles.insert(l.vehicle);
-    ++g.parts;
-    g.amount += l.amount;
-}
-
-// The enquiry parts that received a quotation.
-QSet<QString> quotedLines(CallContext& c)
-{
-    QSet<QString> out;
-    if (!hasTables(c, {enquiry::kLines, enquiry::kQuotes}))
-        return out;
-    QSqlQuery q = exec(c.db,
-                       u"SELECT p.DocEntry FROM OIPD p WHERE p.CorpGUID = ? "
-                       u"AND (p.Status IS NULL OR p.Status NOT IN (?, ?)) "
-                       u"AND EXISTS (SELECT 1 FROM OIPQ q WHERE q.DocEntry = p.DocEntry AND q.CorpGUID = p.CorpGUID)"_s,
-                       {c.session.corpGuid, recVoided, recDeleted});
-    while (q.next())
-        out.insert(q.value(0).toString());
     return out;
 }
 
@@ -128,27 +133,7 @@ rpc::Record dashboardFigures(CallContext& c)
     const QString from = today.toString(Qt::ISODate);
     const QString to = today.addDays(1).toString(Qt::ISODate);
 
-    PartGroup preparing, ready, transit, todays, purchased;
-    QSet<QString> purchasedOwners, purchasedEnquiryLines;
-    for (const PurchasedLine& l : purchasedLines(c)) {
-        addTo(purchased, l);
-        if (!l.owner.isEmpty())
-            purchasedOwners.insert(l.owner);
-        purchasedEnquiryLines.insert(l.enquiryLine);
-        if (l.state == pstPending || l.state == pstConfirmed)
-            addTo(preparing, l);
-        else if (l.state == pstStockReady)
-            addTo(ready, l);
-        else if (l.state == pstShipped)
-            addTo(transit, l);
-    }
-    for (const PurchasedLine& l : purchasedLines(c, from, to))
-        addTo(todays, l);
-
-    const QSet<QString> quoted = quotedLines(c);
-    qint64 dealt = 0;
-    for (const QString& line : purchasedEnquiryLines)
-        dealt += quoted.contains(line) ? 1 : 0;
+    const Purchased p = purchased(c, from, to);
 
     qint64 enquiriesToday = 0, enquiryPartsToday = 0;
     if (hasTables(c, {enquiry::kHeaders, enquiry::kLines})) {
@@ -179,27 +164,27 @@ rpc::Record dashboardFigures(CallContext& c)
         rpc::Value value;
     };
     const auto count = [](qint64 n) { return rpc::Value(n); };
-    const auto vehiclesOf = [](const PartGroup& g) { return rpc::Value(qint64(g.vehicles.size())); };
+    const auto vehiclesOf = [](const PartGroup& g) { return rpc::Value(g.vehicles); };
     const Figure figures[] = {
         {u"TotalEnqCarNum", count(enquiriesToday)},
         {u"TotalEnqCarComNum", count(enquiryPartsToday)},
-        {u"TotalPrePurMoney", rpc::Value(preparing.amount)},
-        {u"TotalPrePurCarNum", vehiclesOf(preparing)},
-        {u"TotalPrePurCarComNum", count(preparing.parts)},
-        {u"TotalPurMoney", rpc::Value(todays.amount)},
-        {u"TotalPurCarNum", vehiclesOf(todays)},
-        {u"TotalPurCarComNum", count(todays.parts)},
-        {u"TotalStockPurMoney", rpc::Value(ready.amount)},
-        {u"TotalStockPurCarNum", vehiclesOf(ready)},
-        {u"TotalStockPurCarComNum", count(ready.parts)},
-        {u"TotalDlvrPurMoney", rpc::Value(transit.amount)},
-        {u"TotalDlvrPurCarNum", vehiclesOf(transit)},
-        {u"TotalDlvrPurCarComNum", count(transit.parts)},
-        {u"TotalMoney", rpc::Value(purchased.amount)},
-        {u"TotalPri", count(quoted.size())},
-        {u"TotalPart", count(dealt)},
+        {u"TotalPrePurMoney", rpc::Value(p.preparing.amount)},
+        {u"TotalPrePurCarNum", vehiclesOf(p.preparing)},
+        {u"TotalPrePurCarComNum", count(p.preparing.parts)},
+        {u"TotalPurMoney", rpc::Value(p.todays.amount)},
+        {u"TotalPurCarNum", vehiclesOf(p.todays)},
+        {u"TotalPurCarComNum", count(p.todays.parts)},
+        {u"TotalStockPurMoney", rpc::Value(p.ready.amount)},
+        {u"TotalStockPurCarNum", vehiclesOf(p.ready)},
+        {u"TotalStockPurCarComNum", count(p.ready.parts)},
+        {u"TotalDlvrPurMoney", rpc::Value(p.transit.amount)},
+        {u"TotalDlvrPurCarNum", vehiclesOf(p.transit)},
+        {u"TotalDlvrPurCarComNum", count(p.transit.parts)},
+        {u"TotalMoney", rpc::Value(p.all.amount)},
+        {u"TotalPri", count(p.quoted)},
+        {u"TotalPart", count(p.dealt)},
         {u"InputCar", count(vehicles)},
-        {u"InCarCom", count(purchasedOwners.size())},
+        {u"InCarCom", count(p.owners)},
         {u"Car1", count(countries)},
         {u"Car2", count(brands)},
         {u"Car3", count(models)},

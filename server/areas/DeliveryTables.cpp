@@ -118,12 +118,14 @@ rpc::Record noteTables(CallContext& c, const QStringList& ids)
     enquiryValues += QVariantList(enquiryLines.begin(), enquiryLines.end());
     const QString enquiryIn = placeholders(enquiryLines.size());
     QSqlQuery config = exec(c.db,
-                            u"SELECT g.DocEntry, g.Name, g.CfgValue FROM OIPD3 g WHERE g.CorpGUID = ? AND g.DocEntry IN ("_s
+                            u"SELECT g.DocEntry, g.Name, g.CfgValue FROM OIPD3 g WHERE "_s + lists::ownRows(u"g"_s)
+                                + u" AND g.DocEntry IN ("_s
                                 + enquiryIn + u") ORDER BY g.DocEntry, g.ShowOrder, g.DatarowID"_s,
                             enquiryValues);
     const rpc::Table configTable = tableFromQuery(config, c.registry, enquiry::kConfig);
     QSqlQuery remarks = exec(c.db,
-                             u"SELECT p.DocEntry, p.Remark FROM OIPD p WHERE p.CorpGUID = ? AND p.DocEntry IN ("_s
+                             u"SELECT p.DocEntry, p.Remark FROM OIPD p WHERE "_s + lists::ownRows(u"p"_s)
+                                 + u" AND p.DocEntry IN ("_s
                                  + enquiryIn + u") AND p.Remark <> '' ORDER BY p.DocEntry"_s,
                              enquiryValues);
     const rpc::Table remarkTable = tableFromQuery(remarks, c.registry, enquiry::kLines);
@@ -149,7 +151,9 @@ void registerDeliveryTables(Registry& r)
                  {u"Credate"_s, D, 0}},
                 u"DocEntry"_s,
                 u"CorpGUID"_s,
-                {u"CREATE INDEX IF NOT EXISTS IX_ODLN_List ON ODLN (CorpGUID, DlvDate)"_s,
+                // The list's filter and its whole order (a page never sorts the company's rows).
+                {u"DROP INDEX IF EXISTS IX_ODLN_List"_s,
+                 u"CREATE INDEX IF NOT EXISTS IX_ODLN_Page ON ODLN (CorpGUID, DlvDate, DocEntry)"_s,
                  u"CREATE INDEX IF NOT EXISTS IX_POR1_Note ON POR1 (DlvCfmID)"_s}});
 }
 

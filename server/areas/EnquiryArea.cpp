@@ -161,9 +161,11 @@ rpc::Record pageIds(CallContext& c)
         const lists::PageWindow page = lists::pageWindow(c.params, kMaxPageSize);
         ListFilter f = listFilter(c);
         f.values << page.limit << page.offset;
+        // The page is found in the list's index alone; only its own rows are read for their vehicle columns.
         QSqlQuery q = exec(c.db,
-                           u"SELECT d.DocEntry, d.KQOwnID, d.CarType, d.CarID FROM OIDD d WHERE "_s + f.where + kOrder
-                               + u" LIMIT ? OFFSET ?"_s,
+                           u"SELECT d.DocEntry, d.KQOwnID, d.CarType, d.CarID FROM OIDD d WHERE d.DocEntry IN "
+                           u"(SELECT d.DocEntry FROM OIDD d WHERE "_s
+                               + f.where + kOrder + u" LIMIT ? OFFSET ?)"_s + kOrder,
                            f.values);
         return okReply({tableFromQuery(q, c.registry, kHeaders)});
     } catch (const BadParam& bad) {
@@ -186,30 +188,21 @@ rpc::Record pageDetails(CallContext& c)
     const bool prices = holdsRightNow(c, rights::enquiryPrices);
 
     // Only the caller's own enquiries; their order is the list's.
-    QStringList ids;
-    if (!requested.isEmpty()) {
-        QVariantList values{c.session.corpGuid};
-        values += QVariantList(requested.begin(), requested.end());
-        QSqlQuery own = exec(c.db,
-                             u"SELECT d.DocEntry FROM OIDD d WHERE d.CorpGUID = ? AND d.DocEntry IN ("_s
-                                 + placeholders(requested.size()) + u")"_s + kOrder,
-                             values);
-        while (own.next())
-            ids << own.value(0).toString();
-    }
-    const QVariantList idValues(ids.begin(), ids.end());
-    const QString in = placeholders(ids.size());
-
+    QVariantList ownValues{c.session.corpGuid};
+    ownValues += QVariantList(requested.begin(), requested.end());
     QSqlQuery heads = exec(
         c.db,
         u"SELECT d.DocEntry, d.DocNum, d.Status, d.InqStats, d.SubEqSt, d.LastLkID, d.BillType, d.InputKind, "
         u"d.KQOwnID, d.KQOwnName, d.PlateNum, d.VIN, d.CarID, d.CarType AS CarTpOrg, d.CarTypeName, d.OldCarID, "
         u"COALESCE((SELECT u.UserShowName FROM Users u WHERE u.UserGUID = d.CreMan AND u.CorpGUID = d.CorpGUID), '') "
         u"AS CreManName, d.Credate, d.CmplDate, d.ExpEdDat, d.EndDate, d.BrkDate, d.BrkReson, d.ChatGUID "
-        u"FROM OIDD d WHERE d.DocEntry IN ("_s + in + u")"_s + kOrder,
-        idValues);
+        u"FROM OIDD d WHERE "_s + lists::ownRows(u"d"_s) + u" AND d.DocEntry IN ("_s + placeholders(requested.size()) + u")"_s + kOrder,
+        ownValues);
     const rpc::Table headTable =
         tableFromQuery(heads, c.registry, kHeaders, {{u"CarTpOrg"_s, I, 0}, {u"CreManName"_s, S, 50}});
+    const QStringList ids = lists::columnTexts(headTable, u"DocEntry");
+    const QVariantList idValues(ids.begin(), ids.end());
+    const QString in = placeholders(ids.size());
 
     QVariantList lineValues{codes::recDeleted};
     lineValues += idValues;
@@ -277,7 +270,9 @@ void registerEnquiryArea(Registry& r)
                  {u"BrkReson"_s, S, 200}},
                 u"DocEntry"_s,
                 u"CorpGUID"_s,
-                {u"CREATE INDEX IF NOT EXISTS IX_OIDD_List ON OIDD (CorpGUID, Credate)"_s}});
+                // The list's filter and order, with the state it filters on: counts and pages read the index alone.
+                {u"DROP INDEX IF EXISTS IX_OIDD_List"_s,
+                 u"CREATE INDEX IF NOT EXISTS IX_OIDD_Page ON OIDD (CorpGUID, Credate, DocEntry, Status)"_s}});
     r.addTable({kLines,
                 {{u"DocEntry"_s, G, 36},    {u"CorpGUID"_s, G, 36},     {u"InquiryID"_s, G, 36},
                  {u"ChatGUID"_s, G, 36},    {u"Lever"_s, I, 0},       {u"KQPartID"_s, G, 36},
@@ -314,7 +309,9 @@ void registerEnquiryArea(Registry& r)
                  {u"ODDay"_s, I, 0},       {u"IsEftv"_s, I, 0},      {u"Credate"_s, D, 0}},
                 u"DatarowID"_s,
                 u"CorpGUID"_s,
-                {u"CREATE INDEX IF NOT EXISTS IX_OIPQ_Line ON OIPQ (InquiryID, DocEntry)"_s}});
+                {u"CREATE INDEX IF NOT EXISTS IX_OIPQ_Line ON OIPQ (InquiryID, DocEntry)"_s,
+                 // The dashboard's quoted parts: the quoted lines of a company from the index alone.
+                 u"CREATE INDEX IF NOT EXISTS IX_OIPQ_Corp ON OIPQ (CorpGUID, DocEntry)"_s}});
 
     r.addBusiness(kBusiness, 3, &countDocuments);
     r.addBusiness(kBusiness, 4, &pageIds);

@@ -325,7 +325,8 @@ void registerPaymentArea(Registry& r)
                  {u"Credate"_s, D, 0}},
                 u"DatarowID"_s,
                 u"CorpGUID"_s,
-                {u"CREATE INDEX IF NOT EXISTS IX_OPAY_Corp ON OPAY (CorpGUID, Credate)"_s,
+                {u"DROP INDEX IF EXISTS IX_OPAY_Corp"_s,
+                 u"CREATE INDEX IF NOT EXISTS IX_OPAY_Page ON OPAY (CorpGUID, Credate, DatarowID)"_s,
                  u"CREATE INDEX IF NOT EXISTS IX_OPAY_Order ON OPAY (CorpGUID, PurchaseID)"_s}});
     r.addTable({kTransferNotes,
                 {{u"DocEntry"_s, G, 36},

@@ -247,7 +247,8 @@ rpc::Record orderTables(CallContext& c, const QStringList& ids, bool withVoidedL
         u"AS CreManName, o.Credate, o.Settlment, COALESCE(o.InputKind, 0) AS InputKind, "
         u"COALESCE(o.Priority, 0) AS Priority, COALESCE(o.PCRemark, '') AS PCRemark, o.DdtnPay, "
         u"COALESCE(o.OthrPay, 0) AS OthrPay, o.Linkman, o.LinkPhone, o.AreaCode, o.LinkTel, o.ExtsNum, o.DlvAddr, "
-        u"o.Remark, o.OrderAmount AS PchAmnt, o.Logistics FROM OPOR o WHERE o.CorpGUID = ? AND o.DocEntry IN ("_s
+        u"o.Remark, o.OrderAmount AS PchAmnt, o.Logistics FROM OPOR o WHERE "_s + lists::ownRows(u"o"_s)
+            + u" AND o.DocEntry IN ("_s
             + in + u")"_s,
         values);
     rpc::Table orders = tableFromQuery(heads, c.registry, purchasing::kOrders,
@@ -315,12 +316,14 @@ rpc::Record orderTables(CallContext& c, const QStringList& ids, bool withVoidedL
     enquiryValues += QVariantList(enquiryLines.begin(), enquiryLines.end());
     const QString enquiryIn = placeholders(enquiryLines.size());
     QSqlQuery config = exec(c.db,
-                            u"SELECT g.DocEntry, g.Name, g.CfgValue FROM OIPD3 g WHERE g.CorpGUID = ? AND g.DocEntry IN ("_s
+                            u"SELECT g.DocEntry, g.Name, g.CfgValue FROM OIPD3 g WHERE "_s + lists::ownRows(u"g"_s)
+                                + u" AND g.DocEntry IN ("_s
                                 + enquiryIn + u") ORDER BY g.DocEntry, g.ShowOrder, g.DatarowID"_s,
                             enquiryValues);
     const rpc::Table configTable = tableFromQuery(config, c.registry, enquiry::kConfig);
     QSqlQuery remarks = exec(c.db,
-                             u"SELECT p.DocEntry, p.Remark FROM OIPD p WHERE p.CorpGUID = ? AND p.DocEntry IN ("_s
+                             u"SELECT p.DocEntry, p.Remark FROM OIPD p WHERE "_s + lists::ownRows(u"p"_s)
+                                 + u" AND p.DocEntry IN ("_s
                                  + enquiryIn + u") AND p.Remark <> '' ORDER BY p.DocEntry"_s,
                              enquiryValues);
     const rpc::Table remarkTable = tableFromQuery(remarks, c.registry, enquiry::kLines);

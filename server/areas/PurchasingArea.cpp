@@ -111,7 +111,9 @@ void registerPurchasingArea(Registry& r)
                  {u"PCRemark"_s, S, 200},   {u"ChatGUID"_s, G, 36},    {u"Lever"_s, I, 0}},
                 u"DocEntry"_s,
                 u"CorpGUID"_s,
-                {u"CREATE INDEX IF NOT EXISTS IX_OPOR_List ON OPOR (CorpGUID, Credate)"_s}});
+                // The order list's filter and order, with the states it filters on: counts and pages read the index alone.
+                {u"DROP INDEX IF EXISTS IX_OPOR_List"_s,
+                 u"CREATE INDEX IF NOT EXISTS IX_OPOR_Page ON OPOR (CorpGUID, Credate, DocEntry, Status, PchStats)"_s}});
     r.addTable({kOrderLines,
                 {{u"DatarowID"_s, G, 36},  {u"CorpGUID"_s, G, 36},  {u"DocEntry"_s, G, 36},
                  {u"SerialNo"_s, I, 0},    {u"ShopID"_s, G, 36},    {u"InqPrcID"_s, G, 36},

@@ -368,7 +368,9 @@ void registerReturnsArea(Registry& r)
                  {u"Credate"_s, D, 0}},
                 u"DatarowID"_s,
                 u"CorpGUID"_s,
-                {u"CREATE INDEX IF NOT EXISTS IX_ORTA_List ON ORTA (CorpGUID, Status, Credate)"_s,
+                // The list's filter and its whole order (a page never sorts the company's rows).
+                {u"DROP INDEX IF EXISTS IX_ORTA_List"_s,
+                 u"CREATE INDEX IF NOT EXISTS IX_ORTA_Page ON ORTA (CorpGUID, Status, Credate, DatarowID)"_s,
                  u"CREATE INDEX IF NOT EXISTS IX_ORTA_Part ON ORTA (PartID)"_s}});
     r.addTable({kRecords,
                 {{u"DatarowID"_s, G, 36},
@@ -390,7 +392,8 @@ void registerReturnsArea(Registry& r)
                  {u"AprRemark"_s, M, 0}},
                 u"DatarowID"_s,
                 u"CorpGUID"_s,
-                {u"CREATE INDEX IF NOT EXISTS IX_ORTR_List ON ORTR (CorpGUID, Finished, RecDate)"_s}});
+                {u"DROP INDEX IF EXISTS IX_ORTR_List"_s,
+                 u"CREATE INDEX IF NOT EXISTS IX_ORTR_Page ON ORTR (CorpGUID, Finished, RecDate, DatarowID)"_s}});
 
     r.addBusiness(kApplyBusiness, 1, &applyForReturn);
     r.addBusiness(kApplyBusiness, 2, [](CallContext& c) { return countRows(c, applications()); }, rights::returnApply);

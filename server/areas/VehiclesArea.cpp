@@ -327,7 +327,9 @@ void registerVehiclesArea(Registry& r)
                  {u"Credate"_s, D, 0},    {u"CorpID"_s, G, 36},    {u"Status"_s, G, 36},    {u"creMan"_s, S, 36}},
                 u"DocEntry"_s,
                 u"CorpID"_s,
-                {u"CREATE INDEX IF NOT EXISTS IX_MCOI_Corp ON MCOI (CorpID, Credate)"_s,
+                // The list's filter and its whole order, newest first and then by id (a page never sorts the company's rows).
+                {u"DROP INDEX IF EXISTS IX_MCOI_Corp"_s,
+                 u"CREATE INDEX IF NOT EXISTS IX_MCOI_Page ON MCOI (CorpID, Credate DESC, DocEntry)"_s,
                  u"CREATE INDEX IF NOT EXISTS IX_MCOI_VIN ON MCOI (CorpID, VIN)"_s}});
     r.addTable({u"MCOI1"_s,
                 {{u"DatarowID"_s, G, 36},

@@ -1,0 +1,255 @@
+// The statements behind the document lists and the dashboard keep to their indexes as a company grows: with the
+// demo workshop grown to a few thousand enquiries and orders beside other companies (the server started again, so
+// that it took its statistics), every statement that the lists' calls (count, ids of the first and the last page,
+// details of a page) and the dashboard run is planned by SQLite without a full scan of a document table, a page's
+// details never read the company's rows to find ten documents, a page is never sorted out of the whole company, and
+// the dashboard has no per-row (correlated) subquery.
+
+#include "server/Store.h"
+#include "tests/support/DemoAccounts.h"
+#include "tests/support/DocumentClones.h"
+#include "tests/support/ServerFixture.h"
+
+#include <QMutex>
+#include <QRegularExpression>
+#include <QSqlQuery>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using testsupport::ServerFixture;
+
+namespace {
+
+const QStringList kDocumentTables{u"OIDD"_s, u"OIPD"_s, u"OIPQ"_s, u"OIPD3"_s, u"OPOR"_s,
+                                  u"POR1"_s, u"OPAY"_s, u"ImagePairs"_s};
+
+struct Statement {
+    QString sql;
+    QVariantList values;
+};
+
+struct PlanLine {
+    int id = 0;
+    int parent = 0;
+    QString detail;
+};
+
+class QueryPlansTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        srv = new ServerFixture;
+        ASSERT_TRUE(srv->startDemo(testsupport::Database::SQLite));
+        testsupport::DocumentClones clones(srv->db(), false);
+        clones.takeTemplates();
+        clones.seedOthers(40);
+        clones.growTo(3000);
+        srv->stop();
+        ASSERT_TRUE(srv->start());
+    }
+    static void TearDownTestSuite()
+    {
+        delete srv;
+        srv = nullptr;
+    }
+
+    // The statements with values that the calls ran, those that read a document table.
+    std::vector<Statement> statementsOf(const std::function<void()>& calls)
+    {
+        QMutex mutex;
+        std::vector<Statement> seen;
+        server::setStatementObserver([&](const QString& sql, const QVariantList& values) {
+            QMutexLocker lock(&mutex);
+            seen.push_back({sql, values});
+        });
+        calls();
+        server::setStatementObserver({});
+        std::vector<Statement> out;
+        for (const Statement& s : seen)
+            if (!tablesIn(s.sql).isEmpty() && (s.sql.trimmed().startsWith(u"SELECT"_s, Qt::CaseInsensitive)
+                                               || s.sql.trimmed().startsWith(u"WITH"_s, Qt::CaseInsensitive)))
+                out.push_back(s);
+        return out;
+    }
+
+    // The document tables a statement names, with their aliases.
+    static QStringList tablesIn(const QString& sql)
+    {
+        static const QStringList keywords{u"WHERE"_s, u"JOIN"_s, u"LEFT"_s, u"ON"_s, u"GROUP"_s, u"ORDER"_s,
+                                          u"INNER"_s, u"UNION"_s, u"LIMIT"_s, u"AND"_s, u"SET"_s};
+        QStringList names;
+        for (const QString& t : kDocumentTables) {
+            const QRegularExpression use(u"\\b(?:FROM|JOIN)\\s+"_s + t + u"\\b(?:\\s+(?:AS\\s+)?([A-Za-z_]\\w*))?"_s,
+                                         QRegularExpression::CaseInsensitiveOption);
+            for (auto it = use.globalMatch(sql); it.hasNext();) {
+                const auto m = it.next();
+                names << t;
+                if (!m.captured(1).isEmpty() && !keywords.contains(m.captured(1).toUpper()))
+                    names << m.captured(1);
+            }
+        }
+        names.removeDuplicates();
+        return names;
+    }
+
+    static std::vector<PlanLine> planOf(const Statement& s)
+    {
+        QSqlQuery q(srv->db());
+        EXPECT_TRUE(q.prepare(u"EXPLAIN QUERY PLAN "_s + s.sql)) << s.sql.toStdString();
+        for (const QVariant& v : s.values)
+            q.addBindValue(v);
+        EXPECT_TRUE(q.exec()) << s.sql.toStdString();
+        std::vector<PlanLine> lines;
+        while (q.next())
+            lines.push_back({q.value(0).toInt(), q.value(1).toInt(), q.value(3).toString()});
+        return lines;
+    }
+
+    static QString text(const std::vector<PlanLine>& plan)
+    {
+        QString out;
+        for (const PlanLine& l : plan)
+            out += u"  "_s + l.detail + u'\n';
+        return out;
+    }
+
+    // What is wrong with the plan of one statement; empty when nothing is.
+    static QString faultsOf(const Statement& s, bool dashboard)
+    {
+        const std::vector<PlanLine> plan = planOf(s);
+        const QStringList tables = tablesIn(s.sql);
+        static const QRegularExpression scan(u"^SCAN (\\w+)"_s);
+        static const QRegularExpression byCompany(u"^SEARCH (\\w+) USING (?:COVERING )?INDEX \\w+ \\(CorpGUID=\\?\\)$"_s);
+        const bool details = !dashboard && s.sql.contains(u"IN (?"_s);
+        const bool paged = s.sql.contains(u"LIMIT ?"_s);
+        QStringList faults;
+        for (const PlanLine& l : plan) {
+            if (const auto m = scan.match(l.detail); m.hasMatch() && tables.contains(m.captured(1)))
+                faults << u"scans "_s + m.captured(1);
+            if (const auto m = byCompany.match(l.detail); m.hasMatch() && details && tables.contains(m.captured(1)))
+                faults << u"reads the company's "_s + m.captured(1) + u" to find the ids it names"_s;
+            if (dashboard && l.detail.contains(u"CORRELATED"_s))
+                faults << u"has a per-row subquery"_s;
+            if (paged && l.detail.startsWith(u"USE TEMP B-TREE FOR ORDER BY"_s)) {
+                // Sorting is fine for the few rows of a page, not for the select that reads the company's rows.
+                for (const PlanLine& other : plan)
+                    if (other.parent == l.parent && byCompany.match(other.detail).hasMatch())
+                        faults << u"sorts the company's rows for one page"_s;
+            }
+        }
+        if (faults.isEmpty())
+            return {};
+        return faults.join(u", "_s) + u"\n"_s + s.sql + u"\n"_s + text(plan);
+    }
+
+    void expectIndexed(const std::vector<Statement>& statements, bool dashboard = false)
+    {
+        ASSERT_FALSE(statements.empty());
+        for (const Statement& s : statements) {
+            const QString f = faultsOf(s, dashboard);
+            EXPECT_TRUE(f.isEmpty()) << f.toStdString();
+        }
+    }
+
+    rpc::Record getData(const QString& business, const QStringList& lines)
+    {
+        const rpc::Reply r = srv->getData(business, lines, key);
+        EXPECT_FALSE(r.isError());
+        const rpc::Record answer = r.result.record();
+        EXPECT_TRUE(answer.boolean(u"Result")) << answer.text(u"Message").toStdString();
+        return answer;
+    }
+    QStringList idsOf(const rpc::Record& answer) { return testsupport::column(ServerFixture::dataset(answer, 0), u"DocEntry"); }
+    qint64 countOf(const rpc::Record& answer)
+    {
+        return testsupport::cell(ServerFixture::dataset(answer, 0), 0, u"count").toLongLong();
+    }
+
+    void SetUp() override
+    {
+        key = srv->loginDemoUser();
+        ASSERT_FALSE(key.isEmpty());
+    }
+
+    static ServerFixture* srv;
+    QString key;
+};
+
+ServerFixture* QueryPlansTest::srv = nullptr;
+
+struct ListCase {
+    const char* name;
+    QString business;
+    QStringList filter;
+    QString idKey;
+    QStringList detailLines;
+};
+
+TEST_F(QueryPlansTest, EveryCallOfTheDocumentListsUsesItsIndexes)
+{
+    const ListCase lists[] = {
+        {"enquiries", u"GetInquiryDocumentsNew"_s, {u"DocKind=0"_s, u"InqStats="_s, u"ResultDataset=1"_s},
+         u"IqryDocEntry"_s, {u"IsCanLookPrice=1"_s}},
+        {"voided enquiries", u"GetInquiryDocumentsNew"_s, {u"DocKind=1"_s, u"InqStats="_s, u"ResultDataset=1"_s},
+         u"IqryDocEntry"_s, {}},
+        {"orders", u"GetPurchaseDocumentsNew"_s, {u"DocKind=0"_s, u"PchStats="_s, u"ResultDataset=1"_s},
+         u"PurchaseID"_s, {u"DocKind=0"_s, u"PchStats="_s}},
+        {"voided orders", u"GetPurchaseDocumentsNew"_s, {u"DocKind=1"_s, u"PchStats="_s, u"ResultDataset=1"_s},
+         u"PurchaseID"_s, {u"DocKind=1"_s, u"PchStats="_s}},
+    };
+    for (const ListCase& list : lists) {
+        SCOPED_TRACE(list.name);
+        qint64 count = 0;
+        QStringList first, last;
+        const auto page = [&](qint64 top, qint64 max) {
+            return QStringList{u"DataAction=4"_s, u"TopNum=%1"_s.arg(top), u"MaxNum=%1"_s.arg(max)} + list.filter;
+        };
+        const auto details = [&](const QStringList& ids) {
+            QStringList lines;
+            for (int i = 0; i < ids.size(); ++i)
+                lines << u"%1%2=%3"_s.arg(list.idKey).arg(i + 1).arg(ids[i]);
+            return lines + QStringList{u"DocEntryCount=%1"_s.arg(ids.size()), u"DataAction=5"_s, u"ResultDataset=1"_s}
+                   + list.detailLines;
+        };
+        const auto statements = statementsOf([&] {
+            count = countOf(getData(list.business, QStringList{u"DataAction=3"_s} + list.filter));
+            first = idsOf(getData(list.business, page(10, 10)));
+            const qint64 top = count % 10 == 0 ? 10 : count % 10;
+            last = idsOf(getData(list.business, page(top, count)));
+            getData(list.business, details(first));
+            getData(list.business, details(last));
+        });
+        EXPECT_GT(count, 100) << "the list has grown";
+        EXPECT_FALSE(first.isEmpty());
+        EXPECT_FALSE(last.isEmpty());
+        expectIndexed(statements);
+    }
+}
+
+TEST_F(QueryPlansTest, TheDashboardIsCountedWithoutScansOrPerRowSubqueries)
+{
+    const auto statements = statementsOf([&] {
+        getData(u"GetDataForMainUI"_s, {u"DataAction=0"_s, u"ResultDataset=1"_s, u"VersionCode=KH"_s});
+    });
+    expectIndexed(statements, true);
+}
+
+// The test's own rules find what they are meant to find: the dashboard's former quoted-parts statement and a page
+// sorted out of the whole company are refused.
+TEST_F(QueryPlansTest, TheRulesCatchAPerRowSubqueryAndACompanyWideSort)
+{
+    const QString corp = testsupport::demo::kCorpGuid;
+    EXPECT_FALSE(faultsOf({u"SELECT p.DocEntry FROM OIPD p WHERE p.CorpGUID = ? AND EXISTS (SELECT 1 FROM OIPQ q "
+                           u"WHERE q.DocEntry = p.DocEntry AND q.CorpGUID = p.CorpGUID)"_s,
+                           {corp}},
+                          true)
+                     .isEmpty());
+    EXPECT_FALSE(faultsOf({u"SELECT d.DocEntry FROM OIDD d WHERE d.CorpGUID = ? ORDER BY d.CmplDate DESC LIMIT ? OFFSET ?"_s,
+                           {corp, 10, 0}},
+                          false)
+                     .isEmpty());
+    EXPECT_FALSE(faultsOf({u"SELECT d.DocEntry FROM OIDD d WHERE d.VIN = ? LIMIT ?"_s, {u"x"_s, 10}}, false).isEmpty());
+}
+
+} // namespace

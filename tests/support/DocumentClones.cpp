@@ -1,0 +1,150 @@
+#include "tests/support/DocumentClones.h"
+
+#include "tests/support/DemoAccounts.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
+#include <QVariantList>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace testsupport {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Copy numbers of the other companies start here; below it a copy is the workshop's own.
+constexpr qint64 kOtherBase = 1000000;
+
+QSqlQuery run(QSqlDatabase db, const QString& sql, const QVariantList& values = {})
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    bool ok = false;
+    if (values.isEmpty()) {
+        ok = q.exec(sql);
+    } else if (q.prepare(sql)) {
+        for (const QVariant& v : values)
+            q.addBindValue(v);
+        ok = q.exec();
+    }
+    if (!ok)
+        throw std::runtime_error(QString(u"SQL failed: "_s + q.lastError().text() + u" in "_s + sql).toStdString());
+    return q;
+}
+
+qint64 scalar(QSqlDatabase db, const QString& sql)
+{
+    QSqlQuery q = run(db, sql);
+    return q.next() ? q.value(0).toLongLong() : 0;
+}
+
+} // namespace
+
+DocumentClones::DocumentClones(QSqlDatabase db, bool postgres) : m_db(db), m_pg(postgres) {}
+
+static const QList<DocumentClones::Table> kEnquiryTables{
+    {u"OIDD"_s, {u"DocEntry"_s}},
+    {u"OIPD"_s, {u"DocEntry"_s, u"InquiryID"_s}},
+    {u"OIPQ"_s, {u"DatarowID"_s, u"DocEntry"_s, u"InquiryID"_s}},
+    {u"OIPD3"_s, {u"DatarowID"_s, u"DocEntry"_s, u"InquiryID"_s}}};
+static const QList<DocumentClones::Table> kOrderTables{
+    {u"OPOR"_s, {u"DocEntry"_s}},
+    {u"POR1"_s, {u"DatarowID"_s, u"DocEntry"_s, u"InqPrcID"_s, u"InqPartID"_s, u"InquiryID"_s}}};
+
+void DocumentClones::takeTemplates()
+{
+    for (const QList<Table>* tables : {&kEnquiryTables, &kOrderTables})
+        for (const Table& t : *tables)
+            run(m_db, u"CREATE TABLE BenchT_"_s + t.name + u" AS SELECT * FROM "_s + t.name + u" WHERE CorpGUID = '"_s
+                          + demo::kCorpGuid + u"'"_s);
+    m_enquiries = scalar(m_db, u"SELECT COUNT(*) FROM BenchT_OIDD"_s);
+    m_orders = scalar(m_db, u"SELECT COUNT(*) FROM BenchT_OPOR"_s);
+    if (m_enquiries == 0 || m_orders == 0)
+        throw std::runtime_error("the demo workshop has no documents to copy");
+    run(m_db, u"CREATE TABLE BenchN (i INTEGER PRIMARY KEY)"_s);
+}
+
+void DocumentClones::fillNumbers(qint64 from, qint64 to)
+{
+    run(m_db, u"INSERT INTO BenchN (i) WITH RECURSIVE n(i) AS (SELECT "_s + QString::number(from)
+                  + u" UNION ALL SELECT i + 1 FROM n WHERE i < "_s + QString::number(to) + u") SELECT i FROM n"_s);
+}
+
+void DocumentClones::seedOthers(int companies)
+{
+    fillNumbers(kOtherBase + 1, kOtherBase + companies);
+    cloneTables(kEnquiryTables, kOtherBase + 1, kOtherBase + companies);
+    cloneTables(kOrderTables, kOtherBase + 1, kOtherBase + companies);
+}
+
+void DocumentClones::growTo(qint64 documents)
+{
+    // The templates count too: enough copies that templates and copies reach `documents`.
+    const qint64 enquiryClones = std::max<qint64>(0, (documents - 1) / m_enquiries);
+    const qint64 orderClones = std::max<qint64>(0, (documents - 1) / m_orders);
+    const qint64 upTo = std::max(enquiryClones, orderClones);
+    if (upTo > m_numbers) {
+        fillNumbers(m_numbers + 1, upTo);
+        m_numbers = upTo;
+    }
+    cloneTables(kEnquiryTables, m_enquiryClones + 1, enquiryClones);
+    cloneTables(kOrderTables, m_orderClones + 1, orderClones);
+    m_enquiryClones = std::max(m_enquiryClones, enquiryClones);
+    m_orderClones = std::max(m_orderClones, orderClones);
+}
+
+void DocumentClones::cloneTables(const QList<Table>& tables, qint64 from, qint64 to)
+{
+    if (from > to)
+        return;
+    run(m_db, u"BEGIN"_s);
+    for (const Table& t : tables)
+        cloneTable(t, from, to);
+    run(m_db, u"COMMIT"_s);
+}
+
+// "AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE" of a template becomes "AAAAAAAA-nnnn-nnnn-DDDD-EEEEEEEEEEEE" in copy n.
+QString DocumentClones::mapped(const QString& column) const
+{
+    const QString n = m_pg ? u"lpad(CAST(n.i AS TEXT), 8, '0')"_s : u"printf('%08d', n.i)"_s;
+    return u"CASE WHEN "_s + column + u" IS NULL THEN NULL ELSE substr("_s + column + u", 1, 9) || substr("_s + n
+           + u", 1, 4) || '-' || substr("_s + n + u", 5, 4) || substr("_s + column + u", 19) END"_s;
+}
+
+void DocumentClones::cloneTable(const Table& t, qint64 from, qint64 to)
+{
+    const QSqlRecord rec = m_db.record(m_pg ? t.name.toLower() : t.name);
+    QStringList columns, values;
+    for (int i = 0; i < rec.count(); ++i) {
+        const QString c = rec.fieldName(i);
+        // PostgreSQL folds names: columns are matched without letter case.
+        const auto is = [&c](const QString& name) { return c.compare(name, Qt::CaseInsensitive) == 0; };
+        QString v = u"src."_s + c;
+        if (std::any_of(t.ids.begin(), t.ids.end(), is))
+            v = mapped(u"src."_s + c);
+        else if (is(u"CorpGUID"_s))
+            v = u"CASE WHEN n.i < "_s + QString::number(kOtherBase) + u" THEN src.CorpGUID ELSE "_s
+                + mapped(u"src.CorpGUID"_s) + u" END"_s;
+        else if (is(u"ChatGUID"_s))
+            v = u"NULL"_s;
+        else if (is(u"DocNum"_s))
+            v = u"src.DocNum || '-' || CAST(n.i AS TEXT)"_s;
+        else if (is(u"Credate"_s))
+            // A copy is n days older than its template (the other companies' copies by their company number).
+            v = m_pg ? u"to_char(CAST(src.Credate AS timestamp) - (n.i % 1000000) * interval '1 day', "
+                       u"'YYYY-MM-DD\"T\"HH24:MI:SS.MS')"_s
+                     : u"strftime('%Y-%m-%dT%H:%M:%S.000', src.Credate, '-' || (n.i % 1000000) || ' days')"_s;
+        columns << c;
+        values << v;
+    }
+    run(m_db, u"INSERT INTO "_s + t.name + u" ("_s + columns.join(u", "_s) + u") SELECT "_s + values.join(u", "_s)
+                  + u" FROM BenchT_"_s + t.name + u" src, BenchN n WHERE n.i >= ? AND n.i <= ?"_s,
+        {from, to});
+}
+
+} // namespace testsupport

@@ -1,0 +1,46 @@
+#pragma once
+// Many documents fast, for the benchmarks and tests of the server at scale: the demo workshop's enquiries (with
+// their lines, quotations and configuration) and purchase orders (with their lines) copied in bulk SQL
+// (INSERT … SELECT), each copy with ids of its own that still refer to each other, an older creation date and its
+// own document numbers. Copies go to the workshop itself (growTo) or to other companies, one copy each
+// (seedOthers). Start the server with its demo data first; a failed statement throws std::runtime_error.
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QStringList>
+
+namespace testsupport {
+
+class DocumentClones {
+public:
+    DocumentClones(QSqlDatabase db, bool postgres);
+
+    // Keeps the workshop's documents as they are now as the templates of every copy; call once, first.
+    void takeTemplates();
+    // `companies` other companies, each with one copy of the templates.
+    void seedOthers(int companies);
+    // Grows the workshop to at least `documents` enquiries and as many purchase orders (whole copies).
+    void growTo(qint64 documents);
+
+    qint64 templateEnquiries() const { return m_enquiries; }
+    qint64 templateOrders() const { return m_orders; }
+
+    struct Table {
+        QString name;
+        QStringList ids; // id columns rewritten per copy, so that a copy's rows refer to each other
+    };
+
+private:
+    void cloneTables(const QList<Table>& tables, qint64 from, qint64 to);
+    void cloneTable(const Table& t, qint64 from, qint64 to);
+    void fillNumbers(qint64 from, qint64 to);
+    QString mapped(const QString& column) const;
+
+    QSqlDatabase m_db;
+    bool m_pg;
+    qint64 m_enquiries = 0, m_orders = 0;
+    qint64 m_enquiryClones = 0, m_orderClones = 0;
+    qint64 m_numbers = 0;
+};
+
+} // namespace testsupport
