@@ -91,8 +91,10 @@ QString controlIn(const QString& name, const rpc::Value& v)
                 return name;
         for (const QList<rpc::Value>& row : t.rows)
             for (qsizetype i = 0; i < row.size(); ++i)
-                if (!controlIn(QString(), row[i]).isEmpty())
-                    return name + u'/' + (i < t.fields.size() ? t.fields[i].name : QString::number(i));
+                if (const QString found =
+                        controlIn(name + u'/' + (i < t.fields.size() ? t.fields[i].name : QString::number(i)), row[i]);
+                    !found.isEmpty())
+                    return found;
     }
     return {};
 }

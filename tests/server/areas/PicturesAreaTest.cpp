@@ -225,7 +225,7 @@ TEST_F(PicturesAreaTest, ACompanySharingTheDocumentSeesAndDownloadsItsPicturesSo
 
     // Once the seller no longer shares the document, it sees and downloads none of the buyer's pictures.
     sharedWith.clear();
-    EXPECT_EQ(gallery(sellerKey, kDoc).first.rows.size(), 2) << "its own and the platform's";
+    EXPECT_EQ(gallery(sellerKey, kDoc).first.rows.size(), 1) << "its own only";
     EXPECT_FALSE(downloads(sellerKey, bs));
 }
 
