@@ -2,6 +2,8 @@
 
 #include "platform/core/ParamText.h"
 
+#include <algorithm>
+
 namespace server {
 
 ParamText ParamText::parse(const QString& text)
@@ -39,6 +41,75 @@ std::optional<qint64> ParamText::integer(QStringView key) const
     bool ok = false;
     const qint64 v = value(key).trimmed().toLongLong(&ok);
     return ok ? std::optional<qint64>(v) : std::nullopt;
+}
+
+namespace {
+
+bool isRefusedControl(QChar ch)
+{
+    const char16_t c = ch.unicode();
+    return (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r' && c != 0x0B) || c == 0x7F;
+}
+
+bool hasRefusedControl(QStringView text)
+{
+    return std::any_of(text.begin(), text.end(), isRefusedControl);
+}
+
+// The key of the parameter-text line that holds the character, else the whole text's name.
+QString lineKeyOf(const QString& name, const QString& text)
+{
+    for (QStringView line : QStringView(text).split(u'\n')) {
+        if (!hasRefusedControl(line))
+            continue;
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq > 0 && !hasRefusedControl(line.left(eq)))
+            return name + u'/' + line.left(eq).trimmed().toString();
+        return name;
+    }
+    return name;
+}
+
+QString controlIn(const QString& name, const rpc::Value& v)
+{
+    if (v.isText())
+        return hasRefusedControl(v.text()) ? lineKeyOf(name, v.text()) : QString();
+    if (v.isRecord()) {
+        const QString inner = server::controlCharacterIn(v.record());
+        return inner.isEmpty() ? QString() : name + u'/' + inner;
+    }
+    if (v.isArray()) {
+        for (const rpc::Value& item : v.array())
+            if (const QString found = controlIn(name, item); !found.isEmpty())
+                return found;
+        return {};
+    }
+    if (v.isTable()) {
+        const rpc::Table& t = v.table();
+        for (const auto& f : t.fields)
+            if (hasRefusedControl(f.name))
+                return name;
+        for (const QList<rpc::Value>& row : t.rows)
+            for (qsizetype i = 0; i < row.size(); ++i)
+                if (const QString found =
+                        controlIn(name + u'/' + (i < t.fields.size() ? t.fields[i].name : QString::number(i)), row[i]);
+                    !found.isEmpty())
+                    return found;
+    }
+    return {};
+}
+
+} // namespace
+
+QString controlCharacterIn(const rpc::Record& params)
+{
+    for (const auto& [name, value] : params.entries()) {
+        if (hasRefusedControl(name))
+            return QStringLiteral("?");
+        if (QString found = controlIn(name, value); !found.isEmpty())
+            return found;
+    }
+    return {};
 }
 
 int ParamText::dataAction() const

@@ -3,6 +3,8 @@
 // parameter-text reader (platform/core/ParamText.h) and looked up by case-folded key. A key given twice is refused
 // as a whole by the caller, so a value smuggled in as an extra line can never stand in for the caller's own.
 
+#include "platform/core/RpcValue.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -32,5 +34,11 @@ private:
     QHash<QString, qsizetype> m_index; // case-folded key -> line
     QString m_duplicate;
 };
+
+// Control characters never belong in a value a client sends: a NUL ends a text early in one database and is refused
+// by another, the others only hide what a text says. Tab and the line ends stay allowed, and so does character 11,
+// which stands for a line break inside a parameter value. The name of the first parameter holding one (inside
+// "Params", the key of its line; inside a table, its column), or empty when every text is clean.
+QString controlCharacterIn(const rpc::Record& params);
 
 } // namespace server

@@ -6,6 +6,7 @@
 #include "server/GatedHttpServer.h"
 #include "server/TlsHttpServer.h"
 #include "server/HttpGuards.h"
+#include "server/ParamText.h"
 
 #include <QDebug>
 #include <QDir>
@@ -26,6 +27,7 @@ namespace server {
 namespace {
 
 const rpc::Limits kLimits{};
+const QString kFailureText = QStringLiteral("服务器处理失败，请稍后再试。");
 
 void writeDefaultFile(const QString& path, const QByteArray& content)
 {
@@ -377,8 +379,20 @@ void PlatformServer::setupRoutes()
         payment::mountPages(*m_http, *m_store);
     // Static files of the self-update; the mount point refuses paths that leave the folder.
     m_http->set_mount_point("/update", QString(m_filesDir + QStringLiteral("/update")).toStdString());
-    m_http->set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
-        res.status = 500;
+    // Whatever escaped a call is still answered as a call, so that the client shows a message rather than a
+    // broken connection.
+    m_http->set_exception_handler([](const httplib::Request& req, httplib::Response& res, std::exception_ptr) {
+        if (req.path != "/$System" && req.path != "/$Business") {
+            res.status = 500;
+            return;
+        }
+        res.status = 200;
+        QByteArray out = rpc::encodeReplyJson(rpc::Reply::failure(rpc::Value(), kFailureText));
+        if (http::acceptsDeflate(req)) {
+            out = rpc::deflateBody(out);
+            res.set_header("Content-Encoding", rpc::kContentEncoding);
+        }
+        res.set_content(out.constData(), size_t(out.size()), rpc::kReplyContentType);
     });
 }
 
@@ -392,16 +406,31 @@ rpc::Value PlatformServer::runFunction(const FunctionEntry& f, const std::option
         qWarning().noquote() << QStringLiteral("call failed:") << QString::fromStdString(e.what());
         rpc::Record r;
         r.set(QStringLiteral("Result"), false);
-        r.set(QStringLiteral("Message"), QStringLiteral("服务器处理失败，请稍后再试。"));
+        r.set(QStringLiteral("Message"), kFailureText);
         return rpc::Value(std::move(r));
     }
 }
 
 rpc::Reply PlatformServer::handle(const QString& module, const rpc::Request& request, const QString& clientAddress)
 {
+    try {
+        return dispatch(module, request, clientAddress);
+    } catch (const std::exception& e) {
+        // The database is away (stopped, restarting, unreachable): the session check or the replay look-up
+        // failed before any function ran. The client shows the answer; the next call opens the connection again.
+        qWarning().noquote() << QStringLiteral("call failed:") << QString::fromStdString(e.what());
+        return rpc::Reply::failure(request.id, kFailureText);
+    }
+}
+
+rpc::Reply PlatformServer::dispatch(const QString& module, const rpc::Request& request, const QString& clientAddress)
+{
     const FunctionEntry* f = m_registry.function(module, request.method);
     if (!f)
         return rpc::Reply::failure(request.id, QStringLiteral("unknown function: ") + request.method, -32601);
+    // Refused before any of it reaches the database, the session key included.
+    if (const QString where = controlCharacterIn(request.params); !where.isEmpty())
+        return rpc::Reply::failure(request.id, QStringLiteral("参数中含有不允许的控制字符：") + where, -32602);
 
     std::optional<Session> session;
     const rpc::Value* key = request.params.find(u"SessionKey");
@@ -464,7 +493,7 @@ rpc::Reply PlatformServer::handle(const QString& module, const rpc::Request& req
     if (call && !call->finish(reply, encoded)) {
         rpc::Record r;
         r.set(QStringLiteral("Result"), false);
-        r.set(QStringLiteral("Message"), QStringLiteral("服务器处理失败，请稍后再试。"));
+        r.set(QStringLiteral("Message"), kFailureText);
         reply = rpc::Reply::success(request.id, rpc::Value(std::move(r)));
     }
     // A send refused because another send of the same call made the write meanwhile (its checks saw that

@@ -62,6 +62,7 @@ public:
 
 private:
     void setupRoutes();
+    rpc::Reply dispatch(const QString& module, const rpc::Request& request, const QString& clientAddress);
     rpc::Value runFunction(const FunctionEntry& f, const std::optional<Session>& session, const rpc::Record& args,
                            const QString& clientAddress);
 

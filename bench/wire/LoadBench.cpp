@@ -1,8 +1,10 @@
-// Many clients polling "CheckUpdate" over kept-alive connections on loopback: the real server against a static
-// server that sends the same reply bytes (the floor). Prints throughput, latency percentiles, connection errors
-// and the ratios.
+// Many clients over kept-alive connections on loopback, the real server against a static server that sends the
+// same reply bytes (the floor): first every client polls "CheckUpdate" (before login), then every client reads
+// its company's record through "GetData" with a session of its own (the session check, the business dispatch
+// and a database read). Prints throughput, latency percentiles, connection errors and the ratios.
 //
 //     bench_load [--clients 200] [--seconds 3] [--db FILE-OR-CONNECTION] [--threads N] [--floor-only|--server-only]
+//                [--only checkupdate|getdata]
 //
 // The database is a SQLite file in a temporary folder unless --db (or ORVANE_BENCH_DB) names one, e.g. a
 // PostgreSQL connection when the server runs on one.
@@ -13,6 +15,7 @@
 #include "platform/core/LocalZone.h"
 #include "platform/core/RpcCodec.h"
 #include "server/PlatformServer.h"
+#include "server/Store.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -24,6 +27,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <cstdlib>
+#include <functional>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -42,6 +47,71 @@ long residentKiB()
     return 0;
 }
 
+struct Comparison {
+    bench::Figures ours, floor;
+};
+
+// Ours against the floor for one kind of call; `bodyOf(i)` is client i's request.
+Comparison compare(const char* what, server::PlatformServer& srv, const char* module,
+                   const std::function<QByteArray(int)>& bodyOf, int clients, double seconds, bool floorOnly,
+                   bool serverOnly, int floorWorkers)
+{
+    Comparison c;
+    httplib::Client probe("127.0.0.1", srv.port());
+    probe.set_decompress(false); // the floor sends the reply bytes as they came
+    const QByteArray first = bodyOf(0);
+    auto answer = probe.Post(module, {{"Content-Encoding", rpc::kContentEncoding},
+                                      {"Accept-Encoding", rpc::kContentEncoding}},
+                             first.constData(), size_t(first.size()), rpc::kContentType);
+    if (!answer || answer->status != 200 || answer->body.empty()) {
+        std::fprintf(stderr, "bench_load: %s was not answered\n", what);
+        std::exit(1);
+    }
+    std::printf("\n%d kept-alive clients: %s\n", clients, what);
+    if (!floorOnly) {
+        c.ours = bench::load(srv.port(), module, bodyOf, clients, seconds);
+        bench::print("qfl-server", c.ours);
+    }
+    if (!serverOnly) {
+        bench::FloorServer f(answer->body, rpc::kContentEncoding, floorWorkers);
+        c.floor = bench::load(f.port(), module, bodyOf, clients, seconds);
+        bench::print("static reply (floor)", c.floor);
+    }
+    if (!floorOnly && !serverOnly && c.ours.perSecond > 0 && c.floor.p99Ms > 0) {
+        std::printf("%-58s %8.2fx   goal <= 2\n", "throughput: floor / ours", c.floor.perSecond / c.ours.perSecond);
+        std::printf("%-58s %8.2f ms (floor %.2f ms, %.2fx) goal <= 2x, no errors (%ld)\n", "p99 of ours",
+                    c.ours.p99Ms, c.floor.p99Ms, c.ours.p99Ms / c.floor.p99Ms, c.ours.errors);
+    }
+    std::fflush(stdout);
+    return c;
+}
+
+// A company and one logged-in user of it per client, each with its own session key.
+QStringList openSessions(server::PlatformServer& srv, int clients)
+{
+    QSqlDatabase db = srv.store().db();
+    const QString corp = server::newGuid();
+    server::exec(db,
+                 u"INSERT INTO Corps (CorpGUID, CorpAccount, CorpName, CorpShortName, Enabled, Credate) "
+                 u"VALUES (?, '3199999999', '负载测试企业', '负载测试', 1, ?)"_s,
+                 {corp, server::nowText()});
+    QStringList keys;
+    for (int i = 0; i < clients; ++i) {
+        server::Session s;
+        s.userGuid = server::newGuid();
+        s.userAccount = u"user%1"_s.arg(i);
+        s.userName = s.userAccount;
+        s.corpGuid = corp;
+        s.corpAccount = u"3199999999"_s;
+        server::exec(db,
+                     u"INSERT INTO Users (UserGUID, CorpGUID, UserAccount, PasswordHash, UserName, UserShowName, "
+                     u"DefImeName, Enabled, Credate) VALUES (?, ?, ?, '', ?, ?, '', 1, ?)"_s,
+                     {s.userGuid, corp, s.userAccount, s.userName, s.userName, server::nowText()});
+        keys << srv.sessions().open(s, false).key;
+    }
+    return keys;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -53,6 +123,7 @@ int main(int argc, char** argv)
     double seconds = 3;
     int threads = 0;
     bool floorOnly = false, serverOnly = false;
+    QString only;
     QString db = qEnvironmentVariable("ORVANE_BENCH_DB");
     for (int i = 1; i < argc; ++i) {
         const bool more = i + 1 < argc;
@@ -68,9 +139,11 @@ int main(int argc, char** argv)
             floorOnly = true;
         else if (!std::strcmp(argv[i], "--server-only"))
             serverOnly = true;
+        else if (!std::strcmp(argv[i], "--only") && more)
+            only = QString::fromLocal8Bit(argv[++i]);
         else {
             std::fprintf(stderr, "usage: bench_load [--clients N] [--seconds S] [--db DB] [--threads N] "
-                                 "[--floor-only|--server-only]\n");
+                                 "[--floor-only|--server-only] [--only checkupdate|getdata]\n");
             return 2;
         }
     }
@@ -89,35 +162,29 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "bench_load: the server did not start: %s\n", qPrintable(error));
         return 1;
     }
-    const QByteArray body = rpc::encodeRequestBody(
-        rpc::Request{rpc::Value(QUuid::createUuid().toString(QUuid::WithoutBraces)), u"CheckUpdate"_s,
-                     rpc::Record{{u"Code"_s, o.editionCode}}});
-    httplib::Client probe("127.0.0.1", srv.port());
-    probe.set_decompress(false); // the floor sends the reply bytes as they came
-    auto first = probe.Post("/$System", {{"Content-Encoding", rpc::kContentEncoding}}, body.constData(),
-                            size_t(body.size()), rpc::kContentType);
-    if (!first || first->status != 200) {
-        std::fprintf(stderr, "bench_load: CheckUpdate was not answered\n");
-        return 1;
-    }
-    std::printf("%d kept-alive clients polling CheckUpdate for %.1f s on loopback (database: %s)\n", clients, seconds,
-                db.isEmpty() ? "SQLite in a temporary folder" : qPrintable(db));
-    bench::Figures ours, floor;
+    std::printf("database: %s\n", db.isEmpty() ? "SQLite in a temporary folder" : qPrintable(db));
+    const int floorWorkers = qMax(clients + 8, o.threads);
     const long before = residentKiB();
-    if (!floorOnly) {
-        ours = bench::load(srv.port(), "/$System", [&](int) { return body; }, clients, seconds);
-        bench::print("qfl-server", ours);
+    if (only.isEmpty() || only == u"checkupdate") {
+        const QByteArray body = rpc::encodeRequestBody(
+            rpc::Request{rpc::Value(QUuid::createUuid().toString(QUuid::WithoutBraces)), u"CheckUpdate"_s,
+                         rpc::Record{{u"Code"_s, o.editionCode}}});
+        compare("polling CheckUpdate", srv, "/$System", [&](int) { return body; }, clients, seconds, floorOnly,
+                serverOnly, floorWorkers);
+    }
+    if (only.isEmpty() || only == u"getdata") {
+        const QStringList keys = openSessions(srv, clients);
+        std::vector<QByteArray> bodies;
+        for (int i = 0; i < clients; ++i)
+            bodies.push_back(rpc::encodeRequestBody(rpc::Request{
+                rpc::Value(QUuid::createUuid().toString(QUuid::WithoutBraces)), u"GetData"_s,
+                rpc::Record{{u"BusinessName"_s, u"GetCompanyInfo"_s},
+                            {u"Params"_s, u"DataAction=3\r\nResultDataset=0"_s},
+                            {u"SessionKey"_s, keys[i]}}}));
+        compare("reading the company record with GetData, one session each", srv, "/$Business",
+                [&](int i) { return bodies[size_t(i)]; }, clients, seconds, floorOnly, serverOnly, floorWorkers);
     }
     const long after = residentKiB();
-    if (!serverOnly) {
-        bench::FloorServer f(first->body, rpc::kContentEncoding, qMax(clients + 8, o.threads));
-        floor = bench::load(f.port(), "/$System", [&](int) { return body; }, clients, seconds);
-        bench::print("static reply (floor)", floor);
-    }
-    if (!floorOnly && !serverOnly && ours.perSecond > 0) {
-        std::printf("\n%-58s %8.2fx   goal <= 2\n", "throughput: floor / ours", floor.perSecond / ours.perSecond);
-        std::printf("%-58s %8.2f ms goal < 50, no errors (%ld)\n", "p99 of ours", ours.p99Ms, ours.errors);
-    }
     std::printf("%-58s %8ld KiB -> %ld KiB\n", "resident memory of the process across the server's run", before, after);
     srv.stop();
     return 0;

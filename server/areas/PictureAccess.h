@@ -17,12 +17,17 @@ enum class Party { Customer = 0, Supplier = 1, Platform = 2 };
 // The company's part in the document. Without a rule for the group every picture counts as the customer's.
 using PartyRule = std::function<Party(QSqlDatabase& db, const QString& corpGuid, const QString& docId)>;
 
-// Set by the document's area when it registers; a null rule removes it.
+// A null rule removes it.
 void setPartyRule(const QString& fileGroup, PartyRule rule);
 
 // The enquiry whose vehicle pictures go with an enquiry part line (the second tab of a purchase-part gallery);
-// empty when unknown. Set by the enquiry area.
+// empty when unknown.
 using EnquiryOfLine = std::function<QString(QSqlDatabase& db, const QString& enquiryLineId)>;
 void setEnquiryOfLine(EnquiryOfLine lookup);
+
+// The rules of the server's own documents (every picture group): the company that owns the document is the
+// customer, the platform's company the platform, any other the supplier; a purchase line's vehicle pictures are
+// those of the enquiry of the enquiry line it names. The server installs them when it registers its areas.
+void installDocumentRules();
 
 }  // namespace server::pictures

@@ -14,7 +14,12 @@
 #include "server/ReplyTables.h"
 #include "server/Registry.h"
 #include "server/Store.h"
+#include "server/areas/ChatShared.h"
+#include "server/areas/DeliveryTables.h"
+#include "server/areas/EnquiryArea.h"
 #include "server/areas/PictureAccess.h"
+#include "server/areas/PurchasingArea.h"
+#include "server/areas/ReturnsArea.h"
 
 #include <QHash>
 #include <QMutex>
@@ -75,7 +80,56 @@ EnquiryOfLine enquiryLookup()
     return rules().enquiryOfLine;
 }
 
+// The document of each picture group: its table and key. The company that owns the document is the customer; the
+// platform's own company is the platform; any other company that attached a picture to it (it shares the
+// document) supplies it.
+struct DocumentTable {
+    QString group, table, key;
+};
+
+const QList<DocumentTable>& documentTables()
+{
+    static const QList<DocumentTable> tables{
+        {filegroups::fgEnquiryPart, enquiry::kLines, u"DocEntry"_s},
+        {filegroups::fgCarModel, enquiry::kHeaders, u"DocEntry"_s},
+        {filegroups::fgPurchasePart, purchasing::kOrderLines, u"DatarowID"_s},
+        {filegroups::fgPurchaseOrder, purchasing::kOrders, u"DocEntry"_s},
+        {filegroups::fgDeliveryNote, delivery::kNotes, u"DocEntry"_s},
+        {filegroups::fgReturnPart, returns::kApplications, u"DatarowID"_s},
+    };
+    return tables;
+}
+
+PartyRule documentOwnerRule(const DocumentTable& t)
+{
+    const QString sql = u"SELECT CorpGUID FROM "_s + t.table + u" WHERE "_s + t.key + u" = ?"_s;
+    return [sql](QSqlDatabase& db, const QString& corp, const QString& docId) {
+        if (corp == chat::kPlatformCorp)
+            return Party::Platform;
+        QSqlQuery q = exec(db, sql, {docId});
+        if (!q.next() || q.value(0).toString() == corp)
+            return Party::Customer;
+        return Party::Supplier;
+    };
+}
+
+// A purchase line names the enquiry line it was bought from; the vehicle pictures are the enquiry's.
+QString enquiryOfEnquiryLine(QSqlDatabase& db, const QString& enquiryLineId)
+{
+    if (!guid::isGuidText(enquiryLineId))
+        return {};
+    QSqlQuery q = exec(db, u"SELECT InquiryID FROM "_s + enquiry::kLines + u" WHERE DocEntry = ?"_s, {enquiryLineId});
+    return q.next() ? q.value(0).toString() : QString();
+}
+
 }  // namespace
+
+void installDocumentRules()
+{
+    for (const DocumentTable& t : documentTables())
+        setPartyRule(t.group, documentOwnerRule(t));
+    setEnquiryOfLine(&enquiryOfEnquiryLine);
+}
 
 }  // namespace pictures
 
@@ -279,6 +333,7 @@ rpc::Record changeRemark(CallContext& c)
 
 void registerPicturesArea(Registry& r)
 {
+    pictures::installDocumentRules();
     r.addTable({u"ImagePairs"_s,
                 {{u"LinkNum"_s, G, 36},
                  {u"CorpGUID"_s, G, 36},

@@ -42,10 +42,12 @@ QComboBox* listCombo(const QString& name, QWidget* parent)
     return c;
 }
 
-// A required field's caption, marked.
-QString required(const QString& caption)
+// A required field's caption, marked with a red star.
+QLabel* required(const QString& caption, QWidget* parent)
 {
-    return QStringLiteral("<span style='color:#D0021B'>*</span>") + caption;
+    auto* label = new QLabel(QStringLiteral("<span style='color:#D0021B'>*</span>") + caption.toHtmlEscaped(), parent);
+    label->setTextFormat(Qt::RichText);
+    return label;
 }
 
 }  // namespace
@@ -268,21 +270,21 @@ QWidget* TFrmCarModelSelection::buildManualPage()
     cmbMOrigin->setCurrentIndex(-1);
 
     auto* left = new QFormLayout;
-    left->addRow(required(QStringLiteral("品牌：")), edtMBrand);
-    left->addRow(required(QStringLiteral("车型：")), edtMCarType);
+    left->addRow(required(QStringLiteral("品牌："), page), edtMBrand);
+    left->addRow(required(QStringLiteral("车型："), page), edtMCarType);
     left->addRow(QStringLiteral("年款："), cmbMModlYear);
     left->addRow(QStringLiteral("发动机型号："), edtMEnginTyp);
-    left->addRow(required(QStringLiteral("变速箱种类：")), cmbMGbox);
+    left->addRow(required(QStringLiteral("变速箱种类："), page), cmbMGbox);
     auto* right = new QFormLayout;
     right->addRow(QStringLiteral("车架号码："), edtMVIN);
-    right->addRow(required(QStringLiteral("排量：")), edtMOutpVolu);
-    right->addRow(required(QStringLiteral("生产年份：")), cmbMProdYear);
-    right->addRow(required(QStringLiteral("国别(产地)：")), cmbMOrigin);
+    right->addRow(required(QStringLiteral("排量："), page), edtMOutpVolu);
+    right->addRow(required(QStringLiteral("生产年份："), page), cmbMProdYear);
+    right->addRow(required(QStringLiteral("国别(产地)："), page), cmbMOrigin);
     auto* columns = new QHBoxLayout;
     columns->addLayout(left);
     columns->addSpacing(16);
     columns->addLayout(right);
-    auto* legend = new QLabel(required(QStringLiteral("为必须录入内容")), page);
+    auto* legend = required(QStringLiteral("为必须录入内容"), page);
     auto* l = new QVBoxLayout(page);
     l->addLayout(columns);
     l->addWidget(legend);

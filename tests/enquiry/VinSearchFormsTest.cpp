@@ -217,3 +217,24 @@ TEST_F(VinSearchForms, DecoderWorksWithoutAnyWindow)
     EXPECT_FALSE(blank.models.active());
     EXPECT_EQ(logRows().size(), 1);
 }
+
+TEST_F(VinSearchForms, TheKnownVehiclesOwnerAndPlateAreShownAsStoredEvenWhenTheyLookLikeMarkup)
+{
+    srv.exec(u"UPDATE MCOI SET Name = '<b>王先生</b>', PlateNum = '<i>粤A12345</i>' WHERE DocEntry = ?"_s,
+             {u"CD000000-0000-4000-8000-000000000001"_s});
+    TFrmVINFastSearch f(context);
+    f.show();
+    ui.dialogHandler = [](QDialog* d) {
+        qobject_cast<TFrmVINSearchResult*>(d)->kbmtblDataSel.setRecNo(2);
+        d->hide();
+        return TFrmVINSearchResult::kChosen;
+    };
+    search(f, u"LFV2A21K8E3052817"_s);
+    ASSERT_TRUE(shown(f, "grpOwner"));
+    auto* owner = findChild<QLabel>(&f, u"lblOwnerName"_s);
+    auto* plate = findChild<QLabel>(&f, u"lblPlateNum"_s);
+    EXPECT_EQ(owner->text(), u"<b>王先生</b>"_s);
+    EXPECT_EQ(plate->text(), u"<i>粤A12345</i>"_s);
+    EXPECT_TRUE(testsupport::drawnAsWritten(owner));
+    EXPECT_TRUE(testsupport::drawnAsWritten(plate));
+}

@@ -4,6 +4,7 @@
 #include "tests/support/TimeScale.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QTest>
@@ -63,6 +64,16 @@ inline QAbstractButton* findButtonByText(QWidget* parent, const QString& text)
         if (b->text() == text)
             return b;
     return nullptr;
+}
+
+// Whether the label draws its text as written, markup included: a text that merely looks like HTML ("<b>x</b>")
+// takes the room of its every character, not that of a bold "x".
+inline bool drawnAsWritten(QLabel* label)
+{
+    if (!label)
+        return false;
+    label->ensurePolished();
+    return label->sizeHint().width() >= label->fontMetrics().horizontalAdvance(label->text());
 }
 
 // Saves a picture of the widget under build/screenshots for a human look.

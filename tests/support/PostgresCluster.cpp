@@ -143,12 +143,7 @@ bool PostgresCluster::start(QString* error)
     const QString data = m_dir + u"/data"_s;
     if (!runProgram({}, u"cp"_s, {u"-a"_s, templateDir, data}, error))
         return false;
-    const QString options = u"-k "_s + m_dir + u" -p "_s + QString::number(kPort)
-                            + u" -c listen_addresses= -c fsync=off -c synchronous_commit=off -c full_page_writes=off"_s;
-    if (!runProgram(m_runAs, m_binDir + u"/pg_ctl"_s,
-                    {u"-D"_s, data, u"-o"_s, options, u"-l"_s, m_dir + u"/log"_s, u"-w"_s, u"-t"_s, u"60"_s,
-                     u"start"_s},
-                    error))
+    if (!startServer(error))
         return false;
     m_running = true;
     // Should this program die without its static destructors, the cluster does not outlive it.
@@ -161,6 +156,22 @@ bool PostgresCluster::start(QString* error)
     else
         QProcess::startDetached(u"runuser"_s, {u"-u"_s, m_runAs, u"--"_s, u"sh"_s, u"-c"_s, watchdog});
     return true;
+}
+
+bool PostgresCluster::startServer(QString* error)
+{
+    const QString options = u"-k "_s + m_dir + u" -p "_s + QString::number(kPort)
+                            + u" -c listen_addresses= -c fsync=off -c synchronous_commit=off -c full_page_writes=off"_s;
+    return runProgram(m_runAs, m_binDir + u"/pg_ctl"_s,
+                      {u"-D"_s, m_dir + u"/data"_s, u"-o"_s, options, u"-l"_s, m_dir + u"/log"_s, u"-w"_s, u"-t"_s,
+                       u"60"_s, u"start"_s},
+                      error);
+}
+
+bool PostgresCluster::stopServer(QString* error)
+{
+    return runProgram(m_runAs, m_binDir + u"/pg_ctl"_s,
+                      {u"-D"_s, m_dir + u"/data"_s, u"-m"_s, u"fast"_s, u"-w"_s, u"-t"_s, u"60"_s, u"stop"_s}, error);
 }
 
 PostgresCluster::~PostgresCluster()

@@ -26,6 +26,11 @@ public:
     QString location(const QString& database) const;
     QString socketDir() const { return m_dir; }
 
+    // Stops the database server as an outage would (open connections are ended), and starts it again: the tests
+    // of a server that must live through its database going away.
+    bool stopServer(QString* error = nullptr);
+    bool startServer(QString* error = nullptr);
+
 private:
     PostgresCluster() = default;
     bool start(QString* error);

@@ -2,6 +2,7 @@
 // and config folder, so tests never read or write the developer's own settings.
 
 #include "platform/core/LocalZone.h"
+#include "platform/widgets/PlainLabels.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -30,6 +31,7 @@ int main(int argc, char** argv)
     QStandardPaths::setTestModeEnabled(true);
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     QApplication app(argc, argv);
+    platform::showLabelsAsPlainText(app); // as the client does
     QApplication::setApplicationName(QStringLiteral("orvane-tests"));
 
     ::testing::InitGoogleTest(&argc, argv);

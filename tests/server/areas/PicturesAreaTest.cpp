@@ -4,7 +4,6 @@
 #include "platform/core/FileGroups.h"
 #include "platform/core/ParamText.h"
 #include "server/Registry.h"
-#include "server/areas/PictureAccess.h"
 #include "tests/support/ServerFixture.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +15,7 @@ namespace {
 
 const QString kDoc = u"D0C00000-0000-4000-8000-000000000001"_s;
 const QString kOtherDoc = u"D0C00000-0000-4000-8000-000000000002"_s;
+const QString kPlatformCorp = u"F92E806A-EE5D-40ED-AABA-343031C95E28"_s;
 
 class PicturesAreaTest : public ::testing::Test {
 protected:
@@ -24,7 +24,7 @@ protected:
         // Purchase orders are shared by the buyer and the seller named in this test's table.
         srv.options().registerAreas = [this](server::Registry& r) {
             r.addFileLinkKind(filegroups::fgPurchaseOrder, [this](QSqlDatabase&, const QString& doc, const QString& corp) {
-                return doc == kDoc && (corp == buyer.corpGuid || corp == sharedWith);
+                return doc == kDoc && (corp == buyer.corpGuid || corp == sharedWith || corp == kPlatformCorp);
             });
         };
         ASSERT_TRUE(srv.start());
@@ -35,8 +35,6 @@ protected:
         ASSERT_FALSE(buyerKey.isEmpty());
         ASSERT_FALSE(sellerKey.isEmpty());
     }
-    void TearDown() override { server::pictures::setPartyRule(filegroups::fgPurchaseOrder, nullptr); }
-
     bool downloads(const QString& key, const QString& fileId)
     {
         const rpc::Reply r = srv.call(u"/$System"_s, u"Download"_s, {{u"FileID"_s, fileId}, {u"SessionKey"_s, key}});
@@ -186,13 +184,15 @@ TEST_F(PicturesAreaTest, OtherCompaniesSeeAndChangeNothingWithoutAPartInTheDocum
 
 TEST_F(PicturesAreaTest, ACompanySharingTheDocumentSeesAndDownloadsItsPicturesSortedByParty)
 {
+    // The buyer's purchase order: the buyer is its customer, the seller that shares it its supplier, the
+    // platform's own company the platform.
     sharedWith = seller.corpGuid;
-    const QString buyerCorp = buyer.corpGuid;
-    server::pictures::setPartyRule(filegroups::fgPurchaseOrder,
-                                   [buyerCorp](QSqlDatabase&, const QString& corp, const QString&) {
-                                       return corp == buyerCorp ? server::pictures::Party::Customer
-                                                                : server::pictures::Party::Supplier;
-                                   });
+    srv.exec(u"INSERT INTO OPOR (DocEntry, CorpGUID, DocNum) VALUES (?, ?, 'PO000001')"_s, {kDoc, buyer.corpGuid});
+    srv.exec(u"INSERT INTO Corps (CorpGUID, CorpAccount, CorpName, CorpShortName, Enabled, Credate) "
+             u"VALUES (?, '3100000000', '平台', '平台', 1, '2026-12-01T00:00:00.000')"_s,
+             {kPlatformCorp});
+    const QString platformKey = srv.login(srv.addAccount(u"3100000000"_s, u"keepr"_s, u"Pw-10"_s));
+    const QString pl = upload(platformKey, u"平台"_s, QString(), 10), ps = upload(platformKey, u"平台"_s, QString(), 10);
     const QString bl = upload(buyerKey, u"买方"_s, QString(), 10), bs = upload(buyerKey, u"买方"_s, QString(), 10);
     const QString sl = upload(sellerKey, u"卖方"_s, QString(), 10), ss = upload(sellerKey, u"卖方"_s, QString(), 10);
     ASSERT_TRUE(getData(buyerKey, pair(bl, bs, link, kDoc)).boolean(u"Result"));
@@ -207,13 +207,17 @@ TEST_F(PicturesAreaTest, ACompanySharingTheDocumentSeesAndDownloadsItsPicturesSo
     EXPECT_TRUE(gallery(outsiderKey, kDoc).first.rows.isEmpty());
     EXPECT_FALSE(downloads(outsiderKey, bs));
 
+    ASSERT_TRUE(getData(platformKey, pair(pl, ps, u"1111AAAA-0000-4000-8000-00000000000B"_s, kDoc)).boolean(u"Result"));
+
     for (const QString& key : {buyerKey, sellerKey}) {
         const rpc::Table small = gallery(key, kDoc).first;
-        ASSERT_EQ(small.rows.size(), 2);
+        ASSERT_EQ(small.rows.size(), 3);
         EXPECT_EQ(cell(small, 0, u"Name"), u"买方"_s);
         EXPECT_EQ(cell(small, 0, u"CorpKind"), u"0"_s);
         EXPECT_EQ(cell(small, 1, u"Name"), u"卖方"_s);
         EXPECT_EQ(cell(small, 1, u"CorpKind"), u"1"_s);
+        EXPECT_EQ(cell(small, 2, u"Name"), u"平台"_s);
+        EXPECT_EQ(cell(small, 2, u"CorpKind"), u"2"_s);
     }
     EXPECT_TRUE(downloads(sellerKey, bs));
     EXPECT_TRUE(downloads(sellerKey, bl));
@@ -221,6 +225,42 @@ TEST_F(PicturesAreaTest, ACompanySharingTheDocumentSeesAndDownloadsItsPicturesSo
 
     // Once the seller no longer shares the document, it sees and downloads none of the buyer's pictures.
     sharedWith.clear();
-    EXPECT_EQ(gallery(sellerKey, kDoc).first.rows.size(), 1);
+    EXPECT_EQ(gallery(sellerKey, kDoc).first.rows.size(), 1) << "its own only";
     EXPECT_FALSE(downloads(sellerKey, bs));
+}
+
+TEST_F(PicturesAreaTest, APurchaseLinesGalleryListsTheVehiclePicturesOfTheEnquiryItWasBoughtFrom)
+{
+    const QString enquiry = u"E0000000-0000-4000-8000-000000000001"_s;
+    const QString enquiryLine = u"E0000000-0000-4000-8000-000000000002"_s;
+    const QString purchaseLine = u"F0000000-0000-4000-8000-000000000003"_s;
+    srv.exec(u"INSERT INTO OIDD (DocEntry, CorpGUID, DocNum) VALUES (?, ?, 'XJ000001')"_s, {enquiry, buyer.corpGuid});
+    srv.exec(u"INSERT INTO OIPD (DocEntry, CorpGUID, InquiryID, PartName) VALUES (?, ?, ?, '大灯')"_s,
+             {enquiryLine, buyer.corpGuid, enquiry});
+    const QString vehicleLink = u"1111AAAA-0000-4000-8000-00000000000C"_s;
+    const QString vl = upload(buyerKey, u"车头"_s, QString(), 10), vs = upload(buyerKey, u"车头"_s, QString(), 10);
+    ASSERT_TRUE(getData(buyerKey, pair(vl, vs, vehicleLink, enquiry, filegroups::fgCarModel)).boolean(u"Result"));
+
+    auto links = [&](const QString& key, const QString& line) {
+        ParamText p;
+        p.add(u"DataAction"_s, 1).add(u"DocID"_s, purchaseLine).add(u"DocID2"_s, line).add(u"DocID3"_s, QString())
+            .add(u"FilGrpID"_s, filegroups::fgPurchasePart).add(u"FilGrpID2"_s, filegroups::fgEnquiryPart)
+            .add(u"FilGrpID3"_s, QString()).add(u"ResultDataset"_s, 1);
+        return getData(key, p).value(u"Dataset1").table();
+    };
+    const rpc::Table vehicle = links(buyerKey, enquiryLine);
+    ASSERT_EQ(vehicle.rows.size(), 1);
+    EXPECT_EQ(vehicle.rows[0][0].toText(), vehicleLink);
+
+    ParamText pairs;
+    pairs.add(u"DocEntry1"_s, vehicleLink).add(u"DocEntryCount"_s, 1).add(u"DataAction"_s, 7).add(u"ResultDataset"_s, 1);
+    const rpc::Table small = getData(buyerKey, pairs).value(u"Dataset0").table();
+    ASSERT_EQ(small.rows.size(), 1);
+    EXPECT_EQ(cell(small, 0, u"Name"), u"车头"_s);
+    EXPECT_EQ(cell(small, 0, u"CorpKind"), u"0"_s) << "the enquiring company is the enquiry's customer";
+
+    // Another company naming the same enquiry line sees none of the buyer's vehicle pictures; an unknown line
+    // lists none.
+    EXPECT_TRUE(links(sellerKey, enquiryLine).rows.isEmpty());
+    EXPECT_TRUE(links(buyerKey, u"E0000000-0000-4000-8000-0000000000FF"_s).rows.isEmpty());
 }
