@@ -1,6 +1,6 @@
 #pragma once
 // What the conversation pages use of the chat's tool windows and of the clock, in one replaceable place: the
-// screenshot tool, the picture viewer, the user card, the calculator and the time. The program uses the real
+// screenshot tool, the picture viewer, the user card and the time. The program uses the real
 // ones; a test puts its own in to see what the pages hand over.
 
 #include "chat/ChatTools.h"
@@ -19,15 +19,10 @@ struct PageTools {
     std::function<void(QWidget* owner, const QImage& picture, const QString& fileName)> showPicture =
         &chat::showPicture;
     std::function<void(QWidget* owner, const chat::UserCardData& card)> showUserCard = &chat::showUserCard;
-    // Starts the configured calculator; false when there is none.
-    std::function<bool()> startCalculator;
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
 };
 
 // The tools in use (the real ones until a test replaces them).
 PageTools& tools();
-
-// The calculator program of the settings ("Chat/Calculator"); empty when none is set or it cannot be found.
-QString calculatorProgram();
 
 }  // namespace chatpages
