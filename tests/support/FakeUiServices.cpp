@@ -100,17 +100,6 @@ void FakeUiServices::printPreview(QWidget*, const QTextDocument& document, const
     previews.append({caption, document.toPlainText()});
 }
 
-bool FakeUiServices::startProgram(const QStringList& programs)
-{
-    programsAsked.append(programs);
-    for (const QString& p : programs)
-        if (installedPrograms.contains(p)) {
-            programsStarted.append(p);
-            return true;
-        }
-    return false;
-}
-
 void FakeUiServices::clear()
 {
     fileDialogsShown.clear();

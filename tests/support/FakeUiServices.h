@@ -37,7 +37,6 @@ public:
     QString saveFileName(QWidget* parent, const QString& caption, const QString& suggestedName,
                          const QString& filter) override;
     void printPreview(QWidget* parent, const QTextDocument& document, const QString& caption) override;
-    bool startProgram(const QStringList& programs) override;
 
     // Answers for message boxes: taken from the front of the queue; when empty, `answer` decides; by default
     // Yes where offered, else Ok.
@@ -56,11 +55,6 @@ public:
     // Print previews: the caption and the plain text of each document shown.
     QList<std::pair<QString, QString>> previews;
     QList<QUrl> urls;
-    // Programs to start: each call records its candidates; the program started is the first of them in
-    // `installedPrograms` (none by default).
-    QList<QStringList> programsAsked;
-    QStringList installedPrograms;
-    QStringList programsStarted;
     int beeps = 0;
     std::optional<int> exitCode;
     QList<int> progressValues;

@@ -488,7 +488,7 @@ void Tchartpanel::FJsqbtnClick()
         QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"),        QStringLiteral("mate-calc"),
         QStringLiteral("galculator"),       QStringLiteral("qalculate-gtk"), QStringLiteral("qalculate-qt"),
         QStringLiteral("xcalc")};
-    if (!ui::services().startProgram(calculators))
+    if (!chatpages::tools().startProgram(calculators))
         ui::services().messageDlg(QStringLiteral("没有找到系统计算器，请先安装一个计算器程序。"), ui::Icon::Information,
                                   ui::Ok, this);
 }

@@ -10,9 +10,7 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPointer>
-#include <QProcess>
 #include <QPushButton>
-#include <QStandardPaths>
 
 #include <cstdlib>
 
@@ -99,16 +97,6 @@ public:
             show(parent, document, caption);
         else
             showMessage(parent, Message{QStringLiteral("无法打开打印预览：") + error, caption, Icon::Error});
-    }
-
-    bool startProgram(const QStringList& programs) override
-    {
-        for (const QString& name : programs) {
-            const QString path = QStandardPaths::findExecutable(name);
-            if (!path.isEmpty())
-                return QProcess::startDetached(path, {});
-        }
-        return false;
     }
 
     void exitProcess(int code) override

@@ -78,9 +78,6 @@ public:
                                  const QString& filter) = 0;
     // Shows a document in the print preview, modally; the user prints from there.
     virtual void printPreview(QWidget* parent, const QTextDocument& document, const QString& caption) = 0;
-    // Starts the first of the programs (names looked up in the search path) that is installed, in a window of
-    // its own and detached from this process; false when none of them is installed or it would not start.
-    virtual bool startProgram(const QStringList& programs) = 0;
 
     // Conveniences over showMessage.
     // The standard dialog captioned with the application title.
