@@ -5,7 +5,7 @@
 // - The company is always the caller's: a part or order of another company is refused as an unknown one is, and
 //   the list and its details show the caller's applications only.
 // - Only a confirmed or stock-ready part of a live order, without an application of its own yet, may be applied
-//   for. Applying marks the line ("cancellation applied", IsRtApply 1) with a conditional update in the same
+//   for. Applying marks the line (IsRtApply 1) with a conditional update in the same
 //   transaction that stores the application, so two applications for one part (two clicks, two server processes)
 //   give one application and one refusal.
 // - An application is stored under the "ApplyID" the client made for it. The same request sent again (its answer
@@ -13,8 +13,9 @@
 //   refused.
 // - A whole order applies for every part of it that may be applied for, one application row each; an order
 //   without such a part is refused.
-// - "NowPchStats" is the part's processing state. While an application waits the line carries the "cancellation
-//   applied" mark instead, so the state the part was applied in is shown until the platform decides.
+// - The line keeps its processing state while an application waits (the order lists have a word for each such
+//   state; the mark is IsRtApply). "NowPchStats" is that state; a line an older server marked with the
+//   "cancellation applied" state shows the state it was applied in.
 // - The list's order is the newest application first (time, then id), so pages never overlap or skip. Search
 //   texts are bound and matched as plain text; dates come as yyyy-MM-dd; anything malformed is refused with the
 //   key that was wrong.
@@ -138,10 +139,10 @@ bool applyForLine(CallContext& c, const QString& rowId, const QString& applyId, 
     const QString applied = state.value(1).toString();
     state.finish();
     QSqlQuery mark = exec(c.db,
-                          u"UPDATE POR1 SET PchStats = ?, IsRtApply = 1 WHERE DatarowID = ? AND CorpGUID = ? "
+                          u"UPDATE POR1 SET IsRtApply = 1 WHERE DatarowID = ? AND CorpGUID = ? "
                           u"AND COALESCE(IsRtApply, 0) = 0 AND (PchStats = ? OR (COALESCE(PchStats, '') = '' AND ? "
                           u"IN (?, ?)))"_s,
-                          {pcodes::rsCancelApplied, lineId, c.session.corpGuid, applied, applied, ecodes::pstConfirmed,
+                          {lineId, c.session.corpGuid, applied, applied, ecodes::pstConfirmed,
                            pcodes::pstStockReady});
     if (mark.numRowsAffected() != 1)
         return false;

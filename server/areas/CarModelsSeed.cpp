@@ -97,7 +97,9 @@ QList<OriginBrands> libraryBrands()
         {u"西班牙"_s, {u"安达卢"_s}},
         {u"马来西亚"_s, {u"吉隆"_s}},
         {u"澳大利亚"_s, {u"悉尼湾"_s}},
-        // 荷兰 has no brands in the demo library: its tile shows 0 and opens an empty page.
+        // Last, so that the models before it keep their ids: every origin of the library has a brand, and the
+        // dashboard's count of countries is the library's.
+        {u"荷兰"_s, {u"郁金"_s}},
     };
 }
 

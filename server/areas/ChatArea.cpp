@@ -204,6 +204,7 @@ void registerChatArea(Registry& r)
     registerConversations(r);
     registerHints(r);
     registerHistory(r);
+    r.addDemoSeed(&seedChatDemo);
 }
 
 } // namespace server

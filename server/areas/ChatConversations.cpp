@@ -17,6 +17,7 @@
 #include "server/ReplyTables.h"
 #include "server/Store.h"
 #include "server/areas/ChatShared.h"
+#include "server/areas/EnquiryArea.h"
 
 #include <QSqlQuery>
 
@@ -157,6 +158,58 @@ rpc::Table sideMembers(CallContext& c, const QString& item)
     return tableFromQuery(q, c.registry, kMembers);
 }
 
+// The documents a document topic is about, with their part lines, as the conversation's document page lists them:
+// the enquiries and the purchase orders of the conversation's companies whose topic it is, or the topic of one of
+// whose lines it is. A document and a line show their processing state, and a line the part's name as the
+// document lists name it.
+void topicDocuments(CallContext& c, const Conversation& conv, rpc::Table& documents, rpc::Table& lines)
+{
+    if (!guid::isGuidText(conv.chatGuid))
+        return;
+    struct Source {
+        QStringList tables;
+        QString documents;  // binds the topic twice and the conversation
+        QString lines;      // binds the document, then `lineValues`
+        QVariantList lineValues = {};
+    };
+    const QString sides = u"(SELECT CropGUID FROM HWXChatSides WHERE ChatCropGUID = ?)"_s;
+    const Source sources[] = {
+        {{u"OIDD"_s, u"OIPD"_s},
+         u"SELECT d.DocEntry, COALESCE(d.CarTypeName, ''), d.DocNum, d.InqStats FROM OIDD d WHERE (d.ChatGUID = ? OR "
+         u"d.DocEntry IN (SELECT l.InquiryID FROM OIPD l WHERE l.ChatGUID = ?)) AND d.CorpGUID IN "_s
+             + sides + u" ORDER BY d.Credate, d.DocEntry"_s,
+         u"SELECT l.DocEntry, l.InquiryID, COALESCE(NULLIF(l.PartName, ''), (SELECT g.Name FROM PartCatalogue g "
+         u"WHERE g.DocEntry = l.KQPartID), ''), l.Num, l.InqStats FROM OIPD l WHERE l.InquiryID = ? "
+         u"AND COALESCE(l.Status, '') <> ? ORDER BY l.SerialNo, l.DocEntry"_s,
+         {enquiry::codes::recDeleted}},
+        {{u"OPOR"_s, u"POR1"_s},
+         u"SELECT o.DocEntry, COALESCE((SELECT d.CarTypeName FROM POR1 l JOIN OIDD d ON d.DocEntry = l.InquiryID "
+         u"WHERE l.DocEntry = o.DocEntry ORDER BY l.SerialNo LIMIT 1), ''), o.DocNum, o.PchStats FROM OPOR o "
+         u"WHERE (o.ChatGUID = ? OR o.DocEntry IN (SELECT l.DocEntry FROM POR1 l WHERE l.ChatGUID = ?)) "
+         u"AND o.CorpGUID IN "_s
+             + sides + u" ORDER BY o.Credate, o.DocEntry"_s,
+         u"SELECT l.DatarowID, l.DocEntry, l.PartName, l.Num, COALESCE(NULLIF(l.PchStats, ''), o.PchStats) "
+         u"FROM POR1 l JOIN OPOR o ON o.DocEntry = l.DocEntry WHERE l.DocEntry = ? ORDER BY l.SerialNo, l.DatarowID"_s},
+    };
+    const auto text = [](const QSqlQuery& q, int i) { return rpc::Value(q.value(i).toString()); };
+    for (const Source& source : sources) {
+        if (!c.registry.table(source.tables[0]) || !c.registry.table(source.tables[1]))
+            continue;
+        QStringList docs;
+        QSqlQuery d = exec(c.db, source.documents, {conv.chatGuid, conv.chatGuid, conv.chatCropGuid});
+        while (d.next()) {
+            docs << d.value(0).toString();
+            documents.rows.append({text(d, 0), text(d, 1), text(d, 2), text(d, 3)});
+        }
+        d.finish();
+        for (const QString& doc : docs) {
+            QSqlQuery l = exec(c.db, source.lines, QVariantList{doc} + source.lineValues);
+            while (l.next())
+                lines.rows.append({text(l, 0), text(l, 1), text(l, 2), rpc::Value(l.value(3).toDouble()), text(l, 4)});
+        }
+    }
+}
+
 rpc::Record newChat(CallContext& c)
 {
     TopicRequest t;
@@ -199,30 +252,7 @@ rpc::Record newChat(CallContext& c)
     lines.fields = {{u"DocEntry"_s, FieldType::Guid, 36}, {u"InquiryID"_s, FieldType::Guid, 36},
                     {u"Name"_s, FieldType::String, 100}, {u"Num"_s, FieldType::Float, 0},
                     {u"STATUS"_s, FieldType::String, 36}};
-    // The documents of a document topic: the enquiries under the topic id that belong to one of the conversation's
-    // companies, with their part lines.
-    if (guid::isGuidText(conv->chatGuid)) {
-        QSqlQuery d = exec(c.db,
-                           u"SELECT DocEntry, CarTypeName, DocNum, Status FROM OIDD WHERE ChatGUID = ? AND CorpGUID IN "
-                           u"(SELECT CropGUID FROM HWXChatSides WHERE ChatCropGUID = ?) ORDER BY Credate, DocEntry"_s,
-                           {conv->chatGuid, conv->chatCropGuid});
-        QStringList docs;
-        while (d.next()) {
-            docs << d.value(0).toString();
-            documents.rows.append({rpc::Value(d.value(0).toString()), rpc::Value(d.value(1).toString()),
-                                   rpc::Value(d.value(2).toString()), rpc::Value(d.value(3).toString())});
-        }
-        d.finish();
-        for (const QString& doc : docs) {
-            QSqlQuery l = exec(c.db, u"SELECT DocEntry, InquiryID, PartName, Num, Status FROM OIPD WHERE InquiryID = ? "
-                                     u"ORDER BY SerialNo, DocEntry"_s,
-                               {doc});
-            while (l.next())
-                lines.rows.append({rpc::Value(l.value(0).toString()), rpc::Value(l.value(1).toString()),
-                                   rpc::Value(l.value(2).toString()), rpc::Value(l.value(3).toDouble()),
-                                   rpc::Value(l.value(4).toString())});
-        }
-    }
+    topicDocuments(c, *conv, documents, lines);
     return okReply({oneValue(u"result"_s, FieldType::Integer, rpc::Value(qint64(0))), rpc::Table{},
                     sideRow(c, other), sideMembers(c, other), sideRow(c, own), sideMembers(c, own), documents,
                     lines});

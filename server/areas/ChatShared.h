@@ -67,5 +67,6 @@ void registerHints(Registry& r);
 // The businesses of a conversation's information pages and send panel (ChatPages.cpp).
 void registerChatPages(Registry& r);
 void registerHistory(Registry& r);
+void seedChatDemo(QSqlDatabase& db, const ServerOptions& options);
 
 } // namespace server::chat

@@ -24,6 +24,10 @@ void seedDemo(QSqlDatabase& db, const ServerOptions& o)
     const Corp corps[] = {
         {u"5B0F3C2E-8A41-4D6B-9E27-3C1A7F4D2B60", u"3100000001", u"青枫示范汽车维修有限公司", u"青枫示范汽修"},
         {u"8C2D4E6F-1A3B-4C5D-8E7F-9A0B1C2D3E4F", u"3100000002", u"澄湖汽配商行", u"澄湖汽配"},
+        // The platform itself: the counterpart of the service chats, of the reminders and of the enquiries. Not
+        // under the account the client keeps for the platform (it refuses that one at login), so that its staff
+        // can log in with this client.
+        {u"F92E806A-EE5D-40ED-AABA-343031C95E28", u"3100000000", u"澄岚商联网络科技有限公司", u"澄岚平台"},
     };
     for (const Corp& c : corps)
         exec(db, u"INSERT INTO Corps (CorpGUID, CorpAccount, CorpName, CorpShortName, Enabled, Credate) "
@@ -51,6 +55,9 @@ void seedDemo(QSqlDatabase& db, const ServerOptions& o)
          u"李华"},
         {u"0D6A2F14-3B5C-4E7D-9F80-1A2B3C4D5E03", corps[1].guid, u"keepr", u"Chenghu2026", u"Demo#Keepr2", u"周澄",
          u"管理员"},
+        // The platform's service user, the one a service chat goes to when no staff member is named for it; a
+        // person answers the service chats and reads the reminders under it.
+        {u"683CCAE4-37E5-49A4-8799-B87825A349DD", corps[2].guid, u"kefu", u"Kefu2026", u"", u"林晓", u"平台客服"},
     };
     for (const User& u : users) {
         const QString guid = QString::fromUtf16(u.guid);
@@ -61,7 +68,8 @@ void seedDemo(QSqlDatabase& db, const ServerOptions& o)
              {guid, QString::fromUtf16(u.corp), account, hashPassword(password, o.passwordIterations),
               QString::fromUtf16(u.name), QString::fromUtf16(u.showName), nowText()});
         QSqlQuery stored = exec(db, u"SELECT PasswordHash FROM Users WHERE UserGUID = ?"_s, {guid});
-        if (stored.next() && verifyPassword(QString::fromUtf16(u.retiredPassword), stored.value(0).toString()))
+        if (stored.next() && *u.retiredPassword
+            && verifyPassword(QString::fromUtf16(u.retiredPassword), stored.value(0).toString()))
             exec(db, u"UPDATE Users SET PasswordHash = ? WHERE UserGUID = ?"_s,
                  {hashPassword(password, o.passwordIterations), guid});
         exec(db, u"UPDATE Users SET UserName = ? WHERE UserGUID = ? AND UserName = ?"_s,

@@ -145,13 +145,33 @@ struct Supplier {
     const char16_t* name;
     const char16_t* userId;
     const char16_t* userName;
+    const char16_t* account;
+    const char16_t* fullName;
+    const char16_t* userAccount;
 };
 
 const Supplier kSuppliers[] = {
-    {u"5A1E0000-0000-4000-8000-000000000001", u"申城汽配城", u"5A1E0001-0000-4000-8000-000000000001", u"王强"},
-    {u"5A1E0000-0000-4000-8000-000000000002", u"鑫达配件", u"5A1E0001-0000-4000-8000-000000000002", u"刘敏"},
-    {u"5A1E0000-0000-4000-8000-000000000003", u"恒通汽配", u"5A1E0001-0000-4000-8000-000000000003", u"周杰"},
+    {u"5A1E0000-0000-4000-8000-000000000001", u"申城汽配城", u"5A1E0001-0000-4000-8000-000000000001", u"王强",
+     u"3100000021", u"申城汽配城有限公司", u"wangqiang"},
+    {u"5A1E0000-0000-4000-8000-000000000002", u"鑫达配件", u"5A1E0001-0000-4000-8000-000000000002", u"刘敏",
+     u"3100000022", u"鑫达汽车配件经营部", u"liumin"},
+    {u"5A1E0000-0000-4000-8000-000000000003", u"恒通汽配", u"5A1E0001-0000-4000-8000-000000000003", u"周杰",
+     u"3100000023", u"恒通汽配贸易有限公司", u"zhoujie"},
 };
+
+// The suppliers are companies of the platform with the clerk who quotes, so that a quotation's supplier can be
+// talked to. The clerks have no password: they never log in here.
+void insertSupplier(QSqlDatabase& db, const Supplier& s)
+{
+    exec(db, u"INSERT INTO Corps (CorpGUID, CorpAccount, CorpName, CorpShortName, Enabled, Credate) "
+             u"VALUES (?, ?, ?, ?, 1, ?) ON CONFLICT DO NOTHING"_s,
+         {QString::fromUtf16(s.id), QString::fromUtf16(s.account), QString::fromUtf16(s.fullName),
+          QString::fromUtf16(s.name), nowText()});
+    exec(db, u"INSERT INTO Users (UserGUID, CorpGUID, UserAccount, PasswordHash, UserName, UserShowName, DefImeName, "
+             u"Enabled, Credate) VALUES (?, ?, ?, '', ?, ?, '', 1, ?) ON CONFLICT DO NOTHING"_s,
+         {QString::fromUtf16(s.userId), QString::fromUtf16(s.id), QString::fromUtf16(s.userAccount),
+          QString::fromUtf16(s.userName), QString::fromUtf16(s.userName), nowText()});
+}
 
 void insertEnquiry(QSqlDatabase& db, const Enquiry& e)
 {
@@ -227,6 +247,8 @@ void seedEnquiryDemo(QSqlDatabase& db, const ServerOptions&)
 {
     using namespace codes;
     const QString& W = kWorkshop;
+    for (const Supplier& supplier : kSuppliers)
+        insertSupplier(db, supplier);
     int vehicle = 0;
     for (const Vehicle& v : kVehicles)
         insertVehicle(db, v, ++vehicle);

@@ -362,8 +362,11 @@ QString afterConfig(const RowCheckContext& c)
 
 QString afterLine(const RowCheckContext& c)
 {
+    // A new line is linked to no solution yet (negative link kinds), so the list shows no solution label on it.
     if (c.action == rpc::Delta::Insert)
-        exec(c.db, u"UPDATE OIPD SET Credate = COALESCE(Credate, ?) WHERE DocEntry = ? AND CorpGUID = ?"_s,
+        exec(c.db,
+             u"UPDATE OIPD SET Credate = COALESCE(Credate, ?), LastKind = COALESCE(LastKind, -1), "
+             u"NextKind = COALESCE(NextKind, -1) WHERE DocEntry = ? AND CorpGUID = ?"_s,
              {rpc::dateTimeToWire(QDateTime::currentDateTime()), textOf(c.row, u"DocEntry"_s), c.session.corpGuid});
     return {};
 }

@@ -85,7 +85,7 @@ void seedEnquiry(QSqlDatabase& db)
          u"CmplDate) VALUES (?, ?, ?, ?, 2, ?, ?, '', '', ?, 0, 2, 0, ?, ?, ?, ?, "
          u"COALESCE((SELECT m.Name FROM CarModels m WHERE m.DocEntry = ?), ?), '', ?, ?, ?, '020', '38880001', '', "
          u"'13800138001', ?, ?, 1, '', ?, ?) ON CONFLICT DO NOTHING"_s,
-         {kEnquiry, kWorkshop, docNum, u"E1A70002-0000-4000-8000-000000000031"_s, codes::recLive, codes::pstPending,
+         {kEnquiry, kWorkshop, docNum, u"E1A70002-0000-4000-8000-000000000031"_s, codes::recLive, codes::pstConfirmed,
           codes::invNone, kVehicle, u"王先生的车"_s, u"粤A12345"_s, kModel, kModel, u"速驰 2014款 1.4TSI 自动豪华型"_s,
           u"LFV2A21K8E3052817"_s, u"刹车有异响，请报原厂件价格"_s, u"李华"_s, kKeepr, kKeepr, created, created});
     struct Line {
@@ -101,8 +101,13 @@ void seedEnquiry(QSqlDatabase& db)
              u"ON CONFLICT DO NOTHING"_s,
              {lineId(l.n), kWorkshop, kEnquiry, u"E1A70003-0000-4000-8000-00000031%1"_s.arg(l.n, 4, 10, QChar(u'0')),
               u"9A4F0C2D-6B1E-4F70-8D3A-%1"_s.arg(l.catalogue, 12, 10, QChar(u'0')), l.n, codes::pqNew, l.num,
-              codes::recLive, codes::pstPending, kKeepr, created});
+              codes::recLive, codes::pstConfirmed, kKeepr, created});
     }
+    // Finished, so that "复制询价单" is offered for it (an older demo database has it still being quoted).
+    exec(db, u"UPDATE OIDD SET InqStats = ? WHERE DocEntry = ? AND InqStats = ?"_s,
+         {codes::pstConfirmed, kEnquiry, codes::pstPending});
+    exec(db, u"UPDATE OIPD SET InqStats = ? WHERE InquiryID = ? AND InqStats = ?"_s,
+         {codes::pstConfirmed, kEnquiry, codes::pstPending});
 }
 
 }  // namespace

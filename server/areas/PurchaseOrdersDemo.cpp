@@ -178,6 +178,9 @@ bool insertOrder(QSqlDatabase& db, const DemoOrder& o)
               moneyToSql(price * l.num), QString::fromUtf16(l.remark), created, l.voided ? recVoided : recLive,
               lineState, l.isRtApply, l.lastKind, l.nextKind,
               delivered && !l.voided ? demoId("D0C70004", o.n) : QString(u""_s)});
+        // An older demo database marked the lines applied for with a state the order lists have no word for.
+        exec(db, u"UPDATE POR1 SET PchStats = ? WHERE DatarowID = ? AND CorpGUID = ? AND PchStats = ?"_s,
+             {lineState, orderLineId(o.n, serial), corp, rsCancelApplied});
     }
     const Money deduction = money(o.deduction);
     const Money deposit = money(o.deposit);
@@ -225,9 +228,9 @@ void seedPurchaseOrdersDemo(QSqlDatabase& db, const ServerOptions& options)
         {.n = 5, .daysAgo = 4, .pchStats = pstConfirmed, .lines = {{.quote = 3}}, .billType = invOrdinary,
          .settlement = u"转账", .logistics = u"铁路", .isAbnormal = 2},
         {.n = 6, .daysAgo = 5, .pchStats = pstConfirmed,
-         .lines = {{.quote = 8, .num = 4, .pchStats = rsCancelApplied, .isRtApply = 1}, {.quote = 12, .num = 2}}},
+         .lines = {{.quote = 8, .num = 4, .isRtApply = 1}, {.quote = 12, .num = 2}}},
         {.n = 7, .daysAgo = 6, .pchStats = pstConfirmed,
-         .lines = {{.quote = 2, .pchStats = rsCancelApplied, .isRtApply = 1}, {.quote = 14, .isRtApply = 1}}},
+         .lines = {{.quote = 2, .isRtApply = 1}, {.quote = 14, .isRtApply = 1}}},
         {.n = 8, .daysAgo = 7, .pchStats = pstStockReady, .lines = {{.quote = 10}, {.quote = 1}},
          .billType = invOrdinary, .logistics = u"空运", .deduction = u"100"},
         {.n = 9, .daysAgo = 9, .pchStats = pstStockReady, .lines = {{.quote = 5, .remark = longRemark}, {.quote = 8, .num = 2}},

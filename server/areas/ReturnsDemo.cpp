@@ -57,7 +57,7 @@ struct DemoRecord {
     int application;
     bool finished;
     const char16_t* inspection;
-    const char16_t* returnPrice;  // per piece
+    const char16_t* returnPrice;  // per piece; null: the price it was bought at (a full refund)
     int result = -1;              // -1: not settled yet
     const char16_t* explanation = u"";
     int pictures = 0;
@@ -129,14 +129,17 @@ void seedReturnsDemo(QSqlDatabase& db, const ServerOptions& options)
 
     const DemoRecord records[] = {
         {4, false, u"外观完好，待技术部检测内部", u"260.00", -1, u"", 1},
-        {5, true, u"配件完好，包装未拆", u"180.00", 0, u"全额退款至账户余额"},
+        {5, true, u"配件完好，包装未拆", nullptr, 0, u"全额退款至账户余额"},
         {6, true, u"配件完好，可二次销售", u"150.00", 2, u"平台代卖，售出后结算"},
     };
     for (const DemoRecord& r : records) {
         const DemoApplication& a = applications[r.application - 1];
-        const Money price = *Money::parse(QString::fromUtf16(r.returnPrice));
-        QSqlQuery amount = exec(db, u"SELECT Amount FROM ORTA WHERE DatarowID = ?"_s, {demoId("D0C7A001", a.n)});
-        const QVariant saleAmount = amount.next() ? amount.value(0) : QVariant(0);
+        QSqlQuery amount = exec(db, u"SELECT Amount, Price FROM ORTA WHERE DatarowID = ?"_s, {demoId("D0C7A001", a.n)});
+        const bool applied = amount.next();
+        const QVariant saleAmount = applied ? amount.value(0) : QVariant(0);
+        const Money price = r.returnPrice ? *Money::parse(QString::fromUtf16(r.returnPrice))
+                                          : (applied ? moneyFromSql(amount.value(1)).value_or(Money()) : Money());
+        amount.finish();
         const QString partId = demoId("D0C7A003", a.n);
         exec(db,
              u"INSERT INTO ORTR (DatarowID, CorpGUID, ApplyID, ARtPartID, Num, Amount, RecBak, RtnPrice, RtnAmount, "
@@ -147,6 +150,10 @@ void seedReturnsDemo(QSqlDatabase& db, const ServerOptions& options)
               QString::fromUtf16(r.explanation), r.result < 0 ? QVariant() : QVariant(r.result), r.finished ? 1 : 0,
               kReceiver, at(a.daysAgo - 3, 15), r.finished ? kApprover : QString(),
               r.finished ? at(a.daysAgo - 4, 11) : QString(), r.finished ? u"已核实"_s : QString()});
+        // An older demo database refunded less than the price while saying it refunded it in full.
+        if (!r.returnPrice)
+            exec(db, u"UPDATE ORTR SET RtnPrice = ?, RtnAmount = ? WHERE DatarowID = ? AND RtnPrice <> ?"_s,
+                 {moneyToSql(price), moneyToSql(price * a.num), demoId("D0C7A002", a.n), moneyToSql(price)});
         for (int i = 0; i < r.pictures; ++i)
             addPicture(db, options, ++picture, partId, u"filter", u"验货照片"_s);
     }

@@ -285,6 +285,10 @@ void seedVehicles(QSqlDatabase& db, const ServerOptions&)
         {10, u"孙先生的车"_s, u"粤B6M552"_s, {}, carmodels::kDemoModelTwinB, 0, 0, 0},
         {11, u"黄师傅的车"_s, u"粤A2R417"_s, {}, carmodels::kDemoModelSingle, 0, 0, 0},
     };
+    // The car type already starts with the brand: the model's name holds the brand once (an older demo database
+    // has it twice).
+    exec(db, u"UPDATE CarModelCustom SET Name = ? WHERE DocEntry = ? AND Name = ?"_s,
+         {u"星途 T3 2013 2.0L 自动档"_s, custom, u"星途 星途 T3 2013 2.0L 自动档"_s});
     QSqlQuery seeded = exec(db, u"SELECT 1 FROM MCOI WHERE DocEntry = ?"_s, {u"CD000000-0000-4000-8000-000000000001"_s});
     if (seeded.next())
         return;
@@ -292,7 +296,7 @@ void seedVehicles(QSqlDatabase& db, const ServerOptions&)
          u"INSERT INTO CarModelCustom (DocEntry, CorpID, CarType, ProdYear, OutpVolu, GboxTyp, EnginTyp, ModlYear, "
          u"Origin, Brand, VIN, CarColor, Name, CreMan, CreDate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
          {custom, corp, u"星途 T3"_s, u"2013"_s, u"2.0L"_s, u"自动档"_s, u"CL20"_s, u"2013款"_s, u"中国"_s, u"星途"_s,
-          u"LGBH52E05DY123456"_s, u"香槟金"_s, u"星途 星途 T3 2013 2.0L 自动档"_s, creator, nowText()});
+          u"LGBH52E05DY123456"_s, u"香槟金"_s, u"星途 T3 2013 2.0L 自动档"_s, creator, nowText()});
     for (const Vehicle& v : vehicles) {
         const QString id = u"CD000000-0000-4000-8000-%1"_s.arg(v.n, 12, 10, QChar(u'0'));
         exec(db,

@@ -254,7 +254,9 @@ int TFrmHWXChat::OpenChat(const QString& chatguid, const QString& CorpGUID, cons
     }
     kqpgcntrlChat->Logininfo = loginData();
     const TCheckData check = kqpgcntrlChat->Hwx_check(chat);
-    // Without an answer there is no topic to open.
+    // Without an answer there is no topic to open; a refusal says why (a failed call has said so already).
+    if (self && !check.Refusal.isEmpty())
+        m_context.services().messageDlg(check.Refusal, ui::Icon::Information, ui::Ok, this);
     if (!self || !check.Answered || check.CorpAID.isEmpty())
         return -1;
     chat.ChatID = check.CorpAID;

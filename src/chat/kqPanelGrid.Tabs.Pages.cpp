@@ -290,8 +290,11 @@ TCheckData Tkqpagecontrol::Hwx_check(const TChatData& newchat)
     info.Business = QStringLiteral("HWX_Check");
     rpc::Value reply;
     Requests->Opendata(nullptr, info, p, reply);
-    if (!info.Result || reply.isError())
+    if (!info.Result || reply.isError()) {
+        if (reply.isRecord())
+            result.Refusal = reply.record().text(u"Message");
         return result;
+    }
     result.Answered = true;
     const rpc::Table t = chat::replyTable(reply, QStringLiteral("Dataset0"));
     if (t.rows.isEmpty()) {

@@ -86,6 +86,7 @@ struct TCheckData {
     QString CorpAID;
     QString CorpBID;
     bool Answered = false;
+    QString Refusal;  // the server's reason when it refused the topic
 };
 
 // One server request of a page: a fresh record per call (a shared one would be overwritten by a request made

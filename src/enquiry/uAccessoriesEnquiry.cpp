@@ -401,9 +401,9 @@ void TFrmAccessoriesEnquiry::showPageTables(const QList<rpc::Table>& d)
     rpc::tableToMemTable(d.at(0), *kbmtblOrder);
     if (!grid->firstBand())
         grid->open();
-    // The part-name condition of the count also hides the part cards none of whose texts holds a word of it (the
-    // condition the page was asked with, not what the field shows since).
-    const QString partName = paging::partNameCondition(pager->filterLines());
+    // While the part-name field holds a search, the part cards none of whose texts holds a word of it are hidden;
+    // a cleared field shows every part again, whatever the last search was.
+    const QString partName = edtPartName->text().trimmed();
     if (!partName.isEmpty())
         grid->DoFilter(partName, 1);
     scrollBox->relayout();

@@ -145,9 +145,18 @@ TEST_F(EnquiryListEndToEnd, FilterByStatusAndByPartName)
     search();
     EXPECT_EQ(form->pager->pages(), 1);
     EXPECT_TRUE(form->pagerBar->isHidden()) << "one page needs no pager";
-    ASSERT_EQ(grid->masterBands().size(), 7);
+    ASSERT_EQ(grid->masterBands().size(), 8);
     for (TkqBand* b : grid->masterBands())
         EXPECT_EQ(labelText(b, u"InqStats"_s), u"单据状态：已完成"_s);
+    // The README's enquiry with pictures is among them and offers to be copied.
+    TkqBand* withPictures = nullptr;
+    for (TkqBand* b : grid->masterBands())
+        if (b->DataRecordGuid == enquiryId(31))
+            withPictures = b;
+    ASSERT_TRUE(withPictures);
+    EXPECT_TRUE(labelText(withPictures, u"DocNum"_s).endsWith(u"0031"_s));
+    ASSERT_TRUE(withPictures->buttonByTag(u"CopyDoc"_s));
+    EXPECT_TRUE(withPictures->buttonByTag(u"CopyDoc"_s)->isVisibleTo(withPictures));
 
     form->cbbStatus->setCurrentIndex(0);
     form->edtPartName->setText(u"前大灯"_s);
@@ -165,6 +174,32 @@ TEST_F(EnquiryListEndToEnd, FilterByStatusAndByPartName)
     search();
     EXPECT_EQ(client.ui.lastText(), u"很抱歉，没有找到符合条件的询价单。"_s);
     EXPECT_TRUE(grid->masterBands().isEmpty());
+}
+
+TEST_F(EnquiryListEndToEnd, AClearedPartNameShowsEveryPartAgain)
+{
+    ASSERT_TRUE(client.start(testsupport::demo::kCorp, testsupport::demo::kUser, testsupport::demo::kUserPassword));
+    open();
+    TkqPanelGrid* grid = form->grid;
+    const auto shownParts = [&] {
+        int shown = 0;
+        for (TkqBand* part : grid->masterBands().first()->subBands())
+            shown += part->isVisible() ? 1 : 0;
+        return shown;
+    };
+    form->edtPartName->setText(u"前大灯"_s);
+    search();
+    ASSERT_EQ(masterIds(grid).first(), enquiryId(3));
+    ASSERT_EQ(shownParts(), 1);
+
+    // The field is cleared and the list reloads (as after a new enquiry): every part of the cards is in sight.
+    form->edtPartName->clear();
+    form->reloadList();
+    ASSERT_TRUE(testsupport::waitFor([&] { return !form->pager->isLoading() && !grid->masterBands().isEmpty()
+                                                  && grid->masterBands().first()->subBands().size() > 1
+                                                  && shownParts() == grid->masterBands().first()->subBands().size(); },
+                                     10000));
+    EXPECT_EQ(shownParts(), grid->masterBands().first()->subBands().size());
 }
 
 TEST_F(EnquiryListEndToEnd, WithoutThePriceRightNoPriceIsSentOrShown)

@@ -216,7 +216,7 @@ TEST_F(ModelChoiceForms, LibraryIsBrowsedPageByPage)
     f.LoadOrigins();
     f.show();
     EXPECT_EQ(f.countLabel(u"中国"_s)->text(), u"120个汽车品牌"_s);
-    EXPECT_EQ(f.countLabel(u"荷兰"_s)->text(), u"0个汽车品牌"_s);
+    EXPECT_EQ(f.countLabel(u"荷兰"_s)->text(), u"1个汽车品牌"_s);
     testsupport::saveScreenshot(&f, u"vehicle_library_origins"_s);
 
     f.chooseOrigin(u"中国"_s);

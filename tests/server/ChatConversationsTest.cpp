@@ -144,19 +144,24 @@ TEST_P(ChatConversationsTest, ADocumentTopicAnswersItsCompaniesEnquiriesWithThei
     const QString enquiry = u"E1A70000-0000-4000-8000-00000000C001"_s;
     const QString foreign = u"E1A70000-0000-4000-8000-00000000C002"_s;
     const QString status = u"9A0B0000-0000-4000-8000-000000000011"_s;
-    srv.exec(u"INSERT INTO OIDD (DocEntry, CorpGUID, DocNum, ChatGUID, Status, CarTypeName, Credate) "
-             u"VALUES (?, ?, 'XJ0001', ?, ?, '朗行 2013款 1.6L', '2026-12-01 10:00:00')"_s,
-             {enquiry, a.corpGuid, topic, status});
+    const QString pending = u"F1087F12-3098-4AC1-BB8D-35BF50659EE7"_s;  // the processing state
+    srv.exec(u"INSERT INTO OIDD (DocEntry, CorpGUID, DocNum, ChatGUID, Status, InqStats, CarTypeName, Credate) "
+             u"VALUES (?, ?, 'XJ0001', ?, ?, ?, '朗行 2013款 1.6L', '2026-12-01 10:00:00')"_s,
+             {enquiry, a.corpGuid, topic, status, pending});
     // An outsider's enquiry under the same topic id is not the conversation's.
     srv.exec(u"INSERT INTO OIDD (DocEntry, CorpGUID, DocNum, ChatGUID, Status, CarTypeName, Credate) "
              u"VALUES (?, ?, 'XJ0002', ?, ?, '别家', '2026-12-01 10:00:00')"_s,
              {foreign, outsider.corpGuid, topic, status});
+    // A part of the catalogue is stored without its name, as the wizard stores it.
+    const QString catalogued = u"C7A10000-0000-4000-8000-00000000C0C1"_s;
+    srv.exec(u"INSERT INTO PartCatalogue (DocEntry, Name) VALUES (?, '机油滤清器')"_s, {catalogued});
     int serial = 0;
     for (const auto& [line, part, num] : {std::tuple{u"E1A70000-0000-4000-8000-00000000D001"_s, u"前刹车片"_s, 2},
-                                          std::tuple{u"E1A70000-0000-4000-8000-00000000D002"_s, u"机油滤清器"_s, 1}})
-        srv.exec(u"INSERT INTO OIPD (DocEntry, CorpGUID, InquiryID, PartName, SerialNo, Num, Status) "
-                 u"VALUES (?, ?, ?, ?, ?, ?, ?)"_s,
-                 {line, a.corpGuid, enquiry, part, ++serial, num, status});
+                                          std::tuple{u"E1A70000-0000-4000-8000-00000000D002"_s, QString(), 1}})
+        srv.exec(u"INSERT INTO OIPD (DocEntry, CorpGUID, InquiryID, PartName, KQPartID, SerialNo, Num, Status, "
+                 u"InqStats) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+                 {line, a.corpGuid, enquiry, part.isEmpty() ? QVariant() : QVariant(part), catalogued, ++serial, num,
+                  status, pending});
     srv.exec(u"INSERT INTO OIPD (DocEntry, CorpGUID, InquiryID, PartName, SerialNo, Num, Status) "
              u"VALUES ('E1A70000-0000-4000-8000-00000000D003', ?, ?, '别家配件', 1, 1, ?)"_s,
              {outsider.corpGuid, foreign, status});
@@ -171,13 +176,48 @@ TEST_P(ChatConversationsTest, ADocumentTopicAnswersItsCompaniesEnquiriesWithThei
     EXPECT_EQ(cell(docs, 0, u"DocEntry"), enquiry);
     EXPECT_EQ(cell(docs, 0, u"Name"), u"朗行 2013款 1.6L"_s);
     EXPECT_EQ(cell(docs, 0, u"DocNum"), u"XJ0001"_s);
-    EXPECT_EQ(cell(docs, 0, u"STATUS"), status);
+    EXPECT_EQ(cell(docs, 0, u"STATUS"), pending);
     const rpc::Table lines = table(opened, 7);
     ASSERT_EQ(lines.rows.size(), 2);
     EXPECT_EQ(cell(lines, 0, u"Name"), u"前刹车片"_s);
     EXPECT_EQ(cell(lines, 0, u"InquiryID"), enquiry);
     EXPECT_EQ(lines.rows[0][lines.fieldIndex(u"Num")].toDouble(), 2.0);
     EXPECT_EQ(cell(lines, 1, u"Name"), u"机油滤清器"_s);
+    EXPECT_EQ(cell(lines, 1, u"STATUS"), pending);
+
+    // A purchase order's conversation lists the order and its lines, by the order's topic or a line's.
+    const QString orderTopic = u"D7C1E0AA-2222-4222-8333-444455559999"_s;
+    const QString order = u"D0C70000-0000-4000-8000-00000000C001"_s;
+    const QString confirmed = u"2C1D71A2-E5E1-4778-A23D-EFA8855E1C64"_s;
+    const QString stockReady = u"5BBA4942-56C7-4161-A5DB-0AC1EB76F273"_s;
+    srv.exec(u"INSERT INTO OPOR (DocEntry, CorpGUID, DocNum, ChatGUID, Status, PchStats, Credate) "
+             u"VALUES (?, ?, 'CG0001', ?, ?, ?, '2026-12-02 10:00:00')"_s,
+             {order, a.corpGuid, orderTopic, status, confirmed});
+    srv.exec(u"INSERT INTO POR1 (DatarowID, CorpGUID, DocEntry, SerialNo, InquiryID, PartName, Num, PchStats) "
+             u"VALUES ('D0C70001-0000-4000-8000-00000000C001', ?, ?, 1, ?, '前刹车片', 2, '')"_s,
+             {a.corpGuid, order, enquiry});
+    srv.exec(u"INSERT INTO POR1 (DatarowID, CorpGUID, DocEntry, SerialNo, InquiryID, PartName, Num, PchStats, ChatGUID) "
+             u"VALUES ('D0C70001-0000-4000-8000-00000000C002', ?, ?, 2, ?, '机油滤清器', 1, ?, ?)"_s,
+             {a.corpGuid, order, enquiry, stockReady, topic.left(35) + u"0"_s});
+    for (const QString& orderOrLine : {orderTopic, topic.left(35) + u"0"_s}) {
+        const rpc::Record byOrder = getData(keyA, u"HWX_NewChat"_s,
+                                            {u"chattype=2"_s, u"Lever=2"_s, u"ChatGUID="_s + orderOrLine,
+                                             u"OrderCaption=CG0001"_s, u"CropGUID="_s, u"DESCropGUID="_s + b.corpGuid,
+                                             u"addUserCropGUID="_s, u"MYUserGuid="_s, u"UserLever=1"_s,
+                                             u"DESUserCount=0"_s, u"ResultDataset=1"_s});
+        const rpc::Table orderDocs = table(byOrder, 6);
+        ASSERT_EQ(orderDocs.rows.size(), 1) << orderOrLine.toStdString();
+        EXPECT_EQ(cell(orderDocs, 0, u"DocEntry"), order);
+        EXPECT_EQ(cell(orderDocs, 0, u"DocNum"), u"CG0001"_s);
+        EXPECT_EQ(cell(orderDocs, 0, u"Name"), u"朗行 2013款 1.6L"_s);
+        EXPECT_EQ(cell(orderDocs, 0, u"STATUS"), confirmed);
+        const rpc::Table orderLines = table(byOrder, 7);
+        ASSERT_EQ(orderLines.rows.size(), 2);
+        EXPECT_EQ(cell(orderLines, 0, u"InquiryID"), order);
+        EXPECT_EQ(cell(orderLines, 0, u"Name"), u"前刹车片"_s);
+        EXPECT_EQ(cell(orderLines, 0, u"STATUS"), confirmed) << "the order's state until the line has its own";
+        EXPECT_EQ(cell(orderLines, 1, u"STATUS"), stockReady);
+    }
 
     // A topic without documents still answers both tables, with their columns.
     const rpc::Record plain = getData(keyA, u"HWX_NewChat"_s,

@@ -191,7 +191,10 @@ TEST_F(VehiclesAreaTest, LibraryPagesNumberTheirRowsAcrossPages)
     ASSERT_EQ(origins.size(), 14);
     EXPECT_EQ(origins.first(), u"中国"_s);
     EXPECT_EQ(column(overview, 0, u"Brand")[0], u"120"_s);
-    EXPECT_EQ(column(overview, 0, u"Brand")[origins.indexOf(u"荷兰"_s)], u"0"_s);
+    // Every origin the library shows has brands (the dashboard counts the countries that have models).
+    for (qsizetype i = 0; i < origins.size(); ++i)
+        EXPECT_NE(column(overview, 0, u"Brand")[i], u"0"_s) << origins[i].toStdString();
+    EXPECT_EQ(column(overview, 0, u"Brand")[origins.indexOf(u"荷兰"_s)], u"1"_s);
 
     auto brands = [&](int page) {
         return getData(u"GetDataForMainUI"_s, {u"DataAction=6"_s, u"ResultDataset=1"_s, u"Origin=中国"_s,
@@ -276,7 +279,7 @@ TEST_F(VehiclesAreaTest, VehiclePagesAndCountKeepToTheCallersCompany)
     EXPECT_EQ(column(one, 0, u"phone").first().left(4), u"020-"_s);
     EXPECT_EQ(column(getData(u"GetCarOwner"_s, {u"DataAction=4"_s, u"DocEntry=CD000000-0000-4000-8000-000000000002"_s}),
                      0, u"CarTypeName"),
-              QStringList{u"星途 星途 T3 2013 2.0L 自动档"_s});
+              QStringList{u"星途 T3 2013 2.0L 自动档"_s});
     EXPECT_TRUE(column(getData(u"GetCarOwner"_s, {u"DataAction=4"_s, u"DocEntry="_s + kVehicleCorrected}, otherKey), 0,
                        u"Name")
                     .isEmpty());

@@ -17,4 +17,10 @@ inline const QString kUserGuid = QStringLiteral("0D6A2F14-3B5C-4E7D-9F80-1A2B3C4
 inline const QString kCorp2 = QStringLiteral("3100000002");
 inline const QString kCorp2AdminPassword = QStringLiteral("Chenghu2026");
 
+// The platform's company and the login of its service user, who answers the service chats of every company.
+inline const QString kPlatformCorp = QStringLiteral("3100000000");
+inline const QString kPlatformStaff = QStringLiteral("kefu");
+inline const QString kPlatformStaffPassword = QStringLiteral("Kefu2026");
+inline const QString kServiceUserGuid = QStringLiteral("683CCAE4-37E5-49A4-8799-B87825A349DD");
+
 }  // namespace testsupport::demo

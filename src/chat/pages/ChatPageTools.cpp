@@ -1,29 +1,23 @@
 #include "chat/pages/ChatPageTools.h"
 
 #include <QProcess>
-#include <QSettings>
 #include <QStandardPaths>
 
 namespace chatpages {
 
-QString calculatorProgram()
+bool startFirstInstalled(const QStringList& programs)
 {
-    // A setting, since the system's calculator has a different name on every desktop.
-    QSettings s(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("orvane"), QStringLiteral("orvane"));
-    const QString configured = s.value(QStringLiteral("Chat/Calculator"), QStringLiteral("gnome-calculator")).toString();
-    return configured.isEmpty() ? QString() : QStandardPaths::findExecutable(configured);
+    for (const QString& name : programs) {
+        const QString path = QStandardPaths::findExecutable(name);
+        if (!path.isEmpty())
+            return QProcess::startDetached(path, {});
+    }
+    return false;
 }
 
 PageTools& tools()
 {
-    static PageTools current = [] {
-        PageTools t;
-        t.startCalculator = [] {
-            const QString program = calculatorProgram();
-            return !program.isEmpty() && QProcess::startDetached(program, {});
-        };
-        return t;
-    }();
+    static PageTools current;
     return current;
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 // What the conversation pages use of the chat's tool windows and of the clock, in one replaceable place: the
-// screenshot tool, the picture viewer, the user card, the calculator and the time. The program uses the real
+// screenshot tool, the picture viewer, the user card, the desktop's programs and the time. The program uses the real
 // ones; a test puts its own in to see what the pages hand over.
 
 #include "chat/ChatTools.h"
 
 #include <QDateTime>
 #include <QImage>
+#include <QStringList>
 
 #include <functional>
 
@@ -14,20 +15,20 @@ class QWidget;
 
 namespace chatpages {
 
+// Starts the first of the programs (names looked up in the search path) that is installed, detached from this
+// process; false when none of them is installed or it would not start.
+bool startFirstInstalled(const QStringList& programs);
+
 struct PageTools {
     std::function<QImage(QWidget* owner)> takeScreenshot = &chat::takeScreenshot;
     std::function<void(QWidget* owner, const QImage& picture, const QString& fileName)> showPicture =
         &chat::showPicture;
     std::function<void(QWidget* owner, const chat::UserCardData& card)> showUserCard = &chat::showUserCard;
-    // Starts the configured calculator; false when there is none.
-    std::function<bool()> startCalculator;
+    std::function<bool(const QStringList& programs)> startProgram = &startFirstInstalled;
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
 };
 
 // The tools in use (the real ones until a test replaces them).
 PageTools& tools();
-
-// The calculator program of the settings ("Chat/Calculator"); empty when none is set or it cannot be found.
-QString calculatorProgram();
 
 }  // namespace chatpages

@@ -143,7 +143,6 @@ void Tchartpanel::buildToolBar()
         connect(b, &QToolButton::clicked, this, t.handler);
         *t.slot = b;
     }
-    FJsqbtn->setVisible(!chatpages::calculatorProgram().isEmpty());
     FCtrpnl->installEventFilter(this);
 }
 
@@ -484,8 +483,14 @@ void Tchartpanel::FClosebtnClick()
 
 void Tchartpanel::FJsqbtnClick()
 {
-    if (chatpages::tools().startCalculator)
-        chatpages::tools().startCalculator();
+    // Every desktop names its calculator differently: the first of the usual ones that is installed.
+    static const QStringList calculators{
+        QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"),        QStringLiteral("mate-calc"),
+        QStringLiteral("galculator"),       QStringLiteral("qalculate-gtk"), QStringLiteral("qalculate-qt"),
+        QStringLiteral("xcalc")};
+    if (!chatpages::tools().startProgram(calculators))
+        ui::services().messageDlg(QStringLiteral("没有找到系统计算器，请先安装一个计算器程序。"), ui::Icon::Information,
+                                  ui::Ok, this);
 }
 
 void Tchartpanel::FQrybtnClick()

@@ -146,6 +146,9 @@ void TMessageDisplay::insertFromMimeData(const QMimeData* source)
     }
     if (source->hasText())
         textCursor().insertText(source->text());
+    else if (source->hasHtml())
+        // A clipboard from a browser or an office program may hold the formatted text alone: its text goes in.
+        textCursor().insertText(QTextDocumentFragment::fromHtml(source->html()).toPlainText());
 }
 
 // ---- TMessageEditor --------------------------------------------------------------------------------------------

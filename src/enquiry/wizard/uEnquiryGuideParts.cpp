@@ -93,6 +93,8 @@ GuidePartsPage::GuidePartsPage(AppContext& context, QWidget* parent)
     ListViewName->setColumnWidth(0, 210);
     ListViewName->setColumnWidth(1, 80);
     ListViewName->setColumnWidth(2, 1);
+    // The catalogue id rides along in the row; a view stretches its last column, so it is hidden, not narrow.
+    ListViewName->setColumnHidden(2, true);
     ListViewName->setFocusPolicy(Qt::NoFocus);
     ListViewName->hide();
 

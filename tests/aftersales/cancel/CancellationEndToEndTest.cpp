@@ -26,7 +26,7 @@ using kq::TkqBand;
 
 namespace {
 
-const QString kCancelApplied = u"91F96CBB-2E5C-43ED-9F5B-1ECDD79B7DC3"_s;
+const QString kConfirmed = u"2C1D71A2-E5E1-4778-A23D-EFA8855E1C64"_s;
 
 QString orderId(int n)
 {
@@ -123,7 +123,8 @@ TEST_F(CancellationEndToEnd, AppliedFromTheDialogAndFollowedInTheList)
         << client.ui.lastText().toStdString();
     EXPECT_EQ(client.ui.lastText(), u"该配件已成功申请取消采购。"_s);
     EXPECT_EQ(client.srv.scalar(u"SELECT PchStats FROM POR1 WHERE DatarowID = ?"_s, {lineId(4, 1)}).toString(),
-              kCancelApplied);
+              kConfirmed);
+    EXPECT_EQ(client.srv.scalar(u"SELECT IsRtApply FROM POR1 WHERE DatarowID = ?"_s, {lineId(4, 1)}).toInt(), 1);
     EXPECT_EQ(client.srv.count(u"HWXHints"_s, u"HintCaption = ? AND OrderID = ? AND lever = 5"_s,
                                {u"售后管理"_s, orderId(4)}),
               1);

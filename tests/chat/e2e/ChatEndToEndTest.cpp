@@ -31,13 +31,10 @@ TEST(ChatEndToEnd, TwoCompaniesChatGetRemindersAndSurviveAServerRestart)
 {
     testsupport::LoggedInClient workshop;
     ASSERT_TRUE(workshop.start()) << qPrintable(workshop.ui.lastText());
-    // The platform's company with its service user, and a notice for the workshop's administrator.
+    // The demo platform's service user (the README's staff login), and a notice for the workshop's administrator.
     testsupport::ServerFixture& srv = workshop.srv;
-    const QString kefu = srv.addAccount(u"7304815926"_s, u"kefu"_s, u"Demo#Kefu1"_s, {}, u"澄岚平台"_s).userGuid;
-    srv.exec(u"UPDATE Corps SET CorpGUID = ? WHERE CorpAccount = '7304815926'"_s, {chat::kCorpPlatform});
-    srv.exec(u"UPDATE Users SET CorpGUID = ? WHERE UserGUID = ?"_s, {chat::kCorpPlatform, kefu});
-    srv.exec(u"INSERT INTO HWXServiceStaff (RowID, CorpGUID, Kind, SievID) VALUES (?, '', 1, ?)"_s,
-             {guid::newGuidString(), kefu});
+    namespace demo = testsupport::demo;
+    const QString kefu = demo::kServiceUserGuid;
     const QString notice = guid::newGuidString();
     srv.exec(u"INSERT INTO HWXHints (DataRowID, CorpGUID, UserGUID, HintCaption, Content, OrderID, lever, HintUser, "
              u"ordertype, DatarowState, Credate, RecvCorpGUID, HintKind) VALUES (?, ?, ?, '平台通知', '今晚22点系统维护。', "
@@ -47,21 +44,23 @@ TEST(ChatEndToEnd, TwoCompaniesChatGetRemindersAndSurviveAServerRestart)
              u"VALUES (?, ?, ?, 1, 0, '2026-01-01T00:00:00.000')"_s,
              {guid::newGuidString(), notice, workshop.remote->UserGUID()});
     SecondClient platform;
-    ASSERT_TRUE(platform.start(workshop.srv, u"7304815926"_s, u"kefu"_s, u"Demo#Kefu1"_s));
+    ASSERT_TRUE(platform.start(workshop.srv, demo::kPlatformCorp, demo::kPlatformStaff, demo::kPlatformStaffPassword));
     auto chatW = chatFor(workshop, testsupport::demo::kCorp, testsupport::demo::kAdmin, testsupport::demo::kAdminPassword);
-    auto chatP = chatFor(platform, u"7304815926"_s, u"kefu"_s, u"Demo#Kefu1"_s);
+    auto chatP = chatFor(platform, demo::kPlatformCorp, demo::kPlatformStaff, demo::kPlatformStaffPassword);
     chat::TFrmHWXChat* windowW = chatW->chatWindow();
     chat::TFrmHWXChat* windowP = chatP->chatWindow();
 
     // The workshop opens its exclusive service chat as the main window does.
     const QString service = chatW->GetSievID(1);
     ASSERT_EQ(service, kefu);
+    EXPECT_EQ(chatW->GetSievID(2), kefu) << "the complaints channel reaches a person too";
     EXPECT_EQ(chatW->Chat(workshop.remote->UserGUID(), chat::kCorpPlatform, service, QString(), 10, 2,
                           chat::kCorpPlatform, QString()),
               0);
     ASSERT_EQ(windowW->kqpgcntrlChat->Pagecount(), 1);
     EXPECT_TRUE(windowW->isVisible());
     const QString conversation = windowW->kqpgcntrlChat->Getpage(0)->Cropinfoa.ChatCorpID;
+    EXPECT_EQ(windowW->kqpgcntrlChat->Getpage(0)->Caption(), u"专属客服:澄岚平台") << "titled with the platform's name";
     ASSERT_TRUE(guid::isGuidText(conversation));
 
     ParamText message;
@@ -89,6 +88,20 @@ TEST(ChatEndToEnd, TwoCompaniesChatGetRemindersAndSurviveAServerRestart)
     EXPECT_TRUE(windowP->FNewMessage->isVisible());
     EXPECT_TRUE(testsupport::waitFor([&] { return workshop.srv.count(u"HWXInbox"_s) == 0; }))
         << "the platform's poll marked it read";
+
+    // The workshop's history window lists the service topic under the platform's name.
+    ParamText search;
+    search.add(u"DataAction"_s, 1)
+        .add(u"Fromdate"_s, QString())
+        .add(u"Todate"_s, QString())
+        .add(u"SechCaption"_s, QString())
+        .add(u"SechContent"_s, QString())
+        .setResultDataset(true);
+    rpc::Value topics;
+    ASSERT_TRUE(windowW->rpc().CallBusiness(u"HWX_MsgListNew"_s, search, topics));
+    const rpc::Table topicList = chat::replyTable(topics, u"Dataset0"_s);
+    ASSERT_EQ(topicList.rows.size(), 1);
+    EXPECT_EQ(topicList.rows[0][topicList.fieldIndex(u"aboutCaption")].toText(), u"澄岚平台"_s);
 
     // A reminder from the workshop's checkout reaches the platform as a pop-up.
     workshop.context.chat->HWXOutSend(u"采购单提醒"_s, u"青枫示范汽修向您提交了采购单,请尽快完成采购"_s,

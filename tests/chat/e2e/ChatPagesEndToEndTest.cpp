@@ -53,16 +53,14 @@ TEST(ChatPagesEndToEnd, PictureAndFileReachTheOtherCompanyAndTheHistoryIsPaged)
     testsupport::LoggedInClient workshop;
     ASSERT_TRUE(workshop.start()) << qPrintable(workshop.ui.lastText());
     testsupport::ServerFixture& srv = workshop.srv;
-    const QString kefu = srv.addAccount(u"7304815926"_s, u"kefu"_s, u"Demo#Kefu1"_s, {}, u"澄岚平台"_s).userGuid;
-    srv.exec(u"UPDATE Corps SET CorpGUID = ? WHERE CorpAccount = '7304815926'"_s, {chat::kCorpPlatform});
-    srv.exec(u"UPDATE Users SET CorpGUID = ? WHERE UserGUID = ?"_s, {chat::kCorpPlatform, kefu});
-    srv.exec(u"INSERT INTO HWXServiceStaff (RowID, CorpGUID, Kind, SievID) VALUES (?, '', 1, ?)"_s,
-             {guid::newGuidString(), kefu});
+    // The demo platform's service user.
+    namespace demo = testsupport::demo;
+    const QString kefu = demo::kServiceUserGuid;
     testsupport::SecondClient platform;
-    ASSERT_TRUE(platform.start(srv, u"7304815926"_s, u"kefu"_s, u"Demo#Kefu1"_s));
+    ASSERT_TRUE(platform.start(srv, demo::kPlatformCorp, demo::kPlatformStaff, demo::kPlatformStaffPassword));
     auto chatW = testsupport::chatFor(workshop, testsupport::demo::kCorp, testsupport::demo::kAdmin,
                          testsupport::demo::kAdminPassword);
-    auto chatP = testsupport::chatFor(platform, u"7304815926"_s, u"kefu"_s, u"Demo#Kefu1"_s);
+    auto chatP = testsupport::chatFor(platform, demo::kPlatformCorp, demo::kPlatformStaff, demo::kPlatformStaffPassword);
     // The page code talks to the user through the program's services: the ones installed last.
     auto& ui = static_cast<testsupport::FakeUiServices&>(ui::services());
 

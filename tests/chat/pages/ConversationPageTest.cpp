@@ -11,7 +11,11 @@
 #include "tests/chat/pages/PageFixture.h"
 #include "tests/support/DialogDriver.h"
 
+#include <QClipboard>
+#include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -218,6 +222,85 @@ TEST_F(PageTest, FailedTextSendsEmptyInputsAndUploadErrors)
     EXPECT_EQ(ui.lastText(), u"上传文件不能大于5M");
     EXPECT_TRUE(panel->FMsgEditor->toPlainText().contains(u"看图"_s));
     EXPECT_FALSE(QFileInfo::exists(requests.uploads.last()));
+}
+
+TEST_F(PageTest, AClipboardOfFormattedTextAlonePastesAndSendsItsText)
+{
+    kq::TConversationSheet* page = open(2);
+    ASSERT_TRUE(page);
+    kq::Tchartpanel* panel = page->ChartPanel;
+    auto* copied = new QMimeData;
+    copied->setHtml(u"<html><body><p>左前<b>大灯</b>总成</p></body></html>"_s);
+    ASSERT_FALSE(copied->hasText());
+    QGuiApplication::clipboard()->setMimeData(copied);
+
+    panel->FMsgEditor->FMipaste->trigger();
+    EXPECT_EQ(panel->FMsgEditor->toPlainText(), u"左前大灯总成"_s);
+    requests.calls.clear();
+    panel->FSendbtn->click();
+    EXPECT_FALSE(ui.texts().contains(u"请先输入您要发送的内容。"_s)) << ui.texts().join(u'|').toStdString();
+    ASSERT_EQ(requests.callsOf(u"HWX_SendMsg"_s).size(), 1);
+    EXPECT_TRUE(requests.callsOf(u"HWX_SendMsg"_s).first().params.value(u"Content").startsWith(u"左前大灯总成"_s));
+}
+
+TEST_F(PageTest, TheCalculatorButtonStartsTheFirstInstalledCalculatorOrSaysThereIsNone)
+{
+    kq::TConversationSheet* page = open(2);
+    ASSERT_TRUE(page);
+    kq::Tchartpanel* panel = page->ChartPanel;
+    EXPECT_TRUE(panel->FJsqbtn->isVisibleTo(panel));
+    EXPECT_EQ(panel->FJsqbtn->toolTip(), u"系统计算器"_s);
+    QList<QStringList> asked;
+    QStringList installed, started;
+    chatpages::tools().startProgram = [&](const QStringList& programs) {
+        asked << programs;
+        for (const QString& p : programs)
+            if (installed.contains(p)) {
+                started << p;
+                return true;
+            }
+        return false;
+    };
+
+    // None installed: the user is told so.
+    panel->FJsqbtn->click();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].first(), u"gnome-calculator"_s);
+    EXPECT_TRUE(started.isEmpty());
+    EXPECT_EQ(ui.lastText(), u"没有找到系统计算器，请先安装一个计算器程序。"_s);
+
+    // Two of the usual ones installed: the first of the list starts, silently.
+    ui.messages.clear();
+    installed = {u"xcalc"_s, u"kcalc"_s};
+    panel->FJsqbtn->click();
+    EXPECT_EQ(started, QStringList{u"kcalc"_s});
+    EXPECT_TRUE(ui.messages.isEmpty());
+}
+
+TEST(StartProgram, TheFirstInstalledOfTheNamesStarts)
+{
+    // Two scripts on the search path; the second one of the list is the first that exists.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto script = [&](const QString& name, const QString& mark) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(u"#!/bin/sh\ntouch '%1'\n"_s.arg(dir.filePath(mark)).toUtf8());
+        f.close();
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    };
+    script(u"orvane-test-calc-b"_s, u"b-started"_s);
+    script(u"orvane-test-calc-c"_s, u"c-started"_s);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(dir.path()) + ':' + path);
+
+    EXPECT_TRUE(chatpages::startFirstInstalled({u"orvane-test-calc-a"_s, u"orvane-test-calc-b"_s, u"orvane-test-calc-c"_s}));
+    // The program runs on its own: wait for its mark, with a deadline.
+    EXPECT_TRUE(testsupport::waitFor([&] { return QFileInfo::exists(dir.filePath(u"b-started"_s)); }, 10000));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(u"c-started"_s)));
+    EXPECT_FALSE(chatpages::startFirstInstalled({u"orvane-test-calc-a"_s}));
+    EXPECT_FALSE(chatpages::startFirstInstalled({}));
+    qputenv("PATH", path);
 }
 
 TEST_F(PageTest, FileUploadsAnnounceTheFileAndTheDisplayStaysUntilTheLastEnds)

@@ -20,13 +20,8 @@ using ServiceChatsEndToEnd = LiveChatFixture;
 TEST_F(ServiceChatsEndToEnd, ServiceAndComplaintsChatsWithThePlatformsStaff)
 {
     testsupport::ServerFixture& srv = client.srv;
-    const QString kefu = srv.addAccount(u"7304815926"_s, u"kefu"_s, u"Demo#Kefu1"_s, {}, u"澄岚平台"_s).userGuid;
-    srv.exec(u"UPDATE Corps SET CorpGUID = ? WHERE CorpAccount = '7304815926'"_s, {chat::kCorpPlatform});
-    srv.exec(u"UPDATE Users SET CorpGUID = ? WHERE UserGUID = ?"_s, {chat::kCorpPlatform, kefu});
-    srv.exec(u"INSERT INTO HWXServiceStaff (RowID, CorpGUID, Kind, SievID) VALUES (?, '', 1, ?)"_s,
-             {guid::newGuidString(), kefu});
-    srv.exec(u"INSERT INTO HWXServiceStaff (RowID, CorpGUID, Kind, SievID) VALUES (?, '', 2, ?)"_s,
-             {guid::newGuidString(), kefu});
+    // The demo platform's service staff: its service user takes both channels.
+    const QString kefu = testsupport::demo::kServiceUserGuid;
 
     const QString me = client.remote->UserGUID();
     chat::tools::openExclusiveServiceChat(client.context.chat, me);

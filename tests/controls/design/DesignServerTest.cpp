@@ -221,10 +221,10 @@ TEST_F(DesignServerTest, OnlyThePlatformDeletesTemplateControls)
     EXPECT_EQ(panel->controlCount(), 9);
     EXPECT_EQ(srv.count(u"DesignTemplates"_s), 9);
 
-    srv.exec(u"INSERT INTO Corps (CorpGUID, CorpAccount, CorpName, CorpShortName, Enabled, Credate) "
-             u"VALUES (?, '1000000000', '青枫鹿平台', '平台', 1, '2026-01-01 00:00:00')"_s,
-             {kPlatformCorp});
-    connectAs(srv.addAccount(u"1000000000"_s, u"designer"_s, u"pw-Design1"_s));
+    // A designer of the platform's company (the demo's).
+    ASSERT_EQ(srv.scalar(u"SELECT CorpAccount FROM Corps WHERE CorpGUID = ?"_s, {kPlatformCorp}).toString(),
+              u"3100000000"_s);
+    connectAs(srv.addAccount(u"3100000000"_s, u"designer"_s, u"pw-Design1"_s));
     EXPECT_TRUE(DeleteDesignCtl(remoteAccess.get(), control));
     EXPECT_EQ(srv.count(u"DesignTemplates"_s), 8);
     EXPECT_EQ(srv.count(u"DesignTemplates"_s, u"GUID = ?"_s, {control}), 0);

@@ -136,6 +136,13 @@ TEST_F(PartsPage, AnExactSuggestionIsChosenAndEnterConfiguresItWithoutASearch)
     ASSERT_TRUE(page->ListViewName->isVisible());
     EXPECT_EQ(page->ListViewName->topLevelItemCount(), 2);
     EXPECT_EQ(page->ListViewName->topLevelItem(1)->text(0), u"前刹车片\"套装\""_s);  // escapes read as JSON
+    // The catalogue id is kept in the row but not shown.
+    EXPECT_EQ(page->ListViewName->topLevelItem(0)->text(2), kPads);
+    const QRect idCell = page->ListViewName->visualItemRect(page->ListViewName->topLevelItem(0))
+                             .intersected(page->ListViewName->visualRect(
+                                 page->ListViewName->model()->index(0, 2)));
+    EXPECT_TRUE(idCell.isEmpty() || !page->ListViewName->viewport()->rect().intersects(idCell));
+    EXPECT_TRUE(page->ListViewName->isColumnHidden(2));
     EXPECT_EQ(page->FSelID, kPads);
     EXPECT_EQ(page->FSearchKey, u"前刹车片"_s);
     EXPECT_EQ(page->FSearchCount, 2);

@@ -165,7 +165,7 @@ TEST_P(CancellationAreaTest, APartIsAppliedForOnceAndMarked)
     const QString part = lineId(4, 1);
     const rpc::Record r = applyPart(part, applyId(1), u"车主不修了\v改天再说"_s);
     ASSERT_TRUE(ok(r)) << message(r).toStdString();
-    EXPECT_EQ(lineState(part), rsCancelApplied);
+    EXPECT_EQ(lineState(part), pstConfirmed) << "the part keeps a state the order lists have a word for";
     EXPECT_EQ(srv.scalar(u"SELECT IsRtApply FROM POR1 WHERE DatarowID = ?"_s, {part}).toInt(), 1);
     EXPECT_EQ(srv.count(u"OCGA"_s, u"ApplyID = ?"_s, {applyId(1)}), 1);
 
@@ -237,8 +237,9 @@ TEST_P(CancellationAreaTest, AWholeOrderAppliesForEachPartStillCancellable)
     // Order 9 is stock ready with two parts.
     ASSERT_TRUE(ok(applyOrder(orderId(9), applyId(1))));
     EXPECT_EQ(srv.count(u"OCGA"_s, u"ApplyID = ? AND PurchaseID = ?"_s, {applyId(1), orderId(9)}), 2);
-    EXPECT_EQ(lineState(lineId(9, 1)), rsCancelApplied);
-    EXPECT_EQ(lineState(lineId(9, 2)), rsCancelApplied);
+    EXPECT_EQ(lineState(lineId(9, 1)), pstStockReady);
+    EXPECT_EQ(lineState(lineId(9, 2)), pstStockReady);
+    EXPECT_EQ(srv.count(u"POR1"_s, u"DocEntry = ? AND IsRtApply = 1"_s, {orderId(9)}), 2);
     EXPECT_EQ(srv.scalar(u"SELECT MIN(AplPchStats) FROM OCGA WHERE ApplyID = ?"_s, {applyId(1)}).toString(),
               pstStockReady);
     EXPECT_TRUE(ok(applyOrder(orderId(9), applyId(1)))) << "sent again";

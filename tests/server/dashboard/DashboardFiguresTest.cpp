@@ -161,6 +161,7 @@ protected:
                         {corp, recVoided, recVoided, pstCancelled}));
         EXPECT_EQ(number(t, u"InputCar"), count(u"SELECT COUNT(*) FROM MCOI WHERE CorpID = ?"_s, {corp}));
         EXPECT_EQ(number(t, u"Car1"), count(u"SELECT COUNT(*) FROM (SELECT DISTINCT Origin FROM CarModels) x"_s, {}));
+        EXPECT_EQ(number(t, u"Car1"), 14) << "as many countries as the car-model library shows origins";
         EXPECT_EQ(number(t, u"Car2"), count(u"SELECT COUNT(*) FROM (SELECT DISTINCT Brand FROM CarModels) x"_s, {}));
         EXPECT_EQ(number(t, u"Car3"), count(u"SELECT COUNT(*) FROM CarModels"_s, {}));
         const QVariant balance = srv.scalar(u"SELECT BlcMny FROM OCBL WHERE CorpGUID = ?"_s, {corp});

@@ -260,6 +260,21 @@ TEST_P(EnquiryDocumentServer, CompanyCreatorAndSalesmanComeFromTheSession)
     EXPECT_EQ(srv.scalar(u"SELECT PlateNum FROM OIDD WHERE DocEntry = ?"_s, {id}).toString(), u"粤A12345"_s);
 }
 
+TEST_P(EnquiryDocumentServer, ANewLineIsLinkedToNoSolution)
+{
+    const QString id = u"E0C20000-0000-4000-8000-000000000003"_s;
+    const QString lineId = u"E0C21000-0000-4000-8000-000000000003"_s;
+    ASSERT_TRUE(accepted(update({{u"OIDD"_s, u"DocEntry"_s, newHeader(id)}, {u"OIPD"_s, u"DocEntry"_s, newLine(lineId, id)}})));
+    for (const QString& column : {u"LastKind"_s, u"NextKind"_s}) {
+        const QVariant kind = srv.scalar(u"SELECT "_s + column + u" FROM OIPD WHERE DocEntry = ?"_s, {lineId});
+        EXPECT_FALSE(kind.isNull()) << column.toStdString();
+        EXPECT_EQ(kind.toInt(), -1) << column.toStdString();
+    }
+    // A later change of the line leaves the link kinds alone.
+    ASSERT_TRUE(accepted(update({{u"OIPD"_s, u"DocEntry"_s, lineNum(lineId, id, 1, 3)}})));
+    EXPECT_EQ(srv.scalar(u"SELECT LastKind FROM OIPD WHERE DocEntry = ?"_s, {lineId}).toInt(), -1);
+}
+
 TEST_P(EnquiryDocumentServer, SubmissionMovesADraftToLiveTogetherWithItsLines)
 {
     const rpc::Value header = delta({2}, images({u"DocEntry"_s, u"InqStats"_s, u"Status"_s},

@@ -253,7 +253,7 @@ TEST_P(EnquiryLookupsTest, ListActionsVoidRemoveAndChangeVehicleOnlyTheCompanysO
     EXPECT_EQ(q.value(2).toString(), u"粤B88888"_s);
     EXPECT_EQ(q.value(3).toString(), kCustomModel);
     EXPECT_EQ(q.value(4).toInt(), 1);
-    EXPECT_EQ(q.value(5).toString(), u"星途 星途 T3 2013 2.0L 自动档"_s);
+    EXPECT_EQ(q.value(5).toString(), u"星途 T3 2013 2.0L 自动档"_s);
     EXPECT_EQ(q.value(6).toString(), u"LGBH52E05DY123456"_s);
     q.finish();  // an open statement would keep this connection reading the rows as they were
 

@@ -32,7 +32,6 @@ const QString pstConfirmed = u"2C1D71A2-E5E1-4778-A23D-EFA8855E1C64"_s;
 const QString pstStockReady = u"5BBA4942-56C7-4161-A5DB-0AC1EB76F273"_s;
 const QString pstShipped = u"A2E481F4-5D2F-4AFB-8F11-B7A78C90643F"_s;
 const QString pstReceived = u"1E86CAA0-41E5-409A-9206-FD3F43D61B36"_s;
-const QString rsCancelApplied = u"91F96CBB-2E5C-43ED-9F5B-1ECDD79B7DC3"_s;
 const QString vehicleZhao = u"C0A1B2C3-0000-4000-8000-000000000004"_s;
 
 QString orderId(int n)
@@ -243,7 +242,7 @@ TEST_P(PurchaseOrdersAreaTest, DetailsCarryTheEightTablesOfThePage)
 
     // A part's own state, the order's until the platform set one; its price line from the quotation.
     const int l61 = rowOf(parts, u"DocEntry", lineId(6, 1));
-    EXPECT_EQ(cell(parts, l61, u"PchStats"), rsCancelApplied);
+    EXPECT_EQ(cell(parts, l61, u"PchStats"), pstConfirmed) << "applied for, in a state the order lists name";
     EXPECT_EQ(cell(parts, l61, u"IsRtApply"), u"1"_s);
     EXPECT_EQ(cell(parts, l61, u"Num"), u"4"_s);
     EXPECT_EQ(cell(parts, l61, u"MoneyT"), u"154"_s);

@@ -178,7 +178,10 @@ TEST_P(ReturnsAreaTest, RecordDetailsCountPicturesOfTheReturnedPartNotOfTheRecor
     EXPECT_EQ(column(rows, u"ARtPartID"), (QStringList{returnedPartId(4), returnedPartId(5)}));
     EXPECT_EQ(column(rows, u"RtnResult"), (QStringList{QString(), u"0"_s}));
     EXPECT_EQ(cell(rows, 1, u"RecBak"), u"配件完好，包装未拆"_s);
-    EXPECT_EQ(cell(rows, 1, u"RtnAmount"), u"180"_s);
+    // Refunded in full, as its explanation says: what the part was bought for.
+    EXPECT_EQ(cell(rows, 1, u"RtnProblemDes"), u"全额退款至账户余额"_s);
+    EXPECT_EQ(cell(rows, 1, u"RtnAmount"), cell(rows, 1, u"Amount"));
+    EXPECT_EQ(cell(rows, 1, u"RtnAmount"), u"1280"_s);
     const rpc::Table users = dataset(r, 1);
     EXPECT_TRUE(column(users, u"ShowName").contains(u"刘强"_s));
     EXPECT_EQ(column(dataset(r, 2), u"DocID"), QStringList{returnedPartId(4)});

@@ -171,6 +171,19 @@ TEST_F(PurchaseListEndToEnd, TheTypicalRequestFromTheRibbonToTheCards)
         EXPECT_EQ(labelText(order, orderbands::tag::DocNum), u"采购单号："_s + docNum);
         EXPECT_EQ(labelText(order, orderbands::tag::PartCount), u"合计配件项目："_s + QString::number(lines));
     }
+    // Every part has a state word, also the parts whose cancellation is being applied for (marked "申").
+    int applied = 0;
+    for (TkqBand* order : form->grid->masterBands())
+        for (TkqBand* car : order->subBands())
+            for (TkqBand* part : car->subBands()) {
+                EXPECT_NE(labelText(part, orderbands::tag::PartStatus), u"未知"_s)
+                    << labelText(part, orderbands::tag::PartName).toStdString();
+                if (kq::TkqDBLable* mark = part->labelByTag(orderbands::tag::RtApply); mark && mark->isVisibleTo(part)) {
+                    ++applied;
+                    EXPECT_EQ(labelText(part, orderbands::tag::PartStatus), u"已确认"_s);
+                }
+            }
+    EXPECT_EQ(applied, 3) << "the demo's parts awaiting a cancellation";
     // The newest order is still being confirmed.
     EXPECT_EQ(labelText(form->grid->masterBands().first(), orderbands::tag::Status), u"单据状态：确认中"_s);
 
