@@ -5,6 +5,7 @@
 
 #include "frame/uLogin.h"
 #include "frame/uMain.h"
+#include "platform/widgets/StandardTranslations.h"
 #include "platform/widgets/UiServices.h"
 #include "remote/AppContext.h"
 #include "remote/IChatFacade.h"
@@ -53,6 +54,8 @@ void armAutoClose(QDialog* login)
 int RunClient(const StartupHooks& hooks)
 {
     InitAppFolders();
+    // Qt's own dialogs speak Chinese from the first window on (the login's message boxes and pickers included).
+    ui::installStandardTranslations();
 
     AppContext context;
     context.uiServices = &ui::services();

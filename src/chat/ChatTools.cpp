@@ -3,7 +3,9 @@
 #include "chat/tools/kqChat.CutPicFrmRZ.h"
 #include "chat/tools/kqChat.ShowPic.h"
 #include "chat/tools/kqChat.ShowUserInfo.h"
+#include "platform/widgets/WindowPlacement.h"
 
+#include <QCursor>
 #include <QPointer>
 
 namespace chat {
@@ -42,6 +44,12 @@ void showUserCard(QWidget* owner, const UserCardData& card)
     if (!frmShowUserInfo)
         frmShowUserInfo = new tools::TfrmShowUserInfo(ownerWindow(owner));
     frmShowUserInfo->setCard(card);
+    // Beside what was clicked: at the pointer when it is over the owner, else at the owner's corner; on screen.
+    if (owner) {
+        const QPoint cursor = QCursor::pos();
+        const QRect ownerRect(owner->mapToGlobal(QPoint()), owner->size());
+        ui::moveOnScreen(frmShowUserInfo, ownerRect.contains(cursor) ? cursor + QPoint(12, 12) : ownerRect.topLeft());
+    }
     frmShowUserInfo->show();
     frmShowUserInfo->raise();
 }

@@ -2,6 +2,7 @@
 
 #include "company/CompanyRegisterLogic.h"
 #include "platform/widgets/UiServices.h"
+#include "platform/widgets/WindowPlacement.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -13,8 +14,8 @@ TFrmCompanyRegisterSuccess::TFrmCompanyRegisterSuccess(ui::UiServices& services,
 {
     setObjectName(QStringLiteral("FrmCompanyRegisterSuccess"));
     setWindowTitle(companyregister::text::caption);
-    // A title bar without icons: the box is left through its button or the system's close.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // Left through its button or the title bar's close.
+    ui::setTitleBarButtons(this, ui::TitleBarButtons::Close);
     setFixedSize(650, 260);
     setAutoFillBackground(true);
     QPalette pal = palette();

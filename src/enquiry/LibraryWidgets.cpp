@@ -8,7 +8,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPolygonF>
 #include <QToolButton>
+
+#include <cmath>
+#include <numbers>
 
 ClickLabel::ClickLabel(QWidget* parent) : QLabel(parent)
 {
@@ -126,6 +130,75 @@ void bands(QPainter& p, const QRectF& r, const Palette3& c, bool vertical)
     }
 }
 
+// A five-pointed (or seven-pointed) star around `centre`.
+void star(QPainter& p, const QPointF& centre, qreal radius, const QColor& colour, int points = 5)
+{
+    QPolygonF poly;
+    for (int i = 0; i < 2 * points; ++i) {
+        const qreal r = i % 2 == 0 ? radius : radius * 0.42;
+        const qreal a = -std::numbers::pi / 2 + i * std::numbers::pi / points;
+        poly << centre + QPointF(r * std::cos(a), r * std::sin(a));
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    p.drawPolygon(poly);
+}
+
+// Czech Republic: white over red, a blue wedge from the hoist to the middle.
+void czechFlag(QPainter& p, const QRectF& f, const Palette3& c)
+{
+    p.fillRect(QRectF(f.left(), f.top(), f.width(), f.height() / 2), c.a);
+    p.fillRect(QRectF(f.left(), f.center().y(), f.width(), f.height() / 2), c.c);
+    p.setPen(Qt::NoPen);
+    p.setBrush(c.b);
+    p.drawPolygon(QPolygonF{f.topLeft(), QPointF(f.left() + f.width() / 2, f.center().y()), f.bottomLeft()});
+}
+
+// Australia: blue, the union canton, the large star under it and the Southern Cross on the fly.
+void australianFlag(QPainter& p, const QRectF& f, const Palette3& c)
+{
+    p.fillRect(f, c.a);
+    const QRectF canton(f.left(), f.top(), f.width() / 2, f.height() / 2);
+    p.save();
+    p.setClipRect(canton);
+    p.setPen(QPen(c.b, 2.4));
+    p.drawLine(canton.topLeft(), canton.bottomRight());
+    p.drawLine(canton.bottomLeft(), canton.topRight());
+    p.setPen(QPen(c.c, 1));
+    p.drawLine(canton.topLeft(), canton.bottomRight());
+    p.drawLine(canton.bottomLeft(), canton.topRight());
+    p.fillRect(QRectF(canton.center().x() - 2, canton.top(), 4, canton.height()), c.b);
+    p.fillRect(QRectF(canton.left(), canton.center().y() - 2, canton.width(), 4), c.b);
+    p.fillRect(QRectF(canton.center().x() - 1.2, canton.top(), 2.4, canton.height()), c.c);
+    p.fillRect(QRectF(canton.left(), canton.center().y() - 1.2, canton.width(), 2.4), c.c);
+    p.restore();
+    star(p, QPointF(f.left() + f.width() / 4, f.top() + f.height() * 0.75), 3.6, c.b, 7);
+    const qreal x = f.left() + f.width() * 0.75, h = f.height();
+    star(p, QPointF(x, f.top() + h * 0.82), 2.2, c.b, 7);
+    star(p, QPointF(x, f.top() + h * 0.2), 2.2, c.b, 7);
+    star(p, QPointF(x - f.width() * 0.12, f.top() + h * 0.42), 2.2, c.b, 7);
+    star(p, QPointF(x + f.width() * 0.13, f.top() + h * 0.36), 2.2, c.b, 7);
+    star(p, QPointF(x + f.width() * 0.06, f.top() + h * 0.56), 1.3, c.b);
+}
+
+// Malaysia: fourteen red and white stripes, a blue canton with a yellow crescent and star.
+void malaysianFlag(QPainter& p, const QRectF& f, const Palette3& c)
+{
+    const qreal stripe = f.height() / 14;
+    for (int i = 0; i < 14; ++i)
+        p.fillRect(QRectF(f.left(), f.top() + i * stripe, f.width(), stripe + 0.3), i % 2 == 0 ? c.c : QColor(Qt::white));
+    const QRectF canton(f.left(), f.top(), f.width() / 2, stripe * 8);
+    p.fillRect(canton, c.a);
+    const qreal r = canton.height() * 0.36;
+    const QPointF moon(canton.left() + canton.width() * 0.36, canton.center().y());
+    p.setPen(Qt::NoPen);
+    p.setBrush(c.b);
+    p.drawEllipse(moon, r, r);
+    p.setBrush(c.a);
+    p.drawEllipse(moon + QPointF(r * 0.3, 0), r * 0.85, r * 0.85);
+    star(p, QPointF(canton.left() + canton.width() * 0.72, canton.center().y()), r * 0.75, c.b, 14);
+}
+
 void carShape(QPainter& p, const QRectF& r, const QColor& body)
 {
     QPainterPath path;
@@ -183,6 +256,12 @@ QPixmap originSmall(const QString& origin)
             p.setBrush(c.c);
             p.drawChord(QRectF(13, 6, 14, 14), 180 * 16, 180 * 16);
         }
+    } else if (origin == u"捷克") {
+        czechFlag(p, field, c);
+    } else if (origin == u"澳大利亚") {
+        australianFlag(p, field, c);
+    } else if (origin == u"马来西亚") {
+        malaysianFlag(p, field, c);
     } else if (origin == u"瑞典") {
         p.fillRect(field, c.a);
         p.fillRect(QRectF(11, 1, 5, 24), c.b);

@@ -6,6 +6,7 @@
 #include "forms/vin/VehicleCalls.h"
 #include "remote/BusinessCall.h"
 #include "remote/uTools.h"
+#include "platform/widgets/WindowPlacement.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -105,8 +106,9 @@ TFrmCarTypeExpand::TFrmCarTypeExpand(AppContext& context, QWidget* parent) : TFr
         FillParams();
     });
     FormCreate();
-    // After FormCreate, which fits a parentless dialog to its contents.
-    resize(1000, 560);
+    // After FormCreate, which fits a parentless dialog to its contents. A fixed size with a close button only.
+    ui::setTitleBarButtons(this, ui::TitleBarButtons::Close);
+    setFixedSize(1000, 560);
 }
 
 TFrmCarTypeExpand::~TFrmCarTypeExpand() = default;

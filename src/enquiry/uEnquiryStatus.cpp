@@ -2,6 +2,7 @@
 
 #include "controls/panelgrid/kqPanelGrid.Recs.h"
 #include "forms/StatusSteps.h"
+#include "platform/widgets/WindowPlacement.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -53,7 +54,7 @@ TFrmEnquiryStatus::TFrmEnquiryStatus(AppContext& context, QWidget* parent) : TFr
     setObjectName(QStringLiteral("FrmEnquiryStatus"));
     setWindowTitle(QStringLiteral("车型询价单状态"));
     setFixedSize(533, 321);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    ui::setTitleBarButtons(this, ui::TitleBarButtons::Close);
     setStyleSheet(QStringLiteral("TFrmEnquiryStatus { background: white; }"));
 
     auto* root = new QVBoxLayout(this);

@@ -388,11 +388,15 @@ void TFrmLogin::lblRegisterClick()
     if (m_loggingIn)
         return;
     // Hidden without ending the modal run that shows the form (QDialog's own hide would end it).
+    const QPoint at = pos();
     QWidget::setVisible(false);
     QPointer<TFrmLogin> self(this);
     registrationEntry().RunCompanyRegister(m_context);
-    if (self)
-        show();  // shown again in every case: activation runs again, update check included
+    if (!self)
+        return;
+    // Back where the user left it, not centred anew: the user goes on typing where the fields were.
+    move(at);
+    show();  // shown again in every case: activation runs again, update check included
 }
 
 void TFrmLogin::lblForgetPwClick()

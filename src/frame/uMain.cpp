@@ -22,7 +22,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
-#include <QLibraryInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
@@ -32,7 +31,6 @@
 #include <QTabWidget>
 #include <QThread>
 #include <QTimer>
-#include <QTranslator>
 
 #include <algorithm>
 
@@ -47,21 +45,6 @@ const QString kExitQuestion = QStringLiteral("您确定要退出 青枫鹿系统
 const QString kInformationCaption = QStringLiteral("信息");
 const QString kInvoiceQuestion = QStringLiteral("开票信息还没有完善，需要立即去完善相关内容吗？");
 const QString kInvoiceAskAdmin = QStringLiteral("开票信息还没有完善，请联系管理员登录系统完善相关内容。");
-
-// The standard buttons and dialogs of Qt in Chinese, once per process.
-void installStandardTranslations()
-{
-    static bool installed = false;
-    if (installed || !qApp)
-        return;
-    installed = true;
-    auto* translator = new QTranslator(qApp);
-    if (translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(translator);
-    else
-        delete translator;
-}
 
 // The ribbon's tabs from the places of the shown entries: tabs and groups in the order of their first entry's
 // position, the buttons of a group in the order of theirs.
@@ -134,7 +117,6 @@ void TFrmMain::FormCreate()
 {
     // 1. Caption, the standard translations, then the application title.
     setWindowTitle(QStringLiteral("青枫鹿系统"));
-    installStandardTranslations();
     setWindowTitle(ui::applicationTitle());
 
     tmrDelayStartup = new QTimer(this);

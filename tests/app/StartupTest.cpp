@@ -186,6 +186,21 @@ TEST_F(StartupTest, TheDefaultLoginFormIsShownModally)
     EXPECT_EQ(title, QStringLiteral("青枫鹿系统 - 客户端"));
 }
 
+// Qt's own dialogs (file dialogs, standard buttons) speak Chinese already when the login form is made.
+TEST_F(StartupTest, QtsOwnTextsAreChineseBeforeTheLoginForm)
+{
+    QStringList texts;
+    app::StartupHooks h = hooks(false);
+    auto makeLogin = h.createLogin;
+    h.createLogin = [&](AppContext& context) {
+        texts << QCoreApplication::translate("QFileDialog", "Look in:") << QCoreApplication::translate("QFileDialog", "&Open")
+              << QCoreApplication::translate("QPlatformTheme", "Cancel");
+        return makeLogin(context);
+    };
+    app::RunClient(h);
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("查找范围："), QStringLiteral("打开(&O)"), QStringLiteral("取消")}));
+}
+
 TEST(ExitCodes, DistinctInTheEightBitsLinuxKeeps)
 {
     const int codes[] = {ui::exitcode::Normal, ui::exitcode::SelfUpdate, ui::exitcode::Maintenance,

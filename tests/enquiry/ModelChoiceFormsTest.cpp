@@ -15,10 +15,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QToolButton>
+
+#include <cstdlib>
 
 using namespace Qt::StringLiterals;
 using namespace vehicletest;
@@ -48,6 +51,47 @@ int tileCount(QWidget* tiles, const char* name)
 }
 
 }  // namespace
+
+// The origins' emblems read as their flags: sample the parts that tell the Czech, the Australian and the Malaysian
+// flag apart from a tricolour.
+TEST(OriginFlags, TheCzechAustralianAndMalaysianFlagsHaveTheirOwnParts)
+{
+    struct Sample {
+        const char16_t* origin;
+        QPoint at;
+        QColor colour;
+    };
+    const QColor white(0xFF, 0xFF, 0xFF);
+    const Sample samples[] = {
+        {u"捷克", {36, 5}, white},           {u"捷克", {36, 21}, QColor(0xD7, 0x14, 0x1A)},
+        {u"捷克", {4, 13}, QColor(0x11, 0x45, 0x7E)},
+        {u"澳大利亚", {36, 24}, QColor(0x01, 0x21, 0x69)}, {u"澳大利亚", {34, 3}, QColor(0x01, 0x21, 0x69)},
+        {u"澳大利亚", {10, 7}, QColor(0xC8, 0x10, 0x2E)},  {u"澳大利亚", {10, 19}, white},
+        {u"马来西亚", {36, 1}, QColor(0xCC, 0x00, 0x01)}, {u"马来西亚", {36, 3}, white},
+        {u"马来西亚", {3, 3}, QColor(0x01, 0x00, 0x66)},
+    };
+    for (const Sample& s : samples) {
+        const QImage flag = libraryart::originSmall(QString::fromUtf16(s.origin)).toImage();
+        const QColor got = flag.pixelColor(s.at);
+        const int distance = std::abs(got.red() - s.colour.red()) + std::abs(got.green() - s.colour.green())
+                             + std::abs(got.blue() - s.colour.blue());
+        EXPECT_LT(distance, 90) << QString::fromUtf16(s.origin).toStdString() << " at " << s.at.x() << "," << s.at.y()
+                                << ": " << got.name().toStdString();
+    }
+    QImage strip(3 * 44, 30, QImage::Format_ARGB32);
+    strip.fill(Qt::white);
+    {
+        QPainter p(&strip);
+        int x = 2;
+        for (const char16_t* o : {u"捷克", u"澳大利亚", u"马来西亚"}) {
+            p.drawPixmap(x, 2, libraryart::originSmall(QString::fromUtf16(o)));
+            x += 44;
+        }
+    }
+    QLabel shown;
+    shown.setPixmap(QPixmap::fromImage(strip.scaled(strip.size() * 4)));
+    EXPECT_TRUE(testsupport::saveScreenshot(&shown, u"origin_flags"_s));
+}
 
 TEST_F(ModelChoiceForms, CustomModelIsSavedAndReadBack)
 {

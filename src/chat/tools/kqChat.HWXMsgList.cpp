@@ -6,12 +6,15 @@
 #include "chat/tools/ToolWindowFrame.h"
 #include "platform/core/RpcTable.h"
 #include "platform/widgets/UiServices.h"
+#include "platform/widgets/WindowPlacement.h"
 #include "remote/AppContext.h"
 #include "remote/BusinessCall.h"
 #include "remote/kqPublic.Remote.Access.h"
 
+#include <QCursor>
 #include <QDateEdit>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +27,8 @@
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace chat::tools {
 
@@ -106,12 +111,20 @@ TFrmHWXMsgList::TFrmHWXMsgList(AppContext& context, QWidget* owner)
     tabStrip->setExpanding(false);
     tabStrip->setUsesScrollButtons(false);
     tabStrip->setElideMode(Qt::ElideNone);
+    // The current tab is bold, but the strip measures its tabs in the regular font: each tab gets the width of
+    // the longest caption in bold, so none is clipped when it becomes current.
+    const QStringList captions{QStringLiteral("我的沟通记录"), QStringLiteral("我的通知/提醒")};
+    QFont bold = tabStrip->font();
+    bold.setBold(true);
+    int widest = 0;
+    for (const QString& c : captions)
+        widest = std::max(widest, QFontMetrics(bold).horizontalAdvance(c));
     tabStrip->setStyleSheet(QStringLiteral(
-        "QTabBar::tab { color: #e8f0fb; background: transparent; padding: 6px 16px; border: none; }"
+        "QTabBar::tab { color: #e8f0fb; background: transparent; padding: 6px 16px; border: none; min-width: %1px; }"
         "QTabBar::tab:selected { color: #1f4f8f; background: white; border-top-left-radius: 3px;"
-        " border-top-right-radius: 3px; font-weight: bold; }"));
-    tabStrip->addTab(QStringLiteral("我的沟通记录"));
-    tabStrip->addTab(QStringLiteral("我的通知/提醒"));
+        " border-top-right-radius: 3px; font-weight: bold; }").arg(widest + 2));
+    for (const QString& c : captions)
+        tabStrip->addTab(c);
     static_cast<QBoxLayout*>(pnlTop->layout())->insertWidget(0, tabStrip, 0, Qt::AlignBottom);
     column->addWidget(pnlTop);
 
@@ -203,6 +216,9 @@ void TFrmHWXMsgList::showHistory()
 {
     if (tabStrip->currentIndex() != 0)
         tabStrip->setCurrentIndex(0);
+    // Wholly on the screen of the pointer, pager included: centred the first time, kept in place after that.
+    ui::fitOnScreen(this, QCursor::pos(), !m_placed);
+    m_placed = true;
     show();
     raise();
     activateWindow();

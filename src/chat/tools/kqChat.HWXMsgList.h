@@ -90,6 +90,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool m_placed = false;  // shown once: later showings keep the place the user left it at
     QWidget* buildChatPage();
     void tabChanged(int index);
     void countMessages();

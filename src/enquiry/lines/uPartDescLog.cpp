@@ -109,6 +109,10 @@ TfrmPartDescLog::TfrmPartDescLog(AppContext& context, QWidget* parent) : TFrmBas
     mmoRemark->setMinimumWidth(240);
     btnAdd = partconfig::dialogButton(kAddCaption, u"btnAdd"_s, this);
     btnCancel = partconfig::dialogButton(kCancelCaption, u"btnCancel"_s, this);
+    // Its place is kept while it is hidden, so "添加"/"保存" never moves under the pointer.
+    QSizePolicy keep = btnCancel->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    btnCancel->setSizePolicy(keep);
     btnCancel->hide();
     btnClose = partconfig::dialogButton(kCloseCaption, u"btnClose"_s, this);
 

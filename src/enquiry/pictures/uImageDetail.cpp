@@ -64,6 +64,10 @@ TFrmImageDetail::TFrmImageDetail(AppContext& context, QWidget* parent) : TFrmBas
     memRemark->setStyleSheet(QStringLiteral("QPlainTextEdit:disabled { color: #202020; background: #F7F7F7; }"));
     btnEdit = button(this, "btnEdit", texts::editRemark);
     btnCancelEdit = button(this, "btnCancelEdit", QStringLiteral("取消修改"));
+    // Its place is kept while it is hidden, so "修改备注" never moves under the pointer.
+    QSizePolicy keep = btnCancelEdit->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    btnCancelEdit->setSizePolicy(keep);
     btnCancelEdit->setVisible(false);
     btnClose = button(this, "btnClose", QStringLiteral("关闭"));
     connect(btnEdit, &QPushButton::clicked, this, &TFrmImageDetail::btnEditClick);

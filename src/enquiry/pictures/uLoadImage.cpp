@@ -17,8 +17,11 @@
 #include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -48,6 +51,41 @@ QToolButton* makeTool(QWidget* parent, const char* name, const QString& text, bo
     b->setCheckable(checkable);
     b->setMinimumSize(56, 28);
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    return b;
+}
+
+enum class ToolPicture { Rectangle, Ellipse, Text };
+
+// The drawing tools are buttons with a picture of what they draw; their name is the tooltip.
+QToolButton* makePictureTool(QWidget* parent, const char* name, const QString& tip, ToolPicture picture)
+{
+    QPixmap pm(22, 22);
+    pm.fill(Qt::transparent);
+    {
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(0x33, 0x3a, 0x44), 2));
+        switch (picture) {
+        case ToolPicture::Rectangle: p.drawRect(QRectF(3, 5, 16, 12)); break;
+        case ToolPicture::Ellipse: p.drawEllipse(QRectF(2, 4, 18, 14)); break;
+        case ToolPicture::Text: {
+            QFont f = formFont(12);
+            f.setPixelSize(18);
+            f.setBold(true);
+            p.setFont(f);
+            p.drawText(QRect(0, 0, 22, 22), Qt::AlignCenter, QStringLiteral("A"));
+            break;
+        }
+        }
+    }
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setIcon(QIcon(pm));
+    b->setIconSize(pm.size());
+    b->setToolTip(tip);
+    b->setCheckable(true);
+    b->setFixedSize(34, 30);
+    b->setToolButtonStyle(Qt::ToolButtonIconOnly);
     return b;
 }
 
@@ -125,10 +163,9 @@ QWidget* TFrmLoadImage::buildEditPage()
 {
     auto* page = new QWidget(this);
     page->setObjectName(QStringLiteral("tsEdit"));
-    btnRect = makeTool(page, "btnRect", QStringLiteral("矩形"), true);
-    btnEllipse = makeTool(page, "btnEllipse", QStringLiteral("椭圆"), true);
-    btnArrow = makeTool(page, "btnArrow", QStringLiteral("箭头"), true);
-    btnText = makeTool(page, "btnText", QStringLiteral("文字"), true);
+    btnRect = makePictureTool(page, "btnRect", QStringLiteral("矩形"), ToolPicture::Rectangle);
+    btnEllipse = makePictureTool(page, "btnEllipse", QStringLiteral("椭圆"), ToolPicture::Ellipse);
+    btnText = makePictureTool(page, "btnText", QStringLiteral("文字"), ToolPicture::Text);
     btnUndo = makeTool(page, "btnUndo", QStringLiteral("撤销"), false);
     colors = new imaging::ColorSwatches(8, page);
     colors->setObjectName(QStringLiteral("colors"));
@@ -144,7 +181,7 @@ QWidget* TFrmLoadImage::buildEditPage()
     btnUpload = makeButton(page, "btnUpload", QStringLiteral("上传图片"));
     btnCancel2 = makeButton(page, "btnCancel2", QStringLiteral("取消"));
 
-    for (QToolButton* b : {btnRect, btnEllipse, btnArrow, btnText})
+    for (QToolButton* b : {btnRect, btnEllipse, btnText})
         connect(b, &QToolButton::clicked, this, [this, b] { toolClick(b); });
     connect(btnUndo, &QToolButton::clicked, this, &TFrmLoadImage::btnUndoClick);
     connect(colors, &imaging::ColorSwatches::colorChosen, ImageEdit, &imaging::AnnotationView::setColor);
@@ -156,7 +193,7 @@ QWidget* TFrmLoadImage::buildEditPage()
     auto* tools = new QHBoxLayout;
     tools->addWidget(pageHeading(page, QStringLiteral("图片处理")));
     tools->addSpacing(16);
-    for (QToolButton* b : {btnRect, btnEllipse, btnArrow, btnText, btnUndo})
+    for (QToolButton* b : {btnRect, btnEllipse, btnText, btnUndo})
         tools->addWidget(b);
     tools->addSpacing(12);
     tools->addWidget(colors);
@@ -270,7 +307,6 @@ void TFrmLoadImage::toolClick(QToolButton* button)
     // A pressed tool draws one object; pressing it again while it is on leaves it on.
     const imaging::Tool tool = button == btnRect ? imaging::Tool::Rectangle
                              : button == btnEllipse ? imaging::Tool::Ellipse
-                             : button == btnArrow ? imaging::Tool::Arrow
                                                   : imaging::Tool::Text;
     ImageEdit->setTool(tool);
     SyncToolButtons();
@@ -281,7 +317,6 @@ void TFrmLoadImage::SyncToolButtons()
     const imaging::Tool tool = ImageEdit->tool();
     btnRect->setChecked(tool == imaging::Tool::Rectangle);
     btnEllipse->setChecked(tool == imaging::Tool::Ellipse);
-    btnArrow->setChecked(tool == imaging::Tool::Arrow);
     btnText->setChecked(tool == imaging::Tool::Text);
 }
 

@@ -43,7 +43,6 @@ public:
     imaging::CropView* ImageSource = nullptr;
     QToolButton* btnRect = nullptr;
     QToolButton* btnEllipse = nullptr;
-    QToolButton* btnArrow = nullptr;
     QToolButton* btnText = nullptr;
     QToolButton* btnUndo = nullptr;
     imaging::ColorSwatches* colors = nullptr;

@@ -15,8 +15,10 @@
 #include "platform/core/FileGroups.h"
 #include "platform/core/Guid.h"
 #include "platform/core/MemTable.h"
+#include "platform/widgets/PageClickGuard.h"
 #include "platform/widgets/UiServices.h"
 #include "remote/AppContext.h"
+#include "platform/widgets/WindowPlacement.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -44,9 +46,8 @@ TFrmEnquiryGuide::TFrmEnquiryGuide(AppContext& context, QWidget* parent)
     setFormStyle(FormStyle::Dialog);
     setObjectName(QStringLiteral("FrmEnquiryGuide"));
     setWindowTitle(QStringLiteral("车型询价单录入向导"));
-    // No border icons: the wizard is left by its own buttons (a close of the window manager still runs the
-    // cancel rule, see reject()).
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // Left by its own buttons; the title bar's close runs the same cancel rule (see reject()).
+    ui::setTitleBarButtons(this, ui::TitleBarButtons::Close);
     setFixedSize(994, 590);
     m_document->setDialog(this);
 
@@ -56,6 +57,7 @@ TFrmEnquiryGuide::TFrmEnquiryGuide(AppContext& context, QWidget* parent)
     root->addWidget(buildHeader());
 
     cxpgcntrl_guide = new QStackedWidget(this);
+    new PageClickGuard(cxpgcntrl_guide);
     cxpgcntrl_guide->setObjectName(QStringLiteral("cxpgcntrl_guide"));
     cxtbsht_1 = new GuideVehiclePage(context, cxpgcntrl_guide);
     cxtbsht_4 = new GuidePartsPage(context, cxpgcntrl_guide);

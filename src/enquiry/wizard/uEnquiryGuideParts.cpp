@@ -315,6 +315,12 @@ bool GuidePartsPage::eventFilter(QObject* watched, QEvent* event)
         ShowPartSuggestions(edtSearchPart->text());
     } else if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
+        // Escape closes an open suggestion list; only an Escape with nothing open reaches the wizard (quit).
+        if (key->key() == Qt::Key_Escape && ListViewName->isVisible()) {
+            m_suggestions->cancel();
+            hideSuggestions();
+            return true;
+        }
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             if (edtSearchPart->text().trimmed().isEmpty())
                 return true;

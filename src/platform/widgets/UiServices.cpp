@@ -1,6 +1,7 @@
 #include "platform/widgets/UiServices.h"
 
 #include "platform/core/ProgramModules.h"
+#include "platform/widgets/WindowPlacement.h"
 #include "printpreview/PrintPreview.h"
 
 #include <QApplication>
@@ -61,6 +62,7 @@ public:
         }
         if (message.defaultButton == NoButton && first)
             box.setDefaultButton(qobject_cast<QPushButton*>(first));
+        fitTitle(&box);
         box.exec();
         return ids.value(box.clickedButton(), message.buttons & Cancel ? Cancel : (message.buttons & No ? No : Ok));
     }

@@ -12,6 +12,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 TFrmPurchaseNumSet::TFrmPurchaseNumSet(AppContext& context, QWidget* parent) : TFrmBase(context, parent)
 {
     setFormStyle(FormStyle::Dialog);
@@ -35,6 +37,8 @@ TFrmPurchaseNumSet::TFrmPurchaseNumSet(AppContext& context, QWidget* parent) : T
     cxspndtNum = new QSpinBox(first);
     cxspndtNum->setObjectName(QStringLiteral("cxspndtNum"));
     cxspndtNum->setRange(1, 99999);
+    // A quantity typed outside the range ("0") becomes the nearest one it allows, never the one shown before.
+    cxspndtNum->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
     edtMoney = new QLineEdit(first);
     edtMoney->setObjectName(QStringLiteral("edtMoney"));
     for (QLineEdit* e : {edtPartName, edtPrice, edtMoney})
@@ -152,8 +156,21 @@ void TFrmPurchaseNumSet::quantityChanged()
         edtMoney->setText(cart::moneyText(pPrice * cxspndtNum->value()));
 }
 
+void TFrmPurchaseNumSet::settleQuantity()
+{
+    // The text may still hold an unfinished entry that the spin box has not taken as its value (a "0" below the
+    // minimum, an emptied field): the quantity read is the one the field shows once it is brought into range.
+    const QString typed = cxspndtNum->cleanText().trimmed();
+    bool ok = false;
+    const int n = typed.toInt(&ok);
+    const int settled = ok ? std::clamp(n, cxspndtNum->minimum(), cxspndtNum->maximum()) : cxspndtNum->value();
+    cxspndtNum->setValue(settled);  // rewrites the text also when the value itself stays
+    quantityChanged();
+}
+
 void TFrmPurchaseNumSet::btnOKClick()
 {
+    settleQuantity();
     if (IsSC) {
         done(kAccepted);
         return;

@@ -47,5 +47,6 @@ protected:
 
 private:
     void quantityChanged();
+    void settleQuantity();
     void btnOKClick();
 };

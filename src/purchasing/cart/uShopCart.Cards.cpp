@@ -72,12 +72,13 @@ void TFrmShopCart::setUpTemplates(TkqPanelGrid* target, MemTable* vehicles, MemT
     LabelSpec& owner = label(v, QRect(12, 6, 250, 20), tag::Owner);
     owner.Font = look().cardFont(true);
     label(v, QRect(268, 6, 230, 20), tag::Vin);
-    LabelSpec& car = label(v, QRect(500, 6, 300, 20), tag::CarType);
+    LabelSpec& car = label(v, QRect(500, 6, 240, 20), tag::CarType);
     car.Cursor = Qt::PointingHandCursor;
     car.Hint = QStringLiteral("双击查看车型信息");
     car.events.OnDblClick = [this](QObject* w) { kqdblblCarTypeNameClick(static_cast<TkqDBLable*>(w)); };
-    label(v, QRect(806, 6, 84, 20), tag::CarCount);
-    LabelSpec& sum = label(v, QRect(880, 6, 116, 20), tag::CarSum);
+    label(v, QRect(744, 6, 84, 20), tag::CarCount);
+    // Wide enough for the sum of many lines at the largest quantity.
+    LabelSpec& sum = label(v, QRect(828, 6, 170, 20), tag::CarSum);
     sum.FontColor = QColor(200, 40, 40);
     v.OnAppenLabel = [this, lines](TkqDBLable* l, TkqBand* b) { onCarTypeLabel(l, b, lines); };
 
@@ -110,7 +111,7 @@ void TFrmShopCart::setUpTemplates(TkqPanelGrid* target, MemTable* vehicles, MemT
     remark.FontColor = kGreyInk;
     label(p, QRect(610, 5, 90, 20), tag::Price);
     label(p, QRect(710, 5, 60, 20), tag::Num);
-    LabelSpec& amount = label(p, QRect(790, 5, 96, 20), tag::MoneyC);
+    LabelSpec& amount = label(p, QRect(774, 5, 112, 20), tag::MoneyC);
     amount.FontColor = QColor(200, 40, 40);
     if (!preview) {
         LabelSpec& edit = label(p, QRect(890, 5, 70, 20), tag::Edit);

@@ -375,15 +375,29 @@ void TFrmShopCart::deductionChanged()
     if (m_inDeductionMessage)
         return;
     const Money v = deductionValue().value_or(Money());
-    if (v > CanUseMny) {
-        m_inDeductionMessage = true;
-        auto release = qScopeGuard([this] { m_inDeductionMessage = false; });
-        services().messageDlg(cart::deductionTooHigh(CanUseMny), ui::Icon::Warning, ui::Ok, this);
-        cxcrncydtDdt->selectAll();
-        cxcrncydtDdt->setFocus();
+    if (v <= CanUseMny) {
+        takeDeduction(v);
         return;
     }
+    {
+        m_inDeductionMessage = true;
+        auto release = qScopeGuard([this] { m_inDeductionMessage = false; });
+        // The refused amount leaves the box, which goes back to the last one taken: box and "待支付" agree.
+        cxcrncydtDdt->setText(m_acceptedDeduction);
+        services().messageDlg(cart::deductionTooHigh(CanUseMny), ui::Icon::Warning, ui::Ok, this);
+        // What changed while the message was up is checked without a second message.
+        if (deductionValue().value_or(Money()) > CanUseMny)
+            cxcrncydtDdt->setText(m_acceptedDeduction);
+    }
+    takeDeduction(deductionValue().value_or(Money()));
+    cxcrncydtDdt->selectAll();
+    cxcrncydtDdt->setFocus();
+}
+
+void TFrmShopCart::takeDeduction(Money v)
+{
     if (v == FTotalM && !settlementGroup->checkedButton() && settlementGroup->button(0))
         settlementGroup->button(0)->setChecked(true);
-    lblToPay->setText(cart::toPayText(FTotalM, v, cxcrncydtDdt->text()));
+    m_acceptedDeduction = cxcrncydtDdt->text();
+    lblToPay->setText(cart::toPayText(FTotalM, v, m_acceptedDeduction));
 }

@@ -5,7 +5,9 @@
 
 #include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
 #include "platform/core/MemTable.h"
+#include "platform/widgets/PageClickGuard.h"
 #include "platform/widgets/UiServices.h"
+#include "platform/widgets/WindowPlacement.h"
 #include "remote/AppContext.h"
 #include "remote/BusinessCall.h"
 #include "remote/uTools.h"
@@ -55,8 +57,8 @@ TFrmShopCart::TFrmShopCart(AppContext& context, QWidget* parent) : TFrmBase(cont
     setFormStyle(FormStyle::Dialog);
     setObjectName(QStringLiteral("FrmShopCart"));
     setWindowTitle(QStringLiteral("我的购物车"));
-    // A fixed-size dialog without title-bar buttons: it is left through its own buttons only.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // A fixed-size dialog whose title bar offers only the close of the page shown.
+    ui::setTitleBarButtons(this, ui::TitleBarButtons::Close);
     setFixedSize(kWidth, kHeight);
     setFont(formFont(12));
     QPalette pal = palette();
@@ -78,6 +80,7 @@ TFrmShopCart::TFrmShopCart(AppContext& context, QWidget* parent) : TFrmBase(cont
     buildHeader(root);
     pages = new QStackedWidget(this);
     pages->setObjectName(QStringLiteral("pages"));
+    new PageClickGuard(pages);
     pages->addWidget(buildCartPage());
     pages->addWidget(buildOrderPage());
     auto* sending = new QWidget;
@@ -106,8 +109,16 @@ TFrmShopCart::~TFrmShopCart() = default;
 
 void TFrmShopCart::closeEvent(QCloseEvent* event)
 {
-    // The window system's close does nothing: the dialog is left through its buttons.
+    // The title bar's close leaves the dialog as the current page's own way out does; while the orders are being
+    // sent it waits for their answer.
     event->ignore();
+    switch (pages->currentIndex()) {
+    case pgCart: btnCloseClick(); break;
+    case pgOrder:
+    case pgFailure: btnCancelClick(); break;
+    case pgSuccess: btnOKClick(); break;
+    default: break;
+    }
 }
 
 void TFrmShopCart::buildHeader(QVBoxLayout* root)
@@ -306,6 +317,8 @@ bool TFrmShopCart::GetShopCartData()
         kbmtblCarType->close();
         return true;
     }
+    // The list's last build left the line table filtered on its last vehicle; a new load counts all its lines.
+    kbmtblPart->setFiltered(false);
     kbmtblConfig->disableControls();
     RtcDataSetToMemTable(reply->dataset(2), *kbmtblConfig);
     kbmtblConfig->enableControls();

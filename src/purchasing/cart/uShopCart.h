@@ -155,6 +155,7 @@ public:
     void btnFrDpNtNmPropertiesButtonClick();
     void chkDDtClick();
     void deductionChanged();
+    void takeDeduction(Money v);
     void settlementChanged();
     void logisticsChanged();
     void addressRowChanged(int row);
@@ -203,6 +204,7 @@ private:
     QWidget* m_cartFooter = nullptr;
     int m_iconLeft = 218;  // where the next small icon of a line goes (FNowPriceLeft1)
     bool m_inDeductionMessage = false;  // a message of the deduction box is up: changes wait for it
+    QString m_acceptedDeduction = QStringLiteral("0.00");  // the deduction box's last amount within the balance
     bool m_inAddressQuestion = false;   // the change-address question is up: selection changes are not asked again
     bool m_sending = false;             // a submission waits for its answer: "提交" does nothing more
     bool m_ownArea = false;

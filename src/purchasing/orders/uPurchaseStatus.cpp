@@ -2,6 +2,7 @@
 
 #include "controls/panelgrid/kqPanelGrid.Recs.h"
 #include "forms/StatusSteps.h"
+#include "platform/widgets/WindowPlacement.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -78,7 +79,7 @@ TFrmPurchaseStatus::TFrmPurchaseStatus(AppContext& context, QWidget* parent) : T
     // The caption comes from ShowName when shown, unless the opener set one of its own.
     setWindowTitle(QString());
     setFixedSize(620, 520);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    ui::setTitleBarButtons(this, ui::TitleBarButtons::Close);
     setStyleSheet(QStringLiteral("TFrmPurchaseStatus { background: white; }"));
 
     auto* root = new QVBoxLayout(this);

@@ -249,7 +249,7 @@ void TFrmAccessoriesPayment::limitNote()
 
 // ---- online ------------------------------------------------------------------------------------------------------
 
-bool TFrmAccessoriesPayment::createPayRecord(bool tellAlreadyDone)
+bool TFrmAccessoriesPayment::createPayRecord()
 {
     FPayID.clear();
     FPayStatus.clear();
@@ -265,9 +265,9 @@ bool TFrmAccessoriesPayment::createPayRecord(bool tellAlreadyDone)
         FPayID = idCol >= 0 ? t.rows[0][idCol].toText().trimmed() : QString();
         FPayStatus = statCol >= 0 ? t.rows[0][statCol].toText().trimmed() : QString();
     }
+    // No record for an order that needs none: said on "重新付款" too, where saying nothing looks like a dead link.
     if (FPayID.isEmpty()) {
-        if (tellAlreadyDone)
-            services().messageDlg(text::alreadyDone, ui::Icon::Information, ui::Ok, this);
+        services().messageDlg(text::alreadyDone, ui::Icon::Information, ui::Ok, this);
         return false;
     }
     if (FPayStatus == u"0") {
@@ -297,7 +297,7 @@ void TFrmAccessoriesPayment::btnPayClick()
         services().messageDlg(text::amountPositive, ui::Icon::Information, ui::Ok, this);
         return;
     }
-    if (!createPayRecord(true))
+    if (!createPayRecord())
         return;
     openPaymentPage();
     pgcOnline->setCurrentIndex(1);
@@ -310,7 +310,7 @@ void TFrmAccessoriesPayment::btnRepayClick()
         if (p)
             p->setEnabled(true);
     });
-    if (!createPayRecord(false))
+    if (!createPayRecord())
         return;
     openPaymentPage();
 }

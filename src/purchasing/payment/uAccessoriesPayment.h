@@ -72,7 +72,7 @@ private:
     QWidget* buildBalanceTab();
     QWidget* buildTransferTab();
     // Makes a payment record; false when the call failed (shown) or the order needs no payment.
-    bool createPayRecord(bool tellAlreadyDone);
+    bool createPayRecord();
     void openPaymentPage();
     void limitNote();
 };

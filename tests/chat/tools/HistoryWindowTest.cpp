@@ -19,9 +19,12 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTableView>
@@ -240,6 +243,27 @@ TEST_F(HistoryWindow, NoticesByKindWithUnreceivedRowsInRed)
     EXPECT_TRUE(m->headerData(1, Qt::Vertical, Qt::FontRole).value<QFont>().bold());
     EXPECT_EQ(m->headerData(1, Qt::Vertical).toInt(), 2);
     testsupport::saveScreenshot(w, u"chat_history_notices"_s);
+}
+
+// The window opens wholly on the screen (the offscreen screen is smaller than the window's own size), its pager
+// included; the tabs are wide enough for their captions in bold, the current one's look.
+TEST(HistoryPlacement, TheWindowFitsTheScreenWithItsPagerAndUnclippedTabs)
+{
+    testsupport::ScriptedClient client;
+    ASSERT_TRUE(client.login());
+    TFrmHWXMsgList w(client.context);
+    w.showHistory();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(area.contains(w.frameGeometry())) << w.width() << "x" << w.height();
+    const QRect pager(w.pagerMsg->mapTo(&w, QPoint()), w.pagerMsg->size());
+    EXPECT_TRUE(w.rect().contains(pager));
+    QFont bold = w.tabStrip->font();
+    bold.setBold(true);
+    for (int i = 0; i < w.tabStrip->count(); ++i)
+        EXPECT_GE(w.tabStrip->tabRect(i).width(), QFontMetrics(bold).horizontalAdvance(w.tabStrip->tabText(i)) + 32)
+            << w.tabStrip->tabText(i).toStdString();
+    w.tabStrip->setCurrentIndex(1);
+    EXPECT_TRUE(testsupport::saveScreenshot(&w, u"history_window_notices"_s));
 }
 
 TEST(HistoryPictures, DoubleClickOnAPictureOpensTheViewer)

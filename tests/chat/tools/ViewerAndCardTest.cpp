@@ -9,9 +9,12 @@
 #include "tests/support/DialogDriver.h"
 #include "tests/support/FakeUiServices.h"
 
+#include <QCursor>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -139,6 +142,24 @@ TEST(UserCard, CaptionsAndPlainValues)
     chat::showUserCard(&owner, card);
     EXPECT_EQ(owner.findChildren<chat::tools::TfrmShowUserInfo*>().size(), 1);
     EXPECT_EQ(form->dblb1->text(), u"3100000002");
+}
+
+// The card opens beside the window that asked for it, wholly on the screen, never in the screen's corner.
+TEST(UserCard, OpensNearItsOwnerAndOnTheScreen)
+{
+    testsupport::FakeUiServices ui;
+    QWidget owner;
+    owner.setGeometry(260, 170, 420, 300);
+    owner.show();
+    QCursor::setPos(QPoint(5, 5));  // not over the owner
+    chat::UserCardData card;
+    card.showname = u"小王"_s;
+    chat::showUserCard(&owner, card);
+    auto* form = owner.findChild<chat::tools::TfrmShowUserInfo*>();
+    ASSERT_NE(form, nullptr);
+    const QRect ownerRect(owner.mapToGlobal(QPoint()), owner.size());
+    EXPECT_TRUE(ownerRect.contains(form->frameGeometry().topLeft())) << form->pos().x() << "," << form->pos().y();
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(form->frameGeometry()));
 }
 
 }  // namespace

@@ -280,6 +280,19 @@ TEST_F(PartDescLogForm, CancelPutsTheCurrentRemarkBackAndViewingOnlyClosesWithEi
     EXPECT_EQ(escaped->result(), kLogViewed);
 }
 
+// "添加" stays under the pointer when it turns into "保存" and "取消" appears beside it.
+TEST_F(PartDescLogForm, TheAddButtonDoesNotMoveWhenAddingStarts)
+{
+    const auto dlg = open(u"1"_s, true);
+    dlg->show();
+    QCoreApplication::processEvents();
+    const QRect add = dlg->btnAdd->geometry();
+    QTest::mouseClick(dlg->btnAdd, Qt::LeftButton);
+    ASSERT_TRUE(dlg->isAdding());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dlg->btnAdd->geometry(), add);
+}
+
 TEST_F(PartDescLogForm, AFailedLoadShowsTheQueryError)
 {
     net->on(kLogBusiness, 2, ScriptedTransport::errorText(u"数据库繁忙"_s));

@@ -227,6 +227,22 @@ TEST_F(GalleryFormsTest, FailedRemarkSaveKeepsEditingAndCountsAsNoChange)
     EXPECT_EQ(detail.result(), 2) << "nothing was saved";
 }
 
+// "修改备注" and "关闭" stay where they are when the edit starts and "取消修改" appears.
+TEST_F(GalleryFormsTest, TheRemarkButtonsDoNotMoveWhenTheEditStarts)
+{
+    TFrmImageDetail detail(client.context);
+    detail.imageID = kLargeA;
+    detail.setDetails(u"客户"_s, u"王五"_s, u"2026-12-01 09:30:00"_s, u"外观"_s, u"150 KB"_s, u"旧备注"_s);
+    detail.show();
+    const QRect edit = detail.btnEdit->geometry();
+    const QRect close = detail.btnClose->geometry();
+    detail.btnEdit->click();
+    ASSERT_TRUE(detail.btnCancelEdit->isVisibleTo(&detail));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(detail.btnEdit->geometry(), edit);
+    EXPECT_EQ(detail.btnClose->geometry(), close);
+}
+
 TEST_F(GalleryFormsTest, DetailMarkIsDrawnOnceWhateverTheActivations)
 {
     TFrmImageDetail detail(client.context);

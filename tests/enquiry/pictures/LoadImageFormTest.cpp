@@ -197,41 +197,48 @@ TEST_F(LoadImageFormTest, CropsToTheSelectionAndAsksBeforeTakingTheWholePicture)
     EXPECT_TRUE(client.ui.lastText().startsWith(u"无法读取所选的图片文件"_s));
 }
 
-TEST_F(LoadImageFormTest, ArrowToolDrawsOneArrowByMouseThatIsSentWithThePicture)
+// The annotation tools are three picture buttons (rectangle, ellipse, text) besides "撤销"; a pressed one draws one
+// object by mouse, which is sent with the picture.
+TEST_F(LoadImageFormTest, ThePictureToolsDrawOneBoxByMouseThatIsSentWithThePicture)
 {
     form->resize(900, 700);
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     toEditPage();
+    QStringList tools;
+    for (QToolButton* b : form->findChildren<QToolButton*>())
+        if (b->isCheckable() && b->isVisible())
+            tools << b->objectName();
+    tools.sort();
+    EXPECT_EQ(tools, (QStringList{u"btnEllipse"_s, u"btnRect"_s, u"btnText"_s}));
+    for (QToolButton* b : {form->btnRect, form->btnEllipse, form->btnText}) {
+        EXPECT_EQ(b->toolButtonStyle(), Qt::ToolButtonIconOnly) << b->objectName().toStdString();
+        EXPECT_FALSE(b->icon().isNull());
+        EXPECT_FALSE(b->toolTip().isEmpty());
+    }
     form->colors->choose(Qt::red);
-    form->btnArrow->click();
-    EXPECT_TRUE(form->btnArrow->isChecked());
-    EXPECT_FALSE(form->btnRect->isChecked());
+    form->btnRect->click();
+    EXPECT_TRUE(form->btnRect->isChecked());
+    EXPECT_FALSE(form->btnEllipse->isChecked());
 
-    // From the blue half's middle to the green half's (picture pixels of the 400 × 200 source).
-    const QPoint from = form->ImageEdit->mapFromScene(QPointF(60, 100));
-    const QPoint to = form->ImageEdit->mapFromScene(QPointF(340, 100));
+    // Across the blue and the green half (picture pixels of the 400 × 200 source).
+    const QPoint from = form->ImageEdit->mapFromScene(QPointF(60, 60));
+    const QPoint to = form->ImageEdit->mapFromScene(QPointF(340, 140));
     QWidget* viewport = form->ImageEdit->viewport();
     QTest::mousePress(viewport, Qt::LeftButton, {}, from);
     QTest::mouseMove(viewport, to);
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
     const QList<imaging::Annotation> drawn = form->ImageEdit->annotations();
     ASSERT_EQ(drawn.size(), 1);
-    EXPECT_EQ(drawn[0].shape, imaging::Tool::Arrow);
-    EXPECT_NEAR(drawn[0].line.x1(), 60, 2);
-    EXPECT_NEAR(drawn[0].line.x2(), 340, 2);
-    EXPECT_FALSE(form->btnArrow->isChecked()) << "one arrow per press";
+    EXPECT_EQ(drawn[0].shape, imaging::Tool::Rectangle);
+    EXPECT_FALSE(form->btnRect->isChecked()) << "one box per press";
 
     form->btnUpload->click();
     ASSERT_EQ(uploads.size(), 2);
-    // The sent 400 × 400 picture holds the source at y 100…300: the shaft runs along y = 200.
+    // The sent 400 × 400 picture holds the source at y 100…300: the box's top edge runs along y = 160.
     const QImage big = sentPicture(0);
-    EXPECT_TRUE(reddish(big.pixel(150, 200))) << "the shaft";
-    EXPECT_TRUE(near(big.pixel(150, 210), QColor(0x20, 0x40, 0xC0))) << "beside the shaft is the picture";
-    EXPECT_TRUE(reddish(big.pixel(330, 203))) << "the head is wider than the shaft";
-    EXPECT_FALSE(reddish(big.pixel(150, 203)));
-    form->btnUndo->click();
-    EXPECT_TRUE(form->ImageEdit->annotations().isEmpty()) << "the upload baked the arrow into the picture";
+    EXPECT_TRUE(reddish(big.pixel(150, 160))) << "the top edge";
+    EXPECT_TRUE(near(big.pixel(150, 200), QColor(0x20, 0x40, 0xC0))) << "inside the box is the picture";
 }
 
 TEST_F(LoadImageFormTest, NameIsRequiredAndNothingIsSentWithoutOne)

@@ -6,6 +6,7 @@
 #include "enquiry/EnquiryRegistration.h"
 #include "enquiry/wizard/EnquiryDocument.h"
 #include "enquiry/wizard/EnquiryGuideEntry.h"
+#include "enquiry/wizard/PartSuggestions.h"
 #include "enquiry/wizard/PartTiles.h"
 #include "enquiry/wizard/uEnquiryGuide.h"
 #include "enquiry/wizard/uEnquiryGuideConditions.h"
@@ -21,11 +22,13 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -76,6 +79,17 @@ QList<rpc::Table> enquiryTables(bool withLine)
                                       u"CfgValueID"_s, u"ShowOrder:i"_s},
                                      {})};
 }
+
+// A suggestion service that proposes one part for anything typed.
+class OneSuggestion : public IAutocomplete {
+public:
+    QString GetData(int) override { return {}; }
+    CompositeType GetDataUsingDataContract(const CompositeType& c) override { return c; }
+    QString GetResult(const QString&, int) override
+    {
+        return uR"([{"Name":"前刹车片","DocEntry":"9A4F0C2D-6B1E-4F70-8D3A-000000000002"}])"_s;
+    }
+};
 
 class GuideForm : public ::testing::Test {
 protected:
@@ -352,6 +366,61 @@ TEST_F(GuideForm, ScreenshotsOfEveryPage)
     n.GetInquiryDocuments();
     n.setHeader(20, u"选择车辆"_s);
     EXPECT_TRUE(testsupport::saveScreenshot(&n, u"enquiry-guide-1-vehicles"_s));
+}
+
+// Escape in the part search first closes the open suggestion list; only an Escape with nothing open asks to quit.
+TEST_F(GuideForm, EscapeClosesTheSuggestionListBeforeItAsksToQuit)
+{
+    auto w = addParts();
+    GuidePartsPage* page = w->cxtbsht_4;
+    page->setSuggestionSource(std::make_unique<guideparts::SuggestionSource>([] { return std::make_unique<OneSuggestion>(); }));
+    w->show();
+    client.ui.answers = {ui::Yes};
+    page->DeleteSelectedPart(page->partTiles()[0]);  // a change: quitting now asks
+    ASSERT_TRUE(w->document().FbPNoteSave);
+    client.ui.clear();
+    client.ui.answer = [](const ui::Message&) { return int(ui::No); };
+
+    page->edtSearchPart->setFocus();
+    QTest::keyClicks(page->edtSearchPart, u"刹车"_s);
+    ASSERT_TRUE(page->ListViewName->isVisible());
+    QTest::keyClick(page->edtSearchPart, Qt::Key_Escape);
+    EXPECT_FALSE(page->ListViewName->isVisible());
+    EXPECT_TRUE(client.ui.messages.isEmpty());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(page->edtSearchPart->text(), u"刹车"_s);
+
+    QTest::keyClick(page->edtSearchPart, Qt::Key_Escape);
+    ASSERT_EQ(client.ui.messages.size(), 1);
+    EXPECT_EQ(client.ui.messages[0].text, u"配件信息没有保存，确定要退出本次操作吗？"_s);
+    EXPECT_TRUE(w->isVisible());  // answered No
+}
+
+// A double click on the overview's "确定": its second press lands on "完成", which the new page shows under the
+// pointer; that click began on the page before and is not taken. A click of its own on "完成" is.
+TEST_F(GuideForm, TheSecondHalfOfADoubleClickDoesNotClickTheNextPagesButton)
+{
+    auto w = addParts();
+    w->show();
+    w->Button9Click();
+    ASSERT_EQ(w->currentPage(), Page::Overview);
+    QPushButton* confirm = w->cxtbsht_5->btnOK;
+    QTest::mouseClick(confirm, Qt::LeftButton);
+    ASSERT_EQ(w->currentPage(), Page::Success);
+    QPushButton* finish = w->cxtbsht_8->btnOK;
+    ASSERT_EQ(finish->text(), u"完成"_s);
+    const QPointF at = QRectF(finish->rect()).center();
+    for (QEvent::Type type : {QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(type, at, finish->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(finish, &e);
+    }
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->currentPage(), Page::Success);
+
+    QTest::mouseClick(finish, Qt::LeftButton);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(w->result(), ui::modal::Ok);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <QProgressDialog>
 #include <QSignalSpy>
 #include <QTextBrowser>
+#include <QWindow>
 
 using namespace logintest;
 
@@ -526,6 +527,24 @@ TEST_F(LoginFixture, RegistrationHidesTheFormAndActivationRunsAgain)
     EXPECT_EQ(f.pcMain->currentWidget(), f.tsCheck);
     ASSERT_TRUE(testsupport::waitFor([&] { return f.pcMain->currentWidget() == f.tsLogin; }));
     EXPECT_EQ(net->sentOf(QStringLiteral("CheckUpdate")).size(), 2);
+}
+
+// After a registration the form comes back where the user had moved it, also when the window manager moved it.
+TEST_F(LoginFixture, RegistrationBringsTheFormBackWhereItWas)
+{
+    RecordingRegistration registration;
+    setRegistrationEntry(&registration);
+    TFrmLogin& f = showForm();
+    ASSERT_NE(f.windowHandle(), nullptr);
+    const QPoint moved = f.pos() + QPoint(-37, 23);
+    f.windowHandle()->setPosition(moved);  // as a drag of the frame would, without the widget's own move()
+    ASSERT_TRUE(testsupport::waitFor([&] { return f.pos() == moved; }));
+
+    QTest::mouseClick(f.lblRegister, Qt::LeftButton);
+    setRegistrationEntry(nullptr);
+    EXPECT_EQ(registration.runs, 1);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(f.pos(), moved);
 }
 
 TEST_F(LoginFixture, RegistrationHidesTheFormWithoutEndingItsModalRun)

@@ -22,6 +22,7 @@
 #include <QProgressBar>
 #include <QStackedWidget>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -154,7 +155,17 @@ TEST_F(ShopCartEndToEnd, TwoInvoiceKindsBecomeTwoOrdersWithTheirAmountsAndARemin
     };
     form->cxcrncydtDdt->setText(u"501"_s);
     EXPECT_EQ(client.ui.texts(), QStringList{u"抵扣金额不能大于【500】！"_s});
+    // A refused amount stays neither in the box nor in the amount to pay.
+    EXPECT_EQ(form->cxcrncydtDdt->text(), u"500.00"_s);
+    EXPECT_EQ(form->lblToPay->text(), u"余额抵扣：500.00 待支付:12"_s);
     client.ui.answer = nullptr;
+    form->cxcrncydtDdt->setText(u"60"_s);
+    EXPECT_EQ(form->lblToPay->text(), u"余额抵扣：60 待支付:452"_s);
+    QTest::keyClick(form->cxcrncydtDdt, Qt::Key_End);
+    QTest::keyClick(form->cxcrncydtDdt, Qt::Key_0);
+    EXPECT_EQ(client.ui.lastText(), u"抵扣金额不能大于【500】！"_s);
+    EXPECT_EQ(form->cxcrncydtDdt->text(), u"60"_s);
+    EXPECT_EQ(form->lblToPay->text(), u"余额抵扣：60 待支付:452"_s);
     form->cxcrncydtDdt->setText(u"100"_s);
     EXPECT_EQ(form->lblToPay->text(), u"余额抵扣：100 待支付:412"_s);
     EXPECT_TRUE(testsupport::saveScreenshot(form.get(), u"shop_cart_checkout"_s));
@@ -372,6 +383,38 @@ TEST_F(ShopCartEndToEnd, TheOwnDeliveryAreaDeliversDirectlyFromItsOnlyDepotAndTa
     EXPECT_EQ(client.srv.scalar(u"SELECT StmtType || '|' || Settlment || '|' || Logistics || '|' || FrDpNtNmID FROM OPOR WHERE TempID <> ''"_s)
                   .toString(),
               u"1|POS刷卡|青枫鹿直送|5C0D0000-0000-4000-8000-000000000006"_s);
+}
+
+// Deleting the expired lines in their view and going back to the valid view shows the valid lines with their
+// count and each vehicle's figures, as a freshly opened cart does.
+TEST_F(ShopCartEndToEnd, TheValidViewAfterDeletingTheExpiredLinesCountsItsLines)
+{
+    ASSERT_EQ(form->lblCount->text(), u"(4)"_s);
+    QStringList fresh;
+    for (kq::TkqBand* v : form->grid->masterBands())
+        fresh << v->labelByTag(u"CarCount"_s)->text() + u' ' + v->labelByTag(u"CarSum"_s)->text();
+    ASSERT_EQ(fresh.size(), 3);
+
+    form->rbExpired->click();
+    ASSERT_EQ(form->lblCount->text(), u"(2)"_s);
+    ASSERT_FALSE(form->btnDelAll->isHidden());
+    client.ui.answer = [](const ui::Message&) { return ui::Yes; };
+    form->btnDelAll->click();
+    ASSERT_TRUE(testsupport::waitFor([&] { return form->lblCount->text() == u"(0)"_s && form->btnRefresh->isEnabled(); }));
+    EXPECT_TRUE(client.ui.texts().contains(u"您确定要删除所有价格失效的商品吗？"_s));
+    EXPECT_EQ(client.srv.scalar(u"SELECT COUNT(*) FROM OSCL l JOIN OIPQ q ON q.DatarowID = l.InqPrcID "
+                                u"WHERE COALESCE(q.IsEftv, 0) <> 1"_s).toInt(), 0);
+
+    form->rbValid->click();
+    EXPECT_EQ(form->lblCount->text(), u"(4)"_s);
+    EXPECT_EQ(form->lblTotalNum->text(), u"4"_s);
+    EXPECT_EQ(form->lblTotalM->text(), u"722"_s);
+    QStringList after;
+    for (kq::TkqBand* v : form->grid->masterBands())
+        after << v->labelByTag(u"CarCount"_s)->text() + u' ' + v->labelByTag(u"CarSum"_s)->text();
+    EXPECT_EQ(after, fresh);
+    form->btnRefresh->click();
+    EXPECT_EQ(form->lblCount->text(), u"(4)"_s);
 }
 
 }  // namespace

@@ -307,4 +307,64 @@ TEST_F(ShopCartForm, TheQuantityDialogKeepsItsQuantityInRangeAndOffersTheCart)
     EXPECT_EQ(dialog.result().remarkLines, QStringList{u"急用"_s});
 }
 
+// Whatever was typed, the quantity sent is the one the field shows when "确认修改" is pressed, inside 1 to 99999.
+TEST_F(ShopCartForm, TheQuantitySentIsTheOneTheFieldShowsInsideItsRange)
+{
+    struct Case {
+        const char16_t* typed;
+        const char16_t* sent;
+    };
+    const Case cases[] = {{u"1234567", u"12345"}, {u"-0", u"1"}, {u"0", u"1"}, {u"", u"12345"}, {u"7", u"7"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.typed).toStdString());
+        load({{u"L1"_s, u"V1"_s, u"机油滤清器"_s, u"5.5568", 12345}});
+        QString shownAtOk;
+        client.ui.dialogHandler = [&](QDialog* d) {
+            auto* f = static_cast<TFrmPurchaseNumSet*>(d);
+            f->show();
+            f->cxspndtNum->selectAll();
+            QTest::keyClick(f->cxspndtNum, Qt::Key_Backspace);
+            QTest::keyClicks(f->cxspndtNum, QString::fromUtf16(c.typed));
+            f->btnOK->click();
+            shownAtOk = f->cxspndtNum->text();
+            return d->result();
+        };
+        client.net->on(u"GetShopCart"_s, 1, ScriptedTransport::ok());
+        kq::TkqBand* line = lineBands().first();
+        form->kqdblblEditRemarkClick(line->labelByTag(u"Edit"_s));
+        const QString sent = QString::fromUtf16(c.sent);
+        EXPECT_EQ(shownAtOk, sent);
+        EXPECT_EQ(client.net->paramsOf(u"GetShopCart"_s, 1).last().text(),
+                  u"DataAction=1\r\nDocEntry=L1\r\nNum="_s + sent + u"\r\nRemark=\r\nResultDataset=0\r\n"_s);
+        EXPECT_EQ(labelText(line, u"Num"_s), sent);
+    }
+}
+
+// The largest amounts of a vehicle fit its label.
+TEST_F(ShopCartForm, AVehiclesLargestAmountIsShownWhole)
+{
+    load({{u"L1"_s, u"V1"_s, u"机油滤清器"_s, u"5.5568", 99999}, {u"L2"_s, u"V1"_s, u"刹车片"_s, u"9999.99", 99999}});
+    kq::TkqDBLable* sum = form->grid->masterBands().first()->labelByTag(u"CarSum"_s);
+    ASSERT_NE(sum, nullptr);
+    EXPECT_EQ(sum->text(), u"此车金额：￥1000544674.45"_s);
+    EXPECT_GE(sum->width(), sum->fontMetrics().horizontalAdvance(sum->text()));
+    for (kq::TkqBand* b : lineBands()) {
+        kq::TkqDBLable* amount = b->labelByTag(u"MoneyC"_s);
+        EXPECT_GE(amount->width(), amount->fontMetrics().horizontalAdvance(amount->text())) << amount->text().toStdString();
+    }
+    EXPECT_TRUE(testsupport::saveScreenshot(form.get(), u"shop_cart_large_amounts"_s));
+}
+
+// The cart's title bar offers only its close, which leaves the cart page as "<< 返回继续采购" does.
+TEST_F(ShopCartForm, TheTitleBarsCloseLeavesAsTheCartPagesOwnButton)
+{
+    const Qt::WindowFlags f = form->windowFlags();
+    EXPECT_TRUE(f & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(f & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    load({{u"L1"_s, u"V1"_s, u"机油滤清器"_s, u"12.5", 2}});
+    form->close();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(form->result(), 8);
+}
+
 }  // namespace

@@ -92,6 +92,29 @@ TEST_F(PaymentEndToEnd, AnOrderPaidFromTheBalanceMovesItOnceEvenWhenTheAnswerIsL
     EXPECT_EQ(balance(), Money::fromInteger(50));
 }
 
+// "重新付款" on an order that was paid meanwhile: the server makes no record, and the user is told so.
+TEST_F(PaymentEndToEnd, PayingAgainAnOrderPaidMeanwhileSaysSo)
+{
+    const Money due = money(u"SELECT PayMoney FROM OPOR WHERE DocEntry = ?"_s, {orderId(3)});
+    ASSERT_GT(due, Money());
+    TFrmAccessoriesPayment form(client.context);
+    form.prepare({orderId(3), u"CG3"_s, 1, due.toString(), u"0"_s, u"0"_s, false});
+    form.btnPay->click();
+    ASSERT_EQ(form.pgcOnline->currentIndex(), 1) << client.ui.lastText().toStdString();
+    ASSERT_EQ(client.ui.urls.size(), 1);
+    const int records = client.srv.count(u"OPAY"_s, u"PurchaseID = ?"_s, {orderId(3)});
+    ASSERT_EQ(records, 1);
+
+    client.srv.exec(u"UPDATE OPOR SET PayStats = 1 WHERE DocEntry = ?"_s, {orderId(3)});
+    client.ui.clear();
+    form.btnRepay->click();
+    ASSERT_EQ(client.ui.messages.size(), 1);
+    EXPECT_EQ(client.ui.messages[0].text, u"此单已经付款完成，无需重复支付"_s);
+    EXPECT_TRUE(client.ui.urls.isEmpty());
+    EXPECT_EQ(client.srv.count(u"OPAY"_s, u"PurchaseID = ?"_s, {orderId(3)}), records);
+    EXPECT_TRUE(form.btnRepay->isEnabled());
+}
+
 TEST_F(PaymentEndToEnd, ARechargeIsPaidOnTheDemoPageInARealBrowserAndShowsPaid)
 {
     if (testsupport::HeadlessBrowser::program().isEmpty())
