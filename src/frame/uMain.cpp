@@ -368,7 +368,9 @@ bool TFrmMain::event(QEvent* event)
 void TFrmMain::tickerSeen(bool seen)
 {
     // Nobody reads the ticker of a hidden or minimised window: it waits, and goes on from its item when the
-    // window is back.
+    // window is back. (The window changes state while it is made, before there is a ticker.)
+    if (!tmrNotice)
+        return;
     if (!seen && tmrNotice->isActive()) {
         tmrNotice->stop();
         m_tickerWaiting = true;

@@ -524,7 +524,8 @@ TEST(BandControls, TreeButtonFramesWhileHoveredAndImagesPassMouseDownOn)
     EXPECT_FALSE(b->indexLabel()->isHidden());
     EXPECT_EQ(b->indexLabel()->text(), QStringLiteral("0"));
 
-    QTest::mousePress(b->images().at(0), Qt::LeftButton, {}, QPoint(4, 4));
+    // The picture is painted by its band: the press lands on the band where the picture is.
+    QTest::mousePress(b, Qt::LeftButton, {}, b->images().at(0)->pos() + QPoint(4, 4));
     EXPECT_EQ(downs, 1);
 
     TkqTreeButton* tree = b->treeButton();
