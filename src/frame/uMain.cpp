@@ -332,7 +332,34 @@ bool TFrmMain::event(QEvent* event)
 {
     if (event->type() == QEvent::WindowActivate && m_delayStartupTag == 0 && !tmrDelayStartup->isActive())
         tmrDelayStartup->start();
-    return QMainWindow::event(event);
+    const bool done = QMainWindow::event(event);
+    switch (event->type()) {
+    case QEvent::Hide:
+        tickerSeen(false);
+        break;
+    case QEvent::Show:
+    case QEvent::WindowStateChange:
+        tickerSeen(isVisible() && !isMinimized());
+        break;
+    default:
+        break;
+    }
+    return done;
+}
+
+void TFrmMain::tickerSeen(bool seen)
+{
+    // Nobody reads the ticker of a hidden or minimised window: it waits, and goes on from its item when the
+    // window is back. (The window changes state while it is made, before there is a ticker.)
+    if (!tmrNotice)
+        return;
+    if (!seen && tmrNotice->isActive()) {
+        tmrNotice->stop();
+        m_tickerWaiting = true;
+    } else if (seen && m_tickerWaiting) {
+        m_tickerWaiting = false;
+        tmrNotice->start();
+    }
 }
 
 void TFrmMain::tmrDelayStartupTimer()
@@ -459,6 +486,7 @@ void TFrmMain::closeEvent(QCloseEvent* event)
         }
     }
     tmrNotice->stop();
+    m_tickerWaiting = false;
     QCoreApplication::processEvents();
     // The chat threads end at their next wake, within 200 ms; give them that before the loop ends.
     QThread::msleep(500);

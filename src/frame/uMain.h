@@ -132,6 +132,7 @@ private:
     void loadNews();
     void ribbonTabChanged(int index);
     void showDashboard();
+    void tickerSeen(bool seen);
 
     AppContext& m_context;
     const forms::FormRegistry& m_forms;
@@ -142,5 +143,6 @@ private:
     TMainBackstage* m_backstage = nullptr;
     int m_delayStartupTag = 0;
     bool m_closeConfirmed = false;
+    bool m_tickerWaiting = false;  // stopped while the window is hidden or minimised
     mainwindow::NewsTicker m_ticker;
 };

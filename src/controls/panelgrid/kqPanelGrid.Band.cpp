@@ -46,7 +46,7 @@ void TkqTreeButton::paintEvent(QPaintEvent*)
         p.drawRect(QRect(1, 1, width() - 3, height() - 3));
     }
     if (auto* band = qobject_cast<TkqBand*>(parentWidget()))
-        band->paintLabelsOver(p, this);
+        band->paintItemsOver(p, this);
 }
 
 void TkqTreeButton::enterEvent(QEnterEvent* event)
@@ -195,96 +195,104 @@ TkqDBLable* TkqBand::labelAt(const QPoint& pos) const
     return nullptr;
 }
 
-void TkqBand::setHoveredLabel(TkqDBLable* label)
+TkqBandItem* TkqBand::itemAt(const QPoint& pos) const
 {
-    if (label == m_hoverLabel)
+    for (auto it = m_images.rbegin(); it != m_images.rend(); ++it)
+        if (!(*it)->isHidden() && (*it)->geometry().contains(pos))
+            return *it;
+    return labelAt(pos);
+}
+
+void TkqBand::setHoveredItem(TkqBandItem* item)
+{
+    if (item == m_hoverItem)
         return;
-    QPointer<TkqDBLable> old = m_hoverLabel;
-    m_hoverLabel = label;
+    QPointer<TkqBandItem> old = m_hoverItem;
+    m_hoverItem = item;
     QPointer<TkqBand> self(this);
     if (old) {
         setCursor(m_ownCursor);
         old->hoverLeave();
     }
-    if (!self || !label || m_hoverLabel != label)
+    if (!self || !item || m_hoverItem != item)
         return;
     m_ownCursor = cursor();
-    setCursor(label->cursor());
-    label->hoverEnter();
+    setCursor(item->cursor());
+    item->hoverEnter();
 }
 
-void TkqBand::labelHidden(TkqDBLable* label)
+void TkqBand::itemHidden(TkqBandItem* item)
 {
-    if (label == m_hoverLabel)
-        setHoveredLabel(nullptr);
+    if (item == m_hoverItem)
+        setHoveredItem(nullptr);
 }
 
 bool TkqBand::event(QEvent* event)
 {
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
-        if (TkqDBLable* l = labelAt(help->pos()); l && !l->toolTip().isEmpty()) {
-            QToolTip::showText(help->globalPos(), l->toolTip(), this, l->geometry(), l->toolTipDuration());
+        if (TkqBandItem* i = itemAt(help->pos()); i && !i->toolTip().isEmpty()) {
+            QToolTip::showText(help->globalPos(), i->toolTip(), this, i->geometry(), i->toolTipDuration());
             return true;
         }
-        // A label without a tip of its own shows the band's.
+        // An item without a tip of its own shows the band's.
     }
     return TkqCustomPanel::event(event);
+}
+
+void TkqBand::paintItems(QPainter& p, const QRect& area, bool withLines)
+{
+    // Pictures lie over labels and lines, as they lay when each was a widget of its own.
+    for (TkqDBLable* l : m_labels)
+        if (!l->isHidden() && l->geometry().intersects(area))
+            l->paint(p);
+    if (withLines)
+        for (const TkqLine* line : m_lines)
+            p.fillRect(line->geometry(), line->PenColor);
+    for (TkqImage* i : m_images)
+        if (!i->isHidden() && i->geometry().intersects(area))
+            i->paint(p);
 }
 
 void TkqBand::paintEvent(QPaintEvent* event)
 {
     TkqCustomPanel::paintEvent(event);
-    if (m_labels.empty() && m_lines.empty())
+    if (m_labels.empty() && m_lines.empty() && m_images.empty())
         return;
     QPainter p(this);
-    const QRect dirty = event->rect();
-    for (TkqDBLable* l : m_labels)
-        if (!l->isHidden() && l->geometry().intersects(dirty))
-            l->paint(p);
-    for (const TkqLine* line : m_lines)
-        p.fillRect(line->geometry(), line->PenColor);
+    paintItems(p, event->rect(), true);
 }
 
-void TkqBand::paintLabelsOver(QPainter& p, const QWidget* control)
+void TkqBand::paintItemsOver(QPainter& p, const QWidget* control)
 {
     const QRect area = control->geometry();
-    bool moved = false;
-    for (TkqDBLable* l : m_labels) {
-        if (l->isHidden() || !l->geometry().intersects(area))
-            continue;
-        if (!moved) {
-            p.save();
-            p.translate(-area.topLeft());
-            moved = true;
-        }
-        l->paint(p);
-    }
-    if (moved)
-        p.restore();
+    p.save();
+    p.translate(-area.topLeft());
+    paintItems(p, area, false);
+    p.restore();
 }
 
 void TkqBand::mousePressEvent(QMouseEvent* event)
 {
     const QPoint pos = event->position().toPoint();
-    if (TkqDBLable* l = labelAt(pos)) {
-        m_labelPressed = true;
-        m_pressLabel = l;
-        l->pressed(event, pos - l->pos());
+    if (TkqBandItem* i = itemAt(pos)) {
+        m_itemPressed = true;
+        m_pressItem = i;
+        i->pressed(event, pos - i->pos());
         return;
     }
-    m_labelPressed = false;
+    m_itemPressed = false;
     TkqCustomPanel::mousePressEvent(event);
 }
 
 void TkqBand::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (m_labelPressed) {
-        // The release belongs to the label the press went to, wherever the mouse is now.
-        m_labelPressed = false;
-        if (QPointer<TkqDBLable> l = m_pressLabel) {
-            m_pressLabel = nullptr;
-            l->released(event, event->position().toPoint() - l->pos());
+    if (m_itemPressed) {
+        // The release belongs to the item the press went to, wherever the mouse is now.
+        m_itemPressed = false;
+        if (QPointer<TkqBandItem> i = m_pressItem) {
+            m_pressItem = nullptr;
+            i->released(event, event->position().toPoint() - i->pos());
         }
         return;
     }
@@ -294,13 +302,13 @@ void TkqBand::mouseReleaseEvent(QMouseEvent* event)
 void TkqBand::mouseMoveEvent(QMouseEvent* event)
 {
     if (event->buttons() == Qt::NoButton)
-        setHoveredLabel(labelAt(event->position().toPoint()));
+        setHoveredItem(itemAt(event->position().toPoint()));
     TkqCustomPanel::mouseMoveEvent(event);
 }
 
 void TkqBand::leaveEvent(QEvent* event)
 {
-    setHoveredLabel(nullptr);
+    setHoveredItem(nullptr);
     TkqCustomPanel::leaveEvent(event);
 }
 
@@ -354,11 +362,11 @@ void TkqBand::DoDBLClick()
 
 void TkqBand::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    if (TkqDBLable* l = labelAt(event->position().toPoint())) {
-        // The release that follows goes to the label too, and clicks nothing.
-        m_labelPressed = true;
-        m_pressLabel = l;
-        l->doubleClicked();
+    if (TkqBandItem* i = itemAt(event->position().toPoint())) {
+        // The release that follows goes to the item too, and clicks nothing.
+        m_itemPressed = true;
+        m_pressItem = i;
+        i->doubleClicked();
         return;
     }
     DoDBLClick();
@@ -366,8 +374,8 @@ void TkqBand::mouseDoubleClickEvent(QMouseEvent* event)
 
 void TkqBand::contextMenuEvent(QContextMenuEvent* event)
 {
-    if (TkqDBLable* l = labelAt(event->pos())) {
-        l->contextMenu(event, event->pos() - l->pos());
+    if (TkqBandItem* i = itemAt(event->pos())) {
+        i->contextMenu(event, event->pos() - i->pos());
         return;
     }
     if (!m_tmpl)

@@ -1,5 +1,6 @@
 #include "controls/panelgrid/kqPanelGrid.CtrLib.h"
 
+#include "controls/panelgrid/kqPanelGrid.Animation.h"
 #include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
 #include "controls/panelgrid/kqPanelGrid.Recs.h"
 
@@ -7,7 +8,6 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QMovie>
 #include <QPainter>
 #include <QStyle>
 
@@ -30,25 +30,128 @@ void firePopup(QWidget* w, const ControlEvents& ev, QContextMenuEvent* e)
 
 }  // namespace
 
-// ---- TkqDBLable ------------------------------------------------------------------------------------------
+// ---- TkqBandItem -----------------------------------------------------------------------------------------
 
-TkqDBLable::TkqDBLable(TkqBand* band) : QObject(band) {}
+TkqBandItem::TkqBandItem(TkqBand* band) : QObject(band) {}
 
-TkqBand* TkqDBLable::band() const
+TkqBand* TkqBandItem::band() const
 {
     return qobject_cast<TkqBand*>(parent());
 }
 
-QWidget* TkqDBLable::parentWidget() const
+QWidget* TkqBandItem::parentWidget() const
 {
     return band();
 }
 
-void TkqDBLable::update()
+void TkqBandItem::update()
 {
     if (TkqBand* b = band(); b && !m_hidden)
         b->update(m_geometry);
 }
+
+void TkqBandItem::setGeometry(const QRect& r)
+{
+    if (r == m_geometry)
+        return;
+    update();
+    m_geometry = r;
+    update();
+}
+
+void TkqBandItem::setVisible(bool visible)
+{
+    if (visible == !m_hidden)
+        return;
+    if (!visible)
+        update();
+    m_hidden = !visible;
+    if (visible)
+        update();
+    if (!visible && m_hover)
+        if (TkqBand* b = band())
+            b->itemHidden(this);
+}
+
+bool TkqBandItem::isVisible() const
+{
+    const TkqBand* b = band();
+    return !m_hidden && b && b->isVisible();
+}
+
+bool TkqBandItem::isVisibleTo(const QWidget* ancestor) const
+{
+    const TkqBand* b = band();
+    if (m_hidden || !b)
+        return false;
+    return b == ancestor || b->isVisibleTo(ancestor);
+}
+
+void TkqBandItem::hoverEnter()
+{
+    if (events.OnMouseEnter)
+        events.OnMouseEnter(this);
+    m_hover = true;
+}
+
+void TkqBandItem::hoverLeave()
+{
+    if (events.OnMouseLeave)
+        events.OnMouseLeave(this);
+    m_hover = false;
+}
+
+void TkqBandItem::pressed(QMouseEvent* event, const QPoint& pos)
+{
+    if (!m_enabled)
+        return;
+    if (events.OnMouseDown)
+        events.OnMouseDown(this, event->button(), event->modifiers(), pos);
+    m_clickArmed = event->button() == Qt::LeftButton;
+}
+
+bool TkqBandItem::releasedAsClick(QMouseEvent* event, const QPoint& pos)
+{
+    if (!m_enabled) {
+        m_clickArmed = false;
+        return false;
+    }
+    QPointer<TkqBandItem> self(this);
+    if (events.OnMouseUp)
+        events.OnMouseUp(this, event->button(), event->modifiers(), pos);
+    if (!self)
+        return false;
+    const bool click = m_clickArmed && event->button() == Qt::LeftButton && rect().contains(pos);
+    m_clickArmed = false;
+    return click;
+}
+
+void TkqBandItem::released(QMouseEvent* event, const QPoint& pos)
+{
+    QPointer<TkqBandItem> self(this);
+    if (releasedAsClick(event, pos) && self && events.OnClick)
+        events.OnClick(this);
+}
+
+void TkqBandItem::doubleClicked()
+{
+    if (!m_enabled)
+        return;
+    m_clickArmed = false;
+    if (events.OnDblClick)
+        events.OnDblClick(this);
+}
+
+void TkqBandItem::contextMenu(QContextMenuEvent* event, const QPoint& pos)
+{
+    if (!m_enabled)
+        return;
+    firePopup(this, events, event, pos);
+}
+
+// ---- TkqDBLable ------------------------------------------------------------------------------------------
+
+TkqDBLable::TkqDBLable(TkqBand* band) : TkqBandItem(band) {}
 
 void TkqDBLable::setText(const QString& text)
 {
@@ -71,43 +174,6 @@ void TkqDBLable::setBackground(bool transparent, const QColor& colour)
     m_background = colour;
     m_transparent = transparent;
     update();
-}
-
-void TkqDBLable::setGeometry(const QRect& r)
-{
-    if (r == m_geometry)
-        return;
-    update();
-    m_geometry = r;
-    update();
-}
-
-void TkqDBLable::setVisible(bool visible)
-{
-    if (visible == !m_hidden)
-        return;
-    if (!visible)
-        update();
-    m_hidden = !visible;
-    if (visible)
-        update();
-    if (!visible && m_hover)
-        if (TkqBand* b = band())
-            b->labelHidden(this);
-}
-
-bool TkqDBLable::isVisible() const
-{
-    const TkqBand* b = band();
-    return !m_hidden && b && b->isVisible();
-}
-
-bool TkqDBLable::isVisibleTo(const QWidget* ancestor) const
-{
-    const TkqBand* b = band();
-    if (m_hidden || !b)
-        return false;
-    return b == ancestor || b->isVisibleTo(ancestor);
 }
 
 QFont TkqDBLable::font() const
@@ -154,11 +220,11 @@ void TkqDBLable::adjustSize()
 
 void TkqDBLable::paint(QPainter& p)
 {
-    if (m_hidden || m_geometry.isEmpty())
+    if (isHidden() || geometry().isEmpty())
         return;
     const TkqBand* b = band();
     if (!m_transparent)
-        p.fillRect(m_geometry, m_background);
+        p.fillRect(geometry(), m_background);
     if (!m_text.isEmpty()) {
         p.setFont(font());
         const Qt::LayoutDirection direction = b ? b->layoutDirection() : Qt::LeftToRight;
@@ -167,25 +233,25 @@ void TkqDBLable::paint(QPainter& p)
             flags |= Qt::TextWordWrap;
         if (!b || b->isEnabled()) {
             p.setPen(textColour());
-            p.drawText(m_geometry, flags, m_text);
+            p.drawText(geometry(), flags, m_text);
         } else {
             QPalette pal = b->palette();
             pal.setColor(QPalette::WindowText, textColour());
-            b->QWidget::style()->drawItemText(&p, m_geometry, flags, pal, false, m_text, QPalette::WindowText);
+            b->QWidget::style()->drawItemText(&p, geometry(), flags, pal, false, m_text, QPalette::WindowText);
         }
     }
     if (BorderLine) {
         if (BorderLineWidthkq == 0)
             BorderLineWidthkq = 1;
         StripSettings s;
-        s.width = m_geometry.width();
-        s.height = m_geometry.height();
+        s.width = geometry().width();
+        s.height = geometry().height();
         s.borderWidth = BorderLineWidthkq;
         s.borderLines = BorderLine;
         const PanelPlan plan = planPanel(s);
         for (const QRect& r : {plan.borderTop, plan.borderLeft, plan.borderRight, plan.borderBottom})
             if (!r.isNull())
-                p.fillRect(r.translated(m_geometry.topLeft()), BorderColor);
+                p.fillRect(r.translated(geometry().topLeft()), BorderColor);
     }
 }
 
@@ -216,29 +282,10 @@ void TkqDBLable::hoverLeave()
     }
 }
 
-void TkqDBLable::pressed(QMouseEvent* event, const QPoint& pos)
-{
-    if (!m_enabled)
-        return;
-    if (events.OnMouseDown)
-        events.OnMouseDown(this, event->button(), event->modifiers(), pos);
-    m_clickArmed = event->button() == Qt::LeftButton;
-}
-
 void TkqDBLable::released(QMouseEvent* event, const QPoint& pos)
 {
-    if (!m_enabled) {
-        m_clickArmed = false;
-        return;
-    }
     QPointer<TkqDBLable> self(this);
-    if (events.OnMouseUp)
-        events.OnMouseUp(this, event->button(), event->modifiers(), pos);
-    if (!self)
-        return;
-    const bool click = m_clickArmed && event->button() == Qt::LeftButton && rect().contains(pos);
-    m_clickArmed = false;
-    if (!click)
+    if (!releasedAsClick(event, pos) || !self)
         return;
     if (events.OnClick)
         events.OnClick(this);
@@ -249,22 +296,13 @@ void TkqDBLable::released(QMouseEvent* event, const QPoint& pos)
 
 void TkqDBLable::doubleClicked()
 {
-    if (!m_enabled)
+    if (!isEnabled())
         return;
     QPointer<TkqDBLable> self(this);
-    m_clickArmed = false;
-    if (events.OnDblClick)
-        events.OnDblClick(this);
+    TkqBandItem::doubleClicked();
     if (self && DoParentDBLClick)
         if (TkqBand* b = band())
             b->DoDBLClick();
-}
-
-void TkqDBLable::contextMenu(QContextMenuEvent* event, const QPoint& pos)
-{
-    if (!m_enabled)
-        return;
-    firePopup(this, events, event, pos);
 }
 
 // ---- TKqSpeedButton --------------------------------------------------------------------------------------
@@ -331,14 +369,18 @@ void TKqSpeedButton::mouseDoubleClickEvent(QMouseEvent* event)
 
 // ---- TkqImage --------------------------------------------------------------------------------------------
 
-TkqImage::TkqImage(QWidget* parent) : QLabel(parent)
+TkqImage::TkqImage(TkqBand* band) : TkqBandItem(band) {}
+
+TkqImage::~TkqImage()
 {
-    setAlignment(Qt::AlignCenter);
+    if (m_animation)
+        m_animation->leave(this);
 }
 
-TkqBand* TkqImage::band() const
+void TkqImage::setPixmap(const QPixmap& picture)
 {
-    return qobject_cast<TkqBand*>(parentWidget());
+    m_pixmap = picture;
+    update();
 }
 
 void TkqImage::setImageIndex(int index)
@@ -367,71 +409,59 @@ void TkqImage::setUserGif(bool on)
     m_userGif = on;
     if (!on)
         return;
-    if (!m_movie) {
-        m_movie = new QMovie(this);
-        LoadGifFromHex(m_movie, 1);
-        setMovie(m_movie);
+    if (!m_animation) {
+        m_animation = AnimationClock::of(1);
+        m_animation->join(this);
     }
-    m_movie->start();
     show();
+    update();
 }
 
-void TkqImage::setPicture(const QPixmap& picture)
+bool TkqImage::inSight() const
 {
-    setPixmap(picture);
+    const TkqBand* b = band();
+    if (isHidden() || !b || !b->isVisible() || b->window()->isMinimized())
+        return false;
+    return b->visibleRegion().intersects(geometry());
 }
 
-void TkqImage::mousePressEvent(QMouseEvent* event)
+void TkqImage::paint(QPainter& p)
 {
-    if (events.OnMouseDown)
-        events.OnMouseDown(this, event->button(), event->modifiers(), event->position().toPoint());
-    m_clickArmed = event->button() == Qt::LeftButton;
+    if (isHidden() || geometry().isEmpty())
+        return;
+    QPixmap shown = m_pixmap;
+    if (m_animation) {
+        shown = m_animation->frame();
+        m_animation->wake();
+    }
+    if (shown.isNull())
+        return;
+    // Centred, as a picture label shows it.
+    const QSize size = shown.deviceIndependentSize().toSize();
+    p.drawPixmap(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, geometry()), shown);
+}
+
+void TkqImage::pressed(QMouseEvent* event, const QPoint& pos)
+{
+    if (!isEnabled())
+        return;
+    TkqBandItem::pressed(event, pos);
     if (DoParentMouseDown)
         if (TkqBand* b = band())
-            b->DoMouseDown(event->button(), event->modifiers(), event->position().toPoint());
+            b->DoMouseDown(event->button(), event->modifiers(), pos);
 }
 
-void TkqImage::mouseReleaseEvent(QMouseEvent* event)
+void TkqImage::released(QMouseEvent* event, const QPoint& pos)
 {
     QPointer<TkqImage> self(this);
-    if (events.OnMouseUp)
-        events.OnMouseUp(this, event->button(), event->modifiers(), event->position().toPoint());
+    const bool click = releasedAsClick(event, pos);
     if (!self)
         return;
     if (DoParentMouseUp)
         if (TkqBand* b = band())
-            b->doMouseUp(event->button(), event->modifiers(), event->position().toPoint());
-    if (!self)
-        return;
-    const bool click = m_clickArmed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-    m_clickArmed = false;
-    if (click && events.OnClick)
+            b->doMouseUp(event->button(), event->modifiers(), pos);
+    if (self && click && events.OnClick)
         events.OnClick(this);
-}
-
-void TkqImage::mouseDoubleClickEvent(QMouseEvent*)
-{
-    if (events.OnDblClick)
-        events.OnDblClick(this);
-}
-
-void TkqImage::enterEvent(QEnterEvent* event)
-{
-    if (events.OnMouseEnter)
-        events.OnMouseEnter(this);
-    QLabel::enterEvent(event);
-}
-
-void TkqImage::leaveEvent(QEvent* event)
-{
-    if (events.OnMouseLeave)
-        events.OnMouseLeave(this);
-    QLabel::leaveEvent(event);
-}
-
-void TkqImage::contextMenuEvent(QContextMenuEvent* event)
-{
-    firePopup(this, events, event);
 }
 
 // ---- TkqCustomCheckBox -----------------------------------------------------------------------------------
@@ -448,7 +478,7 @@ void TkqCustomCheckBox::paintEvent(QPaintEvent* event)
     QCheckBox::paintEvent(event);
     if (auto* band = qobject_cast<TkqBand*>(parentWidget())) {
         QPainter p(this);
-        band->paintLabelsOver(p, this);
+        band->paintItemsOver(p, this);
     }
 }
 

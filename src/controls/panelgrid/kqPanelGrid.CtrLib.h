@@ -19,11 +19,11 @@
 
 class QContextMenuEvent;
 class QMouseEvent;
-class QMovie;
 class QPainter;
 
 namespace kq {
 
+class AnimationClock;
 class TkqBand;
 
 enum TsumType { kqSum = 0, kqCount = 1, kqSubsCount = 2, kqSubsSum = 3 };
@@ -36,11 +36,86 @@ struct ControlTags {
     QString HookString;
 };
 
-// A text cell of a band: a caption, a field value or a summary. It is no widget of its own: its band paints it and
-// hands it the mouse events that land on it (clicks, double clicks, the context menu, hover), and shows its tooltip
-// and its cursor. A page of cards carries thousands of these; as widgets each paid for its own palette, show
-// events and accessibility updates, which made building and showing a page several times slower than a table.
-class TkqDBLable : public QObject {
+// What a band paints for itself instead of carrying a widget: a text cell or a picture. Its band hands it the mouse
+// events that land on it (clicks, double clicks, the context menu, hover), and shows its tooltip and its cursor.
+// A page of cards carries thousands of these; as widgets each paid for its own palette, show events and
+// accessibility updates, which made building and showing a page several times slower than a table.
+class TkqBandItem : public QObject {
+    Q_OBJECT
+public:
+    explicit TkqBandItem(TkqBand* band = nullptr);
+
+    ControlTags tags;
+    ControlEvents events;
+
+    // Its place in the band, in the band's coordinates.
+    QRect geometry() const { return m_geometry; }
+    void setGeometry(const QRect& r);
+    void setGeometry(int x, int y, int w, int h) { setGeometry(QRect(x, y, w, h)); }
+    void move(int x, int y) { setGeometry(QRect(QPoint(x, y), m_geometry.size())); }
+    void move(const QPoint& p) { move(p.x(), p.y()); }
+    void resize(int w, int h) { setGeometry(QRect(m_geometry.topLeft(), QSize(w, h))); }
+    void resize(const QSize& s) { resize(s.width(), s.height()); }
+    int x() const { return m_geometry.x(); }
+    int y() const { return m_geometry.y(); }
+    int width() const { return m_geometry.width(); }
+    int height() const { return m_geometry.height(); }
+    QPoint pos() const { return m_geometry.topLeft(); }
+    QSize size() const { return m_geometry.size(); }
+    QRect rect() const { return QRect(QPoint(0, 0), m_geometry.size()); }
+
+    // Shown or hidden within its band; isVisible also needs the band shown.
+    void setVisible(bool visible);
+    void setHidden(bool hidden) { setVisible(!hidden); }
+    void show() { setVisible(true); }
+    void hide() { setVisible(false); }
+    bool isHidden() const { return m_hidden; }
+    bool isVisible() const;
+    bool isVisibleTo(const QWidget* ancestor) const;
+    // A disabled item takes no mouse events (a form disables one while the call it started runs).
+    bool isEnabled() const { return m_enabled; }
+    void setEnabled(bool on) { m_enabled = on; }
+
+    QString toolTip() const { return m_toolTip; }
+    void setToolTip(const QString& tip) { m_toolTip = tip; }
+    int toolTipDuration() const { return m_toolTipDuration; }
+    void setToolTipDuration(int msec) { m_toolTipDuration = msec; }
+    QCursor cursor() const { return m_cursor; }
+    void setCursor(const QCursor& cursor) { m_cursor = cursor; }
+
+    TkqBand* band() const;
+    QWidget* parentWidget() const;
+    // Repaints the item's place in its band.
+    void update();
+    bool isHovered() const { return m_hover; }
+
+    // Called by the band, with positions in the item's own coordinates.
+    virtual void paint(QPainter& p) = 0;
+    virtual void hoverEnter();
+    virtual void hoverLeave();
+    virtual void pressed(QMouseEvent* event, const QPoint& pos);
+    virtual void released(QMouseEvent* event, const QPoint& pos);
+    virtual void doubleClicked();
+    void contextMenu(QContextMenuEvent* event, const QPoint& pos);
+
+protected:
+    // A click that went down and up on the item; false when the item went away in the handlers.
+    bool releasedAsClick(QMouseEvent* event, const QPoint& pos);
+
+    bool m_hover = false;
+    bool m_clickArmed = false;
+
+private:
+    QRect m_geometry;
+    QString m_toolTip;
+    int m_toolTipDuration = -1;
+    QCursor m_cursor;
+    bool m_hidden = false;
+    bool m_enabled = true;
+};
+
+// A text cell of a band: a caption, a field value or a summary.
+class TkqDBLable : public TkqBandItem {
     Q_OBJECT
 public:
     explicit TkqDBLable(TkqBand* band = nullptr);
@@ -61,8 +136,6 @@ public:
     TBorderLine BorderLine = 0;
     int BorderLineWidthkq = 0;
     QColor BorderColor = QColor(0, 0, 0);
-    ControlTags tags;
-    ControlEvents events;
     // A summary keeps its running value exactly; FieldValue is only its "0.00" text.
     Money sumValue;
 
@@ -86,82 +159,32 @@ public:
     bool isTransparentBackground() const { return m_transparent; }
     QColor backgroundColour() const { return m_background; }
 
-    // Its place in the band, in the band's coordinates.
-    QRect geometry() const { return m_geometry; }
-    void setGeometry(const QRect& r);
-    void setGeometry(int x, int y, int w, int h) { setGeometry(QRect(x, y, w, h)); }
-    void move(int x, int y) { setGeometry(QRect(QPoint(x, y), m_geometry.size())); }
-    void move(const QPoint& p) { move(p.x(), p.y()); }
-    void resize(int w, int h) { setGeometry(QRect(m_geometry.topLeft(), QSize(w, h))); }
-    void resize(const QSize& s) { resize(s.width(), s.height()); }
-    int x() const { return m_geometry.x(); }
-    int y() const { return m_geometry.y(); }
-    int width() const { return m_geometry.width(); }
-    int height() const { return m_geometry.height(); }
-    QPoint pos() const { return m_geometry.topLeft(); }
-    QSize size() const { return m_geometry.size(); }
-    QRect rect() const { return QRect(QPoint(0, 0), m_geometry.size()); }
     // Fits the size to the text, as a label's own size hint would.
     void adjustSize();
 
-    // Shown or hidden within its band; isVisible also needs the band shown.
-    void setVisible(bool visible);
-    void setHidden(bool hidden) { setVisible(!hidden); }
-    void show() { setVisible(true); }
-    void hide() { setVisible(false); }
-    bool isHidden() const { return m_hidden; }
-    bool isVisible() const;
-    bool isVisibleTo(const QWidget* ancestor) const;
-    // A disabled label takes no mouse events (a form disables one while the call it started runs).
-    bool isEnabled() const { return m_enabled; }
-    void setEnabled(bool on) { m_enabled = on; }
-
-    QString toolTip() const { return m_toolTip; }
-    void setToolTip(const QString& tip) { m_toolTip = tip; }
-    int toolTipDuration() const { return m_toolTipDuration; }
-    void setToolTipDuration(int msec) { m_toolTipDuration = msec; }
     // The font it was given, completed from its band's font; the band's font when it has none of its own.
     QFont font() const;
     void setFont(const QFont& font);
-    QCursor cursor() const { return m_cursor; }
-    void setCursor(const QCursor& cursor) { m_cursor = cursor; }
     bool wordWrap() const { return m_wordWrap; }
     void setWordWrap(bool on);
     Qt::Alignment alignment() const { return m_alignment; }
     void setAlignment(Qt::Alignment a);
 
-    TkqBand* band() const;
-    QWidget* parentWidget() const;
-    // Repaints the label's place in its band.
-    void update();
-    bool isHovered() const { return m_hover; }
-
-    // Called by the band, with positions in the label's own coordinates.
-    void paint(QPainter& p);
-    void hoverEnter();
-    void hoverLeave();
-    void pressed(QMouseEvent* event, const QPoint& pos);
-    void released(QMouseEvent* event, const QPoint& pos);
-    void doubleClicked();
-    void contextMenu(QContextMenuEvent* event, const QPoint& pos);
+    void paint(QPainter& p) override;
+    void hoverEnter() override;
+    void hoverLeave() override;
+    void released(QMouseEvent* event, const QPoint& pos) override;
+    void doubleClicked() override;
 
 private:
     QString m_text;
-    QRect m_geometry;
-    QString m_toolTip;
-    int m_toolTipDuration = -1;
     std::optional<QFont> m_font;
-    QCursor m_cursor;
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
     QColor m_fontColor = QColor(0, 0, 0);
     QColor m_mouseHotColor = QColor(0, 0, 0);
     QColor m_background;
     bool m_transparent = true;
     bool m_wordWrap = false;
-    bool m_hidden = false;
-    bool m_hover = false;
-    bool m_clickArmed = false;
-    bool m_enabled = true;
 };
 
 class TKqSpeedButton : public QToolButton {
@@ -185,17 +208,18 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 };
 
-class TkqImage : public QLabel {
+// A picture of a band, centred in its place: a picture of its own, one of its band's image list, or the link-marker
+// animation.
+class TkqImage : public TkqBandItem {
     Q_OBJECT
 public:
-    explicit TkqImage(QWidget* parent = nullptr);
+    explicit TkqImage(TkqBand* band = nullptr);
+    ~TkqImage() override;
 
     QPointer<TkqImage> NextImage;
     bool DoParentMouseDown = false;
     bool DoParentMouseUp = false;
     TkqCtlAlign CtlAlign = kqAlNone;
-    ControlTags tags;
-    ControlEvents events;
 
     int ImageIndex() const { return m_imageIndex; }
     // Stores the index; in a band with an image list the picture is taken from the list.
@@ -204,26 +228,28 @@ public:
     void ReloadImage(int index);
 
     bool UserGif() const { return m_userGif; }
-    // True loads and starts the 26x26 link-marker animation; false only clears the flag.
+    // True shows the 26x26 link-marker animation, on the clock all such pictures share; false only clears the
+    // flag.
     void setUserGif(bool on);
-    QMovie* gifMovie() const { return m_movie; }
+    // The clock whose frames the picture shows, or nullptr.
+    AnimationClock* animation() const { return m_animation; }
+    // Whether the picture can be seen now: shown, its band shown and not scrolled out of its list, its window
+    // not minimised.
+    bool inSight() const;
 
-    void setPicture(const QPixmap& picture);
-    TkqBand* band() const;
+    void setPicture(const QPixmap& picture) { setPixmap(picture); }
+    void setPixmap(const QPixmap& picture);
+    QPixmap pixmap() const { return m_pixmap; }
 
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
+    void paint(QPainter& p) override;
+    void pressed(QMouseEvent* event, const QPoint& pos) override;
+    void released(QMouseEvent* event, const QPoint& pos) override;
 
 private:
+    QPixmap m_pixmap;
     int m_imageIndex = 0;
     bool m_userGif = false;
-    bool m_clickArmed = false;
-    QMovie* m_movie = nullptr;
+    AnimationClock* m_animation = nullptr;
 };
 
 // A separator line of a band: painted by the band over its whole height, never hit by the mouse.

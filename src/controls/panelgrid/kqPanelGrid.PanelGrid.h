@@ -98,8 +98,11 @@ public:
     TkqImage* imageByTag(const QString& tag) const;
     // The shown label on top at this point of the band, or nullptr.
     TkqDBLable* labelAt(const QPoint& pos) const;
+    // The shown picture or label on top at this point of the band (pictures lie over labels), or nullptr.
+    TkqBandItem* itemAt(const QPoint& pos) const;
     // The label under the mouse, or nullptr.
-    TkqDBLable* hoveredLabel() const { return m_hoverLabel; }
+    TkqDBLable* hoveredLabel() const { return qobject_cast<TkqDBLable*>(m_hoverItem.data()); }
+    TkqBandItem* hoveredItem() const { return m_hoverItem; }
 
     // The tree button, the band number and the check box are made the first time they are asked for: most bands
     // of a page never show the first two.
@@ -131,11 +134,11 @@ public:
     void refillItems(int& lbNameNum, int& buttonNameNum, int& imageNameNum, int& lineNameNum);
     void layoutTreeAndCheck();
     void layoutLines();
-    // A label under the mouse was hidden: it is hovered no longer.
-    void labelHidden(TkqDBLable* label);
-    // The band's own controls (tree button, check box) lie under its labels: they paint the labels' parts that
-    // cover them over themselves.
-    void paintLabelsOver(QPainter& p, const QWidget* control);
+    // An item under the mouse was hidden: it is hovered no longer.
+    void itemHidden(TkqBandItem* item);
+    // The band's own controls (tree button, check box) lie under its labels and pictures: they paint the parts
+    // of those that cover them over themselves.
+    void paintItemsOver(QPainter& p, const QWidget* control);
 
 protected:
     void Click() override;
@@ -152,7 +155,8 @@ protected:
 
 private:
     void onCheckBoxClicked();
-    void setHoveredLabel(TkqDBLable* label);
+    void setHoveredItem(TkqBandItem* item);
+    void paintItems(QPainter& p, const QRect& area, bool withLines);
 
     TkqPanelGrid* m_grid;
     const TkqBandTemplate* m_tmpl;
@@ -165,10 +169,10 @@ private:
     mutable TkqCheckBox* m_checkBox = nullptr;
     QRect m_treeGeometry;
     QRect m_checkGeometry;
-    QPointer<TkqDBLable> m_hoverLabel;
-    QPointer<TkqDBLable> m_pressLabel;
-    bool m_labelPressed = false;  // the press went to a label: so does its release
-    QCursor m_ownCursor;          // the band's cursor while a label shows its own
+    QPointer<TkqBandItem> m_hoverItem;
+    QPointer<TkqBandItem> m_pressItem;
+    bool m_itemPressed = false;  // the press went to a label or picture: so does its release
+    QCursor m_ownCursor;         // the band's cursor while an item shows its own
     friend class TkqPanelGrid;
 };
 

@@ -328,19 +328,27 @@ QPixmap invoiceKindIcon(const QString& billType)
     const bool vat = billType == QStringView(codes::invVat);
     if (!vat && billType != QStringView(codes::invOrdinary))
         return {};
-    QPixmap pm = canvas(16, 16);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(vat ? QColor(0xD9, 0x48, 0x2B) : kInk);
-    p.drawRoundedRect(QRectF(0.5, 0.5, 15, 15), 3, 3);
-    QFont f = p.font();
-    f.setPixelSize(11);
-    f.setBold(true);
-    p.setFont(f);
-    p.setPen(Qt::white);
-    p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, vat ? QStringLiteral("增") : QStringLiteral("普"));
+    // Every card of a list shows one: each badge is drawn once and shared.
+    static QPixmap drawn[2];
+    QPixmap& pm = drawn[vat ? 1 : 0];
+    if (!pm.isNull())
+        return pm;
+    QPixmap badge = canvas(16, 16);
+    {
+        QPainter p(&badge);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(vat ? QColor(0xD9, 0x48, 0x2B) : kInk);
+        p.drawRoundedRect(QRectF(0.5, 0.5, 15, 15), 3, 3);
+        QFont f = p.font();
+        f.setPixelSize(11);
+        f.setBold(true);
+        p.setFont(f);
+        p.setPen(Qt::white);
+        p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, vat ? QStringLiteral("增") : QStringLiteral("普"));
+    }
+    pm = badge;
     return pm;
 }
 

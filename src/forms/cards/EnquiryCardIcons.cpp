@@ -1,5 +1,6 @@
 #include "forms/cards/EnquiryCardIcons.h"
 
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -113,7 +114,9 @@ QPixmap remarkIcon()
     return pm;
 }
 
-QPixmap qualityBadge(int index)
+namespace {
+
+QPixmap drawQualityBadge(int index)
 {
     switch (index) {
     case 0:
@@ -135,6 +138,18 @@ QPixmap qualityBadge(int index)
     default:
         return letterBadge(QStringLiteral("品"), QColor(0xA0, 0xA6, 0xAE));
     }
+}
+
+}  // namespace
+
+QPixmap qualityBadge(int index)
+{
+    // Every quotation card shows one: drawn once per kind, shared by all (pixmaps are made on the GUI thread only).
+    static QHash<int, QPixmap> drawn;
+    auto it = drawn.find(index);
+    if (it == drawn.end())
+        it = drawn.insert(index, drawQualityBadge(index));
+    return *it;
 }
 
 }  // namespace enquirycards

@@ -1,10 +1,11 @@
 // Base panels, band controls and the scroll box, driven offscreen.
 
 #include "GridFixture.h"
+#include "controls/panelgrid/kqPanelGrid.Animation.h"
 #include "controls/panelgrid/kqPanelGrid.Recs.h"
 
 #include <QLabel>
-#include <QMovie>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -200,15 +201,73 @@ TEST(BandControls, ImageKeepsItsPictureWithoutAnImageList)
     EXPECT_EQ(shown.pixelColor(1, 1).alpha(), 0) << "the top-left colour becomes transparent";
 }
 
-TEST(BandControls, UserGifAnimatesTheLinkMarker)
+// A grid of `orders` bands 40 high, each with two link markers, in a scroll box of 400x100.
+struct MarkerGrid {
+    explicit MarkerGrid(int orders) : table(makeTable(orderFields(), orderRows(orders)))
+    {
+        box.resize(400, 100);
+        TkqPanelGrid& grid = *box.ItemsAppen();
+        TkqBandTemplate& m = masterTemplate(grid, table.get(), QRect(0, 0, 380, 40), 0);
+        m.addImage(QRect(5, 5, 26, 26)).UserGif = true;
+        m.addImage(QRect(40, 5, 26, 26)).UserGif = true;
+        EXPECT_TRUE(grid.open());
+        box.relayout();
+    }
+    TkqImage* marker(int band, int n) const { return box.PanelGrid()->bands().at(band)->images().at(n); }
+    QImage shot(int band, int n) const
+    {
+        TkqImage* i = marker(band, n);
+        return i->band()->grab(i->geometry()).toImage();
+    }
+
+    std::unique_ptr<MemTable> table;
+    TkqScrollBox box;
+};
+
+TEST(BandControls, LinkMarkersShareOneClockThatSleepsWhenNoneIsInSight)
 {
-    TkqImage img;
-    img.setUserGif(true);
-    ASSERT_TRUE(img.gifMovie());
-    EXPECT_TRUE(img.gifMovie()->isValid());
-    EXPECT_EQ(img.gifMovie()->currentImage().size(), QSize(26, 26));
-    EXPECT_EQ(img.gifMovie()->state(), QMovie::Running);
-    EXPECT_GT(img.gifMovie()->frameCount(), 1);
+    MarkerGrid g(1);
+    AnimationClock* clock = g.marker(0, 0)->animation();
+    ASSERT_TRUE(clock);
+    EXPECT_EQ(g.marker(0, 1)->animation(), clock) << "one clock, one set of frames";
+    EXPECT_EQ(clock->frameSize(), QSize(26, 26));
+    EXPECT_GT(clock->frameCount(), 1);
+
+    g.box.show();
+    g.box.grab();  // painted: the markers are in sight
+    EXPECT_TRUE(clock->isRunning());
+    // Each step shows the next frame, the same in every marker.
+    const QImage before = g.shot(0, 0);
+    clock->step();
+    EXPECT_NE(g.shot(0, 0), before);
+    EXPECT_EQ(g.shot(0, 0), g.shot(0, 1));
+    EXPECT_TRUE(clock->isRunning());
+
+    g.marker(0, 0)->hide();
+    g.marker(0, 1)->hide();
+    clock->step();
+    EXPECT_FALSE(clock->isRunning()) << "none in sight: the clock sleeps";
+    g.marker(0, 1)->show();
+    g.box.grab();
+    EXPECT_TRUE(clock->isRunning()) << "painted again, it wakes";
+    g.box.hide();
+    clock->step();
+    EXPECT_FALSE(clock->isRunning());
+}
+
+TEST(BandControls, LinkMarkersAreInSightOnlyInTheShownPartOfTheList)
+{
+    MarkerGrid g(10);
+    g.box.show();
+    TkqImage* top = g.marker(0, 0);
+    TkqImage* far = g.marker(9, 0);
+    EXPECT_TRUE(top->inSight());
+    EXPECT_FALSE(far->inSight()) << "scrolled out of the list";
+    g.box.verticalScrollBar()->setValue(g.box.verticalScrollBar()->maximum());
+    EXPECT_FALSE(top->inSight());
+    EXPECT_TRUE(far->inSight());
+    g.box.showMinimized();
+    EXPECT_FALSE(far->inSight()) << "the window is minimised";
 }
 
 TEST(ScrollBox, WheelNotchScrolls120AndStaysInside)
@@ -465,7 +524,8 @@ TEST(BandControls, TreeButtonFramesWhileHoveredAndImagesPassMouseDownOn)
     EXPECT_FALSE(b->indexLabel()->isHidden());
     EXPECT_EQ(b->indexLabel()->text(), QStringLiteral("0"));
 
-    QTest::mousePress(b->images().at(0), Qt::LeftButton, {}, QPoint(4, 4));
+    // The picture is painted by its band: the press lands on the band where the picture is.
+    QTest::mousePress(b, Qt::LeftButton, {}, b->images().at(0)->pos() + QPoint(4, 4));
     EXPECT_EQ(downs, 1);
 
     TkqTreeButton* tree = b->treeButton();

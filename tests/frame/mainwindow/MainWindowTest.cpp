@@ -637,6 +637,36 @@ TEST_F(MainWindowFixture, StatusBarTickerCyclesAndItsClickOpensTheShownItem)
     EXPECT_EQ(main->stbPanelNews->text(), QStringLiteral(" >> 2026/11/2 二号公告"));
 }
 
+TEST_F(MainWindowFixture, TheTickerWaitsWhileTheWindowIsMinimisedOrHidden)
+{
+    registerAll();
+    login(QStringLiteral("keepr"));
+    setNews({{QStringLiteral("一号公告"), QString()}, {QStringLiteral("二号公告"), QString()}});
+    makeMain();
+    main->show();
+    main->tmrNotice->start();
+    main->tmrNoticeTimer();
+    ASSERT_EQ(main->stbPanelNews->text(), QStringLiteral(" >> 2026/11/1 一号公告"));
+
+    main->showMinimized();
+    EXPECT_FALSE(main->tmrNotice->isActive());
+    main->showNormal();
+    EXPECT_TRUE(main->tmrNotice->isActive());
+    EXPECT_EQ(main->stbPanelNews->text(), QStringLiteral(" >> 2026/11/1 一号公告")) << "it goes on where it stood";
+    EXPECT_EQ(main->FslNewsindex(), 1);
+
+    main->hide();
+    EXPECT_FALSE(main->tmrNotice->isActive());
+    main->show();
+    EXPECT_TRUE(main->tmrNotice->isActive());
+
+    // A ticker the program has not started yet is not started by showing the window.
+    main->tmrNotice->stop();
+    main->showMinimized();
+    main->showNormal();
+    EXPECT_FALSE(main->tmrNotice->isActive());
+}
+
 TEST_F(MainWindowFixture, WithoutNewsTheTickerStaysEmpty)
 {
     login(QStringLiteral("keepr"));
