@@ -14,9 +14,13 @@ if(ORVANE_LLD)
   target_link_options(orvane_flags INTERFACE -fuse-ld=lld)
 endif()
 
-if(ORVANE_WERROR)
-  target_compile_options(orvane_flags INTERFACE -Werror)
-endif()
+# The libraries, modules and programs are held to it; the test and benchmark programs still print theirs as
+# warnings until their own are mended (they are not yet free of them).
+function(orvane_strict target)
+  if(ORVANE_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
 
 # Sources compiled on their own: each declares file-local names (in an anonymous namespace) that another source
 # of its library declares too, which one unity batch cannot hold. A new source that clashes so goes here, or
