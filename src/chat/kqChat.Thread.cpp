@@ -11,9 +11,34 @@
 
 Q_LOGGING_CATEGORY(lcChatThread, "orvane.chat.thread")
 
+#if defined(__SANITIZE_THREAD__)
+extern "C" void __tsan_acquire(void* addr);
+extern "C" void __tsan_release(void* addr);
+#endif
+
 namespace chat {
 
 namespace {
+
+// A thread's end as ThreadSanitizer sees it. QThread::wait() synchronises inside Qt, which is not built with the
+// sanitizer, so without this everything a worker did would look unordered with its deletion after the wait.
+void markEnded(QThread* thread)
+{
+#if defined(__SANITIZE_THREAD__)
+    __tsan_release(thread);
+#else
+    Q_UNUSED(thread);
+#endif
+}
+
+void seeEnded(QThread* thread)
+{
+#if defined(__SANITIZE_THREAD__)
+    __tsan_acquire(thread);
+#else
+    Q_UNUSED(thread);
+#endif
+}
 
 const rpc::Value& cell(const rpc::Table& t, qsizetype row, QStringView field)
 {
@@ -372,6 +397,8 @@ ChatThreads::ChatThreads(TdmRemoteAccess& session, QObject* parent)
     m_poll->moveToThread(m_pollThread);
     m_upload->moveToThread(m_uploadThread);
     connect(m_upload, &UploadWorker::uploaded, this, &ChatThreads::uploaded);
+    for (QThread* t : {m_pollThread, m_uploadThread})
+        connect(t, &QThread::finished, t, [t] { markEnded(t); }, Qt::DirectConnection);
 }
 
 void ChatThreads::uploaded(const TUploadResult& result)
@@ -419,6 +446,10 @@ bool ChatThreads::stop()
     QMetaObject::invokeMethod(m_upload, &ChatWorker::finish, Qt::QueuedConnection);
     const bool pollEnded = m_pollThread->wait(kStopWaitMs);
     const bool uploadEnded = m_uploadThread->wait(kStopWaitMs);
+    if (pollEnded)
+        seeEnded(m_pollThread);
+    if (uploadEnded)
+        seeEnded(m_uploadThread);
     return pollEnded && uploadEnded;
 }
 
