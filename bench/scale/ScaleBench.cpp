@@ -339,6 +339,7 @@ void benchDatabase(Database database, const std::vector<qint64>& sizes, int runs
                 kOtherCompanies, double(t.elapsed()) / 1000);
     for (qint64 size : sizes) {
         t.restart();
+        seeder.useDatabase(srv.db());
         seeder.growTo(size);
         const double seeded = double(t.elapsed()) / 1000;
         srv.stop();

@@ -108,10 +108,11 @@ void DocumentClones::cloneTables(const QList<Table>& tables, qint64 from, qint64
     run(m_db, u"COMMIT"_s);
 }
 
-// "AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE" of a template becomes "AAAAAAAA-nnnn-nnnn-DDDD-EEEEEEEEEEEE" in copy n.
+// "AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE" of a template becomes "AAAAAAAA-9nnn-nnnn-DDDD-EEEEEEEEEEEE" in copy n
+// (the 9 keeps copy 4000 from coming out as a template's own "0000-4000").
 QString DocumentClones::mapped(const QString& column) const
 {
-    const QString n = m_pg ? u"lpad(CAST(n.i AS TEXT), 8, '0')"_s : u"printf('%08d', n.i)"_s;
+    const QString n = u"CAST(n.i + 90000000 AS TEXT)"_s;
     return u"CASE WHEN "_s + column + u" IS NULL THEN NULL ELSE substr("_s + column + u", 1, 9) || substr("_s + n
            + u", 1, 4) || '-' || substr("_s + n + u", 5, 4) || substr("_s + column + u", 19) END"_s;
 }

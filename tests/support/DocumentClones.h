@@ -22,6 +22,9 @@ public:
     // Grows the workshop to at least `documents` enquiries and as many purchase orders (whole copies).
     void growTo(qint64 documents);
 
+    // The connection to seed through from now on (the server's fixture opens a new one when it starts again).
+    void useDatabase(QSqlDatabase db) { m_db = db; }
+
     qint64 templateEnquiries() const { return m_enquiries; }
     qint64 templateOrders() const { return m_orders; }
 
