@@ -125,6 +125,9 @@ TFrmHWXMsgList::TFrmHWXMsgList(AppContext& context, QWidget* owner)
         " border-top-right-radius: 3px; font-weight: bold; }").arg(widest + 2));
     for (const QString& c : captions)
         tabStrip->addTab(c);
+    // The header lays the strip out by its first size hint, taken before the style sheet's widths apply.
+    tabStrip->ensurePolished();
+    tabStrip->setMinimumWidth(tabStrip->tabRect(tabStrip->count() - 1).right() + 1);
     static_cast<QBoxLayout*>(pnlTop->layout())->insertWidget(0, tabStrip, 0, Qt::AlignBottom);
     column->addWidget(pnlTop);
 

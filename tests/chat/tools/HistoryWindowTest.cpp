@@ -263,6 +263,7 @@ TEST(HistoryPlacement, TheWindowFitsTheScreenWithItsPagerAndUnclippedTabs)
         EXPECT_GE(w.tabStrip->tabRect(i).width(), QFontMetrics(bold).horizontalAdvance(w.tabStrip->tabText(i)) + 32)
             << w.tabStrip->tabText(i).toStdString();
     w.tabStrip->setCurrentIndex(1);
+    EXPECT_GE(w.tabStrip->width(), w.tabStrip->tabRect(w.tabStrip->count() - 1).right() + 1) << "the strip shows every tab";
     EXPECT_TRUE(testsupport::saveScreenshot(&w, u"history_window_notices"_s));
 }
 

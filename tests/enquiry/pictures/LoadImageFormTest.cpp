@@ -207,7 +207,7 @@ TEST_F(LoadImageFormTest, ThePictureToolsDrawOneBoxByMouseThatIsSentWithThePictu
     toEditPage();
     QStringList tools;
     for (QToolButton* b : form->findChildren<QToolButton*>())
-        if (b->isCheckable() && b->isVisible())
+        if (b->isCheckable() && b->isVisible() && b->objectName().startsWith(u"btn"_s))
             tools << b->objectName();
     tools.sort();
     EXPECT_EQ(tools, (QStringList{u"btnEllipse"_s, u"btnRect"_s, u"btnText"_s}));

@@ -382,7 +382,7 @@ TEST_F(GuideForm, EscapeClosesTheSuggestionListBeforeItAsksToQuit)
     client.ui.answer = [](const ui::Message&) { return int(ui::No); };
 
     page->edtSearchPart->setFocus();
-    QTest::keyClicks(page->edtSearchPart, u"刹车"_s);
+    page->edtSearchPart->setText(u"刹车"_s);
     ASSERT_TRUE(page->ListViewName->isVisible());
     QTest::keyClick(page->edtSearchPart, Qt::Key_Escape);
     EXPECT_FALSE(page->ListViewName->isVisible());

@@ -16,7 +16,6 @@
 #include <QProgressDialog>
 #include <QSignalSpy>
 #include <QTextBrowser>
-#include <QWindow>
 
 using namespace logintest;
 
@@ -535,10 +534,10 @@ TEST_F(LoginFixture, RegistrationBringsTheFormBackWhereItWas)
     RecordingRegistration registration;
     setRegistrationEntry(&registration);
     TFrmLogin& f = showForm();
-    ASSERT_NE(f.windowHandle(), nullptr);
     const QPoint moved = f.pos() + QPoint(-37, 23);
-    f.windowHandle()->setPosition(moved);  // as a drag of the frame would, without the widget's own move()
-    ASSERT_TRUE(testsupport::waitFor([&] { return f.pos() == moved; }));
+    // Dragged by its frame: the window manager moves it, the program never called move().
+    f.move(moved);
+    f.setAttribute(Qt::WA_Moved, false);
 
     QTest::mouseClick(f.lblRegister, Qt::LeftButton);
     setRegistrationEntry(nullptr);

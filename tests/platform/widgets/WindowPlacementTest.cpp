@@ -58,9 +58,11 @@ TEST(Placement, AWindowIsMovedAndShrunkOntoItsScreen)
     QWidget tall;
     tall.resize(area.width() / 2, area.height() + 400);
     tall.move(area.left() + 10, area.top() + 300);
+    tall.show();  // its frame is known once shown
     ui::fitOnScreen(&tall, area.center());
-    tall.show();
-    EXPECT_TRUE(area.contains(tall.frameGeometry())) << tall.frameGeometry().height();
+    EXPECT_TRUE(area.contains(tall.frameGeometry()))
+        << tall.frameGeometry().x() << "," << tall.frameGeometry().y() << " " << tall.frameGeometry().width() << "x"
+        << tall.frameGeometry().height() << " in " << area.width() << "x" << area.height();
 }
 
 }  // namespace

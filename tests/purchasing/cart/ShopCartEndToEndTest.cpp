@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QGroupBox>
 #include <QProgressBar>
+#include <QRadioButton>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTest>

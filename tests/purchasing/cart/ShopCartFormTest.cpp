@@ -10,6 +10,7 @@
 #include "tests/support/ClientFixture.h"
 #include "tests/support/DialogDriver.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -347,10 +348,11 @@ TEST_F(ShopCartForm, AVehiclesLargestAmountIsShownWhole)
     kq::TkqDBLable* sum = form->grid->masterBands().first()->labelByTag(u"CarSum"_s);
     ASSERT_NE(sum, nullptr);
     EXPECT_EQ(sum->text(), u"此车金额：￥1000544674.45"_s);
-    EXPECT_GE(sum->width(), sum->fontMetrics().horizontalAdvance(sum->text()));
+    EXPECT_GE(sum->geometry().width(), QFontMetrics(sum->font()).horizontalAdvance(sum->text()));
     for (kq::TkqBand* b : lineBands()) {
         kq::TkqDBLable* amount = b->labelByTag(u"MoneyC"_s);
-        EXPECT_GE(amount->width(), amount->fontMetrics().horizontalAdvance(amount->text())) << amount->text().toStdString();
+        EXPECT_GE(amount->geometry().width(), QFontMetrics(amount->font()).horizontalAdvance(amount->text()))
+            << amount->text().toStdString();
     }
     EXPECT_TRUE(testsupport::saveScreenshot(form.get(), u"shop_cart_large_amounts"_s));
 }
