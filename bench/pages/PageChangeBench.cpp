@@ -5,6 +5,7 @@
 // The floor: the rows of the page the form already holds, in a table view of the form's size.
 
 #include "bench/support/CardPages.h"
+#include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
 #include "enquiry/uAccessoriesEnquiry.h"
 #include "forms/PagedListController.h"
 #include "forms/PagerBar.h"
