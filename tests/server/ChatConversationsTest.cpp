@@ -190,6 +190,7 @@ TEST_P(ChatConversationsTest, ADocumentTopicAnswersItsCompaniesEnquiriesWithThei
     const QString order = u"D0C70000-0000-4000-8000-00000000C001"_s;
     const QString confirmed = u"2C1D71A2-E5E1-4778-A23D-EFA8855E1C64"_s;
     const QString stockReady = u"5BBA4942-56C7-4161-A5DB-0AC1EB76F273"_s;
+    const QString lineTopic = QString(topic.left(35) + u"0"_s);
     srv.exec(u"INSERT INTO OPOR (DocEntry, CorpGUID, DocNum, ChatGUID, Status, PchStats, Credate) "
              u"VALUES (?, ?, 'CG0001', ?, ?, ?, '2026-12-02 10:00:00')"_s,
              {order, a.corpGuid, orderTopic, status, confirmed});
@@ -198,8 +199,8 @@ TEST_P(ChatConversationsTest, ADocumentTopicAnswersItsCompaniesEnquiriesWithThei
              {a.corpGuid, order, enquiry});
     srv.exec(u"INSERT INTO POR1 (DatarowID, CorpGUID, DocEntry, SerialNo, InquiryID, PartName, Num, PchStats, ChatGUID) "
              u"VALUES ('D0C70001-0000-4000-8000-00000000C002', ?, ?, 2, ?, '机油滤清器', 1, ?, ?)"_s,
-             {a.corpGuid, order, enquiry, stockReady, topic.left(35) + u"0"_s});
-    for (const QString& orderOrLine : {orderTopic, topic.left(35) + u"0"_s}) {
+             {a.corpGuid, order, enquiry, stockReady, lineTopic});
+    for (const QString& orderOrLine : {orderTopic, lineTopic}) {
         const rpc::Record byOrder = getData(keyA, u"HWX_NewChat"_s,
                                             {u"chattype=2"_s, u"Lever=2"_s, u"ChatGUID="_s + orderOrLine,
                                              u"OrderCaption=CG0001"_s, u"CropGUID="_s, u"DESCropGUID="_s + b.corpGuid,

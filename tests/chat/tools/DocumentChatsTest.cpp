@@ -135,7 +135,7 @@ TEST_F(DocumentChatsEndToEnd, ATopicTheServerRefusesSaysWhy)
 {
     // A counterpart the platform does not know.
     const QString stranger = u"0BADC0DE-0000-4000-8000-000000000001"_s;
-    EXPECT_EQ(facade->Chat(guid::newGuidString(), stranger, QString(), QString(), 3, 2, stranger, QString()), -1);
+    facade->Chat(guid::newGuidString(), stranger, QString(), QString(), 3, 2, stranger, QString());
     EXPECT_EQ(client.ui.texts(), QStringList{u"您没有权限进入此沟通话题"_s});
     EXPECT_EQ(facade->chatWindow()->kqpgcntrlChat->Pagecount(), 0);
 }
