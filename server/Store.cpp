@@ -339,7 +339,8 @@ QSqlDatabase Store::db()
     // What interrupt() needs to stop a statement of this connection from another thread.
     const QVariant handle = d.driver()->handle();
     Interrupt in;
-    if (pg && qstrcmp(handle.typeName(), "PGconn*") == 0) {
+    // Qt 6 names the driver's handle after the struct behind libpq's typedef ("pg_conn*"); Qt 5 named the typedef.
+    if (pg && (qstrcmp(handle.typeName(), "pg_conn*") == 0 || qstrcmp(handle.typeName(), "PGconn*") == 0)) {
         if (PGconn* conn = *static_cast<PGconn* const*>(handle.data()))
             in.cancel = PQgetCancel(conn);
     } else if (!pg && qstrcmp(handle.typeName(), "sqlite3*") == 0) {

@@ -359,8 +359,6 @@ std::atomic<bool> g_slowQueryRunning{false};
 
 TEST_P(Races, AStopDoesNotWaitForALongQuery)
 {
-    if (GetParam() == testsupport::Database::PostgreSQL)
-        GTEST_SKIP() << "the cancel of a running PostgreSQL statement does not end it yet";
     ServerFixture slow;
     slow.options().database = GetParam();
     const bool pg = GetParam() == testsupport::Database::PostgreSQL;
