@@ -78,7 +78,10 @@ set(ORVANE_UNITY_APART
   src/purchasing/delivery/list/uAccessoriesDelivery.cpp
   src/purchasing/delivery/uDeliveryOrderDetail.cpp
   src/purchasing/payment/uRechargeEdit.cpp
-  src/remote/RpcTransport.cpp)
+  src/remote/RpcTransport.cpp
+  # Not a clash: the test support library's main() must stay a member of its own, or every program that links
+  # the library for other names (the benchmarks have their own main) would get a second one.
+  tests/support/TestMain.cpp)
 
 # Called for each static library of ours.
 function(orvane_unity target)

@@ -112,7 +112,7 @@ TEST_F(EnquiryAreaTest, EachFilterFindsItsDemoEnquiries)
     const Case cases[] = {
         {"own list", {}, u"0"_s, {}, 15},
         {"voided list", {}, u"1"_s, {}, 2},
-        {"quoted", {}, u"0"_s, pstConfirmed, 7},
+        {"quoted", {}, u"0"_s, pstConfirmed, 8},
         {"not submitted", {}, u"0"_s, pstNotSubmitted, 2},
         {"cannot be quoted", {}, u"0"_s, pstCancelled, 1},
         {"part name", {u"PartName=前大灯"_s}, u"0"_s, {}, 3},

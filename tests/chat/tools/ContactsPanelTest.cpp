@@ -186,7 +186,7 @@ TEST_F(ContactsPanel, DoubleClicksOpenConversationsWithAFreshTopicPerPerson)
     EXPECT_EQ(facade.chats[0].chattype, 0);
     EXPECT_NE(facade.chats[0].chatguid, facade.chats[1].chatguid);
     // The picture of a band opens the band's conversation too.
-    QTest::mouseDClick(contacts[2]->FristImage(), Qt::LeftButton);
+    QTest::mouseDClick(contacts[2], Qt::LeftButton, {}, contacts[2]->FristImage()->pos() + QPoint(4, 4));
     ASSERT_EQ(facade.chats.size(), 3);
     EXPECT_EQ(facade.chats[2].chatguid, kGroupTopic);
     EXPECT_EQ(facade.chats[2].chatCorp, kGroupChat);

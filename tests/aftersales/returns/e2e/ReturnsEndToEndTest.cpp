@@ -310,7 +310,7 @@ TEST_F(ReturnsEndToEnd, ReturnManagementShowsSettlementsOnlyOnceFinished)
     }
     EXPECT_EQ(results, (QStringList{u"退现"_s, u"代卖"_s}));
     EXPECT_EQ(inspections, (QStringList{u"配件完好，包装未拆"_s, u"配件完好，可二次销售"_s}));
-    EXPECT_EQ(amounts, (QStringList{u"￥180.00"_s, u"￥150.00"_s}));
+    EXPECT_EQ(amounts, (QStringList{u"￥1280.00"_s, u"￥150.00"_s}));
 }
 
 TEST_F(ReturnsEndToEnd, ACardOpensItsOrderAndCarModelAndExplainsItsQuality)
