@@ -5,16 +5,13 @@
 #include "server/Store.h"
 #include "tests/support/DemoAccounts.h"
 #include "tests/support/PostgresCluster.h"
+#include "tests/support/RaceClients.h"
 #include "tests/support/RegistrationSamples.h"
 #include "tests/support/ServerFixture.h"
 #include "tests/support/TimeScale.h"
 
-#include <QElapsedTimer>
-#include <QProcess>
 #include <QSqlQuery>
-#include <QTcpServer>
 #include <QTemporaryDir>
-#include <QTest>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -27,54 +24,12 @@ namespace {
 const QString kSystem = u"/$System"_s;
 const QString kBusiness = u"/$Business"_s;
 
-struct ServerProcess {
-    QProcess proc;
-    QString base;
-
-    bool start(const QString& db, const QString& files, bool demo)
-    {
-        int port = 0;
-        {
-            QTcpServer probe;
-            if (!probe.listen(QHostAddress::LocalHost, 0))
-                return false;
-            port = probe.serverPort();
-        }
-        base = u"http://127.0.0.1:"_s + QString::number(port);
-        proc.setProgram(QStringLiteral(ORVANE_BINARY_DIR "/qfl-server"));
-        QStringList args{u"--db"_s, db, u"--port"_s, QString::number(port), u"--files"_s, files, u"--quiet"_s};
-        if (demo)
-            args << u"--demo"_s;
-        proc.setArguments(args);
-        proc.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        proc.start();
-        if (!proc.waitForStarted(testsupport::scaledMs(10000)))
-            return false;
-        // The demo seed hashes passwords at full strength; poll until the port answers.
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < testsupport::scaledMs(30000) && proc.state() == QProcess::Running) {
-            if (call(kSystem, u"CheckUpdate"_s, {{u"Code"_s, u"KH"}}, rpc::Value(u"probe")).reply)
-                return true;
-            QTest::qWait(50);
-        }
-        return false;
-    }
-
-    testsupport::RawResult call(const QString& module, const QString& method, const rpc::Record& params,
-                                const rpc::Value& id)
-    {
-        return testsupport::postCall(base, module, rpc::Request{id, method, params}, 10000);
-    }
-
-    ~ServerProcess()
-    {
-        if (proc.state() == QProcess::Running) {
-            ::kill(pid_t(proc.processId()), SIGTERM);
-            proc.waitForFinished(testsupport::scaledMs(10000));
-        }
-    }
-};
+// A call to one of the processes, with the fixture's time-out.
+testsupport::RawResult call(const testsupport::ServerProcess& server, const QString& module, const QString& method,
+                            const rpc::Record& params, const rpc::Value& id)
+{
+    return testsupport::postCall(server.baseUrl(), module, rpc::Request{id, method, params}, 10000);
+}
 
 class SeveralProcesses : public ::testing::TestWithParam<testsupport::Database> {
 protected:
@@ -109,15 +64,16 @@ ORVANE_ON_BOTH_DATABASES(SeveralProcesses);
 TEST_P(SeveralProcesses, SessionsAndRetriedWritesCrossProcesses)
 {
     const QString files = dir.filePath(u"files"_s);
-    auto first = std::make_unique<ServerProcess>();
-    ASSERT_TRUE(first->start(location, files, true));
-    ServerProcess second;
-    ASSERT_TRUE(second.start(location, files, false));
+    const QString program = QStringLiteral(ORVANE_BINARY_DIR "/qfl-server");
+    auto first = std::make_unique<testsupport::ServerProcess>();
+    ASSERT_TRUE(first->start(program, location, files, true));
+    testsupport::ServerProcess second;
+    ASSERT_TRUE(second.start(program, location, files, false));
 
     // A login on the first process, used on the second.
     namespace demo = testsupport::demo;
     const testsupport::RawResult login =
-        first->call(kSystem, u"Login"_s,
+        call(*first, kSystem, u"Login"_s,
                     {{u"corp"_s, demo::kCorp}, {u"user"_s, demo::kAdmin}, {u"pass"_s, demo::kAdminPassword},
                      {u"appkey"_s, u"7C3B5A90-4E18-4B7D-8F26-1A5C9E07B34D"}, {u"code"_s, u"KH"}},
                     rpc::Value(u"L-1"));
@@ -125,7 +81,7 @@ TEST_P(SeveralProcesses, SessionsAndRetriedWritesCrossProcesses)
     const QString key = login.reply->result.record().text(u"SessionKey");
     ASSERT_FALSE(key.isEmpty());
     const testsupport::RawResult company =
-        second.call(kBusiness, u"GetData"_s,
+        call(second, kBusiness, u"GetData"_s,
                     {{u"BusinessName"_s, u"GetCompanyInfo"}, {u"Params"_s, u"DataAction=3\r\n"}, {u"SessionKey"_s, key}},
                     rpc::Value(u"G-1"));
     ASSERT_TRUE(company.reply);
@@ -137,7 +93,7 @@ TEST_P(SeveralProcesses, SessionsAndRetriedWritesCrossProcesses)
     const QString appKey = u"7C3B5A90-4E18-4B7D-8F26-1A5C9E07B34D"_s;
     QStringList pictures;
     for (int i = 0; i < 3; ++i) {
-        const testsupport::RawResult up = first->call(kSystem, u"Upload"_s, reg::uploadParams(appKey, u"企业店面图片"_s,
+        const testsupport::RawResult up = call(*first, kSystem, u"Upload"_s, reg::uploadParams(appKey, u"企业店面图片"_s,
                                                                                               reg::sampleJpeg()),
                                                       rpc::Value(u"U-"_s + QString::number(i)));
         ASSERT_TRUE(up.reply);
@@ -147,20 +103,20 @@ TEST_P(SeveralProcesses, SessionsAndRetriedWritesCrossProcesses)
         appKey, reg::postData(reg::withLine(reg::validLines(pictures[0], pictures[1], pictures[2]), u"Name"_s,
                                             u"跨进程汽修有限公司"_s)));
     const rpc::Value id(u"7D3E1A20-5B4C-4D6E-8F70-9A1B2C3D4E5F");
-    ASSERT_TRUE(first->call(kSystem, u"SubmitText"_s, text, id).reply);
-    ::kill(pid_t(first->proc.processId()), SIGKILL);
-    ASSERT_TRUE(first->proc.waitForFinished(testsupport::scaledMs(10000)));
+    ASSERT_TRUE(call(*first, kSystem, u"SubmitText"_s, text, id).reply);
+    ::kill(pid_t(first->pid()), SIGKILL);
+    ASSERT_TRUE(first->process().waitForFinished(testsupport::scaledMs(10000)));
     first.reset();
 
     // The retry reaches the second process: answered from the first one's record, applied once.
-    const testsupport::RawResult retry = second.call(kSystem, u"SubmitText"_s, text, id);
+    const testsupport::RawResult retry = call(second, kSystem, u"SubmitText"_s, text, id);
     ASSERT_TRUE(retry.reply);
     EXPECT_TRUE(retry.reply->result.record().boolean(u"Result"));
     EXPECT_EQ(retry.reply->result.record().text(u"Message"), u"提交成功。");
     EXPECT_EQ(submissions(u"跨进程汽修有限公司"_s), 1);
     // The session outlives the process that made it.
     const testsupport::RawResult still =
-        second.call(kBusiness, u"GetData"_s,
+        call(second, kBusiness, u"GetData"_s,
                     {{u"BusinessName"_s, u"GetCompanyInfo"}, {u"Params"_s, u"DataAction=3\r\n"}, {u"SessionKey"_s, key}},
                     rpc::Value(u"G-2"));
     ASSERT_TRUE(still.reply);

@@ -1,6 +1,7 @@
 #include "tests/support/RaceClients.h"
 
 #include "server/Store.h"
+#include "tests/support/TimeScale.h"
 
 #include <QElapsedTimer>
 #include <QTcpServer>
@@ -111,7 +112,7 @@ ServerProcess::~ServerProcess()
 {
     if (m_proc.state() == QProcess::Running) {
         ::kill(pid_t(m_proc.processId()), SIGTERM);
-        m_proc.waitForFinished(10000);
+        m_proc.waitForFinished(scaledMs(10000));
     }
 }
 
@@ -132,11 +133,12 @@ bool ServerProcess::start(const QString& program, const QString& location, const
     m_proc.setArguments(args);
     m_proc.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_proc.start();
-    if (!m_proc.waitForStarted(10000))
+    if (!m_proc.waitForStarted(scaledMs(10000)))
         return false;
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < 30000 && m_proc.state() == QProcess::Running) {
+    // The demo seed hashes passwords at full strength; poll until the port answers.
+    while (t.elapsed() < scaledMs(30000) && m_proc.state() == QProcess::Running) {
         const RawResult probe =
             postCall(m_base, u"/$System"_s, rpc::Request{rpc::Value(u"probe"_s), u"CheckUpdate"_s, {{u"Code"_s, u"KH"_s}}},
                      2000);
