@@ -14,8 +14,8 @@ if(ORVANE_LLD)
   target_link_options(orvane_flags INTERFACE -fuse-ld=lld)
 endif()
 
-# The libraries, modules and programs are held to it; the test and benchmark programs still print theirs as
-# warnings until their own are mended (they are not yet free of them).
+# Every target of ours is held to it: the libraries, modules and programs, and the test and benchmark programs
+# with their support library, so a new warning fails CI wherever it is made.
 function(orvane_strict target)
   if(ORVANE_WERROR)
     target_compile_options(${target} PRIVATE -Werror)

@@ -68,7 +68,7 @@ protected:
     void runSearch(const QString& vin, const QString& button)
     {
         ui.dialogHandler = [this, vin, button](QDialog* d) -> int {
-            if (auto* result = qobject_cast<TFrmVINSearchResult*>(d))
+            if (qobject_cast<TFrmVINSearchResult*>(d))
                 return TFrmVINSearchResult::kChosen;
             auto* search = qobject_cast<TFrmVINFastSearch*>(d);
             if (!search)

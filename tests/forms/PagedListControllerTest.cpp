@@ -152,10 +152,11 @@ TEST_F(PagedListTest, ACountLoadsItsFirstPageOrNothingAtAll)
         EXPECT_EQ(server.lastWindow(), c.first) << c.documents;
         EXPECT_EQ(list.currentPage(), c.pages > 0 ? 1 : 0);
         EXPECT_EQ(loaded.count(), c.pages > 0 ? 1 : 0);
-        if (c.pages == 0)
+        if (c.pages == 0) {
             EXPECT_GE(emptied.count(), 1);
-        else
+        } else {
             EXPECT_EQ(list.details().first().rows.size(), c.first.topNum);
+        }
     }
 }
 

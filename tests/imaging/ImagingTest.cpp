@@ -72,8 +72,9 @@ TEST_P(SquareCanvasTest, FitsCentredWithoutEnlargingPastTheRequest)
         EXPECT_EQ(out.pixel(c.side / 2, 0), kCanvasColor.rgb());
         EXPECT_EQ(out.pixel(c.side / 2, c.side - 1), kCanvasColor.rgb());
     }
-    if (c.content.width() < c.side)
+    if (c.content.width() < c.side) {
         EXPECT_EQ(out.pixel(0, c.side / 2), kCanvasColor.rgb());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

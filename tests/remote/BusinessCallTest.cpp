@@ -90,10 +90,11 @@ TEST_F(BusinessCallTest, ErrorPolicyPerKindOfAnswer)
             [&] { reply = remote::callForForm(&form, client.context, row.business, thingParams()); });
         EXPECT_EQ(reply.has_value(), row.replyHandedBack);
         EXPECT_EQ(client.ui.texts(), row.shown);
-        if (row.logged.isEmpty())
+        if (row.logged.isEmpty()) {
             EXPECT_TRUE(log.isEmpty()) << log.constData();
-        else
+        } else {
             EXPECT_TRUE(log.contains(row.logged.toUtf8())) << log.constData();
+        }
         EXPECT_FALSE(log.contains(kSecretValue.toUtf8())) << "the parameter text never reaches the log";
     }
 }

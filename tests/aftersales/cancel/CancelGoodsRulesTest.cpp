@@ -35,9 +35,9 @@ TEST(CancelGoodsRules, SearchLinesGoAsTypedInOrderAndTheFurtherOnesOnlyWhileShow
     const QDate from(2026, 12, 1), to(2026, 12, 13);
     const Case cases[] = {
         {"nothing", {}, {}},
-        {"blank texts are no condition", {u"  "_s, u"\t"_s}, {}},
-        {"texts untrimmed", {u" 刹车片 "_s, u"粤A "_s}, {u"PartName= 刹车片 "_s, u"PlateNum=粤A "_s}},
-        {"the vehicle", {{}, {}, u"C0000000-0000-4000-8000-000000000007"_s},
+        {"blank texts are no condition", {u"  "_s, u"\t"_s, {}, false, {}, {}, {}}, {}},
+        {"texts untrimmed", {u" 刹车片 "_s, u"粤A "_s, {}, false, {}, {}, {}}, {u"PartName= 刹车片 "_s, u"PlateNum=粤A "_s}},
+        {"the vehicle", {{}, {}, u"C0000000-0000-4000-8000-000000000007"_s, false, {}, {}, {}},
          {u"KQOwnID=C0000000-0000-4000-8000-000000000007"_s}},
         {"further conditions hidden", {u"滤清器"_s, {}, {}, false, u"CG26"_s, from, to}, {u"PartName=滤清器"_s}},
         {"further conditions shown",

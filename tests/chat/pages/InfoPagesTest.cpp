@@ -75,10 +75,11 @@ TEST_P(HistoryPagingTest, CountsThenLoadsTheLastPage)
     EXPECT_EQ(h.windows, c.firstLoad);
     EXPECT_EQ(history->FLblpagecount->text(), c.pagesText);
     EXPECT_EQ(history->FPnlpage->isVisibleTo(history), c.barShown);
-    if (c.count == 0)
+    if (c.count == 0) {
         EXPECT_EQ(history->FMsgedit->toPlainText(), u"之前的内容") << "the view keeps what it showed";
-    else
+    } else {
         EXPECT_TRUE(history->FMsgedit->toPlainText().endsWith(u"消息"_s + QString::number(c.count)));
+    }
     const auto counts = requests.callsOf(u"HWX_ChatMsgListNew"_s);
     ASSERT_FALSE(counts.isEmpty());
     EXPECT_EQ(counts[0].params.text(),

@@ -303,10 +303,11 @@ TEST(TabControl, DraggingMovesTheOwnerWindowUnlessLocked)
                              Qt::NoButton, button, {});
             QApplication::sendEvent(&c, &move);
             QTest::mouseRelease(&c, button, {}, empty + QPoint(30, 20));
-            if (locked)
+            if (locked) {
                 EXPECT_EQ(window.pos(), start) << int(button);
-            else
+            } else {
                 EXPECT_EQ(window.pos(), start + QPoint(30, 20)) << int(button);
+            }
         }
     }
 }

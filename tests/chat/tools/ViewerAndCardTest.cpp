@@ -47,10 +47,11 @@ TEST_P(ViewerSizing, WindowAndZoom)
     viewer->setWorkArea(QRect(0, 0, 1920, 1040));
     viewer->ShowPic(picture(GetParam().picture.width(), GetParam().picture.height()), {});
     EXPECT_EQ(viewer->size(), GetParam().window);
-    if (GetParam().zoom > 0)
+    if (GetParam().zoom > 0) {
         EXPECT_DOUBLE_EQ(viewer->imgEnhance->zoom(), GetParam().zoom);
-    else
+    } else {
         EXPECT_LT(viewer->imgEnhance->zoom(), 0.6);
+    }
     viewer->close();
 }
 

@@ -268,7 +268,7 @@ TEST(VehiclePicker, PagesOfNineAndTheRestrictionToAnAddedVehicle)
         int pages;
         paging::PageWindow last;
     };
-    for (const Case c : {Case{9, 1, {9, 9}}, Case{10, 2, {1, 10}}, Case{18, 2, {9, 18}}}) {
+    for (const Case& c : {Case{9, 1, {9, 9}}, Case{10, 2, {1, 10}}, Case{18, 2, {9, 18}}}) {
         testsupport::ScriptedClient client;
         ASSERT_TRUE(client.login());
         client.net->on(kBusiness, 7, ScriptedTransport::withTables({ScriptedTransport::table({u"CountNum:i"_s}, {{qint64(c.count)}})}));

@@ -127,8 +127,9 @@ TEST_F(OrderTree, LabelsLieOverTheTreeButtonAndTheCheckBox)
     const QImage shown = o1->grab().toImage();
     EXPECT_EQ(shown.pixelColor(tree.center().x(), 54), QColor(255, 0, 0)) << "the label over the tree button";
     EXPECT_EQ(shown.pixelColor(tree.center().x(), tree.top() + 2), QColor(0, 0, 255)) << "the tree button elsewhere";
-    if (check.intersects(strip.geometry))
+    if (check.intersects(strip.geometry)) {
         EXPECT_EQ(shown.pixelColor(check.center().x(), qMax(check.top(), 49)), QColor(255, 0, 0)) << "over the check box";
+    }
 }
 
 TEST_F(OrderTree, FilterKeepsTheHitWithItsAncestorsAndOffersTheRestoreStrip)

@@ -58,7 +58,7 @@ TEST(LineDialogRules, StatesAsLoadedAndAsStored)
 
 TEST(LineDialogRules, OnlyEnquiryAndPurchaseRemarksRemindAnybody)
 {
-    for (const QString kind : {u"3"_s, u"4"_s, u""_s, u"9"_s}) {
+    for (const QString& kind : {u"3"_s, u"4"_s, u""_s, u"9"_s}) {
         EXPECT_FALSE(reminderFor(kind, u"示例汽修"_s, u"XJ1"_s, u"前刹车片"_s, u"ID"_s).has_value());
     }
     EXPECT_FALSE(captionsOfKind(u"9"_s).has_value());

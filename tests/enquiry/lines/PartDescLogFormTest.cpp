@@ -114,9 +114,10 @@ TEST_F(PartDescLogForm, CaptionsAndTheConfigurationAreaFollowTheKind)
         EXPECT_EQ(dlg->grdLog->model()->headerData(1, Qt::Horizontal).toString(), u"录入人"_s);
         EXPECT_FALSE(dlg->configArea()->isVisibleTo(dlg.get()));  // kind 1 here has no items
         EXPECT_EQ(net->paramsOf(kLogBusiness, 5).size(), c.asksConfig ? 1 : 0);
-        if (c.asksConfig)
+        if (c.asksConfig) {
             EXPECT_EQ(net->paramsOf(kLogBusiness, 5).value(0).text(),
                       u"DataAction=5\r\nResultDataset=1\r\nDocEntry="_s + kLine + u"\r\nSearchKind=1\r\n"_s);
+        }
         const QList<ParamText> views = net->paramsOf(kLogBusiness, c.kind.toInt());
         ASSERT_EQ(views.size(), 1);
         EXPECT_EQ(views[0].text(), u"DataAction="_s + c.kind + u"\r\nResultDataset=1\r\nDocEntry="_s + kLine

@@ -145,8 +145,9 @@ TEST_P(LoadImageFailureTest, EndsOnTheFailurePageWithNoTemporaryFileLeft)
     form->btnUpload->click();
     EXPECT_EQ(form->pcMain->currentWidget(), form->tsSuccess);
     const QList<ParamText> reg = client.net->paramsOf(u"GetImageList"_s, 4);
-    if (reg.size() == 2)
+    if (reg.size() == 2) {
         EXPECT_NE(reg[0].value(u"LinkNum"), reg[1].value(u"LinkNum"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -95,10 +95,11 @@ TEST_F(UserDetailTest, EachSaveCheckShowsItsTextAndSendsNothing)
         EXPECT_TRUE(net->getData.isEmpty()) << "nothing may be sent before the checks pass";
         EXPECT_TRUE(f->btnSave->isEnabled());
         EXPECT_EQ(f->result(), 0);
-        if (r.focus)
+        if (r.focus) {
             EXPECT_EQ(f->focusWidget(), r.focus(*f));
-        else
+        } else {
             EXPECT_EQ(picks, 1) << "a missing staff member opens the picker";
+        }
     }
 }
 

@@ -254,8 +254,9 @@ TEST_P(EnquiryLineDialogsServer, PurchaseLinesKeepTheirOwnLogForPurchasers)
         srv.exec(u"UPDATE POR1 SET PchStats = ? WHERE DatarowID = ?"_s, {c.state, kOrderLine});
         const rpc::Record added = addRemark(u"2"_s, kOrderLine, u"状态"_s + c.state, purchaser);
         EXPECT_EQ(added.boolean(u"Result"), c.mayAdd);
-        if (!c.mayAdd)
+        if (!c.mayAdd) {
             EXPECT_EQ(added.text(u"Message"), u"此配件当前不能添加备注。"_s);
+        }
     }
     EXPECT_TRUE(viewLog(u"2"_s, kOrderLine, purchaser).boolean(u"Result"));  // reading stays open
 }

@@ -131,7 +131,7 @@ TEST_P(PaymentAreaTest, RecordsOfADateRangeCountAndPageNewestFirstWithTheirUsers
     EXPECT_EQ(cell(records, 2, u"Kind"), u"1"_s);
     EXPECT_EQ(cell(records, 2, u"BankID"), u"CMB"_s);
     EXPECT_EQ(cell(records, 2, u"PayAmount"), u"500"_s);
-    for (const QString f : {u"PurchaseID"_s, u"OrderAmount"_s, u"SubKind"_s, u"CreMan"_s, u"DealID"_s, u"DealTime"_s,
+    for (const QString& f : {u"PurchaseID"_s, u"OrderAmount"_s, u"SubKind"_s, u"CreMan"_s, u"DealID"_s, u"DealTime"_s,
                             u"Credate"_s})
         EXPECT_GE(records.fieldIndex(f), 0) << f.toStdString();
     const rpc::Table users = dataset(page, 1);

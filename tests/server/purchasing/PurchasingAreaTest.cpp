@@ -305,8 +305,9 @@ TEST_P(PurchasingAreaTest, CheckoutRefusesWhatTheCartOrTheDistrictDoesNotAllow)
         const rpc::Record r = cart(c.request);
         ASSERT_TRUE(ok(r)) << c.name << ": " << message(r).toStdString();
         EXPECT_EQ(msg(r).first, 0) << c.name;
-        if (!c.msg.isEmpty())
+        if (!c.msg.isEmpty()) {
             EXPECT_EQ(msg(r).second, c.msg) << c.name;
+        }
     }
     // The balance of 500 covers 200 of a 210 order: that one is accepted.
     EXPECT_EQ(srv.count(u"OPOR"_s, u"TempID <> ''"_s), 0);

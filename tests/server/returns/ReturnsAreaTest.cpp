@@ -315,10 +315,11 @@ TEST_P(ReturnsAreaTest, ApplicationsArrivingTogetherNeverClaimMoreThanWasBought)
         const rpc::Record rec = r.result.record();
         ASSERT_TRUE(rec.boolean(u"Result")) << rec.text(u"Message").toStdString();
         const QString answer = msg(rec);
-        if (answer == u"0"_s)
+        if (answer == u"0"_s) {
             ++accepted;
-        else
+        } else {
             EXPECT_EQ(answer, u"退货数量不能大于可退数量！"_s);
+        }
     }
     EXPECT_EQ(accepted, 1);
     EXPECT_EQ(srv.count(u"ORTA"_s, u"PartID = ? AND Status <> 4"_s, {lineId(12, 2)}), 2);

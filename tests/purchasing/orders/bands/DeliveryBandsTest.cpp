@@ -29,7 +29,6 @@ QList<rpc::Table> deliveryTables()
     d[1].fields.append({u"DlvCfmID"_s, FieldType::String, 36});
     for (auto& row : d[1].rows)
         row.append(row.at(1).toText() == kOrderA ? u"N1"_s : u"N2"_s);
-    const int canReturn = d[2].fields.size();
     d[2].fields.append({u"CanRtnNum"_s, FieldType::Integer, 0});
     const int note = d[2].fieldIndex(u"DlvCfmID"), order = d[2].fieldIndex(u"PurchaseID");
     const int bill = d[2].fieldIndex(u"BillType"), odStat = d[2].fieldIndex(u"OdStat");

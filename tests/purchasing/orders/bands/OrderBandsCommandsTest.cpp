@@ -245,10 +245,11 @@ TEST_F(BandCommands, StatusCarTypeNotesAndOrderDetails)
         };
         kq::TkqDBLable* l = view->part(u"P3"_s)->labelByTag(tag::PartStatus);
         l->events.OnClick(l);
-        if (v == BandView::OrderList)
+        if (v == BandView::OrderList) {
             EXPECT_EQ(status, (QStringList{code(kq::codes::pstShipped), u"采购配件"_s, QString()}));
-        else
+        } else {
             EXPECT_EQ(status, (QStringList{code(kq::codes::pstShipped), QString(), u"采购配件状态"_s}));
+        }
     }
 
     auto view = show(BandView::OrderDetail);
