@@ -37,10 +37,10 @@ INSTANTIATE_TEST_SUITE_P(
     PurchaseList, FilterLines,
     ::testing::Values(
         FilterCase{"Nothing", {}, {}},
-        FilterCase{"BlankPartNameIsNoCondition", {u"   "_s, u"\t"_s}, {}},
-        FilterCase{"TextsGoAsTyped", {u" 刹车片 "_s, u"沪A 3K"_s}, {u"PartName= 刹车片 "_s, u"PlateNum=沪A 3K"_s}},
+        FilterCase{"BlankPartNameIsNoCondition", {u"   "_s, u"\t"_s, {}, false, {}, {}, {}, {}, {}}, {}},
+        FilterCase{"TextsGoAsTyped", {u" 刹车片 "_s, u"沪A 3K"_s, {}, false, {}, {}, {}, {}, {}}, {u"PartName= 刹车片 "_s, u"PlateNum=沪A 3K"_s}},
         FilterCase{"VehicleGoesWithoutTheFurtherConditions",
-                   {{}, {}, u"C0000000-0000-4000-8000-000000000001"_s},
+                   {{}, {}, u"C0000000-0000-4000-8000-000000000001"_s, false, {}, {}, {}, {}, {}},
                    {u"KQOwnID=C0000000-0000-4000-8000-000000000001"_s}},
         FilterCase{"HiddenFurtherConditionsAreNotSent",
                    {u"滤清器"_s, {}, {}, false, u"CG2612"_s, kFrom, kTo, u"快递"_s, u"转账"_s},
