@@ -14,8 +14,8 @@ if(ORVANE_LLD)
   target_link_options(orvane_flags INTERFACE -fuse-ld=lld)
 endif()
 
-# Every target of ours is held to it: the libraries, modules and programs, and the test and benchmark programs
-# with their support library, so a new warning fails CI wherever it is made.
+# The libraries (the test support library among them), modules and programs are held to it. The test and benchmark
+# programs print none today either; they join once a clean -Werror build of them has been seen through.
 function(orvane_strict target)
   if(ORVANE_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
