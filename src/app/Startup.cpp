@@ -7,6 +7,7 @@
 #include "frame/uMain.h"
 #include "platform/widgets/StandardTranslations.h"
 #include "platform/widgets/UiServices.h"
+#include "platform/widgets/WindowSystemPosition.h"
 #include "remote/AppContext.h"
 #include "remote/IChatFacade.h"
 #include "remote/ProcessState.h"
@@ -56,6 +57,9 @@ int RunClient(const StartupHooks& hooks)
     InitAppFolders();
     // Qt's own dialogs speak Chinese from the first window on (the login's message boxes and pickers included).
     ui::installStandardTranslations();
+    // Borderless windows (the registration form, the chat windows) open where the window manager puts them; what
+    // Qt places from them (drop-down lists, completers) follows that place.
+    ui::keepBorderlessWindowsPlaced();
 
     AppContext context;
     context.uiServices = &ui::services();

@@ -1,16 +1,26 @@
 // The rules every window follows: a dialog's title bar has no minimise or maximise button, a message box is wide
-// enough for its title, and a window is kept on the screen it opens on.
+// enough for its title, a window is kept on the screen it opens on, and what Qt places beside a borderless window
+// (a drop-down list) lands where that window really is.
 
 #include "platform/widgets/UiServices.h"
 #include "platform/widgets/WindowPlacement.h"
+#include "platform/widgets/WindowSystemPosition.h"
 #include "tests/support/DialogDriver.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QDialog>
+#include <QVBoxLayout>
+#include <QWindow>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -65,4 +75,58 @@ TEST(Placement, AWindowIsMovedAndShrunkOntoItsScreen)
         << tall.frameGeometry().height() << " in " << area.width() << "x" << area.height();
 }
 
+struct PlaceCase {
+    const char* name;
+    Qt::WindowFlags flags;
+    bool followsWindowSystem;
+};
+
+TEST(Placement, ABorderlessWindowsDropDownOpensUnderItsComboWhereTheWindowManagerPutTheWindow)
+{
+    // The window manager showed every window at `shown`; Qt, having missed that move, holds another place.
+    const QPoint shown(237, 81);
+    int asked = 0;
+    std::unique_ptr<QObject> keeper(ui::keepBorderlessWindowsPlaced([&](const QWindow*) -> std::optional<QPoint> {
+        ++asked;
+        return shown;
+    }));
+    const PlaceCase cases[] = {
+        {"borderless dialog", Qt::Dialog | Qt::FramelessWindowHint, true},
+        {"borderless window", Qt::Window | Qt::FramelessWindowHint, true},
+        {"dialog with a frame", Qt::Dialog, false},
+    };
+    for (const PlaceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        asked = 0;
+        QDialog form(nullptr, c.flags);
+        auto* combo = new QComboBox(&form);
+        combo->addItems({QStringLiteral("朋友介绍"), QStringLiteral("网络来源"), QStringLiteral("其他")});
+        auto* rows = new QVBoxLayout(&form);
+        rows->setContentsMargins(150, 300, 40, 20);
+        rows->addWidget(combo);
+        form.resize(500, 360);
+        form.move(0, 0);
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        if (!c.followsWindowSystem) {
+            EXPECT_EQ(asked, 0);
+            EXPECT_NE(form.windowHandle()->position(), shown);
+            continue;
+        }
+        ASSERT_TRUE(testsupport::waitFor([&] { return form.windowHandle()->position() == shown; }));
+        EXPECT_EQ(form.pos(), shown);
+        combo->showPopup();
+        QWidget* list = combo->view()->window();
+        ASSERT_TRUE(testsupport::waitFor([&] { return list->isVisible(); }));
+        const QRect comboOnScreen(shown + combo->pos(), combo->size());
+        EXPECT_EQ(combo->mapToGlobal(QPoint(0, 0)), comboOnScreen.topLeft());
+        EXPECT_EQ(list->geometry().left(), comboOnScreen.left());
+        EXPECT_TRUE(list->geometry().intersects(comboOnScreen))
+            << list->geometry().x() << "," << list->geometry().y() << " against " << comboOnScreen.x() << ","
+            << comboOnScreen.y();
+        combo->hidePopup();
+    }
+}
+
 }  // namespace
+
