@@ -6,6 +6,7 @@
 #include "frame/uLogin.h"
 #include "frame/uMain.h"
 #include "platform/widgets/StandardTranslations.h"
+#include "platform/widgets/TitleBarHints.h"
 #include "platform/widgets/UiServices.h"
 #include "platform/widgets/WindowSystemPosition.h"
 #include "remote/AppContext.h"
@@ -60,6 +61,8 @@ int RunClient(const StartupHooks& hooks)
     // Borderless windows (the registration form, the chat windows) open where the window manager puts them; what
     // Qt places from them (drop-down lists, completers) follows that place.
     ui::keepBorderlessWindowsPlaced();
+    // A window whose title bar has no button (the login, the reconnect notice) says so to the window manager.
+    ui::keepButtonlessTitleBars();
 
     AppContext context;
     context.uiServices = &ui::services();

@@ -16,9 +16,9 @@ namespace ui {
 
 enum class TitleBarButtons { None, Close };
 
-// Sets the window flags of a dialog: a title, no minimise or maximise, a close button when asked for. The X11
-// window managers read "no close" as "no restriction at all" and show every button, so dialogs that may be
-// closed from their frame say so.
+// Sets the window flags of a dialog: a title, no minimise or maximise, a close button when asked for. Qt alone
+// tells an X11 window manager "every button" for a dialog without a close button; the title-bar watcher of
+// TitleBarHints.h puts that right when the dialog is shown.
 void setTitleBarButtons(QWidget* dialog, TitleBarButtons buttons);
 
 // The width a window needs for its title in the window manager's title bar (the title font is larger and bold,

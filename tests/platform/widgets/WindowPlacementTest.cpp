@@ -2,6 +2,7 @@
 // enough for its title, a window is kept on the screen it opens on, and what Qt places beside a borderless window
 // (a drop-down list) lands where that window really is.
 
+#include "platform/widgets/TitleBarHints.h"
 #include "platform/widgets/UiServices.h"
 #include "platform/widgets/WindowPlacement.h"
 #include "platform/widgets/WindowSystemPosition.h"
@@ -126,6 +127,45 @@ TEST(Placement, ABorderlessWindowsDropDownOpensUnderItsComboWhereTheWindowManage
             << comboOnScreen.y();
         combo->hidePopup();
     }
+}
+
+struct TitleCase {
+    const char* name;
+    Qt::WindowFlags flags;
+    bool resizable;
+    bool written;
+    quint32 functions;
+    quint32 decorations;
+};
+
+TEST(TitleBar, AWindowWithoutButtonsTellsTheWindowManagerSo)
+{
+    // Motif bits: functions resize 2, move 4; decorations border 2, resize handle 4, title 8.
+    const Qt::WindowFlags buttonless = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    const TitleCase cases[] = {
+        {"login: fixed, no button", buttonless | Qt::MSWindowsFixedSizeDialogHint, false, true, 4, 2 | 8},
+        {"resizable, no button", buttonless, true, true, 4 | 2, 2 | 4 | 8},
+        {"always on top, no button", buttonless | Qt::WindowStaysOnTopHint, false, true, 4, 2 | 8},
+        {"a close button: Qt's own hints hold", buttonless | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint,
+         false, false, 0, 0},
+        {"a plain dialog: Qt's own hints hold", Qt::Dialog, false, false, 0, 0},
+        {"borderless", buttonless | Qt::FramelessWindowHint, false, false, 0, 0},
+        {"a pop-up", Qt::Popup | Qt::CustomizeWindowHint | Qt::WindowTitleHint, false, false, 0, 0},
+    };
+    for (const TitleCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<ui::MotifHints> h = ui::buttonlessTitleHints(c.flags, c.resizable);
+        ASSERT_EQ(h.has_value(), c.written);
+        if (!h)
+            continue;
+        EXPECT_EQ(h->flags, 3u);
+        EXPECT_EQ(h->functions, c.functions);
+        EXPECT_EQ(h->decorations, c.decorations);
+    }
+    // What setTitleBarButtons makes of a dialog without a close button is such a window.
+    QDialog d;
+    ui::setTitleBarButtons(&d, ui::TitleBarButtons::None);
+    EXPECT_TRUE(ui::buttonlessTitleHints(d.windowFlags(), false).has_value());
 }
 
 }  // namespace
