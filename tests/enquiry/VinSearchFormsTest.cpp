@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QStackedWidget>
 
@@ -187,6 +188,12 @@ TEST_F(VinSearchForms, VehicleTypeDialogShowsTheModelItsSiblingsAndTheirParamete
     dlg.resize(1000, 560);
     dlg.show();
     testsupport::saveScreenshot(&dlg, u"vehicle_car_type_expand"_s);
+    // A sales name longer than its line goes on in a second line instead of ending in "…": the card of nine
+    // lines grows by the lines its long names take.
+    auto* cards = dlg.libraryPage()->findChild<QListWidget*>();
+    ASSERT_TRUE(cards);
+    const int oneLineCard = 9 * 20 + 2 * 8;
+    EXPECT_GE(cards->visualItemRect(cards->item(0)).height(), oneLineCard + 20);
 
     // Failures are silent: an unknown model opens an empty dialog without a message.
     ui.clear();
