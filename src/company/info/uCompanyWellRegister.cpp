@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -47,6 +48,13 @@ QWidget* inRow(QWidget* parent, const QList<QWidget*>& fields)
         layout->addWidget(f, qobject_cast<QLabel*>(f) ? 0 : 1);
     return w;
 }
+
+// A page that scrolls only when the screen is too small for it: it asks for its page's whole height.
+class PageScroll : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override { return widget() ? widget()->sizeHint() : QScrollArea::sizeHint(); }
+};
 
 }  // namespace
 
@@ -205,8 +213,15 @@ TFrmCompanyWellRegister::TFrmCompanyWellRegister(AppContext& context, QWidget* p
 
     pgcMain = new QTabWidget(this);
     pgcMain->setObjectName(QStringLiteral("pgcMain"));
-    pgcMain->addTab(invoicePage, QStringLiteral("企业开票信息"));
-    pgcMain->addTab(otherPage, QStringLiteral("企业其它信息"));
+    // The pages scroll, so that the dialog fits a small screen with its buttons on it.
+    for (auto [page, caption] : {std::pair{invoicePage, QStringLiteral("企业开票信息")},
+                                 std::pair{otherPage, QStringLiteral("企业其它信息")}}) {
+        auto* scroll = new PageScroll(pgcMain);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setWidget(page);
+        pgcMain->addTab(scroll, caption);
+    }
 
     btnSave = new QPushButton(QStringLiteral("保存"), this);
     btnClose = new QPushButton(QStringLiteral("关闭"), this);
@@ -227,6 +242,9 @@ TFrmCompanyWellRegister::TFrmCompanyWellRegister(AppContext& context, QWidget* p
     pnlVat->setVisible(true);
     pnlDefMode->setVisible(false);
     FormCreate();
+    // adjustSize() keeps a window within two thirds of the screen, which would make the pages scroll on any
+    // screen: the dialog asks for its whole height, and is shrunk where the screen is smaller when it is shown.
+    resize(sizeHint());
 }
 
 QString TFrmCompanyWellRegister::defaultModeText(int mode)

@@ -67,7 +67,12 @@ public:
         return ids.value(box.clickedButton(), message.buttons & Cancel ? Cancel : (message.buttons & No ? No : Ok));
     }
 
-    int execDialog(QDialog* dialog) override { return dialog->exec(); }
+    int execDialog(QDialog* dialog) override
+    {
+        // A dialog taller than a small screen would hide its own buttons below the screen's edge.
+        fitBeforeShowing(dialog);
+        return dialog->exec();
+    }
 
     void openUrl(const QUrl& url) override { QDesktopServices::openUrl(url); }
 

@@ -1,8 +1,10 @@
 #include "platform/widgets/WindowPlacement.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QLayout>
 #include <QMessageBox>
 #include <QScreen>
 #include <QSpacerItem>
@@ -84,4 +86,30 @@ void fitOnScreen(QWidget* window, const QPoint& near, bool centre)
     window->move(keptInside(frame, area).topLeft());
 }
 
+void fitBeforeShowing(QWidget* window)
+{
+    if (!window || window->isVisible())
+        return;
+    window->ensurePolished();
+    if (QLayout* layout = window->layout())
+        layout->activate();
+    const QSize size =
+        window->testAttribute(Qt::WA_Resized) ? window->size() : window->sizeHint().expandedTo(window->minimumSize());
+    const QWidget* owner = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    const QPoint near = owner && owner->isVisible() ? owner->frameGeometry().center() : QCursor::pos();
+    const QRect area = availableAreaAt(near);
+    // Before the first showing the window manager's frame is not known: room for a title bar and borders.
+    constexpr int kFrameWidth = 16;
+    constexpr int kFrameHeight = 40;
+    const QSize most(area.width() - kFrameWidth, area.height() - kFrameHeight);
+    if (size.width() > most.width() || size.height() > most.height())
+        window->resize(size.boundedTo(most).expandedTo(window->minimumSize()));
+    // A window placed by the program itself is not moved by Qt: it is kept on the screen here.
+    if (window->testAttribute(Qt::WA_Moved)) {
+        const QRect frame(window->pos(), window->size() + QSize(kFrameWidth, kFrameHeight));
+        window->move(keptInside(frame, area).topLeft());
+    }
+}
+
 }  // namespace ui
+

@@ -37,5 +37,9 @@ void moveOnScreen(QWidget* window, const QPoint& globalPos);
 // Shrinks a top-level window that is larger than the available area of the screen at `near` and moves it onto
 // that screen; `centre` puts it in the middle of the screen (a first showing).
 void fitOnScreen(QWidget* window, const QPoint& near, bool centre = false);
+// Shrinks a window about to be shown for the first time that would not fit, frame included, on the screen it opens
+// on (its owner's, else the pointer's), as far as its layout allows; where it is placed stays Qt's (a dialog is
+// centred on its owner and kept on the screen).
+void fitBeforeShowing(QWidget* window);
 
 }  // namespace ui

@@ -11,6 +11,8 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDialog>
+#include <QPushButton>
+#include <QTextEdit>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <QGuiApplication>
@@ -166,6 +168,44 @@ TEST(TitleBar, AWindowWithoutButtonsTellsTheWindowManagerSo)
     QDialog d;
     ui::setTitleBarButtons(&d, ui::TitleBarButtons::None);
     EXPECT_TRUE(ui::buttonlessTitleHints(d.windowFlags(), false).has_value());
+}
+
+// A form whose rows want more height than the screen has, and can do with less (its list scrolls).
+class TallForm : public QDialog {
+public:
+    TallForm() : wantedHeight(QGuiApplication::primaryScreen()->availableGeometry().height() + 200)
+    {
+        auto* rows = new QVBoxLayout(this);
+        auto* list = new QTextEdit(this);
+        list->setMinimumHeight(80);
+        rows->addWidget(list, 1);
+        rows->addWidget(new QPushButton(QStringLiteral("保存"), this));
+    }
+    QSize sizeHint() const override { return {340, wantedHeight}; }
+    const int wantedHeight;
+};
+
+TEST(Placement, ADialogTallerThanTheScreenIsShrunkSoItsButtonsStayOnIt)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    // Placed by Qt (centred), and placed by the form itself low on the screen before it is shown.
+    for (bool placedByTheForm : {false, true}) {
+        SCOPED_TRACE(placedByTheForm ? "placed by the form" : "placed by Qt");
+        QRect shown;
+        testsupport::whenModalShown([&](QWidget* w) {
+            shown = w->frameGeometry();
+            EXPECT_TRUE(testsupport::saveScreenshot(w, QStringLiteral("tall_dialog_fitted")));
+            static_cast<QDialog*>(w)->done(0);
+        });
+        TallForm form;
+        ASSERT_GT(form.wantedHeight, area.height());
+        if (placedByTheForm)
+            form.move(area.left() + 20, area.top() + area.height() / 2);
+        ui::services().execDialog(&form);
+        ASSERT_TRUE(shown.isValid());
+        EXPECT_LE(shown.height(), area.height());
+        EXPECT_TRUE(area.contains(shown)) << shown.y() << "+" << shown.height() << " in " << area.height();
+    }
 }
 
 }  // namespace
