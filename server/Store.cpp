@@ -6,6 +6,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QSqlResult>
 #include <QThread>
 #include <QUrl>
 #include <QUuid>
@@ -16,6 +17,7 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -143,27 +145,71 @@ bool isWriteStatement(const QString& sql)
 }
 
 // ---- statements prepared once per connection ------------------------------------------------------------------
-// PostgreSQL: a statement prepared for one use costs three round trips (PREPARE, EXECUTE, DEALLOCATE); a prepared
-// one kept for the connection costs one. A kept statement is handed out again only when its last user cannot
-// still be reading it: it was handed out in an earlier call of this thread, or its rows were read to the end, or
-// it returns no rows. A PostgreSQL result is fetched whole, so a kept statement holds nothing open on the server.
-// SQLite prepares in-process in microseconds, and a statement it has not run to its end keeps its connection's
-// read snapshot (and the commit of its autocommit writes) pinned: there each use prepares anew, as before.
+// Preparing is a good part of a short read's cost: SQLite parses and plans the text again (a tenth of a millisecond
+// for a statement of a document list), and PostgreSQL turns a statement prepared for one use into three round
+// trips (PREPARE, EXECUTE, DEALLOCATE). A statement is therefore prepared once per connection and kept. The caller
+// gets a query over the kept one (KeptResult) and the kept statement is lent to it alone: when the caller's last
+// copy of the query goes, the statement is reset and can be lent again. The reset matters on SQLite: a statement
+// not run to its end keeps its connection on the snapshot it read, and a write transaction begun later on that
+// connection could not take the write lock once another connection had committed.
 struct KeptStatement {
     QSqlQuery query;
-    quint64 call = 0; // the call of this thread that used it last
+    bool lent = false;
 };
 struct ConnectionStatements {
     const QSqlDriver* driver = nullptr;
-    std::unordered_map<QString, std::vector<KeptStatement>> bySql; // never copied: a QSqlQuery copy shares its result
+    std::unordered_map<QString, std::vector<std::shared_ptr<KeptStatement>>> bySql;
 };
-constexpr size_t kKeptPerStatement = 4;    // uses of one statement text at the same time
+constexpr size_t kKeptPerStatement = 4;    // uses of one statement text at the same time (a loop inside a loop)
 constexpr qsizetype kKeptStatements = 512; // statement texts per connection
 
-thread_local quint64 t_call = 1;
 thread_local std::unordered_map<QString, ConnectionStatements> t_statements;
 
-QSqlQuery* keptStatement(QSqlDatabase& db, const QString& sql)
+// The result a caller reads: the kept statement's rows, row by row, and the statement given back when it goes.
+class KeptResult final : public QSqlResult {
+public:
+    explicit KeptResult(std::shared_ptr<KeptStatement> kept)
+        : QSqlResult(kept->query.driver()), m_kept(std::move(kept))
+    {
+        const QSqlQuery& q = m_kept->query;
+        QSqlResult::setForwardOnly(true);
+        setQuery(q.lastQuery());
+        setSelect(q.isSelect());
+        setActive(q.isActive());
+        setAt(QSql::BeforeFirstRow);
+    }
+    ~KeptResult() override
+    {
+        m_kept->query.finish();
+        m_kept->lent = false;
+    }
+
+protected:
+    QVariant data(int i) override { return m_kept->query.value(i); }
+    bool isNull(int i) override { return m_kept->query.isNull(i); }
+    bool reset(const QString&) override { return false; }
+    bool fetchNext() override
+    {
+        if (!m_kept->query.next())
+            return false;
+        setAt(at() < 0 ? 0 : at() + 1);
+        return true;
+    }
+    bool fetchFirst() override { return at() == QSql::BeforeFirstRow && fetchNext(); }
+    bool fetch(int i) override { return i == at() + 1 && fetchNext(); }
+    bool fetchLast() override { return false; }
+    int size() override { return m_kept->query.size(); }
+    int numRowsAffected() override { return m_kept->query.numRowsAffected(); }
+    QSqlRecord record() const override { return m_kept->query.record(); }
+    QVariant lastInsertId() const override { return m_kept->query.lastInsertId(); }
+    void detachFromResultSet() override { m_kept->query.finish(); }
+
+private:
+    std::shared_ptr<KeptStatement> m_kept;
+};
+
+// A kept statement of `sql` that nobody reads now (prepared on first use); nullptr when none can be kept.
+std::shared_ptr<KeptStatement> keptStatement(QSqlDatabase& db, const QString& sql)
 {
     ConnectionStatements& kept = t_statements[db.connectionName()];
     if (kept.driver != db.driver()) {
@@ -173,26 +219,26 @@ QSqlQuery* keptStatement(QSqlDatabase& db, const QString& sql)
     }
     auto it = kept.bySql.find(sql);
     if (it == kept.bySql.end()) {
-        if (kept.bySql.size() >= kKeptStatements)
+        if (qsizetype(kept.bySql.size()) >= kKeptStatements)
             return nullptr;
         it = kept.bySql.try_emplace(sql).first;
     }
-    std::vector<KeptStatement>& uses = it->second;
-    for (KeptStatement& k : uses) {
-        const QSqlQuery& q = k.query;
-        if (k.call != t_call || !q.isActive() || !q.isSelect() || q.at() == QSql::AfterLastRow) {
-            k.call = t_call;
-            return &k.query;
-        }
-    }
+    auto& uses = it->second;
+    for (const std::shared_ptr<KeptStatement>& k : uses)
+        if (!k->lent)
+            return k;
     if (uses.size() >= kKeptPerStatement)
         return nullptr;
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        throw DbError(QString(u"prepare failed: " + q.lastError().text() + u" in " + sql).toStdString());
-    uses.push_back({std::move(q), t_call});
-    return &uses.back().query;
+    auto k = std::make_shared<KeptStatement>();
+    k->query = QSqlQuery(db);
+    // Qt reads a forward-only PostgreSQL result row by row from the server, and a statement run meanwhile on the
+    // connection throws the rest away: a loop that runs another statement inside would lose its rows. A kept
+    // PostgreSQL statement fetches its result whole (and faster than row by row); SQLite steps in-process.
+    k->query.setForwardOnly(!isPostgresDb(db));
+    if (!k->query.prepare(sql))
+        throw DbError(QString(u"prepare failed: " + k->query.lastError().text() + u" in " + sql).toStdString());
+    uses.push_back(k);
+    return k;
 }
 
 void dropKeptStatement(const QSqlDatabase& db, const QString& sql)
@@ -217,24 +263,19 @@ QSqlQuery run(QSqlDatabase db, const QString& sql, const QVariantList& values)
             throw DbError(QString(u"query failed: " + q.lastError().text() + u" in " + sql).toStdString());
         return q;
     }
-    if (isPostgresDb(db)) {
-        if (QSqlQuery* kept = keptStatement(db, sql)) {
-            for (qsizetype i = 0; i < values.size(); ++i)
-                kept->bindValue(int(i), values[i]);
-            if (!kept->exec()) {
-                const QString why = kept->lastError().text();
-                dropKeptStatement(db, sql);
-                throw DbError(QString(u"query failed: " + why + u" in " + sql).toStdString());
-            }
-            // The caller's copy shares the statement and its result with the one kept here.
-            QT_WARNING_PUSH
-            QT_WARNING_DISABLE_DEPRECATED
-            return *kept;
-            QT_WARNING_POP
+    if (const std::shared_ptr<KeptStatement> kept = keptStatement(db, sql)) {
+        for (qsizetype i = 0; i < values.size(); ++i)
+            kept->query.bindValue(int(i), values[i]);
+        if (!kept->query.exec()) {
+            const QString why = kept->query.lastError().text();
+            dropKeptStatement(db, sql);
+            throw DbError(QString(u"query failed: " + why + u" in " + sql).toStdString());
         }
+        kept->lent = true;
+        return QSqlQuery(new KeptResult(kept));
     }
     QSqlQuery q(db);
-    q.setForwardOnly(true);
+    q.setForwardOnly(!isPostgresDb(db));
     if (!q.prepare(sql))
         throw DbError(QString(u"prepare failed: " + q.lastError().text() + u" in " + sql).toStdString());
     for (const QVariant& v : values)
@@ -324,6 +365,10 @@ QSqlDatabase Store::db()
     t_statements.erase(name);
     if (pg) {
         runPlain(d, u"SET client_min_messages = WARNING"_s);
+        // Statements are kept prepared (see KeptResult), and after five runs PostgreSQL would plan a kept one once
+        // for any values: a generic plan that guesses at a company's size and at the ids of an IN list, and turns
+        // the dashboard's two seconds into minutes. Each run is planned for its values instead.
+        runPlain(d, u"SET plan_cache_mode = force_custom_plan"_s);
     } else {
         QSqlQuery q(d);
         q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
@@ -563,8 +608,6 @@ int transactionLevel(const QSqlDatabase& db)
 void setWriteClaim(WriteClaim* claim)
 {
     t_claim = claim;
-    // A call begins or ends: the statements the thread handed out before are no longer read by anybody.
-    ++t_call;
 }
 
 bool beginOwnTransaction(QSqlDatabase db)

@@ -3,14 +3,17 @@
 // lists make (count, ids of the first and the last page, details of a page) and the dashboard, timed over HTTP
 // against the real server, each against the plainest SQL for the same rows run on the same database in the same
 // run (statements prepared once, every row fetched). Prints, per database and size, the median (min-max) of ours,
-// of the floor and their ratio.
+// of the floor and their ratio, and beside them the fixed cost of a call of the list (a call refused before the
+// list is read) and the ratio of ours to the floor and that fixed cost together.
 //
 //     bench_scale [--smoke] [--sqlite-only|--postgres-only] [--runs N] [--sizes 1000,10000,100000]
 //
 // The seeding is bulk SQL (INSERT … SELECT from the demo documents, ids and dates rewritten), not the business
 // calls. After each step the server is started again, as an operator's server would be after an import; its
-// start brings the planner's statistics up to date.
+// start brings the planner's statistics up to date (PostgreSQL: the tables are vacuumed first, as autovacuum
+// would do soon after an import).
 
+#include "platform/core/FileGroups.h"
 #include "platform/core/RpcCodec.h"
 #include "server/areas/EnquiryArea.h"
 #include "tests/support/DemoAccounts.h"
@@ -109,7 +112,8 @@ public:
         m_http.set_read_timeout(600, 0);
     }
 
-    rpc::Record getData(const QString& business, const QStringList& lines)
+    // The answer of a GetData call, whether it succeeded or was refused.
+    rpc::Record post(const QString& business, const QStringList& lines)
     {
         const rpc::Request request{rpc::Value(QUuid::createUuid().toString(QUuid::WithoutBraces)), u"GetData"_s,
                                    rpc::Record{{u"BusinessName"_s, business},
@@ -122,10 +126,17 @@ public:
             fail(u"no answer to "_s + business);
         const auto reply = rpc::decodeReplyBody(QByteArray::fromStdString(res->body),
                                                 res->get_header_value("Content-Encoding") == "deflate");
-        if (!reply || reply->isError() || !reply->result.record().boolean(u"Result"))
-            fail(business + u" failed: "_s + lines.join(u' ')
-                 + (reply && !reply->isError() ? u" "_s + reply->result.record().text(u"Message") : QString()));
+        if (!reply || reply->isError())
+            fail(business + u" failed: "_s + lines.join(u' '));
         return reply->result.record();
+    }
+
+    rpc::Record getData(const QString& business, const QStringList& lines)
+    {
+        rpc::Record answer = post(business, lines);
+        if (!answer.boolean(u"Result"))
+            fail(business + u" failed: "_s + lines.join(u' ') + u" "_s + answer.text(u"Message"));
+        return answer;
     }
 
 private:
@@ -183,26 +194,28 @@ QString marks(qsizetype n)
 struct Row {
     QString call;
     Spread ours, floor;
+    double fixed = 0; // the fixed cost of a call of this server: the round trip of a call refused before any query
 };
 
 void print(const QString& title, const std::vector<Row>& rows)
 {
-    std::printf("\n%s\n%-44s %24s %24s %8s\n", qPrintable(title), "call (ms)", "ours median (min-max)",
-                "floor median (min-max)", "ratio");
+    std::printf("\n%s\n%-44s %24s %24s %8s %8s %8s\n", qPrintable(title), "call (ms)", "ours median (min-max)",
+                "floor median (min-max)", "ratio", "fixed", "ratio2");
     for (const Row& r : rows)
-        std::printf("%-44s %9.2f (%6.2f-%7.2f) %9.2f (%6.2f-%7.2f) %7.2fx\n", qPrintable(r.call), r.ours.median,
-                    r.ours.min, r.ours.max, r.floor.median, r.floor.min, r.floor.max,
-                    r.floor.median > 0 ? r.ours.median / r.floor.median : 0.0);
+        std::printf("%-44s %9.2f (%6.2f-%7.2f) %9.2f (%6.2f-%7.2f) %7.2fx %8.2f %7.2fx\n", qPrintable(r.call),
+                    r.ours.median, r.ours.min, r.ours.max, r.floor.median, r.floor.min, r.floor.max,
+                    r.floor.median > 0 ? r.ours.median / r.floor.median : 0.0, r.fixed,
+                    r.floor.median + r.fixed > 0 ? r.ours.median / (r.floor.median + r.fixed) : 0.0);
+    std::printf("(fixed: the median round trip of a call of the same list that the server refuses before any query "
+                "of the list: session check, right check, HTTP and the reply's encoding; ratio2: ours / (floor + "
+                "fixed))\n");
     std::fflush(stdout);
 }
 
-// One of the client's paged lists: the lines of its calls and the plainest SQL for the rows of each.
+// One of the client's paged lists: its calls and the plainest SQL for the rows of each.
 struct ListSpec {
     QString title;
-    QString business;
-    QStringList filter;        // the list's lines (kind and state)
-    QString idKey;             // the details' id lines: <idKey>1 … <idKey>N
-    QStringList detailLines;   // further lines of a details request
+    testsupport::ListCalls calls;
     QString table;             // the header table
     QString idColumns;         // what the ids page answers
     std::function<void(Floor&, const QStringList&)> detailFloor;
@@ -211,42 +224,38 @@ struct ListSpec {
 void measureList(Client& client, Floor& floor, int runs, const ListSpec& list, std::vector<Row>& rows)
 {
     const QVariantList live{kCorp, recVoided, recDeleted};
-    const QStringList countLines = QStringList{u"DataAction=3"_s} + list.filter;
-    const qint64 count = columnOf(client.getData(list.business, countLines), u"count"_s).value(0).toLongLong();
-    const qint64 lastTop = count % 10 == 0 ? 10 : count % 10;
-    const auto page = [&](qint64 top, qint64 max) {
-        return QStringList{u"DataAction=4"_s, u"TopNum=%1"_s.arg(top), u"MaxNum=%1"_s.arg(max)} + list.filter;
-    };
-    const auto details = [&](const QStringList& ids) {
-        QStringList lines;
-        for (int i = 0; i < ids.size(); ++i)
-            lines << u"%1%2=%3"_s.arg(list.idKey).arg(i + 1).arg(ids[i]);
-        return lines + QStringList{u"DocEntryCount=%1"_s.arg(ids.size()), u"DataAction=5"_s, u"ResultDataset=1"_s}
-               + list.detailLines;
-    };
+    const testsupport::ListCalls& calls = list.calls;
+    const QString& business = calls.business;
+    const qint64 count = columnOf(client.getData(business, calls.count()), u"count"_s).value(0).toLongLong();
+    const qint64 lastTop = testsupport::ListCalls::lastTop(count);
     const QString idsSql = u"SELECT "_s + list.idColumns + u" FROM "_s + list.table
                            + u" WHERE CorpGUID = ? AND Status <> ? AND Status <> ? "
                              u"ORDER BY Credate DESC, DocEntry DESC LIMIT ? OFFSET ?"_s;
-    const QStringList first = columnOf(client.getData(list.business, page(10, 10)), u"DocEntry"_s);
-    const QStringList last = columnOf(client.getData(list.business, page(lastTop, count)), u"DocEntry"_s);
+    const QStringList first = columnOf(client.getData(business, calls.page(10, 10)), u"DocEntry"_s);
+    const QStringList last = columnOf(client.getData(business, calls.page(lastTop, count)), u"DocEntry"_s);
+    // A page of no documents is refused after the session and the right were checked, before the list is read.
+    const double fixed = timeRuns(runs, [&] {
+                             if (client.post(business, calls.page(0, 10)).boolean(u"Result"))
+                                 fail(u"a page of no documents was not refused"_s);
+                         }).median;
     rows.push_back({list.title + u": count (%1)"_s.arg(count),
-                    timeRuns(runs, [&] { client.getData(list.business, countLines); }), timeRuns(runs, [&] {
+                    timeRuns(runs, [&] { client.getData(business, calls.count()); }), timeRuns(runs, [&] {
                         floor(u"SELECT COUNT(*) FROM "_s + list.table
                                   + u" WHERE CorpGUID = ? AND Status <> ? AND Status <> ?"_s,
                               live);
-                    })});
+                    }), fixed});
     rows.push_back({list.title + u": ids of the first page"_s,
-                    timeRuns(runs, [&] { client.getData(list.business, page(10, 10)); }),
-                    timeRuns(runs, [&] { floor(idsSql, live + QVariantList{10, 0}); })});
+                    timeRuns(runs, [&] { client.getData(business, calls.page(10, 10)); }),
+                    timeRuns(runs, [&] { floor(idsSql, live + QVariantList{10, 0}); }), fixed});
     rows.push_back({list.title + u": ids of the last page"_s,
-                    timeRuns(runs, [&] { client.getData(list.business, page(lastTop, count)); }),
-                    timeRuns(runs, [&] { floor(idsSql, live + QVariantList{lastTop, count - lastTop}); })});
+                    timeRuns(runs, [&] { client.getData(business, calls.page(lastTop, count)); }),
+                    timeRuns(runs, [&] { floor(idsSql, live + QVariantList{lastTop, count - lastTop}); }), fixed});
     rows.push_back({list.title + u": details of the first page"_s,
-                    timeRuns(runs, [&] { client.getData(list.business, details(first)); }),
-                    timeRuns(runs, [&] { list.detailFloor(floor, first); })});
+                    timeRuns(runs, [&] { client.getData(business, calls.details(first)); }),
+                    timeRuns(runs, [&] { list.detailFloor(floor, first); }), fixed});
     rows.push_back({list.title + u": details of the last page"_s,
-                    timeRuns(runs, [&] { client.getData(list.business, details(last)); }),
-                    timeRuns(runs, [&] { list.detailFloor(floor, last); })});
+                    timeRuns(runs, [&] { client.getData(business, calls.details(last)); }),
+                    timeRuns(runs, [&] { list.detailFloor(floor, last); }), fixed});
 }
 
 std::vector<Row> measure(ServerFixture& srv, int runs)
@@ -254,30 +263,80 @@ std::vector<Row> measure(ServerFixture& srv, int runs)
     Client client(srv.port(), srv.loginDemoUser());
     Floor floor(srv.db());
     std::vector<Row> rows;
+    // The details' floors read what the call answers, column for column (the header with its clerk's name, the
+    // lines with what they show of their enquiry, quotation and configuration, the picture counts, the payments),
+    // each table by the index a plain query of it would use.
     measureList(client, floor, runs,
-                {u"enquiry list"_s, u"GetInquiryDocumentsNew"_s, {u"DocKind=0"_s, u"InqStats="_s, u"ResultDataset=1"_s},
-                 u"IqryDocEntry"_s, {u"IsCanLookPrice=1"_s}, u"OIDD"_s, u"DocEntry, KQOwnID, CarType, CarID"_s,
+                {u"enquiry list"_s,
+                 {u"GetInquiryDocumentsNew"_s, {u"DocKind=0"_s, u"InqStats="_s, u"ResultDataset=1"_s}, u"IqryDocEntry"_s,
+                  {u"IsCanLookPrice=1"_s}},
+                 u"OIDD"_s, u"DocEntry, KQOwnID, CarType, CarID"_s,
                  [](Floor& floor, const QStringList& ids) {
                      const QVariantList v(ids.begin(), ids.end());
                      const QString in = u" IN ("_s + marks(ids.size()) + u")"_s;
-                     floor(u"SELECT * FROM OIDD WHERE DocEntry"_s + in, v);
-                     floor(u"SELECT * FROM OIPD WHERE InquiryID"_s + in, v);
-                     floor(u"SELECT * FROM OIPQ WHERE InquiryID"_s + in, v);
-                     floor(u"SELECT * FROM OIPD3 WHERE InquiryID"_s + in, v);
+                     floor(u"SELECT d.DocEntry, d.DocNum, d.Status, d.InqStats, d.SubEqSt, d.LastLkID, d.BillType, "
+                           u"d.InputKind, d.KQOwnID, d.KQOwnName, d.PlateNum, d.VIN, d.CarID, d.CarType, d.CarTypeName, "
+                           u"d.OldCarID, u.UserShowName, d.Credate, d.CmplDate, d.ExpEdDat, d.EndDate, d.BrkDate, "
+                           u"d.BrkReson, d.ChatGUID FROM OIDD d LEFT JOIN Users u ON u.UserGUID = d.CreMan "
+                           u"WHERE d.DocEntry"_s + in,
+                           v);
+                     floor(u"SELECT l.DocEntry, l.InquiryID, l.SerialNo, l.PartName, c.Name, l.PartType, l.CstQlt, "
+                           u"l.CstPartNO, l.PartNO, l.Num, l.Remark, l.InqStats, l.BrkReson, l.LastKind, l.NextKind, "
+                           u"d.DocNum, l.KQPartID, l.ChatGUID, l.Lever FROM OIPD l JOIN OIDD d ON d.DocEntry = "
+                           u"l.InquiryID LEFT JOIN PartCatalogue c ON c.DocEntry = l.KQPartID WHERE l.InquiryID"_s + in,
+                           v);
+                     floor(u"SELECT q.DatarowID, q.DocEntry, q.InquiryID, q.SupplyID, q.SupplyName, q.CreMan, "
+                           u"q.CreManName, q.Price, q.Quality, q.QltBak, q.PriceBak, q.BillType, q.SDocNum, q.OdStat, "
+                           u"q.ODDay, q.IsEftv FROM OIPQ q WHERE q.InquiryID"_s + in,
+                           v);
+                     floor(u"SELECT g.DocEntry, g.Name, g.CfgValue FROM OIPD l JOIN OIPD3 g ON g.DocEntry = l.DocEntry "
+                           u"WHERE l.InquiryID"_s + in,
+                           v);
+                     floor(u"SELECT i.DocID, COUNT(DISTINCT i.LinkNum) FROM ImagePairs i WHERE i.FilGrpID = ? "
+                           u"AND i.DocID"_s + in + u" GROUP BY i.DocID"_s,
+                           QVariantList{fgCarModel} + v);
+                     floor(u"SELECT i.DocID, COUNT(DISTINCT i.LinkNum) FROM OIPD l JOIN ImagePairs i ON i.DocID = "
+                           u"l.DocEntry AND i.FilGrpID = ? WHERE l.InquiryID"_s + in + u" GROUP BY i.DocID"_s,
+                           QVariantList{fgEnquiryPart} + v);
                  }},
                 rows);
     measureList(client, floor, runs,
-                {u"order list"_s, u"GetPurchaseDocumentsNew"_s, {u"DocKind=0"_s, u"PchStats="_s, u"ResultDataset=1"_s},
-                 u"PurchaseID"_s, {u"DocKind=0"_s, u"PchStats="_s}, u"OPOR"_s, u"DocEntry"_s,
+                {u"order list"_s,
+                 {u"GetPurchaseDocumentsNew"_s, {u"DocKind=0"_s, u"PchStats="_s, u"ResultDataset=1"_s}, u"PurchaseID"_s,
+                  {u"DocKind=0"_s, u"PchStats="_s}},
+                 u"OPOR"_s, u"DocEntry"_s,
                  [](Floor& floor, const QStringList& ids) {
                      const QVariantList v(ids.begin(), ids.end());
                      const QString in = u" IN ("_s + marks(ids.size()) + u")"_s;
-                     floor(u"SELECT * FROM OPOR WHERE DocEntry"_s + in, v);
-                     floor(u"SELECT * FROM POR1 WHERE DocEntry"_s + in, v);
-                     floor(u"SELECT q.* FROM POR1 l JOIN OIPQ q ON q.DatarowID = l.InqPrcID WHERE l.DocEntry"_s + in, v);
-                     floor(u"SELECT g.* FROM POR1 l JOIN OIPD3 g ON g.DocEntry = l.InqPartID WHERE l.DocEntry"_s + in,
+                     floor(u"SELECT o.DocEntry, o.DocNum, o.Status, o.PchStats, o.BillType, o.IsAbnormal, o.PayStats, "
+                           u"o.PayMoney, o.LastLkID, o.StmtType, u.UserShowName, u.UserName, o.Credate, o.Settlment, "
+                           u"o.InputKind, o.Priority, o.PCRemark, o.DdtnPay, o.OthrPay, o.Linkman, o.LinkPhone, "
+                           u"o.AreaCode, o.LinkTel, o.ExtsNum, o.DlvAddr, o.Remark, o.OrderAmount, o.Logistics "
+                           u"FROM OPOR o LEFT JOIN Users u ON u.UserGUID = o.CreMan WHERE o.DocEntry"_s + in,
                            v);
-                     floor(u"SELECT * FROM OPAY WHERE PurchaseID"_s + in, v);
+                     // The lines, with what the order's vehicles, parts and remarks take from their enquiry.
+                     floor(u"SELECT l.DatarowID, l.DocEntry, l.KQOwnID, l.CarID, l.SerialNo, l.PartName, p.PartType, "
+                           u"p.Remark, l.Num, l.Price, l.LineTotal, l.PchStats, o.PchStats, l.IsRtApply, l.LastKind, "
+                           u"l.NextKind, l.Quality, q.QltBak, o.BillType, q.PriceBak, q.OdStat, q.ODDay, l.InqPrcID, "
+                           u"l.InqPartID, l.DlvCfmID, o.IsAbnormal, q.SupplyName, q.CreManName, l.Remark, l.SupplyID, "
+                           u"q.CreMan, l.Status, d.CarType, d.VIN, d.CarTypeName, d.KQOwnName, d.PlateNum "
+                           u"FROM POR1 l JOIN OPOR o ON o.DocEntry = l.DocEntry "
+                           u"LEFT JOIN OIPQ q ON q.DatarowID = l.InqPrcID LEFT JOIN OIPD p ON p.DocEntry = l.InqPartID "
+                           u"LEFT JOIN OIDD d ON d.DocEntry = l.InquiryID WHERE l.DocEntry"_s + in,
+                           v);
+                     floor(u"SELECT g.DocEntry, g.Name, g.CfgValue FROM POR1 l JOIN OIPD3 g ON g.DocEntry = l.InqPartID "
+                           u"WHERE l.DocEntry"_s + in,
+                           v);
+                     floor(u"SELECT i.DocID, COUNT(DISTINCT i.LinkNum) FROM ImagePairs i WHERE i.FilGrpID = ? "
+                           u"AND i.DocID"_s + in + u" GROUP BY i.DocID"_s,
+                           QVariantList{filegroups::fgPurchaseOrder} + v);
+                     floor(u"SELECT i.DocID, COUNT(DISTINCT i.LinkNum) FROM POR1 l JOIN ImagePairs i ON i.DocID = "
+                           u"l.DatarowID AND i.FilGrpID = ? WHERE l.DocEntry"_s + in + u" GROUP BY i.DocID"_s,
+                           QVariantList{filegroups::fgPurchasePart} + v);
+                     floor(u"SELECT p.DatarowID, p.PurchaseID, p.OrderAmount, p.Kind, p.SubKind, p.PayStat, p.CreMan, "
+                           u"p.BankID, p.PayAmount, p.DealID, p.DealTime, p.Credate FROM OPAY p WHERE p.CorpGUID = ? "
+                           u"AND p.PurchaseID"_s + in,
+                           QVariantList{kCorp} + v);
                  }},
                 rows);
 
@@ -341,6 +400,10 @@ void benchDatabase(Database database, const std::vector<qint64>& sizes, int runs
         t.restart();
         seeder.useDatabase(srv.db());
         seeder.growTo(size);
+        // After a bulk import autovacuum soon marks the new pages all-visible, which lets PostgreSQL answer counts
+        // and pages from the index alone; the bench does it at once rather than at a random moment of the timing.
+        if (pg)
+            run(srv.db(), u"VACUUM"_s);
         const double seeded = double(t.elapsed()) / 1000;
         srv.stop();
         t.restart();

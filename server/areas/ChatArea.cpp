@@ -144,7 +144,9 @@ void registerChatArea(Registry& r)
                 u"RowID"_s,
                 {},
                 {u"CREATE UNIQUE INDEX IF NOT EXISTS UX_HWXChatMembers ON HWXChatMembers (ChatCropGUID, UserGUID)"_s,
-                 u"CREATE INDEX IF NOT EXISTS IX_HWXChatMembers_User ON HWXChatMembers (UserGUID)"_s}});
+                 u"CREATE INDEX IF NOT EXISTS IX_HWXChatMembers_User ON HWXChatMembers (UserGUID)"_s,
+                 // The members on one company's side of a conversation.
+                 u"CREATE INDEX IF NOT EXISTS IX_HWXChatMembers_Side ON HWXChatMembers (ChatCropItemGUID)"_s}});
     r.addTable({kMessages,
                 {{u"DatarowID"_s, L, 0},
                  {u"ChatCropGUID"_s, G, 36},

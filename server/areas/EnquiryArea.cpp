@@ -272,7 +272,9 @@ void registerEnquiryArea(Registry& r)
                 u"CorpGUID"_s,
                 // The list's filter and order, with the state it filters on: counts and pages read the index alone.
                 {u"DROP INDEX IF EXISTS IX_OIDD_List"_s,
-                 u"CREATE INDEX IF NOT EXISTS IX_OIDD_Page ON OIDD (CorpGUID, Credate, DocEntry, Status)"_s}});
+                 u"CREATE INDEX IF NOT EXISTS IX_OIDD_Page ON OIDD (CorpGUID, Credate, DocEntry, Status)"_s,
+                 // A conversation finds the documents and lines it is about by their topic.
+                 u"CREATE INDEX IF NOT EXISTS IX_OIDD_Chat ON OIDD (ChatGUID)"_s}});
     r.addTable({kLines,
                 {{u"DocEntry"_s, G, 36},    {u"CorpGUID"_s, G, 36},     {u"InquiryID"_s, G, 36},
                  {u"ChatGUID"_s, G, 36},    {u"Lever"_s, I, 0},       {u"KQPartID"_s, G, 36},
@@ -284,7 +286,8 @@ void registerEnquiryArea(Registry& r)
                  {u"CreMan"_s, G, 36},      {u"Credate"_s, D, 0}},
                 u"DocEntry"_s,
                 u"CorpGUID"_s,
-                {u"CREATE INDEX IF NOT EXISTS IX_OIPD_Inquiry ON OIPD (InquiryID, SerialNo)"_s}});
+                {u"CREATE INDEX IF NOT EXISTS IX_OIPD_Inquiry ON OIPD (InquiryID, SerialNo)"_s,
+                 u"CREATE INDEX IF NOT EXISTS IX_OIPD_Chat ON OIPD (ChatGUID)"_s}});
     r.addTable({kConfig,
                 {{u"DatarowID"_s, G, 36},
                  {u"CorpGUID"_s, G, 36},

@@ -297,8 +297,9 @@ rpc::Record batchPurchase(CallContext& c)
         c.db,
         u"SELECT l.DocEntry, l.SerialNo, COALESCE(NULLIF(l.PartName, ''), (SELECT k.Name FROM PartCatalogue k "
         u"WHERE k.DocEntry = l.KQPartID), '') AS PartName, l.PartNO, l.CstQlt, l.Remark, 0 AS Sele, "
-        u"CASE WHEN EXISTS (SELECT 1 FROM OIPQ q WHERE q.DocEntry = l.DocEntry AND q.IsEftv = 1) THEN '1' ELSE '0' END "
-        u"AS CanPch, '' AS DefPrcID, (SELECT COUNT(*) FROM OIPQ q WHERE q.DocEntry = l.DocEntry AND q.IsEftv = 1) "
+        u"CASE WHEN EXISTS (SELECT 1 FROM OIPQ q WHERE q.InquiryID = l.InquiryID AND q.DocEntry = l.DocEntry "
+        u"AND q.IsEftv = 1) THEN '1' ELSE '0' END AS CanPch, '' AS DefPrcID, (SELECT COUNT(*) FROM OIPQ q "
+        u"WHERE q.InquiryID = l.InquiryID AND q.DocEntry = l.DocEntry AND q.IsEftv = 1) "
         u"AS PrcNum, 0 AS OdStat, 0 AS ODDay, NULL AS Price, '' AS OfferQty, '' AS QltBak, '' AS PriceBak, l.Num, "
         u"'' AS PurBak FROM OIPD l WHERE l.Status <> ? AND l.InquiryID = ? AND l.CorpGUID = ? ORDER BY l.SerialNo"_s,
         values);

@@ -113,7 +113,11 @@ void registerPurchasingArea(Registry& r)
                 u"CorpGUID"_s,
                 // The order list's filter and order, with the states it filters on: counts and pages read the index alone.
                 {u"DROP INDEX IF EXISTS IX_OPOR_List"_s,
-                 u"CREATE INDEX IF NOT EXISTS IX_OPOR_Page ON OPOR (CorpGUID, Credate, DocEntry, Status, PchStats)"_s}});
+                 u"CREATE INDEX IF NOT EXISTS IX_OPOR_Page ON OPOR (CorpGUID, Credate, DocEntry, Status, PchStats)"_s,
+                 // A conversation finds the orders and lines it is about by their topic; a solution's new order
+                 // checks that its link is not taken.
+                 u"CREATE INDEX IF NOT EXISTS IX_OPOR_Chat ON OPOR (ChatGUID)"_s,
+                 u"CREATE INDEX IF NOT EXISTS IX_OPOR_Link ON OPOR (LastLkID)"_s}});
     r.addTable({kOrderLines,
                 {{u"DatarowID"_s, G, 36},  {u"CorpGUID"_s, G, 36},  {u"DocEntry"_s, G, 36},
                  {u"SerialNo"_s, I, 0},    {u"ShopID"_s, G, 36},    {u"InqPrcID"_s, G, 36},
@@ -127,7 +131,8 @@ void registerPurchasingArea(Registry& r)
                  {u"ChatGUID"_s, G, 36},   {u"Lever"_s, I, 0}},
                 u"DatarowID"_s,
                 u"CorpGUID"_s,
-                {u"CREATE INDEX IF NOT EXISTS IX_POR1_Order ON POR1 (DocEntry, SerialNo)"_s}});
+                {u"CREATE INDEX IF NOT EXISTS IX_POR1_Order ON POR1 (DocEntry, SerialNo)"_s,
+                 u"CREATE INDEX IF NOT EXISTS IX_POR1_Chat ON POR1 (ChatGUID)"_s}});
     r.addTable({kBalances,
                 {{u"CorpGUID"_s, G, 36}, {u"BlcMny"_s, C, 0}, {u"IsMustPay"_s, I, 0}},
                 u"CorpGUID"_s,

@@ -302,7 +302,9 @@ void registerSessionArea(Registry& r)
                  {u"SortOrder"_s, I, 0}},
                 u"DocEntry"_s,
                 {},
-                {u"CREATE INDEX IF NOT EXISTS IX_District_Parent ON District (parentid, Level)"_s}});
+                {u"CREATE INDEX IF NOT EXISTS IX_District_Parent ON District (parentid, Level)"_s,
+                 // An address names its regions: each is looked up by its name and level.
+                 u"CREATE INDEX IF NOT EXISTS IX_District_Name ON District (name, Level)"_s}});
     r.addTable({u"SelfArea"_s,
                 {{u"RowID"_s, G, 36}, {u"CorpGUID"_s, G, 36}, {u"AreaID"_s, G, 36}},
                 u"RowID"_s,

@@ -45,6 +45,25 @@ qint64 scalar(QSqlDatabase db, const QString& sql)
 
 } // namespace
 
+QStringList ListCalls::count() const
+{
+    return QStringList{u"DataAction=3"_s} + filter;
+}
+
+QStringList ListCalls::page(qint64 top, qint64 max) const
+{
+    return QStringList{u"DataAction=4"_s, u"TopNum=%1"_s.arg(top), u"MaxNum=%1"_s.arg(max)} + filter;
+}
+
+QStringList ListCalls::details(const QStringList& ids) const
+{
+    QStringList lines;
+    for (qsizetype i = 0; i < ids.size(); ++i)
+        lines << u"%1%2=%3"_s.arg(idKey).arg(i + 1).arg(ids[i]);
+    return lines + QStringList{u"DocEntryCount=%1"_s.arg(ids.size()), u"DataAction=5"_s, u"ResultDataset=1"_s}
+           + detailLines;
+}
+
 DocumentClones::DocumentClones(QSqlDatabase db, bool postgres) : m_db(db), m_pg(postgres) {}
 
 static const QList<DocumentClones::Table> kEnquiryTables{

@@ -11,6 +11,21 @@
 
 namespace testsupport {
 
+// The calls of one of the client's paged document lists as the list sends them: the count, a page of ids (TopNum
+// documents ending with document MaxNum of the list) and the details of the documents of a page.
+struct ListCalls {
+    QString business;
+    QStringList filter;      // the list's lines (kind and state)
+    QString idKey;           // the details' id lines: <idKey>1 … <idKey>N
+    QStringList detailLines; // further lines of a details request
+
+    QStringList count() const;
+    QStringList page(qint64 top, qint64 max) const;
+    QStringList details(const QStringList& ids) const;
+    // TopNum of the last page of a list of `count` documents, ten a page.
+    static qint64 lastTop(qint64 count) { return count % 10 == 0 ? 10 : count % 10; }
+};
+
 class DocumentClones {
 public:
     DocumentClones(QSqlDatabase db, bool postgres);

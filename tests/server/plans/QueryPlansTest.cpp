@@ -21,8 +21,12 @@ using testsupport::ServerFixture;
 
 namespace {
 
-const QStringList kDocumentTables{u"OIDD"_s, u"OIPD"_s, u"OIPQ"_s, u"OIPD3"_s, u"OPOR"_s,
-                                  u"POR1"_s, u"OPAY"_s, u"ImagePairs"_s};
+// The tables that grow with the companies' business: none of them may be read whole by a list, a page or a lookup.
+const QStringList kDocumentTables{u"OIDD"_s,          u"OIPD"_s,          u"OIPQ"_s,          u"OIPD3"_s,
+                                  u"OPOR"_s,          u"POR1"_s,          u"OPAY"_s,          u"ImagePairs"_s,
+                                  u"HWXChats"_s,      u"HWXChatSides"_s,  u"HWXChatMembers"_s, u"HWXMessages"_s,
+                                  u"HWXInbox"_s,      u"HWXHints"_s,      u"HWXHintInbox"_s,  u"District"_s,
+                                  u"OSCL"_s,          u"OCGA"_s,          u"ORTA"_s,          u"POSK"_s};
 
 struct Statement {
     QString sql;
@@ -178,47 +182,31 @@ protected:
 
 ServerFixture* QueryPlansTest::srv = nullptr;
 
-struct ListCase {
-    const char* name;
-    QString business;
-    QStringList filter;
-    QString idKey;
-    QStringList detailLines;
-};
-
 TEST_F(QueryPlansTest, EveryCallOfTheDocumentListsUsesItsIndexes)
 {
-    const ListCase lists[] = {
-        {"enquiries", u"GetInquiryDocumentsNew"_s, {u"DocKind=0"_s, u"InqStats="_s, u"ResultDataset=1"_s},
-         u"IqryDocEntry"_s, {u"IsCanLookPrice=1"_s}},
-        {"voided enquiries", u"GetInquiryDocumentsNew"_s, {u"DocKind=1"_s, u"InqStats="_s, u"ResultDataset=1"_s},
-         u"IqryDocEntry"_s, {}},
-        {"orders", u"GetPurchaseDocumentsNew"_s, {u"DocKind=0"_s, u"PchStats="_s, u"ResultDataset=1"_s},
-         u"PurchaseID"_s, {u"DocKind=0"_s, u"PchStats="_s}},
-        {"voided orders", u"GetPurchaseDocumentsNew"_s, {u"DocKind=1"_s, u"PchStats="_s, u"ResultDataset=1"_s},
-         u"PurchaseID"_s, {u"DocKind=1"_s, u"PchStats="_s}},
+    const std::pair<const char*, testsupport::ListCalls> lists[] = {
+        {"enquiries",
+         {u"GetInquiryDocumentsNew"_s, {u"DocKind=0"_s, u"InqStats="_s, u"ResultDataset=1"_s}, u"IqryDocEntry"_s,
+          {u"IsCanLookPrice=1"_s}}},
+        {"voided enquiries",
+         {u"GetInquiryDocumentsNew"_s, {u"DocKind=1"_s, u"InqStats="_s, u"ResultDataset=1"_s}, u"IqryDocEntry"_s, {}}},
+        {"orders",
+         {u"GetPurchaseDocumentsNew"_s, {u"DocKind=0"_s, u"PchStats="_s, u"ResultDataset=1"_s}, u"PurchaseID"_s,
+          {u"DocKind=0"_s, u"PchStats="_s}}},
+        {"voided orders",
+         {u"GetPurchaseDocumentsNew"_s, {u"DocKind=1"_s, u"PchStats="_s, u"ResultDataset=1"_s}, u"PurchaseID"_s,
+          {u"DocKind=1"_s, u"PchStats="_s}}},
     };
-    for (const ListCase& list : lists) {
-        SCOPED_TRACE(list.name);
+    for (const auto& [name, list] : lists) {
+        SCOPED_TRACE(name);
         qint64 count = 0;
         QStringList first, last;
-        const auto page = [&](qint64 top, qint64 max) {
-            return QStringList{u"DataAction=4"_s, u"TopNum=%1"_s.arg(top), u"MaxNum=%1"_s.arg(max)} + list.filter;
-        };
-        const auto details = [&](const QStringList& ids) {
-            QStringList lines;
-            for (int i = 0; i < ids.size(); ++i)
-                lines << u"%1%2=%3"_s.arg(list.idKey).arg(i + 1).arg(ids[i]);
-            return lines + QStringList{u"DocEntryCount=%1"_s.arg(ids.size()), u"DataAction=5"_s, u"ResultDataset=1"_s}
-                   + list.detailLines;
-        };
         const auto statements = statementsOf([&] {
-            count = countOf(getData(list.business, QStringList{u"DataAction=3"_s} + list.filter));
-            first = idsOf(getData(list.business, page(10, 10)));
-            const qint64 top = count % 10 == 0 ? 10 : count % 10;
-            last = idsOf(getData(list.business, page(top, count)));
-            getData(list.business, details(first));
-            getData(list.business, details(last));
+            count = countOf(getData(list.business, list.count()));
+            first = idsOf(getData(list.business, list.page(10, 10)));
+            last = idsOf(getData(list.business, list.page(testsupport::ListCalls::lastTop(count), count)));
+            getData(list.business, list.details(first));
+            getData(list.business, list.details(last));
         });
         EXPECT_GT(count, 100) << "the list has grown";
         EXPECT_FALSE(first.isEmpty());
@@ -233,6 +221,45 @@ TEST_F(QueryPlansTest, TheDashboardIsCountedWithoutScansOrPerRowSubqueries)
         getData(u"GetDataForMainUI"_s, {u"DataAction=0"_s, u"ResultDataset=1"_s, u"VersionCode=KH"_s});
     });
     expectIndexed(statements, true);
+}
+
+// The lookups of the conversations, the purchase solutions, the enquiry wizard and the addresses, as those areas
+// write them: each finds its rows by an index however many documents, lines and conversations there are.
+TEST_F(QueryPlansTest, TheLookupsOfTheOtherAreasUseTheirIndexes)
+{
+    const QString corp = testsupport::demo::kCorpGuid;
+    const QString id = u"0F6B0C59-94B8-4C1B-8A59-2B6A3C9E0D11"_s;
+    const QString sides = u"(SELECT CropGUID FROM HWXChatSides WHERE ChatCropGUID = ?)"_s;
+    const std::vector<Statement> lookups{
+        // A conversation's documents, by their topic or a line's.
+        {u"SELECT d.DocEntry, COALESCE(d.CarTypeName, ''), d.DocNum, d.InqStats FROM OIDD d WHERE (d.ChatGUID = ? OR "
+         u"d.DocEntry IN (SELECT l.InquiryID FROM OIPD l WHERE l.ChatGUID = ?)) AND d.CorpGUID IN "_s
+             + sides + u" ORDER BY d.Credate, d.DocEntry"_s,
+         {id, id, id}},
+        {u"SELECT o.DocEntry, COALESCE((SELECT d.CarTypeName FROM POR1 l JOIN OIDD d ON d.DocEntry = l.InquiryID "
+         u"WHERE l.DocEntry = o.DocEntry ORDER BY l.SerialNo LIMIT 1), ''), o.DocNum, o.PchStats FROM OPOR o "
+         u"WHERE (o.ChatGUID = ? OR o.DocEntry IN (SELECT l.DocEntry FROM POR1 l WHERE l.ChatGUID = ?)) "
+         u"AND o.CorpGUID IN "_s
+             + sides + u" ORDER BY o.Credate, o.DocEntry"_s,
+         {id, id, id}},
+        // The members on one side of a conversation.
+        {u"SELECT COUNT(*) FROM HWXChatMembers WHERE ChatCropItemGUID = ?"_s, {id}},
+        {u"SELECT UserGUID, userCaption, ChatCropItemGUID FROM HWXChatMembers WHERE ChatCropItemGUID = ? "
+         u"ORDER BY userCaption, UserGUID"_s,
+         {id}},
+        // A solution's new order: its ids are not taken.
+        {u"SELECT (SELECT COUNT(*) FROM OPOR WHERE DocEntry = ? OR LastLkID = ?) + "
+         u"(SELECT COUNT(*) FROM POSK WHERE LinkID = ?)"_s,
+         {id, id, id}},
+        // The wizard's lines of an enquiry with their quotations.
+        {u"SELECT l.DocEntry, (SELECT COUNT(*) FROM OIPQ q WHERE q.InquiryID = l.InquiryID AND q.DocEntry = l.DocEntry "
+         u"AND q.IsEftv = 1) AS PrcNum FROM OIPD l WHERE l.Status <> ? AND l.InquiryID = ? AND l.CorpGUID = ? "
+         u"ORDER BY l.SerialNo"_s,
+         {id, id, corp}},
+        // An address's regions.
+        {u"SELECT DocEntry FROM District WHERE name = ? AND Level = ?"_s, {u"广州市"_s, 2}},
+    };
+    expectIndexed(lookups);
 }
 
 // The test's own rules find what they are meant to find: the dashboard's former quoted-parts statement and a page

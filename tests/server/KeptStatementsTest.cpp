@@ -1,0 +1,140 @@
+// The store prepares a statement once per connection and lends it out again: a statement run many times is
+// prepared once, the same statement run inside a loop over itself reads its own rows, and a statement left half
+// read holds nothing once its query is gone, so that a write transaction begun afterwards on the same connection
+// takes its lock although another connection wrote meanwhile.
+
+#include "server/Store.h"
+#include "tests/support/PostgresCluster.h"
+#include "tests/support/ServerFixture.h"
+
+#include <QSqlDriver>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class KeptStatements : public ::testing::TestWithParam<testsupport::Database> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        location = dir.filePath(u"kept.db"_s);
+        if (GetParam() == testsupport::Database::PostgreSQL) {
+            QString error;
+            testsupport::PostgresCluster* cluster = testsupport::PostgresCluster::instance(&error);
+            ASSERT_TRUE(cluster) << error.toStdString();
+            location = cluster->newDatabase(&error);
+            ASSERT_FALSE(location.isEmpty()) << error.toStdString();
+        }
+        store = std::make_unique<server::Store>(location);
+        other = std::make_unique<server::Store>(location);
+        server::exec(store->db(), u"CREATE TABLE Kept (K INTEGER PRIMARY KEY, V INTEGER NOT NULL)"_s);
+        for (int k = 1; k <= 100; ++k)
+            server::exec(store->db(), u"INSERT INTO Kept (K, V) VALUES (?, ?)"_s, {k, k * 10});
+    }
+    void TearDown() override
+    {
+        other.reset();
+        store.reset();
+    }
+
+    // How many statements the store's connection holds prepared that begin with `head` (the drivers write their
+    // own placeholders in place of "?").
+    int prepared(const QString& head)
+    {
+        QSqlDatabase db = store->db();
+        if (GetParam() == testsupport::Database::PostgreSQL) {
+            // The view shows the statements of the connection that asks.
+            QSqlQuery q(db);
+            EXPECT_TRUE(q.prepare(u"SELECT COUNT(*) FROM pg_prepared_statements WHERE statement LIKE ?"_s));
+            q.addBindValue(QString(u"%AS "_s + head + u'%'));
+            EXPECT_TRUE(q.exec());
+            return q.next() ? q.value(0).toInt() : -1;
+        }
+        const QVariant handle = db.driver()->handle();
+        sqlite3* conn = *static_cast<sqlite3* const*>(handle.data());
+        int n = 0;
+        for (sqlite3_stmt* s = sqlite3_next_stmt(conn, nullptr); s; s = sqlite3_next_stmt(conn, s))
+            if (QString::fromUtf8(sqlite3_sql(s)).startsWith(head))
+                ++n;
+        return n;
+    }
+
+    QTemporaryDir dir;
+    QString location;
+    std::unique_ptr<server::Store> store, other;
+};
+
+const QString kFrom = u"SELECT K, V FROM Kept WHERE K >= ? ORDER BY K"_s;
+
+TEST_P(KeptStatements, AStatementRunManyTimesIsPreparedOnce)
+{
+    for (int k = 1; k <= 10; ++k) {
+        QSqlQuery q = server::exec(store->db(), kFrom, {k});
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toInt(), k);
+        EXPECT_EQ(q.value(1).toInt(), k * 10);
+    }
+    EXPECT_EQ(prepared(u"SELECT K, V FROM Kept WHERE K >= "_s), 1);
+}
+
+TEST_P(KeptStatements, TheSameStatementInsideALoopOverItselfReadsItsOwnRows)
+{
+    // Two rows from `from`, and under each the same statement from ten further on: six levels deep, more than the
+    // store keeps of one text, so the deepest ones are prepared for one use.
+    std::function<QString(int, int)> walk = [&](int from, int depth) {
+        QString seen;
+        QSqlQuery q = server::exec(store->db(), kFrom, {from});
+        for (int n = 0; n < 2 && q.next(); ++n) {
+            const int k = q.value(0).toInt();
+            seen += u' ' + QString::number(k) + u':' + QString::number(q.value(1).toInt());
+            if (depth > 0)
+                seen += u" ("_s + walk(k + 10, depth - 1) + u')';
+        }
+        return seen.trimmed();
+    };
+    std::function<QString(int, int)> expected = [&](int from, int depth) {
+        QString out;
+        for (int k = from; k < from + 2; ++k) {
+            out += u' ' + QString::number(k) + u':' + QString::number(k * 10);
+            if (depth > 0)
+                out += u" ("_s + expected(k + 10, depth - 1) + u')';
+        }
+        return out.trimmed();
+    };
+    EXPECT_EQ(walk(1, 1), u"1:10 (11:110 12:120) 2:20 (12:120 13:130)"_s);
+    EXPECT_EQ(walk(1, 5), expected(1, 5));
+    EXPECT_EQ(walk(3, 5), expected(3, 5)); // again, with the statements kept from the first walk
+}
+
+TEST_P(KeptStatements, AStatementLeftHalfReadHoldsNothingOnceItsQueryIsGone)
+{
+    {
+        QSqlQuery q = server::exec(store->db(), kFrom, {1});
+        ASSERT_TRUE(q.next()); // one row of a hundred
+    }
+    server::exec(other->db(), u"UPDATE Kept SET V = V + 1 WHERE K = ?"_s, {2});
+    // The store's connection sees that write and can write after it.
+    {
+        server::Transaction tx(store->db());
+        server::exec(store->db(), u"UPDATE Kept SET V = V + 100 WHERE K = ?"_s, {2});
+        tx.commit();
+    }
+    QSqlQuery again = server::exec(store->db(), kFrom, {2});
+    ASSERT_TRUE(again.next());
+    EXPECT_EQ(again.value(1).toInt(), 121);
+    again.finish();
+    QSqlQuery seen = server::exec(other->db(), kFrom, {2});
+    ASSERT_TRUE(seen.next());
+    EXPECT_EQ(seen.value(1).toInt(), 121);
+}
+
+ORVANE_ON_BOTH_DATABASES(KeptStatements);
+
+} // namespace
