@@ -18,28 +18,8 @@ constexpr qint64 kPruneEveryMs = 60 * 1000;
 std::optional<rpc::Reply> ReplayStore::recorded(const QString& scope, const QString& key)
 {
     static const QString sql = u"SELECT Reply, At FROM ReplayRecords WHERE Scope = ? AND RequestKey = ?"_s;
-    QSqlDatabase db = m_store.db();
-    // Every call with an id asks here first, most of them cheap reads: the statement is prepared once for the
-    // thread's connection rather than parsed again for each call (a fifth of a small call's time on the server).
-    thread_local std::optional<QSqlQuery> t_lookup;
-    if (t_lookup && t_lookup->driver() != db.driver())
-        t_lookup.reset(); // the connection was closed and opened again, or belongs to another store
-    if (!t_lookup) {
-        QSqlQuery prepared(db);
-        prepared.setForwardOnly(true);
-        if (prepared.prepare(sql))
-            t_lookup = std::move(prepared);
-    }
-    if (t_lookup) {
-        t_lookup->bindValue(0, scope);
-        t_lookup->bindValue(1, key);
-        if (!t_lookup->exec())
-            t_lookup.reset();
-    }
-    QSqlQuery fresh;
-    if (!t_lookup)
-        fresh = execState(db, sql, {scope, key});
-    QSqlQuery& q = t_lookup ? *t_lookup : fresh;
+    StateRead read(m_store.db(), sql, {scope, key});
+    QSqlQuery& q = read.query();
     QByteArray stored;
     qint64 at = 0;
     const bool found = q.next() && !q.value(0).isNull();
@@ -47,8 +27,6 @@ std::optional<rpc::Reply> ReplayStore::recorded(const QString& scope, const QStr
         stored = q.value(0).toByteArray();
         at = q.value(1).toLongLong();
     }
-    // Done with the statement: left open it would keep this connection reading an old snapshot.
-    q.finish();
     if (!found || nowMs() - at > m_limits.keepMs)
         return std::nullopt;
     auto decoded = rpc::decodeReplyBody(stored, false);

@@ -74,20 +74,25 @@ SessionManager::Check SessionManager::check(const QString& key, Session* out)
     QSqlDatabase db = m_store.db();
     const qint64 now = nowMs();
     const qint64 idleMs = qint64(m_idle) * 1000;
-    QSqlQuery q = execState(db, u"SELECT "_s + kColumns + u" FROM ServerSessions WHERE SessionKey = ?"_s, {key});
-    if (!q.next())
-        return Check::Unknown;
-    const qint64 lastUsed = q.value(9).toLongLong();
+    static const QString sql = u"SELECT "_s + kColumns + u" FROM ServerSessions WHERE SessionKey = ?"_s;
+    qint64 lastUsed = 0;
+    {
+        StateRead read(db, sql, {key});
+        QSqlQuery& q = read.query();
+        if (!q.next())
+            return Check::Unknown;
+        lastUsed = q.value(9).toLongLong();
+        if (now - lastUsed <= idleMs) {
+            if (q.value(8).toLongLong() != 0)
+                return Check::Displaced;
+            if (out)
+                *out = sessionFrom(q);
+        }
+    }
     if (now - lastUsed > idleMs) {
-        q.finish();
         execState(db, u"DELETE FROM ServerSessions WHERE SessionKey = ?"_s, {key});
         return Check::Unknown;
     }
-    if (q.value(8).toLongLong() != 0)
-        return Check::Displaced;
-    if (out)
-        *out = sessionFrom(q);
-    q.finish();
     // The idle time is kept to a few seconds' precision: not every call writes.
     const qint64 refreshAfter = std::clamp<qint64>(idleMs / 20, 1000, 60 * 1000);
     if (now - lastUsed >= refreshAfter)

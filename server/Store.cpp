@@ -266,6 +266,11 @@ Store::Store(const QString& location)
     , m_dialect(isPostgresLocation(location) ? Dialect::PostgreSQL : Dialect::SQLite)
     , m_prefix(QStringLiteral("qfl-store-%1-").arg(++g_storeCounter))
 {
+    // SQLite counts every allocation of every connection under one process-wide mutex, for figures nobody here
+    // reads; with a connection per worker, the calls queued on it. The count can only be turned off before the
+    // library's first use (later the call fails and changes nothing).
+    static const int noCount = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    Q_UNUSED(noCount);
 }
 
 Store::~Store()
@@ -536,6 +541,68 @@ QSqlQuery exec(QSqlDatabase db, const QString& sql, const QVariantList& values)
 QSqlQuery execState(QSqlDatabase db, const QString& sql, const QVariantList& values)
 {
     return run(db, sql, values);
+}
+
+namespace {
+
+struct KeptStateRead {
+    QSqlQuery query;
+    bool inUse = false;
+};
+// By connection name and statement text. A connection opened again has another driver: its statements are made anew.
+thread_local std::unordered_map<QString, KeptStateRead> t_stateReads;
+
+} // namespace
+
+StateRead::StateRead(QSqlDatabase db, const QString& sql, const QVariantList& values)
+{
+    if (g_observed.load(std::memory_order_relaxed) && !values.isEmpty())
+        g_observer(sql, values);
+    auto prepare = [&db, &sql](QSqlQuery& q) {
+        q = QSqlQuery(db);
+        q.setForwardOnly(true);
+        if (!q.prepare(sql))
+            throw DbError(QString(u"prepare failed: " + q.lastError().text() + u" in " + sql).toStdString());
+    };
+    auto run = [&values](QSqlQuery& q) {
+        for (qsizetype i = 0; i < values.size(); ++i)
+            q.bindValue(int(i), values[i]);
+        return q.exec();
+    };
+    KeptStateRead& kept = t_stateReads[db.connectionName() + u'\n' + sql];
+    if (kept.inUse) {
+        m_own.emplace();
+        m_query = &*m_own;
+        prepare(*m_query);
+        if (!run(*m_query))
+            throw DbError(QString(u"query failed: " + m_query->lastError().text() + u" in " + sql).toStdString());
+        return;
+    }
+    m_query = &kept.query;
+    // A kept statement fails once its connection broke and was opened again (PostgreSQL forgets what it
+    // prepared): prepared anew, it runs on the connection as it is now.
+    const bool fresh = kept.query.driver() != db.driver();
+    if (fresh)
+        prepare(kept.query);
+    if (!run(kept.query)) {
+        if (fresh)
+            throw DbError(QString(u"query failed: " + kept.query.lastError().text() + u" in " + sql).toStdString());
+        prepare(kept.query);
+        if (!run(kept.query)) {
+            const QString why = kept.query.lastError().text();
+            kept.query = QSqlQuery();
+            throw DbError(QString(u"query failed: " + why + u" in " + sql).toStdString());
+        }
+    }
+    kept.inUse = true;
+    m_inUse = &kept.inUse;
+}
+
+StateRead::~StateRead()
+{
+    m_query->finish();
+    if (m_inUse)
+        *m_inUse = false;
 }
 
 QString resultColumnName(const QSqlQuery& query, int column)

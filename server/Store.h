@@ -168,6 +168,24 @@ void endOwnTransaction(QSqlDatabase db, bool commit);
 // Runs one statement of the server's own state (sessions, replay, throttle): never a claim.
 QSqlQuery execState(QSqlDatabase db, const QString& sql, const QVariantList& values = {});
 
+// A read of the server's own state that nearly every call makes (its session, its replay record): the statement is
+// prepared once for the thread's connection and run again with each call's values; throws DbError on failure.
+// Read its rows while it lives: it finishes the statement when it goes, since a SQLite statement not finished keeps
+// its connection reading an old snapshot.
+class StateRead {
+public:
+    StateRead(QSqlDatabase db, const QString& sql, const QVariantList& values);
+    ~StateRead();
+    StateRead(const StateRead&) = delete;
+    StateRead& operator=(const StateRead&) = delete;
+    QSqlQuery& query() { return *m_query; }
+
+private:
+    QSqlQuery* m_query = nullptr;
+    std::optional<QSqlQuery> m_own;  // the kept statement was in use already (a read inside a read)
+    bool* m_inUse = nullptr;
+};
+
 // The SQL storage of a wire value in a column of the given type (dates as their wire text, Booleans as 0/1, money
 // as its count of ten-thousandths in a 64-bit integer column, so that no amount is ever rounded on its way in or
 // out and sums in SQL stay integer sums), and the wire value of what SQL gives back.
