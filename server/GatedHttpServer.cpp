@@ -74,9 +74,15 @@ public:
     {
         if (m_off == m_size) {
             // The peer may be waiting for what we hold back ("100 Continue") before it sends more.
-            if (!flush() || !pollFor(POLLIN, msUntil(m_deadline)))
+            if (!flush())
                 return -1;
-            const ssize_t n = ::recv(m_sock, m_buffer, sizeof(m_buffer), 0);
+            // What has come is taken at once; the wait is only for what has not.
+            ssize_t n = ::recv(m_sock, m_buffer, sizeof(m_buffer), MSG_DONTWAIT);
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
+                if (!pollFor(POLLIN, msUntil(m_deadline)))
+                    return -1;
+                n = ::recv(m_sock, m_buffer, sizeof(m_buffer), MSG_DONTWAIT);
+            }
             if (n <= 0)
                 return n;
             m_off = 0;
@@ -204,12 +210,19 @@ void GatedHttpServer::wait(socket_t sock, Clock::time_point deadline)
         std::lock_guard lock(m_mutex);
         m_waiting[sock] = Waiting{deadline};
     }
-    // Edge-triggered: one worker is woken when more bytes come, and at once for bytes that are there already
-    // (a kept-alive client's next request).
+    arm(sock);
+}
+
+// One shot: one worker is woken for the socket, at once when bytes are there already (a kept-alive client's next
+// request), and no other until the socket is armed again. A socket stays in the poll set from its first wait to its
+// close, so a kept-alive connection costs one call here per request.
+void GatedHttpServer::arm(socket_t sock)
+{
     epoll_event ev{};
-    ev.events = EPOLLIN | EPOLLET | EPOLLRDHUP;
+    ev.events = EPOLLIN | EPOLLRDHUP | EPOLLONESHOT;
     ev.data.fd = sock;
-    ::epoll_ctl(m_epoll, EPOLL_CTL_ADD, sock, &ev);
+    if (::epoll_ctl(m_epoll, EPOLL_CTL_MOD, sock, &ev) != 0 && errno == ENOENT)
+        ::epoll_ctl(m_epoll, EPOLL_CTL_ADD, sock, &ev);
 }
 
 // A worker claims a waiting socket before it reads it: true for the one caller that gets it (several workers may
@@ -240,14 +253,11 @@ bool GatedHttpServer::release(socket_t sock)
     return true;
 }
 
-// A claimed socket leaves the gate.
+// A claimed socket leaves the gate. It stays in the poll set, unarmed, until it waits again or is closed.
 void GatedHttpServer::take(socket_t sock)
 {
-    {
-        std::lock_guard lock(m_mutex);
-        m_waiting.erase(sock);
-    }
-    ::epoll_ctl(m_epoll, EPOLL_CTL_DEL, sock, nullptr);
+    std::lock_guard lock(m_mutex);
+    m_waiting.erase(sock);
 }
 
 void GatedHttpServer::workerLoop()
@@ -278,6 +288,8 @@ void GatedHttpServer::workerLoop()
                     closeSocket(sock); // a header longer than any request of ours
                 } else if (!release(sock)) {
                     continue;
+                } else {
+                    arm(sock); // bytes that came since the look wake a worker at once
                 }
                 break;
             }

@@ -36,6 +36,7 @@ public:
 private:
     bool process_and_close_socket(socket_t sock) override;
     void wait(socket_t sock, std::chrono::steady_clock::time_point deadline);
+    void arm(socket_t sock);
     void workerLoop();
     bool claim(socket_t sock);
     bool release(socket_t sock);

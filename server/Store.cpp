@@ -307,6 +307,11 @@ Store::Store(const QString& location)
     , m_dialect(isPostgresLocation(location) ? Dialect::PostgreSQL : Dialect::SQLite)
     , m_prefix(QStringLiteral("qfl-store-%1-").arg(++g_storeCounter))
 {
+    // SQLite counts every allocation of every connection under one process-wide mutex, for figures nobody here
+    // reads; with a connection per worker, the calls queued on it. The count can only be turned off before the
+    // library's first use (later the call fails and changes nothing).
+    static const int noCount = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    Q_UNUSED(noCount);
 }
 
 Store::~Store()
