@@ -35,8 +35,8 @@ HttpResult httpRequest(const QUrl& url, const QByteArray* postBody, bool deflate
     client.set_connection_timeout(timeout);
     client.set_read_timeout(timeout);
     client.set_write_timeout(timeout);
-    const std::string path = url.path(QUrl::FullyEncoded).toStdString()
-                             + (url.hasQuery() ? "?" + url.query(QUrl::FullyEncoded).toStdString() : std::string());
+    const std::string path =
+        url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemoveFragment).toStdString();
     httplib::Headers headers;
     if (postBody && deflated)
         headers.emplace("Content-Encoding", rpc::kContentEncoding);
