@@ -35,6 +35,28 @@ int msUntil(Clock::time_point t)
     return int(std::max<long long>(0, std::min<long long>(left, 60000)));
 }
 
+// Closes a connection whose answer went out. Bytes still unread at close() make the system reset the connection,
+// and the reset can throw the answer away before the client read it (a body refused half-way while the client goes
+// on sending it): the write side is shut first, and what the client still sends is read and dropped until it
+// closes its side, goes quiet, or a short while passed.
+void closeAfterAnswer(socket_t sock)
+{
+    constexpr int kQuietMs = 200;
+    const Clock::time_point until = Clock::now() + std::chrono::seconds(2);
+    ::shutdown(sock, SHUT_WR);
+    char sink[16 * 1024];
+    for (;;) {
+        pollfd p{sock, POLLIN, 0};
+        const int ms = std::min(msUntil(until), kQuietMs);
+        if (ms <= 0 || ::poll(&p, 1, ms) <= 0)
+            break;
+        const ssize_t n = ::recv(sock, sink, sizeof(sink), MSG_DONTWAIT);
+        if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
+            break;
+    }
+    ::close(sock);
+}
+
 void addressOf(socket_t sock, bool peer, std::string& ip, int& port)
 {
     sockaddr_storage addr{};
@@ -323,8 +345,12 @@ void GatedHttpServer::serve(socket_t sock)
     bool closed = false;
     bool ok = process_request(stream, m_closing.load(), closed, nullptr);
     ok = stream.flush() && ok;
-    if (!ok || closed || m_closing || svr_sock_ == INVALID_SOCKET || stream.hasBuffered()) {
+    if (!ok || m_closing || svr_sock_ == INVALID_SOCKET) {
         closeSocket(sock);
+        return;
+    }
+    if (closed || stream.hasBuffered()) {
+        closeAfterAnswer(sock);
         return;
     }
     wait(sock, Clock::now() + std::chrono::seconds(std::max(m_timing.keepAliveSeconds, 1)));

@@ -56,13 +56,14 @@ inline const QString noNote = QStringLiteral("请输入您具体转账的信息�
 inline const QString rechargeNotPositive = QStringLiteral("充值金额必须大于0！");
 }  // namespace text
 
-// The result of confirming a record on the payment page. Closed: the record no longer pays anything (its order
-// was paid otherwise or cancelled meanwhile); it is marked failed and nothing else changes.
+// The result of confirming a record on the payment page. Closed: the record no longer pays anything (it was closed
+// as failed, or its order was paid otherwise or cancelled meanwhile); it is marked failed and nothing else changes.
 enum class PayResult { Paid, AlreadyPaid, NotFound, Closed };
 
 // Marks a record paid as the payment platform would report it: the record's amounts and deal, and its effect in
-// the same transaction (a recharge raises the balance, an order payment settles the order), applied once. An
-// order payment is confirmed only while its order, locked first, is live, not cancelled and not yet paid.
+// the same transaction (a recharge raises the balance, an order payment settles the order), applied once. A
+// record is confirmed only while it is open, and an order payment only while its order, locked first, is live,
+// not cancelled and not yet paid.
 // Confirming it closes the order's other open records.
 PayResult markPaid(QSqlDatabase db, const QString& recordId, const QString& bankId);
 

@@ -80,6 +80,11 @@ QString recordId(const httplib::Request& req)
     return guid::isGuidText(id) ? id : QString();
 }
 
+QString closedPage(const QString& title)
+{
+    return page(title, u"<h1 id=\"result\">此付款记录已失效</h1><p>此记录已关闭，或其采购单已付款或已取消，请返回客户端刷新付款情况。</p>"_s);
+}
+
 void mountPage(httplib::Server& http, Store& store, const QString& path, const QString& channel, const QString& bank)
 {
     const std::string route = path.toStdString();
@@ -93,6 +98,10 @@ void mountPage(httplib::Server& http, Store& store, const QString& path, const Q
         }
         if (v.payStat == statPaid) {
             answer(res, 200, page(title, u"<h1 id=\"result\">此记录已经付款成功</h1>"_s));
+            return;
+        }
+        if (v.payStat != statOpen) {
+            answer(res, 200, closedPage(title));
             return;
         }
         const QString what = v.kind == kindOrder ? u"支付采购单【"_s + v.docNum.toHtmlEscaped() + u"】"_s
@@ -118,7 +127,7 @@ void mountPage(httplib::Server& http, Store& store, const QString& path, const Q
         if (r == PayResult::NotFound)
             answer(res, 404, page(title, u"<h1 id=\"result\">没有找到此付款记录</h1>"_s));
         else if (r == PayResult::Closed)
-            answer(res, 409, page(title, u"<h1 id=\"result\">此付款记录已失效</h1><p>此采购单已付款或已取消，请返回客户端刷新付款情况。</p>"_s));
+            answer(res, 409, closedPage(title));
         else
             answer(res, 200, page(title, u"<h1 id=\"result\">付款成功</h1><p>请返回客户端刷新付款情况。</p>"_s));
     });
@@ -154,6 +163,9 @@ PayResult markPaid(QSqlDatabase db, const QString& recordId, const QString& bank
     q.finish();
     if (payStat == statPaid)
         return PayResult::AlreadyPaid;
+    // A record closed as failed stays so, whatever its order does: the payer starts a new one.
+    if (payStat != statOpen)
+        return PayResult::Closed;
 
     if (kind == kindOrder) {
         QSqlQuery order = exec(db,
@@ -171,8 +183,8 @@ PayResult markPaid(QSqlDatabase db, const QString& recordId, const QString& bank
     }
     QSqlQuery u = exec(db,
                        u"UPDATE OPAY SET PayStat = ?, PayAmount = OrderAmount, BankID = ?, DealID = ?, DealTime = ? "
-                       u"WHERE DatarowID = ? AND PayStat <> ?"_s,
-                       {statPaid, bankId, dealId(), nowText(), recordId, statPaid});
+                       u"WHERE DatarowID = ? AND PayStat = ?"_s,
+                       {statPaid, bankId, dealId(), nowText(), recordId, statOpen});
     if (u.numRowsAffected() != 1)
         return PayResult::AlreadyPaid;
     u.finish();

@@ -6,13 +6,12 @@
 #include "tests/support/TimeScale.h"
 #include "server/Store.h"
 
-#include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QSqlQuery>
-#include <QTimer>
 #include <QUrl>
+
+#include <httplib.h>
+
+#include <chrono>
 
 namespace testsupport {
 
@@ -26,31 +25,32 @@ struct HttpResult {
     QString error;
 };
 
+// A blocking client on the calling thread. The toolkit's own HTTP client runs its connections on a thread of its
+// own, whose hand-overs a race checker cannot see into (the toolkit is not built for it): it would report them in
+// every test that calls the server.
 HttpResult httpRequest(const QUrl& url, const QByteArray* postBody, bool deflated, int timeoutMs)
 {
-    QNetworkAccessManager nam;
-    QNetworkRequest req(url);
-    req.setTransferTimeout(scaledMs(timeoutMs));
-    QNetworkReply* reply = nullptr;
-    if (postBody) {
-        req.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray(rpc::kContentType));
-        if (deflated)
-            req.setRawHeader("Content-Encoding", rpc::kContentEncoding);
-        reply = nam.post(req, *postBody);
-    } else {
-        reply = nam.get(req);
-    }
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    if (!reply->isFinished())
-        loop.exec();
+    httplib::Client client(url.host().toStdString(), url.port(80));
+    const auto timeout = std::chrono::milliseconds(scaledMs(timeoutMs));
+    client.set_connection_timeout(timeout);
+    client.set_read_timeout(timeout);
+    client.set_write_timeout(timeout);
+    const std::string path =
+        url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemoveFragment).toStdString();
+    httplib::Headers headers;
+    if (postBody && deflated)
+        headers.emplace("Content-Encoding", rpc::kContentEncoding);
+    const httplib::Result res =
+        postBody ? client.Post(path, headers, postBody->constData(), size_t(postBody->size()), rpc::kContentType)
+                 : client.Get(path, headers);
     HttpResult r;
-    r.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    // No HTTP answer, or the connection broke while it came (codes below 100 are the network layer's).
-    if (reply->error() != QNetworkReply::NoError && (r.status == 0 || int(reply->error()) < 100))
-        r.error = reply->errorString();
-    r.body = reply->readAll();
-    delete reply;
+    // No HTTP answer, or the connection broke while it came.
+    if (!res) {
+        r.error = QString::fromStdString(httplib::to_string(res.error()));
+        return r;
+    }
+    r.status = res->status;
+    r.body = QByteArray::fromStdString(res->body);
     return r;
 }
 
@@ -65,7 +65,7 @@ RawResult postBody(const QString& baseUrl, const QString& module, const QByteArr
         r.transportError = h.error;
         return r;
     }
-    // The network stack may already have inflated the body (it asks for deflate itself).
+    // The client may already have inflated the body (it asks for deflate itself).
     auto decoded = rpc::decodeReplyBody(h.body, rpc::isZlibStream(h.body));
     if (!decoded) {
         r.transportError = u"undecodable reply: "_s + decoded.error;

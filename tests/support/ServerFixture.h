@@ -1,6 +1,6 @@
 #pragma once
 // The real platform server in the test process: a temporary database, a free loopback port, fault injection
-// switched on, seeded per test; and a tiny blocking client (QNetworkAccessManager + the wire codec) to call it.
+// switched on, seeded per test; and a tiny blocking client (HTTP on the calling thread + the wire codec) to call it.
 //
 //     testsupport::ServerFixture srv;
 //     srv.options().registerAreas = [](server::Registry& r) { r.addTable(…); r.allowUpdate(…); };

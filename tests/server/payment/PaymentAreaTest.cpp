@@ -355,6 +355,50 @@ TEST_P(PaymentAreaTest, ARecordOfAnOrderPaidOrCancelledMeanwhileConfirmsNothing)
     }
 }
 
+// A record closed as failed confirms nothing, though its order is still live and unpaid (the demo's failed record of
+// order 1) or it is a recharge: the page shows it closed, and neither the order, the balance nor the ledger moves. A
+// new record of the same order still pays it.
+TEST_P(PaymentAreaTest, ARecordClosedAsFailedConfirmsNothingWhileItsOrderIsStillOpen)
+{
+    const QString recharge = server::newGuid();
+    ASSERT_TRUE(ok(pay({u"DataAction=4"_s, u"DatarowID="_s + recharge, u"SubKind=1"_s, u"OrderAmount=30"_s,
+                        u"ResultDataset=1"_s})));
+    // What the payment platform reports for a payment that did not go through.
+    srv.exec(u"UPDATE OPAY SET PayStat = 1 WHERE DatarowID = ?"_s, {recharge});
+    ASSERT_EQ(srv.scalar(u"SELECT PayStat FROM OPAY WHERE DatarowID = ?"_s, {kFailedRecord}).toInt(), 1);
+    ASSERT_EQ(srv.scalar(u"SELECT COALESCE(PayStats, 0) FROM OPOR WHERE DocEntry = ?"_s, {orderId(1)}).toInt(), 0);
+
+    const Money paidBefore = money(u"SELECT COALESCE(OthrPay, 0) FROM OPOR WHERE DocEntry = ?"_s, {orderId(1)});
+    const Money balanceBefore = balance();
+    const int ledgerBefore = srv.count(u"BCPL12"_s, u"CorpGUID = ?"_s, {kWorkshop});
+    for (const QString& record : {kFailedRecord, recharge}) {
+        int status = 0;
+        const std::optional<QByteArray> shown =
+            testsupport::getPath(srv.baseUrl(), u"/Plus/alipay/default.aspx?ID="_s + record, &status);
+        ASSERT_TRUE(shown) << status;
+        EXPECT_TRUE(QString::fromUtf8(*shown).contains(u"此付款记录已失效"_s)) << record.toStdString();
+        EXPECT_FALSE(QString::fromUtf8(*shown).contains(u"确认付款"_s)) << record.toStdString();
+
+        testsupport::RaceCall confirm;
+        confirm.baseUrl = srv.baseUrl();
+        confirm.pagePath = server::payment::alipayPath + u"?ID="_s + record;
+        EXPECT_EQ(testsupport::raceCalls({confirm}).front().httpStatus, 409) << record.toStdString();
+        EXPECT_EQ(server::payment::markPaid(srv.db(), record, u"CMB"_s), server::payment::PayResult::Closed);
+        EXPECT_EQ(srv.scalar(u"SELECT PayStat FROM OPAY WHERE DatarowID = ?"_s, {record}).toInt(), 1);
+        EXPECT_TRUE(srv.scalar(u"SELECT DealID FROM OPAY WHERE DatarowID = ?"_s, {record}).toString().isEmpty());
+    }
+    EXPECT_EQ(srv.scalar(u"SELECT COALESCE(PayStats, 0) FROM OPOR WHERE DocEntry = ?"_s, {orderId(1)}).toInt(), 0);
+    EXPECT_EQ(money(u"SELECT COALESCE(OthrPay, 0) FROM OPOR WHERE DocEntry = ?"_s, {orderId(1)}), paidBefore);
+    EXPECT_EQ(balance(), balanceBefore);
+    EXPECT_EQ(srv.count(u"BCPL12"_s, u"CorpGUID = ?"_s, {kWorkshop}), ledgerBefore);
+
+    const QString fresh = server::newGuid();
+    ASSERT_TRUE(ok(pay({u"DataAction=4"_s, u"DatarowID="_s + fresh, u"SubKind=1"_s, u"OrderAmount=1"_s,
+                        u"PurchaseID="_s + orderId(1), u"ResultDataset=1"_s})));
+    EXPECT_EQ(server::payment::markPaid(srv.db(), fresh, u"UPOP"_s), server::payment::PayResult::Paid);
+    EXPECT_EQ(srv.scalar(u"SELECT PayStats FROM OPOR WHERE DocEntry = ?"_s, {orderId(1)}).toInt(), 1);
+}
+
 // "取消订单" of an order paid from the balance gives the money back with a ledger row, once.
 TEST_P(PaymentAreaTest, CancellingAnOrderGivesBackWhatTheBalancePaidOnce)
 {
