@@ -244,4 +244,7 @@ TEST_F(VinSearchForms, TheKnownVehiclesOwnerAndPlateAreShownAsStoredEvenWhenThey
     EXPECT_EQ(plate->text(), u"<i>粤A12345</i>"_s);
     EXPECT_TRUE(testsupport::drawnAsWritten(owner));
     EXPECT_TRUE(testsupport::drawnAsWritten(plate));
+    // These labels are wider than their text, so the room taken cannot tell markup from text: their format does.
+    EXPECT_EQ(owner->textFormat(), Qt::PlainText);
+    EXPECT_EQ(plate->textFormat(), Qt::PlainText);
 }

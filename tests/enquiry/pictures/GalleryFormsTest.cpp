@@ -360,7 +360,10 @@ TEST_F(GalleryFormsTest, DetailShowsTheStoredTextsAsWrittenEvenWhenTheyLookLikeM
     TFrmImageDetail detail(client.context);
     detail.setDetails(u"<b>客户</b>"_s, u"<i>王五</i>"_s, u"2026-12-01 09:30:00"_s, u"<b>x</b>"_s, u"150 KB"_s,
                       QString());
-    for (QLabel* label : {detail.lblCorp, detail.lblCreMan, detail.lblName})
+    for (QLabel* label : {detail.lblCorp, detail.lblCreMan, detail.lblName}) {
         EXPECT_TRUE(testsupport::drawnAsWritten(label)) << label->text().toStdString();
+        // The labels are wider than these texts, so the room taken cannot tell markup from text: the format does.
+        EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
+    }
     EXPECT_EQ(detail.lblName->text(), u"<b>x</b>"_s);
 }

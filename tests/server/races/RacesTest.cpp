@@ -147,18 +147,23 @@ protected:
 ORVANE_ON_BOTH_DATABASES(Races);
 
 // Twelve checkouts of one cart line at once, each with its own order id: one order, the others told the cart
-// changed; one deduction.
+// changed; one deduction. And again without a deduction, where no balance check stands between the checkouts.
 TEST_P(Races, CheckoutsOfOneCartLineMakeOneOrder)
 {
     open(Money::fromInteger(100000));
-    std::vector<RaceCall> calls;
-    for (int i = 0; i < 12; ++i)
-        calls.push_back(business(u"GetShopCart"_s, checkout({cartLine(4)}, server::newGuid(), u"1"_s)));
-    const QStringList answers = texts(testsupport::raceCalls(calls));
-    EXPECT_EQ(answers.count(kSubmitted), 1) << answers.join(u" / "_s).toStdString();
-    EXPECT_EQ(answers.count(kCartChanged), 11) << answers.join(u" / "_s).toStdString();
-    EXPECT_EQ(srv.count(u"POR1"_s, u"ShopID = ?"_s, {cartLine(4)}), 1);
-    EXPECT_EQ(srv.count(u"OPOR"_s, u"CorpGUID = ? AND TempID <> ''"_s, {kWorkshop}), 1);
+    int orders = 0;
+    for (const QString& deduction : {u"1"_s, u"0"_s}) {
+        const QString line = copyOfCartLine4();
+        std::vector<RaceCall> calls;
+        for (int i = 0; i < 12; ++i)
+            calls.push_back(business(u"GetShopCart"_s, checkout({line}, server::newGuid(), deduction)));
+        const QStringList answers = texts(testsupport::raceCalls(calls));
+        const std::string seen = "deduction " + deduction.toStdString() + ": " + answers.join(u" / "_s).toStdString();
+        EXPECT_EQ(answers.count(kSubmitted), 1) << seen;
+        EXPECT_EQ(answers.count(kCartChanged), 11) << seen;
+        EXPECT_EQ(srv.count(u"POR1"_s, u"ShopID = ?"_s, {line}), 1) << seen;
+        EXPECT_EQ(srv.count(u"OPOR"_s, u"CorpGUID = ? AND TempID <> ''"_s, {kWorkshop}), ++orders) << seen;
+    }
     EXPECT_EQ(balance(), Money::fromInteger(99999));
     expectBooksHold();
 }
@@ -180,24 +185,43 @@ TEST_P(Races, CheckoutsDeductingFromAnAmpleBalanceAreAllTakenWithTheirLedgerRows
 }
 
 // The same checkout (one request id) sent to two server processes at once, as a client's resend after a dropped
-// connection reaches the other process while the first send still runs: both get the first send's answer.
+// connection reaches the other process while the first send still runs: both get the first send's answer. And
+// resends one after another to the second process for as long as the first send runs, so that one of them meets
+// the first send's commit halfway through its own reads: every resend is told what the first send was told.
 TEST_P(Races, ACheckoutResentToASecondProcessGetsTheFirstAnswer)
 {
     QTemporaryDir files;
     testsupport::ServerProcess second;
     ASSERT_TRUE(second.start(QStringLiteral(ORVANE_BINARY_DIR "/qfl-server"), srv.dbLocation(), files.path()));
     open(Money::fromInteger(100000));
-    for (int round = 0; round < 8; ++round) {
+    const int rounds = 20;
+    for (int round = 0; round < rounds; ++round) {
         const QString line = copyOfCartLine4();
         const QString order = server::newGuid();
         const QStringList request = checkout({line}, order, u"1"_s);
         const QString id = u"resend-"_s + server::newGuid();
-        const QStringList answers = texts(testsupport::raceCalls(
-            {business(u"GetShopCart"_s, request, srv.baseUrl(), id), business(u"GetShopCart"_s, request, second.baseUrl(), id)}));
-        EXPECT_EQ(answers, QStringList({kSubmitted, kSubmitted})) << "round " << round;
+        QStringList answers;
+        if (round % 2 == 0) {
+            answers = texts(testsupport::raceCalls({business(u"GetShopCart"_s, request, srv.baseUrl(), id),
+                                                    business(u"GetShopCart"_s, request, second.baseUrl(), id)}));
+        } else {
+            std::atomic<bool> firstAnswered{false};
+            auto first = std::async(std::launch::async, [&] {
+                const RawResult r = testsupport::raceCalls({business(u"GetShopCart"_s, request, srv.baseUrl(), id)}).front();
+                firstAnswered = true;
+                return r;
+            });
+            do {
+                answers << testsupport::answerText(
+                    testsupport::raceCalls({business(u"GetShopCart"_s, request, second.baseUrl(), id)}).front());
+            } while (!firstAnswered);
+            answers.prepend(testsupport::answerText(first.get()));
+        }
+        EXPECT_EQ(answers.count(kSubmitted), answers.size()) << "round " << round << ": "
+                                                             << answers.join(u" / "_s).toStdString();
         EXPECT_EQ(srv.count(u"OPOR"_s, u"DocEntry = ?"_s, {order}), 1);
     }
-    EXPECT_EQ(balance(), Money::fromInteger(100000 - 8));
+    EXPECT_EQ(balance(), Money::fromInteger(100000 - rounds));
     expectBooksHold();
 }
 
