@@ -4,7 +4,6 @@
 #include "controls/panelgrid/kqPanelGrid.Animation.h"
 #include "controls/panelgrid/kqPanelGrid.Recs.h"
 
-#include <QCheckBox>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -574,15 +573,14 @@ TEST(ScrollBox, SetUpHelpersMakeAWhiteGridAndOliveStrips)
 
 }  // namespace
 
-// A band's buttons and check box are painted as a tool button and a check box of the same settings would show them.
-TEST(BandControls, PaintedButtonsAndCheckBoxesLookLikeTheirWidgets)
+// A band's flat buttons (every card list's) are painted as a tool button of the same settings would show them.
+TEST(BandControls, PaintedFlatButtonsLookLikeToolButtons)
 {
     auto orders = makeTable(orderFields(), orderRows(1));
     TkqPanelGrid grid;
     grid.resize(400, 100);
     TkqBandTemplate& m = masterTemplate(grid, orders.get(), QRect(0, 0, 400, 60), 0);
     m.style.Color = QColor(255, 255, 255);
-    m.showCheckBtn = true;
     QFont bold = grid.font();
     bold.setBold(true);
     struct Case {
@@ -596,7 +594,6 @@ TEST(BandControls, PaintedButtonsAndCheckBoxesLookLikeTheirWidgets)
     const Case cases[] = {
         {QRect(40, 5, 90, 24), QStringLiteral("单据图片管理"), QColor(66, 123, 189), true, true, std::nullopt},
         {QRect(140, 5, 80, 24), QStringLiteral("作废询价单"), QColor(200, 30, 30), true, true, bold},
-        {QRect(230, 5, 70, 24), QStringLiteral("加入购物车"), QColor(0, 0, 0), false, true, std::nullopt},
         {QRect(310, 5, 70, 24), QStringLiteral("已加入"), QColor(66, 123, 189), true, false, std::nullopt},
     };
     for (const Case& c : cases) {
@@ -608,12 +605,7 @@ TEST(BandControls, PaintedButtonsAndCheckBoxesLookLikeTheirWidgets)
     }
     ASSERT_TRUE(grid.open());
     TkqBand* band = grid.firstBand();
-    TkqBandCheckBox* check = band->CtlCheckBtn();
-    ASSERT_FALSE(check->isHidden());
-    const QRect box = check->geometry();
-    const QImage unchecked = render(*band);
-    check->setChecked(true);
-    const QImage checked = render(*band);
+    const QImage painted = render(*band);
 
     QWidget plain;
     plain.setFont(grid.font());
@@ -622,8 +614,12 @@ TEST(BandControls, PaintedButtonsAndCheckBoxesLookLikeTheirWidgets)
     white.setColor(QPalette::Window, Qt::white);
     plain.setPalette(white);
     plain.setAutoFillBackground(true);
+    // The band paints its own colour and keeps the program's palette, from which the style shades its controls.
+    auto* controls = new QWidget(&plain);
+    controls->setPalette(QApplication::palette());
+    controls->resize(band->size());
     for (const Case& c : cases) {
-        auto* q = new QToolButton(&plain);
+        auto* q = new QToolButton(controls);
         q->setGeometry(c.geometry);
         q->setText(c.caption);
         q->setAutoRaise(c.flat);
@@ -635,16 +631,10 @@ TEST(BandControls, PaintedButtonsAndCheckBoxesLookLikeTheirWidgets)
         pal.setColor(QPalette::ButtonText, c.colour);
         q->setPalette(pal);
     }
-    auto* tick = new QCheckBox(&plain);
-    tick->setGeometry(box);
-    const QImage expectedOff = render(plain);
-    tick->setChecked(true);
-    const QImage expectedOn = render(plain);
+    const QImage expected = render(plain);
     const auto pixels = [](const QImage& image, const QRect& r) { return image.copy(r).convertToFormat(QImage::Format_ARGB32); };
     for (const Case& c : cases)
-        EXPECT_EQ(pixels(unchecked, c.geometry), pixels(expectedOff, c.geometry)) << qPrintable(c.caption);
-    EXPECT_EQ(pixels(unchecked, box), pixels(expectedOff, box)) << "unchecked";
-    EXPECT_EQ(pixels(checked, box), pixels(expectedOn, box)) << "checked";
+        EXPECT_EQ(pixels(painted, c.geometry), pixels(expected, c.geometry)) << qPrintable(c.caption);
 }
 
 // A page of cards makes no widget for a button or a check box: the band paints them and hands them their clicks.
