@@ -3,6 +3,8 @@
 // page's cards are built, laid out and painted and no event is left waiting. The iterations go forward and back
 // between the first two pages. Goal: under 100 ms.
 // The floor: the rows of the page the form already holds, in a table view of the form's size.
+// Beside them, the order list left alone on its first page (BM_OrderListIdle): the share of a core it takes and the
+// paints it makes in a while of doing nothing (goal: under 0.5 % of a core, and no paint beyond the link markers).
 
 #include "bench/support/CardPages.h"
 #include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
@@ -13,9 +15,12 @@
 #include "tests/support/ClientFixture.h"
 #include "tests/support/DialogDriver.h"
 
+#include <QEventLoop>
 #include <QPushButton>
+#include <QTimer>
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 
 namespace {
@@ -67,6 +72,64 @@ void BM_OrderListPageChange(benchmark::State& state)
     pageChanges<TFrmAccessoriesPurchase>(state);
 }
 BENCHMARK(BM_OrderListPageChange)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// CPU time of the whole process (every thread), in seconds.
+double processSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// Counts the paints of a form's widgets and the area they cover.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* form) : m_form(form) { qApp->installEventFilter(this); }
+    ~PaintCounter() override { qApp->removeEventFilter(this); }
+    int paints = 0;
+    qint64 pixels = 0;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint && o->isWidgetType() && (o == m_form || m_form->isAncestorOf(static_cast<QWidget*>(o)))) {
+            ++paints;
+            for (const QRect& r : static_cast<QPaintEvent*>(e)->region())
+                pixels += qint64(r.width()) * r.height();
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_form;
+};
+
+// The order list shown on its first page, then left alone for range(0) seconds with the event loop running.
+void BM_OrderListIdle(benchmark::State& state)
+{
+    TFrmAccessoriesPurchase form(g_client->context);
+    form.resize(1100, 860);
+    form.show();
+    if (!testsupport::waitFor([&] { return form.pager->currentPage() == 1 && !form.pager->isLoading(); })) {
+        state.SkipWithError("the first page did not come");
+        return;
+    }
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        PaintCounter counter(&form);
+        const double cpu0 = processSeconds();
+        const auto start = std::chrono::steady_clock::now();
+        QEventLoop idle;
+        QTimer::singleShot(std::chrono::seconds(state.range(0)), &idle, &QEventLoop::quit);
+        idle.exec();
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(wall);
+        state.counters["core_percent"] = 100.0 * (processSeconds() - cpu0) / wall;
+        state.counters["paints_per_s"] = counter.paints / wall;
+        state.counters["pixels_per_s"] = double(counter.pixels) / wall;
+    }
+}
+BENCHMARK(BM_OrderListIdle)->Arg(30)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 // The floor: the rows of a page the form already holds, shown in a table view of the form's size (what is left
 // of a page change when neither the server nor the cards cost anything).

@@ -180,7 +180,7 @@ void TFrmAccessoriesEnquiry::setUpTemplates()
         l.Alignment = Qt::AlignCenter;
     }
     e.OnAppenLabel = [this](TkqDBLable* l, TkqBand* b) { onEnquiryLabel(l, b); };
-    e.OnAppenBtn = [this](TKqSpeedButton* b) { onEnquiryButton(b); };
+    e.OnAppenBtn = [this](TkqBandButton* b) { onEnquiryButton(b); };
     e.OnAppenImg = [this](TkqImage* i) { onEnquiryImage(i); };
 
     // ---- the part band ----
@@ -240,7 +240,7 @@ void TFrmAccessoriesEnquiry::setUpTemplates()
     for (int x : {223, 357, 485, 547})
         p.addLine(x);
     p.OnAppenLabel = [this](TkqDBLable* l, TkqBand* b) { onPartLabel(l, b); };
-    p.OnAppenBtn = [this](TKqSpeedButton* b) { onPartButton(b); };
+    p.OnAppenBtn = [this](TkqBandButton* b) { onPartButton(b); };
     p.OnAppenImg = [this](TkqImage* i) { onPartImage(i); };
 
     // ---- the quotation band ----
@@ -269,7 +269,7 @@ void TFrmAccessoriesEnquiry::setUpTemplates()
     image(q, QRect(300, 7, 16, 16), tag::Bak, remarkIcon());
     button(q, QRect(kEnquiryWidth - kPartWidth - 76, 4, 72, 22), QStringLiteral("加入购物车"), QStringLiteral("ShorCart"));
     q.OnAppenLabel = [this](TkqDBLable* l, TkqBand* b) { onPriceLabel(l, b); };
-    q.OnAppenBtn = [this](TKqSpeedButton* b) { onPriceButton(b); };
+    q.OnAppenBtn = [this](TkqBandButton* b) { onPriceButton(b); };
     q.OnAppenImg = [this](TkqImage* i) { onPriceImage(i); };
     wireCardEvents();
 }
@@ -277,10 +277,7 @@ void TFrmAccessoriesEnquiry::setUpTemplates()
 // The clicks of the card controls go to the actions (uAccessoriesEnquiry.Actions.cpp) with the band they are on.
 void TFrmAccessoriesEnquiry::wireCardEvents()
 {
-    const auto buttonBand = [](QObject* sender) {
-        auto* w = qobject_cast<QWidget*>(sender);
-        return w ? qobject_cast<TkqBand*>(w->parentWidget()) : nullptr;
-    };
+    const auto buttonBand = [](QObject* sender) { return bandOf(sender); };
     const auto imageBand = [](QObject* sender) {
         auto* i = qobject_cast<TkqImage*>(sender);
         return i ? i->band() : nullptr;
@@ -409,9 +406,9 @@ void TFrmAccessoriesEnquiry::onEnquiryLabel(TkqDBLable* l, TkqBand* b)
     }
 }
 
-void TFrmAccessoriesEnquiry::onEnquiryButton(TKqSpeedButton* button)
+void TFrmAccessoriesEnquiry::onEnquiryButton(TkqBandButton* button)
 {
-    TkqBand* b = qobject_cast<TkqBand*>(button->parentWidget());
+    TkqBand* b = button->band();
     if (!b)
         return;
     const EnquiryButtons shown =
@@ -510,9 +507,9 @@ void TFrmAccessoriesEnquiry::onPartLabel(TkqDBLable* l, TkqBand* b)
     }
 }
 
-void TFrmAccessoriesEnquiry::onPartButton(TKqSpeedButton* button)
+void TFrmAccessoriesEnquiry::onPartButton(TkqBandButton* button)
 {
-    TkqBand* b = qobject_cast<TkqBand*>(button->parentWidget());
+    TkqBand* b = button->band();
     if (!b)
         return;
     const QString& key = button->tags.ConstUserData1;
@@ -554,7 +551,7 @@ void TFrmAccessoriesEnquiry::onPriceLabel(TkqDBLable* l, TkqBand* b)
     Q_UNUSED(b);
 }
 
-void TFrmAccessoriesEnquiry::onPriceButton(TKqSpeedButton* button)
+void TFrmAccessoriesEnquiry::onPriceButton(TkqBandButton* button)
 {
     if (button->tags.ConstUserData1 != QLatin1String("ShorCart"))
         return;

@@ -34,7 +34,7 @@ class TkqDBLable;
 class TkqImage;
 class TkqPanelGrid;
 class TkqScrollBox;
-class TKqSpeedButton;
+class TkqBandButton;
 class TBasePanel;
 }  // namespace kq
 namespace paging {
@@ -159,13 +159,13 @@ private:
     void setUpTemplates();
     void onAppendBand(kq::TkqBand* band);
     void onEnquiryLabel(kq::TkqDBLable* label, kq::TkqBand* band);
-    void onEnquiryButton(kq::TKqSpeedButton* button);
+    void onEnquiryButton(kq::TkqBandButton* button);
     void onEnquiryImage(kq::TkqImage* image);
     void onPartLabel(kq::TkqDBLable* label, kq::TkqBand* band);
-    void onPartButton(kq::TKqSpeedButton* button);
+    void onPartButton(kq::TkqBandButton* button);
     void onPartImage(kq::TkqImage* image);
     void onPriceLabel(kq::TkqDBLable* label, kq::TkqBand* band);
-    void onPriceButton(kq::TKqSpeedButton* button);
+    void onPriceButton(kq::TkqBandButton* button);
     void onPriceImage(kq::TkqImage* image);
     void showStatusDiagram(const QString& inqStats, const QString& caption);
     void wireCardEvents();

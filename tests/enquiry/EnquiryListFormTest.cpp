@@ -242,7 +242,7 @@ TEST_F(EnquiryListForm, EachKindOfEnquiryOffersItsButtons)
     auto shown = [&](int n) {
         QStringList out;
         TkqBand* b = form->grid->masterBands().at(n - 1);
-        for (TKqSpeedButton* button : b->buttons())
+        for (TkqBandButton* button : b->buttons())
             if (button->isVisibleTo(b))
                 out << button->text();
         return out;
@@ -255,7 +255,7 @@ TEST_F(EnquiryListForm, EachKindOfEnquiryOffersItsButtons)
     // Visible buttons follow one another from the left without gaps.
     TkqBand* b = form->grid->masterBands().at(1);
     int left = -1;
-    for (TKqSpeedButton* button : b->buttons()) {
+    for (TkqBandButton* button : b->buttons()) {
         if (!button->isVisibleTo(b) || button->tags.ConstUserData1 == u"CloseDoc"_s)
             continue;
         if (left >= 0) {
@@ -265,7 +265,7 @@ TEST_F(EnquiryListForm, EachKindOfEnquiryOffersItsButtons)
     }
     // An expired quotation cannot go to the cart.
     TkqBand* quote = form->grid->masterBands().at(2)->subBands().first()->subBands().first();
-    TKqSpeedButton* cart = quote->buttonByTag(u"ShorCart"_s);
+    TkqBandButton* cart = quote->buttonByTag(u"ShorCart"_s);
     ASSERT_TRUE(cart);
     EXPECT_EQ(cart->text(), u"报价已失效"_s);
     EXPECT_FALSE(cart->isEnabled());

@@ -17,12 +17,6 @@ namespace {
 const QString kDownloadTag = QStringLiteral("共享文件下载");
 const QString kDeleteTag = QStringLiteral("共享文件删除");
 const QString kNameTag = QStringLiteral("共享文件名称");
-
-TkqBand* bandOf(QObject* sender)
-{
-    auto* label = qobject_cast<TkqDBLable*>(sender);
-    return label ? label->band() : nullptr;
-}
 }  // namespace
 
 TSharedFilesPage::TSharedFilesPage(TConversationSheet* conversation, QWidget* parent)

@@ -140,16 +140,15 @@ QLabel* TkqBand::indexLabel() const
     return m_indexLabel;
 }
 
-TkqCheckBox* TkqBand::CtlCheckBtn() const
+TkqBandCheckBox* TkqBand::CtlCheckBtn() const
 {
     if (!m_checkBox) {
         auto* self = const_cast<TkqBand*>(this);
-        m_checkBox = new TkqCheckBox(self);
+        m_checkBox = new TkqBandCheckBox(self);
         m_checkBox->hide();
         if (m_checkGeometry.isValid())
             m_checkBox->setGeometry(m_checkGeometry);
-        connect(m_checkBox, &TkqCheckBox::OnKqClick, self, &TkqBand::onCheckBoxClicked);
-        m_checkBox->lower();
+        connect(m_checkBox, &TkqBandCheckBox::OnKqClick, self, &TkqBand::onCheckBoxClicked);
     }
     return m_checkBox;
 }
@@ -176,7 +175,7 @@ TkqDBLable* TkqBand::labelByTag(const QString& tag) const
     return findByTag(m_labels, tag);
 }
 
-TKqSpeedButton* TkqBand::buttonByTag(const QString& tag) const
+TkqBandButton* TkqBand::buttonByTag(const QString& tag) const
 {
     return findByTag(m_buttons, tag);
 }
@@ -197,6 +196,12 @@ TkqDBLable* TkqBand::labelAt(const QPoint& pos) const
 
 TkqBandItem* TkqBand::itemAt(const QPoint& pos) const
 {
+    // Buttons lie over the check box, the check box over pictures, pictures over labels.
+    for (auto it = m_buttons.rbegin(); it != m_buttons.rend(); ++it)
+        if (!(*it)->isHidden() && (*it)->geometry().contains(pos))
+            return *it;
+    if (m_checkBox && !m_checkBox->isHidden() && m_checkBox->geometry().contains(pos))
+        return m_checkBox;
     for (auto it = m_images.rbegin(); it != m_images.rend(); ++it)
         if (!(*it)->isHidden() && (*it)->geometry().contains(pos))
             return *it;
@@ -242,7 +247,7 @@ bool TkqBand::event(QEvent* event)
 
 void TkqBand::paintItems(QPainter& p, const QRect& area, bool withLines)
 {
-    // Pictures lie over labels and lines, as they lay when each was a widget of its own.
+    // Pictures lie over labels and lines and buttons over both, as they lay when each was a widget of its own.
     for (TkqDBLable* l : m_labels)
         if (!l->isHidden() && l->geometry().intersects(area))
             l->paint(p);
@@ -252,14 +257,20 @@ void TkqBand::paintItems(QPainter& p, const QRect& area, bool withLines)
     for (TkqImage* i : m_images)
         if (!i->isHidden() && i->geometry().intersects(area))
             i->paint(p);
+    for (TkqBandButton* b : m_buttons)
+        if (!b->isHidden() && b->geometry().intersects(area))
+            b->paint(p);
 }
 
 void TkqBand::paintEvent(QPaintEvent* event)
 {
     TkqCustomPanel::paintEvent(event);
-    if (m_labels.empty() && m_lines.empty() && m_images.empty())
+    if (m_labels.empty() && m_lines.empty() && m_images.empty() && m_buttons.empty() && !m_checkBox)
         return;
     QPainter p(this);
+    // The check box is the band's first control: its labels lie over it where they meet.
+    if (m_checkBox && !m_checkBox->isHidden() && m_checkBox->geometry().intersects(event->rect()))
+        m_checkBox->paint(p);
     paintItems(p, event->rect(), true);
 }
 
@@ -445,19 +456,14 @@ void TkqBand::ItemsDynamicAppen(const TkqBandTemplate& d, int& lbNameNum, int& b
         ++lbNameNum;
     }
     for (const ButtonSpec& s : d.buttons) {
-        auto* b = new TKqSpeedButton(this);
+        auto* b = new TkqBandButton(this);
         b->setGeometry(s.geometry);
         b->setText(s.caption);
         if (!s.Glyph.isNull())
             b->setGlyph(s.Glyph);
         if (s.Font)
             b->setFont(*s.Font);
-        // A palette of its own only where the colour differs: each one costs the button a palette change.
-        if (b->palette().color(QPalette::ButtonText) != s.FontColor) {
-            QPalette pal = b->palette();
-            pal.setColor(QPalette::ButtonText, s.FontColor);
-            b->setPalette(pal);
-        }
+        b->setTextColor(s.FontColor);
         b->events = s.events;
         b->setCursor(s.Cursor);
         b->setToolTip(s.Hint);
@@ -532,7 +538,7 @@ void TkqBand::refillItems(int& lbNameNum, int& buttonNameNum, int& imageNameNum,
             return;
     }
     lbNameNum += int(m_labels.size());
-    for (TKqSpeedButton* b : m_buttons)
+    for (TkqBandButton* b : m_buttons)
         if (d.OnAppenBtn && !guarded(b, QStringLiteral(" OnAppenBtn 里的代码出错"), [&] { d.OnAppenBtn(b); }))
             return;
     buttonNameNum += int(m_buttons.size());

@@ -10,6 +10,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionToolButton>
 
 namespace kq {
 
@@ -29,6 +31,15 @@ void firePopup(QWidget* w, const ControlEvents& ev, QContextMenuEvent* e)
 }
 
 }  // namespace
+
+TkqBand* bandOf(QObject* sender)
+{
+    if (auto* item = qobject_cast<TkqBandItem*>(sender))
+        return item->band();
+    if (auto* w = qobject_cast<QWidget*>(sender))
+        return qobject_cast<TkqBand*>(w->parentWidget());
+    return nullptr;
+}
 
 // ---- TkqBandItem -----------------------------------------------------------------------------------------
 
@@ -71,6 +82,14 @@ void TkqBandItem::setVisible(bool visible)
     if (!visible && m_hover)
         if (TkqBand* b = band())
             b->itemHidden(this);
+}
+
+void TkqBandItem::setEnabled(bool on)
+{
+    if (on == m_enabled)
+        return;
+    m_enabled = on;
+    update();
 }
 
 bool TkqBandItem::isVisible() const
@@ -303,6 +322,235 @@ void TkqDBLable::doubleClicked()
     if (self && DoParentDBLClick)
         if (TkqBand* b = band())
             b->DoDBLClick();
+}
+
+// ---- TkqBandButton ---------------------------------------------------------------------------------------
+
+TkqBandButton::TkqBandButton(TkqBand* band) : TkqBandItem(band)
+{
+    setCursor(Qt::PointingHandCursor);
+}
+
+void TkqBandButton::setText(const QString& text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    update();
+}
+
+QFont TkqBandButton::font() const
+{
+    const TkqBand* b = band();
+    const QFont inherited = b ? b->font() : QApplication::font();
+    return m_font ? m_font->resolve(inherited) : inherited;
+}
+
+void TkqBandButton::setFont(const QFont& font)
+{
+    m_font = font;
+    update();
+}
+
+QColor TkqBandButton::textColor() const
+{
+    if (m_textColor.isValid())
+        return m_textColor;
+    const TkqBand* b = band();
+    return (b ? b->palette() : QApplication::palette()).color(QPalette::ButtonText);
+}
+
+void TkqBandButton::setTextColor(const QColor& c)
+{
+    if (c == m_textColor)
+        return;
+    m_textColor = c;
+    update();
+}
+
+void TkqBandButton::setFlat(bool flat)
+{
+    if (flat == m_flat)
+        return;
+    m_flat = flat;
+    update();
+}
+
+void TkqBandButton::setGlyph(const QPixmap& glyph)
+{
+    m_icon = QIcon(glyph);
+    m_iconSize = glyph.isNull() ? QSize() : glyph.size();
+    update();
+}
+
+void TkqBandButton::click()
+{
+    if (!isEnabled())
+        return;
+    if (events.OnClick)
+        events.OnClick(this);
+}
+
+void TkqBandButton::paint(QPainter& p)
+{
+    TkqBand* b = band();
+    if (isHidden() || geometry().isEmpty() || !b)
+        return;
+    // What a tool button of the same settings gives its style to paint.
+    QStyleOptionToolButton opt;
+    opt.initFrom(b);
+    opt.rect = geometry();
+    opt.state &= ~(QStyle::State_MouseOver | QStyle::State_HasFocus);
+    if (!isEnabled()) {
+        opt.state &= ~QStyle::State_Enabled;
+        opt.palette.setCurrentColorGroup(QPalette::Disabled);
+    }
+    if (m_hover && isEnabled())
+        opt.state |= QStyle::State_MouseOver;
+    if (m_down)
+        opt.state |= QStyle::State_Sunken;
+    else
+        opt.state |= QStyle::State_Raised;
+    if (m_flat)
+        opt.state |= QStyle::State_AutoRaise;
+    if (m_textColor.isValid())
+        opt.palette.setColor(QPalette::ButtonText, m_textColor);
+    const QFont f = font();
+    opt.font = f;
+    opt.fontMetrics = QFontMetrics(f);
+    opt.text = m_text;
+    opt.icon = m_icon;
+    const int small = b->QWidget::style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, b);
+    opt.iconSize = m_iconSize.isValid() ? m_iconSize : QSize(small, small);
+    opt.toolButtonStyle = m_icon.isNull() || m_text.isEmpty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon;
+    opt.subControls = QStyle::SC_ToolButton;
+    opt.activeSubControls = QStyle::SC_None;
+    opt.features = QStyleOptionToolButton::None;
+    opt.arrowType = Qt::NoArrow;
+    p.save();
+    p.setFont(f);
+    b->QWidget::style()->drawComplexControl(QStyle::CC_ToolButton, &opt, &p, b);
+    p.restore();
+}
+
+void TkqBandButton::hoverEnter()
+{
+    TkqBandItem::hoverEnter();
+    m_hover = true;
+    update();
+}
+
+void TkqBandButton::hoverLeave()
+{
+    TkqBandItem::hoverLeave();
+    m_hover = false;
+    m_down = false;
+    update();
+}
+
+void TkqBandButton::pressed(QMouseEvent* event, const QPoint& pos)
+{
+    TkqBandItem::pressed(event, pos);
+    if (isEnabled() && event->button() == Qt::LeftButton) {
+        m_down = true;
+        update();
+    }
+}
+
+void TkqBandButton::released(QMouseEvent* event, const QPoint& pos)
+{
+    QPointer<TkqBandButton> self(this);
+    if (m_down) {
+        m_down = false;
+        update();
+    }
+    if (releasedAsClick(event, pos) && self && events.OnClick)
+        events.OnClick(this);
+}
+
+// ---- TkqBandCheckBox -------------------------------------------------------------------------------------
+
+TkqBandCheckBox::TkqBandCheckBox(TkqBand* band) : TkqBandItem(band) {}
+
+void TkqBandCheckBox::setState(Qt::CheckState s)
+{
+    if (s == Qt::PartiallyChecked && !m_tristate)
+        s = Qt::Checked;
+    if (s == m_state)
+        return;
+    m_state = s;
+    update();
+}
+
+void TkqBandCheckBox::click()
+{
+    if (!isEnabled())
+        return;
+    if (m_tristate)
+        setState(Qt::CheckState((int(m_state) + 1) % 3));
+    else
+        setState(m_state == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    emit OnKqClick();
+}
+
+void TkqBandCheckBox::paint(QPainter& p)
+{
+    TkqBand* b = band();
+    if (isHidden() || geometry().isEmpty() || !b)
+        return;
+    // What a check box without a caption gives its style to paint.
+    QStyleOptionButton opt;
+    opt.initFrom(b);
+    opt.rect = geometry();
+    opt.state &= ~(QStyle::State_MouseOver | QStyle::State_HasFocus);
+    if (!isEnabled()) {
+        opt.state &= ~QStyle::State_Enabled;
+        opt.palette.setCurrentColorGroup(QPalette::Disabled);
+    }
+    if (m_down)
+        opt.state |= QStyle::State_Sunken;
+    if (m_state == Qt::PartiallyChecked)
+        opt.state |= QStyle::State_NoChange;
+    else
+        opt.state |= m_state == Qt::Checked ? QStyle::State_On : QStyle::State_Off;
+    if (m_hover && isEnabled())
+        opt.state |= QStyle::State_MouseOver;
+    b->QWidget::style()->drawControl(QStyle::CE_CheckBox, &opt, &p, b);
+}
+
+void TkqBandCheckBox::hoverEnter()
+{
+    TkqBandItem::hoverEnter();
+    m_hover = true;
+    update();
+}
+
+void TkqBandCheckBox::hoverLeave()
+{
+    TkqBandItem::hoverLeave();
+    m_hover = false;
+    m_down = false;
+    update();
+}
+
+void TkqBandCheckBox::pressed(QMouseEvent* event, const QPoint& pos)
+{
+    TkqBandItem::pressed(event, pos);
+    if (isEnabled() && event->button() == Qt::LeftButton) {
+        m_down = true;
+        update();
+    }
+}
+
+void TkqBandCheckBox::released(QMouseEvent* event, const QPoint& pos)
+{
+    QPointer<TkqBandCheckBox> self(this);
+    if (m_down) {
+        m_down = false;
+        update();
+    }
+    if (releasedAsClick(event, pos) && self)
+        click();
 }
 
 // ---- TKqSpeedButton --------------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QCursor>
 #include <QFont>
+#include <QIcon>
 #include <QLabel>
 #include <QList>
 #include <QPixmap>
@@ -74,7 +75,7 @@ public:
     bool isVisibleTo(const QWidget* ancestor) const;
     // A disabled item takes no mouse events (a form disables one while the call it started runs).
     bool isEnabled() const { return m_enabled; }
-    void setEnabled(bool on) { m_enabled = on; }
+    void setEnabled(bool on);
 
     QString toolTip() const { return m_toolTip; }
     void setToolTip(const QString& tip) { m_toolTip = tip; }
@@ -113,6 +114,9 @@ private:
     bool m_hidden = false;
     bool m_enabled = true;
 };
+
+// The band an event's sender sits on: a label, picture or button of the band, or a widget on it; nullptr otherwise.
+TkqBand* bandOf(QObject* sender);
 
 // A text cell of a band: a caption, a field value or a summary.
 class TkqDBLable : public TkqBandItem {
@@ -187,6 +191,48 @@ private:
     bool m_wordWrap = false;
 };
 
+// A command button of a band, painted by the band in the style's tool-button look (flat ones show their panel only
+// while hovered or pressed). A page carries hundreds of them and most are never pressed; as widgets each paid for
+// its creation, polish, show and deletion on every page.
+class TkqBandButton : public TkqBandItem {
+    Q_OBJECT
+public:
+    explicit TkqBandButton(TkqBand* band = nullptr);
+
+    QPointer<TkqBandButton> NextButton;
+
+    QString text() const { return m_text; }
+    void setText(const QString& text);
+    // The font it was given, completed from its band's font.
+    QFont font() const;
+    void setFont(const QFont& font);
+    // The caption's colour (the style's button text colour until one is set).
+    QColor textColor() const;
+    void setTextColor(const QColor& c);
+    bool Flat() const { return m_flat; }
+    void setFlat(bool flat);
+    void setGlyph(const QPixmap& glyph);
+    QIcon icon() const { return m_icon; }
+    bool isDown() const { return m_down; }
+    // What a click of the user does: OnClick, unless the button is disabled.
+    void click();
+
+    void paint(QPainter& p) override;
+    void hoverEnter() override;
+    void hoverLeave() override;
+    void pressed(QMouseEvent* event, const QPoint& pos) override;
+    void released(QMouseEvent* event, const QPoint& pos) override;
+
+private:
+    QString m_text;
+    std::optional<QFont> m_font;
+    QColor m_textColor;
+    QIcon m_icon;
+    QSize m_iconSize;
+    bool m_flat = true;
+    bool m_down = false;
+};
+
 class TKqSpeedButton : public QToolButton {
     Q_OBJECT
 public:
@@ -206,6 +252,37 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+};
+
+// The check box of a band, painted by the band in the style's check-box look. OnKqClick fires only for the user's
+// toggles (and click()), after the state changed; states set from code fire nothing. With AllowGrayed a click
+// cycles unchecked -> grayed -> checked -> unchecked.
+class TkqBandCheckBox : public TkqBandItem {
+    Q_OBJECT
+public:
+    explicit TkqBandCheckBox(TkqBand* band = nullptr);
+    bool AllowGrayed() const { return m_tristate; }
+    void setAllowGrayed(bool on) { m_tristate = on; }
+    bool Checked() const { return m_state == Qt::Checked; }
+    void setChecked(bool on) { setState(on ? Qt::Checked : Qt::Unchecked); }
+    Qt::CheckState State() const { return m_state; }
+    void setState(Qt::CheckState s);
+    // What a click of the user does: the next state, then OnKqClick (nothing while disabled).
+    void click();
+
+    void paint(QPainter& p) override;
+    void hoverEnter() override;
+    void hoverLeave() override;
+    void pressed(QMouseEvent* event, const QPoint& pos) override;
+    void released(QMouseEvent* event, const QPoint& pos) override;
+
+signals:
+    void OnKqClick();
+
+private:
+    Qt::CheckState m_state = Qt::Unchecked;
+    bool m_tristate = false;
+    bool m_down = false;
 };
 
 // A picture of a band, centred in its place: a picture of its own, one of its band's image list, or the link-marker

@@ -15,12 +15,12 @@ namespace kq {
 
 class TkqBand;
 class TkqDBLable;
-class TKqSpeedButton;
+class TkqBandButton;
 class TkqImage;
 
 using TkqPanelGridAppenEvent = std::function<void(TkqBand* sender)>;
 using TkqBandAppenEvent = std::function<void(TkqDBLable* sender, TkqBand* senderParent)>;
-using TkqBandBtnAppenEvent = std::function<void(TKqSpeedButton* sender)>;
+using TkqBandBtnAppenEvent = std::function<void(TkqBandButton* sender)>;
 using TkqBandImgAppenEvent = std::function<void(TkqImage* sender)>;
 using TkqBandCheckEvent = std::function<void(TkqBand* sender, bool perCheck)>;
 

@@ -82,23 +82,23 @@ public:
     int ClickPanelHeight = 0;
     int spacing = 0;
 
-    // Child controls, in chain order (FristLB / NextLB and so on). Labels and lines are painted by the band.
+    // Child controls, in chain order (FristLB / NextLB and so on), all painted by the band.
     TkqDBLable* FristLB() const { return m_labels.empty() ? nullptr : m_labels.front(); }
-    TKqSpeedButton* FristButton() const { return m_buttons.empty() ? nullptr : m_buttons.front(); }
+    TkqBandButton* FristButton() const { return m_buttons.empty() ? nullptr : m_buttons.front(); }
     TkqImage* FristImage() const { return m_images.empty() ? nullptr : m_images.front(); }
     TkqLine* FristLine() const { return m_lines.empty() ? nullptr : m_lines.front(); }
     const std::vector<TkqDBLable*>& labels() const { return m_labels; }
-    const std::vector<TKqSpeedButton*>& buttons() const { return m_buttons; }
+    const std::vector<TkqBandButton*>& buttons() const { return m_buttons; }
     const std::vector<TkqImage*>& images() const { return m_images; }
     const std::vector<TkqLine*>& lines() const { return m_lines; }
     QList<TkqBand*> subBands() const;
     // First label / button / image with this ConstUserData1 tag, or nullptr.
     TkqDBLable* labelByTag(const QString& tag) const;
-    TKqSpeedButton* buttonByTag(const QString& tag) const;
+    TkqBandButton* buttonByTag(const QString& tag) const;
     TkqImage* imageByTag(const QString& tag) const;
     // The shown label on top at this point of the band, or nullptr.
     TkqDBLable* labelAt(const QPoint& pos) const;
-    // The shown picture or label on top at this point of the band (pictures lie over labels), or nullptr.
+    // The shown button, picture or label on top at this point of the band, or nullptr.
     TkqBandItem* itemAt(const QPoint& pos) const;
     // The label under the mouse, or nullptr.
     TkqDBLable* hoveredLabel() const { return qobject_cast<TkqDBLable*>(m_hoverItem.data()); }
@@ -108,7 +108,7 @@ public:
     // of a page never show the first two.
     TkqTreeButton* treeButton() const;
     QLabel* indexLabel() const;
-    TkqCheckBox* CtlCheckBtn() const;
+    TkqBandCheckBox* CtlCheckBtn() const;
 
     // Operations
     void DoClick() override;
@@ -161,12 +161,12 @@ private:
     TkqPanelGrid* m_grid;
     const TkqBandTemplate* m_tmpl;
     std::vector<TkqDBLable*> m_labels;
-    std::vector<TKqSpeedButton*> m_buttons;
+    std::vector<TkqBandButton*> m_buttons;
     std::vector<TkqImage*> m_images;
     std::vector<TkqLine*> m_lines;  // owned
     mutable TkqTreeButton* m_treeBtn = nullptr;
     mutable QLabel* m_indexLabel = nullptr;
-    mutable TkqCheckBox* m_checkBox = nullptr;
+    mutable TkqBandCheckBox* m_checkBox = nullptr;
     QRect m_treeGeometry;
     QRect m_checkGeometry;
     QPointer<TkqBandItem> m_hoverItem;

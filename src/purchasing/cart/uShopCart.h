@@ -44,7 +44,7 @@ class TkqDBLable;
 class TkqImage;
 class TkqPanelGrid;
 class TkqScrollBox;
-class TKqSpeedButton;
+class TkqBandButton;
 }  // namespace kq
 
 class TFrmShopCart : public TFrmBase, public forms::IShopCartForm {

@@ -117,9 +117,9 @@ void OrderBands::onOrderLabel(TkqDBLable* l, TkqBand* b)
     }
 }
 
-void OrderBands::onOrderButton(TKqSpeedButton* button)
+void OrderBands::onOrderButton(TkqBandButton* button)
 {
-    auto* b = qobject_cast<TkqBand*>(button->parentWidget());
+    TkqBand* b = button->band();
     if (!b)
         return;
     const OrderSlots order{b->UserData1, b->UserData2, b->UserData3, b->UserData4, b->UserData5,
@@ -140,9 +140,7 @@ void OrderBands::onOrderButton(TKqSpeedButton* button)
             QFont f = button->font();
             f.setBold(true);
             button->setFont(f);
-            QPalette pal = button->palette();
-            pal.setColor(QPalette::ButtonText, kRed);
-            button->setPalette(pal);
+            button->setTextColor(kRed);
         }
     } else if (key == tag::WholeCancel) {
         visible = c.wholeCancel;

@@ -256,13 +256,13 @@ void OrderBands::setUpOrderBand(TkqBandTemplate& e)
     // Third row: the commands.
     ButtonSpec& manage = button(e, QRect(28, 62, 90, 24), QStringLiteral("单据图片管理"), tag::ImgManage);
     manage.events.OnClick = [this](QObject* w) {
-        if (auto* b = qobject_cast<TkqBand*>(static_cast<QWidget*>(w)->parentWidget()))
+        if (TkqBand* b = bandOf(w))
             orderPictures(b->UserData1, false);
     };
     if (list) {
         auto forward = [this](const QString& key) {
             return [this, key](QObject* w) {
-                runCommand(key, qobject_cast<TkqBand*>(static_cast<QWidget*>(w)->parentWidget()));
+                runCommand(key, bandOf(w));
             };
         };
         ButtonSpec& solution = button(e, QRect(28, 62, 70, 24), QStringLiteral("解决方案"), tag::Solution);
@@ -278,7 +278,7 @@ void OrderBands::setUpOrderBand(TkqBandTemplate& e)
     }
 
     e.OnAppenLabel = [this](TkqDBLable* l, TkqBand* b) { onOrderLabel(l, b); };
-    e.OnAppenBtn = [this](TKqSpeedButton* b) { onOrderButton(b); };
+    e.OnAppenBtn = [this](TkqBandButton* b) { onOrderButton(b); };
     e.OnAppenImg = [this](TkqImage* i) { onOrderImage(i); };
 }
 

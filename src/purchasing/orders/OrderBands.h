@@ -38,7 +38,7 @@ struct TkqBandTemplate;
 class TkqDBLable;
 class TkqImage;
 class TkqPanelGrid;
-class TKqSpeedButton;
+class TkqBandButton;
 }  // namespace kq
 
 namespace orderbands {
@@ -151,7 +151,7 @@ private:
     void setUpVehicleBand(kq::TkqBandTemplate& t, const QString& parentKey);
     void setUpPartBand(kq::TkqBandTemplate& t);
     void onOrderLabel(kq::TkqDBLable* label, kq::TkqBand* band);
-    void onOrderButton(kq::TKqSpeedButton* button);
+    void onOrderButton(kq::TkqBandButton* button);
     void onOrderImage(kq::TkqImage* image);
     void onVehicleLabel(kq::TkqDBLable* label, kq::TkqBand* band);
     void onPartLabel(kq::TkqDBLable* label, kq::TkqBand* band);

@@ -178,7 +178,7 @@ void TFrmAccessoriesPurchase::cancelOrderClick(kq::TkqBand* band)
         return;
     const QString orderId = band->UserData1;
     // The card may be rebuilt while the question is open: only the button is looked at afterwards, guarded.
-    const QPointer<kq::TKqSpeedButton> button = band->buttonByTag(tag::CancelOrder);
+    const QPointer<kq::TkqBandButton> button = band->buttonByTag(tag::CancelOrder);
     const QPointer<TFrmAccessoriesPurchase> self(this);
     if (!services().askYesNo(cancelOrderQuestion(band->UserData9), purchasesolution::kQuestionCaption, this) || !self)
         return;

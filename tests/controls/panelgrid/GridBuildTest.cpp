@@ -124,7 +124,7 @@ TEST(GridBuild, DisplayChainNumberingAndEventOrder)
     m.addLabel(QRect(5, 25, 100, 20)).sumUsed = true;
     m.labels.last().sumType = kqCount;
     m.OnAppenLabel = [&](TkqDBLable* l, TkqBand* b) { log << QStringLiteral("label %1 %2").arg(b->DataRecordGuid, l->text()); };
-    m.OnAppenBtn = [&](TKqSpeedButton* b) { log << QStringLiteral("button ") + b->text(); };
+    m.OnAppenBtn = [&](TkqBandButton* b) { log << QStringLiteral("button ") + b->text(); };
     m.OnAppenImg = [&](TkqImage*) { log << QStringLiteral("image"); };
     TkqBandTemplate& p = m.subBand();
     p.DataSource = tt.parts.get();

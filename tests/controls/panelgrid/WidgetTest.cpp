@@ -8,6 +8,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QToolButton>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -571,3 +572,126 @@ TEST(ScrollBox, SetUpHelpersMakeAWhiteGridAndOliveStrips)
 }
 
 }  // namespace
+
+// A band's flat buttons (every card list's) are painted as a tool button of the same settings would show them.
+TEST(BandControls, PaintedFlatButtonsLookLikeToolButtons)
+{
+    auto orders = makeTable(orderFields(), orderRows(1));
+    TkqPanelGrid grid;
+    grid.resize(400, 100);
+    TkqBandTemplate& m = masterTemplate(grid, orders.get(), QRect(0, 0, 400, 60), 0);
+    m.style.Color = QColor(255, 255, 255);
+    QFont bold = grid.font();
+    bold.setBold(true);
+    struct Case {
+        QRect geometry;
+        QString caption;
+        QColor colour;
+        bool flat;
+        bool enabled;
+        std::optional<QFont> font;
+    };
+    const Case cases[] = {
+        {QRect(40, 5, 90, 24), QStringLiteral("单据图片管理"), QColor(66, 123, 189), true, true, std::nullopt},
+        {QRect(140, 5, 80, 24), QStringLiteral("作废询价单"), QColor(200, 30, 30), true, true, bold},
+        {QRect(310, 5, 70, 24), QStringLiteral("已加入"), QColor(66, 123, 189), true, false, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        ButtonSpec& b = m.addButton(c.geometry, c.caption);
+        b.FontColor = c.colour;
+        b.Flat = c.flat;
+        b.Enabled = c.enabled;
+        b.Font = c.font;
+    }
+    ASSERT_TRUE(grid.open());
+    TkqBand* band = grid.firstBand();
+    const QImage painted = render(*band);
+
+    QWidget plain;
+    plain.setFont(grid.font());
+    plain.resize(band->size());
+    QPalette white = plain.palette();
+    white.setColor(QPalette::Window, Qt::white);
+    plain.setPalette(white);
+    plain.setAutoFillBackground(true);
+    // The band paints its own colour and keeps the program's palette, from which the style shades its controls.
+    auto* controls = new QWidget(&plain);
+    controls->setPalette(QApplication::palette());
+    controls->resize(band->size());
+    for (const Case& c : cases) {
+        auto* q = new QToolButton(controls);
+        q->setGeometry(c.geometry);
+        q->setText(c.caption);
+        q->setAutoRaise(c.flat);
+        q->setFocusPolicy(Qt::NoFocus);
+        q->setEnabled(c.enabled);
+        if (c.font)
+            q->setFont(*c.font);
+        QPalette pal = q->palette();
+        pal.setColor(QPalette::ButtonText, c.colour);
+        q->setPalette(pal);
+    }
+    const QImage expected = render(plain);
+    const auto pixels = [](const QImage& image, const QRect& r) { return image.copy(r).convertToFormat(QImage::Format_ARGB32); };
+    for (const Case& c : cases)
+        EXPECT_EQ(pixels(painted, c.geometry), pixels(expected, c.geometry)) << qPrintable(c.caption);
+}
+
+// A page of cards makes no widget for a button or a check box: the band paints them and hands them their clicks.
+TEST(BandControls, ButtonsAndCheckBoxesAreNoWidgetsAndTakeTheirClicks)
+{
+    auto orders = makeTable(orderFields(), orderRows(2));
+    TkqPanelGrid grid;
+    grid.resize(400, 140);
+    TkqBandTemplate& m = masterTemplate(grid, orders.get(), QRect(0, 0, 400, 40), 0);
+    m.showCheckBtn = true;
+    QStringList seen;
+    m.OnCheck = [&](TkqBand* b, bool perCheck) {
+        seen << QStringLiteral("check %1 %2").arg(b->DataRecordGuid).arg(int(perCheck));
+    };
+    m.events.OnClick = [&](QObject*) { seen << QStringLiteral("band click"); };
+    LabelSpec& under = m.addLabel(QRect(100, 5, 200, 24));
+    under.caption = QStringLiteral("单号");
+    under.events.OnClick = [&](QObject*) { seen << QStringLiteral("label click"); };
+    ButtonSpec& voidIt = m.addButton(QRect(200, 5, 80, 24), QStringLiteral("作废"));
+    voidIt.events.OnClick = [&](QObject* sender) {
+        TkqBand* b = bandOf(sender);
+        seen << QStringLiteral("void ") + (b ? b->DataRecordGuid : QString());
+    };
+    ASSERT_TRUE(grid.open());
+    grid.show();
+    for (TkqBand* b : grid.bands())
+        EXPECT_TRUE(b->findChildren<QWidget*>().isEmpty()) << "no widget on a band without sub-bands";
+
+    TkqBand* second = grid.bands().at(1);
+    TkqBandButton* button = second->buttonByTag({});
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(second, Qt::LeftButton, {}, QPoint(210, 15));
+    EXPECT_EQ(seen, QStringList{QStringLiteral("void O2")}) << "the button lies over the label and takes the click";
+    seen.clear();
+    QTest::mousePress(second, Qt::LeftButton, {}, QPoint(210, 15));
+    EXPECT_TRUE(button->isDown());
+    QTest::mouseRelease(second, Qt::LeftButton, {}, QPoint(390, 35));
+    EXPECT_FALSE(button->isDown());
+    EXPECT_TRUE(seen.isEmpty()) << "released off the button: no click";
+    button->setEnabled(false);
+    QTest::mouseClick(second, Qt::LeftButton, {}, QPoint(210, 15));
+    button->click();
+    EXPECT_TRUE(seen.isEmpty()) << "a disabled button takes no clicks";
+    button->setEnabled(true);
+    button->click();
+    EXPECT_EQ(seen, QStringList{QStringLiteral("void O2")});
+    seen.clear();
+
+    TkqBandCheckBox* check = second->CtlCheckBtn();
+    const QPoint onBox = check->geometry().center();
+    QTest::mouseClick(second, Qt::LeftButton, {}, onBox);
+    EXPECT_TRUE(check->Checked());
+    EXPECT_EQ(seen, QStringList{QStringLiteral("check O2 0")});
+    seen.clear();
+    check->setChecked(false);
+    EXPECT_TRUE(seen.isEmpty()) << "a state set from code fires nothing";
+    check->click();
+    EXPECT_TRUE(check->Checked());
+    EXPECT_EQ(seen, QStringList{QStringLiteral("check O2 0")});
+}

@@ -203,7 +203,7 @@ protected:
     // Clicks a card button by its tag.
     void click(kq::TkqBand* band, const QString& key)
     {
-        kq::TKqSpeedButton* b = band->buttonByTag(key);
+        kq::TkqBandButton* b = band->buttonByTag(key);
         ASSERT_TRUE(b) << key.toStdString();
         b->click();
     }

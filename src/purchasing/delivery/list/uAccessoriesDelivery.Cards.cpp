@@ -51,17 +51,6 @@ bandcontrols::CardLook look()
     return {formFont(12), kInk, kAccent};
 }
 
-TkqBand* bandOf(QObject* control)
-{
-    if (auto* l = qobject_cast<TkqDBLable*>(control))
-        return l->band();
-    if (auto* i = qobject_cast<TkqImage*>(control))
-        return i->band();
-    if (auto* w = qobject_cast<QWidget*>(control))
-        return qobject_cast<TkqBand*>(w->parentWidget());
-    return nullptr;
-}
-
 QString text(MemTable* t, const char16_t* field)
 {
     return t->fieldByName(QStringView(field)).asString();
@@ -153,7 +142,7 @@ void TFrmAccessoriesDelivery::setUpCards()
             label->setText(QStringLiteral("发货方式：") + text(t, u"TrStyle"));
         }
     };
-    e.OnAppenBtn = [](TKqSpeedButton* button) {
+    e.OnAppenBtn = [](TkqBandButton* button) {
         TkqBand* b = bandOf(button);
         if (!b)
             return;

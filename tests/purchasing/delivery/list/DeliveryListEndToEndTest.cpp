@@ -266,12 +266,12 @@ TEST_F(DeliveryListEndToEnd, AWholeNoteIsReceivedFromItsCard)
     open();
     TkqBand* note = nullptr;
     for (TkqBand* b : form->grid->masterBands())
-        if (kq::TKqSpeedButton* receipt = b->buttonByTag(u"DlvReceipt"_s); receipt && !receipt->isHidden())
+        if (kq::TkqBandButton* receipt = b->buttonByTag(u"DlvReceipt"_s); receipt && !receipt->isHidden())
             note = b;
     ASSERT_TRUE(note);
     const QString noteId = note->UserData1;
     client.ui.clear();
-    kq::TKqSpeedButton* receipt = note->buttonByTag(u"DlvReceipt"_s);
+    kq::TkqBandButton* receipt = note->buttonByTag(u"DlvReceipt"_s);
     receipt->events.OnClick(receipt);
     ASSERT_EQ(client.ui.texts().size(), 2);
     EXPECT_EQ(client.ui.texts().first(), u"您确定要将此单所有配件设为已收货吗？"_s);

@@ -395,7 +395,7 @@ TEST_F(DeliveryListForm, WholeNoteReceiptAsksSendsTellsAndReloads)
             {u"DocEntry"_s, u"PurchaseID"_s}, heldBack ? QList<QList<rpc::Value>>{{u"P"_s, u"O"_s}} : QList<QList<rpc::Value>>{})});
     });
     open();
-    kq::TKqSpeedButton* receipt = note(0)->buttonByTag(u"DlvReceipt"_s);
+    kq::TkqBandButton* receipt = note(0)->buttonByTag(u"DlvReceipt"_s);
     client.ui.messages.clear();
     client.ui.answers = {ui::No};
     receipt->events.OnClick(receipt);
@@ -560,7 +560,7 @@ TEST_F(DeliveryListForm, NotePicturesAndDetailsOpenTheirDialogs)
             return std::optional<contracts::DeliveryNoteHeader::Result>(contracts::DeliveryNoteHeader::Result{});
         });
     open();
-    kq::TKqSpeedButton* manage = note(1)->buttonByTag(u"ImgManage"_s);
+    kq::TkqBandButton* manage = note(1)->buttonByTag(u"ImgManage"_s);
     qsizetype counts = sent(3).size();
     manage->events.OnClick(manage);
     ASSERT_EQ(galleries.size(), 1);

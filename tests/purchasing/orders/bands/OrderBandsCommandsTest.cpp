@@ -190,7 +190,7 @@ TEST_F(BandCommands, PicturesRemindTheCounterpartAndReload)
     EXPECT_EQ(nowReloads, 1);    // from the icon, at once
 
     chat.reminders.clear();
-    kq::TKqSpeedButton* manage = view->order(kOrderA)->buttonByTag(tag::ImgManage);
+    kq::TkqBandButton* manage = view->order(kOrderA)->buttonByTag(tag::ImgManage);
     manage->events.OnClick(manage);
     EXPECT_EQ(galleries.last().caption, u"采购单图片管理"_s);
     EXPECT_EQ(galleries.last().DocID, kOrderA);
@@ -287,7 +287,7 @@ TEST_F(BandCommands, ListOnlyCommandsGoToTheView)
     QStringList seen;
     view->bands->command = [&](const QString& key, kq::TkqBand* band) { seen << key + u':' + band->UserData1; };
     for (const QString& key : {tag::WholeCancel, tag::Pay, tag::CancelOrder}) {
-        kq::TKqSpeedButton* b = view->order(kOrderA)->buttonByTag(key);
+        kq::TkqBandButton* b = view->order(kOrderA)->buttonByTag(key);
         b->events.OnClick(b);
     }
     kq::TkqDBLable* status = view->order(kOrderA)->labelByTag(tag::Status);

@@ -72,8 +72,8 @@ TEST_F(OrderBandsOnGrid, OrderCardOfTheList)
     EXPECT_EQ(a->imageByTag(tag::Invoice)->toolTip(), u"增值税发票"_s);
 
     // Commands: the left-flowing ones close up behind the visible ones; pay and cancel keep their places.
-    kq::TKqSpeedButton* manage = a->buttonByTag(tag::ImgManage);
-    kq::TKqSpeedButton* whole = a->buttonByTag(tag::WholeCancel);
+    kq::TkqBandButton* manage = a->buttonByTag(tag::ImgManage);
+    kq::TkqBandButton* whole = a->buttonByTag(tag::WholeCancel);
     ASSERT_TRUE(manage && whole);
     EXPECT_FALSE(manage->isHidden());
     EXPECT_TRUE(a->buttonByTag(tag::Solution)->isHidden());

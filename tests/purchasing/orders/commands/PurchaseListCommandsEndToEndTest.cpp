@@ -88,16 +88,16 @@ protected:
 
     kq::TkqBand* card(const QString& id) const { return ordercards::card(form->grid, id); }
     // The card's command button when the card shows it.
-    kq::TKqSpeedButton* shownButton(const QString& id, const QString& key) const
+    kq::TkqBandButton* shownButton(const QString& id, const QString& key) const
     {
         kq::TkqBand* b = card(id);
-        kq::TKqSpeedButton* button = b ? b->buttonByTag(key) : nullptr;
+        kq::TkqBandButton* button = b ? b->buttonByTag(key) : nullptr;
         return button && button->isVisible() ? button : nullptr;
     }
     // Clicks the card's button and waits for the list to have searched or counted again.
     void clickAndWaitForReload(const QString& id, const QString& key)
     {
-        kq::TKqSpeedButton* button = shownButton(id, key);
+        kq::TkqBandButton* button = shownButton(id, key);
         ASSERT_TRUE(button) << key.toStdString();
         const int before = counted;
         button->events.OnClick(button);
@@ -193,7 +193,7 @@ TEST_F(PurchaseListCommandsEndToEnd, OneSolutionIsAcceptedAndAnotherRefusedFromT
         return 0;
     };
     const int runs = counted;
-    kq::TKqSpeedButton* original = shownButton(made, tag::Solution);
+    kq::TkqBandButton* original = shownButton(made, tag::Solution);
     original->events.OnClick(original);
     EXPECT_EQ(oldRows, 2);
     EXPECT_EQ(shownOld, client.srv.scalar(u"SELECT LastLkID FROM OPOR WHERE DocEntry = ?"_s, {made}).toString());

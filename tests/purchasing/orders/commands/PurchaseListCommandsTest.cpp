@@ -149,14 +149,14 @@ protected:
     kq::TkqBand* part(const QString& id) const { return ordercards::part(form->grid, id); }
     void clickButton(const QString& orderId, const QString& key)
     {
-        kq::TKqSpeedButton* b = order(orderId)->buttonByTag(key);
+        kq::TkqBandButton* b = order(orderId)->buttonByTag(key);
         ASSERT_TRUE(b);
         ASSERT_TRUE(b->isVisible()) << key.toStdString();
         b->events.OnClick(b);
     }
     bool shownIsVisible(const QString& orderId, const QString& key) const
     {
-        kq::TKqSpeedButton* b = order(orderId)->buttonByTag(key);
+        kq::TkqBandButton* b = order(orderId)->buttonByTag(key);
         return b && b->isVisible();
     }
     void clickPartLabel(const QString& partId, const QString& key)
@@ -185,7 +185,7 @@ protected:
 TEST_F(PurchaseListCommands, TheSolutionOpensAndAnAnswerSearchesAgainOnceTheCardsEventIsOver)
 {
     open();
-    kq::TKqSpeedButton* button = order(kOrderS)->buttonByTag(tag::Solution);
+    kq::TkqBandButton* button = order(kOrderS)->buttonByTag(tag::Solution);
     EXPECT_EQ(button->text(), u"解决方案"_s);
 
     // Left for later: nothing changes, nothing reloads.
@@ -209,7 +209,7 @@ TEST_F(PurchaseListCommands, TheSolutionOpensAndAnAnswerSearchesAgainOnceTheCard
 TEST_F(PurchaseListCommands, TheOrderBehindASolutionIsShownReadOnly)
 {
     open();
-    kq::TKqSpeedButton* button = order(kOrderN)->buttonByTag(tag::Solution);
+    kq::TkqBandButton* button = order(kOrderN)->buttonByTag(tag::Solution);
     EXPECT_EQ(button->text(), u"查看原单"_s);
     changed = true;  // whatever the view answers, it changed nothing
     clickButton(kOrderN, tag::Solution);
@@ -519,7 +519,7 @@ TEST_F(PurchaseListCommands, AListClosedWhileItsOrderIsCancelledIsLeftAlone)
         form.reset();
         return ScriptedTransport::message(1, QString());
     });
-    kq::TKqSpeedButton* button = order(kOrderA)->buttonByTag(tag::CancelOrder);
+    kq::TkqBandButton* button = order(kOrderA)->buttonByTag(tag::CancelOrder);
     button->events.OnClick(button);
     EXPECT_FALSE(form);
     EXPECT_EQ(client.ui.texts(), QStringList{u"您确定要取消单号为:PO2026121001的采购单吗？"_s});

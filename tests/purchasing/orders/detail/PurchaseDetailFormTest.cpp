@@ -119,7 +119,7 @@ TEST_F(PurchaseDetailForm, PicturesAddedReloadTheOrder)
         });
     auto form = open(kOrderA);
     ASSERT_TRUE(waitFor([&] { return form->buildCount() == 1; }));
-    kq::TKqSpeedButton* manage = form->grid->firstBand()->buttonByTag(tag::ImgManage);
+    kq::TkqBandButton* manage = form->grid->firstBand()->buttonByTag(tag::ImgManage);
     manage->events.OnClick(manage);
     // Through the 100 ms timer: the button's band is rebuilt after its event ended.
     EXPECT_TRUE(form->tmr1->isActive());
