@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QDir>
 #include <QLabel>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -382,4 +383,10 @@ TEST_F(CompanyRegisterForm, Screenshot)
     form->edtName->setText(u"广州天河示范汽车维修有限公司"_s);
     form->edtLicense->setText(u"4401062000123"_s);
     ASSERT_TRUE(testsupport::saveScreenshot(form.get(), u"company_register"_s));
+    EXPECT_EQ(form->windowTitle(), u"企业帐号注册"_s);
+    EXPECT_THAT(testsupport::shownTexts(form.get()),
+                ::testing::IsSupersetOf({u"广州天河示范汽车维修有限公司"_s, u"4401062000123"_s, u"企业法定名称："_s,
+                                         u"营业执照："_s, u"验证手机："_s, u"提交注册"_s,
+                                         u"如有疑问请咨询青枫鹿客服中心：400-613-2870"_s}));
+    EXPECT_EQ(form->cbbSource->currentIndex(), 2);
 }

@@ -34,6 +34,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -377,4 +378,16 @@ TEST_F(DashboardForm, ScreenshotOfTheDashboard)
     open();
     EXPECT_TRUE(testsupport::saveScreenshot(main.get(), u"dashboard_main"_s));
     EXPECT_TRUE(testsupport::saveScreenshot(menu, u"dashboard"_s));
+    // The figures of the demo company as the server sums them, each beside its caption.
+    const QStringList shown = testsupport::shownTexts(menu);
+    EXPECT_THAT(shown, ::testing::IsSupersetOf({u"青枫示范汽修"_s, u"欢迎[管理员]用户登录"_s, u"资金概况"_s, u"账户余额"_s,
+                                                u"累计录入车辆"_s, u"客服中心电话"_s, u"400-613-2870"_s}));
+    const auto after = [&shown](const QString& caption) {
+        const qsizetype at = shown.indexOf(caption);
+        return at >= 0 && at + 1 < shown.size() ? shown.at(at + 1) : QString();
+    };
+    EXPECT_EQ(after(u"账户余额"_s), u"500.00"_s);
+    EXPECT_EQ(after(u"累计采购金额"_s), u"19807.00"_s);
+    EXPECT_EQ(after(u"当日共计询价"_s), u"2 辆车 5 项配件"_s);
+    EXPECT_EQ(after(u"累计录入车辆"_s), u"16"_s);
 }

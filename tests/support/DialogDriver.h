@@ -79,4 +79,9 @@ inline bool drawnAsWritten(QLabel* label)
 // Saves a picture of the widget under build/screenshots for a human look.
 bool saveScreenshot(QWidget* widget, const QString& name);
 
+// The texts a user reads in the widget as it stands: every label (markup drawn as its plain text), button, line
+// edit, text box, group box and tab caption that is shown inside it, in creation order. A screenshot test asserts
+// these besides saving its picture.
+QStringList shownTexts(QWidget* root);
+
 }  // namespace testsupport

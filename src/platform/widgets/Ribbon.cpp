@@ -366,9 +366,12 @@ RibbonBar::RibbonBar(QWidget* parent)
 
 RibbonBar::~RibbonBar()
 {
-    // Contexts are owned by callers; make sure they do not call back into a dead bar.
-    for (RibbonContext* ctx : std::as_const(m_contexts))
+    // Contexts are owned by callers; make sure they do not call back into a dead bar, nor hand out its pages,
+    // which go with it.
+    for (RibbonContext* ctx : std::as_const(m_contexts)) {
         ctx->m_bar = nullptr;
+        ctx->m_pages.clear();
+    }
 }
 
 void RibbonBar::setApplicationButtonText(const QString& text)

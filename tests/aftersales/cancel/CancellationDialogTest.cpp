@@ -154,6 +154,11 @@ TEST_F(CancellationDialog, Screenshot)
     dlg.show();
     dlg.mmoRemark->setPlainText(u"车主决定更换原厂件，此副厂件不再需要。"_s);
     EXPECT_TRUE(testsupport::saveScreenshot(&dlg, u"cancel_goods_set"_s));
+    EXPECT_EQ(dlg.windowTitle(), u"取消采购申请"_s);
+    EXPECT_EQ(testsupport::shownTexts(&dlg),
+              (QStringList{u"只有已确认且未发货的配件才可以申请取消采购"_s, u"取消采购原因：*"_s,
+                           u"车主决定更换原厂件，此副厂件不再需要。"_s, u"确定(&S)"_s, u"取消(&C)"_s}));
+    EXPECT_TRUE(dlg.btnOK->isEnabled());
 }
 
 }  // namespace

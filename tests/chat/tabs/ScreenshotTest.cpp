@@ -1,5 +1,5 @@
 // Review pictures of the tab control in the configurations the chat uses, plus the other orientations and outline
-// styles. They are checked by eye; the assertions only make sure the picture was written.
+// styles. They are checked by eye; the assertions pin what the picture must show.
 
 #include "TabControlFixture.h"
 
@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QVBoxLayout>
+#include <QSet>
 #include <gtest/gtest.h>
 
 using namespace kq;
@@ -147,4 +148,30 @@ TEST(TabScreenshots, OrientationsAndStyles)
     sheet.show();
     tabtest::settle();
     EXPECT_TRUE(testsupport::saveScreenshot(&sheet, QStringLiteral("chat_tabs_orientations")));
+    // Each strip lies on the side its orientation names and shows the current (second) tab; the strips along the top
+    // and the bottom hold all four, the short upright ones scroll.
+    const auto controls = sheet.findChildren<TestTabs*>();
+    ASSERT_EQ(controls.size(), 6);
+    for (TestTabs* c : controls) {
+        QRect band;
+        QSet<int> found;
+        for (int y = 0; y < c->height(); y += 2)
+            for (int x = 0; x < c->width(); x += 2)
+                if (const int t = c->Tabatpos(x, y); t >= 0) {
+                    band |= QRect(x, y, 1, 1);
+                    found.insert(t);
+                }
+        const QPoint mid = c->rect().center();
+        SCOPED_TRACE(int(c->Taborientation()));
+        const bool upright =
+            c->Taborientation() == Tkqtaborientation::Toleft || c->Taborientation() == Tkqtaborientation::Toright;
+        EXPECT_EQ(found, upright ? QSet<int>({1}) : QSet<int>({0, 1, 2, 3}));
+        EXPECT_EQ(c->Tabindex(), 1);
+        switch (c->Taborientation()) {
+        case Tkqtaborientation::Totop: EXPECT_LT(band.bottom(), mid.y()); break;
+        case Tkqtaborientation::Tobottom: EXPECT_GT(band.top(), mid.y()); break;
+        case Tkqtaborientation::Toleft: EXPECT_LT(band.right(), mid.x()); break;
+        case Tkqtaborientation::Toright: EXPECT_GT(band.left(), mid.x()); break;
+        }
+    }
 }

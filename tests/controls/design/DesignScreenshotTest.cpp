@@ -126,11 +126,18 @@ TEST_F(DesignScreenshots, DesignMode)
     s.panel->LoadCtl(tpl, false);
     s.frame.show();
     s.panel->BeginDesgin();
+    const qsizetype before = s.panel->designControls().size();
     s.panel->NewCtl(dctCheckBox);
     const auto controls = s.panel->designControls();
+    ASSERT_EQ(controls.size(), before + 1);
     asDesignControl(controls[3].ctl)->DPanel()->setSelected(true);
     asDesignControl(controls[5].ctl)->DPanel()->setSelected(true);
     EXPECT_TRUE(testsupport::saveScreenshot(&s.frame, QStringLiteral("design_mode")));
+    // In design mode the captions stay and the values the user typed give way to the controls' frames.
+    EXPECT_EQ(testsupport::shownTexts(&s.frame),
+              (QStringList{QStringLiteral("  配件自定义信息"), QStringLiteral("安装位置:"), QStringLiteral("摩擦材料:"),
+                           QStringLiteral("行驶里程(公里):"), QStringLiteral("带报警线"), QStringLiteral("其他要求:")}));
+    EXPECT_EQ(asDesignControl(controls.last().ctl)->ctlType(), dctCheckBox);
 }
 
 TEST_F(DesignScreenshots, PropertyDialog)

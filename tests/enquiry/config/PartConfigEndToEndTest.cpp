@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -175,6 +176,11 @@ TEST_F(PartConfigEndToEnd, Screenshots)
     };
     dlg->linkButtons()[0]->click();
     EXPECT_TRUE(testsupport::saveScreenshot(dlg.get(), u"part_config"_s));
+    using ::testing::IsSupersetOf;
+    EXPECT_EQ(dlg->windowTitle(), u"前刹车片 配置表"_s);
+    EXPECT_THAT(testsupport::shownTexts(dlg.get()),
+                IsSupersetOf({u"0986AB1234"_s, u"*需求品质："_s, u"*品牌："_s, u"关联件"_s, u"前刹车盘"_s, u"刹车分泵"_s,
+                              u"确定"_s, u"取消"_s}));
 
     TFrmLinkConfig link(client.context);
     link.LCstQlt = pqNew;
@@ -183,12 +189,22 @@ TEST_F(PartConfigEndToEnd, Screenshots)
     link.LLoadConfig(kDisc, userData);
     link.basics->mmoRemark->setPlainText(u"成对更换"_s);
     EXPECT_TRUE(testsupport::saveScreenshot(&link, u"link_config"_s));
+    EXPECT_THAT(testsupport::shownTexts(&link),
+                IsSupersetOf({u"成对更换"_s, u"*品质："_s, u"*安装位置："_s, u"左"_s, u"右"_s, u"左右一对"_s}));
 
     TFrmPartManualEnter manual(client.context);
     manual.edtPartName->setText(u"前刹车片"_s);
     manual.lblNameHint->setText(kStandardName);
     EXPECT_TRUE(testsupport::saveScreenshot(&manual, u"manual_part_entry"_s));
+    EXPECT_EQ(manual.windowTitle(), u"手动录入配件信息"_s);
+    EXPECT_THAT(testsupport::shownTexts(&manual),
+                IsSupersetOf({u"前刹车片"_s, u"此为标准配件名称，无需手动录入"_s, u"*配件名称："_s, u"*需求品质："_s,
+                              u"*为必须录入内容"_s}));
 
     TFrmSearchInfo info(client.context);
     EXPECT_TRUE(testsupport::saveScreenshot(&info, u"part_not_found"_s));
+    EXPECT_EQ(info.windowTitle(), u"信息提示"_s);
+    EXPECT_THAT(testsupport::shownTexts(&info),
+                IsSupersetOf({u"很抱歉，系统没有查找到符合条件的配件信息。"_s, u"重新查询"_s, u"手动录入配件信息"_s,
+                              u"如有疑问，请致电青枫鹿系统客服人员：400-613-2870"_s}));
 }

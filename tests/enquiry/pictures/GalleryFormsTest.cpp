@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <gmock/gmock.h>
 
 using namespace Qt::StringLiterals;
 using namespace picturestest;
@@ -347,12 +348,19 @@ TEST_F(GalleryFormsTest, Screenshots)
     emit form->list(0, 1)->itemClicked(form->list(0, 1)->item(0));
     form->list(0, 1)->setCurrentRow(0);
     EXPECT_TRUE(testsupport::saveScreenshot(form.get(), u"picture_gallery"_s));
+    using ::testing::IsSupersetOf;
+    EXPECT_THAT(testsupport::shownTexts(form.get()),
+                IsSupersetOf({u"客户图片"_s, u"供应商图片"_s, u"青枫鹿平台图片"_s, u"图片所属企业：供应商"_s, u"新增图片"_s}));
 
     TFrmImageDetail detail(client.context);
     detail.setPicture(twoColours(900, 600));
     detail.setDetails(u"客户"_s, u"王五"_s, u"2026-12-01 09:30:00"_s, u"外观"_s, u"150 KB"_s, u"外壳划痕，左侧卡扣断裂。"_s);
     detail.show();
     EXPECT_TRUE(testsupport::saveScreenshot(&detail, u"picture_detail"_s));
+    EXPECT_EQ(detail.windowTitle(), u"图片详情"_s);
+    EXPECT_THAT(testsupport::shownTexts(&detail),
+                IsSupersetOf({u"客户"_s, u"王五"_s, u"2026-12-01 09:30:00"_s, u"外观"_s, u"150 KB"_s,
+                              u"外壳划痕，左侧卡扣断裂。"_s, u"修改备注"_s, u"关闭"_s}));
 }
 
 TEST_F(GalleryFormsTest, DetailShowsTheStoredTextsAsWrittenEvenWhenTheyLookLikeMarkup)

@@ -30,6 +30,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -340,32 +341,40 @@ TEST_F(GuideForm, ContinueStartsANewEnquiryAndTheWindowsCloseAfterASaveCountsAsD
 
 TEST_F(GuideForm, ScreenshotsOfEveryPage)
 {
+    using ::testing::IsSupersetOf;
     auto w = addParts();
     w->show();
     QTest::qWait(30);
     EXPECT_TRUE(testsupport::saveScreenshot(w.get(), u"enquiry-guide-2-parts"_s));
+    EXPECT_THAT(testsupport::shownTexts(w.get()), IsSupersetOf({u"选择配件"_s, u"40%"_s, u"前刹车片"_s, u"下一步"_s}));
     w->Button9Click();
     QTest::qWait(30);
     EXPECT_TRUE(testsupport::saveScreenshot(w.get(), u"enquiry-guide-3-overview"_s));
+    EXPECT_THAT(testsupport::shownTexts(w.get()), IsSupersetOf({u"询价单预览"_s, u"60%"_s, u"共1个配件项目"_s, u"LSVAG2180E2100001"_s, u"确定"_s}));
     refuseUpdate = true;
     duringUpdate = [&] {
         QTest::qWait(10);
         EXPECT_TRUE(testsupport::saveScreenshot(w.get(), u"enquiry-guide-5-progress"_s));
+    EXPECT_THAT(testsupport::shownTexts(w.get()), IsSupersetOf({u"正在递交"_s, u"83%"_s, u"车型询价单正在递交到青枫鹿系统过程中，请稍候。"_s}));
     };
     w->Button12Click();
     duringUpdate = nullptr;
     EXPECT_TRUE(testsupport::saveScreenshot(w.get(), u"enquiry-guide-7-failure"_s));
+    EXPECT_THAT(testsupport::shownTexts(w.get()), IsSupersetOf({u"数据递交失败"_s, u"返回上一步"_s}));
     w->btnLeftClick();
     EXPECT_TRUE(testsupport::saveScreenshot(w.get(), u"enquiry-guide-4-conditions"_s));
+    EXPECT_THAT(testsupport::shownTexts(w.get()), IsSupersetOf({u"设定限定条件"_s, u"67%"_s, u"张三"_s, u"13800000000"_s, u"下一步（提交发送询价）"_s}));
     refuseUpdate = false;
     w->btnSendClick();
     EXPECT_TRUE(testsupport::saveScreenshot(w.get(), u"enquiry-guide-6-success"_s));
+    EXPECT_THAT(testsupport::shownTexts(w.get()), IsSupersetOf({u"递交完成"_s, u"100%"_s, u"您录入的询价单信息已经成功递交，我们会尽快为您报价，请耐心等待！"_s, u"完成"_s, u"继续询价"_s}));
     w->cxtbsht_8->btnOK->click();
 
     TFrmEnquiryGuide n(client.context);
     n.GetInquiryDocuments();
     n.setHeader(20, u"选择车辆"_s);
     EXPECT_TRUE(testsupport::saveScreenshot(&n, u"enquiry-guide-1-vehicles"_s));
+    EXPECT_THAT(testsupport::shownTexts(&n), IsSupersetOf({u"选择车辆"_s, u"20%"_s, u"车辆搜索"_s, u"新增车辆"_s}));
 }
 
 // Escape in the part search first closes the open suggestion list; only an Escape with nothing open asks to quit.

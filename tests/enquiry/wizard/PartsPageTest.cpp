@@ -22,6 +22,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -407,6 +408,10 @@ TEST_F(PartsPage, Screenshot)
     page->lblCarTypeName->setText(u"澄驰 速驰 2012款 1.6L 手动"_s);
     QTest::qWait(50);
     EXPECT_TRUE(testsupport::saveScreenshot(page.get(), u"enquiry-guide-parts"_s));
+    // The saved line and the one the catalogue added, each with its quality, the search results and the vehicle.
+    EXPECT_THAT(testsupport::shownTexts(page.get()),
+                ::testing::IsSupersetOf({u"已添加配件列表"_s, u"前刹车片"_s, u"品质:新件"_s, u"前刹车盘"_s, u"品质:旧件"_s,
+                                         u"配件查询结果"_s, u"澄驰 速驰 2012款 1.6L 手动"_s}));
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <QStackedWidget>
 #include <QTest>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -333,6 +334,9 @@ TEST_F(VehiclePage, Screenshot)
     page.show();
     page.btnSearchClick();
     EXPECT_TRUE(testsupport::saveScreenshot(&page, u"enquiry-guide-vehicles"_s));
+    EXPECT_THAT(testsupport::shownTexts(&page),
+                ::testing::IsSupersetOf({u"车辆搜索"_s, u"新增车辆"_s, u"首页"_s, u"< 上一页"_s, u"下一页 >"_s, u"尾页"_s,
+                                         u"提示：红色表示车辆信息有误，平台已校正，右键接受校正信息"_s}));
 }
 
 }  // namespace

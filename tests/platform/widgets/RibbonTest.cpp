@@ -135,9 +135,13 @@ TEST(Ribbon, ContextOutlivingTheBarIsHarmless)
         Fixture f;
         f.ribbon->addTab(QStringLiteral("主界面"));
         ctx = f.ribbon->addContext(QStringLiteral("x"), QColor(Qt::yellow), {RibbonTabSpec{QStringLiteral("a"), {}}});
+        ASSERT_EQ(ctx->pages().size(), 1);
     }
-    delete ctx;  // must not touch the destroyed bar
-    SUCCEED();
+    // The context's pages went with the bar: it hands out none, and deleting it must not touch the destroyed bar
+    // (the sanitizer build catches a use after free here).
+    EXPECT_TRUE(ctx->pages().isEmpty());
+    EXPECT_EQ(ctx->caption(), QStringLiteral("x"));
+    delete ctx;
 }
 
 TEST(Backstage, PagesCommandsAndClosing)
@@ -205,4 +209,12 @@ TEST(Ribbon, ScreenshotOfAFullRibbon)
     f.ribbon->addTab(QStringLiteral("售后平台"));
     f.window.show();
     EXPECT_TRUE(testsupport::saveScreenshot(&f.window, QStringLiteral("ribbon")));
+    // The buttons of the first tab and the quick-access row, in order, and the four tabs.
+    EXPECT_EQ(testsupport::shownTexts(&f.window),
+              (QStringList{QStringLiteral("退出系统"), QStringLiteral("增加部门"), QStringLiteral("增加员工"),
+                           QStringLiteral("增加车辆"), QStringLiteral("车架号码查询"), QStringLiteral("价格管理"),
+                           QStringLiteral("采购订单"), QStringLiteral("收货管理"), QStringLiteral("我的购物车"),
+                           QStringLiteral("企业专属客服"), QStringLiteral("投诉与建议")}));
+    EXPECT_EQ(f.ribbon->tabCaptions(), (QStringList{QStringLiteral("主界面"), QStringLiteral("交易平台"),
+                                                    QStringLiteral("OA平台"), QStringLiteral("售后平台")}));
 }

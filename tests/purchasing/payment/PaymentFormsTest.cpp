@@ -25,6 +25,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -468,11 +469,20 @@ TEST_F(PaymentForms, Screenshots)
     pay->lblDj->setText(u"已付订金：100  余额抵扣：80.5"_s);
     pay->show();
     EXPECT_TRUE(testsupport::saveScreenshot(pay.get(), u"payment_online"_s));
+    using ::testing::IsSupersetOf;
+    EXPECT_EQ(pay->windowTitle(), u"支付货款"_s);
+    EXPECT_THAT(testsupport::shownTexts(pay.get()),
+                IsSupersetOf({u"订单单号：CG2612130000001"_s, u"订单金额：1280.5"_s, u"待支付金额：1280.5"_s, u"支付宝"_s,
+                              u"立刻支付"_s}));
     client.net->on(u"GetPaymentOnline"_s, 5, balanceReply(u"5000"_s));
     pay->pgcPay->setCurrentWidget(pay->tsBalance);
     EXPECT_TRUE(testsupport::saveScreenshot(pay.get(), u"payment_balance"_s));
+    EXPECT_THAT(testsupport::shownTexts(pay.get()), IsSupersetOf({u"当前账户余额：5000"_s, u"刷新"_s}));
     pay->pgcPay->setCurrentWidget(pay->tsTransfer);
     EXPECT_TRUE(testsupport::saveScreenshot(pay.get(), u"payment_transfer"_s));
+    EXPECT_THAT(testsupport::shownTexts(pay.get()),
+                IsSupersetOf({u"户  名：澄岚商联网络科技有限公司"_s, u"账  号：4402 2180 0910 0058 871"_s,
+                              u"开户行：中国工商银行广州天河支行"_s, u"转账信息留言"_s, u"保存"_s}));
 
     client.net->on(u"GetPaymentOnline"_s, 1, countReply(4));
     client.net->on(u"GetPaymentOnline"_s, 2, ScriptedTransport::withTables({recordsTable(1, 4), usersTable()}));
@@ -480,8 +490,16 @@ TEST_F(PaymentForms, Screenshots)
     records.show();
     records.CountPayRecords();
     EXPECT_TRUE(testsupport::saveScreenshot(&records, u"payment_records"_s));
+    // Four records; "重新付款" and "删除记录" only on the two that are still open.
+    const QStringList shown = testsupport::shownTexts(&records);
+    EXPECT_THAT(shown, IsSupersetOf({u"CG1"_s, u"CG2"_s, u"CG3"_s, u"CG4"_s, u"共1页"_s, u"现在去充值"_s}));
+    EXPECT_EQ(shown.count(u"重新付款"_s), 2);
+    EXPECT_EQ(shown.count(u"删除记录"_s), 2);
 
     TFrmRechargeEdit recharge(client.context);
     recharge.show();
     EXPECT_TRUE(testsupport::saveScreenshot(&recharge, u"payment_recharge"_s));
+    EXPECT_EQ(recharge.windowTitle(), u"在线充值"_s);
+    EXPECT_EQ(testsupport::shownTexts(&recharge),
+              (QStringList{u"请输入您要充值的金额:"_s, u"支付宝"_s, u"立刻充值"_s, u"暂不充值"_s}));
 }
