@@ -14,12 +14,19 @@ if(ORVANE_LLD)
   target_link_options(orvane_flags INTERFACE -fuse-ld=lld)
 endif()
 
-# The libraries (the test support library among them), modules and programs are held to it. The test and benchmark
-# programs print none today either; they join once a clean -Werror build of them has been seen through.
+# Every target of ours is held to it: the libraries, modules and programs, the test and benchmark programs too.
 function(orvane_strict target)
   if(ORVANE_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
+endfunction()
+
+# The test programs' own code is compiled without optimisation: it is most of the sources CI compiles, and the
+# optimiser spent a fifth to a third of their compile time on code that runs once. What they test stays as the
+# build type makes it: the libraries, the test support library (the benchmarks run its fixtures too), the programs.
+set(ORVANE_TEST_CODE_OPTIONS -O0 CACHE STRING "Compile options of the test programs' own sources")
+function(orvane_test_code target)
+  target_compile_options(${target} PRIVATE ${ORVANE_TEST_CODE_OPTIONS})
 endfunction()
 
 # Sources compiled on their own: each declares file-local names (in an anonymous namespace) that another source
