@@ -4,7 +4,6 @@
 // takes its lock although another connection wrote meanwhile.
 
 #include "server/Store.h"
-#include "tests/support/PostgresCluster.h"
 #include "tests/support/ServerFixture.h"
 
 #include <QSqlDriver>
@@ -24,14 +23,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        location = dir.filePath(u"kept.db"_s);
-        if (GetParam() == testsupport::Database::PostgreSQL) {
-            QString error;
-            testsupport::PostgresCluster* cluster = testsupport::PostgresCluster::instance(&error);
-            ASSERT_TRUE(cluster) << error.toStdString();
-            location = cluster->newDatabase(&error);
-            ASSERT_FALSE(location.isEmpty()) << error.toStdString();
-        }
+        QString error;
+        location = testsupport::databaseLocation(GetParam(), dir, u"kept.db"_s, &error);
+        ASSERT_FALSE(location.isEmpty()) << error.toStdString();
         store = std::make_unique<server::Store>(location);
         other = std::make_unique<server::Store>(location);
         server::exec(store->db(), u"CREATE TABLE Kept (K INTEGER PRIMARY KEY, V INTEGER NOT NULL)"_s);

@@ -4,7 +4,6 @@
 
 #include "server/Store.h"
 #include "tests/support/DemoAccounts.h"
-#include "tests/support/PostgresCluster.h"
 #include "tests/support/RaceClients.h"
 #include "tests/support/RegistrationSamples.h"
 #include "tests/support/ServerFixture.h"
@@ -36,14 +35,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        location = dir.filePath(u"platform.db"_s);
-        if (GetParam() == testsupport::Database::PostgreSQL) {
-            QString error;
-            testsupport::PostgresCluster* cluster = testsupport::PostgresCluster::instance(&error);
-            ASSERT_TRUE(cluster) << error.toStdString();
-            location = cluster->newDatabase(&error);
-            ASSERT_FALSE(location.isEmpty()) << error.toStdString();
-        }
+        QString error;
+        location = testsupport::databaseLocation(GetParam(), dir, u"platform.db"_s, &error);
+        ASSERT_FALSE(location.isEmpty()) << error.toStdString();
     }
 
     int submissions(const QString& name)

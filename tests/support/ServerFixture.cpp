@@ -97,6 +97,14 @@ std::string databaseName(Database d)
 
 ServerFixture::ServerFixture() = default;
 
+QString databaseLocation(Database d, const QTemporaryDir& dir, const QString& file, QString* error)
+{
+    if (d == Database::SQLite)
+        return dir.filePath(file);
+    PostgresCluster* cluster = PostgresCluster::instance(error);
+    return cluster ? cluster->newDatabase(error) : QString();
+}
+
 ServerFixture::~ServerFixture()
 {
     stop();
@@ -107,16 +115,11 @@ bool ServerFixture::start()
     if (isRunning())
         return true;
     if (m_location.isEmpty()) {
-        if (m_options.database == Database::PostgreSQL) {
-            QString error;
-            PostgresCluster* cluster = PostgresCluster::instance(&error);
-            m_location = cluster ? cluster->newDatabase(&error) : QString();
-            if (m_location.isEmpty()) {
-                qWarning().noquote() << "no PostgreSQL test database:" << error;
-                return false;
-            }
-        } else {
-            m_location = m_dir.filePath(u"platform.db"_s);
+        QString error;
+        m_location = databaseLocation(m_options.database, m_dir, u"platform.db"_s, &error);
+        if (m_location.isEmpty()) {
+            qWarning().noquote() << "no PostgreSQL test database:" << error;
+            return false;
         }
     }
     server::ServerOptions o;

@@ -43,6 +43,9 @@ std::optional<QByteArray> getPath(const QString& baseUrl, const QString& path, i
 enum class Database { SQLite, PostgreSQL };
 // "SQLite" / "PostgreSQL", for parameterised test names.
 std::string databaseName(Database d);
+// Where a test's database lives: `file` in `dir` for SQLite, a new database of the private test cluster for
+// PostgreSQL. Empty, with the reason in `error`, when the cluster cannot give one.
+QString databaseLocation(Database d, const QTemporaryDir& dir, const QString& file, QString* error);
 
 // Runs a parameterised suite (TEST_P, GetParam() a Database) on SQLite and on PostgreSQL.
 #define ORVANE_ON_BOTH_DATABASES(Suite)                                                                            \
