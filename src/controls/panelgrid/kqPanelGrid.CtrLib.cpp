@@ -324,9 +324,46 @@ void TkqDBLable::doubleClicked()
             b->DoDBLClick();
 }
 
+// ---- TkqBandPressable ------------------------------------------------------------------------------------
+
+void TkqBandPressable::hoverEnter()
+{
+    TkqBandItem::hoverEnter();
+    m_hover = true;
+    update();
+}
+
+void TkqBandPressable::hoverLeave()
+{
+    TkqBandItem::hoverLeave();
+    m_hover = false;
+    m_down = false;
+    update();
+}
+
+void TkqBandPressable::pressed(QMouseEvent* event, const QPoint& pos)
+{
+    TkqBandItem::pressed(event, pos);
+    if (isEnabled() && event->button() == Qt::LeftButton) {
+        m_down = true;
+        update();
+    }
+}
+
+void TkqBandPressable::released(QMouseEvent* event, const QPoint& pos)
+{
+    QPointer<TkqBandPressable> self(this);
+    if (m_down) {
+        m_down = false;
+        update();
+    }
+    if (releasedAsClick(event, pos) && self)
+        userClicked();
+}
+
 // ---- TkqBandButton ---------------------------------------------------------------------------------------
 
-TkqBandButton::TkqBandButton(TkqBand* band) : TkqBandItem(band)
+TkqBandButton::TkqBandButton(TkqBand* band) : TkqBandPressable(band)
 {
     setCursor(Qt::PointingHandCursor);
 }
@@ -433,44 +470,15 @@ void TkqBandButton::paint(QPainter& p)
     p.restore();
 }
 
-void TkqBandButton::hoverEnter()
+void TkqBandButton::userClicked()
 {
-    TkqBandItem::hoverEnter();
-    m_hover = true;
-    update();
-}
-
-void TkqBandButton::hoverLeave()
-{
-    TkqBandItem::hoverLeave();
-    m_hover = false;
-    m_down = false;
-    update();
-}
-
-void TkqBandButton::pressed(QMouseEvent* event, const QPoint& pos)
-{
-    TkqBandItem::pressed(event, pos);
-    if (isEnabled() && event->button() == Qt::LeftButton) {
-        m_down = true;
-        update();
-    }
-}
-
-void TkqBandButton::released(QMouseEvent* event, const QPoint& pos)
-{
-    QPointer<TkqBandButton> self(this);
-    if (m_down) {
-        m_down = false;
-        update();
-    }
-    if (releasedAsClick(event, pos) && self && events.OnClick)
+    if (events.OnClick)
         events.OnClick(this);
 }
 
 // ---- TkqBandCheckBox -------------------------------------------------------------------------------------
 
-TkqBandCheckBox::TkqBandCheckBox(TkqBand* band) : TkqBandItem(band) {}
+TkqBandCheckBox::TkqBandCheckBox(TkqBand* band) : TkqBandPressable(band) {}
 
 void TkqBandCheckBox::setState(Qt::CheckState s)
 {
@@ -518,40 +526,6 @@ void TkqBandCheckBox::paint(QPainter& p)
     b->QWidget::style()->drawControl(QStyle::CE_CheckBox, &opt, &p, b);
 }
 
-void TkqBandCheckBox::hoverEnter()
-{
-    TkqBandItem::hoverEnter();
-    m_hover = true;
-    update();
-}
-
-void TkqBandCheckBox::hoverLeave()
-{
-    TkqBandItem::hoverLeave();
-    m_hover = false;
-    m_down = false;
-    update();
-}
-
-void TkqBandCheckBox::pressed(QMouseEvent* event, const QPoint& pos)
-{
-    TkqBandItem::pressed(event, pos);
-    if (isEnabled() && event->button() == Qt::LeftButton) {
-        m_down = true;
-        update();
-    }
-}
-
-void TkqBandCheckBox::released(QMouseEvent* event, const QPoint& pos)
-{
-    QPointer<TkqBandCheckBox> self(this);
-    if (m_down) {
-        m_down = false;
-        update();
-    }
-    if (releasedAsClick(event, pos) && self)
-        click();
-}
 
 // ---- TKqSpeedButton --------------------------------------------------------------------------------------
 

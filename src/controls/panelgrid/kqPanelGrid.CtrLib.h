@@ -191,10 +191,28 @@ private:
     bool m_wordWrap = false;
 };
 
+// A band item the user presses and releases: it looks pressed while the left button is down on it, hovered while
+// under the pointer, and a release over it counts as the user's click.
+class TkqBandPressable : public TkqBandItem {
+public:
+    using TkqBandItem::TkqBandItem;
+    bool isDown() const { return m_down; }
+
+    void hoverEnter() override;
+    void hoverLeave() override;
+    void pressed(QMouseEvent* event, const QPoint& pos) override;
+    void released(QMouseEvent* event, const QPoint& pos) override;
+
+protected:
+    // The user's click, after the item was drawn released again.
+    virtual void userClicked() = 0;
+    bool m_down = false;
+};
+
 // A command button of a band, painted by the band in the style's tool-button look (flat ones show their panel only
 // while hovered or pressed). A page carries hundreds of them and most are never pressed; as widgets each paid for
 // its creation, polish, show and deletion on every page.
-class TkqBandButton : public TkqBandItem {
+class TkqBandButton : public TkqBandPressable {
     Q_OBJECT
 public:
     explicit TkqBandButton(TkqBand* band = nullptr);
@@ -213,15 +231,13 @@ public:
     void setFlat(bool flat);
     void setGlyph(const QPixmap& glyph);
     QIcon icon() const { return m_icon; }
-    bool isDown() const { return m_down; }
     // What a click of the user does: OnClick, unless the button is disabled.
     void click();
 
     void paint(QPainter& p) override;
-    void hoverEnter() override;
-    void hoverLeave() override;
-    void pressed(QMouseEvent* event, const QPoint& pos) override;
-    void released(QMouseEvent* event, const QPoint& pos) override;
+
+protected:
+    void userClicked() override;
 
 private:
     QString m_text;
@@ -230,7 +246,6 @@ private:
     QIcon m_icon;
     QSize m_iconSize;
     bool m_flat = true;
-    bool m_down = false;
 };
 
 class TKqSpeedButton : public QToolButton {
@@ -257,7 +272,7 @@ protected:
 // The check box of a band, painted by the band in the style's check-box look. OnKqClick fires only for the user's
 // toggles (and click()), after the state changed; states set from code fire nothing. With AllowGrayed a click
 // cycles unchecked -> grayed -> checked -> unchecked.
-class TkqBandCheckBox : public TkqBandItem {
+class TkqBandCheckBox : public TkqBandPressable {
     Q_OBJECT
 public:
     explicit TkqBandCheckBox(TkqBand* band = nullptr);
@@ -271,18 +286,16 @@ public:
     void click();
 
     void paint(QPainter& p) override;
-    void hoverEnter() override;
-    void hoverLeave() override;
-    void pressed(QMouseEvent* event, const QPoint& pos) override;
-    void released(QMouseEvent* event, const QPoint& pos) override;
 
 signals:
     void OnKqClick();
 
+protected:
+    void userClicked() override { click(); }
+
 private:
     Qt::CheckState m_state = Qt::Unchecked;
     bool m_tristate = false;
-    bool m_down = false;
 };
 
 // A picture of a band, centred in its place: a picture of its own, one of its band's image list, or the link-marker
