@@ -1,12 +1,12 @@
 #include "server/Store.h"
 
+#include "server/KeptStatements.h"
 #include "server/Registry.h"
 
 #include <QHash>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
-#include <QSqlResult>
 #include <QThread>
 #include <QUrl>
 #include <QUuid>
@@ -14,12 +14,11 @@
 #include <postgresql/libpq-fe.h>
 #include <sqlite3.h>
 
+#include <poll.h>
+
 #include <atomic>
 #include <cmath>
 #include <limits>
-#include <memory>
-#include <unordered_map>
-#include <vector>
 
 namespace server {
 
@@ -144,110 +143,6 @@ bool isWriteStatement(const QString& sql)
            || head.startsWith(u"DELETE", Qt::CaseInsensitive) || head.startsWith(u"REPLACE", Qt::CaseInsensitive);
 }
 
-// ---- statements prepared once per connection ------------------------------------------------------------------
-// Preparing is a good part of a short read's cost: SQLite parses and plans the text again (a tenth of a millisecond
-// for a statement of a document list), and PostgreSQL turns a statement prepared for one use into three round
-// trips (PREPARE, EXECUTE, DEALLOCATE). A statement is therefore prepared once per connection and kept. The caller
-// gets a query over the kept one (KeptResult) and the kept statement is lent to it alone: when the caller's last
-// copy of the query goes, the statement is reset and can be lent again. The reset matters on SQLite: a statement
-// not run to its end keeps its connection on the snapshot it read, and a write transaction begun later on that
-// connection could not take the write lock once another connection had committed.
-struct KeptStatement {
-    QSqlQuery query;
-    bool lent = false;
-};
-struct ConnectionStatements {
-    const QSqlDriver* driver = nullptr;
-    std::unordered_map<QString, std::vector<std::shared_ptr<KeptStatement>>> bySql;
-};
-constexpr size_t kKeptPerStatement = 4;    // uses of one statement text at the same time (a loop inside a loop)
-constexpr qsizetype kKeptStatements = 512; // statement texts per connection
-
-thread_local std::unordered_map<QString, ConnectionStatements> t_statements;
-
-// The result a caller reads: the kept statement's rows, row by row, and the statement given back when it goes.
-class KeptResult final : public QSqlResult {
-public:
-    explicit KeptResult(std::shared_ptr<KeptStatement> kept)
-        : QSqlResult(kept->query.driver()), m_kept(std::move(kept))
-    {
-        const QSqlQuery& q = m_kept->query;
-        QSqlResult::setForwardOnly(true);
-        setQuery(q.lastQuery());
-        setSelect(q.isSelect());
-        setActive(q.isActive());
-        setAt(QSql::BeforeFirstRow);
-    }
-    ~KeptResult() override
-    {
-        m_kept->query.finish();
-        m_kept->lent = false;
-    }
-
-protected:
-    QVariant data(int i) override { return m_kept->query.value(i); }
-    bool isNull(int i) override { return m_kept->query.isNull(i); }
-    bool reset(const QString&) override { return false; }
-    bool fetchNext() override
-    {
-        if (!m_kept->query.next())
-            return false;
-        setAt(at() < 0 ? 0 : at() + 1);
-        return true;
-    }
-    bool fetchFirst() override { return at() == QSql::BeforeFirstRow && fetchNext(); }
-    bool fetch(int i) override { return i == at() + 1 && fetchNext(); }
-    bool fetchLast() override { return false; }
-    int size() override { return m_kept->query.size(); }
-    int numRowsAffected() override { return m_kept->query.numRowsAffected(); }
-    QSqlRecord record() const override { return m_kept->query.record(); }
-    QVariant lastInsertId() const override { return m_kept->query.lastInsertId(); }
-    void detachFromResultSet() override { m_kept->query.finish(); }
-
-private:
-    std::shared_ptr<KeptStatement> m_kept;
-};
-
-// A kept statement of `sql` that nobody reads now (prepared on first use); nullptr when none can be kept.
-std::shared_ptr<KeptStatement> keptStatement(QSqlDatabase& db, const QString& sql)
-{
-    ConnectionStatements& kept = t_statements[db.connectionName()];
-    if (kept.driver != db.driver()) {
-        // The connection was opened again: its statements are gone with the old one.
-        kept.bySql.clear();
-        kept.driver = db.driver();
-    }
-    auto it = kept.bySql.find(sql);
-    if (it == kept.bySql.end()) {
-        if (qsizetype(kept.bySql.size()) >= kKeptStatements)
-            return nullptr;
-        it = kept.bySql.try_emplace(sql).first;
-    }
-    auto& uses = it->second;
-    for (const std::shared_ptr<KeptStatement>& k : uses)
-        if (!k->lent)
-            return k;
-    if (uses.size() >= kKeptPerStatement)
-        return nullptr;
-    auto k = std::make_shared<KeptStatement>();
-    k->query = QSqlQuery(db);
-    // Qt reads a forward-only PostgreSQL result row by row from the server, and a statement run meanwhile on the
-    // connection throws the rest away: a loop that runs another statement inside would lose its rows. A kept
-    // PostgreSQL statement fetches its result whole (and faster than row by row); SQLite steps in-process.
-    k->query.setForwardOnly(!isPostgresDb(db));
-    if (!k->query.prepare(sql))
-        throw DbError(QString(u"prepare failed: " + k->query.lastError().text() + u" in " + sql).toStdString());
-    uses.push_back(k);
-    return k;
-}
-
-void dropKeptStatement(const QSqlDatabase& db, const QString& sql)
-{
-    auto conn = t_statements.find(db.connectionName());
-    if (conn != t_statements.end())
-        conn->second.bySql.erase(sql);
-}
-
 StatementObserver g_observer;
 std::atomic<bool> g_observed{false};
 
@@ -263,17 +158,8 @@ QSqlQuery run(QSqlDatabase db, const QString& sql, const QVariantList& values)
             throw DbError(QString(u"query failed: " + q.lastError().text() + u" in " + sql).toStdString());
         return q;
     }
-    if (const std::shared_ptr<KeptStatement> kept = keptStatement(db, sql)) {
-        for (qsizetype i = 0; i < values.size(); ++i)
-            kept->query.bindValue(int(i), values[i]);
-        if (!kept->query.exec()) {
-            const QString why = kept->query.lastError().text();
-            dropKeptStatement(db, sql);
-            throw DbError(QString(u"query failed: " + why + u" in " + sql).toStdString());
-        }
-        kept->lent = true;
-        return QSqlQuery(new KeptResult(kept));
-    }
+    if (std::optional<QSqlQuery> kept = kept::run(db, sql, values))
+        return std::move(*kept);
     QSqlQuery q(db);
     q.setForwardOnly(!isPostgresDb(db));
     if (!q.prepare(sql))
@@ -290,6 +176,31 @@ void runPlain(QSqlDatabase db, const QString& sql)
     QSqlQuery q(db);
     if (!q.exec(sql))
         throw DbError(QString(u"query failed: " + q.lastError().text() + u" in " + sql).toStdString());
+}
+
+// A PostgreSQL connection that the database server ended while it was idle between calls (a restart, an operator's
+// terminate, an idle time-out). The server says goodbye and closes the socket, but libpq only learns of it when the
+// next statement fails: the call that took the connection would fail although the database is back. An idle
+// connection of ours is sent nothing, so a socket with anything to read (or hung up) is taken for lost and opened
+// again before it is used. One poll without waiting; connections in a transaction are left alone.
+bool lostWhileIdle(const QSqlDatabase& db)
+{
+    if (!isPostgresDb(db) || transactionLevel(db) > 0)
+        return false;
+    const QVariant handle = db.driver()->handle();
+    if (qstrcmp(handle.typeName(), "pg_conn*") != 0 && qstrcmp(handle.typeName(), "PGconn*") != 0)
+        return false;
+    PGconn* conn = *static_cast<PGconn* const*>(handle.data());
+    if (!conn)
+        return false;
+    if (PQstatus(conn) != CONNECTION_OK)
+        return true;
+    if (PQtransactionStatus(conn) != PQTRANS_IDLE)
+        return false;
+    pollfd p{PQsocket(conn), POLLIN, 0};
+    if (p.fd < 0)
+        return true;
+    return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLIN | POLLHUP | POLLERR)) != 0;
 }
 
 QString beginStatement(const QSqlDatabase& db)
@@ -344,10 +255,14 @@ QSqlDatabase Store::db()
     const QString name = m_prefix + QString::number(quintptr(QThread::currentThreadId()));
     if (QSqlDatabase::contains(name)) {
         QSqlDatabase d = QSqlDatabase::database(name, false);
-        if (d.isOpen()) {
+        if (d.isOpen() && !lostWhileIdle(d)) {
             refreshStatisticsWhenDue(d);
             return d;
         }
+        // Opened again below; what was kept of the old connection goes first, while its driver can still tell.
+        kept::forget(name);
+        t_levels.remove(name);
+        d.close();
     }
     const bool pg = m_dialect == Dialect::PostgreSQL;
     QSqlDatabase d = QSqlDatabase::contains(name)
@@ -367,7 +282,7 @@ QSqlDatabase Store::db()
     if (!d.open())
         throw DbError("cannot open the database: " + d.lastError().text().toStdString());
     t_levels.remove(name);
-    t_statements.erase(name);
+    kept::forget(name);
     if (pg) {
         runPlain(d, u"SET client_min_messages = WARNING"_s);
         // Statements are kept prepared (see KeptResult), and after five runs PostgreSQL would plan a kept one once

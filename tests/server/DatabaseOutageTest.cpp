@@ -1,12 +1,10 @@
 // The database going away under a running server (PostgreSQL stopped, then started again): every call is answered
 // as a call, with the server's failure text that the client shows, and the server serves again by itself once the
-// database is back.
+// database is back: no call fails once it is, whichever worker and connection of the server it reaches.
 
 #include "tests/support/PostgresCluster.h"
+#include "tests/support/RaceClients.h"
 #include "tests/support/ServerFixture.h"
-
-#include <QDeadlineTimer>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -40,8 +38,25 @@ TEST(DatabaseOutage, CallsAreAnsweredWithTheFailureTextWhileItIsDownAndServedAga
     auto served = [](const testsupport::RawResult& r) {
         return r.reply && !r.reply->isError() && r.reply->result.record().boolean(u"Result");
     };
-    ASSERT_TRUE(served(checkUpdate()));
-    ASSERT_TRUE(served(companyRecord()));
+    // Calls at once, so that every worker of the server takes one and uses its own database connection.
+    auto manyAtOnce = [&] {
+        std::vector<testsupport::RaceCall> calls;
+        for (int i = 0; i < 3 * srv.server().options().threads; ++i)
+            calls.push_back({srv.baseUrl(), testsupport::getDataRequest(u"GetCompanyInfo"_s,
+                                                                        {u"DataAction=3"_s, u"ResultDataset=0"_s}, key)});
+        return testsupport::raceCalls(calls);
+    };
+    auto expectAllServed = [&](const char* when) {
+        for (int round = 0; round < 3; ++round) {
+            int n = 0;
+            for (const testsupport::RawResult& r : manyAtOnce())
+                EXPECT_TRUE(served(r)) << when << ", round " << round << ", call " << n++ << ": "
+                                       << testsupport::answerText(r).toStdString();
+        }
+        EXPECT_TRUE(served(checkUpdate())) << when;
+        EXPECT_TRUE(served(companyRecord())) << when;
+    };
+    expectAllServed("before the outage");
 
     ASSERT_TRUE(cluster->stopServer(&why)) << why.toStdString();
     for (int round = 0; round < 2; ++round) {
@@ -53,16 +68,8 @@ TEST(DatabaseOutage, CallsAreAnsweredWithTheFailureTextWhileItIsDownAndServedAga
         }
     }
 
+    // The database accepts connections again when the start returns. The connections the outage broke are found
+    // and opened again before a call uses them: no call fails, and the session outlived the outage.
     ASSERT_TRUE(cluster->startServer(&why)) << why.toStdString();
-    // The first call after the restart may still meet the connection the outage broke; the server opens a new one.
-    const QDeadlineTimer deadline(20000);
-    bool back = false;
-    while (!back && !deadline.hasExpired()) {
-        back = served(checkUpdate()) && served(companyRecord());
-        if (!back)
-            QThread::msleep(50);
-    }
-    EXPECT_TRUE(back) << "the server serves again without a restart of its own";
-    EXPECT_TRUE(served(checkUpdate()));
-    EXPECT_TRUE(served(companyRecord())) << "the session outlived the outage";
+    expectAllServed("after the database is back");
 }
