@@ -5,6 +5,7 @@
 #include "server/ReplyTables.h"
 #include "server/Store.h"
 
+#include <QMap>
 #include <QRegularExpression>
 #include <QSqlQuery>
 
@@ -100,16 +101,68 @@ QStringList numberedIds(const ParamText& p, const QString& prefix, int maxCount,
     return ids;
 }
 
+namespace {
+
+// The picture links of the pictures area when this server has it.
+const TableDef* pictureLinks(const Registry& registry)
+{
+    for (const TableDef& t : registry.tables())
+        if (t.column(u"DocID") && t.column(u"FilGrpID") && t.column(u"LinkNum") && !t.companyColumn.isEmpty())
+            return &t;
+    return nullptr;
+}
+
+QList<rpc::Field> pictureCountFields(const QString& countName)
+{
+    return {{u"DocID"_s, FieldType::Guid, 36}, {countName, FieldType::Integer, 0}};
+}
+
+}  // namespace
+
+PictureCountColumn pictureCountColumn(const Registry& registry, const QString& idSql, const QString& group,
+                                      const QString& countName)
+{
+    const TableDef* links = pictureLinks(registry);
+    if (!links)
+        return {u"0 AS "_s + countName, {}};
+    return {u"(SELECT COUNT(DISTINCT pc.LinkNum) FROM "_s + links->name + u" pc WHERE pc.DocID = "_s + idSql
+                + u" AND pc.FilGrpID = ?) AS "_s + countName,
+            {group}};
+}
+
+QList<rpc::Value> takeColumn(rpc::Table& t, QStringView name)
+{
+    QList<rpc::Value> out;
+    const qsizetype c = t.fieldIndex(name);
+    if (c < 0)
+        return out;
+    t.fields.removeAt(c);
+    out.reserve(t.rows.size());
+    for (QList<rpc::Value>& row : t.rows)
+        out.append(row.takeAt(c));
+    return out;
+}
+
+rpc::Table takePictureCounts(rpc::Table& rows, QStringView idColumn, const QString& countName)
+{
+    rpc::Table counts;
+    counts.fields = pictureCountFields(countName);
+    const qsizetype id = rows.fieldIndex(idColumn);
+    const QList<rpc::Value> n = takeColumn(rows, countName);
+    QMap<QString, qint64> byDoc;
+    for (qsizetype r = 0; r < n.size(); ++r)
+        if (n[r].toInteger() > 0)
+            byDoc.insert(rows.rows[r].at(id).toText(), n[r].toInteger());
+    for (auto it = byDoc.cbegin(); it != byDoc.cend(); ++it)
+        counts.rows.append({rpc::Value(it.key()), rpc::Value(it.value())});
+    return counts;
+}
+
 rpc::Table pictureCounts(QSqlDatabase db, const Registry& registry, const QStringList& docIds, const QString& group,
                          const QString& countName)
 {
-    const QList<rpc::Field> fields{{u"DocID"_s, FieldType::Guid, 36}, {countName, FieldType::Integer, 0}};
-    const TableDef* links = nullptr;
-    for (const TableDef& t : registry.tables())
-        if (t.column(u"DocID") && t.column(u"FilGrpID") && t.column(u"LinkNum") && !t.companyColumn.isEmpty()) {
-            links = &t;
-            break;
-        }
+    const QList<rpc::Field> fields = pictureCountFields(countName);
+    const TableDef* links = pictureLinks(registry);
     if (!links || docIds.isEmpty()) {
         rpc::Table empty;
         empty.fields = fields;

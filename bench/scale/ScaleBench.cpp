@@ -6,7 +6,11 @@
 // of the floor and their ratio, and beside them the fixed cost of a call of the list (a call refused before the
 // list is read) and the ratio of ours to the floor and that fixed cost together.
 //
-//     bench_scale [--smoke] [--sqlite-only|--postgres-only] [--runs N] [--sizes 1000,10000,100000]
+//     bench_scale [--smoke] [--sqlite-only|--postgres-only] [--runs N] [--sizes 1000,10000,100000] [--explain]
+//
+// --explain prints, after each size, every statement with values that the details of the lists' first page and the
+// dashboard ran, with its time and its plan as the database ran it (PostgreSQL: EXPLAIN ANALYZE; SQLite: EXPLAIN
+// QUERY PLAN).
 //
 // The seeding is bulk SQL (INSERT … SELECT from the demo documents, ids and dates rewritten), not the business
 // calls. After each step the server is started again, as an operator's server would be after an import; its
@@ -15,6 +19,7 @@
 
 #include "platform/core/FileGroups.h"
 #include "platform/core/RpcCodec.h"
+#include "server/Store.h"
 #include "server/areas/EnquiryArea.h"
 #include "tests/support/DemoAccounts.h"
 #include "tests/support/DocumentClones.h"
@@ -26,6 +31,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QElapsedTimer>
+#include <QMutex>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -48,6 +54,13 @@ const QString kCorp = testsupport::demo::kCorpGuid;
 using namespace server::enquiry::codes;
 
 constexpr int kOtherCompanies = 300;
+
+const testsupport::ListCalls kEnquiryList{
+    u"GetInquiryDocumentsNew"_s, {u"DocKind=0"_s, u"InqStats="_s, u"ResultDataset=1"_s}, u"IqryDocEntry"_s,
+    {u"IsCanLookPrice=1"_s}};
+const testsupport::ListCalls kOrderList{
+    u"GetPurchaseDocumentsNew"_s, {u"DocKind=0"_s, u"PchStats="_s, u"ResultDataset=1"_s}, u"PurchaseID"_s,
+    {u"DocKind=0"_s, u"PchStats="_s}};
 
 [[noreturn]] void fail(const QString& why)
 {
@@ -267,9 +280,7 @@ std::vector<Row> measure(ServerFixture& srv, int runs)
     // lines with what they show of their enquiry, quotation and configuration, the picture counts, the payments),
     // each table by the index a plain query of it would use.
     measureList(client, floor, runs,
-                {u"enquiry list"_s,
-                 {u"GetInquiryDocumentsNew"_s, {u"DocKind=0"_s, u"InqStats="_s, u"ResultDataset=1"_s}, u"IqryDocEntry"_s,
-                  {u"IsCanLookPrice=1"_s}},
+                {u"enquiry list"_s, kEnquiryList,
                  u"OIDD"_s, u"DocEntry, KQOwnID, CarType, CarID"_s,
                  [](Floor& floor, const QStringList& ids) {
                      const QVariantList v(ids.begin(), ids.end());
@@ -301,9 +312,7 @@ std::vector<Row> measure(ServerFixture& srv, int runs)
                  }},
                 rows);
     measureList(client, floor, runs,
-                {u"order list"_s,
-                 {u"GetPurchaseDocumentsNew"_s, {u"DocKind=0"_s, u"PchStats="_s, u"ResultDataset=1"_s}, u"PurchaseID"_s,
-                  {u"DocKind=0"_s, u"PchStats="_s}},
+                {u"order list"_s, kOrderList,
                  u"OPOR"_s, u"DocEntry"_s,
                  [](Floor& floor, const QStringList& ids) {
                      const QVariantList v(ids.begin(), ids.end());
@@ -382,6 +391,80 @@ std::vector<Row> measure(ServerFixture& srv, int runs)
     return rows;
 }
 
+bool g_explain = false;
+
+// `sql` with its "?" replaced by the values as SQL literals.
+QString withLiterals(const QString& sql, const QVariantList& values)
+{
+    QString out;
+    qsizetype next = 0;
+    bool quoted = false;
+    for (QChar ch : sql) {
+        if (ch == u'\'')
+            quoted = !quoted;
+        if (ch != u'?' || quoted || next >= values.size()) {
+            out += ch;
+            continue;
+        }
+        const QVariant& v = values[next++];
+        if (v.isNull())
+            out += u"NULL"_s;
+        else if (v.typeId() == QMetaType::QString)
+            out += u'\'' + v.toString().replace(u"'"_s, u"''"_s) + u'\'';
+        else
+            out += v.toString();
+    }
+    return out;
+}
+
+// Each statement with values that `calls` ran, timed again alone on the bench's connection, with its plan.
+void explainCalls(ServerFixture& srv, const QString& title, const std::function<void()>& calls)
+{
+    struct Seen {
+        QString sql;
+        QVariantList values;
+        double at = 0; // ms from the start of the calls
+    };
+    QMutex mutex;
+    std::vector<Seen> seen;
+    QElapsedTimer clock;
+    calls(); // warm
+    clock.start();
+    server::setStatementObserver([&](const QString& sql, const QVariantList& values) {
+        QMutexLocker lock(&mutex);
+        seen.push_back({sql, values, double(clock.nsecsElapsed()) / 1e6});
+    });
+    calls();
+    const double total = double(clock.nsecsElapsed()) / 1e6;
+    server::setStatementObserver({});
+    const bool pg = srv.db().driverName() == u"QPSQL"_s;
+    std::printf("\n-- %s: %zu statements with values, %.3f ms in all; they began at (ms):", qPrintable(title),
+                seen.size(), total);
+    for (const Seen& s : seen)
+        std::printf(" %.3f", s.at);
+    std::printf("\n");
+    Floor floor(srv.db());
+    for (const Seen& s : seen) {
+        floor(s.sql, s.values);
+        const Spread t = timeRuns(5, [&] { floor(s.sql, s.values); });
+        std::printf("\n%.3f ms  %s\n", t.median, qPrintable(s.sql));
+        QSqlQuery q(srv.db());
+        // PostgreSQL prepares no EXPLAIN: the values go into its text (the bench's own values).
+        const bool ok = pg ? q.exec(u"EXPLAIN (ANALYZE, BUFFERS) "_s + withLiterals(s.sql, s.values)) : [&] {
+            if (!q.prepare(u"EXPLAIN QUERY PLAN "_s + s.sql))
+                return false;
+            for (const QVariant& v : s.values)
+                q.addBindValue(v);
+            return q.exec();
+        }();
+        if (!ok)
+            fail(u"explain: "_s + q.lastError().text());
+        while (q.next())
+            std::printf("    %s\n", qPrintable(pg ? q.value(0).toString() : q.value(3).toString()));
+    }
+    std::fflush(stdout);
+}
+
 void benchDatabase(Database database, const std::vector<qint64>& sizes, int runs)
 {
     const bool pg = database == Database::PostgreSQL;
@@ -418,6 +501,17 @@ void benchDatabase(Database database, const std::vector<qint64>& sizes, int runs
                   .arg(seeded, 0, 'f', 1)
                   .arg(started, 0, 'f', 1),
               measure(srv, runs));
+        if (g_explain) {
+            Client client(srv.port(), srv.loginDemoUser());
+            for (const testsupport::ListCalls& list : {kEnquiryList, kOrderList}) {
+                const QStringList first = columnOf(client.getData(list.business, list.page(10, 10)), u"DocEntry"_s);
+                explainCalls(srv, list.business + u" details of the first page"_s,
+                             [&] { client.getData(list.business, list.details(first)); });
+            }
+            explainCalls(srv, u"the dashboard"_s, [&] {
+                client.getData(u"GetDataForMainUI"_s, {u"DataAction=0"_s, u"ResultDataset=1"_s, u"VersionCode=KH"_s});
+            });
+        }
     }
 }
 
@@ -433,6 +527,8 @@ int main(int argc, char** argv)
         const bool more = i + 1 < argc;
         if (!std::strcmp(argv[i], "--smoke"))
             smoke = true;
+        else if (!std::strcmp(argv[i], "--explain"))
+            g_explain = true;
         else if (!std::strcmp(argv[i], "--sqlite-only"))
             postgres = false;
         else if (!std::strcmp(argv[i], "--postgres-only"))
@@ -445,7 +541,7 @@ int main(int argc, char** argv)
                 sizes.push_back(s.toLongLong());
         } else {
             std::fprintf(stderr, "usage: bench_scale [--smoke] [--sqlite-only|--postgres-only] [--runs N] "
-                                 "[--sizes 1000,10000,100000]\n");
+                                 "[--sizes 1000,10000,100000] [--explain]\n");
             return 2;
         }
     }

@@ -187,36 +187,45 @@ rpc::Record pageDetails(CallContext& c)
     }
     const bool prices = holdsRightNow(c, rights::enquiryPrices);
 
-    // Only the caller's own enquiries; their order is the list's.
-    QVariantList ownValues{c.session.corpGuid};
+    // Only the caller's own enquiries; their order is the list's. The picture counts come with the enquiries and
+    // their lines: four statements whatever the page.
+    const lists::PictureCountColumn carPictures =
+        lists::pictureCountColumn(c.registry, u"d.DocEntry"_s, codes::fgCarModel, u"CarImgNum"_s);
+    QVariantList ownValues = carPictures.values;
+    ownValues << c.session.corpGuid;
     ownValues += QVariantList(requested.begin(), requested.end());
     QSqlQuery heads = exec(
         c.db,
         u"SELECT d.DocEntry, d.DocNum, d.Status, d.InqStats, d.SubEqSt, d.LastLkID, d.BillType, d.InputKind, "
         u"d.KQOwnID, d.KQOwnName, d.PlateNum, d.VIN, d.CarID, d.CarType AS CarTpOrg, d.CarTypeName, d.OldCarID, "
         u"COALESCE((SELECT u.UserShowName FROM Users u WHERE u.UserGUID = d.CreMan AND u.CorpGUID = d.CorpGUID), '') "
-        u"AS CreManName, d.Credate, d.CmplDate, d.ExpEdDat, d.EndDate, d.BrkDate, d.BrkReson, d.ChatGUID "
-        u"FROM OIDD d WHERE "_s + lists::ownRows(u"d"_s) + u" AND d.DocEntry IN ("_s + placeholders(requested.size()) + u")"_s + kOrder,
+        u"AS CreManName, d.Credate, d.CmplDate, d.ExpEdDat, d.EndDate, d.BrkDate, d.BrkReson, d.ChatGUID, "_s
+            + carPictures.sql + u" FROM OIDD d WHERE "_s + lists::ownRows(u"d"_s) + u" AND d.DocEntry IN ("_s
+            + placeholders(requested.size()) + u")"_s + kOrder,
         ownValues);
-    const rpc::Table headTable =
-        tableFromQuery(heads, c.registry, kHeaders, {{u"CarTpOrg"_s, I, 0}, {u"CreManName"_s, S, 50}});
+    rpc::Table headTable = tableFromQuery(heads, c.registry, kHeaders,
+                                          {{u"CarTpOrg"_s, I, 0}, {u"CreManName"_s, S, 50}, {u"CarImgNum"_s, I, 0}});
+    const rpc::Table carPictureCounts = lists::takePictureCounts(headTable, u"DocEntry", u"CarImgNum"_s);
     const QStringList ids = lists::columnTexts(headTable, u"DocEntry");
     const QVariantList idValues(ids.begin(), ids.end());
     const QString in = placeholders(ids.size());
 
     QVariantList lineValues{codes::recDeleted};
     lineValues += idValues;
+    const lists::PictureCountColumn partPictures =
+        lists::pictureCountColumn(c.registry, u"l.DocEntry"_s, codes::fgEnquiryPart, u"PartImgNum"_s);
     QSqlQuery lines = exec(c.db,
                            u"SELECT l.DocEntry, l.InquiryID, l.SerialNo, "_s + kLineName
                                + u" AS PartName, l.PartType, l.CstQlt, l.CstPartNO, l.PartNO, l.Num, l.Remark, "
                                  u"l.InqStats, l.BrkReson, l.LastKind, l.NextKind, "
                                  u"(SELECT d.DocNum FROM OIDD d WHERE d.DocEntry = l.InquiryID) AS DocNum, "
-                                 u"l.KQPartID, l.ChatGUID, l.Lever FROM OIPD l "
-                                 u"WHERE l.Status <> ? AND l.InquiryID IN ("_s
-                               + in + u") ORDER BY l.InquiryID, l.SerialNo"_s,
-                           lineValues);
-    const rpc::Table lineTable =
-        tableFromQuery(lines, c.registry, kLines, {{u"PartName"_s, S, 100}, {u"DocNum"_s, S, 20}});
+                                 u"l.KQPartID, l.ChatGUID, l.Lever, "_s
+                               + partPictures.sql + u" FROM OIPD l WHERE l.Status <> ? AND l.InquiryID IN ("_s + in
+                               + u") ORDER BY l.InquiryID, l.SerialNo"_s,
+                           partPictures.values + lineValues);
+    rpc::Table lineTable = tableFromQuery(lines, c.registry, kLines,
+                                          {{u"PartName"_s, S, 100}, {u"DocNum"_s, S, 20}, {u"PartImgNum"_s, I, 0}});
+    const rpc::Table partPictureCounts = lists::takePictureCounts(lineTable, u"DocEntry", u"PartImgNum"_s);
 
     QSqlQuery quotes = exec(
         c.db,
@@ -236,13 +245,7 @@ rpc::Record pageDetails(CallContext& c)
                             lineValues);
     const rpc::Table configTable = tableFromQuery(config, c.registry, kConfig);
 
-    QStringList lineIds;
-    for (const QList<rpc::Value>& row : lineTable.rows)
-        lineIds << row.at(0).toText();
-
-    return okReply({headTable, lineTable, quoteTable, configTable,
-                    lists::pictureCounts(c.db, c.registry, ids, codes::fgCarModel, u"CarImgNum"_s),
-                    lists::pictureCounts(c.db, c.registry, lineIds, codes::fgEnquiryPart, u"PartImgNum"_s)});
+    return okReply({headTable, lineTable, quoteTable, configTable, carPictureCounts, partPictureCounts});
 }
 
 }  // namespace

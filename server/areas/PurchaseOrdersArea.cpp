@@ -36,6 +36,8 @@
 #include "server/areas/PurchasingArea.h"
 #include "server/areas/UsersAccess.h"
 
+#include <QHash>
+#include <QMap>
 #include <QSqlQuery>
 
 namespace server {
@@ -227,13 +229,68 @@ rpc::Record pageIds(CallContext& c)
 // ---- the tables of a set of orders -----------------------------------------------------------------------------
 
 
+// The vehicles of the orders from their lines (`parts`, in the order of their order and serial number, with the
+// enquiry of each line's vehicle in the columns Veh*, taken out here): one per enquiry vehicle of an order's lines,
+// in the order of their first line, each as the first of its enquiries (by id) recorded it.
+rpc::Table vehiclesOfLines(rpc::Table& parts, const Registry& registry)
+{
+    const QStringList shown{u"CarType"_s, u"VIN"_s, u"CarTypeName"_s, u"KQOwnName"_s, u"PlateNum"_s};
+    QList<QList<rpc::Value>> enquiryColumns;
+    for (const QString& name : shown)
+        enquiryColumns.append(lists::takeColumn(parts, QString(u"Veh"_s + name)));
+    const QList<rpc::Value> enquiries = lists::takeColumn(parts, u"VehInquiryID");
+
+    rpc::Table vehicles;
+    vehicles.fields.append({u"PurchaseID"_s, G, 36});
+    for (const QString& name : {u"KQOwnID"_s, u"CarID"_s}) {
+        const std::optional<Column> col = registry.columnType(name, enquiry::kHeaders);
+        vehicles.fields.append({name, col ? col->type : S, col ? col->size : 0});
+    }
+    for (const QString& name : shown) {
+        const std::optional<Column> col = registry.columnType(name, enquiry::kHeaders);
+        vehicles.fields.append({name, name == u"CarType" ? I : (col ? col->type : S), col ? col->size : 0});
+    }
+    const qsizetype order = parts.fieldIndex(u"PurchaseID");
+    const qsizetype owner = parts.fieldIndex(u"KQOwnID");
+    const qsizetype car = parts.fieldIndex(u"CarID");
+    // A vehicle's key as SQL groups it: a missing owner or car is a value of its own, apart from an empty one.
+    auto keyPart = [](const rpc::Value& v) { return v.isNull() ? u"\x01"_s : u"\x02"_s + v.toText(); };
+    QHash<QString, qsizetype> index;   // key → row of `vehicles`
+    QList<QString> enquiryOf;          // per vehicle: the smallest enquiry id of its lines
+    for (qsizetype r = 0; r < parts.rows.size(); ++r) {
+        const QList<rpc::Value>& line = parts.rows[r];
+        const QString key = line.at(order).toText() + u'|' + keyPart(line.at(owner)) + u'|' + keyPart(line.at(car));
+        auto it = index.find(key);
+        if (it == index.end()) {
+            it = index.insert(key, vehicles.rows.size());
+            vehicles.rows.append({line.at(order), line.at(owner), line.at(car)});
+            enquiryOf.append(QString());
+            for (qsizetype i = 0; i < shown.size(); ++i)
+                vehicles.rows.last().append(shown[i] == u"CarType" ? rpc::Value(qint64(0)) : rpc::Value(QString()));
+        }
+        const QString enquiry = enquiries.at(r).toText();
+        if (enquiries.at(r).isNull() || (!enquiryOf[*it].isEmpty() && enquiryOf[*it] <= enquiry))
+            continue;
+        enquiryOf[*it] = enquiry;
+        for (qsizetype i = 0; i < shown.size(); ++i)
+            vehicles.rows[*it][3 + i] = enquiryColumns[i].at(r);
+    }
+    addVehicleIds(vehicles);
+    return vehicles;
+}
+
 // Dataset0 … Dataset7 of the orders `ids` of the caller's company, the orders in the given order. A voided line is
-// out of its order: it shows only in the voided list (`withVoidedLines`).
+// out of its order: it shows only in the voided list (`withVoidedLines`). Four statements whatever the page: the
+// orders, their lines with what the vehicles, remarks and pictures take from them, the lines' configuration and
+// the payments.
 rpc::Record orderTables(CallContext& c, const QStringList& ids, bool withVoidedLines)
 {
     const QVariantList idValues(ids.begin(), ids.end());
     const QString in = placeholders(ids.size());
-    QVariantList values{c.session.corpGuid};
+    const lists::PictureCountColumn orderPictures =
+        lists::pictureCountColumn(c.registry, u"o.DocEntry"_s, filegroups::fgPurchaseOrder, u"CarImgNum"_s);
+    QVariantList values = orderPictures.values;
+    values << c.session.corpGuid;
     values += idValues;
 
     // Orders, in the order of `ids`.
@@ -247,42 +304,31 @@ rpc::Record orderTables(CallContext& c, const QStringList& ids, bool withVoidedL
         u"AS CreManName, o.Credate, o.Settlment, COALESCE(o.InputKind, 0) AS InputKind, "
         u"COALESCE(o.Priority, 0) AS Priority, COALESCE(o.PCRemark, '') AS PCRemark, o.DdtnPay, "
         u"COALESCE(o.OthrPay, 0) AS OthrPay, o.Linkman, o.LinkPhone, o.AreaCode, o.LinkTel, o.ExtsNum, o.DlvAddr, "
-        u"o.Remark, o.OrderAmount AS PchAmnt, o.Logistics FROM OPOR o WHERE "_s + lists::ownRows(u"o"_s)
-            + u" AND o.DocEntry IN ("_s
-            + in + u")"_s,
+        u"o.Remark, o.OrderAmount AS PchAmnt, o.Logistics, "_s
+            + orderPictures.sql + u" FROM OPOR o WHERE "_s + lists::ownRows(u"o"_s) + u" AND o.DocEntry IN ("_s + in
+            + u")"_s,
         values);
     rpc::Table orders = tableFromQuery(heads, c.registry, purchasing::kOrders,
                                        {{u"CreManName"_s, S, 50}, {u"PchAmnt"_s, C, 0}, {u"IsAbnormal"_s, I, 0},
                                         {u"PayStats"_s, I, 0}, {u"InputKind"_s, I, 0}, {u"Priority"_s, I, 0},
-                                        {u"OthrPay"_s, C, 0}, {u"PCRemark"_s, S, 200}, {u"LastLkID"_s, G, 36}});
+                                        {u"OthrPay"_s, C, 0}, {u"PCRemark"_s, S, 200}, {u"LastLkID"_s, G, 36},
+                                        {u"CarImgNum"_s, I, 0}});
     std::stable_sort(orders.rows.begin(), orders.rows.end(), [&ids](const auto& a, const auto& b) {
         return ids.indexOf(a.at(0).toText()) < ids.indexOf(b.at(0).toText());
     });
+    const rpc::Table orderPictureCounts = lists::takePictureCounts(orders, u"DocEntry", u"CarImgNum"_s);
     const QStringList own = columnTexts(orders, u"DocEntry");
     const QVariantList ownValues(own.begin(), own.end());
     const QString ownIn = placeholders(own.size());
-    const QString liveLines = withVoidedLines ? QString() : u" AND (l.Status IS NULL OR l.Status <> ?)"_s;
-    QVariantList lineFilter = ownValues;
-    if (!withVoidedLines)
-        lineFilter << ecodes::recVoided;
 
-    // Vehicles: one per enquiry vehicle of an order's lines, in the order of their first line.
-    QSqlQuery cars = exec(
-        c.db,
-        u"SELECT v.PurchaseID, v.KQOwnID, v.CarID, COALESCE(d.CarType, 0) AS CarType, COALESCE(d.VIN, '') AS VIN, "
-        u"COALESCE(d.CarTypeName, '') AS CarTypeName, COALESCE(d.KQOwnName, '') AS KQOwnName, "
-        u"COALESCE(d.PlateNum, '') AS PlateNum FROM (SELECT l.DocEntry AS PurchaseID, l.KQOwnID, l.CarID, "
-        u"MIN(l.SerialNo) AS FirstLine, MIN(l.InquiryID) AS InquiryID FROM POR1 l WHERE l.DocEntry IN ("_s
-            + ownIn + u")"_s + liveLines
-            + u" GROUP BY l.DocEntry, l.KQOwnID, l.CarID) v LEFT JOIN OIDD d ON d.DocEntry = v.InquiryID "
-              u"ORDER BY v.PurchaseID, v.FirstLine"_s,
-        lineFilter);
-    rpc::Table vehicles = tableFromQuery(cars, c.registry, enquiry::kHeaders,
-                                         {{u"PurchaseID"_s, G, 36}, {u"CarType"_s, I, 0}});
-    addVehicleIds(vehicles);
-
+    // The lines, each with its enquiry line (remark), its vehicle's enquiry and its picture count.
+    const lists::PictureCountColumn partPictures =
+        lists::pictureCountColumn(c.registry, u"l.DatarowID"_s, filegroups::fgPurchasePart, u"PartImgNum"_s);
     QVariantList lineValues{ecodes::recLive};
-    lineValues += lineFilter;
+    lineValues += partPictures.values;
+    lineValues += ownValues;
+    if (!withVoidedLines)
+        lineValues << ecodes::recVoided;
     QSqlQuery partRows = exec(
         c.db,
         u"SELECT l.DatarowID AS DocEntry, l.DocEntry AS PurchaseID, l.KQOwnID, l.CarID, l.SerialNo, l.PartName, "
@@ -294,11 +340,18 @@ rpc::Record orderTables(CallContext& c, const QStringList& ids, bool withVoidedL
         u"COALESCE(l.DlvCfmID, '') AS DlvCfmID, COALESCE(o.IsAbnormal, 0) AS IsAbnormal, "
         u"COALESCE(q.SupplyName, '') AS SupplyName, COALESCE(q.CreManName, '') AS CreManName, "
         u"COALESCE(l.Remark, '') AS Remark, l.SupplyID, COALESCE(q.CreMan, '') AS PrcCreMan, "
-        u"COALESCE(l.Status, ?) AS Status FROM POR1 l JOIN OPOR o ON o.DocEntry = l.DocEntry "
-        u"LEFT JOIN OIPQ q ON q.DatarowID = l.InqPrcID AND q.CorpGUID = l.CorpGUID "
-        u"LEFT JOIN OIPD p ON p.DocEntry = l.InqPartID AND p.CorpGUID = l.CorpGUID "
-        u"WHERE l.DocEntry IN ("_s
-            + ownIn + u")"_s + liveLines + u" ORDER BY l.DocEntry, l.SerialNo"_s,
+        u"COALESCE(l.Status, ?) AS Status, "
+        u"l.InquiryID AS VehInquiryID, COALESCE(d.CarType, 0) AS VehCarType, COALESCE(d.VIN, '') AS VehVIN, "
+        u"COALESCE(d.CarTypeName, '') AS VehCarTypeName, COALESCE(d.KQOwnName, '') AS VehKQOwnName, "
+        u"COALESCE(d.PlateNum, '') AS VehPlateNum, p.Remark AS InqRemark, "_s
+            + partPictures.sql
+            + u" FROM POR1 l JOIN OPOR o ON o.DocEntry = l.DocEntry "
+              u"LEFT JOIN OIPQ q ON q.DatarowID = l.InqPrcID AND q.CorpGUID = l.CorpGUID "
+              u"LEFT JOIN OIPD p ON p.DocEntry = l.InqPartID AND p.CorpGUID = l.CorpGUID "
+              u"LEFT JOIN OIDD d ON d.DocEntry = l.InquiryID "
+              u"WHERE l.DocEntry IN ("_s
+            + ownIn + u")"_s + (withVoidedLines ? QString() : u" AND (l.Status IS NULL OR l.Status <> ?)"_s)
+            + u" ORDER BY l.DocEntry, l.SerialNo"_s,
         lineValues);
     rpc::Table parts = tableFromQuery(partRows, c.registry, purchasing::kOrderLines,
                                       {{u"DocEntry"_s, G, 36},    {u"PurchaseID"_s, G, 36}, {u"PartType"_s, I, 0},
@@ -307,26 +360,39 @@ rpc::Record orderTables(CallContext& c, const QStringList& ids, bool withVoidedL
                                        {u"BillType"_s, G, 36},    {u"PriceBak"_s, S, 200},  {u"OdStat"_s, I, 0},
                                        {u"ODDay"_s, I, 0},        {u"DlvCfmID"_s, G, 36},   {u"IsAbnormal"_s, I, 0},
                                        {u"SupplyName"_s, S, 100}, {u"CreManName"_s, S, 50}, {u"PrcCreMan"_s, G, 36},
-                                       {u"Status"_s, G, 36}});
+                                       {u"Status"_s, G, 36},      {u"VehInquiryID"_s, G, 36}, {u"VehCarType"_s, I, 0},
+                                       {u"PartImgNum"_s, I, 0}});
+    const rpc::Table partPictureCounts = lists::takePictureCounts(parts, u"DocEntry", u"PartImgNum"_s);
+    rpc::Table vehicles = vehiclesOfLines(parts, c.registry);
+
+    // The remarks of the enquiry lines behind the parts, by enquiry line.
+    rpc::Table remarkTable;
+    for (const QString& name : {u"DocEntry"_s, u"Remark"_s}) {
+        const std::optional<Column> col = c.registry.columnType(name, enquiry::kLines);
+        remarkTable.fields.append({name, col ? col->type : S, col ? col->size : 0});
+    }
+    {
+        const QList<rpc::Value> remarks = lists::takeColumn(parts, u"InqRemark");
+        const qsizetype enquiryLine = parts.fieldIndex(u"InqPartID");
+        QMap<QString, rpc::Value> byLine;
+        for (qsizetype r = 0; r < parts.rows.size(); ++r)
+            if (!remarks[r].isNull() && !remarks[r].toText().isEmpty())
+                byLine.insert(parts.rows[r].at(enquiryLine).toText(), remarks[r]);
+        for (auto it = byLine.cbegin(); it != byLine.cend(); ++it)
+            remarkTable.rows.append({rpc::Value(it.key()), it.value()});
+    }
     addVehicleIds(parts);
 
-    // The enquiry lines behind the parts: their configuration and their remarks.
+    // The configuration of the enquiry lines behind the parts.
     const QStringList enquiryLines = columnTexts(parts, u"InqPartID");
     QVariantList enquiryValues{c.session.corpGuid};
     enquiryValues += QVariantList(enquiryLines.begin(), enquiryLines.end());
-    const QString enquiryIn = placeholders(enquiryLines.size());
     QSqlQuery config = exec(c.db,
                             u"SELECT g.DocEntry, g.Name, g.CfgValue FROM OIPD3 g WHERE "_s + lists::ownRows(u"g"_s)
-                                + u" AND g.DocEntry IN ("_s
-                                + enquiryIn + u") ORDER BY g.DocEntry, g.ShowOrder, g.DatarowID"_s,
+                                + u" AND g.DocEntry IN ("_s + placeholders(enquiryLines.size())
+                                + u") ORDER BY g.DocEntry, g.ShowOrder, g.DatarowID"_s,
                             enquiryValues);
     const rpc::Table configTable = tableFromQuery(config, c.registry, enquiry::kConfig);
-    QSqlQuery remarks = exec(c.db,
-                             u"SELECT p.DocEntry, p.Remark FROM OIPD p WHERE "_s + lists::ownRows(u"p"_s)
-                                 + u" AND p.DocEntry IN ("_s
-                                 + enquiryIn + u") AND p.Remark <> '' ORDER BY p.DocEntry"_s,
-                             enquiryValues);
-    const rpc::Table remarkTable = tableFromQuery(remarks, c.registry, enquiry::kLines);
 
     // The online payments made for the orders, failed ones included.
     QVariantList paymentValues{c.session.corpGuid};
@@ -339,11 +405,8 @@ rpc::Record orderTables(CallContext& c, const QStringList& ids, bool withVoidedL
                           paymentValues);
     const rpc::Table payments = tableFromQuery(paid, c.registry, kPayments);
 
-    return okReply({orders, vehicles, parts, configTable,
-                    lists::pictureCounts(c.db, c.registry, own, filegroups::fgPurchaseOrder, u"CarImgNum"_s),
-                    lists::pictureCounts(c.db, c.registry, columnTexts(parts, u"DocEntry"), filegroups::fgPurchasePart,
-                                         u"PartImgNum"_s),
-                    payments, remarkTable});
+    return okReply({orders, vehicles, parts, configTable, orderPictureCounts, partPictureCounts, payments,
+                    remarkTable});
 }
 
 rpc::Record pageDetails(CallContext& c)
