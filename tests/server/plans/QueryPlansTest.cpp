@@ -215,6 +215,39 @@ TEST_F(QueryPlansTest, EveryCallOfTheDocumentListsUsesItsIndexes)
     }
 }
 
+// A page's picture counts come with the rows they count (the documents, their lines), each counted by the picture
+// links' index of their document, not in statements of their own.
+TEST_F(QueryPlansTest, APagesPictureCountsComeWithItsRowsByTheIndexOfTheirDocument)
+{
+    const std::pair<const char*, testsupport::ListCalls> lists[] = {
+        {"enquiries",
+         {u"GetInquiryDocumentsNew"_s, {u"DocKind=0"_s, u"InqStats="_s, u"ResultDataset=1"_s}, u"IqryDocEntry"_s,
+          {u"IsCanLookPrice=1"_s}}},
+        {"orders",
+         {u"GetPurchaseDocumentsNew"_s, {u"DocKind=0"_s, u"PchStats="_s, u"ResultDataset=1"_s}, u"PurchaseID"_s,
+          {u"DocKind=0"_s, u"PchStats="_s}}},
+    };
+    for (const auto& [name, list] : lists) {
+        SCOPED_TRACE(name);
+        const QStringList first = idsOf(getData(list.business, list.page(10, 10)));
+        ASSERT_EQ(first.size(), 10);
+        const auto statements = statementsOf([&] { getData(list.business, list.details(first)); });
+        QStringList counted;
+        for (const Statement& s : statements) {
+            if (!s.sql.contains(u"ImagePairs"_s))
+                continue;
+            EXPECT_TRUE(s.sql.contains(u"AS CarImgNum"_s) || s.sql.contains(u"AS PartImgNum"_s)) << s.sql.toStdString();
+            EXPECT_FALSE(s.sql.contains(u"GROUP BY DocID"_s)) << "a statement of its own: " << s.sql.toStdString();
+            const QString plan = text(planOf(s));
+            EXPECT_TRUE(plan.contains(u"USING INDEX IX_ImagePairs_Doc (DocID=? AND FilGrpID=?)"_s)
+                        || plan.contains(u"USING COVERING INDEX IX_ImagePairs_Doc (DocID=? AND FilGrpID=?)"_s))
+                << s.sql.toStdString() << "\n" << plan.toStdString();
+            counted << (s.sql.contains(u"AS CarImgNum"_s) ? u"documents"_s : u"lines"_s);
+        }
+        EXPECT_EQ(counted, (QStringList{u"documents"_s, u"lines"_s}));
+    }
+}
+
 TEST_F(QueryPlansTest, TheDashboardIsCountedWithoutScansOrPerRowSubqueries)
 {
     const auto statements = statementsOf([&] {
