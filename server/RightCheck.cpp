@@ -17,4 +17,25 @@ bool holdsRightNow(QSqlDatabase db, const Session& session, const QString& right
     return q.next();
 }
 
+QSet<QString> heldRightsNow(QSqlDatabase db, const Session& session, const QStringList& rightIds)
+{
+    if (session.isAdmin)
+        return QSet<QString>(rightIds.begin(), rightIds.end());
+    QSet<QString> held;
+    if (rightIds.isEmpty())
+        return held;
+    QVariantList values{session.userGuid, session.corpGuid};
+    for (const QString& id : rightIds)
+        values << id;
+    QSqlQuery q = exec(db,
+                       u"SELECT r.RightID FROM UserRights r JOIN Users u ON u.UserGUID = r.UserGUID "
+                       u"WHERE r.UserGUID = ? AND r.CorpGUID = ? AND r.RightID IN ("_s
+                           + QStringList(rightIds.size(), u"?"_s).join(u", "_s)
+                           + u") AND r.Enabled = 1 AND u.Enabled = 1"_s,
+                       values);
+    while (q.next())
+        held.insert(q.value(0).toString());
+    return held;
+}
+
 } // namespace server

@@ -4,12 +4,16 @@
 
 #include "server/Session.h"
 
+#include <QSet>
 #include <QSqlDatabase>
+#include <QStringList>
 #include <QString>
 
 namespace server {
 
 // The company's administrator account, or an enabled user of the session's company who holds the right enabled.
 bool holdsRightNow(QSqlDatabase db, const Session& session, const QString& rightId);
+// Which of `rightIds` the caller holds now, read in one statement (the administrator holds them all).
+QSet<QString> heldRightsNow(QSqlDatabase db, const Session& session, const QStringList& rightIds);
 
 } // namespace server

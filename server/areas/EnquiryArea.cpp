@@ -21,6 +21,7 @@
 
 #include "server/ListQueries.h"
 #include "server/Registry.h"
+#include "server/RightCheck.h"
 #include "server/ReplyTables.h"
 #include "platform/core/Guid.h"
 #include "platform/core/RightIds.h"
@@ -38,7 +39,6 @@ namespace {
 
 using namespace Qt::StringLiterals;
 using namespace server::enquiry;
-using server::users::holdsRightNow;
 using guid::isGuidText;
 
 const auto G = FieldType::Guid;
@@ -177,7 +177,9 @@ rpc::Record pageIds(CallContext& c)
 
 rpc::Record pageDetails(CallContext& c)
 {
-    if (!mayUseEnquiries(c))
+    // Either right opens the list; the prices right also shows the quoted prices.
+    const QSet<QString> held = heldRightsNow(c.db, c.session, {rights::priceManage, rights::enquiryPrices});
+    if (held.isEmpty())
         return failReply(kNoRight);
     QStringList requested;
     try {
@@ -185,7 +187,7 @@ rpc::Record pageDetails(CallContext& c)
     } catch (const BadParam& bad) {
         return failReply(badParamText(bad.key));
     }
-    const bool prices = holdsRightNow(c, rights::enquiryPrices);
+    const bool prices = held.contains(rights::enquiryPrices);
 
     // Only the caller's own enquiries; their order is the list's. The picture counts come with the enquiries and
     // their lines: four statements whatever the page.
@@ -252,7 +254,7 @@ rpc::Record pageDetails(CallContext& c)
 
 bool enquiry::mayUseEnquiries(CallContext& c)
 {
-    return users::holdsRightNow(c, ::rights::priceManage) || users::holdsRightNow(c, ::rights::enquiryPrices);
+    return !heldRightsNow(c.db, c.session, {::rights::priceManage, ::rights::enquiryPrices}).isEmpty();
 }
 
 void registerEnquiryArea(Registry& r)
