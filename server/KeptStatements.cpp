@@ -20,6 +20,11 @@ using namespace Qt::StringLiterals;
 struct KeptStatement {
     QSqlQuery query;
     bool lent = false;
+    // The columns of the statement's result, the same at every run. Kept because the PostgreSQL driver asks the
+    // server for the table of each column again whenever a result that is not forward-only is asked for its
+    // record (a round trip per column, and the reply tables ask once per column): without it a page's details
+    // spent most of their time there.
+    std::optional<QSqlRecord> record;
 };
 struct ConnectionStatements {
     const QSqlDriver* driver = nullptr;
@@ -65,7 +70,15 @@ protected:
     bool fetchLast() override { return false; }
     int size() override { return m_kept->query.size(); }
     int numRowsAffected() override { return m_kept->query.numRowsAffected(); }
-    QSqlRecord record() const override { return m_kept->query.record(); }
+    QSqlRecord record() const override
+    {
+        if (!m_kept->record) {
+            if (!isActive() || !isSelect())
+                return m_kept->query.record();
+            m_kept->record = m_kept->query.record();
+        }
+        return *m_kept->record;
+    }
     QVariant lastInsertId() const override { return m_kept->query.lastInsertId(); }
     void detachFromResultSet() override { m_kept->query.finish(); }
 

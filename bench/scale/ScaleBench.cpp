@@ -102,9 +102,15 @@ Spread spreadOf(std::vector<double> v)
     return {v.front(), v[v.size() / 2], v.back()};
 }
 
-Spread timeRuns(int runs, const std::function<void()>& f)
+// The server's workers each have their own database connection, which prepares a statement at its first use and
+// keeps it: a list call is warmed on every worker (kWarm calls) so that the runs time the server as it runs for
+// days, not its first calls. (The dashboard's statements are long enough that one warm call does.)
+constexpr int kWarm = 24;
+
+Spread timeRuns(int runs, const std::function<void()>& f, int warm = 1)
 {
-    f(); // warm: the first call of a statement on a connection prepares it
+    for (int i = 0; i < warm; ++i)
+        f();
     std::vector<double> ms;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer t;
@@ -247,27 +253,31 @@ void measureList(Client& client, Floor& floor, int runs, const ListSpec& list, s
     const QStringList first = columnOf(client.getData(business, calls.page(10, 10)), u"DocEntry"_s);
     const QStringList last = columnOf(client.getData(business, calls.page(lastTop, count)), u"DocEntry"_s);
     // A page of no documents is refused after the session and the right were checked, before the list is read.
-    const double fixed = timeRuns(runs, [&] {
-                             if (client.post(business, calls.page(0, 10)).boolean(u"Result"))
-                                 fail(u"a page of no documents was not refused"_s);
-                         }).median;
+    const double fixed = timeRuns(
+                             runs,
+                             [&] {
+                                 if (client.post(business, calls.page(0, 10)).boolean(u"Result"))
+                                     fail(u"a page of no documents was not refused"_s);
+                             },
+                             kWarm)
+                             .median;
     rows.push_back({list.title + u": count (%1)"_s.arg(count),
-                    timeRuns(runs, [&] { client.getData(business, calls.count()); }), timeRuns(runs, [&] {
+                    timeRuns(runs, [&] { client.getData(business, calls.count()); }, kWarm), timeRuns(runs, [&] {
                         floor(u"SELECT COUNT(*) FROM "_s + list.table
                                   + u" WHERE CorpGUID = ? AND Status <> ? AND Status <> ?"_s,
                               live);
                     }), fixed});
     rows.push_back({list.title + u": ids of the first page"_s,
-                    timeRuns(runs, [&] { client.getData(business, calls.page(10, 10)); }),
+                    timeRuns(runs, [&] { client.getData(business, calls.page(10, 10)); }, kWarm),
                     timeRuns(runs, [&] { floor(idsSql, live + QVariantList{10, 0}); }), fixed});
     rows.push_back({list.title + u": ids of the last page"_s,
-                    timeRuns(runs, [&] { client.getData(business, calls.page(lastTop, count)); }),
+                    timeRuns(runs, [&] { client.getData(business, calls.page(lastTop, count)); }, kWarm),
                     timeRuns(runs, [&] { floor(idsSql, live + QVariantList{lastTop, count - lastTop}); }), fixed});
     rows.push_back({list.title + u": details of the first page"_s,
-                    timeRuns(runs, [&] { client.getData(business, calls.details(first)); }),
+                    timeRuns(runs, [&] { client.getData(business, calls.details(first)); }, kWarm),
                     timeRuns(runs, [&] { list.detailFloor(floor, first); }), fixed});
     rows.push_back({list.title + u": details of the last page"_s,
-                    timeRuns(runs, [&] { client.getData(business, calls.details(last)); }),
+                    timeRuns(runs, [&] { client.getData(business, calls.details(last)); }, kWarm),
                     timeRuns(runs, [&] { list.detailFloor(floor, last); }), fixed});
 }
 
@@ -428,7 +438,8 @@ void explainCalls(ServerFixture& srv, const QString& title, const std::function<
     QMutex mutex;
     std::vector<Seen> seen;
     QElapsedTimer clock;
-    calls(); // warm
+    for (int i = 0; i < kWarm; ++i)
+        calls();
     clock.start();
     server::setStatementObserver([&](const QString& sql, const QVariantList& values) {
         QMutexLocker lock(&mutex);
