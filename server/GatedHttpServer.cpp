@@ -24,6 +24,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr size_t kMaxHeaderBytes = 16 * 1024;
+// The least time between two sweeps of the deadlines.
+constexpr auto kSweepStep = std::chrono::milliseconds(250);
 
 void closeSocket(socket_t sock)
 {
@@ -188,12 +190,8 @@ GatedHttpServer::GatedHttpServer(int workers, Timing timing, int mostWorkers)
     ev.events = EPOLLIN;
     ev.data.fd = m_wake[0];
     ::epoll_ctl(m_epoll, EPOLL_CTL_ADD, m_wake[0], &ev);
-    // The waiting sockets' deadlines are looked at four times a second.
+    // Armed for the first deadline of the waiting sockets (scheduleSweep): a quiet server is not woken at all.
     m_sweepTimer = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
-    itimerspec every{};
-    every.it_interval.tv_nsec = 250'000'000;
-    every.it_value.tv_nsec = 250'000'000;
-    ::timerfd_settime(m_sweepTimer, 0, &every, nullptr);
     epoll_event tick{};
     tick.events = EPOLLIN | EPOLLONESHOT;
     tick.data.fd = m_sweepTimer;
@@ -268,6 +266,8 @@ void GatedHttpServer::wait(socket_t sock, Clock::time_point deadline)
     {
         std::lock_guard lock(m_mutex);
         m_waiting[sock] = Waiting{deadline};
+        if (deadline < m_sweepDue)
+            scheduleSweep(deadline);
     }
     arm(sock);
 }
@@ -364,6 +364,17 @@ void GatedHttpServer::workerLoop()
     }
 }
 
+void GatedHttpServer::scheduleSweep(Clock::time_point when)
+{
+    m_sweepDue = when;
+    const auto ns = std::max<long long>(
+        1, std::chrono::duration_cast<std::chrono::nanoseconds>(when - Clock::now()).count());
+    itimerspec once{};
+    once.it_value.tv_sec = time_t(ns / 1'000'000'000);
+    once.it_value.tv_nsec = long(ns % 1'000'000'000);
+    ::timerfd_settime(m_sweepTimer, 0, &once, nullptr);
+}
+
 // Closes the connections whose header did not come in time; a late close is only a slow client's.
 void GatedHttpServer::sweep()
 {
@@ -375,11 +386,19 @@ void GatedHttpServer::sweep()
         std::lock_guard lock(m_mutex);
         // Claimed together with the look at their deadlines: a socket of the same number may be a new connection
         // by the time a later claim came.
-        for (auto& [sock, waiting] : m_waiting)
+        Clock::time_point next = Clock::time_point::max();
+        for (auto& [sock, waiting] : m_waiting) {
             if (now >= waiting.deadline && !waiting.claimed) {
                 waiting.claimed = true;
                 late.push_back(sock);
+            } else {
+                next = std::min(next, waiting.deadline);
             }
+        }
+        // A late socket another worker holds is looked at again a little later.
+        m_sweepDue = Clock::time_point::max();
+        if (next != Clock::time_point::max())
+            scheduleSweep(std::max(next, now + kSweepStep));
     }
     for (socket_t sock : late) {
         take(sock);

@@ -51,6 +51,8 @@ private:
     void take(socket_t sock);
     void serve(socket_t sock);
     void sweep();
+    // Arms the sweep timer for `when` (under m_mutex).
+    void scheduleSweep(std::chrono::steady_clock::time_point when);
     // Starts one more worker unless the cap is reached or the gate is closing.
     void grow();
 
@@ -68,6 +70,7 @@ private:
     int m_wake[2] = {-1, -1};
     int m_epoll = -1;
     int m_sweepTimer = -1;
+    std::chrono::steady_clock::time_point m_sweepDue = std::chrono::steady_clock::time_point::max(); // under m_mutex
     std::atomic<bool> m_closing{false};
     std::atomic<int> m_idle{0};  // workers waiting for a request
     int m_mostWorkers = 1;
