@@ -6,9 +6,11 @@
 #include <poll.h>
 #include <sys/epoll.h>
 #include <sys/socket.h>
+#include <sys/timerfd.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -22,6 +24,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr size_t kMaxHeaderBytes = 16 * 1024;
+// The least time between two sweeps of the deadlines.
+constexpr auto kSweepStep = std::chrono::milliseconds(250);
 
 void closeSocket(socket_t sock)
 {
@@ -173,7 +177,8 @@ private:
 
 } // namespace
 
-GatedHttpServer::GatedHttpServer(int workers, Timing timing) : m_timing(timing)
+GatedHttpServer::GatedHttpServer(int workers, Timing timing, int mostWorkers)
+    : m_timing(timing), m_mostWorkers(std::max({1, workers, mostWorkers}))
 {
     // The accept loop's own queue only hands sockets to the gate.
     new_task_queue = [] { return new httplib::ThreadPool(1); };
@@ -185,8 +190,14 @@ GatedHttpServer::GatedHttpServer(int workers, Timing timing) : m_timing(timing)
     ev.events = EPOLLIN;
     ev.data.fd = m_wake[0];
     ::epoll_ctl(m_epoll, EPOLL_CTL_ADD, m_wake[0], &ev);
+    // Armed for the first deadline of the waiting sockets (scheduleSweep): a quiet server is not woken at all.
+    m_sweepTimer = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    epoll_event tick{};
+    tick.events = EPOLLIN | EPOLLONESHOT;
+    tick.data.fd = m_sweepTimer;
+    ::epoll_ctl(m_epoll, EPOLL_CTL_ADD, m_sweepTimer, &tick);
     for (int i = 0; i < std::max(1, workers); ++i)
-        m_workers.emplace_back([this] { workerLoop(); });
+        grow();
 }
 
 GatedHttpServer::~GatedHttpServer()
@@ -198,6 +209,8 @@ GatedHttpServer::~GatedHttpServer()
     }
     if (m_epoll >= 0)
         ::close(m_epoll);
+    if (m_sweepTimer >= 0)
+        ::close(m_sweepTimer);
 }
 
 void GatedHttpServer::closeGate()
@@ -206,14 +219,36 @@ void GatedHttpServer::closeGate()
         return;
     if (m_wake[1] >= 0)
         (void)!::write(m_wake[1], "x", 1);
-    // Each worker ends its request in hand first.
-    for (std::thread& t : m_workers)
+    // Each worker ends its request in hand first. No worker is added once the gate is closing (grow() looks under
+    // the same lock), so the ones taken here are all there are.
+    std::vector<std::thread> workers;
+    {
+        std::lock_guard lock(m_workersMutex);
+        workers.swap(m_workers);
+    }
+    for (std::thread& t : workers)
         if (t.joinable())
             t.join();
     std::lock_guard lock(m_mutex);
     for (const auto& [sock, waiting] : m_waiting)
         closeSocket(sock);
     m_waiting.clear();
+}
+
+int GatedHttpServer::workerCount()
+{
+    std::lock_guard lock(m_workersMutex);
+    return int(m_workers.size());
+}
+
+void GatedHttpServer::grow()
+{
+    std::lock_guard lock(m_workersMutex);
+    if (m_closing || int(m_workers.size()) >= m_mostWorkers)
+        return;
+    // Counted idle from its start: the worker that added it must not add another before it waits.
+    ++m_idle;
+    m_workers.emplace_back([this] { workerLoop(); });
 }
 
 bool GatedHttpServer::process_and_close_socket(socket_t sock)
@@ -231,6 +266,8 @@ void GatedHttpServer::wait(socket_t sock, Clock::time_point deadline)
     {
         std::lock_guard lock(m_mutex);
         m_waiting[sock] = Waiting{deadline};
+        if (deadline < m_sweepDue)
+            scheduleSweep(deadline);
     }
     arm(sock);
 }
@@ -285,58 +322,93 @@ void GatedHttpServer::take(socket_t sock)
 void GatedHttpServer::workerLoop()
 {
     std::vector<char> peek(kMaxHeaderBytes);
-    // The waiting sockets' deadlines are looked at at least this often; a late close is only a slow client's.
-    constexpr auto kSweep = std::chrono::milliseconds(250);
-    Clock::time_point nextSweep = Clock::now() + kSweep;
     while (!m_closing) {
         epoll_event ev{};
-        // One event at a time: the other ready sockets stay for the other idle workers.
-        const int n = ::epoll_wait(m_epoll, &ev, 1, msUntil(nextSweep) + 1);
+        // One event at a time: the other ready sockets stay for the other idle workers. No time-out: the sweep
+        // timer wakes one worker when the deadlines are due, so idle workers cost nothing however many there are.
+        const int n = ::epoll_wait(m_epoll, &ev, 1, -1);
         if (m_closing)
             break;
-        if (n == 1 && ev.data.fd != m_wake[0] && claim(ev.data.fd)) {
-            const socket_t sock = ev.data.fd;
-            for (;;) {
-                // The header is looked at without reading it.
-                const ssize_t got = ::recv(sock, peek.data(), peek.size(), MSG_PEEK | MSG_DONTWAIT);
-                if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) {
-                    take(sock);
-                    closeSocket(sock);
-                } else if (got > 0 && std::string_view(peek.data(), size_t(got)).find("\r\n\r\n") != std::string_view::npos) {
-                    take(sock);
-                    serve(sock);
-                } else if (size_t(got) == peek.size()) {
-                    take(sock);
-                    closeSocket(sock); // a header longer than any request of ours
-                } else if (!release(sock)) {
-                    continue;
-                } else {
-                    arm(sock); // bytes that came since the look wake a worker at once
-                }
-                break;
+        if (n != 1 || ev.data.fd == m_wake[0])
+            continue;
+        if (ev.data.fd == m_sweepTimer) {
+            sweep();
+            continue;
+        }
+        if (!claim(ev.data.fd))
+            continue;
+        // The last idle worker is busy now: the next request would wait for a worker to come free.
+        if (m_idle.fetch_sub(1) == 1)
+            grow();
+        const socket_t sock = ev.data.fd;
+        for (;;) {
+            // The header is looked at without reading it.
+            const ssize_t got = ::recv(sock, peek.data(), peek.size(), MSG_PEEK | MSG_DONTWAIT);
+            if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) {
+                take(sock);
+                closeSocket(sock);
+            } else if (got > 0 && std::string_view(peek.data(), size_t(got)).find("\r\n\r\n") != std::string_view::npos) {
+                take(sock);
+                serve(sock);
+            } else if (size_t(got) == peek.size()) {
+                take(sock);
+                closeSocket(sock); // a header longer than any request of ours
+            } else if (!release(sock)) {
+                continue;
+            } else {
+                arm(sock); // bytes that came since the look wake a worker at once
+            }
+            break;
+        }
+        ++m_idle;
+    }
+}
+
+void GatedHttpServer::scheduleSweep(Clock::time_point when)
+{
+    m_sweepDue = when;
+    const auto ns = std::max<long long>(
+        1, std::chrono::duration_cast<std::chrono::nanoseconds>(when - Clock::now()).count());
+    itimerspec once{};
+    once.it_value.tv_sec = time_t(ns / 1'000'000'000);
+    once.it_value.tv_nsec = long(ns % 1'000'000'000);
+    ::timerfd_settime(m_sweepTimer, 0, &once, nullptr);
+}
+
+// Closes the connections whose header did not come in time; a late close is only a slow client's.
+void GatedHttpServer::sweep()
+{
+    std::uint64_t expirations = 0;
+    (void)!::read(m_sweepTimer, &expirations, sizeof(expirations));
+    const auto now = Clock::now();
+    std::vector<socket_t> late;
+    {
+        std::lock_guard lock(m_mutex);
+        // Claimed together with the look at their deadlines: a socket of the same number may be a new connection
+        // by the time a later claim came.
+        Clock::time_point next = Clock::time_point::max();
+        for (auto& [sock, waiting] : m_waiting) {
+            if (now >= waiting.deadline && !waiting.claimed) {
+                waiting.claimed = true;
+                late.push_back(sock);
+            } else {
+                next = std::min(next, waiting.deadline);
             }
         }
-        // Connections whose header did not come in time.
-        const auto now = Clock::now();
-        if (now < nextSweep)
-            continue;
-        nextSweep = now + kSweep;
-        std::vector<socket_t> late;
-        {
-            std::lock_guard lock(m_mutex);
-            // Claimed together with the look at their deadlines: a socket of the same number may be a new connection
-            // by the time a later claim came.
-            for (auto& [sock, waiting] : m_waiting)
-                if (now >= waiting.deadline && !waiting.claimed) {
-                    waiting.claimed = true;
-                    late.push_back(sock);
-                }
-        }
-        for (socket_t sock : late) {
-            take(sock);
-            closeSocket(sock);
-        }
+        // A late socket another worker holds is looked at again a little later.
+        m_sweepDue = Clock::time_point::max();
+        if (next != Clock::time_point::max())
+            scheduleSweep(std::max(next, now + kSweepStep));
     }
+    for (socket_t sock : late) {
+        take(sock);
+        closeSocket(sock);
+    }
+    // One shot, like the sockets: the next tick wakes one worker, and only once this sweep is done.
+    epoll_event ev{};
+    ev.events = EPOLLIN | EPOLLONESHOT;
+    ev.data.fd = m_sweepTimer;
+    ::epoll_ctl(m_epoll, EPOLL_CTL_MOD, m_sweepTimer, &ev);
 }
 
 void GatedHttpServer::serve(socket_t sock)

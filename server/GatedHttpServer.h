@@ -5,6 +5,10 @@
 // sends its header a byte at a time, or opens a connection and says nothing, holds no worker and is closed at the
 // deadline; between the requests of a kept-alive connection the socket goes back to the gate. The worker that
 // sees a request serves it itself: no hand-over from thread to thread on the way of an answer.
+//
+// The gate starts with a few workers and adds one whenever the last idle worker takes a request, up to a cap (each
+// worker that ran a call keeps a database connection): under load the calls are not queued behind a handful of
+// threads, while a quiet server keeps only what it started with.
 
 #include <httplib.h>
 
@@ -27,11 +31,15 @@ public:
         int writeSeconds = 30;
     };
 
-    GatedHttpServer(int workers, Timing timing);
+    // `workers` run from the start; more are added under load up to `mostWorkers` (no fewer than `workers`).
+    GatedHttpServer(int workers, Timing timing, int mostWorkers = 0);
     ~GatedHttpServer() override;
 
     // Closes the waiting connections and waits for the requests the workers are handling. Call after stop().
     void closeGate();
+
+    // Workers started so far.
+    int workerCount();
 
 private:
     bool process_and_close_socket(socket_t sock) override;
@@ -42,6 +50,11 @@ private:
     bool release(socket_t sock);
     void take(socket_t sock);
     void serve(socket_t sock);
+    void sweep();
+    // Arms the sweep timer for `when` (under m_mutex).
+    void scheduleSweep(std::chrono::steady_clock::time_point when);
+    // Starts one more worker unless the cap is reached or the gate is closing.
+    void grow();
 
     // A waiting connection. A worker reads its socket only while it holds the connection's claim: another thread may
     // close an unclaimed socket, and its number may then be a new connection's.
@@ -56,8 +69,13 @@ private:
     std::map<socket_t, Waiting> m_waiting;
     int m_wake[2] = {-1, -1};
     int m_epoll = -1;
+    int m_sweepTimer = -1;
+    std::chrono::steady_clock::time_point m_sweepDue = std::chrono::steady_clock::time_point::max(); // under m_mutex
     std::atomic<bool> m_closing{false};
-    std::vector<std::thread> m_workers;
+    std::atomic<int> m_idle{0};  // workers waiting for a request
+    int m_mostWorkers = 1;
+    std::mutex m_workersMutex;
+    std::vector<std::thread> m_workers;  // under m_workersMutex
 };
 
 } // namespace server::http

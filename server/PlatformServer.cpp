@@ -209,7 +209,7 @@ bool PlatformServer::start(QString* error)
         // Plain HTTP waits for a request's whole header without a worker: slow clients cannot hold them.
         http::GatedHttpServer::Timing timing;
         timing.keepAliveSeconds = m_options.keepAliveSeconds;
-        m_http = std::make_unique<http::GatedHttpServer>(threads, timing);
+        m_http = std::make_unique<http::GatedHttpServer>(threads, timing, m_options.mostThreads);
     }
     // An answer's header and body leave in two writes: with Nagle's rule the body would wait for the client's
     // delayed acknowledgement of the header, some 40 ms on every answer after the first on a kept-alive connection.
@@ -451,7 +451,8 @@ rpc::Reply PlatformServer::dispatch(const QString& module, const rpc::Request& r
     // a client that reused an id for another call must not get that call's answer.
     if (request.id.isText() && request.id.text().size() > m_replay.limits().maxIdLength)
         return rpc::Reply::failure(request.id, QStringLiteral("invalid request: the id is too long"), -32600);
-    const bool replayable = isReplayable(request.id);
+    // A function that only reads has no record to find and makes none.
+    const bool replayable = isReplayable(request.id) && f->effect == Effect::MayWrite;
     const QString scope = session ? session->userGuid : QStringLiteral("-");
     const QString recordKey = module + u'/' + request.method + u'/' + request.id.toText();
     // Most "GetData" calls only read, and a read leaves no record to find: they skip the look-up. One that does

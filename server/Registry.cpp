@@ -123,12 +123,13 @@ void Registry::addFileLinkKind(const QString& kind, FileShareCheck mayView)
     m_fileLinkKinds.insert(kind, std::move(mayView));
 }
 
-void Registry::addFunction(const QString& module, const QString& method, FunctionHandler handler, Access access)
+void Registry::addFunction(const QString& module, const QString& method, FunctionHandler handler, Access access,
+                           Effect effect)
 {
     const QString key = module + u'/' + method;
     if (m_functions.contains(key))
         refuse(u"function registered twice: " + key);
-    m_functions.insert(key, FunctionEntry{std::move(handler), access});
+    m_functions.insert(key, FunctionEntry{std::move(handler), access, effect});
 }
 
 const TableDef* Registry::table(QStringView name) const

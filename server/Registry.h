@@ -141,9 +141,14 @@ struct BusinessEntry {
     QString requiredRight; // empty: any logged-in user
 };
 
+// What a function may do to the database. A function that only reads is run without a request-id record to look
+// up or claim (as a call without an id: a write of it fails), so a resend of it just runs again.
+enum class Effect { MayWrite, ReadsOnly };
+
 struct FunctionEntry {
     FunctionHandler handler;
     Access access = Access::Session;
+    Effect effect = Effect::MayWrite;
 };
 
 class Registry {
@@ -178,7 +183,8 @@ public:
     void addFileLinkKind(const QString& kind, FileShareCheck mayView);
 
     // ---- remote functions ---------------------------------------------------------------------------------------
-    void addFunction(const QString& module, const QString& method, FunctionHandler handler, Access access);
+    void addFunction(const QString& module, const QString& method, FunctionHandler handler, Access access,
+                     Effect effect = Effect::MayWrite);
 
     // ---- lookups ------------------------------------------------------------------------------------------------
     const QList<TableDef>& tables() const { return m_tables; }

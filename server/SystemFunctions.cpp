@@ -304,7 +304,8 @@ rpc::Value sendSms(FunctionContext&)
 void registerSystemFunctions(Registry& r)
 {
     r.addFunction(kSystem, u"Login"_s, &login, Access::PreLogin);
-    r.addFunction(kSystem, u"CheckUpdate"_s, &checkUpdate, Access::PreLogin);
+    // Every client polls it: no request-id record is looked up for it.
+    r.addFunction(kSystem, u"CheckUpdate"_s, &checkUpdate, Access::PreLogin, Effect::ReadsOnly);
     r.addFunction(kSystem, u"SubmitText"_s, &submitText, Access::PreLogin);
     r.addFunction(kSystem, u"Upload"_s, &upload, Access::Optional);
     r.addFunction(kSystem, u"Download"_s, &download, Access::Session);

@@ -25,9 +25,11 @@ struct Figures {
     long answered = 0;
 };
 
-// Client i posts bodyOf(i) to `module` again and again for `seconds`.
+// Client i posts bodyOf(i) to `module` again and again for `warmUp` seconds, then for `seconds` that are measured:
+// what a server does once, as its workers come and open their database connections, is not what it does under
+// a steady load.
 inline Figures load(int port, const char* module, const std::function<QByteArray(int)>& bodyOf, int clients,
-                    double seconds)
+                    double seconds, double warmUp = 1)
 {
     using Clock = std::chrono::steady_clock;
     std::atomic<bool> go{false};
@@ -38,7 +40,7 @@ inline Figures load(int port, const char* module, const std::function<QByteArray
     for (int i = 0; i < clients; ++i)
         bodies.push_back(bodyOf(i));
     std::vector<std::thread> threads;
-    Clock::time_point end;
+    Clock::time_point measured, end;
     for (int i = 0; i < clients; ++i) {
         threads.emplace_back([&, i] {
             httplib::Client c("127.0.0.1", port);
@@ -59,6 +61,8 @@ inline Figures load(int port, const char* module, const std::function<QByteArray
                 const auto t0 = Clock::now();
                 auto res = c.Post(module, h, body.constData(), size_t(body.size()), rpc::kContentType);
                 const auto t1 = Clock::now();
+                if (t0 < measured)
+                    continue;
                 if (!res || res->status != 200 || res->body.empty())
                     ++errors[size_t(i)];
                 else
@@ -68,12 +72,13 @@ inline Figures load(int port, const char* module, const std::function<QByteArray
     }
     while (ready < clients)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    const auto start = Clock::now();
-    end = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    measured = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(warmUp));
+    end = measured + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     go = true;
     for (auto& t : threads)
         t.join();
-    const double took = std::chrono::duration<double>(Clock::now() - start).count();
+    // The calls that started inside the measured while, over the time from its start to the last answer.
+    const double took = std::chrono::duration<double>(Clock::now() - measured).count();
     std::vector<double> all;
     Figures f;
     for (int i = 0; i < clients; ++i) {

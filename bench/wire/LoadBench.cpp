@@ -1,7 +1,8 @@
 // Many clients over kept-alive connections on loopback, the real server against a static server that sends the
 // same reply bytes (the floor): first every client polls "CheckUpdate" (before login), then every client reads
 // its company's record through "GetData" with a session of its own (the session check, the business dispatch
-// and a database read). Prints throughput, latency percentiles, connection errors and the ratios.
+// and a database read). Each is measured after a second of the same load (the server's workers started and their
+// database connections open). Prints throughput, latency percentiles, connection errors and the ratios.
 //
 //     bench_load [--clients 200] [--seconds 3] [--db FILE-OR-CONNECTION] [--threads N] [--floor-only|--server-only]
 //                [--only checkupdate|getdata]

@@ -1,6 +1,7 @@
 // The database going away under a running server (PostgreSQL stopped, then started again): every call is answered
-// as a call, with the server's failure text that the client shows, and the server serves again by itself once the
-// database is back: no call fails once it is, whichever worker and connection of the server it reaches.
+// as a call, one that needs the database with the server's failure text that the client shows, and the server
+// serves again by itself once the database is back: no call fails once it is, whichever worker and connection of
+// the server it reaches.
 
 #include "tests/support/PostgresCluster.h"
 #include "tests/support/RaceClients.h"
@@ -60,12 +61,19 @@ TEST(DatabaseOutage, CallsAreAnsweredWithTheFailureTextWhileItIsDownAndServedAga
 
     ASSERT_TRUE(cluster->stopServer(&why)) << why.toStdString();
     for (int round = 0; round < 2; ++round) {
-        for (const testsupport::RawResult& r : {checkUpdate(), companyRecord()}) {
-            EXPECT_EQ(r.httpStatus, 200) << r.transportError.toStdString();
-            ASSERT_TRUE(r.reply) << "an answer, not a broken connection: " << r.transportError.toStdString();
-            ASSERT_TRUE(r.reply->isError());
-            EXPECT_EQ(r.reply->error->text, u"服务器处理失败，请稍后再试。"_s);
-        }
+        const testsupport::RawResult r = companyRecord();
+        EXPECT_EQ(r.httpStatus, 200) << r.transportError.toStdString();
+        ASSERT_TRUE(r.reply) << "an answer, not a broken connection: " << r.transportError.toStdString();
+        ASSERT_TRUE(r.reply->isError());
+        EXPECT_EQ(r.reply->error->text, u"服务器处理失败，请稍后再试。"_s);
+        // The update check reads no table, only the update folder: whether it is served depends on whether the
+        // worker still holds a connection, but it is answered as a call either way.
+        const testsupport::RawResult u = checkUpdate();
+        ASSERT_TRUE(u.reply) << "an answer, not a broken connection: " << u.transportError.toStdString();
+        if (u.reply->isError())
+            EXPECT_EQ(u.reply->error->text, u"服务器处理失败，请稍后再试。"_s);
+        else if (!served(u))
+            EXPECT_EQ(u.reply->result.record().text(u"Message"), u"服务器处理失败，请稍后再试。"_s);
     }
 
     // The database accepts connections again when the start returns. The connections the outage broke are found

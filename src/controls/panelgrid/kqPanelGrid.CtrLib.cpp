@@ -644,7 +644,17 @@ bool TkqImage::inSight() const
     const TkqBand* b = band();
     if (isHidden() || !b || !b->isVisible() || b->window()->isMinimized())
         return false;
-    return b->visibleRegion().intersects(geometry());
+    // The picture clipped by its band and by each widget it lies in up to the window: what a scroll area shows of
+    // it. Siblings that may cover it are left to the paint's own clipping; asking for them (the visible region)
+    // cost more than the repaint it would save, on every step of the animation.
+    QRect r = geometry();
+    for (const QWidget* w = b; w; w = w->parentWidget()) {
+        r &= w->rect();
+        if (r.isEmpty() || w->isWindow())
+            break;
+        r.translate(w->pos());
+    }
+    return !r.isEmpty();
 }
 
 void TkqImage::paint(QPainter& p)

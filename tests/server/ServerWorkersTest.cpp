@@ -1,0 +1,134 @@
+// The gate's workers under load: more are started while every one is busy, up to the cap, and every request is
+// answered. A function registered as only reading runs without a request-id record and cannot write.
+
+#include "server/GatedHttpServer.h"
+#include "server/Registry.h"
+#include "server/Store.h"
+#include "tests/support/ServerFixture.h"
+#include "tests/support/TimeScale.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+using testsupport::ServerFixture;
+
+namespace {
+
+// Requests that stay inside their handler until released, counting how many are inside at once.
+struct HeldRequests {
+    std::mutex mutex;
+    std::condition_variable changed;
+    int inside = 0;
+    int most = 0;
+    bool released = false;
+
+    void enter()
+    {
+        std::unique_lock lock(mutex);
+        ++inside;
+        most = std::max(most, inside);
+        changed.notify_all();
+        changed.wait(lock, [this] { return released; });
+        --inside;
+    }
+    // Waits until `n` are inside together, or the deadline passed; the number inside then.
+    int waitInside(int n, std::chrono::milliseconds deadline)
+    {
+        std::unique_lock lock(mutex);
+        changed.wait_for(lock, deadline, [&] { return inside >= n; });
+        return inside;
+    }
+    void release()
+    {
+        std::lock_guard lock(mutex);
+        released = true;
+        changed.notify_all();
+    }
+};
+
+struct GateCase {
+    const char* name;
+    int workers;
+    int mostWorkers;
+    int clients;
+    int insideAtOnce; // requests inside their handler together before any was released
+    int workersThen;  // a worker is kept idle beside the busy ones while the cap allows
+};
+
+class GateWorkers : public ::testing::TestWithParam<GateCase> {};
+
+TEST_P(GateWorkers, RequestsBeyondTheStartingWorkersAreServedTogetherUpToTheCap)
+{
+    const GateCase& c = GetParam();
+    server::http::GatedHttpServer gate(c.workers, {}, c.mostWorkers);
+    HeldRequests held;
+    gate.Post("/held", [&](const httplib::Request&, httplib::Response& res) {
+        held.enter();
+        res.set_content("done", "text/plain");
+    });
+    const int port = gate.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(port, 0);
+    std::thread listener([&] { gate.listen_after_bind(); });
+    while (!gate.is_running())
+        std::this_thread::yield();
+
+    std::atomic<int> answered{0};
+    std::vector<std::thread> clients;
+    for (int i = 0; i < c.clients; ++i)
+        clients.emplace_back([&] {
+            httplib::Client client("127.0.0.1", port);
+            client.set_read_timeout(std::chrono::seconds(60));
+            auto res = client.Post("/held", "x", "text/plain");
+            if (res && res->status == 200 && res->body == "done")
+                ++answered;
+        });
+    const auto deadline = std::chrono::milliseconds(testsupport::scaledMs(10000));
+    EXPECT_EQ(held.waitInside(c.insideAtOnce, deadline), c.insideAtOnce);
+    EXPECT_EQ(gate.workerCount(), c.workersThen);
+    held.release();
+    for (std::thread& t : clients)
+        t.join();
+    EXPECT_EQ(answered.load(), c.clients);
+    EXPECT_EQ(held.most, c.insideAtOnce);
+    gate.stop();
+    listener.join();
+    gate.closeGate();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GateWorkers,
+                         ::testing::Values(GateCase{"grows_to_the_clients", 2, 8, 5, 5, 6},
+                                           GateCase{"stops_at_the_cap", 2, 4, 7, 4, 4},
+                                           GateCase{"fixed_without_a_cap", 3, 0, 5, 3, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReadsOnlyFunctions, RunWithoutARequestRecordAndCannotWrite)
+{
+    ServerFixture srv;
+    srv.options().registerAreas = [](server::Registry& r) {
+        r.addTable({u"TRDO"_s, {{u"K"_s, FieldType::Guid, 36}}, u"K"_s, {}, {}});
+        r.addFunction(u"/$System"_s, u"TestReadsOnlyWrite"_s, [](server::FunctionContext& c) {
+            server::exec(c.db, u"INSERT INTO TRDO (K) VALUES (?)"_s, {server::newGuid()});
+            return rpc::Value(rpc::Record{{u"Result"_s, true}});
+        }, server::Access::PreLogin, server::Effect::ReadsOnly);
+    };
+    ASSERT_TRUE(srv.start());
+
+    const rpc::Reply update = srv.call(u"/$System"_s, u"CheckUpdate"_s, {{u"Code"_s, u"KH"}}, rpc::Value(u"U-1"_s));
+    ASSERT_FALSE(update.isError()) << update.error->text.toStdString();
+    EXPECT_TRUE(update.result.record().boolean(u"Result"));
+
+    const rpc::Reply write = srv.call(u"/$System"_s, u"TestReadsOnlyWrite"_s, {}, rpc::Value(u"W-1"_s));
+    ASSERT_TRUE(write.isError());
+    EXPECT_EQ(write.error->text, u"invalid request: a call that writes needs an id");
+    EXPECT_EQ(srv.count(u"TRDO"_s), 0);
+    EXPECT_EQ(srv.count(u"ReplayRecords"_s), 0);
+}
+
+} // namespace
