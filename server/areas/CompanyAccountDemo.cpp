@@ -226,8 +226,8 @@ void seedCompanyAccountDemo(QSqlDatabase& db, const ServerOptions&)
         const Money amount = Money::parse(QStringView(a.amount)).value_or(Money());
         const std::optional<Money> approved = Money::parse(QStringView(a.approved));
         const bool decided = a.state != Awaiting;
-        // Today's application was made just after midnight, so that it is never in the future.
-        const QString created = a.daysAgo == 0 ? stamp(0, 0, 10) : stamp(a.daysAgo, 9 + a.n, 10 * a.n % 60);
+        // Today's application was made at midnight, so that it is never in the future, even just after midnight.
+        const QString created = a.daysAgo == 0 ? stamp(0, 0, 0) : stamp(a.daysAgo, 9 + a.n, 10 * a.n % 60);
         const QString decidedAt = stamp(std::max(a.daysAgo - 1, 0), 16, 30);
         exec(db,
              u"INSERT INTO BCPL14 (DocEntry, DocNum, CorpID, Status, Approvel, State, CreMan, CreDate, SubmitDate, "
