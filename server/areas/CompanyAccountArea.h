@@ -46,6 +46,9 @@ inline const QString overBalance = QStringLiteral("您申请的提现金额不�
 }  // namespace text
 
 void seedCompanyAccountDemo(QSqlDatabase& db, const ServerOptions& options);
+// The demo workshop's ledger and monthly closings, from the moves the other demos' documents stand for: seeded
+// after every demo that moves money.
+void seedDemoLedger(QSqlDatabase& db, const ServerOptions& options);
 
 }  // namespace companyaccount
 

@@ -1,16 +1,28 @@
 // Demo data of the company account: withdrawal applications of the demo workshop in each state made in the last
-// days (paid to the bank accounts named here; the company's own account list is left to the user), the ledger rows of those paid out, and three monthly closings. Fixed ids and
-// dates relative to today, so seeding again adds nothing.
+// days (paid to the bank accounts named here; the company's own account list is left to the user), and the ledger
+// of its balance with three monthly closings. Fixed ids and dates relative to today, so seeding again adds nothing.
+//
+// The ledger is written last, from what the other demos left: every move of the balance that their documents
+// stand for (the paid recharge, the orders' balance deductions and payments, the submitted withdrawals, a return
+// refunded to the balance) gets its row as the real move would have written it, an opening balance makes the
+// rows end on the balance the company has, and each closing sums the rows of its month. So the books tie: the
+// opening plus the movements is the balance, row by row and month by month.
 
 #include "server/areas/CompanyAccountArea.h"
 
+#include "platform/core/RpcValue.h"
 #include "server/Store.h"
 #include "server/areas/BalanceMoves.h"
 #include "server/areas/EnquiryArea.h"
+#include "server/areas/PaymentArea.h"
+#include "server/areas/ReturnsArea.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QSqlQuery>
+
+#include <algorithm>
+#include <tuple>
 
 namespace server::companyaccount {
 
@@ -56,6 +68,148 @@ const Application kApplications[] = {
     {6, 5, Rejected, u"5000", u"", u"", u"申请金额超过可用余额，请核对后重新申请", 0},
 };
 
+
+// One row of the demo ledger: a move of the balance as the area that makes it would have written it.
+struct Movement {
+    QString id;
+    QString at;
+    QString kind;
+    Money credit;
+    Money debit;
+    QString remark;
+    QString linkKind;
+    QString linkId;
+    QString approvedBy;
+    QString user;
+};
+
+// The moves the other demos' documents stand for, oldest first.
+QList<Movement> demoMovements(QSqlDatabase& db)
+{
+    QList<Movement> moves;
+    // Recharges the payment platform confirmed (the payment page's move).
+    QSqlQuery q = exec(db,
+                       u"SELECT DatarowID, DealTime, PayAmount, CreMan FROM OPAY WHERE CorpGUID = ? AND Kind = ? "
+                       u"AND PayStat = ?"_s,
+                       {kWorkshop, payment::kindRecharge, payment::statPaid});
+    while (q.next())
+        moves.append({q.value(0).toString(), q.value(1).toString(), u"在线充值"_s,
+                      moneyFromSql(q.value(2)).value_or(Money()), {}, u"在线充值"_s, balance::linkPayment,
+                      q.value(0).toString(), {}, q.value(3).toString()});
+    // What the checkout took from the balance, and what of a paid order the payment platform did not receive: the
+    // balance paid it (an hour after the order was made).
+    q = exec(db,
+             u"SELECT o.DocEntry, o.Credate, o.DocNum, o.DdtnPay, o.CreMan, o.PayStats, o.OrderAmount, "
+             u"(SELECT COALESCE(SUM(p.PayAmount), 0) FROM OPAY p WHERE p.PurchaseID = o.DocEntry AND p.PayStat = ?) "
+             u"FROM OPOR o WHERE o.CorpGUID = ?"_s,
+             {payment::statPaid, kWorkshop});
+    while (q.next()) {
+        const QString order = q.value(0).toString();
+        const QString docNum = q.value(2).toString();
+        const Money deduction = moneyFromSql(q.value(3)).value_or(Money());
+        if (deduction > Money())
+            moves.append({fixedGuid(u"CheckoutDeduction/"_s + order), q.value(1).toString(), u"余额抵扣"_s, {},
+                          deduction, u"采购单【"_s + docNum + u"】余额抵扣"_s, balance::linkOrder, order, {},
+                          q.value(4).toString()});
+        const Money fromBalance = moneyFromSql(q.value(6)).value_or(Money()) - deduction
+                                  - moneyFromSql(q.value(7)).value_or(Money());
+        if (q.value(5).toInt() == 1 && fromBalance > Money()) {
+            const QDateTime made = QDateTime::fromString(q.value(1).toString(), Qt::ISODateWithMs);
+            moves.append({fixedGuid(u"BalancePayment/"_s + order), rpc::dateTimeToWire(made.addSecs(3600)),
+                          u"余额支付"_s, {}, fromBalance, u"采购单【"_s + docNum + u"】余额支付"_s, balance::linkOrder,
+                          order, {}, q.value(4).toString()});
+        }
+    }
+    // Withdrawals leave the balance when they are submitted; a rejected one never did.
+    q = exec(db,
+             u"SELECT DocEntry, CreDate, ApplyMoney, DocNum, AprMan, CreMan FROM BCPL14 WHERE CorpID = ? AND State <> ? "
+             u"AND State <> ?"_s,
+             {kWorkshop, int(Rejected), int(Stored)});
+    while (q.next())
+        moves.append({q.value(0).toString(), q.value(1).toString(), u"提现"_s, {},
+                      moneyFromSql(q.value(2)).value_or(Money()), u"提现申请 "_s + q.value(3).toString(),
+                      balance::linkPayment, q.value(0).toString(), q.value(4).toString(), q.value(5).toString()});
+    // Returns refunded to the balance, on the day the platform settled them.
+    q = exec(db,
+             u"SELECT r.DatarowID, r.AprDate, r.RtnAmount, o.DocNum, r.AprMan FROM ORTR r JOIN ORTA a "
+             u"ON a.DatarowID = r.ApplyID JOIN OPOR o ON o.DocEntry = a.PurchaseID WHERE r.CorpGUID = ? "
+             u"AND r.Finished = 1 AND r.RtnResult = 0"_s,
+             {kWorkshop});
+    while (q.next())
+        moves.append({fixedGuid(u"ReturnRefund/"_s + q.value(0).toString()), q.value(1).toString(), u"退货退款"_s,
+                      moneyFromSql(q.value(2)).value_or(Money()), {},
+                      u"采购单【"_s + q.value(3).toString() + u"】退货退款"_s, returns::kRecords, q.value(0).toString(),
+                      q.value(4).toString(), kFinanceDesk});
+    std::sort(moves.begin(), moves.end(),
+              [](const Movement& a, const Movement& b) { return std::tie(a.at, a.id) < std::tie(b.at, b.id); });
+    return moves;
+}
+
+QString monthStart(QDate month)
+{
+    return month.toString(u"yyyy-MM-dd"_s) + u"T00:00:00.000"_s;
+}
+
+// Writes the ledger of the demo workshop once: the opening balance on the last day before the closed months,
+// the moves, and the closings of the three months before this one.
+void seedLedger(QSqlDatabase& db)
+{
+    const QString openingId = fixedGuid(u"BCPL12/demo/opening"_s);
+    if (exec(db, u"SELECT 1 FROM BCPL12 WHERE DocEntry = ?"_s, {openingId}).next())
+        return;
+    const QList<Movement> moves = demoMovements(db);
+    Money opening = balance::balanceOf(db, kWorkshop);
+    for (const Movement& m : moves)
+        opening += m.debit - m.credit;
+
+    const QDate thisMonth(QDate::currentDate().year(), QDate::currentDate().month(), 1);
+    const QDate firstClosed = thisMonth.addMonths(-3);
+    const QString closedUntil = monthStart(thisMonth);
+    auto insertRow = [&](const Movement& m, Money after) {
+        exec(db,
+             u"INSERT INTO BCPL12 (DocEntry, CorpGUID, EventDate, EventKind, Credits, Debits, CDKind, balance, "
+             u"EventBak, LnkDocKd, LnkDocID, AprMan, IsClose, CreMan, CreDate) "
+             u"VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING"_s,
+             {m.id, kWorkshop, m.at, m.kind, moneyToSql(m.credit), moneyToSql(m.debit),
+              m.debit > Money() ? balance::debitKind : balance::creditKind, moneyToSql(after), m.remark, m.linkKind,
+              m.linkId, m.approvedBy, m.at < closedUntil ? 1 : 0, m.user, m.at});
+    };
+    // The opening row has no kind: the ledger shows it as the opening balance.
+    insertRow({openingId, firstClosed.addDays(-1).toString(u"yyyy-MM-dd"_s) + u"T23:00:00.000"_s, QString(), opening,
+               {}, u"期初余额"_s, {}, {}, kFinanceDesk, kFinanceDesk},
+              opening);
+    Money running = opening;
+    for (const Movement& m : moves) {
+        running += m.credit - m.debit;
+        insertRow(m, running);
+    }
+
+    Money begin = opening;
+    Money yearCredit, yearDebit;
+    for (QDate month = firstClosed; month < thisMonth; month = month.addMonths(1)) {
+        if (month.month() == 1)
+            yearCredit = yearDebit = Money();
+        Money credit, debit;
+        for (const Movement& m : moves)
+            if (m.at >= monthStart(month) && m.at < monthStart(month.addMonths(1))) {
+                credit += m.credit;
+                debit += m.debit;
+            }
+        yearCredit += credit;
+        yearDebit += debit;
+        const Money end = begin + credit - debit;
+        exec(db,
+             u"INSERT INTO BCPL13 (DatarowID, CorpID, BLYear, BLMonth, MonthStart, BeginBlnc, CreditAmt, DebitAmt, "
+             u"EndBlnc, YrDbtAmt, YrCdtAmt, CreManName, CreDate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
+             u"ON CONFLICT DO NOTHING"_s,
+             {fixedGuid(u"BCPL13/demo/"_s + month.toString(u"yyyy-MM"_s)), kWorkshop, month.year(), month.month(),
+              monthStart(month), moneyToSql(begin), moneyToSql(credit), moneyToSql(debit), moneyToSql(end),
+              moneyToSql(yearDebit), moneyToSql(yearCredit), kFinanceDeskName,
+              QString(month.addMonths(1).toString(u"yyyy-MM-dd"_s) + u"T02:00:00.000"_s)});
+        begin = end;
+    }
+}
+
 }  // namespace
 
 void seedCompanyAccountDemo(QSqlDatabase& db, const ServerOptions&)
@@ -72,8 +226,8 @@ void seedCompanyAccountDemo(QSqlDatabase& db, const ServerOptions&)
         const Money amount = Money::parse(QStringView(a.amount)).value_or(Money());
         const std::optional<Money> approved = Money::parse(QStringView(a.approved));
         const bool decided = a.state != Awaiting;
-        // Today's application was made just after midnight, so that it is never in the future.
-        const QString created = a.daysAgo == 0 ? stamp(0, 0, 10) : stamp(a.daysAgo, 9 + a.n, 10 * a.n % 60);
+        // Today's application was made at midnight, so that it is never in the future, even just after midnight.
+        const QString created = a.daysAgo == 0 ? stamp(0, 0, 0) : stamp(a.daysAgo, 9 + a.n, 10 * a.n % 60);
         const QString decidedAt = stamp(std::max(a.daysAgo - 1, 0), 16, 30);
         exec(db,
              u"INSERT INTO BCPL14 (DocEntry, DocNum, CorpID, Status, Approvel, State, CreMan, CreDate, SubmitDate, "
@@ -84,41 +238,12 @@ void seedCompanyAccountDemo(QSqlDatabase& db, const ServerOptions&)
               decided ? kFinanceDesk : QString(), decided ? decidedAt : QString(), QString::fromUtf16(a.aprRemark),
               QString::fromUtf16(b.bank), QString::fromUtf16(b.branch), QString::fromUtf16(b.number),
               QString::fromUtf16(b.holder), QString::fromUtf16(a.remark)});
-        if (a.state == Rejected)
-            continue;
-        // The balance after each withdrawal, counted back from today's balance (the latest moved last).
-        Money after = balance::balanceOf(db, kWorkshop);
-        for (const Application& later : kApplications)
-            if (later.state != Rejected && later.daysAgo < a.daysAgo)
-                after += Money::parse(QStringView(later.amount)).value_or(Money());
-        // What the submit wrote to the ledger (the demo balance is seeded as it stands today).
-        exec(db,
-             u"INSERT INTO BCPL12 (DocEntry, CorpGUID, EventDate, EventKind, Credits, Debits, CDKind, balance, "
-             u"EventBak, LnkDocKd, LnkDocID, AprMan, IsClose, CreMan, CreDate) "
-             u"VALUES (?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?) ON CONFLICT DO NOTHING"_s,
-             {id, kWorkshop, created, u"提现"_s, moneyToSql(amount), balance::debitKind, moneyToSql(after),
-              QString(u"提现申请 TX%1"_s).arg(a.n, 6, 10, QChar(u'0')), balance::linkPayment, id,
-              decided ? kFinanceDesk : QString(), applicant, created});
     }
+}
 
-    // Monthly closings of the last three months.
-    Money begin = Money::fromInteger(800);
-    const QDate thisMonth = QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1);
-    for (int back = 3; back >= 1; --back) {
-        const QDate month = thisMonth.addMonths(-back);
-        const Money credit = Money::fromInteger(300 * back);
-        const Money debit = Money::fromInteger(250 * back + 35);
-        const Money end = begin + credit - debit;
-        exec(db,
-             u"INSERT INTO BCPL13 (DatarowID, CorpID, BLYear, BLMonth, MonthStart, BeginBlnc, CreditAmt, DebitAmt, "
-             u"EndBlnc, YrDbtAmt, YrCdtAmt, CreManName, CreDate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
-             u"ON CONFLICT DO NOTHING"_s,
-             {fixedGuid(u"BCPL13/demo/"_s + month.toString(u"yyyy-MM"_s)), kWorkshop, month.year(), month.month(),
-              QString(month.toString(u"yyyy-MM-dd"_s) + u"T00:00:00.000"_s), moneyToSql(begin), moneyToSql(credit),
-              moneyToSql(debit), moneyToSql(end), moneyToSql(debit), moneyToSql(credit), kFinanceDeskName,
-              QString(month.addMonths(1).toString(u"yyyy-MM-dd"_s) + u"T02:00:00.000"_s)});
-        begin = end;
-    }
+void seedDemoLedger(QSqlDatabase& db, const ServerOptions&)
+{
+    seedLedger(db);
 }
 
 }  // namespace server::companyaccount

@@ -65,7 +65,8 @@ const QString kCustomModel = u"CB000000-0000-4000-8000-000000000001"_s;
 
 // The enquiries' vehicles stand in their company's vehicle register, with the same car models, so that whatever
 // reads an enquiry's vehicle from the register (copying it, adding parts, submitting it) finds it. A VIN is unique
-// within a company: none of them repeats a VIN of the register's own demo vehicles.
+// within a company: none of them repeats a VIN of the register's own demo vehicles, and the workshop keeps no
+// vehicle under the VIN that the demo decoder does not know (the quick VIN search finds nothing for it).
 const Vehicle kVehicles[] = {
     {u"C0A1B2C3-0000-4000-8000-000000000001", kWorkshop, u"张先生", u"沪A3K521", 0, carmodels::kDemoModelSingle,
      u"澄驰 L7 2012款 1.6L 手动", u"LSVAM4187C2190326"},
@@ -74,7 +75,7 @@ const Vehicle kVehicles[] = {
     {u"C0A1B2C3-0000-4000-8000-000000000003", kWorkshop, u"王师傅", u"浙B5M778", 0, carmodels::kDemoModelTrioC,
      u"星途 T3 2013款 2.0L 自动", u"LGBH52E05DY130587"},
     {u"C0A1B2C3-0000-4000-8000-000000000004", kWorkshop, u"赵总", u"沪C99Q18", 0, carmodels::kDemoModelTwinB,
-     u"青驰 Q5 2014款 1.8T 自动", u"WDDGF4HB8CA612345"},
+     u"青驰 Q5 2014款 1.8T 自动", u"LFV3A23C8E3052466"},
     {u"C0A1B2C3-0000-4000-8000-000000000005", kWorkshop, u"陈先生", u"", 1, kCustomModel, u"星途 T3",
      u"LGWEF4A59FF123456"},
     {u"C0A1B2C3-0000-4000-8000-000000000006", kDealer, u"赵总", u"沪C99Q18", 0, carmodels::kDemoModelTwinB,

@@ -180,22 +180,25 @@ void seedOwnerCompanies(QSqlDatabase& db, const ServerOptions&)
     QSqlQuery seeded = exec(db, u"SELECT 1 FROM MCOC WHERE DocEntry = ?"_s, {fleet});
     if (seeded.next())
         return;
+    // The fleet takes VAT invoices, so it carries its bank, account and tax number; the taxi team takes plain ones.
     struct Company {
         QString id, num, name, shortName, address;
         int acctType;
+        QString bank, account, taxNumber, phone;
     };
     const QList<Company> companies = {
-        {fleet, u"DW000001"_s, u"广州运通物流有限公司"_s, u"运通物流"_s, u"广州市白云区机场路88号"_s, 0},
+        {fleet, u"DW000001"_s, u"广州运通物流有限公司"_s, u"运通物流"_s, u"广州市白云区机场路88号"_s, 0,
+         u"中国建设银行广州白云支行"_s, u"44050146010100001234"_s, u"91440111MA5CX2KQ8T"_s, u"020-86612345"_s},
         {u"CE000000-0000-4000-8000-000000000002"_s, u"DW000002"_s, u"广州市天河区安达出租车队"_s, u"安达车队"_s,
-         u"广州市天河区中山大道120号"_s, 1},
+         u"广州市天河区中山大道120号"_s, 1, u""_s, u""_s, u""_s, u""_s},
     };
     for (const Company& o : companies)
         exec(db,
              u"INSERT INTO MCOC (DocEntry, DocNum, CDocNum, Name, ShortNam, PostCode, District2, District3, District4, "
              u"Address, AcctType, AcctName, AcctBank, CprtAcct, DtPrgrph, AcctPhon, Remark, Credate, CorpID, Status, "
-             u"creMan) VALUES (?, ?, '', ?, ?, '510000', '', '', '', ?, ?, ?, '', '', '', '', '', ?, ?, ?, ?)"_s,
-             {o.id, o.num, o.name, o.shortName, o.address, o.acctType, o.name, nowText(), corp,
-              enquiry::codes::recLive, creator});
+             u"creMan) VALUES (?, ?, '', ?, ?, '510000', '', '', '', ?, ?, ?, ?, ?, ?, ?, '', ?, ?, ?, ?)"_s,
+             {o.id, o.num, o.name, o.shortName, o.address, o.acctType, o.name, o.bank, o.account, o.taxNumber, o.phone,
+              nowText(), corp, enquiry::codes::recLive, creator});
     exec(db,
          u"INSERT INTO MCOC1 (DatarowID, DocEntry, CorpID, DirtName, DirtJob, IDCard, DirtPhn1, DirtTel1, Status, creMan) "
          u"VALUES (?, ?, ?, ?, ?, '', ?, ?, ?, ?)"_s,

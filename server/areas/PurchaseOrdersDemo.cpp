@@ -84,6 +84,7 @@ struct DemoOrder {
     const char16_t* remark = u"";
     bool dealer = false;
     bool failedPayment = false;  // an online payment that did not go through
+    bool byBalance = false;      // paid (payStats 1) from the balance, not online: the ledger has its move
 };
 
 Money money(const char16_t* text)
@@ -125,7 +126,7 @@ void addPayments(QSqlDatabase& db, const DemoOrder& o, const QString& corp, cons
     QList<Payment> payments;
     if (deposit > Money())
         payments.append({deposit, 0});
-    if (o.payStats == 1 && online && rest > Money())
+    if (o.payStats == 1 && online && !o.byBalance && rest > Money())
         payments.append({rest, 0});
     // The failed attempt of an order is one of the payment area's demo records (it lists them under "充值支付").
     int n = 0;
@@ -189,6 +190,8 @@ bool insertOrder(QSqlDatabase& db, const DemoOrder& o)
     const QString docNum = u"CG"_s + QDate::currentDate().addDays(-o.daysAgo).toString(u"yyMMdd"_s)
                            + u"9%1"_s.arg(o.n, 5, 10, QChar(u'0'));
     const Money due = o.payStats == 1 ? Money() : amount - deduction - deposit;
+    // What was paid besides the deduction: the deposit, and the rest when the balance paid it.
+    const Money paid = o.byBalance && o.payStats == 1 ? amount - deduction : deposit;
     exec(db,
          u"INSERT INTO OPOR (DocEntry, CorpGUID, DocNum, BillType, Status, PchStats, OrderAmount, DdtnPay, PayMoney, "
          u"Remark, Linkman, AreaCode, LinkTel, ExtsNum, LinkPhone, StmtType, Settlment, Logistics, FDArvTo, FrDpNtNmID, "
@@ -199,7 +202,7 @@ bool insertOrder(QSqlDatabase& db, const DemoOrder& o)
           moneyToSql(deduction), moneyToSql(due), QString::fromUtf16(o.remark),
           o.dealer ? u"周立新"_s : u"陈志明"_s, u"13800138000"_s, onDelivery ? 1 : 0, settlement,
           QString::fromUtf16(o.logistics), u"广东省广州市天河区黄埔大道西100号"_s, creator, created, o.isAbnormal,
-          o.payStats, moneyToSql(deposit), o.solutionOf ? demoId("D0C70002", o.solutionOf) : QString(u""_s),
+          o.payStats, moneyToSql(paid), o.solutionOf ? demoId("D0C70002", o.solutionOf) : QString(u""_s),
           o.inputKind, o.priority, QString::fromUtf16(o.cancelReason)});
     addPayments(db, o, corp, creator, amount - deduction - deposit, deposit);
     return true;
@@ -224,7 +227,7 @@ void seedPurchaseOrdersDemo(QSqlDatabase& db, const ServerOptions& options)
          .lines = {{.quote = 13, .lastKind = 0}, {.quote = 15, .num = 2, .lastKind = 2}}, .billType = invVat,
          .priority = 1, .solutionOf = 20},
         {.n = 4, .daysAgo = 3, .pchStats = pstConfirmed, .lines = {{.quote = 5}, {.quote = 7, .num = 2}},
-         .billType = invVat, .logistics = u"大巴", .payStats = 1},
+         .billType = invVat, .logistics = u"大巴", .payStats = 1, .byBalance = true},
         {.n = 5, .daysAgo = 4, .pchStats = pstConfirmed, .lines = {{.quote = 3}}, .billType = invOrdinary,
          .settlement = u"转账", .logistics = u"铁路", .isAbnormal = 2},
         {.n = 6, .daysAgo = 5, .pchStats = pstConfirmed,

@@ -216,6 +216,28 @@ void seedDemo(QSqlDatabase& db, const ServerOptions&)
                  {fixedGuid(u"SelfArea/" + guid), guid, province});
     }
 
+    // The platform's own record with its VAT invoice title, so that its staff, who log in to answer the service
+    // chats, are not sent to complete the invoice data at every login.
+    const QString platform = u"F92E806A-EE5D-40ED-AABA-343031C95E28"_s;
+    QSqlQuery platformCorp = exec(db, u"SELECT CorpName, CorpShortName FROM Corps WHERE CorpGUID = ?"_s, {platform});
+    if (platformCorp.next()) {
+        const QString title = fixedGuid(u"BCPL5/demo/platform"_s);
+        const QString vat = u"BF90CC6F-1D4D-4713-9442-F41A065B8918"_s;
+        const QVariantList invoice{vat, platformCorp.value(0), u"上海市浦东新区张江路88号"_s, u"021-50801234"_s,
+                                   u"招商银行上海张江支行"_s, u"91310115MA1H7Q2X3N"_s, u"121909876510601"_s};
+        exec(db,
+             u"INSERT INTO BCPL (DocEntry, Name, ShortName, DocNum, CorpKind, District2, District3, District4, "
+             u"LinkMan, Telephone, AreaCode, ExtsNum, Mobile, NatinTax, LandTax, Source, OthSourc, CreDate, BlHisID, "
+             u"DefBlTp, BillType, BlName, BlAddr, BlPhone, BlBank, BlTpNum, BlBkNum) VALUES (?, ?, ?, 'PT00000000', 1, "
+             u"'上海市', '上海市', '浦东新区', '林晓', '50801234', '021', '', '', '91310115MA1H7Q2X3N', "
+             u"'91310115MA1H7Q2X3N', 2, '', ?, ?, 2, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING"_s,
+             QVariantList{platform, platformCorp.value(0), platformCorp.value(1), nowText(), title} + invoice);
+        exec(db,
+             u"INSERT INTO BCPL5 (DatarowID, DocEntry, CorpID, CreMan, BillType, BlName, BlAddr, BlPhone, BlBank, "
+             u"BlTpNum, BlBkNum, CreDate) VALUES (?, ?, ?, '', ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING"_s,
+             QVariantList{title, platform, platform} + invoice + QVariantList{nowText()});
+    }
+
     struct Item {
         const char16_t* id;
         const char16_t* title;

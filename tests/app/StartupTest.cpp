@@ -6,10 +6,13 @@
 #include "remote/AppContext.h"
 #include "remote/ProcessState.h"
 #include "remote/uConst.h"
+#include "tests/support/DialogDriver.h"
 #include "tests/support/FakeUiServices.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -192,13 +195,22 @@ TEST_F(StartupTest, QtsOwnTextsAreChineseBeforeTheLoginForm)
     QStringList texts;
     app::StartupHooks h = hooks(false);
     auto makeLogin = h.createLogin;
+    QString lookIn;
     h.createLogin = [&](AppContext& context) {
         texts << QCoreApplication::translate("QFileDialog", "Look in:") << QCoreApplication::translate("QFileDialog", "&Open")
               << QCoreApplication::translate("QPlatformTheme", "Cancel");
+        // Qt's own file dialog, as a picture upload opens it, speaks Chinese too.
+        QFileDialog files(nullptr, QStringLiteral("选择图片"));
+        files.setOption(QFileDialog::DontUseNativeDialog);
+        files.show();
+        if (auto* label = files.findChild<QLabel*>(QStringLiteral("lookInLabel")))
+            lookIn = label->text();
+        EXPECT_TRUE(testsupport::saveScreenshot(&files, QStringLiteral("file_dialog_chinese")));
         return makeLogin(context);
     };
     app::RunClient(h);
     EXPECT_EQ(texts, (QStringList{QStringLiteral("查找范围："), QStringLiteral("打开(&O)"), QStringLiteral("取消")}));
+    EXPECT_EQ(lookIn, QStringLiteral("查找范围："));
 }
 
 TEST(ExitCodes, DistinctInTheEightBitsLinuxKeeps)

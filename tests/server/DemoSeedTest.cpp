@@ -72,3 +72,31 @@ TEST(DemoSeed, SeedingAgainMovesTheDemoDatesToToday)
     ASSERT_TRUE(newest.next());
     EXPECT_EQ(rpc::dateTimeFromWire(newest.value(0).toString())->date(), today);
 }
+
+// What the README and the forms take for granted of the demo records: the platform, whose staff log in, has its
+// invoice title (else every login of theirs asks for it); a vehicle owner company invoiced with VAT has the bank,
+// account and tax number such an invoice needs; the workshop keeps no vehicle under the VIN the decoder does not know.
+TEST(DemoSeed, TheDemoRecordsHoldWhatTheirUseNeeds)
+{
+    ServerFixture srv;
+    srv.options().demo = true;
+    ASSERT_TRUE(srv.start());
+    const QString platform = u"F92E806A-EE5D-40ED-AABA-343031C95E28"_s;
+    const QString title = srv.scalar(u"SELECT BlHisID FROM BCPL WHERE DocEntry = ?"_s, {platform}).toString();
+    ASSERT_FALSE(title.isEmpty());
+    EXPECT_EQ(srv.scalar(u"SELECT BlName FROM BCPL5 WHERE DatarowID = ? AND CorpID = ?"_s, {title, platform}).toString(),
+              u"澄岚商联网络科技有限公司"_s);
+
+    QSqlQuery vat = server::exec(srv.db(), u"SELECT Name, AcctBank, CprtAcct, DtPrgrph FROM MCOC WHERE AcctType = 0"_s);
+    int vatCompanies = 0;
+    while (vat.next()) {
+        ++vatCompanies;
+        for (int c = 1; c <= 3; ++c)
+            EXPECT_FALSE(vat.value(c).toString().isEmpty()) << vat.value(0).toString().toStdString() << ' ' << c;
+    }
+    EXPECT_GT(vatCompanies, 0);
+
+    EXPECT_EQ(srv.count(u"MCOI"_s, u"VIN = ? AND CorpID = ?"_s,
+                        {u"WDDGF4HB8CA612345"_s, u"5B0F3C2E-8A41-4D6B-9E27-3C1A7F4D2B60"_s}),
+              0);
+}

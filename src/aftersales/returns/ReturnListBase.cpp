@@ -25,6 +25,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -419,6 +420,29 @@ LabelSpec& ReturnListBase::cardLabel(TkqBandTemplate& t, QRect r, const QString&
     l.FontColor = kInk;
     l.tags.ConstUserData1 = tagName;
     return l;
+}
+
+void ReturnListBase::showNote(TkqDBLable* label, const QString& text)
+{
+    // Laid out as the label paints it: word-wrapped at its width, in its font.
+    const QFontMetrics metrics(label->font());
+    const auto fits = [&](const QString& shown) {
+        return metrics.boundingRect(QRect(0, 0, label->width(), 1 << 20), Qt::TextWordWrap | Qt::TextExpandTabs, shown)
+                   .height()
+               <= label->height();
+    };
+    QString shown = text;
+    if (!fits(text)) {
+        // The longest beginning that fits with the ellipsis.
+        qsizetype fitting = 0, tooLong = text.size();
+        while (tooLong - fitting > 1) {
+            const qsizetype middle = (fitting + tooLong) / 2;
+            (fits(text.left(middle) + u'…') ? fitting : tooLong) = middle;
+        }
+        shown = text.left(fitting) + u'…';
+    }
+    label->setText(shown);
+    label->setToolTip(text);
 }
 
 LabelSpec& ReturnListBase::headerCell(TkqBandTemplate& t, QRect r, const QString& caption)

@@ -129,6 +129,9 @@ protected:
     // vehicle, car model, applicant, approver, part name, quality and picture badges).
     void setUpCardBand(kq::TkqBandTemplate& t, int height);
     QString field(const char16_t* name) const;
+    // A wrapped note (a reason, an inspection or approval remark) as far as it fits its label in whole lines, cut
+    // with "…" when it does not; its tooltip holds the whole text.
+    static void showNote(kq::TkqDBLable* label, const QString& text);
 
     void showEvent(QShowEvent* event) override;
 

@@ -29,7 +29,7 @@ TfrmReturngoodManage::TfrmReturngoodManage(AppContext& context, QWidget* parent)
 void TfrmReturngoodManage::setUpCards()
 {
     TkqBandTemplate& t = grid->gFirstBand();
-    setUpCardBand(t, 160);
+    setUpCardBand(t, 170);
 
     cardLabel(t, QRect(12, 10, 100, 20), {}, QStringLiteral("所属采购单号："));
     LabelSpec& docNum = cardLabel(t, QRect(106, 10, 150, 20), QStringLiteral("PurDocNum"));
@@ -66,11 +66,12 @@ void TfrmReturngoodManage::setUpCards()
     cardImage(t, QRect(226, 112, 24, 24), QStringLiteral("Quality"));
     cardImage(t, QRect(262, 112, 24, 24), QStringLiteral("ImgNum"));
     cardLabel(t, QRect(300, 88, 80, 20), QStringLiteral("Amount")).Alignment = Qt::AlignCenter;
-    // Upper and lower values of the two text columns; the result spans the return price and amount.
-    for (const auto& [rect, key] : {std::pair{QRect(384, 88, 162, 34), "ProblemDes"},
-                                    std::pair{QRect(384, 122, 162, 32), "RecBak"},
-                                    std::pair{QRect(718, 88, 236, 34), "RtnProblemDes"},
-                                    std::pair{QRect(718, 122, 236, 32), "AprRemark"}}) {
+    // Upper and lower values of the two text columns, two whole lines each; the result spans the return price and
+    // amount.
+    for (const auto& [rect, key] : {std::pair{QRect(384, 88, 162, 38), "ProblemDes"},
+                                    std::pair{QRect(384, 126, 162, 38), "RecBak"},
+                                    std::pair{QRect(718, 88, 236, 38), "RtnProblemDes"},
+                                    std::pair{QRect(718, 126, 236, 38), "AprRemark"}}) {
         LabelSpec& s = cardLabel(t, rect, QString::fromLatin1(key));
         s.WordWrap = true;
         s.Alignment = Qt::AlignLeft | Qt::AlignTop;
@@ -79,7 +80,7 @@ void TfrmReturngoodManage::setUpCards()
     }
     cardLabel(t, QRect(550, 88, 84, 20), QStringLiteral("RtnPrice")).Alignment = Qt::AlignCenter;
     cardLabel(t, QRect(634, 88, 80, 20), QStringLiteral("RtnAmount")).Alignment = Qt::AlignCenter;
-    LabelSpec& result = cardLabel(t, QRect(550, 116, 164, 22), QStringLiteral("RtnResult"));
+    LabelSpec& result = cardLabel(t, QRect(550, 120, 164, 22), QStringLiteral("RtnResult"));
     result.Alignment = Qt::AlignCenter;
     result.FontColor = kResult;
     result.Font->setBold(true);
@@ -96,9 +97,7 @@ void TfrmReturngoodManage::fillLabel(TkqDBLable* l, TkqBand* b)
         return QStringLiteral("￥") + kbmtblOrder->fieldByName(name).asCurrency().toFixed(2);
     };
     auto note = [this, l](const QString& name) {
-        const QString text = ParamText::restoreLineBreaks(kbmtblOrder->fieldByName(name).asString());
-        l->setText(text);
-        l->setToolTip(text);
+        showNote(l, ParamText::restoreLineBreaks(kbmtblOrder->fieldByName(name).asString()));
     };
     if (key == u"Credate") {
         l->setText(QStringLiteral("接收时间：") + enquirycards::cardDate(kbmtblOrder->fieldByName(u"Credate").asDateTime()));

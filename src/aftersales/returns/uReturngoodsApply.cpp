@@ -96,8 +96,6 @@ void TfrmReturngoodsApply::fillLabel(TkqDBLable* l, TkqBand* b)
     } else if (key == u"AplPchStats" || key == u"NowPchStats") {
         l->setText(returns::partStatusText(kbmtblOrder->fieldByName(key).asString()));
     } else if (key == u"ProblemDes" || key == u"AprRemark") {
-        const QString text = ParamText::restoreLineBreaks(kbmtblOrder->fieldByName(key).asString());
-        l->setText(text);
-        l->setToolTip(text);
+        showNote(l, ParamText::restoreLineBreaks(kbmtblOrder->fieldByName(key).asString()));
     }
 }

@@ -11,6 +11,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 void DepotFilter::setText(const QString& text)
 {
     m_text = text.trimmed().toUpper();
@@ -60,8 +62,6 @@ TFrmFreightDpmSel::TFrmFreightDpmSel(AppContext& context, QWidget* parent) : TFr
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->verticalHeader()->hide();
     grid->horizontalHeader()->setStretchLastSection(true);
-    grid->setColumnWidth(0, 110);
-    grid->setColumnWidth(1, 210);
     grid->installEventFilter(this);
     col->addWidget(grid, 1);
     auto* buttons = new QHBoxLayout;
@@ -97,6 +97,12 @@ void TFrmFreightDpmSel::setDepots(const MemTable& depots)
 {
     kbmtblFreightSel->copyFrom(depots);
     mergeShortNames();
+    // The load resets the header's sections: the short name and the outlet name take what their texts need (at
+    // least their usual widths), the address the rest.
+    for (const auto& [column, least] : {std::pair{0, 110}, std::pair{1, 210}}) {
+        grid->resizeColumnToContents(column);
+        grid->setColumnWidth(column, std::max(least, grid->columnWidth(column)));
+    }
     btnSelect->setEnabled(filter->rowCount() > 0);
     if (filter->rowCount() > 0)
         grid->selectRow(0);

@@ -50,8 +50,15 @@ TEST_F(AccountEndToEnd, AccountShowsTheDemoBalancesAndLedgers)
     EXPECT_EQ(f.lblBalance->text(), u"账目余额：￥500"_s);
     EXPECT_TRUE(f.lblTotal->text().startsWith(u"合计余额：￥"_s));
     TFrmCorpAccount::LedgerPage& ledger = f.page(1);
-    EXPECT_EQ(ledger.table->recordCount(), 5);  // the submitted demo withdrawals of the last week
-    EXPECT_EQ(ledger.footerCells[2]->text(), u"合计：5"_s);
+    // The balance moves of the last week: the paid recharge, the deduction of an order at its checkout, an order paid
+    // from the balance, the return refunded to the balance and the five submitted withdrawals.
+    QStringList kinds;
+    for (int r = 0; r < ledger.table->recordCount(); ++r)
+        kinds << ledger.table->value(r, u"EventKind").toString();
+    kinds.sort();
+    EXPECT_EQ(kinds, (QStringList{u"余额抵扣"_s, u"余额支付"_s, u"在线充值"_s, u"提现"_s, u"提现"_s, u"提现"_s, u"提现"_s,
+                                  u"提现"_s, u"退货退款"_s}));
+    EXPECT_EQ(ledger.footerCells[2]->text(), u"合计：9"_s);
 
     f.pcMain->setCurrentIndex(2);
     TFrmCorpAccount::LedgerPage& paid = f.page(3);

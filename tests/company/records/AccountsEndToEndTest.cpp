@@ -263,7 +263,7 @@ TEST_F(AccountsEndToEnd, CompanyInvoiceDataAndItsHistory)
     EXPECT_EQ(again.lblDefBlTp->text(), u"说明：询价单的开票方式默认为当前开票要求的类型(普通发票/增值税发票)"_s);
     again.edtLegalper->setText(u"陈志明"_s);
     again.btnSave->click();
-    EXPECT_EQ(client.srv.count(u"BCPL5"_s), 1);
+    EXPECT_EQ(client.srv.count(u"BCPL5"_s, u"CorpID = ?"_s, {kDemoCorp}), 1);
     EXPECT_EQ(scalar(u"SELECT Legalper FROM BCPL WHERE DocEntry = ?"_s, {kDemoCorp}), u"陈志明"_s);
 
     TFrmCompanyWellRegister third(client.context);
@@ -273,7 +273,7 @@ TEST_F(AccountsEndToEnd, CompanyInvoiceDataAndItsHistory)
     third.rbVat->setChecked(true);
     EXPECT_TRUE(third.invoiceChanged());
     third.btnSave->click();
-    EXPECT_EQ(client.srv.count(u"BCPL5"_s), 2);
+    EXPECT_EQ(client.srv.count(u"BCPL5"_s, u"CorpID = ?"_s, {kDemoCorp}), 2);
 }
 
 TEST_F(AccountsEndToEnd, TheServerKeepsEachCompanyToItsOwnRows)

@@ -262,6 +262,13 @@ TEST_F(ShopCartEndToEnd, TheChecksOfSubmitAndTheServersRefusalShowTheirTexts)
 
     client.ui.dialogHandler = [](QDialog* d) {
         d->show();
+        // Every outlet name is shown whole in its column.
+        auto* grid = d->findChild<QTableView*>(u"grid"_s);
+        for (int r = 0; r < grid->model()->rowCount(); ++r) {
+            const QModelIndex name = grid->model()->index(r, 1);
+            EXPECT_GE(grid->columnWidth(1), grid->fontMetrics().horizontalAdvance(name.data().toString()) + 8)
+                << name.data().toString().toStdString();
+        }
         EXPECT_TRUE(testsupport::saveScreenshot(d, u"freight_depot_picker"_s));
         auto* select = d->findChild<QPushButton*>(u"btnSelect"_s);
         select->click();

@@ -198,7 +198,6 @@ TEST_P(CompanyAccountArea, LedgerTabsReadTheirRowsOfTheRangeWithTheEndDayInclude
     const QDate first(QDate::currentDate().year(), QDate::currentDate().month(), 1);
     const rpc::Record closings = tab(4, first.addMonths(-3).toString(u"yyyy-MM-dd"_s), first.toString(u"yyyy-MM-dd"_s));
     EXPECT_EQ(column(closings, 0, u"BLMonth").size(), 3);
-    EXPECT_EQ(column(closings, 0, u"BeginBlnc").first(), u"800"_s);
 
     // Another company reads none of it.
     EXPECT_TRUE(column(tab(1, day(-30), day(1), otherKey), 0, u"EventKind").isEmpty());
@@ -345,6 +344,112 @@ TEST_P(CompanyAccountArea, BankAccountsAndTemplateAreTheCompanys)
     EXPECT_EQ(names, (QStringList{u"DocEntry"_s, u"Status"_s, u"CorpID"_s, u"Approvel"_s, u"CreMan"_s, u"ApplyMoney"_s,
                                   u"AcctBank"_s, u"AcctSub"_s, u"AcctNum"_s, u"AcctName"_s, u"PayKind"_s, u"Remark"_s}));
     EXPECT_TRUE(dataset(tmpl, 0).rows.isEmpty());
+}
+
+// The demo workshop's books agree with themselves and with its documents: every ledger row is the balance before it
+// plus its movement, the last is the balance the company has (500), the closings sum the rows of their months and
+// follow each other, and the recharge that went through, the orders' balance deductions and payments, the submitted
+// withdrawals and the return refunded to the balance each have their row.
+TEST_P(CompanyAccountArea, TheDemoBooksTie)
+{
+    struct Row {
+        QString at, kind, link;
+        Money credit, debit, balance;
+        int closed;
+    };
+    QList<Row> rows;
+    QSqlQuery q = srv.db().exec(u"SELECT EventDate, EventKind, LnkDocID, Credits, Debits, balance, IsClose FROM BCPL12 "
+                                u"WHERE CorpGUID = '5B0F3C2E-8A41-4D6B-9E27-3C1A7F4D2B60' "
+                                u"ORDER BY EventDate, CreDate, DocEntry"_s);
+    while (q.next())
+        rows.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                     Money::fromUnits(q.value(3).toLongLong()), Money::fromUnits(q.value(4).toLongLong()),
+                     Money::fromUnits(q.value(5).toLongLong()), q.value(6).toInt()});
+    q.finish();
+    ASSERT_GT(rows.size(), 1);
+    EXPECT_EQ(rows.first().kind, QString()) << "the books open with the opening balance";
+    const QString thisMonth = QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1)
+                                  .toString(u"yyyy-MM-dd"_s);
+    Money running;
+    for (const Row& r : rows) {
+        running += r.credit - r.debit;
+        EXPECT_EQ(r.balance.toString(), running.toString()) << r.at.toStdString() << ' ' << r.kind.toStdString();
+        EXPECT_GE(running, Money()) << r.at.toStdString();
+        EXPECT_EQ(r.closed, r.at < thisMonth ? 1 : 0) << r.at.toStdString();
+    }
+    EXPECT_EQ(running.toString(), u"500"_s);
+    EXPECT_EQ(balance().toString(), u"500"_s);
+
+    // Each document that moved the balance has its row with its amount.
+    const auto movedBy = [&](const QString& kind, const QString& link) {
+        Money sum;
+        for (const Row& r : rows)
+            if (r.kind == kind && r.link == link)
+                sum += r.credit - r.debit;
+        return sum.toString();
+    };
+    const QString recharge = u"9A7E0000-0000-4000-8000-000000000001"_s;
+    ASSERT_EQ(srv.scalar(u"SELECT PayStat FROM OPAY WHERE DatarowID = ?"_s, {recharge}).toInt(), 0);
+    EXPECT_EQ(movedBy(u"在线充值"_s, recharge), u"500"_s);
+    int deductions = 0, balancePayments = 0;
+    q = srv.db().exec(u"SELECT DocEntry, DdtnPay, PayStats, OrderAmount, (SELECT COALESCE(SUM(PayAmount), 0) FROM OPAY p "
+                      u"WHERE p.PurchaseID = o.DocEntry AND p.PayStat = 0) FROM OPOR o "
+                      u"WHERE CorpGUID = '5B0F3C2E-8A41-4D6B-9E27-3C1A7F4D2B60'"_s);
+    while (q.next()) {
+        const Money deduction = Money::fromUnits(q.value(1).toLongLong());
+        // What of a paid order the payment platform did not receive was paid from the balance.
+        const Money fromBalance = Money::fromUnits(q.value(3).toLongLong() - q.value(4).toLongLong()) - deduction;
+        EXPECT_EQ(movedBy(u"余额抵扣"_s, q.value(0).toString()), (Money() - deduction).toString());
+        deductions += deduction > Money() ? 1 : 0;
+        if (q.value(2).toInt() == 1 && fromBalance > Money()) {
+            EXPECT_EQ(movedBy(u"余额支付"_s, q.value(0).toString()), (Money() - fromBalance).toString());
+            ++balancePayments;
+        }
+    }
+    q.finish();
+    EXPECT_EQ(deductions, 3);
+    EXPECT_EQ(balancePayments, 1);
+    const auto withdrawal = [&](int n) {
+        return srv.scalar(u"SELECT DocEntry FROM BCPL14 WHERE DocNum = ?"_s, {u"TX%1"_s.arg(n, 6, 10, QChar(u'0'))})
+            .toString();
+    };
+    const QStringList withdrawn = {u"-120"_s, u"-35.5"_s, u"-200"_s, u"-150"_s, u"-80.25"_s};
+    for (int n = 1; n <= 5; ++n)
+        EXPECT_EQ(movedBy(u"提现"_s, withdrawal(n)), withdrawn[n - 1]) << n;
+    EXPECT_EQ(movedBy(u"提现"_s, withdrawal(6)), u"0"_s) << "the rejected application never left the balance";
+    const QString refunded = srv.scalar(u"SELECT DatarowID FROM ORTR WHERE Finished = 1 AND RtnResult = 0"_s).toString();
+    EXPECT_EQ(movedBy(u"退货退款"_s, refunded), u"1280"_s);
+
+    // The closings of the three months before this one, read as the hidden closings tab reads them.
+    const QDate first(QDate::currentDate().year(), QDate::currentDate().month(), 1);
+    const rpc::Record closings = getData(u"GetAcountForCust"_s,
+                                         {u"DataAction=2"_s, u"ResultDataset=1"_s, u"DocKind=4"_s,
+                                          u"FromDate="_s + first.addMonths(-3).toString(u"yyyy-MM-dd"_s),
+                                          u"ToDate="_s + first.toString(u"yyyy-MM-dd"_s)});
+    ASSERT_TRUE(ok(closings));
+    const QStringList begins = column(closings, 0, u"BeginBlnc"), credits = column(closings, 0, u"CreditAmt"),
+                      debits = column(closings, 0, u"DebitAmt"), ends = column(closings, 0, u"EndBlnc");
+    ASSERT_EQ(ends.size(), 3);
+    for (int m = 0; m < 3; ++m) {
+        const QString from = first.addMonths(m - 3).toString(u"yyyy-MM-dd"_s);
+        const QString to = first.addMonths(m - 2).toString(u"yyyy-MM-dd"_s);
+        Money before, credit, debit;
+        for (const Row& r : rows) {
+            if (r.at < from)
+                before = r.balance;
+            else if (r.at < to) {
+                credit += r.credit;
+                debit += r.debit;
+            }
+        }
+        EXPECT_EQ(begins[m], before.toString()) << from.toStdString();
+        EXPECT_EQ(credits[m], credit.toString()) << from.toStdString();
+        EXPECT_EQ(debits[m], debit.toString()) << from.toStdString();
+        EXPECT_EQ(ends[m], (before + credit - debit).toString()) << from.toStdString();
+        if (m > 0) {
+            EXPECT_EQ(begins[m], ends[m - 1]);
+        }
+    }
 }
 
 ORVANE_ON_BOTH_DATABASES(CompanyAccountArea);

@@ -112,25 +112,22 @@ TEST_P(PaymentAreaTest, RecordsOfADateRangeCountAndPageNewestFirstWithTheirUsers
     const QDate today = QDate::currentDate();
     const rpc::Record count = pay(QStringList{u"DataAction=1"_s} + range(today.addDays(-7), today) + QStringList{u"ResultDataset=1"_s});
     ASSERT_TRUE(ok(count)) << message(count).toStdString();
-    // The payment area's three records and the deposit one of the demo orders paid online two days ago.
-    EXPECT_EQ(cell(dataset(count, 0), 0, u"CountNum"), u"4"_s);
+    // The payment area's three records (the demo orders of the week were paid from the balance or not at all).
+    EXPECT_EQ(cell(dataset(count, 0), 0, u"CountNum"), u"3"_s);
 
     const rpc::Record page = pay(QStringList{u"DataAction=2"_s} + range(today.addDays(-7), today)
-                                 + QStringList{u"TopNum=3"_s, u"MaxNum=4"_s, u"ResultDataset=1"_s});
+                                 + QStringList{u"TopNum=2"_s, u"MaxNum=3"_s, u"ResultDataset=1"_s});
     ASSERT_TRUE(ok(page)) << message(page).toStdString();
     const rpc::Table records = dataset(page, 0);
-    ASSERT_EQ(records.rows.size(), 3);  // the second to the fourth newest
+    ASSERT_EQ(records.rows.size(), 2);  // the second and the third newest
     EXPECT_EQ(cell(records, 0, u"DatarowID"), kFailedRecord);
     EXPECT_EQ(cell(records, 0, u"PayStat"), u"1"_s);
     EXPECT_EQ(cell(records, 0, u"Kind"), u"0"_s);
     EXPECT_TRUE(cell(records, 0, u"DocNum").startsWith(u"CG"_s));
-    EXPECT_EQ(cell(records, 1, u"Kind"), u"0"_s);
-    EXPECT_EQ(cell(records, 1, u"PayStat"), u"0"_s);
-    EXPECT_TRUE(cell(records, 1, u"DocNum").startsWith(u"CG"_s));
-    EXPECT_EQ(cell(records, 2, u"DatarowID"), kPaidRecord);
-    EXPECT_EQ(cell(records, 2, u"Kind"), u"1"_s);
-    EXPECT_EQ(cell(records, 2, u"BankID"), u"CMB"_s);
-    EXPECT_EQ(cell(records, 2, u"PayAmount"), u"500"_s);
+    EXPECT_EQ(cell(records, 1, u"DatarowID"), kPaidRecord);
+    EXPECT_EQ(cell(records, 1, u"Kind"), u"1"_s);
+    EXPECT_EQ(cell(records, 1, u"BankID"), u"CMB"_s);
+    EXPECT_EQ(cell(records, 1, u"PayAmount"), u"500"_s);
     for (const QString& f : {u"PurchaseID"_s, u"OrderAmount"_s, u"SubKind"_s, u"CreMan"_s, u"DealID"_s, u"DealTime"_s,
                             u"Credate"_s})
         EXPECT_GE(records.fieldIndex(f), 0) << f.toStdString();
@@ -141,7 +138,7 @@ TEST_P(PaymentAreaTest, RecordsOfADateRangeCountAndPageNewestFirstWithTheirUsers
     // "Todate" is exclusive: a range ending the day before yesterday misses the newer two.
     const rpc::Record older = pay(QStringList{u"DataAction=1"_s} + range(today.addDays(-7), today.addDays(-2))
                                   + QStringList{u"ResultDataset=1"_s});
-    EXPECT_EQ(cell(dataset(older, 0), 0, u"CountNum"), u"2"_s);
+    EXPECT_EQ(cell(dataset(older, 0), 0, u"CountNum"), u"1"_s);
 
     // Another company sees none of them.
     const auto other = srv.addAccount(u"3100000077"_s, u"boss"_s, u"pw-77"_s, {u"8FB660E3-D4A9-469D-9ECC-E6CC3E2B32B0"_s});
@@ -299,7 +296,9 @@ TEST_P(PaymentAreaTest, PaymentsSentAtOnceThroughTwoServersNeverSpendTheBalanceT
     EXPECT_EQ(QStringList({msg(ra), msg(rb)}).count(u"余额支付成功！"_s), 1) << msg(ra).toStdString() << " | "
                                                                            << msg(rb).toStdString();
     EXPECT_EQ(balance(), c * 2);
-    EXPECT_EQ(ledgerRows(8), 1);
+    // One balance payment beside the demo order's deduction at its checkout.
+    EXPECT_EQ(srv.count(u"BCPL12"_s, u"LnkDocID = ? AND EventKind = ?"_s, {orderId(8), u"余额支付"_s}), 1);
+    EXPECT_EQ(ledgerRows(8), 2);
     second.stop();
 }
 

@@ -173,14 +173,17 @@ TEST_P(Races, CheckoutsOfOneCartLineMakeOneOrder)
 TEST_P(Races, CheckoutsDeductingFromAnAmpleBalanceAreAllTakenWithTheirLedgerRows)
 {
     open(Money::fromInteger(100000));
+    const auto deductions = [this] {
+        return srv.count(u"BCPL12"_s, u"CorpGUID = ? AND EventKind = '余额抵扣' AND LnkDocKd = 'OPDD'"_s, {kWorkshop});
+    };
+    const int demoDeductions = deductions();  // the demo orders' own, made at their checkouts
     std::vector<RaceCall> calls;
     for (int i = 0; i < 10; ++i)
         calls.push_back(business(u"GetShopCart"_s, checkout({copyOfCartLine4()}, server::newGuid(), u"1"_s)));
     const QStringList answers = texts(testsupport::raceCalls(calls));
     EXPECT_EQ(answers.count(kSubmitted), 10) << answers.join(u" / "_s).toStdString();
     EXPECT_EQ(balance(), Money::fromInteger(100000 - 10));
-    EXPECT_EQ(srv.count(u"BCPL12"_s, u"CorpGUID = ? AND EventKind = '余额抵扣' AND LnkDocKd = 'OPDD'"_s, {kWorkshop}),
-              10);
+    EXPECT_EQ(deductions(), demoDeductions + 10);
     expectBooksHold();
 }
 

@@ -25,6 +25,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPlainTextEdit>
@@ -311,6 +312,39 @@ TEST_F(ReturnsEndToEnd, ReturnManagementShowsSettlementsOnlyOnceFinished)
     EXPECT_EQ(results, (QStringList{u"退现"_s, u"代卖"_s}));
     EXPECT_EQ(inspections, (QStringList{u"配件完好，包装未拆"_s, u"配件完好，可二次销售"_s}));
     EXPECT_EQ(amounts, (QStringList{u"￥1280.00"_s, u"￥150.00"_s}));
+}
+
+TEST_F(ReturnsEndToEnd, ANoteShowsInWholeLinesAndItsTooltipHoldsItAll)
+{
+    // The open return's reason wraps onto a second line; its inspection note runs past two lines.
+    const QString reason = u"安装后通电不亮，怀疑内部线路损坏需更换"_s;
+    const QString inspection = u"外观完好，包装有轻微压痕，灯壳卡扣齐全，待技术部通电检测内部线路与控制模块后再定处理结果"_s;
+    client.srv.exec(u"UPDATE ORTA SET ProblemDes = ? WHERE DatarowID = (SELECT ApplyID FROM ORTR WHERE Finished = 0)"_s,
+                    {reason});
+    client.srv.exec(u"UPDATE ORTR SET RecBak = ? WHERE Finished = 0"_s, {inspection});
+    auto* form = openFromRibbon<TfrmReturngoodManage>(u"退货管理"_s, forms::ListForm::ReturnGoodManage);
+    ASSERT_TRUE(form);
+    ASSERT_EQ(form->grid->masterBands().size(), 1);
+    TkqBand* open = form->grid->masterBands().first();
+    // What a label paints fits its box: a note is never cut through a line.
+    const auto paintedHeight = [](kq::TkqDBLable* l) {
+        return QFontMetrics(l->font())
+            .boundingRect(QRect(0, 0, l->width(), 10000), Qt::TextWordWrap | Qt::TextExpandTabs, l->text())
+            .height();
+    };
+    kq::TkqDBLable* reasonLabel = open->labelByTag(u"ProblemDes"_s);
+    ASSERT_TRUE(reasonLabel);
+    EXPECT_EQ(reasonLabel->text(), reason) << "two lines are shown whole";
+    EXPECT_GT(paintedHeight(reasonLabel), QFontMetrics(reasonLabel->font()).lineSpacing());
+    EXPECT_LE(paintedHeight(reasonLabel), reasonLabel->height());
+    kq::TkqDBLable* note = open->labelByTag(u"RecBak"_s);
+    ASSERT_TRUE(note);
+    EXPECT_TRUE(note->text().endsWith(u'…')) << note->text().toStdString();
+    EXPECT_TRUE(inspection.startsWith(note->text().chopped(1)));
+    EXPECT_LE(paintedHeight(note), note->height());
+    EXPECT_EQ(note->toolTip(), inspection);
+    form->resize(1060, 400);
+    EXPECT_TRUE(testsupport::saveScreenshot(form, u"return_management_long_notes"_s));
 }
 
 TEST_F(ReturnsEndToEnd, ACardOpensItsOrderAndCarModelAndExplainsItsQuality)
