@@ -1,16 +1,65 @@
 // main() of every test program: a QApplication on the offscreen platform, a pinned locale and a private HOME
-// and config folder, so tests never read or write the developer's own settings.
+// and config folder, so tests never read or write the developer's own settings. Every item model that a view or a
+// combo box shows runs under Qt's model tester, which stops the test at the first broken promise of the model.
 
 #include "platform/core/LocalZone.h"
 #include "platform/widgets/PlainLabels.h"
 
+#include <QAbstractItemModelTester>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QLocale>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <typeinfo>
+
+namespace {
+
+// Puts the model of each view or combo box under the tester when the widget is first shown (and again if it shows
+// a model of its own later). The tester lives as the model's child, so it goes with the model. Only our own models
+// are watched: Qt's convenience models (the item widgets', the combo box's) are Qt's to test, and some of them
+// announce a reset from inside their own destructor, where the tester would ask a half-destroyed model.
+class ModelTesters : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            if (auto* view = qobject_cast<QAbstractItemView*>(watched))
+                watch(view->model());
+            else if (auto* combo = qobject_cast<QComboBox*>(watched))
+                watch(combo->model());
+        }
+        return false;
+    }
+
+private:
+    // The dynamic type's mangled name: Qt's classes live in the global namespace and start with 'Q' ("11QTreeModel");
+    // ours are in a namespace or named otherwise.
+    static bool isOurs(const QAbstractItemModel& model)
+    {
+        const char* name = typeid(model).name();
+        while (*name >= '0' && *name <= '9')
+            ++name;
+        return *name != 'Q';
+    }
+
+    static void watch(QAbstractItemModel* model)
+    {
+        if (!model || !isOurs(*model) || model->findChild<QAbstractItemModelTester*>(QString(), Qt::FindDirectChildrenOnly))
+            return;
+        auto* tester = new QAbstractItemModelTester(model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        tester->setParent(model);
+    }
+};
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -32,6 +81,8 @@ int main(int argc, char** argv)
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     QApplication app(argc, argv);
     platform::showLabelsAsPlainText(app); // as the client does
+    ModelTesters modelTesters;
+    app.installEventFilter(&modelTesters);
     QApplication::setApplicationName(QStringLiteral("orvane-tests"));
 
     ::testing::InitGoogleTest(&argc, argv);
