@@ -1,5 +1,6 @@
 #include "chat/kqChat.Thread.h"
 
+#include "platform/core/Sanitizers.h"
 #include "remote/RemoteError.h"
 #include "remote/kqPublic.Remote.Access.h"
 
@@ -11,7 +12,7 @@
 
 Q_LOGGING_CATEGORY(lcChatThread, "orvane.chat.thread")
 
-#if defined(__SANITIZE_THREAD__)
+#if defined(ORVANE_THREAD_SANITIZER)
 extern "C" void __tsan_acquire(void* addr);
 extern "C" void __tsan_release(void* addr);
 #endif
@@ -24,7 +25,7 @@ namespace {
 // sanitizer, so without this everything a worker did would look unordered with its deletion after the wait.
 void markEnded(QThread* thread)
 {
-#if defined(__SANITIZE_THREAD__)
+#if defined(ORVANE_THREAD_SANITIZER)
     __tsan_release(thread);
 #else
     Q_UNUSED(thread);
@@ -33,7 +34,7 @@ void markEnded(QThread* thread)
 
 void seeEnded(QThread* thread)
 {
-#if defined(__SANITIZE_THREAD__)
+#if defined(ORVANE_THREAD_SANITIZER)
     __tsan_acquire(thread);
 #else
     Q_UNUSED(thread);
