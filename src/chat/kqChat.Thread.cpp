@@ -428,10 +428,12 @@ void ChatThreads::start()
     if (m_started || m_stopped)
         return;
     m_started = true;
-    m_pollThread->start();
-    m_uploadThread->start();
+    // Queued before the threads start, which orders the queued calls before the threads' first look at them also
+    // where the event queue's lock cannot be seen (ThreadSanitizer: Qt is not built with it).
     QMetaObject::invokeMethod(m_poll, &ChatWorker::begin, Qt::QueuedConnection);
     QMetaObject::invokeMethod(m_upload, &ChatWorker::begin, Qt::QueuedConnection);
+    m_pollThread->start();
+    m_uploadThread->start();
 }
 
 bool ChatThreads::stop()
