@@ -263,18 +263,18 @@ void GatedHttpServer::wait(socket_t sock, Clock::time_point deadline)
         closeSocket(sock);
         return;
     }
-    {
-        std::lock_guard lock(m_mutex);
-        m_waiting[sock] = Waiting{deadline};
-        if (deadline < m_sweepDue)
-            scheduleSweep(deadline);
-    }
+    // Armed under the lock, as a claim is taken: whoever claims the socket next is ordered after this thread's last
+    // use of it (it may close the socket at once, and its number may then be a new connection's).
+    std::lock_guard lock(m_mutex);
+    m_waiting[sock] = Waiting{deadline};
+    if (deadline < m_sweepDue)
+        scheduleSweep(deadline);
     arm(sock);
 }
 
 // One shot: one worker is woken for the socket, at once when bytes are there already (a kept-alive client's next
 // request), and no other until the socket is armed again. A socket stays in the poll set from its first wait to its
-// close, so a kept-alive connection costs one call here per request.
+// close, so a kept-alive connection costs one call here per request. Called under the gate's lock.
 void GatedHttpServer::arm(socket_t sock)
 {
     epoll_event ev{};
@@ -301,7 +301,8 @@ bool GatedHttpServer::claim(socket_t sock)
     return true;
 }
 
-// Gives a claimed socket back to the gate, unless bytes came meanwhile: then false, and the claim is still held.
+// Gives a claimed socket back to the gate and arms it again (bytes that came since the look wake a worker at once),
+// unless bytes came meanwhile: then false, and the claim is still held.
 bool GatedHttpServer::release(socket_t sock)
 {
     std::lock_guard lock(m_mutex);
@@ -309,6 +310,7 @@ bool GatedHttpServer::release(socket_t sock)
     if (std::exchange(waiting.again, false))
         return false;
     waiting.claimed = false;
+    arm(sock);
     return true;
 }
 
@@ -355,8 +357,6 @@ void GatedHttpServer::workerLoop()
                 closeSocket(sock); // a header longer than any request of ours
             } else if (!release(sock)) {
                 continue;
-            } else {
-                arm(sock); // bytes that came since the look wake a worker at once
             }
             break;
         }

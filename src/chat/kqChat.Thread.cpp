@@ -1,5 +1,6 @@
 #include "chat/kqChat.Thread.h"
 
+#include "platform/core/Sanitizers.h"
 #include "remote/RemoteError.h"
 #include "remote/kqPublic.Remote.Access.h"
 
@@ -11,7 +12,7 @@
 
 Q_LOGGING_CATEGORY(lcChatThread, "orvane.chat.thread")
 
-#if defined(__SANITIZE_THREAD__)
+#if defined(ORVANE_THREAD_SANITIZER)
 extern "C" void __tsan_acquire(void* addr);
 extern "C" void __tsan_release(void* addr);
 #endif
@@ -24,7 +25,7 @@ namespace {
 // sanitizer, so without this everything a worker did would look unordered with its deletion after the wait.
 void markEnded(QThread* thread)
 {
-#if defined(__SANITIZE_THREAD__)
+#if defined(ORVANE_THREAD_SANITIZER)
     __tsan_release(thread);
 #else
     Q_UNUSED(thread);
@@ -33,7 +34,7 @@ void markEnded(QThread* thread)
 
 void seeEnded(QThread* thread)
 {
-#if defined(__SANITIZE_THREAD__)
+#if defined(ORVANE_THREAD_SANITIZER)
     __tsan_acquire(thread);
 #else
     Q_UNUSED(thread);
@@ -427,10 +428,12 @@ void ChatThreads::start()
     if (m_started || m_stopped)
         return;
     m_started = true;
-    m_pollThread->start();
-    m_uploadThread->start();
+    // Queued before the threads start, which orders the queued calls before the threads' first look at them also
+    // where the event queue's lock cannot be seen (ThreadSanitizer: Qt is not built with it).
     QMetaObject::invokeMethod(m_poll, &ChatWorker::begin, Qt::QueuedConnection);
     QMetaObject::invokeMethod(m_upload, &ChatWorker::begin, Qt::QueuedConnection);
+    m_pollThread->start();
+    m_uploadThread->start();
 }
 
 bool ChatThreads::stop()

@@ -3,6 +3,8 @@
 // grows with a build that runs slower (the sanitizers) and with ORVANE_TEST_TIME_SCALE (a slow machine: 3 makes
 // every limit three times as long).
 
+#include "platform/core/Sanitizers.h"
+
 #include <QByteArray>
 #include <QtGlobal>
 
@@ -10,9 +12,9 @@ namespace testsupport {
 
 // How much slower than the plain build this build runs, at most.
 constexpr int kBuildTimeFactor =
-#if defined(__SANITIZE_THREAD__)
+#if defined(ORVANE_THREAD_SANITIZER)
     10;
-#elif defined(__SANITIZE_ADDRESS__)
+#elif defined(ORVANE_ADDRESS_SANITIZER)
     4;
 #else
     1;
