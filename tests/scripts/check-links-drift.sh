@@ -2,10 +2,11 @@
 # scripts/check-links must name each drift between what a target includes and what it links (the target, the folder
 # and the file) and pass a tree where they agree. A check that passes whatever the link lists say would let a
 # dependency nobody declared, or one nobody uses, back into the build.
-# Usage: check-links-drift.sh SOURCE_DIR BUILD_DIR
+# Usage: check-links-drift.sh SOURCE_DIR BUILD_DIR [PYTHON3]
 set -euo pipefail
 src=$1
 build=$2
+python=${3:-python3}
 tree=$(mktemp -d)
 trap 'rm -rf "$tree"' EXIT
 failures=0
@@ -27,7 +28,7 @@ expect() {
   local name=$1 status=$2 expected=$3 manifest=$4 out got
   printf '%s\n' "$manifest" > "$tree/link-check.txt"
   set +e
-  out=$(cd "$tree" && python3 "$src/scripts/check-links" link-check.txt . 2>/dev/null)
+  out=$(cd "$tree" && "$python" "$src/scripts/check-links" link-check.txt . 2>/dev/null)
   got=$?
   set -e
   if [ "$got" != "$status" ] || [ "$out" != "$expected" ]; then
@@ -85,11 +86,11 @@ module m headers CMakeLists.txt |$tree/src/m|orvane_flags;a
 $prog_p"
 
 # The real tree as configured passes, and one injected link is named alone.
-real=$(cd "$src" && python3 scripts/check-links "$build/link-check.txt" . 2>&1) \
+real=$(cd "$src" && "$python" scripts/check-links "$build/link-check.txt" . 2>&1) \
   || { echo "FAIL the configured tree: $real"; failures=$((failures + 1)); }
 sed -E 's/^(library purchasing .*)$/\1;controls_design/' "$build/link-check.txt" > "$tree/injected.txt"
 set +e
-out=$(cd "$src" && python3 scripts/check-links "$tree/injected.txt" . 2>/dev/null)
+out=$(cd "$src" && "$python" scripts/check-links "$tree/injected.txt" . 2>/dev/null)
 got=$?
 set -e
 if [ "$got" != 1 ] || [ "$out" != "purchasing: links controls_design but includes nothing of src/controls/design (CMakeLists.txt)" ]; then
