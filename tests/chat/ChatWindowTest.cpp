@@ -341,7 +341,7 @@ TEST_F(ChatWindowTest, PopupsForMessagesNoticesAndReminders)
     testsupport::saveScreenshot(order, u"chat_reminder_popup"_s);
     order->TmrPopup->setInterval(0);
     order->TmrPopup->start();
-    QTest::qWait(20);
+    ASSERT_TRUE(testsupport::waitFor([&] { return !order->TmrPopup->isActive(); })) << "risen";
     EXPECT_FALSE(order->TmrClose->isActive()) << "edition KH never closes a pop-up by itself";
     order->BtnClose->click();
     EXPECT_TRUE(testsupport::waitFor([&] { return order.isNull(); })) << "a closed reminder pop-up is freed";
@@ -371,7 +371,7 @@ TEST(ChatToast, SelfClosingOnlyInEditionPT)
         hint.placeIn(QRect(0, 0, 800, 600));
         hint.TmrPopup->setInterval(0);
         hint.popup();
-        QTest::qWait(20);
+        ASSERT_TRUE(testsupport::waitFor([&] { return !hint.TmrPopup->isActive(); })) << "risen";
         EXPECT_EQ(hint.TmrClose->isActive(), edition == u"PT") << qPrintable(edition);
         EXPECT_EQ(hint.y(), 600 - hint.height()) << "risen onto the work area's bottom edge";
     }

@@ -344,16 +344,14 @@ TEST_F(GuideForm, ScreenshotsOfEveryPage)
     using ::testing::IsSupersetOf;
     auto w = addParts();
     w->show();
-    QTest::qWait(30);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     EXPECT_TRUE(testsupport::saveScreenshot(w.get(), u"enquiry-guide-2-parts"_s));
     EXPECT_THAT(testsupport::shownTexts(w.get()), IsSupersetOf({u"选择配件"_s, u"40%"_s, u"前刹车片"_s, u"下一步"_s}));
     w->Button9Click();
-    QTest::qWait(30);
     EXPECT_TRUE(testsupport::saveScreenshot(w.get(), u"enquiry-guide-3-overview"_s));
     EXPECT_THAT(testsupport::shownTexts(w.get()), IsSupersetOf({u"询价单预览"_s, u"60%"_s, u"共1个配件项目"_s, u"LSVAG2180E2100001"_s, u"确定"_s}));
     refuseUpdate = true;
     duringUpdate = [&] {
-        QTest::qWait(10);
         EXPECT_TRUE(testsupport::saveScreenshot(w.get(), u"enquiry-guide-5-progress"_s));
     EXPECT_THAT(testsupport::shownTexts(w.get()), IsSupersetOf({u"正在递交"_s, u"83%"_s, u"车型询价单正在递交到青枫鹿系统过程中，请稍候。"_s}));
     };

@@ -406,7 +406,6 @@ TEST_F(PartsPage, Screenshot)
     quality = pqUsed;
     page->CatalogueTileClick(page->catalogueTiles()[1]);
     page->lblCarTypeName->setText(u"澄驰 速驰 2012款 1.6L 手动"_s);
-    QTest::qWait(50);
     EXPECT_TRUE(testsupport::saveScreenshot(page.get(), u"enquiry-guide-parts"_s));
     // The saved line and the one the catalogue added, each with its quality, the search results and the vehicle.
     EXPECT_THAT(testsupport::shownTexts(page.get()),
