@@ -1,11 +1,12 @@
 # How the targets are compiled and linked, beside what they are (CMakeLists.txt). Included after orvane_flags.
 #
 # A clean build on a small machine is what CI pays for at every run, so the build is lean by default:
-# - the libraries compile in unity batches: each batch parses the Qt headers once for several sources;
+# - the libraries and the test programs compile in unity batches: each batch parses the Qt headers once for several
+#   sources;
 # - everything links with lld: the test programs link the whole client and server, and the default linker spent
 #   most of the build's wall time on those links.
 
-option(ORVANE_UNITY "Compile each library's sources in batches (unity build)" ON)
+option(ORVANE_UNITY "Compile the sources of each library and test program in batches (unity build)" ON)
 set(ORVANE_UNITY_BATCH 16 CACHE STRING "Sources per unity batch")
 option(ORVANE_WERROR "Fail the build on a compiler warning (CI)" OFF)
 
@@ -30,34 +31,10 @@ function(orvane_test_code target)
 endfunction()
 
 # Sources compiled on their own: each declares file-local names (in an anonymous namespace) that another source
-# of its library declares too, which one unity batch cannot hold. A new source that clashes so goes here, or
-# gives its local names a more particular spelling.
+# of its library or test program declares too, which one unity batch cannot hold. A new source that clashes so goes
+# here, or gives its local names a more particular spelling (the server's areas and the tests do).
 set(ORVANE_UNITY_APART
   server/Session.cpp
-  server/areas/ChatPages.cpp
-  server/areas/CompanyAccountArea.cpp
-  server/areas/CompanyStaffArea.cpp
-  server/areas/DeliveryTables.cpp
-  server/areas/DesignArea.cpp
-  server/areas/EnquiryArea.cpp
-  server/areas/EnquiryCopyPictures.cpp
-  server/areas/EnquiryDocumentArea.cpp
-  server/areas/EnquiryLineDialogs.cpp
-  server/areas/EnquiryLineDialogsDemo.cpp
-  server/areas/EnquirySolutionArea.cpp
-  server/areas/EnquirySolutionDemo.cpp
-  server/areas/EnquiryWizardDemo.cpp
-  server/areas/EnquiryWizardLookups.cpp
-  server/areas/OwnerCompaniesArea.cpp
-  server/areas/PartCatalogueArea.cpp
-  server/areas/PaymentArea.cpp
-  server/areas/PicturesArea.cpp
-  server/areas/PurchaseOrdersArea.cpp
-  server/areas/PurchaseSolutionArea.cpp
-  server/areas/SessionArea.cpp
-  server/areas/UsersArea.cpp
-  server/areas/VehicleRecords.cpp
-  server/areas/VehiclesArea.cpp
   src/aftersales/returns/uReturngoodManage.cpp
   src/aftersales/returns/uReturngoodsApply.cpp
   src/chat/pages/kqPanelGrid.Tabs.MembersPage.cpp

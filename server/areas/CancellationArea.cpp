@@ -34,6 +34,7 @@
 #include "server/areas/EnquiryArea.h"
 #include "server/areas/PurchaseOrdersArea.h"
 #include "server/areas/PurchasingArea.h"
+#include "server/areas/FieldLetters.h"
 
 #include <QSqlQuery>
 
@@ -51,12 +52,7 @@ using lists::placeholders;
 namespace ecodes = enquiry::codes;
 namespace pcodes = purchaseorders::codes;
 
-const auto G = FieldType::Guid;
-const auto S = FieldType::String;
-const auto I = FieldType::Integer;
-const auto C = FieldType::Currency;
-const auto D = FieldType::DateTime;
-const auto M = FieldType::Memo;
+using namespace server::fields;
 
 constexpr int kMaxPageSize = 100;
 constexpr int kMaxReason = 2000;
@@ -390,11 +386,11 @@ void registerCancellationArea(Registry& r)
                  u"CREATE INDEX IF NOT EXISTS IX_OCGA_Page ON OCGA (CorpGUID, ApplyState, Credate, DatarowID)"_s,
                  u"CREATE INDEX IF NOT EXISTS IX_OCGA_Apply ON OCGA (ApplyID)"_s}});
     // The order list applies; the cancellation list reads.
-    r.addBusiness(kBusiness, 1, &applyForPart, rights::purchase);
-    r.addBusiness(kBusiness, 5, &applyForOrder, rights::purchase);
-    r.addBusiness(kBusiness, 2, &countApplications, rights::cancelApply);
-    r.addBusiness(kBusiness, 3, &pageIds, rights::cancelApply);
-    r.addBusiness(kBusiness, 4, &pageDetails, rights::cancelApply);
+    r.addBusiness(cancellation::kBusiness, 1, &applyForPart, rights::purchase);
+    r.addBusiness(cancellation::kBusiness, 5, &applyForOrder, rights::purchase);
+    r.addBusiness(cancellation::kBusiness, 2, &countApplications, rights::cancelApply);
+    r.addBusiness(cancellation::kBusiness, 3, &pageIds, rights::cancelApply);
+    r.addBusiness(cancellation::kBusiness, 4, &pageDetails, rights::cancelApply);
     r.addDemoSeed(&seedCancellationDemo);
 }
 

@@ -20,6 +20,7 @@
 #include "server/areas/Areas.h"
 #include "server/areas/VehiclesCommon.h"
 #include "server/SqlLike.h"
+#include "server/areas/FieldLetters.h"
 
 #include <QSqlQuery>
 
@@ -31,9 +32,7 @@ using namespace Qt::StringLiterals;
 using namespace server::vehicles;
 using namespace server::carmodels;
 
-const auto G = FieldType::Guid;
-const auto S = FieldType::String;
-const auto I = FieldType::Integer;
+using namespace server::fields;
 
 constexpr int kMaxCodes = 100;
 constexpr int kMaxPageSize = 500;
@@ -44,7 +43,7 @@ const QString kModelColumns =
     u"DocEntry, KQSelNam, Name, CarType, ModlYear, EnginTyp, OutpVolu, GboxTyp, ProdYear, BrandVed, Brand, "
     u"CarColor, Remark"_s;
 
-QString placeholders(qsizetype n)
+QString questionMarks(qsizetype n)
 {
     QStringList marks;
     for (qsizetype i = 0; i < n; ++i)
@@ -87,7 +86,7 @@ rpc::Record modelsOfCodes(CallContext& c)
         values << code;
     QSqlQuery q = exec(c.db,
                        u"SELECT "_s + kModelColumns + u" FROM CarModels WHERE LiYangID IN ("_s +
-                           placeholders(codes->size()) + u") ORDER BY LiYangID, SortOrder, DocEntry"_s,
+                           questionMarks(codes->size()) + u") ORDER BY LiYangID, SortOrder, DocEntry"_s,
                        values);
     return okReply({tableFromQuery(q, c.registry, kLibraryTable)});
 }
@@ -151,7 +150,7 @@ rpc::Record showModel(CallContext& c)
     QVariantList values{bound(id)};
     QString where = u"m.DocEntry = ?"_s;
     if (!codes->isEmpty()) {
-        where += u" OR m.LiYangID IN ("_s + placeholders(codes->size()) + u')';
+        where += u" OR m.LiYangID IN ("_s + questionMarks(codes->size()) + u')';
         for (const QString& code : *codes)
             values << code;
     }
@@ -285,7 +284,7 @@ rpc::Record carTypePage(CallContext& c)
     QVariantList values{origin, brand};
     for (const auto& row : types.rows)
         values << row[0].text();
-    QString inList = types.rows.isEmpty() ? u"NULL"_s : placeholders(types.rows.size());
+    QString inList = types.rows.isEmpty() ? u"NULL"_s : questionMarks(types.rows.size());
     QSqlQuery v = exec(c.db,
                        u"SELECT m.CarType AS CarTypeName, m.SaleName, m.DocEntry, m.CarType, m.ModlYear, m.ProdYear, "
                        u"m.OutpVolu, m.GboxTyp, m.EnginTyp, m.BrandVed, "_s +

@@ -33,7 +33,7 @@ rpc::Table resultTable(qint64 result)
 }
 
 // The conversation named by the call when the caller is one of its members; empty otherwise.
-QString memberConversation(CallContext& c)
+QString pageMemberConversation(CallContext& c)
 {
     const QString chat = c.params.value(u"ChatCropGUID");
     if (!guid::isGuidText(chat) || !isMember(c.db, chat, c.session.userGuid)
@@ -101,7 +101,7 @@ rpc::Record outChat(CallContext& c)
 // The files shared in a conversation ("HWX_FileList"), oldest first, without those their uploader removed.
 rpc::Record fileList(CallContext& c)
 {
-    const QString chat = memberConversation(c);
+    const QString chat = pageMemberConversation(c);
     if (chat.isEmpty())
         return failReply(kNoRight);
     QSqlQuery q = exec(c.db,
@@ -140,7 +140,7 @@ rpc::Record deleteFile(CallContext& c)
 // rows numbered (MaxNum - TopNum, MaxNum] from the oldest, so the last page holds the newest.
 rpc::Record messageList(CallContext& c)
 {
-    const QString chat = memberConversation(c);
+    const QString chat = pageMemberConversation(c);
     if (chat.isEmpty())
         return failReply(kNoRight);
     if (c.params.dataAction() == 1) {

@@ -38,18 +38,18 @@ namespace codes = enquiry::codes;
 
 constexpr int kMaxLines = 500;
 
-struct Refusal {
+struct CheckoutRefusal {
     QString text;
     bool malformed = false;  // Result False instead of MsgID 0
 };
 
 [[noreturn]] void refuse(const QString& text)
 {
-    throw Refusal{text, false};
+    throw CheckoutRefusal{text, false};
 }
 [[noreturn]] void malformed()
 {
-    throw Refusal{text::badInput, true};
+    throw CheckoutRefusal{text::badInput, true};
 }
 
 rpc::Record answer(qint64 msgId, const QString& msg)
@@ -127,7 +127,7 @@ rpc::Record transportStyles(CallContext& c)
                                return QVariantList{d.value(0), d.value(1), d.value(2), kOwnDelivery};
                            }());
         return okReply({tableFromQuery(q, c.registry, kTrStyles)});
-    } catch (const Refusal& r) {
+    } catch (const CheckoutRefusal& r) {
         return failReply(r.text);
     }
 }
@@ -144,7 +144,7 @@ rpc::Record freightDepots(CallContext& c)
                              u"f.DatarowID, f.ShortName, f.OtherName, f.address"_s);
         rpc::Table t = tableFromQuery(q, c.registry, kDepots);
         return okReply({t});
-    } catch (const Refusal& r) {
+    } catch (const CheckoutRefusal& r) {
         return failReply(r.text);
     }
 }
@@ -172,7 +172,7 @@ rpc::Record checkDeduction(CallContext& c)
         if (amount > accountOf(c.db, c.session.corpGuid).balance)
             return answer(0, text::noBalance);
         return answer(1, text::deductionOk);
-    } catch (const Refusal& r) {
+    } catch (const CheckoutRefusal& r) {
         return failReply(r.text);
     }
 }
@@ -418,10 +418,10 @@ rpc::Record submit(CallContext& c)
         // The lines are locked first: a submission of the same lines that is still running is waited for, and
         // then its orders are seen.
         std::optional<QList<CartLine>> lines;
-        std::optional<Refusal> linesRefused;
+        std::optional<CheckoutRefusal> linesRefused;
         try {
             lines = lockedLines(c, lineIds);
-        } catch (const Refusal& r) {
+        } catch (const CheckoutRefusal& r) {
             linesRefused = r;
         }
         if (alreadySubmitted(c, orderIds))
@@ -464,7 +464,7 @@ rpc::Record submit(CallContext& c)
         }
         t.commit();
         return answer(1, text::submitted);
-    } catch (const Refusal& r) {
+    } catch (const CheckoutRefusal& r) {
         return r.malformed ? failReply(r.text) : answer(0, r.text);
     }
 }

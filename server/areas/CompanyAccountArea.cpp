@@ -31,6 +31,7 @@
 #include "server/areas/PaymentArea.h"
 #include "server/areas/PurchaseOrdersArea.h"
 #include "server/areas/VehiclesCommon.h"
+#include "server/areas/FieldLetters.h"
 
 #include <QDate>
 #include <QSqlQuery>
@@ -44,12 +45,7 @@ namespace {
 using namespace Qt::StringLiterals;
 using server::vehicles::bound;
 
-const auto G = FieldType::Guid;
-const auto S = FieldType::String;
-const auto I = FieldType::Integer;
-const auto D = FieldType::DateTime;
-const auto C = FieldType::Currency;
-const auto M = FieldType::Memo;
+using namespace server::fields;
 
 struct Refusal {
     QString text;

@@ -21,6 +21,7 @@
 #include "server/areas/CompanyCommon.h"
 #include "server/areas/EnquiryArea.h"
 #include "server/areas/VehiclesCommon.h"
+#include "server/areas/FieldLetters.h"
 
 #include <QSqlQuery>
 
@@ -32,11 +33,7 @@ using namespace Qt::StringLiterals;
 using namespace server::company;
 using server::vehicles::bound;
 
-const auto G = FieldType::Guid;
-const auto S = FieldType::String;
-const auto I = FieldType::Integer;
-const auto B = FieldType::Boolean;
-const auto D = FieldType::DateTime;
+using namespace server::fields;
 
 const QString kBanks = u"BCPL2"_s;
 const QString kAddresses = u"BCPL4"_s;

@@ -21,6 +21,7 @@
 #include "server/areas/CompanyCommon.h"
 #include "server/areas/VehiclesCommon.h"
 #include "server/SqlLike.h"
+#include "server/areas/FieldLetters.h"
 
 #include <QSet>
 
@@ -37,9 +38,7 @@ using server::vehicles::bound;
 using server::likeContains;
 using server::likeMatch;
 
-const auto G = FieldType::Guid;
-const auto S = FieldType::String;
-const auto D = FieldType::DateTime;
+using namespace server::fields;
 
 const QString kDepartments = u"BCRL"_s;
 const QString kStaff = u"BCFL"_s;

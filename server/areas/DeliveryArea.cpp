@@ -34,6 +34,7 @@
 #include "server/areas/PurchaseOrdersArea.h"
 #include "server/areas/ReturnsArea.h"
 #include "server/areas/UsersAccess.h"
+#include "server/areas/FieldLetters.h"
 
 #include <QSqlQuery>
 
@@ -53,7 +54,7 @@ using purchaseorders::codes::pstReceived;
 using purchaseorders::codes::pstShipped;
 using enquiry::codes::recVoided;
 
-const auto G = FieldType::Guid;
+using namespace server::fields;
 
 inline const QString kBusiness = QStringLiteral("GetDeliveryDocumentsNew");
 const QString kNoRight = u"您没有此项操作的权限。"_s;
@@ -366,14 +367,14 @@ void registerDeliveryArea(Registry& r)
 {
     using namespace delivery;
     registerDeliveryTables(r);
-    r.addBusiness(kBusiness, 2, &oneNote);
-    r.addBusiness(kBusiness, 3, &countNotes, rights::delivery);
-    r.addBusiness(kBusiness, 4, &pageIds, rights::delivery);
-    r.addBusiness(kBusiness, 5, &pageDetails, rights::delivery);
-    r.addBusiness(kBusiness, 6, &receivePart);
-    r.addBusiness(kBusiness, 7, &receiveNote);
-    r.addBusiness(kBusiness, 8, &purchaseorders::enquiryLine);
-    r.addBusiness(kBusiness, 14, &purchaseorders::chatTopic);
+    r.addBusiness(delivery::kBusiness, 2, &oneNote);
+    r.addBusiness(delivery::kBusiness, 3, &countNotes, rights::delivery);
+    r.addBusiness(delivery::kBusiness, 4, &pageIds, rights::delivery);
+    r.addBusiness(delivery::kBusiness, 5, &pageDetails, rights::delivery);
+    r.addBusiness(delivery::kBusiness, 6, &receivePart);
+    r.addBusiness(delivery::kBusiness, 7, &receiveNote);
+    r.addBusiness(delivery::kBusiness, 8, &purchaseorders::enquiryLine);
+    r.addBusiness(delivery::kBusiness, 14, &purchaseorders::chatTopic);
     r.addDemoSeed(&seedDeliveryDemo);
 }
 

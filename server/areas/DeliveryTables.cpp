@@ -19,6 +19,7 @@
 #include "server/areas/PurchaseOrdersArea.h"
 #include "server/areas/PurchasingArea.h"
 #include "server/areas/ReturnsArea.h"
+#include "server/areas/FieldLetters.h"
 
 #include <QSqlQuery>
 
@@ -30,12 +31,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const auto G = FieldType::Guid;
-const auto S = FieldType::String;
-const auto I = FieldType::Integer;
-const auto C = FieldType::Currency;
-const auto D = FieldType::DateTime;
-const auto M = FieldType::Memo;
+using namespace server::fields;
 
 using lists::columnTexts;
 using lists::placeholders;

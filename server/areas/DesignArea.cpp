@@ -33,15 +33,15 @@ namespace {
 using namespace Qt::StringLiterals;
 using design::isId;
 
-const QString kBusiness = u"GetDesginInfo"_s;
+const QString kDesignBusiness = u"GetDesginInfo"_s;
 const QString kPlatformCorp = u"F92E806A-EE5D-40ED-AABA-343031C95E28"_s;
 const QString kLineTable = u"OIPD"_s;
 
-const QString kNoRight = u"您没有此项操作的权限。"_s;
+const QString kDesignNoRight = u"您没有此项操作的权限。"_s;
 const QString kForeignLine = u"该询价配件不属于您的企业。"_s;
-const QString kUnknownLine = u"询价配件不存在，请先保存询价单。"_s;
+const QString kDesignUnknownLine = u"询价配件不存在，请先保存询价单。"_s;
 
-QString badParam(const QString& key)
+QString designBadParam(const QString& key)
 {
     return u"参数格式错误："_s + key;
 }
@@ -92,7 +92,7 @@ QString refuseLines(const CallContext& ctx, const QStringList& lineIds, QHash<QS
         if (info.owner == LineOwner::Foreign)
             return kForeignLine;
         if (info.owner == LineOwner::Unknown)
-            return kUnknownLine;
+            return kDesignUnknownLine;
         if (infos)
             infos->insert(id, info);
     }
@@ -170,7 +170,7 @@ std::optional<int> batchCount(const CallContext& ctx, const QStringList& prefixe
 {
     const std::optional<qint64> count = ctx.params.integer(u"dataCount");
     if (!count || *count < 1 || *count > 100000) {
-        *refusal = badParam(u"dataCount"_s);
+        *refusal = designBadParam(u"dataCount"_s);
         return std::nullopt;
     }
     for (const auto& [key, value] : ctx.params.lines()) {
@@ -181,7 +181,7 @@ std::optional<int> batchCount(const CallContext& ctx, const QStringList& prefixe
             const QString digits = key.mid(prefix.size());
             const qint64 index = digits.toLongLong(&ok);
             if (!ok || digits.startsWith(u'0') || digits.startsWith(u'+') || index < 1 || index > *count) {
-                *refusal = badParam(key);
+                *refusal = designBadParam(key);
                 return std::nullopt;
             }
         }
@@ -195,7 +195,7 @@ rpc::Record partTemplate(CallContext& ctx)
 {
     const QString part = ctx.params.value(u"PartGuid");
     if (!isId(part))
-        return failReply(badParam(u"PartGuid"_s));
+        return failReply(designBadParam(u"PartGuid"_s));
     QSqlQuery q = exec(ctx.db,
                        u"SELECT "_s + kTemplateColumns + u" FROM DesignTemplates WHERE PartGUID = ? ORDER BY SortNo, GUID"_s,
                        {part});
@@ -206,7 +206,7 @@ rpc::Record recordTemplate(CallContext& ctx)
 {
     const QString line = ctx.params.value(u"PartGuid");
     if (!isId(line))
-        return failReply(badParam(u"PartGuid"_s));
+        return failReply(designBadParam(u"PartGuid"_s));
     if (lookupLine(ctx, line).owner == LineOwner::Foreign)
         return failReply(kForeignLine);
     QSqlQuery q = exec(ctx.db,
@@ -220,7 +220,7 @@ rpc::Record recordValues(CallContext& ctx)
 {
     const QString line = ctx.params.value(u"PartGuid");
     if (!isId(line))
-        return failReply(badParam(u"PartGuid"_s));
+        return failReply(designBadParam(u"PartGuid"_s));
     if (lookupLine(ctx, line).owner == LineOwner::Foreign)
         return failReply(kForeignLine);
     QSqlQuery q = exec(ctx.db,
@@ -234,10 +234,10 @@ rpc::Record saveUserValues(CallContext& ctx)
 {
     const QString line = ctx.params.value(u"PartGuid");
     if (!isId(line))
-        return failReply(badParam(u"PartGuid"_s));
+        return failReply(designBadParam(u"PartGuid"_s));
     const auto values = design::parseAssignments(ctx.params.value(u"pstr"));
     if (!values)
-        return failReply(badParam(u"pstr"_s));
+        return failReply(designBadParam(u"pstr"_s));
     QHash<QString, LineInfo> lines;
     if (const QString refusal = refuseLines(ctx, {line}, &lines); !refusal.isEmpty())
         return failReply(refusal);
@@ -251,10 +251,10 @@ rpc::Record saveUserValues(CallContext& ctx)
 rpc::Record deleteDesignCtl(CallContext& ctx)
 {
     if (ctx.session.corpGuid != kPlatformCorp)
-        return failReply(kNoRight);
+        return failReply(kDesignNoRight);
     const QString control = ctx.params.value(u"CtlID");
     if (!isId(control))
-        return failReply(badParam(u"CtlID"_s));
+        return failReply(designBadParam(u"CtlID"_s));
     exec(ctx.db, u"DELETE FROM DesignTemplates WHERE GUID = ?"_s, {control});
     return okReply();
 }
@@ -284,7 +284,7 @@ rpc::Record insertRecords(CallContext& ctx)
         const QString key = u"ValuesInfo"_s + QString::number(i);
         const auto list = design::parseQuotedList(ctx.params.value(key));
         if (!ctx.params.has(key) || !list || list->size() != 1 + design::kValueFields || !isId(list->first()))
-            return failReply(badParam(key));
+            return failReply(designBadParam(key));
         QMap<int, QString> values;
         for (int n = 1; n <= design::kValueFields; ++n)
             values.insert(n, list->at(n));
@@ -307,10 +307,10 @@ rpc::Record updateRecords(CallContext& ctx)
         const QString idKey = u"RECORDGUID"_s + QString::number(i);
         const auto values = design::parseAssignments(ctx.params.value(valuesKey));
         if (!ctx.params.has(valuesKey) || !values || values->isEmpty())
-            return failReply(badParam(valuesKey));
+            return failReply(designBadParam(valuesKey));
         const QString id = ctx.params.value(idKey);
         if (!isId(id))
-            return failReply(badParam(idKey));
+            return failReply(designBadParam(idKey));
         rows.append({id, *values});
         ids << id;
     }
@@ -331,9 +331,9 @@ rpc::Record linkRecords(CallContext& ctx)
         const QString record = ctx.params.value(recordKey);
         const QString part = ctx.params.value(partKey);
         if (!isId(record))
-            return failReply(badParam(recordKey));
+            return failReply(designBadParam(recordKey));
         if (!isId(part))
-            return failReply(badParam(partKey));
+            return failReply(designBadParam(partKey));
         links.append({record, part});
         ids << record;
     }
@@ -353,9 +353,9 @@ rpc::Record confirmState(CallContext& ctx)
     const QString inquiry = ctx.params.value(u"InquiryID");
     const QString line = ctx.params.value(u"DocEntry");
     if (!isId(inquiry))
-        return failReply(badParam(u"InquiryID"_s));
+        return failReply(designBadParam(u"InquiryID"_s));
     if (!isId(line))
-        return failReply(badParam(u"DocEntry"_s));
+        return failReply(designBadParam(u"DocEntry"_s));
     const LineInfo info = lookupLine(ctx, line);
     if (info.owner == LineOwner::Foreign)
         return failReply(kForeignLine);
@@ -378,7 +378,7 @@ rpc::Record confirmState(CallContext& ctx)
 
 // ---- demo ------------------------------------------------------------------------------------------------------
 
-void seedDemo(QSqlDatabase& db, const ServerOptions&)
+void seedDesignDemo(QSqlDatabase& db, const ServerOptions&)
 {
     struct Row {
         const char16_t* guid;
@@ -449,16 +449,16 @@ void registerDesignArea(Registry& r)
         valueColumnsDef.append({design::valueColumn(n), FieldType::String, 50});
     r.addTable({u"DesignValues"_s, valueColumnsDef, u"RecordGUID"_s, u"CorpGUID"_s, {}});
 
-    r.addBusiness(kBusiness, 1, &partTemplate);
-    r.addBusiness(kBusiness, 2, &recordValues);
-    r.addBusiness(kBusiness, 4, &saveUserValues);
-    r.addBusiness(kBusiness, 5, &deleteDesignCtl);
-    r.addBusiness(kBusiness, 14, &insertRecords);
-    r.addBusiness(kBusiness, 15, &updateRecords);
-    r.addBusiness(kBusiness, 16, &linkRecords);
-    r.addBusiness(kBusiness, 17, &recordTemplate);
-    r.addBusiness(kBusiness, 18, &confirmState);
-    r.addDemoSeed(&seedDemo);
+    r.addBusiness(kDesignBusiness, 1, &partTemplate);
+    r.addBusiness(kDesignBusiness, 2, &recordValues);
+    r.addBusiness(kDesignBusiness, 4, &saveUserValues);
+    r.addBusiness(kDesignBusiness, 5, &deleteDesignCtl);
+    r.addBusiness(kDesignBusiness, 14, &insertRecords);
+    r.addBusiness(kDesignBusiness, 15, &updateRecords);
+    r.addBusiness(kDesignBusiness, 16, &linkRecords);
+    r.addBusiness(kDesignBusiness, 17, &recordTemplate);
+    r.addBusiness(kDesignBusiness, 18, &confirmState);
+    r.addDemoSeed(&seedDesignDemo);
 }
 
 }  // namespace server

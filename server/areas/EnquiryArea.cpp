@@ -28,6 +28,7 @@
 #include "server/Store.h"
 #include "server/areas/UsersAccess.h"
 #include "server/SqlLike.h"
+#include "server/areas/FieldLetters.h"
 
 #include <QSqlQuery>
 
@@ -41,13 +42,9 @@ using namespace Qt::StringLiterals;
 using namespace server::enquiry;
 using guid::isGuidText;
 
-const auto G = FieldType::Guid;
-const auto S = FieldType::String;
-const auto I = FieldType::Integer;
-const auto D = FieldType::DateTime;
-const auto M = FieldType::Memo;
+using namespace server::fields;
 
-const QString kNoRight = u"您没有此项操作的权限。"_s;
+const QString kEnquiryNoRight = u"您没有此项操作的权限。"_s;
 
 using lists::BadParam;
 using lists::badParamText;
@@ -143,7 +140,7 @@ const QString kOrder = u" ORDER BY d.Credate DESC, d.DocEntry DESC"_s;
 rpc::Record countDocuments(CallContext& c)
 {
     if (!mayUseEnquiries(c))
-        return failReply(kNoRight);
+        return failReply(kEnquiryNoRight);
     try {
         const ListFilter f = listFilter(c);
         QSqlQuery q = exec(c.db, u"SELECT COUNT(*) AS count FROM OIDD d WHERE "_s + f.where, f.values);
@@ -156,7 +153,7 @@ rpc::Record countDocuments(CallContext& c)
 rpc::Record pageIds(CallContext& c)
 {
     if (!mayUseEnquiries(c))
-        return failReply(kNoRight);
+        return failReply(kEnquiryNoRight);
     try {
         const lists::PageWindow page = lists::pageWindow(c.params, kMaxPageSize);
         ListFilter f = listFilter(c);
@@ -180,7 +177,7 @@ rpc::Record pageDetails(CallContext& c)
     // Either right opens the list; the prices right also shows the quoted prices.
     const QSet<QString> held = heldRightsNow(c.db, c.session, {rights::priceManage, rights::enquiryPrices});
     if (held.isEmpty())
-        return failReply(kNoRight);
+        return failReply(kEnquiryNoRight);
     QStringList requested;
     try {
         requested = lists::numberedIds(c.params, u"IqryDocEntry"_s, kMaxPageSize);
@@ -321,9 +318,9 @@ void registerEnquiryArea(Registry& r)
                  // The dashboard's quoted parts: the quoted lines of a company from the index alone.
                  u"CREATE INDEX IF NOT EXISTS IX_OIPQ_Corp ON OIPQ (CorpGUID, DocEntry)"_s}});
 
-    r.addBusiness(kBusiness, 3, &countDocuments);
-    r.addBusiness(kBusiness, 4, &pageIds);
-    r.addBusiness(kBusiness, 5, &pageDetails);
+    r.addBusiness(enquiry::kBusiness, 3, &countDocuments);
+    r.addBusiness(enquiry::kBusiness, 4, &pageIds);
+    r.addBusiness(enquiry::kBusiness, 5, &pageDetails);
     r.addDemoSeed(&seedEnquiryDemo);
 }
 

@@ -23,6 +23,7 @@
 #include "server/ReplyTables.h"
 #include "server/Store.h"
 #include "server/areas/EnquiryArea.h"
+#include "server/areas/FieldLetters.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -35,9 +36,7 @@ namespace {
 using namespace Qt::StringLiterals;
 using namespace server::enquiry;
 
-const auto G = FieldType::Guid;
-const auto S = FieldType::String;
-const auto I = FieldType::Integer;
+using namespace server::fields;
 
 const QString kBusinessName = u"GetCopyInquiryDoc"_s;
 const QString kCopies = u"ImageCopies"_s;
@@ -96,7 +95,7 @@ rpc::Record links(CallContext& c)
 }
 
 // 2: the small pictures (Dataset0) and the large pictures (Dataset1) of the links DocEntry1…DocEntryN.
-rpc::Record pictures(CallContext& c)
+rpc::Record copiedPictures(CallContext& c)
 {
     try {
         const QString g = group(c);
@@ -271,7 +270,7 @@ void registerEnquiryCopyPictures(Registry& r)
                 u"CorpGUID"_s,
                 {u"CREATE UNIQUE INDEX IF NOT EXISTS UX_ImageCopies ON ImageCopies (SourceLink, TargetDoc)"_s}});
     r.addBusiness(kBusinessName, 1, &links);
-    r.addBusiness(kBusinessName, 2, &pictures);
+    r.addBusiness(kBusinessName, 2, &copiedPictures);
     r.addBusiness(kBusinessName, 3, &links);
     r.addBusiness(kBusinessName, 4, &copyPictures);
 }

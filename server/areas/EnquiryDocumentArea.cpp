@@ -24,6 +24,7 @@
 #include "server/areas/EnquiryLocks.h"
 #include "server/areas/EnquiryWizard.h"
 #include "server/areas/UsersAccess.h"
+#include "server/areas/FieldLetters.h"
 
 #include <QDate>
 #include <QSqlQuery>
@@ -49,11 +50,9 @@ namespace {
 using namespace Qt::StringLiterals;
 using namespace server::enquiry;
 
-const auto G = FieldType::Guid;
-const auto S = FieldType::String;
-const auto I = FieldType::Integer;
+using namespace server::fields;
 
-const QString kNoRight = u"您没有此项操作的权限。"_s;
+const QString kDocumentNoRight = u"您没有此项操作的权限。"_s;
 const QString kNotEditable = u"数据递交后，此单不能修改或者取消配件"_s;
 const QString kNoEnquiry = u"询价单不存在或不属于当前企业。"_s;
 
@@ -143,7 +142,7 @@ rpc::Record loadDocument(CallContext& c, const QString& id)
 rpc::Record newDocument(CallContext& c)
 {
     if (!mayEditEnquiries(c))
-        return failReply(kNoRight);
+        return failReply(kDocumentNoRight);
     // No enquiry has the nil id: the statements answer their columns and no row.
     return loadDocument(c, u"00000000-0000-0000-0000-000000000000"_s);
 }
@@ -151,7 +150,7 @@ rpc::Record newDocument(CallContext& c)
 rpc::Record savedDocument(CallContext& c)
 {
     if (!mayEditEnquiries(c))
-        return failReply(kNoRight);
+        return failReply(kDocumentNoRight);
     const QString id = c.params.value(u"DocEntry").trimmed();
     if (!guid::isGuidText(id))
         return failReply(u"参数格式错误：DocEntry"_s);
@@ -165,7 +164,7 @@ rpc::Record savedDocument(CallContext& c)
 rpc::Record numberDocument(CallContext& c)
 {
     if (!mayEditEnquiries(c))
-        return failReply(kNoRight);
+        return failReply(kDocumentNoRight);
     const QString id = c.params.value(u"InquiryDocEntry").trimmed();
     const QString status = c.params.value(u"InquiryStatus").trimmed();
     if (!guid::isGuidText(id))
@@ -192,7 +191,7 @@ rpc::Record numberDocument(CallContext& c)
 rpc::Record releaseDocument(CallContext& c)
 {
     if (!mayEditEnquiries(c))
-        return failReply(kNoRight);
+        return failReply(kDocumentNoRight);
     const QString id = c.params.value(u"InquiryID").trimmed();
     if (!guid::isGuidText(id))
         return failReply(u"参数格式错误：InquiryID"_s);
@@ -250,7 +249,7 @@ QString checkVehicle(const RowCheckContext& c)
 QString checkHeader(const RowCheckContext& c)
 {
     if (!mayEditEnquiries(c.db, c.session))
-        return kNoRight;
+        return kDocumentNoRight;
     const QString id = textOf(c.row, u"DocEntry"_s);
     const QString status = textOf(c.row, u"Status"_s);
     const QString inqStats = textOf(c.row, u"InqStats"_s);
@@ -306,7 +305,7 @@ QString afterHeader(const RowCheckContext& c)
 QString checkLine(const RowCheckContext& c)
 {
     if (!mayEditEnquiries(c.db, c.session))
-        return kNoRight;
+        return kDocumentNoRight;
     const QString id = textOf(c.row, u"DocEntry"_s);
     QString enquiryId = textOf(c.row, u"InquiryID"_s);
     if (c.action != rpc::Delta::Insert) {
@@ -324,7 +323,7 @@ QString checkLine(const RowCheckContext& c)
 QString checkConfig(const RowCheckContext& c)
 {
     if (!mayEditEnquiries(c.db, c.session))
-        return kNoRight;
+        return kDocumentNoRight;
     const QString id = textOf(c.row, u"DatarowID"_s);
     QString lineId = textOf(c.row, u"DocEntry"_s);
     QString enquiryId = textOf(c.row, u"InquiryID"_s);
@@ -377,10 +376,10 @@ void registerEnquiryDocumentArea(Registry& r)
 {
     enquirylocks::registerEnquiryLocks(r);
 
-    r.addBusiness(kBusiness, 1, &newDocument);
-    r.addBusiness(kBusiness, 2, &savedDocument);
-    r.addBusiness(kBusiness, 10, &numberDocument);
-    r.addBusiness(kBusiness, 15, &releaseDocument);
+    r.addBusiness(enquiry::kBusiness, 1, &newDocument);
+    r.addBusiness(enquiry::kBusiness, 2, &savedDocument);
+    r.addBusiness(enquiry::kBusiness, 10, &numberDocument);
+    r.addBusiness(enquiry::kBusiness, 15, &releaseDocument);
 
     r.allowUpdate(UpdateRule{
         .table = kHeaders,

@@ -27,6 +27,7 @@
 #include "server/areas/EnquiryArea.h"
 #include "server/areas/PurchaseOrdersArea.h"
 #include "server/areas/UsersAccess.h"
+#include "server/areas/FieldLetters.h"
 
 #include <QSet>
 #include <QSqlQuery>
@@ -42,12 +43,7 @@ using namespace server::enquiry;
 using guid::isGuidText;
 using users::holdsRightNow;
 
-const auto G = FieldType::Guid;
-const auto S = FieldType::String;
-const auto I = FieldType::Integer;
-const auto B = FieldType::Boolean;
-const auto D = FieldType::DateTime;
-const auto M = FieldType::Memo;
+using namespace server::fields;
 
 const QString kLogBusiness = u"GetPartDesLog"_s;
 const QString kConfirmBusiness = u"GetCofirmPartConfig"_s;
@@ -60,7 +56,7 @@ const QString kItemConfirms = u"LineItemConfirms"_s;
 const QString kQuality = u"品质"_s;
 const QString kQuantity = u"数量"_s;
 
-const QString kNoRight = u"您没有此项操作的权限。"_s;
+const QString kDialogsNoRight = u"您没有此项操作的权限。"_s;
 const QString kUnknownLine = u"配件不存在或不属于您的企业。"_s;
 const QString kNoAdding = u"此配件当前不能添加备注。"_s;
 const QString kBlankRemark = u"备注内容不能为空。"_s;
@@ -68,7 +64,7 @@ const QString kIncomplete = u"配置尚未全部确认，不能完成确认。"_
 
 enum LogKind { EnquiryLog = 1, PurchaseLog = 2 };
 
-QString badParam(const QString& key)
+QString dialogsBadParam(const QString& key)
 {
     return u"参数格式错误："_s + key;
 }
@@ -166,10 +162,10 @@ rpc::Record remarkLog(CallContext& c, int kind)
     const bool enquiryKind = kind == EnquiryLog;
     const bool adding = c.params.value(u"IsEdit") == u"1";
     if (enquiryKind ? !mayReadEnquiryLines(c) : !holdsRightNow(c, rights::purchase))
-        return failReply(kNoRight);
+        return failReply(kDialogsNoRight);
     const QString lineId = c.params.value(u"DocEntry");
     if (!isGuidText(lineId))
-        return failReply(badParam(u"DocEntry"_s));
+        return failReply(dialogsBadParam(u"DocEntry"_s));
     const LineDoc line = enquiryKind ? enquiryLine(c, lineId) : purchaseLine(c, lineId);
     if (!line.found)
         return failReply(kUnknownLine);
@@ -177,7 +173,7 @@ rpc::Record remarkLog(CallContext& c, int kind)
         return okReply({logTable(c, kind, lineId, line)});
 
     if (enquiryKind && !mayUseEnquiries(c))
-        return failReply(kNoRight);
+        return failReply(kDialogsNoRight);
     if (!line.mayAdd)
         return failReply(kNoAdding);
     const QString remark = c.params.text(u"Remark").trimmed();
@@ -221,10 +217,10 @@ rpc::Record purchaseLineLog(CallContext& c)
 rpc::Record lineConfiguration(CallContext& c)
 {
     if (!mayReadEnquiryLines(c))
-        return failReply(kNoRight);
+        return failReply(kDialogsNoRight);
     const QString lineId = c.params.value(u"DocEntry");
     if (!isGuidText(lineId))
-        return failReply(badParam(u"DocEntry"_s));
+        return failReply(dialogsBadParam(u"DocEntry"_s));
     rpc::Table items;
     items.fields = {{u"ConfigID"_s, G, 36}, {u"name"_s, S, 50}, {u"Required"_s, B, 0}, {u"SelModel"_s, I, 0}};
     rpc::Table values;
@@ -300,13 +296,13 @@ OwnLine ownEnquiryLine(CallContext& c, const QString& lineId)
 rpc::Record confirmationOfLine(CallContext& c)
 {
     if (!mayReadEnquiryLines(c))
-        return failReply(kNoRight);
+        return failReply(kDialogsNoRight);
     const QString inquiryId = c.params.value(u"InquiryID");
     const QString lineId = c.params.value(u"DocEntry");
     if (!isGuidText(inquiryId))
-        return failReply(badParam(u"InquiryID"_s));
+        return failReply(dialogsBadParam(u"InquiryID"_s));
     if (!isGuidText(lineId))
-        return failReply(badParam(u"DocEntry"_s));
+        return failReply(dialogsBadParam(u"DocEntry"_s));
     const OwnLine line = ownEnquiryLine(c, lineId);
     if (!line.found || line.inquiryId != inquiryId)
         return failReply(kUnknownLine);
@@ -343,12 +339,12 @@ rpc::Record confirmationOfLine(CallContext& c)
 QString stepLine(CallContext& c, QString& refusal)
 {
     if (!mayUseEnquiries(c)) {
-        refusal = kNoRight;
+        refusal = kDialogsNoRight;
         return {};
     }
     const QString lineId = c.params.value(u"DocEntry");
     if (!isGuidText(lineId)) {
-        refusal = badParam(u"DocEntry"_s);
+        refusal = dialogsBadParam(u"DocEntry"_s);
         return {};
     }
     if (!ownEnquiryLine(c, lineId).found) {
@@ -366,7 +362,7 @@ rpc::Record clearBaseConfirms(CallContext& c)
     if (lineId.isEmpty())
         return failReply(refusal);
     if (c.params.value(u"Status") != u"Delete")
-        return failReply(badParam(u"Status"_s));
+        return failReply(dialogsBadParam(u"Status"_s));
     exec(c.db, u"DELETE FROM LineBaseConfirms WHERE DocEntry = ? AND CorpGUID = ?"_s, {lineId, c.session.corpGuid});
     return okReply();
 }
@@ -381,9 +377,9 @@ rpc::Record storeBaseConfirm(CallContext& c)
     const QString status = c.params.value(u"Status");
     const QString name = c.params.value(u"CHName");
     if (status != u"1" && status != u"0")
-        return failReply(badParam(u"Status"_s));
+        return failReply(dialogsBadParam(u"Status"_s));
     if (name != kQuality && name != kQuantity)
-        return failReply(badParam(u"CHName"_s));
+        return failReply(dialogsBadParam(u"CHName"_s));
     Transaction t(c.db);
     exec(c.db, u"DELETE FROM LineBaseConfirms WHERE DocEntry = ? AND CorpGUID = ? AND CHName = ?"_s,
          {lineId, c.session.corpGuid, name});
@@ -399,13 +395,13 @@ rpc::Record storeBaseConfirm(CallContext& c)
 rpc::Record storeItemConfirm(CallContext& c)
 {
     if (!mayUseEnquiries(c))
-        return failReply(kNoRight);
+        return failReply(kDialogsNoRight);
     const QString rowId = c.params.value(u"DatarowID");
     const QString confirmed = c.params.value(u"Confirmed");
     if (!isGuidText(rowId))
-        return failReply(badParam(u"DatarowID"_s));
+        return failReply(dialogsBadParam(u"DatarowID"_s));
     if (confirmed != u"1" && confirmed != u"0")
-        return failReply(badParam(u"Confirmed"_s));
+        return failReply(dialogsBadParam(u"Confirmed"_s));
     QSqlQuery q = exec(c.db,
                        u"SELECT g.DocEntry FROM OIPD3 g JOIN OIPD l ON l.DocEntry = g.DocEntry AND l.CorpGUID = g.CorpGUID "
                        u"WHERE g.DatarowID = ? AND g.CorpGUID = ? AND l.Status <> ?"_s,

@@ -14,9 +14,9 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-const QString kWorkshop = u"5B0F3C2E-8A41-4D6B-9E27-3C1A7F4D2B60"_s;
-const QString kKeepr = u"0D6A2F14-3B5C-4E7D-9F80-1A2B3C4D5E01"_s;
-const QString kLihua = u"0D6A2F14-3B5C-4E7D-9F80-1A2B3C4D5E02"_s;
+const QString kDialogsWorkshop = u"5B0F3C2E-8A41-4D6B-9E27-3C1A7F4D2B60"_s;
+const QString kDialogsKeepr = u"0D6A2F14-3B5C-4E7D-9F80-1A2B3C4D5E01"_s;
+const QString kDialogsLihua = u"0D6A2F14-3B5C-4E7D-9F80-1A2B3C4D5E02"_s;
 
 // The demo enquiries' line ids (EnquiryDemo.cpp): enquiry n, line m.
 QString demoLine(int enquiry, int line)
@@ -34,7 +34,7 @@ QString demoConfigRow(int enquiry, int line, int order)
         .arg(order, 2, 10, QChar(u'0'));
 }
 
-QString at(int daysAgo, int hour, int minute)
+QString dialogsAt(int daysAgo, int hour, int minute)
 {
     return rpc::dateTimeToWire(QDateTime(QDate::currentDate().addDays(-daysAgo), QTime(hour, minute)));
 }
@@ -51,16 +51,16 @@ void seedEnquiryLineDialogsDemo(QSqlDatabase& db, const ServerOptions&)
         const char16_t* text;
     };
     const Remark remarks[] = {
-        {1, kLihua, u"李华", 10, 12, u"原车为ATE卡钳，请按原车规格报价。"},
-        {2, kKeepr, u"管理员", 14, 40, u"客户明天上午到店，请尽快报价。\n如有现货请注明。"},
+        {1, kDialogsLihua, u"李华", 10, 12, u"原车为ATE卡钳，请按原车规格报价。"},
+        {2, kDialogsKeepr, u"管理员", 14, 40, u"客户明天上午到店，请尽快报价。\n如有现货请注明。"},
     };
     const QString line = demoLine(2, 1);
     for (const Remark& r : remarks)
         exec(db,
              u"INSERT INTO LineRemarks (LogID, CorpGUID, LogKind, LineID, DocID, SerialNo, Remark, CreMan, Name, "
              u"Credate) VALUES (?, ?, 1, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING"_s,
-             {u"E1A70006-0000-4000-8000-%1"_s.arg(r.serial, 12, 10, QChar(u'0')), kWorkshop, line, demoEnquiry(2),
-              r.serial, QString::fromUtf16(r.text), r.user, QString::fromUtf16(r.name), at(1, r.hour, r.minute)});
+             {u"E1A70006-0000-4000-8000-%1"_s.arg(r.serial, 12, 10, QChar(u'0')), kDialogsWorkshop, line, demoEnquiry(2),
+              r.serial, QString::fromUtf16(r.text), r.user, QString::fromUtf16(r.name), dialogsAt(1, r.hour, r.minute)});
 
     // Enquiry 4, line 1 (front shock absorber): quality and quantity confirmed, the position confirmed, the type
     // rejected.
@@ -71,15 +71,15 @@ void seedEnquiryLineDialogsDemo(QSqlDatabase& db, const ServerOptions&)
         exec(db,
              u"INSERT INTO LineBaseConfirms (DatarowID, CorpGUID, DocEntry, CHName, Status, CreMan, Credate) "
              u"VALUES (?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING"_s,
-             {u"E1A70007-0000-4000-8000-%1"_s.arg(++n, 12, 10, QChar(u'0')), kWorkshop, quoted,
-              QString::fromUtf16(name), QString::fromUtf16(status), kKeepr, at(1, 9, 30)});
+             {u"E1A70007-0000-4000-8000-%1"_s.arg(++n, 12, 10, QChar(u'0')), kDialogsWorkshop, quoted,
+              QString::fromUtf16(name), QString::fromUtf16(status), kDialogsKeepr, dialogsAt(1, 9, 30)});
     const std::pair<int, int> items[] = {{1, 1}, {2, 0}};
     for (const auto& [order, confirmed] : items)
         exec(db,
              u"INSERT INTO LineItemConfirms (DatarowID, CorpGUID, DocEntry, Confirmed, CreMan, Credate) "
              u"VALUES (?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING"_s,
-             {demoConfigRow(4, 1, order), kWorkshop, quoted, confirmed, kKeepr, at(1, 9, 30)});
-    exec(db, u"UPDATE OIPD SET CfgCnfrm = 1 WHERE DocEntry = ? AND CorpGUID = ?"_s, {quoted, kWorkshop});
+             {demoConfigRow(4, 1, order), kDialogsWorkshop, quoted, confirmed, kDialogsKeepr, dialogsAt(1, 9, 30)});
+    exec(db, u"UPDATE OIPD SET CfgCnfrm = 1 WHERE DocEntry = ? AND CorpGUID = ?"_s, {quoted, kDialogsWorkshop});
 }
 
 }  // namespace server

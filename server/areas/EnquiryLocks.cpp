@@ -16,6 +16,7 @@
 #include "server/Store.h"
 #include "server/areas/EnquiryArea.h"
 #include "server/areas/UsersAccess.h"
+#include "server/areas/FieldLetters.h"
 
 #include <QSqlQuery>
 
@@ -27,9 +28,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-const auto G = FieldType::Guid;
-const auto S = FieldType::String;
-const auto L = FieldType::LargeInt;
+using namespace server::fields;
 
 
 // The enquiry id of a request, when it is an enquiry of the caller's company.

@@ -24,6 +24,7 @@
 #include "server/areas/EnquiryArea.h"
 #include "server/areas/EnquiryWizard.h"
 #include "server/areas/VehiclesCommon.h"
+#include "server/areas/FieldLetters.h"
 
 #include <QSqlQuery>
 
@@ -36,13 +37,9 @@ using namespace server::enquiry;
 using namespace server::solution;
 using server::vehicles::bound;
 
-const auto G = FieldType::Guid;
-const auto S = FieldType::String;
-const auto I = FieldType::Integer;
-const auto D = FieldType::DateTime;
-const auto M = FieldType::Memo;
+using namespace server::fields;
 
-const QString kNoRight = u"您没有此项操作的权限。"_s;
+const QString kSolutionNoRight = u"您没有此项操作的权限。"_s;
 const QString kNoSolution = u"此单没有待确认的解决方案。"_s;
 const QString kNothingToQuote = u"此方案没有可以询价的配件，无法继续询价。"_s;
 
@@ -114,7 +111,7 @@ rpc::Table configTable(CallContext& c, const QString& unionSql, const QVariantLi
 rpc::Record pendingSolution(CallContext& c)
 {
     if (!mayUseEnquiries(c))
-        return failReply(kNoRight);
+        return failReply(kSolutionNoRight);
     const QString id = c.params.value(u"DocEntry").trimmed();
     if (!headerOf(c, id))
         return failReply(badParam(u"DocEntry"_s));
@@ -149,7 +146,7 @@ rpc::Record pendingSolution(CallContext& c)
 rpc::Record solutionSource(CallContext& c)
 {
     if (!mayUseEnquiries(c))
-        return failReply(kNoRight);
+        return failReply(kSolutionNoRight);
     const QString id = c.params.value(u"DocEntry").trimmed();
     const QString oldId = c.params.value(u"LastLkID").trimmed();
     const std::optional<Header> made = headerOf(c, id);
@@ -295,7 +292,7 @@ rpc::Record acceptOnce(CallContext& c, const QString& oldId, const QString& newI
 rpc::Record acceptSolution(CallContext& c)
 {
     if (!mayUseEnquiries(c))
-        return failReply(kNoRight);
+        return failReply(kSolutionNoRight);
     const ParamText& p = c.params;
     const QString oldId = p.value(u"OldOrderID").trimmed();
     const QString newId = p.value(u"NewOrderID").trimmed();

@@ -20,21 +20,21 @@ using namespace Qt::StringLiterals;
 using namespace server::enquiry;
 using namespace server::solution;
 
-const QString kWorkshop = u"5B0F3C2E-8A41-4D6B-9E27-3C1A7F4D2B60"_s;
-const QString kKeepr = u"0D6A2F14-3B5C-4E7D-9F80-1A2B3C4D5E01"_s;
+const QString kSolutionWorkshop = u"5B0F3C2E-8A41-4D6B-9E27-3C1A7F4D2B60"_s;
+const QString kSolutionKeepr = u"0D6A2F14-3B5C-4E7D-9F80-1A2B3C4D5E01"_s;
 // The enquiry with the pending solution and the enquiry made from an earlier one (EnquiryDemo.cpp).
 constexpr int kPending = 3;
 constexpr int kMade = 6;
 
-QString enquiryId(int n)
+QString solutionEnquiryId(int n)
 {
     return u"E1A70000-0000-4000-8000-%1"_s.arg(n, 12, 10, QChar(u'0'));
 }
-QString lineId(int n, int line)
+QString solutionLineId(int n, int line)
 {
     return u"E1A70001-0000-4000-8000-%1%2"_s.arg(n, 8, 10, QChar(u'0')).arg(line, 4, 10, QChar(u'0'));
 }
-QString catalogueId(int n)
+QString solutionCatalogueId(int n)
 {
     return u"9A4F0C2D-6B1E-4F70-8D3A-%1"_s.arg(n, 12, 10, QChar(u'0'));
 }
@@ -91,9 +91,9 @@ void insertOldLine(QSqlDatabase& db, const OldLine& l)
          u"CstQlt, Num, CstPartNO, PartNO, Remark, Status, InqStats, BrkReson, LastKind, NextKind, CfgCnfrm, CreMan, "
          u"Credate) VALUES (?, ?, ?, ?, 2, ?, '', ?, 0, ?, 1, '', '', '', ?, ?, '', -1, ?, 0, ?, ?) "
          u"ON CONFLICT DO NOTHING"_s,
-         {lineId(kPending, l.line), kWorkshop, enquiryId(kPending),
+         {solutionLineId(kPending, l.line), kSolutionWorkshop, solutionEnquiryId(kPending),
           u"E1A70003-0000-4000-8000-%1%2"_s.arg(kPending, 8, 10, QChar(u'0')).arg(l.line, 4, 10, QChar(u'0')),
-          catalogueId(l.catalogue), l.line, codes::pqNew, codes::recLive, codes::pstPending, l.nextKind, kKeepr,
+          solutionCatalogueId(l.catalogue), l.line, codes::pqNew, codes::recLive, codes::pstPending, l.nextKind, kSolutionKeepr,
           yesterday(9)});
 }
 
@@ -102,7 +102,7 @@ void insertLink(QSqlDatabase& db, const QString& line, int enquiry, const QStrin
     exec(db,
          u"INSERT INTO OIPL (DocEntry, CorpGUID, InquiryID, NextLkID, LastLkID) VALUES (?, ?, ?, ?, ?) "
          u"ON CONFLICT DO NOTHING"_s,
-         {line, kWorkshop, enquiryId(enquiry), next, last});
+         {line, kSolutionWorkshop, solutionEnquiryId(enquiry), next, last});
 }
 
 void insertProposed(QSqlDatabase& db, const ProposedLine& p)
@@ -111,8 +111,8 @@ void insertProposed(QSqlDatabase& db, const ProposedLine& p)
          u"INSERT INTO OISL (DatarowID, CorpGUID, InquiryID, LastLkID, LastKind, SerialNo, KQPartID, PartName, "
          u"PartType, CstQlt, Num, CstPartNO, Remark, BrkReson, NewLineID, Credate) "
          u"VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', ?) ON CONFLICT DO NOTHING"_s,
-         {proposedId(p.n), kWorkshop, enquiryId(kPending), linkId(p.link), p.kind, p.n,
-          p.catalogue ? catalogueId(p.catalogue) : QString(u""_s), QString::fromUtf16(p.ownName), p.catalogue ? 0 : 1,
+         {proposedId(p.n), kSolutionWorkshop, solutionEnquiryId(kPending), linkId(p.link), p.kind, p.n,
+          p.catalogue ? solutionCatalogueId(p.catalogue) : QString(u""_s), QString::fromUtf16(p.ownName), p.catalogue ? 0 : 1,
           codes::pqNew, p.num, QString::fromUtf16(p.cstPartNo), QString::fromUtf16(p.remark),
           QString::fromUtf16(p.brkReson), yesterday(16)});
 }
@@ -123,7 +123,7 @@ void insertProposedConfig(QSqlDatabase& db, int proposed, int order, const char1
          u"INSERT INTO OISL3 (DatarowID, CorpGUID, DocEntry, ConfigID, CfgValueID, ShowOrder, Name, CfgValue) "
          u"VALUES (?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING"_s,
          {u"E1A70008-0000-4000-8000-%1%2"_s.arg(proposed, 10, 10, QChar(u'0')).arg(order, 2, 10, QChar(u'0')),
-          kWorkshop, proposedId(proposed), u"C0F10000-0000-4000-8000-%1"_s.arg(order, 12, 10, QChar(u'0')),
+          kSolutionWorkshop, proposedId(proposed), u"C0F10000-0000-4000-8000-%1"_s.arg(order, 12, 10, QChar(u'0')),
           u"C0F20000-0000-4000-8000-%1"_s.arg(order, 12, 10, QChar(u'0')), order, QString::fromUtf16(name),
           QString::fromUtf16(value)});
 }
@@ -135,14 +135,14 @@ void seedEnquirySolutionDemo(QSqlDatabase& db, const ServerOptions&)
     for (const OldLine& l : kOldLines) {
         if (l.nextKind >= 0)
             insertOldLine(db, l);
-        insertLink(db, lineId(kPending, l.line), kPending, linkId(l.link), u""_s);
+        insertLink(db, solutionLineId(kPending, l.line), kPending, linkId(l.link), u""_s);
     }
     exec(db,
          u"INSERT INTO OIPD3 (DatarowID, CorpGUID, DocEntry, InquiryID, ConfigID, CfgValueID, ShowOrder, Name, "
          u"CfgValue, CreMan) VALUES (?, ?, ?, ?, ?, ?, 1, ?, ?, ?) ON CONFLICT DO NOTHING"_s,
-         {u"E1A70004-0000-4000-8000-000003000101"_s, kWorkshop, lineId(kPending, 1), enquiryId(kPending),
+         {u"E1A70004-0000-4000-8000-000003000101"_s, kSolutionWorkshop, solutionLineId(kPending, 1), solutionEnquiryId(kPending),
           u"C0F10000-0000-4000-8000-000000000001"_s, u"C0F20000-0000-4000-8000-000000000001"_s, u"安装位置"_s,
-          u"左前"_s, kKeepr});
+          u"左前"_s, kSolutionKeepr});
 
     for (const ProposedLine& p : kProposed)
         insertProposed(db, p);
@@ -151,7 +151,7 @@ void seedEnquirySolutionDemo(QSqlDatabase& db, const ServerOptions&)
     insertProposedConfig(db, 3, 1, u"材质", u"钢制");
 
     // The enquiry made from an earlier solution: its line replaced the first line.
-    insertLink(db, lineId(kMade, 1), kMade, u""_s, linkId(1));
+    insertLink(db, solutionLineId(kMade, 1), kMade, u""_s, linkId(1));
 }
 
 }  // namespace server

@@ -19,8 +19,8 @@ namespace {
 using namespace Qt::StringLiterals;
 using namespace server::enquiry;
 
-const QString kWorkshop = u"5B0F3C2E-8A41-4D6B-9E27-3C1A7F4D2B60"_s;
-const QString kKeepr = u"0D6A2F14-3B5C-4E7D-9F80-1A2B3C4D5E01"_s;
+const QString kWizardWorkshop = u"5B0F3C2E-8A41-4D6B-9E27-3C1A7F4D2B60"_s;
+const QString kWizardKeepr = u"0D6A2F14-3B5C-4E7D-9F80-1A2B3C4D5E01"_s;
 const QString kEnquiry = u"E1A70000-0000-4000-8000-000000000031"_s;
 const QString kVehicle = u"CD000000-0000-4000-8000-000000000001"_s;
 const QString kModel = u"CA000000-0000-4000-8000-000000000201"_s;
@@ -47,7 +47,7 @@ struct Picture {
 void storeFile(QSqlDatabase& db, const ServerOptions& options, const QString& fileId, const QString& resource,
                const QString& title)
 {
-    demo::storeDemoFile(db, options, resource, {fileId, kWorkshop, kKeepr, codes::fgCarModel, title});
+    demo::storeDemoFile(db, options, resource, {fileId, kWizardWorkshop, kWizardKeepr, codes::fgCarModel, title});
 }
 
 void seedPictures(QSqlDatabase& db, const ServerOptions& options)
@@ -69,7 +69,7 @@ void seedPictures(QSqlDatabase& db, const ServerOptions& options)
         exec(db,
              u"INSERT INTO ImagePairs (LinkNum, CorpGUID, UserGUID, DocID, FilGrpID, LargeID, SmallID, Name, Remark, "
              u"Credate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING"_s,
-             {fixedId("F1C70003", n), kWorkshop, kKeepr, p.docId, p.group, large, small, name,
+             {fixedId("F1C70003", n), kWizardWorkshop, kWizardKeepr, p.docId, p.group, large, small, name,
               QString::fromUtf16(p.remark), nowText()});
     }
 }
@@ -85,9 +85,9 @@ void seedEnquiry(QSqlDatabase& db)
          u"CmplDate) VALUES (?, ?, ?, ?, 2, ?, ?, '', '', ?, 0, 2, 0, ?, ?, ?, ?, "
          u"COALESCE((SELECT m.Name FROM CarModels m WHERE m.DocEntry = ?), ?), '', ?, ?, ?, '020', '38880001', '', "
          u"'13800138001', ?, ?, 1, '', ?, ?) ON CONFLICT DO NOTHING"_s,
-         {kEnquiry, kWorkshop, docNum, u"E1A70002-0000-4000-8000-000000000031"_s, codes::recLive, codes::pstConfirmed,
+         {kEnquiry, kWizardWorkshop, docNum, u"E1A70002-0000-4000-8000-000000000031"_s, codes::recLive, codes::pstConfirmed,
           codes::invNone, kVehicle, u"王先生的车"_s, u"粤A12345"_s, kModel, kModel, u"速驰 2014款 1.4TSI 自动豪华型"_s,
-          u"LFV2A21K8E3052817"_s, u"刹车有异响，请报原厂件价格"_s, u"李华"_s, kKeepr, kKeepr, created, created});
+          u"LFV2A21K8E3052817"_s, u"刹车有异响，请报原厂件价格"_s, u"李华"_s, kWizardKeepr, kWizardKeepr, created, created});
     struct Line {
         int n;
         int catalogue;
@@ -99,9 +99,9 @@ void seedEnquiry(QSqlDatabase& db)
              u"CstQlt, Num, CstPartNO, PartNO, Remark, Status, InqStats, BrkReson, LastKind, NextKind, CfgCnfrm, CreMan, "
              u"Credate) VALUES (?, ?, ?, ?, 2, ?, '', ?, 0, ?, ?, '', '', '', ?, ?, '', -1, -1, 0, ?, ?) "
              u"ON CONFLICT DO NOTHING"_s,
-             {lineId(l.n), kWorkshop, kEnquiry, u"E1A70003-0000-4000-8000-00000031%1"_s.arg(l.n, 4, 10, QChar(u'0')),
+             {lineId(l.n), kWizardWorkshop, kEnquiry, u"E1A70003-0000-4000-8000-00000031%1"_s.arg(l.n, 4, 10, QChar(u'0')),
               u"9A4F0C2D-6B1E-4F70-8D3A-%1"_s.arg(l.catalogue, 12, 10, QChar(u'0')), l.n, codes::pqNew, l.num,
-              codes::recLive, codes::pstConfirmed, kKeepr, created});
+              codes::recLive, codes::pstConfirmed, kWizardKeepr, created});
     }
     // Finished, so that "复制询价单" is offered for it (an older demo database has it still being quoted).
     exec(db, u"UPDATE OIDD SET InqStats = ? WHERE DocEntry = ? AND InqStats = ?"_s,
@@ -114,7 +114,7 @@ void seedEnquiry(QSqlDatabase& db)
 
 void seedEnquiryWizardDemo(QSqlDatabase& db, const ServerOptions& options)
 {
-    QSqlQuery workshop = exec(db, u"SELECT 1 FROM BCPL WHERE DocEntry = ?"_s, {kWorkshop});
+    QSqlQuery workshop = exec(db, u"SELECT 1 FROM BCPL WHERE DocEntry = ?"_s, {kWizardWorkshop});
     if (!workshop.next())
         return;
     seedEnquiry(db);

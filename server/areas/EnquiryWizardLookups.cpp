@@ -29,6 +29,7 @@
 #include "server/areas/EnquiryArea.h"
 #include "server/areas/UsersAccess.h"
 #include "server/areas/VehiclesCommon.h"
+#include "server/areas/FieldLetters.h"
 
 #include <QSqlQuery>
 
@@ -101,11 +102,9 @@ using namespace server::enquiry;
 using server::users::holdsRightNow;
 using server::vehicles::bound;
 
-const auto G = FieldType::Guid;
-const auto S = FieldType::String;
-const auto I = FieldType::Integer;
+using namespace server::fields;
 
-const QString kNoRight = u"您没有此项操作的权限。"_s;
+const QString kLookupsNoRight = u"您没有此项操作的权限。"_s;
 const QString kLocked = u"数据递交后，此单不能修改或者取消配件"_s;
 
 
@@ -208,7 +207,7 @@ const QString kVehicleFixed = u"此单已提交，不能更换车辆。"_s;
 rpc::Record voidEnquiry(CallContext& c)
 {
     if (!mayUseEnquiries(c))
-        return failReply(kNoRight);
+        return failReply(kLookupsNoRight);
     const QString id = c.params.value(u"DocEntry").trimmed();
     const Head h = headOf(c, id);
     if (!h.found)
@@ -226,7 +225,7 @@ rpc::Record voidEnquiry(CallContext& c)
 rpc::Record removeLine(CallContext& c)
 {
     if (!mayUseEnquiries(c))
-        return failReply(kNoRight);
+        return failReply(kLookupsNoRight);
     const QString id = c.params.value(u"DocEntry").trimmed();
     QSqlQuery q = exec(c.db, u"SELECT InquiryID, Status, InqStats FROM OIPD WHERE DocEntry = ? AND CorpGUID = ?"_s,
                        {bound(id), c.session.corpGuid});
@@ -248,7 +247,7 @@ rpc::Record removeLine(CallContext& c)
 rpc::Record changeVehicle(CallContext& c)
 {
     if (!mayUseEnquiries(c))
-        return failReply(kNoRight);
+        return failReply(kLookupsNoRight);
     const ParamText& p = c.params;
     const QString id = p.value(u"DocEntry").trimmed();
     const QString owner = p.value(u"KQOwnID").trimmed();
@@ -286,7 +285,7 @@ rpc::Record changeVehicle(CallContext& c)
 rpc::Record batchPurchase(CallContext& c)
 {
     if (!mayUseEnquiries(c))
-        return failReply(kNoRight);
+        return failReply(kLookupsNoRight);
     const QString id = c.params.value(u"InquiryID").trimmed();
     if (!headOf(c, id).found)
         return failReply(badParam(u"InquiryID"_s));
@@ -337,12 +336,12 @@ rpc::Record printTemplate(CallContext& c)
 void registerEnquiryWizardLookups(Registry& r)
 {
     r.addBusiness(u"GetPreviewDocuments"_s, 1, &preview);
-    r.addBusiness(kBusiness, 6, &voidEnquiry);
-    r.addBusiness(kBusiness, 7, &removeLine);
-    r.addBusiness(kBusiness, 8, &changeVehicle);
-    r.addBusiness(kBusiness, 9, &batchPurchase);
-    r.addBusiness(kBusiness, 21, &printTemplate);
-    r.addBusiness(kBusiness, 23, &linesWithPictures);
+    r.addBusiness(enquiry::kBusiness, 6, &voidEnquiry);
+    r.addBusiness(enquiry::kBusiness, 7, &removeLine);
+    r.addBusiness(enquiry::kBusiness, 8, &changeVehicle);
+    r.addBusiness(enquiry::kBusiness, 9, &batchPurchase);
+    r.addBusiness(enquiry::kBusiness, 21, &printTemplate);
+    r.addBusiness(enquiry::kBusiness, 23, &linesWithPictures);
 }
 
 }  // namespace server

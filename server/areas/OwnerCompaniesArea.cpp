@@ -18,6 +18,7 @@
 #include "server/areas/EnquiryArea.h"
 #include "server/areas/VehiclesCommon.h"
 #include "server/SqlLike.h"
+#include "server/areas/FieldLetters.h"
 
 #include <QSqlQuery>
 
@@ -28,10 +29,7 @@ namespace {
 using namespace Qt::StringLiterals;
 using namespace server::vehicles;
 
-const auto G = FieldType::Guid;
-const auto S = FieldType::String;
-const auto I = FieldType::Integer;
-const auto D = FieldType::DateTime;
+using namespace server::fields;
 
 const QString kCompanies = u"MCOC"_s;
 const QString kPersons = u"MCOC1"_s;
@@ -55,7 +53,7 @@ rpc::Record companyTemplate(CallContext& c)
 }
 
 // DataAction 2: one company and its live responsible persons.
-rpc::Record companyRecord(CallContext& c)
+rpc::Record ownerCompanyRecord(CallContext& c)
 {
     const QString id = c.params.value(u"DocEntry").trimmed();
     QSqlQuery q = exec(c.db, u"SELECT * FROM MCOC WHERE DocEntry = ? AND CorpID = ?"_s, {bound(id), c.session.corpGuid});
@@ -126,30 +124,30 @@ rpc::Record numberCompany(CallContext& c)
 
 // ---- checks of the generic saves ------------------------------------------------------------------------------
 
-QString text(const QHash<QString, rpc::Value>& row, const QString& column)
+QString ownerText(const QHash<QString, rpc::Value>& row, const QString& column)
 {
     const rpc::Value v = row.value(column);
     return v.isNull() ? QString() : v.toText().trimmed();
 }
 
-QString creatorProblem(const RowCheckContext& r)
+QString ownerCreatorProblem(const RowCheckContext& r)
 {
     if (r.action == rpc::Delta::Insert) {
-        const QString creator = text(r.row, u"creMan"_s);
+        const QString creator = ownerText(r.row, u"creMan"_s);
         return !creator.isEmpty() && creator != r.session.userGuid ? u"不能修改创建人。"_s : QString();
     }
-    if (r.oldRow && r.row.contains(u"creMan"_s) && text(r.row, u"creMan"_s) != text(*r.oldRow, u"creMan"_s))
+    if (r.oldRow && r.row.contains(u"creMan"_s) && ownerText(r.row, u"creMan"_s) != ownerText(*r.oldRow, u"creMan"_s))
         return u"不能修改创建人。"_s;
     return {};
 }
 
-QString checkCompanyRow(const RowCheckContext& r)
+QString checkOwnerCompanyRow(const RowCheckContext& r)
 {
     if (r.action == rpc::Delta::Delete)
         return u"车辆单位只能在单位列表中删除。"_s;
-    if (QString why = creatorProblem(r); !why.isEmpty())
+    if (QString why = ownerCreatorProblem(r); !why.isEmpty())
         return why;
-    if (r.row.contains(u"Name"_s) && text(r.row, u"Name"_s).isEmpty())
+    if (r.row.contains(u"Name"_s) && ownerText(r.row, u"Name"_s).isEmpty())
         return u"请输入车辆单位名称"_s;
     if (r.row.contains(u"AcctType"_s)) {
         const rpc::Value type = r.row.value(u"AcctType"_s);
@@ -163,9 +161,9 @@ QString checkPersonRow(const RowCheckContext& r)
 {
     if (r.action == rpc::Delta::Delete)
         return u"负责人信息不能直接删除。"_s;
-    if (QString why = creatorProblem(r); !why.isEmpty())
+    if (QString why = ownerCreatorProblem(r); !why.isEmpty())
         return why;
-    if (r.row.contains(u"DirtName"_s) && text(r.row, u"DirtName"_s).isEmpty())
+    if (r.row.contains(u"DirtName"_s) && ownerText(r.row, u"DirtName"_s).isEmpty())
         return u"请输入负责人姓名"_s;
     return {};
 }
@@ -235,7 +233,7 @@ void registerOwnerCompaniesArea(Registry& r)
 
     const QString business = u"GetCarOwnCompanyKH"_s;
     r.addBusiness(business, 1, &companyTemplate);
-    r.addBusiness(business, 2, &companyRecord);
+    r.addBusiness(business, 2, &ownerCompanyRecord);
     r.addBusiness(business, 3, &companyList, ::rights::ownerCompany);
     r.addBusiness(business, 4, &companyChoice);
     r.addBusiness(business, 5, &deleteCompany, ::rights::ownerCompany);
@@ -249,7 +247,7 @@ void registerOwnerCompaniesArea(Registry& r)
                              {u"DocNum"_s, u"Credate"_s},
                              {},
                              {},
-                             &checkCompanyRow});
+                             &checkOwnerCompanyRow});
     r.allowUpdate(UpdateRule{kPersons,
                              u"DatarowID"_s,
                              {u"DocEntry"_s, u"DirtName"_s, u"DirtJob"_s, u"IDCard"_s, u"Birthday"_s, u"DirtPhn1"_s,

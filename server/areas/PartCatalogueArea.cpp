@@ -26,6 +26,7 @@
 #include "server/Store.h"
 #include "server/areas/DesignParams.h"
 #include "server/SqlLike.h"
+#include "server/areas/FieldLetters.h"
 
 #include <QSqlQuery>
 
@@ -36,10 +37,7 @@ namespace {
 using namespace Qt::StringLiterals;
 using design::isId;
 
-const auto G = FieldType::Guid;
-const auto S = FieldType::String;
-const auto I = FieldType::Integer;
-const auto B = FieldType::Boolean;
+using namespace server::fields;
 
 const QString kPartBusiness = u"GetPart"_s;
 const QString kConfigBusiness = u"GetPartConfig"_s;

@@ -338,11 +338,11 @@ void registerPaymentArea(Registry& r)
                 u"CorpGUID"_s,
                 {}});
     balance::registerLedger(r);
-    r.addBusiness(kBusiness, 1, &countRecords, rights::payment);
-    r.addBusiness(kBusiness, 2, &recordPage, rights::payment);
-    r.addBusiness(kBusiness, 4, &createRecord);
-    r.addBusiness(kBusiness, 6, &payFromBalance);
-    r.addBusiness(kBusiness, 7, &deleteRecord, rights::payment);
+    r.addBusiness(payment::kBusiness, 1, &countRecords, rights::payment);
+    r.addBusiness(payment::kBusiness, 2, &recordPage, rights::payment);
+    r.addBusiness(payment::kBusiness, 4, &createRecord);
+    r.addBusiness(payment::kBusiness, 6, &payFromBalance);
+    r.addBusiness(payment::kBusiness, 7, &deleteRecord, rights::payment);
     r.addBusiness(u"GetPurchaseDocumentsNew"_s, 9, &saveTransferNote);
     r.addDemoSeed(&seedPaymentDemo);
 }

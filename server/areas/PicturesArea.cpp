@@ -20,6 +20,7 @@
 #include "server/areas/PictureAccess.h"
 #include "server/areas/PurchasingArea.h"
 #include "server/areas/ReturnsArea.h"
+#include "server/areas/FieldLetters.h"
 
 #include <QHash>
 #include <QMutex>
@@ -138,14 +139,13 @@ namespace {
 using namespace Qt::StringLiterals;
 using pictures::Party;
 
-const auto G = FieldType::Guid;
-const auto S = FieldType::String;
+using namespace server::fields;
 
-const QString kBadInput = u"传入参数不正确。"_s;
-const QString kRefused = u"您没有此项操作的权限。"_s;
-const QString kBusiness = u"GetImageList"_s;
+const QString kPicturesBadInput = u"传入参数不正确。"_s;
+const QString kPicturesRefused = u"您没有此项操作的权限。"_s;
+const QString kPicturesBusiness = u"GetImageList"_s;
 
-QString bound(const QString& text)
+QString picturesBound(const QString& text)
 {
     return text.isNull() ? u""_s : text;
 }
@@ -179,7 +179,7 @@ QStringList visibleLinks(CallContext& c, const QString& docId, const QString& gr
     QSqlQuery q = exec(c.db,
                        u"SELECT LinkNum, CorpGUID FROM ImagePairs WHERE DocID = ? AND FilGrpID = ? "
                        u"ORDER BY Credate, LinkNum"_s,
-                       {bound(docId), bound(group)});
+                       {picturesBound(docId), picturesBound(group)});
     while (q.next())
         if (visible(c, q.value(1).toString(), docId, group))
             out << q.value(0).toString();
@@ -221,7 +221,7 @@ rpc::Record listPairs(CallContext& c, bool byGroup)
 {
     const std::optional<qint64> count = c.params.integer(u"DocEntryCount");
     if (!count || *count < 0 || *count > 10000)
-        return failReply(kBadInput);
+        return failReply(kPicturesBadInput);
     QStringList groups;
     if (byGroup)
         for (const QString& key : {u"FilGrpID"_s, u"FilGrpID2"_s, u"FilGrpID3"_s})
@@ -288,12 +288,12 @@ rpc::Record registerPair(CallContext& c)
     const QString doc = c.params.value(u"DocID").trimmed();
     const QString group = c.params.value(u"FilGrpID").trimmed();
     if (large == smallId || !guid::isGuidText(link) || !guid::isGuidText(doc) || !filegroups::isFileGroup(group))
-        return failReply(kBadInput);
+        return failReply(kPicturesBadInput);
     if (!freeOwnFile(c, large) || !freeOwnFile(c, smallId))
-        return failReply(kBadInput);
+        return failReply(kPicturesBadInput);
     QSqlQuery taken = exec(c.db, u"SELECT 1 FROM ImagePairs WHERE LinkNum = ?"_s, {link});
     if (taken.next())
-        return failReply(kBadInput);
+        return failReply(kPicturesBadInput);
     Transaction t(c.db);
     // Where the document's kind is known, the caller must share the document, and both files are served to the
     // companies that share it; otherwise the pictures stay the caller's own.
@@ -307,8 +307,8 @@ rpc::Record registerPair(CallContext& c)
     exec(c.db,
          u"INSERT INTO ImagePairs (LinkNum, CorpGUID, UserGUID, DocID, FilGrpID, LargeID, SmallID, Name, Remark, "
          u"Credate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
-         {link, c.session.corpGuid, c.session.userGuid, doc, group, large, smallId, bound(f.value(0).toString()),
-          bound(::ParamText::restoreLineBreaks(f.value(1).toString())), nowText()});
+         {link, c.session.corpGuid, c.session.userGuid, doc, group, large, smallId, picturesBound(f.value(0).toString()),
+          picturesBound(::ParamText::restoreLineBreaks(f.value(1).toString())), nowText()});
     t.commit();
     return okReply();
 }
@@ -318,14 +318,14 @@ rpc::Record changeRemark(CallContext& c)
 {
     const QString large = c.params.value(u"DocEntry").trimmed();
     if (!guid::isGuidText(large))
-        return failReply(kBadInput);
+        return failReply(kPicturesBadInput);
     QSqlQuery q = exec(c.db, u"SELECT CorpGUID FROM ImagePairs WHERE LargeID = ?"_s, {large});
     if (!q.next())
-        return failReply(kBadInput);
+        return failReply(kPicturesBadInput);
     if (q.value(0).toString() != c.session.corpGuid)
-        return failReply(kRefused);
+        return failReply(kPicturesRefused);
     exec(c.db, u"UPDATE ImagePairs SET Remark = ? WHERE LargeID = ? AND CorpGUID = ?"_s,
-         {bound(::ParamText::restoreLineBreaks(c.params.value(u"Remark").trimmed())), large, c.session.corpGuid});
+         {picturesBound(::ParamText::restoreLineBreaks(c.params.value(u"Remark").trimmed())), large, c.session.corpGuid});
     return okReply();
 }
 
@@ -350,11 +350,11 @@ void registerPicturesArea(Registry& r)
                 {u"CREATE INDEX IF NOT EXISTS IX_ImagePairs_Doc ON ImagePairs (DocID, FilGrpID)"_s,
                  u"CREATE UNIQUE INDEX IF NOT EXISTS UX_ImagePairs_Large ON ImagePairs (LargeID)"_s,
                  u"CREATE UNIQUE INDEX IF NOT EXISTS UX_ImagePairs_Small ON ImagePairs (SmallID)"_s}});
-    r.addBusiness(kBusiness, 1, &listLinks);
-    r.addBusiness(kBusiness, 2, [](CallContext& c) { return listPairs(c, true); });
-    r.addBusiness(kBusiness, 3, &changeRemark);
-    r.addBusiness(kBusiness, 4, &registerPair);
-    r.addBusiness(kBusiness, 7, [](CallContext& c) { return listPairs(c, false); });
+    r.addBusiness(kPicturesBusiness, 1, &listLinks);
+    r.addBusiness(kPicturesBusiness, 2, [](CallContext& c) { return listPairs(c, true); });
+    r.addBusiness(kPicturesBusiness, 3, &changeRemark);
+    r.addBusiness(kPicturesBusiness, 4, &registerPair);
+    r.addBusiness(kPicturesBusiness, 7, [](CallContext& c) { return listPairs(c, false); });
 }
 
 }  // namespace server

@@ -35,6 +35,7 @@
 #include "server/areas/EnquiryArea.h"
 #include "server/areas/PurchasingArea.h"
 #include "server/areas/UsersAccess.h"
+#include "server/areas/FieldLetters.h"
 
 #include <QHash>
 #include <QMap>
@@ -67,10 +68,7 @@ using guid::isGuidText;
 using users::holdsRightNow;
 namespace ecodes = enquiry::codes;
 
-const auto G = FieldType::Guid;
-const auto S = FieldType::String;
-const auto I = FieldType::Integer;
-const auto C = FieldType::Currency;
+using namespace server::fields;
 
 const QString kNoRight = u"您没有此项操作的权限。"_s;
 // Conversations about orders and their parts are held at the document level.
@@ -486,11 +484,11 @@ rpc::Record chatTopic(CallContext& c)
 void registerPurchaseOrdersArea(Registry& r)
 {
     using namespace purchaseorders;
-    r.addBusiness(kBusiness, 3, &countOrders, rights::purchase);
-    r.addBusiness(kBusiness, 4, &pageIds, rights::purchase);
-    r.addBusiness(kBusiness, 5, &pageDetails, rights::purchase);
-    r.addBusiness(kBusiness, 8, &enquiryLine);
-    r.addBusiness(kBusiness, 14, &chatTopic);
+    r.addBusiness(purchaseorders::kBusiness, 3, &countOrders, rights::purchase);
+    r.addBusiness(purchaseorders::kBusiness, 4, &pageIds, rights::purchase);
+    r.addBusiness(purchaseorders::kBusiness, 5, &pageDetails, rights::purchase);
+    r.addBusiness(purchaseorders::kBusiness, 8, &purchaseorders::enquiryLine);
+    r.addBusiness(purchaseorders::kBusiness, 14, &chatTopic);
     r.addBusiness(kPaymentBusiness, 31, &orderById);
     // The online payment records (OPAY) are the payment area's table; the order tables read them.
     r.addDemoSeed(&seedPurchaseOrdersDemo);

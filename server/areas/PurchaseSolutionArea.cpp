@@ -35,6 +35,7 @@
 #include "server/areas/EnquiryArea.h"
 #include "server/areas/PaymentArea.h"
 #include "server/areas/PurchasingArea.h"
+#include "server/areas/FieldLetters.h"
 
 #include <QDate>
 #include <QSqlQuery>
@@ -49,12 +50,7 @@ using namespace Qt::StringLiterals;
 using lists::badParamText;
 namespace ecodes = enquiry::codes;
 
-const auto G = FieldType::Guid;
-const auto S = FieldType::String;
-const auto I = FieldType::Integer;
-const auto C = FieldType::Currency;
-const auto D = FieldType::DateTime;
-const auto M = FieldType::Memo;
+using namespace server::fields;
 
 const QString kBusiness = u"GetPurchaseDocumentsNew"_s;
 
@@ -441,10 +437,10 @@ void registerPurchaseSolutionArea(Registry& r)
                 // One accepted solution per order, also when two servers take the same accept at once.
                 {u"CREATE UNIQUE INDEX IF NOT EXISTS UX_POSK_Old ON POSK (OldOrderID)"_s}});
 
-    r.addBusiness(kBusiness, 6, &cancelOrder, rights::purchase);
-    r.addBusiness(kBusiness, 16, &pendingSolution, rights::purchase);
-    r.addBusiness(kBusiness, 17, &solutionSource, rights::purchase);
-    r.addBusiness(kBusiness, 151, &acceptSolution, rights::purchase);
+    r.addBusiness(purchasesolution::kBusiness, 6, &cancelOrder, rights::purchase);
+    r.addBusiness(purchasesolution::kBusiness, 16, &pendingSolution, rights::purchase);
+    r.addBusiness(purchasesolution::kBusiness, 17, &solutionSource, rights::purchase);
+    r.addBusiness(purchasesolution::kBusiness, 151, &acceptSolution, rights::purchase);
     r.addDemoSeed(&seedPurchaseSolutionDemo);
 }
 

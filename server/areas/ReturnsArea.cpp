@@ -32,6 +32,7 @@
 #include "server/areas/PurchaseOrdersArea.h"
 #include "server/areas/PurchasingArea.h"
 #include "server/areas/UsersAccess.h"
+#include "server/areas/FieldLetters.h"
 
 #include <QSqlQuery>
 
@@ -49,12 +50,7 @@ using lists::badParamText;
 using lists::columnTexts;
 using lists::placeholders;
 
-const auto G = FieldType::Guid;
-const auto S = FieldType::String;
-const auto I = FieldType::Integer;
-const auto C = FieldType::Currency;
-const auto D = FieldType::DateTime;
-const auto M = FieldType::Memo;
+using namespace server::fields;
 
 // ---- applying for a return -------------------------------------------------------------------------------------
 

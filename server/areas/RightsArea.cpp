@@ -9,6 +9,7 @@
 #include "server/Store.h"
 #include "server/areas/Areas.h"
 #include "server/areas/UsersAccess.h"
+#include "server/areas/FieldLetters.h"
 
 #include <QSet>
 #include <QSqlQuery>
@@ -20,9 +21,7 @@ namespace {
 using namespace Qt::StringLiterals;
 using namespace server::users;
 
-const auto G = FieldType::Guid;
-const auto S = FieldType::String;
-const auto I = FieldType::Integer;
+using namespace server::fields;
 
 const QString kRefused = u"您没有此项操作的权限。"_s;
 const QString kBadInput = u"传入参数不正确。"_s;

@@ -8,6 +8,7 @@
 #include "server/Store.h"
 #include "server/areas/Areas.h"
 #include "server/areas/DashboardFigures.h"
+#include "server/areas/FieldLetters.h"
 
 #include <QFile>
 #include <QMutex>
@@ -25,10 +26,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-const auto G = FieldType::Guid;
-const auto S = FieldType::String;
-const auto I = FieldType::Integer;
-const auto D = FieldType::DateTime;
+using namespace server::fields;
 
 // ---- districts ---------------------------------------------------------------------------------------------------
 
@@ -136,7 +134,7 @@ const QList<rpc::Field> kRightFields{{u"RightID"_s, G, 36}, {u"Enabled"_s, Field
 QStringList allRights()
 {
     using namespace rights;
-    return {priceManage, enquiryPrices, purchase,  delivery,     payment,     accountBook, withdrawal, cancelApply,
+    return {priceManage, enquiryPrices, purchase,  delivery,     rights::payment,     accountBook, withdrawal, cancelApply,
             returnApply, returnManage,  vehicles,  ownerCompany, departStaff, userManage,  companyInfo, bankAddress};
 }
 

@@ -12,6 +12,7 @@
 #include "server/Store.h"
 #include "server/areas/Areas.h"
 #include "server/areas/UsersAccess.h"
+#include "server/areas/FieldLetters.h"
 
 #include <QSqlQuery>
 
@@ -22,12 +23,11 @@ namespace {
 using namespace Qt::StringLiterals;
 using namespace server::users;
 
-const auto G = FieldType::Guid;
-const auto S = FieldType::String;
+using namespace server::fields;
 
-const QString kRefused = u"您没有此项操作的权限。"_s;
-const QString kBadInput = u"传入参数不正确。"_s;
-constexpr int kNameMax = accounts::kMaxNameLength;
+const QString kUsersRefused = u"您没有此项操作的权限。"_s;
+const QString kUsersBadInput = u"传入参数不正确。"_s;
+constexpr int kUsersNameMax = accounts::kMaxNameLength;
 constexpr int kRemarkMax = 500;
 
 // A staff table of the company administration, when that area is part of this server.
@@ -57,7 +57,7 @@ QString staffNameOf(CallContext& c, const QString& staffId)
 }
 
 // A text bound as a value is never SQL NULL (which no comparison matches).
-QString bound(const QString& text)
+QString usersBound(const QString& text)
 {
     return text.isNull() ? QStringLiteral("") : text;
 }
@@ -67,11 +67,11 @@ bool nameTaken(CallContext& c, const QString& name, const QString& except = {})
 {
     QSqlQuery q = exec(c.db,
                        u"SELECT 1 FROM Users WHERE CorpGUID = ? AND LOWER(UserAccount) = LOWER(?) AND UserGUID <> ?"_s,
-                       {c.session.corpGuid, bound(name.trimmed()), bound(except)});
+                       {c.session.corpGuid, usersBound(name.trimmed()), usersBound(except)});
     return q.next();
 }
 
-QString nextDocNum(CallContext& c)
+QString nextUserDocNum(CallContext& c)
 {
     // The counter starts after the largest number in use, so databases made before it keep their numbers.
     const qint64 next = nextNumber(c.db, u"UserDetails.DocNum/"_s + c.session.corpGuid, [&c] {
@@ -99,7 +99,7 @@ std::optional<UserFields> readUserFields(CallContext& c)
     f.remark = c.params.text(u"Remark").trimmed();
     const QString enabled = c.params.value(u"Enabled");
     if (accounts::checkAccountName(f.name) != accounts::NameVerdict::Ok || f.showName.isEmpty() ||
-        f.showName.size() > kNameMax || f.remark.size() > kRemarkMax || (enabled != u"0" && enabled != u"1"))
+        f.showName.size() > kUsersNameMax || f.remark.size() > kRemarkMax || (enabled != u"0" && enabled != u"1"))
         return std::nullopt;
     f.enabled = enabled == u"1";
     return f;
@@ -110,19 +110,19 @@ std::optional<UserFields> readUserFields(CallContext& c)
 rpc::Record addUser(CallContext& c)
 {
     if (!holdsRightNow(c, rights::userManage))
-        return failReply(kRefused);
+        return failReply(kUsersRefused);
     const QString id = c.params.value(u"DocEntry").trimmed();
     const std::optional<UserFields> f = readUserFields(c);
     const QString password = c.params.value(u"Password");
     if (!guid::isGuidText(id) || !f || !accounts::isPasswordAcceptable(password) || !staffAcceptable(c, f->staffId))
-        return failReply(kBadInput);
+        return failReply(kUsersBadInput);
     if (rights::isAdministratorAccount(f->name))
         return failReply(u"用户名不能为“keepr”"_s);
     if (nameTaken(c, f->name))
         return failReply(u"名称不能重复，请重新输入！"_s);
     QSqlQuery exists = exec(c.db, u"SELECT 1 FROM Users WHERE UserGUID = ?"_s, {id});
     if (exists.next())
-        return failReply(kBadInput);
+        return failReply(kUsersBadInput);
     Transaction t(c.db);
     const QString staffName = staffNameOf(c, f->staffId);
     exec(c.db,
@@ -131,7 +131,7 @@ rpc::Record addUser(CallContext& c)
          {id, c.session.corpGuid, f->name, hashPassword(password, c.options.passwordIterations),
           staffName.isEmpty() ? f->showName : staffName, f->showName, f->enabled ? 1 : 0, nowText()});
     exec(c.db, u"INSERT INTO UserDetails (UserGUID, CorpGUID, DocNum, StaffID, Remark) VALUES (?, ?, ?, ?, ?)"_s,
-         {id, c.session.corpGuid, nextDocNum(c), f->staffId, f->remark});
+         {id, c.session.corpGuid, nextUserDocNum(c), f->staffId, f->remark});
     t.commit();
     return okReply();
 }
@@ -139,15 +139,15 @@ rpc::Record addUser(CallContext& c)
 rpc::Record editUser(CallContext& c)
 {
     if (!holdsRightNow(c, rights::userManage))
-        return failReply(kRefused);
+        return failReply(kUsersRefused);
     const QString id = c.params.value(u"DocEntry").trimmed();
     const QString stored = accountOf(c, id);
     const std::optional<UserFields> f = readUserFields(c);
     if (stored.isEmpty() || !f || !staffAcceptable(c, f->staffId))
-        return failReply(kBadInput);
+        return failReply(kUsersBadInput);
     // The administrator account keeps its name and stays enabled; no other account may take its name.
     if (rights::isAdministratorAccount(stored) && (!rights::isAdministratorAccount(f->name) || !f->enabled))
-        return failReply(kRefused);
+        return failReply(kUsersRefused);
     if (!rights::isAdministratorAccount(stored) && rights::isAdministratorAccount(f->name))
         return failReply(u"用户名不能为“keepr”"_s);
     if (nameTaken(c, f->name, id))
@@ -161,7 +161,7 @@ rpc::Record editUser(CallContext& c)
              {f->staffId, f->remark, id, c.session.corpGuid});
     else
         exec(c.db, u"INSERT INTO UserDetails (UserGUID, CorpGUID, DocNum, StaffID, Remark) VALUES (?, ?, ?, ?, ?)"_s,
-             {id, c.session.corpGuid, nextDocNum(c), f->staffId, f->remark});
+             {id, c.session.corpGuid, nextUserDocNum(c), f->staffId, f->remark});
     // A disabled user's sessions end now, not when they time out.
     if (!f->enabled)
         endSessionsOf(c.db, id);
@@ -169,10 +169,10 @@ rpc::Record editUser(CallContext& c)
     return okReply();
 }
 
-rpc::Record listUsers(CallContext& c)
+rpc::Record listCompanyUsers(CallContext& c)
 {
     if (!holdsRightNow(c, rights::userManage))
-        return failReply(kRefused);
+        return failReply(kUsersRefused);
     // The company is the caller's own, whatever "CorpGUID=" says. The staff name comes from the staff table
     // where this server keeps one, else it is the name the user was created with.
     const QString staffName =
@@ -200,11 +200,11 @@ rpc::Record listUsers(CallContext& c)
 rpc::Record deleteUser(CallContext& c)
 {
     if (!holdsRightNow(c, rights::userManage))
-        return failReply(kRefused);
+        return failReply(kUsersRefused);
     const QString id = c.params.value(u"DocEntry").trimmed();
     const QString stored = accountOf(c, id);
     if (stored.isEmpty())
-        return failReply(kBadInput);
+        return failReply(kUsersBadInput);
     if (rights::isAdministratorAccount(stored))
         return failReply(u"不能删除管理员帐号！"_s);
     Transaction t(c.db);
@@ -223,7 +223,7 @@ rpc::Record setPassword(CallContext& c)
     const QString id = c.params.value(u"DocEntry").trimmed();
     const QString password = c.params.value(u"Password");
     if (!accounts::isPasswordAcceptable(password))
-        return failReply(kBadInput);
+        return failReply(kUsersBadInput);
     if (id == c.session.userGuid) {
         // The old password is checked under the login's throttle: this check must not be a way around its lockout.
         const QString account = LoginThrottle::accountKey(c.session.corpAccount, c.session.userAccount);
@@ -242,12 +242,12 @@ rpc::Record setPassword(CallContext& c)
             c.throttle->succeeded(account);
     } else {
         if (!holdsRightNow(c, rights::userManage))
-            return failReply(kRefused);
+            return failReply(kUsersRefused);
         const QString stored = accountOf(c, id);
         if (stored.isEmpty())
-            return failReply(kBadInput);
+            return failReply(kUsersBadInput);
         if (rights::isAdministratorAccount(stored))
-            return failReply(kRefused);
+            return failReply(kUsersRefused);
     }
     exec(c.db, u"UPDATE Users SET PasswordHash = ? WHERE UserGUID = ? AND CorpGUID = ?"_s,
          {hashPassword(password, c.options.passwordIterations), id, c.session.corpGuid});
@@ -260,7 +260,7 @@ rpc::Record setInputMethod(CallContext& c)
 {
     const QString name = c.params.value(u"DefImeName").trimmed();
     if (name.size() > 100)
-        return failReply(kBadInput);
+        return failReply(kUsersBadInput);
     exec(c.db, u"UPDATE Users SET DefImeName = ? WHERE UserGUID = ? AND CorpGUID = ?"_s,
          {name, c.session.userGuid, c.session.corpGuid});
     return okReply();
@@ -269,12 +269,12 @@ rpc::Record setInputMethod(CallContext& c)
 rpc::Record nameCheck(CallContext& c, bool edited)
 {
     if (!holdsRightNow(c, rights::userManage))
-        return failReply(kRefused);
+        return failReply(kUsersRefused);
     const QString except = edited ? c.params.value(u"DocEntry").trimmed() : QString();
     QSqlQuery q = exec(c.db,
                        u"SELECT UserGUID AS DocEntry FROM Users WHERE CorpGUID = ? AND LOWER(UserAccount) = LOWER(?) "
                        u"AND UserGUID <> ?"_s,
-                       {c.session.corpGuid, bound(c.params.value(u"Name").trimmed()), bound(except)});
+                       {c.session.corpGuid, usersBound(c.params.value(u"Name").trimmed()), usersBound(except)});
     return okReply({tableFromQuery(q, c.registry, u"Users", {{u"DocEntry"_s, G, 36}})});
 }
 
@@ -294,7 +294,7 @@ void registerUsersArea(Registry& r)
     const QString business = u"GetUserInfoKH"_s;
     r.addBusiness(business, 1, &addUser);
     r.addBusiness(business, 2, &editUser);
-    r.addBusiness(business, 3, &listUsers);
+    r.addBusiness(business, 3, &listCompanyUsers);
     r.addBusiness(business, 5, &deleteUser);
     r.addBusiness(business, 6, &setPassword);
     r.addBusiness(business, 8, &setInputMethod);

@@ -21,6 +21,7 @@
 #include "server/areas/CarModels.h"
 #include "server/areas/VehiclesCommon.h"
 #include "server/SqlLike.h"
+#include "server/areas/FieldLetters.h"
 
 #include <QSqlQuery>
 
@@ -31,11 +32,10 @@ namespace {
 using namespace Qt::StringLiterals;
 using namespace server::vehicles;
 
-const QString kVehicles = u"MCOI"_s;
-const QString kHistory = u"MCOI1"_s;
+const QString kRecordVehicles = u"MCOI"_s;
+const QString kRecordHistory = u"MCOI1"_s;
 const QString kCompany = u"BCPL"_s;
-const auto S = FieldType::String;
-const auto I = FieldType::Integer;
+using namespace server::fields;
 
 QString modelNameSql()
 {
@@ -60,7 +60,7 @@ rpc::Record vehicleTemplate(CallContext& c)
     QSqlQuery v = exec(c.db, u"SELECT * FROM MCOI WHERE 1 = 0"_s);
     QSqlQuery b = exec(c.db, u"SELECT DocEntry, COALESCE(DefPlatePrf, '') AS DefPlatePrf FROM BCPL WHERE DocEntry = ?"_s,
                        {c.session.corpGuid});
-    return okReply({tableFromQuery(v, c.registry, kVehicles), tableFromQuery(b, c.registry, kCompany)});
+    return okReply({tableFromQuery(v, c.registry, kRecordVehicles), tableFromQuery(b, c.registry, kCompany)});
 }
 
 // DataAction 2: one vehicle, the labels of the model it is shown with, and its model history.
@@ -68,7 +68,7 @@ rpc::Record vehicleRecord(CallContext& c)
 {
     const QString id = c.params.value(u"DocEntry").trimmed();
     QSqlQuery v = exec(c.db, u"SELECT * FROM MCOI WHERE DocEntry = ? AND CorpID = ?"_s, {bound(id), c.session.corpGuid});
-    rpc::Table vehicle = tableFromQuery(v, c.registry, kVehicles);
+    rpc::Table vehicle = tableFromQuery(v, c.registry, kRecordVehicles);
     // The labels of the model the caller shows; a caller that knows only the vehicle gets its stored model's.
     QString model = c.params.value(u"CarTypeID").trimmed();
     bool library = c.params.integer(u"CarTpOrg").value_or(kLibraryModel) == kLibraryModel;
@@ -89,7 +89,7 @@ rpc::Record vehicleRecord(CallContext& c)
                        u"SELECT DatarowID, DocEntry, CorpID, CarTypeID, CarTpOrg, CreDate FROM MCOI1 "
                        u"WHERE DocEntry = ? AND CorpID = ? ORDER BY CreDate, DatarowID"_s,
                        {bound(id), c.session.corpGuid});
-    return okReply({vehicle, labels, tableFromQuery(h, c.registry, kHistory)});
+    return okReply({vehicle, labels, tableFromQuery(h, c.registry, kRecordHistory)});
 }
 
 // DataAction 3: the vehicles whose nickname, plate, VIN, own number or phones contain the search text (all for an
@@ -113,7 +113,7 @@ rpc::Record vehicleList(CallContext& c)
                        u"SELECT "_s + kListColumns + u", "_s + modelNameSql() + u" AS CarTypeName, "_s + phoneSql() +
                            u" AS phone FROM MCOI v WHERE "_s + where + u" ORDER BY v.Credate DESC, v.DocEntry"_s,
                        values);
-    rpc::Table vehicles = tableFromQuery(q, c.registry, kVehicles, {{u"CarTypeName"_s, S, 210}, {u"phone"_s, S, 20}});
+    rpc::Table vehicles = tableFromQuery(q, c.registry, kRecordVehicles, {{u"CarTypeName"_s, S, 210}, {u"phone"_s, S, 20}});
     QVariantList companyValues{c.session.corpGuid};
     companyValues << values;
     QSqlQuery o = exec(c.db,
@@ -123,7 +123,7 @@ rpc::Record vehicleList(CallContext& c)
     return okReply({vehicles, tableFromQuery(o, c.registry, u"MCOC")});
 }
 
-bool ownVehicle(CallContext& c, const QString& id)
+bool ownsRecordVehicle(CallContext& c, const QString& id)
 {
     QSqlQuery q = exec(c.db, u"SELECT 1 FROM MCOI WHERE DocEntry = ? AND CorpID = ?"_s, {bound(id), c.session.corpGuid});
     return q.next();
@@ -133,7 +133,7 @@ bool ownVehicle(CallContext& c, const QString& id)
 rpc::Record deleteVehicle(CallContext& c)
 {
     const QString id = c.params.value(u"DocEntry").trimmed();
-    if (!ownVehicle(c, id))
+    if (!ownsRecordVehicle(c, id))
         return failReply(kBadInput);
     Transaction t(c.db);
     exec(c.db, u"DELETE FROM MCOI1 WHERE DocEntry = ? AND CorpID = ?"_s, {id, c.session.corpGuid});
@@ -146,7 +146,7 @@ rpc::Record deleteVehicle(CallContext& c)
 rpc::Record numberVehicle(CallContext& c)
 {
     const QString id = c.params.value(u"DocEntry").trimmed();
-    if (!ownVehicle(c, id))
+    if (!ownsRecordVehicle(c, id))
         return failReply(kBadInput);
     Transaction t(c.db);
     assignCompanyCode(c.db, u"MCOI"_s, c.session.corpGuid, id, u"CL"_s);
@@ -174,12 +174,12 @@ rpc::Record takenBy(CallContext& c, int dataAction)
                        u"SELECT DocEntry, Name, PlateNum, VIN FROM MCOI WHERE CorpID = ? AND "_s +
                            uniqueColumn(dataAction) + u" = ? AND DocEntry <> ?"_s,
                        {c.session.corpGuid, bound(value), bound(own)});
-    return okReply({tableFromQuery(q, c.registry, kVehicles)});
+    return okReply({tableFromQuery(q, c.registry, kRecordVehicles)});
 }
 
 // ---- checks of the generic saves ------------------------------------------------------------------------------
 
-QString text(const QHash<QString, rpc::Value>& row, const QString& column)
+QString recordText(const QHash<QString, rpc::Value>& row, const QString& column)
 {
     const rpc::Value v = row.value(column);
     return v.isNull() ? QString() : v.toText().trimmed();
@@ -188,7 +188,7 @@ QString text(const QHash<QString, rpc::Value>& row, const QString& column)
 // The value a row has after the change: the new image's, or the stored one when the log does not carry it.
 QString after(const RowCheckContext& r, const QString& column, const QString& stored)
 {
-    return r.row.contains(column) ? text(r.row, column) : stored;
+    return r.row.contains(column) ? recordText(r.row, column) : stored;
 }
 
 bool taken(const RowCheckContext& r, const QString& column, const QString& value, const QString& self)
@@ -202,12 +202,12 @@ QString checkVehicleRow(const RowCheckContext& r)
 {
     if (r.action == rpc::Delta::Delete)
         return u"车辆信息只能在车辆列表中删除。"_s;
-    const QString creator = text(r.row, u"creMan"_s);
+    const QString creator = recordText(r.row, u"creMan"_s);
     if (r.action == rpc::Delta::Insert ? (!creator.isEmpty() && creator != r.session.userGuid)
                                        : (r.row.contains(u"creMan"_s) && r.oldRow &&
-                                          text(r.row, u"creMan"_s) != text(*r.oldRow, u"creMan"_s)))
+                                          recordText(r.row, u"creMan"_s) != recordText(*r.oldRow, u"creMan"_s)))
         return u"不能修改创建人。"_s;
-    const QString self = text(r.row, u"DocEntry"_s);
+    const QString self = recordText(r.row, u"DocEntry"_s);
     QString storedName, storedPlate, storedVin;
     if (r.action == rpc::Delta::Update) {
         QSqlQuery s = exec(r.db, u"SELECT Name, PlateNum, VIN FROM MCOI WHERE DocEntry = ?"_s, {self});
@@ -228,14 +228,14 @@ QString checkVehicleRow(const RowCheckContext& r)
     const QString vin = after(r, u"VIN"_s, storedVin);
     if (!vin.isEmpty() && taken(r, u"VIN"_s, vin, self))
         return u"车架号码："_s + vin + u"已存在，请录入其它车架号码"_s;
-    const QString company = text(r.row, u"CompnyID"_s);
+    const QString company = recordText(r.row, u"CompnyID"_s);
     if (!company.isEmpty() && r.row.contains(u"CompnyID"_s)) {
         QSqlQuery o = exec(r.db, u"SELECT 1 FROM MCOC WHERE DocEntry = ? AND CorpID = ?"_s, {company, r.session.corpGuid});
         if (!o.next())
             return u"车辆单位不存在或不属于当前企业。"_s;
     }
     if (r.row.contains(u"CarTypeID"_s) || r.row.contains(u"CarTpOrg"_s)) {
-        const QString model = text(r.row, u"CarTypeID"_s);
+        const QString model = recordText(r.row, u"CarTypeID"_s);
         const bool custom = r.row.value(u"CarTpOrg"_s).toInteger() != kLibraryModel;
         if (custom && !model.isEmpty()) {
             QSqlQuery m = exec(r.db, u"SELECT 1 FROM CarModelCustom WHERE DocEntry = ? AND CorpID = ?"_s,
@@ -267,7 +267,7 @@ void registerVehicleRecords(Registry& r)
     for (int action : {9, 10, 11})
         r.addBusiness(owner, action, [action](CallContext& c) { return takenBy(c, action); });
 
-    r.allowUpdate(UpdateRule{kVehicles,
+    r.allowUpdate(UpdateRule{kRecordVehicles,
                              u"DocEntry"_s,
                              {u"CDocNum"_s, u"Name"_s, u"PlateNum"_s, u"AreaCode"_s, u"Telephone"_s, u"ExtsNum"_s,
                               u"Sex"_s, u"Mobile1"_s, u"Mobile2"_s, u"Mobile3"_s, u"QQ"_s, u"Email"_s, u"CompnyID"_s,
@@ -278,12 +278,12 @@ void registerVehicleRecords(Registry& r)
                              {},
                              {},
                              &checkVehicleRow});
-    r.allowUpdate(UpdateRule{kHistory,
+    r.allowUpdate(UpdateRule{kRecordHistory,
                              u"DatarowID"_s,
                              {u"DocEntry"_s, u"CarTypeID"_s, u"CarTpOrg"_s},
                              {u"CreDate"_s},
                              {},
-                             {ParentLink{u"DocEntry"_s, kVehicles}},
+                             {ParentLink{u"DocEntry"_s, kRecordVehicles}},
                              &checkHistoryRow});
     // The company row's default plate prefix is saved under the company row's rule (CompanyAccountsArea.cpp).
 }

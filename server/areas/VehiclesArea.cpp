@@ -20,6 +20,7 @@
 #include "server/areas/EnquiryArea.h"
 #include "server/areas/VehiclesCommon.h"
 #include "server/SqlLike.h"
+#include "server/areas/FieldLetters.h"
 
 #include <QSqlQuery>
 
@@ -30,10 +31,7 @@ namespace {
 using namespace Qt::StringLiterals;
 using namespace server::vehicles;
 
-const auto G = FieldType::Guid;
-const auto S = FieldType::String;
-const auto I = FieldType::Integer;
-const auto D = FieldType::DateTime;
+using namespace server::fields;
 
 const QString kVehicles = u"MCOI"_s;
 const QString kOwnerCompanies = u"MCOC"_s;

@@ -24,8 +24,8 @@ using testsupport::ScriptedTransport;
 
 namespace {
 
-const QString kChatA = u"AAAAAAAA-0000-4000-8000-000000000001"_s;
-const QString kChatB = u"BBBBBBBB-0000-4000-8000-000000000002"_s;
+const QString kWindowChatA = u"AAAAAAAA-0000-4000-8000-000000000001"_s;
+const QString kWindowChatB = u"BBBBBBBB-0000-4000-8000-000000000002"_s;
 
 // The pages' requests, answered from a script and recorded.
 class FakeRequests : public kq::ChatRequests {
@@ -111,8 +111,8 @@ protected:
 
 TEST_F(PageControlTest, FirstPageIsActivatedLaterOnesMarkedAndMessagesAppended)
 {
-    arrive(kChatA, u"第一条"_s);
-    arrive(kChatB, u"第二条"_s);
+    arrive(kWindowChatA, u"第一条"_s);
+    arrive(kWindowChatB, u"第二条"_s);
     ASSERT_EQ(pages->Pagecount(), 2);
     EXPECT_EQ(pages->Activepage(), pages->Getpage(0));
     EXPECT_TRUE(pages->Getpage(1)->Msghint());
@@ -120,26 +120,26 @@ TEST_F(PageControlTest, FirstPageIsActivatedLaterOnesMarkedAndMessagesAppended)
 
     // A message for the open, inactive page marks it and is appended; the page is not activated.
     pages->Getpage(1)->setMsghint(false);
-    arrive(kChatB, u"第三条"_s);
+    arrive(kWindowChatB, u"第三条"_s);
     EXPECT_EQ(pages->Pagecount(), 2);
     EXPECT_EQ(pages->Activepage(), pages->Getpage(0));
     EXPECT_TRUE(pages->Getpage(1)->Msghint());
     EXPECT_TRUE(pages->Getpage(1)->Messages()->toPlainText().contains(u"第三条"_s));
     EXPECT_TRUE(pages->Getpage(1)->Messages()->toPlainText().contains(u"第二条"_s));
     // The active page is never marked.
-    arrive(kChatA, u"第四条"_s);
+    arrive(kWindowChatA, u"第四条"_s);
     EXPECT_FALSE(pages->Getpage(0)->Msghint());
     EXPECT_EQ(requests.businesses(), (QStringList{u"HWX_NewChat"_s, u"HWX_NewChat"_s}));
 }
 
 TEST_F(PageControlTest, ActivatingAnOpenPageRefreshesItsMembersWithTheFirstUser)
 {
-    arrive(kChatA, u"a"_s);
-    arrive(kChatB, u"b"_s);
+    arrive(kWindowChatA, u"a"_s);
+    arrive(kWindowChatB, u"b"_s);
     TInitSheetData init;
     init.InitType = 1;
     init.AddType = 1;
-    init.ChatID = kChatB.toLower();  // compared without case
+    init.ChatID = kWindowChatB.toLower();  // compared without case
     TChatData chat;
     chat.DestUserIDs = {u"U1"_s, u"U2"_s};
     chat.DestUserCount = 2;
@@ -158,8 +158,8 @@ TEST_F(PageControlTest, ActivatingAnOpenPageRefreshesItsMembersWithTheFirstUser)
 
 TEST_F(PageControlTest, OnactiveSkipsOnlyTheActivationMadeWhileBuilding)
 {
-    arrive(kChatA, u"a"_s);
-    arrive(kChatB, u"b"_s);  // built in the background
+    arrive(kWindowChatA, u"a"_s);
+    arrive(kWindowChatB, u"b"_s);  // built in the background
     int activeA = 0, activeB = 0;
     QObject::connect(pages->Getpage(0), &kq::Tkqtabsheet::Onactive, [&] { ++activeA; });
     QObject::connect(pages->Getpage(1), &kq::Tkqtabsheet::Onactive, [&] { ++activeB; });
@@ -193,7 +193,7 @@ TEST_F(PageControlTest, TopicCheckSendsOnlyTheFirstDestinationUser)
         chat.DestUserCount = int(c.users.size());
         requests.answer = [](const QString&, const ParamText&, rpc::Value& reply) {
             reply = ScriptedTransport::withTables({ScriptedTransport::table(
-                                                       {u"ChatGUID"_s, u"ChatCropGUID"_s}, {{rpc::Value(u"T-9"_s), rpc::Value(kChatA)}})})
+                                                       {u"ChatGUID"_s, u"ChatCropGUID"_s}, {{rpc::Value(u"T-9"_s), rpc::Value(kWindowChatA)}})})
                         .reply;
             return true;
         };
@@ -205,7 +205,7 @@ TEST_F(PageControlTest, TopicCheckSendsOnlyTheFirstDestinationUser)
             expected += u"Chatto="_s + c.chatto + u"\r\n"_s;
         EXPECT_EQ(requests.calls[0].params.text(), expected);
         EXPECT_EQ(check.CorpAID, u"T-9");
-        EXPECT_EQ(check.CorpBID, kChatA);
+        EXPECT_EQ(check.CorpBID, kWindowChatA);
     }
     // Not logged in: nothing is sent and nothing is answered.
     requests.calls.clear();
@@ -230,7 +230,7 @@ TEST_F(PageControlTest, ContactsNeedRowsInBothTablesAndTheLastPageClosesTheWindo
                                                u"DataAction=1\r\n"_s);
 
     requests.answer = FakeRequests().answer;
-    arrive(kChatA, u"a"_s);
+    arrive(kWindowChatA, u"a"_s);
     ASSERT_EQ(pages->Pagecount(), 1);
     pages->Closeactivetab();
     EXPECT_EQ(pages->Pagecount(), 0);
@@ -261,14 +261,14 @@ TEST_F(ChatWindowTest, RefusedDocumentTopicOpensNothing)
                         ScriptedTransport::dropped(), ScriptedTransport::withTables({rpc::Table{}})}) {
         net->sent.clear();
         net->on(u"HWX_CheckOrder"_s, -1, answer);
-        EXPECT_EQ(window->OpenChat(u"T-1"_s, u"D"_s, QString(), u"O"_s, 2, 2, kChatA, u"P-1"_s), -1);
+        EXPECT_EQ(window->OpenChat(u"T-1"_s, u"D"_s, QString(), u"O"_s, 2, 2, kWindowChatA, u"P-1"_s), -1);
         EXPECT_FALSE(window->isVisible());
         EXPECT_EQ(net->businessesSent().filter(u"HWX_Check/"_s).size(), 0);
     }
     // An unanswered topic check opens nothing either.
     net->on(u"HWX_CheckOrder"_s, -1, ScriptedTransport::withTables({ScriptedTransport::table({u"result:i"_s}, {{rpc::Value(0)}})}));
     net->on(u"HWX_Check"_s, -1, ScriptedTransport::errorText(u"boom"_s));
-    EXPECT_EQ(window->OpenChat(u"T-1"_s, u"D"_s, QString(), u"O"_s, 2, 2, kChatA, u"P-1"_s), -1);
+    EXPECT_EQ(window->OpenChat(u"T-1"_s, u"D"_s, QString(), u"O"_s, 2, 2, kWindowChatA, u"P-1"_s), -1);
     EXPECT_EQ(window->kqpgcntrlChat->Pagecount(), 0);
 }
 
@@ -288,8 +288,8 @@ TEST_F(ChatWindowTest, ServiceStaffAndCloseAll)
                                                                     {{rpc::Value(chat), rpc::Value(u"澄岚平台"_s), rpc::Value(10)}})}));
         return window->OpenChat(u"T"_s, chat::kCorpPlatform, u"U"_s, QString(), 10, 2, chat::kCorpPlatform, QString());
     };
-    ASSERT_EQ(open(kChatA), 0);
-    ASSERT_EQ(open(kChatB), 0);
+    ASSERT_EQ(open(kWindowChatA), 0);
+    ASSERT_EQ(open(kWindowChatB), 0);
     EXPECT_TRUE(window->isVisible());
     ASSERT_EQ(window->kqpgcntrlChat->Pagecount(), 2);
     EXPECT_EQ(window->kqpgcntrlChat->Getpage(0)->Caption(), u"专属客服:澄岚平台");
@@ -305,7 +305,7 @@ TEST_F(ChatWindowTest, ServiceStaffAndCloseAll)
     EXPECT_FALSE(window->isVisible());
 
     // With one page there is no question.
-    open(kChatA);
+    open(kWindowChatA);
     const qsizetype shown = client.ui.messages.size();
     window->frmCloseClick();
     EXPECT_EQ(client.ui.messages.size(), shown);
@@ -341,7 +341,7 @@ TEST_F(ChatWindowTest, PopupsForMessagesNoticesAndReminders)
     testsupport::saveScreenshot(order, u"chat_reminder_popup"_s);
     order->TmrPopup->setInterval(0);
     order->TmrPopup->start();
-    QTest::qWait(20);
+    ASSERT_TRUE(testsupport::waitFor([&] { return !order->TmrPopup->isActive(); })) << "risen";
     EXPECT_FALSE(order->TmrClose->isActive()) << "edition KH never closes a pop-up by itself";
     order->BtnClose->click();
     EXPECT_TRUE(testsupport::waitFor([&] { return order.isNull(); })) << "a closed reminder pop-up is freed";
@@ -371,7 +371,7 @@ TEST(ChatToast, SelfClosingOnlyInEditionPT)
         hint.placeIn(QRect(0, 0, 800, 600));
         hint.TmrPopup->setInterval(0);
         hint.popup();
-        QTest::qWait(20);
+        ASSERT_TRUE(testsupport::waitFor([&] { return !hint.TmrPopup->isActive(); })) << "risen";
         EXPECT_EQ(hint.TmrClose->isActive(), edition == u"PT") << qPrintable(edition);
         EXPECT_EQ(hint.y(), 600 - hint.height()) << "risen onto the work area's bottom edge";
     }

@@ -38,7 +38,7 @@ using dashboardtest::Journal;
 
 namespace {
 
-const QString kWorkshop = u"5B0F3C2E-8A41-4D6B-9E27-3C1A7F4D2B60"_s;
+const QString kEntriesWorkshop = u"5B0F3C2E-8A41-4D6B-9E27-3C1A7F4D2B60"_s;
 const QString kModelSingle = u"CA000000-0000-4000-8000-000000000101"_s;
 const QString kVehicleTwin = u"CD000000-0000-4000-8000-000000000001"_s;
 const QString kVehicleCorrected = u"CD000000-0000-4000-8000-000000000003"_s;
@@ -139,7 +139,7 @@ protected:
         QStringList ids;
         QSqlQuery q(client.srv.db());
         q.prepare(u"SELECT DocEntry FROM MCOI WHERE CorpID = ? AND VIN = ? ORDER BY DocEntry"_s);
-        q.addBindValue(kWorkshop);
+        q.addBindValue(kEntriesWorkshop);
         q.addBindValue(v);
         q.exec();
         while (q.next())
@@ -238,14 +238,14 @@ TEST_F(VehicleEntriesEndToEnd, AddVehicleSavedShowsTheRegisterOnItAndCancelledOp
         r->presetModel(kModelSingle, 0, 0, {u"朗行 1.6L"_s}, QString());  // as chosen in the model selection
         return r->btnSave;
     };
-    const int before = client.srv.count(u"MCOI"_s, u"CorpID = ?"_s, {kWorkshop});
+    const int before = client.srv.count(u"MCOI"_s, u"CorpID = ?"_s, {kEntriesWorkshop});
     runEntry(u"增加车辆"_s);
     ASSERT_EQ(recordSeen.size(), 1);
     EXPECT_EQ(recordSeen[0], u"||"_s) << "no model is preset";
-    ASSERT_EQ(client.srv.count(u"MCOI"_s, u"CorpID = ?"_s, {kWorkshop}), before + 1)
+    ASSERT_EQ(client.srv.count(u"MCOI"_s, u"CorpID = ?"_s, {kEntriesWorkshop}), before + 1)
         << client.ui.texts().join(u" | "_s).toStdString();
     const QString added = client.srv.scalar(u"SELECT DocEntry FROM MCOI WHERE CorpID = ? AND Name = ?"_s,
-                                            {kWorkshop, u"周先生的车"_s})
+                                            {kEntriesWorkshop, u"周先生的车"_s})
                               .toString();
     EXPECT_EQ(registersShown, QStringList{added});
     EXPECT_TRUE(wizards.isEmpty());
@@ -255,7 +255,7 @@ TEST_F(VehicleEntriesEndToEnd, AddVehicleSavedShowsTheRegisterOnItAndCancelledOp
     EXPECT_EQ(recordSeen.size(), 2);
     EXPECT_EQ(registersShown.size(), 1);
     EXPECT_TRUE(wizards.isEmpty());
-    EXPECT_EQ(client.srv.count(u"MCOI"_s, u"CorpID = ?"_s, {kWorkshop}), before + 1);
+    EXPECT_EQ(client.srv.count(u"MCOI"_s, u"CorpID = ?"_s, {kEntriesWorkshop}), before + 1);
 }
 
 TEST_F(VehicleEntriesEndToEnd, AddVehicleSaveAndEnquireOpensTheWizardOnTheNewVehicle)
@@ -266,7 +266,7 @@ TEST_F(VehicleEntriesEndToEnd, AddVehicleSaveAndEnquireOpensTheWizardOnTheNewVeh
     };
     runEntry(u"增加车辆"_s);
     const QString added = client.srv.scalar(u"SELECT DocEntry FROM MCOI WHERE CorpID = ? AND Name = ?"_s,
-                                            {kWorkshop, u"周先生的车"_s})
+                                            {kEntriesWorkshop, u"周先生的车"_s})
                               .toString();
     ASSERT_FALSE(added.isEmpty()) << client.ui.texts().join(u" | "_s).toStdString();
     ASSERT_EQ(wizards.size(), 1);

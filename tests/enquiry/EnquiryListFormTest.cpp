@@ -31,20 +31,20 @@ namespace {
 
 const QString kBusiness = enquirylist::kBusiness;
 
-QString code(const char16_t* id)
+QString listCode(const char16_t* id)
 {
     return QString::fromUtf16(id);
 }
 
-QString enquiryId(int n)
+QString listEnquiryId(int n)
 {
     return u"E0000000-0000-4000-8000-%1"_s.arg(n, 12, 10, QChar(u'0'));
 }
 
 // One enquiry of the scripted list: its record status and processing status by number.
 struct Doc {
-    QString status = code(codes::recLive);
-    QString inqStats = code(codes::pstPending);
+    QString status = listCode(codes::recLive);
+    QString inqStats = listCode(codes::pstPending);
     QString subEqSt;
     QString lastLink;
     int effectiveQuote = -1;  // -1: no quotation; else IsEftv of its one quotation
@@ -67,7 +67,7 @@ protected:
             QList<QList<rpc::Value>> rows;
             const int top = p.value(u"TopNum").toInt(), max = p.value(u"MaxNum").toInt();
             for (int n = max - top + 1; n <= max; ++n)
-                rows.append({enquiryId(n), u"C0000000-0000-4000-8000-000000000001"_s, qint64(n % 2), u"LY0100001"_s});
+                rows.append({listEnquiryId(n), u"C0000000-0000-4000-8000-000000000001"_s, qint64(n % 2), u"LY0100001"_s});
             return ScriptedTransport::withTables(
                 {ScriptedTransport::table({u"DocEntry"_s, u"KQOwnID"_s, u"CarType:i"_s, u"CarID"_s}, rows)});
         });
@@ -81,7 +81,7 @@ protected:
         for (int i = 1; p.contains(u"IqryDocEntry%1"_s.arg(i)); ++i) {
             const QString id = p.value(u"IqryDocEntry%1"_s.arg(i));
             const Doc d = docs.value(id.right(12).toInt());
-            heads.append({id, u"XJ%1"_s.arg(i), d.status, d.inqStats, d.subEqSt, d.lastLink, code(codes::invVat),
+            heads.append({id, u"XJ%1"_s.arg(i), d.status, d.inqStats, d.subEqSt, d.lastLink, listCode(codes::invVat),
                           qint64(0), u"张先生"_s, u"沪A3K521"_s, u"LSVAM4187C2184750"_s, qint64(0), u"朗行"_s, u"李华"_s});
             parts.append({u"P%1"_s.arg(i), id, qint64(1), u"前刹车片"_s, qint64(0), d.inqStats, u""_s, u""_s});
             if (d.effectiveQuote >= 0)
@@ -132,7 +132,7 @@ TEST_F(EnquiryListForm, SearchSendsItsLinesInOrderAndTheSecondRowOnlyWhileShown)
     form->cbbStatus->setCurrentIndex(2);  // 报价中
     form->edtDocNum->setText(u"XJ26"_s);  // the second row is hidden: not sent
     form->btnSearch->click();
-    EXPECT_EQ(lastOf(3).text(), u"DataAction=3\r\nDocKind=0\r\nInqStats="_s + code(codes::pstPending)
+    EXPECT_EQ(lastOf(3).text(), u"DataAction=3\r\nDocKind=0\r\nInqStats="_s + listCode(codes::pstPending)
                                     + u"\r\nPartName=刹车片\r\nPlateNum=沪A\r\nPchCheck=1\r\nSearchPPCount=3\r\n"
                                       u"ResultDataset=1\r\n"_s);
     // The page carries the tick once, and the count's lines.
@@ -233,10 +233,10 @@ TEST_F(EnquiryListForm, TheVoidedListHidesWhatDoesNotApply)
 TEST_F(EnquiryListForm, EachKindOfEnquiryOffersItsButtons)
 {
     documents = 4;
-    docs.insert(1, Doc{code(codes::recDraft), code(codes::pstNotSubmitted), {}, {}, -1});
-    docs.insert(2, Doc{code(codes::recLive), code(codes::pstPending), code(codes::ssHasSolution), {}, 1});
-    docs.insert(3, Doc{code(codes::recLive), code(codes::pstConfirmed), {}, enquiryId(2), 0});
-    docs.insert(4, Doc{code(codes::recLive), code(codes::pstConfirmed), {}, {}, 1});
+    docs.insert(1, Doc{listCode(codes::recDraft), listCode(codes::pstNotSubmitted), {}, {}, -1});
+    docs.insert(2, Doc{listCode(codes::recLive), listCode(codes::pstPending), listCode(codes::ssHasSolution), {}, 1});
+    docs.insert(3, Doc{listCode(codes::recLive), listCode(codes::pstConfirmed), {}, listEnquiryId(2), 0});
+    docs.insert(4, Doc{listCode(codes::recLive), listCode(codes::pstConfirmed), {}, {}, 1});
     open();
     ASSERT_EQ(form->grid->masterBands().size(), 4);
     auto shown = [&](int n) {

@@ -12,7 +12,7 @@ using namespace remotetest;
 
 namespace {
 
-const QString kForcedOffline = QStringLiteral(
+const QString kAccessForcedOffline = QStringLiteral(
     "您的帐号在另一地点登录，您被迫下线。\r\r如果这不是您本人的操作，那么您的密码很可能已经泄露。\r建议您联系管理员修改密码。");
 
 enum class Answer { Ok, E0001, E9999, OtherText, Dropped, Unusable };
@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
                  false, 3, false, 0, {}, false},
         ExecCase{"DroppedWhileUnreachableShowsDialog", true, {Answer::Dropped}, false, false, 2, true, 1, {}, false},
         ExecCase{"DisplacedShowsNoticeAndTerminates", true, {Answer::E9999}, true, false, 1, false, 0,
-                 {kForcedOffline}, true},
+                 {kAccessForcedOffline}, true},
         ExecCase{"OtherErrorTextIsSilent", true, {Answer::OtherText}, true, false, 1, false, 0, {}, false},
         ExecCase{"UnusableAnswerEndsTheCall", true, {Answer::Unusable}, true, false, 1, false, 0, {}, false},
         ExecCase{"SilentReloginRefusedShowsMessageThenDialog", true, {Answer::E0001}, true, true, 2, true, 1,
@@ -146,7 +146,7 @@ TEST_F(ExecuteCall, DisplacedNoticeIsShownOnceForSeveralCalls)
     EXPECT_FALSE(remote->GetData(QStringLiteral("BusinessName"), {QStringLiteral("A")}, reply));
     EXPECT_FALSE(remote->GetData(QStringLiteral("BusinessName"), {QStringLiteral("B")}, reply));
     ASSERT_EQ(ui.messages.size(), 1);
-    EXPECT_EQ(ui.messages[0].text, kForcedOffline);
+    EXPECT_EQ(ui.messages[0].text, kAccessForcedOffline);
     EXPECT_EQ(ui.messages[0].caption, QStringLiteral("下线通知"));
     EXPECT_EQ(ui.messages[0].icon, ui::Icon::None);
     EXPECT_EQ(ui.messages[0].buttons, int(ui::Ok));

@@ -1,6 +1,7 @@
 // Who gets a file through Download: the uploading company, and companies that share a document the file is linked
 // to (asked again at every download); and the caller's address as the functions see it.
 
+#include "tests/server/ServerPaths.h"
 #include "server/FileAccess.h"
 #include "server/ReplyTables.h"
 #include "server/Store.h"
@@ -14,8 +15,6 @@ using testsupport::ServerFixture;
 
 namespace {
 
-const QString kSystem = u"/$System"_s;
-const QString kBusiness = u"/$Business"_s;
 const QString kKind = u"07FA3EE5-7170-4D1C-A531-D5F5F9DC2778"_s; // the pictures of an enquiry line
 const QString kSharedDoc = u"E0000000-0000-4000-8000-000000000001"_s;
 const QString kForeignDoc = u"E0000000-0000-4000-8000-000000000002"_s;

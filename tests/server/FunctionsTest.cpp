@@ -1,6 +1,7 @@
 // The remote functions besides login and UpdateData: GetData dispatch, files, VIN decoding, the version check,
 // the refused functions and the static update files.
 
+#include "tests/server/ServerPaths.h"
 #include "TestArea.h"
 #include "server/ParamText.h"
 #include "platform/core/RightIds.h"
@@ -19,8 +20,6 @@ using testsupport::ServerFixture;
 
 namespace {
 
-const QString kSystem = u"/$System"_s;
-const QString kBusiness = u"/$Business"_s;
 
 class FunctionsTest : public ::testing::TestWithParam<testsupport::Database> {
 protected:

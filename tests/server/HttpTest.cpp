@@ -1,6 +1,7 @@
 // The HTTP side: hostile bodies get a clean error answer and the server keeps serving; fault injection; the
 // schema grows with its definitions; the built server program starts, answers a login and stops.
 
+#include "tests/server/ServerPaths.h"
 #include "TestArea.h"
 #include "tests/support/PostgresCluster.h"
 #include "tests/support/ServerFixture.h"
@@ -21,8 +22,6 @@ using testsupport::ServerFixture;
 
 namespace {
 
-const QString kSystem = u"/$System"_s;
-const QString kBusiness = u"/$Business"_s;
 
 class HttpTest : public ::testing::TestWithParam<testsupport::Database> {
 protected:

@@ -2,6 +2,7 @@
 // another, and a write retried on a second process after the first one was killed is answered from the record
 // the first one wrote, not applied again.
 
+#include "tests/server/ServerPaths.h"
 #include "server/Store.h"
 #include "tests/support/DemoAccounts.h"
 #include "tests/support/RaceClients.h"
@@ -20,8 +21,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kSystem = u"/$System"_s;
-const QString kBusiness = u"/$Business"_s;
 
 // A call to one of the processes, with the fixture's time-out.
 testsupport::RawResult call(const testsupport::ServerProcess& server, const QString& module, const QString& method,

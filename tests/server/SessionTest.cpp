@@ -1,5 +1,6 @@
 // Logins and sessions: who gets a key, which keys are refused with E0001 or E9999, and what a binding login does.
 
+#include "tests/server/ServerPaths.h"
 #include "TestArea.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/ServerFixture.h"
@@ -12,8 +13,6 @@ using testsupport::ServerFixture;
 
 namespace {
 
-const QString kSystem = u"/$System"_s;
-const QString kBusiness = u"/$Business"_s;
 
 class SessionTest : public ::testing::TestWithParam<testsupport::Database> {
 protected:

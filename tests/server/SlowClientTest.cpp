@@ -43,7 +43,6 @@ TEST(SlowClients, TenTricklingConnectionsDoNotStopAnUpdateCheck)
         const rpc::Reply r = srv.call(u"/$System"_s, u"CheckUpdate"_s, {{u"Code"_s, u"KH"}});
         EXPECT_FALSE(r.isError()) << r.error->text.toStdString();
         EXPECT_LT(call.elapsed(), testsupport::scaledMs(3000)) << round;
-        QTest::qWait(300);
     }
     // A header that never completes is cut off at its deadline.
     QElapsedTimer closed;

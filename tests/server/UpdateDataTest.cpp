@@ -1,6 +1,7 @@
 // UpdateData: change logs are applied to allow-listed tables only, to the caller's company's rows only, with every
 // value bound, all or nothing; a repeated request id is answered from the first answer.
 
+#include "tests/server/ServerPaths.h"
 #include "TestArea.h"
 #include "platform/core/RpcTable.h"
 #include "tests/support/ServerFixture.h"
@@ -15,7 +16,6 @@ using testsupport::ServerFixture;
 
 namespace {
 
-const QString kBusiness = u"/$Business"_s;
 const QString kDoc1 = u"A0000000-0000-4000-8000-000000000001"_s;
 const QString kDoc2 = u"A0000000-0000-4000-8000-000000000002"_s;
 const QString kForeign = u"B0000000-0000-4000-8000-00000000000F"_s;

@@ -1,6 +1,7 @@
 // UpdateData rules of business tables: the right a generic save needs (read at each call), child rows only under
 // the caller's own parent documents, an area's own row check, and amounts stored exactly.
 
+#include "tests/server/ServerPaths.h"
 #include "platform/core/RpcTable.h"
 #include "server/Store.h"
 #include "tests/support/ServerFixture.h"
@@ -12,7 +13,6 @@ using testsupport::ServerFixture;
 
 namespace {
 
-const QString kBusiness = u"/$Business"_s;
 const QString kMyOrder = u"C0000000-0000-4000-8000-000000000001"_s;
 const QString kMyOtherOrder = u"C0000000-0000-4000-8000-000000000002"_s;
 const QString kTheirOrder = u"C0000000-0000-4000-8000-00000000000F"_s;
@@ -49,7 +49,7 @@ void registerOrders(server::Registry& r)
         }});
 }
 
-rpc::Table images(const QStringList& columns, const QList<QList<rpc::Value>>& rows)
+rpc::Table ruleImages(const QStringList& columns, const QList<QList<rpc::Value>>& rows)
 {
     rpc::Table t;
     for (const QString& c : columns) {
@@ -66,7 +66,7 @@ rpc::Table images(const QStringList& columns, const QList<QList<rpc::Value>>& ro
     return t;
 }
 
-rpc::Value delta(QList<int> actions, const rpc::Table& t)
+rpc::Value ruleDelta(QList<int> actions, const rpc::Table& t)
 {
     return rpc::deltaToValue(rpc::Delta{actions, t});
 }
@@ -107,7 +107,7 @@ protected:
     // field, a text field, a number field).
     rpc::Value insertLine(const QString& line, const rpc::Value& order, qint64 qty = 1, const rpc::Value& price = Money())
     {
-        rpc::Table t = images({u"LineID"_s, u"DocEntry"_s, u"Qty"_s, u"Price"_s}, {{line, order, qty, price}});
+        rpc::Table t = ruleImages({u"LineID"_s, u"DocEntry"_s, u"Qty"_s, u"Price"_s}, {{line, order, qty, price}});
         rpc::Field& f = t.fields[3];
         if (price.isText())
             f = {f.name, FieldType::String, 30};
@@ -117,7 +117,7 @@ protected:
             f.type = FieldType::Float;
         else if (price.isBoolean())
             f.type = FieldType::Boolean;
-        return delta({1}, t);
+        return ruleDelta({1}, t);
     }
 
     ServerFixture srv;
@@ -130,7 +130,7 @@ protected:
 TEST_F(UpdateRulesTest, GenericSaveNeedsTheRightAtTheTimeOfTheCall)
 {
     const rpc::Value newOrder =
-        delta({1}, images({u"DocEntry"_s, u"DocNum"_s}, {{u"C0000000-0000-4000-8000-000000000010"_s, u"P-1"}}));
+        ruleDelta({1}, ruleImages({u"DocEntry"_s, u"DocNum"_s}, {{u"C0000000-0000-4000-8000-000000000010"_s, u"P-1"}}));
     const rpc::Record refused = update(u"TORD"_s, u"DocEntry"_s, newOrder, clerkKey);
     EXPECT_FALSE(refused.boolean(u"Result"));
     EXPECT_EQ(refused.text(u"Message"), u"您没有此项操作的权限。");
@@ -143,7 +143,7 @@ TEST_F(UpdateRulesTest, GenericSaveNeedsTheRightAtTheTimeOfTheCall)
     EXPECT_EQ(srv.count(u"TORD"_s, u"DocNum = 'P-1'"_s), 1);
 
     srv.exec(u"UPDATE UserRights SET Enabled = 0 WHERE UserGUID = ?"_s, {clerk.userGuid});
-    const rpc::Value edit = delta({2}, images({u"DocEntry"_s, u"DocNum"_s},
+    const rpc::Value edit = ruleDelta({2}, ruleImages({u"DocEntry"_s, u"DocNum"_s},
                                               {{u"C0000000-0000-4000-8000-000000000010"_s, u"P-1"},
                                                {u"C0000000-0000-4000-8000-000000000010"_s, u"P-2"}}));
     EXPECT_EQ(update(u"TORD"_s, u"DocEntry"_s, edit, clerkKey).text(u"Message"), u"您没有此项操作的权限。");
@@ -168,7 +168,7 @@ TEST_F(UpdateRulesTest, ChildRowsOnlyUnderTheCallersOwnParent)
          u"上级单据不存在或不属于当前企业：C0000000-0000-4000-8000-0000000000AA"_s},
         {"insert_without_an_order", insertLine(kLine, rpc::Value()), u"缺少上级单据：DocEntry"_s},
         {"insert_without_the_order_column",
-         delta({1}, images({u"LineID"_s, u"Qty"_s}, {{kLine, 1}})), u"缺少上级单据：DocEntry"_s},
+         ruleDelta({1}, ruleImages({u"LineID"_s, u"Qty"_s}, {{kLine, 1}})), u"缺少上级单据：DocEntry"_s},
         {"row_check_of_the_area", insertLine(kLine, kMyOrder, 0), kQtyRefused},
     };
     for (const Case& c : refusals) {
@@ -186,7 +186,7 @@ TEST_F(UpdateRulesTest, ChildRowMovedToAnotherCompanysParentIsRefused)
 {
     ASSERT_TRUE(saveLines(insertLine(kLine, kMyOrder, 2)).boolean(u"Result"));
     auto move = [&](const QString& to, qint64 qty = 2) {
-        return delta({2}, images({u"LineID"_s, u"DocEntry"_s, u"Qty"_s}, {{kLine, kMyOrder, 2}, {kLine, to, qty}}));
+        return ruleDelta({2}, ruleImages({u"LineID"_s, u"DocEntry"_s, u"Qty"_s}, {{kLine, kMyOrder, 2}, {kLine, to, qty}}));
     };
     const rpc::Record refused = saveLines(move(kTheirOrder));
     EXPECT_FALSE(refused.boolean(u"Result"));
@@ -196,7 +196,7 @@ TEST_F(UpdateRulesTest, ChildRowMovedToAnotherCompanysParentIsRefused)
     // An edit that leaves the order alone, and a move between the caller's own orders, are saved.
     ASSERT_TRUE(saveLines(move(kMyOrder, 5)).boolean(u"Result"));
     EXPECT_EQ(srv.scalar(u"SELECT Qty FROM TLIN WHERE LineID = ?"_s, {kLine}).toInt(), 5);
-    auto moveOwn = delta({2}, images({u"LineID"_s, u"DocEntry"_s}, {{kLine, kMyOrder}, {kLine, kMyOtherOrder}}));
+    auto moveOwn = ruleDelta({2}, ruleImages({u"LineID"_s, u"DocEntry"_s}, {{kLine, kMyOrder}, {kLine, kMyOtherOrder}}));
     ASSERT_TRUE(saveLines(moveOwn).boolean(u"Result"));
     EXPECT_EQ(srv.scalar(u"SELECT DocEntry FROM TLIN WHERE LineID = ?"_s, {kLine}).toString(), kMyOtherOrder);
 }

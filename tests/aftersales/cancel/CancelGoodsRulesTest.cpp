@@ -11,7 +11,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString code(const char16_t* id)
+QString ruleCode(const char16_t* id)
 {
     return QString::fromUtf16(id);
 }
@@ -71,14 +71,14 @@ TEST(CancelGoodsRules, StatusTexts)
         QString now;
     };
     const Case cases[] = {
-        {code(kq::codes::pstConfirmed), u"已确认"_s, u"已确认"_s},
-        {code(kq::codes::pstStockReady), u"已备货"_s, u"已备货"_s},
-        {code(kq::codes::pstShipped), u"未知"_s, u"已发货"_s},
-        {code(kq::codes::pstReceived), u"未知"_s, u"已收货"_s},
-        {code(kq::codes::pstCancelled), u"未知"_s, u"已取消"_s},
-        {code(kq::codes::pstPending), u"未知"_s, u"未知"_s},
+        {ruleCode(kq::codes::pstConfirmed), u"已确认"_s, u"已确认"_s},
+        {ruleCode(kq::codes::pstStockReady), u"已备货"_s, u"已备货"_s},
+        {ruleCode(kq::codes::pstShipped), u"未知"_s, u"已发货"_s},
+        {ruleCode(kq::codes::pstReceived), u"未知"_s, u"已收货"_s},
+        {ruleCode(kq::codes::pstCancelled), u"未知"_s, u"已取消"_s},
+        {ruleCode(kq::codes::pstPending), u"未知"_s, u"未知"_s},
         {u"91F96CBB-2E5C-43ED-9F5B-1ECDD79B7DC3"_s, u"未知"_s, u"未知"_s},
-        {code(kq::codes::pstConfirmed).toLower(), u"未知"_s, u"未知"_s},
+        {ruleCode(kq::codes::pstConfirmed).toLower(), u"未知"_s, u"未知"_s},
         {{}, u"未知"_s, u"未知"_s},
     };
     for (const Case& c : cases) {

@@ -21,8 +21,8 @@ using testsupport::ScriptedTransport;
 
 namespace {
 
-const QString kBusiness = cancelgoods::kBusiness;
-const QString kFailure = u"查询错误，请再次尝试操作或联系青枫鹿客服(400-613-2870)。"_s;
+const QString kDialogBusiness = cancelgoods::kBusiness;
+const QString kDialogFailure = u"查询错误，请再次尝试操作或联系青枫鹿客服(400-613-2870)。"_s;
 const QString kOrder = u"D0C70000-0000-4000-8000-000000000004"_s;
 const QString kPart = u"D0C70001-0000-4000-8000-000000040001"_s;
 
@@ -33,7 +33,7 @@ protected:
         ASSERT_TRUE(client.login());
         registerAfterSalesForms(client.registry);
         for (int action : {1, 5})
-            client.net->on(kBusiness, action, [this](const remote::RpcCall&) {
+            client.net->on(kDialogBusiness, action, [this](const remote::RpcCall&) {
                 return refuse ? ScriptedTransport::refused(cancelgoods::kHint) : ScriptedTransport::ok();
             });
         client.net->on(u"HWX_HintList"_s, 6, [](const remote::RpcCall&) { return ScriptedTransport::ok(); });
@@ -58,7 +58,7 @@ protected:
         };
         return client.registry.contracts.open<contracts::CancellationDialog>(client.context, nullptr, in);
     }
-    QList<ParamText> sent(int action) const { return client.net->paramsOf(kBusiness, action); }
+    QList<ParamText> sent(int action) const { return client.net->paramsOf(kDialogBusiness, action); }
     QList<ParamText> reminders() const { return client.net->paramsOf(u"HWX_HintList"_s, 6); }
 
     testsupport::ScriptedClient client;
@@ -145,7 +145,7 @@ TEST_F(CancellationDialog, ACancelledDialogSendsNothingAndARefusalNoReminder)
     EXPECT_FALSE(refused->submitted);
     EXPECT_EQ(sent(1).size(), 1);
     EXPECT_TRUE(reminders().isEmpty());
-    EXPECT_EQ(client.ui.texts(), QStringList{kFailure});
+    EXPECT_EQ(client.ui.texts(), QStringList{kDialogFailure});
 }
 
 TEST_F(CancellationDialog, Screenshot)

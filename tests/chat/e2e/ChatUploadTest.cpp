@@ -35,20 +35,26 @@ TEST(ChatUploadThread, AnswersEveryRequesterInOrderAndHoldsWhilePaused)
     };
     auto keep = [&](const TUploadResult& r) { results.append(r); };
     const int demoFiles = client.srv.count(u"Files"_s);
+    // Returns once the upload thread has handled everything handed to it so far, and what it answered meanwhile
+    // has reached this thread: no time-out stands in for "it would have happened by now".
+    auto uploadThreadCaughtUp = [&] {
+        QMetaObject::invokeMethod(threads.uploader(), [] {}, Qt::BlockingQueuedConnection);
+        QCoreApplication::sendPostedEvents();
+    };
     threads.postUpload(request(fileOf(u"big.jpg"_s, 5242881)), &panel, keep);
     threads.postUpload(request(fileOf(u"quote.jpg"_s, 2048)), &panel, keep);
     {
         QObject closedPanel;
         threads.postUpload(request(fileOf(u"gone.jpg"_s, 10)), &closedPanel, keep);
     }
-    QTest::qWait(600);
+    uploadThreadCaughtUp();
     EXPECT_TRUE(results.isEmpty()) << "held while the threads are paused";
     EXPECT_EQ(client.srv.count(u"Files"_s), demoFiles);
 
     threads.pause(false);
     ASSERT_TRUE(
         testsupport::waitFor([&] { return results.size() == 2 && client.srv.count(u"Files"_s) == demoFiles + 2; }));
-    QTest::qWait(200);
+    uploadThreadCaughtUp();
     ASSERT_EQ(results.size(), 2) << "no answer for the panel that is gone";
     EXPECT_FALSE(results[0].Result);
     EXPECT_EQ(results[0].Error, u"上传文件不能大于5M");

@@ -2,6 +2,7 @@
 // deleting in design mode.
 
 #include "tests/controls/design/DesignFixture.h"
+#include "tests/controls/design/DesignInput.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -13,25 +14,12 @@ using namespace kq;
 
 namespace {
 
-void mouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButtons buttons = Qt::LeftButton)
-{
-    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent ev(type, QPointF(pos), QPointF(w->mapToGlobal(pos)), button, buttons, Qt::NoModifier);
-    QApplication::sendEvent(w, &ev);
-}
-
 // Presses at `from` (overlay coordinates), moves by `by` and releases there.
 void drag(TGlass* g, QPoint from, QPoint by)
 {
     mouse(g, QEvent::MouseButtonPress, from);
     mouse(g, QEvent::MouseMove, from + by);
     mouse(g, QEvent::MouseButtonRelease, from + by, Qt::NoButton);
-}
-
-void keyUp(QWidget* w, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QKeyEvent ev(QEvent::KeyRelease, key, modifiers);
-    QApplication::sendEvent(w, &ev);
 }
 
 // ---- tri-state box -------------------------------------------------------------------------------------------------

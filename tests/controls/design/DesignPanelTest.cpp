@@ -2,6 +2,7 @@
 // new controls and layout output.
 
 #include "tests/controls/design/DesignFixture.h"
+#include "tests/controls/design/DesignInput.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -12,25 +13,12 @@ using namespace kq;
 
 namespace {
 
-void mouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButtons buttons = Qt::LeftButton)
-{
-    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent ev(type, QPointF(pos), QPointF(w->mapToGlobal(pos)), button, buttons, Qt::NoModifier);
-    QApplication::sendEvent(w, &ev);
-}
-
 void band(QWidget* panel, QPoint from, QPoint to)
 {
     mouse(panel, QEvent::MouseButtonPress, from);
     if (from != to)
         mouse(panel, QEvent::MouseMove, to);
     mouse(panel, QEvent::MouseButtonRelease, to, Qt::NoButton);
-}
-
-void keyUp(QWidget* w, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QKeyEvent ev(QEvent::KeyRelease, key, modifiers);
-    QApplication::sendEvent(w, &ev);
 }
 
 class PanelTest : public RemoteFixture {

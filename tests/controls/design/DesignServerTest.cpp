@@ -18,7 +18,7 @@ const QString kPlatformCorp = u"F92E806A-EE5D-40ED-AABA-343031C95E28"_s;
 const QString kDemoPart = server::kDemoDesignPart;
 const QString kInquiry = u"5D0C1E2F-3A4B-4C5D-8E6F-708192A3B4C5"_s;
 const QString kLine1 = u"0A1B2C3D-4E5F-4061-8273-94A5B6C7D801"_s;
-const QString kLine2 = u"0A1B2C3D-4E5F-4061-8273-94A5B6C7D802"_s;
+const QString kServerLine2 = u"0A1B2C3D-4E5F-4061-8273-94A5B6C7D802"_s;
 const QString kForeignLine = u"0A1B2C3D-4E5F-4061-8273-94A5B6C7D8FF"_s;
 const QString kUnsavedLine = u"0A1B2C3D-4E5F-4061-8273-94A5B6C7D800"_s;
 
@@ -49,7 +49,7 @@ protected:
         customer = srv.addAccount(u"3100000009"_s, u"wang"_s, u"pw-Wang1"_s);
         other = srv.addAccount(u"3100000008"_s, u"zhao"_s, u"pw-Zhao1"_s);
         addLine(kLine1, customer.corpGuid);
-        addLine(kLine2, customer.corpGuid);
+        addLine(kServerLine2, customer.corpGuid);
         addLine(kForeignLine, other.corpGuid);
         connectAs(customer);
     }
@@ -132,7 +132,7 @@ TEST_F(DesignServerTest, ValuesRoundTripInBatchesAndReload)
         ASSERT_EQ(panel->controlCount(), 9);
         fillIn(*panel, u"后轮"_s, u"陶瓷"_s, u"12000"_s, note);
         ASSERT_TRUE(StoreRecordValues(newRows, *panel));
-        panel->RecordGUID = kLine2;
+        panel->RecordGUID = kServerLine2;
         fillIn(*panel, u"前轮"_s, u"不限"_s, u"800"_s, QString());
         ASSERT_TRUE(StoreRecordValues(newRows, *panel));
     }
@@ -142,7 +142,7 @@ TEST_F(DesignServerTest, ValuesRoundTripInBatchesAndReload)
     EXPECT_EQ(valueRows(), 2);
     EXPECT_EQ(stored(kLine1, 1), u"后轮"_s);
     EXPECT_EQ(stored(kLine1, 5), note);
-    EXPECT_EQ(stored(kLine2, 3), u"800"_s);
+    EXPECT_EQ(stored(kServerLine2, 3), u"800"_s);
     EXPECT_EQ(srv.scalar(u"SELECT PartGuid FROM DesignValues WHERE RecordGUID = ?"_s, {kLine1}).toString(), kDemoPart);
     // Linking gave each line its own copy of the layout.
     EXPECT_EQ(srv.count(u"DesignLineTemplates"_s, u"LineGUID = ?"_s, {kLine1}), 9);
@@ -320,7 +320,7 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"id_not_a_guid", u"DataAction=14\r\ndataCount=1\r\nValuesInfo1="_s
                                          + quotedRow(u"x'' OR ''1''=''1"_s) + u"\r\n"_s},
         HostileCase{"index_beyond_count", u"DataAction=14\r\ndataCount=1\r\nValuesInfo1="_s + quotedRow(kLine1)
-                                              + u"\r\nValuesInfo2="_s + quotedRow(kLine2) + u"\r\n"_s},
+                                              + u"\r\nValuesInfo2="_s + quotedRow(kServerLine2) + u"\r\n"_s},
         HostileCase{"missing_row", u"DataAction=14\r\ndataCount=2\r\nValuesInfo1="_s + quotedRow(kLine1) + u"\r\n"_s},
         HostileCase{"unknown_field", u"DataAction=15\r\ndataCount=1\r\nValuesInfo1=info1='a',RecordGUID='x'\r\nRECORDGUID1="_s
                                          + kLine1 + u"\r\n"_s},

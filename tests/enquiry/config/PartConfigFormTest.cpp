@@ -27,10 +27,10 @@ using testsupport::ScriptedTransport;
 
 namespace {
 
-const QString kPads = u"9A4F0C2D-6B1E-4F70-8D3A-000000000002"_s;
-const QString kDisc = u"9A4F0C2D-6B1E-4F70-8D3A-000000000005"_s;
+const QString kFormPads = u"9A4F0C2D-6B1E-4F70-8D3A-000000000002"_s;
+const QString kFormDisc = u"9A4F0C2D-6B1E-4F70-8D3A-000000000005"_s;
 const QString kCaliper = u"9A4F0C2D-6B1E-4F70-8D3A-000000000007"_s;
-const QString kLine = u"0A1B2C3D-4E5F-4061-8273-94A5B6C7D801"_s;
+const QString kFormLine = u"0A1B2C3D-4E5F-4061-8273-94A5B6C7D801"_s;
 const QString kBrand = u"B0000000-0000-4000-8000-000000000001"_s;
 const QString kColour = u"B0000000-0000-4000-8000-000000000002"_s;
 const QString kPosition = u"B0000000-0000-4000-8000-000000000003"_s;
@@ -59,7 +59,7 @@ rpc::Table links(const QList<QList<rpc::Value>>& rows)
 QList<rpc::Table> padsConfig()
 {
     return {items({{kBrand, u"品牌"_s, false, 0}, {kColour, u"颜色"_s, true, 1}}),
-            links({{u"前刹车盘"_s, kDisc}, {u"刹车分泵"_s, kCaliper}}),
+            links({{u"前刹车盘"_s, kFormDisc}, {u"刹车分泵"_s, kCaliper}}),
             options({{kBrand, u"原厂"_s, opt(1)}, {kBrand, u"博世"_s, opt(2)}, {kColour, u"红"_s, opt(3)},
                      {kColour, u"黑"_s, opt(4)}, {kColour, u"白"_s, opt(5)}}),
             rpc::Table{}, rpc::Table{}};
@@ -88,9 +88,9 @@ protected:
     {
         auto dlg = std::make_unique<TFrmPartConfigSel>(client.context);
         dlg->ConfigAction = action;
-        dlg->CPartID = kPads;
+        dlg->CPartID = kFormPads;
         dlg->CPartName = u"前刹车片"_s;
-        dlg->CEqyPartID = action == taEdit ? kLine : QString();
+        dlg->CEqyPartID = action == taEdit ? kFormLine : QString();
         dlg->CCstQlt = pqNew;
         dlg->CNum = u"1"_s;
         dlg->setWindowTitle(dlg->CPartName + kCaptionSuffix);
@@ -121,7 +121,7 @@ protected:
 TEST_F(PartConfigForms, LoadsThePartsItemsOptionsAndLinkedParts)
 {
     auto dlg = open();
-    EXPECT_EQ(net->paramsOf(kPartConfigBusiness, 1).value(0).text(), partConfigParams(kPads).text());
+    EXPECT_EQ(net->paramsOf(kPartConfigBusiness, 1).value(0).text(), partConfigParams(kFormPads).text());
 
     forms::ConfigChoiceGrid* grid = dlg->cxvrtclgrdFunc();
     ASSERT_EQ(grid->rowCount(), 2);
@@ -163,7 +163,7 @@ TEST_F(PartConfigForms, SavingWithoutChangesGivesTheLineWithItsDefaultsOnceTheRe
     const QString line = dlg->kbmtblTempPart.value(0, u"DocEntry").toString();
     EXPECT_TRUE(guid::isGuidText(line)) << "a new line gets a new id";
     EXPECT_EQ(dlg->pnl()->RecordGUID, line);
-    EXPECT_EQ(dlg->kbmtblTempPart.value(0, u"KQPartID").toString(), kPads);
+    EXPECT_EQ(dlg->kbmtblTempPart.value(0, u"KQPartID").toString(), kFormPads);
     EXPECT_EQ(dlg->kbmtblTempPart.value(0, u"Name").toString(), u"前刹车片"_s);
     ASSERT_EQ(dlg->kbmtblTempConfig.recordCount(), 2);
     EXPECT_EQ(dlg->kbmtblTempConfig.value(1, u"Value").toString(), u"白"_s);
@@ -210,17 +210,17 @@ TEST_F(PartConfigForms, EditedLineShowsItsStoredChoicesAndKeepsItsId)
     stored.createTable();
     stored.open();
     const QString otherLine = u"0A1B2C3D-4E5F-4061-8273-94A5B6C7D8FF"_s;
-    stored.appendRecord({kLine, kBrand, opt(2), u"0"_s});
-    stored.appendRecord({kLine, kColour, opt(4), u"1"_s});
+    stored.appendRecord({kFormLine, kBrand, opt(2), u"0"_s});
+    stored.appendRecord({kFormLine, kColour, opt(4), u"1"_s});
     stored.appendRecord({otherLine, kColour, opt(5), u"2"_s});  // another line's choice: not shown here
-    stored.appendRecord({kLine, kColour, opt(5), u"2"_s});
+    stored.appendRecord({kFormLine, kColour, opt(5), u"2"_s});
 
     MemTable* storedPtr = &stored;
     auto dlg = std::make_unique<TFrmPartConfigSel>(client.context);
     dlg->ConfigAction = taEdit;
-    dlg->CPartID = kPads;
+    dlg->CPartID = kFormPads;
     dlg->CPartName = u"前刹车片"_s;
-    dlg->CEqyPartID = kLine;
+    dlg->CEqyPartID = kFormLine;
     dlg->CCstQlt = pqUsed;
     dlg->CNum = u"1"_s;
     dlg->CPartNo = u"04465-33450"_s;
@@ -235,7 +235,7 @@ TEST_F(PartConfigForms, EditedLineShowsItsStoredChoicesAndKeepsItsId)
 
     dlg->btnOK->click();
     ASSERT_EQ(dlg->result(), kModalOk);
-    EXPECT_EQ(dlg->kbmtblTempPart.value(0, u"DocEntry").toString(), kLine);
+    EXPECT_EQ(dlg->kbmtblTempPart.value(0, u"DocEntry").toString(), kFormLine);
     EXPECT_EQ(dlg->CRemark, u"原车\r\n配套"_s);
     EXPECT_EQ(dlg->kbmtblTempConfig.recordCount(), 3);
 }
@@ -244,8 +244,8 @@ TEST_F(PartConfigForms, StoredQualityOfAnotherKindSelectsNothingAndIsAskedFor)
 {
     auto dlg = std::make_unique<TFrmPartConfigSel>(client.context);
     dlg->ConfigAction = taEdit;
-    dlg->CPartID = kPads;
-    dlg->CEqyPartID = kLine;
+    dlg->CPartID = kFormPads;
+    dlg->CEqyPartID = kFormLine;
     dlg->CCstQlt = pqGenuine;
     dlg->CNum = u"1"_s;
     dlg->LoadConfig(nullptr, userData);
@@ -260,7 +260,7 @@ TEST_F(PartConfigForms, FailedQueryLeavesQualityPartNumberAndDescription)
 {
     net->on(kPartConfigBusiness, 1, ScriptedTransport::errorText(u"E1234"_s));
     auto dlg = std::make_unique<TFrmPartConfigSel>(client.context);
-    dlg->CPartID = kPads;
+    dlg->CPartID = kFormPads;
     dlg->CCstQlt = pqNew;
     dlg->CNum = u"1"_s;
     dlg->LoadConfig(nullptr, userData);
@@ -307,11 +307,11 @@ TEST_F(PartConfigForms, ConfiguringALinkedPartAppendsItsRowsAndCancellingWithYes
         link.btnOK->click();
     });
     disc->click();
-    EXPECT_EQ(net->paramsOf(kPartConfigBusiness, 2).value(0).text(), linkConfigParams(kDisc).text());
+    EXPECT_EQ(net->paramsOf(kPartConfigBusiness, 2).value(0).text(), linkConfigParams(kFormDisc).text());
     EXPECT_TRUE(dlg->linkConfigured(disc));
     ASSERT_EQ(dlg->kbmtblTempPart.recordCount(), 1);
     const QString linkRow = dlg->kbmtblTempPart.value(0, u"DocEntry").toString();
-    EXPECT_EQ(dlg->kbmtblTempPart.value(0, u"KQPartID").toString(), kDisc);
+    EXPECT_EQ(dlg->kbmtblTempPart.value(0, u"KQPartID").toString(), kFormDisc);
     EXPECT_EQ(dlg->kbmtblTempPart.value(0, u"Name").toString(), u"前刹车盘"_s);
     EXPECT_EQ(dlg->kbmtblTempPart.value(0, u"CstPartNO").toString(), u"DF-88"_s);
     EXPECT_EQ(dlg->kbmtblTempPart.value(0, u"CstQlt").toString(), pqNew);
@@ -346,7 +346,7 @@ TEST_F(PartConfigForms, LinkedPartCancelledOrConfiguredTwiceKeepsEachConfigurati
     EXPECT_EQ(dlg->kbmtblTempPart.recordCount(), 0);
 
     // A server row of the same part must not be taken for the button's own row.
-    AppendTempPart(dlg->kbmtblTempPart, {u"EEEEEEEE-0000-4000-8000-000000000001"_s, kDisc, u"前刹车盘"_s, u"1"_s, {}, {}, pqNew});
+    AppendTempPart(dlg->kbmtblTempPart, {u"EEEEEEEE-0000-4000-8000-000000000001"_s, kFormDisc, u"前刹车盘"_s, u"1"_s, {}, {}, pqNew});
     driveLinkDialog([](TFrmLinkConfig& link) {
         link.cxvrtclgrdFuncL()->setSingleValue(0, opt(6));
         link.btnOK->click();
@@ -364,7 +364,7 @@ TEST_F(PartConfigForms, LinkedPartDialogSavesItsDefaultsAndStopsAtARequiredItem)
     TFrmLinkConfig link(client.context);
     link.LCstQlt = pqNew;
     link.LNum = u"1"_s;
-    link.LLoadConfig(kDisc, userData);
+    link.LLoadConfig(kFormDisc, userData);
     EXPECT_EQ(link.RequiredListL(), QStringList{u"1"_s});
     EXPECT_FALSE(link.cxvrtclgrdFuncL()->hasChoice(0)) << "nothing is chosen in advance";
     EXPECT_EQ(link.cxvrtclgrdFuncL()->row(0).caption, u"*安装位置："_s);

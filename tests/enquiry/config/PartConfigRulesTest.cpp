@@ -19,7 +19,7 @@ using forms::ConfigChoiceGrid;
 namespace {
 
 const QString kPart = u"9A4F0C2D-6B1E-4F70-8D3A-000000000002"_s;
-const QString kLine = u"0A1B2C3D-4E5F-4061-8273-94A5B6C7D801"_s;
+const QString kRulesLine = u"0A1B2C3D-4E5F-4061-8273-94A5B6C7D801"_s;
 
 ChoiceRow colourRow()
 {
@@ -54,8 +54,8 @@ TEST(PartConfigRules, ParameterTextsAreSentExactly)
     EXPECT_EQ(partConfigParams(kPart).text(), u"DataAction=1\r\nDocEntry="_s + kPart + u"\r\nResultDataset=1\r\n"_s);
     EXPECT_EQ(linkConfigParams(kPart).text(), u"DataAction=2\r\nDocEntry="_s + kPart + u"\r\nResultDataset=1\r\n"_s);
     EXPECT_EQ(standardNameParams(u"  前刹车片 "_s).text(), u"DataAction=6\r\nSearchText=前刹车片\r\nResultDataset=1\r\n"_s);
-    EXPECT_EQ(registerManualPartParams(kLine, u" 门饰板 "_s).text(),
-              u"DataAction=3\r\nDocEntry="_s + kLine + u"\r\nName=门饰板\r\nResultDataset=1\r\n"_s);
+    EXPECT_EQ(registerManualPartParams(kRulesLine, u" 门饰板 "_s).text(),
+              u"DataAction=3\r\nDocEntry="_s + kRulesLine + u"\r\nName=门饰板\r\nResultDataset=1\r\n"_s);
 }
 
 TEST(PartConfigRules, QuantityMustBeAWholeNumberOfAtLeastOne)
@@ -168,16 +168,16 @@ TEST(PartConfigRules, CollectConfigRowsGivesOneRowPerChoice)
     const QString bosch = u"C2000000-0000-4000-8000-000000000002"_s;
     const Case cases[] = {
         {"nothing_chosen", {}, {}, {}},
-        {"single_choice", bosch, {}, {kLine + u"|品牌|博世|"_s + brandItem + u"|"_s + bosch + u"|0"_s}},
+        {"single_choice", bosch, {}, {kRulesLine + u"|品牌|博世|"_s + brandItem + u"|"_s + bosch + u"|0"_s}},
         {"multiple_choice_0_and_2",
          {},
          {0, 2},
-         {kLine + u"|颜色|红|"_s + colourItem + u"|C1000000-0000-4000-8000-000000000001|0"_s,
-          kLine + u"|颜色|白|"_s + colourItem + u"|C1000000-0000-4000-8000-000000000003|2"_s}},
+         {kRulesLine + u"|颜色|红|"_s + colourItem + u"|C1000000-0000-4000-8000-000000000001|0"_s,
+          kRulesLine + u"|颜色|白|"_s + colourItem + u"|C1000000-0000-4000-8000-000000000003|2"_s}},
         {"stored_id_without_option",
          u"C2000000-0000-4000-8000-0000000000FF"_s,
          {},
-         {kLine + u"|品牌||"_s + brandItem + u"|C2000000-0000-4000-8000-0000000000FF|0"_s}},
+         {kRulesLine + u"|品牌||"_s + brandItem + u"|C2000000-0000-4000-8000-0000000000FF|0"_s}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -188,7 +188,7 @@ TEST(PartConfigRules, CollectConfigRowsGivesOneRowPerChoice)
         grid.setTickedPositions(1, c.ticked);
         MemTable table;
         createTempConfigTable(table);
-        CollectConfigRows(grid, {u"0"_s, u"1"_s}, kLine, table);
+        CollectConfigRows(grid, {u"0"_s, u"1"_s}, kRulesLine, table);
         EXPECT_EQ(rowTexts(table), c.rows);
     }
 }

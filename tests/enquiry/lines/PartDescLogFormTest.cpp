@@ -20,12 +20,12 @@ using testsupport::ScriptedTransport;
 
 namespace {
 
-const QString kLine = u"0A1B2C3D-4E5F-4061-8273-94A5B6C7D801"_s;
-const QString kEnquiry = u"0A1B2C3D-4E5F-4061-8273-94A5B6C7D900"_s;
+const QString kLogLine = u"0A1B2C3D-4E5F-4061-8273-94A5B6C7D801"_s;
+const QString kLogEnquiry = u"0A1B2C3D-4E5F-4061-8273-94A5B6C7D900"_s;
 const QString kBrand = u"B0000000-0000-4000-8000-000000000001"_s;
 const QString kExtras = u"B0000000-0000-4000-8000-000000000002"_s;
 const QString kOther = u"B0000000-0000-4000-8000-000000000003"_s;
-const QString kQueryError = u"查询错误，请再次尝试操作或联系青枫鹿客服(400-613-2870)。"_s;
+const QString kLogQueryError = u"查询错误，请再次尝试操作或联系青枫鹿客服(400-613-2870)。"_s;
 
 QString opt(int n)
 {
@@ -61,7 +61,7 @@ protected:
         auto dlg = std::make_unique<TfrmPartDescLog>(client.context);
         dlg->SearchKind = kind;
         dlg->CanAdd = canAdd;
-        dlg->pPartID = kLine;
+        dlg->pPartID = kLogLine;
         dlg->pPartName = u"前刹车片"_s;
         dlg->FormShow();
         return dlg;
@@ -77,7 +77,7 @@ protected:
                 rows.append({u"2026-12-12 08:00"_s, u"管理员"_s, ParamText::restoreLineBreaks(p.value(u"Remark"))});
             QList<rpc::Table> tables{log(rows)};
             if (withDocument && p.value(u"IsEdit") == u"1")
-                tables.append(document(kEnquiry, u"XJ2612120001"_s));
+                tables.append(document(kLogEnquiry, u"XJ2612120001"_s));
             return ScriptedTransport::withTables(tables);
         });
     }
@@ -116,11 +116,11 @@ TEST_F(PartDescLogForm, CaptionsAndTheConfigurationAreaFollowTheKind)
         EXPECT_EQ(net->paramsOf(kLogBusiness, 5).size(), c.asksConfig ? 1 : 0);
         if (c.asksConfig) {
             EXPECT_EQ(net->paramsOf(kLogBusiness, 5).value(0).text(),
-                      u"DataAction=5\r\nResultDataset=1\r\nDocEntry="_s + kLine + u"\r\nSearchKind=1\r\n"_s);
+                      u"DataAction=5\r\nResultDataset=1\r\nDocEntry="_s + kLogLine + u"\r\nSearchKind=1\r\n"_s);
         }
         const QList<ParamText> views = net->paramsOf(kLogBusiness, c.kind.toInt());
         ASSERT_EQ(views.size(), 1);
-        EXPECT_EQ(views[0].text(), u"DataAction="_s + c.kind + u"\r\nResultDataset=1\r\nDocEntry="_s + kLine
+        EXPECT_EQ(views[0].text(), u"DataAction="_s + c.kind + u"\r\nResultDataset=1\r\nDocEntry="_s + kLogLine
                                        + u"\r\nIsEdit=0\r\n"_s);
     }
 
@@ -202,12 +202,12 @@ TEST_F(PartDescLogForm, AddingSendsTheRemarkAsOneValueAndRemindsTheCounterpart)
     QTest::mouseClick(dlg->btnAdd, Qt::LeftButton);
     const QList<ParamText> adds = net->paramsOf(kLogBusiness, 1);
     ASSERT_EQ(adds.size(), 2);
-    EXPECT_EQ(adds[1].text(), u"DataAction=1\r\nResultDataset=1\r\nDocEntry="_s + kLine
+    EXPECT_EQ(adds[1].text(), u"DataAction=1\r\nResultDataset=1\r\nDocEntry="_s + kLogLine
                                   + u"\r\nRemark=左前轮\u000b需带报警线\u000b尽快\r\nIsEdit=1\r\n"_s);
     ASSERT_EQ(hints().size(), 1);
     EXPECT_EQ(hints()[0].value(u"HintCaption"), u"询价单提醒"_s);
     EXPECT_EQ(hints()[0].value(u"Content"), u"示例汽修为询价单【XJ2612120001】【前刹车片】添加了新的备注信息"_s);
-    EXPECT_EQ(hints()[0].value(u"OrderID"), kEnquiry);
+    EXPECT_EQ(hints()[0].value(u"OrderID"), kLogEnquiry);
     EXPECT_EQ(hints()[0].value(u"lever"), u"1"_s);
     EXPECT_EQ(hints()[0].value(u"HintUser"), QString());
     EXPECT_EQ(hints()[0].value(u"ordertype"), u"1"_s);
@@ -252,7 +252,7 @@ TEST_F(PartDescLogForm, AFailedAddKeepsTheRemarkAndStillTellsTheCallerToReload)
     QTest::mouseClick(dlg->btnAdd, Qt::LeftButton);
     dlg->mmoRemark->setPlainText(u"请报两种价格"_s);
     QTest::mouseClick(dlg->btnAdd, Qt::LeftButton);
-    EXPECT_EQ(client.ui.lastText(), kQueryError);
+    EXPECT_EQ(client.ui.lastText(), kLogQueryError);
     EXPECT_TRUE(hints().isEmpty());
     EXPECT_TRUE(dlg->isAdding());
     EXPECT_EQ(dlg->mmoRemark->toPlainText(), u"请报两种价格"_s);
@@ -298,7 +298,7 @@ TEST_F(PartDescLogForm, AFailedLoadShowsTheQueryError)
 {
     net->on(kLogBusiness, 2, ScriptedTransport::errorText(u"数据库繁忙"_s));
     const auto dlg = open(u"2"_s, false);
-    EXPECT_EQ(client.ui.texts(), QStringList{kQueryError});
+    EXPECT_EQ(client.ui.texts(), QStringList{kLogQueryError});
     EXPECT_EQ(dlg->grdLog->model()->rowCount(), 0);
     EXPECT_TRUE(dlg->mmoRemark->toPlainText().isEmpty());
 }

@@ -39,7 +39,7 @@ using testsupport::ScriptedTransport;
 
 namespace {
 
-const QString kBusiness = u"GetInquiryDocumentsNew"_s;
+const QString kGuideBusiness = u"GetInquiryDocumentsNew"_s;
 const QString kSaved = u"E0000000-0000-4000-8000-000000000001"_s;
 const QString kVehicle = u"5D1E7A30-0C11-4B6E-9A0E-000000000001"_s;
 const QString kLine = u"0A1B2C3D-4E5F-4061-8273-94A5B6C7D801"_s;
@@ -99,8 +99,8 @@ protected:
         ASSERT_TRUE(client.login());
         net = client.net;
         client.context.forms = &client.registry;
-        net->on(kBusiness, 1, ScriptedTransport::withTables(enquiryTables(false)));
-        net->on(kBusiness, 2, ScriptedTransport::withTables(enquiryTables(true)));
+        net->on(kGuideBusiness, 1, ScriptedTransport::withTables(enquiryTables(false)));
+        net->on(kGuideBusiness, 2, ScriptedTransport::withTables(enquiryTables(true)));
         net->on(u"GetCarOwner"_s, 7, ScriptedTransport::withTables({ScriptedTransport::table({u"CountNum"_s}, {{0}})}));
         net->on(u"GetCompanyStaffKH"_s, 4,
                 ScriptedTransport::withTables(
@@ -134,7 +134,7 @@ protected:
     QList<QString> lockKinds() const
     {
         QList<QString> kinds;
-        for (const ParamText& p : net->paramsOf(kBusiness, 19))
+        for (const ParamText& p : net->paramsOf(kGuideBusiness, 19))
             kinds << p.value(u"LockKind");
         return kinds;
     }
@@ -267,7 +267,7 @@ TEST_F(GuideForm, TheLockIsKeptAliveOnPageTwoAndReleasedOnceOnClose)
     EXPECT_EQ(kinds.last(), u"0"_s);
     w.reset();
     EXPECT_EQ(lockKinds().count(u"0"_s), 1);
-    EXPECT_EQ(net->paramsOf(kBusiness, 19).last().value(u"DocEntry"), kSaved);
+    EXPECT_EQ(net->paramsOf(kGuideBusiness, 19).last().value(u"DocEntry"), kSaved);
 }
 
 TEST_F(GuideForm, ANewEnquiryForAKnownVehicleReadsTheVehicle)
@@ -323,7 +323,7 @@ TEST_F(GuideForm, ContinueStartsANewEnquiryAndTheWindowsCloseAfterASaveCountsAsD
     EXPECT_FALSE(w->cxtbsht_1->btnCarOwnNext->isEnabled());
     // The saved enquiry's lock was given up; the new one is loaded and its vehicles asked for.
     EXPECT_EQ(lockKinds().count(u"0"_s), 1);
-    EXPECT_FALSE(net->paramsOf(kBusiness, 1).isEmpty());
+    EXPECT_FALSE(net->paramsOf(kGuideBusiness, 1).isEmpty());
     EXPECT_FALSE(net->paramsOf(u"GetCarOwner"_s, 7).isEmpty());
 
     // Saved once more and closed by the window manager on the success page: that is "完成".
@@ -344,16 +344,14 @@ TEST_F(GuideForm, ScreenshotsOfEveryPage)
     using ::testing::IsSupersetOf;
     auto w = addParts();
     w->show();
-    QTest::qWait(30);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     EXPECT_TRUE(testsupport::saveScreenshot(w.get(), u"enquiry-guide-2-parts"_s));
     EXPECT_THAT(testsupport::shownTexts(w.get()), IsSupersetOf({u"选择配件"_s, u"40%"_s, u"前刹车片"_s, u"下一步"_s}));
     w->Button9Click();
-    QTest::qWait(30);
     EXPECT_TRUE(testsupport::saveScreenshot(w.get(), u"enquiry-guide-3-overview"_s));
     EXPECT_THAT(testsupport::shownTexts(w.get()), IsSupersetOf({u"询价单预览"_s, u"60%"_s, u"共1个配件项目"_s, u"LSVAG2180E2100001"_s, u"确定"_s}));
     refuseUpdate = true;
     duringUpdate = [&] {
-        QTest::qWait(10);
         EXPECT_TRUE(testsupport::saveScreenshot(w.get(), u"enquiry-guide-5-progress"_s));
     EXPECT_THAT(testsupport::shownTexts(w.get()), IsSupersetOf({u"正在递交"_s, u"83%"_s, u"车型询价单正在递交到青枫鹿系统过程中，请稍候。"_s}));
     };

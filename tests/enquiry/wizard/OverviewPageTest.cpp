@@ -252,12 +252,12 @@ TEST_F(OverviewPages, RadioChoiceAndScreenshots)
     overview.GetStaff();
     overview.resize(994, 520);
     overview.show();
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&overview));
     EXPECT_TRUE(testsupport::saveScreenshot(&overview, u"enquiry-guide-overview"_s));
     conditions.mmoRemark->setPlainText(u"请尽快报价"_s);
     conditions.resize(994, 520);
     conditions.show();
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&conditions));
     EXPECT_TRUE(testsupport::saveScreenshot(&conditions, u"enquiry-guide-conditions"_s));
 }
 

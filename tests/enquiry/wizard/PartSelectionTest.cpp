@@ -71,10 +71,10 @@ TEST(PartSearch, ResultAreaGeometry)
 
 TEST(PartSearch, Texts)
 {
-    EXPECT_EQ(text::confirmDelete(u"前刹车片"_s), u"是否确定删除 前刹车片 的信息？"_s);
-    EXPECT_EQ(text::configCaption(u"前刹车片"_s), u"前刹车片 配置表"_s);
-    EXPECT_EQ(text::newQuality(u"新件"_s), u"品质:新件"_s);
-    EXPECT_EQ(text::changedQuality(u"拆车件"_s), u"品质：拆车件"_s);
+    EXPECT_EQ(guideparts::text::confirmDelete(u"前刹车片"_s), u"是否确定删除 前刹车片 的信息？"_s);
+    EXPECT_EQ(guideparts::text::configCaption(u"前刹车片"_s), u"前刹车片 配置表"_s);
+    EXPECT_EQ(guideparts::text::newQuality(u"新件"_s), u"品质:新件"_s);
+    EXPECT_EQ(guideparts::text::changedQuality(u"拆车件"_s), u"品质：拆车件"_s);
 }
 
 // ---- lines ---------------------------------------------------------------------------------------------------------

@@ -35,7 +35,7 @@ using wizardtest::kRecLive;
 
 namespace {
 
-const QString kPads = u"9A4F0C2D-6B1E-4F70-8D3A-000000000002"_s;
+const QString kPagePads = u"9A4F0C2D-6B1E-4F70-8D3A-000000000002"_s;
 const QString kDisc = u"9A4F0C2D-6B1E-4F70-8D3A-000000000005"_s;
 const QString kSavedLine = u"0A1B2C3D-4E5F-4061-8273-94A5B6C7D801"_s;
 
@@ -78,7 +78,7 @@ protected:
     {
         ASSERT_TRUE(client.login());
         net = client.net;
-        net->on(kPartBusiness, 2, ScriptedTransport::withTables({catalogue({{kPads, u"前刹车片"_s}, {kDisc, u"前刹车盘"_s}})}));
+        net->on(kPartBusiness, 2, ScriptedTransport::withTables({catalogue({{kPagePads, u"前刹车片"_s}, {kDisc, u"前刹车盘"_s}})}));
         page = std::make_unique<GuidePartsPage>(client.context);
         page->setTables(t.parts());
         auto source = std::make_unique<SuggestionSource>([this] {
@@ -138,13 +138,13 @@ TEST_F(PartsPage, AnExactSuggestionIsChosenAndEnterConfiguresItWithoutASearch)
     EXPECT_EQ(page->ListViewName->topLevelItemCount(), 2);
     EXPECT_EQ(page->ListViewName->topLevelItem(1)->text(0), u"前刹车片\"套装\""_s);  // escapes read as JSON
     // The catalogue id is kept in the row but not shown.
-    EXPECT_EQ(page->ListViewName->topLevelItem(0)->text(2), kPads);
+    EXPECT_EQ(page->ListViewName->topLevelItem(0)->text(2), kPagePads);
     const QRect idCell = page->ListViewName->visualItemRect(page->ListViewName->topLevelItem(0))
                              .intersected(page->ListViewName->visualRect(
                                  page->ListViewName->model()->index(0, 2)));
     EXPECT_TRUE(idCell.isEmpty() || !page->ListViewName->viewport()->rect().intersects(idCell));
     EXPECT_TRUE(page->ListViewName->isColumnHidden(2));
-    EXPECT_EQ(page->FSelID, kPads);
+    EXPECT_EQ(page->FSelID, kPagePads);
     EXPECT_EQ(page->FSearchKey, u"前刹车片"_s);
     EXPECT_EQ(page->FSearchCount, 2);
 
@@ -163,7 +163,7 @@ TEST_F(PartsPage, AnExactSuggestionIsChosenAndEnterConfiguresItWithoutASearch)
     EXPECT_EQ(t.userData.value(0, u"RecordGUID").toString(), page->partTiles()[0]->lineId());
     const QList<ParamText> sent = net->paramsOf(kPartBusiness, 5);
     ASSERT_EQ(sent.size(), 1);
-    EXPECT_EQ(sent[0].value(u"DocEntry"), kPads);
+    EXPECT_EQ(sent[0].value(u"DocEntry"), kPagePads);
     EXPECT_EQ(sent[0].value(u"KeyName"), u"前刹车片"_s);
 }
 
@@ -225,7 +225,7 @@ TEST_F(PartsPage, AnAnswerOvertakenByANewerQuestionIsDropped)
 
 TEST_F(PartsPage, CatalogueSearchSendsItsWordsAndColoursPartsAlreadyChosen)
 {
-    t.addSavedLine(kSavedLine, 1, kPads, u"前刹车片"_s, pqNew);
+    t.addSavedLine(kSavedLine, 1, kPagePads, u"前刹车片"_s, pqNew);
     page->btnSearchPartClick();
     EXPECT_EQ(client.ui.lastText(), u"请输入要查找的配件名称。"_s);
     EXPECT_TRUE(net->paramsOf(kPartBusiness, 2).isEmpty());
@@ -296,7 +296,7 @@ TEST_F(PartsPage, AFailedKeywordReportIsToldAndThePartStays)
 
 TEST_F(PartsPage, RemovingKeepsSavedLinesAsDeletedAndFreesTheCatalogueTileWithTheLastLiveLine)
 {
-    t.addSavedLine(kSavedLine, 1, kPads, u"前刹车片"_s, pqNew);
+    t.addSavedLine(kSavedLine, 1, kPagePads, u"前刹车片"_s, pqNew);
     page->showLoadedLines();
     page->edtSearchPart->setText(u"刹车"_s);
     page->btnSearchPartClick();
@@ -335,7 +335,7 @@ TEST_F(PartsPage, ClearingAsksOnceAndRemovesEveryTile)
 {
     page->btnClearAllClick();
     EXPECT_TRUE(client.ui.messages.isEmpty());  // nothing to clear
-    t.addSavedLine(kSavedLine, 1, kPads, u"前刹车片"_s, pqNew);
+    t.addSavedLine(kSavedLine, 1, kPagePads, u"前刹车片"_s, pqNew);
     page->showLoadedLines();
     page->edtSearchPart->setText(u"刹车"_s);
     page->btnSearchPartClick();
@@ -350,7 +350,7 @@ TEST_F(PartsPage, ClearingAsksOnceAndRemovesEveryTile)
 
 TEST_F(PartsPage, EditingALineChangesItsQualityTextAndItsValueTableFollowsTheTileColour)
 {
-    t.addSavedLine(kSavedLine, 1, kPads, u"前刹车片"_s, pqUsed);
+    t.addSavedLine(kSavedLine, 1, kPagePads, u"前刹车片"_s, pqUsed);
     page->showLoadedLines();
     PartTile* tile = page->partTiles()[0];
     ASSERT_TRUE(tile->green());
@@ -399,14 +399,13 @@ TEST_F(PartsPage, HelpOpensTheHelpPageAndTellsMore)
 
 TEST_F(PartsPage, Screenshot)
 {
-    t.addSavedLine(kSavedLine, 1, kPads, u"前刹车片"_s, pqNew);
+    t.addSavedLine(kSavedLine, 1, kPagePads, u"前刹车片"_s, pqNew);
     page->showLoadedLines();
     page->edtSearchPart->setText(u"刹车"_s);
     page->btnSearchPartClick();
     quality = pqUsed;
     page->CatalogueTileClick(page->catalogueTiles()[1]);
     page->lblCarTypeName->setText(u"澄驰 速驰 2012款 1.6L 手动"_s);
-    QTest::qWait(50);
     EXPECT_TRUE(testsupport::saveScreenshot(page.get(), u"enquiry-guide-parts"_s));
     // The saved line and the one the catalogue added, each with its quality, the search results and the vehicle.
     EXPECT_THAT(testsupport::shownTexts(page.get()),

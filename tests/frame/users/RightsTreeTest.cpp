@@ -13,7 +13,7 @@ namespace {
 
 const QString kRoot = rightsRootGroup;
 const QString kTop = rightsTopParent;
-const QString kBuy = QStringLiteral("G-BUY");
+const QString kTreeBuy = QStringLiteral("G-BUY");
 const QString kBuySub = QStringLiteral("G-BUY-SUB");
 const QString kOther = QStringLiteral("G-OTHER-TOP");
 const QString kOtherChild = QStringLiteral("G-OTHER-CHILD");
@@ -21,16 +21,16 @@ const QString kOtherChild = QStringLiteral("G-OTHER-CHILD");
 QList<GroupRow> parentsFirst()
 {
     return {{kRoot, QStringLiteral("客户端"), kTop},
-            {kBuy, QStringLiteral("采购管理"), kRoot},
-            {kBuySub, QStringLiteral("售后"), kBuy},
+            {kTreeBuy, QStringLiteral("采购管理"), kRoot},
+            {kBuySub, QStringLiteral("售后"), kTreeBuy},
             {kOther, QStringLiteral("平台后台"), kTop},
             {kOtherChild, QStringLiteral("后台子组"), kOther}};
 }
 
 QList<RightRow> someRights()
 {
-    return {{QStringLiteral("R1"), QStringLiteral("采购订单"), kBuy, 1},
-            {QStringLiteral("R2"), QStringLiteral("发货单"), kBuy, 0},
+    return {{QStringLiteral("R1"), QStringLiteral("采购订单"), kTreeBuy, 1},
+            {QStringLiteral("R2"), QStringLiteral("发货单"), kTreeBuy, 0},
             {QStringLiteral("R3"), QStringLiteral("退货申请"), kBuySub, 1},
             {QStringLiteral("R4"), QStringLiteral("后台权限"), kOtherChild, 1},
             {QStringLiteral("R5"), QStringLiteral("无组权限"), QStringLiteral("G-NOWHERE"), 1}};
@@ -81,18 +81,18 @@ TEST(RightsTree, OrphanAndCircularGroupsEndAndStayOut)
                                  {QStringLiteral("D"), QStringLiteral("孤儿之子"), QStringLiteral("C")},
                                  {QStringLiteral("S"), QStringLiteral("自指"), QStringLiteral("S")},
                                  {kRoot, QStringLiteral("客户端"), kTop},
-                                 {kBuy, QStringLiteral("采购管理"), kRoot}};
+                                 {kTreeBuy, QStringLiteral("采购管理"), kRoot}};
     const QList<RightRow> rights{{QStringLiteral("RA"), QStringLiteral("甲"), QStringLiteral("A"), 1},
                                  {QStringLiteral("RD"), QStringLiteral("丁"), QStringLiteral("D"), 1},
                                  {QStringLiteral("RS"), QStringLiteral("自"), QStringLiteral("S"), 1},
-                                 {QStringLiteral("RB"), QStringLiteral("采购"), kBuy, 0}};
+                                 {QStringLiteral("RB"), QStringLiteral("采购"), kTreeBuy, 0}};
     const Tree t = build(groups, rights);
     EXPECT_EQ(describe(t), (QStringList{u"客户端=0"_s, u".采购管理=0"_s, u"..采购=0"_s}));
 }
 
 TEST(RightsTree, GroupsWithoutShownRightsDoNotAppear)
 {
-    const Tree t = build(parentsFirst(), {{QStringLiteral("R1"), QStringLiteral("采购订单"), kBuy, 0}});
+    const Tree t = build(parentsFirst(), {{QStringLiteral("R1"), QStringLiteral("采购订单"), kTreeBuy, 0}});
     EXPECT_EQ(t.find(kBuySub, 0), -1);
     EXPECT_EQ(t.nodes.size(), 3);
 }
@@ -111,10 +111,10 @@ class RightsTreeAggregate : public ::testing::TestWithParam<AggregateCase> {};
 TEST_P(RightsTreeAggregate, GroupStateFollowsItsChildren)
 {
     const AggregateCase c = GetParam();
-    const Tree t = build(parentsFirst(), {{QStringLiteral("R1"), QStringLiteral("甲"), kBuy, c.first},
-                                          {QStringLiteral("R2"), QStringLiteral("乙"), kBuy, c.second},
+    const Tree t = build(parentsFirst(), {{QStringLiteral("R1"), QStringLiteral("甲"), kTreeBuy, c.first},
+                                          {QStringLiteral("R2"), QStringLiteral("乙"), kTreeBuy, c.second},
                                           {QStringLiteral("R3"), QStringLiteral("丙"), kBuySub, c.nested}});
-    EXPECT_EQ(t.nodes[t.find(kBuy, 0)].value, c.expectGroup);
+    EXPECT_EQ(t.nodes[t.find(kTreeBuy, 0)].value, c.expectGroup);
     EXPECT_EQ(t.nodes[t.find(kRoot, 0)].value, c.expectRoot);
 }
 
@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(RightsTree, TickingAGroupSetsAllAndUntickingOneGreysTheAncestors)
 {
     Tree t = build(parentsFirst(), someRights());
-    autoSelect(t, t.find(kBuy, 0), kChecked);
+    autoSelect(t, t.find(kTreeBuy, 0), kChecked);
     for (const char* id : {"R1", "R2", "R3"})
         EXPECT_EQ(t.nodes[t.find(QString::fromLatin1(id), 1)].value, kChecked) << id;
     EXPECT_EQ(t.nodes[t.find(kBuySub, 0)].value, kChecked);
@@ -138,7 +138,7 @@ TEST(RightsTree, TickingAGroupSetsAllAndUntickingOneGreysTheAncestors)
 
     autoSelect(t, t.find(QStringLiteral("R3"), 1), kUnchecked);
     EXPECT_EQ(t.nodes[t.find(kBuySub, 0)].value, kUnchecked);  // its only child
-    EXPECT_EQ(t.nodes[t.find(kBuy, 0)].value, kGrayed);
+    EXPECT_EQ(t.nodes[t.find(kTreeBuy, 0)].value, kGrayed);
     EXPECT_EQ(t.nodes[t.find(kRoot, 0)].value, kGrayed);
 }
 

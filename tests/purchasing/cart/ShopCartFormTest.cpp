@@ -205,7 +205,9 @@ TEST_F(ShopCartForm, TheBatchDeleteCountsTickedLinesAndSendsTheirIdsFirst)
     form->btnDelBatch->click();
     EXPECT_EQ(client.ui.lastText(), u"删除失败，请稍后重试或者联系青枫鹿：400-613-2870"_s);
     EXPECT_EQ(client.ui.messages.last().caption, u"提示"_s);
-    QTest::qWait(200);
+    // The reload after a change runs on the form's own timer: none of them is waiting.
+    for (const QTimer* timer : form->findChildren<QTimer*>(Qt::FindDirectChildrenOnly))
+        EXPECT_FALSE(timer->isActive()) << "a reload is waiting";
     EXPECT_EQ(client.net->paramsOf(u"GetShopCart"_s, 2).size(), loads);
 }
 

@@ -29,7 +29,7 @@ namespace {
 
 const QString kOrder = u"D0000000-0000-4000-8000-000000000002"_s;
 const QString kMadeOrder = u"D0000000-0000-4000-8000-000000000003"_s;
-const QString kMadeLink = u"D0000002-0000-4000-8000-000000000020"_s;
+const QString kFormsMadeLink = u"D0000002-0000-4000-8000-000000000020"_s;
 const QString kSplit = u"A1000000-0000-4000-8000-000000000001"_s;
 const QString kMerge = u"A1000000-0000-4000-8000-000000000002"_s;
 const QString kKept = u"A1000000-0000-4000-8000-000000000003"_s;
@@ -132,9 +132,9 @@ TEST(PurchaseSolutionRules, KindWordsAndRequests)
     for (const auto& [kind, text] : kinds)
         EXPECT_EQ(linkKindText(QString::fromUtf16(kind)), QString::fromUtf16(text)) << QString::fromUtf16(kind).toStdString();
 
-    EXPECT_EQ(sourceParams(1, kMadeOrder, kMadeLink).text(),
-              u"DataAction=17\r\nDocEntry="_s + kMadeOrder + u"\r\nLastLkID="_s + kMadeLink + u"\r\nResultDataset=1\r\n"_s);
-    EXPECT_EQ(sourceParams(0, kMadeOrder, kMadeLink).value(u"DataAction"), u"16"_s);
+    EXPECT_EQ(sourceParams(1, kMadeOrder, kFormsMadeLink).text(),
+              u"DataAction=17\r\nDocEntry="_s + kMadeOrder + u"\r\nLastLkID="_s + kFormsMadeLink + u"\r\nResultDataset=1\r\n"_s);
+    EXPECT_EQ(sourceParams(0, kMadeOrder, kFormsMadeLink).value(u"DataAction"), u"16"_s);
     EXPECT_EQ(cancelParams(kOrder).text(), u"ResultDataset=1\r\nDataAction=6\r\nOldOrderID="_s + kOrder + u"\r\n"_s);
 }
 
@@ -344,10 +344,10 @@ TEST_F(PurchaseSolutionForms, TheReadOnlyViewAsksForTheOrderBehindByItsLink)
     EXPECT_TRUE(f.EOrderID.isEmpty());
     EXPECT_TRUE(f.FSeleLinkID.isEmpty());
     f.EOrderID = kMadeOrder;
-    f.ELastLkID = kMadeLink;
+    f.ELastLkID = kFormsMadeLink;
     f.GetPurchaseSL(1);
     EXPECT_EQ(client.net->paramsOf(u"GetPurchaseDocumentsNew"_s, 17).value(0).text(),
-              u"DataAction=17\r\nDocEntry="_s + kMadeOrder + u"\r\nLastLkID="_s + kMadeLink + u"\r\nResultDataset=1\r\n"_s);
+              u"DataAction=17\r\nDocEntry="_s + kMadeOrder + u"\r\nLastLkID="_s + kFormsMadeLink + u"\r\nResultDataset=1\r\n"_s);
     EXPECT_EQ(f.windowTitle(), u"采购解决方案"_s);
     EXPECT_EQ(f.findChild<QGroupBox*>(u"grpSolution"_s)->title(), u"  解 决 方 案 信 息  (新单) "_s);
     EXPECT_TRUE(f.findChild<QLabel*>(u"lblState"_s)->isHidden());
@@ -394,7 +394,7 @@ TEST_F(PurchaseSolutionForms, TheContractOpensTheDialogTheCallerAsksFor)
             return s->result();
         }
         if (auto* v = qobject_cast<TFrmPurchaseSLShow*>(d)) {
-            EXPECT_EQ(v->ELastLkID, kMadeLink);
+            EXPECT_EQ(v->ELastLkID, kFormsMadeLink);
         }
         return int(ui::modal::Ok);
     };
@@ -403,7 +403,7 @@ TEST_F(PurchaseSolutionForms, TheContractOpensTheDialogTheCallerAsksFor)
     ASSERT_TRUE(changed);
     EXPECT_TRUE(changed->changed);
     const auto viewed =
-        client.registry.contracts.open<contracts::OrderSolution>(client.context, nullptr, {kMadeOrder, kMadeLink, true});
+        client.registry.contracts.open<contracts::OrderSolution>(client.context, nullptr, {kMadeOrder, kFormsMadeLink, true});
     ASSERT_TRUE(viewed);
     EXPECT_FALSE(viewed->changed) << "the view never asks for a reload";
     EXPECT_EQ(run, (QStringList{u"FrmPurchaseSolution"_s, u"FrmPurchaseSLShow"_s}));

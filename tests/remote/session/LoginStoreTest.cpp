@@ -18,7 +18,7 @@ using sessiontest::FakeSecretStore;
 
 namespace {
 
-const QString kCorp = QStringLiteral("8800000001");
+const QString kStoreCorp = QStringLiteral("8800000001");
 
 class LoginStoreTest : public ::testing::Test {
 protected:
@@ -40,7 +40,7 @@ protected:
     QStringList entryKeys() const
     {
         QSettings s(file(), QSettings::IniFormat);
-        s.beginGroup(QStringLiteral("UL/") + kCorp);
+        s.beginGroup(QStringLiteral("UL/") + kStoreCorp);
         QStringList keys = s.childKeys();
         keys.removeAll(QStringLiteral("Lastindex"));
         return keys;
@@ -49,7 +49,7 @@ protected:
     QStringList accountsOnNextStart()
     {
         LoginStore s = start();
-        s.LoadUserList(kCorp);
+        s.LoadUserList(kStoreCorp);
         QStringList out;
         for (const auto& item : s.LoginAccountList)
             out << item.UserAccount;
@@ -91,13 +91,13 @@ TEST_F(LoginStoreTest, DatesAreStoredAsDaysSince1899)
 TEST_F(LoginStoreTest, SameAccountInAnotherLetterCaseKeepsOneEntry)
 {
     LoginStore s = start();
-    s.AddUser(kCorp, QStringLiteral("abc"), QStringLiteral("pw-1"), true);
-    s.AddUser(kCorp, QStringLiteral("ABC"), QStringLiteral("pw-2"), true);
+    s.AddUser(kStoreCorp, QStringLiteral("abc"), QStringLiteral("pw-1"), true);
+    s.AddUser(kStoreCorp, QStringLiteral("ABC"), QStringLiteral("pw-2"), true);
     ASSERT_EQ(s.LoginAccountList.size(), 1);
     EXPECT_EQ(s.LoginAccountList[0].UserAccount, QStringLiteral("abc"));
 
     LoginStore next = start();
-    next.LoadUserList(kCorp);
+    next.LoadUserList(kStoreCorp);
     ASSERT_EQ(next.LoginAccountList.size(), 1);
     EXPECT_EQ(next.LoginAccountList[0].UserAccount, QStringLiteral("abc"));
     EXPECT_EQ(next.LoginAccountList[0].UserPassword, QStringLiteral("pw-2"));
@@ -112,16 +112,16 @@ TEST_F(LoginStoreTest, SameAccountInAnotherLetterCaseKeepsOneEntry)
 TEST_F(LoginStoreTest, KeptPasswordLivesInTheSecretStoreNeverInTheFile)
 {
     LoginStore s = start();
-    s.AddUser(kCorp, QStringLiteral("zhang"), QStringLiteral("Geheim123"), true);
+    s.AddUser(kStoreCorp, QStringLiteral("zhang"), QStringLiteral("Geheim123"), true);
     const QStringList keys = entryKeys();
     ASSERT_EQ(keys.size(), 3);
     QSettings r = raw();
-    r.beginGroup(QStringLiteral("UL/") + kCorp);
+    r.beginGroup(QStringLiteral("UL/") + kStoreCorp);
     const QString id = keys.first().left(36);
     EXPECT_EQ(r.value(id + QStringLiteral("-B")).toString(), QString());
     EXPECT_EQ(r.value(id + QStringLiteral("-F")).toString(), QStringLiteral("A"));
     EXPECT_EQ(DecryptText(r.value(id + QStringLiteral("-C")).toString()), QStringLiteral("zhang"));
-    EXPECT_EQ(secrets.secrets.value(LoginStore::secretKey(kCorp, QStringLiteral("zhang"))), QStringLiteral("Geheim123"));
+    EXPECT_EQ(secrets.secrets.value(LoginStore::secretKey(kStoreCorp, QStringLiteral("zhang"))), QStringLiteral("Geheim123"));
 
     QFile f(file());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -133,18 +133,18 @@ TEST_F(LoginStoreTest, KeptPasswordLivesInTheSecretStoreNeverInTheFile)
 TEST_F(LoginStoreTest, UntickedSaveKeepsNoPasswordEvenWhenOneWasKept)
 {
     LoginStore s = start();
-    s.AddUser(kCorp, QStringLiteral("abc"), QStringLiteral("pw-1"), true);
-    s.AddUser(kCorp, QStringLiteral("abc"), QStringLiteral("pw-2"), false);
+    s.AddUser(kStoreCorp, QStringLiteral("abc"), QStringLiteral("pw-1"), true);
+    s.AddUser(kStoreCorp, QStringLiteral("abc"), QStringLiteral("pw-2"), false);
 
     QSettings r = raw();
-    r.beginGroup(QStringLiteral("UL/") + kCorp);
+    r.beginGroup(QStringLiteral("UL/") + kStoreCorp);
     const QString id = entryKeys().first().left(36);
     EXPECT_EQ(r.value(id + QStringLiteral("-B")).toString(), QString());
     EXPECT_EQ(r.value(id + QStringLiteral("-F")).toString(), QStringLiteral("Z"));
     EXPECT_TRUE(secrets.secrets.isEmpty());
 
     LoginStore next = start();
-    next.LoadUserList(kCorp);
+    next.LoadUserList(kStoreCorp);
     ASSERT_EQ(next.LoginAccountList.size(), 1);
     EXPECT_EQ(next.LoginAccountList[0].UserPassword, QString());
     EXPECT_FALSE(next.LoginAccountList[0].SavePassword);
@@ -156,13 +156,13 @@ TEST_F(LoginStoreTest, WithoutSecretServiceNoPasswordIsKept)
     none.serviceUp = false;
     LoginStore s = start(&none);
     EXPECT_FALSE(s.canKeepPasswords());
-    s.AddUser(kCorp, QStringLiteral("abc"), QStringLiteral("pw-1"), true);
+    s.AddUser(kStoreCorp, QStringLiteral("abc"), QStringLiteral("pw-1"), true);
     ASSERT_EQ(s.LoginAccountList.size(), 1);
     EXPECT_FALSE(s.LoginAccountList[0].SavePassword);
     EXPECT_EQ(s.LoginAccountList[0].UserPassword, QString());
 
     QSettings r = raw();
-    r.beginGroup(QStringLiteral("UL/") + kCorp);
+    r.beginGroup(QStringLiteral("UL/") + kStoreCorp);
     const QString id = entryKeys().first().left(36);
     EXPECT_EQ(r.value(id + QStringLiteral("-F")).toString(), QStringLiteral("Z"));
     EXPECT_EQ(r.value(id + QStringLiteral("-B")).toString(), QString());
@@ -174,11 +174,11 @@ TEST_F(LoginStoreTest, SaveWritesFreshIdsAndKeepsTheOrderOfFiveEntries)
                                QStringLiteral("keepr"), QStringLiteral("chen")};
     LoginStore s = start();
     for (const QString& a : accounts)
-        s.AddUser(kCorp, a, QStringLiteral("pw-") + a, a != QStringLiteral("zhao"));
+        s.AddUser(kStoreCorp, a, QStringLiteral("pw-") + a, a != QStringLiteral("zhao"));
     const QStringList before = entryKeys();
     ASSERT_EQ(before.size(), 15);
 
-    s.SaveRegistry(kCorp, 2);
+    s.SaveRegistry(kStoreCorp, 2);
     const QStringList after = entryKeys();
     ASSERT_EQ(after.size(), 15);
     for (const QString& key : before)
@@ -186,12 +186,12 @@ TEST_F(LoginStoreTest, SaveWritesFreshIdsAndKeepsTheOrderOfFiveEntries)
 
     // The order survives many rewrites, whatever ids they draw.
     for (int round = 0; round < 10; ++round)
-        s.SaveRegistry(kCorp, -1);
+        s.SaveRegistry(kStoreCorp, -1);
     EXPECT_EQ(accountsOnNextStart(), accounts);
     LoginStore next = start();
-    next.LoadUserList(kCorp);
+    next.LoadUserList(kStoreCorp);
     EXPECT_EQ(next.LastUserIndex, 2);
-    EXPECT_EQ(next.LastCorpAccount, kCorp);
+    EXPECT_EQ(next.LastCorpAccount, kStoreCorp);
     EXPECT_FALSE(next.LoginAccountList[2].SavePassword);
     EXPECT_EQ(next.LoginAccountList[4].UserPassword, QStringLiteral("pw-chen"));
 }
@@ -199,16 +199,16 @@ TEST_F(LoginStoreTest, SaveWritesFreshIdsAndKeepsTheOrderOfFiveEntries)
 TEST_F(LoginStoreTest, DeletedLoginTakesItsSecretAlong)
 {
     LoginStore s = start();
-    s.AddUser(kCorp, QStringLiteral("a1"), QStringLiteral("p1"), true);
-    s.AddUser(kCorp, QStringLiteral("a2"), QStringLiteral("p2"), true);
-    s.AddUser(kCorp, QStringLiteral("a3"), QStringLiteral("p3"), true);
+    s.AddUser(kStoreCorp, QStringLiteral("a1"), QStringLiteral("p1"), true);
+    s.AddUser(kStoreCorp, QStringLiteral("a2"), QStringLiteral("p2"), true);
+    s.AddUser(kStoreCorp, QStringLiteral("a3"), QStringLiteral("p3"), true);
     s.LoginAccountList.removeAt(1);
     s.LoginAccountList.removeAt(1);
-    s.SaveRegistry(kCorp, 0);
+    s.SaveRegistry(kStoreCorp, 0);
     EXPECT_EQ(accountsOnNextStart(), QStringList{QStringLiteral("a1")});
-    EXPECT_EQ(secrets.secrets.keys(), QStringList{LoginStore::secretKey(kCorp, QStringLiteral("a1"))});
+    EXPECT_EQ(secrets.secrets.keys(), QStringList{LoginStore::secretKey(kStoreCorp, QStringLiteral("a1"))});
     QSettings r = raw();
-    EXPECT_EQ(r.value(QStringLiteral("UL/") + kCorp + QStringLiteral("/Lastindex")).toString(), QStringLiteral("0"));
+    EXPECT_EQ(r.value(QStringLiteral("UL/") + kStoreCorp + QStringLiteral("/Lastindex")).toString(), QStringLiteral("0"));
 }
 
 TEST_F(LoginStoreTest, CompanyAccountMustHaveTenCharacters)
@@ -222,22 +222,22 @@ TEST_F(LoginStoreTest, CompanyAccountMustHaveTenCharacters)
             EXPECT_EQ(e.message(), QStringLiteral("企业账户长度必须为10位，当前内容不符合。"));
         }
     }
-    EXPECT_NO_THROW(s.LoadUserList(kCorp));  // no remembered logins: nothing happens
+    EXPECT_NO_THROW(s.LoadUserList(kStoreCorp));  // no remembered logins: nothing happens
     EXPECT_TRUE(s.LoginAccountList.isEmpty());
 }
 
 TEST_F(LoginStoreTest, PositionThatIsNotANumberCountsAsFirst)
 {
     LoginStore s = start();
-    s.AddUser(kCorp, QStringLiteral("a1"), QString(), false);
-    s.AddUser(kCorp, QStringLiteral("a2"), QString(), false);
+    s.AddUser(kStoreCorp, QStringLiteral("a1"), QString(), false);
+    s.AddUser(kStoreCorp, QStringLiteral("a2"), QString(), false);
     {
         QSettings r = raw();
-        r.setValue(QStringLiteral("UL/") + kCorp + QStringLiteral("/Lastindex"), QStringLiteral("zwei"));
+        r.setValue(QStringLiteral("UL/") + kStoreCorp + QStringLiteral("/Lastindex"), QStringLiteral("zwei"));
     }
     LoginStore next = start();
     next.LastUserIndex = 7;
-    next.LoadUserList(kCorp);
+    next.LoadUserList(kStoreCorp);
     EXPECT_EQ(next.LastUserIndex, 0);
     EXPECT_EQ(next.LoginAccountList.size(), 2);
 }
@@ -248,13 +248,13 @@ TEST_F(LoginStoreTest, FirstEntryDateIsTheDayBeforeThenThePreviousOne)
     const QString user = QStringLiteral("11111111-2222-4333-8444-555555555555");
     const QDateTime server1(QDate(2026, 12, 12), QTime(9, 30));
     const QDateTime server2(QDate(2026, 12, 14), QTime(10, 15, 20));
-    EXPECT_EQ(s.GetRegistryEnterDate(kCorp, user, server1), server1.addDays(-1));
-    EXPECT_EQ(s.GetRegistryEnterDate(kCorp, user, server2), server1);
+    EXPECT_EQ(s.GetRegistryEnterDate(kStoreCorp, user, server1), server1.addDays(-1));
+    EXPECT_EQ(s.GetRegistryEnterDate(kStoreCorp, user, server2), server1);
     // Another user of the same company has an entry date of his own.
-    EXPECT_EQ(s.GetRegistryEnterDate(kCorp, QStringLiteral("99999999-2222-4333-8444-555555555555"), server2),
+    EXPECT_EQ(s.GetRegistryEnterDate(kStoreCorp, QStringLiteral("99999999-2222-4333-8444-555555555555"), server2),
               server2.addDays(-1));
     // The entry dates do not count as remembered logins.
-    s.LoadUserList(kCorp);
+    s.LoadUserList(kStoreCorp);
     EXPECT_TRUE(s.LoginAccountList.isEmpty());
 }
 

@@ -13,7 +13,7 @@ namespace {
 
 const VersionNumber k2016_1{2016, 1};
 
-QString sha(const QByteArray& content)
+QString plannerSha(const QByteArray& content)
 {
     return QString::fromLatin1(QCryptographicHash::hash(content, QCryptographicHash::Sha256).toHex());
 }
@@ -33,7 +33,7 @@ void PrintTo(const PlanCase& c, std::ostream* os)
     *os << c.name;
 }
 
-const QString kExe = QStringLiteral("H0=") + sha("exe") + QLatin1Char('\n');
+const QString kExe = QStringLiteral("H0=") + plannerSha("exe") + QLatin1Char('\n');
 
 QList<PlanCase> planCases()
 {
@@ -41,7 +41,7 @@ QList<PlanCase> planCases()
     const QString twoFiles = QStringLiteral(
                                  "[Base]\nVersion=2016.2\n[Url]\nCount=2\nU0=https://upd.example.com/orvane\nF0=orvane\n")
                              + kExe
-                             + QStringLiteral("U1=https://upd.example.com/data.pak\nF1=data.pak\nH1=") + sha("data")
+                             + QStringLiteral("U1=https://upd.example.com/data.pak\nF1=data.pak\nH1=") + plannerSha("data")
                              + QLatin1Char('\n');
     return {
         {"VersionZero", k2016_1, QStringLiteral("[Base]\nVersion=0\n[Url]\nCount=1\nU0=https://h/o\nF0=orvane\n") + kExe,
@@ -58,27 +58,27 @@ QList<PlanCase> planCases()
         {"MinorNineIsOlderThanTen", VersionNumber{2016, 10}, QString(twoFiles).replace(QStringLiteral("2016.2"), QStringLiteral("2016.9")),
          false, false, {}, {}},
         {"SectionsAndKeysInAnyCase", k2016_1,
-         QStringLiteral("[BASE]\nversion=2016.2\n[url]\ncount=1\nu0=https://h/o\nf0=orvane\nh0=") + sha("exe"), true, true,
+         QStringLiteral("[BASE]\nversion=2016.2\n[url]\ncount=1\nu0=https://h/o\nf0=orvane\nh0=") + plannerSha("exe"), true, true,
          {QStringLiteral("orvane")}, {}},
         {"SecondEntryWithoutUrl", k2016_1,
          QStringLiteral("[Base]\nVersion=2016.2\n[Url]\nCount=2\nU0=https://h/o\nF0=orvane\n") + kExe
-             + QStringLiteral("F1=data.pak\nH1=") + sha("data"),
+             + QStringLiteral("F1=data.pak\nH1=") + plannerSha("data"),
          true, true, {QStringLiteral("orvane")}, {R::MissingUrlOrName}},
         {"PathInFileName", k2016_1,
          QStringLiteral("[Base]\nVersion=2016.2\n[Url]\nCount=4\nU0=https://h/o\nF0=orvane\n") + kExe
              + QStringLiteral("U1=https://h/x\nF1=../x\nH1=%1\nU2=https://h/y\nF2=lib/y\nH2=%1\nU3=https://h/z\nF3=..\\z\nH3=%1\n")
-                   .arg(sha("x")),
+                   .arg(plannerSha("x")),
          true, true, {QStringLiteral("orvane")}, {R::UnsafeName, R::UnsafeName, R::UnsafeName}},
         {"PlainHttpOnlyToThisMachine", k2016_1,
          QStringLiteral("[Base]\nVersion=2016.2\n[Url]\nCount=3\nU0=http://127.0.0.1:8080/o\nF0=orvane\n") + kExe
-             + QStringLiteral("U1=http://upd.example.com/d\nF1=d\nH1=%1\nU2=ftp://127.0.0.1/e\nF2=e\nH2=%1\n").arg(sha("d")),
+             + QStringLiteral("U1=http://upd.example.com/d\nF1=d\nH1=%1\nU2=ftp://127.0.0.1/e\nF2=e\nH2=%1\n").arg(plannerSha("d")),
          true, true, {QStringLiteral("orvane")}, {R::InsecureUrl, R::InsecureUrl}},
         {"FileWithoutHashIsNotFetched", k2016_1,
          QStringLiteral("[Base]\nVersion=2016.2\n[Url]\nCount=2\nU0=https://h/o\nF0=orvane\n") + kExe
              + QStringLiteral("U1=https://h/d\nF1=d\nH1=12ab\n"),
          true, true, {QStringLiteral("orvane")}, {R::MissingHash}},
         {"WithoutExecutableNothingIsInstalled", k2016_1,
-         QStringLiteral("[Base]\nVersion=2016.2\n[Url]\nCount=1\nU0=https://h/d\nF0=data.pak\nH0=") + sha("d"), true, false,
+         QStringLiteral("[Base]\nVersion=2016.2\n[Url]\nCount=1\nU0=https://h/d\nF0=data.pak\nH0=") + plannerSha("d"), true, false,
          {QStringLiteral("data.pak")}, {}},
         {"ExecutableWithoutHashNothingIsInstalled", k2016_1,
          QStringLiteral("[Base]\nVersion=2016.2\n[Url]\nCount=1\nU0=https://h/o\nF0=orvane\n"), true, false, {},

@@ -266,7 +266,8 @@ TEST_F(ReturnsEndToEnd, NewPicturesSendOneReminderAndCountAgain)
     EXPECT_EQ(opened[0].caption, u"退货申请图片管理"_s);
     EXPECT_EQ(opened[0].DocID, applicationId(2));
     EXPECT_EQ(opened[0].ImageGroup, filegroups::fgReturnPart);
-    QTest::qWait(200);
+    // The reminder goes out before the click returns, and the count again waits on the recount timer.
+    EXPECT_FALSE(form->tmrRecount->isActive());
     EXPECT_EQ(client.srv.count(u"HWXHints"_s), hintsBefore);
     EXPECT_TRUE(badge->isEnabled());
 

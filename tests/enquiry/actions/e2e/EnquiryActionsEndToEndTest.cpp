@@ -116,7 +116,7 @@ protected:
         }
         if (auto* details = qobject_cast<TFrmPartConfirm*>(d)) {
             details->show();
-            QTest::qWait(50);
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(details));
             detailCaptions = {details->windowTitle(), details->pzBtn->text(), details->slBtn->text()};
             detailOkHidden = details->btnOK->isHidden();
             testsupport::saveScreenshot(details, u"enquiry-actions-e2e-4-part-details"_s);
@@ -124,7 +124,7 @@ protected:
         }
         if (auto* cart = qobject_cast<TFrmShopCart*>(d)) {
             cart->show();
-            QTest::qWait(50);
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(cart));
             cartShown = testsupport::saveScreenshot(cart, u"enquiry-actions-e2e-3-cart"_s);
             return int(forms::IShopCartForm::kContinueShopping);
         }
@@ -225,7 +225,7 @@ TEST_F(EnquiryActionsEndToEnd, ADraftIsVoidedAndAConfirmedEnquiryCopied)
     reloaded();
     ASSERT_TRUE(enquiry(copied)) << "the list shows the copy";
     EXPECT_EQ(enquiry(copied)->buttonByTag(u"Print"_s)->isVisibleTo(enquiry(copied)), true);
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     EXPECT_TRUE(testsupport::saveScreenshot(form.get(), u"enquiry-actions-e2e-1-copied"_s));
 }
 
@@ -347,7 +347,7 @@ TEST_F(EnquiryActionsEndToEnd, ThePrintShowsTheEnquiryAndItsParts)
     view.setDocument(doc.release());
     view.resize(794, 560);
     view.show();
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     EXPECT_TRUE(testsupport::saveScreenshot(&view, u"enquiry-actions-e2e-2-print"_s));
 }
 

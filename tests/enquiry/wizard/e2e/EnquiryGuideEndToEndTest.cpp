@@ -240,7 +240,7 @@ TEST_F(GuideEndToEnd, ACopyTakesOverTheSourcesPictures)
     w->cxtbsht_5->btnOK->click();
     ASSERT_EQ(w->currentPage(), Page::CopyPictures) << client.ui.texts().join(u'/').toStdString();
     EXPECT_EQ(w->lblCaption->text(), u"勾选需要复制的图片"_s);
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     EXPECT_TRUE(testsupport::saveScreenshot(w.get(), u"enquiry-guide-e2e-41-pictures"_s));
     w->cxtbsht_10->btnCopyImageClick();
     ASSERT_EQ(w->currentPage(), Page::Success);

@@ -16,8 +16,8 @@ using testsupport::ScriptedTransport;
 
 namespace {
 
-const QString kBusiness = u"GetDeliveryDocumentsNew"_s;
-const QString kQueryError = u"查询错误，请再次尝试操作或联系青枫鹿客服(400-613-2870)。"_s;
+const QString kReceiptsBusiness = u"GetDeliveryDocumentsNew"_s;
+const QString kReceiptsQueryError = u"查询错误，请再次尝试操作或联系青枫鹿客服(400-613-2870)。"_s;
 const delivery::ReceiptPart kPart{u"P-0001"_s, u"N-0001"_s, u"O-0001"_s};
 
 // Dataset0 as the server answers it: the parts held back by a return application.
@@ -70,7 +70,7 @@ TEST_F(DeliveryReceipts, EachAnswerShowsItsMessage)
         SCOPED_TRACE(c.name);
         client.ui.clear();
         client.net->sent.clear();
-        client.net->on(kBusiness, c.wholeNote ? 7 : 6, ScriptedTransport::withTables({heldBack(c.rows)}));
+        client.net->on(kReceiptsBusiness, c.wholeNote ? 7 : 6, ScriptedTransport::withTables({heldBack(c.rows)}));
         const ReceiptOutcome outcome = c.wholeNote ? delivery::receiveNote(client.context, &view, u"N-0001"_s)
                                                    : delivery::receivePart(client.context, &view, kPart, c.view);
         EXPECT_EQ(outcome, ReceiptOutcome::Answered);
@@ -80,7 +80,7 @@ TEST_F(DeliveryReceipts, EachAnswerShowsItsMessage)
                   c.wholeNote ? u"您确定要将此单所有配件设为已收货吗？"_s : u"您确定要将此配件设为已收货吗？"_s);
         EXPECT_EQ(client.ui.messages[0].buttons, ui::Yes | ui::No);
         EXPECT_EQ(client.ui.messages[1].text, c.message);
-        EXPECT_EQ(client.net->paramsOf(kBusiness).size(), 1);
+        EXPECT_EQ(client.net->paramsOf(kReceiptsBusiness).size(), 1);
     }
 }
 
@@ -89,18 +89,18 @@ TEST_F(DeliveryReceipts, NoSendsNothing)
     client.ui.answers = {ui::No, ui::No};
     EXPECT_EQ(delivery::receivePart(client.context, &view, kPart, ReceiptView::List), ReceiptOutcome::Declined);
     EXPECT_EQ(delivery::receiveNote(client.context, &view, u"N-0001"_s), ReceiptOutcome::Declined);
-    EXPECT_TRUE(client.net->paramsOf(kBusiness).isEmpty());
+    EXPECT_TRUE(client.net->paramsOf(kReceiptsBusiness).isEmpty());
     EXPECT_EQ(client.ui.messages.size(), 2);  // the two questions only
 }
 
 TEST_F(DeliveryReceipts, AFailedCallShowsTheQueryErrorAndNoReceiptMessage)
 {
-    client.net->on(kBusiness, 6, ScriptedTransport::errorText(u"E1234"_s));
-    client.net->on(kBusiness, 7, ScriptedTransport::dropped());
+    client.net->on(kReceiptsBusiness, 6, ScriptedTransport::errorText(u"E1234"_s));
+    client.net->on(kReceiptsBusiness, 7, ScriptedTransport::dropped());
     EXPECT_EQ(delivery::receivePart(client.context, &view, kPart, ReceiptView::Detail), ReceiptOutcome::Failed);
     EXPECT_EQ(delivery::receiveNote(client.context, &view, u"N-0001"_s), ReceiptOutcome::Failed);
     const QStringList shown = client.ui.texts();
     ASSERT_EQ(shown.size(), 4);
-    EXPECT_EQ(shown[1], kQueryError);
-    EXPECT_EQ(shown[3], kQueryError);
+    EXPECT_EQ(shown[1], kReceiptsQueryError);
+    EXPECT_EQ(shown[3], kReceiptsQueryError);
 }

@@ -18,7 +18,7 @@ QString id(const char16_t* code)
     return QString::fromUtf16(code);
 }
 
-Money money(const char* text)
+Money parsedMoney(const char* text)
 {
     return *Money::parse(QString::fromLatin1(text));
 }
@@ -80,7 +80,7 @@ TEST(OrderBandsText, SettlementStatus)
         {"0", "-1", "12.25", u"结算状态：已付订金12.25元"_s, kBlue},
     };
     for (const Row& r : rows) {
-        const StyledText s = settlementStatusText(QString::fromLatin1(r.payStats), money(r.ddtn), money(r.othr));
+        const StyledText s = settlementStatusText(QString::fromLatin1(r.payStats), parsedMoney(r.ddtn), parsedMoney(r.othr));
         EXPECT_EQ(s.text, r.text);
         EXPECT_EQ(s.color, r.colour) << s.text.toStdString();
     }

@@ -198,7 +198,8 @@ TEST_F(PurchaseListCommandsEndToEnd, OneSolutionIsAcceptedAndAnotherRefusedFromT
     EXPECT_EQ(oldRows, 2);
     EXPECT_EQ(shownOld, client.srv.scalar(u"SELECT LastLkID FROM OPOR WHERE DocEntry = ?"_s, {made}).toString());
     EXPECT_TRUE(client.ui.texts().isEmpty()) << client.ui.texts().join(u'|').toStdString();
-    QTest::qWait(250);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(form->tmr1->isActive()) << "a search again is waiting";
     EXPECT_EQ(counted, runs);
 }
 

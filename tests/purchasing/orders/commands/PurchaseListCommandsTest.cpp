@@ -142,8 +142,15 @@ protected:
     {
         return testsupport::waitFor([&] { return counts() == n && !form->pager->isLoading(); });
     }
-    // What happens after the event loop had its turn: the list's timer, deferred counts.
-    void settle() { QTest::qWait(250); }
+    // The event loop had its turn (deferred counts ran), and the list's search-again timer is not waiting.
+    void settle()
+    {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        if (form) {
+            EXPECT_FALSE(form->tmr1->isActive()) << "a search again is waiting";
+        }
+    }
 
     kq::TkqBand* order(const QString& id) const { return ordercards::card(form->grid, id); }
     kq::TkqBand* part(const QString& id) const { return ordercards::part(form->grid, id); }

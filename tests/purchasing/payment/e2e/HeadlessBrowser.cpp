@@ -38,10 +38,10 @@ HeadlessBrowser::~HeadlessBrowser()
         ::close(m_read);
     if (m_pid > 0) {
         ::kill(m_pid, SIGTERM);
-        for (int i = 0; i < 50; ++i) {
+        for (int i = 0; i < 500; ++i) {
             if (::waitpid(m_pid, nullptr, WNOHANG) == m_pid)
                 return;
-            QThread::msleep(100);
+            QThread::msleep(10);
         }
         ::kill(m_pid, SIGKILL);
         ::waitpid(m_pid, nullptr, 0);
@@ -122,7 +122,7 @@ bool HeadlessBrowser::open(const QString& url)
                 return !m_session.isEmpty();
             }
         }
-        QThread::msleep(200);
+        QThread::msleep(20);
     }
     m_error = u"the browser opened no page"_s;
     return false;
@@ -188,7 +188,7 @@ QString HeadlessBrowser::waitFor(const QString& expression, const QString& expec
             if (last == expected)
                 return last;
         }
-        QThread::msleep(150);
+        QThread::msleep(20);
     }
     return last;
 }
