@@ -70,10 +70,11 @@ TEST(DatabaseOutage, CallsAreAnsweredWithTheFailureTextWhileItIsDownAndServedAga
         // worker still holds a connection, but it is answered as a call either way.
         const testsupport::RawResult u = checkUpdate();
         ASSERT_TRUE(u.reply) << "an answer, not a broken connection: " << u.transportError.toStdString();
-        if (u.reply->isError())
+        if (u.reply->isError()) {
             EXPECT_EQ(u.reply->error->text, u"服务器处理失败，请稍后再试。"_s);
-        else if (!served(u))
+        } else if (!served(u)) {
             EXPECT_EQ(u.reply->result.record().text(u"Message"), u"服务器处理失败，请稍后再试。"_s);
+        }
     }
 
     // The database accepts connections again when the start returns. The connections the outage broke are found

@@ -24,7 +24,7 @@ struct RaceCall {
     rpc::Request request;
     QString module = QStringLiteral("/$Business");
     // A POST of a form to this path instead of a call (a payment page's confirmation); the answer's status only.
-    QString pagePath;
+    QString pagePath{};
 };
 
 std::vector<RawResult> raceCalls(const std::vector<RaceCall>& calls);
