@@ -182,22 +182,33 @@ protected:
 
 ServerFixture* QueryPlansTest::srv = nullptr;
 
+// The document lists as the client calls them: the open and the voided enquiries and orders.
+struct DocumentList {
+    const char* name;
+    testsupport::ListCalls calls;
+    bool voided;
+};
+const DocumentList kDocumentLists[] = {
+    {"enquiries",
+     {u"GetInquiryDocumentsNew"_s, {u"DocKind=0"_s, u"InqStats="_s, u"ResultDataset=1"_s}, u"IqryDocEntry"_s,
+      {u"IsCanLookPrice=1"_s}},
+     false},
+    {"voided enquiries",
+     {u"GetInquiryDocumentsNew"_s, {u"DocKind=1"_s, u"InqStats="_s, u"ResultDataset=1"_s}, u"IqryDocEntry"_s, {}},
+     true},
+    {"orders",
+     {u"GetPurchaseDocumentsNew"_s, {u"DocKind=0"_s, u"PchStats="_s, u"ResultDataset=1"_s}, u"PurchaseID"_s,
+      {u"DocKind=0"_s, u"PchStats="_s}},
+     false},
+    {"voided orders",
+     {u"GetPurchaseDocumentsNew"_s, {u"DocKind=1"_s, u"PchStats="_s, u"ResultDataset=1"_s}, u"PurchaseID"_s,
+      {u"DocKind=1"_s, u"PchStats="_s}},
+     true},
+};
+
 TEST_F(QueryPlansTest, EveryCallOfTheDocumentListsUsesItsIndexes)
 {
-    const std::pair<const char*, testsupport::ListCalls> lists[] = {
-        {"enquiries",
-         {u"GetInquiryDocumentsNew"_s, {u"DocKind=0"_s, u"InqStats="_s, u"ResultDataset=1"_s}, u"IqryDocEntry"_s,
-          {u"IsCanLookPrice=1"_s}}},
-        {"voided enquiries",
-         {u"GetInquiryDocumentsNew"_s, {u"DocKind=1"_s, u"InqStats="_s, u"ResultDataset=1"_s}, u"IqryDocEntry"_s, {}}},
-        {"orders",
-         {u"GetPurchaseDocumentsNew"_s, {u"DocKind=0"_s, u"PchStats="_s, u"ResultDataset=1"_s}, u"PurchaseID"_s,
-          {u"DocKind=0"_s, u"PchStats="_s}}},
-        {"voided orders",
-         {u"GetPurchaseDocumentsNew"_s, {u"DocKind=1"_s, u"PchStats="_s, u"ResultDataset=1"_s}, u"PurchaseID"_s,
-          {u"DocKind=1"_s, u"PchStats="_s}}},
-    };
-    for (const auto& [name, list] : lists) {
+    for (const auto& [name, list, voided] : kDocumentLists) {
         SCOPED_TRACE(name);
         qint64 count = 0;
         QStringList first, last;
@@ -219,15 +230,9 @@ TEST_F(QueryPlansTest, EveryCallOfTheDocumentListsUsesItsIndexes)
 // links' index of their document, not in statements of their own.
 TEST_F(QueryPlansTest, APagesPictureCountsComeWithItsRowsByTheIndexOfTheirDocument)
 {
-    const std::pair<const char*, testsupport::ListCalls> lists[] = {
-        {"enquiries",
-         {u"GetInquiryDocumentsNew"_s, {u"DocKind=0"_s, u"InqStats="_s, u"ResultDataset=1"_s}, u"IqryDocEntry"_s,
-          {u"IsCanLookPrice=1"_s}}},
-        {"orders",
-         {u"GetPurchaseDocumentsNew"_s, {u"DocKind=0"_s, u"PchStats="_s, u"ResultDataset=1"_s}, u"PurchaseID"_s,
-          {u"DocKind=0"_s, u"PchStats="_s}}},
-    };
-    for (const auto& [name, list] : lists) {
+    for (const auto& [name, list, voided] : kDocumentLists) {
+        if (voided)
+            continue;
         SCOPED_TRACE(name);
         const QStringList first = idsOf(getData(list.business, list.page(10, 10)));
         ASSERT_EQ(first.size(), 10);
