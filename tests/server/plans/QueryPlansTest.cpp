@@ -208,8 +208,10 @@ const DocumentList kDocumentLists[] = {
 
 TEST_F(QueryPlansTest, EveryCallOfTheDocumentListsUsesItsIndexes)
 {
-    for (const auto& [name, list, voided] : kDocumentLists) {
-        SCOPED_TRACE(name);
+    // Named apart, not bound: a lambda below uses the list.
+    for (const DocumentList& doc : kDocumentLists) {
+        SCOPED_TRACE(doc.name);
+        const testsupport::ListCalls& list = doc.calls;
         qint64 count = 0;
         QStringList first, last;
         const auto statements = statementsOf([&] {
@@ -230,10 +232,11 @@ TEST_F(QueryPlansTest, EveryCallOfTheDocumentListsUsesItsIndexes)
 // links' index of their document, not in statements of their own.
 TEST_F(QueryPlansTest, APagesPictureCountsComeWithItsRowsByTheIndexOfTheirDocument)
 {
-    for (const auto& [name, list, voided] : kDocumentLists) {
-        if (voided)
+    for (const DocumentList& doc : kDocumentLists) {
+        if (doc.voided)
             continue;
-        SCOPED_TRACE(name);
+        SCOPED_TRACE(doc.name);
+        const testsupport::ListCalls& list = doc.calls;
         const QStringList first = idsOf(getData(list.business, list.page(10, 10)));
         ASSERT_EQ(first.size(), 10);
         const auto statements = statementsOf([&] { getData(list.business, list.details(first)); });
