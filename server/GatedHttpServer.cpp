@@ -131,7 +131,9 @@ public:
         }
         if (!flush() || !is_writable())
             return -1;
-        return ::send(m_sock, ptr, size, MSG_NOSIGNAL);
+        const ssize_t n = ::send(m_sock, ptr, size, MSG_NOSIGNAL);
+        m_answered = m_answered || n > 0;
+        return n;
     }
 
     bool flush() const
@@ -145,6 +147,7 @@ public:
                 continue;
             if (n <= 0)
                 return false;
+            m_answered = true;
             sent += size_t(n);
         }
         m_pending.clear();
@@ -157,6 +160,8 @@ public:
 
     // Bytes read ahead that belong to the next request: the connection cannot go back to the gate then.
     bool hasBuffered() const { return m_off < m_size; }
+    // Some of an answer went out (a refusal of a request that failed half-way included).
+    bool answered() const { return m_answered; }
 
 private:
     bool pollFor(short events, int ms) const
@@ -173,6 +178,7 @@ private:
     size_t m_off = 0;
     size_t m_size = 0;
     mutable std::string m_pending;  // written, not sent yet
+    mutable bool m_answered = false;
 };
 
 } // namespace
@@ -417,11 +423,13 @@ void GatedHttpServer::serve(socket_t sock)
     bool closed = false;
     bool ok = process_request(stream, m_closing.load(), closed, nullptr);
     ok = stream.flush() && ok;
-    if (!ok || m_closing || svr_sock_ == INVALID_SOCKET) {
+    // A request refused half-way (a body over the cap) fails after its answer went out: that answer must still
+    // reach the client, so the close is the graceful one.
+    if (m_closing || svr_sock_ == INVALID_SOCKET || (!ok && !stream.answered())) {
         closeSocket(sock);
         return;
     }
-    if (closed || stream.hasBuffered()) {
+    if (!ok || closed || stream.hasBuffered()) {
         closeAfterAnswer(sock);
         return;
     }
