@@ -17,6 +17,13 @@ namespace kq {
 
 namespace {
 
+// A painted item's font: its own settings over its band's font (the application's when it has no band).
+QFont bandItemFont(const TkqBand* band, const std::optional<QFont>& own)
+{
+    const QFont inherited = band ? band->font() : QApplication::font();
+    return own ? own->resolve(inherited) : inherited;
+}
+
 void firePopup(QObject* sender, const ControlEvents& ev, QContextMenuEvent* e, QPoint pos)
 {
     if (ev.OnContextPopup)
@@ -197,9 +204,7 @@ void TkqDBLable::setBackground(bool transparent, const QColor& colour)
 
 QFont TkqDBLable::font() const
 {
-    const TkqBand* b = band();
-    const QFont inherited = b ? b->font() : QApplication::font();
-    return m_font ? m_font->resolve(inherited) : inherited;
+    return bandItemFont(band(), m_font);
 }
 
 void TkqDBLable::setFont(const QFont& font)
@@ -378,9 +383,7 @@ void TkqBandButton::setText(const QString& text)
 
 QFont TkqBandButton::font() const
 {
-    const TkqBand* b = band();
-    const QFont inherited = b ? b->font() : QApplication::font();
-    return m_font ? m_font->resolve(inherited) : inherited;
+    return bandItemFont(band(), m_font);
 }
 
 void TkqBandButton::setFont(const QFont& font)
