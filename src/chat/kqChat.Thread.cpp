@@ -255,13 +255,27 @@ RpcHooks ChatWorker::hooks()
     h.reconnect = [this] {
         // The dialog runs on the main thread; this thread waits for it, but never past a stop.
         auto done = std::make_shared<QSemaphore>(0);
-        emit reconnectNeeded(done);
+        handOver([this, done] { emit reconnectNeeded(done); });
         while (!done->tryAcquire(1, 100))
             if (m_flags.stop.load())
                 return;
     };
-    h.forcedOffline = [this] { emit forcedOffline(); };
+    h.forcedOffline = [this] { handOver([this] { emit forcedOffline(); }); };
     return h;
+}
+
+void ChatWorker::handOver(std::function<void()> emitOnMainThread)
+{
+    m_outbox.put(std::move(emitOnMainThread));
+    emit handedOver();
+}
+
+void ChatWorker::deliverHandedOver()
+{
+    // One at a time: a delivery that runs a modal loop (the reconnect dialog) lets the next wakes in, and those
+    // still deliver in the order found.
+    while (const std::optional<std::function<void()>> emitSignal = m_outbox.take())
+        (*emitSignal)();
 }
 
 void ChatWorker::begin()
@@ -303,9 +317,9 @@ void PollWorker::begin()
 {
     ChatWorker::begin();
     PollRound::Sinks sinks;
-    sinks.message = [this](const TMsgData& m) { emit messageArrived(m); };
-    sinks.notices = [this](const QList<TNoticeRow>& rows) { emit noticesArrived(rows); };
-    sinks.reminder = [this](const QString& text) { emit reminderArrived(text); };
+    sinks.message = [this](const TMsgData& m) { handOver([this, m] { emit messageArrived(m); }); };
+    sinks.notices = [this](const QList<TNoticeRow>& rows) { handOver([this, rows] { emit noticesArrived(rows); }); };
+    sinks.reminder = [this](const QString& text) { handOver([this, text] { emit reminderArrived(text); }); };
     m_round = std::make_unique<PollRound>(
         [this](const QString& business, const ParamText& params, rpc::Value& reply) {
             return m_rpc && m_rpc->CallBusiness(business, params, reply);
@@ -343,10 +357,12 @@ void UploadWorker::begin()
     connect(m_resume, &QTimer::timeout, this, &UploadWorker::drain);
 }
 
-void UploadWorker::upload(const TCallBackUpdateFile& request)
+void UploadWorker::upload(TCallBackUpdateFile request)
 {
-    m_queue.push_back(request);
-    drain();
+    m_inbox.put(std::move(request));
+    // By name: a call through a member pointer carries that pointer in an object of ours made here and read there,
+    // a value crossing the threads like any other.
+    QMetaObject::invokeMethod(this, "drain", Qt::QueuedConnection);
 }
 
 void UploadWorker::drain()
@@ -354,7 +370,11 @@ void UploadWorker::drain()
     if (m_busy)
         return;  // a request that came during the wait of another is served after it
     m_busy = true;
-    while (!m_queue.empty() && !m_flags.stop.load()) {
+    for (;;) {
+        while (std::optional<TCallBackUpdateFile> posted = m_inbox.take())
+            m_queue.push_back(std::move(*posted));
+        if (m_queue.empty() || m_flags.stop.load())
+            break;
         if (m_flags.pause.load()) {
             if (m_resume)
                 m_resume->start();
@@ -372,7 +392,7 @@ void UploadWorker::drain()
         }
         if (!result.Result && result.Error.isEmpty())
             result.Error = QStringLiteral("您的文件 ") + r.FileName + QStringLiteral(" 上传失败!");
-        emit uploaded(result);
+        handOver([this, result] { emit uploaded(result); });
     }
     m_busy = false;
     endIfStopped();
@@ -398,6 +418,8 @@ ChatThreads::ChatThreads(TdmRemoteAccess& session, QObject* parent)
     m_poll->moveToThread(m_pollThread);
     m_upload->moveToThread(m_uploadThread);
     connect(m_upload, &UploadWorker::uploaded, this, &ChatThreads::uploaded);
+    for (ChatWorker* w : {static_cast<ChatWorker*>(m_poll), static_cast<ChatWorker*>(m_upload)})
+        connect(w, &ChatWorker::handedOver, this, [w] { w->deliverHandedOver(); });
     for (QThread* t : {m_pollThread, m_uploadThread})
         connect(t, &QThread::finished, t, [t] { markEnded(t); }, Qt::DirectConnection);
 }
@@ -445,8 +467,8 @@ bool ChatThreads::stop()
     m_uploadFlags.stop.store(true);
     if (!m_started)
         return true;
-    QMetaObject::invokeMethod(m_poll, &ChatWorker::finish, Qt::QueuedConnection);
-    QMetaObject::invokeMethod(m_upload, &ChatWorker::finish, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(m_poll, "finish", Qt::QueuedConnection);  // by name, as in UploadWorker::upload
+    QMetaObject::invokeMethod(m_upload, "finish", Qt::QueuedConnection);
     const bool pollEnded = m_pollThread->wait(kStopWaitMs);
     const bool uploadEnded = m_uploadThread->wait(kStopWaitMs);
     if (pollEnded)
@@ -469,10 +491,10 @@ bool ChatThreads::running() const
 
 quint64 ChatThreads::postUpload(TCallBackUpdateFile request, QObject* requester, UploadCallback callback)
 {
-    request.RequestID = ++m_nextRequest;
-    m_requesters.insert(request.RequestID, Requester{requester, std::move(callback)});
-    QMetaObject::invokeMethod(m_upload, "upload", Qt::QueuedConnection, Q_ARG(TCallBackUpdateFile, request));
-    return request.RequestID;
+    const quint64 id = request.RequestID = ++m_nextRequest;
+    m_requesters.insert(id, Requester{requester, std::move(callback)});
+    m_upload->upload(std::move(request));
+    return id;
 }
 
 }  // namespace chat

@@ -3,9 +3,9 @@
 // order reminders; the upload thread uploads the files the conversation pages send, one at a time in the order
 // asked. Each has its own connection; every call carries the main session's key.
 //
-// Only the main thread touches widgets and tables: the workers hand copies of what they found to the main thread
-// through queued signals, and the reconnect dialog is asked for through a hand-off that also wakes when the thread
-// is stopped, so stopping never waits on a dialog. Stop, pause and the notice flag are atomics.
+// Only the main thread touches widgets and tables: the workers hand what they found to the main thread through a
+// queue of their own (Handoff), and the reconnect dialog is asked for through a hand-off that also wakes when the
+// thread is stopped, so stopping never waits on a dialog. Stop, pause and the notice flag are atomics.
 
 #include "chat/kqChat.Rpc.h"
 #include "chat/kqPanelGrid.kqPublic.h"
@@ -22,12 +22,42 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
 
 class QThread;
 class QTimer;
 class TdmRemoteAccess;
 
 namespace chat {
+
+// Values made on one thread and used on another. They cross through this mutex-guarded queue, and the queued call
+// that follows only wakes the receiver, which then takes them from here. A value carried inside the queued call
+// itself is ordered only by the lock of Qt's event queue, which ThreadSanitizer cannot see (Qt is not built with it),
+// so every use of such a value on the receiving side would look like a race; the mutex here it does see.
+template <class T>
+class Handoff {
+public:
+    void put(T value)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_items.push_back(std::move(value));
+    }
+    // The oldest value; none when the queue is empty.
+    std::optional<T> take()
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_items.empty())
+            return std::nullopt;
+        std::optional<T> first(std::move(m_items.front()));
+        m_items.pop_front();
+        return first;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::deque<T> m_items;
+};
 
 // The poll interval after one query: below 5 gives 5, above 30 gives 30, otherwise V + D (D = -1000 after a
 // successful query, +1 after a failed or skipped one). The bounds apply before the step, so a successful round
@@ -82,7 +112,13 @@ public:
     ChatWorker(TdmRemoteAccess& session, WorkerFlags& flags);
     ~ChatWorker() override;
 
+    // Called on the main thread when handedOver() woke it: emits there, in the order they were found, the signals
+    // that carry what this thread found. The signals below are emitted only so, on the main thread.
+    void deliverHandedOver();
+
 signals:
+    // Something waits in the hand-over queue (queued to the main thread; carries nothing itself).
+    void handedOver();
     // The session is logged out: the main thread shows the reconnect dialog, then releases `done`.
     void reconnectNeeded(std::shared_ptr<QSemaphore> done);
     void forcedOffline();
@@ -96,10 +132,16 @@ public slots:
 protected:
     RpcHooks hooks();
     void endIfStopped();
+    // Called on this worker's thread: `emitOnMainThread` runs on the main thread and emits a signal of this worker
+    // with the values it holds.
+    void handOver(std::function<void()> emitOnMainThread);
     TdmRemoteAccess& m_session;
     WorkerFlags& m_flags;
     std::unique_ptr<ChatRpc> m_rpc;
     bool m_busy = false;
+
+private:
+    Handoff<std::function<void()>> m_outbox;
 };
 
 class PollWorker final : public ChatWorker {
@@ -134,21 +176,22 @@ class UploadWorker final : public ChatWorker {
     Q_OBJECT
 public:
     using ChatWorker::ChatWorker;
-    // Requests waiting (the one in progress not counted).
-    int waiting() const { return int(m_queue.size()); }
+    // Called on the main thread; requests are served one at a time in the order they came, and held while the
+    // threads are paused.
+    void upload(TCallBackUpdateFile request);
 
 signals:
     void uploaded(const TUploadResult& result);
 
 public slots:
     void begin() override;
-    // Queued from the main thread; requests are served one at a time in the order they came, and held while the
-    // threads are paused.
-    void upload(const TCallBackUpdateFile& request);
+
+private slots:
+    void drain();
 
 private:
-    void drain();
-    std::deque<TCallBackUpdateFile> m_queue;
+    Handoff<TCallBackUpdateFile> m_inbox;   // posted by the main thread, not yet taken by this one
+    std::deque<TCallBackUpdateFile> m_queue;  // taken, waiting their turn (this thread only)
     QTimer* m_resume = nullptr;
 };
 
