@@ -3,6 +3,7 @@
 // combo box shows runs under Qt's model tester, which stops the test at the first broken promise of the model.
 
 #include "platform/core/LocalZone.h"
+#include "platform/core/Sanitizers.h"
 #include "platform/widgets/PlainLabels.h"
 
 #include <QAbstractItemModelTester>
@@ -16,6 +17,35 @@
 
 #include <cstdlib>
 #include <typeinfo>
+
+#if defined(ORVANE_THREAD_SANITIZER)
+#include <sched.h>
+
+#include <cstdarg>
+
+extern "C" int __interceptor_clone(int (*fn)(void*), void* stack, int flags, void* arg, int* parentTid, void* tls,
+                                   int* childTid);
+
+// QProcess starts its child with clone(CLONE_VM | CLONE_VFORK): the child borrows the parent's memory until it
+// execs. ThreadSanitizer's clone (clang 14's runtime) treats every clone as a fork, so the child's bookkeeping for
+// the new process lands in the parent's own, and the parent then stops on a failed check of the runtime, with the
+// exit status of a clean run: the rest of its tests never run, and the child it started (a server) is left behind.
+// Here such a clone becomes the plain fork the runtime knows, with a memory of its own and the parent not held
+// until the exec, which is how QProcess starts a child where the system has no process descriptors anyway.
+// Defined in this file because every test program links it (main); the runtime's clone gives way to it.
+extern "C" int clone(int (*fn)(void*), void* stack, int flags, void* arg, ...)
+{
+    va_list rest;
+    va_start(rest, arg);
+    int* parentTid = va_arg(rest, int*);
+    void* tls = va_arg(rest, void*);
+    int* childTid = va_arg(rest, int*);
+    va_end(rest);
+    if (flags & CLONE_VFORK)
+        flags &= ~(CLONE_VM | CLONE_VFORK);
+    return __interceptor_clone(fn, stack, flags, arg, parentTid, tls, childTid);
+}
+#endif
 
 namespace {
 
