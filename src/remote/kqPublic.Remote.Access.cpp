@@ -274,7 +274,9 @@ void TdmRemoteAccess::applyLoginReply(const rpc::Record& r, const QString& corpA
 void TdmRemoteAccess::Reconnect()
 {
     if (QThread::currentThread() != thread()) {
-        QMetaObject::invokeMethod(this, &TdmRemoteAccess::reconnectOnMainThread, Qt::BlockingQueuedConnection);
+        // By name: a member pointer would travel in an object made on this thread and read on the main one, which
+        // ThreadSanitizer cannot see ordered (the queue's lock is inside Qt).
+        QMetaObject::invokeMethod(this, "reconnectOnMainThread", Qt::BlockingQueuedConnection);
         return;
     }
     reconnectOnMainThread();

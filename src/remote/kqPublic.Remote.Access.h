@@ -179,7 +179,7 @@ private:
                          const QString& password);
     void showPlain(const QString& text);
     void showForcedOffline();
-    void reconnectOnMainThread();
+    Q_INVOKABLE void reconnectOnMainThread();
     IChatFacade* chat() const;
 
     AppContext& m_context;
