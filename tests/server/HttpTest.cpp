@@ -279,3 +279,29 @@ TEST(ServerProgram, StartsAnswersALoginAndStops)
     EXPECT_EQ(proc.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(proc.exitCode(), 0);
 }
+
+TEST(ServerProgram, AStopSignalDuringStartUpStillStopsIt)
+{
+    // Signalled at once, while it seeds the demo data (seconds of password hashing): it ends by itself, cleanly
+    // when the signal came after its handling was set up, and is never left running without its parent.
+    QTemporaryDir dir;
+    int port = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        port = probe.serverPort();
+    }
+    QProcess proc;
+    proc.setProgram(QStringLiteral(ORVANE_BINARY_DIR "/qfl-server"));
+    proc.setArguments({u"--db"_s, dir.filePath(u"demo.db"_s), u"--port"_s, QString::number(port), u"--demo"_s,
+                       u"--quiet"_s});
+    proc.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    proc.start();
+    ASSERT_TRUE(proc.waitForStarted(testsupport::scaledMs(10000)));
+    ::kill(pid_t(proc.processId()), SIGTERM);
+    ASSERT_TRUE(proc.waitForFinished(testsupport::scaledMs(30000))) << "still running after a stop signal";
+    if (proc.exitStatus() == QProcess::NormalExit)
+        EXPECT_EQ(proc.exitCode(), 0);
+    else
+        EXPECT_EQ(proc.error(), QProcess::Crashed);
+}
