@@ -22,6 +22,58 @@ kq::LabelSpec& CardLook::label(kq::TkqBandTemplate& t, QRect r, const QString& k
     return l;
 }
 
+kq::LabelSpec& CardLook::centred(kq::TkqBandTemplate& t, QRect r, const QString& key) const
+{
+    kq::LabelSpec& l = label(t, r, key);
+    l.Alignment = Qt::AlignCenter;
+    return l;
+}
+
+kq::LabelSpec& CardLook::caption(kq::TkqBandTemplate& t, QRect r, const QString& text, const QString& key) const
+{
+    kq::LabelSpec& l = label(t, r, key);
+    l.caption = text;
+    return l;
+}
+
+kq::LabelSpec& CardLook::field(kq::TkqBandTemplate& t, QRect r, const QString& fieldName, const QString& fieldCaption,
+                               const QString& key) const
+{
+    kq::LabelSpec& l = label(t, r, key);
+    l.kqFieldName = fieldName;
+    l.FieldCaption = fieldCaption;
+    return l;
+}
+
+kq::LabelSpec& CardLook::link(kq::TkqBandTemplate& t, QRect r, const QString& key, const QString& text) const
+{
+    kq::LabelSpec& l = caption(t, r, text, key);
+    l.FontColor = cardstyle::linkBlue;
+    l.Cursor = Qt::PointingHandCursor;
+    return l;
+}
+
+kq::LabelSpec& CardLook::summary(kq::TkqBandTemplate& t, QRect r, const QString& key, const QString& fieldCaption,
+                                 kq::TsumType type, const QString& sumField) const
+{
+    kq::LabelSpec& l = field(t, r, {}, fieldCaption, key);
+    l.sumUsed = true;
+    l.sumType = type;
+    l.sumSubField = sumField;
+    return l;
+}
+
+kq::LabelSpec& CardLook::header(kq::TkqBandTemplate& t, QRect r, const QString& text, const QColor& background,
+                                const QString& key) const
+{
+    kq::LabelSpec& l = caption(t, r, text, key);
+    l.Transparent = false;
+    l.Color = background;
+    l.FontColor = cardstyle::headerInk;
+    l.Alignment = Qt::AlignCenter;
+    return l;
+}
+
 kq::ButtonSpec& CardLook::button(kq::TkqBandTemplate& t, QRect r, const QString& caption, const QString& key) const
 {
     kq::ButtonSpec& b = t.addButton(r, caption);
