@@ -449,9 +449,8 @@ void TFrmAccessoriesEnquiry::onPartLabel(TkqDBLable* l, TkqBand* b)
             l->setText(*link);
     } else if (key == tag::Config) {
         QList<ConfigRow> rows;
-        for (int r = 0; r < kbmtblConfig->recordCount(); ++r)
-            if (kbmtblConfig->value(r, u"DocEntry").toString() == b->UserData1)
-                rows.append({kbmtblConfig->value(r, u"Name").toString(), kbmtblConfig->value(r, u"CfgValue").toString()});
+        for (int r : bandcontrols::rowsWithKey(kbmtblConfig, QStringLiteral("DocEntry"), b->UserData1))
+            rows.append({kbmtblConfig->value(r, u"Name").toString(), kbmtblConfig->value(r, u"CfgValue").toString()});
         const ConfigText c = configText(rows, text(t, u"Remark"), b->UserData5);
         l->setText(ui::displayText(c.shown));
         l->setToolTip(ui::displayText(c.hint));
@@ -555,12 +554,8 @@ bool TFrmAccessoriesEnquiry::hasEffectiveQuote(const QString& enquiryId) const
 // The picture count of a document, or -1 when it has no row (the icon stays hidden then).
 int TFrmAccessoriesEnquiry::pictureCount(MemTable* counts, const QString& docId, const QString& field) const
 {
-    if (!counts->active())
-        return -1;
-    for (int r = 0; r < counts->recordCount(); ++r)
-        if (counts->value(r, u"DocID").toString() == docId)
-            return counts->value(r, field).toInt();
-    return -1;
+    const QList<int> rows = bandcontrols::rowsWithKey(counts, QStringLiteral("DocID"), docId);
+    return rows.isEmpty() ? -1 : counts->value(rows.first(), field).toInt();
 }
 
 void TFrmAccessoriesEnquiry::showStatusDiagram(const QString& inqStats, const QString& caption)

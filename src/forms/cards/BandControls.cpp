@@ -3,6 +3,9 @@
 #include "controls/panelgrid/kqPanelGrid.Template.h"
 #include "platform/core/MemTable.h"
 
+#include <QHash>
+#include <QSet>
+
 namespace bandcontrols {
 
 QFont CardLook::cardFont(bool bold, bool underline) const
@@ -95,6 +98,57 @@ kq::ImageSpec& image(kq::TkqBandTemplate& t, QRect r, const QString& key, const 
 QString text(MemTable* t, const char16_t* field)
 {
     return t->fieldByName(QStringView(field)).asString();
+}
+
+namespace {
+
+struct KeyIndex {
+    QHash<QString, QList<int>> rows;
+};
+
+// Indexes by table and key field; a table drops its indexes when anything in it changes and when it goes.
+QHash<MemTable*, QHash<QString, KeyIndex>>& indexes()
+{
+    static QHash<MemTable*, QHash<QString, KeyIndex>> all;
+    return all;
+}
+
+void watch(MemTable* table)
+{
+    static QSet<MemTable*> watched;
+    if (watched.contains(table))
+        return;
+    watched.insert(table);
+    const auto drop = [table] { indexes().remove(table); };
+    QObject::connect(table, &MemTable::activeChanged, table, drop);
+    QObject::connect(table, &MemTable::structureChanged, table, drop);
+    QObject::connect(table, &MemTable::rowsReset, table, drop);
+    QObject::connect(table, &MemTable::rowChanged, table, drop);
+    QObject::connect(table, &MemTable::fieldChanged, table, drop);
+    QObject::connect(table, &QObject::destroyed, [table] {
+        indexes().remove(table);
+        watched.remove(table);
+    });
+}
+
+}  // namespace
+
+QList<int> rowsWithKey(MemTable* table, const QString& keyField, const QString& key)
+{
+    if (!table || !table->active())
+        return {};
+    watch(table);
+    QHash<QString, KeyIndex>& byField = indexes()[table];
+    auto it = byField.find(keyField);
+    if (it == byField.end()) {
+        KeyIndex index;
+        const int column = table->fieldIndex(keyField);
+        if (column >= 0)
+            for (int r = 0; r < table->recordCount(); ++r)
+                index.rows[table->cell(r, column).toString()].append(r);
+        it = byField.insert(keyField, std::move(index));
+    }
+    return it->rows.value(key);
 }
 
 }  // namespace bandcontrols

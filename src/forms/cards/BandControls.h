@@ -59,4 +59,9 @@ kq::ImageSpec& image(kq::TkqBandTemplate& t, QRect r, const QString& key, const 
 // A field of the table's current record as text.
 QString text(MemTable* t, const char16_t* field);
 
+// The shown rows (0-based) of `table` whose `keyField` reads `key`, in the table's order. Cards look up their rows in
+// a page's side tables (configuration values, picture counts, remarks): scanning a table for every card made a page
+// cost its cards times its rows. The rows are read once per table and field and kept until the table changes.
+QList<int> rowsWithKey(MemTable* table, const QString& keyField, const QString& key);
+
 }  // namespace bandcontrols
