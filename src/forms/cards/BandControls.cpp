@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <string>
+
 namespace bandcontrols {
 
 QFont CardLook::cardFont(bool bold, bool underline) const
@@ -95,50 +97,66 @@ kq::ImageSpec& image(kq::TkqBandTemplate& t, QRect r, const QString& key, const 
     return i;
 }
 
-QString text(MemTable* t, const char16_t* field)
-{
-    return t->fieldByName(QStringView(field)).asString();
-}
-
 namespace {
 
 struct KeyIndex {
     QHash<QString, QList<int>> rows;
 };
 
-// Indexes by table and key field; a table drops its indexes when anything in it changes and when it goes.
-QHash<MemTable*, QHash<QString, KeyIndex>>& indexes()
+// What the cards keep of a table between lookups: the columns of the field names asked for, and row indexes by key
+// field. The columns go when the table's fields may have changed; the row indexes when anything in it changes.
+struct Kept {
+    QHash<QString, int> columns;
+    QHash<QString, KeyIndex> byKey;
+};
+
+QHash<MemTable*, Kept>& kept()
 {
-    static QHash<MemTable*, QHash<QString, KeyIndex>> all;
+    static QHash<MemTable*, Kept> all;
     return all;
 }
 
-void watch(MemTable* table)
+Kept& keptFor(MemTable* table)
 {
     static QSet<MemTable*> watched;
-    if (watched.contains(table))
-        return;
-    watched.insert(table);
-    const auto drop = [table] { indexes().remove(table); };
-    QObject::connect(table, &MemTable::activeChanged, table, drop);
-    QObject::connect(table, &MemTable::structureChanged, table, drop);
-    QObject::connect(table, &MemTable::rowsReset, table, drop);
-    QObject::connect(table, &MemTable::rowChanged, table, drop);
-    QObject::connect(table, &MemTable::fieldChanged, table, drop);
-    QObject::connect(table, &QObject::destroyed, [table] {
-        indexes().remove(table);
-        watched.remove(table);
-    });
+    if (!watched.contains(table)) {
+        watched.insert(table);
+        const auto dropAll = [table] { kept().remove(table); };
+        const auto dropRows = [table] {
+            if (auto it = kept().find(table); it != kept().end())
+                it->byKey.clear();
+        };
+        QObject::connect(table, &MemTable::activeChanged, table, dropAll);
+        QObject::connect(table, &MemTable::structureChanged, table, dropAll);
+        QObject::connect(table, &MemTable::rowsReset, table, dropRows);
+        QObject::connect(table, &MemTable::rowChanged, table, dropRows);
+        QObject::connect(table, &MemTable::fieldChanged, table, dropRows);
+        QObject::connect(table, &QObject::destroyed, [table] {
+            kept().remove(table);
+            watched.remove(table);
+        });
+    }
+    return kept()[table];
 }
 
 }  // namespace
+
+QString text(MemTable* t, const char16_t* field)
+{
+    // A card reads a dozen fields of its record by name; finding a column by name compares it with every field.
+    const QString name = QString::fromRawData(reinterpret_cast<const QChar*>(field), int(std::char_traits<char16_t>::length(field)));
+    Kept& k = keptFor(t);
+    auto it = k.columns.constFind(name);
+    if (it == k.columns.constEnd())
+        it = k.columns.insert(QString(name.constData(), name.size()), t->fieldIndex(name));
+    return t->field(*it).asString();
+}
 
 QList<int> rowsWithKey(MemTable* table, const QString& keyField, const QString& key)
 {
     if (!table || !table->active())
         return {};
-    watch(table);
-    QHash<QString, KeyIndex>& byField = indexes()[table];
+    QHash<QString, KeyIndex>& byField = keptFor(table).byKey;
     auto it = byField.find(keyField);
     if (it == byField.end()) {
         KeyIndex index;
