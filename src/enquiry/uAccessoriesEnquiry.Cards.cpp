@@ -22,12 +22,6 @@ namespace {
 
 constexpr int kEnquiryWidth = 1000;
 constexpr int kPartWidth = 610;
-const QColor kCard(234, 239, 246);
-const QColor kCardBorder(196, 208, 226);
-const QColor kAccent(66, 123, 189);
-const QColor kHeaderGrey(243, 244, 243);
-const QColor kLineGrey(222, 228, 236);
-const QColor kInk(51, 51, 51);
 
 // Tags of the controls the append events look for.
 namespace tag {
@@ -44,35 +38,6 @@ const QString Owner = QStringLiteral("KQOwnName"), Dai = QStringLiteral("Dai"), 
 
 using bandcontrols::image;
 using bandcontrols::text;
-
-bandcontrols::CardLook look()
-{
-    return {formFont(12), kInk, kAccent};
-}
-
-QFont cardFont(bool bold = false)
-{
-    return look().cardFont(bold);
-}
-
-LabelSpec& tagged(TkqBandTemplate& t, QRect r, const QString& key, const QString& field = {})
-{
-    LabelSpec& l = look().label(t, r, key);
-    l.kqFieldName = field;
-    return l;
-}
-
-LabelSpec& label(TkqBandTemplate& t, QRect r, const QString& field = {}, const QString& caption = {})
-{
-    LabelSpec& l = tagged(t, r, {}, field);
-    l.FieldCaption = caption;
-    return l;
-}
-
-ButtonSpec& button(TkqBandTemplate& t, QRect r, const QString& caption, const QString& key)
-{
-    return look().button(t, r, caption, key);
-}
 
 QDateTime date(MemTable* t, const char16_t* field)
 {
@@ -91,6 +56,7 @@ void applyStyled(TkqDBLable* l, const StyledText& s)
 void TFrmAccessoriesEnquiry::setUpTemplates()
 {
     grid->OnAppenBandWithOutItems = [this](TkqBand* b) { onAppendBand(b); };
+    const bandcontrols::CardLook card{formFont(cardstyle::fontPixels)};
 
     // ---- the enquiry band ----
     TkqBandTemplate& e = grid->gFirstBand();
@@ -101,56 +67,56 @@ void TFrmAccessoriesEnquiry::setUpTemplates()
     e.Width = kEnquiryWidth;
     e.Height = 120;
     e.spacing = 15;
-    e.style.Color = kCard;
-    e.DEFAULTCOLOR = kCard;
+    e.style.Color = cardstyle::cardBack;
+    e.DEFAULTCOLOR = cardstyle::cardBack;
     e.style.BorderLine = blLeft | blTop | blRight | blBottom;
-    e.style.BorderColor = kCardBorder;
+    e.style.BorderColor = cardstyle::cardBorder;
     e.style.HeadLine1 = true;
     e.style.HeadLineHeight1 = 5;
-    e.style.HeadLineColor1 = kAccent;
+    e.style.HeadLineColor1 = cardstyle::accent;
     e.ShowTreeBtn = true;
-    e.TreeBtnColor = kAccent;
+    e.TreeBtnColor = cardstyle::accent;
     e.ClickPanelHeight = 30;
     e.ClickPanelColor = QColor(250, 251, 253);
 
-    label(e, QRect(30, 15, 66, 20), {}, {}).caption = QStringLiteral("车辆称呼：");
-    LabelSpec& owner = tagged(e, QRect(96, 15, 170, 20), tag::Owner);
-    owner.Font = cardFont(true);
-    owner.FontColor = enquirycards::kRed;
-    LabelSpec& dai = tagged(e, QRect(268, 15, 16, 20), tag::Dai);
+    card.caption(e, QRect(30, 15, 66, 20), QStringLiteral("车辆称呼："));
+    LabelSpec& owner = card.label(e, QRect(96, 15, 170, 20), tag::Owner);
+    owner.Font = card.cardFont(true);
+    owner.FontColor = cardstyle::warningRed;
+    LabelSpec& dai = card.label(e, QRect(268, 15, 16, 20), tag::Dai);
     dai.caption = QStringLiteral("代");
-    dai.Font = cardFont(true);
-    dai.FontColor = enquirycards::kRed;
+    dai.Font = card.cardFont(true);
+    dai.FontColor = cardstyle::warningRed;
     dai.Hint = QStringLiteral("平台代录入");
-    label(e, QRect(292, 15, 190, 20), QStringLiteral("DocNum"), QStringLiteral("询价单号："));
-    label(e, QRect(486, 15, 150, 20), QStringLiteral("CreManName"), QStringLiteral("录入人员："));
-    tagged(e, QRect(640, 15, 190, 20), tag::Entered);
-    LabelSpec& status = tagged(e, QRect(834, 15, 160, 20), tag::Status);
+    card.field(e, QRect(292, 15, 190, 20), QStringLiteral("DocNum"), QStringLiteral("询价单号："));
+    card.field(e, QRect(486, 15, 150, 20), QStringLiteral("CreManName"), QStringLiteral("录入人员："));
+    card.label(e, QRect(640, 15, 190, 20), tag::Entered);
+    LabelSpec& status = card.label(e, QRect(834, 15, 160, 20), tag::Status);
     status.Cursor = Qt::PointingHandCursor;
-    status.Font = cardFont(true);
+    status.Font = card.cardFont(true);
     status.events.OnClick = [this](QObject* w) {
         auto* l = static_cast<TkqDBLable*>(w);
         if (FDocKind == enquirylist::kOwnList && l->band())
             showStatusDiagram(l->band()->UserData5, QStringLiteral("询价单状态"));
     };
 
-    LabelSpec& car = tagged(e, QRect(30, 39, 300, 20), tag::CarType);
-    car.FontColor = kInk;
-    LabelSpec& corrected = tagged(e, QRect(334, 40, 30, 17), tag::Corrected);
+    LabelSpec& car = card.label(e, QRect(30, 39, 300, 20), tag::CarType);
+    car.FontColor = cardstyle::ink;
+    LabelSpec& corrected = card.label(e, QRect(334, 40, 30, 17), tag::Corrected);
     corrected.caption = QStringLiteral("校正");
     corrected.Transparent = false;
-    corrected.Color = enquirycards::kRed;
+    corrected.Color = cardstyle::warningRed;
     corrected.FontColor = Qt::white;
     corrected.Alignment = Qt::AlignCenter;
     corrected.Hint = QStringLiteral("此单车型信息录入有误，平台已校正");
-    label(e, QRect(372, 39, 210, 20), QStringLiteral("VIN"), QStringLiteral("车架号码："));
-    LabelSpec& count = label(e, QRect(586, 39, 90, 20), {}, QStringLiteral("项目数量："));
+    card.field(e, QRect(372, 39, 210, 20), QStringLiteral("VIN"), QStringLiteral("车架号码："));
+    LabelSpec& count = card.field(e, QRect(586, 39, 90, 20), {}, QStringLiteral("项目数量："));
     count.sumUsed = true;
     count.sumType = kqCount;
-    tagged(e, QRect(680, 39, 200, 20), tag::QuoteDate);
+    card.label(e, QRect(680, 39, 200, 20), tag::QuoteDate);
     image(e, QRect(884, 41, 16, 16), tag::BillType);
     image(e, QRect(904, 41, 16, 16), tag::ImgNum, pictureIcon());
-    LabelSpec& whole = tagged(e, QRect(926, 39, 64, 20), tag::WholeLink);
+    LabelSpec& whole = card.label(e, QRect(926, 39, 64, 20), tag::WholeLink);
     whole.caption = QStringLiteral("整单咨询：");
     image(e, QRect(978, 41, 16, 16), tag::WholeLink, chatIcon());
 
@@ -161,9 +127,9 @@ void TFrmAccessoriesEnquiry::setUpTemplates()
                                 QStringLiteral("添加配件"),     QStringLiteral("提交询价单"),   QStringLiteral("解决方案"),
                                 QStringLiteral("复制询价单"),   QStringLiteral("批量采购"),     QStringLiteral("打印询价单")};
     for (int i = 0; i < 9; ++i)
-        button(e, QRect(28, 66, buttons[i].second, 24), captions[i], QString::fromLatin1(buttons[i].first));
-    button(e, QRect(kEnquiryWidth - 88, 66, 80, 24), QStringLiteral("作废询价单"), QStringLiteral("CloseDoc")).FontColor =
-        enquirycards::kRed;
+        card.button(e, QRect(28, 66, buttons[i].second, 24), captions[i], QString::fromLatin1(buttons[i].first));
+    card.button(e, QRect(kEnquiryWidth - 88, 66, 80, 24), QStringLiteral("作废询价单"), QStringLiteral("CloseDoc")).FontColor =
+        cardstyle::warningRed;
 
     // Column headers on the card's bottom row, over the part and quotation columns.
     const std::pair<const char*, QRect> headers[] = {
@@ -171,14 +137,8 @@ void TFrmAccessoriesEnquiry::setUpTemplates()
         {"功能配置及配件描述", QRect(363, 100, 128, 20)}, {"配件状态", QRect(491, 100, 62, 20)},
         {"操作", QRect(553, 100, 62, 20)},        {"供应商名称(工号)", QRect(615, 100, 200, 20)},
         {"供应商报价", QRect(815, 100, 184, 20)}};
-    for (const auto& h : headers) {
-        LabelSpec& l = label(e, h.second);
-        l.caption = QString::fromUtf8(h.first);
-        l.Transparent = false;
-        l.Color = kHeaderGrey;
-        l.FontColor = QColor(96, 104, 115);
-        l.Alignment = Qt::AlignCenter;
-    }
+    for (const auto& h : headers)
+        card.header(e, h.second, QString::fromUtf8(h.first), cardstyle::headerGreyWarm);
     e.OnAppenLabel = [this](TkqDBLable* l, TkqBand* b) { onEnquiryLabel(l, b); };
     e.OnAppenBtn = [this](TkqBandButton* b) { onEnquiryButton(b); };
     e.OnAppenImg = [this](TkqImage* i) { onEnquiryImage(i); };
@@ -196,47 +156,47 @@ void TFrmAccessoriesEnquiry::setUpTemplates()
     p.Height = 65;
     p.style.Color = Qt::white;
     p.style.BorderLine = blLeft | blRight | blBottom;
-    p.style.BorderColor = kLineGrey;
+    p.style.BorderColor = cardstyle::lineGrey;
     p.AutoHeightWihtSub = true;
     p.NextLineOnSubIsEmpty = true;
     p.ShowSubBandOnFilter = true;
 
     image(p, QRect(6, 7, 16, 16), tag::CstQlt);
-    LabelSpec& name = tagged(p, QRect(26, 5, 170, 20), tag::PartName, QStringLiteral("PartName"));
-    name.Font = cardFont(true);
+    LabelSpec& name = card.field(p, QRect(26, 5, 170, 20), QStringLiteral("PartName"), {}, tag::PartName);
+    name.Font = card.cardFont(true);
     image(p, QRect(200, 7, 16, 16), tag::ImgNum, pictureIcon());
-    LabelSpec& serial = label(p, QRect(26, 30, 29, 16), QStringLiteral("SerialNo"));
+    LabelSpec& serial = card.field(p, QRect(26, 30, 29, 16), QStringLiteral("SerialNo"));
     serial.Transparent = false;
-    serial.Color = enquirycards::kRed;
+    serial.Color = cardstyle::warningRed;
     serial.FontColor = Qt::white;
     serial.Alignment = Qt::AlignCenter;
-    LabelSpec& link = tagged(p, QRect(60, 30, 80, 16), tag::LastKind);
-    link.Font = cardFont(true);
-    link.FontColor = enquirycards::kStatusBlue;
-    LabelSpec& partNo = label(p, QRect(229, 5, 125, 54), QStringLiteral("CstPartNO"));
-    partNo.FontColor = enquirycards::kPurple;
+    LabelSpec& link = card.label(p, QRect(60, 30, 80, 16), tag::LastKind);
+    link.Font = card.cardFont(true);
+    link.FontColor = cardstyle::linkBlue;
+    LabelSpec& partNo = card.field(p, QRect(229, 5, 125, 54), QStringLiteral("CstPartNO"));
+    partNo.FontColor = cardstyle::purple;
     partNo.WordWrap = true;
     partNo.Alignment = Qt::AlignLeft | Qt::AlignTop;
-    tagged(p, QRect(0, 0, 1, 1), tag::PartNo).Visible = false;
-    LabelSpec& config = tagged(p, QRect(362, 5, 120, 54), tag::Config);
-    config.FontColor = enquirycards::kRed;
+    card.label(p, QRect(0, 0, 1, 1), tag::PartNo).Visible = false;
+    LabelSpec& config = card.label(p, QRect(362, 5, 120, 54), tag::Config);
+    config.FontColor = cardstyle::warningRed;
     config.WordWrap = true;
     config.Alignment = Qt::AlignLeft | Qt::AlignTop;
-    LabelSpec& partStatus = tagged(p, QRect(490, 5, 54, 20), tag::Status);
+    LabelSpec& partStatus = card.label(p, QRect(490, 5, 54, 20), tag::Status);
     partStatus.Cursor = Qt::PointingHandCursor;
-    partStatus.FontColor = enquirycards::kStatusBlue;
+    partStatus.FontColor = cardstyle::linkBlue;
     partStatus.Alignment = Qt::AlignCenter;
     partStatus.events.OnClick = [this](QObject* w) {
         auto* l = static_cast<TkqDBLable*>(w);
         if (l->band())
             showStatusDiagram(l->band()->UserData5, QStringLiteral("询价配件状态"));
     };
-    LabelSpec& reason = tagged(p, QRect(625, 5, 360, 20), tag::Reason, QStringLiteral("BrkReson"));
+    LabelSpec& reason = card.field(p, QRect(625, 5, 360, 20), QStringLiteral("BrkReson"), {}, tag::Reason);
     reason.FieldCaption = QStringLiteral("无法报价原因：");
-    reason.FontColor = enquirycards::kRed;
-    button(p, QRect(551, 3, 56, 18), QStringLiteral("删除配件"), QStringLiteral("PartDel")).FontColor = enquirycards::kRed;
-    button(p, QRect(551, 23, 56, 18), QStringLiteral("配件详情"), QStringLiteral("PartDetail"));
-    button(p, QRect(551, 43, 56, 18), QStringLiteral("图片管理"), QStringLiteral("PartImg"));
+    reason.FontColor = cardstyle::warningRed;
+    card.button(p, QRect(551, 3, 56, 18), QStringLiteral("删除配件"), QStringLiteral("PartDel")).FontColor = cardstyle::warningRed;
+    card.button(p, QRect(551, 23, 56, 18), QStringLiteral("配件详情"), QStringLiteral("PartDetail"));
+    card.button(p, QRect(551, 43, 56, 18), QStringLiteral("图片管理"), QStringLiteral("PartImg"));
     for (int x : {223, 357, 485, 547})
         p.addLine(x);
     p.OnAppenLabel = [this](TkqDBLable* l, TkqBand* b) { onPartLabel(l, b); };
@@ -256,18 +216,18 @@ void TFrmAccessoriesEnquiry::setUpTemplates()
     q.Height = 31;
     q.style.Color = Qt::white;
     q.style.BorderLine = blRight | blBottom;
-    q.style.BorderColor = kLineGrey;
+    q.style.BorderColor = cardstyle::lineGrey;
     image(q, QRect(8, 7, 16, 16), tag::PrcLink, chatIcon());
-    tagged(q, QRect(31, 5, 165, 20), tag::Supplier);
-    LabelSpec& price = tagged(q, QRect(198, 5, 78, 20), tag::Price);
+    card.label(q, QRect(31, 5, 165, 20), tag::Supplier);
+    LabelSpec& price = card.label(q, QRect(198, 5, 78, 20), tag::Price);
     price.Alignment = Qt::AlignRight | Qt::AlignVCenter;
-    price.FontColor = QColor(200, 40, 40);
-    price.Font = cardFont(true);
+    price.FontColor = cardstyle::priceRed;
+    price.Font = card.cardFont(true);
     image(q, QRect(282, 7, 16, 16), tag::Quality);
     image(q, QRect(300, 7, 16, 16), tag::OdStat, orderPeriodIcon());
-    tagged(q, QRect(0, 0, 1, 1), tag::SDocNum).Visible = false;
+    card.label(q, QRect(0, 0, 1, 1), tag::SDocNum).Visible = false;
     image(q, QRect(300, 7, 16, 16), tag::Bak, remarkIcon());
-    button(q, QRect(kEnquiryWidth - kPartWidth - 76, 4, 72, 22), QStringLiteral("加入购物车"), QStringLiteral("ShorCart"));
+    card.button(q, QRect(kEnquiryWidth - kPartWidth - 76, 4, 72, 22), QStringLiteral("加入购物车"), QStringLiteral("ShorCart"));
     q.OnAppenLabel = [this](TkqDBLable* l, TkqBand* b) { onPriceLabel(l, b); };
     q.OnAppenBtn = [this](TkqBandButton* b) { onPriceButton(b); };
     q.OnAppenImg = [this](TkqImage* i) { onPriceImage(i); };
@@ -489,9 +449,8 @@ void TFrmAccessoriesEnquiry::onPartLabel(TkqDBLable* l, TkqBand* b)
             l->setText(*link);
     } else if (key == tag::Config) {
         QList<ConfigRow> rows;
-        for (int r = 0; r < kbmtblConfig->recordCount(); ++r)
-            if (kbmtblConfig->value(r, u"DocEntry").toString() == b->UserData1)
-                rows.append({kbmtblConfig->value(r, u"Name").toString(), kbmtblConfig->value(r, u"CfgValue").toString()});
+        for (int r : bandcontrols::rowsWithKey(kbmtblConfig, QStringLiteral("DocEntry"), b->UserData1))
+            rows.append({kbmtblConfig->value(r, u"Name").toString(), kbmtblConfig->value(r, u"CfgValue").toString()});
         const ConfigText c = configText(rows, text(t, u"Remark"), b->UserData5);
         l->setText(ui::displayText(c.shown));
         l->setToolTip(ui::displayText(c.hint));
@@ -595,12 +554,8 @@ bool TFrmAccessoriesEnquiry::hasEffectiveQuote(const QString& enquiryId) const
 // The picture count of a document, or -1 when it has no row (the icon stays hidden then).
 int TFrmAccessoriesEnquiry::pictureCount(MemTable* counts, const QString& docId, const QString& field) const
 {
-    if (!counts->active())
-        return -1;
-    for (int r = 0; r < counts->recordCount(); ++r)
-        if (counts->value(r, u"DocID").toString() == docId)
-            return counts->value(r, field).toInt();
-    return -1;
+    const QList<int> rows = bandcontrols::rowsWithKey(counts, QStringLiteral("DocID"), docId);
+    return rows.isEmpty() ? -1 : counts->value(rows.first(), field).toInt();
 }
 
 void TFrmAccessoriesEnquiry::showStatusDiagram(const QString& inqStats, const QString& caption)

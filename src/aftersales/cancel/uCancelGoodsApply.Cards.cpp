@@ -7,6 +7,7 @@
 #include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
 #include "forms/ContractTable.h"
 #include "forms/FormRegistry.h"
+#include "forms/cards/BandControls.h"
 #include "forms/cards/EnquiryCardIcons.h"
 #include "forms/cards/EnquiryCardText.h"
 #include "forms/contracts/CarModels.h"
@@ -24,15 +25,7 @@ using namespace kq;
 namespace {
 
 constexpr int kBandWidth = 967;
-const QColor kBack(255, 255, 255);
-const QColor kStrip(234, 239, 246);
-const QColor kBorder(196, 208, 226);
-const QColor kAccent(66, 123, 189);
-const QColor kInk(51, 51, 51);
 const QColor kLink(30, 99, 196);
-const QColor kHeaderGrey(236, 239, 243);
-const QColor kHeaderInk(96, 104, 115);
-const QColor kPriceRed(200, 40, 40);
 
 namespace tag {
 const QString Strip = QStringLiteral("Strip");
@@ -64,35 +57,13 @@ struct Column {
 constexpr Column kPartCol{0, 230}, kNumCol{230, 60}, kPriceCol{290, 90}, kAmountCol{380, 90}, kAppliedCol{470, 72},
     kNowCol{542, 72}, kReasonCol{614, 180}, kRemarkCol{794, kBandWidth - 794};
 
-QFont bandFont(bool bold = false, bool underline = false)
+// Where a cell of the part row lies: its column, inset by the column's padding.
+QRect cellRect(Column c, int top, int height)
 {
-    QFont f = formFont(12);
-    f.setBold(bold);
-    f.setUnderline(underline);
-    return f;
+    return QRect(c.left + 4, top, c.width - 8, height);
 }
 
-LabelSpec& label(TkqBandTemplate& t, QRect r, const QString& key, const QString& caption = {})
-{
-    LabelSpec& l = t.addLabel(r);
-    l.tags.ConstUserData1 = key;
-    l.caption = caption;
-    l.Font = bandFont();
-    l.FontColor = kInk;
-    return l;
-}
-
-LabelSpec& cell(TkqBandTemplate& t, Column c, int top, int height, const QString& key)
-{
-    LabelSpec& l = label(t, QRect(c.left + 4, top, c.width - 8, height), key);
-    l.Alignment = Qt::AlignCenter;
-    return l;
-}
-
-QString text(MemTable* t, const char16_t* field)
-{
-    return t->fieldByName(QStringView(field)).asString();
-}
+using bandcontrols::text;
 
 QString moneyText(MemTable* t, const char16_t* field)
 {
@@ -110,6 +81,7 @@ void setStyled(TkqDBLable* l, const enquirycards::StyledText& s)
 
 void TfrmCancelGoodsApply::setUpCards()
 {
+    const bandcontrols::CardLook card{formFont(cardstyle::fontPixels)};
     grid->OnAppenBandWithOutItems = [this](TkqBand* b) {
         b->UserData1 = text(kbmtblOrder, u"DatarowID");
         b->UserData2 = text(kbmtblOrder, u"PurchaseID");
@@ -128,56 +100,51 @@ void TfrmCancelGoodsApply::setUpCards()
     e.Width = kBandWidth;
     e.Height = 130;
     e.spacing = 12;
-    e.style.Color = kBack;
-    e.DEFAULTCOLOR = kBack;
+    e.style.Color = cardstyle::white;
+    e.DEFAULTCOLOR = cardstyle::white;
     e.style.BorderLine = blLeft | blTop | blRight | blBottom;
-    e.style.BorderColor = kBorder;
+    e.style.BorderColor = cardstyle::cardBorder;
     e.style.HeadLine1 = true;
     e.style.HeadLineHeight1 = 3;
-    e.style.HeadLineColor1 = kAccent;
+    e.style.HeadLineColor1 = cardstyle::accent;
 
     // The order and the vehicle, on a tinted strip.
-    LabelSpec& strip = label(e, QRect(0, 3, kBandWidth, 54), tag::Strip);
+    LabelSpec& strip = card.label(e, QRect(0, 3, kBandWidth, 54), tag::Strip);
     strip.Transparent = false;
-    strip.Color = kStrip;
-    LabelSpec& docNum = label(e, QRect(12, 8, 250, 20), tag::DocNum);
-    docNum.Font = bandFont(false, true);
+    strip.Color = cardstyle::cardBack;
+    LabelSpec& docNum = card.label(e, QRect(12, 8, 250, 20), tag::DocNum);
+    docNum.Font = card.cardFont(false, true);
     docNum.FontColor = kLink;
     docNum.Cursor = Qt::PointingHandCursor;
     docNum.events.OnClick = [this](QObject* w) { openOrder(static_cast<TkqDBLable*>(w)->band()); };
-    LabelSpec& car = label(e, QRect(270, 8, 278, 20), tag::CarType);
-    car.Font = bandFont(false, true);
+    LabelSpec& car = card.label(e, QRect(270, 8, 278, 20), tag::CarType);
+    car.Font = card.cardFont(false, true);
     car.Cursor = Qt::PointingHandCursor;
     car.events.OnClick = [this](QObject* w) { openCarType(static_cast<TkqDBLable*>(w)); };
-    label(e, QRect(560, 8, 200, 20), tag::Credate);
-    label(e, QRect(765, 8, 195, 20), tag::AprDate);
-    label(e, QRect(12, 32, 250, 20), tag::Owner).Font = bandFont(true);
-    label(e, QRect(270, 32, 284, 20), tag::Vin);
-    label(e, QRect(560, 32, 200, 20), tag::CreMan);
-    label(e, QRect(765, 32, 195, 20), tag::AprMan);
+    card.label(e, QRect(560, 8, 200, 20), tag::Credate);
+    card.label(e, QRect(765, 8, 195, 20), tag::AprDate);
+    card.label(e, QRect(12, 32, 250, 20), tag::Owner).Font = card.cardFont(true);
+    card.label(e, QRect(270, 32, 284, 20), tag::Vin);
+    card.label(e, QRect(560, 32, 200, 20), tag::CreMan);
+    card.label(e, QRect(765, 32, 195, 20), tag::AprMan);
 
     const std::pair<Column, QString> heads[] = {
         {kPartCol, QStringLiteral("配件名称")},     {kNumCol, QStringLiteral("申请数量")},
         {kPriceCol, QStringLiteral("单价")},        {kAmountCol, QStringLiteral("金额")},
         {kAppliedCol, QStringLiteral("申请时状态")}, {kNowCol, QStringLiteral("当前状态")},
         {kReasonCol, QStringLiteral("取消采购原因")}, {kRemarkCol, QStringLiteral("审批说明")}};
-    for (const auto& [col, caption] : heads) {
-        LabelSpec& h = label(e, QRect(col.left, 60, col.width, 24), tag::Head, caption);
-        h.Transparent = false;
-        h.Color = kHeaderGrey;
-        h.FontColor = kHeaderInk;
-        h.Alignment = Qt::AlignCenter;
-    }
+    for (const auto& [col, caption] : heads)
+        card.header(e, QRect(col.left, 60, col.width, 24), caption, cardstyle::headerGrey, tag::Head);
 
-    LabelSpec& part = label(e, QRect(kPartCol.left, 90, kPartCol.width, 20), tag::Part);
-    part.Font = bandFont(true);
-    cell(e, kNumCol, 90, 20, tag::Num);
-    cell(e, kPriceCol, 90, 20, tag::Price);
-    cell(e, kAmountCol, 90, 20, tag::Amount).FontColor = kPriceRed;
-    cell(e, kAppliedCol, 90, 20, tag::Applied);
-    cell(e, kNowCol, 90, 20, tag::Now).Font = bandFont(true);
+    LabelSpec& part = card.label(e, QRect(kPartCol.left, 90, kPartCol.width, 20), tag::Part);
+    part.Font = card.cardFont(true);
+    card.centred(e, cellRect(kNumCol, 90, 20), tag::Num);
+    card.centred(e, cellRect(kPriceCol, 90, 20), tag::Price);
+    card.centred(e, cellRect(kAmountCol, 90, 20), tag::Amount).FontColor = cardstyle::priceRed;
+    card.centred(e, cellRect(kAppliedCol, 90, 20), tag::Applied);
+    card.centred(e, cellRect(kNowCol, 90, 20), tag::Now).Font = card.cardFont(true);
     for (const auto& [col, key] : {std::pair{kReasonCol, tag::Reason}, std::pair{kRemarkCol, tag::Remark}}) {
-        LabelSpec& l = label(e, QRect(col.left + 6, 88, col.width - 12, 38), key);
+        LabelSpec& l = card.label(e, QRect(col.left + 6, 88, col.width - 12, 38), key);
         l.WordWrap = true;
         l.Alignment = Qt::AlignLeft | Qt::AlignTop;
     }

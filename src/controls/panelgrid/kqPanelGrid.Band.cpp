@@ -8,6 +8,7 @@
 #include "platform/widgets/Colors.h"
 #include "platform/widgets/UiServices.h"
 
+#include <QAccessibleWidget>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -21,6 +22,17 @@ namespace {
 Money lenientMoney(const QString& text)
 {
     return Money::parse(QStringView(text)).value_or(Money());
+}
+
+// Qt looks up a widget's accessible interface on every show and hide: it walks the class chain and asks every
+// factory about each class name on the way before it settles on the plain widget's interface. A page shows and
+// hides hundreds of bands; this answers for a band at its own class name, with that same plain interface.
+QAccessibleInterface* bandAccessible(const QString& key, QObject* object)
+{
+    static const QString bandClass = QString::fromLatin1(TkqBand::staticMetaObject.className());
+    if (object && object->isWidgetType() && key == bandClass)
+        return new QAccessibleWidget(static_cast<QWidget*>(object));
+    return nullptr;
 }
 
 }  // namespace
@@ -67,6 +79,8 @@ void TkqTreeButton::leaveEvent(QEvent* event)
 
 TkqBand::TkqBand(TkqPanelGrid* grid, const TkqBandTemplate* t) : TkqCustomPanel(grid), m_grid(grid), m_tmpl(t)
 {
+    static const bool accessibleFactoryInstalled = (QAccessible::installFactory(&bandAccessible), true);
+    Q_UNUSED(accessibleFactoryInstalled);
     // The band follows the mouse to hover its labels, show their cursors and pass them their events.
     setMouseTracking(true);
     if (!t)

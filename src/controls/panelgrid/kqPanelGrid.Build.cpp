@@ -466,12 +466,39 @@ void TkqPanelGrid::updateSums(TkqBand* p, TkqBand* c, MemTable* s)
     }
 }
 
+namespace {
+
+// The bands of a closed page, freed together once the event that closed them is done: one deferred deletion for
+// the page instead of one posted event (and one wake of the event loop) per band.
+class ClosedBands : public QObject {
+public:
+    std::vector<QPointer<TkqBand>> bands;
+    ~ClosedBands() override
+    {
+        for (const QPointer<TkqBand>& b : bands)
+            delete b.data();
+    }
+};
+
+}  // namespace
+
 void TkqPanelGrid::discardClones()
 {
-    // Bands may be closed from inside their own handlers: hide them now, free them once the event is done.
-    for (TkqBand* b : std::as_const(m_chain)) {
-        b->hide();
-        b->deleteLater();
+    // Bands may be closed from inside their own handlers: hide them now, free them once the event is done. They are
+    // hidden while the grid is: a band hidden on a shown grid repaints its place and asks the grid to lay out again.
+    if (!m_chain.isEmpty()) {
+        const bool shown = isVisible();
+        if (shown)
+            hide();
+        auto* closed = new ClosedBands;
+        closed->bands.reserve(size_t(m_chain.size()));
+        for (TkqBand* b : std::as_const(m_chain)) {
+            b->hide();
+            closed->bands.emplace_back(b);
+        }
+        closed->deleteLater();
+        if (shown)
+            show();
     }
     m_chain.clear();
     m_firstMaster = nullptr;

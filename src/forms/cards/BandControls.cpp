@@ -3,6 +3,11 @@
 #include "controls/panelgrid/kqPanelGrid.Template.h"
 #include "platform/core/MemTable.h"
 
+#include <QHash>
+#include <QSet>
+
+#include <string>
+
 namespace bandcontrols {
 
 QFont CardLook::cardFont(bool bold, bool underline) const
@@ -19,6 +24,58 @@ kq::LabelSpec& CardLook::label(kq::TkqBandTemplate& t, QRect r, const QString& k
     l.tags.ConstUserData1 = key;
     l.Font = font;
     l.FontColor = ink;
+    return l;
+}
+
+kq::LabelSpec& CardLook::centred(kq::TkqBandTemplate& t, QRect r, const QString& key) const
+{
+    kq::LabelSpec& l = label(t, r, key);
+    l.Alignment = Qt::AlignCenter;
+    return l;
+}
+
+kq::LabelSpec& CardLook::caption(kq::TkqBandTemplate& t, QRect r, const QString& text, const QString& key) const
+{
+    kq::LabelSpec& l = label(t, r, key);
+    l.caption = text;
+    return l;
+}
+
+kq::LabelSpec& CardLook::field(kq::TkqBandTemplate& t, QRect r, const QString& fieldName, const QString& fieldCaption,
+                               const QString& key) const
+{
+    kq::LabelSpec& l = label(t, r, key);
+    l.kqFieldName = fieldName;
+    l.FieldCaption = fieldCaption;
+    return l;
+}
+
+kq::LabelSpec& CardLook::link(kq::TkqBandTemplate& t, QRect r, const QString& key, const QString& text) const
+{
+    kq::LabelSpec& l = caption(t, r, text, key);
+    l.FontColor = cardstyle::linkBlue;
+    l.Cursor = Qt::PointingHandCursor;
+    return l;
+}
+
+kq::LabelSpec& CardLook::summary(kq::TkqBandTemplate& t, QRect r, const QString& key, const QString& fieldCaption,
+                                 kq::TsumType type, const QString& sumField) const
+{
+    kq::LabelSpec& l = field(t, r, {}, fieldCaption, key);
+    l.sumUsed = true;
+    l.sumType = type;
+    l.sumSubField = sumField;
+    return l;
+}
+
+kq::LabelSpec& CardLook::header(kq::TkqBandTemplate& t, QRect r, const QString& text, const QColor& background,
+                                const QString& key) const
+{
+    kq::LabelSpec& l = caption(t, r, text, key);
+    l.Transparent = false;
+    l.Color = background;
+    l.FontColor = cardstyle::headerInk;
+    l.Alignment = Qt::AlignCenter;
     return l;
 }
 
@@ -40,9 +97,76 @@ kq::ImageSpec& image(kq::TkqBandTemplate& t, QRect r, const QString& key, const 
     return i;
 }
 
+namespace {
+
+struct KeyIndex {
+    QHash<QString, QList<int>> rows;
+};
+
+// What the cards keep of a table between lookups: the columns of the field names asked for, and row indexes by key
+// field. The columns go when the table's fields may have changed; the row indexes when anything in it changes.
+struct Kept {
+    QHash<QString, int> columns;
+    QHash<QString, KeyIndex> byKey;
+};
+
+QHash<MemTable*, Kept>& kept()
+{
+    static QHash<MemTable*, Kept> all;
+    return all;
+}
+
+Kept& keptFor(MemTable* table)
+{
+    static QSet<MemTable*> watched;
+    if (!watched.contains(table)) {
+        watched.insert(table);
+        const auto dropAll = [table] { kept().remove(table); };
+        const auto dropRows = [table] {
+            if (auto it = kept().find(table); it != kept().end())
+                it->byKey.clear();
+        };
+        QObject::connect(table, &MemTable::activeChanged, table, dropAll);
+        QObject::connect(table, &MemTable::structureChanged, table, dropAll);
+        QObject::connect(table, &MemTable::rowsReset, table, dropRows);
+        QObject::connect(table, &MemTable::rowChanged, table, dropRows);
+        QObject::connect(table, &MemTable::fieldChanged, table, dropRows);
+        QObject::connect(table, &QObject::destroyed, [table] {
+            kept().remove(table);
+            watched.remove(table);
+        });
+    }
+    return kept()[table];
+}
+
+}  // namespace
+
 QString text(MemTable* t, const char16_t* field)
 {
-    return t->fieldByName(QStringView(field)).asString();
+    // A card reads a dozen fields of its record by name; finding a column by name compares it with every field.
+    const QString name = QString::fromRawData(reinterpret_cast<const QChar*>(field), int(std::char_traits<char16_t>::length(field)));
+    Kept& k = keptFor(t);
+    auto it = k.columns.constFind(name);
+    if (it == k.columns.constEnd())
+        it = k.columns.insert(QString(name.constData(), name.size()), t->fieldIndex(name));
+    return t->field(*it).asString();
+}
+
+QList<int> rowsWithKey(MemTable* table, const QString& keyField, const QString& key)
+{
+    if (!table || !table->active())
+        return {};
+    QHash<QString, KeyIndex>& byField = keptFor(table).byKey;
+    auto it = byField.find(keyField);
+    if (it == byField.end()) {
+        KeyIndex index;
+        const int column = table->fieldIndex(keyField);
+        if (column >= 0)
+            for (int r = 0; r < table->recordCount(); ++r)
+                index.rows[table->cell(r, column).toString()].append(r);
+        it = byField.insert(keyField, std::move(index));
+    }
+    return it->rows.value(key);
 }
 
 }  // namespace bandcontrols

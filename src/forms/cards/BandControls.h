@@ -3,6 +3,9 @@
 // with the key their append and click events look for. The card font is the form's (passed in: the form font
 // belongs to the frame, which this library sits below).
 
+#include "controls/panelgrid/kqPanelGrid.CtrLib.h"
+#include "forms/cards/CardStyle.h"
+
 #include <QColor>
 #include <QFont>
 #include <QPixmap>
@@ -20,16 +23,32 @@ struct TkqBandTemplate;
 
 namespace bandcontrols {
 
-// The look of a card list's controls: the font of its cards and the colours of plain text and of buttons.
+// The one set of builders of the card lists' controls: the font of a list's cards (the form's) with the named
+// colours of CardStyle. Each says what a control is; the look of that kind is decided here.
 struct CardLook {
     QFont font;
-    QColor ink;
-    QColor accent;
+    QColor ink = cardstyle::ink;
+    QColor accent = cardstyle::accent;
 
     // The card font, made bold or underlined.
     QFont cardFont(bool bold = false, bool underline = false) const;
-    // A label in the card font and ink, tagged `key` (none when empty).
+    // A label in the card font and ink, tagged `key` (none when empty), filled by the form's append event.
     kq::LabelSpec& label(kq::TkqBandTemplate& t, QRect r, const QString& key = {}) const;
+    // A label with its text centred, tagged `key`: a cell of a card's table row.
+    kq::LabelSpec& centred(kq::TkqBandTemplate& t, QRect r, const QString& key) const;
+    // A label showing a fixed text.
+    kq::LabelSpec& caption(kq::TkqBandTemplate& t, QRect r, const QString& text, const QString& key = {}) const;
+    // A label showing `fieldName` of the band's record after `fieldCaption`.
+    kq::LabelSpec& field(kq::TkqBandTemplate& t, QRect r, const QString& fieldName, const QString& fieldCaption = {},
+                         const QString& key = {}) const;
+    // A label the user clicks to open more: link blue, the pointing hand.
+    kq::LabelSpec& link(kq::TkqBandTemplate& t, QRect r, const QString& key, const QString& text = {}) const;
+    // A summary of the sub-bands after `fieldCaption` (a sum of `sumField`, or a count).
+    kq::LabelSpec& summary(kq::TkqBandTemplate& t, QRect r, const QString& key, const QString& fieldCaption,
+                           kq::TsumType type, const QString& sumField = {}) const;
+    // A column head: its text centred on the `background` strip, in the head ink.
+    kq::LabelSpec& header(kq::TkqBandTemplate& t, QRect r, const QString& text, const QColor& background,
+                          const QString& key = {}) const;
     // A flat button in the card font and the accent colour, tagged `key`.
     kq::ButtonSpec& button(kq::TkqBandTemplate& t, QRect r, const QString& caption, const QString& key) const;
 };
@@ -39,5 +58,10 @@ kq::ImageSpec& image(kq::TkqBandTemplate& t, QRect r, const QString& key, const 
 
 // A field of the table's current record as text.
 QString text(MemTable* t, const char16_t* field);
+
+// The shown rows (0-based) of `table` whose `keyField` reads `key`, in the table's order. Cards look up their rows in
+// a page's side tables (configuration values, picture counts, remarks): scanning a table for every card made a page
+// cost its cards times its rows. The rows are read once per table and field and kept until the table changes.
+QList<int> rowsWithKey(MemTable* table, const QString& keyField, const QString& key);
 
 }  // namespace bandcontrols

@@ -205,8 +205,12 @@ void MemTable::dropChanges()
 // ---------------------------------------------------------------------------------------------------------------
 // Loading
 
-void MemTable::loadFrom(const FieldDefs& defs, const QList<RowValues>& rows)
+void MemTable::loadFrom(const FieldDefs& defsIn, const QList<RowValues>& rowsIn)
 {
+    // The caller may pass this table's own field list (or rows read from it); closing clears those, so load from
+    // copies (shared, cheap) that outlive the close.
+    const FieldDefs defs = defsIn;
+    const QList<RowValues> rows = rowsIn;
     disableControls();
     close();
     setFieldDefs(defs);

@@ -5,6 +5,7 @@
 
 #include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
 #include "controls/panelgrid/kqPanelGrid.Recs.h"
+#include "forms/cards/BandControls.h"
 #include "forms/cards/EnquiryCardIcons.h"
 #include "platform/core/MemTable.h"
 #include "platform/widgets/UiServices.h"
@@ -338,10 +339,8 @@ int OrderBands::pictureCount(MemTable* counts, const QString& docId, const QStri
 {
     if (!counts || !counts->active() || docId.isEmpty())
         return -1;
-    for (int r = 0; r < counts->recordCount(); ++r)
-        if (counts->value(r, u"DocID").toString() == docId)
-            return counts->value(r, field).toInt();
-    return -1;
+    const QList<int> rows = bandcontrols::rowsWithKey(counts, QStringLiteral("DocID"), docId);
+    return rows.isEmpty() ? -1 : counts->value(rows.first(), field).toInt();
 }
 
 QList<ConfigRow> OrderBands::configRows(const QString& inqPartId) const
@@ -350,9 +349,8 @@ QList<ConfigRow> OrderBands::configRows(const QString& inqPartId) const
     MemTable* config = m_tables.config;
     if (!config || !config->active() || inqPartId.isEmpty())
         return rows;
-    for (int r = 0; r < config->recordCount(); ++r)
-        if (config->value(r, u"DocEntry").toString() == inqPartId)
-            rows.append({config->value(r, u"Name").toString(), config->value(r, u"CfgValue").toString()});
+    for (int r : bandcontrols::rowsWithKey(config, QStringLiteral("DocEntry"), inqPartId))
+        rows.append({config->value(r, u"Name").toString(), config->value(r, u"CfgValue").toString()});
     return rows;
 }
 
@@ -361,10 +359,10 @@ std::optional<QString> OrderBands::enquiryRemark(const QString& inqPartId) const
     MemTable* remarks = m_tables.remarks;
     if (!remarks || !remarks->active() || inqPartId.isEmpty())
         return std::nullopt;
-    for (int r = 0; r < remarks->recordCount(); ++r)
-        if (remarks->value(r, u"DocEntry").toString() == inqPartId)
-            return remarks->value(r, u"Remark").toString();
-    return std::nullopt;
+    const QList<int> rows = bandcontrols::rowsWithKey(remarks, QStringLiteral("DocEntry"), inqPartId);
+    if (rows.isEmpty())
+        return std::nullopt;
+    return remarks->value(rows.first(), u"Remark").toString();
 }
 
 }  // namespace orderbands

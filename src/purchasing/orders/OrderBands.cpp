@@ -21,14 +21,7 @@ namespace orderbands {
 
 namespace {
 
-const QColor kOrderBack(234, 239, 246);
-const QColor kOrderBorder(196, 208, 226);
-const QColor kAccent(66, 123, 189);
 const QColor kVehicleBack(246, 248, 251);
-const QColor kHeaderGrey(236, 239, 243);
-const QColor kHeaderInk(96, 104, 115);
-const QColor kLineGrey(222, 228, 236);
-const QColor kPriceRed(200, 40, 40);
 
 // The part band's columns, shared by the column heads of the vehicle band.
 struct Column {
@@ -39,47 +32,6 @@ constexpr Column kNameCol{0, 200}, kConfigCol{200, 160}, kNumCol{360, 40}, kStat
     kSupplierCol{540, 160}, kPriceCol{700, 110}, kRemarkCol{810, kBandWidth - 810};
 
 using bandcontrols::image;
-
-bandcontrols::CardLook look()
-{
-    return {formFont(12), kInk, kAccent};
-}
-
-QFont bandFont(bool bold = false, bool underline = false)
-{
-    return look().cardFont(bold, underline);
-}
-
-LabelSpec& label(TkqBandTemplate& t, QRect r, const QString& key, const QString& caption = {})
-{
-    LabelSpec& l = look().label(t, r, key);
-    l.caption = caption;
-    return l;
-}
-
-LabelSpec& link(TkqBandTemplate& t, QRect r, const QString& key, const QString& caption = {})
-{
-    LabelSpec& l = label(t, r, key, caption);
-    l.FontColor = kBlue;
-    l.Cursor = Qt::PointingHandCursor;
-    return l;
-}
-
-LabelSpec& summary(TkqBandTemplate& t, QRect r, const QString& key, const QString& caption, TsumType type)
-{
-    LabelSpec& l = label(t, r, key);
-    l.FieldCaption = caption;
-    l.sumUsed = true;
-    l.sumType = type;
-    if (type == kqSum || type == kqSubsSum)
-        l.sumSubField = QStringLiteral("MoneyT");
-    return l;
-}
-
-ButtonSpec& button(TkqBandTemplate& t, QRect r, const QString& caption, const QString& key)
-{
-    return look().button(t, r, caption, key);
-}
 
 // The order band's stock-problem badge: a red triangle with an exclamation mark.
 QPixmap stockProblemIcon()
@@ -179,6 +131,7 @@ void OrderBands::setUpVehicleMaster(TkqPanelGrid& grid)
 
 void OrderBands::setUpOrderBand(TkqBandTemplate& e)
 {
+    const bandcontrols::CardLook card{formFont(cardstyle::fontPixels)};
     const bool list = m_kind == BandView::OrderList;
     e.DataSource = m_tables.orders;
     e.GuidField = QStringLiteral("DocEntry");
@@ -187,47 +140,47 @@ void OrderBands::setUpOrderBand(TkqBandTemplate& e)
     e.Width = kBandWidth;
     e.Height = 92;
     e.spacing = list ? 14 : 0;
-    e.style.Color = kOrderBack;
-    e.DEFAULTCOLOR = kOrderBack;
+    e.style.Color = cardstyle::cardBack;
+    e.DEFAULTCOLOR = cardstyle::cardBack;
     e.style.BorderLine = blLeft | blTop | blRight | blBottom;
-    e.style.BorderColor = kOrderBorder;
+    e.style.BorderColor = cardstyle::cardBorder;
     e.style.HeadLine1 = true;
     e.style.HeadLineHeight1 = 4;
-    e.style.HeadLineColor1 = kAccent;
+    e.style.HeadLineColor1 = cardstyle::accent;
     e.ShowTreeBtn = list;
-    e.TreeBtnColor = kAccent;
+    e.TreeBtnColor = cardstyle::accent;
 
     // First row.
-    label(e, QRect(30, 10, 150, 20), tag::Creator);
-    LabelSpec& status = label(e, QRect(184, 10, 150, 20), tag::Status);
-    status.Font = bandFont(true);
+    card.label(e, QRect(30, 10, 150, 20), tag::Creator);
+    LabelSpec& status = card.label(e, QRect(184, 10, 150, 20), tag::Status);
+    status.Font = card.cardFont(true);
     if (list) {
         status.Cursor = Qt::PointingHandCursor;
         status.events.OnClick = [this](QObject* w) { runCommand(tag::Status, static_cast<TkqDBLable*>(w)->band()); };
     }
-    LabelSpec& dai = label(e, QRect(336, 10, 16, 20), tag::Dai, QStringLiteral("代"));
-    dai.Font = bandFont(true);
-    dai.FontColor = kRed;
+    LabelSpec& dai = card.caption(e, QRect(336, 10, 16, 20), QStringLiteral("代"), tag::Dai);
+    dai.Font = card.cardFont(true);
+    dai.FontColor = cardstyle::warningRed;
     dai.Hint = kDaiHint;
-    label(e, QRect(356, 10, 210, 20), tag::DocNum);
-    label(e, QRect(570, 10, 120, 20), tag::Settlement);
-    LabelSpec& details = link(e, QRect(694, 10, 52, 20), tag::Details, QStringLiteral("订单详情"));
-    details.Font = bandFont(false, true);
+    card.label(e, QRect(356, 10, 210, 20), tag::DocNum);
+    card.label(e, QRect(570, 10, 120, 20), tag::Settlement);
+    LabelSpec& details = card.link(e, QRect(694, 10, 52, 20), tag::Details, QStringLiteral("订单详情"));
+    details.Font = card.cardFont(false, true);
     details.events.OnClick = [this](QObject* w) {
         if (TkqBand* b = static_cast<TkqDBLable*>(w)->band())
             showOrderDetails(b->UserData1);
     };
-    LabelSpec& priority = label(e, QRect(748, 10, 50, 20), tag::Priority, QStringLiteral("【优先】"));
-    priority.Font = bandFont(true);
-    priority.FontColor = kRed;
+    LabelSpec& priority = card.caption(e, QRect(748, 10, 50, 20), QStringLiteral("【优先】"), tag::Priority);
+    priority.Font = card.cardFont(true);
+    priority.FontColor = cardstyle::warningRed;
     priority.Hint = kPriorityHint;
 
     // Second row.
-    label(e, QRect(30, 34, 170, 20), tag::Credate);
-    summary(e, QRect(204, 34, 100, 20), tag::CarCount, QStringLiteral("合计车辆数："), kqCount);
-    summary(e, QRect(308, 34, 112, 20), tag::PartCount, QStringLiteral("合计配件项目："), kqSubsCount);
-    summary(e, QRect(424, 34, 156, 20), tag::Amount, QStringLiteral("合计金额：￥"), kqSubsSum).FontColor = kPriceRed;
-    label(e, QRect(584, 34, 240, 20), tag::PayState);
+    card.label(e, QRect(30, 34, 170, 20), tag::Credate);
+    card.summary(e, QRect(204, 34, 100, 20), tag::CarCount, QStringLiteral("合计车辆数："), kqCount);
+    card.summary(e, QRect(308, 34, 112, 20), tag::PartCount, QStringLiteral("合计配件项目："), kqSubsCount);
+    card.summary(e, QRect(424, 34, 156, 20), tag::Amount, QStringLiteral("合计金额：￥"), kqSubsSum, QStringLiteral("MoneyT")).FontColor = cardstyle::priceRed;
+    card.label(e, QRect(584, 34, 240, 20), tag::PayState);
 
     auto wholeChat = [this](QObject* w) {
         TkqBand* b = nullptr;
@@ -238,8 +191,8 @@ void OrderBands::setUpOrderBand(TkqBandTemplate& e)
         if (b)
             wholeOrderChat(b->UserData1);
     };
-    LabelSpec& chat = link(e, QRect(872, 10, 62, 20), tag::WholeChat, QStringLiteral("整单咨询："));
-    chat.FontColor = kInk;
+    LabelSpec& chat = card.link(e, QRect(872, 10, 62, 20), tag::WholeChat, QStringLiteral("整单咨询："));
+    chat.FontColor = cardstyle::ink;
     chat.events.OnClick = wholeChat;
 
     ImageSpec& pictures = image(e, QRect(800, 12, 16, 16), tag::OrderImg, enquirycards::pictureIcon());
@@ -254,7 +207,7 @@ void OrderBands::setUpOrderBand(TkqBandTemplate& e)
     gif.events.OnClick = wholeChat;
 
     // Third row: the commands.
-    ButtonSpec& manage = button(e, QRect(28, 62, 90, 24), QStringLiteral("单据图片管理"), tag::ImgManage);
+    ButtonSpec& manage = card.button(e, QRect(28, 62, 90, 24), QStringLiteral("单据图片管理"), tag::ImgManage);
     manage.events.OnClick = [this](QObject* w) {
         if (TkqBand* b = bandOf(w))
             orderPictures(b->UserData1, false);
@@ -265,15 +218,15 @@ void OrderBands::setUpOrderBand(TkqBandTemplate& e)
                 runCommand(key, bandOf(w));
             };
         };
-        ButtonSpec& solution = button(e, QRect(28, 62, 70, 24), QStringLiteral("解决方案"), tag::Solution);
+        ButtonSpec& solution = card.button(e, QRect(28, 62, 70, 24), QStringLiteral("解决方案"), tag::Solution);
         solution.events.OnClick = forward(tag::Solution);
-        button(e, QRect(28, 62, 90, 24), QStringLiteral("整单取消采购"), tag::WholeCancel).events.OnClick =
+        card.button(e, QRect(28, 62, 90, 24), QStringLiteral("整单取消采购"), tag::WholeCancel).events.OnClick =
             forward(tag::WholeCancel);
-        ButtonSpec& pay = button(e, QRect(kBandWidth - 160, 62, 66, 24), QString(), tag::Pay);
+        ButtonSpec& pay = card.button(e, QRect(kBandWidth - 160, 62, 66, 24), QString(), tag::Pay);
         pay.Glyph = payIcon();
         pay.events.OnClick = forward(tag::Pay);
-        ButtonSpec& cancel = button(e, QRect(kBandWidth - 86, 62, 78, 24), QStringLiteral("取消订单"), tag::CancelOrder);
-        cancel.FontColor = kRed;
+        ButtonSpec& cancel = card.button(e, QRect(kBandWidth - 86, 62, 78, 24), QStringLiteral("取消订单"), tag::CancelOrder);
+        cancel.FontColor = cardstyle::warningRed;
         cancel.events.OnClick = forward(tag::CancelOrder);
     }
 
@@ -284,6 +237,7 @@ void OrderBands::setUpOrderBand(TkqBandTemplate& e)
 
 void OrderBands::setUpVehicleBand(TkqBandTemplate& v, const QString& parentKey)
 {
+    const bandcontrols::CardLook card{formFont(cardstyle::fontPixels)};
     v.DataSource = m_tables.vehicles;
     v.KeyFieldParent = parentKey;
     v.KeyField = isOrderView(m_kind) ? QStringLiteral("PurchaseID") : QStringLiteral("DlvCfmID");
@@ -296,37 +250,33 @@ void OrderBands::setUpVehicleBand(TkqBandTemplate& v, const QString& parentKey)
     v.style.Color = kVehicleBack;
     v.DEFAULTCOLOR = kVehicleBack;
     v.style.BorderLine = blLeft | blRight | blBottom;
-    v.style.BorderColor = kOrderBorder;
+    v.style.BorderColor = cardstyle::cardBorder;
 
-    label(v, QRect(12, 5, 66, 20), QString(), QStringLiteral("车辆称呼："));
-    LabelSpec& owner = label(v, QRect(78, 5, 200, 20), tag::Owner);
-    owner.Font = bandFont(true);
-    owner.FontColor = kRed;
-    label(v, QRect(282, 5, 230, 20), tag::Vin);
-    LabelSpec& car = label(v, QRect(516, 5, 250, 20), tag::CarType);
-    car.Font = bandFont(false, true);
+    card.caption(v, QRect(12, 5, 66, 20), QStringLiteral("车辆称呼："));
+    LabelSpec& owner = card.label(v, QRect(78, 5, 200, 20), tag::Owner);
+    owner.Font = card.cardFont(true);
+    owner.FontColor = cardstyle::warningRed;
+    card.label(v, QRect(282, 5, 230, 20), tag::Vin);
+    LabelSpec& car = card.label(v, QRect(516, 5, 250, 20), tag::CarType);
+    car.Font = card.cardFont(false, true);
     car.Cursor = Qt::PointingHandCursor;
     car.events.OnClick = [this](QObject* w) { carTypeView(static_cast<TkqDBLable*>(w)->band()); };
-    summary(v, QRect(770, 5, 76, 20), tag::CarParts, QStringLiteral("此车项目："), kqCount);
-    summary(v, QRect(848, 5, 116, 20), tag::CarSum, QStringLiteral("此车金额：￥"), kqSum).FontColor = kPriceRed;
+    card.summary(v, QRect(770, 5, 76, 20), tag::CarParts, QStringLiteral("此车项目："), kqCount);
+    card.summary(v, QRect(848, 5, 116, 20), tag::CarSum, QStringLiteral("此车金额：￥"), kqSum, QStringLiteral("MoneyT")).FontColor = cardstyle::priceRed;
 
     const std::pair<Column, QString> heads[] = {
         {kNameCol, QStringLiteral("KQ配件名称")}, {kConfigCol, m_config.configHead},
         {kNumCol, QStringLiteral("数量")},        {kStatusCol, QStringLiteral("配件状态")},
         {kOpsCol, QStringLiteral("操作")},        {kSupplierCol, QStringLiteral("供应商名称(工号)")},
         {kPriceCol, QStringLiteral("供应商报价")}, {kRemarkCol, m_config.remarkHead}};
-    for (const auto& [col, caption] : heads) {
-        LabelSpec& h = label(v, QRect(col.left, 30, col.width, 24), tag::Head, caption);
-        h.Transparent = false;
-        h.Color = kHeaderGrey;
-        h.FontColor = kHeaderInk;
-        h.Alignment = Qt::AlignCenter;
-    }
+    for (const auto& [col, caption] : heads)
+        card.header(v, QRect(col.left, 30, col.width, 24), caption, cardstyle::headerGrey, tag::Head);
     v.OnAppenLabel = [this](TkqDBLable* l, TkqBand* b) { onVehicleLabel(l, b); };
 }
 
 void OrderBands::setUpPartBand(TkqBandTemplate& p)
 {
+    const bandcontrols::CardLook card{formFont(cardstyle::fontPixels)};
     p.DataSource = m_tables.parts;
     p.KeyFieldParent = QStringLiteral("PSCVID");
     p.KeyField = QStringLiteral("PSCVID");
@@ -339,7 +289,7 @@ void OrderBands::setUpPartBand(TkqBandTemplate& p)
     p.style.Color = Qt::white;
     p.DEFAULTCOLOR = Qt::white;
     p.style.BorderLine = blLeft | blRight | blBottom;
-    p.style.BorderColor = kLineGrey;
+    p.style.BorderColor = cardstyle::lineGrey;
 
     auto band = [](QObject* w) -> TkqBand* {
         if (auto* l = qobject_cast<TkqDBLable*>(w))
@@ -349,51 +299,51 @@ void OrderBands::setUpPartBand(TkqBandTemplate& p)
         return nullptr;
     };
 
-    LabelSpec& name = label(p, QRect(6, 5, 190, 20), tag::PartName);
-    name.Font = bandFont(true);
-    LabelSpec& serial = label(p, QRect(6, 28, 110, 17), tag::Serial);
+    LabelSpec& name = card.label(p, QRect(6, 5, 190, 20), tag::PartName);
+    name.Font = card.cardFont(true);
+    LabelSpec& serial = card.label(p, QRect(6, 28, 110, 17), tag::Serial);
     serial.Transparent = false;
-    serial.Color = kRed;
+    serial.Color = cardstyle::warningRed;
     serial.FontColor = Qt::white;
     serial.Alignment = Qt::AlignCenter;
-    LabelSpec& kind = label(p, QRect(120, 28, 56, 17), tag::LastKind);
-    kind.Font = bandFont(true);
-    kind.FontColor = kBlue;
+    LabelSpec& kind = card.label(p, QRect(120, 28, 56, 17), tag::LastKind);
+    kind.Font = card.cardFont(true);
+    kind.FontColor = cardstyle::linkBlue;
     if (m_config.rtApplyMark) {
-        LabelSpec& rt = label(p, QRect(178, 28, 16, 17), tag::RtApply, QStringLiteral("申"));
-        rt.Font = bandFont(true);
-        rt.FontColor = kRed;
+        LabelSpec& rt = card.caption(p, QRect(178, 28, 16, 17), QStringLiteral("申"), tag::RtApply);
+        rt.Font = card.cardFont(true);
+        rt.FontColor = cardstyle::warningRed;
         rt.Hint = QStringLiteral("此配件已申请取消采购，等待审批中");
     }
-    LabelSpec& config = label(p, QRect(kConfigCol.left + 4, 4, kConfigCol.width - 8, 68), tag::Config);
+    LabelSpec& config = card.label(p, QRect(kConfigCol.left + 4, 4, kConfigCol.width - 8, 68), tag::Config);
     config.WordWrap = true;
     config.Alignment = Qt::AlignLeft | Qt::AlignTop;
-    config.FontColor = kRed;
+    config.FontColor = cardstyle::warningRed;
     if (m_config.configLog)
         config.events.OnDblClick = [this, band](QObject* w) { configLog(band(w)); };
-    label(p, QRect(kNumCol.left, 5, kNumCol.width, 20), tag::Num).Alignment = Qt::AlignCenter;
-    LabelSpec& status = link(p, QRect(kStatusCol.left, 5, kStatusCol.width, 20), tag::PartStatus);
+    card.label(p, QRect(kNumCol.left, 5, kNumCol.width, 20), tag::Num).Alignment = Qt::AlignCenter;
+    LabelSpec& status = card.link(p, QRect(kStatusCol.left, 5, kStatusCol.width, 20), tag::PartStatus);
     status.Alignment = Qt::AlignCenter;
     status.events.OnClick = [this, band](QObject* w) { partStatus(band(w)); };
 
     const int opsLeft = kOpsCol.left + 6;
-    link(p, QRect(opsLeft, 4, 58, 18), tag::PartDetail, QStringLiteral("配件详情")).events.OnClick =
+    card.link(p, QRect(opsLeft, 4, 58, 18), tag::PartDetail, QStringLiteral("配件详情")).events.OnClick =
         [this, band](QObject* w) { partDetails(band(w)); };
-    link(p, QRect(opsLeft, 24, 58, 18), tag::PartImg, QStringLiteral("图片管理")).events.OnClick =
+    card.link(p, QRect(opsLeft, 24, 58, 18), tag::PartImg, QStringLiteral("图片管理")).events.OnClick =
         [this, band](QObject* w) { partPictures(band(w), false); };
     if (m_config.orderPartLink || m_config.receiptLink) {
         const QString key = m_config.orderPartLink ? tag::PartLink : tag::Receipt;
-        link(p, QRect(opsLeft, 44, 58, 18), key).events.OnClick = [this, band, key](QObject* w) {
+        card.link(p, QRect(opsLeft, 44, 58, 18), key).events.OnClick = [this, band, key](QObject* w) {
             runCommand(key, band(w));
         };
     }
-    LabelSpec& supplier = link(p, QRect(kSupplierCol.left + 4, 5, kSupplierCol.width - 8, 20), tag::Supplier);
-    supplier.FontColor = kInk;
+    LabelSpec& supplier = card.link(p, QRect(kSupplierCol.left + 4, 5, kSupplierCol.width - 8, 20), tag::Supplier);
+    supplier.FontColor = cardstyle::ink;
     supplier.events.OnClick = [this, band](QObject* w) { supplierChat(band(w), false); };
-    LabelSpec& price = label(p, QRect(kPriceCol.left + 4, 5, 74, 20), tag::Price);
-    price.Font = bandFont(true);
-    price.FontColor = kPriceRed;
-    LabelSpec& remark = label(p, QRect(kRemarkCol.left + 4, 4, kRemarkCol.width - 8, 68), tag::Remark);
+    LabelSpec& price = card.label(p, QRect(kPriceCol.left + 4, 5, 74, 20), tag::Price);
+    price.Font = card.cardFont(true);
+    price.FontColor = cardstyle::priceRed;
+    LabelSpec& remark = card.label(p, QRect(kRemarkCol.left + 4, 4, kRemarkCol.width - 8, 68), tag::Remark);
     remark.WordWrap = true;
     remark.Alignment = Qt::AlignLeft | Qt::AlignTop;
     if (m_config.remarkLog)

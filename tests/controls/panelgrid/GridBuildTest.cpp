@@ -5,6 +5,9 @@
 
 #include "tests/support/FakeUiServices.h"
 
+#include <QAccessible>
+#include <QPointer>
+
 #include <gtest/gtest.h>
 
 using namespace kq;
@@ -360,6 +363,61 @@ TEST(GridBuild, NumericKeysMatchTheirDetailRows)
     ASSERT_TRUE(grid.open()) << grid.lastError().toStdString();
     EXPECT_EQ(bandKeys(grid.firstBand()->subBands()), (QStringList{QStringLiteral("1"), QStringLiteral("3")}));
     EXPECT_EQ(bandKeys(grid.masterBands().at(1)->subBands()), QStringList{QStringLiteral("2")});
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GridBuild, AClosedPagesBandsVanishAtOnceAndAreFreedTogetherOnceTheEventIsDone)
+{
+    auto orders = makeTable(orderFields(), orderRows(3));
+    TkqPanelGrid grid;
+    grid.resize(450, 100);
+    masterTemplate(grid, orders.get(), QRect(0, 2, 450, 120), 15);
+    grid.show();
+    ASSERT_TRUE(grid.open());
+    QList<QPointer<TkqBand>> old;
+    for (TkqBand* b : grid.bands())
+        old << b;
+    ASSERT_EQ(old.size(), 3);
+
+    grid.close();
+    EXPECT_TRUE(grid.bands().isEmpty());
+    EXPECT_TRUE(grid.isVisible()) << "the grid itself stays shown";
+    for (const QPointer<TkqBand>& b : old) {
+        ASSERT_TRUE(b) << "a band's own handler may still be running";
+        EXPECT_TRUE(b->isHidden());
+    }
+    // A new page shown before the old one is freed does not bring the old bands back.
+    ASSERT_TRUE(grid.open());
+    for (const QPointer<TkqBand>& b : old)
+        EXPECT_TRUE(b && b->isHidden());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (const QPointer<TkqBand>& b : old)
+        EXPECT_FALSE(b);
+    EXPECT_EQ(grid.bands().size(), 3);
+    for (TkqBand* b : grid.bands())
+        EXPECT_TRUE(b->isVisible());
+}
+
+TEST(GridBuild, ABandIsAccessibleAsAPlainWidget)
+{
+    auto orders = makeTable(orderFields(), orderRows(1));
+    TkqPanelGrid grid;
+    grid.resize(450, 100);
+    masterTemplate(grid, orders.get(), QRect(0, 2, 450, 120), 15);
+    ASSERT_TRUE(grid.open());
+    TkqBand* band = grid.bands().value(0);
+    ASSERT_TRUE(band);
+    QWidget plain(&grid);
+    QAccessibleInterface* ours = QAccessible::queryAccessibleInterface(band);
+    QAccessibleInterface* widget = QAccessible::queryAccessibleInterface(&plain);
+    ASSERT_TRUE(ours);
+    ASSERT_TRUE(widget);
+    EXPECT_EQ(ours->object(), band);
+    EXPECT_EQ(ours->role(), widget->role());
+    EXPECT_EQ(ours->parent()->object(), &grid);
 }
 
 }  // namespace

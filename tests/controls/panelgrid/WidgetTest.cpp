@@ -5,6 +5,8 @@
 #include "controls/panelgrid/kqPanelGrid.Recs.h"
 
 #include <QLabel>
+#include <QMap>
+#include <QPaintEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -269,6 +271,49 @@ TEST(BandControls, LinkMarkersAreInSightOnlyInTheShownPartOfTheList)
     EXPECT_TRUE(far->inSight());
     g.box.showMinimized();
     EXPECT_FALSE(far->inSight()) << "the window is minimised";
+}
+
+// Records the regions each watched widget is asked to paint.
+class PaintLog : public QObject {
+public:
+    explicit PaintLog(const QList<TkqBand*>& bands)
+    {
+        for (TkqBand* b : bands)
+            b->installEventFilter(this);
+    }
+    QMap<QObject*, QRegion> painted;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            painted[o] += static_cast<QPaintEvent*>(e)->region();
+        return false;
+    }
+};
+
+TEST(BandControls, AStepRepaintsOnlyTheMarkersInSightEachInItsOwnRectangle)
+{
+    MarkerGrid g(10);
+    g.box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&g.box));
+    g.box.grab();
+    QCoreApplication::sendPostedEvents();
+    const QList<TkqBand*> bands = g.box.PanelGrid()->bands();
+    PaintLog log(bands);
+    g.marker(0, 0)->animation()->step();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log.painted.contains(bands[0]); }, 5000));
+    QCoreApplication::sendPostedEvents();
+
+    // The box shows 100 pixels of bands 40 high: bands 0 and 1 and the top of band 2.
+    for (int i = 0; i < bands.size(); ++i) {
+        const bool inSight = i <= 2;
+        EXPECT_EQ(log.painted.contains(bands[i]), inSight) << "band " << i;
+        if (log.painted.contains(bands[i])) {
+            const QRegion own = QRegion(g.marker(i, 0)->geometry()) + QRegion(g.marker(i, 1)->geometry());
+            EXPECT_TRUE((log.painted[bands[i]] - own).isEmpty()) << "band " << i << " painted beyond its markers";
+        }
+    }
 }
 
 TEST(ScrollBox, WheelNotchScrolls120AndStaysInside)

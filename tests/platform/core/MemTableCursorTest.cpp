@@ -240,6 +240,17 @@ TEST(MemTableEditing, LoadFromConvertsCellsAndStandsOnTheFirstRow)
     EXPECT_TRUE(t.fieldByName(u"Credate").isNull());  // unreadable becomes null, not a crash
 }
 
+TEST(MemTableEditing, LoadFromTheTablesOwnFieldsKeepsThem)
+{
+    MemTable t;
+    makeParts(t, 2);
+    const QList<RowValues> rows{{QStringLiteral("Q1"), QStringLiteral("滤清器"), QStringLiteral("12.5"), 3, true}};
+    t.loadFrom(t.fieldDefs(), rows);
+    ASSERT_EQ(t.fieldDefs().size(), 5);
+    EXPECT_EQ(t.recordCount(), 1);
+    EXPECT_EQ(t.fieldByName(u"PartName").asString(), QStringLiteral("滤清器"));
+}
+
 TEST(MemTableLocate, FindsByOneOrSeveralFieldsWithOptions)
 {
     MemTable t;

@@ -40,21 +40,8 @@ const QString kRcvMan = QStringLiteral("RcvManName"), kRcvDate = QStringLiteral(
               kNoteImg = QStringLiteral("NoteImg"), kImgManage = QStringLiteral("ImgManage"),
               kNoteReceipt = QStringLiteral("DlvReceipt");
 
-const QColor kNoteBack(234, 239, 246);
-const QColor kNoteBorder(196, 208, 226);
-const QColor kAccent(66, 123, 189);
-const QColor kInk(51, 51, 51);
-const QColor kPriceRed(200, 40, 40);
 
-bandcontrols::CardLook look()
-{
-    return {formFont(12), kInk, kAccent};
-}
-
-QString text(MemTable* t, const char16_t* field)
-{
-    return t->fieldByName(QStringView(field)).asString();
-}
+using bandcontrols::text;
 
 }  // namespace
 
@@ -76,52 +63,41 @@ void TFrmAccessoriesDelivery::setUpCards()
     e.Width = orderbands::kBandWidth;
     e.Height = 90;
     e.spacing = 14;
-    e.style.Color = kNoteBack;
-    e.DEFAULTCOLOR = kNoteBack;
+    e.style.Color = cardstyle::cardBack;
+    e.DEFAULTCOLOR = cardstyle::cardBack;
     e.style.BorderLine = blLeft | blTop | blRight | blBottom;
-    e.style.BorderColor = kNoteBorder;
+    e.style.BorderColor = cardstyle::cardBorder;
     e.style.HeadLine1 = true;
     e.style.HeadLineHeight1 = 4;
-    e.style.HeadLineColor1 = kAccent;
+    e.style.HeadLineColor1 = cardstyle::accent;
     e.ShowTreeBtn = true;
-    e.TreeBtnColor = kAccent;
+    e.TreeBtnColor = cardstyle::accent;
 
-    const bandcontrols::CardLook l = look();
+    const bandcontrols::CardLook l{formFont(cardstyle::fontPixels)};
     // First row: who signed and when, the waybill and the depot, the details link and the picture icon.
     l.label(e, QRect(30, 10, 150, 20), kRcvMan);
     l.label(e, QRect(184, 10, 190, 20), kRcvDate);
     l.label(e, QRect(378, 10, 210, 20), kWaybill);
     l.label(e, QRect(592, 10, 230, 20), kDepot);
-    LabelSpec& details = l.label(e, QRect(830, 10, 56, 20), kNoteDetail);
-    details.caption = QStringLiteral("发货详情");
+    LabelSpec& details = l.link(e, QRect(830, 10, 56, 20), kNoteDetail, QStringLiteral("发货详情"));
     details.Font = l.cardFont(false, true);
-    details.FontColor = orderbands::kBlue;
-    details.Cursor = Qt::PointingHandCursor;
     details.events.OnClick = [this](QObject* w) { noteDetails(bandOf(w)); };
     ImageSpec& pictures = bandcontrols::image(e, QRect(892, 12, 16, 16), kNoteImg, enquirycards::pictureIcon());
     pictures.events.OnClick = [this](QObject* w) { notePictures(bandOf(w), true); };
 
     // Second row: how it travels and what it holds.
     l.label(e, QRect(30, 34, 150, 20), kTransport);
-    auto summary = [&](QRect r, const QString& key, const QString& caption, TsumType type) -> LabelSpec& {
-        LabelSpec& s = l.label(e, r, key);
-        s.FieldCaption = caption;
-        s.sumUsed = true;
-        s.sumType = type;
-        if (type == kqSubsSum)
-            s.sumSubField = QStringLiteral("MoneyT");
-        return s;
-    };
-    summary(QRect(184, 34, 110, 20), tag::CarCount, QStringLiteral("合计车辆数："), kqCount);
-    summary(QRect(298, 34, 124, 20), tag::PartCount, QStringLiteral("合计配件项目："), kqSubsCount);
-    summary(QRect(426, 34, 190, 20), tag::Amount, QStringLiteral("发货金额：￥"), kqSubsSum).FontColor = kPriceRed;
+    l.summary(e, QRect(184, 34, 110, 20), tag::CarCount, QStringLiteral("合计车辆数："), kqCount);
+    l.summary(e, QRect(298, 34, 124, 20), tag::PartCount, QStringLiteral("合计配件项目："), kqSubsCount);
+    l.summary(e, QRect(426, 34, 190, 20), tag::Amount, QStringLiteral("发货金额：￥"), kqSubsSum, QStringLiteral("MoneyT"))
+        .FontColor = cardstyle::priceRed;
 
     // Third row: the commands.
     l.button(e, QRect(28, 60, 90, 24), QStringLiteral("单据图片管理"), kImgManage).events.OnClick =
         [this](QObject* w) { notePictures(bandOf(w), false); };
     ButtonSpec& receipt = l.button(e, QRect(orderbands::kBandWidth - 100, 60, 90, 24), QStringLiteral("确认收货"),
                                    kNoteReceipt);
-    receipt.FontColor = orderbands::kRed;
+    receipt.FontColor = cardstyle::warningRed;
     receipt.Font = l.cardFont(true);
     receipt.events.OnClick = [this](QObject* w) { receiveNote(bandOf(w)); };
 
