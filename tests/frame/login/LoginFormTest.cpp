@@ -77,7 +77,7 @@ TEST_F(LoginFixture, AFailedVersionCheckClosesTheForm)
     QSignalSpy rejected(&f, &QDialog::rejected);
     f.show();
     ASSERT_TRUE(testsupport::waitFor([&] { return rejected.count() == 1; }));
-    EXPECT_TRUE(ui.texts().contains(selfupdate::UpdateController::connectionLostText()));
+    EXPECT_TRUE(ui.texts().contains(QStringLiteral("连接不到青枫鹿平台，请检查本地网络连接状况是否正常。\r\r如需协助，请联系青枫鹿 400-613-2870 \r\r按【确定】后将自动关闭本程序。")));
     // The service status file was looked for on the same server.
     EXPECT_EQ(downloader.fetched.last().path(), QStringLiteral("/update/status/Service.inf"));
 }
@@ -342,7 +342,7 @@ TEST_F(LoginFixture, TheSpecialAccountIsASetting)
     f.edtUserAccount->setText(QStringLiteral("li"));
     f.edtPassword->setText(QStringLiteral("pw"));
     QTest::mouseClick(f.btnLogin, Qt::LeftButton);
-    EXPECT_EQ(ui.lastText(), login::kIncompleteInputText);
+    EXPECT_EQ(ui.lastText(), QStringLiteral("请完整输入企业账户、个人账户及个人密码后再进行登录。"));
     EXPECT_EQ(loginsSent(), 0);
     EXPECT_EQ(login::specialCorpAccount(), QStringLiteral("7304815926"));
 }
@@ -452,7 +452,7 @@ TEST_F(LoginFixture, AFailingLoadingStepDoesNotStopTheLogin)
     f.edtPassword->setText(QStringLiteral("pw"));
     QTest::mouseClick(f.btnLogin, Qt::LeftButton);
 
-    EXPECT_EQ(ui.texts(), QStringList{TdmApplicationDatabase::queryErrorText()});
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("查询错误，请再次尝试操作或联系青枫鹿客服(400-613-2870)。")});
     EXPECT_EQ(ui.progressValues, (QList<int>{20, 30, 40, 60, 80, 90}));
     QStringList businesses;
     for (const auto& call : net->sentOf(QStringLiteral("GetData")))
@@ -739,6 +739,6 @@ TEST_F(LoginFixture, ANewerVersionIsDownloadedOnTheDownloadPage)
     EXPECT_EQ(f.lblNotice->text(), QStringLiteral("正在更新，请勿关闭系统。"));
     EXPECT_EQ(*ui.exitCode, ui::exitcode::SelfUpdate);
     EXPECT_EQ(launched.size(), 1);
-    EXPECT_TRUE(ui.texts().contains(selfupdate::UpdateController::downloadedText()));
+    EXPECT_TRUE(ui.texts().contains(QStringLiteral("您好，青枫鹿系统已经完成新版本软件的下载。\r\r点击【确认】按钮后将自动关闭当前软件并自动重新运行。\r\r谢谢您对青枫鹿系统服务的支持和使用。")));
     EXPECT_TRUE(net->sentOf(QStringLiteral("CheckUpdate")).isEmpty()) << "the manifest's version acts first";
 }

@@ -66,17 +66,17 @@ TEST_F(UserDetailTest, EachSaveCheckShowsItsTextAndSendsNothing)
     };
     const QString pw = u"abc123"_s;
     const Row rows[] = {
-        {"NoName", u" "_s, u"王五"_s, u"王五"_s, pw, pw, text::nameMissing, [](TFrmUserDetail& f) -> QWidget* { return f.edtName; }},
-        {"NoStaff", u"wang5"_s, u""_s, u"王五"_s, pw, pw, text::staffMissing, nullptr},
-        {"NoNickname", u"wang5"_s, u"王五"_s, u"  "_s, pw, pw, text::showNameMissing,
+        {"NoName", u" "_s, u"王五"_s, u"王五"_s, pw, pw, u"请输入用户账户名"_s, [](TFrmUserDetail& f) -> QWidget* { return f.edtName; }},
+        {"NoStaff", u"wang5"_s, u""_s, u"王五"_s, pw, pw, u"请选择对应职员"_s, nullptr},
+        {"NoNickname", u"wang5"_s, u"王五"_s, u"  "_s, pw, pw, u"请输入用户对外显示的名称"_s,
          [](TFrmUserDetail& f) -> QWidget* { return f.edtShowName; }},
-        {"AdministratorName", u"KeePr"_s, u"王五"_s, u"王五"_s, pw, pw, text::nameIsAdministrator,
+        {"AdministratorName", u"KeePr"_s, u"王五"_s, u"王五"_s, pw, pw, u"用户名不能为“keepr”"_s,
          [](TFrmUserDetail& f) -> QWidget* { return f.edtName; }},
-        {"Mismatch", u"wang5"_s, u"王五"_s, u"王五"_s, u"Abc123"_s, pw, text::userPasswordMismatch,
+        {"Mismatch", u"wang5"_s, u"王五"_s, u"王五"_s, u"Abc123"_s, pw, u"用户密码与确认密码不一致！"_s,
          [](TFrmUserDetail& f) -> QWidget* { return f.edtPassword; }},
-        {"TooShort", u"wang5"_s, u"王五"_s, u"王五"_s, u"ab1"_s, u"ab1"_s, text::passwordTooShort,
+        {"TooShort", u"wang5"_s, u"王五"_s, u"王五"_s, u"ab1"_s, u"ab1"_s, u"密码不得少于6位，并且必须含有数字和字母，字母不区分大小写。"_s,
          [](TFrmUserDetail& f) -> QWidget* { return f.edtPassword; }},
-        {"NoDigit", u"wang5"_s, u"王五"_s, u"王五"_s, u"abcdef"_s, u"abcdef"_s, text::passwordNeedsBoth,
+        {"NoDigit", u"wang5"_s, u"王五"_s, u"王五"_s, u"abcdef"_s, u"abcdef"_s, u"密码必须含有数字和字母，字母不区分大小写。"_s,
          [](TFrmUserDetail& f) -> QWidget* { return f.edtPassword; }},
     };
     for (const Row& r : rows) {
@@ -153,7 +153,7 @@ TEST_F(UserDetailTest, NewUserIsCheckedThenSavedWithExactLines)
                             u"\r\nName=wang5\r\nShowName=小王\r\nStaffID=S-7\r\nPassword=abc123\r\nEnabled=0\r\n"
                             u"Remark=夜班\v周末\r\nResultDataset=0\r\n"_s);
     EXPECT_EQ(f->DocEntry.size(), 36);
-    EXPECT_EQ(infoBoxes(), QStringList{info(text::saved)});
+    EXPECT_EQ(infoBoxes(), QStringList{info(u"保存成功！"_s)});
     EXPECT_EQ(f->result(), ui::modal::Ok);
 }
 
@@ -169,7 +169,7 @@ TEST_F(UserDetailTest, NameCheckOutcomes)
     fill(*f, u"wang5"_s, u"王五"_s, u"王五"_s, {}, {});
     QTest::mouseClick(f->btnSave, Qt::LeftButton);
     EXPECT_EQ(net->paramsOf(kBusiness, 10), QStringList{u"DataAction=10\r\nDocEntry=D-1\r\nName=wang5\r\nResultDataset=1\r\n"_s});
-    EXPECT_EQ(infoBoxes(), QStringList{info(text::nameTaken)});
+    EXPECT_EQ(infoBoxes(), QStringList{info(u"名称不能重复，请重新输入！"_s)});
     EXPECT_EQ(f->focusWidget(), f->edtName);
     EXPECT_TRUE(net->paramsOf(kBusiness, 2).isEmpty());
 
@@ -177,14 +177,14 @@ TEST_F(UserDetailTest, NameCheckOutcomes)
     ui.clear();
     net->on(kBusiness, 10, failAnswer());
     QTest::mouseClick(f->btnSave, Qt::LeftButton);
-    EXPECT_EQ(infoBoxes(), (QStringList{standard(text::queryError), info(text::saveFailed)}));
+    EXPECT_EQ(infoBoxes(), (QStringList{standard(u"查询错误，请再次尝试操作或联系青枫鹿客服(400-613-2870)。"_s), info(u"保存失败！请稍后再尝试重新保存或者取消退出!"_s)}));
 
     // Free, but the save is refused: the form stays open with its inputs.
     ui.clear();
     net->on(kBusiness, 10, okAnswer({table({u"DocEntry"_s}, {})}));
     net->on(kBusiness, 2, failAnswer());
     QTest::mouseClick(f->btnSave, Qt::LeftButton);
-    EXPECT_EQ(infoBoxes(), QStringList{info(text::saveFailed)});
+    EXPECT_EQ(infoBoxes(), QStringList{info(u"保存失败！请稍后再尝试重新保存或者取消退出!"_s)});
     EXPECT_EQ(f->result(), 0);
     EXPECT_EQ(f->edtName->text(), u"wang5"_s);
     EXPECT_TRUE(f->btnSave->isEnabled());
@@ -229,11 +229,11 @@ TEST_F(UsersFixture, PasswordResetChecksThenSendsTheTrimmedConfirmation)
         QLineEdit* focus;
     };
     const Row rows[] = {
-        {u"ab1"_s, u"abc123"_s, text::passwordTooShort, f.edtnew},
-        {u"abcdef"_s, u"abc123"_s, text::passwordNeedsBoth, f.edtnew},
-        {u"abc123"_s, u"12"_s, text::passwordTooShort, f.edtconfirm},
-        {u"abc123"_s, u"123456"_s, text::passwordNeedsBoth, f.edtconfirm},
-        {u"abc123"_s, u"ABC123"_s, text::newPasswordMismatch, f.edtnew},
+        {u"ab1"_s, u"abc123"_s, u"密码不得少于6位，并且必须含有数字和字母，字母不区分大小写。"_s, f.edtnew},
+        {u"abcdef"_s, u"abc123"_s, u"密码必须含有数字和字母，字母不区分大小写。"_s, f.edtnew},
+        {u"abc123"_s, u"12"_s, u"密码不得少于6位，并且必须含有数字和字母，字母不区分大小写。"_s, f.edtconfirm},
+        {u"abc123"_s, u"123456"_s, u"密码必须含有数字和字母，字母不区分大小写。"_s, f.edtconfirm},
+        {u"abc123"_s, u"ABC123"_s, u"新密码两次录入不一致，请重新录入新密码。"_s, f.edtnew},
     };
     for (const Row& r : rows) {
         ui.clear();
@@ -250,13 +250,13 @@ TEST_F(UsersFixture, PasswordResetChecksThenSendsTheTrimmedConfirmation)
     f.edtnew->setText(u"abc123"_s);
     f.edtconfirm->setText(u"abc123"_s);
     QTest::mouseClick(f.btnSave, Qt::LeftButton);
-    EXPECT_EQ(infoBoxes(), QStringList{info(text::resetFailed)});
+    EXPECT_EQ(infoBoxes(), QStringList{info(u"重试密码失败，请稍后重试或者联系青枫鹿：400-613-2870"_s)});
     EXPECT_EQ(f.result(), 0);
 
     ui.clear();
     net->on(kBusiness, 6, okAnswer());
     QTest::mouseClick(f.btnSave, Qt::LeftButton);
-    EXPECT_EQ(infoBoxes(), QStringList{standard(text::resetDone)});
+    EXPECT_EQ(infoBoxes(), QStringList{standard(u"已经成功重设密码！"_s)});
     EXPECT_EQ(f.result(), ui::modal::Ok);
     EXPECT_EQ(net->paramsOf(kBusiness, 6).last(), u"DataAction=6\r\nDocEntry=D-9\r\nPassword=abc123\r\nResultDataset=0\r\n"_s);
 }
@@ -284,11 +284,11 @@ TEST_F(UsersFixture, OwnPasswordChecksBeforeSending)
         QString old, pw, confirm, expected;
     };
     const Row rows[] = {
-        {u"  "_s, u"abc123"_s, u"abc123"_s, text::oldPasswordMissing},
-        {u"ab1"_s, u"abc123"_s, u"abc123"_s, text::oldPasswordWrong},
-        {u"old124"_s, u"abc123"_s, u"abc123"_s, text::oldPasswordWrong},
-        {kPassword, u"abcdef"_s, u"abcdef"_s, text::passwordNeedsBoth},
-        {kPassword, u"abc123"_s, u"Abc123"_s, text::newPasswordMismatch},
+        {u"  "_s, u"abc123"_s, u"abc123"_s, u"请输入原密码"_s},
+        {u"ab1"_s, u"abc123"_s, u"abc123"_s, u"原密码输入错误。"_s},
+        {u"old124"_s, u"abc123"_s, u"abc123"_s, u"原密码输入错误。"_s},
+        {kPassword, u"abcdef"_s, u"abcdef"_s, u"密码必须含有数字和字母，字母不区分大小写。"_s},
+        {kPassword, u"abc123"_s, u"Abc123"_s, u"新密码两次录入不一致，请重新录入新密码。"_s},
     };
     for (const Row& r : rows) {
         ui.clear();
@@ -312,7 +312,7 @@ TEST_F(UsersFixture, ARefusedChangeKeepsTheSessionPasswordAndASuccessfulOneRepla
 
     net->on(kBusiness, 6, failAnswer());
     QTest::mouseClick(f.btnChangePw, Qt::LeftButton);
-    EXPECT_EQ(infoBoxes(), QStringList{info(text::changeFailed)});
+    EXPECT_EQ(infoBoxes(), QStringList{info(u"密码修改失败，请稍后重试或者联系青枫鹿：400-613-2870"_s)});
     EXPECT_EQ(net->paramsOf(kBusiness, 6),
               QStringList{u"DataAction=6\r\nDocEntry="_s + kUserGuid +
                           u"\r\nPassword=new456\r\nOldPassword=old123\r\nResultDataset=0\r\n"_s});
@@ -330,7 +330,7 @@ TEST_F(UsersFixture, ARefusedChangeKeepsTheSessionPasswordAndASuccessfulOneRepla
     ui.clear();
     net->on(kBusiness, 6, okAnswer());
     QTest::mouseClick(f.btnChangePw, Qt::LeftButton);
-    EXPECT_EQ(infoBoxes(), QStringList{info(text::changeDone)});
+    EXPECT_EQ(infoBoxes(), QStringList{info(u"密码修改成功！"_s)});
     EXPECT_EQ(f.result(), ui::modal::Ok);
     EXPECT_EQ(remote->UserPw(), u"new456"_s);  // the re-logins use the new password
 }
@@ -341,22 +341,22 @@ TEST_F(UsersFixture, InputMethodChoice)
     f.showOnly(forms::IUserManagementForm::Page::InputMethod);
     f.show();
     ASSERT_EQ(f.cbbime->count(), 1);
-    EXPECT_EQ(f.cbbime->itemText(0), text::systemDefaultIme);
+    EXPECT_EQ(f.cbbime->itemText(0), u"系统默认输入法"_s);
     EXPECT_EQ(f.cbbime->currentIndex(), 0);
 
     QTest::mouseClick(f.btnSaveIme, Qt::LeftButton);
     EXPECT_EQ(net->paramsOf(kBusiness, 8), QStringList{u"DataAction=8\r\nDefImeName=\r\nResultDataset=0\r\n"_s});
-    EXPECT_EQ(infoBoxes(), QStringList{standard(text::imeSaved)});
+    EXPECT_EQ(infoBoxes(), QStringList{standard(u"输入设置成功！"_s)});
 
     ui.clear();
     net->on(kBusiness, 8, failAnswer());
     QTest::mouseClick(f.btnSaveIme, Qt::LeftButton);
-    EXPECT_EQ(infoBoxes(), QStringList{standard(text::imeFailed)});
+    EXPECT_EQ(infoBoxes(), QStringList{standard(u"输入设置失败，请稍后重试或者联系青枫鹿：400-613-2870"_s)});
 
     ui.clear();
     f.cbbime->setCurrentIndex(-1);
     QTest::mouseClick(f.btnSaveIme, Qt::LeftButton);
-    EXPECT_EQ(infoBoxes(), QStringList{standard(text::imeNotChosen)});
+    EXPECT_EQ(infoBoxes(), QStringList{standard(u"请选择您默认使用的输入法"_s)});
 }
 
 TEST_F(UsersFixture, InputMethodsOfTheSystemAreListedAfterTheDefault)
@@ -434,7 +434,7 @@ TEST_F(UsersFixture, UserListLoadsAndKeepsItsRowsAfterAFailedReload)
 
     net->on(kBusiness, 3, failAnswer());
     f.refreshList();
-    EXPECT_EQ(infoBoxes(), QStringList{standard(text::queryError)});
+    EXPECT_EQ(infoBoxes(), QStringList{standard(u"查询错误，请再次尝试操作或联系青枫鹿客服(400-613-2870)。"_s)});
     EXPECT_EQ(f.kbmtblManage->recordCount(), 3);
     EXPECT_TRUE(f.actRefresh->isEnabled());
 
@@ -454,19 +454,19 @@ TEST_F(UsersFixture, DeletingAsksRefusesTheAdministratorAndDropsTheRowOnSuccess)
     ui.clear();
 
     f.pmDelete->trigger();  // on keepr
-    EXPECT_EQ(infoBoxes(), QStringList{standard(text::cannotDeleteAdministrator)});
+    EXPECT_EQ(infoBoxes(), QStringList{standard(u"不能删除管理员帐号！"_s)});
 
     f.kbmtblManage->locate(u"DocEntry", u"U-2"_s);
     ui.clear();
     ui.answers = {ui::No};
     f.pmDelete->trigger();
-    EXPECT_EQ(infoBoxes(), QStringList{u"信息|"_s + text::confirmDelete});
+    EXPECT_EQ(infoBoxes(), QStringList{u"信息|是否确定删除该用户信息？"_s});
     EXPECT_TRUE(net->paramsOf(kBusiness, 5).isEmpty());
 
     ui.clear();
     net->on(kBusiness, 5, failAnswer());
     f.pmDelete->trigger();
-    EXPECT_EQ(infoBoxes(), (QStringList{u"信息|"_s + text::confirmDelete, info(text::deleteFailed)}));
+    EXPECT_EQ(infoBoxes(), (QStringList{u"信息|是否确定删除该用户信息？"_s, info(u"删除失败，请稍后重试或者联系青枫鹿：400-613-2870"_s)}));
     EXPECT_EQ(f.kbmtblManage->recordCount(), 3);
     EXPECT_TRUE(f.pmDelete->isEnabled());
 
