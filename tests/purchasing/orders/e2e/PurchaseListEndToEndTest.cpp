@@ -262,7 +262,7 @@ TEST_F(PurchaseListEndToEnd, SearchesAndListKindsMatchWhatTheServerStores)
     client.ui.clear();
     form->edtPartName->setText(u"不存在的配件%_"_s);
     search(form);
-    EXPECT_EQ(client.ui.texts(), QStringList{purchaselist::kNothingFound});
+    EXPECT_EQ(client.ui.texts(), QStringList{u"很抱歉，没有找到符合条件的采购单。"_s});
     EXPECT_TRUE(form->grid->isHidden());
     EXPECT_TRUE(form->pagerBar->isHidden());
     form->btnClear->click();
