@@ -16,6 +16,7 @@
 #include <QProgressDialog>
 #include <QSignalSpy>
 #include <QTextBrowser>
+#include <gmock/gmock.h>
 
 using namespace logintest;
 
@@ -644,11 +645,22 @@ TEST_F(LoginFixture, ScreenshotsOfTheVersionCheckAndTheLoginPage)
     f.pbCheck->setValue(65);
     EXPECT_TRUE(testsupport::saveScreenshot(&f, QStringLiteral("login_check_page")));
     EXPECT_EQ(f.pcMain->currentWidget()->windowTitle(), QStringLiteral("检查最新版本"));
+    EXPECT_TRUE(testsupport::shownTexts(&f).contains(QStringLiteral("正在检查服务器上的最新版本：")));
+    EXPECT_EQ(f.pbCheck->value(), 65);
     f.tmrCheck->setInterval(0);
     f.tmrCheck->start();
     ASSERT_TRUE(testsupport::waitFor([&] { return f.pcMain->currentWidget() == f.tsLogin; }));
     EXPECT_TRUE(testsupport::saveScreenshot(&f, QStringLiteral("login_page")));
     EXPECT_EQ(f.tsLogin->windowTitle(), QStringLiteral("用户登录"));
+    // The remembered company and user with the kept password, masked, and every command live.
+    EXPECT_THAT(testsupport::shownTexts(&f),
+                ::testing::IsSupersetOf({QStringLiteral("企业账号："), QStringLiteral("8800000001"),
+                                         QStringLiteral("用户名："), QStringLiteral("li"), QStringLiteral("密码："),
+                                         QStringLiteral("保存密码"), QStringLiteral("登录系统"), QStringLiteral("注册帐号"),
+                                         QStringLiteral("忘记密码？"), QStringLiteral("退出系统")}));
+    EXPECT_EQ(f.edtPassword->echoMode(), QLineEdit::Password);
+    EXPECT_TRUE(f.chkSavePw->isChecked());
+    EXPECT_TRUE(testsupport::findButtonByText(&f, QStringLiteral("登录系统"))->isEnabled());
 }
 
 TEST(LoginBanner, FivePicturesInTurn)
@@ -671,7 +683,21 @@ TEST(LoginBanner, FivePicturesInTurn)
     QLabel picture;
     picture.setPixmap(QPixmap::fromImage(sheet));
     picture.resize(sheet.size());
-    testsupport::saveScreenshot(&picture, QStringLiteral("login_banner_slides"));
+    EXPECT_TRUE(testsupport::saveScreenshot(&picture, QStringLiteral("login_banner_slides")));
+    // Each picture of the sheet is its own slide: its sky along the top edge, and a caption of its own.
+    QStringList titles;
+    for (int i = 0; i < LoginBanner::kSlideCount; ++i) {
+        const QColor shown = sheet.pixelColor(240, 187 * i + 1);
+        const QColor sky = LoginBanner::slides().at(i).skyTop;
+        EXPECT_LT(std::abs(shown.red() - sky.red()) + std::abs(shown.green() - sky.green())
+                      + std::abs(shown.blue() - sky.blue()),
+                  24)
+            << "slide " << i << ": " << shown.name().toStdString();
+        titles << LoginBanner::slides().at(i).title;
+    }
+    titles.removeDuplicates();
+    EXPECT_EQ(titles.size(), LoginBanner::kSlideCount);
+    EXPECT_FALSE(titles.contains(QString()));
 }
 
 namespace {

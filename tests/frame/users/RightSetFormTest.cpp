@@ -228,6 +228,7 @@ TEST_F(RightSetTest, ScreenshotWhileEditingTheRights)
     f.show();
     EXPECT_TRUE(testsupport::saveScreenshot(&f, u"users_rights"_s));
     EXPECT_EQ(f.windowTitle(), u"权限管理"_s);
+    EXPECT_EQ(testsupport::shownTexts(&f), (QStringList{u"编辑权限"_s, u"保存权限"_s, u"取消编辑"_s}));
     EXPECT_FALSE(f.btnEdit->isEnabled()) << "while editing, the rights are saved or the editing is left";
     EXPECT_TRUE(f.btnSave->isEnabled());
     EXPECT_TRUE(f.btnCancel->isEnabled());

@@ -27,6 +27,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+#include <gmock/gmock.h>
 
 using namespace Qt::StringLiterals;
 using namespace userstest;
@@ -213,6 +214,12 @@ TEST_F(UserDetailTest, ScreenshotOfANewUserFilledIn)
     f->show();
     EXPECT_TRUE(testsupport::saveScreenshot(f.get(), u"users_detail"_s));
     EXPECT_EQ(f->windowTitle(), u"用户信息"_s);
+    EXPECT_THAT(testsupport::shownTexts(f.get()),
+                ::testing::IsSupersetOf({u"用户账户名："_s, u"wang5"_s, u"对应职员："_s, u"王五"_s, u"昵称："_s, u"小王"_s,
+                                         u"启用此账户允许登录"_s, u"备注："_s, u"负责前台接待与询价"_s, u"登录密码："_s,
+                                         u"确认密码："_s, u"密码不得少于6位，由数字和字母共同组成，字母不区分大小写。"_s,
+                                         u"保存"_s, u"取消"_s}));
+    EXPECT_TRUE(testsupport::findButtonByText(f.get(), u"启用此账户允许登录"_s)->isChecked()) << "a new user may log in";
     EXPECT_EQ(f->edtName->text(), u"wang5"_s);
     EXPECT_EQ(f->edtPassword->echoMode(), QLineEdit::Password) << "the password shows masked";
 }
@@ -268,6 +275,9 @@ TEST_F(UsersFixture, PasswordResetScreenshotWithANewPasswordTyped)
     f.show();
     EXPECT_TRUE(testsupport::saveScreenshot(&f, u"users_password_reset"_s));
     EXPECT_EQ(f.windowTitle(), u"重设密码"_s);
+    EXPECT_EQ(testsupport::shownTexts(&f),
+              (QStringList{u"abc123"_s, u"1.密码不得少于6位\n2.必须含有数字和字母，字母不区分大小写。"_s, u"保存"_s, u"取消"_s,
+                           u"新密码："_s, u"确认新密码："_s}));
     EXPECT_EQ(f.edtnew->echoMode(), QLineEdit::Password) << "the new password shows masked";
 }
 
@@ -377,9 +387,16 @@ TEST_F(UsersFixture, PersonalSettingsScreenshotsOfBothPages)
     f.show();
     EXPECT_TRUE(testsupport::saveScreenshot(&f, u"users_personal_ime"_s));
     EXPECT_EQ(f.windowTitle(), u"个人设置"_s);
+    EXPECT_THAT(testsupport::shownTexts(&f),
+                ::testing::IsSupersetOf({u"输入法设置"_s, u"登录密码修改"_s, u"默认输入法："_s, u"保存当前选定的输入法"_s,
+                                         u"选择输入法后，将会在编辑时，自动切换到该输入法。"_s, u"关闭"_s}));
     f.showOnly(forms::IUserManagementForm::Page::Password);
     f.edtold->setText(u"old123"_s);
     EXPECT_TRUE(testsupport::saveScreenshot(&f, u"users_personal_password"_s));
+    EXPECT_THAT(testsupport::shownTexts(&f),
+                ::testing::IsSupersetOf({u"原密码："_s, u"old123"_s, u"新密码："_s, u"确认新密码："_s, u"修改密码"_s,
+                                         u"密码不得少于6位，并且必须含有数字和字母，字母不区分大小写。"_s,
+                                         u"如因忘记原密码而无法修改密码，请联系您所在企业的青枫鹿系统管理员重置您的密码。"_s}));
     EXPECT_TRUE(f.edtold->isVisible());
     EXPECT_EQ(f.edtold->echoMode(), QLineEdit::Password) << "the old password shows masked";
 }
@@ -520,6 +537,8 @@ TEST_F(UsersFixture, UserListScreenshotWithTheCompanysUsers)
     f.show();
     EXPECT_TRUE(testsupport::saveScreenshot(&f, u"users_list"_s));
     EXPECT_EQ(f.windowTitle(), u"用户信息管理"_s);
+    EXPECT_EQ(testsupport::shownTexts(&f),
+              (QStringList{u"刷新列表"_s, u"新增用户"_s, u"修改用户"_s, u"重设密码"_s, u"关闭"_s}));
     EXPECT_EQ(f.kbmtblManage->recordCount(), userRows().rows.size()) << "every user of the answer is listed";
     EXPECT_TRUE(ui.messages.isEmpty());
 }
