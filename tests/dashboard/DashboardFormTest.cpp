@@ -292,7 +292,7 @@ TEST_F(DashboardForm, WithoutTheDeliveryRightTheDeliveryTileIsRefused)
     ASSERT_FALSE(client.database().CheckOperateRights(rights::delivery));
     click(menu->tileDelivery);
     EXPECT_EQ(journal.deliveryListsMade, 0);
-    EXPECT_EQ(client.ui.lastText(), RightsGate::noRightText());
+    EXPECT_EQ(client.ui.lastText(), u"对不起，您当前没有权限进行本操作，\r\r如果您要进行操作，请联系系统管理员协助。"_s);
     EXPECT_EQ(activeForm(), menu.data());
 
     // The other tiles ask for no right.

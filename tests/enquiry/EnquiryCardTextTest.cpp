@@ -157,7 +157,7 @@ TEST(EnquiryCardText, ConfigurationText)
     const Case cases[] = {
         {"configuration and remark", rows, u"原厂"_s, kPending, {config + u";原厂"_s, QString(config + u";原厂"_s).trimmed(), false}},
         {"remark only", {}, u"要原厂件"_s, kPending, {u"要原厂件"_s, u"要原厂件"_s, false}},
-        {"nothing while quoting: the prompt", {}, {}, kPending, {kDescribePrompt, {}, true}},
+        {"nothing while quoting: the prompt", {}, {}, kPending, {u"\r提示：双击增加描述"_s, {}, true}},
         {"nothing once quoted", {}, {}, kConfirmed, {{}, {}, false}},
         {"long: cut at 28, hint wrapped every 39", rows, longText.mid(config.size() + 1), kPending,
          {longText.left(28) + u"..."_s, QString(longText.left(39) + u"\r"_s + longText.mid(39)).trimmed(), false}},
@@ -181,9 +181,9 @@ TEST(EnquiryCardText, QuotationTexts)
     EXPECT_EQ(qualityImage(pqTaiwan), 10);
     EXPECT_EQ(qualityImage(pqDomestic), 11);
     EXPECT_EQ(qualityImage(pqNew), -1);
-    EXPECT_EQ(qualityClickText(pqGenuine, u"原厂正品"_s), u"该价格所提供的配件品质为："_s + PartQualityText(pqGenuine)
+    EXPECT_EQ(qualityClickText(pqGenuine, u"原厂正品"_s), u"该价格所提供的配件品质为：原厂品质"_s
                                                               + u"（原厂正品）"_s);
-    EXPECT_EQ(qualityClickText(pqGenuine, {}), u"该价格所提供的配件品质为："_s + PartQualityText(pqGenuine));
+    EXPECT_EQ(qualityClickText(pqGenuine, {}), u"该价格所提供的配件品质为：原厂品质"_s);
     EXPECT_EQ(orderPeriodHint(3), u"订货期：3天"_s);
     EXPECT_EQ(invoiceHint(code(kq::codes::invVat)), u"增值税发票"_s);
     EXPECT_EQ(invoiceClickText(code(kq::codes::invOrdinary)), u"此单开票类型为：普通发票"_s);

@@ -197,7 +197,7 @@ TEST_F(PagedListTest, NavigationMovesOrRefusesWithTheBoundaryTexts)
 {
     server.documents = 23;
     ASSERT_TRUE(list.queryPageCount(listLines(), {}));
-    EXPECT_EQ(list.firstPage(), paging::kFirstPageText);
+    EXPECT_EQ(list.firstPage(), u"已经是第一页了"_s);
     EXPECT_EQ(list.priorPage(), u"已经是第一页了"_s);
     EXPECT_EQ(list.nextPage(), QString());
     EXPECT_EQ(list.currentPage(), 2);
@@ -205,7 +205,7 @@ TEST_F(PagedListTest, NavigationMovesOrRefusesWithTheBoundaryTexts)
     EXPECT_EQ(list.lastPage(), QString());
     EXPECT_EQ(server.lastWindow(), (PageWindow{3, 23}));
     EXPECT_EQ(list.nextPage(), u"已经是尾页了"_s);
-    EXPECT_EQ(list.lastPage(), paging::kLastPageText);
+    EXPECT_EQ(list.lastPage(), u"已经是尾页了"_s);
     EXPECT_FALSE(list.canGoForward());
     EXPECT_TRUE(list.canGoBack());
     EXPECT_EQ(list.priorPage(), QString());
@@ -264,7 +264,7 @@ TEST_F(PagedListTest, AListThatReloadsTheShownPageAsksForItAgain)
     EXPECT_EQ(loaded.count(), 1);
     EXPECT_EQ(list.currentPage(), 1);
     // The boundary refusals stay: "首页" on the first page asks for nothing.
-    EXPECT_EQ(list.firstPage(), paging::kFirstPageText);
+    EXPECT_EQ(list.firstPage(), u"已经是第一页了"_s);
     EXPECT_EQ(server.sent.size(), sent + 2);
 }
 

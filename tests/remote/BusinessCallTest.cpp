@@ -56,7 +56,7 @@ protected:
 
 TEST_F(BusinessCallTest, ErrorPolicyPerKindOfAnswer)
 {
-    const QString queryError = remote::queryErrorText();
+    const QString queryError = u"查询错误，请再次尝试操作或联系青枫鹿客服(400-613-2870)。"_s;
     const rpc::Table rows = ScriptedTransport::table({u"DocEntry"_s, u"Name"_s}, {{u"A-1"_s, u"甲"_s}});
     const QList<PolicyRow> table = {
         {"AcceptedWithTables", [&] { return ScriptedTransport::withTables({rows}); }, kBusiness, Status::Accepted, true,

@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -413,9 +414,26 @@ TEST_F(CancelGoodsApplyForm, Screenshot)
     open();
     EXPECT_GT(form->grid->y(), form->pnlHead->geometry().bottom());
     EXPECT_TRUE(testsupport::saveScreenshot(form.get(), u"cancel_goods_apply"_s));
+    // The head of the waiting applications, the first of two pages, and its first card.
+    using ::testing::IsSupersetOf;
+    EXPECT_THAT(testsupport::shownTexts(form.get()),
+                IsSupersetOf({u" 当前状态：等待审批"_s, u"配件名称："_s, u"车牌号码："_s, u"车辆称呼："_s, u"搜索"_s,
+                              u"刷新"_s, u"更多筛选条件"_s, u"<<"_s, u"下一页>>"_s}));
+    EXPECT_TRUE(testsupport::findButtonByText(form.get(), u"搜索"_s)->isEnabled());
+    EXPECT_TRUE(testsupport::findButtonByText(form.get(), u"<<"_s)->isEnabled()) << "on the first page it says so";
+    EXPECT_TRUE(testsupport::findButtonByText(form.get(), u"下一页>>"_s)->isEnabled());
+    EXPECT_EQ(form->grid->masterBands().size(), 10);
+    EXPECT_EQ(texts(u"PurDocNum"_s), QStringList{u"所属采购单号：CG2612109000001"_s});
+    EXPECT_EQ(texts(u"KQPartName"_s), QStringList{u"   1.前刹车片1"_s});
+    EXPECT_EQ(texts(u"NowPchStats"_s), QStringList{u"已取消"_s});
+    EXPECT_EQ(texts(u"AprRemark"_s), QStringList{u"同意取消"_s});
     form->lblMoreSClick();
     EXPECT_GT(form->grid->y(), form->pnlHead->geometry().bottom());
     EXPECT_TRUE(testsupport::saveScreenshot(form.get(), u"cancel_goods_apply_more"_s));
+    EXPECT_THAT(testsupport::shownTexts(form.get()),
+                IsSupersetOf({u"精简筛选条件"_s, u"所属采购单号："_s, u"申请时间："_s, u"至"_s, u"清空查询条件"_s}));
+    EXPECT_FALSE(form->chkF->isChecked()) << "no date bound until one is ticked";
+    EXPECT_FALSE(form->chkE->isChecked());
 }
 
 TEST(CancelGoodsApplyRegistration, TheMainWindowOpensTheListAsFunction30AndTheOrdersTheDialog)

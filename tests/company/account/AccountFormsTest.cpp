@@ -138,7 +138,7 @@ TEST_F(AccountForms, AccountShowsTheBalancesAndTheLedgerOfTheLastWeek)
     // A failed balance read shows the query error and leaves the figures.
     client.net->on(u"GetAcountForCust"_s, 1, ScriptedTransport::errorText(u"服务器忙，请稍后再试。"_s));
     EXPECT_FALSE(f.GetBalances());
-    EXPECT_EQ(client.ui.lastText(), remote::queryErrorText());
+    EXPECT_EQ(client.ui.lastText(), u"查询错误，请再次尝试操作或联系青枫鹿客服(400-613-2870)。"_s);
     EXPECT_EQ(f.lblTotal->text(), u"合计余额：￥125"_s);
 }
 
@@ -223,7 +223,7 @@ TEST_F(AccountForms, FailedSubmitKeepsTheStoredRowAndARetryDoesNotInsertAgain)
     fill(f, u"100"_s);
     f.btnSubmitClick();
     EXPECT_EQ(updateCalls(), 1);
-    EXPECT_EQ(client.ui.lastText(), remote::queryErrorText());
+    EXPECT_EQ(client.ui.lastText(), u"查询错误，请再次尝试操作或联系青枫鹿客服(400-613-2870)。"_s);
     EXPECT_TRUE(client.net->paramsOf(u"HWX_HintList"_s).isEmpty());
     EXPECT_TRUE(f.btnSubmit->isEnabled());
     EXPECT_NE(f.result(), 1);
@@ -317,7 +317,7 @@ TEST_F(AccountForms, FailedTemplateStopsThePreparation)
     TFrmApplyRefund f(client.context);
     EXPECT_FALSE(f.prepare());
     EXPECT_EQ(f.pBalance, Money());
-    EXPECT_EQ(client.ui.lastText(), remote::queryErrorText());
+    EXPECT_EQ(client.ui.lastText(), u"查询错误，请再次尝试操作或联系青枫鹿客服(400-613-2870)。"_s);
 }
 
 }  // namespace

@@ -154,11 +154,16 @@ TEST_F(DesignScreenshots, PropertyDialog)
     combo->ShowInfo(dctComboBox, controls[1].ctl, asDesignControl(controls[1].ctl)->DPanel());
     EXPECT_TRUE(testsupport::saveScreenshot(combo, QStringLiteral("design_info_combo")));
     EXPECT_EQ(combo->windowTitle(), QStringLiteral("属性"));
+    EXPECT_EQ(testsupport::shownTexts(combo), (QStringList{QStringLiteral("下拉框可编辑:"), QStringLiteral("下拉框内容:"),
+                                                             QStringLiteral("前轮\n后轮\n前后轮"), QStringLiteral("保存")}));
     combo->close();
 
     auto* caption = new TFrmDesignInfo;
     caption->ShowInfo(dctCheckBox, controls[6].ctl, asDesignControl(controls[6].ctl)->DPanel());
     EXPECT_TRUE(testsupport::saveScreenshot(caption, QStringLiteral("design_info_caption")));
+    EXPECT_EQ(caption->windowTitle(), QStringLiteral("属性"));
+    EXPECT_EQ(testsupport::shownTexts(caption),
+              (QStringList{QStringLiteral("显示文本:"), QStringLiteral("带报警线"), QStringLiteral("保存")}));
     caption->close();
     flushDeletes();
 }

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 using namespace kq;
@@ -292,6 +293,10 @@ TEST(Demo, OrdersWithPartsAndPrices)
     box->verticalScrollBar()->setValue(0);
 
     EXPECT_TRUE(testsupport::saveScreenshot(&window, QStringLiteral("panelgrid_orders")));
+    EXPECT_THAT(testsupport::shownTexts(&window),
+                ::testing::IsSupersetOf({QStringLiteral("配件名称："), QStringLiteral("刹车 机油 雨刮 大灯 正时 防冻"),
+                                         QStringLiteral("查询"), QStringLiteral("全选"), QStringLiteral("页/共2页")}));
+    EXPECT_TRUE(grid->bands().at(1)->CtlCheckBtn()->Checked());
 }
 
 }  // namespace

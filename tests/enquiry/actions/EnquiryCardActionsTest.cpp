@@ -36,13 +36,13 @@ TEST_F(EnquiryCardActions, AddingPartsFirstReadsTheEditLock)
         {"empty holder", [](const QString&) {
              return ScriptedTransport::withTables(
                  {ScriptedTransport::table({u"DocEntry"_s, u"LockMan"_s}, {{enquiryId(1), u""_s}})});
-         }, false, {enquiryactions::kLockedByOther}},
+         }, false, {QStringLiteral("此单已被他人锁定，请等待解锁后再尝试操作")}},
         {"another user", [](const QString&) {
              return ScriptedTransport::withTables(
                  {ScriptedTransport::table({u"DocEntry"_s, u"LockMan"_s}, {{enquiryId(1), u"99999999-0000-4000-8000-000000000001"_s}})});
-         }, false, {enquiryactions::kLockedByOther}},
+         }, false, {QStringLiteral("此单已被他人锁定，请等待解锁后再尝试操作")}},
         {"failed read", [](const QString&) { return ScriptedTransport::errorText(u"数据库忙"_s); }, false,
-         {kQueryError, enquiryactions::kLockedByOther}},
+         {kQueryError, QStringLiteral("此单已被他人锁定，请等待解锁后再尝试操作")}},
     };
     docs = {Doc::of(code(kq::codes::recDraft), code(kq::codes::pstNotSubmitted))};
     open();
@@ -73,7 +73,7 @@ TEST_F(EnquiryCardActions, SubmittingRefusesAnEnquiryWithoutPartsBeforeAskingAny
             Doc::of(code(kq::codes::recDraft), code(kq::codes::pstNotSubmitted))};
     open();
     click(enquiry(1), u"CmplDoc"_s);
-    EXPECT_EQ(client.ui.texts(), QStringList{enquiryactions::kNoParts});
+    EXPECT_EQ(client.ui.texts(), QStringList{QStringLiteral("该询价单下无任何询价配件信息，不能提交！")});
     EXPECT_TRUE(sent(18).isEmpty());
     EXPECT_TRUE(wizard.inputs.isEmpty());
 

@@ -178,7 +178,7 @@ TEST_F(BatchPurchaseForm, ThePartsComeWithTheirOnlyQuotationTakenAndTheUnbuyable
     EXPECT_EQ(form->kbmtblPart.value(rowOf(kOne), u"DefPrcID").toString(), kQuoteOne);
     EXPECT_EQ(form->kbmtblPart.value(rowOf(kOne), u"PrcNum").toInt(), 1);
     EXPECT_EQ(cell(kOne, ColPrice).data().toString(), u"268.00"_s);
-    EXPECT_EQ(cell(kOne, ColOfferQty).data().toString(), PartQualityText(pqGenuine));
+    EXPECT_EQ(cell(kOne, ColOfferQty).data().toString(), u"原厂品质"_s);
     EXPECT_EQ(cell(kOne, ColQltBak).data().toString(), u"原厂正品"_s);
     EXPECT_EQ(cell(kOne, ColPriceButton).data().toString(), u"无需选择"_s);
     EXPECT_FALSE(model()->priceButton(rowOf(kOne)).enabled);
@@ -218,7 +218,7 @@ TEST_F(BatchPurchaseForm, ThePriceDialogListsThePartsQuotationsAndTheChoiceIsTak
         caption = d->windowTitle();
         listed = d->grid()->model()->rowCount();
         EXPECT_EQ(d->size(), QSize(510, 172));
-        EXPECT_EQ(d->grid()->model()->index(1, 3).data().toString(), PartQualityText(pqDomestic));
+        EXPECT_EQ(d->grid()->model()->index(1, 3).data().toString(), u"国产品牌"_s);
         d->show();
         testsupport::saveScreenshot(d, u"enquiry_batch_price"_s);
     });

@@ -152,7 +152,7 @@ TEST_F(ManualEntryForm, FailedRegistrationShowsBothMessagesAndARetryUsesANewId)
     TFrmPartManualEnter dlg(client.context);
     dlg.edtPartName->setText(u"左前门饰板"_s);
     dlg.btnOK->click();
-    EXPECT_EQ(client.ui.texts(), (QStringList{kQueryError, kSaveFailed}));
+    EXPECT_EQ(client.ui.texts(), (QStringList{kQueryError, u"保存失败！请稍后再尝试重新保存或者取消退出!"_s}));
     EXPECT_NE(dlg.result(), TFrmPartManualEnter::kSaved);
     const QString first = dlg.Cpartid;
 

@@ -67,9 +67,9 @@ TEST(PartConfigRules, QuantityMustBeAWholeNumberOfAtLeastOne)
     };
     const Case cases[] = {
         {"one", u"1"_s, std::nullopt},          {"four_digits", u"9999"_s, std::nullopt},
-        {"zero", u"0"_s, kNumberBelowOne},      {"negative", u"-2"_s, kNumberBelowOne},
-        {"empty", QString(), kBadNumber},       {"letters", u"abc"_s, kBadNumber},
-        {"digits_then_letter", u"12a"_s, kBadNumber}, {"decimal", u"1.5"_s, kBadNumber},
+        {"zero", u"0"_s, u"数量不能小于1"_s},      {"negative", u"-2"_s, u"数量不能小于1"_s},
+        {"empty", QString(), u"请输入正确的数字！"_s},       {"letters", u"abc"_s, u"请输入正确的数字！"_s},
+        {"digits_then_letter", u"12a"_s, u"请输入正确的数字！"_s}, {"decimal", u"1.5"_s, u"请输入正确的数字！"_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -259,7 +259,7 @@ TEST_F(PartConfirmForm, AnUnansweredBoxOfTheCustomInformationKeepsTheLineOpen)
     ASSERT_EQ(dlg->Fpnl->controlCount(), 2);
     EXPECT_FALSE(dlg->allAnswered());
     QTest::mouseClick(dlg->btnOK, Qt::LeftButton);
-    EXPECT_EQ(client.ui.lastText(), kIncomplete);
+    EXPECT_EQ(client.ui.lastText(), u"您的操作无法生效,必须全部配置都打钩或打叉后才能生效"_s);
     const QList<ParamText> saved = net->paramsOf(u"GetDesginInfo"_s, 4);
     ASSERT_EQ(saved.size(), 1);
     EXPECT_TRUE(saved[0].value(u"pstr").contains(u"info1='0'"_s)) << saved[0].text().toStdString();

@@ -15,6 +15,7 @@
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QTest>
+#include <gmock/gmock.h>
 
 using namespace Qt::StringLiterals;
 using namespace picturestest;
@@ -277,6 +278,11 @@ TEST_F(LoadImageFormTest, Screenshots)
     form->btnSelect->click();
     form->ImageSource->setSelection(QRect(100, 40, 220, 120));
     EXPECT_TRUE(testsupport::saveScreenshot(form.get(), u"picture_upload_crop"_s));
+    using ::testing::IsSupersetOf;
+    EXPECT_EQ(form->windowTitle(), u"图片上传"_s);
+    EXPECT_THAT(testsupport::shownTexts(form.get()),
+                IsSupersetOf({u"选择图片并裁剪"_s, u"选择图片"_s, u"确定"_s, u"取消"_s}));
+    EXPECT_TRUE(form->btnNext->isEnabled()) << "a picture is chosen";
     client.ui.answers = {ui::Yes};
     form->ImageSource->clearSelection();
     form->btnNext->click();
@@ -286,7 +292,13 @@ TEST_F(LoadImageFormTest, Screenshots)
     form->ImageEdit->addAnnotation({imaging::Tool::Text, QRectF(20, 140, 0, 0), {}, Qt::yellow, 2, u"磨损处"_s, 28});
     form->ImageEdit->addAnnotation({imaging::Tool::Arrow, {}, QLineF(120, 165, 170, 110), Qt::yellow, 3, {}, 16});
     EXPECT_TRUE(testsupport::saveScreenshot(form.get(), u"picture_upload_annotate"_s));
+    EXPECT_THAT(testsupport::shownTexts(form.get()),
+                IsSupersetOf({u"图片处理"_s, u"图片名称："_s, u"刹车片磨损"_s, u"图片备注："_s, u"左前轮内侧磨损严重"_s,
+                              u"撤销"_s, u"上传图片"_s, u"取消"_s}));
+    EXPECT_TRUE(form->btnUpload->isEnabled());
     form->btnUpload->click();
     EXPECT_EQ(form->pcMain->currentWidget(), form->tsSuccess);
     EXPECT_TRUE(testsupport::saveScreenshot(form.get(), u"picture_upload_success"_s));
+    EXPECT_EQ(testsupport::shownTexts(form.get()),
+              (QStringList{u"图片成功递交"_s, u"您的图片已经成功提交，在图片管理界面可以进行相关图片的管理。"_s, u"关闭"_s}));
 }

@@ -227,7 +227,7 @@ TEST_F(SolutionForms, TheSolutionStandsBesideTheOldLinesWithItsHeader)
     EXPECT_EQ(sl->rowSpan(0, ColKind), 2) << "a split's lines share one cell";
     EXPECT_EQ(old->rowSpan(1, ColKind), 2) << "so do a merge's old lines";
     EXPECT_EQ(old->rowSpan(4, ColKind), 1);
-    EXPECT_EQ(shown(old, 0, ColQuality), PartQualityText(pqGenuine));
+    EXPECT_EQ(shown(old, 0, ColQuality), u"原厂品质"_s);
     EXPECT_EQ(shown(old, 1, ColQuality), QString());
 
     // Descriptions: values that are not blank, then ";" and the remark; 28 characters whole, 29 cut.

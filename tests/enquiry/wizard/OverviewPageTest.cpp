@@ -22,6 +22,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -254,11 +255,21 @@ TEST_F(OverviewPages, RadioChoiceAndScreenshots)
     overview.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&overview));
     EXPECT_TRUE(testsupport::saveScreenshot(&overview, u"enquiry-guide-overview"_s));
+    using ::testing::IsSupersetOf;
+    EXPECT_THAT(testsupport::shownTexts(&overview),
+                IsSupersetOf({u"共2个配件项目"_s, u"开票类型："_s, u"车辆称呼："_s, u"王先生"_s, u"车架号码："_s,
+                              u"LSVAG2180E2100001"_s, u"立即询价"_s, u"暂不询价"_s, u"上一步"_s, u"确定"_s, u"取消"_s}));
+    EXPECT_TRUE(overview.RadioButton2->isChecked());
+    EXPECT_FALSE(overview.RadioButton1->isChecked());
     conditions.mmoRemark->setPlainText(u"请尽快报价"_s);
     conditions.resize(994, 520);
     conditions.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&conditions));
     EXPECT_TRUE(testsupport::saveScreenshot(&conditions, u"enquiry-guide-conditions"_s));
+    EXPECT_THAT(testsupport::shownTexts(&conditions),
+                IsSupersetOf({u"询价单备注："_s, u"请尽快报价"_s, u"联系人："_s, u"张三"_s, u"手机："_s, u"13800000000"_s,
+                              u"有报价时发送短信通知"_s, u"开票类型要求"_s, u"上一步"_s, u"下一步（提交发送询价）"_s,
+                              u"取消"_s}));
 }
 
 }  // namespace

@@ -87,21 +87,21 @@ TEST(ContactChecks, LandlinesOfAPersonCountOnlyTheirLength)
 {
     EXPECT_FALSE(checkLandlineLengths({QString(), QStringLiteral("1234567"), QStringLiteral(" 12345678 ")}));
     EXPECT_EQ(checkLandlineLengths({QStringLiteral("1234567"), QString(), QStringLiteral("123")}),
-              (Failure{text::phoneLength, Field::Landline3}));
+              (Failure{QStringLiteral("电话号码必须是7位或者8位"), Field::Landline3}));
     EXPECT_EQ(checkLandlineLengths({QStringLiteral("123456789"), QStringLiteral("1")}),
-              (Failure{text::phoneLength, Field::Landline1}));
+              (Failure{QStringLiteral("电话号码必须是7位或者8位"), Field::Landline1}));
 }
 
 TEST(ContactChecks, EmailAndPostCode)
 {
     EXPECT_FALSE(checkEmail(QString()));
     EXPECT_FALSE(checkEmail(QStringLiteral(" wang@car.cn ")));
-    EXPECT_EQ(checkEmail(QStringLiteral("wang@carcn")), (Failure{text::emailInvalid, Field::Email}));
-    EXPECT_EQ(checkEmail(QStringLiteral("@car.cn")), (Failure{text::emailInvalid, Field::Email}));
+    EXPECT_EQ(checkEmail(QStringLiteral("wang@carcn")), (Failure{QStringLiteral("请输入正确的电子邮箱！"), Field::Email}));
+    EXPECT_EQ(checkEmail(QStringLiteral("@car.cn")), (Failure{QStringLiteral("请输入正确的电子邮箱！"), Field::Email}));
 
     EXPECT_FALSE(checkPostCode(QString()));
     EXPECT_FALSE(checkPostCode(QStringLiteral("   ")));
     EXPECT_FALSE(checkPostCode(QStringLiteral("510000")));
     for (const QString& shortCode : {QStringLiteral("5"), QStringLiteral("51000"), QStringLiteral(" 5100 ")})
-        EXPECT_EQ(checkPostCode(shortCode), (Failure{text::postCodeInvalid, Field::PostCode})) << shortCode.toStdString();
+        EXPECT_EQ(checkPostCode(shortCode), (Failure{QStringLiteral("请输入正确的邮政编码！"), Field::PostCode})) << shortCode.toStdString();
 }

@@ -45,8 +45,9 @@ TEST(VinRulesTest, NormaliserAndLengthLabel)
         EXPECT_EQ(vin::lengthText(c.typed), c.length) << c.name;
         EXPECT_EQ(vin::searchable(c.typed), c.searchable) << c.name;
     }
-    EXPECT_NE(vin::noticeText(), vin::noticeTextFullWidth());
-    EXPECT_TRUE(vin::noticeTextFullWidth().startsWith(u"（"_s));
+    EXPECT_EQ(vin::noticeText(), u"(您录入的车架号码含有字母'I','O'或者'Q',系统已经自动为您修正为对应的数字'1','0'或者'9')"_s);
+    EXPECT_EQ(vin::noticeTextFullWidth(),
+              u"（您录入的车架号码含有字母'I','O'或者'Q',系统已经自动为您修正为对应的数字'1','0'或者'9'）"_s);
 }
 
 TEST(VinRulesTest, ReplyLinesGiveIdsOrTheNotFoundLabel)

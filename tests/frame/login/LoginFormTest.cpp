@@ -16,6 +16,7 @@
 #include <QProgressDialog>
 #include <QSignalSpy>
 #include <QTextBrowser>
+#include <gmock/gmock.h>
 
 using namespace logintest;
 
@@ -77,7 +78,7 @@ TEST_F(LoginFixture, AFailedVersionCheckClosesTheForm)
     QSignalSpy rejected(&f, &QDialog::rejected);
     f.show();
     ASSERT_TRUE(testsupport::waitFor([&] { return rejected.count() == 1; }));
-    EXPECT_TRUE(ui.texts().contains(selfupdate::UpdateController::connectionLostText()));
+    EXPECT_TRUE(ui.texts().contains(QStringLiteral("连接不到青枫鹿平台，请检查本地网络连接状况是否正常。\r\r如需协助，请联系青枫鹿 400-613-2870 \r\r按【确定】后将自动关闭本程序。")));
     // The service status file was looked for on the same server.
     EXPECT_EQ(downloader.fetched.last().path(), QStringLiteral("/update/status/Service.inf"));
 }
@@ -342,7 +343,7 @@ TEST_F(LoginFixture, TheSpecialAccountIsASetting)
     f.edtUserAccount->setText(QStringLiteral("li"));
     f.edtPassword->setText(QStringLiteral("pw"));
     QTest::mouseClick(f.btnLogin, Qt::LeftButton);
-    EXPECT_EQ(ui.lastText(), login::kIncompleteInputText);
+    EXPECT_EQ(ui.lastText(), QStringLiteral("请完整输入企业账户、个人账户及个人密码后再进行登录。"));
     EXPECT_EQ(loginsSent(), 0);
     EXPECT_EQ(login::specialCorpAccount(), QStringLiteral("7304815926"));
 }
@@ -452,7 +453,7 @@ TEST_F(LoginFixture, AFailingLoadingStepDoesNotStopTheLogin)
     f.edtPassword->setText(QStringLiteral("pw"));
     QTest::mouseClick(f.btnLogin, Qt::LeftButton);
 
-    EXPECT_EQ(ui.texts(), QStringList{TdmApplicationDatabase::queryErrorText()});
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("查询错误，请再次尝试操作或联系青枫鹿客服(400-613-2870)。")});
     EXPECT_EQ(ui.progressValues, (QList<int>{20, 30, 40, 60, 80, 90}));
     QStringList businesses;
     for (const auto& call : net->sentOf(QStringLiteral("GetData")))
@@ -644,11 +645,22 @@ TEST_F(LoginFixture, ScreenshotsOfTheVersionCheckAndTheLoginPage)
     f.pbCheck->setValue(65);
     EXPECT_TRUE(testsupport::saveScreenshot(&f, QStringLiteral("login_check_page")));
     EXPECT_EQ(f.pcMain->currentWidget()->windowTitle(), QStringLiteral("检查最新版本"));
+    EXPECT_TRUE(testsupport::shownTexts(&f).contains(QStringLiteral("正在检查服务器上的最新版本：")));
+    EXPECT_EQ(f.pbCheck->value(), 65);
     f.tmrCheck->setInterval(0);
     f.tmrCheck->start();
     ASSERT_TRUE(testsupport::waitFor([&] { return f.pcMain->currentWidget() == f.tsLogin; }));
     EXPECT_TRUE(testsupport::saveScreenshot(&f, QStringLiteral("login_page")));
     EXPECT_EQ(f.tsLogin->windowTitle(), QStringLiteral("用户登录"));
+    // The remembered company and user with the kept password, masked, and every command live.
+    EXPECT_THAT(testsupport::shownTexts(&f),
+                ::testing::IsSupersetOf({QStringLiteral("企业账号："), QStringLiteral("8800000001"),
+                                         QStringLiteral("用户名："), QStringLiteral("li"), QStringLiteral("密码："),
+                                         QStringLiteral("保存密码"), QStringLiteral("登录系统"), QStringLiteral("注册帐号"),
+                                         QStringLiteral("忘记密码？"), QStringLiteral("退出系统")}));
+    EXPECT_EQ(f.edtPassword->echoMode(), QLineEdit::Password);
+    EXPECT_TRUE(f.chkSavePw->isChecked());
+    EXPECT_TRUE(testsupport::findButtonByText(&f, QStringLiteral("登录系统"))->isEnabled());
 }
 
 TEST(LoginBanner, FivePicturesInTurn)
@@ -671,7 +683,21 @@ TEST(LoginBanner, FivePicturesInTurn)
     QLabel picture;
     picture.setPixmap(QPixmap::fromImage(sheet));
     picture.resize(sheet.size());
-    testsupport::saveScreenshot(&picture, QStringLiteral("login_banner_slides"));
+    EXPECT_TRUE(testsupport::saveScreenshot(&picture, QStringLiteral("login_banner_slides")));
+    // Each picture of the sheet is its own slide: its sky along the top edge, and a caption of its own.
+    QStringList titles;
+    for (int i = 0; i < LoginBanner::kSlideCount; ++i) {
+        const QColor shown = sheet.pixelColor(240, 187 * i + 1);
+        const QColor sky = LoginBanner::slides().at(i).skyTop;
+        EXPECT_LT(std::abs(shown.red() - sky.red()) + std::abs(shown.green() - sky.green())
+                      + std::abs(shown.blue() - sky.blue()),
+                  24)
+            << "slide " << i << ": " << shown.name().toStdString();
+        titles << LoginBanner::slides().at(i).title;
+    }
+    titles.removeDuplicates();
+    EXPECT_EQ(titles.size(), LoginBanner::kSlideCount);
+    EXPECT_FALSE(titles.contains(QString()));
 }
 
 namespace {
@@ -739,6 +765,6 @@ TEST_F(LoginFixture, ANewerVersionIsDownloadedOnTheDownloadPage)
     EXPECT_EQ(f.lblNotice->text(), QStringLiteral("正在更新，请勿关闭系统。"));
     EXPECT_EQ(*ui.exitCode, ui::exitcode::SelfUpdate);
     EXPECT_EQ(launched.size(), 1);
-    EXPECT_TRUE(ui.texts().contains(selfupdate::UpdateController::downloadedText()));
+    EXPECT_TRUE(ui.texts().contains(QStringLiteral("您好，青枫鹿系统已经完成新版本软件的下载。\r\r点击【确认】按钮后将自动关闭当前软件并自动重新运行。\r\r谢谢您对青枫鹿系统服务的支持和使用。")));
     EXPECT_TRUE(net->sentOf(QStringLiteral("CheckUpdate")).isEmpty()) << "the manifest's version acts first";
 }

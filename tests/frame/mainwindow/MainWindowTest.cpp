@@ -598,7 +598,7 @@ TEST_F(MainWindowFixture, StatusBarTickerCyclesAndItsClickOpensTheShownItem)
     setNews({{QStringLiteral("一号公告"), QString()}, {QStringLiteral("二号公告"), QString()},
              {QStringLiteral("三号公告"), QString()}});
     makeMain();
-    EXPECT_EQ(main->stbPanelTitle->text(), ui::applicationTitle() + QStringLiteral(" ") + VersionText(1, true));
+    EXPECT_EQ(main->stbPanelTitle->text(), QStringLiteral("青枫鹿系统 - 客户端 ") + VersionText(1, true));
     EXPECT_TRUE(main->stbPanelTitle->text().contains(QStringLiteral(" KH")));
     EXPECT_EQ(main->stbPanelLogin->text(), QStringLiteral("已成功登录青枫鹿系统"));
     EXPECT_TRUE(main->stbPanelNews->font().bold());

@@ -82,7 +82,7 @@ TEST_F(RegistrationTest, EntryChecksItsRightBeforeItRuns)
     showSized();
     mwtest::ribbonButton(m, u"车间看板"_s)->click();
     EXPECT_FALSE(m.findListForm(kWorkshopBoard));
-    EXPECT_EQ(ui.texts(), QStringList{RightsGate::noRightText()});
+    EXPECT_EQ(ui.texts(), QStringList{u"对不起，您当前没有权限进行本操作，\r\r如果您要进行操作，请联系系统管理员协助。"_s});
 }
 
 TEST_F(RegistrationTest, EntryWithoutAnActionIsNotShown)

@@ -109,7 +109,7 @@ TEST_F(RightSetTest, EditTickSaveSendsTheHeldRightsInTreeOrder)
     EXPECT_EQ(net->paramsOf(kRightsBusiness, 2),
               QStringList{u"DataAction=2\r\nLinkerID=U-2\r\nResultDataset=0\r\nRightID1=R-PUR\r\nRightID2=R-DLV\r\n"
                           u"Count=2\r\n"_s});
-    EXPECT_EQ(infoBoxes(), QStringList{standard(text::rightsSaved)});
+    EXPECT_EQ(infoBoxes(), QStringList{standard(u"权限保存成功！"_s)});
 }
 
 TEST_F(RightSetTest, CancelRestoresTheServersState)
@@ -131,7 +131,7 @@ TEST_F(RightSetTest, AFailedRightsQueryLeavesNoTreeToSaveForTheNextUser)
     ASSERT_EQ(f.treeUser(), u"U-2"_s);
     net->on(kRightsBusiness, 1, failAnswer());
     f.grdUser->selectRow(1);  // to 小王, whose rights do not load
-    EXPECT_EQ(infoBoxes(), QStringList{standard(text::queryError)});
+    EXPECT_EQ(infoBoxes(), QStringList{standard(u"查询错误，请再次尝试操作或联系青枫鹿客服(400-613-2870)。"_s)});
     EXPECT_EQ(f.lstCur->topLevelItemCount(), 0);
     EXPECT_TRUE(f.treeUser().isEmpty());
     EXPECT_FALSE(f.btnEdit->isEnabled());
@@ -188,7 +188,7 @@ TEST_F(RightSetTest, AFailedSaveKeepsTheEditedTree)
     f.btnEdit->trigger();
     f.lstCurItemClicked(f.itemOf(u"R-DLV"_s, 1), TFrmRightSet::colSelect);
     f.btnSave->trigger();
-    EXPECT_EQ(infoBoxes(), QStringList{standard(text::queryError)});
+    EXPECT_EQ(infoBoxes(), QStringList{standard(u"查询错误，请再次尝试操作或联系青枫鹿客服(400-613-2870)。"_s)});
     EXPECT_EQ(valueOf(f, u"R-DLV"_s, 1), kChecked);
 }
 
@@ -196,7 +196,7 @@ TEST_F(RightSetTest, AFailedUserListAllowsNoEditing)
 {
     net->on(kRightsBusiness, 3, failAnswer());
     TFrmRightSet f(context);
-    EXPECT_EQ(infoBoxes(), QStringList{standard(text::queryError)});
+    EXPECT_EQ(infoBoxes(), QStringList{standard(u"查询错误，请再次尝试操作或联系青枫鹿客服(400-613-2870)。"_s)});
     EXPECT_EQ(f.kUserList->recordCount(), 0);
     EXPECT_EQ(f.lstCur->topLevelItemCount(), 0);
     EXPECT_FALSE(f.btnEdit->isEnabled());
@@ -228,6 +228,7 @@ TEST_F(RightSetTest, ScreenshotWhileEditingTheRights)
     f.show();
     EXPECT_TRUE(testsupport::saveScreenshot(&f, u"users_rights"_s));
     EXPECT_EQ(f.windowTitle(), u"权限管理"_s);
+    EXPECT_EQ(testsupport::shownTexts(&f), (QStringList{u"编辑权限"_s, u"保存权限"_s, u"取消编辑"_s}));
     EXPECT_FALSE(f.btnEdit->isEnabled()) << "while editing, the rights are saved or the editing is left";
     EXPECT_TRUE(f.btnSave->isEnabled());
     EXPECT_TRUE(f.btnCancel->isEnabled());

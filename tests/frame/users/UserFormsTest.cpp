@@ -27,6 +27,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+#include <gmock/gmock.h>
 
 using namespace Qt::StringLiterals;
 using namespace userstest;
@@ -66,17 +67,17 @@ TEST_F(UserDetailTest, EachSaveCheckShowsItsTextAndSendsNothing)
     };
     const QString pw = u"abc123"_s;
     const Row rows[] = {
-        {"NoName", u" "_s, u"王五"_s, u"王五"_s, pw, pw, text::nameMissing, [](TFrmUserDetail& f) -> QWidget* { return f.edtName; }},
-        {"NoStaff", u"wang5"_s, u""_s, u"王五"_s, pw, pw, text::staffMissing, nullptr},
-        {"NoNickname", u"wang5"_s, u"王五"_s, u"  "_s, pw, pw, text::showNameMissing,
+        {"NoName", u" "_s, u"王五"_s, u"王五"_s, pw, pw, u"请输入用户账户名"_s, [](TFrmUserDetail& f) -> QWidget* { return f.edtName; }},
+        {"NoStaff", u"wang5"_s, u""_s, u"王五"_s, pw, pw, u"请选择对应职员"_s, nullptr},
+        {"NoNickname", u"wang5"_s, u"王五"_s, u"  "_s, pw, pw, u"请输入用户对外显示的名称"_s,
          [](TFrmUserDetail& f) -> QWidget* { return f.edtShowName; }},
-        {"AdministratorName", u"KeePr"_s, u"王五"_s, u"王五"_s, pw, pw, text::nameIsAdministrator,
+        {"AdministratorName", u"KeePr"_s, u"王五"_s, u"王五"_s, pw, pw, u"用户名不能为“keepr”"_s,
          [](TFrmUserDetail& f) -> QWidget* { return f.edtName; }},
-        {"Mismatch", u"wang5"_s, u"王五"_s, u"王五"_s, u"Abc123"_s, pw, text::userPasswordMismatch,
+        {"Mismatch", u"wang5"_s, u"王五"_s, u"王五"_s, u"Abc123"_s, pw, u"用户密码与确认密码不一致！"_s,
          [](TFrmUserDetail& f) -> QWidget* { return f.edtPassword; }},
-        {"TooShort", u"wang5"_s, u"王五"_s, u"王五"_s, u"ab1"_s, u"ab1"_s, text::passwordTooShort,
+        {"TooShort", u"wang5"_s, u"王五"_s, u"王五"_s, u"ab1"_s, u"ab1"_s, u"密码不得少于6位，并且必须含有数字和字母，字母不区分大小写。"_s,
          [](TFrmUserDetail& f) -> QWidget* { return f.edtPassword; }},
-        {"NoDigit", u"wang5"_s, u"王五"_s, u"王五"_s, u"abcdef"_s, u"abcdef"_s, text::passwordNeedsBoth,
+        {"NoDigit", u"wang5"_s, u"王五"_s, u"王五"_s, u"abcdef"_s, u"abcdef"_s, u"密码必须含有数字和字母，字母不区分大小写。"_s,
          [](TFrmUserDetail& f) -> QWidget* { return f.edtPassword; }},
     };
     for (const Row& r : rows) {
@@ -153,7 +154,7 @@ TEST_F(UserDetailTest, NewUserIsCheckedThenSavedWithExactLines)
                             u"\r\nName=wang5\r\nShowName=小王\r\nStaffID=S-7\r\nPassword=abc123\r\nEnabled=0\r\n"
                             u"Remark=夜班\v周末\r\nResultDataset=0\r\n"_s);
     EXPECT_EQ(f->DocEntry.size(), 36);
-    EXPECT_EQ(infoBoxes(), QStringList{info(text::saved)});
+    EXPECT_EQ(infoBoxes(), QStringList{info(u"保存成功！"_s)});
     EXPECT_EQ(f->result(), ui::modal::Ok);
 }
 
@@ -169,7 +170,7 @@ TEST_F(UserDetailTest, NameCheckOutcomes)
     fill(*f, u"wang5"_s, u"王五"_s, u"王五"_s, {}, {});
     QTest::mouseClick(f->btnSave, Qt::LeftButton);
     EXPECT_EQ(net->paramsOf(kBusiness, 10), QStringList{u"DataAction=10\r\nDocEntry=D-1\r\nName=wang5\r\nResultDataset=1\r\n"_s});
-    EXPECT_EQ(infoBoxes(), QStringList{info(text::nameTaken)});
+    EXPECT_EQ(infoBoxes(), QStringList{info(u"名称不能重复，请重新输入！"_s)});
     EXPECT_EQ(f->focusWidget(), f->edtName);
     EXPECT_TRUE(net->paramsOf(kBusiness, 2).isEmpty());
 
@@ -177,14 +178,14 @@ TEST_F(UserDetailTest, NameCheckOutcomes)
     ui.clear();
     net->on(kBusiness, 10, failAnswer());
     QTest::mouseClick(f->btnSave, Qt::LeftButton);
-    EXPECT_EQ(infoBoxes(), (QStringList{standard(text::queryError), info(text::saveFailed)}));
+    EXPECT_EQ(infoBoxes(), (QStringList{standard(u"查询错误，请再次尝试操作或联系青枫鹿客服(400-613-2870)。"_s), info(u"保存失败！请稍后再尝试重新保存或者取消退出!"_s)}));
 
     // Free, but the save is refused: the form stays open with its inputs.
     ui.clear();
     net->on(kBusiness, 10, okAnswer({table({u"DocEntry"_s}, {})}));
     net->on(kBusiness, 2, failAnswer());
     QTest::mouseClick(f->btnSave, Qt::LeftButton);
-    EXPECT_EQ(infoBoxes(), QStringList{info(text::saveFailed)});
+    EXPECT_EQ(infoBoxes(), QStringList{info(u"保存失败！请稍后再尝试重新保存或者取消退出!"_s)});
     EXPECT_EQ(f->result(), 0);
     EXPECT_EQ(f->edtName->text(), u"wang5"_s);
     EXPECT_TRUE(f->btnSave->isEnabled());
@@ -213,6 +214,12 @@ TEST_F(UserDetailTest, ScreenshotOfANewUserFilledIn)
     f->show();
     EXPECT_TRUE(testsupport::saveScreenshot(f.get(), u"users_detail"_s));
     EXPECT_EQ(f->windowTitle(), u"用户信息"_s);
+    EXPECT_THAT(testsupport::shownTexts(f.get()),
+                ::testing::IsSupersetOf({u"用户账户名："_s, u"wang5"_s, u"对应职员："_s, u"王五"_s, u"昵称："_s, u"小王"_s,
+                                         u"启用此账户允许登录"_s, u"备注："_s, u"负责前台接待与询价"_s, u"登录密码："_s,
+                                         u"确认密码："_s, u"密码不得少于6位，由数字和字母共同组成，字母不区分大小写。"_s,
+                                         u"保存"_s, u"取消"_s}));
+    EXPECT_TRUE(testsupport::findButtonByText(f.get(), u"启用此账户允许登录"_s)->isChecked()) << "a new user may log in";
     EXPECT_EQ(f->edtName->text(), u"wang5"_s);
     EXPECT_EQ(f->edtPassword->echoMode(), QLineEdit::Password) << "the password shows masked";
 }
@@ -229,11 +236,11 @@ TEST_F(UsersFixture, PasswordResetChecksThenSendsTheTrimmedConfirmation)
         QLineEdit* focus;
     };
     const Row rows[] = {
-        {u"ab1"_s, u"abc123"_s, text::passwordTooShort, f.edtnew},
-        {u"abcdef"_s, u"abc123"_s, text::passwordNeedsBoth, f.edtnew},
-        {u"abc123"_s, u"12"_s, text::passwordTooShort, f.edtconfirm},
-        {u"abc123"_s, u"123456"_s, text::passwordNeedsBoth, f.edtconfirm},
-        {u"abc123"_s, u"ABC123"_s, text::newPasswordMismatch, f.edtnew},
+        {u"ab1"_s, u"abc123"_s, u"密码不得少于6位，并且必须含有数字和字母，字母不区分大小写。"_s, f.edtnew},
+        {u"abcdef"_s, u"abc123"_s, u"密码必须含有数字和字母，字母不区分大小写。"_s, f.edtnew},
+        {u"abc123"_s, u"12"_s, u"密码不得少于6位，并且必须含有数字和字母，字母不区分大小写。"_s, f.edtconfirm},
+        {u"abc123"_s, u"123456"_s, u"密码必须含有数字和字母，字母不区分大小写。"_s, f.edtconfirm},
+        {u"abc123"_s, u"ABC123"_s, u"新密码两次录入不一致，请重新录入新密码。"_s, f.edtnew},
     };
     for (const Row& r : rows) {
         ui.clear();
@@ -250,13 +257,13 @@ TEST_F(UsersFixture, PasswordResetChecksThenSendsTheTrimmedConfirmation)
     f.edtnew->setText(u"abc123"_s);
     f.edtconfirm->setText(u"abc123"_s);
     QTest::mouseClick(f.btnSave, Qt::LeftButton);
-    EXPECT_EQ(infoBoxes(), QStringList{info(text::resetFailed)});
+    EXPECT_EQ(infoBoxes(), QStringList{info(u"重试密码失败，请稍后重试或者联系青枫鹿：400-613-2870"_s)});
     EXPECT_EQ(f.result(), 0);
 
     ui.clear();
     net->on(kBusiness, 6, okAnswer());
     QTest::mouseClick(f.btnSave, Qt::LeftButton);
-    EXPECT_EQ(infoBoxes(), QStringList{standard(text::resetDone)});
+    EXPECT_EQ(infoBoxes(), QStringList{standard(u"已经成功重设密码！"_s)});
     EXPECT_EQ(f.result(), ui::modal::Ok);
     EXPECT_EQ(net->paramsOf(kBusiness, 6).last(), u"DataAction=6\r\nDocEntry=D-9\r\nPassword=abc123\r\nResultDataset=0\r\n"_s);
 }
@@ -268,6 +275,9 @@ TEST_F(UsersFixture, PasswordResetScreenshotWithANewPasswordTyped)
     f.show();
     EXPECT_TRUE(testsupport::saveScreenshot(&f, u"users_password_reset"_s));
     EXPECT_EQ(f.windowTitle(), u"重设密码"_s);
+    EXPECT_EQ(testsupport::shownTexts(&f),
+              (QStringList{u"abc123"_s, u"1.密码不得少于6位\n2.必须含有数字和字母，字母不区分大小写。"_s, u"保存"_s, u"取消"_s,
+                           u"新密码："_s, u"确认新密码："_s}));
     EXPECT_EQ(f.edtnew->echoMode(), QLineEdit::Password) << "the new password shows masked";
 }
 
@@ -284,11 +294,11 @@ TEST_F(UsersFixture, OwnPasswordChecksBeforeSending)
         QString old, pw, confirm, expected;
     };
     const Row rows[] = {
-        {u"  "_s, u"abc123"_s, u"abc123"_s, text::oldPasswordMissing},
-        {u"ab1"_s, u"abc123"_s, u"abc123"_s, text::oldPasswordWrong},
-        {u"old124"_s, u"abc123"_s, u"abc123"_s, text::oldPasswordWrong},
-        {kPassword, u"abcdef"_s, u"abcdef"_s, text::passwordNeedsBoth},
-        {kPassword, u"abc123"_s, u"Abc123"_s, text::newPasswordMismatch},
+        {u"  "_s, u"abc123"_s, u"abc123"_s, u"请输入原密码"_s},
+        {u"ab1"_s, u"abc123"_s, u"abc123"_s, u"原密码输入错误。"_s},
+        {u"old124"_s, u"abc123"_s, u"abc123"_s, u"原密码输入错误。"_s},
+        {kPassword, u"abcdef"_s, u"abcdef"_s, u"密码必须含有数字和字母，字母不区分大小写。"_s},
+        {kPassword, u"abc123"_s, u"Abc123"_s, u"新密码两次录入不一致，请重新录入新密码。"_s},
     };
     for (const Row& r : rows) {
         ui.clear();
@@ -312,7 +322,7 @@ TEST_F(UsersFixture, ARefusedChangeKeepsTheSessionPasswordAndASuccessfulOneRepla
 
     net->on(kBusiness, 6, failAnswer());
     QTest::mouseClick(f.btnChangePw, Qt::LeftButton);
-    EXPECT_EQ(infoBoxes(), QStringList{info(text::changeFailed)});
+    EXPECT_EQ(infoBoxes(), QStringList{info(u"密码修改失败，请稍后重试或者联系青枫鹿：400-613-2870"_s)});
     EXPECT_EQ(net->paramsOf(kBusiness, 6),
               QStringList{u"DataAction=6\r\nDocEntry="_s + kUserGuid +
                           u"\r\nPassword=new456\r\nOldPassword=old123\r\nResultDataset=0\r\n"_s});
@@ -330,7 +340,7 @@ TEST_F(UsersFixture, ARefusedChangeKeepsTheSessionPasswordAndASuccessfulOneRepla
     ui.clear();
     net->on(kBusiness, 6, okAnswer());
     QTest::mouseClick(f.btnChangePw, Qt::LeftButton);
-    EXPECT_EQ(infoBoxes(), QStringList{info(text::changeDone)});
+    EXPECT_EQ(infoBoxes(), QStringList{info(u"密码修改成功！"_s)});
     EXPECT_EQ(f.result(), ui::modal::Ok);
     EXPECT_EQ(remote->UserPw(), u"new456"_s);  // the re-logins use the new password
 }
@@ -341,22 +351,22 @@ TEST_F(UsersFixture, InputMethodChoice)
     f.showOnly(forms::IUserManagementForm::Page::InputMethod);
     f.show();
     ASSERT_EQ(f.cbbime->count(), 1);
-    EXPECT_EQ(f.cbbime->itemText(0), text::systemDefaultIme);
+    EXPECT_EQ(f.cbbime->itemText(0), u"系统默认输入法"_s);
     EXPECT_EQ(f.cbbime->currentIndex(), 0);
 
     QTest::mouseClick(f.btnSaveIme, Qt::LeftButton);
     EXPECT_EQ(net->paramsOf(kBusiness, 8), QStringList{u"DataAction=8\r\nDefImeName=\r\nResultDataset=0\r\n"_s});
-    EXPECT_EQ(infoBoxes(), QStringList{standard(text::imeSaved)});
+    EXPECT_EQ(infoBoxes(), QStringList{standard(u"输入设置成功！"_s)});
 
     ui.clear();
     net->on(kBusiness, 8, failAnswer());
     QTest::mouseClick(f.btnSaveIme, Qt::LeftButton);
-    EXPECT_EQ(infoBoxes(), QStringList{standard(text::imeFailed)});
+    EXPECT_EQ(infoBoxes(), QStringList{standard(u"输入设置失败，请稍后重试或者联系青枫鹿：400-613-2870"_s)});
 
     ui.clear();
     f.cbbime->setCurrentIndex(-1);
     QTest::mouseClick(f.btnSaveIme, Qt::LeftButton);
-    EXPECT_EQ(infoBoxes(), QStringList{standard(text::imeNotChosen)});
+    EXPECT_EQ(infoBoxes(), QStringList{standard(u"请选择您默认使用的输入法"_s)});
 }
 
 TEST_F(UsersFixture, InputMethodsOfTheSystemAreListedAfterTheDefault)
@@ -377,9 +387,16 @@ TEST_F(UsersFixture, PersonalSettingsScreenshotsOfBothPages)
     f.show();
     EXPECT_TRUE(testsupport::saveScreenshot(&f, u"users_personal_ime"_s));
     EXPECT_EQ(f.windowTitle(), u"个人设置"_s);
+    EXPECT_THAT(testsupport::shownTexts(&f),
+                ::testing::IsSupersetOf({u"输入法设置"_s, u"登录密码修改"_s, u"默认输入法："_s, u"保存当前选定的输入法"_s,
+                                         u"选择输入法后，将会在编辑时，自动切换到该输入法。"_s, u"关闭"_s}));
     f.showOnly(forms::IUserManagementForm::Page::Password);
     f.edtold->setText(u"old123"_s);
     EXPECT_TRUE(testsupport::saveScreenshot(&f, u"users_personal_password"_s));
+    EXPECT_THAT(testsupport::shownTexts(&f),
+                ::testing::IsSupersetOf({u"原密码："_s, u"old123"_s, u"新密码："_s, u"确认新密码："_s, u"修改密码"_s,
+                                         u"密码不得少于6位，并且必须含有数字和字母，字母不区分大小写。"_s,
+                                         u"如因忘记原密码而无法修改密码，请联系您所在企业的青枫鹿系统管理员重置您的密码。"_s}));
     EXPECT_TRUE(f.edtold->isVisible());
     EXPECT_EQ(f.edtold->echoMode(), QLineEdit::Password) << "the old password shows masked";
 }
@@ -434,7 +451,7 @@ TEST_F(UsersFixture, UserListLoadsAndKeepsItsRowsAfterAFailedReload)
 
     net->on(kBusiness, 3, failAnswer());
     f.refreshList();
-    EXPECT_EQ(infoBoxes(), QStringList{standard(text::queryError)});
+    EXPECT_EQ(infoBoxes(), QStringList{standard(u"查询错误，请再次尝试操作或联系青枫鹿客服(400-613-2870)。"_s)});
     EXPECT_EQ(f.kbmtblManage->recordCount(), 3);
     EXPECT_TRUE(f.actRefresh->isEnabled());
 
@@ -454,19 +471,19 @@ TEST_F(UsersFixture, DeletingAsksRefusesTheAdministratorAndDropsTheRowOnSuccess)
     ui.clear();
 
     f.pmDelete->trigger();  // on keepr
-    EXPECT_EQ(infoBoxes(), QStringList{standard(text::cannotDeleteAdministrator)});
+    EXPECT_EQ(infoBoxes(), QStringList{standard(u"不能删除管理员帐号！"_s)});
 
     f.kbmtblManage->locate(u"DocEntry", u"U-2"_s);
     ui.clear();
     ui.answers = {ui::No};
     f.pmDelete->trigger();
-    EXPECT_EQ(infoBoxes(), QStringList{u"信息|"_s + text::confirmDelete});
+    EXPECT_EQ(infoBoxes(), QStringList{u"信息|是否确定删除该用户信息？"_s});
     EXPECT_TRUE(net->paramsOf(kBusiness, 5).isEmpty());
 
     ui.clear();
     net->on(kBusiness, 5, failAnswer());
     f.pmDelete->trigger();
-    EXPECT_EQ(infoBoxes(), (QStringList{u"信息|"_s + text::confirmDelete, info(text::deleteFailed)}));
+    EXPECT_EQ(infoBoxes(), (QStringList{u"信息|是否确定删除该用户信息？"_s, info(u"删除失败，请稍后重试或者联系青枫鹿：400-613-2870"_s)}));
     EXPECT_EQ(f.kbmtblManage->recordCount(), 3);
     EXPECT_TRUE(f.pmDelete->isEnabled());
 
@@ -520,6 +537,8 @@ TEST_F(UsersFixture, UserListScreenshotWithTheCompanysUsers)
     f.show();
     EXPECT_TRUE(testsupport::saveScreenshot(&f, u"users_list"_s));
     EXPECT_EQ(f.windowTitle(), u"用户信息管理"_s);
+    EXPECT_EQ(testsupport::shownTexts(&f),
+              (QStringList{u"刷新列表"_s, u"新增用户"_s, u"修改用户"_s, u"重设密码"_s, u"关闭"_s}));
     EXPECT_EQ(f.kbmtblManage->recordCount(), userRows().rows.size()) << "every user of the answer is listed";
     EXPECT_TRUE(ui.messages.isEmpty());
 }

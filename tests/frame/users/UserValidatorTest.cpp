@@ -50,20 +50,20 @@ TEST(UserChecks, ConfirmationDifferingOnlyInCaseIsAMismatch)
 {
     const Check reset = checkNewPasswords(QStringLiteral("Abc123"), QStringLiteral("abc123"));
     ASSERT_TRUE(reset);
-    EXPECT_EQ(reset->text, text::newPasswordMismatch);
+    EXPECT_EQ(reset->text, u"新密码两次录入不一致，请重新录入新密码。"_s);
     EXPECT_EQ(reset->focus, Field::Password);
 
     UserDetailInput in{true, QStringLiteral("wang1"), QStringLiteral("王五"), QStringLiteral("王五"),
                        QStringLiteral("Abc123"), QStringLiteral("abc123")};
-    EXPECT_EQ(checkUserDetail(in), (Failure{text::userPasswordMismatch, Field::Password}));
+    EXPECT_EQ(checkUserDetail(in), (Failure{u"用户密码与确认密码不一致！"_s, Field::Password}));
 }
 
 TEST(UserChecks, ResetChecksConfirmationRulesBeforeTheMismatch)
 {
     EXPECT_EQ(checkNewPasswords(QStringLiteral("abc123"), QStringLiteral("abcdef")),
-              (Failure{text::passwordNeedsBoth, Field::Confirm}));
+              (Failure{u"密码必须含有数字和字母，字母不区分大小写。"_s, Field::Confirm}));
     EXPECT_EQ(checkNewPasswords(QStringLiteral("abcdef"), QStringLiteral("abc123")),
-              (Failure{text::passwordNeedsBoth, Field::Password}));
+              (Failure{u"密码必须含有数字和字母，字母不区分大小写。"_s, Field::Password}));
     EXPECT_FALSE(checkNewPasswords(QStringLiteral(" abc123"), QStringLiteral("abc123 ")));
 }
 
@@ -75,14 +75,14 @@ TEST(UserChecks, DetailChecksRunInOrder)
     };
     const QString pw = QStringLiteral("abc123");
     const Row rows[] = {
-        {{true, u"  "_s, {}, {}, pw, pw}, {text::nameMissing, Field::Name}},
-        {{true, u"wang_5"_s, {}, {}, pw, pw}, {text::nameNotAlphaNumeric, Field::Name}},
-        {{true, u"王五"_s, u"王五"_s, u"王五"_s, pw, pw}, {text::nameNotAlphaNumeric, Field::Name}},
-        {{true, u"wang5"_s, u" "_s, u"王五"_s, pw, pw}, {text::staffMissing, Field::Staff}},
-        {{true, u"wang5"_s, u"王五"_s, u""_s, pw, pw}, {text::showNameMissing, Field::ShowName}},
-        {{true, u"KeePr"_s, u"王五"_s, u"王五"_s, pw, pw}, {text::nameIsAdministrator, Field::Name}},
-        {{true, u"wang5"_s, u"王五"_s, u"王五"_s, u"abc"_s, u"abc"_s}, {text::passwordTooShort, Field::Password}},
-        {{true, u"wang5"_s, u"王五"_s, u"王五"_s, u"abcdef "_s, u"abcdef"_s}, {text::passwordNeedsBoth, Field::Password}},
+        {{true, u"  "_s, {}, {}, pw, pw}, {u"请输入用户账户名"_s, Field::Name}},
+        {{true, u"wang_5"_s, {}, {}, pw, pw}, {u"用户名只能由字母或数字组成！"_s, Field::Name}},
+        {{true, u"王五"_s, u"王五"_s, u"王五"_s, pw, pw}, {u"用户名只能由字母或数字组成！"_s, Field::Name}},
+        {{true, u"wang5"_s, u" "_s, u"王五"_s, pw, pw}, {u"请选择对应职员"_s, Field::Staff}},
+        {{true, u"wang5"_s, u"王五"_s, u""_s, pw, pw}, {u"请输入用户对外显示的名称"_s, Field::ShowName}},
+        {{true, u"KeePr"_s, u"王五"_s, u"王五"_s, pw, pw}, {u"用户名不能为“keepr”"_s, Field::Name}},
+        {{true, u"wang5"_s, u"王五"_s, u"王五"_s, u"abc"_s, u"abc"_s}, {u"密码不得少于6位，并且必须含有数字和字母，字母不区分大小写。"_s, Field::Password}},
+        {{true, u"wang5"_s, u"王五"_s, u"王五"_s, u"abcdef "_s, u"abcdef"_s}, {u"密码必须含有数字和字母，字母不区分大小写。"_s, Field::Password}},
     };
     for (const Row& r : rows)
         EXPECT_EQ(checkUserDetail(r.in), r.expected) << r.in.name.toStdString();
@@ -94,13 +94,13 @@ TEST(UserChecks, OwnChangeRefusesShortOrDifferentOldPasswords)
 {
     // "ab1" is always wrong, even when it is what the session holds.
     EXPECT_EQ(checkOwnPasswordChange(u"ab1"_s, u"ab1"_s, u"abc123"_s, u"abc123"_s),
-              (Failure{text::oldPasswordWrong, Field::OldPassword}));
+              (Failure{u"原密码输入错误。"_s, Field::OldPassword}));
     EXPECT_EQ(checkOwnPasswordChange(u"  "_s, u"old123"_s, u"abc123"_s, u"abc123"_s),
-              (Failure{text::oldPasswordMissing, Field::OldPassword}));
+              (Failure{u"请输入原密码"_s, Field::OldPassword}));
     EXPECT_EQ(checkOwnPasswordChange(u"old124"_s, u"old123"_s, u"abc123"_s, u"abc123"_s),
-              (Failure{text::oldPasswordWrong, Field::OldPassword}));
+              (Failure{u"原密码输入错误。"_s, Field::OldPassword}));
     EXPECT_EQ(checkOwnPasswordChange(u"old123"_s, u"old123"_s, u"abc123"_s, u"abc124"_s),
-              (Failure{text::newPasswordMismatch, Field::Password}));
+              (Failure{u"新密码两次录入不一致，请重新录入新密码。"_s, Field::Password}));
     EXPECT_FALSE(checkOwnPasswordChange(u"old123"_s, u"old123"_s, u"abc123"_s, u"abc123"_s));
 }
 

@@ -149,7 +149,7 @@ TEST_F(UsersEndToEnd, AdministratorAddsEditsAndDeletesAUser)
         return detail->result();
     };
     list.actAdd->trigger();
-    EXPECT_EQ(ui.texts(), QStringList{text::saved});
+    EXPECT_EQ(ui.texts(), QStringList{u"保存成功！"_s});
     ASSERT_EQ(list.kbmtblManage->recordCount(), 3);
     const QString id = srv.scalar(u"SELECT UserGUID FROM Users WHERE UserAccount = 'wang5'"_s).toString();
     ASSERT_EQ(id.size(), 36);
@@ -171,7 +171,7 @@ TEST_F(UsersEndToEnd, AdministratorAddsEditsAndDeletesAUser)
         return detail->result();
     };
     list.actAdd->trigger();
-    EXPECT_EQ(ui.texts(), QStringList{text::nameTaken});
+    EXPECT_EQ(ui.texts(), QStringList{u"名称不能重复，请重新输入！"_s});
 
     // Edit: another nickname, a remark of two lines, disabled.
     ui.clear();
@@ -185,7 +185,7 @@ TEST_F(UsersEndToEnd, AdministratorAddsEditsAndDeletesAUser)
         return detail->result();
     };
     list.actEdit->trigger();
-    EXPECT_EQ(ui.texts(), QStringList{text::saved});
+    EXPECT_EQ(ui.texts(), QStringList{u"保存成功！"_s});
     EXPECT_EQ(srv.scalar(u"SELECT UserShowName FROM Users WHERE UserGUID = ?"_s, {id}).toString(), u"小王"_s);
     EXPECT_EQ(srv.scalar(u"SELECT Enabled FROM Users WHERE UserGUID = ?"_s, {id}).toInt(), 0);
     // Stored as typed, with the line break of the text edit.
@@ -197,7 +197,7 @@ TEST_F(UsersEndToEnd, AdministratorAddsEditsAndDeletesAUser)
     // Delete.
     ui.clear();
     list.pmDeleteClick();
-    EXPECT_EQ(ui.texts(), QStringList{text::confirmDelete});
+    EXPECT_EQ(ui.texts(), QStringList{u"是否确定删除该用户信息？"_s});
     EXPECT_EQ(srv.count(u"Users"_s, u"UserGUID = ?"_s, {id}), 0);
     EXPECT_EQ(srv.count(u"UserDetails"_s, u"UserGUID = ?"_s, {id}), 0);
     EXPECT_EQ(list.kbmtblManage->recordCount(), 2);
@@ -206,7 +206,7 @@ TEST_F(UsersEndToEnd, AdministratorAddsEditsAndDeletesAUser)
     ui.clear();
     ASSERT_TRUE(list.kbmtblManage->locate(u"Name", u"keepr"_s));
     list.pmDeleteClick();
-    EXPECT_EQ(ui.texts(), QStringList{text::cannotDeleteAdministrator});
+    EXPECT_EQ(ui.texts(), QStringList{u"不能删除管理员帐号！"_s});
     EXPECT_EQ(srv.count(u"Users"_s, u"UserGUID = ?"_s, {kKeepr1Guid}), 1);
 }
 
@@ -231,7 +231,7 @@ TEST_F(UsersEndToEnd, AWithdrawnRightIsRefusedByTheServer)
     rightsForm.btnEdit->trigger();
     rightsForm.lstCurItemClicked(userManage, TFrmRightSet::colSelect);
     rightsForm.btnSave->trigger();
-    EXPECT_EQ(ui.texts(), QStringList{text::rightsSaved});
+    EXPECT_EQ(ui.texts(), QStringList{u"权限保存成功！"_s});
     EXPECT_EQ(srv.count(u"UserRights"_s, u"UserGUID = ? AND RightID = ?"_s, {kLihuaGuid, rights::userManage}), 1);
     EXPECT_EQ(srv.count(u"UserRights"_s, u"UserGUID = ? AND RightID = ?"_s, {kLihuaGuid, rights::purchase}), 1)
         << "rights not touched stay";
@@ -275,7 +275,7 @@ TEST_F(UsersEndToEnd, ARemarkOfFullLengthWithALineBreakIsStored)
         return detail->result();
     };
     list.actEdit->trigger();
-    EXPECT_EQ(ui.texts(), QStringList{text::saved});
+    EXPECT_EQ(ui.texts(), QStringList{u"保存成功！"_s});
     EXPECT_EQ(srv.scalar(u"SELECT Remark FROM UserDetails WHERE UserGUID = ?"_s, {kLihuaGuid}).toString(), remark);
     // Read back, the remark is the text that was typed.
     list.refreshList();
@@ -307,7 +307,7 @@ TEST_F(UsersEndToEnd, OwnPasswordChangeIsVerifiedByTheServerAndNeverLogged)
 
     // The reset ended her session: the client's login again with the password it knows is refused, and so is
     // the change.
-    EXPECT_EQ(ui.texts(), (QStringList{u"企业账号、用户名或密码不正确，请重新输入。"_s, text::changeFailed}));
+    EXPECT_EQ(ui.texts(), (QStringList{u"企业账号、用户名或密码不正确，请重新输入。"_s, u"密码修改失败，请稍后重试或者联系青枫鹿：400-613-2870"_s}));
     EXPECT_EQ(storedHash(kLihuaGuid), hashBefore);
     EXPECT_EQ(remoteAccess->UserPw(), u"Lihua2026"_s);
     EXPECT_FALSE(srv.login(account(kCorp1, u"lihua"_s, u"reset123"_s)).isEmpty());
@@ -332,7 +332,7 @@ TEST_F(UsersEndToEnd, ADemoUserTypesTheDemoPasswordToChangeIt)
     QTest::keyClicks(f.edtnew, u"lihua777"_s);
     QTest::keyClicks(f.edtconfirm, u"lihua777"_s);
     f.btnChangePwClick();
-    EXPECT_EQ(ui.texts(), QStringList{text::changeDone});
+    EXPECT_EQ(ui.texts(), QStringList{u"密码修改成功！"_s});
     EXPECT_FALSE(srv.login(account(kCorp1, testsupport::demo::kUser, u"lihua777"_s)).isEmpty());
 }
 
@@ -353,7 +353,7 @@ TEST_F(UsersEndToEnd, OwnPasswordChangeWithTheRightOldPassword)
     f.edtnew->setText(u"lihua888"_s);
     f.edtconfirm->setText(u"lihua888"_s);
     f.btnChangePwClick();
-    EXPECT_EQ(ui.texts(), QStringList{text::changeDone});
+    EXPECT_EQ(ui.texts(), QStringList{u"密码修改成功！"_s});
     EXPECT_FALSE(srv.login(account(kCorp1, u"lihua"_s, u"lihua888"_s)).isEmpty());
     EXPECT_TRUE(srv.login(account(kCorp1, u"lihua"_s, u"Lihua2026"_s)).isEmpty());
 

@@ -54,7 +54,7 @@ TEST(CartRequests, SubmissionCarriesEveryKeyInOrder)
     s.linkTel = u"38880000"_s;
     s.extsNum = u""_s;
     s.linkPhone = u"13800138000"_s;
-    s.settlementItem = cart::settleCollect;
+    s.settlementItem = u"代收"_s;
     s.logistics = u"顺程物流"_s;
     s.arriveTo = u"天河"_s;
     s.depotId = u"D1"_s;
@@ -76,7 +76,7 @@ TEST(CartRequests, SubmissionCarriesEveryKeyInOrder)
               u"ResultDataset=1\r\n"_s);
 
     // The online item is sent by its short name with StmtType 0; no default address and no deduction.
-    s.settlementItem = cart::settleOnline;
+    s.settlementItem = u"在线支付(支持借记卡、信用卡)"_s;
     s.defaultAddressId.clear();
     s.deduction = Money();
     const ParamText p = cart::submitParams(s);
@@ -84,7 +84,7 @@ TEST(CartRequests, SubmissionCarriesEveryKeyInOrder)
     EXPECT_EQ(p.value(u"Settlment"), u"在线支付"_s);
     EXPECT_EQ(p.value(u"DdtnPay"), u"0"_s);
     EXPECT_FALSE(p.contains(u"DefID"));
-    s.settlementItem = cart::settlePos;
+    s.settlementItem = u"POS刷卡"_s;
     EXPECT_EQ(cart::submitParams(s).value(u"StmtType"), u"1"_s);
 }
 
@@ -114,7 +114,7 @@ TEST(CartSelection, TotalsCountTickedLinesWithABox)
 
 TEST(CartCheckout, SettlementItemsFollowTheAreaAndMustPay)
 {
-    const QString online = cart::settleOnline, transfer = cart::settleTransfer;
+    const QString online = u"在线支付(支持借记卡、信用卡)"_s, transfer = u"转账"_s;
     struct Case {
         const char* name;
         bool own;
@@ -124,9 +124,9 @@ TEST(CartCheckout, SettlementItemsFollowTheAreaAndMustPay)
         bool asksCollection;
     };
     const Case cases[] = {
-        {"own area", true, 0, false, {online, transfer, cart::settlePos}, false},
+        {"own area", true, 0, false, {online, transfer, u"POS刷卡"_s}, false},
         {"own area, must pay online", true, 1, false, {online, transfer}, false},
-        {"elsewhere with collection", false, 0, true, {online, transfer, cart::settleCollect}, true},
+        {"elsewhere with collection", false, 0, true, {online, transfer, u"代收"_s}, true},
         {"elsewhere without collection", false, 0, false, {online, transfer}, true},
         {"elsewhere, must pay online", false, 1, true, {online, transfer}, false},
     };

@@ -173,7 +173,7 @@ TEST_F(PurchaseSolutionForms, TheSolutionStandsBesideTheOrderWithItsHeader)
     EXPECT_EQ(old->rowSpan(3, ColKind), 1);
     EXPECT_EQ(old->rowSpan(0, ColCarType), 4) << "equal neighbouring car models merge";
     EXPECT_EQ(old->rowSpan(4, ColCarType), 1);
-    EXPECT_EQ(shown(old, 0, ColQuality), PartQualityText(pqGenuine));
+    EXPECT_EQ(shown(old, 0, ColQuality), u"原厂品质"_s);
     EXPECT_EQ(shown(old, 1, ColQuality), QString());
     EXPECT_EQ(shown(old, 0, ColPrice), u"320.00"_s);
     EXPECT_EQ(shown(old, 3, ColPrice), u"38.50"_s);

@@ -144,7 +144,7 @@ TEST_F(SelfUpdateTest, NewerManifestDownloadsBothFilesAndRestarts)
 
     EXPECT_EQ(updateFiles(), (QStringList{QStringLiteral("data.pak"), QStringLiteral("orvane")}));
     ASSERT_EQ(uiFake.messages.size(), 1);
-    EXPECT_EQ(uiFake.messages[0].text, UpdateController::downloadedText());
+    EXPECT_EQ(uiFake.messages[0].text, QStringLiteral("您好，青枫鹿系统已经完成新版本软件的下载。\r\r点击【确认】按钮后将自动关闭当前软件并自动重新运行。\r\r谢谢您对青枫鹿系统服务的支持和使用。"));
     EXPECT_EQ(uiFake.messages[0].caption, QStringLiteral("信息"));
     EXPECT_EQ(uiFake.exitCode, std::optional<int>(1));
 
@@ -217,7 +217,7 @@ TEST_F(SelfUpdateTest, FailedDownloadIsRetriedThreeTimesThenTheFormCloses)
     EXPECT_EQ(c->UpdateCheck(), UpdateController::Outcome::CloseForm);
     EXPECT_EQ(downloader.requested.count(kHost + QStringLiteral("/files/orvane")), 4);
     ASSERT_EQ(uiFake.messages.size(), 1);
-    EXPECT_EQ(uiFake.messages[0].text, UpdateController::connectionLostText());
+    EXPECT_EQ(uiFake.messages[0].text, QStringLiteral("连接不到青枫鹿平台，请检查本地网络连接状况是否正常。\r\r如需协助，请联系青枫鹿 400-613-2870 \r\r按【确定】后将自动关闭本程序。"));
     EXPECT_EQ(uiFake.messages[0].caption, QStringLiteral("信息"));
     EXPECT_FALSE(uiFake.exitCode.has_value());
     EXPECT_FALSE(scriptWritten());

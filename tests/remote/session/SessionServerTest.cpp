@@ -204,7 +204,7 @@ TEST_F(SessionServerTest, ClientOneVersionBehindUpdatesItselfFromTheServer)
     EXPECT_TRUE(text.contains(QStringLiteral("cp -f '") + app.filePath(QStringLiteral("Update/orvane")) + u'\''));
     EXPECT_TRUE(launched.contains(app.filePath(selfupdate::kUpdateScriptName)));
     EXPECT_EQ(uiFake.exitCode, std::optional<int>(1));
-    EXPECT_EQ(uiFake.lastText(), selfupdate::UpdateController::downloadedText());
+    EXPECT_EQ(uiFake.lastText(), QStringLiteral("您好，青枫鹿系统已经完成新版本软件的下载。\r\r点击【确认】按钮后将自动关闭当前软件并自动重新运行。\r\r谢谢您对青枫鹿系统服务的支持和使用。"));
 }
 
 TEST_F(SessionServerTest, SameVersionOnTheServerLeadsToTheLoginPage)

@@ -32,6 +32,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -399,6 +400,11 @@ TEST_F(ReturnsEndToEnd, Screenshot)
         if (dlg) {
             dlg->mmoRemark->setPlainText(u"多订了两件，包装未拆"_s);
             EXPECT_TRUE(testsupport::saveScreenshot(dlg, u"return_dialog"_s));
+            EXPECT_EQ(dlg->windowTitle(), u"退货申请设置"_s);
+            EXPECT_EQ(testsupport::shownTexts(dlg),
+                      (QStringList{u"退货数量：*"_s, u"2"_s, u"（可申请退货数量【2】）"_s, u"退货原因：*"_s,
+                                   u"多订了两件，包装未拆"_s, u"上传退货图片"_s, u"确定"_s, u"取消"_s}));
+            EXPECT_TRUE(testsupport::findButtonByText(dlg, u"确定"_s)->isEnabled());
         }
         return int(QDialog::Rejected);
     };
@@ -408,16 +414,44 @@ TEST_F(ReturnsEndToEnd, Screenshot)
     ASSERT_TRUE(applications);
     applications->resize(1060, 900);
     EXPECT_TRUE(testsupport::saveScreenshot(applications, u"return_applications_waiting"_s));
+    // Each shot: the state and search head, the pager's ends, and the parts of the cards in order.
+    using ::testing::IsSupersetOf;
+    const auto parts = [](returns::ReturnListBase* form) {
+        QStringList names;
+        for (TkqBand* b : form->grid->masterBands())
+            names << labelText(b, u"KQPartName"_s).trimmed();
+        return names;
+    };
+    const QList<QString> head{u"配件名称："_s, u"车牌号码："_s, u"车辆称呼："_s, u"搜索"_s, u"刷新"_s, u"<<"_s, u"下一页>>"_s};
+    EXPECT_THAT(testsupport::shownTexts(applications), IsSupersetOf(head));
+    EXPECT_THAT(testsupport::shownTexts(applications), IsSupersetOf({u" 当前状态：等待审批"_s, u"更多筛选条件"_s}));
+    EXPECT_FALSE(testsupport::findButtonByText(applications, u"<<"_s)->isEnabled());
+    EXPECT_FALSE(testsupport::findButtonByText(applications, u"下一页>>"_s)->isEnabled());
+    EXPECT_EQ(parts(applications), (QStringList{u"1.机油滤清器"_s, u"2.火花塞"_s}));
     showState(applications, 2);
     applications->lnkMoreClick();
     EXPECT_TRUE(testsupport::saveScreenshot(applications, u"return_applications_received"_s));
+    EXPECT_THAT(testsupport::shownTexts(applications),
+                IsSupersetOf({u" 当前状态：平台已收货"_s, u"精简筛选条件"_s, u"所属采购单号："_s, u"申请时间："_s,
+                              u"清空查询条件"_s}));
+    EXPECT_EQ(parts(applications), (QStringList{u"1.前大灯总成"_s, u"2.前大灯总成"_s, u"3.前减震器"_s}));
 
     auto* returnsList = openFromRibbon<TfrmReturngoodManage>(u"退货管理"_s, forms::ListForm::ReturnGoodManage);
     ASSERT_TRUE(returnsList);
     returnsList->resize(1060, 900);
     EXPECT_TRUE(testsupport::saveScreenshot(returnsList, u"return_management_open"_s));
+    EXPECT_THAT(testsupport::shownTexts(returnsList), IsSupersetOf(head));
+    EXPECT_THAT(testsupport::shownTexts(returnsList), IsSupersetOf({u" 当前状态：未完成退货"_s, u"更多筛选条件"_s}));
+    EXPECT_EQ(returnsList->grid->masterBands().size(), 1);
     showState(returnsList, 1);
     EXPECT_TRUE(testsupport::saveScreenshot(returnsList, u"return_management_finished"_s));
+    EXPECT_THAT(testsupport::shownTexts(returnsList), IsSupersetOf({u" 当前状态：已完成退货"_s}));
+    EXPECT_EQ(parts(returnsList), (QStringList{u"1.前大灯总成"_s, u"2.前减震器"_s}));
+    const QList<TkqBand*> finished = returnsList->grid->masterBands();
+    ASSERT_EQ(finished.size(), 2);
+    EXPECT_EQ(labelText(finished[0], u"RtnResult"_s), u"退现"_s);
+    EXPECT_EQ(labelText(finished[1], u"RtnResult"_s), u"代卖"_s);
+    EXPECT_EQ(labelText(finished[1], u"RtnAmount"_s), u"￥150.00"_s);
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include <QScopeGuard>
 #include <QTimer>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -160,6 +161,14 @@ TEST_F(DeliveryDetailForm, ScreenshotOfANoteAwaitingReceipt)
     form->resize(form->width(), 820);
     ASSERT_EQ(bandsOf(*form, u"Part"_s).size(), 3);
     EXPECT_TRUE(testsupport::saveScreenshot(form.get(), u"delivery_note_detail"_s));
+    // The note's three sections with their figures, the totals under the parts and both commands, live.
+    EXPECT_THAT(testsupport::shownTexts(form.get()),
+                ::testing::IsSupersetOf({u"  发货方信息"_s, u"货运单号："_s, u"YD88001234"_s, u"  金额信息"_s,
+                                         u"合计代收金额："_s, u"1337.5"_s, u"  收货方信息"_s, u"发货金额：￥1280.5"_s,
+                                         u"合计配件项目：3"_s, u"合计车辆数：2"_s, u"单据图片管理"_s, u"确认收货"_s}));
+    EXPECT_TRUE(form->btnReceive->isVisible());
+    EXPECT_TRUE(form->btnReceive->isEnabled());
+    EXPECT_TRUE(form->btnImgManage->isEnabled());
 }
 
 TEST_F(DeliveryDetailForm, ANoteSignedForOffersNoWholeReceipt)
@@ -428,4 +437,9 @@ TEST_F(DeliveryDetailForm, ScreenshotOfTheHeaderDialog)
     form.show();
     EXPECT_FALSE(form.header->edit(u"FrDpNtAd"_s)->isVisible());
     EXPECT_TRUE(testsupport::saveScreenshot(&form, u"delivery_note_header"_s));
+    EXPECT_EQ(form.windowTitle(), u"发货单详情"_s);
+    EXPECT_THAT(testsupport::shownTexts(&form),
+                ::testing::IsSupersetOf({u"  发货方信息"_s, u"货运单号："_s, u"YD88001234"_s, u"发货网点："_s,
+                                         u"广州白云网点"_s, u"合计代收金额："_s, u"1337.5"_s, u"收货地址："_s,
+                                         u"佛山市南海区海八路1号"_s, u"关闭"_s}));
 }

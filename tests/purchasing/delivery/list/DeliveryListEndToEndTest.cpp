@@ -21,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -291,6 +292,12 @@ TEST_F(DeliveryListEndToEnd, Screenshot)
     form->btnSearch->click();
     ASSERT_TRUE(settled());
     EXPECT_TRUE(testsupport::saveScreenshot(form.get(), u"delivery_list_demo"_s));
+    // Every note of the demo company on one page, newest first, under the head of the whole list.
+    EXPECT_THAT(testsupport::shownTexts(form.get()),
+                ::testing::IsSupersetOf({u"我的发货单：全部"_s, u"更多筛选条件"_s, u"配件名称："_s, u"车牌号码："_s,
+                                         u"发货单状态："_s, u"车辆称呼："_s, u"搜索"_s, u"刷新"_s, u"清空查询条件"_s}));
+    EXPECT_EQ(form->cbbPchStats->currentText(), u"所有状态"_s);
+    EXPECT_EQ(shownIds(), noteIds().mid(0, 10));
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -606,10 +607,23 @@ TEST_F(DeliveryListForm, Screenshot)
     for (QPushButton* b : {form->btnSearch, form->btnRefresh, form->btnClear})
         EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
     EXPECT_TRUE(testsupport::saveScreenshot(form.get(), u"delivery_list"_s));
+    // The head, the first of three pages and its ten notes; the first note has two vehicles, the second is received.
+    using ::testing::IsSupersetOf;
+    EXPECT_THAT(testsupport::shownTexts(form.get()),
+                IsSupersetOf({u"我的发货单"_s, u"更多筛选条件"_s, u"配件名称："_s, u"车牌号码："_s, u"发货单状态："_s,
+                              u"车辆称呼："_s, u"搜索"_s, u"刷新"_s, u"清空查询条件"_s, u"<<"_s, u"下一页>>"_s}));
+    EXPECT_TRUE(testsupport::findButtonByText(form.get(), u"<<"_s)->isEnabled()) << "on the first page it says so";
+    EXPECT_TRUE(testsupport::findButtonByText(form.get(), u"下一页>>"_s)->isEnabled());
+    ASSERT_EQ(form->grid->masterBands().size(), 10);
+    EXPECT_EQ(note(0)->labelByTag(tag::CarCount)->text(), u"合计车辆数：2"_s);
+    EXPECT_EQ(note(1)->labelByTag(u"RcvManName"_s)->text(), u"签收人：李华"_s);
     form->lnkMoreClick();
     EXPECT_GT(form->grid->y(), form->pnlHead->geometry().bottom());
     EXPECT_GE(form->pnlMore->width(), form->pnlMore->minimumSizeHint().width());
     EXPECT_TRUE(testsupport::saveScreenshot(form.get(), u"delivery_list_more"_s));
+    EXPECT_THAT(testsupport::shownTexts(form.get()),
+                IsSupersetOf({u"精简筛选条件"_s, u"货运单号："_s, u"录入时间："_s, u"至"_s, u"发货方式："_s,
+                              u"货运网点："_s}));
 }
 
 TEST(DeliveryListRegistration, TheMainWindowOpensTheListAsFunction25)

@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -501,6 +502,15 @@ TEST_F(PurchaseListCommands, Screenshot)
     // answer to its solution, one made from a solution ("查看原单").
     EXPECT_TRUE(shownIsVisible(kOrderA, tag::CancelOrder));
     EXPECT_TRUE(testsupport::saveScreenshot(form.get(), u"purchase_list_commands"_s));
+    EXPECT_THAT(testsupport::shownTexts(form.get()),
+                ::testing::IsSupersetOf({u"我的采购单"_s, u"配件名称："_s, u"采购状态："_s, u"搜索"_s, u"刷新"_s}));
+    EXPECT_EQ(form->grid->masterBands().size(), 3);
+    EXPECT_TRUE(shownIsVisible(kOrderA, tag::WholeCancel));
+    EXPECT_TRUE(shownIsVisible(kOrderA, tag::Pay));
+    EXPECT_TRUE(shownIsVisible(kOrderS, tag::Solution));
+    EXPECT_EQ(order(kOrderS)->buttonByTag(tag::Solution)->text(), u"解决方案"_s);
+    EXPECT_TRUE(shownIsVisible(kOrderN, tag::Solution));
+    EXPECT_EQ(order(kOrderN)->buttonByTag(tag::Solution)->text(), u"查看原单"_s);
 }
 
 TEST_F(PurchaseListCommands, ACommandFindsItsRecordAndLeavesTheTablesFilterAsItWas)

@@ -27,6 +27,7 @@
 #include <QScrollBar>
 #include <QSqlQuery>
 #include <QToolButton>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -262,7 +263,7 @@ TEST_F(PurchaseListEndToEnd, SearchesAndListKindsMatchWhatTheServerStores)
     client.ui.clear();
     form->edtPartName->setText(u"不存在的配件%_"_s);
     search(form);
-    EXPECT_EQ(client.ui.texts(), QStringList{purchaselist::kNothingFound});
+    EXPECT_EQ(client.ui.texts(), QStringList{u"很抱歉，没有找到符合条件的采购单。"_s});
     EXPECT_TRUE(form->grid->isHidden());
     EXPECT_TRUE(form->pagerBar->isHidden());
     form->btnClear->click();
@@ -287,13 +288,28 @@ TEST_F(PurchaseListEndToEnd, Screenshot)
     ASSERT_TRUE(form);
     form->resize(1060, 900);
     EXPECT_TRUE(testsupport::saveScreenshot(form, u"purchase_list_demo"_s));
+    // The demo company's own orders, newest first, the first of three pages; then the last page; then the voided.
+    using ::testing::IsSupersetOf;
+    const QStringList live = orderIds(u"o.Status <> ?"_s, {kVoided});
+    EXPECT_THAT(testsupport::shownTexts(form),
+                IsSupersetOf({u"我的采购单"_s, u"配件名称："_s, u"车牌号码："_s, u"采购状态："_s, u"搜索"_s, u"刷新"_s,
+                              u"更多筛选条件"_s, u"<<"_s, u"下一页>>"_s}));
+    EXPECT_TRUE(testsupport::findButtonByText(form, u"<<"_s)->isEnabled()) << "on the first page it says so";
+    EXPECT_TRUE(testsupport::findButtonByText(form, u"下一页>>"_s)->isEnabled());
+    EXPECT_EQ(shownIds(form), joined(live.mid(0, 10)));
     form->pagerBar->btnLast()->click();
     ASSERT_TRUE(testsupport::waitFor([&] { return form->pager->currentPage() == 3 && !form->pager->isLoading(); }));
     form->scrollBox->verticalScrollBar()->setValue(form->scrollBox->verticalScrollBar()->maximum());
     EXPECT_TRUE(testsupport::saveScreenshot(form, u"purchase_list_demo_end"_s));
+    EXPECT_THAT(testsupport::shownTexts(form), IsSupersetOf({u"首页"_s, u"< 上一页"_s, u"下一页 >"_s, u"尾页"_s}));
+    EXPECT_TRUE(testsupport::findButtonByText(form, u"<<"_s)->isEnabled());
+    EXPECT_TRUE(testsupport::findButtonByText(form, u"下一页>>"_s)->isEnabled()) << "on the last page it says so";
+    EXPECT_EQ(shownIds(form), joined(live.mid(20)));
     form->actVoidedList->trigger();
     ASSERT_TRUE(testsupport::waitFor([&] { return !form->pager->isLoading(); }));
     EXPECT_TRUE(testsupport::saveScreenshot(form, u"purchase_list_demo_voided"_s));
+    EXPECT_THAT(testsupport::shownTexts(form), IsSupersetOf({u"已作废采购单"_s}));
+    EXPECT_EQ(shownIds(form), joined(orderIds(u"o.Status = ?"_s, {kVoided}).mid(0, 10)));
 }
 
 }  // namespace

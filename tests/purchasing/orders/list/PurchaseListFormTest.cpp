@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -493,15 +494,34 @@ TEST_F(PurchaseListForm, Screenshot)
     open();
     EXPECT_GT(form->grid->y(), form->pnlHead->geometry().bottom());
     EXPECT_TRUE(testsupport::saveScreenshot(form.get(), u"purchase_list"_s));
+    // The head, the first of three pages and its first order.
+    using ::testing::IsSupersetOf;
+    EXPECT_THAT(testsupport::shownTexts(form.get()),
+                IsSupersetOf({u"我的采购单"_s, u"配件名称："_s, u"车牌号码："_s, u"采购状态："_s, u"搜索"_s, u"刷新"_s,
+                              u"更多筛选条件"_s, u"<<"_s, u"下一页>>"_s}));
+    EXPECT_TRUE(testsupport::findButtonByText(form.get(), u"<<"_s)->isEnabled()) << "on the first page it says so";
+    EXPECT_TRUE(testsupport::findButtonByText(form.get(), u"下一页>>"_s)->isEnabled());
+    ASSERT_EQ(form->grid->masterBands().size(), 10);
+    EXPECT_EQ(texts(form->grid->masterBands().first(), orderbands::tag::DocNum),
+              QStringList{u"采购单号：CG2612000001"_s});
     form->lnkMoreClick();
     EXPECT_GT(form->grid->y(), form->pnlHead->geometry().bottom());
     EXPECT_GE(form->pnlMore->width(), form->pnlMore->minimumSizeHint().width());
     EXPECT_TRUE(testsupport::saveScreenshot(form.get(), u"purchase_list_more"_s));
+    EXPECT_THAT(testsupport::shownTexts(form.get()),
+                IsSupersetOf({u"精简筛选条件"_s, u"采购单号："_s, u"录入时间："_s, u"至"_s, u"结算方式："_s,
+                              u"物流方式："_s, u"车辆称呼："_s, u"清空查询条件"_s}));
     form->lnkMoreClick();
     form->scrollBox->verticalScrollBar()->setValue(form->scrollBox->verticalScrollBar()->maximum());
     EXPECT_TRUE(form->pagerBar->isVisibleTo(form.get()));
     EXPECT_GT(form->pagerBar->parentWidget()->y(), form->grid->y() + form->grid->height() - 1);
     EXPECT_TRUE(testsupport::saveScreenshot(form.get(), u"purchase_list_end"_s));
+    // The pager under the last card, on the first page.
+    EXPECT_THAT(testsupport::shownTexts(form.get()),
+                IsSupersetOf({u"首页"_s, u"< 上一页"_s, u"下一页 >"_s, u"尾页"_s}));
+    EXPECT_TRUE(form->pagerBar->btnPrior()->isEnabled()) << "on the first page it says so";
+    EXPECT_TRUE(form->pagerBar->btnNext()->isEnabled());
+    EXPECT_TRUE(form->pagerBar->btnLast()->isEnabled());
 }
 
 TEST(PurchaseListRegistration, TheMainWindowOpensTheListAsFunction24)

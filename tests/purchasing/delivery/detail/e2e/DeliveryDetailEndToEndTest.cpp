@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -215,6 +216,12 @@ TEST_F(DeliveryDetailEndToEnd, ScreenshotOfADemoNote)
     bool saved = false;
     openNote(noteId(24), [&](TFrmDeliveryOrderDetail& form) {
         saved = form.grid->firstBand() && testsupport::saveScreenshot(&form, u"delivery_note_detail_demo"_s);
+        // The demo note as the server keeps it: its waybill, stations, amounts and the receipt still open.
+        EXPECT_THAT(testsupport::shownTexts(&form),
+                    ::testing::IsSupersetOf({u"YD0020265117"_s, u"天河货运部"_s, u"快递"_s, u"2026-11-03 15:12:00"_s,
+                                             u"白云货运部"_s, u"陈志明"_s, u"发货金额：￥1956"_s, u"合计配件项目：3"_s,
+                                             u"合计车辆数：3"_s, u"单据图片管理"_s, u"确认收货"_s}));
+        EXPECT_TRUE(form.btnReceive->isVisible());
     });
     EXPECT_TRUE(saved);
 }
