@@ -4,6 +4,7 @@
 #include "forms/cards/EnquiryCardText.h"
 #include "enquiry/EnquiryListRequests.h"
 #include "forms/CardListFrame.h"
+#include "forms/Dialogs.h"
 #include "forms/FormWidgets.h"
 #include "forms/contracts/Enquiries.h"
 #include "platform/core/MemTable.h"
@@ -20,7 +21,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -99,9 +99,8 @@ void TFrmAccessoriesEnquiry::startCarModelEnquiry()
     const forms::FormRegistry* registry = context().forms;
     if (!registry || !registry->contracts.has<contracts::EnquiryWizard>())
         return;
-    QPointer<TFrmAccessoriesEnquiry> self(this);
-    const auto result = registry->contracts.open<contracts::EnquiryWizard>(context(), this, {});
-    if (self && result)
+    if (forms::unlessClosed(
+        this, [&] { return registry->contracts.open<contracts::EnquiryWizard>(context(), this, {}); }))
         reloadList();
 }
 

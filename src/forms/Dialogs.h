@@ -4,8 +4,9 @@
 // runModal opens a dialog modally through the UI services (tests drive it there) and answers its result, or
 // nullopt when it was cancelled or when the form that opened it went away while it was up (a dialog is a child of
 // that form and goes with it: it is made on the heap and freed here only when still there). A dialog run so is
-// made with (AppContext&, QWidget* parent), takes its input by setInput(const Input&) and gives a Result by
-// result() once accepted:
+// made with (AppContext&, QWidget* parent), takes its input by setInput(const Input&) (a record dialog loads its
+// record there and answers false when it could not: it is not shown then) and gives a Result by result() once
+// accepted:
 //
 //     if (const auto person = forms::runModal<TFrmCarOwnComDirector>(services(), context(), this, current))
 //         writeDirector(false, *person);
@@ -21,6 +22,7 @@
 
 #include <functional>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 struct AppContext;
@@ -30,37 +32,40 @@ namespace forms {
 template <class Dialog>
 concept TakesInput = requires(Dialog& dialog, const typename Dialog::Input& input) { dialog.setInput(input); };
 
-namespace detail {
-
-template <class Dialog, class Setup>
-std::optional<typename Dialog::Result> runModal(ui::UiServices& services, AppContext& context, QWidget* owner,
-                                                Setup&& setup)
+// The dialog made with (context, owner) and prepared by `prepare` before it shows (a prepare that answers false
+// keeps it from showing: its record failed to load, say), run modally, and its result once accepted.
+template <class Dialog, class Prepare>
+std::optional<typename Dialog::Result> runModalWith(ui::UiServices& services, AppContext& context, QWidget* owner,
+                                                    Prepare&& prepare)
 {
     const QPointer<QWidget> alive(owner);
     const QPointer<Dialog> dialog = new Dialog(context, owner);
-    setup(*dialog);
-    const int code = services.execDialog(dialog.data());
+    bool ready = true;
+    if constexpr (std::is_same_v<std::invoke_result_t<Prepare, Dialog&>, bool>)
+        ready = prepare(*dialog);
+    else
+        prepare(*dialog);
     std::optional<typename Dialog::Result> result;
-    if (dialog && code == QDialog::Accepted && (alive || !owner))
+    const auto ownerThere = [&] { return !owner || alive; };
+    if (ready && dialog && ownerThere() && services.execDialog(dialog.data()) == QDialog::Accepted && dialog &&
+        ownerThere())
         result = dialog->result();
     delete dialog.data();
     return result;
 }
-
-}  // namespace detail
 
 template <class Dialog>
     requires TakesInput<Dialog>
 std::optional<typename Dialog::Result> runModal(ui::UiServices& services, AppContext& context, QWidget* owner,
                                                 const typename Dialog::Input& input)
 {
-    return detail::runModal<Dialog>(services, context, owner, [&](Dialog& d) { d.setInput(input); });
+    return runModalWith<Dialog>(services, context, owner, [&](Dialog& d) { return d.setInput(input); });
 }
 
 template <class Dialog>
 std::optional<typename Dialog::Result> runModal(ui::UiServices& services, AppContext& context, QWidget* owner)
 {
-    return detail::runModal<Dialog>(services, context, owner, [](Dialog&) {});
+    return runModalWith<Dialog>(services, context, owner, [](Dialog&) {});
 }
 
 template <class Object, class Fn>
@@ -70,6 +75,18 @@ auto guarded(Object* object, Fn fn)
         if (guard)
             std::invoke(fn, std::forward<decltype(args)>(args)...);
     };
+}
+
+// The answer of `call` (an optional, such as a dialog's result), or none when `owner` went away meanwhile (a modal
+// dialog or a wait for the server may close it).
+template <class Object, class Fn>
+auto unlessClosed(Object* owner, Fn&& call)
+{
+    const QPointer<Object> guard(owner);
+    auto answer = std::forward<Fn>(call)();
+    if (!guard)
+        return decltype(answer){};
+    return answer;
 }
 
 // Runs `wait` and answers whether `object` is still there afterwards (the wait may close it).

@@ -2,6 +2,7 @@
 
 #include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
 #include "forms/CardListFrame.h"
+#include "forms/Dialogs.h"
 #include "forms/FormRegistry.h"
 #include "forms/FormWidgets.h"
 #include "forms/cards/EnquiryCardIcons.h"
@@ -30,9 +31,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPointer>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -453,13 +452,7 @@ void ReturnListBase::openCarType(TkqDBLable* label, const QString& carId, const 
     const forms::FormRegistry* registry = context().forms;
     if (!registry || !registry->contracts.has<contracts::CarTypeView>())
         return;
-    QPointer<TkqDBLable> guard(label);
-    if (guard)
-        guard->setEnabled(false);
-    const auto enable = qScopeGuard([guard] {
-        if (guard)
-            guard->setEnabled(true);
-    });
+    const forms::DisabledWhile<TkqDBLable> busy(label);
     registry->contracts.open<contracts::CarTypeView>(context(), this, {carId, carType.toInt(), vin});
 }
 
@@ -468,35 +461,29 @@ void ReturnListBase::openPictures(TkqImage* image, const QString& docId, const Q
     const forms::FormRegistry* registry = context().forms;
     if (docId.isEmpty() || !registry || !registry->contracts.has<contracts::PictureGallery>())
         return;
-    QPointer<ReturnListBase> self(this);
-    QPointer<TkqImage> guard(image);
-    if (guard)
-        guard->setEnabled(false);
-    std::optional<contracts::PictureGallery::Result> result;
-    {
-        const auto enable = qScopeGuard([guard] {
-            if (guard)
-                guard->setEnabled(true);
-        });
-        result = registry->contracts.open<contracts::PictureGallery>(
+    const auto result = forms::unlessClosed(this, [&] {
+        const forms::DisabledWhile<TkqImage> busy(image);
+        return registry->contracts.open<contracts::PictureGallery>(
             context(), this, {QStringLiteral("退货申请图片管理"), docId, filegroups::fgReturnPart, {}, {}});
-    }
-    if (!self || !result || !result->HasAppend)
+    });
+    if (!result || !result->HasAppend)
         return;
     const QString corp = context().remoteAccess ? context().remoteAccess->CorpShortName() : QString();
     const QString content = m_setup.namesPartOfReturn ? returnedPartPicturesReminder(corp, partName)
                                                       : applicationPicturesReminder(corp, partName);
-    try {
-        if (context().chat)
-            context().chat->HWXOutSend(kReminderCaption, content, QString(), 5, QString(), 1);
-        else if (context().remoteAccess)
-            remote::SendHint(*context().remoteAccess, kReminderCaption, content, QString(), 5, QString(), 1);
-    } catch (const remote::RemoteError&) {
-        // A reminder is a courtesy: the pictures are stored whether or not it went out.
-    }
+    const bool stayed = forms::survives(this, [&] {
+        try {
+            if (context().chat)
+                context().chat->HWXOutSend(kReminderCaption, content, QString(), 5, QString(), 1);
+            else if (context().remoteAccess)
+                remote::SendHint(*context().remoteAccess, kReminderCaption, content, QString(), 5, QString(), 1);
+        } catch (const remote::RemoteError&) {
+            // A reminder is a courtesy: the pictures are stored whether or not it went out.
+        }
+    });
     // The card whose badge was clicked is still on the stack: the count runs once control is back in the loop.
-    if (self)
-        tmrRecount->start();
+    if (stayed)
+        reloadLater();
 }
 
 }  // namespace returns

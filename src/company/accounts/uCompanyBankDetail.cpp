@@ -3,6 +3,7 @@
 #include "company/accounts/RecordWidgets.h"
 #include "company/accounts/AccountTexts.h"
 #include "controls/panelgrid/kqPanelGrid.Recs.h"
+#include "forms/Dialogs.h"
 #include "forms/records/RecordDialogCore.h"
 #include "platform/core/MemTable.h"
 #include "platform/widgets/UiServices.h"
@@ -134,14 +135,14 @@ void TFrmCompanyBankDetail::btnSaveClick()
         services().messageDlg(text::saveFailed, ui::Icon::Information, ui::Ok, this);
 }
 
+bool TFrmCompanyBankDetail::setInput(const QString& id)
+{
+    TableAction = id.isEmpty() ? taAppend : taEdit;
+    pDocEntry = id;
+    return GetDetail();
+}
+
 QString runCompanyBankDetail(AppContext& context, QWidget* parent, const QString& id)
 {
-    QPointer<TFrmCompanyBankDetail> form = new TFrmCompanyBankDetail(context, parent);
-    const auto free = qScopeGuard([&] { delete form.data(); });
-    form->TableAction = id.isEmpty() ? taAppend : taEdit;
-    form->pDocEntry = id;
-    if (!form->GetDetail() || !form)
-        return {};
-    const int result = context.services().execDialog(form);
-    return form && result == 1 ? form->savedId() : QString();
+    return forms::runModal<TFrmCompanyBankDetail>(context.services(), context, parent, id).value_or(QString());
 }

@@ -4,6 +4,7 @@
 #include "company/accounts/RecordWidgets.h"
 #include "company/staff/StaffPicker.h"
 #include "controls/panelgrid/kqPanelGrid.Recs.h"
+#include "forms/Dialogs.h"
 #include "forms/records/ContactChecks.h"
 #include "forms/records/DistrictCascade.h"
 #include "forms/records/RecordDialogCore.h"
@@ -266,13 +267,15 @@ void TFrmCompanyDlvAdressDetail::btnSaveClick()
         done(1);
 }
 
+void TFrmCompanyDlvAdressDetail::setInput(const Input& input)
+{
+    TableAction = input.id.isEmpty() ? taAppend : taEdit;
+    DocEntry = input.id;
+    SetCheck = input.setCheck;
+}
+
 QString runCompanyDlvAdressDetail(AppContext& context, QWidget* parent, const QString& id, bool setCheck)
 {
-    QPointer<TFrmCompanyDlvAdressDetail> form = new TFrmCompanyDlvAdressDetail(context, parent);
-    const auto free = qScopeGuard([&] { delete form.data(); });
-    form->TableAction = id.isEmpty() ? taAppend : taEdit;
-    form->DocEntry = id;
-    form->SetCheck = setCheck;
-    const int result = context.services().execDialog(form);
-    return form && result == 1 ? form->DocEntry : QString();
+    return forms::runModal<TFrmCompanyDlvAdressDetail>(context.services(), context, parent, {id, setCheck})
+        .value_or(QString());
 }

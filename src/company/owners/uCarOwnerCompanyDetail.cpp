@@ -3,6 +3,7 @@
 #include "company/owners/OwnerCompanyLogic.h"
 #include "company/owners/uCarOwnComDirector.h"
 #include "controls/panelgrid/kqPanelGrid.Recs.h"
+#include "forms/Dialogs.h"
 #include "forms/records/DistrictCascade.h"
 #include "forms/records/ManageListCore.h"
 #include "forms/records/RecordTableModel.h"
@@ -349,11 +350,10 @@ void TFrmCarOwnerCompanyDetail::btnAddDirectorClick()
 {
     if (!kbmtblDirector->active())
         return;
-    QPointer<TFrmCarOwnerCompanyDetail> self(this);
-    TFrmCarOwnComDirector person(context(), this);
-    if (services().execDialog(&person) != 1 || !self)
+    const auto person = forms::runModal<TFrmCarOwnComDirector>(services(), context(), this);
+    if (!person)
         return;
-    writeDirector(true, person.person());
+    writeDirector(true, *person);
     followDirectorRows();
     grdDirector->selectRow(kbmtblDirector->currentRow());
 }
@@ -363,17 +363,16 @@ void TFrmCarOwnerCompanyDetail::btnEditDirectorClick()
     const int row = kbmtblDirector->currentRow();
     if (!kbmtblDirector->active() || kbmtblDirector->isEmpty() || row < 0)
         return;
-    QPointer<TFrmCarOwnerCompanyDetail> self(this);
     const auto v = [&](const char16_t* f) { return kbmtblDirector->value(row, QStringView(f)).toString(); };
-    TFrmCarOwnComDirector person(context(), this);
-    person.setPerson({v(u"DirtName"), v(u"DirtJob"), v(u"IDCard"),
-                      kbmtblDirector->value(row, u"Birthday").toDate(), v(u"DirtPhn1"), v(u"DirtPhn2"), v(u"DirtPhn3"),
-                      v(u"DirtTel1"), v(u"DirtTel2"), v(u"DirtTel3"), v(u"DirtQQ"), v(u"DirtEmal"), v(u"Address"),
-                      v(u"PostCode")});
-    if (services().execDialog(&person) != 1 || !self)
+    const auto person = forms::runModal<TFrmCarOwnComDirector>(
+        services(), context(), this,
+        {v(u"DirtName"), v(u"DirtJob"), v(u"IDCard"), kbmtblDirector->value(row, u"Birthday").toDate(),
+         v(u"DirtPhn1"), v(u"DirtPhn2"), v(u"DirtPhn3"), v(u"DirtTel1"), v(u"DirtTel2"), v(u"DirtTel3"), v(u"DirtQQ"),
+         v(u"DirtEmal"), v(u"Address"), v(u"PostCode")});
+    if (!person)
         return;
     kbmtblDirector->setRecNo(row + 1);
-    writeDirector(false, person.person());
+    writeDirector(false, *person);
     followDirectorRows();
 }
 
@@ -464,21 +463,22 @@ void TFrmCarOwnerCompanyDetail::btnSaveClick()
 int runOwnerCompanyDialog(AppContext& context, QWidget* parent, TTableAction action, const QString& docEntry,
                           QString* newId)
 {
-    QPointer<TFrmCarOwnerCompanyDetail> form = new TFrmCarOwnerCompanyDetail(context, parent);
-    const auto free = qScopeGuard([&] { delete form.data(); });
-    form->TableAction = action;
-    form->DocEntry = docEntry;
-    form->FillDistrict2();
-    if (!form)
+    const auto id = forms::runModal<TFrmCarOwnerCompanyDetail>(context.services(), context, parent, {action, docEntry});
+    if (!id)
         return 0;
-    form->GetDetail();
-    if (!form)
-        return 0;
-    if (action == taAppend) {
-        form->DocEntry = NewGuidString();
-        if (newId)
-            *newId = form->DocEntry;
-    }
-    const int result = context.services().execDialog(form);
-    return form ? result : 0;
+    if (newId && action == taAppend)
+        *newId = *id;
+    return 1;
+}
+
+void TFrmCarOwnerCompanyDetail::setInput(const Input& input)
+{
+    TableAction = input.action;
+    DocEntry = input.docEntry;
+    const QPointer<TFrmCarOwnerCompanyDetail> self(this);
+    FillDistrict2();
+    if (self)
+        GetDetail();
+    if (self && input.action == taAppend)
+        DocEntry = NewGuidString();
 }

@@ -4,6 +4,7 @@
 #include "company/staff/StaffPicker.h"
 #include "company/staff/StaffTexts.h"
 #include "controls/panelgrid/kqPanelGrid.Recs.h"
+#include "forms/Dialogs.h"
 #include "forms/records/RecordDialogCore.h"
 #include "platform/core/MemTable.h"
 #include "platform/widgets/UiServices.h"
@@ -229,15 +230,16 @@ void TFrmCompanyDepartDetail::btnSaveClick()
 QString runCompanyDepartDetail(AppContext& context, QWidget* parent, const QString& id, const QString& parentName,
                                bool morePanel)
 {
-    QPointer<TFrmCompanyDepartDetail> form = new TFrmCompanyDepartDetail(context, parent);
-    const auto free = qScopeGuard([&] { delete form.data(); });
-    form->TableAction = id.isEmpty() ? taAppend : taEdit;
-    form->pDocEntry = id;
-    form->btndtparent->setText(parentName);
-    if (morePanel)
-        form->showMorePanel();
-    if (!form->GetDetail() || !form)
-        return {};
-    const int result = context.services().execDialog(form);
-    return form && result == 1 ? form->pDocEntry : QString();
+    return forms::runModal<TFrmCompanyDepartDetail>(context.services(), context, parent, {id, parentName, morePanel})
+        .value_or(QString());
+}
+
+bool TFrmCompanyDepartDetail::setInput(const Input& input)
+{
+    TableAction = input.id.isEmpty() ? taAppend : taEdit;
+    pDocEntry = input.id;
+    btndtparent->setText(input.parentName);
+    if (input.morePanel)
+        showMorePanel();
+    return GetDetail();
 }

@@ -4,6 +4,7 @@
 #include "company/staff/StaffPicker.h"
 #include "company/staff/StaffTexts.h"
 #include "controls/panelgrid/kqPanelGrid.Recs.h"
+#include "forms/Dialogs.h"
 #include "forms/records/ContactChecks.h"
 #include "forms/records/RecordDialogCore.h"
 #include "platform/core/MemTable.h"
@@ -365,16 +366,18 @@ void TFrmCompanyStaff::btnSaveClick()
 QString runCompanyStaff(AppContext& context, QWidget* parent, const QString& id, const QString& departmentId,
                         const QString& departmentName, bool morePanel)
 {
-    QPointer<TFrmCompanyStaff> form = new TFrmCompanyStaff(context, parent);
-    const auto free = qScopeGuard([&] { delete form.data(); });
-    form->TableAction = id.isEmpty() ? taAppend : taEdit;
-    form->DocEntry = id;
-    form->DepID = departmentId;
-    form->setDepartmentName(departmentName);
-    if (morePanel)
-        form->showMorePanel();
-    if (!form->GetDetail() || !form)
-        return {};
-    const int result = context.services().execDialog(form);
-    return form && result == 1 ? form->savedId : QString();
+    return forms::runModal<TFrmCompanyStaff>(context.services(), context, parent,
+                                             {id, departmentId, departmentName, morePanel})
+        .value_or(QString());
+}
+
+bool TFrmCompanyStaff::setInput(const Input& input)
+{
+    TableAction = input.id.isEmpty() ? taAppend : taEdit;
+    DocEntry = input.id;
+    DepID = input.departmentId;
+    setDepartmentName(input.departmentName);
+    if (input.morePanel)
+        showMorePanel();
+    return GetDetail();
 }

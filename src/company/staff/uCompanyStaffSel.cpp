@@ -4,6 +4,7 @@
 #include "company/staff/StaffPicker.h"
 #include "company/staff/StaffTexts.h"
 #include "company/staff/uCompanyStaff.h"
+#include "forms/Dialogs.h"
 #include "forms/records/ManageListCore.h"
 #include "forms/records/RecordTableModel.h"
 #include "platform/core/MemTable.h"
@@ -175,22 +176,19 @@ void TFrmCompanyStaffSel::btnEditClick()
         grdDataSel->selectRow(kbmtblDataSel->currentRow());
 }
 
+staff::StaffPick TFrmCompanyStaffSel::result() const
+{
+    const MemTable& row = *kbmtblDataSel;
+    const auto value = [&row](const char16_t* field) { return row.value(QString::fromUtf16(field)).toString(); };
+    return {FSelid, FselName, value(u"AreaCode"), value(u"Telephone"), value(u"ExtsNum"), value(u"Mobile1")};
+}
+
 namespace staff {
 
 std::optional<StaffPick> runStaffPicker(AppContext& context, QWidget* parent)
 {
-    QPointer<TFrmCompanyStaffSel> form = new TFrmCompanyStaffSel(context, parent);
-    const auto free = qScopeGuard([&] { delete form.data(); });
-    form->datasel();
-    if (!form)
-        return std::nullopt;
-    const int result = context.services().execDialog(form);
-    if (!form || result != 1)
-        return std::nullopt;
-    const MemTable& row = *form->kbmtblDataSel;
-    const auto value = [&row](const char16_t* field) { return row.value(QString::fromUtf16(field)).toString(); };
-    return StaffPick{form->FSelid, form->FselName, value(u"AreaCode"), value(u"Telephone"), value(u"ExtsNum"),
-                     value(u"Mobile1")};
+    return forms::runModalWith<TFrmCompanyStaffSel>(context.services(), context, parent,
+                                                    [](TFrmCompanyStaffSel& picker) { picker.datasel(); });
 }
 
 }  // namespace staff

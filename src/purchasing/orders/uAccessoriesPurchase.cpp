@@ -2,6 +2,7 @@
 
 #include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
 #include "forms/CardListFrame.h"
+#include "forms/Dialogs.h"
 #include "forms/FormWidgets.h"
 #include "platform/core/MemTable.h"
 #include "platform/widgets/GlyphIcons.h"
@@ -16,7 +17,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -244,16 +244,14 @@ void TFrmAccessoriesPurchase::btnShopCartClick()
     const forms::FormRegistry* registry = context().forms;
     if (!registry || !registry->shopCart)
         return;
-    QPointer<TFrmAccessoriesPurchase> self(this);
-    int result = 0;
-    {
+    const auto result = forms::unlessClosed(this, [&]() -> std::optional<int> {
         auto cart = registry->shopCart(context());
         if (!cart)
-            return;
+            return std::nullopt;
         cart->refreshCart();
-        result = services().execDialog(cart->dialog());
-    }
-    if (self && result == forms::IShopCartForm::kCheckedOut)
+        return services().execDialog(cart->dialog());
+    });
+    if (result == forms::IShopCartForm::kCheckedOut)
         showOwnList();
 }
 
