@@ -151,18 +151,9 @@ paging::CardListHead TFrmAccessoriesEnquiry::buildHead()
     btnOwner->setEnabled(pickerProvided());
     more->addWidget(btnOwner);
     more->addSpacing(10);
-    more->addWidget(headCaption(pnlMore, QStringLiteral("录入时间：")));
-    chkFrom = new QCheckBox(pnlMore);
-    chkFrom->setObjectName(QStringLiteral("chkFrom"));
-    dtpFrom = forms::dateEdit(pnlMore, "dtpFrom");
-    more->addWidget(chkFrom);
-    more->addWidget(dtpFrom);
-    more->addWidget(headCaption(pnlMore, QStringLiteral("至")));
-    chkTo = new QCheckBox(pnlMore);
-    chkTo->setObjectName(QStringLiteral("chkTo"));
-    dtpTo = forms::dateEdit(pnlMore, "dtpTo");
-    more->addWidget(chkTo);
-    more->addWidget(dtpTo);
+    const DateRange entered =
+        headDateRange(more, pnlMore, QStringLiteral("录入时间："), {"chkFrom", "dtpFrom", "chkTo", "dtpTo"});
+    std::tie(chkFrom, dtpFrom, chkTo, dtpTo) = std::tie(entered.fromOn, entered.from, entered.toOn, entered.to);
     more->addSpacing(10);
     btnClear = forms::button(pnlMore, QStringLiteral("清空查询条件"), "btnClear");
     more->addWidget(btnClear);
@@ -178,20 +169,9 @@ paging::CardListHead TFrmAccessoriesEnquiry::buildHead()
     bindEnterAsTab(edtPlateNum);
     bindEnterAsTab(edtDocNum);
 
-    paging::CardListHead h;
-    h.panel = panel;
-    h.fixedHeight = kHeadRow;
-    h.further = pnlMore;
-    h.moreLink = lnkMore;
-    h.searchButtons = {btnSearch};
-    h.prior = btnPrior;
-    h.next = btnNext;
-    h.owner = edtOwner;
-    h.pickOnRight = edtOwner;
-    h.searchOnEnter = dtpTo;
-    h.statusSelector = cbbStatus;
-    h.furtherFocus = edtDocNum;
-    return h;
+    return {.panel = panel, .fixedHeight = kHeadRow, .further = pnlMore, .moreLink = lnkMore,
+            .searchButtons = {btnSearch}, .prior = btnPrior, .next = btnNext, .owner = edtOwner,
+            .searchOnEnter = dtpTo, .statusSelector = cbbStatus, .furtherFocus = edtDocNum};
 }
 
 void TFrmAccessoriesEnquiry::initialLoad()

@@ -12,6 +12,8 @@
 #include "remote/AppContext.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QDateEdit>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -100,10 +102,10 @@ void CardListForm::assemble(PageTables pageTables)
     head->setMore(m_head.moreLink, m_head.further);
     if (m_head.statusSelector)
         head->enterToFurther(m_head.statusSelector, m_head.furtherFocus);
-    if (m_head.pickOnRight)
-        head->pickOnRight(m_head.pickOnRight);
-    if (m_head.searchOnEnter)
-        head->searchOnEnter(m_head.searchOnEnter);
+    if (QWidget* picking = m_head.pickOnRight ? m_head.pickOnRight : m_head.owner)
+        head->pickOnRight(picking);
+    if (QWidget* searching = m_head.searchOnEnter ? m_head.searchOnEnter : m_head.owner)
+        head->searchOnEnter(searching);
     for (QPushButton* b : m_head.searchButtons + m_head.refreshButtons)
         QObject::connect(b, &QPushButton::clicked, &m_form, [this] { search(); });
 
@@ -189,6 +191,40 @@ QLineEdit* CardListForm::headField(QHBoxLayout* row, QWidget* parent, const QStr
                                    int width) const
 {
     return forms::labelledEdit(row, parent, text, headFont(12), name, width);
+}
+
+CardListForm::DateRange CardListForm::headDateRange(QHBoxLayout* row, QWidget* parent, const QString& caption,
+                                                   const std::array<const char*, 4>& names) const
+{
+    DateRange r;
+    row->addWidget(headCaption(parent, caption));
+    r.fromOn = new QCheckBox(parent);
+    r.fromOn->setObjectName(QString::fromLatin1(names[0]));
+    r.from = forms::dateEdit(parent, names[1]);
+    row->addWidget(r.fromOn);
+    row->addWidget(r.from);
+    row->addWidget(headCaption(parent, QStringLiteral("至")));
+    r.toOn = new QCheckBox(parent);
+    r.toOn->setObjectName(QString::fromLatin1(names[2]));
+    r.to = forms::dateEdit(parent, names[3]);
+    row->addWidget(r.toOn);
+    row->addWidget(r.to);
+    return r;
+}
+
+CardListForm::VehicleFields CardListForm::headVehicleFields(QHBoxLayout* row, QWidget* parent,
+                                                           const std::array<int, 3>& widths) const
+{
+    VehicleFields v;
+    v.partName = headField(row, parent, QStringLiteral("配件名称："), "edtPartName", widths[0]);
+    v.plate = headField(row, parent, QStringLiteral("车牌号码："), "edtPlateNum", widths[1]);
+    row->addWidget(headCaption(parent, QStringLiteral("车辆称呼：")));
+    // The vehicle picker belongs to the vehicle register; without it the condition cannot be chosen.
+    std::tie(v.owner, v.pick) = headOwnerEdit(parent, widths[2], pickerProvided());
+    v.owner->setObjectName(QStringLiteral("btndtCarOwner"));
+    v.pick->setObjectName(QStringLiteral("actCarOwner"));
+    row->addWidget(v.owner);
+    return v;
 }
 
 bool CardListForm::pickerProvided() const

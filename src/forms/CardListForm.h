@@ -26,6 +26,8 @@
 
 struct AppContext;
 class QAction;
+class QCheckBox;
+class QDateEdit;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
@@ -74,8 +76,8 @@ struct CardListHead {
     QPushButton* prior = nullptr;   // "<<"
     QPushButton* next = nullptr;    // "下一页>>"
     QLineEdit* owner = nullptr;     // the vehicle condition the picker fills
-    QWidget* pickOnRight = nullptr; // Right opens the picker
-    QWidget* searchOnEnter = nullptr;
+    QWidget* pickOnRight = nullptr; // Right opens the picker (the vehicle condition unless named)
+    QWidget* searchOnEnter = nullptr;  // Enter searches (the vehicle condition unless named)
     QWidget* statusSelector = nullptr;  // Enter goes on to `furtherFocus` while the further conditions are shown
     QWidget* furtherFocus = nullptr;
 };
@@ -160,6 +162,25 @@ protected:
     // A condition's caption in the head's font, and a text condition with its caption before it in `row`.
     QLabel* headCaption(QWidget* parent, const QString& text) const;
     QLineEdit* headField(QHBoxLayout* row, QWidget* parent, const QString& text, const char* name, int width) const;
+    // A period condition in `row`: its caption, a tick and a date for its start, "至", a tick and a date for its end
+    // (the ticks say whether the dates count); `names` are the four controls' object names in that order.
+    struct DateRange {
+        QCheckBox* fromOn = nullptr;
+        QDateEdit* from = nullptr;
+        QCheckBox* toOn = nullptr;
+        QDateEdit* to = nullptr;
+    };
+    DateRange headDateRange(QHBoxLayout* row, QWidget* parent, const QString& caption,
+                            const std::array<const char*, 4>& names) const;
+    // The part name, plate and vehicle conditions side by side in `row` ("btndtCarOwner" with its picker
+    // "actCarOwner"), at these widths.
+    struct VehicleFields {
+        QLineEdit* partName = nullptr;
+        QLineEdit* plate = nullptr;
+        QLineEdit* owner = nullptr;
+        QAction* pick = nullptr;
+    };
+    VehicleFields headVehicleFields(QHBoxLayout* row, QWidget* parent, const std::array<int, 3>& widths) const;
     // Whether the vehicle register provides the vehicle picker.
     bool pickerProvided() const;
 

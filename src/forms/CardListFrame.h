@@ -18,8 +18,6 @@
 
 struct AppContext;
 class QAction;
-class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;

@@ -5,8 +5,8 @@
 // nullopt when it was cancelled or when the form that opened it went away while it was up (a dialog is a child of
 // that form and goes with it: it is made on the heap and freed here only when still there). A dialog run so is
 // made with (AppContext&, QWidget* parent), takes its input by setInput(const Input&) (a record dialog loads its
-// record there and answers false when it could not: it is not shown then) and gives a Result by result() once
-// accepted:
+// record there and answers false when it could not: it is not shown then) and gives a Result by output() once
+// accepted (QDialog's own result() stays the modal code):
 //
 //     if (const auto person = forms::runModal<TFrmCarOwnComDirector>(services(), context(), this, current))
 //         writeDirector(false, *person);
@@ -49,7 +49,7 @@ std::optional<typename Dialog::Result> runModalWith(ui::UiServices& services, Ap
     const auto ownerThere = [&] { return !owner || alive; };
     if (ready && dialog && ownerThere() && services.execDialog(dialog.data()) == QDialog::Accepted && dialog &&
         ownerThere())
-        result = dialog->result();
+        result = dialog->output();
     delete dialog.data();
     return result;
 }
@@ -120,5 +120,12 @@ private:
     QPointer<Control> m_control;
     bool m_kept = false;
 };
+
+// Disables `control` until the answer goes out of scope: `const auto busy = forms::disabledWhile(btnSave);`.
+template <class Control>
+DisabledWhile<Control> disabledWhile(Control* control)
+{
+    return DisabledWhile<Control>(control);
+}
 
 }  // namespace forms

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 
 namespace forms {
 
@@ -31,6 +32,18 @@ QLineEdit* lineEdit(QWidget* parent, const char* name, int width)
     e->setObjectName(QString::fromLatin1(name));
     if (width > 0)
         e->setFixedWidth(width);
+    return e;
+}
+
+QLineEdit* limitedEdit(QWidget* parent, const QString& name, int maxLength, bool digitsOnly)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setMaxLength(maxLength);
+    if (digitsOnly) {
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
+        e->setInputMethodHints(Qt::ImhDigitsOnly);
+    }
     return e;
 }
 

@@ -22,6 +22,8 @@ QLabel* caption(QWidget* parent, const QString& text, const QFont& font);
 QPushButton* button(QWidget* parent, const QString& text, const char* name, int width = 0);
 // A line edit of fixed `width` (0 leaves it to the layout).
 QLineEdit* lineEdit(QWidget* parent, const char* name, int width = 0);
+// A record field of at most `maxLength` characters, digits only where a number is typed.
+QLineEdit* limitedEdit(QWidget* parent, const QString& name, int maxLength, bool digitsOnly = false);
 // A date picker showing today as yyyy-MM-dd, with its calendar.
 QDateEdit* dateEdit(QWidget* parent, const char* name);
 // A drop-down of these items, of fixed `width`.

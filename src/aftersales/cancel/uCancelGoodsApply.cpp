@@ -15,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -85,14 +84,9 @@ paging::CardListHead TfrmCancelGoodsApply::buildHead()
     lblSel1 = paging::headTitle(first, states.first().label, states.at(1).label, headFont(13));
     lblSel1->setObjectName(QStringLiteral("lblSel1"));
     row->addWidget(lblSel1);
-    edtPartName = headField(row, first, QStringLiteral("配件名称："), "edtPartName", 90);
-    edtPlateNum = headField(row, first, QStringLiteral("车牌号码："), "edtPlateNum", 76);
-    row->addWidget(headCaption(first, QStringLiteral("车辆称呼：")));
-    // The vehicle picker belongs to the vehicle register; without it the condition cannot be chosen.
-    std::tie(btndtCarOwner, actCarOwner) = paging::headOwnerEdit(first, 110, pickerProvided());
-    btndtCarOwner->setObjectName(QStringLiteral("btndtCarOwner"));
-    actCarOwner->setObjectName(QStringLiteral("actCarOwner"));
-    row->addWidget(btndtCarOwner);
+    const VehicleFields vehicle = headVehicleFields(row, first, {90, 76, 110});
+    std::tie(edtPartName, edtPlateNum, btndtCarOwner, actCarOwner) =
+        std::tie(vehicle.partName, vehicle.plate, vehicle.owner, vehicle.pick);
     btnSearch = forms::button(first, QStringLiteral("搜索"), "btnSearch", 48);
     row->addWidget(btnSearch);
     btn1 = forms::button(first, QStringLiteral("刷新"), "btn1", 48);
@@ -114,19 +108,9 @@ paging::CardListHead TfrmCancelGoodsApply::buildHead()
     bindEnterAsTab(edtPartName);
     bindEnterAsTab(edtPlateNum);
 
-    paging::CardListHead h;
-    h.panel = panel;
-    h.fixedHeight = kHeadRow;
-    h.further = pnlMoreS;
-    h.moreLink = lblMoreS;
-    h.searchButtons = {btnSearch};
-    h.refreshButtons = {btn1};
-    h.prior = btnLast;
-    h.next = btnNext;
-    h.owner = btndtCarOwner;
-    h.pickOnRight = btndtCarOwner;
-    h.searchOnEnter = btndtCarOwner;
-    return h;
+    return {.panel = panel, .fixedHeight = kHeadRow, .further = pnlMoreS, .moreLink = lblMoreS,
+            .searchButtons = {btnSearch}, .refreshButtons = {btn1}, .prior = btnLast, .next = btnNext,
+            .owner = btndtCarOwner};
 }
 
 void TfrmCancelGoodsApply::buildMore()
@@ -137,18 +121,9 @@ void TfrmCancelGoodsApply::buildMore()
     row->setSpacing(6);
     edtDocNum = headField(row, pnlMoreS, QStringLiteral("所属采购单号："), "edtDocNum", 150);
     row->addSpacing(12);
-    row->addWidget(headCaption(pnlMoreS, QStringLiteral("申请时间：")));
-    chkF = new QCheckBox(pnlMoreS);
-    chkF->setObjectName(QStringLiteral("chkF"));
-    dtpF = forms::dateEdit(pnlMoreS, "dtpF");
-    row->addWidget(chkF);
-    row->addWidget(dtpF);
-    row->addWidget(headCaption(pnlMoreS, QStringLiteral("至")));
-    chkE = new QCheckBox(pnlMoreS);
-    chkE->setObjectName(QStringLiteral("chkE"));
-    dtpE = forms::dateEdit(pnlMoreS, "dtpE");
-    row->addWidget(chkE);
-    row->addWidget(dtpE);
+    const DateRange applied =
+        headDateRange(row, pnlMoreS, QStringLiteral("申请时间："), {"chkF", "dtpF", "chkE", "dtpE"});
+    std::tie(chkF, dtpF, chkE, dtpE) = std::tie(applied.fromOn, applied.from, applied.toOn, applied.to);
     row->addSpacing(12);
     btnClear = forms::button(pnlMoreS, QStringLiteral("清空查询条件"), "btnClear");
     row->addWidget(btnClear);

@@ -163,14 +163,9 @@ paging::CardListHead ReturnListBase::buildHead()
     lblSel1 = paging::headTitle(first, m_setup.states.value(0).label, widest, headFont(13));
     lblSel1->setObjectName(QStringLiteral("lblSel1"));
     row->addWidget(lblSel1);
-    edtPartName = headField(row, first, QStringLiteral("配件名称："), "edtPartName", 96);
-    edtPlateNum = headField(row, first, QStringLiteral("车牌号码："), "edtPlateNum", 76);
-    row->addWidget(headCaption(first, QStringLiteral("车辆称呼：")));
-    // The vehicle picker belongs to the vehicle register; without it the condition cannot be chosen.
-    std::tie(btndtCarOwner, actCarOwner) = paging::headOwnerEdit(first, 110, pickerProvided());
-    btndtCarOwner->setObjectName(QStringLiteral("btndtCarOwner"));
-    actCarOwner->setObjectName(QStringLiteral("actCarOwner"));
-    row->addWidget(btndtCarOwner);
+    const VehicleFields vehicle = headVehicleFields(row, first, {96, 76, 110});
+    std::tie(edtPartName, edtPlateNum, btndtCarOwner, actCarOwner) =
+        std::tie(vehicle.partName, vehicle.plate, vehicle.owner, vehicle.pick);
     btnSearch = forms::button(first, QStringLiteral("搜索"), "btnSearch", 48);
     row->addWidget(btnSearch);
     btn1 = forms::button(first, QStringLiteral("刷新"), "btn1", 48);
@@ -190,18 +185,9 @@ paging::CardListHead ReturnListBase::buildHead()
     more->setSpacing(6);
     edtDocNum = headField(more, pnlMoreS, QStringLiteral("所属采购单号："), "edtDocNum", 150);
     more->addSpacing(12);
-    more->addWidget(headCaption(pnlMoreS, m_setup.dateCaption));
-    chkF = new QCheckBox(pnlMoreS);
-    chkF->setObjectName(QStringLiteral("chkF"));
-    dtpF = forms::dateEdit(pnlMoreS, "dtpF");
-    more->addWidget(chkF);
-    more->addWidget(dtpF);
-    more->addWidget(headCaption(pnlMoreS, QStringLiteral("至")));
-    chkE = new QCheckBox(pnlMoreS);
-    chkE->setObjectName(QStringLiteral("chkE"));
-    dtpE = forms::dateEdit(pnlMoreS, "dtpE");
-    more->addWidget(chkE);
-    more->addWidget(dtpE);
+    const DateRange period =
+        headDateRange(more, pnlMoreS, m_setup.dateCaption, {"chkF", "dtpF", "chkE", "dtpE"});
+    std::tie(chkF, dtpF, chkE, dtpE) = std::tie(period.fromOn, period.from, period.toOn, period.to);
     more->addSpacing(12);
     btnClear = forms::button(pnlMoreS, QStringLiteral("清空查询条件"), "btnClear");
     more->addWidget(btnClear);
@@ -214,19 +200,9 @@ paging::CardListHead ReturnListBase::buildHead()
                        static_cast<QWidget*>(edtDocNum), static_cast<QWidget*>(dtpF), static_cast<QWidget*>(dtpE)})
         bindEnterAsTab(w);
 
-    paging::CardListHead h;
-    h.panel = panel;
-    h.fixedHeight = kHeadRow;
-    h.further = pnlMoreS;
-    h.moreLink = lblMoreS;
-    h.searchButtons = {btnSearch};
-    h.refreshButtons = {btn1};
-    h.prior = btnLast;
-    h.next = btnNext;
-    h.owner = btndtCarOwner;
-    h.pickOnRight = btndtCarOwner;
-    h.searchOnEnter = btndtCarOwner;
-    return h;
+    return {.panel = panel, .fixedHeight = kHeadRow, .further = pnlMoreS, .moreLink = lblMoreS,
+            .searchButtons = {btnSearch}, .refreshButtons = {btn1}, .prior = btnLast, .next = btnNext,
+            .owner = btndtCarOwner};
 }
 
 // ---- search and states ---------------------------------------------------------------------------------------------

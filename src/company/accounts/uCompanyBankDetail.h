@@ -26,7 +26,7 @@ public:
     using Input = QString;
     using Result = QString;
     bool setInput(const QString& id);
-    QString result() const { return savedId(); }
+    QString output() const { return savedId(); }
 
     bool GetDetail();
     // The saved account's id (the new one after an append).

@@ -40,7 +40,7 @@ public:
     };
     using Result = QString;
     void setInput(const Input& input);
-    QString result() const { return DocEntry; }
+    QString output() const { return DocEntry; }
 
     // Loads the record (the empty template with the preset districts for a new address). Runs once: later
     // calls, and the showing of the dialog after it, keep what the user typed.

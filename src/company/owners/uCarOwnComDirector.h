@@ -26,7 +26,7 @@ public:
     using Input = OwnerPerson;
     using Result = OwnerPerson;
     void setInput(const OwnerPerson& person) { setPerson(person); }
-    OwnerPerson result() const { return person(); }
+    OwnerPerson output() const { return person(); }
 
     void setPerson(const OwnerPerson& person);
     // The values as typed (the name as it stands, the others trimmed).

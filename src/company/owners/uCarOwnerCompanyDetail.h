@@ -43,7 +43,7 @@ public:
     };
     using Result = QString;
     void setInput(const Input& input);
-    QString result() const { return DocEntry; }
+    QString output() const { return DocEntry; }
 
     MemTable* kbmtblResult = nullptr;
     MemTable* kbmtblDirector = nullptr;

@@ -14,7 +14,6 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QPointer>
-#include <QScopeGuard>
 #include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>

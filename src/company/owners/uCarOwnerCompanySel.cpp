@@ -17,7 +17,6 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -135,11 +134,7 @@ void TFrmCarOwnerCompanySel::afterLoad()
 void TFrmCarOwnerCompanySel::btnSearchClick()
 {
     QPointer<TFrmCarOwnerCompanySel> self(this);
-    btnSearch->setEnabled(false);
-    const auto enable = qScopeGuard([self] {
-        if (self)
-            self->btnSearch->setEnabled(true);
-    });
+    const auto enable = forms::disabledWhile(btnSearch);
     const QString keyword = edtSearch->text();
     const bool found = m_picker->search(keyword);
     if (!self)

@@ -32,7 +32,7 @@ public:
 
     // Run by forms::runModalWith: the chosen company's id and name.
     using Result = std::pair<QString, QString>;
-    Result result() const { return {Pid, Pname}; }
+    Result output() const { return {Pid, Pname}; }
 
     MemTable* kbmtblDataSel = nullptr;
     records::RecordTableModel* model = nullptr;

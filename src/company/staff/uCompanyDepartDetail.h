@@ -38,7 +38,7 @@ public:
     };
     using Result = QString;
     bool setInput(const Input& input);
-    QString result() const { return pDocEntry; }
+    QString output() const { return pDocEntry; }
     QString Fparentid;
 
     bool GetDetail();

@@ -28,7 +28,7 @@ public:
 
     // Run by forms::runModalWith: the chosen department.
     using Result = staff::DepartmentPick;
-    staff::DepartmentPick result() const { return {PDepid, PDepName}; }
+    staff::DepartmentPick output() const { return {PDepid, PDepName}; }
 
     bool datasel();
     // Makes the department with this id current; false when it is not in the tree.

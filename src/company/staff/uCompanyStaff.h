@@ -44,7 +44,7 @@ public:
     };
     using Result = QString;
     bool setInput(const Input& input);
-    QString result() const { return savedId; }
+    QString output() const { return savedId; }
 
     bool GetDetail();
     records::RecordDialogCore& record() { return *m_record; }

@@ -22,7 +22,6 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -122,11 +121,7 @@ bool TFrmCompanyStaffSel::datasel()
 void TFrmCompanyStaffSel::btnSearchClick()
 {
     QPointer<TFrmCompanyStaffSel> self(this);
-    btnSearch->setEnabled(false);
-    const auto enable = qScopeGuard([self] {
-        if (self)
-            self->btnSearch->setEnabled(true);
-    });
+    const auto enable = forms::disabledWhile(btnSearch);
     picker().FSelKind = edtSearch->text().trimmed().isEmpty() ? QStringLiteral("1") : QStringLiteral("2");
     if (!datasel() || !self)
         return;
@@ -153,9 +148,9 @@ void TFrmCompanyStaffSel::btnSelectClick()
 
 void TFrmCompanyStaffSel::btnAddClick()
 {
-    QPointer<TFrmCompanyStaffSel> self(this);
+    // A dialog answers only while its form is there.
     const QString id = runCompanyStaff(context(), this, {}, {}, {});
-    if (!self || id.isEmpty())
+    if (id.isEmpty())
         return;
     FSelid = id;
     picker().FSelKind = QStringLiteral("3");
@@ -169,14 +164,15 @@ void TFrmCompanyStaffSel::btnEditClick()
         return;
     const QString id = kbmtblDataSel->value(QStringLiteral("DocEntry")).toString();
     const QString department = kbmtblDataSel->value(QStringLiteral("DepID")).toString();
-    QPointer<TFrmCompanyStaffSel> self(this);
-    if (runCompanyStaff(context(), this, id, department, {}).isEmpty() || !self)
+    if (runCompanyStaff(context(), this, id, department, {}).isEmpty())
         return;
-    if (datasel() && self && kbmtblDataSel->locate(QStringLiteral("DocEntry"), id))
+    bool loaded = false;
+    if (forms::survives(this, [&] { loaded = datasel(); }) && loaded &&
+        kbmtblDataSel->locate(QStringLiteral("DocEntry"), id))
         grdDataSel->selectRow(kbmtblDataSel->currentRow());
 }
 
-staff::StaffPick TFrmCompanyStaffSel::result() const
+staff::StaffPick TFrmCompanyStaffSel::output() const
 {
     const MemTable& row = *kbmtblDataSel;
     const auto value = [&row](const char16_t* field) { return row.value(QString::fromUtf16(field)).toString(); };

@@ -27,7 +27,7 @@ public:
 
     // Run by forms::runModalWith: the chosen member.
     using Result = staff::StaffPick;
-    staff::StaffPick result() const;
+    staff::StaffPick output() const;
     records::PickerCore& picker() { return *m_picker; }
 
     // Loads the rows of the current kind; the select button is enabled exactly when rows came.

@@ -55,7 +55,7 @@ public:
     };
     using Result = QString;
     void setInput(const Input& input);
-    QString result() const { return CarOwnerID; }
+    QString output() const { return CarOwnerID; }
     // The edit of the vehicle at `row` of a vehicle list, its owner company's short name looked up in `companies`.
     static Input editInput(MemTable& vehicles, int row, MemTable& companies);
     // A model chosen by the caller: the labels shown and the page "车型详细信息" made active.

@@ -22,7 +22,6 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
@@ -269,11 +268,7 @@ void TFrmCarOwnerSel::showEvent(QShowEvent* event)
 void TFrmCarOwnerSel::btnSearchClick()
 {
     QPointer<TFrmCarOwnerSel> self(this);
-    btnSearch->setEnabled(false);
-    const auto enable = qScopeGuard([self] {
-        if (self)
-            self->btnSearch->setEnabled(true);
-    });
+    const auto enable = forms::disabledWhile(btnSearch);
     KQOwnID.clear();
     m_keyword = edtSearch->text().trimmed();
     CountVehicles();

@@ -123,20 +123,9 @@ paging::CardListHead TFrmAccessoriesPurchase::buildHead()
     bindEnterAsTab(edtPartName);
     bindEnterAsTab(edtPlateNum);
 
-    paging::CardListHead h;
-    h.panel = panel;
-    h.fixedHeight = kHeadRow;
-    h.further = pnlMore;
-    h.moreLink = lnkMore;
-    h.searchButtons = {btnSearch, btnRefresh};
-    h.prior = btnPrior;
-    h.next = btnNext;
-    h.owner = edtOwner;
-    h.pickOnRight = edtOwner;
-    h.searchOnEnter = edtOwner;
-    h.statusSelector = cbbStatus;
-    h.furtherFocus = edtDocNum;
-    return h;
+    return {.panel = panel, .fixedHeight = kHeadRow, .further = pnlMore, .moreLink = lnkMore,
+            .searchButtons = {btnSearch, btnRefresh}, .prior = btnPrior, .next = btnNext, .owner = edtOwner,
+            .statusSelector = cbbStatus, .furtherFocus = edtDocNum};
 }
 
 void TFrmAccessoriesPurchase::buildMore()
@@ -155,18 +144,9 @@ void TFrmAccessoriesPurchase::buildMore()
 
     edtDocNum = headField(top, pnlMore, QStringLiteral("采购单号："), "edtDocNum", 150);
     top->addSpacing(12);
-    top->addWidget(headCaption(pnlMore, QStringLiteral("录入时间：")));
-    chkFrom = new QCheckBox(pnlMore);
-    chkFrom->setObjectName(QStringLiteral("chkFrom"));
-    dtpFrom = forms::dateEdit(pnlMore, "dtpFrom");
-    top->addWidget(chkFrom);
-    top->addWidget(dtpFrom);
-    top->addWidget(headCaption(pnlMore, QStringLiteral("至")));
-    chkTo = new QCheckBox(pnlMore);
-    chkTo->setObjectName(QStringLiteral("chkTo"));
-    dtpTo = forms::dateEdit(pnlMore, "dtpTo");
-    top->addWidget(chkTo);
-    top->addWidget(dtpTo);
+    const DateRange entered =
+        headDateRange(top, pnlMore, QStringLiteral("录入时间："), {"chkFrom", "dtpFrom", "chkTo", "dtpTo"});
+    std::tie(chkFrom, dtpFrom, chkTo, dtpTo) = std::tie(entered.fromOn, entered.from, entered.toOn, entered.to);
     top->addStretch(1);
 
     bottom->addWidget(headCaption(pnlMore, QStringLiteral("结算方式：")));

@@ -17,7 +17,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -140,20 +139,9 @@ paging::CardListHead TFrmAccessoriesDelivery::buildHead()
     bindEnterAsTab(edtPartName);
     bindEnterAsTab(edtPlateNum);
 
-    paging::CardListHead h;
-    h.panel = panel;
-    h.fixedHeight = kTitleRow + kHeadRow;
-    h.further = pnlMore;
-    h.moreLink = lnkMore;
-    h.searchButtons = {btnSearch, btnRefresh};
-    h.prior = btnPrior;
-    h.next = btnNext;
-    h.owner = btndtCarOwner;
-    h.pickOnRight = btndtCarOwner;
-    h.searchOnEnter = btndtCarOwner;
-    h.statusSelector = cbbPchStats;
-    h.furtherFocus = edtDocNum;
-    return h;
+    return {.panel = panel, .fixedHeight = kTitleRow + kHeadRow, .further = pnlMore, .moreLink = lnkMore,
+            .searchButtons = {btnSearch, btnRefresh}, .prior = btnPrior, .next = btnNext, .owner = btndtCarOwner,
+            .statusSelector = cbbPchStats, .furtherFocus = edtDocNum};
 }
 
 void TFrmAccessoriesDelivery::buildMore()
@@ -165,18 +153,9 @@ void TFrmAccessoriesDelivery::buildMore()
 
     edtDocNum = headField(row, pnlMore, QStringLiteral("货运单号："), "edtDocNum", 120);
     row->addSpacing(4);
-    row->addWidget(headCaption(pnlMore, QStringLiteral("录入时间：")));
-    chkF = new QCheckBox(pnlMore);
-    chkF->setObjectName(QStringLiteral("chkF"));
-    dtpF = forms::dateEdit(pnlMore, "dtpF");
-    row->addWidget(chkF);
-    row->addWidget(dtpF);
-    row->addWidget(headCaption(pnlMore, QStringLiteral("至")));
-    chkE = new QCheckBox(pnlMore);
-    chkE->setObjectName(QStringLiteral("chkE"));
-    dtpE = forms::dateEdit(pnlMore, "dtpE");
-    row->addWidget(chkE);
-    row->addWidget(dtpE);
+    const DateRange entered =
+        headDateRange(row, pnlMore, QStringLiteral("录入时间："), {"chkF", "dtpF", "chkE", "dtpE"});
+    std::tie(chkF, dtpF, chkE, dtpE) = std::tie(entered.fromOn, entered.from, entered.toOn, entered.to);
     row->addSpacing(4);
     row->addWidget(headCaption(pnlMore, QStringLiteral("发货方式：")));
     cbbLogistics = forms::choiceBox(pnlMore, paging::logisticsChoices(), "cbbLogistics", 72);
