@@ -184,16 +184,9 @@ void TFrmAccessoriesEnquiry::initialLoad()
 void TFrmAccessoriesEnquiry::readSearch()
 {
     SearchInput in;
-    in.partName = edtPartName->text();
-    in.plate = edtPlateNum->text();
+    readCommonConditions(in, edtPartName, edtPlateNum, {chkFrom, dtpFrom, chkTo, dtpTo});
     in.purchasableOnly = chkPch->isChecked();
-    in.moreShown = moreShown();
-    in.ownerId = FSelOwnID;
     in.docNum = edtDocNum->text();
-    if (chkFrom->isChecked())
-        in.from = dtpFrom->date();
-    if (chkTo->isChecked())
-        in.to = dtpTo->date();
     FSearchPaxParem = searchLines(in);
     FDocStatus = cbbStatus->currentData().toString();
 }

@@ -14,7 +14,10 @@
 #include "forms/PagedListController.h"
 #include "platform/core/MemTable.h"
 
+#include <QCheckBox>
+#include <QDateEdit>
 #include <QFont>
+#include <QLineEdit>
 #include <QList>
 #include <QMargins>
 #include <QPointer>
@@ -26,11 +29,8 @@
 
 struct AppContext;
 class QAction;
-class QCheckBox;
-class QDateEdit;
 class QHBoxLayout;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class QTimer;
 class QVBoxLayout;
@@ -181,6 +181,21 @@ protected:
         QAction* pick = nullptr;
     };
     VehicleFields headVehicleFields(QHBoxLayout* row, QWidget* parent, const std::array<int, 3>& widths) const;
+    // Reads what every head asks into a list's search input: the part name and plate as typed, the picked
+    // vehicle, whether the further conditions show, and the period's ends that are ticked.
+    template <class Input>
+    void readCommonConditions(Input& in, const QLineEdit* partName, const QLineEdit* plate,
+                              const DateRange& period) const
+    {
+        in.partName = partName->text();
+        in.plate = plate->text();
+        in.ownerId = FSelOwnID;
+        in.moreShown = moreShown();
+        if (period.fromOn->isChecked())
+            in.from = period.from->date();
+        if (period.toOn->isChecked())
+            in.to = period.to->date();
+    }
     // Whether the vehicle register provides the vehicle picker.
     bool pickerProvided() const;
 

@@ -144,15 +144,8 @@ void TfrmCancelGoodsApply::initialLoad()
 void TfrmCancelGoodsApply::readSearch()
 {
     cancelgoods::SearchInput in;
-    in.partName = edtPartName->text();
-    in.plate = edtPlateNum->text();
-    in.ownerId = FSelOwnID;
-    in.moreShown = moreShown();
+    readCommonConditions(in, edtPartName, edtPlateNum, {chkF, dtpF, chkE, dtpE});
     in.docNum = edtDocNum->text();
-    if (chkF->isChecked())
-        in.from = dtpF->date();
-    if (chkE->isChecked())
-        in.to = dtpE->date();
     FSearchPaxParem = cancelgoods::searchLines(in);
 }
 

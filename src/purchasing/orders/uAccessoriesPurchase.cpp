@@ -176,15 +176,8 @@ void TFrmAccessoriesPurchase::buildMore()
 void TFrmAccessoriesPurchase::readSearch()
 {
     purchaselist::SearchInput in;
-    in.partName = edtPartName->text();
-    in.plate = edtPlateNum->text();
-    in.ownerId = FSelOwnID;
-    in.moreShown = moreShown();
+    readCommonConditions(in, edtPartName, edtPlateNum, {chkFrom, dtpFrom, chkTo, dtpTo});
     in.docNum = edtDocNum->text();
-    if (chkFrom->isChecked())
-        in.from = dtpFrom->date();
-    if (chkTo->isChecked())
-        in.to = dtpTo->date();
     in.logistics = cbbLogistics->currentText();
     in.settlement = cbbSettlment->currentText();
     FSearchPaxParem = purchaselist::searchLines(in);

@@ -182,15 +182,8 @@ void TFrmAccessoriesDelivery::readSearch()
 {
     lblTitle->setText(deliverylist::headingOfChoice(cbbPchStats->currentIndex()));
     deliverylist::SearchInput in;
-    in.partName = edtPartName->text();
-    in.plate = edtPlateNum->text();
-    in.ownerId = FSelOwnID;
-    in.moreShown = moreShown();
+    readCommonConditions(in, edtPartName, edtPlateNum, {chkF, dtpF, chkE, dtpE});
     in.waybill = edtDocNum->text();
-    if (chkF->isChecked())
-        in.from = dtpF->date();
-    if (chkE->isChecked())
-        in.to = dtpE->date();
     in.logistics = cbbLogistics->currentText();
     in.depot = edtFrDpNtNm->text();
     FSearchPaxParem = deliverylist::searchLines(in);
