@@ -8,6 +8,7 @@
 #include "enquiry/EnquiryListRequests.h"
 #include "enquiry/EnquiryPrint.h"
 #include "enquiry/uAccessoriesEnquiry.h"
+#include "forms/Dialogs.h"
 #include "forms/cards/EnquiryCardText.h"
 #include "forms/contracts/CarModels.h"
 #include "forms/contracts/Enquiries.h"
@@ -143,9 +144,9 @@ void TFrmAccessoriesEnquiry::openWizard(TkqBand* band, int mode)
         in.VIN = enquiryValue(id, u"VIN");
         in.HasCarImg = pictureCount(kbmtblDocImgNum, id, QStringLiteral("CarImgNum")) > 0;
     }
-    QPointer<TFrmAccessoriesEnquiry> self(this);
-    const auto result = registry->contracts.open<contracts::EnquiryWizard>(context(), this, in);
-    if (self && result)
+    const auto result = forms::unlessClosed(
+        this, [&] { return registry->contracts.open<contracts::EnquiryWizard>(context(), this, in); });
+    if (result)
         reloadList();
 }
 
@@ -157,9 +158,9 @@ void TFrmAccessoriesEnquiry::changeVehicle(TkqBand* band)
     const QString id = band->UserData1;
     const QString carId = enquiryValue(id, u"CarID");
     const QString ownerId = enquiryValue(id, u"KQOwnID");
-    QPointer<TFrmAccessoriesEnquiry> self(this);
-    const auto picked = registry->contracts.open<contracts::VehiclePicker>(context(), this, {});
-    if (!self || !picked)
+    const auto picked = forms::unlessClosed(
+        this, [&] { return registry->contracts.open<contracts::VehiclePicker>(context(), this, {}); });
+    if (!picked)
         return;
     const std::optional<ParamText> params =
         changeVehicleParams(id, carId, ownerId, {picked->KQOwnID, picked->CarTypeID, picked->CarTpOrg, picked->CVIN});
@@ -207,10 +208,10 @@ void TFrmAccessoriesEnquiry::openSolution(TkqBand* band)
     in.ELastLkID = in.viewOnly ? band->UserData6 : QString();
     in.carTypeCaption = QStringLiteral("KQ车型简称：") + enquiryValue(id, u"CarTypeName");
     in.ownerCaption = QStringLiteral("车辆称呼：") + vehicleCaption(id);
-    QPointer<TFrmAccessoriesEnquiry> self(this);
-    const auto result = registry->contracts.open<contracts::EnquirySolution>(context(), this, in);
+    const auto result = forms::unlessClosed(
+        this, [&] { return registry->contracts.open<contracts::EnquirySolution>(context(), this, in); });
     // The view of the source never changes anything.
-    if (self && result && result->changed && !in.viewOnly)
+    if (result && result->changed && !in.viewOnly)
         reloadList();
 }
 
@@ -226,9 +227,9 @@ void TFrmAccessoriesEnquiry::openBatchPurchase(TkqBand* band)
     in.ownerCaption = QStringLiteral("车辆称呼：") + vehicleCaption(id);
     in.vinCaption = QStringLiteral("车架号码：") + enquiryValue(id, u"VIN");
     in.billTypeCaption = QStringLiteral("开票类型：") + batchInvoiceText(enquiryValue(id, u"BillType"));
-    QPointer<TFrmAccessoriesEnquiry> self(this);
-    const auto result = registry->contracts.open<contracts::EnquiryBatchPurchase>(context(), this, in);
-    if (self && result && result->openCart)
+    const auto result = forms::unlessClosed(
+        this, [&] { return registry->contracts.open<contracts::EnquiryBatchPurchase>(context(), this, in); });
+    if (result && result->openCart)
         openShopCart();
 }
 
@@ -422,9 +423,9 @@ void TFrmAccessoriesEnquiry::showPartRemarks(TkqBand* band)
     in.SearchKind = QStringLiteral("1");
     in.pPartID = id;
     in.pPartName = partValue(id, u"PartName");
-    QPointer<TFrmAccessoriesEnquiry> self(this);
-    const auto result = registry->contracts.open<contracts::PartRemarkLog>(context(), this, in);
-    if (self && result && result->HasAppend)
+    const auto result = forms::unlessClosed(
+        this, [&] { return registry->contracts.open<contracts::PartRemarkLog>(context(), this, in); });
+    if (result && result->HasAppend)
         reloadList();
 }
 

@@ -4,11 +4,10 @@
 #include "forms/cards/EnquiryCardText.h"
 #include "enquiry/EnquiryListRequests.h"
 #include "forms/CardListFrame.h"
-#include "forms/SearchHead.h"
+#include "forms/Dialogs.h"
+#include "forms/FormWidgets.h"
 #include "forms/contracts/Enquiries.h"
-#include "forms/contracts/Vehicles.h"
 #include "platform/core/MemTable.h"
-#include "platform/core/RpcTable.h"
 #include "platform/widgets/GlyphIcons.h"
 #include "platform/widgets/UiServices.h"
 #include "remote/AppContext.h"
@@ -22,7 +21,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -32,57 +30,49 @@ using namespace enquirycards;
 
 namespace {
 
-constexpr int kGridWidth = 1010;
 constexpr int kHeadRow = 40;
 constexpr int kMoreRow = 36;
-const QColor kPage(244, 246, 249);
 
-QLabel* caption(const QString& text, QWidget* parent)
+bool canLookPrice(AppContext& context)
 {
-    auto* l = new QLabel(text, parent);
-    l->setFont(formFont(12));
-    return l;
+    return context.applicationDatabase && context.applicationDatabase->CheckOperateRights(rights::enquiryPrices);
+}
+
+paging::CardListSpec listSpec(AppContext& context)
+{
+    paging::CardListSpec spec;
+    spec.business = enquirylist::kBusiness;
+    spec.pageSize = enquirylist::kPageSize;
+    spec.detailKeys = &enquirylist::detailKeys;
+    spec.detailTail = enquirylist::detailTail(canLookPrice(context));
+    spec.gridWidth = 1010;
+    spec.progressTitle = QStringLiteral("读取单据信息：");
+    return spec;
 }
 
 }  // namespace
 
-TFrmAccessoriesEnquiry::TFrmAccessoriesEnquiry(AppContext& context, QWidget* parent) : TFrmBase(context, parent)
+TFrmAccessoriesEnquiry::TFrmAccessoriesEnquiry(AppContext& context, QWidget* parent)
+    : TFrmBase(context, parent), paging::CardListForm(*this, context, services(), listSpec(context))
 {
     setObjectName(QStringLiteral("FrmAccessoriesEnquiry"));
     setWindowTitle(QStringLiteral("价格管理"));
     resize(1060, 720);
 
-    FIsCanLookPrice = context.applicationDatabase && context.applicationDatabase->CheckOperateRights(rights::enquiryPrices);
+    FIsCanLookPrice = canLookPrice(context);
     FDocKind = enquirylist::kOwnList;
 
-    kbmtblOrder = new MemTable(this);
     kbmtblPart = new MemTable(this);
     kbmtblPrice = new MemTable(this);
     kbmtblConfig = new MemTable(this);
     kbmtblDocImgNum = new MemTable(this);
     kbmtblPartImgNum = new MemTable(this);
+    tmr2 = reloadTimer();
 
-    pager = new paging::PagedListController(enquirylist::kPageSize, this);
-    pager->setCall(paging::businessCall(this, context, enquirylist::kBusiness));
-    pager->setDetailKeys(&enquirylist::detailKeys);
-    pager->setDetailTail(enquirylist::detailTail(FIsCanLookPrice));
-    connect(pager, &paging::PagedListController::pageLoaded, this, &TFrmAccessoriesEnquiry::onPageLoaded);
-    connect(pager, &paging::PagedListController::pageEmptied, this, &TFrmAccessoriesEnquiry::onPageEmptied);
-
-    tmr2 = new QTimer(this);
-    tmr2->setSingleShot(true);
-    tmr2->setInterval(100);
-    connect(tmr2, &QTimer::timeout, this, &TFrmAccessoriesEnquiry::QueryPageCount);
-
-    auto action = [this](const QString& text, ui::Glyph glyph, const char* name) {
-        auto* a = new QAction(ui::glyphIcon(glyph), text, this);
-        a->setObjectName(QString::fromLatin1(name));
-        return a;
-    };
-    actNewEnquiry = action(QStringLiteral("新增车型询价单"), ui::Glyph::Price, "actNewEnquiry");
-    actOwnList = action(QStringLiteral("我的车型询价单"), ui::Glyph::Document, "actOwnList");
-    actVoidedList = action(QStringLiteral("已作废询价单"), ui::Glyph::Cancel, "actVoidedList");
-    actShopCart = action(QStringLiteral("我的购物车"), ui::Glyph::Cart, "actShopCart");
+    actNewEnquiry = listAction(QStringLiteral("新增车型询价单"), ui::Glyph::Price, "actNewEnquiry");
+    actOwnList = listAction(QStringLiteral("我的车型询价单"), ui::Glyph::Document, "actOwnList");
+    actVoidedList = listAction(QStringLiteral("已作废询价单"), ui::Glyph::Cancel, "actVoidedList");
+    actShopCart = listAction(QStringLiteral("我的购物车"), ui::Glyph::Cart, "actShopCart");
     const forms::FormRegistry* registry = context.forms;
     actNewEnquiry->setEnabled(registry && registry->contracts.has<contracts::EnquiryWizard>());
     actShopCart->setEnabled(registry && registry->shopCart);
@@ -91,24 +81,11 @@ TFrmAccessoriesEnquiry::TFrmAccessoriesEnquiry(AppContext& context, QWidget* par
     connect(actVoidedList, &QAction::triggered, this, &TFrmAccessoriesEnquiry::showVoidedList);
     connect(actShopCart, &QAction::triggered, this, &TFrmAccessoriesEnquiry::openShopCart);
 
-    frame = new paging::CardListFrame(*this, *pager, services(), {kGridWidth, kPage, QStringLiteral("读取单据信息：")});
-    scrollBox = frame->scrollBox();
-    grid = frame->grid();
-    pagerBar = frame->pagerBar();
-    grid->setMasterDataSource(kbmtblOrder);
-    setUpTemplates();
-    buildHead();
-    frame->setHead(pnlHead);
-    frame->bindHeadButtons(btnPrior, btnNext);
-    layoutHead();
+    assemble({{5, kbmtblPartImgNum}, {4, kbmtblDocImgNum}, {3, kbmtblConfig}, {2, kbmtblPrice}, {1, kbmtblPart}});
     FormCreate();
 }
 
-TFrmAccessoriesEnquiry::~TFrmAccessoriesEnquiry()
-{
-    if (pager->isLoading())
-        services().hideProgress();
-}
+TFrmAccessoriesEnquiry::~TFrmAccessoriesEnquiry() = default;
 
 QList<ui::RibbonTabSpec> TFrmAccessoriesEnquiry::ribbonTabs() const
 {
@@ -122,53 +99,34 @@ void TFrmAccessoriesEnquiry::startCarModelEnquiry()
     const forms::FormRegistry* registry = context().forms;
     if (!registry || !registry->contracts.has<contracts::EnquiryWizard>())
         return;
-    QPointer<TFrmAccessoriesEnquiry> self(this);
-    const auto result = registry->contracts.open<contracts::EnquiryWizard>(context(), this, {});
-    if (self && result)
+    if (forms::unlessClosed(
+        this, [&] { return registry->contracts.open<contracts::EnquiryWizard>(context(), this, {}); }))
         reloadList();
 }
 
 // ---- head ----------------------------------------------------------------------------------------------------
 
-void TFrmAccessoriesEnquiry::buildHead()
+paging::CardListHead TFrmAccessoriesEnquiry::buildHead()
 {
-    pnlHead = new kq::TBasePanel;
-    pnlHead->setObjectName(QStringLiteral("pnlHead"));
-    pnlHead->setColor(QColor(255, 255, 255));
-    auto* rows = new QVBoxLayout(pnlHead);
-    rows->setContentsMargins(4, 0, 4, 0);
-    rows->setSpacing(0);
+    auto [panel, rows] = headPanel(4);
+    pnlHead = panel;
 
-    auto* first = new QWidget(pnlHead);
-    first->setFixedHeight(kHeadRow);
-    auto* row = new QHBoxLayout(first);
-    row->setContentsMargins(0, 0, 0, 0);
     // The first row holds every everyday condition and the page buttons within the cards' width: sizes are
     // kept to what the texts need.
-    row->setSpacing(5);
-    lblTitle = paging::headTitle(first, QStringLiteral("我的询价单"), QStringLiteral("已作废询价单"), formFont(15), 8);
+    auto [first, row] = headRow(panel, kHeadRow, 5);
+    lblTitle = paging::headTitle(first, QStringLiteral("我的询价单"), QStringLiteral("已作废询价单"), headFont(15), 8);
     row->addWidget(lblTitle);
-    row->addWidget(caption(QStringLiteral("配件名称："), first));
-    edtPartName = new QLineEdit(first);
-    edtPartName->setObjectName(QStringLiteral("edtPartName"));
-    edtPartName->setFixedWidth(104);
-    row->addWidget(edtPartName);
-    row->addWidget(caption(QStringLiteral("车牌号码："), first));
-    edtPlateNum = new QLineEdit(first);
-    edtPlateNum->setObjectName(QStringLiteral("edtPlateNum"));
-    edtPlateNum->setFixedWidth(84);
-    row->addWidget(edtPlateNum);
+    edtPartName = headField(row, first, QStringLiteral("配件名称："), "edtPartName", 104);
+    edtPlateNum = headField(row, first, QStringLiteral("车牌号码："), "edtPlateNum", 84);
     chkPch = new QCheckBox(QStringLiteral("仅显示可采购单据"), first);
     chkPch->setObjectName(QStringLiteral("chkPch"));
     row->addWidget(chkPch);
-    row->addWidget(caption(QStringLiteral("询价单状态："), first));
+    row->addWidget(headCaption(first, QStringLiteral("询价单状态：")));
     cbbStatus = new QComboBox(first);
     cbbStatus->setObjectName(QStringLiteral("cbbStatus"));
     cbbStatus->setFixedWidth(90);
     row->addWidget(cbbStatus);
-    btnSearch = new QPushButton(QStringLiteral("搜索/刷新"), first);
-    btnSearch->setObjectName(QStringLiteral("btnSearch"));
-    btnSearch->setFixedWidth(74);
+    btnSearch = forms::button(first, QStringLiteral("搜索/刷新"), "btnSearch", 74);
     row->addWidget(btnSearch);
     lnkMore = paging::moreLink(first);
     row->addWidget(lnkMore);
@@ -178,141 +136,74 @@ void TFrmAccessoriesEnquiry::buildHead()
     row->addWidget(btnNext);
     rows->addWidget(first);
 
-    pnlMore = new QWidget(pnlHead);
-    pnlMore->setObjectName(QStringLiteral("pnlMore"));
-    pnlMore->setFixedHeight(kMoreRow);
+    pnlMore = furtherPanel(panel, "pnlMore", kMoreRow);
     auto* more = new QHBoxLayout(pnlMore);
     more->setContentsMargins(0, 0, 0, 6);
     more->setSpacing(6);
-    more->addWidget(caption(QStringLiteral("询价单号："), pnlMore));
-    edtDocNum = new QLineEdit(pnlMore);
-    edtDocNum->setObjectName(QStringLiteral("edtDocNum"));
-    edtDocNum->setFixedWidth(120);
-    more->addWidget(edtDocNum);
-    more->addWidget(caption(QStringLiteral("车辆称呼："), pnlMore));
-    edtOwner = new QLineEdit(pnlMore);
-    edtOwner->setObjectName(QStringLiteral("edtOwner"));
+    edtDocNum = headField(more, pnlMore, QStringLiteral("询价单号："), "edtDocNum", 120);
+    edtOwner = headField(more, pnlMore, QStringLiteral("车辆称呼："), "edtOwner", 120);
     edtOwner->setReadOnly(true);
-    edtOwner->setFixedWidth(120);
-    more->addWidget(edtOwner);
     btnOwner = new QToolButton(pnlMore);
     btnOwner->setObjectName(QStringLiteral("btnOwner"));
     btnOwner->setIcon(ui::glyphIcon(ui::Glyph::Search));
     btnOwner->setToolTip(QStringLiteral("点击右侧图标选择所属车主单位"));
     // The vehicle picker belongs to the vehicle register; without it the condition cannot be chosen.
-    btnOwner->setEnabled(context().forms && context().forms->contracts.has<contracts::VehiclePicker>());
+    btnOwner->setEnabled(pickerProvided());
     more->addWidget(btnOwner);
     more->addSpacing(10);
-    more->addWidget(caption(QStringLiteral("录入时间："), pnlMore));
-    chkFrom = new QCheckBox(pnlMore);
-    chkFrom->setObjectName(QStringLiteral("chkFrom"));
-    dtpFrom = new QDateEdit(QDate::currentDate(), pnlMore);
-    dtpFrom->setObjectName(QStringLiteral("dtpFrom"));
-    dtpFrom->setCalendarPopup(true);
-    dtpFrom->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    more->addWidget(chkFrom);
-    more->addWidget(dtpFrom);
-    more->addWidget(caption(QStringLiteral("至"), pnlMore));
-    chkTo = new QCheckBox(pnlMore);
-    chkTo->setObjectName(QStringLiteral("chkTo"));
-    dtpTo = new QDateEdit(QDate::currentDate(), pnlMore);
-    dtpTo->setObjectName(QStringLiteral("dtpTo"));
-    dtpTo->setCalendarPopup(true);
-    dtpTo->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    more->addWidget(chkTo);
-    more->addWidget(dtpTo);
+    const DateRange entered =
+        headDateRange(more, pnlMore, QStringLiteral("录入时间："), {"chkFrom", "dtpFrom", "chkTo", "dtpTo"});
+    std::tie(chkFrom, dtpFrom, chkTo, dtpTo) = std::tie(entered.fromOn, entered.from, entered.toOn, entered.to);
     more->addSpacing(10);
-    btnClear = new QPushButton(QStringLiteral("清空查询条件"), pnlMore);
-    btnClear->setObjectName(QStringLiteral("btnClear"));
+    btnClear = forms::button(pnlMore, QStringLiteral("清空查询条件"), "btnClear");
     more->addWidget(btnClear);
     more->addStretch(1);
     rows->addWidget(pnlMore);
-    pnlMore->hide();
 
     for (const StatusChoice& c : statusChoices(false))
         cbbStatus->addItem(c.caption, c.status);
 
-    head = new paging::SearchHead(this, {[this] { btnSearchClick(); }, [this] { btnOwnerClick(); },
-                                         [this] { layoutHead(); }});
-    head->setSearchButtons({btnSearch});
-    head->setMore(lnkMore, pnlMore);
-    head->enterToFurther(cbbStatus, edtDocNum);
-    head->pickOnRight(edtOwner);
-    head->searchOnEnter(dtpTo);
-
-    connect(btnSearch, &QPushButton::clicked, this, &TFrmAccessoriesEnquiry::btnSearchClick);
     connect(btnClear, &QPushButton::clicked, this, &TFrmAccessoriesEnquiry::btnClearClick);
     connect(btnOwner, &QToolButton::clicked, this, &TFrmAccessoriesEnquiry::btnOwnerClick);
     bindEnterAsTab(edtPartName);
     bindEnterAsTab(edtPlateNum);
     bindEnterAsTab(edtDocNum);
+
+    return {.panel = panel, .fixedHeight = kHeadRow, .further = pnlMore, .moreLink = lnkMore,
+            .searchButtons = {btnSearch}, .prior = btnPrior, .next = btnNext, .owner = edtOwner,
+            .searchOnEnter = dtpTo, .statusSelector = cbbStatus, .furtherFocus = edtDocNum};
 }
 
-void TFrmAccessoriesEnquiry::layoutHead()
+void TFrmAccessoriesEnquiry::initialLoad()
 {
-    // The cards start below the head, which grows by the second row of conditions.
-    frame->placeBelowHead(kHeadRow + (moreShown() ? kMoreRow : 0));
-}
-
-bool TFrmAccessoriesEnquiry::moreShown() const
-{
-    return head && head->moreShown();
-}
-
-void TFrmAccessoriesEnquiry::showEvent(QShowEvent* event)
-{
-    TFrmBase::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    // The first showing lists the own enquiries; from the event loop, so the window is up while it loads.
-    QTimer::singleShot(0, this, [this] { switchList(enquirylist::kOwnList); });
+    switchList(enquirylist::kOwnList);
 }
 
 // ---- search and list kinds -----------------------------------------------------------------------------------------
 
-void TFrmAccessoriesEnquiry::btnSearchClick()
+void TFrmAccessoriesEnquiry::readSearch()
 {
-    const bool searched = head->run([this] {
-        SearchInput in;
-        in.partName = edtPartName->text();
-        in.plate = edtPlateNum->text();
-        in.purchasableOnly = chkPch->isChecked();
-        in.moreShown = moreShown();
-        in.ownerId = FSelOwnID;
-        in.docNum = edtDocNum->text();
-        if (chkFrom->isChecked())
-            in.from = dtpFrom->date();
-        if (chkTo->isChecked())
-            in.to = dtpTo->date();
-        FSearchPaxParem = searchLines(in);
-        FDocStatus = cbbStatus->currentData().toString();
-        QueryPageCount();
-    });
-    if (searched && (!kbmtblOrder->active() || kbmtblOrder->isEmpty()))
-        services().messageDlg(kNothingFound, ui::Icon::Information, ui::Ok, this);
+    SearchInput in;
+    readCommonConditions(in, edtPartName, edtPlateNum, {chkFrom, dtpFrom, chkTo, dtpTo});
+    in.purchasableOnly = chkPch->isChecked();
+    in.docNum = edtDocNum->text();
+    FSearchPaxParem = searchLines(in);
+    FDocStatus = cbbStatus->currentData().toString();
 }
 
-void TFrmAccessoriesEnquiry::QueryPageCount()
+ParamText TFrmAccessoriesEnquiry::listLines() const
 {
-    tmr2->stop();
-    pager->queryPageCount(enquirylist::listLines(FDocKind, FDocStatus),
-                          countFilterLines(FSearchPaxParem, chkPch->isChecked()));
-    if (pager->pages() == 0) {
-        kbmtblOrder->close();
-        grid->hide();
-    }
-    scrollBox->setFocus();
+    return enquirylist::listLines(FDocKind, FDocStatus);
 }
 
-void TFrmAccessoriesEnquiry::reloadList()
+QStringList TFrmAccessoriesEnquiry::countFilter() const
 {
-    tmr2->start();
+    return countFilterLines(FSearchPaxParem, chkPch->isChecked());
 }
 
-void TFrmAccessoriesEnquiry::lnkMoreClick()
+QString TFrmAccessoriesEnquiry::nothingFoundText() const
 {
-    head->toggleMore();
+    return kNothingFound;
 }
 
 void TFrmAccessoriesEnquiry::btnClearClick()
@@ -329,11 +220,6 @@ void TFrmAccessoriesEnquiry::btnClearClick()
     FSelOwnID.clear();
     // The next count goes without the old filter; the pages already counted keep theirs.
     FSearchPaxParem.clear();
-}
-
-void TFrmAccessoriesEnquiry::btnOwnerClick()
-{
-    paging::pickOwner(context(), this, edtOwner, FSelOwnID);
 }
 
 void TFrmAccessoriesEnquiry::showOwnList()
@@ -364,29 +250,8 @@ void TFrmAccessoriesEnquiry::switchList(const QString& kind)
 
 // ---- paging ------------------------------------------------------------------------------------------------------
 
-void TFrmAccessoriesEnquiry::onPageEmptied()
+void TFrmAccessoriesEnquiry::readDetails(const QList<rpc::Table>& d)
 {
-    kbmtblOrder->close();
-}
-
-void TFrmAccessoriesEnquiry::onPageLoaded()
-{
-    showPageTables(pager->details());
-}
-
-void TFrmAccessoriesEnquiry::showPageTables(const QList<rpc::Table>& d)
-{
-    if (d.isEmpty())
-        return;
-    MemTable* targets[] = {kbmtblOrder, kbmtblPart, kbmtblPrice, kbmtblConfig, kbmtblDocImgNum, kbmtblPartImgNum};
-    kbmtblOrder->close();
-    // The detail tables first, the enquiries last: filling the enquiries builds the cards.
-    for (int i = 5; i >= 1; --i) {
-        if (i < d.size())
-            rpc::tableToMemTable(d.at(i), *targets[i]);
-        else
-            targets[i]->close();
-    }
     m_effectiveQuotes.clear();
     if (d.size() > 2) {
         const rpc::Table& quotes = d.at(2);
@@ -396,15 +261,9 @@ void TFrmAccessoriesEnquiry::showPageTables(const QList<rpc::Table>& d)
                 if (row.at(effective).toText() == QLatin1String("1"))
                     m_effectiveQuotes.insert(row.at(enquiry).toText());
     }
-    services().updateProgress(90);
-    grid->show();
-    rpc::tableToMemTable(d.at(0), *kbmtblOrder);
-    if (!grid->firstBand())
-        grid->open();
-    // While the part-name field holds a search, the part cards none of whose texts holds a word of it are hidden;
-    // a cleared field shows every part again, whatever the last search was.
-    const QString partName = edtPartName->text().trimmed();
-    if (!partName.isEmpty())
-        grid->DoFilter(partName, 1);
-    scrollBox->relayout();
+}
+
+QString TFrmAccessoriesEnquiry::pageFilter() const
+{
+    return edtPartName->text().trimmed();
 }

@@ -9,7 +9,7 @@
 // prices are shown only to a user with the right to see them (the server sends none to anybody else).
 
 #include "enquiry/uAccessoriesEnquiry.ActionRules.h"
-#include "forms/PagedListController.h"
+#include "forms/CardListForm.h"
 #include "forms/FormRegistry.h"
 #include "frame/uBase.h"
 #include "platform/widgets/Ribbon.h"
@@ -43,7 +43,10 @@ class SearchHead;
 class PagerBar;
 }
 
-class TFrmAccessoriesEnquiry : public TFrmBase, public ui::IRibbonProvider, public forms::IEnquiryListForm {
+class TFrmAccessoriesEnquiry : public TFrmBase,
+                               public paging::CardListForm,
+                               public ui::IRibbonProvider,
+                               public forms::IEnquiryListForm {
     Q_OBJECT
 public:
     explicit TFrmAccessoriesEnquiry(AppContext& context, QWidget* parent = nullptr);
@@ -55,16 +58,11 @@ public:
     // forms::IEnquiryListForm: "新增车型询价单" (the wizard, once a subsystem provides it).
     void startCarModelEnquiry() override;
 
-    // Paging and the list's state.
-    paging::PagedListController* pager = nullptr;  // page size 10
-    QString FDocKind;                 // "0" own enquiries, "1" voided ones
+    // The list's state (FDocKind: "0" own enquiries, "1" voided ones; ten a page).
     QString FDocStatus;               // the status filter of the last search
-    QStringList FSearchPaxParem;      // the filter lines of the last search
     bool FIsCanLookPrice = false;     // the user may see quoted prices
-    QString FSelOwnID;                // the vehicle chosen as condition
 
-    // The page's tables, filled by the details request.
-    MemTable* kbmtblOrder = nullptr;
+    // The page's tables, filled by the details request (the enquiries in kbmtblOrder).
     MemTable* kbmtblPart = nullptr;
     MemTable* kbmtblPrice = nullptr;
     MemTable* kbmtblConfig = nullptr;
@@ -72,7 +70,6 @@ public:
     MemTable* kbmtblPartImgNum = nullptr;
 
     // The search head.
-    kq::TBasePanel* pnlHead = nullptr;
     QLabel* lblTitle = nullptr;       // "我的询价单" / "已作废询价单"
     QLineEdit* edtPartName = nullptr;
     QLineEdit* edtPlateNum = nullptr;
@@ -92,23 +89,12 @@ public:
     QDateEdit* dtpTo = nullptr;
     QPushButton* btnClear = nullptr;  // "清空查询条件"
 
-    paging::CardListFrame* frame = nullptr;  // scroll box, grid, footer pager and progress
-    paging::SearchHead* head = nullptr;      // the further conditions' link and the head's keys
-    kq::TkqScrollBox* scrollBox = nullptr;
-    kq::TkqPanelGrid* grid = nullptr;
-    paging::PagerBar* pagerBar = nullptr;
     QTimer* tmr2 = nullptr;           // the reload after an action (100 ms, once)
 
     QAction* actNewEnquiry = nullptr;  // "新增车型询价单"
     QAction* actOwnList = nullptr;     // "我的车型询价单"
     QAction* actVoidedList = nullptr;  // "已作废询价单"
     QAction* actShopCart = nullptr;    // "我的购物车"
-
-    // Whether the second row of conditions is shown.
-    bool moreShown() const;
-    // Puts a page's tables (the details reply: enquiries, parts, quotations, configuration rows, picture counts)
-    // in place and builds its cards.
-    void showPageTables(const QList<rpc::Table>& tables);
 
     // ---- Actions (uAccessoriesEnquiry.Actions.cpp) ----------------------------------------------------------
     // The edit lock read: true when nobody else holds the enquiry. A failed read shows the query error.
@@ -134,26 +120,35 @@ public:
     void openShopCart();
 
 public slots:
-    void btnSearchClick();
-    void lnkMoreClick();
+    void btnSearchClick() { search(); }
+    void lnkMoreClick() { toggleMore(); }
     void btnClearClick();
-    void btnOwnerClick();
+    void btnOwnerClick() { pickOwner(); }
     void showOwnList();
     void showVoidedList();
     // Counts with the kept conditions and shows page 1.
-    void QueryPageCount();
+    void QueryPageCount() { countDocuments(); }
     // Reloads the list from its first page once control is back in the event loop (after an action).
-    void reloadList();
+    void reloadList() { reloadLater(); }
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    // paging::CardListForm
+    paging::CardListHead buildHead() override;
+    void describeCards() override { setUpTemplates(); }
+    void readSearch() override;
+    ParamText listLines() const override;
+    // The tick "仅显示可采购单据" counts as a condition of every count, not only of a search.
+    QStringList countFilter() const override;
+    QString nothingFoundText() const override;
+    void initialLoad() override;
+    // The enquiries with a quotation in force.
+    void readDetails(const QList<rpc::Table>& tables) override;
+    // While the part-name field holds a search, the part cards none of whose texts holds a word of it are hidden;
+    // a cleared field shows every part again, whatever the last search was.
+    QString pageFilter() const override;
 
 private:
-    void buildHead();
     void switchList(const QString& kind);
-    void layoutHead();
-    void onPageLoaded();
-    void onPageEmptied();
 
     // Cards (uAccessoriesEnquiry.Cards.cpp).
     void setUpTemplates();
@@ -196,7 +191,6 @@ private:
     // The enquiries of the page with a quotation in force (the quotation table itself is filtered per part while
     // the cards are built).
     QSet<QString> m_effectiveQuotes;
-    bool m_shown = false;
     int m_nowOrderLeft = 3;   // FNowOrderLeft1: the next visible enquiry button's left
     int m_nowPartTop = 3;     // FNowPartTop1
     int m_nowPartLeft = 620;  // FNowPartLeft1

@@ -76,31 +76,6 @@ void setMoreLinkShown(QLabel* link, bool furtherShown)
     link->setText(furtherShown ? QStringLiteral("精简筛选条件") : QStringLiteral("更多筛选条件"));
 }
 
-QLabel* headCaption(const QString& text, QWidget* parent, const QFont& font)
-{
-    auto* l = new QLabel(text, parent);
-    l->setFont(font);
-    return l;
-}
-
-QDateEdit* headDateEdit(const char* name, QWidget* parent)
-{
-    auto* d = new QDateEdit(QDate::currentDate(), parent);
-    d->setObjectName(QString::fromLatin1(name));
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    return d;
-}
-
-QComboBox* headChoiceBox(const char* name, const QStringList& items, int width, QWidget* parent)
-{
-    auto* c = new QComboBox(parent);
-    c->setObjectName(QString::fromLatin1(name));
-    c->addItems(items);
-    c->setFixedWidth(width);
-    return c;
-}
-
 std::pair<QLineEdit*, QAction*> headOwnerEdit(QWidget* parent, int width, bool pickerProvided)
 {
     auto* edit = new QLineEdit(parent);

@@ -18,8 +18,6 @@
 
 struct AppContext;
 class QAction;
-class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -52,12 +50,6 @@ QLabel* headTitle(QWidget* parent, const QString& text, const QString& widestTex
 // The link that shows and hides the further conditions ("更多筛选条件" / "精简筛选条件").
 QLabel* moreLink(QWidget* parent);
 void setMoreLinkShown(QLabel* link, bool furtherShown);
-// A caption of a search condition in the form's font.
-QLabel* headCaption(const QString& text, QWidget* parent, const QFont& font);
-// A date condition's picker (today, yyyy-MM-dd, with its calendar); the check box beside it says whether it counts.
-QDateEdit* headDateEdit(const char* name, QWidget* parent);
-// A drop-down condition of fixed width.
-QComboBox* headChoiceBox(const char* name, const QStringList& items, int width, QWidget* parent);
 // The read-only "车辆称呼：" field ("edtOwner") with the vehicle picker's icon ("actOwner") inside it, usable only when
 // the vehicle register provides the picker.
 std::pair<QLineEdit*, QAction*> headOwnerEdit(QWidget* parent, int width, bool pickerProvided);

@@ -8,7 +8,7 @@
 // Paging is PagedListController's: the head's conditions are read when a search counts, and every page of that
 // count is asked with exactly them. A change of state drops the conditions and starts at page 1.
 
-#include "forms/PagedListController.h"
+#include "forms/CardListForm.h"
 #include "frame/uBase.h"
 #include "platform/widgets/Ribbon.h"
 
@@ -34,7 +34,7 @@ class SearchHead;
 class PagerBar;
 }  // namespace paging
 
-class TfrmCancelGoodsApply : public TFrmBase, public ui::IRibbonProvider {
+class TfrmCancelGoodsApply : public TFrmBase, public paging::CardListForm, public ui::IRibbonProvider {
     Q_OBJECT
 public:
     explicit TfrmCancelGoodsApply(AppContext& context, QWidget* parent = nullptr);
@@ -44,17 +44,12 @@ public:
     QString ribbonDocumentName() const override { return QStringLiteral("取消采购申请"); }
     QList<ui::RibbonTabSpec> ribbonTabs() const override;
 
-    paging::PagedListController* pager = nullptr;  // FPageOrderNum 10
-    QString FDocKind;               // "1" waiting, "2" approved, "3" rejected
-    QString FSelOwnID;              // the vehicle picked as condition
-    QStringList FSearchPaxParem;    // the filter lines of the last search
+    // The list's state: FDocKind "1" waiting, "2" approved, "3" rejected; ten a page.
 
-    // The page: the applications (Dataset0) and the users they name (Dataset1).
-    MemTable* kbmtblOrder = nullptr;
+    // The page: the applications (Dataset0, kbmtblOrder) and the users they name (Dataset1).
     MemTable* kbmtblUser = nullptr;
 
     // The search head.
-    kq::TBasePanel* pnlHead = nullptr;
     QLabel* lblSel1 = nullptr;          // " 当前状态：…"
     QLineEdit* edtPartName = nullptr;
     QLineEdit* edtPlateNum = nullptr;
@@ -73,39 +68,35 @@ public:
     QDateEdit* dtpE = nullptr;          // "至"
     QPushButton* btnClear = nullptr;    // "清空查询条件"
 
-    paging::CardListFrame* frame = nullptr;
-    paging::SearchHead* head = nullptr;      // the further conditions' link and the head's keys
-    kq::TkqScrollBox* scrollBox = nullptr;
-    kq::TkqPanelGrid* grid = nullptr;
-    paging::PagerBar* pagerBar = nullptr;
-
     QAction* actWaiting = nullptr;   // "等待审批"
     QAction* actApproved = nullptr;  // "已审批通过"
     QAction* actRejected = nullptr;  // "审批不通过"
 
-    bool moreShown() const;
     // The show name of a user of the page ("" when the page names none).
     QString userName(const QString& userId) const;
 
 public slots:
-    void btnSearchClick();
-    void lblMoreSClick();
+    void btnSearchClick() { search(); }
+    void lblMoreSClick() { toggleMore(); }
     void btnClearClick();
-    void btnCarOwnerClick();
+    void btnCarOwnerClick() { pickOwner(); }
     // A state button: "1", "2" or "3".
     void showState(const QString& docKind);
     // The count with the kept conditions: page 1 of the result.
-    void QueryPageCount();
+    void QueryPageCount() { countDocuments(); }
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    // paging::CardListForm
+    paging::CardListHead buildHead() override;
+    void describeCards() override { setUpCards(); }
+    void readSearch() override;
+    ParamText listLines() const override;
+    QString nothingFoundText() const override;
+    // The first showing lists the waiting applications.
+    void initialLoad() override;
 
 private:
-    void buildHead();
     void buildMore();
-    void layoutHead();
-    void onPagesChanged(int pages);
-    void showPageTables(const QList<rpc::Table>& tables);
 
     // Cards (uCancelGoodsApply.Cards.cpp).
     void setUpCards();
@@ -113,6 +104,4 @@ private:
     void onBandImage(kq::TkqImage* image);
     void openOrder(kq::TkqBand* band);
     void openCarType(kq::TkqDBLable* label);
-
-    bool m_shown = false;
 };

@@ -2,8 +2,9 @@
 
 #include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
 #include "forms/CardListFrame.h"
+#include "forms/Dialogs.h"
 #include "forms/FormRegistry.h"
-#include "forms/SearchHead.h"
+#include "forms/FormWidgets.h"
 #include "forms/cards/EnquiryCardIcons.h"
 #include "forms/cards/EnquiryCardText.h"
 #include "forms/contracts/CarModels.h"
@@ -30,9 +31,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPointer>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -45,7 +44,6 @@ namespace {
 constexpr int kGridWidth = 977;  // cards of 967 pixels and the grid's margins
 constexpr int kHeadRow = 40;
 constexpr int kMoreRow = 36;
-const QColor kPage(244, 246, 249);
 const QColor kCard(255, 255, 255);
 const QColor kCardBorder(196, 208, 226);
 const QColor kAccent(66, 123, 189);
@@ -59,20 +57,30 @@ const QString DocNum = QStringLiteral("PurDocNum"), Owner = QStringLiteral("KQOw
               Quality = QStringLiteral("Quality"), ImgNum = QStringLiteral("ImgNum");
 }  // namespace tag
 
-QLabel* caption(const QString& text, QWidget* parent)
+// The details request names each record of the page by its DatarowID.
+ParamText detailKeys(MemTable& ids)
 {
-    auto* l = new QLabel(text, parent);
-    l->setFont(formFont(12));
-    return l;
+    ParamText keys;
+    int i = 0;
+    for (ids.first(); !ids.eof(); ids.next())
+        keys.add(QStringLiteral("ApplyID") + QString::number(++i), ids.fieldByName(u"DatarowID").asString());
+    keys.add(QStringLiteral("DocCount"), i);
+    return keys;
 }
 
-QDateEdit* dateEdit(const char* name, QWidget* parent)
+paging::CardListSpec listSpec(const QString& business)
 {
-    auto* d = new QDateEdit(QDate::currentDate(), parent);
-    d->setObjectName(QString::fromLatin1(name));
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    return d;
+    paging::CardListSpec spec;
+    spec.business = business;
+    spec.pageSize = kPageSize;
+    spec.dataActions = {2, 3, 4};
+    spec.detailKeys = &detailKeys;
+    // The details request repeats the state of the count whose pages are shown.
+    spec.tailOfCount = {QStringLiteral("DocKind")};
+    spec.progressTitle = kProgressTitle;
+    // A count leaves the focus where it was.
+    spec.focusCardsAfterCount = false;
+    return spec;
 }
 
 QFont cardFont(bool bold = false)
@@ -100,63 +108,32 @@ QPixmap pictureBadgeImage(int image)
 }  // namespace
 
 ReturnListBase::ReturnListBase(AppContext& context, const Setup& setup, QWidget* parent)
-    : TFrmBase(context, parent), m_setup(setup)
+    : TFrmBase(context, parent), paging::CardListForm(*this, context, services(), listSpec(setup.business)),
+      m_setup(setup)
 {
     setObjectName(setup.objectName);
     setWindowTitle(setup.caption);
     resize(1040, 720);
     FDocKind = setup.states.value(0).docKind;
 
-    kbmtblOrder = new MemTable(this);
     kbmtblUser = new MemTable(this);
     kbmtblPartImgNum = new MemTable(this);
-
-    pager = new paging::PagedListController(kPageSize, this);
-    pager->setDataActions(2, 3, 4);
-    pager->setCall(paging::businessCall(this, context, setup.business));
-    pager->setDetailKeys([](MemTable& ids) {
-        ParamText keys;
-        int i = 0;
-        for (ids.first(); !ids.eof(); ids.next())
-            keys.add(QStringLiteral("ApplyID") + QString::number(++i), ids.fieldByName(u"DatarowID").asString());
-        keys.add(QStringLiteral("DocCount"), i);
-        return keys;
-    });
-    connect(pager, &paging::PagedListController::pagesChanged, this, &ReturnListBase::onPagesChanged);
-    connect(pager, &paging::PagedListController::pageLoaded, this, [this] { showPageTables(pager->details()); });
-    connect(pager, &paging::PagedListController::pageEmptied, this, [this] { kbmtblOrder->close(); });
-
-    tmrRecount = new QTimer(this);
-    tmrRecount->setSingleShot(true);
-    tmrRecount->setInterval(100);
-    connect(tmrRecount, &QTimer::timeout, this, &ReturnListBase::QueryPageCount);
+    tmrRecount = reloadTimer();
 
     for (int i = 0; i < setup.states.size(); ++i) {
         const ListState& s = setup.states[i];
-        auto* a = new QAction(ui::glyphIcon(i % 2 ? ui::Glyph::ReturnManage : ui::Glyph::Return), s.caption, this);
+        QAction* a = listAction(s.caption, i % 2 ? ui::Glyph::ReturnManage : ui::Glyph::Return, "");
         a->setObjectName(QStringLiteral("actState") + s.docKind);
         a->setToolTip(s.hint);
         connect(a, &QAction::triggered, this, [this, i] { selectState(i); });
         stateActions << a;
     }
 
-    frame = new paging::CardListFrame(*this, *pager, services(), {kGridWidth, kPage, kProgressTitle});
-    scrollBox = frame->scrollBox();
-    grid = frame->grid();
-    pagerBar = frame->pagerBar();
-    grid->setMasterDataSource(kbmtblOrder);
-    buildHead();
-    frame->setHead(pnlHead);
-    frame->bindHeadButtons(btnLast, btnNext);
-    layoutHead();
+    assemble({{2, kbmtblPartImgNum}, {1, kbmtblUser}});
     FormCreate();
 }
 
-ReturnListBase::~ReturnListBase()
-{
-    if (pager->isLoading())
-        services().hideProgress();
-}
+ReturnListBase::~ReturnListBase() = default;
 
 QList<ui::RibbonTabSpec> ReturnListBase::ribbonTabs() const
 {
@@ -172,52 +149,26 @@ QList<ui::RibbonTabSpec> ReturnListBase::ribbonTabs() const
 
 // ---- head ----------------------------------------------------------------------------------------------------------
 
-void ReturnListBase::buildHead()
+paging::CardListHead ReturnListBase::buildHead()
 {
-    pnlHead = new TBasePanel;
-    pnlHead->setObjectName(QStringLiteral("pnlHead"));
-    pnlHead->setColor(QColor(255, 255, 255));
-    auto* rows = new QVBoxLayout(pnlHead);
-    rows->setContentsMargins(6, 0, 6, 0);
-    rows->setSpacing(0);
+    auto [panel, rows] = headPanel(6);
+    pnlHead = panel;
 
-    auto* first = new QWidget(pnlHead);
-    first->setFixedHeight(kHeadRow);
-    auto* row = new QHBoxLayout(first);
-    row->setContentsMargins(0, 0, 0, 0);
     // The head holds its title, three conditions and seven buttons within the cards' width.
-    row->setSpacing(4);
+    auto [first, row] = headRow(panel, kHeadRow, 4);
     QString widest;
     for (const ListState& s : m_setup.states)
         if (s.label.size() > widest.size())
             widest = s.label;
-    lblSel1 = paging::headTitle(first, m_setup.states.value(0).label, widest, formFont(13));
+    lblSel1 = paging::headTitle(first, m_setup.states.value(0).label, widest, headFont(13));
     lblSel1->setObjectName(QStringLiteral("lblSel1"));
     row->addWidget(lblSel1);
-    row->addWidget(caption(QStringLiteral("配件名称："), first));
-    edtPartName = new QLineEdit(first);
-    edtPartName->setObjectName(QStringLiteral("edtPartName"));
-    edtPartName->setFixedWidth(96);
-    row->addWidget(edtPartName);
-    row->addWidget(caption(QStringLiteral("车牌号码："), first));
-    edtPlateNum = new QLineEdit(first);
-    edtPlateNum->setObjectName(QStringLiteral("edtPlateNum"));
-    edtPlateNum->setFixedWidth(76);
-    row->addWidget(edtPlateNum);
-    row->addWidget(caption(QStringLiteral("车辆称呼："), first));
-    // The vehicle picker belongs to the vehicle register; without it the condition cannot be chosen.
-    std::tie(btndtCarOwner, actCarOwner) = paging::headOwnerEdit(
-        first, 110, context().forms && context().forms->contracts.has<contracts::VehiclePicker>());
-    btndtCarOwner->setObjectName(QStringLiteral("btndtCarOwner"));
-    actCarOwner->setObjectName(QStringLiteral("actCarOwner"));
-    row->addWidget(btndtCarOwner);
-    btnSearch = new QPushButton(QStringLiteral("搜索"), first);
-    btnSearch->setObjectName(QStringLiteral("btnSearch"));
-    btnSearch->setFixedWidth(48);
+    const VehicleFields vehicle = headVehicleFields(row, first, {96, 76, 110});
+    std::tie(edtPartName, edtPlateNum, btndtCarOwner, actCarOwner) =
+        std::tie(vehicle.partName, vehicle.plate, vehicle.owner, vehicle.pick);
+    btnSearch = forms::button(first, QStringLiteral("搜索"), "btnSearch", 48);
     row->addWidget(btnSearch);
-    btn1 = new QPushButton(QStringLiteral("刷新"), first);
-    btn1->setObjectName(QStringLiteral("btn1"));
-    btn1->setFixedWidth(48);
+    btn1 = forms::button(first, QStringLiteral("刷新"), "btn1", 48);
     row->addWidget(btn1);
     lblMoreS = paging::moreLink(first);
     lblMoreS->setObjectName(QStringLiteral("lblMoreS"));
@@ -228,107 +179,52 @@ void ReturnListBase::buildHead()
     row->addWidget(btnNext);
     rows->addWidget(first);
 
-    pnlMoreS = new QWidget(pnlHead);
-    pnlMoreS->setObjectName(QStringLiteral("pnlMoreS"));
-    pnlMoreS->setFixedHeight(kMoreRow);
+    pnlMoreS = furtherPanel(panel, "pnlMoreS", kMoreRow);
     auto* more = new QHBoxLayout(pnlMoreS);
     more->setContentsMargins(0, 0, 0, 6);
     more->setSpacing(6);
-    more->addWidget(caption(QStringLiteral("所属采购单号："), pnlMoreS));
-    edtDocNum = new QLineEdit(pnlMoreS);
-    edtDocNum->setObjectName(QStringLiteral("edtDocNum"));
-    edtDocNum->setFixedWidth(150);
-    more->addWidget(edtDocNum);
+    edtDocNum = headField(more, pnlMoreS, QStringLiteral("所属采购单号："), "edtDocNum", 150);
     more->addSpacing(12);
-    more->addWidget(caption(m_setup.dateCaption, pnlMoreS));
-    chkF = new QCheckBox(pnlMoreS);
-    chkF->setObjectName(QStringLiteral("chkF"));
-    dtpF = dateEdit("dtpF", pnlMoreS);
-    more->addWidget(chkF);
-    more->addWidget(dtpF);
-    more->addWidget(caption(QStringLiteral("至"), pnlMoreS));
-    chkE = new QCheckBox(pnlMoreS);
-    chkE->setObjectName(QStringLiteral("chkE"));
-    dtpE = dateEdit("dtpE", pnlMoreS);
-    more->addWidget(chkE);
-    more->addWidget(dtpE);
+    const DateRange period =
+        headDateRange(more, pnlMoreS, m_setup.dateCaption, {"chkF", "dtpF", "chkE", "dtpE"});
+    std::tie(chkF, dtpF, chkE, dtpE) = std::tie(period.fromOn, period.from, period.toOn, period.to);
     more->addSpacing(12);
-    btnClear = new QPushButton(QStringLiteral("清空查询条件"), pnlMoreS);
-    btnClear->setObjectName(QStringLiteral("btnClear"));
+    btnClear = forms::button(pnlMoreS, QStringLiteral("清空查询条件"), "btnClear");
     more->addWidget(btnClear);
     more->addStretch(1);
     rows->addWidget(pnlMoreS);
-    pnlMoreS->hide();
 
-    head = new paging::SearchHead(this, {[this] { btnSearchClick(); }, [this] { btnOwnerClick(); },
-                                         [this] { layoutHead(); }});
-    head->setSearchButtons({btnSearch});
-    head->setMore(lblMoreS, pnlMoreS);
-    head->pickOnRight(btndtCarOwner);
-    head->searchOnEnter(btndtCarOwner);
-
-    connect(btnSearch, &QPushButton::clicked, this, &ReturnListBase::btnSearchClick);
-    connect(btn1, &QPushButton::clicked, this, &ReturnListBase::btnSearchClick);
     connect(btnClear, &QPushButton::clicked, this, &ReturnListBase::btnClearClick);
     connect(actCarOwner, &QAction::triggered, this, &ReturnListBase::btnOwnerClick);
     for (QWidget* w : {static_cast<QWidget*>(edtPartName), static_cast<QWidget*>(edtPlateNum),
                        static_cast<QWidget*>(edtDocNum), static_cast<QWidget*>(dtpF), static_cast<QWidget*>(dtpE)})
         bindEnterAsTab(w);
-}
 
-void ReturnListBase::layoutHead()
-{
-    frame->placeBelowHead(kHeadRow + (moreShown() ? pnlMoreS->height() : 0));
-}
-
-bool ReturnListBase::moreShown() const
-{
-    return head && head->moreShown();
-}
-
-void ReturnListBase::showEvent(QShowEvent* event)
-{
-    TFrmBase::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    // The first showing lists the first state; from the event loop, so the window is up while it loads.
-    QTimer::singleShot(0, this, [this] { selectState(0); });
-}
-
-void ReturnListBase::lnkMoreClick()
-{
-    head->toggleMore();
+    return {.panel = panel, .fixedHeight = kHeadRow, .further = pnlMoreS, .moreLink = lblMoreS,
+            .searchButtons = {btnSearch}, .refreshButtons = {btn1}, .prior = btnLast, .next = btnNext,
+            .owner = btndtCarOwner};
 }
 
 // ---- search and states ---------------------------------------------------------------------------------------------
 
-void ReturnListBase::btnSearchClick()
+void ReturnListBase::readSearch()
 {
-    const bool searched = head->run([this] {
-        tmrRecount->stop();
-        SearchInput in;
-        in.partName = edtPartName->text();
-        in.plate = edtPlateNum->text();
-        in.ownerId = FSelOwnID;
-        in.moreShown = moreShown();
-        in.docNum = edtDocNum->text();
-        if (chkF->isChecked())
-            in.from = dtpF->date();
-        if (chkE->isChecked())
-            in.to = dtpE->date();
-        FSearchPaxParem = searchLines(in);
-        QueryPageCount();
-    });
-    if (searched && (!kbmtblOrder->active() || kbmtblOrder->isEmpty()))
-        services().messageDlg(kNothingFound, ui::Icon::Information, ui::Ok, this);
+    SearchInput in;
+    readCommonConditions(in, edtPartName, edtPlateNum, {chkF, dtpF, chkE, dtpE});
+    in.docNum = edtDocNum->text();
+    FSearchPaxParem = searchLines(in);
 }
 
-void ReturnListBase::QueryPageCount()
+ParamText ReturnListBase::listLines() const
 {
-    ParamText listLines;
-    listLines.add(QStringLiteral("DocKind"), FDocKind);
-    pager->queryPageCount(listLines, FSearchPaxParem);
+    ParamText lines;
+    lines.add(QStringLiteral("DocKind"), FDocKind);
+    return lines;
+}
+
+QString ReturnListBase::nothingFoundText() const
+{
+    return kNothingFound;
 }
 
 void ReturnListBase::selectState(int index)
@@ -343,18 +239,6 @@ void ReturnListBase::selectState(int index)
     QueryPageCount();
 }
 
-void ReturnListBase::onPagesChanged(int pages)
-{
-    // The details request repeats the state of the count whose pages are shown.
-    ParamText tail;
-    tail.add(QStringLiteral("DocKind"), pager->listLines().value(u"DocKind"));
-    pager->setDetailTail(tail);
-    if (pages == 0) {
-        kbmtblOrder->close();
-        grid->hide();
-    }
-}
-
 void ReturnListBase::btnClearClick()
 {
     edtPartName->clear();
@@ -366,33 +250,6 @@ void ReturnListBase::btnClearClick()
     chkF->setChecked(false);
     chkE->setChecked(false);
     FSelOwnID.clear();
-}
-
-void ReturnListBase::btnOwnerClick()
-{
-    paging::pickOwner(context(), this, btndtCarOwner, FSelOwnID);
-}
-
-// ---- the page ------------------------------------------------------------------------------------------------------
-
-void ReturnListBase::showPageTables(const QList<rpc::Table>& d)
-{
-    if (d.isEmpty())
-        return;
-    kbmtblOrder->close();
-    for (const auto& [index, target] : {std::pair{2, kbmtblPartImgNum}, std::pair{1, kbmtblUser}}) {
-        if (index < d.size())
-            rpc::tableToMemTable(d.at(index), *target);
-        else
-            target->close();
-    }
-    services().updateProgress(90);
-    grid->show();
-    rpc::tableToMemTable(d.at(0), *kbmtblOrder);
-    const QString partName = paging::partNameCondition(pager->filterLines());
-    if (!partName.isEmpty())
-        grid->DoFilter(partName, 1);
-    scrollBox->relayout();
 }
 
 QString ReturnListBase::userName(const QString& userId) const
@@ -564,13 +421,7 @@ void ReturnListBase::openCarType(TkqDBLable* label, const QString& carId, const 
     const forms::FormRegistry* registry = context().forms;
     if (!registry || !registry->contracts.has<contracts::CarTypeView>())
         return;
-    QPointer<TkqDBLable> guard(label);
-    if (guard)
-        guard->setEnabled(false);
-    const auto enable = qScopeGuard([guard] {
-        if (guard)
-            guard->setEnabled(true);
-    });
+    const forms::DisabledWhile<TkqDBLable> busy(label);
     registry->contracts.open<contracts::CarTypeView>(context(), this, {carId, carType.toInt(), vin});
 }
 
@@ -579,35 +430,29 @@ void ReturnListBase::openPictures(TkqImage* image, const QString& docId, const Q
     const forms::FormRegistry* registry = context().forms;
     if (docId.isEmpty() || !registry || !registry->contracts.has<contracts::PictureGallery>())
         return;
-    QPointer<ReturnListBase> self(this);
-    QPointer<TkqImage> guard(image);
-    if (guard)
-        guard->setEnabled(false);
-    std::optional<contracts::PictureGallery::Result> result;
-    {
-        const auto enable = qScopeGuard([guard] {
-            if (guard)
-                guard->setEnabled(true);
-        });
-        result = registry->contracts.open<contracts::PictureGallery>(
+    const auto result = forms::unlessClosed(this, [&] {
+        const forms::DisabledWhile<TkqImage> busy(image);
+        return registry->contracts.open<contracts::PictureGallery>(
             context(), this, {QStringLiteral("退货申请图片管理"), docId, filegroups::fgReturnPart, {}, {}});
-    }
-    if (!self || !result || !result->HasAppend)
+    });
+    if (!result || !result->HasAppend)
         return;
     const QString corp = context().remoteAccess ? context().remoteAccess->CorpShortName() : QString();
     const QString content = m_setup.namesPartOfReturn ? returnedPartPicturesReminder(corp, partName)
                                                       : applicationPicturesReminder(corp, partName);
-    try {
-        if (context().chat)
-            context().chat->HWXOutSend(kReminderCaption, content, QString(), 5, QString(), 1);
-        else if (context().remoteAccess)
-            remote::SendHint(*context().remoteAccess, kReminderCaption, content, QString(), 5, QString(), 1);
-    } catch (const remote::RemoteError&) {
-        // A reminder is a courtesy: the pictures are stored whether or not it went out.
-    }
+    const bool stayed = forms::survives(this, [&] {
+        try {
+            if (context().chat)
+                context().chat->HWXOutSend(kReminderCaption, content, QString(), 5, QString(), 1);
+            else if (context().remoteAccess)
+                remote::SendHint(*context().remoteAccess, kReminderCaption, content, QString(), 5, QString(), 1);
+        } catch (const remote::RemoteError&) {
+            // A reminder is a courtesy: the pictures are stored whether or not it went out.
+        }
+    });
     // The card whose badge was clicked is still on the stack: the count runs once control is back in the loop.
-    if (self)
-        tmrRecount->start();
+    if (stayed)
+        reloadLater();
 }
 
 }  // namespace returns

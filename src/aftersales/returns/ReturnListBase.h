@@ -10,7 +10,7 @@
 // last count, whatever the fields show meanwhile.
 
 #include "aftersales/returns/ReturnListText.h"
-#include "forms/PagedListController.h"
+#include "forms/CardListForm.h"
 #include "frame/uBase.h"
 #include "platform/widgets/Ribbon.h"
 
@@ -44,7 +44,7 @@ class PagerBar;
 
 namespace returns {
 
-class ReturnListBase : public TFrmBase, public ui::IRibbonProvider {
+class ReturnListBase : public TFrmBase, public paging::CardListForm, public ui::IRibbonProvider {
     Q_OBJECT
 public:
     struct Setup {
@@ -64,16 +64,10 @@ public:
     QString ribbonDocumentName() const override { return m_setup.caption; }
     QList<ui::RibbonTabSpec> ribbonTabs() const override;
 
-    paging::PagedListController* pager = nullptr;
-    QString FDocKind;
-    QString FSelOwnID;
-    QStringList FSearchPaxParem;
-
-    MemTable* kbmtblOrder = nullptr;
+    // The page: the records (kbmtblOrder), the users they name and the parts' picture counts.
     MemTable* kbmtblUser = nullptr;
     MemTable* kbmtblPartImgNum = nullptr;
 
-    kq::TBasePanel* pnlHead = nullptr;
     QLabel* lblSel1 = nullptr;          // " 当前状态：…"
     QLineEdit* edtPartName = nullptr;
     QLineEdit* edtPlateNum = nullptr;
@@ -93,27 +87,18 @@ public:
     QPushButton* btnClear = nullptr;    // "清空查询条件"
     QList<QAction*> stateActions;
 
-    paging::CardListFrame* frame = nullptr;
-    paging::SearchHead* head = nullptr;      // the further conditions' link and the head's keys
-    kq::TkqScrollBox* scrollBox = nullptr;
-    kq::TkqPanelGrid* grid = nullptr;
-    paging::PagerBar* pagerBar = nullptr;
     QTimer* tmrRecount = nullptr;       // the count again after the pictures of a card changed (100 ms, once)
 
-    bool moreShown() const;
-    // The page's tables from a details reply: picture counts and users first, the records last (the cards are
-    // built from them then).
-    void showPageTables(const QList<rpc::Table>& tables);
     // The ShowName of a user of the page, or "".
     QString userName(const QString& userId) const;
 
 public slots:
-    void btnSearchClick();
-    void lnkMoreClick();
+    void btnSearchClick() { search(); }
+    void lnkMoreClick() { toggleMore(); }
     void btnClearClick();
-    void btnOwnerClick();
+    void btnOwnerClick() { pickOwner(); }
     void selectState(int index);
-    void QueryPageCount();
+    void QueryPageCount() { countDocuments(); }
 
 protected:
     // The form's card template on grid->gFirstBand(), with the shared controls made by the helpers below.
@@ -133,12 +118,19 @@ protected:
     // with "…" when it does not; its tooltip holds the whole text.
     static void showNote(kq::TkqDBLable* label, const QString& text);
 
-    void showEvent(QShowEvent* event) override;
+    // paging::CardListForm
+    paging::CardListHead buildHead() override;
+    // The concrete list describes its cards (setUpCards) once this base is built.
+    void describeCards() override {}
+    void readSearch() override;
+    ParamText listLines() const override;
+    QString nothingFoundText() const override;
+    // The first showing lists the first state.
+    void initialLoad() override { selectState(0); }
+    // The grid builds the cards as the records are filled.
+    void showCards() override {}
 
 private:
-    void buildHead();
-    void layoutHead();
-    void onPagesChanged(int pages);
     void onBand(kq::TkqBand* band);
     void onLabel(kq::TkqDBLable* label, kq::TkqBand* band);
     void onImage(kq::TkqImage* image);
@@ -147,7 +139,6 @@ private:
     void openPictures(kq::TkqImage* image, const QString& docId, const QString& partName);
 
     Setup m_setup;
-    bool m_shown = false;
 };
 
 }  // namespace returns

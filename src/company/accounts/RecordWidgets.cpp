@@ -9,22 +9,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QTextCursor>
 
 namespace accounts {
-
-QLineEdit* recordEdit(QWidget* parent, const QString& name, int maxLength, bool digitsOnly)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setMaxLength(maxLength);
-    if (digitsOnly) {
-        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
-        e->setInputMethodHints(Qt::ImhDigitsOnly);
-    }
-    return e;
-}
 
 void limitPlainText(QPlainTextEdit* memo, int maxLength)
 {

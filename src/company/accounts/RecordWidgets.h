@@ -17,7 +17,6 @@ class QWidget;
 
 namespace accounts {
 
-QLineEdit* recordEdit(QWidget* parent, const QString& name, int maxLength, bool digitsOnly = false);
 // A memo that refuses text past `maxLength` characters (what was typed beyond is cut off).
 void limitPlainText(QPlainTextEdit* memo, int maxLength);
 // Rows of "caption：field", captions right-aligned, the fields taking the rest of the width.

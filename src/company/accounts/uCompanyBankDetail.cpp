@@ -3,6 +3,8 @@
 #include "company/accounts/RecordWidgets.h"
 #include "company/accounts/AccountTexts.h"
 #include "controls/panelgrid/kqPanelGrid.Recs.h"
+#include "forms/Dialogs.h"
+#include "forms/FormWidgets.h"
 #include "forms/records/RecordDialogCore.h"
 #include "platform/core/MemTable.h"
 #include "platform/widgets/UiServices.h"
@@ -13,7 +15,6 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QVBoxLayout>
 
 using namespace accounts;
@@ -28,16 +29,16 @@ TFrmCompanyBankDetail::TFrmCompanyBankDetail(AppContext& context, QWidget* paren
     m_record = new records::RecordDialogCore(context, this, kBankBusiness);
     m_record->monitor(QStringLiteral("BCPL2"), QStringLiteral("DatarowID"), kbmtblResult);
 
-    edtAcctBank = recordEdit(this, QStringLiteral("edtAcctBank"), 50);
-    edtAcctSub = recordEdit(this, QStringLiteral("edtAcctSub"), 50);
-    edtAcctNum = recordEdit(this, QStringLiteral("edtAcctNum"), 50, true);
+    edtAcctBank = forms::limitedEdit(this, QStringLiteral("edtAcctBank"), 50);
+    edtAcctSub = forms::limitedEdit(this, QStringLiteral("edtAcctSub"), 50);
+    edtAcctNum = forms::limitedEdit(this, QStringLiteral("edtAcctNum"), 50, true);
     edtAcctNum->setAttribute(Qt::WA_InputMethodEnabled, false);
-    edtAcctName = recordEdit(this, QStringLiteral("edtAcctName"), 50);
+    edtAcctName = forms::limitedEdit(this, QStringLiteral("edtAcctName"), 50);
     mmoRemark = new QPlainTextEdit(this);
     mmoRemark->setObjectName(QStringLiteral("mmoRemark"));
     mmoRemark->setFixedHeight(72);
     limitPlainText(mmoRemark, 500);
-    edtCredate = recordEdit(this, QStringLiteral("edtCredate"), 30);
+    edtCredate = forms::limitedEdit(this, QStringLiteral("edtCredate"), 30);
     edtCredate->setReadOnly(true);
 
     auto* grid = new QGridLayout;
@@ -105,11 +106,7 @@ void TFrmCompanyBankDetail::btnSaveClick()
         return;
 
     QPointer<TFrmCompanyBankDetail> self(this);
-    btnSave->setEnabled(false);
-    const auto enable = qScopeGuard([self] {
-        if (self)
-            self->btnSave->setEnabled(true);
-    });
+    const auto enable = forms::disabledWhile(btnSave);
     MemTable& row = *kbmtblResult;
     if (m_record->beginWrite(row, QStringLiteral("DatarowID"))) {
         row.setValue(QStringLiteral("DocEntry"), m_record->corpGuid());
@@ -134,14 +131,14 @@ void TFrmCompanyBankDetail::btnSaveClick()
         services().messageDlg(text::saveFailed, ui::Icon::Information, ui::Ok, this);
 }
 
+bool TFrmCompanyBankDetail::setInput(const QString& id)
+{
+    TableAction = id.isEmpty() ? taAppend : taEdit;
+    pDocEntry = id;
+    return GetDetail();
+}
+
 QString runCompanyBankDetail(AppContext& context, QWidget* parent, const QString& id)
 {
-    QPointer<TFrmCompanyBankDetail> form = new TFrmCompanyBankDetail(context, parent);
-    const auto free = qScopeGuard([&] { delete form.data(); });
-    form->TableAction = id.isEmpty() ? taAppend : taEdit;
-    form->pDocEntry = id;
-    if (!form->GetDetail() || !form)
-        return {};
-    const int result = context.services().execDialog(form);
-    return form && result == 1 ? form->savedId() : QString();
+    return forms::runModal<TFrmCompanyBankDetail>(context.services(), context, parent, id).value_or(QString());
 }

@@ -22,6 +22,12 @@ public:
     TTableAction TableAction = taAppend;
     QString pDocEntry;
 
+    // Run by forms::runModal: the account's id in (empty for a new one), its record loaded; the saved id out.
+    using Input = QString;
+    using Result = QString;
+    bool setInput(const QString& id);
+    QString output() const { return savedId(); }
+
     bool GetDetail();
     // The saved account's id (the new one after an append).
     QString savedId() const;

@@ -4,6 +4,8 @@
 #include "company/accounts/RecordWidgets.h"
 #include "company/staff/StaffPicker.h"
 #include "controls/panelgrid/kqPanelGrid.Recs.h"
+#include "forms/Dialogs.h"
+#include "forms/FormWidgets.h"
 #include "forms/records/ContactChecks.h"
 #include "forms/records/DistrictCascade.h"
 #include "forms/records/RecordDialogCore.h"
@@ -22,7 +24,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -52,18 +53,18 @@ TFrmCompanyDlvAdressDetail::TFrmCompanyDlvAdressDetail(AppContext& context, QWid
     m_source = std::make_unique<records::ServerDistrictSource>(context, this);
     m_cascade = new records::DistrictCascade(*m_source, cbbDistrict2, cbbDistrict3, cbbDistrict4, this);
 
-    edtStrAddr = recordEdit(this, QStringLiteral("edtStrAddr"), 100);
-    edtLinkman = recordEdit(this, QStringLiteral("edtLinkman"), 25);
+    edtStrAddr = forms::limitedEdit(this, QStringLiteral("edtStrAddr"), 100);
+    edtLinkman = forms::limitedEdit(this, QStringLiteral("edtLinkman"), 25);
     QAction* pick = edtLinkman->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView),
                                           QLineEdit::TrailingPosition);
     pick->setObjectName(QStringLiteral("btnLinkman"));
     pick->setToolTip(QStringLiteral("从企业员工中选择收货人"));
     connect(pick, &QAction::triggered, this, &TFrmCompanyDlvAdressDetail::btnLinkmanClick);
     edtLinkman->installEventFilter(this);
-    edtAreaCode = recordEdit(this, QStringLiteral("edtAreaCode"), 4, true);
-    edtLinkTel = recordEdit(this, QStringLiteral("edtLinkTel"), 8, true);
-    edtExtsNum = recordEdit(this, QStringLiteral("edtExtsNum"), 8, true);
-    edtLinkPhone = recordEdit(this, QStringLiteral("edtLinkPhone"), 11, true);
+    edtAreaCode = forms::limitedEdit(this, QStringLiteral("edtAreaCode"), 4, true);
+    edtLinkTel = forms::limitedEdit(this, QStringLiteral("edtLinkTel"), 8, true);
+    edtExtsNum = forms::limitedEdit(this, QStringLiteral("edtExtsNum"), 8, true);
+    edtLinkPhone = forms::limitedEdit(this, QStringLiteral("edtLinkPhone"), 11, true);
     chkIsDef = new QCheckBox(QStringLiteral("设为默认收货地址"), this);
     chkIsDef->setObjectName(QStringLiteral("chkIsDef"));
 
@@ -223,11 +224,7 @@ void TFrmCompanyDlvAdressDetail::btnSaveClick()
         return;
 
     QPointer<TFrmCompanyDlvAdressDetail> self(this);
-    btnSave->setEnabled(false);
-    const auto enable = qScopeGuard([self] {
-        if (self)
-            self->btnSave->setEnabled(true);
-    });
+    const auto enable = forms::disabledWhile(btnSave);
     MemTable& row = *kbmtblResult;
     if (m_record->beginWrite(row, QStringLiteral("DatarowID"))) {
         row.setValue(QStringLiteral("DocEntry"), m_record->corpGuid());
@@ -266,13 +263,15 @@ void TFrmCompanyDlvAdressDetail::btnSaveClick()
         done(1);
 }
 
+void TFrmCompanyDlvAdressDetail::setInput(const Input& input)
+{
+    TableAction = input.id.isEmpty() ? taAppend : taEdit;
+    DocEntry = input.id;
+    SetCheck = input.setCheck;
+}
+
 QString runCompanyDlvAdressDetail(AppContext& context, QWidget* parent, const QString& id, bool setCheck)
 {
-    QPointer<TFrmCompanyDlvAdressDetail> form = new TFrmCompanyDlvAdressDetail(context, parent);
-    const auto free = qScopeGuard([&] { delete form.data(); });
-    form->TableAction = id.isEmpty() ? taAppend : taEdit;
-    form->DocEntry = id;
-    form->SetCheck = setCheck;
-    const int result = context.services().execDialog(form);
-    return form && result == 1 ? form->DocEntry : QString();
+    return forms::runModal<TFrmCompanyDlvAdressDetail>(context.services(), context, parent, {id, setCheck})
+        .value_or(QString());
 }

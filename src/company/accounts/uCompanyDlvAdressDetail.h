@@ -32,6 +32,16 @@ public:
     QString DocEntry;
     bool SetCheck = false;
 
+    // Run by forms::runModal: the address's id (empty for a new one) and whether it starts as the default; the
+    // saved id out.
+    struct Input {
+        QString id;
+        bool setCheck = false;
+    };
+    using Result = QString;
+    void setInput(const Input& input);
+    QString output() const { return DocEntry; }
+
     // Loads the record (the empty template with the preset districts for a new address). Runs once: later
     // calls, and the showing of the dialog after it, keep what the user typed.
     bool GetDetail();

@@ -2,6 +2,8 @@
 
 #include "company/accounts/RecordWidgets.h"
 #include "controls/panelgrid/kqPanelGrid.Recs.h"
+#include "forms/Dialogs.h"
+#include "forms/FormWidgets.h"
 #include "forms/records/ContactChecks.h"
 #include "forms/records/RecordDialogCore.h"
 #include "platform/core/MemTable.h"
@@ -20,12 +22,10 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScopeGuard>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-using accounts::recordEdit;
 
 namespace {
 
@@ -34,7 +34,7 @@ const QString kSaveFailed = QStringLiteral("保存失败！请稍后再尝试重
 
 QLineEdit* readOnly(QWidget* parent, const QString& name)
 {
-    QLineEdit* e = recordEdit(parent, name, 200);
+    QLineEdit* e = forms::limitedEdit(parent, name, 200);
     e->setReadOnly(true);
     return e;
 }
@@ -126,14 +126,14 @@ TFrmCompanyWellRegister::TFrmCompanyWellRegister(AppContext& context, QWidget* p
         grpBillType->addButton(rb);
         connect(rb, &QRadioButton::toggled, this, &TFrmCompanyWellRegister::updateVisibility);
     }
-    edtBlName = recordEdit(invoicePage, QStringLiteral("edtBlName"), 100);
-    edtBlAddr = recordEdit(invoicePage, QStringLiteral("edtBlAddr"), 100);
+    edtBlName = forms::limitedEdit(invoicePage, QStringLiteral("edtBlName"), 100);
+    edtBlAddr = forms::limitedEdit(invoicePage, QStringLiteral("edtBlAddr"), 100);
     pnlVat = new QWidget(invoicePage);
     pnlVat->setObjectName(QStringLiteral("pnlVat"));
-    edtBlPhone = recordEdit(pnlVat, QStringLiteral("edtBlPhone"), 40);
-    edtBlTpNum = recordEdit(pnlVat, QStringLiteral("edtBlTpNum"), 50);
-    edtBlBank = recordEdit(pnlVat, QStringLiteral("edtBlBank"), 100);
-    edtBlBkNum = recordEdit(pnlVat, QStringLiteral("edtBlBkNum"), 50);
+    edtBlPhone = forms::limitedEdit(pnlVat, QStringLiteral("edtBlPhone"), 40);
+    edtBlTpNum = forms::limitedEdit(pnlVat, QStringLiteral("edtBlTpNum"), 50);
+    edtBlBank = forms::limitedEdit(pnlVat, QStringLiteral("edtBlBank"), 100);
+    edtBlBkNum = forms::limitedEdit(pnlVat, QStringLiteral("edtBlBkNum"), 50);
     auto* vatGrid = new QGridLayout(pnlVat);
     vatGrid->setContentsMargins(0, 0, 0, 0);
     accounts::addRecordRows(pnlVat, vatGrid,
@@ -179,18 +179,18 @@ TFrmCompanyWellRegister::TFrmCompanyWellRegister(AppContext& context, QWidget* p
 
     // ---- other page ----
     auto* otherPage = new QWidget(this);
-    edtAddress = recordEdit(otherPage, QStringLiteral("edtAddress"), 100);
-    edtPostCode = recordEdit(otherPage, QStringLiteral("edtPostCode"), 6, true);
-    edtLegalper = recordEdit(otherPage, QStringLiteral("edtLegalper"), 100);
-    edtWebsite = recordEdit(otherPage, QStringLiteral("edtWebsite"), 100);
-    edtEmail = recordEdit(otherPage, QStringLiteral("edtEmail"), 100);
-    edtAcctBank = recordEdit(otherPage, QStringLiteral("edtAcctBank"), 100);
+    edtAddress = forms::limitedEdit(otherPage, QStringLiteral("edtAddress"), 100);
+    edtPostCode = forms::limitedEdit(otherPage, QStringLiteral("edtPostCode"), 6, true);
+    edtLegalper = forms::limitedEdit(otherPage, QStringLiteral("edtLegalper"), 100);
+    edtWebsite = forms::limitedEdit(otherPage, QStringLiteral("edtWebsite"), 100);
+    edtEmail = forms::limitedEdit(otherPage, QStringLiteral("edtEmail"), 100);
+    edtAcctBank = forms::limitedEdit(otherPage, QStringLiteral("edtAcctBank"), 100);
     edtAcctBank->setPlaceholderText(QStringLiteral("例如：中国农业银行"));
-    edtAcctSub = recordEdit(otherPage, QStringLiteral("edtAcctSub"), 100);
+    edtAcctSub = forms::limitedEdit(otherPage, QStringLiteral("edtAcctSub"), 100);
     edtAcctSub->setPlaceholderText(QStringLiteral("例如：广州天河支行"));
-    edtAcctName = recordEdit(otherPage, QStringLiteral("edtAcctName"), 100);
-    edtAcctNum = recordEdit(otherPage, QStringLiteral("edtAcctNum"), 50, true);
-    edtDefPlatePrf = recordEdit(otherPage, QStringLiteral("edtDefPlatePrf"), 2);
+    edtAcctName = forms::limitedEdit(otherPage, QStringLiteral("edtAcctName"), 100);
+    edtAcctNum = forms::limitedEdit(otherPage, QStringLiteral("edtAcctNum"), 50, true);
+    edtDefPlatePrf = forms::limitedEdit(otherPage, QStringLiteral("edtDefPlatePrf"), 2);
     mmoRemark = new QPlainTextEdit(otherPage);
     mmoRemark->setObjectName(QStringLiteral("mmoRemark"));
     mmoRemark->setFixedHeight(60);
@@ -402,11 +402,7 @@ void TFrmCompanyWellRegister::btnSaveClick()
         return;
 
     QPointer<TFrmCompanyWellRegister> self(this);
-    btnSave->setEnabled(false);
-    const auto enable = qScopeGuard([self] {
-        if (self)
-            self->btnSave->setEnabled(true);
-    });
+    const auto enable = forms::disabledWhile(btnSave);
     const auto t = [](const QLineEdit* e) { return e->text().trimmed(); };
     const QString type = chosenBillType();
     const bool history = invoiceChanged();

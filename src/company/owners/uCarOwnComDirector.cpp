@@ -1,6 +1,7 @@
 #include "company/owners/uCarOwnComDirector.h"
 
 #include "company/owners/OwnerCompanyLogic.h"
+#include "forms/FormWidgets.h"
 #include "forms/records/RecordDialogCore.h"
 #include "platform/widgets/GlyphIcons.h"
 
@@ -10,25 +11,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 using namespace ownercompany;
 using contactchecks::Field;
-
-namespace {
-
-QLineEdit* edit(QWidget* parent, const QString& name, int maxLength, bool digits = false)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setMaxLength(maxLength);
-    if (digits)
-        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
-    return e;
-}
-
-}  // namespace
 
 TFrmCarOwnComDirector::TFrmCarOwnComDirector(AppContext& context, QWidget* parent) : TFrmBase(context, parent)
 {
@@ -36,9 +22,9 @@ TFrmCarOwnComDirector::TFrmCarOwnComDirector(AppContext& context, QWidget* paren
     setObjectName(QStringLiteral("FrmCarOwnComDirector"));
     setWindowTitle(QStringLiteral("车辆单位负责人信息"));
 
-    edtDirtName = edit(this, QStringLiteral("edtDirtName"), 10);
-    edtDirtJob = edit(this, QStringLiteral("edtDirtJob"), 20);
-    edtIDCard = edit(this, QStringLiteral("edtIDCard"), 20, true);
+    edtDirtName = forms::limitedEdit(this, QStringLiteral("edtDirtName"), 10);
+    edtDirtJob = forms::limitedEdit(this, QStringLiteral("edtDirtJob"), 20);
+    edtIDCard = forms::limitedEdit(this, QStringLiteral("edtIDCard"), 20, true);
     dtpBirthday = new QDateEdit(this);
     dtpBirthday->setObjectName(QStringLiteral("dtpBirthday"));
     dtpBirthday->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
@@ -46,19 +32,19 @@ TFrmCarOwnComDirector::TFrmCarOwnComDirector(AppContext& context, QWidget* paren
     // Nobody responsible was born today or later.
     dtpBirthday->setMaximumDate(QDate::currentDate().addDays(-1));
     dtpBirthday->setDate(QDate(1980, 1, 1));
-    edtDirtPhn1 = edit(this, QStringLiteral("edtDirtPhn1"), 12, true);
-    edtDirtPhn2 = edit(this, QStringLiteral("edtDirtPhn2"), 12, true);
-    edtDirtPhn3 = edit(this, QStringLiteral("edtDirtPhn3"), 12, true);
-    edtDirtTel1 = edit(this, QStringLiteral("edtDirtTel1"), 11, true);
-    edtDirtTel2 = edit(this, QStringLiteral("edtDirtTel2"), 11, true);
-    edtDirtTel3 = edit(this, QStringLiteral("edtDirtTel3"), 11, true);
-    edtDirtQQ = edit(this, QStringLiteral("edtDirtQQ"), 20, true);
-    edtDirtEmal = edit(this, QStringLiteral("edtDirtEmal"), 100);
-    edtAddress = edit(this, QStringLiteral("edtAddress"), 100);
-    edtPostCode = edit(this, QStringLiteral("edtPostCode"), 6, true);
-    edtDocNum = edit(this, QStringLiteral("edtDocNum"), 20);
+    edtDirtPhn1 = forms::limitedEdit(this, QStringLiteral("edtDirtPhn1"), 12, true);
+    edtDirtPhn2 = forms::limitedEdit(this, QStringLiteral("edtDirtPhn2"), 12, true);
+    edtDirtPhn3 = forms::limitedEdit(this, QStringLiteral("edtDirtPhn3"), 12, true);
+    edtDirtTel1 = forms::limitedEdit(this, QStringLiteral("edtDirtTel1"), 11, true);
+    edtDirtTel2 = forms::limitedEdit(this, QStringLiteral("edtDirtTel2"), 11, true);
+    edtDirtTel3 = forms::limitedEdit(this, QStringLiteral("edtDirtTel3"), 11, true);
+    edtDirtQQ = forms::limitedEdit(this, QStringLiteral("edtDirtQQ"), 20, true);
+    edtDirtEmal = forms::limitedEdit(this, QStringLiteral("edtDirtEmal"), 100);
+    edtAddress = forms::limitedEdit(this, QStringLiteral("edtAddress"), 100);
+    edtPostCode = forms::limitedEdit(this, QStringLiteral("edtPostCode"), 6, true);
+    edtDocNum = forms::limitedEdit(this, QStringLiteral("edtDocNum"), 20);
     edtDocNum->setReadOnly(true);
-    edtCredate = edit(this, QStringLiteral("edtCredate"), 30);
+    edtCredate = forms::limitedEdit(this, QStringLiteral("edtCredate"), 30);
     edtCredate->setReadOnly(true);
 
     auto* grid = new QGridLayout;

@@ -22,6 +22,12 @@ class TFrmCarOwnComDirector : public TFrmBase {
 public:
     explicit TFrmCarOwnComDirector(AppContext& context, QWidget* parent = nullptr);
 
+    // Run by forms::runModal: the person to edit in, the person as accepted out.
+    using Input = OwnerPerson;
+    using Result = OwnerPerson;
+    void setInput(const OwnerPerson& person) { setPerson(person); }
+    OwnerPerson output() const { return person(); }
+
     void setPerson(const OwnerPerson& person);
     // The values as typed (the name as it stands, the others trimmed).
     OwnerPerson person() const;

@@ -3,6 +3,8 @@
 #include "company/owners/OwnerCompanyLogic.h"
 #include "company/owners/uCarOwnComDirector.h"
 #include "controls/panelgrid/kqPanelGrid.Recs.h"
+#include "forms/Dialogs.h"
+#include "forms/FormWidgets.h"
 #include "forms/records/DistrictCascade.h"
 #include "forms/records/ManageListCore.h"
 #include "forms/records/RecordTableModel.h"
@@ -25,24 +27,12 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
-#include <QScopeGuard>
 #include <QTableView>
 #include <QVBoxLayout>
 
 using namespace ownercompany;
 
 namespace {
-
-QLineEdit* edit(QWidget* parent, const QString& name, int maxLength, bool digits = false)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setMaxLength(maxLength);
-    if (digits)
-        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
-    return e;
-}
 
 QLabel* caption(const QString& text, QWidget* parent)
 {
@@ -75,19 +65,19 @@ TFrmCarOwnerCompanyDetail::~TFrmCarOwnerCompanyDetail() = default;
 
 void TFrmCarOwnerCompanyDetail::buildForm()
 {
-    edtDocNum = edit(this, QStringLiteral("edtDocNum"), 20);
+    edtDocNum = forms::limitedEdit(this, QStringLiteral("edtDocNum"), 20);
     edtDocNum->setReadOnly(true);
-    edtCDocNum = edit(this, QStringLiteral("edtCDocNum"), 10, true);
-    edtName = edit(this, QStringLiteral("edtName"), 100);
-    edtShortNam = edit(this, QStringLiteral("edtShortNam"), 100);
-    edtPostCode = edit(this, QStringLiteral("edtPostCode"), 6, true);
+    edtCDocNum = forms::limitedEdit(this, QStringLiteral("edtCDocNum"), 10, true);
+    edtName = forms::limitedEdit(this, QStringLiteral("edtName"), 100);
+    edtShortNam = forms::limitedEdit(this, QStringLiteral("edtShortNam"), 100);
+    edtPostCode = forms::limitedEdit(this, QStringLiteral("edtPostCode"), 6, true);
     cbbDistrict2 = new QComboBox(this);
     cbbDistrict2->setObjectName(QStringLiteral("cbbDistrict2"));
     cbbDistrict3 = new QComboBox(this);
     cbbDistrict3->setObjectName(QStringLiteral("cbbDistrict3"));
     cbbDistrict4 = new QComboBox(this);
     cbbDistrict4->setObjectName(QStringLiteral("cbbDistrict4"));
-    edtAddress = edit(this, QStringLiteral("edtAddress"), 100);
+    edtAddress = forms::limitedEdit(this, QStringLiteral("edtAddress"), 100);
     edtAddress->installEventFilter(this);
     rbVat = new QRadioButton(text::vatInvoice, this);
     rbVat->setObjectName(QStringLiteral("rbVat"));
@@ -101,11 +91,11 @@ void TFrmCarOwnerCompanyDetail::buildForm()
         if (on)
             FAcctType = id;
     });
-    edtAcctName = edit(this, QStringLiteral("edtAcctName"), 100);
-    edtAcctBank = edit(this, QStringLiteral("edtAcctBank"), 100);
-    edtCprtAcct = edit(this, QStringLiteral("edtCprtAcct"), 100, true);
-    edtDtPrgrph = edit(this, QStringLiteral("edtDtPrgrph"), 100);
-    edtAcctPhon = edit(this, QStringLiteral("edtAcctPhon"), 100, true);
+    edtAcctName = forms::limitedEdit(this, QStringLiteral("edtAcctName"), 100);
+    edtAcctBank = forms::limitedEdit(this, QStringLiteral("edtAcctBank"), 100);
+    edtCprtAcct = forms::limitedEdit(this, QStringLiteral("edtCprtAcct"), 100, true);
+    edtDtPrgrph = forms::limitedEdit(this, QStringLiteral("edtDtPrgrph"), 100);
+    edtAcctPhon = forms::limitedEdit(this, QStringLiteral("edtAcctPhon"), 100, true);
     mmoRemark = new QPlainTextEdit(this);
     mmoRemark->setObjectName(QStringLiteral("mmoRemark"));
     mmoRemark->setFixedHeight(52);
@@ -117,7 +107,7 @@ void TFrmCarOwnerCompanyDetail::buildForm()
         mmoRemark->setPlainText(text.left(500));
         mmoRemark->moveCursor(QTextCursor::End);
     });
-    edtCredate = edit(this, QStringLiteral("edtCredate"), 30);
+    edtCredate = forms::limitedEdit(this, QStringLiteral("edtCredate"), 30);
     edtCredate->setReadOnly(true);
 
     auto* company = new QGroupBox(QStringLiteral("单位信息"), this);
@@ -349,11 +339,10 @@ void TFrmCarOwnerCompanyDetail::btnAddDirectorClick()
 {
     if (!kbmtblDirector->active())
         return;
-    QPointer<TFrmCarOwnerCompanyDetail> self(this);
-    TFrmCarOwnComDirector person(context(), this);
-    if (services().execDialog(&person) != 1 || !self)
+    const auto person = forms::runModal<TFrmCarOwnComDirector>(services(), context(), this);
+    if (!person)
         return;
-    writeDirector(true, person.person());
+    writeDirector(true, *person);
     followDirectorRows();
     grdDirector->selectRow(kbmtblDirector->currentRow());
 }
@@ -363,17 +352,16 @@ void TFrmCarOwnerCompanyDetail::btnEditDirectorClick()
     const int row = kbmtblDirector->currentRow();
     if (!kbmtblDirector->active() || kbmtblDirector->isEmpty() || row < 0)
         return;
-    QPointer<TFrmCarOwnerCompanyDetail> self(this);
     const auto v = [&](const char16_t* f) { return kbmtblDirector->value(row, QStringView(f)).toString(); };
-    TFrmCarOwnComDirector person(context(), this);
-    person.setPerson({v(u"DirtName"), v(u"DirtJob"), v(u"IDCard"),
-                      kbmtblDirector->value(row, u"Birthday").toDate(), v(u"DirtPhn1"), v(u"DirtPhn2"), v(u"DirtPhn3"),
-                      v(u"DirtTel1"), v(u"DirtTel2"), v(u"DirtTel3"), v(u"DirtQQ"), v(u"DirtEmal"), v(u"Address"),
-                      v(u"PostCode")});
-    if (services().execDialog(&person) != 1 || !self)
+    const auto person = forms::runModal<TFrmCarOwnComDirector>(
+        services(), context(), this,
+        {v(u"DirtName"), v(u"DirtJob"), v(u"IDCard"), kbmtblDirector->value(row, u"Birthday").toDate(),
+         v(u"DirtPhn1"), v(u"DirtPhn2"), v(u"DirtPhn3"), v(u"DirtTel1"), v(u"DirtTel2"), v(u"DirtTel3"), v(u"DirtQQ"),
+         v(u"DirtEmal"), v(u"Address"), v(u"PostCode")});
+    if (!person)
         return;
     kbmtblDirector->setRecNo(row + 1);
-    writeDirector(false, person.person());
+    writeDirector(false, *person);
     followDirectorRows();
 }
 
@@ -395,12 +383,7 @@ void TFrmCarOwnerCompanyDetail::btnDeleteDirectorClick()
 void TFrmCarOwnerCompanyDetail::btnSaveClick()
 {
     QPointer<TFrmCarOwnerCompanyDetail> self(this);
-    btnSave->setEnabled(false);
-    bool closing = false;
-    const auto enable = qScopeGuard([self, &closing] {
-        if (self && !closing)
-            self->btnSave->setEnabled(true);
-    });
+    auto saving = forms::disabledWhile(btnSave);
     const bool passed = records::runChecks(services(), this, records::Notice::MessageBox, {[&] {
         std::optional<records::Failure> out;
         if (const auto failure = checkCompany(edtName->text(), edtPostCode->text()))
@@ -457,28 +440,29 @@ void TFrmCarOwnerCompanyDetail::btnSaveClick()
         m_record->requestNumber(kNumberAction, DocEntry, text::numberFailed);
     if (!self)
         return;
-    closing = true;
+    saving.keep();
     done(1);
 }
 
 int runOwnerCompanyDialog(AppContext& context, QWidget* parent, TTableAction action, const QString& docEntry,
                           QString* newId)
 {
-    QPointer<TFrmCarOwnerCompanyDetail> form = new TFrmCarOwnerCompanyDetail(context, parent);
-    const auto free = qScopeGuard([&] { delete form.data(); });
-    form->TableAction = action;
-    form->DocEntry = docEntry;
-    form->FillDistrict2();
-    if (!form)
+    const auto id = forms::runModal<TFrmCarOwnerCompanyDetail>(context.services(), context, parent, {action, docEntry});
+    if (!id)
         return 0;
-    form->GetDetail();
-    if (!form)
-        return 0;
-    if (action == taAppend) {
-        form->DocEntry = NewGuidString();
-        if (newId)
-            *newId = form->DocEntry;
-    }
-    const int result = context.services().execDialog(form);
-    return form ? result : 0;
+    if (newId && action == taAppend)
+        *newId = *id;
+    return 1;
+}
+
+void TFrmCarOwnerCompanyDetail::setInput(const Input& input)
+{
+    TableAction = input.action;
+    DocEntry = input.docEntry;
+    const QPointer<TFrmCarOwnerCompanyDetail> self(this);
+    FillDistrict2();
+    if (self)
+        GetDetail();
+    if (self && input.action == taAppend)
+        DocEntry = NewGuidString();
 }

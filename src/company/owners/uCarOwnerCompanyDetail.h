@@ -35,6 +35,16 @@ public:
     void FillDistrict2();
     void GetDetail();
 
+    // Run by forms::runModal: the action and the company (empty for a new one), its provinces and record loaded
+    // and a new company's id made; the company's id out.
+    struct Input {
+        TTableAction action = taAppend;
+        QString docEntry;
+    };
+    using Result = QString;
+    void setInput(const Input& input);
+    QString output() const { return DocEntry; }
+
     MemTable* kbmtblResult = nullptr;
     MemTable* kbmtblDirector = nullptr;
     records::RecordTableModel* directorModel = nullptr;

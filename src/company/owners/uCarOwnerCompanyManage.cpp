@@ -1,5 +1,6 @@
 #include "company/owners/uCarOwnerCompanyManage.h"
 #include "company/RecordGrid.h"
+#include "forms/Dialogs.h"
 #include "forms/records/ListCommands.h"
 
 #include "company/owners/OwnerCompanyLogic.h"
@@ -13,7 +14,6 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QPointer>
-#include <QScopeGuard>
 #include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -107,12 +107,10 @@ void TFrmCarOwnerCompanyManage::btnRefreshClick()
 
 void TFrmCarOwnerCompanyManage::btnAddClick()
 {
-    QPointer<TFrmCarOwnerCompanyManage> self(this);
     QString id;
-    if (runOwnerCompanyDialog(context(), this, taAppend, {}, &id) != 1 || !self)
+    if (runOwnerCompanyDialog(context(), this, taAppend, {}, &id) != 1)
         return;
-    btnRefreshClick();
-    if (self && m_list->focus(id))
+    if (forms::survives(this, [this] { btnRefreshClick(); }) && m_list->focus(id))
         grdManage->selectRow(kbmtblManage->currentRow());
 }
 
@@ -121,11 +119,9 @@ void TFrmCarOwnerCompanyManage::btnEditClick()
     const QString id = m_list->currentId();
     if (id.isEmpty())
         return;
-    QPointer<TFrmCarOwnerCompanyManage> self(this);
-    if (runOwnerCompanyDialog(context(), this, taEdit, id) != 1 || !self)
+    if (runOwnerCompanyDialog(context(), this, taEdit, id) != 1)
         return;
-    btnRefreshClick();
-    if (self && m_list->focus(id))
+    if (forms::survives(this, [this] { btnRefreshClick(); }) && m_list->focus(id))
         grdManage->selectRow(kbmtblManage->currentRow());
 }
 

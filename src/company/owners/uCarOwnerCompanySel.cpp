@@ -2,6 +2,7 @@
 
 #include "company/owners/OwnerCompanyLogic.h"
 #include "company/owners/uCarOwnerCompanyDetail.h"
+#include "forms/Dialogs.h"
 #include "forms/records/ManageListCore.h"
 #include "forms/records/RecordTableModel.h"
 #include "platform/core/MemTable.h"
@@ -16,7 +17,6 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -134,11 +134,7 @@ void TFrmCarOwnerCompanySel::afterLoad()
 void TFrmCarOwnerCompanySel::btnSearchClick()
 {
     QPointer<TFrmCarOwnerCompanySel> self(this);
-    btnSearch->setEnabled(false);
-    const auto enable = qScopeGuard([self] {
-        if (self)
-            self->btnSearch->setEnabled(true);
-    });
+    const auto enable = forms::disabledWhile(btnSearch);
     const QString keyword = edtSearch->text();
     const bool found = m_picker->search(keyword);
     if (!self)
@@ -168,13 +164,11 @@ void TFrmCarOwnerCompanySel::btnSelectClick()
 
 void TFrmCarOwnerCompanySel::btnAddClick()
 {
-    QPointer<TFrmCarOwnerCompanySel> self(this);
     QString newId;
-    if (runOwnerCompanyDialog(context(), this, taAppend, {}, &newId) != 1 || !self)
+    if (runOwnerCompanyDialog(context(), this, taAppend, {}, &newId) != 1)
         return;
     Pid = newId;
-    m_picker->showOnly(newId);
-    if (self)
+    if (forms::survives(this, [&] { m_picker->showOnly(newId); }))
         afterLoad();
 }
 
@@ -183,13 +177,13 @@ void TFrmCarOwnerCompanySel::btnEditClick()
     const int row = kbmtblDataSel->currentRow();
     if (!m_picker->hasRows() || row < 0)
         return;
-    QPointer<TFrmCarOwnerCompanySel> self(this);
     const QString id = kbmtblDataSel->value(row, u"DocEntry").toString();
     Pid = id;
-    if (runOwnerCompanyDialog(context(), this, taEdit, id) != 1 || !self)
+    if (runOwnerCompanyDialog(context(), this, taEdit, id) != 1)
         return;
     m_picker->selectedId = id;
-    if (!m_picker->datasel(edtSearch->text()) || !self)
+    bool loaded = false;
+    if (!forms::survives(this, [&] { loaded = m_picker->datasel(edtSearch->text()); }) || !loaded)
         return;
     kbmtblDataSel->locate(QStringLiteral("DocEntry"), id);
     afterLoad();

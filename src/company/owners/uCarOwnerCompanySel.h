@@ -5,6 +5,8 @@
 
 #include "frame/uBase.h"
 
+#include <utility>
+
 class MemTable;
 class QLineEdit;
 class QPushButton;
@@ -27,6 +29,10 @@ public:
 
     QString Pid;    // the chosen company's DocEntry
     QString Pname;  // and its full name
+
+    // Run by forms::runModalWith: the chosen company's id and name.
+    using Result = std::pair<QString, QString>;
+    Result output() const { return {Pid, Pname}; }
 
     MemTable* kbmtblDataSel = nullptr;
     records::RecordTableModel* model = nullptr;

@@ -4,6 +4,8 @@
 #include "company/staff/StaffPicker.h"
 #include "company/staff/StaffTexts.h"
 #include "controls/panelgrid/kqPanelGrid.Recs.h"
+#include "forms/Dialogs.h"
+#include "forms/FormWidgets.h"
 #include "forms/records/RecordDialogCore.h"
 #include "platform/core/MemTable.h"
 #include "platform/widgets/UiServices.h"
@@ -18,12 +20,10 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QStyle>
 #include <QVBoxLayout>
 
 using namespace staff;
-using accounts::recordEdit;
 
 TFrmCompanyDepartDetail::TFrmCompanyDepartDetail(AppContext& context, QWidget* parent) : TFrmBase(context, parent)
 {
@@ -35,17 +35,17 @@ TFrmCompanyDepartDetail::TFrmCompanyDepartDetail(AppContext& context, QWidget* p
     m_record = new records::RecordDialogCore(context, this, kDepartmentBusiness);
     m_record->monitor(QStringLiteral("BCRL"), QStringLiteral("DocEntry"), kbmtblResult);
 
-    edtName = recordEdit(this, QStringLiteral("edtName"), 100);
+    edtName = forms::limitedEdit(this, QStringLiteral("edtName"), 100);
     chkMore = new QCheckBox(QStringLiteral("更多部门信息"), this);
     chkMore->setObjectName(QStringLiteral("chkMore"));
     pnlMore = new QWidget(this);
     pnlMore->setObjectName(QStringLiteral("pnlMore"));
-    edtCDocNum = recordEdit(pnlMore, QStringLiteral("edtCDocNum"), 100);
+    edtCDocNum = forms::limitedEdit(pnlMore, QStringLiteral("edtCDocNum"), 100);
     connect(edtCDocNum, &QLineEdit::returnPressed, this, [this] {
         btndtparent->setFocus();
         btndtparentClick();
     });
-    btndtparent = recordEdit(pnlMore, QStringLiteral("btndtparent"), 100);
+    btndtparent = forms::limitedEdit(pnlMore, QStringLiteral("btndtparent"), 100);
     btndtparent->setReadOnly(true);
     btndtparent->setPlaceholderText(QStringLiteral("点击右边的图标选择上级部门"));
     QAction* pick = btndtparent->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView),
@@ -56,9 +56,9 @@ TFrmCompanyDepartDetail::TFrmCompanyDepartDetail(AppContext& context, QWidget* p
     mmoRemark->setObjectName(QStringLiteral("mmoRemark"));
     mmoRemark->setFixedHeight(66);
     accounts::limitPlainText(mmoRemark, 500);
-    edtDocNum = recordEdit(pnlMore, QStringLiteral("edtDocNum"), 20);
+    edtDocNum = forms::limitedEdit(pnlMore, QStringLiteral("edtDocNum"), 20);
     edtDocNum->setReadOnly(true);
-    edtCredate = recordEdit(pnlMore, QStringLiteral("edtCredate"), 30);
+    edtCredate = forms::limitedEdit(pnlMore, QStringLiteral("edtCredate"), 30);
     edtCredate->setReadOnly(true);
     auto* moreGrid = new QGridLayout(pnlMore);
     moreGrid->setContentsMargins(0, 0, 0, 0);
@@ -173,11 +173,7 @@ bool TFrmCompanyDepartDetail::nameTaken(bool* failed)
 void TFrmCompanyDepartDetail::btnSaveClick()
 {
     QPointer<TFrmCompanyDepartDetail> self(this);
-    btnSave->setEnabled(false);
-    const auto enable = qScopeGuard([self] {
-        if (self)
-            self->btnSave->setEnabled(true);
-    });
+    const auto enable = forms::disabledWhile(btnSave);
     bool checkFailed = false;
     const bool passed = records::runChecks(
         services(), this, records::Notice::InfoBox,
@@ -229,15 +225,16 @@ void TFrmCompanyDepartDetail::btnSaveClick()
 QString runCompanyDepartDetail(AppContext& context, QWidget* parent, const QString& id, const QString& parentName,
                                bool morePanel)
 {
-    QPointer<TFrmCompanyDepartDetail> form = new TFrmCompanyDepartDetail(context, parent);
-    const auto free = qScopeGuard([&] { delete form.data(); });
-    form->TableAction = id.isEmpty() ? taAppend : taEdit;
-    form->pDocEntry = id;
-    form->btndtparent->setText(parentName);
-    if (morePanel)
-        form->showMorePanel();
-    if (!form->GetDetail() || !form)
-        return {};
-    const int result = context.services().execDialog(form);
-    return form && result == 1 ? form->pDocEntry : QString();
+    return forms::runModal<TFrmCompanyDepartDetail>(context.services(), context, parent, {id, parentName, morePanel})
+        .value_or(QString());
+}
+
+bool TFrmCompanyDepartDetail::setInput(const Input& input)
+{
+    TableAction = input.id.isEmpty() ? taAppend : taEdit;
+    pDocEntry = input.id;
+    btndtparent->setText(input.parentName);
+    if (input.morePanel)
+        showMorePanel();
+    return GetDetail();
 }

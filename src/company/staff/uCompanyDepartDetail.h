@@ -28,6 +28,17 @@ public:
 
     TTableAction TableAction = taAppend;
     QString pDocEntry;
+
+    // Run by forms::runModal: the department's id (empty for a new one), the name of its parent and whether the
+    // further fields show, its record loaded; the saved id out.
+    struct Input {
+        QString id;
+        QString parentName;
+        bool morePanel = false;
+    };
+    using Result = QString;
+    bool setInput(const Input& input);
+    QString output() const { return pDocEntry; }
     QString Fparentid;
 
     bool GetDetail();

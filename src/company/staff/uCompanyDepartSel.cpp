@@ -4,6 +4,7 @@
 #include "company/staff/StaffPicker.h"
 #include "company/staff/StaffTexts.h"
 #include "company/staff/uCompanyDepartDetail.h"
+#include "forms/Dialogs.h"
 #include "forms/records/RecordDialogCore.h"
 #include "platform/core/MemTable.h"
 #include "platform/widgets/GlyphIcons.h"
@@ -152,25 +153,19 @@ namespace staff {
 std::optional<DepartmentPick> runDepartmentPicker(AppContext& context, QWidget* parent, bool forParent,
                                                   const QString& childId)
 {
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
-    QPointer<TFrmCompanyDepartSel> form = new TFrmCompanyDepartSel(context, parent);
-    const auto free = qScopeGuard([&] { delete form.data(); });
-    form->IsSelParent = !childId.isEmpty();
-    form->DoNotSelID = childId;
-    if (forParent) {
-        form->btnAdd->setVisible(false);
-        form->btnEdit->setVisible(false);
-    }
-    form->datasel();
-    if (!form)
-        return std::nullopt;
-    restore.dismiss();
-    QGuiApplication::restoreOverrideCursor();
-    const int result = context.services().execDialog(form);
-    if (!form || result != 1)
-        return std::nullopt;
-    return DepartmentPick{form->PDepid, form->PDepName};
+    return forms::runModalWith<TFrmCompanyDepartSel>(
+        context.services(), context, parent, [&](TFrmCompanyDepartSel& form) {
+            // The wait cursor while the departments load, not while the picker is up.
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+            const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+            form.IsSelParent = !childId.isEmpty();
+            form.DoNotSelID = childId;
+            if (forParent) {
+                form.btnAdd->setVisible(false);
+                form.btnEdit->setVisible(false);
+            }
+            form.datasel();
+        });
 }
 
 }  // namespace staff

@@ -3,6 +3,7 @@
 // department's parent (IsSelParent) refuses the department itself and every department below it; holders of
 // the department-and-staff right may add or change a department from here.
 
+#include "company/staff/StaffPicker.h"
 #include "frame/uBase.h"
 
 class MemTable;
@@ -24,6 +25,10 @@ public:
     QString DoNotSelID;
     QString PDepid;
     QString PDepName;
+
+    // Run by forms::runModalWith: the chosen department.
+    using Result = staff::DepartmentPick;
+    staff::DepartmentPick output() const { return {PDepid, PDepName}; }
 
     bool datasel();
     // Makes the department with this id current; false when it is not in the tree.

@@ -5,6 +5,7 @@
 #include "company/staff/StaffTexts.h"
 #include "company/staff/uCompanyDepartDetail.h"
 #include "company/staff/uCompanyStaff.h"
+#include "forms/Dialogs.h"
 #include "forms/records/ManageListCore.h"
 #include "forms/records/RecordTableModel.h"
 #include "platform/core/MemTable.h"
@@ -216,23 +217,17 @@ bool TFrmCompanyDepartment::LoadStaff()
 
 void TFrmCompanyDepartment::btnRefreshClick()
 {
-    QPointer<TFrmCompanyDepartment> self(this);
-    actRefresh->setEnabled(false);
-    const auto enable = qScopeGuard([self] {
-        if (self)
-            self->actRefresh->setEnabled(true);
-    });
+    const auto enable = forms::disabledWhile(actRefresh);
     LoadDepartments();
 }
 
 void TFrmCompanyDepartment::btnAddDepartClick()
 {
-    QPointer<TFrmCompanyDepartment> self(this);
+    // A dialog answers only while its form is there.
     const QString id = runCompanyDepartDetail(context(), this, {}, {}, true);
-    if (!self || id.isEmpty())
+    if (id.isEmpty())
         return;
-    LoadDepartments();
-    if (self && focusDepartment(id))
+    if (forms::survives(this, [this] { LoadDepartments(); }) && focusDepartment(id))
         LoadStaff();
 }
 
@@ -241,8 +236,7 @@ void TFrmCompanyDepartment::btnEditDepartClick()
     const QString id = focusedDepartment();
     if (id.isEmpty())
         return;
-    QPointer<TFrmCompanyDepartment> self(this);
-    if (runCompanyDepartDetail(context(), this, id, tree->parentNameOf(id), true).isEmpty() || !self)
+    if (runCompanyDepartDetail(context(), this, id, tree->parentNameOf(id), true).isEmpty())
         return;
     LoadDepartments();
 }
@@ -271,10 +265,9 @@ void TFrmCompanyDepartment::btnAddStaffClick()
         services().messageDlg(text::enterDepartmentFirst, ui::Icon::Information, ui::Ok, this);
         return;
     }
-    QPointer<TFrmCompanyDepartment> self(this);
     const QString id = runCompanyStaff(context(), this, {}, tree->idAt(at), tree->nameAt(at), true);
-    if (self && !id.isEmpty() && LoadStaff() && self && m_staff->focus(id))
-        grdStaff->selectRow(kbmtblStaff->currentRow());
+    if (!id.isEmpty())
+        showStaffMember(id);
 }
 
 void TFrmCompanyDepartment::btnEditStaffClick()
@@ -283,21 +276,20 @@ void TFrmCompanyDepartment::btnEditStaffClick()
         return;
     const QString id = m_staff->currentId();
     const QString department = kbmtblStaff->value(QStringLiteral("DepID")).toString();
-    QPointer<TFrmCompanyDepartment> self(this);
-    if (runCompanyStaff(context(), this, id, department, {}, true).isEmpty() || !self)
-        return;
-    if (LoadStaff() && self && m_staff->focus(id))
+    if (!runCompanyStaff(context(), this, id, department, {}, true).isEmpty())
+        showStaffMember(id);
+}
+
+void TFrmCompanyDepartment::showStaffMember(const QString& id)
+{
+    bool loaded = false;
+    if (forms::survives(this, [&] { loaded = LoadStaff(); }) && loaded && m_staff->focus(id))
         grdStaff->selectRow(kbmtblStaff->currentRow());
 }
 
 void TFrmCompanyDepartment::btnRefreshStaffClick()
 {
-    QPointer<TFrmCompanyDepartment> self(this);
-    actRefreshStaff->setEnabled(false);
-    const auto enable = qScopeGuard([self] {
-        if (self)
-            self->actRefreshStaff->setEnabled(true);
-    });
+    const auto enable = forms::disabledWhile(actRefreshStaff);
     if (tree->rowCount() > 0)
         LoadStaff();
 }

@@ -68,6 +68,8 @@ public slots:
 
 private:
     void afterTreeChange();
+    // Loads the staff of the chosen department again and selects the member (after the member's dialog saved).
+    void showStaffMember(const QString& id);
 
     records::ManageListCore* m_departs = nullptr;
     records::ManageListCore* m_staff = nullptr;

@@ -4,6 +4,8 @@
 #include "company/staff/StaffPicker.h"
 #include "company/staff/StaffTexts.h"
 #include "controls/panelgrid/kqPanelGrid.Recs.h"
+#include "forms/Dialogs.h"
+#include "forms/FormWidgets.h"
 #include "forms/records/ContactChecks.h"
 #include "forms/records/RecordDialogCore.h"
 #include "platform/core/MemTable.h"
@@ -20,12 +22,10 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QStyle>
 #include <QVBoxLayout>
 
 using namespace staff;
-using accounts::recordEdit;
 using contactchecks::Field;
 
 namespace {
@@ -52,30 +52,30 @@ TFrmCompanyStaff::TFrmCompanyStaff(AppContext& context, QWidget* parent) : TFrmB
     kbmtblDep = new MemTable(this);
     newRecordCore();
 
-    edtName = recordEdit(this, QStringLiteral("edtName"), 20);
+    edtName = forms::limitedEdit(this, QStringLiteral("edtName"), 20);
     cbbSex = new QComboBox(this);
     cbbSex->setObjectName(QStringLiteral("cbbSex"));
     cbbSex->addItems({QStringLiteral("男"), QStringLiteral("女")});
     cbbSex->setCurrentIndex(-1);
-    btndtdepart = recordEdit(this, QStringLiteral("btndtdepart"), 50);
+    btndtdepart = forms::limitedEdit(this, QStringLiteral("btndtdepart"), 50);
     btndtdepart->setReadOnly(true);
     btndtdepart->setPlaceholderText(QStringLiteral("点击右边的图标选择上级部门"));
     QAction* pick = btndtdepart->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView),
                                            QLineEdit::TrailingPosition);
     connect(pick, &QAction::triggered, this, &TFrmCompanyStaff::btndtdepartClick);
     btndtdepart->installEventFilter(this);
-    edtAreaCode = recordEdit(this, QStringLiteral("edtAreaCode"), 4, true);
+    edtAreaCode = forms::limitedEdit(this, QStringLiteral("edtAreaCode"), 4, true);
     edtAreaCode->setPlaceholderText(QStringLiteral("区号"));
-    edtTelephone = recordEdit(this, QStringLiteral("edtTelephone"), 8, true);
+    edtTelephone = forms::limitedEdit(this, QStringLiteral("edtTelephone"), 8, true);
     edtTelephone->setPlaceholderText(QStringLiteral("电话号码"));
-    edtExtsNum = recordEdit(this, QStringLiteral("edtExtsNum"), 4, true);
+    edtExtsNum = forms::limitedEdit(this, QStringLiteral("edtExtsNum"), 4, true);
     edtExtsNum->setPlaceholderText(QStringLiteral("分机"));
     // Enter in the extension goes on to the department, as the picker opens from there.
     connect(edtExtsNum, &QLineEdit::returnPressed, this, [this] {
         btndtdepart->setFocus();
         btndtdepartClick();
     });
-    edtMobile1 = recordEdit(this, QStringLiteral("edtMobile1"), 11, true);
+    edtMobile1 = forms::limitedEdit(this, QStringLiteral("edtMobile1"), 11, true);
     auto* either = new QLabel(QStringLiteral("必须填写其中一项"), this);
     either->setStyleSheet(QStringLiteral("color: #b23b2e;"));
 
@@ -84,21 +84,21 @@ TFrmCompanyStaff::TFrmCompanyStaff(AppContext& context, QWidget* parent) : TFrmB
     chkMore->setToolTip(QStringLiteral("如果想添加更多信息，请打勾"));
     pnlMore = new QWidget(this);
     pnlMore->setObjectName(QStringLiteral("pnlMore"));
-    edtCDocNum = recordEdit(pnlMore, QStringLiteral("edtCDocNum"), 100);
+    edtCDocNum = forms::limitedEdit(pnlMore, QStringLiteral("edtCDocNum"), 100);
     imgInfo = new QLabel(pnlMore);
     imgInfo->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(18, 18));
     imgInfo->setToolTip(text::ownNumberInfo);
     imgInfo->setCursor(Qt::PointingHandCursor);
     imgInfo->installEventFilter(this);
-    edtQQ = recordEdit(pnlMore, QStringLiteral("edtQQ"), 20, true);
-    edtMobile2 = recordEdit(pnlMore, QStringLiteral("edtMobile2"), 11, true);
-    edtMobile3 = recordEdit(pnlMore, QStringLiteral("edtMobile3"), 11, true);
-    edtPostCode = recordEdit(pnlMore, QStringLiteral("edtPostCode"), 6, true);
-    edtAddress = recordEdit(pnlMore, QStringLiteral("edtAddress"), 100);
-    edtEmail = recordEdit(pnlMore, QStringLiteral("edtEmail"), 100);
-    edtDocNum = recordEdit(pnlMore, QStringLiteral("edtDocNum"), 20);
+    edtQQ = forms::limitedEdit(pnlMore, QStringLiteral("edtQQ"), 20, true);
+    edtMobile2 = forms::limitedEdit(pnlMore, QStringLiteral("edtMobile2"), 11, true);
+    edtMobile3 = forms::limitedEdit(pnlMore, QStringLiteral("edtMobile3"), 11, true);
+    edtPostCode = forms::limitedEdit(pnlMore, QStringLiteral("edtPostCode"), 6, true);
+    edtAddress = forms::limitedEdit(pnlMore, QStringLiteral("edtAddress"), 100);
+    edtEmail = forms::limitedEdit(pnlMore, QStringLiteral("edtEmail"), 100);
+    edtDocNum = forms::limitedEdit(pnlMore, QStringLiteral("edtDocNum"), 20);
     edtDocNum->setReadOnly(true);
-    edtCredate = recordEdit(pnlMore, QStringLiteral("edtCredate"), 30);
+    edtCredate = forms::limitedEdit(pnlMore, QStringLiteral("edtCredate"), 30);
     edtCredate->setReadOnly(true);
     auto* moreGrid = new QGridLayout(pnlMore);
     moreGrid->setContentsMargins(0, 0, 0, 0);
@@ -299,11 +299,7 @@ void TFrmCompanyStaff::btnSaveClick()
     if (!passed || !self)
         return;
 
-    btnSave->setEnabled(false);
-    const auto enable = qScopeGuard([self] {
-        if (self)
-            self->btnSave->setEnabled(true);
-    });
+    const auto enable = forms::disabledWhile(btnSave);
     MemTable& r = *kbmtblResult;
     const bool isNew = m_record->beginWrite(r, QStringLiteral("DocEntry"));
     if (isNew) {
@@ -365,16 +361,18 @@ void TFrmCompanyStaff::btnSaveClick()
 QString runCompanyStaff(AppContext& context, QWidget* parent, const QString& id, const QString& departmentId,
                         const QString& departmentName, bool morePanel)
 {
-    QPointer<TFrmCompanyStaff> form = new TFrmCompanyStaff(context, parent);
-    const auto free = qScopeGuard([&] { delete form.data(); });
-    form->TableAction = id.isEmpty() ? taAppend : taEdit;
-    form->DocEntry = id;
-    form->DepID = departmentId;
-    form->setDepartmentName(departmentName);
-    if (morePanel)
-        form->showMorePanel();
-    if (!form->GetDetail() || !form)
-        return {};
-    const int result = context.services().execDialog(form);
-    return form && result == 1 ? form->savedId : QString();
+    return forms::runModal<TFrmCompanyStaff>(context.services(), context, parent,
+                                             {id, departmentId, departmentName, morePanel})
+        .value_or(QString());
+}
+
+bool TFrmCompanyStaff::setInput(const Input& input)
+{
+    TableAction = input.id.isEmpty() ? taAppend : taEdit;
+    DocEntry = input.id;
+    DepID = input.departmentId;
+    setDepartmentName(input.departmentName);
+    if (input.morePanel)
+        showMorePanel();
+    return GetDetail();
 }

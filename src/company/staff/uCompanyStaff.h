@@ -34,6 +34,18 @@ public:
     // The id of the last member this dialog stored (empty when none was).
     QString savedId;
 
+    // Run by forms::runModal: the member's id (empty for a new one), the department and whether the further
+    // fields show, the record loaded; the saved id out.
+    struct Input {
+        QString id;
+        QString departmentId;
+        QString departmentName;
+        bool morePanel = false;
+    };
+    using Result = QString;
+    bool setInput(const Input& input);
+    QString output() const { return savedId; }
+
     bool GetDetail();
     records::RecordDialogCore& record() { return *m_record; }
     void setDepartmentName(const QString& name);

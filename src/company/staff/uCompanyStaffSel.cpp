@@ -4,6 +4,7 @@
 #include "company/staff/StaffPicker.h"
 #include "company/staff/StaffTexts.h"
 #include "company/staff/uCompanyStaff.h"
+#include "forms/Dialogs.h"
 #include "forms/records/ManageListCore.h"
 #include "forms/records/RecordTableModel.h"
 #include "platform/core/MemTable.h"
@@ -21,7 +22,6 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -121,11 +121,7 @@ bool TFrmCompanyStaffSel::datasel()
 void TFrmCompanyStaffSel::btnSearchClick()
 {
     QPointer<TFrmCompanyStaffSel> self(this);
-    btnSearch->setEnabled(false);
-    const auto enable = qScopeGuard([self] {
-        if (self)
-            self->btnSearch->setEnabled(true);
-    });
+    const auto enable = forms::disabledWhile(btnSearch);
     picker().FSelKind = edtSearch->text().trimmed().isEmpty() ? QStringLiteral("1") : QStringLiteral("2");
     if (!datasel() || !self)
         return;
@@ -152,9 +148,9 @@ void TFrmCompanyStaffSel::btnSelectClick()
 
 void TFrmCompanyStaffSel::btnAddClick()
 {
-    QPointer<TFrmCompanyStaffSel> self(this);
+    // A dialog answers only while its form is there.
     const QString id = runCompanyStaff(context(), this, {}, {}, {});
-    if (!self || id.isEmpty())
+    if (id.isEmpty())
         return;
     FSelid = id;
     picker().FSelKind = QStringLiteral("3");
@@ -168,29 +164,27 @@ void TFrmCompanyStaffSel::btnEditClick()
         return;
     const QString id = kbmtblDataSel->value(QStringLiteral("DocEntry")).toString();
     const QString department = kbmtblDataSel->value(QStringLiteral("DepID")).toString();
-    QPointer<TFrmCompanyStaffSel> self(this);
-    if (runCompanyStaff(context(), this, id, department, {}).isEmpty() || !self)
+    if (runCompanyStaff(context(), this, id, department, {}).isEmpty())
         return;
-    if (datasel() && self && kbmtblDataSel->locate(QStringLiteral("DocEntry"), id))
+    bool loaded = false;
+    if (forms::survives(this, [&] { loaded = datasel(); }) && loaded &&
+        kbmtblDataSel->locate(QStringLiteral("DocEntry"), id))
         grdDataSel->selectRow(kbmtblDataSel->currentRow());
+}
+
+staff::StaffPick TFrmCompanyStaffSel::output() const
+{
+    const MemTable& row = *kbmtblDataSel;
+    const auto value = [&row](const char16_t* field) { return row.value(QString::fromUtf16(field)).toString(); };
+    return {FSelid, FselName, value(u"AreaCode"), value(u"Telephone"), value(u"ExtsNum"), value(u"Mobile1")};
 }
 
 namespace staff {
 
 std::optional<StaffPick> runStaffPicker(AppContext& context, QWidget* parent)
 {
-    QPointer<TFrmCompanyStaffSel> form = new TFrmCompanyStaffSel(context, parent);
-    const auto free = qScopeGuard([&] { delete form.data(); });
-    form->datasel();
-    if (!form)
-        return std::nullopt;
-    const int result = context.services().execDialog(form);
-    if (!form || result != 1)
-        return std::nullopt;
-    const MemTable& row = *form->kbmtblDataSel;
-    const auto value = [&row](const char16_t* field) { return row.value(QString::fromUtf16(field)).toString(); };
-    return StaffPick{form->FSelid, form->FselName, value(u"AreaCode"), value(u"Telephone"), value(u"ExtsNum"),
-                     value(u"Mobile1")};
+    return forms::runModalWith<TFrmCompanyStaffSel>(context.services(), context, parent,
+                                                    [](TFrmCompanyStaffSel& picker) { picker.datasel(); });
 }
 
 }  // namespace staff

@@ -2,6 +2,7 @@
 // TFrmCompanyStaffSel ("选择员工"): picks one of the company's staff members by keyword (staff number or
 // name); holders of the department-and-staff right may add or change a member from here.
 
+#include "company/staff/StaffPicker.h"
 #include "frame/uBase.h"
 
 class MemTable;
@@ -23,6 +24,10 @@ public:
 
     QString FSelid;
     QString FselName;
+
+    // Run by forms::runModalWith: the chosen member.
+    using Result = staff::StaffPick;
+    staff::StaffPick output() const;
     records::PickerCore& picker() { return *m_picker; }
 
     // Loads the rows of the current kind; the select button is enabled exactly when rows came.

@@ -3,6 +3,7 @@
 #include "company/owners/uCarOwnerCompanySel.h"
 #include "company/vehicles/CarOwnerLogic.h"
 #include "controls/panelgrid/kqPanelGrid.Recs.h"
+#include "forms/Dialogs.h"
 #include "forms/FormRegistry.h"
 #include "forms/contracts/CarModels.h"
 #include "forms/records/DistrictCascade.h"
@@ -439,19 +440,41 @@ bool TFrmCarOwnerDetail::eventFilter(QObject* watched, QEvent* event)
     return TFrmBase::eventFilter(watched, event);
 }
 
+void TFrmCarOwnerDetail::setInput(const Input& input)
+{
+    TableAction = input.carOwnerId.isEmpty() ? taAppend : taEdit;
+    if (TableAction == taEdit) {
+        CarOwnerID = input.carOwnerId;
+        CarTypeID = input.carTypeId;
+        CarTpOrg = input.carTpOrg;
+        HisCarTypeID = CarTypeID;
+        HisCarTpOrg = CarTpOrg;
+        setCompanyName(input.companyName);
+        if (!input.modelButtonText.isEmpty())
+            btnCarTypeSel->setText(input.modelButtonText);
+        if (!input.title.isEmpty())
+            setWindowTitle(input.title);
+    }
+    GetDetail();
+}
+
+TFrmCarOwnerDetail::Input TFrmCarOwnerDetail::editInput(MemTable& vehicles, int row, MemTable& companies)
+{
+    const auto v = [&](const char16_t* f) { return vehicles.value(row, QStringView(f)).toString(); };
+    const QString company = v(u"CompnyID");
+    const int companyRow = company.isEmpty() ? -1 : companies.findRow({QStringLiteral("DocEntry")}, {company});
+    return {v(u"DocEntry"), v(u"CarTypeID"), vehicles.value(row, u"CarTpOrg").toInt(),
+            companyRow < 0 ? QString() : companies.value(companyRow, u"ShortNam").toString(), {}, {}};
+}
+
 void TFrmCarOwnerDetail::btndtCompnyPropertiesButtonClick()
 {
-    QPointer<TFrmCarOwnerDetail> self(this);
-    QPointer<TFrmCarOwnerCompanySel> picker = new TFrmCarOwnerCompanySel(context(), this);
-    const auto free = qScopeGuard([&] { delete picker.data(); });
-    picker->datasel();
-    if (!self || !picker)
+    const auto company = forms::runModalWith<TFrmCarOwnerCompanySel>(
+        services(), context(), this, [](TFrmCarOwnerCompanySel& picker) { picker.datasel(); });
+    if (!company)
         return;
-    const int result = services().execDialog(picker);
-    if (!self || !picker || result != 1)
-        return;
-    FFrgnkey = picker->Pid;
-    btndtCompny->setText(picker->Pname);
+    FFrgnkey = company->first;
+    btndtCompny->setText(company->second);
 }
 
 void TFrmCarOwnerDetail::btnCarTypeSelClick()

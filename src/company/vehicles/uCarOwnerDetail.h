@@ -42,6 +42,22 @@ public:
 
     // Loads the record (DataAction 2) or the empty template (DataAction 1).
     void GetDetail();
+
+    // Run by forms::runModal: a new vehicle (no id) or the vehicle to edit with its model and owner company's name,
+    // the record loaded; the vehicle's id out (a new vehicle's once saved).
+    struct Input {
+        QString carOwnerId;
+        QString carTypeId;
+        int carTpOrg = 0;
+        QString companyName;
+        QString modelButtonText;  // the model button's caption when editing
+        QString title;            // the window's title when editing, if it differs
+    };
+    using Result = QString;
+    void setInput(const Input& input);
+    QString output() const { return CarOwnerID; }
+    // The edit of the vehicle at `row` of a vehicle list, its owner company's short name looked up in `companies`.
+    static Input editInput(MemTable& vehicles, int row, MemTable& companies);
     // A model chosen by the caller: the labels shown and the page "车型详细信息" made active.
     void presetModel(const QString& carTypeId, int carTpOrg, int vinOrg, const QStringList& labels, const QString& vin);
     // The owner company's name shown in btndtCompny (edit from a list that knows it).

@@ -1,5 +1,6 @@
 #include "company/vehicles/uCarOwnerManage.h"
 #include "company/RecordGrid.h"
+#include "forms/Dialogs.h"
 #include "forms/records/ListCommands.h"
 
 #include "company/vehicles/CarOwnerLogic.h"
@@ -22,7 +23,6 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -166,16 +166,10 @@ void TFrmCarOwnerManage::btnRefreshClick()
 
 void TFrmCarOwnerManage::btnAddClick()
 {
-    QPointer<TFrmCarOwnerManage> self(this);
-    QPointer<TFrmCarOwnerDetail> form = new TFrmCarOwnerDetail(context(), this);
-    const auto free = qScopeGuard([&] { delete form.data(); });
-    form->TableAction = taAppend;
-    form->GetDetail();
-    if (!form || !self)
+    const auto id = forms::runModal<TFrmCarOwnerDetail>(services(), context(), this, {});
+    if (!id)
         return;
-    if (services().execDialog(form) != 1 || !form || !self)
-        return;
-    NowCarOwerID = form->CarOwnerID;
+    NowCarOwerID = *id;
     btnRefreshClick();
 }
 
@@ -184,27 +178,13 @@ void TFrmCarOwnerManage::btnEditClick()
     const int row = kbmtblManage->currentRow();
     if (kbmtblManage->isEmpty() || row < 0)
         return;
-    QPointer<TFrmCarOwnerManage> self(this);
-    QPointer<TFrmCarOwnerDetail> form = new TFrmCarOwnerDetail(context(), this);
-    const auto free = qScopeGuard([&] { delete form.data(); });
-    const auto v = [&](const char16_t* f) { return kbmtblManage->value(row, QStringView(f)).toString(); };
-    form->TableAction = taEdit;
-    form->CarOwnerID = v(u"DocEntry");
-    form->CarTypeID = v(u"CarTypeID");
-    form->CarTpOrg = kbmtblManage->value(row, u"CarTpOrg").toInt();
-    form->HisCarTypeID = form->CarTypeID;
-    form->HisCarTpOrg = form->CarTpOrg;
-    const QString company = v(u"CompnyID");
-    const int companyRow = company.isEmpty() ? -1 : kbmtblCompany->findRow({QStringLiteral("DocEntry")}, {company});
-    form->setCompanyName(companyRow < 0 ? QString() : kbmtblCompany->value(companyRow, u"ShortNam").toString());
-    form->btnCarTypeSel->setText(QStringLiteral("变更车辆信息"));
-    form->setWindowTitle(QStringLiteral("修改车辆信息"));
-    form->GetDetail();
-    if (!form || !self)
+    TFrmCarOwnerDetail::Input input = TFrmCarOwnerDetail::editInput(*kbmtblManage, row, *kbmtblCompany);
+    input.modelButtonText = QStringLiteral("变更车辆信息");
+    input.title = QStringLiteral("修改车辆信息");
+    const auto id = forms::runModal<TFrmCarOwnerDetail>(services(), context(), this, input);
+    if (!id)
         return;
-    if (services().execDialog(form) != 1 || !form || !self)
-        return;
-    NowCarOwerID = form->CarOwnerID;
+    NowCarOwerID = *id;
     btnRefreshClick();
 }
 

@@ -3,6 +3,7 @@
 #include "company/vehicles/CarOwnerLogic.h"
 #include "company/vehicles/uCarOwnerDetail.h"
 #include "controls/panelgrid/kqPanelGrid.RowNumberHeader.h"
+#include "forms/Dialogs.h"
 #include "forms/records/RecordTableModel.h"
 #include "platform/core/MemTable.h"
 #include "platform/widgets/GlyphIcons.h"
@@ -21,7 +22,6 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
@@ -268,11 +268,7 @@ void TFrmCarOwnerSel::showEvent(QShowEvent* event)
 void TFrmCarOwnerSel::btnSearchClick()
 {
     QPointer<TFrmCarOwnerSel> self(this);
-    btnSearch->setEnabled(false);
-    const auto enable = qScopeGuard([self] {
-        if (self)
-            self->btnSearch->setEnabled(true);
-    });
+    const auto enable = forms::disabledWhile(btnSearch);
     KQOwnID.clear();
     m_keyword = edtSearch->text().trimmed();
     CountVehicles();
@@ -368,20 +364,11 @@ void TFrmCarOwnerSel::btnSelectClick()
 
 void TFrmCarOwnerSel::btnAddClick()
 {
-    QPointer<TFrmCarOwnerSel> self(this);
-    QPointer<TFrmCarOwnerDetail> form = new TFrmCarOwnerDetail(context(), this);
-    const auto free = qScopeGuard([&] { delete form.data(); });
-    form->TableAction = taAppend;
-    form->GetDetail();
-    if (!form || !self)
-        return;
-    const int result = services().execDialog(form);
-    if (!form || !self)
-        return;
-    if (result != 1)
+    const auto id = forms::runModal<TFrmCarOwnerDetail>(services(), context(), this, {});
+    if (!id)
         return;
     // Just the new vehicle, ready to be chosen; the next search lifts the restriction.
-    KQOwnID = form->CarOwnerID;
+    KQOwnID = *id;
     CountVehicles();
 }
 
@@ -390,25 +377,10 @@ void TFrmCarOwnerSel::btnEditClick()
     const int row = kbmtblCarOwner->currentRow();
     if (!kbmtblCarOwner->active() || kbmtblCarOwner->isEmpty() || row < 0)
         return;
-    QPointer<TFrmCarOwnerSel> self(this);
-    QPointer<TFrmCarOwnerDetail> form = new TFrmCarOwnerDetail(context(), this);
-    const auto free = qScopeGuard([&] { delete form.data(); });
-    const auto v = [&](const char16_t* f) { return kbmtblCarOwner->value(row, QStringView(f)).toString(); };
-    const QString id = v(u"DocEntry");
-    form->TableAction = taEdit;
-    form->CarOwnerID = id;
-    form->CarTypeID = v(u"CarTypeID");
-    form->CarTpOrg = kbmtblCarOwner->value(row, u"CarTpOrg").toInt();
-    form->HisCarTypeID = form->CarTypeID;
-    form->HisCarTpOrg = form->CarTpOrg;
-    const QString company = v(u"CompnyID");
-    const int companyRow = company.isEmpty() ? -1 : kbmtblCompany->findRow({QStringLiteral("DocEntry")}, {company});
-    form->setCompanyName(companyRow < 0 ? QString() : kbmtblCompany->value(companyRow, u"ShortNam").toString());
-    form->btnCarTypeSel->setText(QStringLiteral("变更车辆信息(&G)"));
-    form->GetDetail();
-    if (!form || !self)
-        return;
-    if (services().execDialog(form) != 1 || !form || !self)
+    TFrmCarOwnerDetail::Input input = TFrmCarOwnerDetail::editInput(*kbmtblCarOwner, row, *kbmtblCompany);
+    input.modelButtonText = QStringLiteral("变更车辆信息(&G)");
+    const QString id = input.carOwnerId;
+    if (!forms::runModal<TFrmCarOwnerDetail>(services(), context(), this, input))
         return;
     loadPage(nowpage, id);
 }

@@ -9,6 +9,7 @@
 
 #include "controls/panelgrid/kqPanelGrid.CtrLib.h"
 #include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
+#include "forms/Dialogs.h"
 #include "forms/ContractTable.h"
 #include "forms/FormRegistry.h"
 #include "forms/contracts/AfterSales.h"
@@ -125,9 +126,9 @@ void TFrmAccessoriesPurchase::solutionClick(kq::TkqBand* band)
     }
     if (kind != orderbands::SolutionCommand::Solution)
         return;
-    const QPointer<TFrmAccessoriesPurchase> self(this);
-    const auto result = registry->contracts.open<contracts::OrderSolution>(context(), this, in);
-    if (self && result && result->changed)
+    const auto result = forms::unlessClosed(
+        this, [&] { return registry->contracts.open<contracts::OrderSolution>(context(), this, in); });
+    if (result && result->changed)
         researchLater();
 }
 
@@ -141,9 +142,9 @@ void TFrmAccessoriesPurchase::wholeCancelClick(kq::TkqBand* band)
     in.PurchaseID = band->UserData1;
     in.DocNum = band->UserData9;
     // The dialog sends the application and says how it went; the whole order tells no counterpart.
-    const QPointer<TFrmAccessoriesPurchase> self(this);
-    const auto result = registry->contracts.open<contracts::CancellationDialog>(context(), this, in);
-    if (self && result && result->submitted)
+    const auto result = forms::unlessClosed(
+        this, [&] { return registry->contracts.open<contracts::CancellationDialog>(context(), this, in); });
+    if (result && result->submitted)
         researchLater();
 }
 
@@ -165,9 +166,9 @@ void TFrmAccessoriesPurchase::payClick(kq::TkqBand* band)
     });
     if (!found)
         return;
-    const QPointer<TFrmAccessoriesPurchase> self(this);
-    const auto result = registry->contracts.open<contracts::OrderPayment>(context(), this, in);
-    if (self && result && result->ModalResult == ui::modal::Ok)
+    const auto result = forms::unlessClosed(
+        this, [&] { return registry->contracts.open<contracts::OrderPayment>(context(), this, in); });
+    if (result && result->ModalResult == ui::modal::Ok)
         researchLater();
 }
 
@@ -216,15 +217,17 @@ void TFrmAccessoriesPurchase::partLinkClick(kq::TkqBand* band)
     const auto link = orderbands::orderPartLink(isRtApply, band->UserData14);
     if (!found || !link)
         return;
-    const QPointer<TFrmAccessoriesPurchase> self(this);
     if (link->mode == QLatin1String("1")) {
-        const auto result = registry->contracts.open<contracts::DeliveryNote>(context(), this, {band->UserData2});
-        if (self && result && result->IsChange)
+        const contracts::DeliveryNote::Input note{band->UserData2};
+        const auto result = forms::unlessClosed(
+            this, [&] { return registry->contracts.open<contracts::DeliveryNote>(context(), this, note); });
+        if (result && result->IsChange)
             researchLater();
         return;
     }
     readRecord(kbmtblOrder, in.PurchaseID, [&in](MemTable& t) { in.DocNum = t.fieldByName(u"DocNum").asString(); });
-    const auto result = registry->contracts.open<contracts::CancellationDialog>(context(), this, in);
-    if (self && result && result->submitted)
+    const auto result = forms::unlessClosed(
+        this, [&] { return registry->contracts.open<contracts::CancellationDialog>(context(), this, in); });
+    if (result && result->submitted)
         researchLater();
 }

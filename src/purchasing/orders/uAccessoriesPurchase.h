@@ -9,8 +9,8 @@
 // count is asked with exactly them ("清空查询条件" empties the fields for the next search only). Choosing the page
 // already shown loads it again, since orders change state while the list is open.
 
+#include "forms/CardListForm.h"
 #include "forms/FormRegistry.h"
-#include "forms/PagedListController.h"
 #include "frame/uBase.h"
 #include "platform/widgets/Ribbon.h"
 
@@ -41,7 +41,10 @@ namespace orderbands {
 class OrderBands;
 }
 
-class TFrmAccessoriesPurchase : public TFrmBase, public ui::IRibbonProvider, public forms::IPurchaseListForm {
+class TFrmAccessoriesPurchase : public TFrmBase,
+                                public paging::CardListForm,
+                                public ui::IRibbonProvider,
+                                public forms::IPurchaseListForm {
     Q_OBJECT
 public:
     explicit TFrmAccessoriesPurchase(AppContext& context, QWidget* parent = nullptr);
@@ -53,15 +56,10 @@ public:
     // forms::IPurchaseListForm: an opener that finds the list open runs "我的采购单".
     void reloadList() override { showOwnList(); }
 
-    // Paging and the list's state.
-    paging::PagedListController* pager = nullptr;  // FPageOrderNum 10
-    QString FDocKind;                 // "0" my orders, "1" voided orders
+    // The list's state (FDocKind: "0" my orders, "1" voided orders; ten a page).
     QString FDocStatus;               // "PchStats" of the last search: a status id, "0"/"1" when voided, or empty
-    QStringList FSearchPaxParem;      // the filter lines of the last search
-    QString FSelOwnID;                // the vehicle chosen as condition
 
-    // The page's tables, filled from the details reply (Dataset0 to Dataset7).
-    MemTable* kbmtblOrder = nullptr;
+    // The page's tables, filled from the details reply (Dataset0, kbmtblOrder, to Dataset7).
     MemTable* kbmtblCarType = nullptr;
     MemTable* kbmtblPart = nullptr;
     MemTable* kbmtblConfig = nullptr;
@@ -71,7 +69,6 @@ public:
     MemTable* kbmtblRemark = nullptr;
 
     // The search head.
-    kq::TBasePanel* pnlHead = nullptr;
     QLabel* lblTitle = nullptr;        // "我的采购单" / "已作废采购单"
     QLineEdit* edtPartName = nullptr;
     QLineEdit* edtPlateNum = nullptr;
@@ -93,11 +90,6 @@ public:
     QAction* actOwner = nullptr;       // its picker icon
     QPushButton* btnClear = nullptr;   // "清空查询条件"
 
-    paging::CardListFrame* frame = nullptr;  // scroll box, grid, footer pager and progress
-    paging::SearchHead* head = nullptr;      // the further conditions' link and the head's keys
-    kq::TkqScrollBox* scrollBox = nullptr;
-    kq::TkqPanelGrid* grid = nullptr;
-    paging::PagerBar* pagerBar = nullptr;
     orderbands::OrderBands* bands = nullptr;  // fills the cards from the page's tables
     QTimer* tmr1 = nullptr;            // the search again after an action on a card (100 ms, once)
 
@@ -105,23 +97,18 @@ public:
     QAction* actVoidedList = nullptr;  // "已作废采购单"
     QAction* actShopCart = nullptr;    // "购物车"
 
-    bool moreShown() const;
-    // Puts a page's tables (the details reply) in place, the detail tables first and the orders last, and
-    // builds the cards.
-    void showPageTables(const QList<rpc::Table>& tables);
-
 public slots:
-    void btnSearchClick();
-    void lnkMoreClick();
+    void btnSearchClick() { search(); }
+    void lnkMoreClick() { toggleMore(); }
     void btnClearClick();
-    void btnOwnerClick();
+    void btnOwnerClick() { pickOwner(); }
     void btnShopCartClick();
     void showOwnList();
     void showVoidedList();
     // The count step with the kept conditions: page 1 of the result.
-    void CountOrders();
+    void CountOrders() { countDocuments(); }
     // Searches again once control is back in the event loop (after an action on a card).
-    void researchLater();
+    void researchLater() { reloadLater(); }
     // The count step once control is back in the event loop.
     void countLater();
 
@@ -138,14 +125,19 @@ public:
     static QString cancelOrderQuestion(const QString& docNum);
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    // paging::CardListForm
+    paging::CardListHead buildHead() override;
+    void describeCards() override { setUpCards(); }
+    void readSearch() override;
+    ParamText listLines() const override;
+    QString nothingFoundText() const override;
+    void initialLoad() override { switchList(false); }
+    void reloadNow() override { search(); }
+    void showCards() override { buildCards(); }
 
 private:
-    void buildHead();
     void buildMore();
     void switchList(bool voided);
-    void layoutHead();
-    void onPagesChanged(int pages);
 
     // Cards (uAccessoriesPurchase.Cards.cpp).
     void setUpCards();
@@ -153,6 +145,5 @@ private:
     // Reads the record with this DocEntry (`read` sees the table on it); false when there is none.
     bool readRecord(MemTable* table, const QString& id, const std::function<void(MemTable&)>& read);
 
-    bool m_shown = false;
     bool m_cardBusy = false;  // a card command waits for its dialog or its call
 };

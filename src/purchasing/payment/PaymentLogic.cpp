@@ -120,22 +120,6 @@ std::optional<QUrl> helpPageUrl(const QUrl& site)
     return onSite(site, u"/Page/Help.aspx"_s, u"CateID"_s, kHelpPayment);
 }
 
-int pageCount(int count, int pageSize)
-{
-    return count <= 0 ? 0 : (count + pageSize - 1) / pageSize;
-}
-
-PageKeys pageKeys(int count, int page, int pageSize)
-{
-    const int pages = pageCount(count, pageSize);
-    if (page < 1 || page > pages)
-        return {};
-    const int rest = count % pageSize;
-    if (page == pages && rest != 0)
-        return {rest, (page - 1) * pageSize + rest};
-    return {pageSize, page * pageSize};
-}
-
 QString bankName(const QString& code)
 {
     static const std::array<std::pair<const char16_t*, const char16_t*>, 40> banks{{

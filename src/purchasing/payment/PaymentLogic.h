@@ -7,6 +7,7 @@
 // the server's own host) with a fixed path and the payment record's id as its query. The id comes from the
 // server, so it is accepted only as a GUID and the address is put together by QUrl, never pasted from text.
 
+#include "forms/PagedListController.h"
 #include "platform/core/Money.h"
 #include "platform/core/ParamText.h"
 
@@ -100,13 +101,16 @@ std::optional<QUrl> helpPageUrl(const QUrl& site);
 
 // ---- records ----------------------------------------------------------------------------------------------------
 
-// "TopNum" and "MaxNum" of page `page` (1-based) of `count` records.
-struct PageKeys {
-    int topNum = 0;
-    int maxNum = 0;
-};
-PageKeys pageKeys(int count, int page, int pageSize = kPageSize);
-int pageCount(int count, int pageSize = kPageSize);
+// "TopNum" and "MaxNum" of page `page` (1-based) of `count` records: the records list pages as every list does.
+using PageKeys = paging::PageWindow;
+inline PageKeys pageKeys(int count, int page, int pageSize = kPageSize)
+{
+    return paging::pageWindow(count, pageSize, page);
+}
+inline int pageCount(int count, int pageSize = kPageSize)
+{
+    return paging::pageCount(count, pageSize);
+}
 
 // The bank of a bank code; the code itself when it is not known.
 QString bankName(const QString& code);

@@ -10,8 +10,8 @@
 // count is asked with exactly them ("清空查询条件" empties the fields for the next search only). Every change made
 // from a card ends in a new count with the kept conditions, page 1, never in a local edit of the tables.
 
+#include "forms/CardListForm.h"
 #include "forms/FormRegistry.h"
-#include "forms/PagedListController.h"
 #include "frame/uBase.h"
 #include "platform/widgets/Ribbon.h"
 
@@ -40,7 +40,10 @@ namespace orderbands {
 class OrderBands;
 }
 
-class TFrmAccessoriesDelivery : public TFrmBase, public ui::IRibbonProvider, public forms::IDeliveryListForm {
+class TFrmAccessoriesDelivery : public TFrmBase,
+                                public paging::CardListForm,
+                                public ui::IRibbonProvider,
+                                public forms::IDeliveryListForm {
     Q_OBJECT
 public:
     explicit TFrmAccessoriesDelivery(AppContext& context, QWidget* parent = nullptr);
@@ -52,14 +55,10 @@ public:
     // forms::IDeliveryListForm: the ribbon's "待收货".
     void showPending() override { showKind(QStringLiteral("0")); }
 
-    // Paging and the list's state.
-    paging::PagedListController* pager = nullptr;  // FPageOrderNum 10
-    QString FDocKind;                 // "DocStatus": "" every note, "0" awaiting receipt, "1" received
-    QStringList FSearchPaxParem;      // the filter lines of the next count
-    QString FSelOwnID;                // the vehicle chosen as condition
+    // The list's state: FDocKind is the "DocStatus" ("" every note, "0" awaiting receipt, "1" received), ten notes
+    // a page.
 
-    // The page's tables, filled from the details reply (Dataset0 to Dataset6).
-    MemTable* kbmtblOrder = nullptr;       // the notes
+    // The page's tables, filled from the details reply (Dataset0, the notes in kbmtblOrder, to Dataset6).
     MemTable* kbmtblCarType = nullptr;
     MemTable* kbmtblPart = nullptr;
     MemTable* kbmtblConfig = nullptr;
@@ -68,7 +67,6 @@ public:
     MemTable* kbmtblRemark = nullptr;
 
     // The search head.
-    kq::TBasePanel* pnlHead = nullptr;
     QLabel* lblTitle = nullptr;           // "我的发货单", after a search with the status
     QLineEdit* edtPartName = nullptr;
     QLineEdit* edtPlateNum = nullptr;
@@ -90,32 +88,20 @@ public:
     QComboBox* cbbLogistics = nullptr;    // "发货方式："
     QLineEdit* edtFrDpNtNm = nullptr;     // "货运网点："
 
-    paging::CardListFrame* frame = nullptr;  // scroll box, grid, footer pager and progress
-    paging::SearchHead* head = nullptr;      // the further conditions' link and the head's keys
-    kq::TkqScrollBox* scrollBox = nullptr;
-    kq::TkqPanelGrid* grid = nullptr;
-    paging::PagerBar* pagerBar = nullptr;
     orderbands::OrderBands* bands = nullptr;  // fills the vehicle and part bands
     QTimer* tmr1 = nullptr;               // the reload after an action on a card (100 ms, once)
 
     QAction* actPending = nullptr;        // "待收货"
     QAction* actReceived = nullptr;       // "已收货"
 
-    bool moreShown() const;
-    // Puts a page's tables (the details reply) in place, the detail tables first and the notes last, and builds
-    // the cards.
-    void showPageTables(const QList<rpc::Table>& tables);
-
 public slots:
-    void btnSearchClick();
-    void lnkMoreClick();
+    void btnSearchClick() { search(); }
+    void lnkMoreClick() { toggleMore(); }
     void btnClearClick();
-    void btnCarOwnerClick();
+    void btnCarOwnerClick() { pickOwner(); }
     void showReceived() { showKind(QStringLiteral("1")); }
     // The count with the kept conditions: page 1 of the result.
-    void CountOrders();
-    // Counts again once control is back in the event loop (after an action on a card).
-    void reloadLater();
+    void CountOrders() { countDocuments(); }
 
     // The commands of a note card and of its part bands (uAccessoriesDelivery.Cards.cpp).
     void noteDetails(kq::TkqBand* noteBand);
@@ -125,14 +111,18 @@ public slots:
     void partReceiptLink(kq::TkqBand* partBand);
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    // paging::CardListForm
+    paging::CardListHead buildHead() override;
+    void describeCards() override { setUpCards(); }
+    void readSearch() override;
+    ParamText listLines() const override;
+    QString nothingFoundText() const override;
+    // The first showing lists the notes awaiting receipt, without a search's "nothing found".
+    void initialLoad() override;
 
 private:
-    void buildHead();
     void buildMore();
-    void layoutHead();
     void showKind(const QString& docKind);
-    void onPagesChanged(int pages);
     QString corpShortName() const;
     void sendReminder(const QString& content, const QString& orderId);
 
@@ -141,6 +131,5 @@ private:
     void onNoteBand(kq::TkqBand* band);
     void applyForReturn(const QString& partId);
 
-    bool m_shown = false;
     bool m_busy = false;  // a card command waits for its call or its dialog
 };

@@ -1,0 +1,78 @@
+#include "forms/FormWidgets.h"
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+
+namespace forms {
+
+QLabel* caption(QWidget* parent, const QString& text, const QFont& font)
+{
+    auto* l = new QLabel(text, parent);
+    l->setFont(font);
+    return l;
+}
+
+QPushButton* button(QWidget* parent, const QString& text, const char* name, int width)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    if (width > 0)
+        b->setFixedWidth(width);
+    return b;
+}
+
+QLineEdit* lineEdit(QWidget* parent, const char* name, int width)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    if (width > 0)
+        e->setFixedWidth(width);
+    return e;
+}
+
+QLineEdit* limitedEdit(QWidget* parent, const QString& name, int maxLength, bool digitsOnly)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setMaxLength(maxLength);
+    if (digitsOnly) {
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
+        e->setInputMethodHints(Qt::ImhDigitsOnly);
+    }
+    return e;
+}
+
+QDateEdit* dateEdit(QWidget* parent, const char* name)
+{
+    auto* d = new QDateEdit(QDate::currentDate(), parent);
+    d->setObjectName(QString::fromLatin1(name));
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    return d;
+}
+
+QComboBox* choiceBox(QWidget* parent, const QStringList& items, const char* name, int width)
+{
+    auto* c = new QComboBox(parent);
+    c->setObjectName(QString::fromLatin1(name));
+    c->addItems(items);
+    if (width > 0)
+        c->setFixedWidth(width);
+    return c;
+}
+
+QLineEdit* labelledEdit(QBoxLayout* row, QWidget* parent, const QString& text, const QFont& font, const char* name,
+                        int width)
+{
+    row->addWidget(caption(parent, text, font));
+    QLineEdit* e = lineEdit(parent, name, width);
+    row->addWidget(e);
+    return e;
+}
+
+}  // namespace forms

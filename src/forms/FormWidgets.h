@@ -1,0 +1,35 @@
+#pragma once
+// The small widgets the forms build by hand, made one way: the parent first, then what the widget shows, its
+// object name, and its size last.
+
+#include <QFont>
+#include <QString>
+#include <QStringList>
+
+class QBoxLayout;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace forms {
+
+// A caption in `font`.
+QLabel* caption(QWidget* parent, const QString& text, const QFont& font);
+// A push button; `width` fixes its width (0 leaves it to the text).
+QPushButton* button(QWidget* parent, const QString& text, const char* name, int width = 0);
+// A line edit of fixed `width` (0 leaves it to the layout).
+QLineEdit* lineEdit(QWidget* parent, const char* name, int width = 0);
+// A record field of at most `maxLength` characters, digits only where a number is typed.
+QLineEdit* limitedEdit(QWidget* parent, const QString& name, int maxLength, bool digitsOnly = false);
+// A date picker showing today as yyyy-MM-dd, with its calendar.
+QDateEdit* dateEdit(QWidget* parent, const char* name);
+// A drop-down of these items, of fixed `width`.
+QComboBox* choiceBox(QWidget* parent, const QStringList& items, const char* name, int width = 0);
+// A field with its caption before it, both added to `row`: the caption in `font`, then a line edit.
+QLineEdit* labelledEdit(QBoxLayout* row, QWidget* parent, const QString& text, const QFont& font, const char* name,
+                        int width = 0);
+
+}  // namespace forms
