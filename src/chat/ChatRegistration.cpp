@@ -19,16 +19,15 @@ void registerChatForms(forms::FormRegistry& registry)
         return std::make_unique<chat::tools::TfrmChatContacts>(context, parent);
     };
     auto ownUser = [](AppContext& context) {
-        return context.remoteAccess ? context.remoteAccess->UserGUID() : QString();
+        return context.remote().UserGUID();
     };
     registry.exclusiveServiceChat = [ownUser](forms::EntryHost& host) {
-        chat::tools::openExclusiveServiceChat(host.context().chat, ownUser(host.context()));
+        chat::tools::openExclusiveServiceChat(host.context().chat(), ownUser(host.context()));
     };
     registry.complaintsChat = [ownUser](forms::EntryHost& host) {
-        chat::tools::openComplaintsChat(host.context().chat, ownUser(host.context()));
+        chat::tools::openComplaintsChat(host.context().chat(), ownUser(host.context()));
     };
     registry.chatHistory = [](forms::EntryHost& host) {
-        if (host.context().chat)
-            host.context().chat->ShowFrmMsgList();
+        host.context().chat().ShowFrmMsgList();
     };
 }

@@ -52,7 +52,7 @@ TFrmAccessoriesEnquiry::TFrmAccessoriesEnquiry(AppContext& context, QWidget* par
     setWindowTitle(QStringLiteral("价格管理"));
     resize(1060, 720);
 
-    FIsCanLookPrice = context.applicationDatabase && context.applicationDatabase->CheckOperateRights(rights::enquiryPrices);
+    FIsCanLookPrice = context.database().CheckOperateRights(rights::enquiryPrices);
     FDocKind = enquirylist::kOwnList;
 
     kbmtblOrder = new MemTable(this);
@@ -83,9 +83,9 @@ TFrmAccessoriesEnquiry::TFrmAccessoriesEnquiry(AppContext& context, QWidget* par
     actOwnList = action(QStringLiteral("我的车型询价单"), ui::Glyph::Document, "actOwnList");
     actVoidedList = action(QStringLiteral("已作废询价单"), ui::Glyph::Cancel, "actVoidedList");
     actShopCart = action(QStringLiteral("我的购物车"), ui::Glyph::Cart, "actShopCart");
-    const forms::FormRegistry* registry = context.forms;
-    actNewEnquiry->setEnabled(registry && registry->contracts.has<contracts::EnquiryWizard>());
-    actShopCart->setEnabled(registry && registry->shopCart);
+    const forms::FormRegistry& registry = context.forms();
+    actNewEnquiry->setEnabled(registry.contracts.has<contracts::EnquiryWizard>());
+    actShopCart->setEnabled(bool(registry.shopCart));
     connect(actNewEnquiry, &QAction::triggered, this, &TFrmAccessoriesEnquiry::startCarModelEnquiry);
     connect(actOwnList, &QAction::triggered, this, &TFrmAccessoriesEnquiry::showOwnList);
     connect(actVoidedList, &QAction::triggered, this, &TFrmAccessoriesEnquiry::showVoidedList);
@@ -119,11 +119,11 @@ QList<ui::RibbonTabSpec> TFrmAccessoriesEnquiry::ribbonTabs() const
 
 void TFrmAccessoriesEnquiry::startCarModelEnquiry()
 {
-    const forms::FormRegistry* registry = context().forms;
-    if (!registry || !registry->contracts.has<contracts::EnquiryWizard>())
+    const forms::FormRegistry& registry = context().forms();
+    if (!registry.contracts.has<contracts::EnquiryWizard>())
         return;
     QPointer<TFrmAccessoriesEnquiry> self(this);
-    const auto result = registry->contracts.open<contracts::EnquiryWizard>(context(), this, {});
+    const auto result = registry.contracts.open<contracts::EnquiryWizard>(context(), this, {});
     if (self && result)
         reloadList();
 }
@@ -200,7 +200,7 @@ void TFrmAccessoriesEnquiry::buildHead()
     btnOwner->setIcon(ui::glyphIcon(ui::Glyph::Search));
     btnOwner->setToolTip(QStringLiteral("点击右侧图标选择所属车主单位"));
     // The vehicle picker belongs to the vehicle register; without it the condition cannot be chosen.
-    btnOwner->setEnabled(context().forms && context().forms->contracts.has<contracts::VehiclePicker>());
+    btnOwner->setEnabled(context().forms().contracts.has<contracts::VehiclePicker>());
     more->addWidget(btnOwner);
     more->addSpacing(10);
     more->addWidget(caption(QStringLiteral("录入时间："), pnlMore));

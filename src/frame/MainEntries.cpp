@@ -128,9 +128,7 @@ void runRefreshList(forms::EntryHost& host, const forms::Factory<forms::IRefresh
 forms::CompanyRegistration companyRegistration(const AppContext& context)
 {
     forms::CompanyRegistration data;
-    if (!context.applicationDatabase)
-        return data;
-    MemTable& company = *context.applicationDatabase->kbmtblCompany;
+    MemTable& company = *context.database().kbmtblCompany;
     auto text = [&](QStringView field) { return company.value(field).toString(); };
     data.DocNum = text(u"DocNum");
     data.Name = text(u"Name");

@@ -16,7 +16,7 @@ void TFrmMain::OpenFunction(int FunctionID)
     if (!rights->isEmpty()) {
         bool held = false;
         for (const QString& right : *rights)
-            held = held || (m_context.applicationDatabase && m_context.applicationDatabase->CheckOperateRights(right));
+            held = held || (m_context.database().CheckOperateRights(right));
         if (!held) {
             m_context.services().messageDlg(RightsGate::noRightText(), ui::Icon::Warning, ui::Ok, this);
             return;

@@ -86,7 +86,7 @@ void TClickLabel::mouseReleaseEvent(QMouseEvent* event)
 }
 
 TFrmMain::TFrmMain(AppContext& context, QWidget* parent)
-    : TFrmMain(context, *context.forms, parent)
+    : TFrmMain(context, context.forms(), parent)
 {
 }
 
@@ -148,8 +148,7 @@ void TFrmMain::FormCreate()
 
     // 4. The company page and the invoice-data id.
     m_backstage->fillCompanyPage();
-    if (m_context.applicationDatabase)
-        FBlHisID = m_context.applicationDatabase->kbmtblCompany->value(u"BlHisID").toString();
+    FBlHisID = m_context.database().kbmtblCompany->value(u"BlHisID").toString();
 
     // 5, 6. The news for the ticker and the automatic notice.
     loadNews();
@@ -174,7 +173,7 @@ void TFrmMain::runEntry(const QString& id)
     if (!def || !def->run || !m_actions.contains(id))
         return;
     if (!def->rightId.isEmpty() &&
-        !(m_context.applicationDatabase && m_context.applicationDatabase->CheckOperateRights(def->rightId))) {
+        !(m_context.database().CheckOperateRights(def->rightId))) {
         m_context.services().messageDlg(def->rightsAdminRefusal ? RightsGate::noRightsAdminText()
                                                                 : RightsGate::noRightText(),
                                         ui::Icon::Warning, ui::Ok, this);
@@ -313,9 +312,7 @@ void TFrmMain::buildStatusBar()
 
 void TFrmMain::loadNews()
 {
-    TdmApplicationDatabase* db = m_context.applicationDatabase;
-    if (!db)
-        return;
+    TdmApplicationDatabase* db = &m_context.database();
     const QList<mainwindow::NewsItem> news = mainwindow::readNews(*db->kbmtblNews);
     for (const mainwindow::NewsItem& item : news) {
         FslTitle << item.title;
@@ -373,7 +370,7 @@ void TFrmMain::tmrDelayStartupTimer()
     showDashboard();
 
     if (FBlHisID.isEmpty()) {
-        const QString account = m_context.remoteAccess ? m_context.remoteAccess->UserAccount() : QString();
+        const QString account = m_context.remote().UserAccount();
         if (rights::isAdministratorAccount(account)) {
             if (m_context.services().askYesNo(kInvoiceQuestion, kInformationCaption, this) && self)
                 runEntry(mainEntryId(Entry::CompanyInfo));
@@ -396,7 +393,7 @@ void TFrmMain::tmrDelayStartupTimer()
 
 void TFrmMain::tmrNoticeTimer()
 {
-    if (!m_context.remoteAccess || !m_context.remoteAccess->UserLogin())
+    if (!m_context.remote().UserLogin())
         return;
     if (const auto text = m_ticker.step())
         stbPanelNews->setText(*text);
@@ -404,8 +401,8 @@ void TFrmMain::tmrNoticeTimer()
 
 void TFrmMain::stbPanelNewsClick()
 {
-    TdmApplicationDatabase* db = m_context.applicationDatabase;
-    if (stbPanelNews->text().isEmpty() || !db)
+    TdmApplicationDatabase* db = &m_context.database();
+    if (stbPanelNews->text().isEmpty())
         return;
     TFrmNewsDlg dialog(*db->kbmtblNews, m_context);
     const int shown = m_ticker.shownIndex();
@@ -478,12 +475,10 @@ void TFrmMain::closeEvent(QCloseEvent* event)
     }
     m_closeConfirmed = true;
     backstage->close();
-    if (m_context.chat) {
-        try {
-            m_context.chat->ChatThreadClose();
-        } catch (...) {
-            // The threads end with the process anyway.
-        }
+    try {
+        m_context.chat().ChatThreadClose();
+    } catch (...) {
+        // The threads end with the process anyway.
     }
     tmrNotice->stop();
     m_tickerWaiting = false;

@@ -140,7 +140,7 @@ void TfrmCancelGoodsApply::buildHead()
     row->addWidget(caption(QStringLiteral("车辆称呼："), first));
     // The vehicle picker belongs to the vehicle register; without it the condition cannot be chosen.
     std::tie(btndtCarOwner, actCarOwner) = paging::headOwnerEdit(
-        first, 110, context().forms && context().forms->contracts.has<contracts::VehiclePicker>());
+        first, 110, context().forms().contracts.has<contracts::VehiclePicker>());
     btndtCarOwner->setObjectName(QStringLiteral("btndtCarOwner"));
     actCarOwner->setObjectName(QStringLiteral("actCarOwner"));
     row->addWidget(btndtCarOwner);

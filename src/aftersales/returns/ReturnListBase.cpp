@@ -207,7 +207,7 @@ void ReturnListBase::buildHead()
     row->addWidget(caption(QStringLiteral("车辆称呼："), first));
     // The vehicle picker belongs to the vehicle register; without it the condition cannot be chosen.
     std::tie(btndtCarOwner, actCarOwner) = paging::headOwnerEdit(
-        first, 110, context().forms && context().forms->contracts.has<contracts::VehiclePicker>());
+        first, 110, context().forms().contracts.has<contracts::VehiclePicker>());
     btndtCarOwner->setObjectName(QStringLiteral("btndtCarOwner"));
     actCarOwner->setObjectName(QStringLiteral("actCarOwner"));
     row->addWidget(btndtCarOwner);
@@ -553,16 +553,16 @@ void ReturnListBase::onImage(TkqImage* image)
 
 void ReturnListBase::openOrder(const QString& orderId, const QString& docNum)
 {
-    const forms::FormRegistry* registry = context().forms;
-    if (orderId.isEmpty() || !registry || !registry->contracts.has<contracts::OrderDetail>())
+    const forms::FormRegistry& registry = context().forms();
+    if (orderId.isEmpty() || !registry.contracts.has<contracts::OrderDetail>())
         return;
-    registry->contracts.open<contracts::OrderDetail>(context(), this, {orderId, docNum});
+    registry.contracts.open<contracts::OrderDetail>(context(), this, {orderId, docNum});
 }
 
 void ReturnListBase::openCarType(TkqDBLable* label, const QString& carId, const QString& carType, const QString& vin)
 {
-    const forms::FormRegistry* registry = context().forms;
-    if (!registry || !registry->contracts.has<contracts::CarTypeView>())
+    const forms::FormRegistry& registry = context().forms();
+    if (!registry.contracts.has<contracts::CarTypeView>())
         return;
     QPointer<TkqDBLable> guard(label);
     if (guard)
@@ -571,13 +571,13 @@ void ReturnListBase::openCarType(TkqDBLable* label, const QString& carId, const 
         if (guard)
             guard->setEnabled(true);
     });
-    registry->contracts.open<contracts::CarTypeView>(context(), this, {carId, carType.toInt(), vin});
+    registry.contracts.open<contracts::CarTypeView>(context(), this, {carId, carType.toInt(), vin});
 }
 
 void ReturnListBase::openPictures(TkqImage* image, const QString& docId, const QString& partName)
 {
-    const forms::FormRegistry* registry = context().forms;
-    if (docId.isEmpty() || !registry || !registry->contracts.has<contracts::PictureGallery>())
+    const forms::FormRegistry& registry = context().forms();
+    if (docId.isEmpty() || !registry.contracts.has<contracts::PictureGallery>())
         return;
     QPointer<ReturnListBase> self(this);
     QPointer<TkqImage> guard(image);
@@ -589,19 +589,16 @@ void ReturnListBase::openPictures(TkqImage* image, const QString& docId, const Q
             if (guard)
                 guard->setEnabled(true);
         });
-        result = registry->contracts.open<contracts::PictureGallery>(
+        result = registry.contracts.open<contracts::PictureGallery>(
             context(), this, {QStringLiteral("退货申请图片管理"), docId, filegroups::fgReturnPart, {}, {}});
     }
     if (!self || !result || !result->HasAppend)
         return;
-    const QString corp = context().remoteAccess ? context().remoteAccess->CorpShortName() : QString();
+    const QString corp = context().remote().CorpShortName();
     const QString content = m_setup.namesPartOfReturn ? returnedPartPicturesReminder(corp, partName)
                                                       : applicationPicturesReminder(corp, partName);
     try {
-        if (context().chat)
-            context().chat->HWXOutSend(kReminderCaption, content, QString(), 5, QString(), 1);
-        else if (context().remoteAccess)
-            remote::SendHint(*context().remoteAccess, kReminderCaption, content, QString(), 5, QString(), 1);
+        context().chat().HWXOutSend(kReminderCaption, content, QString(), 5, QString(), 1);
     } catch (const remote::RemoteError&) {
         // A reminder is a courtesy: the pictures are stored whether or not it went out.
     }

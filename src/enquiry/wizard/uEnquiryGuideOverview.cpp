@@ -249,7 +249,7 @@ void GuideOverviewPage::GetStaff()
     cbbBillType->setCurrentIndex(combo.selected);
     cbbBillType->setEnabled(combo.enabled);
 
-    const QString account = m_context.remoteAccess ? m_context.remoteAccess->UserAccount() : QString();
+    const QString account = m_context.remote().UserAccount();
     btnBillType->setVisible(rights::isAdministratorAccount(account));
 }
 
@@ -284,12 +284,12 @@ void GuideOverviewPage::btnBillTypeClick()
 {
     if (!RightsGate(m_context).require(rights::companyInfo, this))
         return;
-    if (!m_context.forms || !m_context.forms->companyWellRegister || !m_context.applicationDatabase)
+    if (!m_context.forms().companyWellRegister)
         return;
-    auto form = m_context.forms->companyWellRegister(m_context);
+    auto form = m_context.forms().companyWellRegister(m_context);
     if (!form)
         return;
-    MemTable& company = *m_context.applicationDatabase->kbmtblCompany;
+    MemTable& company = *m_context.database().kbmtblCompany;
     const auto v = [&](const char16_t* f) { return company.value(QStringView(f)).toString(); };
     forms::CompanyRegistration data{v(u"DocNum"),   v(u"Name"),      v(u"LinkMan"),   v(u"ShortName"),
                                     v(u"AreaCode"), v(u"Telephone"), v(u"ExtsNum"),   v(u"Mobile"),

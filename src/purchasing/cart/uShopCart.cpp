@@ -400,7 +400,7 @@ void TFrmShopCart::kqdblblEditRemarkClick(TkqDBLable* label)
     const QString oldNum = kbmtblPart->fieldByName(u"Num").asString();
     const Money price = kbmtblPart->fieldByName(u"Price").asCurrency();
     const Money oldAmount = kbmtblPart->fieldByName(u"MoneyC").asCurrency();
-    auto dialog = context().forms->purchaseNumSet ? context().forms->purchaseNumSet(context()) : nullptr;
+    auto dialog = context().forms().purchaseNumSet ? context().forms().purchaseNumSet(context()) : nullptr;
     if (!dialog)
         return;
     forms::PurchaseNumSetInput in;

@@ -108,8 +108,8 @@ bool TFrmAccessoriesPurchase::readRecord(MemTable* table, const QString& id, con
 void TFrmAccessoriesPurchase::solutionClick(kq::TkqBand* band)
 {
     CommandGuard guard(this, m_cardBusy);
-    const forms::FormRegistry* registry = context().forms;
-    if (!guard.taken() || !registry)
+    const forms::FormRegistry& registry = context().forms();
+    if (!guard.taken())
         return;
     const orderbands::OrderSlots order = orderSlots(band);
     const orderbands::SolutionCommand kind = orderbands::orderCommands(order, false).solution;
@@ -120,13 +120,13 @@ void TFrmAccessoriesPurchase::solutionClick(kq::TkqBand* band)
             return;
         in.ELastLkID = order.LastLkID;
         in.viewOnly = true;
-        registry->contracts.open<contracts::OrderSolution>(context(), this, in);
+        registry.contracts.open<contracts::OrderSolution>(context(), this, in);
         return;
     }
     if (kind != orderbands::SolutionCommand::Solution)
         return;
     const QPointer<TFrmAccessoriesPurchase> self(this);
-    const auto result = registry->contracts.open<contracts::OrderSolution>(context(), this, in);
+    const auto result = registry.contracts.open<contracts::OrderSolution>(context(), this, in);
     if (self && result && result->changed)
         researchLater();
 }
@@ -134,15 +134,15 @@ void TFrmAccessoriesPurchase::solutionClick(kq::TkqBand* band)
 void TFrmAccessoriesPurchase::wholeCancelClick(kq::TkqBand* band)
 {
     CommandGuard guard(this, m_cardBusy);
-    const forms::FormRegistry* registry = context().forms;
-    if (!guard.taken() || !registry)
+    const forms::FormRegistry& registry = context().forms();
+    if (!guard.taken())
         return;
     contracts::CancellationDialog::Input in;
     in.PurchaseID = band->UserData1;
     in.DocNum = band->UserData9;
     // The dialog sends the application and says how it went; the whole order tells no counterpart.
     const QPointer<TFrmAccessoriesPurchase> self(this);
-    const auto result = registry->contracts.open<contracts::CancellationDialog>(context(), this, in);
+    const auto result = registry.contracts.open<contracts::CancellationDialog>(context(), this, in);
     if (self && result && result->submitted)
         researchLater();
 }
@@ -150,8 +150,8 @@ void TFrmAccessoriesPurchase::wholeCancelClick(kq::TkqBand* band)
 void TFrmAccessoriesPurchase::payClick(kq::TkqBand* band)
 {
     CommandGuard guard(this, m_cardBusy);
-    const forms::FormRegistry* registry = context().forms;
-    if (!guard.taken() || !registry)
+    const forms::FormRegistry& registry = context().forms();
+    if (!guard.taken())
         return;
     contracts::OrderPayment::Input in;
     in.DocEntry = band->UserData1;
@@ -166,7 +166,7 @@ void TFrmAccessoriesPurchase::payClick(kq::TkqBand* band)
     if (!found)
         return;
     const QPointer<TFrmAccessoriesPurchase> self(this);
-    const auto result = registry->contracts.open<contracts::OrderPayment>(context(), this, in);
+    const auto result = registry.contracts.open<contracts::OrderPayment>(context(), this, in);
     if (self && result && result->ModalResult == ui::modal::Ok)
         researchLater();
 }
@@ -201,8 +201,8 @@ void TFrmAccessoriesPurchase::cancelOrderClick(kq::TkqBand* band)
 void TFrmAccessoriesPurchase::partLinkClick(kq::TkqBand* band)
 {
     CommandGuard guard(this, m_cardBusy);
-    const forms::FormRegistry* registry = context().forms;
-    if (!guard.taken() || !registry)
+    const forms::FormRegistry& registry = context().forms();
+    if (!guard.taken())
         return;
     contracts::CancellationDialog::Input in;
     in.PurchaseID = band->UserData12;
@@ -218,13 +218,13 @@ void TFrmAccessoriesPurchase::partLinkClick(kq::TkqBand* band)
         return;
     const QPointer<TFrmAccessoriesPurchase> self(this);
     if (link->mode == QLatin1String("1")) {
-        const auto result = registry->contracts.open<contracts::DeliveryNote>(context(), this, {band->UserData2});
+        const auto result = registry.contracts.open<contracts::DeliveryNote>(context(), this, {band->UserData2});
         if (self && result && result->IsChange)
             researchLater();
         return;
     }
     readRecord(kbmtblOrder, in.PurchaseID, [&in](MemTable& t) { in.DocNum = t.fieldByName(u"DocNum").asString(); });
-    const auto result = registry->contracts.open<contracts::CancellationDialog>(context(), this, in);
+    const auto result = registry.contracts.open<contracts::CancellationDialog>(context(), this, in);
     if (self && result && result->submitted)
         researchLater();
 }

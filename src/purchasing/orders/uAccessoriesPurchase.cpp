@@ -75,7 +75,7 @@ TFrmAccessoriesPurchase::TFrmAccessoriesPurchase(AppContext& context, QWidget* p
     actVoidedList = action(QStringLiteral("已作废采购单"), ui::Glyph::Cancel, "actVoidedList");
     actVoidedList->setToolTip(QStringLiteral("已作废，取消，中止的采购订单"));
     actShopCart = action(QStringLiteral("购物车"), ui::Glyph::Cart, "actShopCart");
-    actShopCart->setEnabled(context.forms && context.forms->shopCart);
+    actShopCart->setEnabled(bool(context.forms().shopCart));
     connect(actOwnList, &QAction::triggered, this, &TFrmAccessoriesPurchase::showOwnList);
     connect(actVoidedList, &QAction::triggered, this, &TFrmAccessoriesPurchase::showVoidedList);
     connect(actShopCart, &QAction::triggered, this, &TFrmAccessoriesPurchase::btnShopCartClick);
@@ -222,7 +222,7 @@ void TFrmAccessoriesPurchase::buildMore()
     bottom->addWidget(caption(QStringLiteral("车辆称呼："), pnlMore));
     // The vehicle picker belongs to the vehicle register; without it the condition cannot be chosen.
     std::tie(edtOwner, actOwner) = paging::headOwnerEdit(
-        pnlMore, 180, context().forms && context().forms->contracts.has<contracts::VehiclePicker>());
+        pnlMore, 180, context().forms().contracts.has<contracts::VehiclePicker>());
     bottom->addWidget(edtOwner);
     bottom->addSpacing(12);
     btnClear = new QPushButton(QStringLiteral("清空查询条件"), pnlMore);
@@ -338,13 +338,13 @@ void TFrmAccessoriesPurchase::btnOwnerClick()
 
 void TFrmAccessoriesPurchase::btnShopCartClick()
 {
-    const forms::FormRegistry* registry = context().forms;
-    if (!registry || !registry->shopCart)
+    const forms::FormRegistry& registry = context().forms();
+    if (!registry.shopCart)
         return;
     QPointer<TFrmAccessoriesPurchase> self(this);
     int result = 0;
     {
-        auto cart = registry->shopCart(context());
+        auto cart = registry.shopCart(context());
         if (!cart)
             return;
         cart->refreshCart();

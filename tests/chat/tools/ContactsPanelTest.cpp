@@ -116,7 +116,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(client.login());
-        client.context.chat = &facade;
+        client.context.setChat(&facade);
         panel = std::make_unique<TfrmChatContacts>(client.context);
         panel->resize(260, 480);
         panel->show();
@@ -125,7 +125,7 @@ protected:
     {
         panel.reset();
         // The facade is the test's: the client must not free it.
-        client.context.chat = nullptr;
+        client.context.setChat(nullptr);
     }
     QList<kq::TkqBand*> contactBands() const
     {

@@ -98,7 +98,7 @@ protected:
     {
         ASSERT_TRUE(client.login());
         chat = new RecordingChat;  // the client frees it with the context
-        client.context.chat = chat;
+        client.context.setChat(chat);
         forms::ContractTable& c = client.registry.contracts;
         wizard.provide(c);
         solution.provide(c);

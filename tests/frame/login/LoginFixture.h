@@ -47,15 +47,15 @@ protected:
         ResetTerminateRequest();
         ASSERT_TRUE(appDir.isValid());
         InitAppFolders(appDir.path());
-        context.uiServices = &ui;
+        context.setServices(ui);
         auto transport = std::make_unique<remotetest::FakeTransport>();
         net = transport.get();
         remoteAccess = std::make_unique<TdmRemoteAccess>(context, std::move(transport),
                                                          std::make_unique<remotetest::FakeProbe>(),
                                                          remote::RemoteSettings{});
-        context.remoteAccess = remoteAccess.get();
+        context.setRemote(*remoteAccess);
         database = std::make_unique<TdmApplicationDatabase>(context);
-        context.applicationDatabase = database.get();
+        context.setDatabase(*database);
         auto secretStore = std::make_unique<sessiontest::FakeSecretStore>();
         secrets = secretStore.get();
         database->useLoginStore(appDir.filePath(QStringLiteral("logins.ini")), std::move(secretStore));

@@ -176,15 +176,15 @@ protected:
     void SetUp() override
     {
         ResetTerminateRequest();
-        context.uiServices = &ui;
-        context.chat = &chat;
+        context.setServices(ui);
+        context.setChat(&chat);
         auto transport = std::make_unique<remotetest::FakeTransport>();
         net = transport.get();
         remote = std::make_unique<TdmRemoteAccess>(context, std::move(transport),
                                                    std::make_unique<remotetest::FakeProbe>(), remote::RemoteSettings{});
-        context.remoteAccess = remote.get();
+        context.setRemote(*remote);
         database = std::make_unique<TdmApplicationDatabase>(context);
-        context.applicationDatabase = database.get();
+        context.setDatabase(*database);
         database->useLoginStore(dir.filePath(QStringLiteral("logins.ini")),
                                 std::make_unique<sessiontest::FakeSecretStore>());
         setCompany(QStringLiteral("HIS-1"));

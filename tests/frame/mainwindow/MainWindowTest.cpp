@@ -782,7 +782,7 @@ TEST_F(MainWindowFixture, TheProgramsRegistrationsBringTheFramesOwnForms)
     login(QStringLiteral("keepr"));
     forms::FormRegistry program;
     app::registerProgramForms(program);
-    context.forms = &program;
+    context.setForms(program);
     main = std::make_unique<TFrmMain>(context);  // the registry of the context, as the start-up routine hands it
     EXPECT_NE(main->entryAction(Entry::LoginUsers), nullptr);
     EXPECT_NE(main->entryAction(Entry::ChangePassword), nullptr);

@@ -164,7 +164,7 @@ void TFrmAccessoriesDelivery::buildHead()
     row->addWidget(caption(QStringLiteral("车辆称呼："), first));
     // The vehicle picker belongs to the vehicle register; without it the condition cannot be chosen.
     std::tie(btndtCarOwner, actCarOwner) = paging::headOwnerEdit(
-        first, 140, context().forms && context().forms->contracts.has<contracts::VehiclePicker>());
+        first, 140, context().forms().contracts.has<contracts::VehiclePicker>());
     btndtCarOwner->setObjectName(QStringLiteral("btndtCarOwner"));
     row->addWidget(btndtCarOwner);
     row->addSpacing(6);

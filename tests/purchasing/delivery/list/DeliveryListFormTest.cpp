@@ -45,7 +45,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(client.login());
-        client.context.chat = &chat;
+        client.context.setChat(&chat);
         client.net->on(kBusiness, 3, [this](const remote::RpcCall&) {
             seenSearchEnabled = form && form->btnSearch->isEnabled();
             if (failCount)
@@ -76,7 +76,7 @@ protected:
     void TearDown() override
     {
         form.reset();
-        client.context.chat = nullptr;
+        client.context.setChat(nullptr);
     }
 
     void open()
