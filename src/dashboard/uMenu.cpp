@@ -24,6 +24,11 @@
 
 namespace {
 
+// What the tiles open, by the ids their subsystems registered them under.
+const QString kEnquiryList = QStringLiteral("PriceManage");
+const QString kDeliveryList = QStringLiteral("Deliveries");
+const QString kServiceChatEntry = QStringLiteral("ExclusiveService");
+
 const QString kHotline = QStringLiteral("400-613-2870");
 
 // Text roles the style sheet below knows.
@@ -441,7 +446,7 @@ void TFrmMenu::tileEnquiryClick()
     forms::EntryHost* h = host();
     if (!h)
         return;
-    QPointer<QWidget> list = h->showListForm(forms::ListForm::Enquiry);
+    QPointer<QWidget> list = h->showListForm(kEnquiryList);
     if (auto* enquiries = dynamic_cast<forms::IEnquiryListForm*>(list.data()))
         enquiries->startCarModelEnquiry();
 }
@@ -452,7 +457,7 @@ void TFrmMenu::tileDeliveryClick()
     if (!h || !RightsGate(context()).require(rights::delivery, this))
         return;
     bool wasOpen = false;
-    QPointer<QWidget> list = h->showListForm(forms::ListForm::Delivery, &wasOpen);
+    QPointer<QWidget> list = h->showListForm(kDeliveryList, &wasOpen);
     if (wasOpen)
         if (auto* deliveries = dynamic_cast<forms::IDeliveryListForm*>(list.data()))
             deliveries->showPending();
@@ -461,8 +466,8 @@ void TFrmMenu::tileDeliveryClick()
 void TFrmMenu::tileServiceClick()
 {
     forms::EntryHost* h = host();
-    if (h && context().forms().exclusiveServiceChat)
-        context().forms().exclusiveServiceChat(*h);
+    if (h)
+        h->runEntry(kServiceChatEntry);
 }
 
 void TFrmMenu::tileCarLibraryClick()

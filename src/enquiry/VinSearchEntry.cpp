@@ -124,6 +124,6 @@ void runQuickVinSearch(forms::EntryHost& host)
                                      search->lblVIN->text()};
         delete search.data();
         if (enquireForVehicle(host, vehicle))
-            host.showListForm(forms::ListForm::Enquiry);
+            host.showListForm(vinsearchentry::kEnquiryListForm);
     }
 }

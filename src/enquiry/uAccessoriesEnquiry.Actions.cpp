@@ -9,6 +9,7 @@
 #include "enquiry/EnquiryPrint.h"
 #include "enquiry/uAccessoriesEnquiry.h"
 #include "forms/cards/EnquiryCardText.h"
+#include "forms/contracts/Cart.h"
 #include "forms/contracts/CarModels.h"
 #include "forms/contracts/Enquiries.h"
 #include "forms/contracts/PartDialogs.h"
@@ -461,7 +462,7 @@ std::optional<CartLine> TFrmAccessoriesEnquiry::GetCartLine(const QString& quota
 void TFrmAccessoriesEnquiry::addQuotationToCart(TkqBand* quotation)
 {
     const forms::FormRegistry& registry = context().forms();
-    if (!registry.purchaseNumSet)
+    if (!registry.contracts.has<contracts::PurchaseQuantity>())
         return;
     // Everything the band tells is read before the lookup waits (the list may be rebuilt meanwhile).
     const QString quotationId = quotation->UserData1;
@@ -473,22 +474,14 @@ void TFrmAccessoriesEnquiry::addQuotationToCart(TkqBand* quotation)
     // Without the answer it is unknown whether the quotation is in the cart: nothing is edited.
     if (!self || !looked)
         return;
-    bool openCart = false;
-    {
-        std::unique_ptr<forms::IPurchaseNumSetForm> dialog = registry.purchaseNumSet(context());
-        if (!dialog)
-            return;
-        dialog->setInput(cartDialogInput(line, partName, priceText));
-        const int result = services().execDialog(dialog->dialog());
-        if (!self || result != forms::IPurchaseNumSetForm::kAccepted)
-            return;
-        const forms::PurchaseNumSetResult chosen = dialog->result();
-        remote::updateForForm(this, context(), kCartBusiness,
-                              cartLineParams(quotationId, line, chosen.quantity, chosen.remarkLines.join(u'\n')),
-                              remote::FailureNotice::infoBox(kCartFailed));
-        openCart = chosen.IsOpenShopCart;
-    }
-    if (self && openCart)
+    const auto chosen = registry.contracts.open<contracts::PurchaseQuantity>(
+        context(), this, cartDialogInput(line, partName, priceText));
+    if (!self || !chosen)
+        return;
+    remote::updateForForm(this, context(), kCartBusiness,
+                          cartLineParams(quotationId, line, chosen->quantity, chosen->remarkLines.join(u'\n')),
+                          remote::FailureNotice::infoBox(kCartFailed));
+    if (self && chosen->IsOpenShopCart)
         openShopCart();
 }
 
@@ -497,29 +490,23 @@ void TFrmAccessoriesEnquiry::addQuotationToCart(TkqBand* quotation)
 void TFrmAccessoriesEnquiry::openShopCart()
 {
     const forms::FormRegistry& registry = context().forms();
-    if (!registry.shopCart)
+    if (!registry.contracts.has<contracts::ShopCart>())
         return;
     if (!context().database().CheckOperateRights(rights::purchase)) {
         services().messageDlg(kNoRight, ui::Icon::Information, ui::Ok, this);
         return;
     }
     QPointer<TFrmAccessoriesEnquiry> self(this);
-    int result = 0;
-    {
-        std::unique_ptr<forms::IShopCartForm> cart = registry.shopCart(context());
-        if (!cart)
-            return;
-        cart->refreshCart();
-        result = services().execDialog(cart->dialog());
-    }
-    if (!self || result != forms::IShopCartForm::kCheckedOut)
+    const auto cart = registry.contracts.open<contracts::ShopCart>(context(), this);
+    if (!self || !cart || !cart->checkedOut)
         return;
     // After a checkout the purchase orders show: the open list reloads "我的采购单", or a new list opens.
     auto* host = dynamic_cast<forms::EntryHost*>(window());
     if (!host)
         return;
     bool wasOpen = false;
-    QWidget* list = host->showListForm(forms::ListForm::Purchase, &wasOpen);
+    // The purchasing subsystem registers its order list by this id.
+    QWidget* list = host->showListForm(QStringLiteral("PurchaseOrders"), &wasOpen);
     if (wasOpen)
         if (auto* orders = dynamic_cast<forms::IPurchaseListForm*>(list))
             orders->reloadList();

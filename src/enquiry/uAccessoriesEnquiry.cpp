@@ -5,6 +5,7 @@
 #include "enquiry/EnquiryListRequests.h"
 #include "forms/CardListFrame.h"
 #include "forms/SearchHead.h"
+#include "forms/contracts/Cart.h"
 #include "forms/contracts/Enquiries.h"
 #include "forms/contracts/Vehicles.h"
 #include "platform/core/MemTable.h"
@@ -85,7 +86,7 @@ TFrmAccessoriesEnquiry::TFrmAccessoriesEnquiry(AppContext& context, QWidget* par
     actShopCart = action(QStringLiteral("我的购物车"), ui::Glyph::Cart, "actShopCart");
     const forms::FormRegistry& registry = context.forms();
     actNewEnquiry->setEnabled(registry.contracts.has<contracts::EnquiryWizard>());
-    actShopCart->setEnabled(bool(registry.shopCart));
+    actShopCart->setEnabled(registry.contracts.has<contracts::ShopCart>());
     connect(actNewEnquiry, &QAction::triggered, this, &TFrmAccessoriesEnquiry::startCarModelEnquiry);
     connect(actOwnList, &QAction::triggered, this, &TFrmAccessoriesEnquiry::showOwnList);
     connect(actVoidedList, &QAction::triggered, this, &TFrmAccessoriesEnquiry::showVoidedList);

@@ -4,6 +4,7 @@
 #include "frame/LoginRules.h"
 #include "frame/LoginUserList.h"
 #include "forms/FormRegistry.h"
+#include "forms/contracts/Chat.h"
 #include "frame/NoChatFacade.h"
 #include "frame/RegistrationEntry.h"
 #include "frame/Regions.h"
@@ -353,10 +354,13 @@ void TFrmLogin::loadSessionData(const QString& corp, const QString& user, const 
     progress.step(40);
     db->AddUser(corp, remote->UserAccount(), remote->UserPw(), savePassword);
     progress.step(60);
-    if (!ctx.chatStarted())
-        ctx.setChat(m_chatFactory              ? m_chatFactory()
-                    : ctx.forms().chatFacade ? ctx.forms().chatFacade(ctx)
-                                             : new NoChatFacade(ctx.remote(), qApp));
+    if (!ctx.chatStarted()) {
+        IChatFacade* facade = m_chatFactory ? m_chatFactory() : nullptr;
+        if (!m_chatFactory)
+            if (const auto client = ctx.forms().contracts.open<contracts::ChatClient>(ctx, nullptr))
+                facade = client->facade;
+        ctx.setChat(facade ? facade : new NoChatFacade(ctx.remote(), qApp));
+    }
     ctx.chat().ThreadLogin(corp, user, password);
     progress.step(80);
     db->GetMainUIValues();

@@ -5,6 +5,7 @@
 #include "frame/kqPublic.Common.Information.h"
 #include "frame/uBase.h"
 #include "frame/uNewsDlg.h"
+#include "forms/contracts/Chat.h"
 #include "platform/core/MemTable.h"
 #include "platform/widgets/Backstage.h"
 #include "platform/widgets/Colors.h"
@@ -33,8 +34,6 @@
 #include <QTimer>
 
 #include <algorithm>
-
-using mainwindow::Entry;
 
 namespace {
 
@@ -242,8 +241,8 @@ void TFrmMain::buildCentre()
     splitterRight->addWidget(pcRight);
     splitterRight->setStretchFactor(0, 1);
     splitterRight->setCollapsible(0, false);
-    if (m_forms.contactsPanel) {
-        m_contacts = m_forms.contactsPanel(m_context, pcRight);
+    if (const auto contacts = m_forms.contracts.open<contracts::ContactsPanel>(m_context, pcRight)) {
+        m_contacts = contacts->panel;
         m_contactsPage = m_contacts ? m_contacts->widget() : nullptr;
     }
     if (m_contactsPage) {
@@ -373,7 +372,7 @@ void TFrmMain::tmrDelayStartupTimer()
         const QString account = m_context.remote().UserAccount();
         if (rights::isAdministratorAccount(account)) {
             if (m_context.services().askYesNo(kInvoiceQuestion, kInformationCaption, this) && self)
-                runEntry(mainEntryId(Entry::CompanyInfo));
+                runEntry(kCompanyInfoEntry);
         } else {
             m_context.services().messageDlg(kInvoiceAskAdmin, ui::Icon::Information, ui::Ok, this);
         }
@@ -421,18 +420,17 @@ void TFrmMain::ribbonTabChanged(int index)
 
 void TFrmMain::showDashboard()
 {
-    if (m_forms.hasListForm(forms::ListForm::Dashboard))
-        showListForm(forms::ListForm::Dashboard);
+    showListForm(kHomeListForm);
 }
 
-QWidget* TFrmMain::showListForm(forms::ListForm kind, bool* wasOpen)
+QWidget* TFrmMain::showListForm(const QString& id, bool* wasOpen)
 {
-    return m_listForms->showListForm(kind, wasOpen);
+    return m_listForms->showListForm(id, wasOpen);
 }
 
-QWidget* TFrmMain::findListForm(forms::ListForm kind) const
+QWidget* TFrmMain::findListForm(const QString& id) const
 {
-    return m_listForms->findListForm(kind);
+    return m_listForms->findListForm(id);
 }
 
 ui::RibbonContext* TFrmMain::mergedContext() const

@@ -68,7 +68,7 @@ protected:
         app::StartupHooks h;
         h.createLogin = [this](AppContext& context) {
             partsDuringLogin = {&context.applicationData(), &context.database(), &context.remote(), &context.services()};
-            registryDuringLogin = bool(context.forms().userInfoManage);
+            registryDuringLogin = context.forms().entries.find(QStringLiteral("LoginUsers")) != nullptr;
             return std::make_unique<JournalDialog>(journal);
         };
         h.createMain = [this](AppContext&) { return std::make_unique<JournalMainWindow>(journal); };

@@ -3,6 +3,7 @@
 #include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
 #include "forms/CardListFrame.h"
 #include "forms/SearchHead.h"
+#include "forms/contracts/Cart.h"
 #include "forms/contracts/Vehicles.h"
 #include "platform/core/MemTable.h"
 #include "platform/core/RpcTable.h"
@@ -75,7 +76,7 @@ TFrmAccessoriesPurchase::TFrmAccessoriesPurchase(AppContext& context, QWidget* p
     actVoidedList = action(QStringLiteral("已作废采购单"), ui::Glyph::Cancel, "actVoidedList");
     actVoidedList->setToolTip(QStringLiteral("已作废，取消，中止的采购订单"));
     actShopCart = action(QStringLiteral("购物车"), ui::Glyph::Cart, "actShopCart");
-    actShopCart->setEnabled(bool(context.forms().shopCart));
+    actShopCart->setEnabled(context.forms().contracts.has<contracts::ShopCart>());
     connect(actOwnList, &QAction::triggered, this, &TFrmAccessoriesPurchase::showOwnList);
     connect(actVoidedList, &QAction::triggered, this, &TFrmAccessoriesPurchase::showVoidedList);
     connect(actShopCart, &QAction::triggered, this, &TFrmAccessoriesPurchase::btnShopCartClick);
@@ -338,19 +339,9 @@ void TFrmAccessoriesPurchase::btnOwnerClick()
 
 void TFrmAccessoriesPurchase::btnShopCartClick()
 {
-    const forms::FormRegistry& registry = context().forms();
-    if (!registry.shopCart)
-        return;
     QPointer<TFrmAccessoriesPurchase> self(this);
-    int result = 0;
-    {
-        auto cart = registry.shopCart(context());
-        if (!cart)
-            return;
-        cart->refreshCart();
-        result = services().execDialog(cart->dialog());
-    }
-    if (self && result == forms::IShopCartForm::kCheckedOut)
+    const auto cart = context().forms().contracts.open<contracts::ShopCart>(context(), this);
+    if (self && cart && cart->checkedOut)
         showOwnList();
 }
 

@@ -2,6 +2,7 @@
 // A login form on a scripted server: the session modules with a fake transport, a private store of remembered
 // logins with an in-memory secret store, and an update check that finds no manifest.
 
+#include "forms/FormRegistry.h"
 #include "frame/LoginUserList.h"
 #include "frame/uLogin.h"
 #include "remote/AppContext.h"
@@ -48,6 +49,7 @@ protected:
         ASSERT_TRUE(appDir.isValid());
         InitAppFolders(appDir.path());
         context.setServices(ui);
+        context.setForms(registry);
         auto transport = std::make_unique<remotetest::FakeTransport>();
         net = transport.get();
         remoteAccess = std::make_unique<TdmRemoteAccess>(context, std::move(transport),
@@ -128,6 +130,7 @@ protected:
 
     QTemporaryDir appDir;
     testsupport::FakeUiServices ui;
+    forms::FormRegistry registry;  // nothing registered: the login runs without a chat client
     AppContext context;
     remotetest::FakeTransport* net = nullptr;
     sessiontest::FakeSecretStore* secrets = nullptr;
