@@ -65,24 +65,23 @@ int RunClient(const StartupHooks& hooks)
     ui::keepButtonlessTitleBars();
 
     AppContext context;
-    context.uiServices = &ui::services();
+    context.setServices(ui::services());
     // The subsystems make their forms known before anything can open one.
     forms::FormRegistry registry;
     app::registerProgramForms(registry);
-    context.forms = &registry;
+    context.setForms(registry);
 
     DataModules modules;
     modules.applicationData = std::make_unique<TdmApplicationData>(context, nullptr);
-    context.applicationData = modules.applicationData.get();
+    context.setApplicationData(*modules.applicationData);
     modules.applicationDatabase = std::make_unique<TdmApplicationDatabase>(context, nullptr);
-    context.applicationDatabase = modules.applicationDatabase.get();
+    context.setDatabase(*modules.applicationDatabase);
     modules.remoteAccess = std::make_unique<TdmRemoteAccess>(context, nullptr);
-    context.remoteAccess = modules.remoteAccess.get();
+    context.setRemote(*modules.remoteAccess);
     // The chat facade the login makes works on the session with threads of its own: it ends before the data
     // modules do, on every way out.
     const auto endChat = qScopeGuard([&context] {
-        IChatFacade* chat = std::exchange(context.chat, nullptr);
-        delete chat;
+        delete context.takeChat();
     });
 
     {
@@ -96,7 +95,7 @@ int RunClient(const StartupHooks& hooks)
     // requested before the main loop runs.
     if (TerminateRequested())
         return ui::exitcode::Normal;
-    const bool loggedIn = hooks.loggedIn ? hooks.loggedIn(context) : context.remoteAccess->UserLogin();
+    const bool loggedIn = hooks.loggedIn ? hooks.loggedIn(context) : context.remote().UserLogin();
     if (!loggedIn)
         return ui::exitcode::Normal;
 

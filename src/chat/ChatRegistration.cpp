@@ -2,8 +2,10 @@
 
 #include "chat/kqChat.Launcher.h"
 #include "chat/tools/ContactsRules.h"
+#include "chat/tools/HistoryRequests.h"
 #include "chat/tools/kqChat.Contacts.h"
 #include "forms/FormRegistry.h"
+#include "forms/contracts/Chat.h"
 #include "remote/AppContext.h"
 #include "remote/IChatFacade.h"
 #include "remote/kqPublic.Remote.Access.h"
@@ -13,22 +15,53 @@
 void registerChatForms(forms::FormRegistry& registry)
 {
     // The chat facade the login makes once the user is logged in; it lives as long as the application.
-    registry.chatFacade = [](AppContext& context) -> IChatFacade* { return new chat::TIHWX(context, qApp); };
+    registry.contracts.provide<contracts::ChatClient>(
+        [](AppContext& context, QWidget*, const contracts::ChatClient::Input&)
+            -> std::optional<contracts::ChatClient::Result> {
+            return contracts::ChatClient::Result{new chat::TIHWX(context, qApp)};
+        });
+    registry.contracts.provide<contracts::ContactsPanel>(
+        [](AppContext& context, QWidget* parent, const contracts::ContactsPanel::Input&)
+            -> std::optional<contracts::ContactsPanel::Result> {
+            return contracts::ContactsPanel::Result{std::make_shared<chat::tools::TfrmChatContacts>(context, parent)};
+        });
 
-    registry.contactsPanel = [](AppContext& context, QWidget* parent) -> std::unique_ptr<forms::IContactsPanel> {
-        return std::make_unique<chat::tools::TfrmChatContacts>(context, parent);
-    };
-    auto ownUser = [](AppContext& context) {
-        return context.remoteAccess ? context.remoteAccess->UserGUID() : QString();
-    };
-    registry.exclusiveServiceChat = [ownUser](forms::EntryHost& host) {
-        chat::tools::openExclusiveServiceChat(host.context().chat, ownUser(host.context()));
-    };
-    registry.complaintsChat = [ownUser](forms::EntryHost& host) {
-        chat::tools::openComplaintsChat(host.context().chat, ownUser(host.context()));
-    };
-    registry.chatHistory = [](forms::EntryHost& host) {
-        if (host.context().chat)
-            host.context().chat->ShowFrmMsgList();
-    };
+    const QString provider = QStringLiteral("chat");
+    const QString oa = QStringLiteral("OA平台");
+    const QString chatGroup = QStringLiteral("朵朵慧问讯");
+    const QString service = QStringLiteral("售后平台");
+    const QString support = QStringLiteral("服务支持");
+    // The contacts area exists only when the main window could make the contacts page.
+    registry.entries.add({.id = QStringLiteral("InternalChat"),
+                          .provider = provider,
+                          .caption = QStringLiteral("内部沟通"),
+                          .glyph = ui::Glyph::Chat,
+                          .ribbon = {{oa, chatGroup, 3300, true}},
+                          .run = [](forms::EntryHost& host) { host.openContactsPanel(); }});
+    registry.entries.add({.id = QStringLiteral("ChatHistory"),
+                          .provider = provider,
+                          .caption = QStringLiteral("沟通记录"),
+                          .glyph = ui::Glyph::ChatLog,
+                          .ribbon = {{oa, chatGroup, 3301, true}},
+                          .business = chat::tools::kHistoryBusiness,
+                          .run = [](forms::EntryHost& host) { host.context().chat().ShowFrmMsgList(); }});
+    registry.entries.add({.id = QStringLiteral("ExclusiveService"),
+                          .provider = provider,
+                          .caption = QStringLiteral("企业专属客服"),
+                          .glyph = ui::Glyph::Service,
+                          .ribbon = {{service, support, 4100, true}},
+                          .quickAccess = true,
+                          .run = [](forms::EntryHost& host) {
+                              chat::tools::openExclusiveServiceChat(host.context().chat(),
+                                                                    host.context().remote().UserGUID());
+                          }});
+    registry.entries.add({.id = QStringLiteral("Complaints"),
+                          .provider = provider,
+                          .caption = QStringLiteral("投诉与建议"),
+                          .glyph = ui::Glyph::Complaint,
+                          .ribbon = {{service, support, 4101, true}},
+                          .quickAccess = true,
+                          .run = [](forms::EntryHost& host) {
+                              chat::tools::openComplaintsChat(host.context().chat(), host.context().remote().UserGUID());
+                          }});
 }

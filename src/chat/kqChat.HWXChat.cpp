@@ -55,14 +55,13 @@ TFrmHWXChat::TFrmHWXChat(AppContext& context, std::unique_ptr<ChatRpc> rpc, QWid
     if (!m_rpc) {
         RpcHooks hooks;
         hooks.reconnect = [this] {
-            if (m_context.remoteAccess)
-                m_context.remoteAccess->Reconnect();
+            m_context.remote().Reconnect();
         };
         if (qEnvironmentVariable("ORVANE_DEBUG") == u"1")
             hooks.debugShow = [this](const QString& text) {
                 m_context.services().showMessage(this, ui::Message{text, QString(), ui::Icon::None, ui::Ok, ui::Ok});
             };
-        m_rpc = ChatRpc::overHttp(*m_context.remoteAccess, std::move(hooks));
+        m_rpc = ChatRpc::overHttp(m_context.remote(), std::move(hooks));
     }
 
     auto* layout = new QVBoxLayout(this);
@@ -89,7 +88,7 @@ TFrmHWXChat::TFrmHWXChat(AppContext& context, std::unique_ptr<ChatRpc> rpc, QWid
     layout->addWidget(kqpgcntrlChat);
 
     kqpgcntrlChat->Logininfo = loginData();
-    kqpgcntrlChat->Userlogin = [this] { return m_context.remoteAccess && m_context.remoteAccess->UserLogin(); };
+    kqpgcntrlChat->Userlogin = [this] { return m_context.remote().UserLogin(); };
     kqpgcntrlChat->Requests = this;
     kqpgcntrlChat->Frm = this;
     kqpgcntrlChat->Edition = edition();
@@ -144,16 +143,14 @@ TFrmHWXChat::~TFrmHWXChat()
 
 QString TFrmHWXChat::edition() const
 {
-    return m_context.remoteAccess ? m_context.remoteAccess->settings().edition : QStringLiteral("KH");
+    return m_context.remote().settings().edition;
 }
 
 TLoginData TFrmHWXChat::loginData() const
 {
     TLoginData d;
-    if (!m_context.remoteAccess)
-        return d;
-    const TdmRemoteAccess::Session s = m_context.remoteAccess->session();
-    d.UserLogin = m_context.remoteAccess->UserLogin();
+    const TdmRemoteAccess::Session s = m_context.remote().session();
+    d.UserLogin = m_context.remote().UserLogin();
     d.UserGUID = s.UserGUID;
     d.UserName = s.UserName;
     d.UserShortName = s.UserShowName;

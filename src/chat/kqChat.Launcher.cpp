@@ -32,7 +32,7 @@ TIHWX::TIHWX(AppContext& context, Options options, QObject* owner)
     , m_context(context)
 {
     setObjectName(QStringLiteral("ChatFacade"));
-    TdmRemoteAccess& remote = *context.remoteAccess;
+    TdmRemoteAccess& remote = context.remote();
     m_threads = std::make_unique<ChatThreads>(remote);
     m_pollLogin = ChatRpc::overHttp(remote, {});
     m_uploadLogin = ChatRpc::overHttp(remote, {});
@@ -66,8 +66,8 @@ TIHWX::TIHWX(AppContext& context, Options options, QObject* owner)
 
 TIHWX::~TIHWX()
 {
-    if (m_context.chat == this)
-        m_context.chat = nullptr;
+    if (m_context.chatStarted() && &m_context.chat() == this)
+        m_context.takeChat();
     m_threads->stop();
     delete m_history.data();
     delete m_notices.data();
@@ -99,7 +99,7 @@ bool TIHWX::ChatLogin(const QString& corpAccount, const QString& userAccount, co
 
 void TIHWX::ChatThreadRelogin()
 {
-    const TdmRemoteAccess::Session s = m_context.remoteAccess->session();
+    const TdmRemoteAccess::Session s = m_context.remote().session();
     rpc::Value reply;
     m_pollLogin->Login(s.CorpAccount, s.UserAccount, s.UserPw, reply);
     m_uploadLogin->Login(s.CorpAccount, s.UserAccount, s.UserPw, reply);
@@ -132,7 +132,7 @@ int TIHWX::Chat(const QString& chatguid, const QString& CorpGUID, const QString&
 void TIHWX::HWXOutSend(const QString& HintCaption, const QString& Content, const QString& OrderID, int lever,
                        const QString& HintUser, int ordertype)
 {
-    remote::SendHint(*m_context.remoteAccess, HintCaption, Content, OrderID, lever, HintUser, ordertype);
+    remote::SendHint(m_context.remote(), HintCaption, Content, OrderID, lever, HintUser, ordertype);
 }
 
 QString TIHWX::GetSievID(int Datation)
@@ -169,8 +169,8 @@ tools::TFrmHWXMsgList* TIHWX::historyWindow() const
 
 void TIHWX::reconnectFor(std::shared_ptr<QSemaphore> done)
 {
-    if (m_context.remoteAccess && !TerminateRequested())
-        m_context.remoteAccess->Reconnect();
+    if (!TerminateRequested())
+        m_context.remote().Reconnect();
     done->release();
 }
 

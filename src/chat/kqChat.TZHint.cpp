@@ -162,10 +162,10 @@ void TFrmTZHint::btnOkClick()
         quoted << u'\'' + n.GID + u'\'';
     }
     const QString list = quoted.join(u',');
-    if (!list.trimmed().isEmpty() && m_context.remoteAccess) {
+    if (!list.trimmed().isEmpty()) {
         ParamText p;
         p.add(QStringLiteral("DataAction"), 2).add(QStringLiteral("datarowid"), list);
-        remote::updateBusiness(*m_context.remoteAccess, QStringLiteral("HWX_MsgHint"), p);
+        remote::updateBusiness(m_context.remote(), QStringLiteral("HWX_MsgHint"), p);
     }
     // Cleared also after a failed request: the same notices come back with the next poll.
     m_noticePending.store(false);

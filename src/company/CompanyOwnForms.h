@@ -1,6 +1,5 @@
 #pragma once
-// The company's own records in the registry: departments and staff, bank accounts, delivery addresses, the
-// company information, the staff picker and the delivery-address dialog the checkout opens.
+// The company's forms other subsystems open: the staff picker and the delivery-address dialog the checkout opens.
 
 namespace forms {
 struct FormRegistry;

@@ -533,7 +533,7 @@ QString TFrmCompanyRegister::uploadPicture(Picture picture, bool& alive)
     rpc::Value reply;
     QString failure;
     try {
-        m_context.remoteAccess->DirectUpdateFile(kKindRegistration, pictureTitle(picture), path, kPictureContent, reply);
+        m_context.remote().DirectUpdateFile(kKindRegistration, pictureTitle(picture), path, kPictureContent, reply);
         if (reply.isError())
             failure = uploadFailed(picture, reply.errorText());
         else if (!reply.isRecord() || !reply.record().boolean(u"Result"))
@@ -584,7 +584,7 @@ void TFrmCompanyRegister::btnSaveClick()
     rpc::Value reply;
     QString shown;
     try {
-        m_context.remoteAccess->DirectPostContent(kSubmitName, kTypeRegistration, postData(entries(), ids), reply);
+        m_context.remote().DirectPostContent(kSubmitName, kTypeRegistration, postData(entries(), ids), reply);
     } catch (const remote::RemoteError& e) {
         // The connection failed: its message says it all.
         if (self)
@@ -608,7 +608,7 @@ void TFrmCompanyRegister::btnSaveClick()
         services().messageDlg(text::submitFailed, ui::Icon::Warning, ui::Ok, this);
         return;
     }
-    TFrmCompanyRegisterSuccess box(services(), m_context.remoteAccess->settings().webSiteUrl(), this);
+    TFrmCompanyRegisterSuccess box(services(), m_context.remote().settings().webSiteUrl(), this);
     services().execDialog(&box);
     if (self)
         accept();

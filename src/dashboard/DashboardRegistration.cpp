@@ -5,7 +5,8 @@
 
 void registerDashboard(forms::FormRegistry& registry)
 {
-    // Opened by the main window at its start and whenever the user returns to the ribbon tab "主界面".
-    registry.registerListForm(forms::ListForm::Dashboard,
-                              [](AppContext& context) -> QWidget* { return new TFrmMenu(context); });
+    // "主界面": opened by the main window at its start and whenever the user returns to the ribbon tab "主界面".
+    registry.listForms.add({.id = QStringLiteral("Dashboard"),
+                            .provider = QStringLiteral("dashboard"),
+                            .make = [](AppContext& context) -> QWidget* { return new TFrmMenu(context); }});
 }

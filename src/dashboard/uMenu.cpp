@@ -24,6 +24,11 @@
 
 namespace {
 
+// What the tiles open, by the ids their subsystems registered them under.
+const QString kEnquiryList = QStringLiteral("PriceManage");
+const QString kDeliveryList = QStringLiteral("Deliveries");
+const QString kServiceChatEntry = QStringLiteral("ExclusiveService");
+
 const QString kHotline = QStringLiteral("400-613-2870");
 
 // Text roles the style sheet below knows.
@@ -383,17 +388,16 @@ void TFrmMenu::buildTiles(QGridLayout* grid)
 
 void TFrmMenu::fillHeader()
 {
-    if (const TdmRemoteAccess* remote = context().remoteAccess) {
-        lblTitle1->setText(remote->CorpShortName());
-        lblTitle2->setText(dashboard::greeting(remote->UserAccount(), remote->UserName()));
-    }
+    const TdmRemoteAccess& remote = context().remote();
+    lblTitle1->setText(remote.CorpShortName());
+    lblTitle2->setText(dashboard::greeting(remote.UserAccount(), remote.UserName()));
     lbl1->setText(QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat));
 }
 
 void TFrmMenu::ShowDashboardValues()
 {
-    const TdmApplicationDatabase* db = context().applicationDatabase;
-    showFigures(db ? dashboard::FigureRow::fromTable(*db->kbmtblValues) : dashboard::FigureRow());
+    const TdmApplicationDatabase* db = &context().database();
+    showFigures(dashboard::FigureRow::fromTable(*db->kbmtblValues));
 }
 
 void TFrmMenu::showFigures(const dashboard::FigureRow& row)
@@ -429,9 +433,7 @@ forms::EntryHost* TFrmMenu::host() const
 
 void TFrmMenu::imgRefreshClick()
 {
-    TdmApplicationDatabase* db = context().applicationDatabase;
-    if (!db)
-        return;
+    TdmApplicationDatabase* db = &context().database();
     QPointer<TFrmMenu> self(this);
     // A failed load leaves the figures as they were; they are shown from the table all the same.
     db->GetMainUIValues();
@@ -444,7 +446,7 @@ void TFrmMenu::tileEnquiryClick()
     forms::EntryHost* h = host();
     if (!h)
         return;
-    QPointer<QWidget> list = h->showListForm(forms::ListForm::Enquiry);
+    QPointer<QWidget> list = h->showListForm(kEnquiryList);
     if (auto* enquiries = dynamic_cast<forms::IEnquiryListForm*>(list.data()))
         enquiries->startCarModelEnquiry();
 }
@@ -452,10 +454,10 @@ void TFrmMenu::tileEnquiryClick()
 void TFrmMenu::tileDeliveryClick()
 {
     forms::EntryHost* h = host();
-    if (!h || !context().applicationDatabase || !RightsGate(context()).require(rights::delivery, this))
+    if (!h || !RightsGate(context()).require(rights::delivery, this))
         return;
     bool wasOpen = false;
-    QPointer<QWidget> list = h->showListForm(forms::ListForm::Delivery, &wasOpen);
+    QPointer<QWidget> list = h->showListForm(kDeliveryList, &wasOpen);
     if (wasOpen)
         if (auto* deliveries = dynamic_cast<forms::IDeliveryListForm*>(list.data()))
             deliveries->showPending();
@@ -464,12 +466,11 @@ void TFrmMenu::tileDeliveryClick()
 void TFrmMenu::tileServiceClick()
 {
     forms::EntryHost* h = host();
-    if (h && context().forms && context().forms->exclusiveServiceChat)
-        context().forms->exclusiveServiceChat(*h);
+    if (h)
+        h->runEntry(kServiceChatEntry);
 }
 
 void TFrmMenu::tileCarLibraryClick()
 {
-    if (context().forms)
-        context().forms->contracts.open<contracts::CarModelLibrary>(context(), this, {});
+    context().forms().contracts.open<contracts::CarModelLibrary>(context(), this, {});
 }

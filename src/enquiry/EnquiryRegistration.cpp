@@ -15,6 +15,8 @@
 #include "forms/FormRegistry.h"
 #include "forms/contracts/CarModels.h"
 #include "forms/contracts/Enquiries.h"
+#include "enquiry/EnquiryListRequests.h"
+#include "remote/Rights.h"
 #include "platform/widgets/UiServices.h"
 #include "remote/AppContext.h"
 
@@ -87,15 +89,47 @@ void registerCarModelContracts(forms::ContractTable& contracts)
         });
 }
 
+void registerEnquiryEntries(forms::FormRegistry& registry)
+{
+    const QString provider = QStringLiteral("enquiry");
+    const QString home = QStringLiteral("主界面");
+    registry.entries.add({.id = QStringLiteral("AddVehicle"),
+                          .provider = provider,
+                          .caption = QStringLiteral("增加车辆"),
+                          .glyph = ui::Glyph::Car,
+                          .ribbon = {{home, QStringLiteral("快速增加"), 1202, true}},
+                          .run = [](forms::EntryHost& host) { runNewVehicleEnquiry(host); }});
+    registry.entries.add({.id = QStringLiteral("VinSearch"),
+                          .provider = provider,
+                          .caption = QStringLiteral("车架号码查询"),
+                          .glyph = ui::Glyph::VinSearch,
+                          .ribbon = {{home, QStringLiteral("快速查询"), 1300, true}},
+                          .run = [](forms::EntryHost& host) { runQuickVinSearch(host); }});
+    // "价格管理": the enquiry list, opened by this entry, the dashboard and the quick VIN search.
+    registry.listForms.add({.id = vinsearchentry::kEnquiryListForm,
+                            .provider = provider,
+                            .functionId = 21,
+                            .rights = {rights::priceManage, rights::enquiryPrices},
+                            .business = enquirylist::kBusiness,
+                            .make = [](AppContext& context) -> QWidget* { return new TFrmAccessoriesEnquiry(context); }});
+    registry.entries.add({.id = vinsearchentry::kEnquiryListForm,
+                          .provider = provider,
+                          .caption = QStringLiteral("价格管理"),
+                          .glyph = ui::Glyph::Price,
+                          .ribbon = {{home, QStringLiteral("快速查询"), 1301, true},
+                                     {QStringLiteral("交易平台"), QStringLiteral("单据管理  "), 2100, true}},
+                          .listForm = vinsearchentry::kEnquiryListForm,
+                          .business = enquirylist::kBusiness,
+                          .run = [](forms::EntryHost& host) { host.OpenFunction(21); }});
+}
+
 }  // namespace
 
 void registerEnquiryForms(forms::FormRegistry& registry)
 {
     // Each form of the subsystem adds its factory, entry or contract here as it is built.
     registerPictureForms(registry);
-    // "价格管理": the enquiry list, opened by the main window's entry (function 21) and the dashboard.
-    registry.registerListForm(forms::ListForm::Enquiry,
-                              [](AppContext& context) -> QWidget* { return new TFrmAccessoriesEnquiry(context); });
+    registerEnquiryEntries(registry);
     registerCarModelContracts(registry.contracts);
     // The remark log and the configuration confirmation of a line: the lists, solutions and orders open them.
     registerLineDialogs(registry.contracts);
@@ -103,8 +137,6 @@ void registerEnquiryForms(forms::FormRegistry& registry)
     registry.contracts.provide<contracts::EnquiryWizard>(
         [](AppContext& context, QWidget* parent, const contracts::EnquiryWizard::Input& in)
             -> std::optional<contracts::EnquiryWizard::Result> { return enquiryguide::open(context, parent, in); });
-    registry.quickVinSearch = [](forms::EntryHost& host) { runQuickVinSearch(host); };
-    registry.newVehicleEnquiry = [](forms::EntryHost& host) { runNewVehicleEnquiry(host); };
     // The batch purchase of an enquiry's quoted parts: the list's "批量采购".
     registerBatchPurchase(registry.contracts);
     // The platform's solutions: the list's "解决方案" and "查看原单".

@@ -55,8 +55,6 @@ bool enquireForVehicle(forms::EntryHost& host, const EnquiryVehicle& vehicle)
                                       host.dialogParent());
         return false;
     }
-    if (!context.forms)
-        return false;
     contracts::EnquiryWizard::Input in;
     in.mode = contracts::EnquiryWizard::Input::Mode::NewForVehicle;
     in.KQOwnID = vehicle.KQOwnID;
@@ -64,7 +62,7 @@ bool enquireForVehicle(forms::EntryHost& host, const EnquiryVehicle& vehicle)
     in.CarTpOrg = vehicle.CarTpOrg;
     in.CarID = vehicle.CarID;
     in.VIN = vehicle.VIN;
-    return context.forms->contracts.open<contracts::EnquiryWizard>(context, host.dialogParent(), in).has_value();
+    return context.forms().contracts.open<contracts::EnquiryWizard>(context, host.dialogParent(), in).has_value();
 }
 
 }  // namespace
@@ -72,8 +70,6 @@ bool enquireForVehicle(forms::EntryHost& host, const EnquiryVehicle& vehicle)
 void runNewVehicleEnquiry(forms::EntryHost& host, const vinsearchentry::DecodedModel& decoded)
 {
     AppContext& context = host.context();
-    if (!context.forms)
-        return;
     contracts::VehicleRecord::Input in;
     in.offerSaveAndEnquire = true;
     if (!decoded.VIN.trimmed().isEmpty()) {
@@ -88,7 +84,7 @@ void runNewVehicleEnquiry(forms::EntryHost& host, const vinsearchentry::DecodedM
         in.lblBrand = decoded.Brand;
         in.lblVIN = decoded.VIN;
     }
-    const auto saved = context.forms->contracts.open<contracts::VehicleRecord>(context, host.dialogParent(), in);
+    const auto saved = context.forms().contracts.open<contracts::VehicleRecord>(context, host.dialogParent(), in);
     if (!saved)
         return;
     if (saved->CloseState == 1) {
@@ -100,7 +96,7 @@ void runNewVehicleEnquiry(forms::EntryHost& host, const vinsearchentry::DecodedM
     // "保存": the vehicle register, positioned on the new vehicle.
     contracts::VehicleList::Input list;
     list.NowCarOwerID = saved->CarOwnerID;
-    context.forms->contracts.open<contracts::VehicleList>(context, host.dialogParent(), list);
+    context.forms().contracts.open<contracts::VehicleList>(context, host.dialogParent(), list);
 }
 
 void runQuickVinSearch(forms::EntryHost& host)
@@ -128,6 +124,6 @@ void runQuickVinSearch(forms::EntryHost& host)
                                      search->lblVIN->text()};
         delete search.data();
         if (enquireForVehicle(host, vehicle))
-            host.showListForm(forms::ListForm::Enquiry);
+            host.showListForm(vinsearchentry::kEnquiryListForm);
     }
 }

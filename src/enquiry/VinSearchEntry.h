@@ -13,6 +13,9 @@ class EntryHost;
 
 namespace vinsearchentry {
 
+// The id of the enquiry list "价格管理" among the list forms (and of its entry).
+inline const QString kEnquiryListForm = QStringLiteral("PriceManage");
+
 // The car model a VIN was decoded to: the texts of its labels and the platform's car-model id. An empty VIN: none.
 struct DecodedModel {
     QString VIN, Name, Brand, ModlYear, GboxTyp, OutpVolu, CarType, CarID;

@@ -10,6 +10,7 @@
 #include "enquiry/uAccessoriesEnquiry.h"
 #include "forms/Dialogs.h"
 #include "forms/cards/EnquiryCardText.h"
+#include "forms/contracts/Cart.h"
 #include "forms/contracts/CarModels.h"
 #include "forms/contracts/Enquiries.h"
 #include "forms/contracts/PartDialogs.h"
@@ -76,7 +77,7 @@ void TFrmAccessoriesEnquiry::enquiryButtonClick(TkqBand* band, const QString& ke
     const QString id = band->UserData1;
     if (rowOf(kbmtblOrder, QStringLiteral("DocEntry"), id) < 0)
         return;
-    const forms::ContractTable* contracts = context().forms ? &context().forms->contracts : nullptr;
+    const forms::ContractTable* contracts = &context().forms().contracts;
     if (key == u"AddCarImg") {
         showCarPictures(band);
     } else if (key == u"CarDetail") {
@@ -125,15 +126,15 @@ bool TFrmAccessoriesEnquiry::CheckEnquiryLock(const QString& enquiryId)
     p.add(QStringLiteral("DocEntry"), enquiryId);
     p.add(QStringLiteral("ResultDataset"), 1);
     const std::optional<remote::BusinessReply> reply = remote::callForForm(this, context(), enquirylist::kBusiness, p);
-    if (!reply || !context().remoteAccess)
+    if (!reply)
         return false;
-    return lockIsFree(reply->dataset(0), context().remoteAccess->UserGUID());
+    return lockIsFree(reply->dataset(0), context().remote().UserGUID());
 }
 
 void TFrmAccessoriesEnquiry::openWizard(TkqBand* band, int mode)
 {
-    const forms::FormRegistry* registry = context().forms;
-    if (!registry || !registry->contracts.has<contracts::EnquiryWizard>())
+    const forms::FormRegistry& registry = context().forms();
+    if (!registry.contracts.has<contracts::EnquiryWizard>())
         return;
     const QString id = band->UserData1;
     contracts::EnquiryWizard::Input in;
@@ -145,21 +146,21 @@ void TFrmAccessoriesEnquiry::openWizard(TkqBand* band, int mode)
         in.HasCarImg = pictureCount(kbmtblDocImgNum, id, QStringLiteral("CarImgNum")) > 0;
     }
     const auto result = forms::unlessClosed(
-        this, [&] { return registry->contracts.open<contracts::EnquiryWizard>(context(), this, in); });
+        this, [&] { return registry.contracts.open<contracts::EnquiryWizard>(context(), this, in); });
     if (result)
         reloadList();
 }
 
 void TFrmAccessoriesEnquiry::changeVehicle(TkqBand* band)
 {
-    const forms::FormRegistry* registry = context().forms;
-    if (!registry || !registry->contracts.has<contracts::VehiclePicker>())
+    const forms::FormRegistry& registry = context().forms();
+    if (!registry.contracts.has<contracts::VehiclePicker>())
         return;
     const QString id = band->UserData1;
     const QString carId = enquiryValue(id, u"CarID");
     const QString ownerId = enquiryValue(id, u"KQOwnID");
     const auto picked = forms::unlessClosed(
-        this, [&] { return registry->contracts.open<contracts::VehiclePicker>(context(), this, {}); });
+        this, [&] { return registry.contracts.open<contracts::VehiclePicker>(context(), this, {}); });
     if (!picked)
         return;
     const std::optional<ParamText> params =
@@ -194,8 +195,8 @@ void TFrmAccessoriesEnquiry::voidEnquiry(TkqBand* band)
 
 void TFrmAccessoriesEnquiry::openSolution(TkqBand* band)
 {
-    const forms::FormRegistry* registry = context().forms;
-    if (!registry || !registry->contracts.has<contracts::EnquirySolution>())
+    const forms::FormRegistry& registry = context().forms();
+    if (!registry.contracts.has<contracts::EnquirySolution>())
         return;
     const QString id = band->UserData1;
     const enquirycards::SolutionButton kind =
@@ -209,7 +210,7 @@ void TFrmAccessoriesEnquiry::openSolution(TkqBand* band)
     in.carTypeCaption = QStringLiteral("KQ车型简称：") + enquiryValue(id, u"CarTypeName");
     in.ownerCaption = QStringLiteral("车辆称呼：") + vehicleCaption(id);
     const auto result = forms::unlessClosed(
-        this, [&] { return registry->contracts.open<contracts::EnquirySolution>(context(), this, in); });
+        this, [&] { return registry.contracts.open<contracts::EnquirySolution>(context(), this, in); });
     // The view of the source never changes anything.
     if (result && result->changed && !in.viewOnly)
         reloadList();
@@ -217,8 +218,8 @@ void TFrmAccessoriesEnquiry::openSolution(TkqBand* band)
 
 void TFrmAccessoriesEnquiry::openBatchPurchase(TkqBand* band)
 {
-    const forms::FormRegistry* registry = context().forms;
-    if (!registry || !registry->contracts.has<contracts::EnquiryBatchPurchase>())
+    const forms::FormRegistry& registry = context().forms();
+    if (!registry.contracts.has<contracts::EnquiryBatchPurchase>())
         return;
     const QString id = band->UserData1;
     contracts::EnquiryBatchPurchase::Input in;
@@ -228,7 +229,7 @@ void TFrmAccessoriesEnquiry::openBatchPurchase(TkqBand* band)
     in.vinCaption = QStringLiteral("车架号码：") + enquiryValue(id, u"VIN");
     in.billTypeCaption = QStringLiteral("开票类型：") + batchInvoiceText(enquiryValue(id, u"BillType"));
     const auto result = forms::unlessClosed(
-        this, [&] { return registry->contracts.open<contracts::EnquiryBatchPurchase>(context(), this, in); });
+        this, [&] { return registry.contracts.open<contracts::EnquiryBatchPurchase>(context(), this, in); });
     if (result && result->openCart)
         openShopCart();
 }
@@ -239,7 +240,7 @@ void TFrmAccessoriesEnquiry::printEnquiryClick(TkqBand* band)
     PDocNum = enquiryValue(id, u"DocNum");
     PCarTypeName = enquiryValue(id, u"CarTypeName");
     PVIN = enquiryValue(id, u"VIN");
-    PCustName = context().remoteAccess ? context().remoteAccess->CorpShortName() : QString();
+    PCustName = context().remote().CorpShortName();
     QPointer<TFrmAccessoriesEnquiry> self(this);
     PrintEnquiry(id);
     if (!self)
@@ -255,10 +256,8 @@ void TFrmAccessoriesEnquiry::PrintEnquiry(const QString& enquiryId)
     ParamText p;
     p.add(QStringLiteral("DataAction"), 21);
     p.add(QStringLiteral("ResultDataset"), 1);
-    if (!context().remoteAccess)
-        return;
     QPointer<TFrmAccessoriesEnquiry> self(this);
-    const remote::BusinessReply reply = remote::callBusiness(*context().remoteAccess, enquirylist::kBusiness, p);
+    const remote::BusinessReply reply = remote::callBusiness(context().remote(), enquirylist::kBusiness, p);
     if (!self)
         return;
     if (!reply.ok()) {
@@ -289,31 +288,29 @@ void TFrmAccessoriesEnquiry::showCarPictures(TkqBand* band)
     QPointer<TFrmAccessoriesEnquiry> self(this);
     if (!openGallery(QStringLiteral("车型图片管理"), id, filegroups::fgCarModel) || !self)
         return;
-    const QString corp = context().remoteAccess ? context().remoteAccess->CorpShortName() : QString();
+    const QString corp = context().remote().CorpShortName();
     sendReminder(carPicturesReminder(corp, docNum), id);
     reloadList();
 }
 
 bool TFrmAccessoriesEnquiry::openGallery(const QString& caption, const QString& docId, const QString& group)
 {
-    const forms::FormRegistry* registry = context().forms;
-    if (!registry || !registry->contracts.has<contracts::PictureGallery>())
+    const forms::FormRegistry& registry = context().forms();
+    if (!registry.contracts.has<contracts::PictureGallery>())
         return false;
     contracts::PictureGallery::Input in;
     in.caption = caption;
     in.DocID = docId;
     in.ImageGroup = group;
-    const auto result = registry->contracts.open<contracts::PictureGallery>(context(), this, in);
+    const auto result = registry.contracts.open<contracts::PictureGallery>(context(), this, in);
     return result && result->HasAppend;
 }
 
 void TFrmAccessoriesEnquiry::sendReminder(const QString& content, const QString& enquiryId)
 {
-    if (!context().chat)
-        return;
     // The reminder's own outcome does not matter to the pictures already stored.
     try {
-        context().chat->HWXOutSend(kReminderCaption, content, enquiryId, 1, QString(), 1);
+        context().chat().HWXOutSend(kReminderCaption, content, enquiryId, 1, QString(), 1);
     } catch (const remote::RemoteError& e) {
         qCWarning(lcEnquiryActions) << "reminder not sent:" << e.message();
     }
@@ -322,17 +319,17 @@ void TFrmAccessoriesEnquiry::sendReminder(const QString& content, const QString&
 void TFrmAccessoriesEnquiry::openWholeEnquiryChat(TkqBand* band)
 {
     const QString id = band->UserData1;
-    if (rowOf(kbmtblOrder, QStringLiteral("DocEntry"), id) < 0 || !context().chat)
+    if (rowOf(kbmtblOrder, QStringLiteral("DocEntry"), id) < 0)
         return;
-    context().chat->Chat(enquiryValue(id, u"ChatGUID"), kCorpPlatform, QString(), QString(), 2, 2, QString(),
+    context().chat().Chat(enquiryValue(id, u"ChatGUID"), kCorpPlatform, QString(), QString(), 2, 2, QString(),
                          enquiryValue(id, u"DocNum"));
 }
 
 void TFrmAccessoriesEnquiry::showCorrectedCarModel(TkqBand* band)
 {
-    const forms::FormRegistry* registry = context().forms;
+    const forms::FormRegistry& registry = context().forms();
     const QString id = band->UserData1;
-    if (!registry || rowOf(kbmtblOrder, QStringLiteral("DocEntry"), id) < 0)
+    if (rowOf(kbmtblOrder, QStringLiteral("DocEntry"), id) < 0)
         return;
     contracts::CarModelCorrection::Input in;
     in.Kind = QStringLiteral("0");
@@ -343,7 +340,7 @@ void TFrmAccessoriesEnquiry::showCorrectedCarModel(TkqBand* band)
     in.knownVIN = enquiryValue(id, u"VIN");
     in.knownName = enquiryValue(id, u"CarTypeName");
     in.caption = QStringLiteral("查看校正车型信息");
-    registry->contracts.open<contracts::CarModelCorrection>(context(), this, in);
+    registry.contracts.open<contracts::CarModelCorrection>(context(), this, in);
 }
 
 // ---- the part card -------------------------------------------------------------------------------------------------
@@ -377,8 +374,8 @@ void TFrmAccessoriesEnquiry::deletePart(TkqBand* band)
 
 void TFrmAccessoriesEnquiry::showPartDetail(TkqBand* band)
 {
-    const forms::FormRegistry* registry = context().forms;
-    if (!registry || !registry->contracts.has<contracts::PartConfirm>())
+    const forms::FormRegistry& registry = context().forms();
+    if (!registry.contracts.has<contracts::PartConfirm>())
         return;
     const QString id = band->UserData1;
     contracts::PartConfirm::Input in;
@@ -389,7 +386,7 @@ void TFrmAccessoriesEnquiry::showPartDetail(TkqBand* band)
     in.InquiryID = partValue(id, u"InquiryID");
     in.DocEntry = id;
     in.KQPartID = partValue(id, u"KQPartID");
-    registry->contracts.open<contracts::PartConfirm>(context(), this, in);
+    registry.contracts.open<contracts::PartConfirm>(context(), this, in);
 }
 
 void TFrmAccessoriesEnquiry::showPartPictures(TkqBand* band)
@@ -402,16 +399,16 @@ void TFrmAccessoriesEnquiry::showPartPictures(TkqBand* band)
     QPointer<TFrmAccessoriesEnquiry> self(this);
     if (!openGallery(QStringLiteral("配件图片管理"), id, filegroups::fgEnquiryPart) || !self)
         return;
-    const QString corp = context().remoteAccess ? context().remoteAccess->CorpShortName() : QString();
+    const QString corp = context().remote().CorpShortName();
     sendReminder(partPicturesReminder(corp, enquiryValue(enquiryId, u"DocNum"), partName), enquiryId);
     reloadList();
 }
 
 void TFrmAccessoriesEnquiry::showPartRemarks(TkqBand* band)
 {
-    const forms::FormRegistry* registry = context().forms;
+    const forms::FormRegistry& registry = context().forms();
     const QString id = band->UserData1;
-    if (!registry || rowOf(kbmtblPart, QStringLiteral("DocEntry"), id) < 0)
+    if (rowOf(kbmtblPart, QStringLiteral("DocEntry"), id) < 0)
         return;
     const QString inqStats = partValue(id, u"InqStats");
     // A part not yet sent has nothing logged: its description is edited in the wizard.
@@ -424,7 +421,7 @@ void TFrmAccessoriesEnquiry::showPartRemarks(TkqBand* band)
     in.pPartID = id;
     in.pPartName = partValue(id, u"PartName");
     const auto result = forms::unlessClosed(
-        this, [&] { return registry->contracts.open<contracts::PartRemarkLog>(context(), this, in); });
+        this, [&] { return registry.contracts.open<contracts::PartRemarkLog>(context(), this, in); });
     if (result && result->HasAppend)
         reloadList();
 }
@@ -434,11 +431,11 @@ void TFrmAccessoriesEnquiry::showPartRemarks(TkqBand* band)
 void TFrmAccessoriesEnquiry::openSupplierChat(TkqBand* quotation)
 {
     const QString partId = quotation->UserData7;
-    if (!context().chat || rowOf(kbmtblPart, QStringLiteral("DocEntry"), partId) < 0)
+    if (rowOf(kbmtblPart, QStringLiteral("DocEntry"), partId) < 0)
         return;
     const QString enquiryId = quotation->UserData6;
     const QString supplier = quotation->UserData8;
-    context().chat->Chat(partValue(partId, u"ChatGUID"), supplier, quotation->UserData9, enquiryId,
+    context().chat().Chat(partValue(partId, u"ChatGUID"), supplier, quotation->UserData9, enquiryId,
                          partValue(partId, u"Lever").toInt(), 2, supplier, enquiryValue(enquiryId, u"DocNum"));
 }
 
@@ -465,8 +462,8 @@ std::optional<CartLine> TFrmAccessoriesEnquiry::GetCartLine(const QString& quota
 
 void TFrmAccessoriesEnquiry::addQuotationToCart(TkqBand* quotation)
 {
-    const forms::FormRegistry* registry = context().forms;
-    if (!registry || !registry->purchaseNumSet)
+    const forms::FormRegistry& registry = context().forms();
+    if (!registry.contracts.has<contracts::PurchaseQuantity>())
         return;
     // Everything the band tells is read before the lookup waits (the list may be rebuilt meanwhile).
     const QString quotationId = quotation->UserData1;
@@ -478,22 +475,14 @@ void TFrmAccessoriesEnquiry::addQuotationToCart(TkqBand* quotation)
     // Without the answer it is unknown whether the quotation is in the cart: nothing is edited.
     if (!self || !looked)
         return;
-    bool openCart = false;
-    {
-        std::unique_ptr<forms::IPurchaseNumSetForm> dialog = registry->purchaseNumSet(context());
-        if (!dialog)
-            return;
-        dialog->setInput(cartDialogInput(line, partName, priceText));
-        const int result = services().execDialog(dialog->dialog());
-        if (!self || result != forms::IPurchaseNumSetForm::kAccepted)
-            return;
-        const forms::PurchaseNumSetResult chosen = dialog->result();
-        remote::updateForForm(this, context(), kCartBusiness,
-                              cartLineParams(quotationId, line, chosen.quantity, chosen.remarkLines.join(u'\n')),
-                              remote::FailureNotice::infoBox(kCartFailed));
-        openCart = chosen.IsOpenShopCart;
-    }
-    if (self && openCart)
+    const auto chosen = registry.contracts.open<contracts::PurchaseQuantity>(
+        context(), this, cartDialogInput(line, partName, priceText));
+    if (!self || !chosen)
+        return;
+    remote::updateForForm(this, context(), kCartBusiness,
+                          cartLineParams(quotationId, line, chosen->quantity, chosen->remarkLines.join(u'\n')),
+                          remote::FailureNotice::infoBox(kCartFailed));
+    if (self && chosen->IsOpenShopCart)
         openShopCart();
 }
 
@@ -501,30 +490,24 @@ void TFrmAccessoriesEnquiry::addQuotationToCart(TkqBand* quotation)
 
 void TFrmAccessoriesEnquiry::openShopCart()
 {
-    const forms::FormRegistry* registry = context().forms;
-    if (!registry || !registry->shopCart)
+    const forms::FormRegistry& registry = context().forms();
+    if (!registry.contracts.has<contracts::ShopCart>())
         return;
-    if (!context().applicationDatabase || !context().applicationDatabase->CheckOperateRights(rights::purchase)) {
+    if (!context().database().CheckOperateRights(rights::purchase)) {
         services().messageDlg(kNoRight, ui::Icon::Information, ui::Ok, this);
         return;
     }
     QPointer<TFrmAccessoriesEnquiry> self(this);
-    int result = 0;
-    {
-        std::unique_ptr<forms::IShopCartForm> cart = registry->shopCart(context());
-        if (!cart)
-            return;
-        cart->refreshCart();
-        result = services().execDialog(cart->dialog());
-    }
-    if (!self || result != forms::IShopCartForm::kCheckedOut)
+    const auto cart = registry.contracts.open<contracts::ShopCart>(context(), this);
+    if (!self || !cart || !cart->checkedOut)
         return;
     // After a checkout the purchase orders show: the open list reloads "我的采购单", or a new list opens.
     auto* host = dynamic_cast<forms::EntryHost*>(window());
     if (!host)
         return;
     bool wasOpen = false;
-    QWidget* list = host->showListForm(forms::ListForm::Purchase, &wasOpen);
+    // The purchasing subsystem registers its order list by this id.
+    QWidget* list = host->showListForm(QStringLiteral("PurchaseOrders"), &wasOpen);
     if (wasOpen)
         if (auto* orders = dynamic_cast<forms::IPurchaseListForm*>(list))
             orders->reloadList();

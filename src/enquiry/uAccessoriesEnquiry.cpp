@@ -6,6 +6,8 @@
 #include "forms/CardListFrame.h"
 #include "forms/Dialogs.h"
 #include "forms/FormWidgets.h"
+#include "forms/SearchHead.h"
+#include "forms/contracts/Cart.h"
 #include "forms/contracts/Enquiries.h"
 #include "platform/core/MemTable.h"
 #include "platform/widgets/GlyphIcons.h"
@@ -35,7 +37,7 @@ constexpr int kMoreRow = 36;
 
 bool canLookPrice(AppContext& context)
 {
-    return context.applicationDatabase && context.applicationDatabase->CheckOperateRights(rights::enquiryPrices);
+    return context.database().CheckOperateRights(rights::enquiryPrices);
 }
 
 paging::CardListSpec listSpec(AppContext& context)
@@ -73,9 +75,9 @@ TFrmAccessoriesEnquiry::TFrmAccessoriesEnquiry(AppContext& context, QWidget* par
     actOwnList = listAction(QStringLiteral("我的车型询价单"), ui::Glyph::Document, "actOwnList");
     actVoidedList = listAction(QStringLiteral("已作废询价单"), ui::Glyph::Cancel, "actVoidedList");
     actShopCart = listAction(QStringLiteral("我的购物车"), ui::Glyph::Cart, "actShopCart");
-    const forms::FormRegistry* registry = context.forms;
-    actNewEnquiry->setEnabled(registry && registry->contracts.has<contracts::EnquiryWizard>());
-    actShopCart->setEnabled(registry && registry->shopCart);
+    const forms::FormRegistry& registry = context.forms();
+    actNewEnquiry->setEnabled(registry.contracts.has<contracts::EnquiryWizard>());
+    actShopCart->setEnabled(registry.contracts.has<contracts::ShopCart>());
     connect(actNewEnquiry, &QAction::triggered, this, &TFrmAccessoriesEnquiry::startCarModelEnquiry);
     connect(actOwnList, &QAction::triggered, this, &TFrmAccessoriesEnquiry::showOwnList);
     connect(actVoidedList, &QAction::triggered, this, &TFrmAccessoriesEnquiry::showVoidedList);
@@ -96,11 +98,11 @@ QList<ui::RibbonTabSpec> TFrmAccessoriesEnquiry::ribbonTabs() const
 
 void TFrmAccessoriesEnquiry::startCarModelEnquiry()
 {
-    const forms::FormRegistry* registry = context().forms;
-    if (!registry || !registry->contracts.has<contracts::EnquiryWizard>())
+    const forms::FormRegistry& registry = context().forms();
+    if (!registry.contracts.has<contracts::EnquiryWizard>())
         return;
     if (forms::unlessClosed(
-        this, [&] { return registry->contracts.open<contracts::EnquiryWizard>(context(), this, {}); }))
+        this, [&] { return registry.contracts.open<contracts::EnquiryWizard>(context(), this, {}); }))
         reloadList();
 }
 

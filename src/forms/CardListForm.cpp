@@ -229,7 +229,7 @@ CardListForm::VehicleFields CardListForm::headVehicleFields(QHBoxLayout* row, QW
 
 bool CardListForm::pickerProvided() const
 {
-    return m_context.forms && m_context.forms->contracts.has<contracts::VehiclePicker>();
+    return m_context.forms().contracts.has<contracts::VehiclePicker>();
 }
 
 // ---- search and counts -------------------------------------------------------------------------------------------

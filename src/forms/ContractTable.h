@@ -10,8 +10,8 @@
 //         [](AppContext& ctx, QWidget* parent, const contracts::StaffPicker::Input& in)
 //             -> std::optional<contracts::StaffPicker::Result> { … });
 //     // caller:
-//     btnPick->setEnabled(ctx.forms->contracts.has<contracts::StaffPicker>());
-//     if (auto staff = ctx.forms->contracts.open<contracts::StaffPicker>(ctx, this)) … staff->FselName …
+//     btnPick->setEnabled(ctx.forms().contracts.has<contracts::StaffPicker>());
+//     if (auto staff = ctx.forms().contracts.open<contracts::StaffPicker>(ctx, this)) … staff->FselName …
 
 #include <QWidget>
 

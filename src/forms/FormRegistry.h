@@ -1,12 +1,10 @@
 #pragma once
 // What the subsystems make known to the rest of the program, filled by their registration functions before the
-// main window is made (src/app builds one registry and hands it on; there is no global one):
-// - the forms the main window opens but other subsystems build (purchasing, after-sales and company, chat, the
-//   enquiry list, the dashboard, the login users and rights), reached through typed interfaces instead of their
-//   controls. The main window shows an entry only when everything it opens is registered, so no entry leads to a
-//   missing form;
-// - entries of their own for the ribbon (`entries`, see EntryTable.h);
-// - the forms one subsystem opens in another (`contracts`, see ContractTable.h and forms/contracts/).
+// main window is made (src/app builds one registry and hands it on; there is no global one). Each subsystem adds,
+// in its one registration file:
+// - its entries of the main window, as data (`entries`, see EntryTable.h): the main window names none of them;
+// - its MDI list forms, by id (`listForms`);
+// - the forms other subsystems open in it (`contracts`, see ContractTable.h and forms/contracts/).
 //
 // Modal forms are "values in, result out": the caller sets the typed inputs, runs the dialog through the UI
 // services, reads the typed results and frees the form. List forms are MDI children that free themselves when
@@ -21,11 +19,9 @@
 #include <QStringList>
 
 #include <functional>
-#include <map>
 #include <memory>
 
 struct AppContext;
-class IChatFacade;
 class QWidget;
 
 namespace forms {
@@ -110,19 +106,6 @@ public:
 
 // ---- MDI list forms ----------------------------------------------------------------------------------------------
 
-// The list forms the main window keeps once each. The numbers of the function ids are those of OpenFunction.
-enum class ListForm {
-    Enquiry = 21,          // TFrmAccessoriesEnquiry, "价格管理"
-    Purchase = 24,         // TFrmAccessoriesPurchase, "采购订单"
-    Delivery = 25,         // TFrmAccessoriesDelivery, "发货单管理"
-    RefundApply = 29,      // TFrmRefundApplyManage, "提现申请"
-    CancelGoodsApply = 30, // TfrmCancelGoodsApply, "取消采购申请"
-    ReturnGoodsApply = 31, // TfrmReturngoodsApply, "退货申请"
-    ReturnGoodManage = 32, // TfrmReturngoodManage, "退货管理"
-    RightSet = 100,        // TFrmRightSet, "权限管理"
-    Dashboard = 101,       // TFrmMenu, "主界面"
-};
-
 // What the purchase-order list offers its openers: "我的采购单" reloads the list.
 class IPurchaseListForm {
 public:
@@ -157,55 +140,22 @@ public:
 
 template <typename Form>
 using Factory = std::function<std::unique_ptr<Form>(AppContext&)>;
-// A new MDI list form (parentless; the main window places it in its MDI area and the form frees itself).
-using ListFormFactory = std::function<QWidget*(AppContext&)>;
-// A routine of the main window that another subsystem supplies (the vehicle entries, the service chats).
-using MainAction = EntryAction;
 
+// What an entry runs for the usual kinds of form, made by `make` when the entry runs and freed when it closed:
+// a list dialog loaded on demand, a record dialog opened for a new record, a plain modal form.
+EntryAction refreshListAction(Factory<IRefreshListForm> make);
+EntryAction appendRecordAction(Factory<IAppendRecordForm> make);
+EntryAction modalAction(Factory<IModalForm> make);
+// Runs a modal form through the UI services; the dialog's result.
+int runModal(AppContext& context, IModalForm& form);
+
+// The one registry of the program: what each subsystem's registration function plugs in.
 struct FormRegistry {
-    // Purchasing, delivery and payment.
-    Factory<IShopCartForm> shopCart;
-    Factory<IPurchaseNumSetForm> purchaseNumSet;
-    Factory<IModalForm> paymentOnline;   // "充值支付"
-    Factory<IModalForm> corpAccount;     // "我的账目"
-
-    // After-sales and company administration.
-    Factory<IAppendRecordForm> companyDepartDetail;       // "企业部门信息"
-    Factory<IAppendRecordForm> companyStaff;              // "企业员工信息"
-    Factory<IRefreshListForm> companyDepartment;          // "企业部门与员工"
-    Factory<IRefreshListForm> carOwnerManage;             // "车辆信息管理"
-    Factory<IRefreshListForm> carOwnerCompanyManage;      // "车辆单位信息管理"
-    Factory<IRefreshListForm> companyBankManage;          // "企业收款银行信息"
-    Factory<IRefreshListForm> companyDlvAdressManage;     // "企业收货地址管理"
-    Factory<ICompanyWellRegisterForm> companyWellRegister;
-
-    // Login users and the user's own settings.
-    Factory<IRefreshListForm> userInfoManage;             // "用户信息管理"
-    Factory<IUserManagementForm> userManagement;          // "个人设置"
-
-    // The chat client's facade, made by the login after a successful login and owned by the application object;
-    // without one the program runs with the no-chat facade (reminders are stored all the same).
-    std::function<IChatFacade*(AppContext&)> chatFacade;
-
-    // The chat contacts page and the chat client's entries.
-    std::function<std::unique_ptr<IContactsPanel>(AppContext&, QWidget* parent)> contactsPanel;
-    MainAction exclusiveServiceChat;  // "企业专属客服"
-    MainAction complaintsChat;        // "投诉与建议"
-    MainAction chatHistory;           // "沟通记录"
-
-    // The vehicle entries of the main window.
-    MainAction newVehicleEnquiry;     // "增加车辆"
-    MainAction quickVinSearch;        // "车架号码查询"
-
-    // MDI list forms, the dashboard and the rights administration.
-    std::map<ListForm, ListFormFactory> listForms;
-
-    bool hasListForm(ListForm kind) const { return listForms.count(kind) > 0; }
-    void registerListForm(ListForm kind, ListFormFactory factory) { listForms[kind] = std::move(factory); }
-
-    // Entries of the subsystems' own, shown beside the main window's.
+    // The main window's entries.
     EntryTable entries;
-    // The forms one subsystem opens in another.
+    // The MDI list forms, by id.
+    ListFormTable listForms;
+    // The forms one subsystem opens in another (and the chat client's facade and contacts page).
     ContractTable contracts;
 };
 

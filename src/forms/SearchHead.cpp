@@ -28,11 +28,11 @@ bool isEnter(const QKeyEvent* key)
 
 void pickOwner(AppContext& context, QWidget* form, QLineEdit* field, QString& ownerId)
 {
-    const forms::FormRegistry* registry = context.forms;
-    if (!registry || !registry->contracts.has<contracts::VehiclePicker>())
+    const forms::FormRegistry& registry = context.forms();
+    if (!registry.contracts.has<contracts::VehiclePicker>())
         return;
     QPointer<QWidget> alive(form);
-    const auto picked = registry->contracts.open<contracts::VehiclePicker>(context, form, {});
+    const auto picked = registry.contracts.open<contracts::VehiclePicker>(context, form, {});
     if (!alive || !picked)
         return;
     ownerId = picked->KQOwnID;

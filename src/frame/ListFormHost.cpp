@@ -8,7 +8,7 @@
 
 namespace {
 
-// Marks an MDI child with the kind of list form it is, so a second opening finds it whatever its class.
+// Marks an MDI child with the id of the list form it is, so a second opening finds it whatever its class.
 const char* const kListFormProperty = "orvaneListForm";
 // The yellow of a merged child's context tabs ($00BBGGRR $FFFF).
 constexpr std::uint32_t kContextColour = 0x0000FFFF;
@@ -34,41 +34,41 @@ TListFormHost::~TListFormHost()
     m_merged.reset();
 }
 
-QWidget* TListFormHost::showListForm(forms::ListForm kind, bool* wasOpen)
+QWidget* TListFormHost::showListForm(const QString& id, bool* wasOpen)
 {
     if (wasOpen)
         *wasOpen = false;
-    if (!m_forms.hasListForm(kind))
+    if (!m_forms.listForms.has(id))
         return nullptr;
-    if (findListForm(kind)) {
-        raiseListForms(kind);
+    if (findListForm(id)) {
+        raiseListForms(id);
         activateMergedContext();
         if (wasOpen)
             *wasOpen = true;
-        return findListForm(kind);
+        return findListForm(id);
     }
-    return createListForm(kind);
+    return createListForm(id);
 }
 
-QWidget* TListFormHost::findListForm(forms::ListForm kind) const
+QWidget* TListFormHost::findListForm(const QString& id) const
 {
     const QList<QMdiSubWindow*> windows = m_area->subWindowList(QMdiArea::StackingOrder);
     for (auto it = windows.crbegin(); it != windows.crend(); ++it) {
         QWidget* form = (*it)->widget();
         // A closed form is only waiting to be freed.
-        if (form && !form->isHidden() && form->property(kListFormProperty).toInt() == int(kind))
+        if (form && !form->isHidden() && form->property(kListFormProperty).toString() == id)
             return form;
     }
     return nullptr;
 }
 
-void TListFormHost::raiseListForms(forms::ListForm kind)
+void TListFormHost::raiseListForms(const QString& id)
 {
     // Bottom-most first, so the one the user had in front last ends in front.
     const QList<QMdiSubWindow*> windows = m_area->subWindowList(QMdiArea::StackingOrder);
     for (QMdiSubWindow* sub : windows) {
         QWidget* form = sub->widget();
-        if (!form || form->isHidden() || form->property(kListFormProperty).toInt() != int(kind))
+        if (!form || form->isHidden() || form->property(kListFormProperty).toString() != id)
             continue;
         if (sub->isMinimized())
             sub->showNormal();
@@ -77,21 +77,23 @@ void TListFormHost::raiseListForms(forms::ListForm kind)
     }
 }
 
-QWidget* TListFormHost::createListForm(forms::ListForm kind)
+QWidget* TListFormHost::createListForm(const QString& id)
 {
-    const auto it = m_forms.listForms.find(kind);
-    if (it == m_forms.listForms.end() || !it->second)
+    const forms::ListFormDefinition* def = m_forms.listForms.find(id);
+    if (!def)
         return nullptr;
     // A list form may load from the server while it is made, and the window stays live meanwhile: a second click
     // on its entry then must not make a second one.
-    if (m_making.contains(int(kind)))
+    if (m_making.contains(id))
         return nullptr;
-    m_making.insert(int(kind));
-    QWidget* form = it->second(m_context);
-    m_making.remove(int(kind));
+    m_making.insert(id);
+    // A copy: the form may run a modal loop while it is made, in which the table is read again.
+    const std::function<QWidget*(AppContext&)> make = def->make;
+    QWidget* form = make(m_context);
+    m_making.remove(id);
     if (!form)
         return nullptr;
-    form->setProperty(kListFormProperty, int(kind));
+    form->setProperty(kListFormProperty, id);
     QMdiSubWindow* sub = m_area->addSubWindow(form);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowTitle(form->windowTitle());

@@ -28,11 +28,11 @@ public:
     // Takes the merged tabs off the ribbon and lets go of the area's signals.
     ~TListFormHost() override;
 
-    // Brings the open list forms of the kind to the front (activating the ribbon context) or makes one. Null when
-    // the kind is not registered or its form is being made. `wasOpen` tells which of the two happened.
-    QWidget* showListForm(forms::ListForm kind, bool* wasOpen = nullptr);
-    // The open list form of a kind (the one in front when there are several), or null.
-    QWidget* findListForm(forms::ListForm kind) const;
+    // Brings the open list forms of the id to the front (activating the ribbon context) or makes one. Null when
+    // the id is not registered or its form is being made. `wasOpen` tells which of the two happened.
+    QWidget* showListForm(const QString& id, bool* wasOpen = nullptr);
+    // The open list form of an id (the one in front when there are several), or null.
+    QWidget* findListForm(const QString& id) const;
 
     // The ribbon context of the active child; null while the active child has none.
     ui::RibbonContext* mergedContext() const { return m_merged.get(); }
@@ -41,8 +41,8 @@ public:
     bool changingContext() const { return m_changingContext; }
 
 private:
-    QWidget* createListForm(forms::ListForm kind);
-    void raiseListForms(forms::ListForm kind);
+    QWidget* createListForm(const QString& id);
+    void raiseListForms(const QString& id);
     void subWindowActivated(QMdiSubWindow* window);
     void mergeChildRibbon(QMdiSubWindow* window);
     void clearMergedRibbon();
@@ -51,7 +51,7 @@ private:
     const forms::FormRegistry& m_forms;
     QMdiArea* m_area;
     ui::RibbonBar* m_ribbon;
-    QSet<int> m_making;  // list form kinds whose factory runs (they may load from the server)
+    QSet<QString> m_making;  // list forms whose factory runs (they may load from the server)
     std::unique_ptr<ui::RibbonContext> m_merged;  // deleting it takes the tabs off
     QPointer<QMdiSubWindow> m_mergedFor;
     bool m_changingContext = false;

@@ -238,10 +238,8 @@ void TMainBackstage::addCompanyData(QWidget* content, QVBoxLayout* layout)
 
 void TMainBackstage::fillCompanyPage()
 {
-    if (!m_context.applicationDatabase)
-        return;
     // A company table without columns (the company query found nothing) reads as empty texts.
-    MemTable& company = *m_context.applicationDatabase->kbmtblCompany;
+    MemTable& company = *m_context.database().kbmtblCompany;
     for (auto it = m_companyLabels.cbegin(); it != m_companyLabels.cend(); ++it) {
         const QString text = company.value(it.key()).toString();
         it.value()->setText(it.key() == u"CorpKind" ? mainwindow::corpKindText(text) : text);
@@ -251,15 +249,7 @@ void TMainBackstage::fillCompanyPage()
 void TMainBackstage::openSiteStartPage()
 {
     // The same site setting the payment and help pages use (the server's own address when none is set).
-    QUrl site;
-    if (m_context.remoteAccess) {
-        site = m_context.remoteAccess->settings().webSiteUrl();
-    } else {
-        site.setScheme(QStringLiteral("https"));
-        site.setHost(remote::RemoteSettings::kDefaultHost);
-        site.setPath(QStringLiteral("/"));
-    }
-    m_context.services().openUrl(site);
+    m_context.services().openUrl(m_context.remote().settings().webSiteUrl());
 }
 
 QString TMainBackstage::agreementText()

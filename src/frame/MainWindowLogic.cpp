@@ -1,66 +1,8 @@
 #include "frame/MainWindowLogic.h"
 
 #include "platform/core/MemTable.h"
-#include "remote/Rights.h"
 
 namespace mainwindow {
-
-const QList<EntryRule>& entryRules()
-{
-    using R = Refusal;
-    static const QList<EntryRule> rules = {
-        {Entry::ExitSystem, QStringLiteral("退出系统"), {}, R::None, 0},
-        {Entry::AddDepartment, QStringLiteral("增加部门"), rights::departStaff, R::Standard, 0},
-        {Entry::AddStaff, QStringLiteral("增加员工"), rights::departStaff, R::Standard, 0},
-        {Entry::AddVehicle, QStringLiteral("增加车辆"), {}, R::None, 0},
-        {Entry::VinSearch, QStringLiteral("车架号码查询"), {}, R::None, 0},
-        {Entry::PriceManage, QStringLiteral("价格管理"), {}, R::None, 21},
-        {Entry::PurchaseOrders, QStringLiteral("采购订单"), {}, R::None, 24},
-        {Entry::Deliveries, QStringLiteral("收货管理"), {}, R::None, 25},
-        {Entry::ShopCart, QStringLiteral("我的购物车"), rights::purchase, R::Standard, 0},
-        {Entry::Payment, QStringLiteral("充值支付"), rights::payment, R::Standard, 0},
-        {Entry::CancelApply, QStringLiteral("取消采购申请"), {}, R::None, 30},
-        {Entry::ReturnApply, QStringLiteral("退货申请"), {}, R::None, 31},
-        {Entry::ReturnManage, QStringLiteral("退货管理"), {}, R::None, 32},
-        {Entry::AccountBook, QStringLiteral("我的账目"), rights::accountBook, R::Standard, 0},
-        // The withdrawal list itself checks nothing in OpenFunction, so the entry does.
-        {Entry::Withdrawal, QStringLiteral("提现申请"), rights::withdrawal, R::Standard, 29},
-        {Entry::Vehicles, QStringLiteral("车辆管理"), rights::vehicles, R::Standard, 0},
-        {Entry::OwnerCompanies, QStringLiteral("车辆单位管理"), rights::ownerCompany, R::Standard, 0},
-        {Entry::InternalChat, QStringLiteral("内部沟通"), {}, R::None, 0},
-        {Entry::ChatHistory, QStringLiteral("沟通记录"), {}, R::None, 0},
-        {Entry::RightsAdmin, QStringLiteral("权限管理"), rights::returnManage, R::RightsAdmin, 0},
-        {Entry::ExclusiveService, QStringLiteral("企业专属客服"), {}, R::None, 0},
-        {Entry::Complaints, QStringLiteral("投诉与建议"), {}, R::None, 0},
-        {Entry::DepartStaff, QStringLiteral("部门与员工"), rights::departStaff, R::Standard, 0},
-        {Entry::LoginUsers, QStringLiteral("登录用户名"), rights::userManage, R::Standard, 0},
-        {Entry::CompanyInfo, QStringLiteral("登记企业信息"), rights::companyInfo, R::Standard, 0},
-        {Entry::BankInfo, QStringLiteral("登记银行信息"), rights::bankAddress, R::Standard, 0},
-        {Entry::DeliveryAddress, QStringLiteral("登记收货地址"), rights::bankAddress, R::Standard, 0},
-        {Entry::ChangePassword, QStringLiteral("修改密码"), {}, R::None, 0},
-        {Entry::InputMethodSettings, QStringLiteral("输入法设置"), {}, R::None, 0},
-    };
-    return rules;
-}
-
-const EntryRule& entryRule(Entry entry)
-{
-    return entryRules().at(int(entry));
-}
-
-std::optional<QStringList> functionRights(int functionId)
-{
-    switch (functionId) {
-    case 21: return QStringList{rights::priceManage, rights::enquiryPrices};
-    case 24: return QStringList{rights::purchase};
-    case 25: return QStringList{rights::delivery};
-    case 29: return QStringList{};
-    case 30: return QStringList{rights::cancelApply};
-    case 31: return QStringList{rights::returnApply};
-    case 32: return QStringList{rights::returnManage};
-    default: return std::nullopt;
-    }
-}
 
 QString corpKindText(const QString& corpKind)
 {

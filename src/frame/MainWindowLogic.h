@@ -1,7 +1,6 @@
 #pragma once
-// What the main window decides without a widget: which right guards each entry and which refusal it shows,
-// which right OpenFunction checks per list form, which announcement shows itself after the login, and the order
-// of the status-bar news ticker.
+// What the main window decides without a widget: the company texts, which announcement shows itself after the
+// login, and the order of the status-bar news ticker.
 
 #include <QDateTime>
 #include <QList>
@@ -14,62 +13,6 @@
 class MemTable;
 
 namespace mainwindow {
-
-// ---- Entries of the ribbon, the quick-access bar and the backstage view ----------------------------------------
-
-enum class Entry {
-    ExitSystem,           // "退出系统"
-    AddDepartment,        // "增加部门"
-    AddStaff,             // "增加员工"
-    AddVehicle,           // "增加车辆"
-    VinSearch,            // "车架号码查询"
-    PriceManage,          // "价格管理"
-    PurchaseOrders,       // "采购订单"
-    Deliveries,           // "收货管理"
-    ShopCart,             // "我的购物车"
-    Payment,              // "充值支付"
-    CancelApply,          // "取消采购申请"
-    ReturnApply,          // "退货申请"
-    ReturnManage,         // "退货管理"
-    AccountBook,          // "我的账目"
-    Withdrawal,           // "提现申请"
-    Vehicles,             // "车辆管理"
-    OwnerCompanies,       // "车辆单位管理"
-    InternalChat,         // "内部沟通"
-    ChatHistory,          // "沟通记录"
-    RightsAdmin,          // "权限管理"
-    ExclusiveService,     // "企业专属客服"
-    Complaints,           // "投诉与建议"
-    DepartStaff,          // "部门与员工"
-    LoginUsers,           // "登录用户名"
-    CompanyInfo,          // "登记企业信息"
-    BankInfo,             // "登记银行信息"
-    DeliveryAddress,      // "登记收货地址"
-    ChangePassword,       // "修改密码"
-    InputMethodSettings,  // "输入法设置"
-};
-
-enum class Refusal {
-    None,         // nothing is checked before the action (or OpenFunction checks)
-    Standard,     // RightsGate::noRightText()
-    RightsAdmin,  // RightsGate::noRightsAdminText()
-};
-
-struct EntryRule {
-    Entry entry;
-    QString caption;
-    QString rightId;         // checked before the action; empty when the entry itself checks nothing
-    Refusal refusal = Refusal::None;
-    int functionId = 0;      // the OpenFunction id it calls, 0 for none
-};
-
-// Every entry, in the order of the enum.
-const QList<EntryRule>& entryRules();
-const EntryRule& entryRule(Entry entry);
-
-// The rights OpenFunction checks for a list form: any one of them suffices; empty: none. Nullopt for an id
-// OpenFunction does not know.
-std::optional<QStringList> functionRights(int functionId);
 
 // ---- Company texts -------------------------------------------------------------------------------------------
 

@@ -16,7 +16,7 @@ namespace {
 
 TdmRemoteAccess* remoteOf(AppContext& context)
 {
-    return context.remoteAccess;
+    return &context.remote();
 }
 
 }  // namespace

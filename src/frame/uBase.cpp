@@ -19,7 +19,7 @@ namespace {
 
 QString sessionDefImeName(const AppContext& context)
 {
-    return context.remoteAccess ? context.remoteAccess->DefImeName() : QString();
+    return context.remote().DefImeName();
 }
 
 }  // namespace

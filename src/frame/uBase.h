@@ -44,7 +44,7 @@ class TFrmBase : public QDialog {
 public:
     enum class FormStyle { MdiChild, Dialog };
 
-    // `context` may be null: the program's context is used then (tests without one get no input method).
+    // The session in `context` gives the default input method the form records on its fields.
     explicit TFrmBase(AppContext& context, QWidget* parent = nullptr);
     ~TFrmBase() override;
 

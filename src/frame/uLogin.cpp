@@ -4,6 +4,7 @@
 #include "frame/LoginRules.h"
 #include "frame/LoginUserList.h"
 #include "forms/FormRegistry.h"
+#include "forms/contracts/Chat.h"
 #include "frame/NoChatFacade.h"
 #include "frame/RegistrationEntry.h"
 #include "frame/Regions.h"
@@ -137,17 +138,15 @@ void TFrmLogin::tmrCheckTimer()
         m_updateSettings ? *m_updateSettings : selfupdate::UpdateController::Settings::fromProgram();
     if (!m_downloader) {
         m_ownDownloader = std::make_unique<selfupdate::HttpUpdateDownloader>(
-            30'000, m_context.remoteAccess ? m_context.remoteAccess->settings().caCertificatesFile : QString());
+            30'000, m_context.remote().settings().caCertificatesFile);
         m_downloader = m_ownDownloader.get();
     }
     selfupdate::IUpdateDownloader* downloader = m_downloader;
     const QUrl statusUrl = settings.manifestUrl.resolved(QUrl(selfupdate::kServiceStatusPath));
-    TdmRemoteAccess* remote = m_context.remoteAccess;
+    TdmRemoteAccess* remote = &m_context.remote();
 
     ui::UiServices* services = &m_context.services();
     auto checkVersion = [remote, downloader, statusUrl, services](QString& info) {
-        if (!remote)
-            return false;
         // The service status is looked at only while this check runs: the downloader belongs to the form.
         remote->setServiceStatusCheck([downloader, statusUrl, services] {
             selfupdate::CheckServiceStatus(*downloader, statusUrl, *services);
@@ -179,7 +178,7 @@ void TFrmLogin::ShowLoginPage()
     ensureLoginPage();
     pcMain->setCurrentWidget(tsLogin);
     edtCorpAccount->setFocus();
-    TdmApplicationDatabase* db = m_context.applicationDatabase;
+    TdmApplicationDatabase* db = &m_context.database();
     // Kept passwords live in the desktop's secret service; without one nothing is kept: the box cannot be ticked
     // and says why beside it.
     const bool canKeep = canKeepPasswords();
@@ -190,7 +189,7 @@ void TFrmLogin::ShowLoginPage()
     chkSavePw->setToolTip(why);
     lblSavePwUnavailable->setToolTip(why);
     lblSavePwUnavailable->setVisible(!canKeep);
-    if (!db || db->LastCorpAccount().isEmpty())
+    if (db->LastCorpAccount().isEmpty())
         return;
     setUserFieldsEnabled(edtCorpAccount->text().size() == login::kCorpAccountLength);
     edtCorpAccount->setText(db->LastCorpAccount());
@@ -199,7 +198,7 @@ void TFrmLogin::ShowLoginPage()
 
 bool TFrmLogin::canKeepPasswords() const
 {
-    return !m_context.applicationDatabase || m_context.applicationDatabase->canKeepPasswords();
+    return m_context.database().canKeepPasswords();
 }
 
 // ---- Company account and the remembered logins -----------------------------------------------------------------
@@ -224,9 +223,7 @@ void TFrmLogin::edtCorpAccountKeyUp()
     edtPassword->clear();
     chkSavePw->setChecked(false);
 
-    TdmApplicationDatabase* db = m_context.applicationDatabase;
-    if (!db)
-        return;
+    TdmApplicationDatabase* db = &m_context.database();
     db->LoginAccountList().clear();
     const QString corp = edtCorpAccount->text();
     remote::catchRemoteError([&] { db->LoadUserList(corp); }, m_context.services(), this);
@@ -250,9 +247,8 @@ void TFrmLogin::rebuildUserList()
         pnlUserList->deleteLater();
     }
     QStringList accounts;
-    if (m_context.applicationDatabase)
-        for (const TLoginAccountItem& item : m_context.applicationDatabase->LoginAccountList())
-            accounts << item.UserAccount;
+    for (const TLoginAccountItem& item : m_context.database().LoginAccountList())
+        accounts << item.UserAccount;
     pnlUserList = new LoginUserList(accounts, edtUserAccount->width(), btnUserList, this);
     pnlUserList->hide();
     FUserCount = pnlUserList->rowCount();
@@ -280,11 +276,11 @@ void TFrmLogin::UserLabelClick(const QString& account)
     if (pnlUserList)
         pnlUserList->hide();
     edtUserAccount->setText(account);
-    if (account.isEmpty() || !m_context.applicationDatabase)
+    if (account.isEmpty())
         return;
     QString password;
     bool save = false;
-    m_context.applicationDatabase->GetUserPw(account, password, save);
+    m_context.database().GetUserPw(account, password, save);
     edtPassword->setText(password);
     chkSavePw->setChecked(save && canKeepPasswords());
 }
@@ -297,14 +293,11 @@ void TFrmLogin::UserDeleteClick(int row, const QString& account)
         edtPassword->clear();
     }
     FUserCount = pnlUserList ? pnlUserList->rowCount() : 0;
-    TdmApplicationDatabase* db = m_context.applicationDatabase;
-    if (!db)
-        return;
+    TdmApplicationDatabase* db = &m_context.database();
     TLoginAccountList& list = db->LoginAccountList();
     if (row >= 0 && row < list.size())
         list.removeAt(row);
-    if (m_context.remoteAccess)
-        m_context.remoteAccess->setCorpAccount(edtCorpAccount->text());
+    m_context.remote().setCorpAccount(edtCorpAccount->text());
     db->SaveRegistry(0);
 }
 
@@ -324,9 +317,7 @@ void TFrmLogin::btnLoginClick()
         m_context.services().showInfoBox(login::kIncompleteInputText, this);
         return;
     }
-    TdmRemoteAccess* remote = m_context.remoteAccess;
-    if (!remote)
-        return;
+    TdmRemoteAccess* remote = &m_context.remote();
 
     // The window stays live while the calls wait: the button is off until every way out.
     m_loggingIn = true;
@@ -351,33 +342,30 @@ void TFrmLogin::loadSessionData(const QString& corp, const QString& user, const 
                                 bool savePassword)
 {
     AppContext& ctx = m_context;
-    TdmRemoteAccess* remote = ctx.remoteAccess;
-    TdmApplicationDatabase* db = ctx.applicationDatabase;
+    TdmRemoteAccess* remote = &ctx.remote();
+    TdmApplicationDatabase* db = &ctx.database();
 
     // Each step that fails has shown its own message; the next one follows all the same.
     ui::ProgressGuard progress(m_context.services(), this, QStringLiteral("初始化系统数据："));
     progress.step(20);
-    if (db)
-        db->GetCompany();
+    db->GetCompany();
     progress.step(30);
-    if (db)
-        db->GetCurrentUserRights();
+    db->GetCurrentUserRights();
     progress.step(40);
-    if (db)
-        db->AddUser(corp, remote->UserAccount(), remote->UserPw(), savePassword);
+    db->AddUser(corp, remote->UserAccount(), remote->UserPw(), savePassword);
     progress.step(60);
-    if (!ctx.chat)
-        ctx.chat = m_chatFactory                           ? m_chatFactory()
-                   : ctx.forms && ctx.forms->chatFacade ? ctx.forms->chatFacade(ctx)
-                                                        : new NoChatFacade(*ctx.remoteAccess, qApp);
-    if (ctx.chat)
-        ctx.chat->ThreadLogin(corp, user, password);
+    if (!ctx.chatStarted()) {
+        IChatFacade* facade = m_chatFactory ? m_chatFactory() : nullptr;
+        if (!m_chatFactory)
+            if (const auto client = ctx.forms().contracts.open<contracts::ChatClient>(ctx, nullptr))
+                facade = client->facade;
+        ctx.setChat(facade ? facade : new NoChatFacade(ctx.remote(), qApp));
+    }
+    ctx.chat().ThreadLogin(corp, user, password);
     progress.step(80);
-    if (db)
-        db->GetMainUIValues();
+    db->GetMainUIValues();
     progress.step(90);
-    if (db)
-        db->GetMainUINews();
+    db->GetMainUINews();
 }
 
 // ---- Links -----------------------------------------------------------------------------------------------------

@@ -9,22 +9,23 @@
 
 void TFrmMain::OpenFunction(int FunctionID)
 {
-    const std::optional<QStringList> rights = mainwindow::functionRights(FunctionID);
-    const auto kind = forms::ListForm(FunctionID);
-    if (!rights || !m_forms.hasListForm(kind))
+    const forms::ListFormDefinition* def = m_forms.listForms.findFunction(FunctionID);
+    if (!def)
         return;
-    if (!rights->isEmpty()) {
+    const QString id = def->id;
+    const bool reload = def->reloadOnReopen;
+    if (!def->rights.isEmpty()) {
         bool held = false;
-        for (const QString& right : *rights)
-            held = held || (m_context.applicationDatabase && m_context.applicationDatabase->CheckOperateRights(right));
+        for (const QString& right : def->rights)
+            held = held || m_context.database().CheckOperateRights(right);
         if (!held) {
             m_context.services().messageDlg(RightsGate::noRightText(), ui::Icon::Warning, ui::Ok, this);
             return;
         }
     }
     bool wasOpen = false;
-    QWidget* form = showListForm(kind, &wasOpen);
-    if (wasOpen && kind == forms::ListForm::Purchase)
+    QWidget* form = showListForm(id, &wasOpen);
+    if (wasOpen && reload)
         if (auto* list = dynamic_cast<forms::IPurchaseListForm*>(form))
             list->reloadList();
 }

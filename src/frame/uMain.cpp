@@ -5,6 +5,7 @@
 #include "frame/kqPublic.Common.Information.h"
 #include "frame/uBase.h"
 #include "frame/uNewsDlg.h"
+#include "forms/contracts/Chat.h"
 #include "platform/core/MemTable.h"
 #include "platform/widgets/Backstage.h"
 #include "platform/widgets/Colors.h"
@@ -33,8 +34,6 @@
 #include <QTimer>
 
 #include <algorithm>
-
-using mainwindow::Entry;
 
 namespace {
 
@@ -86,7 +85,7 @@ void TClickLabel::mouseReleaseEvent(QMouseEvent* event)
 }
 
 TFrmMain::TFrmMain(AppContext& context, QWidget* parent)
-    : TFrmMain(context, *context.forms, parent)
+    : TFrmMain(context, context.forms(), parent)
 {
 }
 
@@ -148,8 +147,7 @@ void TFrmMain::FormCreate()
 
     // 4. The company page and the invoice-data id.
     m_backstage->fillCompanyPage();
-    if (m_context.applicationDatabase)
-        FBlHisID = m_context.applicationDatabase->kbmtblCompany->value(u"BlHisID").toString();
+    FBlHisID = m_context.database().kbmtblCompany->value(u"BlHisID").toString();
 
     // 5, 6. The news for the ticker and the automatic notice.
     loadNews();
@@ -174,7 +172,7 @@ void TFrmMain::runEntry(const QString& id)
     if (!def || !def->run || !m_actions.contains(id))
         return;
     if (!def->rightId.isEmpty() &&
-        !(m_context.applicationDatabase && m_context.applicationDatabase->CheckOperateRights(def->rightId))) {
+        !(m_context.database().CheckOperateRights(def->rightId))) {
         m_context.services().messageDlg(def->rightsAdminRefusal ? RightsGate::noRightsAdminText()
                                                                 : RightsGate::noRightText(),
                                         ui::Icon::Warning, ui::Ok, this);
@@ -243,8 +241,8 @@ void TFrmMain::buildCentre()
     splitterRight->addWidget(pcRight);
     splitterRight->setStretchFactor(0, 1);
     splitterRight->setCollapsible(0, false);
-    if (m_forms.contactsPanel) {
-        m_contacts = m_forms.contactsPanel(m_context, pcRight);
+    if (const auto contacts = m_forms.contracts.open<contracts::ContactsPanel>(m_context, pcRight)) {
+        m_contacts = contacts->panel;
         m_contactsPage = m_contacts ? m_contacts->widget() : nullptr;
     }
     if (m_contactsPage) {
@@ -313,9 +311,7 @@ void TFrmMain::buildStatusBar()
 
 void TFrmMain::loadNews()
 {
-    TdmApplicationDatabase* db = m_context.applicationDatabase;
-    if (!db)
-        return;
+    TdmApplicationDatabase* db = &m_context.database();
     const QList<mainwindow::NewsItem> news = mainwindow::readNews(*db->kbmtblNews);
     for (const mainwindow::NewsItem& item : news) {
         FslTitle << item.title;
@@ -373,10 +369,10 @@ void TFrmMain::tmrDelayStartupTimer()
     showDashboard();
 
     if (FBlHisID.isEmpty()) {
-        const QString account = m_context.remoteAccess ? m_context.remoteAccess->UserAccount() : QString();
+        const QString account = m_context.remote().UserAccount();
         if (rights::isAdministratorAccount(account)) {
             if (m_context.services().askYesNo(kInvoiceQuestion, kInformationCaption, this) && self)
-                runEntry(mainEntryId(Entry::CompanyInfo));
+                runEntry(kCompanyInfoEntry);
         } else {
             m_context.services().messageDlg(kInvoiceAskAdmin, ui::Icon::Information, ui::Ok, this);
         }
@@ -396,7 +392,7 @@ void TFrmMain::tmrDelayStartupTimer()
 
 void TFrmMain::tmrNoticeTimer()
 {
-    if (!m_context.remoteAccess || !m_context.remoteAccess->UserLogin())
+    if (!m_context.remote().UserLogin())
         return;
     if (const auto text = m_ticker.step())
         stbPanelNews->setText(*text);
@@ -404,8 +400,8 @@ void TFrmMain::tmrNoticeTimer()
 
 void TFrmMain::stbPanelNewsClick()
 {
-    TdmApplicationDatabase* db = m_context.applicationDatabase;
-    if (stbPanelNews->text().isEmpty() || !db)
+    TdmApplicationDatabase* db = &m_context.database();
+    if (stbPanelNews->text().isEmpty())
         return;
     TFrmNewsDlg dialog(*db->kbmtblNews, m_context);
     const int shown = m_ticker.shownIndex();
@@ -424,18 +420,17 @@ void TFrmMain::ribbonTabChanged(int index)
 
 void TFrmMain::showDashboard()
 {
-    if (m_forms.hasListForm(forms::ListForm::Dashboard))
-        showListForm(forms::ListForm::Dashboard);
+    showListForm(kHomeListForm);
 }
 
-QWidget* TFrmMain::showListForm(forms::ListForm kind, bool* wasOpen)
+QWidget* TFrmMain::showListForm(const QString& id, bool* wasOpen)
 {
-    return m_listForms->showListForm(kind, wasOpen);
+    return m_listForms->showListForm(id, wasOpen);
 }
 
-QWidget* TFrmMain::findListForm(forms::ListForm kind) const
+QWidget* TFrmMain::findListForm(const QString& id) const
 {
-    return m_listForms->findListForm(kind);
+    return m_listForms->findListForm(id);
 }
 
 ui::RibbonContext* TFrmMain::mergedContext() const
@@ -478,12 +473,10 @@ void TFrmMain::closeEvent(QCloseEvent* event)
     }
     m_closeConfirmed = true;
     backstage->close();
-    if (m_context.chat) {
-        try {
-            m_context.chat->ChatThreadClose();
-        } catch (...) {
-            // The threads end with the process anyway.
-        }
+    try {
+        m_context.chat().ChatThreadClose();
+    } catch (...) {
+        // The threads end with the process anyway.
     }
     tmrNotice->stop();
     m_tickerWaiting = false;

@@ -10,7 +10,6 @@
 // list-form host (ListFormHost.h). No entry is named here; an entry whose form is not registered is not shown.
 
 #include "forms/FormRegistry.h"
-#include "frame/MainEntries.h"
 #include "frame/MainWindowLogic.h"
 
 #include <QHash>
@@ -56,8 +55,6 @@ public:
     TFrmMain(AppContext& context, const forms::FormRegistry& registry, QWidget* parent = nullptr);
     ~TFrmMain() override;
 
-    using Entry = mainwindow::Entry;
-
     // ---- State -----------------------------------------------------------------------------------------------
     QString FBlHisID;      // the company's invoice-data history id; empty: no invoice data yet
     QString FHldCaption;   // the automatic notice chosen at creation (empty: none)
@@ -87,20 +84,24 @@ public:
 
     // The action behind an entry (ribbon, quick access and backstage share it); null when not shown.
     QAction* entryAction(const QString& id) const { return m_actions.value(id); }
-    QAction* entryAction(Entry entry) const { return entryAction(mainEntryId(entry)); }
 
     // ---- Opening forms ---------------------------------------------------------------------------------------
-    // Opens a business list form as MDI child after its right check (ids 21, 24, 25, 29, 30, 31, 32). An open
-    // one comes to the front with its ribbon context; 24 also reloads its list. Unknown ids do nothing.
+    // Opens a business list form as MDI child after the right check its registration names. An open one comes to
+    // the front with its ribbon context (and reloads when its registration asks for it). Unknown ids do nothing.
     void OpenFunction(int FunctionID) override;
-    // Brings an open list form of the kind to the front (activating its ribbon context) or makes a new one, with
-    // no right check (the dashboard and the enquiry forms open lists this way). Null when the kind is not
+    // Brings an open list form of the id to the front (activating its ribbon context) or makes a new one, with
+    // no right check (the dashboard and the enquiry forms open lists this way). Null when the id is not
     // registered. `wasOpen` tells which of the two happened.
-    QWidget* showListForm(forms::ListForm kind, bool* wasOpen = nullptr) override;
-    // The open list form of a kind (the one in front when there are several), or null.
-    QWidget* findListForm(forms::ListForm kind) const;
+    QWidget* showListForm(const QString& id, bool* wasOpen = nullptr) override;
+    // The open list form of an id (the one in front when there are several), or null.
+    QWidget* findListForm(const QString& id) const;
     // Runs an entry as its ribbon, quick-access or backstage button does (with its right check).
-    void runEntry(const QString& id);
+    void runEntry(const QString& id) override;
+
+    // The list form shown at the start and whenever the user returns to the tab "主界面".
+    static inline const QString kHomeListForm = QStringLiteral("Dashboard");
+    // The entry the start-up step offers when the company's invoice data are missing.
+    static inline const QString kCompanyInfoEntry = QStringLiteral("CompanyInfo");
 
     // The ribbon context of the active child; null while the active child has none.
     ui::RibbonContext* mergedContext() const;
@@ -137,7 +138,7 @@ private:
     AppContext& m_context;
     const forms::FormRegistry& m_forms;
     QHash<QString, QAction*> m_actions;
-    std::unique_ptr<forms::IContactsPanel> m_contacts;
+    std::shared_ptr<forms::IContactsPanel> m_contacts;
     QWidget* m_contactsPage = nullptr;
     std::unique_ptr<TListFormHost> m_listForms;
     TMainBackstage* m_backstage = nullptr;

@@ -200,10 +200,10 @@ void TFrmUserDetail::limitRemark()
 void TFrmUserDetail::btndtStaffPropertiesButtonClick()
 {
     AppContext& ctx = context();
-    if (!ctx.forms || !ctx.forms->contracts.has<contracts::StaffPicker>())
+    if (!ctx.forms().contracts.has<contracts::StaffPicker>())
         return;
     QPointer<TFrmUserDetail> self(this);
-    const auto choice = ctx.forms->contracts.open<contracts::StaffPicker>(ctx, this);
+    const auto choice = ctx.forms().contracts.open<contracts::StaffPicker>(ctx, this);
     if (!self || !choice)
         return;
     Frgnkey = choice->FSelid;

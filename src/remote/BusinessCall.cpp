@@ -150,11 +150,7 @@ std::optional<BusinessReply> guarded(QObject* owner, AppContext& context, const 
 {
     QPointer<QObject> guard(owner);
     const bool hadOwner = owner != nullptr;
-    BusinessReply reply;
-    if (context.remoteAccess)
-        reply = call(*context.remoteAccess);
-    else
-        reply.detail = QStringLiteral("no session");
+    const BusinessReply reply = call(context.remote());
     if (hadOwner && !guard)
         return std::nullopt;  // the form went away while the call waited: nobody is left to tell
     if (!reply.ok()) {

@@ -3,9 +3,9 @@
 // in, pause its two worker threads (the message poll and the upload) while the connection to the platform is
 // down, and stop them when the program ends; the main window fills its contact list and opens the service chats;
 // business forms open a document's conversation with `Chat` and tell the counterpart of a document about a
-// change with `HWXOutSend`. The chat client implements it; the application context holds it once it exists
-// (null before the login). A program without the chat client uses the no-chat facade, whose `HWXOutSend` still
-// stores the reminder on the server.
+// change with `HWXOutSend`. The chat client implements it; the application context hands out the one the login
+// made, and an idle facade that does nothing before that. A program without the chat client logs in the no-chat
+// facade, whose `HWXOutSend` still stores the reminder on the server.
 
 #include <QString>
 

@@ -78,8 +78,8 @@ QString PictureCache::cachedFile(const QString& fileId) const
 PictureCache programPictureCache(AppContext& context)
 {
     auto download = [&context](const QString& fileId) -> Download {
-        TdmRemoteAccess* remote = context.remoteAccess;
-        if (!remote || !remote->UserLogin())
+        TdmRemoteAccess* remote = &context.remote();
+        if (!remote->UserLogin())
             return {};
         rpc::Value reply;
         try {

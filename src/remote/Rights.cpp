@@ -21,7 +21,7 @@ RightsGate::RightsGate(const TdmApplicationDatabase& database, ui::UiServices& s
 }
 
 RightsGate::RightsGate(const AppContext& context)
-    : RightsGate(*context.applicationDatabase, context.services())
+    : RightsGate(context.database(), context.services())
 {
 }
 

@@ -97,9 +97,9 @@ void TdmRemoteAccess::setDefImeName(const QString& name)
     m_session.DefImeName = name;
 }
 
-IChatFacade* TdmRemoteAccess::chat() const
+IChatFacade& TdmRemoteAccess::chat() const
 {
-    return m_context.chat;
+    return m_context.chat();
 }
 
 void TdmRemoteAccess::showPlain(const QString& text)
@@ -215,8 +215,7 @@ bool TdmRemoteAccess::SilentRelogin()
     }
     if (accepted) {
         applyLoginReply(reply.record(), stored.CorpAccount, stored.UserAccount, stored.UserPw);
-        if (IChatFacade* facade = chat())
-            facade->ChatThreadRelogin();
+        chat().ChatThreadRelogin();
         return true;
     }
     setUserLogin(false);
@@ -238,10 +237,8 @@ TdmRemoteAccess::ReloginResult TdmRemoteAccess::ReloginDialog()
     if (!accepted)
         return reply.isRecord() ? ReloginResult::Refused : ReloginResult::Failed;
 
-    if (IChatFacade* facade = chat()) {
-        facade->ThreadLogin(stored.CorpAccount, stored.UserAccount, stored.UserPw);
-        facade->ChatLogin(stored.CorpAccount, stored.UserAccount, stored.UserPw);
-    }
+    chat().ThreadLogin(stored.CorpAccount, stored.UserAccount, stored.UserPw);
+    chat().ChatLogin(stored.CorpAccount, stored.UserAccount, stored.UserPw);
     applyLoginReply(reply.record(), stored.CorpAccount, stored.UserAccount, stored.UserPw);
     return ReloginResult::Accepted;
 }
@@ -298,7 +295,7 @@ void TdmRemoteAccess::reconnectOnMainThread()
 
     m_reconnectShowing = true;
     QPointer<TFrmReconnect> dialog =
-        new TFrmReconnect([this] { return ReloginDialog(); }, chat(), m_context.services());
+        new TFrmReconnect([this] { return ReloginDialog(); }, &chat(), m_context.services());
     connect(dialog, &QDialog::finished, this, [this](int result) {
         // The dialog is only left by an accepted re-login or by ending the program.
         if (result != QDialog::Accepted)

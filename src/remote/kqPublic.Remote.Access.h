@@ -180,7 +180,7 @@ private:
     void showPlain(const QString& text);
     void showForcedOffline();
     Q_INVOKABLE void reconnectOnMainThread();
-    IChatFacade* chat() const;
+    IChatFacade& chat() const;
 
     AppContext& m_context;
     remote::RemoteSettings m_settings;

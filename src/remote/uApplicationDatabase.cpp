@@ -265,15 +265,15 @@ void TdmApplicationDatabase::useLoginStore(const QString& filePath, std::unique_
 
 QString TdmApplicationDatabase::sessionCorpAccount(const QString& fallback) const
 {
-    return m_context.remoteAccess ? m_context.remoteAccess->CorpAccount() : fallback;
+    return m_context.remote().CorpAccount();
 }
 
 QString TdmApplicationDatabase::sessionUserAccount() const
 {
-    return m_context.remoteAccess ? m_context.remoteAccess->UserAccount() : QString();
+    return m_context.remote().UserAccount();
 }
 
 QString TdmApplicationDatabase::sessionUserGuid() const
 {
-    return m_context.remoteAccess ? m_context.remoteAccess->UserGUID() : QString();
+    return m_context.remote().UserGUID();
 }

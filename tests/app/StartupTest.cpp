@@ -67,8 +67,8 @@ protected:
     {
         app::StartupHooks h;
         h.createLogin = [this](AppContext& context) {
-            contextDuringLogin = context;
-            registryDuringLogin = context.forms != nullptr && bool(context.forms->userInfoManage);
+            partsDuringLogin = {&context.applicationData(), &context.database(), &context.remote(), &context.services()};
+            registryDuringLogin = context.forms().entries.find(QStringLiteral("LoginUsers")) != nullptr;
             return std::make_unique<JournalDialog>(journal);
         };
         h.createMain = [this](AppContext&) { return std::make_unique<JournalMainWindow>(journal); };
@@ -88,7 +88,13 @@ protected:
 
     testsupport::FakeUiServices fake;
     Journal journal;
-    AppContext contextDuringLogin;
+    // The parts the context handed out while the login form was being made.
+    struct Parts {
+        const void* data = nullptr;
+        const void* database = nullptr;
+        const void* remote = nullptr;
+        const void* services = nullptr;
+    } partsDuringLogin;
     bool registryDuringLogin = false;
     bool mainVisibleInLoop = false;
 
@@ -163,10 +169,10 @@ TEST_F(StartupTest, FoldersAndDataModulesExistBeforeTheLoginForm)
     EXPECT_TRUE(foldersBeforeLogin);
     EXPECT_EQ(AppPath(), appDir() + u'/');
     EXPECT_TRUE(registryDuringLogin) << "the subsystems registered their forms before the login";
-    EXPECT_NE(contextDuringLogin.applicationData, nullptr);
-    EXPECT_NE(contextDuringLogin.applicationDatabase, nullptr);
-    EXPECT_NE(contextDuringLogin.remoteAccess, nullptr);
-    EXPECT_EQ(contextDuringLogin.uiServices, &fake);
+    EXPECT_NE(partsDuringLogin.data, nullptr);
+    EXPECT_NE(partsDuringLogin.database, nullptr);
+    EXPECT_NE(partsDuringLogin.remote, nullptr);
+    EXPECT_EQ(partsDuringLogin.services, &fake);
     // No display name is set: the window system would append it to every caption ("提示 — 青枫鹿系统 - 客户端").
     EXPECT_EQ(QApplication::applicationDisplayName(), QApplication::applicationName());
 }

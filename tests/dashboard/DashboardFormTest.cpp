@@ -75,13 +75,17 @@ protected:
         ASSERT_TRUE(db.GetMainUIValues());
         registerMainEntries(client.registry);
         registerDashboard(client.registry);
-        client.registry.registerListForm(forms::ListForm::Enquiry, [this](AppContext& c) -> QWidget* {
-            return new FakeEnquiryList(c, journal);
-        });
-        client.registry.registerListForm(forms::ListForm::Delivery, [this](AppContext& c) -> QWidget* {
-            return new FakeDeliveryList(c, journal);
-        });
-        client.registry.exclusiveServiceChat = [this](forms::EntryHost&) { ++journal.serviceChats; };
+        client.registry.listForms.add({.id = QStringLiteral("PriceManage"), .make = [this](AppContext& c) -> QWidget* {
+                                           return new FakeEnquiryList(c, journal);
+                                       }});
+        client.registry.listForms.add({.id = QStringLiteral("Deliveries"), .make = [this](AppContext& c) -> QWidget* {
+                                           return new FakeDeliveryList(c, journal);
+                                       }});
+        client.registry.entries.add({.id = QStringLiteral("ExclusiveService"),
+                                     .caption = QStringLiteral("企业专属客服"),
+                                     .glyph = ui::Glyph::Service,
+                                     .quickAccess = true,
+                                     .run = [this](forms::EntryHost&) { ++journal.serviceChats; }});
         client.registry.contracts.provide<contracts::CarModelLibrary>(
             [this](AppContext&, QWidget*, const contracts::CarModelLibrary::Input&)
                 -> std::optional<contracts::CarModelLibrary::Result> {
@@ -100,7 +104,7 @@ protected:
         client.ui.clear();
         main->showNormal();
         main->resize(1280, 960);
-        menu = qobject_cast<TFrmMenu*>(main->showListForm(forms::ListForm::Dashboard));
+        menu = qobject_cast<TFrmMenu*>(main->showListForm(QStringLiteral("Dashboard")));
         ASSERT_NE(menu, nullptr);
         QCoreApplication::processEvents();
     }
@@ -134,7 +138,7 @@ protected:
         QMdiSubWindow* sub = main->mdiArea->activeSubWindow();
         return sub ? sub->widget() : nullptr;
     }
-    void backToDashboard() { ASSERT_EQ(main->showListForm(forms::ListForm::Dashboard), menu.data()); }
+    void backToDashboard() { ASSERT_EQ(main->showListForm(QStringLiteral("Dashboard")), menu.data()); }
 
     // The chart as the user sees it: the view in the dashboard's widget tree and the pie it shows.
     QChart* chart() const

@@ -65,9 +65,9 @@ protected:
         registerMainEntries(client.registry);
         registerEnquiryForms(client.registry);
         registerVehicleForms(client.registry);
-        client.registry.registerListForm(forms::ListForm::Enquiry, [this](AppContext& c) -> QWidget* {
-            return new FakeEnquiryList(c, journal);
-        });
+        forms::ListFormDefinition enquiries = *client.registry.listForms.find(QStringLiteral("PriceManage"));
+        enquiries.make = [this](AppContext& c) -> QWidget* { return new FakeEnquiryList(c, journal); };
+        client.registry.listForms.add(std::move(enquiries));
         main = std::make_unique<TFrmMain>(client.context, client.registry);
         main->resize(1200, 800);
         main->show();
@@ -130,8 +130,12 @@ protected:
 
     void runEntry(const QString& caption)
     {
-        ASSERT_NE(client.registry.entries.find(caption), nullptr) << caption.toStdString();
-        main->runEntry(caption);
+        QString id;
+        for (const forms::EntryDefinition& e : client.registry.entries.entries())
+            if (e.caption == caption)
+                id = e.id;
+        ASSERT_FALSE(id.isEmpty()) << caption.toStdString();
+        main->runEntry(id);
         QCoreApplication::processEvents();
     }
     QStringList vehiclesWithVin(const QString& v)

@@ -25,16 +25,17 @@ public:
     explicit FakeHost(AppContext& context) : m_context(context) {}
     AppContext& context() const override { return m_context; }
     QWidget* dialogParent() override { return &window; }
-    QWidget* showListForm(forms::ListForm kind, bool*) override
+    QWidget* showListForm(const QString& id, bool*) override
     {
-        listFormsShown << int(kind);
+        listFormsShown << id;
         return nullptr;
     }
     void OpenFunction(int) override {}
     void openContactsPanel() override {}
+    void runEntry(const QString&) override {}
 
     QWidget window;
-    QList<int> listFormsShown;
+    QStringList listFormsShown;
 
 private:
     AppContext& m_context;
@@ -83,7 +84,7 @@ protected:
                 close->click();
             return search->result();
         };
-        client.registry.quickVinSearch(host);
+        client.registry.entries.find(QStringLiteral("VinSearch"))->run(host);
     }
 
     FakeHost host{context};
@@ -98,7 +99,7 @@ TEST_F(VinSearchEntry, EnquiryForTheKnownVehicleStartsAfterItsRecordIsChecked)
 {
     runSearch(u"LFV2A21K8E3052817"_s, u"btnEnquire"_s);
     EXPECT_EQ(wizardsFor, QStringList{kVehicleTwin});
-    EXPECT_EQ(host.listFormsShown, QList<int>{int(forms::ListForm::Enquiry)});
+    EXPECT_EQ(host.listFormsShown, QStringList{QStringLiteral("PriceManage")});
     EXPECT_TRUE(records.isEmpty());
     EXPECT_TRUE(ui.messages.isEmpty()) << qPrintable(ui.lastText());
 }

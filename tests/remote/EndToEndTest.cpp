@@ -96,8 +96,8 @@ public:  // the scripted cases reach into the fixture
         auto probe = std::make_unique<ObservedProbe>(settings.host, settings.port);
         net = transport.get();
         probe_ = probe.get();
-        context.chat = &chat;
-        context.uiServices = &ui;
+        context.setChat(&chat);
+        context.setServices(ui);
         remote = std::make_unique<TdmRemoteAccess>(context, std::move(transport), std::move(probe), settings);
     }
     void TearDown() override { ResetTerminateRequest(); }

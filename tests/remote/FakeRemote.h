@@ -109,11 +109,11 @@ protected:
         auto probe = std::make_unique<FakeProbe>();
         net = transport.get();
         connectivity = probe.get();
-        context.chat = withChat ? &chat : nullptr;
+        context.setChat(withChat ? &chat : nullptr);
         remote = std::make_unique<TdmRemoteAccess>(context, std::move(transport), std::move(probe),
                                                    remote::RemoteSettings{});
-        context.uiServices = &ui;
-        context.remoteAccess = remote.get();
+        context.setServices(ui);
+        context.setRemote(*remote);
     }
     void TearDown() override { ResetTerminateRequest(); }
 

@@ -12,16 +12,16 @@ namespace testsupport {
 ClientBase::ClientBase()
 {
     ResetTerminateRequest();
-    context.uiServices = &ui;
-    context.forms = &registry;
+    context.setServices(ui);
+    context.setForms(registry);
 }
 
 ClientBase::~ClientBase()
 {
     // A facade the login made (the chat client's) ends before the session it works on.
-    if (context.chat != m_chat.get())
-        delete std::exchange(context.chat, nullptr);
-    context.chat = nullptr;
+    IChatFacade* chat = context.takeChat();
+    if (chat != m_chat.get())
+        delete chat;
     m_chat.reset();
     m_database.reset();
     remote.reset();
@@ -33,15 +33,15 @@ void ClientBase::makeModules(std::unique_ptr<remote::IRpcTransport> transport,
                              std::unique_ptr<remote::IConnectivityProbe> probe, const remote::RemoteSettings& settings)
 {
     m_data = std::make_unique<TdmApplicationData>(context);
-    context.applicationData = m_data.get();
+    context.setApplicationData(*m_data);
     remote = std::make_unique<TdmRemoteAccess>(context, std::move(transport), std::move(probe), settings);
-    context.remoteAccess = remote.get();
+    context.setRemote(*remote);
     m_database = std::make_unique<TdmApplicationDatabase>(context);
     // Remembered logins go to a file of the test's own and no secret store is asked.
     m_database->useLoginStore(m_dir.filePath(QStringLiteral("logins.ini")), nullptr);
-    context.applicationDatabase = m_database.get();
+    context.setDatabase(*m_database);
     m_chat = std::make_unique<NoChatFacade>(*remote);
-    context.chat = m_chat.get();
+    context.setChat(m_chat.get());
 }
 
 ScriptedClient::ScriptedClient()

@@ -3,6 +3,7 @@
 // closes it (by its object name "FakeCart") with the result the test chooses.
 
 #include "forms/FormRegistry.h"
+#include "forms/contracts/Cart.h"
 
 #include <QDialog>
 
@@ -17,5 +18,16 @@ public:
 private:
     int* m_refreshed;
 };
+
+// The cart contract over a cart `make` gives: refreshed, run through the UI services, checked out when it answers so.
+inline void provideShopCart(forms::ContractTable& contracts, std::function<std::unique_ptr<forms::IShopCartForm>()> make)
+{
+    contracts.provide<contracts::ShopCart>(
+        [make](AppContext& ctx, QWidget*, const contracts::ShopCart::Input&) -> std::optional<contracts::ShopCart::Result> {
+            const std::unique_ptr<forms::IShopCartForm> cart = make();
+            cart->refreshCart();
+            return contracts::ShopCart::Result{forms::runModal(ctx, *cart) == forms::IShopCartForm::kCheckedOut};
+        });
+}
 
 }  // namespace testsupport

@@ -33,12 +33,9 @@ std::optional<QString> askReason(AppContext& context, QWidget* parent, bool whol
 
 void sendReminder(AppContext& context, const QString& orderId)
 {
-    const QString content = reminderContent(context.remoteAccess->CorpShortName());
+    const QString content = reminderContent(context.remote().CorpShortName());
     try {
-        if (context.chat)
-            context.chat->HWXOutSend(kReminderCaption, content, orderId, kReminderLever, QString(), 1);
-        else
-            remote::SendHint(*context.remoteAccess, kReminderCaption, content, orderId, kReminderLever, QString(), 1);
+        context.chat().HWXOutSend(kReminderCaption, content, orderId, kReminderLever, QString(), 1);
     } catch (const remote::RemoteError&) {
         // A reminder is a courtesy: the application stands whether or not it went out.
     }
@@ -52,7 +49,7 @@ std::optional<contracts::CancellationDialog::Result> applyForCancellation(
     const bool wholeOrder = in.PartID.isEmpty();
     QPointer<QWidget> owner(parent);
     const std::optional<QString> reason = askReason(context, parent, wholeOrder);
-    if (!reason || !context.remoteAccess)
+    if (!reason)
         return contracts::CancellationDialog::Result{};
 
     Application a;
@@ -61,7 +58,7 @@ std::optional<contracts::CancellationDialog::Result> applyForCancellation(
     a.docNum = in.DocNum;
     a.applyId = guid::newGuidString();
     a.reason = *reason;
-    const remote::BusinessReply reply = remote::updateBusiness(*context.remoteAccess, kBusiness, applicationParams(a));
+    const remote::BusinessReply reply = remote::updateBusiness(context.remote(), kBusiness, applicationParams(a));
     QWidget* over = owner.data();
     if (!reply.ok()) {
         remote::reportFailure(kBusiness, reply, context.services(), over);

@@ -218,17 +218,17 @@ void TfrmCancelGoodsApply::onBandImage(TkqImage* image)
 
 void TfrmCancelGoodsApply::openOrder(TkqBand* band)
 {
-    if (!band || !context().forms || !context().forms->contracts.has<contracts::OrderDetail>())
+    if (!band || !context().forms().contracts.has<contracts::OrderDetail>())
         return;
     // Taken before the dialog: the page may be rebuilt while it is open.
     const contracts::OrderDetail::Input in{band->UserData2, band->UserData8};
-    context().forms->contracts.open<contracts::OrderDetail>(context(), this, in);
+    context().forms().contracts.open<contracts::OrderDetail>(context(), this, in);
 }
 
 void TfrmCancelGoodsApply::openCarType(TkqDBLable* label)
 {
     TkqBand* band = label ? label->band() : nullptr;
-    if (!band || !context().forms || !context().forms->contracts.has<contracts::CarTypeView>())
+    if (!band || !context().forms().contracts.has<contracts::CarTypeView>())
         return;
     bool isNumber = false;
     const int sign = band->UserData6.toInt(&isNumber);
@@ -240,5 +240,5 @@ void TfrmCancelGoodsApply::openCarType(TkqDBLable* label)
         if (guard)
             guard->setEnabled(true);
     });
-    context().forms->contracts.open<contracts::CarTypeView>(context(), this, in);
+    context().forms().contracts.open<contracts::CarTypeView>(context(), this, in);
 }

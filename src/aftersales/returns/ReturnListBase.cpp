@@ -410,42 +410,39 @@ void ReturnListBase::onImage(TkqImage* image)
 
 void ReturnListBase::openOrder(const QString& orderId, const QString& docNum)
 {
-    const forms::FormRegistry* registry = context().forms;
-    if (orderId.isEmpty() || !registry || !registry->contracts.has<contracts::OrderDetail>())
+    const forms::FormRegistry& registry = context().forms();
+    if (orderId.isEmpty() || !registry.contracts.has<contracts::OrderDetail>())
         return;
-    registry->contracts.open<contracts::OrderDetail>(context(), this, {orderId, docNum});
+    registry.contracts.open<contracts::OrderDetail>(context(), this, {orderId, docNum});
 }
 
 void ReturnListBase::openCarType(TkqDBLable* label, const QString& carId, const QString& carType, const QString& vin)
 {
-    const forms::FormRegistry* registry = context().forms;
-    if (!registry || !registry->contracts.has<contracts::CarTypeView>())
+    const forms::FormRegistry& registry = context().forms();
+    if (!registry.contracts.has<contracts::CarTypeView>())
         return;
     const forms::DisabledWhile<TkqDBLable> busy(label);
-    registry->contracts.open<contracts::CarTypeView>(context(), this, {carId, carType.toInt(), vin});
+    registry.contracts.open<contracts::CarTypeView>(context(), this, {carId, carType.toInt(), vin});
 }
 
 void ReturnListBase::openPictures(TkqImage* image, const QString& docId, const QString& partName)
 {
-    const forms::FormRegistry* registry = context().forms;
-    if (docId.isEmpty() || !registry || !registry->contracts.has<contracts::PictureGallery>())
+    const forms::FormRegistry& registry = context().forms();
+    if (docId.isEmpty() || !registry.contracts.has<contracts::PictureGallery>())
         return;
     const auto result = forms::unlessClosed(this, [&] {
         const forms::DisabledWhile<TkqImage> busy(image);
-        return registry->contracts.open<contracts::PictureGallery>(
+        return registry.contracts.open<contracts::PictureGallery>(
             context(), this, {QStringLiteral("退货申请图片管理"), docId, filegroups::fgReturnPart, {}, {}});
     });
     if (!result || !result->HasAppend)
         return;
-    const QString corp = context().remoteAccess ? context().remoteAccess->CorpShortName() : QString();
+    const QString corp = context().remote().CorpShortName();
     const QString content = m_setup.namesPartOfReturn ? returnedPartPicturesReminder(corp, partName)
                                                       : applicationPicturesReminder(corp, partName);
     const bool stayed = forms::survives(this, [&] {
         try {
-            if (context().chat)
-                context().chat->HWXOutSend(kReminderCaption, content, QString(), 5, QString(), 1);
-            else if (context().remoteAccess)
-                remote::SendHint(*context().remoteAccess, kReminderCaption, content, QString(), 5, QString(), 1);
+            context().chat().HWXOutSend(kReminderCaption, content, QString(), 5, QString(), 1);
         } catch (const remote::RemoteError&) {
             // A reminder is a courtesy: the pictures are stored whether or not it went out.
         }

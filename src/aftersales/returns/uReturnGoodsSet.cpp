@@ -79,7 +79,7 @@ TFrmReturnGoodsSet::TFrmReturnGoodsSet(AppContext& context, QWidget* parent) : T
     btnImg = new QPushButton(QStringLiteral("上传退货图片"), this);
     btnImg->setObjectName(QStringLiteral("btnImg"));
     // The upload dialog belongs to the pictures subsystem; without it no pictures go with the application.
-    btnImg->setEnabled(context.forms && context.forms->contracts.has<contracts::PictureUpload>());
+    btnImg->setEnabled(context.forms().contracts.has<contracts::PictureUpload>());
     grid->addWidget(btnImg, 2, 1, Qt::AlignLeft);
 
     auto* buttons = new QHBoxLayout;
@@ -152,10 +152,10 @@ void TFrmReturnGoodsSet::btnOKClick()
 
 void TFrmReturnGoodsSet::btnImgClick()
 {
-    const forms::FormRegistry* registry = context().forms;
-    if (!registry || !registry->contracts.has<contracts::PictureUpload>())
+    const forms::FormRegistry& registry = context().forms();
+    if (!registry.contracts.has<contracts::PictureUpload>())
         return;
-    registry->contracts.open<contracts::PictureUpload>(
+    registry.contracts.open<contracts::PictureUpload>(
         context(), this, {QStringLiteral("退货图片上传"), pApplyID, filegroups::fgReturnPart});
 }
 

@@ -76,16 +76,14 @@ void openChat(IChatFacade& facade, const ChatArgs& a)
     facade.Chat(a.chatguid, a.CorpGUID, a.DesUserGUID, a.order, a.Lever, a.Chattype, a.ChatCropGUID, a.orderCaption);
 }
 
-void openExclusiveServiceChat(IChatFacade* facade, const QString& ownUserGuid)
+void openExclusiveServiceChat(IChatFacade& facade, const QString& ownUserGuid)
 {
-    if (facade)
-        openChat(*facade, exclusiveServiceChat(ownUserGuid, facade->GetSievID(1)));
+    openChat(facade, exclusiveServiceChat(ownUserGuid, facade.GetSievID(1)));
 }
 
-void openComplaintsChat(IChatFacade* facade, const QString& ownUserGuid)
+void openComplaintsChat(IChatFacade& facade, const QString& ownUserGuid)
 {
-    if (facade)
-        openChat(*facade, complaintsChat(ownUserGuid, facade->GetSievID(2)));
+    openChat(facade, complaintsChat(ownUserGuid, facade.GetSievID(2)));
 }
 
 }  // namespace chat::tools

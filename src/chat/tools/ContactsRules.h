@@ -49,8 +49,8 @@ ChatArgs exclusiveServiceChat(const QString& ownUserGuid, const QString& service
 ChatArgs complaintsChat(const QString& ownUserGuid, const QString& serviceUser);
 
 // Asks the server for the staff member (GetSievID 1 or 2) and opens the conversation. Nothing without a facade.
-void openExclusiveServiceChat(IChatFacade* facade, const QString& ownUserGuid);
-void openComplaintsChat(IChatFacade* facade, const QString& ownUserGuid);
+void openExclusiveServiceChat(IChatFacade& facade, const QString& ownUserGuid);
+void openComplaintsChat(IChatFacade& facade, const QString& ownUserGuid);
 
 // Calls the facade's Chat with the arguments.
 void openChat(IChatFacade& facade, const ChatArgs& args);

@@ -188,7 +188,7 @@ HistorySearch HistoryNoticePage::search() const
 
 static QString myUser(TFrmHWXMsgList& window)
 {
-    return window.context().remoteAccess ? window.context().remoteAccess->UserGUID() : QString();
+    return window.context().remote().UserGUID();
 }
 
 void HistoryNoticePage::searchKinds(bool quiet)

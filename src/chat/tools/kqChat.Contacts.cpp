@@ -163,7 +163,7 @@ void TfrmChatContacts::OnAppenBand(kq::TkqBand* band)
 {
     if (band->CountUserData1 != kContactTag || !band->DataSource())
         return;
-    const QString own = m_context.remoteAccess ? m_context.remoteAccess->CorpGUID() : QString();
+    const QString own = m_context.remote().CorpGUID();
     const ContactBandData d = contactBandData(*band->DataSource(), own);
     band->UserData1 = d.UserData1;
     band->UserData2 = d.UserData2;
@@ -181,8 +181,7 @@ void TfrmChatContacts::OnAppenBand(kq::TkqBand* band)
 void TfrmChatContacts::panelOpening()
 {
     grid->hide();
-    if (m_context.chat)
-        m_context.chat->OpenUserData(*kbmtbl4, *kbmtbl3, QStringLiteral("1"));
+    m_context.chat().OpenUserData(*kbmtbl4, *kbmtbl3, QStringLiteral("1"));
     if (kbmtbl4->active() && kbmtbl4->recordCount() > 0) {
         // Reopening the groups rebuilt the cards; the first filling builds them here.
         if (!grid->firstBand())
@@ -194,13 +193,13 @@ void TfrmChatContacts::panelOpening()
 
 void TfrmChatContacts::contactDblClick(kq::TkqBand* band)
 {
-    if (!band || band->CountUserData1 != kContactTag || !m_context.chat)
+    if (!band || band->CountUserData1 != kContactTag)
         return;
     const ContactBandData d{band->UserData1, band->UserData2, band->UserData3,
                             band->UserData4, band->UserData5, band->UserData6};
-    const QString own = m_context.remoteAccess ? m_context.remoteAccess->CorpGUID() : QString();
+    const QString own = m_context.remote().CorpGUID();
     if (const std::optional<ChatArgs> args = chatForContact(d, own, m_newChatId()))
-        openChat(*m_context.chat, *args);
+        openChat(m_context.chat(), *args);
 }
 
 bool TfrmChatContacts::eventFilter(QObject* watched, QEvent* event)

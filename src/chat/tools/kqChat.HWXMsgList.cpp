@@ -253,8 +253,8 @@ void TFrmHWXMsgList::searchTopics(bool quiet)
     setUpdatesEnabled(false);
     rvMessages->clear();
     pagerMsg->hide();
-    const QString user = m_context.remoteAccess ? m_context.remoteAccess->UserGUID() : QString();
-    const QString corp = m_context.remoteAccess ? m_context.remoteAccess->CorpGUID() : QString();
+    const QString user = m_context.remote().UserGUID();
+    const QString corp = m_context.remote().CorpGUID();
     const std::optional<QList<rpc::Table>> reply = call(
         searchTopicsRequest(user, corp, {edtCaption->text(), edtContent->text(), dtFrom->date(), dtTo->date()}));
     setUpdatesEnabled(true);
@@ -293,7 +293,7 @@ void TFrmHWXMsgList::selectTopic(int row)
 
 void TFrmHWXMsgList::countMessages()
 {
-    const QString user = m_context.remoteAccess ? m_context.remoteAccess->UserGUID() : QString();
+    const QString user = m_context.remote().UserGUID();
     const std::optional<QList<rpc::Table>> reply = call(countMessagesRequest(user, NowChatCropGUID));
     if (!reply)
         return;
@@ -304,7 +304,7 @@ void TFrmHWXMsgList::countMessages()
 
 void TFrmHWXMsgList::loadMessagePage(int page)
 {
-    const QString user = m_context.remoteAccess ? m_context.remoteAccess->UserGUID() : QString();
+    const QString user = m_context.remote().UserGUID();
     const std::optional<QList<rpc::Table>> reply =
         call(messagePageRequest(user, NowChatCropGUID, pagerMsg->paging().window(page)));
     if (reply) {
@@ -331,7 +331,7 @@ void TFrmHWXMsgList::loadMessagePage(int page)
 void TFrmHWXMsgList::showMessages()
 {
     rvMessages->clear();
-    const QString own = m_context.remoteAccess ? m_context.remoteAccess->CorpShortName() : QString();
+    const QString own = m_context.remote().CorpShortName();
     for (const TMsgData& msg : std::as_const(kbmMsg))
         AddMsgToView(*rvMessages->document(), msg, own, m_loadPicture);
     rvMessages->moveCursor(QTextCursor::End);
@@ -343,7 +343,7 @@ void TFrmHWXMsgList::topicDblClick(int row)
     if (row < 0 || row >= kbmChat.size() || !m_openChat)
         return;
     const HistoryTopic topic = kbmChat.at(row);
-    const QString own = m_context.remoteAccess ? m_context.remoteAccess->CorpGUID() : QString();
+    const QString own = m_context.remote().CorpGUID();
     if (topic.Chattype == 2 && topic.CropGUID.compare(own, Qt::CaseInsensitive) == 0)
         return;
     const ChatArgs args{topic.ChatGUID, topic.CropGUID, {}, {}, topic.lever, topic.Chattype, topic.ChatCropGUID, {}};

@@ -427,9 +427,7 @@ bool TFrmApplyRefund::submit()
         return false;
 
     const QString id = docEntry();
-    if (!context().remoteAccess)
-        return false;
-    const remote::BusinessReply reply = remote::updateBusiness(*context().remoteAccess, kBusiness, submitParams(id));
+    const remote::BusinessReply reply = remote::updateBusiness(context().remote(), kBusiness, submitParams(id));
     if (!self)
         return false;
     if (!reply.ok()) {
@@ -441,9 +439,8 @@ bool TFrmApplyRefund::submit()
                                                : remote::FailureNotice::message(reason));
         return false;
     }
-    if (context().chat && context().remoteAccess)
-        context().chat->HWXOutSend(text::reminderCaption, context().remoteAccess->CorpShortName() + text::reminderContent,
-                                   id, 6, QString(), 1);
+    context().chat().HWXOutSend(text::reminderCaption, context().remote().CorpShortName() + text::reminderContent, id,
+                                6, QString(), 1);
     services().messageDlg(text::submitted, ui::Icon::Information, ui::Ok, this);
     return true;
 }

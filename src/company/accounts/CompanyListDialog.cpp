@@ -70,7 +70,7 @@ bool CompanyListDialog::LoadList()
 {
     ParamText params;
     params.add(QStringLiteral("DataAction"), m_spec.listAction);
-    params.add(QStringLiteral("CorpGUID"), context().remoteAccess ? context().remoteAccess->CorpGUID() : QString());
+    params.add(QStringLiteral("CorpGUID"), context().remote().CorpGUID());
     params.setResultDataset(true);
     if (!m_list->load(params))
         return false;

@@ -6,8 +6,11 @@
 #include "forms/FormWidgets.h"
 #include "forms/records/ContactChecks.h"
 #include "forms/records/RecordDialogCore.h"
+#include "frame/MainWindowLogic.h"
 #include "platform/core/MemTable.h"
 #include "platform/widgets/UiServices.h"
+#include "remote/AppContext.h"
+#include "remote/uApplicationDatabase.h"
 
 #include <QButtonGroup>
 
@@ -464,4 +467,28 @@ void TFrmCompanyWellRegister::btnSaveClick()
     services().messageDlg(kSaved, ui::Icon::Information, ui::Ok, this);
     if (self)
         done(1);
+}
+
+forms::CompanyRegistration sessionCompanyRegistration(const AppContext& context)
+{
+    forms::CompanyRegistration data;
+    MemTable& company = *context.database().kbmtblCompany;
+    auto text = [&](QStringView field) { return company.value(field).toString(); };
+    data.DocNum = text(u"DocNum");
+    data.Name = text(u"Name");
+    data.LinkMan = text(u"LinkMan");
+    data.ShortName = text(u"ShortName");
+    data.AreaCode = text(u"AreaCode");
+    data.Telephone = text(u"Telephone");
+    data.ExtsNum = text(u"ExtsNum");
+    data.Mobile = text(u"Mobile");
+    data.NatinTax = text(u"NatinTax");
+    data.LandTax = text(u"LandTax");
+    data.District2 = text(u"District2");
+    data.District3 = text(u"District3");
+    data.District4 = text(u"District4");
+    data.CorpKind = mainwindow::corpKindText(text(u"CorpKind"));
+    if (const auto source = mainwindow::sourceText(text(u"Source"), text(u"OthSourc")))
+        data.Source = *source;
+    return data;
 }

@@ -81,3 +81,6 @@ private:
     bool m_loaded = false;
     int m_loadedMode = 0;
 };
+
+// The session's company data as this dialog shows them read-only (the company kind and source as texts).
+forms::CompanyRegistration sessionCompanyRegistration(const AppContext& context);

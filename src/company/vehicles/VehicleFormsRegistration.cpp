@@ -1,6 +1,5 @@
 #include "company/vehicles/VehicleFormsRegistration.h"
 
-#include "company/owners/uCarOwnerCompanyManage.h"
 #include "company/vehicles/uCarOwnerDetail.h"
 #include "company/vehicles/uCarOwnerManage.h"
 #include "company/vehicles/uCarOwnerSel.h"
@@ -83,12 +82,6 @@ std::optional<contracts::VehiclePicker::Result> openVehiclePicker(AppContext& co
 
 void registerVehicleForms(forms::FormRegistry& registry)
 {
-    registry.carOwnerManage = [](AppContext& context) -> std::unique_ptr<forms::IRefreshListForm> {
-        return std::make_unique<TFrmCarOwnerManage>(context);
-    };
-    registry.carOwnerCompanyManage = [](AppContext& context) -> std::unique_ptr<forms::IRefreshListForm> {
-        return std::make_unique<TFrmCarOwnerCompanyManage>(context);
-    };
     registry.contracts.provide<contracts::VehicleRecord>(&openVehicleRecord);
     registry.contracts.provide<contracts::VehiclePicker>(&openVehiclePicker);
     registry.contracts.provide<contracts::VehicleList>(&openVehicleList);

@@ -1,6 +1,5 @@
 #pragma once
-// The customer-vehicle and owner-company forms made known to the program: the two list dialogs of the main
-// window and the vehicle record and picker contracts the enquiry forms open.
+// The customer-vehicle forms other subsystems open: the vehicle record, picker and list contracts.
 
 namespace forms {
 struct FormRegistry;

@@ -480,12 +480,12 @@ void TFrmCarOwnerDetail::btndtCompnyPropertiesButtonClick()
 void TFrmCarOwnerDetail::btnCarTypeSelClick()
 {
     AppContext& ctx = context();
-    if (!ctx.forms || !ctx.forms->contracts.has<contracts::CarModelSelection>())
+    if (!ctx.forms().contracts.has<contracts::CarModelSelection>())
         return;
     QPointer<TFrmCarOwnerDetail> self(this);
     contracts::CarModelSelection::Input in;
     in.vin = lblVIN->text().trimmed();
-    const auto chosen = ctx.forms->contracts.open<contracts::CarModelSelection>(ctx, this, in);
+    const auto chosen = ctx.forms().contracts.open<contracts::CarModelSelection>(ctx, this, in);
     if (!self || !chosen)
         return;
     presetModel(chosen->CTid, chosen->org, chosen->VOrg,

@@ -206,7 +206,7 @@ void TFrmCarOwnerManage::pmAcceptClick()
         return;
     }
     AppContext& ctx = context();
-    if (!ctx.forms || !ctx.forms->contracts.has<contracts::CarModelCorrection>())
+    if (!ctx.forms().contracts.has<contracts::CarModelCorrection>())
         return;
     const int row = kbmtblManage->currentRow();
     const auto v = [&](const char16_t* f) { return kbmtblManage->value(row, QStringView(f)).toString(); };
@@ -220,7 +220,7 @@ void TFrmCarOwnerManage::pmAcceptClick()
     in.knownVIN = v(u"VIN");
     in.knownName = v(u"CarTypeName");
     QPointer<TFrmCarOwnerManage> self(this);
-    const auto accepted = ctx.forms->contracts.open<contracts::CarModelCorrection>(ctx, this, in);
+    const auto accepted = ctx.forms().contracts.open<contracts::CarModelCorrection>(ctx, this, in);
     if (self && accepted)
         LoadList();
 }

@@ -216,7 +216,7 @@ void TFrmEnquiryBatchPch::choosePrice(int row)
 
 void TFrmEnquiryBatchPch::gridDoubleClick(const QModelIndex& index)
 {
-    if (!index.isValid() || index.column() != ColConfig || !context().forms)
+    if (!index.isValid() || index.column() != ColConfig)
         return;
     contracts::PartRemarkLog::Input in;
     in.caption = kRemarkLogCaption;
@@ -224,7 +224,7 @@ void TFrmEnquiryBatchPch::gridDoubleClick(const QModelIndex& index)
     in.SearchKind = QStringLiteral("1");
     in.pPartID = kbmtblPart.value(index.row(), u"DocEntry").toString();
     in.pPartName = kbmtblPart.value(index.row(), u"PartName").toString();
-    context().forms->contracts.open<contracts::PartRemarkLog>(context(), this, in);
+    context().forms().contracts.open<contracts::PartRemarkLog>(context(), this, in);
 }
 
 void TFrmEnquiryBatchPch::btnAddCartClick()

@@ -55,7 +55,7 @@ PartConfigDialog::PartConfigDialog(AppContext& context, QWidget* parent, const S
 
     m_customSection = new QWidget(this);
     m_customSection->setObjectName(QStringLiteral("pnlCustom"));
-    m_panel = new kq::TDesginPanel(context.remoteAccess, m_customSection);
+    m_panel = new kq::TDesginPanel(&context.remote(), m_customSection);
     m_panel->setObjectName(QStringLiteral("pnl"));
     auto* customLayout = new QVBoxLayout(m_customSection);
     customLayout->setContentsMargins(0, 0, 0, 0);

@@ -79,7 +79,7 @@ TFrmPartConfirm::TFrmPartConfirm(AppContext& context, QWidget* parent) : TFrmBas
 
     m_panelSection = new QWidget(this);
     m_panelSection->setObjectName(u"pnlCustom"_s);
-    Fpnl = new kq::TDesginPanel(context.remoteAccess);
+    Fpnl = new kq::TDesginPanel(&context.remote());
     Fpnl->setObjectName(u"Fpnl"_s);
     m_panelScroll = new QScrollArea(m_panelSection);
     m_panelScroll->setFrameShape(QFrame::NoFrame);
@@ -157,7 +157,7 @@ void TFrmPartConfirm::MyCreateData(int AID, const QString& AInquiryID, const QSt
     RtcDataSetToMemTable(reply->dataset(1), kbmPrice);
     RtcDataSetToMemTable(reply->dataset(4), kbmBase);
 
-    const std::optional<bool> state = kq::LoadConfirmState(context().remoteAccess, AInquiryID, ADocEntry);
+    const std::optional<bool> state = kq::LoadConfirmState(&context().remote(), AInquiryID, ADocEntry);
     if (!self)
         return;
     if (!state)

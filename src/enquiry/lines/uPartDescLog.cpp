@@ -239,16 +239,16 @@ bool TfrmPartDescLog::LoadRemarkLog(bool adding)
 
 void TfrmPartDescLog::sendReminder(const MemTable& document)
 {
-    if (!document.active() || document.recordCount() == 0 || !context().chat || !context().remoteAccess)
+    if (!document.active() || document.recordCount() == 0)
         return;
     const auto reminder =
-        reminderFor(SearchKind, context().remoteAccess->CorpShortName(), document.value(0, u"DocNum").toString(),
+        reminderFor(SearchKind, context().remote().CorpShortName(), document.value(0, u"DocNum").toString(),
                     pPartName, document.value(0, u"DocEntry").toString());
     if (!reminder)
         return;
     // The remark is saved whether or not the counterpart could be told; the log is shown all the same.
     try {
-        context().chat->HWXOutSend(reminder->caption, reminder->content, reminder->orderId, reminder->lever,
+        context().chat().HWXOutSend(reminder->caption, reminder->content, reminder->orderId, reminder->lever,
                                    reminder->hintUser, reminder->orderType);
     } catch (const remote::RemoteError& e) {
         qCWarning(lcPartDescLog) << "reminder not sent:" << e.message();

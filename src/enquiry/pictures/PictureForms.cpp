@@ -33,7 +33,7 @@ QString uploadPictureFile(AppContext& context, QWidget* parent, const QString& k
 {
     QPointer<QWidget> guard(parent);
     rpc::Value reply;
-    const bool ok = context.remoteAccess->UpdateFile(kind, title, path, content, reply);
+    const bool ok = context.remote().UpdateFile(kind, title, path, content, reply);
     if (ok && reply.isRecord())
         return reply.record().text(u"FileID");
     if (reply.isError())

@@ -275,7 +275,7 @@ void TFrmImageManage::OpenPictureDetail(QListWidgetItem* item)
     const std::optional<QString> remark =
         showPictureDetail(context(), this,
                           {large.DocEntry, ownerWord(Owner(owner)), large.CreManName, large.Credate, large.Name,
-                           large.FileSize, large.Remark, large.CorpID == context().remoteAccess->CorpGUID()});
+                           large.FileSize, large.Remark, large.CorpID == context().remote().CorpGUID()});
     if (!self || !remark)
         return;
     for (LargeRow& l : m_large[tab])

@@ -115,8 +115,8 @@ void TFrmEnquirySolution::btnCancelClick()
 // The conversation about the whole enquiry with the platform.
 void TFrmEnquirySolution::btnChatClick()
 {
-    if (!context().chat || kbmtblOrder.recordCount() == 0)
+    if (kbmtblOrder.recordCount() == 0)
         return;
-    context().chat->Chat(kbmtblOrder.value(0, u"ChatGUID").toString(), corpPlatform, QString(), QString(), 2, 2,
+    context().chat().Chat(kbmtblOrder.value(0, u"ChatGUID").toString(), corpPlatform, QString(), QString(), 2, 2,
                          QString(), kbmtblOrder.value(0, u"DocNum").toString());
 }

@@ -212,8 +212,6 @@ void TFrmEnquirySolutionBase::describe(const QModelIndex& index, bool solutionSi
 {
     if (!index.isValid() || index.column() != ColDescription || (solutionSide && m_kind != Kind::Source))
         return;
-    if (!context().forms)
-        return;
     const MemTable& lines = solutionSide ? kbmtblPartSL : kbmtblPart;
     contracts::PartRemarkLog::Input in;
     in.caption = kRemarkLogCaption;
@@ -221,5 +219,5 @@ void TFrmEnquirySolutionBase::describe(const QModelIndex& index, bool solutionSi
     in.SearchKind = QStringLiteral("1");
     in.pPartID = lines.value(index.row(), u"DocEntry").toString();
     in.pPartName = lines.value(index.row(), u"PartName").toString();
-    context().forms->contracts.open<contracts::PartRemarkLog>(context(), this, in);
+    context().forms().contracts.open<contracts::PartRemarkLog>(context(), this, in);
 }

@@ -340,7 +340,7 @@ void CopyPicturesPage::ShowPictureDetail(QListWidgetItem* item)
     const std::optional<QString> remark = pictures::showPictureDetail(
         m_context, this,
         {p.largeFile, texts::customerCompany, p.creator, p.created, p.largeName, p.fileSize, p.remark,
-         p.corpId == m_context.remoteAccess->CorpGUID()});
+         p.corpId == m_context.remote().CorpGUID()});
     // The remark changes the page's own copy only; nothing is sent from here.
     if (self && remark && load == m_loads)
         items[index].remark = *remark;

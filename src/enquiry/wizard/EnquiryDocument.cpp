@@ -161,12 +161,12 @@ QString EnquiryDocument::targetDocEntry() const
 
 QString EnquiryDocument::userGuid() const
 {
-    return m_context.remoteAccess ? m_context.remoteAccess->UserGUID() : QString();
+    return m_context.remote().UserGUID();
 }
 
 QString EnquiryDocument::corpGuid() const
 {
-    return m_context.remoteAccess ? m_context.remoteAccess->CorpGUID() : QString();
+    return m_context.remote().CorpGUID();
 }
 
 QWidget* EnquiryDocument::dialog() const
@@ -191,10 +191,8 @@ ParamText EnquiryDocument::loadParams() const
 
 bool EnquiryDocument::GetInquiryDocuments()
 {
-    if (!m_context.remoteAccess)
-        return false;
     QPointer<EnquiryDocument> self(this);
-    const remote::BusinessReply reply = remote::callBusiness(*m_context.remoteAccess, kBusiness, loadParams());
+    const remote::BusinessReply reply = remote::callBusiness(m_context.remote(), kBusiness, loadParams());
     if (!self)
         return false;
     if (!reply.ok()) {

@@ -120,8 +120,6 @@ bool EnquiryDocument::PostInquiryChanges(const std::function<void(int)>& progres
     m_lastError.clear();
     if (!m_saver->hasChanges())
         return true;
-    if (!m_context.remoteAccess)
-        return false;
     report(progress, 40);
     QPointer<EnquiryDocument> self(this);
     // The tables keep their changes until the server accepted them (the remote layer confirms exactly what it
@@ -198,14 +196,12 @@ EnquiryDocument::SaveOutcome EnquiryDocument::save(const SaveRequest& request, c
 
 bool EnquiryDocument::requestNumber(const QString& status)
 {
-    if (!m_context.remoteAccess)
-        return false;
     ParamText p;
     p.add(u"DataAction"_s, 10);
     p.add(u"InquiryDocEntry"_s, targetDocEntry());
     p.add(u"InquiryStatus"_s, status);
     QPointer<EnquiryDocument> self(this);
-    const remote::BusinessReply reply = remote::updateBusiness(*m_context.remoteAccess, kBusiness, p);
+    const remote::BusinessReply reply = remote::updateBusiness(m_context.remote(), kBusiness, p);
     if (reply.ok() || !self)
         return reply.ok();
     remote::reportFailure(kBusiness, reply, m_context.services(), dialog(),
@@ -217,13 +213,11 @@ bool EnquiryDocument::requestNumber(const QString& status)
 
 bool EnquiryDocument::releaseForQuoting()
 {
-    if (!m_context.remoteAccess)
-        return false;
     ParamText p;
     p.add(u"DataAction"_s, 15);
     p.add(u"InquiryID"_s, targetDocEntry());
     QPointer<EnquiryDocument> self(this);
-    const remote::BusinessReply reply = remote::updateBusiness(*m_context.remoteAccess, kBusiness, p);
+    const remote::BusinessReply reply = remote::updateBusiness(m_context.remote(), kBusiness, p);
     if (reply.ok() || !self)
         return reply.ok();
     remote::reportFailure(kBusiness, reply, m_context.services(), dialog(),
@@ -233,12 +227,10 @@ bool EnquiryDocument::releaseForQuoting()
 
 void EnquiryDocument::sendReminder()
 {
-    if (!m_context.chat || !m_context.remoteAccess)
-        return;
     // The answer is not used: the enquiry is submitted whether or not the counterpart was told.
     try {
-        m_context.chat->HWXOutSend(enquirywizard::texts::reminderCaption(),
-                                   enquirywizard::texts::reminderContent(m_context.remoteAccess->CorpShortName()),
+        m_context.chat().HWXOutSend(enquirywizard::texts::reminderCaption(),
+                                   enquirywizard::texts::reminderContent(m_context.remote().CorpShortName()),
                                    targetDocEntry(), 1, u"XJ"_s, 1);
     } catch (const remote::RemoteError& e) {
         qCWarning(lcEnquiryDocument) << "reminder not sent:" << e.message();
@@ -265,9 +257,7 @@ void EnquiryDocument::remapValueRows(MemTable& table)
 
 bool EnquiryDocument::sendValueBatches()
 {
-    TdmRemoteAccess* remote = m_context.remoteAccess;
-    if (!remote)
-        return false;
+    TdmRemoteAccess* remote = &m_context.remote();
     remapValueRows(*kbmtblTempUserData);
     remapValueRows(*kbmtblTempUserDataUpdate);
     if (IsCopyDoc && kbmtblTempUserDataUpdate->recordCount() > 0) {

@@ -22,15 +22,13 @@ enum class LockAnswer { Accepted, Refused, Failed };
 
 bool EnquiryDocument::SetEnquiryLock(bool lock)
 {
-    if (!m_context.remoteAccess)
-        return false;
     ParamText p;
     p.add(u"DataAction"_s, 19);
     p.add(u"DocEntry"_s, EInquiryDocEntry);
     p.add(u"LockKind"_s, lock ? 1 : 0);
     p.add(u"ResultDataset"_s, 0);
     QPointer<EnquiryDocument> self(this);
-    const remote::BusinessReply reply = remote::callBusiness(*m_context.remoteAccess, kBusiness, p);
+    const remote::BusinessReply reply = remote::callBusiness(m_context.remote(), kBusiness, p);
     if (reply.ok() || !self)
         return reply.ok();
     // Another user's lock is told in the server's words; anything else is the query error.

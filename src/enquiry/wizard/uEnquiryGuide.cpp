@@ -430,13 +430,13 @@ void TFrmEnquiryGuide::btnContinueClick()
 
 void TFrmEnquiryGuide::lblCarTypeNameClick()
 {
-    if (m_document->CarID.trimmed().isEmpty() || !context().forms)
+    if (m_document->CarID.trimmed().isEmpty())
         return;
     QLabel* label = cxtbsht_4->lblCarTypeName;
     label->setEnabled(false);
     QPointer<TFrmEnquiryGuide> self(this);
     contracts::CarTypeView::Input in{m_document->CarID, m_document->CarTpOrg, m_document->VIN};
-    context().forms->contracts.open<contracts::CarTypeView>(context(), this, in);
+    context().forms().contracts.open<contracts::CarTypeView>(context(), this, in);
     if (self)
         label->setEnabled(true);
 }

@@ -127,10 +127,8 @@ void GuideConditionsPage::setContact(const QString& name, const QString& areaCod
 
 bool GuideConditionsPage::btndtLinkmanRightButtonClick()
 {
-    if (!m_context.forms)
-        return false;
     QPointer<GuideConditionsPage> self(this);
-    const auto chosen = m_context.forms->contracts.open<contracts::StaffPicker>(m_context, this, {});
+    const auto chosen = m_context.forms().contracts.open<contracts::StaffPicker>(m_context, this, {});
     if (!self || !chosen)
         return false;
     setContact(chosen->FselName, chosen->AreaCode, chosen->Telephone, chosen->ExtsNum, chosen->Mobile1);

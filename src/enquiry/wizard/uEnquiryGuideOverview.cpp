@@ -7,7 +7,7 @@
 #include "enquiry/wizard/VehicleStep.h"
 #include "enquiry/wizard/uEnquiryGuideConditions.h"
 #include "forms/FormRegistry.h"
-#include "frame/MainWindowLogic.h"
+#include "forms/contracts/Company.h"
 #include "platform/core/MemTable.h"
 #include "platform/core/RightIds.h"
 #include "platform/core/RpcTable.h"
@@ -249,7 +249,7 @@ void GuideOverviewPage::GetStaff()
     cbbBillType->setCurrentIndex(combo.selected);
     cbbBillType->setEnabled(combo.enabled);
 
-    const QString account = m_context.remoteAccess ? m_context.remoteAccess->UserAccount() : QString();
+    const QString account = m_context.remote().UserAccount();
     btnBillType->setVisible(rights::isAdministratorAccount(account));
 }
 
@@ -284,24 +284,9 @@ void GuideOverviewPage::btnBillTypeClick()
 {
     if (!RightsGate(m_context).require(rights::companyInfo, this))
         return;
-    if (!m_context.forms || !m_context.forms->companyWellRegister || !m_context.applicationDatabase)
-        return;
-    auto form = m_context.forms->companyWellRegister(m_context);
-    if (!form)
-        return;
-    MemTable& company = *m_context.applicationDatabase->kbmtblCompany;
-    const auto v = [&](const char16_t* f) { return company.value(QStringView(f)).toString(); };
-    forms::CompanyRegistration data{v(u"DocNum"),   v(u"Name"),      v(u"LinkMan"),   v(u"ShortName"),
-                                    v(u"AreaCode"), v(u"Telephone"), v(u"ExtsNum"),   v(u"Mobile"),
-                                    v(u"NatinTax"), v(u"LandTax"),   v(u"District2"), v(u"District3"),
-                                    v(u"District4"), mainwindow::corpKindText(v(u"CorpKind")), QString()};
-    if (const auto source = mainwindow::sourceText(v(u"Source"), v(u"OthSourc")))
-        data.Source = *source;
-    form->setRegistration(data);
-    form->GetDetail();
     QPointer<GuideOverviewPage> self(this);
-    const int result = m_context.services().execDialog(form->dialog());
-    if (self && result == ui::modal::Ok)
+    const auto shown = m_context.forms().contracts.open<contracts::CompanyInformation>(m_context, this);
+    if (self && shown && shown->modalResult == ui::modal::Ok)
         GetStaff();
 }
 

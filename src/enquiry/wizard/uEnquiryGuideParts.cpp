@@ -660,7 +660,7 @@ void GuidePartsPage::btnManualEnterClick()
 
 void GuidePartsPage::btnButton1Click()
 {
-    QUrl site = m_context.remoteAccess ? m_context.remoteAccess->settings().webSiteUrl() : QUrl();
+    QUrl site = m_context.remote().settings().webSiteUrl();
     site.setPath(text::helpPath);
     m_context.services().openUrl(site);
     m_context.services().messageDlg(text::help, ui::Icon::Information, ui::Ok, this);

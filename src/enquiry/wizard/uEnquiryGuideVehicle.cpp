@@ -340,13 +340,11 @@ int GuideVehiclePage::focusedVehicle() const
 
 void GuideVehiclePage::btnADDClick()
 {
-    if (!m_context.forms)
-        return;
     contracts::VehicleRecord::Input in;
     in.append = true;
     in.OVIN = handedVin(edtCarSearch->text());
     QPointer<GuideVehiclePage> self(this);
-    const auto saved = m_context.forms->contracts.open<contracts::VehicleRecord>(m_context, this, in);
+    const auto saved = m_context.forms().contracts.open<contracts::VehicleRecord>(m_context, this, in);
     if (!self)
         return;
     KQOwnID = saved ? saved->CarOwnerID : QString();
@@ -375,8 +373,6 @@ void GuideVehiclePage::N2Click()
         m_context.services().messageDlg(text::noCorrection, ui::Icon::Information, ui::Ok, this);
         return;
     }
-    if (!m_context.forms)
-        return;
     const auto v = [&](const char16_t* f) { return kbmtblCarOwner->value(row, QStringView(f)).toString(); };
     contracts::CarModelCorrection::Input in;
     in.Kind = QStringLiteral("1");
@@ -387,7 +383,7 @@ void GuideVehiclePage::N2Click()
     in.knownVIN = v(u"VIN");
     in.knownName = v(u"CarTypeName");
     QPointer<GuideVehiclePage> self(this);
-    const auto accepted = m_context.forms->contracts.open<contracts::CarModelCorrection>(m_context, this, in);
+    const auto accepted = m_context.forms().contracts.open<contracts::CarModelCorrection>(m_context, this, in);
     if (self && accepted)
         ReloadVehiclePage();
 }

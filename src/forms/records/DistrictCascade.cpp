@@ -31,9 +31,7 @@ QList<District> districtsOf(MemTable& table)
 
 std::optional<QList<District>> ServerDistrictSource::provinces()
 {
-    TdmApplicationDatabase* database = m_context.applicationDatabase;
-    if (!database)
-        return std::nullopt;
+    TdmApplicationDatabase* database = &m_context.database();
     // Loaded once a session; a failed load was shown by the database module and is tried again next time.
     if (!database->kbmtblDistrict2->active() || database->kbmtblDistrict2->isEmpty()) {
         if (!database->GetDistrict2())
@@ -48,7 +46,7 @@ std::optional<QList<District>> ServerDistrictSource::children(int level, const Q
     params.add(QStringLiteral("DataAction"), level);
     params.add(QStringLiteral("parentid"), parentId);
     params.setResultDataset(true);
-    QObject* owner = m_owner ? static_cast<QObject*>(m_owner.data()) : m_context.applicationDatabase;
+    QObject* owner = m_owner ? static_cast<QObject*>(m_owner.data()) : &m_context.database();
     const auto reply = remote::callForForm(owner, m_context, kDistrictBusiness, params);
     if (!reply)
         return std::nullopt;

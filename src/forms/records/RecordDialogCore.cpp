@@ -128,8 +128,6 @@ bool RecordDialogCore::SaveChanges()
     const QList<const Monitored*> changed = changedTables();
     if (changed.isEmpty())
         return true;
-    if (!m_context.remoteAccess)
-        return false;
     QStringList names;
     QStringList keys;
     QList<MemTable*> tables;
@@ -142,7 +140,7 @@ bool RecordDialogCore::SaveChanges()
     rpc::Value reply;
     bool ok = false;
     try {
-        ok = m_context.remoteAccess->UpdateData(names.join(u';'), keys.join(u';'), tables, reply);
+        ok = m_context.remote().UpdateData(names.join(u';'), keys.join(u';'), tables, reply);
     } catch (const remote::RemoteError& e) {
         m_lastError = e.message();
         if (dialog)
@@ -175,12 +173,12 @@ bool RecordDialogCore::requestNumber(int dataAction, const QString& docEntry, co
 
 QString RecordDialogCore::corpGuid() const
 {
-    return m_context.remoteAccess ? m_context.remoteAccess->CorpGUID() : QString();
+    return m_context.remote().CorpGUID();
 }
 
 QString RecordDialogCore::userGuid() const
 {
-    return m_context.remoteAccess ? m_context.remoteAccess->UserGUID() : QString();
+    return m_context.remote().UserGUID();
 }
 
 bool runChecks(ui::UiServices& services, QWidget* dialog, Notice notice, const QList<Check>& checks)

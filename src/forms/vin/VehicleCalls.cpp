@@ -12,10 +12,8 @@ namespace vehiclecalls {
 std::optional<rpc::Value> vinSearch(AppContext& context, const QString& vin)
 {
     rpc::Value reply;
-    if (!context.remoteAccess)
-        return std::nullopt;
     try {
-        context.remoteAccess->VINSearch(vin, reply);
+        context.remote().VINSearch(vin, reply);
     } catch (const remote::RemoteError& e) {
         return rpc::Value(rpc::ErrorText{e.message()});
     }

@@ -278,11 +278,11 @@ void TFrmShopCart::onPartImage(TkqImage* image)
 void TFrmShopCart::kqdblblCarTypeNameClick(TkqDBLable* label)
 {
     TkqBand* band = label->band();
-    if (!band || !context().forms->contracts.has<contracts::CarTypeView>())
+    if (!band || !context().forms().contracts.has<contracts::CarTypeView>())
         return;
     QPointer<TkqDBLable> guard(label);
     label->setEnabled(false);
-    context().forms->contracts.open<contracts::CarTypeView>(
+    context().forms().contracts.open<contracts::CarTypeView>(
         context(), this, {band->UserData2, band->UserData3.toInt(), band->UserData4});
     if (guard)
         guard->setEnabled(true);

@@ -160,7 +160,7 @@ void TFrmShopCart::btnAddressClick()
     in.append = true;
     in.SetCheck = !kbmtblAddress->active() || kbmtblAddress->isEmpty();
     QPointer<TFrmShopCart> self(this);
-    const auto saved = context().forms->contracts.open<contracts::AddressDialog>(context(), this, in);
+    const auto saved = context().forms().contracts.open<contracts::AddressDialog>(context(), this, in);
     if (self && saved)
         GetDlvAddress();
 }
@@ -174,7 +174,7 @@ void TFrmShopCart::EditDlvAddress()
     in.append = false;
     in.DocEntry = kbmtblAddress->value(row, u"DatarowID").toString();
     QPointer<TFrmShopCart> self(this);
-    const auto saved = context().forms->contracts.open<contracts::AddressDialog>(context(), this, in);
+    const auto saved = context().forms().contracts.open<contracts::AddressDialog>(context(), this, in);
     if (self && saved) {
         // An edited address may lie in another district now.
         FOptionsComputed = false;
@@ -215,10 +215,10 @@ void TFrmShopCart::RefreshDlvOptions()
         clearDepot();
         grpDepot->hide();
         grpLogistics->setEnabled(false);
-        TdmApplicationDatabase* database = context().applicationDatabase;
-        if (database && !database->kbmtblSelfArea->active())
+        TdmApplicationDatabase* database = &context().database();
+        if (!database->kbmtblSelfArea->active())
             database->GetSelfArea();
-        m_ownArea = database && !d.d4.isEmpty() && database->kbmtblSelfArea->active()
+        m_ownArea = !d.d4.isEmpty() && database->kbmtblSelfArea->active()
                     && database->kbmtblSelfArea->findRow({QStringLiteral("AreaID")}, {d.d4}) >= 0;
         bool collection = false;
         if (m_ownArea) {

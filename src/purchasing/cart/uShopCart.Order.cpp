@@ -506,15 +506,12 @@ bool TFrmShopCart::SubmitOrders()
 
 void TFrmShopCart::sendReminders()
 {
-    const QString content = context().remoteAccess->CorpShortName() + cart::text::reminderText;
+    const QString content = context().remote().CorpShortName() + cart::text::reminderText;
     for (const QString& id : {FPurchaseID1, FPurchaseID2, FPurchaseID3}) {
         if (id.isEmpty())
             continue;
         try {
-            if (context().chat)
-                context().chat->HWXOutSend(cart::text::reminderCaption, content, id, 2, QString(), 1);
-            else
-                remote::SendHint(*context().remoteAccess, cart::text::reminderCaption, content, id, 2, QString(), 1);
+            context().chat().HWXOutSend(cart::text::reminderCaption, content, id, 2, QString(), 1);
         } catch (const remote::RemoteError&) {
             // A reminder is a courtesy: the orders stand whether or not it went out.
         }

@@ -3,6 +3,8 @@
 
 #include "purchasing/cart/uShopCart.h"
 
+#include "forms/contracts/Cart.h"
+
 #include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
 #include "platform/core/MemTable.h"
 #include "platform/widgets/PageClickGuard.h"
@@ -400,8 +402,7 @@ void TFrmShopCart::kqdblblEditRemarkClick(TkqDBLable* label)
     const QString oldNum = kbmtblPart->fieldByName(u"Num").asString();
     const Money price = kbmtblPart->fieldByName(u"Price").asCurrency();
     const Money oldAmount = kbmtblPart->fieldByName(u"MoneyC").asCurrency();
-    auto dialog = context().forms->purchaseNumSet ? context().forms->purchaseNumSet(context()) : nullptr;
-    if (!dialog)
+    if (!context().forms().contracts.has<contracts::PurchaseQuantity>())
         return;
     forms::PurchaseNumSetInput in;
     in.pNum = oldNum;
@@ -412,12 +413,11 @@ void TFrmShopCart::kqdblblEditRemarkClick(TkqDBLable* label)
     in.partName = kbmtblPart->fieldByName(u"PartName").asString();
     in.priceText = cart::moneyText(price);
     in.okText = QStringLiteral("确认修改");
-    dialog->setInput(in);
     QPointer<TFrmShopCart> self(this);
-    const int result = services().execDialog(dialog->dialog());
-    if (!self || result != forms::IPurchaseNumSetForm::kAccepted)
+    const auto chosen = context().forms().contracts.open<contracts::PurchaseQuantity>(context(), this, in);
+    if (!self || !chosen)
         return;
-    const forms::PurchaseNumSetResult out = dialog->result();
+    const forms::PurchaseNumSetResult& out = *chosen;
     const QString remark = out.remarkLines.join(QLatin1Char('\n')).trimmed();
     const auto reply = remote::updateForForm(this, context(), cart::kBusiness,
                                              cart::editParams(lineId, out.quantity, remark),

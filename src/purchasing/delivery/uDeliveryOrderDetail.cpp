@@ -241,7 +241,7 @@ void TFrmDeliveryOrderDetail::btnReceiveClick()
 void TFrmDeliveryOrderDetail::btnImgManageClick()
 {
     const QString noteId = noteField(u"DocEntry");
-    if (noteId.isEmpty() || !context().forms)
+    if (noteId.isEmpty())
         return;
     const QString waybill = noteField(u"FrDocNum");
     const QPointer<TFrmDeliveryOrderDetail> self(this);
@@ -250,17 +250,14 @@ void TFrmDeliveryOrderDetail::btnImgManageClick()
         if (self)
             self->btnImgManage->setEnabled(true);
     });
-    const auto result = context().forms->contracts.open<contracts::PictureGallery>(
+    const auto result = context().forms().contracts.open<contracts::PictureGallery>(
         context(), this, {QStringLiteral("发货单图片管理"), noteId, filegroups::fgDeliveryNote, {}, {}});
     if (!self || !result || !result->HasAppend)
         return;
-    const QString content = (context().remoteAccess ? context().remoteAccess->CorpShortName() : QString())
+    const QString content = context().remote().CorpShortName()
                             + QStringLiteral("为发货单【") + waybill + QStringLiteral("】添加了新的单据图片");
     try {
-        if (context().chat)
-            context().chat->HWXOutSend(QStringLiteral("发货单提醒"), content, noteId, 5, QString(), 1);
-        else if (context().remoteAccess)
-            remote::SendHint(*context().remoteAccess, QStringLiteral("发货单提醒"), content, noteId, 5, QString(), 1);
+        context().chat().HWXOutSend(QStringLiteral("发货单提醒"), content, noteId, 5, QString(), 1);
     } catch (const remote::RemoteError&) {
         // A reminder is a courtesy: the pictures are stored whether or not it went out.
     }

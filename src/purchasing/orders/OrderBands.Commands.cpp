@@ -82,10 +82,7 @@ QString OrderBands::orderNumberOf(const QString& orderId, QStringView field) con
 void OrderBands::sendReminder(const QString& caption, const QString& content, const QString& orderId, int lever)
 {
     try {
-        if (m_context.chat)
-            m_context.chat->HWXOutSend(caption, content, orderId, lever, QString(), 1);
-        else
-            remote::SendHint(*m_context.remoteAccess, caption, content, orderId, lever, QString(), 1);
+        m_context.chat().HWXOutSend(caption, content, orderId, lever, QString(), 1);
     } catch (const remote::RemoteError&) {
         // A reminder is a courtesy: the pictures are stored whether or not it went out.
     }
@@ -97,7 +94,7 @@ std::optional<OrderBands::Topic> OrderBands::loadTopic(int kind, const QString& 
     const auto reply = remote::callForForm(m_view, m_context, m_config.business, nowChatParams(kind, docEntry));
     // Without a topic there is no conversation to open: a failed or empty answer stops here (the failure was shown),
     // and so does a view closed meanwhile.
-    if (!self || !reply || !m_context.chat)
+    if (!self || !reply)
         return std::nullopt;
     const rpc::Table topic = reply->dataset(0);
     const QString chatGuid = cell(topic, u"ChatGUID");
@@ -135,20 +132,20 @@ void OrderBands::wholeOrderChat(const QString& orderId)
         return;
     const QString caption = m_tables.orders->fieldByName(u"DocNum").asString();
     if (const auto topic = loadTopic(0, orderId))
-        m_context.chat->Chat(topic->chatGuid, corpPlatform, QString(), orderId, topic->lever, 2, QString(), caption);
+        m_context.chat().Chat(topic->chatGuid, corpPlatform, QString(), orderId, topic->lever, 2, QString(), caption);
 }
 
 void OrderBands::orderPictures(const QString& orderId, bool fromIcon)
 {
     Busy busy(this);
-    if (!busy.taken() || orderId.isEmpty() || !m_context.forms)
+    if (!busy.taken() || orderId.isEmpty())
         return;
     const QString docNum = orderNumberOf(orderId);
-    const auto result = m_context.forms->contracts.open<contracts::PictureGallery>(
+    const auto result = m_context.forms().contracts.open<contracts::PictureGallery>(
         m_context, m_view, {QStringLiteral("采购单图片管理"), orderId, filegroups::fgPurchaseOrder, {}, {}});
     if (!busy.alive() || !result || !result->HasAppend)
         return;
-    const QString corp = m_context.remoteAccess ? m_context.remoteAccess->CorpShortName() : QString();
+    const QString corp = m_context.remote().CorpShortName();
     sendReminder(kOrderReminderCaption, orderPicturesReminder(corp, docNum), orderId, 2);
     const auto& reload = fromIcon ? reloadNow : reloadLater;
     if (reload)
@@ -159,16 +156,16 @@ void OrderBands::orderPictures(const QString& orderId, bool fromIcon)
 
 void OrderBands::carTypeView(TkqBand* band)
 {
-    if (!band || !m_context.forms)
+    if (!band)
         return;
-    m_context.forms->contracts.open<contracts::CarTypeView>(
+    m_context.forms().contracts.open<contracts::CarTypeView>(
         m_context, m_view, {band->UserData2, carTypeSign(band->UserData3), band->UserData4});
 }
 
 void OrderBands::partDetails(TkqBand* band)
 {
     Busy busy(this);
-    if (!busy.taken() || !band || !m_context.forms)
+    if (!busy.taken() || !band)
         return;
     const QString inqPartId = band->UserData11;
     const auto reply = remote::callForForm(m_view, m_context, m_config.business, inqPartParams(inqPartId));
@@ -186,23 +183,23 @@ void OrderBands::partDetails(TkqBand* band)
     in.InquiryID = cell(line, u"InquiryID");
     in.DocEntry = inqPartId;
     in.KQPartID = cell(line, u"KQPartID");
-    m_context.forms->contracts.open<contracts::PartConfirm>(m_context, m_view, in);
+    m_context.forms().contracts.open<contracts::PartConfirm>(m_context, m_view, in);
 }
 
 void OrderBands::partPictures(TkqBand* band, bool fromIcon)
 {
     Busy busy(this);
-    if (!busy.taken() || !band || !m_context.forms)
+    if (!busy.taken() || !band)
         return;
     const QString partId = band->UserData1, inqPartId = band->UserData11, documentId = band->UserData12,
                   partName = band->UserData13;
     const QString docNumber = reminderNumber ? reminderNumber(band) : QString();
-    const auto result = m_context.forms->contracts.open<contracts::PictureGallery>(
+    const auto result = m_context.forms().contracts.open<contracts::PictureGallery>(
         m_context, m_view,
         {QStringLiteral("配件图片管理"), partId, filegroups::fgPurchasePart, inqPartId, filegroups::fgEnquiryPart});
     if (!busy.alive() || !result || !result->HasAppend)
         return;
-    const QString corp = m_context.remoteAccess ? m_context.remoteAccess->CorpShortName() : QString();
+    const QString corp = m_context.remote().CorpShortName();
     sendReminder(m_config.reminderCaption, partPicturesReminder(m_kind, corp, docNumber, partName), documentId,
                  m_config.reminderLever);
     const auto& reload = fromIcon ? reloadNow : reloadLater;
@@ -224,7 +221,7 @@ void OrderBands::supplierChat(TkqBand* band, bool fromLinkIcon)
     const QString order = aboutNote ? t->fieldByName(u"DlvCfmID").asString() : t->fieldByName(u"PurchaseID").asString();
     const QString caption = documentNumber ? documentNumber(band) : QString();
     if (const auto topic = loadTopic(1, partId))
-        m_context.chat->Chat(topic->chatGuid, supplier, clerk, order, topic->lever, 2, supplier, caption);
+        m_context.chat().Chat(topic->chatGuid, supplier, clerk, order, topic->lever, 2, supplier, caption);
 }
 
 void OrderBands::partStatus(TkqBand* band)
@@ -241,19 +238,19 @@ void OrderBands::orderStatus(TkqBand* band)
 
 void OrderBands::configLog(TkqBand* band)
 {
-    if (!band || band->UserData11.isEmpty() || !m_context.forms || !m_config.configLog)
+    if (!band || band->UserData11.isEmpty() || !m_config.configLog)
         return;
     contracts::PartRemarkLog::Input in;
     in.caption = QStringLiteral("询价配件配置及描述");
     in.CanAdd = false;
     in.SearchKind = QStringLiteral("1");
     in.pPartID = band->UserData11;
-    m_context.forms->contracts.open<contracts::PartRemarkLog>(m_context, m_view, in);
+    m_context.forms().contracts.open<contracts::PartRemarkLog>(m_context, m_view, in);
 }
 
 void OrderBands::remarkLog(TkqBand* band)
 {
-    if (!band || !m_context.forms || !m_config.remarkLog)
+    if (!band || !m_config.remarkLog)
         return;
     contracts::PartRemarkLog::Input in;
     in.SearchKind = QStringLiteral("2");
@@ -263,7 +260,7 @@ void OrderBands::remarkLog(TkqBand* band)
             return;
         in.caption = QStringLiteral("采购配件配置及描述");
         in.CanAdd = false;
-        m_context.forms->contracts.open<contracts::PartRemarkLog>(m_context, m_view, in);
+        m_context.forms().contracts.open<contracts::PartRemarkLog>(m_context, m_view, in);
         return;
     }
     if (!locate(m_tables.parts, band->UserData1))
@@ -275,7 +272,7 @@ void OrderBands::remarkLog(TkqBand* band)
     in.CanAdd = remarkLogMayAdd(pchStats);
     in.pPartName = m_tables.parts->fieldByName(u"PartName").asString();
     const QPointer<OrderBands> self(this);
-    const auto result = m_context.forms->contracts.open<contracts::PartRemarkLog>(m_context, m_view, in);
+    const auto result = m_context.forms().contracts.open<contracts::PartRemarkLog>(m_context, m_view, in);
     if (self && result && result->HasAppend && reloadLater)
         reloadLater();
 }

@@ -109,8 +109,8 @@ bool TFrmAccessoriesPurchase::readRecord(MemTable* table, const QString& id, con
 void TFrmAccessoriesPurchase::solutionClick(kq::TkqBand* band)
 {
     CommandGuard guard(this, m_cardBusy);
-    const forms::FormRegistry* registry = context().forms;
-    if (!guard.taken() || !registry)
+    const forms::FormRegistry& registry = context().forms();
+    if (!guard.taken())
         return;
     const orderbands::OrderSlots order = orderSlots(band);
     const orderbands::SolutionCommand kind = orderbands::orderCommands(order, false).solution;
@@ -121,13 +121,13 @@ void TFrmAccessoriesPurchase::solutionClick(kq::TkqBand* band)
             return;
         in.ELastLkID = order.LastLkID;
         in.viewOnly = true;
-        registry->contracts.open<contracts::OrderSolution>(context(), this, in);
+        registry.contracts.open<contracts::OrderSolution>(context(), this, in);
         return;
     }
     if (kind != orderbands::SolutionCommand::Solution)
         return;
     const auto result = forms::unlessClosed(
-        this, [&] { return registry->contracts.open<contracts::OrderSolution>(context(), this, in); });
+        this, [&] { return registry.contracts.open<contracts::OrderSolution>(context(), this, in); });
     if (result && result->changed)
         researchLater();
 }
@@ -135,15 +135,15 @@ void TFrmAccessoriesPurchase::solutionClick(kq::TkqBand* band)
 void TFrmAccessoriesPurchase::wholeCancelClick(kq::TkqBand* band)
 {
     CommandGuard guard(this, m_cardBusy);
-    const forms::FormRegistry* registry = context().forms;
-    if (!guard.taken() || !registry)
+    const forms::FormRegistry& registry = context().forms();
+    if (!guard.taken())
         return;
     contracts::CancellationDialog::Input in;
     in.PurchaseID = band->UserData1;
     in.DocNum = band->UserData9;
     // The dialog sends the application and says how it went; the whole order tells no counterpart.
     const auto result = forms::unlessClosed(
-        this, [&] { return registry->contracts.open<contracts::CancellationDialog>(context(), this, in); });
+        this, [&] { return registry.contracts.open<contracts::CancellationDialog>(context(), this, in); });
     if (result && result->submitted)
         researchLater();
 }
@@ -151,8 +151,8 @@ void TFrmAccessoriesPurchase::wholeCancelClick(kq::TkqBand* band)
 void TFrmAccessoriesPurchase::payClick(kq::TkqBand* band)
 {
     CommandGuard guard(this, m_cardBusy);
-    const forms::FormRegistry* registry = context().forms;
-    if (!guard.taken() || !registry)
+    const forms::FormRegistry& registry = context().forms();
+    if (!guard.taken())
         return;
     contracts::OrderPayment::Input in;
     in.DocEntry = band->UserData1;
@@ -167,7 +167,7 @@ void TFrmAccessoriesPurchase::payClick(kq::TkqBand* band)
     if (!found)
         return;
     const auto result = forms::unlessClosed(
-        this, [&] { return registry->contracts.open<contracts::OrderPayment>(context(), this, in); });
+        this, [&] { return registry.contracts.open<contracts::OrderPayment>(context(), this, in); });
     if (result && result->ModalResult == ui::modal::Ok)
         researchLater();
 }
@@ -202,8 +202,8 @@ void TFrmAccessoriesPurchase::cancelOrderClick(kq::TkqBand* band)
 void TFrmAccessoriesPurchase::partLinkClick(kq::TkqBand* band)
 {
     CommandGuard guard(this, m_cardBusy);
-    const forms::FormRegistry* registry = context().forms;
-    if (!guard.taken() || !registry)
+    const forms::FormRegistry& registry = context().forms();
+    if (!guard.taken())
         return;
     contracts::CancellationDialog::Input in;
     in.PurchaseID = band->UserData12;
@@ -220,14 +220,14 @@ void TFrmAccessoriesPurchase::partLinkClick(kq::TkqBand* band)
     if (link->mode == QLatin1String("1")) {
         const contracts::DeliveryNote::Input note{band->UserData2};
         const auto result = forms::unlessClosed(
-            this, [&] { return registry->contracts.open<contracts::DeliveryNote>(context(), this, note); });
+            this, [&] { return registry.contracts.open<contracts::DeliveryNote>(context(), this, note); });
         if (result && result->IsChange)
             researchLater();
         return;
     }
     readRecord(kbmtblOrder, in.PurchaseID, [&in](MemTable& t) { in.DocNum = t.fieldByName(u"DocNum").asString(); });
     const auto result = forms::unlessClosed(
-        this, [&] { return registry->contracts.open<contracts::CancellationDialog>(context(), this, in); });
+        this, [&] { return registry.contracts.open<contracts::CancellationDialog>(context(), this, in); });
     if (result && result->submitted)
         researchLater();
 }

@@ -4,6 +4,9 @@
 #include "forms/CardListFrame.h"
 #include "forms/Dialogs.h"
 #include "forms/FormWidgets.h"
+#include "forms/SearchHead.h"
+#include "forms/contracts/Cart.h"
+#include "forms/contracts/Vehicles.h"
 #include "platform/core/MemTable.h"
 #include "platform/widgets/GlyphIcons.h"
 #include "platform/widgets/UiServices.h"
@@ -62,7 +65,7 @@ TFrmAccessoriesPurchase::TFrmAccessoriesPurchase(AppContext& context, QWidget* p
     actVoidedList = listAction(QStringLiteral("已作废采购单"), ui::Glyph::Cancel, "actVoidedList");
     actVoidedList->setToolTip(QStringLiteral("已作废，取消，中止的采购订单"));
     actShopCart = listAction(QStringLiteral("购物车"), ui::Glyph::Cart, "actShopCart");
-    actShopCart->setEnabled(context.forms && context.forms->shopCart);
+    actShopCart->setEnabled(context.forms().contracts.has<contracts::ShopCart>());
     connect(actOwnList, &QAction::triggered, this, &TFrmAccessoriesPurchase::showOwnList);
     connect(actVoidedList, &QAction::triggered, this, &TFrmAccessoriesPurchase::showVoidedList);
     connect(actShopCart, &QAction::triggered, this, &TFrmAccessoriesPurchase::btnShopCartClick);
@@ -214,17 +217,9 @@ void TFrmAccessoriesPurchase::btnClearClick()
 
 void TFrmAccessoriesPurchase::btnShopCartClick()
 {
-    const forms::FormRegistry* registry = context().forms;
-    if (!registry || !registry->shopCart)
-        return;
-    const auto result = forms::unlessClosed(this, [&]() -> std::optional<int> {
-        auto cart = registry->shopCart(context());
-        if (!cart)
-            return std::nullopt;
-        cart->refreshCart();
-        return services().execDialog(cart->dialog());
-    });
-    if (result == forms::IShopCartForm::kCheckedOut)
+    const auto cart = forms::unlessClosed(
+        this, [&] { return context().forms().contracts.open<contracts::ShopCart>(context(), this); });
+    if (cart && cart->checkedOut)
         showOwnList();
 }
 

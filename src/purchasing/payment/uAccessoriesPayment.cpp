@@ -281,7 +281,7 @@ void TFrmAccessoriesPayment::openPaymentPage()
 {
     const payment::Channel channel = rbBill99->isChecked() ? payment::Channel::Bill99 : payment::Channel::Alipay;
     const std::optional<QUrl> url =
-        payment::paymentPageUrl(context().remoteAccess->settings().webSiteUrl(), channel, FPayID);
+        payment::paymentPageUrl(context().remote().settings().webSiteUrl(), channel, FPayID);
     if (url)
         services().openUrl(*url);
 }
@@ -317,7 +317,7 @@ void TFrmAccessoriesPayment::btnRepayClick()
 
 void TFrmAccessoriesPayment::btnHelpClick()
 {
-    if (const std::optional<QUrl> url = payment::helpPageUrl(context().remoteAccess->settings().webSiteUrl()))
+    if (const std::optional<QUrl> url = payment::helpPageUrl(context().remote().settings().webSiteUrl()))
         services().openUrl(*url);
 }
 
@@ -368,12 +368,9 @@ void TFrmAccessoriesPayment::btnSaveClick()
         return;  // refused: the note was not stored, so nobody is told about it
     // The reminder goes out only for a note that was stored.
     const QString content =
-        payment::transferReminder(context().remoteAccess->CorpShortName(), lbldh->toolTip(), note);
+        payment::transferReminder(context().remote().CorpShortName(), lbldh->toolTip(), note);
     try {
-        if (context().chat)
-            context().chat->HWXOutSend(text::reminderCaption, content, QString(), 2, QString(), 1);
-        else
-            remote::SendHint(*context().remoteAccess, text::reminderCaption, content, QString(), 2, QString(), 1);
+        context().chat().HWXOutSend(text::reminderCaption, content, QString(), 2, QString(), 1);
     } catch (const remote::RemoteError&) {
         // A reminder is a courtesy: the note stands whether or not it went out.
     }

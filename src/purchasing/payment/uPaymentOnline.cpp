@@ -292,9 +292,9 @@ void TFrmPaymentOnline::fillGrid()
 void TFrmPaymentOnline::openOrder(int row)
 {
     const QString id = cell(row, u"PurchaseID");
-    if (id.isEmpty() || !context().forms)
+    if (id.isEmpty())
         return;
-    context().forms->contracts.open<contracts::OrderDetail>(context(), this,
+    context().forms().contracts.open<contracts::OrderDetail>(context(), this,
                                                             contracts::OrderDetail::Input{id, cell(row, u"DocNum")});
 }
 

@@ -135,7 +135,7 @@ TFrmRechargeEdit::TFrmRechargeEdit(AppContext& context, QWidget* parent) : TFrmB
     connect(btnBack, &QPushButton::clicked, this, [this] { done(ui::modal::Ok); });
     connect(btnBackRepay, &QPushButton::clicked, this, [this] { done(ui::modal::Ok); });
     connect(btnHelp, &QPushButton::clicked, this, [this] {
-        if (const auto url = payment::helpPageUrl(this->context().remoteAccess->settings().webSiteUrl()))
+        if (const auto url = payment::helpPageUrl(this->context().remote().settings().webSiteUrl()))
             services().openUrl(*url);
     });
     FormCreate();
@@ -151,7 +151,7 @@ void TFrmRechargeEdit::prepareRepay(const QString& recordId, const QString& subK
 
 void TFrmRechargeEdit::openPage(bool alipay)
 {
-    const auto url = payment::paymentPageUrl(context().remoteAccess->settings().webSiteUrl(),
+    const auto url = payment::paymentPageUrl(context().remote().settings().webSiteUrl(),
                                              alipay ? payment::Channel::Alipay : payment::Channel::Bill99, REPayID);
     if (url)
         services().openUrl(*url);

@@ -439,10 +439,10 @@ TEST_F(CancelGoodsApplyForm, Screenshot)
 TEST(CancelGoodsApplyRegistration, TheMainWindowOpensTheListAsFunction30AndTheOrdersTheDialog)
 {
     testsupport::ScriptedClient client;
-    EXPECT_FALSE(client.registry.hasListForm(forms::ListForm::CancelGoodsApply));
+    EXPECT_FALSE(client.registry.listForms.has(QStringLiteral("CancelApply")));
     EXPECT_FALSE(client.registry.contracts.has<contracts::CancellationDialog>());
     registerAfterSalesForms(client.registry);
-    EXPECT_TRUE(client.registry.hasListForm(forms::ListForm::CancelGoodsApply));
+    EXPECT_TRUE(client.registry.listForms.has(QStringLiteral("CancelApply")));
     EXPECT_TRUE(client.registry.contracts.has<contracts::CancellationDialog>());
 }
 

@@ -106,7 +106,7 @@ TEST_F(CancellationDialog, APartIsAppliedForWithAReminderToAfterSales)
     ASSERT_EQ(reminders().size(), 1);
     const ParamText hint = reminders().first();
     EXPECT_EQ(hint.value(u"HintCaption"), u"售后管理"_s);
-    EXPECT_EQ(hint.value(u"Content"), client.context.remoteAccess->CorpShortName() + u"提交了取消采购申请"_s);
+    EXPECT_EQ(hint.value(u"Content"), client.context.remote().CorpShortName() + u"提交了取消采购申请"_s);
     EXPECT_EQ(hint.value(u"OrderID"), kOrder);
     EXPECT_EQ(hint.value(u"lever"), u"5"_s);
     EXPECT_EQ(client.ui.lastText(), u"该配件已成功申请取消采购。"_s);

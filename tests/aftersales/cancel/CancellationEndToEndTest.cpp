@@ -103,7 +103,7 @@ protected:
         if (!entry)
             return nullptr;
         entry->click();
-        auto* form = dynamic_cast<TfrmCancelGoodsApply*>(main->findListForm(forms::ListForm::CancelGoodsApply));
+        auto* form = dynamic_cast<TfrmCancelGoodsApply*>(main->findListForm(QStringLiteral("CancelApply")));
         EXPECT_TRUE(form);
         if (!form)
             return nullptr;

@@ -27,7 +27,7 @@ inline std::unique_ptr<chat::TIHWX> chatFor(ClientBase& client, const QString& c
                                             const QString& password)
 {
     auto facade = std::make_unique<chat::TIHWX>(client.context);
-    client.context.chat = facade.get();
+    client.context.setChat(facade.get());
     facade->ThreadLogin(corp, user, password);
     return facade;
 }

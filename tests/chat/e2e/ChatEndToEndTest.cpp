@@ -104,7 +104,7 @@ TEST(ChatEndToEnd, TwoCompaniesChatGetRemindersAndSurviveAServerRestart)
     EXPECT_EQ(topicList.rows[0][topicList.fieldIndex(u"aboutCaption")].toText(), u"澄岚平台"_s);
 
     // A reminder from the workshop's checkout reaches the platform as a pop-up.
-    workshop.context.chat->HWXOutSend(u"采购单提醒"_s, u"青枫示范汽修向您提交了采购单,请尽快完成采购"_s,
+    workshop.context.chat().HWXOutSend(u"采购单提醒"_s, u"青枫示范汽修向您提交了采购单,请尽快完成采购"_s,
                                       guid::newGuidString(), 2, QString(), 1);
     ASSERT_TRUE(testsupport::waitFor([&] { return windowP->FNewOrder && windowP->FNewOrder->isVisible(); }));
     EXPECT_EQ(windowP->FNewOrder->LblText->text(), u"青枫示范汽修向您提交了采购单,请尽快完成采购");

@@ -90,8 +90,8 @@ TEST(ServiceChats, ExclusiveServiceAndComplaints)
     const QString staff = u"5EED0000-0000-4000-8000-000000000005"_s;
     testsupport::RecordingChat facade;
     facade.staff[1] = staff;
-    openExclusiveServiceChat(&facade, me);
-    openComplaintsChat(&facade, me);
+    openExclusiveServiceChat(facade, me);
+    openComplaintsChat(facade, me);
     ASSERT_EQ(facade.chats.size(), 2);
     EXPECT_EQ(facade.staffAsked, (QList<int>{1, 2}));
     const testsupport::ChatCall& service = facade.chats[0];
@@ -108,7 +108,6 @@ TEST(ServiceChats, ExclusiveServiceAndComplaints)
     EXPECT_EQ(complaints.DesUserGUID, u"683CCAE4-37E5-49A4-8799-B87825A349DD");
     EXPECT_EQ(complaints.lever, 9);
     EXPECT_EQ(complaints.chattype, 2);
-    openExclusiveServiceChat(nullptr, me);  // without chat nothing happens
 }
 
 class ContactsPanel : public testing::Test {
@@ -116,7 +115,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(client.login());
-        client.context.chat = &facade;
+        client.context.setChat(&facade);
         panel = std::make_unique<TfrmChatContacts>(client.context);
         panel->resize(260, 480);
         panel->show();
@@ -125,7 +124,7 @@ protected:
     {
         panel.reset();
         // The facade is the test's: the client must not free it.
-        client.context.chat = nullptr;
+        client.context.setChat(nullptr);
     }
     QList<kq::TkqBand*> contactBands() const
     {

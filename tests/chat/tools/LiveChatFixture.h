@@ -15,12 +15,12 @@ protected:
     {
         ASSERT_TRUE(client.start()) << qPrintable(client.ui.lastText());
         facade = std::make_unique<chat::TIHWX>(client.context, chat::TIHWX::Options{false});
-        client.context.chat = facade.get();
+        client.context.setChat(facade.get());
     }
     void TearDown() override
     {
         // The facade is the test's: the client must not free it.
-        client.context.chat = nullptr;
+        client.context.setChat(nullptr);
         facade.reset();
     }
 

@@ -24,15 +24,15 @@ TEST_F(ServiceChatsEndToEnd, ServiceAndComplaintsChatsWithThePlatformsStaff)
     const QString kefu = testsupport::demo::kServiceUserGuid;
 
     const QString me = client.remote->UserGUID();
-    chat::tools::openExclusiveServiceChat(client.context.chat, me);
-    chat::tools::openComplaintsChat(client.context.chat, me);
+    chat::tools::openExclusiveServiceChat(client.context.chat(), me);
+    chat::tools::openComplaintsChat(client.context.chat(), me);
     chat::TFrmHWXChat* window = facade->chatWindow();
     ASSERT_EQ(window->kqpgcntrlChat->Pagecount(), 2);
     EXPECT_EQ(srv.count(u"HWXChats"_s, u"ChatGUID = ? AND Lever = 10"_s, {me}), 1);
     EXPECT_EQ(srv.count(u"HWXChats"_s, u"ChatGUID = ? AND Lever = 9"_s, {me.mid(1)}), 1);
     EXPECT_EQ(srv.count(u"HWXChatMembers"_s, u"UserGUID = ?"_s, {kefu}), 2) << "the staff member joins both";
     // Opening the exclusive service again brings its page to the front instead of a third one.
-    chat::tools::openExclusiveServiceChat(client.context.chat, me);
+    chat::tools::openExclusiveServiceChat(client.context.chat(), me);
     EXPECT_EQ(window->kqpgcntrlChat->Pagecount(), 2);
 }
 

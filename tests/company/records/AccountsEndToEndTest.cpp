@@ -71,7 +71,7 @@ TEST_F(AccountsEndToEnd, BankAccountsAddedEditedAndDeleted)
     EXPECT_EQ(scalar(u"SELECT AcctBank || '|' || AcctSub || '|' || AcctNum || '|' || Remark || '|' || DocEntry || '|' || "
                      u"CorpID || '|' || Status || '|' || creMan FROM BCPL2 WHERE DatarowID = ?"_s, {id}),
               u" 中国农业银行|广州天河支行 |6228480012345678|对公收款|"_s + kDemoCorp + u'|' + kDemoCorp +
-                  u"|DB967F69-EF28-4B50-A773-099C1F10F9CF|"_s + client.context.remoteAccess->UserGUID());
+                  u"|DB967F69-EF28-4B50-A773-099C1F10F9CF|"_s + client.context.remote().UserGUID());
     EXPECT_FALSE(scalar(u"SELECT Credate FROM BCPL2 WHERE DatarowID = ?"_s, {id}).isEmpty());
 
     // Saving a stored account unchanged is a success without a call; a change is stored.

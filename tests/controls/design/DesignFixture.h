@@ -73,8 +73,8 @@ protected:
         net = transport.get();
         remote = std::make_unique<TdmRemoteAccess>(context, std::move(transport), std::make_unique<AlwaysReachable>(),
                                                    remote::RemoteSettings{});
-        context.uiServices = &ui;
-        context.remoteAccess = remote.get();
+        context.setServices(ui);
+        context.setRemote(*remote);
         ASSERT_TRUE(remote->UserLoginOperate(QStringLiteral("3100000001"), QStringLiteral("keepr"),
                                              QStringLiteral("pw-1")));
         ui.clear();

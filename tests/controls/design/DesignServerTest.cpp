@@ -69,8 +69,8 @@ protected:
         remoteAccess = std::make_unique<TdmRemoteAccess>(
             context, std::make_unique<remote::HttpRpcTransport>(settings),
             std::make_unique<remote::TcpConnectivityProbe>(settings.host, settings.port), settings);
-        context.uiServices = &ui;
-        context.remoteAccess = remoteAccess.get();
+        context.setServices(ui);
+        context.setRemote(*remoteAccess);
         ASSERT_TRUE(remoteAccess->UserLoginOperate(account.corpAccount, account.userAccount, account.password));
     }
 

@@ -98,7 +98,7 @@ protected:
     {
         ASSERT_TRUE(client.login());
         chat = new RecordingChat;  // the client frees it with the context
-        client.context.chat = chat;
+        client.context.setChat(chat);
         forms::ContractTable& c = client.registry.contracts;
         wizard.provide(c);
         solution.provide(c);
@@ -109,17 +109,19 @@ protected:
         picker.provide(c);
         carType.provide(c);
         correction.provide(c);
-        client.registry.purchaseNumSet = [this](AppContext&) -> std::unique_ptr<forms::IPurchaseNumSetForm> {
-            auto dialog = std::make_unique<FakeNumSet>();
-            dialog->setObjectName(u"FakeNumSet"_s);
-            dialog->answer = numSetAnswer;
-            numSetInputs.append(forms::PurchaseNumSetInput{});
-            lastNumSet = dialog.get();
-            return dialog;
-        };
-        client.registry.shopCart = [this](AppContext&) -> std::unique_ptr<forms::IShopCartForm> {
-            return std::make_unique<FakeCart>(&cartRefreshes);
-        };
+        c.provide<contracts::PurchaseQuantity>(
+            [this](AppContext& ctx, QWidget*, const contracts::PurchaseQuantity::Input& in)
+                -> std::optional<contracts::PurchaseQuantity::Result> {
+                FakeNumSet dialog;
+                dialog.setObjectName(u"FakeNumSet"_s);
+                dialog.answer = numSetAnswer;
+                numSetInputs.append(forms::PurchaseNumSetInput{});
+                dialog.setInput(in);
+                if (forms::runModal(ctx, dialog) != forms::IPurchaseNumSetForm::kAccepted)
+                    return std::nullopt;
+                return dialog.result();
+            });
+        testsupport::provideShopCart(c, [this] { return std::make_unique<FakeCart>(&cartRefreshes); });
         client.ui.dialogHandler = [this](QDialog* d) {
             if (auto* n = dynamic_cast<FakeNumSet*>(d))
                 numSetInputs.last() = n->input;
@@ -232,7 +234,6 @@ protected:
     QList<forms::PurchaseNumSetInput> numSetInputs;
     forms::PurchaseNumSetResult numSetAnswer;
     int numSetResult = forms::IPurchaseNumSetForm::kAccepted;
-    FakeNumSet* lastNumSet = nullptr;
     int cartRefreshes = 0;
     int cartResult = forms::IShopCartForm::kContinueShopping;
 };

@@ -202,21 +202,22 @@ public:
     explicit OrdersHost(AppContext& context) : m_context(context) {}
     AppContext& context() const override { return m_context; }
     QWidget* dialogParent() override { return this; }
-    QWidget* showListForm(forms::ListForm kind, bool* wasOpen) override
+    QWidget* showListForm(const QString& id, bool* wasOpen) override
     {
-        shown.append(int(kind));
+        shown.append(id);
         if (wasOpen)
             *wasOpen = ordersOpen;
         return &orders;
     }
     void OpenFunction(int) override {}
     void openContactsPanel() override {}
+    void runEntry(const QString&) override {}
 
     struct Orders : QWidget, forms::IPurchaseListForm {
         void reloadList() override { ++reloads; }
         int reloads = 0;
     } orders;
-    QList<int> shown;
+    QStringList shown;
     bool ordersOpen = false;
 
 private:
@@ -231,7 +232,7 @@ TEST_F(PartAndQuotationActions, TheCartNeedsThePurchasingRightAndLeadsToThePurch
     cartResult = forms::IShopCartForm::kCheckedOut;
     form->actShopCart->trigger();
     EXPECT_EQ(cartRefreshes, 1);
-    EXPECT_EQ(host.shown, QList<int>{int(forms::ListForm::Purchase)});
+    EXPECT_EQ(host.shown, QStringList{QStringLiteral("PurchaseOrders")});
     EXPECT_EQ(host.orders.reloads, 0) << "a new list loads itself";
     host.ordersOpen = true;
     form->actShopCart->trigger();

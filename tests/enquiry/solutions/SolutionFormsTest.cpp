@@ -363,8 +363,9 @@ TEST_F(SolutionForms, CancellingVoidsTheEnquiryAndSaysWhereToFindIt)
 TEST_F(SolutionForms, TheChatIconOpensTheWholeEnquirysConversationWithThePlatform)
 {
     FakeChat chat;
-    IChatFacade* before = std::exchange(client.context.chat, &chat);
-    const auto restore = qScopeGuard([&] { client.context.chat = before; });
+    IChatFacade* before = client.context.takeChat();
+    client.context.setChat(&chat);
+    const auto restore = qScopeGuard([&] { client.context.setChat(before); });
     auto f = loaded();
     f->findChild<QToolButton*>(u"btnChat"_s)->click();
     ASSERT_EQ(chat.chats.size(), 1);

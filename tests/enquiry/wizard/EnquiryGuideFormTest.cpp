@@ -98,7 +98,7 @@ protected:
     {
         ASSERT_TRUE(client.login());
         net = client.net;
-        client.context.forms = &client.registry;
+        client.context.setForms(client.registry);
         net->on(kGuideBusiness, 1, ScriptedTransport::withTables(enquiryTables(false)));
         net->on(kGuideBusiness, 2, ScriptedTransport::withTables(enquiryTables(true)));
         net->on(u"GetCarOwner"_s, 7, ScriptedTransport::withTables({ScriptedTransport::table({u"CountNum"_s}, {{0}})}));

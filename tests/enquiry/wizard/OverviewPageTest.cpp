@@ -117,7 +117,7 @@ protected:
     {
         ASSERT_TRUE(client.login(u"8800000001"_s, u"zhang"_s));
         net = client.net;
-        client.context.forms = &client.registry;
+        client.context.setForms(client.registry);
         overview.setConditionsPage(&conditions);
         overview.setLines(&t.lines, &t.config);
         net->on(kPreviewBusiness, 1,

@@ -100,7 +100,7 @@ protected:
     {
         ASSERT_TRUE(client.login());
         net = client.net;
-        client.context.forms = &client.registry;
+        client.context.setForms(client.registry);
         setCount(20);
         net->on(kBusiness, 4, [this](const remote::RpcCall& call) {
             if (failPages > 0) {

@@ -52,7 +52,7 @@ protected:
     // The login form as the start-up routine makes it, with a private store of remembered logins.
     std::unique_ptr<QDialog> makeLogin(AppContext& ctx)
     {
-        ctx.applicationDatabase->useLoginStore(appDir.filePath(QStringLiteral("logins.ini")),
+        ctx.database().useLoginStore(appDir.filePath(QStringLiteral("logins.ini")),
                                                std::make_unique<sessiontest::FakeSecretStore>());
         auto form = std::make_unique<TFrmLogin>(ctx);
         form->tmrCheck->setInterval(0);
@@ -103,11 +103,11 @@ TEST_F(LoginEndToEnd, DemoUserLogsInAndReachesTheMainWindow)
     hooks.createMain = [&](AppContext& ctx) -> std::unique_ptr<QMainWindow> {
         mainMade = true;
         loginGoneBeforeMain = login.isNull();
-        TdmApplicationDatabase& db = *ctx.applicationDatabase;
+        TdmApplicationDatabase& db = ctx.database();
         companyRows = db.kbmtblCompany->recordCount();
         companyName = db.kbmtblCompany->fieldByName(u"Name").asString();
         rightRows = db.mtCustomRight->recordCount();
-        sessionKeySet = !ctx.remoteAccess->SessionKey().isEmpty();
+        sessionKeySet = !ctx.remote().SessionKey().isEmpty();
         db.LoadUserList(kDemoCorp);
         remembered = db.LoginAccountList();
         // The server's first-level districts are the client's provinces: same ids, same names.

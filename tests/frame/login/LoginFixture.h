@@ -2,6 +2,7 @@
 // A login form on a scripted server: the session modules with a fake transport, a private store of remembered
 // logins with an in-memory secret store, and an update check that finds no manifest.
 
+#include "forms/FormRegistry.h"
 #include "frame/LoginUserList.h"
 #include "frame/uLogin.h"
 #include "remote/AppContext.h"
@@ -47,15 +48,16 @@ protected:
         ResetTerminateRequest();
         ASSERT_TRUE(appDir.isValid());
         InitAppFolders(appDir.path());
-        context.uiServices = &ui;
+        context.setServices(ui);
+        context.setForms(registry);
         auto transport = std::make_unique<remotetest::FakeTransport>();
         net = transport.get();
         remoteAccess = std::make_unique<TdmRemoteAccess>(context, std::move(transport),
                                                          std::make_unique<remotetest::FakeProbe>(),
                                                          remote::RemoteSettings{});
-        context.remoteAccess = remoteAccess.get();
+        context.setRemote(*remoteAccess);
         database = std::make_unique<TdmApplicationDatabase>(context);
-        context.applicationDatabase = database.get();
+        context.setDatabase(*database);
         auto secretStore = std::make_unique<sessiontest::FakeSecretStore>();
         secrets = secretStore.get();
         database->useLoginStore(appDir.filePath(QStringLiteral("logins.ini")), std::move(secretStore));
@@ -128,6 +130,7 @@ protected:
 
     QTemporaryDir appDir;
     testsupport::FakeUiServices ui;
+    forms::FormRegistry registry;  // nothing registered: the login runs without a chat client
     AppContext context;
     remotetest::FakeTransport* net = nullptr;
     sessiontest::FakeSecretStore* secrets = nullptr;

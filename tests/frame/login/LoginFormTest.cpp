@@ -430,7 +430,7 @@ TEST_F(LoginFixture, ASuccessfulLoginRunsEveryStepAndCloses)
     EXPECT_EQ(login.params.text(u"user"), QStringLiteral("li"));
     EXPECT_EQ(login.params.text(u"pass"), QStringLiteral("pw-li"));
 
-    EXPECT_EQ(context.chat, &chat);
+    EXPECT_EQ(&context.chat(), &chat);
     EXPECT_EQ(chat.calls, QStringList{QStringLiteral("ThreadLogin:%1/li").arg(kCorp)});
     const TLoginAccountList stored = storedLogins(kCorp);
     ASSERT_EQ(stored.size(), 1);
@@ -475,10 +475,10 @@ TEST_F(LoginFixture, WithoutAChatClientTheNoChatFacadeIsLoggedIn)
     f.edtUserAccount->setText(QStringLiteral("li"));
     f.edtPassword->setText(QStringLiteral("pw"));
     QTest::mouseClick(f.btnLogin, Qt::LeftButton);
-    ASSERT_NE(context.chat, nullptr);
-    EXPECT_EQ(dynamic_cast<QObject*>(context.chat)->objectName(), QStringLiteral("ChatFacade"));
-    EXPECT_FALSE(context.chat->ThreadLogin(kCorp, QStringLiteral("li"), QStringLiteral("pw")));
-    context.chat = nullptr;
+    ASSERT_TRUE(context.chatStarted());
+    EXPECT_EQ(dynamic_cast<QObject*>(&context.chat())->objectName(), QStringLiteral("ChatFacade"));
+    EXPECT_FALSE(context.chat().ThreadLogin(kCorp, QStringLiteral("li"), QStringLiteral("pw")));
+    context.setChat(nullptr);
 }
 
 TEST_F(LoginFixture, Links)

@@ -74,7 +74,7 @@ TEST(MainWindowEndToEnd, AfterTheLoginTheStatusBarShowsVersionNewsAndLogin)
 
     app::StartupHooks hooks;
     hooks.createLogin = [&](AppContext& ctx) -> std::unique_ptr<QDialog> {
-        ctx.applicationDatabase->useLoginStore(appDir.filePath(QStringLiteral("logins.ini")),
+        ctx.database().useLoginStore(appDir.filePath(QStringLiteral("logins.ini")),
                                                std::make_unique<sessiontest::FakeSecretStore>());
         auto form = std::make_unique<TFrmLogin>(ctx);
         form->tmrCheck->setInterval(0);
@@ -82,7 +82,7 @@ TEST(MainWindowEndToEnd, AfterTheLoginTheStatusBarShowsVersionNewsAndLogin)
         return form;
     };
     hooks.createMain = [&](AppContext& ctx) -> std::unique_ptr<QMainWindow> {
-        MemTable& news = *ctx.applicationDatabase->kbmtblNews;
+        MemTable& news = *ctx.database().kbmtblNews;
         for (int row = 0; row < news.recordCount(); ++row)
             sessionTitles << news.value(row, u"Title").toString();
         auto window = std::make_unique<TFrmMain>(ctx, registry);

@@ -1,9 +1,20 @@
 #pragma once
 // A main window on a scripted session: the session modules with a fake transport, the company, rights and news
-// tables filled as the login leaves them, and fake forms of the other subsystems in a form registry. Every fake
-// writes what happens to it into one journal ("企业部门信息:append", "open:24", "采购订单:reload", ...).
+// tables filled as the login leaves them, and the program's registrations with fake forms behind their entries.
+// Every fake writes what happens to it into one journal ("企业部门信息:append", "open:24", "采购订单:reload", ...).
 
+#include "aftersales/AfterSalesRegistration.h"
+#include "chat/ChatRegistration.h"
+#include "company/CompanyRegistration.h"
+#include "company/info/uCompanyWellRegister.h"
+#include "dashboard/DashboardRegistration.h"
+#include "enquiry/EnquiryRegistration.h"
 #include "forms/FormRegistry.h"
+#include "forms/contracts/Cart.h"
+#include "forms/contracts/Chat.h"
+#include "forms/contracts/Company.h"
+#include "frame/UserFormsRegistration.h"
+#include "purchasing/PurchasingRegistration.h"
 #include "frame/MainEntries.h"
 #include "frame/uBase.h"
 #include "frame/uMain.h"
@@ -18,6 +29,7 @@
 #include "tests/remote/FakeRemote.h"
 #include "tests/remote/session/FakeSecretStore.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/FakeShopCart.h"
 #include "tests/support/FakeUiServices.h"
 
 #include <QAction>
@@ -176,15 +188,16 @@ protected:
     void SetUp() override
     {
         ResetTerminateRequest();
-        context.uiServices = &ui;
-        context.chat = &chat;
+        context.setServices(ui);
+        context.setForms(registry);
+        context.setChat(&chat);
         auto transport = std::make_unique<remotetest::FakeTransport>();
         net = transport.get();
         remote = std::make_unique<TdmRemoteAccess>(context, std::move(transport),
                                                    std::make_unique<remotetest::FakeProbe>(), remote::RemoteSettings{});
-        context.remoteAccess = remote.get();
+        context.setRemote(*remote);
         database = std::make_unique<TdmApplicationDatabase>(context);
-        context.applicationDatabase = database.get();
+        context.setDatabase(*database);
         database->useLoginStore(dir.filePath(QStringLiteral("logins.ini")),
                                 std::make_unique<sessiontest::FakeSecretStore>());
         setCompany(QStringLiteral("HIS-1"));
@@ -256,57 +269,98 @@ protected:
         database->LastEnterDate = now.addDays(-1);
     }
 
-    // Fake forms for every entry.
+    // The program's registrations with fake forms behind every entry: the entries, their rights and places are
+    // the subsystems' own; what they open writes to the journal.
     void registerAll()
     {
-        using forms::ListForm;
-        registry.shopCart = [this](AppContext&) { return std::make_unique<FakeShopCart>(QStringLiteral("FrmShopCart"), journal); };
-        registry.purchaseNumSet = {};
-        registry.paymentOnline = [this](AppContext&) { return std::make_unique<FakePlain>(QStringLiteral("FrmPaymentOnline"), journal); };
-        registry.corpAccount = [this](AppContext&) { return std::make_unique<FakePlain>(QStringLiteral("FrmCorpAccount"), journal); };
-        registry.companyDepartDetail = [this](AppContext&) {
-            return std::make_unique<FakeAppendRecord>(QStringLiteral("FrmCompanyDepartDetail"), journal);
-        };
-        registry.companyStaff = [this](AppContext&) { return std::make_unique<FakeAppendRecord>(QStringLiteral("FrmCompanyStaff"), journal); };
-        auto refresh = [this](const QString& name) {
-            return [this, name](AppContext&) { return std::make_unique<FakeRefreshList>(name, journal); };
-        };
-        registry.companyDepartment = refresh(QStringLiteral("FrmCompanyDepartment"));
-        registry.carOwnerManage = refresh(QStringLiteral("FrmCarOwnerManage"));
-        registry.carOwnerCompanyManage = refresh(QStringLiteral("FrmCarOwnerCompanyManage"));
-        registry.companyBankManage = refresh(QStringLiteral("FrmCompanyBankManage"));
-        registry.companyDlvAdressManage = refresh(QStringLiteral("FrmCompanyDlvAdressManage"));
-        registry.userInfoManage = refresh(QStringLiteral("FrmUserInfoManage"));
-        registry.companyWellRegister = [this](AppContext&) {
-            return std::make_unique<FakeCompanyRegister>(QStringLiteral("FrmCompanyWellRegister"), journal, &registration);
-        };
-        registry.userManagement = [this](AppContext&) {
-            return std::make_unique<FakeUserManagement>(QStringLiteral("FrmUserManagement"), journal);
-        };
-        registry.contactsPanel = [this](AppContext&, QWidget* parent) {
-            return std::make_unique<FakeContacts>(parent, journal);
-        };
-        registry.exclusiveServiceChat = [this](forms::EntryHost&) { journal << QStringLiteral("chat:exclusive"); };
-        registry.complaintsChat = [this](forms::EntryHost&) { journal << QStringLiteral("chat:complaints"); };
-        registry.chatHistory = [this](forms::EntryHost&) { journal << QStringLiteral("chat:history"); };
-        registry.newVehicleEnquiry = [this](forms::EntryHost&) { journal << QStringLiteral("vehicle:new"); };
-        registry.quickVinSearch = [this](forms::EntryHost&) { journal << QStringLiteral("vehicle:vin"); };
+        registerUserForms(registry);
+        registerEnquiryForms(registry);
+        registerPurchasingForms(registry);
+        registerAfterSalesForms(registry);
+        registerCompanyForms(registry);
+        registerChatForms(registry);
+        registerDashboard(registry);
 
-        auto list = [this](ListForm kind, const QString& caption, const QString& document, bool ribbon) {
-            registry.registerListForm(kind, [this, kind, caption, document, ribbon](AppContext& ctx) -> QWidget* {
-                journal << QStringLiteral("open:%1").arg(int(kind));
-                return new FakeListForm(ctx, caption, document, ribbon, journal);
-            });
+        const auto append = [this](const QString& name) {
+            return forms::appendRecordAction([this, name](AppContext&) { return std::make_unique<FakeAppendRecord>(name, journal); });
         };
-        list(ListForm::Enquiry, QStringLiteral("价格管理"), QStringLiteral("配件询价单管理"), true);
-        list(ListForm::Purchase, QStringLiteral("采购订单"), QStringLiteral("配件采购单管理"), true);
-        list(ListForm::Delivery, QStringLiteral("发货单管理"), QStringLiteral("配件采购单管理"), true);
-        list(ListForm::RefundApply, QStringLiteral("提现申请"), QStringLiteral("提现申请"), true);
-        list(ListForm::CancelGoodsApply, QStringLiteral("取消采购申请"), QStringLiteral("取消采购申请"), true);
-        list(ListForm::ReturnGoodsApply, QStringLiteral("退货申请"), QStringLiteral("退货申请"), true);
-        list(ListForm::ReturnGoodManage, QStringLiteral("退货管理"), QStringLiteral("退货管理"), true);
-        list(ListForm::RightSet, QStringLiteral("权限管理"), QStringLiteral("权限管理"), false);
-        list(ListForm::Dashboard, QStringLiteral("主界面"), QString(), false);
+        const auto refresh = [this](const QString& name) {
+            return forms::refreshListAction([this, name](AppContext&) { return std::make_unique<FakeRefreshList>(name, journal); });
+        };
+        const auto plain = [this](const QString& name) {
+            return forms::modalAction([this, name](AppContext&) { return std::make_unique<FakePlain>(name, journal); });
+        };
+        const auto note = [this](const QString& event) { return [this, event](forms::EntryHost&) { journal << event; }; };
+        const auto settings = [this](forms::IUserManagementForm::Page page) {
+            return [this, page](forms::EntryHost& host) {
+                FakeUserManagement form(QStringLiteral("FrmUserManagement"), journal);
+                form.showOnly(page);
+                forms::runModal(host.context(), form);
+            };
+        };
+        fakeRun(QStringLiteral("AddDepartment"), append(QStringLiteral("FrmCompanyDepartDetail")));
+        fakeRun(QStringLiteral("AddStaff"), append(QStringLiteral("FrmCompanyStaff")));
+        fakeRun(QStringLiteral("Payment"), plain(QStringLiteral("FrmPaymentOnline")));
+        fakeRun(QStringLiteral("AccountBook"), plain(QStringLiteral("FrmCorpAccount")));
+        fakeRun(QStringLiteral("DepartStaff"), refresh(QStringLiteral("FrmCompanyDepartment")));
+        fakeRun(QStringLiteral("Vehicles"), refresh(QStringLiteral("FrmCarOwnerManage")));
+        fakeRun(QStringLiteral("OwnerCompanies"), refresh(QStringLiteral("FrmCarOwnerCompanyManage")));
+        fakeRun(QStringLiteral("BankInfo"), refresh(QStringLiteral("FrmCompanyBankManage")));
+        fakeRun(QStringLiteral("DeliveryAddress"), refresh(QStringLiteral("FrmCompanyDlvAdressManage")));
+        fakeRun(QStringLiteral("LoginUsers"), refresh(QStringLiteral("FrmUserInfoManage")));
+        fakeRun(QStringLiteral("ChangePassword"), settings(forms::IUserManagementForm::Page::Password));
+        fakeRun(QStringLiteral("InputMethodSettings"), settings(forms::IUserManagementForm::Page::InputMethod));
+        fakeRun(QStringLiteral("ExclusiveService"), note(QStringLiteral("chat:exclusive")));
+        fakeRun(QStringLiteral("Complaints"), note(QStringLiteral("chat:complaints")));
+        fakeRun(QStringLiteral("ChatHistory"), note(QStringLiteral("chat:history")));
+        fakeRun(QStringLiteral("AddVehicle"), note(QStringLiteral("vehicle:new")));
+        fakeRun(QStringLiteral("VinSearch"), note(QStringLiteral("vehicle:vin")));
+
+        testsupport::provideShopCart(registry.contracts,
+                                     [this] { return std::make_unique<FakeShopCart>(QStringLiteral("FrmShopCart"), journal); });
+        registry.contracts.provide<contracts::CompanyInformation>(
+            [this](AppContext& ctx, QWidget*, const contracts::CompanyInformation::Input&)
+                -> std::optional<contracts::CompanyInformation::Result> {
+                FakeCompanyRegister form(QStringLiteral("FrmCompanyWellRegister"), journal, &registration);
+                form.setRegistration(sessionCompanyRegistration(ctx));
+                form.GetDetail();
+                return contracts::CompanyInformation::Result{forms::runModal(ctx, form)};
+            });
+        registry.contracts.provide<contracts::ContactsPanel>(
+            [this](AppContext&, QWidget* parent, const contracts::ContactsPanel::Input&)
+                -> std::optional<contracts::ContactsPanel::Result> {
+                return contracts::ContactsPanel::Result{std::make_shared<FakeContacts>(parent, journal)};
+            });
+
+        // The journal names a list form by the number it always had: its function id, 100 for the rights
+        // administration and 101 for the dashboard.
+        const auto list = [this](const QString& id, int number, const QString& caption, const QString& document, bool ribbon) {
+            forms::ListFormDefinition def = *registry.listForms.find(id);
+            def.make = [this, number, caption, document, ribbon](AppContext& ctx) -> QWidget* {
+                journal << QStringLiteral("open:%1").arg(number);
+                return new FakeListForm(ctx, caption, document, ribbon, journal);
+            };
+            registry.listForms.add(std::move(def));
+        };
+        list(QStringLiteral("PriceManage"), 21, QStringLiteral("价格管理"), QStringLiteral("配件询价单管理"), true);
+        list(QStringLiteral("PurchaseOrders"), 24, QStringLiteral("采购订单"), QStringLiteral("配件采购单管理"), true);
+        list(QStringLiteral("Deliveries"), 25, QStringLiteral("发货单管理"), QStringLiteral("配件采购单管理"), true);
+        list(QStringLiteral("Withdrawal"), 29, QStringLiteral("提现申请"), QStringLiteral("提现申请"), true);
+        list(QStringLiteral("CancelApply"), 30, QStringLiteral("取消采购申请"), QStringLiteral("取消采购申请"), true);
+        list(QStringLiteral("ReturnApply"), 31, QStringLiteral("退货申请"), QStringLiteral("退货申请"), true);
+        list(QStringLiteral("ReturnManage"), 32, QStringLiteral("退货管理"), QStringLiteral("退货管理"), true);
+        list(QStringLiteral("RightsAdmin"), 100, QStringLiteral("权限管理"), QStringLiteral("权限管理"), false);
+        list(QStringLiteral("Dashboard"), 101, QStringLiteral("主界面"), QString(), false);
+    }
+
+    // Puts `run` behind a registered entry, keeping its caption, right and places.
+    void fakeRun(const QString& id, forms::EntryAction run)
+    {
+        const forms::EntryDefinition* registered = registry.entries.find(id);
+        ASSERT_NE(registered, nullptr) << id.toStdString();
+        forms::EntryDefinition def = *registered;
+        def.run = std::move(run);
+        registry.entries.add(std::move(def));
     }
 
     TFrmMain& makeMain()

@@ -1,9 +1,7 @@
-// The main window's decisions without a window: the automatic notice, the ticker, the rights of OpenFunction and
-// the company texts.
+// The main window's decisions without a window: the automatic notice, the ticker and the company texts.
 
 #include "frame/MainWindowLogic.h"
 #include "platform/core/MemTable.h"
-#include "remote/Rights.h"
 
 #include <gtest/gtest.h>
 
@@ -141,19 +139,6 @@ TEST(NewsRows, ReadInTableOrderWhateverTheCursor)
 
     MemTable empty;
     EXPECT_TRUE(readNews(empty).isEmpty());
-}
-
-TEST(OpenFunctionRights, EachListFormHasItsRights)
-{
-    EXPECT_EQ(functionRights(21), (QStringList{rights::priceManage, rights::enquiryPrices}));
-    EXPECT_EQ(functionRights(24), QStringList{rights::purchase});
-    EXPECT_EQ(functionRights(25), QStringList{rights::delivery});
-    EXPECT_EQ(functionRights(29), QStringList{});
-    EXPECT_EQ(functionRights(30), QStringList{rights::cancelApply});
-    EXPECT_EQ(functionRights(31), QStringList{rights::returnApply});
-    EXPECT_EQ(functionRights(32), QStringList{rights::returnManage});
-    EXPECT_FALSE(functionRights(22).has_value());
-    EXPECT_FALSE(functionRights(0).has_value());
 }
 
 TEST(CompanyTexts, KindAndSource)

@@ -21,7 +21,6 @@
 #include <QScreen>
 
 using namespace mwtest;
-using Entry = mainwindow::Entry;
 
 namespace {
 
@@ -145,14 +144,18 @@ TEST_F(MainWindowFixture, EntriesWithoutTheirFormAreNotShown)
         EXPECT_TRUE(m.mdiArea->subWindowList().isEmpty());
         EXPECT_TRUE(ui.texts().isEmpty());
     }
-    registry.registerListForm(forms::ListForm::Purchase, [this](AppContext& ctx) -> QWidget* {
-        return new FakeListForm(ctx, QStringLiteral("采购订单"), QStringLiteral("配件采购单管理"), true, journal);
-    });
+    // An entry whose form is missing stays hidden, the others of its subsystem show.
+    registerPurchasingForms(registry);
+    forms::EntryDefinition cart = *registry.entries.find(QStringLiteral("ShopCart"));
+    cart.available = [] { return false; };
+    registry.entries.add(std::move(cart));
     TFrmMain& m = makeMain();
     EXPECT_EQ(m.ribbon->tabCaptions(), (QStringList{QStringLiteral("主界面"), QStringLiteral("交易平台")}));
-    EXPECT_EQ(buttonNames(m.ribbon->page(0)->group(QStringLiteral("快速查询"))), QStringList{QStringLiteral("采购订单")});
+    EXPECT_EQ(buttonNames(m.ribbon->page(0)->group(QStringLiteral("快速查询"))),
+              (QStringList{QStringLiteral("采购订单"), QStringLiteral("收货管理")}));
     EXPECT_EQ(groupCaptions(m.ribbon->page(1)), QStringList{QStringLiteral("单据管理  ")});
-    EXPECT_EQ(m.entryAction(Entry::ShopCart), nullptr);
+    EXPECT_EQ(m.entryAction(QStringLiteral("ShopCart")), nullptr);
+    EXPECT_EQ(m.entryAction(QStringLiteral("PriceManage")), nullptr);
 }
 
 // ---- The rights of the entries -----------------------------------------------------------------------------------
@@ -279,7 +282,7 @@ TEST_F(MainWindowFixture, EnquiryListOpensWithEitherPriceRight)
     grant({rights::enquiryPrices});
     main->OpenFunction(21);
     EXPECT_EQ(countOf(QStringLiteral("open:21")), 1);
-    main->findListForm(forms::ListForm::Enquiry)->close();
+    main->findListForm(QStringLiteral("PriceManage"))->close();
     ASSERT_TRUE(testsupport::waitFor([&] { return main->mdiArea->subWindowList().isEmpty(); }));
 
     grant({rights::priceManage});
@@ -287,7 +290,7 @@ TEST_F(MainWindowFixture, EnquiryListOpensWithEitherPriceRight)
     EXPECT_EQ(countOf(QStringLiteral("open:21")), 2);
     EXPECT_TRUE(ui.texts().isEmpty());
 
-    main->findListForm(forms::ListForm::Enquiry)->close();
+    main->findListForm(QStringLiteral("PriceManage"))->close();
     ASSERT_TRUE(testsupport::waitFor([&] { return main->mdiArea->subWindowList().isEmpty(); }));
     grant({rights::purchase, QStringLiteral("a5564d82-bfd5-40f1-b7b9-aefadb963bfb")});  // lower case is another id
     main->OpenFunction(21);
@@ -320,7 +323,7 @@ TEST_F(MainWindowFixture, ReturnManageRightGuardsReturnsAndTheRightsAdministrati
     EXPECT_EQ(countOf(QStringLiteral("open:32")), 1);
     EXPECT_EQ(countOf(QStringLiteral("open:100")), 1);
     EXPECT_EQ(main->mdiArea->subWindowList().size(), 2);
-    EXPECT_EQ(main->mdiArea->activeSubWindow()->widget(), main->findListForm(forms::ListForm::RightSet));
+    EXPECT_EQ(main->mdiArea->activeSubWindow()->widget(), main->findListForm(QStringLiteral("RightsAdmin")));
 }
 
 // ---- Single list forms and the merged ribbon ------------------------------------------------------------------------
@@ -330,17 +333,19 @@ TEST_F(MainWindowFixture, ASecondClickWhileTheListFormIsMadeOpensNoSecondOne)
     registerAll();
     login(QStringLiteral("keepr"));
     int made = 0;
-    registry.registerListForm(forms::ListForm::RightSet, [this, &made](AppContext& ctx) -> QWidget* {
+    forms::ListFormDefinition rightsAdmin = *registry.listForms.find(QStringLiteral("RightsAdmin"));
+    rightsAdmin.make = [this, &made](AppContext& ctx) -> QWidget* {
         // The form loads its users while it is made; the window stays live and the entry is clicked again.
         if (++made == 1)
             entryButton(*main, QStringLiteral("权限管理"))->click();
         return new FakeListForm(ctx, QStringLiteral("权限管理"), QStringLiteral("权限管理"), false, journal);
-    });
+    };
+    registry.listForms.add(std::move(rightsAdmin));
     makeMain();
     entryButton(*main, QStringLiteral("权限管理"))->click();
     EXPECT_EQ(made, 1);
     EXPECT_EQ(main->mdiArea->subWindowList().size(), 1);
-    EXPECT_NE(main->findListForm(forms::ListForm::RightSet), nullptr);
+    EXPECT_NE(main->findListForm(QStringLiteral("RightsAdmin")), nullptr);
 
     entryButton(*main, QStringLiteral("权限管理"))->click();  // made once, a later click raises it
     EXPECT_EQ(made, 1);
@@ -358,8 +363,8 @@ TEST_F(MainWindowFixture, ASecondOpeningRaisesTheFirstAndThePurchaseListReloads)
     const qsizetype before = main->mdiArea->subWindowList().size();
     main->OpenFunction(24);
     main->OpenFunction(25);
-    auto* purchase = dynamic_cast<FakeListForm*>(main->findListForm(forms::ListForm::Purchase));
-    auto* delivery = dynamic_cast<FakeListForm*>(main->findListForm(forms::ListForm::Delivery));
+    auto* purchase = dynamic_cast<FakeListForm*>(main->findListForm(QStringLiteral("PurchaseOrders")));
+    auto* delivery = dynamic_cast<FakeListForm*>(main->findListForm(QStringLiteral("Deliveries")));
     ASSERT_NE(purchase, nullptr);
     ASSERT_NE(delivery, nullptr);
     EXPECT_EQ(main->mdiArea->activeSubWindow(), subWindowOf(delivery));
@@ -380,7 +385,7 @@ TEST_F(MainWindowFixture, ASecondOpeningRaisesTheFirstAndThePurchaseListReloads)
 
     // A closed list is made anew the next time.
     purchase->close();
-    ASSERT_TRUE(testsupport::waitFor([&] { return main->findListForm(forms::ListForm::Purchase) == nullptr
+    ASSERT_TRUE(testsupport::waitFor([&] { return main->findListForm(QStringLiteral("PurchaseOrders")) == nullptr
                                                   && main->mdiArea->subWindowList().size() == before + 1; }));
     main->OpenFunction(24);
     EXPECT_EQ(countOf(QStringLiteral("open:24")), 2);
@@ -396,7 +401,7 @@ TEST_F(MainWindowFixture, TheActiveChildsRibbonShowsAsAYellowContextAndGoesWithI
     const QStringList normalTabs = main->ribbon->tabCaptions();
 
     main->OpenFunction(24);
-    auto* purchase = dynamic_cast<FakeListForm*>(main->findListForm(forms::ListForm::Purchase));
+    auto* purchase = dynamic_cast<FakeListForm*>(main->findListForm(QStringLiteral("PurchaseOrders")));
     ASSERT_NE(purchase, nullptr);
     ui::RibbonContext* context = main->mergedContext();
     ASSERT_NE(context, nullptr);
@@ -424,7 +429,7 @@ TEST_F(MainWindowFixture, TheActiveChildsRibbonShowsAsAYellowContextAndGoesWithI
     EXPECT_EQ(main->mergedContext(), context);
 
     // A child without a ribbon (the rights administration) takes the context away; back to the list brings it.
-    main->showListForm(forms::ListForm::RightSet);
+    main->showListForm(QStringLiteral("RightsAdmin"));
     EXPECT_EQ(main->mergedContext(), nullptr);
     EXPECT_EQ(main->ribbon->tabCaptions(), normalTabs);
     main->mdiArea->setActiveSubWindow(subWindowOf(purchase));
@@ -433,7 +438,7 @@ TEST_F(MainWindowFixture, TheActiveChildsRibbonShowsAsAYellowContextAndGoesWithI
 
     // Closing the child removes its tabs.
     purchase->close();
-    ASSERT_TRUE(testsupport::waitFor([&] { return main->findListForm(forms::ListForm::Purchase) == nullptr; }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return main->findListForm(QStringLiteral("PurchaseOrders")) == nullptr; }));
     ASSERT_TRUE(testsupport::waitFor([&] { return main->ribbon->tabCaptions() == normalTabs; }));
     EXPECT_EQ(main->mergedContext(), nullptr);
 }
@@ -559,7 +564,7 @@ TEST_F(MainWindowFixture, BackToTheHomeTabBringsTheDashboardBackOnlyAfterTheStar
     main->tmrDelayStartupTimer();
     EXPECT_EQ(main->delayStartupTag(), 1);
     EXPECT_EQ(countOf(QStringLiteral("open:101")), 1);
-    QWidget* dashboard = main->findListForm(forms::ListForm::Dashboard);
+    QWidget* dashboard = main->findListForm(QStringLiteral("Dashboard"));
     ASSERT_NE(dashboard, nullptr);
 
     // With the dashboard open, the home tab raises it.
@@ -571,19 +576,19 @@ TEST_F(MainWindowFixture, BackToTheHomeTabBringsTheDashboardBackOnlyAfterTheStar
 
     // Closed, it is made anew.
     dashboard->close();
-    ASSERT_TRUE(testsupport::waitFor([&] { return main->findListForm(forms::ListForm::Dashboard) == nullptr; }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return main->findListForm(QStringLiteral("Dashboard")) == nullptr; }));
     clickTab(1);
     clickTab(0);
     EXPECT_EQ(countOf(QStringLiteral("open:101")), 2);
 
     // A context tab going away is not the user choosing the home tab.
     main->OpenFunction(24);
-    dashboard = main->findListForm(forms::ListForm::Dashboard);
+    dashboard = main->findListForm(QStringLiteral("Dashboard"));
     dashboard->close();
-    ASSERT_TRUE(testsupport::waitFor([&] { return main->findListForm(forms::ListForm::Dashboard) == nullptr; }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return main->findListForm(QStringLiteral("Dashboard")) == nullptr; }));
     main->OpenFunction(24);
     ASSERT_NE(main->mergedContext(), nullptr);
-    main->findListForm(forms::ListForm::Purchase)->close();
+    main->findListForm(QStringLiteral("PurchaseOrders"))->close();
     ASSERT_TRUE(testsupport::waitFor([&] { return main->mdiArea->subWindowList().isEmpty(); }));
     EXPECT_EQ(main->ribbon->currentIndex(), 0);
     EXPECT_EQ(countOf(QStringLiteral("open:101")), 2);
@@ -782,19 +787,19 @@ TEST_F(MainWindowFixture, TheProgramsRegistrationsBringTheFramesOwnForms)
     login(QStringLiteral("keepr"));
     forms::FormRegistry program;
     app::registerProgramForms(program);
-    context.forms = &program;
+    context.setForms(program);
     main = std::make_unique<TFrmMain>(context);  // the registry of the context, as the start-up routine hands it
-    EXPECT_NE(main->entryAction(Entry::LoginUsers), nullptr);
-    EXPECT_NE(main->entryAction(Entry::ChangePassword), nullptr);
-    EXPECT_NE(main->entryAction(Entry::InputMethodSettings), nullptr);
-    EXPECT_NE(main->entryAction(Entry::RightsAdmin), nullptr);
+    EXPECT_NE(main->entryAction(QStringLiteral("LoginUsers")), nullptr);
+    EXPECT_NE(main->entryAction(QStringLiteral("ChangePassword")), nullptr);
+    EXPECT_NE(main->entryAction(QStringLiteral("InputMethodSettings")), nullptr);
+    EXPECT_NE(main->entryAction(QStringLiteral("RightsAdmin")), nullptr);
 
     entryButton(*main, QStringLiteral("修改密码"))->click();
     entryButton(*main, QStringLiteral("登录用户名"))->click();
     EXPECT_EQ(ui.dialogsRun, (QStringList{QStringLiteral("FrmUserManagement"), QStringLiteral("FrmUserInfoManage")}));
 
     entryButton(*main, QStringLiteral("权限管理"))->click();
-    QWidget* rights = main->findListForm(forms::ListForm::RightSet);
+    QWidget* rights = main->findListForm(QStringLiteral("RightsAdmin"));
     ASSERT_NE(rights, nullptr);
     EXPECT_EQ(rights->objectName(), QStringLiteral("FrmRightSet"));
 }

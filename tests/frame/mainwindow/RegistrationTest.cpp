@@ -12,23 +12,27 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr auto kWorkshopBoard = forms::ListForm(900);
+const QString kWorkshopBoard = u"WorkshopBoard"_s;
 const QString kWorkshopRight = u"0B7C4A21-6D3E-4F58-9A10-2B3C4D5E6F70"_s;
 
 // The registration function of an imagined subsystem: one list form and the two entries that open it.
 void registerWorkshopForms(forms::FormRegistry& registry, mwtest::Journal& journal)
 {
-    registry.registerListForm(kWorkshopBoard, [&journal](AppContext& ctx) -> QWidget* {
-        return new mwtest::FakeListForm(ctx, u"车间看板"_s, u"车间看板"_s, true, journal);
-    });
+    registry.listForms.add({.id = kWorkshopBoard,
+                            .provider = u"workshop"_s,
+                            .make = [&journal](AppContext& ctx) -> QWidget* {
+                                return new mwtest::FakeListForm(ctx, u"车间看板"_s, u"车间看板"_s, true, journal);
+                            }});
     const auto openBoard = [](forms::EntryHost& host) { host.showListForm(kWorkshopBoard); };
     registry.entries.add({.id = u"WorkshopBoard"_s,
+                          .provider = u"workshop"_s,
                           .caption = u"车间看板"_s,
                           .glyph = ui::Glyph::Document,
                           .rightId = kWorkshopRight,
                           .ribbon = {{.tab = u"车间"_s, .group = u"生产"_s, .position = 5100}},
                           .run = openBoard});
     registry.entries.add({.id = u"WorkshopBoardSettings"_s,
+                          .provider = u"workshop"_s,
                           .caption = u"车间设置"_s,
                           .glyph = ui::Glyph::Rights,
                           .ribbon = {{.tab = u"OA平台"_s, .group = u"系统设置"_s, .position = 3401, .large = false}},

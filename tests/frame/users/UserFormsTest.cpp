@@ -549,16 +549,14 @@ TEST_F(UsersFixture, TheMainWindowReachesTheFormsThroughTheRegistry)
 {
     forms::FormRegistry registry;
     registerUserForms(registry);
-    ASSERT_TRUE(registry.userInfoManage);
-    ASSERT_TRUE(registry.userManagement);
-    ASSERT_TRUE(registry.hasListForm(forms::ListForm::RightSet));
-    auto list = registry.userInfoManage(context);
-    EXPECT_EQ(list->dialog()->windowTitle(), u"用户信息管理"_s);
-    auto settings = registry.userManagement(context);
-    settings->showOnly(forms::IUserManagementForm::Page::Password);
-    EXPECT_EQ(static_cast<TFrmUserManagement*>(settings->dialog())->pcMain->currentWidget(),
-              static_cast<TFrmUserManagement*>(settings->dialog())->tsPassword);
-    QWidget* rights = registry.listForms.at(forms::ListForm::RightSet)(context);
+    for (const QString& id : {u"LoginUsers"_s, u"ChangePassword"_s, u"InputMethodSettings"_s, u"RightsAdmin"_s}) {
+        const forms::EntryDefinition* entry = registry.entries.find(id);
+        ASSERT_NE(entry, nullptr) << id.toStdString();
+        EXPECT_TRUE(entry->run) << id.toStdString();
+        EXPECT_EQ(registry.entries.providersOf(id), QStringList{u"frame"_s});
+    }
+    ASSERT_TRUE(registry.listForms.has(QStringLiteral("RightsAdmin")));
+    QWidget* rights = registry.listForms.find(QStringLiteral("RightsAdmin"))->make(context);
     ASSERT_NE(qobject_cast<TFrmRightSet*>(rights), nullptr);
     EXPECT_EQ(rights->windowTitle(), u"权限管理"_s);
     EXPECT_TRUE(rights->testAttribute(Qt::WA_DeleteOnClose)) << "an MDI child frees itself when closed";

@@ -69,15 +69,15 @@ protected:
                           [](server::CallContext&) { return server::okReply(); }, rights::userManage);
         };
         ASSERT_TRUE(srv.start());
-        context.uiServices = &ui;
-        context.forms = &registry;
+        context.setServices(ui);
+        context.setForms(registry);
         remote::RemoteSettings settings;
         settings.host = srv.host();
         settings.port = quint16(srv.port());
         remoteAccess = std::make_unique<TdmRemoteAccess>(
             context, std::make_unique<remote::HttpRpcTransport>(settings),
             std::make_unique<remote::TcpConnectivityProbe>(settings.host, settings.port), settings);
-        context.remoteAccess = remoteAccess.get();
+        context.setRemote(*remoteAccess);
     }
     void TearDown() override
     {

@@ -112,13 +112,13 @@ protected:
     void SetUp() override
     {
         ResetTerminateRequest();
-        context.uiServices = &ui;
-        context.forms = &registry;
+        context.setServices(ui);
+        context.setForms(registry);
         auto transport = std::make_unique<ScriptedServer>();
         net = transport.get();
         remote = std::make_unique<TdmRemoteAccess>(context, std::move(transport), std::make_unique<AlwaysReachable>(),
                                                    remote::RemoteSettings{});
-        context.remoteAccess = remote.get();
+        context.setRemote(*remote);
         ASSERT_TRUE(remote->UserLoginOperate(QStringLiteral("8800000001"), QStringLiteral("wang5"), kPassword));
         net->getData.clear();
         net->loginPasswords.clear();

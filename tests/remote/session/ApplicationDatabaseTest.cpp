@@ -94,10 +94,10 @@ protected:
         transport = t.get();
         remoteAccess = std::make_unique<TdmRemoteAccess>(context, std::move(t), std::make_unique<NeverDown>(),
                                                          remote::RemoteSettings{});
-        context.uiServices = &uiFake;
-        context.remoteAccess = remoteAccess.get();
+        context.setServices(uiFake);
+        context.setRemote(*remoteAccess);
         db = std::make_unique<TdmApplicationDatabase>(context);
-        context.applicationDatabase = db.get();
+        context.setDatabase(*db);
         db->useLoginStore(dir.filePath(QStringLiteral("kqClient.ini")), std::make_unique<sessiontest::FakeSecretStore>());
     }
 

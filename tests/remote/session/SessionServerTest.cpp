@@ -43,10 +43,10 @@ protected:
         remoteAccess = std::make_unique<TdmRemoteAccess>(
             context, std::make_unique<remote::HttpRpcTransport>(settings),
             std::make_unique<remote::TcpConnectivityProbe>(settings.host, settings.port), settings);
-        context.uiServices = &uiFake;
-        context.remoteAccess = remoteAccess.get();
+        context.setServices(uiFake);
+        context.setRemote(*remoteAccess);
         db = std::make_unique<TdmApplicationDatabase>(context);
-        context.applicationDatabase = db.get();
+        context.setDatabase(*db);
         db->useLoginStore(home.filePath(QStringLiteral("kqClient.ini")), std::make_unique<sessiontest::FakeSecretStore>());
     }
 

@@ -184,14 +184,13 @@ void TFrmAccessoriesDelivery::onNoteBand(TkqBand* b)
 
 QString TFrmAccessoriesDelivery::corpShortName() const
 {
-    return context().remoteAccess ? context().remoteAccess->CorpShortName() : QString();
+    return context().remote().CorpShortName();
 }
 
 void TFrmAccessoriesDelivery::sendReminder(const QString& content, const QString& orderId)
 {
     try {
-        if (context().chat)
-            context().chat->HWXOutSend(deliverylist::kReminderCaption, content, orderId, 5, QString(), 1);
+        context().chat().HWXOutSend(deliverylist::kReminderCaption, content, orderId, 5, QString(), 1);
     } catch (const remote::RemoteError&) {
         // A reminder is a courtesy: what it tells of is stored whether or not it went out.
     }
@@ -199,8 +198,8 @@ void TFrmAccessoriesDelivery::sendReminder(const QString& content, const QString
 
 void TFrmAccessoriesDelivery::noteDetails(TkqBand* band)
 {
-    const forms::FormRegistry* registry = context().forms;
-    if (!band || !registry || !registry->contracts.has<contracts::DeliveryNoteHeader>() || !kbmtblOrder->active())
+    const forms::FormRegistry& registry = context().forms();
+    if (!band || !registry.contracts.has<contracts::DeliveryNoteHeader>() || !kbmtblOrder->active())
         return;
     // The dialog gets the note's row as it is on the page (the fields by name), never a filter built from it.
     contracts::DeliveryNoteHeader::Input in;
@@ -213,13 +212,13 @@ void TFrmAccessoriesDelivery::noteDetails(TkqBand* band)
     }
     if (in.Fields.isEmpty())
         return;
-    registry->contracts.open<contracts::DeliveryNoteHeader>(context(), this, in);
+    registry.contracts.open<contracts::DeliveryNoteHeader>(context(), this, in);
 }
 
 void TFrmAccessoriesDelivery::notePictures(TkqBand* band, bool fromIcon)
 {
-    const forms::FormRegistry* registry = context().forms;
-    if (m_busy || !band || !registry || !registry->contracts.has<contracts::PictureGallery>())
+    const forms::FormRegistry& registry = context().forms();
+    if (m_busy || !band || !registry.contracts.has<contracts::PictureGallery>())
         return;
     m_busy = true;
     QPointer<TFrmAccessoriesDelivery> self(this);
@@ -228,7 +227,7 @@ void TFrmAccessoriesDelivery::notePictures(TkqBand* band, bool fromIcon)
             m_busy = false;
     });
     const QString noteId = band->UserData1, waybill = band->UserData4;
-    const auto result = registry->contracts.open<contracts::PictureGallery>(
+    const auto result = registry.contracts.open<contracts::PictureGallery>(
         context(), this, {QStringLiteral("发货单图片管理"), noteId, filegroups::fgDeliveryNote, {}, {}});
     if (!self || !result || !result->HasAppend)
         return;
@@ -283,8 +282,8 @@ void TFrmAccessoriesDelivery::partReceiptLink(TkqBand* band)
 
 void TFrmAccessoriesDelivery::applyForReturn(const QString& partId)
 {
-    const forms::FormRegistry* registry = context().forms;
-    if (!registry || !registry->contracts.has<contracts::ReturnDialog>())
+    const forms::FormRegistry& registry = context().forms();
+    if (!registry.contracts.has<contracts::ReturnDialog>())
         return;
     m_busy = true;
     QPointer<TFrmAccessoriesDelivery> self(this);
@@ -300,7 +299,7 @@ void TFrmAccessoriesDelivery::applyForReturn(const QString& partId)
     in.Quantity = QString::number(kbmtblPart->fieldByName(u"CanRtnNum").asString().trimmed().toInt());
     in.ApplyID = guid::newGuidString();
     in.askOnly = true;
-    const auto asked = registry->contracts.open<contracts::ReturnDialog>(context(), this, in);
+    const auto asked = registry.contracts.open<contracts::ReturnDialog>(context(), this, in);
     if (!self || !asked || !asked->submitted)
         return;
     const auto reply = remote::callForForm(

@@ -99,7 +99,7 @@ protected:
     }
 
     template <class Form>
-    Form* openFromRibbon(const QString& caption, forms::ListForm kind)
+    Form* openFromRibbon(const QString& caption, const QString& kind)
     {
         QToolButton* entry = ribbonButton(*main, caption);
         EXPECT_TRUE(entry) << caption.toStdString();
@@ -172,7 +172,7 @@ TEST_F(ReturnsEndToEnd, AReturnAppliedForInTheDialogWaitsForApprovalInTheList)
                                {applyId, lineId(13, 1)}),
               1);
 
-    auto* form = openFromRibbon<TfrmReturngoodsApply>(u"退货申请"_s, forms::ListForm::ReturnGoodsApply);
+    auto* form = openFromRibbon<TfrmReturngoodsApply>(u"退货申请"_s, QStringLiteral("ReturnApply"));
     ASSERT_TRUE(form);
     EXPECT_EQ(form->lblSel1->text(), u" 当前状态：等待审批"_s);
     EXPECT_EQ(form->pager->documentCount(), 3);
@@ -208,7 +208,7 @@ TEST_F(ReturnsEndToEnd, TheServersRefusalIsShownAndTheDialogStaysWithWhatWasEnte
 
 TEST_F(ReturnsEndToEnd, TheApplicationListByStateWithUsersAndPictures)
 {
-    auto* form = openFromRibbon<TfrmReturngoodsApply>(u"退货申请"_s, forms::ListForm::ReturnGoodsApply);
+    auto* form = openFromRibbon<TfrmReturngoodsApply>(u"退货申请"_s, QStringLiteral("ReturnApply"));
     ASSERT_TRUE(form);
     EXPECT_TRUE(client.ui.texts().isEmpty()) << client.ui.texts().join(u'|').toStdString();
     EXPECT_EQ(client.ui.progressCaption, u"读取申请信息："_s);
@@ -254,7 +254,7 @@ TEST_F(ReturnsEndToEnd, NewPicturesSendOneReminderAndCountAgain)
             opened << in;
             return contracts::PictureGallery::Result{added};
         });
-    auto* form = openFromRibbon<TfrmReturngoodsApply>(u"退货申请"_s, forms::ListForm::ReturnGoodsApply);
+    auto* form = openFromRibbon<TfrmReturngoodsApply>(u"退货申请"_s, QStringLiteral("ReturnApply"));
     ASSERT_TRUE(form);
     const QString corp = client.remote->CorpShortName();
     const QString reminder = corp + u"为退货申请配件【"_s + card(form, applicationId(2))->UserData9 + u"】添加了新的配件图片"_s;
@@ -286,7 +286,7 @@ TEST_F(ReturnsEndToEnd, NewPicturesSendOneReminderAndCountAgain)
 
 TEST_F(ReturnsEndToEnd, ReturnManagementShowsSettlementsOnlyOnceFinished)
 {
-    auto* form = openFromRibbon<TfrmReturngoodManage>(u"退货管理"_s, forms::ListForm::ReturnGoodManage);
+    auto* form = openFromRibbon<TfrmReturngoodManage>(u"退货管理"_s, QStringLiteral("ReturnManage"));
     ASSERT_TRUE(form);
     EXPECT_TRUE(client.ui.texts().isEmpty()) << client.ui.texts().join(u'|').toStdString();
     EXPECT_EQ(form->lblSel1->text(), u" 当前状态：未完成退货"_s);
@@ -324,7 +324,7 @@ TEST_F(ReturnsEndToEnd, ANoteShowsInWholeLinesAndItsTooltipHoldsItAll)
     client.srv.exec(u"UPDATE ORTA SET ProblemDes = ? WHERE DatarowID = (SELECT ApplyID FROM ORTR WHERE Finished = 0)"_s,
                     {reason});
     client.srv.exec(u"UPDATE ORTR SET RecBak = ? WHERE Finished = 0"_s, {inspection});
-    auto* form = openFromRibbon<TfrmReturngoodManage>(u"退货管理"_s, forms::ListForm::ReturnGoodManage);
+    auto* form = openFromRibbon<TfrmReturngoodManage>(u"退货管理"_s, QStringLiteral("ReturnManage"));
     ASSERT_TRUE(form);
     ASSERT_EQ(form->grid->masterBands().size(), 1);
     TkqBand* open = form->grid->masterBands().first();
@@ -365,7 +365,7 @@ TEST_F(ReturnsEndToEnd, ACardOpensItsOrderAndCarModelAndExplainsItsQuality)
             carType = in;
             return contracts::CarTypeView::Result{};
         });
-    auto* form = openFromRibbon<TfrmReturngoodManage>(u"退货管理"_s, forms::ListForm::ReturnGoodManage);
+    auto* form = openFromRibbon<TfrmReturngoodManage>(u"退货管理"_s, QStringLiteral("ReturnManage"));
     ASSERT_TRUE(form);
     TkqBand* band = form->grid->masterBands().value(0);
     ASSERT_TRUE(band);
@@ -410,7 +410,7 @@ TEST_F(ReturnsEndToEnd, Screenshot)
     };
     openReturnDialog(u"2"_s);
 
-    auto* applications = openFromRibbon<TfrmReturngoodsApply>(u"退货申请"_s, forms::ListForm::ReturnGoodsApply);
+    auto* applications = openFromRibbon<TfrmReturngoodsApply>(u"退货申请"_s, QStringLiteral("ReturnApply"));
     ASSERT_TRUE(applications);
     applications->resize(1060, 900);
     EXPECT_TRUE(testsupport::saveScreenshot(applications, u"return_applications_waiting"_s));
@@ -436,7 +436,7 @@ TEST_F(ReturnsEndToEnd, Screenshot)
                               u"清空查询条件"_s}));
     EXPECT_EQ(parts(applications), (QStringList{u"1.前大灯总成"_s, u"2.前大灯总成"_s, u"3.前减震器"_s}));
 
-    auto* returnsList = openFromRibbon<TfrmReturngoodManage>(u"退货管理"_s, forms::ListForm::ReturnGoodManage);
+    auto* returnsList = openFromRibbon<TfrmReturngoodManage>(u"退货管理"_s, QStringLiteral("ReturnManage"));
     ASSERT_TRUE(returnsList);
     returnsList->resize(1060, 900);
     EXPECT_TRUE(testsupport::saveScreenshot(returnsList, u"return_management_open"_s));

@@ -234,11 +234,11 @@ protected:
         ASSERT_TRUE(client.start()) << client.ui.lastText().toStdString();
         // The copy the wizard saved: a new enquiry of the workshop with two lines.
         client.srv.exec(u"INSERT INTO OIDD (DocEntry, CorpGUID, Status, InqStats) VALUES (?, ?, ?, ?)"_s,
-                        {kCopy, client.context.remoteAccess->CorpGUID(), kRecLive,
+                        {kCopy, client.context.remote().CorpGUID(), kRecLive,
                          u"F1087F12-3098-4AC1-BB8D-35BF50659EE7"_s});
         for (const QString& line : {kCopyLine1, kCopyLine2})
             client.srv.exec(u"INSERT INTO OIPD (DocEntry, CorpGUID, InquiryID, Status) VALUES (?, ?, ?, ?)"_s,
-                            {line, client.context.remoteAccess->CorpGUID(), kCopy, kRecLive});
+                            {line, client.context.remote().CorpGUID(), kCopy, kRecLive});
         // The source's lines as the wizard shows them after the copy was saved.
         fillLines(lines, {{{kSourceLine1, kCopyLine1, kRecLive}}, {{kSourceLine2, kCopyLine2, kRecLive}}});
         page = std::make_unique<CopyPicturesPage>(client.context);

@@ -399,8 +399,8 @@ TEST_F(DeliveryDetailForm, TheHeaderDialogShowsTheRowItIsGiven)
 TEST_F(DeliveryDetailForm, PartCommandsAskThePurchaseBusinessAndNameTheNote)
 {
     testsupport::RecordingChat chat;
-    client.context.chat = &chat;
-    const auto forget = qScopeGuard([&] { client.context.chat = nullptr; });
+    client.context.setChat(&chat);
+    const auto forget = qScopeGuard([&] { client.context.setChat(nullptr); });
     client.net->on(u"GetPurchaseDocumentsNew"_s, 14,
                    ScriptedTransport::withTables({ScriptedTransport::table({u"ChatGUID"_s, u"Lever:i"_s},
                                                                            {{u"C0000000-0000-4000-8000-000000000001"_s, 3}})}));

@@ -46,7 +46,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(client.login());
-        client.context.chat = &chat;
+        client.context.setChat(&chat);
         client.net->on(kBusiness, 3, [this](const remote::RpcCall&) {
             seenSearchEnabled = form && form->btnSearch->isEnabled();
             if (failCount)
@@ -77,7 +77,7 @@ protected:
     void TearDown() override
     {
         form.reset();
-        client.context.chat = nullptr;
+        client.context.setChat(nullptr);
     }
 
     void open()
@@ -629,10 +629,10 @@ TEST_F(DeliveryListForm, Screenshot)
 TEST(DeliveryListRegistration, TheMainWindowOpensTheListAsFunction25)
 {
     testsupport::ScriptedClient client;
-    EXPECT_FALSE(client.registry.hasListForm(forms::ListForm::Delivery));
+    EXPECT_FALSE(client.registry.listForms.has(QStringLiteral("Deliveries")));
     registerPurchasingForms(client.registry);
-    ASSERT_TRUE(client.registry.hasListForm(forms::ListForm::Delivery));
-    std::unique_ptr<QWidget> form(client.registry.listForms.at(forms::ListForm::Delivery)(client.context));
+    ASSERT_TRUE(client.registry.listForms.has(QStringLiteral("Deliveries")));
+    std::unique_ptr<QWidget> form(client.registry.listForms.find(QStringLiteral("Deliveries"))->make(client.context));
     auto* list = dynamic_cast<TFrmAccessoriesDelivery*>(form.get());
     ASSERT_TRUE(list);
     EXPECT_TRUE(dynamic_cast<forms::IDeliveryListForm*>(form.get()));

@@ -34,7 +34,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(client.login());
-        client.context.chat = &chat;
+        client.context.setChat(&chat);
         auto& c = client.registry.contracts;
         c.provide<contracts::PartConfirm>([this](AppContext&, QWidget*, const contracts::PartConfirm::Input& in) {
             confirms.append(in);
@@ -55,7 +55,7 @@ protected:
     }
 
     // The client frees a facade it did not make itself: this one belongs to the test.
-    void TearDown() override { client.context.chat = nullptr; }
+    void TearDown() override { client.context.setChat(nullptr); }
 
     std::unique_ptr<BandsHost> show(BandView v, const QList<rpc::Table>& d = details())
     {

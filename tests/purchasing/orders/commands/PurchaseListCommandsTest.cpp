@@ -77,7 +77,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(client.login());
-        client.context.chat = &chat;
+        client.context.setChat(&chat);
         client.net->on(kBusiness, 3, [this](const remote::RpcCall&) {
             return ScriptedTransport::withTables(
                 {ScriptedTransport::table({u"count:i"_s}, {{qint64(tables[0].rows.size())}})});
@@ -124,7 +124,7 @@ protected:
     void TearDown() override
     {
         form.reset();
-        client.context.chat = nullptr;
+        client.context.setChat(nullptr);
     }
 
     void open()

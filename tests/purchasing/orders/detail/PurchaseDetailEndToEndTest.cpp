@@ -41,10 +41,10 @@ protected:
         client.srv.options().demo = true;
         ASSERT_TRUE(client.start()) << client.ui.lastText().toStdString();
         registerPurchasingForms(client.registry);
-        client.context.chat = &chat;
+        client.context.setChat(&chat);
     }
     // The client frees a facade it did not make itself: this one belongs to the test.
-    void TearDown() override { client.context.chat = nullptr; }
+    void TearDown() override { client.context.setChat(nullptr); }
 
     // Opens the order through the contract and runs `look` on the loaded form before it closes.
     std::optional<contracts::OrderDetail::Result> openOrder(const QString& id,

@@ -87,7 +87,7 @@ protected:
         if (!entry)
             return nullptr;
         entry->click();
-        auto* form = dynamic_cast<TFrmAccessoriesPurchase*>(main->findListForm(forms::ListForm::Purchase));
+        auto* form = dynamic_cast<TFrmAccessoriesPurchase*>(main->findListForm(QStringLiteral("PurchaseOrders")));
         EXPECT_TRUE(form);
         if (!form)
             return nullptr;

@@ -387,9 +387,7 @@ TEST_F(PurchaseListForm, EnterInTheStatusListSearchesOrMovesOn)
 TEST_F(PurchaseListForm, TheCartCommandRefreshesTheCartAndAfterACheckoutListsMyOrders)
 {
     int refreshed = 0;
-    client.registry.shopCart = [&](AppContext&) -> std::unique_ptr<forms::IShopCartForm> {
-        return std::make_unique<FakeCart>(&refreshed);
-    };
+    testsupport::provideShopCart(client.registry.contracts, [&] { return std::make_unique<FakeCart>(&refreshed); });
     int result = forms::IShopCartForm::kContinueShopping;
     client.ui.dialogHandler = [&](QDialog*) { return result; };
     open();
@@ -527,10 +525,10 @@ TEST_F(PurchaseListForm, Screenshot)
 TEST(PurchaseListRegistration, TheMainWindowOpensTheListAsFunction24)
 {
     testsupport::ScriptedClient client;
-    EXPECT_FALSE(client.registry.hasListForm(forms::ListForm::Purchase));
+    EXPECT_FALSE(client.registry.listForms.has(QStringLiteral("PurchaseOrders")));
     registerPurchasingForms(client.registry);
-    ASSERT_TRUE(client.registry.hasListForm(forms::ListForm::Purchase));
-    std::unique_ptr<QWidget> form(client.registry.listForms.at(forms::ListForm::Purchase)(client.context));
+    ASSERT_TRUE(client.registry.listForms.has(QStringLiteral("PurchaseOrders")));
+    std::unique_ptr<QWidget> form(client.registry.listForms.find(QStringLiteral("PurchaseOrders"))->make(client.context));
     auto* list = dynamic_cast<TFrmAccessoriesPurchase*>(form.get());
     ASSERT_TRUE(list);
     const QList<ui::RibbonTabSpec> tabs = list->ribbonTabs();
