@@ -146,7 +146,8 @@ bool isWriteStatement(const QString& sql)
 StatementObserver g_observer;
 std::atomic<bool> g_observed{false};
 
-QSqlQuery run(QSqlDatabase db, const QString& sql, const QVariantList& values)
+QSqlQuery runStatement(QSqlDatabase db, const QString& sql, const QVariantList& values,
+                       kept::Plan plan = kept::Plan::ForValues)
 {
     if (g_observed.load(std::memory_order_relaxed) && !values.isEmpty())
         g_observer(sql, values);
@@ -158,7 +159,7 @@ QSqlQuery run(QSqlDatabase db, const QString& sql, const QVariantList& values)
             throw DbError(QString(u"query failed: " + q.lastError().text() + u" in " + sql).toStdString());
         return q;
     }
-    if (std::optional<QSqlQuery> kept = kept::run(db, sql, values))
+    if (std::optional<QSqlQuery> kept = kept::run(db, sql, values, plan))
         return std::move(*kept);
     QSqlQuery q(db);
     q.setForwardOnly(!isPostgresDb(db));
@@ -495,12 +496,19 @@ QSqlQuery exec(QSqlDatabase db, const QString& sql, const QVariantList& values)
 {
     if (t_claim && !t_claim->claimed && isWriteStatement(sql))
         t_claim->claim(db);
-    return run(db, sql, values);
+    return runStatement(db, sql, values);
+}
+
+QSqlQuery exec(QSqlDatabase db, const QString& sql, const QVariantList& values, kept::Plan plan)
+{
+    if (t_claim && !t_claim->claimed && isWriteStatement(sql))
+        t_claim->claim(db);
+    return runStatement(db, sql, values, plan);
 }
 
 QSqlQuery execState(QSqlDatabase db, const QString& sql, const QVariantList& values)
 {
-    return run(db, sql, values);
+    return runStatement(db, sql, values);
 }
 
 QString resultColumnName(const QSqlQuery& query, int column)
@@ -534,6 +542,7 @@ bool beginOwnTransaction(QSqlDatabase db)
 {
     if (transactionLevel(db) > 0)
         return false;
+    kept::beforeTransaction(db);
     runPlain(db, beginStatement(db));
     t_levels[db.connectionName()] = 1;
     return true;
@@ -556,8 +565,10 @@ void endOwnTransaction(QSqlDatabase db, bool commit)
 Transaction::Transaction(QSqlDatabase db) : m_db(db)
 {
     int& level = t_levels[m_db.connectionName()];
-    if (level == 0)
+    if (level == 0) {
+        kept::beforeTransaction(m_db);
         runPlain(m_db, beginStatement(m_db));
+    }
     else
         runPlain(m_db, u"SAVEPOINT tx_"_s + QString::number(level + 1));
     m_level = ++level;
@@ -699,7 +710,8 @@ rpc::Value fromSqlValue(const QVariant& v, FieldType type)
     }
     case FieldType::DateTime: {
         const QString s = v.toString();
-        if (auto dt = rpc::dateTimeFromWire(s))
+        // Stored as the wire writes it, and read here only to be written again: the offset of its period is enough.
+        if (auto dt = rpc::fixedOffsetDateTimeFromWire(s))
             return rpc::Value(*dt);
         QDateTime dt = QDateTime::fromString(s, Qt::ISODateWithMs);
         if (!dt.isValid())

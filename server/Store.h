@@ -10,6 +10,7 @@
 // Store.cpp say it, nowhere else.
 
 #include "platform/core/RpcValue.h"
+#include "server/KeptStatements.h"
 
 #include <QHash>
 #include <QMutex>
@@ -93,6 +94,8 @@ Dialect dialectOf(const QSqlDatabase& db);
 // Runs one statement with its values bound in order; throws DbError on failure. The query is positioned before
 // its first row.
 QSqlQuery exec(QSqlDatabase db, const QString& sql, const QVariantList& values = {});
+// The same, planned as `plan` says (see kept::Plan): Plan::Once for a statement whose plan no value can change.
+QSqlQuery exec(QSqlDatabase db, const QString& sql, const QVariantList& values, kept::Plan plan);
 
 // Tests of query plans: sees each statement the store runs with values, and the values (empty: none). Set it
 // while no call runs; it is called on the threads that run the statements.
