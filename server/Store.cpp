@@ -133,6 +133,33 @@ PgConnection parsePostgres(const QString& location)
     return c;
 }
 
+// The connection of this thread whose read span is open (empty: none).
+thread_local QString t_readSpan;
+
+bool inReadSpan(const QSqlDatabase& db)
+{
+    return !t_readSpan.isEmpty() && t_readSpan == db.connectionName();
+}
+
+void endReadSpan(QSqlDatabase db)
+{
+    if (!inReadSpan(db))
+        return;
+    t_readSpan.clear();
+    QSqlQuery q(db);
+    if (!q.exec(u"COMMIT"_s))
+        QSqlQuery(db).exec(u"ROLLBACK"_s);
+}
+
+bool onlyReads(const QString& sql)
+{
+    qsizetype i = 0;
+    while (i < sql.size() && sql[i].isSpace())
+        ++i;
+    const QStringView head = QStringView(sql).mid(i, 6);
+    return head.startsWith(u"SELECT", Qt::CaseInsensitive) || head.startsWith(u"WITH", Qt::CaseInsensitive);
+}
+
 bool isWriteStatement(const QString& sql)
 {
     qsizetype i = 0;
@@ -151,6 +178,8 @@ QSqlQuery runStatement(QSqlDatabase db, const QString& sql, const QVariantList& 
 {
     if (g_observed.load(std::memory_order_relaxed) && !values.isEmpty())
         g_observer(sql, values);
+    if (!t_readSpan.isEmpty() && !onlyReads(sql))
+        endReadSpan(db);
     // A statement without values runs as it is: PostgreSQL prepares no schema statements.
     if (values.isEmpty()) {
         QSqlQuery q(db);
@@ -341,7 +370,8 @@ void Store::refreshStatisticsWhenDue(QSqlDatabase d)
 {
     const qint64 now = nowMs();
     qint64 due = m_statisticsDue.load();
-    if (now < due || transactionLevel(d) > 0 || !m_statisticsDue.compare_exchange_strong(due, now + kStatisticsEveryMs))
+    if (now < due || transactionLevel(d) > 0 || inReadSpan(d)
+        || !m_statisticsDue.compare_exchange_strong(due, now + kStatisticsEveryMs))
         return;
     try {
         refreshStatistics(d, false);
@@ -542,6 +572,7 @@ bool beginOwnTransaction(QSqlDatabase db)
 {
     if (transactionLevel(db) > 0)
         return false;
+    endReadSpan(db);
     kept::beforeTransaction(db);
     runPlain(db, beginStatement(db));
     t_levels[db.connectionName()] = 1;
@@ -562,10 +593,27 @@ void endOwnTransaction(QSqlDatabase db, bool commit)
     q.exec(u"ROLLBACK"_s);
 }
 
+ReadSpan::ReadSpan(QSqlDatabase db) : m_db(db)
+{
+    if (isPostgresDb(m_db) || !t_readSpan.isEmpty() || transactionLevel(m_db) > 0)
+        return;
+    QSqlQuery q(m_db);
+    m_open = q.exec(u"BEGIN"_s);
+    if (m_open)
+        t_readSpan = m_db.connectionName();
+}
+
+ReadSpan::~ReadSpan()
+{
+    if (m_open)
+        endReadSpan(m_db);
+}
+
 Transaction::Transaction(QSqlDatabase db) : m_db(db)
 {
     int& level = t_levels[m_db.connectionName()];
     if (level == 0) {
+        endReadSpan(m_db);
         kept::beforeTransaction(m_db);
         runPlain(m_db, beginStatement(m_db));
     }
