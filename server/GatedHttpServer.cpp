@@ -235,10 +235,12 @@ void GatedHttpServer::closeGate()
     for (std::thread& t : workers)
         if (t.joinable())
             t.join();
-    std::lock_guard lock(m_mutex);
-    for (const auto& [sock, waiting] : m_waiting)
-        closeSocket(sock);
-    m_waiting.clear();
+    for (Shard& shard : m_shards) {
+        std::lock_guard lock(shard.mutex);
+        for (const auto& [sock, waiting] : shard.waiting)
+            closeSocket(sock);
+        shard.waiting.clear();
+    }
 }
 
 int GatedHttpServer::workerCount()
@@ -271,16 +273,27 @@ void GatedHttpServer::wait(socket_t sock, Clock::time_point deadline)
     }
     // Armed under the lock, as a claim is taken: whoever claims the socket next is ordered after this thread's last
     // use of it (it may close the socket at once, and its number may then be a new connection's).
-    std::lock_guard lock(m_mutex);
-    m_waiting[sock] = Waiting{deadline};
-    if (deadline < m_sweepDue)
-        scheduleSweep(deadline);
-    arm(sock);
+    {
+        Shard& shard = shardOf(sock);
+        std::lock_guard lock(shard.mutex);
+        shard.waiting[sock] = Waiting{deadline};
+        arm(sock);
+    }
+    sweepBy(deadline);
+}
+
+void GatedHttpServer::sweepBy(Clock::time_point when)
+{
+    if (when.time_since_epoch().count() >= m_sweepDueNs.load(std::memory_order_relaxed))
+        return;
+    std::lock_guard lock(m_sweepMutex);
+    if (when < m_sweepDue)
+        scheduleSweep(when);
 }
 
 // One shot: one worker is woken for the socket, at once when bytes are there already (a kept-alive client's next
 // request), and no other until the socket is armed again. A socket stays in the poll set from its first wait to its
-// close, so a kept-alive connection costs one call here per request. Called under the gate's lock.
+// close, so a kept-alive connection costs one call here per request. Called under the lock of the socket's shard.
 void GatedHttpServer::arm(socket_t sock)
 {
     epoll_event ev{};
@@ -295,9 +308,10 @@ void GatedHttpServer::arm(socket_t sock)
 // by its holder, since the bytes this caller was woken for may be the ones its holder did not see.
 bool GatedHttpServer::claim(socket_t sock)
 {
-    std::lock_guard lock(m_mutex);
-    const auto it = m_waiting.find(sock);
-    if (it == m_waiting.end())
+    Shard& shard = shardOf(sock);
+    std::lock_guard lock(shard.mutex);
+    const auto it = shard.waiting.find(sock);
+    if (it == shard.waiting.end())
         return false;
     if (it->second.claimed) {
         it->second.again = true;
@@ -311,8 +325,9 @@ bool GatedHttpServer::claim(socket_t sock)
 // unless bytes came meanwhile: then false, and the claim is still held.
 bool GatedHttpServer::release(socket_t sock)
 {
-    std::lock_guard lock(m_mutex);
-    Waiting& waiting = m_waiting.at(sock);
+    Shard& shard = shardOf(sock);
+    std::lock_guard lock(shard.mutex);
+    Waiting& waiting = shard.waiting.at(sock);
     if (std::exchange(waiting.again, false))
         return false;
     waiting.claimed = false;
@@ -323,8 +338,9 @@ bool GatedHttpServer::release(socket_t sock)
 // A claimed socket leaves the gate. It stays in the poll set, unarmed, until it waits again or is closed.
 void GatedHttpServer::take(socket_t sock)
 {
-    std::lock_guard lock(m_mutex);
-    m_waiting.erase(sock);
+    Shard& shard = shardOf(sock);
+    std::lock_guard lock(shard.mutex);
+    shard.waiting.erase(sock);
 }
 
 void GatedHttpServer::workerLoop()
@@ -373,6 +389,7 @@ void GatedHttpServer::workerLoop()
 void GatedHttpServer::scheduleSweep(Clock::time_point when)
 {
     m_sweepDue = when;
+    m_sweepDueNs.store(when.time_since_epoch().count(), std::memory_order_relaxed);
     const auto ns = std::max<long long>(
         1, std::chrono::duration_cast<std::chrono::nanoseconds>(when - Clock::now()).count());
     itimerspec once{};
@@ -388,12 +405,19 @@ void GatedHttpServer::sweep()
     (void)!::read(m_sweepTimer, &expirations, sizeof(expirations));
     const auto now = Clock::now();
     std::vector<socket_t> late;
+    // Disarmed before the look, so that a connection that starts waiting meanwhile in a shard already looked at
+    // arms the timer for its own deadline.
     {
-        std::lock_guard lock(m_mutex);
+        std::lock_guard lock(m_sweepMutex);
+        m_sweepDue = Clock::time_point::max();
+        m_sweepDueNs.store(std::numeric_limits<std::int64_t>::max(), std::memory_order_relaxed);
+    }
+    Clock::time_point next = Clock::time_point::max();
+    for (Shard& shard : m_shards) {
+        std::lock_guard lock(shard.mutex);
         // Claimed together with the look at their deadlines: a socket of the same number may be a new connection
         // by the time a later claim came.
-        Clock::time_point next = Clock::time_point::max();
-        for (auto& [sock, waiting] : m_waiting) {
+        for (auto& [sock, waiting] : shard.waiting) {
             if (now >= waiting.deadline && !waiting.claimed) {
                 waiting.claimed = true;
                 late.push_back(sock);
@@ -401,11 +425,10 @@ void GatedHttpServer::sweep()
                 next = std::min(next, waiting.deadline);
             }
         }
-        // A late socket another worker holds is looked at again a little later.
-        m_sweepDue = Clock::time_point::max();
-        if (next != Clock::time_point::max())
-            scheduleSweep(std::max(next, now + kSweepStep));
     }
+    // A late socket another worker holds is looked at again a little later.
+    if (next != Clock::time_point::max())
+        sweepBy(std::max(next, now + kSweepStep));
     for (socket_t sock : late) {
         take(sock);
         closeSocket(sock);

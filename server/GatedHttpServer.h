@@ -12,12 +12,14 @@
 
 #include <httplib.h>
 
+#include <array>
+#include <cstdint>
+#include <limits>
 #include <atomic>
-#include <condition_variable>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 namespace server::http {
@@ -51,7 +53,9 @@ private:
     void take(socket_t sock);
     void serve(socket_t sock);
     void sweep();
-    // Arms the sweep timer for `when` (under m_mutex).
+    // Arms the sweep timer for `when` unless it is armed for that time or earlier already.
+    void sweepBy(std::chrono::steady_clock::time_point when);
+    // Arms the sweep timer for `when` (under m_sweepMutex).
     void scheduleSweep(std::chrono::steady_clock::time_point when);
     // Starts one more worker unless the cap is reached or the gate is closing.
     void grow();
@@ -64,13 +68,25 @@ private:
         bool again = false;  // bytes came while the claim was held: look once more before giving the claim back
     };
 
+    // The waiting connections, in shards by socket number: every request of every kept-alive connection passes
+    // through here three times (claim, take, wait), and under a few hundred clients one lock for all of them was
+    // where the workers queued.
+    struct alignas(64) Shard {
+        std::mutex mutex;
+        std::unordered_map<socket_t, Waiting> waiting;
+    };
+    static constexpr size_t kShards = 64;
+    Shard& shardOf(socket_t sock) { return m_shards[size_t(sock) % kShards]; }
+
     Timing m_timing;
-    std::mutex m_mutex;
-    std::map<socket_t, Waiting> m_waiting;
+    std::array<Shard, kShards> m_shards;
     int m_wake[2] = {-1, -1};
     int m_epoll = -1;
     int m_sweepTimer = -1;
-    std::chrono::steady_clock::time_point m_sweepDue = std::chrono::steady_clock::time_point::max(); // under m_mutex
+    std::mutex m_sweepMutex;
+    std::chrono::steady_clock::time_point m_sweepDue = std::chrono::steady_clock::time_point::max(); // m_sweepMutex
+    // m_sweepDue as nanoseconds of the clock, read without the lock to skip it when the timer is armed early enough.
+    std::atomic<std::int64_t> m_sweepDueNs{std::numeric_limits<std::int64_t>::max()};
     std::atomic<bool> m_closing{false};
     std::atomic<int> m_idle{0};  // workers waiting for a request
     int m_mostWorkers = 1;

@@ -28,12 +28,38 @@ struct KeptStatement {
 };
 struct ConnectionStatements {
     const QSqlDriver* driver = nullptr;
+    // How the connection plans now (PostgreSQL; opened planning for values).
+    Plan plan = Plan::ForValues;
     std::unordered_map<QString, std::vector<std::shared_ptr<KeptStatement>>> bySql;
 };
 constexpr size_t kKeptPerStatement = 4;    // uses of one statement text at the same time (a loop inside a loop)
 constexpr qsizetype kKeptStatements = 512; // statement texts per connection
 
 thread_local std::unordered_map<QString, ConnectionStatements> t_statements;
+
+ConnectionStatements& statementsOf(QSqlDatabase& db)
+{
+    ConnectionStatements& kept = t_statements[db.connectionName()];
+    if (kept.driver != db.driver()) {
+        // The connection was opened again: its statements are gone with the old one, and it plans for values.
+        kept.bySql.clear();
+        kept.driver = db.driver();
+        kept.plan = Plan::ForValues;
+    }
+    return kept;
+}
+
+// A round trip, so only when the way changes: the statements of one call mostly share it.
+void planAs(QSqlDatabase& db, ConnectionStatements& kept, Plan plan)
+{
+    if (kept.plan == plan)
+        return;
+    QSqlQuery q(db);
+    if (!q.exec(plan == Plan::Once ? u"SET plan_cache_mode = force_generic_plan"_s
+                                   : u"SET plan_cache_mode = force_custom_plan"_s))
+        throw DbError(QString(u"query failed: " + q.lastError().text()).toStdString());
+    kept.plan = plan;
+}
 
 // The result a caller reads: the kept statement's rows, row by row, and the statement given back when it goes.
 class KeptResult final : public QSqlResult {
@@ -89,12 +115,7 @@ private:
 // A kept statement of `sql` that nobody reads now (prepared on first use); nullptr when none can be kept.
 std::shared_ptr<KeptStatement> keptStatement(QSqlDatabase& db, const QString& sql)
 {
-    ConnectionStatements& kept = t_statements[db.connectionName()];
-    if (kept.driver != db.driver()) {
-        // The connection was opened again: its statements are gone with the old one.
-        kept.bySql.clear();
-        kept.driver = db.driver();
-    }
+    ConnectionStatements& kept = statementsOf(db);
     auto it = kept.bySql.find(sql);
     if (it == kept.bySql.end()) {
         if (qsizetype(kept.bySql.size()) >= kKeptStatements)
@@ -121,11 +142,13 @@ std::shared_ptr<KeptStatement> keptStatement(QSqlDatabase& db, const QString& sq
 
 } // namespace
 
-std::optional<QSqlQuery> run(QSqlDatabase& db, const QString& sql, const QVariantList& values)
+std::optional<QSqlQuery> run(QSqlDatabase& db, const QString& sql, const QVariantList& values, Plan plan)
 {
     const std::shared_ptr<KeptStatement> kept = keptStatement(db, sql);
     if (!kept)
         return std::nullopt;
+    if (dialectOf(db) == Dialect::PostgreSQL)
+        planAs(db, statementsOf(db), transactionLevel(db) > 0 ? Plan::ForValues : plan);
     for (qsizetype i = 0; i < values.size(); ++i)
         kept->query.bindValue(int(i), values[i]);
     if (!kept->query.exec()) {
@@ -137,6 +160,12 @@ std::optional<QSqlQuery> run(QSqlDatabase& db, const QString& sql, const QVarian
     }
     kept->lent = true;
     return QSqlQuery(new KeptResult(kept));
+}
+
+void beforeTransaction(QSqlDatabase& db)
+{
+    if (dialectOf(db) == Dialect::PostgreSQL)
+        planAs(db, statementsOf(db), Plan::ForValues);
 }
 
 void forget(const QString& connectionName)

@@ -18,11 +18,23 @@
 
 namespace server::kept {
 
+// How PostgreSQL plans a kept statement. For the values of each run by default: a company's size, a date range or
+// the length of a page changes the best plan, and a plan made once for any values turned the dashboard's seconds
+// into minutes. Once, for any values, where no value can change the plan (a handful of rows found by their keys):
+// planning such a statement with a few joins costs more than running it. SQLite plans a statement once anyway.
+enum class Plan { ForValues, Once };
+
 // Runs `sql` with `values` bound in order on the kept statement of this connection (prepared on its first use).
 // nullopt when no statement can be kept for it now (too many texts on the connection, or the text in use by too
 // many queries at once): the caller prepares one of its own. Throws DbError when the statement fails; a kept
 // statement that failed is dropped, so the next use prepares it afresh.
-std::optional<QSqlQuery> run(QSqlDatabase& db, const QString& sql, const QVariantList& values);
+std::optional<QSqlQuery> run(QSqlDatabase& db, const QString& sql, const QVariantList& values,
+                             Plan plan = Plan::ForValues);
+
+// Puts the connection back to planning for values before a transaction begins on it. The connection's way of planning
+// changes only outside transactions (a rollback would undo the change unseen), so every statement of a transaction
+// is planned for its values.
+void beforeTransaction(QSqlDatabase& db);
 
 // Forgets the kept statements of a connection of this thread (before it is closed or opened again).
 void forget(const QString& connectionName);

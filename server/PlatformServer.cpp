@@ -434,6 +434,10 @@ rpc::Reply PlatformServer::dispatch(const QString& module, const rpc::Request& r
 
     std::optional<Session> session;
     const rpc::Value* key = request.params.find(u"SessionKey");
+    // The session check, the right check and what the function reads share one read transaction until it writes.
+    std::optional<ReadSpan> reads;
+    if (f->access == Access::Session)
+        reads.emplace(m_store->db());
     if (f->access == Access::Session || (f->access == Access::Optional && key)) {
         Session s;
         switch (m_sessions.check(key ? key->toText() : QString(), &s)) {

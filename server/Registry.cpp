@@ -1,5 +1,6 @@
 #include "server/Registry.h"
 
+#include <atomic>
 #include <stdexcept>
 
 namespace server {
@@ -45,6 +46,8 @@ void Registry::addTable(TableDef def)
     if (!def.companyColumn.isEmpty() && !def.column(def.companyColumn))
         refuse(u"company column not among the columns of " + def.name);
     m_tables.append(std::move(def));
+    static std::atomic<quint64> serials{0};
+    m_schemaSerial = ++serials;
 }
 
 void Registry::addMigration(Migration m)

@@ -198,8 +198,12 @@ public:
     const FileShareCheck* fileLinkKind(const QString& kind) const;
     // The wire type of a column name, looked up in the given table first, then in every table; nullopt if unknown.
     std::optional<Column> columnType(QStringView name, QStringView preferredTable = {}) const;
+    // Differs between registries, and changes whenever a table is added: what was looked up under one value of it
+    // holds as long as it stays.
+    quint64 schemaSerial() const { return m_schemaSerial; }
 
 private:
+    quint64 m_schemaSerial = 0;
     QList<TableDef> m_tables;
     QList<Migration> m_migrations;
     QList<SeedFunction> m_seeds;

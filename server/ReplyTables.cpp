@@ -5,6 +5,8 @@
 
 #include <QSqlRecord>
 
+#include <unordered_map>
+
 namespace server {
 
 namespace {
@@ -32,32 +34,88 @@ rpc::Field inferField(const QString& name, const QList<QVariantList>& rows, int 
 }
 } // namespace
 
-rpc::Table tableFromQuery(QSqlQuery& query, const Registry& registry, QStringView preferredTable,
-                          const QList<rpc::Field>& overrides)
+namespace {
+
+// The fields of a statement's result as tableFromQuery names and types them; a column neither the overrides nor the
+// registry know is typed by its rows at each call (`inferred`).
+struct ResolvedFields {
+    QList<rpc::Field> fields;
+    QList<int> inferred;
+};
+
+ResolvedFields resolveFields(QSqlQuery& query, const QSqlRecord& rec, const Registry& registry,
+                             QStringView preferredTable, const QList<rpc::Field>& overrides)
 {
-    const QSqlRecord rec = query.record();
-    QList<QVariantList> raw;
-    while (query.next()) {
-        QVariantList row;
-        row.reserve(rec.count());
-        for (int c = 0; c < rec.count(); ++c)
-            row.append(query.value(c));
-        raw.append(std::move(row));
-    }
-    rpc::Table t;
+    ResolvedFields out;
     for (int c = 0; c < rec.count(); ++c) {
         const QString name = resultColumnName(query, c);
         auto given = std::find_if(overrides.begin(), overrides.end(), [&](const rpc::Field& f) {
             return f.name.compare(name, Qt::CaseInsensitive) == 0;
         });
         if (given != overrides.end()) {
-            t.fields.append({given->name, given->type, given->size});
+            out.fields.append({given->name, given->type, given->size});
         } else if (auto col = registry.columnType(name, preferredTable)) {
-            t.fields.append({name, col->type, col->size});
+            out.fields.append({name, col->type, col->size});
         } else {
-            t.fields.append(inferField(name, raw, c));
+            out.fields.append({name, FieldType::Memo, 0});
+            out.inferred.append(c);
         }
     }
+    return out;
+}
+
+// The same statement read for the same table with the same overrides has the same fields: looked up once per thread
+// (the look-up goes through every table of the registry for a name none of them has, and on PostgreSQL through the
+// statement's text for each column's spelling).
+const ResolvedFields& fieldsOf(QSqlQuery& query, const QSqlRecord& rec, const Registry& registry,
+                               QStringView preferredTable, const QList<rpc::Field>& overrides)
+{
+    constexpr size_t kMostStatements = 2048;
+    thread_local std::unordered_map<QString, ResolvedFields> t_fields;
+    QString key = QString::number(registry.schemaSerial()) + u'\x1f' + preferredTable + u'\x1f';
+    for (const rpc::Field& f : overrides)
+        key += f.name + u'\x1e' + QString::number(int(f.type)) + u'\x1e' + QString::number(f.size) + u'\x1f';
+    key += query.lastQuery();
+    auto it = t_fields.find(key);
+    if (it != t_fields.end() && it->second.fields.size() == rec.count())
+        return it->second;
+    if (t_fields.size() >= kMostStatements)
+        t_fields.clear();
+    return t_fields.insert_or_assign(std::move(key), resolveFields(query, rec, registry, preferredTable, overrides))
+        .first->second;
+}
+
+} // namespace
+
+rpc::Table tableFromQuery(QSqlQuery& query, const Registry& registry, QStringView preferredTable,
+                          const QList<rpc::Field>& overrides)
+{
+    const QSqlRecord rec = query.record();
+    const ResolvedFields& resolved = fieldsOf(query, rec, registry, preferredTable, overrides);
+    rpc::Table t;
+    t.fields = resolved.fields;
+    const int columns = int(t.fields.size());
+    if (resolved.inferred.isEmpty()) {
+        // Every type is known: each value goes to the wire as it is read.
+        while (query.next()) {
+            QList<rpc::Value> cells;
+            cells.reserve(columns);
+            for (int c = 0; c < columns; ++c)
+                cells.append(fromSqlValue(query.value(c), t.fields[c].type));
+            t.rows.append(std::move(cells));
+        }
+        return t;
+    }
+    QList<QVariantList> raw;
+    while (query.next()) {
+        QVariantList row;
+        row.reserve(columns);
+        for (int c = 0; c < columns; ++c)
+            row.append(query.value(c));
+        raw.append(std::move(row));
+    }
+    for (int c : resolved.inferred)
+        t.fields[c] = inferField(t.fields[c].name, raw, c);
     t.rows.reserve(raw.size());
     for (const QVariantList& r : raw) {
         QList<rpc::Value> cells;

@@ -133,6 +133,33 @@ PgConnection parsePostgres(const QString& location)
     return c;
 }
 
+// The connection of this thread whose read span is open (empty: none).
+thread_local QString t_readSpan;
+
+bool inReadSpan(const QSqlDatabase& db)
+{
+    return !t_readSpan.isEmpty() && t_readSpan == db.connectionName();
+}
+
+void endReadSpan(QSqlDatabase db)
+{
+    if (!inReadSpan(db))
+        return;
+    t_readSpan.clear();
+    QSqlQuery q(db);
+    if (!q.exec(u"COMMIT"_s))
+        QSqlQuery(db).exec(u"ROLLBACK"_s);
+}
+
+bool onlyReads(const QString& sql)
+{
+    qsizetype i = 0;
+    while (i < sql.size() && sql[i].isSpace())
+        ++i;
+    const QStringView head = QStringView(sql).mid(i, 6);
+    return head.startsWith(u"SELECT", Qt::CaseInsensitive) || head.startsWith(u"WITH", Qt::CaseInsensitive);
+}
+
 bool isWriteStatement(const QString& sql)
 {
     qsizetype i = 0;
@@ -146,10 +173,13 @@ bool isWriteStatement(const QString& sql)
 StatementObserver g_observer;
 std::atomic<bool> g_observed{false};
 
-QSqlQuery run(QSqlDatabase db, const QString& sql, const QVariantList& values)
+QSqlQuery runStatement(QSqlDatabase db, const QString& sql, const QVariantList& values,
+                       kept::Plan plan = kept::Plan::ForValues)
 {
     if (g_observed.load(std::memory_order_relaxed) && !values.isEmpty())
         g_observer(sql, values);
+    if (!t_readSpan.isEmpty() && !onlyReads(sql))
+        endReadSpan(db);
     // A statement without values runs as it is: PostgreSQL prepares no schema statements.
     if (values.isEmpty()) {
         QSqlQuery q(db);
@@ -158,7 +188,7 @@ QSqlQuery run(QSqlDatabase db, const QString& sql, const QVariantList& values)
             throw DbError(QString(u"query failed: " + q.lastError().text() + u" in " + sql).toStdString());
         return q;
     }
-    if (std::optional<QSqlQuery> kept = kept::run(db, sql, values))
+    if (std::optional<QSqlQuery> kept = kept::run(db, sql, values, plan))
         return std::move(*kept);
     QSqlQuery q(db);
     q.setForwardOnly(!isPostgresDb(db));
@@ -340,7 +370,8 @@ void Store::refreshStatisticsWhenDue(QSqlDatabase d)
 {
     const qint64 now = nowMs();
     qint64 due = m_statisticsDue.load();
-    if (now < due || transactionLevel(d) > 0 || !m_statisticsDue.compare_exchange_strong(due, now + kStatisticsEveryMs))
+    if (now < due || transactionLevel(d) > 0 || inReadSpan(d)
+        || !m_statisticsDue.compare_exchange_strong(due, now + kStatisticsEveryMs))
         return;
     try {
         refreshStatistics(d, false);
@@ -495,12 +526,19 @@ QSqlQuery exec(QSqlDatabase db, const QString& sql, const QVariantList& values)
 {
     if (t_claim && !t_claim->claimed && isWriteStatement(sql))
         t_claim->claim(db);
-    return run(db, sql, values);
+    return runStatement(db, sql, values);
+}
+
+QSqlQuery exec(QSqlDatabase db, const QString& sql, const QVariantList& values, kept::Plan plan)
+{
+    if (t_claim && !t_claim->claimed && isWriteStatement(sql))
+        t_claim->claim(db);
+    return runStatement(db, sql, values, plan);
 }
 
 QSqlQuery execState(QSqlDatabase db, const QString& sql, const QVariantList& values)
 {
-    return run(db, sql, values);
+    return runStatement(db, sql, values);
 }
 
 QString resultColumnName(const QSqlQuery& query, int column)
@@ -534,6 +572,8 @@ bool beginOwnTransaction(QSqlDatabase db)
 {
     if (transactionLevel(db) > 0)
         return false;
+    endReadSpan(db);
+    kept::beforeTransaction(db);
     runPlain(db, beginStatement(db));
     t_levels[db.connectionName()] = 1;
     return true;
@@ -553,11 +593,30 @@ void endOwnTransaction(QSqlDatabase db, bool commit)
     q.exec(u"ROLLBACK"_s);
 }
 
+ReadSpan::ReadSpan(QSqlDatabase db) : m_db(db)
+{
+    if (isPostgresDb(m_db) || !t_readSpan.isEmpty() || transactionLevel(m_db) > 0)
+        return;
+    QSqlQuery q(m_db);
+    m_open = q.exec(u"BEGIN"_s);
+    if (m_open)
+        t_readSpan = m_db.connectionName();
+}
+
+ReadSpan::~ReadSpan()
+{
+    if (m_open)
+        endReadSpan(m_db);
+}
+
 Transaction::Transaction(QSqlDatabase db) : m_db(db)
 {
     int& level = t_levels[m_db.connectionName()];
-    if (level == 0)
+    if (level == 0) {
+        endReadSpan(m_db);
+        kept::beforeTransaction(m_db);
         runPlain(m_db, beginStatement(m_db));
+    }
     else
         runPlain(m_db, u"SAVEPOINT tx_"_s + QString::number(level + 1));
     m_level = ++level;
@@ -699,7 +758,8 @@ rpc::Value fromSqlValue(const QVariant& v, FieldType type)
     }
     case FieldType::DateTime: {
         const QString s = v.toString();
-        if (auto dt = rpc::dateTimeFromWire(s))
+        // Stored as the wire writes it, and read here only to be written again: the offset of its period is enough.
+        if (auto dt = rpc::fixedOffsetDateTimeFromWire(s))
             return rpc::Value(*dt);
         QDateTime dt = QDateTime::fromString(s, Qt::ISODateWithMs);
         if (!dt.isValid())

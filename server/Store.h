@@ -10,6 +10,7 @@
 // Store.cpp say it, nowhere else.
 
 #include "platform/core/RpcValue.h"
+#include "server/KeptStatements.h"
 
 #include <QHash>
 #include <QMutex>
@@ -93,6 +94,8 @@ Dialect dialectOf(const QSqlDatabase& db);
 // Runs one statement with its values bound in order; throws DbError on failure. The query is positioned before
 // its first row.
 QSqlQuery exec(QSqlDatabase db, const QString& sql, const QVariantList& values = {});
+// The same, planned as `plan` says (see kept::Plan): Plan::Once for a statement whose plan no value can change.
+QSqlQuery exec(QSqlDatabase db, const QString& sql, const QVariantList& values, kept::Plan plan);
 
 // Tests of query plans: sees each statement the store runs with values, and the values (empty: none). Set it
 // while no call runs; it is called on the threads that run the statements.
@@ -102,6 +105,24 @@ void setStatementObserver(StatementObserver observer);
 // The name of a result column as the statement wrote it. PostgreSQL folds unquoted names to lower case; the
 // wire keeps the letter case the client knows ("DocEntry", not "docentry").
 QString resultColumnName(const QSqlQuery& query, int column);
+
+// SQLite: the reads of one call in one read transaction. Each statement outside a transaction is a read
+// transaction of its own, and beginning and ending one takes locks that every connection of the process shares
+// (the database file's and the write-ahead log's); under a few hundred clients the workers queued on them, a call
+// taking them once per statement. Within the span they are taken once. The span ends before anything writes (a
+// transaction begun, a statement that is not a SELECT), so a write never has to upgrade a read transaction, and
+// the call goes on as it would without a span. PostgreSQL: nothing.
+class ReadSpan {
+public:
+    explicit ReadSpan(QSqlDatabase db);
+    ~ReadSpan();
+    ReadSpan(const ReadSpan&) = delete;
+    ReadSpan& operator=(const ReadSpan&) = delete;
+
+private:
+    QSqlDatabase m_db;
+    bool m_open = false;
+};
 
 // A transaction that rolls back unless committed. Inside another transaction of the same connection it is a
 // savepoint, so a helper that needs "all rows or none" can use one whether or not its caller has begun one.

@@ -54,6 +54,7 @@ const QString kCorp = testsupport::demo::kCorpGuid;
 using namespace server::enquiry::codes;
 
 constexpr int kOtherCompanies = 300;
+constexpr server::kept::Plan kOnce = server::kept::Plan::Once;
 
 const testsupport::ListCalls kEnquiryList{
     u"GetInquiryDocumentsNew"_s, {u"DocKind=0"_s, u"InqStats="_s, u"ResultDataset=1"_s}, u"IqryDocEntry"_s,
@@ -174,11 +175,17 @@ QStringList columnOf(const rpc::Record& answer, const QString& field)
 }
 
 // A floor: the statements prepared once on the bench's own connection, each run with its values and read to the end.
+// On PostgreSQL each is planned as the server plans its own statement for the same rows: a page's details, found by
+// their keys, once for any values (server::kept::Plan::Once); the rest for the values of each run.
 class Floor {
 public:
-    explicit Floor(QSqlDatabase db) : m_db(db) {}
-    void operator()(const QString& sql, const QVariantList& values)
+    explicit Floor(QSqlDatabase db) : m_db(db), m_pg(db.driverName() == u"QPSQL"_s) {}
+    // The connection is the store's: it is left planning as the store left it.
+    ~Floor() { planAs(server::kept::Plan::ForValues); }
+    void operator()(const QString& sql, const QVariantList& values,
+                    server::kept::Plan plan = server::kept::Plan::ForValues)
     {
+        planAs(plan);
         auto it = m_prepared.find(sql);
         if (it == m_prepared.end()) {
             QSqlQuery q(m_db);
@@ -200,7 +207,20 @@ public:
     }
 
 private:
+    void planAs(server::kept::Plan plan)
+    {
+        if (!m_pg || plan == m_plan)
+            return;
+        QSqlQuery set(m_db);
+        if (!set.exec(plan == server::kept::Plan::Once ? u"SET plan_cache_mode = force_generic_plan"_s
+                                                        : u"SET plan_cache_mode = force_custom_plan"_s))
+            fail(u"floor: "_s + set.lastError().text());
+        m_plan = plan;
+    }
+
     QSqlDatabase m_db;
+    bool m_pg = false;
+    server::kept::Plan m_plan = server::kept::Plan::ForValues; // the store opens its connections planning for values
     std::unordered_map<QString, QSqlQuery> m_prepared;
     qint64 m_sink = 0;
 };
@@ -300,25 +320,25 @@ std::vector<Row> measure(ServerFixture& srv, int runs)
                            u"d.OldCarID, u.UserShowName, d.Credate, d.CmplDate, d.ExpEdDat, d.EndDate, d.BrkDate, "
                            u"d.BrkReson, d.ChatGUID FROM OIDD d LEFT JOIN Users u ON u.UserGUID = d.CreMan "
                            u"WHERE d.DocEntry"_s + in,
-                           v);
+                           v, kOnce);
                      floor(u"SELECT l.DocEntry, l.InquiryID, l.SerialNo, l.PartName, c.Name, l.PartType, l.CstQlt, "
                            u"l.CstPartNO, l.PartNO, l.Num, l.Remark, l.InqStats, l.BrkReson, l.LastKind, l.NextKind, "
                            u"d.DocNum, l.KQPartID, l.ChatGUID, l.Lever FROM OIPD l JOIN OIDD d ON d.DocEntry = "
                            u"l.InquiryID LEFT JOIN PartCatalogue c ON c.DocEntry = l.KQPartID WHERE l.InquiryID"_s + in,
-                           v);
+                           v, kOnce);
                      floor(u"SELECT q.DatarowID, q.DocEntry, q.InquiryID, q.SupplyID, q.SupplyName, q.CreMan, "
                            u"q.CreManName, q.Price, q.Quality, q.QltBak, q.PriceBak, q.BillType, q.SDocNum, q.OdStat, "
                            u"q.ODDay, q.IsEftv FROM OIPQ q WHERE q.InquiryID"_s + in,
-                           v);
+                           v, kOnce);
                      floor(u"SELECT g.DocEntry, g.Name, g.CfgValue FROM OIPD l JOIN OIPD3 g ON g.DocEntry = l.DocEntry "
                            u"WHERE l.InquiryID"_s + in,
-                           v);
+                           v, kOnce);
                      floor(u"SELECT i.DocID, COUNT(DISTINCT i.LinkNum) FROM ImagePairs i WHERE i.FilGrpID = ? "
                            u"AND i.DocID"_s + in + u" GROUP BY i.DocID"_s,
-                           QVariantList{fgCarModel} + v);
+                           QVariantList{fgCarModel} + v, kOnce);
                      floor(u"SELECT i.DocID, COUNT(DISTINCT i.LinkNum) FROM OIPD l JOIN ImagePairs i ON i.DocID = "
                            u"l.DocEntry AND i.FilGrpID = ? WHERE l.InquiryID"_s + in + u" GROUP BY i.DocID"_s,
-                           QVariantList{fgEnquiryPart} + v);
+                           QVariantList{fgEnquiryPart} + v, kOnce);
                  }},
                 rows);
     measureList(client, floor, runs,
@@ -332,7 +352,7 @@ std::vector<Row> measure(ServerFixture& srv, int runs)
                            u"o.InputKind, o.Priority, o.PCRemark, o.DdtnPay, o.OthrPay, o.Linkman, o.LinkPhone, "
                            u"o.AreaCode, o.LinkTel, o.ExtsNum, o.DlvAddr, o.Remark, o.OrderAmount, o.Logistics "
                            u"FROM OPOR o LEFT JOIN Users u ON u.UserGUID = o.CreMan WHERE o.DocEntry"_s + in,
-                           v);
+                           v, kOnce);
                      // The lines, with what the order's vehicles, parts and remarks take from their enquiry.
                      floor(u"SELECT l.DatarowID, l.DocEntry, l.KQOwnID, l.CarID, l.SerialNo, l.PartName, p.PartType, "
                            u"p.Remark, l.Num, l.Price, l.LineTotal, l.PchStats, o.PchStats, l.IsRtApply, l.LastKind, "
@@ -342,20 +362,20 @@ std::vector<Row> measure(ServerFixture& srv, int runs)
                            u"FROM POR1 l JOIN OPOR o ON o.DocEntry = l.DocEntry "
                            u"LEFT JOIN OIPQ q ON q.DatarowID = l.InqPrcID LEFT JOIN OIPD p ON p.DocEntry = l.InqPartID "
                            u"LEFT JOIN OIDD d ON d.DocEntry = l.InquiryID WHERE l.DocEntry"_s + in,
-                           v);
+                           v, kOnce);
                      floor(u"SELECT g.DocEntry, g.Name, g.CfgValue FROM POR1 l JOIN OIPD3 g ON g.DocEntry = l.InqPartID "
                            u"WHERE l.DocEntry"_s + in,
-                           v);
+                           v, kOnce);
                      floor(u"SELECT i.DocID, COUNT(DISTINCT i.LinkNum) FROM ImagePairs i WHERE i.FilGrpID = ? "
                            u"AND i.DocID"_s + in + u" GROUP BY i.DocID"_s,
-                           QVariantList{filegroups::fgPurchaseOrder} + v);
+                           QVariantList{filegroups::fgPurchaseOrder} + v, kOnce);
                      floor(u"SELECT i.DocID, COUNT(DISTINCT i.LinkNum) FROM POR1 l JOIN ImagePairs i ON i.DocID = "
                            u"l.DatarowID AND i.FilGrpID = ? WHERE l.DocEntry"_s + in + u" GROUP BY i.DocID"_s,
-                           QVariantList{filegroups::fgPurchasePart} + v);
+                           QVariantList{filegroups::fgPurchasePart} + v, kOnce);
                      floor(u"SELECT p.DatarowID, p.PurchaseID, p.OrderAmount, p.Kind, p.SubKind, p.PayStat, p.CreMan, "
                            u"p.BankID, p.PayAmount, p.DealID, p.DealTime, p.Credate FROM OPAY p WHERE p.CorpGUID = ? "
                            u"AND p.PurchaseID"_s + in,
-                           QVariantList{kCorp} + v);
+                           QVariantList{kCorp} + v, kOnce);
                  }},
                 rows);
 

@@ -187,7 +187,7 @@ rpc::Record pageDetails(CallContext& c)
     const bool prices = held.contains(rights::enquiryPrices);
 
     // Only the caller's own enquiries; their order is the list's. The picture counts come with the enquiries and
-    // their lines: four statements whatever the page.
+    // their lines: four statements whatever the page, each finding its rows by their keys, so planned once.
     const lists::PictureCountColumn carPictures =
         lists::pictureCountColumn(c.registry, u"d.DocEntry"_s, codes::fgCarModel, u"CarImgNum"_s);
     QVariantList ownValues = carPictures.values;
@@ -201,7 +201,7 @@ rpc::Record pageDetails(CallContext& c)
         u"AS CreManName, d.Credate, d.CmplDate, d.ExpEdDat, d.EndDate, d.BrkDate, d.BrkReson, d.ChatGUID, "_s
             + carPictures.sql + u" FROM OIDD d WHERE "_s + lists::ownRows(u"d"_s) + u" AND d.DocEntry IN ("_s
             + placeholders(requested.size()) + u")"_s + kOrder,
-        ownValues);
+        ownValues, kept::Plan::Once);
     rpc::Table headTable = tableFromQuery(heads, c.registry, kHeaders,
                                           {{u"CarTpOrg"_s, I, 0}, {u"CreManName"_s, S, 50}, {u"CarImgNum"_s, I, 0}});
     const rpc::Table carPictureCounts = lists::takePictureCounts(headTable, u"DocEntry", u"CarImgNum"_s);
@@ -221,7 +221,7 @@ rpc::Record pageDetails(CallContext& c)
                                  u"l.KQPartID, l.ChatGUID, l.Lever, "_s
                                + partPictures.sql + u" FROM OIPD l WHERE l.Status <> ? AND l.InquiryID IN ("_s + in
                                + u") ORDER BY l.InquiryID, l.SerialNo"_s,
-                           partPictures.values + lineValues);
+                           partPictures.values + lineValues, kept::Plan::Once);
     rpc::Table lineTable = tableFromQuery(lines, c.registry, kLines,
                                           {{u"PartName"_s, S, 100}, {u"DocNum"_s, S, 20}, {u"PartImgNum"_s, I, 0}});
     const rpc::Table partPictureCounts = lists::takePictureCounts(lineTable, u"DocEntry", u"PartImgNum"_s);
@@ -234,14 +234,14 @@ rpc::Record pageDetails(CallContext& c)
               u"JOIN OIPD l ON l.DocEntry = q.DocEntry AND l.InquiryID = q.InquiryID "
               u"WHERE l.Status <> ? AND q.InquiryID IN ("_s
             + in + u") ORDER BY q.InquiryID, q.DocEntry, q.Credate, q.DatarowID"_s,
-        lineValues);
+        lineValues, kept::Plan::Once);
     const rpc::Table quoteTable = tableFromQuery(quotes, c.registry, kQuotes, {{u"Price"_s, FieldType::Currency, 0}});
 
     QSqlQuery config = exec(c.db,
                             u"SELECT g.DocEntry, g.Name, g.CfgValue FROM OIPD3 g JOIN OIPD l ON l.DocEntry = g.DocEntry "
                             u"WHERE l.Status <> ? AND l.InquiryID IN ("_s
                                 + in + u") ORDER BY g.DocEntry, g.ShowOrder, g.DatarowID"_s,
-                            lineValues);
+                            lineValues, kept::Plan::Once);
     const rpc::Table configTable = tableFromQuery(config, c.registry, kConfig);
 
     return okReply({headTable, lineTable, quoteTable, configTable, carPictureCounts, partPictureCounts});

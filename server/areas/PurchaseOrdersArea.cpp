@@ -280,7 +280,7 @@ rpc::Table vehiclesOfLines(rpc::Table& parts, const Registry& registry)
 // Dataset0 … Dataset7 of the orders `ids` of the caller's company, the orders in the given order. A voided line is
 // out of its order: it shows only in the voided list (`withVoidedLines`). Four statements whatever the page: the
 // orders, their lines with what the vehicles, remarks and pictures take from them, the lines' configuration and
-// the payments.
+// the payments, each finding its rows by their keys, so planned once.
 rpc::Record orderTables(CallContext& c, const QStringList& ids, bool withVoidedLines)
 {
     const QVariantList idValues(ids.begin(), ids.end());
@@ -305,7 +305,7 @@ rpc::Record orderTables(CallContext& c, const QStringList& ids, bool withVoidedL
         u"o.Remark, o.OrderAmount AS PchAmnt, o.Logistics, "_s
             + orderPictures.sql + u" FROM OPOR o WHERE "_s + lists::ownRows(u"o"_s) + u" AND o.DocEntry IN ("_s + in
             + u")"_s,
-        values);
+        values, kept::Plan::Once);
     rpc::Table orders = tableFromQuery(heads, c.registry, purchasing::kOrders,
                                        {{u"CreManName"_s, S, 50}, {u"PchAmnt"_s, C, 0}, {u"IsAbnormal"_s, I, 0},
                                         {u"PayStats"_s, I, 0}, {u"InputKind"_s, I, 0}, {u"Priority"_s, I, 0},
@@ -350,7 +350,7 @@ rpc::Record orderTables(CallContext& c, const QStringList& ids, bool withVoidedL
               u"WHERE l.DocEntry IN ("_s
             + ownIn + u")"_s + (withVoidedLines ? QString() : u" AND (l.Status IS NULL OR l.Status <> ?)"_s)
             + u" ORDER BY l.DocEntry, l.SerialNo"_s,
-        lineValues);
+        lineValues, kept::Plan::Once);
     rpc::Table parts = tableFromQuery(partRows, c.registry, purchasing::kOrderLines,
                                       {{u"DocEntry"_s, G, 36},    {u"PurchaseID"_s, G, 36}, {u"PartType"_s, I, 0},
                                        {u"MoneyT"_s, C, 0},       {u"PchStats"_s, G, 36},   {u"IsRtApply"_s, I, 0},
@@ -389,7 +389,7 @@ rpc::Record orderTables(CallContext& c, const QStringList& ids, bool withVoidedL
                             u"SELECT g.DocEntry, g.Name, g.CfgValue FROM OIPD3 g WHERE "_s + lists::ownRows(u"g"_s)
                                 + u" AND g.DocEntry IN ("_s + placeholders(enquiryLines.size())
                                 + u") ORDER BY g.DocEntry, g.ShowOrder, g.DatarowID"_s,
-                            enquiryValues);
+                            enquiryValues, kept::Plan::Once);
     const rpc::Table configTable = tableFromQuery(config, c.registry, enquiry::kConfig);
 
     // The online payments made for the orders, failed ones included.
@@ -400,7 +400,7 @@ rpc::Record orderTables(CallContext& c, const QStringList& ids, bool withVoidedL
                           u"p.BankID, p.PayAmount, p.DealID, p.DealTime, p.Credate FROM "_s
                               + kPayments + u" p WHERE p.CorpGUID = ? AND p.PurchaseID IN ("_s + ownIn
                               + u") ORDER BY p.PurchaseID, p.Credate, p.DatarowID"_s,
-                          paymentValues);
+                          paymentValues, kept::Plan::Once);
     const rpc::Table payments = tableFromQuery(paid, c.registry, kPayments);
 
     return okReply({orders, vehicles, parts, configTable, orderPictureCounts, partPictureCounts, payments,

@@ -10,6 +10,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <functional>
+#include <utility>
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
@@ -127,6 +128,45 @@ TEST_P(KeptStatements, AStatementLeftHalfReadHoldsNothingOnceItsQueryIsGone)
     QSqlQuery seen = server::exec(other->db(), kFrom, {2});
     ASSERT_TRUE(seen.next());
     EXPECT_EQ(seen.value(1).toInt(), 121);
+}
+
+// PostgreSQL: how often the statement that begins with `head` was planned once for any values (generic) and for the
+// values of a run (custom), as the connection's own prepared statements count them.
+std::pair<int, int> plansOf(QSqlDatabase db, const QString& head)
+{
+    QSqlQuery q(db);
+    EXPECT_TRUE(q.prepare(u"SELECT generic_plans, custom_plans FROM pg_prepared_statements WHERE statement LIKE ?"_s));
+    q.addBindValue(QString(u"%AS "_s + head + u'%'));
+    EXPECT_TRUE(q.exec());
+    return q.next() ? std::pair{q.value(0).toInt(), q.value(1).toInt()} : std::pair{-1, -1};
+}
+
+// A statement whose plan no value can change is planned once for any values; the others for the values of each
+// run, and so is every statement of a transaction. The way of planning changes outside transactions only: a
+// rollback would undo a change made inside one unseen, and the statements after it would be planned once.
+TEST_P(KeptStatements, AStatementPlannedOnceIsPlannedForAnyValuesAndTheOthersForTheirs)
+{
+    if (GetParam() != testsupport::Database::PostgreSQL)
+        GTEST_SKIP() << "SQLite plans a statement once whatever its values";
+    QSqlDatabase db = store->db();
+    const QString once = u"SELECT V FROM Kept WHERE K = ?"_s;
+    for (int k = 1; k <= 3; ++k) {
+        QSqlQuery q = server::exec(db, once, {k}, server::kept::Plan::Once);
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toInt(), k * 10);
+    }
+    {
+        server::Transaction tx(db);
+        server::exec(db, kFrom, {1});
+        server::exec(db, once, {4}, server::kept::Plan::Once);
+    } // rolled back
+    for (int k = 1; k <= 3; ++k) {
+        QSqlQuery q = server::exec(db, kFrom, {k});
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toInt(), k);
+    }
+    EXPECT_EQ(plansOf(db, u"SELECT V FROM Kept WHERE K = $1"_s), (std::pair{3, 1}));
+    EXPECT_EQ(plansOf(db, u"SELECT K, V FROM Kept WHERE K >= $1"_s), (std::pair{0, 4}));
 }
 
 ORVANE_ON_BOTH_DATABASES(KeptStatements);

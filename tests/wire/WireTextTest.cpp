@@ -125,6 +125,14 @@ TEST(WireText, DateTimesReadAsTheLocalTimeOfTheirWallClock)
                 if (plain.isValid()) {
                     EXPECT_EQ(dateTimeToWire(*dt), wire) << zone << " " << text;
                 }
+                // Read with the offset of its period instead of the zone: the same instant, written back the same.
+                const std::optional<QDateTime> fixed = fixedOffsetDateTimeFromWire(wire);
+                ASSERT_TRUE(fixed) << zone << " " << text;
+                EXPECT_EQ(fixed->isValid(), plain.isValid()) << zone << " " << text;
+                if (plain.isValid()) {
+                    EXPECT_EQ(fixed->toMSecsSinceEpoch(), plain.toMSecsSinceEpoch()) << zone << " " << text;
+                    EXPECT_EQ(encodeValueJson(Value(*fixed)), encodeValueJson(Value(plain))) << zone << " " << text;
+                }
             }
         }
     }

@@ -6,7 +6,9 @@
 
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <string>
 
 namespace rpc {
 
@@ -515,6 +517,65 @@ LocalSpan learnSpan(const QDateTime& local, qint64 wall)
     return s;
 }
 
+// A zone with summer time has two spans a year; a few years of dates fit in these.
+struct Spans {
+    std::array<LocalSpan, 16> known;
+    size_t next = 0;
+    std::string zone; // TZ when they were learnt: a fixed offset is not checked against the zone again
+
+    // Forgets the spans when TZ names another zone than the one they were learnt in.
+    void keepToZone()
+    {
+        const char* now = std::getenv("TZ");
+        if (zone == (now ? now : ""))
+            return;
+        known = {};
+        zone = now ? now : "";
+    }
+    LocalSpan* find(qint64 wall)
+    {
+        for (LocalSpan& span : known)
+            if (wall >= span.fromWall && wall < span.toWall)
+                return &span;
+        return nullptr;
+    }
+    // A local date-time the library made, for the spans after it.
+    QDateTime learn(QDate date, QTime time, qint64 wall)
+    {
+        QDateTime dt(date, time, Qt::LocalTime);
+        if (dt.isValid() && dt.time() == time && dt.date() == date) {
+            known[next] = learnSpan(dt, wall);
+            next = (next + 1) % known.size();
+        }
+        return dt;
+    }
+};
+thread_local Spans t_spans;
+
+bool wireFields(QStringView text, QDate* date, QTime* time)
+{
+    // Exactly "yyyy-MM-ddTHH:mm:ss.zzz"; QDateTime's own parser is lenient about lengths, so check the shape first.
+    static constexpr char16_t kShape[] = u"dddd-dd-ddTdd:dd:dd.ddd";
+    constexpr qsizetype kLen = sizeof(kShape) / sizeof(kShape[0]) - 1;
+    static_assert(kLen == kDateTimeWireLength);
+    if (text.size() != kLen)
+        return false;
+    for (qsizetype i = 0; i < kLen; ++i) {
+        const char16_t c = text[i].unicode();
+        if (kShape[i] == u'd' ? !(c >= u'0' && c <= u'9') : c != kShape[i])
+            return false;
+    }
+    auto num = [&](qsizetype from, qsizetype len) {
+        int r = 0;
+        for (qsizetype i = from; i < from + len; ++i)
+            r = r * 10 + (text[i].unicode() - u'0');
+        return r;
+    };
+    *date = QDate(num(0, 4), num(5, 2), num(8, 2));
+    *time = QTime(num(11, 2), num(14, 2), num(17, 2), num(20, 3));
+    return date->isValid() && time->isValid();
+}
+
 } // namespace
 
 QDateTime localDateTime(QDate date, QTime time)
@@ -525,28 +586,28 @@ QDateTime localDateTime(QDate date, QTime time)
     // zone file again on every call); going from the instant back to the fields does not. Within a span of one
     // offset the instant is the wall clock less that offset; the fields read back confirm it, and anything else
     // (a skipped hour, a zone changed under the running program) takes the library's own way.
-    // A zone with summer time has two spans a year; a few years of dates fit in these.
-    struct Spans {
-        std::array<LocalSpan, 16> known;
-        size_t next = 0;
-    };
-    thread_local Spans spans;
     const qint64 wall = wallMSecs(date, time);
-    for (LocalSpan& span : spans.known) {
-        if (wall >= span.fromWall && wall < span.toWall) {
-            QDateTime dt = QDateTime::fromMSecsSinceEpoch(wall - span.offsetMs, Qt::LocalTime);
-            if (dt.time() == time && dt.date() == date)
-                return dt;
-            span = LocalSpan(); // the zone changed since it was learnt
-            break;
-        }
+    if (LocalSpan* span = t_spans.find(wall)) {
+        QDateTime dt = QDateTime::fromMSecsSinceEpoch(wall - span->offsetMs, Qt::LocalTime);
+        if (dt.time() == time && dt.date() == date)
+            return dt;
+        *span = LocalSpan(); // the zone changed since it was learnt
     }
-    QDateTime dt(date, time, Qt::LocalTime);
-    if (dt.isValid() && dt.time() == time && dt.date() == date) {
-        spans.known[spans.next] = learnSpan(dt, wall);
-        spans.next = (spans.next + 1) % spans.known.size();
-    }
-    return dt;
+    return t_spans.learn(date, time, wall);
+}
+
+std::optional<QDateTime> fixedOffsetDateTimeFromWire(QStringView text)
+{
+    QDate date;
+    QTime time;
+    if (!wireFields(text, &date, &time))
+        return std::nullopt;
+    const qint64 wall = wallMSecs(date, time);
+    t_spans.keepToZone();
+    if (const LocalSpan* span = t_spans.find(wall))
+        return QDateTime(date, time, Qt::OffsetFromUTC, int(span->offsetMs / 1000));
+    // The first in its span: the library's own local date-time, which teaches the span.
+    return t_spans.learn(date, time, wall);
 }
 
 bool writeDateTimeWire(const QDateTime& dt, char* out)
@@ -592,28 +653,11 @@ QString dateTimeToWire(const QDateTime& dt)
 
 std::optional<QDateTime> dateTimeFromWire(QStringView text)
 {
-    // Exactly "yyyy-MM-ddTHH:mm:ss.zzz"; QDateTime's own parser is lenient about lengths, so check the shape first.
-    static constexpr char16_t kShape[] = u"dddd-dd-ddTdd:dd:dd.ddd";
-    constexpr qsizetype kLen = sizeof(kShape) / sizeof(kShape[0]) - 1;
-    static_assert(kLen == kDateTimeWireLength);
-    if (text.size() != kLen)
+    QDate date;
+    QTime time;
+    if (!wireFields(text, &date, &time))
         return std::nullopt;
-    for (qsizetype i = 0; i < kLen; ++i) {
-        const char16_t c = text[i].unicode();
-        if (kShape[i] == u'd' ? !(c >= u'0' && c <= u'9') : c != kShape[i])
-            return std::nullopt;
-    }
-    auto num = [&](qsizetype from, qsizetype len) {
-        int r = 0;
-        for (qsizetype i = from; i < from + len; ++i)
-            r = r * 10 + (text[i].unicode() - u'0');
-        return r;
-    };
-    const QDate d(num(0, 4), num(5, 2), num(8, 2));
-    const QTime t(num(11, 2), num(14, 2), num(17, 2), num(20, 3));
-    if (!d.isValid() || !t.isValid())
-        return std::nullopt;
-    return localDateTime(d, t);
+    return localDateTime(date, time);
 }
 
 } // namespace rpc

@@ -200,5 +200,11 @@ std::optional<Delta> deltaFromValue(const Value& v, QString* error = nullptr);
 // The wire form of a date-time: local time without zone, milliseconds included ("2026-12-12T09:30:00.000").
 QString dateTimeToWire(const QDateTime& dt);
 std::optional<QDateTime> dateTimeFromWire(QStringView text);
+// The same instant with this machine's offset from UTC at that time held in it (Qt::OffsetFromUTC) rather than the
+// zone: date, time, instant and wire text are the local one's, and no zone is consulted once the offset of the
+// period is known. A local date-time asks the C library for the zone at each construction, under a lock of the whole
+// process; a server that only passes stored date-times on to the wire has no use for the zone. Arithmetic that
+// crosses a change of the offset is the fixed offset's, not the zone's.
+std::optional<QDateTime> fixedOffsetDateTimeFromWire(QStringView text);
 
 } // namespace rpc
