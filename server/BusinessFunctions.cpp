@@ -5,6 +5,7 @@
 #include "server/ReplyTables.h"
 #include "server/UpdateData.h"
 #include "server/areas/UsersAccess.h"
+#include "platform/core/Vocabulary.h"
 
 namespace server {
 
@@ -34,7 +35,7 @@ rpc::Value getData(FunctionContext& c)
     CallContext ctx{*c.session, c.db, params, c.args, reg, c.server.options(), &c.server.loginThrottle()};
     // Read from the database, not from the session: a right withdrawn (or a user disabled) meanwhile counts at once.
     if (!entry->requiredRight.isEmpty() && !users::holdsRightNow(ctx, entry->requiredRight))
-        return failReply(u"您没有此项操作的权限。"_s);
+        return failReply(domain::refusals::noRight);
     return entry->handler(ctx);
 }
 

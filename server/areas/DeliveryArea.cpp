@@ -35,6 +35,7 @@
 #include "server/areas/ReturnsArea.h"
 #include "server/areas/UsersAccess.h"
 #include "server/areas/FieldLetters.h"
+#include "platform/core/Vocabulary.h"
 
 #include <QSqlQuery>
 
@@ -57,7 +58,7 @@ using enquiry::codes::recVoided;
 using namespace server::fields;
 
 inline const QString kBusiness = QStringLiteral("GetDeliveryDocumentsNew");
-const QString kNoRight = u"您没有此项操作的权限。"_s;
+const QString& kNoRight = domain::refusals::noRight;
 const QString kPartMissing = u"没有找到此配件，请刷新后重试。"_s;
 const QString kNoteMissing = u"没有找到此发货单，请刷新后重试。"_s;
 const QString kNotShipped = u"此配件尚未发货，不能收货。"_s;

@@ -29,6 +29,7 @@
 #include "server/areas/UsersAccess.h"
 #include "server/SqlLike.h"
 #include "server/areas/FieldLetters.h"
+#include "platform/core/Vocabulary.h"
 
 #include <QSqlQuery>
 
@@ -44,7 +45,7 @@ using guid::isGuidText;
 
 using namespace server::fields;
 
-const QString kEnquiryNoRight = u"您没有此项操作的权限。"_s;
+const QString& kEnquiryNoRight = domain::refusals::noRight;
 
 using lists::BadParam;
 using lists::badParamText;

@@ -28,6 +28,7 @@
 #include "server/areas/PurchaseOrdersArea.h"
 #include "server/areas/UsersAccess.h"
 #include "server/areas/FieldLetters.h"
+#include "platform/core/Vocabulary.h"
 
 #include <QSet>
 #include <QSqlQuery>
@@ -56,7 +57,7 @@ const QString kItemConfirms = u"LineItemConfirms"_s;
 const QString kQuality = u"品质"_s;
 const QString kQuantity = u"数量"_s;
 
-const QString kDialogsNoRight = u"您没有此项操作的权限。"_s;
+const QString& kDialogsNoRight = domain::refusals::noRight;
 const QString kUnknownLine = u"配件不存在或不属于您的企业。"_s;
 const QString kNoAdding = u"此配件当前不能添加备注。"_s;
 const QString kBlankRemark = u"备注内容不能为空。"_s;

@@ -17,6 +17,7 @@
 #include "server/areas/EnquiryArea.h"
 #include "server/areas/UsersAccess.h"
 #include "server/areas/FieldLetters.h"
+#include "platform/core/Vocabulary.h"
 
 #include <QSqlQuery>
 
@@ -47,7 +48,7 @@ std::optional<QString> ownEnquiry(CallContext& c, const QString& key)
 std::variant<QString, rpc::Record> requestedEnquiry(CallContext& c)
 {
     if (!enquiry::mayUseEnquiries(c))
-        return failReply(u"您没有此项操作的权限。"_s);
+        return failReply(domain::refusals::noRight);
     const std::optional<QString> id = ownEnquiry(c, u"DocEntry"_s);
     if (!id)
         return failReply(u"参数格式错误：DocEntry"_s);

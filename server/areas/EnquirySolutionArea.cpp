@@ -25,6 +25,7 @@
 #include "server/areas/EnquiryWizard.h"
 #include "server/areas/VehiclesCommon.h"
 #include "server/areas/FieldLetters.h"
+#include "platform/core/Vocabulary.h"
 
 #include <QSqlQuery>
 
@@ -39,7 +40,7 @@ using server::vehicles::bound;
 
 using namespace server::fields;
 
-const QString kSolutionNoRight = u"您没有此项操作的权限。"_s;
+const QString& kSolutionNoRight = domain::refusals::noRight;
 const QString kNoSolution = u"此单没有待确认的解决方案。"_s;
 const QString kNothingToQuote = u"此方案没有可以询价的配件，无法继续询价。"_s;
 

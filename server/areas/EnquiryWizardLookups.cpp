@@ -30,6 +30,7 @@
 #include "server/areas/UsersAccess.h"
 #include "server/areas/VehiclesCommon.h"
 #include "server/areas/FieldLetters.h"
+#include "platform/core/Vocabulary.h"
 
 #include <QSqlQuery>
 
@@ -104,7 +105,7 @@ using server::vehicles::bound;
 
 using namespace server::fields;
 
-const QString kLookupsNoRight = u"您没有此项操作的权限。"_s;
+const QString& kLookupsNoRight = domain::refusals::noRight;
 const QString kLocked = u"数据递交后，此单不能修改或者取消配件"_s;
 
 

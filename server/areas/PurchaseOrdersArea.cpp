@@ -36,6 +36,7 @@
 #include "server/areas/PurchasingArea.h"
 #include "server/areas/UsersAccess.h"
 #include "server/areas/FieldLetters.h"
+#include "platform/core/Vocabulary.h"
 
 #include <QHash>
 #include <QMap>
@@ -70,7 +71,7 @@ namespace ecodes = enquiry::codes;
 
 using namespace server::fields;
 
-const QString kNoRight = u"您没有此项操作的权限。"_s;
+const QString& kNoRight = domain::refusals::noRight;
 // Conversations about orders and their parts are held at the document level.
 constexpr int kTopicLever = 2;
 

@@ -10,6 +10,7 @@
 #include "server/areas/Areas.h"
 #include "server/areas/UsersAccess.h"
 #include "server/areas/FieldLetters.h"
+#include "platform/core/Vocabulary.h"
 
 #include <QSet>
 #include <QSqlQuery>
@@ -23,7 +24,7 @@ using namespace server::users;
 
 using namespace server::fields;
 
-const QString kRefused = u"您没有此项操作的权限。"_s;
+const QString& kRefused = domain::refusals::noRight;
 const QString kBadInput = u"传入参数不正确。"_s;
 const QString kRootGroup = u"61786C95-6AEC-4286-A9FB-75D2B12F9EBA"_s;
 const QString kTopParent = u"103B6F2D-BC60-4CDD-93C5-01A73340CBC1"_s;

@@ -13,6 +13,7 @@
 #include "server/areas/Areas.h"
 #include "server/areas/UsersAccess.h"
 #include "server/areas/FieldLetters.h"
+#include "platform/core/Vocabulary.h"
 
 #include <QSqlQuery>
 
@@ -25,7 +26,7 @@ using namespace server::users;
 
 using namespace server::fields;
 
-const QString kUsersRefused = u"您没有此项操作的权限。"_s;
+const QString& kUsersRefused = domain::refusals::noRight;
 const QString kUsersBadInput = u"传入参数不正确。"_s;
 constexpr int kUsersNameMax = accounts::kMaxNameLength;
 constexpr int kRemarkMax = 500;
