@@ -4,7 +4,7 @@
 #include "server/PlatformServer.h"
 #include "server/ReplyTables.h"
 #include "server/UpdateData.h"
-#include "server/areas/UsersAccess.h"
+#include "server/RightCheck.h"
 #include "platform/core/Vocabulary.h"
 
 namespace server {
@@ -34,7 +34,7 @@ rpc::Value getData(FunctionContext& c)
         return failReply(u"未知的业务操作："_s + name + u" DataAction="_s + params.value(u"DataAction"));
     CallContext ctx{*c.session, c.db, params, c.args, reg, c.server.options(), &c.server.loginThrottle()};
     // Read from the database, not from the session: a right withdrawn (or a user disabled) meanwhile counts at once.
-    if (!entry->requiredRight.isEmpty() && !users::holdsRightNow(ctx, entry->requiredRight))
+    if (!entry->requiredRights.isEmpty() && heldRightsNow(c.db, *c.session, entry->requiredRights).isEmpty())
         return failReply(domain::refusals::noRight);
     return entry->handler(ctx);
 }

@@ -51,6 +51,9 @@ inline const QString fgCarModel = QStringLiteral("A7B00017-BD2A-41D6-B2A6-64C977
 // The most documents one page or one details request may name.
 constexpr int kMaxPageSize = 100;
 
+// Either of these rights lets the caller work with the company's enquiries.
+inline const QStringList enquiryRights{::rights::priceManage, ::rights::enquiryPrices};
+
 // Whether the caller may work with the company's enquiries: either enquiry right, as held now.
 bool mayUseEnquiries(CallContext& c);
 

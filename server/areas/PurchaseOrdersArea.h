@@ -31,6 +31,11 @@ using domain::codes::pstReceived;
 using domain::codes::rsCancelApplied;
 }  // namespace codes
 
+// The order detail opens from the order list, the delivery notes, the payment records and the after-sales lists:
+// whoever holds one of their rights may read an order of the company by its id, with its parts' lookups.
+inline const QStringList orderReaders{rights::purchase,    rights::delivery,    rights::payment,
+                                      rights::cancelApply, rights::returnApply, rights::returnManage};
+
 // The online payment records (of orders and of balance recharges).
 inline const QString kPayments = QStringLiteral("OPAY");
 

@@ -110,8 +110,6 @@ std::optional<UserFields> readUserFields(CallContext& c)
 
 rpc::Record addUser(CallContext& c)
 {
-    if (!holdsRightNow(c, rights::userManage))
-        return failReply(kUsersRefused);
     const QString id = c.params.value(u"DocEntry").trimmed();
     const std::optional<UserFields> f = readUserFields(c);
     const QString password = c.params.value(u"Password");
@@ -139,8 +137,6 @@ rpc::Record addUser(CallContext& c)
 
 rpc::Record editUser(CallContext& c)
 {
-    if (!holdsRightNow(c, rights::userManage))
-        return failReply(kUsersRefused);
     const QString id = c.params.value(u"DocEntry").trimmed();
     const QString stored = accountOf(c, id);
     const std::optional<UserFields> f = readUserFields(c);
@@ -172,8 +168,6 @@ rpc::Record editUser(CallContext& c)
 
 rpc::Record listCompanyUsers(CallContext& c)
 {
-    if (!holdsRightNow(c, rights::userManage))
-        return failReply(kUsersRefused);
     // The company is the caller's own, whatever "CorpGUID=" says. The staff name comes from the staff table
     // where this server keeps one, else it is the name the user was created with.
     const QString staffName =
@@ -200,8 +194,6 @@ rpc::Record listCompanyUsers(CallContext& c)
 
 rpc::Record deleteUser(CallContext& c)
 {
-    if (!holdsRightNow(c, rights::userManage))
-        return failReply(kUsersRefused);
     const QString id = c.params.value(u"DocEntry").trimmed();
     const QString stored = accountOf(c, id);
     if (stored.isEmpty())
@@ -269,8 +261,6 @@ rpc::Record setInputMethod(CallContext& c)
 
 rpc::Record nameCheck(CallContext& c, bool edited)
 {
-    if (!holdsRightNow(c, rights::userManage))
-        return failReply(kUsersRefused);
     const QString except = edited ? c.params.value(u"DocEntry").trimmed() : QString();
     QSqlQuery q = exec(c.db,
                        u"SELECT UserGUID AS DocEntry FROM Users WHERE CorpGUID = ? AND LOWER(UserAccount) = LOWER(?) "
@@ -293,14 +283,14 @@ void registerUsersArea(Registry& r)
                 u"CorpGUID"_s,
                 {}});
     const QString business = u"GetUserInfoKH"_s;
-    r.addBusiness(business, 1, &addUser);
-    r.addBusiness(business, 2, &editUser);
-    r.addBusiness(business, 3, &listCompanyUsers);
-    r.addBusiness(business, 5, &deleteUser);
+    r.addBusiness(business, 1, &addUser, rights::userManage);
+    r.addBusiness(business, 2, &editUser, rights::userManage);
+    r.addBusiness(business, 3, &listCompanyUsers, rights::userManage);
+    r.addBusiness(business, 5, &deleteUser, rights::userManage);
     r.addBusiness(business, 6, &setPassword);
     r.addBusiness(business, 8, &setInputMethod);
-    r.addBusiness(business, 9, [](CallContext& c) { return nameCheck(c, false); });
-    r.addBusiness(business, 10, [](CallContext& c) { return nameCheck(c, true); });
+    r.addBusiness(business, 9, [](CallContext& c) { return nameCheck(c, false); }, rights::userManage);
+    r.addBusiness(business, 10, [](CallContext& c) { return nameCheck(c, true); }, rights::userManage);
 }
 
 }  // namespace server
