@@ -96,7 +96,7 @@ PageTest::PageTest()
     : savedTools(chatpages::tools())
 {
     window.resize(820, 640);
-    pages = new kq::Tkqpagecontrol(&window);
+    pages = new kq::Tkqpagecontrol(ui, &window);
     pages->resize(820, 640);
     pages->Requests = &requests;
     pages->Logininfo.UserLogin = true;
@@ -108,9 +108,9 @@ PageTest::PageTest()
     pages->Showmessage = [this](const QString& text) { ui.showInfoBox(text); };
     pages->Sheetfactory = [](kq::Tkqpagecontrol* pc) -> kq::Tkqtabsheet* { return new kq::TConversationSheet(pc); };
     chatpages::PageTools& t = chatpages::tools();
-    t.showPicture = [this](QWidget*, const QImage& p, const QString&) { picturesShown << p; };
+    t.showPicture = [this](QWidget*, ui::UiServices&, const QImage& p, const QString&) { picturesShown << p; };
     t.showUserCard = [this](QWidget*, const chat::UserCardData& c) { cardsShown << c; };
-    t.takeScreenshot = [this](QWidget*) { return screenshot; };
+    t.takeScreenshot = [this](QWidget*, ui::UiServices&) { return screenshot; };
     t.now = [this] { return clock; };
     window.show();
 }
