@@ -311,11 +311,9 @@ void TFrmAccessoriesEnquiry::sendReminder(const QString& content, const QString&
     if (!context().chat)
         return;
     // The reminder's own outcome does not matter to the pictures already stored.
-    try {
-        context().chat->HWXOutSend(kReminderCaption, content, enquiryId, 1, QString(), 1);
-    } catch (const remote::RemoteError& e) {
-        qCWarning(lcEnquiryActions) << "reminder not sent:" << e.message();
-    }
+    const remote::BusinessReply reply = context().chat->HWXOutSend(kReminderCaption, content, enquiryId, 1, QString(), 1);
+    if (!reply.ok())
+        qCWarning(lcEnquiryActions) << "reminder not sent:" << reply.detail;
 }
 
 void TFrmAccessoriesEnquiry::openWholeEnquiryChat(TkqBand* band)

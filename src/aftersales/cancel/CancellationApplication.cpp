@@ -34,14 +34,11 @@ std::optional<QString> askReason(AppContext& context, QWidget* parent, bool whol
 void sendReminder(AppContext& context, const QString& orderId)
 {
     const QString content = reminderContent(context.remoteAccess->CorpShortName());
-    try {
-        if (context.chat)
-            context.chat->HWXOutSend(kReminderCaption, content, orderId, kReminderLever, QString(), 1);
-        else
-            remote::SendHint(*context.remoteAccess, kReminderCaption, content, orderId, kReminderLever, QString(), 1);
-    } catch (const remote::RemoteError&) {
-        // A reminder is a courtesy: the application stands whether or not it went out.
-    }
+    // A reminder is a courtesy: the application stands whether or not it went out.
+    if (context.chat)
+        context.chat->HWXOutSend(kReminderCaption, content, orderId, kReminderLever, QString(), 1);
+    else
+        remote::SendHint(*context.remoteAccess, kReminderCaption, content, orderId, kReminderLever, QString(), 1);
 }
 
 }  // namespace

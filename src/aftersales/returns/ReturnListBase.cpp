@@ -597,14 +597,11 @@ void ReturnListBase::openPictures(TkqImage* image, const QString& docId, const Q
     const QString corp = context().remoteAccess ? context().remoteAccess->CorpShortName() : QString();
     const QString content = m_setup.namesPartOfReturn ? returnedPartPicturesReminder(corp, partName)
                                                       : applicationPicturesReminder(corp, partName);
-    try {
-        if (context().chat)
-            context().chat->HWXOutSend(kReminderCaption, content, QString(), 5, QString(), 1);
-        else if (context().remoteAccess)
-            remote::SendHint(*context().remoteAccess, kReminderCaption, content, QString(), 5, QString(), 1);
-    } catch (const remote::RemoteError&) {
-        // A reminder is a courtesy: the pictures are stored whether or not it went out.
-    }
+    // A reminder is a courtesy: the pictures are stored whether or not it went out.
+    if (context().chat)
+        context().chat->HWXOutSend(kReminderCaption, content, QString(), 5, QString(), 1);
+    else if (context().remoteAccess)
+        remote::SendHint(*context().remoteAccess, kReminderCaption, content, QString(), 5, QString(), 1);
     // The card whose badge was clicked is still on the stack: the count runs once control is back in the loop.
     if (self)
         tmrRecount->start();

@@ -235,14 +235,13 @@ void EnquiryDocument::sendReminder()
 {
     if (!m_context.chat || !m_context.remoteAccess)
         return;
-    // The answer is not used: the enquiry is submitted whether or not the counterpart was told.
-    try {
+    // The enquiry is submitted whether or not the counterpart was told.
+    const remote::BusinessReply reply =
         m_context.chat->HWXOutSend(enquirywizard::texts::reminderCaption(),
                                    enquirywizard::texts::reminderContent(m_context.remoteAccess->CorpShortName()),
                                    targetDocEntry(), 1, u"XJ"_s, 1);
-    } catch (const remote::RemoteError& e) {
-        qCWarning(lcEnquiryDocument) << "reminder not sent:" << e.message();
-    }
+    if (!reply.ok())
+        qCWarning(lcEnquiryDocument) << "reminder not sent:" << reply.detail;
 }
 
 // ---- custom-information values ----------------------------------------------------------------------------------

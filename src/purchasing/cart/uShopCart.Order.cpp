@@ -510,14 +510,11 @@ void TFrmShopCart::sendReminders()
     for (const QString& id : {FPurchaseID1, FPurchaseID2, FPurchaseID3}) {
         if (id.isEmpty())
             continue;
-        try {
-            if (context().chat)
-                context().chat->HWXOutSend(cart::text::reminderCaption, content, id, 2, QString(), 1);
-            else
-                remote::SendHint(*context().remoteAccess, cart::text::reminderCaption, content, id, 2, QString(), 1);
-        } catch (const remote::RemoteError&) {
-            // A reminder is a courtesy: the orders stand whether or not it went out.
-        }
+        // A reminder is a courtesy: the orders stand whether or not it went out.
+        if (context().chat)
+            context().chat->HWXOutSend(cart::text::reminderCaption, content, id, 2, QString(), 1);
+        else
+            remote::SendHint(*context().remoteAccess, cart::text::reminderCaption, content, id, 2, QString(), 1);
     }
 }
 

@@ -123,7 +123,11 @@ public:
         chats << QStringList{chatguid, corp, user, order, QString::number(lever), QString::number(chatType), chatCorp, caption};
         return 0;
     }
-    void HWXOutSend(const QString&, const QString&, const QString&, int, const QString&, int) override {}
+    remote::BusinessReply HWXOutSend(const QString&, const QString&, const QString&, int, const QString&,
+                                     int) override
+    {
+        return {};
+    }
     QString GetSievID(int) override { return {}; }
     bool OpenUserData(MemTable&, MemTable&, const QString&) override { return false; }
     void ShowFrmMsgList() override {}
