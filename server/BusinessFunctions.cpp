@@ -4,7 +4,8 @@
 #include "server/PlatformServer.h"
 #include "server/ReplyTables.h"
 #include "server/UpdateData.h"
-#include "server/areas/UsersAccess.h"
+#include "server/RightCheck.h"
+#include "platform/core/Vocabulary.h"
 
 namespace server {
 
@@ -33,8 +34,8 @@ rpc::Value getData(FunctionContext& c)
         return failReply(u"未知的业务操作："_s + name + u" DataAction="_s + params.value(u"DataAction"));
     CallContext ctx{*c.session, c.db, params, c.args, reg, c.server.options(), &c.server.loginThrottle()};
     // Read from the database, not from the session: a right withdrawn (or a user disabled) meanwhile counts at once.
-    if (!entry->requiredRight.isEmpty() && !users::holdsRightNow(ctx, entry->requiredRight))
-        return failReply(u"您没有此项操作的权限。"_s);
+    if (!entry->requiredRights.isEmpty() && heldRightsNow(c.db, *c.session, entry->requiredRights).isEmpty())
+        return failReply(domain::refusals::noRight);
     return entry->handler(ctx);
 }
 

@@ -61,12 +61,12 @@ void Registry::addDemoSeed(SeedFunction seed)
 }
 
 void Registry::addBusiness(const QString& businessName, int dataAction, BusinessHandler handler,
-                           const QString& requiredRight)
+                           RightNeed needs)
 {
     auto& actions = m_businesses[businessName];
     if (actions.contains(dataAction))
         refuse(u"business registered twice: " + businessName + u' ' + QString::number(dataAction));
-    actions.insert(dataAction, BusinessEntry{std::move(handler), requiredRight});
+    actions.insert(dataAction, BusinessEntry{std::move(handler), std::move(needs.anyOf)});
 }
 
 void Registry::allowUpdate(UpdateRule rule)

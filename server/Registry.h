@@ -136,9 +136,30 @@ struct Migration {
     std::function<void(QSqlDatabase& db)> apply;   // runs after sql, in the same transaction
 };
 
+// The rights a business needs, declared where it is registered: the caller must hold at least one of them, read
+// from the database at each call. Empty: any logged-in user of the company.
+struct RightNeed {
+    QStringList anyOf;
+
+    RightNeed() = default;
+    RightNeed(const QString& right)
+    {
+        if (!right.isEmpty())
+            anyOf = {right};
+    }
+    RightNeed(std::initializer_list<QString> rights)
+        : anyOf(rights)
+    {
+    }
+    RightNeed(QStringList rights)
+        : anyOf(std::move(rights))
+    {
+    }
+};
+
 struct BusinessEntry {
     BusinessHandler handler;
-    QString requiredRight; // empty: any logged-in user
+    QStringList requiredRights; // any one of them; empty: any logged-in user
 };
 
 // What a function may do to the database. A function that only reads is run without a request-id record to look
@@ -165,8 +186,9 @@ public:
     // A handler registered for AnyAction answers the calls of that business without a DataAction, or with one
     // that has no handler of its own (it reads ctx.params.dataAction() itself).
     static constexpr int AnyAction = -1;
-    void addBusiness(const QString& businessName, int dataAction, BusinessHandler handler,
-                     const QString& requiredRight = {});
+    // A caller without the needed right is refused (domain::refusals::noRight) before the handler runs; a handler
+    // checks only what depends on the call's data (whose document, which kind of change).
+    void addBusiness(const QString& businessName, int dataAction, BusinessHandler handler, RightNeed needs = {});
 
     // ---- UpdateData ---------------------------------------------------------------------------------------------
     // The table must have been added with a company column: every row a change log touches must be the caller's.

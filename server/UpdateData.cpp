@@ -3,6 +3,7 @@
 #include "server/ReplyTables.h"
 #include "server/RightCheck.h"
 #include "server/Store.h"
+#include "platform/core/Vocabulary.h"
 
 #include <QSqlQuery>
 
@@ -289,7 +290,7 @@ rpc::Record applyUpdateData(const rpc::Record& args, const Session& session, QSq
                 return failReply(QStringLiteral("不允许修改的数据表：") + table);
             // The same right the client checks before it offers the edit, checked again for the generic save.
             if (!rule->requiredRight.isEmpty() && !holdsRightNow(db, session, rule->requiredRight))
-                return failReply(QStringLiteral("您没有此项操作的权限。"));
+                return failReply(domain::refusals::noRight);
             const TableDef* def = registry.table(rule->table);
             QString why;
             const rpc::Value* deltaValue = args.find(QString(u"Delta" + n));

@@ -6,16 +6,17 @@
 #include "bench/support/CardPages.h"
 #include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
 #include "enquiry/uAccessoriesEnquiry.h"
+#include "platform/core/Vocabulary.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-const QString kConfirmed = QStringLiteral("2C1D71A2-E5E1-4778-A23D-EFA8855E1C64");
-const QString kLive = QStringLiteral("DB967F69-EF28-4B50-A773-099C1F10F9CF");
-const QString kGenuine = QStringLiteral("AF7BF6D2-30C8-49B6-B6C6-7D71FAAD9D05");
-const QString kNew = QStringLiteral("D60F2B01-550D-4FD9-B6AC-E944D3546390");
-const QString kVat = QStringLiteral("BF90CC6F-1D4D-4713-9442-F41A065B8918");
+const QString& kConfirmed = domain::codes::pstConfirmed;
+const QString& kLive = domain::codes::recLive;
+const QString& kGenuine = domain::codes::pqGenuine;
+const QString& kNew = domain::codes::pqNew;
+const QString& kVat = domain::codes::invVat;
 
 rpc::Table table(const QList<std::pair<QString, FieldType>>& columns)
 {

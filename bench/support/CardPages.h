@@ -67,8 +67,8 @@ struct FormPage {
 
     explicit FormPage(QSize window)
     {
-        context.uiServices = &services;
-        context.forms = &registry;
+        context.setServices(services);
+        context.setForms(registry);
         form = std::make_unique<Form>(context);
         form->resize(window);
     }

@@ -5,6 +5,7 @@
 // it marks belong to the purchasing area.
 
 #include "server/ServerOptions.h"
+#include "platform/core/Vocabulary.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -21,7 +22,7 @@ inline const QString kBusiness = QStringLiteral("GetCancelGoodsForCust");
 inline const QString kApplications = QStringLiteral("OCGA");
 
 // The kind of cancellation the order list applies for ("rtCancel").
-inline const QString cancelKindPurchase = QStringLiteral("95E36F7E-E644-4C0C-8814-AB66389D28C5");
+using domain::codes::cancelKindPurchase;
 
 // Approval states of an application ("DocKind" of the list).
 enum State { Waiting = 1, Approved = 2, Rejected = 3 };

@@ -8,6 +8,7 @@
 #include "server/areas/CancellationArea.h"
 #include "server/areas/EnquiryArea.h"
 #include "server/areas/PurchaseOrdersArea.h"
+#include "server/areas/DemoIds.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -21,9 +22,9 @@ using namespace Qt::StringLiterals;
 namespace ecodes = enquiry::codes;
 namespace pcodes = purchaseorders::codes;
 
-const QString kWorkshop = u"5B0F3C2E-8A41-4D6B-9E27-3C1A7F4D2B60"_s;
-const QString kKeepr = u"0D6A2F14-3B5C-4E7D-9F80-1A2B3C4D5E01"_s;
-const QString kLihua = u"0D6A2F14-3B5C-4E7D-9F80-1A2B3C4D5E02"_s;
+const QString& kWorkshop = server::demo::kWorkshop;
+const QString& kKeepr = server::demo::kWorkshopKeepr;
+const QString& kLihua = server::demo::kLihua;
 // The platform's after-sales clerk who decided the demo applications.
 const QString kClerk = u"F92E806A-0000-4000-8000-0000000000A1"_s;
 

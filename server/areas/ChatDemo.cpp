@@ -5,6 +5,7 @@
 #include "server/Registry.h"
 #include "server/Store.h"
 #include "server/areas/ChatShared.h"
+#include "platform/core/Vocabulary.h"
 
 namespace server::chat {
 
@@ -12,7 +13,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-const QString kServiceUser = u"683CCAE4-37E5-49A4-8799-B87825A349DD"_s;
+const QString& kServiceUser = domain::codes::userDefaultService;
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 // removes the inbox rows up to a row, so it can only move forward.
 
 #include "server/Registry.h"
+#include "platform/core/Vocabulary.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -27,10 +28,10 @@ inline const QString kServiceStaff = QStringLiteral("HWXServiceStaff");
 // The file link kind of a conversation's pictures and files.
 inline const QString kChatFiles = QStringLiteral("HWXChat");
 // The platform's own company: the counterpart of service chats and of reminders about no known conversation.
-inline const QString kPlatformCorp = QStringLiteral("F92E806A-EE5D-40ED-AABA-343031C95E28");
+inline const QString& kPlatformCorp = domain::codes::corpPlatform;
 
 inline const QString kBadInput = QStringLiteral("传入参数不正确。");
-inline const QString kNoRight = QStringLiteral("您没有权限进入此沟通话题");
+inline const QString& kNoRight = domain::refusals::noTopicRight;
 
 // Hint kinds in the receivers' inbox: notices (HWX_MsgHint 1) and order reminders (HWX_MsgHint 3).
 constexpr int kNoticeKind = 1;

@@ -154,8 +154,6 @@ rpc::Record freightDepots(CallContext& c)
 // "GetPaymentOnline" 5: the company balance, for the checkout (purchasing right) and the payment forms.
 rpc::Record balance(CallContext& c)
 {
-    if (!holdsRightNow(c.db, c.session, rights::purchase) && !holdsRightNow(c.db, c.session, rights::payment))
-        return failReply(text::noRight);
     rpc::Table t;
     t.fields = {{u"BlcMny"_s, FieldType::Currency, 0}};
     t.rows.append({rpc::Value(accountOf(c.db, c.session.corpGuid).balance)});
@@ -475,7 +473,7 @@ void registerCheckout(Registry& r)
 {
     r.addBusiness(u"GetShopCart"_s, 8, &checkDeduction, rights::purchase);
     r.addBusiness(u"GetShopCart"_s, 51, &submit, rights::purchase);
-    r.addBusiness(u"GetPaymentOnline"_s, 5, &balance);
+    r.addBusiness(u"GetPaymentOnline"_s, 5, &balance, {rights::purchase, rights::payment});
     const QString address = u"GetCompanyDlvAddress"_s;
     r.addBusiness(address, 8, &collectionOptions);
     r.addBusiness(address, 9, &transportStyles);

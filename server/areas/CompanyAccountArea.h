@@ -5,6 +5,7 @@
 // BalanceMoves.h.
 
 #include "server/ServerOptions.h"
+#include "platform/core/Vocabulary.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -27,7 +28,7 @@ inline const QString kClosings = QStringLiteral("BCPL13");
 enum WithdrawalState { Stored = -1, Awaiting = 0, ApprovedUnpaid = 1, Paid = 2, Rejected = 3 };
 
 // The approval state every new application gets, whatever the client sent (its status is "new").
-inline const QString apvPending = QStringLiteral("185D48DD-9E39-4D2D-BEF2-3E02927D7F46");
+using domain::codes::apvPending;
 
 // The platform's finance desk, who approves and pays applications; the list names it beside the company's users.
 inline const QString kFinanceDesk = QStringLiteral("F1A2B3C4-0D5E-4F60-8A7B-9C0D1E2F3A4B");

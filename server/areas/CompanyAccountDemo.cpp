@@ -16,6 +16,7 @@
 #include "server/areas/EnquiryArea.h"
 #include "server/areas/PaymentArea.h"
 #include "server/areas/ReturnsArea.h"
+#include "server/areas/DemoIds.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -30,7 +31,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-const QString kWorkshop = u"5B0F3C2E-8A41-4D6B-9E27-3C1A7F4D2B60"_s;
+const QString& kWorkshop = server::demo::kWorkshop;
 
 QString stamp(int daysAgo, int hour, int minute)
 {

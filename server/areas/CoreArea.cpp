@@ -6,6 +6,7 @@
 #include "server/Registry.h"
 #include "server/Store.h"
 #include "server/areas/Areas.h"
+#include "server/areas/DemoIds.h"
 
 namespace server {
 
@@ -16,23 +17,23 @@ using namespace Qt::StringLiterals;
 void seedDemo(QSqlDatabase& db, const ServerOptions& o)
 {
     struct Corp {
-        const char16_t* guid;
+        const QString& guid;
         const char16_t* account;
         const char16_t* name;
         const char16_t* shortName;
     };
     const Corp corps[] = {
-        {u"5B0F3C2E-8A41-4D6B-9E27-3C1A7F4D2B60", u"3100000001", u"青枫示范汽车维修有限公司", u"青枫示范汽修"},
-        {u"8C2D4E6F-1A3B-4C5D-8E7F-9A0B1C2D3E4F", u"3100000002", u"澄湖汽配商行", u"澄湖汽配"},
+        {demo::kWorkshop, u"3100000001", u"青枫示范汽车维修有限公司", u"青枫示范汽修"},
+        {demo::kDealer, u"3100000002", u"澄湖汽配商行", u"澄湖汽配"},
         // The platform itself: the counterpart of the service chats, of the reminders and of the enquiries. Not
         // under the account the client keeps for the platform (it refuses that one at login), so that its staff
         // can log in with this client.
-        {u"F92E806A-EE5D-40ED-AABA-343031C95E28", u"3100000000", u"澄岚商联网络科技有限公司", u"澄岚平台"},
+        {demo::kPlatform, u"3100000000", u"澄岚商联网络科技有限公司", u"澄岚平台"},
     };
     for (const Corp& c : corps)
         exec(db, u"INSERT INTO Corps (CorpGUID, CorpAccount, CorpName, CorpShortName, Enabled, Credate) "
                  u"VALUES (?, ?, ?, ?, 1, ?) ON CONFLICT DO NOTHING"_s,
-             {QString::fromUtf16(c.guid), QString::fromUtf16(c.account), QString::fromUtf16(c.name),
+             {c.guid, QString::fromUtf16(c.account), QString::fromUtf16(c.name),
               QString::fromUtf16(c.shortName), nowText()});
 
     // Demo passwords follow the program's password rule and hold only letters and digits, so a demo user can type
@@ -40,8 +41,8 @@ void seedDemo(QSqlDatabase& db, const ServerOptions& o)
     // demo database was seeded with: a user who still has it gets the current one; a changed password stays.
     // UserName is the staff member's name, which the rights administration lists under "员工姓名".
     struct User {
-        const char16_t* guid;
-        const char16_t* corp;
+        const QString& guid;
+        const QString& corp;
         const char16_t* account;
         const char16_t* password;
         const char16_t* retiredPassword;
@@ -49,23 +50,23 @@ void seedDemo(QSqlDatabase& db, const ServerOptions& o)
         const char16_t* showName;
     };
     const User users[] = {
-        {u"0D6A2F14-3B5C-4E7D-9F80-1A2B3C4D5E01", corps[0].guid, u"keepr", u"Keepr2026", u"Demo#Keepr1", u"陈志明",
+        {demo::kWorkshopKeepr, corps[0].guid, u"keepr", u"Keepr2026", u"Demo#Keepr1", u"陈志明",
          u"管理员"},
-        {u"0D6A2F14-3B5C-4E7D-9F80-1A2B3C4D5E02", corps[0].guid, u"lihua", u"Lihua2026", u"Demo#Lihua1", u"李华",
+        {demo::kLihua, corps[0].guid, u"lihua", u"Lihua2026", u"Demo#Lihua1", u"李华",
          u"李华"},
-        {u"0D6A2F14-3B5C-4E7D-9F80-1A2B3C4D5E03", corps[1].guid, u"keepr", u"Chenghu2026", u"Demo#Keepr2", u"周澄",
+        {demo::kDealerKeepr, corps[1].guid, u"keepr", u"Chenghu2026", u"Demo#Keepr2", u"周澄",
          u"管理员"},
         // The platform's service user, the one a service chat goes to when no staff member is named for it; a
         // person answers the service chats and reads the reminders under it.
-        {u"683CCAE4-37E5-49A4-8799-B87825A349DD", corps[2].guid, u"kefu", u"Kefu2026", u"", u"林晓", u"平台客服"},
+        {demo::kServiceUser, corps[2].guid, u"kefu", u"Kefu2026", u"", u"林晓", u"平台客服"},
     };
     for (const User& u : users) {
-        const QString guid = QString::fromUtf16(u.guid);
+        const QString& guid = u.guid;
         const QString account = QString::fromUtf16(u.account);
         const QString password = QString::fromUtf16(u.password);
         exec(db, u"INSERT INTO Users (UserGUID, CorpGUID, UserAccount, PasswordHash, UserName, "
                  u"UserShowName, DefImeName, Enabled, Credate) VALUES (?, ?, ?, ?, ?, ?, '', 1, ?) ON CONFLICT DO NOTHING"_s,
-             {guid, QString::fromUtf16(u.corp), account, hashPassword(password, o.passwordIterations),
+             {guid, u.corp, account, hashPassword(password, o.passwordIterations),
               QString::fromUtf16(u.name), QString::fromUtf16(u.showName), nowText()});
         QSqlQuery stored = exec(db, u"SELECT PasswordHash FROM Users WHERE UserGUID = ?"_s, {guid});
         if (stored.next() && *u.retiredPassword
@@ -79,8 +80,8 @@ void seedDemo(QSqlDatabase& db, const ServerOptions& o)
     for (const QString& right : {rights::enquiryPrices, rights::purchase, rights::delivery, rights::vehicles})
         exec(db, u"INSERT INTO UserRights (RowID, CorpGUID, UserGUID, RightID, Enabled) "
                  u"VALUES (?, ?, ?, ?, 1) ON CONFLICT DO NOTHING"_s,
-             {fixedGuid(u"UserRights/" + QString::fromUtf16(users[1].guid) + u'/' + right),
-              QString::fromUtf16(corps[0].guid), QString::fromUtf16(users[1].guid), right});
+             {fixedGuid(u"UserRights/" + users[1].guid + u'/' + right),
+              corps[0].guid, users[1].guid, right});
 
     struct Vin {
         const char16_t* vin;

@@ -35,6 +35,7 @@
 #include "server/areas/ReturnsArea.h"
 #include "server/areas/UsersAccess.h"
 #include "server/areas/FieldLetters.h"
+#include "platform/core/Vocabulary.h"
 
 #include <QSqlQuery>
 
@@ -57,15 +58,12 @@ using enquiry::codes::recVoided;
 using namespace server::fields;
 
 inline const QString kBusiness = QStringLiteral("GetDeliveryDocumentsNew");
-const QString kNoRight = u"您没有此项操作的权限。"_s;
 const QString kPartMissing = u"没有找到此配件，请刷新后重试。"_s;
 const QString kNoteMissing = u"没有找到此发货单，请刷新后重试。"_s;
 const QString kNotShipped = u"此配件尚未发货，不能收货。"_s;
 
-bool mayOpenNotes(CallContext& c)
-{
-    return users::holdsRightNow(c, rights::delivery) || users::holdsRightNow(c, rights::purchase);
-}
+// The notes open from the delivery list and from the order views.
+const RightNeed kNoteReaders{rights::delivery, rights::purchase};
 
 // ---- the list --------------------------------------------------------------------------------------------------
 
@@ -180,8 +178,6 @@ rpc::Record pageDetails(CallContext& c)
 
 rpc::Record oneNote(CallContext& c)
 {
-    if (!mayOpenNotes(c))
-        return failReply(kNoRight);
     const QString id = c.params.value(u"DlvCfmID").trimmed().toUpper();
     if (!isGuidText(id))
         return failReply(badParamText(u"DlvCfmID"_s));
@@ -253,8 +249,6 @@ bool lockNote(CallContext& c, const QString& noteId)
 // DataAction 6: one part of a note.
 rpc::Record receivePart(CallContext& c)
 {
-    if (!mayOpenNotes(c))
-        return failReply(kNoRight);
     const ParamText& p = c.params;
     const QString partId = p.value(u"PartID").trimmed().toUpper();
     if (!isGuidText(partId))
@@ -308,8 +302,6 @@ rpc::Record receivePart(CallContext& c)
 // DataAction 7: every shipped part of a note that no return is being applied for.
 rpc::Record receiveNote(CallContext& c)
 {
-    if (!mayOpenNotes(c))
-        return failReply(kNoRight);
     const QString noteId = c.params.value(u"DlvCfmID").trimmed().toUpper();
     if (!isGuidText(noteId))
         return failReply(badParamText(u"DlvCfmID"_s));
@@ -367,14 +359,14 @@ void registerDeliveryArea(Registry& r)
 {
     using namespace delivery;
     registerDeliveryTables(r);
-    r.addBusiness(delivery::kBusiness, 2, &oneNote);
+    r.addBusiness(delivery::kBusiness, 2, &oneNote, kNoteReaders);
     r.addBusiness(delivery::kBusiness, 3, &countNotes, rights::delivery);
     r.addBusiness(delivery::kBusiness, 4, &pageIds, rights::delivery);
     r.addBusiness(delivery::kBusiness, 5, &pageDetails, rights::delivery);
-    r.addBusiness(delivery::kBusiness, 6, &receivePart);
-    r.addBusiness(delivery::kBusiness, 7, &receiveNote);
-    r.addBusiness(delivery::kBusiness, 8, &purchaseorders::enquiryLine);
-    r.addBusiness(delivery::kBusiness, 14, &purchaseorders::chatTopic);
+    r.addBusiness(delivery::kBusiness, 6, &receivePart, kNoteReaders);
+    r.addBusiness(delivery::kBusiness, 7, &receiveNote, kNoteReaders);
+    r.addBusiness(delivery::kBusiness, 8, &purchaseorders::enquiryLine, purchaseorders::orderReaders);
+    r.addBusiness(delivery::kBusiness, 14, &purchaseorders::chatTopic, purchaseorders::orderReaders);
     r.addDemoSeed(&seedDeliveryDemo);
 }
 

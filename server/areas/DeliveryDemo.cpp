@@ -11,6 +11,7 @@
 #include "server/areas/DemoFiles.h"
 #include "server/areas/EnquiryArea.h"
 #include "server/areas/PurchaseOrdersArea.h"
+#include "server/areas/DemoIds.h"
 
 #include <QDateTime>
 #include <QSqlQuery>
@@ -21,9 +22,9 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-const QString kWorkshop = u"5B0F3C2E-8A41-4D6B-9E27-3C1A7F4D2B60"_s;
-const QString kKeepr = u"0D6A2F14-3B5C-4E7D-9F80-1A2B3C4D5E01"_s;
-const QString kLihua = u"0D6A2F14-3B5C-4E7D-9F80-1A2B3C4D5E02"_s;
+const QString& kWorkshop = server::demo::kWorkshop;
+const QString& kKeepr = server::demo::kWorkshopKeepr;
+const QString& kLihua = server::demo::kLihua;
 
 const QString kDepotTianhe = u"D0C70009-0000-4000-8000-000000000001"_s;
 const QString kDepotBaiyun = u"D0C70009-0000-4000-8000-000000000002"_s;

@@ -6,6 +6,7 @@
 
 #include "platform/core/RpcValue.h"
 #include "server/ServerOptions.h"
+#include "platform/core/Vocabulary.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -21,7 +22,7 @@ namespace delivery {
 inline const QString kNotes = QStringLiteral("ODLN");
 
 // The freight depot that has no address of its own.
-inline const QString depotNoAddress = QStringLiteral("57FFB3A3-FDE0-46F6-A5A5-9621D9704D8B");
+using domain::codes::depotNoAddress;
 
 // The most notes one page or one details request may name.
 constexpr int kMaxPageSize = 100;

@@ -23,6 +23,7 @@
 #include "server/ReplyTables.h"
 #include "server/Store.h"
 #include "server/areas/DesignParams.h"
+#include "platform/core/Vocabulary.h"
 
 #include <QSqlQuery>
 
@@ -34,10 +35,10 @@ using namespace Qt::StringLiterals;
 using design::isId;
 
 const QString kDesignBusiness = u"GetDesginInfo"_s;
-const QString kPlatformCorp = u"F92E806A-EE5D-40ED-AABA-343031C95E28"_s;
+const QString& kPlatformCorp = domain::codes::corpPlatform;
 const QString kLineTable = u"OIPD"_s;
 
-const QString kDesignNoRight = u"您没有此项操作的权限。"_s;
+const QString& kDesignNoRight = domain::refusals::noRight;
 const QString kForeignLine = u"该询价配件不属于您的企业。"_s;
 const QString kDesignUnknownLine = u"询价配件不存在，请先保存询价单。"_s;
 

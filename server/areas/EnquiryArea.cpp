@@ -29,6 +29,7 @@
 #include "server/areas/UsersAccess.h"
 #include "server/SqlLike.h"
 #include "server/areas/FieldLetters.h"
+#include "platform/core/Vocabulary.h"
 
 #include <QSqlQuery>
 
@@ -44,7 +45,6 @@ using guid::isGuidText;
 
 using namespace server::fields;
 
-const QString kEnquiryNoRight = u"您没有此项操作的权限。"_s;
 
 using lists::BadParam;
 using lists::badParamText;
@@ -139,8 +139,6 @@ const QString kOrder = u" ORDER BY d.Credate DESC, d.DocEntry DESC"_s;
 
 rpc::Record countDocuments(CallContext& c)
 {
-    if (!mayUseEnquiries(c))
-        return failReply(kEnquiryNoRight);
     try {
         const ListFilter f = listFilter(c);
         QSqlQuery q = exec(c.db, u"SELECT COUNT(*) AS count FROM OIDD d WHERE "_s + f.where, f.values);
@@ -152,8 +150,6 @@ rpc::Record countDocuments(CallContext& c)
 
 rpc::Record pageIds(CallContext& c)
 {
-    if (!mayUseEnquiries(c))
-        return failReply(kEnquiryNoRight);
     try {
         const lists::PageWindow page = lists::pageWindow(c.params, kMaxPageSize);
         ListFilter f = listFilter(c);
@@ -174,10 +170,8 @@ rpc::Record pageIds(CallContext& c)
 
 rpc::Record pageDetails(CallContext& c)
 {
-    // Either right opens the list; the prices right also shows the quoted prices.
-    const QSet<QString> held = heldRightsNow(c.db, c.session, {rights::priceManage, rights::enquiryPrices});
-    if (held.isEmpty())
-        return failReply(kEnquiryNoRight);
+    // Either right opens the list (declared at registration); the prices right also shows the quoted prices.
+    const QSet<QString> held = heldRightsNow(c.db, c.session, enquiryRights);
     QStringList requested;
     try {
         requested = lists::numberedIds(c.params, u"IqryDocEntry"_s, kMaxPageSize);
@@ -251,7 +245,7 @@ rpc::Record pageDetails(CallContext& c)
 
 bool enquiry::mayUseEnquiries(CallContext& c)
 {
-    return !heldRightsNow(c.db, c.session, {::rights::priceManage, ::rights::enquiryPrices}).isEmpty();
+    return !heldRightsNow(c.db, c.session, enquiryRights).isEmpty();
 }
 
 void registerEnquiryArea(Registry& r)
@@ -318,9 +312,9 @@ void registerEnquiryArea(Registry& r)
                  // The dashboard's quoted parts: the quoted lines of a company from the index alone.
                  u"CREATE INDEX IF NOT EXISTS IX_OIPQ_Corp ON OIPQ (CorpGUID, DocEntry)"_s}});
 
-    r.addBusiness(enquiry::kBusiness, 3, &countDocuments);
-    r.addBusiness(enquiry::kBusiness, 4, &pageIds);
-    r.addBusiness(enquiry::kBusiness, 5, &pageDetails);
+    r.addBusiness(enquiry::kBusiness, 3, &countDocuments, enquiryRights);
+    r.addBusiness(enquiry::kBusiness, 4, &pageIds, enquiryRights);
+    r.addBusiness(enquiry::kBusiness, 5, &pageDetails, enquiryRights);
     r.addDemoSeed(&seedEnquiryDemo);
 }
 

@@ -25,6 +25,7 @@
 #include "server/areas/EnquiryWizard.h"
 #include "server/areas/UsersAccess.h"
 #include "server/areas/FieldLetters.h"
+#include "platform/core/Vocabulary.h"
 
 #include <QDate>
 #include <QSqlQuery>
@@ -52,7 +53,7 @@ using namespace server::enquiry;
 
 using namespace server::fields;
 
-const QString kDocumentNoRight = u"您没有此项操作的权限。"_s;
+const QString& kDocumentNoRight = domain::refusals::noRight;
 const QString kNotEditable = u"数据递交后，此单不能修改或者取消配件"_s;
 const QString kNoEnquiry = u"询价单不存在或不属于当前企业。"_s;
 

@@ -28,6 +28,7 @@
 #include "server/areas/PurchaseOrdersArea.h"
 #include "server/areas/UsersAccess.h"
 #include "server/areas/FieldLetters.h"
+#include "platform/core/Vocabulary.h"
 
 #include <QSet>
 #include <QSqlQuery>
@@ -56,7 +57,7 @@ const QString kItemConfirms = u"LineItemConfirms"_s;
 const QString kQuality = u"品质"_s;
 const QString kQuantity = u"数量"_s;
 
-const QString kDialogsNoRight = u"您没有此项操作的权限。"_s;
+const QString& kDialogsNoRight = domain::refusals::noRight;
 const QString kUnknownLine = u"配件不存在或不属于您的企业。"_s;
 const QString kNoAdding = u"此配件当前不能添加备注。"_s;
 const QString kBlankRemark = u"备注内容不能为空。"_s;
@@ -69,9 +70,10 @@ QString dialogsBadParam(const QString& key)
     return u"参数格式错误："_s + key;
 }
 
-bool mayReadEnquiryLines(CallContext& c)
+// Enquiry lines are read with either enquiry right, and with the purchasing right (the line a part was bought from).
+QStringList enquiryLineReaders()
 {
-    return mayUseEnquiries(c) || holdsRightNow(c, rights::purchase);
+    return enquiryRights + QStringList{rights::purchase};
 }
 
 // ---- the lines ---------------------------------------------------------------------------------------------------
@@ -161,8 +163,6 @@ rpc::Record remarkLog(CallContext& c, int kind)
 {
     const bool enquiryKind = kind == EnquiryLog;
     const bool adding = c.params.value(u"IsEdit") == u"1";
-    if (enquiryKind ? !mayReadEnquiryLines(c) : !holdsRightNow(c, rights::purchase))
-        return failReply(kDialogsNoRight);
     const QString lineId = c.params.value(u"DocEntry");
     if (!isGuidText(lineId))
         return failReply(dialogsBadParam(u"DocEntry"_s));
@@ -216,8 +216,6 @@ rpc::Record purchaseLineLog(CallContext& c)
 // keeps the caption and value text it was raised with.
 rpc::Record lineConfiguration(CallContext& c)
 {
-    if (!mayReadEnquiryLines(c))
-        return failReply(kDialogsNoRight);
     const QString lineId = c.params.value(u"DocEntry");
     if (!isGuidText(lineId))
         return failReply(dialogsBadParam(u"DocEntry"_s));
@@ -295,8 +293,6 @@ OwnLine ownEnquiryLine(CallContext& c, const QString& lineId)
 // quality and quantity confirmations (Dataset2 and 3 are empty and kept so the tables stand where clients read them).
 rpc::Record confirmationOfLine(CallContext& c)
 {
-    if (!mayReadEnquiryLines(c))
-        return failReply(kDialogsNoRight);
     const QString inquiryId = c.params.value(u"InquiryID");
     const QString lineId = c.params.value(u"DocEntry");
     if (!isGuidText(inquiryId))
@@ -338,10 +334,6 @@ rpc::Record confirmationOfLine(CallContext& c)
 // The line a save step names, checked to be the caller's; empty (with the refusal set) otherwise.
 QString stepLine(CallContext& c, QString& refusal)
 {
-    if (!mayUseEnquiries(c)) {
-        refusal = kDialogsNoRight;
-        return {};
-    }
     const QString lineId = c.params.value(u"DocEntry");
     if (!isGuidText(lineId)) {
         refusal = dialogsBadParam(u"DocEntry"_s);
@@ -394,8 +386,6 @@ rpc::Record storeBaseConfirm(CallContext& c)
 // DataAction 12: stores one chosen value's confirmation.
 rpc::Record storeItemConfirm(CallContext& c)
 {
-    if (!mayUseEnquiries(c))
-        return failReply(kDialogsNoRight);
     const QString rowId = c.params.value(u"DatarowID");
     const QString confirmed = c.params.value(u"Confirmed");
     if (!isGuidText(rowId))
@@ -485,14 +475,14 @@ void registerEnquiryLineDialogs(Registry& r)
                 u"CorpGUID"_s,
                 {u"CREATE INDEX IF NOT EXISTS IX_LineItemConfirms_Line ON LineItemConfirms (DocEntry)"_s}});
 
-    r.addBusiness(kLogBusiness, EnquiryLog, &enquiryLineLog);
-    r.addBusiness(kLogBusiness, PurchaseLog, &purchaseLineLog);
-    r.addBusiness(kLogBusiness, 5, &lineConfiguration);
-    r.addBusiness(kConfirmBusiness, 7, &confirmationOfLine);
-    r.addBusiness(kConfirmBusiness, 11, &confirmLine);
-    r.addBusiness(kStepsBusiness, 12, &storeItemConfirm);
-    r.addBusiness(kStepsBusiness, 13, &clearBaseConfirms);
-    r.addBusiness(kStepsBusiness, 14, &storeBaseConfirm);
+    r.addBusiness(kLogBusiness, EnquiryLog, &enquiryLineLog, enquiryLineReaders());
+    r.addBusiness(kLogBusiness, PurchaseLog, &purchaseLineLog, rights::purchase);
+    r.addBusiness(kLogBusiness, 5, &lineConfiguration, enquiryLineReaders());
+    r.addBusiness(kConfirmBusiness, 7, &confirmationOfLine, enquiryLineReaders());
+    r.addBusiness(kConfirmBusiness, 11, &confirmLine, enquiryRights);
+    r.addBusiness(kStepsBusiness, 12, &storeItemConfirm, enquiryRights);
+    r.addBusiness(kStepsBusiness, 13, &clearBaseConfirms, enquiryRights);
+    r.addBusiness(kStepsBusiness, 14, &storeBaseConfirm, enquiryRights);
     r.addDemoSeed(&seedEnquiryLineDialogsDemo);
 }
 

@@ -5,6 +5,7 @@
 
 #include "server/Registry.h"
 #include "server/Store.h"
+#include "server/areas/DemoIds.h"
 
 #include <QDateTime>
 
@@ -14,9 +15,9 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-const QString kDialogsWorkshop = u"5B0F3C2E-8A41-4D6B-9E27-3C1A7F4D2B60"_s;
-const QString kDialogsKeepr = u"0D6A2F14-3B5C-4E7D-9F80-1A2B3C4D5E01"_s;
-const QString kDialogsLihua = u"0D6A2F14-3B5C-4E7D-9F80-1A2B3C4D5E02"_s;
+const QString& kDialogsWorkshop = server::demo::kWorkshop;
+const QString& kDialogsKeepr = server::demo::kWorkshopKeepr;
+const QString& kDialogsLihua = server::demo::kLihua;
 
 // The demo enquiries' line ids (EnquiryDemo.cpp): enquiry n, line m.
 QString demoLine(int enquiry, int line)

@@ -17,6 +17,7 @@
 #include "server/areas/EnquiryArea.h"
 #include "server/areas/UsersAccess.h"
 #include "server/areas/FieldLetters.h"
+#include "platform/core/Vocabulary.h"
 
 #include <QSqlQuery>
 
@@ -46,8 +47,6 @@ std::optional<QString> ownEnquiry(CallContext& c, const QString& key)
 // The enquiry a lock request names, or the refusal to answer instead.
 std::variant<QString, rpc::Record> requestedEnquiry(CallContext& c)
 {
-    if (!enquiry::mayUseEnquiries(c))
-        return failReply(u"您没有此项操作的权限。"_s);
     const std::optional<QString> id = ownEnquiry(c, u"DocEntry"_s);
     if (!id)
         return failReply(u"参数格式错误：DocEntry"_s);
@@ -111,8 +110,8 @@ void registerEnquiryLocks(Registry& r)
                 u"DocEntry"_s,
                 u"CorpGUID"_s,
                 {}});
-    r.addBusiness(enquiry::kBusiness, 18, &lockHolder);
-    r.addBusiness(enquiry::kBusiness, 19, &setLock);
+    r.addBusiness(enquiry::kBusiness, 18, &lockHolder, enquiry::enquiryRights);
+    r.addBusiness(enquiry::kBusiness, 19, &setLock, enquiry::enquiryRights);
 }
 
 }  // namespace server::enquirylocks

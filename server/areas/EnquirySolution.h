@@ -1,4 +1,6 @@
 #pragma once
+
+#include "platform/core/Vocabulary.h"
 // The platform's solutions of enquiries: the lines the platform proposes for an enquiry it cannot quote as it
 // was entered, the links between an enquiry's lines and the lines made from them, and the solutions the buyers
 // accepted ("GetInquiryDocumentsNew" 16 and 17, "GetEnquirySolutionPost" 1).
@@ -28,7 +30,7 @@ inline const QString kProposedConfig = QStringLiteral("OISL3");
 inline const QString kAccepted = QStringLiteral("OISK");
 
 // The buyer's decision the accept call names.
-inline const QString sesAccept = QStringLiteral("E488BCE8-B0E8-477C-8FEC-5C95842B6049");
+using domain::codes::sesAccept;
 
 // Link kinds of a line: kept, merged, split, replaced, cannot be quoted.
 constexpr int lkNormal = 0;

@@ -25,6 +25,7 @@
 #include "server/areas/EnquiryWizard.h"
 #include "server/areas/VehiclesCommon.h"
 #include "server/areas/FieldLetters.h"
+#include "platform/core/Vocabulary.h"
 
 #include <QSqlQuery>
 
@@ -39,7 +40,6 @@ using server::vehicles::bound;
 
 using namespace server::fields;
 
-const QString kSolutionNoRight = u"您没有此项操作的权限。"_s;
 const QString kNoSolution = u"此单没有待确认的解决方案。"_s;
 const QString kNothingToQuote = u"此方案没有可以询价的配件，无法继续询价。"_s;
 
@@ -110,8 +110,6 @@ rpc::Table configTable(CallContext& c, const QString& unionSql, const QVariantLi
 
 rpc::Record pendingSolution(CallContext& c)
 {
-    if (!mayUseEnquiries(c))
-        return failReply(kSolutionNoRight);
     const QString id = c.params.value(u"DocEntry").trimmed();
     if (!headerOf(c, id))
         return failReply(badParam(u"DocEntry"_s));
@@ -145,8 +143,6 @@ rpc::Record pendingSolution(CallContext& c)
 
 rpc::Record solutionSource(CallContext& c)
 {
-    if (!mayUseEnquiries(c))
-        return failReply(kSolutionNoRight);
     const QString id = c.params.value(u"DocEntry").trimmed();
     const QString oldId = c.params.value(u"LastLkID").trimmed();
     const std::optional<Header> made = headerOf(c, id);
@@ -291,8 +287,6 @@ rpc::Record acceptOnce(CallContext& c, const QString& oldId, const QString& newI
 
 rpc::Record acceptSolution(CallContext& c)
 {
-    if (!mayUseEnquiries(c))
-        return failReply(kSolutionNoRight);
     const ParamText& p = c.params;
     const QString oldId = p.value(u"OldOrderID").trimmed();
     const QString newId = p.value(u"NewOrderID").trimmed();
@@ -362,9 +356,9 @@ void registerEnquirySolutionArea(Registry& r)
                 // One accepted solution per enquiry, also when two servers take the same accept at once.
                 {u"CREATE UNIQUE INDEX IF NOT EXISTS UX_OISK_Old ON OISK (OldOrderID)"_s}});
 
-    r.addBusiness(enquiry::kBusiness, 16, &pendingSolution);
-    r.addBusiness(enquiry::kBusiness, 17, &solutionSource);
-    r.addBusiness(solution::kBusiness, 1, &acceptSolution);
+    r.addBusiness(enquiry::kBusiness, 16, &pendingSolution, enquiry::enquiryRights);
+    r.addBusiness(enquiry::kBusiness, 17, &solutionSource, enquiry::enquiryRights);
+    r.addBusiness(solution::kBusiness, 1, &acceptSolution, enquiry::enquiryRights);
     r.addDemoSeed(&seedEnquirySolutionDemo);
 }
 

@@ -9,6 +9,7 @@
 #include "server/Registry.h"
 #include "server/Store.h"
 #include "server/areas/EnquiryArea.h"
+#include "server/areas/DemoIds.h"
 
 #include <QDateTime>
 
@@ -20,8 +21,8 @@ using namespace Qt::StringLiterals;
 using namespace server::enquiry;
 using namespace server::solution;
 
-const QString kSolutionWorkshop = u"5B0F3C2E-8A41-4D6B-9E27-3C1A7F4D2B60"_s;
-const QString kSolutionKeepr = u"0D6A2F14-3B5C-4E7D-9F80-1A2B3C4D5E01"_s;
+const QString& kSolutionWorkshop = server::demo::kWorkshop;
+const QString& kSolutionKeepr = server::demo::kWorkshopKeepr;
 // The enquiry with the pending solution and the enquiry made from an earlier one (EnquiryDemo.cpp).
 constexpr int kPending = 3;
 constexpr int kMade = 6;

@@ -8,6 +8,7 @@
 #include "server/Store.h"
 #include "server/areas/DemoFiles.h"
 #include "server/areas/EnquiryArea.h"
+#include "server/areas/DemoIds.h"
 
 #include <QDate>
 #include <QSqlQuery>
@@ -19,8 +20,8 @@ namespace {
 using namespace Qt::StringLiterals;
 using namespace server::enquiry;
 
-const QString kWizardWorkshop = u"5B0F3C2E-8A41-4D6B-9E27-3C1A7F4D2B60"_s;
-const QString kWizardKeepr = u"0D6A2F14-3B5C-4E7D-9F80-1A2B3C4D5E01"_s;
+const QString& kWizardWorkshop = server::demo::kWorkshop;
+const QString& kWizardKeepr = server::demo::kWorkshopKeepr;
 const QString kEnquiry = u"E1A70000-0000-4000-8000-000000000031"_s;
 const QString kVehicle = u"CD000000-0000-4000-8000-000000000001"_s;
 const QString kModel = u"CA000000-0000-4000-8000-000000000201"_s;

@@ -30,6 +30,7 @@
 #include "server/areas/UsersAccess.h"
 #include "server/areas/VehiclesCommon.h"
 #include "server/areas/FieldLetters.h"
+#include "platform/core/Vocabulary.h"
 
 #include <QSqlQuery>
 
@@ -104,7 +105,6 @@ using server::vehicles::bound;
 
 using namespace server::fields;
 
-const QString kLookupsNoRight = u"您没有此项操作的权限。"_s;
 const QString kLocked = u"数据递交后，此单不能修改或者取消配件"_s;
 
 
@@ -206,8 +206,6 @@ const QString kVehicleFixed = u"此单已提交，不能更换车辆。"_s;
 // 6: voids an enquiry.
 rpc::Record voidEnquiry(CallContext& c)
 {
-    if (!mayUseEnquiries(c))
-        return failReply(kLookupsNoRight);
     const QString id = c.params.value(u"DocEntry").trimmed();
     const Head h = headOf(c, id);
     if (!h.found)
@@ -224,8 +222,6 @@ rpc::Record voidEnquiry(CallContext& c)
 // 7: removes a line of an enquiry that was not submitted yet.
 rpc::Record removeLine(CallContext& c)
 {
-    if (!mayUseEnquiries(c))
-        return failReply(kLookupsNoRight);
     const QString id = c.params.value(u"DocEntry").trimmed();
     QSqlQuery q = exec(c.db, u"SELECT InquiryID, Status, InqStats FROM OIPD WHERE DocEntry = ? AND CorpGUID = ?"_s,
                        {bound(id), c.session.corpGuid});
@@ -246,8 +242,6 @@ rpc::Record removeLine(CallContext& c)
 // 8: the enquiry's vehicle and car model.
 rpc::Record changeVehicle(CallContext& c)
 {
-    if (!mayUseEnquiries(c))
-        return failReply(kLookupsNoRight);
     const ParamText& p = c.params;
     const QString id = p.value(u"DocEntry").trimmed();
     const QString owner = p.value(u"KQOwnID").trimmed();
@@ -284,8 +278,6 @@ rpc::Record changeVehicle(CallContext& c)
 // configuration. A line can be bought when it has a quotation in force; a single one is its default.
 rpc::Record batchPurchase(CallContext& c)
 {
-    if (!mayUseEnquiries(c))
-        return failReply(kLookupsNoRight);
     const QString id = c.params.value(u"InquiryID").trimmed();
     if (!headOf(c, id).found)
         return failReply(badParam(u"InquiryID"_s));
@@ -336,10 +328,10 @@ rpc::Record printTemplate(CallContext& c)
 void registerEnquiryWizardLookups(Registry& r)
 {
     r.addBusiness(u"GetPreviewDocuments"_s, 1, &preview);
-    r.addBusiness(enquiry::kBusiness, 6, &voidEnquiry);
-    r.addBusiness(enquiry::kBusiness, 7, &removeLine);
-    r.addBusiness(enquiry::kBusiness, 8, &changeVehicle);
-    r.addBusiness(enquiry::kBusiness, 9, &batchPurchase);
+    r.addBusiness(enquiry::kBusiness, 6, &voidEnquiry, enquiry::enquiryRights);
+    r.addBusiness(enquiry::kBusiness, 7, &removeLine, enquiry::enquiryRights);
+    r.addBusiness(enquiry::kBusiness, 8, &changeVehicle, enquiry::enquiryRights);
+    r.addBusiness(enquiry::kBusiness, 9, &batchPurchase, enquiry::enquiryRights);
     r.addBusiness(enquiry::kBusiness, 21, &printTemplate);
     r.addBusiness(enquiry::kBusiness, 23, &linesWithPictures);
 }

@@ -19,6 +19,7 @@
 #include "server/areas/VehiclesCommon.h"
 #include "server/SqlLike.h"
 #include "server/areas/FieldLetters.h"
+#include "server/areas/DemoIds.h"
 
 #include <QSqlQuery>
 
@@ -172,8 +173,8 @@ QString checkPersonRow(const RowCheckContext& r)
 
 void seedOwnerCompanies(QSqlDatabase& db, const ServerOptions&)
 {
-    const QString corp = u"5B0F3C2E-8A41-4D6B-9E27-3C1A7F4D2B60"_s;
-    const QString creator = u"0D6A2F14-3B5C-4E7D-9F80-1A2B3C4D5E01"_s;
+    const QString& corp = server::demo::kWorkshop;
+    const QString& creator = server::demo::kWorkshopKeepr;
     const QString fleet = u"CE000000-0000-4000-8000-000000000001"_s;
     QSqlQuery seeded = exec(db, u"SELECT 1 FROM MCOC WHERE DocEntry = ?"_s, {fleet});
     if (seeded.next())

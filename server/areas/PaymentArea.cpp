@@ -41,10 +41,8 @@ constexpr int kMaxPage = 100;
 // Above this a recharge is refused as a typing slip (one hundred million).
 constexpr qint64 kMaxRecharge = 100000000;
 
-bool mayPay(CallContext& c)
-{
-    return holdsRightNow(c.db, c.session, rights::payment) || holdsRightNow(c.db, c.session, rights::purchase);
-}
+// Paying is open to the payment and the purchasing right.
+const RightNeed kPayers{rights::payment, rights::purchase};
 
 rpc::Record msgReply(const QString& msg)
 {
@@ -151,8 +149,6 @@ rpc::Record recordPage(CallContext& c)
 
 rpc::Record createRecord(CallContext& c)
 {
-    if (!mayPay(c))
-        return failReply(text::noRight);
     const ParamText& p = c.params;
     const QString id = p.value(u"DatarowID").trimmed().toUpper();
     const QString subKind = p.value(u"SubKind").trimmed();
@@ -201,8 +197,6 @@ rpc::Record createRecord(CallContext& c)
 
 rpc::Record payFromBalance(CallContext& c)
 {
-    if (!mayPay(c))
-        return failReply(text::noRight);
     const QString orderId = c.params.value(u"PurchaseID").trimmed().toUpper();
     if (!isGuidText(orderId))
         return failReply(text::badInput);
@@ -250,8 +244,6 @@ rpc::Record payFromBalance(CallContext& c)
 
 rpc::Record deleteRecord(CallContext& c)
 {
-    if (!mayPay(c))
-        return resultReply(false, text::noRight);
     const QString id = c.params.value(u"DatarowID").trimmed().toUpper();
     if (!isGuidText(id))
         return resultReply(false, text::badInput);
@@ -271,8 +263,6 @@ rpc::Record deleteRecord(CallContext& c)
 
 rpc::Record saveTransferNote(CallContext& c)
 {
-    if (!mayPay(c))
-        return resultReply(false, text::noRight);
     const QString orderId = c.params.value(u"DocEntry").trimmed().toUpper();
     const QString note = c.params.text(u"PayBak").trimmed();
     if (!isGuidText(orderId))
@@ -340,10 +330,10 @@ void registerPaymentArea(Registry& r)
     balance::registerLedger(r);
     r.addBusiness(payment::kBusiness, 1, &countRecords, rights::payment);
     r.addBusiness(payment::kBusiness, 2, &recordPage, rights::payment);
-    r.addBusiness(payment::kBusiness, 4, &createRecord);
-    r.addBusiness(payment::kBusiness, 6, &payFromBalance);
+    r.addBusiness(payment::kBusiness, 4, &createRecord, kPayers);
+    r.addBusiness(payment::kBusiness, 6, &payFromBalance, kPayers);
     r.addBusiness(payment::kBusiness, 7, &deleteRecord, rights::payment);
-    r.addBusiness(u"GetPurchaseDocumentsNew"_s, 9, &saveTransferNote);
+    r.addBusiness(u"GetPurchaseDocumentsNew"_s, 9, &saveTransferNote, kPayers);
     r.addDemoSeed(&seedPaymentDemo);
 }
 

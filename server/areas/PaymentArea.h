@@ -44,7 +44,6 @@ inline const QString helpPath = QStringLiteral("/Page/Help.aspx");
 
 namespace text {
 inline const QString badInput = QStringLiteral("传入参数不正确。");
-inline const QString noRight = QStringLiteral("您没有此项操作的权限。");
 inline const QString noOrder = QStringLiteral("没有找到此采购单，请刷新后重试。");
 inline const QString orderClosed = QStringLiteral("此采购单已作废或取消，不能付款。");
 inline const QString alreadyPaid = QStringLiteral("此单已经付款完成，无需重复支付");

@@ -5,6 +5,7 @@
 
 #include "platform/core/RpcValue.h"
 #include "server/Store.h"
+#include "server/areas/DemoIds.h"
 
 #include <QDateTime>
 #include <QSqlQuery>
@@ -15,7 +16,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-const QString kWorkshop = u"5B0F3C2E-8A41-4D6B-9E27-3C1A7F4D2B60"_s;
+const QString& kWorkshop = server::demo::kWorkshop;
 
 QString demoOrder(int n)
 {

@@ -21,6 +21,7 @@
 #include "server/areas/PurchasingArea.h"
 #include "server/areas/ReturnsArea.h"
 #include "server/areas/FieldLetters.h"
+#include "platform/core/Vocabulary.h"
 
 #include <QHash>
 #include <QMutex>
@@ -142,7 +143,7 @@ using pictures::Party;
 using namespace server::fields;
 
 const QString kPicturesBadInput = u"传入参数不正确。"_s;
-const QString kPicturesRefused = u"您没有此项操作的权限。"_s;
+const QString& kPicturesRefused = domain::refusals::noRight;
 const QString kPicturesBusiness = u"GetImageList"_s;
 
 QString picturesBound(const QString& text)

@@ -36,6 +36,7 @@
 #include "server/areas/PurchasingArea.h"
 #include "server/areas/UsersAccess.h"
 #include "server/areas/FieldLetters.h"
+#include "platform/core/Vocabulary.h"
 
 #include <QHash>
 #include <QMap>
@@ -70,7 +71,6 @@ namespace ecodes = enquiry::codes;
 
 using namespace server::fields;
 
-const QString kNoRight = u"您没有此项操作的权限。"_s;
 // Conversations about orders and their parts are held at the document level.
 constexpr int kTopicLever = 2;
 
@@ -79,16 +79,6 @@ using lists::badParamText;
 using lists::columnTexts;
 using lists::placeholders;
 
-// The order detail opens from the order list, the delivery notes, the payment records and the after-sales lists:
-// whoever holds one of their rights may read an order of the company by its id, with its parts' lookups.
-bool mayOpenOrders(CallContext& c)
-{
-    for (const QString& right : {rights::purchase, rights::delivery, rights::payment, rights::cancelApply,
-                                 rights::returnApply, rights::returnManage})
-        if (holdsRightNow(c, right))
-            return true;
-    return false;
-}
 
 // ---- the list's conditions -------------------------------------------------------------------------------------
 
@@ -420,8 +410,6 @@ rpc::Record pageDetails(CallContext& c)
 // "GetPaymentOnline" 31: one order by its id.
 rpc::Record orderById(CallContext& c)
 {
-    if (!mayOpenOrders(c))
-        return failReply(kNoRight);
     const QString id = c.params.value(u"PurchaseID").trimmed();
     if (!isGuidText(id))
         return failReply(badParamText(u"PurchaseID"_s));
@@ -435,8 +423,6 @@ rpc::Record orderById(CallContext& c)
 // DataAction 8: the enquiry line a part was bought from.
 rpc::Record enquiryLine(CallContext& c)
 {
-    if (!mayOpenOrders(c))
-        return failReply(kNoRight);
     const QString id = c.params.value(u"DocEntry").trimmed();
     if (!isGuidText(id))
         return failReply(badParamText(u"DocEntry"_s));
@@ -450,8 +436,6 @@ rpc::Record enquiryLine(CallContext& c)
 // DataAction 14: the conversation topic of an order ("Kind=0") or of one of its parts ("Kind=1").
 rpc::Record chatTopic(CallContext& c)
 {
-    if (!mayOpenOrders(c))
-        return failReply(kNoRight);
     const QString kind = c.params.value(u"Kind").trimmed();
     if (kind != u"0" && kind != u"1")
         return failReply(badParamText(u"Kind"_s));
@@ -487,9 +471,9 @@ void registerPurchaseOrdersArea(Registry& r)
     r.addBusiness(purchaseorders::kBusiness, 3, &countOrders, rights::purchase);
     r.addBusiness(purchaseorders::kBusiness, 4, &pageIds, rights::purchase);
     r.addBusiness(purchaseorders::kBusiness, 5, &pageDetails, rights::purchase);
-    r.addBusiness(purchaseorders::kBusiness, 8, &purchaseorders::enquiryLine);
-    r.addBusiness(purchaseorders::kBusiness, 14, &chatTopic);
-    r.addBusiness(kPaymentBusiness, 31, &orderById);
+    r.addBusiness(purchaseorders::kBusiness, 8, &purchaseorders::enquiryLine, orderReaders);
+    r.addBusiness(purchaseorders::kBusiness, 14, &chatTopic, orderReaders);
+    r.addBusiness(kPaymentBusiness, 31, &orderById, orderReaders);
     // The online payment records (OPAY) are the payment area's table; the order tables read them.
     r.addDemoSeed(&seedPurchaseOrdersDemo);
 }

@@ -6,6 +6,7 @@
 
 #include "platform/core/RpcValue.h"
 #include "server/ServerOptions.h"
+#include "platform/core/Vocabulary.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -24,11 +25,16 @@ inline const QString kPaymentBusiness = QStringLiteral("GetPaymentOnline");
 
 // Processing states of an order or a part beyond the enquiry's, and the line state of a pending cancellation.
 namespace codes {
-inline const QString pstStockReady = QStringLiteral("5BBA4942-56C7-4161-A5DB-0AC1EB76F273");
-inline const QString pstShipped = QStringLiteral("A2E481F4-5D2F-4AFB-8F11-B7A78C90643F");
-inline const QString pstReceived = QStringLiteral("1E86CAA0-41E5-409A-9206-FD3F43D61B36");
-inline const QString rsCancelApplied = QStringLiteral("91F96CBB-2E5C-43ED-9F5B-1ECDD79B7DC3");
+using domain::codes::pstStockReady;
+using domain::codes::pstShipped;
+using domain::codes::pstReceived;
+using domain::codes::rsCancelApplied;
 }  // namespace codes
+
+// The order detail opens from the order list, the delivery notes, the payment records and the after-sales lists:
+// whoever holds one of their rights may read an order of the company by its id, with its parts' lookups.
+inline const QStringList orderReaders{rights::purchase,    rights::delivery,    rights::payment,
+                                      rights::cancelApply, rights::returnApply, rights::returnManage};
 
 // The online payment records (of orders and of balance recharges).
 inline const QString kPayments = QStringLiteral("OPAY");

@@ -4,6 +4,7 @@
 
 #include "server/Store.h"
 #include "server/areas/PurchaseSolution.h"
+#include "server/areas/DemoIds.h"
 
 #include <QSqlQuery>
 
@@ -13,7 +14,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-const QString kWorkshop = u"5B0F3C2E-8A41-4D6B-9E27-3C1A7F4D2B60"_s;
+const QString& kWorkshop = server::demo::kWorkshop;
 
 QString demoId(const char* kind, int n)
 {

@@ -53,7 +53,6 @@ inline const QString badDepot = QStringLiteral("所选货运部网点不可用�
 inline const QString noAddress = QStringLiteral("请完善收货信息！");
 inline const QString deductionOk = QStringLiteral("可以使用余额抵扣。");
 inline const QString submitted = QStringLiteral("采购单已成功提交。");
-inline const QString noRight = QStringLiteral("您没有此项操作的权限。");
 }  // namespace text
 
 // The balance of a company and whether it must pay online (no row: 0 and 0).

@@ -7,6 +7,7 @@
 #include "server/Store.h"
 #include "server/areas/Areas.h"
 #include "server/areas/PurchasingArea.h"
+#include "server/areas/DemoIds.h"
 
 #include <QSqlQuery>
 
@@ -16,9 +17,9 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-const QString kWorkshop = u"5B0F3C2E-8A41-4D6B-9E27-3C1A7F4D2B60"_s;
-const QString kDealer = u"8C2D4E6F-1A3B-4C5D-8E7F-9A0B1C2D3E4F"_s;
-const QString kLihua = u"0D6A2F14-3B5C-4E7D-9F80-1A2B3C4D5E02"_s;
+const QString& kWorkshop = server::demo::kWorkshop;
+const QString& kDealer = server::demo::kDealer;
+const QString& kLihua = server::demo::kLihua;
 
 QString quoteId(int n)
 {

@@ -5,14 +5,15 @@
 
 #include "platform/core/RpcValue.h"
 #include "server/Registry.h"
+#include "platform/core/Vocabulary.h"
 
 #include <QString>
 
 namespace server {
 
 // The file group of a registration's pictures and the type id of a registration text.
-inline const QString kFgRegistration = QStringLiteral("A9FF9A1A-F5BA-475A-8540-42969693B869");
-inline const QString kTxRegistration = QStringLiteral("D13FD4D1-2221-4AC4-A6E4-CA1B31949044");
+inline const QString& kFgRegistration = domain::codes::kindRegistration;
+inline const QString& kTxRegistration = domain::codes::typeRegistration;
 
 void registerRegistrationArea(Registry& r);
 

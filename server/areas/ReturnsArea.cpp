@@ -62,8 +62,6 @@ rpc::Record refusal(const QString& text)
 // DataAction 1: the delivery-note list applies for the return of a received part.
 rpc::Record applyForReturn(CallContext& c)
 {
-    if (!users::holdsRightNow(c, rights::delivery) && !users::holdsRightNow(c, rights::returnApply))
-        return failReply(text::noRight);
     const ParamText& p = c.params;
     const QString applyId = p.value(u"ApplyID").trimmed().toUpper();
     if (!isGuidText(applyId))
@@ -391,7 +389,7 @@ void registerReturnsArea(Registry& r)
                 {u"DROP INDEX IF EXISTS IX_ORTR_List"_s,
                  u"CREATE INDEX IF NOT EXISTS IX_ORTR_Page ON ORTR (CorpGUID, Finished, RecDate, DatarowID)"_s}});
 
-    r.addBusiness(kApplyBusiness, 1, &applyForReturn);
+    r.addBusiness(kApplyBusiness, 1, &applyForReturn, {rights::delivery, rights::returnApply});
     r.addBusiness(kApplyBusiness, 2, [](CallContext& c) { return countRows(c, applications()); }, rights::returnApply);
     r.addBusiness(kApplyBusiness, 3, [](CallContext& c) { return pageRows(c, applications()); }, rights::returnApply);
     r.addBusiness(kApplyBusiness, 4, &applicationDetails, rights::returnApply);

@@ -35,7 +35,6 @@ inline const QString notReceived = QStringLiteral("只有已收货的配件才�
 inline const QString badQuantity = QStringLiteral("退货数量不能大于可退数量！");
 inline const QString noReason = QStringLiteral("请输入退货原因！");
 inline const QString partMissing = QStringLiteral("没有找到此配件，请刷新后重试。");
-inline const QString noRight = QStringLiteral("您没有此项操作的权限。");
 }  // namespace text
 
 void seedReturnsDemo(QSqlDatabase& db, const ServerOptions& options);

@@ -9,6 +9,8 @@
 #include "server/Store.h"
 #include "server/areas/DemoFiles.h"
 #include "server/areas/ReturnsArea.h"
+#include "platform/core/Vocabulary.h"
+#include "server/areas/DemoIds.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -20,13 +22,13 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-const QString kWorkshop = u"5B0F3C2E-8A41-4D6B-9E27-3C1A7F4D2B60"_s;
-const QString kPlatformCorp = u"F92E806A-EE5D-40ED-AABA-343031C95E28"_s;
-const QString kKeepr = u"0D6A2F14-3B5C-4E7D-9F80-1A2B3C4D5E01"_s;
-const QString kLihua = u"0D6A2F14-3B5C-4E7D-9F80-1A2B3C4D5E02"_s;
+const QString& kWorkshop = server::demo::kWorkshop;
+const QString& kPlatformCorp = domain::codes::corpPlatform;
+const QString& kKeepr = server::demo::kWorkshopKeepr;
+const QString& kLihua = server::demo::kLihua;
 const QString kApprover = u"0D6A2F14-3B5C-4E7D-9F80-1A2B3C4D5E91"_s;
 const QString kReceiver = u"0D6A2F14-3B5C-4E7D-9F80-1A2B3C4D5E92"_s;
-const QString pstReceived = u"1E86CAA0-41E5-409A-9206-FD3F43D61B36"_s;
+using domain::codes::pstReceived;
 
 QString demoId(const char* kind, int n)
 {

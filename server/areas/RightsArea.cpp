@@ -10,6 +10,7 @@
 #include "server/areas/Areas.h"
 #include "server/areas/UsersAccess.h"
 #include "server/areas/FieldLetters.h"
+#include "platform/core/Vocabulary.h"
 
 #include <QSet>
 #include <QSqlQuery>
@@ -23,7 +24,6 @@ using namespace server::users;
 
 using namespace server::fields;
 
-const QString kRefused = u"您没有此项操作的权限。"_s;
 const QString kBadInput = u"传入参数不正确。"_s;
 const QString kRootGroup = u"61786C95-6AEC-4286-A9FB-75D2B12F9EBA"_s;
 const QString kTopParent = u"103B6F2D-BC60-4CDD-93C5-01A73340CBC1"_s;
@@ -101,8 +101,6 @@ QSet<QString> rootRights(QSqlDatabase db)
 
 rpc::Record listUsers(CallContext& c)
 {
-    if (!holdsRightNow(c, rights::returnManage))
-        return failReply(kRefused);
     // The administrator account holds every right whatever is stored, so it is not offered.
     QSqlQuery q = exec(c.db,
                        u"SELECT UserGUID AS DocEntry, UserShowName AS showname, UserName AS StaffName FROM Users "
@@ -114,8 +112,6 @@ rpc::Record listUsers(CallContext& c)
 
 rpc::Record userRights(CallContext& c)
 {
-    if (!holdsRightNow(c, rights::returnManage))
-        return failReply(kRefused);
     const QString user = c.params.value(u"LinkerID").trimmed();
     if (!isCompanyUser(c, user))
         return failReply(kBadInput);
@@ -135,8 +131,6 @@ rpc::Record userRights(CallContext& c)
 
 rpc::Record saveRights(CallContext& c)
 {
-    if (!holdsRightNow(c, rights::returnManage))
-        return failReply(kRefused);
     const QString user = c.params.value(u"LinkerID").trimmed();
     const std::optional<qint64> count = c.params.integer(u"Count");
     if (!isCompanyUser(c, user) || !count || *count < 0 || *count > 1000)
@@ -176,9 +170,9 @@ void registerRightsArea(Registry& r)
                 {}});
     r.addMigration({u"rights"_s, 1, catalogueSql(), {}});
     const QString business = u"GetRightKH"_s;
-    r.addBusiness(business, 1, &userRights);
-    r.addBusiness(business, 2, &saveRights);
-    r.addBusiness(business, 3, &listUsers);
+    r.addBusiness(business, 1, &userRights, rights::returnManage);
+    r.addBusiness(business, 2, &saveRights, rights::returnManage);
+    r.addBusiness(business, 3, &listUsers, rights::returnManage);
 }
 
 }  // namespace server

@@ -7,8 +7,10 @@
 #include "platform/core/RightIds.h"
 #include "server/Store.h"
 #include "server/areas/Areas.h"
+#include "server/areas/DemoIds.h"
 #include "server/areas/DashboardFigures.h"
 #include "server/areas/FieldLetters.h"
+#include "platform/core/Vocabulary.h"
 
 #include <QFile>
 #include <QMutex>
@@ -179,7 +181,7 @@ rpc::Record news(CallContext& c)
 void seedDemo(QSqlDatabase& db, const ServerOptions&)
 {
     struct Company {
-        const char16_t* guid;
+        const QString& guid;
         const char16_t* docNum;
         int kind;
         const char16_t* province;
@@ -189,13 +191,13 @@ void seedDemo(QSqlDatabase& db, const ServerOptions&)
         const char16_t* mobile;
     };
     const Company companies[] = {
-        {u"5B0F3C2E-8A41-4D6B-9E27-3C1A7F4D2B60", u"KH00000001", 0, u"广东省", u"广州市", u"天河区", u"陈志明",
+        {demo::kWorkshop, u"KH00000001", 0, u"广东省", u"广州市", u"天河区", u"陈志明",
          u"13800138000"},
-        {u"8C2D4E6F-1A3B-4C5D-8E7F-9A0B1C2D3E4F", u"GY00000002", 1, u"广东省", u"佛山市", u"南海区", u"黄嘉怡",
+        {demo::kDealer, u"GY00000002", 1, u"广东省", u"佛山市", u"南海区", u"黄嘉怡",
          u"13900139000"},
     };
     for (const Company& co : companies) {
-        const QString guid = QString::fromUtf16(co.guid);
+        const QString& guid = co.guid;
         QSqlQuery corp = exec(db, u"SELECT CorpName, CorpShortName FROM Corps WHERE CorpGUID = ?"_s, {guid});
         if (!corp.next())
             continue;
@@ -216,11 +218,11 @@ void seedDemo(QSqlDatabase& db, const ServerOptions&)
 
     // The platform's own record with its VAT invoice title, so that its staff, who log in to answer the service
     // chats, are not sent to complete the invoice data at every login.
-    const QString platform = u"F92E806A-EE5D-40ED-AABA-343031C95E28"_s;
+    const QString& platform = domain::codes::corpPlatform;
     QSqlQuery platformCorp = exec(db, u"SELECT CorpName, CorpShortName FROM Corps WHERE CorpGUID = ?"_s, {platform});
     if (platformCorp.next()) {
         const QString title = fixedGuid(u"BCPL5/demo/platform"_s);
-        const QString vat = u"BF90CC6F-1D4D-4713-9442-F41A065B8918"_s;
+        const QString& vat = domain::codes::invVat;
         const QVariantList invoice{vat, platformCorp.value(0), u"上海市浦东新区张江路88号"_s, u"021-50801234"_s,
                                    u"招商银行上海张江支行"_s, u"91310115MA1H7Q2X3N"_s, u"121909876510601"_s};
         exec(db,

@@ -13,6 +13,7 @@
 #include "server/areas/Areas.h"
 #include "server/areas/UsersAccess.h"
 #include "server/areas/FieldLetters.h"
+#include "platform/core/Vocabulary.h"
 
 #include <QSqlQuery>
 
@@ -25,7 +26,7 @@ using namespace server::users;
 
 using namespace server::fields;
 
-const QString kUsersRefused = u"您没有此项操作的权限。"_s;
+const QString& kUsersRefused = domain::refusals::noRight;
 const QString kUsersBadInput = u"传入参数不正确。"_s;
 constexpr int kUsersNameMax = accounts::kMaxNameLength;
 constexpr int kRemarkMax = 500;
@@ -109,8 +110,6 @@ std::optional<UserFields> readUserFields(CallContext& c)
 
 rpc::Record addUser(CallContext& c)
 {
-    if (!holdsRightNow(c, rights::userManage))
-        return failReply(kUsersRefused);
     const QString id = c.params.value(u"DocEntry").trimmed();
     const std::optional<UserFields> f = readUserFields(c);
     const QString password = c.params.value(u"Password");
@@ -138,8 +137,6 @@ rpc::Record addUser(CallContext& c)
 
 rpc::Record editUser(CallContext& c)
 {
-    if (!holdsRightNow(c, rights::userManage))
-        return failReply(kUsersRefused);
     const QString id = c.params.value(u"DocEntry").trimmed();
     const QString stored = accountOf(c, id);
     const std::optional<UserFields> f = readUserFields(c);
@@ -171,8 +168,6 @@ rpc::Record editUser(CallContext& c)
 
 rpc::Record listCompanyUsers(CallContext& c)
 {
-    if (!holdsRightNow(c, rights::userManage))
-        return failReply(kUsersRefused);
     // The company is the caller's own, whatever "CorpGUID=" says. The staff name comes from the staff table
     // where this server keeps one, else it is the name the user was created with.
     const QString staffName =
@@ -199,8 +194,6 @@ rpc::Record listCompanyUsers(CallContext& c)
 
 rpc::Record deleteUser(CallContext& c)
 {
-    if (!holdsRightNow(c, rights::userManage))
-        return failReply(kUsersRefused);
     const QString id = c.params.value(u"DocEntry").trimmed();
     const QString stored = accountOf(c, id);
     if (stored.isEmpty())
@@ -268,8 +261,6 @@ rpc::Record setInputMethod(CallContext& c)
 
 rpc::Record nameCheck(CallContext& c, bool edited)
 {
-    if (!holdsRightNow(c, rights::userManage))
-        return failReply(kUsersRefused);
     const QString except = edited ? c.params.value(u"DocEntry").trimmed() : QString();
     QSqlQuery q = exec(c.db,
                        u"SELECT UserGUID AS DocEntry FROM Users WHERE CorpGUID = ? AND LOWER(UserAccount) = LOWER(?) "
@@ -292,14 +283,14 @@ void registerUsersArea(Registry& r)
                 u"CorpGUID"_s,
                 {}});
     const QString business = u"GetUserInfoKH"_s;
-    r.addBusiness(business, 1, &addUser);
-    r.addBusiness(business, 2, &editUser);
-    r.addBusiness(business, 3, &listCompanyUsers);
-    r.addBusiness(business, 5, &deleteUser);
+    r.addBusiness(business, 1, &addUser, rights::userManage);
+    r.addBusiness(business, 2, &editUser, rights::userManage);
+    r.addBusiness(business, 3, &listCompanyUsers, rights::userManage);
+    r.addBusiness(business, 5, &deleteUser, rights::userManage);
     r.addBusiness(business, 6, &setPassword);
     r.addBusiness(business, 8, &setInputMethod);
-    r.addBusiness(business, 9, [](CallContext& c) { return nameCheck(c, false); });
-    r.addBusiness(business, 10, [](CallContext& c) { return nameCheck(c, true); });
+    r.addBusiness(business, 9, [](CallContext& c) { return nameCheck(c, false); }, rights::userManage);
+    r.addBusiness(business, 10, [](CallContext& c) { return nameCheck(c, true); }, rights::userManage);
 }
 
 }  // namespace server

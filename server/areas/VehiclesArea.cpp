@@ -21,6 +21,7 @@
 #include "server/areas/VehiclesCommon.h"
 #include "server/SqlLike.h"
 #include "server/areas/FieldLetters.h"
+#include "server/areas/DemoIds.h"
 
 #include <QSqlQuery>
 
@@ -260,8 +261,8 @@ rpc::Record acceptCorrection(CallContext& c)
 
 void seedVehicles(QSqlDatabase& db, const ServerOptions&)
 {
-    const QString corp = u"5B0F3C2E-8A41-4D6B-9E27-3C1A7F4D2B60"_s;
-    const QString creator = u"0D6A2F14-3B5C-4E7D-9F80-1A2B3C4D5E01"_s;
+    const QString& corp = server::demo::kWorkshop;
+    const QString& creator = server::demo::kWorkshopKeepr;
     const QString custom = u"CB000000-0000-4000-8000-000000000001"_s;
     const QString corrected = u"CC000000-0000-4000-8000-000000000001"_s;
     const QString wrongModel = u"CA000000-0000-4000-8000-000001000040"_s;

@@ -21,19 +21,19 @@ QWidget* ownerWindow(QWidget* owner)
 }
 }  // namespace
 
-QImage takeScreenshot(QWidget* owner)
+QImage takeScreenshot(QWidget* owner, ui::UiServices& services)
 {
-    tools::TfrmCutPicRZ tool(ownerWindow(owner));
+    tools::TfrmCutPicRZ tool(services, ownerWindow(owner));
     return tool.SnapScreen() ? tool.SnapPicStream() : QImage();
 }
 
-void showPicture(QWidget* owner, const QImage& picture, const QString& fileName)
+void showPicture(QWidget* owner, ui::UiServices& services, const QImage& picture, const QString& fileName)
 {
     // A viewer that belongs to another window is replaced, so it never outlives the window it was opened over.
     if (frmKqShowPIC && frmKqShowPIC->parentWidget() != ownerWindow(owner))
         delete frmKqShowPIC.data();
     if (!frmKqShowPIC)
-        frmKqShowPIC = new tools::TfrmKqShowPIC(ownerWindow(owner));
+        frmKqShowPIC = new tools::TfrmKqShowPIC(services, ownerWindow(owner));
     frmKqShowPIC->ShowPic(picture, fileName);
 }
 

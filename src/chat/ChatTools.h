@@ -6,16 +6,19 @@
 #include <QString>
 
 class QWidget;
+namespace ui {
+class UiServices;
+}
 
 namespace chat {
 
 // The screenshot tool over the whole desktop: the user selects a rectangle, may annotate it, and accepts it. The
 // accepted picture; a null image when the user cancelled or saved the selection to a file instead.
-QImage takeScreenshot(QWidget* owner);
+QImage takeScreenshot(QWidget* owner, ui::UiServices& services);
 
 // The picture viewer ("图片显示"), owned by `owner` and freed when closed. `fileName` proposes the name when the
 // picture is saved (only its file-name part is used; empty proposes a time-stamped name).
-void showPicture(QWidget* owner, const QImage& picture, const QString& fileName = {});
+void showPicture(QWidget* owner, ui::UiServices& services, const QImage& picture, const QString& fileName = {});
 
 // What the user card shows of a chat member (the answer of "HWX_GetUserInfo").
 struct UserCardData {

@@ -66,7 +66,7 @@ TFrmHWXChat::TFrmHWXChat(AppContext& context, std::unique_ptr<ChatRpc> rpc, QWid
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    kqpgcntrlChat = new kq::Tkqpagecontrol(this);
+    kqpgcntrlChat = new kq::Tkqpagecontrol(m_context.services(), this);
     kqpgcntrlChat->setObjectName(QStringLiteral("kqpgcntrlChat"));
     QFont tabFont = MessageStyles::font();
     tabFont.setPointSize(9);

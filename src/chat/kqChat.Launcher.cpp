@@ -129,10 +129,10 @@ int TIHWX::Chat(const QString& chatguid, const QString& CorpGUID, const QString&
     return 0;
 }
 
-void TIHWX::HWXOutSend(const QString& HintCaption, const QString& Content, const QString& OrderID, int lever,
-                       const QString& HintUser, int ordertype)
+remote::BusinessReply TIHWX::HWXOutSend(const QString& HintCaption, const QString& Content, const QString& OrderID,
+                                        int lever, const QString& HintUser, int ordertype)
 {
-    remote::SendHint(m_context.remote(), HintCaption, Content, OrderID, lever, HintUser, ordertype);
+    return remote::SendHint(m_context.remote(), HintCaption, Content, OrderID, lever, HintUser, ordertype);
 }
 
 QString TIHWX::GetSievID(int Datation)

@@ -41,8 +41,8 @@ public:
     void ResumeThreads() override;
     int Chat(const QString& chatguid, const QString& CorpGUID, const QString& DesUserGUID, const QString& order,
              int _Lever, int _Chattype, const QString& _ChatCropGUID, const QString& orderCaption) override;
-    void HWXOutSend(const QString& HintCaption, const QString& Content, const QString& OrderID, int lever,
-                    const QString& HintUser, int ordertype) override;
+    remote::BusinessReply HWXOutSend(const QString& HintCaption, const QString& Content, const QString& OrderID,
+                                     int lever, const QString& HintUser, int ordertype) override;
     QString GetSievID(int Datation) override;
     bool OpenUserData(MemTable& DataSet1, MemTable& DataSet2, const QString& DataAction) override;
     void ShowFrmMsgList() override;

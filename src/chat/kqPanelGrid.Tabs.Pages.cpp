@@ -22,8 +22,9 @@ QString firstCell(const rpc::Table& t, QStringView field)
 }
 }  // namespace
 
-Tkqpagecontrol::Tkqpagecontrol(QWidget* parent)
+Tkqpagecontrol::Tkqpagecontrol(ui::UiServices& services, QWidget* parent)
     : Tkqcustomtabcontrol(parent)
+    , m_services(services)
 {
     auto* next = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), this);
     next->setContext(Qt::WidgetWithChildrenShortcut);

@@ -16,6 +16,10 @@ class MemTable;
 class QIODevice;
 class QLabel;
 class QTextBrowser;
+namespace ui {
+class UiServices;
+}
+
 
 namespace kq {
 
@@ -100,8 +104,11 @@ private:
 class Tkqpagecontrol : public Tkqcustomtabcontrol {
     Q_OBJECT
 public:
-    explicit Tkqpagecontrol(QWidget* parent = nullptr);
+    // The UI services its pages tell the user through and ask the user with.
+    explicit Tkqpagecontrol(ui::UiServices& services, QWidget* parent = nullptr);
     ~Tkqpagecontrol() override;
+
+    ui::UiServices& services() const { return m_services; }
 
     // --- what the chat window sets ----------------------------------------------------------------------------
     TLoginData Logininfo;
@@ -163,6 +170,7 @@ private:
     void activate(Tkqtabsheet* page, bool buildTime);
     void removePage(Tkqtabsheet* page);
 
+    ui::UiServices& m_services;
     QList<Tkqtabsheet*> Fpages;
     Tkqtabsheet* Factivepage = nullptr;
     bool Fsyncing = false;

@@ -3,6 +3,7 @@
 #include "chat/kqChat.Base.h"
 #include "chat/kqPanelGrid.Tabs.Pages.h"
 #include "chat/pages/ConversationLogic.h"
+#include "platform/core/Vocabulary.h"
 
 #include <QLabel>
 #include <QLinearGradient>
@@ -140,7 +141,7 @@ bool Tkqtabsheet::Opendata(const TChatData& chat)
     const int result = cellText(chat::replyTable(reply, QStringLiteral("Dataset0")), u"result").toInt();
     if (result == 1 || result == 2) {
         if (Fpagecontrol->Showmessage)
-            Fpagecontrol->Showmessage(result == 1 ? QStringLiteral("您没有权限进入此沟通话题")
+            Fpagecontrol->Showmessage(result == 1 ? domain::refusals::noTopicRight
                                                   : QStringLiteral("此询价沟通话题已经过期!"));
         return false;
     }

@@ -4,6 +4,7 @@
 // field, so a record handed from a worker thread to the main thread shares nothing with its sender.
 
 #include "platform/core/RpcValue.h"
+#include "platform/core/Vocabulary.h"
 
 #include <QDateTime>
 #include <QMetaType>
@@ -123,8 +124,8 @@ Q_DECLARE_METATYPE(TUploadResult)
 namespace chat {
 
 // The chat's code values.
-inline const QString kCorpPlatform = QStringLiteral("F92E806A-EE5D-40ED-AABA-343031C95E28");
-inline const QString kUserDefaultService = QStringLiteral("683CCAE4-37E5-49A4-8799-B87825A349DD");
+inline const QString& kCorpPlatform = domain::codes::corpPlatform;
+inline const QString& kUserDefaultService = domain::codes::userDefaultService;
 inline const QString kFgChatPicture = QStringLiteral("B58296B9-000B-4147-B8DB-88C4071A7208");
 
 // Gives every paragraph of the edit one-and-a-half line spacing.

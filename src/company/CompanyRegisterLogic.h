@@ -1,4 +1,6 @@
 #pragma once
+
+#include "platform/core/Vocabulary.h"
 // What the company registration decides without a window: its texts, the checks of its fields and pictures, the
 // registration text it submits, and the region lists of its location (the region tables the login form writes).
 
@@ -11,8 +13,8 @@
 namespace companyregister {
 
 // The file group of the pictures and the type id of the submitted text.
-inline const QString kKindRegistration = QStringLiteral("A9FF9A1A-F5BA-475A-8540-42969693B869");
-inline const QString kTypeRegistration = QStringLiteral("D13FD4D1-2221-4AC4-A6E4-CA1B31949044");
+inline const QString& kKindRegistration = domain::codes::kindRegistration;
+inline const QString& kTypeRegistration = domain::codes::typeRegistration;
 inline const QString kSubmitName = QStringLiteral("企业注册提交");
 inline const QString kPictureContent = QStringLiteral("PIC");
 // Largest picture that may be chosen: 2 MB, exactly 2,097,152 bytes pass.

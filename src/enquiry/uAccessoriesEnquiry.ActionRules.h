@@ -7,6 +7,7 @@
 #include "platform/core/Money.h"
 #include "platform/core/ParamText.h"
 #include "platform/core/RpcValue.h"
+#include "platform/core/Vocabulary.h"
 
 #include <QDateTime>
 #include <QString>
@@ -27,11 +28,10 @@ inline const QString kDeleteCaption = QStringLiteral("删除提示");
 inline const QString kDeleteFailed = QStringLiteral("删除配件失败，请稍后重试或者联系青枫鹿：400-613-2870");
 inline const QString kCartFailed = QStringLiteral("修改配件失败，请稍后重试或者联系青枫鹿：400-613-2870");
 inline const QString kPrintFailed = QStringLiteral("数据查询发生错误，请稍后重试或者联系开发中心");
-inline const QString kNoRight =
-    QStringLiteral("对不起，您当前没有权限进行本操作，\r\r如果您要进行操作，请联系系统管理员协助。");
+inline const QString& kNoRight = domain::refusals::featureDenied;
 inline const QString kReminderCaption = QStringLiteral("询价单提醒");
 // The platform's company: the partner of every whole-enquiry conversation (a public id).
-inline const QString kCorpPlatform = QStringLiteral("F92E806A-EE5D-40ED-AABA-343031C95E28");
+inline const QString& kCorpPlatform = domain::codes::corpPlatform;
 
 // The lock read ("DataAction=18"): free when nobody holds the enquiry or the user holds it; a row with an empty
 // holder counts as held by another.

@@ -309,11 +309,9 @@ bool TFrmAccessoriesEnquiry::openGallery(const QString& caption, const QString& 
 void TFrmAccessoriesEnquiry::sendReminder(const QString& content, const QString& enquiryId)
 {
     // The reminder's own outcome does not matter to the pictures already stored.
-    try {
-        context().chat().HWXOutSend(kReminderCaption, content, enquiryId, 1, QString(), 1);
-    } catch (const remote::RemoteError& e) {
-        qCWarning(lcEnquiryActions) << "reminder not sent:" << e.message();
-    }
+    const remote::BusinessReply reply = context().chat().HWXOutSend(kReminderCaption, content, enquiryId, 1, QString(), 1);
+    if (!reply.ok())
+        qCWarning(lcEnquiryActions) << "reminder not sent:" << reply.detail;
 }
 
 void TFrmAccessoriesEnquiry::openWholeEnquiryChat(TkqBand* band)

@@ -18,10 +18,10 @@ Steps stepsFor(const QString& inqStats)
     using namespace kq::codes;
     // Searched from the last step back, as the steps' status ids are laid out: cannot quote, quoted, quoting,
     // not submitted.
-    const char16_t* const ids[] = {pstNotSubmitted, pstPending, pstConfirmed, pstCancelled};
+    const QString* const ids[] = {&pstNotSubmitted, &pstPending, &pstConfirmed, &pstCancelled};
     Steps s;
     for (int n = 4; n >= 1; --n)
-        if (inqStats == QStringView(ids[n - 1])) {
+        if (inqStats == *ids[n - 1]) {
             s.reached = n;
             break;
         }
@@ -71,8 +71,8 @@ TFrmEnquiryStatus::TFrmEnquiryStatus(AppContext& context, QWidget* parent) : TFr
     row->setSpacing(6);
     const QString names[] = {QStringLiteral("未提交"), QStringLiteral("报价中"), QStringLiteral("已完成"),
                              QStringLiteral("无法报价")};
-    const char16_t* const hints[] = {kq::codes::pstNotSubmitted, kq::codes::pstPending, kq::codes::pstConfirmed,
-                                     kq::codes::pstCancelled};
+    const QString* const hints[] = {&kq::codes::pstNotSubmitted, &kq::codes::pstPending, &kq::codes::pstConfirmed,
+                                      &kq::codes::pstCancelled};
     std::array<QWidget*, 4> columns{};
     for (int i = 0; i < 4; ++i) {
         auto* column = new QWidget(m_stepRow);
@@ -82,7 +82,7 @@ TFrmEnquiryStatus::TFrmEnquiryStatus(AppContext& context, QWidget* parent) : TFr
         img[i] = new QLabel(column);
         img[i]->setObjectName(QStringLiteral("img%1").arg(i + 1));
         img[i]->setFixedSize(kStatusStepSize, kStatusStepSize);
-        img[i]->setToolTip(QString::fromUtf16(hints[i]));  // the step's status id, as the steps are searched
+        img[i]->setToolTip(*hints[i]);  // the step's status id, as the steps are searched
         img[i]->setPixmap(statusStepPicture(false, qMin(i + 1, 3)));
         v->addWidget(img[i], 0, Qt::AlignHCenter);
         auto* caption = new QLabel(names[i], column);

@@ -34,10 +34,10 @@ public:
     {
         return 0;
     }
-    void HWXOutSend(const QString& HintCaption, const QString& Content, const QString& OrderID, int lever,
-                    const QString& HintUser, int ordertype) override
+    remote::BusinessReply HWXOutSend(const QString& HintCaption, const QString& Content, const QString& OrderID,
+                                     int lever, const QString& HintUser, int ordertype) override
     {
-        remote::SendHint(m_remote, HintCaption, Content, OrderID, lever, HintUser, ordertype);
+        return remote::SendHint(m_remote, HintCaption, Content, OrderID, lever, HintUser, ordertype);
     }
     QString GetSievID(int) override { return {}; }
     bool OpenUserData(MemTable&, MemTable&, const QString&) override { return false; }

@@ -8,6 +8,7 @@
 
 #include "frame/RightsTreeBuilder.h"
 #include "frame/uBase.h"
+#include "platform/core/Vocabulary.h"
 
 class MemTable;
 class MemTableModel;
@@ -21,7 +22,7 @@ class TFrmRightSet : public TFrmBase {
     Q_OBJECT
 public:
     // The code of confirmed users.
-    static inline const QString pstConfirmed = QStringLiteral("2C1D71A2-E5E1-4778-A23D-EFA8855E1C64");
+    static inline const QString& pstConfirmed = domain::codes::pstConfirmed;
     enum Column { colId = 0, colName = 1, colSelect = 2, colTypeId = 3 };
 
     explicit TFrmRightSet(AppContext& context, QWidget* parent = nullptr);

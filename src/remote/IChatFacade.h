@@ -7,6 +7,8 @@
 // made, and an idle facade that does nothing before that. A program without the chat client logs in the no-chat
 // facade, whose `HWXOutSend` still stores the reminder on the server.
 
+#include "remote/BusinessCall.h"
+
 #include <QString>
 
 class MemTable;
@@ -36,9 +38,9 @@ public:
     virtual int Chat(const QString& chatguid, const QString& CorpGUID, const QString& DesUserGUID, const QString& order,
                      int _Lever, int _Chattype, const QString& _ChatCropGUID, const QString& orderCaption) = 0;
     // Sends a reminder about a document to its counterpart through the main session ("HWX_HintList",
-    // DataAction 6). Blank content raises remote::RemoteError("发送内容不能为空。") and sends nothing; a failed
-    // request is not reported (the session's own handling applies).
-    virtual void HWXOutSend(const QString& HintCaption, const QString& Content, const QString& OrderID, int lever,
+    // DataAction 6) and answers how it went (remote::SendHint): blank content is refused before anything is sent.
+    // Nothing is shown either way; a reminder is a courtesy, so most callers read nothing of the answer.
+    virtual remote::BusinessReply HWXOutSend(const QString& HintCaption, const QString& Content, const QString& OrderID, int lever,
                             const QString& HintUser, int ordertype) = 0;
     // The service-staff user of a kind (1 exclusive customer service, 2 complaints and suggestions); empty when
     // the server names none or the call failed.

@@ -2,7 +2,6 @@
 
 #include "platform/core/ParamText.h"
 #include "remote/BusinessCall.h"
-#include "remote/RemoteError.h"
 
 namespace remote {
 
@@ -29,12 +28,12 @@ QString reminderContent(const QString& content)
     return flat == trimmed ? flat : flat + QChar(11);
 }
 
-ParamText reminderParams(const QString& HintCaption, const QString& Content, const QString& OrderID, int lever,
-                         const QString& HintUser, int ordertype)
+std::optional<ParamText> reminderParams(const QString& HintCaption, const QString& Content, const QString& OrderID,
+                                        int lever, const QString& HintUser, int ordertype)
 {
     const QString content = reminderContent(Content);
     if (content.isEmpty())
-        throw RemoteError(kBlankReminderText);
+        return std::nullopt;
     ParamText p;
     p.add(QStringLiteral("DataAction"), 6);
     p.add(QStringLiteral("HintCaption"), HintCaption);
@@ -47,11 +46,17 @@ ParamText reminderParams(const QString& HintCaption, const QString& Content, con
     return p;
 }
 
-bool SendHint(TdmRemoteAccess& remote, const QString& HintCaption, const QString& Content, const QString& OrderID,
-              int lever, const QString& HintUser, int ordertype)
+BusinessReply SendHint(TdmRemoteAccess& remote, const QString& HintCaption, const QString& Content,
+                       const QString& OrderID, int lever, const QString& HintUser, int ordertype)
 {
-    const ParamText params = reminderParams(HintCaption, Content, OrderID, lever, HintUser, ordertype);
-    return callBusiness(remote, kReminderBusiness, params).ok();
+    const std::optional<ParamText> params = reminderParams(HintCaption, Content, OrderID, lever, HintUser, ordertype);
+    if (!params) {
+        BusinessReply refused;
+        refused.status = BusinessReply::Status::BadArguments;
+        refused.detail = kBlankReminderText;
+        return refused;
+    }
+    return callBusiness(remote, kReminderBusiness, *params);
 }
 
 }  // namespace remote

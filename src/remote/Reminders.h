@@ -3,9 +3,13 @@
 // document that something happened to it. It needs neither the chat threads nor the chat window, so the chat
 // facade of a program without the chat client sends reminders all the same.
 
+#include "platform/core/ParamText.h"
+#include "remote/BusinessCall.h"
+
 #include <QString>
 
-class ParamText;
+#include <optional>
+
 class TdmRemoteAccess;
 
 namespace remote {
@@ -16,13 +20,12 @@ inline const QString kBlankReminderText = QStringLiteral("发送内容不能为�
 // The content as sent: trimmed (blanks and control characters at both ends); every line break (CR LF, CR, LF)
 // becomes character 11 and, when there was one, one more character 11 ends the text. Empty when nothing is left.
 QString reminderContent(const QString& content);
-// The parameter lines in the order the server reads them. Raises RemoteError(kBlankReminderText) for blank
-// content.
-ParamText reminderParams(const QString& HintCaption, const QString& Content, const QString& OrderID, int lever,
+// The parameter lines in the order the server reads them; nullopt for blank content.
+std::optional<ParamText> reminderParams(const QString& HintCaption, const QString& Content, const QString& OrderID, int lever,
                          const QString& HintUser, int ordertype);
-// Sends one reminder; true when the server accepted it. Raises RemoteError(kBlankReminderText) for blank
-// content, before anything is sent.
-bool SendHint(TdmRemoteAccess& remote, const QString& HintCaption, const QString& Content, const QString& OrderID,
+// Sends one reminder and answers how it went, as a business call does: Accepted when the server stored it;
+// BadArguments (kBlankReminderText in the detail) for blank content, before anything is sent. Nothing is shown.
+BusinessReply SendHint(TdmRemoteAccess& remote, const QString& HintCaption, const QString& Content, const QString& OrderID,
               int lever, const QString& HintUser, int ordertype);
 
 }  // namespace remote

@@ -3,10 +3,11 @@
 #include "platform/widgets/UiServices.h"
 #include "remote/AppContext.h"
 #include "remote/uApplicationDatabase.h"
+#include "platform/core/Vocabulary.h"
 
 QString RightsGate::noRightText()
 {
-    return QStringLiteral("对不起，您当前没有权限进行本操作，\r\r如果您要进行操作，请联系系统管理员协助。");
+    return domain::refusals::featureDenied;
 }
 
 QString RightsGate::noRightsAdminText()

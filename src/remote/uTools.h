@@ -4,6 +4,7 @@
 // cipher of the remembered logins, GUID texts and the two-way part-quality table. None keeps state.
 
 #include "platform/core/RpcValue.h"
+#include "platform/core/Vocabulary.h"
 
 #include <QByteArray>
 #include <QList>
@@ -117,14 +118,14 @@ QString EncryptText(const QString& text);
 QString DecryptText(const QString& hexText);
 
 // ---- Part qualities ----------------------------------------------------------------------------------------------
-inline const QString pqNew = QStringLiteral("D60F2B01-550D-4FD9-B6AC-E944D3546390");
-inline const QString pqUsed = QStringLiteral("67C20AF6-E447-4B46-8D27-CC8D77FD2727");
-inline const QString pqGenuine = QStringLiteral("AF7BF6D2-30C8-49B6-B6C6-7D71FAAD9D05");
-inline const QString pqUsedGrade = QStringLiteral("F1D0ACDC-EC99-4652-93C4-9508FB21FCA3");
-inline const QString pqOESupplier = QStringLiteral("F4756355-B17D-4F08-8B0C-73D72FC07614");
-inline const QString pqImported = QStringLiteral("AE3CE50B-BC91-4662-A8BF-721BDCB91C45");
-inline const QString pqTaiwan = QStringLiteral("8B45DECB-07BE-416C-87D8-4C41208E1211");
-inline const QString pqDomestic = QStringLiteral("E8FABB86-F822-4990-867C-F64E3E3392E2");
+using domain::codes::pqNew;
+using domain::codes::pqUsed;
+using domain::codes::pqGenuine;
+using domain::codes::pqUsedGrade;
+using domain::codes::pqOESupplier;
+using domain::codes::pqImported;
+using domain::codes::pqTaiwan;
+using domain::codes::pqDomestic;
 // Id -> name and name -> id; anything else comes back unchanged. Mind that the two directions differ: "新件"
 // gives the pqGenuine id (not pqNew) and "旧件" the pqUsedGrade id (not pqUsed).
 QString PartQualityText(const QString& text);

@@ -10,6 +10,7 @@
 #include "remote/kqPublic.Remote.Access.h"
 #include "tests/support/ClientFixture.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/FakeUiServices.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -77,7 +78,7 @@ protected:
     PageControlTest()
     {
         window.resize(780, 680);
-        pages = new kq::Tkqpagecontrol(&window);
+        pages = new kq::Tkqpagecontrol(ui, &window);
         pages->resize(780, 680);
         pages->Requests = &requests;
         pages->Logininfo.UserLogin = true;
@@ -102,6 +103,7 @@ protected:
         topic.Level = 2;
         pages->Newpage(init, topic);
     }
+    testsupport::FakeUiServices ui;
     QWidget window;
     kq::Tkqpagecontrol* pages = nullptr;
     FakeRequests requests;

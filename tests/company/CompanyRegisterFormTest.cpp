@@ -11,6 +11,7 @@
 #include "remote/kqPublic.Remote.Access.h"
 #include "tests/support/ClientFixture.h"
 #include "tests/support/DialogDriver.h"
+#include "platform/core/Vocabulary.h"
 
 #include <QAction>
 #include <QApplication>
@@ -340,7 +341,7 @@ TEST_F(CompanyRegisterForm, SubmissionSendsThePicturesThenTheTextAndOffersTheWeb
     const QString titles[] = {u"营业执照图片"_s, u"国税税务登记证图片"_s, u"企业店面图片"_s};
     const QString names[] = {u"licence.jpg"_s, u"tax.jpg"_s, u"shop.jpg"_s};
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(up[i].params.text(u"KindID"), u"A9FF9A1A-F5BA-475A-8540-42969693B869");
+        EXPECT_EQ(up[i].params.text(u"KindID"), domain::codes::kindRegistration);
         EXPECT_EQ(up[i].params.text(u"Title"), titles[i]);
         EXPECT_EQ(up[i].params.text(u"FileName"), names[i]);
         EXPECT_EQ(up[i].params.text(u"PostContent"), u"PIC");
@@ -349,7 +350,7 @@ TEST_F(CompanyRegisterForm, SubmissionSendsThePicturesThenTheTextAndOffersTheWeb
     const QList<remote::RpcCall> submit = client.net->sentOf(u"SubmitText"_s);
     ASSERT_EQ(submit.size(), 1);
     EXPECT_EQ(submit[0].params.text(u"Name"), u"企业注册提交");
-    EXPECT_EQ(submit[0].params.text(u"TypeID"), u"D13FD4D1-2221-4AC4-A6E4-CA1B31949044");
+    EXPECT_EQ(submit[0].params.text(u"TypeID"), domain::codes::typeRegistration);
     EXPECT_EQ(submit[0].params.text(u"appkey"), client.remote->settings().appKey);
     const QString text = submit[0].params.text(u"PostData");
     EXPECT_TRUE(text.contains(u"\r\nExtsNum=8001\r\n"_s));

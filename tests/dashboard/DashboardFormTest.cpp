@@ -21,6 +21,8 @@
 #include "tests/support/ClientFixture.h"
 #include "tests/support/DemoAccounts.h"
 #include "tests/support/DialogDriver.h"
+#include "platform/core/Vocabulary.h"
+#include "server/areas/DemoIds.h"
 
 #include <QChart>
 #include <QChartView>
@@ -45,8 +47,8 @@ using dashboardtest::Journal;
 
 namespace {
 
-const QString kWorkshop = u"5B0F3C2E-8A41-4D6B-9E27-3C1A7F4D2B60"_s;
-const QString kLihua = u"0D6A2F14-3B5C-4E7D-9F80-1A2B3C4D5E02"_s;
+const QString& kWorkshop = server::demo::kWorkshop;
+const QString& kLihua = server::demo::kLihua;
 
 class DashboardForm : public ::testing::Test {
 protected:
@@ -164,7 +166,7 @@ protected:
 TEST_F(DashboardForm, ShowsTheFiguresTheServerComputesForTheCompany)
 {
     open();
-    const rpc::Table t = serverFigures(u"0D6A2F14-3B5C-4E7D-9F80-1A2B3C4D5E01"_s, testsupport::demo::kAdmin,
+    const rpc::Table t = serverFigures(server::demo::kWorkshopKeepr, testsupport::demo::kAdmin,
                                        testsupport::demo::kAdminPassword);
     ASSERT_EQ(t.rows.size(), 1);
     const auto pair = [&](QStringView cars, QStringView parts) -> QString {
@@ -237,7 +239,7 @@ TEST_F(DashboardForm, TheRefreshPictureLoadsTheFiguresAnewAndAFailedLoadLeavesTh
     open();
     const QString vehicles = menu->lbInputCar->text();
     client.srv.exec(u"INSERT INTO MCOI (DocEntry, DocNum, Name, CorpID, Status, Credate) VALUES (?, 'CL999999', "
-                    u"'新车', ?, 'DB967F69-EF28-4B50-A773-099C1F10F9CF', '2026-01-01T08:00:00.000')"_s,
+                    u"'新车', ?, '"_s + domain::codes::recLive + u"', '2026-01-01T08:00:00.000')"_s,
                     {u"DA5B0A2D-0000-4000-8000-000000000001"_s, kWorkshop});
     EXPECT_EQ(menu->lbInputCar->text(), vehicles) << "nothing reloads by itself";
     click(menu->imgRefresh);

@@ -20,6 +20,7 @@
 #include "remote/ProcessState.h"
 #include "tests/support/ClientFixture.h"
 #include "tests/support/DialogDriver.h"
+#include "server/areas/DemoIds.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -38,7 +39,7 @@ using dashboardtest::Journal;
 
 namespace {
 
-const QString kEntriesWorkshop = u"5B0F3C2E-8A41-4D6B-9E27-3C1A7F4D2B60"_s;
+const QString& kEntriesWorkshop = server::demo::kWorkshop;
 const QString kModelSingle = u"CA000000-0000-4000-8000-000000000101"_s;
 const QString kVehicleTwin = u"CD000000-0000-4000-8000-000000000001"_s;
 const QString kVehicleCorrected = u"CD000000-0000-4000-8000-000000000003"_s;

@@ -15,9 +15,9 @@ using namespace enquirycards;
 
 namespace {
 
-QString code(const char16_t* id)
+QString code(QStringView id)
 {
-    return QString::fromUtf16(id);
+    return id.toString();
 }
 
 const QString kDraft = code(kq::codes::recDraft);

@@ -31,9 +31,9 @@ namespace {
 
 const QString kBusiness = enquirylist::kBusiness;
 
-QString listCode(const char16_t* id)
+QString listCode(QStringView id)
 {
-    return QString::fromUtf16(id);
+    return id.toString();
 }
 
 QString listEnquiryId(int n)

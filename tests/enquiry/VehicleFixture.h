@@ -10,6 +10,7 @@
 #include "tests/support/DialogDriver.h"
 #include "tests/support/FakeUiServices.h"
 #include "tests/support/ServerFixture.h"
+#include "server/areas/DemoIds.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@
 
 namespace vehicletest {
 
-inline const QString kDemoCorpGuid = QStringLiteral("5B0F3C2E-8A41-4D6B-9E27-3C1A7F4D2B60");
+inline const QString& kDemoCorpGuid = server::demo::kWorkshop;
 inline const QString kModelSingle = QStringLiteral("CA000000-0000-4000-8000-000000000101");
 inline const QString kModelTwinA = QStringLiteral("CA000000-0000-4000-8000-000000000201");
 inline const QString kCustomModel = QStringLiteral("CB000000-0000-4000-8000-000000000001");

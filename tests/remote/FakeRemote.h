@@ -79,11 +79,12 @@ public:
                       chatCropGUID, orderCaption));
         return 0;
     }
-    void HWXOutSend(const QString& caption, const QString& content, const QString& orderId, int lever,
-                    const QString& hintUser, int ordertype) override
+    remote::BusinessReply HWXOutSend(const QString& caption, const QString& content, const QString& orderId,
+                                     int lever, const QString& hintUser, int ordertype) override
     {
         note(QStringLiteral("HWXOutSend:%1/%2/%3/%4/%5/%6")
                  .arg(caption, content, orderId, QString::number(lever), hintUser, QString::number(ordertype)));
+        return {remote::BusinessReply::Status::Accepted, {}, {}};
     }
     QString GetSievID(int kind) override
     {

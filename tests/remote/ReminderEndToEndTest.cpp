@@ -19,8 +19,9 @@ TEST(ReminderEndToEnd, HwxOutSendStoresTheReminderOnTheServer)
 {
     testsupport::LoggedInClient client;
     ASSERT_TRUE(client.start()) << qPrintable(client.ui.lastText());
-    client.context.chat().HWXOutSend(u"采购单提醒"_s, u"  青枫示范汽修为采购单【P-1】添加了新的单据图片\r\n请查看 "_s, kOrder, 2,
-                                    QString(), 1);
+    const remote::BusinessReply sent = client.context.chat().HWXOutSend(
+        u"采购单提醒"_s, u"  青枫示范汽修为采购单【P-1】添加了新的单据图片\r\n请查看 "_s, kOrder, 2, QString(), 1);
+    EXPECT_TRUE(sent.ok());
 
     EXPECT_TRUE(client.ui.messages.isEmpty());
     ASSERT_EQ(client.srv.count(u"HWXHints"_s, u"OrderID = ?"_s, {kOrder}), 1);
@@ -39,8 +40,11 @@ TEST(ReminderEndToEnd, BlankReminderStoresNothing)
 {
     testsupport::LoggedInClient client;
     ASSERT_TRUE(client.start()) << qPrintable(client.ui.lastText());
-    EXPECT_THROW(client.context.chat().HWXOutSend(u"售后管理"_s, u" \r\n"_s, QString(), 5, QString(), 1),
-                 remote::RemoteError);
+    const remote::BusinessReply refused =
+        client.context.chat().HWXOutSend(u"售后管理"_s, u" \r\n"_s, QString(), 5, QString(), 1);
+    EXPECT_EQ(refused.status, remote::BusinessReply::Status::BadArguments);
+    EXPECT_EQ(refused.detail, u"发送内容不能为空。"_s);
+    EXPECT_TRUE(client.ui.messages.isEmpty());
     EXPECT_EQ(client.srv.count(u"HWXHints"_s), 0);
 }
 

@@ -59,12 +59,10 @@ TEST_F(ReminderTest, HwxOutSendSendsTheLinesInOrderThroughTheMainSession)
 TEST_F(ReminderTest, BlankContentIsRefusedBeforeAnythingIsSent)
 {
     NoChatFacade chat(*client.remote);
-    try {
-        chat.HWXOutSend(u"售后管理"_s, u" \r\n "_s, QString(), 5, QString(), 1);
-        FAIL() << "blank content must raise";
-    } catch (const remote::RemoteError& e) {
-        EXPECT_EQ(e.message(), u"发送内容不能为空。"_s);
-    }
+    const remote::BusinessReply refused = chat.HWXOutSend(u"售后管理"_s, u" \r\n "_s, QString(), 5, QString(), 1);
+    EXPECT_EQ(refused.status, remote::BusinessReply::Status::BadArguments);
+    EXPECT_EQ(refused.detail, u"发送内容不能为空。"_s);
+    EXPECT_TRUE(client.ui.messages.isEmpty());
     EXPECT_TRUE(client.net->sentOf(u"GetData"_s).isEmpty());
 }
 
@@ -74,7 +72,7 @@ TEST_F(ReminderTest, FailedRequestIsNotReported)
     NoChatFacade chat(*client.remote);
     chat.HWXOutSend(u"财务管理"_s, u"提交了提现申请"_s, u"W-1"_s, 6, QString(), 1);
     EXPECT_TRUE(client.ui.messages.isEmpty());
-    EXPECT_FALSE(remote::SendHint(*client.remote, u"财务管理"_s, u"提交了提现申请"_s, u"W-1"_s, 6, QString(), 1));
+    EXPECT_FALSE(remote::SendHint(*client.remote, u"财务管理"_s, u"提交了提现申请"_s, u"W-1"_s, 6, QString(), 1).ok());
 }
 
 }  // namespace

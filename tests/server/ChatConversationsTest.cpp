@@ -5,6 +5,7 @@
 
 #include "platform/core/Guid.h"
 #include "tests/server/ChatServerTest.h"
+#include "platform/core/Vocabulary.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ using testsupport::ServerFixture;
 
 namespace {
 
-const QString kPlatform = u"F92E806A-EE5D-40ED-AABA-343031C95E28"_s;
+const QString& kPlatform = domain::codes::corpPlatform;
 
 class ChatConversationsTest : public testsupport::ChatServerTest {
 protected:
@@ -144,7 +145,7 @@ TEST_P(ChatConversationsTest, ADocumentTopicAnswersItsCompaniesEnquiriesWithThei
     const QString enquiry = u"E1A70000-0000-4000-8000-00000000C001"_s;
     const QString foreign = u"E1A70000-0000-4000-8000-00000000C002"_s;
     const QString status = u"9A0B0000-0000-4000-8000-000000000011"_s;
-    const QString pending = u"F1087F12-3098-4AC1-BB8D-35BF50659EE7"_s;  // the processing state
+    const QString& pending = domain::codes::pstPending;  // the processing state
     srv.exec(u"INSERT INTO OIDD (DocEntry, CorpGUID, DocNum, ChatGUID, Status, InqStats, CarTypeName, Credate) "
              u"VALUES (?, ?, 'XJ0001', ?, ?, ?, '朗行 2013款 1.6L', '2026-12-01 10:00:00')"_s,
              {enquiry, a.corpGuid, topic, status, pending});
@@ -188,8 +189,8 @@ TEST_P(ChatConversationsTest, ADocumentTopicAnswersItsCompaniesEnquiriesWithThei
     // A purchase order's conversation lists the order and its lines, by the order's topic or a line's.
     const QString orderTopic = u"D7C1E0AA-2222-4222-8333-444455559999"_s;
     const QString order = u"D0C70000-0000-4000-8000-00000000C001"_s;
-    const QString confirmed = u"2C1D71A2-E5E1-4778-A23D-EFA8855E1C64"_s;
-    const QString stockReady = u"5BBA4942-56C7-4161-A5DB-0AC1EB76F273"_s;
+    const QString& confirmed = domain::codes::pstConfirmed;
+    const QString& stockReady = domain::codes::pstStockReady;
     const QString lineTopic = QString(topic.left(35) + u"0"_s);
     srv.exec(u"INSERT INTO OPOR (DocEntry, CorpGUID, DocNum, ChatGUID, Status, PchStats, Credate) "
              u"VALUES (?, ?, 'CG0001', ?, ?, ?, '2026-12-02 10:00:00')"_s,

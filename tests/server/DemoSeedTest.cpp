@@ -2,6 +2,8 @@
 
 #include "platform/core/RpcValue.h"
 #include "tests/support/ServerFixture.h"
+#include "platform/core/Vocabulary.h"
+#include "server/areas/DemoIds.h"
 
 #include <QSqlQuery>
 #include <gtest/gtest.h>
@@ -81,7 +83,7 @@ TEST(DemoSeed, TheDemoRecordsHoldWhatTheirUseNeeds)
     ServerFixture srv;
     srv.options().demo = true;
     ASSERT_TRUE(srv.start());
-    const QString platform = u"F92E806A-EE5D-40ED-AABA-343031C95E28"_s;
+    const QString& platform = domain::codes::corpPlatform;
     const QString title = srv.scalar(u"SELECT BlHisID FROM BCPL WHERE DocEntry = ?"_s, {platform}).toString();
     ASSERT_FALSE(title.isEmpty());
     EXPECT_EQ(srv.scalar(u"SELECT BlName FROM BCPL5 WHERE DatarowID = ? AND CorpID = ?"_s, {title, platform}).toString(),
@@ -97,6 +99,6 @@ TEST(DemoSeed, TheDemoRecordsHoldWhatTheirUseNeeds)
     EXPECT_GT(vatCompanies, 0);
 
     EXPECT_EQ(srv.count(u"MCOI"_s, u"VIN = ? AND CorpID = ?"_s,
-                        {u"WDDGF4HB8CA612345"_s, u"5B0F3C2E-8A41-4D6B-9E27-3C1A7F4D2B60"_s}),
+                        {u"WDDGF4HB8CA612345"_s, server::demo::kWorkshop}),
               0);
 }

@@ -6,6 +6,7 @@
 #include "server/areas/EnquiryArea.h"
 #include "tests/support/DemoAccounts.h"
 #include "tests/support/ServerFixture.h"
+#include "server/areas/DemoIds.h"
 
 #include <QDate>
 #include <QSet>
@@ -31,7 +32,7 @@ protected:
         // A clerk who may open the list (price management) but not see quoted prices.
         clerk = srv.addAccount(kWorkshop, u"wangli"_s, u"Pw-Wangli1"_s, {rights::priceManage});
         nobody = srv.addAccount(kWorkshop, u"zhaoyun"_s, u"Pw-Zhaoyun1"_s, {rights::purchase});
-        lihua = {u"5B0F3C2E-8A41-4D6B-9E27-3C1A7F4D2B60"_s, kWorkshop, u"0D6A2F14-3B5C-4E7D-9F80-1A2B3C4D5E02"_s,
+        lihua = {server::demo::kWorkshop, kWorkshop, server::demo::kLihua,
                  testsupport::demo::kUser, testsupport::demo::kUserPassword};
         key = srv.login(lihua);
         ASSERT_FALSE(key.isEmpty());

@@ -4,6 +4,7 @@
 
 #include "tests/support/DemoAccounts.h"
 #include "tests/support/ServerFixture.h"
+#include "server/areas/DemoIds.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@ using testsupport::ServerFixture;
 
 namespace {
 
-const QString kDemoCorp = u"5B0F3C2E-8A41-4D6B-9E27-3C1A7F4D2B60"_s;
+const QString& kDemoCorp = server::demo::kWorkshop;
 const QString kVehicleCorrected = u"CD000000-0000-4000-8000-000000000003"_s;
 const QString kModelSingle = u"CA000000-0000-4000-8000-000000000101"_s;
 const QString kModelTwinA = u"CA000000-0000-4000-8000-000000000201"_s;
@@ -130,7 +131,7 @@ TEST_F(VehiclesAreaTest, CustomModelIsSavedForTheCallersCompanyAndReadBack)
                          u"AND CorpID = ?"_s,
                          {id, kDemoCorp})
                   .toString(),
-              u"  远程 | 1.5T|0D6A2F14-3B5C-4E7D-9F80-1A2B3C4D5E02"_s);
+              u"  远程 | 1.5T|"_s + server::demo::kLihua);
     // A retried save stores the same single row.
     ASSERT_TRUE(getData(u"GetCarType"_s, save).boolean(u"Result"));
     EXPECT_EQ(srv.count(u"CarModelCustom"_s, u"DocEntry = ?"_s, {id}), 1);

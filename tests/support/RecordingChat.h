@@ -55,10 +55,11 @@ public:
         chats.append({chatguid, CorpGUID, DesUserGUID, order, lever, chattype, chatCorp, caption});
         return 0;
     }
-    void HWXOutSend(const QString& caption, const QString& content, const QString& orderId, int lever,
-                    const QString& hintUser, int orderType) override
+    remote::BusinessReply HWXOutSend(const QString& caption, const QString& content, const QString& orderId,
+                                     int lever, const QString& hintUser, int orderType) override
     {
         reminders.append({caption, content, orderId, lever, hintUser, orderType});
+        return {remote::BusinessReply::Status::Accepted, {}, {}};
     }
     QString GetSievID(int kind) override
     {

@@ -3,6 +3,7 @@
 // login, and a registration text whose every field passes the checks of the form and of the server.
 
 #include "platform/core/RpcValue.h"
+#include "platform/core/Vocabulary.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -13,8 +14,8 @@
 
 namespace testsupport::registration {
 
-inline const QString kKind = QStringLiteral("A9FF9A1A-F5BA-475A-8540-42969693B869");   // the pictures' file group
-inline const QString kTypeId = QStringLiteral("D13FD4D1-2221-4AC4-A6E4-CA1B31949044");  // a registration text
+inline const QString& kKind = domain::codes::kindRegistration;   // the pictures' file group
+inline const QString& kTypeId = domain::codes::typeRegistration;  // a registration text
 
 // A JPEG picture of the given size, one colour with a stripe, made with Qt's JPEG writer.
 QByteArray sampleJpeg(int width = 64, int height = 48, QColor colour = QColor(0x2e, 0x7d, 0x5b));

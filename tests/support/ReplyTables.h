@@ -14,9 +14,9 @@ inline rpc::Field field(const char* name, FieldType type = FieldType::String)
     return {QString::fromLatin1(name), type, type == FieldType::String ? 100 : 0};
 }
 
-inline QString code(const char16_t* id)
+inline QString code(QStringView id)
 {
-    return QString::fromUtf16(id);
+    return id.toString();
 }
 
 }  // namespace testsupport

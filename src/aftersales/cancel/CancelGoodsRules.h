@@ -6,6 +6,7 @@
 
 #include "forms/cards/EnquiryCardText.h"
 #include "platform/core/ParamText.h"
+#include "platform/core/Vocabulary.h"
 
 #include <QDate>
 #include <QList>
@@ -34,7 +35,7 @@ inline const QString kProgressTitle = QStringLiteral("读取申请信息：");
 inline const QString kPartApplied = QStringLiteral("该配件已成功申请取消采购。");
 inline const QString kOrderApplied = QStringLiteral("整单已成功申请取消采购。");
 // The kind of cancellation the purchase orders apply for ("rtCancel").
-inline const QString cancelKindPurchase = QStringLiteral("95E36F7E-E644-4C0C-8814-AB66389D28C5");
+using domain::codes::cancelKindPurchase;
 
 // The approval states, each a button of the ribbon group "申请数据".
 struct ApprovalState {

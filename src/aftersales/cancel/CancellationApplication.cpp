@@ -34,11 +34,8 @@ std::optional<QString> askReason(AppContext& context, QWidget* parent, bool whol
 void sendReminder(AppContext& context, const QString& orderId)
 {
     const QString content = reminderContent(context.remote().CorpShortName());
-    try {
-        context.chat().HWXOutSend(kReminderCaption, content, orderId, kReminderLever, QString(), 1);
-    } catch (const remote::RemoteError&) {
-        // A reminder is a courtesy: the application stands whether or not it went out.
-    }
+    // A reminder is a courtesy: the application stands whether or not it went out.
+    context.chat().HWXOutSend(kReminderCaption, content, orderId, kReminderLever, QString(), 1);
 }
 
 }  // namespace

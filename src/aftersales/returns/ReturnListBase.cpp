@@ -440,13 +440,9 @@ void ReturnListBase::openPictures(TkqImage* image, const QString& docId, const Q
     const QString corp = context().remote().CorpShortName();
     const QString content = m_setup.namesPartOfReturn ? returnedPartPicturesReminder(corp, partName)
                                                       : applicationPicturesReminder(corp, partName);
-    const bool stayed = forms::survives(this, [&] {
-        try {
-            context().chat().HWXOutSend(kReminderCaption, content, QString(), 5, QString(), 1);
-        } catch (const remote::RemoteError&) {
-            // A reminder is a courtesy: the pictures are stored whether or not it went out.
-        }
-    });
+    // A reminder is a courtesy: the pictures are stored whether or not it went out.
+    const bool stayed = forms::survives(
+        this, [&] { context().chat().HWXOutSend(kReminderCaption, content, QString(), 5, QString(), 1); });
     // The card whose badge was clicked is still on the stack: the count runs once control is back in the loop.
     if (stayed)
         reloadLater();

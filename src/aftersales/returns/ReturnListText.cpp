@@ -54,12 +54,12 @@ QString partStatusText(const QString& statusId)
 {
     using namespace kq::codes;
     const struct {
-        const char16_t* id;
+        const QString& id;
         const char* text;
     } table[] = {{pstConfirmed, "已确认"}, {pstStockReady, "已备货"}, {pstShipped, "已发货"},
                  {pstReceived, "已收货"},  {pstCancelled, "已退货"}};
     for (const auto& e : table)
-        if (statusId == QStringView(e.id))
+        if (statusId == e.id)
             return QString::fromUtf8(e.text);
     return QStringLiteral("未知");
 }

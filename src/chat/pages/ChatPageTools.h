@@ -20,9 +20,9 @@ namespace chatpages {
 bool startFirstInstalled(const QStringList& programs);
 
 struct PageTools {
-    std::function<QImage(QWidget* owner)> takeScreenshot = &chat::takeScreenshot;
-    std::function<void(QWidget* owner, const QImage& picture, const QString& fileName)> showPicture =
-        &chat::showPicture;
+    std::function<QImage(QWidget* owner, ui::UiServices& services)> takeScreenshot = &chat::takeScreenshot;
+    std::function<void(QWidget* owner, ui::UiServices& services, const QImage& picture, const QString& fileName)>
+        showPicture = &chat::showPicture;
     std::function<void(QWidget* owner, const chat::UserCardData& card)> showUserCard = &chat::showUserCard;
     std::function<bool(const QStringList& programs)> startProgram = &startFirstInstalled;
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };

@@ -50,8 +50,9 @@ QString text(const MemTable& t, const char16_t* field)
 
 }  // namespace
 
-TfrmKqSelectUser::TfrmKqSelectUser(QWidget* parent)
+TfrmKqSelectUser::TfrmKqSelectUser(ui::UiServices& services, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+    , m_ui(services)
 {
     setObjectName(QStringLiteral("frmKqSelectUser"));
     setWindowTitle(QStringLiteral("用户选择"));
@@ -132,7 +133,7 @@ TfrmKqSelectUser::TfrmKqSelectUser(QWidget* parent)
     grid->Leftwidth = 4;
     grid->Topwidth = 2;
     grid->setMasterDataSource(&kbmtbl3);
-    grid->setUiServices(&ui::services());
+    grid->setUiServices(&m_ui);
     buildTemplates();
     m_box->setPanelGrid(grid);
     layout->addWidget(m_box, 1);
@@ -305,7 +306,7 @@ bool TfrmKqSelectUser::markFrom(int from)
 void TfrmKqSelectUser::btnNextClick()
 {
     if (Edit2->text().isEmpty()) {
-        ui::services().messageDlg(QStringLiteral("请输入搜索关键字"), ui::Icon::Information, ui::Ok, this);
+        m_ui.messageDlg(QStringLiteral("请输入搜索关键字"), ui::Icon::Information, ui::Ok, this);
         return;
     }
     // After the last match the highlight stays where it is.

@@ -14,6 +14,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
+namespace ui {
+class UiServices;
+}
+
 
 namespace kq {
 
@@ -25,7 +29,7 @@ class TkqScrollBox;
 class TfrmKqSelectUser : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmKqSelectUser(QWidget* parent = nullptr);
+    explicit TfrmKqSelectUser(ui::UiServices& services, QWidget* parent = nullptr);
     ~TfrmKqSelectUser() override;
 
     TChatData NewChat;
@@ -58,6 +62,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    ui::UiServices& m_ui;
     void buildTemplates();
     void appendBand(TkqBand* band);
     // Highlights the first label containing the search text from band `from` on; false when there is none.

@@ -55,6 +55,7 @@ QString imageFilter()
 Tchartpanel::Tchartpanel(TConversationSheet* sheet, QWidget* parent)
     : QWidget(parent)
     , Fsheetcontrol(sheet)
+    , m_ui(sheet->Pagecontrol()->services())
 {
     setObjectName(QStringLiteral("ChartPanel"));
     setAutoFillBackground(true);
@@ -69,7 +70,7 @@ Tchartpanel::Tchartpanel(TConversationSheet* sheet, QWidget* parent)
     FSplitter->setChildrenCollapsible(false);
     layout->addWidget(FSplitter);
 
-    FMsgShow = new TMessageEditor(FSplitter);
+    FMsgShow = new TMessageEditor(m_ui, FSplitter);
     FMsgShow->setObjectName(QStringLiteral("FMsgShow"));
     FMsgShow->setMinimumHeight(80);
     FSplitter->addWidget(FMsgShow);
@@ -94,7 +95,7 @@ Tchartpanel::Tchartpanel(TConversationSheet* sheet, QWidget* parent)
     bottom->addWidget(FBtnpnl);
 
     connect(FMsgEditor, &TMessageDisplay::sendRequested, FSendbtn, &QPushButton::click);
-    auto openPicture = [this](const QImage& picture) { chatpages::tools().showPicture(window(), picture, {}); };
+    auto openPicture = [this](const QImage& picture) { chatpages::tools().showPicture(window(), m_ui, picture, {}); };
     connect(FMsgEditor, &TMessageDisplay::pictureOpened, this, openPicture);
     connect(FMsgShow, &TMessageEditor::pictureOpened, this, openPicture);
 }
@@ -249,7 +250,7 @@ void Tchartpanel::FSendbtnClick()
     QString text = FMsgEditor->toPlainText();
     text.remove(QChar(QChar::ObjectReplacementCharacter));
     if (text.trimmed().isEmpty() && !FMsgEditor->hasItems()) {
-        ui::services().messageDlg(QStringLiteral("请先输入您要发送的内容。"), ui::Icon::Information, ui::Ok, this);
+        m_ui.messageDlg(QStringLiteral("请先输入您要发送的内容。"), ui::Icon::Information, ui::Ok, this);
         return;
     }
     Tkqpagecontrol* pc = Fsheetcontrol ? Fsheetcontrol->Pagecontrol() : nullptr;
@@ -275,7 +276,7 @@ void Tchartpanel::FSendbtnClick()
         } catch (const remote::RemoteError& e) {
             // The pictures sent so far stay sent; the rest, and the text, stay in the input.
             if (self)
-                remote::showRemoteError(e, ui::services(), this);
+                remote::showRemoteError(e, m_ui, this);
             return;
         }
         if (picId.isEmpty() || !Sendtoserver(QString(), picId, QString(), QString()) || !self)
@@ -303,13 +304,13 @@ void Tchartpanel::FSendbtnClick()
 
 void Tchartpanel::FSendpicbtnClick()
 {
-    const QString path = ui::services().openFileName(this, QStringLiteral("选择图片"), imageFilter());
+    const QString path = m_ui.openFileName(this, QStringLiteral("选择图片"), imageFilter());
     if (path.isEmpty() || !QFileInfo::exists(path))
         return;
     QImageReader reader(path);
     const QImage picture = reader.read();
     if (picture.isNull()) {
-        ui::services().messageDlg(QStringLiteral("不能识别图片格式。"), ui::Icon::Information, ui::Ok, this);
+        m_ui.messageDlg(QStringLiteral("不能识别图片格式。"), ui::Icon::Information, ui::Ok, this);
         return;
     }
     FMsgEditor->AddBitmapToDisplay(picture);
@@ -317,7 +318,7 @@ void Tchartpanel::FSendpicbtnClick()
 
 void Tchartpanel::SnapScreen()
 {
-    const QImage picture = chatpages::tools().takeScreenshot(window());
+    const QImage picture = chatpages::tools().takeScreenshot(window(), m_ui);
     if (!picture.isNull() && picture.width() > 0 && picture.height() > 0)
         FMsgEditor->AddBitmapToDisplay(picture);
 }
@@ -329,7 +330,7 @@ void Tchartpanel::FSendfilebtnClick()
     Tkqpagecontrol* pc = Fsheetcontrol ? Fsheetcontrol->Pagecontrol() : nullptr;
     if (!pc || !pc->Postupload)
         return;
-    const QString path = ui::services().openFileName(this, QString(), QString());
+    const QString path = m_ui.openFileName(this, QString(), QString());
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return;
     showUploadDisplay(path);
@@ -342,7 +343,7 @@ void Tchartpanel::fileUploaded(const TUploadResult& result)
 {
     QPointer<Tchartpanel> self(this);
     if (!result.Error.isEmpty()) {
-        ui::services().messageDlg(result.Error, ui::Icon::Error, ui::Ok, this);
+        m_ui.messageDlg(result.Error, ui::Icon::Error, ui::Ok, this);
     } else if (result.Result && result.RtcResult.isRecord() && result.RtcResult.record().boolean(u"Result")) {
         const QString fileId = result.RtcResult.record().text(u"FileID");
         if (!fileId.isEmpty() && Fsheetcontrol) {
@@ -428,7 +429,7 @@ void Tchartpanel::FAdduserbtnClick()
     topic.DestUserCount = int(topic.DestUserIDs.size());
     int addtype = 0;
     if (a.ChatType == 0) {
-        const int answer = ui::services().showMessage(
+        const int answer = m_ui.showMessage(
             this, ui::Message{QStringLiteral("当前对话不能直接添加成员,您要建立新群吗？"), QStringLiteral("确认信息"),
                               ui::Icon::Question, ui::Yes | ui::No, ui::No});
         if (answer != ui::Yes || !self)
@@ -436,14 +437,14 @@ void Tchartpanel::FAdduserbtnClick()
         addtype = 1;
     }
     if (!Fpicker)
-        Fpicker = new TfrmKqSelectUser(nullptr);
+        Fpicker = new TfrmKqSelectUser(m_ui, nullptr);
     Fpicker->addtype = addtype;
     Fpicker->GetUser(topic);
     Tkqpagecontrol* pc = Fsheetcontrol->Pagecontrol();
     pc->Openuserdata(Fpicker->kbmtbl4, Fpicker->kbmtbl3, QStringLiteral("2"));
     Fpicker->Filltree();
     // Only "添加" goes on: closing the picker leaves the conversation as it was.
-    if (ui::services().execDialog(Fpicker) != QDialog::Accepted || !self || !Fsheetcontrol)
+    if (m_ui.execDialog(Fpicker) != QDialog::Accepted || !self || !Fsheetcontrol)
         return;
     Fsheetcontrol->Pagecontrol()->Newpage(init, Fpicker->NewChat);
 }
@@ -453,7 +454,7 @@ void Tchartpanel::FOutbtnClick()
     if (!Fsheetcontrol)
         return;
     QPointer<Tchartpanel> self(this);
-    if (!ui::services().askYesNo(QStringLiteral("您确定要退出本群吗？退出后将不能接收本群的信息。"),
+    if (!m_ui.askYesNo(QStringLiteral("您确定要退出本群吗？退出后将不能接收本群的信息。"),
                                  QStringLiteral("确认"), this, ui::Yes)
         || !self || !Fsheetcontrol)
         return;
@@ -468,7 +469,7 @@ void Tchartpanel::FOutbtnClick()
     const qsizetype col = t.fieldIndex(u"Result");
     const bool lastMember = reply.isRecord() && col >= 0 && !t.rows.isEmpty() && t.rows[0][col].toText() == u"2";
     if (lastMember) {
-        ui::services().messageDlg(QStringLiteral("无法退出,因为该群内本方只有一个人"), ui::Icon::Information, ui::Ok,
+        m_ui.messageDlg(QStringLiteral("无法退出,因为该群内本方只有一个人"), ui::Icon::Information, ui::Ok,
                                   this);
         return;
     }
@@ -489,7 +490,7 @@ void Tchartpanel::FJsqbtnClick()
         QStringLiteral("galculator"),       QStringLiteral("qalculate-gtk"), QStringLiteral("qalculate-qt"),
         QStringLiteral("xcalc")};
     if (!chatpages::tools().startProgram(calculators))
-        ui::services().messageDlg(QStringLiteral("没有找到系统计算器，请先安装一个计算器程序。"), ui::Icon::Information,
+        m_ui.messageDlg(QStringLiteral("没有找到系统计算器，请先安装一个计算器程序。"), ui::Icon::Information,
                                   ui::Ok, this);
 }
 

@@ -13,6 +13,10 @@ class QLabel;
 class QMovie;
 class QPushButton;
 class QSplitter;
+namespace ui {
+class UiServices;
+}
+
 
 namespace kq {
 
@@ -90,6 +94,7 @@ private:
     void endUploadDisplay();
 
     QPointer<TConversationSheet> Fsheetcontrol;
+    ui::UiServices& m_ui;  // the conversation's page control's
     QPointer<TfrmKqSelectUser> Fpicker;
     int Fpendinguploads = 0;
     int Fpicturenames = 0;

@@ -125,7 +125,7 @@ void TConversationSheet::NewSheet(const TInitSheetData& init, const TChatData& c
     client->addWidget(ChartPanel);
     body->addWidget(Falclientpanel, 1);
 
-    FPagectlinfo = new Tkqpagecontrol(this);
+    FPagectlinfo = new Tkqpagecontrol(Pagecontrol()->services(), this);
     FPagectlinfo->setObjectName(QStringLiteral("FPagectlinfo"));
     FPagectlinfo->setFixedWidth(kInfoWidth);
     FPagectlinfo->setFont(font());

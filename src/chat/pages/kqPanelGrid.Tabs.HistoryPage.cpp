@@ -42,12 +42,13 @@ QString cellOf(const rpc::Table& t, const QList<rpc::Value>& row, QStringView fi
 THistoryPage::THistoryPage(TConversationSheet* conversation, QWidget* parent)
     : QWidget(parent)
     , m_conversation(conversation)
+    , m_ui(conversation->Pagecontrol()->services())
 {
     setObjectName(QStringLiteral("HistoryPage"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 1, 0, 0);
     layout->setSpacing(0);
-    FMsgedit = new TMessageEditor(this);
+    FMsgedit = new TMessageEditor(m_ui, this);
     FMsgedit->setObjectName(QStringLiteral("FMsgedit"));
     layout->addWidget(FMsgedit, 1);
     FPnlpage = new QWidget(this);
@@ -168,11 +169,11 @@ void THistoryPage::step(int delta, bool toEnd)
         return;
     const int last = FCbbpage->count() - 1;
     if (delta < 0 && index == 0) {
-        ui::services().messageDlg(kFirstPageText, ui::Icon::Information, ui::Ok, this);
+        m_ui.messageDlg(kFirstPageText, ui::Icon::Information, ui::Ok, this);
         return;
     }
     if (delta > 0 && index == last) {
-        ui::services().messageDlg(kLastPageText, ui::Icon::Information, ui::Ok, this);
+        m_ui.messageDlg(kLastPageText, ui::Icon::Information, ui::Ok, this);
         return;
     }
     FCbbpage->setCurrentIndex(toEnd ? (delta < 0 ? 0 : last) : index + delta);

@@ -9,6 +9,10 @@
 class QComboBox;
 class QLabel;
 class QPushButton;
+namespace ui {
+class UiServices;
+}
+
 
 namespace kq {
 
@@ -44,6 +48,7 @@ public:
 private:
     void step(int delta, bool toEnd);
     QPointer<TConversationSheet> m_conversation;
+    ui::UiServices& m_ui;
     int m_count = 0;
 };
 

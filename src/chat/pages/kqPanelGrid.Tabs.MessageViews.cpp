@@ -153,8 +153,9 @@ void TMessageDisplay::insertFromMimeData(const QMimeData* source)
 
 // ---- TMessageEditor --------------------------------------------------------------------------------------------
 
-TMessageEditor::TMessageEditor(QWidget* parent)
+TMessageEditor::TMessageEditor(ui::UiServices& services, QWidget* parent)
     : QTextBrowser(parent)
+    , m_ui(services)
 {
     setFrameShape(QFrame::NoFrame);
     setOpenLinks(false);
@@ -200,7 +201,7 @@ void TMessageEditor::savePicture()
 {
     if (m_clicked.isNull() || m_clicked.width() <= 0 || m_clicked.height() <= 0)
         return;
-    ui::UiServices& ui = ui::services();
+    ui::UiServices& ui = m_ui;
     const QString proposed = chatpages::tools().now().toString(QStringLiteral("yyMMddhhmmss")) + QStringLiteral(".jpg");
     const QString path = ui.saveFileName(this, QStringLiteral("保存图片"), proposed, QStringLiteral("图片文件 (*.jpg)"));
     if (path.isEmpty())

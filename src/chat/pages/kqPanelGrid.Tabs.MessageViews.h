@@ -10,6 +10,10 @@
 
 class QAction;
 class QMenu;
+namespace ui {
+class UiServices;
+}
+
 
 namespace kq {
 
@@ -52,7 +56,7 @@ private:
 class TMessageEditor : public QTextBrowser {
     Q_OBJECT
 public:
-    explicit TMessageEditor(QWidget* parent = nullptr);
+    TMessageEditor(ui::UiServices& services, QWidget* parent);
 
     QAction* FMicopy = nullptr;
     QAction* FmiSelectAll = nullptr;
@@ -75,6 +79,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    ui::UiServices& m_ui;
     QImage m_clicked;
 };
 

@@ -22,6 +22,7 @@ const QString kNameTag = QStringLiteral("共享文件名称");
 TSharedFilesPage::TSharedFilesPage(TConversationSheet* conversation, QWidget* parent)
     : QWidget(parent)
     , m_conversation(conversation)
+    , m_ui(conversation->Pagecontrol()->services())
 {
     setObjectName(QStringLiteral("SharedFilesPage"));
     setAutoFillBackground(true);
@@ -126,7 +127,7 @@ void TSharedFilesPage::download(TkqBand* band)
     const QString name = QFileInfo(band->UserData1).fileName();
     const QString ext = chatpages::sharedFileExtension(name);
     const QString fileId = band->UserData2;
-    const QString chosen = ui::services().saveFileName(this, QStringLiteral("保存文件"), name,
+    const QString chosen = m_ui.saveFileName(this, QStringLiteral("保存文件"), name,
                                                        QStringLiteral("保存文件 (*") + ext + u')');
     if (chosen.isEmpty() || !self || !m_conversation)
         return;
@@ -140,7 +141,7 @@ void TSharedFilesPage::download(TkqBand* band)
         return;
     QSaveFile out(target);
     const bool saved = fetched && out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit();
-    ui::services().messageDlg(saved ? QStringLiteral("文件已经保存到本地。") : QStringLiteral("文件保存失败。"),
+    m_ui.messageDlg(saved ? QStringLiteral("文件已经保存到本地。") : QStringLiteral("文件保存失败。"),
                               saved ? ui::Icon::Information : ui::Icon::Warning, ui::Ok, this);
 }
 
@@ -150,7 +151,7 @@ void TSharedFilesPage::remove(TkqBand* band)
         return;
     QPointer<TSharedFilesPage> self(this);
     const QString row = band->UserData3;
-    const int answer = ui::services().showMessage(
+    const int answer = m_ui.showMessage(
         this, ui::Message{QStringLiteral("确定要删除当前选择的文件吗？"), QStringLiteral("确认"), ui::Icon::Question,
                           ui::Yes | ui::No | ui::Cancel, ui::Yes});
     if (answer != ui::Yes || !self || !m_conversation)
@@ -162,7 +163,7 @@ void TSharedFilesPage::remove(TkqBand* band)
         return;
     Loadlist();
     if (self)
-        ui::services().messageDlg(QStringLiteral("文件已经成功删除。"), ui::Icon::Information, ui::Ok, this);
+        m_ui.messageDlg(QStringLiteral("文件已经成功删除。"), ui::Icon::Information, ui::Ok, this);
 }
 
 }  // namespace kq

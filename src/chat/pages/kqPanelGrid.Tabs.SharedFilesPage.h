@@ -8,6 +8,10 @@
 #include <QPointer>
 #include <QWidget>
 
+namespace ui {
+class UiServices;
+}
+
 namespace kq {
 
 class TConversationSheet;
@@ -32,6 +36,7 @@ public:
 private:
     void setUpTemplate();
     QPointer<TConversationSheet> m_conversation;
+    ui::UiServices& m_ui;
 };
 
 }  // namespace kq

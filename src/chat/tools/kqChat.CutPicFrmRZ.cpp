@@ -113,8 +113,9 @@ const QList<std::pair<QString, QColor>>& penColors()
 
 }  // namespace
 
-TfrmCutPicRZ::TfrmCutPicRZ(QWidget* owner)
+TfrmCutPicRZ::TfrmCutPicRZ(ui::UiServices& services, QWidget* owner)
     : QDialog(owner, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    , m_services(services)
 {
     setObjectName(QStringLiteral("frmCutPicRZ"));
     setWindowTitle(QStringLiteral("屏幕截图"));
@@ -267,7 +268,7 @@ bool TfrmCutPicRZ::SnapScreen()
     QScreen* primary = QGuiApplication::primaryScreen();
     const QRect desktop = primary ? primary->virtualGeometry() : QRect(QPoint(0, 0), FScreenSource.size());
     setGeometry(QRect(desktop.topLeft(), FScreenSource.size()));
-    ui::services().execDialog(this);
+    m_services.execDialog(this);
     return FSnaped;
 }
 
@@ -393,7 +394,7 @@ void TfrmCutPicRZ::BtnSaveClick()
 {
     if (!FSnapFinish)
         return;
-    const QString path = ui::services().saveFileName(this, QStringLiteral("保存图片为"),
+    const QString path = m_services.saveFileName(this, QStringLiteral("保存图片为"),
                                                      timeStampedPictureName(m_clock()),
                                                      QStringLiteral("图片格式 (*.jpg)"));
     if (path.isEmpty())
@@ -401,10 +402,10 @@ void TfrmCutPicRZ::BtnSaveClick()
     imgnvctSnap->scene()->clearSelection();
     if (!imaging::writeJpeg(imgnvctSnap->merged(), path)) {
         // Nothing was saved: the user keeps the selection and may try another place.
-        ui::services().showInfoBox(QStringLiteral("图片保存失败。"), this);
+        m_services.showInfoBox(QStringLiteral("图片保存失败。"), this);
         return;
     }
-    ui::services().showInfoBox(QStringLiteral("图片保存成功。"), this);
+    m_services.showInfoBox(QStringLiteral("图片保存成功。"), this);
     FSnaped = false;
     reject();
 }

@@ -9,6 +9,10 @@
 
 #include <functional>
 
+namespace ui {
+class UiServices;
+}
+
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -24,7 +28,7 @@ namespace chat::tools {
 class TfrmCutPicRZ : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmCutPicRZ(QWidget* owner = nullptr);
+    explicit TfrmCutPicRZ(ui::UiServices& services, QWidget* owner = nullptr);
 
     // Runs one capture modally (through the UI services). True after "完成编辑": SnapPicStream() holds the
     // picture, and so does the clipboard.
@@ -66,6 +70,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    ui::UiServices& m_services;
     void buildToolBar();
     void ResetSnap();
     void showSelection(const QRect& rect);

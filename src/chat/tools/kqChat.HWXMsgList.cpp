@@ -357,7 +357,7 @@ bool TFrmHWXMsgList::eventFilter(QObject* watched, QEvent* event)
     if (watched == rvMessages->viewport() && event->type() == QEvent::MouseButtonDblClick) {
         const QImage picture = pictureAt(rvMessages, static_cast<QMouseEvent*>(event)->position().toPoint());
         if (!picture.isNull()) {
-            showPicture(this, picture, {});
+            showPicture(this, m_context.services(), picture, {});
             return true;
         }
     }

@@ -57,7 +57,9 @@ void ShowPicView::mouseReleaseEvent(QMouseEvent* event)
         zoomBy(kClickZoomStep);
 }
 
-TfrmKqShowPIC::TfrmKqShowPIC(QWidget* owner) : QWidget(owner, Qt::Window | Qt::FramelessWindowHint)
+TfrmKqShowPIC::TfrmKqShowPIC(ui::UiServices& services, QWidget* owner)
+    : QWidget(owner, Qt::Window | Qt::FramelessWindowHint)
+    , m_services(services)
 {
     setObjectName(QStringLiteral("frmKqShowPIC"));
     setWindowTitle(QStringLiteral("图片显示"));
@@ -124,7 +126,7 @@ void TfrmKqShowPIC::ShowPic(const QImage& DisplayPic, const QString& FN)
 
 void TfrmKqShowPIC::btnSaveClick()
 {
-    const QString path = ui::services().saveFileName(this, QStringLiteral("保存图片"), FSaveFileName,
+    const QString path = m_services.saveFileName(this, QStringLiteral("保存图片"), FSaveFileName,
                                                      pictureSaveFilter(FSaveFileName));
     if (path.isEmpty())
         return;
@@ -140,7 +142,7 @@ void TfrmKqShowPIC::btnSaveClick()
     }
     // A picture that could not be written is not passed over in silence.
     if (!saved)
-        ui::services().showInfoBox(QStringLiteral("图片保存失败。"), this);
+        m_services.showInfoBox(QStringLiteral("图片保存失败。"), this);
 }
 
 }  // namespace chat::tools

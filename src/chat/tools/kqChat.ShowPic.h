@@ -12,6 +12,10 @@
 #include <functional>
 
 class QPushButton;
+namespace ui {
+class UiServices;
+}
+
 
 namespace chat::tools {
 
@@ -37,7 +41,7 @@ private:
 class TfrmKqShowPIC : public QWidget {
     Q_OBJECT
 public:
-    explicit TfrmKqShowPIC(QWidget* owner = nullptr);
+    explicit TfrmKqShowPIC(ui::UiServices& services, QWidget* owner = nullptr);
 
     // Sizes the window to the picture on the owner's work area, loads the picture and shows the window.
     void ShowPic(const QImage& DisplayPic, const QString& FN);
@@ -55,6 +59,7 @@ public:
 
 private:
     void btnSaveClick();
+    ui::UiServices& m_services;
     QRect workArea() const;
 
     QString FSaveFileName;

@@ -4,6 +4,7 @@
 
 #include "platform/core/Money.h"
 #include "platform/core/ParamText.h"
+#include "platform/core/Vocabulary.h"
 
 #include <QDate>
 #include <QString>
@@ -17,8 +18,8 @@ inline const QString kTable = QStringLiteral("BCPL14");
 inline const QString kKey = QStringLiteral("DocEntry");
 
 // Record status and approval of a new application; the way of payment.
-inline const QString recNew = QStringLiteral("C15925ED-E4ED-4A64-A4A7-5BAF233BEA9D");
-inline const QString apvPending = QStringLiteral("185D48DD-9E39-4D2D-BEF2-3E02927D7F46");
+using domain::codes::recNew;
+using domain::codes::apvPending;
 constexpr int pkBankTransfer = 2;
 constexpr int pkCash = 3;
 

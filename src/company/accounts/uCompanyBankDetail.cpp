@@ -110,7 +110,7 @@ void TFrmCompanyBankDetail::btnSaveClick()
     MemTable& row = *kbmtblResult;
     if (m_record->beginWrite(row, QStringLiteral("DatarowID"))) {
         row.setValue(QStringLiteral("DocEntry"), m_record->corpGuid());
-        row.setValue(QStringLiteral("Status"), QString::fromUtf16(kq::codes::recLive));
+        row.setValue(QStringLiteral("Status"), kq::codes::recLive);
         row.setValue(QStringLiteral("creMan"), m_record->userGuid());
     }
     row.setValue(QStringLiteral("AcctBank"), edtAcctBank->text());

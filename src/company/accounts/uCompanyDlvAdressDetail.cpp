@@ -228,7 +228,7 @@ void TFrmCompanyDlvAdressDetail::btnSaveClick()
     MemTable& row = *kbmtblResult;
     if (m_record->beginWrite(row, QStringLiteral("DatarowID"))) {
         row.setValue(QStringLiteral("DocEntry"), m_record->corpGuid());
-        row.setValue(QStringLiteral("Status"), QString::fromUtf16(kq::codes::recLive));
+        row.setValue(QStringLiteral("Status"), kq::codes::recLive);
         row.setValue(QStringLiteral("creMan"), m_record->userGuid());
     }
     if (TableAction == taAppend)

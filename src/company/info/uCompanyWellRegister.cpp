@@ -329,11 +329,11 @@ void TFrmCompanyWellRegister::GetDetail()
     for (QRadioButton* rb : {rbNone, rbOrdinary, rbVat})
         rb->setChecked(false);
     grpBillType->setExclusive(true);
-    if (FBillType == QString::fromUtf16(kq::codes::invNone))
+    if (FBillType == kq::codes::invNone)
         rbNone->setChecked(true);
-    else if (FBillType == QString::fromUtf16(kq::codes::invOrdinary))
+    else if (FBillType == kq::codes::invOrdinary)
         rbOrdinary->setChecked(true);
-    else if (FBillType == QString::fromUtf16(kq::codes::invVat))
+    else if (FBillType == kq::codes::invVat)
         rbVat->setChecked(true);
     updateVisibility();
     m_loaded = true;
@@ -343,11 +343,11 @@ void TFrmCompanyWellRegister::GetDetail()
 QString TFrmCompanyWellRegister::chosenBillType() const
 {
     if (rbNone->isChecked())
-        return QString::fromUtf16(kq::codes::invNone);
+        return kq::codes::invNone;
     if (rbOrdinary->isChecked())
-        return QString::fromUtf16(kq::codes::invOrdinary);
+        return kq::codes::invOrdinary;
     if (rbVat->isChecked())
-        return QString::fromUtf16(kq::codes::invVat);
+        return kq::codes::invVat;
     return {};
 }
 

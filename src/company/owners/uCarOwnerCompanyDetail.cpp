@@ -41,7 +41,7 @@ QLabel* caption(const QString& text, QWidget* parent)
     return l;
 }
 
-const QString kLive = QString::fromUtf16(kq::codes::recLive);
+const QString kLive = kq::codes::recLive;
 
 }  // namespace
 
@@ -374,7 +374,7 @@ void TFrmCarOwnerCompanyDetail::btnDeleteDirectorClick()
         return;
     // The row stays in the table (its Status travels to the server); the filter hides it.
     kbmtblDirector->edit();
-    kbmtblDirector->setValue(u"Status", QString::fromUtf16(kq::codes::recDeleted));
+    kbmtblDirector->setValue(u"Status", kq::codes::recDeleted);
     kbmtblDirector->post();
     kbmtblDirector->setFiltered(true);
     followDirectorRows();
@@ -403,7 +403,7 @@ void TFrmCarOwnerCompanyDetail::btnSaveClick()
             t.append();
             t.setValue(u"DocEntry", DocEntry);
             t.setValue(u"CorpID", m_record->corpGuid());
-            t.setValue(u"Status", QString::fromUtf16(kq::codes::recNew));
+            t.setValue(u"Status", kq::codes::recNew);
             t.setValue(u"creMan", m_record->userGuid());
         } else {
             t.edit();

@@ -195,7 +195,7 @@ void TFrmCompanyDepartDetail::btnSaveClick()
     MemTable& r = *kbmtblResult;
     if (m_record->beginWrite(r, QStringLiteral("DocEntry"))) {
         r.setValue(QStringLiteral("CorpID"), m_record->corpGuid());
-        r.setValue(QStringLiteral("Status"), QString::fromUtf16(kq::codes::recNew));
+        r.setValue(QStringLiteral("Status"), kq::codes::recNew);
         r.setValue(QStringLiteral("creMan"), m_record->userGuid());
     }
     if (TableAction == taAppend)

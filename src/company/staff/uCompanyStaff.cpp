@@ -304,7 +304,7 @@ void TFrmCompanyStaff::btnSaveClick()
     const bool isNew = m_record->beginWrite(r, QStringLiteral("DocEntry"));
     if (isNew) {
         r.setValue(QStringLiteral("CorpID"), m_record->corpGuid());
-        r.setValue(QStringLiteral("Status"), QString::fromUtf16(kq::codes::recNew));
+        r.setValue(QStringLiteral("Status"), kq::codes::recNew);
         r.setValue(QStringLiteral("creMan"), m_record->userGuid());
     }
     if (TableAction == taAppend)

@@ -633,7 +633,7 @@ bool TFrmCarOwnerDetail::writeRecord(bool askedPrefix, bool prefixYes)
     t.setValue(u"VINOrg", VINOrg);
     if (isNew) {
         t.setValue(u"CorpID", m_record->corpGuid());
-        t.setValue(u"Status", QString::fromUtf16(kq::codes::recNew));
+        t.setValue(u"Status", kq::codes::recNew);
         t.setValue(u"creMan", m_record->userGuid());
     }
     t.post();

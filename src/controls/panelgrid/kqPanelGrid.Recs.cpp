@@ -17,17 +17,17 @@ namespace kq {
 QString OrderStatusText(const QString& status)
 {
     struct Entry {
-        const char16_t* id;
+        const QString& id;
         const char16_t* text;
     };
-    static constexpr Entry kTable[] = {
+    static const Entry kTable[] = {
         {codes::recVoided, u"已作废"},      {codes::pstCancelled, u"已取消"},
         {codes::pstNotSubmitted, u"未提交"}, {codes::pstPending, u"确认中"},
         {codes::pstConfirmed, u"已报价/确认"}, {codes::pstStockReady, u"完成备货"},
         {codes::pstShipped, u"已发货"},     {codes::pstReceived, u"已收货"},
     };
     for (const Entry& e : kTable)
-        if (status == QStringView(e.id))
+        if (status == e.id)
             return QString::fromUtf16(e.text);
     return QStringLiteral("未知");
 }

@@ -247,12 +247,10 @@ void TfrmPartDescLog::sendReminder(const MemTable& document)
     if (!reminder)
         return;
     // The remark is saved whether or not the counterpart could be told; the log is shown all the same.
-    try {
-        context().chat().HWXOutSend(reminder->caption, reminder->content, reminder->orderId, reminder->lever,
-                                   reminder->hintUser, reminder->orderType);
-    } catch (const remote::RemoteError& e) {
-        qCWarning(lcPartDescLog) << "reminder not sent:" << e.message();
-    }
+    const remote::BusinessReply reply = context().chat().HWXOutSend(
+        reminder->caption, reminder->content, reminder->orderId, reminder->lever, reminder->hintUser, reminder->orderType);
+    if (!reply.ok())
+        qCWarning(lcPartDescLog) << "reminder not sent:" << reply.detail;
 }
 
 void TfrmPartDescLog::showCurrentRemark()

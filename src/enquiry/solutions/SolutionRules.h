@@ -5,6 +5,7 @@
 
 #include "forms/SolutionGrids.h"
 #include "platform/core/ParamText.h"
+#include "platform/core/Vocabulary.h"
 
 #include <QList>
 #include <QString>
@@ -15,8 +16,8 @@ inline const QString kCaption = QStringLiteral("询价解决方案");
 inline const QString kEnquiryBusiness = QStringLiteral("GetInquiryDocumentsNew");
 inline const QString kSolutionBusiness = QStringLiteral("GetEnquirySolutionPost");
 // The buyer's decision the accept call names, and the platform's company (the counterpart of enquiry chats).
-inline const QString sesAccept = QStringLiteral("E488BCE8-B0E8-477C-8FEC-5C95842B6049");
-inline const QString corpPlatform = QStringLiteral("F92E806A-EE5D-40ED-AABA-343031C95E28");
+using domain::codes::sesAccept;
+using domain::codes::corpPlatform;
 
 inline const QString kQuestionCaption = QStringLiteral("信息");
 inline const QString kNothingToAccept = QStringLiteral("您没有选中任何解决方案配件，无法继续询价");

@@ -8,6 +8,7 @@
 #include "remote/AppContext.h"
 #include "remote/BusinessCall.h"
 #include "remote/kqPublic.Remote.Access.h"
+#include "platform/core/Vocabulary.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -29,7 +30,7 @@ namespace {
 
 constexpr int kIndexRole = Qt::UserRole + 1;  // the item's position in its picture list
 constexpr int kThumb = 100;
-const QString kRecDeleted = QStringLiteral("63A1E583-7503-4465-947F-1592AA1FA87D");
+const QString& kRecDeleted = domain::codes::recDeleted;
 
 QString text(const rpc::Table& t, const QList<rpc::Value>& row, QStringView name)
 {

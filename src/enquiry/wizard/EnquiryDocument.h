@@ -43,13 +43,13 @@ namespace enquirywizard {
 
 // Code values the enquiry rows carry, as texts (the shared code tables of the program).
 namespace codes {
-inline const QString recNew = QString::fromUtf16(kq::codes::recNew);
-inline const QString recDraft = QString::fromUtf16(kq::codes::recDraft);
-inline const QString recLive = QString::fromUtf16(kq::codes::recLive);
-inline const QString recDeleted = QString::fromUtf16(kq::codes::recDeleted);
-inline const QString pstNotSubmitted = QString::fromUtf16(kq::codes::pstNotSubmitted);
-inline const QString pstPending = QString::fromUtf16(kq::codes::pstPending);
-inline const QString invNone = QString::fromUtf16(kq::codes::invNone);
+inline const QString recNew = kq::codes::recNew;
+inline const QString recDraft = kq::codes::recDraft;
+inline const QString recLive = kq::codes::recLive;
+inline const QString recDeleted = kq::codes::recDeleted;
+inline const QString pstNotSubmitted = kq::codes::pstNotSubmitted;
+inline const QString pstPending = kq::codes::pstPending;
+inline const QString invNone = kq::codes::invNone;
 inline const QString& pqNew = ::pqNew;
 }  // namespace codes
 

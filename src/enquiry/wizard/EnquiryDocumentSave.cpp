@@ -227,14 +227,13 @@ bool EnquiryDocument::releaseForQuoting()
 
 void EnquiryDocument::sendReminder()
 {
-    // The answer is not used: the enquiry is submitted whether or not the counterpart was told.
-    try {
+    // The enquiry is submitted whether or not the counterpart was told.
+    const remote::BusinessReply reply =
         m_context.chat().HWXOutSend(enquirywizard::texts::reminderCaption(),
-                                   enquirywizard::texts::reminderContent(m_context.remote().CorpShortName()),
-                                   targetDocEntry(), 1, u"XJ"_s, 1);
-    } catch (const remote::RemoteError& e) {
-        qCWarning(lcEnquiryDocument) << "reminder not sent:" << e.message();
-    }
+                                    enquirywizard::texts::reminderContent(m_context.remote().CorpShortName()),
+                                    targetDocEntry(), 1, u"XJ"_s, 1);
+    if (!reply.ok())
+        qCWarning(lcEnquiryDocument) << "reminder not sent:" << reply.detail;
 }
 
 // ---- custom-information values ----------------------------------------------------------------------------------

@@ -36,9 +36,9 @@ InvoiceCombo invoiceCombo(const QString& blHisId, const QString& billType, int d
     }
     c.enabled = true;
     c.items = {text::noInvoice};
-    if (billType == QString::fromUtf16(kq::codes::invOrdinary))
+    if (billType == kq::codes::invOrdinary)
         c.items << text::ordinaryInvoice;
-    else if (billType == QString::fromUtf16(kq::codes::invVat))
+    else if (billType == kq::codes::invVat)
         c.items << text::vatInvoice;
     const int index = defaultItem > 0 ? defaultItem - 1 : 0;
     c.selected = index < c.items.size() ? index : -1;
@@ -47,7 +47,7 @@ InvoiceCombo invoiceCombo(const QString& blHisId, const QString& billType, int d
 
 std::optional<QString> invoiceKindToWrite(bool comboEnabled, int selected, const QString& companyBillType)
 {
-    const QString none = QString::fromUtf16(kq::codes::invNone);
+    const QString none = kq::codes::invNone;
     if (!comboEnabled)
         return none;
     if (selected < 0)

@@ -18,8 +18,8 @@ QString changedQuality(const QString& qualityText) { return QStringLiteral("ÂìÅË
 
 namespace {
 
-const QString kRecLive = QString::fromUtf16(kq::codes::recLive);
-const QString kRecDeleted = QString::fromUtf16(kq::codes::recDeleted);
+const QString kRecLive = kq::codes::recLive;
+const QString kRecDeleted = kq::codes::recDeleted;
 
 // Walks a table with its filter lifted and puts the filter back afterwards.
 class Unfiltered {

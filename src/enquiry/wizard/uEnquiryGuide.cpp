@@ -271,7 +271,7 @@ void TFrmEnquiryGuide::filterLiveLines(bool on)
     MemTable& lines = *m_document->kbmtblInquiryPartShow;
     if (on)
         lines.setFilterText(QStringLiteral("Status = ") +
-                            MemTable::quoteFilterValue(QString::fromUtf16(kq::codes::recLive)));
+                            MemTable::quoteFilterValue(kq::codes::recLive));
     lines.setFiltered(on);
 }
 
@@ -331,7 +331,7 @@ void TFrmEnquiryGuide::save(bool draft)
     r.LinkPhone = cxtbsht_6->edtMobile->text();
     r.IsSendMsg = cxtbsht_5->IsSendMsg();
     r.BlHisID = cxtbsht_5->FBlHisID;
-    r.BillType = m_billType.isEmpty() ? QString::fromUtf16(kq::codes::invNone) : m_billType;
+    r.BillType = m_billType.isEmpty() ? kq::codes::invNone : m_billType;
     QPointer<TFrmEnquiryGuide> self(this);
     const EnquiryDocument::SaveOutcome outcome =
         m_document->save(r, [self](int percent) {

@@ -675,7 +675,7 @@ void GuidePartsPage::showLoadedLines()
     lines.setFiltered(false);
     for (int r = 0; r < lines.recordCount(); ++r) {
         const LineView line = lineOf(lines, r);
-        if (line.Status == QString::fromUtf16(kq::codes::recDeleted) || tileOf(line.DocEntry))
+        if (line.Status == kq::codes::recDeleted || tileOf(line.DocEntry))
             continue;
         AddSelectedTile(line, line.CstQlt != pqNew);
     }

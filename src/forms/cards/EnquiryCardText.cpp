@@ -10,9 +10,9 @@ using namespace kq::codes;
 
 namespace {
 
-bool is(const QString& value, const char16_t* code)
+bool is(const QString& value, const QString& code)
 {
-    return value == QStringView(code);
+    return value == code;
 }
 
 }  // namespace
@@ -241,10 +241,10 @@ QList<StatusChoice> statusChoices(bool voidedList)
     if (voidedList)
         return {{QStringLiteral("已作废"), {}}};
     return {{QStringLiteral("全部状态"), {}},
-            {QStringLiteral("未提交"), QString::fromUtf16(pstNotSubmitted)},
-            {QStringLiteral("报价中"), QString::fromUtf16(pstPending)},
-            {QStringLiteral("已完成"), QString::fromUtf16(pstConfirmed)},
-            {QStringLiteral("无法报价"), QString::fromUtf16(pstCancelled)}};
+            {QStringLiteral("未提交"), pstNotSubmitted},
+            {QStringLiteral("报价中"), pstPending},
+            {QStringLiteral("已完成"), pstConfirmed},
+            {QStringLiteral("无法报价"), pstCancelled}};
 }
 
 }  // namespace enquirycards

@@ -5,6 +5,7 @@
 
 #include "platform/core/Money.h"
 #include "platform/core/ParamText.h"
+#include "platform/core/Vocabulary.h"
 
 #include <QList>
 #include <QString>
@@ -18,9 +19,9 @@ inline const QString kBusiness = QStringLiteral("GetShopCart");
 inline const QString kAddressBusiness = QStringLiteral("GetCompanyDlvAddress");
 inline const QString kPaymentBusiness = QStringLiteral("GetPaymentOnline");
 
-inline const QString invNone = QStringLiteral("B71D9B92-7677-48FA-8FED-0FFEEC363E6C");
-inline const QString invOrdinary = QStringLiteral("692AA887-893F-4F11-9EEF-F43E3C78473F");
-inline const QString invVat = QStringLiteral("BF90CC6F-1D4D-4713-9442-F41A065B8918");
+using domain::codes::invNone;
+using domain::codes::invOrdinary;
+using domain::codes::invVat;
 
 namespace text {
 inline const QString emptyCart = QStringLiteral("请添加您要采购的商品到购物车中。");

@@ -510,11 +510,8 @@ void TFrmShopCart::sendReminders()
     for (const QString& id : {FPurchaseID1, FPurchaseID2, FPurchaseID3}) {
         if (id.isEmpty())
             continue;
-        try {
-            context().chat().HWXOutSend(cart::text::reminderCaption, content, id, 2, QString(), 1);
-        } catch (const remote::RemoteError&) {
-            // A reminder is a courtesy: the orders stand whether or not it went out.
-        }
+        // A reminder is a courtesy: the orders stand whether or not it went out.
+        context().chat().HWXOutSend(cart::text::reminderCaption, content, id, 2, QString(), 1);
     }
 }
 

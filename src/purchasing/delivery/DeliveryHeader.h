@@ -1,4 +1,6 @@
 #pragma once
+
+#include "platform/core/Vocabulary.h"
 // The header of a delivery note as both delivery views show it: three read-only groups (the sender, the amounts,
 // the receiver) with one edit per field, named "edt" + the field. The address edits of the two freight depots are
 // hidden for the depot that keeps no address, their captions stay.
@@ -15,7 +17,7 @@ class QLineEdit;
 namespace delivery {
 
 // The freight depot without an address of its own.
-inline const QString kDepotNoAddress = QStringLiteral("57FFB3A3-FDE0-46F6-A5A5-9621D9704D8B");
+inline const QString& kDepotNoAddress = domain::codes::depotNoAddress;
 
 class DeliveryHeader : public QWidget {
     Q_OBJECT

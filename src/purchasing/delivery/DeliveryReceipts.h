@@ -11,6 +11,7 @@
 //     if (outcome == delivery::ReceiptOutcome::Answered) { IsChange = true; tmr1->start(); }
 
 #include "platform/core/ParamText.h"
+#include "platform/core/Vocabulary.h"
 
 #include <QString>
 
@@ -21,7 +22,7 @@ namespace delivery {
 
 inline const QString kBusiness = QStringLiteral("GetDeliveryDocumentsNew");
 // The state a receipt asks for ("received").
-inline const QString kReceivedState = QStringLiteral("1E86CAA0-41E5-409A-9206-FD3F43D61B36");
+inline const QString& kReceivedState = domain::codes::pstReceived;
 
 // The part a receipt names, from its part row.
 struct ReceiptPart {

@@ -256,10 +256,7 @@ void TFrmDeliveryOrderDetail::btnImgManageClick()
         return;
     const QString content = context().remote().CorpShortName()
                             + QStringLiteral("为发货单【") + waybill + QStringLiteral("】添加了新的单据图片");
-    try {
-        context().chat().HWXOutSend(QStringLiteral("发货单提醒"), content, noteId, 5, QString(), 1);
-    } catch (const remote::RemoteError&) {
-        // A reminder is a courtesy: the pictures are stored whether or not it went out.
-    }
+    // A reminder is a courtesy: the pictures are stored whether or not it went out.
+    context().chat().HWXOutSend(QStringLiteral("发货单提醒"), content, noteId, 5, QString(), 1);
     GetDeliveryDetail();
 }

@@ -81,11 +81,8 @@ QString OrderBands::orderNumberOf(const QString& orderId, QStringView field) con
 
 void OrderBands::sendReminder(const QString& caption, const QString& content, const QString& orderId, int lever)
 {
-    try {
-        m_context.chat().HWXOutSend(caption, content, orderId, lever, QString(), 1);
-    } catch (const remote::RemoteError&) {
-        // A reminder is a courtesy: the pictures are stored whether or not it went out.
-    }
+    // A reminder is a courtesy: the pictures are stored whether or not it went out.
+    m_context.chat().HWXOutSend(caption, content, orderId, lever, QString(), 1);
 }
 
 std::optional<OrderBands::Topic> OrderBands::loadTopic(int kind, const QString& docEntry)

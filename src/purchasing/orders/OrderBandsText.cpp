@@ -9,14 +9,14 @@ using namespace kq::codes;
 
 namespace {
 
-bool is(const QString& value, const char16_t* code)
+bool is(const QString& value, const QString& code)
 {
-    return value == QStringView(code);
+    return value == code;
 }
 
-bool isAny(const QString& value, std::initializer_list<const char16_t*> codes)
+bool isAny(const QString& value, std::initializer_list<QString> codes)
 {
-    for (const char16_t* c : codes)
+    for (const QString& c : codes)
         if (is(value, c))
             return true;
     return false;

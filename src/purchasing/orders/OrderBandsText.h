@@ -8,6 +8,7 @@
 #include "forms/cards/EnquiryCardText.h"
 #include "platform/core/Money.h"
 #include "platform/core/ParamText.h"
+#include "platform/core/Vocabulary.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -36,9 +37,9 @@ inline const QColor kSilver = QColor(192, 192, 192);
 inline const QColor kInk = QColor(51, 51, 51);  // the ordinary text of a band
 
 // A part's line state while its cancellation awaits approval (the order views only).
-inline const QString rsCancelApplied = QStringLiteral("91F96CBB-2E5C-43ED-9F5B-1ECDD79B7DC3");
+using domain::codes::rsCancelApplied;
 // The platform's own company: the counterpart of the whole-order conversation.
-inline const QString corpPlatform = QStringLiteral("F92E806A-EE5D-40ED-AABA-343031C95E28");
+using domain::codes::corpPlatform;
 
 inline const QString kPurchaseBusiness = QStringLiteral("GetPurchaseDocumentsNew");
 inline const QString kDeliveryBusiness = QStringLiteral("GetDeliveryDocumentsNew");

@@ -35,12 +35,12 @@ QList<StatusChoice> statusChoices(bool voidedList)
     if (voidedList)
         return {{QStringLiteral("整单作废"), kWholeOrderVoided}, {QStringLiteral("部分作废"), kPartlyVoided}};
     return {{QStringLiteral("全部状态"), {}},
-            {QStringLiteral("确认中"), QString::fromUtf16(pstPending)},
-            {QStringLiteral("已取消采购"), QString::fromUtf16(pstCancelled)},
-            {QStringLiteral("已确认"), QString::fromUtf16(pstConfirmed)},
-            {QStringLiteral("完成备货"), QString::fromUtf16(pstStockReady)},
-            {QStringLiteral("已发货"), QString::fromUtf16(pstShipped)},
-            {QStringLiteral("已收货"), QString::fromUtf16(pstReceived)}};
+            {QStringLiteral("确认中"), pstPending},
+            {QStringLiteral("已取消采购"), pstCancelled},
+            {QStringLiteral("已确认"), pstConfirmed},
+            {QStringLiteral("完成备货"), pstStockReady},
+            {QStringLiteral("已发货"), pstShipped},
+            {QStringLiteral("已收货"), pstReceived}};
 }
 
 QString statusOfChoice(bool voidedList, int index)

@@ -16,10 +16,10 @@ namespace purchasestatus {
 namespace {
 
 // The status id of each step, step 1 first.
-const char16_t* const kStepIds[kSteps] = {kq::codes::pstNotSubmitted, kq::codes::pstPending,
-                                          kq::codes::pstConfirmed,    kq::codes::pstStockReady,
-                                          kq::codes::pstShipped,      kq::codes::pstReceived,
-                                          kq::codes::pstCancelled};
+const QString* const kStepIds[kSteps] = {&kq::codes::pstNotSubmitted, &kq::codes::pstPending,
+                                        &kq::codes::pstConfirmed,    &kq::codes::pstStockReady,
+                                        &kq::codes::pstShipped,      &kq::codes::pstReceived,
+                                        &kq::codes::pstCancelled};
 
 constexpr int kCancelled = 7;
 // The step after which a purchase can be cancelled.
@@ -32,7 +32,7 @@ std::array<bool, kSteps> reachedSteps(const QString& nowStats)
     std::array<bool, kSteps> marks{};
     int found = 0;
     for (int step = kSteps; step >= 1; --step)
-        if (nowStats == QStringView(kStepIds[step - 1])) {
+        if (nowStats == *kStepIds[step - 1]) {
             found = step;
             break;
         }
@@ -104,7 +104,7 @@ TFrmPurchaseStatus::TFrmPurchaseStatus(AppContext& context, QWidget* parent) : T
         img[i] = new QLabel(diagram);
         img[i]->setObjectName(QStringLiteral("img%1").arg(i + 1));
         img[i]->setFixedSize(forms::kStatusStepSize, forms::kStatusStepSize);
-        img[i]->setToolTip(QString::fromUtf16(kStepIds[i]));  // the step's status id, as the steps are searched
+        img[i]->setToolTip(*kStepIds[i]);  // the step's status id, as the steps are searched
         captions[i] = stepCaption(names[i], diagram);
         captions[i]->setObjectName(QStringLiteral("Label%1").arg(i + 1));
     }

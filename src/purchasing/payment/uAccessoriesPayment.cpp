@@ -369,11 +369,8 @@ void TFrmAccessoriesPayment::btnSaveClick()
     // The reminder goes out only for a note that was stored.
     const QString content =
         payment::transferReminder(context().remote().CorpShortName(), lbldh->toolTip(), note);
-    try {
-        context().chat().HWXOutSend(text::reminderCaption, content, QString(), 2, QString(), 1);
-    } catch (const remote::RemoteError&) {
-        // A reminder is a courtesy: the note stands whether or not it went out.
-    }
+    // A reminder is a courtesy: the note stands whether or not it went out.
+    context().chat().HWXOutSend(text::reminderCaption, content, QString(), 2, QString(), 1);
     services().messageDlg(text::noteSaved, ui::Icon::Information, ui::Ok, this);
     done(ui::modal::Ok);
 }

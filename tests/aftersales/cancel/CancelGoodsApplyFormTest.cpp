@@ -16,6 +16,8 @@
 #include "platform/core/Money.h"
 #include "tests/support/ClientFixture.h"
 #include "tests/support/DialogDriver.h"
+#include "platform/core/Vocabulary.h"
+#include "server/areas/DemoIds.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -40,9 +42,9 @@ QString applyId(int n)
 {
     return u"A11C0000-0000-4000-8000-%1"_s.arg(n, 12, 10, QChar(u'0'));
 }
-QString code(const char16_t* id)
+QString code(QStringView id)
 {
-    return QString::fromUtf16(id);
+    return id.toString();
 }
 
 // Dataset0 of a details reply: application n for each id, with the fields the cards read.
@@ -64,12 +66,12 @@ rpc::Table applications(const QList<int>& numbers)
                        rpc::Value(qint64(custom ? 1 : 0)), rpc::Value(custom ? u"自编车型"_s : u"澄驰 速驰 1.4T"_s),
                        rpc::Value(u"LSVAM4187C2184750"_s), rpc::Value(n == 3 ? u""_s : u" 粤A7K315 "_s),
                        rpc::Value(u"王先生的车"_s), rpc::Value(u"前刹车片%1"_s.arg(n)),
-                       rpc::Value(qint64(custom ? 1 : 0)), rpc::Value(u"AF7BF6D2-30C8-49B6-B6C6-7D71FAAD9D05"_s),
+                       rpc::Value(qint64(custom ? 1 : 0)), rpc::Value(domain::codes::pqGenuine),
                        rpc::Value(u"原厂正品"_s), rpc::Value(qint64(2)), rpc::Value(*Money::parse(u"180.5"_s)),
                        rpc::Value(*Money::parse(u"361"_s)), rpc::Value(code(kq::codes::pstConfirmed)),
                        rpc::Value(n == 1 ? code(kq::codes::pstCancelled) : code(kq::codes::pstConfirmed)),
                        rpc::Value(u"车主不修了\n改天再说"_s), rpc::Value(n == 1 ? u"同意取消"_s : u""_s),
-                       rpc::Value(u"0D6A2F14-3B5C-4E7D-9F80-1A2B3C4D5E02"_s),
+                       rpc::Value(server::demo::kLihua),
                        rpc::Value(QDateTime(QDate(2026, 12, 10), QTime(9, 20))),
                        rpc::Value(n == 1 ? u"F92E806A-0000-4000-8000-0000000000A1"_s : u""_s),
                        n == 1 ? rpc::Value(QDateTime(QDate(2026, 12, 11), QTime(15, 5))) : rpc::Value()});
@@ -80,7 +82,7 @@ rpc::Table applications(const QList<int>& numbers)
 rpc::Table users()
 {
     return ScriptedTransport::table({u"DocEntry"_s, u"ShowName"_s},
-                                    {{u"0D6A2F14-3B5C-4E7D-9F80-1A2B3C4D5E02"_s, u"李华"_s},
+                                    {{server::demo::kLihua, u"李华"_s},
                                      {u"F92E806A-0000-4000-8000-0000000000A1"_s, u"售后专员 王敏"_s}});
 }
 

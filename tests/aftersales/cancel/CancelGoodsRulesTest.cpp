@@ -4,6 +4,7 @@
 #include "aftersales/cancel/CancelGoodsRules.h"
 #include "controls/panelgrid/kqPanelGrid.Recs.h"
 #include "platform/core/MemTable.h"
+#include "platform/core/Vocabulary.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +12,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString ruleCode(const char16_t* id)
+QString ruleCode(QStringView id)
 {
-    return QString::fromUtf16(id);
+    return id.toString();
 }
 
 TEST(CancelGoodsRules, TheThreeApprovalStates)
@@ -77,7 +78,7 @@ TEST(CancelGoodsRules, StatusTexts)
         {ruleCode(kq::codes::pstReceived), u"未知"_s, u"已收货"_s},
         {ruleCode(kq::codes::pstCancelled), u"未知"_s, u"已取消"_s},
         {ruleCode(kq::codes::pstPending), u"未知"_s, u"未知"_s},
-        {u"91F96CBB-2E5C-43ED-9F5B-1ECDD79B7DC3"_s, u"未知"_s, u"未知"_s},
+        {domain::codes::rsCancelApplied, u"未知"_s, u"未知"_s},
         {ruleCode(kq::codes::pstConfirmed).toLower(), u"未知"_s, u"未知"_s},
         {{}, u"未知"_s, u"未知"_s},
     };
@@ -132,12 +133,12 @@ TEST(CancelGoodsRules, ApplicationsForAPartAndForAWholeOrder)
     EXPECT_EQ(cancelgoods::applicationParams(a).text(),
               u"DataAction=1\r\nResultDataset=0\r\nPartID=D0C70001-0000-4000-8000-000000040001\r\n"
               u"ApplyID=A11C0000-0000-4000-8000-000000000001\r\nProblemDes=型号不对\vDocKind=3\r\n"
-              u"PurDocNum=CG2612109000004\r\nrtCancel=95E36F7E-E644-4C0C-8814-AB66389D28C5\r\n"_s);
+              u"PurDocNum=CG2612109000004\r\nrtCancel="_s + domain::codes::cancelKindPurchase + u"\r\n"_s);
     a.partId.clear();
     EXPECT_EQ(cancelgoods::applicationParams(a).text(),
               u"DataAction=5\r\nResultDataset=0\r\nPurchaseID=D0C70000-0000-4000-8000-000000000004\r\n"
               u"ApplyID=A11C0000-0000-4000-8000-000000000001\r\nProblemDes=型号不对\vDocKind=3\r\n"
-              u"PurDocNum=CG2612109000004\r\nrtCancel=95E36F7E-E644-4C0C-8814-AB66389D28C5\r\n"_s);
+              u"PurDocNum=CG2612109000004\r\nrtCancel="_s + domain::codes::cancelKindPurchase + u"\r\n"_s);
     EXPECT_EQ(cancelgoods::reminderContent(u"顺达汽修"_s), u"顺达汽修提交了取消采购申请"_s);
 }
 

@@ -10,6 +10,7 @@
 #include "remote/kqPublic.Remote.Access.h"
 #include "tests/support/ClientFixture.h"
 #include "tests/support/DialogDriver.h"
+#include "platform/core/Vocabulary.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -102,7 +103,7 @@ TEST_F(CancellationDialog, APartIsAppliedForWithAReminderToAfterSales)
     EXPECT_TRUE(guid::isGuidText(applyId));
     EXPECT_EQ(p.text(), u"DataAction=1\r\nResultDataset=0\r\nPartID="_s + kPart + u"\r\nApplyID="_s + applyId
                             + u"\r\nProblemDes=车主不修了\v改天再说\r\nPurDocNum=CG2612109000004\r\n"
-                              u"rtCancel=95E36F7E-E644-4C0C-8814-AB66389D28C5\r\n"_s);
+                              u"rtCancel="_s + domain::codes::cancelKindPurchase + u"\r\n"_s);
     ASSERT_EQ(reminders().size(), 1);
     const ParamText hint = reminders().first();
     EXPECT_EQ(hint.value(u"HintCaption"), u"售后管理"_s);

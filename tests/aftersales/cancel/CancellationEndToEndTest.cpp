@@ -15,6 +15,7 @@
 #include "remote/ProcessState.h"
 #include "tests/support/ClientFixture.h"
 #include "tests/support/DialogDriver.h"
+#include "platform/core/Vocabulary.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -26,7 +27,7 @@ using kq::TkqBand;
 
 namespace {
 
-const QString kConfirmed = u"2C1D71A2-E5E1-4778-A23D-EFA8855E1C64"_s;
+const QString& kConfirmed = domain::codes::pstConfirmed;
 
 QString orderId(int n)
 {

@@ -72,10 +72,10 @@ TEST(ReturnCardRules, StatusResultAndPictureTexts)
 {
     using namespace kq::codes;
     const std::pair<QString, QString> statuses[] = {
-        {QString::fromUtf16(pstConfirmed), u"已确认"_s}, {QString::fromUtf16(pstStockReady), u"已备货"_s},
-        {QString::fromUtf16(pstShipped), u"已发货"_s},   {QString::fromUtf16(pstReceived), u"已收货"_s},
-        {QString::fromUtf16(pstCancelled), u"已退货"_s}, {QString::fromUtf16(pstPending), u"未知"_s},
-        {QString::fromUtf16(pstReceived).toLower(), u"未知"_s}, {QString(), u"未知"_s}};
+        {pstConfirmed, u"已确认"_s}, {pstStockReady, u"已备货"_s},
+        {pstShipped, u"已发货"_s},   {pstReceived, u"已收货"_s},
+        {pstCancelled, u"已退货"_s}, {pstPending, u"未知"_s},
+        {pstReceived.toLower(), u"未知"_s}, {QString(), u"未知"_s}};
     for (const auto& [id, text] : statuses)
         EXPECT_EQ(partStatusText(id), text) << id.toStdString();
 

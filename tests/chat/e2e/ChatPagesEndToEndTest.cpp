@@ -61,8 +61,7 @@ TEST(ChatPagesEndToEnd, PictureAndFileReachTheOtherCompanyAndTheHistoryIsPaged)
     auto chatW = testsupport::chatFor(workshop, testsupport::demo::kCorp, testsupport::demo::kAdmin,
                          testsupport::demo::kAdminPassword);
     auto chatP = testsupport::chatFor(platform, demo::kPlatformCorp, demo::kPlatformStaff, demo::kPlatformStaffPassword);
-    // The page code talks to the user through the program's services: the ones installed last.
-    auto& ui = static_cast<testsupport::FakeUiServices&>(ui::services());
+    // Each chat window's pages talk to the user through the services of their own client's context.
 
     // The workshop opens its exclusive service chat.
     ASSERT_EQ(chatW->Chat(workshop.remote->UserGUID(), chat::kCorpPlatform, kefu, QString(), 10, 2,
@@ -106,7 +105,7 @@ TEST(ChatPagesEndToEnd, PictureAndFileReachTheOtherCompanyAndTheHistoryIsPaged)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("PK quote sheet");
     }
-    ui.openFileAnswers = {sheet};
+    workshop.ui.openFileAnswers = {sheet};
     panelW->FSendfilebtn->click();
     ASSERT_TRUE(testsupport::waitFor([&] {
         return panelW->FMsgShow->toPlainText().contains(u"您的文件 "_s + sheet + u" 上传成功!"_s);
@@ -121,12 +120,12 @@ TEST(ChatPagesEndToEnd, PictureAndFileReachTheOtherCompanyAndTheHistoryIsPaged)
     kq::TkqBand* band = filesP->FSharelistgrid.grid->bands().first();
     EXPECT_EQ(band->UserData1, u"三月报价.xlsx");
     EXPECT_FALSE(band->labelByTag(u"共享文件删除"_s)->isVisibleTo(band));
-    ui.saveFileAnswers = {dir.filePath(u"收到的报价"_s)};
+    platform.ui.saveFileAnswers = {dir.filePath(u"收到的报价"_s)};
     filesP->download(band);
     QFile saved(dir.filePath(u"收到的报价.xlsx"_s));
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll(), QByteArray("PK quote sheet"));
-    EXPECT_EQ(ui.lastText(), u"文件已经保存到本地。");
+    EXPECT_EQ(platform.ui.lastText(), u"文件已经保存到本地。");
     pagesP->setActivepage(pageP);
     chatP->chatWindow()->resize(1000, 680);
     chatP->chatWindow()->show();

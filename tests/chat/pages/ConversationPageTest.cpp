@@ -185,6 +185,18 @@ TEST_F(PageTest, TwoPicturesAndTextGoAsTwoPictureMessagesThenTheTextUnderOneHead
     EXPECT_EQ(widest, panel->FMsgShow->width() - 120);
 }
 
+// The pages ask and tell the user through the services their page control was given, like every form through its
+// context, not through whatever services the program has installed meanwhile.
+TEST_F(PageTest, PagesUseTheServicesOfTheirPageControl)
+{
+    kq::TConversationSheet* page = open(2);
+    ASSERT_TRUE(page);
+    testsupport::FakeUiServices installedLater;
+    page->ChartPanel->FSendbtn->click();
+    EXPECT_EQ(ui.lastText(), u"请先输入您要发送的内容。");
+    EXPECT_TRUE(installedLater.messages.isEmpty());
+}
+
 TEST_F(PageTest, FailedTextSendsEmptyInputsAndUploadErrors)
 {
     kq::TConversationSheet* page = open(2);

@@ -1,6 +1,7 @@
 #include "tests/chat/pages/PageFixture.h"
 
 #include "platform/core/Guid.h"
+#include "platform/core/Vocabulary.h"
 
 namespace pagetest {
 
@@ -25,13 +26,13 @@ rpc::Value newChatReply(const Topic& t)
     const rpc::Table documents = ScriptedTransport::table(
         {u"DocEntry"_s, u"Name"_s, u"DocNum"_s, u"STATUS"_s},
         {{rpc::Value(u"D1"_s), rpc::Value(u"澄驰 帕瑞 2016款"_s), rpc::Value(u"XJ2412100001"_s),
-          rpc::Value(u"F1087F12-3098-4AC1-BB8D-35BF50659EE7"_s)}});
+          rpc::Value(domain::codes::pstPending)}});
     const rpc::Table lines = ScriptedTransport::table(
         {u"DocEntry"_s, u"InquiryID"_s, u"Name"_s, u"Num"_s, u"STATUS"_s},
         {{rpc::Value(u"L1"_s), rpc::Value(u"D1"_s), rpc::Value(u"前保险杠"_s), rpc::Value(u"1"_s),
-          rpc::Value(u"F1087F12-3098-4AC1-BB8D-35BF50659EE7"_s)},
+          rpc::Value(domain::codes::pstPending)},
          {rpc::Value(u"L2"_s), rpc::Value(u"D1"_s), rpc::Value(u"左前大灯"_s), rpc::Value(u"2"_s),
-          rpc::Value(u"2C1D71A2-E5E1-4778-A23D-EFA8855E1C64"_s)}});
+          rpc::Value(domain::codes::pstConfirmed)}});
     return ScriptedTransport::withTables({ScriptedTransport::table({u"result:i"_s}, {{rpc::Value(t.result)}}),
                                           rpc::Table{}, side, membersTable(t.membersA, kItemA), own,
                                           membersTable(t.membersB, kItemB), documents, lines})
@@ -95,7 +96,7 @@ PageTest::PageTest()
     : savedTools(chatpages::tools())
 {
     window.resize(820, 640);
-    pages = new kq::Tkqpagecontrol(&window);
+    pages = new kq::Tkqpagecontrol(ui, &window);
     pages->resize(820, 640);
     pages->Requests = &requests;
     pages->Logininfo.UserLogin = true;
@@ -107,9 +108,9 @@ PageTest::PageTest()
     pages->Showmessage = [this](const QString& text) { ui.showInfoBox(text); };
     pages->Sheetfactory = [](kq::Tkqpagecontrol* pc) -> kq::Tkqtabsheet* { return new kq::TConversationSheet(pc); };
     chatpages::PageTools& t = chatpages::tools();
-    t.showPicture = [this](QWidget*, const QImage& p, const QString&) { picturesShown << p; };
+    t.showPicture = [this](QWidget*, ui::UiServices&, const QImage& p, const QString&) { picturesShown << p; };
     t.showUserCard = [this](QWidget*, const chat::UserCardData& c) { cardsShown << c; };
-    t.takeScreenshot = [this](QWidget*) { return screenshot; };
+    t.takeScreenshot = [this](QWidget*, ui::UiServices&) { return screenshot; };
     t.now = [this] { return clock; };
     window.show();
 }

@@ -65,7 +65,7 @@ protected:
 
     testsupport::FakeUiServices ui;
     chatpages::PageTools saved;
-    kq::TfrmKqSelectUser picker;
+    kq::TfrmKqSelectUser picker{ui};
 };
 
 TEST_F(SelectUserTest, TheTopicsMembersComeBackUnchangedOnAdd)

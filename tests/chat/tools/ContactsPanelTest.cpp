@@ -11,6 +11,7 @@
 #include "tests/support/ClientFixture.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/RecordingChat.h"
+#include "platform/core/Vocabulary.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -96,16 +97,16 @@ TEST(ServiceChats, ExclusiveServiceAndComplaints)
     EXPECT_EQ(facade.staffAsked, (QList<int>{1, 2}));
     const testsupport::ChatCall& service = facade.chats[0];
     EXPECT_EQ(service.chatguid, me);
-    EXPECT_EQ(service.CorpGUID, u"F92E806A-EE5D-40ED-AABA-343031C95E28");
+    EXPECT_EQ(service.CorpGUID, domain::codes::corpPlatform);
     EXPECT_EQ(service.DesUserGUID, staff);
     EXPECT_EQ(service.lever, 10);
     EXPECT_EQ(service.chattype, 2);
-    EXPECT_EQ(service.chatCorp, u"F92E806A-EE5D-40ED-AABA-343031C95E28");
+    EXPECT_EQ(service.chatCorp, domain::codes::corpPlatform);
     const testsupport::ChatCall& complaints = facade.chats[1];
     EXPECT_EQ(complaints.chatguid, me.mid(1));
     EXPECT_EQ(complaints.chatguid.size(), 35);
     // No staff member named: the default one.
-    EXPECT_EQ(complaints.DesUserGUID, u"683CCAE4-37E5-49A4-8799-B87825A349DD");
+    EXPECT_EQ(complaints.DesUserGUID, domain::codes::userDefaultService);
     EXPECT_EQ(complaints.lever, 9);
     EXPECT_EQ(complaints.chattype, 2);
 }

@@ -10,6 +10,7 @@
 #include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
 #include "platform/core/Guid.h"
 #include "tests/chat/tools/LiveChatFixture.h"
+#include "platform/core/Vocabulary.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ namespace {
 
 const QString kSupplier = u"5A1E0000-0000-4000-8000-000000000001"_s;  // the demo's 申城汽配城
 const QString kClerk = u"5A1E0001-0000-4000-8000-000000000001"_s;     // its 王强
-const QString kCorpPlatform = u"F92E806A-EE5D-40ED-AABA-343031C95E28"_s;
+const QString& kCorpPlatform = domain::codes::corpPlatform;
 
 QString orderId(int n)
 {

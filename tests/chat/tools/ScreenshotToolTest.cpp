@@ -59,7 +59,7 @@ protected:
     }
 
     testsupport::FakeUiServices ui;
-    TfrmCutPicRZ tool;
+    TfrmCutPicRZ tool{ui};
 };
 
 struct Direction {
@@ -183,7 +183,7 @@ TEST(ScreenshotSeam, TakeScreenshotGivesNothingWhenCancelled)
 {
     testsupport::FakeUiServices ui;
     // The default handler rejects the capture without showing it.
-    EXPECT_TRUE(chat::takeScreenshot(nullptr).isNull());
+    EXPECT_TRUE(chat::takeScreenshot(nullptr, ui).isNull());
     EXPECT_EQ(ui.dialogsRun, QStringList{u"frmCutPicRZ"_s});
 }
 

@@ -43,7 +43,7 @@ class ViewerSizing : public testing::TestWithParam<ViewerCase> {};
 TEST_P(ViewerSizing, WindowAndZoom)
 {
     testsupport::FakeUiServices ui;
-    auto* viewer = new TfrmKqShowPIC;
+    auto* viewer = new TfrmKqShowPIC(ui);
     viewer->setWorkArea(QRect(0, 0, 1920, 1040));
     viewer->ShowPic(picture(GetParam().picture.width(), GetParam().picture.height()), {});
     EXPECT_EQ(viewer->size(), GetParam().window);
@@ -67,7 +67,7 @@ TEST(PictureViewer, SavesUnderTheProposedNameAndIsFreedWhenClosed)
     testsupport::FakeUiServices ui;
     QWidget owner;
     owner.show();
-    chat::showPicture(&owner, picture(300, 200), u"../secret/配件.png"_s);
+    chat::showPicture(&owner, ui, picture(300, 200), u"../secret/配件.png"_s);
     auto* viewer = owner.findChild<TfrmKqShowPIC*>();
     ASSERT_NE(viewer, nullptr);
     EXPECT_TRUE(viewer->isVisible());
@@ -84,7 +84,7 @@ TEST(PictureViewer, SavesUnderTheProposedNameAndIsFreedWhenClosed)
     testsupport::saveScreenshot(viewer, u"chat_picture_viewer"_s);
 
     // A second picture reuses the open viewer; a history picture without a name proposes a time stamp.
-    chat::showPicture(&owner, picture(120, 90));
+    chat::showPicture(&owner, ui, picture(120, 90));
     EXPECT_EQ(owner.findChildren<TfrmKqShowPIC*>().size(), 1);
     EXPECT_TRUE(viewer->saveFileName().endsWith(u".jpg"_s));
     EXPECT_EQ(viewer->saveFileName().size(), 16);
@@ -92,14 +92,14 @@ TEST(PictureViewer, SavesUnderTheProposedNameAndIsFreedWhenClosed)
     QPointer<TfrmKqShowPIC> gone(viewer);
     viewer->pnlHeader->closeButton()->click();
     EXPECT_TRUE(testsupport::waitFor([&] { return gone.isNull(); }));
-    chat::showPicture(&owner, picture(50, 50));
+    chat::showPicture(&owner, ui, picture(50, 50));
     EXPECT_EQ(owner.findChildren<TfrmKqShowPIC*>().size(), 1);
 }
 
 TEST(PictureViewer, ClicksZoomInAndOut)
 {
     testsupport::FakeUiServices ui;
-    TfrmKqShowPIC viewer;
+    TfrmKqShowPIC viewer(ui);
     viewer.setWorkArea(QRect(0, 0, 1920, 1040));
     viewer.ShowPic(picture(200, 100), {});
     QWidget* canvas = viewer.imgEnhance->viewport();

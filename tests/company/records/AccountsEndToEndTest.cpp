@@ -16,6 +16,8 @@
 #include "platform/core/MemTable.h"
 #include "remote/BusinessCall.h"
 #include "remote/kqPublic.Remote.Access.h"
+#include "platform/core/Vocabulary.h"
+#include "server/areas/DemoIds.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -71,7 +73,7 @@ TEST_F(AccountsEndToEnd, BankAccountsAddedEditedAndDeleted)
     EXPECT_EQ(scalar(u"SELECT AcctBank || '|' || AcctSub || '|' || AcctNum || '|' || Remark || '|' || DocEntry || '|' || "
                      u"CorpID || '|' || Status || '|' || creMan FROM BCPL2 WHERE DatarowID = ?"_s, {id}),
               u" 中国农业银行|广州天河支行 |6228480012345678|对公收款|"_s + kDemoCorp + u'|' + kDemoCorp +
-                  u"|DB967F69-EF28-4B50-A773-099C1F10F9CF|"_s + client.context.remote().UserGUID());
+                  u"|"_s + domain::codes::recLive + u"|"_s + client.context.remote().UserGUID());
     EXPECT_FALSE(scalar(u"SELECT Credate FROM BCPL2 WHERE DatarowID = ?"_s, {id}).isEmpty());
 
     // Saving a stored account unchanged is a success without a call; a change is stored.
@@ -251,9 +253,9 @@ TEST_F(AccountsEndToEnd, CompanyInvoiceDataAndItsHistory)
     EXPECT_NE(historyId, historyBefore);
     EXPECT_EQ(scalar(u"SELECT BillType || '|' || BlName || '|' || BlBkNum || '|' || DocEntry FROM BCPL5 WHERE DatarowID = ?"_s,
                      {historyId}),
-              u"BF90CC6F-1D4D-4713-9442-F41A065B8918|广州安达汽车维修有限公司|6228480000000009|"_s + kDemoCorp);
+              domain::codes::invVat + u"|广州安达汽车维修有限公司|6228480000000009|"_s + kDemoCorp);
     EXPECT_EQ(scalar(u"SELECT BillType || '|' || DefBlTp || '|' || PostCode FROM BCPL WHERE DocEntry = ?"_s, {kDemoCorp}),
-              u"BF90CC6F-1D4D-4713-9442-F41A065B8918|2|510000"_s);
+              domain::codes::invVat + u"|2|510000"_s);
 
     // Opened again and saved without touching the invoice data: no history row; a type switched and back
     // with an edit touched writes one.
@@ -311,7 +313,7 @@ TEST_F(AccountsEndToEnd, TheServerKeepsEachCompanyToItsOwnRows)
     EXPECT_EQ(add.record().lastErrorAnswer(), u"不能修改其他企业的数据。"_s);
     row.edit();
     row.setValue(u"DocEntry"_s, kDemoCorp);
-    row.setValue(u"creMan"_s, u"0D6A2F14-3B5C-4E7D-9F80-1A2B3C4D5E02"_s);
+    row.setValue(u"creMan"_s, server::demo::kLihua);
     row.post();
     EXPECT_FALSE(add.record().SaveChanges());
     EXPECT_EQ(add.record().lastErrorAnswer(), u"不能修改创建人。"_s);

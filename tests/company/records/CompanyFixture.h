@@ -5,6 +5,7 @@
 #include "company/CompanyOwnForms.h"
 #include "tests/support/ClientFixture.h"
 #include "tests/support/DialogDriver.h"
+#include "server/areas/DemoIds.h"
 
 #include <QDialog>
 
@@ -15,7 +16,7 @@
 
 namespace companytest {
 
-inline const QString kDemoCorp = QStringLiteral("5B0F3C2E-8A41-4D6B-9E27-3C1A7F4D2B60");
+inline const QString& kDemoCorp = server::demo::kWorkshop;
 
 class CompanyRecords : public ::testing::Test {
 protected:

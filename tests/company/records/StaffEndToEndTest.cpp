@@ -14,6 +14,7 @@
 #include "frame/uUserDetail.h"
 #include "frame/uUserInfoManage.h"
 #include "platform/core/MemTable.h"
+#include "platform/core/Vocabulary.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -87,7 +88,7 @@ TEST_F(StaffEndToEnd, DepartmentTreeAndItsStaff)
     EXPECT_EQ(scalar(u"SELECT ParentID FROM BCRL WHERE DocEntry = ?"_s, {paint}), workshop);
     EXPECT_EQ(scalar(u"SELECT ParentID FROM BCRL WHERE DocEntry = ?"_s, {workshop}), top);
     EXPECT_EQ(scalar(u"SELECT DocNum || '|' || CorpID || '|' || Status FROM BCRL WHERE DocEntry = ?"_s, {top}),
-              u"BM000001|"_s + kDemoCorp + u"|C15925ED-E4ED-4A64-A4A7-5BAF233BEA9D"_s);
+              u"BM000001|"_s + kDemoCorp + u"|"_s + domain::codes::recNew);
 
     form.refreshList();
     ASSERT_TRUE(form.focusDepartment(top));

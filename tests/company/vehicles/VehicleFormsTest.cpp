@@ -10,6 +10,7 @@
 #include "company/vehicles/uCarOwnerSel.h"
 #include "platform/core/MemTable.h"
 #include "tests/support/ClientFixture.h"
+#include "platform/core/Vocabulary.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -394,7 +395,7 @@ TEST(OwnerCompanyDialog, DeletedPersonIsHiddenSentAsStatusAndACancelSendsNothing
 {
     testsupport::ScriptedClient client;
     ASSERT_TRUE(client.login());
-    const QString live = u"DB967F69-EF28-4B50-A773-099C1F10F9CF"_s;
+    const QString& live = domain::codes::recLive;
     const rpc::Table company = ScriptedTransport::table(
         {u"DocEntry"_s, u"Name"_s, u"ShortNam"_s, u"PostCode"_s, u"AcctType:i"_s, u"CorpID"_s},
         {{u"C-1"_s, u"运通物流有限公司"_s, u"运通物流"_s, u""_s, qint64(1), u"CORP"_s}});
@@ -427,7 +428,7 @@ TEST(OwnerCompanyDialog, DeletedPersonIsHiddenSentAsStatusAndACancelSendsNothing
     const auto log = rpc::deltaFromValue(sent[0].params.value(u"Delta0"_s));
     ASSERT_TRUE(log);
     EXPECT_EQ(log->actions, QList<int>{rpc::Delta::Update});
-    EXPECT_EQ(log->images.rows[1][log->images.fieldIndex(u"Status")].toText(), u"63A1E583-7503-4465-947F-1592AA1FA87D"_s);
+    EXPECT_EQ(log->images.rows[1][log->images.fieldIndex(u"Status")].toText(), domain::codes::recDeleted);
     EXPECT_TRUE(client.net->paramsOf(u"GetCarOwnCompanyKH"_s, 6).isEmpty());  // an edit is not numbered
 }
 

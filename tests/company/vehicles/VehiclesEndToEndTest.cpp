@@ -20,6 +20,7 @@
 #include "tests/support/DialogDriver.h"
 
 #include "forms/records/RecordTableModel.h"
+#include "server/areas/DemoIds.h"
 
 #include <QComboBox>
 #include <QRadioButton>
@@ -37,7 +38,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kDemoCorp = u"5B0F3C2E-8A41-4D6B-9E27-3C1A7F4D2B60"_s;
+const QString& kDemoCorp = server::demo::kWorkshop;
 const QString kModelSingle = u"CA000000-0000-4000-8000-000000000101"_s;
 const QString kModelTwinA = u"CA000000-0000-4000-8000-000000000201"_s;
 const QString kFleet = u"CE000000-0000-4000-8000-000000000001"_s;
@@ -292,7 +293,7 @@ TEST_F(VehiclesEndToEnd, TheServerEnforcesWhatTheDialogChecks)
     EXPECT_EQ(form.record().lastErrorAnswer(), u"车辆单位不存在或不属于当前企业。"_s);
     row.edit();
     row.setValue(u"CompnyID"_s, kFleet);
-    row.setValue(u"creMan"_s, u"0D6A2F14-3B5C-4E7D-9F80-1A2B3C4D5E02"_s);
+    row.setValue(u"creMan"_s, server::demo::kLihua);
     row.post();
     EXPECT_FALSE(form.record().SaveChanges());
     EXPECT_EQ(form.record().lastErrorAnswer(), u"不能修改创建人。"_s);

@@ -7,6 +7,7 @@
 #include "server/areas/DesignArea.h"
 #include "server/areas/DesignParams.h"
 #include "tests/support/ServerFixture.h"
+#include "platform/core/Vocabulary.h"
 
 using namespace designtest;
 using namespace kq;
@@ -14,7 +15,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kPlatformCorp = u"F92E806A-EE5D-40ED-AABA-343031C95E28"_s;
+const QString& kPlatformCorp = domain::codes::corpPlatform;
 const QString kDemoPart = server::kDemoDesignPart;
 const QString kInquiry = u"5D0C1E2F-3A4B-4C5D-8E6F-708192A3B4C5"_s;
 const QString kLine1 = u"0A1B2C3D-4E5F-4061-8273-94A5B6C7D801"_s;

@@ -54,9 +54,9 @@ DemoData demoData()
     FieldDefs of = orderFields();
     of.append({QStringLiteral("Status"), FieldType::Guid, 36});
     of.append({QStringLiteral("BillType"), FieldType::Guid, 36});
-    const QString pending = QString::fromUtf16(codes::pstPending), confirmed = QString::fromUtf16(codes::pstConfirmed),
-                  shipped = QString::fromUtf16(codes::pstShipped), vat = QString::fromUtf16(codes::invVat),
-                  ordinary = QString::fromUtf16(codes::invOrdinary), none = QString::fromUtf16(codes::invNone);
+    const QString pending = codes::pstPending, confirmed = codes::pstConfirmed,
+                  shipped = codes::pstShipped, vat = codes::invVat,
+                  ordinary = codes::invOrdinary, none = codes::invNone;
     d.orders = makeTable(of, {
         {QStringLiteral("O1"), QStringLiteral("XS-2026120301"), QStringLiteral("王建国汽修厂"), QStringLiteral("LSVAB4180E2031876"), pending, vat},
         {QStringLiteral("O2"), QStringLiteral("XS-2026120302"), QStringLiteral("顺达汽车服务"), QStringLiteral("LFV2A21K8D4152230"), confirmed, ordinary},

@@ -2,6 +2,7 @@
 
 #include "controls/panelgrid/kqPanelGrid.Recs.h"
 #include "controls/panelgrid/kqPanelGrid.RowNumberHeader.h"
+#include "platform/core/Vocabulary.h"
 
 #include <QAbstractItemModelTester>
 #include <QBuffer>
@@ -37,29 +38,29 @@ TEST_P(StatusText, MapsTheIdExactly)
 INSTANTIATE_TEST_SUITE_P(
     Recs, StatusText,
     ::testing::Values(
-        StatusCase{"Voided", QStringLiteral("F107ACEB-1DDB-44C1-A99E-CF04C7E07B5E"), QStringLiteral("已作废")},
-        StatusCase{"Cancelled", QStringLiteral("01E723C1-5B2D-46D7-ACD2-A811DEB43A14"), QStringLiteral("已取消")},
-        StatusCase{"NotSubmitted", QStringLiteral("3252B822-F51B-4AE6-907C-05990A311153"), QStringLiteral("未提交")},
-        StatusCase{"Pending", QStringLiteral("F1087F12-3098-4AC1-BB8D-35BF50659EE7"), QStringLiteral("确认中")},
-        StatusCase{"Confirmed", QStringLiteral("2C1D71A2-E5E1-4778-A23D-EFA8855E1C64"), QStringLiteral("已报价/确认")},
-        StatusCase{"StockReady", QStringLiteral("5BBA4942-56C7-4161-A5DB-0AC1EB76F273"), QStringLiteral("完成备货")},
-        StatusCase{"Shipped", QStringLiteral("A2E481F4-5D2F-4AFB-8F11-B7A78C90643F"), QStringLiteral("已发货")},
-        StatusCase{"Received", QStringLiteral("1E86CAA0-41E5-409A-9206-FD3F43D61B36"), QStringLiteral("已收货")},
+        StatusCase{"Voided", domain::codes::recVoided, QStringLiteral("已作废")},
+        StatusCase{"Cancelled", domain::codes::pstCancelled, QStringLiteral("已取消")},
+        StatusCase{"NotSubmitted", domain::codes::pstNotSubmitted, QStringLiteral("未提交")},
+        StatusCase{"Pending", domain::codes::pstPending, QStringLiteral("确认中")},
+        StatusCase{"Confirmed", domain::codes::pstConfirmed, QStringLiteral("已报价/确认")},
+        StatusCase{"StockReady", domain::codes::pstStockReady, QStringLiteral("完成备货")},
+        StatusCase{"Shipped", domain::codes::pstShipped, QStringLiteral("已发货")},
+        StatusCase{"Received", domain::codes::pstReceived, QStringLiteral("已收货")},
         StatusCase{"PendingLowerCase", QStringLiteral("f1087f12-3098-4ac1-bb8d-35bf50659ee7"), QStringLiteral("未知")},
-        StatusCase{"Braced", QStringLiteral("{F1087F12-3098-4AC1-BB8D-35BF50659EE7}"), QStringLiteral("未知")},
+        StatusCase{"Braced", QStringLiteral("{") + domain::codes::pstPending + QStringLiteral("}"), QStringLiteral("未知")},
         StatusCase{"Empty", QString(), QStringLiteral("未知")},
-        StatusCase{"LiveIsNoProcessingStatus", QString::fromUtf16(codes::recLive), QStringLiteral("未知")}),
+        StatusCase{"LiveIsNoProcessingStatus", codes::recLive, QStringLiteral("未知")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Recs, InvoiceKinds)
 {
-    EXPECT_EQ(InvoiceKindText(QString::fromUtf16(codes::invNone)), QStringLiteral("不开票"));
-    EXPECT_EQ(InvoiceKindText(QString::fromUtf16(codes::invOrdinary)), QStringLiteral("普通发票"));
-    EXPECT_EQ(InvoiceKindText(QString::fromUtf16(codes::invVat)), QStringLiteral("增值税发票"));
+    EXPECT_EQ(InvoiceKindText(codes::invNone), QStringLiteral("不开票"));
+    EXPECT_EQ(InvoiceKindText(codes::invOrdinary), QStringLiteral("普通发票"));
+    EXPECT_EQ(InvoiceKindText(codes::invVat), QStringLiteral("增值税发票"));
     EXPECT_TRUE(InvoiceKindText(QStringLiteral("x")).isEmpty());
-    EXPECT_EQ(invoiceKindIcon(QString::fromUtf16(codes::invVat)).size(), QSize(16, 16));
-    EXPECT_EQ(invoiceKindIcon(QString::fromUtf16(codes::invOrdinary)).size(), QSize(16, 16));
-    EXPECT_TRUE(invoiceKindIcon(QString::fromUtf16(codes::invNone)).isNull());
+    EXPECT_EQ(invoiceKindIcon(codes::invVat).size(), QSize(16, 16));
+    EXPECT_EQ(invoiceKindIcon(codes::invOrdinary).size(), QSize(16, 16));
+    EXPECT_TRUE(invoiceKindIcon(codes::invNone).isNull());
 }
 
 TEST(Recs, GlyphsHaveTheirSizesAndOutOfRangeLeavesTheControl)

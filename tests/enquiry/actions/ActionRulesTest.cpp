@@ -7,6 +7,7 @@
 #include "platform/core/MemTable.h"
 #include "remote/uTools.h"
 #include "tests/support/ScriptedTransport.h"
+#include "server/areas/DemoIds.h"
 
 #include <QImage>
 #include <QTemporaryDir>
@@ -19,7 +20,7 @@ using namespace Qt::StringLiterals;
 using namespace enquiryactions;
 using testsupport::ScriptedTransport;
 
-const QString kOwn = u"0D6A2F14-3B5C-4E7D-9F80-1A2B3C4D5E01"_s;
+const QString& kOwn = server::demo::kWorkshopKeepr;
 
 TEST(EnquiryActionRules, TheLockIsFreeOnlyWithoutAHolderOrForTheUsersOwn)
 {
@@ -64,9 +65,9 @@ TEST(EnquiryActionRules, ACartLineKeepsItsRemarkInOneValue)
     EXPECT_EQ(fresh.text(), u"DataAction=1\r\nInqPrcID=Q1\r\nDocEntry=\r\nNum=2\r\nRemark=第一行\u000B第二行\r\n"_s);
     const ParamText change = cartLineParams(u"Q1"_s, CartLine{u"L1"_s, u"2"_s, u""_s}, u"4"_s, u""_s);
     EXPECT_EQ(change.value(u"DocEntry"), u"L1"_s);
-    EXPECT_EQ(batchInvoiceText(QString::fromUtf16(kq::codes::invNone)), u"不开票"_s);
-    EXPECT_EQ(batchInvoiceText(QString::fromUtf16(kq::codes::invOrdinary)), u"普通发票"_s);
-    EXPECT_EQ(batchInvoiceText(QString::fromUtf16(kq::codes::invVat)), u"增值税发票"_s);
+    EXPECT_EQ(batchInvoiceText(kq::codes::invNone), u"不开票"_s);
+    EXPECT_EQ(batchInvoiceText(kq::codes::invOrdinary), u"普通发票"_s);
+    EXPECT_EQ(batchInvoiceText(kq::codes::invVat), u"增值税发票"_s);
     EXPECT_EQ(batchInvoiceText(u"anything"_s), u"增值税发票"_s);
 }
 

@@ -27,9 +27,9 @@ namespace actionstest {
 using namespace Qt::StringLiterals;
 using testsupport::ScriptedTransport;
 
-inline QString code(const char16_t* id)
+inline QString code(QStringView id)
 {
-    return QString::fromUtf16(id);
+    return id.toString();
 }
 inline QString enquiryId(int n)
 {

@@ -6,6 +6,7 @@
 
 #include "enquiry/uAccessoriesEnquiry.ActionRules.h"
 #include "platform/core/FileGroups.h"
+#include "platform/core/Vocabulary.h"
 
 namespace {
 
@@ -264,7 +265,7 @@ TEST_F(EnquiryCardActions, ViewsOfTheCarModelAndTheWholeEnquiryChatGetTheEnquiry
     ASSERT_EQ(chat->chats.size(), 1);
     const Call& c = chat->chats.first();
     EXPECT_EQ(c.chatguid, u"C4A70000-0000-4000-8000-000000000001"_s);
-    EXPECT_EQ(c.CorpGUID, u"F92E806A-EE5D-40ED-AABA-343031C95E28"_s);
+    EXPECT_EQ(c.CorpGUID, domain::codes::corpPlatform);
     EXPECT_TRUE(c.DesUserGUID.isEmpty() && c.order.isEmpty() && c.chatCorp.isEmpty());
     EXPECT_EQ(c.lever, 2);
     EXPECT_EQ(c.chattype, 2);

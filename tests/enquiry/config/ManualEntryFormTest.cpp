@@ -10,6 +10,7 @@
 #include "remote/uTools.h"
 #include "tests/support/ClientFixture.h"
 #include "tests/support/DialogDriver.h"
+#include "platform/core/Vocabulary.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -79,7 +80,7 @@ TEST_F(ManualEntryForm, SavedPartIsRegisteredUnderItsNewIdAndReadBackByTheCaller
     EXPECT_EQ(net->paramsOf(kPartBusiness, 6).value(0).value(u"SearchText"), u"左前门饰板"_s);
 
     EXPECT_EQ(dlg.partName(), u"  左前门饰板 "_s);
-    EXPECT_EQ(dlg.qualityCode(), u"67C20AF6-E447-4B46-8D27-CC8D77FD2727"_s);
+    EXPECT_EQ(dlg.qualityCode(), domain::codes::pqUsed);
     EXPECT_EQ(dlg.quantity(), u"1"_s);
     EXPECT_EQ(dlg.partNo(), u"DM-01"_s);
     EXPECT_EQ(dlg.remark(), u"带卡扣\r\n黑色"_s);

@@ -14,6 +14,7 @@
 #include "remote/uTools.h"
 #include "tests/support/ClientFixture.h"
 #include "tests/support/DialogDriver.h"
+#include "server/areas/DemoIds.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -28,7 +29,7 @@ using namespace partconfig;
 
 namespace {
 
-const QString kDemoCorp = u"5B0F3C2E-8A41-4D6B-9E27-3C1A7F4D2B60"_s;
+const QString& kDemoCorp = server::demo::kWorkshop;
 const QString kPads = u"9A4F0C2D-6B1E-4F70-8D3A-000000000002"_s;
 const QString kDisc = u"9A4F0C2D-6B1E-4F70-8D3A-000000000005"_s;
 const QString kInquiry = u"5D0C1E2F-3A4B-4C5D-8E6F-708192A3B4C9"_s;

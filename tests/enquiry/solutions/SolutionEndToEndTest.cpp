@@ -7,6 +7,7 @@
 #include "enquiry/solutions/uEnquirySolution.h"
 #include "tests/support/ClientFixture.h"
 #include "tests/support/DialogDriver.h"
+#include "platform/core/Vocabulary.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -19,7 +20,7 @@ using namespace enquirysolution;
 namespace {
 
 const QString kPending = u"E1A70000-0000-4000-8000-000000000003"_s;
-const QString recVoided = u"F107ACEB-1DDB-44C1-A99E-CF04C7E07B5E"_s;
+using domain::codes::recVoided;
 
 class SolutionEndToEnd : public ::testing::Test {
 protected:

@@ -15,6 +15,7 @@
 #include "remote/IChatFacade.h"
 #include "tests/support/ClientFixture.h"
 #include "tests/support/DialogDriver.h"
+#include "platform/core/Vocabulary.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -40,7 +41,7 @@ const QString kSplit = u"A1000000-0000-4000-8000-000000000001"_s;
 const QString kMerge = u"A1000000-0000-4000-8000-000000000002"_s;
 const QString kOdd = u"A1000000-0000-4000-8000-000000000003"_s;
 const QString kGone = u"A1000000-0000-4000-8000-000000000004"_s;
-const QString invVat = u"BF90CC6F-1D4D-4713-9442-F41A065B8918"_s;
+using domain::codes::invVat;
 const QString kReason = u"该车型前挡风玻璃暂无货源，建议到4S店采购。"_s;
 const QString k28 = QString(28, u'描');
 
@@ -122,7 +123,11 @@ public:
         chats << QStringList{chatguid, corp, user, order, QString::number(lever), QString::number(chatType), chatCorp, caption};
         return 0;
     }
-    void HWXOutSend(const QString&, const QString&, const QString&, int, const QString&, int) override {}
+    remote::BusinessReply HWXOutSend(const QString&, const QString&, const QString&, int, const QString&,
+                                     int) override
+    {
+        return {};
+    }
     QString GetSievID(int) override { return {}; }
     bool OpenUserData(MemTable&, MemTable&, const QString&) override { return false; }
     void ShowFrmMsgList() override {}
@@ -184,7 +189,7 @@ TEST(SolutionRules, KindsInvoicesAndMergedRuns)
                                                      {4, u"无法报价"}, {7, u"无法报价"}, {-1, u"无法报价"}};
     for (const auto& [kind, text] : kinds)
         EXPECT_EQ(linkKindText(kind), QString::fromUtf16(text)) << kind;
-    EXPECT_EQ(invoiceText(u"692AA887-893F-4F11-9EEF-F43E3C78473F"_s), u"开票要求：普通发票"_s);
+    EXPECT_EQ(invoiceText(domain::codes::invOrdinary), u"开票要求：普通发票"_s);
     EXPECT_EQ(invoiceText(invVat), u"开票要求：增值税发票"_s);
     EXPECT_EQ(invoiceText(invVat.toLower()), u"开票要求：无"_s);
     EXPECT_EQ(invoiceText(QString()), u"开票要求：无"_s);
@@ -326,7 +331,7 @@ TEST_F(SolutionForms, EachAcceptSendsFreshIdsAndOnlyASuccessCloses)
     for (const ParamText& p : sent) {
         EXPECT_EQ(p.value(u"PartCount"), u"0"_s);
         EXPECT_EQ(p.value(u"OldOrderID"), kOrder);
-        EXPECT_EQ(p.value(u"SesAprDst"), u"E488BCE8-B0E8-477C-8FEC-5C95842B6049"_s);
+        EXPECT_EQ(p.value(u"SesAprDst"), domain::codes::sesAccept);
         EXPECT_EQ(p.value(u"ResultDataset"), u"0"_s);
         EXPECT_TRUE(guid::isGuidText(p.value(u"NewOrderID")));
         EXPECT_TRUE(guid::isGuidText(p.value(u"LinkID")));
@@ -369,7 +374,7 @@ TEST_F(SolutionForms, TheChatIconOpensTheWholeEnquirysConversationWithThePlatfor
     auto f = loaded();
     f->findChild<QToolButton*>(u"btnChat"_s)->click();
     ASSERT_EQ(chat.chats.size(), 1);
-    EXPECT_EQ(chat.chats[0], (QStringList{kChat, u"F92E806A-EE5D-40ED-AABA-343031C95E28"_s, u""_s, u""_s, u"2"_s, u"2"_s,
+    EXPECT_EQ(chat.chats[0], (QStringList{kChat, domain::codes::corpPlatform, u""_s, u""_s, u"2"_s, u"2"_s,
                                           u""_s, u"XJ2612100003"_s}));
 }
 

@@ -31,9 +31,9 @@ using testsupport::ScriptedTransport;
 
 namespace {
 
-const QString kNone = QString::fromUtf16(kq::codes::invNone);
-const QString kVat = QString::fromUtf16(kq::codes::invVat);
-const QString kOrdinary = QString::fromUtf16(kq::codes::invOrdinary);
+const QString kNone = kq::codes::invNone;
+const QString kVat = kq::codes::invVat;
+const QString kOrdinary = kq::codes::invOrdinary;
 const QString kHis = u"B1550000-0000-4000-8000-000000000001"_s;
 
 struct ComboCase {

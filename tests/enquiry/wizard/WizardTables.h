@@ -11,8 +11,8 @@
 
 namespace wizardtest {
 
-inline const QString kRecLive = QString::fromUtf16(kq::codes::recLive);
-inline const QString kRecDeleted = QString::fromUtf16(kq::codes::recDeleted);
+inline const QString kRecLive = kq::codes::recLive;
+inline const QString kRecDeleted = kq::codes::recDeleted;
 
 struct Tables {
     MemTable lines;         // kbmtblInquiryPartShow

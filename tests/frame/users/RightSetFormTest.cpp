@@ -7,6 +7,7 @@
 #include "frame/uRightSet.h"
 #include "platform/core/MemTable.h"
 #include "platform/core/MemTableModel.h"
+#include "platform/core/Vocabulary.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>
@@ -68,7 +69,7 @@ TEST_F(RightSetTest, LoadsUsersAndTheFirstUsersTree)
     TFrmRightSet f(context);
     QAbstractItemModelTester tester(f.userModel, QAbstractItemModelTester::FailureReportingMode::Fatal);
     EXPECT_EQ(net->paramsOf(kRightsBusiness, 3),
-              QStringList{u"DataAction=3\r\nStatus=2C1D71A2-E5E1-4778-A23D-EFA8855E1C64\r\nResultDataset=1\r\n"_s});
+              QStringList{u"DataAction=3\r\nStatus="_s + domain::codes::pstConfirmed + u"\r\nResultDataset=1\r\n"_s});
     EXPECT_EQ(net->paramsOf(kRightsBusiness, 1), QStringList{u"DataAction=1\r\nLinkerID=U-2\r\nResultDataset=1\r\n"_s});
     EXPECT_EQ(f.treeUser(), u"U-2"_s);
     EXPECT_EQ(f.lstCur->topLevelItemCount(), 1);

@@ -23,6 +23,7 @@
 #include "tests/support/DialogDriver.h"
 #include "tests/support/FakeUiServices.h"
 #include "tests/support/ServerFixture.h"
+#include "server/areas/DemoIds.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -43,9 +44,9 @@ namespace {
 
 const QString kCorp1 = u"3100000001"_s;
 const QString kCorp2 = u"3100000002"_s;
-const QString kCorp1Guid = u"5B0F3C2E-8A41-4D6B-9E27-3C1A7F4D2B60"_s;
-const QString kLihuaGuid = u"0D6A2F14-3B5C-4E7D-9F80-1A2B3C4D5E02"_s;
-const QString kKeepr1Guid = u"0D6A2F14-3B5C-4E7D-9F80-1A2B3C4D5E01"_s;
+const QString& kCorp1Guid = server::demo::kWorkshop;
+const QString& kLihuaGuid = server::demo::kLihua;
+const QString& kKeepr1Guid = server::demo::kWorkshopKeepr;
 
 // Every message the process logs while a test runs.
 QMutex g_logLock;

@@ -2,6 +2,7 @@
 // ticked lines, the settlement items per district and the deduction texts.
 
 #include "purchasing/cart/CartLogic.h"
+#include "platform/core/Vocabulary.h"
 
 #include <gtest/gtest.h>
 
@@ -66,9 +67,10 @@ TEST(CartRequests, SubmissionCarriesEveryKeyInOrder)
     s.defaultAddressId = u"A1"_s;
     s.tempId = u"T1"_s;
     EXPECT_EQ(cart::submitParams(s).text(),
-              u"DataAction=51\r\nPurchaseID1=\r\nPurchaseID2=O2\r\nPurchaseID3=O3\r\n"
-              u"BillType1=B71D9B92-7677-48FA-8FED-0FFEEC363E6C\r\nBillType2=692AA887-893F-4F11-9EEF-F43E3C78473F\r\n"
-              u"BillType3=BF90CC6F-1D4D-4713-9442-F41A065B8918\r\nRemark=周六前\v送到\r\nLinkman=陈志明\r\n"
+              u"DataAction=51\r\nPurchaseID1=\r\nPurchaseID2=O2\r\nPurchaseID3=O3\r\nBillType1="_s
+                  + domain::codes::invNone + u"\r\nBillType2="_s + domain::codes::invOrdinary + u"\r\nBillType3="_s
+                  + domain::codes::invVat
+                  + u"\r\nRemark=周六前\v送到\r\nLinkman=陈志明\r\n"
               u"AreaCode=020\r\nLinkTel=38880000\r\nExtsNum=\r\nLinkPhone=13800138000\r\nStmtType=1\r\n"
               u"Settlment=代收\r\nLogistics=顺程物流\r\nFDArvTo=天河\r\nFrDpNtNmID=D1\r\nDistrict2=P\r\n"
               u"District3=C\r\nDistrict4=D\r\nDlvAddr=广东省广州市天河区黄埔大道西100号\r\nIsSendMsg=1\r\n"

@@ -11,6 +11,7 @@
 #include "server/Faults.h"
 #include "tests/support/ClientFixture.h"
 #include "tests/support/DialogDriver.h"
+#include "server/areas/DemoIds.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -33,7 +34,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Orders the checkout made carry their submission id (TempID); the demo's own orders have none.
-const QString kDemoCorp = u"5B0F3C2E-8A41-4D6B-9E27-3C1A7F4D2B60"_s;
+const QString& kDemoCorp = server::demo::kWorkshop;
 const QString kAddress = u"5C0F0000-0000-4000-8000-000000000001"_s;
 
 QString cartLine(int n)

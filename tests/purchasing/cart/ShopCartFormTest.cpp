@@ -9,6 +9,7 @@
 #include "purchasing/cart/uShopCart.h"
 #include "tests/support/ClientFixture.h"
 #include "tests/support/DialogDriver.h"
+#include "platform/core/Vocabulary.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -24,9 +25,9 @@ using testsupport::ScriptedTransport;
 
 namespace {
 
-const QString kVat = u"BF90CC6F-1D4D-4713-9442-F41A065B8918"_s;
-const QString kOrdinary = u"692AA887-893F-4F11-9EEF-F43E3C78473F"_s;
-const QString kGenuine = u"AF7BF6D2-30C8-49B6-B6C6-7D71FAAD9D05"_s;
+const QString& kVat = domain::codes::invVat;
+const QString& kOrdinary = domain::codes::invOrdinary;
+const QString& kGenuine = domain::codes::pqGenuine;
 
 struct Line {
     QString id;

@@ -8,6 +8,7 @@
 #include "purchasing/solutions/uPurchaseSolution.h"
 #include "tests/support/ClientFixture.h"
 #include "tests/support/DialogDriver.h"
+#include "platform/core/Vocabulary.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -22,8 +23,8 @@ namespace {
 const QString kPending = u"D0C70000-0000-4000-8000-000000000002"_s;
 const QString kMade = u"D0C70000-0000-4000-8000-000000000003"_s;
 const QString kMadeLink = u"D0C70002-0000-4000-8000-000000000020"_s;
-const QString recVoided = u"F107ACEB-1DDB-44C1-A99E-CF04C7E07B5E"_s;
-const QString pstCancelled = u"01E723C1-5B2D-46D7-ACD2-A811DEB43A14"_s;
+using domain::codes::recVoided;
+using domain::codes::pstCancelled;
 
 class PurchaseSolutionEndToEnd : public ::testing::Test {
 protected:

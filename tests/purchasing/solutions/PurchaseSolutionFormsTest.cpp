@@ -12,6 +12,7 @@
 #include "remote/uTools.h"
 #include "tests/support/ClientFixture.h"
 #include "tests/support/DialogDriver.h"
+#include "platform/core/Vocabulary.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -34,7 +35,7 @@ const QString kSplit = u"A1000000-0000-4000-8000-000000000001"_s;
 const QString kMerge = u"A1000000-0000-4000-8000-000000000002"_s;
 const QString kKept = u"A1000000-0000-4000-8000-000000000003"_s;
 const QString kGone = u"A1000000-0000-4000-8000-000000000004"_s;
-const QString invOrdinary = u"692AA887-893F-4F11-9EEF-F43E3C78473F"_s;
+using domain::codes::invOrdinary;
 const QString kReason = u"该配件厂家已停产，暂无替代品。"_s;
 const QString kCar = u"江汉星途 轩舟 2013款"_s;
 const QString kQueryError = u"查询错误，请再次尝试操作或联系青枫鹿客服(400-613-2870)。"_s;
@@ -237,7 +238,7 @@ TEST_F(PurchaseSolutionForms, OnlyASolutionWithALineToBuyCanBeAccepted)
         EXPECT_EQ(!f->acceptButton()->isHidden(), shown) << kinds.join(u',').toStdString();
         EXPECT_FALSE(f->cancelButton()->isHidden());
     }
-    answer16({header(0, u"BF90CC6F-1D4D-4713-9442-F41A065B8918"_s), solutionLines(), oldLines()});
+    answer16({header(0, domain::codes::invVat), solutionLines(), oldLines()});
     auto vat = loaded();
     EXPECT_EQ(vat->findChild<QLabel*>(u"lblBillType"_s)->text(), u"开票要求：增值税发票"_s);
     EXPECT_TRUE(vat->agentMark()->isHidden());

@@ -1,5 +1,6 @@
 // The text checks, conversions, version texts and tables of uTools.
 #include "remote/uTools.h"
+#include "platform/core/Vocabulary.h"
 
 #include <QRegularExpression>
 
@@ -159,27 +160,27 @@ TEST(VersionText, KindsAndEditionCode)
 TEST(PartQualityText, BothDirectionsOfTheTable)
 {
     const TextCase cases[] = {
-        {"new_id", QStringLiteral("D60F2B01-550D-4FD9-B6AC-E944D3546390"), QStringLiteral("新件")},
-        {"used_id", QStringLiteral("67C20AF6-E447-4B46-8D27-CC8D77FD2727"), QStringLiteral("旧件")},
-        {"genuine_id", QStringLiteral("AF7BF6D2-30C8-49B6-B6C6-7D71FAAD9D05"), QStringLiteral("原厂品质")},
-        {"used_grade_id", QStringLiteral("F1D0ACDC-EC99-4652-93C4-9508FB21FCA3"), QStringLiteral("旧件品质")},
-        {"oe_id", QStringLiteral("F4756355-B17D-4F08-8B0C-73D72FC07614"), QStringLiteral("配套品牌")},
-        {"imported_id", QStringLiteral("AE3CE50B-BC91-4662-A8BF-721BDCB91C45"), QStringLiteral("进口品牌")},
-        {"taiwan_id", QStringLiteral("8B45DECB-07BE-416C-87D8-4C41208E1211"), QStringLiteral("台湾品牌")},
-        {"domestic_id", QStringLiteral("E8FABB86-F822-4990-867C-F64E3E3392E2"), QStringLiteral("国产品牌")},
-        {"new_name_gives_genuine", QStringLiteral("新件"), QStringLiteral("AF7BF6D2-30C8-49B6-B6C6-7D71FAAD9D05")},
-        {"used_name_gives_used_grade", QStringLiteral("旧件"), QStringLiteral("F1D0ACDC-EC99-4652-93C4-9508FB21FCA3")},
-        {"genuine_name", QStringLiteral("原厂品质"), QStringLiteral("AF7BF6D2-30C8-49B6-B6C6-7D71FAAD9D05")},
-        {"used_grade_name", QStringLiteral("旧件品质"), QStringLiteral("F1D0ACDC-EC99-4652-93C4-9508FB21FCA3")},
-        {"oe_name", QStringLiteral("配套品牌"), QStringLiteral("F4756355-B17D-4F08-8B0C-73D72FC07614")},
-        {"imported_name", QStringLiteral("进口品牌"), QStringLiteral("AE3CE50B-BC91-4662-A8BF-721BDCB91C45")},
-        {"taiwan_name", QStringLiteral("台湾品牌"), QStringLiteral("8B45DECB-07BE-416C-87D8-4C41208E1211")},
-        {"domestic_name", QStringLiteral("国产品牌"), QStringLiteral("E8FABB86-F822-4990-867C-F64E3E3392E2")},
+        {"new_id", domain::codes::pqNew, QStringLiteral("新件")},
+        {"used_id", domain::codes::pqUsed, QStringLiteral("旧件")},
+        {"genuine_id", domain::codes::pqGenuine, QStringLiteral("原厂品质")},
+        {"used_grade_id", domain::codes::pqUsedGrade, QStringLiteral("旧件品质")},
+        {"oe_id", domain::codes::pqOESupplier, QStringLiteral("配套品牌")},
+        {"imported_id", domain::codes::pqImported, QStringLiteral("进口品牌")},
+        {"taiwan_id", domain::codes::pqTaiwan, QStringLiteral("台湾品牌")},
+        {"domestic_id", domain::codes::pqDomestic, QStringLiteral("国产品牌")},
+        {"new_name_gives_genuine", QStringLiteral("新件"), domain::codes::pqGenuine},
+        {"used_name_gives_used_grade", QStringLiteral("旧件"), domain::codes::pqUsedGrade},
+        {"genuine_name", QStringLiteral("原厂品质"), domain::codes::pqGenuine},
+        {"used_grade_name", QStringLiteral("旧件品质"), domain::codes::pqUsedGrade},
+        {"oe_name", QStringLiteral("配套品牌"), domain::codes::pqOESupplier},
+        {"imported_name", QStringLiteral("进口品牌"), domain::codes::pqImported},
+        {"taiwan_name", QStringLiteral("台湾品牌"), domain::codes::pqTaiwan},
+        {"domestic_name", QStringLiteral("国产品牌"), domain::codes::pqDomestic},
         // Ids compare exactly: another spelling of a known id is not recognised.
         {"lower_case_id", QStringLiteral("d60f2b01-550d-4fd9-b6ac-e944d3546390"),
          QStringLiteral("d60f2b01-550d-4fd9-b6ac-e944d3546390")},
-        {"braced_id", QStringLiteral("{D60F2B01-550D-4FD9-B6AC-E944D3546390}"),
-         QStringLiteral("{D60F2B01-550D-4FD9-B6AC-E944D3546390}")},
+        {"braced_id", QStringLiteral("{") + domain::codes::pqNew + QStringLiteral("}"),
+         QStringLiteral("{") + domain::codes::pqNew + QStringLiteral("}")},
         {"unknown", QStringLiteral("拆车件"), QStringLiteral("拆车件")},
         {"empty", QString(), QString()},
     };

@@ -5,6 +5,7 @@
 #include "platform/core/ParamText.h"
 #include "server/Registry.h"
 #include "tests/support/ServerFixture.h"
+#include "platform/core/Vocabulary.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ namespace {
 
 const QString kDoc = u"D0C00000-0000-4000-8000-000000000001"_s;
 const QString kOtherDoc = u"D0C00000-0000-4000-8000-000000000002"_s;
-const QString kPlatformCorp = u"F92E806A-EE5D-40ED-AABA-343031C95E28"_s;
+const QString& kPlatformCorp = domain::codes::corpPlatform;
 
 class PicturesAreaTest : public ::testing::Test {
 protected:

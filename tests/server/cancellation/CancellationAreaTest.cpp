@@ -7,6 +7,8 @@
 #include "server/areas/CancellationArea.h"
 #include "tests/support/DemoAccounts.h"
 #include "tests/support/ServerFixture.h"
+#include "platform/core/Vocabulary.h"
+#include "server/areas/DemoIds.h"
 
 #include <QDate>
 #include <gtest/gtest.h>
@@ -18,12 +20,12 @@ using testsupport::column;
 
 namespace {
 
-const QString kWorkshop = u"5B0F3C2E-8A41-4D6B-9E27-3C1A7F4D2B60"_s;
-const QString kKeepr = u"0D6A2F14-3B5C-4E7D-9F80-1A2B3C4D5E01"_s;
-const QString kLihua = u"0D6A2F14-3B5C-4E7D-9F80-1A2B3C4D5E02"_s;
-const QString pstConfirmed = u"2C1D71A2-E5E1-4778-A23D-EFA8855E1C64"_s;
-const QString pstStockReady = u"5BBA4942-56C7-4161-A5DB-0AC1EB76F273"_s;
-const QString rsCancelApplied = u"91F96CBB-2E5C-43ED-9F5B-1ECDD79B7DC3"_s;
+const QString& kWorkshop = server::demo::kWorkshop;
+const QString& kKeepr = server::demo::kWorkshopKeepr;
+const QString& kLihua = server::demo::kLihua;
+using domain::codes::pstConfirmed;
+using domain::codes::pstStockReady;
+using domain::codes::rsCancelApplied;
 const QString kNotCancellable = u"只有已确认且未发货的配件才可以申请取消采购"_s;
 
 QString orderId(int n)
@@ -156,7 +158,7 @@ TEST_P(CancellationAreaTest, DemoApplicationsByStateWithTheirPartsAndPeople)
     ASSERT_EQ(approvedApps.rows.size(), 3);
     EXPECT_TRUE(column(approvedApps, u"AprRemark").contains(u"同意取消"_s));
     EXPECT_TRUE(column(dataset(a, 1), u"ShowName").contains(u"售后专员 王敏"_s));
-    EXPECT_TRUE(column(approvedApps, u"NowPchStats").contains(u"01E723C1-5B2D-46D7-ACD2-A811DEB43A14"_s));
+    EXPECT_TRUE(column(approvedApps, u"NowPchStats").contains(domain::codes::pstCancelled));
     EXPECT_FALSE(cell(approvedApps, 0, u"AprDate").isEmpty());
 }
 
@@ -226,7 +228,7 @@ TEST_P(CancellationAreaTest, OnlyConfirmedOrStockReadyPartsOfTheCallersCompany)
     EXPECT_EQ(message(kind), u"参数格式错误：rtCancel"_s);
     EXPECT_EQ(message(applyPart(lineId(5, 1), u"ABC"_s)), u"参数格式错误：ApplyID"_s);
     srv.exec(u"UPDATE OCGA SET CorpGUID = ? WHERE DatarowID = ?"_s,
-             {u"8C2D4E6F-1A3B-4C5D-8E7F-9A0B1C2D3E4F"_s, u"D0C7C0A0-0000-4000-8000-000000000001"_s});
+             {server::demo::kDealer, u"D0C7C0A0-0000-4000-8000-000000000001"_s});
     EXPECT_EQ(message(applyPart(lineId(5, 1), u"D0C7C0A0-0000-4000-8000-000000000001"_s)),
               u"参数格式错误：ApplyID"_s);
     EXPECT_EQ(lineState(lineId(5, 1)), pstConfirmed);
@@ -309,7 +311,7 @@ TEST_P(CancellationAreaTest, FiltersPagesAndBadInput)
 TEST_P(CancellationAreaTest, TheListIsTheCompanysAndNeedsItsRight)
 {
     // The other demo company sees none of the workshop's applications, not even by id.
-    const QString dealerKey = srv.login({u"8C2D4E6F-1A3B-4C5D-8E7F-9A0B1C2D3E4F"_s, testsupport::demo::kCorp2, {},
+    const QString dealerKey = srv.login({server::demo::kDealer, testsupport::demo::kCorp2, {},
                                          testsupport::demo::kAdmin, testsupport::demo::kCorp2AdminPassword});
     ASSERT_FALSE(dealerKey.isEmpty());
     const rpc::Record none = countReply(1, {}, dealerKey);

@@ -7,6 +7,8 @@
 #include "platform/core/RpcValue.h"
 #include "tests/support/DemoAccounts.h"
 #include "tests/support/ServerFixture.h"
+#include "platform/core/Vocabulary.h"
+#include "server/areas/DemoIds.h"
 
 #include <QDate>
 
@@ -19,9 +21,9 @@ using testsupport::ServerFixture;
 
 namespace {
 
-const QString kDemoCorp = u"5B0F3C2E-8A41-4D6B-9E27-3C1A7F4D2B60"_s;
-const QString kRecNew = u"C15925ED-E4ED-4A64-A4A7-5BAF233BEA9D"_s;
-const QString kApvPending = u"185D48DD-9E39-4D2D-BEF2-3E02927D7F46"_s;
+const QString& kDemoCorp = server::demo::kWorkshop;
+const QString& kRecNew = domain::codes::recNew;
+const QString& kApvPending = domain::codes::apvPending;
 
 QString appId(int n)
 {
@@ -81,7 +83,7 @@ protected:
             t.fields.append({c, FieldType::String, 100});
         t.fields.append({u"ApplyMoney"_s, FieldType::Currency, 0});
         t.fields.append({u"PayKind"_s, FieldType::Integer, 0});
-        t.rows.append({rpc::Value(id), rpc::Value(u"DB967F69-EF28-4B50-A773-099C1F10F9CF"_s), rpc::Value(corp),
+        t.rows.append({rpc::Value(id), rpc::Value(domain::codes::recLive), rpc::Value(corp),
                        rpc::Value(u"00000000-0000-4000-8000-0000000000AA"_s),
                        rpc::Value(u"FFFFFFFF-0000-4000-8000-000000000001"_s), rpc::Value(u"中国工商银行"_s),
                        rpc::Value(u"广州天河支行"_s), rpc::Value(u"6222020200112345678"_s), rpc::Value(u"明德汽修"_s),
@@ -137,8 +139,8 @@ TEST_P(CompanyAccountArea, BalancesAreTheBalanceNoDepositAndTheShippedOrdersPaym
     EXPECT_EQ(column(r, 0, u"BlcMny"), QStringList{balance().toString()});
     EXPECT_EQ(column(r, 1, u"TmpBL"), QStringList{u"0"_s});
     Money shipped;
-    QSqlQuery q = srv.db().exec(u"SELECT PayMoney FROM OPOR WHERE CorpGUID = '5B0F3C2E-8A41-4D6B-9E27-3C1A7F4D2B60' "
-                                u"AND PchStats = 'A2E481F4-5D2F-4AFB-8F11-B7A78C90643F'"_s);
+    QSqlQuery q = srv.db().exec(u"SELECT PayMoney FROM OPOR WHERE CorpGUID = '"_s + server::demo::kWorkshop
+                                + u"' AND PchStats = '"_s + domain::codes::pstShipped + u"'"_s);
     while (q.next())
         shipped += Money::fromUnits(q.value(0).toLongLong());
     EXPECT_EQ(column(r, 2, u"TmpBL"), QStringList{shipped.toString()});
@@ -359,8 +361,8 @@ TEST_P(CompanyAccountArea, TheDemoBooksTie)
     };
     QList<Row> rows;
     QSqlQuery q = srv.db().exec(u"SELECT EventDate, EventKind, LnkDocID, Credits, Debits, balance, IsClose FROM BCPL12 "
-                                u"WHERE CorpGUID = '5B0F3C2E-8A41-4D6B-9E27-3C1A7F4D2B60' "
-                                u"ORDER BY EventDate, CreDate, DocEntry"_s);
+                                u"WHERE CorpGUID = '"_s + server::demo::kWorkshop
+                                + u"' ORDER BY EventDate, CreDate, DocEntry"_s);
     while (q.next())
         rows.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
                      Money::fromUnits(q.value(3).toLongLong()), Money::fromUnits(q.value(4).toLongLong()),
@@ -394,7 +396,7 @@ TEST_P(CompanyAccountArea, TheDemoBooksTie)
     int deductions = 0, balancePayments = 0;
     q = srv.db().exec(u"SELECT DocEntry, DdtnPay, PayStats, OrderAmount, (SELECT COALESCE(SUM(PayAmount), 0) FROM OPAY p "
                       u"WHERE p.PurchaseID = o.DocEntry AND p.PayStat = 0) FROM OPOR o "
-                      u"WHERE CorpGUID = '5B0F3C2E-8A41-4D6B-9E27-3C1A7F4D2B60'"_s);
+                      u"WHERE CorpGUID = '"_s + server::demo::kWorkshop + u"'"_s);
     while (q.next()) {
         const Money deduction = Money::fromUnits(q.value(1).toLongLong());
         // What of a paid order the payment platform did not receive was paid from the balance.

@@ -6,6 +6,8 @@
 #include "platform/core/Money.h"
 #include "tests/support/DemoAccounts.h"
 #include "tests/support/ServerFixture.h"
+#include "platform/core/Vocabulary.h"
+#include "server/areas/DemoIds.h"
 
 #include <QDate>
 #include <QSqlQuery>
@@ -18,17 +20,17 @@ using testsupport::ServerFixture;
 namespace {
 
 const QString& kWorkshop = testsupport::demo::kCorpGuid;
-const QString kDealer = u"8C2D4E6F-1A3B-4C5D-8E7F-9A0B1C2D3E4F"_s;
+const QString& kDealer = server::demo::kDealer;
 const QString& kLihua = testsupport::demo::kUserGuid;
-const QString kDealerKeepr = u"0D6A2F14-3B5C-4E7D-9F80-1A2B3C4D5E03"_s;
-const QString recLive = u"DB967F69-EF28-4B50-A773-099C1F10F9CF"_s;
-const QString recVoided = u"F107ACEB-1DDB-44C1-A99E-CF04C7E07B5E"_s;
-const QString recDeleted = u"63A1E583-7503-4465-947F-1592AA1FA87D"_s;
-const QString pstCancelled = u"01E723C1-5B2D-46D7-ACD2-A811DEB43A14"_s;
-const QString pstPending = u"F1087F12-3098-4AC1-BB8D-35BF50659EE7"_s;
-const QString pstConfirmed = u"2C1D71A2-E5E1-4778-A23D-EFA8855E1C64"_s;
-const QString pstStockReady = u"5BBA4942-56C7-4161-A5DB-0AC1EB76F273"_s;
-const QString pstShipped = u"A2E481F4-5D2F-4AFB-8F11-B7A78C90643F"_s;
+const QString& kDealerKeepr = server::demo::kDealerKeepr;
+using domain::codes::recLive;
+using domain::codes::recVoided;
+using domain::codes::recDeleted;
+using domain::codes::pstCancelled;
+using domain::codes::pstPending;
+using domain::codes::pstConfirmed;
+using domain::codes::pstStockReady;
+using domain::codes::pstShipped;
 
 // What a group of purchased parts shows: "N 辆车", "M 项配件" and the amount.
 struct Group {

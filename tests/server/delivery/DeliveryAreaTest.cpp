@@ -7,6 +7,8 @@
 #include "platform/core/RightIds.h"
 #include "tests/support/DemoAccounts.h"
 #include "tests/support/ServerFixture.h"
+#include "platform/core/Vocabulary.h"
+#include "server/areas/DemoIds.h"
 
 #include <gtest/gtest.h>
 
@@ -23,9 +25,9 @@ namespace {
 const QString kBusiness = u"GetDeliveryDocumentsNew"_s;
 const QString& kWorkshop = testsupport::demo::kCorpGuid;
 const QString& kLihua = testsupport::demo::kUserGuid;
-const QString pstShipped = u"A2E481F4-5D2F-4AFB-8F11-B7A78C90643F"_s;
-const QString pstReceived = u"1E86CAA0-41E5-409A-9206-FD3F43D61B36"_s;
-const QString recVoided = u"F107ACEB-1DDB-44C1-A99E-CF04C7E07B5E"_s;
+using domain::codes::pstShipped;
+using domain::codes::pstReceived;
+using domain::codes::recVoided;
 const QString esRcv = u"esRcv="_s + pstReceived;
 
 // The demo notes belong to the shipped and received demo orders and carry their number.
@@ -421,7 +423,7 @@ TEST_P(DeliveryAreaTest, OnlyShippedPartsOfTheCallersLiveNotesAreReceived)
 
     // A part that was never shipped is refused even when it names its note.
     srv.exec(u"UPDATE POR1 SET PchStats = ? WHERE DatarowID = ?"_s,
-             {u"5BBA4942-56C7-4161-A5DB-0AC1EB76F273"_s, lineId(10, 1)});
+             {domain::codes::pstStockReady, lineId(10, 1)});
     const rpc::Record early = receivePart(10, 1);
     EXPECT_FALSE(ok(early));
     EXPECT_EQ(message(early), u"此配件尚未发货，不能收货。"_s);
@@ -429,7 +431,7 @@ TEST_P(DeliveryAreaTest, OnlyShippedPartsOfTheCallersLiveNotesAreReceived)
 
 TEST_P(DeliveryAreaTest, AnotherCompanyAndUsersWithoutTheRightsSeeNothing)
 {
-    const QString dealer = srv.login({u"8C2D4E6F-1A3B-4C5D-8E7F-9A0B1C2D3E4F"_s, testsupport::demo::kCorp2, {},
+    const QString dealer = srv.login({server::demo::kDealer, testsupport::demo::kCorp2, {},
                                       testsupport::demo::kAdmin, testsupport::demo::kCorp2AdminPassword});
     ASSERT_FALSE(dealer.isEmpty());
     EXPECT_EQ(cell(dataset(call({u"DataAction=3"_s, u"DocStatus="_s}, dealer), 0), 0, u"count"), u"0"_s);

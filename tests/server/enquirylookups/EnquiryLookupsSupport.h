@@ -6,6 +6,7 @@
 #include "server/areas/EnquiryArea.h"
 #include "tests/support/DemoAccounts.h"
 #include "tests/support/ServerFixture.h"
+#include "server/areas/DemoIds.h"
 
 #include <QSqlQuery>
 #include <gtest/gtest.h>
@@ -14,8 +15,8 @@ namespace lookupstest {
 
 using namespace Qt::StringLiterals;
 
-inline const QString kWorkshopGuid = u"5B0F3C2E-8A41-4D6B-9E27-3C1A7F4D2B60"_s;
-inline const QString kKeeprGuid = u"0D6A2F14-3B5C-4E7D-9F80-1A2B3C4D5E01"_s;
+inline const QString& kWorkshopGuid = server::demo::kWorkshop;
+inline const QString& kKeeprGuid = server::demo::kWorkshopKeepr;
 inline const QString kEnquiryBusiness = u"GetInquiryDocumentsNew"_s;
 
 inline QString demoEnquiry(int n)

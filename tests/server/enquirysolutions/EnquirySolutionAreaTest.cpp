@@ -6,6 +6,7 @@
 #include "tests/server/enquirylookups/EnquiryLookupsSupport.h"
 
 #include "server/areas/EnquirySolution.h"
+#include "platform/core/Vocabulary.h"
 
 #include <thread>
 
@@ -18,7 +19,7 @@ namespace {
 const QString kPending = demoEnquiry(3);
 const QString kMade = demoEnquiry(6);
 const QString kSolutionBusiness = u"GetEnquirySolutionPost"_s;
-const QString kAccept = u"E488BCE8-B0E8-477C-8FEC-5C95842B6049"_s;
+const QString& kAccept = domain::codes::sesAccept;
 
 QStringList column(const rpc::Table& t, QStringView field)
 {

@@ -10,6 +10,7 @@
 #include "tests/support/DemoAccounts.h"
 #include "tests/support/RaceClients.h"
 #include "tests/support/ServerFixture.h"
+#include "server/areas/DemoIds.h"
 
 #include <QDate>
 #include <gtest/gtest.h>
@@ -21,8 +22,8 @@ using testsupport::ServerFixture;
 
 namespace {
 
-const QString kWorkshop = u"5B0F3C2E-8A41-4D6B-9E27-3C1A7F4D2B60"_s;
-const QString kKeepr = u"0D6A2F14-3B5C-4E7D-9F80-1A2B3C4D5E01"_s;
+const QString& kWorkshop = server::demo::kWorkshop;
+const QString& kKeepr = server::demo::kWorkshopKeepr;
 const QString kFailedRecord = u"9A7E0000-0000-4000-8000-000000000002"_s;
 const QString kPaidRecord = u"9A7E0000-0000-4000-8000-000000000001"_s;
 

@@ -8,6 +8,8 @@
 #include "server/areas/PurchaseOrdersArea.h"
 #include "tests/support/DemoAccounts.h"
 #include "tests/support/ServerFixture.h"
+#include "platform/core/Vocabulary.h"
+#include "server/areas/DemoIds.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -24,14 +26,14 @@ namespace {
 const QString& kWorkshop = testsupport::demo::kCorpGuid;
 const QString& kLihua = testsupport::demo::kUserGuid;
 
-const QString recLive = u"DB967F69-EF28-4B50-A773-099C1F10F9CF"_s;
-const QString recVoided = u"F107ACEB-1DDB-44C1-A99E-CF04C7E07B5E"_s;
-const QString pstCancelled = u"01E723C1-5B2D-46D7-ACD2-A811DEB43A14"_s;
-const QString pstPending = u"F1087F12-3098-4AC1-BB8D-35BF50659EE7"_s;
-const QString pstConfirmed = u"2C1D71A2-E5E1-4778-A23D-EFA8855E1C64"_s;
-const QString pstStockReady = u"5BBA4942-56C7-4161-A5DB-0AC1EB76F273"_s;
-const QString pstShipped = u"A2E481F4-5D2F-4AFB-8F11-B7A78C90643F"_s;
-const QString pstReceived = u"1E86CAA0-41E5-409A-9206-FD3F43D61B36"_s;
+using domain::codes::recLive;
+using domain::codes::recVoided;
+using domain::codes::pstCancelled;
+using domain::codes::pstPending;
+using domain::codes::pstConfirmed;
+using domain::codes::pstStockReady;
+using domain::codes::pstShipped;
+using domain::codes::pstReceived;
 const QString vehicleZhao = u"C0A1B2C3-0000-4000-8000-000000000004"_s;
 
 QString orderId(int n)
@@ -403,7 +405,7 @@ TEST_P(PurchaseOrdersAreaTest, AnotherCompanysOrdersReadAsMissing)
                     .rows.isEmpty());
 
     // The dealer sees its own order only.
-    const QString dealerKey = srv.login({u"8C2D4E6F-1A3B-4C5D-8E7F-9A0B1C2D3E4F"_s, testsupport::demo::kCorp2, {},
+    const QString dealerKey = srv.login({server::demo::kDealer, testsupport::demo::kCorp2, {},
                                          testsupport::demo::kAdmin, testsupport::demo::kCorp2AdminPassword});
     ASSERT_FALSE(dealerKey.isEmpty());
     const rpc::Record r = orders({u"DataAction=4"_s, u"TopNum=10"_s, u"MaxNum=10"_s, u"DocKind=0"_s, u"PchStats="_s,
@@ -421,7 +423,7 @@ TEST_P(PurchaseOrdersAreaTest, AnEnquiryLineOfAPurchasedPart)
     EXPECT_EQ(cell(t, 0, u"Num"), u"2"_s);
     EXPECT_EQ(cell(t, 0, u"InquiryID"), u"E1A70000-0000-4000-8000-000000000004"_s);
     EXPECT_EQ(cell(t, 0, u"KQPartID"), u"9A4F0C2D-6B1E-4F70-8D3A-000000000032"_s);
-    EXPECT_EQ(cell(t, 0, u"CstQlt"), u"D60F2B01-550D-4FD9-B6AC-E944D3546390"_s);
+    EXPECT_EQ(cell(t, 0, u"CstQlt"), domain::codes::pqNew);
     EXPECT_GE(t.fieldIndex(u"Remark"), 0);
     EXPECT_EQ(message(orders({u"DataAction=8"_s, u"DocEntry=x"_s, u"ResultDataset=1"_s})), u"参数格式错误：DocEntry"_s);
 }

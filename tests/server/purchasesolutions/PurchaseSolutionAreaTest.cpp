@@ -7,6 +7,7 @@
 #include "platform/core/RightIds.h"
 #include "tests/support/DemoAccounts.h"
 #include "tests/support/ServerFixture.h"
+#include "platform/core/Vocabulary.h"
 
 #include <QUuid>
 #include <gtest/gtest.h>
@@ -21,11 +22,11 @@ namespace {
 const QString kBusiness = u"GetPurchaseDocumentsNew"_s;
 const QString& kWorkshop = testsupport::demo::kCorpGuid;
 const QString& kLihua = testsupport::demo::kUserGuid;
-const QString recLive = u"DB967F69-EF28-4B50-A773-099C1F10F9CF"_s;
-const QString recVoided = u"F107ACEB-1DDB-44C1-A99E-CF04C7E07B5E"_s;
-const QString pstCancelled = u"01E723C1-5B2D-46D7-ACD2-A811DEB43A14"_s;
-const QString pstPending = u"F1087F12-3098-4AC1-BB8D-35BF50659EE7"_s;
-const QString invVat = u"BF90CC6F-1D4D-4713-9442-F41A065B8918"_s;
+using domain::codes::recLive;
+using domain::codes::recVoided;
+using domain::codes::pstCancelled;
+using domain::codes::pstPending;
+using domain::codes::invVat;
 const QString kAccepted = u"已接受解决方案，新采购单号："_s;
 const QString kNoSolution = u"此采购单没有待确认的解决方案。"_s;
 

@@ -6,6 +6,8 @@
 #include "platform/core/RightIds.h"
 #include "tests/support/DemoAccounts.h"
 #include "tests/support/ServerFixture.h"
+#include "platform/core/Vocabulary.h"
+#include "server/areas/DemoIds.h"
 
 #include <gtest/gtest.h>
 
@@ -14,10 +16,10 @@ using testsupport::ServerFixture;
 
 namespace {
 
-const QString kDemoCorp = u"5B0F3C2E-8A41-4D6B-9E27-3C1A7F4D2B60"_s;
-const QString kInvNone = u"B71D9B92-7677-48FA-8FED-0FFEEC363E6C"_s;
-const QString kInvOrdinary = u"692AA887-893F-4F11-9EEF-F43E3C78473F"_s;
-const QString kInvVat = u"BF90CC6F-1D4D-4713-9442-F41A065B8918"_s;
+const QString& kDemoCorp = server::demo::kWorkshop;
+const QString& kInvNone = domain::codes::invNone;
+const QString& kInvOrdinary = domain::codes::invOrdinary;
+const QString& kInvVat = domain::codes::invVat;
 
 QString cartLine(int n)
 {

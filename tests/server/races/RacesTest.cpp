@@ -12,6 +12,7 @@
 #include "tests/support/DemoAccounts.h"
 #include "tests/support/RaceClients.h"
 #include "tests/support/ServerFixture.h"
+#include "platform/core/Vocabulary.h"
 
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -32,10 +33,10 @@ const QString kWorkshop = testsupport::demo::kCorpGuid;
 const QString kSubmitted = u"1|采购单已成功提交。"_s;
 const QString kCartChanged = u"0|购物车中的商品已发生变化，请返回购物车刷新后重新下单。"_s;
 const QString kBalancePaid = u"余额支付成功！"_s;
-const QString kInvNone = u"B71D9B92-7677-48FA-8FED-0FFEEC363E6C"_s;
-const QString kInvOrdinary = u"692AA887-893F-4F11-9EEF-F43E3C78473F"_s;
-const QString kInvVat = u"BF90CC6F-1D4D-4713-9442-F41A065B8918"_s;
-const QString kReceived = u"1E86CAA0-41E5-409A-9206-FD3F43D61B36"_s;
+const QString& kInvNone = domain::codes::invNone;
+const QString& kInvOrdinary = domain::codes::invOrdinary;
+const QString& kInvVat = domain::codes::invVat;
+const QString& kReceived = domain::codes::pstReceived;
 
 // Demo ids: cart lines, orders, their lines and delivery notes.
 QString cartLine(int n)

@@ -87,7 +87,7 @@ QString notePicturesReminder(const QString& corpShortName, const QString& waybil
 
 NoteCommands noteCommands(const QString& status, const QString& rcvMan)
 {
-    return {status != QString::fromUtf16(kq::codes::recVoided), rcvMan.trimmed().isEmpty()};
+    return {status != kq::codes::recVoided, rcvMan.trimmed().isEmpty()};
 }
 
 }  // namespace deliverylist

@@ -189,11 +189,8 @@ QString TFrmAccessoriesDelivery::corpShortName() const
 
 void TFrmAccessoriesDelivery::sendReminder(const QString& content, const QString& orderId)
 {
-    try {
-        context().chat().HWXOutSend(deliverylist::kReminderCaption, content, orderId, 5, QString(), 1);
-    } catch (const remote::RemoteError&) {
-        // A reminder is a courtesy: what it tells of is stored whether or not it went out.
-    }
+    // A reminder is a courtesy: what it tells of is stored whether or not it went out.
+    context().chat().HWXOutSend(deliverylist::kReminderCaption, content, orderId, 5, QString(), 1);
 }
 
 void TFrmAccessoriesDelivery::noteDetails(TkqBand* band)

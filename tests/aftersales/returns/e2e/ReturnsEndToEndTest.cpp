@@ -22,6 +22,7 @@
 #include "remote/kqPublic.Remote.Access.h"
 #include "tests/support/ClientFixture.h"
 #include "tests/support/DialogDriver.h"
+#include "server/areas/DemoIds.h"
 
 #include <QAction>
 #include <QLabel>
@@ -40,7 +41,7 @@ using kq::TkqBand;
 
 namespace {
 
-const QString kLihua = u"0D6A2F14-3B5C-4E7D-9F80-1A2B3C4D5E02"_s;
+const QString& kLihua = server::demo::kLihua;
 
 QString orderId(int n)
 {

@@ -54,8 +54,8 @@ QString demoQuote(int n)
     return u"E1A70005-0000-4000-8000-%1"_s.arg(n, 12, 10, QChar(u'0'));
 }
 
-const QString kVoided = QString::fromUtf16(kq::codes::recVoided);
-const QString kPending = QString::fromUtf16(kq::codes::pstPending);
+const QString kVoided = kq::codes::recVoided;
+const QString kPending = kq::codes::pstPending;
 
 class EnquiryActionsEndToEnd : public ::testing::Test {
 protected:
@@ -220,7 +220,7 @@ TEST_F(EnquiryActionsEndToEnd, ADraftIsVoidedAndAConfirmedEnquiryCopied)
     EXPECT_EQ(stored(u"SELECT InqStats FROM OIDD WHERE DocEntry = ?"_s, {copied}).toString(), kPending)
         << wizardTexts.join(u'/').toStdString();
     EXPECT_EQ(client.srv.count(u"OIPD"_s, u"InquiryID = ? AND Status <> ?"_s,
-                               {copied, QString::fromUtf16(kq::codes::recDeleted)}),
+                               {copied, kq::codes::recDeleted}),
               3);
     reloaded();
     ASSERT_TRUE(enquiry(copied)) << "the list shows the copy";

@@ -9,6 +9,7 @@
 #include "platform/core/ParamText.h"
 #include "remote/kqPublic.Remote.Access.h"
 #include "tests/support/ClientFixture.h"
+#include "platform/core/Vocabulary.h"
 
 #include <QWidget>
 
@@ -85,7 +86,7 @@ protected:
         show.setValue(u"Remark", remark);
         show.setValue(u"CstQlt", enquirywizard::codes::pqNew);
         show.setValue(u"PartType", 0);
-        show.setValue(u"Status", u"DB967F69-EF28-4B50-A773-099C1F10F9CF"_s);  // recLive
+        show.setValue(u"Status", domain::codes::recLive);  // recLive
         show.setValue(u"ObjectID", id);
         EXPECT_TRUE(show.post());
         doc.FbPNoteSave = true;

@@ -4,6 +4,7 @@
 #include "EnquiryDocumentFixture.h"
 
 #include "remote/kqPublic.Remote.Access.h"
+#include "platform/core/Vocabulary.h"
 
 using namespace Qt::StringLiterals;
 using namespace enquirydoc;
@@ -11,7 +12,7 @@ namespace codes = enquirywizard::codes;
 
 namespace {
 
-const QString kRecLive = u"DB967F69-EF28-4B50-A773-099C1F10F9CF"_s;
+const QString& kRecLive = domain::codes::recLive;
 
 TEST_F(DocumentTest, NewEnquiryLoadsEmptyTablesWithTheirColumns)
 {

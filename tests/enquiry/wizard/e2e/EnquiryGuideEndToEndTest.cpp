@@ -43,10 +43,10 @@ namespace {
 
 const QString kLocked = u"此单已被他人锁定，请等待解锁后再尝试操作"_s;
 const QString kDemoEnquiryWithPictures = u"E1A70000-0000-4000-8000-000000000031"_s;
-const QString kPending = QString::fromUtf16(kq::codes::pstPending);
-const QString kNotSubmitted = QString::fromUtf16(kq::codes::pstNotSubmitted);
-const QString kRecLive = QString::fromUtf16(kq::codes::recLive);
-const QString kRecDeleted = QString::fromUtf16(kq::codes::recDeleted);
+const QString kPending = kq::codes::pstPending;
+const QString kNotSubmitted = kq::codes::pstNotSubmitted;
+const QString kRecLive = kq::codes::recLive;
+const QString kRecDeleted = kq::codes::recDeleted;
 
 class GuideEndToEnd : public ::testing::Test {
 protected:

@@ -9,6 +9,7 @@
 #include "platform/core/MemTable.h"
 #include "remote/kqPublic.Remote.Access.h"
 #include "tests/enquiry/pictures/PicturesTestSupport.h"
+#include "platform/core/Vocabulary.h"
 
 #include <QCheckBox>
 #include <QListWidget>
@@ -23,8 +24,8 @@ using namespace picturestest;
 
 namespace {
 
-const QString kRecLive = u"DB967F69-EF28-4B50-A773-099C1F10F9CF"_s;
-const QString kRecDeleted = u"63A1E583-7503-4465-947F-1592AA1FA87D"_s;
+const QString& kRecLive = domain::codes::recLive;
+const QString& kRecDeleted = domain::codes::recDeleted;
 const QString kCarGroup = filegroups::fgCarModel;
 const QString kPartGroup = filegroups::fgEnquiryPart;
 
@@ -235,7 +236,7 @@ protected:
         // The copy the wizard saved: a new enquiry of the workshop with two lines.
         client.srv.exec(u"INSERT INTO OIDD (DocEntry, CorpGUID, Status, InqStats) VALUES (?, ?, ?, ?)"_s,
                         {kCopy, client.context.remote().CorpGUID(), kRecLive,
-                         u"F1087F12-3098-4AC1-BB8D-35BF50659EE7"_s});
+                         domain::codes::pstPending});
         for (const QString& line : {kCopyLine1, kCopyLine2})
             client.srv.exec(u"INSERT INTO OIPD (DocEntry, CorpGUID, InquiryID, Status) VALUES (?, ?, ?, ?)"_s,
                             {line, client.context.remote().CorpGUID(), kCopy, kRecLive});

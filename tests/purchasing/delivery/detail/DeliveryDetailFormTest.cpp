@@ -18,6 +18,7 @@
 #include "tests/support/ClientFixture.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/RecordingChat.h"
+#include "platform/core/Vocabulary.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -246,7 +247,7 @@ TEST_F(DeliveryDetailForm, TheWholeNoteReceiptReloadsAtOnce)
     const auto sent = client.net->paramsOf(kBusiness, 7);
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent.first().text(),
-              u"DataAction=7\r\nDlvCfmID="_s + kNote + u"\r\nesRcv=1E86CAA0-41E5-409A-9206-FD3F43D61B36\r\n"_s);
+              u"DataAction=7\r\nDlvCfmID="_s + kNote + u"\r\nesRcv="_s + domain::codes::pstReceived + u"\r\n"_s);
     EXPECT_EQ(client.ui.texts(), (QStringList{u"您确定要将此单所有配件设为已收货吗？"_s,
                                               u"正在申请退货配件不能完成收货，其它配件已完成收货。"_s}));
     EXPECT_TRUE(form->IsChange);
@@ -283,7 +284,7 @@ TEST_F(DeliveryDetailForm, APartReceiptReloadsThroughTheTimer)
     link->events.OnClick(link);
     const auto sent = client.net->paramsOf(kBusiness, 6);
     ASSERT_EQ(sent.size(), 1);
-    EXPECT_EQ(sent.first().text(), u"DataAction=6\r\nPartID=P1\r\nesRcv=1E86CAA0-41E5-409A-9206-FD3F43D61B36\r\nDlvCfmID="_s
+    EXPECT_EQ(sent.first().text(), u"DataAction=6\r\nPartID=P1\r\nesRcv="_s + domain::codes::pstReceived + u"\r\nDlvCfmID="_s
                                        + kNote + u"\r\nPurchaseID="_s + kOrder + u"\r\n"_s);
     EXPECT_EQ(client.ui.lastText(), u"该配件已收货"_s);
     EXPECT_TRUE(form->IsChange);

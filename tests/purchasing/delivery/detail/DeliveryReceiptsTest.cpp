@@ -4,6 +4,7 @@
 
 #include "purchasing/delivery/DeliveryReceipts.h"
 #include "tests/support/ClientFixture.h"
+#include "platform/core/Vocabulary.h"
 
 #include <QWidget>
 
@@ -45,7 +46,7 @@ TEST(DeliveryReceiptRequests, CarryTheirLinesInOrderWithoutAResultDatasetLine)
               u"DataAction=6\r\nPartID=P-0001\r\nesRcv=1E86CAA0-41E5-409A-9206-FD3F43D61B36\r\nDlvCfmID=N-0001\r\n"
               u"PurchaseID=O-0001\r\n"_s);
     EXPECT_EQ(delivery::noteReceiptParams(u"N-0001"_s).text(),
-              u"DataAction=7\r\nDlvCfmID=N-0001\r\nesRcv=1E86CAA0-41E5-409A-9206-FD3F43D61B36\r\n"_s);
+              u"DataAction=7\r\nDlvCfmID=N-0001\r\nesRcv="_s + domain::codes::pstReceived + u"\r\n"_s);
 }
 
 TEST_F(DeliveryReceipts, EachAnswerShowsItsMessage)

@@ -7,6 +7,7 @@
 #include "platform/core/Money.h"
 #include "platform/core/RpcValue.h"
 #include "tests/support/ScriptedTransport.h"
+#include "platform/core/Vocabulary.h"
 
 #include <QDateTime>
 
@@ -17,13 +18,13 @@ using testsupport::ScriptedTransport;
 
 inline const QString kNote = u"D1000000-0000-4000-8000-000000000001"_s;
 inline const QString kOrder = u"A0000000-0000-4000-8000-00000000000A"_s;
-inline const QString kDepotNoAddress = u"57FFB3A3-FDE0-46F6-A5A5-9621D9704D8B"_s;
+inline const QString& kDepotNoAddress = domain::codes::depotNoAddress;
 inline const QString kDepotA = u"DE000000-0000-4000-8000-0000000000A1"_s;
 inline const QString kDepotB = u"DE000000-0000-4000-8000-0000000000B2"_s;
 
-inline QString code(const char16_t* c)
+inline QString code(QStringView c)
 {
-    return QString::fromUtf16(c);
+    return c.toString();
 }
 
 inline rpc::Value money(const char* text)
@@ -74,7 +75,7 @@ inline rpc::Table parts(const NoteOptions& o)
     auto part = [&](QString id, QString vehicle, QString serial, QString name, int num, const char* price,
                     const char* amount, QString stats, QString inqPart, QString remark) {
         return QList<rpc::Value>{id, kNote, vehicle, kOrder, inqPart, QString(u"PRC-"_s + id), money(amount), name,
-                                 u"0"_s, serial, num, money(price), u"AF7BF6D2-30C8-49B6-B6C6-7D71FAAD9D05"_s,
+                                 u"0"_s, serial, num, money(price), domain::codes::pqGenuine,
                                  u"正品保障"_s, code(kq::codes::invVat), QString(), u"0"_s, 0, -1, -1, stats, 0, 0,
                                  u"5A000000-0000-4000-8000-000000000005"_s, u"澄湖汽配"_s, u"小陈"_s,
                                  u"5C000000-0000-4000-8000-00000000000C"_s, remark};

@@ -14,6 +14,7 @@
 #include "purchasing/orders/OrderBands.h"
 #include "tests/support/ClientFixture.h"
 #include "tests/support/DialogDriver.h"
+#include "server/areas/DemoIds.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -30,10 +31,10 @@ namespace tag = orderbands::tag;
 
 namespace {
 
-const QString kWorkshop = u"5B0F3C2E-8A41-4D6B-9E27-3C1A7F4D2B60"_s;
-const QString kVoided = QString::fromUtf16(kq::codes::recVoided);
-const QString kShipped = QString::fromUtf16(kq::codes::pstShipped);
-const QString kReceived = QString::fromUtf16(kq::codes::pstReceived);
+const QString& kWorkshop = server::demo::kWorkshop;
+const QString kVoided = kq::codes::recVoided;
+const QString kShipped = kq::codes::pstShipped;
+const QString kReceived = kq::codes::pstReceived;
 
 class DeliveryListEndToEnd : public ::testing::Test {
 protected:
@@ -105,7 +106,7 @@ protected:
             q.addBindValue(u"E2E00000-0000-4000-8000-%1"_s.arg(i, 12, 10, QChar(u'0')));
             q.addBindValue(kWorkshop);
             q.addBindValue(u"FH-E2E-%1"_s.arg(i));
-            q.addBindValue(QString::fromUtf16(kq::codes::recLive));
+            q.addBindValue(kq::codes::recLive);
             q.addBindValue(u"YDE2E%1"_s.arg(i));
             q.addBindValue(u"番禺物流园"_s);
             q.addBindValue(u"快递"_s);

@@ -18,6 +18,7 @@
 #include "tests/support/ClientFixture.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/RecordingChat.h"
+#include "platform/core/Vocabulary.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -39,7 +40,7 @@ namespace {
 
 const QString kBusiness = deliverylist::kBusiness;
 const QString kFailure = u"查询错误，请再次尝试操作或联系青枫鹿客服(400-613-2870)。"_s;
-const QString kReceivedState = u"1E86CAA0-41E5-409A-9206-FD3F43D61B36"_s;
+const QString& kReceivedState = domain::codes::pstReceived;
 
 class DeliveryListForm : public ::testing::Test {
 protected:

@@ -6,6 +6,7 @@
 #include "platform/core/RpcTable.h"
 #include "purchasing/delivery/list/DeliveryListRequests.h"
 #include "tests/support/ScriptedTransport.h"
+#include "server/areas/DemoIds.h"
 
 #include <gtest/gtest.h>
 
@@ -108,11 +109,11 @@ TEST(DeliveryListRequests, ReturnApplicationSendsTheReasonOnOneLine)
 
 TEST(DeliveryListRequests, ANoteOffersPicturesUnlessVoidedAndReceiptUntilSigned)
 {
-    const QString live = QString::fromUtf16(kq::codes::recLive), voided = QString::fromUtf16(kq::codes::recVoided);
+    const QString live = kq::codes::recLive, voided = kq::codes::recVoided;
     EXPECT_EQ(noteCommands(live, QString()), (NoteCommands{true, true}));
-    EXPECT_EQ(noteCommands(live, u"0D6A2F14-3B5C-4E7D-9F80-1A2B3C4D5E02"_s), (NoteCommands{true, false}));
+    EXPECT_EQ(noteCommands(live, server::demo::kLihua), (NoteCommands{true, false}));
     EXPECT_EQ(noteCommands(voided, QString()), (NoteCommands{false, true}));
-    EXPECT_EQ(noteCommands(voided, u"0D6A2F14-3B5C-4E7D-9F80-1A2B3C4D5E02"_s), (NoteCommands{false, false}));
+    EXPECT_EQ(noteCommands(voided, server::demo::kLihua), (NoteCommands{false, false}));
     EXPECT_EQ(noteCommands(live, u"  "_s), (NoteCommands{true, true}));
 }
 

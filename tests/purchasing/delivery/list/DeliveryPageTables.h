@@ -7,6 +7,7 @@
 #include "platform/core/Money.h"
 #include "platform/core/RpcValue.h"
 #include "tests/support/ReplyTables.h"
+#include "server/areas/DemoIds.h"
 
 #include <QDateTime>
 #include <QList>
@@ -23,7 +24,7 @@ inline QString rowId(int kind, int n)
     return QStringLiteral("D2000000-0000-4000-8000-%1%2").arg(kind, 4, 10, QLatin1Char('0')).arg(n, 8, 10, QLatin1Char('0'));
 }
 using testsupport::code;
-inline const QString kReceiver = QStringLiteral("0D6A2F14-3B5C-4E7D-9F80-1A2B3C4D5E02");
+inline const QString& kReceiver = server::demo::kLihua;
 
 // One note of a made-up page.
 struct Note {

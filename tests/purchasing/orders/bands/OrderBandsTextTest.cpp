@@ -13,9 +13,9 @@ namespace codes = kq::codes;
 
 namespace {
 
-QString id(const char16_t* code)
+QString id(QStringView code)
 {
-    return QString::fromUtf16(code);
+    return code.toString();
 }
 
 Money parsedMoney(const char* text)

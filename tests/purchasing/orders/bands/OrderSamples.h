@@ -12,6 +12,7 @@
 #include "platform/core/RpcValue.h"
 #include "purchasing/orders/OrderBandsText.h"
 #include "tests/support/ScriptedTransport.h"
+#include "platform/core/Vocabulary.h"
 
 #include <QDateTime>
 
@@ -22,14 +23,14 @@ using testsupport::ScriptedTransport;
 
 inline const QString kOrderA = u"A0000000-0000-4000-8000-00000000000A"_s;
 inline const QString kOrderB = u"B0000000-0000-4000-8000-00000000000B"_s;
-inline const QString kGenuine = u"AF7BF6D2-30C8-49B6-B6C6-7D71FAAD9D05"_s;
+inline const QString& kGenuine = domain::codes::pqGenuine;
 inline const QString kSupplier = u"5A000000-0000-4000-8000-000000000005"_s;
 inline const QString kClerk = u"5C000000-0000-4000-8000-00000000000C"_s;
 inline const QString kLongRemark = QString(45, u'备');
 
-inline QString code(const char16_t* c)
+inline QString code(QStringView c)
 {
-    return QString::fromUtf16(c);
+    return c.toString();
 }
 
 inline rpc::Value money(const char* text)

@@ -19,6 +19,8 @@
 #include "tests/purchasing/orders/commands/OrderCards.h"
 #include "tests/support/ClientFixture.h"
 #include "tests/support/DialogDriver.h"
+#include "platform/core/Vocabulary.h"
+#include "server/areas/DemoIds.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -30,11 +32,11 @@ namespace tag = orderbands::tag;
 
 namespace {
 
-const QString kWorkshop = u"5B0F3C2E-8A41-4D6B-9E27-3C1A7F4D2B60"_s;
-const QString recVoided = u"F107ACEB-1DDB-44C1-A99E-CF04C7E07B5E"_s;
-const QString pstCancelled = u"01E723C1-5B2D-46D7-ACD2-A811DEB43A14"_s;
-const QString pstConfirmed = u"2C1D71A2-E5E1-4778-A23D-EFA8855E1C64"_s;
-const QString pstReceived = u"1E86CAA0-41E5-409A-9206-FD3F43D61B36"_s;
+const QString& kWorkshop = server::demo::kWorkshop;
+using domain::codes::recVoided;
+using domain::codes::pstCancelled;
+using domain::codes::pstConfirmed;
+using domain::codes::pstReceived;
 
 QString orderId(int n)
 {

@@ -17,6 +17,7 @@
 #include "remote/ProcessState.h"
 #include "tests/support/ClientFixture.h"
 #include "tests/support/DialogDriver.h"
+#include "server/areas/DemoIds.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -35,8 +36,8 @@ using kq::TkqBand;
 
 namespace {
 
-const QString kWorkshop = u"5B0F3C2E-8A41-4D6B-9E27-3C1A7F4D2B60"_s;
-const QString kVoided = QString::fromUtf16(kq::codes::recVoided);
+const QString& kWorkshop = server::demo::kWorkshop;
+const QString kVoided = kq::codes::recVoided;
 
 QString labelText(TkqBand* band, const QString& tag)
 {
@@ -221,7 +222,7 @@ TEST_F(PurchaseListEndToEnd, SearchesAndListKindsMatchWhatTheServerStores)
     // A status.
     form->cbbStatus->setCurrentText(u"已收货"_s);
     search(form);
-    expectShown(orderIds(u"o.Status <> ? AND o.PchStats = ?"_s, {kVoided, QString::fromUtf16(kq::codes::pstReceived)}),
+    expectShown(orderIds(u"o.Status <> ? AND o.PchStats = ?"_s, {kVoided, kq::codes::pstReceived}),
                 "received");
     EXPECT_FALSE(form->btnNext->isEnabled());
 

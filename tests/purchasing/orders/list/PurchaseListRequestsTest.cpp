@@ -73,12 +73,12 @@ TEST(PurchaseListLines, StatusChoicesOfBothKinds)
     using namespace kq::codes;
     const QList<StatusChoice> own = statusChoices(false);
     const QList<StatusChoice> expected{{u"全部状态"_s, {}},
-                                       {u"确认中"_s, QString::fromUtf16(pstPending)},
-                                       {u"已取消采购"_s, QString::fromUtf16(pstCancelled)},
-                                       {u"已确认"_s, QString::fromUtf16(pstConfirmed)},
-                                       {u"完成备货"_s, QString::fromUtf16(pstStockReady)},
-                                       {u"已发货"_s, QString::fromUtf16(pstShipped)},
-                                       {u"已收货"_s, QString::fromUtf16(pstReceived)}};
+                                       {u"确认中"_s, pstPending},
+                                       {u"已取消采购"_s, pstCancelled},
+                                       {u"已确认"_s, pstConfirmed},
+                                       {u"完成备货"_s, pstStockReady},
+                                       {u"已发货"_s, pstShipped},
+                                       {u"已收货"_s, pstReceived}};
     EXPECT_EQ(own, expected);
     for (int i = 0; i < own.size(); ++i)
         EXPECT_EQ(statusOfChoice(false, i), own.at(i).status);

@@ -4,6 +4,7 @@
 #include "purchasing/orders/uPurchaseStatus.h"
 #include "tests/support/ClientFixture.h"
 #include "tests/support/DialogDriver.h"
+#include "platform/core/Vocabulary.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -15,15 +16,15 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString pstNotSubmitted = u"3252B822-F51B-4AE6-907C-05990A311153"_s;
-const QString pstPending = u"F1087F12-3098-4AC1-BB8D-35BF50659EE7"_s;
-const QString pstConfirmed = u"2C1D71A2-E5E1-4778-A23D-EFA8855E1C64"_s;
-const QString pstStockReady = u"5BBA4942-56C7-4161-A5DB-0AC1EB76F273"_s;
-const QString pstShipped = u"A2E481F4-5D2F-4AFB-8F11-B7A78C90643F"_s;
-const QString pstReceived = u"1E86CAA0-41E5-409A-9206-FD3F43D61B36"_s;
-const QString pstCancelled = u"01E723C1-5B2D-46D7-ACD2-A811DEB43A14"_s;
-const QString rsCancelApplied = u"91F96CBB-2E5C-43ED-9F5B-1ECDD79B7DC3"_s;
-const QString recVoided = u"F107ACEB-1DDB-44C1-A99E-CF04C7E07B5E"_s;
+using domain::codes::pstNotSubmitted;
+using domain::codes::pstPending;
+using domain::codes::pstConfirmed;
+using domain::codes::pstStockReady;
+using domain::codes::pstShipped;
+using domain::codes::pstReceived;
+using domain::codes::pstCancelled;
+using domain::codes::rsCancelApplied;
+using domain::codes::recVoided;
 
 // The steps marked, as their numbers ("1234567" all, "" none).
 QString marked(const std::array<bool, purchasestatus::kSteps>& steps)

@@ -11,6 +11,7 @@
 #include "tests/purchasing/payment/e2e/HeadlessBrowser.h"
 #include "tests/support/ClientFixture.h"
 #include "tests/support/DialogDriver.h"
+#include "server/areas/DemoIds.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,7 +25,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kWorkshop = u"5B0F3C2E-8A41-4D6B-9E27-3C1A7F4D2B60"_s;
+const QString& kWorkshop = server::demo::kWorkshop;
 
 QString orderId(int n)
 {

@@ -13,6 +13,8 @@
 #include "purchasing/orders/OrderBands.h"
 #include "tests/support/ClientFixture.h"
 #include "tests/support/DialogDriver.h"
+#include "platform/core/Vocabulary.h"
+#include "server/areas/DemoIds.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -27,9 +29,9 @@ namespace tag = orderbands::tag;
 
 namespace {
 
-const QString kShipped = u"A2E481F4-5D2F-4AFB-8F11-B7A78C90643F"_s;
-const QString kReceived = u"1E86CAA0-41E5-409A-9206-FD3F43D61B36"_s;
-const QString kWorkshop = u"5B0F3C2E-8A41-4D6B-9E27-3C1A7F4D2B60"_s;
+const QString& kShipped = domain::codes::pstShipped;
+const QString& kReceived = domain::codes::pstReceived;
+const QString& kWorkshop = server::demo::kWorkshop;
 
 // The demo notes carry the number of their order.
 QString noteId(int order)
