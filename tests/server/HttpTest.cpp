@@ -8,6 +8,7 @@
 #include "tests/support/TimeScale.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -282,8 +283,8 @@ TEST(ServerProgram, StartsAnswersALoginAndStops)
 
 TEST(ServerProgram, AStopSignalDuringStartUpStillStopsIt)
 {
-    // Signalled at once, while it seeds the demo data (seconds of password hashing): it ends by itself, cleanly
-    // when the signal came after its handling was set up, and is never left running without its parent.
+    // Signalled while it seeds the demo data (seconds of password hashing, its database file already made): it
+    // finishes starting, then stops cleanly, and is never left running without its parent.
     QTemporaryDir dir;
     int port = 0;
     {
@@ -298,10 +299,10 @@ TEST(ServerProgram, AStopSignalDuringStartUpStillStopsIt)
     proc.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     proc.start();
     ASSERT_TRUE(proc.waitForStarted(testsupport::scaledMs(10000)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(dir.filePath(u"demo.db"_s)); },
+                                testsupport::scaledMs(10000)));
     ::kill(pid_t(proc.processId()), SIGTERM);
     ASSERT_TRUE(proc.waitForFinished(testsupport::scaledMs(30000))) << "still running after a stop signal";
-    if (proc.exitStatus() == QProcess::NormalExit)
-        EXPECT_EQ(proc.exitCode(), 0);
-    else
-        EXPECT_EQ(proc.error(), QProcess::Crashed);
+    EXPECT_EQ(proc.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(proc.exitCode(), 0);
 }
