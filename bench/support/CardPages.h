@@ -10,6 +10,9 @@
 #include "platform/core/RpcTable.h"
 #include "platform/widgets/UiServices.h"
 #include "remote/AppContext.h"
+#include "remote/kqPublic.Remote.Access.h"
+#include "remote/uAppData.h"
+#include "remote/uApplicationDatabase.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -63,12 +66,19 @@ struct FormPage {
     ui::UiServices& services = ui::services();
     forms::FormRegistry registry;
     AppContext context;
+    // The modules a form reaches for, never logged in: no rights, no company, no call goes out.
+    TdmApplicationData data{context};
+    TdmApplicationDatabase database{context};
+    TdmRemoteAccess remote{context};
     std::unique_ptr<Form> form;
 
     explicit FormPage(QSize window)
     {
         context.setServices(services);
         context.setForms(registry);
+        context.setApplicationData(data);
+        context.setDatabase(database);
+        context.setRemote(remote);
         form = std::make_unique<Form>(context);
         form->resize(window);
     }

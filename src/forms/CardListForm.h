@@ -71,8 +71,8 @@ struct CardListHead {
     int fixedHeight = 0;            // of the rows always shown
     QWidget* further = nullptr;     // the further conditions
     QLabel* moreLink = nullptr;     // "更多筛选条件"
-    QList<QPushButton*> searchButtons;  // run the search; disabled while one runs
-    QList<QPushButton*> refreshButtons; // run the search too, and stay usable
+    QList<QPushButton*> searchButtons{};  // run the search; disabled while one runs
+    QList<QPushButton*> refreshButtons{}; // run the search too, and stay usable
     QPushButton* prior = nullptr;   // "<<"
     QPushButton* next = nullptr;    // "下一页>>"
     QLineEdit* owner = nullptr;     // the vehicle condition the picker fills

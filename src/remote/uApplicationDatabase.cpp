@@ -265,7 +265,9 @@ void TdmApplicationDatabase::useLoginStore(const QString& filePath, std::unique_
 
 QString TdmApplicationDatabase::sessionCorpAccount(const QString& fallback) const
 {
-    return m_context.remote().CorpAccount();
+    // Before a login the session names no company yet: the account the caller typed stands in.
+    const QString session = m_context.remote().CorpAccount();
+    return session.isEmpty() ? fallback : session;
 }
 
 QString TdmApplicationDatabase::sessionUserAccount() const

@@ -77,8 +77,9 @@ TEST(FeatureMap, EveryRibbonAndBackstageItemResolves)
         EXPECT_TRUE(!e.available || e.available()) << id;
         for (const forms::RibbonPlace& place : e.ribbon)
             EXPECT_TRUE(!place.tab.isEmpty() && !place.group.isEmpty()) << id;
-        if (!e.listForm.isEmpty())
+        if (!e.listForm.isEmpty()) {
             EXPECT_TRUE(registry.listForms.has(e.listForm)) << id << " opens " << e.listForm.toStdString();
+        }
     }
     // The home form and the forms other subsystems open by id.
     for (const QString& list : {u"Dashboard"_s, u"PriceManage"_s, u"PurchaseOrders"_s, u"Deliveries"_s})
