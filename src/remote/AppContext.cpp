@@ -22,7 +22,11 @@ public:
     {
         return 0;
     }
-    void HWXOutSend(const QString&, const QString&, const QString&, int, const QString&, int) override {}
+    remote::BusinessReply HWXOutSend(const QString&, const QString&, const QString&, int, const QString&,
+                                     int) override
+    {
+        return {};  // no answer: nothing was sent
+    }
     QString GetSievID(int) override { return {}; }
     bool OpenUserData(MemTable&, MemTable&, const QString&) override { return false; }
     void ShowFrmMsgList() override {}

@@ -34,6 +34,8 @@ private:
 // Shows the text of an argument error the way the program shows any uncaught error: an error box with the
 // application's title.
 void showRemoteError(const RemoteError& error, ui::UiServices& services, QWidget* parent = nullptr);
+// The same for the text of a call that answered BadArguments.
+void showRemoteError(const QString& text, ui::UiServices& services, QWidget* parent = nullptr);
 
 // Runs `body`; a RemoteError it raises is shown to the user. Returns true when `body` ran through.
 template <typename Body>
