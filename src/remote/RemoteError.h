@@ -1,7 +1,7 @@
 #pragma once
-// The error raised by the remote functions when their arguments are unusable, before anything is sent. It
-// carries the text the user is shown; forms catch it with `catchRemoteError` (or their own handler) so the text
-// reaches the user instead of ending the program.
+// The error raised by the session's remote functions when their arguments are unusable, before anything is sent.
+// It carries the text the user is shown. Forms do not catch it themselves: they call the answering forms of those
+// functions (BusinessCall.h), which carry the text in the reply, or run the call through `catchRemoteError`.
 
 #include <QString>
 
