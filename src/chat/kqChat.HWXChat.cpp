@@ -174,29 +174,31 @@ bool TFrmHWXChat::ChatUserLoginOperate(const QString& corp, const QString& user,
 
 void TFrmHWXChat::Opendata(QObject*, TOpenData& info, const ParamText& params, rpc::Value& reply)
 {
-    try {
-        info.Result = m_rpc->CallBusiness(info.Business, params, reply);
-    } catch (const remote::RemoteError& e) {
-        info.Result = false;
-        remote::showRemoteError(e, m_context.services(), this);
-    }
+    answerRequest(info, m_rpc->business(info.Business, params), reply);
 }
 
 void TFrmHWXChat::Downloadfile(QObject*, TOpenData& info, const QString& fileGuid, rpc::Value& reply)
 {
-    try {
-        info.Result = m_rpc->DownloadFile(fileGuid, reply);
-    } catch (const remote::RemoteError& e) {
-        info.Result = false;
-        remote::showRemoteError(e, m_context.services(), this);
-    }
+    answerRequest(info, m_rpc->download(fileGuid), reply);
+}
+
+void TFrmHWXChat::answerRequest(TOpenData& info, remote::BusinessReply answer, rpc::Value& reply)
+{
+    info.Result = answer.ok();
+    reply = std::move(answer.value);
+    if (answer.status == remote::BusinessReply::Status::BadArguments)
+        remote::showRemoteError(answer.detail, m_context.services(), this);
 }
 
 void TFrmHWXChat::Updatefile(QObject*, TOpenData& info, const QString& kindId, const QString& title,
                              const QString& fullName, const QString& content, rpc::Value& reply)
 {
-    // The checks' texts reach the panel that asked (it shows them).
-    info.Result = m_rpc->UploadFile(kindId, title, fullName, content, reply);
+    // The check's text goes back to the panel that asked (it shows it and stops its send there).
+    remote::BusinessReply answer = m_rpc->upload(kindId, title, fullName, content);
+    info.Result = answer.ok();
+    reply = std::move(answer.value);
+    if (answer.status == remote::BusinessReply::Status::BadArguments)
+        info.Error = answer.detail;
 }
 
 // ---- Opening conversations ---------------------------------------------------------------------------------------

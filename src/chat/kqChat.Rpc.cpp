@@ -1,5 +1,6 @@
 #include "chat/kqChat.Rpc.h"
 
+#include "remote/BusinessCall.h"
 #include "remote/RemoteError.h"
 #include "remote/kqPublic.Remote.Access.h"
 
@@ -124,49 +125,87 @@ bool ChatRpc::callWithSession(const QString& module, const QString& method, cons
     return result;
 }
 
-bool ChatRpc::CallBusiness(const QString& business, const ParamText& params, rpc::Value& reply)
+remote::BusinessReply ChatRpc::business(const QString& business, const ParamText& params)
 {
     if (business.trimmed().isEmpty())
-        throw remote::RemoteError(QStringLiteral("业务逻辑名称不能为空！"));
-    return callWithSession(remote::kBusinessModule, QStringLiteral("GetData"),
-                           rpc::Record{{QStringLiteral("BusinessName"), business},
-                                       {QStringLiteral("Params"), params.text()}},
-                           reply);
+        return remote::notSent(remote::BusinessReply::Status::BadArguments, QStringLiteral("业务逻辑名称不能为空！"));
+    rpc::Value reply;
+    const bool accepted = callWithSession(remote::kBusinessModule, QStringLiteral("GetData"),
+                                          rpc::Record{{QStringLiteral("BusinessName"), business},
+                                                      {QStringLiteral("Params"), params.text()}},
+                                          reply);
+    return remote::answered(accepted, std::move(reply));
+}
+
+remote::BusinessReply ChatRpc::upload(const QString& kind, const QString& title, const QString& fileName,
+                                      const QString& content)
+{
+    const auto refused = [](const QString& text) {
+        return remote::notSent(remote::BusinessReply::Status::BadArguments, text);
+    };
+    if (kind.trimmed().isEmpty() || title.trimmed().isEmpty() || fileName.trimmed().isEmpty())
+        return refused(kBlankInput);
+    const QFileInfo info(fileName);
+    if (!info.isFile())
+        return refused(kUploadMissing);
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return refused(kUploadMissing);
+    if (info.size() > kMaxUploadBytes)
+        return refused(kUploadTooLarge);
+    const QByteArray bytes = file.read(kMaxUploadBytes + 1);
+    if (bytes.size() > kMaxUploadBytes)  // grew after the size check
+        return refused(kUploadTooLarge);
+    rpc::Value reply;
+    const bool accepted = callWithSession(remote::kSystemModule, QStringLiteral("Upload"),
+                                          rpc::Record{{QStringLiteral("KindID"), kind},
+                                                      {QStringLiteral("Title"), title},
+                                                      {QStringLiteral("FileName"), info.fileName()},
+                                                      {QStringLiteral("PostContent"), content},
+                                                      {QStringLiteral("FileStream"), bytes}},
+                                          reply);
+    return remote::answered(accepted, std::move(reply));
+}
+
+remote::BusinessReply ChatRpc::download(const QString& fileId)
+{
+    if (fileId.trimmed().isEmpty())
+        return remote::notSent(remote::BusinessReply::Status::BadArguments, kBlankInput);
+    rpc::Value reply;
+    const bool accepted = callWithSession(remote::kSystemModule, QStringLiteral("Download"),
+                                          rpc::Record{{QStringLiteral("FileID"), fileId}}, reply);
+    return remote::answered(accepted, std::move(reply));
+}
+
+namespace {
+
+// The raising form of an answer, for the callers that still take the argument checks as an exception.
+bool raisedOrRead(remote::BusinessReply answer, rpc::Value& reply)
+{
+    if (answer.status == remote::BusinessReply::Status::BadArguments)
+        throw remote::RemoteError(answer.detail);
+    reply = std::move(answer.value);
+    return answer.ok();
+}
+
+}  // namespace
+
+bool ChatRpc::CallBusiness(const QString& business, const ParamText& params, rpc::Value& reply)
+{
+    return raisedOrRead(this->business(business, params), reply);
 }
 
 bool ChatRpc::UploadFile(const QString& kind, const QString& title, const QString& fileName, const QString& content,
                          rpc::Value& reply)
 {
     reply = rpc::Value();
-    if (kind.trimmed().isEmpty() || title.trimmed().isEmpty() || fileName.trimmed().isEmpty())
-        throw remote::RemoteError(kBlankInput);
-    const QFileInfo info(fileName);
-    if (!info.isFile())
-        throw remote::RemoteError(kUploadMissing);
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw remote::RemoteError(kUploadMissing);
-    if (info.size() > kMaxUploadBytes)
-        throw remote::RemoteError(kUploadTooLarge);
-    const QByteArray bytes = file.read(kMaxUploadBytes + 1);
-    if (bytes.size() > kMaxUploadBytes)  // grew after the size check
-        throw remote::RemoteError(kUploadTooLarge);
-    return callWithSession(remote::kSystemModule, QStringLiteral("Upload"),
-                           rpc::Record{{QStringLiteral("KindID"), kind},
-                                       {QStringLiteral("Title"), title},
-                                       {QStringLiteral("FileName"), info.fileName()},
-                                       {QStringLiteral("PostContent"), content},
-                                       {QStringLiteral("FileStream"), bytes}},
-                           reply);
+    return raisedOrRead(upload(kind, title, fileName, content), reply);
 }
 
 bool ChatRpc::DownloadFile(const QString& fileId, rpc::Value& reply)
 {
     reply = rpc::Value();
-    if (fileId.trimmed().isEmpty())
-        throw remote::RemoteError(kBlankInput);
-    return callWithSession(remote::kSystemModule, QStringLiteral("Download"),
-                           rpc::Record{{QStringLiteral("FileID"), fileId}}, reply);
+    return raisedOrRead(download(fileId), reply);
 }
 
 }  // namespace chat

@@ -9,6 +9,7 @@
 
 #include "platform/core/ParamText.h"
 #include "platform/core/RpcValue.h"
+#include "remote/BusinessCall.h"
 #include "remote/ConnectivityProbe.h"
 #include "remote/RpcTransport.h"
 
@@ -43,13 +44,18 @@ public:
     // "Login" on "/$System": binding, corp, user, pass, appkey, code; sent once without a session key. True when
     // the reply is a record with Result True. Takes no session key from the reply.
     bool Login(const QString& corp, const QString& user, const QString& password, rpc::Value& reply);
-    // "GetData" with the business and its parameter text. True for a record with Result True.
+    // The calls after login, answering like business calls (what the chat window's requests use): Accepted for a
+    // record with Result True. A call its check kept from being sent is BadArguments with the text the user is
+    // shown in `detail`: "业务逻辑名称不能为空！" for a blank business, "输入参数不能为空！" for a blank argument,
+    // "找不到准备上传的文件！" for a missing file, "上传文件不能大于5M" for one larger than 5 MiB (exactly 5 MiB is sent).
+    remote::BusinessReply business(const QString& business, const ParamText& params);  // "GetData"
+    remote::BusinessReply upload(const QString& kind, const QString& title, const QString& fileName,
+                                 const QString& content);  // "Upload" of a local file
+    remote::BusinessReply download(const QString& fileId);  // "Download" of a file id
+    // The same calls raising remote::RemoteError with the check's text instead (the upload worker takes them so).
     bool CallBusiness(const QString& business, const ParamText& params, rpc::Value& reply);
-    // "Upload" of a local file. Raises remote::RemoteError with the text the user is shown for a blank argument,
-    // a missing file or one larger than 5 MiB (exactly 5 MiB is sent).
     bool UploadFile(const QString& kind, const QString& title, const QString& fileName, const QString& content,
                     rpc::Value& reply);
-    // "Download" of a file id. Raises remote::RemoteError("输入参数不能为空！") for a blank id.
     bool DownloadFile(const QString& fileId, rpc::Value& reply);
 
     // Ends the call in flight and refuses further ones (from the thread that uses this object).

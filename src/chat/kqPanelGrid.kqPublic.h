@@ -97,6 +97,7 @@ struct TOpenData {
     bool IsThread = false;
     QString ParamsName = QStringLiteral("BusinessName;Params");
     QString Business;
+    QString Error;  // the text of the check that kept an upload from being sent (the asking panel shows it)
 };
 
 // An upload request for the upload thread, travelling by value. The result comes back to the requester through

@@ -7,7 +7,7 @@
 #include "platform/widgets/GlyphIcons.h"
 #include "platform/widgets/UiServices.h"
 #include "remote/AppContext.h"
-#include "remote/RemoteError.h"
+#include "remote/BusinessCall.h"
 #include "remote/kqPublic.Remote.Access.h"
 #include "remote/uConst.h"
 
@@ -138,6 +138,12 @@ QPushButton* pickButton(const QString& objectName, QWidget* parent)
     b->setCursor(Qt::PointingHandCursor);
     b->setAutoDefault(false);
     return b;
+}
+
+// A direct call that went nowhere (refused by its check, or no connection): its text says why.
+bool sentNothing(const remote::BusinessReply& reply)
+{
+    return reply.value.isNull() && !reply.detail.isEmpty();
 }
 
 }  // namespace
@@ -530,17 +536,11 @@ QString TFrmCompanyRegister::uploadPicture(Picture picture, bool& alive)
         services().messageDlg(pictureMissing(picture, path), ui::Icon::Warning, ui::Ok, this);
         return {};
     }
-    rpc::Value reply;
+    const remote::BusinessReply reply =
+        remote::directUpdateFile(m_context.remote(), kKindRegistration, pictureTitle(picture), path, kPictureContent);
     QString failure;
-    try {
-        m_context.remote().DirectUpdateFile(kKindRegistration, pictureTitle(picture), path, kPictureContent, reply);
-        if (reply.isError())
-            failure = uploadFailed(picture, reply.errorText());
-        else if (!reply.isRecord() || !reply.record().boolean(u"Result"))
-            failure = uploadFailed(picture, reply.isRecord() ? reply.record().text(u"Message") : QString());
-    } catch (const remote::RemoteError& e) {
-        failure = e.message();
-    }
+    if (!reply.ok())
+        failure = sentNothing(reply) ? reply.detail : uploadFailed(picture, reply.detail);
     alive = !self.isNull();
     if (!alive)
         return {};
@@ -548,7 +548,7 @@ QString TFrmCompanyRegister::uploadPicture(Picture picture, bool& alive)
         services().messageDlg(failure, ui::Icon::Warning, ui::Ok, this);
         return {};
     }
-    return reply.record().text(u"FileID");
+    return reply.value.record().text(u"FileID");
 }
 
 void TFrmCompanyRegister::btnSaveClick()
@@ -581,23 +581,20 @@ void TFrmCompanyRegister::btnSaveClick()
             return;
     }
 
-    rpc::Value reply;
-    QString shown;
-    try {
-        m_context.remote().DirectPostContent(kSubmitName, kTypeRegistration, postData(entries(), ids), reply);
-    } catch (const remote::RemoteError& e) {
+    const remote::BusinessReply reply =
+        remote::directPostContent(m_context.remote(), kSubmitName, kTypeRegistration, postData(entries(), ids));
+    if (sentNothing(reply)) {
         // The connection failed: its message says it all.
         if (self)
-            services().messageDlg(e.message(), ui::Icon::Warning, ui::Ok, this);
+            services().messageDlg(reply.detail, ui::Icon::Warning, ui::Ok, this);
         return;
     }
     if (!self)
         return;
-    const bool accepted = reply.isRecord() && reply.record().boolean(u"Result");
-    if (reply.isError())
-        shown = reply.errorText();
-    else if (reply.isRecord() && !accepted)
-        shown = reply.record().text(u"Message");
+    const bool accepted = reply.ok();
+    QString shown;
+    if (reply.status == remote::BusinessReply::Status::ErrorAnswer || reply.status == remote::BusinessReply::Status::Refused)
+        shown = reply.detail;
     if (!shown.isEmpty()) {
         services().messageDlg(shown, ui::Icon::Warning, ui::Ok, this);
         if (!self)

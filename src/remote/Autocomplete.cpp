@@ -296,3 +296,22 @@ std::unique_ptr<IAutocomplete> GetIAutocomplete(bool UseWSDL, const QString& Add
         owned = std::make_unique<HttpSoapTransport>();
     return std::make_unique<AutocompleteProxy>(QUrl(address), settings, HTTPRIO, std::move(owned));
 }
+
+namespace autocomplete {
+
+SuggestionReply askSuggestions(IAutocomplete& service, const QString& text, int pageSize)
+{
+    SuggestionReply reply;
+    try {
+        const QString answer = service.GetResult(text, pageSize);
+        if (answer.trimmed().isEmpty())
+            return reply;
+        reply.suggestions = parseSuggestions(answer);
+        reply.answered = true;
+    } catch (const AutocompleteError& e) {
+        reply.failure = e.message();
+    }
+    return reply;
+}
+
+}  // namespace autocomplete

@@ -4,11 +4,11 @@
 // `parseSuggestions`. The envelope is written with an XML writer, so whatever the user typed arrives escaped.
 //
 //     auto proxy = GetIAutocomplete(false, QString());       // the endpoint from the settings
-//     const QString json = proxy->GetResult(text, 10);        // throws autocomplete::AutocompleteError
-//     const auto items = autocomplete::parseSuggestions(json); // throws on an answer that is not such an array
+//     const auto reply = autocomplete::askSuggestions(*proxy, text, 10);  // what forms use: never raises
 //
-// Failures (unreachable service, HTTP error, SOAP fault, unreadable answer) reach the caller as
-// `AutocompleteError`; a call never waits longer than the time-out of the settings.
+// The proxy's operations and `parseSuggestions` raise `AutocompleteError` on a failure (unreachable service, HTTP
+// error, SOAP fault, unreadable answer); `askSuggestions` answers it instead. A call never waits longer than the
+// time-out of the settings.
 
 #include <QByteArray>
 #include <QList>
@@ -128,3 +128,15 @@ public:
 std::unique_ptr<IAutocomplete> GetIAutocomplete(bool UseWSDL = false, const QString& Addr = QString(),
                                                 autocomplete::ISoapTransport* HTTPRIO = nullptr,
                                                 const autocomplete::Settings& settings = autocomplete::Settings::load());
+
+namespace autocomplete {
+
+// One question for suggestions, answered like a business call instead of raising.
+struct SuggestionReply {
+    bool answered = false;         // the service answered a readable, not blank list
+    QList<Suggestion> suggestions;  // when answered
+    QString failure;               // why the call failed or its answer was unreadable (for the debug log)
+};
+SuggestionReply askSuggestions(IAutocomplete& service, const QString& text, int pageSize);
+
+}  // namespace autocomplete

@@ -27,7 +27,9 @@ QString statusName(BusinessReply::Status status)
     return {};
 }
 
-BusinessReply classify(bool accepted, rpc::Value value)
+}  // namespace
+
+BusinessReply answered(bool accepted, rpc::Value value)
 {
     BusinessReply reply;
     reply.value = std::move(value);
@@ -45,7 +47,13 @@ BusinessReply classify(bool accepted, rpc::Value value)
     return reply;
 }
 
-}  // namespace
+BusinessReply notSent(BusinessReply::Status status, QString text)
+{
+    BusinessReply reply;
+    reply.status = status;
+    reply.detail = std::move(text);
+    return reply;
+}
 
 rpc::Table BusinessReply::dataset(int n) const
 {
@@ -101,12 +109,9 @@ BusinessReply callBusiness(TdmRemoteAccess& remote, const QString& business, con
     rpc::Value value;
     try {
         const bool accepted = remote.GetData(kBusinessParams, {business, params.text()}, value);
-        return classify(accepted, std::move(value));
+        return answered(accepted, std::move(value));
     } catch (const RemoteError& e) {
-        BusinessReply reply;
-        reply.status = BusinessReply::Status::BadArguments;
-        reply.detail = e.message();
-        return reply;
+        return notSent(BusinessReply::Status::BadArguments, e.message());
     }
 }
 

@@ -17,6 +17,7 @@
 #include <optional>
 
 struct AppContext;
+class MemTable;
 class QWidget;
 class TdmRemoteAccess;
 
@@ -36,7 +37,9 @@ struct BusinessReply {
     };
     Status status = Status::NoAnswer;
     rpc::Value value;  // the reply as it came (null without an answer)
-    QString detail;    // for the debug log; never shown
+    // The server's error text or Message, or the text of the check that kept the call from being sent (the text
+    // the user is shown for it). The business-call policy logs it and shows its own notice instead.
+    QString detail;
 
     bool ok() const { return status == Status::Accepted; }
     // Dataset<n> of the reply; an empty table when the reply has none.
@@ -50,6 +53,23 @@ struct BusinessReply {
 
 // The query-error text every failed call shows unless the caller names its own.
 QString queryErrorText();
+
+// The status of an answer: Accepted when `accepted`, otherwise read from the value as it came.
+BusinessReply answered(bool accepted, rpc::Value value);
+// A call that was not sent (BadArguments) or that got no answer (NoAnswer), with the text that says why.
+BusinessReply notSent(BusinessReply::Status status, QString text);
+
+// The session's other remote functions, answering the same way instead of raising: an argument check that kept
+// the call from being sent is BadArguments with the check's text in `detail`; for the calls made before login, a
+// lost connection is NoAnswer with "连接服务器失败，请检查网络环境是否正常。". The direct calls count as accepted
+// only for a record with Result True. UpdateData confirms the tables' changes only when accepted.
+BusinessReply vinSearch(TdmRemoteAccess& remote, const QString& vin);
+BusinessReply updateData(TdmRemoteAccess& remote, const QString& tables, const QString& keyFields,
+                         const QList<MemTable*>& changes);
+BusinessReply directUpdateFile(TdmRemoteAccess& remote, const QString& kind, const QString& title,
+                               const QString& fullName, const QString& content);
+BusinessReply directPostContent(TdmRemoteAccess& remote, const QString& name, const QString& typeId,
+                                const QString& content);
 
 // Sends one business call and classifies its answer; shows nothing.
 BusinessReply callBusiness(TdmRemoteAccess& remote, const QString& business, const ParamText& params);

@@ -50,12 +50,8 @@ BusinessReply SendHint(TdmRemoteAccess& remote, const QString& HintCaption, cons
                        const QString& OrderID, int lever, const QString& HintUser, int ordertype)
 {
     const std::optional<ParamText> params = reminderParams(HintCaption, Content, OrderID, lever, HintUser, ordertype);
-    if (!params) {
-        BusinessReply refused;
-        refused.status = BusinessReply::Status::BadArguments;
-        refused.detail = kBlankReminderText;
-        return refused;
-    }
+    if (!params)
+        return notSent(BusinessReply::Status::BadArguments, kBlankReminderText);
     return callBusiness(remote, kReminderBusiness, *params);
 }
 

@@ -6,7 +6,12 @@ namespace remote {
 
 void showRemoteError(const RemoteError& error, ui::UiServices& services, QWidget* parent)
 {
-    services.showMessage(parent, ui::Message{error.message(), QString(), ui::Icon::Error, ui::Ok, ui::NoButton});
+    showRemoteError(error.message(), services, parent);
+}
+
+void showRemoteError(const QString& text, ui::UiServices& services, QWidget* parent)
+{
+    services.showMessage(parent, ui::Message{text, QString(), ui::Icon::Error, ui::Ok, ui::NoButton});
 }
 
 }  // namespace remote

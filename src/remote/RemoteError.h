@@ -1,7 +1,7 @@
 #pragma once
-// The error raised by the remote functions when their arguments are unusable, before anything is sent. It
-// carries the text the user is shown; forms catch it with `catchRemoteError` (or their own handler) so the text
-// reaches the user instead of ending the program.
+// The error raised by the session's remote functions when their arguments are unusable, before anything is sent.
+// It carries the text the user is shown. Forms do not catch it themselves: they call the answering forms of those
+// functions (BusinessCall.h), which carry the text in the reply, or run the call through `catchRemoteError`.
 
 #include <QString>
 
@@ -34,6 +34,8 @@ private:
 // Shows the text of an argument error the way the program shows any uncaught error: an error box with the
 // application's title.
 void showRemoteError(const RemoteError& error, ui::UiServices& services, QWidget* parent = nullptr);
+// The same for the text of a call that answered BadArguments.
+void showRemoteError(const QString& text, ui::UiServices& services, QWidget* parent = nullptr);
 
 // Runs `body`; a RemoteError it raises is shown to the user. Returns true when `body` ran through.
 template <typename Body>

@@ -4,6 +4,7 @@
 #include "remote/kqPublic.Remote.Access.h"
 
 #include "platform/core/MemTable.h"
+#include "remote/BusinessCall.h"
 #include "platform/core/ParamText.h"
 #include "platform/widgets/UiServices.h"
 #include "platform/core/RpcTable.h"
@@ -343,3 +344,61 @@ bool TdmRemoteAccess::SendSMS(const QString& ParamMobile, const QString& ParamCo
                           },
                           ReturnValue);
 }
+
+// ---- The same functions answering like business calls ---------------------------------------------------------
+
+namespace remote {
+
+namespace {
+
+// Runs one remote function: its argument check (or, before login, a lost connection) answers instead of raising.
+template <typename Call>
+BusinessReply answerOf(Call&& call)
+{
+    rpc::Value value;
+    try {
+        const bool accepted = call(value);
+        return answered(accepted, std::move(value));
+    } catch (const RemoteError& e) {
+        return notSent(e.message() == kPreLoginUnreachable ? BusinessReply::Status::NoAnswer
+                                                           : BusinessReply::Status::BadArguments,
+                       e.message());
+    }
+}
+
+// The direct calls report any answer as true: only a record with Result True is accepted.
+bool resultTrue(bool answered, const rpc::Value& value)
+{
+    return answered && value.isRecord() && value.record().boolean(u"Result");
+}
+
+}  // namespace
+
+BusinessReply vinSearch(TdmRemoteAccess& remote, const QString& vin)
+{
+    return answerOf([&](rpc::Value& value) { return remote.VINSearch(vin, value); });
+}
+
+BusinessReply updateData(TdmRemoteAccess& remote, const QString& tables, const QString& keyFields,
+                         const QList<MemTable*>& changes)
+{
+    return answerOf([&](rpc::Value& value) { return remote.UpdateData(tables, keyFields, changes, value); });
+}
+
+BusinessReply directUpdateFile(TdmRemoteAccess& remote, const QString& kind, const QString& title,
+                               const QString& fullName, const QString& content)
+{
+    return answerOf([&](rpc::Value& value) {
+        return resultTrue(remote.DirectUpdateFile(kind, title, fullName, content, value), value);
+    });
+}
+
+BusinessReply directPostContent(TdmRemoteAccess& remote, const QString& name, const QString& typeId,
+                                const QString& content)
+{
+    return answerOf([&](rpc::Value& value) {
+        return resultTrue(remote.DirectPostContent(name, typeId, content, value), value);
+    });
+}
+
+}  // namespace remote

@@ -311,6 +311,54 @@ TEST_F(ChatRpcTest, UploadOf5MiBIsSentAndOneByteMoreIsRefused)
     EXPECT_EQ(net->sentOf(u"Upload"_s).size(), 1);
 }
 
+TEST_F(ChatRpcTest, ChecksAnswerTheirTextWithoutSendingAndAnswersKeepTheRetryRule)
+{
+    QTemporaryDir dir;
+    const QString large = dir.filePath(u"large.bin"_s);
+    {
+        QFile f(large);
+        f.open(QIODevice::WriteOnly);
+        f.write(QByteArray(5242881, 'x'));
+    }
+    struct Case {
+        const char* name;
+        std::function<remote::BusinessReply()> call;
+        QString text;
+    };
+    const Case cases[] = {
+        {"blank_business", [&] { return rpc->business(u" "_s, ParamText()); }, u"业务逻辑名称不能为空！"_s},
+        {"blank_kind", [&] { return rpc->upload(u" "_s, u"BMP"_s, large, u"BMP"_s); }, u"输入参数不能为空！"_s},
+        {"missing_file",
+         [&] { return rpc->upload(chat::kFgChatPicture, u"BMP"_s, dir.filePath(u"missing.bin"_s), u"BMP"_s); },
+         u"找不到准备上传的文件！"_s},
+        {"too_large", [&] { return rpc->upload(chat::kFgChatPicture, u"BMP"_s, large, u"BMP"_s); }, u"上传文件不能大于5M"_s},
+        {"blank_file_id", [&] { return rpc->download(u"  "_s); }, u"输入参数不能为空！"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const remote::BusinessReply r = c.call();
+        EXPECT_EQ(r.status, remote::BusinessReply::Status::BadArguments);
+        EXPECT_EQ(r.detail, c.text);
+        EXPECT_TRUE(r.value.isNull());
+    }
+    EXPECT_TRUE(net->sent.isEmpty());
+
+    // A call that was sent keeps chat's rule: E0001, one reconnect, the retry that is accepted.
+    int calls = 0;
+    net->on(u"HWX_QryMsg"_s, -1, [&](const remote::RpcCall&) {
+        return ++calls == 1 ? ScriptedTransport::errorText(u"E0001"_s) : ScriptedTransport::ok();
+    });
+    const remote::BusinessReply accepted = rpc->business(u"HWX_QryMsg"_s, ParamText());
+    EXPECT_TRUE(accepted.ok());
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(reconnects, 1);
+    // An error answer on every attempt reads as one.
+    net->on(u"HWX_QryMsg"_s, -1, ScriptedTransport::errorText(u"boom"_s));
+    const remote::BusinessReply failed = rpc->business(u"HWX_QryMsg"_s, ParamText());
+    EXPECT_EQ(failed.status, remote::BusinessReply::Status::ErrorAnswer);
+    EXPECT_EQ(failed.detail, u"boom");
+}
+
 // ---- Stopping --------------------------------------------------------------------------------------------------
 
 namespace {

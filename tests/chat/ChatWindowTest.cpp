@@ -274,6 +274,42 @@ TEST_F(ChatWindowTest, RefusedDocumentTopicOpensNothing)
     EXPECT_EQ(window->kqpgcntrlChat->Pagecount(), 0);
 }
 
+TEST_F(ChatWindowTest, RequestsRefusedByTheirChecksTellTheUserAndSendNothing)
+{
+    // A page's query or download: the check's text in an error box over the window.
+    TOpenData query;
+    query.Business = u"  "_s;
+    rpc::Value reply;
+    window->Opendata(nullptr, query, ParamText(), reply);
+    EXPECT_FALSE(query.Result);
+    EXPECT_EQ(client.ui.texts(), QStringList{u"业务逻辑名称不能为空！"_s});
+    EXPECT_EQ(client.ui.messages.last().icon, ui::Icon::Error);
+
+    client.ui.clear();
+    TOpenData download;
+    window->Downloadfile(nullptr, download, u" "_s, reply);
+    EXPECT_FALSE(download.Result);
+    EXPECT_EQ(client.ui.texts(), QStringList{u"输入参数不能为空！"_s});
+
+    // An upload: the text goes back to the panel that asked, which shows it; the window shows nothing.
+    client.ui.clear();
+    TOpenData upload;
+    window->Updatefile(nullptr, upload, chat::kFgChatPicture, u"BMP"_s, u"/nonexistent/a.jpg"_s, u"BMP"_s, reply);
+    EXPECT_FALSE(upload.Result);
+    EXPECT_EQ(upload.Error, u"找不到准备上传的文件！");
+    EXPECT_TRUE(client.ui.messages.isEmpty());
+    EXPECT_TRUE(net->sent.isEmpty());
+
+    // An accepted query answers as before.
+    net->on(u"HWX_QryMsg"_s, -1, ScriptedTransport::ok());
+    TOpenData accepted;
+    accepted.Business = u"HWX_QryMsg"_s;
+    window->Opendata(nullptr, accepted, ParamText(), reply);
+    EXPECT_TRUE(accepted.Result);
+    EXPECT_TRUE(accepted.Error.isEmpty());
+    EXPECT_TRUE(reply.isRecord());
+}
+
 TEST_F(ChatWindowTest, ServiceStaffAndCloseAll)
 {
     net->on(u"HWX_GetZSKF"_s, 1, ScriptedTransport::withTables({ScriptedTransport::table({u"SievID"_s}, {})}));

@@ -274,6 +274,12 @@ TEST_F(CompanyRegisterForm, UploadAndSubmissionFailuresAreShownAndTheEntriesStay
          },
          {u"国税税务登记证图片不存在，请重新选择国税税务登记证图片！\r\n"_s + files.dir.filePath(u"gone.jpg"_s) + u"无效路径。"_s},
          1, 0},
+        {"picture_too_large_refused_before_sending",
+         [&] {
+             form->FFullNameNatinTax = files.write(u"large.jpg"_s, QByteArray(5 * 1024 * 1024 + 1, 'x'));
+             acceptAll();
+         },
+         {u"文件大小不能大于5M，请压缩后再进行上传。"_s}, 1, 0},
         {"upload_refused",
          [&] {
              form->FFullNameNatinTax = taxPath;

@@ -5,6 +5,7 @@
 #include "platform/core/MemTable.h"
 #include "platform/core/ParamText.h"
 #include "platform/core/RpcTable.h"
+#include "remote/BusinessCall.h"
 
 #include <QFile>
 #include <QPointer>
@@ -445,6 +446,71 @@ TEST_F(Uploads, RegistrationUploadCarriesTheApplicationKeyAndNoSession)
     net->onCall = [](const remote::RpcCall&) { return dropped(); };
     EXPECT_TRUE(raises([&] { remote->DirectUpdateFile(u"1"_s, u"营业执照"_s, fileOfSize(10), QString(), reply); },
                        u"连接服务器失败，请检查网络环境是否正常。"_s));
+}
+
+TEST_F(Uploads, TheFunctionsFormsUseAnswerLikeBusinessCalls)
+{
+    using Status = remote::BusinessReply::Status;
+    login();
+    const QString over = fileOfSize(5242881);
+    const QString small = fileOfSize(10);
+    struct Case {
+        const char* name;
+        std::function<remote::RpcOutcome()> answer;  // null: nothing may be sent
+        std::function<remote::BusinessReply(TdmRemoteAccess&)> call;
+        Status status;
+        QString detail;
+    };
+    const auto refused = [] {
+        return remote::RpcOutcome::answered(rpc::Record{{u"Result"_s, false}, {u"Message"_s, u"名称已存在"_s}});
+    };
+    const Case cases[] = {
+        {"vin_blank", {}, [](TdmRemoteAccess& r) { return remote::vinSearch(r, u" "_s); }, Status::BadArguments,
+         u"传入参数不能为空。"_s},
+        {"vin_accepted", ok, [](TdmRemoteAccess& r) { return remote::vinSearch(r, u"LSVAA4182E2184756"_s); },
+         Status::Accepted, {}},
+        {"vin_error", [] { return errorText(u"E5001"_s); },
+         [](TdmRemoteAccess& r) { return remote::vinSearch(r, u"LSVAA4182E2184756"_s); }, Status::ErrorAnswer,
+         u"E5001"_s},
+        {"update_nil_change_log", {},
+         [](TdmRemoteAccess& r) { return remote::updateData(r, u"MCOC"_s, u"DocEntry"_s, {nullptr}); },
+         Status::BadArguments, u"传入列表存在NIL值！"_s},
+        {"update_refused", refused,
+         [](TdmRemoteAccess& r) {
+             static MemTable table;
+             return remote::updateData(r, u"MCOC"_s, u"DocEntry"_s, {&table});
+         },
+         Status::Refused, u"名称已存在"_s},
+        {"direct_upload_too_large", {},
+         [&](TdmRemoteAccess& r) { return remote::directUpdateFile(r, u"1"_s, u"营业执照"_s, over, QString()); },
+         Status::BadArguments, u"文件大小不能大于5M，请压缩后再进行上传。"_s},
+        {"direct_upload_unreachable", dropped,
+         [&](TdmRemoteAccess& r) { return remote::directUpdateFile(r, u"1"_s, u"营业执照"_s, small, QString()); },
+         Status::NoAnswer, u"连接服务器失败，请检查网络环境是否正常。"_s},
+        {"direct_upload_refused", refused,
+         [&](TdmRemoteAccess& r) { return remote::directUpdateFile(r, u"1"_s, u"营业执照"_s, small, QString()); },
+         Status::Refused, u"名称已存在"_s},
+        {"direct_upload_accepted", ok,
+         [&](TdmRemoteAccess& r) { return remote::directUpdateFile(r, u"1"_s, u"营业执照"_s, small, QString()); },
+         Status::Accepted, {}},
+        {"submit_blank", {}, [](TdmRemoteAccess& r) { return remote::directPostContent(r, u"n"_s, u" "_s, u"c"_s); },
+         Status::BadArguments, u"传入参数不能为空。"_s},
+        {"submit_refused", refused,
+         [](TdmRemoteAccess& r) { return remote::directPostContent(r, u"示例汽修"_s, u"2"_s, u"{}"_s); },
+         Status::Refused, u"名称已存在"_s},
+        {"submit_unreachable", dropped,
+         [](TdmRemoteAccess& r) { return remote::directPostContent(r, u"示例汽修"_s, u"2"_s, u"{}"_s); },
+         Status::NoAnswer, u"连接服务器失败，请检查网络环境是否正常。"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        net->sent.clear();
+        net->onCall = [&](const remote::RpcCall&) { return c.answer ? c.answer() : ok(); };
+        const remote::BusinessReply reply = c.call(*remote);
+        EXPECT_EQ(reply.status, c.status);
+        EXPECT_EQ(reply.detail, c.detail);
+        EXPECT_EQ(net->sent.isEmpty(), !c.answer);
+    }
 }
 
 TEST_F(Functions, SubmitTextSendsItsParametersAndRaisesWhenUnreachable)

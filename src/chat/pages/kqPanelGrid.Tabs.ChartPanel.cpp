@@ -262,23 +262,21 @@ void Tchartpanel::FSendbtnClick()
         picture.save(&file, "JPG");
         file.close();
         QString picId;
-        try {
-            rpc::Value reply;
-            TOpenData info;
-            info.IsThread = true;
-            if (pc && pc->Requests)
-                pc->Requests->Updatefile(this, info, chat::kFgChatPicture, QStringLiteral("BMP"), file.fileName(),
-                                         QStringLiteral("BMP"), reply);
-            if (!self)
-                return;
-            if (info.Result && reply.isRecord() && reply.record().boolean(u"Result"))
-                picId = reply.record().text(u"FileID");
-        } catch (const remote::RemoteError& e) {
+        rpc::Value reply;
+        TOpenData info;
+        info.IsThread = true;
+        if (pc && pc->Requests)
+            pc->Requests->Updatefile(this, info, chat::kFgChatPicture, QStringLiteral("BMP"), file.fileName(),
+                                     QStringLiteral("BMP"), reply);
+        if (!self)
+            return;
+        if (!info.Error.isEmpty()) {
             // The pictures sent so far stay sent; the rest, and the text, stay in the input.
-            if (self)
-                remote::showRemoteError(e, m_ui, this);
+            remote::showRemoteError(info.Error, m_ui, this);
             return;
         }
+        if (info.Result && reply.isRecord() && reply.record().boolean(u"Result"))
+            picId = reply.record().text(u"FileID");
         if (picId.isEmpty() || !Sendtoserver(QString(), picId, QString(), QString()) || !self)
             continue;
         addHeaderOnce(header);

@@ -22,21 +22,12 @@ std::optional<QList<autocomplete::Suggestion>> SuggestionSource::fetch(const QSt
     IAutocomplete* service = GetAutocomplete();
     if (!service)
         return std::nullopt;
-    QString answer;
-    try {
-        answer = service->GetResult(text, kSuggestionPageSize);
-    } catch (const autocomplete::AutocompleteError& e) {
-        DebugLog(QStringLiteral("part suggestions: ") + e.message());
+    const autocomplete::SuggestionReply reply = autocomplete::askSuggestions(*service, text, kSuggestionPageSize);
+    if (!reply.failure.isEmpty())
+        DebugLog(QStringLiteral("part suggestions: ") + reply.failure);
+    if (question != m_sequence || !reply.answered)
         return std::nullopt;
-    }
-    if (question != m_sequence || answer.trimmed().isEmpty())
-        return std::nullopt;
-    try {
-        return autocomplete::parseSuggestions(answer);
-    } catch (const autocomplete::AutocompleteError& e) {
-        DebugLog(QStringLiteral("part suggestions: ") + e.message());
-        return std::nullopt;
-    }
+    return reply.suggestions;
 }
 
 }  // namespace guideparts

@@ -3,7 +3,7 @@
 #include "platform/core/MemTable.h"
 #include "platform/widgets/UiServices.h"
 #include "remote/AppContext.h"
-#include "remote/RemoteError.h"
+#include "remote/BusinessCall.h"
 #include "remote/kqPublic.Remote.Access.h"
 #include "remote/uTools.h"
 
@@ -137,27 +137,18 @@ bool RecordDialogCore::SaveChanges()
         tables << m->table.data();
     }
     QPointer<QWidget> dialog(m_dialog);
-    rpc::Value reply;
-    bool ok = false;
-    try {
-        ok = m_context.remote().UpdateData(names.join(u';'), keys.join(u';'), tables, reply);
-    } catch (const remote::RemoteError& e) {
-        m_lastError = e.message();
-        if (dialog)
-            m_context.services().messageDlg(m_lastError, ui::Icon::Information, ui::Ok, dialog);
-        return false;
-    }
-    if (ok)
+    const remote::BusinessReply reply =
+        remote::updateData(m_context.remote(), names.join(u';'), keys.join(u';'), tables);
+    if (reply.ok())
         return true;
-    if (reply.isError()) {
-        m_lastError = reply.errorText();
-        if (dialog)
-            m_context.services().messageDlg(m_lastError, ui::Icon::Information, ui::Ok, dialog);
-    } else if (reply.isRecord()) {
-        m_lastError = reply.record().text(u"Message");  // the server's reason, kept for the log and the tests
-        if (m_showRefusalReason && dialog && !m_lastError.isEmpty())
-            m_context.services().messageDlg(m_lastError, ui::Icon::Information, ui::Ok, dialog);
-    }
+    m_lastError = reply.detail;
+    // A refusal's reason is kept for the log and the tests; a check's text or an error answer is always shown.
+    using Status = remote::BusinessReply::Status;
+    const bool show = reply.status == Status::Refused
+                          ? m_showRefusalReason && !m_lastError.isEmpty()
+                          : reply.status == Status::BadArguments || reply.status == Status::ErrorAnswer;
+    if (show && dialog)
+        m_context.services().messageDlg(m_lastError, ui::Icon::Information, ui::Ok, dialog);
     return false;
 }
 

@@ -3,7 +3,6 @@
 #include "platform/core/MemTable.h"
 #include "remote/AppContext.h"
 #include "remote/BusinessCall.h"
-#include "remote/RemoteError.h"
 #include "remote/kqPublic.Remote.Access.h"
 #include "remote/uTools.h"
 
@@ -11,15 +10,12 @@ namespace vehiclecalls {
 
 std::optional<rpc::Value> vinSearch(AppContext& context, const QString& vin)
 {
-    rpc::Value reply;
-    try {
-        context.remote().VINSearch(vin, reply);
-    } catch (const remote::RemoteError& e) {
-        return rpc::Value(rpc::ErrorText{e.message()});
-    }
-    if (reply.isNull())
+    remote::BusinessReply reply = remote::vinSearch(context.remote(), vin);
+    if (reply.status == remote::BusinessReply::Status::BadArguments)
+        return rpc::Value(rpc::ErrorText{reply.detail});
+    if (reply.value.isNull())
         return std::nullopt;
-    return reply;
+    return std::move(reply.value);
 }
 
 void toMemTable(const remote::BusinessReply& reply, int index, MemTable& target)

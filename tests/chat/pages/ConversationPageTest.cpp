@@ -7,7 +7,6 @@
 #include "chat/pages/kqPanelGrid.Tabs.MembersPage.h"
 #include "chat/pages/kqPanelGrid.Tabs.MessageViews.h"
 #include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
-#include "remote/RemoteError.h"
 #include "tests/chat/pages/PageFixture.h"
 #include "tests/support/DialogDriver.h"
 
@@ -226,7 +225,7 @@ TEST_F(PageTest, FailedTextSendsEmptyInputsAndUploadErrors)
 
     // An upload refused before it was sent ends the send there: the text stays, nothing more goes.
     requests.calls.clear();
-    requests.upload = [](const QString&, rpc::Value&) -> bool { throw remote::RemoteError(u"上传文件不能大于5M"_s); };
+    requests.uploadRefusal = u"上传文件不能大于5M"_s;
     panel->FMsgEditor->setPlainText(u"看图"_s);
     panel->FMsgEditor->AddBitmapToDisplay(picture(20, 20));
     panel->FSendbtn->click();

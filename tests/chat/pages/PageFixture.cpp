@@ -72,6 +72,11 @@ void FakeRequests::Updatefile(QObject*, TOpenData& info, const QString&, const Q
 {
     calls.append({u"Upload"_s, ParamText().add(u"FileName"_s, fullName)});
     uploads << fullName;
+    if (!uploadRefusal.isEmpty()) {
+        info.Result = false;
+        info.Error = uploadRefusal;
+        return;
+    }
     info.Result = upload(fullName, reply);
 }
 

@@ -53,6 +53,7 @@ public:
     // Answers a business call; by default HWX_NewChat from `topic`, everything else Result True.
     std::function<bool(const QString& business, const ParamText&, rpc::Value& reply)> answer;
     std::function<bool(const QString& fullName, rpc::Value& reply)> upload;
+    QString uploadRefusal;  // not empty: the uploads are refused by their check with this text, nothing is sent
     std::function<bool(const QString& fileId, rpc::Value& reply)> download;
 
     FakeRequests();

@@ -145,6 +145,52 @@ TEST(RecordDialogCore, SendsOnlyChangedTablesInOrderAndKeepsAFailedSaveForTheRet
     EXPECT_EQ(f.core.pendingKeys(), u"DatarowID"_s);
 }
 
+TEST(RecordDialogCore, SaveFailuresReachTheUserAsTheyCameAndTheChangesStay)
+{
+    struct Case {
+        const char* name;
+        QString serverTable;  // blank: the save's own check refuses it before sending
+        bool showRefusal;
+        std::function<remote::RpcOutcome()> answer;
+        QStringList shown;
+        QString kept;  // lastErrorAnswer()
+        int sent;
+    };
+    const Case cases[] = {
+        {"blank_table_refused_before_sending", u" "_s, false, {}, {u"传入参数不能为空。"_s}, u"传入参数不能为空。"_s, 0},
+        {"error_answer", u"MCOC"_s, false, [] { return ScriptedTransport::errorText(u"数据库写入失败"_s); },
+         {u"数据库写入失败"_s}, u"数据库写入失败"_s, 1},
+        {"refusal_kept_quiet", u"MCOC"_s, false, [] { return ScriptedTransport::refused(u"单位名称已存在。"_s); }, {},
+         u"单位名称已存在。"_s, 1},
+        {"refusal_shown", u"MCOC"_s, true, [] { return ScriptedTransport::refused(u"单位名称已存在。"_s); },
+         {u"单位名称已存在。"_s}, u"单位名称已存在。"_s, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::ScriptedClient client;
+        ASSERT_TRUE(client.login());
+        QWidget dialog;
+        MemTable company;
+        records::RecordDialogCore core{client.context, &dialog, kBusiness};
+        core.monitor(c.serverTable, u"DocEntry"_s, &company);
+        core.setShowRefusalReason(c.showRefusal);
+        company.setFieldDefs(FieldDefs{{u"DocEntry"_s, FieldType::String, 36}, {u"Name"_s, FieldType::String, 60}});
+        company.open();
+        ASSERT_TRUE(core.beginWrite(company, u"DocEntry"_s));
+        company.setValue(u"Name"_s, u"运通车队"_s);
+        ASSERT_TRUE(company.post());
+        if (c.answer)
+            client.net->onCall = [&](const remote::RpcCall&) { return c.answer(); };
+        client.ui.clear();
+
+        EXPECT_FALSE(core.SaveChanges());
+        EXPECT_EQ(client.ui.texts(), c.shown);
+        EXPECT_EQ(core.lastErrorAnswer(), c.kept);
+        EXPECT_EQ(client.net->sentOf(u"UpdateData"_s).size(), c.sent);
+        EXPECT_TRUE(core.hasChanges());
+    }
+}
+
 TEST(RecordDialogCore, NumberRequestAndItsRefusal)
 {
     Fixture f;
