@@ -22,7 +22,11 @@ public:
     {
         return 0;
     }
-    void HWXOutSend(const QString&, const QString&, const QString&, int, const QString&, int) override {}
+    // Nothing is sent before the login: no answer, never a success.
+    remote::BusinessReply HWXOutSend(const QString&, const QString&, const QString&, int, const QString&, int) override
+    {
+        return {};
+    }
     QString GetSievID(int) override { return {}; }
     bool OpenUserData(MemTable&, MemTable&, const QString&) override { return false; }
     void ShowFrmMsgList() override {}
