@@ -3,6 +3,7 @@
 
 #include "purchasing/cart/uShopCart.h"
 
+#include "forms/Dialogs.h"
 #include "forms/contracts/Cart.h"
 
 #include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
@@ -21,7 +22,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -279,18 +279,13 @@ void TFrmShopCart::showPage(Page page)
 
 void TFrmShopCart::btnRefreshClick()
 {
-    btnRefresh->setEnabled(false);
-    QPointer<TFrmShopCart> self(this);
-    auto enable = qScopeGuard([self] {
-        if (self)
-            self->btnRefresh->setEnabled(true);
-    });
+    const auto busy = forms::disabledWhile(btnRefresh);
     kbmtblCarType->close();
     chkAll->setChecked(false);
     FTotalM = Money();
     FTotalNum = 0;
-    const bool loaded = GetShopCartData();
-    if (!self)
+    bool loaded = false;
+    if (!forms::survives(this, [&] { loaded = GetShopCartData(); }))
         return;
     if (loaded && kbmtblCarType->active() && !kbmtblCarType->isEmpty()) {
         grid->show();
@@ -389,12 +384,9 @@ void TFrmShopCart::kqdblblEditRemarkClick(TkqDBLable* label)
         services().messageDlg(cart::text::expired, ui::Icon::Information, ui::Ok, this);
         return;
     }
-    QPointer<TkqDBLable> guard(label);
-    label->setEnabled(false);
-    auto enable = qScopeGuard([guard] {
-        if (guard)
-            guard->setEnabled(true);
-    });
+    // The label goes when the lines are rebuilt meanwhile.
+    const QPointer<TkqDBLable> guard(label);
+    const auto busy = forms::disabledWhile(label);
     const QString lineId = band->UserData1;
     kbmtblPart->setFiltered(false);
     if (!kbmtblPart->locate(u"DocEntry", lineId))
@@ -413,9 +405,9 @@ void TFrmShopCart::kqdblblEditRemarkClick(TkqDBLable* label)
     in.partName = kbmtblPart->fieldByName(u"PartName").asString();
     in.priceText = cart::moneyText(price);
     in.okText = QStringLiteral("确认修改");
-    QPointer<TFrmShopCart> self(this);
-    const auto chosen = context().forms().contracts.open<contracts::PurchaseQuantity>(context(), this, in);
-    if (!self || !chosen)
+    const auto chosen = forms::unlessClosed(
+        this, [&] { return context().forms().contracts.open<contracts::PurchaseQuantity>(context(), this, in); });
+    if (!chosen)
         return;
     const forms::PurchaseNumSetResult& out = *chosen;
     const QString remark = out.remarkLines.join(QLatin1Char('\n')).trimmed();
@@ -462,12 +454,7 @@ void TFrmShopCart::kqdblblPartDelClick(TkqDBLable* label)
     TkqBand* band = label->band();
     if (!band)
         return;
-    QPointer<TkqDBLable> guard(label);
-    label->setEnabled(false);
-    auto enable = qScopeGuard([guard] {
-        if (guard)
-            guard->setEnabled(true);
-    });
+    const auto busy = forms::disabledWhile(label);
     if (!services().askYesNo(cart::askDeleteLine(band->UserData12), cart::text::deleteCaption, this))
         return;
     if (remote::updateForForm(this, context(), cart::kBusiness, cart::deleteLineParams(band->UserData1),
