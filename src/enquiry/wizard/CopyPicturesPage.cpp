@@ -1,6 +1,7 @@
 #include "enquiry/wizard/CopyPicturesPage.h"
 
 #include "enquiry/pictures/PictureForms.h"
+#include "forms/Dialogs.h"
 #include "frame/uBase.h"
 #include "platform/core/FileGroups.h"
 #include "platform/core/MemTable.h"
@@ -180,12 +181,7 @@ void CopyPicturesPage::start()
     m_part.clear();
     LvCar->clear();
     LvPart->clear();
-    QPointer<CopyPicturesPage> self(this);
-    LoadCopyCarLinks();
-    if (!self)
-        return;
-    LoadCopyPartLinks();
-    if (!self)
+    if (!forms::survives(this, [this] { LoadCopyCarLinks(); }) || !forms::survives(this, [this] { LoadCopyPartLinks(); }))
         return;
     chkCar1->setChecked(true);
     chkPart1->setChecked(true);
@@ -336,14 +332,14 @@ void CopyPicturesPage::ShowPictureDetail(QListWidgetItem* item)
     if (index < 0 || index >= items.size() || items.at(index).largeFile.isEmpty())
         return;
     const PictureItem p = items.at(index);
-    QPointer<CopyPicturesPage> self(this);
     const int load = m_loads;
-    const std::optional<QString> remark = pictures::showPictureDetail(
-        m_context, this,
-        {p.largeFile, texts::customerCompany, p.creator, p.created, p.largeName, p.fileSize, p.remark,
-         p.corpId == m_context.remote().CorpGUID()});
+    const std::optional<QString> remark = forms::unlessClosed(this, [&] {
+        return pictures::showPictureDetail(m_context, this,
+                                           {p.largeFile, texts::customerCompany, p.creator, p.created, p.largeName,
+                                            p.fileSize, p.remark, p.corpId == m_context.remote().CorpGUID()});
+    });
     // The remark changes the page's own copy only; nothing is sent from here.
-    if (self && remark && load == m_loads)
+    if (remark && load == m_loads)
         items[index].remark = *remark;
 }
 

@@ -8,6 +8,7 @@
 #include "enquiry/config/uPartManualEnter.h"
 #include "enquiry/config/uSearchInfo.h"
 #include "enquiry/wizard/PartTiles.h"
+#include "forms/Dialogs.h"
 #include "platform/core/Guid.h"
 #include "platform/core/MemTable.h"
 #include "platform/core/RpcTable.h"
@@ -255,9 +256,8 @@ void GuidePartsPage::edtSearchPartChange(const QString& text)
 
 void GuidePartsPage::ShowPartSuggestions(const QString& text)
 {
-    QPointer<GuidePartsPage> self(this);
-    const auto suggestions = m_suggestions->fetch(text);
-    if (!self || !suggestions)
+    const auto suggestions = forms::unlessClosed(this, [&] { return m_suggestions->fetch(text); });
+    if (!suggestions)
         return;
     ListViewName->clear();
     for (const autocomplete::Suggestion& s : *suggestions) {
@@ -455,12 +455,7 @@ void GuidePartsPage::CatalogueTileClick(CatalogueTile* tile)
 {
     if (!tile)
         return;
-    QPointer<CatalogueTile> guard(tile);
-    tile->setEnabled(false);
-    const auto enable = qScopeGuard([&] {
-        if (guard)
-            guard->setEnabled(true);
-    });
+    const auto busy = forms::disabledWhile(tile);
     FSelID = tile->catalogueId();
     FSelName = tile->partName();
     AddCataloguePart();
@@ -503,10 +498,10 @@ void GuidePartsPage::reportKeyword()
     if (FSelID.isEmpty() || FMatchPart.contains(FSelID))
         return;
     const QString id = FSelID;
-    QPointer<GuidePartsPage> self(this);
-    remote::updateForForm(this, m_context, kPartBusiness, keywordReportParams(id, FSearchKey),
-                          remote::FailureNotice::infoBox(text::reportFailed));
-    if (self)
+    if (forms::survives(this, [&] {
+            remote::updateForForm(this, m_context, kPartBusiness, keywordReportParams(id, FSearchKey),
+                                  remote::FailureNotice::infoBox(text::reportFailed));
+        }))
         FMatchPart << id;
 }
 
@@ -614,8 +609,8 @@ void GuidePartsPage::btnClearAllClick()
     if (partTiles().isEmpty())
         return;
     ui::Message ask{text::clearAll, text::caption, ui::Icon::Question, ui::Yes | ui::No};
-    QPointer<GuidePartsPage> self(this);
-    if (m_context.services().showMessage(this, ask) != ui::Yes || !self)
+    if (forms::unlessClosed(this, [&] { return std::optional(m_context.services().showMessage(this, ask)); })
+        != ui::Yes)
         return;
     flwpnlEqyPart->setUpdatesEnabled(false);
     const QList<PartTile*> tiles = partTiles();
