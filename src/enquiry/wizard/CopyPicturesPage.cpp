@@ -15,9 +15,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
-#include <QPointer>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -197,9 +195,9 @@ std::optional<remote::BusinessReply> linkedPictures(QObject* owner, AppContext& 
                                                     const std::function<ParamText(const QStringList&)>& picturesRequest,
                                                     const std::function<bool()>& current)
 {
-    QPointer<QObject> self(owner);
+    // No links for an owner gone meanwhile.
     const auto links = remote::callForForm(owner, context, kCopyBusiness, linksRequest);
-    if (!self || !links || !current())
+    if (!links || !current())
         return std::nullopt;
     QStringList ids;
     const rpc::Table d0 = links->dataset(0);
@@ -207,8 +205,9 @@ std::optional<remote::BusinessReply> linkedPictures(QObject* owner, AppContext& 
         ids << text(d0, row, u"FileID");
     if (ids.isEmpty())
         return std::nullopt;
-    auto reply = remote::callForForm(owner, context, kCopyBusiness, picturesRequest(ids));
-    if (!self || !current())
+    std::optional<remote::BusinessReply> reply;
+    if (!forms::survives(owner, [&] { reply = remote::callForForm(owner, context, kCopyBusiness, picturesRequest(ids)); })
+        || !current())
         return std::nullopt;
     return reply;
 }
@@ -257,7 +256,6 @@ void CopyPicturesPage::LoadCopyPartLinks()
 void CopyPicturesPage::fillList(QListWidget* list, QList<PictureItem>& items, const rpc::Table& small,
                                 const rpc::Table& large, bool lines)
 {
-    QPointer<CopyPicturesPage> self(this);
     const int load = m_loads;
     list->clear();
     items.clear();
@@ -283,8 +281,9 @@ void CopyPicturesPage::fillList(QListWidget* list, QList<PictureItem>& items, co
                     p.created = l.at(date).dateTime();
                 break;
             }
-        const QString path = pictures::cachedPictureFile(m_context, this, p.smallFileId);
-        if (!self || load != m_loads)
+        QString path;
+        if (!forms::survives(this, [&] { path = pictures::cachedPictureFile(m_context, this, p.smallFileId); })
+            || load != m_loads)
             return;
         if (lines) {
             // Pictures of other parties are not the customer's to copy; a picture of no listed line has nowhere
@@ -372,28 +371,20 @@ void CopyPicturesPage::btnCopyImageClick()
     int ticked = 0;
     const QList<CopyItem> cars = tickedItems(LvCar, m_car, &ticked);
     const QList<CopyItem> parts = tickedItems(LvPart, m_part, &ticked);
-    QPointer<CopyPicturesPage> self(this);
     if (ticked == 0) {
-        if (!m_context.services().askYesNo(texts::nothingTicked, texts::nothingTickedCaption, this, ui::Yes))
-            return;
-        if (self)
+        const auto goOn = forms::unlessClosed(this, [&] {
+            return std::optional(
+                m_context.services().askYesNo(texts::nothingTicked, texts::nothingTickedCaption, this, ui::Yes));
+        });
+        if (goOn.value_or(false))
             emit finished();
         return;
     }
-    btnCopyImage->setEnabled(false);
-    btnCancel->setEnabled(false);
-    const auto enableAgain = qScopeGuard([self] {
-        if (self) {
-            self->btnCopyImage->setEnabled(true);
-            self->btnCancel->setEnabled(true);
-        }
-    });
+    const auto copying = forms::disabledWhile(btnCopyImage);
+    const auto cancelling = forms::disabledWhile(btnCancel);
     // A refused copy was shown in its box; the wizard goes on all the same, as after a copy.
-    sendCopy(cars, filegroups::fgCarModel);
-    if (!self)
-        return;
-    sendCopy(parts, filegroups::fgEnquiryPart);
-    if (self)
+    if (forms::survives(this, [&] { sendCopy(cars, filegroups::fgCarModel); })
+        && forms::survives(this, [&] { sendCopy(parts, filegroups::fgEnquiryPart); }))
         emit finished();
 }
 
