@@ -203,8 +203,8 @@ bool TFrmImageManage::fillTab(int tab, const ParamText& params)
         m_small[tab].append(s);
     }
     for (const SmallRow& s : std::as_const(m_small[tab])) {
-        const QString path = cachedFile(s.DocEntry);
-        if (!self || load != m_loads)
+        QString path;
+        if (!forms::survives(this, [&] { path = cachedFile(s.DocEntry); }) || load != m_loads)
             return false;
         const QImage thumb = thumbnailOf(path);
         const QString tag = tab == 0 ? originTag(s.FilGrpID) : QString();
