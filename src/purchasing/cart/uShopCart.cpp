@@ -4,6 +4,7 @@
 #include "purchasing/cart/uShopCart.h"
 
 #include "forms/Dialogs.h"
+#include "forms/FormWidgets.h"
 #include "forms/contracts/Cart.h"
 
 #include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
@@ -36,17 +37,10 @@ const QColor kHeaderBlue(45, 98, 160);
 const QColor kPage(244, 246, 249);
 const QColor kRed(220, 40, 40);
 
-QLabel* plain(const QString& text, QWidget* parent)
-{
-    auto* l = new QLabel(text, parent);
-    l->setFont(formFont(12));
-    return l;
-}
-
 // The red figures of the cart page (the line count, the ticked count).
 QLabel* figure(const QString& text, const QString& name, QWidget* parent)
 {
-    QLabel* l = plain(text, parent);
+    QLabel* l = forms::caption(parent, text, formFont(12));
     l->setObjectName(name);
     l->setStyleSheet(QStringLiteral("color: rgb(220,40,40); font-weight: bold;"));
     return l;
@@ -87,7 +81,7 @@ TFrmShopCart::TFrmShopCart(AppContext& context, QWidget* parent) : TFrmBase(cont
     pages->addWidget(buildOrderPage());
     auto* sending = new QWidget;
     auto* sendingRow = new QVBoxLayout(sending);
-    auto* sendingText = plain(QStringLiteral("正在提交发送，请稍候..."), sending);
+    auto* sendingText = forms::caption(sending, QStringLiteral("正在提交发送，请稍候..."), formFont(12));
     sendingText->setAlignment(Qt::AlignCenter);
     sendingRow->addWidget(sendingText);
     pages->addWidget(sending);
@@ -172,7 +166,7 @@ QWidget* TFrmShopCart::buildCartPage()
     top->addWidget(rbExpired);
     top->addWidget(btnRefresh);
     top->addStretch(1);
-    top->addWidget(plain(QStringLiteral("购物车商品总数："), page));
+    top->addWidget(forms::caption(page, QStringLiteral("购物车商品总数："), formFont(12)));
     lblCount = figure(QStringLiteral("(0)"), QStringLiteral("lblCount"), page);
     top->addWidget(lblCount);
     col->addLayout(top);
@@ -190,7 +184,7 @@ QWidget* TFrmShopCart::buildCartPage()
     const std::pair<const char*, int> heads[] = {{"商品信息", 40},  {"采购备注", 390}, {"单价", 610},
                                                  {"数量", 710},     {"金额", 790},     {"操作", 905}};
     for (const auto& h : heads) {
-        auto* l = plain(QString::fromUtf8(h.first), captions);
+        auto* l = forms::caption(captions, QString::fromUtf8(h.first), formFont(12));
         l->move(h.second, 4);
         l->setStyleSheet(QStringLiteral("color: rgb(80,90,105);"));
     }
@@ -224,12 +218,12 @@ QWidget* TFrmShopCart::buildCartPage()
     foot->addWidget(btnDelBatch);
     foot->addWidget(btnDelAll);
     foot->addStretch(1);
-    foot->addWidget(plain(QStringLiteral("已选商品"), m_cartFooter));
+    foot->addWidget(forms::caption(m_cartFooter, QStringLiteral("已选商品"), formFont(12)));
     lblTotalNum = figure(QStringLiteral("0"), QStringLiteral("lblTotalNum"), m_cartFooter);
     foot->addWidget(lblTotalNum);
-    foot->addWidget(plain(QStringLiteral("件"), m_cartFooter));
+    foot->addWidget(forms::caption(m_cartFooter, QStringLiteral("件"), formFont(12)));
     foot->addSpacing(16);
-    foot->addWidget(plain(QStringLiteral("合计（不含运费）：￥"), m_cartFooter));
+    foot->addWidget(forms::caption(m_cartFooter, QStringLiteral("合计（不含运费）：￥"), formFont(12)));
     lblTotalM = new QLabel(QStringLiteral("0"), m_cartFooter);
     lblTotalM->setObjectName(QStringLiteral("lblTotalM"));
     QFont big = formFont(18);
