@@ -353,14 +353,11 @@ bool GuidePartsPage::eventFilter(QObject* watched, QEvent* event)
 
 void GuidePartsPage::btnSearchPartClick()
 {
-    QPointer<GuidePartsPage> self(this);
-    btnSearchPart->setEnabled(false);
+    const auto busy = forms::disabledWhile(btnSearchPart);
     flwpnlPart2->setUpdatesEnabled(false);
-    const auto done = qScopeGuard([&] {
-        if (!self)
-            return;
-        flwpnlPart2->setUpdatesEnabled(true);
-        btnSearchPart->setEnabled(true);
+    const auto done = qScopeGuard([results = QPointer(flwpnlPart2)] {
+        if (results)
+            results->setUpdatesEnabled(true);
     });
     m_suggestions->cancel();
     hideSuggestions();
@@ -368,13 +365,14 @@ void GuidePartsPage::btnSearchPartClick()
     FSelID.clear();
     const QString text = edtSearchPart->text();
     if (text.trimmed().isEmpty()) {
-        m_context.services().messageDlg(text::enterPartName, ui::Icon::Information, ui::Ok, this);
-        if (self)
+        if (forms::survives(
+                this, [&] { m_context.services().messageDlg(text::enterPartName, ui::Icon::Information, ui::Ok, this); }))
             edtSearchPart->setFocus();
         return;
     }
     clearResults();
-    if (!SearchParts(text) || !self)
+    bool found = false;
+    if (!forms::survives(this, [&] { found = SearchParts(text); }) || !found)
         return;
     if (kbmtblPart->active() && !kbmtblPart->isEmpty()) {
         FSelName.clear();
@@ -389,11 +387,11 @@ void GuidePartsPage::btnSearchPartClick()
     }
     QPointer<TFrmSearchInfo> advice = new TFrmSearchInfo(m_context, this);
     advice->setWindowTitle(QStringLiteral("信息提示"));
-    const int answer = m_context.services().execDialog(advice);
+    const auto answer = forms::unlessClosed(this, [&] { return std::optional(m_context.services().execDialog(advice)); });
     delete advice.data();
-    if (!self)
+    if (!answer)
         return;
-    if (answer == TFrmSearchInfo::kManualEntry) {
+    if (*answer == TFrmSearchInfo::kManualEntry) {
         btnManualEnterClick();
     } else {
         edtSearchPart->selectAll();
