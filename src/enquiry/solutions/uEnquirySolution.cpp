@@ -101,7 +101,8 @@ void TFrmEnquirySolution::btnCancelClick()
         return remote::updateForForm(this, context(), kEnquiryBusiness, cancelParams(EOrderID),
                                      remote::FailureNotice::infoBox(kCancelFailed));
     }();
-    if (cancelled && forms::survives(this, [&] { services().messageDlg(kCancelled, ui::Icon::Information, ui::Ok, this); }))
+    if (cancelled
+        && forms::survives(this, [&] { services().messageDlg(kCancelled, ui::Icon::Information, ui::Ok, this); }))
         done(ui::modal::Ok);
 }
 

@@ -179,7 +179,8 @@ void CopyPicturesPage::start()
     m_part.clear();
     LvCar->clear();
     LvPart->clear();
-    if (!forms::survives(this, [this] { LoadCopyCarLinks(); }) || !forms::survives(this, [this] { LoadCopyPartLinks(); }))
+    if (!forms::survives(this, [this] { LoadCopyCarLinks(); })
+        || !forms::survives(this, [this] { LoadCopyPartLinks(); }))
         return;
     chkCar1->setChecked(true);
     chkPart1->setChecked(true);
@@ -206,8 +207,8 @@ std::optional<remote::BusinessReply> linkedPictures(QObject* owner, AppContext& 
     if (ids.isEmpty())
         return std::nullopt;
     std::optional<remote::BusinessReply> reply;
-    if (!forms::survives(owner, [&] { reply = remote::callForForm(owner, context, kCopyBusiness, picturesRequest(ids)); })
-        || !current())
+    const auto fetch = [&] { reply = remote::callForForm(owner, context, kCopyBusiness, picturesRequest(ids)); };
+    if (!forms::survives(owner, fetch) || !current())
         return std::nullopt;
     return reply;
 }

@@ -89,8 +89,8 @@ bool prepare(TFrmEnquiryGuide& wizard, AppContext& context, const contracts::Enq
 std::optional<contracts::EnquiryWizard::Result> open(AppContext& context, QWidget* parent,
                                                      const contracts::EnquiryWizard::Input& in)
 {
-    return forms::runModalWith<TFrmEnquiryGuide>(context.services(), context, parent,
-                                                 [&](TFrmEnquiryGuide& wizard) { return prepare(wizard, context, in); });
+    return forms::runModalWith<TFrmEnquiryGuide>(
+        context.services(), context, parent, [&](TFrmEnquiryGuide& wizard) { return prepare(wizard, context, in); });
 }
 
 }  // namespace enquiryguide

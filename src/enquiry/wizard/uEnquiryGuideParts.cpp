@@ -365,8 +365,10 @@ void GuidePartsPage::btnSearchPartClick()
     FSelID.clear();
     const QString text = edtSearchPart->text();
     if (text.trimmed().isEmpty()) {
-        if (forms::survives(
-                this, [&] { m_context.services().messageDlg(text::enterPartName, ui::Icon::Information, ui::Ok, this); }))
+        const auto tell = [&] {
+            m_context.services().messageDlg(text::enterPartName, ui::Icon::Information, ui::Ok, this);
+        };
+        if (forms::survives(this, tell))
             edtSearchPart->setFocus();
         return;
     }
@@ -387,7 +389,8 @@ void GuidePartsPage::btnSearchPartClick()
     }
     QPointer<TFrmSearchInfo> advice = new TFrmSearchInfo(m_context, this);
     advice->setWindowTitle(QStringLiteral("信息提示"));
-    const auto answer = forms::unlessClosed(this, [&] { return std::optional(m_context.services().execDialog(advice)); });
+    const auto answer =
+        forms::unlessClosed(this, [&] { return std::optional(m_context.services().execDialog(advice)); });
     delete advice.data();
     if (!answer)
         return;

@@ -74,7 +74,8 @@ void TFrmPurchaseSolution::btnAcceptClick()
         return;
     // Whatever the server says is shown, and the list reloads to show the order as it now stands.
     const QString msg = reply->msg();
-    if (msg.isEmpty() || forms::survives(this, [&] { services().messageDlg(msg, ui::Icon::Information, ui::Ok, this); }))
+    const auto show = [&] { services().messageDlg(msg, ui::Icon::Information, ui::Ok, this); };
+    if (msg.isEmpty() || forms::survives(this, show))
         done(ui::modal::Ok);
 }
 
