@@ -1,6 +1,7 @@
 #include "dashboard/uMenu.h"
 
 #include "dashboard/DealChartLoader.h"
+#include "forms/Dialogs.h"
 #include "forms/FormRegistry.h"
 #include "forms/contracts/CarModels.h"
 #include "platform/core/MemTable.h"
@@ -434,10 +435,8 @@ forms::EntryHost* TFrmMenu::host() const
 void TFrmMenu::imgRefreshClick()
 {
     TdmApplicationDatabase* db = &context().database();
-    QPointer<TFrmMenu> self(this);
     // A failed load leaves the figures as they were; they are shown from the table all the same.
-    db->GetMainUIValues();
-    if (self)
+    if (forms::survives(this, [db] { db->GetMainUIValues(); }))
         ShowDashboardValues();
 }
 

@@ -1,5 +1,6 @@
 #include "frame/uLogin.h"
 
+#include "forms/Dialogs.h"
 #include "frame/LoginBanner.h"
 #include "frame/LoginRules.h"
 #include "frame/LoginUserList.h"
@@ -132,7 +133,6 @@ void TFrmLogin::tmrCheckTimer()
     if (m_checking)
         return;
     m_checking = true;
-    QPointer<TFrmLogin> self(this);
 
     const selfupdate::UpdateController::Settings settings =
         m_updateSettings ? *m_updateSettings : selfupdate::UpdateController::Settings::fromProgram();
@@ -163,11 +163,11 @@ void TFrmLogin::tmrCheckTimer()
         controller.setLauncher(m_launcher);
     connectUpdatePages(controller);
     connect(&controller, &selfupdate::UpdateController::loginPageRequested, this, &TFrmLogin::ShowLoginPage);
-    const auto outcome = controller.UpdateCheck();
-    if (!self)
+    const auto outcome = forms::unlessClosed(this, [&] { return std::optional(controller.UpdateCheck()); });
+    if (!outcome)
         return;
     m_checking = false;
-    if (outcome == selfupdate::UpdateController::Outcome::CloseForm)
+    if (*outcome == selfupdate::UpdateController::Outcome::CloseForm)
         reject();  // no user is logged in: the program ends
 }
 
@@ -378,9 +378,7 @@ void TFrmLogin::lblRegisterClick()
     // Hidden without ending the modal run that shows the form (QDialog's own hide would end it).
     const QPoint at = pos();
     QWidget::setVisible(false);
-    QPointer<TFrmLogin> self(this);
-    registrationEntry().RunCompanyRegister(m_context);
-    if (!self)
+    if (!forms::survives(this, [&] { registrationEntry().RunCompanyRegister(m_context); }))
         return;
     // Back where the user left it, not centred anew: the user goes on typing where the fields were.
     move(at);

@@ -1,5 +1,6 @@
 #include "frame/uMain.h"
 
+#include "forms/Dialogs.h"
 #include "frame/ListFormHost.h"
 #include "frame/MainBackstage.h"
 #include "frame/kqPublic.Common.Information.h"
@@ -364,29 +365,30 @@ void TFrmMain::tmrDelayStartupTimer()
     if (m_delayStartupTag != 0)
         return;
     m_delayStartupTag = 1;
-    QPointer<TFrmMain> self(this);
 
     showDashboard();
 
-    if (FBlHisID.isEmpty()) {
-        const QString account = m_context.remote().UserAccount();
-        if (rights::isAdministratorAccount(account)) {
-            if (m_context.services().askYesNo(kInvoiceQuestion, kInformationCaption, this) && self)
-                runEntry(kCompanyInfoEntry);
-        } else {
+    const auto askForInvoiceDetails = [this] {
+        if (!rights::isAdministratorAccount(m_context.remote().UserAccount())) {
             m_context.services().messageDlg(kInvoiceAskAdmin, ui::Icon::Information, ui::Ok, this);
+            return;
         }
-    }
-    if (!self)
+        const auto yes = forms::unlessClosed(this, [this] {
+            return std::optional(m_context.services().askYesNo(kInvoiceQuestion, kInformationCaption, this));
+        });
+        if (yes.value_or(false))
+            runEntry(kCompanyInfoEntry);
+    };
+    if (FBlHisID.isEmpty() && !forms::survives(this, askForInvoiceDetails))
         return;
 
-    if (!FHldCaption.isEmpty()) {
+    const auto showHolidayNotice = [this] {
         TFrmInformation notice;
         notice.DisplayCaption = FHldCaption;
         notice.DisplayText = FHldContent;
         m_context.services().execDialog(&notice);
-    }
-    if (self)
+    };
+    if (FHldCaption.isEmpty() || forms::survives(this, showHolidayNotice))
         tmrNotice->start();
 }
 
@@ -466,8 +468,9 @@ void TFrmMain::closeEvent(QCloseEvent* event)
         QMainWindow::closeEvent(event);
         return;
     }
-    QPointer<TFrmMain> self(this);
-    if (!m_context.services().askYesNo(kExitQuestion, kInformationCaption, this) || !self) {
+    const auto leave = forms::unlessClosed(
+        this, [&] { return std::optional(m_context.services().askYesNo(kExitQuestion, kInformationCaption, this)); });
+    if (!leave.value_or(false)) {
         event->ignore();
         return;
     }

@@ -1,5 +1,6 @@
 #include "frame/uPasswordReset.h"
 
+#include "forms/Dialogs.h"
 #include "frame/UserFormValidator.h"
 #include "frame/UserFormsCommon.h"
 #include "platform/core/AccountRules.h"
@@ -13,9 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QVBoxLayout>
 
 using namespace userforms;
@@ -78,24 +77,17 @@ TFrmPasswordReset::TFrmPasswordReset(AppContext& context, QWidget* parent) : TFr
 
 void TFrmPasswordReset::btnSaveClick()
 {
-    QPointer<TFrmPasswordReset> self(this);
-    btnSave->setEnabled(false);
-    const auto enableAgain = qScopeGuard([self] {
-        if (self)
-            self->btnSave->setEnabled(true);
-    });
+    const auto busy = forms::disabledWhile(btnSave);
 
     if (const Check failure = checkNewPasswords(edtnew->text(), edtconfirm->text())) {
-        services().messageDlg(failure->text, ui::Icon::Information, ui::Ok, this);
-        if (self)
+        if (forms::survives(this, [&] { services().messageDlg(failure->text, ui::Icon::Information, ui::Ok, this); }))
             (failure->focus == Field::Confirm ? edtconfirm : edtnew)->setFocus();
         return;
     }
     if (!remote::updateForForm(this, context(), kBusiness, resetPasswordParams(docEntry, edtconfirm->text().trimmed()),
                                remote::FailureNotice::infoBox(text::resetFailed)))
         return;
-    services().messageDlg(text::resetDone, ui::Icon::Information, ui::Ok, this);
-    if (self)
+    if (forms::survives(this, [&] { services().messageDlg(text::resetDone, ui::Icon::Information, ui::Ok, this); }))
         done(ui::modal::Ok);
 }
 

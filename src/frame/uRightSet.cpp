@@ -1,5 +1,6 @@
 #include "frame/uRightSet.h"
 
+#include "forms/Dialogs.h"
 #include "frame/UserFormValidator.h"
 #include "frame/UserFormsCommon.h"
 #include "platform/core/MemTable.h"
@@ -12,7 +13,6 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QPointer>
 #include <QSplitter>
 #include <QTableView>
 #include <QToolBar>
@@ -128,9 +128,8 @@ bool TFrmRightSet::LoadRightUsers()
     params.add(QStringLiteral("DataAction"), 3);
     params.add(QStringLiteral("Status"), pstConfirmed);
     params.add(QStringLiteral("ResultDataset"), 1);
-    QPointer<TFrmRightSet> self(this);
-    const auto reply = remote::callForForm(this, context(), kRightsBusiness, params);
-    if (!self)
+    std::optional<remote::BusinessReply> reply;
+    if (!forms::survives(this, [&] { reply = remote::callForForm(this, context(), kRightsBusiness, params); }))
         return false;
     if (!reply) {
         // Nothing may be edited or saved for a user list that did not load.
@@ -170,9 +169,8 @@ void TFrmRightSet::loadUserRights(const QString& userId)
     const quint64 load = ++m_rightsLoad;
     clearTree();
     btnEdit->setEnabled(false);
-    QPointer<TFrmRightSet> self(this);
-    const bool ok = GetRightF(userId);
-    if (!self || load != m_rightsLoad)
+    bool ok = false;
+    if (!forms::survives(this, [&] { ok = GetRightF(userId); }) || load != m_rightsLoad)
         return;
     if (!ok) {
         clearTree();
@@ -190,12 +188,15 @@ bool TFrmRightSet::GetRightF(const QString& LinkerID)
     params.add(QStringLiteral("DataAction"), 1);
     params.add(QStringLiteral("LinkerID"), LinkerID);
     params.add(QStringLiteral("ResultDataset"), 1);
-    QPointer<TFrmRightSet> self(this);
     const quint64 load = m_rightsLoad;
     // Silent: a failure is told only when this load is still the current one.
-    const auto reply =
-        remote::callForForm(this, context(), kRightsBusiness, params, remote::FailureNotice::silent());
-    if (!self || load != m_rightsLoad)
+    std::optional<remote::BusinessReply> reply;
+    if (!forms::survives(this,
+                         [&] {
+                             reply = remote::callForForm(this, context(), kRightsBusiness, params,
+                                                         remote::FailureNotice::silent());
+                         })
+        || load != m_rightsLoad)
         return false;  // another user's load began meanwhile: this answer is of no use
     if (!reply) {
         services().messageDlg(remote::queryErrorText(), ui::Icon::Information, ui::Ok, this);
@@ -338,8 +339,8 @@ void TFrmRightSet::btnSaveClick()
 {
     setViewMode();
     grdUser->setFocus();
-    QPointer<TFrmRightSet> self(this);
-    if (SaveRights() && self)
+    // Saved only while the form is still there.
+    if (SaveRights())
         services().messageDlg(text::rightsSaved, ui::Icon::Information, ui::Ok, this);
 }
 

@@ -1,5 +1,6 @@
 #include "frame/uUserDetail.h"
 
+#include "forms/Dialogs.h"
 #include "forms/FormRegistry.h"
 #include "forms/contracts/Staff.h"
 #include "frame/UserFormsCommon.h"
@@ -19,9 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -202,9 +201,9 @@ void TFrmUserDetail::btndtStaffPropertiesButtonClick()
     AppContext& ctx = context();
     if (!ctx.forms().contracts.has<contracts::StaffPicker>())
         return;
-    QPointer<TFrmUserDetail> self(this);
-    const auto choice = ctx.forms().contracts.open<contracts::StaffPicker>(ctx, this);
-    if (!self || !choice)
+    const auto choice =
+        forms::unlessClosed(this, [&] { return ctx.forms().contracts.open<contracts::StaffPicker>(ctx, this); });
+    if (!choice)
         return;
     Frgnkey = choice->FSelid;
     btndtStaff->setText(choice->FselName);
@@ -234,12 +233,7 @@ int TFrmUserDetail::CheckUserNameUnique()
 
 void TFrmUserDetail::btnSaveClick()
 {
-    QPointer<TFrmUserDetail> self(this);
-    btnSave->setEnabled(false);
-    const auto enableAgain = qScopeGuard([self] {
-        if (self)
-            self->btnSave->setEnabled(true);
-    });
+    const auto busy = forms::disabledWhile(btnSave);
 
     const bool isNew = TableAction == taAppend;
     UserDetailInput input;
@@ -250,8 +244,7 @@ void TFrmUserDetail::btnSaveClick()
     input.password = edtPassword->text();
     input.confirm = edtPasswordC->text();
     if (const Check failure = checkUserDetail(input)) {
-        services().showInfoBox(failure->text, this);
-        if (!self)
+        if (!forms::survives(this, [&] { services().showInfoBox(failure->text, this); }))
             return;
         if (failure->focus == Field::Staff)
             btndtStaffPropertiesButtonClick();
@@ -260,16 +253,15 @@ void TFrmUserDetail::btnSaveClick()
         return;
     }
 
-    const int unique = CheckUserNameUnique();
-    if (!self)
+    int unique = 0;
+    if (!forms::survives(this, [&] { unique = CheckUserNameUnique(); }))
         return;
     if (unique == 0) {
         services().showInfoBox(text::saveFailed, this);
         return;
     }
     if (unique == 1) {
-        services().showInfoBox(text::nameTaken, this);
-        if (self)
+        if (forms::survives(this, [&] { services().showInfoBox(text::nameTaken, this); }))
             edtName->setFocus();
         return;
     }
@@ -293,8 +285,7 @@ void TFrmUserDetail::btnSaveClick()
         return;
     if (isNew)
         DocEntry = user.DocEntry;
-    services().showInfoBox(text::saved, this);
-    if (self)
+    if (forms::survives(this, [&] { services().showInfoBox(text::saved, this); }))
         done(ui::modal::Ok);
 }
 

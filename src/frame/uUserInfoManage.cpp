@@ -1,5 +1,6 @@
 #include "frame/uUserInfoManage.h"
 
+#include "forms/Dialogs.h"
 #include "forms/records/ListCommands.h"
 #include "frame/UserFormValidator.h"
 #include "frame/UserFormsCommon.h"
@@ -19,8 +20,6 @@
 #include <QPlainTextEdit>
 #include <QHeaderView>
 #include <QMenu>
-#include <QPointer>
-#include <QScopeGuard>
 #include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -132,13 +131,13 @@ void TFrmUserInfoManage::btnRefreshClick()
 
 void TFrmUserInfoManage::btnAddClick()
 {
-    QPointer<TFrmUserInfoManage> self(this);
     auto detail = std::make_unique<TFrmUserDetail>(context());
     detail->setPasswordPanelVisible(true);
     detail->TableAction = taAppend;
-    const int result = services().execDialog(detail.get());
+    const auto result =
+        forms::unlessClosed(this, [&] { return std::optional(services().execDialog(detail.get())); });
     detail.reset();
-    if (self && result == ui::modal::Ok)
+    if (result == ui::modal::Ok)
         btnRefreshClick();
 }
 
@@ -146,7 +145,6 @@ void TFrmUserInfoManage::btnEditClick()
 {
     if (kbmtblManage->recordCount() == 0)
         return;
-    QPointer<TFrmUserInfoManage> self(this);
     auto detail = std::make_unique<TFrmUserDetail>(context());
     detail->setPasswordPanelVisible(false);
     MemTable& t = *kbmtblManage;
@@ -161,9 +159,10 @@ void TFrmUserInfoManage::btnEditClick()
     detail->edtCredate->setText(MemTableModel::displayText(t.fieldByName(u"Credate").type(),
                                                            t.fieldByName(u"Credate").value()));
     detail->TableAction = taEdit;
-    const int result = services().execDialog(detail.get());
+    const auto result =
+        forms::unlessClosed(this, [&] { return std::optional(services().execDialog(detail.get())); });
     detail.reset();
-    if (self && result == ui::modal::Ok)
+    if (result == ui::modal::Ok)
         btnRefreshClick();
 }
 
@@ -186,12 +185,7 @@ void TFrmUserInfoManage::pmDeleteClick()
     }
     if (!services().askYesNo(text::confirmDelete, QStringLiteral("信息"), this))
         return;
-    QPointer<TFrmUserInfoManage> self(this);
-    pmDelete->setEnabled(false);
-    const auto enableAgain = qScopeGuard([self] {
-        if (self)
-            self->pmDelete->setEnabled(true);
-    });
+    const auto busy = forms::disabledWhile(pmDelete);
     // The row is remembered by id: the list may be reloaded while the call waits.
     const QString id = kbmtblManage->fieldByName(u"DocEntry").asString();
     if (!remote::updateForForm(this, context(), kBusiness, deleteParams(id),

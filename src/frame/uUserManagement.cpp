@@ -1,5 +1,6 @@
 #include "frame/uUserManagement.h"
 
+#include "forms/Dialogs.h"
 #include "frame/UserFormValidator.h"
 #include "frame/UserFormsCommon.h"
 #include "platform/core/AccountRules.h"
@@ -16,9 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -208,27 +207,19 @@ void TFrmUserManagement::btnSaveImeClick()
     const QString name = cbbime->currentIndex() == 0 ? QString() : cbbime->currentText();
     // Forms made from now on use the choice, whatever the server answers.
     storeSessionImeName(context(), name);
-    QPointer<TFrmUserManagement> self(this);
-    const bool ok = remote::updateForForm(this, context(), kBusiness, imeParams(name),
-                                          remote::FailureNotice::message(text::imeFailed))
-                        .has_value();
-    if (self && ok)
+    // Answered only while the form is still there.
+    if (remote::updateForForm(this, context(), kBusiness, imeParams(name),
+                              remote::FailureNotice::message(text::imeFailed)))
         services().messageDlg(text::imeSaved, ui::Icon::Information, ui::Ok, this);
 }
 
 void TFrmUserManagement::btnChangePwClick()
 {
-    QPointer<TFrmUserManagement> self(this);
-    btnChangePw->setEnabled(false);
-    const auto enableAgain = qScopeGuard([self] {
-        if (self)
-            self->btnChangePw->setEnabled(true);
-    });
+    const auto busy = forms::disabledWhile(btnChangePw);
 
     const QString sessionPw = sessionPassword(context());
     if (const Check failure = checkOwnPasswordChange(edtold->text(), sessionPw, edtnew->text(), edtconfirm->text())) {
-        services().showInfoBox(failure->text, this);
-        if (!self)
+        if (!forms::survives(this, [&] { services().showInfoBox(failure->text, this); }))
             return;
         if (failure->focus == Field::OldPassword)
             edtold->setFocus();
@@ -242,8 +233,7 @@ void TFrmUserManagement::btnChangePwClick()
                                remote::FailureNotice::infoBox(text::changeFailed)))
         return;
     storeSessionPassword(context(), newPassword);
-    services().showInfoBox(text::changeDone, this);
-    if (self)
+    if (forms::survives(this, [&] { services().showInfoBox(text::changeDone, this); }))
         done(ui::modal::Ok);
 }
 

@@ -2,6 +2,7 @@
 
 #include "aftersales/cancel/CancelGoodsRules.h"
 #include "aftersales/cancel/uCancelGoodsSet.h"
+#include "forms/Dialogs.h"
 #include "platform/core/Guid.h"
 #include "platform/widgets/UiServices.h"
 #include "remote/AppContext.h"
@@ -13,7 +14,6 @@
 
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QScopeGuard>
 
 namespace cancelgoods {
 
@@ -21,14 +21,12 @@ namespace {
 
 std::optional<QString> askReason(AppContext& context, QWidget* parent, bool wholeOrder)
 {
-    QPointer<TFrmCancelGoodsSet> dlg = new TFrmCancelGoodsSet(context, parent);
-    const auto free = qScopeGuard([&] { delete dlg.data(); });
-    if (wholeOrder)
-        dlg->setWindowTitle(kWholeOrderCaption);
-    const int result = context.services().execDialog(dlg);
-    if (!dlg || result != TFrmCancelGoodsSet::kConfirmed)
-        return std::nullopt;
-    return reasonToSend(dlg->mmoRemark->toPlainText());
+    const auto reason = forms::runModalWith<TFrmCancelGoodsSet>(context.services(), context, parent,
+                                                                [&](TFrmCancelGoodsSet& dlg) {
+                                                                    if (wholeOrder)
+                                                                        dlg.setWindowTitle(kWholeOrderCaption);
+                                                                });
+    return reason.value_or(std::nullopt);
 }
 
 void sendReminder(AppContext& context, const QString& orderId)

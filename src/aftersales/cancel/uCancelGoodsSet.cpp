@@ -74,3 +74,8 @@ void TFrmCancelGoodsSet::btnOKClick()
     }
     done(kConfirmed);
 }
+
+TFrmCancelGoodsSet::Result TFrmCancelGoodsSet::output() const
+{
+    return cancelgoods::reasonToSend(mmoRemark->toPlainText());
+}

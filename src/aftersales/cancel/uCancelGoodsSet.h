@@ -5,6 +5,10 @@
 
 #include "frame/uBase.h"
 
+#include <QString>
+
+#include <optional>
+
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -15,6 +19,10 @@ public:
     static constexpr int kConfirmed = 1;
 
     explicit TFrmCancelGoodsSet(AppContext& context, QWidget* parent = nullptr);
+
+    // Run by forms::runModalWith: the typed reason as it is sent (none when it is blank).
+    using Result = std::optional<QString>;
+    Result output() const;
 
     QLabel* lblHint = nullptr;
     QPlainTextEdit* mmoRemark = nullptr;

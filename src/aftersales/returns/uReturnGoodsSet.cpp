@@ -1,6 +1,7 @@
 #include "aftersales/returns/uReturnGoodsSet.h"
 
 #include "aftersales/returns/ReturnListText.h"
+#include "forms/Dialogs.h"
 #include "forms/FormRegistry.h"
 #include "forms/contracts/Pictures.h"
 #include "platform/core/FileGroups.h"
@@ -140,9 +141,7 @@ void TFrmReturnGoodsSet::btnOKClick()
         accept();
         return;
     }
-    QPointer<TFrmReturnGoodsSet> self(this);
-    services().messageDlg(refusal->text, ui::Icon::Information, ui::Ok, this);
-    if (!self)
+    if (!forms::survives(this, [&] { services().messageDlg(refusal->text, ui::Icon::Information, ui::Ok, this); }))
         return;
     if (refusal->field == returns::DialogField::Quantity)
         edtNum->setFocus();

@@ -2,6 +2,7 @@
 
 #include "enquiry/pictures/PictureForms.h"
 #include "enquiry/pictures/PictureRules.h"
+#include "forms/Dialogs.h"
 #include "imaging/FaintMark.h"
 #include "imaging/PictureFile.h"
 #include "imaging/ZoomImageView.h"
@@ -12,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -151,13 +151,12 @@ void TFrmImageDetail::btnEditClick()
         memRemark->setFocus();
         return;
     }
-    QPointer<TFrmImageDetail> self(this);
-    btnEdit->setEnabled(false);
-    const auto saved = remote::updateForForm(this, context(), kBusiness, remarkParams(imageID, memRemark->toPlainText()),
-                                             remote::FailureNotice::infoBox(texts::remarkFailed));
-    if (!self)
-        return;
-    btnEdit->setEnabled(true);
+    // No answer for a form closed while the call waited.
+    const auto saved = [&] {
+        const auto busy = forms::disabledWhile(btnEdit);
+        return remote::updateForForm(this, context(), kBusiness, remarkParams(imageID, memRemark->toPlainText()),
+                                     remote::FailureNotice::infoBox(texts::remarkFailed));
+    }();
     if (!saved)
         return;  // nothing changed on the server: the edit stays open, the text kept for another try
     memRemark->setPlainText(memRemark->toPlainText().trimmed());

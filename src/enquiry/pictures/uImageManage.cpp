@@ -3,6 +3,7 @@
 #include "enquiry/pictures/PictureForms.h"
 #include "enquiry/pictures/PictureRules.h"
 #include "enquiry/pictures/uLoadImage.h"
+#include "forms/Dialogs.h"
 #include "platform/core/FileGroups.h"
 #include "platform/widgets/UiServices.h"
 #include "remote/AppContext.h"
@@ -16,9 +17,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -138,18 +137,14 @@ QWidget* TFrmImageManage::buildTab(int tab)
 
 void TFrmImageManage::refresh()
 {
-    QPointer<TFrmImageManage> self(this);
     const int load = ++m_loads;
-    btnRefresh->setEnabled(false);
-    const auto enableAgain = qScopeGuard([self] {
-        if (self)
-            self->btnRefresh->setEnabled(true);
-    });
+    const auto busy = forms::disabledWhile(btnRefresh);
     pcImage->setCurrentIndex(0);
     const GalleryDocuments docs{DocID, DocID2, {}, ImageGroup, ImgGrp2, {}};
 
+    // The calls answer nothing for a form closed while they waited (a filled tab means it is still there).
     const auto links = remote::callForForm(this, context(), kBusiness, linksParams(docs));
-    if (!self || !links || load != m_loads)
+    if (!links || load != m_loads)
         return;
     QStringList partLinks, vehicleLinks;
     const rpc::Table d0 = links->dataset(0), d1 = links->dataset(1);
@@ -158,23 +153,23 @@ void TFrmImageManage::refresh()
     for (const auto& row : d1.rows)
         vehicleLinks << text(d1, row, u"FileID");
 
-    if (!fillTab(0, partPicturesParams(docs, partLinks)) || !self || load != m_loads)
+    if (!fillTab(0, partPicturesParams(docs, partLinks)) || load != m_loads)
         return;
     if (ImageGroup != filegroups::fgPurchasePart || vehicleLinks.isEmpty()) {
         pcImage->tabBar()->setVisible(false);
         return;
     }
-    if (!fillTab(1, vehiclePicturesParams(vehicleLinks)) || !self || load != m_loads)
+    if (!fillTab(1, vehiclePicturesParams(vehicleLinks)) || load != m_loads)
         return;
     pcImage->tabBar()->setVisible(true);
 }
 
 bool TFrmImageManage::fillTab(int tab, const ParamText& params)
 {
-    QPointer<TFrmImageManage> self(this);
     const int load = m_loads;
+    // No reply for a form closed while the call waited.
     const auto reply = remote::callForForm(this, context(), kBusiness, params);
-    if (!self || !reply || load != m_loads)
+    if (!reply || load != m_loads)
         return false;
     const rpc::Table small = reply->dataset(0), large = reply->dataset(1);
     if (small.rows.isEmpty()) {
@@ -208,8 +203,8 @@ bool TFrmImageManage::fillTab(int tab, const ParamText& params)
         m_small[tab].append(s);
     }
     for (const SmallRow& s : std::as_const(m_small[tab])) {
-        const QString path = cachedFile(s.DocEntry);
-        if (!self || load != m_loads)
+        QString path;
+        if (!forms::survives(this, [&] { path = cachedFile(s.DocEntry); }) || load != m_loads)
             return false;
         const QImage thumb = thumbnailOf(path);
         const QString tag = tab == 0 ? originTag(s.FilGrpID) : QString();
@@ -271,12 +266,12 @@ void TFrmImageManage::OpenPictureDetail(QListWidgetItem* item)
     if (!found)
         return;
     const LargeRow large = *found;
-    QPointer<TFrmImageManage> self(this);
-    const std::optional<QString> remark =
-        showPictureDetail(context(), this,
-                          {large.DocEntry, ownerWord(Owner(owner)), large.CreManName, large.Credate, large.Name,
-                           large.FileSize, large.Remark, large.CorpID == context().remote().CorpGUID()});
-    if (!self || !remark)
+    const std::optional<QString> remark = forms::unlessClosed(this, [&] {
+        return showPictureDetail(context(), this,
+                                 {large.DocEntry, ownerWord(Owner(owner)), large.CreManName, large.Credate, large.Name,
+                                  large.FileSize, large.Remark, large.CorpID == context().remote().CorpGUID()});
+    });
+    if (!remark)
         return;
     for (LargeRow& l : m_large[tab])
         if (l.LinkNum == large.LinkNum)
@@ -287,15 +282,11 @@ void TFrmImageManage::OpenPictureDetail(QListWidgetItem* item)
 
 void TFrmImageManage::btnAddClick()
 {
-    QPointer<TFrmImageManage> self(this);
     TFrmLoadImage upload(context(), this);
     upload.LDocID = DocID;
     upload.LFilGrpID = ImageGroup;
     upload.setWindowTitle(QStringLiteral("客户图片"));
-    const int result = services().execDialog(&upload);
-    if (!self || result != 1)
-        return;
-    refresh();
-    if (self)
+    const auto result = forms::unlessClosed(this, [&] { return std::optional(services().execDialog(&upload)); });
+    if (result == 1 && forms::survives(this, [this] { refresh(); }))
         HasAppend = true;
 }

@@ -2,6 +2,7 @@
 
 #include "enquiry/pictures/PictureForms.h"
 #include "enquiry/pictures/PictureRules.h"
+#include "forms/Dialogs.h"
 #include "imaging/AnnotationView.h"
 #include "imaging/ColorSwatches.h"
 #include "imaging/CropView.h"
@@ -271,9 +272,10 @@ bool TFrmLoadImage::openPictureFile(const QString& path)
 
 void TFrmLoadImage::btnSelectClick()
 {
-    QPointer<TFrmLoadImage> self(this);
-    const QString path = services().openFileName(this, QStringLiteral("选择图片"), imaging::pictureFileFilter());
-    if (!self || path.isEmpty())
+    // No path for a form closed while the file dialog was up.
+    const QString path = forms::unlessClosed(
+        this, [&] { return services().openFileName(this, QStringLiteral("选择图片"), imaging::pictureFileFilter()); });
+    if (path.isEmpty())
         return;
     if (!openPictureFile(path))
         services().messageDlg(texts::unreadablePicture, ui::Icon::Warning, ui::Ok, this);
@@ -285,12 +287,12 @@ void TFrmLoadImage::btnNextClick()
         services().messageDlg(texts::chooseFileFirst, ui::Icon::Information, ui::Ok, this);
         return;
     }
-    QPointer<TFrmLoadImage> self(this);
     if (!ImageSource->hasSelection()) {
-        const bool whole = services().askYesNo(texts::wholePicture, texts::askCaption, this);
-        if (!self)
+        const auto whole = forms::unlessClosed(
+            this, [&] { return std::optional(services().askYesNo(texts::wholePicture, texts::askCaption, this)); });
+        if (!whole)
             return;
-        if (!whole) {
+        if (!*whole) {
             ImageSource->clearSelection();
             return;
         }
@@ -388,9 +390,9 @@ void TFrmLoadImage::leave()
         done(2);
         return;
     }
-    QPointer<TFrmLoadImage> self(this);
-    const bool sure = services().askYesNo(texts::leaveUnsent, texts::infoCaption, this);
-    if (self && sure)
+    const auto sure = forms::unlessClosed(
+        this, [&] { return std::optional(services().askYesNo(texts::leaveUnsent, texts::infoCaption, this)); });
+    if (sure.value_or(false))
         done(2);
 }
 

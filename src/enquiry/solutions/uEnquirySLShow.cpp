@@ -5,7 +5,6 @@
 #include "remote/BusinessCall.h"
 
 #include <QHBoxLayout>
-#include <QPointer>
 #include <QPushButton>
 
 using namespace enquirysolution;
@@ -29,9 +28,9 @@ TFrmEnquirySLShow::~TFrmEnquirySLShow() = default;
 
 void TFrmEnquirySLShow::GetInquirySL()
 {
-    const QPointer<TFrmEnquirySLShow> self(this);
+    // No reply for a form closed while the call waited.
     const auto reply = request(sourceParams(EOrderID, ELastLkID));
-    if (!self || !reply)
+    if (!reply)
         return;
     fill(*reply, 3);
 }

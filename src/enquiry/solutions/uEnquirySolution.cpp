@@ -1,6 +1,7 @@
 #include "enquiry/solutions/uEnquirySolution.h"
 
 #include "enquiry/solutions/SolutionRules.h"
+#include "forms/Dialogs.h"
 #include "platform/widgets/UiServices.h"
 #include "remote/AppContext.h"
 #include "remote/BusinessCall.h"
@@ -9,7 +10,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -55,9 +55,9 @@ TFrmEnquirySolution::~TFrmEnquirySolution() = default;
 
 void TFrmEnquirySolution::GetInquirySL()
 {
-    const QPointer<TFrmEnquirySolution> self(this);
+    // No reply for a form closed while the call waited.
     const auto reply = request(solutionParams(EOrderID));
-    if (!self || !reply)
+    if (!reply)
         return;
     // Without old lines there is nothing to decide on: the old lines are emptied and the rest stays as it was.
     if (reply->dataset(1).rows.isEmpty()) {
@@ -82,15 +82,13 @@ void TFrmEnquirySolution::btnAcceptClick()
     if (!services().askYesNo(kAskAccept, kQuestionCaption, this))
         return;
     // New ids for each attempt; the server accepts a solution once, whatever ids a repeat brings.
-    const QPointer<TFrmEnquirySolution> self(this);
-    btnAccept->setEnabled(false);
-    const auto done = remote::updateForForm(this, context(), kSolutionBusiness,
-                                            acceptParams(EOrderID, NewGuidString(), NewGuidString()),
-                                            remote::FailureNotice::infoBox(kAcceptFailed));
-    if (!self)
-        return;
-    btnAccept->setEnabled(true);
-    if (done)
+    const auto accepted = [&] {
+        const auto busy = forms::disabledWhile(btnAccept);
+        return remote::updateForForm(this, context(), kSolutionBusiness,
+                                     acceptParams(EOrderID, NewGuidString(), NewGuidString()),
+                                     remote::FailureNotice::infoBox(kAcceptFailed));
+    }();
+    if (accepted)
         this->done(ui::modal::Ok);
 }
 
@@ -98,18 +96,14 @@ void TFrmEnquirySolution::btnCancelClick()
 {
     if (!services().askYesNo(kAskCancel, kQuestionCaption, this))
         return;
-    const QPointer<TFrmEnquirySolution> self(this);
-    btnCancelEnquiry->setEnabled(false);
-    const auto done = remote::updateForForm(this, context(), kEnquiryBusiness, cancelParams(EOrderID),
-                                            remote::FailureNotice::infoBox(kCancelFailed));
-    if (!self)
-        return;
-    btnCancelEnquiry->setEnabled(true);
-    if (!done)
-        return;
-    services().messageDlg(kCancelled, ui::Icon::Information, ui::Ok, this);
-    if (self)
-        this->done(ui::modal::Ok);
+    const auto cancelled = [&] {
+        const auto busy = forms::disabledWhile(btnCancelEnquiry);
+        return remote::updateForForm(this, context(), kEnquiryBusiness, cancelParams(EOrderID),
+                                     remote::FailureNotice::infoBox(kCancelFailed));
+    }();
+    if (cancelled
+        && forms::survives(this, [&] { services().messageDlg(kCancelled, ui::Icon::Information, ui::Ok, this); }))
+        done(ui::modal::Ok);
 }
 
 // The conversation about the whole enquiry with the platform.

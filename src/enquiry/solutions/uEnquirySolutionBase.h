@@ -31,6 +31,10 @@ class TFrmEnquirySolutionBase : public TFrmBase {
 public:
     ~TFrmEnquirySolutionBase() override;
 
+    // Run by forms::runModalWith: a solution form closed with Ok changed the document.
+    using Result = bool;
+    bool output() const { return true; }
+
     QString EOrderID;
     // Set by the caller before loading: "KQ车型简称：…" and "车辆称呼：…".
     QLabel* lblCarType = nullptr;

@@ -1,6 +1,7 @@
 #include "enquiry/wizard/CopyPicturesPage.h"
 
 #include "enquiry/pictures/PictureForms.h"
+#include "forms/Dialogs.h"
 #include "frame/uBase.h"
 #include "platform/core/FileGroups.h"
 #include "platform/core/MemTable.h"
@@ -14,9 +15,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
-#include <QPointer>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -180,12 +179,8 @@ void CopyPicturesPage::start()
     m_part.clear();
     LvCar->clear();
     LvPart->clear();
-    QPointer<CopyPicturesPage> self(this);
-    LoadCopyCarLinks();
-    if (!self)
-        return;
-    LoadCopyPartLinks();
-    if (!self)
+    if (!forms::survives(this, [this] { LoadCopyCarLinks(); })
+        || !forms::survives(this, [this] { LoadCopyPartLinks(); }))
         return;
     chkCar1->setChecked(true);
     chkPart1->setChecked(true);
@@ -201,9 +196,9 @@ std::optional<remote::BusinessReply> linkedPictures(QObject* owner, AppContext& 
                                                     const std::function<ParamText(const QStringList&)>& picturesRequest,
                                                     const std::function<bool()>& current)
 {
-    QPointer<QObject> self(owner);
+    // No links for an owner gone meanwhile.
     const auto links = remote::callForForm(owner, context, kCopyBusiness, linksRequest);
-    if (!self || !links || !current())
+    if (!links || !current())
         return std::nullopt;
     QStringList ids;
     const rpc::Table d0 = links->dataset(0);
@@ -211,8 +206,9 @@ std::optional<remote::BusinessReply> linkedPictures(QObject* owner, AppContext& 
         ids << text(d0, row, u"FileID");
     if (ids.isEmpty())
         return std::nullopt;
-    auto reply = remote::callForForm(owner, context, kCopyBusiness, picturesRequest(ids));
-    if (!self || !current())
+    std::optional<remote::BusinessReply> reply;
+    const auto fetch = [&] { reply = remote::callForForm(owner, context, kCopyBusiness, picturesRequest(ids)); };
+    if (!forms::survives(owner, fetch) || !current())
         return std::nullopt;
     return reply;
 }
@@ -261,7 +257,6 @@ void CopyPicturesPage::LoadCopyPartLinks()
 void CopyPicturesPage::fillList(QListWidget* list, QList<PictureItem>& items, const rpc::Table& small,
                                 const rpc::Table& large, bool lines)
 {
-    QPointer<CopyPicturesPage> self(this);
     const int load = m_loads;
     list->clear();
     items.clear();
@@ -287,8 +282,9 @@ void CopyPicturesPage::fillList(QListWidget* list, QList<PictureItem>& items, co
                     p.created = l.at(date).dateTime();
                 break;
             }
-        const QString path = pictures::cachedPictureFile(m_context, this, p.smallFileId);
-        if (!self || load != m_loads)
+        QString path;
+        if (!forms::survives(this, [&] { path = pictures::cachedPictureFile(m_context, this, p.smallFileId); })
+            || load != m_loads)
             return;
         if (lines) {
             // Pictures of other parties are not the customer's to copy; a picture of no listed line has nowhere
@@ -336,14 +332,14 @@ void CopyPicturesPage::ShowPictureDetail(QListWidgetItem* item)
     if (index < 0 || index >= items.size() || items.at(index).largeFile.isEmpty())
         return;
     const PictureItem p = items.at(index);
-    QPointer<CopyPicturesPage> self(this);
     const int load = m_loads;
-    const std::optional<QString> remark = pictures::showPictureDetail(
-        m_context, this,
-        {p.largeFile, texts::customerCompany, p.creator, p.created, p.largeName, p.fileSize, p.remark,
-         p.corpId == m_context.remote().CorpGUID()});
+    const std::optional<QString> remark = forms::unlessClosed(this, [&] {
+        return pictures::showPictureDetail(m_context, this,
+                                           {p.largeFile, texts::customerCompany, p.creator, p.created, p.largeName,
+                                            p.fileSize, p.remark, p.corpId == m_context.remote().CorpGUID()});
+    });
     // The remark changes the page's own copy only; nothing is sent from here.
-    if (self && remark && load == m_loads)
+    if (remark && load == m_loads)
         items[index].remark = *remark;
 }
 
@@ -376,28 +372,20 @@ void CopyPicturesPage::btnCopyImageClick()
     int ticked = 0;
     const QList<CopyItem> cars = tickedItems(LvCar, m_car, &ticked);
     const QList<CopyItem> parts = tickedItems(LvPart, m_part, &ticked);
-    QPointer<CopyPicturesPage> self(this);
     if (ticked == 0) {
-        if (!m_context.services().askYesNo(texts::nothingTicked, texts::nothingTickedCaption, this, ui::Yes))
-            return;
-        if (self)
+        const auto goOn = forms::unlessClosed(this, [&] {
+            return std::optional(
+                m_context.services().askYesNo(texts::nothingTicked, texts::nothingTickedCaption, this, ui::Yes));
+        });
+        if (goOn.value_or(false))
             emit finished();
         return;
     }
-    btnCopyImage->setEnabled(false);
-    btnCancel->setEnabled(false);
-    const auto enableAgain = qScopeGuard([self] {
-        if (self) {
-            self->btnCopyImage->setEnabled(true);
-            self->btnCancel->setEnabled(true);
-        }
-    });
+    const auto copying = forms::disabledWhile(btnCopyImage);
+    const auto cancelling = forms::disabledWhile(btnCancel);
     // A refused copy was shown in its box; the wizard goes on all the same, as after a copy.
-    sendCopy(cars, filegroups::fgCarModel);
-    if (!self)
-        return;
-    sendCopy(parts, filegroups::fgEnquiryPart);
-    if (self)
+    if (forms::survives(this, [&] { sendCopy(cars, filegroups::fgCarModel); })
+        && forms::survives(this, [&] { sendCopy(parts, filegroups::fgEnquiryPart); }))
         emit finished();
 }
 

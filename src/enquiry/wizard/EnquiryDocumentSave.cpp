@@ -4,6 +4,7 @@
 #include "enquiry/wizard/EnquiryDocument.h"
 
 #include "controls/design/kqDesign.DesignDB.h"
+#include "forms/Dialogs.h"
 #include "forms/records/RecordDialogCore.h"
 #include "platform/core/ParamText.h"
 #include "platform/widgets/UiServices.h"
@@ -121,12 +122,11 @@ bool EnquiryDocument::PostInquiryChanges(const std::function<void(int)>& progres
     if (!m_saver->hasChanges())
         return true;
     report(progress, 40);
-    QPointer<EnquiryDocument> self(this);
     // The tables keep their changes until the server accepted them (the remote layer confirms exactly what it
     // sent), so a failure leaves everything for the retry. An error answer or a refusal is shown by the saver;
     // a failed call shows nothing (the user sees the failure page).
-    const bool ok = m_saver->SaveChanges();
-    if (!self)
+    bool ok = false;
+    if (!forms::survives(this, [&] { ok = m_saver->SaveChanges(); }))
         return false;
     m_lastError = m_saver->lastErrorAnswer();
     if (ok || !m_lastError.isEmpty())

@@ -4,14 +4,13 @@
 #include "enquiry/wizard/uEnquiryGuide.h"
 #include "enquiry/wizard/uEnquiryGuideOverview.h"
 #include "enquiry/wizard/VehicleStep.h"
+#include "forms/Dialogs.h"
 #include "platform/core/MemTable.h"
 #include "platform/core/RpcTable.h"
 #include "platform/widgets/UiServices.h"
 #include "remote/AppContext.h"
 #include "remote/BusinessCall.h"
 
-#include <QPointer>
-#include <QScopeGuard>
 
 namespace enquiryguide {
 
@@ -56,10 +55,9 @@ bool prepare(TFrmEnquiryGuide& wizard, AppContext& context, const contracts::Enq
     const guide::EntryMode mode = entryMode(in);
     wizard.enter(mode);
     EnquiryDocument& doc = wizard.document();
-    QPointer<TFrmEnquiryGuide> self(&wizard);
     if (mode == guide::EntryMode::NewForVehicle) {
-        const auto vehicle = vehicleOf(wizard, context, in);
-        if (!self)
+        std::optional<guidevehicles::VehicleChoice> vehicle;
+        if (!forms::survives(&wizard, [&] { vehicle = vehicleOf(wizard, context, in); }))
             return false;
         if (!vehicle) {
             context.services().messageDlg(QStringLiteral("无法获取到车主信息，请重新操作或者联系客服人员"),
@@ -76,28 +74,23 @@ bool prepare(TFrmEnquiryGuide& wizard, AppContext& context, const contracts::Enq
         wizard.HasCarImg = in.HasCarImg;
         doc.VIN = in.VIN;
     }
-    if (!wizard.GetInquiryDocuments() || !self)
+    bool loaded = false;
+    if (!forms::survives(&wizard, [&] { loaded = wizard.GetInquiryDocuments(); }) || !loaded)
         return false;
     // A copy keeps the VIN its caller named; a caller that named none gets the source's.
     if (mode == guide::EntryMode::Copy && doc.VIN.isEmpty() && !doc.kbmtblInquiryDocument->isEmpty())
         doc.VIN = doc.kbmtblInquiryDocument->value(0, u"VIN").toString();
     // The submit mode submits at once: the contact person and the invoice data are read first.
     if (mode == guide::EntryMode::SubmitSaved)
-        wizard.cxtbsht_5->GetStaff();
-    return bool(self);
+        return forms::survives(&wizard, [&] { wizard.cxtbsht_5->GetStaff(); });
+    return true;
 }
 
 std::optional<contracts::EnquiryWizard::Result> open(AppContext& context, QWidget* parent,
                                                      const contracts::EnquiryWizard::Input& in)
 {
-    QPointer<TFrmEnquiryGuide> wizard = new TFrmEnquiryGuide(context, parent);
-    const auto free = qScopeGuard([&] { delete wizard.data(); });
-    if (!prepare(*wizard, context, in) || !wizard)
-        return std::nullopt;
-    const int result = context.services().execDialog(wizard);
-    if (!wizard || result != ui::modal::Ok)
-        return std::nullopt;
-    return contracts::EnquiryWizard::Result{wizard->document().targetDocEntry(), wizard->document().EInquiryStatus};
+    return forms::runModalWith<TFrmEnquiryGuide>(
+        context.services(), context, parent, [&](TFrmEnquiryGuide& wizard) { return prepare(wizard, context, in); });
 }
 
 }  // namespace enquiryguide

@@ -10,6 +10,7 @@
 #include "enquiry/wizard/uEnquiryGuideParts.h"
 #include "enquiry/wizard/uEnquiryGuideResult.h"
 #include "enquiry/wizard/uEnquiryGuideVehicle.h"
+#include "forms/Dialogs.h"
 #include "forms/FormRegistry.h"
 #include "forms/contracts/CarModels.h"
 #include "platform/core/FileGroups.h"
@@ -25,7 +26,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QProgressBar>
 #include <QStackedWidget>
 #include <QTimer>
@@ -240,18 +240,16 @@ void TFrmEnquiryGuide::showEvent(QShowEvent* event)
     const guide::Activation a = m_flow.firstActivation();
     if (a == guide::Activation{})
         return;
-    QPointer<TFrmEnquiryGuide> self(this);
-    QTimer::singleShot(0, this, [self, a] {
-        if (!self)
-            return;
+    // Not run when the guide went away first: the timer is bound to it.
+    QTimer::singleShot(0, this, [this, a] {
         if (a.searchVehicles)
-            self->tmr2->start();
+            tmr2->start();
         if (a.startKeepAlive) {
-            self->m_document->startKeepAlive();
-            self->cxtbsht_4->edtSearchPart->setFocus();
+            m_document->startKeepAlive();
+            cxtbsht_4->edtSearchPart->setFocus();
         }
         if (a.submitNow)
-            self->btnSendClick();
+            btnSendClick();
     });
 }
 
@@ -283,23 +281,20 @@ void TFrmEnquiryGuide::Button9Click()
         services().messageDlg(guideparts::text::noLiveLine, ui::Icon::Information, ui::Ok, this);
         return;
     }
-    QPointer<TFrmEnquiryGuide> self(this);
     if (m_flow.isCopy()) {
         cxtbsht_10->setDocuments(DocID, doc.EInquiryDocEntryNew);
         cxtbsht_10->setVehiclePictures(ImageGroup, HasCarImg);
-        HasImg = cxtbsht_10->hasPictures();
-        if (!self)
+        if (!forms::survives(this, [&] { HasImg = cxtbsht_10->hasPictures(); }))
             return;
     }
     if (doc.KQOwnID.trimmed().isEmpty()) {
         services().messageDlg(guideoverview::text::noVehicleId, ui::Icon::Information, ui::Ok, this);
         return;
     }
-    cxtbsht_5->LoadPreview(doc.KQOwnID, QString::number(doc.CarTpOrg), doc.CarID, doc.VIN);
-    if (!self)
+    if (!forms::survives(
+            this, [&] { cxtbsht_5->LoadPreview(doc.KQOwnID, QString::number(doc.CarTpOrg), doc.CarID, doc.VIN); }))
         return;
-    cxtbsht_5->GetStaff();
-    if (!self || !m_flow.toOverview())
+    if (!forms::survives(this, [this] { cxtbsht_5->GetStaff(); }) || !m_flow.toOverview())
         return;
     showFlowPage();
 }
@@ -332,13 +327,10 @@ void TFrmEnquiryGuide::save(bool draft)
     r.IsSendMsg = cxtbsht_5->IsSendMsg();
     r.BlHisID = cxtbsht_5->FBlHisID;
     r.BillType = m_billType.isEmpty() ? kq::codes::invNone : m_billType;
-    QPointer<TFrmEnquiryGuide> self(this);
-    const EnquiryDocument::SaveOutcome outcome =
-        m_document->save(r, [self](int percent) {
-            if (self)
-                self->cxtbsht_7->ProgressBar1->setValue(percent);
-        });
-    if (!self)
+    const auto showProgress =
+        forms::guarded(this, [this](int percent) { cxtbsht_7->ProgressBar1->setValue(percent); });
+    EnquiryDocument::SaveOutcome outcome;
+    if (!forms::survives(this, [&] { outcome = m_document->save(r, showProgress); }))
         return;
     m_flow.finishSave(outcome.ok);
     if (outcome.ok)
@@ -354,8 +346,8 @@ void TFrmEnquiryGuide::offerCopyPictures()
     if (!m_flow.offersCopyPictures(HasImg))
         return;
     ui::Message ask{kCopyQuestion, QStringLiteral("提示"), ui::Icon::Question, ui::Yes | ui::No};
-    QPointer<TFrmEnquiryGuide> self(this);
-    if (services().showMessage(this, ask) != ui::Yes || !self || !m_flow.showCopyPictures())
+    const auto answer = forms::unlessClosed(this, [&] { return std::optional(services().showMessage(this, ask)); });
+    if (answer != ui::Yes || !m_flow.showCopyPictures())
         return;
     showFlowPage();
     cxtbsht_10->start();
@@ -383,8 +375,9 @@ void TFrmEnquiryGuide::btn_closeClick()
         return;
     case guide::CloseDecision::Ask: {
         ui::Message ask{kCancelQuestion, kConfirmCaption, ui::Icon::Question, ui::Yes | ui::No, ui::No};
-        QPointer<TFrmEnquiryGuide> self(this);
-        if (services().showMessage(this, ask) == ui::Yes && self)
+        const auto answer =
+            forms::unlessClosed(this, [&] { return std::optional(services().showMessage(this, ask)); });
+        if (answer == ui::Yes)
             done(ui::modal::Cancel);
         return;
     }
@@ -405,6 +398,11 @@ void TFrmEnquiryGuide::done(int result)
 
 void TFrmEnquiryGuide::btnOKClick() { done(ui::modal::Ok); }
 
+TFrmEnquiryGuide::Result TFrmEnquiryGuide::output() const
+{
+    return {m_document->targetDocEntry(), m_document->EInquiryStatus};
+}
+
 void TFrmEnquiryGuide::btnContinueClick()
 {
     EnquiryDocument& doc = *m_document;
@@ -422,8 +420,8 @@ void TFrmEnquiryGuide::btnContinueClick()
     cxtbsht_4->reset();
     cxtbsht_5->reset();
     cxtbsht_6->reset();
-    QPointer<TFrmEnquiryGuide> self(this);
-    if (!GetInquiryDocuments() || !self)
+    bool loaded = false;
+    if (!forms::survives(this, [&] { loaded = GetInquiryDocuments(); }) || !loaded)
         return;
     cxtbsht_1->btnSearchClick();
 }
@@ -432,11 +430,7 @@ void TFrmEnquiryGuide::lblCarTypeNameClick()
 {
     if (m_document->CarID.trimmed().isEmpty())
         return;
-    QLabel* label = cxtbsht_4->lblCarTypeName;
-    label->setEnabled(false);
-    QPointer<TFrmEnquiryGuide> self(this);
+    const auto busy = forms::disabledWhile(cxtbsht_4->lblCarTypeName);
     contracts::CarTypeView::Input in{m_document->CarID, m_document->CarTpOrg, m_document->VIN};
     context().forms().contracts.open<contracts::CarTypeView>(context(), this, in);
-    if (self)
-        label->setEnabled(true);
 }

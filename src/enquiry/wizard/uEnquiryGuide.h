@@ -14,6 +14,7 @@
 
 #include "enquiry/wizard/GuideFlow.h"
 #include "enquiry/wizard/VehicleStep.h"
+#include "forms/contracts/Enquiries.h"
 #include "frame/uBase.h"
 
 #include <memory>
@@ -48,6 +49,10 @@ public:
     void setCarTypeName(const QString& name);
 
     EnquiryDocument& document() const { return *m_document; }
+
+    // Run by forms::runModalWith: the enquiry saved or submitted, and its status.
+    using Result = contracts::EnquiryWizard::Result;
+    Result output() const;
     const guide::GuideFlow& flow() const { return m_flow; }
 
     // Copy: the source's id and its vehicle pictures.

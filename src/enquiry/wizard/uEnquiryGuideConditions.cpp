@@ -1,6 +1,7 @@
 #include "enquiry/wizard/uEnquiryGuideConditions.h"
 
 #include "enquiry/config/PartFields.h"
+#include "forms/Dialogs.h"
 #include "forms/FormRegistry.h"
 #include "forms/contracts/Staff.h"
 #include "remote/AppContext.h"
@@ -13,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QToolButton>
@@ -127,9 +127,9 @@ void GuideConditionsPage::setContact(const QString& name, const QString& areaCod
 
 bool GuideConditionsPage::btndtLinkmanRightButtonClick()
 {
-    QPointer<GuideConditionsPage> self(this);
-    const auto chosen = m_context.forms().contracts.open<contracts::StaffPicker>(m_context, this, {});
-    if (!self || !chosen)
+    const auto chosen = forms::unlessClosed(
+        this, [&] { return m_context.forms().contracts.open<contracts::StaffPicker>(m_context, this, {}); });
+    if (!chosen)
         return false;
     setContact(chosen->FselName, chosen->AreaCode, chosen->Telephone, chosen->ExtsNum, chosen->Mobile1);
     emit contactChosen(chosen->Mobile1);

@@ -6,6 +6,7 @@
 #include "enquiry/wizard/PartSelection.h"
 #include "enquiry/wizard/VehicleStep.h"
 #include "enquiry/wizard/uEnquiryGuideConditions.h"
+#include "forms/Dialogs.h"
 #include "forms/FormRegistry.h"
 #include "forms/contracts/Company.h"
 #include "platform/core/MemTable.h"
@@ -24,7 +25,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -191,10 +191,10 @@ void GuideOverviewPage::refreshLines()
 void GuideOverviewPage::LoadPreview(const QString& kqOwnId, const QString& carTpOrg, const QString& carId,
                                     const QString& vin)
 {
-    QPointer<GuideOverviewPage> self(this);
-    const auto reply =
-        remote::callForForm(this, m_context, kPreviewBusiness, previewParams(kqOwnId, carTpOrg, carId));
-    if (!self)
+    std::optional<remote::BusinessReply> reply;
+    if (!forms::survives(this, [&] {
+            reply = remote::callForForm(this, m_context, kPreviewBusiness, previewParams(kqOwnId, carTpOrg, carId));
+        }))
         return;
     QString origin;
     if (reply) {
@@ -222,9 +222,9 @@ void GuideOverviewPage::LoadPreview(const QString& kqOwnId, const QString& carTp
 
 void GuideOverviewPage::GetStaff()
 {
-    QPointer<GuideOverviewPage> self(this);
+    // No reply for a page closed while the call waited.
     const auto reply = remote::callForForm(this, m_context, kStaffBusiness, staffParams());
-    if (!self || !reply)
+    if (!reply)
         return;
     rpc::tableToMemTable(reply->dataset(0), *kbmtblStaff);
     QString mobile;
@@ -284,9 +284,9 @@ void GuideOverviewPage::btnBillTypeClick()
 {
     if (!RightsGate(m_context).require(rights::companyInfo, this))
         return;
-    QPointer<GuideOverviewPage> self(this);
-    const auto shown = m_context.forms().contracts.open<contracts::CompanyInformation>(m_context, this);
-    if (self && shown && shown->modalResult == ui::modal::Ok)
+    const auto shown = forms::unlessClosed(
+        this, [&] { return m_context.forms().contracts.open<contracts::CompanyInformation>(m_context, this); });
+    if (shown && shown->modalResult == ui::modal::Ok)
         GetStaff();
 }
 

@@ -8,6 +8,7 @@
 #include "enquiry/config/uPartManualEnter.h"
 #include "enquiry/config/uSearchInfo.h"
 #include "enquiry/wizard/PartTiles.h"
+#include "forms/Dialogs.h"
 #include "platform/core/Guid.h"
 #include "platform/core/MemTable.h"
 #include "platform/core/RpcTable.h"
@@ -255,9 +256,8 @@ void GuidePartsPage::edtSearchPartChange(const QString& text)
 
 void GuidePartsPage::ShowPartSuggestions(const QString& text)
 {
-    QPointer<GuidePartsPage> self(this);
-    const auto suggestions = m_suggestions->fetch(text);
-    if (!self || !suggestions)
+    const auto suggestions = forms::unlessClosed(this, [&] { return m_suggestions->fetch(text); });
+    if (!suggestions)
         return;
     ListViewName->clear();
     for (const autocomplete::Suggestion& s : *suggestions) {
@@ -353,14 +353,11 @@ bool GuidePartsPage::eventFilter(QObject* watched, QEvent* event)
 
 void GuidePartsPage::btnSearchPartClick()
 {
-    QPointer<GuidePartsPage> self(this);
-    btnSearchPart->setEnabled(false);
+    const auto busy = forms::disabledWhile(btnSearchPart);
     flwpnlPart2->setUpdatesEnabled(false);
-    const auto done = qScopeGuard([&] {
-        if (!self)
-            return;
-        flwpnlPart2->setUpdatesEnabled(true);
-        btnSearchPart->setEnabled(true);
+    const auto done = qScopeGuard([results = QPointer(flwpnlPart2)] {
+        if (results)
+            results->setUpdatesEnabled(true);
     });
     m_suggestions->cancel();
     hideSuggestions();
@@ -368,13 +365,16 @@ void GuidePartsPage::btnSearchPartClick()
     FSelID.clear();
     const QString text = edtSearchPart->text();
     if (text.trimmed().isEmpty()) {
-        m_context.services().messageDlg(text::enterPartName, ui::Icon::Information, ui::Ok, this);
-        if (self)
+        const auto tell = [&] {
+            m_context.services().messageDlg(text::enterPartName, ui::Icon::Information, ui::Ok, this);
+        };
+        if (forms::survives(this, tell))
             edtSearchPart->setFocus();
         return;
     }
     clearResults();
-    if (!SearchParts(text) || !self)
+    bool found = false;
+    if (!forms::survives(this, [&] { found = SearchParts(text); }) || !found)
         return;
     if (kbmtblPart->active() && !kbmtblPart->isEmpty()) {
         FSelName.clear();
@@ -389,11 +389,12 @@ void GuidePartsPage::btnSearchPartClick()
     }
     QPointer<TFrmSearchInfo> advice = new TFrmSearchInfo(m_context, this);
     advice->setWindowTitle(QStringLiteral("信息提示"));
-    const int answer = m_context.services().execDialog(advice);
+    const auto answer =
+        forms::unlessClosed(this, [&] { return std::optional(m_context.services().execDialog(advice)); });
     delete advice.data();
-    if (!self)
+    if (!answer)
         return;
-    if (answer == TFrmSearchInfo::kManualEntry) {
+    if (*answer == TFrmSearchInfo::kManualEntry) {
         btnManualEnterClick();
     } else {
         edtSearchPart->selectAll();
@@ -455,12 +456,7 @@ void GuidePartsPage::CatalogueTileClick(CatalogueTile* tile)
 {
     if (!tile)
         return;
-    QPointer<CatalogueTile> guard(tile);
-    tile->setEnabled(false);
-    const auto enable = qScopeGuard([&] {
-        if (guard)
-            guard->setEnabled(true);
-    });
+    const auto busy = forms::disabledWhile(tile);
     FSelID = tile->catalogueId();
     FSelName = tile->partName();
     AddCataloguePart();
@@ -503,10 +499,10 @@ void GuidePartsPage::reportKeyword()
     if (FSelID.isEmpty() || FMatchPart.contains(FSelID))
         return;
     const QString id = FSelID;
-    QPointer<GuidePartsPage> self(this);
-    remote::updateForForm(this, m_context, kPartBusiness, keywordReportParams(id, FSearchKey),
-                          remote::FailureNotice::infoBox(text::reportFailed));
-    if (self)
+    if (forms::survives(this, [&] {
+            remote::updateForForm(this, m_context, kPartBusiness, keywordReportParams(id, FSearchKey),
+                                  remote::FailureNotice::infoBox(text::reportFailed));
+        }))
         FMatchPart << id;
 }
 
@@ -614,8 +610,8 @@ void GuidePartsPage::btnClearAllClick()
     if (partTiles().isEmpty())
         return;
     ui::Message ask{text::clearAll, text::caption, ui::Icon::Question, ui::Yes | ui::No};
-    QPointer<GuidePartsPage> self(this);
-    if (m_context.services().showMessage(this, ask) != ui::Yes || !self)
+    if (forms::unlessClosed(this, [&] { return std::optional(m_context.services().showMessage(this, ask)); })
+        != ui::Yes)
         return;
     flwpnlEqyPart->setUpdatesEnabled(false);
     const QList<PartTile*> tiles = partTiles();

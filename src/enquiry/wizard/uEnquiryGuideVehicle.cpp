@@ -2,6 +2,7 @@
 
 #include "enquiry/config/PartFields.h"
 #include "enquiry/wizard/CardView.h"
+#include "forms/Dialogs.h"
 #include "forms/FormRegistry.h"
 #include "forms/contracts/CarModels.h"
 #include "forms/contracts/Vehicles.h"
@@ -18,7 +19,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalBlocker>
@@ -191,15 +191,10 @@ bool GuideVehiclePage::eventFilter(QObject* watched, QEvent* event)
 void GuideVehiclePage::btnSearchClick()
 {
     ui::UiServices& ui = m_context.services();
-    QPointer<GuideVehiclePage> self(this);
     ui.showProgress(this, text::progressCaption, 100);
-    btnSearch->setEnabled(false);
-    // Whatever happens below, the button comes back and the progress window goes.
-    const auto done = qScopeGuard([&] {
-        ui.hideProgress();
-        if (self)
-            btnSearch->setEnabled(true);
-    });
+    // Whatever happens below, the progress window goes and then the button comes back.
+    const auto busy = forms::disabledWhile(btnSearch);
+    const auto done = qScopeGuard([&ui] { ui.hideProgress(); });
     emit headerChanged(0, QStringLiteral("查找车辆"));
     KQOwnID.clear();
     btnCarOwnNext->setEnabled(false);
@@ -209,11 +204,12 @@ void GuideVehiclePage::btnSearchClick()
 void GuideVehiclePage::SearchVehicles()
 {
     ui::UiServices& ui = m_context.services();
-    QPointer<GuideVehiclePage> self(this);
     ui.updateProgress(20);
     kbmtblCarOwner->close();
-    const auto reply = remote::callForForm(this, m_context, kBusiness, countParams(KQOwnID, edtCarSearch->text()));
-    if (!self)
+    std::optional<remote::BusinessReply> reply;
+    if (!forms::survives(this, [&] {
+            reply = remote::callForForm(this, m_context, kBusiness, countParams(KQOwnID, edtCarSearch->text()));
+        }))
         return;
     countNum = 0;
     if (reply) {
@@ -234,13 +230,12 @@ void GuideVehiclePage::SearchVehicles()
     }
     // Nothing counted, or the count failed (its error was shown): the nothing-found handling.
     if (!edtCarSearch->text().trimmed().isEmpty()) {
-        ui.messageDlg(text::noVehicle, ui::Icon::Information, ui::Ok, this);
-        if (self)
+        if (forms::survives(this, [&] { ui.messageDlg(text::noVehicle, ui::Icon::Information, ui::Ok, this); }))
             edtCarSearch->setFocus();
         return;
     }
     ui::Message ask{text::askNewVehicle, text::confirmCaption, ui::Icon::Question, ui::Yes | ui::No, ui::No};
-    if (ui.showMessage(this, ask) == ui::Yes && self)
+    if (forms::unlessClosed(this, [&] { return std::optional(ui.showMessage(this, ask)); }) == ui::Yes)
         btnADDClick();
 }
 
@@ -261,9 +256,8 @@ void GuideVehiclePage::cbbPageChange(int index)
     const int page = index + 1;
     if (index < 0 || page == nowpage)
         return;
-    QPointer<GuideVehiclePage> self(this);
-    const bool loaded = LoadVehiclePage(pageWindow(countNum, page));
-    if (!self)
+    bool loaded = false;
+    if (!forms::survives(this, [&] { loaded = LoadVehiclePage(pageWindow(countNum, page)); }))
         return;
     if (loaded) {
         nowpage = page;
@@ -276,10 +270,10 @@ void GuideVehiclePage::cbbPageChange(int index)
 
 bool GuideVehiclePage::LoadVehiclePage(paging::PageWindow window)
 {
-    QPointer<GuideVehiclePage> self(this);
+    // No reply for a page closed while the call waited.
     const auto reply =
         remote::callForForm(this, m_context, kBusiness, pageParams(KQOwnID, edtCarSearch->text(), window));
-    if (!self || !reply)
+    if (!reply)
         return false;
     const rpc::Table vehicles = reply->dataset(0);
     if (vehicles.rows.isEmpty()) {
@@ -310,9 +304,9 @@ void GuideVehiclePage::ReloadVehiclePage()
 {
     const int focused = focusedVehicle();
     const QString id = focused >= 0 ? kbmtblCarOwner->value(focused, u"DocEntry").toString() : QString();
-    QPointer<GuideVehiclePage> self(this);
     const int page = qMax(1, cbbPage->currentIndex() + 1);
-    if (!LoadVehiclePage(pageWindow(countNum, page)) || !self)
+    bool loaded = false;
+    if (!forms::survives(this, [&] { loaded = LoadVehiclePage(pageWindow(countNum, page)); }) || !loaded)
         return;
     const int row = id.isEmpty() ? -1 : kbmtblCarOwner->findRow({QStringLiteral("DocEntry")}, {id});
     if (row >= 0)
@@ -343,9 +337,10 @@ void GuideVehiclePage::btnADDClick()
     contracts::VehicleRecord::Input in;
     in.append = true;
     in.OVIN = handedVin(edtCarSearch->text());
-    QPointer<GuideVehiclePage> self(this);
-    const auto saved = m_context.forms().contracts.open<contracts::VehicleRecord>(m_context, this, in);
-    if (!self)
+    std::optional<contracts::VehicleRecord::Result> saved;
+    if (!forms::survives(this, [&] {
+            saved = m_context.forms().contracts.open<contracts::VehicleRecord>(m_context, this, in);
+        }))
         return;
     KQOwnID = saved ? saved->CarOwnerID : QString();
     if (!saved)
@@ -382,9 +377,9 @@ void GuideVehiclePage::N2Click()
     in.knownCarTpOrg = v(u"CarTpOrg").toInt();
     in.knownVIN = v(u"VIN");
     in.knownName = v(u"CarTypeName");
-    QPointer<GuideVehiclePage> self(this);
-    const auto accepted = m_context.forms().contracts.open<contracts::CarModelCorrection>(m_context, this, in);
-    if (self && accepted)
+    const auto accepted = forms::unlessClosed(
+        this, [&] { return m_context.forms().contracts.open<contracts::CarModelCorrection>(m_context, this, in); });
+    if (accepted)
         ReloadVehiclePage();
 }
 

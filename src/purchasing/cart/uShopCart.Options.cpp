@@ -8,6 +8,7 @@
 
 #include "purchasing/cart/uShopCart.h"
 
+#include "forms/Dialogs.h"
 #include "forms/contracts/Addresses.h"
 #include "platform/core/MemTable.h"
 #include "platform/widgets/UiServices.h"
@@ -159,9 +160,9 @@ void TFrmShopCart::btnAddressClick()
     contracts::AddressDialog::Input in;
     in.append = true;
     in.SetCheck = !kbmtblAddress->active() || kbmtblAddress->isEmpty();
-    QPointer<TFrmShopCart> self(this);
-    const auto saved = context().forms().contracts.open<contracts::AddressDialog>(context(), this, in);
-    if (self && saved)
+    const auto saved = forms::unlessClosed(
+        this, [&] { return context().forms().contracts.open<contracts::AddressDialog>(context(), this, in); });
+    if (saved)
         GetDlvAddress();
 }
 
@@ -173,9 +174,9 @@ void TFrmShopCart::EditDlvAddress()
     contracts::AddressDialog::Input in;
     in.append = false;
     in.DocEntry = kbmtblAddress->value(row, u"DatarowID").toString();
-    QPointer<TFrmShopCart> self(this);
-    const auto saved = context().forms().contracts.open<contracts::AddressDialog>(context(), this, in);
-    if (self && saved) {
+    const auto saved = forms::unlessClosed(
+        this, [&] { return context().forms().contracts.open<contracts::AddressDialog>(context(), this, in); });
+    if (saved) {
         // An edited address may lie in another district now.
         FOptionsComputed = false;
         GetDlvAddress();
@@ -324,8 +325,8 @@ void TFrmShopCart::btnFrDpNtNmPropertiesButtonClick()
 {
     TFrmFreightDpmSel picker(context(), this);
     picker.setDepots(*kbmtblFreight);
-    QPointer<TFrmShopCart> self(this);
-    if (services().execDialog(&picker) != ui::modal::Ok || !self)
+    const auto result = forms::unlessClosed(this, [&] { return std::optional(services().execDialog(&picker)); });
+    if (result != ui::modal::Ok)
         return;
     if (const auto depot = picker.chosen())
         takeDepot(depot->id, depot->otherName, depot->shortName, depot->address);

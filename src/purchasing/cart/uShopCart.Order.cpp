@@ -5,6 +5,7 @@
 #include "purchasing/cart/uShopCart.h"
 
 #include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
+#include "forms/FormWidgets.h"
 #include "platform/core/MemTable.h"
 #include "platform/widgets/UiServices.h"
 #include "remote/AppContext.h"
@@ -36,13 +37,6 @@
 using namespace kq;
 
 namespace {
-
-QLabel* caption(const QString& text, QWidget* parent)
-{
-    auto* l = new QLabel(text, parent);
-    l->setFont(formFont(12));
-    return l;
-}
 
 QGroupBox* group(const QString& title, QWidget* parent)
 {
@@ -84,7 +78,7 @@ QWidget* TFrmShopCart::buildOrderPage()
 
     // Addresses.
     auto* addressHead = new QHBoxLayout;
-    auto* addressTitle = caption(QStringLiteral("收货地址"), page);
+    auto* addressTitle = forms::caption(page, QStringLiteral("收货地址"), formFont(12));
     addressTitle->setStyleSheet(QStringLiteral("font-weight: bold;"));
     addressHead->addWidget(addressTitle);
     addressHead->addStretch(1);
@@ -130,7 +124,7 @@ QWidget* TFrmShopCart::buildOrderPage()
     grpSettlement = group(QStringLiteral("结算方式"), page);
     grpSettlement->setObjectName(QStringLiteral("grpSettlement"));
     auto* balanceRow = new QHBoxLayout;
-    lblBalance = caption(QString(), grpSettlement);
+    lblBalance = forms::caption(grpSettlement, QString(), formFont(12));
     lblBalance->setObjectName(QStringLiteral("lblBalance"));
     btnBalance = new QPushButton(QStringLiteral("刷新"), grpSettlement);
     btnBalance->setObjectName(QStringLiteral("btnBalance"));
@@ -152,21 +146,21 @@ QWidget* TFrmShopCart::buildOrderPage()
     btnDepotPick = new QToolButton(grpDepot);
     btnDepotPick->setObjectName(QStringLiteral("btnDepotPick"));
     btnDepotPick->setText(QStringLiteral("…"));
-    lblShortName = caption(QStringLiteral("货运部简称："), grpDepot);
+    lblShortName = forms::caption(grpDepot, QStringLiteral("货运部简称："), formFont(12));
     edtShortName = new QLineEdit(grpDepot);
-    lblDepotAddress = caption(QStringLiteral("货运部网点地址："), grpDepot);
+    lblDepotAddress = forms::caption(grpDepot, QStringLiteral("货运部网点地址："), formFont(12));
     edtDepotAddress = new QLineEdit(grpDepot);
     edtArriveTo = new QLineEdit(grpDepot);
     for (QLineEdit* e : {edtShortName, edtDepotAddress, edtArriveTo})
         e->setReadOnly(true);
-    depot->addWidget(caption(QStringLiteral("货运部网点："), grpDepot), 0, 0);
+    depot->addWidget(forms::caption(grpDepot, QStringLiteral("货运部网点："), formFont(12)), 0, 0);
     depot->addWidget(btnFrDpNtNm, 0, 1);
     depot->addWidget(btnDepotPick, 0, 2);
     depot->addWidget(lblShortName, 1, 0);
     depot->addWidget(edtShortName, 1, 1, 1, 2);
     depot->addWidget(lblDepotAddress, 2, 0);
     depot->addWidget(edtDepotAddress, 2, 1, 1, 2);
-    depot->addWidget(caption(QStringLiteral("到站："), grpDepot), 3, 0);
+    depot->addWidget(forms::caption(grpDepot, QStringLiteral("到站："), formFont(12)), 3, 0);
     depot->addWidget(edtArriveTo, 3, 1, 1, 2);
     options->addWidget(grpSettlement, 3);
     options->addWidget(grpLogistics, 2);
@@ -185,10 +179,10 @@ QWidget* TFrmShopCart::buildOrderPage()
     cxcrncydtDdt->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^\\d{0,9}(\\.\\d{0,2})?$")), cxcrncydtDdt));
     cxcrncydtDdt->setEnabled(false);
-    lblOrderTotal = caption(QString(), page);
+    lblOrderTotal = forms::caption(page, QString(), formFont(12));
     lblOrderTotal->setObjectName(QStringLiteral("lblOrderTotal"));
     lblOrderTotal->setStyleSheet(QStringLiteral("font-weight: bold;"));
-    lblToPay = caption(QString(), page);
+    lblToPay = forms::caption(page, QString(), formFont(12));
     lblToPay->setObjectName(QStringLiteral("lblToPay"));
     lblToPay->setStyleSheet(QStringLiteral("color: rgb(220,40,40); font-weight: bold; font-size: 15px;"));
     money->addWidget(chkDDt);
@@ -204,10 +198,10 @@ QWidget* TFrmShopCart::buildOrderPage()
     mmoRemark->setObjectName(QStringLiteral("mmoRemark"));
     mmoRemark->setPlaceholderText(QStringLiteral("选填，对本次交易的补充说明"));
     mmoRemark->setFixedHeight(48);
-    bottom->addWidget(caption(QStringLiteral("订单备注："), page));
+    bottom->addWidget(forms::caption(page, QStringLiteral("订单备注："), formFont(12)));
     bottom->addWidget(mmoRemark, 1);
     col->addLayout(bottom);
-    lblSplit = caption(cart::text::splitNotice, page);
+    lblSplit = forms::caption(page, cart::text::splitNotice, formFont(12));
     lblSplit->setObjectName(QStringLiteral("lblSplit"));
     lblSplit->setStyleSheet(QStringLiteral("color: rgb(220,40,40);"));
     lblSplit->hide();
@@ -268,9 +262,11 @@ QWidget* TFrmShopCart::buildResultPage(bool success)
     f.setBold(true);
     title->setFont(f);
     title->setStyleSheet(success ? QStringLiteral("color: rgb(40,140,60);") : QStringLiteral("color: rgb(210,50,40);"));
-    auto* body = caption(success ? QStringLiteral("您录入的配件采购单信息已经成功递交，我们会尽快为您进行采购，请耐心等待！")
-                                 : QStringLiteral("您录入的配件采购单信息尚未成功递交，您可以根据实际情况返回上一步重新递交或者选择其它操作。"),
-                         page);
+    auto* body = forms::caption(
+        page,
+        success ? QStringLiteral("您录入的配件采购单信息已经成功递交，我们会尽快为您进行采购，请耐心等待！")
+                : QStringLiteral("您录入的配件采购单信息尚未成功递交，您可以根据实际情况返回上一步重新递交或者选择其它操作。"),
+        formFont(12));
     body->setWordWrap(true);
     col->addWidget(title);
     col->addSpacing(16);

@@ -3,6 +3,8 @@
 
 #include "purchasing/cart/uShopCart.h"
 
+#include "forms/Dialogs.h"
+#include "forms/FormWidgets.h"
 #include "forms/contracts/Cart.h"
 
 #include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
@@ -21,7 +23,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -36,17 +37,10 @@ const QColor kHeaderBlue(45, 98, 160);
 const QColor kPage(244, 246, 249);
 const QColor kRed(220, 40, 40);
 
-QLabel* plain(const QString& text, QWidget* parent)
-{
-    auto* l = new QLabel(text, parent);
-    l->setFont(formFont(12));
-    return l;
-}
-
 // The red figures of the cart page (the line count, the ticked count).
 QLabel* figure(const QString& text, const QString& name, QWidget* parent)
 {
-    QLabel* l = plain(text, parent);
+    QLabel* l = forms::caption(parent, text, formFont(12));
     l->setObjectName(name);
     l->setStyleSheet(QStringLiteral("color: rgb(220,40,40); font-weight: bold;"));
     return l;
@@ -87,7 +81,7 @@ TFrmShopCart::TFrmShopCart(AppContext& context, QWidget* parent) : TFrmBase(cont
     pages->addWidget(buildOrderPage());
     auto* sending = new QWidget;
     auto* sendingRow = new QVBoxLayout(sending);
-    auto* sendingText = plain(QStringLiteral("正在提交发送，请稍候..."), sending);
+    auto* sendingText = forms::caption(sending, QStringLiteral("正在提交发送，请稍候..."), formFont(12));
     sendingText->setAlignment(Qt::AlignCenter);
     sendingRow->addWidget(sendingText);
     pages->addWidget(sending);
@@ -172,7 +166,7 @@ QWidget* TFrmShopCart::buildCartPage()
     top->addWidget(rbExpired);
     top->addWidget(btnRefresh);
     top->addStretch(1);
-    top->addWidget(plain(QStringLiteral("购物车商品总数："), page));
+    top->addWidget(forms::caption(page, QStringLiteral("购物车商品总数："), formFont(12)));
     lblCount = figure(QStringLiteral("(0)"), QStringLiteral("lblCount"), page);
     top->addWidget(lblCount);
     col->addLayout(top);
@@ -190,7 +184,7 @@ QWidget* TFrmShopCart::buildCartPage()
     const std::pair<const char*, int> heads[] = {{"商品信息", 40},  {"采购备注", 390}, {"单价", 610},
                                                  {"数量", 710},     {"金额", 790},     {"操作", 905}};
     for (const auto& h : heads) {
-        auto* l = plain(QString::fromUtf8(h.first), captions);
+        auto* l = forms::caption(captions, QString::fromUtf8(h.first), formFont(12));
         l->move(h.second, 4);
         l->setStyleSheet(QStringLiteral("color: rgb(80,90,105);"));
     }
@@ -224,12 +218,12 @@ QWidget* TFrmShopCart::buildCartPage()
     foot->addWidget(btnDelBatch);
     foot->addWidget(btnDelAll);
     foot->addStretch(1);
-    foot->addWidget(plain(QStringLiteral("已选商品"), m_cartFooter));
+    foot->addWidget(forms::caption(m_cartFooter, QStringLiteral("已选商品"), formFont(12)));
     lblTotalNum = figure(QStringLiteral("0"), QStringLiteral("lblTotalNum"), m_cartFooter);
     foot->addWidget(lblTotalNum);
-    foot->addWidget(plain(QStringLiteral("件"), m_cartFooter));
+    foot->addWidget(forms::caption(m_cartFooter, QStringLiteral("件"), formFont(12)));
     foot->addSpacing(16);
-    foot->addWidget(plain(QStringLiteral("合计（不含运费）：￥"), m_cartFooter));
+    foot->addWidget(forms::caption(m_cartFooter, QStringLiteral("合计（不含运费）：￥"), formFont(12)));
     lblTotalM = new QLabel(QStringLiteral("0"), m_cartFooter);
     lblTotalM->setObjectName(QStringLiteral("lblTotalM"));
     QFont big = formFont(18);
@@ -279,18 +273,13 @@ void TFrmShopCart::showPage(Page page)
 
 void TFrmShopCart::btnRefreshClick()
 {
-    btnRefresh->setEnabled(false);
-    QPointer<TFrmShopCart> self(this);
-    auto enable = qScopeGuard([self] {
-        if (self)
-            self->btnRefresh->setEnabled(true);
-    });
+    const auto busy = forms::disabledWhile(btnRefresh);
     kbmtblCarType->close();
     chkAll->setChecked(false);
     FTotalM = Money();
     FTotalNum = 0;
-    const bool loaded = GetShopCartData();
-    if (!self)
+    bool loaded = false;
+    if (!forms::survives(this, [&] { loaded = GetShopCartData(); }))
         return;
     if (loaded && kbmtblCarType->active() && !kbmtblCarType->isEmpty()) {
         grid->show();
@@ -389,12 +378,9 @@ void TFrmShopCart::kqdblblEditRemarkClick(TkqDBLable* label)
         services().messageDlg(cart::text::expired, ui::Icon::Information, ui::Ok, this);
         return;
     }
-    QPointer<TkqDBLable> guard(label);
-    label->setEnabled(false);
-    auto enable = qScopeGuard([guard] {
-        if (guard)
-            guard->setEnabled(true);
-    });
+    // The label goes when the lines are rebuilt meanwhile.
+    const QPointer<TkqDBLable> guard(label);
+    const auto busy = forms::disabledWhile(label);
     const QString lineId = band->UserData1;
     kbmtblPart->setFiltered(false);
     if (!kbmtblPart->locate(u"DocEntry", lineId))
@@ -413,9 +399,9 @@ void TFrmShopCart::kqdblblEditRemarkClick(TkqDBLable* label)
     in.partName = kbmtblPart->fieldByName(u"PartName").asString();
     in.priceText = cart::moneyText(price);
     in.okText = QStringLiteral("确认修改");
-    QPointer<TFrmShopCart> self(this);
-    const auto chosen = context().forms().contracts.open<contracts::PurchaseQuantity>(context(), this, in);
-    if (!self || !chosen)
+    const auto chosen = forms::unlessClosed(
+        this, [&] { return context().forms().contracts.open<contracts::PurchaseQuantity>(context(), this, in); });
+    if (!chosen)
         return;
     const forms::PurchaseNumSetResult& out = *chosen;
     const QString remark = out.remarkLines.join(QLatin1Char('\n')).trimmed();
@@ -462,12 +448,7 @@ void TFrmShopCart::kqdblblPartDelClick(TkqDBLable* label)
     TkqBand* band = label->band();
     if (!band)
         return;
-    QPointer<TkqDBLable> guard(label);
-    label->setEnabled(false);
-    auto enable = qScopeGuard([guard] {
-        if (guard)
-            guard->setEnabled(true);
-    });
+    const auto busy = forms::disabledWhile(label);
     if (!services().askYesNo(cart::askDeleteLine(band->UserData12), cart::text::deleteCaption, this))
         return;
     if (remote::updateForForm(this, context(), cart::kBusiness, cart::deleteLineParams(band->UserData1),

@@ -2,6 +2,7 @@
 
 #include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
 #include "forms/ContractTable.h"
+#include "forms/Dialogs.h"
 #include "forms/FormRegistry.h"
 #include "forms/contracts/Pictures.h"
 #include "platform/core/FileGroups.h"
@@ -22,9 +23,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -153,9 +152,9 @@ QString TFrmDeliveryOrderDetail::noteField(QStringView field) const
 void TFrmDeliveryOrderDetail::GetDeliveryDetail()
 {
     const int load = ++m_loads;
-    const QPointer<TFrmDeliveryOrderDetail> self(this);
-    const auto reply = remote::callForForm(this, context(), delivery::kBusiness, loadParams(pDlvCfmID));
-    if (!self)
+    std::optional<remote::BusinessReply> reply;
+    if (!forms::survives(
+            this, [&] { reply = remote::callForForm(this, context(), delivery::kBusiness, loadParams(pDlvCfmID)); }))
         return;
     ++m_answered;
     if (!reply || load != m_loads)
@@ -205,13 +204,14 @@ void TFrmDeliveryOrderDetail::partReceipt(kq::TkqBand* band)
     const delivery::ReceiptPart part{kbmtblPart->fieldByName(u"DocEntry").asString(),
                                      kbmtblPart->fieldByName(u"DlvCfmID").asString(),
                                      kbmtblPart->fieldByName(u"PurchaseID").asString()};
-    const QPointer<TFrmDeliveryOrderDetail> self(this);
     m_receiving = true;
-    const auto outcome = delivery::receivePart(context(), this, part, delivery::ReceiptView::Detail);
-    if (!self)
+    const auto outcome = forms::unlessClosed(this, [&] {
+        return std::optional(delivery::receivePart(context(), this, part, delivery::ReceiptView::Detail));
+    });
+    if (!outcome)
         return;
     m_receiving = false;
-    if (outcome != delivery::ReceiptOutcome::Answered)
+    if (*outcome != delivery::ReceiptOutcome::Answered)
         return;
     IsChange = true;
     // Through the timer: the band whose link was clicked is freed by the reload.
@@ -223,19 +223,18 @@ void TFrmDeliveryOrderDetail::btnReceiveClick()
     const QString noteId = noteField(u"DocEntry");
     if (noteId.isEmpty() || m_receiving)
         return;
-    const QPointer<TFrmDeliveryOrderDetail> self(this);
-    btnReceive->setEnabled(false);
+    const auto busy = forms::disabledWhile(btnReceive);
     m_receiving = true;
-    const auto enableAgain = qScopeGuard([self] {
-        if (self) {
-            self->btnReceive->setEnabled(true);
-            self->m_receiving = false;
-        }
-    });
-    if (delivery::receiveNote(context(), this, noteId) != delivery::ReceiptOutcome::Answered || !self)
+    const auto outcome =
+        forms::unlessClosed(this, [&] { return std::optional(delivery::receiveNote(context(), this, noteId)); });
+    if (!outcome)
         return;
-    IsChange = true;
-    GetDeliveryDetail();
+    if (*outcome == delivery::ReceiptOutcome::Answered) {
+        IsChange = true;
+        if (!forms::survives(this, [this] { GetDeliveryDetail(); }))
+            return;
+    }
+    m_receiving = false;
 }
 
 void TFrmDeliveryOrderDetail::btnImgManageClick()
@@ -244,15 +243,12 @@ void TFrmDeliveryOrderDetail::btnImgManageClick()
     if (noteId.isEmpty())
         return;
     const QString waybill = noteField(u"FrDocNum");
-    const QPointer<TFrmDeliveryOrderDetail> self(this);
-    btnImgManage->setEnabled(false);
-    const auto enableAgain = qScopeGuard([self] {
-        if (self)
-            self->btnImgManage->setEnabled(true);
-    });
-    const auto result = context().forms().contracts.open<contracts::PictureGallery>(
-        context(), this, {QStringLiteral("发货单图片管理"), noteId, filegroups::fgDeliveryNote, {}, {}});
-    if (!self || !result || !result->HasAppend)
+    const auto busy = forms::disabledWhile(btnImgManage);
+    const contracts::PictureGallery::Input gallery{QStringLiteral("发货单图片管理"), noteId, filegroups::fgDeliveryNote,
+                                                   {}, {}};
+    const auto result = forms::unlessClosed(
+        this, [&] { return context().forms().contracts.open<contracts::PictureGallery>(context(), this, gallery); });
+    if (!result || !result->HasAppend)
         return;
     const QString content = context().remote().CorpShortName()
                             + QStringLiteral("为发货单【") + waybill + QStringLiteral("】添加了新的单据图片");

@@ -1,6 +1,7 @@
 #include "purchasing/orders/uPurchaseDetail.h"
 
 #include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
+#include "forms/Dialogs.h"
 #include "platform/core/MemTable.h"
 #include "platform/core/RpcTable.h"
 #include "purchasing/orders/DetailCards.h"
@@ -8,7 +9,6 @@
 #include "remote/BusinessCall.h"
 #include "remote/uTools.h"
 
-#include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -86,10 +86,11 @@ void TFrmPurchaseDetail::reloadAfterChange()
 void TFrmPurchaseDetail::GetOrderByID()
 {
     const int load = ++m_loads;
-    const QPointer<TFrmPurchaseDetail> self(this);
-    const auto reply = remote::callForForm(this, context(), orderbands::kPaymentBusiness,
-                                           orderbands::orderLoadParams(NowOrderID));
-    if (!self)
+    std::optional<remote::BusinessReply> reply;
+    if (!forms::survives(this, [&] {
+            reply = remote::callForForm(this, context(), orderbands::kPaymentBusiness,
+                                        orderbands::orderLoadParams(NowOrderID));
+        }))
         return;
     ++m_answered;
     if (!reply || load != m_loads)

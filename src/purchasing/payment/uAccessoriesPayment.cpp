@@ -1,5 +1,6 @@
 #include "purchasing/payment/uAccessoriesPayment.h"
 
+#include "forms/Dialogs.h"
 #include "platform/core/Guid.h"
 #include "platform/widgets/UiServices.h"
 #include "purchasing/payment/PaymentLogic.h"
@@ -20,8 +21,6 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QVBoxLayout>
-#include <QPointer>
-#include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QTextCursor>
 
@@ -288,11 +287,7 @@ void TFrmAccessoriesPayment::openPaymentPage()
 
 void TFrmAccessoriesPayment::btnPayClick()
 {
-    btnPay->setEnabled(false);
-    const auto enable = qScopeGuard([p = QPointer(btnPay)] {
-        if (p)
-            p->setEnabled(true);
-    });
+    const auto busy = forms::disabledWhile(btnPay);
     if (PayMoney <= Money()) {
         services().messageDlg(text::amountPositive, ui::Icon::Information, ui::Ok, this);
         return;
@@ -305,11 +300,7 @@ void TFrmAccessoriesPayment::btnPayClick()
 
 void TFrmAccessoriesPayment::btnRepayClick()
 {
-    btnRepay->setEnabled(false);
-    const auto enable = qScopeGuard([p = QPointer(btnRepay)] {
-        if (p)
-            p->setEnabled(true);
-    });
+    const auto busy = forms::disabledWhile(btnRepay);
     if (!createPayRecord())
         return;
     openPaymentPage();

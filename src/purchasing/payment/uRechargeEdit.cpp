@@ -1,5 +1,6 @@
 #include "purchasing/payment/uRechargeEdit.h"
 
+#include "forms/Dialogs.h"
 #include "platform/core/Money.h"
 #include "platform/widgets/UiServices.h"
 #include "purchasing/payment/PaymentLogic.h"
@@ -11,11 +12,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
-#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -160,11 +159,7 @@ void TFrmRechargeEdit::openPage(bool alipay)
 
 void TFrmRechargeEdit::btnRechargeClick()
 {
-    btnRecharge->setEnabled(false);
-    const auto enable = qScopeGuard([p = QPointer(btnRecharge)] {
-        if (p)
-            p->setEnabled(true);
-    });
+    const auto busy = forms::disabledWhile(btnRecharge);
     const Money amount = Money::parse(edtAmount->text()).value_or(Money());
     if (amount <= Money()) {
         services().showInfoBox(text::rechargePositive, this);

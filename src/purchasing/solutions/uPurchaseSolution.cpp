@@ -1,5 +1,6 @@
 #include "purchasing/solutions/uPurchaseSolution.h"
 
+#include "forms/Dialogs.h"
 #include "forms/SolutionGrids.h"
 #include "platform/widgets/UiServices.h"
 #include "purchasing/solutions/PurchaseSolutionRules.h"
@@ -8,7 +9,6 @@
 #include "remote/uTools.h"
 
 #include <QHBoxLayout>
-#include <QPointer>
 #include <QPushButton>
 
 using namespace purchasesolution;
@@ -65,19 +65,17 @@ void TFrmPurchaseSolution::btnAcceptClick()
     if (!services().askYesNo(kAskAccept, kQuestionCaption, this))
         return;
     // New ids for each attempt; the server accepts a solution once, whatever ids a repeat brings.
-    const QPointer<TFrmPurchaseSolution> self(this);
-    btnAccept->setEnabled(false);
-    const auto reply = remote::callForForm(this, context(), kBusiness,
-                                           acceptParams(EOrderID, NewGuidString(), NewGuidString()));
-    if (!self)
-        return;
-    btnAccept->setEnabled(true);
+    const auto reply = [&] {
+        const auto busy = forms::disabledWhile(btnAccept);
+        return remote::callForForm(this, context(), kBusiness,
+                                   acceptParams(EOrderID, NewGuidString(), NewGuidString()));
+    }();
     if (!reply)
         return;
     // Whatever the server says is shown, and the list reloads to show the order as it now stands.
-    if (const QString msg = reply->msg(); !msg.isEmpty())
-        services().messageDlg(msg, ui::Icon::Information, ui::Ok, this);
-    if (self)
+    const QString msg = reply->msg();
+    const auto show = [&] { services().messageDlg(msg, ui::Icon::Information, ui::Ok, this); };
+    if (msg.isEmpty() || forms::survives(this, show))
         done(ui::modal::Ok);
 }
 
@@ -85,17 +83,14 @@ void TFrmPurchaseSolution::btnCancelClick()
 {
     if (!services().askYesNo(kAskCancel, kQuestionCaption, this))
         return;
-    const QPointer<TFrmPurchaseSolution> self(this);
-    btnCancelPurchase->setEnabled(false);
-    const auto reply = remote::callForForm(this, context(), kBusiness, cancelParams(EOrderID));
-    if (!self)
-        return;
-    btnCancelPurchase->setEnabled(true);
+    const auto reply = [&] {
+        const auto busy = forms::disabledWhile(btnCancelPurchase);
+        return remote::callForForm(this, context(), kBusiness, cancelParams(EOrderID));
+    }();
     if (!reply)
         return;
     if (reply->msgId() == 1) {
-        services().messageDlg(kCancelled, ui::Icon::Information, ui::Ok, this);
-        if (self)
+        if (forms::survives(this, [&] { services().messageDlg(kCancelled, ui::Icon::Information, ui::Ok, this); }))
             done(ui::modal::Ok);
         return;
     }

@@ -28,6 +28,10 @@ class TFrmPurchaseSolutionBase : public TFrmBase {
 public:
     ~TFrmPurchaseSolutionBase() override;
 
+    // Run by forms::runModalWith: a solution form closed with Ok changed the document.
+    using Result = bool;
+    bool output() const { return true; }
+
     // The order shown in the list (its DocEntry); set by the opener before loading.
     QString EOrderID;
     // The link id of the line clicked last; empty at creation.
