@@ -238,22 +238,32 @@ TEST(ServerSchema, PlainHttpOnlyOnLoopback)
     EXPECT_TRUE(error.contains(u"--cert")) << error.toStdString();
 }
 
-TEST(ServerProgram, StartsAnswersALoginAndStops)
+namespace {
+
+// Starts the server program on demo data in `dir`, on a free loopback port it answers in `port`.
+void startDemoServer(QProcess& proc, const QTemporaryDir& dir, int& port)
 {
-    QTemporaryDir dir;
-    int port = 0;
     {
         QTcpServer probe;
         ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
         port = probe.serverPort();
     }
-    QProcess proc;
     proc.setProgram(QStringLiteral(ORVANE_BINARY_DIR "/qfl-server"));
     proc.setArguments({u"--db"_s, dir.filePath(u"demo.db"_s), u"--port"_s, QString::number(port), u"--demo"_s,
                        u"--quiet"_s});
     proc.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     proc.start();
     ASSERT_TRUE(proc.waitForStarted(testsupport::scaledMs(10000)));
+}
+
+}  // namespace
+
+TEST(ServerProgram, StartsAnswersALoginAndStops)
+{
+    QTemporaryDir dir;
+    int port = 0;
+    QProcess proc;
+    ASSERT_NO_FATAL_FAILURE(startDemoServer(proc, dir, port));
 
     const QString base = u"http://127.0.0.1:"_s + QString::number(port);
     const rpc::Request login{rpc::Value(u"L1"), u"Login"_s,
@@ -287,18 +297,8 @@ TEST(ServerProgram, AStopSignalDuringStartUpStillStopsIt)
     // finishes starting, then stops cleanly, and is never left running without its parent.
     QTemporaryDir dir;
     int port = 0;
-    {
-        QTcpServer probe;
-        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
-        port = probe.serverPort();
-    }
     QProcess proc;
-    proc.setProgram(QStringLiteral(ORVANE_BINARY_DIR "/qfl-server"));
-    proc.setArguments({u"--db"_s, dir.filePath(u"demo.db"_s), u"--port"_s, QString::number(port), u"--demo"_s,
-                       u"--quiet"_s});
-    proc.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    proc.start();
-    ASSERT_TRUE(proc.waitForStarted(testsupport::scaledMs(10000)));
+    ASSERT_NO_FATAL_FAILURE(startDemoServer(proc, dir, port));
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(dir.filePath(u"demo.db"_s)); },
                                 testsupport::scaledMs(10000)));
     ::kill(pid_t(proc.processId()), SIGTERM);

@@ -49,6 +49,8 @@ const QColor kCardBorder(196, 208, 226);
 const QColor kAccent(66, 123, 189);
 const QColor kInk(51, 51, 51);
 const QColor kHeaderGrey(238, 242, 247);
+const QColor kLink(30, 99, 196);
+const QColor kLinkHot(255, 102, 0);
 
 namespace tag {
 const QString DocNum = QStringLiteral("PurDocNum"), Owner = QStringLiteral("KQOwnName"),
@@ -318,6 +320,42 @@ ImageSpec& ReturnListBase::cardImage(TkqBandTemplate& t, QRect r, const QString&
     i.tags.ConstUserData1 = tagName;
     i.Cursor = Qt::PointingHandCursor;
     return i;
+}
+
+void ReturnListBase::cardHeadLines(TkqBandTemplate& t, const QString& makerCaption)
+{
+    cardLabel(t, QRect(12, 10, 100, 20), {}, QStringLiteral("所属采购单号："));
+    LabelSpec& docNum = cardLabel(t, QRect(106, 10, 150, 20), QStringLiteral("PurDocNum"));
+    docNum.FontColor = kLink;
+    docNum.MouseHot = true;
+    docNum.MouseHotColor = kLinkHot;
+    docNum.Cursor = Qt::PointingHandCursor;
+    docNum.Hint = QStringLiteral("点击查看采购单详情");
+    cardLabel(t, QRect(270, 10, 260, 20), QStringLiteral("KQOwnName"));
+    cardLabel(t, QRect(545, 10, 190, 20), QStringLiteral("CreMan")).tags.ConstUserData2 = makerCaption;
+    cardLabel(t, QRect(745, 10, 210, 20), QStringLiteral("Credate"));
+    cardLabel(t, QRect(12, 32, 90, 20), {}, QStringLiteral("KQ车型简称："));
+    LabelSpec& car = cardLabel(t, QRect(100, 32, 160, 20), QStringLiteral("CarTypeName"));
+    car.Cursor = Qt::PointingHandCursor;
+    car.MouseHot = true;
+    car.MouseHotColor = kLinkHot;
+    cardLabel(t, QRect(270, 32, 260, 20), QStringLiteral("VIN"));
+    cardLabel(t, QRect(545, 32, 190, 20), QStringLiteral("AprMan")).tags.ConstUserData2 = QStringLiteral("审批人：");
+    cardLabel(t, QRect(745, 32, 210, 20), QStringLiteral("AprDate"));
+}
+
+void ReturnListBase::cardPartColumns(TkqBandTemplate& t, const PartColumns& c)
+{
+    constexpr int kLeft = 6, kTop = 88;
+    LabelSpec& part = cardLabel(t, QRect(kLeft, kTop, c.name, 40), QStringLiteral("KQPartName"));
+    part.WordWrap = true;
+    part.Font->setBold(true);
+    const int quantityLeft = kLeft + c.name, priceLeft = quantityLeft + c.quantity, amountLeft = priceLeft + c.price;
+    cardLabel(t, QRect(quantityLeft, kTop, c.quantity, 20), QStringLiteral("Num")).Alignment = Qt::AlignCenter;
+    cardLabel(t, QRect(priceLeft, kTop, c.price, 20), QStringLiteral("Price")).Alignment = Qt::AlignCenter;
+    cardImage(t, QRect(c.qualityBadge, kTop + 24, 24, 24), QStringLiteral("Quality"));
+    cardImage(t, QRect(c.pictureBadge, kTop + 24, 24, 24), QStringLiteral("ImgNum"));
+    cardLabel(t, QRect(amountLeft, kTop, c.amount, 20), QStringLiteral("Amount")).Alignment = Qt::AlignCenter;
 }
 
 void ReturnListBase::setUpCardBand(TkqBandTemplate& t, int height)

@@ -110,6 +110,16 @@ protected:
     static kq::LabelSpec& cardLabel(kq::TkqBandTemplate& t, QRect r, const QString& tag, const QString& caption = {});
     static kq::LabelSpec& headerCell(kq::TkqBandTemplate& t, QRect r, const QString& caption);
     static kq::ImageSpec& cardImage(kq::TkqBandTemplate& t, QRect r, const QString& tag);
+    // The two head lines of a card: the order and the vehicle, who made the record (after `makerCaption`) and who
+    // decided, each with its time.
+    static void cardHeadLines(kq::TkqBandTemplate& t, const QString& makerCaption);
+    // The part's first columns below the column heads: its name, quantity, price (with the quality and picture
+    // badges under it) and amount, side by side from the left edge at these widths.
+    struct PartColumns {
+        int name = 0, quantity = 0, price = 0, amount = 0;
+        int qualityBadge = 0, pictureBadge = 0;  // their left edges
+    };
+    static void cardPartColumns(kq::TkqBandTemplate& t, const PartColumns& c);
     // Shared look of the card, its bands' slots and the append events that fill the shared tags (order number,
     // vehicle, car model, applicant, approver, part name, quality and picture badges).
     void setUpCardBand(kq::TkqBandTemplate& t, int height);

@@ -8,7 +8,6 @@ using namespace kq;
 
 namespace {
 
-const QColor kLink(30, 99, 196);
 const QColor kResult(204, 0, 0);
 const QColor kNote(102, 102, 102);
 
@@ -31,24 +30,7 @@ void TfrmReturngoodManage::setUpCards()
     TkqBandTemplate& t = grid->gFirstBand();
     setUpCardBand(t, 170);
 
-    cardLabel(t, QRect(12, 10, 100, 20), {}, QStringLiteral("所属采购单号："));
-    LabelSpec& docNum = cardLabel(t, QRect(106, 10, 150, 20), QStringLiteral("PurDocNum"));
-    docNum.FontColor = kLink;
-    docNum.MouseHot = true;
-    docNum.MouseHotColor = QColor(255, 102, 0);
-    docNum.Cursor = Qt::PointingHandCursor;
-    docNum.Hint = QStringLiteral("点击查看采购单详情");
-    cardLabel(t, QRect(270, 10, 260, 20), QStringLiteral("KQOwnName"));
-    cardLabel(t, QRect(545, 10, 190, 20), QStringLiteral("CreMan")).tags.ConstUserData2 = QStringLiteral("接收人：");
-    cardLabel(t, QRect(745, 10, 210, 20), QStringLiteral("Credate"));
-    cardLabel(t, QRect(12, 32, 90, 20), {}, QStringLiteral("KQ车型简称："));
-    LabelSpec& car = cardLabel(t, QRect(100, 32, 160, 20), QStringLiteral("CarTypeName"));
-    car.Cursor = Qt::PointingHandCursor;
-    car.MouseHot = true;
-    car.MouseHotColor = QColor(255, 102, 0);
-    cardLabel(t, QRect(270, 32, 260, 20), QStringLiteral("VIN"));
-    cardLabel(t, QRect(545, 32, 190, 20), QStringLiteral("AprMan")).tags.ConstUserData2 = QStringLiteral("审批人：");
-    cardLabel(t, QRect(745, 32, 210, 20), QStringLiteral("AprDate"));
+    cardHeadLines(t, QStringLiteral("接收人："));
 
     const struct {
         int left, width;
@@ -58,14 +40,8 @@ void TfrmReturngoodManage::setUpCards()
                    {634, 80, "退货金额"}, {714, 241, "退货结果说明/审批说明"}};
     for (const auto& c : columns)
         headerCell(t, QRect(c.left, 58, c.width - 1, 24), QString::fromUtf8(c.caption));
-    LabelSpec& part = cardLabel(t, QRect(6, 88, 150, 40), QStringLiteral("KQPartName"));
-    part.WordWrap = true;
-    part.Font->setBold(true);
-    cardLabel(t, QRect(156, 88, 60, 20), QStringLiteral("Num")).Alignment = Qt::AlignCenter;
-    cardLabel(t, QRect(216, 88, 84, 20), QStringLiteral("Price")).Alignment = Qt::AlignCenter;
-    cardImage(t, QRect(226, 112, 24, 24), QStringLiteral("Quality"));
-    cardImage(t, QRect(262, 112, 24, 24), QStringLiteral("ImgNum"));
-    cardLabel(t, QRect(300, 88, 80, 20), QStringLiteral("Amount")).Alignment = Qt::AlignCenter;
+    cardPartColumns(t, {.name = 150, .quantity = 60, .price = 84, .amount = 80, .qualityBadge = 226,
+                        .pictureBadge = 262});
     // Upper and lower values of the two text columns, two whole lines each; the result spans the return price and
     // amount.
     for (const auto& [rect, key] : {std::pair{QRect(384, 88, 162, 38), "ProblemDes"},

@@ -8,7 +8,6 @@ using namespace kq;
 
 namespace {
 
-const QColor kLink(30, 99, 196);
 const QColor kStatus(0, 0, 255);
 
 returns::ReturnListBase::Setup setup()
@@ -30,25 +29,7 @@ void TfrmReturngoodsApply::setUpCards()
     TkqBandTemplate& t = grid->gFirstBand();
     setUpCardBand(t, 150);
 
-    // Head lines: the order and the vehicle, who applied and who decided.
-    cardLabel(t, QRect(12, 10, 100, 20), {}, QStringLiteral("所属采购单号："));
-    LabelSpec& docNum = cardLabel(t, QRect(106, 10, 150, 20), QStringLiteral("PurDocNum"));
-    docNum.FontColor = kLink;
-    docNum.MouseHot = true;
-    docNum.MouseHotColor = QColor(255, 102, 0);
-    docNum.Cursor = Qt::PointingHandCursor;
-    docNum.Hint = QStringLiteral("点击查看采购单详情");
-    cardLabel(t, QRect(270, 10, 260, 20), QStringLiteral("KQOwnName"));
-    cardLabel(t, QRect(545, 10, 190, 20), QStringLiteral("CreMan")).tags.ConstUserData2 = QStringLiteral("申请人：");
-    cardLabel(t, QRect(745, 10, 210, 20), QStringLiteral("Credate"));
-    cardLabel(t, QRect(12, 32, 90, 20), {}, QStringLiteral("KQ车型简称："));
-    LabelSpec& car = cardLabel(t, QRect(100, 32, 160, 20), QStringLiteral("CarTypeName"));
-    car.Cursor = Qt::PointingHandCursor;
-    car.MouseHot = true;
-    car.MouseHotColor = QColor(255, 102, 0);
-    cardLabel(t, QRect(270, 32, 260, 20), QStringLiteral("VIN"));
-    cardLabel(t, QRect(545, 32, 190, 20), QStringLiteral("AprMan")).tags.ConstUserData2 = QStringLiteral("审批人：");
-    cardLabel(t, QRect(745, 32, 210, 20), QStringLiteral("AprDate"));
+    cardHeadLines(t, QStringLiteral("申请人："));
 
     // The part's columns.
     const struct {
@@ -59,14 +40,8 @@ void TfrmReturngoodsApply::setUpCards()
                    {580, 190, "申请退货原因"}, {770, 185, "审批说明"}};
     for (const auto& c : columns)
         headerCell(t, QRect(c.left, 58, c.width - 1, 24), QString::fromUtf8(c.caption));
-    LabelSpec& part = cardLabel(t, QRect(6, 88, 170, 40), QStringLiteral("KQPartName"));
-    part.WordWrap = true;
-    part.Font->setBold(true);
-    cardLabel(t, QRect(176, 88, 64, 20), QStringLiteral("Num")).Alignment = Qt::AlignCenter;
-    cardLabel(t, QRect(240, 88, 90, 20), QStringLiteral("Price")).Alignment = Qt::AlignCenter;
-    cardImage(t, QRect(252, 112, 24, 24), QStringLiteral("Quality"));
-    cardImage(t, QRect(290, 112, 24, 24), QStringLiteral("ImgNum"));
-    cardLabel(t, QRect(330, 88, 90, 20), QStringLiteral("Amount")).Alignment = Qt::AlignCenter;
+    cardPartColumns(t, {.name = 170, .quantity = 64, .price = 90, .amount = 90, .qualityBadge = 252,
+                        .pictureBadge = 290});
     for (const char* key : {"AplPchStats", "NowPchStats"}) {
         LabelSpec& s = cardLabel(t, QRect(key[0] == 'A' ? 420 : 500, 88, 80, 20), QString::fromLatin1(key));
         s.Alignment = Qt::AlignCenter;
