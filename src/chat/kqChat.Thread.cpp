@@ -1,7 +1,6 @@
 #include "chat/kqChat.Thread.h"
 
 #include "platform/core/Sanitizers.h"
-#include "remote/RemoteError.h"
 #include "remote/kqPublic.Remote.Access.h"
 
 #include <QLoggingCategory>
@@ -385,10 +384,13 @@ void UploadWorker::drain()
         TUploadResult result;
         result.RequestID = r.RequestID;
         result.FileName = r.FileName;
-        try {
-            result.Result = m_rpc && m_rpc->UploadFile(r.KindID, r.FileTitle, r.FileName, r.Remark, result.RtcResult);
-        } catch (const remote::RemoteError& e) {
-            result.Error = e.message();
+        if (m_rpc) {
+            remote::BusinessReply reply = m_rpc->upload(r.KindID, r.FileTitle, r.FileName, r.Remark);
+            result.Result = reply.ok();
+            if (reply.status == remote::BusinessReply::Status::BadArguments)
+                result.Error = reply.detail;  // the check's own text, nothing was sent
+            else
+                result.RtcResult = std::move(reply.value);
         }
         if (!result.Result && result.Error.isEmpty())
             result.Error = QStringLiteral("您的文件 ") + r.FileName + QStringLiteral(" 上传失败!");
