@@ -127,11 +127,20 @@ TEST(ChatEndToEnd, TwoCompaniesChatGetRemindersAndSurviveAServerRestart)
     chatP->SuspendThreads();
     bool pausedWhileOpen = false;
     workshop.ui.dialogHandler = [&](QDialog* d) {
-        QTimer::singleShot(200, d, [&, d] {
+        // Once the threads are held (or the wait is over, which the check below then reports), the server comes
+        // back and the user asks to log in again.
+        auto* poll = new QTimer(d);
+        QElapsedTimer waited;
+        waited.start();
+        QObject::connect(poll, &QTimer::timeout, d, [&, d, poll, waited] {
+            if (!chatW->threads().paused() && waited.elapsed() < testsupport::scaledMs(5000))
+                return;
+            poll->stop();
             pausedWhileOpen = chatW->threads().paused();
             EXPECT_TRUE(workshop.srv.start());
             d->findChild<QPushButton*>(u"btnRelogin"_s)->click();
         });
+        poll->start(10);
         return d->exec();
     };
     workshop.srv.stop();

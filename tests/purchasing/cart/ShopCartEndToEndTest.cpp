@@ -176,8 +176,25 @@ TEST_F(ShopCartEndToEnd, TwoInvoiceKindsBecomeTwoOrdersWithTheirAmountsAndARemin
     client.ui.clear();
     client.srv.faults().clearCalls();
     client.srv.faults().setDelayMs(300);
-    QTimer::singleShot(100, form.get(), [this] { form->btnSendClick(); });
+    // The second click comes once the first submission reached the server, so it lands while that one waits.
+    const auto submitted = [&] {
+        for (const server::ReceivedCall& call : client.srv.faults().calls())
+            if (call.params.value(u"Params"_s).text().startsWith(u"DataAction=51\r\n"_s))
+                return true;
+        return false;
+    };
+    bool clickedAgain = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, form.get(), [&] {
+        if (clickedAgain || !submitted())
+            return;
+        clickedAgain = true;
+        form->btnSendClick();
+    });
+    poll.start(5);
     form->btnSend->click();
+    poll.stop();
+    EXPECT_TRUE(clickedAgain) << "the second click never came while the first submission waited";
     client.srv.faults().setDelayMs(0);
     ASSERT_EQ(form->pages->currentIndex(), TFrmShopCart::pgSuccess) << client.ui.texts().join(u'|').toStdString();
     EXPECT_EQ(client.ui.texts(), QStringList{u"您选的配件含有多种开票类型，提交后系统将自动拆分此单为多个单据。"_s});
