@@ -41,7 +41,9 @@ protected:
                 break;
             s.waitForBytesWritten(1000);
             r.sent += c.size();
-            if (s.bytesAvailable())
+            // As a client that watches for an early answer while it sends: once the refusal is read it is kept,
+            // whatever the server's close does to what is still in flight.
+            if (s.bytesAvailable() || s.waitForReadyRead(0))
                 break; // answered already
         }
         QElapsedTimer t;
