@@ -27,9 +27,9 @@ void registerChatForms(forms::FormRegistry& registry)
         });
 
     const QString provider = QStringLiteral("chat");
-    const QString oa = QStringLiteral("OA平台");
+    const QString& oa = forms::places::kOaTab;
     const QString chatGroup = QStringLiteral("朵朵慧问讯");
-    const QString service = QStringLiteral("售后平台");
+    const QString& service = forms::places::kServiceTab;
     const QString support = QStringLiteral("服务支持");
     // The contacts area exists only when the main window could make the contacts page.
     registry.entries.add({.id = QStringLiteral("InternalChat"),

@@ -64,13 +64,13 @@ forms::BackstagePlace backstageRow(const QString& page, int position, const QStr
 
 void registerCompanyEntries(forms::FormRegistry& registry)
 {
-    const QString home = QStringLiteral("主界面");
-    const QString oa = QStringLiteral("OA平台");
-    const QString quickAdd = QStringLiteral("快速增加");
+    const QString& home = forms::places::kHomeTab;
+    const QString& oa = forms::places::kOaTab;
+    const QString& quickAdd = forms::places::kQuickAddGroup;
     const QString companyGroup = QStringLiteral("企业信息");
     const QString vehicleGroup = QStringLiteral("车辆信息");
-    const QString usersPage = QStringLiteral("用户管理");
-    const QString companyPage = QStringLiteral("企业信息");
+    const QString& usersPage = forms::places::kUsersPage;
+    const QString& companyPage = forms::places::kCompanyPage;
 
     registry.entries.add({.id = QStringLiteral("AddDepartment"),
                           .provider = kProvider,

@@ -92,12 +92,12 @@ void registerCarModelContracts(forms::ContractTable& contracts)
 void registerEnquiryEntries(forms::FormRegistry& registry)
 {
     const QString provider = QStringLiteral("enquiry");
-    const QString home = QStringLiteral("主界面");
+    const QString& home = forms::places::kHomeTab;
     registry.entries.add({.id = QStringLiteral("AddVehicle"),
                           .provider = provider,
                           .caption = QStringLiteral("增加车辆"),
                           .glyph = ui::Glyph::Car,
-                          .ribbon = {{home, QStringLiteral("快速增加"), 1202, true}},
+                          .ribbon = {{home, forms::places::kQuickAddGroup, 1202, true}},
                           .run = [](forms::EntryHost& host) { runNewVehicleEnquiry(host); }});
     registry.entries.add({.id = QStringLiteral("VinSearch"),
                           .provider = provider,

@@ -45,6 +45,17 @@ using EntryAction = std::function<void(EntryHost&)>;
 // (tab 主界面: 系统 1100, 快速增加 1200, 快速查询 1300; 交易平台: 单据管理 2100, 取消采购/退货管理 2200; OA平台: 企业信息
 // 3100, 车辆信息 3200, 朵朵慧问讯 3300, 系统设置 3400; 售后平台: 服务支持 4100); an entry joining one of their groups
 // takes a position inside that range.
+// The main window's tabs, the groups and backstage pages more than one subsystem joins: named once, so an entry
+// cannot open a second tab or page by a caption typed a little differently.
+namespace places {
+inline const QString kHomeTab = QStringLiteral("主界面");
+inline const QString kOaTab = QStringLiteral("OA平台");
+inline const QString kServiceTab = QStringLiteral("售后平台");
+inline const QString kQuickAddGroup = QStringLiteral("快速增加");
+inline const QString kUsersPage = QStringLiteral("用户管理");
+inline const QString kCompanyPage = QStringLiteral("企业信息");
+}  // namespace places
+
 struct RibbonPlace {
     QString tab{};
     QString group{};

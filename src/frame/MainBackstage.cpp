@@ -28,7 +28,7 @@
 namespace {
 
 // The page that shows the company's registered data; it is there even when none of its entries is.
-const QString kCompanyPage = QStringLiteral("企业信息");
+const QString& kCompanyPage = forms::places::kCompanyPage;
 constexpr int kCompanyPagePosition = 200;
 
 // A page of the backstage (the backstage shows its caption), scrolling when the window is small.

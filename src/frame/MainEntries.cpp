@@ -10,7 +10,7 @@ void registerMainEntries(forms::FormRegistry& registry)
                           .provider = QStringLiteral("frame"),
                           .caption = QStringLiteral("退出系统"),
                           .glyph = ui::Glyph::Exit,
-                          .ribbon = {{QStringLiteral("主界面"), QStringLiteral("系统"), 1100, true}},
+                          .ribbon = {{forms::places::kHomeTab, QStringLiteral("系统"), 1100, true}},
                           .backstageCommand = true,
                           .run = [](forms::EntryHost& host) { host.dialogParent()->close(); }});
 }

@@ -35,7 +35,7 @@ void registerUserForms(forms::FormRegistry& registry)
                           .glyph = ui::Glyph::Rights,
                           .rightId = rights::returnManage,
                           .rightsAdminRefusal = true,
-                          .ribbon = {{QStringLiteral("OA平台"), QStringLiteral("系统设置"), 3400, true}},
+                          .ribbon = {{forms::places::kOaTab, QStringLiteral("系统设置"), 3400, true}},
                           .listForm = kRightsAdmin,
                           .business = userforms::kRightsBusiness,
                           .run = [](forms::EntryHost& host) { host.showListForm(kRightsAdmin); }});
@@ -44,7 +44,7 @@ void registerUserForms(forms::FormRegistry& registry)
                           .caption = QStringLiteral("登录用户名"),
                           .glyph = ui::Glyph::User,
                           .rightId = rights::userManage,
-                          .backstage = forms::BackstagePlace{QStringLiteral("用户管理"), 101,
+                          .backstage = forms::BackstagePlace{forms::places::kUsersPage, 101,
                                                              {QStringLiteral("对使用青枫鹿系统的用户名进行添加、修改、删除等操作")},
                                                              QStringLiteral("建议您先点击部门与员工按钮添加部门与员工后再进行用户添加。")},
                           .business = userforms::kBusiness,

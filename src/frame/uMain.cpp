@@ -195,7 +195,7 @@ void TFrmMain::buildRibbon()
         ribbon->addTab(tab);
     // The first tab always stays: its activation brings the dashboard back.
     if (ribbon->count() == 0)
-        ribbon->addTab(ui::RibbonTabSpec{QStringLiteral("主界面"), {}});
+        ribbon->addTab(ui::RibbonTabSpec{forms::places::kHomeTab, {}});
     connect(ribbon, &ui::RibbonBar::currentChanged, this, &TFrmMain::ribbonTabChanged);
     connect(ribbon, &ui::RibbonBar::applicationButtonClicked, this, [this] { backstage->open(); });
 }

@@ -46,7 +46,7 @@ std::optional<contracts::PurchaseQuantity::Result> openPurchaseQuantity(AppConte
 
 void registerPurchasingEntries(forms::FormRegistry& registry)
 {
-    const QString home = QStringLiteral("主界面");
+    const QString& home = forms::places::kHomeTab;
     const QString trading = QStringLiteral("交易平台");
     const QString quickSearch = QStringLiteral("快速查询");
     const QString documents = QStringLiteral("单据管理  ");
