@@ -314,6 +314,12 @@ LabelSpec& ReturnListBase::headerCell(TkqBandTemplate& t, QRect r, const QString
     return l;
 }
 
+void ReturnListBase::headerCells(TkqBandTemplate& t, std::initializer_list<HeadColumn> columns)
+{
+    for (const HeadColumn& c : columns)
+        headerCell(t, QRect(c.left, 58, c.width - 1, 24), QString::fromUtf8(c.caption));
+}
+
 ImageSpec& ReturnListBase::cardImage(TkqBandTemplate& t, QRect r, const QString& tagName)
 {
     ImageSpec& i = t.addImage(r);
@@ -419,6 +425,15 @@ void ReturnListBase::onLabel(TkqDBLable* l, TkqBand* b)
         l->setText(QStringLiteral("   ") + s.text);
         l->setFontColor(s.color);
         l->setToolTip(s.hint);
+    } else if (key == u"Credate" || key == u"AprDate") {
+        l->setText((key == u"Credate" ? m_setup.madeCaption : QStringLiteral("审批时间："))
+                   + enquirycards::cardDate(kbmtblOrder->fieldByName(key).asDateTime()));
+    } else if (key == u"VIN") {
+        l->setText(QStringLiteral("车架号码：") + field(u"VIN"));
+    } else if (key == u"Num") {
+        l->setText(field(u"Num"));
+    } else if (key == u"Price" || key == u"Amount") {
+        l->setText(QStringLiteral("￥") + kbmtblOrder->fieldByName(key).asCurrency().toFixed(2));
     } else {
         fillLabel(l, b);
     }

@@ -55,6 +55,7 @@ public:
         QString dateCaption;    // "申请时间：" / "平台接收时间："
         QString pictureKey;     // the field whose id the pictures are kept under
         bool namesPartOfReturn; // the reminder speaks of a returned part (else of an application's part)
+        QString madeCaption;    // before the time a card's record was made: "申请时间：" / "接收时间："
     };
 
     ReturnListBase(AppContext& context, const Setup& setup, QWidget* parent = nullptr);
@@ -103,12 +104,19 @@ public slots:
 protected:
     // The form's card template on grid->gFirstBand(), with the shared controls made by the helpers below.
     virtual void setUpCards() = 0;
-    // What a new card shows of its record beyond the shared labels and images.
+    // What a new card shows of its record beyond the shared labels and images (the order, vehicle, people, part,
+    // the times, VIN, quantity, price and amount).
     virtual void fillLabel(kq::TkqDBLable* label, kq::TkqBand* band) = 0;
 
     // Card building blocks, in the lists' common look.
     static kq::LabelSpec& cardLabel(kq::TkqBandTemplate& t, QRect r, const QString& tag, const QString& caption = {});
     static kq::LabelSpec& headerCell(kq::TkqBandTemplate& t, QRect r, const QString& caption);
+    // The column heads of a card's part, side by side on one line.
+    struct HeadColumn {
+        int left = 0, width = 0;
+        const char* caption = nullptr;
+    };
+    static void headerCells(kq::TkqBandTemplate& t, std::initializer_list<HeadColumn> columns);
     static kq::ImageSpec& cardImage(kq::TkqBandTemplate& t, QRect r, const QString& tag);
     // The two head lines of a card: the order and the vehicle, who made the record (after `makerCaption`) and who
     // decided, each with its time.

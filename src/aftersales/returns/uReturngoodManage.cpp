@@ -1,7 +1,6 @@
 #include "aftersales/returns/uReturngoodManage.h"
 
 #include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
-#include "forms/cards/EnquiryCardText.h"
 #include "platform/core/MemTable.h"
 
 using namespace kq;
@@ -14,7 +13,8 @@ const QColor kNote(102, 102, 102);
 returns::ReturnListBase::Setup setup()
 {
     return {QStringLiteral("frmReturngoodManage"), QStringLiteral("退货管理"), returns::kReturnsBusiness,
-            returns::recordStates(), QStringLiteral("平台接收时间："), QStringLiteral("ARtPartID"), true};
+            returns::recordStates(), QStringLiteral("平台接收时间："), QStringLiteral("ARtPartID"), true,
+            QStringLiteral("接收时间：")};
 }
 
 }  // namespace
@@ -32,14 +32,9 @@ void TfrmReturngoodManage::setUpCards()
 
     cardHeadLines(t, QStringLiteral("接收人："));
 
-    const struct {
-        int left, width;
-        const char* caption;
-    } columns[] = {{6, 150, "KQ配件名称"},  {156, 60, "退货数量"},         {216, 84, "销售价格"},
-                   {300, 80, "销售金额"}, {380, 170, "退货原因/验货说明"}, {550, 84, "退货价格"},
-                   {634, 80, "退货金额"}, {714, 241, "退货结果说明/审批说明"}};
-    for (const auto& c : columns)
-        headerCell(t, QRect(c.left, 58, c.width - 1, 24), QString::fromUtf8(c.caption));
+    headerCells(t, {{6, 150, "KQ配件名称"},  {156, 60, "退货数量"},         {216, 84, "销售价格"},
+                    {300, 80, "销售金额"}, {380, 170, "退货原因/验货说明"}, {550, 84, "退货价格"},
+                    {634, 80, "退货金额"}, {714, 241, "退货结果说明/审批说明"}});
     cardPartColumns(t, {.name = 150, .quantity = 60, .price = 84, .amount = 80, .qualityBadge = 226,
                         .pictureBadge = 262});
     // Upper and lower values of the two text columns, two whole lines each; the result spans the return price and
@@ -75,17 +70,7 @@ void TfrmReturngoodManage::fillLabel(TkqDBLable* l, TkqBand* b)
     auto note = [this, l](const QString& name) {
         showNote(l, ParamText::restoreLineBreaks(kbmtblOrder->fieldByName(name).asString()));
     };
-    if (key == u"Credate") {
-        l->setText(QStringLiteral("接收时间：") + enquirycards::cardDate(kbmtblOrder->fieldByName(u"Credate").asDateTime()));
-    } else if (key == u"AprDate") {
-        l->setText(QStringLiteral("审批时间：") + enquirycards::cardDate(kbmtblOrder->fieldByName(u"AprDate").asDateTime()));
-    } else if (key == u"VIN") {
-        l->setText(QStringLiteral("车架号码：") + field(u"VIN"));
-    } else if (key == u"Num") {
-        l->setText(field(u"Num"));
-    } else if (key == u"Price" || key == u"Amount") {
-        l->setText(money(key));
-    } else if (key == u"ProblemDes" || key == u"RecBak") {
+    if (key == u"ProblemDes" || key == u"RecBak") {
         note(key);
     } else if (key == u"RtnPrice" || key == u"RtnAmount") {
         l->setText(finished ? money(key) : QString());

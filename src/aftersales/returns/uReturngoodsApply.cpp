@@ -1,7 +1,6 @@
 #include "aftersales/returns/uReturngoodsApply.h"
 
 #include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
-#include "forms/cards/EnquiryCardText.h"
 #include "platform/core/MemTable.h"
 
 using namespace kq;
@@ -13,7 +12,8 @@ const QColor kStatus(0, 0, 255);
 returns::ReturnListBase::Setup setup()
 {
     return {QStringLiteral("frmReturngoodsApply"), QStringLiteral("退货申请"), returns::kApplyBusiness,
-            returns::applicationStates(), QStringLiteral("申请时间："), QStringLiteral("DatarowID"), false};
+            returns::applicationStates(), QStringLiteral("申请时间："), QStringLiteral("DatarowID"), false,
+            QStringLiteral("申请时间：")};
 }
 
 }  // namespace
@@ -32,14 +32,9 @@ void TfrmReturngoodsApply::setUpCards()
     cardHeadLines(t, QStringLiteral("申请人："));
 
     // The part's columns.
-    const struct {
-        int left, width;
-        const char* caption;
-    } columns[] = {{6, 170, "KQ配件名称"},      {176, 64, "申请数量"}, {240, 90, "单价"},
-                   {330, 90, "金额"},          {420, 80, "申请时状态"}, {500, 80, "当前状态"},
-                   {580, 190, "申请退货原因"}, {770, 185, "审批说明"}};
-    for (const auto& c : columns)
-        headerCell(t, QRect(c.left, 58, c.width - 1, 24), QString::fromUtf8(c.caption));
+    headerCells(t, {{6, 170, "KQ配件名称"},      {176, 64, "申请数量"}, {240, 90, "单价"},
+                    {330, 90, "金额"},          {420, 80, "申请时状态"}, {500, 80, "当前状态"},
+                    {580, 190, "申请退货原因"}, {770, 185, "审批说明"}});
     cardPartColumns(t, {.name = 170, .quantity = 64, .price = 90, .amount = 90, .qualityBadge = 252,
                         .pictureBadge = 290});
     for (const char* key : {"AplPchStats", "NowPchStats"}) {
@@ -58,17 +53,7 @@ void TfrmReturngoodsApply::fillLabel(TkqDBLable* l, TkqBand* b)
 {
     Q_UNUSED(b);
     const QString& key = l->tags.ConstUserData1;
-    if (key == u"Credate") {
-        l->setText(QStringLiteral("申请时间：") + enquirycards::cardDate(kbmtblOrder->fieldByName(u"Credate").asDateTime()));
-    } else if (key == u"AprDate") {
-        l->setText(QStringLiteral("审批时间：") + enquirycards::cardDate(kbmtblOrder->fieldByName(u"AprDate").asDateTime()));
-    } else if (key == u"VIN") {
-        l->setText(QStringLiteral("车架号码：") + field(u"VIN"));
-    } else if (key == u"Num") {
-        l->setText(field(u"Num"));
-    } else if (key == u"Price" || key == u"Amount") {
-        l->setText(QStringLiteral("￥") + kbmtblOrder->fieldByName(key).asCurrency().toFixed(2));
-    } else if (key == u"AplPchStats" || key == u"NowPchStats") {
+    if (key == u"AplPchStats" || key == u"NowPchStats") {
         l->setText(returns::partStatusText(kbmtblOrder->fieldByName(key).asString()));
     } else if (key == u"ProblemDes" || key == u"AprRemark") {
         showNote(l, ParamText::restoreLineBreaks(kbmtblOrder->fieldByName(key).asString()));

@@ -2,12 +2,10 @@
 
 #include "enquiry/LineGridHeader.h"
 #include "enquiry/solutions/SolutionRules.h"
-#include "forms/SolutionGrids.h"
+#include "forms/SolutionDialogParts.h"
 #include "platform/core/MemTable.h"
 #include "platform/widgets/UiServices.h"
 #include "remote/uTools.h"
-
-#include <QColor>
 
 namespace enquirysolution {
 
@@ -78,15 +76,8 @@ QVariant SolutionLinesModel::data(const QModelIndex& index, int role) const
                    ? int(Qt::AlignCenter)
                    : int(Qt::AlignLeft | Qt::AlignVCenter);
     case Qt::BackgroundRole:
-        if (selected)
-            return solutiongrids::highlightBackground();
-        return serial ? QVariant(QColor(220, 20, 20)) : QVariant();
     case Qt::ForegroundRole:
-        if (selected)
-            return solutiongrids::highlightForeground();
-        if (serial)
-            return QColor(Qt::white);
-        return index.column() == ColKind ? QVariant(QColor(0, 0, 200)) : QVariant();
+        return solutiongrids::lineColour(role, selected, serial, index.column() == ColKind);
     default:
         return {};
     }

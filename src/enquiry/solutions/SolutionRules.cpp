@@ -1,38 +1,22 @@
 #include "enquiry/solutions/SolutionRules.h"
 
+#include "forms/SolutionDialogParts.h"
+
 namespace enquirysolution {
 
 QString linkKindText(int kind)
 {
-    switch (kind) {
-    case lkNormal:
-        return QStringLiteral("正常");
-    case lkMerged:
-        return QStringLiteral("合并");
-    case lkSplit:
-        return QStringLiteral("拆分");
-    case lkReplaced:
-        return QStringLiteral("替换");
-    default:
-        return QStringLiteral("无法报价");
-    }
+    return solutiongrids::linkKindText(kind, QStringLiteral("无法报价"));
 }
 
 ParamText solutionParams(const QString& orderId)
 {
-    ParamText p;
-    p.add(QStringLiteral("DataAction"), 16).add(QStringLiteral("DocEntry"), orderId).add(QStringLiteral("ResultDataset"), 1);
-    return p;
+    return solutiongrids::pendingSolutionParams(orderId);
 }
 
 ParamText sourceParams(const QString& orderId, const QString& lastLinkId)
 {
-    ParamText p;
-    p.add(QStringLiteral("DataAction"), 17)
-        .add(QStringLiteral("DocEntry"), orderId)
-        .add(QStringLiteral("LastLkID"), lastLinkId)
-        .add(QStringLiteral("ResultDataset"), 1);
-    return p;
+    return solutiongrids::sourceDocumentParams(17, orderId, lastLinkId);
 }
 
 ParamText acceptParams(const QString& orderId, const QString& newOrderId, const QString& linkId)

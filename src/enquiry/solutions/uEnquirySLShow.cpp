@@ -1,6 +1,7 @@
 #include "enquiry/solutions/uEnquirySLShow.h"
 
 #include "enquiry/solutions/SolutionRules.h"
+#include "forms/SolutionDialogParts.h"
 #include "platform/widgets/UiServices.h"
 #include "remote/BusinessCall.h"
 
@@ -15,10 +16,7 @@ TFrmEnquirySLShow::TFrmEnquirySLShow(AppContext& context, QWidget* parent)
     setObjectName(QStringLiteral("FrmEnquirySLShow"));
     EOrderID.clear();
     ELastLkID.clear();
-    btnClose = new QPushButton(QStringLiteral("关闭"), this);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
-    btnClose->setAutoDefault(false);
-    btnClose->setMinimumSize(96, 30);
+    btnClose = solutiongrids::dialogButton(this, QStringLiteral("btnClose"), QStringLiteral("关闭"));
     buttonRow()->addWidget(btnClose);
     connect(btnClose, &QPushButton::clicked, this, [this] { done(ui::modal::Cancel); });
     FormCreate();

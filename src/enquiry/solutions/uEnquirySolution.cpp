@@ -2,6 +2,7 @@
 
 #include "enquiry/solutions/SolutionRules.h"
 #include "forms/Dialogs.h"
+#include "forms/SolutionDialogParts.h"
 #include "platform/widgets/UiServices.h"
 #include "remote/AppContext.h"
 #include "remote/BusinessCall.h"
@@ -15,19 +16,6 @@
 
 using namespace enquirysolution;
 
-namespace {
-
-QPushButton* button(const QString& name, const QString& text, QWidget* parent)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    b->setMinimumSize(96, 30);
-    return b;
-}
-
-}  // namespace
-
 TFrmEnquirySolution::TFrmEnquirySolution(AppContext& context, QWidget* parent)
     : TFrmEnquirySolutionBase(Kind::Solution, context, parent)
 {
@@ -35,9 +23,9 @@ TFrmEnquirySolution::TFrmEnquirySolution(AppContext& context, QWidget* parent)
     lblCount = new QLabel(this);
     lblCount->setObjectName(QStringLiteral("lblCount"));
     lblCount->hide();
-    btnAccept = button(QStringLiteral("btnAccept"), QStringLiteral("接受方案"), this);
-    btnCancelEnquiry = button(QStringLiteral("btnCancelEnquiry"), QStringLiteral("取消询价"), this);
-    btnLater = button(QStringLiteral("btnLater"), QStringLiteral("暂不处理"), this);
+    btnAccept = solutiongrids::dialogButton(this, QStringLiteral("btnAccept"), QStringLiteral("接受方案"));
+    btnCancelEnquiry = solutiongrids::dialogButton(this, QStringLiteral("btnCancelEnquiry"), QStringLiteral("取消询价"));
+    btnLater = solutiongrids::dialogButton(this, QStringLiteral("btnLater"), QStringLiteral("暂不处理"));
     btnAccept->setStyleSheet(QStringLiteral("QPushButton { font-weight:bold; }"));
     buttonRow()->insertWidget(0, lblCount);
     buttonRow()->addWidget(btnAccept);

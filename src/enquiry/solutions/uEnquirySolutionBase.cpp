@@ -3,7 +3,7 @@
 #include "enquiry/solutions/SolutionLinesModel.h"
 #include "enquiry/solutions/SolutionRules.h"
 #include "forms/FormRegistry.h"
-#include "forms/SolutionGrids.h"
+#include "forms/SolutionDialogParts.h"
 #include "forms/cards/EnquiryCardIcons.h"
 #include "forms/cards/EnquiryCardText.h"
 #include "forms/contracts/PartDialogs.h"
@@ -19,23 +19,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace enquirysolution;
-
-namespace {
-
-QLabel* label(const QString& name, const QString& text, QWidget* parent)
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    return l;
-}
-
-}  // namespace
 
 TFrmEnquirySolutionBase::TFrmEnquirySolutionBase(Kind kind, AppContext& context, QWidget* parent)
     : TFrmBase(context, parent), m_kind(kind)
@@ -46,28 +34,25 @@ TFrmEnquirySolutionBase::TFrmEnquirySolutionBase(Kind kind, AppContext& context,
     for (MemTable* t : {&kbmtblOrder, &kbmtblPart, &kbmtblPartSL, &kbmtblConfig})
         SetupMemTable(*t);
     const bool source = kind == Kind::Source;
-    setStyleSheet(QStringLiteral("TFrmEnquirySolutionBase, QGroupBox { background:#EAF6EA; }"
-                                 "QGroupBox { font-weight:bold; color:#1E5E2A; border:1px solid #B5D8B5; "
-                                 "margin-top:10px; padding-top:6px; }"
-                                 "QGroupBox::title { subcontrol-origin: margin; left:8px; padding:0 2px; }"));
+    setStyleSheet(solutiongrids::dialogStyle(QStringLiteral("TFrmEnquirySolutionBase"),
+                                             {QStringLiteral("#EAF6EA"), QStringLiteral("#1E5E2A"),
+                                              QStringLiteral("#B5D8B5"), QStringLiteral("#C8DCC8")}));
 
-    lblDocNum = label(QStringLiteral("lblDocNum"), QStringLiteral("询价单号："), this);
-    lblCmplDate = label(QStringLiteral("lblCmplDate"), QStringLiteral("提交时间："), this);
+    m_head = solutiongrids::headLabels(this, QStringLiteral("询价单号："), QStringLiteral("单据状态：报价异常"));
+    lblBillType = m_head.billType;
+    lblState = m_head.state;
+    lblDai = m_head.agentMark;
     edtVIN = new QLineEdit(this);
     edtVIN->setObjectName(QStringLiteral("edtVIN"));
     edtVIN->setReadOnly(true);
     edtVIN->setFocusPolicy(Qt::ClickFocus);
     edtVIN->setFixedWidth(170);
-    lblDai = label(QStringLiteral("lblDai"), QStringLiteral("【代】"), this);
-    lblDai->setStyleSheet(QStringLiteral("color:red; font-weight:bold;"));
-    lblDai->setToolTip(QStringLiteral("供应商代录入"));
-    lblDai->hide();
-    lblCarType = label(QStringLiteral("lblCarType"), QStringLiteral("KQ车型简称："), this);
-    lblKQOwnName = label(QStringLiteral("lblKQOwnName"), QStringLiteral("车辆称呼："), this);
-    lblBillType = label(QStringLiteral("lblBillType"), QStringLiteral("开票要求："), this);
-    lblState = label(QStringLiteral("lblState"), QStringLiteral("单据状态：报价异常"), this);
-    lblState->setStyleSheet(QStringLiteral("color:#C0392B; font-weight:bold;"));
-    lblChat = label(QStringLiteral("lblChat"), QStringLiteral("整单咨询："), this);
+    lblCarType = new QLabel(QStringLiteral("KQ车型简称："), this);
+    lblCarType->setObjectName(QStringLiteral("lblCarType"));
+    lblKQOwnName = new QLabel(QStringLiteral("车辆称呼："), this);
+    lblKQOwnName->setObjectName(QStringLiteral("lblKQOwnName"));
+    lblChat = new QLabel(QStringLiteral("整单咨询："), this);
+    lblChat->setObjectName(QStringLiteral("lblChat"));
     btnChat = new QToolButton(this);
     btnChat->setObjectName(QStringLiteral("btnChat"));
     btnChat->setIcon(QIcon(enquirycards::chatIcon()));
@@ -78,7 +63,9 @@ TFrmEnquirySolutionBase::TFrmEnquirySolutionBase(Kind kind, AppContext& context,
 
     auto* vin = new QHBoxLayout;
     vin->setSpacing(2);
-    vin->addWidget(label(QStringLiteral("lblVIN"), QStringLiteral("车架号码："), this));
+    auto* lblVIN = new QLabel(QStringLiteral("车架号码："), this);
+    lblVIN->setObjectName(QStringLiteral("lblVIN"));
+    vin->addWidget(lblVIN);
     vin->addWidget(edtVIN);
     vin->addWidget(lblDai);
     auto* chat = new QHBoxLayout;
@@ -87,8 +74,8 @@ TFrmEnquirySolutionBase::TFrmEnquirySolutionBase(Kind kind, AppContext& context,
     chat->addWidget(btnChat);
     auto* head = new QGridLayout;
     head->setHorizontalSpacing(28);
-    head->addWidget(lblDocNum, 0, 0);
-    head->addWidget(lblCmplDate, 0, 1);
+    head->addWidget(m_head.docNum, 0, 0);
+    head->addWidget(m_head.cmplDate, 0, 1);
     head->addLayout(vin, 0, 2);
     head->addWidget(lblState, 0, 3);
     head->addWidget(lblCarType, 1, 0);
@@ -106,15 +93,10 @@ TFrmEnquirySolutionBase::TFrmEnquirySolutionBase(Kind kind, AppContext& context,
         &kbmtblPart, &kbmtblConfig, {QStringLiteral("NextKind"), QStringLiteral("NextLkID"), QStringLiteral("DocEntry")},
         this);
     m_oldModel->setSerialRed(true);
-    grdPartSL = makeGrid(QStringLiteral("grdPartSL"), m_solutionModel);
-    grdPart = makeGrid(QStringLiteral("grdPart"), m_oldModel);
-    const solutiongrids::Body body =
-        solutiongrids::layOut(this, head, grdPartSL, grdPart, source, QStringLiteral("无法报价原因："));
-    grpSolution = body.solutionGroup;
-    grpOld = body.oldGroup;
-    pnlReason = body.reasonPanel;
-    memReason = body.reason;
-    m_buttons = body.buttons;
+    const QList<int> widths{64, 40, 120, 84, 60, 150};
+    grdPartSL = solutiongrids::lineGrid(this, QStringLiteral("grdPartSL"), m_solutionModel, widths, QStringLiteral("#C8DCC8"));
+    grdPart = solutiongrids::lineGrid(this, QStringLiteral("grdPart"), m_oldModel, widths, QStringLiteral("#C8DCC8"));
+    m_body = solutiongrids::layOut(this, head, grdPartSL, grdPart, source, QStringLiteral("无法报价原因："));
     setFixedSize(1180, 600);
 
     connect(grdPart, &QTableView::clicked, this, [this](const QModelIndex& i) { clickOldLine(i.row()); });
@@ -126,15 +108,6 @@ TFrmEnquirySolutionBase::TFrmEnquirySolutionBase(Kind kind, AppContext& context,
 }
 
 TFrmEnquirySolutionBase::~TFrmEnquirySolutionBase() = default;
-
-QTableView* TFrmEnquirySolutionBase::makeGrid(const QString& name, SolutionLinesModel* model)
-{
-    auto* grid = new QTableView(this);
-    grid->setObjectName(name);
-    solutiongrids::setUpGrid(grid, model, {64, 40, 120, 84, 60, 150});
-    grid->setStyleSheet(QStringLiteral("QTableView { background:white; gridline-color:#C8DCC8; }"));
-    return grid;
-}
 
 void TFrmEnquirySolutionBase::mergeKindCells(QTableView* grid, const SolutionLinesModel* model)
 {
@@ -162,49 +135,32 @@ void TFrmEnquirySolutionBase::clearOldLines()
 
 void TFrmEnquirySolutionBase::showHeader()
 {
-    const bool has = kbmtblOrder.recordCount() > 0;
-    lblDocNum->setText(QStringLiteral("询价单号：") + (has ? kbmtblOrder.value(0, u"DocNum").toString() : QString()));
-    lblCmplDate->setText(QStringLiteral("提交时间：")
-                         + (has ? enquirycards::cardDate(kbmtblOrder.value(0, u"CmplDate").toDateTime()) : QString()));
-    edtVIN->setText(has ? kbmtblOrder.value(0, u"VIN").toString() : QString());
-    lblDai->setVisible(has && kbmtblOrder.value(0, u"InputKind").toInt() == 1);
-    lblBillType->setText(invoiceText(has ? kbmtblOrder.value(0, u"BillType").toString() : QString()));
+    m_head.show(kbmtblOrder);
+    edtVIN->setText(kbmtblOrder.recordCount() > 0 ? kbmtblOrder.value(0, u"VIN").toString() : QString());
     for (QTableView* g : {grdPartSL, grdPart})
         g->resizeRowsToContents();
 }
 
 void TFrmEnquirySolutionBase::showReason(int solutionRow)
 {
-    const bool noQuote = solutionRow >= 0 && m_solutionModel->kindOf(solutionRow) == lkNoQuote;
-    memReason->setPlainText(noQuote ? ui::displayText(kbmtblPartSL.value(solutionRow, u"BrkReson").toString()) : QString());
-    pnlReason->setVisible(noQuote);
-}
-
-void TFrmEnquirySolutionBase::follow(QTableView* target, const SolutionLinesModel* model, const QString& link)
-{
-    solutiongrids::moveTo(target, model->firstRowOfLink(link), ColSerialNo);
+    solutiongrids::showReason(m_body, solutionRow >= 0 && m_solutionModel->kindOf(solutionRow) == lkNoQuote,
+                              solutionRow >= 0 ? kbmtblPartSL.value(solutionRow, u"BrkReson").toString() : QString());
 }
 
 void TFrmEnquirySolutionBase::clickOldLine(int row)
 {
-    if (row < 0 || row >= m_oldModel->rowCount())
-        return;
-    FSeleLinkID = m_oldModel->linkOf(row);
-    m_oldModel->setSelectedLink(FSeleLinkID);
-    m_solutionModel->setSelectedLink(FSeleLinkID);
-    follow(grdPartSL, m_solutionModel, FSeleLinkID);
-    showReason(m_solutionModel->firstRowOfLink(FSeleLinkID));
+    if (const auto link = solutiongrids::followLink(m_oldModel, row, m_solutionModel, grdPartSL, ColSerialNo)) {
+        FSeleLinkID = *link;
+        showReason(m_solutionModel->firstRowOfLink(FSeleLinkID));
+    }
 }
 
 void TFrmEnquirySolutionBase::clickSolutionLine(int row)
 {
-    if (row < 0 || row >= m_solutionModel->rowCount())
-        return;
-    FSeleLinkID = m_solutionModel->linkOf(row);
-    showReason(row);
-    follow(grdPart, m_oldModel, FSeleLinkID);
-    m_oldModel->setSelectedLink(FSeleLinkID);
-    m_solutionModel->setSelectedLink(FSeleLinkID);
+    if (const auto link = solutiongrids::followLink(m_solutionModel, row, m_oldModel, grdPart, ColSerialNo)) {
+        FSeleLinkID = *link;
+        showReason(row);
+    }
 }
 
 // The remark log of an old line (both forms) or of a made line (the source view), read-only.

@@ -5,17 +5,16 @@
 // (the pending solution, with the buyer's decision) and TFrmEnquirySLShow (the enquiry behind one made from a
 // solution) add their request and their buttons.
 
+#include "forms/SolutionDialogParts.h"
 #include "frame/uBase.h"
 #include "platform/core/MemTable.h"
 #include "platform/core/ParamText.h"
 
 #include <optional>
 
-class QGroupBox;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QTableView;
 class QToolButton;
 
@@ -50,7 +49,7 @@ public:
 
     QTableView* solutionGrid() const { return grdPartSL; }
     QTableView* oldGrid() const { return grdPart; }
-    QWidget* reasonPanel() const { return pnlReason; }
+    QWidget* reasonPanel() const { return m_body.reasonPanel; }
     QLabel* agentMark() const { return lblDai; }
 
     // A click on a line of either grid (what the grids' clicks do).
@@ -69,7 +68,7 @@ protected:
     // Empties the old lines only (a reply without any).
     void clearOldLines();
 
-    QHBoxLayout* buttonRow() const { return m_buttons; }
+    QHBoxLayout* buttonRow() const { return m_body.buttons; }
     QLabel* lblBillType = nullptr;
     QLabel* lblState = nullptr;     // "单据状态：报价异常" (the solution form only)
     QLabel* lblChat = nullptr;      // "整单咨询："
@@ -78,23 +77,16 @@ protected:
 private:
     void showHeader();
     void showReason(int solutionRow);
-    void follow(QTableView* target, const enquirysolution::SolutionLinesModel* model, const QString& link);
     void describe(const QModelIndex& index, bool solutionSide);
     void mergeKindCells(QTableView* grid, const enquirysolution::SolutionLinesModel* model);
-    QTableView* makeGrid(const QString& name, enquirysolution::SolutionLinesModel* model);
 
     Kind m_kind;
     enquirysolution::SolutionLinesModel* m_oldModel = nullptr;
     enquirysolution::SolutionLinesModel* m_solutionModel = nullptr;
-    QLabel* lblDocNum = nullptr;
-    QLabel* lblCmplDate = nullptr;
+    solutiongrids::HeadLabels m_head;
+    solutiongrids::Body m_body;
     QLineEdit* edtVIN = nullptr;
     QLabel* lblDai = nullptr;
-    QGroupBox* grpSolution = nullptr;
-    QGroupBox* grpOld = nullptr;
     QTableView* grdPartSL = nullptr;
     QTableView* grdPart = nullptr;
-    QWidget* pnlReason = nullptr;
-    QPlainTextEdit* memReason = nullptr;
-    QHBoxLayout* m_buttons = nullptr;
 };

@@ -1,11 +1,9 @@
 #include "purchasing/solutions/PurchaseSolutionModel.h"
 
-#include "forms/SolutionGrids.h"
+#include "forms/SolutionDialogParts.h"
 #include "platform/core/Money.h"
 #include "purchasing/solutions/PurchaseSolutionRules.h"
 #include "remote/uTools.h"
-
-#include <QColor>
 
 namespace purchasesolution {
 
@@ -76,15 +74,8 @@ QVariant PurchaseSolutionModel::data(const QModelIndex& index, int role) const
             return int(Qt::AlignLeft | Qt::AlignVCenter);
         }
     case Qt::BackgroundRole:
-        if (selected)
-            return solutiongrids::highlightBackground();
-        return serial ? QVariant(QColor(220, 20, 20)) : QVariant();
     case Qt::ForegroundRole:
-        if (selected)
-            return solutiongrids::highlightForeground();
-        if (serial)
-            return QColor(Qt::white);
-        return index.column() == ColKind ? QVariant(QColor(0, 0, 200)) : QVariant();
+        return solutiongrids::lineColour(role, selected, serial, index.column() == ColKind);
     default:
         return {};
     }

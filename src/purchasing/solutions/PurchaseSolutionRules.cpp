@@ -1,36 +1,27 @@
 #include "purchasing/solutions/PurchaseSolutionRules.h"
 
+#include "forms/SolutionDialogParts.h"
+
 namespace purchasesolution {
 
 QString linkKindText(const QString& kind)
 {
+    // Only a single digit names a kind; an empty or other text is a cancelled line.
     const QString k = kind.trimmed();
-    if (k == u"0")
-        return QStringLiteral("正常");
-    if (k == u"1")
-        return QStringLiteral("合并");
-    if (k == u"2")
-        return QStringLiteral("拆分");
-    if (k == u"3")
-        return QStringLiteral("替换");
-    return QStringLiteral("取消采购");
+    const QString cancelled = QStringLiteral("取消采购");
+    if (k.size() != 1 || k.at(0) < u'0' || k.at(0) > u'9')
+        return cancelled;
+    return solutiongrids::linkKindText(k.at(0).unicode() - u'0', cancelled);
 }
 
 ParamText solutionParams(const QString& orderId)
 {
-    ParamText p;
-    p.add(QStringLiteral("DataAction"), 16).add(QStringLiteral("DocEntry"), orderId).add(QStringLiteral("ResultDataset"), 1);
-    return p;
+    return solutiongrids::pendingSolutionParams(orderId);
 }
 
 ParamText sourceParams(int kind, const QString& orderId, const QString& lastLinkId)
 {
-    ParamText p;
-    p.add(QStringLiteral("DataAction"), kind != 0 ? 17 : 16)
-        .add(QStringLiteral("DocEntry"), orderId)
-        .add(QStringLiteral("LastLkID"), lastLinkId)
-        .add(QStringLiteral("ResultDataset"), 1);
-    return p;
+    return solutiongrids::sourceDocumentParams(kind != 0 ? 17 : 16, orderId, lastLinkId);
 }
 
 ParamText acceptParams(const QString& orderId, const QString& newOrderId, const QString& linkId)

@@ -1,5 +1,6 @@
 #include "purchasing/solutions/uPurchaseSLShow.h"
 
+#include "forms/SolutionDialogParts.h"
 #include "platform/widgets/UiServices.h"
 #include "purchasing/solutions/PurchaseSolutionRules.h"
 
@@ -12,10 +13,7 @@ TFrmPurchaseSLShow::TFrmPurchaseSLShow(AppContext& context, QWidget* parent)
     : TFrmPurchaseSolutionBase(Kind::Source, context, parent)
 {
     setObjectName(QStringLiteral("FrmPurchaseSLShow"));
-    btnClose = new QPushButton(QStringLiteral("关闭"), this);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
-    btnClose->setAutoDefault(false);
-    btnClose->setMinimumSize(96, 30);
+    btnClose = solutiongrids::dialogButton(this, QStringLiteral("btnClose"), QStringLiteral("关闭"));
     buttonRow()->addWidget(btnClose);
     connect(btnClose, &QPushButton::clicked, this, [this] { done(ui::modal::Cancel); });
     FormCreate();

@@ -1,7 +1,7 @@
 #include "purchasing/solutions/uPurchaseSolution.h"
 
 #include "forms/Dialogs.h"
-#include "forms/SolutionGrids.h"
+#include "forms/SolutionDialogParts.h"
 #include "platform/widgets/UiServices.h"
 #include "purchasing/solutions/PurchaseSolutionRules.h"
 #include "remote/AppContext.h"
@@ -13,26 +13,13 @@
 
 using namespace purchasesolution;
 
-namespace {
-
-QPushButton* button(const QString& name, const QString& text, QWidget* parent)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    b->setMinimumSize(96, 30);
-    return b;
-}
-
-}  // namespace
-
 TFrmPurchaseSolution::TFrmPurchaseSolution(AppContext& context, QWidget* parent)
     : TFrmPurchaseSolutionBase(Kind::Solution, context, parent)
 {
     setObjectName(QStringLiteral("FrmPurchaseSolution"));
-    btnCancelPurchase = button(QStringLiteral("btnCancelPurchase"), QStringLiteral("取消采购"), this);
-    btnLater = button(QStringLiteral("btnLater"), QStringLiteral("暂不处理"), this);
-    btnAccept = button(QStringLiteral("btnAccept"), QStringLiteral("接受方案"), this);
+    btnCancelPurchase = solutiongrids::dialogButton(this, QStringLiteral("btnCancelPurchase"), QStringLiteral("取消采购"));
+    btnLater = solutiongrids::dialogButton(this, QStringLiteral("btnLater"), QStringLiteral("暂不处理"));
+    btnAccept = solutiongrids::dialogButton(this, QStringLiteral("btnAccept"), QStringLiteral("接受方案"));
     btnAccept->setStyleSheet(QStringLiteral("QPushButton { font-weight:bold; }"));
     buttonRow()->addWidget(btnCancelPurchase);
     buttonRow()->addWidget(btnLater);

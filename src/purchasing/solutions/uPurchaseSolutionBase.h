@@ -4,16 +4,15 @@
 // cancelled line. TFrmPurchaseSolution (the pending solution, with the buyer's decision) and TFrmPurchaseSLShow
 // (the order behind one made from a solution) add their request and their buttons.
 
+#include "forms/SolutionDialogParts.h"
 #include "frame/uBase.h"
 #include "platform/core/MemTable.h"
 #include "platform/core/ParamText.h"
 
 #include <optional>
 
-class QGroupBox;
 class QHBoxLayout;
 class QLabel;
-class QPlainTextEdit;
 class QTableView;
 
 namespace remote {
@@ -43,7 +42,7 @@ public:
 
     QTableView* solutionGrid() const { return grdPartSL; }
     QTableView* oldGrid() const { return grdPart; }
-    QWidget* reasonPanel() const { return pnlReason; }
+    QWidget* reasonPanel() const { return m_body.reasonPanel; }
     QLabel* agentMark() const { return lblDai; }
 
     // A click on a line of either grid (what the grids' clicks do).
@@ -58,7 +57,7 @@ protected:
     // false after the query error was shown (the grids stay empty) or when the form went away.
     bool load(const ParamText& params);
 
-    QHBoxLayout* buttonRow() const { return m_buttons; }
+    QHBoxLayout* buttonRow() const { return m_body.buttons; }
     QLabel* lblBillType = nullptr;
     QLabel* lblState = nullptr;  // "单据状态：采购异常" (the solution dialog only)
 
@@ -66,18 +65,12 @@ private:
     void showHeader();
     void showReason(int solutionRow);
     void mergeCells(QTableView* grid, const purchasesolution::PurchaseSolutionModel* model);
-    QTableView* makeGrid(const QString& name, purchasesolution::PurchaseSolutionModel* model);
 
     purchasesolution::PurchaseSolutionModel* m_oldModel = nullptr;
     purchasesolution::PurchaseSolutionModel* m_solutionModel = nullptr;
-    QLabel* lblDocNum = nullptr;
-    QLabel* lblCmplDate = nullptr;
+    solutiongrids::HeadLabels m_head;
+    solutiongrids::Body m_body;
     QLabel* lblDai = nullptr;
-    QGroupBox* grpSolution = nullptr;
-    QGroupBox* grpOld = nullptr;
     QTableView* grdPartSL = nullptr;
     QTableView* grdPart = nullptr;
-    QWidget* pnlReason = nullptr;
-    QPlainTextEdit* memReason = nullptr;
-    QHBoxLayout* m_buttons = nullptr;
 };
