@@ -12,6 +12,7 @@
 #include "enquiry/uCarTypeViewOrigin.h"
 #include "enquiry/uShowcheckCarType.h"
 #include "enquiry/wizard/EnquiryGuideEntry.h"
+#include "forms/Dialogs.h"
 #include "forms/FormRegistry.h"
 #include "forms/contracts/CarModels.h"
 #include "forms/contracts/Enquiries.h"
@@ -42,12 +43,7 @@ void registerCarModelContracts(forms::ContractTable& contracts)
     contracts.provide<contracts::CarTypeView>(
         [](AppContext& context, QWidget* parent, const contracts::CarTypeView::Input& in)
             -> std::optional<contracts::CarTypeView::Result> {
-            QPointer<TFrmCarTypeExpand> dlg = new TFrmCarTypeExpand(context, parent);
-            dlg->cartypeid = in.cartypeid;
-            dlg->IDSign = in.IDSign;
-            dlg->SVIN = in.SVIN;
-            dlg->getcartype();
-            runOwned(context, dlg.data());
+            forms::runModal<TFrmCarTypeExpand>(context.services(), context, parent, in);
             return contracts::CarTypeView::Result{};
         });
 

@@ -91,6 +91,19 @@ public:
 
 }  // namespace
 
+QList<ModelCardList::Line> ModelCardList::modelLines()
+{
+    return {{QStringLiteral("销售名称"), QStringLiteral("KQSelNam")},
+            {QStringLiteral("KQ车型简称"), QStringLiteral("Name")},
+            {QStringLiteral("车型"), QStringLiteral("CarType")},
+            {QStringLiteral("年款"), QStringLiteral("ModlYear")},
+            {QStringLiteral("发动机型号"), QStringLiteral("EnginTyp")},
+            {QStringLiteral("排量"), QStringLiteral("OutpVolu")},
+            {QStringLiteral("变速箱种类"), QStringLiteral("GboxTyp")},
+            {QStringLiteral("生产年份"), QStringLiteral("ProdYear")},
+            {QStringLiteral("品牌（生产厂）"), QStringLiteral("BrandVed")}};
+}
+
 ModelCardList::ModelCardList(QList<Line> lines, QWidget* parent) : QListWidget(parent), m_lines(std::move(lines))
 {
     setViewMode(QListView::IconMode);

@@ -18,6 +18,10 @@ public:
 
     explicit ModelCardList(QList<Line> lines, QWidget* parent = nullptr);
 
+    // The lines every card of a library model shows: sales name, short name, type, model year, engine,
+    // displacement, gearbox, production year and maker.
+    static QList<Line> modelLines();
+
     // One card per row of the table, the first one current; no cards for a closed table.
     void fill(const MemTable& models);
     QString emptyText() const { return QStringLiteral("当前没有相关车型信息"); }

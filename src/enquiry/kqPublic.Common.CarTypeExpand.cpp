@@ -44,16 +44,7 @@ TFrmCarTypeExpand::TFrmCarTypeExpand(AppContext& context, QWidget* parent) : TFr
     tsLibrary = new QWidget;
     tsLibrary->setObjectName(QStringLiteral("tsLibrary"));
     tsLibrary->setAccessibleName(QStringLiteral("KQ标准车型信息"));
-    lstModels = new ModelCardList({{QStringLiteral("销售名称"), QStringLiteral("KQSelNam")},
-                                   {QStringLiteral("KQ车型简称"), QStringLiteral("Name")},
-                                   {QStringLiteral("车型"), QStringLiteral("CarType")},
-                                   {QStringLiteral("年款"), QStringLiteral("ModlYear")},
-                                   {QStringLiteral("发动机型号"), QStringLiteral("EnginTyp")},
-                                   {QStringLiteral("排量"), QStringLiteral("OutpVolu")},
-                                   {QStringLiteral("变速箱种类"), QStringLiteral("GboxTyp")},
-                                   {QStringLiteral("生产年份"), QStringLiteral("ProdYear")},
-                                   {QStringLiteral("品牌（生产厂）"), QStringLiteral("BrandVed")}},
-                                  tsLibrary);
+    lstModels = new ModelCardList(ModelCardList::modelLines(), tsLibrary);
     lstModels->setObjectName(QStringLiteral("lstModels"));
     lstModels->setFixedWidth(ModelCardList::kCardWidth + 30);
     grdParams = new CarParamGrid(CarParamGrid::expandLook(), tsLibrary);
@@ -126,6 +117,15 @@ void TFrmCarTypeExpand::SearchVINHis()
     }
     RtcDataSetToMemTable(history, kbmtblVINHis);
     LiYangID = kbmtblVINHis.value(0, u"CarTypeID").toString().trimmed();
+}
+
+bool TFrmCarTypeExpand::setInput(const Input& in)
+{
+    cartypeid = in.cartypeid;
+    IDSign = in.IDSign;
+    SVIN = in.SVIN;
+    getcartype();
+    return true;
 }
 
 void TFrmCarTypeExpand::getcartype()

@@ -4,8 +4,9 @@
 // sheet of the current card; for a custom model the fields the workshop entered. Every server failure leaves
 // the dialog empty without a message.
 //
-// The caller sets cartypeid, IDSign and SVIN, calls getcartype, shows the dialog modally and frees it.
+// Run by forms::runModal with the model to show (setInput loads it).
 
+#include "forms/contracts/CarModels.h"
 #include "frame/uBase.h"
 #include "platform/core/MemTable.h"
 
@@ -28,6 +29,12 @@ public:
     QString SVIN;
 
     void getcartype();
+
+    using Input = contracts::CarTypeView::Input;
+    using Result = contracts::CarTypeView::Result;
+    // Takes the model to show and loads it (a failed load shows the dialog empty).
+    bool setInput(const Input& in);
+    Result output() const { return {}; }
 
     // Read by tests and callers that show what was loaded.
     const MemTable& models() const { return kbmtblCarType; }

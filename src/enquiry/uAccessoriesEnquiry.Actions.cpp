@@ -93,18 +93,23 @@ void TFrmAccessoriesEnquiry::enquiryButtonClick(TkqBand* band, const QString& ke
             return;
         }
         // The lock read waits in an event loop: the list may have been closed or rebuilt meanwhile.
-        QPointer<TFrmAccessoriesEnquiry> self(this);
         QPointer<TkqBand> card(band);
-        const bool free = CheckEnquiryLock(id);
-        if (!self)
+        const auto free = forms::unlessClosed(this, [&] { return std::optional(CheckEnquiryLock(id)); });
+        if (!free)
             return;
-        if (!free) {
+        if (!*free) {
             services().messageDlg(kLockedByOther, ui::Icon::Information, ui::Ok, this);
             return;
         }
-        if (!card || (submit && !services().askYesNo(kSubmitQuestion, kSubmitCaption, this)))
+        if (!card)
             return;
-        if (self && card)
+        if (submit) {
+            const auto sure = forms::unlessClosed(
+                this, [&] { return std::optional(services().askYesNo(kSubmitQuestion, kSubmitCaption, this)); });
+            if (!sure.value_or(false))
+                return;
+        }
+        if (card)
             openWizard(card, int(submit ? WizardMode::Submit : WizardMode::AddParts));
     } else if (key == u"Solution") {
         openSolution(band);
@@ -241,9 +246,7 @@ void TFrmAccessoriesEnquiry::printEnquiryClick(TkqBand* band)
     PCarTypeName = enquiryValue(id, u"CarTypeName");
     PVIN = enquiryValue(id, u"VIN");
     PCustName = context().remote().CorpShortName();
-    QPointer<TFrmAccessoriesEnquiry> self(this);
-    PrintEnquiry(id);
-    if (!self)
+    if (!forms::survives(this, [&] { PrintEnquiry(id); }))
         return;
     PDocNum.clear();
     PCarTypeName.clear();
@@ -256,10 +259,11 @@ void TFrmAccessoriesEnquiry::PrintEnquiry(const QString& enquiryId)
     ParamText p;
     p.add(QStringLiteral("DataAction"), 21);
     p.add(QStringLiteral("ResultDataset"), 1);
-    QPointer<TFrmAccessoriesEnquiry> self(this);
-    const remote::BusinessReply reply = remote::callBusiness(context().remote(), enquirylist::kBusiness, p);
-    if (!self)
+    const auto answer = forms::unlessClosed(
+        this, [&] { return std::optional(remote::callBusiness(context().remote(), enquirylist::kBusiness, p)); });
+    if (!answer)
         return;
+    const remote::BusinessReply& reply = *answer;
     if (!reply.ok()) {
         // A refusal in the server's own words is shown as it came; anything else is the print's query error.
         const QString said = reply.status == remote::BusinessReply::Status::Refused && reply.value.isRecord()
@@ -285,8 +289,9 @@ void TFrmAccessoriesEnquiry::showCarPictures(TkqBand* band)
     if (rowOf(kbmtblOrder, QStringLiteral("DocEntry"), id) < 0)
         return;
     const QString docNum = enquiryValue(id, u"DocNum");
-    QPointer<TFrmAccessoriesEnquiry> self(this);
-    if (!openGallery(QStringLiteral("车型图片管理"), id, filegroups::fgCarModel) || !self)
+    const auto added = forms::unlessClosed(
+        this, [&] { return std::optional(openGallery(QStringLiteral("车型图片管理"), id, filegroups::fgCarModel)); });
+    if (!added.value_or(false))
         return;
     const QString corp = context().remote().CorpShortName();
     sendReminder(carPicturesReminder(corp, docNum), id);
@@ -363,10 +368,11 @@ void TFrmAccessoriesEnquiry::deletePart(TkqBand* band)
     ParamText p;
     p.add(QStringLiteral("DataAction"), 7);
     p.add(QStringLiteral("DocEntry"), id);
-    QPointer<TFrmAccessoriesEnquiry> self(this);
-    remote::updateForForm(this, context(), enquirylist::kBusiness, p, remote::FailureNotice::infoBox(kDeleteFailed));
+    const auto remove = [&] {
+        remote::updateForForm(this, context(), enquirylist::kBusiness, p, remote::FailureNotice::infoBox(kDeleteFailed));
+    };
     // Whatever the server kept, the cards show it after the reload.
-    if (self)
+    if (forms::survives(this, remove))
         reloadList();
 }
 
@@ -394,8 +400,9 @@ void TFrmAccessoriesEnquiry::showPartPictures(TkqBand* band)
         return;
     const QString enquiryId = partValue(id, u"InquiryID");
     const QString partName = partValue(id, u"PartName");
-    QPointer<TFrmAccessoriesEnquiry> self(this);
-    if (!openGallery(QStringLiteral("配件图片管理"), id, filegroups::fgEnquiryPart) || !self)
+    const auto added = forms::unlessClosed(
+        this, [&] { return std::optional(openGallery(QStringLiteral("配件图片管理"), id, filegroups::fgEnquiryPart)); });
+    if (!added.value_or(false))
         return;
     const QString corp = context().remote().CorpShortName();
     sendReminder(partPicturesReminder(corp, enquiryValue(enquiryId, u"DocNum"), partName), enquiryId);
@@ -467,20 +474,23 @@ void TFrmAccessoriesEnquiry::addQuotationToCart(TkqBand* quotation)
     const QString quotationId = quotation->UserData1;
     const QString priceText = quotation->UserData13;
     const QString partName = partValue(quotation->UserData7, u"PartName");
-    QPointer<TFrmAccessoriesEnquiry> self(this);
     bool looked = false;
-    const std::optional<CartLine> line = GetCartLine(quotationId, &looked);
+    std::optional<CartLine> line;
     // Without the answer it is unknown whether the quotation is in the cart: nothing is edited.
-    if (!self || !looked)
+    if (!forms::survives(this, [&] { line = GetCartLine(quotationId, &looked); }) || !looked)
         return;
-    const auto chosen = registry.contracts.open<contracts::PurchaseQuantity>(
-        context(), this, cartDialogInput(line, partName, priceText));
-    if (!self || !chosen)
+    const auto chosen = forms::unlessClosed(this, [&] {
+        return registry.contracts.open<contracts::PurchaseQuantity>(context(), this,
+                                                                    cartDialogInput(line, partName, priceText));
+    });
+    if (!chosen)
         return;
-    remote::updateForForm(this, context(), kCartBusiness,
-                          cartLineParams(quotationId, line, chosen->quantity, chosen->remarkLines.join(u'\n')),
-                          remote::FailureNotice::infoBox(kCartFailed));
-    if (self && chosen->IsOpenShopCart)
+    const auto store = [&] {
+        remote::updateForForm(this, context(), kCartBusiness,
+                              cartLineParams(quotationId, line, chosen->quantity, chosen->remarkLines.join(u'\n')),
+                              remote::FailureNotice::infoBox(kCartFailed));
+    };
+    if (forms::survives(this, store) && chosen->IsOpenShopCart)
         openShopCart();
 }
 
@@ -495,9 +505,8 @@ void TFrmAccessoriesEnquiry::openShopCart()
         services().messageDlg(kNoRight, ui::Icon::Information, ui::Ok, this);
         return;
     }
-    QPointer<TFrmAccessoriesEnquiry> self(this);
-    const auto cart = registry.contracts.open<contracts::ShopCart>(context(), this);
-    if (!self || !cart || !cart->checkedOut)
+    const auto cart = forms::unlessClosed(this, [&] { return registry.contracts.open<contracts::ShopCart>(context(), this); });
+    if (!cart || !cart->checkedOut)
         return;
     // After a checkout the purchase orders show: the open list reloads "我的采购单", or a new list opens.
     auto* host = dynamic_cast<forms::EntryHost*>(window());

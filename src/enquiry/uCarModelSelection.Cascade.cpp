@@ -14,17 +14,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPointer>
 #include <QPushButton>
 
 bool TFrmCarModelSelection::getcartype(int FieldSign)
 {
     const carmodel::CascadeValues v{cmbGbox->currentText(),     edtCarType->text(),        cmbProdYear->currentText(),
                                     cmbOutpVolu->currentText(), cmbEnginTyp->currentText(), cmbModlYear->currentText()};
-    const QPointer<TFrmCarModelSelection> self(this);
     const auto reply =
         remote::callForForm(this, context(), QStringLiteral("GetCarType"), carmodel::cascadeParams(FieldSign, v));
-    if (!self || !reply)
+    if (!reply)
         return false;
     vehiclecalls::toMemTable(*reply, 0, FieldSign == 1 ? kbmtblSearch : kbmtbl1);
     return true;
@@ -48,12 +46,11 @@ void TFrmCarModelSelection::clearBelow(int level)
 
 void TFrmCarModelSelection::LookupCarTypes()
 {
-    const QPointer<TFrmCarModelSelection> self(this);
     clearBelow(1);
-    // A reply that comes back after the user typed on (a newer lookup ran meanwhile) is dropped.
+    // A reply that comes back after the user typed on (a newer lookup ran meanwhile) is dropped; getcartype
+    // answers false for a form closed meanwhile.
     const int generation = ++m_lookupGeneration;
-    const bool ok = getcartype(1);
-    if (!self || generation != m_lookupGeneration || !ok)
+    if (!getcartype(1) || generation != m_lookupGeneration)
         return;
     lstCarType->clear();
     FSelName.clear();
@@ -96,9 +93,8 @@ void TFrmCarModelSelection::LoadProdYears()
 
 void TFrmCarModelSelection::fillLevel(int level, QComboBox* target)
 {
-    const QPointer<TFrmCarModelSelection> self(this);
     clearBelow(level);
-    if (!getcartype(level) || !self)
+    if (!getcartype(level))
         return;
     const QString column = carmodel::cascadeColumn(level);
     if (kbmtbl1.active() && kbmtbl1.recordCount() > 0) {

@@ -2,6 +2,7 @@
 
 #include "enquiry/CarModelRules.h"
 #include "enquiry/VinLookup.h"
+#include "forms/Dialogs.h"
 #include "forms/vin/VehicleCalls.h"
 #include "forms/vin/VinEdit.h"
 #include "forms/vin/VinRules.h"
@@ -17,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -336,17 +336,17 @@ void TFrmCarModelSelection::pageEntered(int page)
 
 void TFrmCarModelSelection::btnSearchClick()
 {
-    const QPointer<TFrmCarModelSelection> self(this);
     btnSearch->setEnabled(false);
     if (!carid1.isEmpty()) {
         carid1.clear();
         resultLabels().clear();
     }
     lblNotice->setVisible(vin::normalizerChanges(edtVIN->text()));
-    const contracts::VinDecode::Result o =
-        vinlookup::decodeAndChoose(context(), this, {edtVIN->text(), true});
-    if (!self)
+    const auto chosen = forms::unlessClosed(
+        this, [&] { return std::optional(vinlookup::decodeAndChoose(context(), this, {edtVIN->text(), true})); });
+    if (!chosen)
         return;
+    const contracts::VinDecode::Result& o = *chosen;
     btnSearch->setEnabled(vin::searchable(edtVIN->text()));
     if (o.ran && o.result == contracts::VinDecode::Result::kChosen) {
         carid1 = o.DocEntry;
@@ -380,10 +380,11 @@ bool TFrmCarModelSelection::saveCustomModel()
                                   cmbMGbox->currentText(), edtMEnginTyp->text(),      cmbMModlYear->currentText(),
                                   cmbMOrigin->currentText(), edtMBrand->text(),        edtMVIN->text()};
     const QString id = NewGuidString();
-    const QPointer<TFrmCarModelSelection> self(this);
-    const auto reply = remote::updateForForm(this, context(), QStringLiteral("GetCarType"),
-                                           carmodel::customModelParams(id, m), remote::FailureNotice::silent());
-    if (!self)
+    std::optional<remote::BusinessReply> reply;
+    if (!forms::survives(this, [&] {
+            reply = remote::updateForForm(this, context(), QStringLiteral("GetCarType"),
+                                          carmodel::customModelParams(id, m), remote::FailureNotice::silent());
+        }))
         return false;
     if (!reply) {
         services().showInfoBox(carmodel::customSaveFailedText(), this);
@@ -403,7 +404,6 @@ bool TFrmCarModelSelection::saveCustomModel()
 
 void TFrmCarModelSelection::btnSelectClick()
 {
-    const QPointer<TFrmCarModelSelection> self(this);
     btnSelect->setEnabled(false);
     switch (tbcPages->currentIndex()) {
     case pgVin:
@@ -430,18 +430,19 @@ void TFrmCarModelSelection::btnSelectClick()
         ModlYear = cmbModlYear->currentText();
         Brand = cmbBrand->currentText();
         break;
-    case pgManual:
+    case pgManual: {
         vin = edtMVIN->text();
         VOrg = 0;
-        if (!saveCustomModel()) {
-            if (self)
-                btnSelect->setEnabled(true);
+        bool saved = false;
+        if (!forms::survives(this, [&] { saved = saveCustomModel(); }))
+            return;
+        if (!saved) {
+            btnSelect->setEnabled(true);
             return;
         }
         break;
     }
-    if (!self)
-        return;
+    }
     btnSelect->setEnabled(true);
     done(QDialog::Accepted);
 }

@@ -51,6 +51,7 @@ public:
     QPushButton* btnCancel = nullptr;
 
     // One cascade query of level 1 … 6 into its table; false after the query-error message.
+    // False after a failed call or when the form went away while it waited.
     bool getcartype(int FieldSign);
 
 protected:

@@ -3,6 +3,7 @@
 #include "enquiry/CarParamGrid.h"
 #include "enquiry/LibraryPaging.h"
 #include "enquiry/LibraryWidgets.h"
+#include "forms/Dialogs.h"
 #include "forms/vin/VehicleCalls.h"
 #include "platform/widgets/UiServices.h"
 #include "remote/BusinessCall.h"
@@ -12,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
-#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollArea>
@@ -239,13 +239,12 @@ QWidget* TFrmCarTypeViewOrigin::buildSalePage()
 void TFrmCarTypeViewOrigin::LoadOrigins()
 {
     pgcMain->setCurrentWidget(tsOrigins);
-    const QPointer<TFrmCarTypeViewOrigin> self(this);
     ParamText p;
     p.add(QStringLiteral("DataAction"), 3);
     p.add(QStringLiteral("ResultDataset"), 1);
     const auto reply = remote::callForForm(this, context(), QStringLiteral("GetDataForMainUI"), p);
-    if (!self || !reply)
-        return;  // the origins stay, without numbers
+    if (!reply)
+        return;  // the origins stay, without numbers (or the form went away)
     vehiclecalls::toMemTable(*reply, 0, kbmtblOrigin);
     vehiclecalls::toMemTable(*reply, 1, kbmtblBrand);
     vehiclecalls::toMemTable(*reply, 2, kbmFLDCH);
@@ -267,14 +266,16 @@ void TFrmCarTypeViewOrigin::setHeaderLabels()
 // the tiles of the one before.
 void TFrmCarTypeViewOrigin::chooseOrigin(const QString& origin)
 {
-    const QPointer<TFrmCarTypeViewOrigin> self(this);
-    services().showProgress(this, QStringLiteral("正在加载品牌数据"), 100);
-    const auto hide = qScopeGuard([&] { services().hideProgress(); });
+    ui::UiServices& ui = services();
+    ui.showProgress(this, QStringLiteral("正在加载品牌数据"), 100);
+    const auto hide = qScopeGuard([&ui] { ui.hideProgress(); });
     const QString previous = FpOrigin;
     FpOrigin = origin;
-    if (!LoadBrandPage(0)) {
-        if (self)
-            FpOrigin = previous;
+    bool loaded = false;
+    if (!forms::survives(this, [&] { loaded = LoadBrandPage(0); }))
+        return;
+    if (!loaded) {
+        FpOrigin = previous;
         return;
     }
     pgrBrand->setPages(library::pageCount(FpCountBrand, library::kBrandsPerPage));
@@ -286,14 +287,16 @@ void TFrmCarTypeViewOrigin::chooseOrigin(const QString& origin)
 
 void TFrmCarTypeViewOrigin::chooseBrand(const QString& brand)
 {
-    const QPointer<TFrmCarTypeViewOrigin> self(this);
-    services().showProgress(this, QStringLiteral("正在加载车型数据"), 100);
-    const auto hide = qScopeGuard([&] { services().hideProgress(); });
+    ui::UiServices& ui = services();
+    ui.showProgress(this, QStringLiteral("正在加载车型数据"), 100);
+    const auto hide = qScopeGuard([&ui] { ui.hideProgress(); });
     const QString previous = FpBrand;
     FpBrand = brand;
-    if (!LoadCarTypePage(0)) {
-        if (self)
-            FpBrand = previous;
+    bool loaded = false;
+    if (!forms::survives(this, [&] { loaded = LoadCarTypePage(0); }))
+        return;
+    if (!loaded) {
+        FpBrand = previous;
         return;
     }
     pgrCarType->setPages(library::pageCount(FpCountCar, library::kCarTypesPerPage));
@@ -329,7 +332,6 @@ void TFrmCarTypeViewOrigin::carTypePageChosen(int page)
 
 bool TFrmCarTypeViewOrigin::LoadBrandPage(int page)
 {
-    const QPointer<TFrmCarTypeViewOrigin> self(this);
     ParamText p;
     p.add(QStringLiteral("DataAction"), 6);
     p.add(QStringLiteral("ResultDataset"), 1);
@@ -338,7 +340,7 @@ bool TFrmCarTypeViewOrigin::LoadBrandPage(int page)
     p.add(QStringLiteral("PageNo"), page);
     services().updateProgress(30);
     const auto reply = remote::callForForm(this, context(), QStringLiteral("GetDataForMainUI"), p);
-    if (!self || !reply)
+    if (!reply)
         return false;
     vehiclecalls::toMemTable(*reply, 0, kbmtblBrand);
     const rpc::Table total = reply->dataset(1);
@@ -348,7 +350,6 @@ bool TFrmCarTypeViewOrigin::LoadBrandPage(int page)
 
 bool TFrmCarTypeViewOrigin::LoadCarTypePage(int page)
 {
-    const QPointer<TFrmCarTypeViewOrigin> self(this);
     ParamText p;
     p.add(QStringLiteral("DataAction"), 7);
     p.add(QStringLiteral("ResultDataset"), 1);
@@ -358,7 +359,7 @@ bool TFrmCarTypeViewOrigin::LoadCarTypePage(int page)
     p.add(QStringLiteral("PageNo"), page);
     services().updateProgress(30);
     const auto reply = remote::callForForm(this, context(), QStringLiteral("GetDataForMainUI"), p);
-    if (!self || !reply)
+    if (!reply)
         return false;
     vehiclecalls::toMemTable(*reply, 0, kbmtblCarType);
     vehiclecalls::toMemTable(*reply, 1, kbmtblCarTypeSale);

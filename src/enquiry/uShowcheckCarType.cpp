@@ -2,6 +2,7 @@
 
 #include "enquiry/CarModelRules.h"
 #include "enquiry/kqPublic.Common.CarTypeExpand.h"
+#include "forms/Dialogs.h"
 #include "forms/vin/VehicleCalls.h"
 #include "platform/widgets/UiServices.h"
 #include "remote/BusinessCall.h"
@@ -12,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -105,10 +105,11 @@ void TfrmShowcheckCarType::GetChkMessage(const QString& Kind, const QString& ID)
     pnlQuestion->setVisible(m_accepting);
     btnOK->setVisible(m_accepting);
     adjustSize();
-    const QPointer<TfrmShowcheckCarType> self(this);
-    const auto reply =
-        remote::callForForm(this, context(), QStringLiteral("GetCarOwner"), carmodel::correctionParams(Kind, ID));
-    if (!self)
+    std::optional<remote::BusinessReply> reply;
+    if (!forms::survives(this, [&] {
+            reply = remote::callForForm(this, context(), QStringLiteral("GetCarOwner"),
+                                        carmodel::correctionParams(Kind, ID));
+        }))
         return;
     if (reply) {
         vehiclecalls::toMemTable(*reply, 0, kbmtblChk);
@@ -141,28 +142,24 @@ void TfrmShowcheckCarType::updateAcceptButton()
 
 void TfrmShowcheckCarType::btnOKClick()
 {
-    const QPointer<TfrmShowcheckCarType> self(this);
     btnOK->setEnabled(false);
-    const auto reply = remote::callForForm(this, context(), QStringLiteral("GetCarOwner"),
-                                         carmodel::acceptCorrectionParams(pKQOwnID));
-    if (!self)
+    std::optional<remote::BusinessReply> reply;
+    if (!forms::survives(this, [&] {
+            reply = remote::callForForm(this, context(), QStringLiteral("GetCarOwner"),
+                                        carmodel::acceptCorrectionParams(pKQOwnID));
+        }))
         return;
     updateAcceptButton();
     if (!reply)
         return;
-    services().messageDlg(carmodel::correctionAcceptedText(), ui::Icon::Information, ui::Ok, this);
-    if (self)
+    const auto tell = [&] {
+        services().messageDlg(carmodel::correctionAcceptedText(), ui::Icon::Information, ui::Ok, this);
+    };
+    if (forms::survives(this, tell))
         done(QDialog::Accepted);
 }
 
 void TfrmShowcheckCarType::showDetails(const QString& id, int origin, const QString& vin)
 {
-    QPointer<TFrmCarTypeExpand> dlg = new TFrmCarTypeExpand(context(), this);
-    dlg->cartypeid = id;
-    dlg->IDSign = origin;
-    dlg->SVIN = vin;
-    dlg->getcartype();
-    if (dlg)
-        services().execDialog(dlg);
-    delete dlg.data();
+    forms::runModal<TFrmCarTypeExpand>(services(), context(), this, {id, origin, vin});
 }

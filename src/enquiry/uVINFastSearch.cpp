@@ -2,6 +2,7 @@
 
 #include "enquiry/VinLookup.h"
 #include "enquiry/kqPublic.Common.CarTypeExpand.h"
+#include "forms/Dialogs.h"
 #include "forms/vin/VehicleCalls.h"
 #include "forms/vin/VinEdit.h"
 #include "forms/vin/VinRules.h"
@@ -15,7 +16,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -202,38 +202,37 @@ void TFrmVINFastSearch::reject()
 
 void TFrmVINFastSearch::btnSearchClick()
 {
-    const QPointer<TFrmVINFastSearch> self(this);
     btnSearch->setEnabled(false);
     // A search starts afresh: the vehicle found before no longer stands for this VIN.
     KQOwnID.clear();
     resultLabels().clear();
     lblNotice->setVisible(vin::normalizerChanges(edtVIN->text()));
-    const contracts::VinDecode::Result o =
-        vinlookup::decodeAndChoose(context(), this, {edtVIN->text(), false});
-    if (!self)
+    const auto o = forms::unlessClosed(
+        this, [&] { return std::optional(vinlookup::decodeAndChoose(context(), this, {edtVIN->text(), false})); });
+    if (!o)
         return;
-    if (!o.ran)
+    if (!o->ran)
         edtVIN->setFocus();
-    if (o.result == contracts::VinDecode::Result::kChosen) {
-        CarID = o.DocEntry;
+    if (o->result == contracts::VinDecode::Result::kChosen) {
+        CarID = o->DocEntry;
         CarTpOrg = 0;
-        resultLabels().show(o);
+        resultLabels().show(*o);
         btnDetail->show();
         pgcMain->setCurrentWidget(tsResult);
         pgcOwner->hide();
-        LookupVINOwner();
+        if (!forms::survives(this, [this] { LookupVINOwner(); }))
+            return;
     } else {
         pgcMain->setCurrentWidget(tsHelp);
     }
-    if (self)
-        btnSearch->setEnabled(vin::searchable(edtVIN->text()));
+    btnSearch->setEnabled(vin::searchable(edtVIN->text()));
 }
 
 void TFrmVINFastSearch::LookupVINOwner()
 {
-    const QPointer<TFrmVINFastSearch> self(this);
+    // No reply for a form closed while the call waited.
     const auto reply = remote::callForForm(this, context(), QStringLiteral("GetCarType"), vin::ownerParams(lblVIN->text()));
-    if (!self || !reply)
+    if (!reply)
         return;
     vehiclecalls::toMemTable(*reply, 0, kbmtblCarOwer);
     if (kbmtblCarOwer.active() && kbmtblCarOwer.recordCount() > 0) {
@@ -255,16 +254,6 @@ void TFrmVINFastSearch::LookupVINOwner()
 
 void TFrmVINFastSearch::btnDetailClick()
 {
-    const QPointer<TFrmVINFastSearch> self(this);
-    btnDetail->setEnabled(false);
-    QPointer<TFrmCarTypeExpand> dlg = new TFrmCarTypeExpand(context(), this);
-    dlg->cartypeid = CarID;
-    dlg->IDSign = CarTpOrg;
-    dlg->SVIN = lblVIN->text();
-    dlg->getcartype();
-    if (dlg)
-        services().execDialog(dlg);
-    delete dlg.data();
-    if (self)
-        btnDetail->setEnabled(true);
+    const auto busy = forms::disabledWhile(btnDetail);
+    forms::runModal<TFrmCarTypeExpand>(services(), context(), this, {CarID, CarTpOrg, lblVIN->text()});
 }

@@ -2,6 +2,7 @@
 
 #include "enquiry/ModelCardList.h"
 #include "enquiry/kqPublic.Common.CarTypeExpand.h"
+#include "forms/Dialogs.h"
 #include "forms/vin/VinDecoder.h"
 #include "forms/vin/VinRules.h"
 #include "platform/widgets/UiServices.h"
@@ -12,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -65,17 +65,9 @@ TFrmVINSearchResult::TFrmVINSearchResult(AppContext& context, QWidget* parent)
     multi->addWidget(wrapped(QStringLiteral("很抱歉，根据你所输入的车架号码，我们查询出以下车型供您选择，未能精确定位到具体车型，"
                                             "对此澄岚商联网数据中心表示歉意并将努力完善。"),
                              tsMulti));
-    lstModels = new ModelCardList({{QStringLiteral("销售名称"), QStringLiteral("KQSelNam")},
-                                   {QStringLiteral("KQ车型简称"), QStringLiteral("Name")},
-                                   {QStringLiteral("车型"), QStringLiteral("CarType")},
-                                   {QStringLiteral("年款"), QStringLiteral("ModlYear")},
-                                   {QStringLiteral("发动机型号"), QStringLiteral("EnginTyp")},
-                                   {QStringLiteral("排量"), QStringLiteral("OutpVolu")},
-                                   {QStringLiteral("变速箱种类"), QStringLiteral("GboxTyp")},
-                                   {QStringLiteral("生产年份"), QStringLiteral("ProdYear")},
-                                   {QStringLiteral("品牌（生产厂）"), QStringLiteral("BrandVed")},
-                                   {QStringLiteral("车型颜色"), QStringLiteral("CarColor")}},
-                                  tsMulti);
+    QList<ModelCardList::Line> lines = ModelCardList::modelLines();
+    lines.append({QStringLiteral("车型颜色"), QStringLiteral("CarColor")});
+    lstModels = new ModelCardList(lines, tsMulti);
     lstModels->setObjectName(QStringLiteral("lstModels"));
     multi->addWidget(lstModels, 1);
     auto* hint = new QLabel(QStringLiteral("双击显示车型详细信息"), tsMulti);
@@ -224,16 +216,7 @@ void TFrmVINSearchResult::showModel(int row)
 {
     if (row < 0 || row >= kbmtblDataSel.recordCount())
         return;
-    const QPointer<TFrmVINSearchResult> self(this);
-    lstModels->setEnabled(false);
-    QPointer<TFrmCarTypeExpand> dlg = new TFrmCarTypeExpand(context(), this);
-    dlg->cartypeid = kbmtblDataSel.value(row, u"DocEntry").toString();
-    dlg->IDSign = 0;
-    dlg->SVIN = FNowVIN();
-    dlg->getcartype();
-    if (dlg)
-        services().execDialog(dlg);
-    delete dlg.data();
-    if (self)
-        lstModels->setEnabled(true);
+    const auto busy = forms::disabledWhile(lstModels);
+    forms::runModal<TFrmCarTypeExpand>(services(), context(), this,
+                                       {kbmtblDataSel.value(row, u"DocEntry").toString(), 0, FNowVIN()});
 }

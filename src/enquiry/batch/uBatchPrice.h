@@ -17,6 +17,9 @@ public:
     ~TFrmBatchPrice() override;
 
     QString BPriceID;
+    // Run by forms::runModalWith: the quotation picked (its DatarowID, trimmed).
+    using Result = QString;
+    QString output() const { return BPriceID.trimmed(); }
     MemTable kbmtblTempPrice;
 
     QTableView* grid() const { return grdPrice; }

@@ -4,6 +4,7 @@
 #include "enquiry/batch/BatchPartsModel.h"
 #include "enquiry/batch/BatchPurchaseRules.h"
 #include "enquiry/batch/uBatchPrice.h"
+#include "forms/Dialogs.h"
 #include "forms/FormRegistry.h"
 #include "forms/contracts/PartDialogs.h"
 #include "platform/widgets/UiServices.h"
@@ -17,7 +18,6 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTableView>
@@ -133,9 +133,8 @@ TFrmEnquiryBatchPch::~TFrmEnquiryBatchPch() = default;
 
 void TFrmEnquiryBatchPch::GetDetail(const QString& InquiryID)
 {
-    const QPointer<TFrmEnquiryBatchPch> self(this);
     const auto reply = remote::callForForm(this, context(), kEnquiryBusiness, detailParams(InquiryID));
-    if (!self || !reply)
+    if (!reply)
         return;
     RtcDataSetToMemTable(reply->dataset(2), kbmtblConfig);
     RtcDataSetToMemTable(reply->dataset(1), kbmtblPrice);
@@ -190,17 +189,13 @@ void TFrmEnquiryBatchPch::choosePrice(int row)
         if (kbmtblPrice.value(p, u"DocEntry").toString() == part)
             rows.append(kbmtblPrice.rowValues(p));
 
-    QPointer<TFrmBatchPrice> dlg = new TFrmBatchPrice(context(), this);
-    const auto free = qScopeGuard([&] { delete dlg.data(); });
-    dlg->kbmtblTempPrice.loadFrom(kbmtblPrice.fieldDefs(), rows);
-    dlg->setWindowTitle(dlg->windowTitle() + QStringLiteral("   配件名称：") + name);
-    const QPointer<TFrmEnquiryBatchPch> self(this);
-    const int result = services().execDialog(dlg);
-    if (!self || !dlg || result != ui::modal::Ok)
+    const auto picked = forms::runModalWith<TFrmBatchPrice>(services(), context(), this, [&](TFrmBatchPrice& dlg) {
+        dlg.kbmtblTempPrice.loadFrom(kbmtblPrice.fieldDefs(), rows);
+        dlg.setWindowTitle(dlg.windowTitle() + QStringLiteral("   配件名称：") + name);
+    });
+    if (!picked || picked->isEmpty())
         return;
-    const QString chosen = dlg->BPriceID.trimmed();
-    if (chosen.isEmpty())
-        return;
+    const QString& chosen = *picked;
     for (int p = 0; p < kbmtblPrice.recordCount(); ++p) {
         if (kbmtblPrice.value(p, u"DocEntry").toString() == part && kbmtblPrice.value(p, u"DatarowID").toString() == chosen) {
             // The filter may have moved rows while the dialog was open: find the part again by its id.
@@ -234,16 +229,15 @@ void TFrmEnquiryBatchPch::btnAddCartClick()
         services().messageDlg(kNothingTicked, ui::Icon::Information, ui::Ok, this);
         return;
     }
-    const QPointer<TFrmEnquiryBatchPch> self(this);
-    btnAddCart->setEnabled(false);
-    const auto sent = remote::updateForForm(this, context(), kCartBusiness, cartParams(lines),
-                                            remote::FailureNotice::infoBox(kSendFailed));
-    if (!self)
-        return;
-    btnAddCart->setEnabled(true);
+    const auto sent = [&] {
+        const auto busy = forms::disabledWhile(btnAddCart);
+        return remote::updateForForm(this, context(), kCartBusiness, cartParams(lines),
+                                     remote::FailureNotice::infoBox(kSendFailed));
+    }();
     if (!sent)
         return;
-    const bool openCart = services().askYesNo(kAskOpenCart, QStringLiteral("信息"), this);
-    if (self)
-        done(openCart ? kOpenCart : kStayHere);
+    const auto openCart =
+        forms::unlessClosed(this, [&] { return std::optional(services().askYesNo(kAskOpenCart, QStringLiteral("信息"), this)); });
+    if (openCart)
+        done(*openCart ? kOpenCart : kStayHere);
 }

@@ -5,13 +5,13 @@
 #include "enquiry/config/PartConfigRules.h"
 #include "enquiry/config/PartFields.h"
 #include "forms/ConfigChoiceGrid.h"
+#include "forms/Dialogs.h"
 #include "platform/widgets/UiServices.h"
 #include "remote/AppContext.h"
 #include "remote/BusinessCall.h"
 #include "remote/uTools.h"
 
 #include <QHBoxLayout>
-#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -109,15 +109,14 @@ void PartConfigDialog::addSection(QWidget* section)
 std::optional<bool> PartConfigDialog::queryConfig(const QString& business, const ParamText& params,
                                                   const QList<MemTable*>& tables)
 {
-    const QPointer<PartConfigDialog> self(this);
-    const auto reply = remote::callForForm(this, context(), business, params);
-    if (!self)
-        return std::nullopt;
-    if (!reply)
-        return false;
-    for (int i = 0; i < tables.size(); ++i)
-        RtcDataSetToMemTable(reply->dataset(i), *tables[i]);
-    return true;
+    return forms::unlessClosed(this, [&]() -> std::optional<bool> {
+        const auto reply = remote::callForForm(this, context(), business, params);
+        if (!reply)
+            return false;
+        for (int i = 0; i < tables.size(); ++i)
+            RtcDataSetToMemTable(reply->dataset(i), *tables[i]);
+        return true;
+    });
 }
 
 void PartConfigDialog::buildConfigGrid(const Preselect& preselect)

@@ -2,6 +2,7 @@
 
 #include "enquiry/config/PartConfigRules.h"
 #include "enquiry/config/PartFields.h"
+#include "forms/Dialogs.h"
 #include "platform/widgets/UiServices.h"
 #include "remote/AppContext.h"
 #include "remote/BusinessCall.h"
@@ -12,9 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QVBoxLayout>
 
 using namespace partconfig;
@@ -141,71 +140,63 @@ void TFrmPartManualEnter::showEvent(QShowEvent* event)
 
 void TFrmPartManualEnter::nameLeft()
 {
-    const QPointer<TFrmPartManualEnter> self(this);
-    const auto answer = CheckStandardPartName();
-    if (self && answer)
+    if (const auto answer = CheckStandardPartName())
         lblNameHint->setText(*answer);
 }
 
 std::optional<QString> TFrmPartManualEnter::CheckStandardPartName()
 {
-    const QPointer<TFrmPartManualEnter> self(this);
-    const auto reply = remote::callForForm(this, context(), kPartBusiness, standardNameParams(edtPartName->text()));
-    if (!self)
-        return std::nullopt;
-    if (reply && !reply->dataset(0).rows.isEmpty())
-        return kStandardName;
-    return QString();
+    return forms::unlessClosed(this, [&]() -> std::optional<QString> {
+        const auto reply =
+            remote::callForForm(this, context(), kPartBusiness, standardNameParams(edtPartName->text()));
+        return reply && !reply->dataset(0).rows.isEmpty() ? kStandardName : QString();
+    });
 }
 
 std::optional<bool> TFrmPartManualEnter::RegisterManualPart()
 {
     Cpartid = NewGuidString();
-    const QPointer<TFrmPartManualEnter> self(this);
-    const auto reply =
-        remote::callForForm(this, context(), kPartBusiness, registerManualPartParams(Cpartid, edtPartName->text()));
-    if (!self)
-        return std::nullopt;
-    return reply && !reply->dataset(0).rows.isEmpty();
+    return forms::unlessClosed(this, [&]() -> std::optional<bool> {
+        const auto reply =
+            remote::callForForm(this, context(), kPartBusiness, registerManualPartParams(Cpartid, edtPartName->text()));
+        return reply && !reply->dataset(0).rows.isEmpty();
+    });
 }
 
 void TFrmPartManualEnter::btnOKClick()
 {
-    const QPointer<TFrmPartManualEnter> self(this);
-    btnOK->setEnabled(false);
-    const auto enable = qScopeGuard([self] {
-        if (self)
-            self->btnOK->setEnabled(true);
-    });
+    const auto busy = forms::disabledWhile(btnOK);
     ui::UiServices& ui = services();
+    // A message waits in its own loop, and the form may be closed meanwhile: the field is focused only if not.
+    const auto refuse = [&](const QString& text, const std::function<void()>& focus) {
+        if (forms::survives(this, [&] { ui.messageDlg(text, ui::Icon::Information, ui::Ok, this); }) && focus)
+            focus();
+    };
+    const auto focusName = [this] { edtPartName->setFocus(Qt::OtherFocusReason); };
     if (edtPartName->text().trimmed().isEmpty()) {
-        ui.messageDlg(kNoName, ui::Icon::Information, ui::Ok, this);
-        edtPartName->setFocus(Qt::OtherFocusReason);
+        refuse(kNoName, focusName);
         return;
     }
     const auto standard = CheckStandardPartName();
     if (!standard)
         return;
     if (!standard->isEmpty()) {
-        ui.messageDlg(*standard, ui::Icon::Information, ui::Ok, this);
-        edtPartName->setFocus(Qt::OtherFocusReason);
+        refuse(*standard, focusName);
         return;
     }
     if (rgQuality->code().isEmpty()) {
-        ui.messageDlg(kNoQuality, ui::Icon::Information, ui::Ok, this);
-        rgQuality->focusChoice();
+        refuse(kNoQuality, [this] { rgQuality->focusChoice(); });
         return;
     }
     if (const auto error = quantityError(edtNum->text())) {
-        ui.messageDlg(*error, ui::Icon::Information, ui::Ok, this);
-        edtNum->setFocus(Qt::OtherFocusReason);
+        refuse(*error, [this] { edtNum->setFocus(Qt::OtherFocusReason); });
         return;
     }
     const auto registered = RegisterManualPart();
     if (!registered)
         return;
     if (!*registered) {
-        ui.messageDlg(kSaveFailed, ui::Icon::Information, ui::Ok, this);
+        refuse(kSaveFailed, {});
         return;
     }
     done(kSaved);

@@ -5,6 +5,7 @@
 #include "controls/design/kqDesign.DesignDB.h"
 #include "enquiry/config/PartFields.h"
 #include "enquiry/lines/LineDialogRules.h"
+#include "forms/Dialogs.h"
 #include "platform/widgets/UiServices.h"
 #include "remote/AppContext.h"
 #include "remote/BusinessCall.h"
@@ -16,7 +17,6 @@
 #include <QLabel>
 #include <QPalette>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -144,9 +144,10 @@ void TFrmPartConfirm::MyCreateData(int AID, const QString& AInquiryID, const QSt
     m_aid = AID;
     m_loaded = false;
     updateOkButton();
-    const QPointer<TFrmPartConfirm> self(this);
-    const auto reply = remote::callForForm(this, context(), kConfirmBusiness, confirmLoadParams(AInquiryID, ADocEntry));
-    if (!self)
+    std::optional<remote::BusinessReply> reply;
+    if (!forms::survives(this, [&] {
+            reply = remote::callForForm(this, context(), kConfirmBusiness, confirmLoadParams(AInquiryID, ADocEntry));
+        }))
         return;
     if (!reply) {
         BuildCheckItems();
@@ -157,11 +158,14 @@ void TFrmPartConfirm::MyCreateData(int AID, const QString& AInquiryID, const QSt
     RtcDataSetToMemTable(reply->dataset(1), kbmPrice);
     RtcDataSetToMemTable(reply->dataset(4), kbmBase);
 
-    const std::optional<bool> state = kq::LoadConfirmState(&context().remote(), AInquiryID, ADocEntry);
-    if (!self)
+    std::optional<bool> state;
+    if (!forms::survives(this, [&] { state = kq::LoadConfirmState(&context().remote(), AInquiryID, ADocEntry); }))
         return;
-    if (!state)
+    const auto tellFailure = [&] {
         services().messageDlg(remote::queryErrorText(), ui::Icon::Information, ui::Ok, this);
+    };
+    if (!state && !forms::survives(this, tellFailure))
+        return;
     FFirstCheck = state.value_or(false);
     m_loaded = true;
     BuildCheckItems();
@@ -225,14 +229,16 @@ void TFrmPartConfirm::GreatePnl(const QString& CPartid, const QString& CEqyPartI
     Fpnl->RecordGUID = CEqyPartID;
     MemTable layout;
     SetupMemTable(layout);
-    const QPointer<TFrmPartConfirm> self(this);
-    if (kq::LoadRecordTemplate(layout, *Fpnl, canCheck) == kq::TTemplateLoad::Rendered && self) {
+    bool rendered = false;
+    if (!forms::survives(this, [&] { rendered = kq::LoadRecordTemplate(layout, *Fpnl, canCheck) == kq::TTemplateLoad::Rendered; }))
+        return;
+    if (rendered) {
         MemTable values;
         SetupMemTable(values);
-        kq::LoadRecordValues(values, *Fpnl);
+        if (!forms::survives(this, [&] { kq::LoadRecordValues(values, *Fpnl); }))
+            return;
     }
-    if (self)
-        fitPanel();
+    fitPanel();
 }
 
 void TFrmPartConfirm::fitPanel()
@@ -268,27 +274,30 @@ bool TFrmPartConfirm::allAnswered() const
 
 void TFrmPartConfirm::btnOKClick()
 {
-    const QPointer<TFrmPartConfirm> self(this);
-    // Every answer is sent even when one fails, so as much as possible is stored; a failure is told once.
+    // Every answer is sent even when one fails, so as much as possible is stored; a failure is told once. Nothing
+    // more is sent once the form went away.
     bool failed = false;
     const auto send = [&](const QString& business, const ParamText& params) {
-        if (!self)
-            return;
-        const auto reply = remote::updateForForm(this, context(), business, params, remote::FailureNotice::silent());
-        if (self && !reply)
+        std::optional<remote::BusinessReply> reply;
+        const bool here = forms::survives(this, [&] {
+            reply = remote::updateForForm(this, context(), business, params, remote::FailureNotice::silent());
+        });
+        if (here && !reply)
             failed = true;
+        return here;
     };
-    send(kStepsBusiness, clearBaseParams(P_DocEntry));
-    send(kStepsBusiness, storeBaseParams(P_DocEntry, pzBtn->Check(), kQualityName));
-    send(kStepsBusiness, storeBaseParams(P_DocEntry, slBtn->Check(), kQuantityName));
-    for (int i = 0; self && i < FckBtn.size(); ++i)
-        send(kStepsBusiness, storeItemParams(FckBtn[i]->property("DatarowID").toString(), FckBtn[i]->Check()));
-    if (!self)
+    if (!send(kStepsBusiness, clearBaseParams(P_DocEntry))
+        || !send(kStepsBusiness, storeBaseParams(P_DocEntry, pzBtn->Check(), kQualityName))
+        || !send(kStepsBusiness, storeBaseParams(P_DocEntry, slBtn->Check(), kQuantityName)))
         return;
-    if (Fpnl->controlCount() > 0 && !kq::SaveUserValues(*Fpnl))
+    for (int i = 0; i < FckBtn.size(); ++i)
+        if (!send(kStepsBusiness, storeItemParams(FckBtn[i]->property("DatarowID").toString(), FckBtn[i]->Check())))
+            return;
+    bool valuesSaved = true;
+    if (Fpnl->controlCount() > 0 && !forms::survives(this, [&] { valuesSaved = kq::SaveUserValues(*Fpnl); }))
+        return;
+    if (!valuesSaved)
         failed = true;
-    if (!self)
-        return;
     if (failed) {
         services().messageDlg(remote::queryErrorText(), ui::Icon::Information, ui::Ok, this);
         return;
@@ -298,7 +307,7 @@ void TFrmPartConfirm::btnOKClick()
         return;
     }
     const auto confirmedReply = remote::updateForForm(this, context(), kConfirmBusiness, confirmLineParams(P_DocEntry));
-    if (!self || !confirmedReply)
+    if (!confirmedReply)
         return;
     m_confirmed = true;
     done(kConfirmed);

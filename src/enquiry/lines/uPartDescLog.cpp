@@ -4,6 +4,7 @@
 #include "enquiry/config/PartFields.h"
 #include "enquiry/lines/LineDialogRules.h"
 #include "forms/ConfigChoiceGrid.h"
+#include "forms/Dialogs.h"
 #include "platform/core/MemTableModel.h"
 #include "remote/AppContext.h"
 #include "remote/BusinessCall.h"
@@ -17,7 +18,6 @@
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTableView>
@@ -162,10 +162,8 @@ void TfrmPartDescLog::FormShow()
         m_logModel->setHeaderCaption(u"Remark"_s, captions->remarkColumn);
         setWindowTitle(captions->form);
     }
-    const QPointer<TfrmPartDescLog> self(this);
     if (SearchKind == kKindEnquiry) {
-        LoadKQPartConfig();
-        if (!self)
+        if (!forms::survives(this, [this] { LoadKQPartConfig(); }))
             return;
     } else {
         m_configArea->hide();
@@ -212,17 +210,15 @@ bool TfrmPartDescLog::LoadRemarkLog(bool adding)
 {
     const ParamText params =
         adding ? addLogParams(SearchKind, pPartID, mmoRemark->toPlainText()) : viewLogParams(SearchKind, pPartID);
-    const QPointer<TfrmPartDescLog> self(this);
     const auto reply = remote::callForForm(this, context(), kLogBusiness, params);
-    if (!reply || !self)
+    if (!reply)
         return false;
     if (adding) {
         // The reminder names the document the server answered for; without that row nobody can be told.
         MemTable document;
         SetupMemTable(document);
         RtcDataSetToMemTable(reply->dataset(1), document);
-        sendReminder(document);
-        if (!self)
+        if (!forms::survives(this, [&] { sendReminder(document); }))
             return true;
     }
     const rpc::Table rows = reply->dataset(0);
@@ -282,10 +278,9 @@ void TfrmPartDescLog::btnAddClick()
     if (mmoRemark->toPlainText().trimmed().isEmpty())
         return;
     m_hasAppend = true;
-    const QPointer<TfrmPartDescLog> self(this);
     btnAdd->setEnabled(false);
-    const bool saved = LoadRemarkLog(true);
-    if (!self)
+    bool saved = false;
+    if (!forms::survives(this, [&] { saved = LoadRemarkLog(true); }))
         return;
     btnAdd->setEnabled(CanAdd);
     // A remark the server did not take stays in the memo, ready to be sent again.

@@ -24,9 +24,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -349,32 +347,31 @@ void TFrmLoadImage::btnUploadClick()
         edtName->setFocus();
         return;
     }
-    QPointer<TFrmLoadImage> self(this);
-    btnUpload->setEnabled(false);
-    const auto enableAgain = qScopeGuard([self] {
-        if (self)
-            self->btnUpload->setEnabled(true);
-    });
+    const auto busy = forms::disabledWhile(btnUpload);
     // The objects go into the picture now, so a second try from the failure page does not draw them twice.
     ImageEdit->bakeAnnotations();
 
+    // Each upload waits for the server, and the form may be closed meanwhile.
     QString largeId, smallId;
-    const bool ran = remote::catchRemoteError([&] {
-        largeId = MakeAndUploadJpeg(kLargeSide);
-        if (self)
-            smallId = MakeAndUploadJpeg(kSmallSide);
-    }, services(), this);
-    if (!self || !ran)
+    bool ran = false;
+    const auto upload = [&] {
+        ran = remote::catchRemoteError([&] {
+            if (forms::survives(this, [&] { largeId = MakeAndUploadJpeg(kLargeSide); }))
+                smallId = MakeAndUploadJpeg(kSmallSide);
+        }, services(), this);
+    };
+    if (!forms::survives(this, upload) || !ran)
         return;
     if (largeId.isEmpty() || smallId.isEmpty()) {
         pcMain->setCurrentWidget(tsFail);
         return;
     }
-    const auto registered =
-        remote::updateForForm(this, context(), kBusiness,
-                              registerPairParams(largeId, smallId, guid::newGuidString(), LDocID, LFilGrpID),
-                              remote::FailureNotice::infoBox(texts::registerFailed));
-    if (!self)
+    std::optional<remote::BusinessReply> registered;
+    if (!forms::survives(this, [&] {
+            registered = remote::updateForForm(
+                this, context(), kBusiness, registerPairParams(largeId, smallId, guid::newGuidString(), LDocID, LFilGrpID),
+                remote::FailureNotice::infoBox(texts::registerFailed));
+        }))
         return;
     if (!registered) {
         // Pictures without a registration are not attached to the document: the caller must not report them.

@@ -3,6 +3,7 @@
 #include "enquiry/wizard/EnquiryDocument.h"
 
 #include "controls/design/kqDesign.DesignDB.h"
+#include "forms/Dialogs.h"
 #include "forms/records/RecordDialogCore.h"
 #include "platform/core/Guid.h"
 #include "platform/core/ParamText.h"
@@ -191,10 +192,11 @@ ParamText EnquiryDocument::loadParams() const
 
 bool EnquiryDocument::GetInquiryDocuments()
 {
-    QPointer<EnquiryDocument> self(this);
-    const remote::BusinessReply reply = remote::callBusiness(m_context.remote(), kBusiness, loadParams());
-    if (!self)
+    const auto answer = forms::unlessClosed(
+        this, [&] { return std::optional(remote::callBusiness(m_context.remote(), kBusiness, loadParams())); });
+    if (!answer)
         return false;
+    const remote::BusinessReply& reply = *answer;
     if (!reply.ok()) {
         remote::reportFailure(kBusiness, reply, m_context.services(), dialog(),
                               remote::FailureNotice::message(enquirywizard::texts::loadFailed()));

@@ -31,6 +31,10 @@
 
 #include <functional>
 
+namespace remote {
+struct FailureNotice;
+}
+
 struct AppContext;
 class ParamText;
 class QWidget;
@@ -176,6 +180,9 @@ public:
     // The requests around the save (each shows its own information box when refused).
     bool requestNumber(const QString& status);
     bool releaseForQuoting();
+    // Sends an update of the enquiry business and reports its failure with `notice`; nothing is reported for a
+    // document that went away while the call waited.
+    bool updateReported(const ParamText& params, const remote::FailureNotice& notice);
     void sendReminder();
     // The custom-information batches: remapped to the saved line ids, sent, emptied when the server took them.
     bool sendValueBatches();

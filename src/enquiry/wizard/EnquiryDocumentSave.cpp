@@ -139,7 +139,11 @@ bool EnquiryDocument::PostInquiryChanges(const std::function<void(int)>& progres
 EnquiryDocument::SaveOutcome EnquiryDocument::save(const SaveRequest& request, const std::function<void(int)>& progress)
 {
     SaveOutcome out;
-    QPointer<EnquiryDocument> self(this);
+    // Every call below waits in an event loop: the save stops where it is once the document went away.
+    auto tellStopped = forms::guarded(this, [&](const std::exception& e) {
+        out.message = request.submit ? enquirywizard::texts::submitFailed() : QString::fromUtf8(e.what());
+        m_context.services().messageDlg(out.message, ui::Icon::Information, ui::Ok, dialog());
+    });
     report(progress, 10);
     EInquiryStatus = request.submit ? enquirywizard::codes::recLive : enquirywizard::codes::recDraft;
     out.status = EInquiryStatus;
@@ -157,34 +161,26 @@ EnquiryDocument::SaveOutcome EnquiryDocument::save(const SaveRequest& request, c
             BuildConfigRows();
         }
         report(progress, 30);
-        if (!PostInquiryChanges(progress)) {
-            if (self)
-                out.message = m_lastError;
+        bool posted = false;
+        if (!forms::survives(this, [&] { posted = PostInquiryChanges(progress); }))
+            return out;
+        if (!posted) {
+            out.message = m_lastError;
             return out;
         }
-        if (!self)
-            return out;
         if (isNewDocument()) {
             report(progress, 90);
-            out.numbered = requestNumber(EInquiryStatus);
-            if (!self)
+            if (!forms::survives(this, [&] { out.numbered = requestNumber(EInquiryStatus); }))
                 return out;
         }
-        if (request.submit) {
-            out.released = releaseForQuoting();
-            if (!self)
-                return out;
-            sendReminder();
-            if (!self)
-                return out;
-        }
+        if (request.submit
+            && (!forms::survives(this, [&] { out.released = releaseForQuoting(); })
+                || !forms::survives(this, [this] { sendReminder(); })))
+            return out;
     } catch (const std::exception& e) {
         // The save stops where it was; what the server has not accepted stays pending for the next attempt.
         qCWarning(lcEnquiryDocument) << "save stopped:" << e.what();
-        if (self) {
-            out.message = request.submit ? enquirywizard::texts::submitFailed() : QString::fromUtf8(e.what());
-            m_context.services().messageDlg(out.message, ui::Icon::Information, ui::Ok, dialog());
-        }
+        tellStopped(e);
         return out;
     }
     out.ok = true;
@@ -200,15 +196,9 @@ bool EnquiryDocument::requestNumber(const QString& status)
     p.add(u"DataAction"_s, 10);
     p.add(u"InquiryDocEntry"_s, targetDocEntry());
     p.add(u"InquiryStatus"_s, status);
-    QPointer<EnquiryDocument> self(this);
-    const remote::BusinessReply reply = remote::updateBusiness(m_context.remote(), kBusiness, p);
-    if (reply.ok() || !self)
-        return reply.ok();
-    remote::reportFailure(kBusiness, reply, m_context.services(), dialog(),
-                          remote::FailureNotice::infoBox(status == enquirywizard::codes::recLive
-                                                             ? enquirywizard::texts::numberingFailedSubmit()
-                                                             : enquirywizard::texts::numberingFailedDraft()));
-    return false;
+    return updateReported(p, remote::FailureNotice::infoBox(status == enquirywizard::codes::recLive
+                                                                ? enquirywizard::texts::numberingFailedSubmit()
+                                                                : enquirywizard::texts::numberingFailedDraft()));
 }
 
 bool EnquiryDocument::releaseForQuoting()
@@ -216,12 +206,16 @@ bool EnquiryDocument::releaseForQuoting()
     ParamText p;
     p.add(u"DataAction"_s, 15);
     p.add(u"InquiryID"_s, targetDocEntry());
-    QPointer<EnquiryDocument> self(this);
-    const remote::BusinessReply reply = remote::updateBusiness(m_context.remote(), kBusiness, p);
-    if (reply.ok() || !self)
-        return reply.ok();
-    remote::reportFailure(kBusiness, reply, m_context.services(), dialog(),
-                          remote::FailureNotice::infoBox(enquirywizard::texts::releaseFailed()));
+    return updateReported(p, remote::FailureNotice::infoBox(enquirywizard::texts::releaseFailed()));
+}
+
+bool EnquiryDocument::updateReported(const ParamText& params, const remote::FailureNotice& notice)
+{
+    std::optional<remote::BusinessReply> reply;
+    if (!forms::survives(this, [&] { reply = remote::updateBusiness(m_context.remote(), kBusiness, params); })
+        || reply->ok())
+        return reply->ok();
+    remote::reportFailure(kBusiness, *reply, m_context.services(), dialog(), notice);
     return false;
 }
 
@@ -269,17 +263,21 @@ bool EnquiryDocument::sendValueBatches()
         }
         kbmtblTempUserDataUpdate->emptyTable();
     }
-    QPointer<EnquiryDocument> self(this);
-    bool ok = true;
-    if (kq::InsertRecordsBatch(remote, *kbmtblTempUserData) && self
-        && kq::LinkRecordsBatch(remote, *kbmtblTempUserData) && self) {
-        kbmtblTempUserData->emptyTable();
-    } else {
-        ok = false;
-    }
-    if (!self)
+    // Each batch waits for the server; nothing more is sent or kept once the document went away.
+    bool inserted = false;
+    bool linked = false;
+    if (!forms::survives(this, [&] { inserted = kq::InsertRecordsBatch(remote, *kbmtblTempUserData); })
+        || (inserted && !forms::survives(this, [&] { linked = kq::LinkRecordsBatch(remote, *kbmtblTempUserData); })))
         return false;
-    if (kq::UpdateRecordsBatch(remote, *kbmtblTempUserDataUpdate) && self)
+    bool ok = true;
+    if (linked)
+        kbmtblTempUserData->emptyTable();
+    else
+        ok = false;
+    bool updated = false;
+    if (!forms::survives(this, [&] { updated = kq::UpdateRecordsBatch(remote, *kbmtblTempUserDataUpdate); }))
+        return false;
+    if (updated)
         kbmtblTempUserDataUpdate->emptyTable();
     else
         ok = false;

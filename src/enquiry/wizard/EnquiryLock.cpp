@@ -4,6 +4,7 @@
 
 #include "enquiry/wizard/EnquiryDocument.h"
 
+#include "forms/Dialogs.h"
 #include "platform/core/ParamText.h"
 #include "platform/widgets/UiServices.h"
 #include "remote/AppContext.h"
@@ -27,22 +28,24 @@ bool EnquiryDocument::SetEnquiryLock(bool lock)
     p.add(u"DocEntry"_s, EInquiryDocEntry);
     p.add(u"LockKind"_s, lock ? 1 : 0);
     p.add(u"ResultDataset"_s, 0);
-    QPointer<EnquiryDocument> self(this);
-    const remote::BusinessReply reply = remote::callBusiness(m_context.remote(), kBusiness, p);
-    if (reply.ok() || !self)
-        return reply.ok();
+    std::optional<remote::BusinessReply> answer;
+    if (!forms::survives(this, [&] { answer = remote::callBusiness(m_context.remote(), kBusiness, p); })
+        || answer->ok())
+        return answer->ok();
+    const remote::BusinessReply& reply = *answer;
     // Another user's lock is told in the server's words; anything else is the query error.
     const QString reason = reply.status == remote::BusinessReply::Status::Refused && reply.value.isRecord()
                                ? reply.value.record().text(u"Message")
                                : QString();
     const bool refused = !reason.isEmpty();
-    if (!m_keepAliveFailed || !m_tickRunning) {
-        remote::reportFailure(kBusiness, reply, m_context.services(), dialog(),
-                              refused ? remote::FailureNotice::message(reason) : remote::FailureNotice::queryError());
-    } else {
-        remote::logFailure(kBusiness, reply);
-    }
-    if (self && m_tickRunning) {
+    const auto tell = [&] {
+        if (!m_keepAliveFailed || !m_tickRunning)
+            remote::reportFailure(kBusiness, reply, m_context.services(), dialog(),
+                                  refused ? remote::FailureNotice::message(reason) : remote::FailureNotice::queryError());
+        else
+            remote::logFailure(kBusiness, reply);
+    };
+    if (forms::survives(this, tell) && m_tickRunning) {
         m_keepAliveFailed = true;
         if (refused) {
             // Someone else holds the enquiry now (ours had lapsed): keeping it alive can only fail again.
@@ -72,15 +75,13 @@ void EnquiryDocument::keepAliveTick()
     // The call waits in a local event loop: with the timer off meanwhile, ticks never overlap.
     m_keepAlive.stop();
     m_tickRunning = true;
-    QPointer<EnquiryDocument> self(this);
-    const auto restart = qScopeGuard([this, self] {
-        if (!self)
-            return;
+    const auto restart = qScopeGuard(forms::guarded(this, [this] {
         m_tickRunning = false;
         if (m_keepAliveWanted)
             m_keepAlive.start();
-    });
-    if (SetEnquiryLock(true) && self)
+    }));
+    bool locked = false;
+    if (forms::survives(this, [&] { locked = SetEnquiryLock(true); }) && locked)
         m_keepAliveFailed = false;
 }
 

@@ -468,28 +468,42 @@ void GuidePartsPage::AddCataloguePart()
 {
     if (!m_tables.lines || FSelID.isEmpty())
         return;
-    QPointer<GuidePartsPage> self(this);
+    const auto prepare = [&](TFrmPartConfigSel& dlg) {
+        dlg.ConfigAction = taAppend;
+        dlg.CCstQlt = pqNew;
+        dlg.CNum = QStringLiteral("1");
+        dlg.CPartNo.clear();
+        dlg.CRemark.clear();
+        dlg.CPartID = FSelID;
+        dlg.CPartName = FSelName;
+        dlg.setWindowTitle(text::configCaption(FSelName));
+        dlg.LoadConfig(nullptr, *m_tables.userData);
+    };
+    const auto confirmed = [&](TFrmPartConfigSel& dlg) {
+        ApplyPartConfig(dlg.kbmtblTempPart, dlg.kbmtblTempConfig, *m_tables.userData, dlg.pnl(), QString());
+        edtSearchPart->clear();
+    };
+    if (!configure(prepare, confirmed) || !forms::survives(this, [this] { reportKeyword(); }))
+        return;
+    edtSearchPart->setFocus();
+}
+
+bool GuidePartsPage::configure(const std::function<void(TFrmPartConfigSel&)>& prepare,
+                               const std::function<void(TFrmPartConfigSel&)>& confirmed)
+{
     QPointer<TFrmPartConfigSel> dlg = new TFrmPartConfigSel(m_context, this);
     const auto free = qScopeGuard([&] { delete dlg.data(); });
-    dlg->ConfigAction = taAppend;
-    dlg->CCstQlt = pqNew;
-    dlg->CNum = QStringLiteral("1");
-    dlg->CPartNo.clear();
-    dlg->CRemark.clear();
-    dlg->CPartID = FSelID;
-    dlg->CPartName = FSelName;
-    dlg->setWindowTitle(text::configCaption(FSelName));
-    dlg->LoadConfig(nullptr, *m_tables.userData);
-    const int answer = dlg ? m_context.services().execDialog(dlg) : partconfig::kModalCancel;
-    if (!self)
-        return;
-    if (answer == partconfig::kModalOk && dlg) {
-        ApplyPartConfig(dlg->kbmtblTempPart, dlg->kbmtblTempConfig, *m_tables.userData, dlg->pnl(), QString());
-        edtSearchPart->clear();
-    }
-    reportKeyword();
-    if (self)
-        edtSearchPart->setFocus();
+    // Loading the configuration waits for the server too: the page, and the dialog with it, may go meanwhile.
+    int answer = partconfig::kModalCancel;
+    if (!forms::survives(this, [&] {
+            prepare(*dlg);
+            if (dlg)
+                answer = m_context.services().execDialog(dlg);
+        }))
+        return false;
+    if (answer == partconfig::kModalOk && dlg)
+        confirmed(*dlg);
+    return true;
 }
 
 // Tells the server once per part and search which search text led to the part (also when the part was not
@@ -545,34 +559,34 @@ void GuidePartsPage::EditSelectedPart(PartTile* tile)
     if (row < 0)
         return;
     QPointer<PartTile> guard(tile);
-    QPointer<GuidePartsPage> self(this);
     tile->setEnabled(false);
     const auto enable = qScopeGuard([&] {
         if (guard)
             guard->setEnabled(true);
-        if (self && m_tables.config)
-            m_tables.config->setFiltered(false);
     });
     const LineView line = lineOf(lines, row);
-    QPointer<TFrmPartConfigSel> dlg = new TFrmPartConfigSel(m_context, this);
-    const auto free = qScopeGuard([&] { delete dlg.data(); });
-    dlg->ConfigAction = taEdit;
-    dlg->CEqyPartID = line.DocEntry;
-    dlg->CCstQlt = line.CstQlt;
-    dlg->CNum = line.Num;
-    dlg->CPartNo = line.CstPartNO;
-    dlg->CRemark = line.Remark;
-    dlg->CPartID = line.KQPartID;
-    dlg->CPartName = line.Name;
-    dlg->setWindowTitle(text::configCaption(line.Name));
-    dlg->LoadConfig(m_tables.config, *m_tables.userData);
-    const int answer = dlg ? m_context.services().execDialog(dlg) : partconfig::kModalCancel;
-    if (!self || !guard || answer != partconfig::kModalOk || !dlg)
-        return;
-    if (dlg->CCstQlt != line.CstQlt)
-        guard->lblQuality->setText(text::changedQuality(qualityText(dlg->CCstQlt)));
-    MemTable& values = guard->green() ? *m_tables.userDataUpdate : *m_tables.userData;
-    ApplyPartConfig(dlg->kbmtblTempPart, dlg->kbmtblTempConfig, values, dlg->pnl(), line.DocEntry);
+    const auto prepare = [&](TFrmPartConfigSel& dlg) {
+        dlg.ConfigAction = taEdit;
+        dlg.CEqyPartID = line.DocEntry;
+        dlg.CCstQlt = line.CstQlt;
+        dlg.CNum = line.Num;
+        dlg.CPartNo = line.CstPartNO;
+        dlg.CRemark = line.Remark;
+        dlg.CPartID = line.KQPartID;
+        dlg.CPartName = line.Name;
+        dlg.setWindowTitle(text::configCaption(line.Name));
+        dlg.LoadConfig(m_tables.config, *m_tables.userData);
+    };
+    const auto confirmed = [&](TFrmPartConfigSel& dlg) {
+        if (!guard)
+            return;
+        if (dlg.CCstQlt != line.CstQlt)
+            guard->lblQuality->setText(text::changedQuality(qualityText(dlg.CCstQlt)));
+        MemTable& values = guard->green() ? *m_tables.userDataUpdate : *m_tables.userData;
+        ApplyPartConfig(dlg.kbmtblTempPart, dlg.kbmtblTempConfig, values, dlg.pnl(), line.DocEntry);
+    };
+    if (configure(prepare, confirmed) && m_tables.config)
+        m_tables.config->setFiltered(false);
 }
 
 void GuidePartsPage::DeleteSelectedPart(PartTile* tile)
@@ -625,19 +639,17 @@ void GuidePartsPage::btnManualEnterClick()
 {
     if (!m_tables.lines)
         return;
-    QPointer<GuidePartsPage> self(this);
     btnManualEnter->setEnabled(false);
-    const auto done = qScopeGuard([&] {
-        if (!self)
-            return;
+    const auto done = qScopeGuard(forms::guarded(this, [this] {
         btnManualEnter->setEnabled(true);
         edtSearchPart->setFocus();
-    });
+    }));
     QPointer<TFrmPartManualEnter> dlg = new TFrmPartManualEnter(m_context, this);
     const auto free = qScopeGuard([&] { delete dlg.data(); });
     dlg->edtPartName->setText(edtSearchPart->text());
-    const int answer = m_context.services().execDialog(dlg);
-    if (!self || !dlg || answer != TFrmPartManualEnter::kSaved)
+    int answer = 0;
+    if (!forms::survives(this, [&] { answer = m_context.services().execDialog(dlg); }) || !dlg
+        || answer != TFrmPartManualEnter::kSaved)
         return;
     LineView line;
     line.DocEntry = guid::newGuidString();

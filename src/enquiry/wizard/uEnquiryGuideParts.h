@@ -8,6 +8,8 @@
 #include "enquiry/wizard/PartSuggestions.h"
 
 #include <QPointer>
+
+#include <functional>
 #include <QWidget>
 
 class MemTable;
@@ -17,6 +19,7 @@ class QLineEdit;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+class TFrmPartConfigSel;
 struct AppContext;
 
 namespace kq {
@@ -112,6 +115,10 @@ private:
     void layoutResults();
     void AddCatalogueTile(const QString& catalogueId, const QString& name);
     void AddSelectedTile(const guideparts::LineView& line, bool green);
+    // The part's configuration dialog made ready by `prepare` and run modally; `confirmed` sees it once it was
+    // confirmed and is still there. False when this page went away meanwhile.
+    bool configure(const std::function<void(TFrmPartConfigSel&)>& prepare,
+                   const std::function<void(TFrmPartConfigSel&)>& confirmed);
     void ApplyPartConfig(MemTable& parts, MemTable& config, MemTable& values, kq::TDesginPanel* panel,
                          const QString& editId);
     void markCatalogue(const QString& catalogueId, bool chosen);

@@ -5,6 +5,7 @@
 #include "purchasing/cart/uShopCart.h"
 
 #include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
+#include "forms/Dialogs.h"
 #include "forms/FormWidgets.h"
 #include "platform/core/MemTable.h"
 #include "platform/widgets/UiServices.h"
@@ -374,72 +375,74 @@ void TFrmShopCart::btnSendClick()
         return;
     m_sending = true;
     btnSend->setEnabled(false);
-    QPointer<TFrmShopCart> self(this);
-    auto release = qScopeGuard([self] {
-        if (self) {
-            self->m_sending = false;
-            self->btnSend->setEnabled(true);
-        }
-    });
+    const auto release = qScopeGuard(forms::guarded(this, [this] {
+        m_sending = false;
+        btnSend->setEnabled(true);
+    }));
+    ui::UiServices& ui = services();
+    // Every box below waits in its own loop, and the cart may be closed meanwhile: what follows runs only if not.
+    const auto tell = [&](const QString& text) { return forms::survives(this, [&] { ui.showInfoBox(text, this); }); };
+    const auto refuse = [&](const QString& text, const std::function<void()>& then) {
+        if (tell(text))
+            then();
+    };
     const int row = currentAddressRow();
     // 1-3: an address with a receiver and an address text.
     if (row < 0) {
-        services().showInfoBox(cart::text::addAddress, this);
-        btnAddress->setFocus();
+        refuse(cart::text::addAddress, [this] { btnAddress->setFocus(); });
         return;
     }
     if (kbmtblAddress->value(row, u"Linkman").toString().isEmpty()
         || kbmtblAddress->value(row, u"ShowAddress").toString().trimmed().isEmpty()) {
-        services().showInfoBox(cart::text::completeAddress, this);
-        EditDlvAddress();
+        refuse(cart::text::completeAddress, [this] { EditDlvAddress(); });
         return;
     }
     // 4-6: settlement, logistics and, where one is needed, the freight depot.
     if (!settlementGroup->checkedButton()) {
-        services().showInfoBox(cart::text::chooseSettlement, this);
-        grpSettlement->setFocus();
+        refuse(cart::text::chooseSettlement, [this] { grpSettlement->setFocus(); });
         return;
     }
     if (!logisticsGroup->checkedButton()) {
-        services().showInfoBox(cart::text::chooseLogistics, this);
-        grpLogistics->setFocus();
+        refuse(cart::text::chooseLogistics, [this] { grpLogistics->setFocus(); });
         return;
     }
     const bool needsDepot = FIsSprtDtrt == 1 || logisticsGroup->id(logisticsGroup->checkedButton()) > 0;
     if (needsDepot && btnFrDpNtNm->property("DatarowID").toString().trimmed().isEmpty()) {
-        services().showInfoBox(cart::text::chooseDepot, this);
-        btnFrDpNtNmPropertiesButtonClick();
+        refuse(cart::text::chooseDepot, [this] { btnFrDpNtNmPropertiesButtonClick(); });
         return;
     }
     // 7-9: the deduction.
     const Money deduction = chkDDt->isChecked() ? deductionValue().value_or(Money()).rounded(2) : Money();
     if (chkDDt->isChecked()) {
         if (deduction <= Money()) {
-            services().showInfoBox(cart::text::deductionPositive, this);
-            cxcrncydtDdt->setFocus();
+            refuse(cart::text::deductionPositive, [this] { cxcrncydtDdt->setFocus(); });
             return;
         }
         if (deduction > CanUseMny) {
-            services().showInfoBox(cart::deductionTooHigh(CanUseMny), this);
-            cxcrncydtDdt->setFocus();
+            refuse(cart::deductionTooHigh(CanUseMny), [this] { cxcrncydtDdt->setFocus(); });
             return;
         }
     } else if (chkDDt->isEnabled()) {
-        if (services().askYesNo(cart::text::unusedBalance, cart::text::infoCaption, this)) {
+        const auto useBalance = forms::unlessClosed(
+            this, [&] { return std::optional(ui.askYesNo(cart::text::unusedBalance, cart::text::infoCaption, this)); });
+        if (!useBalance)
+            return;
+        if (*useBalance) {
             chkDDt->setChecked(true);
             chkDDtClick();
             return;
         }
     }
 
-    if (!lblSplit->isHidden())
-        services().showInfoBox(cart::text::splitInfo, this);
-    if (deduction > Money() && (!CheckDeduction(deduction) || !self))
+    if (!lblSplit->isHidden() && !tell(cart::text::splitInfo))
+        return;
+    bool deductible = true;
+    if (deduction > Money() && (!forms::survives(this, [&] { deductible = CheckDeduction(deduction); }) || !deductible))
         return;
 
     showPage(pgSending);
-    const bool done = SubmitOrders();
-    if (!self)
+    bool done = false;
+    if (!forms::survives(this, [&] { done = SubmitOrders(); }))
         return;
     if (done) {
         sendReminders();

@@ -6,6 +6,7 @@
 
 #include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
 #include "forms/ContractTable.h"
+#include "forms/Dialogs.h"
 #include "forms/FormRegistry.h"
 #include "forms/contracts/CarModels.h"
 #include "forms/contracts/PartDialogs.h"
@@ -87,11 +88,11 @@ void OrderBands::sendReminder(const QString& caption, const QString& content, co
 
 std::optional<OrderBands::Topic> OrderBands::loadTopic(int kind, const QString& docEntry)
 {
-    const QPointer<OrderBands> self(this);
-    const auto reply = remote::callForForm(m_view, m_context, m_config.business, nowChatParams(kind, docEntry));
     // Without a topic there is no conversation to open: a failed or empty answer stops here (the failure was shown),
     // and so does a view closed meanwhile.
-    if (!self || !reply)
+    const auto reply = forms::unlessClosed(
+        this, [&] { return remote::callForForm(m_view, m_context, m_config.business, nowChatParams(kind, docEntry)); });
+    if (!reply)
         return std::nullopt;
     const rpc::Table topic = reply->dataset(0);
     const QString chatGuid = cell(topic, u"ChatGUID");
@@ -268,9 +269,9 @@ void OrderBands::remarkLog(TkqBand* band)
     in.caption = QStringLiteral("采购配件描述");
     in.CanAdd = remarkLogMayAdd(pchStats);
     in.pPartName = m_tables.parts->fieldByName(u"PartName").asString();
-    const QPointer<OrderBands> self(this);
-    const auto result = m_context.forms().contracts.open<contracts::PartRemarkLog>(m_context, m_view, in);
-    if (self && result && result->HasAppend && reloadLater)
+    const auto result = forms::unlessClosed(
+        this, [&] { return m_context.forms().contracts.open<contracts::PartRemarkLog>(m_context, m_view, in); });
+    if (result && result->HasAppend && reloadLater)
         reloadLater();
 }
 

@@ -180,8 +180,11 @@ void TFrmAccessoriesPurchase::cancelOrderClick(kq::TkqBand* band)
     const QString orderId = band->UserData1;
     // The card may be rebuilt while the question is open: only the button is looked at afterwards, guarded.
     const QPointer<kq::TkqBandButton> button = band->buttonByTag(tag::CancelOrder);
-    const QPointer<TFrmAccessoriesPurchase> self(this);
-    if (!services().askYesNo(cancelOrderQuestion(band->UserData9), purchasesolution::kQuestionCaption, this) || !self)
+    const auto sure = forms::unlessClosed(this, [&] {
+        return std::optional(
+            services().askYesNo(cancelOrderQuestion(band->UserData9), purchasesolution::kQuestionCaption, this));
+    });
+    if (!sure.value_or(false))
         return;
     if (button)
         button->setEnabled(false);
@@ -190,12 +193,14 @@ void TFrmAccessoriesPurchase::cancelOrderClick(kq::TkqBand* band)
     if (button)
         button->setEnabled(true);
     // A failed call was shown as a query failure: nothing changed, nothing to reload.
-    if (!self || !reply)
+    if (!reply)
         return;
     const QString message = reply->msgId() == 1 ? kOrderCancelled : reply->msg();
-    services().messageDlg(message.isEmpty() ? remote::queryErrorText() : message, ui::Icon::Information, ui::Ok, this);
+    const auto tell = [&] {
+        services().messageDlg(message.isEmpty() ? remote::queryErrorText() : message, ui::Icon::Information, ui::Ok, this);
+    };
     // Refused or done, the list shows the order as the server has it.
-    if (self)
+    if (forms::survives(this, tell))
         countLater();
 }
 

@@ -5,6 +5,7 @@
 
 #include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
 #include "controls/panelgrid/kqPanelGrid.Recs.h"
+#include "forms/Dialogs.h"
 #include "forms/cards/BandControls.h"
 #include "forms/cards/EnquiryCardIcons.h"
 #include "forms/contracts/AfterSales.h"
@@ -218,15 +219,13 @@ void TFrmAccessoriesDelivery::notePictures(TkqBand* band, bool fromIcon)
     if (m_busy || !band || !registry.contracts.has<contracts::PictureGallery>())
         return;
     m_busy = true;
-    QPointer<TFrmAccessoriesDelivery> self(this);
-    const auto release = qScopeGuard([&] {
-        if (self)
-            m_busy = false;
-    });
+    const auto release = qScopeGuard(forms::guarded(this, [this] { m_busy = false; }));
     const QString noteId = band->UserData1, waybill = band->UserData4;
-    const auto result = registry.contracts.open<contracts::PictureGallery>(
-        context(), this, {QStringLiteral("发货单图片管理"), noteId, filegroups::fgDeliveryNote, {}, {}});
-    if (!self || !result || !result->HasAppend)
+    const auto result = forms::unlessClosed(this, [&] {
+        return registry.contracts.open<contracts::PictureGallery>(
+            context(), this, {QStringLiteral("发货单图片管理"), noteId, filegroups::fgDeliveryNote, {}, {}});
+    });
+    if (!result || !result->HasAppend)
         return;
     sendReminder(deliverylist::notePicturesReminder(corpShortName(), waybill), noteId);
     if (fromIcon)
@@ -240,14 +239,11 @@ void TFrmAccessoriesDelivery::receiveNote(TkqBand* band)
     if (m_busy || !band)
         return;
     m_busy = true;
-    QPointer<TFrmAccessoriesDelivery> self(this);
-    const auto release = qScopeGuard([&] {
-        if (self)
-            m_busy = false;
-    });
-    const auto outcome = delivery::receiveNote(context(), this, band->UserData1);
+    const auto release = qScopeGuard(forms::guarded(this, [this] { m_busy = false; }));
+    const auto outcome =
+        forms::unlessClosed(this, [&] { return std::optional(delivery::receiveNote(context(), this, band->UserData1)); });
     // After an answer (received or held back) the list is loaded again; after a failure it stays as it is.
-    if (self && outcome == delivery::ReceiptOutcome::Answered)
+    if (outcome == delivery::ReceiptOutcome::Answered)
         reloadLater();
 }
 
@@ -266,14 +262,11 @@ void TFrmAccessoriesDelivery::partReceiptLink(TkqBand* band)
         return;
     }
     m_busy = true;
-    QPointer<TFrmAccessoriesDelivery> self(this);
-    const auto release = qScopeGuard([&] {
-        if (self)
-            m_busy = false;
-    });
+    const auto release = qScopeGuard(forms::guarded(this, [this] { m_busy = false; }));
     const delivery::ReceiptPart part{partId, text(kbmtblPart, u"DlvCfmID"), text(kbmtblPart, u"PurchaseID")};
-    const auto outcome = delivery::receivePart(context(), this, part, delivery::ReceiptView::List);
-    if (self && outcome == delivery::ReceiptOutcome::Answered)
+    const auto outcome = forms::unlessClosed(
+        this, [&] { return std::optional(delivery::receivePart(context(), this, part, delivery::ReceiptView::List)); });
+    if (outcome == delivery::ReceiptOutcome::Answered)
         reloadLater();
 }
 
@@ -283,11 +276,7 @@ void TFrmAccessoriesDelivery::applyForReturn(const QString& partId)
     if (!registry.contracts.has<contracts::ReturnDialog>())
         return;
     m_busy = true;
-    QPointer<TFrmAccessoriesDelivery> self(this);
-    const auto release = qScopeGuard([&] {
-        if (self)
-            m_busy = false;
-    });
+    const auto release = qScopeGuard(forms::guarded(this, [this] { m_busy = false; }));
     // What the application needs is read before the dialog: the page may be reloaded meanwhile.
     contracts::ReturnDialog::Input in;
     in.PurchaseID = text(kbmtblPart, u"PurchaseID");
@@ -296,20 +285,24 @@ void TFrmAccessoriesDelivery::applyForReturn(const QString& partId)
     in.Quantity = QString::number(kbmtblPart->fieldByName(u"CanRtnNum").asString().trimmed().toInt());
     in.ApplyID = guid::newGuidString();
     in.askOnly = true;
-    const auto asked = registry.contracts.open<contracts::ReturnDialog>(context(), this, in);
-    if (!self || !asked || !asked->submitted)
+    const auto asked =
+        forms::unlessClosed(this, [&] { return registry.contracts.open<contracts::ReturnDialog>(context(), this, in); });
+    if (!asked || !asked->submitted)
         return;
     const auto reply = remote::callForForm(
         this, context(), deliverylist::kReturnBusiness,
         deliverylist::returnParams(partId, in.ApplyID, asked->ProblemDes, asked->RtnNum));
-    if (!self || !reply)
+    if (!reply)
         return;
-    if (reply->msg() == deliverylist::kReturnTaken) {
-        sendReminder(deliverylist::returnReminder(corpShortName()), in.PurchaseID);
-        services().messageDlg(deliverylist::kReturnAccepted, ui::Icon::Information, ui::Ok, this);
-    } else {
-        services().messageDlg(deliverylist::kReturnTooMany, ui::Icon::Warning, ui::Ok, this);
-    }
-    if (self)
+    const bool taken = reply->msg() == deliverylist::kReturnTaken;
+    if (taken && !forms::survives(this, [&] { sendReminder(deliverylist::returnReminder(corpShortName()), in.PurchaseID); }))
+        return;
+    const auto tell = [&] {
+        if (taken)
+            services().messageDlg(deliverylist::kReturnAccepted, ui::Icon::Information, ui::Ok, this);
+        else
+            services().messageDlg(deliverylist::kReturnTooMany, ui::Icon::Warning, ui::Ok, this);
+    };
+    if (forms::survives(this, tell))
         reloadLater();
 }
