@@ -39,9 +39,6 @@ TFrmEnquirySolutionBase::TFrmEnquirySolutionBase(Kind kind, AppContext& context,
                                               QStringLiteral("#B5D8B5"), QStringLiteral("#C8DCC8")}));
 
     m_head = solutiongrids::headLabels(this, QStringLiteral("询价单号："), QStringLiteral("单据状态：报价异常"));
-    lblBillType = m_head.billType;
-    lblState = m_head.state;
-    lblDai = m_head.agentMark;
     edtVIN = new QLineEdit(this);
     edtVIN->setObjectName(QStringLiteral("edtVIN"));
     edtVIN->setReadOnly(true);
@@ -58,7 +55,7 @@ TFrmEnquirySolutionBase::TFrmEnquirySolutionBase(Kind kind, AppContext& context,
     btnChat->setIcon(QIcon(enquirycards::chatIcon()));
     btnChat->setAutoRaise(true);
     btnChat->setToolTip(QStringLiteral("整单咨询"));
-    for (QWidget* w : {static_cast<QWidget*>(lblState), static_cast<QWidget*>(lblChat), static_cast<QWidget*>(btnChat)})
+    for (QWidget* w : {static_cast<QWidget*>(m_head.state), static_cast<QWidget*>(lblChat), static_cast<QWidget*>(btnChat)})
         w->setVisible(!source);
 
     auto* vin = new QHBoxLayout;
@@ -67,7 +64,7 @@ TFrmEnquirySolutionBase::TFrmEnquirySolutionBase(Kind kind, AppContext& context,
     lblVIN->setObjectName(QStringLiteral("lblVIN"));
     vin->addWidget(lblVIN);
     vin->addWidget(edtVIN);
-    vin->addWidget(lblDai);
+    vin->addWidget(m_head.agentMark);
     auto* chat = new QHBoxLayout;
     chat->setSpacing(0);
     chat->addWidget(lblChat);
@@ -77,10 +74,10 @@ TFrmEnquirySolutionBase::TFrmEnquirySolutionBase(Kind kind, AppContext& context,
     head->addWidget(m_head.docNum, 0, 0);
     head->addWidget(m_head.cmplDate, 0, 1);
     head->addLayout(vin, 0, 2);
-    head->addWidget(lblState, 0, 3);
+    head->addWidget(m_head.state, 0, 3);
     head->addWidget(lblCarType, 1, 0);
     head->addWidget(lblKQOwnName, 1, 1);
-    head->addWidget(lblBillType, 1, 2);
+    head->addWidget(m_head.billType, 1, 2);
     head->addLayout(chat, 1, 3, Qt::AlignLeft);
     head->setColumnStretch(4, 1);
 

@@ -50,7 +50,7 @@ public:
     QTableView* solutionGrid() const { return grdPartSL; }
     QTableView* oldGrid() const { return grdPart; }
     QWidget* reasonPanel() const { return m_body.reasonPanel; }
-    QLabel* agentMark() const { return lblDai; }
+    QLabel* agentMark() const { return m_head.agentMark; }
 
     // A click on a line of either grid (what the grids' clicks do).
     void clickOldLine(int row);
@@ -69,8 +69,6 @@ protected:
     void clearOldLines();
 
     QHBoxLayout* buttonRow() const { return m_body.buttons; }
-    QLabel* lblBillType = nullptr;
-    QLabel* lblState = nullptr;     // "单据状态：报价异常" (the solution form only)
     QLabel* lblChat = nullptr;      // "整单咨询："
     QToolButton* btnChat = nullptr;
 
@@ -86,7 +84,6 @@ private:
     solutiongrids::HeadLabels m_head;
     solutiongrids::Body m_body;
     QLineEdit* edtVIN = nullptr;
-    QLabel* lblDai = nullptr;
     QTableView* grdPartSL = nullptr;
     QTableView* grdPart = nullptr;
 };

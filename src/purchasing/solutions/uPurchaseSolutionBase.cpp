@@ -32,22 +32,19 @@ TFrmPurchaseSolutionBase::TFrmPurchaseSolutionBase(Kind kind, AppContext& contex
                                               QStringLiteral("#B7CCE4"), QStringLiteral("#C9D6E6")}));
 
     m_head = solutiongrids::headLabels(this, QStringLiteral("采购单号："), QStringLiteral("单据状态：采购异常"));
-    lblBillType = m_head.billType;
-    lblState = m_head.state;
-    lblDai = m_head.agentMark;
-    lblBillType->setVisible(!source);
-    lblState->setVisible(!source);
+    m_head.billType->setVisible(!source);
+    m_head.state->setVisible(!source);
 
     auto* number = new QHBoxLayout;
     number->setSpacing(2);
     number->addWidget(m_head.docNum);
-    number->addWidget(lblDai);
+    number->addWidget(m_head.agentMark);
     auto* head = new QHBoxLayout;
     head->setSpacing(36);
     head->addLayout(number);
     head->addWidget(m_head.cmplDate);
-    head->addWidget(lblBillType);
-    head->addWidget(lblState);
+    head->addWidget(m_head.billType);
+    head->addWidget(m_head.state);
     head->addStretch(1);
 
     m_solutionModel = new PurchaseSolutionModel(&kbmtblPartSL, QStringLiteral("LastKind"), QStringLiteral("LastLkID"), this);

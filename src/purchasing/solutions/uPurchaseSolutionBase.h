@@ -43,7 +43,7 @@ public:
     QTableView* solutionGrid() const { return grdPartSL; }
     QTableView* oldGrid() const { return grdPart; }
     QWidget* reasonPanel() const { return m_body.reasonPanel; }
-    QLabel* agentMark() const { return lblDai; }
+    QLabel* agentMark() const { return m_head.agentMark; }
 
     // A click on a line of either grid (what the grids' clicks do).
     void clickOldLine(int row);
@@ -58,8 +58,6 @@ protected:
     bool load(const ParamText& params);
 
     QHBoxLayout* buttonRow() const { return m_body.buttons; }
-    QLabel* lblBillType = nullptr;
-    QLabel* lblState = nullptr;  // "单据状态：采购异常" (the solution dialog only)
 
 private:
     void showHeader();
@@ -70,7 +68,6 @@ private:
     purchasesolution::PurchaseSolutionModel* m_solutionModel = nullptr;
     solutiongrids::HeadLabels m_head;
     solutiongrids::Body m_body;
-    QLabel* lblDai = nullptr;
     QTableView* grdPartSL = nullptr;
     QTableView* grdPart = nullptr;
 };
