@@ -20,7 +20,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace {
@@ -149,6 +148,22 @@ void TFrmReturnGoodsSet::btnOKClick()
         mmoRemark->setFocus();
 }
 
+bool TFrmReturnGoodsSet::setInput(const Input& in)
+{
+    setMaxNum(in.maxNum);
+    pApplyID = in.applyId;
+    if (in.entered) {
+        edtNum->setText(in.entered->RtnNum);
+        mmoRemark->setPlainText(in.entered->ProblemDes);
+    }
+    return true;
+}
+
+TFrmReturnGoodsSet::Result TFrmReturnGoodsSet::output() const
+{
+    return {true, edtNum->text(), mmoRemark->toPlainText()};
+}
+
 void TFrmReturnGoodsSet::btnImgClick()
 {
     const forms::FormRegistry& registry = context().forms();
@@ -176,27 +191,32 @@ ParamText applicationParams(const QString& partId, const QString& applyId, const
 std::optional<contracts::ReturnDialog::Result> applyForReturn(AppContext& context, QWidget* parent,
                                                               const contracts::ReturnDialog::Input& input)
 {
-    QPointer<TFrmReturnGoodsSet> dlg = new TFrmReturnGoodsSet(context, parent);
-    const auto free = qScopeGuard([&] { delete dlg.data(); });
-    dlg->setMaxNum(input.Quantity.trimmed().toInt());
-    dlg->pApplyID = input.ApplyID.isEmpty() ? guid::newGuidString() : input.ApplyID;
-    if (input.askOnly) {
-        if (context.services().execDialog(dlg) != QDialog::Accepted || !dlg)
-            return contracts::ReturnDialog::Result{false};
-        return contracts::ReturnDialog::Result{true, dlg->edtNum->text(), dlg->mmoRemark->toPlainText()};
-    }
-    while (dlg && context.services().execDialog(dlg) == QDialog::Accepted && dlg) {
-        const ParamText params =
-            applicationParams(input.PartID, dlg->pApplyID, dlg->mmoRemark->toPlainText(), dlg->edtNum->text());
-        const auto reply = remote::callForForm(dlg, context, kApplyBusiness, params);
-        if (!dlg)
+    ui::UiServices& ui = context.services();
+    TFrmReturnGoodsSet::Input in{input.Quantity.trimmed().toInt(),
+                                 input.ApplyID.isEmpty() ? guid::newGuidString() : input.ApplyID, std::nullopt};
+    // The dialog is the opener's child: once the opener went away while a call or a message waited, nothing goes on.
+    const auto openerThere = [opener = QPointer<QWidget>(parent), hadOpener = parent != nullptr] {
+        return !hadOpener || opener;
+    };
+    // After a failure or a refusal the dialog comes again with what was entered, under the same id, until the
+    // server takes the application or the user cancels.
+    while (const auto entered = forms::runModal<TFrmReturnGoodsSet>(ui, context, parent, in)) {
+        if (input.askOnly)
+            return entered;
+        in.entered = entered;
+        const auto reply = remote::callForForm(parent, context, kApplyBusiness,
+                                               applicationParams(input.PartID, in.applyId, entered->ProblemDes,
+                                                                 entered->RtnNum));
+        if (!openerThere())
             break;
         if (!reply)
             continue;  // the failure was shown; the same application may be sent again
         if (reply->msg() == kAccepted)
             return contracts::ReturnDialog::Result{true};
-        context.services().messageDlg(reply->msg().isEmpty() ? remote::queryErrorText() : reply->msg(),
-                                      ui::Icon::Warning, ui::Ok, dlg);
+        ui.messageDlg(reply->msg().isEmpty() ? remote::queryErrorText() : reply->msg(), ui::Icon::Warning, ui::Ok,
+                      parent);
+        if (!openerThere())
+            break;
     }
     return contracts::ReturnDialog::Result{false};
 }

@@ -32,6 +32,17 @@ public:
     // Sets the returnable quantity: the maximum, the quantity field and its label.
     void setMaxNum(int maxNum);
 
+    // Run by forms::runModal: the returnable quantity, the application's id and, after a refusal, what was
+    // entered before; the quantity and the reason once confirmed.
+    struct Input {
+        int maxNum = 0;
+        QString applyId;
+        std::optional<contracts::ReturnDialog::Result> entered;
+    };
+    using Result = contracts::ReturnDialog::Result;
+    bool setInput(const Input& in);
+    Result output() const;
+
 public slots:
     void btnOKClick();
     void btnImgClick();
