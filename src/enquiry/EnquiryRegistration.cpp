@@ -22,17 +22,8 @@
 #include "remote/AppContext.h"
 
 #include <QLineEdit>
-#include <QPointer>
-#include <QScopeGuard>
 
 namespace {
-
-// Runs a form made here modally and frees it (unless it went away while its first load waited).
-int runOwned(AppContext& context, QPointer<TFrmBase> form)
-{
-    const auto free = qScopeGuard([&] { delete form.data(); });
-    return form ? context.services().execDialog(form) : QDialog::Rejected;
-}
 
 void registerCarModelContracts(forms::ContractTable& contracts)
 {
@@ -50,37 +41,29 @@ void registerCarModelContracts(forms::ContractTable& contracts)
     contracts.provide<contracts::CarModelSelection>(
         [](AppContext& context, QWidget* parent, const contracts::CarModelSelection::Input& in)
             -> std::optional<contracts::CarModelSelection::Result> {
-            QPointer<TFrmCarModelSelection> dlg = new TFrmCarModelSelection(context, parent);
-            const auto free = qScopeGuard([&] { delete dlg.data(); });
-            dlg->edtVIN->setText(in.vin);
-            if (context.services().execDialog(dlg) != QDialog::Accepted || !dlg)
-                return std::nullopt;
-            return contracts::CarModelSelection::Result{dlg->vin,     dlg->VOrg,     dlg->CTid,     dlg->org,
-                                                        dlg->KQName,  dlg->CarType,  dlg->ProdYear, dlg->OutpVolu,
-                                                        dlg->GboxTyp, dlg->EnginTyp, dlg->ModlYear, dlg->Brand};
+            return forms::runModalWith<TFrmCarModelSelection>(
+                context.services(), context, parent, [&](TFrmCarModelSelection& dlg) { dlg.edtVIN->setText(in.vin); });
         });
 
     contracts.provide<contracts::CarModelCorrection>(
         [](AppContext& context, QWidget* parent, const contracts::CarModelCorrection::Input& in)
             -> std::optional<contracts::CarModelCorrection::Result> {
-            QPointer<TfrmShowcheckCarType> dlg = new TfrmShowcheckCarType(context, parent);
-            if (!in.caption.isEmpty())
-                dlg->setWindowTitle(in.caption);
-            dlg->pKQOwnID = in.pKQOwnID;
-            const bool viewing = in.Kind == u"0";
-            dlg->presetModel(viewing, in.knownCarTypeID, in.knownCarTpOrg, in.knownVIN, in.knownName);
-            dlg->GetChkMessage(in.Kind, in.ID);
-            if (runOwned(context, dlg.data()) != QDialog::Accepted)
-                return std::nullopt;
-            return contracts::CarModelCorrection::Result{};
+            return forms::runModalWith<TfrmShowcheckCarType>(
+                context.services(), context, parent, [&](TfrmShowcheckCarType& dlg) {
+                    if (!in.caption.isEmpty())
+                        dlg.setWindowTitle(in.caption);
+                    dlg.pKQOwnID = in.pKQOwnID;
+                    const bool viewing = in.Kind == u"0";
+                    dlg.presetModel(viewing, in.knownCarTypeID, in.knownCarTpOrg, in.knownVIN, in.knownName);
+                    dlg.GetChkMessage(in.Kind, in.ID);
+                });
         });
 
     contracts.provide<contracts::CarModelLibrary>(
         [](AppContext& context, QWidget* parent, const contracts::CarModelLibrary::Input&)
             -> std::optional<contracts::CarModelLibrary::Result> {
-            QPointer<TFrmCarTypeViewOrigin> dlg = new TFrmCarTypeViewOrigin(context, parent);
-            dlg->LoadOrigins();
-            runOwned(context, dlg.data());
+            forms::runModalWith<TFrmCarTypeViewOrigin>(context.services(), context, parent,
+                                                       [](TFrmCarTypeViewOrigin& dlg) { dlg.LoadOrigins(); });
             return contracts::CarModelLibrary::Result{};
         });
 }

@@ -334,6 +334,11 @@ void TFrmCarModelSelection::pageEntered(int page)
     }
 }
 
+TFrmCarModelSelection::Result TFrmCarModelSelection::output() const
+{
+    return {vin, VOrg, CTid, org, KQName, CarType, ProdYear, OutpVolu, GboxTyp, EnginTyp, ModlYear, Brand};
+}
+
 void TFrmCarModelSelection::btnSearchClick()
 {
     btnSearch->setEnabled(false);

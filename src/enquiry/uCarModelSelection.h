@@ -5,6 +5,7 @@
 // the public fields after modal result 1.
 
 #include "enquiry/VinLookup.h"
+#include "forms/contracts/CarModels.h"
 #include "frame/uBase.h"
 #include "platform/core/MemTable.h"
 
@@ -22,6 +23,10 @@ public:
     enum Page { pgVin = 0, pgCascade = 1, pgManual = 2 };
 
     explicit TFrmCarModelSelection(AppContext& context, QWidget* parent = nullptr);
+
+    // Run by forms::runModalWith once it was made ready.
+    using Result = contracts::CarModelSelection::Result;
+    Result output() const;
     ~TFrmCarModelSelection() override;
 
     // Handed back after modal result 1.

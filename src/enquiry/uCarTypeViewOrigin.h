@@ -4,6 +4,7 @@
 // car types arrive a page at a time and are shown as tiles. Opened modally from the dashboard; nothing is
 // handed back.
 
+#include "forms/contracts/CarModels.h"
 #include "frame/uBase.h"
 #include "platform/core/MemTable.h"
 
@@ -20,6 +21,10 @@ class TFrmCarTypeViewOrigin : public TFrmBase {
     Q_OBJECT
 public:
     explicit TFrmCarTypeViewOrigin(AppContext& context, QWidget* parent = nullptr);
+
+    // Run by forms::runModalWith once it was made ready.
+    using Result = contracts::CarModelLibrary::Result;
+    Result output() const { return {}; }
     ~TFrmCarTypeViewOrigin() override;
 
     // Asks for the origins' numbers of brands; called by the opener before showing.

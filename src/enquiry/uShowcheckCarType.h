@@ -4,6 +4,7 @@
 // vehicle's model; in the viewing mode (Kind "0", an enquiry's vehicle) both are only shown. Callers preset the
 // group they know, call GetChkMessage, show the dialog modally and free it.
 
+#include "forms/contracts/CarModels.h"
 #include "frame/uBase.h"
 #include "platform/core/MemTable.h"
 
@@ -16,6 +17,10 @@ class TfrmShowcheckCarType : public TFrmBase {
     Q_OBJECT
 public:
     explicit TfrmShowcheckCarType(AppContext& context, QWidget* parent = nullptr);
+
+    // Run by forms::runModalWith once it was made ready.
+    using Result = contracts::CarModelCorrection::Result;
+    Result output() const { return {}; }
     ~TfrmShowcheckCarType() override;
 
     QString pKQOwnID;

@@ -8,6 +8,7 @@
 // line once every box is answered (closing with 1). A failed load offers no saving, and a failed save step never
 // lets the line be confirmed.
 
+#include "forms/contracts/PartDialogs.h"
 #include "frame/uBase.h"
 #include "platform/core/MemTable.h"
 
@@ -55,6 +56,10 @@ public:
     // Whether every box, the custom-information form's included, is answered.
     bool allAnswered() const;
     bool confirmed() const { return m_confirmed; }
+
+    // Run by forms::runModalWith: closed with 1 once the line was confirmed.
+    using Result = contracts::PartConfirm::Result;
+    Result output() const { return {m_confirmed}; }
 
     void btnOKClick();
 

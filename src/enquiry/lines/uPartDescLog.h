@@ -4,6 +4,7 @@
 // for an enquiry line its configuration choices, read-only. Callers set the caption and the public fields, call
 // FormShow, run it modally and free it; it closes with 1 when a remark was saved in it, else with 8.
 
+#include "forms/contracts/PartDialogs.h"
 #include "frame/uBase.h"
 #include "platform/core/MemTable.h"
 
@@ -33,6 +34,10 @@ public:
     // What happens on showing: the add button, the captions by kind, the configuration (an enquiry line) and
     // the log.
     void FormShow();
+
+    // Run by forms::runModalWith: closed with 1, a remark was saved in it.
+    using Result = contracts::PartRemarkLog::Result;
+    Result output() const { return {true}; }
 
     // Closing by any way gives the log's result (1 after a saved remark, else 8).
     void reject() override;
