@@ -190,10 +190,18 @@ TEST_F(ReturnsEndToEnd, AReturnAppliedForInTheDialogWaitsForApprovalInTheList)
 TEST_F(ReturnsEndToEnd, TheServersRefusalIsShownAndTheDialogStaysWithWhatWasEntered)
 {
     int shown = 0;
+    QString firstId, againNum, againReason, againId;
     client.ui.dialogHandler = [&](QDialog* d) {
         auto* dlg = qobject_cast<TFrmReturnGoodsSet*>(d);
-        if (!dlg || ++shown > 1)
+        if (!dlg)
             return int(QDialog::Rejected);
+        if (++shown > 1) {
+            againNum = dlg->edtNum->text();
+            againReason = dlg->mmoRemark->toPlainText();
+            againId = dlg->pApplyID;
+            return int(QDialog::Rejected);
+        }
+        firstId = dlg->pApplyID;
         dlg->edtNum->setText(u"3"_s);  // one was applied for already: 2 remain
         dlg->mmoRemark->setPlainText(u"全部退回"_s);
         dlg->btnOKClick();
@@ -203,6 +211,11 @@ TEST_F(ReturnsEndToEnd, TheServersRefusalIsShownAndTheDialogStaysWithWhatWasEnte
     ASSERT_TRUE(result);
     EXPECT_FALSE(result->submitted);
     EXPECT_EQ(shown, 2);
+    // Shown again with what was entered, under the same application id.
+    EXPECT_EQ(againNum, u"3"_s);
+    EXPECT_EQ(againReason, u"全部退回"_s);
+    EXPECT_FALSE(firstId.isEmpty());
+    EXPECT_EQ(againId, firstId);
     EXPECT_EQ(client.ui.texts(), QStringList{u"退货数量不能大于可退数量！"_s});
     EXPECT_EQ(client.srv.count(u"ORTA"_s, u"PartID = ?"_s, {lineId(13, 1)}), 1);
 }
