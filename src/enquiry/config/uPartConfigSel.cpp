@@ -6,12 +6,12 @@
 #include "enquiry/config/PartFields.h"
 #include "enquiry/config/uLinkConfig.h"
 #include "forms/ConfigChoiceGrid.h"
+#include "forms/Dialogs.h"
 #include "platform/widgets/UiServices.h"
 #include "remote/uTools.h"
 
 #include <QGridLayout>
 #include <QPainter>
-#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QToolButton>
@@ -177,12 +177,8 @@ void TFrmPartConfigSel::setLinkConfigured(QToolButton* button, const QString& ro
 
 void TFrmPartConfigSel::LinkPartButtonClick(QToolButton* button)
 {
-    const QPointer<QToolButton> guard(button);
-    button->setEnabled(false);
-    const auto enable = qScopeGuard([guard] {
-        if (guard)
-            guard->setEnabled(true);
-    });
+    // The button goes with this dialog, which may be closed while the configuration loads or a dialog is up.
+    const auto busy = forms::disabledWhile(button);
     const QString partId = button->property(kLinkPartProperty).toString();
 
     if (!linkConfigured(button)) {
@@ -192,10 +188,9 @@ void TFrmPartConfigSel::LinkPartButtonClick(QToolButton* button)
         dlg->LNum = QStringLiteral("1");
         dlg->setWindowTitle(button->text() + kCaptionSuffix);
         MemTable noValues;
-        dlg->LLoadConfig(partId, m_userData ? *m_userData : noValues);
-        if (!guard)
-            return;
-        if (services().execDialog(dlg.get()) != kModalOk || !guard)
+        int answer = 0;
+        if (!forms::survives(button, [&] { dlg->LLoadConfig(partId, m_userData ? *m_userData : noValues); })
+            || !forms::survives(button, [&] { answer = services().execDialog(dlg.get()); }) || answer != kModalOk)
             return;
         // The rows are found again by this id, never by the part: a part linked twice keeps its own rows.
         const QString rowId = NewGuidString();
@@ -206,7 +201,9 @@ void TFrmPartConfigSel::LinkPartButtonClick(QToolButton* button)
         return;
     }
 
-    if (!services().askYesNo(kCancelLinkQuestion, kCancelLinkCaption, this) || !guard)
+    const auto sure = forms::unlessClosed(
+        button, [&] { return std::optional(services().askYesNo(kCancelLinkQuestion, kCancelLinkCaption, this)); });
+    if (!sure.value_or(false))
         return;
     removeTempPart(kbmtblTempPart, kbmtblTempConfig, button->property(kLinkRowProperty).toString());
     setLinkConfigured(button, {});

@@ -4,7 +4,6 @@
 #include "remote/AppContext.h"
 #include "remote/BusinessCall.h"
 
-#include <QPointer>
 
 #include <functional>
 #include <QWidget>
@@ -17,9 +16,9 @@ namespace {
 ReceiptOutcome send(AppContext& context, QWidget* view, const ParamText& params,
                     const std::function<QString(bool heldBack)>& messageOf)
 {
-    const QPointer<QWidget> guard(view);
+    // No reply for a view closed while the call waited.
     const auto reply = remote::callForForm(view, context, kBusiness, params);
-    if (!reply || !guard)
+    if (!reply)
         return ReceiptOutcome::Failed;
     const bool heldBack = !reply->dataset(0).rows.isEmpty();
     context.services().messageDlg(messageOf(heldBack), ui::Icon::Information, ui::Ok, view);
