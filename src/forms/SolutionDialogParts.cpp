@@ -1,5 +1,6 @@
 #include "forms/SolutionDialogParts.h"
 
+#include "forms/FormWidgets.h"
 #include "forms/LinkedLinesModel.h"
 #include "forms/cards/EnquiryCardText.h"
 #include "platform/core/MemTable.h"
@@ -92,10 +93,9 @@ void HeadLabels::show(const MemTable& order) const
     billType->setText(invoiceText(has ? order.value(0, u"BillType").toString() : QString()));
 }
 
-QPushButton* dialogButton(QWidget* parent, const QString& name, const QString& text)
+QPushButton* dialogButton(QWidget* parent, const char* name, const QString& text)
 {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
+    QPushButton* b = forms::button(parent, text, name);
     b->setAutoDefault(false);
     b->setMinimumSize(96, 30);
     return b;

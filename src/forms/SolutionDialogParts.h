@@ -57,7 +57,7 @@ struct HeadLabels {
 HeadLabels headLabels(QWidget* form, const QString& numberCaption, const QString& stateText);
 
 // A button of the dialog's button row (never the default button).
-QPushButton* dialogButton(QWidget* parent, const QString& name, const QString& text);
+QPushButton* dialogButton(QWidget* parent, const char* name, const QString& text);
 // A line grid of the dialog over `model`, its columns of these widths, on white with lines of `gridLines`.
 QTableView* lineGrid(QWidget* parent, const QString& name, QAbstractItemModel* model, const QList<int>& widths,
                      const QString& gridLines);

@@ -3,6 +3,7 @@
 #include "enquiry/pictures/PictureForms.h"
 #include "enquiry/pictures/PictureRules.h"
 #include "forms/Dialogs.h"
+#include "forms/FormWidgets.h"
 #include "imaging/FaintMark.h"
 #include "imaging/PictureFile.h"
 #include "imaging/ZoomImageView.h"
@@ -32,8 +33,7 @@ QLabel* valueLabel(QWidget* parent, const char* name)
 
 QPushButton* button(QWidget* parent, const char* name, const QString& text)
 {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
+    QPushButton* b = forms::button(parent, text, name);
     b->setAutoDefault(false);
     b->setMinimumWidth(80);
     return b;

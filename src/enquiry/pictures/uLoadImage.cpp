@@ -3,6 +3,7 @@
 #include "enquiry/pictures/PictureForms.h"
 #include "enquiry/pictures/PictureRules.h"
 #include "forms/Dialogs.h"
+#include "forms/FormWidgets.h"
 #include "imaging/AnnotationView.h"
 #include "imaging/ColorSwatches.h"
 #include "imaging/CropView.h"
@@ -35,8 +36,7 @@ namespace {
 
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& text)
 {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
+    QPushButton* b = forms::button(parent, text, name);
     b->setAutoDefault(false);
     b->setMinimumWidth(88);
     return b;

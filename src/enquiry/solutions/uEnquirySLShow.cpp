@@ -16,7 +16,7 @@ TFrmEnquirySLShow::TFrmEnquirySLShow(AppContext& context, QWidget* parent)
     setObjectName(QStringLiteral("FrmEnquirySLShow"));
     EOrderID.clear();
     ELastLkID.clear();
-    btnClose = solutiongrids::dialogButton(this, QStringLiteral("btnClose"), QStringLiteral("关闭"));
+    btnClose = solutiongrids::dialogButton(this, "btnClose", QStringLiteral("关闭"));
     buttonRow()->addWidget(btnClose);
     connect(btnClose, &QPushButton::clicked, this, [this] { done(ui::modal::Cancel); });
     FormCreate();

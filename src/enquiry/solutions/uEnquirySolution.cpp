@@ -23,9 +23,9 @@ TFrmEnquirySolution::TFrmEnquirySolution(AppContext& context, QWidget* parent)
     lblCount = new QLabel(this);
     lblCount->setObjectName(QStringLiteral("lblCount"));
     lblCount->hide();
-    btnAccept = solutiongrids::dialogButton(this, QStringLiteral("btnAccept"), QStringLiteral("接受方案"));
-    btnCancelEnquiry = solutiongrids::dialogButton(this, QStringLiteral("btnCancelEnquiry"), QStringLiteral("取消询价"));
-    btnLater = solutiongrids::dialogButton(this, QStringLiteral("btnLater"), QStringLiteral("暂不处理"));
+    btnAccept = solutiongrids::dialogButton(this, "btnAccept", QStringLiteral("接受方案"));
+    btnCancelEnquiry = solutiongrids::dialogButton(this, "btnCancelEnquiry", QStringLiteral("取消询价"));
+    btnLater = solutiongrids::dialogButton(this, "btnLater", QStringLiteral("暂不处理"));
     btnAccept->setStyleSheet(QStringLiteral("QPushButton { font-weight:bold; }"));
     buttonRow()->insertWidget(0, lblCount);
     buttonRow()->addWidget(btnAccept);

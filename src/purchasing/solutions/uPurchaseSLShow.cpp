@@ -13,7 +13,7 @@ TFrmPurchaseSLShow::TFrmPurchaseSLShow(AppContext& context, QWidget* parent)
     : TFrmPurchaseSolutionBase(Kind::Source, context, parent)
 {
     setObjectName(QStringLiteral("FrmPurchaseSLShow"));
-    btnClose = solutiongrids::dialogButton(this, QStringLiteral("btnClose"), QStringLiteral("关闭"));
+    btnClose = solutiongrids::dialogButton(this, "btnClose", QStringLiteral("关闭"));
     buttonRow()->addWidget(btnClose);
     connect(btnClose, &QPushButton::clicked, this, [this] { done(ui::modal::Cancel); });
     FormCreate();

@@ -17,9 +17,9 @@ TFrmPurchaseSolution::TFrmPurchaseSolution(AppContext& context, QWidget* parent)
     : TFrmPurchaseSolutionBase(Kind::Solution, context, parent)
 {
     setObjectName(QStringLiteral("FrmPurchaseSolution"));
-    btnCancelPurchase = solutiongrids::dialogButton(this, QStringLiteral("btnCancelPurchase"), QStringLiteral("取消采购"));
-    btnLater = solutiongrids::dialogButton(this, QStringLiteral("btnLater"), QStringLiteral("暂不处理"));
-    btnAccept = solutiongrids::dialogButton(this, QStringLiteral("btnAccept"), QStringLiteral("接受方案"));
+    btnCancelPurchase = solutiongrids::dialogButton(this, "btnCancelPurchase", QStringLiteral("取消采购"));
+    btnLater = solutiongrids::dialogButton(this, "btnLater", QStringLiteral("暂不处理"));
+    btnAccept = solutiongrids::dialogButton(this, "btnAccept", QStringLiteral("接受方案"));
     btnAccept->setStyleSheet(QStringLiteral("QPushButton { font-weight:bold; }"));
     buttonRow()->addWidget(btnCancelPurchase);
     buttonRow()->addWidget(btnLater);
