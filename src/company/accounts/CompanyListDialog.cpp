@@ -1,5 +1,6 @@
 #include "company/accounts/CompanyListDialog.h"
 #include "company/RecordGrid.h"
+#include "forms/Dialogs.h"
 #include "forms/records/ListCommands.h"
 
 #include "forms/records/ManageListCore.h"
@@ -11,8 +12,6 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QMenu>
-#include <QPointer>
-#include <QScopeGuard>
 #include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -91,17 +90,14 @@ void CompanyListDialog::btnRefreshClick()
 
 void CompanyListDialog::reloadAndFocus(const QString& id)
 {
-    QPointer<CompanyListDialog> self(this);
-    btnRefreshClick();
-    if (self && m_list->focus(id, QStringLiteral("DatarowID")))
+    if (forms::survives(this, [this] { btnRefreshClick(); }) && m_list->focus(id, QStringLiteral("DatarowID")))
         grdManage->selectRow(kbmtblManage->currentRow());
 }
 
 void CompanyListDialog::btnAddClick()
 {
-    QPointer<CompanyListDialog> self(this);
-    const QString id = runDetail({});
-    if (self && !id.isEmpty())
+    const QString id = forms::unlessClosed(this, [this] { return runDetail({}); });
+    if (!id.isEmpty())
         reloadAndFocus(id);
 }
 
@@ -112,9 +108,8 @@ void CompanyListDialog::btnEditClick()
     const QString current = m_list->currentId(QStringLiteral("DatarowID"));
     if (current.isEmpty())
         return;
-    QPointer<CompanyListDialog> self(this);
-    const QString id = runDetail(current);
-    if (self && !id.isEmpty())
+    const QString id = forms::unlessClosed(this, [&] { return runDetail(current); });
+    if (!id.isEmpty())
         reloadAndFocus(id);
 }
 

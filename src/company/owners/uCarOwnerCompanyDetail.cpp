@@ -24,7 +24,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -257,13 +256,11 @@ void TFrmCarOwnerCompanyDetail::FillDistrict2()
 
 void TFrmCarOwnerCompanyDetail::GetDetail()
 {
-    m_record->TableAction = TableAction;
     ParamText keys;
     keys.add(QStringLiteral("DocEntry"), DocEntry);
-    const auto reply = m_record->GetDetail(keys);
+    const auto reply = m_record->load(TableAction, keys, *kbmtblResult);
     if (!reply)
         return;
-    records::loadDataset(*reply, 0, *kbmtblResult);
     if (TableAction == taEdit)
         fillFromRecord();
     if (records::resultCount(*reply) > 1)
@@ -369,8 +366,8 @@ void TFrmCarOwnerCompanyDetail::btnDeleteDirectorClick()
 {
     if (!kbmtblDirector->active() || kbmtblDirector->isEmpty() || kbmtblDirector->currentRow() < 0)
         return;
-    QPointer<TFrmCarOwnerCompanyDetail> self(this);
-    if (!services().askYesNo(text::confirmPersonDelete, records::kQuestionCaption, this) || !self)
+    if (!forms::unlessClosed(
+            this, [this] { return services().askYesNo(text::confirmPersonDelete, records::kQuestionCaption, this); }))
         return;
     // The row stays in the table (its Status travels to the server); the filter hides it.
     kbmtblDirector->edit();
@@ -382,7 +379,6 @@ void TFrmCarOwnerCompanyDetail::btnDeleteDirectorClick()
 
 void TFrmCarOwnerCompanyDetail::btnSaveClick()
 {
-    QPointer<TFrmCarOwnerCompanyDetail> self(this);
     auto saving = forms::disabledWhile(btnSave);
     const bool passed = records::runChecks(services(), this, records::Notice::MessageBox, {[&] {
         std::optional<records::Failure> out;
@@ -392,7 +388,7 @@ void TFrmCarOwnerCompanyDetail::btnSaveClick()
                                                       : static_cast<QWidget*>(edtName)};
         return out;
     }});
-    if (!self || !passed || !kbmtblResult->active())
+    if (!passed || !kbmtblResult->active())
         return;
 
     MemTable& t = *kbmtblResult;
@@ -429,16 +425,10 @@ void TFrmCarOwnerCompanyDetail::btnSaveClick()
     t.setValue(u"AcctType", FAcctType);
     t.post();
 
-    if (!m_record->SaveChanges()) {
-        if (self)
-            services().messageDlg(text::saveFailed, ui::Icon::Information, ui::Ok, this);
-        return;
-    }
-    if (!self)
-        return;
+    std::optional<records::RecordDialogCore::NumberRequest> number;
     if (isNew)
-        m_record->requestNumber(kNumberAction, DocEntry, text::numberFailed);
-    if (!self)
+        number = {kNumberAction, DocEntry, text::numberFailed};
+    if (!m_record->save(text::saveFailed, records::Notice::MessageBox, number))
         return;
     saving.keep();
     done(1);
@@ -459,10 +449,7 @@ void TFrmCarOwnerCompanyDetail::setInput(const Input& input)
 {
     TableAction = input.action;
     DocEntry = input.docEntry;
-    const QPointer<TFrmCarOwnerCompanyDetail> self(this);
-    FillDistrict2();
-    if (self)
-        GetDetail();
-    if (self && input.action == taAppend)
+    if (forms::survives(this, [this] { FillDistrict2(); }) && forms::survives(this, [this] { GetDetail(); }) &&
+        input.action == taAppend)
         DocEntry = NewGuidString();
 }

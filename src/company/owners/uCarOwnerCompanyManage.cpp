@@ -13,7 +13,6 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QMenu>
-#include <QPointer>
 #include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>

@@ -15,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -133,11 +132,10 @@ void TFrmCarOwnerCompanySel::afterLoad()
 
 void TFrmCarOwnerCompanySel::btnSearchClick()
 {
-    QPointer<TFrmCarOwnerCompanySel> self(this);
     const auto enable = forms::disabledWhile(btnSearch);
     const QString keyword = edtSearch->text();
-    const bool found = m_picker->search(keyword);
-    if (!self)
+    bool found = false;
+    if (!forms::survives(this, [&] { found = m_picker->search(keyword); }))
         return;
     afterLoad();
     if (found) {
@@ -145,8 +143,7 @@ void TFrmCarOwnerCompanySel::btnSearchClick()
         grdDataSel->setFocus();
         return;
     }
-    services().messageDlg(text::noCompany, ui::Icon::Information, ui::Ok, this);
-    if (!self)
+    if (!forms::survives(this, [this] { services().messageDlg(text::noCompany, ui::Icon::Information, ui::Ok, this); }))
         return;
     edtSearch->selectAll();
     edtSearch->setFocus();

@@ -19,7 +19,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenu>
-#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTreeView>
@@ -91,9 +90,8 @@ bool TFrmCompanyDepartSel::datasel()
     ParamText params;
     params.add(QStringLiteral("DataAction"), kDepartmentPickerAction);
     params.setResultDataset(true);
-    QPointer<TFrmCompanyDepartSel> self(this);
     const auto reply = remote::callForForm(this, context(), kDepartmentBusiness, params);
-    if (!self || !reply)
+    if (!reply)
         return false;
     RtcDataSetToMemTable(reply->dataset(0), *kbmtblDataSel);
     tree->build(*kbmtblDataSel);
@@ -130,9 +128,9 @@ void TFrmCompanyDepartSel::btnSelectClick()
 
 void TFrmCompanyDepartSel::btnAddClick()
 {
-    QPointer<TFrmCompanyDepartSel> self(this);
+    // The detail answers no id when this picker went away meanwhile, and the reload nothing.
     const QString id = runCompanyDepartDetail(context(), this, {}, {});
-    if (self && !id.isEmpty() && datasel() && self)
+    if (!id.isEmpty() && datasel())
         focusDepartment(id);
 }
 
@@ -141,10 +139,9 @@ void TFrmCompanyDepartSel::btnEditClick()
     const QString id = tree->idAt(tvDataSel->currentIndex());
     if (id.isEmpty())
         return;
-    QPointer<TFrmCompanyDepartSel> self(this);
-    if (runCompanyDepartDetail(context(), this, id, tree->parentNameOf(id)).isEmpty() || !self)
+    if (runCompanyDepartDetail(context(), this, id, tree->parentNameOf(id)).isEmpty())
         return;
-    if (datasel() && self)
+    if (datasel())
         focusDepartment(id);
 }
 

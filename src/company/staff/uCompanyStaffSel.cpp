@@ -20,7 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -108,9 +107,8 @@ TFrmCompanyStaffSel::TFrmCompanyStaffSel(AppContext& context, QWidget* parent) :
 
 bool TFrmCompanyStaffSel::datasel()
 {
-    QPointer<TFrmCompanyStaffSel> self(this);
-    const bool ok = m_picker->datasel(edtSearch->text());
-    if (!self)
+    bool ok = false;
+    if (!forms::survives(this, [&] { ok = m_picker->datasel(edtSearch->text()); }))
         return false;
     btnSelect->setEnabled(m_picker->hasRows());
     if (m_picker->hasRows())
@@ -120,18 +118,17 @@ bool TFrmCompanyStaffSel::datasel()
 
 void TFrmCompanyStaffSel::btnSearchClick()
 {
-    QPointer<TFrmCompanyStaffSel> self(this);
     const auto enable = forms::disabledWhile(btnSearch);
     picker().FSelKind = edtSearch->text().trimmed().isEmpty() ? QStringLiteral("1") : QStringLiteral("2");
-    if (!datasel() || !self)
+    // datasel answers false once this picker went away.
+    if (!datasel())
         return;
     if (m_picker->hasRows()) {
         edtSearch->clear();
         grdDataSel->setFocus();
         return;
     }
-    services().messageDlg(text::noStaffFound, ui::Icon::Information, ui::Ok, this);
-    if (self)
+    if (forms::survives(this, [this] { services().messageDlg(text::noStaffFound, ui::Icon::Information, ui::Ok, this); }))
         edtSearch->setFocus();
 }
 

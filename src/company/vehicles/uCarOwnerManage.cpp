@@ -21,7 +21,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QToolBar>
@@ -219,8 +218,6 @@ void TFrmCarOwnerManage::pmAcceptClick()
     in.knownCarTpOrg = kbmtblManage->value(row, u"CarTpOrg").toInt();
     in.knownVIN = v(u"VIN");
     in.knownName = v(u"CarTypeName");
-    QPointer<TFrmCarOwnerManage> self(this);
-    const auto accepted = ctx.forms().contracts.open<contracts::CarModelCorrection>(ctx, this, in);
-    if (self && accepted)
+    if (forms::unlessClosed(this, [&] { return ctx.forms().contracts.open<contracts::CarModelCorrection>(ctx, this, in); }))
         LoadList();
 }
