@@ -73,11 +73,8 @@ bool CompanyListDialog::LoadList()
     params.setResultDataset(true);
     if (!m_list->load(params))
         return false;
-    grdManage->resizeColumnsToContents();
-    for (int column = 0; column + 1 < model->columnCount(); ++column)
-        grdManage->setColumnWidth(column, std::max(grdManage->columnWidth(column) + 16, 90));
-    if (kbmtblManage->recordCount() > 0)
-        grdManage->selectRow(std::max(kbmtblManage->currentRow(), 0));
+    company::fitColumns(grdManage, 16, 90);
+    company::selectCurrentRow(grdManage, *kbmtblManage);
     return true;
 }
 

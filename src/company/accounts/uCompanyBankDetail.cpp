@@ -37,8 +37,7 @@ TFrmCompanyBankDetail::TFrmCompanyBankDetail(AppContext& context, QWidget* paren
     mmoRemark->setObjectName(QStringLiteral("mmoRemark"));
     mmoRemark->setFixedHeight(72);
     limitPlainText(mmoRemark, 500);
-    edtCredate = forms::limitedEdit(this, QStringLiteral("edtCredate"), 30);
-    edtCredate->setReadOnly(true);
+    edtCredate = readOnlyEdit(this, QStringLiteral("edtCredate"), 30);
 
     auto* grid = new QGridLayout;
     addRecordRows(this, grid,
@@ -54,11 +53,7 @@ TFrmCompanyBankDetail::TFrmCompanyBankDetail(AppContext& context, QWidget* paren
     connect(btnSave, &QPushButton::clicked, this, &TFrmCompanyBankDetail::btnSaveClick);
     connect(btnCancel, &QPushButton::clicked, this, [this] { done(2); });
 
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(20, 18, 20, 14);
-    root->setSpacing(14);
-    root->addLayout(grid);
-    root->addLayout(recordButtons(btnSave, btnCancel));
+    layRecordDialog(this, grid, nullptr, btnSave, btnCancel, 14);
     setMinimumWidth(460);
     FormCreate();
 }

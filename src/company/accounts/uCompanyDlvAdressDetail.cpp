@@ -101,11 +101,7 @@ TFrmCompanyDlvAdressDetail::TFrmCompanyDlvAdressDetail(AppContext& context, QWid
     connect(btnSave, &QPushButton::clicked, this, &TFrmCompanyDlvAdressDetail::btnSaveClick);
     connect(btnCancel, &QPushButton::clicked, this, [this] { done(2); });
 
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(20, 18, 20, 14);
-    root->setSpacing(14);
-    root->addLayout(grid);
-    root->addLayout(recordButtons(btnSave, btnCancel));
+    layRecordDialog(this, grid, nullptr, btnSave, btnCancel, 14);
     setMinimumWidth(560);
     FormCreate();
 }

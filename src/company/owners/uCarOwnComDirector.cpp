@@ -1,5 +1,6 @@
 #include "company/owners/uCarOwnComDirector.h"
 
+#include "company/accounts/RecordWidgets.h"
 #include "company/owners/OwnerCompanyLogic.h"
 #include "forms/FormWidgets.h"
 #include "forms/records/RecordDialogCore.h"
@@ -42,10 +43,8 @@ TFrmCarOwnComDirector::TFrmCarOwnComDirector(AppContext& context, QWidget* paren
     edtDirtEmal = forms::limitedEdit(this, QStringLiteral("edtDirtEmal"), 100);
     edtAddress = forms::limitedEdit(this, QStringLiteral("edtAddress"), 100);
     edtPostCode = forms::limitedEdit(this, QStringLiteral("edtPostCode"), 6, true);
-    edtDocNum = forms::limitedEdit(this, QStringLiteral("edtDocNum"), 20);
-    edtDocNum->setReadOnly(true);
-    edtCredate = forms::limitedEdit(this, QStringLiteral("edtCredate"), 30);
-    edtCredate->setReadOnly(true);
+    edtDocNum = accounts::readOnlyEdit(this, QStringLiteral("edtDocNum"), 20);
+    edtCredate = accounts::readOnlyEdit(this, QStringLiteral("edtCredate"), 30);
 
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(8);

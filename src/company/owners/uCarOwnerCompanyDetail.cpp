@@ -1,5 +1,7 @@
 #include "company/owners/uCarOwnerCompanyDetail.h"
 
+#include "company/RecordGrid.h"
+#include "company/accounts/RecordWidgets.h"
 #include "company/owners/OwnerCompanyLogic.h"
 #include "company/owners/uCarOwnComDirector.h"
 #include "controls/panelgrid/kqPanelGrid.Recs.h"
@@ -42,6 +44,14 @@ QLabel* caption(const QString& text, QWidget* parent)
 
 const QString kLive = kq::codes::recLive;
 
+// The responsible person's texts and the columns of the person table that keep them (the birthday apart).
+const std::pair<const char16_t*, QString OwnerPerson::*> kPersonTexts[] = {
+    {u"DirtName", &OwnerPerson::DirtName}, {u"DirtJob", &OwnerPerson::DirtJob},   {u"IDCard", &OwnerPerson::IDCard},
+    {u"DirtPhn1", &OwnerPerson::DirtPhn1}, {u"DirtPhn2", &OwnerPerson::DirtPhn2}, {u"DirtPhn3", &OwnerPerson::DirtPhn3},
+    {u"DirtTel1", &OwnerPerson::DirtTel1}, {u"DirtTel2", &OwnerPerson::DirtTel2}, {u"DirtTel3", &OwnerPerson::DirtTel3},
+    {u"DirtQQ", &OwnerPerson::DirtQQ},     {u"DirtEmal", &OwnerPerson::DirtEmal}, {u"Address", &OwnerPerson::Address},
+    {u"PostCode", &OwnerPerson::PostCode}};
+
 }  // namespace
 
 TFrmCarOwnerCompanyDetail::TFrmCarOwnerCompanyDetail(AppContext& context, QWidget* parent) : TFrmBase(context, parent)
@@ -64,8 +74,7 @@ TFrmCarOwnerCompanyDetail::~TFrmCarOwnerCompanyDetail() = default;
 
 void TFrmCarOwnerCompanyDetail::buildForm()
 {
-    edtDocNum = forms::limitedEdit(this, QStringLiteral("edtDocNum"), 20);
-    edtDocNum->setReadOnly(true);
+    edtDocNum = accounts::readOnlyEdit(this, QStringLiteral("edtDocNum"), 20);
     edtCDocNum = forms::limitedEdit(this, QStringLiteral("edtCDocNum"), 10, true);
     edtName = forms::limitedEdit(this, QStringLiteral("edtName"), 100);
     edtShortNam = forms::limitedEdit(this, QStringLiteral("edtShortNam"), 100);
@@ -106,8 +115,7 @@ void TFrmCarOwnerCompanyDetail::buildForm()
         mmoRemark->setPlainText(text.left(500));
         mmoRemark->moveCursor(QTextCursor::End);
     });
-    edtCredate = forms::limitedEdit(this, QStringLiteral("edtCredate"), 30);
-    edtCredate->setReadOnly(true);
+    edtCredate = accounts::readOnlyEdit(this, QStringLiteral("edtCredate"), 30);
 
     auto* company = new QGroupBox(QStringLiteral("单位信息"), this);
     auto* g = new QGridLayout(company);
@@ -173,22 +181,10 @@ void TFrmCarOwnerCompanyDetail::buildForm()
     directorModel->setDisplay(QStringLiteral("Birthday"),
                               [](const QVariant& value, int) { return birthdayText(value); });
     auto* persons = new QGroupBox(QStringLiteral("负责人列表"), this);
-    grdDirector = new QTableView(persons);
-    grdDirector->setObjectName(QStringLiteral("grdDirector"));
-    grdDirector->setModel(directorModel);
-    grdDirector->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grdDirector->setSelectionMode(QAbstractItemView::SingleSelection);
-    grdDirector->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdDirector->verticalHeader()->setVisible(false);
-    grdDirector->verticalHeader()->setDefaultSectionSize(24);
-    grdDirector->horizontalHeader()->setStretchLastSection(true);
+    grdDirector = company::makeRecordGrid(persons, QStringLiteral("grdDirector"), directorModel,
+                                          {.rowNumbers = false, .rowHeight = 24, .alternating = false});
     grdDirector->setMinimumHeight(120);
     connect(grdDirector, &QTableView::doubleClicked, this, [this] { btnEditDirectorClick(); });
-    connect(grdDirector->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
-                if (current.isValid())
-                    directorModel->setCurrentRow(current.row());
-            });
     btnAddDirector = new QPushButton(ui::glyphIcon(ui::Glyph::Add), QStringLiteral("新增"), persons);
     btnAddDirector->setObjectName(QStringLiteral("btnAddDirector"));
     btnEditDirector = new QPushButton(ui::glyphIcon(ui::Glyph::Edit), QStringLiteral("修改"), persons);
@@ -315,20 +311,9 @@ void TFrmCarOwnerCompanyDetail::writeDirector(bool isNew, const OwnerPerson& p)
     } else {
         t.edit();
     }
-    t.setValue(u"DirtName", p.DirtName);
-    t.setValue(u"DirtJob", p.DirtJob);
-    t.setValue(u"IDCard", p.IDCard);
+    for (const auto& [field, text] : kPersonTexts)
+        t.setValue(QStringView(field), p.*text);
     t.setValue(u"Birthday", QDateTime(p.Birthday, QTime(0, 0)));
-    t.setValue(u"DirtPhn1", p.DirtPhn1);
-    t.setValue(u"DirtPhn2", p.DirtPhn2);
-    t.setValue(u"DirtPhn3", p.DirtPhn3);
-    t.setValue(u"DirtTel1", p.DirtTel1);
-    t.setValue(u"DirtTel2", p.DirtTel2);
-    t.setValue(u"DirtTel3", p.DirtTel3);
-    t.setValue(u"DirtQQ", p.DirtQQ);
-    t.setValue(u"DirtEmal", p.DirtEmal);
-    t.setValue(u"Address", p.Address);
-    t.setValue(u"PostCode", p.PostCode);
     t.post();
 }
 
@@ -349,12 +334,11 @@ void TFrmCarOwnerCompanyDetail::btnEditDirectorClick()
     const int row = kbmtblDirector->currentRow();
     if (!kbmtblDirector->active() || kbmtblDirector->isEmpty() || row < 0)
         return;
-    const auto v = [&](const char16_t* f) { return kbmtblDirector->value(row, QStringView(f)).toString(); };
-    const auto person = forms::runModal<TFrmCarOwnComDirector>(
-        services(), context(), this,
-        {v(u"DirtName"), v(u"DirtJob"), v(u"IDCard"), kbmtblDirector->value(row, u"Birthday").toDate(),
-         v(u"DirtPhn1"), v(u"DirtPhn2"), v(u"DirtPhn3"), v(u"DirtTel1"), v(u"DirtTel2"), v(u"DirtTel3"), v(u"DirtQQ"),
-         v(u"DirtEmal"), v(u"Address"), v(u"PostCode")});
+    OwnerPerson shown;
+    for (const auto& [field, text] : kPersonTexts)
+        shown.*text = kbmtblDirector->value(row, QStringView(field)).toString();
+    shown.Birthday = kbmtblDirector->value(row, u"Birthday").toDate();
+    const auto person = forms::runModal<TFrmCarOwnComDirector>(services(), context(), this, shown);
     if (!person)
         return;
     kbmtblDirector->setRecNo(row + 1);

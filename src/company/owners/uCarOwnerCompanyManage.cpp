@@ -89,11 +89,8 @@ bool TFrmCarOwnerCompanyManage::LoadList()
         return false;
     for (const char16_t* hidden : {u"PostCode", u"Address"})
         grdManage->setColumnHidden(model->columnOfField(QStringView(hidden)), true);
-    grdManage->resizeColumnsToContents();
-    for (int column = 0; column + 1 < model->columnCount(); ++column)
-        grdManage->setColumnWidth(column, std::max(grdManage->columnWidth(column) + 16, 80));
-    if (kbmtblManage->recordCount() > 0)
-        grdManage->selectRow(std::max(kbmtblManage->currentRow(), 0));
+    company::fitColumns(grdManage, 16, 80);
+    company::selectCurrentRow(grdManage, *kbmtblManage);
     return true;
 }
 

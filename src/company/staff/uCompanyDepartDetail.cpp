@@ -55,26 +55,15 @@ TFrmCompanyDepartDetail::TFrmCompanyDepartDetail(AppContext& context, QWidget* p
     mmoRemark->setObjectName(QStringLiteral("mmoRemark"));
     mmoRemark->setFixedHeight(66);
     accounts::limitPlainText(mmoRemark, 500);
-    edtDocNum = forms::limitedEdit(pnlMore, QStringLiteral("edtDocNum"), 20);
-    edtDocNum->setReadOnly(true);
-    edtCredate = forms::limitedEdit(pnlMore, QStringLiteral("edtCredate"), 30);
-    edtCredate->setReadOnly(true);
-    auto* moreGrid = new QGridLayout(pnlMore);
-    moreGrid->setContentsMargins(0, 0, 0, 0);
-    accounts::addRecordRows(pnlMore, moreGrid,
-                            {{QStringLiteral("自定义编码："), edtCDocNum},
-                             {QStringLiteral("上级部门："), btndtparent},
-                             {QStringLiteral("备注："), mmoRemark},
-                             {QStringLiteral("部门编码："), edtDocNum},
-                             {QStringLiteral("创建时间："), edtCredate}});
-    moreGrid->setColumnMinimumWidth(0, 84);
-    pnlMore->setVisible(false);
-    connect(chkMore, &QCheckBox::toggled, this, [this](bool on) {
-        pnlMore->setVisible(on);
-        adjustSize();
-        if (on)
-            edtCDocNum->setFocus();
-    });
+    edtDocNum = accounts::readOnlyEdit(pnlMore, QStringLiteral("edtDocNum"), 20);
+    edtCredate = accounts::readOnlyEdit(pnlMore, QStringLiteral("edtCredate"), 30);
+    accounts::addMoreRows(this, pnlMore, chkMore,
+                          {{QStringLiteral("自定义编码："), edtCDocNum},
+                           {QStringLiteral("上级部门："), btndtparent},
+                           {QStringLiteral("备注："), mmoRemark},
+                           {QStringLiteral("部门编码："), edtDocNum},
+                           {QStringLiteral("创建时间："), edtCredate}},
+                          edtCDocNum);
 
     auto* grid = new QGridLayout;
     accounts::addRecordRows(this, grid, {{QStringLiteral("部门名称："), edtName}, {QString(), chkMore}});
@@ -86,12 +75,7 @@ TFrmCompanyDepartDetail::TFrmCompanyDepartDetail(AppContext& context, QWidget* p
     connect(btnSave, &QPushButton::clicked, this, &TFrmCompanyDepartDetail::btnSaveClick);
     connect(btnCancel, &QPushButton::clicked, this, [this] { done(2); });
 
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(20, 18, 20, 14);
-    root->setSpacing(12);
-    root->addLayout(grid);
-    root->addWidget(pnlMore);
-    root->addLayout(accounts::recordButtons(btnSave, btnCancel));
+    accounts::layRecordDialog(this, grid, pnlMore, btnSave, btnCancel, 12);
     setMinimumWidth(440);
     FormCreate();
 }

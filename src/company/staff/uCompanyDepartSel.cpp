@@ -1,4 +1,5 @@
 #include "company/staff/uCompanyDepartSel.h"
+#include "company/accounts/RecordWidgets.h"
 
 #include "company/staff/DepartmentTree.h"
 #include "company/staff/StaffPicker.h"
@@ -69,18 +70,10 @@ TFrmCompanyDepartSel::TFrmCompanyDepartSel(AppContext& context, QWidget* parent)
     btnEdit->setVisible(maintains);
     pmEdit->setVisible(maintains);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(btnAdd);
-    buttons->addWidget(btnEdit);
-    buttons->addStretch(1);
-    buttons->addWidget(btnSelect);
-    buttons->addWidget(btnCancel);
-    for (QPushButton* b : {btnSelect, btnAdd, btnEdit, btnCancel})
-        b->setAutoDefault(false);
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(14, 12, 14, 12);
     root->addWidget(tvDataSel, 1);
-    root->addLayout(buttons);
+    root->addLayout(accounts::pickerButtons(btnAdd, btnEdit, btnSelect, btnCancel));
     resize(460, 480);
     FormCreate();
 }

@@ -95,30 +95,19 @@ TFrmCompanyStaff::TFrmCompanyStaff(AppContext& context, QWidget* parent) : TFrmB
     edtPostCode = forms::limitedEdit(pnlMore, QStringLiteral("edtPostCode"), 6, true);
     edtAddress = forms::limitedEdit(pnlMore, QStringLiteral("edtAddress"), 100);
     edtEmail = forms::limitedEdit(pnlMore, QStringLiteral("edtEmail"), 100);
-    edtDocNum = forms::limitedEdit(pnlMore, QStringLiteral("edtDocNum"), 20);
-    edtDocNum->setReadOnly(true);
-    edtCredate = forms::limitedEdit(pnlMore, QStringLiteral("edtCredate"), 30);
-    edtCredate->setReadOnly(true);
-    auto* moreGrid = new QGridLayout(pnlMore);
-    moreGrid->setContentsMargins(0, 0, 0, 0);
-    accounts::addRecordRows(pnlMore, moreGrid,
-                            {{QStringLiteral("自定义编号："), row(pnlMore, {edtCDocNum, imgInfo}, {1, 0})},
-                             {QStringLiteral("QQ号码："), edtQQ},
-                             {QStringLiteral("手机二："), edtMobile2},
-                             {QStringLiteral("手机三："), edtMobile3},
-                             {QStringLiteral("电子邮箱："), edtEmail},
-                             {QStringLiteral("邮政编码："), edtPostCode},
-                             {QStringLiteral("联系地址："), edtAddress},
-                             {QStringLiteral("员工编码："), edtDocNum},
-                             {QStringLiteral("创建时间："), edtCredate}});
-    moreGrid->setColumnMinimumWidth(0, 84);
-    pnlMore->setVisible(false);
-    connect(chkMore, &QCheckBox::toggled, this, [this](bool on) {
-        pnlMore->setVisible(on);
-        adjustSize();
-        if (on)
-            edtCDocNum->setFocus();
-    });
+    edtDocNum = accounts::readOnlyEdit(pnlMore, QStringLiteral("edtDocNum"), 20);
+    edtCredate = accounts::readOnlyEdit(pnlMore, QStringLiteral("edtCredate"), 30);
+    accounts::addMoreRows(this, pnlMore, chkMore,
+                          {{QStringLiteral("自定义编号："), row(pnlMore, {edtCDocNum, imgInfo}, {1, 0})},
+                           {QStringLiteral("QQ号码："), edtQQ},
+                           {QStringLiteral("手机二："), edtMobile2},
+                           {QStringLiteral("手机三："), edtMobile3},
+                           {QStringLiteral("电子邮箱："), edtEmail},
+                           {QStringLiteral("邮政编码："), edtPostCode},
+                           {QStringLiteral("联系地址："), edtAddress},
+                           {QStringLiteral("员工编码："), edtDocNum},
+                           {QStringLiteral("创建时间："), edtCredate}},
+                          edtCDocNum);
 
     auto* grid = new QGridLayout;
     accounts::addRecordRows(this, grid,
@@ -138,12 +127,7 @@ TFrmCompanyStaff::TFrmCompanyStaff(AppContext& context, QWidget* parent) : TFrmB
     connect(btnSave, &QPushButton::clicked, this, &TFrmCompanyStaff::btnSaveClick);
     connect(btnCancel, &QPushButton::clicked, this, &TFrmCompanyStaff::reject);
 
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(20, 18, 20, 14);
-    root->setSpacing(12);
-    root->addLayout(grid);
-    root->addWidget(pnlMore);
-    root->addLayout(accounts::recordButtons(btnSave, btnCancel));
+    accounts::layRecordDialog(this, grid, pnlMore, btnSave, btnCancel, 12);
     setMinimumWidth(480);
     FormCreate();
 }

@@ -1,4 +1,5 @@
 #include "company/staff/uCompanyStaffSel.h"
+#include "company/accounts/RecordWidgets.h"
 #include "company/RecordGrid.h"
 
 #include "company/staff/StaffPicker.h"
@@ -86,14 +87,8 @@ TFrmCompanyStaffSel::TFrmCompanyStaffSel(AppContext& context, QWidget* parent) :
     search->addWidget(new QLabel(QStringLiteral("关键字（员工编号/员工姓名）："), this));
     search->addWidget(edtSearch, 1);
     search->addWidget(btnSearch);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(btnAdd);
-    buttons->addWidget(btnEdit);
-    buttons->addStretch(1);
-    buttons->addWidget(btnSelect);
-    buttons->addWidget(btnCancel);
-    for (QPushButton* b : {btnSearch, btnSelect, btnAdd, btnEdit, btnCancel})
-        b->setAutoDefault(false);
+    QHBoxLayout* buttons = accounts::pickerButtons(btnAdd, btnEdit, btnSelect, btnCancel);
+    btnSearch->setAutoDefault(false);
 
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(14, 12, 14, 12);

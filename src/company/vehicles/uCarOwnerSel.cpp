@@ -1,5 +1,6 @@
 #include "company/vehicles/uCarOwnerSel.h"
 
+#include "company/accounts/RecordWidgets.h"
 #include "company/vehicles/CarOwnerLogic.h"
 #include "company/vehicles/uCarOwnerDetail.h"
 #include "controls/panelgrid/kqPanelGrid.RowNumberHeader.h"
@@ -229,12 +230,7 @@ TFrmCarOwnerSel::TFrmCarOwnerSel(AppContext& context, QWidget* parent) : TFrmBas
     connect(btnEdit, &QPushButton::clicked, this, &TFrmCarOwnerSel::btnEditClick);
     connect(btnSelect, &QPushButton::clicked, this, &TFrmCarOwnerSel::btnSelectClick);
     connect(btnCancel, &QPushButton::clicked, this, [this] { done(2); });
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(btnAdd);
-    buttons->addWidget(btnEdit);
-    buttons->addStretch(1);
-    buttons->addWidget(btnSelect);
-    buttons->addWidget(btnCancel);
+    QHBoxLayout* buttons = accounts::pickerButtons(btnAdd, btnEdit, btnSelect, btnCancel);
 
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(12, 10, 12, 10);
