@@ -33,11 +33,13 @@ CompanyListDialog::CompanyListDialog(AppContext& context, QWidget* parent, Spec 
     const auto add = [this] { btnAddClick(); };
     const auto edit = [this] { btnEditClick(); };
     const auto refresh = [this] { btnRefreshClick(); };
-    barMain = records::makeListBar(this, {ListCommand{&actRefresh, Glyph::Refresh, QStringLiteral("刷新列表"), refresh},
-                                          ListCommand{&actAdd, Glyph::Add, m_spec.addText, add},
-                                          ListCommand{&actEdit, Glyph::Edit, m_spec.editText, edit},
-                                          records::separator(),
-                                          ListCommand{&actClose, Glyph::Exit, QStringLiteral("关闭"), [this] { done(2); }}});
+    const ListCommand refreshCommand{&actRefresh, Glyph::Refresh, QStringLiteral("刷新列表"), refresh};
+    const ListCommand addCommand{&actAdd, Glyph::Add, m_spec.addText, add};
+    const ListCommand editCommand{&actEdit, Glyph::Edit, m_spec.editText, edit};
+    const ListCommand closeCommand{&actClose, Glyph::Exit, QStringLiteral("关闭"), [this] { done(2); }};
+    barMain = m_spec.refreshFirst
+                  ? records::makeListBar(this, {refreshCommand, addCommand, editCommand, records::separator(), closeCommand})
+                  : records::makeListBar(this, {addCommand, editCommand, refreshCommand, records::separator(), closeCommand});
 
     grdManage = company::makeRecordGrid(this, QStringLiteral("grdManage"), model);
     connect(grdManage, &QTableView::doubleClicked, this, [this] { btnEditClick(); });
@@ -54,7 +56,7 @@ CompanyListDialog::CompanyListDialog(AppContext& context, QWidget* parent, Spec 
     root->setSpacing(0);
     root->addWidget(barMain);
     root->addWidget(grdManage, 1);
-    setMinimumSize(820, 420);
+    setMinimumSize(m_spec.minimumSize);
     FormCreate();
 }
 
@@ -69,11 +71,14 @@ bool CompanyListDialog::LoadList()
 {
     ParamText params;
     params.add(QStringLiteral("DataAction"), m_spec.listAction);
-    params.add(QStringLiteral("CorpGUID"), context().remote().CorpGUID());
+    if (m_spec.sendsCompany)
+        params.add(QStringLiteral("CorpGUID"), context().remote().CorpGUID());
     params.setResultDataset(true);
     if (!m_list->load(params))
         return false;
-    company::fitColumns(grdManage, 16, 90);
+    for (const QString& hidden : std::as_const(m_spec.hiddenFields))
+        grdManage->setColumnHidden(model->columnOfField(hidden), true);
+    company::fitColumns(grdManage, 16, m_spec.minColumnWidth);
     company::selectCurrentRow(grdManage, *kbmtblManage);
     return true;
 }
@@ -87,7 +92,7 @@ void CompanyListDialog::btnRefreshClick()
 
 void CompanyListDialog::reloadAndFocus(const QString& id)
 {
-    if (forms::survives(this, [this] { btnRefreshClick(); }) && m_list->focus(id, QStringLiteral("DatarowID")))
+    if (forms::survives(this, [this] { btnRefreshClick(); }) && m_list->focus(id, m_spec.keyField))
         grdManage->selectRow(kbmtblManage->currentRow());
 }
 
@@ -102,7 +107,7 @@ void CompanyListDialog::btnEditClick()
 {
     if (!kbmtblManage->active() || kbmtblManage->isEmpty())
         return;
-    const QString current = m_list->currentId(QStringLiteral("DatarowID"));
+    const QString current = m_list->currentId(m_spec.keyField);
     if (current.isEmpty())
         return;
     const QString id = forms::unlessClosed(this, [&] { return runDetail(current); });
@@ -112,5 +117,5 @@ void CompanyListDialog::btnEditClick()
 
 void CompanyListDialog::pmDeleteClick()
 {
-    m_list->deleteCurrent(m_spec.deleteQuestion, 5, m_spec.deleteFailed, pmDelete, QStringLiteral("DatarowID"));
+    m_list->deleteCurrent(m_spec.deleteQuestion, m_spec.deleteAction, m_spec.deleteFailed, pmDelete, m_spec.keyField);
 }

@@ -205,20 +205,13 @@ void TFrmCarOwnerCompanyDetail::buildForm()
     pl->addWidget(grdDirector, 1);
     pl->addLayout(personButtons);
 
-    btnSave = new QPushButton(ui::glyphIcon(ui::Glyph::Save), QStringLiteral("保存"), this);
-    btnSave->setObjectName(QStringLiteral("btnSave"));
-    btnCancel = new QPushButton(QStringLiteral("取消"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    for (QPushButton* b : {btnAddDirector, btnEditDirector, btnDeleteDirector, btnSave, btnCancel})
+    for (QPushButton* b : {btnAddDirector, btnEditDirector, btnDeleteDirector})
         b->setAutoDefault(false);
-    btnSave->setMinimumWidth(90);
-    btnCancel->setMinimumWidth(90);
+    btnSave = new QPushButton(QStringLiteral("保存"), this);
+    btnCancel = new QPushButton(QStringLiteral("取消"), this);
     connect(btnSave, &QPushButton::clicked, this, &TFrmCarOwnerCompanyDetail::btnSaveClick);
     connect(btnCancel, &QPushButton::clicked, this, [this] { done(2); });
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnSave);
-    buttons->addWidget(btnCancel);
+    QHBoxLayout* buttons = accounts::recordButtons(btnSave, btnCancel);
 
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(14, 12, 14, 12);
