@@ -19,7 +19,6 @@
 #include "remote/uTools.h"
 
 #include <QApplication>
-#include <QPointer>
 #include <QScopeGuard>
 #include <QTimer>
 
@@ -40,14 +39,12 @@ void armAutoClose(QDialog* login)
 {
     if (qEnvironmentVariable("ORVANE_AUTOCLOSE_LOGIN") != QLatin1String("1"))
         return;
-    QPointer<QDialog> guard(login);
-    QTimer::singleShot(0, login, [guard] {
-        if (!guard)
-            return;
+    // The login is the timer's context: a login gone before the timer fires takes the call along.
+    QTimer::singleShot(0, login, [login] {
         DebugLog(QStringLiteral("login form %1: %2")
-                     .arg(guard->isVisible() ? QStringLiteral("shown") : QStringLiteral("not shown"),
-                          guard->windowTitle()));
-        guard->reject();
+                     .arg(login->isVisible() ? QStringLiteral("shown") : QStringLiteral("not shown"),
+                          login->windowTitle()));
+        login->reject();
     });
 }
 

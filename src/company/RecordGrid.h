@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class MemTable;
 class QTableView;
 class QWidget;
 
@@ -13,6 +14,20 @@ class RecordTableModel;
 
 namespace company {
 
-QTableView* makeRecordGrid(QWidget* owner, const QString& objectName, records::RecordTableModel* model);
+// How a grid differs from the lists' own look.
+struct GridLook {
+    bool rowNumbers = true;  // false: no indicator column at all
+    int rowHeight = 26;
+    bool alternating = true;
+};
+
+QTableView* makeRecordGrid(QWidget* owner, const QString& objectName, records::RecordTableModel* model,
+                           const GridLook& look = {});
+
+// The columns fitted to their contents, each but the last then `padding` wider and at least `minWidth` wide.
+void fitColumns(QTableView* grid, int padding, int minWidth);
+
+// The table's current row selected in the grid (the first when none is current); nothing on an empty table.
+void selectCurrentRow(QTableView* grid, const MemTable& table);
 
 }  // namespace company

@@ -2,6 +2,7 @@
 
 #include "company/CompanyRegisterKeys.h"
 #include "company/uCompanyRegisterSuccess.h"
+#include "forms/Dialogs.h"
 #include "frame/kqPublic.Common.Information.h"
 #include "frame/uBase.h"
 #include "platform/widgets/GlyphIcons.h"
@@ -20,7 +21,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTimer>
@@ -482,9 +482,9 @@ QLineEdit* TFrmCompanyRegister::nameFieldOf(Picture picture) const
 
 void TFrmCompanyRegister::choosePicture(Picture picture)
 {
-    QPointer<TFrmCompanyRegister> self(this);
-    const QString path = services().openFileName(this, QStringLiteral("打开"), text::fileFilter);
-    if (!self || path.isEmpty())
+    const QString path = forms::unlessClosed(
+        this, [this] { return services().openFileName(this, QStringLiteral("打开"), text::fileFilter); });
+    if (path.isEmpty())
         return;
     if (const std::optional<QString> refusal = pictureRefusal(path)) {
         services().messageDlg(*refusal, ui::Icon::Warning, ui::Ok, this);
@@ -530,20 +530,21 @@ bool TFrmCompanyRegister::CheckData()
 
 QString TFrmCompanyRegister::uploadPicture(Picture picture, bool& alive)
 {
-    QPointer<TFrmCompanyRegister> self(this);
     const QString path = fullNameOf(picture);
     if (!QFileInfo::exists(path)) {
         services().messageDlg(pictureMissing(picture, path), ui::Icon::Warning, ui::Ok, this);
         return {};
     }
-    const remote::BusinessReply reply =
-        remote::directUpdateFile(m_context.remote(), kKindRegistration, pictureTitle(picture), path, kPictureContent);
+    remote::BusinessReply reply;
+    alive = forms::survives(this, [&] {
+        reply = remote::directUpdateFile(m_context.remote(), kKindRegistration, pictureTitle(picture), path,
+                                         kPictureContent);
+    });
+    if (!alive)
+        return {};
     QString failure;
     if (!reply.ok())
         failure = sentNothing(reply) ? reply.detail : uploadFailed(picture, reply.detail);
-    alive = !self.isNull();
-    if (!alive)
-        return {};
     if (!failure.isEmpty()) {
         services().messageDlg(failure, ui::Icon::Warning, ui::Ok, this);
         return {};
@@ -562,15 +563,9 @@ void TFrmCompanyRegister::btnSaveClick()
         services().messageDlg(text::noLocation, ui::Icon::Warning, ui::Ok, this);
         return;
     }
-    QPointer<TFrmCompanyRegister> self(this);
     m_submitting = true;
-    btnSave->setEnabled(false);
-    const auto release = qScopeGuard([self] {
-        if (self) {
-            self->m_submitting = false;
-            self->btnSave->setEnabled(true);
-        }
-    });
+    const auto busy = forms::disabledWhile(btnSave);
+    const auto release = qScopeGuard(forms::guarded(this, [this] { m_submitting = false; }));
 
     FileIds ids;
     QString* targets[] = {&ids.license, &ids.natinTax, &ids.company};
@@ -581,32 +576,31 @@ void TFrmCompanyRegister::btnSaveClick()
             return;
     }
 
-    const remote::BusinessReply reply =
-        remote::directPostContent(m_context.remote(), kSubmitName, kTypeRegistration, postData(entries(), ids));
+    remote::BusinessReply reply;
+    const bool alive = forms::survives(this, [&] {
+        reply = remote::directPostContent(m_context.remote(), kSubmitName, kTypeRegistration, postData(entries(), ids));
+    });
     if (sentNothing(reply)) {
         // The connection failed: its message says it all.
-        if (self)
+        if (alive)
             services().messageDlg(reply.detail, ui::Icon::Warning, ui::Ok, this);
         return;
     }
-    if (!self)
+    if (!alive)
         return;
     const bool accepted = reply.ok();
     QString shown;
     if (reply.status == remote::BusinessReply::Status::ErrorAnswer || reply.status == remote::BusinessReply::Status::Refused)
         shown = reply.detail;
-    if (!shown.isEmpty()) {
-        services().messageDlg(shown, ui::Icon::Warning, ui::Ok, this);
-        if (!self)
-            return;
-    }
+    if (!shown.isEmpty() &&
+        !forms::survives(this, [&] { services().messageDlg(shown, ui::Icon::Warning, ui::Ok, this); }))
+        return;
     if (!accepted) {
         // The entries stay; a new attempt uploads the pictures again.
         services().messageDlg(text::submitFailed, ui::Icon::Warning, ui::Ok, this);
         return;
     }
     TFrmCompanyRegisterSuccess box(services(), m_context.remote().settings().webSiteUrl(), this);
-    services().execDialog(&box);
-    if (self)
+    if (forms::survives(this, [&] { services().execDialog(&box); }))
         accept();
 }

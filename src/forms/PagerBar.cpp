@@ -1,5 +1,6 @@
 #include "forms/PagerBar.h"
 
+#include "forms/Dialogs.h"
 #include "forms/PagedListController.h"
 #include "platform/widgets/UiServices.h"
 
@@ -49,9 +50,8 @@ PagerBar::PagerBar(PagedListController& controller, ui::UiServices& services, QW
 
 void PagerBar::navigate(QString (PagedListController::*step)())
 {
-    QPointer<PagerBar> self(this);
-    const QString refusal = (m_controller.*step)();
-    if (self && !refusal.isEmpty())
+    const QString refusal = forms::unlessClosed(this, [&] { return (m_controller.*step)(); });
+    if (!refusal.isEmpty())
         m_services.messageDlg(refusal, ui::Icon::Information, ui::Ok, window());
 }
 

@@ -1,6 +1,7 @@
 #include "forms/SearchHead.h"
 
 #include "forms/CardListFrame.h"
+#include "forms/Dialogs.h"
 #include "forms/FormRegistry.h"
 #include "forms/contracts/Vehicles.h"
 #include "remote/AppContext.h"
@@ -31,9 +32,9 @@ void pickOwner(AppContext& context, QWidget* form, QLineEdit* field, QString& ow
     const forms::FormRegistry& registry = context.forms();
     if (!registry.contracts.has<contracts::VehiclePicker>())
         return;
-    QPointer<QWidget> alive(form);
-    const auto picked = registry.contracts.open<contracts::VehiclePicker>(context, form, {});
-    if (!alive || !picked)
+    const auto picked =
+        forms::unlessClosed(form, [&] { return registry.contracts.open<contracts::VehiclePicker>(context, form, {}); });
+    if (!picked)
         return;
     ownerId = picked->KQOwnID;
     field->setText(picked->Name);
@@ -96,9 +97,8 @@ bool SearchHead::run(const std::function<void()>& search)
     for (const QPointer<QPushButton>& b : std::as_const(m_searchButtons))
         if (b)
             b->setEnabled(false);
-    QPointer<SearchHead> self(this);  // a child of the form: gone when the form is
-    search();
-    if (!self)
+    // A child of the form: gone when the form is.
+    if (!forms::survives(this, search))
         return false;
     m_searching = false;
     for (const QPointer<QPushButton>& b : std::as_const(m_searchButtons))

@@ -322,15 +322,13 @@ void TFrmLogin::btnLoginClick()
     // The window stays live while the calls wait: the button is off until every way out.
     m_loggingIn = true;
     btnLogin->setEnabled(false);
-    QPointer<TFrmLogin> self(this);
     bool accepted = false;
-    remote::catchRemoteError([&] { accepted = remote->UserLoginOperate(corp, user, password); }, m_context.services(),
-                             this);
-    if (!self)
+    if (!forms::survives(this, [&] {
+            remote::catchRemoteError([&] { accepted = remote->UserLoginOperate(corp, user, password); },
+                                     m_context.services(), this);
+        }))
         return;
-    if (accepted)
-        loadSessionData(corp, user, password, savePassword);
-    if (!self)
+    if (accepted && !forms::survives(this, [&] { loadSessionData(corp, user, password, savePassword); }))
         return;
     m_loggingIn = false;
     btnLogin->setEnabled(true);

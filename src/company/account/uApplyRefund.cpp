@@ -3,6 +3,7 @@
 #include "company/RecordGrid.h"
 #include "company/account/Withdrawal.h"
 #include "company/accounts/uCompanyBankDetail.h"
+#include "forms/Dialogs.h"
 #include "forms/records/RecordDialogCore.h"
 #include "forms/records/RecordTableModel.h"
 #include "platform/core/MemTable.h"
@@ -21,11 +22,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
-#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -375,21 +374,23 @@ void TFrmApplyRefund::btnBankEditClick()
 
 void TFrmApplyRefund::btnSubmitClick()
 {
-    btnSubmit->setEnabled(false);
-    const QPointer<QPushButton> button = btnSubmit;
-    const auto enable = qScopeGuard([button] {
-        if (button)
-            button->setEnabled(true);
-    });
+    const auto enable = forms::disabledWhile(btnSubmit);
     if (submit())
         done(ui::modal::Ok);
 }
 
+bool TFrmApplyRefund::refreshBalance()
+{
+    Money balance;
+    if (!forms::survives(this, [&] { balance = readBalance(); }))
+        return false;
+    pBalance = balance;
+    return true;
+}
+
 bool TFrmApplyRefund::submit()
 {
-    const QPointer<TFrmApplyRefund> self = this;
-    pBalance = readBalance();
-    if (!self)
+    if (!refreshBalance())
         return false;
     const QString message = checkAmount(edtApplyMoney->text(), pBalance);
     if (!message.isEmpty()) {
@@ -409,8 +410,7 @@ bool TFrmApplyRefund::submit()
     kbmtblRefund->setValue(u"Remark", mmoRemark->toPlainText());
     kbmtblRefund->post();
 
-    pBalance = readBalance();
-    if (!self)
+    if (!refreshBalance())
         return false;
     lblBalance->setText(pBalance.toString());
     const QString over = checkAgainstBalance(amount, pBalance);
@@ -423,12 +423,13 @@ bool TFrmApplyRefund::submit()
 
     if (kbmtblRefund->state() != MemTable::State::Browse)
         kbmtblRefund->post();
-    if (!m_record->SaveChanges() || !self)
+    bool saved = false;
+    if (!forms::survives(this, [&] { saved = m_record->SaveChanges(); }) || !saved)
         return false;
 
     const QString id = docEntry();
-    const remote::BusinessReply reply = remote::updateBusiness(context().remote(), kBusiness, submitParams(id));
-    if (!self)
+    remote::BusinessReply reply;
+    if (!forms::survives(this, [&] { reply = remote::updateBusiness(context().remote(), kBusiness, submitParams(id)); }))
         return false;
     if (!reply.ok()) {
         // The server's refusal (the amount past the balance) is told as it came; other failures as a failed query.

@@ -82,6 +82,8 @@ private:
     QWidget* buildBankPage();
     // DataAction 0: the balance, 0 when the call failed.
     Money readBalance();
+    // pBalance read again; false when the form went away meanwhile.
+    bool refreshBalance();
     bool loadAccounts(const QString& focusId = {});
     void showAccountFields();
     void focusAmount();

@@ -1,6 +1,7 @@
 #include "company/account/uCorpAccount.h"
 
 #include "company/RecordGrid.h"
+#include "forms/Dialogs.h"
 #include "forms/records/RecordDialogCore.h"
 #include "forms/records/RecordTableModel.h"
 #include "platform/core/MemTable.h"
@@ -231,12 +232,12 @@ bool TFrmCorpAccount::GetLedger(int docKind)
     if (docKind <= 0)
         return false;  // "余额构成明细" shows nothing of its own
     LedgerPage& p = page(docKind);
-    p.btnQuery->setEnabled(false);
-    const QPointer<QPushButton> button = p.btnQuery;
-    const auto reply =
-        remote::callForForm(this, context(), kBusiness, ledgerParams(docKind, p.dtpFrom->date(), p.dtpTo->date()));
-    if (button)
-        button->setEnabled(true);
+    std::optional<remote::BusinessReply> reply;
+    {
+        const auto busy = forms::disabledWhile(p.btnQuery);
+        reply = remote::callForForm(this, context(), kBusiness,
+                                    ledgerParams(docKind, p.dtpFrom->date(), p.dtpTo->date()));
+    }
     if (!reply)
         return false;
     p.table->disableControls();

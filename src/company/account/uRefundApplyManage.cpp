@@ -4,6 +4,7 @@
 #include "company/account/AccountLedger.h"
 #include "company/account/Withdrawal.h"
 #include "company/account/uApplyRefund.h"
+#include "forms/Dialogs.h"
 #include "forms/records/RecordDialogCore.h"
 #include "forms/records/RecordTableModel.h"
 #include "platform/core/MemTable.h"
@@ -18,7 +19,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTableView>
@@ -202,11 +202,11 @@ bool TFrmRefundApplyManage::LoadList()
     ui.showProgress(this, text::loading, 100);
     const auto hide = qScopeGuard([&ui] { ui.hideProgress(); });
     ui.updateProgress(70);
-    btnSearch->setEnabled(false);
-    const QPointer<QPushButton> busy = btnSearch;
-    const auto reply = remote::callForForm(this, context(), kBusiness, listParams(DocKind, dtpF->date(), dtpE->date()));
-    if (busy)
-        busy->setEnabled(true);
+    std::optional<remote::BusinessReply> reply;
+    {
+        const auto busy = forms::disabledWhile(btnSearch);
+        reply = remote::callForForm(this, context(), kBusiness, listParams(DocKind, dtpF->date(), dtpE->date()));
+    }
     if (!reply)
         return false;
     ui.updateProgress(90);

@@ -1,5 +1,6 @@
 #include "company/accounts/CompanyListDialog.h"
 #include "company/RecordGrid.h"
+#include "forms/Dialogs.h"
 #include "forms/records/ListCommands.h"
 
 #include "forms/records/ManageListCore.h"
@@ -11,8 +12,6 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QMenu>
-#include <QPointer>
-#include <QScopeGuard>
 #include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -34,11 +33,13 @@ CompanyListDialog::CompanyListDialog(AppContext& context, QWidget* parent, Spec 
     const auto add = [this] { btnAddClick(); };
     const auto edit = [this] { btnEditClick(); };
     const auto refresh = [this] { btnRefreshClick(); };
-    barMain = records::makeListBar(this, {ListCommand{&actRefresh, Glyph::Refresh, QStringLiteral("刷新列表"), refresh},
-                                          ListCommand{&actAdd, Glyph::Add, m_spec.addText, add},
-                                          ListCommand{&actEdit, Glyph::Edit, m_spec.editText, edit},
-                                          records::separator(),
-                                          ListCommand{&actClose, Glyph::Exit, QStringLiteral("关闭"), [this] { done(2); }}});
+    const ListCommand refreshCommand{&actRefresh, Glyph::Refresh, QStringLiteral("刷新列表"), refresh};
+    const ListCommand addCommand{&actAdd, Glyph::Add, m_spec.addText, add};
+    const ListCommand editCommand{&actEdit, Glyph::Edit, m_spec.editText, edit};
+    const ListCommand closeCommand{&actClose, Glyph::Exit, QStringLiteral("关闭"), [this] { done(2); }};
+    barMain = m_spec.refreshFirst
+                  ? records::makeListBar(this, {refreshCommand, addCommand, editCommand, records::separator(), closeCommand})
+                  : records::makeListBar(this, {addCommand, editCommand, refreshCommand, records::separator(), closeCommand});
 
     grdManage = company::makeRecordGrid(this, QStringLiteral("grdManage"), model);
     connect(grdManage, &QTableView::doubleClicked, this, [this] { btnEditClick(); });
@@ -55,7 +56,7 @@ CompanyListDialog::CompanyListDialog(AppContext& context, QWidget* parent, Spec 
     root->setSpacing(0);
     root->addWidget(barMain);
     root->addWidget(grdManage, 1);
-    setMinimumSize(820, 420);
+    setMinimumSize(m_spec.minimumSize);
     FormCreate();
 }
 
@@ -70,15 +71,15 @@ bool CompanyListDialog::LoadList()
 {
     ParamText params;
     params.add(QStringLiteral("DataAction"), m_spec.listAction);
-    params.add(QStringLiteral("CorpGUID"), context().remote().CorpGUID());
+    if (m_spec.sendsCompany)
+        params.add(QStringLiteral("CorpGUID"), context().remote().CorpGUID());
     params.setResultDataset(true);
     if (!m_list->load(params))
         return false;
-    grdManage->resizeColumnsToContents();
-    for (int column = 0; column + 1 < model->columnCount(); ++column)
-        grdManage->setColumnWidth(column, std::max(grdManage->columnWidth(column) + 16, 90));
-    if (kbmtblManage->recordCount() > 0)
-        grdManage->selectRow(std::max(kbmtblManage->currentRow(), 0));
+    for (const QString& hidden : std::as_const(m_spec.hiddenFields))
+        grdManage->setColumnHidden(model->columnOfField(hidden), true);
+    company::fitColumns(grdManage, 16, m_spec.minColumnWidth);
+    company::selectCurrentRow(grdManage, *kbmtblManage);
     return true;
 }
 
@@ -91,17 +92,14 @@ void CompanyListDialog::btnRefreshClick()
 
 void CompanyListDialog::reloadAndFocus(const QString& id)
 {
-    QPointer<CompanyListDialog> self(this);
-    btnRefreshClick();
-    if (self && m_list->focus(id, QStringLiteral("DatarowID")))
+    if (forms::survives(this, [this] { btnRefreshClick(); }) && m_list->focus(id, m_spec.keyField))
         grdManage->selectRow(kbmtblManage->currentRow());
 }
 
 void CompanyListDialog::btnAddClick()
 {
-    QPointer<CompanyListDialog> self(this);
-    const QString id = runDetail({});
-    if (self && !id.isEmpty())
+    const QString id = forms::unlessClosed(this, [this] { return runDetail({}); });
+    if (!id.isEmpty())
         reloadAndFocus(id);
 }
 
@@ -109,16 +107,15 @@ void CompanyListDialog::btnEditClick()
 {
     if (!kbmtblManage->active() || kbmtblManage->isEmpty())
         return;
-    const QString current = m_list->currentId(QStringLiteral("DatarowID"));
+    const QString current = m_list->currentId(m_spec.keyField);
     if (current.isEmpty())
         return;
-    QPointer<CompanyListDialog> self(this);
-    const QString id = runDetail(current);
-    if (self && !id.isEmpty())
+    const QString id = forms::unlessClosed(this, [&] { return runDetail(current); });
+    if (!id.isEmpty())
         reloadAndFocus(id);
 }
 
 void CompanyListDialog::pmDeleteClick()
 {
-    m_list->deleteCurrent(m_spec.deleteQuestion, 5, m_spec.deleteFailed, pmDelete, QStringLiteral("DatarowID"));
+    m_list->deleteCurrent(m_spec.deleteQuestion, m_spec.deleteAction, m_spec.deleteFailed, pmDelete, m_spec.keyField);
 }

@@ -1,8 +1,12 @@
 #pragma once
-// What the company's own record lists share (bank accounts, delivery addresses): a toolbar with add, edit and
-// refresh, a read-only grid whose pop-up menu also deletes, and the load, focus and delete of the shared list
-// core. The main window clicks "刷新列表" (refreshList) and shows the list modally; a derived list names its
-// business, its columns and texts, and opens its record dialog.
+// What the company's record lists share (bank accounts, delivery addresses, the owner companies of the customer
+// vehicles): a toolbar with add, edit and refresh, a read-only grid whose pop-up menu also deletes, and the load,
+// focus and delete of the shared list core. The main window clicks "刷新列表" (refreshList) and shows the list
+// modally; a derived list names its business, its columns and texts, and opens its record dialog.
+
+#include <QSize>
+#include <QStringList>
+
 
 #include "forms/FormRegistry.h"
 #include "forms/records/RecordTableModel.h"
@@ -31,6 +35,13 @@ public:
         QString editText;           // the toolbar's edit button
         QString deleteQuestion;
         QString deleteFailed;
+        QString keyField = QStringLiteral("DatarowID");
+        int deleteAction = 5;
+        bool sendsCompany = true;   // the list request names the session's company ("CorpGUID")
+        bool refreshFirst = true;   // the toolbar's refresh before add and edit, else after them
+        QStringList hiddenFields = {};  // columns kept in the model but not shown
+        int minColumnWidth = 90;
+        QSize minimumSize{820, 420};
     };
 
     ~CompanyListDialog() override;

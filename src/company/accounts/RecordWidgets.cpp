@@ -1,7 +1,9 @@
 #include "company/accounts/RecordWidgets.h"
 
+#include "forms/FormWidgets.h"
 #include "platform/widgets/GlyphIcons.h"
 
+#include <QCheckBox>
 #include <QDateTime>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -10,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextCursor>
+#include <QVBoxLayout>
 
 namespace accounts {
 
@@ -52,6 +55,54 @@ QHBoxLayout* recordButtons(QPushButton* save, QPushButton* cancel)
         buttons->addWidget(b);
     }
     return buttons;
+}
+
+QHBoxLayout* pickerButtons(QPushButton* add, QPushButton* edit, QPushButton* select, QPushButton* cancel)
+{
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(add);
+    buttons->addWidget(edit);
+    buttons->addStretch(1);
+    buttons->addWidget(select);
+    buttons->addWidget(cancel);
+    for (QPushButton* b : {add, edit, select, cancel})
+        b->setAutoDefault(false);
+    return buttons;
+}
+
+void layRecordDialog(QWidget* dialog, QLayout* rows, QWidget* more, QPushButton* save, QPushButton* cancel,
+                     int spacing)
+{
+    auto* root = new QVBoxLayout(dialog);
+    root->setContentsMargins(20, 18, 20, 14);
+    root->setSpacing(spacing);
+    root->addLayout(rows);
+    if (more)
+        root->addWidget(more);
+    root->addLayout(recordButtons(save, cancel));
+}
+
+void addMoreRows(QWidget* dialog, QWidget* panel, QCheckBox* more, const QList<std::pair<QString, QWidget*>>& rows,
+                 QWidget* first)
+{
+    auto* grid = new QGridLayout(panel);
+    grid->setContentsMargins(0, 0, 0, 0);
+    addRecordRows(panel, grid, rows);
+    grid->setColumnMinimumWidth(0, 84);
+    panel->setVisible(false);
+    QObject::connect(more, &QCheckBox::toggled, dialog, [dialog, panel, first](bool on) {
+        panel->setVisible(on);
+        dialog->adjustSize();
+        if (on)
+            first->setFocus();
+    });
+}
+
+QLineEdit* readOnlyEdit(QWidget* parent, const QString& name, int maxLength)
+{
+    QLineEdit* edit = forms::limitedEdit(parent, name, maxLength);
+    edit->setReadOnly(true);
+    return edit;
 }
 
 QString dateTimeText(const QVariant& value)

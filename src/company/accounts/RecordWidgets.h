@@ -8,7 +8,9 @@
 
 #include <utility>
 
+class QCheckBox;
 class QGridLayout;
+class QLayout;
 class QHBoxLayout;
 class QLineEdit;
 class QPlainTextEdit;
@@ -22,6 +24,19 @@ void limitPlainText(QPlainTextEdit* memo, int maxLength);
 // Rows of "caption：field", captions right-aligned, the fields taking the rest of the width.
 void addRecordRows(QWidget* parent, QGridLayout* grid, const QList<std::pair<QString, QWidget*>>& rows);
 QHBoxLayout* recordButtons(QPushButton* save, QPushButton* cancel);
+// The buttons of a record picker: add and edit at the left, select and cancel at the right; none is a default
+// button (Enter belongs to the search and the list).
+QHBoxLayout* pickerButtons(QPushButton* add, QPushButton* edit, QPushButton* select, QPushButton* cancel);
+// The dialog's layout in the record dialogs' margins: its rows, the panel of further fields (when there is one),
+// then the save and cancel buttons at the bottom right, `spacing` apart.
+void layRecordDialog(QWidget* dialog, QLayout* rows, QWidget* more, QPushButton* save, QPushButton* cancel,
+                     int spacing);
+// The panel of further fields behind a check box: its rows as addRecordRows lays them out, hidden until the box is
+// ticked; ticking shows it, fits the dialog to it and puts the focus on `first`.
+void addMoreRows(QWidget* dialog, QWidget* panel, QCheckBox* more, const QList<std::pair<QString, QWidget*>>& rows,
+                 QWidget* first);
+// The read-only record fields "编码" and "创建时间" of the panel.
+QLineEdit* readOnlyEdit(QWidget* parent, const QString& name, int maxLength);
 // A stored time as the dialogs show it ("2026-12-12 23:40:05"); empty for none.
 QString dateTimeText(const QVariant& value);
 

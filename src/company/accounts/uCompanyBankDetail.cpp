@@ -13,7 +13,6 @@
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -38,8 +37,7 @@ TFrmCompanyBankDetail::TFrmCompanyBankDetail(AppContext& context, QWidget* paren
     mmoRemark->setObjectName(QStringLiteral("mmoRemark"));
     mmoRemark->setFixedHeight(72);
     limitPlainText(mmoRemark, 500);
-    edtCredate = forms::limitedEdit(this, QStringLiteral("edtCredate"), 30);
-    edtCredate->setReadOnly(true);
+    edtCredate = readOnlyEdit(this, QStringLiteral("edtCredate"), 30);
 
     auto* grid = new QGridLayout;
     addRecordRows(this, grid,
@@ -55,25 +53,17 @@ TFrmCompanyBankDetail::TFrmCompanyBankDetail(AppContext& context, QWidget* paren
     connect(btnSave, &QPushButton::clicked, this, &TFrmCompanyBankDetail::btnSaveClick);
     connect(btnCancel, &QPushButton::clicked, this, [this] { done(2); });
 
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(20, 18, 20, 14);
-    root->setSpacing(14);
-    root->addLayout(grid);
-    root->addLayout(recordButtons(btnSave, btnCancel));
+    layRecordDialog(this, grid, nullptr, btnSave, btnCancel, 14);
     setMinimumWidth(460);
     FormCreate();
 }
 
 bool TFrmCompanyBankDetail::GetDetail()
 {
-    m_record->TableAction = TableAction;
     ParamText keys;
     keys.add(QStringLiteral("DatarowID"), pDocEntry);
-    QPointer<TFrmCompanyBankDetail> self(this);
-    const auto reply = m_record->GetDetail(keys);
-    if (!self || !reply)
+    if (!m_record->load(TableAction, keys, *kbmtblResult))
         return false;
-    records::loadDataset(*reply, 0, *kbmtblResult);
     if (TableAction == taEdit && !kbmtblResult->isEmpty()) {
         kbmtblResult->first();
         edtAcctBank->setText(kbmtblResult->value(QStringLiteral("AcctBank")).toString());
@@ -105,30 +95,17 @@ void TFrmCompanyBankDetail::btnSaveClick()
                              required(edtAcctNum, text::numberMissing), required(edtAcctName, text::holderMissing)}))
         return;
 
-    QPointer<TFrmCompanyBankDetail> self(this);
     const auto enable = forms::disabledWhile(btnSave);
     MemTable& row = *kbmtblResult;
-    if (m_record->beginWrite(row, QStringLiteral("DatarowID"))) {
-        row.setValue(QStringLiteral("DocEntry"), m_record->corpGuid());
-        row.setValue(QStringLiteral("Status"), kq::codes::recLive);
-        row.setValue(QStringLiteral("creMan"), m_record->userGuid());
-    }
+    m_record->beginWrite(row, QStringLiteral("DatarowID"), QStringLiteral("DocEntry"), kq::codes::recLive);
     row.setValue(QStringLiteral("AcctBank"), edtAcctBank->text());
     row.setValue(QStringLiteral("AcctSub"), edtAcctSub->text());
     row.setValue(QStringLiteral("AcctNum"), edtAcctNum->text());
     row.setValue(QStringLiteral("AcctName"), edtAcctName->text());
     row.setValue(QStringLiteral("Remark"), mmoRemark->toPlainText().trimmed());
     row.post();
-    if (m_record->SaveChanges()) {
-        if (!self)
-            return;
-        services().messageDlg(text::saved, ui::Icon::Information, ui::Ok, this);
-        if (self)
-            done(1);
-        return;
-    }
-    if (self)
-        services().messageDlg(text::saveFailed, ui::Icon::Information, ui::Ok, this);
+    if (m_record->save(text::saveFailed))
+        m_record->closeSaved(text::saved);
 }
 
 bool TFrmCompanyBankDetail::setInput(const QString& id)

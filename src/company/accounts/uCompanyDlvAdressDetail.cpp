@@ -22,7 +22,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -102,11 +101,7 @@ TFrmCompanyDlvAdressDetail::TFrmCompanyDlvAdressDetail(AppContext& context, QWid
     connect(btnSave, &QPushButton::clicked, this, &TFrmCompanyDlvAdressDetail::btnSaveClick);
     connect(btnCancel, &QPushButton::clicked, this, [this] { done(2); });
 
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(20, 18, 20, 14);
-    root->setSpacing(14);
-    root->addLayout(grid);
-    root->addLayout(recordButtons(btnSave, btnCancel));
+    layRecordDialog(this, grid, nullptr, btnSave, btnCancel, 14);
     setMinimumWidth(560);
     FormCreate();
 }
@@ -136,14 +131,11 @@ bool TFrmCompanyDlvAdressDetail::GetDetail()
     if (m_loaded)
         return true;
     m_loaded = true;
-    m_record->TableAction = TableAction;
     ParamText keys;
     keys.add(QStringLiteral("DatarowID"), DocEntry);
-    QPointer<TFrmCompanyDlvAdressDetail> self(this);
-    const auto reply = m_record->GetDetail(keys);
-    if (!self || !reply)
+    const auto reply = m_record->load(TableAction, keys, *kbmtblResult);
+    if (!reply)
         return false;
-    records::loadDataset(*reply, 0, *kbmtblResult);
     QString d2, d3, d4;
     const auto text = [](const MemTable& t, const char16_t* field) { return t.value(QString::fromUtf16(field)).toString(); };
     if (TableAction == taAppend) {
@@ -176,9 +168,9 @@ bool TFrmCompanyDlvAdressDetail::GetDetail()
 
 void TFrmCompanyDlvAdressDetail::btnLinkmanClick()
 {
-    QPointer<TFrmCompanyDlvAdressDetail> self(this);
-    const std::optional<staff::StaffPick> picked = staff::runStaffPicker(context(), this);
-    if (!self || !picked)
+    const std::optional<staff::StaffPick> picked =
+        forms::unlessClosed(this, [this] { return staff::runStaffPicker(context(), this); });
+    if (!picked)
         return;
     edtLinkman->setText(picked->name);
     edtAreaCode->setText(picked->areaCode);
@@ -223,14 +215,9 @@ void TFrmCompanyDlvAdressDetail::btnSaveClick()
     if (!records::runChecks(services(), this, records::Notice::MessageBox, checks))
         return;
 
-    QPointer<TFrmCompanyDlvAdressDetail> self(this);
     const auto enable = forms::disabledWhile(btnSave);
     MemTable& row = *kbmtblResult;
-    if (m_record->beginWrite(row, QStringLiteral("DatarowID"))) {
-        row.setValue(QStringLiteral("DocEntry"), m_record->corpGuid());
-        row.setValue(QStringLiteral("Status"), kq::codes::recLive);
-        row.setValue(QStringLiteral("creMan"), m_record->userGuid());
-    }
+    m_record->beginWrite(row, QStringLiteral("DatarowID"), QStringLiteral("DocEntry"), kq::codes::recLive);
     if (TableAction == taAppend)
         DocEntry = m_record->newRecordId();
     row.setValue(QStringLiteral("District2"), m_cascade->district2());
@@ -243,24 +230,18 @@ void TFrmCompanyDlvAdressDetail::btnSaveClick()
     row.setValue(QStringLiteral("ExtsNum"), edtExtsNum->text().trimmed());
     row.setValue(QStringLiteral("LinkPhone"), edtLinkPhone->text().trimmed());
     row.post();
-    if (!m_record->SaveChanges()) {
-        if (self)
-            services().messageDlg(text::saveFailed, ui::Icon::Information, ui::Ok, this);
-        return;
-    }
-    if (!self)
+    if (!m_record->save(text::saveFailed))
         return;
     // The default flag has a call of its own, sent on every successful save; its failure does not undo the save.
     ParamText flag;
     flag.add(QStringLiteral("DataAction"), kDefaultFlagAction);
     flag.add(QStringLiteral("DefID"), DocEntry);
     flag.add(QStringLiteral("IsDef"), chkIsDef->isChecked() ? 1 : 0);
-    remote::updateForForm(this, context(), kAddressBusiness, flag, remote::FailureNotice::infoBox(text::defaultFlagFailed));
-    if (!self)
-        return;
-    services().messageDlg(text::saved, ui::Icon::Information, ui::Ok, this);
-    if (self)
-        done(1);
+    if (forms::survives(this, [&] {
+            remote::updateForForm(this, context(), kAddressBusiness, flag,
+                                  remote::FailureNotice::infoBox(text::defaultFlagFailed));
+        }))
+        m_record->closeSaved(text::saved);
 }
 
 void TFrmCompanyDlvAdressDetail::setInput(const Input& input)

@@ -22,7 +22,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -293,9 +292,8 @@ void TFrmCompanyWellRegister::GetDetail()
 {
     ParamText keys;
     m_record->TableAction = taEdit;
-    QPointer<TFrmCompanyWellRegister> self(this);
     const auto reply = m_record->GetDetail(keys);
-    if (!self || !reply || reply->dataset(0).rows.isEmpty())
+    if (!reply || reply->dataset(0).rows.isEmpty())
         return;
     records::loadDataset(*reply, 0, *kbmtblResult);
     records::loadDataset(*reply, 1, *kbmtblBillType);
@@ -404,10 +402,19 @@ void TFrmCompanyWellRegister::btnSaveClick()
     if (!records::runChecks(services(), this, records::Notice::MessageBox, checks))
         return;
 
-    QPointer<TFrmCompanyWellRegister> self(this);
     const auto enable = forms::disabledWhile(btnSave);
     const auto t = [](const QLineEdit* e) { return e->text().trimmed(); };
     const QString type = chosenBillType();
+    // The invoice as the history row and the company's record both keep it.
+    const auto writeInvoice = [&](MemTable& row) {
+        row.setValue(QStringLiteral("BillType"), type);
+        row.setValue(QStringLiteral("BlName"), t(edtBlName));
+        row.setValue(QStringLiteral("BlAddr"), t(edtBlAddr));
+        row.setValue(QStringLiteral("BlPhone"), t(edtBlPhone));
+        row.setValue(QStringLiteral("BlBank"), t(edtBlBank));
+        row.setValue(QStringLiteral("BlTpNum"), t(edtBlTpNum));
+        row.setValue(QStringLiteral("BlBkNum"), t(edtBlBkNum));
+    };
     const bool history = invoiceChanged();
     QString historyId;
     if (history) {
@@ -419,13 +426,7 @@ void TFrmCompanyWellRegister::btnSaveClick()
         historyId = m_record->newRecordId();
         h.setValue(QStringLiteral("DocEntry"), m_record->corpGuid());
         h.setValue(QStringLiteral("CreMan"), m_record->userGuid());
-        h.setValue(QStringLiteral("BillType"), type);
-        h.setValue(QStringLiteral("BlName"), t(edtBlName));
-        h.setValue(QStringLiteral("BlAddr"), t(edtBlAddr));
-        h.setValue(QStringLiteral("BlPhone"), t(edtBlPhone));
-        h.setValue(QStringLiteral("BlBank"), t(edtBlBank));
-        h.setValue(QStringLiteral("BlTpNum"), t(edtBlTpNum));
-        h.setValue(QStringLiteral("BlBkNum"), t(edtBlBkNum));
+        writeInvoice(h);
         h.post();
     }
     MemTable& r = *kbmtblResult;
@@ -448,25 +449,11 @@ void TFrmCompanyWellRegister::btnSaveClick()
         r.setValue(QStringLiteral("DefBlTp"), cbbDefBlTp->currentIndex());
     if (history) {
         r.setValue(QStringLiteral("BlHisID"), historyId);
-        r.setValue(QStringLiteral("BillType"), type);
-        r.setValue(QStringLiteral("BlName"), t(edtBlName));
-        r.setValue(QStringLiteral("BlAddr"), t(edtBlAddr));
-        r.setValue(QStringLiteral("BlPhone"), t(edtBlPhone));
-        r.setValue(QStringLiteral("BlBank"), t(edtBlBank));
-        r.setValue(QStringLiteral("BlTpNum"), t(edtBlTpNum));
-        r.setValue(QStringLiteral("BlBkNum"), t(edtBlBkNum));
+        writeInvoice(r);
     }
     r.post();
-    if (!m_record->SaveChanges()) {
-        if (self)
-            services().messageDlg(kSaveFailed, ui::Icon::Information, ui::Ok, this);
-        return;
-    }
-    if (!self)
-        return;
-    services().messageDlg(kSaved, ui::Icon::Information, ui::Ok, this);
-    if (self)
-        done(1);
+    if (m_record->save(kSaveFailed))
+        m_record->closeSaved(kSaved);
 }
 
 forms::CompanyRegistration sessionCompanyRegistration(const AppContext& context)

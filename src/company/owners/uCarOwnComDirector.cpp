@@ -1,9 +1,9 @@
 #include "company/owners/uCarOwnComDirector.h"
 
+#include "company/accounts/RecordWidgets.h"
 #include "company/owners/OwnerCompanyLogic.h"
 #include "forms/FormWidgets.h"
 #include "forms/records/RecordDialogCore.h"
-#include "platform/widgets/GlyphIcons.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
@@ -42,10 +42,8 @@ TFrmCarOwnComDirector::TFrmCarOwnComDirector(AppContext& context, QWidget* paren
     edtDirtEmal = forms::limitedEdit(this, QStringLiteral("edtDirtEmal"), 100);
     edtAddress = forms::limitedEdit(this, QStringLiteral("edtAddress"), 100);
     edtPostCode = forms::limitedEdit(this, QStringLiteral("edtPostCode"), 6, true);
-    edtDocNum = forms::limitedEdit(this, QStringLiteral("edtDocNum"), 20);
-    edtDocNum->setReadOnly(true);
-    edtCredate = forms::limitedEdit(this, QStringLiteral("edtCredate"), 30);
-    edtCredate->setReadOnly(true);
+    edtDocNum = accounts::readOnlyEdit(this, QStringLiteral("edtDocNum"), 20);
+    edtCredate = accounts::readOnlyEdit(this, QStringLiteral("edtCredate"), 30);
 
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(8);
@@ -72,20 +70,11 @@ TFrmCarOwnComDirector::TFrmCarOwnComDirector(AppContext& context, QWidget* paren
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
 
-    btnSave = new QPushButton(ui::glyphIcon(ui::Glyph::Save), QStringLiteral("保存"), this);
-    btnSave->setObjectName(QStringLiteral("btnSave"));
+    btnSave = new QPushButton(QStringLiteral("保存"), this);
     btnCancel = new QPushButton(QStringLiteral("取消"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    for (QPushButton* b : {btnSave, btnCancel}) {
-        b->setAutoDefault(false);
-        b->setMinimumWidth(90);
-    }
     connect(btnSave, &QPushButton::clicked, this, &TFrmCarOwnComDirector::btnSaveClick);
     connect(btnCancel, &QPushButton::clicked, this, [this] { done(2); });
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnSave);
-    buttons->addWidget(btnCancel);
+    QHBoxLayout* buttons = accounts::recordButtons(btnSave, btnCancel);
 
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(18, 16, 18, 12);

@@ -1,5 +1,7 @@
 #include "company/owners/uCarOwnerCompanyDetail.h"
 
+#include "company/RecordGrid.h"
+#include "company/accounts/RecordWidgets.h"
 #include "company/owners/OwnerCompanyLogic.h"
 #include "company/owners/uCarOwnComDirector.h"
 #include "controls/panelgrid/kqPanelGrid.Recs.h"
@@ -24,7 +26,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -42,6 +43,14 @@ QLabel* caption(const QString& text, QWidget* parent)
 }
 
 const QString kLive = kq::codes::recLive;
+
+// The responsible person's texts and the columns of the person table that keep them (the birthday apart).
+const std::pair<const char16_t*, QString OwnerPerson::*> kPersonTexts[] = {
+    {u"DirtName", &OwnerPerson::DirtName}, {u"DirtJob", &OwnerPerson::DirtJob},   {u"IDCard", &OwnerPerson::IDCard},
+    {u"DirtPhn1", &OwnerPerson::DirtPhn1}, {u"DirtPhn2", &OwnerPerson::DirtPhn2}, {u"DirtPhn3", &OwnerPerson::DirtPhn3},
+    {u"DirtTel1", &OwnerPerson::DirtTel1}, {u"DirtTel2", &OwnerPerson::DirtTel2}, {u"DirtTel3", &OwnerPerson::DirtTel3},
+    {u"DirtQQ", &OwnerPerson::DirtQQ},     {u"DirtEmal", &OwnerPerson::DirtEmal}, {u"Address", &OwnerPerson::Address},
+    {u"PostCode", &OwnerPerson::PostCode}};
 
 }  // namespace
 
@@ -65,8 +74,7 @@ TFrmCarOwnerCompanyDetail::~TFrmCarOwnerCompanyDetail() = default;
 
 void TFrmCarOwnerCompanyDetail::buildForm()
 {
-    edtDocNum = forms::limitedEdit(this, QStringLiteral("edtDocNum"), 20);
-    edtDocNum->setReadOnly(true);
+    edtDocNum = accounts::readOnlyEdit(this, QStringLiteral("edtDocNum"), 20);
     edtCDocNum = forms::limitedEdit(this, QStringLiteral("edtCDocNum"), 10, true);
     edtName = forms::limitedEdit(this, QStringLiteral("edtName"), 100);
     edtShortNam = forms::limitedEdit(this, QStringLiteral("edtShortNam"), 100);
@@ -107,8 +115,7 @@ void TFrmCarOwnerCompanyDetail::buildForm()
         mmoRemark->setPlainText(text.left(500));
         mmoRemark->moveCursor(QTextCursor::End);
     });
-    edtCredate = forms::limitedEdit(this, QStringLiteral("edtCredate"), 30);
-    edtCredate->setReadOnly(true);
+    edtCredate = accounts::readOnlyEdit(this, QStringLiteral("edtCredate"), 30);
 
     auto* company = new QGroupBox(QStringLiteral("单位信息"), this);
     auto* g = new QGridLayout(company);
@@ -174,22 +181,10 @@ void TFrmCarOwnerCompanyDetail::buildForm()
     directorModel->setDisplay(QStringLiteral("Birthday"),
                               [](const QVariant& value, int) { return birthdayText(value); });
     auto* persons = new QGroupBox(QStringLiteral("负责人列表"), this);
-    grdDirector = new QTableView(persons);
-    grdDirector->setObjectName(QStringLiteral("grdDirector"));
-    grdDirector->setModel(directorModel);
-    grdDirector->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grdDirector->setSelectionMode(QAbstractItemView::SingleSelection);
-    grdDirector->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdDirector->verticalHeader()->setVisible(false);
-    grdDirector->verticalHeader()->setDefaultSectionSize(24);
-    grdDirector->horizontalHeader()->setStretchLastSection(true);
+    grdDirector = company::makeRecordGrid(persons, QStringLiteral("grdDirector"), directorModel,
+                                          {.rowNumbers = false, .rowHeight = 24, .alternating = false});
     grdDirector->setMinimumHeight(120);
     connect(grdDirector, &QTableView::doubleClicked, this, [this] { btnEditDirectorClick(); });
-    connect(grdDirector->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
-                if (current.isValid())
-                    directorModel->setCurrentRow(current.row());
-            });
     btnAddDirector = new QPushButton(ui::glyphIcon(ui::Glyph::Add), QStringLiteral("新增"), persons);
     btnAddDirector->setObjectName(QStringLiteral("btnAddDirector"));
     btnEditDirector = new QPushButton(ui::glyphIcon(ui::Glyph::Edit), QStringLiteral("修改"), persons);
@@ -210,20 +205,13 @@ void TFrmCarOwnerCompanyDetail::buildForm()
     pl->addWidget(grdDirector, 1);
     pl->addLayout(personButtons);
 
-    btnSave = new QPushButton(ui::glyphIcon(ui::Glyph::Save), QStringLiteral("保存"), this);
-    btnSave->setObjectName(QStringLiteral("btnSave"));
-    btnCancel = new QPushButton(QStringLiteral("取消"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    for (QPushButton* b : {btnAddDirector, btnEditDirector, btnDeleteDirector, btnSave, btnCancel})
+    for (QPushButton* b : {btnAddDirector, btnEditDirector, btnDeleteDirector})
         b->setAutoDefault(false);
-    btnSave->setMinimumWidth(90);
-    btnCancel->setMinimumWidth(90);
+    btnSave = new QPushButton(QStringLiteral("保存"), this);
+    btnCancel = new QPushButton(QStringLiteral("取消"), this);
     connect(btnSave, &QPushButton::clicked, this, &TFrmCarOwnerCompanyDetail::btnSaveClick);
     connect(btnCancel, &QPushButton::clicked, this, [this] { done(2); });
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnSave);
-    buttons->addWidget(btnCancel);
+    QHBoxLayout* buttons = accounts::recordButtons(btnSave, btnCancel);
 
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(14, 12, 14, 12);
@@ -257,13 +245,11 @@ void TFrmCarOwnerCompanyDetail::FillDistrict2()
 
 void TFrmCarOwnerCompanyDetail::GetDetail()
 {
-    m_record->TableAction = TableAction;
     ParamText keys;
     keys.add(QStringLiteral("DocEntry"), DocEntry);
-    const auto reply = m_record->GetDetail(keys);
+    const auto reply = m_record->load(TableAction, keys, *kbmtblResult);
     if (!reply)
         return;
-    records::loadDataset(*reply, 0, *kbmtblResult);
     if (TableAction == taEdit)
         fillFromRecord();
     if (records::resultCount(*reply) > 1)
@@ -318,20 +304,9 @@ void TFrmCarOwnerCompanyDetail::writeDirector(bool isNew, const OwnerPerson& p)
     } else {
         t.edit();
     }
-    t.setValue(u"DirtName", p.DirtName);
-    t.setValue(u"DirtJob", p.DirtJob);
-    t.setValue(u"IDCard", p.IDCard);
+    for (const auto& [field, text] : kPersonTexts)
+        t.setValue(QStringView(field), p.*text);
     t.setValue(u"Birthday", QDateTime(p.Birthday, QTime(0, 0)));
-    t.setValue(u"DirtPhn1", p.DirtPhn1);
-    t.setValue(u"DirtPhn2", p.DirtPhn2);
-    t.setValue(u"DirtPhn3", p.DirtPhn3);
-    t.setValue(u"DirtTel1", p.DirtTel1);
-    t.setValue(u"DirtTel2", p.DirtTel2);
-    t.setValue(u"DirtTel3", p.DirtTel3);
-    t.setValue(u"DirtQQ", p.DirtQQ);
-    t.setValue(u"DirtEmal", p.DirtEmal);
-    t.setValue(u"Address", p.Address);
-    t.setValue(u"PostCode", p.PostCode);
     t.post();
 }
 
@@ -352,12 +327,11 @@ void TFrmCarOwnerCompanyDetail::btnEditDirectorClick()
     const int row = kbmtblDirector->currentRow();
     if (!kbmtblDirector->active() || kbmtblDirector->isEmpty() || row < 0)
         return;
-    const auto v = [&](const char16_t* f) { return kbmtblDirector->value(row, QStringView(f)).toString(); };
-    const auto person = forms::runModal<TFrmCarOwnComDirector>(
-        services(), context(), this,
-        {v(u"DirtName"), v(u"DirtJob"), v(u"IDCard"), kbmtblDirector->value(row, u"Birthday").toDate(),
-         v(u"DirtPhn1"), v(u"DirtPhn2"), v(u"DirtPhn3"), v(u"DirtTel1"), v(u"DirtTel2"), v(u"DirtTel3"), v(u"DirtQQ"),
-         v(u"DirtEmal"), v(u"Address"), v(u"PostCode")});
+    OwnerPerson shown;
+    for (const auto& [field, text] : kPersonTexts)
+        shown.*text = kbmtblDirector->value(row, QStringView(field)).toString();
+    shown.Birthday = kbmtblDirector->value(row, u"Birthday").toDate();
+    const auto person = forms::runModal<TFrmCarOwnComDirector>(services(), context(), this, shown);
     if (!person)
         return;
     kbmtblDirector->setRecNo(row + 1);
@@ -369,8 +343,8 @@ void TFrmCarOwnerCompanyDetail::btnDeleteDirectorClick()
 {
     if (!kbmtblDirector->active() || kbmtblDirector->isEmpty() || kbmtblDirector->currentRow() < 0)
         return;
-    QPointer<TFrmCarOwnerCompanyDetail> self(this);
-    if (!services().askYesNo(text::confirmPersonDelete, records::kQuestionCaption, this) || !self)
+    if (!forms::unlessClosed(
+            this, [this] { return services().askYesNo(text::confirmPersonDelete, records::kQuestionCaption, this); }))
         return;
     // The row stays in the table (its Status travels to the server); the filter hides it.
     kbmtblDirector->edit();
@@ -382,7 +356,6 @@ void TFrmCarOwnerCompanyDetail::btnDeleteDirectorClick()
 
 void TFrmCarOwnerCompanyDetail::btnSaveClick()
 {
-    QPointer<TFrmCarOwnerCompanyDetail> self(this);
     auto saving = forms::disabledWhile(btnSave);
     const bool passed = records::runChecks(services(), this, records::Notice::MessageBox, {[&] {
         std::optional<records::Failure> out;
@@ -392,7 +365,7 @@ void TFrmCarOwnerCompanyDetail::btnSaveClick()
                                                       : static_cast<QWidget*>(edtName)};
         return out;
     }});
-    if (!self || !passed || !kbmtblResult->active())
+    if (!passed || !kbmtblResult->active())
         return;
 
     MemTable& t = *kbmtblResult;
@@ -429,16 +402,10 @@ void TFrmCarOwnerCompanyDetail::btnSaveClick()
     t.setValue(u"AcctType", FAcctType);
     t.post();
 
-    if (!m_record->SaveChanges()) {
-        if (self)
-            services().messageDlg(text::saveFailed, ui::Icon::Information, ui::Ok, this);
-        return;
-    }
-    if (!self)
-        return;
+    std::optional<records::RecordDialogCore::NumberRequest> number;
     if (isNew)
-        m_record->requestNumber(kNumberAction, DocEntry, text::numberFailed);
-    if (!self)
+        number = {kNumberAction, DocEntry, text::numberFailed};
+    if (!m_record->save(text::saveFailed, records::Notice::MessageBox, number))
         return;
     saving.keep();
     done(1);
@@ -459,10 +426,7 @@ void TFrmCarOwnerCompanyDetail::setInput(const Input& input)
 {
     TableAction = input.action;
     DocEntry = input.docEntry;
-    const QPointer<TFrmCarOwnerCompanyDetail> self(this);
-    FillDistrict2();
-    if (self)
-        GetDetail();
-    if (self && input.action == taAppend)
+    if (forms::survives(this, [this] { FillDistrict2(); }) && forms::survives(this, [this] { GetDetail(); }) &&
+        input.action == taAppend)
         DocEntry = NewGuidString();
 }

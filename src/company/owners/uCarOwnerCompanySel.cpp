@@ -1,5 +1,7 @@
 #include "company/owners/uCarOwnerCompanySel.h"
 
+#include "company/RecordGrid.h"
+#include "company/accounts/RecordWidgets.h"
 #include "company/owners/OwnerCompanyLogic.h"
 #include "company/owners/uCarOwnerCompanyDetail.h"
 #include "forms/Dialogs.h"
@@ -15,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -49,30 +50,15 @@ TFrmCarOwnerCompanySel::TFrmCarOwnerCompanySel(AppContext& context, QWidget* par
     head->addWidget(edtSearch, 1);
     head->addWidget(btnSearch);
 
-    grdDataSel = new QTableView(this);
-    grdDataSel->setObjectName(QStringLiteral("grdDataSel"));
-    grdDataSel->setModel(model);
-    grdDataSel->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grdDataSel->setSelectionMode(QAbstractItemView::SingleSelection);
-    grdDataSel->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdDataSel->setAlternatingRowColors(true);
-    grdDataSel->verticalHeader()->setVisible(false);
-    grdDataSel->verticalHeader()->setDefaultSectionSize(26);
-    grdDataSel->horizontalHeader()->setStretchLastSection(true);
+    grdDataSel = company::makeRecordGrid(this, QStringLiteral("grdDataSel"), model, {.rowNumbers = false});
     grdDataSel->installEventFilter(this);
     connect(grdDataSel, &QTableView::doubleClicked, this, [this] {
         if (btnSelect->isEnabled())
             btnSelectClick();
     });
-    connect(grdDataSel->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
-                if (current.isValid())
-                    model->setCurrentRow(current.row());
-            });
     auto* popup = new QMenu(this);
     QAction* pmEdit = popup->addAction(ui::glyphIcon(ui::Glyph::Edit), QStringLiteral("修改"));
     connect(pmEdit, &QAction::triggered, this, &TFrmCarOwnerCompanySel::btnEditClick);
-    grdDataSel->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grdDataSel, &QTableView::customContextMenuRequested, this,
             [this, popup](const QPoint& pos) { popup->popup(grdDataSel->viewport()->mapToGlobal(pos)); });
 
@@ -85,18 +71,12 @@ TFrmCarOwnerCompanySel::TFrmCarOwnerCompanySel(AppContext& context, QWidget* par
     btnSelect->setEnabled(false);
     btnCancel = new QPushButton(QStringLiteral("取消"), this);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    for (QPushButton* b : {btnSearch, btnAdd, btnEdit, btnSelect, btnCancel})
-        b->setAutoDefault(false);
+    btnSearch->setAutoDefault(false);
     connect(btnAdd, &QPushButton::clicked, this, &TFrmCarOwnerCompanySel::btnAddClick);
     connect(btnEdit, &QPushButton::clicked, this, &TFrmCarOwnerCompanySel::btnEditClick);
     connect(btnSelect, &QPushButton::clicked, this, &TFrmCarOwnerCompanySel::btnSelectClick);
     connect(btnCancel, &QPushButton::clicked, this, [this] { done(2); });
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(btnAdd);
-    buttons->addWidget(btnEdit);
-    buttons->addStretch(1);
-    buttons->addWidget(btnSelect);
-    buttons->addWidget(btnCancel);
+    QHBoxLayout* buttons = accounts::pickerButtons(btnAdd, btnEdit, btnSelect, btnCancel);
 
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(14, 12, 14, 12);
@@ -133,11 +113,10 @@ void TFrmCarOwnerCompanySel::afterLoad()
 
 void TFrmCarOwnerCompanySel::btnSearchClick()
 {
-    QPointer<TFrmCarOwnerCompanySel> self(this);
     const auto enable = forms::disabledWhile(btnSearch);
     const QString keyword = edtSearch->text();
-    const bool found = m_picker->search(keyword);
-    if (!self)
+    bool found = false;
+    if (!forms::survives(this, [&] { found = m_picker->search(keyword); }))
         return;
     afterLoad();
     if (found) {
@@ -145,8 +124,7 @@ void TFrmCarOwnerCompanySel::btnSearchClick()
         grdDataSel->setFocus();
         return;
     }
-    services().messageDlg(text::noCompany, ui::Icon::Information, ui::Ok, this);
-    if (!self)
+    if (!forms::survives(this, [this] { services().messageDlg(text::noCompany, ui::Icon::Information, ui::Ok, this); }))
         return;
     edtSearch->selectAll();
     edtSearch->setFocus();

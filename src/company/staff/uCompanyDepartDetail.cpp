@@ -18,7 +18,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -56,26 +55,15 @@ TFrmCompanyDepartDetail::TFrmCompanyDepartDetail(AppContext& context, QWidget* p
     mmoRemark->setObjectName(QStringLiteral("mmoRemark"));
     mmoRemark->setFixedHeight(66);
     accounts::limitPlainText(mmoRemark, 500);
-    edtDocNum = forms::limitedEdit(pnlMore, QStringLiteral("edtDocNum"), 20);
-    edtDocNum->setReadOnly(true);
-    edtCredate = forms::limitedEdit(pnlMore, QStringLiteral("edtCredate"), 30);
-    edtCredate->setReadOnly(true);
-    auto* moreGrid = new QGridLayout(pnlMore);
-    moreGrid->setContentsMargins(0, 0, 0, 0);
-    accounts::addRecordRows(pnlMore, moreGrid,
-                            {{QStringLiteral("自定义编码："), edtCDocNum},
-                             {QStringLiteral("上级部门："), btndtparent},
-                             {QStringLiteral("备注："), mmoRemark},
-                             {QStringLiteral("部门编码："), edtDocNum},
-                             {QStringLiteral("创建时间："), edtCredate}});
-    moreGrid->setColumnMinimumWidth(0, 84);
-    pnlMore->setVisible(false);
-    connect(chkMore, &QCheckBox::toggled, this, [this](bool on) {
-        pnlMore->setVisible(on);
-        adjustSize();
-        if (on)
-            edtCDocNum->setFocus();
-    });
+    edtDocNum = accounts::readOnlyEdit(pnlMore, QStringLiteral("edtDocNum"), 20);
+    edtCredate = accounts::readOnlyEdit(pnlMore, QStringLiteral("edtCredate"), 30);
+    accounts::addMoreRows(this, pnlMore, chkMore,
+                          {{QStringLiteral("自定义编码："), edtCDocNum},
+                           {QStringLiteral("上级部门："), btndtparent},
+                           {QStringLiteral("备注："), mmoRemark},
+                           {QStringLiteral("部门编码："), edtDocNum},
+                           {QStringLiteral("创建时间："), edtCredate}},
+                          edtCDocNum);
 
     auto* grid = new QGridLayout;
     accounts::addRecordRows(this, grid, {{QStringLiteral("部门名称："), edtName}, {QString(), chkMore}});
@@ -87,12 +75,7 @@ TFrmCompanyDepartDetail::TFrmCompanyDepartDetail(AppContext& context, QWidget* p
     connect(btnSave, &QPushButton::clicked, this, &TFrmCompanyDepartDetail::btnSaveClick);
     connect(btnCancel, &QPushButton::clicked, this, [this] { done(2); });
 
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(20, 18, 20, 14);
-    root->setSpacing(12);
-    root->addLayout(grid);
-    root->addWidget(pnlMore);
-    root->addLayout(accounts::recordButtons(btnSave, btnCancel));
+    accounts::layRecordDialog(this, grid, pnlMore, btnSave, btnCancel, 12);
     setMinimumWidth(440);
     FormCreate();
 }
@@ -121,14 +104,10 @@ bool TFrmCompanyDepartDetail::eventFilter(QObject* watched, QEvent* event)
 
 bool TFrmCompanyDepartDetail::GetDetail()
 {
-    m_record->TableAction = TableAction;
     ParamText keys;
     keys.add(QStringLiteral("DocEntry"), pDocEntry);
-    QPointer<TFrmCompanyDepartDetail> self(this);
-    const auto reply = m_record->GetDetail(keys);
-    if (!self || !reply)
+    if (!m_record->load(TableAction, keys, *kbmtblResult))
         return false;
-    records::loadDataset(*reply, 0, *kbmtblResult);
     if (TableAction == taEdit && !kbmtblResult->isEmpty()) {
         MemTable& r = *kbmtblResult;
         r.first();
@@ -144,10 +123,10 @@ bool TFrmCompanyDepartDetail::GetDetail()
 
 void TFrmCompanyDepartDetail::btndtparentClick()
 {
-    QPointer<TFrmCompanyDepartDetail> self(this);
-    const std::optional<DepartmentPick> picked =
-        runDepartmentPicker(context(), this, true, TableAction == taEdit ? pDocEntry : QString());
-    if (!self)
+    std::optional<DepartmentPick> picked;
+    if (!forms::survives(this, [&] {
+            picked = runDepartmentPicker(context(), this, true, TableAction == taEdit ? pDocEntry : QString());
+        }))
         return;
     // Leaving the picker without a choice makes the department a top one.
     Fparentid = picked ? picked->id : QString();
@@ -172,7 +151,6 @@ bool TFrmCompanyDepartDetail::nameTaken(bool* failed)
 
 void TFrmCompanyDepartDetail::btnSaveClick()
 {
-    QPointer<TFrmCompanyDepartDetail> self(this);
     const auto enable = forms::disabledWhile(btnSave);
     bool checkFailed = false;
     const bool passed = records::runChecks(
@@ -189,15 +167,11 @@ void TFrmCompanyDepartDetail::btnSaveClick()
                  return records::Failure{text::saveFailed, nullptr};
              return std::nullopt;
          }});
-    if (!passed || !self)
+    if (!passed)
         return;
 
     MemTable& r = *kbmtblResult;
-    if (m_record->beginWrite(r, QStringLiteral("DocEntry"))) {
-        r.setValue(QStringLiteral("CorpID"), m_record->corpGuid());
-        r.setValue(QStringLiteral("Status"), kq::codes::recNew);
-        r.setValue(QStringLiteral("creMan"), m_record->userGuid());
-    }
+    m_record->beginWrite(r, QStringLiteral("DocEntry"), QStringLiteral("CorpID"), kq::codes::recNew);
     if (TableAction == taAppend)
         pDocEntry = m_record->newRecordId();
     r.setValue(QStringLiteral("Name"), edtName->text());
@@ -205,21 +179,12 @@ void TFrmCompanyDepartDetail::btnSaveClick()
     r.setValue(QStringLiteral("ParentID"), Fparentid);
     r.setValue(QStringLiteral("Remark"), mmoRemark->toPlainText().trimmed());
     r.post();
-    if (!m_record->SaveChanges()) {
-        if (self)
-            services().messageDlg(text::saveFailed, ui::Icon::Information, ui::Ok, this);
-        return;
-    }
-    if (!self)
-        return;
     // The department code is asked for a department the server has stored, never for one it refused.
+    std::optional<records::RecordDialogCore::NumberRequest> number;
     if (TableAction == taAppend)
-        m_record->requestNumber(kDepartmentNumberAction, pDocEntry, text::departmentNumberFailed);
-    if (!self)
-        return;
-    services().messageDlg(text::saved, ui::Icon::Information, ui::Ok, this);
-    if (self)
-        done(1);
+        number = {kDepartmentNumberAction, pDocEntry, text::departmentNumberFailed};
+    if (m_record->save(text::saveFailed, records::Notice::MessageBox, number))
+        m_record->closeSaved(text::saved);
 }
 
 QString runCompanyDepartDetail(AppContext& context, QWidget* parent, const QString& id, const QString& parentName,

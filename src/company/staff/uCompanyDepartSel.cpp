@@ -1,4 +1,5 @@
 #include "company/staff/uCompanyDepartSel.h"
+#include "company/accounts/RecordWidgets.h"
 
 #include "company/staff/DepartmentTree.h"
 #include "company/staff/StaffPicker.h"
@@ -19,7 +20,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenu>
-#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTreeView>
@@ -70,18 +70,10 @@ TFrmCompanyDepartSel::TFrmCompanyDepartSel(AppContext& context, QWidget* parent)
     btnEdit->setVisible(maintains);
     pmEdit->setVisible(maintains);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(btnAdd);
-    buttons->addWidget(btnEdit);
-    buttons->addStretch(1);
-    buttons->addWidget(btnSelect);
-    buttons->addWidget(btnCancel);
-    for (QPushButton* b : {btnSelect, btnAdd, btnEdit, btnCancel})
-        b->setAutoDefault(false);
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(14, 12, 14, 12);
     root->addWidget(tvDataSel, 1);
-    root->addLayout(buttons);
+    root->addLayout(accounts::pickerButtons(btnAdd, btnEdit, btnSelect, btnCancel));
     resize(460, 480);
     FormCreate();
 }
@@ -91,9 +83,8 @@ bool TFrmCompanyDepartSel::datasel()
     ParamText params;
     params.add(QStringLiteral("DataAction"), kDepartmentPickerAction);
     params.setResultDataset(true);
-    QPointer<TFrmCompanyDepartSel> self(this);
     const auto reply = remote::callForForm(this, context(), kDepartmentBusiness, params);
-    if (!self || !reply)
+    if (!reply)
         return false;
     RtcDataSetToMemTable(reply->dataset(0), *kbmtblDataSel);
     tree->build(*kbmtblDataSel);
@@ -130,9 +121,9 @@ void TFrmCompanyDepartSel::btnSelectClick()
 
 void TFrmCompanyDepartSel::btnAddClick()
 {
-    QPointer<TFrmCompanyDepartSel> self(this);
+    // The detail answers no id when this picker went away meanwhile, and the reload nothing.
     const QString id = runCompanyDepartDetail(context(), this, {}, {});
-    if (self && !id.isEmpty() && datasel() && self)
+    if (!id.isEmpty() && datasel())
         focusDepartment(id);
 }
 
@@ -141,10 +132,9 @@ void TFrmCompanyDepartSel::btnEditClick()
     const QString id = tree->idAt(tvDataSel->currentIndex());
     if (id.isEmpty())
         return;
-    QPointer<TFrmCompanyDepartSel> self(this);
-    if (runCompanyDepartDetail(context(), this, id, tree->parentNameOf(id)).isEmpty() || !self)
+    if (runCompanyDepartDetail(context(), this, id, tree->parentNameOf(id)).isEmpty())
         return;
-    if (datasel() && self)
+    if (datasel())
         focusDepartment(id);
 }
 

@@ -15,7 +15,6 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QMenu>
-#include <QPointer>
 #include <QScopeGuard>
 #include <QSplitter>
 #include <QTableView>
@@ -156,14 +155,13 @@ bool TFrmCompanyDepartment::LoadDepartments()
     ParamText params;
     params.add(QStringLiteral("DataAction"), kDepartmentTreeAction);
     params.setResultDataset(true);
-    QPointer<TFrmCompanyDepartment> self(this);
+    m_filling = true;
+    bool loaded = false;
+    if (!forms::survives(this, [&] { loaded = m_departs->load(params).has_value(); }))
+        return false;
     {
-        m_filling = true;
-        const auto attach = qScopeGuard([self] {
-            if (self)
-                self->m_filling = false;
-        });
-        if (!m_departs->load(params) || !self)
+        const auto attach = qScopeGuard([this] { m_filling = false; });
+        if (!loaded)
             return false;
         tree->build(*kbmtblDepart);
         tvDepart->expandAll();
@@ -246,10 +244,9 @@ void TFrmCompanyDepartment::pmDeleteDepartClick()
     const QString id = focusedDepartment();
     if (id.isEmpty() || !m_departs->focus(id))
         return;
-    QPointer<TFrmCompanyDepartment> self(this);
+    // A delete answers true only while the list (a child of this form) is still there.
     if (!m_departs->deleteCurrent(text::confirmDepartmentDelete, kDepartmentDeleteAction, text::departmentDeleteFailed,
-                                  pmDeleteDepart) ||
-        !self)
+                                  pmDeleteDepart))
         return;
     m_filling = true;
     tree->build(*kbmtblDepart);

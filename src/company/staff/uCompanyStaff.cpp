@@ -20,7 +20,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -96,30 +95,19 @@ TFrmCompanyStaff::TFrmCompanyStaff(AppContext& context, QWidget* parent) : TFrmB
     edtPostCode = forms::limitedEdit(pnlMore, QStringLiteral("edtPostCode"), 6, true);
     edtAddress = forms::limitedEdit(pnlMore, QStringLiteral("edtAddress"), 100);
     edtEmail = forms::limitedEdit(pnlMore, QStringLiteral("edtEmail"), 100);
-    edtDocNum = forms::limitedEdit(pnlMore, QStringLiteral("edtDocNum"), 20);
-    edtDocNum->setReadOnly(true);
-    edtCredate = forms::limitedEdit(pnlMore, QStringLiteral("edtCredate"), 30);
-    edtCredate->setReadOnly(true);
-    auto* moreGrid = new QGridLayout(pnlMore);
-    moreGrid->setContentsMargins(0, 0, 0, 0);
-    accounts::addRecordRows(pnlMore, moreGrid,
-                            {{QStringLiteral("自定义编号："), row(pnlMore, {edtCDocNum, imgInfo}, {1, 0})},
-                             {QStringLiteral("QQ号码："), edtQQ},
-                             {QStringLiteral("手机二："), edtMobile2},
-                             {QStringLiteral("手机三："), edtMobile3},
-                             {QStringLiteral("电子邮箱："), edtEmail},
-                             {QStringLiteral("邮政编码："), edtPostCode},
-                             {QStringLiteral("联系地址："), edtAddress},
-                             {QStringLiteral("员工编码："), edtDocNum},
-                             {QStringLiteral("创建时间："), edtCredate}});
-    moreGrid->setColumnMinimumWidth(0, 84);
-    pnlMore->setVisible(false);
-    connect(chkMore, &QCheckBox::toggled, this, [this](bool on) {
-        pnlMore->setVisible(on);
-        adjustSize();
-        if (on)
-            edtCDocNum->setFocus();
-    });
+    edtDocNum = accounts::readOnlyEdit(pnlMore, QStringLiteral("edtDocNum"), 20);
+    edtCredate = accounts::readOnlyEdit(pnlMore, QStringLiteral("edtCredate"), 30);
+    accounts::addMoreRows(this, pnlMore, chkMore,
+                          {{QStringLiteral("自定义编号："), row(pnlMore, {edtCDocNum, imgInfo}, {1, 0})},
+                           {QStringLiteral("QQ号码："), edtQQ},
+                           {QStringLiteral("手机二："), edtMobile2},
+                           {QStringLiteral("手机三："), edtMobile3},
+                           {QStringLiteral("电子邮箱："), edtEmail},
+                           {QStringLiteral("邮政编码："), edtPostCode},
+                           {QStringLiteral("联系地址："), edtAddress},
+                           {QStringLiteral("员工编码："), edtDocNum},
+                           {QStringLiteral("创建时间："), edtCredate}},
+                          edtCDocNum);
 
     auto* grid = new QGridLayout;
     accounts::addRecordRows(this, grid,
@@ -139,12 +127,7 @@ TFrmCompanyStaff::TFrmCompanyStaff(AppContext& context, QWidget* parent) : TFrmB
     connect(btnSave, &QPushButton::clicked, this, &TFrmCompanyStaff::btnSaveClick);
     connect(btnCancel, &QPushButton::clicked, this, &TFrmCompanyStaff::reject);
 
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(20, 18, 20, 14);
-    root->setSpacing(12);
-    root->addLayout(grid);
-    root->addWidget(pnlMore);
-    root->addLayout(accounts::recordButtons(btnSave, btnCancel));
+    accounts::layRecordDialog(this, grid, pnlMore, btnSave, btnCancel, 12);
     setMinimumWidth(480);
     FormCreate();
 }
@@ -195,15 +178,12 @@ bool TFrmCompanyStaff::eventFilter(QObject* watched, QEvent* event)
 
 bool TFrmCompanyStaff::GetDetail()
 {
-    m_record->TableAction = TableAction;
     ParamText keys;
     keys.add(QStringLiteral("DocEntry"), DocEntry);
     keys.add(QStringLiteral("DepID"), DepID);
-    QPointer<TFrmCompanyStaff> self(this);
-    const auto reply = m_record->GetDetail(keys);
-    if (!self || !reply)
+    const auto reply = m_record->load(TableAction, keys, *kbmtblResult);
+    if (!reply)
         return false;
-    records::loadDataset(*reply, 0, *kbmtblResult);
     if (TableAction != taEdit || kbmtblResult->isEmpty())
         return true;
     records::loadDataset(*reply, 1, *kbmtblDep);
@@ -235,9 +215,9 @@ bool TFrmCompanyStaff::GetDetail()
 
 void TFrmCompanyStaff::btndtdepartClick()
 {
-    QPointer<TFrmCompanyStaff> self(this);
-    const std::optional<DepartmentPick> picked = runDepartmentPicker(context(), this);
-    if (!self || !picked)
+    const std::optional<DepartmentPick> picked =
+        forms::unlessClosed(this, [this] { return runDepartmentPicker(context(), this); });
+    if (!picked)
         return;
     DepID = picked->id;
     btndtdepart->setText(picked->name);
@@ -254,7 +234,6 @@ void TFrmCompanyStaff::clearForNext()
 
 void TFrmCompanyStaff::btnSaveClick()
 {
-    QPointer<TFrmCompanyStaff> self(this);
     const auto focusOf = [this](Field field) -> QWidget* {
         switch (field) {
         case Field::AreaCode: return edtAreaCode;
@@ -296,17 +275,12 @@ void TFrmCompanyStaff::btnSaveClick()
          },
          [&, this] { return contact(contactchecks::checkEmail(edtEmail->text())); },
          [&, this] { return contact(contactchecks::checkPostCode(edtPostCode->text())); }});
-    if (!passed || !self)
+    if (!passed)
         return;
 
     const auto enable = forms::disabledWhile(btnSave);
     MemTable& r = *kbmtblResult;
-    const bool isNew = m_record->beginWrite(r, QStringLiteral("DocEntry"));
-    if (isNew) {
-        r.setValue(QStringLiteral("CorpID"), m_record->corpGuid());
-        r.setValue(QStringLiteral("Status"), kq::codes::recNew);
-        r.setValue(QStringLiteral("creMan"), m_record->userGuid());
-    }
+    m_record->beginWrite(r, QStringLiteral("DocEntry"), QStringLiteral("CorpID"), kq::codes::recNew);
     if (TableAction == taAppend)
         DocEntry = m_record->newRecordId();
     const auto trimmed = [](const QLineEdit* e) { return e->text().trimmed(); };
@@ -325,36 +299,30 @@ void TFrmCompanyStaff::btnSaveClick()
     r.setValue(QStringLiteral("Sex"), cbbSex->currentText());
     r.setValue(QStringLiteral("DepID"), DepID);
     r.post();
-    if (!m_record->SaveChanges()) {
-        if (self)
-            services().messageDlg(text::saveFailed, ui::Icon::Information, ui::Ok, this);
-        return;
-    }
-    if (!self)
+    // The staff code is asked for a member the server has stored, never for one it refused.
+    std::optional<records::RecordDialogCore::NumberRequest> number;
+    if (TableAction == taAppend)
+        number = {kStaffNumberAction, DocEntry, text::staffNumberFailed};
+    if (!m_record->save(text::saveFailed, records::Notice::MessageBox, number))
         return;
     savedId = DocEntry;
     if (TableAction != taAppend) {
-        services().messageDlg(text::saved, ui::Icon::Information, ui::Ok, this);
-        if (self)
-            done(1);
+        m_record->closeSaved(text::saved);
         return;
     }
-    // The staff code is asked for a member the server has stored, never for one it refused.
-    m_record->requestNumber(kStaffNumberAction, DocEntry, text::staffNumberFailed);
-    if (!self)
+    const std::optional<bool> more = forms::unlessClosed(this, [this] {
+        return std::optional(services().askYesNo(text::continueAdding, QStringLiteral("信息"), this));
+    });
+    if (!more)
         return;
-    if (!services().askYesNo(text::continueAdding, QStringLiteral("信息"), this)) {
-        if (self)
-            done(1);
+    if (!*more) {
+        done(1);
         return;
     }
-    if (!self)
-        return;
     clearForNext();
     newRecordCore();
     DocEntry.clear();
-    GetDetail();
-    if (self)
+    if (forms::survives(this, [this] { GetDetail(); }))
         edtName->setFocus();
 }
 

@@ -1,4 +1,5 @@
 #include "company/staff/uCompanyStaffSel.h"
+#include "company/accounts/RecordWidgets.h"
 #include "company/RecordGrid.h"
 
 #include "company/staff/StaffPicker.h"
@@ -20,7 +21,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -87,14 +87,8 @@ TFrmCompanyStaffSel::TFrmCompanyStaffSel(AppContext& context, QWidget* parent) :
     search->addWidget(new QLabel(QStringLiteral("关键字（员工编号/员工姓名）："), this));
     search->addWidget(edtSearch, 1);
     search->addWidget(btnSearch);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(btnAdd);
-    buttons->addWidget(btnEdit);
-    buttons->addStretch(1);
-    buttons->addWidget(btnSelect);
-    buttons->addWidget(btnCancel);
-    for (QPushButton* b : {btnSearch, btnSelect, btnAdd, btnEdit, btnCancel})
-        b->setAutoDefault(false);
+    QHBoxLayout* buttons = accounts::pickerButtons(btnAdd, btnEdit, btnSelect, btnCancel);
+    btnSearch->setAutoDefault(false);
 
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(14, 12, 14, 12);
@@ -108,9 +102,8 @@ TFrmCompanyStaffSel::TFrmCompanyStaffSel(AppContext& context, QWidget* parent) :
 
 bool TFrmCompanyStaffSel::datasel()
 {
-    QPointer<TFrmCompanyStaffSel> self(this);
-    const bool ok = m_picker->datasel(edtSearch->text());
-    if (!self)
+    bool ok = false;
+    if (!forms::survives(this, [&] { ok = m_picker->datasel(edtSearch->text()); }))
         return false;
     btnSelect->setEnabled(m_picker->hasRows());
     if (m_picker->hasRows())
@@ -120,18 +113,17 @@ bool TFrmCompanyStaffSel::datasel()
 
 void TFrmCompanyStaffSel::btnSearchClick()
 {
-    QPointer<TFrmCompanyStaffSel> self(this);
     const auto enable = forms::disabledWhile(btnSearch);
     picker().FSelKind = edtSearch->text().trimmed().isEmpty() ? QStringLiteral("1") : QStringLiteral("2");
-    if (!datasel() || !self)
+    // datasel answers false once this picker went away.
+    if (!datasel())
         return;
     if (m_picker->hasRows()) {
         edtSearch->clear();
         grdDataSel->setFocus();
         return;
     }
-    services().messageDlg(text::noStaffFound, ui::Icon::Information, ui::Ok, this);
-    if (self)
+    if (forms::survives(this, [this] { services().messageDlg(text::noStaffFound, ui::Icon::Information, ui::Ok, this); }))
         edtSearch->setFocus();
 }
 

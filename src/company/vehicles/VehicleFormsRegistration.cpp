@@ -3,6 +3,7 @@
 #include "company/vehicles/uCarOwnerDetail.h"
 #include "company/vehicles/uCarOwnerManage.h"
 #include "company/vehicles/uCarOwnerSel.h"
+#include "forms/Dialogs.h"
 #include "forms/FormRegistry.h"
 #include "forms/contracts/Vehicles.h"
 #include "platform/widgets/UiServices.h"
@@ -69,13 +70,7 @@ std::optional<contracts::VehicleList::Result> openVehicleList(AppContext& contex
 std::optional<contracts::VehiclePicker::Result> openVehiclePicker(AppContext& context, QWidget* parent,
                                                                    const contracts::VehiclePicker::Input&)
 {
-    QPointer<TFrmCarOwnerSel> form = new TFrmCarOwnerSel(context, parent);
-    const auto free = qScopeGuard([&] { delete form.data(); });
-    const int result = context.services().execDialog(form);
-    if (!form || result != 1)
-        return std::nullopt;
-    return contracts::VehiclePicker::Result{form->KQOwnID, form->CarTypeID, form->CarTpOrg, form->CVIN,
-                                            form->chosenName()};
+    return forms::runModal<TFrmCarOwnerSel>(context.services(), context, parent);
 }
 
 }  // namespace

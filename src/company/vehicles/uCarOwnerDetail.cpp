@@ -24,10 +24,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -323,11 +321,9 @@ void TFrmCarOwnerDetail::presetModel(const QString& carTypeId, int carTpOrg, int
 
 void TFrmCarOwnerDetail::GetDetail()
 {
-    m_record->TableAction = TableAction;
-    const auto reply = m_record->GetDetail(detailKeys(CarOwnerID, CarTypeID, CarTpOrg));
+    const auto reply = m_record->load(TableAction, detailKeys(CarOwnerID, CarTypeID, CarTpOrg), *kbmtblResult);
     if (!reply)
         return;
-    records::loadDataset(*reply, 0, *kbmtblResult);
     if (records::resultCount(*reply) <= 1)
         return;
     if (TableAction == taEdit) {
@@ -393,14 +389,11 @@ void TFrmCarOwnerDetail::showEvent(QShowEvent* event)
 void TFrmCarOwnerDetail::FormActivate()
 {
     if (!OVIN.isEmpty()) {
-        QPointer<TFrmCarOwnerDetail> self(this);
-        btnCarTypeSel->setEnabled(false);
+        const auto busy = forms::disabledWhile(btnCarTypeSel);
         const QString vin = OVIN;
         OVIN.clear();
-        SearchByVIN(vin);
-        if (!self)
+        if (!forms::survives(this, [&] { SearchByVIN(vin); }))
             return;
-        btnCarTypeSel->setEnabled(true);
     }
     if (m_activated)
         return;
@@ -482,11 +475,11 @@ void TFrmCarOwnerDetail::btnCarTypeSelClick()
     AppContext& ctx = context();
     if (!ctx.forms().contracts.has<contracts::CarModelSelection>())
         return;
-    QPointer<TFrmCarOwnerDetail> self(this);
     contracts::CarModelSelection::Input in;
     in.vin = lblVIN->text().trimmed();
-    const auto chosen = ctx.forms().contracts.open<contracts::CarModelSelection>(ctx, this, in);
-    if (!self || !chosen)
+    const auto chosen = forms::unlessClosed(
+        this, [&] { return ctx.forms().contracts.open<contracts::CarModelSelection>(ctx, this, in); });
+    if (!chosen)
         return;
     presetModel(chosen->CTid, chosen->org, chosen->VOrg,
                 {chosen->KQName, chosen->CarType, chosen->OutpVolu, chosen->GboxTyp, chosen->ModlYear, chosen->Brand},
@@ -522,15 +515,11 @@ void TFrmCarOwnerDetail::btnSave2Click()
 
 void TFrmCarOwnerDetail::btnSaveClick()
 {
-    QPointer<TFrmCarOwnerDetail> self(this);
     using Fail = std::optional<records::Failure>;
     const QString name = edtName->text().trimmed();
     const QString plate = joinPlate(cbbPlateNum->currentText(), edtPlateNum->text());
     const QString vin = lblVIN->text().trimmed();
-    const auto openModels = [this, self] {
-        if (self)
-            btnCarTypeSelClick();
-    };
+    const auto openModels = [this] { btnCarTypeSelClick(); };
     const bool passed = records::runChecks(
         services(), this, records::Notice::InfoBox,
         {[&]() -> Fail {
@@ -548,21 +537,21 @@ void TFrmCarOwnerDetail::btnSaveClick()
              return std::nullopt;
          },
          [&]() -> Fail {
-             if (!self || edtPlateNum->text().trimmed().isEmpty() || QryData(kQryPlate, plate))
+             if (edtPlateNum->text().trimmed().isEmpty() || QryData(kQryPlate, plate))
                  return std::nullopt;
              return records::Failure{text::plateTaken(plate), cbbPlateNum};
          },
          [&]() -> Fail {
-             if (!self || vin.isEmpty() || QryData(kQryVin, vin))
+             if (vin.isEmpty() || QryData(kQryVin, vin))
                  return std::nullopt;
              return records::Failure{text::vinTaken(vin), nullptr, openModels};
          },
          [&]() -> Fail {
-             if (!self || !CarTypeID.isEmpty())
+             if (!CarTypeID.isEmpty())
                  return std::nullopt;
              return records::Failure{text::modelMissing, nullptr, openModels};
          }});
-    if (!self || !passed)
+    if (!passed)
         return;
 
     // Asked once per save of a new vehicle while the company has no default prefix.
@@ -571,35 +560,25 @@ void TFrmCarOwnerDetail::btnSaveClick()
     bool prefixYes = false;
     if (TableAction == taAppend && FDefPlatePrf.isEmpty() && !prefix.isEmpty() && !kbmtblPlate->isEmpty()) {
         asked = true;
-        prefixYes = services().askYesNo(text::prefixQuestion(prefix), records::kQuestionCaption, this);
-        if (!self)
+        if (!forms::survives(this, [&] {
+                prefixYes = services().askYesNo(text::prefixQuestion(prefix), records::kQuestionCaption, this);
+            }))
             return;
     }
 
-    btnSave->setEnabled(false);
-    btnSave2->setEnabled(false);
-    const auto enableAgain = qScopeGuard([self] {
-        if (self) {
-            self->btnSave->setEnabled(true);
-            self->btnSave2->setEnabled(true);
-        }
-    });
+    const auto saving = forms::disabledWhile(btnSave);
+    const auto savingToo = forms::disabledWhile(btnSave2);
     // A record that never loaded has no row to write: the save fails as any other would.
-    const bool saved = writeRecord(asked, prefixYes) && m_record->SaveChanges();
-    if (!self)
-        return;
-    if (!saved) {
+    if (!writeRecord(asked, prefixYes)) {
         services().showInfoBox(text::saveFailed, this);
         return;
     }
     // The number is asked only for a vehicle the server has stored.
+    std::optional<records::RecordDialogCore::NumberRequest> number;
     if (TableAction == taAppend)
-        m_record->requestNumber(kNumberAction, CarOwnerID, text::numberFailed);
-    if (!self)
-        return;
-    services().showInfoBox(text::saved, this);
-    if (self)
-        done(1);
+        number = {kNumberAction, CarOwnerID, text::numberFailed};
+    if (m_record->save(text::saveFailed, records::Notice::InfoBox, number))
+        m_record->closeSaved(text::saved, records::Notice::InfoBox);
 }
 
 bool TFrmCarOwnerDetail::writeRecord(bool askedPrefix, bool prefixYes)

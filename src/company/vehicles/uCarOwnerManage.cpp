@@ -21,7 +21,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QToolBar>
@@ -136,9 +135,7 @@ bool TFrmCarOwnerManage::LoadList()
     if (!kbmtblManage->isEmpty() && records::resultCount(*reply) > 1)
         RtcDataSetToMemTable(reply->dataset(1), *kbmtblCompany);
     grdManage->setColumnHidden(model->columnOfField(u"HasChk"), true);
-    grdManage->resizeColumnsToContents();
-    for (int column = 0; column + 1 < model->columnCount(); ++column)
-        grdManage->setColumnWidth(column, std::max(grdManage->columnWidth(column) + 16, 70));
+    company::fitColumns(grdManage, 16, 70);
     focusNow();
     return true;
 }
@@ -147,8 +144,7 @@ void TFrmCarOwnerManage::focusNow()
 {
     if (!NowCarOwerID.isEmpty())
         m_list->focus(NowCarOwerID);
-    if (kbmtblManage->recordCount() > 0)
-        grdManage->selectRow(std::max(kbmtblManage->currentRow(), 0));
+    company::selectCurrentRow(grdManage, *kbmtblManage);
 }
 
 void TFrmCarOwnerManage::btnSearchClick()
@@ -219,8 +215,6 @@ void TFrmCarOwnerManage::pmAcceptClick()
     in.knownCarTpOrg = kbmtblManage->value(row, u"CarTpOrg").toInt();
     in.knownVIN = v(u"VIN");
     in.knownName = v(u"CarTypeName");
-    QPointer<TFrmCarOwnerManage> self(this);
-    const auto accepted = ctx.forms().contracts.open<contracts::CarModelCorrection>(ctx, this, in);
-    if (self && accepted)
+    if (forms::unlessClosed(this, [&] { return ctx.forms().contracts.open<contracts::CarModelCorrection>(ctx, this, in); }))
         LoadList();
 }

@@ -1,5 +1,6 @@
 #include "company/vehicles/uCarOwnerSel.h"
 
+#include "company/accounts/RecordWidgets.h"
 #include "company/vehicles/CarOwnerLogic.h"
 #include "company/vehicles/uCarOwnerDetail.h"
 #include "controls/panelgrid/kqPanelGrid.RowNumberHeader.h"
@@ -20,7 +21,6 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPainter>
-#include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStackedWidget>
@@ -230,12 +230,7 @@ TFrmCarOwnerSel::TFrmCarOwnerSel(AppContext& context, QWidget* parent) : TFrmBas
     connect(btnEdit, &QPushButton::clicked, this, &TFrmCarOwnerSel::btnEditClick);
     connect(btnSelect, &QPushButton::clicked, this, &TFrmCarOwnerSel::btnSelectClick);
     connect(btnCancel, &QPushButton::clicked, this, [this] { done(2); });
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(btnAdd);
-    buttons->addWidget(btnEdit);
-    buttons->addStretch(1);
-    buttons->addWidget(btnSelect);
-    buttons->addWidget(btnCancel);
+    QHBoxLayout* buttons = accounts::pickerButtons(btnAdd, btnEdit, btnSelect, btnCancel);
 
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(12, 10, 12, 10);
@@ -267,22 +262,19 @@ void TFrmCarOwnerSel::showEvent(QShowEvent* event)
 
 void TFrmCarOwnerSel::btnSearchClick()
 {
-    QPointer<TFrmCarOwnerSel> self(this);
     const auto enable = forms::disabledWhile(btnSearch);
     KQOwnID.clear();
     m_keyword = edtSearch->text().trimmed();
-    CountVehicles();
-    if (self)
+    if (forms::survives(this, [this] { CountVehicles(); }))
         edtSearch->clear();
 }
 
 void TFrmCarOwnerSel::CountVehicles()
 {
-    QPointer<TFrmCarOwnerSel> self(this);
     kbmtblCarOwner->close();
     countNum = 0;
-    const auto reply = remote::callForForm(this, context(), kBusiness, countParams(KQOwnID, m_keyword));
-    if (!self)
+    std::optional<remote::BusinessReply> reply;
+    if (!forms::survives(this, [&] { reply = remote::callForForm(this, context(), kBusiness, countParams(KQOwnID, m_keyword)); }))
         return;
     if (reply) {
         const rpc::Table t = reply->dataset(0);
@@ -298,9 +290,8 @@ void TFrmCarOwnerSel::CountVehicles()
                 cbbPage->addItem(QString::number(p));
             cbbPage->setCurrentIndex(-1);
         }
-        if (totalpage > 0)
-            cbbPage->setCurrentIndex(0);
-        if (!self)
+        // The first page loads at once: the wait may close the picker.
+        if (totalpage > 0 && !forms::survives(this, [this] { cbbPage->setCurrentIndex(0); }))
             return;
         pnlPager->setVisible(totalpage > 1);
     }
@@ -322,11 +313,10 @@ void TFrmCarOwnerSel::loadPage(int page, const QString& focusId)
         return;
     nowpage = page;
     const quint64 load = ++m_load;
-    QPointer<TFrmCarOwnerSel> self(this);
     const auto reply = remote::callForForm(this, context(), kBusiness,
                                            pageParams(KQOwnID, m_keyword, paging::pageWindow(countNum, pagenum, page)));
-    // A failed page leaves the rows of the previous one; an answer overtaken by a newer page is dropped.
-    if (!self || !reply || load != m_load)
+    // A failed page (or a picker gone meanwhile) leaves the rows; an answer overtaken by a newer page is dropped.
+    if (!reply || load != m_load)
         return;
     RtcDataSetToMemTable(reply->dataset(1), *kbmtblCompany);
     RtcDataSetToMemTable(reply->dataset(0), *kbmtblCarOwner);
@@ -351,8 +341,8 @@ void TFrmCarOwnerSel::btnSelectClick()
     const int row = kbmtblCarOwner->currentRow();
     if (!kbmtblCarOwner->active() || kbmtblCarOwner->isEmpty() || row < 0)
         return;
-    QPointer<TFrmCarOwnerSel> self(this);
-    if (!services().askYesNo(text::confirmChoice(chosenName()), text::confirmCaption, this) || !self)
+    if (!forms::unlessClosed(
+            this, [this] { return services().askYesNo(text::confirmChoice(chosenName()), text::confirmCaption, this); }))
         return;
     const auto v = [&](const char16_t* f) { return kbmtblCarOwner->value(row, QStringView(f)).toString(); };
     CarTpOrg = v(u"CarTpOrg");

@@ -4,6 +4,7 @@
 // 1 the caller reads KQOwnID, CarTypeID, CarTpOrg, CVIN and the chosen row's name.
 
 #include "forms/PagedListController.h"
+#include "forms/contracts/Vehicles.h"
 #include "frame/uBase.h"
 
 class MemTable;
@@ -30,6 +31,9 @@ public:
     QString CarTpOrg;
     QString CVIN;
     QString chosenName() const;
+    // Run by forms::runModal: the chosen vehicle once accepted.
+    using Result = contracts::VehiclePicker::Result;
+    Result output() const { return {KQOwnID, CarTypeID, CarTpOrg, CVIN, chosenName()}; }
 
     int pagenum = 9;
     int nowpage = 0;

@@ -1,5 +1,6 @@
 #include "forms/records/ManageListCore.h"
 
+#include "forms/Dialogs.h"
 #include "platform/core/MemTable.h"
 #include "platform/widgets/UiServices.h"
 #include "remote/AppContext.h"
@@ -7,26 +8,9 @@
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QScopeGuard>
 #include <QWidget>
 
 namespace records {
-
-namespace {
-
-template <typename Control>
-auto disableWhile(Control* control)
-{
-    QPointer<Control> guard(control);
-    if (guard)
-        guard->setEnabled(false);
-    return qScopeGuard([guard] {
-        if (guard)
-            guard->setEnabled(true);
-    });
-}
-
-}  // namespace
 
 ManageListCore::ManageListCore(AppContext& context, QWidget* form, const QString& business, MemTable& list)
     : QObject(form), m_context(context), m_form(form), m_business(business), m_list(list)
@@ -37,10 +21,9 @@ std::optional<remote::BusinessReply> ManageListCore::load(const ParamText& param
 {
     const quint64 generation = ++m_generation;
     ++m_loading;
-    QPointer<ManageListCore> self(this);
-    const auto enable = disableWhile(busy);
-    auto reply = remote::callForForm(m_form.data(), m_context, m_business, params);
-    if (!self)
+    const auto enable = forms::disabledWhile(busy);
+    std::optional<remote::BusinessReply> reply;
+    if (!forms::survives(this, [&] { reply = remote::callForForm(m_form.data(), m_context, m_business, params); }))
         return std::nullopt;
     --m_loading;
     if (!reply || generation != m_generation)
@@ -65,10 +48,7 @@ bool ManageListCore::deleteCurrent(const QString& question, int dataAction, cons
 {
     if (m_list.isEmpty() || m_list.currentRow() < 0)
         return false;
-    QPointer<ManageListCore> self(this);
-    if (!m_context.services().askYesNo(question, kQuestionCaption, m_form))
-        return false;
-    if (!self)
+    if (!forms::unlessClosed(this, [&] { return m_context.services().askYesNo(question, kQuestionCaption, m_form); }))
         return false;
     const QString id = currentId(keyField);
     ParamText params;
@@ -76,12 +56,15 @@ bool ManageListCore::deleteCurrent(const QString& question, int dataAction, cons
     params.add(QStringLiteral("DocEntry"), id);
     bool accepted = false;
     {
-        const auto enable = disableWhile(busy);
-        accepted = remote::updateForForm(m_form.data(), m_context, m_business, params,
-                                         remote::FailureNotice::infoBox(failText))
-                       .has_value();
+        const auto enable = forms::disabledWhile(busy);
+        if (!forms::survives(this, [&] {
+                accepted = remote::updateForForm(m_form.data(), m_context, m_business, params,
+                                                 remote::FailureNotice::infoBox(failText))
+                               .has_value();
+            }))
+            return false;
     }
-    if (!self || !accepted)
+    if (!accepted)
         return false;
     // The list may have been reloaded meanwhile: the row goes by its id, not by position.
     if (m_list.locate(keyField, id))
@@ -112,9 +95,9 @@ ParamText PickerCore::selParams(const QString& searchText) const
 
 bool PickerCore::datasel(const QString& searchText)
 {
-    QPointer<PickerCore> self(this);
-    const auto reply = remote::callForForm(m_form.data(), m_context, m_business, selParams(searchText));
-    if (!self || !reply)
+    std::optional<remote::BusinessReply> reply;
+    if (!forms::survives(this, [&] { reply = remote::callForForm(m_form.data(), m_context, m_business, selParams(searchText)); }) ||
+        !reply)
         return false;
     RtcDataSetToMemTable(reply->dataset(0), m_rows);
     return true;

@@ -1,5 +1,6 @@
 #include "forms/records/RecordDialogCore.h"
 
+#include "forms/Dialogs.h"
 #include "platform/core/MemTable.h"
 #include "platform/widgets/UiServices.h"
 #include "remote/AppContext.h"
@@ -7,6 +8,7 @@
 #include "remote/kqPublic.Remote.Access.h"
 #include "remote/uTools.h"
 
+#include <QDialog>
 #include <QWidget>
 
 namespace records {
@@ -61,6 +63,18 @@ std::optional<remote::BusinessReply> RecordDialogCore::GetDetail(const ParamText
                                detailParams(editKeys));
 }
 
+std::optional<remote::BusinessReply> RecordDialogCore::load(TTableAction action, const ParamText& editKeys,
+                                                           MemTable& table)
+{
+    TableAction = action;
+    // The call answers nothing for a dialog that went away while it waited (and took this core along).
+    auto reply = GetDetail(editKeys);
+    if (!reply)
+        return std::nullopt;
+    loadDataset(*reply, 0, table);
+    return reply;
+}
+
 void RecordDialogCore::monitor(const QString& serverTable, const QString& keyField, MemTable* table)
 {
     table->setChangeRecording(true);
@@ -89,6 +103,17 @@ bool RecordDialogCore::beginWrite(MemTable& table, const QString& keyField)
     }
     table.append();
     table.setValue(keyField, id);
+    return true;
+}
+
+bool RecordDialogCore::beginWrite(MemTable& table, const QString& keyField, const QString& ownerField,
+                                  const QString& status)
+{
+    if (!beginWrite(table, keyField))
+        return false;
+    table.setValue(ownerField, corpGuid());
+    table.setValue(QStringLiteral("Status"), status);
+    table.setValue(QStringLiteral("creMan"), userGuid());
     return true;
 }
 
@@ -136,20 +161,57 @@ bool RecordDialogCore::SaveChanges()
         keys << m->keyField;
         tables << m->table.data();
     }
-    QPointer<QWidget> dialog(m_dialog);
-    const remote::BusinessReply reply =
-        remote::updateData(m_context.remote(), names.join(u';'), keys.join(u';'), tables);
+    // The core is a child of the dialog: a dialog closed during the call takes it along.
+    remote::BusinessReply reply;
+    const bool there = forms::survives(
+        this, [&] { reply = remote::updateData(m_context.remote(), names.join(u';'), keys.join(u';'), tables); });
     if (reply.ok())
         return true;
+    if (!there)
+        return false;
     m_lastError = reply.detail;
     // A refusal's reason is kept for the log and the tests; a check's text or an error answer is always shown.
     using Status = remote::BusinessReply::Status;
     const bool show = reply.status == Status::Refused
                           ? m_showRefusalReason && !m_lastError.isEmpty()
                           : reply.status == Status::BadArguments || reply.status == Status::ErrorAnswer;
-    if (show && dialog)
-        m_context.services().messageDlg(m_lastError, ui::Icon::Information, ui::Ok, dialog);
+    if (show)
+        tell(m_lastError, Notice::MessageBox);
     return false;
+}
+
+void RecordDialogCore::tell(const QString& text, Notice notice)
+{
+    if (!m_dialog)
+        return;
+    if (notice == Notice::InfoBox)
+        m_context.services().showInfoBox(text, m_dialog);
+    else
+        m_context.services().messageDlg(text, ui::Icon::Information, ui::Ok, m_dialog);
+}
+
+bool RecordDialogCore::save(const QString& failText, Notice notice, const std::optional<NumberRequest>& number)
+{
+    bool saved = false;
+    if (!forms::survives(this, [&] { saved = SaveChanges(); }))
+        return false;
+    if (!saved) {
+        tell(failText, notice);
+        return false;
+    }
+    if (number && !forms::survives(this, [&] {
+            requestNumber(number->dataAction, number->docEntry, number->failText);
+        }))
+        return false;
+    return !m_dialog.isNull();
+}
+
+void RecordDialogCore::closeSaved(const QString& savedText, Notice notice)
+{
+    if (!forms::survives(this, [&] { tell(savedText, notice); }))
+        return;
+    if (auto* dialog = qobject_cast<QDialog*>(m_dialog.data()))
+        dialog->done(1);
 }
 
 bool RecordDialogCore::requestNumber(int dataAction, const QString& docEntry, const QString& failText)
@@ -174,17 +236,19 @@ QString RecordDialogCore::userGuid() const
 
 bool runChecks(ui::UiServices& services, QWidget* dialog, Notice notice, const QList<Check>& checks)
 {
-    QPointer<QWidget> guard(dialog);
     for (const Check& check : checks) {
-        const std::optional<Failure> failure = check();
+        std::optional<Failure> failure;
+        if (!forms::survives(dialog, [&] { failure = check(); }))
+            return false;
         if (!failure)
             continue;
         QPointer<QWidget> focus(failure->focus);
-        if (notice == Notice::InfoBox)
-            services.showInfoBox(failure->text, dialog);
-        else
-            services.messageDlg(failure->text, ui::Icon::Information, ui::Ok, dialog);
-        if (!guard)
+        if (!forms::survives(dialog, [&] {
+                if (notice == Notice::InfoBox)
+                    services.showInfoBox(failure->text, dialog);
+                else
+                    services.messageDlg(failure->text, ui::Icon::Information, ui::Ok, dialog);
+            }))
             return false;
         if (focus)
             focus->setFocus();

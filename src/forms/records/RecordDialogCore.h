@@ -53,6 +53,9 @@ int resultCount(const remote::BusinessReply& reply);
 // Dataset<index> of a reply copied into a table with its change recording off, then on: loading is no change.
 void loadDataset(const remote::BusinessReply& reply, int index, MemTable& table);
 
+// How a dialog shows a failed check: the information box "提示" or the standard message dialog.
+enum class Notice { InfoBox, MessageBox };
+
 class RecordDialogCore : public QObject {
     Q_OBJECT
 public:
@@ -69,6 +72,9 @@ public:
     std::optional<remote::BusinessReply> GetDetail(const ParamText& editKeys);
     // The request text GetDetail sends.
     ParamText detailParams(const ParamText& editKeys) const;
+    // GetDetail for `action`, its Dataset0 copied into `table` (see loadDataset). nullopt when the call failed or
+    // the dialog went away while it waited.
+    std::optional<remote::BusinessReply> load(TTableAction action, const ParamText& editKeys, MemTable& table);
 
     // ---- saving ---------------------------------------------------------------------------------------------
     // Tables whose changes a save sends, in this order (server table name and its key field).
@@ -82,11 +88,28 @@ public:
     // `keyField` = newRecordId() the first time, and that same row again on a retry. True when the row is new
     // (the caller then writes the append-only fields). The caller writes the fields and posts.
     bool beginWrite(MemTable& table, const QString& keyField);
+    // The same, and a new row gets its owner: `ownerField` = the session's company, "Status" = `status` and
+    // "creMan" = the session's user.
+    bool beginWrite(MemTable& table, const QString& keyField, const QString& ownerField, const QString& status);
 
     // SaveChanges: the change logs of the monitored tables that have changes, sent in one UpdateData.
     // Nothing changed: true without a call. An error answer's text is shown as it stands (standard message
     // dialog); a refusal or a failed call shows nothing (the dialog tells the user in its own words).
     bool SaveChanges();
+    // The record's number asked after a save (see requestNumber); none for a record that has one.
+    struct NumberRequest {
+        int dataAction = 0;
+        QString docEntry;
+        QString failText;
+    };
+    // SaveChanges, telling `failText` when it failed; once saved, the number of `number` asked for (its refusal
+    // does not undo the save). True when saved and the dialog is still there afterwards.
+    bool save(const QString& failText, Notice notice = Notice::MessageBox,
+              const std::optional<NumberRequest>& number = std::nullopt);
+    // After a save: tells `savedText` and closes the dialog with 1, unless it went away meanwhile.
+    void closeSaved(const QString& savedText, Notice notice = Notice::MessageBox);
+    // Whether the dialog is still there (a message or a call may close it).
+    bool dialogThere() const { return !m_dialog.isNull(); }
     // The table and key texts a save with the current changes sends ("MCOI;MCOI1", "DocEntry;DatarowID").
     QString pendingTables() const;
     QString pendingKeys() const;
@@ -115,6 +138,7 @@ private:
         QPointer<MemTable> table;
     };
     QList<const Monitored*> changedTables() const;
+    void tell(const QString& text, Notice notice);
 
     AppContext& m_context;
     QPointer<QWidget> m_dialog;
@@ -126,9 +150,6 @@ private:
 };
 
 // ---- ordered checks -----------------------------------------------------------------------------------------------
-
-// How a dialog shows a failed check: the information box "提示" or the standard message dialog.
-enum class Notice { InfoBox, MessageBox };
 
 // A failed check: its text, the control that gets the focus and what runs after (e.g. a picker that opens).
 struct Failure {

@@ -1,5 +1,6 @@
 #include "forms/vin/VinDecoder.h"
 
+#include "forms/Dialogs.h"
 #include "forms/vin/VehicleCalls.h"
 #include "forms/vin/VinRules.h"
 #include "platform/widgets/UiServices.h"
@@ -17,9 +18,8 @@ VinDecoder::VinDecoder(AppContext& context, QWidget* messageParent, QObject* par
 
 bool VinDecoder::decode(const QString& normalizedVin, const QString& typedVin, const std::function<void(int)>& progress)
 {
-    const QPointer<VinDecoder> self(this);
-    const std::optional<rpc::Value> reply = vehiclecalls::vinSearch(m_context, normalizedVin);
-    if (!self)
+    std::optional<rpc::Value> reply;
+    if (!forms::survives(this, [&] { reply = vehiclecalls::vinSearch(m_context, normalizedVin); }))
         return false;
     m_nowVin = normalizedVin;
     m_liYangID.clear();
@@ -41,12 +41,11 @@ bool VinDecoder::decode(const QString& normalizedVin, const QString& typedVin, c
         emit changed();
     } else {
         m_liYangID = decoded.liYangID;
-        loadModels();
-        if (!self)
+        if (!forms::survives(this, [this] { loadModels(); }))
             return false;
     }
-    log(typedVin, normalizedVin);
-    return bool(self);
+    // The log waits for its answer too.
+    return forms::survives(this, [&] { log(typedVin, normalizedVin); });
 }
 
 // A failed load leaves the page, the models and the label as they were; the decoding is logged all the same.

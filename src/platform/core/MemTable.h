@@ -272,6 +272,8 @@ private:
     int storageIndexOfId(quint64 id) const;
     bool rowMatchesFilter(const RowValues& cells) const;
     void rebuildView(quint64 keepId, int fallbackRow);
+    // After the filter changed: the view built again, the cursor on the first row, and the views told.
+    void refilterFromTop();
     int viewInsertStorage(int storageIndex);  // answers the new row's position in the view
     void viewRemoveStorage(int storageIndex);
     void setCurrent(int row);

@@ -207,11 +207,7 @@ bool MemTable::setFilterText(const QString& text)
     m_filterConditions = conditions.value_or(QList<FilterCondition>());
     if (m_filtered) {
         checkBrowseMode();
-        rebuildView(0, 0);
-        m_bof = true;
-        m_eof = m_view.isEmpty();
-        notifyRows();
-        notifyCurrent();
+        refilterFromTop();
     }
     return conditions.has_value();
 }
@@ -224,11 +220,7 @@ void MemTable::setFilterConditions(const QList<FilterCondition>& conditions)
     m_filterInvalid = false;
     if (m_filtered) {
         checkBrowseMode();
-        rebuildView(0, 0);
-        m_bof = true;
-        m_eof = m_view.isEmpty();
-        notifyRows();
-        notifyCurrent();
+        refilterFromTop();
     }
 }
 
@@ -238,6 +230,11 @@ void MemTable::setFiltered(bool on)
         return;
     checkBrowseMode();
     m_filtered = on;
+    refilterFromTop();
+}
+
+void MemTable::refilterFromTop()
+{
     // Like a dataset whose filter changes: the cursor goes back to the first row.
     rebuildView(0, 0);
     m_bof = true;

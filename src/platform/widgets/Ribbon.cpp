@@ -39,6 +39,19 @@ QFont ribbonFont(const QWidget* w)
     return f;
 }
 
+// A small button of the ribbon: the action's icon with its text beside it, flat until hovered.
+QToolButton* smallToolButton(QWidget* owner, QAction* action)
+{
+    auto* b = new QToolButton(owner);
+    b->setDefaultAction(action);
+    b->setObjectName(action->text());
+    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    b->setIconSize(QSize(Metrics::smallIcon, Metrics::smallIcon));
+    b->setAutoRaise(true);
+    b->setFont(ribbonFont(owner));
+    return b;
+}
+
 QString buttonStyle(const QColor& accent)
 {
     const QColor hover = accent.lighter(185);
@@ -97,13 +110,7 @@ QToolButton* RibbonGroup::addSmallButton(QAction* action)
         m_row->addLayout(m_smallColumn);
         m_smallCount = 0;
     }
-    auto* b = new QToolButton(this);
-    b->setDefaultAction(action);
-    b->setObjectName(action->text());
-    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    b->setIconSize(QSize(Metrics::smallIcon, Metrics::smallIcon));
-    b->setAutoRaise(true);
-    b->setFont(ribbonFont(this));
+    QToolButton* b = smallToolButton(this, action);
     b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_smallColumn->addWidget(b, m_smallCount++, 0);
     m_buttons.append(b);
@@ -435,13 +442,7 @@ RibbonPage* RibbonBar::addTab(const RibbonTabSpec& spec)
 
 void RibbonBar::addQuickAccessAction(QAction* action)
 {
-    auto* b = new QToolButton(this);
-    b->setDefaultAction(action);
-    b->setObjectName(action->text());
-    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    b->setIconSize(QSize(Metrics::smallIcon, Metrics::smallIcon));
-    b->setAutoRaise(true);
-    b->setFont(ribbonFont(this));
+    QToolButton* b = smallToolButton(this, action);
     b->setStyleSheet(buttonStyle(m_accent));
     m_quickLayout->addWidget(b);
     m_quickAccess.append(action);

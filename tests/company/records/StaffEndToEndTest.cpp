@@ -16,6 +16,7 @@
 #include "platform/core/MemTable.h"
 #include "platform/core/Vocabulary.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -144,6 +145,10 @@ TEST_F(StaffEndToEnd, TheServerRefusesACycleAndATakenName)
     picker.DoNotSelID = top;
     ASSERT_TRUE(picker.datasel());
     ASSERT_TRUE(picker.focusDepartment(child));
+    EXPECT_EQ(picker.btnSelect->text(), u"选定部门"_s);
+    EXPECT_TRUE(picker.btnSelect->isEnabled());
+    EXPECT_EQ(picker.tree->nameAt(picker.tvDataSel->currentIndex()), u"配件销售组"_s);
+    EXPECT_TRUE(testsupport::saveScreenshot(&picker, u"company_department_picker"_s));
     picker.btnSelectClick();
     EXPECT_EQ(client.ui.lastText(), u"上级部门不能为本部门或者自己的下属部门"_s);
     EXPECT_TRUE(picker.PDepid.isEmpty());
@@ -177,6 +182,10 @@ TEST_F(StaffEndToEnd, TheServerRefusesACycleAndATakenName)
     rename.TableAction = taEdit;
     rename.pDocEntry = child;
     ASSERT_TRUE(rename.GetDetail());
+    rename.chkMore->setChecked(true);
+    EXPECT_FALSE(rename.pnlMore->isHidden());
+    EXPECT_EQ(rename.edtName->text(), u"配件销售组"_s);
+    EXPECT_TRUE(testsupport::saveScreenshot(&rename, u"company_department_detail"_s));
     client.ui.clear();
     rename.edtName->setText(u"销售部"_s);
     rename.btnSave->click();
@@ -203,6 +212,11 @@ TEST_F(StaffEndToEnd, StaffPickedForALoginUser)
     s.edtTelephone->setText(u"38881234"_s);
     s.edtExtsNum->setText(u"801"_s);
     s.edtMobile1->setText(u"13700001111"_s);
+    s.chkMore->setChecked(true);
+    EXPECT_FALSE(s.pnlMore->isHidden());
+    EXPECT_EQ(s.btndtdepart->text(), u"前台"_s);
+    EXPECT_EQ(s.btnSave->text(), u"保存"_s);
+    EXPECT_TRUE(testsupport::saveScreenshot(&s, u"company_staff_detail"_s));
     client.ui.answers = {ui::No};
     s.btnSave->click();
     ASSERT_EQ(s.result(), 1) << texts().toStdString();

@@ -76,6 +76,9 @@ protected:
             auto* picker = static_cast<TFrmCarOwnerCompanySel*>(d);
             picker->edtSearch->setText(companyKeyword);
             picker->btnSearch->click();
+            EXPECT_TRUE(picker->btnSelect->isEnabled());
+            EXPECT_EQ(picker->btnSelect->text(), u"选定单位"_s);
+            EXPECT_TRUE(testsupport::saveScreenshot(picker, u"owner_company_picker"_s));
             picker->btnSelect->click();
             return picker->result();
         });

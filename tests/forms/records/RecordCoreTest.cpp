@@ -225,6 +225,29 @@ TEST(RecordChecks, FirstFailureIsShownFocusedAndFollowedUp)
     EXPECT_TRUE(records::runChecks(client.ui, &dialog, records::Notice::MessageBox, {}));
 }
 
+// A check that waits for the server may see its dialog closed meanwhile (its failure then says the call failed):
+// nothing is shown over the gone dialog and no later check runs.
+TEST(RecordChecks, ADialogClosedDuringACheckShowsNothingMore)
+{
+    testsupport::ScriptedClient client;
+    auto* dialog = new QWidget;
+    auto* name = new QLineEdit(dialog);
+    int laterChecks = 0;
+    const bool passed = records::runChecks(
+        client.ui, dialog, records::Notice::MessageBox,
+        {[&]() -> std::optional<records::Failure> {
+             delete dialog;
+             return records::Failure{u"保存失败！"_s, name};
+         },
+         [&]() -> std::optional<records::Failure> {
+             ++laterChecks;
+             return std::nullopt;
+         }});
+    EXPECT_FALSE(passed);
+    EXPECT_TRUE(client.ui.messages.isEmpty());
+    EXPECT_EQ(laterChecks, 0);
+}
+
 TEST(ManageListCore, DeleteAsksFirstAndRemovesTheRowOnlyWhenTheServerAccepted)
 {
     testsupport::ScriptedClient client;
