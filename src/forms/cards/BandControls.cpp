@@ -3,6 +3,7 @@
 #include "controls/panelgrid/kqPanelGrid.Template.h"
 #include "platform/core/MemTable.h"
 
+#include <QFontMetrics>
 #include <QHash>
 #include <QSet>
 
@@ -150,6 +151,23 @@ QString text(MemTable* t, const char16_t* field)
     if (it == k.columns.constEnd())
         it = k.columns.insert(QString(name.constData(), name.size()), t->fieldIndex(name));
     return t->field(*it).asString();
+}
+
+QString elidedText(const QFont& font, const QString& text, int width)
+{
+    static QHash<QString, QHash<QString, QString>> byFontAndWidth;
+    static int kept = 0;
+    if (kept > 2000) {
+        byFontAndWidth.clear();
+        kept = 0;
+    }
+    QHash<QString, QString>& cuts = byFontAndWidth[font.key() + QLatin1Char('/') + QString::number(width)];
+    auto it = cuts.constFind(text);
+    if (it == cuts.constEnd()) {
+        it = cuts.insert(text, QFontMetrics(font).elidedText(text, Qt::ElideRight, width));
+        ++kept;
+    }
+    return *it;
 }
 
 QList<int> rowsWithKey(MemTable* table, const QString& keyField, const QString& key)

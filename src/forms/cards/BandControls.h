@@ -59,6 +59,10 @@ kq::ImageSpec& image(kq::TkqBandTemplate& t, QRect r, const QString& key, const 
 // A field of the table's current record as text.
 QString text(MemTable* t, const char16_t* field);
 
+// `text` cut to `width` pixels of `font` with "…" at its end (the whole text when it fits). A page shows the same
+// names on many cards, and cutting one lays its text out: each cut is kept.
+QString elidedText(const QFont& font, const QString& text, int width);
+
 // The shown rows (0-based) of `table` whose `keyField` reads `key`, in the table's order. Cards look up their rows in
 // a page's side tables (configuration values, picture counts, remarks): scanning a table for every card made a page
 // cost its cards times its rows. The rows are read once per table and field and kept until the table changes.
