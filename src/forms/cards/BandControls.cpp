@@ -89,6 +89,138 @@ kq::ButtonSpec& CardLook::button(kq::TkqBandTemplate& t, QRect r, const QString&
     return b;
 }
 
+namespace {
+
+QColor inkColour(Ink ink, const QColor& ordinary)
+{
+    switch (ink) {
+    case Ink::Warning: return cardstyle::warningRed;
+    case Ink::Link: return cardstyle::linkBlue;
+    case Ink::Purple: return cardstyle::purple;
+    case Ink::Price: return cardstyle::priceRed;
+    case Ink::Ordinary: break;
+    }
+    return ordinary;
+}
+
+}  // namespace
+
+Cell Cell::caption(QRect at, const QString& text, const QString& key)
+{
+    Cell c;
+    c.kind = Kind::Caption;
+    c.at = at;
+    c.text = text;
+    c.key = key;
+    return c;
+}
+
+Cell Cell::fieldOf(QRect at, const QString& field, const QString& caption, const QString& key)
+{
+    Cell c;
+    c.kind = Kind::Field;
+    c.at = at;
+    c.field = field;
+    c.text = caption;
+    c.key = key;
+    return c;
+}
+
+Cell Cell::label(QRect at, const QString& key)
+{
+    Cell c;
+    c.at = at;
+    c.key = key;
+    return c;
+}
+
+Cell Cell::count(QRect at, const QString& caption)
+{
+    Cell c;
+    c.kind = Kind::Count;
+    c.at = at;
+    c.text = caption;
+    return c;
+}
+
+Cell Cell::header(QRect at, const QString& text, const QColor& fill)
+{
+    Cell c;
+    c.kind = Kind::Header;
+    c.at = at;
+    c.text = text;
+    c.fill = fill;
+    return c;
+}
+
+Cell Cell::button(QRect at, const QString& caption, const QString& key)
+{
+    Cell c;
+    c.kind = Kind::Button;
+    c.at = at;
+    c.text = caption;
+    c.key = key;
+    return c;
+}
+
+Cell Cell::image(QRect at, const QString& key, const QPixmap& picture)
+{
+    Cell c;
+    c.kind = Kind::Image;
+    c.at = at;
+    c.key = key;
+    c.picture = picture;
+    return c;
+}
+
+void CardLook::build(kq::TkqBandTemplate& t, const QList<Cell>& cells) const
+{
+    for (const Cell& c : cells) {
+        if (c.kind == Cell::Kind::Button) {
+            kq::ButtonSpec& b = button(t, c.at, c.text, c.key);
+            b.FontColor = inkColour(c.ink, accent);
+            if (c.isBold)
+                b.Font = cardFont(true);
+            b.Hint = c.hintText;
+            b.Visible = !c.isHidden;
+            continue;
+        }
+        if (c.kind == Cell::Kind::Image) {
+            kq::ImageSpec& i = image(t, c.at, c.key, c.picture);
+            i.Hint = c.hintText;
+            continue;
+        }
+        kq::LabelSpec* l = nullptr;
+        switch (c.kind) {
+        case Cell::Kind::Caption: l = &caption(t, c.at, c.text, c.key); break;
+        case Cell::Kind::Field: l = &field(t, c.at, c.field, c.text, c.key); break;
+        case Cell::Kind::Count: l = &summary(t, c.at, c.key, c.text, kq::kqCount); break;
+        case Cell::Kind::Header: l = &header(t, c.at, c.text, c.fill, c.key); break;
+        default: l = &label(t, c.at, c.key); break;
+        }
+        if (c.kind != Cell::Kind::Header)
+            l->FontColor = inkColour(c.ink, ink);
+        if (c.isBold)
+            l->Font = cardFont(true);
+        if (c.isBadge) {
+            l->Transparent = false;
+            l->Color = cardstyle::warningRed;
+            l->FontColor = cardstyle::white;
+            l->Alignment = Qt::AlignCenter;
+        }
+        if (c.wraps) {
+            l->WordWrap = true;
+            l->Alignment = Qt::AlignLeft | Qt::AlignTop;
+        }
+        if (c.alignment)
+            l->Alignment = c.alignment;
+        if (c.pointing)
+            l->Cursor = Qt::PointingHandCursor;
+        l->Hint = c.hintText;
+        l->Visible = !c.isHidden;
+    }
+}
+
 kq::ImageSpec& image(kq::TkqBandTemplate& t, QRect r, const QString& key, const QPixmap& picture)
 {
     kq::ImageSpec& i = t.addImage(r);
