@@ -105,70 +105,56 @@ QColor inkColour(Ink ink, const QColor& ordinary)
 
 }  // namespace
 
-Cell Cell::caption(QRect at, const QString& text, const QString& key)
+namespace {
+
+Cell cellOf(Cell::Kind kind, QRect at, const QString& text, const QString& field, const QString& key)
 {
     Cell c;
-    c.kind = Kind::Caption;
+    c.kind = kind;
     c.at = at;
     c.text = text;
+    c.field = field;
     c.key = key;
     return c;
+}
+
+}  // namespace
+
+Cell Cell::caption(QRect at, const QString& text, const QString& key)
+{
+    return cellOf(Kind::Caption, at, text, {}, key);
 }
 
 Cell Cell::fieldOf(QRect at, const QString& field, const QString& caption, const QString& key)
 {
-    Cell c;
-    c.kind = Kind::Field;
-    c.at = at;
-    c.field = field;
-    c.text = caption;
-    c.key = key;
-    return c;
+    return cellOf(Kind::Field, at, caption, field, key);
 }
 
 Cell Cell::label(QRect at, const QString& key)
 {
-    Cell c;
-    c.at = at;
-    c.key = key;
-    return c;
+    return cellOf(Kind::Label, at, {}, {}, key);
 }
 
 Cell Cell::count(QRect at, const QString& caption)
 {
-    Cell c;
-    c.kind = Kind::Count;
-    c.at = at;
-    c.text = caption;
-    return c;
+    return cellOf(Kind::Count, at, caption, {}, {});
 }
 
 Cell Cell::header(QRect at, const QString& text, const QColor& fill)
 {
-    Cell c;
-    c.kind = Kind::Header;
-    c.at = at;
-    c.text = text;
+    Cell c = cellOf(Kind::Header, at, text, {}, {});
     c.fill = fill;
     return c;
 }
 
 Cell Cell::button(QRect at, const QString& caption, const QString& key)
 {
-    Cell c;
-    c.kind = Kind::Button;
-    c.at = at;
-    c.text = caption;
-    c.key = key;
-    return c;
+    return cellOf(Kind::Button, at, caption, {}, key);
 }
 
 Cell Cell::image(QRect at, const QString& key, const QPixmap& picture)
 {
-    Cell c;
-    c.kind = Kind::Image;
-    c.at = at;
-    c.key = key;
+    Cell c = cellOf(Kind::Image, at, {}, {}, key);
     c.picture = picture;
     return c;
 }
