@@ -36,7 +36,8 @@ const QString Owner = QStringLiteral("KQOwnName"), Dai = QStringLiteral("Dai"), 
               OdStat = QStringLiteral("OdStat"), SDocNum = QStringLiteral("SDocNum"), Bak = QStringLiteral("Bak");
 }  // namespace tag
 
-using bandcontrols::image;
+using bandcontrols::Cell;
+using bandcontrols::Ink;
 using bandcontrols::text;
 
 QDateTime date(MemTable* t, const char16_t* field)
@@ -79,66 +80,52 @@ void TFrmAccessoriesEnquiry::setUpTemplates()
     e.ClickPanelHeight = 30;
     e.ClickPanelColor = QColor(250, 251, 253);
 
-    card.caption(e, QRect(30, 15, 66, 20), QStringLiteral("车辆称呼："));
-    LabelSpec& owner = card.label(e, QRect(96, 15, 170, 20), tag::Owner);
-    owner.Font = card.cardFont(true);
-    owner.FontColor = cardstyle::warningRed;
-    LabelSpec& dai = card.label(e, QRect(268, 15, 16, 20), tag::Dai);
-    dai.caption = QStringLiteral("代");
-    dai.Font = card.cardFont(true);
-    dai.FontColor = cardstyle::warningRed;
-    dai.Hint = QStringLiteral("平台代录入");
-    card.field(e, QRect(292, 15, 190, 20), QStringLiteral("DocNum"), QStringLiteral("询价单号："));
-    card.field(e, QRect(486, 15, 150, 20), QStringLiteral("CreManName"), QStringLiteral("录入人员："));
-    card.label(e, QRect(640, 15, 190, 20), tag::Entered);
-    LabelSpec& status = card.label(e, QRect(834, 15, 160, 20), tag::Status);
-    status.Cursor = Qt::PointingHandCursor;
-    status.Font = card.cardFont(true);
-    status.events.OnClick = [this](QObject* w) {
-        auto* l = static_cast<TkqDBLable*>(w);
-        if (FDocKind == enquirylist::kOwnList && l->band())
-            showStatusDiagram(l->band()->UserData5, QStringLiteral("询价单状态"));
-    };
-
-    LabelSpec& car = card.label(e, QRect(30, 39, 300, 20), tag::CarType);
-    car.FontColor = cardstyle::ink;
-    LabelSpec& corrected = card.label(e, QRect(334, 40, 30, 17), tag::Corrected);
-    corrected.caption = QStringLiteral("校正");
-    corrected.Transparent = false;
-    corrected.Color = cardstyle::warningRed;
-    corrected.FontColor = Qt::white;
-    corrected.Alignment = Qt::AlignCenter;
-    corrected.Hint = QStringLiteral("此单车型信息录入有误，平台已校正");
-    card.field(e, QRect(372, 39, 210, 20), QStringLiteral("VIN"), QStringLiteral("车架号码："));
-    LabelSpec& count = card.field(e, QRect(586, 39, 90, 20), {}, QStringLiteral("项目数量："));
-    count.sumUsed = true;
-    count.sumType = kqCount;
-    card.label(e, QRect(680, 39, 200, 20), tag::QuoteDate);
-    image(e, QRect(884, 41, 16, 16), tag::BillType);
-    image(e, QRect(904, 41, 16, 16), tag::ImgNum, pictureIcon());
-    LabelSpec& whole = card.label(e, QRect(926, 39, 64, 20), tag::WholeLink);
-    whole.caption = QStringLiteral("整单咨询：");
-    image(e, QRect(978, 41, 16, 16), tag::WholeLink, chatIcon());
-
-    const std::pair<const char*, int> buttons[] = {{"AddCarImg", 90}, {"CarDetail", 90}, {"ChangeCar", 66},
-                                                   {"AddPart", 66},   {"CmplDoc", 78},   {"Solution", 66},
-                                                   {"CopyDoc", 78},   {"BatchPch", 66},  {"Print", 78}};
-    const QString captions[] = {QStringLiteral("车型图片管理"), QStringLiteral("查看车型信息"), QStringLiteral("更换车辆"),
-                                QStringLiteral("添加配件"),     QStringLiteral("提交询价单"),   QStringLiteral("解决方案"),
-                                QStringLiteral("复制询价单"),   QStringLiteral("批量采购"),     QStringLiteral("打印询价单")};
-    for (int i = 0; i < 9; ++i)
-        card.button(e, QRect(28, 66, buttons[i].second, 24), captions[i], QString::fromLatin1(buttons[i].first));
-    card.button(e, QRect(kEnquiryWidth - 88, 66, 80, 24), QStringLiteral("作废询价单"), QStringLiteral("CloseDoc")).FontColor =
-        cardstyle::warningRed;
-
-    // Column headers on the card's bottom row, over the part and quotation columns.
-    const std::pair<const char*, QRect> headers[] = {
-        {"KQ配件名称", QRect(5, 100, 224, 20)},   {"配件编码", QRect(229, 100, 134, 20)},
-        {"功能配置及配件描述", QRect(363, 100, 128, 20)}, {"配件状态", QRect(491, 100, 62, 20)},
-        {"操作", QRect(553, 100, 62, 20)},        {"供应商名称(工号)", QRect(615, 100, 200, 20)},
-        {"供应商报价", QRect(815, 100, 184, 20)}};
-    for (const auto& h : headers)
-        card.header(e, h.second, QString::fromUtf8(h.first), cardstyle::headerGreyWarm);
+    const QColor head = cardstyle::headerGreyWarm;
+    card.build(e, {
+        // First row: the vehicle, the document, who entered it, when, and its status.
+        Cell::caption(QRect(30, 15, 66, 20), QStringLiteral("车辆称呼：")),
+        Cell::label(QRect(96, 15, 170, 20), tag::Owner).in(Ink::Warning).bold(),
+        Cell::caption(QRect(268, 15, 16, 20), QStringLiteral("代"), tag::Dai)
+            .in(Ink::Warning)
+            .bold()
+            .hint(QStringLiteral("平台代录入")),
+        Cell::fieldOf(QRect(292, 15, 190, 20), QStringLiteral("DocNum"), QStringLiteral("询价单号：")),
+        Cell::fieldOf(QRect(486, 15, 150, 20), QStringLiteral("CreManName"), QStringLiteral("录入人员：")),
+        Cell::label(QRect(640, 15, 190, 20), tag::Entered),
+        Cell::label(QRect(834, 15, 160, 20), tag::Status).bold().pointer(),
+        // Second row: the model, the VIN, the part count, the quotation date and the badges.
+        Cell::label(QRect(30, 39, 300, 20), tag::CarType),
+        Cell::caption(QRect(334, 40, 30, 17), QStringLiteral("校正"), tag::Corrected)
+            .badge()
+            .hint(QStringLiteral("此单车型信息录入有误，平台已校正")),
+        Cell::fieldOf(QRect(372, 39, 210, 20), QStringLiteral("VIN"), QStringLiteral("车架号码：")),
+        Cell::count(QRect(586, 39, 90, 20), QStringLiteral("项目数量：")),
+        Cell::label(QRect(680, 39, 200, 20), tag::QuoteDate),
+        Cell::image(QRect(884, 41, 16, 16), tag::BillType),
+        Cell::image(QRect(904, 41, 16, 16), tag::ImgNum, pictureIcon()),
+        Cell::caption(QRect(926, 39, 64, 20), QStringLiteral("整单咨询："), tag::WholeLink),
+        Cell::image(QRect(978, 41, 16, 16), tag::WholeLink, chatIcon()),
+        // The commands: laid out from the left by what the enquiry offers (onEnquiryButton); voiding on the right.
+        Cell::button(QRect(28, 66, 90, 24), QStringLiteral("车型图片管理"), QStringLiteral("AddCarImg")),
+        Cell::button(QRect(28, 66, 90, 24), QStringLiteral("查看车型信息"), QStringLiteral("CarDetail")),
+        Cell::button(QRect(28, 66, 66, 24), QStringLiteral("更换车辆"), QStringLiteral("ChangeCar")),
+        Cell::button(QRect(28, 66, 66, 24), QStringLiteral("添加配件"), QStringLiteral("AddPart")),
+        Cell::button(QRect(28, 66, 78, 24), QStringLiteral("提交询价单"), QStringLiteral("CmplDoc")),
+        Cell::button(QRect(28, 66, 66, 24), QStringLiteral("解决方案"), QStringLiteral("Solution")),
+        Cell::button(QRect(28, 66, 78, 24), QStringLiteral("复制询价单"), QStringLiteral("CopyDoc")),
+        Cell::button(QRect(28, 66, 66, 24), QStringLiteral("批量采购"), QStringLiteral("BatchPch")),
+        Cell::button(QRect(28, 66, 78, 24), QStringLiteral("打印询价单"), QStringLiteral("Print")),
+        Cell::button(QRect(kEnquiryWidth - 88, 66, 80, 24), QStringLiteral("作废询价单"), QStringLiteral("CloseDoc"))
+            .in(Ink::Warning),
+        // Column heads on the card's bottom row, over the part and quotation columns.
+        Cell::header(QRect(5, 100, 224, 20), QStringLiteral("KQ配件名称"), head),
+        Cell::header(QRect(229, 100, 134, 20), QStringLiteral("配件编码"), head),
+        Cell::header(QRect(363, 100, 128, 20), QStringLiteral("功能配置及配件描述"), head),
+        Cell::header(QRect(491, 100, 62, 20), QStringLiteral("配件状态"), head),
+        Cell::header(QRect(553, 100, 62, 20), QStringLiteral("操作"), head),
+        Cell::header(QRect(615, 100, 200, 20), QStringLiteral("供应商名称(工号)"), head),
+        Cell::header(QRect(815, 100, 184, 20), QStringLiteral("供应商报价"), head),
+    });
     e.OnAppenLabel = [this](TkqDBLable* l, TkqBand* b) { onEnquiryLabel(l, b); };
     e.OnAppenBtn = [this](TkqBandButton* b) { onEnquiryButton(b); };
     e.OnAppenImg = [this](TkqImage* i) { onEnquiryImage(i); };
@@ -161,42 +148,22 @@ void TFrmAccessoriesEnquiry::setUpTemplates()
     p.NextLineOnSubIsEmpty = true;
     p.ShowSubBandOnFilter = true;
 
-    image(p, QRect(6, 7, 16, 16), tag::CstQlt);
-    LabelSpec& name = card.field(p, QRect(26, 5, 170, 20), QStringLiteral("PartName"), {}, tag::PartName);
-    name.Font = card.cardFont(true);
-    image(p, QRect(200, 7, 16, 16), tag::ImgNum, pictureIcon());
-    LabelSpec& serial = card.field(p, QRect(26, 30, 29, 16), QStringLiteral("SerialNo"));
-    serial.Transparent = false;
-    serial.Color = cardstyle::warningRed;
-    serial.FontColor = Qt::white;
-    serial.Alignment = Qt::AlignCenter;
-    LabelSpec& link = card.label(p, QRect(60, 30, 80, 16), tag::LastKind);
-    link.Font = card.cardFont(true);
-    link.FontColor = cardstyle::linkBlue;
-    LabelSpec& partNo = card.field(p, QRect(229, 5, 125, 54), QStringLiteral("CstPartNO"));
-    partNo.FontColor = cardstyle::purple;
-    partNo.WordWrap = true;
-    partNo.Alignment = Qt::AlignLeft | Qt::AlignTop;
-    card.label(p, QRect(0, 0, 1, 1), tag::PartNo).Visible = false;
-    LabelSpec& config = card.label(p, QRect(362, 5, 120, 54), tag::Config);
-    config.FontColor = cardstyle::warningRed;
-    config.WordWrap = true;
-    config.Alignment = Qt::AlignLeft | Qt::AlignTop;
-    LabelSpec& partStatus = card.label(p, QRect(490, 5, 54, 20), tag::Status);
-    partStatus.Cursor = Qt::PointingHandCursor;
-    partStatus.FontColor = cardstyle::linkBlue;
-    partStatus.Alignment = Qt::AlignCenter;
-    partStatus.events.OnClick = [this](QObject* w) {
-        auto* l = static_cast<TkqDBLable*>(w);
-        if (l->band())
-            showStatusDiagram(l->band()->UserData5, QStringLiteral("询价配件状态"));
-    };
-    LabelSpec& reason = card.field(p, QRect(625, 5, 360, 20), QStringLiteral("BrkReson"), {}, tag::Reason);
-    reason.FieldCaption = QStringLiteral("无法报价原因：");
-    reason.FontColor = cardstyle::warningRed;
-    card.button(p, QRect(551, 3, 56, 18), QStringLiteral("删除配件"), QStringLiteral("PartDel")).FontColor = cardstyle::warningRed;
-    card.button(p, QRect(551, 23, 56, 18), QStringLiteral("配件详情"), QStringLiteral("PartDetail"));
-    card.button(p, QRect(551, 43, 56, 18), QStringLiteral("图片管理"), QStringLiteral("PartImg"));
+    card.build(p, {
+        Cell::image(QRect(6, 7, 16, 16), tag::CstQlt),
+        Cell::fieldOf(QRect(26, 5, 170, 20), QStringLiteral("PartName"), {}, tag::PartName).bold(),
+        Cell::image(QRect(200, 7, 16, 16), tag::ImgNum, pictureIcon()),
+        Cell::fieldOf(QRect(26, 30, 29, 16), QStringLiteral("SerialNo")).badge(),
+        Cell::label(QRect(60, 30, 80, 16), tag::LastKind).in(Ink::Link).bold(),
+        Cell::fieldOf(QRect(229, 5, 125, 54), QStringLiteral("CstPartNO")).in(Ink::Purple).wrapped(),
+        Cell::label(QRect(0, 0, 1, 1), tag::PartNo).hidden(),
+        Cell::label(QRect(362, 5, 120, 54), tag::Config).in(Ink::Warning).wrapped(),
+        Cell::label(QRect(490, 5, 54, 20), tag::Status).in(Ink::Link).aligned(Qt::AlignCenter).pointer(),
+        Cell::fieldOf(QRect(625, 5, 360, 20), QStringLiteral("BrkReson"), QStringLiteral("无法报价原因："), tag::Reason)
+            .in(Ink::Warning),
+        Cell::button(QRect(551, 3, 56, 18), QStringLiteral("删除配件"), QStringLiteral("PartDel")).in(Ink::Warning),
+        Cell::button(QRect(551, 23, 56, 18), QStringLiteral("配件详情"), QStringLiteral("PartDetail")),
+        Cell::button(QRect(551, 43, 56, 18), QStringLiteral("图片管理"), QStringLiteral("PartImg")),
+    });
     for (int x : {223, 357, 485, 547})
         p.addLine(x);
     p.OnAppenLabel = [this](TkqDBLable* l, TkqBand* b) { onPartLabel(l, b); };
@@ -217,17 +184,16 @@ void TFrmAccessoriesEnquiry::setUpTemplates()
     q.style.Color = Qt::white;
     q.style.BorderLine = blRight | blBottom;
     q.style.BorderColor = cardstyle::lineGrey;
-    image(q, QRect(8, 7, 16, 16), tag::PrcLink, chatIcon());
-    card.label(q, QRect(31, 5, 165, 20), tag::Supplier);
-    LabelSpec& price = card.label(q, QRect(198, 5, 78, 20), tag::Price);
-    price.Alignment = Qt::AlignRight | Qt::AlignVCenter;
-    price.FontColor = cardstyle::priceRed;
-    price.Font = card.cardFont(true);
-    image(q, QRect(282, 7, 16, 16), tag::Quality);
-    image(q, QRect(300, 7, 16, 16), tag::OdStat, orderPeriodIcon());
-    card.label(q, QRect(0, 0, 1, 1), tag::SDocNum).Visible = false;
-    image(q, QRect(300, 7, 16, 16), tag::Bak, remarkIcon());
-    card.button(q, QRect(kEnquiryWidth - kPartWidth - 76, 4, 72, 22), QStringLiteral("加入购物车"), QStringLiteral("ShorCart"));
+    card.build(q, {
+        Cell::image(QRect(8, 7, 16, 16), tag::PrcLink, chatIcon()),
+        Cell::label(QRect(31, 5, 165, 20), tag::Supplier),
+        Cell::label(QRect(198, 5, 78, 20), tag::Price).in(Ink::Price).bold().aligned(Qt::AlignRight | Qt::AlignVCenter),
+        Cell::image(QRect(282, 7, 16, 16), tag::Quality),
+        Cell::image(QRect(300, 7, 16, 16), tag::OdStat, orderPeriodIcon()),
+        Cell::label(QRect(0, 0, 1, 1), tag::SDocNum).hidden(),
+        Cell::image(QRect(300, 7, 16, 16), tag::Bak, remarkIcon()),
+        Cell::button(QRect(kEnquiryWidth - kPartWidth - 76, 4, 72, 22), QStringLiteral("加入购物车"), QStringLiteral("ShorCart")),
+    });
     q.OnAppenLabel = [this](TkqDBLable* l, TkqBand* b) { onPriceLabel(l, b); };
     q.OnAppenBtn = [this](TkqBandButton* b) { onPriceButton(b); };
     q.OnAppenImg = [this](TkqImage* i) { onPriceImage(i); };
@@ -265,7 +231,13 @@ void TFrmAccessoriesEnquiry::wireCardEvents()
                     openWholeEnquiryChat(band);
             };
     }
-    for (LabelSpec& l : e.labels)
+    for (LabelSpec& l : e.labels) {
+        if (l.tags.ConstUserData1 == tag::Status)
+            l.events.OnClick = [this, labelBand](QObject* s) {
+                TkqBand* band = labelBand(s);
+                if (FDocKind == enquirylist::kOwnList && band)
+                    showStatusDiagram(band->UserData5, QStringLiteral("询价单状态"));
+            };
         if (l.tags.ConstUserData1 == tag::Corrected) {
             l.Cursor = Qt::PointingHandCursor;
             l.events.OnClick = [this, labelBand](QObject* s) {
@@ -273,6 +245,7 @@ void TFrmAccessoriesEnquiry::wireCardEvents()
                     showCorrectedCarModel(band);
             };
         }
+    }
 
     TkqBandTemplate& p = e.subBand();
     for (ButtonSpec& b : p.buttons)
@@ -286,12 +259,18 @@ void TFrmAccessoriesEnquiry::wireCardEvents()
                 if (TkqBand* band = imageBand(s))
                     showPartPictures(band);
             };
-    for (LabelSpec& l : p.labels)
+    for (LabelSpec& l : p.labels) {
         if (l.tags.ConstUserData1 == tag::Config)
             l.events.OnDblClick = [this, labelBand](QObject* s) {
                 if (TkqBand* band = labelBand(s))
                     showPartRemarks(band);
             };
+        else if (l.tags.ConstUserData1 == tag::Status)
+            l.events.OnClick = [this, labelBand](QObject* s) {
+                if (TkqBand* band = labelBand(s))
+                    showStatusDiagram(band->UserData5, QStringLiteral("询价配件状态"));
+            };
+    }
 
     TkqBandTemplate& q = p.subBand();
     for (ButtonSpec& b : q.buttons)

@@ -292,7 +292,7 @@ bool TfrmKqSelectUser::markFrom(int from)
                 continue;
             grid->MarkCanel();
             l->setBackground(false, ui::bgrColor(0x00C080FF));
-            if (bands[i]->isHidden() && bands[i]->BParentBand)
+            if (!bands[i]->isShownInGrid() && bands[i]->BParentBand)
                 bands[i]->BParentBand->DoCtlLBclick();  // opens the folded group
             m_box->ensureWidgetVisible(bands[i]);
             m_markedLabel = l;

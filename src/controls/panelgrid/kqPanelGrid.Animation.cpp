@@ -39,20 +39,20 @@ AnimationClock* AnimationClock::of(int index)
 
 void AnimationClock::join(TkqImage* picture)
 {
-    if (std::find(m_pictures.begin(), m_pictures.end(), picture) == m_pictures.end())
-        m_pictures.push_back(picture);
+    // A page joins and leaves hundreds of markers at once: a search of the list for each made that quadratic.
+    m_pictures.insert(picture);
 }
 
 void AnimationClock::leave(TkqImage* picture)
 {
-    m_pictures.erase(std::remove(m_pictures.begin(), m_pictures.end(), picture), m_pictures.end());
-    if (m_pictures.empty())
+    m_pictures.remove(picture);
+    if (m_pictures.isEmpty())
         m_timer.stop();
 }
 
 void AnimationClock::wake()
 {
-    if (m_frames.size() > 1 && !m_pictures.empty() && !m_timer.isActive())
+    if (m_frames.size() > 1 && !m_pictures.isEmpty() && !m_timer.isActive())
         m_timer.start(m_delays[size_t(m_index)]);
 }
 

@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QPixmap>
+#include <QSet>
 #include <QTimer>
 
 #include <vector>
@@ -36,7 +37,7 @@ private:
     explicit AnimationClock(const QByteArray& gif);
     std::vector<QPixmap> m_frames;
     std::vector<int> m_delays;
-    std::vector<TkqImage*> m_pictures;
+    QSet<TkqImage*> m_pictures;
     int m_index = 0;
     QTimer m_timer;
 };

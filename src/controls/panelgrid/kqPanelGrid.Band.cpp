@@ -88,7 +88,8 @@ TkqBand::TkqBand(TkqPanelGrid* grid, const TkqBandTemplate* t) : TkqCustomPanel(
     setStyle(t->style);
     setDEFAULTCOLOR(t->DEFAULTCOLOR.value_or(t->style.Color));
     setCursor(t->Cursor);
-    setToolTip(t->Hint);
+    if (!t->Hint.isEmpty())
+        setToolTip(t->Hint);
     GuidField = t->GuidField;
     ShowTreeBtn = t->ShowTreeBtn;
     AutoHeightWihtSub = t->AutoHeightWihtSub;
@@ -109,15 +110,28 @@ TkqBand::TkqBand(TkqPanelGrid* grid, const TkqBandTemplate* t) : TkqCustomPanel(
     showCheckBtn = t->showCheckBtn;
     KeyField = t->KeyField;
     KeyFieldParent = t->KeyFieldParent;
+}
 
-    connect(this, &TkqBasePanel::mouseDown, this, [this](Qt::MouseButton b, Qt::KeyboardModifiers m, QPoint pos) {
-        if (m_tmpl->events.OnMouseDown)
-            m_tmpl->events.OnMouseDown(this, b, m, pos);
-    });
-    connect(this, &TkqBasePanel::mouseUp, this, [this](Qt::MouseButton b, Qt::KeyboardModifiers m, QPoint pos) {
-        if (m_tmpl->events.OnMouseUp)
-            m_tmpl->events.OnMouseUp(this, b, m, pos);
-    });
+void TkqBand::mouseWentDown(Qt::MouseButton b, Qt::KeyboardModifiers m, QPoint pos)
+{
+    if (m_tmpl && m_tmpl->events.OnMouseDown)
+        m_tmpl->events.OnMouseDown(this, b, m, pos);
+}
+
+void TkqBand::mouseWentUp(Qt::MouseButton b, Qt::KeyboardModifiers m, QPoint pos)
+{
+    if (m_tmpl && m_tmpl->events.OnMouseUp)
+        m_tmpl->events.OnMouseUp(this, b, m, pos);
+}
+
+void TkqBand::setVisible(bool visible)
+{
+    if (m_parked) {
+        m_parked = false;
+        if (m_grid)
+            --m_grid->m_parkedCount;
+    }
+    TkqCustomPanel::setVisible(visible);
 }
 
 TkqBand::~TkqBand()
@@ -453,7 +467,8 @@ void TkqBand::ItemsDynamicAppen(const TkqBandTemplate& d, int& lbNameNum, int& b
         l->MouseHot = s.MouseHot;
         l->setMouseHotColor(s.MouseHotColor);
         l->events = s.events;
-        l->setCursor(s.Cursor);
+        if (l->cursor().shape() != s.Cursor)
+            l->setCursor(s.Cursor);
         if (s.Font)
             l->setFont(*s.Font);
         l->setFontColor(s.FontColor);
@@ -462,8 +477,6 @@ void TkqBand::ItemsDynamicAppen(const TkqBandTemplate& d, int& lbNameNum, int& b
         l->BorderLineWidthkq = s.BorderLineWidthkq;
         l->BorderColor = s.BorderColor;
         l->setVisible(s.Visible);
-        if (!m_labels.empty())
-            m_labels.back()->NextLB = l;
         m_labels.push_back(l);
         if (d.OnAppenLabel)
             d.OnAppenLabel(l, this);
@@ -479,14 +492,13 @@ void TkqBand::ItemsDynamicAppen(const TkqBandTemplate& d, int& lbNameNum, int& b
             b->setFont(*s.Font);
         b->setTextColor(s.FontColor);
         b->events = s.events;
-        b->setCursor(s.Cursor);
+        if (b->cursor().shape() != s.Cursor)
+            b->setCursor(s.Cursor);
         b->setToolTip(s.Hint);
         b->tags = s.tags;
         b->setFlat(s.Flat);
         b->setVisible(s.Visible);
         b->setEnabled(s.Enabled);
-        if (!m_buttons.empty())
-            m_buttons.back()->NextButton = b;
         m_buttons.push_back(b);
         if (d.OnAppenBtn)
             d.OnAppenBtn(b);
@@ -505,11 +517,10 @@ void TkqBand::ItemsDynamicAppen(const TkqBandTemplate& d, int& lbNameNum, int& b
         img->DoParentMouseUp = s.DoParentMouseUp;
         img->events = s.events;
         img->tags = s.tags;
-        img->setCursor(s.Cursor);
+        if (img->cursor().shape() != s.Cursor)
+            img->setCursor(s.Cursor);
         img->setToolTip(s.Hint);
         img->show();
-        if (!m_images.empty())
-            m_images.back()->NextImage = img;
         m_images.push_back(img);
         if (d.OnAppenImg)
             d.OnAppenImg(img);
@@ -610,6 +621,7 @@ void TkqBand::DoCtlLBclick()
 {
     if (!m_grid)
         return;
+    m_grid->revealAllParked();
     m_grid->setUpdatesEnabled(false);
     const bool expanding = TreeState == kqClose;
     LoadButtonGlyph(treeButton(), expanding ? 6 : 5);

@@ -180,6 +180,9 @@ bool TkqPanelGrid::build(MemTable* master, bool fromDataLink)
     BandNameNum = 0;
     // Hidden while it is built; a grid the form itself has hidden stays hidden afterwards.
     const bool wasHidden = isHidden() && testAttribute(Qt::WA_WState_ExplicitShowHide);
+    // Only a grid on screen parks: a hidden one shows its bands for free, and shows them all at once later.
+    m_buildSight = sightRect();
+    m_parking = isVisible() && !m_buildSight.isNull();
     hide();
     bool ok = true;
     try {
@@ -197,9 +200,11 @@ bool TkqPanelGrid::build(MemTable* master, bool fromDataLink)
         discardClones();
     }
     m_building = false;
+    m_parking = false;
     if (!wasHidden)
         show();
     fitHeight();
+    revealInSight();
     emit built();
     return ok;
 }
@@ -317,8 +322,17 @@ TkqBand* TkqPanelGrid::copyBand(TkqBandTemplate& s, int subIndex, TkqBand* paren
     // The band's controls are made while it is still hidden, and shown with it: on a shown band each setter of
     // each control would repaint and re-lay it out at once. A band its handler hid stays hidden.
     b->ItemsDynamicAppen(s, LBNameNum, ButtonNameNum, ImageNameNum, LineNameNum);
-    if (!(b->testAttribute(Qt::WA_WState_ExplicitShowHide) && b->testAttribute(Qt::WA_WState_Hidden)))
-        b->show();
+    if (!(b->testAttribute(Qt::WA_WState_ExplicitShowHide) && b->testAttribute(Qt::WA_WState_Hidden))) {
+        if (m_parking && !b->geometry().intersects(m_buildSight)) {
+            // Made in the grid hidden for the build, the band would be shown with it: it is marked hidden as a band
+            // made in a shown parent is, so that the grid's show passes it by.
+            b->setAttribute(Qt::WA_WState_Hidden);
+            b->m_parked = true;
+            ++m_parkedCount;
+        } else {
+            b->show();
+        }
+    }
     if (OnAppenBand)
         OnAppenBand(b);
     return b;
@@ -352,7 +366,8 @@ TkqBand* TkqPanelGrid::buildSubBands(TkqBand* p, TkqBandTemplate& t)
     }
     for (const KeyPair& k : keyPairs(s.KeyField, s.KeyFieldParent))
         conditions.append({k.detailField, MemTable::FilterOp::Equal, parentTable->fieldByName(k.parentField).asString()});
-    d->setFiltered(false);
+    // One pass over the detail rows per parent (a filter already on applies the new conditions at once): switching
+    // it off first went over every row once more.
     d->setFilterConditions(conditions);
     d->setFiltered(true);
     p->SubCount = d->recordCount();
@@ -501,6 +516,7 @@ void TkqPanelGrid::discardClones()
             show();
     }
     m_chain.clear();
+    m_parkedCount = 0;
     m_firstMaster = nullptr;
     m_current = nullptr;
     m_marked = nullptr;
@@ -548,6 +564,7 @@ TkqBand* TkqPanelGrid::GetItems(int index) const
 
 void TkqPanelGrid::TreeExtendedALL()
 {
+    revealAllParked();
     setUpdatesEnabled(false);
     for (TkqBand* b : std::as_const(m_chain)) {
         b->move(b->x(), b->buildTop);
@@ -574,13 +591,44 @@ void TkqPanelGrid::fitHeight()
         return;
     for (qsizetype i = m_chain.size() - 1; i >= 0; --i) {
         TkqBand* b = m_chain[i];
-        if (!b->isHidden()) {
+        if (b->isShownInGrid()) {
             resize(width(), b->y() + b->height() + 21);
             return;
         }
     }
     const TkqBandTemplate& t = *m_firstTemplate;
     resize(width(), t.Top + t.Height + 21);
+}
+
+QRect TkqPanelGrid::sightRect() const
+{
+    if (!m_scrollBox)
+        return {};
+    const QWidget* view = m_scrollBox->viewport();
+    if (view->height() <= 0)
+        return {};
+    const QPoint origin = mapFrom(view, QPoint(0, 0));
+    // A view's height above and below, so that a scroll of a page or a wheel turn finds its bands shown already.
+    return QRect(origin.x(), origin.y() - view->height(), view->width(), 3 * view->height());
+}
+
+void TkqPanelGrid::revealInSight()
+{
+    if (m_parkedCount == 0 || m_building)
+        return;
+    const QRect sight = sightRect();
+    for (TkqBand* b : std::as_const(m_chain))
+        if (b->m_parked && (sight.isNull() || b->geometry().intersects(sight)))
+            b->show();
+}
+
+void TkqPanelGrid::revealAllParked()
+{
+    if (m_parkedCount == 0 || m_building)
+        return;
+    for (TkqBand* b : std::as_const(m_chain))
+        if (b->m_parked)
+            b->show();
 }
 
 void TkqPanelGrid::updatePager()

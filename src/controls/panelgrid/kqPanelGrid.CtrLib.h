@@ -128,7 +128,6 @@ public:
     QString FieldCaption;
     QString FieldValue;
     int RecNo = 0;
-    QPointer<TkqDBLable> NextLB;
     bool ParentHot = false;
     bool MouseHot = false;
     bool DoParentClick = false;
@@ -217,7 +216,6 @@ class TkqBandButton : public TkqBandPressable {
 public:
     explicit TkqBandButton(TkqBand* band = nullptr);
 
-    QPointer<TkqBandButton> NextButton;
 
     QString text() const { return m_text; }
     void setText(const QString& text);
@@ -306,7 +304,6 @@ public:
     explicit TkqImage(TkqBand* band = nullptr);
     ~TkqImage() override;
 
-    QPointer<TkqImage> NextImage;
     bool DoParentMouseDown = false;
     bool DoParentMouseUp = false;
     TkqCtlAlign CtlAlign = kqAlNone;

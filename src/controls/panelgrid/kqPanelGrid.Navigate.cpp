@@ -109,6 +109,8 @@ void TkqPanelGrid::DoFilter(const QString& filterValue, int vBandLevel)
     Q_UNUSED(vBandLevel);
     close();
     open();
+    // The filter moves and hides bands by what is shown: every band takes part.
+    revealAllParked();
     const bool wasHidden = isHidden() && testAttribute(Qt::WA_WState_ExplicitShowHide);
     hide();
     const QStringList words = splitFilterWords(filterValue);
@@ -217,6 +219,7 @@ void TkqPanelGrid::Mark(TkqBand* fband, const QString& keyWord, bool markNext)
     Q_UNUSED(fband);
     if (keyWord.isEmpty() || m_chain.isEmpty())
         return;
+    revealAllParked();
     TkqBand* start = (markNext && m_marked) ? m_marked.data() : m_chain.first();
     for (TkqBand* b = start; b; b = b->IndexNextBand) {
         for (TkqDBLable* l : b->labels()) {

@@ -115,6 +115,7 @@ void TkqBasePanel::paintEvent(QPaintEvent*)
 
 void TkqBasePanel::DoMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos)
 {
+    mouseWentDown(button, modifiers, pos);
     emit mouseDown(button, modifiers, pos);
     if (button == Qt::LeftButton)
         m_clickArmed = true;
@@ -129,6 +130,7 @@ void TkqBasePanel::DoMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers mod
 
 void TkqBasePanel::doMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos)
 {
+    mouseWentUp(button, modifiers, pos);
     emit mouseUp(button, modifiers, pos);
     if (m_pressed) {
         setGeometry(m_keptBounds);

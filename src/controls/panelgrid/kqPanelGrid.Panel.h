@@ -92,6 +92,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     // A completed left click (press and release on the panel).
     virtual void Click();
+    // The panel's own reaction to a press or release, before the signals go out (a band hands it to its
+    // template's events: a connection per band cost more than the band's other set-up).
+    virtual void mouseWentDown(Qt::MouseButton, Qt::KeyboardModifiers, QPoint) {}
+    virtual void mouseWentUp(Qt::MouseButton, Qt::KeyboardModifiers, QPoint) {}
     // Colour the background is filled with (bands apply the current-item colour here).
     virtual QColor backgroundColor() const { return m_style.Color; }
 

@@ -82,7 +82,7 @@ public:
     int ClickPanelHeight = 0;
     int spacing = 0;
 
-    // Child controls, in chain order (FristLB / NextLB and so on), all painted by the band.
+    // Child controls in the template's order, all painted by the band.
     TkqDBLable* FristLB() const { return m_labels.empty() ? nullptr : m_labels.front(); }
     TkqBandButton* FristButton() const { return m_buttons.empty() ? nullptr : m_buttons.front(); }
     TkqImage* FristImage() const { return m_images.empty() ? nullptr : m_images.front(); }
@@ -109,6 +109,13 @@ public:
     TkqTreeButton* treeButton() const;
     QLabel* indexLabel() const;
     TkqBandCheckBox* CtlCheckBtn() const;
+
+    // Shown as far as the grid and the form are concerned. A band the build placed out of sight is left unshown (parked)
+    // until it is scrolled near: showing a widget is most of what a band costs, and a page holds many more bands than
+    // the window shows. Any show or hide from outside the build ends the parking.
+    bool isShownInGrid() const { return m_parked || !isHidden(); }
+    bool isParked() const { return m_parked; }
+    void setVisible(bool visible) override;
 
     // Operations
     void DoClick() override;
@@ -142,6 +149,8 @@ public:
 
 protected:
     void Click() override;
+    void mouseWentDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos) override;
+    void mouseWentUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos) override;
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -171,6 +180,7 @@ private:
     QRect m_checkGeometry;
     QPointer<TkqBandItem> m_hoverItem;
     QPointer<TkqBandItem> m_pressItem;
+    bool m_parked = false;
     bool m_itemPressed = false;  // the press went to a label or picture: so does its release
     QCursor m_ownCursor;         // the band's cursor while an item shows its own
     friend class TkqPanelGrid;
@@ -241,6 +251,10 @@ public:
     void bandCheckToggled(TkqBand* band);
     void shiftBands(int fromChainIndex, int dy);
     void fitHeight();
+    // Shows the parked bands that lie in sight now (the scroll box's view and one view's height above and below it),
+    // or every parked band.
+    void revealInSight();
+    void revealAllParked();
 
 signals:
     void built();
@@ -275,6 +289,8 @@ private:
     void closeGaps(TkqBand* parent, int& g);
     void fireCheck(TkqBand* band, bool perCheck);
     void makeRestoreStrip(TkqBand* band, int h);
+    // Where bands are shown now, in the grid's coordinates; null when everything counts as in sight.
+    QRect sightRect() const;
     friend class TkqScrollBox;
     friend class TkqBand;
 
@@ -292,6 +308,9 @@ private:
     QPointer<TkqScrollBox> m_scrollBox;
     QString m_lastError;
     bool m_building = false;
+    bool m_parking = false;  // this build leaves bands out of sight unshown
+    int m_parkedCount = 0;
+    QRect m_buildSight;
     bool m_sumMessageShown = false;
     // Placement state of a running build
     TkqBand* m_prevBand = nullptr;  // nullptr: the master template

@@ -17,6 +17,13 @@ TkqScrollBox::TkqScrollBox(QWidget* parent) : QScrollArea(parent)
     m_content->setObjectName(QStringLiteral("kqScrollContent"));
     setWidget(m_content);
     verticalScrollBar()->setSingleStep(20);
+    // Bands out of sight are shown as they come near.
+    const auto reveal = [this] {
+        if (m_grid)
+            m_grid->revealInSight();
+    };
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, reveal);
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, reveal);
 }
 
 void TkqScrollBox::adopt(QWidget* w)
@@ -103,6 +110,8 @@ void TkqScrollBox::relayout()
     }
     updateContentSize();
     m_relayouting = false;
+    if (m_grid)
+        m_grid->revealInSight();
 }
 
 void TkqScrollBox::updateContentSize()

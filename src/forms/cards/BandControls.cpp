@@ -3,6 +3,7 @@
 #include "controls/panelgrid/kqPanelGrid.Template.h"
 #include "platform/core/MemTable.h"
 
+#include <QFontMetrics>
 #include <QHash>
 #include <QSet>
 
@@ -88,6 +89,124 @@ kq::ButtonSpec& CardLook::button(kq::TkqBandTemplate& t, QRect r, const QString&
     return b;
 }
 
+namespace {
+
+QColor inkColour(Ink ink, const QColor& ordinary)
+{
+    switch (ink) {
+    case Ink::Warning: return cardstyle::warningRed;
+    case Ink::Link: return cardstyle::linkBlue;
+    case Ink::Purple: return cardstyle::purple;
+    case Ink::Price: return cardstyle::priceRed;
+    case Ink::Ordinary: break;
+    }
+    return ordinary;
+}
+
+}  // namespace
+
+namespace {
+
+Cell cellOf(Cell::Kind kind, QRect at, const QString& text, const QString& field, const QString& key)
+{
+    Cell c;
+    c.kind = kind;
+    c.at = at;
+    c.text = text;
+    c.field = field;
+    c.key = key;
+    return c;
+}
+
+}  // namespace
+
+Cell Cell::caption(QRect at, const QString& text, const QString& key)
+{
+    return cellOf(Kind::Caption, at, text, {}, key);
+}
+
+Cell Cell::fieldOf(QRect at, const QString& field, const QString& caption, const QString& key)
+{
+    return cellOf(Kind::Field, at, caption, field, key);
+}
+
+Cell Cell::label(QRect at, const QString& key)
+{
+    return cellOf(Kind::Label, at, {}, {}, key);
+}
+
+Cell Cell::count(QRect at, const QString& caption)
+{
+    return cellOf(Kind::Count, at, caption, {}, {});
+}
+
+Cell Cell::header(QRect at, const QString& text, const QColor& fill)
+{
+    Cell c = cellOf(Kind::Header, at, text, {}, {});
+    c.fill = fill;
+    return c;
+}
+
+Cell Cell::button(QRect at, const QString& caption, const QString& key)
+{
+    return cellOf(Kind::Button, at, caption, {}, key);
+}
+
+Cell Cell::image(QRect at, const QString& key, const QPixmap& picture)
+{
+    Cell c = cellOf(Kind::Image, at, {}, {}, key);
+    c.picture = picture;
+    return c;
+}
+
+void CardLook::build(kq::TkqBandTemplate& t, const QList<Cell>& cells) const
+{
+    for (const Cell& c : cells) {
+        if (c.kind == Cell::Kind::Button) {
+            kq::ButtonSpec& b = button(t, c.at, c.text, c.key);
+            b.FontColor = inkColour(c.ink, accent);
+            if (c.isBold)
+                b.Font = cardFont(true);
+            b.Hint = c.hintText;
+            b.Visible = !c.isHidden;
+            continue;
+        }
+        if (c.kind == Cell::Kind::Image) {
+            kq::ImageSpec& i = image(t, c.at, c.key, c.picture);
+            i.Hint = c.hintText;
+            continue;
+        }
+        kq::LabelSpec* l = nullptr;
+        switch (c.kind) {
+        case Cell::Kind::Caption: l = &caption(t, c.at, c.text, c.key); break;
+        case Cell::Kind::Field: l = &field(t, c.at, c.field, c.text, c.key); break;
+        case Cell::Kind::Count: l = &summary(t, c.at, c.key, c.text, kq::kqCount); break;
+        case Cell::Kind::Header: l = &header(t, c.at, c.text, c.fill, c.key); break;
+        default: l = &label(t, c.at, c.key); break;
+        }
+        if (c.kind != Cell::Kind::Header)
+            l->FontColor = inkColour(c.ink, ink);
+        if (c.isBold)
+            l->Font = cardFont(true);
+        if (c.isBadge) {
+            l->Transparent = false;
+            l->Color = cardstyle::warningRed;
+            l->FontColor = cardstyle::white;
+            l->Alignment = Qt::AlignCenter;
+        }
+        if (c.wraps) {
+            l->WordWrap = true;
+            l->Alignment = Qt::AlignLeft | Qt::AlignTop;
+        }
+        if (c.alignment)
+            l->Alignment = c.alignment;
+        if (c.pointing)
+            l->Cursor = Qt::PointingHandCursor;
+        l->Hint = c.hintText;
+        l->Visible = !c.isHidden;
+    }
+}
+
 kq::ImageSpec& image(kq::TkqBandTemplate& t, QRect r, const QString& key, const QPixmap& picture)
 {
     kq::ImageSpec& i = t.addImage(r);
@@ -150,6 +269,23 @@ QString text(MemTable* t, const char16_t* field)
     if (it == k.columns.constEnd())
         it = k.columns.insert(QString(name.constData(), name.size()), t->fieldIndex(name));
     return t->field(*it).asString();
+}
+
+QString elidedText(const QFont& font, const QString& text, int width)
+{
+    static QHash<QString, QHash<QString, QString>> byFontAndWidth;
+    static int kept = 0;
+    if (kept > 2000) {
+        byFontAndWidth.clear();
+        kept = 0;
+    }
+    QHash<QString, QString>& cuts = byFontAndWidth[font.key() + QLatin1Char('/') + QString::number(width)];
+    auto it = cuts.constFind(text);
+    if (it == cuts.constEnd()) {
+        it = cuts.insert(text, QFontMetrics(font).elidedText(text, Qt::ElideRight, width));
+        ++kept;
+    }
+    return *it;
 }
 
 QList<int> rowsWithKey(MemTable* table, const QString& keyField, const QString& key)

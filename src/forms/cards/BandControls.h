@@ -23,6 +23,56 @@ struct TkqBandTemplate;
 
 namespace bandcontrols {
 
+// The named colours a card cell's text can take.
+enum class Ink { Ordinary, Warning, Link, Purple, Price };
+
+// One cell of a card described as data: what kind of control, where, showing which text, field or tag, in which named
+// look. A card's template is a table of these, built by CardLook::build in the table's order:
+//   {Cell::field({292, 15, 190, 20}, u"DocNum"_s, u"询价单号："_s), Cell::label({834, 15, 160, 20}, tag).bold(), ...}
+struct Cell {
+    enum class Kind {
+        Caption,  // a fixed text
+        Field,    // a field of the band's record after its caption
+        Label,    // filled by the form's append event
+        Count,    // the number of sub-bands after its caption
+        Header,   // a column head: the text centred on its fill
+        Button,   // a flat command button
+        Image,    // a clickable picture
+    };
+    Kind kind = Kind::Label;
+    QRect at;
+    QString text;  // the fixed text, the caption before a field or count, a button's caption
+    QString field;
+    QString key;  // the tag the form's append and click events look for
+    Ink ink = Ink::Ordinary;  // buttons: Ordinary is the accent colour
+    bool isBold = false;
+    bool isBadge = false;  // white on the warning colour, centred
+    Qt::Alignment alignment = {};  // none: the kind's own
+    bool wraps = false;  // wrapped from the top left
+    bool pointing = false;  // the pointing hand
+    bool isHidden = false;  // kept for its value only
+    QString hintText;
+    QColor fill;  // a head's background
+    QPixmap picture;
+
+    static Cell caption(QRect at, const QString& text, const QString& key = {});
+    static Cell fieldOf(QRect at, const QString& field, const QString& caption = {}, const QString& key = {});
+    static Cell label(QRect at, const QString& key);
+    static Cell count(QRect at, const QString& caption);
+    static Cell header(QRect at, const QString& text, const QColor& fill);
+    static Cell button(QRect at, const QString& caption, const QString& key);
+    static Cell image(QRect at, const QString& key, const QPixmap& picture = {});
+
+    Cell in(Ink i) const { Cell c = *this; c.ink = i; return c; }
+    Cell bold() const { Cell c = *this; c.isBold = true; return c; }
+    Cell badge() const { Cell c = *this; c.isBadge = true; return c; }
+    Cell aligned(Qt::Alignment a) const { Cell c = *this; c.alignment = a; return c; }
+    Cell wrapped() const { Cell c = *this; c.wraps = true; return c; }
+    Cell pointer() const { Cell c = *this; c.pointing = true; return c; }
+    Cell hidden() const { Cell c = *this; c.isHidden = true; return c; }
+    Cell hint(const QString& text) const { Cell c = *this; c.hintText = text; return c; }
+};
+
 // The one set of builders of the card lists' controls: the font of a list's cards (the form's) with the named
 // colours of CardStyle. Each says what a control is; the look of that kind is decided here.
 struct CardLook {
@@ -51,6 +101,8 @@ struct CardLook {
                           const QString& key = {}) const;
     // A flat button in the card font and the accent colour, tagged `key`.
     kq::ButtonSpec& button(kq::TkqBandTemplate& t, QRect r, const QString& caption, const QString& key) const;
+    // Adds the cells to the template, in order.
+    void build(kq::TkqBandTemplate& t, const QList<Cell>& cells) const;
 };
 
 // A clickable picture tagged `key`.
@@ -58,6 +110,10 @@ kq::ImageSpec& image(kq::TkqBandTemplate& t, QRect r, const QString& key, const 
 
 // A field of the table's current record as text.
 QString text(MemTable* t, const char16_t* field);
+
+// `text` cut to `width` pixels of `font` with "…" at its end (the whole text when it fits). A page shows the same
+// names on many cards, and cutting one lays its text out: each cut is kept.
+QString elidedText(const QFont& font, const QString& text, int width);
 
 // The shown rows (0-based) of `table` whose `keyField` reads `key`, in the table's order. Cards look up their rows in
 // a page's side tables (configuration values, picture counts, remarks): scanning a table for every card made a page

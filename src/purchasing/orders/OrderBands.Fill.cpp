@@ -11,7 +11,6 @@
 #include "platform/widgets/UiServices.h"
 #include "remote/AppContext.h"
 
-#include <QFontMetrics>
 
 using namespace kq;
 
@@ -21,7 +20,7 @@ namespace {
 
 QString text(MemTable* t, const char16_t* field)
 {
-    return t ? t->fieldByName(QStringView(field)).asString() : QString();
+    return t ? bandcontrols::text(t, field) : QString();
 }
 
 int integer(MemTable* t, const char16_t* field, int fallback)
@@ -193,7 +192,7 @@ void OrderBands::onVehicleLabel(TkqDBLable* l, TkqBand* b)
         const StyledText car = carTypeText(text(t, u"CarTypeName"), b->UserData3);
         applyStyled(l, car);
         // A long model name ends in "…" within its place; the whole name is then the hint of a library model.
-        const QString shown = QFontMetrics(l->font()).elidedText(car.text, Qt::ElideRight, l->width());
+        const QString shown = bandcontrols::elidedText(l->font(), car.text, l->width());
         if (shown != car.text) {
             l->setText(shown);
             if (car.hint.isEmpty())

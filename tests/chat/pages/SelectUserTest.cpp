@@ -131,6 +131,31 @@ TEST_F(SelectUserTest, SearchMarksMatchesInTurnCaseSensitivelyAndStopsAfterTheLa
     EXPECT_EQ(picker.markedLabel(), nullptr) << "letter case counts";
 }
 
+// A match far down a long list: its group is opened if folded, never folded, and the match is shown.
+TEST_F(SelectUserTest, SearchFindsAMatchFarDownTheListWithItsGroupOpen)
+{
+    QList<QList<rpc::Value>> rows;
+    for (int i = 0; i < 60; ++i)
+        rows.append({rpc::Value(u"10000000-0000-4000-8000-%1"_s.arg(i, 12, 10, QLatin1Char('0'))),
+                     rpc::Value(i == 59 ? u"末尾的同事"_s : u"同事%1"_s.arg(i)), rpc::Value(u"昵称"_s), rpc::Value(u"1"_s),
+                     rpc::Value(kGroup)});
+    rpc::tableToMemTable(ScriptedTransport::table({u"USERGUID"_s, u"Name"_s, u"ShowName"_s, u"state"_s, u"DepID"_s}, rows),
+                         picker.kbmtbl4);
+    prepare(0, {});
+    picker.Filltree();  // filled again while the picker is open
+    kq::TkqBand* last = picker.grid->bands().last();
+    ASSERT_TRUE(last->BParentBand);
+    kq::TkqBand* group = last->BParentBand;
+    ASSERT_EQ(group->TreeState, kq::kqExtended);
+
+    picker.Edit2->setText(u"末尾"_s);
+    emit picker.Edit2->textEdited(picker.Edit2->text());
+    ASSERT_TRUE(picker.markedLabel());
+    EXPECT_EQ(picker.markedLabel()->text(), u"末尾的同事");
+    EXPECT_EQ(group->TreeState, kq::kqExtended) << "the open group stays open";
+    EXPECT_TRUE(last->isVisible()) << "the match is shown";
+}
+
 TEST_F(SelectUserTest, ClosingGivesNoResult)
 {
     prepare(1, {kUsers[0]});

@@ -3,12 +3,16 @@
 
 #include "GridFixture.h"
 
+#include "controls/panelgrid/kqPanelGrid.ScrollBox.h"
 #include "tests/support/FakeUiServices.h"
 
 #include <QAccessible>
 #include <QPointer>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace kq;
 using namespace gridtest;
@@ -418,6 +422,55 @@ TEST(GridBuild, ABandIsAccessibleAsAPlainWidget)
     EXPECT_EQ(ours->object(), band);
     EXPECT_EQ(ours->role(), widget->role());
     EXPECT_EQ(ours->parent()->object(), &grid);
+}
+
+// A grid on screen shows the bands near its view only; the rest are shown as they are scrolled near, and count as shown
+// for everything the grid does with its bands (its height, the filter, folding).
+TEST(GridBuild, BandsOutOfSightAreShownOnlyWhenScrolledNear)
+{
+    auto orders = makeTable(orderFields(), orderRows(40));
+    TkqScrollBox box;
+    box.resize(500, 300);
+    TkqPanelGrid& grid = *box.ItemsAppen();
+    grid.resize(480, 100);
+    masterTemplate(grid, orders.get(), QRect(0, 2, 450, 100), 10);
+    box.show();
+    ASSERT_TRUE(grid.open());
+    const QList<TkqBand*> bands = grid.bands();
+    ASSERT_EQ(bands.size(), 40);
+    const auto shownCount = [&] {
+        return int(std::count_if(bands.begin(), bands.end(), [](TkqBand* b) { return !b->isHidden(); }));
+    };
+    // The view (300) and a view's height below it: the first bands of 110 pixels each.
+    EXPECT_FALSE(bands.first()->isHidden());
+    EXPECT_FALSE(bands.first()->isParked());
+    EXPECT_LE(shownCount(), 9);
+    EXPECT_TRUE(bands.last()->isParked());
+    EXPECT_TRUE(bands.last()->isHidden());
+    for (TkqBand* b : bands)
+        EXPECT_TRUE(b->isShownInGrid());
+    EXPECT_GE(grid.height(), bands.last()->y() + bands.last()->height()) << "the grid holds every band";
+
+    box.verticalScrollBar()->setValue(bands.at(20)->y());
+    EXPECT_FALSE(bands.at(20)->isHidden()) << "scrolled into view";
+    EXPECT_FALSE(bands.at(23)->isHidden()) << "and the next view's worth";
+    EXPECT_TRUE(bands.last()->isParked());
+
+    // A band the form hides stays hidden when it comes near; one it shows is shown at once.
+    bands.at(30)->hide();
+    bands.at(38)->show();
+    EXPECT_FALSE(bands.at(38)->isHidden());
+    EXPECT_FALSE(bands.at(30)->isShownInGrid());
+    box.verticalScrollBar()->setValue(box.verticalScrollBar()->maximum());
+    EXPECT_TRUE(bands.at(30)->isHidden());
+    EXPECT_FALSE(bands.last()->isHidden());
+
+    // A grid built hidden (a form not shown yet) shows every band as it did.
+    box.hide();
+    grid.close();
+    ASSERT_TRUE(grid.open());
+    for (TkqBand* b : grid.bands())
+        EXPECT_FALSE(b->isParked());
 }
 
 }  // namespace
