@@ -53,15 +53,15 @@ TFrmHWXChat::TFrmHWXChat(AppContext& context, std::unique_ptr<ChatRpc> rpc, QWid
     setObjectName(QStringLiteral("FrmHWXChat"));
     setWindowTitle(QStringLiteral("慧问讯"));
     if (!m_rpc) {
-        RpcHooks hooks;
-        hooks.reconnect = [this] {
+        ChatCallPolicy policy;
+        policy.reconnect = [this] {
             m_context.remote().Reconnect();
         };
         if (qEnvironmentVariable("ORVANE_DEBUG") == u"1")
-            hooks.debugShow = [this](const QString& text) {
+            policy.debugShow = [this](const QString& text) {
                 m_context.services().showMessage(this, ui::Message{text, QString(), ui::Icon::None, ui::Ok, ui::Ok});
             };
-        m_rpc = ChatRpc::overHttp(m_context.remote(), std::move(hooks));
+        m_rpc = ChatRpc::overHttp(m_context.remote(), std::move(policy));
     }
 
     auto* layout = new QVBoxLayout(this);
