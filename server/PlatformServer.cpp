@@ -3,6 +3,7 @@
 #include "server/Autocomplete.h"
 #include "server/areas/PaymentArea.h"
 #include "platform/core/RpcWire.h"
+#include "platform/core/Vocabulary.h"
 #include "server/GatedHttpServer.h"
 #include "server/TlsHttpServer.h"
 #include "server/HttpGuards.h"
@@ -442,9 +443,9 @@ rpc::Reply PlatformServer::dispatch(const QString& module, const rpc::Request& r
         Session s;
         switch (m_sessions.check(key ? key->toText() : QString(), &s)) {
         case SessionManager::Check::Unknown:
-            return rpc::Reply::failure(request.id, QStringLiteral("E0001"));
+            return rpc::Reply::failure(request.id, domain::session::expired);
         case SessionManager::Check::Displaced:
-            return rpc::Reply::failure(request.id, QStringLiteral("E9999"));
+            return rpc::Reply::failure(request.id, domain::session::displaced);
         case SessionManager::Check::Valid:
             session = s;
             break;

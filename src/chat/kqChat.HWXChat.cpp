@@ -6,6 +6,7 @@
 #include "chat/kqChat.TZHint.h"
 #include "chat/pages/kqPanelGrid.Tabs.ChartPanel.h"
 #include "chat/pages/kqPanelGrid.Tabs.Conversation.h"
+#include "forms/Dialogs.h"
 #include "platform/widgets/Colors.h"
 #include "platform/widgets/UiServices.h"
 #include "remote/AppContext.h"
@@ -53,15 +54,15 @@ TFrmHWXChat::TFrmHWXChat(AppContext& context, std::unique_ptr<ChatRpc> rpc, QWid
     setObjectName(QStringLiteral("FrmHWXChat"));
     setWindowTitle(QStringLiteral("慧问讯"));
     if (!m_rpc) {
-        RpcHooks hooks;
-        hooks.reconnect = [this] {
+        ChatCallPolicy policy;
+        policy.reconnect = [this] {
             m_context.remote().Reconnect();
         };
         if (qEnvironmentVariable("ORVANE_DEBUG") == u"1")
-            hooks.debugShow = [this](const QString& text) {
+            policy.debugShow = [this](const QString& text) {
                 m_context.services().showMessage(this, ui::Message{text, QString(), ui::Icon::None, ui::Ok, ui::Ok});
             };
-        m_rpc = ChatRpc::overHttp(m_context.remote(), std::move(hooks));
+        m_rpc = ChatRpc::overHttp(m_context.remote(), std::move(policy));
     }
 
     auto* layout = new QVBoxLayout(this);
@@ -234,10 +235,8 @@ int TFrmHWXChat::OpenChat(const QString& chatguid, const QString& CorpGUID, cons
                           const QString& order, int _Lever, int _Chattype, const QString& _ChatCropGUID,
                           const QString& orderCaption)
 {
-    QPointer<TFrmHWXChat> self(this);
-    if (_Lever == 2 && CheckOrder(chatguid, 2) != 0)
-        return -1;
-    if (!self)
+    bool refused = false;
+    if (!forms::survives(this, [&] { refused = _Lever == 2 && CheckOrder(chatguid, 2) != 0; }) || refused)
         return -1;
     TChatData chat;
     chat.ChatID = chatguid;
@@ -252,11 +251,16 @@ int TFrmHWXChat::OpenChat(const QString& chatguid, const QString& CorpGUID, cons
         chat.DestUserCount = 1;
     }
     kqpgcntrlChat->Logininfo = loginData();
-    const TCheckData check = kqpgcntrlChat->Hwx_check(chat);
+    TCheckData check;
+    if (!forms::survives(this, [&] { check = kqpgcntrlChat->Hwx_check(chat); }))
+        return -1;
     // Without an answer there is no topic to open; a refusal says why (a failed call has said so already).
-    if (self && !check.Refusal.isEmpty())
-        m_context.services().messageDlg(check.Refusal, ui::Icon::Information, ui::Ok, this);
-    if (!self || !check.Answered || check.CorpAID.isEmpty())
+    if (!check.Refusal.isEmpty()
+        && !forms::survives(this, [&] {
+               m_context.services().messageDlg(check.Refusal, ui::Icon::Information, ui::Ok, this);
+           }))
+        return -1;
+    if (!check.Answered || check.CorpAID.isEmpty())
         return -1;
     chat.ChatID = check.CorpAID;
     TInitSheetData init;
@@ -270,8 +274,7 @@ int TFrmHWXChat::OpenChat(const QString& chatguid, const QString& CorpGUID, cons
     show();
     if (FNewMessage)
         FNewMessage->close();
-    kqpgcntrlChat->Newpage(init, chat);
-    if (!self)
+    if (!forms::survives(this, [&] { kqpgcntrlChat->Newpage(init, chat); }))
         return 0;
     raise();
     activateWindow();
@@ -288,18 +291,26 @@ void TFrmHWXChat::showMessage(const TMsgData& msg)
     if (m_showingMessage)
         return;
     m_showingMessage = true;
-    QPointer<TFrmHWXChat> self(this);
-    while (self && !m_pendingMessages.isEmpty())
-        showOneMessage(m_pendingMessages.takeFirst());
-    if (self)
-        m_showingMessage = false;
+    while (!m_pendingMessages.isEmpty())
+        if (!forms::survives(this, [&] { showOneMessage(m_pendingMessages.takeFirst()); }))
+            return;
+    m_showingMessage = false;
 }
 
 void TFrmHWXChat::showOneMessage(const TMsgData& msg)
 {
     if (msg.SenderID.isEmpty())
         return;
-    QPointer<TFrmHWXChat> self(this);
+    if (!forms::survives(this, [&] { placeMessage(msg); }))
+        return;
+    if (isVisible())
+        QApplication::alert(this, 1);
+    else
+        newHint(0);
+}
+
+void TFrmHWXChat::placeMessage(const TMsgData& msg)
+{
     if (msg.ChatData.ChatID.isEmpty()) {
         // No topic came with it: it can only join a conversation that is already open.
         if (kq::Tkqtabsheet* page = kqpgcntrlChat->Pageofchat(msg.ChatCorpID)) {
@@ -315,12 +326,6 @@ void TFrmHWXChat::showOneMessage(const TMsgData& msg)
         init.InitType = kqpgcntrlChat->Pagecount() == 0 ? 1 : 0;
         kqpgcntrlChat->Newpage(init, msg.ChatData);
     }
-    if (!self)
-        return;
-    if (isVisible())
-        QApplication::alert(this, 1);
-    else
-        newHint(0);
 }
 
 void TFrmHWXChat::showNotices(const QList<TNoticeRow>& notices)

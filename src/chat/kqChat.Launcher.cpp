@@ -17,11 +17,6 @@ Q_LOGGING_CATEGORY(lcChatFacade, "orvane.chat")
 
 namespace chat {
 
-namespace {
-const QString kForcedOfflineText = QStringLiteral(
-    "您的帐号在另一地点登录，您被迫下线。\r\r如果这不是您本人的操作，那么您的密码很可能已经泄露。\r建议您联系管理员修改密码。");
-}  // namespace
-
 TIHWX::TIHWX(AppContext& context, QObject* owner)
     : TIHWX(context, Options{}, owner)
 {
@@ -34,8 +29,8 @@ TIHWX::TIHWX(AppContext& context, Options options, QObject* owner)
     setObjectName(QStringLiteral("ChatFacade"));
     TdmRemoteAccess& remote = context.remote();
     m_threads = std::make_unique<ChatThreads>(remote);
-    m_pollLogin = ChatRpc::overHttp(remote, {});
-    m_uploadLogin = ChatRpc::overHttp(remote, {});
+    m_pollLogin = ChatRpc::overHttp(remote, ChatCallPolicy());
+    m_uploadLogin = ChatRpc::overHttp(remote, ChatCallPolicy());
     m_chat = new TFrmHWXChat(context);
     m_notices = new TFrmTZHint(context, m_threads->noticePending());
     m_chat->NoticeWindow = m_notices;
@@ -180,8 +175,7 @@ void TIHWX::forcedOffline()
     if (TerminateRequested())
         return;
     RequestTerminate();
-    m_context.services().showMessage(
-        nullptr, ui::Message{kForcedOfflineText, QStringLiteral("下线通知"), ui::Icon::None, ui::Ok, ui::Ok});
+    m_context.remote().showForcedOffline();
     QApplication::closeAllWindows();
 }
 

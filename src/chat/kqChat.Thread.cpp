@@ -108,9 +108,10 @@ bool PollRound::QueryMessages(const QString& userGuid, const QString& corpGuid)
 {
     ParamText p;
     p.add(QStringLiteral("MyUserGUID"), userGuid).add(QStringLiteral("MyCropGUID"), corpGuid).setResultDataset(true);
-    rpc::Value reply;
-    if (!m_call(QStringLiteral("HWX_QryMsg"), p, reply))
+    const remote::BusinessReply answer = m_call(QStringLiteral("HWX_QryMsg"), p);
+    if (!answer.ok())
         return false;
+    const rpc::Value& reply = answer.value;
     const rpc::Table head = replyTable(reply, QStringLiteral("Dataset0"));
     if (!head.rows.isEmpty() && cell(head, 0, u"result").toInteger() == 1)
         return true;
@@ -176,8 +177,7 @@ void PollRound::SetDataRowState(const QString& chat, qint64 rowId, const QString
         .add(QStringLiteral("MyUserGuid"), userGuid)
         .add(QStringLiteral("ChatCropGUID"), chat)
         .setResultDataset(false);
-    rpc::Value reply;
-    m_call(QStringLiteral("HWX_SetDataRowState"), p, reply);
+    m_call(QStringLiteral("HWX_SetDataRowState"), p);
 }
 
 bool PollRound::QueryNotices(const QString& userGuid)
@@ -186,9 +186,10 @@ bool PollRound::QueryNotices(const QString& userGuid)
         return false;
     ParamText p;
     p.add(QStringLiteral("DataAction"), 1).add(QStringLiteral("MyUserGUID"), userGuid).setResultDataset(true);
-    rpc::Value reply;
-    if (!m_call(QStringLiteral("HWX_MsgHint"), p, reply))
+    const remote::BusinessReply answer = m_call(QStringLiteral("HWX_MsgHint"), p);
+    if (!answer.ok())
         return false;
+    const rpc::Value& reply = answer.value;
     if (replyTable(reply, QStringLiteral("Dataset0")).rows.isEmpty())
         return true;
     const rpc::Table list = replyTable(reply, QStringLiteral("Dataset1"));
@@ -208,10 +209,10 @@ bool PollRound::QueryOrderReminders(const QString& userGuid)
         return false;
     ParamText p;
     p.add(QStringLiteral("DataAction"), 3).add(QStringLiteral("MyUserGUID"), userGuid).setResultDataset(true);
-    rpc::Value reply;
-    if (!m_call(QStringLiteral("HWX_MsgHint"), p, reply))
+    const remote::BusinessReply answer = m_call(QStringLiteral("HWX_MsgHint"), p);
+    if (!answer.ok())
         return false;
-    const rpc::Table rows = replyTable(reply, QStringLiteral("Dataset0"));
+    const rpc::Table rows = replyTable(answer.value, QStringLiteral("Dataset0"));
     QStringList quoted;
     for (qsizetype r = 0; r < rows.rows.size(); ++r) {
         if (m_sinks.reminder)
@@ -223,8 +224,7 @@ bool PollRound::QueryOrderReminders(const QString& userGuid)
         mark.add(QStringLiteral("DataAction"), 2)
             .add(QStringLiteral("datarowid"), quoted.join(u','))
             .setResultDataset(false);
-        rpc::Value ignored;
-        m_call(QStringLiteral("HWX_MsgHint"), mark, ignored);
+        m_call(QStringLiteral("HWX_MsgHint"), mark);
     }
     return true;
 }
@@ -233,8 +233,7 @@ void PollRound::DailyUpdate(const QString& userGuid)
 {
     ParamText p;
     p.add(QStringLiteral("RecGUID"), userGuid).setResultDataset(false);
-    rpc::Value ignored;
-    m_call(QStringLiteral("UpdateBuli"), p, ignored);
+    m_call(QStringLiteral("UpdateBuli"), p);
 }
 
 // ---- Workers -----------------------------------------------------------------------------------------------------
@@ -247,11 +246,11 @@ ChatWorker::ChatWorker(TdmRemoteAccess& session, WorkerFlags& flags)
 
 ChatWorker::~ChatWorker() = default;
 
-RpcHooks ChatWorker::hooks()
+ChatCallPolicy ChatWorker::policy()
 {
-    RpcHooks h;
-    h.stopping = [this] { return m_flags.stop.load(); };
-    h.reconnect = [this] {
+    ChatCallPolicy p;
+    p.isStopping = [this] { return m_flags.stop.load(); };
+    p.reconnect = [this] {
         // The dialog runs on the main thread; this thread waits for it, but never past a stop.
         auto done = std::make_shared<QSemaphore>(0);
         handOver([this, done] { emit reconnectNeeded(done); });
@@ -259,8 +258,8 @@ RpcHooks ChatWorker::hooks()
             if (m_flags.stop.load())
                 return;
     };
-    h.forcedOffline = [this] { handOver([this] { emit forcedOffline(); }); };
-    return h;
+    p.forcedOffline = [this] { handOver([this] { emit forcedOffline(); }); };
+    return p;
 }
 
 void ChatWorker::handOver(std::function<void()> emitOnMainThread)
@@ -279,7 +278,7 @@ void ChatWorker::deliverHandedOver()
 
 void ChatWorker::begin()
 {
-    m_rpc = ChatRpc::overHttp(m_session, hooks());
+    m_rpc = ChatRpc::overHttp(m_session, policy());
 }
 
 void ChatWorker::finish()
@@ -320,8 +319,8 @@ void PollWorker::begin()
     sinks.notices = [this](const QList<TNoticeRow>& rows) { handOver([this, rows] { emit noticesArrived(rows); }); };
     sinks.reminder = [this](const QString& text) { handOver([this, text] { emit reminderArrived(text); }); };
     m_round = std::make_unique<PollRound>(
-        [this](const QString& business, const ParamText& params, rpc::Value& reply) {
-            return m_rpc && m_rpc->CallBusiness(business, params, reply);
+        [this](const QString& business, const ParamText& params) {
+            return m_rpc ? m_rpc->business(business, params) : remote::BusinessReply{};  // no answer
         },
         std::move(sinks), m_noticePending, QDate::currentDate());
     m_lastPollMs = m_clock();

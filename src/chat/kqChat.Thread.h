@@ -67,7 +67,7 @@ int AdjustInterval(int V, int D);
 // What the poll thread does in one round, over a call function, so it is tested without a thread or a server.
 class PollRound {
 public:
-    using Call = std::function<bool(const QString& business, const ParamText& params, rpc::Value& reply)>;
+    using Call = std::function<remote::BusinessReply(const QString& business, const ParamText& params)>;
     struct Sinks {
         std::function<void(const TMsgData&)> message;
         std::function<void(const QList<TNoticeRow>&)> notices;
@@ -130,7 +130,7 @@ public slots:
     void finish();
 
 protected:
-    RpcHooks hooks();
+    ChatCallPolicy policy();
     void endIfStopped();
     // Called on this worker's thread: `emitOnMainThread` runs on the main thread and emits a signal of this worker
     // with the values it holds.

@@ -3,6 +3,7 @@
 #include "chat/kqChat.Base.h"
 #include "chat/kqPanelGrid.Tabs.Pages.h"
 #include "chat/pages/ConversationLogic.h"
+#include "forms/Dialogs.h"
 #include "platform/core/Vocabulary.h"
 
 #include <QLabel>
@@ -134,9 +135,8 @@ bool Tkqtabsheet::Opendata(const TChatData& chat)
     if (!Fpagecontrol || !Fpagecontrol->isLoggedIn())
         return false;
     rpc::Value reply;
-    QPointer<Tkqtabsheet> self(this);
-    const bool answered = call(QStringLiteral("HWX_NewChat"), chatpages::newChatParams(chat, Fpagecontrol->Logininfo), reply);
-    if (!self || !answered)
+    const ParamText params = chatpages::newChatParams(chat, Fpagecontrol->Logininfo);
+    if (!forms::unlessClosed(this, [&] { return call(QStringLiteral("HWX_NewChat"), params, reply); }))
         return false;
     const int result = cellText(chat::replyTable(reply, QStringLiteral("Dataset0")), u"result").toInt();
     if (result == 1 || result == 2) {
@@ -168,8 +168,8 @@ void Tkqtabsheet::Regetuser(const QString& itemA, const QString& itemB, const QS
     if (!Fpagecontrol || !Fpagecontrol->isLoggedIn())
         return;
     rpc::Value reply;
-    QPointer<Tkqtabsheet> self(this);
-    if (call(QStringLiteral("HWX_ReGetUser"), chatpages::regetUserParams(itemA, itemB, users, addType), reply) && self)
+    const ParamText params = chatpages::regetUserParams(itemA, itemB, users, addType);
+    if (forms::unlessClosed(this, [&] { return call(QStringLiteral("HWX_ReGetUser"), params, reply); }))
         Fillusers(reply);
 }
 

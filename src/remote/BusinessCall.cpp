@@ -2,7 +2,6 @@
 
 #include "platform/widgets/UiServices.h"
 #include "remote/AppContext.h"
-#include "remote/RemoteError.h"
 #include "remote/kqPublic.Remote.Access.h"
 #include "remote/uTools.h"
 
@@ -12,8 +11,6 @@
 namespace remote {
 
 namespace {
-
-const QString kBusinessParams = QStringLiteral("BusinessName;Params");
 
 QString statusName(BusinessReply::Status status)
 {
@@ -106,13 +103,7 @@ QString queryErrorText()
 
 BusinessReply callBusiness(TdmRemoteAccess& remote, const QString& business, const ParamText& params)
 {
-    rpc::Value value;
-    try {
-        const bool accepted = remote.GetData(kBusinessParams, {business, params.text()}, value);
-        return answered(accepted, std::move(value));
-    } catch (const RemoteError& e) {
-        return notSent(BusinessReply::Status::BadArguments, e.message());
-    }
+    return callBusiness(remote, remote.ownRoute(), business, params);
 }
 
 BusinessReply updateBusiness(TdmRemoteAccess& remote, const QString& business, ParamText params)

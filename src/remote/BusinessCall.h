@@ -27,6 +27,8 @@ class UiServices;
 
 namespace remote {
 
+struct CallRoute;
+
 struct BusinessReply {
     enum class Status {
         Accepted,      // a record with Result True
@@ -73,6 +75,14 @@ BusinessReply directPostContent(TdmRemoteAccess& remote, const QString& name, co
 
 // Sends one business call and classifies its answer; shows nothing.
 BusinessReply callBusiness(TdmRemoteAccess& remote, const QString& business, const ParamText& params);
+// The calls of a caller with a connection and a policy of its own (the chat's connections, each on its thread),
+// through the same executor. A blank business, blank argument or file id, a file that is missing or larger than
+// 5 MiB is BadArguments with the check's text, and nothing is sent.
+BusinessReply callBusiness(TdmRemoteAccess& remote, const CallRoute& route, const QString& business,
+                           const ParamText& params);
+BusinessReply uploadFile(TdmRemoteAccess& remote, const CallRoute& route, const QString& kind, const QString& title,
+                         const QString& fileName, const QString& content);
+BusinessReply downloadFile(TdmRemoteAccess& remote, const CallRoute& route, const QString& fileId);
 // The same with "ResultDataset=0" set (only Result counts): a save or an action without result tables.
 BusinessReply updateBusiness(TdmRemoteAccess& remote, const QString& business, ParamText params);
 

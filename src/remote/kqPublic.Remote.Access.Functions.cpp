@@ -29,6 +29,8 @@ const QString kDirectUploadMissing = QStringLiteral("找不到要上传的文件
 const QString kDirectUploadTooLarge = QStringLiteral("文件大小不能大于5M，请压缩后再进行上传。");
 const QString kPreLoginUnreachable = QStringLiteral("连接服务器失败，请检查网络环境是否正常。");
 const QString kLoginUnreachable = QStringLiteral("当前未能成功连接到青枫鹿平台，请检查网络或稍后再试。");
+// The parameter names of a business call.
+const QString kBusinessParams = QStringLiteral("BusinessName;Params");
 
 bool isBlank(const QString& s)
 {
@@ -72,22 +74,52 @@ QByteArray readUpload(const QString& path, qint64 limit, const QString& missingT
 
 // ---- Calls made before login -------------------------------------------------------------------------------
 
+namespace {
+
+// The credentials of a login, in the order the server reads them, after what `params` holds already.
+rpc::Record withCredentials(rpc::Record params, const remote::RemoteSettings& settings, const QString& corp,
+                            const QString& user, const QString& password)
+{
+    params.set(QStringLiteral("corp"), corp);
+    params.set(QStringLiteral("user"), user);
+    params.set(QStringLiteral("pass"), password);
+    params.set(QStringLiteral("appkey"), settings.appKey);
+    params.set(QStringLiteral("code"), settings.edition);
+    return params;
+}
+
+// True only for a reply that is a record with Result True; the reply (if any) goes to `reply`.
+bool loginAccepted(const remote::RpcOutcome& outcome, rpc::Value& reply)
+{
+    if (!outcome.isReply())
+        return false;
+    reply = outcome.reply;
+    return reply.isRecord() && reply.record().boolean(u"Result");
+}
+
+}  // namespace
+
 bool TdmRemoteAccess::UserLoginOperate(const QString& MyCorpAccount, const QString& MyUserAccount,
                                        const QString& MyUserPw, rpc::Value& QuickValue)
 {
     QuickValue = rpc::Value();
     if (isBlank(MyCorpAccount) || isBlank(MyUserAccount) || isBlank(MyUserPw))
         fail(kBlankArguments);
-    const remote::RpcOutcome outcome = callBeforeLogin(QStringLiteral("Login"),
-                                                       rpc::Record{{QStringLiteral("corp"), MyCorpAccount},
-                                                                   {QStringLiteral("user"), MyUserAccount},
-                                                                   {QStringLiteral("pass"), MyUserPw},
-                                                                   {QStringLiteral("appkey"), m_settings.appKey},
-                                                                   {QStringLiteral("code"), m_settings.edition}});
-    if (!outcome.isReply())
-        return false;
-    QuickValue = outcome.reply;
-    return QuickValue.isRecord() && QuickValue.record().boolean(u"Result");
+    return loginAccepted(callBeforeLogin(QStringLiteral("Login"), withCredentials({}, m_settings, MyCorpAccount,
+                                                                                  MyUserAccount, MyUserPw)),
+                         QuickValue);
+}
+
+bool TdmRemoteAccess::BindingLogin(const remote::CallRoute& route, const QString& MyCorpAccount,
+                                   const QString& MyUserAccount, const QString& MyUserPw, rpc::Value& QuickValue)
+{
+    QuickValue = rpc::Value();
+    const rpc::Record params = withCredentials(rpc::Record{{QStringLiteral("binding"), QStringLiteral("1")}},
+                                               m_settings, MyCorpAccount, MyUserAccount, MyUserPw);
+    return loginAccepted(
+        route.transport.execute(remote::RpcCall{remote::kSystemModule, QStringLiteral("Login"), params,
+                                                remote::newRequestId()}),
+        QuickValue);
 }
 
 bool TdmRemoteAccess::UserLoginOperate(const QString& MyCorpAccount, const QString& MyUserAccount,
@@ -181,6 +213,12 @@ bool TdmRemoteAccess::DirectUpdateFile(const QString& ParamKind, const QString& 
 
 bool TdmRemoteAccess::GetData(const QString& ParamName, const QStringList& ParamValue, rpc::Value& QuickValue)
 {
+    return GetData(ownRoute(), ParamName, ParamValue, QuickValue);
+}
+
+bool TdmRemoteAccess::GetData(const remote::CallRoute& route, const QString& ParamName, const QStringList& ParamValue,
+                              rpc::Value& QuickValue)
+{
     QuickValue = rpc::Value();
     const QStringList names = splitNames(ParamName);
     if (names.isEmpty())
@@ -193,7 +231,7 @@ bool TdmRemoteAccess::GetData(const QString& ParamName, const QStringList& Param
         qCWarning(lcRemote) << "GetData:" << names.size() << "names but" << ParamValue.size() << "values";
         return false;
     }
-    return callAfterLogin(remote::kBusinessModule, QStringLiteral("GetData"),
+    return callAfterLogin(route, remote::kBusinessModule, QStringLiteral("GetData"),
                           [&] {
                               rpc::Record params;
                               for (qsizetype i = 0; i < names.size(); ++i)
@@ -210,7 +248,7 @@ bool TdmRemoteAccess::UpdateTable(ParamText& ParamPax, const QString& ParamBusin
     ParamPax.prepareForUpdateTable();
     rpc::Value reply;
     try {
-        const bool ok = GetData(QStringLiteral("BusinessName;Params"), {ParamBusiness, ParamPax.text()}, reply);
+        const bool ok = GetData(kBusinessParams, {ParamBusiness, ParamPax.text()}, reply);
         if (!ok && m_debugRun && reply.isError())
             showPlain(reply.errorText());
         return ok;
@@ -233,7 +271,7 @@ bool TdmRemoteAccess::UpdateData(const QString& ParamTable, const QString& Param
             fail(kNilInList);
     if (tables.size() != keys.size() || keys.size() != ParamValue.size())
         fail(kListCountMismatch);
-    return callAfterLogin(remote::kBusinessModule, QStringLiteral("UpdateData"),
+    return callAfterLogin(ownRoute(), remote::kBusinessModule, QStringLiteral("UpdateData"),
                           [&] {
                               rpc::Record params;
                               for (qsizetype i = 0; i < tables.size(); ++i) {
@@ -273,12 +311,18 @@ bool TdmRemoteAccess::UpdateData(const QString& ParamTable, const QString& Param
 bool TdmRemoteAccess::UpdateFile(const QString& ParamKind, const QString& ParamTitle, const QString& ParamFullName,
                                  const QString& ParamContent, rpc::Value& QuickValue)
 {
+    return UpdateFile(ownRoute(), ParamKind, ParamTitle, ParamFullName, ParamContent, QuickValue);
+}
+
+bool TdmRemoteAccess::UpdateFile(const remote::CallRoute& route, const QString& ParamKind, const QString& ParamTitle,
+                                 const QString& ParamFullName, const QString& ParamContent, rpc::Value& QuickValue)
+{
     QuickValue = rpc::Value();
     if (isBlank(ParamKind) || isBlank(ParamTitle) || isBlank(ParamFullName))
         fail(kBlankInput);
     const QByteArray bytes = readUpload(ParamFullName, kMaxUploadBytes, kUploadMissing, kUploadTooLarge);
     const QString fileName = QFileInfo(ParamFullName).fileName();
-    return callAfterLogin(remote::kSystemModule, QStringLiteral("Upload"),
+    return callAfterLogin(route, remote::kSystemModule, QStringLiteral("Upload"),
                           [&] {
                               return rpc::Record{{QStringLiteral("KindID"), ParamKind},
                                                  {QStringLiteral("Title"), ParamTitle},
@@ -291,10 +335,16 @@ bool TdmRemoteAccess::UpdateFile(const QString& ParamKind, const QString& ParamT
 
 bool TdmRemoteAccess::DownloadFile(const QString& ParamFileGUID, rpc::Value& QuickValue)
 {
+    return DownloadFile(ownRoute(), ParamFileGUID, QuickValue);
+}
+
+bool TdmRemoteAccess::DownloadFile(const remote::CallRoute& route, const QString& ParamFileGUID,
+                                   rpc::Value& QuickValue)
+{
     QuickValue = rpc::Value();
     if (isBlank(ParamFileGUID))
         fail(kBlankInput);
-    return callAfterLogin(remote::kSystemModule, QStringLiteral("Download"),
+    return callAfterLogin(route, remote::kSystemModule, QStringLiteral("Download"),
                           [&] { return rpc::Record{{QStringLiteral("FileID"), ParamFileGUID}}; }, QuickValue);
 }
 
@@ -303,7 +353,7 @@ bool TdmRemoteAccess::VINSearch(const QString& ParamVINCode, rpc::Value& QuickVa
     QuickValue = rpc::Value();
     if (isBlank(ParamVINCode))
         fail(kBlankArguments);
-    return callAfterLogin(remote::kSystemModule, QStringLiteral("VINSearch"),
+    return callAfterLogin(ownRoute(), remote::kSystemModule, QStringLiteral("VINSearch"),
                           [&] { return rpc::Record{{QStringLiteral("VINCode"), ParamVINCode}}; }, QuickValue);
 }
 
@@ -316,7 +366,7 @@ bool TdmRemoteAccess::UpdateBlob(const QString& ParamTable, const QString& Param
     if (isBlank(ParamTable) || isBlank(ParamKeyFieldName) || isBlank(ParamKeyFieldValue) || isBlank(ParamUpdateField)
         || (ParamBlob && !ParamText.isEmpty()))
         fail(kBlankArguments);
-    return callAfterLogin(remote::kBusinessModule, QStringLiteral("UpdateBlob"),
+    return callAfterLogin(ownRoute(), remote::kBusinessModule, QStringLiteral("UpdateBlob"),
                           [&] {
                               rpc::Record params{{QStringLiteral("TableName"), ParamTable},
                                                  {QStringLiteral("UpdateField"), ParamUpdateField},
@@ -337,7 +387,7 @@ bool TdmRemoteAccess::SendSMS(const QString& ParamMobile, const QString& ParamCo
     if (isBlank(ParamMobile) || isBlank(ParamContent))
         fail(kBlankArguments);
     // No company is allowed to send text messages from the client; the server refuses the call.
-    return callAfterLogin(remote::kSystemModule, QStringLiteral("SendSMS"),
+    return callAfterLogin(ownRoute(), remote::kSystemModule, QStringLiteral("SendSMS"),
                           [&] {
                               return rpc::Record{{QStringLiteral("Mobile"), ParamMobile},
                                                  {QStringLiteral("Content"), ParamContent}};
@@ -373,6 +423,26 @@ bool resultTrue(bool answered, const rpc::Value& value)
 }
 
 }  // namespace
+
+BusinessReply callBusiness(TdmRemoteAccess& remote, const CallRoute& route, const QString& business,
+                           const ParamText& params)
+{
+    return answerOf([&](rpc::Value& value) {
+        return remote.GetData(route, kBusinessParams, {business, params.text()}, value);
+    });
+}
+
+BusinessReply uploadFile(TdmRemoteAccess& remote, const CallRoute& route, const QString& kind, const QString& title,
+                         const QString& fileName, const QString& content)
+{
+    return answerOf(
+        [&](rpc::Value& value) { return remote.UpdateFile(route, kind, title, fileName, content, value); });
+}
+
+BusinessReply downloadFile(TdmRemoteAccess& remote, const CallRoute& route, const QString& fileId)
+{
+    return answerOf([&](rpc::Value& value) { return remote.DownloadFile(route, fileId, value); });
+}
 
 BusinessReply vinSearch(TdmRemoteAccess& remote, const QString& vin)
 {

@@ -1,5 +1,6 @@
 #include "remote/kqPublic.Remote.Access.h"
 
+#include "platform/core/Vocabulary.h"
 #include "platform/widgets/UiServices.h"
 #include "remote/AppContext.h"
 #include "remote/IChatFacade.h"
@@ -22,12 +23,48 @@ const QString kForcedOfflineText = QStringLiteral(
     "您的帐号在另一地点登录，您被迫下线。\r\r如果这不是您本人的操作，那么您的密码很可能已经泄露。\r建议您联系管理员修改密码。");
 const QString kForcedOfflineCaption = QStringLiteral("下线通知");
 
-// Raised inside the executor for an answer that is neither a reply nor a lost connection; it ends the call.
-struct UnusableAnswer {
-    QString detail;
-};
-
 }  // namespace
+
+// The main session's rule: an expired session is logged in again silently, and only when that fails is the
+// reconnect dialog shown; a lost connection shows the dialog; "E9999" tells the user once and ends the program.
+class TdmRemoteAccess::OwnPolicy final : public remote::CallPolicy {
+public:
+    explicit OwnPolicy(TdmRemoteAccess& session)
+        : m_session(session)
+    {
+    }
+
+    void sessionExpired() override
+    {
+        m_session.SilentRelogin();
+        if (!m_session.UserLogin())
+            m_session.Reconnect();
+    }
+
+    void connectionLost() override { m_session.Reconnect(); }
+
+    void displaced() override
+    {
+        // Several calls can be waiting when the session is taken over; the user is told once.
+        if (m_session.m_forcedOffline)
+            return;
+        m_session.m_forcedOffline = true;
+        m_session.showForcedOffline();
+        // Ends the main loop and the modal loops, and closes the windows so no form goes on working with a
+        // session that is gone.
+        RequestTerminate();
+        QApplication::closeAllWindows();
+    }
+
+    void errorAnswer(const QString& text) override
+    {
+        if (m_session.m_debugRun)
+            m_session.showPlain(text);
+    }
+
+private:
+    TdmRemoteAccess& m_session;
+};
 
 TdmRemoteAccess::TdmRemoteAccess(AppContext& context, QObject* parent)
     : TdmRemoteAccess(context, nullptr, nullptr, remote::RemoteSettings::load(), parent)
@@ -42,6 +79,7 @@ TdmRemoteAccess::TdmRemoteAccess(AppContext& context, std::unique_ptr<remote::IR
     , m_settings(std::move(settings))
     , m_transport(std::move(transport))
     , m_probe(std::move(probe))
+    , m_ownPolicy(std::make_unique<OwnPolicy>(*this))
 {
     if (!m_transport)
         m_transport = std::make_unique<remote::HttpRpcTransport>(m_settings);
@@ -115,60 +153,60 @@ void TdmRemoteAccess::showForcedOffline()
 
 // ---- Executor and attempt loop -------------------------------------------------------------------------------
 
-bool TdmRemoteAccess::ExecuteCall(remote::RpcCall& call, rpc::Value& reply, bool& retry)
+remote::CallRoute TdmRemoteAccess::ownRoute()
+{
+    return remote::CallRoute{*m_transport, *m_probe, *m_ownPolicy};
+}
+
+bool TdmRemoteAccess::ExecuteCall(const remote::CallRoute& route, remote::RpcCall& call, rpc::Value& reply,
+                                  bool& retry)
 {
     retry = false;
     if (!UserLogin())
         return false;
 
     call.params.set(QStringLiteral("SessionKey"), SessionKey());
-    const remote::RpcOutcome outcome = m_transport->execute(call);
+    const remote::RpcOutcome outcome = route.transport.execute(call);
+    const bool stopping = route.policy.stopping();
 
     if (outcome.isReply()) {
         reply = outcome.reply;
         if (!reply.isError())
             return true;
         const QString code = reply.errorText();
-        if (code == kSessionExpired) {
+        if (code == domain::session::expired) {
             setUserLogin(false);
-            SilentRelogin();
-            if (!UserLogin())
-                Reconnect();
-            retry = true;
+            if (stopping)
+                return false;
+            route.policy.sessionExpired();
+            retry = !route.policy.stopping();
             return false;
         }
-        if (code == kSessionDisplaced) {
-            // Several calls can be waiting when the session is taken over; the user is told once.
+        if (code == domain::session::displaced) {
             setUserLogin(false);
-            if (!m_forcedOffline) {
-                m_forcedOffline = true;
-                showForcedOffline();
-                // Ends the main loop and the modal loops, and closes the windows so no form goes on working
-                // with a session that is gone.
-                RequestTerminate();
-                QApplication::closeAllWindows();
-            }
+            route.policy.displaced();
             return false;
         }
         qCDebug(lcRemote) << call.method << "answered with an error text";
-        if (m_debugRun)
-            showPlain(code);
+        route.policy.errorAnswer(code);
         return false;
     }
 
-    if (outcome.isTransportFailure()) {
-        qCInfo(lcRemote) << call.method << "got no answer:" << outcome.detail;
-        setUserLogin(m_probe->isReachable());
-        if (!UserLogin())
-            Reconnect();
-        retry = true;
+    if (!outcome.isTransportFailure()) {
+        qCWarning(lcRemote) << call.method << "ended: unusable answer" << outcome.detail;
         return false;
     }
-
-    throw UnusableAnswer{outcome.detail};
+    qCInfo(lcRemote) << call.method << "got no answer:" << outcome.detail;
+    if (stopping)
+        return false;
+    setUserLogin(route.probe.isReachable());
+    if (!UserLogin())
+        route.policy.connectionLost();
+    retry = !route.policy.stopping();
+    return false;
 }
 
-bool TdmRemoteAccess::callAfterLogin(const QString& modulePath, const QString& method,
+bool TdmRemoteAccess::callAfterLogin(const remote::CallRoute& route, const QString& modulePath, const QString& method,
                                      const std::function<rpc::Record()>& params, rpc::Value& QuickValue)
 {
     QuickValue = rpc::Value();
@@ -179,16 +217,13 @@ bool TdmRemoteAccess::callAfterLogin(const QString& modulePath, const QString& m
             call.params = params();
             rpc::Value reply;
             bool retry = false;
-            const bool answered = ExecuteCall(call, reply, retry);
+            const bool answered = ExecuteCall(route, call, reply, retry);
             if (!reply.isNull())
                 QuickValue = reply;
             result = answered && reply.isRecord() && reply.record().boolean(u"Result");
             if (!retry)
                 break;
         }
-    } catch (const UnusableAnswer& e) {
-        qCWarning(lcRemote) << method << "ended: unusable answer" << e.detail;
-        result = false;
     } catch (const std::exception& e) {
         qCWarning(lcRemote) << method << "ended:" << e.what();
         result = false;

@@ -1,18 +1,22 @@
 #pragma once
 // TdmRemoteAccess: the single session object through which every server call of the business forms goes. It
 // holds the session key and the logged-in user and company, runs every call made after login through one
-// executor (session key added, the server's "E0001"/"E9999" answers handled, silent re-login, the reconnect
-// dialog after a lost connection) and offers the remote functions themselves.
+// executor (session key added, at most three sends, the server's "E0001"/"E9999" answers and a lost connection
+// handed to the caller's policy) and offers the remote functions themselves. The main session's own policy is
+// the default: a silent re-login, then the reconnect dialog; the forced-offline notice. The chat's connections
+// send the same calls over their own route (connection and policy, see CallPolicy.h).
 //
 // The session fields are read by the chat worker threads: `UserLogin` is atomic and the texts are handed out
-// as copies taken under a lock. Everything else (the calls, the dialog) runs on the main thread; a worker thread
-// that needs the reconnect dialog calls `Reconnect`, which hands itself over to the main thread.
+// as copies taken under a lock. The calls over a route of a worker thread run on that thread and touch nothing
+// else of this object; everything else (the main session's calls, the dialog) runs on the main thread. A worker
+// thread that needs the reconnect dialog calls `Reconnect`, which hands itself over to the main thread.
 //
 // Calls wait for their answer in a local event loop, so the window stays live: a timer or a click may start
 // another call meanwhile, and the form that made a call may be closed before it returns. Callers guard their
 // form with QPointer after every call.
 
 #include "platform/core/RpcValue.h"
+#include "remote/CallPolicy.h"
 #include "remote/ConnectivityProbe.h"
 #include "remote/RemoteError.h"
 #include "remote/Relogin.h"
@@ -38,9 +42,6 @@ class ParamText;
 class TdmRemoteAccess : public QObject {
     Q_OBJECT
 public:
-    // The error codes the server answers after login.
-    static inline const QString kSessionExpired = QStringLiteral("E0001");
-    static inline const QString kSessionDisplaced = QStringLiteral("E9999");
     // At most this many sends of one call made after login.
     static constexpr int kMaxAttempts = 3;
     // Largest file accepted for an upload: 5 MiB (exactly 5 MiB passes).
@@ -102,6 +103,11 @@ public:
     // handed back. True only for a record with Result True.
     bool UserLoginOperate(const QString& MyCorpAccount, const QString& MyUserAccount, const QString& MyUserPw,
                           rpc::Value& QuickValue);
+    // The login of another connection of this session, over its route: "binding"="1" first, so the server shares
+    // the main session with it instead of displacing it. Sent once; nothing is shown and no session field changes.
+    // True only for a record with Result True.
+    bool BindingLogin(const remote::CallRoute& route, const QString& MyCorpAccount, const QString& MyUserAccount,
+                      const QString& MyUserPw, rpc::Value& QuickValue);
     // "CheckUpdate": copies Version, Credate and Info; the result is the reply's Result. An error answer or a lost
     // connection runs the service-status check (see setServiceStatusCheck) and gives false.
     bool CheckVersion(double& Version, QDateTime& CreateDate, QString& UpdateInfo);
@@ -114,9 +120,13 @@ public:
                           const QString& ParamContent, rpc::Value& QuickValue);
 
     // ---- Calls made after login (session key, at most 3 attempts; True only for a record with Result True) ----
+    // The main session's own connection and policy, the route of every call below that names none.
+    remote::CallRoute ownRoute();
     // One text parameter per name of ParamName (split at ";"), paired by position with ParamValue; as a rule
     // "BusinessName;Params".
     bool GetData(const QString& ParamName, const QStringList& ParamValue, rpc::Value& QuickValue);
+    bool GetData(const remote::CallRoute& route, const QString& ParamName, const QStringList& ParamValue,
+                 rpc::Value& QuickValue);
     // GetData("BusinessName;Params") with "ResultDataset=0" set in the caller's list; only Result counts.
     // Failures inside are not passed on (false); a blank business raises RemoteError.
     bool UpdateTable(ParamText& ParamPax, const QString& ParamBusiness);
@@ -130,7 +140,10 @@ public:
                     rpc::Value& QuickValue);
     bool UpdateFile(const QString& ParamKind, const QString& ParamTitle, const QString& ParamFullName,
                     const QString& ParamContent, rpc::Value& QuickValue);
+    bool UpdateFile(const remote::CallRoute& route, const QString& ParamKind, const QString& ParamTitle,
+                    const QString& ParamFullName, const QString& ParamContent, rpc::Value& QuickValue);
     bool DownloadFile(const QString& ParamFileGUID, rpc::Value& QuickValue);
+    bool DownloadFile(const remote::CallRoute& route, const QString& ParamFileGUID, rpc::Value& QuickValue);
     bool VINSearch(const QString& ParamVINCode, rpc::Value& QuickValue);
     // No form calls it and the server refuses it; kept for completeness of the remote functions.
     bool UpdateBlob(const QString& ParamTable, const QString& ParamKeyFieldName, const QString& ParamKeyFieldValue,
@@ -152,6 +165,9 @@ public:
     using ReloginResult = remote::ReloginResult;
     ReloginResult ReloginDialog();
 
+    // The notice that the account was logged in elsewhere ("下线通知"), for every connection that meets it.
+    void showForcedOffline();
+
     // ---- Hooks ------------------------------------------------------------------------------------------------
     // Whether an input method of that name is installed (the login clears DefImeName otherwise). Default: none is.
     void setInputMethodCheck(std::function<bool(const QString&)> check) { m_imeInstalled = std::move(check); }
@@ -166,19 +182,20 @@ signals:
     void reconnectFinished();
 
 private:
-    // The executor of calls made after login.
-    bool ExecuteCall(remote::RpcCall& call, rpc::Value& reply, bool& retry);
+    class OwnPolicy;
+
+    // The executor of calls made after login: one send over the route, the answer read under its policy.
+    bool ExecuteCall(const remote::CallRoute& route, remote::RpcCall& call, rpc::Value& reply, bool& retry);
     bool SilentRelogin();
     // The attempt loop: builds the parameters afresh for every attempt, at most kMaxAttempts sends.
-    bool callAfterLogin(const QString& modulePath, const QString& method, const std::function<rpc::Record()>& params,
-                        rpc::Value& QuickValue);
+    bool callAfterLogin(const remote::CallRoute& route, const QString& modulePath, const QString& method,
+                        const std::function<rpc::Record()>& params, rpc::Value& QuickValue);
     remote::RpcOutcome callBeforeLogin(const QString& method, rpc::Record params);
     // Takes the session from an accepted login's reply (the one place for the login and both re-logins) and marks
     // the user logged in. A default input method that is not installed here is dropped.
     void applyLoginReply(const rpc::Record& reply, const QString& corpAccount, const QString& userAccount,
                          const QString& password);
     void showPlain(const QString& text);
-    void showForcedOffline();
     Q_INVOKABLE void reconnectOnMainThread();
     IChatFacade& chat() const;
 
@@ -186,6 +203,7 @@ private:
     remote::RemoteSettings m_settings;
     std::unique_ptr<remote::IRpcTransport> m_transport;
     std::unique_ptr<remote::IConnectivityProbe> m_probe;
+    std::unique_ptr<OwnPolicy> m_ownPolicy;
 
     mutable QMutex m_sessionLock;
     Session m_session;

@@ -1,9 +1,8 @@
 // The poll thread's rules without a thread or a server: the interval rhythm, messages handed on once with the
-// read marks per conversation, the notice flag, the daily update; and the chat connection's executor.
+// read marks per conversation, the notice flag, the daily update; and the chat connection's calls under its policy.
 
 #include "chat/kqChat.Rpc.h"
 #include "chat/kqChat.Thread.h"
-#include "remote/RemoteError.h"
 #include "remote/kqPublic.Remote.Access.h"
 #include "tests/support/ClientFixture.h"
 #include "tests/support/TimeScale.h"
@@ -45,10 +44,10 @@ public:
 
     PollRound::Call call()
     {
-        return [this](const QString& business, const ParamText& params, rpc::Value& reply) {
+        return [this](const QString& business, const ParamText& params) {
             sent.append({business, params});
             if (failAll)
-                return false;
+                return remote::BusinessReply{};
             rpc::Record r{{u"Result"_s, true}};
             if (business == u"HWX_QryMsg") {
                 rpc::Table head = ScriptedTransport::table({u"result:i"_s}, {{rpc::Value(qint64(nothingNew ? 1 : 0))}});
@@ -68,8 +67,7 @@ public:
             } else if (business == u"HWX_MsgHint" && params.value(u"DataAction") == u"1") {
                 r.set(u"Dataset0"_s, rpc::Table{});
             }
-            reply = r;
-            return true;
+            return remote::answered(true, r);
         };
     }
     PollRound make(QDate start = QDate(2026, 3, 7))
@@ -204,7 +202,7 @@ TEST(ChatPoll, RoundsRespectTheIntervalAndTheDailyUpdateComesOnceAfterMidnight)
     EXPECT_EQ(f.sent[f.sent.size() - 1].business, u"HWX_MsgHint");
 }
 
-// ---- The connection's executor -------------------------------------------------------------------------------
+// ---- The connection: its calls under the chat's policy ---------------------------------------------------------
 
 class ChatRpcTest : public ::testing::Test {
 protected:
@@ -215,13 +213,13 @@ protected:
         net = transport.get();
         auto probe = std::make_unique<testsupport::ScriptedProbe>();
         probe->reachable = [this] { return reachable; };
-        chat::RpcHooks hooks;
-        hooks.reconnect = [this] {
+        chat::ChatCallPolicy policy;
+        policy.reconnect = [this] {
             ++reconnects;
             client.remote->setUserLogin(true);
         };
-        hooks.forcedOffline = [this] { ++offline; };
-        rpc = std::make_unique<chat::ChatRpc>(*client.remote, std::move(transport), std::move(probe), hooks);
+        policy.forcedOffline = [this] { ++offline; };
+        rpc = std::make_unique<chat::ChatRpc>(*client.remote, std::move(transport), std::move(probe), policy);
     }
     testsupport::ScriptedClient client;
     ScriptedTransport* net = nullptr;
@@ -247,13 +245,12 @@ TEST_F(ChatRpcTest, SessionAnswersDecideRetries)
 {
     ParamText params;
     params.add(u"MyUserGUID"_s, kMe);
-    rpc::Value reply;
     // E0001: the session is marked logged out, one reconnect, then the retry that succeeds.
     int calls = 0;
     net->on(u"HWX_QryMsg"_s, -1, [&](const remote::RpcCall&) {
         return ++calls == 1 ? ScriptedTransport::errorText(u"E0001"_s) : ScriptedTransport::ok();
     });
-    EXPECT_TRUE(rpc->CallBusiness(u"HWX_QryMsg"_s, params, reply));
+    EXPECT_TRUE(rpc->business(u"HWX_QryMsg"_s, params).ok());
     EXPECT_EQ(calls, 2);
     EXPECT_EQ(reconnects, 1);
     EXPECT_EQ(net->sent.last().params.text(u"SessionKey"), client.remote->SessionKey());
@@ -264,7 +261,7 @@ TEST_F(ChatRpcTest, SessionAnswersDecideRetries)
         ++calls;
         return ScriptedTransport::errorText(u"E0001"_s);
     });
-    EXPECT_FALSE(rpc->CallBusiness(u"HWX_QryMsg"_s, params, reply));
+    EXPECT_FALSE(rpc->business(u"HWX_QryMsg"_s, params).ok());
     EXPECT_EQ(calls, 3);
 
     // E9999: the forced-offline notice, no retry.
@@ -273,13 +270,13 @@ TEST_F(ChatRpcTest, SessionAnswersDecideRetries)
         ++calls;
         return ScriptedTransport::errorText(u"E9999"_s);
     });
-    EXPECT_FALSE(rpc->CallBusiness(u"HWX_QryMsg"_s, params, reply));
+    EXPECT_FALSE(rpc->business(u"HWX_QryMsg"_s, params).ok());
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(offline, 1);
 
     // Not logged in: nothing is sent.
     const int before = int(net->sent.size());
-    EXPECT_FALSE(rpc->CallBusiness(u"HWX_QryMsg"_s, params, reply));
+    EXPECT_FALSE(rpc->business(u"HWX_QryMsg"_s, params).ok());
     EXPECT_EQ(net->sent.size(), before);
 }
 
@@ -293,17 +290,12 @@ TEST_F(ChatRpcTest, UploadOf5MiBIsSentAndOneByteMoreIsRefused)
         f.write(QByteArray(size, 'x'));
         return path;
     };
-    rpc::Value reply;
-    EXPECT_TRUE(rpc->UploadFile(chat::kFgChatPicture, u"BMP"_s, fileOf(5242880), u"BMP"_s, reply));
+    EXPECT_TRUE(rpc->upload(chat::kFgChatPicture, u"BMP"_s, fileOf(5242880), u"BMP"_s).ok());
     ASSERT_EQ(net->sentOf(u"Upload"_s).size(), 1);
     EXPECT_EQ(net->sentOf(u"Upload"_s)[0].params.text(u"FileName"), u"5242880.bin");
     auto refusal = [&](const QString& kind, const QString& path) {
-        try {
-            rpc->UploadFile(kind, u"BMP"_s, path, u"BMP"_s, reply);
-        } catch (const remote::RemoteError& e) {
-            return e.message();
-        }
-        return QString();
+        const remote::BusinessReply r = rpc->upload(kind, u"BMP"_s, path, u"BMP"_s);
+        return r.status == remote::BusinessReply::Status::BadArguments ? r.detail : QString();
     };
     EXPECT_EQ(refusal(chat::kFgChatPicture, fileOf(5242881)), u"上传文件不能大于5M");
     EXPECT_EQ(refusal(chat::kFgChatPicture, dir.filePath(u"missing.bin"_s)), u"找不到准备上传的文件！");

@@ -250,7 +250,7 @@ protected:
         net = transport.get();
         window = std::make_unique<chat::TFrmHWXChat>(
             client.context, std::make_unique<chat::ChatRpc>(*client.remote, std::move(transport),
-                                                            std::make_unique<testsupport::ScriptedProbe>(), chat::RpcHooks{}));
+                                                            std::make_unique<testsupport::ScriptedProbe>(), chat::ChatCallPolicy()));
     }
     testsupport::ScriptedClient client;
     ScriptedTransport* net = nullptr;

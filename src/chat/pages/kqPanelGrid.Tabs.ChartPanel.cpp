@@ -8,6 +8,7 @@
 #include "chat/pages/kqPanelGrid.Tabs.MessageViews.h"
 #include "controls/panelgrid/kqPanelGrid.CtrLib.h"
 #include "controls/panelgrid/kqPanelGrid.Recs.h"
+#include "forms/Dialogs.h"
 #include "platform/core/Guid.h"
 #include "platform/widgets/UiServices.h"
 #include "remote/RemoteError.h"
@@ -245,7 +246,7 @@ bool Tchartpanel::Sendtoserver(const QString& text, const QString& picId, const 
 
 void Tchartpanel::FSendbtnClick()
 {
-    QPointer<Tchartpanel> self(this);
+    // Every upload and send waits with the window live; a panel closed meanwhile sends nothing more.
     // Pictures stand in the text as object characters; the text is what remains.
     QString text = FMsgEditor->toPlainText();
     text.remove(QChar(QChar::ObjectReplacementCharacter));
@@ -265,10 +266,11 @@ void Tchartpanel::FSendbtnClick()
         rpc::Value reply;
         TOpenData info;
         info.IsThread = true;
-        if (pc && pc->Requests)
-            pc->Requests->Updatefile(this, info, chat::kFgChatPicture, QStringLiteral("BMP"), file.fileName(),
-                                     QStringLiteral("BMP"), reply);
-        if (!self)
+        if (!forms::survives(this, [&] {
+                if (pc && pc->Requests)
+                    pc->Requests->Updatefile(this, info, chat::kFgChatPicture, QStringLiteral("BMP"),
+                                             file.fileName(), QStringLiteral("BMP"), reply);
+            }))
             return;
         if (!info.Error.isEmpty()) {
             // The pictures sent so far stay sent; the rest, and the text, stay in the input.
@@ -277,27 +279,30 @@ void Tchartpanel::FSendbtnClick()
         }
         if (info.Result && reply.isRecord() && reply.record().boolean(u"Result"))
             picId = reply.record().text(u"FileID");
-        if (picId.isEmpty() || !Sendtoserver(QString(), picId, QString(), QString()) || !self)
+        if (picId.isEmpty())
+            continue;
+        bool sent = false;
+        if (!forms::survives(this, [&] { sent = Sendtoserver(QString(), picId, QString(), QString()); }))
+            return;
+        if (!sent)
             continue;
         addHeaderOnce(header);
-        QImage sent;
-        sent.load(file.fileName(), "JPG");
-        appendPicture(sent.isNull() ? picture : sent, picId + u'-' + QString::number(++Fpicturenames));
+        QImage shown;
+        shown.load(file.fileName(), "JPG");
+        appendPicture(shown.isNull() ? picture : shown, picId + u'-' + QString::number(++Fpicturenames));
     }
-    if (!self)
-        return;
     if (!text.trimmed().isEmpty()) {
-        if (Sendtoserver(text, QString(), QString(), QString())) {
-            if (!self)
-                return;
+        bool sent = false;
+        if (!forms::survives(this, [&] { sent = Sendtoserver(text, QString(), QString(), QString()); }))
+            return;
+        if (sent) {
             addHeaderOnce(header);
             appendLine(text.trimmed(), 8, 4);
-        } else if (self) {
+        } else {
             appendLine(chatpages::sendFailedText(text), 8, 4);
         }
     }
-    if (self)
-        FMsgEditor->clear();
+    FMsgEditor->clear();
 }
 
 void Tchartpanel::FSendpicbtnClick()
@@ -339,27 +344,26 @@ void Tchartpanel::FSendfilebtnClick()
 
 void Tchartpanel::fileUploaded(const TUploadResult& result)
 {
-    QPointer<Tchartpanel> self(this);
     if (!result.Error.isEmpty()) {
-        m_ui.messageDlg(result.Error, ui::Icon::Error, ui::Ok, this);
+        if (!forms::survives(this, [&] { m_ui.messageDlg(result.Error, ui::Icon::Error, ui::Ok, this); }))
+            return;
     } else if (result.Result && result.RtcResult.isRecord() && result.RtcResult.record().boolean(u"Result")) {
         const QString fileId = result.RtcResult.record().text(u"FileID");
         if (!fileId.isEmpty() && Fsheetcontrol) {
             bool header = false;
             addHeaderOnce(header);
             const QString name = QFileInfo(result.FileName).fileName();
-            const bool sent = Sendtoserver(Fsheetcontrol->login().UserShortName + QStringLiteral("上传了") + name
-                                               + QStringLiteral("到文件共享"),
-                                           QString(), name, fileId);
-            if (!self)
+            const QString note =
+                Fsheetcontrol->login().UserShortName + QStringLiteral("上传了") + name + QStringLiteral("到文件共享");
+            bool sent = false;
+            if (!forms::survives(this, [&] { sent = Sendtoserver(note, QString(), name, fileId); }))
                 return;
             const QString line = QStringLiteral("您的文件 ") + result.FileName
                                  + (sent ? QStringLiteral(" 上传成功!") : QStringLiteral(" 上传失败!"));
             appendLine(line.trimmed(), 8, 4);
         }
     }
-    if (self)
-        endUploadDisplay();
+    endUploadDisplay();
 }
 
 void Tchartpanel::showUploadDisplay(const QString& path)
@@ -406,7 +410,6 @@ void Tchartpanel::FAdduserbtnClick()
 {
     if (!Fsheetcontrol || !Fsheetcontrol->Pagecontrol())
         return;
-    QPointer<Tchartpanel> self(this);
     const TCorpData& a = Fsheetcontrol->Cropinfoa;
     TInitSheetData init;
     init.AddType = 1;
@@ -427,10 +430,12 @@ void Tchartpanel::FAdduserbtnClick()
     topic.DestUserCount = int(topic.DestUserIDs.size());
     int addtype = 0;
     if (a.ChatType == 0) {
-        const int answer = m_ui.showMessage(
-            this, ui::Message{QStringLiteral("当前对话不能直接添加成员,您要建立新群吗？"), QStringLiteral("确认信息"),
-                              ui::Icon::Question, ui::Yes | ui::No, ui::No});
-        if (answer != ui::Yes || !self)
+        const int answer = forms::unlessClosed(this, [&] {
+            return m_ui.showMessage(this, ui::Message{QStringLiteral("当前对话不能直接添加成员,您要建立新群吗？"),
+                                                      QStringLiteral("确认信息"), ui::Icon::Question,
+                                                      ui::Yes | ui::No, ui::No});
+        });
+        if (answer != ui::Yes)
             return;
         addtype = 1;
     }
@@ -442,7 +447,7 @@ void Tchartpanel::FAdduserbtnClick()
     pc->Openuserdata(Fpicker->kbmtbl4, Fpicker->kbmtbl3, QStringLiteral("2"));
     Fpicker->Filltree();
     // Only "添加" goes on: closing the picker leaves the conversation as it was.
-    if (m_ui.execDialog(Fpicker) != QDialog::Accepted || !self || !Fsheetcontrol)
+    if (forms::unlessClosed(this, [&] { return m_ui.execDialog(Fpicker); }) != QDialog::Accepted || !Fsheetcontrol)
         return;
     Fsheetcontrol->Pagecontrol()->Newpage(init, Fpicker->NewChat);
 }
@@ -451,17 +456,19 @@ void Tchartpanel::FOutbtnClick()
 {
     if (!Fsheetcontrol)
         return;
-    QPointer<Tchartpanel> self(this);
-    if (!m_ui.askYesNo(QStringLiteral("您确定要退出本群吗？退出后将不能接收本群的信息。"),
-                                 QStringLiteral("确认"), this, ui::Yes)
-        || !self || !Fsheetcontrol)
+    if (!forms::unlessClosed(this, [&] {
+            return m_ui.askYesNo(QStringLiteral("您确定要退出本群吗？退出后将不能接收本群的信息。"),
+                                 QStringLiteral("确认"), this, ui::Yes);
+        })
+        || !Fsheetcontrol)
         return;
     ParamText p;
     p.add(QStringLiteral("ChatCropItemGUID"), Fsheetcontrol->Cropinfob.ChatTopicID)
         .add(QStringLiteral("myuserguid"), Fsheetcontrol->login().UserGUID)
         .setResultDataset(true);
     rpc::Value reply;
-    if (!Fsheetcontrol->request(QStringLiteral("HWX_OutChat"), p, reply) || !self || !Fsheetcontrol)
+    if (!forms::unlessClosed(this, [&] { return Fsheetcontrol->request(QStringLiteral("HWX_OutChat"), p, reply); })
+        || !Fsheetcontrol)
         return;
     const rpc::Table t = chat::replyTable(reply, QStringLiteral("Dataset0"));
     const qsizetype col = t.fieldIndex(u"Result");

@@ -4,6 +4,7 @@
 #include "chat/pages/InfoPageParts.h"
 #include "chat/pages/kqPanelGrid.Tabs.Conversation.h"
 #include "chat/pages/kqPanelGrid.Tabs.MessageViews.h"
+#include "forms/Dialogs.h"
 #include "forms/PagedListController.h"
 #include "platform/widgets/UiServices.h"
 
@@ -82,14 +83,15 @@ void THistoryPage::Countmsg()
     Ftotalpage = 0;
     if (!m_conversation)
         return;
-    QPointer<THistoryPage> self(this);
     ParamText p;
     p.add(QStringLiteral("DataAction"), 1)
         .add(QStringLiteral("MyUserGUID"), m_conversation->login().UserGUID)
         .add(QStringLiteral("ChatCropGUID"), m_conversation->Cropinfoa.ChatCorpID)
         .setResultDataset(true);
     rpc::Value reply;
-    if (!m_conversation->request(QStringLiteral("HWX_ChatMsgListNew"), p, reply) || !self)
+    if (!forms::unlessClosed(this, [&] {
+            return m_conversation->request(QStringLiteral("HWX_ChatMsgListNew"), p, reply);
+        }))
         return;
     const rpc::Table t = chat::replyTable(reply, QStringLiteral("Dataset0"));
     if (t.rows.isEmpty())
@@ -109,8 +111,7 @@ void THistoryPage::Countmsg()
                 FCbbpage->addItem(QString::number(i));
             FCbbpage->setCurrentIndex(Ftotalpage - 1);
         }
-        FCbbpageChange();
-        if (!self)
+        if (!forms::survives(this, [&] { FCbbpageChange(); }))
             return;
         FPnlpage->setVisible(Ftotalpage > 1);
     }
@@ -124,7 +125,6 @@ void THistoryPage::FCbbpageChange()
         return;
     Fnowpage = page;
     const paging::PageWindow w = paging::pageWindow(m_count, Fpagenum, page);
-    QPointer<THistoryPage> self(this);
     ParamText p;
     p.add(QStringLiteral("DataAction"), 2)
         .add(QStringLiteral("MyUserGUID"), m_conversation->login().UserGUID)
@@ -133,7 +133,10 @@ void THistoryPage::FCbbpageChange()
         .add(QStringLiteral("MaxNum"), w.maxNum)
         .setResultDataset(true);
     rpc::Value reply;
-    if (!m_conversation->request(QStringLiteral("HWX_ChatMsgListNew"), p, reply) || !self || !m_conversation)
+    if (!forms::unlessClosed(this, [&] {
+            return m_conversation->request(QStringLiteral("HWX_ChatMsgListNew"), p, reply);
+        })
+        || !m_conversation)
         return;
     const rpc::Table t = chat::replyTable(reply, QStringLiteral("Dataset0"));
     FMsgedit->clear();
@@ -155,8 +158,8 @@ void THistoryPage::FCbbpageChange()
         m.FileID = cellOf(t, row, u"GTfileguid");
         m.FileName = cellOf(t, row, u"GTfileName");
         m.CorpShortName = cellOf(t, row, u"CropShortName");
-        chat::AddMsgToView(*FMsgedit->document(), m, own, loader);
-        if (!self)
+        // A message's picture is fetched from the server while the window stays live.
+        if (!forms::survives(this, [&] { chat::AddMsgToView(*FMsgedit->document(), m, own, loader); }))
             return;
     }
     FMsgedit->scrollToBottom();

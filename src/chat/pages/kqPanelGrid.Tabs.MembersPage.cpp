@@ -6,6 +6,7 @@
 #include "chat/pages/kqPanelGrid.Tabs.Conversation.h"
 #include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
 #include "controls/panelgrid/kqPanelGrid.Recs.h"
+#include "forms/Dialogs.h"
 #include "platform/core/RpcTable.h"
 
 #include <QLabel>
@@ -172,11 +173,12 @@ void TMembersPage::openCard(const QString& userGuid)
 {
     if (!m_conversation || userGuid.isEmpty())
         return;
-    QPointer<TMembersPage> self(this);
     ParamText p;
     p.add(QStringLiteral("MyUserGuid"), userGuid).setResultDataset(true);
     rpc::Value reply;
-    if (!m_conversation->request(QStringLiteral("HWX_GetUserInfo"), p, reply) || !self)
+    if (!forms::unlessClosed(this, [&] {
+            return m_conversation->request(QStringLiteral("HWX_GetUserInfo"), p, reply);
+        }))
         return;
     const rpc::Table t = chat::replyTable(reply, QStringLiteral("Dataset0"));
     if (t.rows.isEmpty())

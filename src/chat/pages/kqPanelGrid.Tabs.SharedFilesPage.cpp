@@ -4,6 +4,7 @@
 #include "chat/pages/ConversationLogic.h"
 #include "chat/pages/kqPanelGrid.Tabs.Conversation.h"
 #include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
+#include "forms/Dialogs.h"
 #include "platform/core/RpcTable.h"
 #include "platform/widgets/UiServices.h"
 
@@ -103,13 +104,12 @@ void TSharedFilesPage::Loadlist()
     FSharelistkbmtable.close();
     if (!m_conversation)
         return;
-    QPointer<TSharedFilesPage> self(this);
     ParamText p;
     p.add(QStringLiteral("MyUserGUID"), m_conversation->login().UserGUID)
         .add(QStringLiteral("ChatCropGUID"), m_conversation->Cropinfoa.ChatCorpID)
         .setResultDataset(true);
     rpc::Value reply;
-    if (!m_conversation->request(QStringLiteral("HWX_FileList"), p, reply) || !self)
+    if (!forms::unlessClosed(this, [&] { return m_conversation->request(QStringLiteral("HWX_FileList"), p, reply); }))
         return;
     rpc::tableToMemTable(chat::replyTable(reply, QStringLiteral("Dataset0")), FSharelistkbmtable);
     FSharelistkbmtable.first();
@@ -122,22 +122,22 @@ void TSharedFilesPage::download(TkqBand* band)
 {
     if (!m_conversation || !band)
         return;
-    QPointer<TSharedFilesPage> self(this);
     // The proposed name comes from the server: only its name part is used.
     const QString name = QFileInfo(band->UserData1).fileName();
     const QString ext = chatpages::sharedFileExtension(name);
     const QString fileId = band->UserData2;
-    const QString chosen = m_ui.saveFileName(this, QStringLiteral("保存文件"), name,
-                                                       QStringLiteral("保存文件 (*") + ext + u')');
-    if (chosen.isEmpty() || !self || !m_conversation)
+    const QString chosen = forms::unlessClosed(this, [&] {
+        return m_ui.saveFileName(this, QStringLiteral("保存文件"), name, QStringLiteral("保存文件 (*") + ext + u')');
+    });
+    if (chosen.isEmpty() || !m_conversation)
         return;
     const QString target = chatpages::sharedFileTarget(chosen, name);
     // The file is fetched whole before anything is written, so a failed download leaves the user's file alone.
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    const bool fetched = FetchSharedFile(m_conversation->Pagecontrol(), fileId, buffer);
-    if (!self)
+    bool fetched = false;
+    if (!forms::survives(this, [&] { fetched = FetchSharedFile(m_conversation->Pagecontrol(), fileId, buffer); }))
         return;
     QSaveFile out(target);
     const bool saved = fetched && out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit();
@@ -149,20 +149,19 @@ void TSharedFilesPage::remove(TkqBand* band)
 {
     if (!m_conversation || !band)
         return;
-    QPointer<TSharedFilesPage> self(this);
     const QString row = band->UserData3;
-    const int answer = m_ui.showMessage(
-        this, ui::Message{QStringLiteral("确定要删除当前选择的文件吗？"), QStringLiteral("确认"), ui::Icon::Question,
-                          ui::Yes | ui::No | ui::Cancel, ui::Yes});
-    if (answer != ui::Yes || !self || !m_conversation)
+    const int answer = forms::unlessClosed(this, [&] {
+        return m_ui.showMessage(this, ui::Message{QStringLiteral("确定要删除当前选择的文件吗？"), QStringLiteral("确认"),
+                                                  ui::Icon::Question, ui::Yes | ui::No | ui::Cancel, ui::Yes});
+    });
+    if (answer != ui::Yes || !m_conversation)
         return;
     ParamText p;
     p.add(QStringLiteral("datarowid"), row).setResultDataset(false);
     rpc::Value reply;
-    if (!m_conversation->request(QStringLiteral("HWX_deleteFile"), p, reply) || !self)
+    if (!forms::unlessClosed(this, [&] { return m_conversation->request(QStringLiteral("HWX_deleteFile"), p, reply); }))
         return;
-    Loadlist();
-    if (self)
+    if (forms::survives(this, [&] { Loadlist(); }))
         m_ui.messageDlg(QStringLiteral("文件已经成功删除。"), ui::Icon::Information, ui::Ok, this);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The words client, server and tests share: the ids of the platform's code tables (record and processing states,
-// invoice, cancel and quality kinds, approval states) and the refusal texts the server answers and the client
-// shows. Each is written here once; everything else names it. The right ids are in RightIds.h, included here.
+// invoice, cancel and quality kinds, approval states), the refusal texts the server answers and the client
+// shows, and the session's error answers. Each is written here once; everything else names it. The right ids are
+// in RightIds.h, included here.
 // Code ids are upper-case GUID texts without braces and are always compared exactly.
 
 #include "platform/core/RightIds.h"
@@ -77,5 +78,15 @@ inline const QString featureDenied =
     QStringLiteral("对不起，您当前没有权限进行本操作，\r\r如果您要进行操作，请联系系统管理员协助。");
 
 }  // namespace refusals
+
+// The error texts a call made after login is answered with when its session key no longer holds.
+namespace session {
+
+// The key is unknown or was idle too long: the session has to be logged in again.
+inline const QString expired = QStringLiteral("E0001");
+// The account was logged in elsewhere, which displaced this session.
+inline const QString displaced = QStringLiteral("E9999");
+
+}  // namespace session
 
 }  // namespace domain

@@ -75,8 +75,7 @@ TEST(ChatEndToEnd, TwoCompaniesChatGetRemindersAndSurviveAServerRestart)
         .add(u"ChatCropGUID"_s, conversation)
         .add(u"CropGUID"_s, workshop.remote->CorpGUID())
         .setResultDataset(false);
-    rpc::Value reply;
-    ASSERT_TRUE(windowW->rpc().CallBusiness(u"HWX_SendMsg"_s, message, reply));
+    ASSERT_TRUE(windowW->rpc().business(u"HWX_SendMsg"_s, message).ok());
 
     // It arrives in the platform's window (hidden there: a new-message pop-up tells about it).
     ASSERT_TRUE(testsupport::waitFor([&] { return windowP->kqpgcntrlChat->Pageofchat(conversation) != nullptr; }));
@@ -97,9 +96,9 @@ TEST(ChatEndToEnd, TwoCompaniesChatGetRemindersAndSurviveAServerRestart)
         .add(u"SechCaption"_s, QString())
         .add(u"SechContent"_s, QString())
         .setResultDataset(true);
-    rpc::Value topics;
-    ASSERT_TRUE(windowW->rpc().CallBusiness(u"HWX_MsgListNew"_s, search, topics));
-    const rpc::Table topicList = chat::replyTable(topics, u"Dataset0"_s);
+    const remote::BusinessReply topics = windowW->rpc().business(u"HWX_MsgListNew"_s, search);
+    ASSERT_TRUE(topics.ok());
+    const rpc::Table topicList = topics.dataset(0);
     ASSERT_EQ(topicList.rows.size(), 1);
     EXPECT_EQ(topicList.rows[0][topicList.fieldIndex(u"aboutCaption")].toText(), u"澄岚平台"_s);
 
@@ -155,7 +154,7 @@ TEST(ChatEndToEnd, TwoCompaniesChatGetRemindersAndSurviveAServerRestart)
     windowW->kqpgcntrlChat->Getpage(0)->Messages()->clear();
     ParamText answer = message;
     answer.setValue(u"Content"_s, u"今天下午发货。"_s);
-    ASSERT_TRUE(windowP->rpc().CallBusiness(u"HWX_SendMsg"_s, answer, reply));
+    ASSERT_TRUE(windowP->rpc().business(u"HWX_SendMsg"_s, answer).ok());
     ASSERT_TRUE(testsupport::waitFor([&] {
         return windowW->kqpgcntrlChat->Getpage(0)->Messages()->toPlainText().contains(u"今天下午发货"_s);
     }, 40000));

@@ -235,6 +235,30 @@ TEST_F(PageTest, FailedTextSendsEmptyInputsAndUploadErrors)
     EXPECT_FALSE(QFileInfo::exists(requests.uploads.last()));
 }
 
+TEST_F(PageTest, AConversationClosedWhileAPictureIsSentSendsNothingMore)
+{
+    QPointer<kq::TConversationSheet> page = open(2);
+    ASSERT_TRUE(page);
+    kq::Tchartpanel* panel = page->ChartPanel;
+    panel->FMsgEditor->setPlainText(u"两张图"_s);
+    panel->FMsgEditor->AddBitmapToDisplay(picture(20, 20));
+    panel->FMsgEditor->AddBitmapToDisplay(picture(30, 30));
+    requests.upload = [](const QString&, rpc::Value& reply) {
+        reply = rpc::Record{{u"Result"_s, true}, {u"FileID"_s, u"F-1"_s}};
+        return true;
+    };
+    requests.answer = [&](const QString& business, const ParamText&, rpc::Value& reply) {
+        reply = rpc::Record{{u"Result"_s, true}};
+        if (business == u"HWX_SendMsg")
+            delete page.data();  // the user closed the conversation while its first picture went out
+        return true;
+    };
+    requests.calls.clear();
+    panel->FSendbtn->click();
+    EXPECT_FALSE(page);
+    EXPECT_EQ(requests.businesses(), (QStringList{u"Upload"_s, u"HWX_SendMsg"_s}));
+}
+
 TEST_F(PageTest, AClipboardOfFormattedTextAlonePastesAndSendsItsText)
 {
     kq::TConversationSheet* page = open(2);
