@@ -132,6 +132,49 @@ rpc::Value sqliteCell(sqlite3_stmt* stmt, int c, FieldType type)
     }
 }
 
+// A value of the statement's current row as the driver gives it.
+QVariant sqliteVariant(sqlite3_stmt* stmt, int c)
+{
+    switch (sqlite3_column_type(stmt, c)) {
+    case SQLITE_NULL:
+        return QVariant();
+    case SQLITE_INTEGER:
+        return QVariant(qint64(sqlite3_column_int64(stmt, c)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(stmt, c));
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c)),
+                                          sqlite3_column_bytes(stmt, c)));
+    default:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, c)),
+                                   sqlite3_column_bytes(stmt, c)));
+    }
+}
+
+// Reads the rest of the rows of an SQLite query whose first row the driver gave (its statement left on that row;
+// false, reading nothing, when it is not so), each made by `row`. The driver would cache every row's values as
+// variants, its texts converted to UTF-16 by SQLite one character at a time.
+template <typename MakeRow>
+bool readRestFromSqlite(QSqlQuery& query, sqlite3_stmt* stmt, int columns, MakeRow&& row)
+{
+    if (!stmt || sqlite3_data_count(stmt) != columns)
+        return false;
+    while (true) {
+        const int step = sqlite3_step(stmt);
+        if (step == SQLITE_DONE)
+            break;
+        if (step != SQLITE_ROW) {
+            const QString why = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(stmt)));
+            throw DbError(QString(QStringLiteral("query failed: ") + why + QStringLiteral(" in ") + query.lastQuery())
+                              .toStdString());
+        }
+        row();
+    }
+    // The driver's query is past its end now: nothing more is read from it.
+    query.finish();
+    return true;
+}
+
 } // namespace
 
 rpc::Table tableFromQuery(QSqlQuery& query, const Registry& registry, QStringView preferredTable,
@@ -151,40 +194,36 @@ rpc::Table tableFromQuery(QSqlQuery& query, const Registry& registry, QStringVie
             for (int c = 0; c < columns; ++c)
                 cells.append(fromSqlValue(query.value(c), t.fields[c].type));
             t.rows.append(std::move(cells));
-            // SQLite: the driver stepped its statement to the row it gave. The rest are stepped here, each value
-            // read once into its wire value (the driver would cache every row's values as variants, its texts
-            // converted to UTF-16 by SQLite one character at a time).
-            if (stmt && sqlite3_data_count(stmt) == columns) {
-                while (true) {
-                    const int step = sqlite3_step(stmt);
-                    if (step == SQLITE_DONE)
-                        break;
-                    if (step != SQLITE_ROW) {
-                        const QString why = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(stmt)));
-                        throw DbError(QString(QStringLiteral("query failed: ") + why + QStringLiteral(" in ")
-                                              + query.lastQuery())
-                                          .toStdString());
-                    }
-                    QList<rpc::Value> row;
-                    row.reserve(columns);
-                    for (int c = 0; c < columns; ++c)
-                        row.append(sqliteCell(stmt, c, t.fields[c].type));
-                    t.rows.append(std::move(row));
-                }
-                // The driver's query is past its end now: nothing more is read from it.
-                query.finish();
+            // SQLite: the rest are stepped here, each value read once into its wire value.
+            const bool rest = readRestFromSqlite(query, stmt, columns, [&] {
+                QList<rpc::Value> row;
+                row.reserve(columns);
+                for (int c = 0; c < columns; ++c)
+                    row.append(sqliteCell(stmt, c, t.fields[c].type));
+                t.rows.append(std::move(row));
+            });
+            if (rest)
                 break;
-            }
         }
         return t;
     }
     QList<QVariantList> raw;
+    sqlite3_stmt* stmt = sqliteStatement(query);
     while (query.next()) {
         QVariantList row;
         row.reserve(columns);
         for (int c = 0; c < columns; ++c)
             row.append(query.value(c));
         raw.append(std::move(row));
+        const bool rest = readRestFromSqlite(query, stmt, columns, [&] {
+            QVariantList next;
+            next.reserve(columns);
+            for (int c = 0; c < columns; ++c)
+                next.append(sqliteVariant(stmt, c));
+            raw.append(std::move(next));
+        });
+        if (rest)
+            break;
     }
     for (int c : resolved.inferred)
         t.fields[c] = inferField(t.fields[c].name, raw, c);
