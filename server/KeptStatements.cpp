@@ -106,6 +106,8 @@ protected:
         return *m_kept->record;
     }
     QVariant lastInsertId() const override { return m_kept->query.lastInsertId(); }
+    // The driver's own statement (SQLite: its sqlite3_stmt*), for a reader that steps it itself.
+    QVariant handle() const override { return m_kept->query.result()->handle(); }
     void detachFromResultSet() override { m_kept->query.finish(); }
 
 private:

@@ -103,13 +103,24 @@ QStringList numberedIds(const ParamText& p, const QString& prefix, int maxCount,
 
 namespace {
 
-// The picture links of the pictures area when this server has it.
+// The picture links of the pictures area when this server has it. Searched once per registry and schema (the
+// search asks every table for its columns by name).
 const TableDef* pictureLinks(const Registry& registry)
 {
+    thread_local const Registry* t_registry = nullptr;
+    thread_local quint64 t_serial = 0;
+    thread_local const TableDef* t_links = nullptr;
+    if (t_registry == &registry && t_serial == registry.schemaSerial())
+        return t_links;
+    t_links = nullptr;
     for (const TableDef& t : registry.tables())
-        if (t.column(u"DocID") && t.column(u"FilGrpID") && t.column(u"LinkNum") && !t.companyColumn.isEmpty())
-            return &t;
-    return nullptr;
+        if (t.column(u"DocID") && t.column(u"FilGrpID") && t.column(u"LinkNum") && !t.companyColumn.isEmpty()) {
+            t_links = &t;
+            break;
+        }
+    t_registry = &registry;
+    t_serial = registry.schemaSerial();
+    return t_links;
 }
 
 QList<rpc::Field> pictureCountFields(const QString& countName)

@@ -4,6 +4,9 @@
 #include "server/Store.h"
 
 #include <QSqlRecord>
+#include <QSqlResult>
+
+#include <sqlite3.h>
 
 #include <unordered_map>
 
@@ -87,6 +90,93 @@ const ResolvedFields& fieldsOf(QSqlQuery& query, const QSqlRecord& rec, const Re
 
 } // namespace
 
+namespace {
+
+// The SQLite statement under a forward-only query, or nullptr.
+sqlite3_stmt* sqliteStatement(const QSqlQuery& query)
+{
+    if (!query.isForwardOnly() || !query.result())
+        return nullptr;
+    const QVariant h = query.result()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3_stmt*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3_stmt* const*>(h.constData());
+}
+
+// A cell of the statement's current row as fromSqlValue makes it of the value the driver would give (an integer as
+// a 64-bit integer, a real as a double, a text as its characters, a blob as its bytes), without that value.
+rpc::Value sqliteCell(sqlite3_stmt* stmt, int c, FieldType type)
+{
+    switch (sqlite3_column_type(stmt, c)) {
+    case SQLITE_NULL:
+        return rpc::Value();
+    case SQLITE_INTEGER: {
+        const qint64 i = sqlite3_column_int64(stmt, c);
+        if (type == FieldType::Integer || type == FieldType::LargeInt)
+            return rpc::Value(i);
+        return fromSqlValue(QVariant(i), type);
+    }
+    case SQLITE_FLOAT:
+        return fromSqlValue(QVariant(sqlite3_column_double(stmt, c)), type);
+    case SQLITE_TEXT: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
+        QString s = QString::fromUtf8(text, sqlite3_column_bytes(stmt, c));
+        if (type == FieldType::String || type == FieldType::Memo || type == FieldType::Guid)
+            return rpc::Value(std::move(s));
+        return fromSqlValue(QVariant(std::move(s)), type);
+    }
+    default: {
+        const auto* blob = static_cast<const char*>(sqlite3_column_blob(stmt, c));
+        return fromSqlValue(QVariant(QByteArray(blob, sqlite3_column_bytes(stmt, c))), type);
+    }
+    }
+}
+
+// A value of the statement's current row as the driver gives it.
+QVariant sqliteVariant(sqlite3_stmt* stmt, int c)
+{
+    switch (sqlite3_column_type(stmt, c)) {
+    case SQLITE_NULL:
+        return QVariant();
+    case SQLITE_INTEGER:
+        return QVariant(qint64(sqlite3_column_int64(stmt, c)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(stmt, c));
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c)),
+                                          sqlite3_column_bytes(stmt, c)));
+    default:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, c)),
+                                   sqlite3_column_bytes(stmt, c)));
+    }
+}
+
+// Reads the rest of the rows of an SQLite query whose first row the driver gave (its statement left on that row;
+// false, reading nothing, when it is not so), each made by `row`. The driver would cache every row's values as
+// variants, its texts converted to UTF-16 by SQLite one character at a time.
+template <typename MakeRow>
+bool readRestFromSqlite(QSqlQuery& query, sqlite3_stmt* stmt, int columns, MakeRow&& row)
+{
+    if (!stmt || sqlite3_data_count(stmt) != columns)
+        return false;
+    while (true) {
+        const int step = sqlite3_step(stmt);
+        if (step == SQLITE_DONE)
+            break;
+        if (step != SQLITE_ROW) {
+            const QString why = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(stmt)));
+            throw DbError(QString(QStringLiteral("query failed: ") + why + QStringLiteral(" in ") + query.lastQuery())
+                              .toStdString());
+        }
+        row();
+    }
+    // The driver's query is past its end now: nothing more is read from it.
+    query.finish();
+    return true;
+}
+
+} // namespace
+
 rpc::Table tableFromQuery(QSqlQuery& query, const Registry& registry, QStringView preferredTable,
                           const QList<rpc::Field>& overrides)
 {
@@ -97,22 +187,43 @@ rpc::Table tableFromQuery(QSqlQuery& query, const Registry& registry, QStringVie
     const int columns = int(t.fields.size());
     if (resolved.inferred.isEmpty()) {
         // Every type is known: each value goes to the wire as it is read.
+        sqlite3_stmt* stmt = sqliteStatement(query);
         while (query.next()) {
             QList<rpc::Value> cells;
             cells.reserve(columns);
             for (int c = 0; c < columns; ++c)
                 cells.append(fromSqlValue(query.value(c), t.fields[c].type));
             t.rows.append(std::move(cells));
+            // SQLite: the rest are stepped here, each value read once into its wire value.
+            const bool rest = readRestFromSqlite(query, stmt, columns, [&] {
+                QList<rpc::Value> row;
+                row.reserve(columns);
+                for (int c = 0; c < columns; ++c)
+                    row.append(sqliteCell(stmt, c, t.fields[c].type));
+                t.rows.append(std::move(row));
+            });
+            if (rest)
+                break;
         }
         return t;
     }
     QList<QVariantList> raw;
+    sqlite3_stmt* stmt = sqliteStatement(query);
     while (query.next()) {
         QVariantList row;
         row.reserve(columns);
         for (int c = 0; c < columns; ++c)
             row.append(query.value(c));
         raw.append(std::move(row));
+        const bool rest = readRestFromSqlite(query, stmt, columns, [&] {
+            QVariantList next;
+            next.reserve(columns);
+            for (int c = 0; c < columns; ++c)
+                next.append(sqliteVariant(stmt, c));
+            raw.append(std::move(next));
+        });
+        if (rest)
+            break;
     }
     for (int c : resolved.inferred)
         t.fields[c] = inferField(t.fields[c].name, raw, c);

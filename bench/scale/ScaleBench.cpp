@@ -18,6 +18,8 @@
 // would do soon after an import).
 
 #include "platform/core/FileGroups.h"
+#include "platform/core/HeapTuning.h"
+#include "platform/core/LocalZone.h"
 #include "platform/core/RpcCodec.h"
 #include "server/Store.h"
 #include "server/areas/EnquiryArea.h"
@@ -358,7 +360,7 @@ std::vector<Row> measure(ServerFixture& srv, int runs)
                            u"p.Remark, l.Num, l.Price, l.LineTotal, l.PchStats, o.PchStats, l.IsRtApply, l.LastKind, "
                            u"l.NextKind, l.Quality, q.QltBak, o.BillType, q.PriceBak, q.OdStat, q.ODDay, l.InqPrcID, "
                            u"l.InqPartID, l.DlvCfmID, o.IsAbnormal, q.SupplyName, q.CreManName, l.Remark, l.SupplyID, "
-                           u"q.CreMan, l.Status, d.CarType, d.VIN, d.CarTypeName, d.KQOwnName, d.PlateNum "
+                           u"q.CreMan, l.Status, l.InquiryID, d.CarType, d.VIN, d.CarTypeName, d.KQOwnName, d.PlateNum "
                            u"FROM POR1 l JOIN OPOR o ON o.DocEntry = l.DocEntry "
                            u"LEFT JOIN OIPQ q ON q.DatarowID = l.InqPrcID LEFT JOIN OIPD p ON p.DocEntry = l.InqPartID "
                            u"LEFT JOIN OIDD d ON d.DocEntry = l.InquiryID WHERE l.DocEntry"_s + in,
@@ -550,6 +552,10 @@ void benchDatabase(Database database, const std::vector<qint64>& sizes, int runs
 
 int main(int argc, char** argv)
 {
+    // The server and the client here run as their programs do (each reads the zone file once and keeps freed
+    // memory for its next call).
+    platform::keepLocalZoneLoaded();
+    platform::keepFreedMemoryForReuse();
     QCoreApplication app(argc, argv);
     bool smoke = false, sqlite = true, postgres = true;
     int runs = 7;

@@ -308,7 +308,9 @@ void registerEnquiryArea(Registry& r)
                  {u"ODDay"_s, I, 0},       {u"IsEftv"_s, I, 0},      {u"Credate"_s, D, 0}},
                 u"DatarowID"_s,
                 u"CorpGUID"_s,
-                {u"CREATE INDEX IF NOT EXISTS IX_OIPQ_Line ON OIPQ (InquiryID, DocEntry)"_s,
+                // A page's quotations by their enquiries, in the order they are sent.
+                {u"DROP INDEX IF EXISTS IX_OIPQ_Line"_s,
+                 u"CREATE INDEX IF NOT EXISTS IX_OIPQ_LineOrder ON OIPQ (InquiryID, DocEntry, Credate, DatarowID)"_s,
                  // The dashboard's quoted parts: the quoted lines of a company from the index alone.
                  u"CREATE INDEX IF NOT EXISTS IX_OIPQ_Corp ON OIPQ (CorpGUID, DocEntry)"_s}});
 

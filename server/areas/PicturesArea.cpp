@@ -348,7 +348,10 @@ void registerPicturesArea(Registry& r)
                  {u"Credate"_s, FieldType::DateTime, 0}},
                 u"LinkNum"_s,
                 u"CorpGUID"_s,
-                {u"CREATE INDEX IF NOT EXISTS IX_ImagePairs_Doc ON ImagePairs (DocID, FilGrpID)"_s,
+                // A document's pictures, counted from the index alone (the links in order, so their distinct
+                // count needs no table of its own).
+                {u"DROP INDEX IF EXISTS IX_ImagePairs_Doc"_s,
+                 u"CREATE INDEX IF NOT EXISTS IX_ImagePairs_DocLink ON ImagePairs (DocID, FilGrpID, LinkNum)"_s,
                  u"CREATE UNIQUE INDEX IF NOT EXISTS UX_ImagePairs_Large ON ImagePairs (LargeID)"_s,
                  u"CREATE UNIQUE INDEX IF NOT EXISTS UX_ImagePairs_Small ON ImagePairs (SmallID)"_s}});
     r.addBusiness(kPicturesBusiness, 1, &listLinks);

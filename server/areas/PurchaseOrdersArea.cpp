@@ -59,8 +59,16 @@ void addVehicleIds(rpc::Table& t)
     const qsizetype owner = t.fieldIndex(u"KQOwnID");
     const qsizetype car = t.fieldIndex(u"CarID");
     t.fields.append({u"PSCVID"_s, FieldType::Guid, 36});
-    for (QList<rpc::Value>& row : t.rows)
-        row.append(rpc::Value(vehicleLineId(row.at(order).toText(), row.at(owner).toText(), row.at(car).toText())));
+    // The lines of one vehicle share its id: each is made once (a name-based id is a hash of its name).
+    QHash<QString, rpc::Value> made;
+    for (QList<rpc::Value>& row : t.rows) {
+        const QString orderId = row.at(order).toText(), ownerId = row.at(owner).toText(), carId = row.at(car).toText();
+        const QString key = orderId + u'\x1f' + ownerId + u'\x1f' + carId;
+        auto it = made.find(key);
+        if (it == made.end())
+            it = made.insert(key, rpc::Value(vehicleLineId(orderId, ownerId, carId)));
+        row.append(*it);
+    }
 }
 
 namespace {

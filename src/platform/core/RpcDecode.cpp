@@ -186,17 +186,17 @@ private:
         ++m_p; // opening quote
         // Most texts have no escape: they are taken in one piece, as Latin-1 when they are plain ASCII.
         const char* run = m_p;
-        bool ascii = true;
+        unsigned char seen = 0; // every byte or'ed: bit 7 set once a byte is not ASCII
         while (m_p < m_end) {
             const unsigned char c = static_cast<unsigned char>(*m_p);
-            if (c == '"' || c == '\\' || c < 0x20)
+            if (kEndsRun[c])
                 break;
-            ascii = ascii && c < 0x80;
+            seen |= c;
             ++m_p;
         }
         if (m_p < m_end && *m_p == '"') {
             const char* end = m_p++;
-            if (ascii)
+            if (!(seen & 0x80))
                 return QString::fromLatin1(run, end - run);
             m_utf8.resetState();
             QString out = m_utf8(QByteArrayView(run, end - run));
@@ -323,8 +323,8 @@ private:
             return fail("nesting too deep");
         ++m_p;
         QList<Record::Entry> entries;
-        // Names are unique without regard to case; a set keeps the check linear for objects with many members. It
-        // is started at the second member: a tagged value, the most frequent object, has one.
+        // Names are unique without regard to case. A few members are compared with each other; a set keeps the
+        // check linear for objects with many members.
         QSet<QString> seen;
         skipSpace();
         if (m_p < m_end && *m_p == '}') {
@@ -337,7 +337,9 @@ private:
                 return fail("truncated object");
             if (*m_p != '"')
                 return fail("malformed object");
-            std::optional<QString> name = parseString();
+            std::optional<QString> name = entries.isEmpty() ? knownTag() : std::nullopt;
+            if (!name)
+                name = parseString();
             if (!name)
                 return std::nullopt;
             skipSpace();
@@ -348,9 +350,22 @@ private:
             std::optional<Value> v = parseValue(depth);
             if (!v)
                 return std::nullopt;
-            if (!entries.isEmpty()) {
-                if (entries.size() == 1)
-                    seen.insert(entries.first().first.toCaseFolded());
+            // The most frequent object is a tagged value: one member, nothing to compare or collect.
+            if (entries.isEmpty() && name->startsWith(u'$')) {
+                skipSpace();
+                if (m_p < m_end && *m_p == '}') {
+                    ++m_p;
+                    return untag(*name, *v);
+                }
+            }
+            if (entries.size() < kLinearNames) {
+                for (const Record::Entry& e : std::as_const(entries))
+                    if (e.first.size() == name->size() && e.first.compare(*name, Qt::CaseInsensitive) == 0)
+                        return fail("duplicate name in object");
+            } else {
+                if (seen.isEmpty())
+                    for (const Record::Entry& e : std::as_const(entries))
+                        seen.insert(e.first.toCaseFolded());
                 QString folded = name->toCaseFolded();
                 if (seen.contains(folded))
                     return fail("duplicate name in object");
@@ -378,6 +393,28 @@ private:
             if (e.first.startsWith(u'$'))
                 return fail("tagged value with extra members");
         return Value(Record::fromUniqueEntries(std::move(entries)));
+    }
+
+    // The name of a tagged value, read without making a text for it; nullopt (nothing read) for any other name.
+    std::optional<QString> knownTag()
+    {
+        static const QString tags[] = {QStringLiteral("$dt"), QStringLiteral("$cur"), QStringLiteral("$table"),
+                                       QStringLiteral("$bytes")};
+        if (m_end - m_p < 3 || m_p[1] != '$')
+            return std::nullopt;
+        for (const QString& tag : tags) {
+            const qsizetype n = tag.size();
+            if (m_end - m_p < n + 2 || m_p[n + 1] != '"')
+                continue;
+            bool same = true;
+            for (qsizetype i = 0; i < n && same; ++i)
+                same = m_p[1 + i] == char(tag[i].unicode());
+            if (same) {
+                m_p += n + 2;
+                return tag;
+            }
+        }
+        return std::nullopt;
     }
 
     std::optional<Value> untag(const QString& tag, Value& body)
@@ -496,6 +533,16 @@ private:
         return false;
     }
 
+    // The bytes that end a run of plain text inside quotes: the closing quote, an escape, a control character.
+    static constexpr std::array<bool, 256> kEndsRun = [] {
+        std::array<bool, 256> t{};
+        for (int c = 0; c < 0x20; ++c)
+            t[c] = true;
+        t['"'] = true;
+        t['\\'] = true;
+        return t;
+    }();
+    static constexpr qsizetype kLinearNames = 16;
     static constexpr qsizetype kHintDepths = 8;
     static constexpr qsizetype kMaxHint = 1024;
 

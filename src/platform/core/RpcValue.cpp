@@ -349,10 +349,18 @@ Record::Record(std::initializer_list<Entry> entries)
         set(e.first, e.second);
 }
 
+namespace {
+// Names compare without regard to case, one UTF-16 unit against one: names of different lengths never match.
+bool sameName(QStringView a, QStringView b)
+{
+    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+}
+} // namespace
+
 qsizetype Record::indexOf(QStringView name) const
 {
     for (qsizetype i = 0; i < m_entries.size(); ++i)
-        if (QStringView(m_entries[i].first).compare(name, Qt::CaseInsensitive) == 0)
+        if (sameName(m_entries[i].first, name))
             return i;
     return -1;
 }
@@ -431,7 +439,7 @@ QStringList Record::names() const
 qsizetype Table::fieldIndex(QStringView name) const
 {
     for (qsizetype i = 0; i < fields.size(); ++i)
-        if (QStringView(fields[i].name).compare(name, Qt::CaseInsensitive) == 0)
+        if (sameName(fields[i].name, name))
             return i;
     return -1;
 }

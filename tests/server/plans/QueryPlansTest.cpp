@@ -247,8 +247,7 @@ TEST_F(QueryPlansTest, APagesPictureCountsComeWithItsRowsByTheIndexOfTheirDocume
             EXPECT_TRUE(s.sql.contains(u"AS CarImgNum"_s) || s.sql.contains(u"AS PartImgNum"_s)) << s.sql.toStdString();
             EXPECT_FALSE(s.sql.contains(u"GROUP BY DocID"_s)) << "a statement of its own: " << s.sql.toStdString();
             const QString plan = text(planOf(s));
-            EXPECT_TRUE(plan.contains(u"USING INDEX IX_ImagePairs_Doc (DocID=? AND FilGrpID=?)"_s)
-                        || plan.contains(u"USING COVERING INDEX IX_ImagePairs_Doc (DocID=? AND FilGrpID=?)"_s))
+            EXPECT_TRUE(plan.contains(u"USING COVERING INDEX IX_ImagePairs_DocLink (DocID=? AND FilGrpID=?)"_s))
                 << s.sql.toStdString() << "\n" << plan.toStdString();
             counted << (s.sql.contains(u"AS CarImgNum"_s) ? u"documents"_s : u"lines"_s);
         }
