@@ -39,26 +39,30 @@ int msUntil(Clock::time_point t)
     return int(std::max<long long>(0, std::min<long long>(left, 60000)));
 }
 
-// Closes a connection whose answer went out. Bytes still unread at close() make the system reset the connection,
-// and the reset can throw the answer away before the client read it (a body refused half-way while the client goes
-// on sending it): the write side is shut first, and what the client still sends is read and dropped until it
-// closes its side, goes quiet, or a short while passed.
-void closeAfterAnswer(socket_t sock)
+// A connection whose answer went out lingers at the gate before its close: bytes still unread at close() make the
+// system reset the connection, and the reset can throw the answer away before the client read it (a body refused
+// half-way while the client goes on sending it, over a slow link or from a client that reads only once it has sent
+// everything). Its write side is shut, and what the client still sends is read and dropped until it closes its
+// side, stays quiet this long, or the whole linger is over: a client that never stops sending holds no worker and
+// is cut off at that bound.
+constexpr auto kLingerQuiet = std::chrono::seconds(2);
+constexpr auto kLingerMost = std::chrono::seconds(10);
+// Dropped in one turn of a worker; a socket with more to drop waits for its next turn behind the others.
+constexpr size_t kDrainBytes = 256 * 1024;
+
+// Reads and drops what a lingering connection sent; false once the client closed its side (or the connection broke).
+bool drain(socket_t sock, std::vector<char>& sink)
 {
-    constexpr int kQuietMs = 200;
-    const Clock::time_point until = Clock::now() + std::chrono::seconds(2);
-    ::shutdown(sock, SHUT_WR);
-    char sink[16 * 1024];
-    for (;;) {
-        pollfd p{sock, POLLIN, 0};
-        const int ms = std::min(msUntil(until), kQuietMs);
-        if (ms <= 0 || ::poll(&p, 1, ms) <= 0)
-            break;
-        const ssize_t n = ::recv(sock, sink, sizeof(sink), MSG_DONTWAIT);
-        if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
-            break;
+    for (size_t dropped = 0; dropped < kDrainBytes;) {
+        const ssize_t n = ::recv(sock, sink.data(), sink.size(), MSG_DONTWAIT);
+        if (n > 0)
+            dropped += size_t(n);
+        else if (n < 0 && errno == EINTR)
+            continue;
+        else
+            return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
     }
-    ::close(sock);
+    return true;
 }
 
 void addressOf(socket_t sock, bool peer, std::string& ip, int& port)
@@ -125,6 +129,8 @@ public:
     // held once the answer is complete.
     ssize_t write(const char* ptr, size_t size) override
     {
+        if (!m_headEnded)
+            lookAtHead(ptr, size);
         if (m_pending.size() + size <= kHoldBytes) {
             m_pending.append(ptr, size);
             return ssize_t(size);
@@ -162,12 +168,28 @@ public:
     bool hasBuffered() const { return m_off < m_size; }
     // Some of an answer went out (a refusal of a request that failed half-way included).
     bool answered() const { return m_answered; }
+    // The answer ends the connection ("Connection: close"): a refusal that left the rest of a body unread says so,
+    // and that rest must not be taken for the next request.
+    bool closesConnection() const { return m_closes; }
 
 private:
     bool pollFor(short events, int ms) const
     {
         pollfd p{m_sock, events, 0};
         return ::poll(&p, 1, ms) > 0 && (p.revents & (events | POLLHUP | POLLERR));
+    }
+
+    // The answer's header is the server's own, written as the HTTP layer writes it.
+    void lookAtHead(const char* ptr, size_t size)
+    {
+        m_head.append(ptr, std::min(size, kMaxHeaderBytes - m_head.size()));
+        const size_t end = m_head.find("\r\n\r\n");
+        if (end == std::string::npos && m_head.size() < kMaxHeaderBytes)
+            return;
+        const std::string_view head = std::string_view(m_head).substr(0, end == std::string::npos ? end : end + 2);
+        m_closes = head.find("\r\nConnection: close\r\n") != std::string_view::npos;
+        m_headEnded = true;
+        m_head = {};
     }
 
     socket_t m_sock;
@@ -179,6 +201,9 @@ private:
     size_t m_size = 0;
     mutable std::string m_pending;  // written, not sent yet
     mutable bool m_answered = false;
+    std::string m_head;  // the answer's header as far as it was written
+    bool m_headEnded = false;
+    bool m_closes = false;
 };
 
 } // namespace
@@ -276,7 +301,25 @@ void GatedHttpServer::wait(socket_t sock, Clock::time_point deadline)
     {
         Shard& shard = shardOf(sock);
         std::lock_guard lock(shard.mutex);
-        shard.waiting[sock] = Waiting{deadline};
+        shard.waiting[sock] = Waiting{.deadline = deadline, .lingerEnd = {}};
+        arm(sock);
+    }
+    sweepBy(deadline);
+}
+
+void GatedHttpServer::linger(socket_t sock)
+{
+    ::shutdown(sock, SHUT_WR);
+    if (m_closing) {
+        closeSocket(sock);
+        return;
+    }
+    const Clock::time_point now = Clock::now();
+    const Clock::time_point deadline = now + kLingerQuiet;
+    {
+        Shard& shard = shardOf(sock);
+        std::lock_guard lock(shard.mutex);
+        shard.waiting[sock] = Waiting{.deadline = deadline, .lingering = true, .lingerEnd = now + kLingerMost};
         arm(sock);
     }
     sweepBy(deadline);
@@ -306,7 +349,7 @@ void GatedHttpServer::arm(socket_t sock)
 // A worker claims a waiting socket before it reads it: true for the one caller that gets it (several workers may
 // have been woken for it, or for an earlier socket of the same number). A socket claimed already is looked at again
 // by its holder, since the bytes this caller was woken for may be the ones its holder did not see.
-bool GatedHttpServer::claim(socket_t sock)
+bool GatedHttpServer::claim(socket_t sock, bool& lingering)
 {
     Shard& shard = shardOf(sock);
     std::lock_guard lock(shard.mutex);
@@ -318,11 +361,14 @@ bool GatedHttpServer::claim(socket_t sock)
         return false;
     }
     it->second.claimed = true;
+    lingering = it->second.lingering;
     return true;
 }
 
 // Gives a claimed socket back to the gate and arms it again (bytes that came since the look wake a worker at once),
-// unless bytes came meanwhile: then false, and the claim is still held.
+// unless bytes came meanwhile: then false, and the claim is still held. A lingering socket that was not quiet gets
+// its quiet time again, within its bound; its deadline only moves later, so the sweep due for the earlier one
+// finds the new one.
 bool GatedHttpServer::release(socket_t sock)
 {
     Shard& shard = shardOf(sock);
@@ -330,6 +376,8 @@ bool GatedHttpServer::release(socket_t sock)
     Waiting& waiting = shard.waiting.at(sock);
     if (std::exchange(waiting.again, false))
         return false;
+    if (waiting.lingering)
+        waiting.deadline = std::min(Clock::now() + kLingerQuiet, waiting.lingerEnd);
     waiting.claimed = false;
     arm(sock);
     return true;
@@ -359,13 +407,23 @@ void GatedHttpServer::workerLoop()
             sweep();
             continue;
         }
-        if (!claim(ev.data.fd))
+        bool lingering = false;
+        if (!claim(ev.data.fd, lingering))
             continue;
         // The last idle worker is busy now: the next request would wait for a worker to come free.
         if (m_idle.fetch_sub(1) == 1)
             grow();
         const socket_t sock = ev.data.fd;
-        for (;;) {
+        while (lingering) {
+            if (!drain(sock, peek)) {
+                take(sock);
+                ::close(sock);
+            } else if (!release(sock)) {
+                continue;
+            }
+            break;
+        }
+        while (!lingering) {
             // The header is looked at without reading it.
             const ssize_t got = ::recv(sock, peek.data(), peek.size(), MSG_PEEK | MSG_DONTWAIT);
             if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) {
@@ -446,14 +504,15 @@ void GatedHttpServer::serve(socket_t sock)
     bool closed = false;
     bool ok = process_request(stream, m_closing.load(), closed, nullptr);
     ok = stream.flush() && ok;
-    // A request refused half-way (a body over the cap) fails after its answer went out: that answer must still
-    // reach the client, so the close is the graceful one.
+    // A request refused half-way (a body over the cap) fails after its answer went out, or ends with an answer that
+    // closes the connection: that answer must still reach the client, so the close is the graceful one, and the
+    // unread rest of the body is dropped, never read as the next request.
     if (m_closing || svr_sock_ == INVALID_SOCKET || (!ok && !stream.answered())) {
         closeSocket(sock);
         return;
     }
-    if (!ok || closed || stream.hasBuffered()) {
-        closeAfterAnswer(sock);
+    if (!ok || closed || stream.closesConnection() || stream.hasBuffered()) {
+        linger(sock);
         return;
     }
     wait(sock, Clock::now() + std::chrono::seconds(std::max(m_timing.keepAliveSeconds, 1)));

@@ -46,9 +46,12 @@ public:
 private:
     bool process_and_close_socket(socket_t sock) override;
     void wait(socket_t sock, std::chrono::steady_clock::time_point deadline);
+    // Sends the rest of the client's bytes to the gate to be dropped before the close (after an answer that ends the
+    // connection).
+    void linger(socket_t sock);
     void arm(socket_t sock);
     void workerLoop();
-    bool claim(socket_t sock);
+    bool claim(socket_t sock, bool& lingering);
     bool release(socket_t sock);
     void take(socket_t sock);
     void serve(socket_t sock);
@@ -66,6 +69,9 @@ private:
         std::chrono::steady_clock::time_point deadline;
         bool claimed = false;
         bool again = false;  // bytes came while the claim was held: look once more before giving the claim back
+        // Answered and closing: what comes is dropped, and the deadline is the end of the quiet time.
+        bool lingering = false;
+        std::chrono::steady_clock::time_point lingerEnd;  // the latest close of a lingering connection
     };
 
     // The waiting connections, in shards by socket number: every request of every kept-alive connection passes

@@ -1,12 +1,25 @@
 // What a client without a login can make the server do with HTTP alone: no memory beyond the caps for bodies
 // (announced, chunked or compressed), values and ranges, and no body read at all for a path the server lacks.
 
+#include "server/GatedHttpServer.h"
+#include "server/HttpGuards.h"
 #include "tests/support/ServerFixture.h"
 #include "tests/support/TimeScale.h"
 
 #include <QElapsedTimer>
 #include <QTcpSocket>
 #include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/time.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 using testsupport::ServerFixture;
@@ -69,6 +82,86 @@ QByteArray chunkOf(const QByteArray& data)
     return QByteArray::number(data.size(), 16) + "\r\n" + data + "\r\n";
 }
 
+// A plain socket, for clients that go on sending after the server shut its side (a QTcpSocket stops at that point).
+class RawClient {
+public:
+    explicit RawClient(int port)
+    {
+        m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        // A server that neither reads nor closes fails the send instead of hanging the test.
+        const timeval limit{testsupport::scaledMs(30000) / 1000, 0};
+        ::setsockopt(m_fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof(limit));
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_port = htons(quint16(port));
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        m_connected = m_fd >= 0 && ::connect(m_fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) == 0;
+    }
+    ~RawClient()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    RawClient(const RawClient&) = delete;
+    RawClient& operator=(const RawClient&) = delete;
+
+    bool connected() const { return m_connected; }
+    // False once the connection refuses more (the server reset it).
+    bool send(const QByteArray& data)
+    {
+        for (qsizetype sent = 0; sent < data.size();) {
+            const ssize_t n = ::send(m_fd, data.constData() + sent, size_t(data.size() - sent), MSG_NOSIGNAL);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            sent += n;
+        }
+        return true;
+    }
+    // Waits until bytes of an answer are there (not reading them) or `ms` passed.
+    bool waitReadable(int ms)
+    {
+        pollfd p{m_fd, POLLIN, 0};
+        return ::poll(&p, 1, ms) > 0 && (p.revents & POLLIN);
+    }
+    // Waits up to `ms` for the connection to be reset; true if it was.
+    bool waitReset(int ms)
+    {
+        pollfd p{m_fd, 0, 0};
+        return ::poll(&p, 1, ms) > 0 && (p.revents & POLLERR);
+    }
+    // The answer's status line as far as it came, without reading it.
+    QByteArray peekStatusLine()
+    {
+        char buf[256];
+        const ssize_t n = ::recv(m_fd, buf, sizeof(buf), MSG_PEEK | MSG_DONTWAIT);
+        const QByteArray got(buf, n > 0 ? qsizetype(n) : 0);
+        return got.left(got.indexOf("\r\n"));
+    }
+    // Reads until the server closed the connection or `ms` passed.
+    QByteArray readToEnd(int ms)
+    {
+        QByteArray all;
+        QElapsedTimer t;
+        t.start();
+        char buf[16 * 1024];
+        for (pollfd p{m_fd, POLLIN, 0}; t.elapsed() < ms && ::poll(&p, 1, 200) >= 0;) {
+            if (!(p.revents & (POLLIN | POLLHUP | POLLERR)))
+                continue;
+            const ssize_t n = ::recv(m_fd, buf, sizeof(buf), MSG_DONTWAIT);
+            if (n <= 0)
+                break;
+            all.append(buf, n);
+        }
+        return all;
+    }
+
+private:
+    int m_fd = -1;
+    bool m_connected = false;
+};
+
 TEST_F(HostileHttp, AnUnknownPathIsRefusedBeforeItsBodyIsRead)
 {
     QElapsedTimer t;
@@ -96,6 +189,82 @@ TEST_F(HostileHttp, AChunkedBodyIsCutOffAtTheCap)
                        [&](int) { return chunkOf(piece); }, 200);
     EXPECT_EQ(r.statusLine, "HTTP/1.1 413 Payload Too Large");
     EXPECT_TRUE(r.closed);
+}
+
+TEST_F(HostileHttp, AClientThatSendsItsWholeBodyBeforeReadingGetsTheRefusal)
+{
+    // A client on a slow link: the refusal of its first 128 kB is there while the rest of the body is still on its
+    // way, after a pause. Each send must go through (a reset of the connection would end the client with a send
+    // error and lose the answer), and the answer is read at the end.
+    constexpr auto kSlowLinkPause = std::chrono::milliseconds(600);
+    RawClient c(srv.port());
+    ASSERT_TRUE(c.connected());
+    const QByteArray piece = chunkOf(QByteArray(16 * 1024, 'a'));
+    ASSERT_TRUE(c.send("POST /Autocomplete.svc HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n"
+                       "SOAPAction: \"x\"\r\n\r\n" + piece.repeated(8)));
+    ASSERT_TRUE(c.waitReadable(testsupport::scaledMs(10000)));
+    for (int i = 0; i < 4; ++i) {
+        std::this_thread::sleep_for(kSlowLinkPause);
+        ASSERT_TRUE(c.send(piece)) << i;
+    }
+    ASSERT_TRUE(c.send("0\r\n\r\n"));
+    const QByteArray answer = c.readToEnd(testsupport::scaledMs(10000));
+    EXPECT_EQ(answer.left(answer.indexOf("\r\n")), "HTTP/1.1 413 Payload Too Large");
+}
+
+TEST(HostileHttpGate, AClientThatNeverStopsSendingAfterARefusalHoldsNoWorkerAndIsCutOff)
+{
+    // One worker only: while the refused client goes on sending, another client's request is still answered.
+    server::http::GatedHttpServer gate(1, {}, 1);
+    gate.Post("/echo", [](const httplib::Request&, httplib::Response& res, const httplib::ContentReader& reader) {
+        std::string body;
+        if (const server::http::BodyRead read = server::http::readBody(reader, 1024, &body);
+            read != server::http::BodyRead::Ok) {
+            server::http::refuseBody(res, read);
+            return;
+        }
+        res.set_content(body, "text/plain");
+    });
+    const int port = gate.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(port, 0);
+    std::thread listener([&] { gate.listen_after_bind(); });
+    while (!gate.is_running())
+        std::this_thread::yield();
+
+    RawClient hostile(port);
+    ASSERT_TRUE(hostile.connected());
+    const QByteArray piece(1024, 'a');
+    ASSERT_TRUE(hostile.send("POST /echo HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n"
+                             + chunkOf(piece).repeated(4)));
+    ASSERT_TRUE(hostile.waitReadable(testsupport::scaledMs(10000)));
+    EXPECT_EQ(hostile.peekStatusLine(), "HTTP/1.1 413 Payload Too Large");
+
+    std::atomic<bool> answered{false};
+    std::thread other([&] {
+        httplib::Client client("127.0.0.1", port);
+        client.set_read_timeout(std::chrono::seconds(60));
+        const auto res = client.Post("/echo", "hello", "text/plain");
+        answered = res && res->status == 200 && res->body == "hello";
+    });
+    // The hostile client sends a piece every few milliseconds and never reads; the server drops what it sends until
+    // the bound of its close, then resets the connection. The other answer counts as served beside it when a piece
+    // sent after it still went through: once the server closed the hostile connection, the next piece meets a reset.
+    QElapsedTimer t;
+    t.start();
+    bool reset = false;
+    bool answeredBesideIt = false;
+    while (!reset && t.elapsed() < testsupport::scaledMs(60000)) {
+        const bool answeredBefore = answered;
+        reset = !hostile.send(piece) || hostile.waitReset(20);
+        answeredBesideIt = answeredBesideIt || (answeredBefore && !reset);
+    }
+    other.join();
+    EXPECT_TRUE(answered);
+    EXPECT_TRUE(answeredBesideIt);
+    EXPECT_TRUE(reset);
+    gate.stop();
+    listener.join();
+    gate.closeGate();
 }
 
 TEST_F(HostileHttp, ACompressedBodyInflatesOnlyToTheCap)
