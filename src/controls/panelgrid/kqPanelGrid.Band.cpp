@@ -292,6 +292,9 @@ void TkqBand::paintItems(QPainter& p, const QRect& area, bool withLines)
 
 void TkqBand::paintEvent(QPaintEvent* event)
 {
+    // A band fills its whole rectangle with its colour. While that colour is solid, a repaint of a part of it (a
+    // link marker's next frame) need not repaint the card and the list beneath it first.
+    setAttribute(Qt::WA_OpaquePaintEvent, backgroundColor().alpha() == 255);
     TkqCustomPanel::paintEvent(event);
     if (m_labels.empty() && m_lines.empty() && m_images.empty() && m_buttons.empty() && !m_checkBox)
         return;

@@ -301,6 +301,9 @@ TEST(BandControls, AStepRepaintsOnlyTheMarkersInSightEachInItsOwnRectangle)
     QCoreApplication::sendPostedEvents();
     const QList<TkqBand*> bands = g.box.PanelGrid()->bands();
     PaintLog log(bands);
+    TkqPanelGrid* grid = g.box.PanelGrid();
+    grid->installEventFilter(&log);
+    grid->parentWidget()->installEventFilter(&log);
     g.marker(0, 0)->animation()->step();
     ASSERT_TRUE(QTest::qWaitFor([&] { return log.painted.contains(bands[0]); }, 5000));
     QCoreApplication::sendPostedEvents();
@@ -314,6 +317,9 @@ TEST(BandControls, AStepRepaintsOnlyTheMarkersInSightEachInItsOwnRectangle)
             EXPECT_TRUE((log.painted[bands[i]] - own).isEmpty()) << "band " << i << " painted beyond its markers";
         }
     }
+    // The bands are solid: what lies beneath a marker is not painted again.
+    EXPECT_FALSE(log.painted.contains(grid));
+    EXPECT_FALSE(log.painted.contains(grid->parentWidget()));
 }
 
 TEST(ScrollBox, WheelNotchScrolls120AndStaysInside)

@@ -27,6 +27,21 @@ namespace {
 const QString kRefusal = QStringLiteral("对不起，您当前没有权限进行本操作，\r\r如果您要进行操作，请联系系统管理员协助。");
 const QString kRightsAdminRefusal = QStringLiteral("您没有权限进行操作，如果您要进行操作，请联系管理员。");
 
+// Counts the paint events a widget receives.
+class PaintCount : public QObject {
+public:
+    explicit PaintCount(QWidget* w) { w->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
 QStringList buttonNames(ui::RibbonGroup* group)
 {
     QStringList names;
@@ -655,10 +670,18 @@ TEST_F(MainWindowFixture, TheTickerWaitsWhileTheWindowIsMinimisedOrHidden)
 
     main->showMinimized();
     EXPECT_FALSE(main->tmrNotice->isActive());
+    QCoreApplication::processEvents();
+    PaintCount label(main->stbPanelNews);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(label.paints, 0) << "nothing is painted while minimised";
     main->showNormal();
     EXPECT_TRUE(main->tmrNotice->isActive());
     EXPECT_EQ(main->stbPanelNews->text(), QStringLiteral(" >> 2026/11/1 一号公告")) << "it goes on where it stood";
     EXPECT_EQ(main->FslNewsindex(), 1);
+    // Restored, the timer's next timeout moves the ticker on.
+    main->tmrNotice->setInterval(10);
+    ASSERT_TRUE(testsupport::waitFor([&] { return main->stbPanelNews->text() == QStringLiteral(" >> 2026/11/2 二号公告"); }));
+    main->tmrNotice->setInterval(5000);
 
     main->hide();
     EXPECT_FALSE(main->tmrNotice->isActive());
@@ -670,6 +693,29 @@ TEST_F(MainWindowFixture, TheTickerWaitsWhileTheWindowIsMinimisedOrHidden)
     main->showMinimized();
     main->showNormal();
     EXPECT_FALSE(main->tmrNotice->isActive());
+}
+
+TEST_F(MainWindowFixture, TheTickerRepaintsOnlyWhenItsTextMoves)
+{
+    registerAll();
+    login(QStringLiteral("keepr"));
+    setNews({{QStringLiteral("一号公告"), QString()}});
+    makeMain();
+    main->show();
+    PaintCount label(main->stbPanelNews);
+    main->tmrNoticeTimer();
+    ASSERT_EQ(main->stbPanelNews->text(), QStringLiteral(" >> 2026/11/1 一号公告"));
+    ASSERT_TRUE(testsupport::waitFor([&] { return label.paints > 0; })) << "the first item is painted";
+
+    // The only item steps to itself: nothing on the bar moves, nothing is painted.
+    QCoreApplication::processEvents();
+    label.paints = 0;
+    main->tmrNoticeTimer();
+    main->tmrNoticeTimer();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(main->stbPanelNews->text(), QStringLiteral(" >> 2026/11/1 一号公告"));
+    EXPECT_EQ(label.paints, 0);
 }
 
 TEST_F(MainWindowFixture, WithoutNewsTheTickerStaysEmpty)
