@@ -55,12 +55,17 @@ QString vehicleLineId(const QString& orderId, const QString& ownerId, const QStr
 
 void addVehicleIds(rpc::Table& t)
 {
+    QHash<QString, rpc::Value> made;
+    addVehicleIds(t, made);
+}
+
+void addVehicleIds(rpc::Table& t, QHash<QString, rpc::Value>& made)
+{
     const qsizetype order = t.fieldIndex(u"PurchaseID");
     const qsizetype owner = t.fieldIndex(u"KQOwnID");
     const qsizetype car = t.fieldIndex(u"CarID");
     t.fields.append({u"PSCVID"_s, FieldType::Guid, 36});
     // The lines of one vehicle share its id: each is made once (a name-based id is a hash of its name).
-    QHash<QString, rpc::Value> made;
     for (QList<rpc::Value>& row : t.rows) {
         const QString orderId = row.at(order).toText(), ownerId = row.at(owner).toText(), carId = row.at(car).toText();
         const QString key = orderId + u'\x1f' + ownerId + u'\x1f' + carId;
@@ -228,7 +233,7 @@ rpc::Record pageIds(CallContext& c)
 // The vehicles of the orders from their lines (`parts`, in the order of their order and serial number, with the
 // enquiry of each line's vehicle in the columns Veh*, taken out here): one per enquiry vehicle of an order's lines,
 // in the order of their first line, each as the first of its enquiries (by id) recorded it.
-rpc::Table vehiclesOfLines(rpc::Table& parts, const Registry& registry)
+rpc::Table vehiclesOfLines(rpc::Table& parts, const Registry& registry, QHash<QString, rpc::Value>& vehicleIds)
 {
     const QStringList shown{u"CarType"_s, u"VIN"_s, u"CarTypeName"_s, u"KQOwnName"_s, u"PlateNum"_s};
     QList<QList<rpc::Value>> enquiryColumns;
@@ -271,7 +276,7 @@ rpc::Table vehiclesOfLines(rpc::Table& parts, const Registry& registry)
         for (qsizetype i = 0; i < shown.size(); ++i)
             vehicles.rows[*it][3 + i] = enquiryColumns[i].at(r);
     }
-    addVehicleIds(vehicles);
+    addVehicleIds(vehicles, vehicleIds);
     return vehicles;
 }
 
@@ -359,7 +364,8 @@ rpc::Record orderTables(CallContext& c, const QStringList& ids, bool withVoidedL
                                        {u"Status"_s, G, 36},      {u"VehInquiryID"_s, G, 36}, {u"VehCarType"_s, I, 0},
                                        {u"PartImgNum"_s, I, 0}});
     const rpc::Table partPictureCounts = lists::takePictureCounts(parts, u"DocEntry", u"PartImgNum"_s);
-    rpc::Table vehicles = vehiclesOfLines(parts, c.registry);
+    QHash<QString, rpc::Value> vehicleIds;
+    rpc::Table vehicles = vehiclesOfLines(parts, c.registry, vehicleIds);
 
     // The remarks of the enquiry lines behind the parts, by enquiry line.
     rpc::Table remarkTable;
@@ -377,7 +383,7 @@ rpc::Record orderTables(CallContext& c, const QStringList& ids, bool withVoidedL
         for (auto it = byLine.cbegin(); it != byLine.cend(); ++it)
             remarkTable.rows.append({rpc::Value(it.key()), it.value()});
     }
-    addVehicleIds(parts);
+    addVehicleIds(parts, vehicleIds);
 
     // The configuration of the enquiry lines behind the parts.
     const QStringList enquiryLines = columnTexts(parts, u"InqPartID");

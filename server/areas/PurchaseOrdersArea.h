@@ -9,6 +9,7 @@
 #include "platform/core/Vocabulary.h"
 
 #include <QSqlDatabase>
+#include <QHash>
 #include <QString>
 
 namespace server {
@@ -45,7 +46,9 @@ constexpr int kMaxPageSize = 100;
 // The id of a vehicle of an order (PSCVID): the order keeps its lines by vehicle (the enquiry's vehicle and car
 // model), so one vehicle of one order has the same id on every read, here and in every view that shows it.
 QString vehicleLineId(const QString& orderId, const QString& ownerId, const QString& carId);
-// Adds that id as the column PSCVID to rows that carry PurchaseID, KQOwnID and CarID.
+// Adds that id as the column PSCVID to rows that carry PurchaseID, KQOwnID and CarID. Ids made already (by the name
+// they are made of) are taken from `made`, and those made here are added to it.
+void addVehicleIds(rpc::Table& t, QHash<QString, rpc::Value>& made);
 void addVehicleIds(rpc::Table& t);
 
 // The enquiry line a purchased part was bought from (DataAction 8) and the conversation topic of an order or a
