@@ -226,7 +226,9 @@ private:
 } // namespace
 
 GatedHttpServer::GatedHttpServer(int workers, Timing timing, int mostWorkers, int cpus)
-    : m_timing(timing), m_mostWorkers(std::max({1, workers, mostWorkers})), m_cpus(cpus > 0 ? cpus : cpusOfProcess())
+    : m_timing(timing)
+    , m_mostWorkers(std::max({1, workers, mostWorkers}))
+    , m_runningCalls(2 * (cpus > 0 ? cpus : cpusOfProcess()))
 {
     // The accept loop's own queue only hands sockets to the gate.
     new_task_queue = [] { return new httplib::ThreadPool(1); };
@@ -339,7 +341,7 @@ int GatedHttpServer::runningCalls()
             w->asleepIn = call;
             ++running;
         }
-        if (running >= m_cpus)
+        if (running >= m_runningCalls)
             break;
     }
     return running;
@@ -367,7 +369,7 @@ void GatedHttpServer::watch()
             continue;
         }
         quiet = 0;
-        if (runningCalls() < m_cpus)
+        if (runningCalls() < m_runningCalls)
             grow();
     }
 }

@@ -7,10 +7,11 @@
 // sees a request serves it itself: no hand-over from thread to thread on the way of an answer.
 //
 // The gate starts with a few workers and adds more only while requests wait and fewer of the busy workers can run
-// than the process has CPUs: a worker that sleeps inside its call (on the database, the disk, a lock or a slow
-// client) does not count, one that computes does. Workers beyond the CPUs that all compute add nothing but turns:
-// each call then waits for every other worker's time slice, and under a few hundred clients a call taken at the end
-// of a slice waited a hundred milliseconds and more. The workers are added up to a cap (each worker that ran a call
+// than two per CPU of the process: a worker that sleeps inside its call (on the database, the disk, a lock or a slow
+// client) does not count, one that computes does. Two per CPU, so that a CPU has another call to go on with while
+// one is held up for a moment (the send of an answer hands the CPU to the client it wakes). Workers beyond that which
+// all compute add nothing but turns: each call then waits for every other worker's time slice, and under a few
+// hundred clients a call taken at the end of a slice waited a hundred milliseconds and more. The workers are added up to a cap (each worker that ran a call
 // keeps a database connection); a quiet server keeps only what it started with.
 
 #include <httplib.h>
@@ -38,7 +39,7 @@ public:
     };
 
     // `workers` run from the start; more are added under load up to `mostWorkers` (no fewer than `workers`).
-    // `cpus`: how many calls may compute at once (0: the CPUs the process may run on).
+    // `cpus`: the CPUs the calls compute on (0: the ones the process may run on).
     GatedHttpServer(int workers, Timing timing, int mostWorkers = 0, int cpus = 0);
     ~GatedHttpServer() override;
 
@@ -113,7 +114,7 @@ private:
     std::atomic<bool> m_closing{false};
     std::atomic<int> m_idle{0};  // workers waiting for a request
     int m_mostWorkers = 1;
-    int m_cpus = 1;
+    int m_runningCalls = 2;  // busy workers that may compute at once
     std::mutex m_workersMutex;
     std::vector<std::unique_ptr<Worker>> m_workers;  // under m_workersMutex
     // The watcher sleeps on m_watchWake once the workers have been idle a while; the worker that takes the last idle
