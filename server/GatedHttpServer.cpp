@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/epoll.h>
@@ -11,6 +12,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -26,6 +28,46 @@ using Clock = std::chrono::steady_clock;
 constexpr size_t kMaxHeaderBytes = 16 * 1024;
 // The least time between two sweeps of the deadlines.
 constexpr auto kSweepStep = std::chrono::milliseconds(250);
+// How often the watcher looks at the busy workers while every worker is busy; after this many looks without a
+// request left waiting it sleeps until every worker is busy again.
+constexpr auto kWatchStep = std::chrono::milliseconds(5);
+constexpr int kQuietLooks = 40;
+
+} // namespace
+
+int GatedHttpServer::cpusOfProcess()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof(set), &set) != 0)
+        return int(std::max(1u, std::thread::hardware_concurrency()));
+    return std::max(1, CPU_COUNT(&set));
+}
+
+namespace {
+
+// Whether a thread of this process is asleep (waiting for something other than a CPU) as the system sees it now.
+// A thread whose state cannot be read counts as asleep: workers are then added as if every busy one waited.
+bool threadAsleep(int tid)
+{
+    char path[64];
+    std::snprintf(path, sizeof(path), "/proc/self/task/%d/stat", tid);
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return true;
+    char text[512];
+    const ssize_t n = ::read(fd, text, sizeof(text) - 1);
+    ::close(fd);
+    if (n <= 0)
+        return true;
+    // "tid (name) S ...": the name may hold spaces and parentheses, the state follows its last ')'.
+    const std::string_view stat(text, size_t(n));
+    const size_t close = stat.rfind(')');
+    if (close == std::string_view::npos || close + 2 >= stat.size())
+        return true;
+    const char state = stat[close + 2];
+    return state != 'R';
+}
 
 void closeSocket(socket_t sock)
 {
@@ -208,8 +250,10 @@ private:
 
 } // namespace
 
-GatedHttpServer::GatedHttpServer(int workers, Timing timing, int mostWorkers)
-    : m_timing(timing), m_mostWorkers(std::max({1, workers, mostWorkers}))
+GatedHttpServer::GatedHttpServer(int workers, Timing timing, int mostWorkers, int cpus)
+    : m_timing(timing)
+    , m_mostWorkers(std::max({1, workers, mostWorkers}))
+    , m_runningCalls(2 * (cpus > 0 ? cpus : cpusOfProcess()))
 {
     // The accept loop's own queue only hands sockets to the gate.
     new_task_queue = [] { return new httplib::ThreadPool(1); };
@@ -229,6 +273,8 @@ GatedHttpServer::GatedHttpServer(int workers, Timing timing, int mostWorkers)
     ::epoll_ctl(m_epoll, EPOLL_CTL_ADD, m_sweepTimer, &tick);
     for (int i = 0; i < std::max(1, workers); ++i)
         grow();
+    if (m_mostWorkers > std::max(1, workers))
+        m_watcher = std::thread([this] { watch(); });
 }
 
 GatedHttpServer::~GatedHttpServer()
@@ -250,16 +296,22 @@ void GatedHttpServer::closeGate()
         return;
     if (m_wake[1] >= 0)
         (void)!::write(m_wake[1], "x", 1);
+    {
+        std::lock_guard lock(m_watchMutex);
+        m_watchWake.notify_all();
+    }
+    if (m_watcher.joinable())
+        m_watcher.join();
     // Each worker ends its request in hand first. No worker is added once the gate is closing (grow() looks under
     // the same lock), so the ones taken here are all there are.
-    std::vector<std::thread> workers;
+    std::vector<std::unique_ptr<Worker>> workers;
     {
         std::lock_guard lock(m_workersMutex);
         workers.swap(m_workers);
     }
-    for (std::thread& t : workers)
-        if (t.joinable())
-            t.join();
+    for (const auto& w : workers)
+        if (w->thread.joinable())
+            w->thread.join();
     for (Shard& shard : m_shards) {
         std::lock_guard lock(shard.mutex);
         for (const auto& [sock, waiting] : shard.waiting)
@@ -279,9 +331,72 @@ void GatedHttpServer::grow()
     std::lock_guard lock(m_workersMutex);
     if (m_closing || int(m_workers.size()) >= m_mostWorkers)
         return;
-    // Counted idle from its start: the worker that added it must not add another before it waits.
+    // Counted idle from its start: the watcher must not add another before it waits.
     ++m_idle;
-    m_workers.emplace_back([this] { workerLoop(); });
+    auto w = std::make_unique<Worker>();
+    Worker& me = *w;
+    me.thread = std::thread([this, &me] { workerLoop(me); });
+    m_workers.push_back(std::move(w));
+}
+
+bool GatedHttpServer::requestsWaiting() const
+{
+    // The poll set is readable while a socket in it is ready and armed: a request nobody took yet.
+    pollfd p{m_epoll, POLLIN, 0};
+    return ::poll(&p, 1, 0) > 0;
+}
+
+int GatedHttpServer::runningCalls()
+{
+    std::lock_guard lock(m_workersMutex);
+    int running = 0;
+    for (const auto& w : m_workers) {
+        const int tid = w->tid.load();
+        if (!w->busy.load() || tid == 0) {
+            w->asleepIn = 0;
+            continue;
+        }
+        const std::uint64_t call = w->calls.load() + 1;
+        if (!threadAsleep(tid)) {
+            w->asleepIn = 0;
+            ++running;
+        } else if (w->asleepIn != call) {
+            // Asleep for a moment (a lock passed from hand to hand, a page read) is not yet waiting: the same call
+            // must be found asleep at the next look too.
+            w->asleepIn = call;
+            ++running;
+        }
+        if (running >= m_runningCalls)
+            break;
+    }
+    return running;
+}
+
+void GatedHttpServer::watch()
+{
+    int quiet = 0;
+    while (!m_closing) {
+        {
+            std::unique_lock lock(m_watchMutex);
+            if (quiet >= kQuietLooks) {
+                m_watcherAsleep = true;
+                m_watchWake.wait(lock, [this] { return m_closing || m_idle.load() <= 0; });
+                m_watcherAsleep = false;
+                quiet = 0;
+            } else {
+                m_watchWake.wait_for(lock, kWatchStep, [this] { return m_closing.load(); });
+            }
+        }
+        if (m_closing)
+            break;
+        if (m_idle.load() > 0 || !requestsWaiting()) {
+            ++quiet;
+            continue;
+        }
+        quiet = 0;
+        if (runningCalls() < m_runningCalls)
+            grow();
+    }
 }
 
 bool GatedHttpServer::process_and_close_socket(socket_t sock)
@@ -391,8 +506,9 @@ void GatedHttpServer::take(socket_t sock)
     shard.waiting.erase(sock);
 }
 
-void GatedHttpServer::workerLoop()
+void GatedHttpServer::workerLoop(Worker& me)
 {
+    me.tid = int(::gettid());
     std::vector<char> peek(kMaxHeaderBytes);
     while (!m_closing) {
         epoll_event ev{};
@@ -410,9 +526,14 @@ void GatedHttpServer::workerLoop()
         bool lingering = false;
         if (!claim(ev.data.fd, lingering))
             continue;
-        // The last idle worker is busy now: the next request would wait for a worker to come free.
-        if (m_idle.fetch_sub(1) == 1)
-            grow();
+        me.calls.fetch_add(1);
+        me.busy = true;
+        // The last idle worker is busy now: the next request would wait for a worker to come free. The watcher
+        // decides whether another one helps.
+        if (m_idle.fetch_sub(1) == 1 && m_watcherAsleep.load()) {
+            std::lock_guard lock(m_watchMutex);
+            m_watchWake.notify_one();
+        }
         const socket_t sock = ev.data.fd;
         while (lingering) {
             if (!drain(sock, peek)) {
@@ -440,6 +561,7 @@ void GatedHttpServer::workerLoop()
             }
             break;
         }
+        me.busy = false;
         ++m_idle;
     }
 }

@@ -6,9 +6,13 @@
 // deadline; between the requests of a kept-alive connection the socket goes back to the gate. The worker that
 // sees a request serves it itself: no hand-over from thread to thread on the way of an answer.
 //
-// The gate starts with a few workers and adds one whenever the last idle worker takes a request, up to a cap (each
-// worker that ran a call keeps a database connection): under load the calls are not queued behind a handful of
-// threads, while a quiet server keeps only what it started with.
+// The gate starts with a few workers and adds more only while requests wait and fewer of the busy workers can run
+// than two per CPU of the process: a worker that sleeps inside its call (on the database, the disk, a lock or a slow
+// client) does not count, one that computes does. Two per CPU, so that a CPU has another call to go on with while
+// one is held up for a moment (the send of an answer hands the CPU to the client it wakes). Workers beyond that which
+// all compute add nothing but turns: each call then waits for every other worker's time slice, and under a few
+// hundred clients a call taken at the end of a slice waited a hundred milliseconds and more. The workers are added up to a cap (each worker that ran a call
+// keeps a database connection); a quiet server keeps only what it started with.
 
 #include <httplib.h>
 
@@ -16,6 +20,7 @@
 #include <cstdint>
 #include <limits>
 #include <atomic>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -34,7 +39,8 @@ public:
     };
 
     // `workers` run from the start; more are added under load up to `mostWorkers` (no fewer than `workers`).
-    GatedHttpServer(int workers, Timing timing, int mostWorkers = 0);
+    // `cpus`: the CPUs the calls compute on (0: the ones the process may run on).
+    GatedHttpServer(int workers, Timing timing, int mostWorkers = 0, int cpus = 0);
     ~GatedHttpServer() override;
 
     // Closes the waiting connections and waits for the requests the workers are handling. Call after stop().
@@ -43,6 +49,9 @@ public:
     // Workers started so far.
     int workerCount();
 
+    // The CPUs this process may run on.
+    static int cpusOfProcess();
+
 private:
     bool process_and_close_socket(socket_t sock) override;
     void wait(socket_t sock, std::chrono::steady_clock::time_point deadline);
@@ -50,7 +59,13 @@ private:
     // connection).
     void linger(socket_t sock);
     void arm(socket_t sock);
-    void workerLoop();
+    struct Worker;
+    void workerLoop(Worker& me);
+    // Adds workers while requests wait and the busy ones sleep in their calls (a thread of its own).
+    void watch();
+    // Busy workers that can run now (not asleep in their call since the last look).
+    int runningCalls();
+    bool requestsWaiting() const;
     bool claim(socket_t sock, bool& lingering);
     bool release(socket_t sock);
     void take(socket_t sock);
@@ -93,11 +108,27 @@ private:
     std::chrono::steady_clock::time_point m_sweepDue = std::chrono::steady_clock::time_point::max(); // m_sweepMutex
     // m_sweepDue as nanoseconds of the clock, read without the lock to skip it when the timer is armed early enough.
     std::atomic<std::int64_t> m_sweepDueNs{std::numeric_limits<std::int64_t>::max()};
+    // A worker as the watcher sees it.
+    struct Worker {
+        std::atomic<int> tid{0};
+        std::atomic<bool> busy{false};
+        std::atomic<std::uint64_t> calls{0};  // calls taken so far: tells one call from the next
+        std::uint64_t asleepIn = 0;           // the watcher's: the call it last saw this worker asleep in (+1; 0: none)
+        std::thread thread;
+    };
+
     std::atomic<bool> m_closing{false};
     std::atomic<int> m_idle{0};  // workers waiting for a request
     int m_mostWorkers = 1;
+    int m_runningCalls = 2;  // busy workers that may compute at once
     std::mutex m_workersMutex;
-    std::vector<std::thread> m_workers;  // under m_workersMutex
+    std::vector<std::unique_ptr<Worker>> m_workers;  // under m_workersMutex
+    // The watcher sleeps on m_watchWake once the workers have been idle a while; the worker that takes the last idle
+    // place wakes it.
+    std::thread m_watcher;
+    std::mutex m_watchMutex;
+    std::condition_variable m_watchWake;
+    std::atomic<bool> m_watcherAsleep{false};
 };
 
 } // namespace server::http

@@ -202,7 +202,7 @@ bool PlatformServer::start(QString* error)
         m_http = std::move(ssl);
     } else {
     }
-    const int threads = qMax(2, m_options.threads);
+    const int threads = qMax(2, m_options.threads > 0 ? m_options.threads : http::GatedHttpServer::cpusOfProcess());
     if (m_tls) {
         const size_t workers = qMax(kConnectionWorkers, size_t(threads));
         m_http->new_task_queue = [workers] { return new ConnectionWorkers(workers); };

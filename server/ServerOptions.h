@@ -21,7 +21,7 @@ struct ServerOptions {
     int sessionIdleSeconds = 12 * 3600;
     int loginFailuresBeforeLock = 5;  // wrong passwords in a row before an account's logins pause
     int loginLockSeconds = 60;
-    int threads = 8;                // workers from the start
+    int threads = 0;                // workers from the start (0: as many as the CPUs the server may run on)
     int mostThreads = 64;           // workers under load at most; each keeps a database connection once it ran a call
     int tlsHandshakeMilliseconds = 10000; // HTTPS: a handshake not finished by then is cut off
     int keepAliveSeconds = 5;       // an idle connection holds a worker this long; stop() waits for it too

@@ -25,11 +25,42 @@ struct Figures {
     long answered = 0;
 };
 
+// What the clients of one measured while saw: the latency of every answered call, the errors and how long it took.
+// The samples of several whiles add up (bench_load takes turns between the server and its floor).
+struct Samples {
+    std::vector<double> latenciesMs;
+    long errors = 0;
+    double seconds = 0;
+
+    void add(const Samples& more)
+    {
+        latenciesMs.insert(latenciesMs.end(), more.latenciesMs.begin(), more.latenciesMs.end());
+        errors += more.errors;
+        seconds += more.seconds;
+    }
+};
+
+inline Figures figuresOf(Samples s)
+{
+    Figures f;
+    std::sort(s.latenciesMs.begin(), s.latenciesMs.end());
+    const std::vector<double>& all = s.latenciesMs;
+    f.errors = s.errors;
+    f.answered = long(all.size());
+    f.perSecond = s.seconds > 0 ? double(all.size()) / s.seconds : 0;
+    if (!all.empty()) {
+        f.p50Ms = all[all.size() / 2];
+        f.p99Ms = all[std::min(all.size() - 1, size_t(double(all.size()) * 0.99))];
+        f.maxMs = all.back();
+    }
+    return f;
+}
+
 // Client i posts bodyOf(i) to `module` again and again for `warmUp` seconds, then for `seconds` that are measured:
 // what a server does once, as its workers come and open their database connections, is not what it does under
 // a steady load.
-inline Figures load(int port, const char* module, const std::function<QByteArray(int)>& bodyOf, int clients,
-                    double seconds, double warmUp = 1)
+inline Samples loadSamples(int port, const char* module, const std::function<QByteArray(int)>& bodyOf, int clients,
+                           double seconds, double warmUp = 1)
 {
     using Clock = std::chrono::steady_clock;
     std::atomic<bool> go{false};
@@ -78,22 +109,19 @@ inline Figures load(int port, const char* module, const std::function<QByteArray
     for (auto& t : threads)
         t.join();
     // The calls that started inside the measured while, over the time from its start to the last answer.
-    const double took = std::chrono::duration<double>(Clock::now() - measured).count();
-    std::vector<double> all;
-    Figures f;
+    Samples s;
+    s.seconds = std::chrono::duration<double>(Clock::now() - measured).count();
     for (int i = 0; i < clients; ++i) {
-        all.insert(all.end(), latencies[size_t(i)].begin(), latencies[size_t(i)].end());
-        f.errors += errors[size_t(i)];
+        s.latenciesMs.insert(s.latenciesMs.end(), latencies[size_t(i)].begin(), latencies[size_t(i)].end());
+        s.errors += errors[size_t(i)];
     }
-    std::sort(all.begin(), all.end());
-    f.answered = long(all.size());
-    f.perSecond = double(all.size()) / took;
-    if (!all.empty()) {
-        f.p50Ms = all[all.size() / 2];
-        f.p99Ms = all[std::min(all.size() - 1, size_t(double(all.size()) * 0.99))];
-        f.maxMs = all.back();
-    }
-    return f;
+    return s;
+}
+
+inline Figures load(int port, const char* module, const std::function<QByteArray(int)>& bodyOf, int clients,
+                    double seconds, double warmUp = 1)
+{
+    return figuresOf(loadSamples(port, module, bodyOf, clients, seconds, warmUp));
 }
 
 inline void print(const char* what, const Figures& f)

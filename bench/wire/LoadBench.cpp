@@ -2,10 +2,12 @@
 // same reply bytes (the floor): first every client polls "CheckUpdate" (before login), then every client reads
 // its company's record through "GetData" with a session of its own (the session check, the business dispatch
 // and a database read). Each is measured after a second of the same load (the server's workers started and their
-// database connections open). Prints throughput, latency percentiles, connection errors and the ratios.
+// database connections open). The server and the floor take turns, a few rounds each in alternating order, and
+// each one's figures are over all its rounds: a busy moment of the machine falls on both, not on whichever ran
+// then. Prints throughput, latency percentiles, connection errors and the ratios.
 //
-//     bench_load [--clients 200] [--seconds 3] [--db FILE-OR-CONNECTION] [--threads N] [--floor-only|--server-only]
-//                [--only checkupdate|getdata]
+//     bench_load [--clients 200] [--seconds 3] [--rounds 3] [--db FILE-OR-CONNECTION] [--threads N]
+//                [--floor-only|--server-only] [--only checkupdate|getdata]
 //
 // The database is a SQLite file in a temporary folder unless --db (or ORVANE_BENCH_DB) names one, e.g. a
 // PostgreSQL connection when the server runs on one.
@@ -30,6 +32,7 @@
 #include <cstring>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -52,10 +55,11 @@ struct Comparison {
     bench::Figures ours, floor;
 };
 
-// Ours against the floor for one kind of call; `bodyOf(i)` is client i's request.
+// Ours against the floor for one kind of call; `bodyOf(i)` is client i's request. `seconds` are measured for each,
+// over `rounds` turns.
 Comparison compare(const char* what, server::PlatformServer& srv, const char* module,
-                   const std::function<QByteArray(int)>& bodyOf, int clients, double seconds, bool floorOnly,
-                   bool serverOnly, int floorWorkers)
+                   const std::function<QByteArray(int)>& bodyOf, int clients, double seconds, int rounds,
+                   bool floorOnly, bool serverOnly, int floorWorkers)
 {
     Comparison c;
     httplib::Client probe("127.0.0.1", srv.port());
@@ -69,13 +73,27 @@ Comparison compare(const char* what, server::PlatformServer& srv, const char* mo
         std::exit(1);
     }
     std::printf("\n%d kept-alive clients: %s\n", clients, what);
+    std::optional<bench::FloorServer> f;
+    if (!serverOnly)
+        f.emplace(answer->body, rpc::kContentEncoding, floorWorkers);
+    bench::Samples ours, floor;
+    for (int round = 0; round < rounds; ++round) {
+        // A full second of warm-up before each one's first round; later rounds only open their connections again.
+        const double warmUp = round == 0 ? 1 : 0.25;
+        const bool oursFirst = round % 2 == 0;
+        for (int turn = 0; turn < 2; ++turn) {
+            if (!floorOnly && (turn == 0) == oursFirst)
+                ours.add(bench::loadSamples(srv.port(), module, bodyOf, clients, seconds / rounds, warmUp));
+            if (f && (turn == 0) != oursFirst)
+                floor.add(bench::loadSamples(f->port(), module, bodyOf, clients, seconds / rounds, warmUp));
+        }
+    }
     if (!floorOnly) {
-        c.ours = bench::load(srv.port(), module, bodyOf, clients, seconds);
+        c.ours = bench::figuresOf(std::move(ours));
         bench::print("qfl-server", c.ours);
     }
-    if (!serverOnly) {
-        bench::FloorServer f(answer->body, rpc::kContentEncoding, floorWorkers);
-        c.floor = bench::load(f.port(), module, bodyOf, clients, seconds);
+    if (f) {
+        c.floor = bench::figuresOf(std::move(floor));
         bench::print("static reply (floor)", c.floor);
     }
     if (!floorOnly && !serverOnly && c.ours.perSecond > 0 && c.floor.p99Ms > 0) {
@@ -123,6 +141,7 @@ int main(int argc, char** argv)
     int clients = 200;
     double seconds = 3;
     int threads = 0;
+    int rounds = 3;
     bool floorOnly = false, serverOnly = false;
     QString only;
     QString db = qEnvironmentVariable("ORVANE_BENCH_DB");
@@ -134,6 +153,8 @@ int main(int argc, char** argv)
             seconds = std::atof(argv[++i]);
         else if (!std::strcmp(argv[i], "--db") && more)
             db = QString::fromLocal8Bit(argv[++i]);
+        else if (!std::strcmp(argv[i], "--rounds") && more)
+            rounds = std::max(1, std::atoi(argv[++i]));
         else if (!std::strcmp(argv[i], "--threads") && more)
             threads = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--floor-only"))
@@ -143,7 +164,7 @@ int main(int argc, char** argv)
         else if (!std::strcmp(argv[i], "--only") && more)
             only = QString::fromLocal8Bit(argv[++i]);
         else {
-            std::fprintf(stderr, "usage: bench_load [--clients N] [--seconds S] [--db DB] [--threads N] "
+            std::fprintf(stderr, "usage: bench_load [--clients N] [--seconds S] [--rounds N] [--db DB] [--threads N] "
                                  "[--floor-only|--server-only] [--only checkupdate|getdata]\n");
             return 2;
         }
@@ -170,8 +191,8 @@ int main(int argc, char** argv)
         const QByteArray body = rpc::encodeRequestBody(
             rpc::Request{rpc::Value(QUuid::createUuid().toString(QUuid::WithoutBraces)), u"CheckUpdate"_s,
                          rpc::Record{{u"Code"_s, o.editionCode}}});
-        compare("polling CheckUpdate", srv, "/$System", [&](int) { return body; }, clients, seconds, floorOnly,
-                serverOnly, floorWorkers);
+        compare("polling CheckUpdate", srv, "/$System", [&](int) { return body; }, clients, seconds, rounds,
+                floorOnly, serverOnly, floorWorkers);
     }
     if (only.isEmpty() || only == u"getdata") {
         const QStringList keys = openSessions(srv, clients);
@@ -183,7 +204,8 @@ int main(int argc, char** argv)
                             {u"Params"_s, u"DataAction=3\r\nResultDataset=0"_s},
                             {u"SessionKey"_s, keys[i]}}}));
         compare("reading the company record with GetData, one session each", srv, "/$Business",
-                [&](int i) { return bodies[size_t(i)]; }, clients, seconds, floorOnly, serverOnly, floorWorkers);
+                [&](int i) { return bodies[size_t(i)]; }, clients, seconds, rounds, floorOnly, serverOnly,
+                floorWorkers);
     }
     const long after = residentKiB();
     std::printf("%-58s %8ld KiB -> %ld KiB\n", "resident memory of the process across the server's run", before, after);

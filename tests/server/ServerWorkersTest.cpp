@@ -1,5 +1,5 @@
-// The gate's workers under load: more are started while every one is busy, up to the cap, and every request is
-// answered. A function registered as only reading runs without a request-id record and cannot write.
+// The gate's workers under load: more are started while requests wait and the busy ones sleep in their calls, up to
+// the cap, and every request is answered; calls that compute get no more workers than two per CPU. A function registered as only reading runs without a request-id record and cannot write.
 
 #include "server/GatedHttpServer.h"
 #include "server/Registry.h"
@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <ctime>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -59,7 +60,7 @@ struct GateCase {
     int mostWorkers;
     int clients;
     int insideAtOnce; // requests inside their handler together before any was released
-    int workersThen;  // a worker is kept idle beside the busy ones while the cap allows
+    int workersThen;  // as many as the requests held (each sleeps in its call), within the cap
 };
 
 class GateWorkers : public ::testing::TestWithParam<GateCase> {};
@@ -103,10 +104,62 @@ TEST_P(GateWorkers, RequestsBeyondTheStartingWorkersAreServedTogetherUpToTheCap)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GateWorkers,
-                         ::testing::Values(GateCase{"grows_to_the_clients", 2, 8, 5, 5, 6},
+                         ::testing::Values(GateCase{"grows_to_the_clients", 2, 8, 5, 5, 5},
                                            GateCase{"stops_at_the_cap", 2, 4, 7, 4, 4},
                                            GateCase{"fixed_without_a_cap", 3, 0, 5, 3, 3}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Calls that compute all the while: more workers would only make them take turns on the CPUs.
+TEST(GateWorkersOnTheCpus, CallsThatComputeGetNoMoreWorkersThanTwoPerCpu)
+{
+    constexpr int kCpus = 1;
+    server::http::GatedHttpServer gate(1, {}, 8, kCpus);
+    std::atomic<int> inside{0}, most{0};
+    gate.Post("/compute", [&](const httplib::Request&, httplib::Response& res) {
+        const int now = ++inside;
+        for (int seen = most.load(); now > seen && !most.compare_exchange_weak(seen, now);) {
+        }
+        // 50 ms of this thread's own CPU time, however busy the machine is.
+        timespec start{}, t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
+        volatile unsigned spin = 0;
+        do {
+            for (int i = 0; i < 10000; ++i)
+                spin = spin + 1;
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        } while ((t.tv_sec - start.tv_sec) * 1000 + (t.tv_nsec - start.tv_nsec) / 1000000 < 50);
+        --inside;
+        res.set_content("done", "text/plain");
+    });
+    const int port = gate.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(port, 0);
+    std::thread listener([&] { gate.listen_after_bind(); });
+    while (!gate.is_running())
+        std::this_thread::yield();
+
+    constexpr int kClients = 6;
+    std::atomic<int> answered{0};
+    std::vector<std::thread> clients;
+    for (int i = 0; i < kClients; ++i)
+        clients.emplace_back([&] {
+            httplib::Client client("127.0.0.1", port);
+            // Kept alive: a closing connection holds its worker until the client closes too, and a worker that
+            // waits on its client is rightly replaced.
+            client.set_keep_alive(true);
+            client.set_read_timeout(std::chrono::seconds(60));
+            auto res = client.Post("/compute", "x", "text/plain");
+            if (res && res->status == 200 && res->body == "done")
+                ++answered;
+        });
+    for (std::thread& t : clients)
+        t.join();
+    EXPECT_EQ(answered.load(), kClients);
+    EXPECT_LE(most.load(), 2 * kCpus);
+    EXPECT_LE(gate.workerCount(), 2 * kCpus);
+    gate.stop();
+    listener.join();
+    gate.closeGate();
+}
 
 TEST(ReadsOnlyFunctions, RunWithoutARequestRecordAndCannotWrite)
 {
