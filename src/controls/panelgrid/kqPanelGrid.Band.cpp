@@ -470,7 +470,7 @@ void TkqBand::ItemsDynamicAppen(const TkqBandTemplate& d, int& lbNameNum, int& b
         l->MouseHot = s.MouseHot;
         l->setMouseHotColor(s.MouseHotColor);
         l->events = s.events;
-        if (l->cursor().shape() != s.Cursor)
+        if (l->cursorShape() != s.Cursor)
             l->setCursor(s.Cursor);
         if (s.Font)
             l->setFont(*s.Font);
@@ -495,7 +495,7 @@ void TkqBand::ItemsDynamicAppen(const TkqBandTemplate& d, int& lbNameNum, int& b
             b->setFont(*s.Font);
         b->setTextColor(s.FontColor);
         b->events = s.events;
-        if (b->cursor().shape() != s.Cursor)
+        if (b->cursorShape() != s.Cursor)
             b->setCursor(s.Cursor);
         b->setToolTip(s.Hint);
         b->tags = s.tags;
@@ -520,7 +520,7 @@ void TkqBand::ItemsDynamicAppen(const TkqBandTemplate& d, int& lbNameNum, int& b
         img->DoParentMouseUp = s.DoParentMouseUp;
         img->events = s.events;
         img->tags = s.tags;
-        if (img->cursor().shape() != s.Cursor)
+        if (img->cursorShape() != s.Cursor)
             img->setCursor(s.Cursor);
         img->setToolTip(s.Hint);
         img->show();

@@ -81,7 +81,8 @@ public:
     void setToolTip(const QString& tip) { m_toolTip = tip; }
     int toolTipDuration() const { return m_toolTipDuration; }
     void setToolTipDuration(int msec) { m_toolTipDuration = msec; }
-    QCursor cursor() const { return m_cursor; }
+    QCursor cursor() const { return m_cursor.value_or(QCursor()); }
+    Qt::CursorShape cursorShape() const { return m_cursor ? m_cursor->shape() : Qt::ArrowCursor; }
     void setCursor(const QCursor& cursor) { m_cursor = cursor; }
 
     TkqBand* band() const;
@@ -110,7 +111,8 @@ private:
     QRect m_geometry;
     QString m_toolTip;
     int m_toolTipDuration = -1;
-    QCursor m_cursor;
+    // Most items keep the arrow: a page of cards makes thousands of items, and each would make a cursor of its own.
+    std::optional<QCursor> m_cursor;
     bool m_hidden = false;
     bool m_enabled = true;
 };

@@ -13,6 +13,7 @@ MemTable::~MemTable() = default;
 
 void MemTable::notifyStructure()
 {
+    d->group.drop();
     if (m_disableCount > 0) {
         m_heldStructure = true;
         return;
@@ -186,6 +187,7 @@ void MemTable::close()
     if (!active() && m_rows.isEmpty())
         return;
     m_rows.clear();
+    d->group.drop();
     m_view.clear();
     m_current = -1;
     m_bof = m_eof = true;
@@ -221,6 +223,7 @@ void MemTable::loadFrom(const FieldDefs& defsIn, const QList<RowValues>& rowsIn)
             r.cells[c] = toCellValue(m_fields[c].type, src[c]).value_or(QVariant());
         m_rows.append(std::move(r));
     }
+    d->group.drop();
     open();
     first();
     enableControls();
@@ -244,6 +247,7 @@ void MemTable::emptyTable()
         m_editOriginal.clear();
     }
     m_rows.clear();
+    d->group.drop();
     m_view.clear();
     m_current = -1;
     m_bof = m_eof = true;
@@ -441,6 +445,7 @@ bool MemTable::writeCell(int column, const QVariant& value)
     if (target == *converted && isNullCell(target) == isNullCell(*converted))
         return true;
     target = *converted;
+    d->group.dropIfColumn(column);
     notifyField(m_current, column);
     return true;
 }
@@ -483,6 +488,7 @@ void MemTable::append()
     m_editRowId = r.id;
     m_editOriginal.clear();
     m_rows.append(std::move(r));
+    d->group.drop();
     setState(State::Insert);
     m_current = viewInsertStorage(int(m_rows.size()) - 1);
     m_bof = m_eof = false;
@@ -500,6 +506,7 @@ void MemTable::insert()
     m_editRowId = r.id;
     m_editOriginal.clear();
     m_rows.insert(at, std::move(r));
+    d->group.drop();
     setState(State::Insert);
     m_current = viewInsertStorage(at);
     m_bof = m_eof = false;
@@ -571,6 +578,7 @@ void MemTable::cancel()
         const int oldRow = m_current;
         if (s >= 0) {
             m_rows.removeAt(s);
+            d->group.drop();
             viewRemoveStorage(s);
         }
         m_editRowId = 0;
@@ -588,6 +596,7 @@ void MemTable::cancel()
                     isNullCell(m_rows[s].cells.value(c)) != isNullCell(m_editOriginal.value(c)))
                     changed.append(c);
             m_rows[s].cells = m_editOriginal;
+            d->group.drop();
         }
         m_editRowId = 0;
         m_editOriginal.clear();
@@ -622,6 +631,7 @@ void MemTable::deleteRecord()
     }
     const int oldRow = m_current;
     m_rows.removeAt(s);
+    d->group.drop();
     viewRemoveStorage(s);
     m_current = m_view.isEmpty() ? -1 : std::clamp(oldRow, 0, int(m_view.size()) - 1);
     m_eof = m_view.isEmpty() ? true : m_eof;

@@ -274,6 +274,9 @@ private:
     void rebuildView(quint64 keepId, int fallbackRow);
     // After the filter changed: the view built again, the cursor on the first row, and the views told.
     void refilterFromTop();
+    // The storage indexes of the rows whose text field reads key, from the group index (built here when the same
+    // field was asked for last time); nullptr when the rows are to be gone through instead.
+    const QList<int>* groupRows(int column, const QString& key);
     int viewInsertStorage(int storageIndex);  // answers the new row's position in the view
     void viewRemoveStorage(int storageIndex);
     void setCurrent(int row);

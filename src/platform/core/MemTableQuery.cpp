@@ -381,21 +381,58 @@ bool MemTable::rowMatchesFilter(const RowValues& cells) const
     return filterAccepts(compileFilter(*this, m_filterConditions, m_filtered, m_filterInvalid), cells);
 }
 
+const QList<int>* MemTable::groupRows(int column, const QString& key)
+{
+    MemTableGroupIndex& g = d->group;
+    if (g.column != column) {
+        if (g.wantedColumn != column) {
+            g.wantedColumn = column;
+            return nullptr;
+        }
+        g.drop();
+        for (int i = 0; i < m_rows.size(); ++i)
+            g.groups[textOf(m_rows[i].cells.value(column))].append(i);
+        g.column = column;
+    }
+    static const QList<int> none;
+    const auto it = g.groups.constFind(key);
+    return it == g.groups.constEnd() ? &none : &*it;
+}
+
 void MemTable::rebuildView(quint64 keepId, int fallbackRow)
 {
     const CompiledFilter filter = compileFilter(*this, m_filterConditions, m_filtered, m_filterInvalid);
+    // Only the rows of the first text field compared for equality with a text can pass. The row being inserted
+    // shows whatever the filter says, so with one the whole table is gone through.
+    const QList<int>* candidates = nullptr;
+    if (!filter.matchAll && !filter.matchNothing && !(m_state == State::Insert && m_editRowId != 0)) {
+        for (const CompiledCondition& c : filter.conditions) {
+            if (c.op == FilterOp::Equal && !c.number && (isTextFieldType(c.type) || c.type == FieldType::Blob)) {
+                candidates = groupRows(c.column, c.text);
+                break;
+            }
+        }
+    }
     m_view.clear();
-    m_view.reserve(m_rows.size());
     int keepRow = -1;
-    for (int i = 0; i < m_rows.size(); ++i) {
+    auto consider = [&](int i) {
         const Row& r = m_rows[i];
         // The row being inserted shows until it is posted, whatever the filter says.
         const bool shown = (r.id == m_editRowId && m_state == State::Insert) || filterAccepts(filter, r.cells);
         if (!shown)
-            continue;
+            return;
         if (r.id == keepId && keepId != 0)
             keepRow = int(m_view.size());
         m_view.append(i);
+    };
+    if (candidates) {
+        m_view.reserve(candidates->size());
+        for (int i : *candidates)
+            consider(i);
+    } else {
+        m_view.reserve(m_rows.size());
+        for (int i = 0; i < m_rows.size(); ++i)
+            consider(i);
     }
     if (m_view.isEmpty())
         m_current = -1;
@@ -468,6 +505,7 @@ void MemTable::sort(const QList<SortKey>& keys)
         }
         return false;
     });
+    d->group.drop();
     rebuildView(keep, 0);
     notifyRows();
     notifyCurrent();

@@ -30,9 +30,31 @@ struct MemTable::Pending {
     quint64 version = 0;
 };
 
+// The rows of each value of one text field, in storage order: a detail table filtered once per parent row on its
+// link field picks each parent's rows from here instead of testing every row. Built on the second filter on the
+// same field in a row (a filter used once costs no more than one pass), and dropped whenever a row is added,
+// removed, reordered or has that field changed, or the fields change: the storage indexes it keeps would be wrong.
+struct MemTableGroupIndex {
+    int column = -1;           // the field grouped on; -1 when there is no index
+    int wantedColumn = -1;     // the field of the last equality filter, for building on the second one
+    QHash<QString, QList<int>> groups;
+
+    void drop()
+    {
+        column = -1;
+        groups.clear();
+    }
+    void dropIfColumn(int changed)
+    {
+        if (changed == column)
+            drop();
+    }
+};
+
 struct MemTable::Private {
     QHash<quint64, Pending> pending;
     quint64 seq = 0;
     quint64 version = 0;
+    MemTableGroupIndex group;
 };
 

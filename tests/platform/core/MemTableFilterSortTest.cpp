@@ -191,3 +191,118 @@ TEST(MemTableFilter, InsertCancelAndDeleteInsideAFilteredViewKeepTheCursorOnTheR
     EXPECT_EQ(column(t, u"rowid"), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
                                                 QStringLiteral("4"), QStringLiteral("5")}));
 }
+
+namespace {
+
+// A detail table as a card list has it: rows of several parents, picked per parent by equality on the link.
+void makeLines(MemTable& t)
+{
+    t.loadFrom({{QStringLiteral("rowid"), FieldType::Integer, 0},
+                {QStringLiteral("Link"), FieldType::String, 36},
+                {QStringLiteral("Qty"), FieldType::Integer, 0}},
+               {{1, QStringLiteral("A"), 1}, {2, QStringLiteral("B"), 2}, {3, QStringLiteral("A"), 3},
+                {4, QVariant(), 4}, {5, QStringLiteral("C"), 5}, {6, QStringLiteral("A"), 6}});
+}
+
+QStringList linkedRows(MemTable& t, const QString& link)
+{
+    t.setFilterConditions({{QStringLiteral("Link"), MemTable::FilterOp::Equal, link}});
+    t.setFiltered(true);
+    return column(t, u"rowid");
+}
+
+// The same rows found the plain way: every row of the unfiltered table read.
+QStringList scannedRows(MemTable& t, const QString& link)
+{
+    t.setFiltered(false);
+    QStringList out;
+    for (t.first(); !t.eof(); t.next())
+        if (t.fieldByName(u"Link").asString() == link)
+            out << t.fieldByName(u"rowid").asString();
+    return out;
+}
+
+void expectLinkedRowsRight(MemTable& t, const char* step)
+{
+    // Each parent twice over, as a list built again after scrolling asks for them.
+    for (int round = 0; round < 2; ++round)
+        for (const QString& link : {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QString(),
+                                   QStringLiteral("Z")}) {
+            const QStringList expected = scannedRows(t, link);
+            EXPECT_EQ(linkedRows(t, link), expected) << step << " link '" << link.toStdString() << "'";
+        }
+}
+
+}  // namespace
+
+TEST(MemTableFilter, PerParentRowsStayRightAcrossAppendDeleteEditSortAndReload)
+{
+    MemTable t;
+    makeLines(t);
+    expectLinkedRowsRight(t, "loaded");
+    EXPECT_EQ(linkedRows(t, QStringLiteral("A")), (QStringList{QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("6")}));
+    EXPECT_EQ(linkedRows(t, QString()), QStringList{QStringLiteral("4")});
+
+    // Another condition beside the link still holds.
+    t.setFilterConditions({{QStringLiteral("Link"), MemTable::FilterOp::Equal, QStringLiteral("A")},
+                           {QStringLiteral("Qty"), MemTable::FilterOp::Greater, 2}});
+    EXPECT_EQ(column(t, u"rowid"), (QStringList{QStringLiteral("3"), QStringLiteral("6")}));
+
+    t.setFiltered(false);
+    t.appendRecord({7, QStringLiteral("B"), 7});
+    expectLinkedRowsRight(t, "appended");
+    EXPECT_EQ(linkedRows(t, QStringLiteral("B")), (QStringList{QStringLiteral("2"), QStringLiteral("7")}));
+
+    // A row added while the list is filtered on its parent, then one inserted before the first row.
+    linkedRows(t, QStringLiteral("C"));
+    t.append();
+    t.fieldByName(u"rowid").setAsInteger(8);
+    t.fieldByName(u"Link").setAsString(QStringLiteral("C"));
+    t.post();
+    t.setFiltered(false);
+    t.first();
+    t.insert();
+    t.fieldByName(u"rowid").setAsInteger(9);
+    t.fieldByName(u"Link").setAsString(QStringLiteral("A"));
+    t.post();
+    expectLinkedRowsRight(t, "appended and inserted");
+    EXPECT_EQ(linkedRows(t, QStringLiteral("A")),
+              (QStringList{QStringLiteral("9"), QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("6")}));
+
+    // Deleting a row moves every row after it.
+    linkedRows(t, QStringLiteral("A"));
+    t.locate(u"rowid", 1);
+    t.deleteRecord();
+    expectLinkedRowsRight(t, "deleted");
+    EXPECT_EQ(linkedRows(t, QStringLiteral("C")), (QStringList{QStringLiteral("5"), QStringLiteral("8")}));
+
+    // A row moved to another parent; an edit of the link given up; an edit of another field.
+    linkedRows(t, QStringLiteral("A"));
+    t.locate(u"rowid", 3);
+    t.fieldByName(u"Link").setAsString(QStringLiteral("C"));
+    t.post();
+    linkedRows(t, QStringLiteral("B"));
+    t.first();
+    t.fieldByName(u"Link").setAsString(QStringLiteral("Z"));
+    t.cancel();
+    t.setCell(0, 2, 70);
+    expectLinkedRowsRight(t, "edited");
+    EXPECT_EQ(linkedRows(t, QStringLiteral("C")), (QStringList{QStringLiteral("3"), QStringLiteral("5"), QStringLiteral("8")}));
+    EXPECT_EQ(linkedRows(t, QStringLiteral("Z")), QStringList{});
+
+    t.setFiltered(false);
+    t.sort({{QStringLiteral("Qty"), true}});
+    expectLinkedRowsRight(t, "sorted");
+    EXPECT_EQ(linkedRows(t, QStringLiteral("A")), (QStringList{QStringLiteral("6"), QStringLiteral("9")}));
+
+    // Reloaded with other rows under the filter left on, then emptied and filled again.
+    makeLines(t);
+    EXPECT_EQ(t.recordCount(), 3);
+    expectLinkedRowsRight(t, "reloaded");
+    t.emptyTable();
+    expectLinkedRowsRight(t, "emptied");
+    t.setFiltered(false);
+    t.appendRecord({10, QStringLiteral("A"), 1});
+    expectLinkedRowsRight(t, "filled again");
+    EXPECT_EQ(linkedRows(t, QStringLiteral("A")), QStringList{QStringLiteral("10")});
+}
