@@ -274,6 +274,8 @@ TEST_F(PurchaseListCommandsEndToEnd, CancellationIsAppliedForAWholeOrderAndForOn
     kq::TkqBand* line = ordercards::part(form->grid, readyLine);
     ASSERT_TRUE(line);
     kq::TkqDBLable* link = line->labelByTag(tag::PartLink);
+    // The user scrolls to the part first: a card far down the page is shown only when it comes near the view.
+    form->grid->scrollBox()->ensureWidgetVisible(line);
     ASSERT_TRUE(link->isVisible());
     EXPECT_EQ(link->text(), u"取消采购"_s);
     const int before = counted;
@@ -297,6 +299,8 @@ TEST_F(PurchaseListCommandsEndToEnd, AShippedPartOpensItsDeliveryNoteWhereTheNot
     kq::TkqBand* line = ordercards::part(form->grid, shippedLine);
     ASSERT_TRUE(line);
     kq::TkqDBLable* link = line->labelByTag(tag::PartLink);
+    // The user scrolls to the part first: a card far down the page is shown only when it comes near the view.
+    form->grid->scrollBox()->ensureWidgetVisible(line);
     ASSERT_TRUE(link->isVisible());
     EXPECT_EQ(link->text(), u"发货详情"_s);
 
