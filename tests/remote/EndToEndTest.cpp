@@ -10,6 +10,7 @@
 #include "server/Store.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/ServerFixture.h"
+#include "tests/support/TimeScale.h"
 
 #include <QDialog>
 #include <QPushButton>
@@ -387,8 +388,10 @@ TEST_F(EndToEnd, SameWriteSentTwiceIsAppliedOnce)
     login();
     // The first answer comes too late: the client gives up on it and sends the write again; the server answers
     // the second send from the record of the first.
-    net->http.setTimeoutMs(400);
-    srv.faults().setDelayMs(1200);
+    // The limit scales with the build: under the sanitizers the resend itself may take longer than 400 ms.
+    const int limitMs = testsupport::scaledMs(400);
+    net->http.setTimeoutMs(limitMs);
+    srv.faults().setDelayMs(limitMs + 800);
     probe_->before = [&] { srv.faults().setDelayMs(0); };
 
     MemTable parts;

@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QVariantList>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -128,7 +129,7 @@ private:
     std::unique_ptr<server::PlatformServer> m_server;
     QString m_location;
     int m_port = 0;
-    int m_callCounter = 0;
+    std::atomic<int> m_callCounter{0}; // race tests call from several threads
 };
 
 // A cell of a result table as the tests compare it (money as its exact text), "<missing>" when the table has no such
