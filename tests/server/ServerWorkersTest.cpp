@@ -54,6 +54,29 @@ struct HeldRequests {
     }
 };
 
+// A gate listening on a loopback port for one test; stopped and closed when the test ends, however it ends.
+struct RunningGate {
+    server::http::GatedHttpServer& gate;
+    int port;
+    std::thread listener;
+    explicit RunningGate(server::http::GatedHttpServer& g)
+        : gate(g), port(g.bind_to_any_port("127.0.0.1"))
+    {
+        if (port <= 0)
+            return;
+        listener = std::thread([this] { gate.listen_after_bind(); });
+        while (!gate.is_running())
+            std::this_thread::yield();
+    }
+    ~RunningGate()
+    {
+        gate.stop();
+        if (listener.joinable())
+            listener.join();
+        gate.closeGate();
+    }
+};
+
 struct GateCase {
     const char* name;
     int workers;
@@ -74,11 +97,9 @@ TEST_P(GateWorkers, RequestsBeyondTheStartingWorkersAreServedTogetherUpToTheCap)
         held.enter();
         res.set_content("done", "text/plain");
     });
-    const int port = gate.bind_to_any_port("127.0.0.1");
+    RunningGate running(gate);
+    const int port = running.port;
     ASSERT_GT(port, 0);
-    std::thread listener([&] { gate.listen_after_bind(); });
-    while (!gate.is_running())
-        std::this_thread::yield();
 
     std::atomic<int> answered{0};
     std::vector<std::thread> clients;
@@ -98,9 +119,6 @@ TEST_P(GateWorkers, RequestsBeyondTheStartingWorkersAreServedTogetherUpToTheCap)
         t.join();
     EXPECT_EQ(answered.load(), c.clients);
     EXPECT_EQ(held.most, c.insideAtOnce);
-    gate.stop();
-    listener.join();
-    gate.closeGate();
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GateWorkers,
@@ -131,11 +149,9 @@ TEST(GateWorkersOnTheCpus, CallsThatComputeGetNoMoreWorkersThanTwoPerCpu)
         --inside;
         res.set_content("done", "text/plain");
     });
-    const int port = gate.bind_to_any_port("127.0.0.1");
+    RunningGate running(gate);
+    const int port = running.port;
     ASSERT_GT(port, 0);
-    std::thread listener([&] { gate.listen_after_bind(); });
-    while (!gate.is_running())
-        std::this_thread::yield();
 
     constexpr int kClients = 6;
     std::atomic<int> answered{0};
@@ -156,9 +172,6 @@ TEST(GateWorkersOnTheCpus, CallsThatComputeGetNoMoreWorkersThanTwoPerCpu)
     EXPECT_EQ(answered.load(), kClients);
     EXPECT_LE(most.load(), 2 * kCpus);
     EXPECT_LE(gate.workerCount(), 2 * kCpus);
-    gate.stop();
-    listener.join();
-    gate.closeGate();
 }
 
 TEST(ReadsOnlyFunctions, RunWithoutARequestRecordAndCannotWrite)
