@@ -2,6 +2,10 @@
 
 #include <openssl/ssl.h>
 
+#include <algorithm>
+#include <cerrno>
+
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -15,6 +19,38 @@ int serverIndex()
     return index;
 }
 
+// After an answer that says "Connection: close" (a refusal that left the rest of a body unread, or a client that
+// asked for it) the connection ends here: what the client still sends is dropped unread, never taken for a request
+// of its own. Our side of the session is closed first so the answer is complete for the client; the socket is
+// drained until the client closes, goes quiet or has sent for too long, so that closing it does not reset the
+// connection under an answer the client has not read yet.
+void endConnectionAfterClosingAnswer(SSL* ssl)
+{
+    using Clock = std::chrono::steady_clock;
+    constexpr auto kQuiet = std::chrono::seconds(2);
+    constexpr auto kLongest = std::chrono::seconds(10);
+    const int fd = SSL_get_fd(ssl);
+    if (fd < 0)
+        return;
+    SSL_shutdown(ssl);
+    const auto end = Clock::now() + kLongest;
+    char drop[4096];
+    for (;;) {
+        const auto now = Clock::now();
+        if (now >= end)
+            break;
+        const auto wait = std::min<Clock::duration>(kQuiet, end - now);
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, int(std::chrono::duration_cast<std::chrono::milliseconds>(wait).count())) <= 0)
+            break;
+        const ssize_t n = ::recv(fd, drop, sizeof(drop), MSG_DONTWAIT);
+        if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
+            break;
+    }
+    // The next read of the HTTP layer finds the end and the connection is closed.
+    ::shutdown(fd, SHUT_RDWR);
+}
+
 } // namespace
 
 TlsHttpServer::TlsHttpServer(const char* certFile, const char* keyFile, std::chrono::milliseconds handshakeDeadline)
@@ -24,6 +60,11 @@ TlsHttpServer::TlsHttpServer(const char* certFile, const char* keyFile, std::chr
         SSL_CTX_set_ex_data(ctx, serverIndex(), this);
         SSL_CTX_set_info_callback(ctx, &TlsHttpServer::onHandshakeEvent);
     }
+    // Called on the connection's worker once an answer has gone out.
+    set_logger([](const httplib::Request& req, const httplib::Response& res) {
+        if (req.ssl && res.get_header_value("Connection") == "close")
+            endConnectionAfterClosingAnswer(const_cast<SSL*>(req.ssl));
+    });
     m_watchdog = std::thread([this] { watch(); });
 }
 

@@ -155,3 +155,69 @@ TEST(ServerTls, AHandshakeDribbledByteByByteIsCutOffAtItsDeadline)
     EXPECT_LT(cutAt, 8000);
     srv.stop();
 }
+
+// A refusal over HTTPS says "Connection: close" and ends the connection: the rest of the refused body is never read
+// as a request of its own.
+TEST(ServerTls, ARefusalEndsTheConnectionAndTheRefusedBodyIsNeverServed)
+{
+    if (!QSslSocket::supportsSsl())
+        GTEST_SKIP() << "no TLS backend";
+    QTemporaryDir dir;
+    const testsupport::TestCertificate made = testsupport::makeTestCertificate(dir.path());
+    if (made.skipped)
+        GTEST_SKIP() << made.error.toStdString();
+    ASSERT_TRUE(made.error.isEmpty()) << made.error.toStdString();
+
+    server::ServerOptions o;
+    o.dbPath = dir.filePath(u"tls.db"_s);
+    o.port = 0;
+    o.quiet = true;
+    o.certFile = made.cert;
+    o.keyFile = made.key;
+    server::PlatformServer srv(o);
+    QString error;
+    ASSERT_TRUE(srv.start(&error)) << error.toStdString();
+
+    QFile certFile(made.cert);
+    ASSERT_TRUE(certFile.open(QIODevice::ReadOnly));
+    QSslSocket socket;
+    QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
+    ssl.setCaCertificates(QSslCertificate::fromData(certFile.readAll()));
+    socket.setSslConfiguration(ssl);
+    socket.setPeerVerifyName(u"127.0.0.1"_s);
+    socket.connectToHostEncrypted(u"127.0.0.1"_s, quint16(srv.port()));
+    ASSERT_TRUE(socket.waitForEncrypted(10000)) << socket.errorString().toStdString();
+
+    // The refused call's body holds what looks like a request of its own.
+    const QByteArray smuggled = "GET /update/none HTTP/1.1\r\nHost: a\r\n\r\n";
+    const QByteArray head = "POST /$System HTTP/1.1\r\nHost: a\r\nContent-Length: " + QByteArray::number(1 << 30)
+                            + "\r\n\r\n";
+    socket.write(head);
+    socket.flush();
+
+    // The refusal comes before the body; the client sends the body on, as a client that writes before it reads does.
+    QByteArray received;
+    QElapsedTimer clock;
+    clock.start();
+    while (!received.contains("\r\n\r\n") && socket.state() == QAbstractSocket::ConnectedState
+           && clock.elapsed() < testsupport::scaledMs(10000)) {
+        if (socket.waitForReadyRead(200))
+            received += socket.readAll();
+    }
+    ASSERT_TRUE(received.startsWith("HTTP/1.1 413")) << received.toStdString();
+    EXPECT_TRUE(received.contains("Connection: close")) << received.toStdString();
+    if (socket.state() == QAbstractSocket::ConnectedState) {
+        socket.write(smuggled);
+        socket.flush();
+    }
+    clock.restart();
+    while (socket.state() == QAbstractSocket::ConnectedState && clock.elapsed() < testsupport::scaledMs(10000)) {
+        if (socket.waitForReadyRead(200))
+            received += socket.readAll();
+    }
+    received += socket.readAll();
+    EXPECT_TRUE(received.startsWith("HTTP/1.1 413")) << received.toStdString();
+    EXPECT_EQ(received.count("HTTP/1.1 "), 1) << received.toStdString();
+    EXPECT_NE(socket.state(), QAbstractSocket::ConnectedState) << "the connection stayed open after the refusal";
+    srv.stop();
+}
