@@ -252,6 +252,24 @@ void CardLook::build(kq::TkqBandTemplate& t, const QList<Cell>& cells) const
     }
 }
 
+void setUpLevel(kq::TkqBandTemplate& t, const Level& level)
+{
+    t.DataSource = level.data;
+    t.KeyFieldParent = level.parentKey;
+    t.KeyField = level.key;
+    t.GuidField = level.guid;
+    t.CountUserData1 = level.kind;
+    t.BandLevel = level.level;
+    t.Left = level.left;
+    t.Width = level.width;
+    t.Height = level.height;
+    t.spacing = level.spacing;
+    t.style.Color = level.back;
+    t.DEFAULTCOLOR = level.back;
+    t.style.BorderLine = level.border;
+    t.style.BorderColor = level.borderColour;
+}
+
 kq::ImageSpec& image(kq::TkqBandTemplate& t, QRect r, const QString& key, const QPixmap& picture)
 {
     kq::ImageSpec& i = t.addImage(r);

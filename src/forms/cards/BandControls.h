@@ -132,6 +132,28 @@ struct CardLook {
     void build(kq::TkqBandTemplate& t, const QList<Cell>& cells) const;
 };
 
+// The frame of a card level: the table and keys its bands show, their size and colours. A level's template is set
+// from one of these and its cells are built onto it:
+//   bandcontrols::setUpLevel(v, {.data = vehicles, .parentKey = u"DocEntry"_s, .key = u"PurchaseID"_s,
+//                                .guid = u"PSCVID"_s, .kind = u"CarType"_s, .level = 1, .width = 967, .height = 54,
+//                                .back = vehicleBack});
+struct Level {
+    MemTable* data = nullptr;
+    QString parentKey;  // the parent level's field(s) its rows hang by
+    QString key;        // this level's field(s) that match them
+    QString guid;       // the field that names a band's record
+    QString kind;       // what the band events tell this level's bands apart by
+    int level = 0;
+    int left = 0;
+    int width = 0;
+    int height = 0;
+    int spacing = 0;
+    QColor back = cardstyle::white;  // the band, also where a band has no colour of its own
+    kq::TBorderLine border = kq::blLeft | kq::blRight | kq::blBottom;
+    QColor borderColour = cardstyle::cardBorder;
+};
+void setUpLevel(kq::TkqBandTemplate& t, const Level& level);
+
 // A line of card text, a small picture and a command button at (x, y), in the named sizes.
 inline QRect textAt(int x, int y, int width) { return QRect(x, y, width, cardstyle::textHeight); }
 inline QRect iconAt(int x, int y) { return QRect(x, y, cardstyle::iconSize, cardstyle::iconSize); }

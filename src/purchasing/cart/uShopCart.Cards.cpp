@@ -52,17 +52,15 @@ void TFrmShopCart::setUpTemplates(TkqPanelGrid* target, MemTable* vehicles, MemT
     const bandcontrols::CardLook card{formFont(cardstyle::fontPixels)};
 
     TkqBandTemplate& v = target->gFirstBand();
-    v.DataSource = vehicles;
-    v.GuidField = QStringLiteral("SCVID");
-    v.CountUserData1 = QStringLiteral("CarType");
-    v.Left = 0;
-    v.Width = kCardWidth;
-    v.Height = 32;
-    v.spacing = preview ? 4 : 8;
-    v.style.Color = kVehicleBack;
-    v.DEFAULTCOLOR = kVehicleBack;
-    v.style.BorderLine = blLeft | blTop | blRight | blBottom;
-    v.style.BorderColor = kBorder;
+    bandcontrols::setUpLevel(v, {.data = vehicles,
+                                 .guid = QStringLiteral("SCVID"),
+                                 .kind = QStringLiteral("CarType"),
+                                 .width = kCardWidth,
+                                 .height = 32,
+                                 .spacing = preview ? 4 : 8,
+                                 .back = kVehicleBack,
+                                 .border = blLeft | blTop | blRight | blBottom,
+                                 .borderColour = kBorder});
     v.showCheckBtn = false;
     card.build(v, {
         Cell::label(textAt(12, kVehicleTop, 250), tag::Owner).bold(),
@@ -78,19 +76,15 @@ void TFrmShopCart::setUpTemplates(TkqPanelGrid* target, MemTable* vehicles, MemT
     v.OnAppenLabel = [this, lines](TkqDBLable* l, TkqBand* b) { onCarTypeLabel(l, b, lines); };
 
     TkqBandTemplate& p = v.subBand();
-    p.DataSource = lines;
-    p.KeyFieldParent = QStringLiteral("SCVID");
-    p.KeyField = QStringLiteral("SCVID");
-    p.GuidField = QStringLiteral("DocEntry");
-    p.CountUserData1 = QStringLiteral("Part");
-    p.BandLevel = 1;
-    p.Left = 0;
-    p.Width = kCardWidth;
-    p.Height = preview ? 44 : 54;
-    p.style.Color = Qt::white;
-    p.DEFAULTCOLOR = Qt::white;
-    p.style.BorderLine = blLeft | blRight | blBottom;
-    p.style.BorderColor = kBorder;
+    bandcontrols::setUpLevel(p, {.data = lines,
+                                 .parentKey = QStringLiteral("SCVID"),
+                                 .key = QStringLiteral("SCVID"),
+                                 .guid = QStringLiteral("DocEntry"),
+                                 .kind = QStringLiteral("Part"),
+                                 .level = 1,
+                                 .width = kCardWidth,
+                                 .height = preview ? 44 : 54,
+                                 .borderColour = kBorder});
     p.showCheckBtn = !preview;
     QList<Cell> cells{
         Cell::label(textAt(28, kLineTop, 186), tag::Name).bold(),

@@ -156,17 +156,14 @@ void OrderBands::setUpVehicleMaster(TkqPanelGrid& grid)
 void OrderBands::setUpOrderBand(TkqBandTemplate& e)
 {
     const bool list = m_kind == BandView::OrderList;
-    e.DataSource = m_tables.orders;
-    e.GuidField = QStringLiteral("DocEntry");
-    e.CountUserData1 = QStringLiteral("Order");
-    e.Left = 0;
-    e.Width = kBandWidth;
-    e.Height = 92;
-    e.spacing = list ? 14 : 0;
-    e.style.Color = cardstyle::cardBack;
-    e.DEFAULTCOLOR = cardstyle::cardBack;
-    e.style.BorderLine = blLeft | blTop | blRight | blBottom;
-    e.style.BorderColor = cardstyle::cardBorder;
+    bandcontrols::setUpLevel(e, {.data = m_tables.orders,
+                                 .guid = QStringLiteral("DocEntry"),
+                                 .kind = QStringLiteral("Order"),
+                                 .width = kBandWidth,
+                                 .height = 92,
+                                 .spacing = list ? 14 : 0,
+                                 .back = cardstyle::cardBack,
+                                 .border = blLeft | blTop | blRight | blBottom});
     e.style.HeadLine1 = true;
     e.style.HeadLineHeight1 = 4;
     e.style.HeadLineColor1 = cardstyle::accent;
@@ -246,19 +243,15 @@ void OrderBands::setUpOrderBand(TkqBandTemplate& e)
 
 void OrderBands::setUpVehicleBand(TkqBandTemplate& v, const QString& parentKey)
 {
-    v.DataSource = m_tables.vehicles;
-    v.KeyFieldParent = parentKey;
-    v.KeyField = isOrderView(m_kind) ? QStringLiteral("PurchaseID") : QStringLiteral("DlvCfmID");
-    v.GuidField = QStringLiteral("PSCVID");
-    v.CountUserData1 = QStringLiteral("CarType");
-    v.BandLevel = 1;
-    v.Left = 0;
-    v.Width = kBandWidth;
-    v.Height = 54;
-    v.style.Color = kVehicleBack;
-    v.DEFAULTCOLOR = kVehicleBack;
-    v.style.BorderLine = blLeft | blRight | blBottom;
-    v.style.BorderColor = cardstyle::cardBorder;
+    bandcontrols::setUpLevel(v, {.data = m_tables.vehicles,
+                                 .parentKey = parentKey,
+                                 .key = isOrderView(m_kind) ? QStringLiteral("PurchaseID") : QStringLiteral("DlvCfmID"),
+                                 .guid = QStringLiteral("PSCVID"),
+                                 .kind = QStringLiteral("CarType"),
+                                 .level = 1,
+                                 .width = kBandWidth,
+                                 .height = 54,
+                                 .back = kVehicleBack});
 
     QList<Cell> cells{
         Cell::caption(textAt(12, kBandTop, 66), QStringLiteral("车辆称呼：")),
@@ -289,19 +282,15 @@ void OrderBands::setUpVehicleBand(TkqBandTemplate& v, const QString& parentKey)
 
 void OrderBands::setUpPartBand(TkqBandTemplate& p)
 {
-    p.DataSource = m_tables.parts;
-    p.KeyFieldParent = QStringLiteral("PSCVID");
-    p.KeyField = QStringLiteral("PSCVID");
-    p.GuidField = QStringLiteral("DocEntry");
-    p.CountUserData1 = QStringLiteral("Part");
-    p.BandLevel = 2;
-    p.Left = 0;
-    p.Width = kBandWidth;
-    p.Height = 74;
-    p.style.Color = Qt::white;
-    p.DEFAULTCOLOR = Qt::white;
-    p.style.BorderLine = blLeft | blRight | blBottom;
-    p.style.BorderColor = cardstyle::lineGrey;
+    bandcontrols::setUpLevel(p, {.data = m_tables.parts,
+                                 .parentKey = QStringLiteral("PSCVID"),
+                                 .key = QStringLiteral("PSCVID"),
+                                 .guid = QStringLiteral("DocEntry"),
+                                 .kind = QStringLiteral("Part"),
+                                 .level = 2,
+                                 .width = kBandWidth,
+                                 .height = 74,
+                                 .borderColour = cardstyle::lineGrey});
 
     const auto partCommand = [this](void (OrderBands::*run)(TkqBand*)) {
         return onBand([this, run](TkqBand* b) { (this->*run)(b); });
