@@ -94,8 +94,8 @@ TEST(CardCellLooks, ACountSumsOrCountsTheSubBandsItIsToldTo)
 TEST(CardCellLooks, AHeadCanCarryATag)
 {
     kq::TkqBandTemplate t;
-    bandcontrols::CardLook{cardFont()}.build(
-        t, {Cell::header(QRect(0, 30, 200, 24), QStringLiteral("数量"), cardstyle::headerGrey).tagged(QStringLiteral("Head"))});
+    const Cell head = Cell::header(QRect(0, 30, 200, 24), QStringLiteral("数量"), cardstyle::headerGrey);
+    bandcontrols::CardLook{cardFont()}.build(t, {head.tagged(QStringLiteral("Head"))});
     ASSERT_EQ(t.labels.size(), 1);
     EXPECT_EQ(t.labels[0].tags.ConstUserData1, QStringLiteral("Head"));
     EXPECT_EQ(t.labels[0].Color, cardstyle::headerGrey);

@@ -168,7 +168,7 @@ Cell Cell::pictureButton(QRect at, const QPixmap& glyph, const QString& key)
 
 namespace {
 
-// What the order and cart cards added to a cell, laid over what build made of it.
+// The looks and commands a cell carries beyond its kind's, laid over what build made of it.
 void finishLabel(kq::LabelSpec& l, const Cell& c, const CardLook& look)
 {
     if (c.isUnderlined)

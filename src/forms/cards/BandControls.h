@@ -56,7 +56,7 @@ struct Cell {
     QString hintText;
     QColor fill;  // a head's background
     QPixmap picture;  // an image's picture, a picture button's glyph
-    // Added for the order and cart cards: looks and commands the first cards did not need.
+    // Looks beyond a kind's own, and the commands the control runs (the sender is the control).
     bool isUnderlined = false;
     std::optional<kq::TsumType> sumType;  // a count that sums instead (kqSum, kqSubsSum, kqSubsCount)
     QString sumField;

@@ -52,15 +52,9 @@ void TFrmShopCart::setUpTemplates(TkqPanelGrid* target, MemTable* vehicles, MemT
     const bandcontrols::CardLook card{formFont(cardstyle::fontPixels)};
 
     TkqBandTemplate& v = target->gFirstBand();
-    bandcontrols::setUpLevel(v, {.data = vehicles,
-                                 .guid = QStringLiteral("SCVID"),
-                                 .kind = QStringLiteral("CarType"),
-                                 .width = kCardWidth,
-                                 .height = 32,
-                                 .spacing = preview ? 4 : 8,
-                                 .back = kVehicleBack,
-                                 .border = blLeft | blTop | blRight | blBottom,
-                                 .borderColour = kBorder});
+    bandcontrols::setUpLevel(v, {.data = vehicles, .guid = QStringLiteral("SCVID"), .kind = QStringLiteral("CarType"),
+                                 .width = kCardWidth, .height = 32, .spacing = preview ? 4 : 8, .back = kVehicleBack,
+                                 .border = blLeft | blTop | blRight | blBottom, .borderColour = kBorder});
     v.showCheckBtn = false;
     card.build(v, {
         Cell::label(textAt(12, kVehicleTop, 250), tag::Owner).bold(),
@@ -76,15 +70,9 @@ void TFrmShopCart::setUpTemplates(TkqPanelGrid* target, MemTable* vehicles, MemT
     v.OnAppenLabel = [this, lines](TkqDBLable* l, TkqBand* b) { onCarTypeLabel(l, b, lines); };
 
     TkqBandTemplate& p = v.subBand();
-    bandcontrols::setUpLevel(p, {.data = lines,
-                                 .parentKey = QStringLiteral("SCVID"),
-                                 .key = QStringLiteral("SCVID"),
-                                 .guid = QStringLiteral("DocEntry"),
-                                 .kind = QStringLiteral("Part"),
-                                 .level = 1,
-                                 .width = kCardWidth,
-                                 .height = preview ? 44 : 54,
-                                 .borderColour = kBorder});
+    bandcontrols::setUpLevel(p, {.data = lines, .parentKey = QStringLiteral("SCVID"), .key = QStringLiteral("SCVID"),
+                                 .guid = QStringLiteral("DocEntry"), .kind = QStringLiteral("Part"), .level = 1,
+                                 .width = kCardWidth, .height = preview ? 44 : 54, .borderColour = kBorder});
     p.showCheckBtn = !preview;
     QList<Cell> cells{
         Cell::label(textAt(28, kLineTop, 186), tag::Name).bold(),

@@ -156,13 +156,9 @@ void OrderBands::setUpVehicleMaster(TkqPanelGrid& grid)
 void OrderBands::setUpOrderBand(TkqBandTemplate& e)
 {
     const bool list = m_kind == BandView::OrderList;
-    bandcontrols::setUpLevel(e, {.data = m_tables.orders,
-                                 .guid = QStringLiteral("DocEntry"),
-                                 .kind = QStringLiteral("Order"),
-                                 .width = kBandWidth,
-                                 .height = 92,
-                                 .spacing = list ? 14 : 0,
-                                 .back = cardstyle::cardBack,
+    bandcontrols::setUpLevel(e, {.data = m_tables.orders, .guid = QStringLiteral("DocEntry"),
+                                 .kind = QStringLiteral("Order"), .width = kBandWidth, .height = 92,
+                                 .spacing = list ? 14 : 0, .back = cardstyle::cardBack,
                                  .border = blLeft | blTop | blRight | blBottom});
     e.style.HeadLine1 = true;
     e.style.HeadLineHeight1 = 4;
@@ -243,15 +239,10 @@ void OrderBands::setUpOrderBand(TkqBandTemplate& e)
 
 void OrderBands::setUpVehicleBand(TkqBandTemplate& v, const QString& parentKey)
 {
-    bandcontrols::setUpLevel(v, {.data = m_tables.vehicles,
-                                 .parentKey = parentKey,
+    bandcontrols::setUpLevel(v, {.data = m_tables.vehicles, .parentKey = parentKey,
                                  .key = isOrderView(m_kind) ? QStringLiteral("PurchaseID") : QStringLiteral("DlvCfmID"),
-                                 .guid = QStringLiteral("PSCVID"),
-                                 .kind = QStringLiteral("CarType"),
-                                 .level = 1,
-                                 .width = kBandWidth,
-                                 .height = 54,
-                                 .back = kVehicleBack});
+                                 .guid = QStringLiteral("PSCVID"), .kind = QStringLiteral("CarType"), .level = 1,
+                                 .width = kBandWidth, .height = 54, .back = kVehicleBack});
 
     QList<Cell> cells{
         Cell::caption(textAt(12, kBandTop, 66), QStringLiteral("车辆称呼：")),
@@ -282,14 +273,9 @@ void OrderBands::setUpVehicleBand(TkqBandTemplate& v, const QString& parentKey)
 
 void OrderBands::setUpPartBand(TkqBandTemplate& p)
 {
-    bandcontrols::setUpLevel(p, {.data = m_tables.parts,
-                                 .parentKey = QStringLiteral("PSCVID"),
-                                 .key = QStringLiteral("PSCVID"),
-                                 .guid = QStringLiteral("DocEntry"),
-                                 .kind = QStringLiteral("Part"),
-                                 .level = 2,
-                                 .width = kBandWidth,
-                                 .height = 74,
+    bandcontrols::setUpLevel(p, {.data = m_tables.parts, .parentKey = QStringLiteral("PSCVID"),
+                                 .key = QStringLiteral("PSCVID"), .guid = QStringLiteral("DocEntry"),
+                                 .kind = QStringLiteral("Part"), .level = 2, .width = kBandWidth, .height = 74,
                                  .borderColour = cardstyle::lineGrey});
 
     const auto partCommand = [this](void (OrderBands::*run)(TkqBand*)) {
