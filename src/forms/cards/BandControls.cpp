@@ -159,6 +159,48 @@ Cell Cell::image(QRect at, const QString& key, const QPixmap& picture)
     return c;
 }
 
+Cell Cell::pictureButton(QRect at, const QPixmap& glyph, const QString& key)
+{
+    Cell c = cellOf(Kind::Button, at, {}, {}, key);
+    c.picture = glyph;
+    return c;
+}
+
+namespace {
+
+// The looks and commands a cell carries beyond its kind's, laid over what build made of it.
+void finishLabel(kq::LabelSpec& l, const Cell& c, const CardLook& look)
+{
+    if (c.isUnderlined)
+        l.Font = look.cardFont(c.isBold, true);
+    if (c.sumType) {
+        l.sumType = *c.sumType;
+        l.sumSubField = c.sumField;
+    }
+    if (c.colour.isValid())
+        l.FontColor = c.colour;
+    l.events.OnClick = c.click;
+    l.events.OnDblClick = c.doubleClick;
+}
+
+void finishButton(kq::ButtonSpec& b, const Cell& c)
+{
+    b.Glyph = c.picture;
+    b.events.OnClick = c.click;
+    b.events.OnDblClick = c.doubleClick;
+}
+
+void finishImage(kq::ImageSpec& i, const Cell& c)
+{
+    if (c.isArrow)
+        i.Cursor = Qt::ArrowCursor;
+    i.UserGif = c.isAnimated;
+    i.events.OnClick = c.click;
+    i.events.OnDblClick = c.doubleClick;
+}
+
+}  // namespace
+
 void CardLook::build(kq::TkqBandTemplate& t, const QList<Cell>& cells) const
 {
     for (const Cell& c : cells) {
@@ -169,11 +211,13 @@ void CardLook::build(kq::TkqBandTemplate& t, const QList<Cell>& cells) const
                 b.Font = cardFont(true);
             b.Hint = c.hintText;
             b.Visible = !c.isHidden;
+            finishButton(b, c);
             continue;
         }
         if (c.kind == Cell::Kind::Image) {
             kq::ImageSpec& i = image(t, c.at, c.key, c.picture);
             i.Hint = c.hintText;
+            finishImage(i, c);
             continue;
         }
         kq::LabelSpec* l = nullptr;
@@ -204,7 +248,26 @@ void CardLook::build(kq::TkqBandTemplate& t, const QList<Cell>& cells) const
             l->Cursor = Qt::PointingHandCursor;
         l->Hint = c.hintText;
         l->Visible = !c.isHidden;
+        finishLabel(*l, c, *this);
     }
+}
+
+void setUpLevel(kq::TkqBandTemplate& t, const Level& level)
+{
+    t.DataSource = level.data;
+    t.KeyFieldParent = level.parentKey;
+    t.KeyField = level.key;
+    t.GuidField = level.guid;
+    t.CountUserData1 = level.kind;
+    t.BandLevel = level.level;
+    t.Left = level.left;
+    t.Width = level.width;
+    t.Height = level.height;
+    t.spacing = level.spacing;
+    t.style.Color = level.back;
+    t.DEFAULTCOLOR = level.back;
+    t.style.BorderLine = level.border;
+    t.style.BorderColor = level.borderColour;
 }
 
 kq::ImageSpec& image(kq::TkqBandTemplate& t, QRect r, const QString& key, const QPixmap& picture)

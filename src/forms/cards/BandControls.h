@@ -12,6 +12,8 @@
 #include <QRect>
 #include <QString>
 
+#include <optional>
+
 class MemTable;
 
 namespace kq {
@@ -53,7 +55,16 @@ struct Cell {
     bool isHidden = false;  // kept for its value only
     QString hintText;
     QColor fill;  // a head's background
-    QPixmap picture;
+    QPixmap picture;  // an image's picture, a picture button's glyph
+    // Looks beyond a kind's own, and the commands the control runs (the sender is the control).
+    bool isUnderlined = false;
+    std::optional<kq::TsumType> sumType;  // a count that sums instead (kqSum, kqSubsSum, kqSubsCount)
+    QString sumField;
+    bool isArrow = false;  // a picture that is not clicked keeps the arrow
+    bool isAnimated = false;  // a picture that plays the link marker
+    QColor colour;  // an ink outside the named ones (a list's own greys and links)
+    kq::TNotifyEvent click;
+    kq::TNotifyEvent doubleClick;
 
     static Cell caption(QRect at, const QString& text, const QString& key = {});
     static Cell fieldOf(QRect at, const QString& field, const QString& caption = {}, const QString& key = {});
@@ -62,6 +73,7 @@ struct Cell {
     static Cell header(QRect at, const QString& text, const QColor& fill);
     static Cell button(QRect at, const QString& caption, const QString& key);
     static Cell image(QRect at, const QString& key, const QPixmap& picture = {});
+    static Cell pictureButton(QRect at, const QPixmap& glyph, const QString& key);
 
     Cell in(Ink i) const { Cell c = *this; c.ink = i; return c; }
     Cell bold() const { Cell c = *this; c.isBold = true; return c; }
@@ -71,6 +83,21 @@ struct Cell {
     Cell pointer() const { Cell c = *this; c.pointing = true; return c; }
     Cell hidden() const { Cell c = *this; c.isHidden = true; return c; }
     Cell hint(const QString& text) const { Cell c = *this; c.hintText = text; return c; }
+    Cell tagged(const QString& k) const { Cell c = *this; c.key = k; return c; }
+    Cell underlined() const { Cell c = *this; c.isUnderlined = true; return c; }
+    // A count that sums `field` of the sub-bands, or counts their sub-bands, instead.
+    Cell summing(kq::TsumType type, const QString& field = {}) const
+    {
+        Cell c = *this;
+        c.sumType = type;
+        c.sumField = field;
+        return c;
+    }
+    Cell arrow() const { Cell c = *this; c.isArrow = true; return c; }
+    Cell animated() const { Cell c = *this; c.isAnimated = true; return c; }
+    Cell coloured(const QColor& ink) const { Cell c = *this; c.colour = ink; return c; }
+    Cell clicked(kq::TNotifyEvent fn) const { Cell c = *this; c.click = std::move(fn); return c; }
+    Cell doubleClicked(kq::TNotifyEvent fn) const { Cell c = *this; c.doubleClick = std::move(fn); return c; }
 };
 
 // The one set of builders of the card lists' controls: the font of a list's cards (the form's) with the named
@@ -104,6 +131,33 @@ struct CardLook {
     // Adds the cells to the template, in order.
     void build(kq::TkqBandTemplate& t, const QList<Cell>& cells) const;
 };
+
+// The frame of a card level: the table and keys its bands show, their size and colours. A level's template is set
+// from one of these and its cells are built onto it:
+//   bandcontrols::setUpLevel(v, {.data = vehicles, .parentKey = u"DocEntry"_s, .key = u"PurchaseID"_s,
+//                                .guid = u"PSCVID"_s, .kind = u"CarType"_s, .level = 1, .width = 967, .height = 54,
+//                                .back = vehicleBack});
+struct Level {
+    MemTable* data = nullptr;
+    QString parentKey;  // the parent level's field(s) its rows hang by
+    QString key;        // this level's field(s) that match them
+    QString guid;       // the field that names a band's record
+    QString kind;       // what the band events tell this level's bands apart by
+    int level = 0;
+    int left = 0;
+    int width = 0;
+    int height = 0;
+    int spacing = 0;
+    QColor back = cardstyle::white;  // the band, also where a band has no colour of its own
+    kq::TBorderLine border = kq::blLeft | kq::blRight | kq::blBottom;
+    QColor borderColour = cardstyle::cardBorder;
+};
+void setUpLevel(kq::TkqBandTemplate& t, const Level& level);
+
+// A line of card text, a small picture and a command button at (x, y), in the named sizes.
+inline QRect textAt(int x, int y, int width) { return QRect(x, y, width, cardstyle::textHeight); }
+inline QRect iconAt(int x, int y) { return QRect(x, y, cardstyle::iconSize, cardstyle::iconSize); }
+inline QRect buttonAt(int x, int y, int width) { return QRect(x, y, width, cardstyle::buttonHeight); }
 
 // A clickable picture tagged `key`.
 kq::ImageSpec& image(kq::TkqBandTemplate& t, QRect r, const QString& key, const QPixmap& picture = {});

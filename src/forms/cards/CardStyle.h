@@ -22,6 +22,7 @@ inline const QColor warningRed(255, 0, 0);        // refusals, deletions, badges
 inline const QColor linkBlue(0, 0, 255);          // statuses and links that open more
 inline const QColor purple(128, 0, 128);          // the customer's own part numbers
 inline const QColor white(255, 255, 255);
+inline const QColor page(244, 246, 249);       // the page the cards of a list or a detail lie on
 
 // ---- sizes, in pixels ----
 inline constexpr int fontPixels = 12;    // the card font

@@ -21,7 +21,6 @@ namespace {
 constexpr int kCardWidth = 1000;
 const QColor kVehicleBack(236, 241, 248);
 const QColor kBorder(205, 214, 228);
-const QColor kInk(51, 51, 51);
 const QColor kGreyInk(110, 118, 130);
 const QColor kLink(30, 90, 180);
 const QColor kExpiredGrey(128, 128, 128);  // $00808080
@@ -35,18 +34,13 @@ const QString Owner = QStringLiteral("Owner"), Vin = QStringLiteral("VIN"), CarT
               OdStat = QStringLiteral("OdStat"), Bak = QStringLiteral("Bak");
 }  // namespace tag
 
-using bandcontrols::image;
+using bandcontrols::Cell;
+using bandcontrols::iconAt;
+using bandcontrols::Ink;
 using bandcontrols::text;
+using bandcontrols::textAt;
 
-bandcontrols::CardLook look()
-{
-    return {formFont(12), kInk, kLink};
-}
-
-LabelSpec& label(TkqBandTemplate& t, QRect r, const QString& key)
-{
-    return look().label(t, r, key);
-}
+constexpr int kVehicleTop = 6, kLineTop = 5, kIconTop = 7;
 
 }  // namespace
 
@@ -55,79 +49,53 @@ void TFrmShopCart::setUpTemplates(TkqPanelGrid* target, MemTable* vehicles, MemT
     target->OnAppenBandWithOutItems = [this, vehicles, lines, preview](TkqBand* b) {
         onAppendBand(b, vehicles, lines, preview);
     };
+    const bandcontrols::CardLook card{formFont(cardstyle::fontPixels)};
 
     TkqBandTemplate& v = target->gFirstBand();
-    v.DataSource = vehicles;
-    v.GuidField = QStringLiteral("SCVID");
-    v.CountUserData1 = QStringLiteral("CarType");
-    v.Left = 0;
-    v.Width = kCardWidth;
-    v.Height = 32;
-    v.spacing = preview ? 4 : 8;
-    v.style.Color = kVehicleBack;
-    v.DEFAULTCOLOR = kVehicleBack;
-    v.style.BorderLine = blLeft | blTop | blRight | blBottom;
-    v.style.BorderColor = kBorder;
+    bandcontrols::setUpLevel(v, {.data = vehicles, .guid = QStringLiteral("SCVID"), .kind = QStringLiteral("CarType"),
+                                 .width = kCardWidth, .height = 32, .spacing = preview ? 4 : 8, .back = kVehicleBack,
+                                 .border = blLeft | blTop | blRight | blBottom, .borderColour = kBorder});
     v.showCheckBtn = false;
-    LabelSpec& owner = label(v, QRect(12, 6, 250, 20), tag::Owner);
-    owner.Font = look().cardFont(true);
-    label(v, QRect(268, 6, 230, 20), tag::Vin);
-    LabelSpec& car = label(v, QRect(500, 6, 240, 20), tag::CarType);
-    car.Cursor = Qt::PointingHandCursor;
-    car.Hint = QStringLiteral("双击查看车型信息");
-    car.events.OnDblClick = [this](QObject* w) { kqdblblCarTypeNameClick(static_cast<TkqDBLable*>(w)); };
-    label(v, QRect(744, 6, 84, 20), tag::CarCount);
-    // Wide enough for the sum of many lines at the largest quantity.
-    LabelSpec& sum = label(v, QRect(828, 6, 170, 20), tag::CarSum);
-    sum.FontColor = QColor(200, 40, 40);
+    card.build(v, {
+        Cell::label(textAt(12, kVehicleTop, 250), tag::Owner).bold(),
+        Cell::label(textAt(268, kVehicleTop, 230), tag::Vin),
+        Cell::label(textAt(500, kVehicleTop, 240), tag::CarType)
+            .pointer()
+            .hint(QStringLiteral("双击查看车型信息"))
+            .doubleClicked([this](QObject* w) { kqdblblCarTypeNameClick(static_cast<TkqDBLable*>(w)); }),
+        Cell::label(textAt(744, kVehicleTop, 84), tag::CarCount),
+        // Wide enough for the sum of many lines at the largest quantity.
+        Cell::label(textAt(828, kVehicleTop, 170), tag::CarSum).in(Ink::Price),
+    });
     v.OnAppenLabel = [this, lines](TkqDBLable* l, TkqBand* b) { onCarTypeLabel(l, b, lines); };
 
     TkqBandTemplate& p = v.subBand();
-    p.DataSource = lines;
-    p.KeyFieldParent = QStringLiteral("SCVID");
-    p.KeyField = QStringLiteral("SCVID");
-    p.GuidField = QStringLiteral("DocEntry");
-    p.CountUserData1 = QStringLiteral("Part");
-    p.BandLevel = 1;
-    p.Left = 0;
-    p.Width = kCardWidth;
-    p.Height = preview ? 44 : 54;
-    p.style.Color = Qt::white;
-    p.DEFAULTCOLOR = Qt::white;
-    p.style.BorderLine = blLeft | blRight | blBottom;
-    p.style.BorderColor = kBorder;
+    bandcontrols::setUpLevel(p, {.data = lines, .parentKey = QStringLiteral("SCVID"), .key = QStringLiteral("SCVID"),
+                                 .guid = QStringLiteral("DocEntry"), .kind = QStringLiteral("Part"), .level = 1,
+                                 .width = kCardWidth, .height = preview ? 44 : 54, .borderColour = kBorder});
     p.showCheckBtn = !preview;
-    LabelSpec& name = label(p, QRect(28, 5, 186, 20), tag::Name);
-    name.Font = [] {
-        QFont f = formFont(12);
-        f.setBold(true);
-        return f;
-    }();
-    LabelSpec& config = label(p, QRect(28, 26, 350, 20), tag::Config);
-    config.FontColor = kGreyInk;
-    LabelSpec& remark = label(p, QRect(390, 5, 210, 40), tag::Remark);
-    remark.WordWrap = true;
-    remark.Alignment = Qt::AlignLeft | Qt::AlignTop;
-    remark.FontColor = kGreyInk;
-    label(p, QRect(610, 5, 90, 20), tag::Price);
-    label(p, QRect(710, 5, 60, 20), tag::Num);
-    LabelSpec& amount = label(p, QRect(774, 5, 112, 20), tag::MoneyC);
-    amount.FontColor = QColor(200, 40, 40);
-    if (!preview) {
-        LabelSpec& edit = label(p, QRect(890, 5, 70, 20), tag::Edit);
-        edit.FontColor = kLink;
-        edit.Cursor = Qt::PointingHandCursor;
-        edit.events.OnClick = [this](QObject* w) { kqdblblEditRemarkClick(static_cast<TkqDBLable*>(w)); };
-        LabelSpec& del = label(p, QRect(962, 5, 34, 20), tag::Del);
-        del.caption = QStringLiteral("删除");
-        del.FontColor = QColor(200, 40, 40);
-        del.Cursor = Qt::PointingHandCursor;
-        del.events.OnClick = [this](QObject* w) { kqdblblPartDelClick(static_cast<TkqDBLable*>(w)); };
-    }
-    image(p, QRect(218, 7, 16, 16), tag::Quality);
-    image(p, QRect(236, 7, 16, 16), tag::Bill);
-    image(p, QRect(254, 7, 16, 16), tag::OdStat, orderPeriodIcon());
-    image(p, QRect(272, 7, 16, 16), tag::Bak, remarkIcon());
+    QList<Cell> cells{
+        Cell::label(textAt(28, kLineTop, 186), tag::Name).bold(),
+        Cell::label(textAt(28, 26, 350), tag::Config).coloured(kGreyInk),
+        Cell::label(QRect(390, kLineTop, 210, 40), tag::Remark).wrapped().coloured(kGreyInk),
+        Cell::label(textAt(610, kLineTop, 90), tag::Price),
+        Cell::label(textAt(710, kLineTop, 60), tag::Num),
+        Cell::label(textAt(774, kLineTop, 112), tag::MoneyC).in(Ink::Price),
+        Cell::image(iconAt(218, kIconTop), tag::Quality),
+        Cell::image(iconAt(236, kIconTop), tag::Bill),
+        Cell::image(iconAt(254, kIconTop), tag::OdStat, orderPeriodIcon()),
+        Cell::image(iconAt(272, kIconTop), tag::Bak, remarkIcon()),
+    };
+    if (!preview)
+        cells << Cell::label(textAt(890, kLineTop, 70), tag::Edit)
+                     .coloured(kLink)
+                     .pointer()
+                     .clicked([this](QObject* w) { kqdblblEditRemarkClick(static_cast<TkqDBLable*>(w)); })
+              << Cell::caption(textAt(962, kLineTop, 34), QStringLiteral("删除"), tag::Del)
+                     .in(Ink::Price)
+                     .pointer()
+                     .clicked([this](QObject* w) { kqdblblPartDelClick(static_cast<TkqDBLable*>(w)); });
+    card.build(p, cells);
     p.OnAppenLabel = [this, preview](TkqDBLable* l, TkqBand* b) { onPartLabel(l, b, preview); };
     p.OnAppenImg = [this](TkqImage* i) { onPartImage(i); };
     if (!preview)

@@ -5,6 +5,7 @@
 
 #include "forms/Dialogs.h"
 #include "forms/FormWidgets.h"
+#include "forms/cards/CardStyle.h"
 #include "forms/contracts/Cart.h"
 
 #include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
@@ -34,7 +35,6 @@ namespace {
 constexpr int kWidth = 1060;
 constexpr int kHeight = 700;
 const QColor kHeaderBlue(45, 98, 160);
-const QColor kPage(244, 246, 249);
 const QColor kRed(220, 40, 40);
 
 // The red figures of the cart page (the line count, the ticked count).
@@ -58,7 +58,7 @@ TFrmShopCart::TFrmShopCart(AppContext& context, QWidget* parent) : TFrmBase(cont
     setFixedSize(kWidth, kHeight);
     setFont(formFont(12));
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, kPage);
+    pal.setColor(QPalette::Window, cardstyle::page);
     setPalette(pal);
     setAutoFillBackground(true);
 

@@ -2,17 +2,12 @@
 
 #include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
 
-#include <QColor>
+#include "forms/cards/CardStyle.h"
+
 #include <QPalette>
 #include <QTimer>
 
 namespace orderbands {
-
-namespace {
-
-const QColor kPage(244, 246, 249);
-
-}  // namespace
 
 kq::TkqScrollBox* detailScrollBox(QWidget* parent)
 {
@@ -20,7 +15,7 @@ kq::TkqScrollBox* detailScrollBox(QWidget* parent)
     scrollBox->setObjectName(QStringLiteral("scrollBox"));
     for (QWidget* w : {scrollBox->viewport(), scrollBox->content()}) {
         QPalette page = w->palette();
-        page.setColor(QPalette::Window, kPage);
+        page.setColor(QPalette::Window, cardstyle::page);
         w->setPalette(page);
         w->setAutoFillBackground(true);
     }
@@ -32,7 +27,7 @@ kq::TkqPanelGrid* detailGrid(ui::UiServices& services)
     auto* grid = new kq::TkqPanelGrid;
     grid->setObjectName(QStringLiteral("grid"));
     grid->setGeometry(0, 0, kDetailGridWidth, 100);
-    grid->style().Color = kPage;
+    grid->style().Color = cardstyle::page;
     grid->Leftwidth = 5;
     grid->Rightwidth = 5;
     grid->Topwidth = 5;

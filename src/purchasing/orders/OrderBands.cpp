@@ -31,7 +31,31 @@ struct Column {
 constexpr Column kNameCol{0, 200}, kConfigCol{200, 160}, kNumCol{360, 40}, kStatusCol{400, 70}, kOpsCol{470, 70},
     kSupplierCol{540, 160}, kPriceCol{700, 110}, kRemarkCol{810, kBandWidth - 810};
 
-using bandcontrols::image;
+using bandcontrols::buttonAt;
+using bandcontrols::Cell;
+using bandcontrols::iconAt;
+using bandcontrols::Ink;
+using bandcontrols::textAt;
+
+// The rows of the order band, the top of a vehicle's and a part's first line, and the other sizes of the bands.
+constexpr int kFirstRow = 10, kSecondRow = 34, kCommandRow = 62, kIconRow = 12;
+constexpr int kBandTop = 5;
+constexpr int kHeadTop = 30, kHeadHeight = 24;  // the column heads of the vehicle band
+constexpr int kSecondLine = 28, kBadgeHeight = 17;  // the part's number and change kind under its name
+constexpr int kLinkHeight = 18;  // the part's operation links
+constexpr int kNoteHeight = 68;  // the configuration and the remark, wrapped over the part band
+constexpr int kMarkerSize = 26;  // the pulsing link marker
+
+bandcontrols::CardLook cardLook()
+{
+    return {formFont(cardstyle::fontPixels)};
+}
+
+// A control's event that runs `run` with the band the control sits on.
+TNotifyEvent onBand(std::function<void(TkqBand*)> run)
+{
+    return [run = std::move(run)](QObject* w) { run(bandOf(w)); };
+}
 
 // The order band's stock-problem badge: a red triangle with an exclamation mark.
 QPixmap stockProblemIcon()
@@ -131,104 +155,82 @@ void OrderBands::setUpVehicleMaster(TkqPanelGrid& grid)
 
 void OrderBands::setUpOrderBand(TkqBandTemplate& e)
 {
-    const bandcontrols::CardLook card{formFont(cardstyle::fontPixels)};
     const bool list = m_kind == BandView::OrderList;
-    e.DataSource = m_tables.orders;
-    e.GuidField = QStringLiteral("DocEntry");
-    e.CountUserData1 = QStringLiteral("Order");
-    e.Left = 0;
-    e.Width = kBandWidth;
-    e.Height = 92;
-    e.spacing = list ? 14 : 0;
-    e.style.Color = cardstyle::cardBack;
-    e.DEFAULTCOLOR = cardstyle::cardBack;
-    e.style.BorderLine = blLeft | blTop | blRight | blBottom;
-    e.style.BorderColor = cardstyle::cardBorder;
+    bandcontrols::setUpLevel(e, {.data = m_tables.orders, .guid = QStringLiteral("DocEntry"),
+                                 .kind = QStringLiteral("Order"), .width = kBandWidth, .height = 92,
+                                 .spacing = list ? 14 : 0, .back = cardstyle::cardBack,
+                                 .border = blLeft | blTop | blRight | blBottom});
     e.style.HeadLine1 = true;
     e.style.HeadLineHeight1 = 4;
     e.style.HeadLineColor1 = cardstyle::accent;
     e.ShowTreeBtn = list;
     e.TreeBtnColor = cardstyle::accent;
 
-    // First row.
-    card.label(e, QRect(30, 10, 150, 20), tag::Creator);
-    LabelSpec& status = card.label(e, QRect(184, 10, 150, 20), tag::Status);
-    status.Font = card.cardFont(true);
-    if (list) {
-        status.Cursor = Qt::PointingHandCursor;
-        status.events.OnClick = [this](QObject* w) { runCommand(tag::Status, static_cast<TkqDBLable*>(w)->band()); };
-    }
-    LabelSpec& dai = card.caption(e, QRect(336, 10, 16, 20), QStringLiteral("代"), tag::Dai);
-    dai.Font = card.cardFont(true);
-    dai.FontColor = cardstyle::warningRed;
-    dai.Hint = kDaiHint;
-    card.label(e, QRect(356, 10, 210, 20), tag::DocNum);
-    card.label(e, QRect(570, 10, 120, 20), tag::Settlement);
-    LabelSpec& details = card.link(e, QRect(694, 10, 52, 20), tag::Details, QStringLiteral("订单详情"));
-    details.Font = card.cardFont(false, true);
-    details.events.OnClick = [this](QObject* w) {
-        if (TkqBand* b = static_cast<TkqDBLable*>(w)->band())
-            showOrderDetails(b->UserData1);
+    const auto forward = [this](const QString& key) { return onBand([this, key](TkqBand* b) { runCommand(key, b); }); };
+    const auto ofOrder = [this](void (OrderBands::*run)(const QString&)) {
+        return onBand([this, run](TkqBand* b) {
+            if (b)
+                (this->*run)(b->UserData1);
+        });
     };
-    LabelSpec& priority = card.caption(e, QRect(748, 10, 50, 20), QStringLiteral("【优先】"), tag::Priority);
-    priority.Font = card.cardFont(true);
-    priority.FontColor = cardstyle::warningRed;
-    priority.Hint = kPriorityHint;
-
-    // Second row.
-    card.label(e, QRect(30, 34, 170, 20), tag::Credate);
-    card.summary(e, QRect(204, 34, 100, 20), tag::CarCount, QStringLiteral("合计车辆数："), kqCount);
-    card.summary(e, QRect(308, 34, 112, 20), tag::PartCount, QStringLiteral("合计配件项目："), kqSubsCount);
-    card.summary(e, QRect(424, 34, 156, 20), tag::Amount, QStringLiteral("合计金额：￥"), kqSubsSum, QStringLiteral("MoneyT")).FontColor = cardstyle::priceRed;
-    card.label(e, QRect(584, 34, 240, 20), tag::PayState);
-
-    auto wholeChat = [this](QObject* w) {
-        TkqBand* b = nullptr;
-        if (auto* l = qobject_cast<TkqDBLable*>(w))
-            b = l->band();
-        else if (auto* i = qobject_cast<TkqImage*>(w))
-            b = i->band();
-        if (b)
-            wholeOrderChat(b->UserData1);
+    const auto pictures = [this](bool fromIcon) {
+        return onBand([this, fromIcon](TkqBand* b) {
+            if (b)
+                orderPictures(b->UserData1, fromIcon);
+        });
     };
-    LabelSpec& chat = card.link(e, QRect(872, 10, 62, 20), tag::WholeChat, QStringLiteral("整单咨询："));
-    chat.FontColor = cardstyle::ink;
-    chat.events.OnClick = wholeChat;
-
-    ImageSpec& pictures = image(e, QRect(800, 12, 16, 16), tag::OrderImg, enquirycards::pictureIcon());
-    pictures.events.OnClick = [this](QObject* w) {
-        if (TkqBand* b = static_cast<TkqImage*>(w)->band())
-            orderPictures(b->UserData1, true);
+    const Cell status = Cell::label(textAt(184, kFirstRow, 150), tag::Status).bold();
+    QList<Cell> cells{
+        // First row: who entered the order, its state, the document and how it is settled.
+        Cell::label(textAt(30, kFirstRow, 150), tag::Creator),
+        list ? status.pointer().clicked(forward(tag::Status)) : status,
+        Cell::caption(textAt(336, kFirstRow, 16), QStringLiteral("代"), tag::Dai).in(Ink::Warning).bold().hint(kDaiHint),
+        Cell::label(textAt(356, kFirstRow, 210), tag::DocNum),
+        Cell::label(textAt(570, kFirstRow, 120), tag::Settlement),
+        Cell::caption(textAt(694, kFirstRow, 52), QStringLiteral("订单详情"), tag::Details)
+            .in(Ink::Link)
+            .underlined()
+            .pointer()
+            .clicked(ofOrder(&OrderBands::showOrderDetails)),
+        Cell::caption(textAt(748, kFirstRow, 50), QStringLiteral("【优先】"), tag::Priority)
+            .in(Ink::Warning)
+            .bold()
+            .hint(kPriorityHint),
+        // Second row: when, how much, and how it is paid.
+        Cell::label(textAt(30, kSecondRow, 170), tag::Credate),
+        Cell::count(textAt(204, kSecondRow, 100), QStringLiteral("合计车辆数：")).tagged(tag::CarCount),
+        Cell::count(textAt(308, kSecondRow, 112), QStringLiteral("合计配件项目："))
+            .tagged(tag::PartCount)
+            .summing(kqSubsCount),
+        Cell::count(textAt(424, kSecondRow, 156), QStringLiteral("合计金额：￥"))
+            .tagged(tag::Amount)
+            .summing(kqSubsSum, QStringLiteral("MoneyT"))
+            .in(Ink::Price),
+        Cell::label(textAt(584, kSecondRow, 240), tag::PayState),
+        // The icons of the first row and the conversation about the whole order.
+        Cell::caption(textAt(872, kFirstRow, 62), QStringLiteral("整单咨询："), tag::WholeChat)
+            .pointer()
+            .clicked(ofOrder(&OrderBands::wholeOrderChat)),
+        Cell::image(iconAt(800, kIconRow), tag::OrderImg, enquirycards::pictureIcon()).clicked(pictures(true)),
+        Cell::image(iconAt(820, kIconRow), tag::Abnormal, stockProblemIcon()).arrow(),
+        Cell::image(iconAt(840, kIconRow), tag::Invoice).arrow(),
+        Cell::image(QRect(934, 7, kMarkerSize, kMarkerSize), tag::ChatGif)
+            .animated()
+            .clicked(ofOrder(&OrderBands::wholeOrderChat)),
+        // Third row: the commands, flowing from the left by what the order offers (onOrderButton).
+        Cell::button(buttonAt(28, kCommandRow, 90), QStringLiteral("单据图片管理"), tag::ImgManage).clicked(pictures(false)),
     };
-    image(e, QRect(820, 12, 16, 16), tag::Abnormal, stockProblemIcon()).Cursor = Qt::ArrowCursor;
-    image(e, QRect(840, 12, 16, 16), tag::Invoice).Cursor = Qt::ArrowCursor;
-    ImageSpec& gif = image(e, QRect(934, 7, 26, 26), tag::ChatGif);
-    gif.UserGif = true;
-    gif.events.OnClick = wholeChat;
-
-    // Third row: the commands.
-    ButtonSpec& manage = card.button(e, QRect(28, 62, 90, 24), QStringLiteral("单据图片管理"), tag::ImgManage);
-    manage.events.OnClick = [this](QObject* w) {
-        if (TkqBand* b = bandOf(w))
-            orderPictures(b->UserData1, false);
-    };
-    if (list) {
-        auto forward = [this](const QString& key) {
-            return [this, key](QObject* w) {
-                runCommand(key, bandOf(w));
-            };
-        };
-        ButtonSpec& solution = card.button(e, QRect(28, 62, 70, 24), QStringLiteral("解决方案"), tag::Solution);
-        solution.events.OnClick = forward(tag::Solution);
-        card.button(e, QRect(28, 62, 90, 24), QStringLiteral("整单取消采购"), tag::WholeCancel).events.OnClick =
-            forward(tag::WholeCancel);
-        ButtonSpec& pay = card.button(e, QRect(kBandWidth - 160, 62, 66, 24), QString(), tag::Pay);
-        pay.Glyph = payIcon();
-        pay.events.OnClick = forward(tag::Pay);
-        ButtonSpec& cancel = card.button(e, QRect(kBandWidth - 86, 62, 78, 24), QStringLiteral("取消订单"), tag::CancelOrder);
-        cancel.FontColor = cardstyle::warningRed;
-        cancel.events.OnClick = forward(tag::CancelOrder);
-    }
+    if (list)
+        cells << Cell::button(buttonAt(28, kCommandRow, 70), QStringLiteral("解决方案"), tag::Solution)
+                     .clicked(forward(tag::Solution))
+              << Cell::button(buttonAt(28, kCommandRow, 90), QStringLiteral("整单取消采购"), tag::WholeCancel)
+                     .clicked(forward(tag::WholeCancel))
+              << Cell::pictureButton(buttonAt(kBandWidth - 160, kCommandRow, 66), payIcon(), tag::Pay)
+                     .clicked(forward(tag::Pay))
+              << Cell::button(buttonAt(kBandWidth - 86, kCommandRow, 78), QStringLiteral("取消订单"), tag::CancelOrder)
+                     .in(Ink::Warning)
+                     .clicked(forward(tag::CancelOrder));
+    cardLook().build(e, cells);
 
     e.OnAppenLabel = [this](TkqDBLable* l, TkqBand* b) { onOrderLabel(l, b); };
     e.OnAppenBtn = [this](TkqBandButton* b) { onOrderButton(b); };
@@ -237,131 +239,111 @@ void OrderBands::setUpOrderBand(TkqBandTemplate& e)
 
 void OrderBands::setUpVehicleBand(TkqBandTemplate& v, const QString& parentKey)
 {
-    const bandcontrols::CardLook card{formFont(cardstyle::fontPixels)};
-    v.DataSource = m_tables.vehicles;
-    v.KeyFieldParent = parentKey;
-    v.KeyField = isOrderView(m_kind) ? QStringLiteral("PurchaseID") : QStringLiteral("DlvCfmID");
-    v.GuidField = QStringLiteral("PSCVID");
-    v.CountUserData1 = QStringLiteral("CarType");
-    v.BandLevel = 1;
-    v.Left = 0;
-    v.Width = kBandWidth;
-    v.Height = 54;
-    v.style.Color = kVehicleBack;
-    v.DEFAULTCOLOR = kVehicleBack;
-    v.style.BorderLine = blLeft | blRight | blBottom;
-    v.style.BorderColor = cardstyle::cardBorder;
+    bandcontrols::setUpLevel(v, {.data = m_tables.vehicles, .parentKey = parentKey,
+                                 .key = isOrderView(m_kind) ? QStringLiteral("PurchaseID") : QStringLiteral("DlvCfmID"),
+                                 .guid = QStringLiteral("PSCVID"), .kind = QStringLiteral("CarType"), .level = 1,
+                                 .width = kBandWidth, .height = 54, .back = kVehicleBack});
 
-    card.caption(v, QRect(12, 5, 66, 20), QStringLiteral("车辆称呼："));
-    LabelSpec& owner = card.label(v, QRect(78, 5, 200, 20), tag::Owner);
-    owner.Font = card.cardFont(true);
-    owner.FontColor = cardstyle::warningRed;
-    card.label(v, QRect(282, 5, 230, 20), tag::Vin);
-    LabelSpec& car = card.label(v, QRect(516, 5, 250, 20), tag::CarType);
-    car.Font = card.cardFont(false, true);
-    car.Cursor = Qt::PointingHandCursor;
-    car.events.OnClick = [this](QObject* w) { carTypeView(static_cast<TkqDBLable*>(w)->band()); };
-    card.summary(v, QRect(770, 5, 76, 20), tag::CarParts, QStringLiteral("此车项目："), kqCount);
-    card.summary(v, QRect(848, 5, 116, 20), tag::CarSum, QStringLiteral("此车金额：￥"), kqSum, QStringLiteral("MoneyT")).FontColor = cardstyle::priceRed;
-
+    QList<Cell> cells{
+        Cell::caption(textAt(12, kBandTop, 66), QStringLiteral("车辆称呼：")),
+        Cell::label(textAt(78, kBandTop, 200), tag::Owner).in(Ink::Warning).bold(),
+        Cell::label(textAt(282, kBandTop, 230), tag::Vin),
+        Cell::label(textAt(516, kBandTop, 250), tag::CarType)
+            .underlined()
+            .pointer()
+            .clicked(onBand([this](TkqBand* b) { carTypeView(b); })),
+        Cell::count(textAt(770, kBandTop, 76), QStringLiteral("此车项目：")).tagged(tag::CarParts),
+        Cell::count(textAt(848, kBandTop, 116), QStringLiteral("此车金额：￥"))
+            .tagged(tag::CarSum)
+            .summing(kqSum, QStringLiteral("MoneyT"))
+            .in(Ink::Price),
+    };
+    // The column heads of the part bands below.
     const std::pair<Column, QString> heads[] = {
         {kNameCol, QStringLiteral("KQ配件名称")}, {kConfigCol, m_config.configHead},
         {kNumCol, QStringLiteral("数量")},        {kStatusCol, QStringLiteral("配件状态")},
         {kOpsCol, QStringLiteral("操作")},        {kSupplierCol, QStringLiteral("供应商名称(工号)")},
         {kPriceCol, QStringLiteral("供应商报价")}, {kRemarkCol, m_config.remarkHead}};
     for (const auto& [col, caption] : heads)
-        card.header(v, QRect(col.left, 30, col.width, 24), caption, cardstyle::headerGrey, tag::Head);
+        cells << Cell::header(QRect(col.left, kHeadTop, col.width, kHeadHeight), caption, cardstyle::headerGrey)
+                     .tagged(tag::Head);
+    cardLook().build(v, cells);
     v.OnAppenLabel = [this](TkqDBLable* l, TkqBand* b) { onVehicleLabel(l, b); };
 }
 
 void OrderBands::setUpPartBand(TkqBandTemplate& p)
 {
-    const bandcontrols::CardLook card{formFont(cardstyle::fontPixels)};
-    p.DataSource = m_tables.parts;
-    p.KeyFieldParent = QStringLiteral("PSCVID");
-    p.KeyField = QStringLiteral("PSCVID");
-    p.GuidField = QStringLiteral("DocEntry");
-    p.CountUserData1 = QStringLiteral("Part");
-    p.BandLevel = 2;
-    p.Left = 0;
-    p.Width = kBandWidth;
-    p.Height = 74;
-    p.style.Color = Qt::white;
-    p.DEFAULTCOLOR = Qt::white;
-    p.style.BorderLine = blLeft | blRight | blBottom;
-    p.style.BorderColor = cardstyle::lineGrey;
+    bandcontrols::setUpLevel(p, {.data = m_tables.parts, .parentKey = QStringLiteral("PSCVID"),
+                                 .key = QStringLiteral("PSCVID"), .guid = QStringLiteral("DocEntry"),
+                                 .kind = QStringLiteral("Part"), .level = 2, .width = kBandWidth, .height = 74,
+                                 .borderColour = cardstyle::lineGrey});
 
-    auto band = [](QObject* w) -> TkqBand* {
-        if (auto* l = qobject_cast<TkqDBLable*>(w))
-            return l->band();
-        if (auto* i = qobject_cast<TkqImage*>(w))
-            return i->band();
-        return nullptr;
+    const auto partCommand = [this](void (OrderBands::*run)(TkqBand*)) {
+        return onBand([this, run](TkqBand* b) { (this->*run)(b); });
     };
+    const auto pictures = [this](bool fromIcon) {
+        return onBand([this, fromIcon](TkqBand* b) { partPictures(b, fromIcon); });
+    };
+    const auto chat = [this](bool fromLinkIcon) {
+        return onBand([this, fromLinkIcon](TkqBand* b) { supplierChat(b, fromLinkIcon); });
+    };
+    // A column's text inside its rules; the notes fill the band's height.
+    const auto inside = [](Column c, int top, int height) { return QRect(c.left + 4, top, c.width - 8, height); };
+    // The operations column's links, one under the other.
+    const auto opsLink = [](int row) { return QRect(kOpsCol.left + 6, 4 + row * 20, 58, kLinkHeight); };
+    // The price icons close up behind the visible ones: quality, invoice (delivery views), order period, remark.
+    const auto priceIcon = [](int slot) { return iconAt(kPriceCol.left + 6 + slot * 18, 32); };
 
-    LabelSpec& name = card.label(p, QRect(6, 5, 190, 20), tag::PartName);
-    name.Font = card.cardFont(true);
-    LabelSpec& serial = card.label(p, QRect(6, 28, 110, 17), tag::Serial);
-    serial.Transparent = false;
-    serial.Color = cardstyle::warningRed;
-    serial.FontColor = Qt::white;
-    serial.Alignment = Qt::AlignCenter;
-    LabelSpec& kind = card.label(p, QRect(120, 28, 56, 17), tag::LastKind);
-    kind.Font = card.cardFont(true);
-    kind.FontColor = cardstyle::linkBlue;
-    if (m_config.rtApplyMark) {
-        LabelSpec& rt = card.caption(p, QRect(178, 28, 16, 17), QStringLiteral("申"), tag::RtApply);
-        rt.Font = card.cardFont(true);
-        rt.FontColor = cardstyle::warningRed;
-        rt.Hint = QStringLiteral("此配件已申请取消采购，等待审批中");
-    }
-    LabelSpec& config = card.label(p, QRect(kConfigCol.left + 4, 4, kConfigCol.width - 8, 68), tag::Config);
-    config.WordWrap = true;
-    config.Alignment = Qt::AlignLeft | Qt::AlignTop;
-    config.FontColor = cardstyle::warningRed;
-    if (m_config.configLog)
-        config.events.OnDblClick = [this, band](QObject* w) { configLog(band(w)); };
-    card.label(p, QRect(kNumCol.left, 5, kNumCol.width, 20), tag::Num).Alignment = Qt::AlignCenter;
-    LabelSpec& status = card.link(p, QRect(kStatusCol.left, 5, kStatusCol.width, 20), tag::PartStatus);
-    status.Alignment = Qt::AlignCenter;
-    status.events.OnClick = [this, band](QObject* w) { partStatus(band(w)); };
-
-    const int opsLeft = kOpsCol.left + 6;
-    card.link(p, QRect(opsLeft, 4, 58, 18), tag::PartDetail, QStringLiteral("配件详情")).events.OnClick =
-        [this, band](QObject* w) { partDetails(band(w)); };
-    card.link(p, QRect(opsLeft, 24, 58, 18), tag::PartImg, QStringLiteral("图片管理")).events.OnClick =
-        [this, band](QObject* w) { partPictures(band(w), false); };
+    QList<Cell> cells{
+        Cell::label(textAt(6, kBandTop, 190), tag::PartName).bold(),
+        Cell::label(QRect(6, kSecondLine, 110, kBadgeHeight), tag::Serial).badge(),
+        Cell::label(QRect(120, kSecondLine, 56, kBadgeHeight), tag::LastKind).in(Ink::Link).bold(),
+    };
+    if (m_config.rtApplyMark)
+        cells << Cell::caption(QRect(178, kSecondLine, 16, kBadgeHeight), QStringLiteral("申"), tag::RtApply)
+                     .in(Ink::Warning)
+                     .bold()
+                     .hint(QStringLiteral("此配件已申请取消采购，等待审批中"));
+    cells << Cell::label(inside(kConfigCol, 4, kNoteHeight), tag::Config)
+                 .wrapped()
+                 .in(Ink::Warning)
+                 .doubleClicked(m_config.configLog ? partCommand(&OrderBands::configLog) : TNotifyEvent{})
+          << Cell::label(textAt(kNumCol.left, kBandTop, kNumCol.width), tag::Num).aligned(Qt::AlignCenter)
+          << Cell::label(textAt(kStatusCol.left, kBandTop, kStatusCol.width), tag::PartStatus)
+                 .in(Ink::Link)
+                 .pointer()
+                 .aligned(Qt::AlignCenter)
+                 .clicked(partCommand(&OrderBands::partStatus))
+          << Cell::caption(opsLink(0), QStringLiteral("配件详情"), tag::PartDetail)
+                 .in(Ink::Link)
+                 .pointer()
+                 .clicked(partCommand(&OrderBands::partDetails))
+          << Cell::caption(opsLink(1), QStringLiteral("图片管理"), tag::PartImg)
+                 .in(Ink::Link)
+                 .pointer()
+                 .clicked(pictures(false));
     if (m_config.orderPartLink || m_config.receiptLink) {
         const QString key = m_config.orderPartLink ? tag::PartLink : tag::Receipt;
-        card.link(p, QRect(opsLeft, 44, 58, 18), key).events.OnClick = [this, band, key](QObject* w) {
-            runCommand(key, band(w));
-        };
+        cells << Cell::label(opsLink(2), key).in(Ink::Link).pointer().clicked(
+            onBand([this, key](TkqBand* b) { runCommand(key, b); }));
     }
-    LabelSpec& supplier = card.link(p, QRect(kSupplierCol.left + 4, 5, kSupplierCol.width - 8, 20), tag::Supplier);
-    supplier.FontColor = cardstyle::ink;
-    supplier.events.OnClick = [this, band](QObject* w) { supplierChat(band(w), false); };
-    LabelSpec& price = card.label(p, QRect(kPriceCol.left + 4, 5, 74, 20), tag::Price);
-    price.Font = card.cardFont(true);
-    price.FontColor = cardstyle::priceRed;
-    LabelSpec& remark = card.label(p, QRect(kRemarkCol.left + 4, 4, kRemarkCol.width - 8, 68), tag::Remark);
-    remark.WordWrap = true;
-    remark.Alignment = Qt::AlignLeft | Qt::AlignTop;
-    if (m_config.remarkLog)
-        remark.events.OnDblClick = [this, band](QObject* w) { remarkLog(band(w)); };
-
-    ImageSpec& pictures = image(p, QRect(178, 52, 16, 16), tag::ImgNum, enquirycards::pictureIcon());
-    pictures.events.OnClick = [this, band](QObject* w) { partPictures(band(w), true); };
-    ImageSpec& gif = image(p, QRect(kPriceCol.left + 80, 2, 26, 26), tag::LinkGif);
-    gif.UserGif = true;
-    gif.events.OnClick = [this, band](QObject* w) { supplierChat(band(w), true); };
-    // The price icons close up behind the visible ones: quality, invoice (delivery views), order period, remark.
-    const int iconTop = 32;
-    image(p, QRect(kPriceCol.left + 6, iconTop, 16, 16), tag::Quality);
+    cells << Cell::label(inside(kSupplierCol, kBandTop, cardstyle::textHeight), tag::Supplier)
+                 .pointer()
+                 .clicked(chat(false))
+          << Cell::label(textAt(kPriceCol.left + 4, kBandTop, 74), tag::Price).in(Ink::Price).bold()
+          << Cell::label(inside(kRemarkCol, 4, kNoteHeight), tag::Remark)
+                 .wrapped()
+                 .doubleClicked(m_config.remarkLog ? partCommand(&OrderBands::remarkLog) : TNotifyEvent{})
+          << Cell::image(iconAt(178, 52), tag::ImgNum, enquirycards::pictureIcon()).clicked(pictures(true))
+          << Cell::image(QRect(kPriceCol.left + 80, 2, kMarkerSize, kMarkerSize), tag::LinkGif)
+                 .animated()
+                 .clicked(chat(true))
+          << Cell::image(priceIcon(0), tag::Quality);
     if (m_config.taxIcon)
-        image(p, QRect(kPriceCol.left + 24, iconTop, 16, 16), tag::Tax);
-    image(p, QRect(kPriceCol.left + 42, iconTop, 16, 16), tag::OdStat, enquirycards::orderPeriodIcon()).Cursor =
-        Qt::ArrowCursor;
-    image(p, QRect(kPriceCol.left + 60, iconTop, 16, 16), tag::Bak, enquirycards::remarkIcon());
+        cells << Cell::image(priceIcon(1), tag::Tax);
+    cells << Cell::image(priceIcon(2), tag::OdStat, enquirycards::orderPeriodIcon()).arrow()
+          << Cell::image(priceIcon(3), tag::Bak, enquirycards::remarkIcon());
+    cardLook().build(p, cells);
 
     for (const Column& c : {kConfigCol, kNumCol, kStatusCol, kOpsCol, kSupplierCol, kPriceCol, kRemarkCol})
         p.addLine(c.left);

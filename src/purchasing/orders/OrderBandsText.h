@@ -5,6 +5,7 @@
 // delivery-note list and the delivery-note detail). The presenters (OrderBands.h) only put these on the band
 // controls, so every rule here is tested by a table.
 
+#include "forms/cards/CardStyle.h"
 #include "forms/cards/EnquiryCardText.h"
 #include "platform/core/Money.h"
 #include "platform/core/ParamText.h"
@@ -28,13 +29,13 @@ inline bool isOrderView(BandView v)
     return v == BandView::OrderList || v == BandView::OrderDetail;
 }
 
-// Colours of the band texts.
-inline const QColor kBlue = QColor(0, 0, 255);
-inline const QColor kBlack = QColor(0, 0, 0);
-inline const QColor kRed = QColor(255, 0, 0);
+// Colours of the band texts: the card texts' own, and green for what is settled.
+inline const QColor& kBlue = enquirycards::kStatusBlue;
+using enquirycards::kBlack;
+using enquirycards::kRed;
 inline const QColor kGreen = QColor(0, 128, 0);
-inline const QColor kSilver = QColor(192, 192, 192);
-inline const QColor kInk = QColor(51, 51, 51);  // the ordinary text of a band
+using enquirycards::kSilver;
+inline const QColor& kInk = cardstyle::ink;  // the ordinary text of a band
 
 // A part's line state while its cancellation awaits approval (the order views only).
 using domain::codes::rsCancelApplied;
