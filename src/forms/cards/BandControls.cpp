@@ -169,11 +169,13 @@ void CardLook::build(kq::TkqBandTemplate& t, const QList<Cell>& cells) const
                 b.Font = cardFont(true);
             b.Hint = c.hintText;
             b.Visible = !c.isHidden;
+            finish(b, c);
             continue;
         }
         if (c.kind == Cell::Kind::Image) {
             kq::ImageSpec& i = image(t, c.at, c.key, c.picture);
             i.Hint = c.hintText;
+            finish(i, c);
             continue;
         }
         kq::LabelSpec* l = nullptr;
@@ -204,7 +206,61 @@ void CardLook::build(kq::TkqBandTemplate& t, const QList<Cell>& cells) const
             l->Cursor = Qt::PointingHandCursor;
         l->Hint = c.hintText;
         l->Visible = !c.isHidden;
+        finish(*l, c);
     }
+}
+
+Cell Cell::total(QRect at, const QString& key, const QString& caption, kq::TsumType type, const QString& sumField)
+{
+    Cell c = cellOf(Kind::Count, at, caption, {}, key);
+    c.sums = type;
+    c.sumField = sumField;
+    return c;
+}
+
+void CardLook::finish(kq::LabelSpec& l, const Cell& c) const
+{
+    if (c.colour.isValid())
+        l.FontColor = c.colour;
+    if (c.isUnderlined)
+        l.Font = cardFont(c.isBold, true);
+    if (c.fill.isValid() && c.kind != Cell::Kind::Header) {
+        l.Transparent = false;
+        l.Color = c.fill;
+    }
+    if (c.hotColour.isValid()) {
+        l.MouseHot = true;
+        l.MouseHotColor = c.hotColour;
+    }
+    if (c.kind == Cell::Kind::Count) {
+        l.sumType = c.sums;
+        l.sumSubField = c.sumField;
+    }
+    l.tags.ConstUserData2 = c.secondKey;
+    l.events.OnClick = c.onClick;
+}
+
+void CardLook::finish(kq::ButtonSpec& b, const Cell& c) const
+{
+    if (c.colour.isValid())
+        b.FontColor = c.colour;
+    b.events.OnClick = c.onClick;
+}
+
+void CardLook::finish(kq::ImageSpec& i, const Cell& c) const
+{
+    i.events.OnClick = c.onClick;
+}
+
+void cardFrame(kq::TkqBandTemplate& t, const QColor& back, int headLine)
+{
+    t.style.Color = back;
+    t.DEFAULTCOLOR = back;
+    t.style.BorderLine = kq::blLeft | kq::blTop | kq::blRight | kq::blBottom;
+    t.style.BorderColor = cardstyle::cardBorder;
+    t.style.HeadLine1 = true;
+    t.style.HeadLineHeight1 = headLine;
+    t.style.HeadLineColor1 = cardstyle::accent;
 }
 
 kq::ImageSpec& image(kq::TkqBandTemplate& t, QRect r, const QString& key, const QPixmap& picture)

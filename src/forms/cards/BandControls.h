@@ -71,6 +71,27 @@ struct Cell {
     Cell pointer() const { Cell c = *this; c.pointing = true; return c; }
     Cell hidden() const { Cell c = *this; c.isHidden = true; return c; }
     Cell hint(const QString& text) const { Cell c = *this; c.hintText = text; return c; }
+
+    // ---- further looks and the cell's command
+    QColor colour;  // a named colour of CardStyle that takes the ink's place
+    bool isUnderlined = false;
+    QColor hotColour;  // the text's colour under the mouse; none: it keeps its colour
+    QString secondKey;  // the tag's second value: what the append event puts before the text
+    kq::TsumType sums = kq::kqCount;  // what a count cell sums up
+    QString sumField;
+    kq::TNotifyEvent onClick;
+
+    // A sum of the sub-bands (`type`: their count, or the sum of `sumField`) after its caption, tagged `key`.
+    static Cell total(QRect at, const QString& key, const QString& caption, kq::TsumType type,
+                      const QString& sumField = {});
+
+    Cell in(const QColor& named) const { Cell c = *this; c.colour = named; return c; }
+    Cell tagged(const QString& k) const { Cell c = *this; c.key = k; return c; }
+    Cell captioned(const QString& before) const { Cell c = *this; c.secondKey = before; return c; }
+    Cell underlined() const { Cell c = *this; c.isUnderlined = true; return c; }
+    Cell filled(const QColor& back) const { Cell c = *this; c.fill = back; return c; }
+    Cell hot(const QColor& underMouse) const { Cell c = *this; c.hotColour = underMouse; return c; }
+    Cell clicked(kq::TNotifyEvent command) const { Cell c = *this; c.onClick = std::move(command); return c; }
 };
 
 // The one set of builders of the card lists' controls: the font of a list's cards (the form's) with the named
@@ -103,7 +124,15 @@ struct CardLook {
     kq::ButtonSpec& button(kq::TkqBandTemplate& t, QRect r, const QString& caption, const QString& key) const;
     // Adds the cells to the template, in order.
     void build(kq::TkqBandTemplate& t, const QList<Cell>& cells) const;
+    // The cells' further looks and commands on what build made of them.
+    void finish(kq::LabelSpec& l, const Cell& c) const;
+    void finish(kq::ButtonSpec& b, const Cell& c) const;
+    void finish(kq::ImageSpec& i, const Cell& c) const;
 };
+
+// The frame of a card's top band: `back` behind it, a border all round in the card border colour, and an accent line
+// of `headLine` pixels along its top.
+void cardFrame(kq::TkqBandTemplate& t, const QColor& back, int headLine);
 
 // A clickable picture tagged `key`.
 kq::ImageSpec& image(kq::TkqBandTemplate& t, QRect r, const QString& key, const QPixmap& picture = {});
