@@ -25,7 +25,6 @@ using namespace kq;
 namespace {
 
 constexpr int kBandWidth = 967;
-const QColor kLink(30, 99, 196);
 
 namespace tag {
 const QString Strip = QStringLiteral("Strip");
@@ -63,6 +62,8 @@ QRect cellRect(Column c, int top, int height)
     return QRect(c.left + 4, top, c.width - 8, height);
 }
 
+using bandcontrols::Cell;
+using bandcontrols::Ink;
 using bandcontrols::text;
 
 QString moneyText(MemTable* t, const char16_t* field)
@@ -100,58 +101,48 @@ void TfrmCancelGoodsApply::setUpCards()
     e.Width = kBandWidth;
     e.Height = 130;
     e.spacing = 12;
-    e.style.Color = cardstyle::white;
-    e.DEFAULTCOLOR = cardstyle::white;
-    e.style.BorderLine = blLeft | blTop | blRight | blBottom;
-    e.style.BorderColor = cardstyle::cardBorder;
-    e.style.HeadLine1 = true;
-    e.style.HeadLineHeight1 = 3;
-    e.style.HeadLineColor1 = cardstyle::accent;
+    bandcontrols::cardFrame(e, cardstyle::white, 3);
 
-    // The order and the vehicle, on a tinted strip.
-    LabelSpec& strip = card.label(e, QRect(0, 3, kBandWidth, 54), tag::Strip);
-    strip.Transparent = false;
-    strip.Color = cardstyle::cardBack;
-    LabelSpec& docNum = card.label(e, QRect(12, 8, 250, 20), tag::DocNum);
-    docNum.Font = card.cardFont(false, true);
-    docNum.FontColor = kLink;
-    docNum.Cursor = Qt::PointingHandCursor;
-    docNum.events.OnClick = [this](QObject* w) { openOrder(static_cast<TkqDBLable*>(w)->band()); };
-    LabelSpec& car = card.label(e, QRect(270, 8, 278, 20), tag::CarType);
-    car.Font = card.cardFont(false, true);
-    car.Cursor = Qt::PointingHandCursor;
-    car.events.OnClick = [this](QObject* w) { openCarType(static_cast<TkqDBLable*>(w)); };
-    card.label(e, QRect(560, 8, 200, 20), tag::Credate);
-    card.label(e, QRect(765, 8, 195, 20), tag::AprDate);
-    card.label(e, QRect(12, 32, 250, 20), tag::Owner).Font = card.cardFont(true);
-    card.label(e, QRect(270, 32, 284, 20), tag::Vin);
-    card.label(e, QRect(560, 32, 200, 20), tag::CreMan);
-    card.label(e, QRect(765, 32, 195, 20), tag::AprMan);
-
+    const int line = cardstyle::textHeight, icon = cardstyle::iconSize;
+    QList<Cell> cells = {
+        // The order and the vehicle, on a tinted strip.
+        Cell::label(QRect(0, 3, kBandWidth, 54), tag::Strip).filled(cardstyle::cardBack),
+        Cell::label(QRect(12, 8, 250, line), tag::DocNum)
+            .in(cardstyle::linkDeep)
+            .underlined()
+            .pointer()
+            .clicked([this](QObject* w) { openOrder(static_cast<TkqDBLable*>(w)->band()); }),
+        Cell::label(QRect(270, 8, 278, line), tag::CarType)
+            .underlined()
+            .pointer()
+            .clicked([this](QObject* w) { openCarType(static_cast<TkqDBLable*>(w)); }),
+        Cell::label(QRect(560, 8, 200, line), tag::Credate),
+        Cell::label(QRect(765, 8, 195, line), tag::AprDate),
+        Cell::label(QRect(12, 32, 250, line), tag::Owner).bold(),
+        Cell::label(QRect(270, 32, 284, line), tag::Vin),
+        Cell::label(QRect(560, 32, 200, line), tag::CreMan),
+        Cell::label(QRect(765, 32, 195, line), tag::AprMan),
+    };
     const std::pair<Column, QString> heads[] = {
         {kPartCol, QStringLiteral("配件名称")},     {kNumCol, QStringLiteral("申请数量")},
         {kPriceCol, QStringLiteral("单价")},        {kAmountCol, QStringLiteral("金额")},
         {kAppliedCol, QStringLiteral("申请时状态")}, {kNowCol, QStringLiteral("当前状态")},
         {kReasonCol, QStringLiteral("取消采购原因")}, {kRemarkCol, QStringLiteral("审批说明")}};
     for (const auto& [col, caption] : heads)
-        card.header(e, QRect(col.left, 60, col.width, 24), caption, cardstyle::headerGrey, tag::Head);
-
-    LabelSpec& part = card.label(e, QRect(kPartCol.left, 90, kPartCol.width, 20), tag::Part);
-    part.Font = card.cardFont(true);
-    card.centred(e, cellRect(kNumCol, 90, 20), tag::Num);
-    card.centred(e, cellRect(kPriceCol, 90, 20), tag::Price);
-    card.centred(e, cellRect(kAmountCol, 90, 20), tag::Amount).FontColor = cardstyle::priceRed;
-    card.centred(e, cellRect(kAppliedCol, 90, 20), tag::Applied);
-    card.centred(e, cellRect(kNowCol, 90, 20), tag::Now).Font = card.cardFont(true);
-    for (const auto& [col, key] : {std::pair{kReasonCol, tag::Reason}, std::pair{kRemarkCol, tag::Remark}}) {
-        LabelSpec& l = card.label(e, QRect(col.left + 6, 88, col.width - 12, 38), key);
-        l.WordWrap = true;
-        l.Alignment = Qt::AlignLeft | Qt::AlignTop;
-    }
-    ImageSpec& quality = e.addImage(QRect(kPriceCol.left + kPriceCol.width / 2 - 8, 110, 16, 16));
-    quality.tags.ConstUserData1 = tag::Quality;
-    quality.Picture = enquirycards::qualityBadge(-1);  // kept for a quality without a badge of its own
-    quality.Cursor = Qt::PointingHandCursor;
+        cells << Cell::header(QRect(col.left, 60, col.width, 24), caption, cardstyle::headerGrey).tagged(tag::Head);
+    // The part row under its heads; the quality badge under the price.
+    cells << Cell::label(QRect(kPartCol.left, 90, kPartCol.width, line), tag::Part).bold()
+          << Cell::label(cellRect(kNumCol, 90, line), tag::Num).aligned(Qt::AlignCenter)
+          << Cell::label(cellRect(kPriceCol, 90, line), tag::Price).aligned(Qt::AlignCenter)
+          << Cell::label(cellRect(kAmountCol, 90, line), tag::Amount).aligned(Qt::AlignCenter).in(Ink::Price)
+          << Cell::label(cellRect(kAppliedCol, 90, line), tag::Applied).aligned(Qt::AlignCenter)
+          << Cell::label(cellRect(kNowCol, 90, line), tag::Now).aligned(Qt::AlignCenter).bold()
+          << Cell::label(QRect(kReasonCol.left + 6, 88, kReasonCol.width - 12, 38), tag::Reason).wrapped()
+          << Cell::label(QRect(kRemarkCol.left + 6, 88, kRemarkCol.width - 12, 38), tag::Remark).wrapped()
+          // Kept for a quality without a badge of its own.
+          << Cell::image(QRect(kPriceCol.left + kPriceCol.width / 2 - icon / 2, 110, icon, icon), tag::Quality,
+                         enquirycards::qualityBadge(-1));
+    card.build(e, cells);
 
     e.OnAppenLabel = [this](TkqDBLable* l, TkqBand* b) { onBandLabel(l, b); };
     e.OnAppenImg = [this](TkqImage* i) { onBandImage(i); };
@@ -205,15 +196,8 @@ void TfrmCancelGoodsApply::onBandLabel(TkqDBLable* l, TkqBand* b)
 void TfrmCancelGoodsApply::onBandImage(TkqImage* image)
 {
     TkqBand* b = image->band();
-    if (!b || image->tags.ConstUserData1 != tag::Quality)
-        return;
-    const int index = enquirycards::qualityImage(b->UserData3);
-    if (index >= 0)
-        image->setPicture(enquirycards::qualityBadge(index));
-    image->setToolTip(b->UserData4);
-    image->events.OnClick = [this, quality = b->UserData3, remark = b->UserData4](QObject*) {
-        services().messageDlg(enquirycards::qualityClickText(quality, remark), ui::Icon::Information, ui::Ok, this);
-    };
+    if (b && image->tags.ConstUserData1 == tag::Quality)
+        showQuality(image, b->UserData3, b->UserData4);
 }
 
 void TfrmCancelGoodsApply::openOrder(TkqBand* band)
