@@ -127,15 +127,8 @@ void StateListForm::enterState(const QString& docKind, const QString& label)
 
 void StateListForm::btnClearClick()
 {
-    edtPartName->clear();
-    edtPlateNum->clear();
-    btndtCarOwner->clear();
+    clearCommonConditions(edtPartName, edtPlateNum, btndtCarOwner, {chkF, dtpF, chkE, dtpE});
     edtDocNum->clear();
-    dtpF->setDate(QDate::currentDate());
-    dtpE->setDate(QDate::currentDate());
-    chkF->setChecked(false);
-    chkE->setChecked(false);
-    FSelOwnID.clear();
 }
 
 QString StateListForm::userName(const QString& userId) const

@@ -227,6 +227,19 @@ CardListForm::VehicleFields CardListForm::headVehicleFields(QHBoxLayout* row, QW
     return v;
 }
 
+void CardListForm::clearCommonConditions(QLineEdit* partName, QLineEdit* plate, QLineEdit* owner,
+                                         const DateRange& period)
+{
+    partName->clear();
+    plate->clear();
+    owner->clear();
+    period.from->setDate(QDate::currentDate());
+    period.to->setDate(QDate::currentDate());
+    period.fromOn->setChecked(false);
+    period.toOn->setChecked(false);
+    FSelOwnID.clear();
+}
+
 bool CardListForm::pickerProvided() const
 {
     return m_context.forms().contracts.has<contracts::VehiclePicker>();

@@ -196,6 +196,9 @@ protected:
         if (period.toOn->isChecked())
             in.to = period.to->date();
     }
+    // Empties what readCommonConditions reads: the part name, plate and picked vehicle, and the period (back to
+    // today, its ends unticked).
+    void clearCommonConditions(QLineEdit* partName, QLineEdit* plate, QLineEdit* owner, const DateRange& period);
     // Whether the vehicle register provides the vehicle picker.
     bool pickerProvided() const;
 

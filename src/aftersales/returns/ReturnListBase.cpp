@@ -60,6 +60,57 @@ aftersales::StateListForm::HeadLook headLook(const ReturnListBase::Setup& setup)
     return {labels, {96, 76, 110}, 36, setup.dateCaption};
 }
 
+QList<Cell> headerCells(std::initializer_list<ReturnListBase::HeadColumn> columns)
+{
+    QList<Cell> cells;
+    for (const ReturnListBase::HeadColumn& c : columns)
+        cells << Cell::caption(QRect(c.left, 58, c.width - 1, 24), QString::fromUtf8(c.caption))
+                     .bold()
+                     .aligned(Qt::AlignCenter)
+                     .filled(cardstyle::headerGreyPale);
+    return cells;
+}
+
+QList<Cell> headLineCells(const QString& makerCaption)
+{
+    const int line = cardstyle::textHeight;
+    return {
+        Cell::caption(QRect(12, 10, 100, line), QStringLiteral("所属采购单号：")),
+        Cell::label(QRect(106, 10, 150, line), tag::DocNum)
+            .in(cardstyle::linkDeep)
+            .hot(cardstyle::linkHot)
+            .pointer()
+            .hint(QStringLiteral("点击查看采购单详情")),
+        Cell::label(QRect(270, 10, 260, line), tag::Owner),
+        Cell::label(QRect(545, 10, 190, line), tag::CreMan).captioned(makerCaption),
+        Cell::label(QRect(745, 10, 210, line), QStringLiteral("Credate")),
+        Cell::caption(QRect(12, 32, 90, line), QStringLiteral("KQ车型简称：")),
+        Cell::label(QRect(100, 32, 160, line), tag::CarType).pointer().hot(cardstyle::linkHot),
+        Cell::label(QRect(270, 32, 260, line), QStringLiteral("VIN")),
+        Cell::label(QRect(545, 32, 190, line), tag::AprMan).captioned(QStringLiteral("审批人：")),
+        Cell::label(QRect(745, 32, 210, line), QStringLiteral("AprDate")),
+    };
+}
+
+QList<Cell> partColumnCells(const ReturnListBase::PartColumns& c)
+{
+    constexpr int kLeft = 6, kTop = 88, kBadge = 24;
+    const int line = cardstyle::textHeight;
+    const int quantityLeft = kLeft + c.name, priceLeft = quantityLeft + c.quantity, amountLeft = priceLeft + c.price;
+    return {
+        // The name wraps within its two lines, from their middle.
+        Cell::label(QRect(kLeft, kTop, c.name, 2 * line), tag::PartName)
+            .bold()
+            .wrapped()
+            .aligned(Qt::AlignLeft | Qt::AlignVCenter),
+        Cell::label(QRect(quantityLeft, kTop, c.quantity, line), QStringLiteral("Num")).aligned(Qt::AlignCenter),
+        Cell::label(QRect(priceLeft, kTop, c.price, line), QStringLiteral("Price")).aligned(Qt::AlignCenter),
+        Cell::image(QRect(c.qualityBadge, kTop + 24, kBadge, kBadge), tag::Quality),
+        Cell::image(QRect(c.pictureBadge, kTop + 24, kBadge, kBadge), tag::ImgNum),
+        Cell::label(QRect(amountLeft, kTop, c.amount, line), QStringLiteral("Amount")).aligned(Qt::AlignCenter),
+    };
+}
+
 // The picture badge: the camera when the part has pictures, a faint one inviting an upload when it has none.
 QPixmap pictureBadgeImage(int image)
 {
@@ -128,11 +179,6 @@ QString ReturnListBase::field(const char16_t* name) const
 
 // ---- cards ---------------------------------------------------------------------------------------------------------
 
-bandcontrols::CardLook ReturnListBase::cardLook() const
-{
-    return {formFont(cardstyle::fontPixels)};
-}
-
 void ReturnListBase::showNote(TkqDBLable* label, const QString& text)
 {
     // Laid out as the label paints it: word-wrapped at its width, in its font.
@@ -156,60 +202,11 @@ void ReturnListBase::showNote(TkqDBLable* label, const QString& text)
     label->setToolTip(text);
 }
 
-QList<Cell> ReturnListBase::headerCells(std::initializer_list<HeadColumn> columns)
-{
-    QList<Cell> cells;
-    for (const HeadColumn& c : columns)
-        cells << Cell::caption(QRect(c.left, 58, c.width - 1, 24), QString::fromUtf8(c.caption))
-                     .bold()
-                     .aligned(Qt::AlignCenter)
-                     .filled(cardstyle::headerGreyPale);
-    return cells;
-}
-
-QList<Cell> ReturnListBase::headLineCells(const QString& makerCaption)
-{
-    const int line = cardstyle::textHeight;
-    return {
-        Cell::caption(QRect(12, 10, 100, line), QStringLiteral("所属采购单号：")),
-        Cell::label(QRect(106, 10, 150, line), tag::DocNum)
-            .in(cardstyle::linkDeep)
-            .hot(cardstyle::linkHot)
-            .pointer()
-            .hint(QStringLiteral("点击查看采购单详情")),
-        Cell::label(QRect(270, 10, 260, line), tag::Owner),
-        Cell::label(QRect(545, 10, 190, line), tag::CreMan).captioned(makerCaption),
-        Cell::label(QRect(745, 10, 210, line), QStringLiteral("Credate")),
-        Cell::caption(QRect(12, 32, 90, line), QStringLiteral("KQ车型简称：")),
-        Cell::label(QRect(100, 32, 160, line), tag::CarType).pointer().hot(cardstyle::linkHot),
-        Cell::label(QRect(270, 32, 260, line), QStringLiteral("VIN")),
-        Cell::label(QRect(545, 32, 190, line), tag::AprMan).captioned(QStringLiteral("审批人：")),
-        Cell::label(QRect(745, 32, 210, line), QStringLiteral("AprDate")),
-    };
-}
-
-QList<Cell> ReturnListBase::partColumnCells(const PartColumns& c)
-{
-    constexpr int kLeft = 6, kTop = 88, kBadge = 24;
-    const int line = cardstyle::textHeight;
-    const int quantityLeft = kLeft + c.name, priceLeft = quantityLeft + c.quantity, amountLeft = priceLeft + c.price;
-    return {
-        // The name wraps within its two lines, from their middle.
-        Cell::label(QRect(kLeft, kTop, c.name, 2 * line), tag::PartName)
-            .bold()
-            .wrapped()
-            .aligned(Qt::AlignLeft | Qt::AlignVCenter),
-        Cell::label(QRect(quantityLeft, kTop, c.quantity, line), QStringLiteral("Num")).aligned(Qt::AlignCenter),
-        Cell::label(QRect(priceLeft, kTop, c.price, line), QStringLiteral("Price")).aligned(Qt::AlignCenter),
-        Cell::image(QRect(c.qualityBadge, kTop + 24, kBadge, kBadge), tag::Quality),
-        Cell::image(QRect(c.pictureBadge, kTop + 24, kBadge, kBadge), tag::ImgNum),
-        Cell::label(QRect(amountLeft, kTop, c.amount, line), QStringLiteral("Amount")).aligned(Qt::AlignCenter),
-    };
-}
-
-void ReturnListBase::setUpCardBand(TkqBandTemplate& t, int height)
+void ReturnListBase::buildCard(int height, const QString& makerCaption, std::initializer_list<HeadColumn> heads,
+                               const PartColumns& part, const QList<Cell>& own)
 {
     grid->OnAppenBandWithOutItems = [this](TkqBand* b) { onBand(b); };
+    TkqBandTemplate& t = grid->gFirstBand();
     t.DataSource = kbmtblOrder;
     t.GuidField = QStringLiteral("DatarowID");
     t.Left = 5;
@@ -217,6 +214,8 @@ void ReturnListBase::setUpCardBand(TkqBandTemplate& t, int height)
     t.Height = height;
     t.spacing = 12;
     bandcontrols::cardFrame(t, cardstyle::white, 4);
+    const bandcontrols::CardLook card{formFont(cardstyle::fontPixels)};
+    card.build(t, headLineCells(makerCaption) + headerCells(heads) + partColumnCells(part) + own);
     t.OnAppenLabel = [this](TkqDBLable* l, TkqBand* b) { onLabel(l, b); };
     t.OnAppenImg = [this](TkqImage* i) { onImage(i); };
 }

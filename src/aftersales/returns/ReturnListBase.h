@@ -36,6 +36,18 @@ public:
         QString madeCaption;    // before the time a card's record was made: "申请时间：" / "接收时间："
     };
 
+    // The column heads of a card's part, side by side on one line.
+    struct HeadColumn {
+        int left = 0, width = 0;
+        const char* caption = nullptr;
+    };
+    // The part's first columns below the column heads: its name, quantity, price (with the quality and picture
+    // badges under it) and amount, side by side from the left edge at these widths.
+    struct PartColumns {
+        int name = 0, quantity = 0, price = 0, amount = 0;
+        int qualityBadge = 0, pictureBadge = 0;  // their left edges
+    };
+
     ReturnListBase(AppContext& context, const Setup& setup, QWidget* parent = nullptr);
     ~ReturnListBase() override;
 
@@ -61,27 +73,12 @@ protected:
     // the times, VIN, quantity, price and amount).
     virtual void fillLabel(kq::TkqDBLable* label, kq::TkqBand* band) = 0;
 
-    // Cards in the lists' common look: the card font with CardStyle's colours.
-    bandcontrols::CardLook cardLook() const;
-    // The column heads of a card's part, side by side on one line.
-    struct HeadColumn {
-        int left = 0, width = 0;
-        const char* caption = nullptr;
-    };
-    static QList<bandcontrols::Cell> headerCells(std::initializer_list<HeadColumn> columns);
-    // The two head lines of a card: the order and the vehicle, who made the record (after `makerCaption`) and who
-    // decided, each with its time.
-    static QList<bandcontrols::Cell> headLineCells(const QString& makerCaption);
-    // The part's first columns below the column heads: its name, quantity, price (with the quality and picture
-    // badges under it) and amount, side by side from the left edge at these widths.
-    struct PartColumns {
-        int name = 0, quantity = 0, price = 0, amount = 0;
-        int qualityBadge = 0, pictureBadge = 0;  // their left edges
-    };
-    static QList<bandcontrols::Cell> partColumnCells(const PartColumns& c);
-    // Shared look of the card, its bands' slots and the append events that fill the shared tags (order number,
-    // vehicle, car model, applicant, approver, part name, quality and picture badges).
-    void setUpCardBand(kq::TkqBandTemplate& t, int height);
+    // The card on grid->gFirstBand(), `height` pixels high, in the lists' common look: its two head lines (the order
+    // and the vehicle, who made the record after `makerCaption` and who decided, each with its time), the part's
+    // column heads and first columns, then the list's own cells. The shared tags (order number, vehicle, car model,
+    // the people, part name, quality and picture badges) are filled here, the rest by fillLabel.
+    void buildCard(int height, const QString& makerCaption, std::initializer_list<HeadColumn> heads,
+                   const PartColumns& part, const QList<bandcontrols::Cell>& own);
     QString field(const char16_t* name) const;
     // A wrapped note (a reason, an inspection or approval remark) as far as it fits its label in whole lines, cut
     // with "…" when it does not; its tooltip holds the whole text.

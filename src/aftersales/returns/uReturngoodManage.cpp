@@ -25,30 +25,26 @@ TfrmReturngoodManage::TfrmReturngoodManage(AppContext& context, QWidget* parent)
 
 void TfrmReturngoodManage::setUpCards()
 {
-    TkqBandTemplate& t = grid->gFirstBand();
-    setUpCardBand(t, 170);
-
     const int line = cardstyle::textHeight;
-    cardLook().build(t, headLineCells(QStringLiteral("接收人："))
-        + headerCells({{6, 150, "KQ配件名称"},  {156, 60, "退货数量"},         {216, 84, "销售价格"},
-                       {300, 80, "销售金额"}, {380, 170, "退货原因/验货说明"}, {550, 84, "退货价格"},
-                       {634, 80, "退货金额"}, {714, 241, "退货结果说明/审批说明"}})
-        + partColumnCells({.name = 150, .quantity = 60, .price = 84, .amount = 80, .qualityBadge = 226,
-                           .pictureBadge = 262})
-        + QList<Cell>{
-            // Upper and lower values of the two text columns, two whole lines each; the result spans the return
-            // price and amount.
-            Cell::label(QRect(384, 88, 162, 38), QStringLiteral("ProblemDes")).wrapped(),
-            Cell::label(QRect(384, 126, 162, 38), QStringLiteral("RecBak")).wrapped().in(cardstyle::noteGrey),
-            Cell::label(QRect(718, 88, 236, 38), QStringLiteral("RtnProblemDes")).wrapped(),
-            Cell::label(QRect(718, 126, 236, 38), QStringLiteral("AprRemark")).wrapped(),
-            Cell::label(QRect(550, 88, 84, line), QStringLiteral("RtnPrice")).aligned(Qt::AlignCenter),
-            Cell::label(QRect(634, 88, 80, line), QStringLiteral("RtnAmount")).aligned(Qt::AlignCenter),
-            Cell::label(QRect(550, 120, 164, 22), QStringLiteral("RtnResult"))
-                .aligned(Qt::AlignCenter)
-                .in(cardstyle::resultRed)
-                .bold(),
-        });
+    buildCard(170, QStringLiteral("接收人："),
+              {{6, 150, "KQ配件名称"}, {156, 60, "退货数量"}, {216, 84, "销售价格"}, {300, 80, "销售金额"},
+               {380, 170, "退货原因/验货说明"}, {550, 84, "退货价格"}, {634, 80, "退货金额"},
+               {714, 241, "退货结果说明/审批说明"}},
+              {.name = 150, .quantity = 60, .price = 84, .amount = 80, .qualityBadge = 226, .pictureBadge = 262},
+              {
+                  // Upper and lower values of the two text columns, two whole lines each; the result spans the
+                  // return price and amount.
+                  Cell::label(QRect(384, 88, 162, 38), QStringLiteral("ProblemDes")).wrapped(),
+                  Cell::label(QRect(384, 126, 162, 38), QStringLiteral("RecBak")).wrapped().in(cardstyle::noteGrey),
+                  Cell::label(QRect(718, 88, 236, 38), QStringLiteral("RtnProblemDes")).wrapped(),
+                  Cell::label(QRect(718, 126, 236, 38), QStringLiteral("AprRemark")).wrapped(),
+                  Cell::label(QRect(550, 88, 84, line), QStringLiteral("RtnPrice")).aligned(Qt::AlignCenter),
+                  Cell::label(QRect(634, 88, 80, line), QStringLiteral("RtnAmount")).aligned(Qt::AlignCenter),
+                  Cell::label(QRect(550, 120, 164, 22), QStringLiteral("RtnResult"))
+                      .aligned(Qt::AlignCenter)
+                      .in(cardstyle::resultRed)
+                      .bold(),
+              });
 }
 
 void TfrmReturngoodManage::fillLabel(TkqDBLable* l, TkqBand* b)

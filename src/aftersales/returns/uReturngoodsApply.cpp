@@ -26,23 +26,22 @@ TfrmReturngoodsApply::TfrmReturngoodsApply(AppContext& context, QWidget* parent)
 
 void TfrmReturngoodsApply::setUpCards()
 {
-    TkqBandTemplate& t = grid->gFirstBand();
-    setUpCardBand(t, 150);
-
     const int line = cardstyle::textHeight;
-    cardLook().build(t, headLineCells(QStringLiteral("申请人："))
-        // The part's columns.
-        + headerCells({{6, 170, "KQ配件名称"},      {176, 64, "申请数量"}, {240, 90, "单价"},
-                       {330, 90, "金额"},          {420, 80, "申请时状态"}, {500, 80, "当前状态"},
-                       {580, 190, "申请退货原因"}, {770, 185, "审批说明"}})
-        + partColumnCells({.name = 170, .quantity = 64, .price = 90, .amount = 90, .qualityBadge = 252,
-                           .pictureBadge = 290})
-        + QList<Cell>{
-            Cell::label(QRect(420, 88, 80, line), QStringLiteral("AplPchStats")).aligned(Qt::AlignCenter).in(Ink::Link),
-            Cell::label(QRect(500, 88, 80, line), QStringLiteral("NowPchStats")).aligned(Qt::AlignCenter).in(Ink::Link),
-            Cell::label(QRect(584, 88, 182, 54), QStringLiteral("ProblemDes")).wrapped(),
-            Cell::label(QRect(774, 88, 180, 54), QStringLiteral("AprRemark")).wrapped(),
-        });
+    buildCard(150, QStringLiteral("申请人："),
+              {{6, 170, "KQ配件名称"}, {176, 64, "申请数量"}, {240, 90, "单价"}, {330, 90, "金额"},
+               {420, 80, "申请时状态"}, {500, 80, "当前状态"}, {580, 190, "申请退货原因"}, {770, 185, "审批说明"}},
+              {.name = 170, .quantity = 64, .price = 90, .amount = 90, .qualityBadge = 252, .pictureBadge = 290},
+              {
+                  // The part's states then and now, and the two notes.
+                  Cell::label(QRect(420, 88, 80, line), QStringLiteral("AplPchStats"))
+                      .aligned(Qt::AlignCenter)
+                      .in(Ink::Link),
+                  Cell::label(QRect(500, 88, 80, line), QStringLiteral("NowPchStats"))
+                      .aligned(Qt::AlignCenter)
+                      .in(Ink::Link),
+                  Cell::label(QRect(584, 88, 182, 54), QStringLiteral("ProblemDes")).wrapped(),
+                  Cell::label(QRect(774, 88, 180, 54), QStringLiteral("AprRemark")).wrapped(),
+              });
 }
 
 void TfrmReturngoodsApply::fillLabel(TkqDBLable* l, TkqBand* b)

@@ -201,17 +201,10 @@ QString TFrmAccessoriesDelivery::nothingFoundText() const
 
 void TFrmAccessoriesDelivery::btnClearClick()
 {
-    edtPartName->clear();
-    edtPlateNum->clear();
-    btndtCarOwner->clear();
+    clearCommonConditions(edtPartName, edtPlateNum, btndtCarOwner, {chkF, dtpF, chkE, dtpE});
     edtDocNum->clear();
     edtFrDpNtNm->clear();
-    dtpF->setDate(QDate::currentDate());
-    dtpE->setDate(QDate::currentDate());
-    chkF->setChecked(false);
-    chkE->setChecked(false);
     cbbLogistics->setCurrentIndex(0);
-    FSelOwnID.clear();
     // The selector shows the kept status; the status itself stays.
     cbbPchStats->setCurrentIndex(deliverylist::choiceOfStatus(FDocKind));
     // The next count goes without the old filter; the pages already counted keep theirs.
