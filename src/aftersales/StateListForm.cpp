@@ -70,10 +70,8 @@ paging::CardListHead StateListForm::buildHead()
     row->addWidget(btnNext);
     rows->addWidget(first);
 
-    pnlMoreS = furtherPanel(panel, "pnlMoreS", m_look.furtherHeight);
-    auto* more = new QHBoxLayout(pnlMoreS);
-    more->setContentsMargins(0, 0, 0, 6);
-    more->setSpacing(6);
+    QHBoxLayout* more = nullptr;
+    std::tie(pnlMoreS, more) = furtherRow(panel, "pnlMoreS", m_look.furtherHeight);
     edtDocNum = headField(more, pnlMoreS, QStringLiteral("所属采购单号："), "edtDocNum", 150);
     more->addSpacing(12);
     const DateRange period = headDateRange(more, pnlMoreS, m_look.periodCaption, {"chkF", "dtpF", "chkE", "dtpE"});

@@ -168,6 +168,15 @@ QWidget* CardListForm::furtherPanel(QWidget* parent, const char* name, int heigh
     return panel;
 }
 
+std::pair<QWidget*, QHBoxLayout*> CardListForm::furtherRow(QWidget* parent, const char* name, int height)
+{
+    QWidget* panel = furtherPanel(parent, name, height);
+    auto* row = new QHBoxLayout(panel);
+    row->setContentsMargins(0, 0, 0, 6);
+    row->setSpacing(6);
+    return {panel, row};
+}
+
 QAction* CardListForm::listAction(const QString& text, ui::Glyph glyph, const char* name)
 {
     auto* a = new QAction(ui::glyphIcon(glyph), text, &m_form);

@@ -84,14 +84,8 @@ void TfrmCancelGoodsApply::setUpCards()
 {
     const bandcontrols::CardLook card{formFont(cardstyle::fontPixels)};
     grid->OnAppenBandWithOutItems = [this](TkqBand* b) {
-        b->UserData1 = text(kbmtblOrder, u"DatarowID");
-        b->UserData2 = text(kbmtblOrder, u"PurchaseID");
-        b->UserData3 = text(kbmtblOrder, u"Quality");
-        b->UserData4 = text(kbmtblOrder, u"QltBak");
-        b->UserData5 = text(kbmtblOrder, u"CarID");
-        b->UserData6 = text(kbmtblOrder, u"CarType");
-        b->UserData7 = text(kbmtblOrder, u"VIN");
-        b->UserData8 = text(kbmtblOrder, u"PurDocNum");
+        bandcontrols::keepFields(b, kbmtblOrder, {u"DatarowID", u"PurchaseID", u"Quality", u"QltBak", u"CarID",
+                                                  u"CarType", u"VIN", u"PurDocNum"});
     };
 
     TkqBandTemplate& e = grid->gFirstBand();

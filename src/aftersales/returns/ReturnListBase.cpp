@@ -222,16 +222,8 @@ void ReturnListBase::buildCard(int height, const QString& makerCaption, std::ini
 
 void ReturnListBase::onBand(TkqBand* b)
 {
-    b->UserData1 = field(u"DatarowID");
-    b->UserData2 = field(u"PurchaseID");
-    b->UserData3 = field(u"Quality");
-    b->UserData4 = field(u"QltBak");
-    b->UserData5 = field(u"CarID");
-    b->UserData6 = field(u"CarType");
-    b->UserData7 = field(u"VIN");
-    b->UserData8 = kbmtblOrder->fieldByName(m_setup.pictureKey).asString();
-    b->UserData9 = field(u"KQPartName");
-    b->UserData10 = field(u"PurDocNum");
+    bandcontrols::keepFields(b, kbmtblOrder, {u"DatarowID", u"PurchaseID", u"Quality", u"QltBak", u"CarID", u"CarType",
+                                              u"VIN", m_setup.pictureKey, u"KQPartName", u"PurDocNum"});
 }
 
 void ReturnListBase::onLabel(TkqDBLable* l, TkqBand* b)

@@ -31,7 +31,7 @@ public:
         QString business;
         QList<ListState> states;
         QString dateCaption;    // "申请时间：" / "平台接收时间："
-        QString pictureKey;     // the field whose id the pictures are kept under
+        const char16_t* pictureKey; // the field whose id the pictures are kept under
         bool namesPartOfReturn; // the reminder speaks of a returned part (else of an application's part)
         QString madeCaption;    // before the time a card's record was made: "申请时间：" / "接收时间："
     };

@@ -11,7 +11,7 @@ namespace {
 returns::ReturnListBase::Setup setup()
 {
     return {QStringLiteral("frmReturngoodManage"), QStringLiteral("退货管理"), returns::kReturnsBusiness,
-            returns::recordStates(), QStringLiteral("平台接收时间："), QStringLiteral("ARtPartID"), true,
+            returns::recordStates(), QStringLiteral("平台接收时间："), u"ARtPartID", true,
             QStringLiteral("接收时间：")};
 }
 

@@ -12,7 +12,7 @@ namespace {
 returns::ReturnListBase::Setup setup()
 {
     return {QStringLiteral("frmReturngoodsApply"), QStringLiteral("退货申请"), returns::kApplyBusiness,
-            returns::applicationStates(), QStringLiteral("申请时间："), QStringLiteral("DatarowID"), false,
+            returns::applicationStates(), QStringLiteral("申请时间："), u"DatarowID", false,
             QStringLiteral("申请时间：")};
 }
 

@@ -1,5 +1,6 @@
 #include "forms/cards/BandControls.h"
 
+#include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
 #include "controls/panelgrid/kqPanelGrid.Template.h"
 #include "platform/core/MemTable.h"
 
@@ -325,6 +326,18 @@ QString text(MemTable* t, const char16_t* field)
     if (it == k.columns.constEnd())
         it = k.columns.insert(QString(name.constData(), name.size()), t->fieldIndex(name));
     return t->field(*it).asString();
+}
+
+void keepFields(kq::TkqBand* band, MemTable* t, std::initializer_list<const char16_t*> fields)
+{
+    QString* kept[] = {&band->UserData1,  &band->UserData2,  &band->UserData3,  &band->UserData4,  &band->UserData5,
+                       &band->UserData6,  &band->UserData7,  &band->UserData8,  &band->UserData9,  &band->UserData10,
+                       &band->UserData11, &band->UserData12, &band->UserData13, &band->UserData14, &band->UserData15,
+                       &band->UserData16, &band->UserData17, &band->UserData18, &band->UserData19, &band->UserData20};
+    Q_ASSERT(fields.size() <= std::size(kept));
+    QString** to = kept;
+    for (const char16_t* field : fields)
+        **to++ = text(t, field);
 }
 
 QString elidedText(const QFont& font, const QString& text, int width)

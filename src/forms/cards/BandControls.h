@@ -12,9 +12,12 @@
 #include <QRect>
 #include <QString>
 
+#include <initializer_list>
+
 class MemTable;
 
 namespace kq {
+class TkqBand;
 struct ButtonSpec;
 struct ImageSpec;
 struct LabelSpec;
@@ -139,6 +142,10 @@ kq::ImageSpec& image(kq::TkqBandTemplate& t, QRect r, const QString& key, const 
 
 // A field of the table's current record as text.
 QString text(MemTable* t, const char16_t* field);
+
+// Keeps these fields of the table's current record on the band as it is made, as UserData1, UserData2, … in order
+// (twenty at most): what the band's append and click events read of its record later.
+void keepFields(kq::TkqBand* band, MemTable* t, std::initializer_list<const char16_t*> fields);
 
 // `text` cut to `width` pixels of `font` with "…" at its end (the whole text when it fits). A page shows the same
 // names on many cards, and cutting one lays its text out: each cut is kept.

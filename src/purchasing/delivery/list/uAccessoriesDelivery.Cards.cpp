@@ -171,13 +171,8 @@ void TFrmAccessoriesDelivery::setUpCards()
 
 void TFrmAccessoriesDelivery::onNoteBand(TkqBand* b)
 {
-    MemTable* t = kbmtblOrder;
-    b->UserData1 = text(t, u"DocEntry");
-    b->UserData2 = text(t, u"Status");
-    b->UserData3 = text(t, u"RcvMan");
-    b->UserData4 = text(t, u"FrDocNum");
-    // The part bands read the note's IsAbnormal here, as they read an order's.
-    b->UserData5 = text(t, u"IsAbnormal");
+    // The part bands read the note's IsAbnormal (UserData5), as they read an order's.
+    bandcontrols::keepFields(b, kbmtblOrder, {u"DocEntry", u"Status", u"RcvMan", u"FrDocNum", u"IsAbnormal"});
 }
 
 // ---- commands --------------------------------------------------------------------------------------------------

@@ -146,10 +146,8 @@ paging::CardListHead TFrmAccessoriesDelivery::buildHead()
 
 void TFrmAccessoriesDelivery::buildMore()
 {
-    pnlMore = furtherPanel(pnlHead, "pnlMore", kMoreRow);
-    auto* row = new QHBoxLayout(pnlMore);
-    row->setContentsMargins(0, 0, 0, 6);
-    row->setSpacing(6);
+    QHBoxLayout* row = nullptr;
+    std::tie(pnlMore, row) = furtherRow(pnlHead, "pnlMore", kMoreRow);
 
     edtDocNum = headField(row, pnlMore, QStringLiteral("货运单号："), "edtDocNum", 120);
     row->addSpacing(4);

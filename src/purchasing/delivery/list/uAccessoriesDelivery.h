@@ -27,15 +27,7 @@ class QTimer;
 
 namespace kq {
 class TkqBand;
-class TkqPanelGrid;
-class TkqScrollBox;
-class TBasePanel;
 }  // namespace kq
-namespace paging {
-class CardListFrame;
-class SearchHead;
-class PagerBar;
-}  // namespace paging
 namespace orderbands {
 class OrderBands;
 }
