@@ -3,12 +3,15 @@
 #include "aftersales/StateLists.h"
 #include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
 #include "forms/CardListFrame.h"
+#include "forms/FormRegistry.h"
 #include "forms/FormWidgets.h"
 #include "forms/ListRequestLines.h"
 #include "forms/cards/EnquiryCardIcons.h"
 #include "forms/cards/EnquiryCardText.h"
+#include "forms/contracts/Orders.h"
 #include "platform/core/MemTable.h"
 #include "platform/widgets/UiServices.h"
+#include "remote/AppContext.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -140,6 +143,19 @@ QString StateListForm::userName(const QString& userId) const
 }
 
 // ---- cards ---------------------------------------------------------------------------------------------------------
+
+void StateListForm::openOrder(const QString& orderId, const QString& docNum)
+{
+    const forms::FormRegistry& registry = context().forms();
+    if (orderId.isEmpty() || !registry.contracts.has<contracts::OrderDetail>())
+        return;
+    registry.contracts.open<contracts::OrderDetail>(context(), this, {orderId, docNum});
+}
+
+QString StateListForm::moneyText(QStringView field) const
+{
+    return enquirycards::priceText(kbmtblOrder->fieldByName(field).asCurrency());
+}
 
 void StateListForm::showQuality(kq::TkqImage* image, const QString& quality, const QString& remark)
 {

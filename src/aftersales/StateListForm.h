@@ -78,6 +78,10 @@ protected:
 
     // Lists the records of a state: the head shows its label, the conditions go, and the count starts at page 1.
     void enterState(const QString& docKind, const QString& label);
+    // Opens an order the card names (its order number is a link).
+    void openOrder(const QString& orderId, const QString& docNum);
+    // An amount of the card's record ("￥" and two decimals).
+    QString moneyText(QStringView field) const;
     // The quality badge of a card: its picture, its hint, and what a click on it tells.
     void showQuality(kq::TkqImage* image, const QString& quality, const QString& remark);
 

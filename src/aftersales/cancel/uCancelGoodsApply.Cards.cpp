@@ -11,7 +11,6 @@
 #include "forms/cards/EnquiryCardIcons.h"
 #include "forms/cards/EnquiryCardText.h"
 #include "forms/contracts/CarModels.h"
-#include "forms/contracts/Orders.h"
 #include "platform/core/MemTable.h"
 #include "platform/core/Money.h"
 #include "platform/widgets/UiServices.h"
@@ -66,11 +65,6 @@ using bandcontrols::Cell;
 using bandcontrols::Ink;
 using bandcontrols::text;
 
-QString moneyText(MemTable* t, const char16_t* field)
-{
-    return QStringLiteral("￥") + t->fieldByName(QStringView(field)).asCurrency().toFixed(2);
-}
-
 void setStyled(TkqDBLable* l, const enquirycards::StyledText& s)
 {
     l->setText(s.text);
@@ -105,7 +99,11 @@ void TfrmCancelGoodsApply::setUpCards()
             .in(cardstyle::linkDeep)
             .underlined()
             .pointer()
-            .clicked([this](QObject* w) { openOrder(static_cast<TkqDBLable*>(w)->band()); }),
+            .clicked([this](QObject* w) {
+                // Taken before the dialog: the page may be rebuilt while it is open.
+                if (TkqBand* b = static_cast<TkqDBLable*>(w)->band())
+                    openOrder(QString(b->UserData2), QString(b->UserData8));
+            }),
         Cell::label(QRect(270, 8, 278, line), tag::CarType)
             .underlined()
             .pointer()
@@ -173,9 +171,9 @@ void TfrmCancelGoodsApply::onBandLabel(TkqDBLable* l, TkqBand* b)
     } else if (key == tag::Num) {
         l->setText(text(t, u"Num"));
     } else if (key == tag::Price) {
-        l->setText(moneyText(t, u"Price"));
+        l->setText(moneyText(u"Price"));
     } else if (key == tag::Amount) {
-        l->setText(moneyText(t, u"Amount"));
+        l->setText(moneyText(u"Amount"));
     } else if (key == tag::Applied) {
         l->setText(cancelgoods::appliedStatusText(text(t, u"AplPchStats")));
     } else if (key == tag::Now) {
@@ -192,15 +190,6 @@ void TfrmCancelGoodsApply::onBandImage(TkqImage* image)
     TkqBand* b = image->band();
     if (b && image->tags.ConstUserData1 == tag::Quality)
         showQuality(image, b->UserData3, b->UserData4);
-}
-
-void TfrmCancelGoodsApply::openOrder(TkqBand* band)
-{
-    if (!band || !context().forms().contracts.has<contracts::OrderDetail>())
-        return;
-    // Taken before the dialog: the page may be rebuilt while it is open.
-    const contracts::OrderDetail::Input in{band->UserData2, band->UserData8};
-    context().forms().contracts.open<contracts::OrderDetail>(context(), this, in);
 }
 
 void TfrmCancelGoodsApply::openCarType(TkqDBLable* label)

@@ -55,6 +55,5 @@ private:
     void setUpCards();
     void onBandLabel(kq::TkqDBLable* label, kq::TkqBand* band);
     void onBandImage(kq::TkqImage* image);
-    void openOrder(kq::TkqBand* band);
     void openCarType(kq::TkqDBLable* label);
 };

@@ -7,7 +7,6 @@
 #include "forms/cards/EnquiryCardIcons.h"
 #include "forms/cards/EnquiryCardText.h"
 #include "forms/contracts/CarModels.h"
-#include "forms/contracts/Orders.h"
 #include "forms/contracts/Pictures.h"
 #include "platform/core/FileGroups.h"
 #include "platform/core/MemTable.h"
@@ -261,7 +260,7 @@ void ReturnListBase::onLabel(TkqDBLable* l, TkqBand* b)
     } else if (key == u"Num") {
         l->setText(field(u"Num"));
     } else if (key == u"Price" || key == u"Amount") {
-        l->setText(QStringLiteral("￥") + kbmtblOrder->fieldByName(key).asCurrency().toFixed(2));
+        l->setText(moneyText(key));
     } else {
         fillLabel(l, b);
     }
@@ -281,14 +280,6 @@ void ReturnListBase::onImage(TkqImage* image)
             openPictures(image, id, name);
         };
     }
-}
-
-void ReturnListBase::openOrder(const QString& orderId, const QString& docNum)
-{
-    const forms::FormRegistry& registry = context().forms();
-    if (orderId.isEmpty() || !registry.contracts.has<contracts::OrderDetail>())
-        return;
-    registry.contracts.open<contracts::OrderDetail>(context(), this, {orderId, docNum});
 }
 
 void ReturnListBase::openCarType(TkqDBLable* label, const QString& carId, const QString& carType, const QString& vin)

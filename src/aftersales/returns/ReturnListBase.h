@@ -96,7 +96,6 @@ private:
     void onBand(kq::TkqBand* band);
     void onLabel(kq::TkqDBLable* label, kq::TkqBand* band);
     void onImage(kq::TkqImage* image);
-    void openOrder(const QString& orderId, const QString& docNum);
     void openCarType(kq::TkqDBLable* label, const QString& carId, const QString& carType, const QString& vin);
     void openPictures(kq::TkqImage* image, const QString& docId, const QString& partName);
 

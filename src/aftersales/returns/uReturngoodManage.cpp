@@ -54,16 +54,13 @@ void TfrmReturngoodManage::fillLabel(TkqDBLable* l, TkqBand* b)
     // An unfinished return has no settled price, amount, explanation, approval remark or result yet, whatever the
     // record carries.
     const bool finished = pager->listLines().value(u"DocKind") == u"2";
-    auto money = [this](const QString& name) -> QString {
-        return QStringLiteral("￥") + kbmtblOrder->fieldByName(name).asCurrency().toFixed(2);
-    };
     auto note = [this, l](const QString& name) {
         showNote(l, ParamText::restoreLineBreaks(kbmtblOrder->fieldByName(name).asString()));
     };
     if (key == u"ProblemDes" || key == u"RecBak") {
         note(key);
     } else if (key == u"RtnPrice" || key == u"RtnAmount") {
-        l->setText(finished ? money(key) : QString());
+        l->setText(finished ? moneyText(key) : QString());
     } else if (key == u"RtnProblemDes" || key == u"AprRemark") {
         if (finished)
             note(key);

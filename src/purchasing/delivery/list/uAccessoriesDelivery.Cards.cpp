@@ -50,13 +50,9 @@ using bandcontrols::text;
 
 void TFrmAccessoriesDelivery::setUpCards()
 {
-    orderbands::BandTables tables;
-    tables.vehicles = kbmtblCarType;
-    tables.parts = kbmtblPart;
-    tables.config = kbmtblConfig;
-    tables.partImgNum = kbmtblPartImgNum;
-    tables.remarks = kbmtblRemark;
-    bands = new orderbands::OrderBands(context(), this, orderbands::BandView::DeliveryList, tables);
+    bands = new orderbands::OrderBands(context(), this, orderbands::BandView::DeliveryList,
+                                       {.vehicles = kbmtblCarType, .parts = kbmtblPart, .config = kbmtblConfig,
+                                        .partImgNum = kbmtblPartImgNum, .remarks = kbmtblRemark});
 
     TkqBandTemplate& e = grid->gFirstBand();
     e.DataSource = kbmtblOrder;

@@ -15,15 +15,7 @@
 #include "frame/uBase.h"
 #include "platform/widgets/Ribbon.h"
 
-class MemTable;
-class QAction;
-class QCheckBox;
 class QComboBox;
-class QDateEdit;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTimer;
 
 namespace kq {
 class TkqBand;
