@@ -168,6 +168,15 @@ QWidget* CardListForm::furtherPanel(QWidget* parent, const char* name, int heigh
     return panel;
 }
 
+std::pair<QWidget*, QHBoxLayout*> CardListForm::furtherRow(QWidget* parent, const char* name, int height)
+{
+    QWidget* panel = furtherPanel(parent, name, height);
+    auto* row = new QHBoxLayout(panel);
+    row->setContentsMargins(0, 0, 0, 6);
+    row->setSpacing(6);
+    return {panel, row};
+}
+
 QAction* CardListForm::listAction(const QString& text, ui::Glyph glyph, const char* name)
 {
     auto* a = new QAction(ui::glyphIcon(glyph), text, &m_form);
@@ -225,6 +234,19 @@ CardListForm::VehicleFields CardListForm::headVehicleFields(QHBoxLayout* row, QW
     v.pick->setObjectName(QStringLiteral("actCarOwner"));
     row->addWidget(v.owner);
     return v;
+}
+
+void CardListForm::clearCommonConditions(QLineEdit* partName, QLineEdit* plate, QLineEdit* owner,
+                                         const DateRange& period)
+{
+    partName->clear();
+    plate->clear();
+    owner->clear();
+    period.from->setDate(QDate::currentDate());
+    period.to->setDate(QDate::currentDate());
+    period.fromOn->setChecked(false);
+    period.toOn->setChecked(false);
+    FSelOwnID.clear();
 }
 
 bool CardListForm::pickerProvided() const

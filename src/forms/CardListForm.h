@@ -155,6 +155,9 @@ protected:
     std::pair<QWidget*, QHBoxLayout*> headRow(QWidget* parent, int height, int spacing);
     // The panel of further conditions, hidden, with its rows laid out by the caller.
     QWidget* furtherPanel(QWidget* parent, const char* name, int height);
+    // The panel of further conditions as one row (a margin of 6 pixels below, 6 between its controls), the
+    // controls added by the caller.
+    std::pair<QWidget*, QHBoxLayout*> furtherRow(QWidget* parent, const char* name, int height);
     // A ribbon button of the list.
     QAction* listAction(const QString& text, ui::Glyph glyph, const char* name);
     // The form's font at this size (the heads use 12 for captions, 13 or 15 for titles).
@@ -196,6 +199,9 @@ protected:
         if (period.toOn->isChecked())
             in.to = period.to->date();
     }
+    // Empties what readCommonConditions reads: the part name, plate and picked vehicle, and the period (back to
+    // today, its ends unticked).
+    void clearCommonConditions(QLineEdit* partName, QLineEdit* plate, QLineEdit* owner, const DateRange& period);
     // Whether the vehicle register provides the vehicle picker.
     bool pickerProvided() const;
 

@@ -65,4 +65,15 @@ void FilterLines::entered(const std::optional<QDate>& from, const std::optional<
     date(QStringLiteral("CredateE"), to);
 }
 
+QStringList searchLines(const SearchConditions& in)
+{
+    FilterLines lines;
+    lines.vehicle(in.partName, in.plate, in.ownerId);
+    if (in.moreShown) {
+        lines.text(QStringLiteral("DocNum"), in.docNum);
+        lines.entered(in.from, in.to);
+    }
+    return lines.lines();
+}
+
 }  // namespace paging

@@ -27,6 +27,22 @@ ParamText listLines(const QString& docKind, const QString& statusKey, const QStr
 // in the order of the page's id rows, then "DocEntryCount".
 ParamText documentKeys(MemTable& pageIds, const QString& keyPrefix);
 
+// What a list's search head holds when a search starts: the vehicle conditions of its first row and, under
+// "更多筛选条件", the document number and the entry period.
+struct SearchConditions {
+    QString partName;
+    QString plate;
+    QString ownerId;         // the vehicle chosen with the picker; empty for none
+    bool moreShown = false;  // the further conditions count only while they are shown
+    QString docNum;
+    std::optional<QDate> from;  // set when its box is ticked
+    std::optional<QDate> to;
+};
+// The filter lines of those conditions, in the order sent: "PartName", "PlateNum" and "KQOwnID", then while the
+// further conditions show "DocNum", "CredateF" and "CredateE". Texts go as typed (a blank-only text is no
+// condition); dates go as yyyy-MM-dd, whatever the user's locale is.
+QStringList searchLines(const SearchConditions& input);
+
 // The filter lines of a search, in the order added.
 class FilterLines {
 public:

@@ -12,43 +12,6 @@ QList<ApprovalState> approvalStates()
             {QStringLiteral("审批不通过"), QStringLiteral("3"), QStringLiteral(" 当前状态：审批不通过")}};
 }
 
-QStringList searchLines(const SearchInput& in)
-{
-    QStringList lines;
-    if (!in.partName.trimmed().isEmpty())
-        lines << QStringLiteral("PartName=") + in.partName;
-    if (!in.plate.trimmed().isEmpty())
-        lines << QStringLiteral("PlateNum=") + in.plate;
-    if (!in.ownerId.isEmpty())
-        lines << QStringLiteral("KQOwnID=") + in.ownerId;
-    if (in.moreShown) {
-        if (!in.docNum.trimmed().isEmpty())
-            lines << QStringLiteral("DocNum=") + in.docNum;
-        if (in.from)
-            lines << QStringLiteral("CredateF=") + in.from->toString(QStringLiteral("yyyy-MM-dd"));
-        if (in.to)
-            lines << QStringLiteral("CredateE=") + in.to->toString(QStringLiteral("yyyy-MM-dd"));
-    }
-    return lines;
-}
-
-ParamText listLines(const QString& docKind)
-{
-    ParamText p;
-    p.add(QStringLiteral("DocKind"), docKind);
-    return p;
-}
-
-ParamText detailKeys(MemTable& pageIds)
-{
-    ParamText p;
-    int k = 0;
-    for (int r = 0; r < pageIds.recordCount(); ++r)
-        p.add(QStringLiteral("ApplyID") + QString::number(++k), pageIds.value(r, u"DatarowID").toString());
-    p.add(QStringLiteral("DocCount"), k);
-    return p;
-}
-
 QString appliedStatusText(const QString& s)
 {
     if (s == QStringView(kq::codes::pstConfirmed))

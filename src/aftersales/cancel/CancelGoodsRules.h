@@ -4,6 +4,8 @@
 // status texts of a card, the application a confirmed dialog sends and the reminder after it, and the check of
 // the reason.
 
+#include "aftersales/StateLists.h"
+#include "forms/ListRequestLines.h"
 #include "forms/cards/EnquiryCardText.h"
 #include "platform/core/ParamText.h"
 #include "platform/core/Vocabulary.h"
@@ -30,7 +32,7 @@ inline const QString kCaption = QStringLiteral("取消采购申请");
 inline const QString kWholeOrderCaption = QStringLiteral("整单取消采购申请");
 inline const QString kHint = QStringLiteral("只有已确认且未发货的配件才可以申请取消采购");
 inline const QString kNoReason = QStringLiteral("请输入取消原因！");
-inline const QString kNothingFound = QStringLiteral("很抱歉，没有找到符合条件的采购单。");
+using aftersales::kNothingFound;
 inline const QString kProgressTitle = QStringLiteral("读取申请信息：");
 inline const QString kPartApplied = QStringLiteral("该配件已成功申请取消采购。");
 inline const QString kOrderApplied = QStringLiteral("整单已成功申请取消采购。");
@@ -46,24 +48,13 @@ struct ApprovalState {
 };
 QList<ApprovalState> approvalStates();
 
-// What the search head holds when a search starts.
-struct SearchInput {
-    QString partName;
-    QString plate;
-    QString ownerId;         // the vehicle picked as condition; empty for none
-    bool moreShown = false;  // the order number and dates count only while their panel is shown
-    QString docNum;
-    std::optional<QDate> from;  // set when its box is ticked
-    std::optional<QDate> to;
-};
-// The filter lines of a search in the order sent: a text only when its trimmed text is not empty, then as typed;
-// dates as yyyy-MM-dd, which reads the same whatever the user's locale.
-QStringList searchLines(const SearchInput& input);
+// What the search head holds when a search starts, and its filter lines in the order sent.
+using SearchInput = paging::SearchConditions;
+using paging::searchLines;
 
-// "DocKind=", the list's own line that the count and the pages repeat.
-ParamText listLines(const QString& docKind);
-// "ApplyID<i>=" per id row of the page (field DatarowID), in page order, then "DocCount=".
-ParamText detailKeys(MemTable& pageIds);
+// "DocKind=", the list's own line; "ApplyID<i>=" per id row of a page, then "DocCount=".
+using aftersales::detailKeys;
+using aftersales::listLines;
 
 // The card's status texts: the part's state when it was applied for, and its state now.
 QString appliedStatusText(const QString& pchStats);

@@ -11,7 +11,6 @@
 #include "forms/cards/EnquiryCardIcons.h"
 #include "forms/cards/EnquiryCardText.h"
 #include "forms/contracts/CarModels.h"
-#include "forms/contracts/Orders.h"
 #include "platform/core/MemTable.h"
 #include "platform/core/Money.h"
 #include "platform/widgets/UiServices.h"
@@ -25,7 +24,6 @@ using namespace kq;
 namespace {
 
 constexpr int kBandWidth = 967;
-const QColor kLink(30, 99, 196);
 
 namespace tag {
 const QString Strip = QStringLiteral("Strip");
@@ -63,12 +61,9 @@ QRect cellRect(Column c, int top, int height)
     return QRect(c.left + 4, top, c.width - 8, height);
 }
 
+using bandcontrols::Cell;
+using bandcontrols::Ink;
 using bandcontrols::text;
-
-QString moneyText(MemTable* t, const char16_t* field)
-{
-    return QStringLiteral("￥") + t->fieldByName(QStringView(field)).asCurrency().toFixed(2);
-}
 
 void setStyled(TkqDBLable* l, const enquirycards::StyledText& s)
 {
@@ -83,14 +78,8 @@ void TfrmCancelGoodsApply::setUpCards()
 {
     const bandcontrols::CardLook card{formFont(cardstyle::fontPixels)};
     grid->OnAppenBandWithOutItems = [this](TkqBand* b) {
-        b->UserData1 = text(kbmtblOrder, u"DatarowID");
-        b->UserData2 = text(kbmtblOrder, u"PurchaseID");
-        b->UserData3 = text(kbmtblOrder, u"Quality");
-        b->UserData4 = text(kbmtblOrder, u"QltBak");
-        b->UserData5 = text(kbmtblOrder, u"CarID");
-        b->UserData6 = text(kbmtblOrder, u"CarType");
-        b->UserData7 = text(kbmtblOrder, u"VIN");
-        b->UserData8 = text(kbmtblOrder, u"PurDocNum");
+        bandcontrols::keepFields(b, kbmtblOrder, {u"DatarowID", u"PurchaseID", u"Quality", u"QltBak", u"CarID",
+                                                  u"CarType", u"VIN", u"PurDocNum"});
     };
 
     TkqBandTemplate& e = grid->gFirstBand();
@@ -100,58 +89,52 @@ void TfrmCancelGoodsApply::setUpCards()
     e.Width = kBandWidth;
     e.Height = 130;
     e.spacing = 12;
-    e.style.Color = cardstyle::white;
-    e.DEFAULTCOLOR = cardstyle::white;
-    e.style.BorderLine = blLeft | blTop | blRight | blBottom;
-    e.style.BorderColor = cardstyle::cardBorder;
-    e.style.HeadLine1 = true;
-    e.style.HeadLineHeight1 = 3;
-    e.style.HeadLineColor1 = cardstyle::accent;
+    bandcontrols::cardFrame(e, cardstyle::white, 3);
 
-    // The order and the vehicle, on a tinted strip.
-    LabelSpec& strip = card.label(e, QRect(0, 3, kBandWidth, 54), tag::Strip);
-    strip.Transparent = false;
-    strip.Color = cardstyle::cardBack;
-    LabelSpec& docNum = card.label(e, QRect(12, 8, 250, 20), tag::DocNum);
-    docNum.Font = card.cardFont(false, true);
-    docNum.FontColor = kLink;
-    docNum.Cursor = Qt::PointingHandCursor;
-    docNum.events.OnClick = [this](QObject* w) { openOrder(static_cast<TkqDBLable*>(w)->band()); };
-    LabelSpec& car = card.label(e, QRect(270, 8, 278, 20), tag::CarType);
-    car.Font = card.cardFont(false, true);
-    car.Cursor = Qt::PointingHandCursor;
-    car.events.OnClick = [this](QObject* w) { openCarType(static_cast<TkqDBLable*>(w)); };
-    card.label(e, QRect(560, 8, 200, 20), tag::Credate);
-    card.label(e, QRect(765, 8, 195, 20), tag::AprDate);
-    card.label(e, QRect(12, 32, 250, 20), tag::Owner).Font = card.cardFont(true);
-    card.label(e, QRect(270, 32, 284, 20), tag::Vin);
-    card.label(e, QRect(560, 32, 200, 20), tag::CreMan);
-    card.label(e, QRect(765, 32, 195, 20), tag::AprMan);
-
+    const int line = cardstyle::textHeight, icon = cardstyle::iconSize;
+    QList<Cell> cells = {
+        // The order and the vehicle, on a tinted strip.
+        Cell::label(QRect(0, 3, kBandWidth, 54), tag::Strip).filled(cardstyle::cardBack),
+        Cell::label(QRect(12, 8, 250, line), tag::DocNum)
+            .coloured(cardstyle::linkDeep)
+            .underlined()
+            .pointer()
+            .clicked([this](QObject* w) {
+                // Taken before the dialog: the page may be rebuilt while it is open.
+                if (TkqBand* b = static_cast<TkqDBLable*>(w)->band())
+                    openOrder(QString(b->UserData2), QString(b->UserData8));
+            }),
+        Cell::label(QRect(270, 8, 278, line), tag::CarType)
+            .underlined()
+            .pointer()
+            .clicked([this](QObject* w) { openCarType(static_cast<TkqDBLable*>(w)); }),
+        Cell::label(QRect(560, 8, 200, line), tag::Credate),
+        Cell::label(QRect(765, 8, 195, line), tag::AprDate),
+        Cell::label(QRect(12, 32, 250, line), tag::Owner).bold(),
+        Cell::label(QRect(270, 32, 284, line), tag::Vin),
+        Cell::label(QRect(560, 32, 200, line), tag::CreMan),
+        Cell::label(QRect(765, 32, 195, line), tag::AprMan),
+    };
     const std::pair<Column, QString> heads[] = {
         {kPartCol, QStringLiteral("配件名称")},     {kNumCol, QStringLiteral("申请数量")},
         {kPriceCol, QStringLiteral("单价")},        {kAmountCol, QStringLiteral("金额")},
         {kAppliedCol, QStringLiteral("申请时状态")}, {kNowCol, QStringLiteral("当前状态")},
         {kReasonCol, QStringLiteral("取消采购原因")}, {kRemarkCol, QStringLiteral("审批说明")}};
     for (const auto& [col, caption] : heads)
-        card.header(e, QRect(col.left, 60, col.width, 24), caption, cardstyle::headerGrey, tag::Head);
-
-    LabelSpec& part = card.label(e, QRect(kPartCol.left, 90, kPartCol.width, 20), tag::Part);
-    part.Font = card.cardFont(true);
-    card.centred(e, cellRect(kNumCol, 90, 20), tag::Num);
-    card.centred(e, cellRect(kPriceCol, 90, 20), tag::Price);
-    card.centred(e, cellRect(kAmountCol, 90, 20), tag::Amount).FontColor = cardstyle::priceRed;
-    card.centred(e, cellRect(kAppliedCol, 90, 20), tag::Applied);
-    card.centred(e, cellRect(kNowCol, 90, 20), tag::Now).Font = card.cardFont(true);
-    for (const auto& [col, key] : {std::pair{kReasonCol, tag::Reason}, std::pair{kRemarkCol, tag::Remark}}) {
-        LabelSpec& l = card.label(e, QRect(col.left + 6, 88, col.width - 12, 38), key);
-        l.WordWrap = true;
-        l.Alignment = Qt::AlignLeft | Qt::AlignTop;
-    }
-    ImageSpec& quality = e.addImage(QRect(kPriceCol.left + kPriceCol.width / 2 - 8, 110, 16, 16));
-    quality.tags.ConstUserData1 = tag::Quality;
-    quality.Picture = enquirycards::qualityBadge(-1);  // kept for a quality without a badge of its own
-    quality.Cursor = Qt::PointingHandCursor;
+        cells << Cell::header(QRect(col.left, 60, col.width, 24), caption, cardstyle::headerGrey).tagged(tag::Head);
+    // The part row under its heads; the quality badge under the price.
+    cells << Cell::label(QRect(kPartCol.left, 90, kPartCol.width, line), tag::Part).bold()
+          << Cell::label(cellRect(kNumCol, 90, line), tag::Num).aligned(Qt::AlignCenter)
+          << Cell::label(cellRect(kPriceCol, 90, line), tag::Price).aligned(Qt::AlignCenter)
+          << Cell::label(cellRect(kAmountCol, 90, line), tag::Amount).aligned(Qt::AlignCenter).in(Ink::Price)
+          << Cell::label(cellRect(kAppliedCol, 90, line), tag::Applied).aligned(Qt::AlignCenter)
+          << Cell::label(cellRect(kNowCol, 90, line), tag::Now).aligned(Qt::AlignCenter).bold()
+          << Cell::label(QRect(kReasonCol.left + 6, 88, kReasonCol.width - 12, 38), tag::Reason).wrapped()
+          << Cell::label(QRect(kRemarkCol.left + 6, 88, kRemarkCol.width - 12, 38), tag::Remark).wrapped()
+          // Kept for a quality without a badge of its own.
+          << Cell::image(QRect(kPriceCol.left + kPriceCol.width / 2 - icon / 2, 110, icon, icon), tag::Quality,
+                         enquirycards::qualityBadge(-1));
+    card.build(e, cells);
 
     e.OnAppenLabel = [this](TkqDBLable* l, TkqBand* b) { onBandLabel(l, b); };
     e.OnAppenImg = [this](TkqImage* i) { onBandImage(i); };
@@ -188,9 +171,9 @@ void TfrmCancelGoodsApply::onBandLabel(TkqDBLable* l, TkqBand* b)
     } else if (key == tag::Num) {
         l->setText(text(t, u"Num"));
     } else if (key == tag::Price) {
-        l->setText(moneyText(t, u"Price"));
+        l->setText(moneyText(u"Price"));
     } else if (key == tag::Amount) {
-        l->setText(moneyText(t, u"Amount"));
+        l->setText(moneyText(u"Amount"));
     } else if (key == tag::Applied) {
         l->setText(cancelgoods::appliedStatusText(text(t, u"AplPchStats")));
     } else if (key == tag::Now) {
@@ -205,24 +188,8 @@ void TfrmCancelGoodsApply::onBandLabel(TkqDBLable* l, TkqBand* b)
 void TfrmCancelGoodsApply::onBandImage(TkqImage* image)
 {
     TkqBand* b = image->band();
-    if (!b || image->tags.ConstUserData1 != tag::Quality)
-        return;
-    const int index = enquirycards::qualityImage(b->UserData3);
-    if (index >= 0)
-        image->setPicture(enquirycards::qualityBadge(index));
-    image->setToolTip(b->UserData4);
-    image->events.OnClick = [this, quality = b->UserData3, remark = b->UserData4](QObject*) {
-        services().messageDlg(enquirycards::qualityClickText(quality, remark), ui::Icon::Information, ui::Ok, this);
-    };
-}
-
-void TfrmCancelGoodsApply::openOrder(TkqBand* band)
-{
-    if (!band || !context().forms().contracts.has<contracts::OrderDetail>())
-        return;
-    // Taken before the dialog: the page may be rebuilt while it is open.
-    const contracts::OrderDetail::Input in{band->UserData2, band->UserData8};
-    context().forms().contracts.open<contracts::OrderDetail>(context(), this, in);
+    if (b && image->tags.ConstUserData1 == tag::Quality)
+        showQuality(image, b->UserData3, b->UserData4);
 }
 
 void TfrmCancelGoodsApply::openCarType(TkqDBLable* label)

@@ -29,27 +29,6 @@ QList<ListState> recordStates()
              QStringLiteral(" 当前状态：已完成退货"), group}};
 }
 
-QStringList searchLines(const SearchInput& in)
-{
-    QStringList lines;
-    auto text = [&lines](const QString& key, const QString& value) {
-        if (!value.trimmed().isEmpty())
-            lines << key + u'=' + value;
-    };
-    text(QStringLiteral("PartName"), in.partName);
-    text(QStringLiteral("PlateNum"), in.plate);
-    if (!in.ownerId.isEmpty())
-        lines << QStringLiteral("KQOwnID=") + in.ownerId;
-    if (!in.moreShown)
-        return lines;
-    text(QStringLiteral("DocNum"), in.docNum);
-    if (in.from)
-        lines << QStringLiteral("CredateF=") + in.from->toString(Qt::ISODate);
-    if (in.to)
-        lines << QStringLiteral("CredateE=") + in.to->toString(Qt::ISODate);
-    return lines;
-}
-
 QString partStatusText(const QString& statusId)
 {
     using namespace kq::codes;

@@ -3,6 +3,9 @@
 // what a card shows of a part's status, of a return's result and of its pictures, the reminder after new pictures,
 // and the checks of the return dialog. Tested without the forms.
 
+#include "aftersales/StateLists.h"
+#include "forms/ListRequestLines.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -20,8 +23,7 @@ constexpr int kPageSize = 10;
 // The server's answer ("Msg") to an application it accepted.
 inline const QString kAccepted = QStringLiteral("0");
 inline const QString kProgressTitle = QStringLiteral("读取申请信息：");
-// The search's refusal says "采购单" in these lists too, as the users know it.
-inline const QString kNothingFound = QStringLiteral("很抱歉，没有找到符合条件的采购单。");
+using aftersales::kNothingFound;
 
 // One state of a list: its ribbon button, the button's hint, "DocKind" and the state label's text.
 struct ListState {
@@ -34,19 +36,9 @@ struct ListState {
 QList<ListState> applicationStates();  // "等待审批", "已审批未收货", "平台已收货", "审批不通过"
 QList<ListState> recordStates();       // "未完成退货", "已完成退货"
 
-// What the search head holds when a search starts.
-struct SearchInput {
-    QString partName;
-    QString plate;
-    QString ownerId;         // the vehicle chosen with the picker; empty for none
-    bool moreShown = false;  // the further conditions count only while they are shown
-    QString docNum;
-    std::optional<QDate> from;  // set when its box is ticked
-    std::optional<QDate> to;
-};
-// The filter lines of a search, in the order sent. Texts go as typed (a blank-only text is no condition); dates go
-// as yyyy-MM-dd, whatever the user's locale is.
-QStringList searchLines(const SearchInput& input);
+// What the search head holds when a search starts, and its filter lines in the order sent.
+using SearchInput = paging::SearchConditions;
+using paging::searchLines;
 
 // A part's processing status on an application card (both columns): received, shipped, … or "未知".
 QString partStatusText(const QString& statusId);

@@ -4,16 +4,14 @@
 #include "platform/core/MemTable.h"
 
 using namespace kq;
+using bandcontrols::Cell;
 
 namespace {
-
-const QColor kResult(204, 0, 0);
-const QColor kNote(102, 102, 102);
 
 returns::ReturnListBase::Setup setup()
 {
     return {QStringLiteral("frmReturngoodManage"), QStringLiteral("退货管理"), returns::kReturnsBusiness,
-            returns::recordStates(), QStringLiteral("平台接收时间："), QStringLiteral("ARtPartID"), true,
+            returns::recordStates(), QStringLiteral("平台接收时间："), u"ARtPartID", true,
             QStringLiteral("接收时间：")};
 }
 
@@ -27,34 +25,26 @@ TfrmReturngoodManage::TfrmReturngoodManage(AppContext& context, QWidget* parent)
 
 void TfrmReturngoodManage::setUpCards()
 {
-    TkqBandTemplate& t = grid->gFirstBand();
-    setUpCardBand(t, 170);
-
-    cardHeadLines(t, QStringLiteral("接收人："));
-
-    headerCells(t, {{6, 150, "KQ配件名称"},  {156, 60, "退货数量"},         {216, 84, "销售价格"},
-                    {300, 80, "销售金额"}, {380, 170, "退货原因/验货说明"}, {550, 84, "退货价格"},
-                    {634, 80, "退货金额"}, {714, 241, "退货结果说明/审批说明"}});
-    cardPartColumns(t, {.name = 150, .quantity = 60, .price = 84, .amount = 80, .qualityBadge = 226,
-                        .pictureBadge = 262});
-    // Upper and lower values of the two text columns, two whole lines each; the result spans the return price and
-    // amount.
-    for (const auto& [rect, key] : {std::pair{QRect(384, 88, 162, 38), "ProblemDes"},
-                                    std::pair{QRect(384, 126, 162, 38), "RecBak"},
-                                    std::pair{QRect(718, 88, 236, 38), "RtnProblemDes"},
-                                    std::pair{QRect(718, 126, 236, 38), "AprRemark"}}) {
-        LabelSpec& s = cardLabel(t, rect, QString::fromLatin1(key));
-        s.WordWrap = true;
-        s.Alignment = Qt::AlignLeft | Qt::AlignTop;
-        if (key[0] == 'R' && key[1] == 'e')
-            s.FontColor = kNote;
-    }
-    cardLabel(t, QRect(550, 88, 84, 20), QStringLiteral("RtnPrice")).Alignment = Qt::AlignCenter;
-    cardLabel(t, QRect(634, 88, 80, 20), QStringLiteral("RtnAmount")).Alignment = Qt::AlignCenter;
-    LabelSpec& result = cardLabel(t, QRect(550, 120, 164, 22), QStringLiteral("RtnResult"));
-    result.Alignment = Qt::AlignCenter;
-    result.FontColor = kResult;
-    result.Font->setBold(true);
+    const int line = cardstyle::textHeight;
+    buildCard(170, QStringLiteral("接收人："),
+              {{6, 150, "KQ配件名称"}, {156, 60, "退货数量"}, {216, 84, "销售价格"}, {300, 80, "销售金额"},
+               {380, 170, "退货原因/验货说明"}, {550, 84, "退货价格"}, {634, 80, "退货金额"},
+               {714, 241, "退货结果说明/审批说明"}},
+              {.name = 150, .quantity = 60, .price = 84, .amount = 80, .qualityBadge = 226, .pictureBadge = 262},
+              {
+                  // Upper and lower values of the two text columns, two whole lines each; the result spans the
+                  // return price and amount.
+                  Cell::label(QRect(384, 88, 162, 38), QStringLiteral("ProblemDes")).wrapped(),
+                  Cell::label(QRect(384, 126, 162, 38), QStringLiteral("RecBak")).wrapped().coloured(cardstyle::noteGrey),
+                  Cell::label(QRect(718, 88, 236, 38), QStringLiteral("RtnProblemDes")).wrapped(),
+                  Cell::label(QRect(718, 126, 236, 38), QStringLiteral("AprRemark")).wrapped(),
+                  Cell::label(QRect(550, 88, 84, line), QStringLiteral("RtnPrice")).aligned(Qt::AlignCenter),
+                  Cell::label(QRect(634, 88, 80, line), QStringLiteral("RtnAmount")).aligned(Qt::AlignCenter),
+                  Cell::label(QRect(550, 120, 164, 22), QStringLiteral("RtnResult"))
+                      .aligned(Qt::AlignCenter)
+                      .coloured(cardstyle::resultRed)
+                      .bold(),
+              });
 }
 
 void TfrmReturngoodManage::fillLabel(TkqDBLable* l, TkqBand* b)
@@ -64,16 +54,13 @@ void TfrmReturngoodManage::fillLabel(TkqDBLable* l, TkqBand* b)
     // An unfinished return has no settled price, amount, explanation, approval remark or result yet, whatever the
     // record carries.
     const bool finished = pager->listLines().value(u"DocKind") == u"2";
-    auto money = [this](const QString& name) -> QString {
-        return QStringLiteral("￥") + kbmtblOrder->fieldByName(name).asCurrency().toFixed(2);
-    };
     auto note = [this, l](const QString& name) {
         showNote(l, ParamText::restoreLineBreaks(kbmtblOrder->fieldByName(name).asString()));
     };
     if (key == u"ProblemDes" || key == u"RecBak") {
         note(key);
     } else if (key == u"RtnPrice" || key == u"RtnAmount") {
-        l->setText(finished ? money(key) : QString());
+        l->setText(finished ? moneyText(key) : QString());
     } else if (key == u"RtnProblemDes" || key == u"AprRemark") {
         if (finished)
             note(key);

@@ -4,15 +4,15 @@
 #include "platform/core/MemTable.h"
 
 using namespace kq;
+using bandcontrols::Cell;
+using bandcontrols::Ink;
 
 namespace {
-
-const QColor kStatus(0, 0, 255);
 
 returns::ReturnListBase::Setup setup()
 {
     return {QStringLiteral("frmReturngoodsApply"), QStringLiteral("退货申请"), returns::kApplyBusiness,
-            returns::applicationStates(), QStringLiteral("申请时间："), QStringLiteral("DatarowID"), false,
+            returns::applicationStates(), QStringLiteral("申请时间："), u"DatarowID", false,
             QStringLiteral("申请时间：")};
 }
 
@@ -26,27 +26,22 @@ TfrmReturngoodsApply::TfrmReturngoodsApply(AppContext& context, QWidget* parent)
 
 void TfrmReturngoodsApply::setUpCards()
 {
-    TkqBandTemplate& t = grid->gFirstBand();
-    setUpCardBand(t, 150);
-
-    cardHeadLines(t, QStringLiteral("申请人："));
-
-    // The part's columns.
-    headerCells(t, {{6, 170, "KQ配件名称"},      {176, 64, "申请数量"}, {240, 90, "单价"},
-                    {330, 90, "金额"},          {420, 80, "申请时状态"}, {500, 80, "当前状态"},
-                    {580, 190, "申请退货原因"}, {770, 185, "审批说明"}});
-    cardPartColumns(t, {.name = 170, .quantity = 64, .price = 90, .amount = 90, .qualityBadge = 252,
-                        .pictureBadge = 290});
-    for (const char* key : {"AplPchStats", "NowPchStats"}) {
-        LabelSpec& s = cardLabel(t, QRect(key[0] == 'A' ? 420 : 500, 88, 80, 20), QString::fromLatin1(key));
-        s.Alignment = Qt::AlignCenter;
-        s.FontColor = kStatus;
-    }
-    for (const auto& [left, width, key] : {std::tuple{584, 182, "ProblemDes"}, std::tuple{774, 180, "AprRemark"}}) {
-        LabelSpec& s = cardLabel(t, QRect(left, 88, width, 54), QString::fromLatin1(key));
-        s.WordWrap = true;
-        s.Alignment = Qt::AlignLeft | Qt::AlignTop;
-    }
+    const int line = cardstyle::textHeight;
+    buildCard(150, QStringLiteral("申请人："),
+              {{6, 170, "KQ配件名称"}, {176, 64, "申请数量"}, {240, 90, "单价"}, {330, 90, "金额"},
+               {420, 80, "申请时状态"}, {500, 80, "当前状态"}, {580, 190, "申请退货原因"}, {770, 185, "审批说明"}},
+              {.name = 170, .quantity = 64, .price = 90, .amount = 90, .qualityBadge = 252, .pictureBadge = 290},
+              {
+                  // The part's states then and now, and the two notes.
+                  Cell::label(QRect(420, 88, 80, line), QStringLiteral("AplPchStats"))
+                      .aligned(Qt::AlignCenter)
+                      .in(Ink::Link),
+                  Cell::label(QRect(500, 88, 80, line), QStringLiteral("NowPchStats"))
+                      .aligned(Qt::AlignCenter)
+                      .in(Ink::Link),
+                  Cell::label(QRect(584, 88, 182, 54), QStringLiteral("ProblemDes")).wrapped(),
+                  Cell::label(QRect(774, 88, 180, 54), QStringLiteral("AprRemark")).wrapped(),
+              });
 }
 
 void TfrmReturngoodsApply::fillLabel(TkqDBLable* l, TkqBand* b)

@@ -1,5 +1,6 @@
 #include "forms/cards/BandControls.h"
 
+#include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
 #include "controls/panelgrid/kqPanelGrid.Template.h"
 #include "platform/core/MemTable.h"
 
@@ -166,41 +167,6 @@ Cell Cell::pictureButton(QRect at, const QPixmap& glyph, const QString& key)
     return c;
 }
 
-namespace {
-
-// The looks and commands a cell carries beyond its kind's, laid over what build made of it.
-void finishLabel(kq::LabelSpec& l, const Cell& c, const CardLook& look)
-{
-    if (c.isUnderlined)
-        l.Font = look.cardFont(c.isBold, true);
-    if (c.sumType) {
-        l.sumType = *c.sumType;
-        l.sumSubField = c.sumField;
-    }
-    if (c.colour.isValid())
-        l.FontColor = c.colour;
-    l.events.OnClick = c.click;
-    l.events.OnDblClick = c.doubleClick;
-}
-
-void finishButton(kq::ButtonSpec& b, const Cell& c)
-{
-    b.Glyph = c.picture;
-    b.events.OnClick = c.click;
-    b.events.OnDblClick = c.doubleClick;
-}
-
-void finishImage(kq::ImageSpec& i, const Cell& c)
-{
-    if (c.isArrow)
-        i.Cursor = Qt::ArrowCursor;
-    i.UserGif = c.isAnimated;
-    i.events.OnClick = c.click;
-    i.events.OnDblClick = c.doubleClick;
-}
-
-}  // namespace
-
 void CardLook::build(kq::TkqBandTemplate& t, const QList<Cell>& cells) const
 {
     for (const Cell& c : cells) {
@@ -211,13 +177,13 @@ void CardLook::build(kq::TkqBandTemplate& t, const QList<Cell>& cells) const
                 b.Font = cardFont(true);
             b.Hint = c.hintText;
             b.Visible = !c.isHidden;
-            finishButton(b, c);
+            finish(b, c);
             continue;
         }
         if (c.kind == Cell::Kind::Image) {
             kq::ImageSpec& i = image(t, c.at, c.key, c.picture);
             i.Hint = c.hintText;
-            finishImage(i, c);
+            finish(i, c);
             continue;
         }
         kq::LabelSpec* l = nullptr;
@@ -248,8 +214,68 @@ void CardLook::build(kq::TkqBandTemplate& t, const QList<Cell>& cells) const
             l->Cursor = Qt::PointingHandCursor;
         l->Hint = c.hintText;
         l->Visible = !c.isHidden;
-        finishLabel(*l, c, *this);
+        finish(*l, c);
     }
+}
+
+Cell Cell::total(QRect at, const QString& key, const QString& caption, kq::TsumType type, const QString& sumField)
+{
+    return count(at, caption).tagged(key).summing(type, sumField);
+}
+
+// The looks and commands a cell carries beyond its kind's, laid over what build made of it.
+void CardLook::finish(kq::LabelSpec& l, const Cell& c) const
+{
+    if (c.colour.isValid())
+        l.FontColor = c.colour;
+    if (c.isUnderlined)
+        l.Font = cardFont(c.isBold, true);
+    if (c.fill.isValid() && c.kind != Cell::Kind::Header) {
+        l.Transparent = false;
+        l.Color = c.fill;
+    }
+    if (c.hotColour.isValid()) {
+        l.MouseHot = true;
+        l.MouseHotColor = c.hotColour;
+    }
+    if (c.sumType) {
+        l.sumType = *c.sumType;
+        l.sumSubField = c.sumField;
+    }
+    if (!c.secondKey.isEmpty())
+        l.tags.ConstUserData2 = c.secondKey;
+    l.events.OnClick = c.click;
+    l.events.OnDblClick = c.doubleClick;
+}
+
+void CardLook::finish(kq::ButtonSpec& b, const Cell& c) const
+{
+    if (c.colour.isValid())
+        b.FontColor = c.colour;
+    b.Glyph = c.picture;
+    b.events.OnClick = c.click;
+    b.events.OnDblClick = c.doubleClick;
+}
+
+void CardLook::finish(kq::ImageSpec& i, const Cell& c) const
+{
+    if (c.isArrow)
+        i.Cursor = Qt::ArrowCursor;
+    if (c.isAnimated)
+        i.UserGif = true;
+    i.events.OnClick = c.click;
+    i.events.OnDblClick = c.doubleClick;
+}
+
+void cardFrame(kq::TkqBandTemplate& t, const QColor& back, int headLine)
+{
+    t.style.Color = back;
+    t.DEFAULTCOLOR = back;
+    t.style.BorderLine = kq::blLeft | kq::blTop | kq::blRight | kq::blBottom;
+    t.style.BorderColor = cardstyle::cardBorder;
+    t.style.HeadLine1 = true;
+    t.style.HeadLineHeight1 = headLine;
+    t.style.HeadLineColor1 = cardstyle::accent;
 }
 
 void setUpLevel(kq::TkqBandTemplate& t, const Level& level)
@@ -332,6 +358,18 @@ QString text(MemTable* t, const char16_t* field)
     if (it == k.columns.constEnd())
         it = k.columns.insert(QString(name.constData(), name.size()), t->fieldIndex(name));
     return t->field(*it).asString();
+}
+
+void keepFields(kq::TkqBand* band, MemTable* t, std::initializer_list<const char16_t*> fields)
+{
+    QString* kept[] = {&band->UserData1,  &band->UserData2,  &band->UserData3,  &band->UserData4,  &band->UserData5,
+                       &band->UserData6,  &band->UserData7,  &band->UserData8,  &band->UserData9,  &band->UserData10,
+                       &band->UserData11, &band->UserData12, &band->UserData13, &band->UserData14, &band->UserData15,
+                       &band->UserData16, &band->UserData17, &band->UserData18, &band->UserData19, &band->UserData20};
+    Q_ASSERT(fields.size() <= std::size(kept));
+    QString** to = kept;
+    for (const char16_t* field : fields)
+        **to++ = text(t, field);
 }
 
 QString elidedText(const QFont& font, const QString& text, int width)

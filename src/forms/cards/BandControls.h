@@ -12,11 +12,13 @@
 #include <QRect>
 #include <QString>
 
+#include <initializer_list>
 #include <optional>
 
 class MemTable;
 
 namespace kq {
+class TkqBand;
 struct ButtonSpec;
 struct ImageSpec;
 struct LabelSpec;
@@ -63,6 +65,8 @@ struct Cell {
     bool isArrow = false;  // a picture that is not clicked keeps the arrow
     bool isAnimated = false;  // a picture that plays the link marker
     QColor colour;  // an ink outside the named ones (a list's own greys and links)
+    QColor hotColour;  // the text's colour under the mouse; none: it keeps its colour
+    QString secondKey;  // the tag's second value: what the append event puts before the text
     kq::TNotifyEvent click;
     kq::TNotifyEvent doubleClick;
 
@@ -98,6 +102,13 @@ struct Cell {
     Cell coloured(const QColor& ink) const { Cell c = *this; c.colour = ink; return c; }
     Cell clicked(kq::TNotifyEvent fn) const { Cell c = *this; c.click = std::move(fn); return c; }
     Cell doubleClicked(kq::TNotifyEvent fn) const { Cell c = *this; c.doubleClick = std::move(fn); return c; }
+    Cell captioned(const QString& before) const { Cell c = *this; c.secondKey = before; return c; }
+    Cell filled(const QColor& back) const { Cell c = *this; c.fill = back; return c; }
+    Cell hot(const QColor& underMouse) const { Cell c = *this; c.hotColour = underMouse; return c; }
+
+    // A sum of the sub-bands (`type`: their count, or the sum of `sumField`) after its caption, tagged `key`.
+    static Cell total(QRect at, const QString& key, const QString& caption, kq::TsumType type,
+                      const QString& sumField = {});
 };
 
 // The one set of builders of the card lists' controls: the font of a list's cards (the form's) with the named
@@ -130,6 +141,10 @@ struct CardLook {
     kq::ButtonSpec& button(kq::TkqBandTemplate& t, QRect r, const QString& caption, const QString& key) const;
     // Adds the cells to the template, in order.
     void build(kq::TkqBandTemplate& t, const QList<Cell>& cells) const;
+    // The cells' further looks and commands on what build made of them.
+    void finish(kq::LabelSpec& l, const Cell& c) const;
+    void finish(kq::ButtonSpec& b, const Cell& c) const;
+    void finish(kq::ImageSpec& i, const Cell& c) const;
 };
 
 // The frame of a card level: the table and keys its bands show, their size and colours. A level's template is set
@@ -159,11 +174,19 @@ inline QRect textAt(int x, int y, int width) { return QRect(x, y, width, cardsty
 inline QRect iconAt(int x, int y) { return QRect(x, y, cardstyle::iconSize, cardstyle::iconSize); }
 inline QRect buttonAt(int x, int y, int width) { return QRect(x, y, width, cardstyle::buttonHeight); }
 
+// The frame of a card's top band: `back` behind it, a border all round in the card border colour, and an accent line
+// of `headLine` pixels along its top.
+void cardFrame(kq::TkqBandTemplate& t, const QColor& back, int headLine);
+
 // A clickable picture tagged `key`.
 kq::ImageSpec& image(kq::TkqBandTemplate& t, QRect r, const QString& key, const QPixmap& picture = {});
 
 // A field of the table's current record as text.
 QString text(MemTable* t, const char16_t* field);
+
+// Keeps these fields of the table's current record on the band as it is made, as UserData1, UserData2, … in order
+// (twenty at most): what the band's append and click events read of its record later.
+void keepFields(kq::TkqBand* band, MemTable* t, std::initializer_list<const char16_t*> fields);
 
 // `text` cut to `width` pixels of `font` with "…" at its end (the whole text when it fits). A page shows the same
 // names on many cards, and cutting one lays its text out: each cut is kept.

@@ -23,6 +23,10 @@ inline const QColor linkBlue(0, 0, 255);          // statuses and links that ope
 inline const QColor purple(128, 0, 128);          // the customer's own part numbers
 inline const QColor white(255, 255, 255);
 inline const QColor page(244, 246, 249);       // the page the cards of a list or a detail lie on
+inline const QColor linkDeep(30, 99, 196);        // an order number that opens the order
+inline const QColor linkHot(255, 102, 0);         // a link under the mouse
+inline const QColor noteGrey(102, 102, 102);      // a remark beside the main text
+inline const QColor resultRed(204, 0, 0);         // the outcome of a return
 
 // ---- sizes, in pixels ----
 inline constexpr int fontPixels = 12;    // the card font

@@ -42,19 +42,17 @@ const QString kRcvMan = QStringLiteral("RcvManName"), kRcvDate = QStringLiteral(
               kNoteReceipt = QStringLiteral("DlvReceipt");
 
 
+using bandcontrols::Cell;
+using bandcontrols::Ink;
 using bandcontrols::text;
 
 }  // namespace
 
 void TFrmAccessoriesDelivery::setUpCards()
 {
-    orderbands::BandTables tables;
-    tables.vehicles = kbmtblCarType;
-    tables.parts = kbmtblPart;
-    tables.config = kbmtblConfig;
-    tables.partImgNum = kbmtblPartImgNum;
-    tables.remarks = kbmtblRemark;
-    bands = new orderbands::OrderBands(context(), this, orderbands::BandView::DeliveryList, tables);
+    bands = new orderbands::OrderBands(context(), this, orderbands::BandView::DeliveryList,
+                                       {.vehicles = kbmtblCarType, .parts = kbmtblPart, .config = kbmtblConfig,
+                                        .partImgNum = kbmtblPartImgNum, .remarks = kbmtblRemark});
 
     TkqBandTemplate& e = grid->gFirstBand();
     e.DataSource = kbmtblOrder;
@@ -64,43 +62,40 @@ void TFrmAccessoriesDelivery::setUpCards()
     e.Width = orderbands::kBandWidth;
     e.Height = 90;
     e.spacing = 14;
-    e.style.Color = cardstyle::cardBack;
-    e.DEFAULTCOLOR = cardstyle::cardBack;
-    e.style.BorderLine = blLeft | blTop | blRight | blBottom;
-    e.style.BorderColor = cardstyle::cardBorder;
-    e.style.HeadLine1 = true;
-    e.style.HeadLineHeight1 = 4;
-    e.style.HeadLineColor1 = cardstyle::accent;
+    bandcontrols::cardFrame(e, cardstyle::cardBack, 4);
     e.ShowTreeBtn = true;
     e.TreeBtnColor = cardstyle::accent;
 
-    const bandcontrols::CardLook l{formFont(cardstyle::fontPixels)};
-    // First row: who signed and when, the waybill and the depot, the details link and the picture icon.
-    l.label(e, QRect(30, 10, 150, 20), kRcvMan);
-    l.label(e, QRect(184, 10, 190, 20), kRcvDate);
-    l.label(e, QRect(378, 10, 210, 20), kWaybill);
-    l.label(e, QRect(592, 10, 230, 20), kDepot);
-    LabelSpec& details = l.link(e, QRect(830, 10, 56, 20), kNoteDetail, QStringLiteral("发货详情"));
-    details.Font = l.cardFont(false, true);
-    details.events.OnClick = [this](QObject* w) { noteDetails(bandOf(w)); };
-    ImageSpec& pictures = bandcontrols::image(e, QRect(892, 12, 16, 16), kNoteImg, enquirycards::pictureIcon());
-    pictures.events.OnClick = [this](QObject* w) { notePictures(bandOf(w), true); };
-
-    // Second row: how it travels and what it holds.
-    l.label(e, QRect(30, 34, 150, 20), kTransport);
-    l.summary(e, QRect(184, 34, 110, 20), tag::CarCount, QStringLiteral("合计车辆数："), kqCount);
-    l.summary(e, QRect(298, 34, 124, 20), tag::PartCount, QStringLiteral("合计配件项目："), kqSubsCount);
-    l.summary(e, QRect(426, 34, 190, 20), tag::Amount, QStringLiteral("发货金额：￥"), kqSubsSum, QStringLiteral("MoneyT"))
-        .FontColor = cardstyle::priceRed;
-
-    // Third row: the commands.
-    l.button(e, QRect(28, 60, 90, 24), QStringLiteral("单据图片管理"), kImgManage).events.OnClick =
-        [this](QObject* w) { notePictures(bandOf(w), false); };
-    ButtonSpec& receipt = l.button(e, QRect(orderbands::kBandWidth - 100, 60, 90, 24), QStringLiteral("确认收货"),
-                                   kNoteReceipt);
-    receipt.FontColor = cardstyle::warningRed;
-    receipt.Font = l.cardFont(true);
-    receipt.events.OnClick = [this](QObject* w) { receiveNote(bandOf(w)); };
+    const bandcontrols::CardLook card{formFont(cardstyle::fontPixels)};
+    const int line = cardstyle::textHeight, button = cardstyle::buttonHeight, icon = cardstyle::iconSize;
+    card.build(e, {
+        // First row: who signed and when, the waybill and the depot, the details link and the picture icon.
+        Cell::label(QRect(30, 10, 150, line), kRcvMan),
+        Cell::label(QRect(184, 10, 190, line), kRcvDate),
+        Cell::label(QRect(378, 10, 210, line), kWaybill),
+        Cell::label(QRect(592, 10, 230, line), kDepot),
+        Cell::caption(QRect(830, 10, 56, line), QStringLiteral("发货详情"), kNoteDetail)
+            .in(Ink::Link)
+            .underlined()
+            .pointer()
+            .clicked([this](QObject* w) { noteDetails(bandOf(w)); }),
+        Cell::image(QRect(892, 12, icon, icon), kNoteImg, enquirycards::pictureIcon())
+            .clicked([this](QObject* w) { notePictures(bandOf(w), true); }),
+        // Second row: how it travels and what it holds.
+        Cell::label(QRect(30, 34, 150, line), kTransport),
+        Cell::total(QRect(184, 34, 110, line), tag::CarCount, QStringLiteral("合计车辆数："), kqCount),
+        Cell::total(QRect(298, 34, 124, line), tag::PartCount, QStringLiteral("合计配件项目："), kqSubsCount),
+        Cell::total(QRect(426, 34, 190, line), tag::Amount, QStringLiteral("发货金额：￥"), kqSubsSum,
+                    QStringLiteral("MoneyT"))
+            .in(Ink::Price),
+        // Third row: the commands.
+        Cell::button(QRect(28, 60, 90, button), QStringLiteral("单据图片管理"), kImgManage)
+            .clicked([this](QObject* w) { notePictures(bandOf(w), false); }),
+        Cell::button(QRect(orderbands::kBandWidth - 100, 60, 90, button), QStringLiteral("确认收货"), kNoteReceipt)
+            .in(Ink::Warning)
+            .bold()
+            .clicked([this](QObject* w) { receiveNote(bandOf(w)); }),
+    });
 
     e.OnAppenLabel = [this](TkqDBLable* label, TkqBand*) {
         const QString& key = label->tags.ConstUserData1;
@@ -172,13 +167,8 @@ void TFrmAccessoriesDelivery::setUpCards()
 
 void TFrmAccessoriesDelivery::onNoteBand(TkqBand* b)
 {
-    MemTable* t = kbmtblOrder;
-    b->UserData1 = text(t, u"DocEntry");
-    b->UserData2 = text(t, u"Status");
-    b->UserData3 = text(t, u"RcvMan");
-    b->UserData4 = text(t, u"FrDocNum");
-    // The part bands read the note's IsAbnormal here, as they read an order's.
-    b->UserData5 = text(t, u"IsAbnormal");
+    // The part bands read the note's IsAbnormal (UserData5), as they read an order's.
+    bandcontrols::keepFields(b, kbmtblOrder, {u"DocEntry", u"Status", u"RcvMan", u"FrDocNum", u"IsAbnormal"});
 }
 
 // ---- commands --------------------------------------------------------------------------------------------------

@@ -146,10 +146,8 @@ paging::CardListHead TFrmAccessoriesDelivery::buildHead()
 
 void TFrmAccessoriesDelivery::buildMore()
 {
-    pnlMore = furtherPanel(pnlHead, "pnlMore", kMoreRow);
-    auto* row = new QHBoxLayout(pnlMore);
-    row->setContentsMargins(0, 0, 0, 6);
-    row->setSpacing(6);
+    QHBoxLayout* row = nullptr;
+    std::tie(pnlMore, row) = furtherRow(pnlHead, "pnlMore", kMoreRow);
 
     edtDocNum = headField(row, pnlMore, QStringLiteral("货运单号："), "edtDocNum", 120);
     row->addSpacing(4);
@@ -201,17 +199,10 @@ QString TFrmAccessoriesDelivery::nothingFoundText() const
 
 void TFrmAccessoriesDelivery::btnClearClick()
 {
-    edtPartName->clear();
-    edtPlateNum->clear();
-    btndtCarOwner->clear();
+    clearCommonConditions(edtPartName, edtPlateNum, btndtCarOwner, {chkF, dtpF, chkE, dtpE});
     edtDocNum->clear();
     edtFrDpNtNm->clear();
-    dtpF->setDate(QDate::currentDate());
-    dtpE->setDate(QDate::currentDate());
-    chkF->setChecked(false);
-    chkE->setChecked(false);
     cbbLogistics->setCurrentIndex(0);
-    FSelOwnID.clear();
     // The selector shows the kept status; the status itself stays.
     cbbPchStats->setCurrentIndex(deliverylist::choiceOfStatus(FDocKind));
     // The next count goes without the old filter; the pages already counted keep theirs.

@@ -15,27 +15,11 @@
 #include "frame/uBase.h"
 #include "platform/widgets/Ribbon.h"
 
-class MemTable;
-class QAction;
-class QCheckBox;
 class QComboBox;
-class QDateEdit;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTimer;
 
 namespace kq {
 class TkqBand;
-class TkqPanelGrid;
-class TkqScrollBox;
-class TBasePanel;
 }  // namespace kq
-namespace paging {
-class CardListFrame;
-class SearchHead;
-class PagerBar;
-}  // namespace paging
 namespace orderbands {
 class OrderBands;
 }
