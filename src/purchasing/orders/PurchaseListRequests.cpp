@@ -18,15 +18,12 @@ ParamText detailKeys(MemTable& pageIds)
 
 QStringList searchLines(const SearchInput& in)
 {
-    paging::FilterLines lines;
-    lines.vehicle(in.partName, in.plate, in.ownerId);
     if (!in.moreShown)
-        return lines.lines();
-    lines.text(QStringLiteral("DocNum"), in.docNum);
-    lines.entered(in.from, in.to);
-    lines.choice(QStringLiteral("Logistics"), in.logistics);
-    lines.choice(QStringLiteral("Settlment"), in.settlement);
-    return lines.lines();
+        return paging::searchLines(in);
+    paging::FilterLines further;
+    further.choice(QStringLiteral("Logistics"), in.logistics);
+    further.choice(QStringLiteral("Settlment"), in.settlement);
+    return paging::searchLines(in) + further.lines();
 }
 
 QList<StatusChoice> statusChoices(bool voidedList)

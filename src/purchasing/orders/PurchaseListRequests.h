@@ -7,12 +7,9 @@
 #include "forms/ListRequestLines.h"
 #include "platform/core/ParamText.h"
 
-#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
-
-#include <optional>
 
 class MemTable;
 
@@ -35,20 +32,14 @@ ParamText listLines(const QString& docKind, const QString& docStatus);
 // "PurchaseID<i>=" per id row of the page (field DocEntry), in page order, then "DocEntryCount=".
 ParamText detailKeys(MemTable& pageIds);
 
-// What the search head holds when a search starts.
-struct SearchInput {
-    QString partName;
-    QString plate;
-    QString ownerId;         // the vehicle chosen with the picker; empty for none
-    bool moreShown = false;  // the further conditions count only while they are shown
-    QString docNum;
-    std::optional<QDate> from;  // set when its box is ticked
-    std::optional<QDate> to;
-    QString logistics;       // the chosen item's text
+// What the search head holds when a search starts: the conditions every card list's head has, and the order
+// list's two further drop-downs.
+struct SearchInput : paging::SearchConditions {
+    QString logistics;  // the chosen item's text
     QString settlement;
 };
-// The filter lines of a search, in the order sent. Texts go as typed (a blank-only text is no condition); dates
-// go as yyyy-MM-dd, which reads the same whatever the user's locale is.
+// The filter lines of a search, in the order sent: the shared head's lines, then while the further conditions show
+// "Logistics" and "Settlment" unless "不限" is chosen.
 QStringList searchLines(const SearchInput& input);
 
 // The status drop-down of a list kind: its captions and the "PchStats" each selects (empty: any).
