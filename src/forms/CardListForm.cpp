@@ -5,6 +5,7 @@
 #include "forms/FormRegistry.h"
 #include "forms/FormWidgets.h"
 #include "forms/SearchHead.h"
+#include "forms/cards/CardStyle.h"
 #include "forms/contracts/Vehicles.h"
 #include "platform/core/RpcTable.h"
 #include "platform/widgets/GlyphIcons.h"
@@ -26,7 +27,6 @@ namespace paging {
 
 namespace {
 
-const QColor kPage(244, 246, 249);
 constexpr int kReloadDelay = 100;
 
 // Runs the list's first load once, from the event loop, after the form was first shown (so the window is up while
@@ -75,7 +75,7 @@ CardListForm::CardListForm(QWidget& form, AppContext& context, ui::UiServices& s
     m_reloadTimer->setInterval(kReloadDelay);
     QObject::connect(m_reloadTimer, &QTimer::timeout, &form, [this] { reloadNow(); });
 
-    frame = new CardListFrame(form, *pager, services, {m_spec.gridWidth, kPage, m_spec.progressTitle});
+    frame = new CardListFrame(form, *pager, services, {m_spec.gridWidth, cardstyle::page, m_spec.progressTitle});
     scrollBox = frame->scrollBox();
     grid = frame->grid();
     pagerBar = frame->pagerBar();

@@ -83,12 +83,8 @@ void TfrmCancelGoodsApply::setUpCards()
     };
 
     TkqBandTemplate& e = grid->gFirstBand();
-    e.DataSource = kbmtblOrder;
-    e.GuidField = QStringLiteral("DatarowID");
-    e.Left = 0;
-    e.Width = kBandWidth;
-    e.Height = 130;
-    e.spacing = 12;
+    bandcontrols::setUpLevel(e, {.data = kbmtblOrder, .guid = QStringLiteral("DatarowID"), .width = kBandWidth,
+                                 .height = 130, .spacing = 12});
     bandcontrols::cardFrame(e, cardstyle::white, 3);
 
     const int line = cardstyle::textHeight, icon = cardstyle::iconSize;

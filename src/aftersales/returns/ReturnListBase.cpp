@@ -206,12 +206,8 @@ void ReturnListBase::buildCard(int height, const QString& makerCaption, std::ini
 {
     grid->OnAppenBandWithOutItems = [this](TkqBand* b) { onBand(b); };
     TkqBandTemplate& t = grid->gFirstBand();
-    t.DataSource = kbmtblOrder;
-    t.GuidField = QStringLiteral("DatarowID");
-    t.Left = 5;
-    t.Width = spec().gridWidth - 10;
-    t.Height = height;
-    t.spacing = 12;
+    bandcontrols::setUpLevel(t, {.data = kbmtblOrder, .guid = QStringLiteral("DatarowID"), .left = 5,
+                                 .width = spec().gridWidth - 10, .height = height, .spacing = 12});
     bandcontrols::cardFrame(t, cardstyle::white, 4);
     const bandcontrols::CardLook card{formFont(cardstyle::fontPixels)};
     card.build(t, headLineCells(makerCaption) + headerCells(heads) + partColumnCells(part) + own);

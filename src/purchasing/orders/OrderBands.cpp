@@ -158,11 +158,8 @@ void OrderBands::setUpOrderBand(TkqBandTemplate& e)
     const bool list = m_kind == BandView::OrderList;
     bandcontrols::setUpLevel(e, {.data = m_tables.orders, .guid = QStringLiteral("DocEntry"),
                                  .kind = QStringLiteral("Order"), .width = kBandWidth, .height = 92,
-                                 .spacing = list ? 14 : 0, .back = cardstyle::cardBack,
-                                 .border = blLeft | blTop | blRight | blBottom});
-    e.style.HeadLine1 = true;
-    e.style.HeadLineHeight1 = 4;
-    e.style.HeadLineColor1 = cardstyle::accent;
+                                 .spacing = list ? 14 : 0});
+    bandcontrols::cardFrame(e, cardstyle::cardBack, 4);
     e.ShowTreeBtn = list;
     e.TreeBtnColor = cardstyle::accent;
 

@@ -55,13 +55,8 @@ void TFrmAccessoriesDelivery::setUpCards()
                                         .partImgNum = kbmtblPartImgNum, .remarks = kbmtblRemark});
 
     TkqBandTemplate& e = grid->gFirstBand();
-    e.DataSource = kbmtblOrder;
-    e.GuidField = QStringLiteral("DocEntry");
-    e.CountUserData1 = kNote;
-    e.Left = 0;
-    e.Width = orderbands::kBandWidth;
-    e.Height = 90;
-    e.spacing = 14;
+    bandcontrols::setUpLevel(e, {.data = kbmtblOrder, .guid = QStringLiteral("DocEntry"), .kind = kNote,
+                                 .width = orderbands::kBandWidth, .height = 90, .spacing = 14});
     bandcontrols::cardFrame(e, cardstyle::cardBack, 4);
     e.ShowTreeBtn = true;
     e.TreeBtnColor = cardstyle::accent;
