@@ -199,18 +199,11 @@ QString TFrmAccessoriesPurchase::nothingFoundText() const
 
 void TFrmAccessoriesPurchase::btnClearClick()
 {
-    edtPartName->clear();
-    edtPlateNum->clear();
+    clearCommonConditions(edtPartName, edtPlateNum, edtOwner, {chkFrom, dtpFrom, chkTo, dtpTo});
     edtDocNum->clear();
-    edtOwner->clear();
-    dtpFrom->setDate(QDate::currentDate());
-    dtpTo->setDate(QDate::currentDate());
-    chkFrom->setChecked(false);
-    chkTo->setChecked(false);
     cbbStatus->setCurrentIndex(0);
     cbbLogistics->setCurrentIndex(0);
     cbbSettlment->setCurrentIndex(0);
-    FSelOwnID.clear();
     // The next count goes without the old filter; the pages already counted keep theirs.
     FSearchPaxParem.clear();
 }

@@ -52,15 +52,12 @@ ParamText detailKeys(MemTable& pageIds)
 
 QStringList searchLines(const SearchInput& in)
 {
-    paging::FilterLines lines;
-    lines.vehicle(in.partName, in.plate, in.ownerId);
     if (!in.moreShown)
-        return lines.lines();
-    lines.text(QStringLiteral("DocNum"), in.waybill);
-    lines.entered(in.from, in.to);
-    lines.choice(QStringLiteral("Logistics"), in.logistics);
-    lines.text(QStringLiteral("FrDpNtNm"), in.depot);
-    return lines.lines();
+        return paging::searchLines(in);
+    paging::FilterLines further;
+    further.choice(QStringLiteral("Logistics"), in.logistics);
+    further.text(QStringLiteral("FrDpNtNm"), in.depot);
+    return paging::searchLines(in) + further.lines();
 }
 
 ParamText returnParams(const QString& partId, const QString& applyId, const QString& reason, const QString& quantity)

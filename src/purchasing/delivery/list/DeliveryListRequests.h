@@ -4,13 +4,11 @@
 // lines of the details request built from a page's id rows, the return application, and what a note card offers.
 // Widget-free, so each rule is tested without the form.
 
+#include "forms/ListRequestLines.h"
 #include "platform/core/ParamText.h"
 
-#include <QDate>
 #include <QString>
 #include <QStringList>
-
-#include <optional>
 
 class MemTable;
 
@@ -46,20 +44,14 @@ ParamText listLines(const QString& docKind);
 // "DlvCfmID<i>=" per id row of the page (field DocEntry), in page order, then "DocEntryCount=".
 ParamText detailKeys(MemTable& pageIds);
 
-// What the search head holds when a search starts.
-struct SearchInput {
-    QString partName;
-    QString plate;
-    QString ownerId;         // the vehicle chosen with the picker; empty for none
-    bool moreShown = false;  // the further conditions count only while they are shown
-    QString waybill;         // "货运单号："
-    std::optional<QDate> from;  // set when its box is ticked
-    std::optional<QDate> to;
-    QString logistics;       // the chosen item's text
-    QString depot;           // "货运网点："
+// What the search head holds when a search starts: the conditions every card list's head has (its document
+// number is the waybill's, "货运单号："), and the note list's transport and depot.
+struct SearchInput : paging::SearchConditions {
+    QString logistics;  // the chosen item's text
+    QString depot;      // "货运网点："
 };
-// The filter lines of a search, in the order sent. Texts go as typed (a blank-only text is no condition); dates go
-// as yyyy-MM-dd, which reads the same whatever the user's locale is.
+// The filter lines of a search, in the order sent: the shared head's lines, then while the further conditions show
+// "Logistics" unless "不限" is chosen and "FrDpNtNm" as typed (a blank-only text is no condition).
 QStringList searchLines(const SearchInput& input);
 
 // The return application of one received part: the quantity as typed, the reason trimmed and on one line.

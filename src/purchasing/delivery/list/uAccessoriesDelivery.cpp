@@ -181,7 +181,7 @@ void TFrmAccessoriesDelivery::readSearch()
     lblTitle->setText(deliverylist::headingOfChoice(cbbPchStats->currentIndex()));
     deliverylist::SearchInput in;
     readCommonConditions(in, edtPartName, edtPlateNum, {chkF, dtpF, chkE, dtpE});
-    in.waybill = edtDocNum->text();
+    in.docNum = edtDocNum->text();
     in.logistics = cbbLogistics->currentText();
     in.depot = edtFrDpNtNm->text();
     FSearchPaxParem = deliverylist::searchLines(in);

@@ -59,7 +59,7 @@ SearchInput head(const QString& partName, const QString& plate = {}, const QStri
 SearchInput further(SearchInput in, bool shown)
 {
     in.moreShown = shown;
-    in.waybill = u"YD01"_s;
+    in.docNum = u"YD01"_s;
     in.from = QDate(2026, 12, 1);
     in.to = QDate(2026, 12, 13);
     in.logistics = u"快递"_s;
@@ -72,7 +72,7 @@ SearchInput anyLogistics()
     SearchInput in;
     in.moreShown = true;
     in.logistics = u"不限"_s;
-    in.waybill = u"  "_s;
+    in.docNum = u"  "_s;
     return in;
 }
 
