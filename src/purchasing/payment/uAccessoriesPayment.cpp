@@ -4,6 +4,7 @@
 #include "platform/core/Guid.h"
 #include "platform/widgets/UiServices.h"
 #include "purchasing/payment/PaymentLogic.h"
+#include "purchasing/payment/PaymentWidgets.h"
 #include "remote/AppContext.h"
 #include "remote/BusinessCall.h"
 #include "remote/IChatFacade.h"
@@ -33,23 +34,6 @@ namespace {
 const QString kAccountHolder = u"户  名：澄岚商联网络科技有限公司"_s;
 const QString kAccountNumber = u"账  号：4402 2180 0910 0058 871"_s;
 const QString kAccountBank = u"开户行：中国工商银行广州天河支行"_s;
-
-QLabel* heading(const QString& s, QWidget* parent)
-{
-    auto* l = new QLabel(s, parent);
-    l->setStyleSheet(u"font-size:14px;font-weight:bold;color:#1f4e79;"_s);
-    return l;
-}
-
-QPushButton* linkButton(const QString& s, const char* name, QWidget* parent)
-{
-    auto* b = new QPushButton(s, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setFlat(true);
-    b->setCursor(Qt::PointingHandCursor);
-    b->setStyleSheet(u"QPushButton{color:#1f78c8;text-decoration:underline;border:0;padding:2px 6px;}"_s);
-    return b;
-}
 
 }  // namespace
 
@@ -104,7 +88,7 @@ QWidget* TFrmAccessoriesPayment::buildOnlineTab()
 
     auto* pay = new QWidget(pgcOnline);
     auto* pl = new QVBoxLayout(pay);
-    lblPay = heading(text::toPay, pay);
+    lblPay = payment::heading(pay, text::toPay);
     lblPay->setObjectName(u"lblPay"_s);
     pl->addWidget(lblPay);
     auto* channels = new QHBoxLayout;
@@ -126,12 +110,12 @@ QWidget* TFrmAccessoriesPayment::buildOnlineTab()
 
     auto* result = new QWidget(pgcOnline);
     auto* rl = new QGridLayout(result);
-    rl->addWidget(heading(text::paySucceeded, result), 0, 0);
-    btnBack = linkButton(text::backToOrders, "btnBack", result);
+    rl->addWidget(payment::heading(result, text::paySucceeded), 0, 0);
+    btnBack = payment::linkButton(result, text::backToOrders, "btnBack");
     rl->addWidget(btnBack, 0, 1);
-    rl->addWidget(heading(text::payFailed, result), 1, 0);
-    btnRepay = linkButton(text::payAgain, "btnRepay", result);
-    btnHelp = linkButton(text::viewHelp, "btnHelp", result);
+    rl->addWidget(payment::heading(result, text::payFailed), 1, 0);
+    btnRepay = payment::linkButton(result, text::payAgain, "btnRepay");
+    btnHelp = payment::linkButton(result, text::viewHelp, "btnHelp");
     auto* fl = new QHBoxLayout;
     fl->addWidget(btnRepay);
     fl->addWidget(btnHelp);
@@ -152,13 +136,13 @@ QWidget* TFrmAccessoriesPayment::buildBalanceTab()
 {
     auto* tab = new QWidget(this);
     auto* lay = new QVBoxLayout(tab);
-    lblPay1 = heading(text::toPay, tab);
+    lblPay1 = payment::heading(tab, text::toPay);
     lblPay1->setObjectName(u"lblPay1"_s);
     lay->addWidget(lblPay1);
     auto* row = new QHBoxLayout;
     lblBalance = new QLabel(text::currentBalance + FBlnMny.toString(), tab);
     lblBalance->setObjectName(u"lblBalance"_s);
-    btnRefresh = linkButton(text::refresh, "btnRefresh", tab);
+    btnRefresh = payment::linkButton(tab, text::refresh, "btnRefresh");
     row->addWidget(lblBalance);
     row->addWidget(btnRefresh);
     row->addStretch();
@@ -182,7 +166,7 @@ QWidget* TFrmAccessoriesPayment::buildTransferTab()
     account->setStyleSheet(u"QFrame{background:#fffdf3;border:1px solid #eadca6;border-radius:4px;}"
                            u"QLabel{border:0;background:transparent;}"_s);
     auto* al = new QVBoxLayout(account);
-    al->addWidget(heading(u"平台收款账户"_s, account));
+    al->addWidget(payment::heading(account, u"平台收款账户"_s));
     for (const QString& s : {kAccountHolder, kAccountNumber, kAccountBank}) {
         auto* l = new QLabel(s, account);
         l->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -4,6 +4,7 @@
 #include "platform/core/Money.h"
 #include "platform/widgets/UiServices.h"
 #include "purchasing/payment/PaymentLogic.h"
+#include "purchasing/payment/PaymentWidgets.h"
 #include "remote/AppContext.h"
 #include "remote/BusinessCall.h"
 #include "remote/kqPublic.Remote.Access.h"
@@ -23,24 +24,11 @@ namespace text = payment::text;
 
 namespace {
 
-QLabel* heading(const QString& s, QWidget* parent)
-{
-    auto* l = new QLabel(s, parent);
-    l->setStyleSheet(u"font-size:14px;font-weight:bold;color:#1f4e79;"_s);
-    return l;
-}
-
-QPushButton* button(const QString& s, const char* name, QWidget* parent, bool link = false)
+QPushButton* button(const QString& s, const char* name, QWidget* parent)
 {
     auto* b = new QPushButton(s, parent);
     b->setObjectName(QString::fromLatin1(name));
-    if (link) {
-        b->setFlat(true);
-        b->setCursor(Qt::PointingHandCursor);
-        b->setStyleSheet(u"QPushButton{color:#1f78c8;text-decoration:underline;border:0;padding:2px 6px;}"_s);
-    } else {
-        b->setMinimumSize(96, 30);
-    }
+    b->setMinimumSize(96, 30);
     return b;
 }
 
@@ -60,7 +48,7 @@ TFrmRechargeEdit::TFrmRechargeEdit(AppContext& context, QWidget* parent) : TFrmB
     // Recharge.
     auto* recharge = new QWidget(pages);
     auto* rl = new QVBoxLayout(recharge);
-    rl->addWidget(heading(u"请输入您要充值的金额:"_s, recharge));
+    rl->addWidget(payment::heading(recharge, u"请输入您要充值的金额:"_s));
     edtAmount = new QLineEdit(recharge);
     edtAmount->setObjectName(u"edtAmount"_s);
     edtAmount->setValidator(new QRegularExpressionValidator(QRegularExpression(u"^\\d{0,9}(\\.\\d{0,2})?$"_s), edtAmount));
@@ -88,12 +76,12 @@ TFrmRechargeEdit::TFrmRechargeEdit(AppContext& context, QWidget* parent) : TFrmB
     // Result.
     auto* result = new QWidget(pages);
     auto* sl = new QGridLayout(result);
-    sl->addWidget(heading(text::paySucceeded, result), 0, 0);
-    btnBack = button(u"返回查看付款记录"_s, "btnBack", result, true);
+    sl->addWidget(payment::heading(result, text::paySucceeded), 0, 0);
+    btnBack = payment::linkButton(result, u"返回查看付款记录"_s, "btnBack");
     sl->addWidget(btnBack, 0, 1);
-    sl->addWidget(heading(text::payFailed, result), 1, 0);
-    btnBackRepay = button(u"返回选择“重新付款”"_s, "btnBackRepay", result, true);
-    btnHelp = button(text::viewHelp, "btnHelp", result, true);
+    sl->addWidget(payment::heading(result, text::payFailed), 1, 0);
+    btnBackRepay = payment::linkButton(result, u"返回选择“重新付款”"_s, "btnBackRepay");
+    btnHelp = payment::linkButton(result, text::viewHelp, "btnHelp");
     auto* fl = new QHBoxLayout;
     fl->addWidget(btnBackRepay);
     fl->addWidget(btnHelp);
@@ -106,7 +94,7 @@ TFrmRechargeEdit::TFrmRechargeEdit(AppContext& context, QWidget* parent) : TFrmB
     // Re-pay.
     auto* repay = new QWidget(pages);
     auto* pl = new QVBoxLayout(repay);
-    lblRepayAmount = heading(u"付款金额："_s, repay);
+    lblRepayAmount = payment::heading(repay, u"付款金额："_s);
     lblRepayAmount->setObjectName(u"lblRepayAmount"_s);
     pl->addWidget(lblRepayAmount);
     auto* rch = new QHBoxLayout;
