@@ -26,6 +26,19 @@ QPushButton* button(QWidget* parent, const QString& text, const char* name, int 
     return b;
 }
 
+DialogButtons okCancelRow(QWidget* parent)
+{
+    DialogButtons b;
+    b.row = new QHBoxLayout;
+    b.row->addStretch(1);
+    b.ok = button(parent, QStringLiteral("确定"), "btnOK");
+    b.ok->setDefault(true);
+    b.cancel = button(parent, QStringLiteral("取消"), "btnCancel");
+    b.row->addWidget(b.ok);
+    b.row->addWidget(b.cancel);
+    return b;
+}
+
 QLineEdit* lineEdit(QWidget* parent, const char* name, int width)
 {
     auto* e = new QLineEdit(parent);

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 class QBoxLayout;
+class QHBoxLayout;
 class QComboBox;
 class QDateEdit;
 class QLabel;
@@ -20,6 +21,13 @@ namespace forms {
 QLabel* caption(QWidget* parent, const QString& text, const QFont& font);
 // A push button; `width` fixes its width (0 leaves it to the text).
 QPushButton* button(QWidget* parent, const QString& text, const char* name, int width = 0);
+// A dialog's "确定" ("btnOK", the default button) and "取消" ("btnCancel") at the right end of a row of their own.
+struct DialogButtons {
+    QHBoxLayout* row = nullptr;
+    QPushButton* ok = nullptr;
+    QPushButton* cancel = nullptr;
+};
+DialogButtons okCancelRow(QWidget* parent);
 // A line edit of fixed `width` (0 leaves it to the layout).
 QLineEdit* lineEdit(QWidget* parent, const char* name, int width = 0);
 // A record field of at most `maxLength` characters, digits only where a number is typed.

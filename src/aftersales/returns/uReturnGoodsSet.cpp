@@ -3,6 +3,7 @@
 #include "aftersales/returns/ReturnListText.h"
 #include "forms/Dialogs.h"
 #include "forms/FormRegistry.h"
+#include "forms/FormWidgets.h"
 #include "forms/contracts/Pictures.h"
 #include "platform/core/FileGroups.h"
 #include "platform/core/Guid.h"
@@ -21,6 +22,8 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
+
+#include <tuple>
 
 namespace {
 
@@ -82,16 +85,9 @@ TFrmReturnGoodsSet::TFrmReturnGoodsSet(AppContext& context, QWidget* parent) : T
     btnImg->setEnabled(context.forms().contracts.has<contracts::PictureUpload>());
     grid->addWidget(btnImg, 2, 1, Qt::AlignLeft);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    btnOK = new QPushButton(QStringLiteral("确定"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setDefault(true);
-    btnCancel = new QPushButton(QStringLiteral("取消"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
-    root->addLayout(buttons);
+    const forms::DialogButtons buttons = forms::okCancelRow(this);
+    std::tie(btnOK, btnCancel) = std::tie(buttons.ok, buttons.cancel);
+    root->addLayout(buttons.row);
 
     connect(btnOK, &QPushButton::clicked, this, &TFrmReturnGoodsSet::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -1,5 +1,6 @@
 #include "purchasing/cart/uPurchaseNumSet.h"
 
+#include "forms/FormWidgets.h"
 #include "purchasing/cart/CartLogic.h"
 
 #include <QFormLayout>
@@ -13,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <tuple>
 
 TFrmPurchaseNumSet::TFrmPurchaseNumSet(AppContext& context, QWidget* parent) : TFrmBase(context, parent)
 {
@@ -59,16 +61,9 @@ TFrmPurchaseNumSet::TFrmPurchaseNumSet(AppContext& context, QWidget* parent) : T
     lblShowMsg->setWordWrap(true);
     lblShowMsg->hide();
     col->addWidget(lblShowMsg);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    btnOK = new QPushButton(QStringLiteral("确定"), first);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setDefault(true);
-    btnCancel = new QPushButton(QStringLiteral("取消"), first);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
-    col->addLayout(buttons);
+    const forms::DialogButtons buttons = forms::okCancelRow(first);
+    std::tie(btnOK, btnCancel) = std::tie(buttons.ok, buttons.cancel);
+    col->addLayout(buttons.row);
     pages->addWidget(first);
 
     auto* second = new QWidget;
