@@ -16,27 +16,11 @@
 
 #include <functional>
 
-class MemTable;
-class QAction;
-class QCheckBox;
 class QComboBox;
-class QDateEdit;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTimer;
 
 namespace kq {
 class TkqBand;
-class TkqPanelGrid;
-class TkqScrollBox;
-class TBasePanel;
 }  // namespace kq
-namespace paging {
-class CardListFrame;
-class SearchHead;
-class PagerBar;
-}
 namespace orderbands {
 class OrderBands;
 }
