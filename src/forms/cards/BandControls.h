@@ -154,10 +154,10 @@ struct CardLook {
 //                                .back = vehicleBack});
 struct Level {
     MemTable* data = nullptr;
-    QString parentKey;  // the parent level's field(s) its rows hang by
-    QString key;        // this level's field(s) that match them
-    QString guid;       // the field that names a band's record
-    QString kind;       // what the band events tell this level's bands apart by
+    QString parentKey{};  // the parent level's field(s) its rows hang by
+    QString key{};        // this level's field(s) that match them
+    QString guid{};       // the field that names a band's record
+    QString kind{};       // what the band events tell this level's bands apart by
     int level = 0;
     int left = 0;
     int width = 0;
