@@ -32,10 +32,15 @@ rpc::Value getData(FunctionContext& c)
         entry = reg.business(name, Registry::AnyAction);
     if (!entry)
         return failReply(u"未知的业务操作："_s + name + u" DataAction="_s + params.value(u"DataAction"));
-    CallContext ctx{*c.session, c.db, params, c.args, reg, c.server.options(), &c.server.loginThrottle()};
     // Read from the database, not from the session: a right withdrawn (or a user disabled) meanwhile counts at once.
-    if (!entry->requiredRights.isEmpty() && heldRightsNow(c.db, *c.session, entry->requiredRights).isEmpty())
-        return failReply(domain::refusals::noRight);
+    // The handler is handed what was read, so it does not read the same rights again in the same call.
+    RightsRead rights;
+    if (!entry->requiredRights.isEmpty()) {
+        rights = {entry->requiredRights, heldRightsNow(c.db, *c.session, entry->requiredRights)};
+        if (rights.held.isEmpty())
+            return failReply(domain::refusals::noRight);
+    }
+    CallContext ctx{*c.session, c.db, params, c.args, reg, c.server.options(), &c.server.loginThrottle(), &rights};
     return entry->handler(ctx);
 }
 

@@ -91,6 +91,14 @@ struct UpdateRule {
 // Whether a company may see a document or conversation of a file link kind (see Registry::addFileLinkKind).
 using FileShareCheck = std::function<bool(QSqlDatabase& db, const QString& linkId, const QString& corpGuid)>;
 
+// The caller's rights as the gate read them at the start of a GetData call: the rights the business declares
+// (`asked`) and which of them the caller held then (`held`). A handler that asks about one of them again within the
+// call is answered from here instead of by a second read; it lives only as long as the call.
+struct RightsRead {
+    QStringList asked;
+    QSet<QString> held;
+};
+
 // Everything a GetData business handler is given.
 struct CallContext {
     const Session& session;       // the caller: user, company, rights
@@ -100,6 +108,7 @@ struct CallContext {
     const Registry& registry;
     const ServerOptions& options;
     LoginThrottle* throttle = nullptr; // password checks other than the login's count against it too
+    const RightsRead* gateRights = nullptr; // what the gate read of the business's rights in this call
 };
 
 // Everything a remote function handler is given; session is empty for calls made before login. The caller's

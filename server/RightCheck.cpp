@@ -2,6 +2,8 @@
 
 #include "server/Store.h"
 
+#include <algorithm>
+
 namespace server {
 
 using namespace Qt::StringLiterals;
@@ -13,7 +15,7 @@ bool holdsRightNow(QSqlDatabase db, const Session& session, const QString& right
     QSqlQuery q = exec(db,
                        u"SELECT 1 FROM UserRights r JOIN Users u ON u.UserGUID = r.UserGUID "
                        u"WHERE r.UserGUID = ? AND r.CorpGUID = ? AND r.RightID = ? AND r.Enabled = 1 AND u.Enabled = 1"_s,
-                       {session.userGuid, session.corpGuid, rightId});
+                       {session.userGuid, session.corpGuid, rightId}, kept::Plan::Either);
     return q.next();
 }
 
@@ -32,9 +34,30 @@ QSet<QString> heldRightsNow(QSqlDatabase db, const Session& session, const QStri
                        u"WHERE r.UserGUID = ? AND r.CorpGUID = ? AND r.RightID IN ("_s
                            + QStringList(rightIds.size(), u"?"_s).join(u", "_s)
                            + u") AND r.Enabled = 1 AND u.Enabled = 1"_s,
-                       values);
+                       values, kept::Plan::Either);
     while (q.next())
         held.insert(q.value(0).toString());
+    return held;
+}
+
+bool holdsRightNow(const CallContext& c, const QString& rightId)
+{
+    if (c.gateRights && c.gateRights->asked.contains(rightId))
+        return c.gateRights->held.contains(rightId);
+    return holdsRightNow(c.db, c.session, rightId);
+}
+
+QSet<QString> heldRightsNow(const CallContext& c, const QStringList& rightIds)
+{
+    const bool read = c.gateRights && std::all_of(rightIds.begin(), rightIds.end(), [&](const QString& id) {
+                          return c.gateRights->asked.contains(id);
+                      });
+    if (!read)
+        return heldRightsNow(c.db, c.session, rightIds);
+    QSet<QString> held;
+    for (const QString& id : rightIds)
+        if (c.gateRights->held.contains(id))
+            held.insert(id);
     return held;
 }
 

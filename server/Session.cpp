@@ -74,7 +74,9 @@ SessionManager::Check SessionManager::check(const QString& key, Session* out)
     QSqlDatabase db = m_store.db();
     const qint64 now = nowMs();
     const qint64 idleMs = qint64(m_idle) * 1000;
-    QSqlQuery q = execState(db, u"SELECT "_s + kColumns + u" FROM ServerSessions WHERE SessionKey = ?"_s, {key});
+    // Every call begins here: a row by its key, run as the connection plans now.
+    QSqlQuery q =
+        execState(db, u"SELECT "_s + kColumns + u" FROM ServerSessions WHERE SessionKey = ?"_s, {key}, kept::Plan::Either);
     if (!q.next())
         return Check::Unknown;
     const qint64 lastUsed = q.value(9).toLongLong();
@@ -92,7 +94,7 @@ SessionManager::Check SessionManager::check(const QString& key, Session* out)
     const qint64 refreshAfter = std::clamp<qint64>(idleMs / 20, 1000, 60 * 1000);
     if (now - lastUsed >= refreshAfter)
         execState(db, u"UPDATE ServerSessions SET LastUsed = ? WHERE SessionKey = ? AND LastUsed < ?"_s,
-                  {now, key, now});
+                  {now, key, now}, kept::Plan::Either);
     return Check::Valid;
 }
 

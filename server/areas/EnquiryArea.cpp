@@ -170,8 +170,9 @@ rpc::Record pageIds(CallContext& c)
 
 rpc::Record pageDetails(CallContext& c)
 {
-    // Either right opens the list (declared at registration); the prices right also shows the quoted prices.
-    const QSet<QString> held = heldRightsNow(c.db, c.session, enquiryRights);
+    // Either right opens the list (declared at registration, read at the gate); the prices right also shows the
+    // quoted prices.
+    const QSet<QString> held = heldRightsNow(c, enquiryRights);
     QStringList requested;
     try {
         requested = lists::numberedIds(c.params, u"IqryDocEntry"_s, kMaxPageSize);
@@ -245,7 +246,7 @@ rpc::Record pageDetails(CallContext& c)
 
 bool enquiry::mayUseEnquiries(CallContext& c)
 {
-    return !heldRightsNow(c.db, c.session, enquiryRights).isEmpty();
+    return !heldRightsNow(c, enquiryRights).isEmpty();
 }
 
 void registerEnquiryArea(Registry& r)
