@@ -12,6 +12,9 @@
 
 namespace server {
 
+// When a row "r" of UserRights counts as held: the right enabled, for a user who is enabled.
+QString rightHeldSql();
+
 // The company's administrator account, or an enabled user of the session's company who holds the right enabled.
 bool holdsRightNow(QSqlDatabase db, const Session& session, const QString& rightId);
 // Which of `rightIds` the caller holds now, read in one statement (the administrator holds them all).

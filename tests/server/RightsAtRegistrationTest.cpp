@@ -127,9 +127,10 @@ TEST_P(RightsAtRegistration, EitherOfSeveralRightsOpensARead)
     }
 }
 
-// The gate hands the rights it read to the handler: the enquiry page's details, which open with either list right
-// and show the quoted prices with the prices right, read the caller's rights once per call. Each call reads them
-// anew, so a right withdrawn between two calls of one session counts at the next call.
+// The rights a call checks are read once, with its session, and handed to the handler: the enquiry page's details,
+// which open with either list right and show the quoted prices with the prices right, read the caller's rights in
+// one statement per call. Each call reads them anew, so a right withdrawn between two calls of one session counts
+// at the next call.
 TEST_P(RightsAtRegistration, TheGatesReadServesTheHandlerAndAWithdrawnRightCountsAtTheNextCall)
 {
     const QString quoted = srv.scalar(u"SELECT q.InquiryID FROM OIPQ q WHERE q.CorpGUID = ? AND q.Price IS NOT NULL "
@@ -155,7 +156,7 @@ TEST_P(RightsAtRegistration, TheGatesReadServesTheHandlerAndAWithdrawnRightCount
         Answer a;
         server::setStatementObserver([&](const QString& sql, const QVariantList&) {
             QMutexLocker lock(&mutex);
-            if (sql.contains(u"FROM UserRights"_s))
+            if (sql.contains(u"UserRights"_s))
                 ++a.rightReads;
         });
         const rpc::Record r = srv.getData(u"GetInquiryDocumentsNew"_s, details, key).result.record();
