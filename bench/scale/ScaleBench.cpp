@@ -252,8 +252,8 @@ void print(const QString& title, const std::vector<Row>& rows)
                     r.floor.median > 0 ? r.ours.median / r.floor.median : 0.0, r.fixed,
                     r.floor.median + r.fixed > 0 ? r.ours.median / (r.floor.median + r.fixed) : 0.0);
     std::printf("(fixed: the median round trip of a call of the same list that the server refuses before any query "
-                "of the list: session check, right check, HTTP and the reply's encoding; ratio2: ours / (floor + "
-                "fixed))\n");
+                "of the list: the session and right check, HTTP, the reply's encoding, and the look-up of an earlier "
+                "send's answer that a refusal makes and an answered call does not; ratio2: ours / (floor + fixed))\n");
     std::fflush(stdout);
 }
 
