@@ -149,7 +149,7 @@ std::optional<QSqlQuery> run(QSqlDatabase& db, const QString& sql, const QVarian
     const std::shared_ptr<KeptStatement> kept = keptStatement(db, sql);
     if (!kept)
         return std::nullopt;
-    if (dialectOf(db) == Dialect::PostgreSQL)
+    if (dialectOf(db) == Dialect::PostgreSQL && plan != Plan::Either)
         planAs(db, statementsOf(db), transactionLevel(db) > 0 ? Plan::ForValues : plan);
     for (qsizetype i = 0; i < values.size(); ++i)
         kept->query.bindValue(int(i), values[i]);

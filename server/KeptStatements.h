@@ -22,7 +22,10 @@ namespace server::kept {
 // the length of a page changes the best plan, and a plan made once for any values turned the dashboard's seconds
 // into minutes. Once, for any values, where no value can change the plan (a handful of rows found by their keys):
 // planning such a statement with a few joins costs more than running it. SQLite plans a statement once anyway.
-enum class Plan { ForValues, Once };
+// Either, for a statement that finds a row or two by their keys and is planned the same whatever the way (the
+// session and right checks that begin every call): it runs as the connection plans now, since changing the way is
+// a round trip of its own, and between a call's checks and a page's details planned once that was two per call.
+enum class Plan { ForValues, Once, Either };
 
 // Runs `sql` with `values` bound in order on the kept statement of this connection (prepared on its first use).
 // nullopt when no statement can be kept for it now (too many texts on the connection, or the text in use by too

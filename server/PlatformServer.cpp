@@ -398,10 +398,11 @@ void PlatformServer::setupRoutes()
 }
 
 rpc::Value PlatformServer::runFunction(const FunctionEntry& f, const std::optional<Session>& session,
-                                       const rpc::Record& args, const QString& clientAddress)
+                                       const rpc::Record& args, const QString& clientAddress,
+                                       const CallPreview* preview, const RightsRead* rights)
 {
     try {
-        FunctionContext ctx{session, m_store->db(), args, *this, clientAddress};
+        FunctionContext ctx{session, m_store->db(), args, *this, clientAddress, preview, rights};
         return f.handler(ctx);
     } catch (const std::exception& e) {
         qWarning().noquote() << QStringLiteral("call failed:") << QString::fromStdString(e.what());
@@ -439,9 +440,16 @@ rpc::Reply PlatformServer::dispatch(const QString& module, const rpc::Request& r
     std::optional<ReadSpan> reads;
     if (f->access == Access::Session)
         reads.emplace(m_store->db());
+    // The rights the call checks are read with its session.
+    std::optional<CallPreview> preview;
+    RightsRead rights;
+    if (f->preview && f->access != Access::PreLogin)
+        preview = f->preview(request.params);
     if (f->access == Access::Session || (f->access == Access::Optional && key)) {
         Session s;
-        switch (m_sessions.check(key ? key->toText() : QString(), &s)) {
+        if (preview)
+            rights.asked = preview->rights;
+        switch (m_sessions.check(key ? key->toText() : QString(), &s, rights.asked, &rights.held)) {
         case SessionManager::Check::Unknown:
             return rpc::Reply::failure(request.id, domain::session::expired);
         case SessionManager::Check::Displaced:
@@ -477,7 +485,8 @@ rpc::Reply PlatformServer::dispatch(const QString& module, const rpc::Request& r
         idless.emplace();
     rpc::Value result;
     try {
-        result = runFunction(*f, session, request.params, clientAddress);
+        result = runFunction(*f, session, request.params, clientAddress, preview ? &*preview : nullptr,
+                             session ? &rights : nullptr);
     } catch (const ReplayStore::WriteWithoutId&) {
         return rpc::Reply::failure(request.id, QStringLiteral("invalid request: a call that writes needs an id"),
                                    -32600);

@@ -127,12 +127,12 @@ void Registry::addFileLinkKind(const QString& kind, FileShareCheck mayView)
 }
 
 void Registry::addFunction(const QString& module, const QString& method, FunctionHandler handler, Access access,
-                           Effect effect)
+                           Effect effect, CallPreviewer preview)
 {
     const QString key = module + u'/' + method;
     if (m_functions.contains(key))
         refuse(u"function registered twice: " + key);
-    m_functions.insert(key, FunctionEntry{std::move(handler), access, effect});
+    m_functions.insert(key, FunctionEntry{std::move(handler), access, effect, std::move(preview)});
 }
 
 const TableDef* Registry::table(QStringView name) const

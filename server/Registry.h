@@ -91,6 +91,14 @@ struct UpdateRule {
 // Whether a company may see a document or conversation of a file link kind (see Registry::addFileLinkKind).
 using FileShareCheck = std::function<bool(QSqlDatabase& db, const QString& linkId, const QString& corpGuid)>;
 
+// The caller's rights as the gate read them at the start of a GetData call: the rights the business declares
+// (`asked`) and which of them the caller held then (`held`). A handler that asks about one of them again within the
+// call is answered from here instead of by a second read; it lives only as long as the call.
+struct RightsRead {
+    QStringList asked;
+    QSet<QString> held;
+};
+
 // Everything a GetData business handler is given.
 struct CallContext {
     const Session& session;       // the caller: user, company, rights
@@ -100,6 +108,15 @@ struct CallContext {
     const Registry& registry;
     const ServerOptions& options;
     LoginThrottle* throttle = nullptr; // password checks other than the login's count against it too
+    const RightsRead* gateRights = nullptr; // what the gate read of the business's rights in this call
+};
+
+// What a function finds in its call before the session is checked: the rights the call is going to check, read
+// with the session in one statement (every call begins with both), and what it parsed to know them, for its
+// handler.
+struct CallPreview {
+    QStringList rights;
+    std::optional<ParamText> params; // GetData: the parsed "Params"
 };
 
 // Everything a remote function handler is given; session is empty for calls made before login. The caller's
@@ -111,6 +128,8 @@ struct FunctionContext {
     const rpc::Record& args;
     PlatformServer& server;
     const QString& clientAddress;
+    const CallPreview* preview = nullptr; // when the function previews its calls
+    const RightsRead* rights = nullptr;   // the preview's rights as they were read with the session
 };
 
 // A handler answers a record (Result and its fields); it throws DbError (or any std::exception) on a failure
@@ -118,6 +137,8 @@ struct FunctionContext {
 using BusinessHandler = std::function<rpc::Record(CallContext&)>;
 // A remote function answers a record, or an rpc::ErrorText for an error answer.
 using FunctionHandler = std::function<rpc::Value(FunctionContext&)>;
+// Looks at a call's parameters before its session is checked (see CallPreview).
+using CallPreviewer = std::function<CallPreview(const rpc::Record& args)>;
 using SeedFunction = std::function<void(QSqlDatabase& db, const ServerOptions& options)>;
 
 enum class Access {
@@ -170,6 +191,7 @@ struct FunctionEntry {
     FunctionHandler handler;
     Access access = Access::Session;
     Effect effect = Effect::MayWrite;
+    CallPreviewer preview = {};
 };
 
 class Registry {
@@ -206,7 +228,7 @@ public:
 
     // ---- remote functions ---------------------------------------------------------------------------------------
     void addFunction(const QString& module, const QString& method, FunctionHandler handler, Access access,
-                     Effect effect = Effect::MayWrite);
+                     Effect effect = Effect::MayWrite, CallPreviewer preview = {});
 
     // ---- lookups ------------------------------------------------------------------------------------------------
     const QList<TableDef>& tables() const { return m_tables; }

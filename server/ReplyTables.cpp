@@ -8,7 +8,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <unordered_map>
+#include <vector>
 
 namespace server {
 
@@ -70,22 +72,36 @@ ResolvedFields resolveFields(QSqlQuery& query, const QSqlRecord& rec, const Regi
 // The same statement read for the same table with the same overrides has the same fields: looked up once per thread
 // (the look-up goes through every table of the registry for a name none of them has, and on PostgreSQL through the
 // statement's text for each column's spelling).
+// Found by the statement's text as it is (shared with the kept statement, not copied into a key of its own); a text
+// read for other tables or overrides has an entry for each.
 const ResolvedFields& fieldsOf(QSqlQuery& query, const QSqlRecord& rec, const Registry& registry,
                                QStringView preferredTable, const QList<rpc::Field>& overrides)
 {
+    struct Entry {
+        quint64 schema = 0;
+        QString table;
+        QList<rpc::Field> overrides;
+        ResolvedFields fields;
+    };
     constexpr size_t kMostStatements = 2048;
-    thread_local std::unordered_map<QString, ResolvedFields> t_fields;
-    QString key = QString::number(registry.schemaSerial()) + u'\x1f' + preferredTable + u'\x1f';
-    for (const rpc::Field& f : overrides)
-        key += f.name + u'\x1e' + QString::number(int(f.type)) + u'\x1e' + QString::number(f.size) + u'\x1f';
-    key += query.lastQuery();
-    auto it = t_fields.find(key);
-    if (it != t_fields.end() && it->second.fields.size() == rec.count())
-        return it->second;
-    if (t_fields.size() >= kMostStatements)
-        t_fields.clear();
-    return t_fields.insert_or_assign(std::move(key), resolveFields(query, rec, registry, preferredTable, overrides))
-        .first->second;
+    thread_local std::unordered_map<QString, std::vector<Entry>> t_fields;
+    const QString sql = query.lastQuery();
+    auto it = t_fields.find(sql);
+    if (it == t_fields.end()) {
+        if (t_fields.size() >= kMostStatements)
+            t_fields.clear();
+        it = t_fields.try_emplace(sql).first;
+    }
+    for (const Entry& e : it->second)
+        if (e.schema == registry.schemaSerial() && e.table == preferredTable && e.overrides == overrides
+            && e.fields.fields.size() == rec.count())
+            return e.fields;
+    std::erase_if(it->second, [&](const Entry& e) {
+        return e.schema == registry.schemaSerial() && e.table == preferredTable && e.overrides == overrides;
+    });
+    it->second.push_back({registry.schemaSerial(), preferredTable.toString(), overrides,
+                          resolveFields(query, rec, registry, preferredTable, overrides)});
+    return it->second.back().fields;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "server/Session.h"
 
+#include "server/RightCheck.h"
 #include "server/Store.h"
 
 #include <QSqlQuery>
@@ -14,8 +15,19 @@ using namespace Qt::StringLiterals;
 
 constexpr qint64 kPruneEveryMs = 60 * 1000;
 
-const QString kColumns = u"SessionKey, UserGUID, UserAccount, UserName, CorpGUID, CorpAccount, IsAdmin, Rights, "
-                         u"Displaced, LastUsed"_s;
+const QStringList kColumnList{u"SessionKey"_s, u"UserGUID"_s,  u"UserAccount"_s, u"UserName"_s,  u"CorpGUID"_s,
+                              u"CorpAccount"_s, u"IsAdmin"_s, u"Rights"_s,      u"Displaced"_s, u"LastUsed"_s};
+const QString kColumns = kColumnList.join(u", "_s);
+
+// The session by its key with the rights asked for that its user holds now: a row for each right held, or one with
+// no right.
+QString sessionWithRightsSql(qsizetype rights)
+{
+    return u"SELECT s."_s + kColumnList.join(u", s."_s)
+           + u", r.RightID FROM ServerSessions s LEFT JOIN UserRights r ON r.UserGUID = s.UserGUID "
+             u"AND r.CorpGUID = s.CorpGUID AND r.RightID IN ("_s
+           + QStringList(rights, u"?"_s).join(u", "_s) + u") AND "_s + rightHeldSql() + u" WHERE s.SessionKey = ?"_s;
+}
 
 Session sessionFrom(const QSqlQuery& q)
 {
@@ -67,14 +79,23 @@ std::optional<Session> SessionManager::liveSessionOf(const QString& userGuid)
     return sessionFrom(q);
 }
 
-SessionManager::Check SessionManager::check(const QString& key, Session* out)
+SessionManager::Check SessionManager::check(const QString& key, Session* out, const QStringList& rights,
+                                             QSet<QString>* held)
 {
     if (key.isEmpty() || key.size() > 64)
         return Check::Unknown;
     QSqlDatabase db = m_store.db();
     const qint64 now = nowMs();
     const qint64 idleMs = qint64(m_idle) * 1000;
-    QSqlQuery q = execState(db, u"SELECT "_s + kColumns + u" FROM ServerSessions WHERE SessionKey = ?"_s, {key});
+    // Every call begins here: a row by its key, run as the connection plans now, with the rights the call checks.
+    QSqlQuery q = [&] {
+        if (rights.isEmpty())
+            return execState(db, u"SELECT "_s + kColumns + u" FROM ServerSessions WHERE SessionKey = ?"_s, {key},
+                             kept::Plan::Either);
+        QVariantList values(rights.begin(), rights.end());
+        values << key;
+        return execState(db, sessionWithRightsSql(rights.size()), values, kept::Plan::Either);
+    }();
     if (!q.next())
         return Check::Unknown;
     const qint64 lastUsed = q.value(9).toLongLong();
@@ -87,12 +108,22 @@ SessionManager::Check SessionManager::check(const QString& key, Session* out)
         return Check::Displaced;
     if (out)
         *out = sessionFrom(q);
+    if (held) {
+        held->clear();
+        if (q.value(6).toLongLong() != 0)
+            *held = QSet<QString>(rights.begin(), rights.end());
+        else if (!rights.isEmpty())
+            do {
+                if (!q.isNull(10))
+                    held->insert(q.value(10).toString());
+            } while (q.next());
+    }
     q.finish();
     // The idle time is kept to a few seconds' precision: not every call writes.
     const qint64 refreshAfter = std::clamp<qint64>(idleMs / 20, 1000, 60 * 1000);
     if (now - lastUsed >= refreshAfter)
         execState(db, u"UPDATE ServerSessions SET LastUsed = ? WHERE SessionKey = ? AND LastUsed < ?"_s,
-                  {now, key, now});
+                  {now, key, now}, kept::Plan::Either);
     return Check::Valid;
 }
 

@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <optional>
@@ -42,8 +43,9 @@ public:
     Session open(Session s, bool displace);
     // The user's newest live session, if any (binding logins reuse it instead of displacing it).
     std::optional<Session> liveSessionOf(const QString& userGuid);
-    // Looks a key up and refreshes its idle time.
-    Check check(const QString& key, Session* out);
+    // Looks a key up and refreshes its idle time. With `rights`, which of them the session's user holds now goes to
+    // `held`, read in the same statement (the administrator holds them all).
+    Check check(const QString& key, Session* out, const QStringList& rights = {}, QSet<QString>* held = nullptr);
 
     // Tests: let a session run out, or change the lifetime.
     void expire(const QString& key);

@@ -536,9 +536,9 @@ QSqlQuery exec(QSqlDatabase db, const QString& sql, const QVariantList& values, 
     return runStatement(db, sql, values, plan);
 }
 
-QSqlQuery execState(QSqlDatabase db, const QString& sql, const QVariantList& values)
+QSqlQuery execState(QSqlDatabase db, const QString& sql, const QVariantList& values, kept::Plan plan)
 {
-    return runStatement(db, sql, values);
+    return runStatement(db, sql, values, plan);
 }
 
 QString resultColumnName(const QSqlQuery& query, int column)

@@ -187,7 +187,8 @@ int transactionLevel(const QSqlDatabase& db);
 bool beginOwnTransaction(QSqlDatabase db);
 void endOwnTransaction(QSqlDatabase db, bool commit);
 // Runs one statement of the server's own state (sessions, replay, throttle): never a claim.
-QSqlQuery execState(QSqlDatabase db, const QString& sql, const QVariantList& values = {});
+QSqlQuery execState(QSqlDatabase db, const QString& sql, const QVariantList& values = {},
+                    kept::Plan plan = kept::Plan::ForValues);
 
 // The SQL storage of a wire value in a column of the given type (dates as their wire text, Booleans as 0/1, money
 // as its count of ten-thousandths in a 64-bit integer column, so that no amount is ever rounded on its way in or

@@ -7,6 +7,10 @@
 // list is read) and the ratio of ours to the floor and that fixed cost together.
 //
 //     bench_scale [--smoke] [--sqlite-only|--postgres-only] [--runs N] [--sizes 1000,10000,100000] [--explain]
+//                 [--only CALL]
+//
+// --only times only the calls whose title holds CALL ("details of the first page", "dashboard"), e.g. to profile
+// one kind of call alone.
 //
 // --explain prints, after each size, every statement with values that the details of the lists' first page and the
 // dashboard ran, with its time and its plan as the database ran it (PostgreSQL: EXPLAIN ANALYZE; SQLite: EXPLAIN
@@ -248,8 +252,8 @@ void print(const QString& title, const std::vector<Row>& rows)
                     r.floor.median > 0 ? r.ours.median / r.floor.median : 0.0, r.fixed,
                     r.floor.median + r.fixed > 0 ? r.ours.median / (r.floor.median + r.fixed) : 0.0);
     std::printf("(fixed: the median round trip of a call of the same list that the server refuses before any query "
-                "of the list: session check, right check, HTTP and the reply's encoding; ratio2: ours / (floor + "
-                "fixed))\n");
+                "of the list: the session and right check, HTTP, the reply's encoding, and the look-up of an earlier "
+                "send's answer that a refusal makes and an answered call does not; ratio2: ours / (floor + fixed))\n");
     std::fflush(stdout);
 }
 
@@ -261,6 +265,14 @@ struct ListSpec {
     QString idColumns;         // what the ids page answers
     std::function<void(Floor&, const QStringList&)> detailFloor;
 };
+
+// --only: the calls timed (a part of their title); empty: all.
+QString g_only;
+
+bool wanted(const QString& call)
+{
+    return g_only.isEmpty() || call.contains(g_only);
+}
 
 void measureList(Client& client, Floor& floor, int runs, const ListSpec& list, std::vector<Row>& rows)
 {
@@ -283,24 +295,22 @@ void measureList(Client& client, Floor& floor, int runs, const ListSpec& list, s
                              },
                              kWarm)
                              .median;
-    rows.push_back({list.title + u": count (%1)"_s.arg(count),
-                    timeRuns(runs, [&] { client.getData(business, calls.count()); }, kWarm), timeRuns(runs, [&] {
-                        floor(u"SELECT COUNT(*) FROM "_s + list.table
-                                  + u" WHERE CorpGUID = ? AND Status <> ? AND Status <> ?"_s,
-                              live);
-                    }), fixed});
-    rows.push_back({list.title + u": ids of the first page"_s,
-                    timeRuns(runs, [&] { client.getData(business, calls.page(10, 10)); }, kWarm),
-                    timeRuns(runs, [&] { floor(idsSql, live + QVariantList{10, 0}); }), fixed});
-    rows.push_back({list.title + u": ids of the last page"_s,
-                    timeRuns(runs, [&] { client.getData(business, calls.page(lastTop, count)); }, kWarm),
-                    timeRuns(runs, [&] { floor(idsSql, live + QVariantList{lastTop, count - lastTop}); }), fixed});
-    rows.push_back({list.title + u": details of the first page"_s,
-                    timeRuns(runs, [&] { client.getData(business, calls.details(first)); }, kWarm),
-                    timeRuns(runs, [&] { list.detailFloor(floor, first); }), fixed});
-    rows.push_back({list.title + u": details of the last page"_s,
-                    timeRuns(runs, [&] { client.getData(business, calls.details(last)); }, kWarm),
-                    timeRuns(runs, [&] { list.detailFloor(floor, last); }), fixed});
+    const auto add = [&](const QString& call, const std::function<void()>& ours, const std::function<void()>& plain) {
+        if (wanted(call))
+            rows.push_back({call, timeRuns(runs, ours, kWarm), timeRuns(runs, plain), fixed});
+    };
+    add(list.title + u": count (%1)"_s.arg(count), [&] { client.getData(business, calls.count()); }, [&] {
+        floor(u"SELECT COUNT(*) FROM "_s + list.table + u" WHERE CorpGUID = ? AND Status <> ? AND Status <> ?"_s,
+              live);
+    });
+    add(list.title + u": ids of the first page"_s, [&] { client.getData(business, calls.page(10, 10)); },
+        [&] { floor(idsSql, live + QVariantList{10, 0}); });
+    add(list.title + u": ids of the last page"_s, [&] { client.getData(business, calls.page(lastTop, count)); },
+        [&] { floor(idsSql, live + QVariantList{lastTop, count - lastTop}); });
+    add(list.title + u": details of the first page"_s, [&] { client.getData(business, calls.details(first)); },
+        [&] { list.detailFloor(floor, first); });
+    add(list.title + u": details of the last page"_s, [&] { client.getData(business, calls.details(last)); },
+        [&] { list.detailFloor(floor, last); });
 }
 
 std::vector<Row> measure(ServerFixture& srv, int runs)
@@ -417,9 +427,10 @@ std::vector<Row> measure(ServerFixture& srv, int runs)
         floor(u"SELECT COUNT(DISTINCT Origin), COUNT(DISTINCT Brand), COUNT(*) FROM CarModels WHERE ? = ?"_s, {1, 1});
     };
     const QStringList dashboard{u"DataAction=0"_s, u"ResultDataset=1"_s, u"VersionCode=KH"_s};
-    rows.push_back({u"dashboard \"GetDataForMainUI\" 0"_s,
-                    timeRuns(runs, [&] { client.getData(u"GetDataForMainUI"_s, dashboard); }),
-                    timeRuns(runs, dashboardFloor)});
+    if (wanted(u"dashboard"_s))
+        rows.push_back({u"dashboard \"GetDataForMainUI\" 0"_s,
+                        timeRuns(runs, [&] { client.getData(u"GetDataForMainUI"_s, dashboard); }),
+                        timeRuns(runs, dashboardFloor)});
     return rows;
 }
 
@@ -566,6 +577,8 @@ int main(int argc, char** argv)
             smoke = true;
         else if (!std::strcmp(argv[i], "--explain"))
             g_explain = true;
+        else if (!std::strcmp(argv[i], "--only") && more)
+            g_only = QString::fromLocal8Bit(argv[++i]);
         else if (!std::strcmp(argv[i], "--sqlite-only"))
             postgres = false;
         else if (!std::strcmp(argv[i], "--postgres-only"))
@@ -578,7 +591,7 @@ int main(int argc, char** argv)
                 sizes.push_back(s.toLongLong());
         } else {
             std::fprintf(stderr, "usage: bench_scale [--smoke] [--sqlite-only|--postgres-only] [--runs N] "
-                                 "[--sizes 1000,10000,100000] [--explain]\n");
+                                 "[--sizes 1000,10000,100000] [--explain] [--only CALL]\n");
             return 2;
         }
     }

@@ -31,6 +31,7 @@
 #include "server/areas/FieldLetters.h"
 #include "platform/core/Vocabulary.h"
 
+#include <QHash>
 #include <QSqlQuery>
 
 namespace server {
@@ -170,8 +171,9 @@ rpc::Record pageIds(CallContext& c)
 
 rpc::Record pageDetails(CallContext& c)
 {
-    // Either right opens the list (declared at registration); the prices right also shows the quoted prices.
-    const QSet<QString> held = heldRightsNow(c.db, c.session, enquiryRights);
+    // Either right opens the list (declared at registration, read at the gate); the prices right also shows the
+    // quoted prices.
+    const QSet<QString> held = heldRightsNow(c, enquiryRights);
     QStringList requested;
     try {
         requested = lists::numberedIds(c.params, u"IqryDocEntry"_s, kMaxPageSize);
@@ -210,8 +212,7 @@ rpc::Record pageDetails(CallContext& c)
     QSqlQuery lines = exec(c.db,
                            u"SELECT l.DocEntry, l.InquiryID, l.SerialNo, "_s + kLineName
                                + u" AS PartName, l.PartType, l.CstQlt, l.CstPartNO, l.PartNO, l.Num, l.Remark, "
-                                 u"l.InqStats, l.BrkReson, l.LastKind, l.NextKind, "
-                                 u"(SELECT d.DocNum FROM OIDD d WHERE d.DocEntry = l.InquiryID) AS DocNum, "
+                                 u"l.InqStats, l.BrkReson, l.LastKind, l.NextKind, NULL AS DocNum, "
                                  u"l.KQPartID, l.ChatGUID, l.Lever, "_s
                                + partPictures.sql + u" FROM OIPD l WHERE l.Status <> ? AND l.InquiryID IN ("_s + in
                                + u") ORDER BY l.InquiryID, l.SerialNo"_s,
@@ -219,6 +220,16 @@ rpc::Record pageDetails(CallContext& c)
     rpc::Table lineTable = tableFromQuery(lines, c.registry, kLines,
                                           {{u"PartName"_s, S, 100}, {u"DocNum"_s, S, 20}, {u"PartImgNum"_s, I, 0}});
     const rpc::Table partPictureCounts = lists::takePictureCounts(lineTable, u"DocEntry", u"PartImgNum"_s);
+    // A line's enquiry number is its enquiry's, which the page's enquiries hold already.
+    {
+        QHash<QString, rpc::Value> docNums;
+        const qsizetype headId = headTable.fieldIndex(u"DocEntry"), headNum = headTable.fieldIndex(u"DocNum");
+        for (const auto& row : std::as_const(headTable.rows))
+            docNums.insert(row.at(headId).toText(), row.at(headNum));
+        const qsizetype enquiry = lineTable.fieldIndex(u"InquiryID"), num = lineTable.fieldIndex(u"DocNum");
+        for (auto& row : lineTable.rows)
+            row[num] = docNums.value(row.at(enquiry).toText());
+    }
 
     QSqlQuery quotes = exec(
         c.db,
@@ -245,7 +256,7 @@ rpc::Record pageDetails(CallContext& c)
 
 bool enquiry::mayUseEnquiries(CallContext& c)
 {
-    return !heldRightsNow(c.db, c.session, enquiryRights).isEmpty();
+    return !heldRightsNow(c, enquiryRights).isEmpty();
 }
 
 void registerEnquiryArea(Registry& r)

@@ -65,13 +65,23 @@ void addVehicleIds(rpc::Table& t, QHash<QString, rpc::Value>& made)
     const qsizetype owner = t.fieldIndex(u"KQOwnID");
     const qsizetype car = t.fieldIndex(u"CarID");
     t.fields.append({u"PSCVID"_s, FieldType::Guid, 36});
-    // The lines of one vehicle share its id: each is made once (a name-based id is a hash of its name).
+    // The lines of one vehicle share its id: each is made once (a name-based id is a hash of its name). The ids of the
+    // vehicles of the orders a worker showed lately are kept too: the same page is asked for again and again.
+    constexpr qsizetype kKeptIds = 4096;
+    thread_local QHash<QString, rpc::Value> t_kept;
     for (QList<rpc::Value>& row : t.rows) {
         const QString orderId = row.at(order).toText(), ownerId = row.at(owner).toText(), carId = row.at(car).toText();
         const QString key = orderId + u'\x1f' + ownerId + u'\x1f' + carId;
         auto it = made.find(key);
-        if (it == made.end())
-            it = made.insert(key, rpc::Value(vehicleLineId(orderId, ownerId, carId)));
+        if (it == made.end()) {
+            auto kept = t_kept.constFind(key);
+            if (kept == t_kept.cend()) {
+                if (t_kept.size() >= kKeptIds)
+                    t_kept.clear();
+                kept = t_kept.insert(key, rpc::Value(vehicleLineId(orderId, ownerId, carId)));
+            }
+            it = made.insert(key, *kept);
+        }
         row.append(*it);
     }
 }

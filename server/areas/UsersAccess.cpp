@@ -9,7 +9,7 @@ using namespace Qt::StringLiterals;
 
 bool holdsRightNow(CallContext& c, const QString& rightId)
 {
-    return server::holdsRightNow(c.db, c.session, rightId);
+    return server::holdsRightNow(c, rightId);
 }
 
 bool isCompanyUser(CallContext& c, const QString& userGuid)

@@ -177,6 +177,19 @@ TEST_F(EnquiryAreaTest, DetailsOfAPageHoldEveryTableTheCardsRead)
     ASSERT_GE(ownPart, 0);
     EXPECT_EQ(lines.rows[ownPart].at(lines.fieldIndex(u"PartName")).toText(), u"左前门饰板卡扣"_s);
     EXPECT_EQ(lines.rows[0].at(lines.fieldIndex(u"PartName")).toText(), u"前刹车片"_s);
+    // Each line carries its enquiry's number.
+    const rpc::Field docNum = lines.fields.at(lines.fieldIndex(u"DocNum"));
+    EXPECT_EQ(docNum.type, FieldType::String);
+    EXPECT_EQ(docNum.size, 20);
+    for (const auto& line : lines.rows) {
+        const QString enquiry = line.at(lines.fieldIndex(u"InquiryID")).toText();
+        const auto head = std::find_if(heads.rows.begin(), heads.rows.end(), [&](const auto& h) {
+            return h.at(heads.fieldIndex(u"DocEntry")).toText() == enquiry;
+        });
+        ASSERT_NE(head, heads.rows.end()) << enquiry.toStdString();
+        EXPECT_FALSE(line.at(lines.fieldIndex(u"DocNum")).toText().isEmpty());
+        EXPECT_EQ(line.at(lines.fieldIndex(u"DocNum")).toText(), head->at(heads.fieldIndex(u"DocNum")).toText());
+    }
 
     const rpc::Table quotes = dataset(r, 2);
     EXPECT_EQ(quotes.rows.size(), 7);

@@ -169,6 +169,34 @@ TEST_P(KeptStatements, AStatementPlannedOnceIsPlannedForAnyValuesAndTheOthersFor
     EXPECT_EQ(plansOf(db, u"SELECT K, V FROM Kept WHERE K >= $1"_s), (std::pair{0, 4}));
 }
 
+// A statement planned either way (a row by its key, as the session and right checks that begin every call) runs as
+// the connection plans now: changing the way is a round trip of its own, which the checks made twice a call when
+// the call went on with statements planned once.
+TEST_P(KeptStatements, AStatementPlannedEitherWayLeavesTheConnectionsWayAsItIs)
+{
+    if (GetParam() != testsupport::Database::PostgreSQL)
+        GTEST_SKIP() << "SQLite plans a statement once whatever its values";
+    QSqlDatabase db = store->db();
+    const auto way = [&] {
+        QSqlQuery q(db);
+        EXPECT_TRUE(q.exec(u"SHOW plan_cache_mode"_s));
+        return q.next() ? q.value(0).toString() : QString();
+    };
+    const QString either = u"SELECT V FROM Kept WHERE K = ? AND V > 0"_s;
+    const auto runEither = [&](int k) {
+        QSqlQuery q = server::exec(db, either, {k}, server::kept::Plan::Either);
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toInt(), k * 10);
+    };
+    server::exec(db, u"SELECT V FROM Kept WHERE K = ?"_s, {1}, server::kept::Plan::Once);
+    runEither(2);
+    EXPECT_EQ(way(), u"force_generic_plan"_s);
+    server::exec(db, kFrom, {1});
+    runEither(3);
+    EXPECT_EQ(way(), u"force_custom_plan"_s);
+    EXPECT_EQ(plansOf(db, u"SELECT V FROM Kept WHERE K = $1 AND V > 0"_s), (std::pair{1, 1}));
+}
+
 ORVANE_ON_BOTH_DATABASES(KeptStatements);
 
 } // namespace

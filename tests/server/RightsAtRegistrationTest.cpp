@@ -4,8 +4,11 @@
 
 #include "platform/core/Guid.h"
 #include "platform/core/RightIds.h"
+#include "server/Store.h"
 #include "server/areas/DemoIds.h"
 #include "tests/support/ServerFixture.h"
+
+#include <QMutex>
 
 #include <gtest/gtest.h>
 
@@ -122,6 +125,72 @@ TEST_P(RightsAtRegistration, EitherOfSeveralRightsOpensARead)
         const rpc::Record passed = srv.getData(c.business, c.lines, srv.login(holder)).result.record();
         EXPECT_NE(passed.text(u"Message"), kRefusal) << c.name;
     }
+}
+
+// The rights a call checks are read once, with its session, and handed to the handler: the enquiry page's details,
+// which open with either list right and show the quoted prices with the prices right, read the caller's rights in
+// one statement per call. Each call reads them anew, so a right withdrawn between two calls of one session counts
+// at the next call.
+TEST_P(RightsAtRegistration, TheGatesReadServesTheHandlerAndAWithdrawnRightCountsAtTheNextCall)
+{
+    const QString quoted = srv.scalar(u"SELECT q.InquiryID FROM OIPQ q WHERE q.CorpGUID = ? AND q.Price IS NOT NULL "
+                                      u"ORDER BY q.InquiryID"_s,
+                                      {server::demo::kWorkshop})
+                               .toString();
+    ASSERT_FALSE(quoted.isEmpty());
+    const testsupport::ServerFixture::Account clerk = srv.addAccount(
+        u"3100000001"_s, u"clerk"_s, u"Clerk2026"_s, {rights::priceManage, rights::enquiryPrices});
+    const QString key = srv.login(clerk);
+    ASSERT_FALSE(key.isEmpty());
+    const QStringList details{u"IqryDocEntry1="_s + quoted, u"DocEntryCount=1"_s, u"DataAction=5"_s,
+                              u"ResultDataset=1"_s, u"IsCanLookPrice=1"_s};
+    // The prices of the quotations the answer holds, and how many statements read the caller's rights.
+    struct Answer {
+        bool result = false;
+        QString message;
+        QList<rpc::Value> prices;
+        int rightReads = 0;
+    };
+    const auto ask = [&] {
+        QMutex mutex;
+        Answer a;
+        server::setStatementObserver([&](const QString& sql, const QVariantList&) {
+            QMutexLocker lock(&mutex);
+            if (sql.contains(u"UserRights"_s))
+                ++a.rightReads;
+        });
+        const rpc::Record r = srv.getData(u"GetInquiryDocumentsNew"_s, details, key).result.record();
+        server::setStatementObserver({});
+        a.result = r.boolean(u"Result");
+        a.message = r.text(u"Message");
+        if (const rpc::Value* quotes = r.find(u"Dataset2"); quotes && quotes->isTable()) {
+            const rpc::Table t = quotes->table();
+            for (const auto& row : t.rows)
+                a.prices << row.at(t.fieldIndex(u"Price"));
+        }
+        return a;
+    };
+    const auto withdraw = [&](const QString& right) {
+        srv.exec(u"UPDATE UserRights SET Enabled = 0 WHERE UserGUID = ? AND RightID = ?"_s, {clerk.userGuid, right});
+    };
+
+    const Answer both = ask();
+    ASSERT_TRUE(both.result) << both.message.toStdString();
+    EXPECT_EQ(both.rightReads, 1);
+    ASSERT_FALSE(both.prices.isEmpty());
+    EXPECT_TRUE(std::any_of(both.prices.begin(), both.prices.end(), [](const rpc::Value& v) { return !v.isNull(); }));
+
+    withdraw(rights::enquiryPrices);
+    const Answer listOnly = ask();
+    ASSERT_TRUE(listOnly.result) << listOnly.message.toStdString();
+    EXPECT_EQ(listOnly.rightReads, 1);
+    EXPECT_EQ(listOnly.prices.size(), both.prices.size());
+    EXPECT_TRUE(std::all_of(listOnly.prices.begin(), listOnly.prices.end(), [](const rpc::Value& v) { return v.isNull(); }));
+
+    withdraw(rights::priceManage);
+    const Answer none = ask();
+    EXPECT_FALSE(none.result);
+    EXPECT_EQ(none.message, kRefusal);
 }
 
 ORVANE_ON_BOTH_DATABASES(RightsAtRegistration);
