@@ -42,6 +42,22 @@ void addRecordRows(QWidget* parent, QGridLayout* grid, const QList<std::pair<QSt
     grid->setColumnStretch(1, 1);
 }
 
+void addGridFields(QWidget* parent, QGridLayout* grid, const QList<GridField>& cells)
+{
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(8);
+    for (const GridField& c : cells) {
+        auto* label = new QLabel(c.caption, parent);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        grid->addWidget(label, c.row, c.column);
+        if (c.field)
+            grid->addWidget(c.field, c.row, c.column + 1, 1, c.span);
+        else
+            grid->addLayout(c.fields, c.row, c.column + 1, 1, c.span);
+        grid->setColumnStretch(c.column + 1, 1);
+    }
+}
+
 QHBoxLayout* recordButtons(QPushButton* save, QPushButton* cancel)
 {
     save->setObjectName(QStringLiteral("btnSave"));

@@ -23,6 +23,18 @@ namespace accounts {
 void limitPlainText(QPlainTextEdit* memo, int maxLength);
 // Rows of "caption：field", captions right-aligned, the fields taking the rest of the width.
 void addRecordRows(QWidget* parent, QGridLayout* grid, const QList<std::pair<QString, QWidget*>>& rows);
+// A field of a record grid of caption and field column pairs: the caption right-aligned at (row, column), the
+// field (a widget, or a row of them) after it over `span` grid columns.
+struct GridField {
+    int row = 0;
+    int column = 0;
+    QString caption;
+    QWidget* field = nullptr;
+    QLayout* fields = nullptr;
+    int span = 1;
+};
+// The fields on `grid`, 8 pixels apart, the field columns sharing the width.
+void addGridFields(QWidget* parent, QGridLayout* grid, const QList<GridField>& cells);
 QHBoxLayout* recordButtons(QPushButton* save, QPushButton* cancel);
 // The buttons of a record picker: add and edit at the left, select and cancel at the right; none is a default
 // button (Enter belongs to the search and the list).
