@@ -86,11 +86,7 @@ QString carTypeUnknownText() { return QStringLiteral("车型信息错误！"); }
 
 ParamText vinHistoryParams(const QString& vin)
 {
-    ParamText p;
-    p.add(QStringLiteral("DataAction"), 8);
-    p.add(QStringLiteral("VIN"), vin);
-    p.add(QStringLiteral("ResultDataset"), 1);
-    return p;
+    return ParamText::query(8, QStringLiteral("VIN"), vin);
 }
 
 ParamText showModelParams(const QString& carTypeId, const QString& liYangId, int origin)

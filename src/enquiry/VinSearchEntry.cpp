@@ -16,11 +16,7 @@ namespace vinsearchentry {
 
 ParamText vehicleExistsParams(const QString& vehicleId)
 {
-    ParamText p;
-    p.add(QStringLiteral("DataAction"), 4);
-    p.add(QStringLiteral("DocEntry"), vehicleId);
-    p.add(QStringLiteral("ResultDataset"), 1);
-    return p;
+    return ParamText::query(4, QStringLiteral("DocEntry"), vehicleId);
 }
 
 QString noVehicleText() { return QStringLiteral("无法获取到车主信息，请重新操作或者联系客服人员"); }
