@@ -71,28 +71,17 @@ void storeSessionImeName(AppContext& context, const QString& imeName)
         remote->setDefImeName(imeName);
 }
 
-QString sessionPassword(AppContext& context)
+// A field of the session; empty without a session.
+template <typename Field>
+QString sessionField(AppContext& context, Field field)
 {
-    TdmRemoteAccess* remote = remoteOf(context);
-    return remote ? remote->UserPw() : QString();
+    const TdmRemoteAccess* remote = remoteOf(context);
+    return remote ? (remote->*field)() : QString();
 }
 
-QString sessionImeName(AppContext& context)
-{
-    TdmRemoteAccess* remote = remoteOf(context);
-    return remote ? remote->DefImeName() : QString();
-}
-
-QString sessionUserGuid(AppContext& context)
-{
-    TdmRemoteAccess* remote = remoteOf(context);
-    return remote ? remote->UserGUID() : QString();
-}
-
-QString sessionCorpGuid(AppContext& context)
-{
-    TdmRemoteAccess* remote = remoteOf(context);
-    return remote ? remote->CorpGUID() : QString();
-}
+QString sessionPassword(AppContext& context) { return sessionField(context, &TdmRemoteAccess::UserPw); }
+QString sessionImeName(AppContext& context) { return sessionField(context, &TdmRemoteAccess::DefImeName); }
+QString sessionUserGuid(AppContext& context) { return sessionField(context, &TdmRemoteAccess::UserGUID); }
+QString sessionCorpGuid(AppContext& context) { return sessionField(context, &TdmRemoteAccess::CorpGUID); }
 
 }  // namespace userforms
