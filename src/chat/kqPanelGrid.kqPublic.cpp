@@ -45,6 +45,12 @@ rpc::Table replyTable(const rpc::Value& reply, const QString& DatasetName)
     return v.isTable() ? v.table() : rpc::Table();
 }
 
+QString firstCell(const rpc::Table& t, QStringView field)
+{
+    const qsizetype col = t.fieldIndex(field);
+    return col < 0 || t.rows.isEmpty() ? QString() : t.rows[0][col].toText();
+}
+
 bool RecordDataSetToMemTable(const rpc::Value& reply, MemTable& table, const QString& DatasetName)
 {
     if (!reply.isRecord() || !reply.record().value(DatasetName).isTable())

@@ -138,6 +138,8 @@ void PlayMailBeep();
 bool RecordDataSetToMemTable(const rpc::Value& reply, MemTable& table, const QString& DatasetName);
 // The table DatasetName of a reply; empty when missing.
 rpc::Table replyTable(const rpc::Value& reply, const QString& DatasetName);
+// The text of a field in the table's first row; empty without the field or a row.
+QString firstCell(const rpc::Table& t, QStringView field);
 
 // The cache file of a file id: <cache root>/<1st character>/<2nd character>/<id>. The folders are made when
 // missing. True when the file is there. Only GUID-shaped ids are accepted: any other id gives false and an empty
