@@ -4,6 +4,7 @@
 #include "enquiry/LibraryPaging.h"
 #include "enquiry/LibraryWidgets.h"
 #include "forms/Dialogs.h"
+#include "forms/FormWidgets.h"
 #include "forms/vin/VehicleCalls.h"
 #include "platform/widgets/UiServices.h"
 #include "remote/BusinessCall.h"
@@ -125,9 +126,7 @@ QWidget* TFrmCarTypeViewOrigin::buildOriginsPage()
     close->setObjectName(QStringLiteral("btnClose"));
     close->setAutoDefault(false);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch(1);
-    bottom->addWidget(close);
+    auto* bottom = forms::trailingButtons({close});
     auto* l = new QVBoxLayout(page);
     l->setContentsMargins(16, 12, 16, 12);
     l->addLayout(grid);

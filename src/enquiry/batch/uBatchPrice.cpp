@@ -1,6 +1,7 @@
 #include "enquiry/batch/uBatchPrice.h"
 
 #include "enquiry/batch/BatchPurchaseRules.h"
+#include "forms/FormWidgets.h"
 #include "forms/cards/EnquiryCardIcons.h"
 #include "platform/core/MemTableModel.h"
 #include "platform/widgets/UiServices.h"
@@ -112,10 +113,7 @@ TFrmBatchPrice::TFrmBatchPrice(AppContext& context, QWidget* parent) : TFrmBase(
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     for (QPushButton* b : {btnOK, btnCancel})
         b->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
+    auto* buttons = forms::trailingButtons({btnOK, btnCancel});
     auto* main = new QVBoxLayout(this);
     main->setContentsMargins(6, 6, 6, 6);
     main->addWidget(grdPrice, 1);
