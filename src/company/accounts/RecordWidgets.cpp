@@ -3,12 +3,15 @@
 #include "forms/FormWidgets.h"
 #include "platform/widgets/GlyphIcons.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QDialog>
 #include <QDateTime>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextCursor>
@@ -84,6 +87,38 @@ QHBoxLayout* pickerButtons(QPushButton* add, QPushButton* edit, QPushButton* sel
     for (QPushButton* b : {add, edit, select, cancel})
         b->setAutoDefault(false);
     return buttons;
+}
+
+PickerCommands pickerCommands(QDialog* dialog, QAbstractItemView* list, const PickerSpec& spec)
+{
+    PickerCommands c;
+    auto button = [dialog](const QIcon& icon, const QString& text, const QString& name) {
+        auto* b = new QPushButton(icon, text, dialog);
+        b->setObjectName(name);
+        return b;
+    };
+    c.select = button(spec.selectIcon, spec.selectText, QStringLiteral("btnSelect"));
+    c.select->setEnabled(false);
+    c.add = button(ui::glyphIcon(ui::Glyph::Add), spec.addText, QStringLiteral("btnAdd"));
+    c.edit = button(ui::glyphIcon(ui::Glyph::Edit), spec.editText, QStringLiteral("btnEdit"));
+    c.cancel = button({}, QStringLiteral("取消"), QStringLiteral("btnCancel"));
+    QObject::connect(c.select, &QPushButton::clicked, dialog, spec.select);
+    QObject::connect(c.add, &QPushButton::clicked, dialog, spec.add);
+    QObject::connect(c.edit, &QPushButton::clicked, dialog, spec.edit);
+    QObject::connect(c.cancel, &QPushButton::clicked, dialog, [dialog] { dialog->done(2); });
+    QObject::connect(list, &QAbstractItemView::doubleClicked, dialog, [select = c.select, run = spec.select] {
+        if (select->isEnabled())
+            run();
+    });
+    c.menu = new QMenu(dialog);
+    c.editAction = c.menu->addAction(ui::glyphIcon(ui::Glyph::Edit), QStringLiteral("修改"));
+    QObject::connect(c.editAction, &QAction::triggered, dialog, spec.edit);
+    QObject::connect(list, &QWidget::customContextMenuRequested, dialog,
+                     [list, menu = c.menu, action = c.editAction](const QPoint& pos) {
+                         if (action->isVisible())
+                             menu->popup(list->viewport()->mapToGlobal(pos));
+                     });
+    return c;
 }
 
 void layRecordDialog(QWidget* dialog, QLayout* rows, QWidget* more, QPushButton* save, QPushButton* cancel,
