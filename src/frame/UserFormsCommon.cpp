@@ -1,5 +1,6 @@
 #include "frame/UserFormsCommon.h"
 
+#include "platform/widgets/GlyphIcons.h"
 #include "platform/widgets/UiServices.h"
 #include "remote/AppContext.h"
 #include "remote/RemoteError.h"
@@ -7,7 +8,9 @@
 
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpressionValidator>
 
 namespace userforms {
@@ -55,6 +58,28 @@ bool AlphaNumericKeyFilter::eventFilter(QObject* watched, QEvent* event)
         return QObject::eventFilter(watched, event);
     m_services.beep();
     return true;
+}
+
+// ---- Widgets ----------------------------------------------------------------------------------------------------
+
+QLabel* noteLabel(const QString& text, QWidget* parent, const QColor& color)
+{
+    auto* label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, color);
+    label->setPalette(pal);
+    return label;
+}
+
+void makeSaveCancel(QWidget* dialog, QPushButton*& save, QPushButton*& cancel)
+{
+    save = new QPushButton(ui::glyphIcon(ui::Glyph::Save), QStringLiteral("保存"), dialog);
+    save->setObjectName(QStringLiteral("btnSave"));
+    save->setAutoDefault(false);
+    cancel = new QPushButton(QStringLiteral("取消"), dialog);
+    cancel->setObjectName(QStringLiteral("btnCancel"));
+    cancel->setAutoDefault(false);
 }
 
 // ---- Session fields -----------------------------------------------------------------------------------------------
