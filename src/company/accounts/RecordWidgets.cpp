@@ -89,36 +89,41 @@ QHBoxLayout* pickerButtons(QPushButton* add, QPushButton* edit, QPushButton* sel
     return buttons;
 }
 
-PickerCommands pickerCommands(QDialog* dialog, QAbstractItemView* list, const PickerSpec& spec)
+void makePickerCommands(QDialog* dialog, QAbstractItemView* list, const PickerSpec& spec, const PickerCommands& keep)
 {
-    PickerCommands c;
-    auto button = [dialog](const QIcon& icon, const QString& text, const QString& name) {
+    auto button = [dialog](const QIcon& icon, const QString& text, const QString& name,
+                           const std::function<void()>& run) {
         auto* b = new QPushButton(icon, text, dialog);
         b->setObjectName(name);
+        QObject::connect(b, &QPushButton::clicked, dialog, run);
         return b;
     };
-    c.select = button(spec.selectIcon, spec.selectText, QStringLiteral("btnSelect"));
-    c.select->setEnabled(false);
-    c.add = button(ui::glyphIcon(ui::Glyph::Add), spec.addText, QStringLiteral("btnAdd"));
-    c.edit = button(ui::glyphIcon(ui::Glyph::Edit), spec.editText, QStringLiteral("btnEdit"));
-    c.cancel = button({}, QStringLiteral("取消"), QStringLiteral("btnCancel"));
-    QObject::connect(c.select, &QPushButton::clicked, dialog, spec.select);
-    QObject::connect(c.add, &QPushButton::clicked, dialog, spec.add);
-    QObject::connect(c.edit, &QPushButton::clicked, dialog, spec.edit);
-    QObject::connect(c.cancel, &QPushButton::clicked, dialog, [dialog] { dialog->done(2); });
-    QObject::connect(list, &QAbstractItemView::doubleClicked, dialog, [select = c.select, run = spec.select] {
+    auto* select = button(spec.selectIcon, spec.selectText, QStringLiteral("btnSelect"), spec.select);
+    select->setEnabled(false);
+    *keep.select = select;
+    *keep.add = button(ui::glyphIcon(ui::Glyph::Add), spec.addText, QStringLiteral("btnAdd"), spec.add);
+    *keep.edit = button(ui::glyphIcon(ui::Glyph::Edit), spec.editText, QStringLiteral("btnEdit"), spec.edit);
+    *keep.cancel = button({}, QStringLiteral("取消"), QStringLiteral("btnCancel"), [dialog] { dialog->done(2); });
+    QObject::connect(list, &QAbstractItemView::doubleClicked, dialog, [select, run = spec.select] {
         if (select->isEnabled())
             run();
     });
-    c.menu = new QMenu(dialog);
-    c.editAction = c.menu->addAction(ui::glyphIcon(ui::Glyph::Edit), QStringLiteral("修改"));
-    QObject::connect(c.editAction, &QAction::triggered, dialog, spec.edit);
-    QObject::connect(list, &QWidget::customContextMenuRequested, dialog,
-                     [list, menu = c.menu, action = c.editAction](const QPoint& pos) {
-                         if (action->isVisible())
-                             menu->popup(list->viewport()->mapToGlobal(pos));
-                     });
-    return c;
+    auto* menu = new QMenu(dialog);
+    QAction* edit = menu->addAction(ui::glyphIcon(ui::Glyph::Edit), QStringLiteral("修改"));
+    QObject::connect(edit, &QAction::triggered, dialog, spec.edit);
+    QObject::connect(list, &QWidget::customContextMenuRequested, dialog, [list, menu, edit](const QPoint& pos) {
+        if (edit->isVisible())
+            menu->popup(list->viewport()->mapToGlobal(pos));
+    });
+    if (!spec.mayChange) {
+        (*keep.add)->hide();
+        (*keep.edit)->hide();
+        edit->setVisible(false);
+    }
+    if (keep.menu)
+        *keep.menu = menu;
+    if (keep.editAction)
+        *keep.editAction = edit;
 }
 
 void layRecordDialog(QWidget* dialog, QLayout* rows, QWidget* more, QPushButton* save, QPushButton* cancel,

@@ -57,16 +57,19 @@ struct PickerSpec {
     std::function<void()> select;
     std::function<void()> add;
     std::function<void()> edit;
+    // Whether add and edit are offered (their buttons and the menu's "修改" hidden otherwise).
+    bool mayChange = true;
 };
+// Where the made commands are kept (the menu and its action may go unkept).
 struct PickerCommands {
-    QPushButton* select = nullptr;
-    QPushButton* add = nullptr;
-    QPushButton* edit = nullptr;
-    QPushButton* cancel = nullptr;
-    QMenu* menu = nullptr;
-    QAction* editAction = nullptr;
+    QPushButton** select = nullptr;
+    QPushButton** add = nullptr;
+    QPushButton** edit = nullptr;
+    QPushButton** cancel = nullptr;
+    QMenu** menu = nullptr;
+    QAction** editAction = nullptr;
 };
-PickerCommands pickerCommands(QDialog* dialog, QAbstractItemView* list, const PickerSpec& spec);
+void makePickerCommands(QDialog* dialog, QAbstractItemView* list, const PickerSpec& spec, const PickerCommands& keep);
 // The dialog's layout in the record dialogs' margins: its rows, the panel of further fields (when there is one),
 // then the save and cancel buttons at the bottom right, `spacing` apart.
 void layRecordDialog(QWidget* dialog, QLayout* rows, QWidget* more, QPushButton* save, QPushButton* cancel,

@@ -53,14 +53,11 @@ TFrmCarOwnerCompanySel::TFrmCarOwnerCompanySel(AppContext& context, QWidget* par
     grdDataSel = company::makeRecordGrid(this, QStringLiteral("grdDataSel"), model, {.rowNumbers = false});
     grdDataSel->installEventFilter(this);
 
-    const accounts::PickerCommands commands = accounts::pickerCommands(
+    accounts::makePickerCommands(
         this, grdDataSel,
         {QIcon(), QStringLiteral("选定单位"), QStringLiteral("新增单位"), QStringLiteral("修改单位"),
-         [this] { btnSelectClick(); }, [this] { btnAddClick(); }, [this] { btnEditClick(); }});
-    btnSelect = commands.select;
-    btnAdd = commands.add;
-    btnEdit = commands.edit;
-    btnCancel = commands.cancel;
+         [this] { btnSelectClick(); }, [this] { btnAddClick(); }, [this] { btnEditClick(); }},
+        {&btnSelect, &btnAdd, &btnEdit, &btnCancel});
     btnSearch->setAutoDefault(false);
     QHBoxLayout* buttons = accounts::pickerButtons(btnAdd, btnEdit, btnSelect, btnCancel);
 

@@ -41,21 +41,12 @@ TFrmCompanyDepartSel::TFrmCompanyDepartSel(AppContext& context, QWidget* parent)
     tvDataSel->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tvDataSel->setContextMenuPolicy(Qt::CustomContextMenu);
 
-    const accounts::PickerCommands commands = accounts::pickerCommands(
+    accounts::makePickerCommands(
         this, tvDataSel,
         {ui::glyphIcon(ui::Glyph::Department), QStringLiteral("选定部门"), QStringLiteral("快速新建部门"),
          QStringLiteral("快速修改部门"), [this] { btnSelectClick(); }, [this] { btnAddClick(); },
-         [this] { btnEditClick(); }});
-    btnSelect = commands.select;
-    btnAdd = commands.add;
-    btnEdit = commands.edit;
-    btnCancel = commands.cancel;
-    pmDataSel = commands.menu;
-    pmEdit = commands.editAction;
-    const bool maintains = RightsGate(context).holds(rights::departStaff);
-    btnAdd->setVisible(maintains);
-    btnEdit->setVisible(maintains);
-    pmEdit->setVisible(maintains);
+         [this] { btnEditClick(); }, RightsGate(context).holds(rights::departStaff)},
+        {&btnSelect, &btnAdd, &btnEdit, &btnCancel, &pmDataSel, &pmEdit});
 
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(14, 12, 14, 12);

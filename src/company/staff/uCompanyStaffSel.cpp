@@ -53,22 +53,14 @@ TFrmCompanyStaffSel::TFrmCompanyStaffSel(AppContext& context, QWidget* parent) :
 
     grdDataSel = company::makeRecordGrid(this, QStringLiteral("grdDataSel"), model);
 
-    const accounts::PickerCommands commands = accounts::pickerCommands(
+    accounts::makePickerCommands(
         this, grdDataSel,
         {ui::glyphIcon(ui::Glyph::Staff), QStringLiteral("选定员工"), QStringLiteral("快速新增员工"),
          QStringLiteral("快速修改员工"), [this] { btnSelectClick(); }, [this] { btnAddClick(); },
-         [this] { btnEditClick(); }});
-    btnSelect = commands.select;
-    btnAdd = commands.add;
-    btnEdit = commands.edit;
-    btnCancel = commands.cancel;
-    pmDataSel = commands.menu;
-    pmEdit = commands.editAction;
-    // Adding and changing staff from here is for those who maintain the staff.
-    const bool maintains = RightsGate(context).holds(rights::departStaff);
-    btnAdd->setVisible(maintains);
-    btnEdit->setVisible(maintains);
-    pmEdit->setVisible(maintains);
+         [this] { btnEditClick(); },
+         // Adding and changing staff from here is for those who maintain the staff.
+         RightsGate(context).holds(rights::departStaff)},
+        {&btnSelect, &btnAdd, &btnEdit, &btnCancel, &pmDataSel, &pmEdit});
 
     auto* search = new QHBoxLayout;
     search->addWidget(new QLabel(QStringLiteral("关键字（员工编号/员工姓名）："), this));
