@@ -66,14 +66,11 @@ QHBoxLayout* recordButtons(QPushButton* save, QPushButton* cancel)
     save->setObjectName(QStringLiteral("btnSave"));
     save->setIcon(ui::glyphIcon(ui::Glyph::Save));
     cancel->setObjectName(QStringLiteral("btnCancel"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
     for (QPushButton* b : {save, cancel}) {
         b->setAutoDefault(false);
         b->setMinimumWidth(90);
-        buttons->addWidget(b);
     }
-    return buttons;
+    return forms::trailingButtons({save, cancel});
 }
 
 QHBoxLayout* pickerButtons(QPushButton* add, QPushButton* edit, QPushButton* select, QPushButton* cancel)
