@@ -1,4 +1,5 @@
 #include "enquiry/CarModelRules.h"
+#include "forms/contracts/CarModels.h"
 
 namespace carmodel {
 
@@ -102,7 +103,7 @@ ParamText showModelParams(const QString& carTypeId, const QString& liYangId, int
 
 QString originText(int origin)
 {
-    return origin == 0 ? QStringLiteral("青枫鹿车型库") : QStringLiteral("自定义");
+    return contracts::carModelOriginText(origin);
 }
 
 ParamText correctionParams(const QString& kind, const QString& id)

@@ -2,6 +2,7 @@
 
 #include "enquiry/uVINFastSearch.h"
 #include "forms/FormRegistry.h"
+#include "forms/contracts/CarModels.h"
 #include "forms/contracts/Enquiries.h"
 #include "forms/contracts/Vehicles.h"
 #include "platform/widgets/UiServices.h"
@@ -71,7 +72,7 @@ void runNewVehicleEnquiry(forms::EntryHost& host, const vinsearchentry::DecodedM
     if (!decoded.VIN.trimmed().isEmpty()) {
         in.decoded = true;
         in.CarTypeID = decoded.CarID;
-        in.lblCarTpOrg = QStringLiteral("青枫鹿车型库");
+        in.lblCarTpOrg = contracts::carModelOriginText(0);
         in.lblName = decoded.Name;
         in.lblCarType = decoded.CarType;
         in.lblOutpVolu = decoded.OutpVolu;
