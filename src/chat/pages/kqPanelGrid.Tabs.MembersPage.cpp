@@ -178,10 +178,7 @@ void TMembersPage::openCard(const QString& userGuid)
     const rpc::Table t = chat::replyTable(reply, QStringLiteral("Dataset0"));
     if (t.rows.isEmpty())
         return;
-    auto cell = [&](QStringView field) {
-        const qsizetype col = t.fieldIndex(field);
-        return col < 0 ? QString() : t.rows[0][col].toText();
-    };
+    auto cell = [&](QStringView field) { return chat::firstCell(t, field); };
     chat::UserCardData card;
     card.DocNum = chatpages::cardAccountText(cell(u"DocNum"));
     card.showname = cell(u"showname");

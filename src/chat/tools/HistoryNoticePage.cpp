@@ -1,5 +1,6 @@
 #include "chat/tools/HistoryNoticePage.h"
 
+#include "chat/kqPanelGrid.kqPublic.h"
 #include "chat/tools/HistoryPager.h"
 #include "chat/tools/kqChat.HWXMsgList.h"
 #include "platform/widgets/UiServices.h"
@@ -23,12 +24,6 @@ namespace {
 
 const QString kNoNotices = QStringLiteral("没有符合条件的通知提醒记录。");
 const QColor kRed(255, 0, 0);
-
-QString cell(const rpc::Table& t, const QList<rpc::Value>& row, const char* field)
-{
-    const int i = int(t.fieldIndex(QString::fromLatin1(field)));
-    return i < 0 ? QString() : row.at(i).toText();
-}
 
 }  // namespace
 
@@ -172,7 +167,7 @@ void HistoryNoticePage::searchKinds(bool quiet)
     const rpc::Table t = reply->value(0);
     kbmtblCaption.clear();
     for (const QList<rpc::Value>& r : t.rows)
-        kbmtblCaption << cell(t, r, "HintCaption");
+        kbmtblCaption << rowCell(t, r, u"HintCaption");
     {
         const QSignalBlocker block(lstKinds);
         lstKinds->clear();
@@ -202,7 +197,7 @@ void HistoryNoticePage::countNotices()
     if (!reply)
         return;
     const rpc::Table t = reply->value(0);
-    const int count = t.rows.isEmpty() ? 0 : cell(t, t.rows.first(), "CountNum").toInt();
+    const int count = t.rows.isEmpty() ? 0 : rowCell(t, t.rows.first(), u"CountNum").toInt();
     pagerHint->showCount(count);
 }
 
@@ -216,7 +211,7 @@ void HistoryNoticePage::loadNoticePage(int page)
     const int credate = int(t.fieldIndex(u"Credate"));
     QList<HistoryNotice> notices;
     for (const QList<rpc::Value>& r : t.rows)
-        notices.append({cell(t, r, "DatarowState"), cell(t, r, "Content"),
+        notices.append({rowCell(t, r, u"DatarowState"), rowCell(t, r, u"Content"),
                         credate < 0 ? QDateTime() : r.at(credate).dateTime()});
     kbmtblHint->setNotices(notices);
     grdHints->resizeRowsToContents();

@@ -1,6 +1,7 @@
 #include "chat/tools/kqChat.HWXMsgList.h"
 
 #include "chat/ChatTools.h"
+#include "chat/kqPanelGrid.kqPublic.h"
 #include "chat/tools/HistoryNoticePage.h"
 #include "chat/tools/HistoryPager.h"
 #include "chat/tools/ToolWindowFrame.h"
@@ -36,12 +37,6 @@ namespace {
 
 const QString kNoTopics = QStringLiteral("没有符合条件的沟通记录。");
 const QString kExpired = QStringLiteral("此沟通话题已经过期,请点击配件里的沟通图标进入另一个话题");
-
-QString cell(const rpc::Table& t, const QList<rpc::Value>& row, const char* field)
-{
-    const int i = t.fieldIndex(QString::fromLatin1(field));
-    return i < 0 ? QString() : row.at(i).toText();
-}
 
 int number(const QString& text)
 {
@@ -293,8 +288,8 @@ void TFrmHWXMsgList::searchTopics(bool quiet)
     const rpc::Table t = reply->value(0);
     kbmChat.clear();
     for (const QList<rpc::Value>& r : t.rows)
-        kbmChat.append({cell(t, r, "ChatGUID"), cell(t, r, "CropGUID"), number(cell(t, r, "Chattype")),
-                        number(cell(t, r, "lever")), cell(t, r, "ChatCropGUID"), cell(t, r, "aboutCaption")});
+        kbmChat.append({rowCell(t, r, u"ChatGUID"), rowCell(t, r, u"CropGUID"), number(rowCell(t, r, u"Chattype")),
+                        number(rowCell(t, r, u"lever")), rowCell(t, r, u"ChatCropGUID"), rowCell(t, r, u"aboutCaption")});
     {
         const QSignalBlocker block(lstTopics);
         lstTopics->clear();
@@ -328,7 +323,7 @@ void TFrmHWXMsgList::countMessages()
     if (!reply)
         return;
     const rpc::Table t = reply->value(0);
-    const int count = t.rows.isEmpty() ? 0 : number(cell(t, t.rows.first(), "CountNum"));
+    const int count = t.rows.isEmpty() ? 0 : number(rowCell(t, t.rows.first(), u"CountNum"));
     pagerMsg->showCount(count);
 }
 
@@ -341,18 +336,7 @@ void TFrmHWXMsgList::loadMessagePage(int page)
         const rpc::Table t = reply->value(0);
         kbmMsg.clear();
         for (const QList<rpc::Value>& r : t.rows) {
-            TMsgData msg;
-            msg.SenderID = cell(t, r, "sendmanGUID");
-            msg.SenderName = cell(t, r, "showname");
-            msg.ChatCorpID = cell(t, r, "ChatCropGUID");
-            msg.Content = cell(t, r, "Content");
-            const int credate = t.fieldIndex(u"credate");
-            msg.Credate = credate < 0 ? QDateTime() : r.at(credate).dateTime();
-            msg.PicID = cell(t, r, "picguid");
-            msg.FileID = cell(t, r, "GTfileguid");
-            msg.FileName = cell(t, r, "GTfileName");
-            msg.CorpShortName = cell(t, r, "ShortName");
-            kbmMsg.append(msg);
+            kbmMsg.append(messageOfRow(t, r, u"ShortName"));
         }
     }
     showMessages();
