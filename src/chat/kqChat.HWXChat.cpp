@@ -24,11 +24,9 @@ namespace chat {
 
 namespace {
 
-QString firstCell(const rpc::Value& reply, QStringView field)
+QString firstReplyCell(const rpc::Value& reply, QStringView field)
 {
-    const rpc::Table t = replyTable(reply, QStringLiteral("Dataset0"));
-    const qsizetype col = t.fieldIndex(field);
-    return col < 0 || t.rows.isEmpty() ? QString() : t.rows[0][col].toText();
+    return firstCell(replyTable(reply, QStringLiteral("Dataset0")), field);
 }
 
 // The two hotkeys are settings (group "Chat"), since a global Ctrl+Q would take Quit from every other program.
@@ -212,7 +210,7 @@ int TFrmHWXChat::CheckOrder(const QString& ChatGUID, int lever)
     info.Business = QStringLiteral("HWX_CheckOrder");
     rpc::Value reply;
     Opendata(nullptr, info, p, reply);
-    const QString result = firstCell(reply, u"result");
+    const QString result = firstReplyCell(reply, u"result");
     if (!info.Result || result.isEmpty())
         return -1;
     return result.toInt();
@@ -228,7 +226,7 @@ QString TFrmHWXChat::GetServiceStaff(int _DataAction)
     info.Business = QStringLiteral("HWX_GetZSKF");
     rpc::Value reply;
     Opendata(nullptr, info, p, reply);
-    return info.Result ? firstCell(reply, u"SievID") : QString();
+    return info.Result ? firstReplyCell(reply, u"SievID") : QString();
 }
 
 int TFrmHWXChat::OpenChat(const QString& chatguid, const QString& CorpGUID, const QString& DesUserGUID,

@@ -2,6 +2,7 @@
 
 #include "chat/kqPanelGrid.Tabs.Pages.h"
 
+#include "chat/kqPanelGrid.kqPublic.h"
 #include "platform/core/MemTable.h"
 #include "platform/core/RpcTable.h"
 
@@ -13,14 +14,6 @@
 Q_LOGGING_CATEGORY(lcPages, "orvane.chat.pages")
 
 namespace kq {
-
-namespace {
-QString firstCell(const rpc::Table& t, QStringView field)
-{
-    const qsizetype col = t.fieldIndex(field);
-    return col < 0 || t.rows.isEmpty() ? QString() : t.rows[0][col].toText();
-}
-}  // namespace
 
 Tkqpagecontrol::Tkqpagecontrol(ui::UiServices& services, QWidget* parent)
     : Tkqcustomtabcontrol(parent)
@@ -301,8 +294,8 @@ TCheckData Tkqpagecontrol::Hwx_check(const TChatData& newchat)
     if (t.rows.isEmpty()) {
         result.CorpAID = newchat.ChatID;
     } else {
-        result.CorpAID = firstCell(t, u"ChatGUID");
-        result.CorpBID = firstCell(t, u"ChatCropGUID");
+        result.CorpAID = chat::firstCell(t, u"ChatGUID");
+        result.CorpBID = chat::firstCell(t, u"ChatCropGUID");
     }
     return result;
 }

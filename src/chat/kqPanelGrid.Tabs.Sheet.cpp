@@ -2,6 +2,7 @@
 
 #include "chat/kqChat.Base.h"
 #include "chat/kqPanelGrid.Tabs.Pages.h"
+#include "chat/kqPanelGrid.kqPublic.h"
 #include "chat/pages/ConversationLogic.h"
 #include "forms/Dialogs.h"
 #include "platform/core/Vocabulary.h"
@@ -14,28 +15,18 @@
 
 namespace kq {
 
-namespace {
-
-QString cellText(const rpc::Table& t, QStringView field)
-{
-    const qsizetype col = t.fieldIndex(field);
-    return col < 0 || t.rows.isEmpty() ? QString() : t.rows[0][col].toText();
-}
-
-}  // namespace
-
 TCorpData sideOf(const rpc::Table& t)
 {
     TCorpData d;
-    d.ChatTopicID = cellText(t, u"ChatCropItemGUID");
-    d.ChatCorpID = cellText(t, u"ChatCropGUID");
-    d.CorpShortName = cellText(t, u"ShortName");
-    d.CorpID = cellText(t, u"CropGUID");
-    d.OrderNum = cellText(t, u"DocNum");
-    d.ChatID = cellText(t, u"ChatGuid");
-    d.Level = cellText(t, u"Lever").toInt();
-    d.OrderID = cellText(t, u"Order");
-    d.ChatCaption = cellText(t, u"Caption");
+    d.ChatTopicID = chat::firstCell(t, u"ChatCropItemGUID");
+    d.ChatCorpID = chat::firstCell(t, u"ChatCropGUID");
+    d.CorpShortName = chat::firstCell(t, u"ShortName");
+    d.CorpID = chat::firstCell(t, u"CropGUID");
+    d.OrderNum = chat::firstCell(t, u"DocNum");
+    d.ChatID = chat::firstCell(t, u"ChatGuid");
+    d.Level = chat::firstCell(t, u"Lever").toInt();
+    d.OrderID = chat::firstCell(t, u"Order");
+    d.ChatCaption = chat::firstCell(t, u"Caption");
     return d;
 }
 
@@ -138,7 +129,7 @@ bool Tkqtabsheet::Opendata(const TChatData& chat)
     const ParamText params = chatpages::newChatParams(chat, Fpagecontrol->Logininfo);
     if (!forms::unlessClosed(this, [&] { return call(QStringLiteral("HWX_NewChat"), params, reply); }))
         return false;
-    const int result = cellText(chat::replyTable(reply, QStringLiteral("Dataset0")), u"result").toInt();
+    const int result = chat::firstCell(chat::replyTable(reply, QStringLiteral("Dataset0")), u"result").toInt();
     if (result == 1 || result == 2) {
         if (Fpagecontrol->Showmessage)
             Fpagecontrol->Showmessage(result == 1 ? domain::refusals::noTopicRight
@@ -156,7 +147,7 @@ void Tkqtabsheet::Filltopic(const rpc::Value& reply, const TChatData& chat)
     Cropinfob = sideOf(chat::replyTable(reply, QStringLiteral("Dataset4")));
     Cropinfoa.ChatType = Cropinfob.ChatType = chat.ChatType;
     const chatpages::TopicTitles titles =
-        chatpages::topicTitles(Cropinfoa.Level, chat.ChatType, Cropinfoa.CorpShortName, cellText(sideA, u"Caption"));
+        chatpages::topicTitles(Cropinfoa.Level, chat.ChatType, Cropinfoa.CorpShortName, chat::firstCell(sideA, u"Caption"));
     Cropinfoa.ChatCaption = titles.bar;
     setCaption(titles.tab);
     if (Ftitle)

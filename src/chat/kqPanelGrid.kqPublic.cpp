@@ -45,6 +45,34 @@ rpc::Table replyTable(const rpc::Value& reply, const QString& DatasetName)
     return v.isTable() ? v.table() : rpc::Table();
 }
 
+QString rowCell(const rpc::Table& t, const QList<rpc::Value>& row, QStringView field)
+{
+    const qsizetype col = t.fieldIndex(field);
+    return col < 0 ? QString() : row.at(col).toText();
+}
+
+QString firstCell(const rpc::Table& t, QStringView field)
+{
+    return t.rows.isEmpty() ? QString() : rowCell(t, t.rows.first(), field);
+}
+
+TMsgData messageOfRow(const rpc::Table& t, const QList<rpc::Value>& row, QStringView shortNameField)
+{
+    TMsgData m;
+    m.SenderID = rowCell(t, row, u"sendmanGUID");
+    m.SenderName = rowCell(t, row, u"showname");
+    m.ChatCorpID = rowCell(t, row, u"ChatCropGUID");
+    m.Content = rowCell(t, row, u"Content");
+    const qsizetype date = t.fieldIndex(u"credate");
+    if (date >= 0)
+        m.Credate = row.at(date).dateTime();
+    m.PicID = rowCell(t, row, u"picguid");
+    m.FileID = rowCell(t, row, u"GTfileguid");
+    m.FileName = rowCell(t, row, u"GTfileName");
+    m.CorpShortName = rowCell(t, row, shortNameField);
+    return m;
+}
+
 bool RecordDataSetToMemTable(const rpc::Value& reply, MemTable& table, const QString& DatasetName)
 {
     if (!reply.isRecord() || !reply.record().value(DatasetName).isTable())

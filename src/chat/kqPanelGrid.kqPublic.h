@@ -138,6 +138,12 @@ void PlayMailBeep();
 bool RecordDataSetToMemTable(const rpc::Value& reply, MemTable& table, const QString& DatasetName);
 // The table DatasetName of a reply; empty when missing.
 rpc::Table replyTable(const rpc::Value& reply, const QString& DatasetName);
+// The text of a field in a row of the table, or in its first row; empty without the field (or the row).
+QString rowCell(const rpc::Table& t, const QList<rpc::Value>& row, QStringView field);
+QString firstCell(const rpc::Table& t, QStringView field);
+// A message of a message list's row: sender, conversation, content, time, picture and file, the sender company's
+// short name from the field `shortNameField`.
+TMsgData messageOfRow(const rpc::Table& t, const QList<rpc::Value>& row, QStringView shortNameField);
 
 // The cache file of a file id: <cache root>/<1st character>/<2nd character>/<id>. The folders are made when
 // missing. True when the file is there. Only GUID-shaped ids are accepted: any other id gives false and an empty

@@ -1,6 +1,7 @@
 #include "company/uCompanyRegisterSuccess.h"
 
 #include "company/CompanyRegisterLogic.h"
+#include "platform/widgets/Colors.h"
 #include "platform/widgets/UiServices.h"
 #include "platform/widgets/WindowPlacement.h"
 
@@ -17,10 +18,7 @@ TFrmCompanyRegisterSuccess::TFrmCompanyRegisterSuccess(ui::UiServices& services,
     // Left through its button or the title bar's close.
     ui::setTitleBarButtons(this, ui::TitleBarButtons::Close);
     setFixedSize(650, 260);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
+    ui::fillBackground(this, Qt::white);
     QFont f = font();
     f.setPixelSize(16);
     setFont(f);

@@ -1,4 +1,5 @@
 #include "enquiry/CarModelRules.h"
+#include "forms/contracts/CarModels.h"
 
 namespace carmodel {
 
@@ -86,11 +87,7 @@ QString carTypeUnknownText() { return QStringLiteral("车型信息错误！"); }
 
 ParamText vinHistoryParams(const QString& vin)
 {
-    ParamText p;
-    p.add(QStringLiteral("DataAction"), 8);
-    p.add(QStringLiteral("VIN"), vin);
-    p.add(QStringLiteral("ResultDataset"), 1);
-    return p;
+    return ParamText::query(8, QStringLiteral("VIN"), vin);
 }
 
 ParamText showModelParams(const QString& carTypeId, const QString& liYangId, int origin)
@@ -106,7 +103,7 @@ ParamText showModelParams(const QString& carTypeId, const QString& liYangId, int
 
 QString originText(int origin)
 {
-    return origin == 0 ? QStringLiteral("青枫鹿车型库") : QStringLiteral("自定义");
+    return contracts::carModelOriginText(origin);
 }
 
 ParamText correctionParams(const QString& kind, const QString& id)

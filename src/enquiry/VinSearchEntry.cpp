@@ -2,6 +2,7 @@
 
 #include "enquiry/uVINFastSearch.h"
 #include "forms/FormRegistry.h"
+#include "forms/contracts/CarModels.h"
 #include "forms/contracts/Enquiries.h"
 #include "forms/contracts/Vehicles.h"
 #include "platform/widgets/UiServices.h"
@@ -16,11 +17,7 @@ namespace vinsearchentry {
 
 ParamText vehicleExistsParams(const QString& vehicleId)
 {
-    ParamText p;
-    p.add(QStringLiteral("DataAction"), 4);
-    p.add(QStringLiteral("DocEntry"), vehicleId);
-    p.add(QStringLiteral("ResultDataset"), 1);
-    return p;
+    return ParamText::query(4, QStringLiteral("DocEntry"), vehicleId);
 }
 
 QString noVehicleText() { return QStringLiteral("无法获取到车主信息，请重新操作或者联系客服人员"); }
@@ -75,7 +72,7 @@ void runNewVehicleEnquiry(forms::EntryHost& host, const vinsearchentry::DecodedM
     if (!decoded.VIN.trimmed().isEmpty()) {
         in.decoded = true;
         in.CarTypeID = decoded.CarID;
-        in.lblCarTpOrg = QStringLiteral("青枫鹿车型库");
+        in.lblCarTpOrg = contracts::carModelOriginText(0);
         in.lblName = decoded.Name;
         in.lblCarType = decoded.CarType;
         in.lblOutpVolu = decoded.OutpVolu;

@@ -3,6 +3,7 @@
 #include "enquiry/CarModelRules.h"
 #include "enquiry/CarParamGrid.h"
 #include "enquiry/ModelCardList.h"
+#include "forms/FormWidgets.h"
 #include "forms/vin/VehicleCalls.h"
 #include "remote/BusinessCall.h"
 #include "remote/uTools.h"
@@ -85,9 +86,7 @@ TFrmCarTypeExpand::TFrmCarTypeExpand(AppContext& context, QWidget* parent) : TFr
     btnClose->setObjectName(QStringLiteral("btnClose"));
     btnClose->setAutoDefault(false);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch(1);
-    bottom->addWidget(btnClose);
+    auto* bottom = forms::trailingButtons({btnClose});
     auto* main = new QVBoxLayout(this);
     main->addWidget(pgcMain, 1);
     main->addLayout(bottom);

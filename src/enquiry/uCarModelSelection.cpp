@@ -3,6 +3,7 @@
 #include "enquiry/CarModelRules.h"
 #include "enquiry/VinLookup.h"
 #include "forms/Dialogs.h"
+#include "forms/FormWidgets.h"
 #include "forms/vin/VehicleCalls.h"
 #include "forms/vin/VinEdit.h"
 #include "forms/vin/VinRules.h"
@@ -78,10 +79,7 @@ TFrmCarModelSelection::TFrmCarModelSelection(AppContext& context, QWidget* paren
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     for (QPushButton* b : {btnSearch, btnSelect, btnCancel})
         b->setAutoDefault(false);
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch(1);
-    bottom->addWidget(btnSelect);
-    bottom->addWidget(btnCancel);
+    auto* bottom = forms::trailingButtons({btnSelect, btnCancel});
     auto* main = new QVBoxLayout(this);
     main->addWidget(tbcPages);
     main->addWidget(pgcPages, 1);

@@ -3,6 +3,7 @@
 #include "enquiry/LibraryPaging.h"
 #include "enquiry/LibraryWidgets.h"
 #include "enquiry/uCarTypeViewOrigin.h"
+#include "platform/widgets/Colors.h"
 #include "platform/widgets/UiServices.h"
 
 #include <QFrame>
@@ -26,10 +27,7 @@ QWidget* freshContent(QScrollArea* area, int width, int height)
     content->setObjectName(QStringLiteral("tiles"));
     content->setUpdatesEnabled(false);
     content->setFixedSize(width, height);
-    content->setAutoFillBackground(true);
-    QPalette pal = content->palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    content->setPalette(pal);
+    ui::fillBackground(content, Qt::white);
     delete area->takeWidget();
     return content;
 }

@@ -4,6 +4,7 @@
 #include "enquiry/LibraryPaging.h"
 #include "enquiry/LibraryWidgets.h"
 #include "forms/Dialogs.h"
+#include "forms/FormWidgets.h"
 #include "forms/vin/VehicleCalls.h"
 #include "platform/widgets/UiServices.h"
 #include "remote/BusinessCall.h"
@@ -125,9 +126,7 @@ QWidget* TFrmCarTypeViewOrigin::buildOriginsPage()
     close->setObjectName(QStringLiteral("btnClose"));
     close->setAutoDefault(false);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch(1);
-    bottom->addWidget(close);
+    auto* bottom = forms::trailingButtons({close});
     auto* l = new QVBoxLayout(page);
     l->setContentsMargins(16, 12, 16, 12);
     l->addLayout(grid);
@@ -136,9 +135,9 @@ QWidget* TFrmCarTypeViewOrigin::buildOriginsPage()
     return page;
 }
 
-QWidget* TFrmCarTypeViewOrigin::backButton(QWidget* target, QWidget* parent)
+QHBoxLayout* TFrmCarTypeViewOrigin::pathHead(QWidget* target, QWidget* page, std::initializer_list<QLabel*> path)
 {
-    auto* back = new ClickLabel(parent);
+    auto* back = new ClickLabel(page);
     back->setObjectName(QStringLiteral("btnBack"));
     back->setPixmap(libraryart::arrow(libraryart::Arrow::Back, 28));
     back->setToolTip(QStringLiteral("返回"));
@@ -149,7 +148,29 @@ QWidget* TFrmCarTypeViewOrigin::backButton(QWidget* target, QWidget* parent)
         else if (target == tsCarTypes)
             scbCarType->setFocus();
     });
-    return back;
+    auto* head = new QHBoxLayout;
+    head->addWidget(back);
+    for (QLabel* step : path) {
+        if (step != *path.begin())
+            head->addWidget(new QLabel(QStringLiteral(">"), page));
+        head->addWidget(step);
+    }
+    head->addStretch(1);
+    return head;
+}
+
+PageBar* TFrmCarTypeViewOrigin::layTilesPage(QWidget* page, QHBoxLayout* head, QScrollArea* tiles,
+                                            void (TFrmCarTypeViewOrigin::*chosen)(int))
+{
+    auto* pager = new PageBar(page);
+    connect(pager, &PageBar::pageChosen, this, chosen);
+    connect(pager, &PageBar::edgeReached, this, [this](const QString& m) { services().showInfoBox(m, this); });
+    auto* l = new QVBoxLayout(page);
+    l->setContentsMargins(8, 8, 8, 0);
+    l->addLayout(head);
+    l->addWidget(tiles, 1);
+    l->addWidget(pager);
+    return pager;
 }
 
 QWidget* TFrmCarTypeViewOrigin::buildBrandsPage()
@@ -157,19 +178,9 @@ QWidget* TFrmCarTypeViewOrigin::buildBrandsPage()
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("tsBrands"));
     lblBrandOrigin = headerLabel(page, true);
-    auto* head = new QHBoxLayout;
-    head->addWidget(backButton(tsOrigins, page));
-    head->addWidget(lblBrandOrigin);
-    head->addStretch(1);
+    QHBoxLayout* head = pathHead(tsOrigins, page, {lblBrandOrigin});
     scbBrand = tileScroll(page);
-    pgrBrand = new PageBar(page);
-    connect(pgrBrand, &PageBar::pageChosen, this, &TFrmCarTypeViewOrigin::brandPageChosen);
-    connect(pgrBrand, &PageBar::edgeReached, this, [this](const QString& m) { services().showInfoBox(m, this); });
-    auto* l = new QVBoxLayout(page);
-    l->setContentsMargins(8, 8, 8, 0);
-    l->addLayout(head);
-    l->addWidget(scbBrand, 1);
-    l->addWidget(pgrBrand);
+    pgrBrand = layTilesPage(page, head, scbBrand, &TFrmCarTypeViewOrigin::brandPageChosen);
     return page;
 }
 
@@ -179,21 +190,9 @@ QWidget* TFrmCarTypeViewOrigin::buildCarTypesPage()
     page->setObjectName(QStringLiteral("tsCarTypes"));
     lblCarOrigin = headerLabel(page);
     lblCarBrand = headerLabel(page, true);
-    auto* head = new QHBoxLayout;
-    head->addWidget(backButton(tsBrands, page));
-    head->addWidget(lblCarOrigin);
-    head->addWidget(new QLabel(QStringLiteral(">"), page));
-    head->addWidget(lblCarBrand);
-    head->addStretch(1);
+    QHBoxLayout* head = pathHead(tsBrands, page, {lblCarOrigin, lblCarBrand});
     scbCarType = tileScroll(page);
-    pgrCarType = new PageBar(page);
-    connect(pgrCarType, &PageBar::pageChosen, this, &TFrmCarTypeViewOrigin::carTypePageChosen);
-    connect(pgrCarType, &PageBar::edgeReached, this, [this](const QString& m) { services().showInfoBox(m, this); });
-    auto* l = new QVBoxLayout(page);
-    l->setContentsMargins(8, 8, 8, 0);
-    l->addLayout(head);
-    l->addWidget(scbCarType, 1);
-    l->addWidget(pgrCarType);
+    pgrCarType = layTilesPage(page, head, scbCarType, &TFrmCarTypeViewOrigin::carTypePageChosen);
     return page;
 }
 
@@ -204,14 +203,7 @@ QWidget* TFrmCarTypeViewOrigin::buildSalePage()
     lblSaleOrigin = headerLabel(page);
     lblSaleBrand = headerLabel(page);
     lblSaleName = headerLabel(page, true);
-    auto* head = new QHBoxLayout;
-    head->addWidget(backButton(tsCarTypes, page));
-    head->addWidget(lblSaleOrigin);
-    head->addWidget(new QLabel(QStringLiteral(">"), page));
-    head->addWidget(lblSaleBrand);
-    head->addWidget(new QLabel(QStringLiteral(">"), page));
-    head->addWidget(lblSaleName);
-    head->addStretch(1);
+    QHBoxLayout* head = pathHead(tsCarTypes, page, {lblSaleOrigin, lblSaleBrand, lblSaleName});
     lstSale = new QListWidget(page);
     lstSale->setObjectName(QStringLiteral("lstSale"));
     lstSale->setFixedWidth(230);

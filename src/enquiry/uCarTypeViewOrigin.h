@@ -10,8 +10,11 @@
 
 #include <QHash>
 
+#include <initializer_list>
+
 class CarParamGrid;
 class PageBar;
+class QHBoxLayout;
 class QLabel;
 class QListWidget;
 class QScrollArea;
@@ -56,7 +59,10 @@ private:
     QWidget* buildBrandsPage();
     QWidget* buildCarTypesPage();
     QWidget* buildSalePage();
-    QWidget* backButton(QWidget* target, QWidget* parent);
+    // The head of a page: the back button to `target`, then the labels of the path, ">" between them.
+    QHBoxLayout* pathHead(QWidget* target, QWidget* page, std::initializer_list<QLabel*> path);
+    // A page of tiles: its head over the tiles over their pager, which answers `chosen`.
+    PageBar* layTilesPage(QWidget* page, QHBoxLayout* head, QScrollArea* tiles, void (TFrmCarTypeViewOrigin::*chosen)(int));
 
     bool LoadBrandPage(int page);
     bool LoadCarTypePage(int page);

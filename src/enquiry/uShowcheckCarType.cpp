@@ -3,6 +3,7 @@
 #include "enquiry/CarModelRules.h"
 #include "enquiry/kqPublic.Common.CarTypeExpand.h"
 #include "forms/Dialogs.h"
+#include "forms/FormWidgets.h"
 #include "forms/vin/VehicleCalls.h"
 #include "platform/widgets/UiServices.h"
 #include "remote/BusinessCall.h"
@@ -77,10 +78,7 @@ TfrmShowcheckCarType::TfrmShowcheckCarType(AppContext& context, QWidget* parent)
     for (QPushButton* b : {btnLDetail, btnNDetail, btnOK, btnClose})
         b->setAutoDefault(false);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnClose);
+    auto* buttons = forms::trailingButtons({btnOK, btnClose});
     auto* main = new QVBoxLayout(this);
     main->addWidget(pnlQuestion);
     main->addWidget(modelGroup(QStringLiteral("校正车型信息"), edtLVIN, edtLCarType, edtLCarTpOrg, btnLDetail, this));

@@ -3,6 +3,7 @@
 #include "enquiry/VinLookup.h"
 #include "enquiry/kqPublic.Common.CarTypeExpand.h"
 #include "forms/Dialogs.h"
+#include "forms/FormWidgets.h"
 #include "forms/vin/VehicleCalls.h"
 #include "forms/vin/VinEdit.h"
 #include "forms/vin/VinRules.h"
@@ -161,9 +162,7 @@ TFrmVINFastSearch::TFrmVINFastSearch(AppContext& context, QWidget* parent) : TFr
     auto* bandLayout = new QVBoxLayout(band);
     bandLayout->addLayout(top);
     bandLayout->addWidget(lblNotice);
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch(1);
-    bottom->addWidget(btnClose);
+    auto* bottom = forms::trailingButtons({btnClose});
     auto* main = new QVBoxLayout(this);
     main->setContentsMargins(0, 0, 0, 8);
     main->addWidget(band);

@@ -3,6 +3,7 @@
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -86,6 +87,15 @@ QLineEdit* labelledEdit(QBoxLayout* row, QWidget* parent, const QString& text, c
     QLineEdit* e = lineEdit(parent, name, width);
     row->addWidget(e);
     return e;
+}
+
+QHBoxLayout* trailingButtons(std::initializer_list<QWidget*> buttons)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    for (QWidget* b : buttons)
+        row->addWidget(b);
+    return row;
 }
 
 }  // namespace forms

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <initializer_list>
+
 class QBoxLayout;
 class QHBoxLayout;
 class QComboBox;
@@ -36,6 +38,8 @@ QLineEdit* limitedEdit(QWidget* parent, const QString& name, int maxLength, bool
 QDateEdit* dateEdit(QWidget* parent, const char* name);
 // A drop-down of these items, of fixed `width`.
 QComboBox* choiceBox(QWidget* parent, const QStringList& items, const char* name, int width = 0);
+// A row of buttons at the right end, after a stretch.
+QHBoxLayout* trailingButtons(std::initializer_list<QWidget*> buttons);
 // A field with its caption before it, both added to `row`: the caption in `font`, then a line edit.
 QLineEdit* labelledEdit(QBoxLayout* row, QWidget* parent, const QString& text, const QFont& font, const char* name,
                         int width = 0);

@@ -3,14 +3,11 @@
 // and a link id (NextKind/NextLkID on old lines, LastKind/LastLkID on solution lines). It resets when its tables
 // load and keeps the selected link, whose rows the subclasses draw highlighted; they give the columns.
 
-#include <QAbstractTableModel>
-#include <QPointer>
-
-class MemTable;
+#include "forms/TableRowsModel.h"
 
 namespace solutiongrids {
 
-class LinkedLinesModel : public QAbstractTableModel {
+class LinkedLinesModel : public forms::TableRowsModel {
     Q_OBJECT
 public:
     LinkedLinesModel(MemTable* lines, QString kindField, QString linkField, QObject* parent = nullptr);
@@ -25,26 +22,17 @@ public:
     // The texts of one field, row by row.
     QStringList texts(QStringView field) const;
 
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 protected:
-    QString text(int row, QStringView field) const;
-    QVariant value(int row, QStringView field) const;
     // The row belongs to the selected link.
     bool highlighted(int row) const;
-    // Another table whose loads change what the rows show.
-    void watch(MemTable* table);
-    void refreshColumn(int column);
+    void refreshColumn(int column) { refreshColumns(column, column); }
 
 private:
-    void reset();
-
-    QPointer<MemTable> m_lines;
     QString m_kind;
     QString m_link;
     QString m_selectedLink;
-    int m_rows = 0;
 };
 
 }  // namespace solutiongrids

@@ -11,7 +11,7 @@
 
 class TdmRemoteAccess;
 
-class NoChatFacade final : public QObject, public IChatFacade {
+class NoChatFacade final : public QObject, public IdleChatFacade {
     Q_OBJECT
 public:
     // Owned like the real facade: by the application object, alive until the program ends.
@@ -22,26 +22,11 @@ public:
         setObjectName(QStringLiteral("ChatFacade"));
     }
 
-    bool ThreadLogin(const QString&, const QString&, const QString&) override { return false; }
-    bool ChatLogin(const QString&, const QString&, const QString&) override { return false; }
-    void ChatThreadRelogin() override {}
-    void ChatThreadClose() override {}
-    void SuspendThreads() override {}
-    void ResumeThreads() override {}
-
-    int Chat(const QString&, const QString&, const QString&, const QString&, int, int, const QString&,
-             const QString&) override
-    {
-        return 0;
-    }
     remote::BusinessReply HWXOutSend(const QString& HintCaption, const QString& Content, const QString& OrderID,
                                      int lever, const QString& HintUser, int ordertype) override
     {
         return remote::SendHint(m_remote, HintCaption, Content, OrderID, lever, HintUser, ordertype);
     }
-    QString GetSievID(int) override { return {}; }
-    bool OpenUserData(MemTable&, MemTable&, const QString&) override { return false; }
-    void ShowFrmMsgList() override {}
 
 private:
     TdmRemoteAccess& m_remote;

@@ -1,5 +1,6 @@
 #include "frame/UserFormsCommon.h"
 
+#include "platform/widgets/GlyphIcons.h"
 #include "platform/widgets/UiServices.h"
 #include "remote/AppContext.h"
 #include "remote/RemoteError.h"
@@ -7,7 +8,9 @@
 
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpressionValidator>
 
 namespace userforms {
@@ -57,6 +60,28 @@ bool AlphaNumericKeyFilter::eventFilter(QObject* watched, QEvent* event)
     return true;
 }
 
+// ---- Widgets ----------------------------------------------------------------------------------------------------
+
+QLabel* noteLabel(const QString& text, QWidget* parent, const QColor& color)
+{
+    auto* label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, color);
+    label->setPalette(pal);
+    return label;
+}
+
+void makeSaveCancel(QWidget* dialog, QPushButton*& save, QPushButton*& cancel)
+{
+    save = new QPushButton(ui::glyphIcon(ui::Glyph::Save), QStringLiteral("保存"), dialog);
+    save->setObjectName(QStringLiteral("btnSave"));
+    save->setAutoDefault(false);
+    cancel = new QPushButton(QStringLiteral("取消"), dialog);
+    cancel->setObjectName(QStringLiteral("btnCancel"));
+    cancel->setAutoDefault(false);
+}
+
 // ---- Session fields -----------------------------------------------------------------------------------------------
 
 void storeSessionPassword(AppContext& context, const QString& password)
@@ -71,28 +96,17 @@ void storeSessionImeName(AppContext& context, const QString& imeName)
         remote->setDefImeName(imeName);
 }
 
-QString sessionPassword(AppContext& context)
+// A field of the session; empty without a session.
+template <typename Field>
+QString sessionField(AppContext& context, Field field)
 {
-    TdmRemoteAccess* remote = remoteOf(context);
-    return remote ? remote->UserPw() : QString();
+    const TdmRemoteAccess* remote = remoteOf(context);
+    return remote ? (remote->*field)() : QString();
 }
 
-QString sessionImeName(AppContext& context)
-{
-    TdmRemoteAccess* remote = remoteOf(context);
-    return remote ? remote->DefImeName() : QString();
-}
-
-QString sessionUserGuid(AppContext& context)
-{
-    TdmRemoteAccess* remote = remoteOf(context);
-    return remote ? remote->UserGUID() : QString();
-}
-
-QString sessionCorpGuid(AppContext& context)
-{
-    TdmRemoteAccess* remote = remoteOf(context);
-    return remote ? remote->CorpGUID() : QString();
-}
+QString sessionPassword(AppContext& context) { return sessionField(context, &TdmRemoteAccess::UserPw); }
+QString sessionImeName(AppContext& context) { return sessionField(context, &TdmRemoteAccess::DefImeName); }
+QString sessionUserGuid(AppContext& context) { return sessionField(context, &TdmRemoteAccess::UserGUID); }
+QString sessionCorpGuid(AppContext& context) { return sessionField(context, &TdmRemoteAccess::CorpGUID); }
 
 }  // namespace userforms

@@ -5,6 +5,7 @@
 #include "platform/core/ParamText.h"
 #include "platform/core/RpcValue.h"
 
+#include <QColor>
 #include <QObject>
 #include <QString>
 
@@ -13,7 +14,9 @@
 
 struct AppContext;
 class MemTable;
+class QLabel;
 class QLineEdit;
+class QPushButton;
 class QWidget;
 namespace ui {
 class UiServices;
@@ -37,6 +40,11 @@ protected:
 private:
     ui::UiServices& m_services;
 };
+
+// A note in grey (or `color`) that wraps its words.
+QLabel* noteLabel(const QString& text, QWidget* parent, const QColor& color = QColor(0x80, 0x80, 0x80));
+// The dialog's "保存" (with its icon) and "取消" buttons, named btnSave and btnCancel; neither is a default button.
+void makeSaveCancel(QWidget* dialog, QPushButton*& save, QPushButton*& cancel);
 
 // The session's copy of the password (used by the silent re-logins) and of the default input method.
 void storeSessionPassword(AppContext& context, const QString& password);

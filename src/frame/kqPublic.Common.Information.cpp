@@ -2,6 +2,7 @@
 
 #include "frame/uBase.h"
 #include "frame/uNewsDlg.h"
+#include "platform/widgets/Colors.h"
 #include "platform/widgets/LineSpacing.h"
 
 #include <QEvent>
@@ -17,10 +18,7 @@ TFrmInformation::TFrmInformation(QWidget* parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFont(formFont(12));
     setFixedSize(560, 400);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
+    ui::fillBackground(this, Qt::white);
 
     redtMsg = new QTextBrowser(this);
     redtMsg->setObjectName(QStringLiteral("redtMsg"));

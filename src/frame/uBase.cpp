@@ -1,5 +1,6 @@
 #include "frame/uBase.h"
 
+#include "platform/widgets/Colors.h"
 #include "platform/widgets/UiServices.h"
 #include "remote/AppContext.h"
 #include "remote/kqPublic.Remote.Access.h"
@@ -127,10 +128,7 @@ TFrmBase::TFrmBase(AppContext& context, QWidget* parent)
     setObjectName(QStringLiteral("FrmBase"));
     setWindowTitle(QStringLiteral("基础窗体"));
     setFont(formFont(12));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
+    ui::fillBackground(this, Qt::white);
     m_enterAsTab = new EnterAsTab(this);
     setFormStyle(FormStyle::MdiChild);
 }

@@ -126,6 +126,16 @@ QProgressBar* bar(const QString& objectName, QWidget* parent)
     return b;
 }
 
+// A page of the login window, named and titled, drawn with the window's style.
+QWidget* loginPage(QWidget* window, const QString& name, const QString& title)
+{
+    auto* page = new QWidget(window);
+    page->setObjectName(name);
+    page->setWindowTitle(title);
+    page->setAttribute(Qt::WA_StyledBackground);
+    return page;
+}
+
 }  // namespace
 
 void TFrmLogin::buildForm()
@@ -177,10 +187,7 @@ void TFrmLogin::ensureDownloadPage()
 
 QWidget* TFrmLogin::buildLoginPage()
 {
-    auto* page = new QWidget(this);
-    page->setObjectName(QStringLiteral("tsLogin"));
-    page->setWindowTitle(QStringLiteral("用户登录"));
-    page->setAttribute(Qt::WA_StyledBackground);
+    QWidget* page = loginPage(this, QStringLiteral("tsLogin"), QStringLiteral("用户登录"));
 
     edtCorpAccount = loginField(QStringLiteral("edtCorpAccount"), page);
     edtCorpAccount->setMaxLength(10);
@@ -260,10 +267,7 @@ QWidget* TFrmLogin::buildLoginPage()
 
 QWidget* TFrmLogin::buildCheckPage()
 {
-    auto* page = new QWidget(this);
-    page->setObjectName(QStringLiteral("tsCheck"));
-    page->setWindowTitle(QStringLiteral("检查最新版本"));
-    page->setAttribute(Qt::WA_StyledBackground);
+    QWidget* page = loginPage(this, QStringLiteral("tsCheck"), QStringLiteral("检查最新版本"));
 
     lblCheckCaption = new QLabel(QStringLiteral("正在检查服务器上的最新版本："), page);
     lblCheckCaption->setObjectName(QStringLiteral("lblCheckCaption"));
@@ -285,10 +289,7 @@ QWidget* TFrmLogin::buildCheckPage()
 
 QWidget* TFrmLogin::buildDownloadPage()
 {
-    auto* page = new QWidget(this);
-    page->setObjectName(QStringLiteral("tsDownload"));
-    page->setWindowTitle(QStringLiteral("下载更新"));
-    page->setAttribute(Qt::WA_StyledBackground);
+    QWidget* page = loginPage(this, QStringLiteral("tsDownload"), QStringLiteral("下载更新"));
 
     lblNewVersion = new QLabel(page);
     lblNewVersion->setObjectName(QStringLiteral("lblNewVersion"));

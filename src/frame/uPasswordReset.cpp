@@ -1,6 +1,7 @@
 #include "frame/uPasswordReset.h"
 
 #include "forms/Dialogs.h"
+#include "forms/FormWidgets.h"
 #include "frame/UserFormValidator.h"
 #include "frame/UserFormsCommon.h"
 #include "platform/core/AccountRules.h"
@@ -44,24 +45,15 @@ TFrmPasswordReset::TFrmPasswordReset(AppContext& context, QWidget* parent) : TFr
     form->addRow(QStringLiteral("新密码："), edtnew);
     form->addRow(QStringLiteral("确认新密码："), edtconfirm);
 
-    auto* rules = new QLabel(QStringLiteral("1.密码不得少于6位\n2.必须含有数字和字母，字母不区分大小写。"), this);
+    // The two rules stand on lines of their own.
+    auto* rules = noteLabel(QStringLiteral("1.密码不得少于6位\n2.必须含有数字和字母，字母不区分大小写。"), this);
     rules->setObjectName(QStringLiteral("lblRules"));
-    QPalette pal = rules->palette();
-    pal.setColor(QPalette::WindowText, QColor(0x80, 0x80, 0x80));
-    rules->setPalette(pal);
+    rules->setWordWrap(false);
 
-    btnSave = new QPushButton(ui::glyphIcon(ui::Glyph::Save), QStringLiteral("保存"), this);
-    btnSave->setObjectName(QStringLiteral("btnSave"));
-    btnSave->setAutoDefault(false);
-    btnCancel = new QPushButton(QStringLiteral("取消"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    btnCancel->setAutoDefault(false);
+    makeSaveCancel(this, btnSave, btnCancel);
     connect(btnSave, &QPushButton::clicked, this, &TFrmPasswordReset::btnSaveClick);
     connect(btnCancel, &QPushButton::clicked, this, &TFrmPasswordReset::btnCancelClick);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnSave);
-    buttons->addWidget(btnCancel);
+    auto* buttons = forms::trailingButtons({btnSave, btnCancel});
 
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(24, 20, 24, 14);

@@ -2,6 +2,7 @@
 
 #include "forms/Dialogs.h"
 #include "forms/FormRegistry.h"
+#include "forms/FormWidgets.h"
 #include "forms/contracts/Staff.h"
 #include "frame/UserFormsCommon.h"
 #include "platform/core/AccountRules.h"
@@ -30,16 +31,6 @@ namespace {
 
 constexpr int kShowNameMax = 50;
 constexpr int kRemarkMax = 500;
-
-QLabel* hintLabel(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setWordWrap(true);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, QColor(0x80, 0x80, 0x80));
-    label->setPalette(pal);
-    return label;
-}
 
 }  // namespace
 
@@ -73,7 +64,7 @@ TFrmUserDetail::TFrmUserDetail(AppContext& context, QWidget* parent) : TFrmBase(
     edtShowName = new QLineEdit(this);
     edtShowName->setObjectName(QStringLiteral("edtShowName"));
     edtShowName->setMaxLength(kShowNameMax);
-    auto* showNameHint = hintLabel(
+    auto* showNameHint = noteLabel(
         QStringLiteral("昵称是本企业对供应商、客户等外部单位显示的称呼，可使用职务称谓或员工编号代替真实姓名。"), this);
 
     chkEnabled = new QCheckBox(QStringLiteral("启用此账户允许登录"), this);
@@ -102,7 +93,7 @@ TFrmUserDetail::TFrmUserDetail(AppContext& context, QWidget* parent) : TFrmBase(
         ui::makePasswordField(e);
         m_keys->attach(e);
     }
-    lblPasswordHint = hintLabel(QStringLiteral("密码不得少于6位，由数字和字母共同组成，字母不区分大小写。"), this);
+    lblPasswordHint = noteLabel(QStringLiteral("密码不得少于6位，由数字和字母共同组成，字母不区分大小写。"), this);
 
     auto* form = new QFormLayout;
     form->setHorizontalSpacing(10);
@@ -120,19 +111,10 @@ TFrmUserDetail::TFrmUserDetail(AppContext& context, QWidget* parent) : TFrmBase(
     form->addRow(QString(), lblPasswordHint);
     m_form = form;
 
-    btnSave = new QPushButton(QStringLiteral("保存"), this);
-    btnSave->setObjectName(QStringLiteral("btnSave"));
-    btnSave->setIcon(ui::glyphIcon(ui::Glyph::Save));
-    btnSave->setAutoDefault(false);
-    btnCancel = new QPushButton(QStringLiteral("取消"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    btnCancel->setAutoDefault(false);
+    makeSaveCancel(this, btnSave, btnCancel);
     connect(btnSave, &QPushButton::clicked, this, &TFrmUserDetail::btnSaveClick);
     connect(btnCancel, &QPushButton::clicked, this, &TFrmUserDetail::btnCancelClick);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnSave);
-    buttons->addWidget(btnCancel);
+    auto* buttons = forms::trailingButtons({btnSave, btnCancel});
 
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(20, 18, 20, 14);

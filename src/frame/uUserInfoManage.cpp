@@ -134,6 +134,11 @@ void TFrmUserInfoManage::btnAddClick()
     auto detail = std::make_unique<TFrmUserDetail>(context());
     detail->setPasswordPanelVisible(true);
     detail->TableAction = taAppend;
+    runDetail(std::move(detail));
+}
+
+void TFrmUserInfoManage::runDetail(std::unique_ptr<TFrmUserDetail> detail)
+{
     const auto result =
         forms::unlessClosed(this, [&] { return std::optional(services().execDialog(detail.get())); });
     detail.reset();
@@ -159,11 +164,7 @@ void TFrmUserInfoManage::btnEditClick()
     detail->edtCredate->setText(MemTableModel::displayText(t.fieldByName(u"Credate").type(),
                                                            t.fieldByName(u"Credate").value()));
     detail->TableAction = taEdit;
-    const auto result =
-        forms::unlessClosed(this, [&] { return std::optional(services().execDialog(detail.get())); });
-    detail.reset();
-    if (result == ui::modal::Ok)
-        btnRefreshClick();
+    runDetail(std::move(detail));
 }
 
 void TFrmUserInfoManage::btnResetClick()

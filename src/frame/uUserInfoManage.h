@@ -5,12 +5,15 @@
 #include "forms/FormRegistry.h"
 #include "frame/uBase.h"
 
+#include <memory>
+
 class MemTable;
 class MemTableModel;
 class QAction;
 class QMenu;
 class QTableView;
 class QToolBar;
+class TFrmUserDetail;
 
 class TFrmUserInfoManage : public TFrmBase, public forms::IRefreshListForm {
     Q_OBJECT
@@ -46,4 +49,8 @@ public slots:
     void btnResetClick();
     void pmDeleteClick();
     void btnCloseClick();
+
+private:
+    // Runs the user dialog; a save loads the list again.
+    void runDetail(std::unique_ptr<TFrmUserDetail> detail);
 };

@@ -1,6 +1,7 @@
 #include "frame/uUserManagement.h"
 
 #include "forms/Dialogs.h"
+#include "forms/FormWidgets.h"
 #include "frame/UserFormValidator.h"
 #include "frame/UserFormsCommon.h"
 #include "platform/core/AccountRules.h"
@@ -30,16 +31,6 @@ std::function<QStringList()>& inputMethodSource()
 {
     static std::function<QStringList()> source;
     return source;
-}
-
-QLabel* noteLabel(const QString& text, QWidget* parent, const QColor& color = QColor(0x80, 0x80, 0x80))
-{
-    auto* label = new QLabel(text, parent);
-    label->setWordWrap(true);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, color);
-    label->setPalette(pal);
-    return label;
 }
 
 QToolButton* tabButton(const QString& text, const QIcon& icon, QWidget* parent)
@@ -106,9 +97,7 @@ TFrmUserManagement::TFrmUserManagement(AppContext& context, QWidget* parent) : T
     imeLayout->setSpacing(12);
     imeLayout->addLayout(imeForm);
     imeLayout->addWidget(noteLabel(QStringLiteral("选择输入法后，将会在编辑时，自动切换到该输入法。"), tsIme));
-    auto* imeButtons = new QHBoxLayout;
-    imeButtons->addStretch(1);
-    imeButtons->addWidget(btnSaveIme);
+    auto* imeButtons = forms::trailingButtons({btnSaveIme});
     imeLayout->addLayout(imeButtons);
     imeLayout->addStretch(1);
 
@@ -149,9 +138,7 @@ TFrmUserManagement::TFrmUserManagement(AppContext& context, QWidget* parent) : T
                              tsPassword, ui::bgrColor(0x000000C0));
     forgot->setObjectName(QStringLiteral("lblHint"));
     pwLayout->addWidget(forgot);
-    auto* pwButtons = new QHBoxLayout;
-    pwButtons->addStretch(1);
-    pwButtons->addWidget(btnChangePw);
+    auto* pwButtons = forms::trailingButtons({btnChangePw});
     pwLayout->addLayout(pwButtons);
     pwLayout->addStretch(1);
 
@@ -164,9 +151,7 @@ TFrmUserManagement::TFrmUserManagement(AppContext& context, QWidget* parent) : T
     btnClose->setObjectName(QStringLiteral("btnClose"));
     btnClose->setAutoDefault(false);
     connect(btnClose, &QPushButton::clicked, this, &TFrmUserManagement::btnCloseClick);
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch(1);
-    bottom->addWidget(btnClose);
+    auto* bottom = forms::trailingButtons({btnClose});
 
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(18, 12, 18, 14);

@@ -7,30 +7,6 @@
 
 namespace {
 
-// The chat before the login and in a program or test without a chat client: nothing to log in, no thread to
-// pause, no window to open, no reminder sent.
-class IdleChatFacade final : public IChatFacade {
-public:
-    bool ThreadLogin(const QString&, const QString&, const QString&) override { return false; }
-    bool ChatLogin(const QString&, const QString&, const QString&) override { return false; }
-    void ChatThreadRelogin() override {}
-    void ChatThreadClose() override {}
-    void SuspendThreads() override {}
-    void ResumeThreads() override {}
-    int Chat(const QString&, const QString&, const QString&, const QString&, int, int, const QString&,
-             const QString&) override
-    {
-        return 0;
-    }
-    remote::BusinessReply HWXOutSend(const QString&, const QString&, const QString&, int, const QString&, int) override
-    {
-        return {remote::BusinessReply::Status::NoAnswer, {}, QStringLiteral("no chat before the login")};
-    }
-    QString GetSievID(int) override { return {}; }
-    bool OpenUserData(MemTable&, MemTable&, const QString&) override { return false; }
-    void ShowFrmMsgList() override {}
-};
-
 template <typename Part>
 Part& wired(Part* part, const char* name)
 {

@@ -51,3 +51,27 @@ public:
     // Shows the chat and notice history window (not modally).
     virtual void ShowFrmMsgList() = 0;
 };
+
+// The chat before the login and in a program or test without a chat client: nothing to log in, no thread to
+// pause, no window to open, no reminder sent. The no-chat facade keeps these answers and sends reminders.
+class IdleChatFacade : public IChatFacade {
+public:
+    bool ThreadLogin(const QString&, const QString&, const QString&) override { return false; }
+    bool ChatLogin(const QString&, const QString&, const QString&) override { return false; }
+    void ChatThreadRelogin() override {}
+    void ChatThreadClose() override {}
+    void SuspendThreads() override {}
+    void ResumeThreads() override {}
+    int Chat(const QString&, const QString&, const QString&, const QString&, int, int, const QString&,
+             const QString&) override
+    {
+        return 0;
+    }
+    remote::BusinessReply HWXOutSend(const QString&, const QString&, const QString&, int, const QString&, int) override
+    {
+        return {remote::BusinessReply::Status::NoAnswer, {}, QStringLiteral("no chat before the login")};
+    }
+    QString GetSievID(int) override { return {}; }
+    bool OpenUserData(MemTable&, MemTable&, const QString&) override { return false; }
+    void ShowFrmMsgList() override {}
+};

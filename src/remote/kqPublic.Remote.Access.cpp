@@ -238,17 +238,20 @@ remote::RpcOutcome TdmRemoteAccess::callBeforeLogin(const QString& method, rpc::
 
 // ---- Re-logins -------------------------------------------------------------------------------------------------
 
+std::optional<bool> TdmRemoteAccess::loginAgain(const Session& stored, rpc::Value& reply)
+{
+    try {
+        return UserLoginOperate(stored.CorpAccount, stored.UserAccount, stored.UserPw, reply);
+    } catch (const remote::RemoteError&) {
+        return std::nullopt;  // no stored credentials: nothing to log in with
+    }
+}
+
 bool TdmRemoteAccess::SilentRelogin()
 {
     const Session stored = session();
     rpc::Value reply;
-    bool accepted = false;
-    try {
-        accepted = UserLoginOperate(stored.CorpAccount, stored.UserAccount, stored.UserPw, reply);
-    } catch (const remote::RemoteError&) {
-        accepted = false;  // no stored credentials: nothing to log in with
-    }
-    if (accepted) {
+    if (loginAgain(stored, reply).value_or(false)) {
         applyLoginReply(reply.record(), stored.CorpAccount, stored.UserAccount, stored.UserPw);
         chat().ChatThreadRelogin();
         return true;
@@ -263,13 +266,10 @@ TdmRemoteAccess::ReloginResult TdmRemoteAccess::ReloginDialog()
 {
     const Session stored = session();
     rpc::Value reply;
-    bool accepted = false;
-    try {
-        accepted = UserLoginOperate(stored.CorpAccount, stored.UserAccount, stored.UserPw, reply);
-    } catch (const remote::RemoteError&) {
-        return ReloginResult::Refused;
-    }
+    const std::optional<bool> accepted = loginAgain(stored, reply);
     if (!accepted)
+        return ReloginResult::Refused;
+    if (!*accepted)
         return reply.isRecord() ? ReloginResult::Refused : ReloginResult::Failed;
 
     chat().ThreadLogin(stored.CorpAccount, stored.UserAccount, stored.UserPw);

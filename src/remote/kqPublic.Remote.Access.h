@@ -193,6 +193,8 @@ private:
     remote::RpcOutcome callBeforeLogin(const QString& method, rpc::Record params);
     // Takes the session from an accepted login's reply (the one place for the login and both re-logins) and marks
     // the user logged in. A default input method that is not installed here is dropped.
+    // Logs the stored credentials in again: whether the server accepted them, nullopt when none are stored.
+    std::optional<bool> loginAgain(const Session& stored, rpc::Value& reply);
     void applyLoginReply(const rpc::Record& reply, const QString& corpAccount, const QString& userAccount,
                          const QString& password);
     void showPlain(const QString& text);

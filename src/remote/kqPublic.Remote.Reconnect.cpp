@@ -1,5 +1,6 @@
 #include "remote/kqPublic.Remote.Reconnect.h"
 
+#include "platform/widgets/Colors.h"
 #include "platform/widgets/UiServices.h"
 #include "remote/IChatFacade.h"
 #include "remote/ProcessState.h"
@@ -65,10 +66,7 @@ TFrmReconnect::TFrmReconnect(Relogin relogin, IChatFacade* chat, ui::UiServices&
     setObjectName(QStringLiteral("FrmReconnect"));
     setWindowTitle(QStringLiteral("网络故障"));
     setModal(true);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
+    ui::fillBackground(this, Qt::white);
 
     imgIcon = new QLabel(this);
     imgIcon->setObjectName(QStringLiteral("imgIcon"));

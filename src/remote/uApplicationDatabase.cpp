@@ -140,31 +140,28 @@ bool TdmApplicationDatabase::GetCurrentUserRights()
     return true;
 }
 
-bool TdmApplicationDatabase::GetDistrict2()
+bool TdmApplicationDatabase::loadFirstDataset(const QString& business, const ParamText& params, MemTable& table)
 {
-    const auto reply = remote::callForForm(this, m_context, QStringLiteral("GetDistrict"), actionParams(1));
+    const auto reply = remote::callForForm(this, m_context, business, params);
     if (!reply)
         return false;
-    RtcDataSetToMemTable(reply->dataset(0), *kbmtblDistrict2);
+    RtcDataSetToMemTable(reply->dataset(0), table);
     return true;
+}
+
+bool TdmApplicationDatabase::GetDistrict2()
+{
+    return loadFirstDataset(QStringLiteral("GetDistrict"), actionParams(1), *kbmtblDistrict2);
 }
 
 bool TdmApplicationDatabase::GetSelfArea()
 {
-    const auto reply = remote::callForForm(this, m_context, QStringLiteral("GetDistrict"), actionParams(4));
-    if (!reply)
-        return false;
-    RtcDataSetToMemTable(reply->dataset(0), *kbmtblSelfArea);
-    return true;
+    return loadFirstDataset(QStringLiteral("GetDistrict"), actionParams(4), *kbmtblSelfArea);
 }
 
 bool TdmApplicationDatabase::GetMainUIValues()
 {
-    const auto reply = remote::callForForm(this, m_context, QStringLiteral("GetDataForMainUI"), mainUiParams(0));
-    if (!reply)
-        return false;
-    RtcDataSetToMemTable(reply->dataset(0), *kbmtblValues);
-    return true;
+    return loadFirstDataset(QStringLiteral("GetDataForMainUI"), mainUiParams(0), *kbmtblValues);
 }
 
 bool TdmApplicationDatabase::GetMainUINews()

@@ -17,6 +17,7 @@
 struct AppContext;
 class LoginStore;
 class MemTable;
+class ParamText;
 class SecretStore;
 
 class TdmApplicationDatabase : public QObject {
@@ -75,6 +76,8 @@ public:
     void useLoginStore(const QString& filePath, std::unique_ptr<SecretStore> secrets);
 
 private:
+    // Calls `business` and fills `table` from the reply's first dataset; false after the query error was shown.
+    bool loadFirstDataset(const QString& business, const ParamText& params, MemTable& table);
     QString sessionCorpAccount(const QString& fallback = {}) const;
     QString sessionUserAccount() const;
     QString sessionUserGuid() const;

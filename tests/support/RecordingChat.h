@@ -31,7 +31,7 @@ struct ChatReminder {
     bool operator==(const ChatReminder&) const = default;
 };
 
-class RecordingChat : public IChatFacade {
+class RecordingChat : public IdleChatFacade {
 public:
     QList<ChatCall> chats;
     QList<ChatReminder> reminders;
@@ -45,10 +45,6 @@ public:
 
     bool ThreadLogin(const QString&, const QString&, const QString&) override { return loginsSucceed; }
     bool ChatLogin(const QString&, const QString&, const QString&) override { return loginsSucceed; }
-    void ChatThreadRelogin() override {}
-    void ChatThreadClose() override {}
-    void SuspendThreads() override {}
-    void ResumeThreads() override {}
     int Chat(const QString& chatguid, const QString& CorpGUID, const QString& DesUserGUID, const QString& order,
              int lever, int chattype, const QString& chatCorp, const QString& caption) override
     {

@@ -2,6 +2,7 @@
 
 #include "chat/kqChat.Base.h"
 #include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
+#include "platform/widgets/Colors.h"
 
 #include <QLabel>
 
@@ -38,10 +39,7 @@ QWidget* makeHeader(QWidget* parent, const QRect& geometry, const QList<HeaderCo
 {
     auto* header = new QWidget(parent);
     header->setGeometry(geometry);
-    header->setAutoFillBackground(true);
-    QPalette p = header->palette();
-    p.setColor(QPalette::Window, kHeaderColour);
-    header->setPalette(p);
+    ui::fillBackground(header, kHeaderColour);
     int left = 0;
     for (const HeaderColumn& c : columns) {
         auto* l = new QLabel(c.text, header);

@@ -10,6 +10,7 @@
 #include "controls/panelgrid/kqPanelGrid.Recs.h"
 #include "forms/Dialogs.h"
 #include "platform/core/Guid.h"
+#include "platform/widgets/Colors.h"
 #include "platform/widgets/UiServices.h"
 #include "remote/RemoteError.h"
 
@@ -59,10 +60,7 @@ Tchartpanel::Tchartpanel(TConversationSheet* sheet, QWidget* parent)
     , m_ui(sheet->Pagecontrol()->services())
 {
     setObjectName(QStringLiteral("ChartPanel"));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, kPanelColour);
-    setPalette(pal);
+    ui::fillBackground(this, kPanelColour);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -1,6 +1,7 @@
 #include "chat/pages/kqPanelGrid.Tabs.Conversation.h"
 
 #include "chat/kqChat.Base.h"
+#include "chat/kqPanelGrid.kqPublic.h"
 #include "chat/pages/ConversationLogic.h"
 #include "chat/pages/kqPanelGrid.Tabs.ChartPanel.h"
 #include "chat/pages/kqPanelGrid.Tabs.DocumentPage.h"
@@ -23,12 +24,6 @@ namespace {
 
 constexpr int kCaptionHeight = 40;
 constexpr int kInfoWidth = 295;
-
-QString firstCell(const rpc::Table& t, QStringView field)
-{
-    const qsizetype col = t.fieldIndex(field);
-    return col < 0 || t.rows.isEmpty() ? QString() : t.rows[0][col].toText();
-}
 
 }  // namespace
 
@@ -195,7 +190,7 @@ void TConversationSheet::Filltopic(const rpc::Value& reply, const TChatData& cha
     Cropinfoa = sideOf(sideA);
     Cropinfoa.ChatType = chat.ChatType;
     const chatpages::TopicTitles titles = chatpages::topicTitles(Cropinfoa.Level, chat.ChatType,
-                                                                 Cropinfoa.CorpShortName, firstCell(sideA, u"Caption"));
+                                                                 Cropinfoa.CorpShortName, chat::firstCell(sideA, u"Caption"));
     setTitles(titles.bar, titles.tab);
     if (ChartPanel)
         ChartPanel->FOutbtn->setVisible(chat.ChatType != 0);

@@ -3,6 +3,7 @@
 #include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
 #include "controls/panelgrid/kqPanelGrid.Recs.h"
 #include "platform/core/RpcTable.h"
+#include "platform/widgets/Colors.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -17,10 +18,7 @@ TDocumentPage::TDocumentPage(QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("DocumentPage"));
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, infopage::kPageColour);
-    setPalette(p);
+    ui::fillBackground(this, infopage::kPageColour);
     FOrderlistpanel = infopage::makeHeader(this, QRect(0, 0, infopage::kWidth - 1, 24),
                                            {{QStringLiteral("KQ配件名称"), 163}, {QStringLiteral("数量"), 50},
                                             {QStringLiteral("状态"), 80}});

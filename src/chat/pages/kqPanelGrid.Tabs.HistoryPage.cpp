@@ -1,6 +1,7 @@
 #include "chat/pages/kqPanelGrid.Tabs.HistoryPage.h"
 
 #include "chat/kqChat.Base.h"
+#include "chat/kqPanelGrid.kqPublic.h"
 #include "chat/pages/InfoPageParts.h"
 #include "chat/pages/kqPanelGrid.Tabs.Conversation.h"
 #include "chat/pages/kqPanelGrid.Tabs.MessageViews.h"
@@ -30,12 +31,6 @@ QPushButton* pageButton(QWidget* parent, const QString& text, int left, const QS
     b->setFlat(true);
     b->setCursor(Qt::PointingHandCursor);
     return b;
-}
-
-QString cellOf(const rpc::Table& t, const QList<rpc::Value>& row, QStringView field)
-{
-    const qsizetype col = t.fieldIndex(field);
-    return col < 0 ? QString() : row[col].toText();
 }
 
 }  // namespace
@@ -96,7 +91,7 @@ void THistoryPage::Countmsg()
     const rpc::Table t = chat::replyTable(reply, QStringLiteral("Dataset0"));
     if (t.rows.isEmpty())
         return;
-    m_count = cellOf(t, t.rows[0], u"CountNum").toInt();
+    m_count = chat::firstCell(t, u"CountNum").toInt();
     if (m_count <= 0) {
         m_count = 0;
         FPnlpage->hide();
@@ -146,18 +141,7 @@ void THistoryPage::FCbbpageChange()
         loader = pc->Pictureloader;
     const QString own = m_conversation->login().CorpShortName;
     for (const QList<rpc::Value>& row : t.rows) {
-        TMsgData m;
-        m.SenderID = cellOf(t, row, u"sendmanGUID");
-        m.SenderName = cellOf(t, row, u"showname");
-        m.ChatCorpID = cellOf(t, row, u"ChatCropGUID");
-        m.Content = cellOf(t, row, u"Content");
-        const qsizetype dateCol = t.fieldIndex(u"credate");
-        if (dateCol >= 0)
-            m.Credate = row[dateCol].dateTime();
-        m.PicID = cellOf(t, row, u"picguid");
-        m.FileID = cellOf(t, row, u"GTfileguid");
-        m.FileName = cellOf(t, row, u"GTfileName");
-        m.CorpShortName = cellOf(t, row, u"CropShortName");
+        const TMsgData m = chat::messageOfRow(t, row, u"CropShortName");
         // A message's picture is fetched from the server while the window stays live.
         if (!forms::survives(this, [&] { chat::AddMsgToView(*FMsgedit->document(), m, own, loader); }))
             return;

@@ -8,6 +8,7 @@
 #include "controls/panelgrid/kqPanelGrid.Recs.h"
 #include "forms/Dialogs.h"
 #include "platform/core/RpcTable.h"
+#include "platform/widgets/Colors.h"
 
 #include <QLabel>
 
@@ -26,10 +27,7 @@ TMembersPage::TMembersPage(TConversationSheet* conversation, QWidget* parent)
     , m_conversation(conversation)
 {
     setObjectName(QStringLiteral("MembersPage"));
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, infopage::kPageColour);
-    setPalette(p);
+    ui::fillBackground(this, infopage::kPageColour);
     const int w = infopage::kWidth;
     FGropcaptiona = makeCaption(QRect(0, 0, w, kCaptionHeight), FGroplbshortnamea, &FGroplbqianminga);
     FGropgridpanela = infopage::makeGridBox(this, QRect(0, kCaptionHeight + 1, w, kGridAHeight), &FGropkbmtablea, 4);
@@ -53,10 +51,7 @@ QWidget* TMembersPage::makeCaption(const QRect& geometry, QLabel*& shortName, QL
 {
     auto* caption = new QWidget(this);
     caption->setGeometry(geometry);
-    caption->setAutoFillBackground(true);
-    QPalette p = caption->palette();
-    p.setColor(QPalette::Window, QColor(214, 228, 244));
-    caption->setPalette(p);
+    ui::fillBackground(caption, QColor(214, 228, 244));
     auto* picture = new QLabel(caption);
     picture->setPixmap(embeddedPng(6));
     picture->setGeometry(5, 5, 40, 40);
@@ -183,10 +178,7 @@ void TMembersPage::openCard(const QString& userGuid)
     const rpc::Table t = chat::replyTable(reply, QStringLiteral("Dataset0"));
     if (t.rows.isEmpty())
         return;
-    auto cell = [&](QStringView field) {
-        const qsizetype col = t.fieldIndex(field);
-        return col < 0 ? QString() : t.rows[0][col].toText();
-    };
+    auto cell = [&](QStringView field) { return chat::firstCell(t, field); };
     chat::UserCardData card;
     card.DocNum = chatpages::cardAccountText(cell(u"DocNum"));
     card.showname = cell(u"showname");

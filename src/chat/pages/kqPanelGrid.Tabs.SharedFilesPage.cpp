@@ -6,6 +6,7 @@
 #include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
 #include "forms/Dialogs.h"
 #include "platform/core/RpcTable.h"
+#include "platform/widgets/Colors.h"
 #include "platform/widgets/UiServices.h"
 
 #include <QBuffer>
@@ -26,10 +27,7 @@ TSharedFilesPage::TSharedFilesPage(TConversationSheet* conversation, QWidget* pa
     , m_ui(conversation->Pagecontrol()->services())
 {
     setObjectName(QStringLiteral("SharedFilesPage"));
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, infopage::kPageColour);
-    setPalette(p);
+    ui::fillBackground(this, infopage::kPageColour);
     FSharelistpanel = infopage::makeHeader(this, QRect(0, 1, infopage::kWidth - 1, 24),
                                            {{QStringLiteral("文件名称"), 163}, {QStringLiteral("昵称"), 50},
                                             {QStringLiteral("状态"), 80}});

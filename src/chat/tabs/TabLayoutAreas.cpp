@@ -160,72 +160,57 @@ EdgeRect TabLayout::contentRect(int index, bool focusCues) const
     const bool vertText = Fprops.Textorientation == TOrientation::orVertical;
     const int s = slant(hs ? r.height() : r.width());
     const int ccs = Fprops.Cutcornersize;
+    // The text side of a horizontal strip: two pixels off the row's edge.
+    auto offRowEdge = [&](int shift) {
+        if (top)
+            r.Top += 2;
+        else
+            r = r.adjusted(0, 0, 0, -2).translated(0, shift);
+    };
+    // The text side of a vertical strip: two pixels off the row's edge, one more to the right on a right strip.
+    auto offSideEdge = [&] {
+        if (left)
+            r.Left += 2;
+        else
+            r.Right -= 2;
+        if (right)
+            r = r.translated(1, 0);
+    };
     switch (Fprops.Tabstyle) {
     case Tkqtabstyle::Tssingleslant:
+    case Tkqtabstyle::Tsbackslant: {
+        // The back slant is the single slant mirrored along the strip.
+        const bool back = Fprops.Tabstyle == Tkqtabstyle::Tsbackslant;
+        const int d = back ? -1 : 1;
         r = r.adjusted(1, 1, -1, -1);
         if (hs) {
-            r.Right -= 2 * s + 2;
-            r = r.translated(3, 0);
-            if (top)
-                r.Top += 2;
+            if (back)
+                r.Left += 2 * s + 2;
             else
-                r = r.adjusted(0, 0, 0, -2).translated(0, 1);
+                r.Right -= 2 * s + 2;
+            r = r.translated(3 * d, 0);
+            offRowEdge(d);
         } else {
-            if (left)
+            if (left != back)
                 r = r.adjusted(0, 2 * s + 2, 0, 0).translated(0, -2);
             else
                 r = r.adjusted(0, 0, 0, -(2 * s + 2)).translated(0, 2);
-            r = r.translated(0, 1);
-            if (left)
-                r.Left += 2;
-            else
-                r.Right -= 2;
-            if (right)
-                r = r.translated(1, 0);
+            r = r.translated(0, d);
+            offSideEdge();
         }
         break;
-    case Tkqtabstyle::Tsbackslant:
-        r = r.adjusted(1, 1, -1, -1);
-        if (hs) {
-            r.Left += 2 * s + 2;
-            r = r.translated(-3, 0);
-            if (top)
-                r.Top += 2;
-            else
-                r = r.adjusted(0, 0, 0, -2).translated(0, -1);
-        } else {
-            if (left)
-                r = r.adjusted(0, 0, 0, -(2 * s + 2)).translated(0, 2);
-            else
-                r = r.adjusted(0, 2 * s + 2, 0, 0).translated(0, -2);
-            r = r.translated(0, -1);
-            if (left)
-                r.Left += 2;
-            else
-                r.Right -= 2;
-            if (right)
-                r = r.translated(1, 0);
-        }
-        break;
+    }
     case Tkqtabstyle::Tsdoubleslant:
         if (hs) {
             r = r.adjusted(-1, 1, 1, -1);
             r = r.adjusted(s - 2, 0, -(s - 2), 0).translated(1, 0);
-            if (top)
-                r.Top += 2;
-            else
-                r = r.adjusted(0, 0, 0, -2).translated(0, 1);
+            offRowEdge(1);
         } else {
             r = r.adjusted(1, -1, -1, 1);
             r = r.adjusted(0, s, 0, -s);
             r.Bottom += 2;
             r = r.translated(0, 1);
-            if (left)
-                r.Left += 2;
-            else
-                r.Right -= 2;
-            if (right)
-                r = r.translated(1, 0);
+            offSideEdge();
         }
         break;
     case Tkqtabstyle::Tscutcorner:

@@ -61,6 +61,55 @@ void StripChild::leaveEvent(QEvent* e)
     QWidget::leaveEvent(e);
 }
 
+void StripChild::startPress()
+{
+    Fpressed = true;
+    Fdown = true;
+    update();
+}
+
+void StripChild::followPress(bool inside, bool hover)
+{
+    if (Fpressed) {
+        if (inside != Fdown) {
+            Fdown = inside;
+            update();
+        }
+    } else if (hover && !Fmouseover && inside) {
+        Fmouseover = true;
+        update();
+    }
+}
+
+bool StripChild::endPress()
+{
+    if (!Fpressed)
+        return false;
+    Fpressed = false;
+    if (!Fdown)
+        return false;
+    Fdown = false;
+    update();
+    return true;
+}
+
+void StripChild::mousePressEvent(QMouseEvent* e)
+{
+    if (!FleftButtonOnly || e->button() == Qt::LeftButton)
+        startPress();
+}
+
+void StripChild::mouseMoveEvent(QMouseEvent* e)
+{
+    followPress(rect().contains(e->position().toPoint()), FhoverOnMove);
+}
+
+void StripChild::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (endPress())
+        clicked(e);
+}
+
 QColor StripChild::symbolColor(bool enabled) const
 {
     const QColor symbol = Ftabcontrol->Buttonsymbolcolor();
@@ -145,15 +194,13 @@ void Tkqtabscroller::mousePressEvent(QMouseEvent* e)
     Fpressedhalf = Halfat(e->position().toPoint());
     if (Fpressedhalf == Tkqtabscrollerbtn::Sbnone)
         return;
-    Fpressed = true;
-    Fdown = true;
+    startPress();
     if (!Frepeattimer) {
         Frepeattimer = new QTimer(this);
         connect(Frepeattimer, &QTimer::timeout, this, &Tkqtabscroller::Timertick);
     }
     Frepeattimer->setInterval(400);
     Frepeattimer->start();
-    update();
 }
 
 void Tkqtabscroller::Timertick()
@@ -202,14 +249,8 @@ void Tkqtabscroller::mouseReleaseEvent(QMouseEvent*)
 {
     if (Frepeattimer)
         Frepeattimer->stop();
-    if (!Fpressed)
-        return;
-    Fpressed = false;
-    if (Fdown) {
-        Fdown = false;
+    if (endPress())
         click(Fpressedhalf);
-        update();
-    }
 }
 
 void Tkqtabscroller::leaveEvent(QEvent* e)
@@ -246,37 +287,9 @@ void Tkqtabcontrolclosebutton::paintEvent(QPaintEvent*)
     }
 }
 
-void Tkqtabcontrolclosebutton::mousePressEvent(QMouseEvent*)
+void Tkqtabcontrolclosebutton::clicked(QMouseEvent*)
 {
-    Fpressed = true;
-    Fdown = true;
-    update();
-}
-
-void Tkqtabcontrolclosebutton::mouseMoveEvent(QMouseEvent* e)
-{
-    const bool inside = rect().contains(e->position().toPoint());
-    if (Fpressed) {
-        if (inside != Fdown) {
-            Fdown = inside;
-            update();
-        }
-    } else if (!Fmouseover && inside) {
-        Fmouseover = true;
-        update();
-    }
-}
-
-void Tkqtabcontrolclosebutton::mouseReleaseEvent(QMouseEvent*)
-{
-    if (!Fpressed)
-        return;
-    Fpressed = false;
-    if (Fdown) {
-        Fdown = false;
-        update();
-        emit Onclose();
-    }
+    emit Onclose();
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -286,6 +299,8 @@ Tkqactivetabclosebutton::Tkqactivetabclosebutton(Tkqcustomtabcontrol* tabcontrol
 {
     setObjectName(QStringLiteral("Tkqactivetabclosebutton"));
     setAttribute(Qt::WA_NoSystemBackground);
+    FleftButtonOnly = true;
+    FhoverOnMove = false;
 }
 
 void Tkqactivetabclosebutton::paintEvent(QPaintEvent*)
@@ -303,35 +318,10 @@ void Tkqactivetabclosebutton::paintEvent(QPaintEvent*)
     }
 }
 
-void Tkqactivetabclosebutton::mousePressEvent(QMouseEvent* e)
+void Tkqactivetabclosebutton::clicked(QMouseEvent* e)
 {
-    if (e->button() != Qt::LeftButton)
-        return;
-    Fpressed = true;
-    Fdown = true;
-    update();
-}
-
-void Tkqactivetabclosebutton::mouseMoveEvent(QMouseEvent* e)
-{
-    const bool inside = rect().contains(e->position().toPoint());
-    if (Fpressed && inside != Fdown) {
-        Fdown = inside;
-        update();
-    }
-}
-
-void Tkqactivetabclosebutton::mouseReleaseEvent(QMouseEvent* e)
-{
-    if (!Fpressed)
-        return;
-    Fpressed = false;
-    if (Fdown) {
-        Fdown = false;
-        Fmouseover = rect().contains(e->position().toPoint());
-        update();
-        emit Onclose();  // may close the tab and hide this button
-    }
+    Fmouseover = rect().contains(e->position().toPoint());
+    emit Onclose();  // may close the tab and hide this button
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -382,35 +372,9 @@ void Tkqtabmenubutton::paintEvent(QPaintEvent*)
     drawArrow(p, Fdown ? rect().translated(1, 1) : rect(), arrow, symbolColor(isEnabled()));
 }
 
-void Tkqtabmenubutton::mousePressEvent(QMouseEvent*)
+void Tkqtabmenubutton::clicked(QMouseEvent*)
 {
-    Fpressed = true;
-    Fdown = true;
-    update();
-}
-
-void Tkqtabmenubutton::mouseMoveEvent(QMouseEvent* e)
-{
-    const bool inside = rect().contains(e->position().toPoint());
-    if (Fpressed && inside != Fdown) {
-        Fdown = inside;
-        update();
-    } else if (!Fpressed && !Fmouseover && inside) {
-        Fmouseover = true;
-        update();
-    }
-}
-
-void Tkqtabmenubutton::mouseReleaseEvent(QMouseEvent*)
-{
-    if (!Fpressed)
-        return;
-    Fpressed = false;
-    if (Fdown) {
-        Fdown = false;
-        update();
-        Displaymenu();
-    }
+    Displaymenu();
 }
 
 QPoint Tkqtabmenubutton::Preparemenu()

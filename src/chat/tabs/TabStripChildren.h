@@ -30,12 +30,25 @@ protected:
     void enterEvent(QEnterEvent* e) override;
     void leaveEvent(QEvent* e) override;
     QColor symbolColor(bool enabled) const;
+    // The press rule the buttons share: a press holds the button down, the pointer leaving it lets it up and
+    // coming back pushes it again, and a release while down is a click (`clicked`). `hover` marks the button
+    // hovered when the pointer moves in without a press.
+    void startPress();
+    void followPress(bool inside, bool hover = true);
+    // True when the release is a click.
+    bool endPress();
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    virtual void clicked(QMouseEvent*) {}
 
     Tkqcustomtabcontrol* Ftabcontrol;
     QColor Fframecolor = syscolor::btnShadow();
     bool Fpressed = false;
     bool Fdown = false;
     bool Fmouseover = false;
+    bool FleftButtonOnly = false;   // other buttons do not press it
+    bool FhoverOnMove = true;       // a move without a press marks it hovered (besides entering it)
 };
 
 enum class Tkqtabscrollerbtn { Sbnone, Sbdownleft, Sbupright };
@@ -86,9 +99,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent*) override;
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseMoveEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
+    void clicked(QMouseEvent* e) override;
 
 private:
     WindowButtonType Fbuttontype;
@@ -104,9 +115,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent*) override;
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseMoveEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
+    void clicked(QMouseEvent* e) override;
 };
 
 // One entry of the tab menu.
@@ -136,9 +145,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent*) override;
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseMoveEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
+    void clicked(QMouseEvent* e) override;
 
 private:
     QMenu* Fmenu = nullptr;

@@ -1,5 +1,6 @@
 #include "chat/tools/HistoryNoticePage.h"
 
+#include "chat/kqPanelGrid.kqPublic.h"
 #include "chat/tools/HistoryPager.h"
 #include "chat/tools/kqChat.HWXMsgList.h"
 #include "platform/widgets/UiServices.h"
@@ -23,12 +24,6 @@ namespace {
 
 const QString kNoNotices = QStringLiteral("没有符合条件的通知提醒记录。");
 const QColor kRed(255, 0, 0);
-
-QString cell(const rpc::Table& t, const QList<rpc::Value>& row, const char* field)
-{
-    const int i = int(t.fieldIndex(QString::fromLatin1(field)));
-    return i < 0 ? QString() : row.at(i).toText();
-}
 
 }  // namespace
 
@@ -108,47 +103,20 @@ QVariant HistoryNoticeModel::headerData(int section, Qt::Orientation orientation
 HistoryNoticePage::HistoryNoticePage(TFrmHWXMsgList& window, QWidget* parent) : QWidget(parent), m_window(window)
 {
     setObjectName(QStringLiteral("tsNotice"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-
-    auto* bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("pnlSearchBar"));
-    bar->setAttribute(Qt::WA_StyledBackground);
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(8, 6, 8, 6);
-    row->setSpacing(6);
-    row->addWidget(new QLabel(QStringLiteral("查询日期"), bar));
-    dtFrom = makeHistoryDateEdit(QStringLiteral("dtHintFrom"), bar);
-    row->addWidget(dtFrom);
-    row->addWidget(new QLabel(QStringLiteral("~"), bar));
-    dtTo = makeHistoryDateEdit(QStringLiteral("dtHintTo"), bar);
-    row->addWidget(dtTo);
-    edtHintCaption = new QLineEdit(bar);
-    edtHintCaption->setObjectName(QStringLiteral("edtHintCaption"));
-    edtHintCaption->setPlaceholderText(QStringLiteral("搜索通知/提醒类型"));
-    row->addWidget(edtHintCaption, 2);
-    edtHintContent = new QLineEdit(bar);
-    edtHintContent->setObjectName(QStringLiteral("edtHintContent"));
-    edtHintContent->setPlaceholderText(QStringLiteral("搜索通知/提醒内容"));
-    row->addWidget(edtHintContent, 2);
-    btnSearch = new QPushButton(QStringLiteral("搜索"), bar);
-    btnSearch->setObjectName(QStringLiteral("btnHintSearch"));
-    row->addWidget(btnSearch);
-    column->addWidget(bar);
+    HistoryPageFrame frame(this);
+    frame.addDates(QStringLiteral("dtHintFrom"), QStringLiteral("dtHintTo"), dtFrom, dtTo);
+    edtHintCaption = frame.addSearchEdit(QStringLiteral("edtHintCaption"), QStringLiteral("搜索通知/提醒类型"));
+    edtHintContent = frame.addSearchEdit(QStringLiteral("edtHintContent"), QStringLiteral("搜索通知/提醒内容"));
+    btnSearch = frame.endBar(QStringLiteral("btnHintSearch"));
     connect(btnSearch, &QPushButton::clicked, this, [this] { searchKinds(false); });
 
-    auto* split = new QSplitter(Qt::Horizontal, this);
-    split->setChildrenCollapsible(false);
-    lstKinds = new QListWidget(split);
+    lstKinds = new QListWidget(frame.split());
     lstKinds->setObjectName(QStringLiteral("lstKinds"));
     lstKinds->setMinimumWidth(180);
     connect(lstKinds, &QListWidget::currentRowChanged, this, &HistoryNoticePage::selectKind);
 
-    auto* right = new QWidget(split);
-    auto* rightColumn = new QVBoxLayout(right);
-    rightColumn->setContentsMargins(0, 0, 0, 0);
-    rightColumn->setSpacing(0);
+    QVBoxLayout* rightColumn = frame.addRight();
+    auto* right = rightColumn->parentWidget();
     kbmtblHint = new HistoryNoticeModel(this);
     grdHints = new QTableView(right);
     grdHints->setObjectName(QStringLiteral("grdHints"));
@@ -175,10 +143,7 @@ HistoryNoticePage::HistoryNoticePage(TFrmHWXMsgList& window, QWidget* parent) : 
     pagerHint = new HistoryPagerBar(m_window.context().services(), right);
     rightColumn->addWidget(pagerHint);
     connect(pagerHint, &HistoryPagerBar::pageChosen, this, &HistoryNoticePage::loadNoticePage);
-    split->addWidget(lstKinds);
-    split->addWidget(right);
-    split->setSizes({200, 680});
-    column->addWidget(split, 1);
+    frame.place(lstKinds, {200, 680});
 }
 
 HistorySearch HistoryNoticePage::search() const
@@ -202,7 +167,7 @@ void HistoryNoticePage::searchKinds(bool quiet)
     const rpc::Table t = reply->value(0);
     kbmtblCaption.clear();
     for (const QList<rpc::Value>& r : t.rows)
-        kbmtblCaption << cell(t, r, "HintCaption");
+        kbmtblCaption << rowCell(t, r, u"HintCaption");
     {
         const QSignalBlocker block(lstKinds);
         lstKinds->clear();
@@ -232,7 +197,7 @@ void HistoryNoticePage::countNotices()
     if (!reply)
         return;
     const rpc::Table t = reply->value(0);
-    const int count = t.rows.isEmpty() ? 0 : cell(t, t.rows.first(), "CountNum").toInt();
+    const int count = t.rows.isEmpty() ? 0 : rowCell(t, t.rows.first(), u"CountNum").toInt();
     pagerHint->showCount(count);
 }
 
@@ -246,7 +211,7 @@ void HistoryNoticePage::loadNoticePage(int page)
     const int credate = int(t.fieldIndex(u"Credate"));
     QList<HistoryNotice> notices;
     for (const QList<rpc::Value>& r : t.rows)
-        notices.append({cell(t, r, "DatarowState"), cell(t, r, "Content"),
+        notices.append({rowCell(t, r, u"DatarowState"), rowCell(t, r, u"Content"),
                         credate < 0 ? QDateTime() : r.at(credate).dateTime()});
     kbmtblHint->setNotices(notices);
     grdHints->resizeRowsToContents();

@@ -25,49 +25,21 @@ bool HistoryPaging::choose(int page)
     return true;
 }
 
-int HistoryPaging::first(QString& refusal) const
+int HistoryPaging::move(bool forward, int target, QString& refusal) const
 {
     if (m_shown == 0)
         return 0;
-    if (m_shown == 1) {
-        refusal = paging::kFirstPageText;
+    if (m_shown == (forward ? m_pages : 1)) {
+        refusal = forward ? paging::kLastPageText : paging::kFirstPageText;
         return 0;
     }
-    return 1;
+    return target;
 }
 
-int HistoryPaging::prior(QString& refusal) const
-{
-    if (m_shown == 0)
-        return 0;
-    if (m_shown == 1) {
-        refusal = paging::kFirstPageText;
-        return 0;
-    }
-    return m_shown - 1;
-}
-
-int HistoryPaging::next(QString& refusal) const
-{
-    if (m_shown == 0)
-        return 0;
-    if (m_shown == m_pages) {
-        refusal = paging::kLastPageText;
-        return 0;
-    }
-    return m_shown + 1;
-}
-
-int HistoryPaging::last(QString& refusal) const
-{
-    if (m_shown == 0)
-        return 0;
-    if (m_shown == m_pages) {
-        refusal = paging::kLastPageText;
-        return 0;
-    }
-    return m_pages;
-}
+int HistoryPaging::first(QString& refusal) const { return move(false, 1, refusal); }
+int HistoryPaging::prior(QString& refusal) const { return move(false, m_shown - 1, refusal); }
+int HistoryPaging::next(QString& refusal) const { return move(true, m_shown + 1, refusal); }
+int HistoryPaging::last(QString& refusal) const { return move(true, m_pages, refusal); }
 
 QString HistoryPaging::totalText() const
 {

@@ -40,6 +40,9 @@ public:
     QString totalText() const;
 
 private:
+    // A step towards the last page (`forward`) or the first one, to `target`: refused on that end page.
+    int move(bool forward, int target, QString& refusal) const;
+
     int m_count = 0;
     int m_pages = 0;
     int m_shown = 0;

@@ -1,6 +1,7 @@
 #include "chat/tools/kqChat.HWXMsgList.h"
 
 #include "chat/ChatTools.h"
+#include "chat/kqPanelGrid.kqPublic.h"
 #include "chat/tools/HistoryNoticePage.h"
 #include "chat/tools/HistoryPager.h"
 #include "chat/tools/ToolWindowFrame.h"
@@ -36,12 +37,6 @@ namespace {
 
 const QString kNoTopics = QStringLiteral("没有符合条件的沟通记录。");
 const QString kExpired = QStringLiteral("此沟通话题已经过期,请点击配件里的沟通图标进入另一个话题");
-
-QString cell(const rpc::Table& t, const QList<rpc::Value>& row, const char* field)
-{
-    const int i = t.fieldIndex(QString::fromLatin1(field));
-    return i < 0 ? QString() : row.at(i).toText();
-}
 
 int number(const QString& text)
 {
@@ -82,6 +77,66 @@ QDateEdit* makeHistoryDateEdit(const QString& name, QWidget* parent)
     edit->setMinimumWidth(118);
     edit->setDate(QDate::currentDate());
     return edit;
+}
+
+HistoryPageFrame::HistoryPageFrame(QWidget* page) : m_page(page)
+{
+    m_column = new QVBoxLayout(page);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(0);
+    m_bar = new QWidget(page);
+    m_bar->setObjectName(QStringLiteral("pnlSearchBar"));
+    m_bar->setAttribute(Qt::WA_StyledBackground);
+    m_row = new QHBoxLayout(m_bar);
+    m_row->setContentsMargins(8, 6, 8, 6);
+    m_row->setSpacing(6);
+}
+
+void HistoryPageFrame::addDates(const QString& fromName, const QString& toName, QDateEdit*& from, QDateEdit*& to)
+{
+    m_row->addWidget(new QLabel(QStringLiteral("查询日期"), m_bar));
+    from = makeHistoryDateEdit(fromName, m_bar);
+    m_row->addWidget(from);
+    m_row->addWidget(new QLabel(QStringLiteral("~"), m_bar));
+    to = makeHistoryDateEdit(toName, m_bar);
+    m_row->addWidget(to);
+}
+
+QLineEdit* HistoryPageFrame::addSearchEdit(const QString& name, const QString& placeholder)
+{
+    auto* edit = new QLineEdit(m_bar);
+    edit->setObjectName(name);
+    edit->setPlaceholderText(placeholder);
+    m_row->addWidget(edit, 2);
+    return edit;
+}
+
+QPushButton* HistoryPageFrame::endBar(const QString& name)
+{
+    auto* search = new QPushButton(QStringLiteral("搜索"), m_bar);
+    search->setObjectName(name);
+    m_row->addWidget(search);
+    m_column->addWidget(m_bar);
+    m_split = new QSplitter(Qt::Horizontal, m_page);
+    m_split->setChildrenCollapsible(false);
+    return search;
+}
+
+QVBoxLayout* HistoryPageFrame::addRight()
+{
+    m_right = new QWidget(m_split);
+    auto* rightColumn = new QVBoxLayout(m_right);
+    rightColumn->setContentsMargins(0, 0, 0, 0);
+    rightColumn->setSpacing(0);
+    return rightColumn;
+}
+
+void HistoryPageFrame::place(QWidget* list, const QList<int>& sizes)
+{
+    m_split->addWidget(list);
+    m_split->addWidget(m_right);
+    m_split->setSizes(sizes);
+    m_column->addWidget(m_split, 1);
 }
 
 QString historySearchBarStyle()
@@ -150,49 +205,22 @@ QWidget* TFrmHWXMsgList::buildChatPage()
 {
     auto* page = new QWidget(pcMain);
     page->setObjectName(QStringLiteral("tsChat"));
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-
-    auto* bar = new QWidget(page);
-    bar->setObjectName(QStringLiteral("pnlSearchBar"));
-    bar->setAttribute(Qt::WA_StyledBackground);
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(8, 6, 8, 6);
-    row->setSpacing(6);
-    edtContent = new QLineEdit(bar);
-    edtContent->setObjectName(QStringLiteral("edtContent"));
-    edtContent->setPlaceholderText(QStringLiteral("搜索沟通内容"));
-    row->addWidget(edtContent, 2);
-    row->addWidget(new QLabel(QStringLiteral("查询日期"), bar));
-    dtFrom = makeHistoryDateEdit(QStringLiteral("dtFrom"), bar);
-    row->addWidget(dtFrom);
-    row->addWidget(new QLabel(QStringLiteral("~"), bar));
-    dtTo = makeHistoryDateEdit(QStringLiteral("dtTo"), bar);
-    row->addWidget(dtTo);
-    edtCaption = new QLineEdit(bar);
-    edtCaption->setObjectName(QStringLiteral("edtCaption"));
-    edtCaption->setPlaceholderText(QStringLiteral("搜索沟通话题"));
-    row->addWidget(edtCaption, 2);
-    btnSearch = new QPushButton(QStringLiteral("搜索"), bar);
-    btnSearch->setObjectName(QStringLiteral("btnSearch"));
-    row->addWidget(btnSearch);
-    column->addWidget(bar);
+    HistoryPageFrame frame(page);
+    edtContent = frame.addSearchEdit(QStringLiteral("edtContent"), QStringLiteral("搜索沟通内容"));
+    frame.addDates(QStringLiteral("dtFrom"), QStringLiteral("dtTo"), dtFrom, dtTo);
+    edtCaption = frame.addSearchEdit(QStringLiteral("edtCaption"), QStringLiteral("搜索沟通话题"));
+    btnSearch = frame.endBar(QStringLiteral("btnSearch"));
     connect(btnSearch, &QPushButton::clicked, this, [this] { searchTopics(false); });
 
-    auto* split = new QSplitter(Qt::Horizontal, page);
-    split->setChildrenCollapsible(false);
-    lstTopics = new QListWidget(split);
+    lstTopics = new QListWidget(frame.split());
     lstTopics->setObjectName(QStringLiteral("lstTopics"));
     lstTopics->setMinimumWidth(220);
     connect(lstTopics, &QListWidget::currentRowChanged, this, &TFrmHWXMsgList::selectTopic);
     connect(lstTopics, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem* item) { topicDblClick(lstTopics->row(item)); });
 
-    auto* right = new QWidget(split);
-    auto* rightColumn = new QVBoxLayout(right);
-    rightColumn->setContentsMargins(0, 0, 0, 0);
-    rightColumn->setSpacing(0);
+    QVBoxLayout* rightColumn = frame.addRight();
+    auto* right = rightColumn->parentWidget();
     rvMessages = new QTextBrowser(right);
     rvMessages->setObjectName(QStringLiteral("rvMessages"));
     rvMessages->setOpenLinks(false);
@@ -202,10 +230,7 @@ QWidget* TFrmHWXMsgList::buildChatPage()
     pagerMsg = new HistoryPagerBar(m_context.services(), right);
     rightColumn->addWidget(pagerMsg);
     connect(pagerMsg, &HistoryPagerBar::pageChosen, this, &TFrmHWXMsgList::loadMessagePage);
-    split->addWidget(lstTopics);
-    split->addWidget(right);
-    split->setSizes({240, 640});
-    column->addWidget(split, 1);
+    frame.place(lstTopics, {240, 640});
     return page;
 }
 
@@ -263,8 +288,8 @@ void TFrmHWXMsgList::searchTopics(bool quiet)
     const rpc::Table t = reply->value(0);
     kbmChat.clear();
     for (const QList<rpc::Value>& r : t.rows)
-        kbmChat.append({cell(t, r, "ChatGUID"), cell(t, r, "CropGUID"), number(cell(t, r, "Chattype")),
-                        number(cell(t, r, "lever")), cell(t, r, "ChatCropGUID"), cell(t, r, "aboutCaption")});
+        kbmChat.append({rowCell(t, r, u"ChatGUID"), rowCell(t, r, u"CropGUID"), number(rowCell(t, r, u"Chattype")),
+                        number(rowCell(t, r, u"lever")), rowCell(t, r, u"ChatCropGUID"), rowCell(t, r, u"aboutCaption")});
     {
         const QSignalBlocker block(lstTopics);
         lstTopics->clear();
@@ -298,7 +323,7 @@ void TFrmHWXMsgList::countMessages()
     if (!reply)
         return;
     const rpc::Table t = reply->value(0);
-    const int count = t.rows.isEmpty() ? 0 : number(cell(t, t.rows.first(), "CountNum"));
+    const int count = t.rows.isEmpty() ? 0 : number(rowCell(t, t.rows.first(), u"CountNum"));
     pagerMsg->showCount(count);
 }
 
@@ -311,18 +336,7 @@ void TFrmHWXMsgList::loadMessagePage(int page)
         const rpc::Table t = reply->value(0);
         kbmMsg.clear();
         for (const QList<rpc::Value>& r : t.rows) {
-            TMsgData msg;
-            msg.SenderID = cell(t, r, "sendmanGUID");
-            msg.SenderName = cell(t, r, "showname");
-            msg.ChatCorpID = cell(t, r, "ChatCropGUID");
-            msg.Content = cell(t, r, "Content");
-            const int credate = t.fieldIndex(u"credate");
-            msg.Credate = credate < 0 ? QDateTime() : r.at(credate).dateTime();
-            msg.PicID = cell(t, r, "picguid");
-            msg.FileID = cell(t, r, "GTfileguid");
-            msg.FileName = cell(t, r, "GTfileName");
-            msg.CorpShortName = cell(t, r, "ShortName");
-            kbmMsg.append(msg);
+            kbmMsg.append(messageOfRow(t, r, u"ShortName"));
         }
     }
     showMessages();

@@ -17,13 +17,16 @@
 
 struct AppContext;
 class QDateEdit;
+class QHBoxLayout;
 class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
+class QSplitter;
 class QStackedWidget;
 class QTabBar;
 class QTextBrowser;
+class QVBoxLayout;
 
 namespace chat::tools {
 
@@ -105,5 +108,32 @@ private:
 // The search fields' look and the date fields, shared by both tabs.
 QDateEdit* makeHistoryDateEdit(const QString& name, QWidget* parent);
 QString historySearchBarStyle();
+
+// The layout both tabs share: a search bar ("pnlSearchBar") over a splitter of a list at the left and, at the
+// right, the tab's view over its pager. A tab makes its widgets in this order: the bar's fields, the search button
+// (endBar), the list on split(), the right column (addRight) and its content, then place().
+class HistoryPageFrame {
+public:
+    explicit HistoryPageFrame(QWidget* page);
+    // "查询日期", the first day, "~", the last day.
+    void addDates(const QString& fromName, const QString& toName, QDateEdit*& from, QDateEdit*& to);
+    // A search field taking twice the room of the others.
+    QLineEdit* addSearchEdit(const QString& name, const QString& placeholder);
+    // The bar's "搜索" button, which ends the bar.
+    QPushButton* endBar(const QString& name);
+    QSplitter* split() const { return m_split; }
+    // The right-hand column, without margins or spacing.
+    QVBoxLayout* addRight();
+    // The list and the right column side by side at these widths, under the bar.
+    void place(QWidget* list, const QList<int>& sizes);
+
+private:
+    QWidget* m_page;
+    QVBoxLayout* m_column = nullptr;
+    QWidget* m_bar = nullptr;
+    QHBoxLayout* m_row = nullptr;
+    QSplitter* m_split = nullptr;
+    QWidget* m_right = nullptr;
+};
 
 }  // namespace chat::tools

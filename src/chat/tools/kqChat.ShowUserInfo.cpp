@@ -1,5 +1,6 @@
 #include "chat/tools/kqChat.ShowUserInfo.h"
 
+#include "chat/pages/ConversationLogic.h"
 #include "chat/tools/ToolWindowFrame.h"
 #include "platform/widgets/GlyphIcons.h"
 
@@ -8,11 +9,6 @@
 #include <QVBoxLayout>
 
 namespace chat::tools {
-
-QString cardAccountText(const QString& docNum)
-{
-    return docNum == kPlatformCorpAccount ? kPlatformCorpCaption : docNum;
-}
 
 TfrmShowUserInfo::TfrmShowUserInfo(QWidget* owner) : QWidget(owner, Qt::Window | Qt::FramelessWindowHint)
 {
@@ -64,7 +60,7 @@ TfrmShowUserInfo::TfrmShowUserInfo(QWidget* owner) : QWidget(owner, Qt::Window |
 void TfrmShowUserInfo::setCard(const UserCardData& card)
 {
     lblName->setText(card.showname.isEmpty() ? QStringLiteral("澄岚商联网") : card.showname);
-    dblb1->setText(cardAccountText(card.DocNum));
+    dblb1->setText(chatpages::cardAccountText(card.DocNum));
     dblb2->setText(card.Name);
     dblb3->setText(card.showname);
     dblb4->setText(card.Mobile1);

@@ -13,13 +13,6 @@ namespace chat::tools {
 
 class ToolHeader;
 
-// The platform's own company account; its card names the platform instead of the number.
-inline const QString kPlatformCorpAccount = QStringLiteral("7304815926");
-inline const QString kPlatformCorpCaption = QStringLiteral("澄岚商联网平台");
-
-// What the card shows as the company account.
-QString cardAccountText(const QString& docNum);
-
 class TfrmShowUserInfo : public QWidget {
     Q_OBJECT
 public:

@@ -2,6 +2,9 @@
 
 #include <QDateTime>
 
+#include <initializer_list>
+#include <utility>
+
 namespace corpaccount {
 
 namespace {
@@ -22,6 +25,18 @@ QString grouped(const QString& digits)
         out += digits.at(i);
     }
     return out;
+}
+
+// The text of a code: none for an empty one, the table's text for a known one, `other` for any other.
+QString codeText(const QString& value, std::initializer_list<std::pair<QStringView, QStringView>> known,
+                 QStringView other)
+{
+    if (value.isEmpty())
+        return {};
+    for (const auto& [code, text] : known)
+        if (value == code)
+            return text.toString();
+    return other.toString();
 }
 
 }  // namespace
@@ -94,37 +109,18 @@ QString isCloseText(const QString& value)
 
 QString payKindText(const QString& value)
 {
-    if (value.isEmpty())
-        return {};
-    if (value == QStringLiteral("0"))
-        return QStringLiteral("在线支付");
-    if (value == QStringLiteral("1"))
-        return QStringLiteral("在线充值");
-    if (value == QStringLiteral("2"))
-        return QStringLiteral("银行转账");
-    return QStringLiteral("现金结算");
+    return codeText(value, {{u"0", u"在线支付"}, {u"1", u"在线充值"}, {u"2", u"银行转账"}}, u"现金结算");
 }
 
 QString sourceText(const QString& value)
 {
-    if (value.isEmpty())
-        return {};
-    return value == QStringLiteral("0") ? QStringLiteral("系统自动") : QStringLiteral("人工录入");
+    return codeText(value, {{u"0", u"系统自动"}}, u"人工录入");
 }
 
 QString linkKindText(const QString& value)
 {
-    if (value.isEmpty())
-        return {};
-    if (value == QStringLiteral("OPDD"))
-        return QStringLiteral("采购单");
-    if (value == QStringLiteral("OSID"))
-        return QStringLiteral("入库单");
-    if (value == QStringLiteral("ODCD"))
-        return QStringLiteral("发货确认单");
-    if (value == QStringLiteral("BCPL8"))
-        return QStringLiteral("收/付款单");
-    return QStringLiteral("其它单据");
+    return codeText(value, {{u"OPDD", u"采购单"}, {u"OSID", u"入库单"}, {u"ODCD", u"发货确认单"}, {u"BCPL8", u"收/付款单"}},
+                    u"其它单据");
 }
 
 QString dayText(const QVariant& value)

@@ -60,6 +60,18 @@ QLineEdit* readOnlyField(const QString& name, QWidget* parent)
     return e;
 }
 
+// The column of a page: its title in `font` at the top, `margins` inside.
+QVBoxLayout* titledColumn(QWidget* page, const QString& title, const QFont& font, const QMargins& margins)
+{
+    auto* col = new QVBoxLayout(page);
+    col->setContentsMargins(margins);
+    auto* label = new QLabel(title, page);
+    label->setFont(font);
+    label->setStyleSheet(QStringLiteral("color: #1F4E79; font-weight: bold;"));
+    col->addWidget(label);
+    return col;
+}
+
 }  // namespace
 
 TFrmApplyRefund::TFrmApplyRefund(AppContext& context, QWidget* parent) : TFrmBase(context, parent)
@@ -91,12 +103,7 @@ QWidget* TFrmApplyRefund::buildApplicationPage()
 {
     tsApply = new QWidget(this);
     tsApply->setObjectName(QStringLiteral("tsApply"));
-    auto* col = new QVBoxLayout(tsApply);
-    col->setContentsMargins(20, 16, 20, 12);
-    auto* title = new QLabel(QStringLiteral("申请退款"), tsApply);
-    title->setFont(formFont(16));
-    title->setStyleSheet(QStringLiteral("color: #1F4E79; font-weight: bold;"));
-    col->addWidget(title);
+    QVBoxLayout* col = titledColumn(tsApply, QStringLiteral("申请退款"), formFont(16), QMargins(20, 16, 20, 12));
 
     auto* form = new QFormLayout;
     form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -188,12 +195,7 @@ QWidget* TFrmApplyRefund::buildBankPage()
 {
     tsBank = new QWidget(this);
     tsBank->setObjectName(QStringLiteral("tsBank"));
-    auto* col = new QVBoxLayout(tsBank);
-    col->setContentsMargins(12, 12, 12, 12);
-    auto* title = new QLabel(QStringLiteral("银行账户信息"), tsBank);
-    title->setFont(formFont(16));
-    title->setStyleSheet(QStringLiteral("color: #1F4E79; font-weight: bold;"));
-    col->addWidget(title);
+    QVBoxLayout* col = titledColumn(tsBank, QStringLiteral("银行账户信息"), formFont(16), QMargins(12, 12, 12, 12));
     bankModel = new records::RecordTableModel(kbmtblBank, this);
     bankModel->setColumnSpecs(kBankColumns);
     grdBank = company::makeRecordGrid(tsBank, QStringLiteral("grdBank"), bankModel);

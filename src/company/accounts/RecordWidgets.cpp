@@ -3,12 +3,15 @@
 #include "forms/FormWidgets.h"
 #include "platform/widgets/GlyphIcons.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QDialog>
 #include <QDateTime>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextCursor>
@@ -42,19 +45,32 @@ void addRecordRows(QWidget* parent, QGridLayout* grid, const QList<std::pair<QSt
     grid->setColumnStretch(1, 1);
 }
 
+void addGridFields(QWidget* parent, QGridLayout* grid, const QList<GridField>& cells)
+{
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(8);
+    for (const GridField& c : cells) {
+        auto* label = new QLabel(c.caption, parent);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        grid->addWidget(label, c.row, c.column);
+        if (c.field)
+            grid->addWidget(c.field, c.row, c.column + 1, 1, c.span);
+        else
+            grid->addLayout(c.fields, c.row, c.column + 1, 1, c.span);
+        grid->setColumnStretch(c.column + 1, 1);
+    }
+}
+
 QHBoxLayout* recordButtons(QPushButton* save, QPushButton* cancel)
 {
     save->setObjectName(QStringLiteral("btnSave"));
     save->setIcon(ui::glyphIcon(ui::Glyph::Save));
     cancel->setObjectName(QStringLiteral("btnCancel"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
     for (QPushButton* b : {save, cancel}) {
         b->setAutoDefault(false);
         b->setMinimumWidth(90);
-        buttons->addWidget(b);
     }
-    return buttons;
+    return forms::trailingButtons({save, cancel});
 }
 
 QHBoxLayout* pickerButtons(QPushButton* add, QPushButton* edit, QPushButton* select, QPushButton* cancel)
@@ -68,6 +84,43 @@ QHBoxLayout* pickerButtons(QPushButton* add, QPushButton* edit, QPushButton* sel
     for (QPushButton* b : {add, edit, select, cancel})
         b->setAutoDefault(false);
     return buttons;
+}
+
+void makePickerCommands(QDialog* dialog, QAbstractItemView* list, const PickerSpec& spec, const PickerCommands& keep)
+{
+    auto button = [dialog](const QIcon& icon, const QString& text, const QString& name,
+                           const std::function<void()>& run) {
+        auto* b = new QPushButton(icon, text, dialog);
+        b->setObjectName(name);
+        QObject::connect(b, &QPushButton::clicked, dialog, run);
+        return b;
+    };
+    auto* select = button(spec.selectIcon, spec.selectText, QStringLiteral("btnSelect"), spec.select);
+    select->setEnabled(false);
+    *keep.select = select;
+    *keep.add = button(ui::glyphIcon(ui::Glyph::Add), spec.addText, QStringLiteral("btnAdd"), spec.add);
+    *keep.edit = button(ui::glyphIcon(ui::Glyph::Edit), spec.editText, QStringLiteral("btnEdit"), spec.edit);
+    *keep.cancel = button({}, QStringLiteral("取消"), QStringLiteral("btnCancel"), [dialog] { dialog->done(2); });
+    QObject::connect(list, &QAbstractItemView::doubleClicked, dialog, [select, run = spec.select] {
+        if (select->isEnabled())
+            run();
+    });
+    auto* menu = new QMenu(dialog);
+    QAction* edit = menu->addAction(ui::glyphIcon(ui::Glyph::Edit), QStringLiteral("修改"));
+    QObject::connect(edit, &QAction::triggered, dialog, spec.edit);
+    QObject::connect(list, &QWidget::customContextMenuRequested, dialog, [list, menu, edit](const QPoint& pos) {
+        if (edit->isVisible())
+            menu->popup(list->viewport()->mapToGlobal(pos));
+    });
+    if (!spec.mayChange) {
+        (*keep.add)->hide();
+        (*keep.edit)->hide();
+        edit->setVisible(false);
+    }
+    if (keep.menu)
+        *keep.menu = menu;
+    if (keep.editAction)
+        *keep.editAction = edit;
 }
 
 void layRecordDialog(QWidget* dialog, QLayout* rows, QWidget* more, QPushButton* save, QPushButton* cancel,

@@ -46,29 +46,19 @@ TFrmCarOwnComDirector::TFrmCarOwnComDirector(AppContext& context, QWidget* paren
     edtCredate = accounts::readOnlyEdit(this, QStringLiteral("edtCredate"), 30);
 
     auto* grid = new QGridLayout;
-    grid->setHorizontalSpacing(8);
-    grid->setVerticalSpacing(8);
-    const QList<std::tuple<int, int, QString, QWidget*>> cells = {
+    const QList<accounts::GridField> cells = {
         {0, 0, QStringLiteral("负责人姓名："), edtDirtName}, {0, 2, QStringLiteral("负责人职务："), edtDirtJob},
         {1, 0, QStringLiteral("身份证号码："), edtIDCard},   {1, 2, QStringLiteral("生日："), dtpBirthday},
         {2, 0, QStringLiteral("电话一："), edtDirtPhn1},     {2, 2, QStringLiteral("手机一："), edtDirtTel1},
         {3, 0, QStringLiteral("电话二："), edtDirtPhn2},     {3, 2, QStringLiteral("手机二："), edtDirtTel2},
         {4, 0, QStringLiteral("电话三："), edtDirtPhn3},     {4, 2, QStringLiteral("手机三："), edtDirtTel3},
         {5, 0, QStringLiteral("QQ号码："), edtDirtQQ},       {5, 2, QStringLiteral("电子邮箱："), edtDirtEmal},
-        {6, 0, QStringLiteral("邮政编码："), edtPostCode},   {7, 0, QStringLiteral("联系地址："), edtAddress},
+        {6, 0, QStringLiteral("邮政编码："), edtPostCode},
+        {7, 0, QStringLiteral("联系地址："), edtAddress, nullptr, 3},
         {8, 0, QStringLiteral("负责人编码："), edtDocNum},   {8, 2, QStringLiteral("创建时间："), edtCredate}};
-    for (const auto& [row, column, text, field] : cells) {
-        auto* label = new QLabel(text, this);
-        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        grid->addWidget(label, row, column);
-        if (field == edtAddress)
-            grid->addWidget(field, row, column + 1, 1, 3);
-        else
-            grid->addWidget(field, row, column + 1);
-        bindEnterAsTab(field);
-    }
-    grid->setColumnStretch(1, 1);
-    grid->setColumnStretch(3, 1);
+    accounts::addGridFields(this, grid, cells);
+    for (const accounts::GridField& c : cells)
+        bindEnterAsTab(c.field);
 
     btnSave = new QPushButton(QStringLiteral("保存"), this);
     btnCancel = new QPushButton(QStringLiteral("取消"), this);

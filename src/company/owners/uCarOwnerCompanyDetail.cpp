@@ -35,13 +35,6 @@ using namespace ownercompany;
 
 namespace {
 
-QLabel* caption(const QString& text, QWidget* parent)
-{
-    auto* l = new QLabel(text, parent);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return l;
-}
-
 const QString kLive = kq::codes::recLive;
 
 // The responsible person's texts and the columns of the person table that keep them (the birthday apart).
@@ -107,67 +100,37 @@ void TFrmCarOwnerCompanyDetail::buildForm()
     mmoRemark = new QPlainTextEdit(this);
     mmoRemark->setObjectName(QStringLiteral("mmoRemark"));
     mmoRemark->setFixedHeight(52);
-    connect(mmoRemark, &QPlainTextEdit::textChanged, this, [this] {
-        const QString text = mmoRemark->toPlainText();
-        if (text.size() <= 500)
-            return;
-        QSignalBlocker block(mmoRemark);
-        mmoRemark->setPlainText(text.left(500));
-        mmoRemark->moveCursor(QTextCursor::End);
-    });
+    accounts::limitPlainText(mmoRemark, 500);
     edtCredate = accounts::readOnlyEdit(this, QStringLiteral("edtCredate"), 30);
 
     auto* company = new QGroupBox(QStringLiteral("单位信息"), this);
-    auto* g = new QGridLayout(company);
-    g->setHorizontalSpacing(8);
-    g->setVerticalSpacing(8);
-    g->addWidget(caption(QStringLiteral("单位编码："), company), 0, 0);
-    g->addWidget(edtDocNum, 0, 1);
-    g->addWidget(caption(QStringLiteral("自定义编码："), company), 0, 2);
-    g->addWidget(edtCDocNum, 0, 3);
-    g->addWidget(caption(QStringLiteral("单位名称："), company), 1, 0);
-    g->addWidget(edtName, 1, 1, 1, 3);
-    g->addWidget(caption(QStringLiteral("单位简称："), company), 2, 0);
-    g->addWidget(edtShortNam, 2, 1);
-    g->addWidget(caption(QStringLiteral("邮政编码："), company), 2, 2);
-    g->addWidget(edtPostCode, 2, 3);
-    g->addWidget(caption(QStringLiteral("所在地区："), company), 3, 0);
     auto* regions = new QHBoxLayout;
     regions->addWidget(cbbDistrict2, 1);
     regions->addWidget(cbbDistrict3, 1);
     regions->addWidget(cbbDistrict4, 1);
-    g->addLayout(regions, 3, 1, 1, 3);
-    g->addWidget(caption(QStringLiteral("联系地址："), company), 4, 0);
-    g->addWidget(edtAddress, 4, 1, 1, 3);
-    g->setColumnStretch(1, 1);
-    g->setColumnStretch(3, 1);
+    accounts::addGridFields(company, new QGridLayout(company),
+                            {{0, 0, QStringLiteral("单位编码："), edtDocNum},
+                             {0, 2, QStringLiteral("自定义编码："), edtCDocNum},
+                             {1, 0, QStringLiteral("单位名称："), edtName, nullptr, 3},
+                             {2, 0, QStringLiteral("单位简称："), edtShortNam},
+                             {2, 2, QStringLiteral("邮政编码："), edtPostCode},
+                             {3, 0, QStringLiteral("所在地区："), nullptr, regions, 3},
+                             {4, 0, QStringLiteral("联系地址："), edtAddress, nullptr, 3}});
 
     auto* invoice = new QGroupBox(QStringLiteral("开票信息"), this);
-    auto* iv = new QGridLayout(invoice);
-    iv->setHorizontalSpacing(8);
-    iv->setVerticalSpacing(8);
-    iv->addWidget(caption(QStringLiteral("开票类型："), invoice), 0, 0);
     auto* kinds = new QHBoxLayout;
     kinds->addWidget(rbVat);
     kinds->addWidget(rbPlain);
     kinds->addStretch(1);
-    iv->addLayout(kinds, 0, 1);
-    iv->addWidget(caption(QStringLiteral("开票名称："), invoice), 0, 2);
-    iv->addWidget(edtAcctName, 0, 3);
-    iv->addWidget(caption(QStringLiteral("开票银行："), invoice), 1, 0);
-    iv->addWidget(edtAcctBank, 1, 1);
-    iv->addWidget(caption(QStringLiteral("对公帐号："), invoice), 1, 2);
-    iv->addWidget(edtCprtAcct, 1, 3);
-    iv->addWidget(caption(QStringLiteral("税号："), invoice), 2, 0);
-    iv->addWidget(edtDtPrgrph, 2, 1);
-    iv->addWidget(caption(QStringLiteral("开票电话："), invoice), 2, 2);
-    iv->addWidget(edtAcctPhon, 2, 3);
-    iv->addWidget(caption(QStringLiteral("备注："), invoice), 3, 0);
-    iv->addWidget(mmoRemark, 3, 1, 1, 3);
-    iv->addWidget(caption(QStringLiteral("创建时间："), invoice), 4, 0);
-    iv->addWidget(edtCredate, 4, 1);
-    iv->setColumnStretch(1, 1);
-    iv->setColumnStretch(3, 1);
+    accounts::addGridFields(invoice, new QGridLayout(invoice),
+                            {{0, 0, QStringLiteral("开票类型："), nullptr, kinds},
+                             {0, 2, QStringLiteral("开票名称："), edtAcctName},
+                             {1, 0, QStringLiteral("开票银行："), edtAcctBank},
+                             {1, 2, QStringLiteral("对公帐号："), edtCprtAcct},
+                             {2, 0, QStringLiteral("税号："), edtDtPrgrph},
+                             {2, 2, QStringLiteral("开票电话："), edtAcctPhon},
+                             {3, 0, QStringLiteral("备注："), mmoRemark, nullptr, 3},
+                             {4, 0, QStringLiteral("创建时间："), edtCredate}});
 
     directorModel = new records::RecordTableModel(kbmtblDirector, this);
     directorModel->setColumnSpecs({{QStringLiteral("DirtName"), QStringLiteral("负责人姓名")},

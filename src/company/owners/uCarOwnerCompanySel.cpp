@@ -52,30 +52,13 @@ TFrmCarOwnerCompanySel::TFrmCarOwnerCompanySel(AppContext& context, QWidget* par
 
     grdDataSel = company::makeRecordGrid(this, QStringLiteral("grdDataSel"), model, {.rowNumbers = false});
     grdDataSel->installEventFilter(this);
-    connect(grdDataSel, &QTableView::doubleClicked, this, [this] {
-        if (btnSelect->isEnabled())
-            btnSelectClick();
-    });
-    auto* popup = new QMenu(this);
-    QAction* pmEdit = popup->addAction(ui::glyphIcon(ui::Glyph::Edit), QStringLiteral("修改"));
-    connect(pmEdit, &QAction::triggered, this, &TFrmCarOwnerCompanySel::btnEditClick);
-    connect(grdDataSel, &QTableView::customContextMenuRequested, this,
-            [this, popup](const QPoint& pos) { popup->popup(grdDataSel->viewport()->mapToGlobal(pos)); });
 
-    btnAdd = new QPushButton(ui::glyphIcon(ui::Glyph::Add), QStringLiteral("新增单位"), this);
-    btnAdd->setObjectName(QStringLiteral("btnAdd"));
-    btnEdit = new QPushButton(ui::glyphIcon(ui::Glyph::Edit), QStringLiteral("修改单位"), this);
-    btnEdit->setObjectName(QStringLiteral("btnEdit"));
-    btnSelect = new QPushButton(QStringLiteral("选定单位"), this);
-    btnSelect->setObjectName(QStringLiteral("btnSelect"));
-    btnSelect->setEnabled(false);
-    btnCancel = new QPushButton(QStringLiteral("取消"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    accounts::makePickerCommands(
+        this, grdDataSel,
+        {QIcon(), QStringLiteral("选定单位"), QStringLiteral("新增单位"), QStringLiteral("修改单位"),
+         [this] { btnSelectClick(); }, [this] { btnAddClick(); }, [this] { btnEditClick(); }},
+        {&btnSelect, &btnAdd, &btnEdit, &btnCancel});
     btnSearch->setAutoDefault(false);
-    connect(btnAdd, &QPushButton::clicked, this, &TFrmCarOwnerCompanySel::btnAddClick);
-    connect(btnEdit, &QPushButton::clicked, this, &TFrmCarOwnerCompanySel::btnEditClick);
-    connect(btnSelect, &QPushButton::clicked, this, &TFrmCarOwnerCompanySel::btnSelectClick);
-    connect(btnCancel, &QPushButton::clicked, this, [this] { done(2); });
     QHBoxLayout* buttons = accounts::pickerButtons(btnAdd, btnEdit, btnSelect, btnCancel);
 
     auto* root = new QVBoxLayout(this);

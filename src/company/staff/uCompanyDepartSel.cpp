@@ -40,35 +40,13 @@ TFrmCompanyDepartSel::TFrmCompanyDepartSel(AppContext& context, QWidget* parent)
     tvDataSel->setModel(tree);
     tvDataSel->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tvDataSel->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(tvDataSel, &QTreeView::doubleClicked, this, [this] {
-        if (btnSelect->isEnabled())
-            btnSelectClick();
-    });
 
-    btnSelect = new QPushButton(ui::glyphIcon(ui::Glyph::Department), QStringLiteral("选定部门"), this);
-    btnSelect->setObjectName(QStringLiteral("btnSelect"));
-    btnSelect->setEnabled(false);
-    btnAdd = new QPushButton(ui::glyphIcon(ui::Glyph::Add), QStringLiteral("快速新建部门"), this);
-    btnAdd->setObjectName(QStringLiteral("btnAdd"));
-    btnEdit = new QPushButton(ui::glyphIcon(ui::Glyph::Edit), QStringLiteral("快速修改部门"), this);
-    btnEdit->setObjectName(QStringLiteral("btnEdit"));
-    btnCancel = new QPushButton(QStringLiteral("取消"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    connect(btnSelect, &QPushButton::clicked, this, &TFrmCompanyDepartSel::btnSelectClick);
-    connect(btnAdd, &QPushButton::clicked, this, &TFrmCompanyDepartSel::btnAddClick);
-    connect(btnEdit, &QPushButton::clicked, this, &TFrmCompanyDepartSel::btnEditClick);
-    connect(btnCancel, &QPushButton::clicked, this, [this] { done(2); });
-    pmDataSel = new QMenu(this);
-    pmEdit = pmDataSel->addAction(ui::glyphIcon(ui::Glyph::Edit), QStringLiteral("修改"));
-    connect(pmEdit, &QAction::triggered, this, &TFrmCompanyDepartSel::btnEditClick);
-    connect(tvDataSel, &QTreeView::customContextMenuRequested, this, [this](const QPoint& pos) {
-        if (pmEdit->isVisible())
-            pmDataSel->popup(tvDataSel->viewport()->mapToGlobal(pos));
-    });
-    const bool maintains = RightsGate(context).holds(rights::departStaff);
-    btnAdd->setVisible(maintains);
-    btnEdit->setVisible(maintains);
-    pmEdit->setVisible(maintains);
+    accounts::makePickerCommands(
+        this, tvDataSel,
+        {ui::glyphIcon(ui::Glyph::Department), QStringLiteral("选定部门"), QStringLiteral("快速新建部门"),
+         QStringLiteral("快速修改部门"), [this] { btnSelectClick(); }, [this] { btnAddClick(); },
+         [this] { btnEditClick(); }, RightsGate(context).holds(rights::departStaff)},
+        {&btnSelect, &btnAdd, &btnEdit, &btnCancel, &pmDataSel, &pmEdit});
 
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(14, 12, 14, 12);

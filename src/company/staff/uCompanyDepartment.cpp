@@ -6,6 +6,7 @@
 #include "company/staff/uCompanyDepartDetail.h"
 #include "company/staff/uCompanyStaff.h"
 #include "forms/Dialogs.h"
+#include "forms/records/ListCommands.h"
 #include "forms/records/ManageListCore.h"
 #include "forms/records/RecordTableModel.h"
 #include "platform/core/MemTable.h"
@@ -49,32 +50,29 @@ TFrmCompanyDepartment::TFrmCompanyDepartment(AppContext& context, QWidget* paren
                                 {QStringLiteral("Mobile3"), QStringLiteral("手机三")},
                                 {QStringLiteral("PostCode"), QStringLiteral("邮政编码")}});
 
-    barMain = new QToolBar(this);
-    barMain->setObjectName(QStringLiteral("barMain"));
-    barMain->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    barMain->setIconSize(QSize(32, 32));
-    actAddDepart = barMain->addAction(ui::glyphIcon(ui::Glyph::Department), QStringLiteral("新增部门"));
-    actEditDepart = barMain->addAction(ui::glyphIcon(ui::Glyph::Edit), QStringLiteral("修改部门"));
-    actRefresh = barMain->addAction(ui::glyphIcon(ui::Glyph::Refresh), QStringLiteral("刷新列表"));
-    barMain->addSeparator();
-    actAddStaff = barMain->addAction(ui::glyphIcon(ui::Glyph::Staff), QStringLiteral("新增员工"));
-    actEditStaff = barMain->addAction(ui::glyphIcon(ui::Glyph::Edit), QStringLiteral("修改员工"));
-    actRefreshStaff = barMain->addAction(ui::glyphIcon(ui::Glyph::Refresh), QStringLiteral("刷新员工"));
-    barMain->addSeparator();
-    actClose = barMain->addAction(ui::glyphIcon(ui::Glyph::Exit), QStringLiteral("关闭"));
-    connect(actAddDepart, &QAction::triggered, this, &TFrmCompanyDepartment::btnAddDepartClick);
-    connect(actEditDepart, &QAction::triggered, this, &TFrmCompanyDepartment::btnEditDepartClick);
-    connect(actRefresh, &QAction::triggered, this, &TFrmCompanyDepartment::btnRefreshClick);
-    connect(actAddStaff, &QAction::triggered, this, &TFrmCompanyDepartment::btnAddStaffClick);
-    connect(actEditStaff, &QAction::triggered, this, &TFrmCompanyDepartment::btnEditStaffClick);
-    connect(actRefreshStaff, &QAction::triggered, this, &TFrmCompanyDepartment::btnRefreshStaffClick);
-    connect(actClose, &QAction::triggered, this, [this] { done(2); });
+    using records::ListCommand;
+    using ui::Glyph;
+    const auto addDepart = [this] { btnAddDepartClick(); };
+    const auto editDepart = [this] { btnEditDepartClick(); };
+    const auto refreshDeparts = [this] { btnRefreshClick(); };
+    const auto addStaff = [this] { btnAddStaffClick(); };
+    const auto editStaff = [this] { btnEditStaffClick(); };
+    const auto refreshStaff = [this] { btnRefreshStaffClick(); };
+    barMain = records::makeListBar(
+        this, {ListCommand{&actAddDepart, Glyph::Department, QStringLiteral("新增部门"), addDepart},
+               ListCommand{&actEditDepart, Glyph::Edit, QStringLiteral("修改部门"), editDepart},
+               ListCommand{&actRefresh, Glyph::Refresh, QStringLiteral("刷新列表"), refreshDeparts},
+               records::separator(),
+               ListCommand{&actAddStaff, Glyph::Staff, QStringLiteral("新增员工"), addStaff},
+               ListCommand{&actEditStaff, Glyph::Edit, QStringLiteral("修改员工"), editStaff},
+               ListCommand{&actRefreshStaff, Glyph::Refresh, QStringLiteral("刷新员工"), refreshStaff},
+               records::separator(),
+               ListCommand{&actClose, Glyph::Exit, QStringLiteral("关闭"), [this] { done(2); }}});
 
     tvDepart = new QTreeView(this);
     tvDepart->setObjectName(QStringLiteral("tvDepart"));
     tvDepart->setModel(tree);
     tvDepart->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    tvDepart->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(tvDepart, &QTreeView::doubleClicked, this, [this] { btnEditDepartClick(); });
     connect(tvDepart->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& at) {
         if (m_filling || !at.isValid())
@@ -89,29 +87,18 @@ TFrmCompanyDepartment::TFrmCompanyDepartment(AppContext& context, QWidget* paren
         grdStaff->setColumnHidden(column, true);
     connect(grdStaff, &QTableView::doubleClicked, this, [this] { btnEditStaffClick(); });
 
-    pmDepart = new QMenu(this);
-    const auto menuEntry = [this](QMenu* menu, const QIcon& icon, const QString& text, void (TFrmCompanyDepartment::*slot)()) {
-        QAction* a = menu->addAction(icon, text);
-        connect(a, &QAction::triggered, this, slot);
-        return a;
-    };
-    menuEntry(pmDepart, actAddDepart->icon(), QStringLiteral("新增部门"), &TFrmCompanyDepartment::btnAddDepartClick);
-    menuEntry(pmDepart, actEditDepart->icon(), QStringLiteral("修改部门"), &TFrmCompanyDepartment::btnEditDepartClick);
-    menuEntry(pmDepart, actRefresh->icon(), QStringLiteral("刷新部门列表"), &TFrmCompanyDepartment::btnRefreshClick);
-    pmDepart->addSeparator();
-    pmDeleteDepart = menuEntry(pmDepart, ui::glyphIcon(ui::Glyph::Delete), QStringLiteral("删除部门"),
-                               &TFrmCompanyDepartment::pmDeleteDepartClick);
-    connect(tvDepart, &QTreeView::customContextMenuRequested, this,
-            [this](const QPoint& pos) { pmDepart->popup(tvDepart->viewport()->mapToGlobal(pos)); });
-    pmStaff = new QMenu(this);
-    menuEntry(pmStaff, actAddStaff->icon(), QStringLiteral("新增员工"), &TFrmCompanyDepartment::btnAddStaffClick);
-    menuEntry(pmStaff, actEditStaff->icon(), QStringLiteral("修改员工"), &TFrmCompanyDepartment::btnEditStaffClick);
-    menuEntry(pmStaff, actRefreshStaff->icon(), QStringLiteral("刷新员工列表"), &TFrmCompanyDepartment::btnRefreshStaffClick);
-    pmStaff->addSeparator();
-    pmDeleteStaff = menuEntry(pmStaff, ui::glyphIcon(ui::Glyph::Delete), QStringLiteral("删除员工"),
-                              &TFrmCompanyDepartment::pmDeleteStaffClick);
-    connect(grdStaff, &QTableView::customContextMenuRequested, this,
-            [this](const QPoint& pos) { pmStaff->popup(grdStaff->viewport()->mapToGlobal(pos)); });
+    pmDepart = records::makeListMenu(
+        this, tvDepart,
+        {ListCommand{nullptr, Glyph::Department, QStringLiteral("新增部门"), addDepart},
+         ListCommand{nullptr, Glyph::Edit, QStringLiteral("修改部门"), editDepart},
+         ListCommand{nullptr, Glyph::Refresh, QStringLiteral("刷新部门列表"), refreshDeparts}, records::separator(),
+         ListCommand{&pmDeleteDepart, Glyph::Delete, QStringLiteral("删除部门"), [this] { pmDeleteDepartClick(); }}});
+    pmStaff = records::makeListMenu(
+        this, grdStaff,
+        {ListCommand{nullptr, Glyph::Staff, QStringLiteral("新增员工"), addStaff},
+         ListCommand{nullptr, Glyph::Edit, QStringLiteral("修改员工"), editStaff},
+         ListCommand{nullptr, Glyph::Refresh, QStringLiteral("刷新员工列表"), refreshStaff}, records::separator(),
+         ListCommand{&pmDeleteStaff, Glyph::Delete, QStringLiteral("删除员工"), [this] { pmDeleteStaffClick(); }}});
 
     auto* split = new QSplitter(this);
     split->addWidget(tvDepart);

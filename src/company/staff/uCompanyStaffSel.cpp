@@ -52,36 +52,15 @@ TFrmCompanyStaffSel::TFrmCompanyStaffSel(AppContext& context, QWidget* parent) :
     connect(edtSearch, &QLineEdit::returnPressed, btnSearch, qOverload<>(&QWidget::setFocus));
 
     grdDataSel = company::makeRecordGrid(this, QStringLiteral("grdDataSel"), model);
-    connect(grdDataSel, &QTableView::doubleClicked, this, [this] {
-        if (btnSelect->isEnabled())
-            btnSelectClick();
-    });
-    pmDataSel = new QMenu(this);
-    pmEdit = pmDataSel->addAction(ui::glyphIcon(ui::Glyph::Edit), QStringLiteral("修改"));
-    connect(pmEdit, &QAction::triggered, this, &TFrmCompanyStaffSel::btnEditClick);
-    connect(grdDataSel, &QTableView::customContextMenuRequested, this, [this](const QPoint& pos) {
-        if (pmEdit->isVisible())
-            pmDataSel->popup(grdDataSel->viewport()->mapToGlobal(pos));
-    });
 
-    btnSelect = new QPushButton(ui::glyphIcon(ui::Glyph::Staff), QStringLiteral("选定员工"), this);
-    btnSelect->setObjectName(QStringLiteral("btnSelect"));
-    btnSelect->setEnabled(false);
-    btnAdd = new QPushButton(ui::glyphIcon(ui::Glyph::Add), QStringLiteral("快速新增员工"), this);
-    btnAdd->setObjectName(QStringLiteral("btnAdd"));
-    btnEdit = new QPushButton(ui::glyphIcon(ui::Glyph::Edit), QStringLiteral("快速修改员工"), this);
-    btnEdit->setObjectName(QStringLiteral("btnEdit"));
-    btnCancel = new QPushButton(QStringLiteral("取消"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    connect(btnSelect, &QPushButton::clicked, this, &TFrmCompanyStaffSel::btnSelectClick);
-    connect(btnAdd, &QPushButton::clicked, this, &TFrmCompanyStaffSel::btnAddClick);
-    connect(btnEdit, &QPushButton::clicked, this, &TFrmCompanyStaffSel::btnEditClick);
-    connect(btnCancel, &QPushButton::clicked, this, [this] { done(2); });
-    // Adding and changing staff from here is for those who maintain the staff.
-    const bool maintains = RightsGate(context).holds(rights::departStaff);
-    btnAdd->setVisible(maintains);
-    btnEdit->setVisible(maintains);
-    pmEdit->setVisible(maintains);
+    accounts::makePickerCommands(
+        this, grdDataSel,
+        {ui::glyphIcon(ui::Glyph::Staff), QStringLiteral("选定员工"), QStringLiteral("快速新增员工"),
+         QStringLiteral("快速修改员工"), [this] { btnSelectClick(); }, [this] { btnAddClick(); },
+         [this] { btnEditClick(); },
+         // Adding and changing staff from here is for those who maintain the staff.
+         RightsGate(context).holds(rights::departStaff)},
+        {&btnSelect, &btnAdd, &btnEdit, &btnCancel, &pmDataSel, &pmEdit});
 
     auto* search = new QHBoxLayout;
     search->addWidget(new QLabel(QStringLiteral("关键字（员工编号/员工姓名）："), this));

@@ -1,5 +1,6 @@
 #include "company/vehicles/CarOwnerLogic.h"
 
+#include "forms/contracts/CarModels.h"
 #include "platform/core/MemTable.h"
 
 namespace carowner {
@@ -35,12 +36,12 @@ QString confirmChoice(const QString& name)
 
 QString originText(int carTpOrg)
 {
-    return carTpOrg == 0 ? text::libraryModel : text::customModel;
+    return contracts::carModelOriginText(carTpOrg);
 }
 
 QString originCellText(const QString& value)
 {
-    return value == u"0" ? text::libraryModel : text::customModel;
+    return contracts::carModelOriginText(value == u"0" ? 0 : 1);
 }
 
 QString companyCellText(const MemTable& companies, const QString& companyId)

@@ -5,6 +5,7 @@
 #include "controls/panelgrid/kqPanelGrid.Recs.h"
 #include "forms/Dialogs.h"
 #include "forms/FormRegistry.h"
+#include "forms/FormWidgets.h"
 #include "forms/contracts/CarModels.h"
 #include "forms/records/DistrictCascade.h"
 #include "forms/records/ManageListCore.h"
@@ -270,11 +271,7 @@ void TFrmCarOwnerDetail::buildForm()
     connect(btnSave2, &QPushButton::clicked, this, &TFrmCarOwnerDetail::btnSave2Click);
     connect(btnSave, &QPushButton::clicked, this, &TFrmCarOwnerDetail::btnSaveClick);
     connect(btnCancel, &QPushButton::clicked, this, &TFrmCarOwnerDetail::btnCancelClick);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnSave2);
-    buttons->addWidget(btnSave);
-    buttons->addWidget(btnCancel);
+    auto* buttons = forms::trailingButtons({btnSave2, btnSave, btnCancel});
 
     auto* body = new QHBoxLayout;
     body->setSpacing(12);

@@ -26,38 +26,16 @@ const QColor kGreyBack(236, 236, 236);
 }  // namespace
 
 BatchPartsModel::BatchPartsModel(MemTable* parts, MemTable* config, QObject* parent)
-    : QAbstractTableModel(parent), m_parts(parts), m_config(config)
+    : TableRowsModel(parts, parent), m_config(config)
 {
-    m_rows = m_parts ? m_parts->recordCount() : 0;
-    for (MemTable* t : {parts, config}) {
-        connect(t, &MemTable::structureChanged, this, &BatchPartsModel::reset);
-        connect(t, &MemTable::rowsReset, this, &BatchPartsModel::reset);
-        connect(t, &MemTable::activeChanged, this, &BatchPartsModel::reset);
-    }
+    watch(config);
     connect(parts, &MemTable::rowChanged, this,
             [this](int row) { emit dataChanged(index(row, 0), index(row, ColumnCount - 1)); });
-}
-
-void BatchPartsModel::reset()
-{
-    beginResetModel();
-    m_rows = m_parts ? m_parts->recordCount() : 0;
-    endResetModel();
-}
-
-int BatchPartsModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : m_rows;
 }
 
 int BatchPartsModel::columnCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : ColumnCount;
-}
-
-QString BatchPartsModel::text(int row, QStringView field) const
-{
-    return m_parts ? m_parts->value(row, field).toString() : QString();
 }
 
 QString BatchPartsModel::configCell(int row) const
@@ -73,23 +51,23 @@ QString BatchPartsModel::configCell(int row) const
 
 bool BatchPartsModel::mayTick(int row) const
 {
-    return m_parts && batchpurchase::mayTick(text(row, u"DefPrcID"), m_parts->value(row, u"CanPch"));
+    return table() && batchpurchase::mayTick(text(row, u"DefPrcID"), value(row, u"CanPch"));
 }
 
 BatchPartsModel::PriceButtonState BatchPartsModel::priceButton(int row) const
 {
-    if (!m_parts)
+    if (!table())
         return {};
-    const PriceButton b = batchpurchase::priceButton(m_parts->value(row, u"CanPch"), m_parts->value(row, u"PrcNum").toInt());
+    const PriceButton b = batchpurchase::priceButton(value(row, u"CanPch"), value(row, u"PrcNum").toInt());
     return {b.text, b.enabled};
 }
 
 QVariant BatchPartsModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || !m_parts || index.row() >= m_rows)
+    if (!index.isValid() || !table() || index.row() >= rowCount())
         return {};
     const int row = index.row();
-    const bool canBuy = purchasable(m_parts->value(row, u"CanPch"));
+    const bool canBuy = purchasable(value(row, u"CanPch"));
     const bool chosen = !text(row, u"DefPrcID").isEmpty();
     switch (role) {
     case Qt::DisplayRole:
@@ -108,7 +86,7 @@ QVariant BatchPartsModel::data(const QModelIndex& index, int role) const
         case ColODDay:
             return chosen ? text(row, u"ODDay") : QString();
         case ColPrice:
-            return chosen ? MemTableModel::displayText(FieldType::Currency, m_parts->value(row, u"Price"), 2) : QString();
+            return chosen ? MemTableModel::displayText(FieldType::Currency, value(row, u"Price"), 2) : QString();
         case ColOfferQty:
             return PartQualityText(text(row, u"OfferQty"));
         case ColQltBak:
@@ -126,16 +104,16 @@ QVariant BatchPartsModel::data(const QModelIndex& index, int role) const
         }
     case Qt::EditRole:
         if (index.column() == ColNum)
-            return m_parts->value(row, u"Num").toInt();
+            return value(row, u"Num").toInt();
         if (index.column() == ColPurBak)
             return text(row, u"PurBak");
         return {};
     case Qt::CheckStateRole:
         if (index.column() == ColSele && mayTick(row))
-            return m_parts->value(row, u"Sele").toBool() ? Qt::Checked : Qt::Unchecked;
+            return value(row, u"Sele").toBool() ? Qt::Checked : Qt::Unchecked;
         return {};
     case Qt::DecorationRole:
-        if (index.column() == ColOdStat && chosen && m_parts->value(row, u"OdStat").toInt() == 1)
+        if (index.column() == ColOdStat && chosen && value(row, u"OdStat").toInt() == 1)
             return enquirycards::orderPeriodIcon();
         return {};
     case Qt::TextAlignmentRole:
@@ -196,7 +174,7 @@ Qt::ItemFlags BatchPartsModel::flags(const QModelIndex& index) const
 
 bool BatchPartsModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
-    if (!index.isValid() || !m_parts || !m_parts->setRecNo(index.row() + 1))
+    if (!index.isValid() || !table() || !table()->setRecNo(index.row() + 1))
         return false;
     QVariant stored;
     const char16_t* field = nullptr;
@@ -216,9 +194,9 @@ bool BatchPartsModel::setData(const QModelIndex& index, const QVariant& value, i
     } else {
         return false;
     }
-    m_parts->edit();
-    const bool ok = m_parts->setValue(field, stored);
-    m_parts->post();
+    table()->edit();
+    const bool ok = table()->setValue(field, stored);
+    table()->post();
     return ok;
 }
 

@@ -4,7 +4,8 @@
 // table, the tick only where a quotation is chosen, quantity and purchase remark editable. The delegate paints
 // the price button and the disabled tick, and edits the quantity (1 to 9999) and the remark (a memo).
 
-#include <QAbstractTableModel>
+#include "forms/TableRowsModel.h"
+
 #include <QPointer>
 #include <QStyledItemDelegate>
 
@@ -31,12 +32,11 @@ enum Column {
     ColumnCount
 };
 
-class BatchPartsModel : public QAbstractTableModel {
+class BatchPartsModel : public forms::TableRowsModel {
     Q_OBJECT
 public:
     BatchPartsModel(MemTable* parts, MemTable* config, QObject* parent = nullptr);
 
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
@@ -52,13 +52,9 @@ public:
     PriceButtonState priceButton(int row) const;
 
 private:
-    QString text(int row, QStringView field) const;
     QString configCell(int row) const;
-    void reset();
 
-    QPointer<MemTable> m_parts;
     QPointer<MemTable> m_config;
-    int m_rows = 0;
 };
 
 class BatchPartsDelegate : public QStyledItemDelegate {

@@ -1,6 +1,8 @@
 #include "enquiry/batch/uBatchPrice.h"
 
 #include "enquiry/batch/BatchPurchaseRules.h"
+#include "forms/FormWidgets.h"
+#include "forms/TableRowsModel.h"
 #include "forms/cards/EnquiryCardIcons.h"
 #include "platform/core/MemTableModel.h"
 #include "platform/widgets/UiServices.h"
@@ -17,19 +19,9 @@
 namespace {
 
 // The quotations as the dialog shows them: ordering, days, price, quality name and the two remarks.
-class PriceModel : public QAbstractTableModel {
+class PriceModel : public forms::TableRowsModel {
 public:
-    explicit PriceModel(MemTable* prices, QObject* parent) : QAbstractTableModel(parent), m_prices(prices)
-    {
-        const auto reset = [this] {
-            beginResetModel();
-            endResetModel();
-        };
-        connect(prices, &MemTable::rowsReset, this, reset);
-        connect(prices, &MemTable::structureChanged, this, reset);
-        connect(prices, &MemTable::activeChanged, this, reset);
-    }
-    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : m_prices->recordCount(); }
+    using TableRowsModel::TableRowsModel;
     int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 6; }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
@@ -42,7 +34,7 @@ public:
     QVariant data(const QModelIndex& index, int role) const override
     {
         const int row = index.row();
-        const bool ordered = m_prices->value(row, u"OdStat").toInt() == 1;
+        const bool ordered = value(row, u"OdStat").toInt() == 1;
         if (role == Qt::DecorationRole && index.column() == 0)
             return ordered ? enquirycards::orderPeriodIcon() : inStockIcon();
         if (role == Qt::ToolTipRole && index.column() == 0)
@@ -53,15 +45,15 @@ public:
             return {};
         switch (index.column()) {
         case 1:
-            return m_prices->value(row, u"ODDay").toString();
+            return value(row, u"ODDay").toString();
         case 2:
-            return MemTableModel::displayText(FieldType::Currency, m_prices->value(row, u"Price"), 2);
+            return MemTableModel::displayText(FieldType::Currency, value(row, u"Price"), 2);
         case 3:
-            return PartQualityText(m_prices->value(row, u"Quality").toString());
+            return PartQualityText(value(row, u"Quality").toString());
         case 4:
-            return m_prices->value(row, u"QltBak").toString();
+            return value(row, u"QltBak").toString();
         case 5:
-            return m_prices->value(row, u"PriceBak").toString();
+            return value(row, u"PriceBak").toString();
         default:
             return {};
         }
@@ -79,8 +71,6 @@ private:
         p.drawPolyline(QPolygonF{QPointF(3, 8.5), QPointF(6.5, 12), QPointF(13, 4)});
         return pm;
     }
-
-    MemTable* m_prices;
 };
 
 }  // namespace
@@ -112,10 +102,7 @@ TFrmBatchPrice::TFrmBatchPrice(AppContext& context, QWidget* parent) : TFrmBase(
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     for (QPushButton* b : {btnOK, btnCancel})
         b->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
+    auto* buttons = forms::trailingButtons({btnOK, btnCancel});
     auto* main = new QVBoxLayout(this);
     main->setContentsMargins(6, 6, 6, 6);
     main->addWidget(grdPrice, 1);

@@ -6,6 +6,7 @@
 #include "enquiry/batch/uBatchPrice.h"
 #include "forms/Dialogs.h"
 #include "forms/FormRegistry.h"
+#include "forms/FormWidgets.h"
 #include "forms/contracts/PartDialogs.h"
 #include "platform/widgets/UiServices.h"
 #include "remote/AppContext.h"
@@ -102,10 +103,7 @@ TFrmEnquiryBatchPch::TFrmEnquiryBatchPch(AppContext& context, QWidget* parent) :
         b->setAutoDefault(false);
         b->setMinimumSize(96, 30);
     }
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnAddCart);
-    buttons->addWidget(btnReturn);
+    auto* buttons = forms::trailingButtons({btnAddCart, btnReturn});
 
     auto* main = new QVBoxLayout(this);
     main->setContentsMargins(8, 8, 8, 8);

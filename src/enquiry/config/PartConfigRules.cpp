@@ -10,11 +10,7 @@ namespace {
 
 ParamText configParams(int dataAction, const QString& partId)
 {
-    ParamText p;
-    p.add(QStringLiteral("DataAction"), dataAction);
-    p.add(QStringLiteral("DocEntry"), partId);
-    p.add(QStringLiteral("ResultDataset"), 1);
-    return p;
+    return ParamText::query(dataAction, QStringLiteral("DocEntry"), partId);
 }
 
 }  // namespace
@@ -31,11 +27,7 @@ ParamText linkConfigParams(const QString& partId)
 
 ParamText standardNameParams(const QString& name)
 {
-    ParamText p;
-    p.add(QStringLiteral("DataAction"), 6);
-    p.add(QStringLiteral("SearchText"), name.trimmed());
-    p.add(QStringLiteral("ResultDataset"), 1);
-    return p;
+    return ParamText::query(6, QStringLiteral("SearchText"), name.trimmed());
 }
 
 ParamText registerManualPartParams(const QString& partId, const QString& name)
@@ -118,33 +110,37 @@ QString memoFromRemark(const QString& remark)
     return text;
 }
 
-void createTempPartTable(MemTable& table)
+namespace {
+
+// A temporary table of these fields, open and empty.
+void createTempTable(MemTable& table, const FieldDefs& fields)
 {
     SetupMemTable(table);
-    table.clearFields();
-    table.addField(QStringLiteral("DocEntry"), FieldType::Guid, 36);
-    table.addField(QStringLiteral("KQPartID"), FieldType::Guid, 36);
-    table.addField(QStringLiteral("Name"), FieldType::String, 100);
-    table.addField(QStringLiteral("Num"), FieldType::String, 10);
-    table.addField(QStringLiteral("CstPartNO"), FieldType::String, 50);
-    table.addField(QStringLiteral("Remark"), FieldType::Memo);
-    table.addField(QStringLiteral("CstQlt"), FieldType::Guid, 36);
+    table.setFieldDefs(fields);
     table.createTable();
-    table.open();
+}
+
+}  // namespace
+
+void createTempPartTable(MemTable& table)
+{
+    createTempTable(table, {{QStringLiteral("DocEntry"), FieldType::Guid, 36},
+                            {QStringLiteral("KQPartID"), FieldType::Guid, 36},
+                            {QStringLiteral("Name"), FieldType::String, 100},
+                            {QStringLiteral("Num"), FieldType::String, 10},
+                            {QStringLiteral("CstPartNO"), FieldType::String, 50},
+                            {QStringLiteral("Remark"), FieldType::Memo},
+                            {QStringLiteral("CstQlt"), FieldType::Guid, 36}});
 }
 
 void createTempConfigTable(MemTable& table)
 {
-    SetupMemTable(table);
-    table.clearFields();
-    table.addField(QStringLiteral("DocEntry"), FieldType::Guid, 36);
-    table.addField(QStringLiteral("name"), FieldType::String, 50);
-    table.addField(QStringLiteral("Value"), FieldType::String, 50);
-    table.addField(QStringLiteral("ConfigID"), FieldType::Guid, 36);
-    table.addField(QStringLiteral("CfgValueID"), FieldType::Guid, 36);
-    table.addField(QStringLiteral("ShowOrder"), FieldType::String, 10);
-    table.createTable();
-    table.open();
+    createTempTable(table, {{QStringLiteral("DocEntry"), FieldType::Guid, 36},
+                            {QStringLiteral("name"), FieldType::String, 50},
+                            {QStringLiteral("Value"), FieldType::String, 50},
+                            {QStringLiteral("ConfigID"), FieldType::Guid, 36},
+                            {QStringLiteral("CfgValueID"), FieldType::Guid, 36},
+                            {QStringLiteral("ShowOrder"), FieldType::String, 10}});
 }
 
 void AppendTempPart(MemTable& table, const TempPart& part)

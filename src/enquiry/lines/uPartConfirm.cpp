@@ -6,6 +6,7 @@
 #include "enquiry/config/PartFields.h"
 #include "enquiry/lines/LineDialogRules.h"
 #include "forms/Dialogs.h"
+#include "forms/FormWidgets.h"
 #include "platform/widgets/UiServices.h"
 #include "remote/AppContext.h"
 #include "remote/BusinessCall.h"
@@ -113,10 +114,7 @@ TFrmPartConfirm::TFrmPartConfirm(AppContext& context, QWidget* parent) : TFrmBas
 
     btnOK = partconfig::dialogButton(u"确定"_s, u"btnOK"_s, this);
     btnClose = partconfig::dialogButton(u"关闭"_s, u"btnClose"_s, this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnClose);
+    auto* buttons = forms::trailingButtons({btnOK, btnClose});
 
     auto* main = new QVBoxLayout(this);
     main->setContentsMargins(10, 10, 10, 10);

@@ -5,6 +5,7 @@
 #include "enquiry/lines/LineDialogRules.h"
 #include "forms/ConfigChoiceGrid.h"
 #include "forms/Dialogs.h"
+#include "forms/FormWidgets.h"
 #include "platform/core/MemTableModel.h"
 #include "remote/AppContext.h"
 #include "remote/BusinessCall.h"
@@ -116,10 +117,7 @@ TfrmPartDescLog::TfrmPartDescLog(AppContext& context, QWidget* parent) : TFrmBas
     btnCancel->hide();
     btnClose = partconfig::dialogButton(kCloseCaption, u"btnClose"_s, this);
 
-    auto* memoButtons = new QHBoxLayout;
-    memoButtons->addStretch(1);
-    memoButtons->addWidget(btnAdd);
-    memoButtons->addWidget(btnCancel);
+    auto* memoButtons = forms::trailingButtons({btnAdd, btnCancel});
     auto* memoColumn = new QVBoxLayout;
     memoColumn->addWidget(memoCaption);
     memoColumn->addWidget(mmoRemark, 1);
@@ -129,9 +127,7 @@ TfrmPartDescLog::TfrmPartDescLog(AppContext& context, QWidget* parent) : TFrmBas
     middle->addWidget(grdLog, 3);
     middle->addLayout(memoColumn, 2);
 
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch(1);
-    bottom->addWidget(btnClose);
+    auto* bottom = forms::trailingButtons({btnClose});
 
     auto* main = new QVBoxLayout(this);
     main->setContentsMargins(10, 10, 10, 10);

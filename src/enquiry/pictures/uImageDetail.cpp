@@ -83,11 +83,7 @@ TFrmImageDetail::TFrmImageDetail(AppContext& context, QWidget* parent) : TFrmBas
     form->addRow(QStringLiteral("图片名称："), lblName);
     form->addRow(QStringLiteral("图片大小："), lblSize);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnEdit);
-    buttons->addWidget(btnCancelEdit);
-    buttons->addWidget(btnClose);
+    auto* buttons = forms::trailingButtons({btnEdit, btnCancelEdit, btnClose});
 
     auto* side = new QVBoxLayout;
     side->addWidget(pageHeading(this, QStringLiteral("图片信息")));

@@ -146,10 +146,7 @@ QWidget* TFrmLoadImage::buildSelectPage()
     top->addWidget(pageHeading(page, QStringLiteral("选择图片并裁剪")));
     top->addStretch(1);
     top->addWidget(btnSelect);
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch(1);
-    bottom->addWidget(btnNext);
-    bottom->addWidget(btnCancel1);
+    auto* bottom = forms::trailingButtons({btnNext, btnCancel1});
     auto* v = new QVBoxLayout(page);
     v->setContentsMargins(16, 12, 16, 12);
     v->addLayout(top);

@@ -2,6 +2,7 @@
 
 #include "enquiry/pictures/PictureForms.h"
 #include "forms/Dialogs.h"
+#include "forms/FormWidgets.h"
 #include "frame/uBase.h"
 #include "platform/core/FileGroups.h"
 #include "platform/core/MemTable.h"
@@ -63,11 +64,7 @@ CopyPicturesPage::CopyPicturesPage(AppContext& context, QWidget* parent)
     connect(btnCopyImage, &QPushButton::clicked, this, &CopyPicturesPage::btnCopyImageClick);
     connect(btnCancel, &QPushButton::clicked, this, &CopyPicturesPage::btnCancelClick);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnPrior);
-    buttons->addWidget(btnCopyImage);
-    buttons->addWidget(btnCancel);
+    auto* buttons = forms::trailingButtons({btnPrior, btnCopyImage, btnCancel});
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(10, 8, 10, 8);
     root->addWidget(splitter, 1);

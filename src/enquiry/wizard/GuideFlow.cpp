@@ -104,6 +104,14 @@ void GuideFlow::go(Page page, Header header)
     m_header = std::move(header);
 }
 
+bool GuideFlow::moveFrom(Page from, Page to, Header header)
+{
+    if (m_page != from)
+        return false;
+    go(to, std::move(header));
+    return true;
+}
+
 Activation GuideFlow::firstActivation()
 {
     Activation a;
@@ -118,26 +126,17 @@ Activation GuideFlow::firstActivation()
 
 bool GuideFlow::takeVehicle()
 {
-    if (m_page != Page::Vehicle)
-        return false;
-    go(Page::Parts, {40, kAddParts});
-    return true;
+    return moveFrom(Page::Vehicle, Page::Parts, {40, kAddParts});
 }
 
 bool GuideFlow::toOverview()
 {
-    if (m_page != Page::Parts)
-        return false;
-    go(Page::Overview, {60, kPreview});
-    return true;
+    return moveFrom(Page::Parts, Page::Overview, {60, kPreview});
 }
 
 bool GuideFlow::backToParts()
 {
-    if (m_page != Page::Overview)
-        return false;
-    go(Page::Parts, {40, kChooseParts});
-    return true;
+    return moveFrom(Page::Overview, Page::Parts, {40, kChooseParts});
 }
 
 bool GuideFlow::startSave(bool draft)
@@ -184,10 +183,7 @@ bool GuideFlow::backFromFailure()
 
 bool GuideFlow::backToOverview()
 {
-    if (m_page != Page::Conditions)
-        return false;
-    go(Page::Overview, {60, kPreview});
-    return true;
+    return moveFrom(Page::Conditions, Page::Overview, {60, kPreview});
 }
 
 bool GuideFlow::offersCopyPictures(bool hasPictures) const
@@ -205,10 +201,7 @@ bool GuideFlow::showCopyPictures()
 
 bool GuideFlow::finishCopyPictures()
 {
-    if (m_page != Page::CopyPictures)
-        return false;
-    go(Page::Success, {100, kDone});
-    return true;
+    return moveFrom(Page::CopyPictures, Page::Success, {100, kDone});
 }
 
 CloseDecision GuideFlow::closeDecision(bool changed) const

@@ -102,6 +102,8 @@ public:
 
 private:
     void go(Page page, Header header);
+    // Goes on to `to` only from `from`; false (staying) on any other page.
+    bool moveFrom(Page from, Page to, Header header);
 
     EntryMode m_mode = EntryMode::New;
     Page m_page = Page::Vehicle;

@@ -1,5 +1,6 @@
 #include "enquiry/wizard/VehicleStep.h"
 
+#include "forms/contracts/CarModels.h"
 #include "platform/core/MemTable.h"
 
 namespace guidevehicles {
@@ -48,7 +49,7 @@ QString handedVin(const QString& searchText)
 
 QString originText(const QString& carTpOrg)
 {
-    return carTpOrg.trimmed() == QLatin1String("0") ? text::libraryOrigin : text::customOrigin;
+    return contracts::carModelOriginText(carTpOrg.trimmed() == QLatin1String("0") ? 0 : 1);
 }
 
 VehicleChoice choiceOf(MemTable& vehicles, int row)

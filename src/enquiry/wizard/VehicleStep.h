@@ -33,8 +33,6 @@ inline const QString nothingSorry =
 inline const QString nothingSearchAgain =
     QStringLiteral("如果您输入的车辆称呼，车牌号码或者车架号码有误，请点击重新查找按钮进行重新查找车辆。");
 inline const QString nothingAddNew = QStringLiteral("如果您确定输入无误，请点击新增车辆按钮进行添加新的车辆信息。");
-inline const QString libraryOrigin = QStringLiteral("青枫鹿车型库");
-inline const QString customOrigin = QStringLiteral("自定义");
 }  // namespace text
 
 // "DataAction=7": by the vehicle id alone (an empty "Name="), else an empty "DocEntry=" and the trimmed text.

@@ -12,6 +12,7 @@
 #include "platform/core/Guid.h"
 #include "platform/core/MemTable.h"
 #include "platform/core/RpcTable.h"
+#include "platform/widgets/Colors.h"
 #include "platform/widgets/UiServices.h"
 #include "remote/AppContext.h"
 #include "remote/BusinessCall.h"
@@ -43,10 +44,7 @@ QWidget* tilePanel(const QString& name, int margin, int spacing)
     auto* panel = new QWidget;
     panel->setObjectName(name);
     new guide::FlowLayout(panel, margin, spacing);
-    panel->setAutoFillBackground(true);
-    QPalette pal = panel->palette();
-    pal.setColor(QPalette::Window, QColor(0xF3, 0xF5, 0xF8));
-    panel->setPalette(pal);
+    ui::fillBackground(panel, QColor(0xF3, 0xF5, 0xF8));
     return panel;
 }
 

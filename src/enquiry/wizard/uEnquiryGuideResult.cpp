@@ -1,5 +1,6 @@
 #include "enquiry/wizard/uEnquiryGuideResult.h"
 #include "enquiry/config/PartFields.h"
+#include "forms/FormWidgets.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,16 +18,6 @@ QLabel* textLabel(const QString& text, const QString& name, QWidget* parent, con
     if (!style.isEmpty())
         l->setStyleSheet(style);
     return l;
-}
-
-
-QHBoxLayout* buttonRow(std::initializer_list<QPushButton*> buttons)
-{
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    for (QPushButton* b : buttons)
-        row->addWidget(b);
-    return row;
 }
 
 const QString kTitleStyle = QStringLiteral("font-size: 16pt; font-weight: bold; color: #2B5C9E;");
@@ -68,7 +59,7 @@ GuideSuccessPage::GuideSuccessPage(QWidget* parent) : QWidget(parent)
     root->addStretch(1);
     btnOK = partconfig::dialogButton(QStringLiteral("完成"), QStringLiteral("btnOK6"), this);
     btnContinue = partconfig::dialogButton(QStringLiteral("继续询价"), QStringLiteral("btnContinue"), this);
-    root->addLayout(buttonRow({btnContinue, btnOK}));
+    root->addLayout(forms::trailingButtons({btnContinue, btnOK}));
     connect(btnOK, &QPushButton::clicked, this, &GuideSuccessPage::finishRequested);
     connect(btnContinue, &QPushButton::clicked, this, &GuideSuccessPage::continueRequested);
 }
@@ -100,7 +91,7 @@ GuideFailurePage::GuideFailurePage(QWidget* parent) : QWidget(parent)
     root->addStretch(1);
     btnBack = partconfig::dialogButton(QStringLiteral("返回上一步"), QStringLiteral("btnBack7"), this);
     btnCancel = partconfig::dialogButton(QStringLiteral("取消"), QStringLiteral("btnCancel7"), this);
-    root->addLayout(buttonRow({btnBack, btnCancel}));
+    root->addLayout(forms::trailingButtons({btnBack, btnCancel}));
     connect(btnBack, &QPushButton::clicked, this, &GuideFailurePage::backRequested);
     connect(btnCancel, &QPushButton::clicked, this, &GuideFailurePage::cancelRequested);
 }

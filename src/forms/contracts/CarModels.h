@@ -6,6 +6,13 @@
 
 namespace contracts {
 
+// The origin of a model as the forms show it: "青枫鹿车型库" for the platform's library (0), "自定义" for a model the
+// user entered.
+inline QString carModelOriginText(int org)
+{
+    return org == 0 ? QStringLiteral("青枫鹿车型库") : QStringLiteral("自定义");
+}
+
 // The car-model picker over the platform's model library (and the user's own models) "车型选择".
 struct CarModelSelection {
     struct Input {

@@ -87,11 +87,7 @@ DecodedReply readReply(bool result, const QString& vinList)
 
 ParamText modelsParams(const QString& liYangID)
 {
-    ParamText p;
-    p.add(QStringLiteral("DataAction"), 1);
-    p.add(QStringLiteral("LiYangID"), liYangID);
-    p.add(QStringLiteral("ResultDataset"), 1);
-    return p;
+    return ParamText::query(1, QStringLiteral("LiYangID"), liYangID);
 }
 
 ParamText logParams(const QString& typedVin, const QString& normalizedVin, const QString& liyangResult,
@@ -110,11 +106,7 @@ ParamText logParams(const QString& typedVin, const QString& normalizedVin, const
 
 ParamText ownerParams(const QString& vin)
 {
-    ParamText p;
-    p.add(QStringLiteral("DataAction"), 9);
-    p.add(QStringLiteral("VIN"), vin.trimmed());
-    p.add(QStringLiteral("ResultDataset"), 1);
-    return p;
+    return ParamText::query(9, QStringLiteral("VIN"), vin.trimmed());
 }
 
 Choice chooseModel(const MemTable& models)

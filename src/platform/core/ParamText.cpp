@@ -46,6 +46,13 @@ ParamText::Reading ParamText::read(QStringView text)
     return out;
 }
 
+ParamText ParamText::query(int dataAction, const QString& key, const QString& value)
+{
+    ParamText p;
+    p.add(QStringLiteral("DataAction"), dataAction).add(key, value).setResultDataset(true);
+    return p;
+}
+
 ParamText ParamText::fromText(QStringView text)
 {
     ParamText p;

@@ -41,6 +41,9 @@ public:
 
     ParamText() = default;
 
+    // A query by one field: "DataAction=<dataAction>", "<key>=<value>", "ResultDataset=1".
+    static ParamText query(int dataAction, const QString& key, const QString& value);
+
     // Appends a line. Keys are the program's own names; line breaks in them are flattened all the same.
     ParamText& add(const QString& key, const QString& value);
     ParamText& add(const QString& key, qint64 value);

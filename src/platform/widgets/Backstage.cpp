@@ -1,5 +1,7 @@
 #include "platform/widgets/Backstage.h"
 
+#include "platform/widgets/Colors.h"
+
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -15,10 +17,7 @@ Backstage::Backstage(QWidget* host)
     , m_accent(0x68, 0x21, 0x7A)
 {
     setObjectName(QStringLiteral("backstage"));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
+    ui::fillBackground(this, Qt::white);
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

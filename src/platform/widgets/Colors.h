@@ -1,5 +1,8 @@
 #pragma once
 #include <QColor>
+#include <QPalette>
+#include <QWidget>
+
 #include <cstdint>
 
 namespace ui {
@@ -13,6 +16,15 @@ constexpr QRgb bgrToRgb(std::uint32_t bgr)
 inline QColor bgrColor(std::uint32_t bgr)
 {
     return QColor::fromRgb(bgrToRgb(bgr));
+}
+
+// Fills the widget's background with `colour`.
+inline void fillBackground(QWidget* widget, const QColor& colour)
+{
+    widget->setAutoFillBackground(true);
+    QPalette pal = widget->palette();
+    pal.setColor(QPalette::Window, colour);
+    widget->setPalette(pal);
 }
 
 }  // namespace ui

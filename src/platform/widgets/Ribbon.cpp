@@ -1,5 +1,7 @@
 #include "platform/widgets/Ribbon.h"
 
+#include "platform/widgets/Colors.h"
+
 #include <QAction>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -340,10 +342,7 @@ RibbonBar::RibbonBar(QWidget* parent)
     , m_accent(0x68, 0x21, 0x7A)
 {
     setObjectName(QStringLiteral("ribbon"));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
+    ui::fillBackground(this, Qt::white);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

@@ -3,6 +3,7 @@
 // values.
 
 #include "chat/ChatTools.h"
+#include "chat/pages/ConversationLogic.h"
 #include "chat/tools/kqChat.ShowPic.h"
 #include "chat/tools/kqChat.ShowUserInfo.h"
 #include "chat/tools/ToolWindowFrame.h"
@@ -135,7 +136,7 @@ TEST(UserCard, CaptionsAndPlainValues)
     EXPECT_EQ(form->dblb3->textFormat(), Qt::PlainText);
     EXPECT_EQ(form->lblName->text(), u"<b>小王</b>");
     EXPECT_EQ(form->lblName->textFormat(), Qt::PlainText);
-    EXPECT_EQ(chat::tools::cardAccountText(u"3100000001"_s), u"3100000001");
+    EXPECT_EQ(chatpages::cardAccountText(u"3100000001"_s), u"3100000001");
     testsupport::saveScreenshot(form, u"chat_user_card"_s);
 
     // The same card is filled again for the next member.

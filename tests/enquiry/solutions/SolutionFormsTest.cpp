@@ -109,14 +109,10 @@ rpc::Table config()
                                      {proposed(1), u"安装位置"_s, u"后"_s}});
 }
 
-class FakeChat : public IChatFacade {
+class FakeChat : public IdleChatFacade {
 public:
     bool ThreadLogin(const QString&, const QString&, const QString&) override { return true; }
     bool ChatLogin(const QString&, const QString&, const QString&) override { return true; }
-    void ChatThreadRelogin() override {}
-    void ChatThreadClose() override {}
-    void SuspendThreads() override {}
-    void ResumeThreads() override {}
     int Chat(const QString& chatguid, const QString& corp, const QString& user, const QString& order, int lever,
              int chatType, const QString& chatCorp, const QString& caption) override
     {
@@ -128,9 +124,6 @@ public:
     {
         return {};
     }
-    QString GetSievID(int) override { return {}; }
-    bool OpenUserData(MemTable&, MemTable&, const QString&) override { return false; }
-    void ShowFrmMsgList() override {}
     QList<QStringList> chats;
 };
 
