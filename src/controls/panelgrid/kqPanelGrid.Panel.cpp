@@ -11,6 +11,14 @@ TkqBasePanel::TkqBasePanel(QWidget* parent) : QWidget(parent)
     m_defaultColor = m_style.Color;
 }
 
+void TkqBasePanel::clearPanelState()
+{
+    m_hovered = false;
+    m_pressed = false;
+    m_clickArmed = false;
+    m_caption.clear();
+}
+
 void TkqBasePanel::setCaption(const QString& caption)
 {
     m_caption = caption;

@@ -98,6 +98,8 @@ protected:
     virtual void mouseWentUp(Qt::MouseButton, Qt::KeyboardModifiers, QPoint) {}
     // Colour the background is filled with (bands apply the current-item colour here).
     virtual QColor backgroundColor() const { return m_style.Color; }
+    // Hover, press and caption as a new panel has them (a band taken again for another record).
+    void clearPanelState();
 
     bool m_hovered = false;
 
