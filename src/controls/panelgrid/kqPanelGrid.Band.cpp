@@ -374,10 +374,10 @@ void TkqBand::paintEvent(QPaintEvent* event)
     // A band fills its whole rectangle with its colour. While that colour is solid, a repaint of a part of it (a
     // link marker's next frame) need not repaint the card and the list beneath it first.
     setAttribute(Qt::WA_OpaquePaintEvent, backgroundColor().alpha() == 255);
-    TkqCustomPanel::paintEvent(event);
+    QPainter p(this);
+    paintPanel(p);
     if (m_labels.empty() && m_lines.empty() && m_images.empty() && m_buttons.empty() && !m_checkBox)
         return;
-    QPainter p(this);
     // The check box is the band's first control: its labels lie over it where they meet.
     if (m_checkBox && !m_checkBox->isHidden() && m_checkBox->geometry().intersects(event->rect()))
         m_checkBox->paint(p);

@@ -54,7 +54,8 @@ TkqBandItem::TkqBandItem(TkqBand* band) : QObject(band) {}
 
 TkqBand* TkqBandItem::band() const
 {
-    return qobject_cast<TkqBand*>(parent());
+    // Made on a band or on nothing, never moved: painting asks for the band of every item it paints.
+    return static_cast<TkqBand*>(parent());
 }
 
 QWidget* TkqBandItem::parentWidget() const

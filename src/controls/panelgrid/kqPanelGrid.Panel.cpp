@@ -82,6 +82,11 @@ void TkqBasePanel::paintCaption(QPainter& p)
 void TkqBasePanel::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
+    paintPanel(p);
+}
+
+void TkqBasePanel::paintPanel(QPainter& p)
+{
     const int W = width(), H = height();
     p.fillRect(rect(), backgroundColor());
     paintCaption(p);
