@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QToolTip>
 
 #include <utility>
@@ -527,6 +528,18 @@ void TkqBand::ItemsDynamicAppen(const TkqBandTemplate& d, int& lbNameNum, int& b
     keptButtons.swap(m_buttons);
     keptImages.swap(m_images);
     keptLines.swap(m_lines);
+    // Nothing is left over from a band of the same template; a template changed between builds, or a handler that
+    // threw, leaves some. The items go with the band anyway; the lines are the band's alone.
+    const auto dropLeftOver = qScopeGuard([&] {
+        for (TkqDBLable* l : keptLabels)
+            delete l;
+        for (TkqBandButton* b : keptButtons)
+            delete b;
+        for (TkqImage* i : keptImages)
+            delete i;
+        for (TkqLine* line : keptLines)
+            delete line;
+    });
     for (const LabelSpec& s : d.labels) {
         auto* l = itemAgain(keptLabels, m_labels.size(), this);
         l->setGeometry(s.geometry);
@@ -628,15 +641,6 @@ void TkqBand::ItemsDynamicAppen(const TkqBandTemplate& d, int& lbNameNum, int& b
         m_lines.push_back(line);
         ++lineNameNum;
     }
-    // Nothing is left over from a band of the same template; a template changed between builds leaves some.
-    for (TkqDBLable* l : keptLabels)
-        delete l;
-    for (TkqBandButton* b : keptButtons)
-        delete b;
-    for (TkqImage* i : keptImages)
-        delete i;
-    for (TkqLine* line : keptLines)
-        delete line;
 }
 
 void TkqBand::refillItems(int& lbNameNum, int& buttonNameNum, int& imageNameNum, int& lineNameNum)

@@ -10,6 +10,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 using namespace kq;
 using namespace gridtest;
 
@@ -31,6 +33,7 @@ struct ReusedGrid {
     TkqBtnPanel* pager = nullptr;
     QWidget footer;
     QStringList clicks;
+    bool throwOnO2 = false;
 
     ReusedGrid()
     {
@@ -50,6 +53,8 @@ struct ReusedGrid {
         act.events.OnClick = [this](QObject* sender) { clicks << QStringLiteral("button ") + bandOf(sender)->DataRecordGuid; };
         t.addImage(QRect(240, 4, 26, 26)).tags.ConstUserData1 = QStringLiteral("gif");
         t.OnAppenLabel = [this](TkqDBLable* l, TkqBand* b) {
+            if (throwOnO2 && l->tags.ConstUserData1 == kFlag && b->DataRecordGuid == u"O2")
+                throw std::runtime_error("flag of O2");
             if (l->tags.ConstUserData1 == kFlag && b->DataRecordGuid == u"O1") {
                 l->setVisible(false);
                 l->setFontColor(Qt::red);
@@ -190,6 +195,22 @@ TEST(ReusedBands, APageClosedUnderAHandlerOfItsOwnIsFreedNotReused)
     const QPointer<TkqBand> kept(g.grid.firstBand());
     g.pager->NextBtnClick();
     EXPECT_TRUE(g.grid.bands().contains(kept.data()));
+}
+
+TEST(ReusedBands, ABuildAHandlerBrokeOffLeavesBandsThatFillAgainAsNew)
+{
+    ReusedGrid g;
+    const QImage fresh = g.painted();
+    g.throwOnO2 = true;
+    g.grid.close();
+    EXPECT_FALSE(g.grid.open());
+    EXPECT_TRUE(g.grid.bands().isEmpty());
+    g.throwOnO2 = false;
+    g.grid.close();
+    g.orders->first();  // the broken build left the table where it stopped
+    ASSERT_TRUE(g.grid.open());
+    EXPECT_EQ(bandKeys(g.grid.masterBands()), (QStringList{QStringLiteral("O1"), QStringLiteral("O2")}));
+    EXPECT_EQ(g.painted(), fresh);
 }
 
 TEST(ReusedBands, OffByDefault)
