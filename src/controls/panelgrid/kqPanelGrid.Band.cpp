@@ -16,6 +16,7 @@
 #include <QScopeGuard>
 #include <QToolTip>
 
+#include <optional>
 #include <utility>
 
 namespace kq {
@@ -340,8 +341,25 @@ void TkqBand::itemHidden(TkqBandItem* item)
 
 bool TkqBand::event(QEvent* event)
 {
-    // A page closed by what this event sets off keeps its bands from the next page while the handler runs.
-    TkqPanelGrid::HandlerScope handling(m_grid);
+    // A page closed by what the user's input sets off keeps its bands from the next page while the handler runs.
+    // Only input runs handlers: other events also come while the grid is being destroyed.
+    std::optional<TkqPanelGrid::HandlerScope> handling;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Enter:
+    case QEvent::Leave:
+    case QEvent::ContextMenu:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Wheel:
+        handling.emplace(m_grid);
+        break;
+    default:
+        break;
+    }
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
         if (TkqBandItem* i = itemAt(help->pos()); i && !i->toolTip().isEmpty()) {
