@@ -1,6 +1,7 @@
 // How long a grid takes to build and paint: a page of 10 orders with 10 parts each, and lists of 100-400 orders,
 // against the floor of a QTableView over the same rows built and painted in a window of the same size.
-// Each grid iteration closes the grid, frees the old bands, builds again and paints, as a form's reload does.
+// Each grid iteration closes the grid, frees the old bands, builds again and paints, as a form's reload does; the
+// reused rows keep the old bands and fill them again, as the card lists' reloads and pages do.
 
 #include "bench/support/Ratios.h"
 #include "platform/core/HeapTuning.h"
@@ -127,7 +128,7 @@ void rebuild(benchmark::State& state, TkqScrollBox& box)
         grid.close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (!grid.open())
-            state.SkipWithError("build failed");
+            state.SkipWithError(("build failed: " + grid.lastError().toStdString()).c_str());
         // What the event loop does before the user sees the page: polish and lay out the new bands, paint.
         box.relayout();
         QCoreApplication::sendPostedEvents();
@@ -190,6 +191,20 @@ void BM_Orders(benchmark::State& state)
 }
 BENCHMARK(BM_Orders)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond);
 
+// The same lists in a grid that fills the bands of the closed build again (ReuseBands), as the card lists do.
+void BM_OrdersReused(benchmark::State& state)
+{
+    auto o = orders(int(state.range(0)));
+    TkqScrollBox box;
+    box.resize(kWindow);
+    TkqPanelGrid& grid = *box.ItemsAppen();
+    setUp(grid, o.get(), nullptr);
+    grid.ReuseBands = true;
+    box.show();
+    rebuild(state, box);
+}
+BENCHMARK(BM_OrdersReused)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -204,5 +219,9 @@ int main(int argc, char** argv)
                                   "BM_TableViewTenOrdersWithTenParts", 2.5, true},
                                  {"panel grid 100 orders / QTableView", "BM_Orders/100", "BM_TableViewOrders/100", 0, true},
                                  {"panel grid 200 orders / QTableView", "BM_Orders/200", "BM_TableViewOrders/200", 4.0, true},
-                                 {"panel grid 400 orders / QTableView", "BM_Orders/400", "BM_TableViewOrders/400", 0, true}});
+                                 {"panel grid 400 orders / QTableView", "BM_Orders/400", "BM_TableViewOrders/400", 0, true},
+                                 {"panel grid 100 orders, bands reused / QTableView", "BM_OrdersReused/100",
+                                  "BM_TableViewOrders/100", 0, true},
+                                 {"panel grid 400 orders, bands reused / QTableView", "BM_OrdersReused/400",
+                                  "BM_TableViewOrders/400", 0, true}});
 }

@@ -29,9 +29,9 @@
 #include "remote/uTools.h"
 
 #include <QLoggingCategory>
-#include <QPointer>
 
 using namespace enquiryactions;
+using kq::BandRef;
 using kq::TkqBand;
 
 Q_LOGGING_CATEGORY(lcEnquiryActions, "orvane.enquiry.actions")
@@ -92,8 +92,9 @@ void TFrmAccessoriesEnquiry::enquiryButtonClick(TkqBand* band, const QString& ke
             services().messageDlg(kNoParts, ui::Icon::Information, ui::Ok, this);
             return;
         }
-        // The lock read waits in an event loop: the list may have been closed or rebuilt meanwhile.
-        QPointer<TkqBand> card(band);
+        // The lock read waits in an event loop: the list may have been closed or rebuilt meanwhile, and its cards
+        // filled with other enquiries.
+        const BandRef card(band);
         const auto free = forms::unlessClosed(this, [&] { return std::optional(CheckEnquiryLock(id)); });
         if (!free)
             return;

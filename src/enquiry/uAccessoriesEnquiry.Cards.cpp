@@ -57,6 +57,8 @@ void applyStyled(TkqDBLable* l, const StyledText& s)
 void TFrmAccessoriesEnquiry::setUpTemplates()
 {
     grid->OnAppenBandWithOutItems = [this](TkqBand* b) { onAppendBand(b); };
+    // A page's cards are filled again with the next page's records rather than made anew.
+    grid->ReuseBands = true;
     const bandcontrols::CardLook card{formFont(cardstyle::fontPixels)};
 
     // ---- the enquiry band ----

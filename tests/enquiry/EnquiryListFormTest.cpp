@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -269,6 +270,40 @@ TEST_F(EnquiryListForm, EachKindOfEnquiryOffersItsButtons)
     ASSERT_TRUE(cart);
     EXPECT_EQ(cart->text(), u"报价已失效"_s);
     EXPECT_FALSE(cart->isEnabled());
+}
+
+TEST_F(EnquiryListForm, CardsFilledAgainWithAnotherPageLookAsNewOnes)
+{
+    // The first page's kinds of enquiry come again on the second page in the other order, with a quotation more or
+    // less, so that every card of the second page is filled over a card of another kind.
+    const QList<Doc> kinds{Doc{listCode(codes::recDraft), listCode(codes::pstNotSubmitted), {}, {}, -1},
+                           Doc{listCode(codes::recLive), listCode(codes::pstPending), listCode(codes::ssHasSolution), {}, 1},
+                           Doc{listCode(codes::recLive), listCode(codes::pstConfirmed), {}, listEnquiryId(2), 0},
+                           Doc{listCode(codes::recLive), listCode(codes::pstConfirmed), {}, {}, 1}};
+    for (int i = 0; i < 4; ++i) {
+        docs.insert(i + 1, kinds.at(i));
+        docs.insert(documents / 2 + i + 1, kinds.at(3 - i));
+    }
+    open();
+    ASSERT_TRUE(form->grid->ReuseBands);
+    const auto toPage = [&](QPushButton* button, int page) {
+        button->click();
+        ASSERT_TRUE(testsupport::waitFor([&] { return form->pager->currentPage() == page && !form->pager->isLoading(); }));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    const QImage first = form->grab().toImage();
+    const QPointer<TkqBand> firstCard(form->grid->firstBand());
+    toPage(form->btnNext, 2);
+    ASSERT_EQ(form->grid->firstBand(), firstCard.data());
+    const QImage second = form->grab().toImage();
+    testsupport::saveScreenshot(form.get(), u"enquiry_list_page2_reused"_s);
+    toPage(form->btnPrior, 1);
+    EXPECT_EQ(form->grab().toImage(), first);
+    // Made anew, the second page looks the same.
+    form->grid->ReuseBands = false;
+    toPage(form->btnNext, 2);
+    EXPECT_NE(form->grid->firstBand(), firstCard.data());
+    EXPECT_EQ(form->grab().toImage(), second);
 }
 
 TEST(EnquiryConditionsDialog, OffersItsDefaultsAndKeepsNothing)

@@ -13,7 +13,11 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QToolTip>
+
+#include <optional>
+#include <utility>
 
 namespace kq {
 
@@ -33,6 +37,18 @@ QAccessibleInterface* bandAccessible(const QString& key, QObject* object)
     if (object && object->isWidgetType() && key == bandClass)
         return new QAccessibleWidget(static_cast<QWidget*>(object));
     return nullptr;
+}
+
+// The item `i` a reused band had (cleared to what a new one is), or a new item.
+template <typename Item>
+Item* itemAgain(std::vector<Item*>& kept, size_t i, TkqBand* band)
+{
+    if (i < kept.size()) {
+        Item* item = std::exchange(kept[i], nullptr);
+        item->clearForReuse();
+        return item;
+    }
+    return new Item(band);
 }
 
 }  // namespace
@@ -83,8 +99,12 @@ TkqBand::TkqBand(TkqPanelGrid* grid, const TkqBandTemplate* t) : TkqCustomPanel(
     Q_UNUSED(accessibleFactoryInstalled);
     // The band follows the mouse to hover its labels, show their cursors and pass them their events.
     setMouseTracking(true);
-    if (!t)
-        return;
+    if (t)
+        takeTemplate(t);
+}
+
+void TkqBand::takeTemplate(const TkqBandTemplate* t)
+{
     setStyle(t->style);
     setDEFAULTCOLOR(t->DEFAULTCOLOR.value_or(t->style.Color));
     setCursor(t->Cursor);
@@ -110,6 +130,65 @@ TkqBand::TkqBand(TkqPanelGrid* grid, const TkqBandTemplate* t) : TkqCustomPanel(
     showCheckBtn = t->showCheckBtn;
     KeyField = t->KeyField;
     KeyFieldParent = t->KeyFieldParent;
+}
+
+void TkqBand::clearForReuse()
+{
+    ++m_recordStamp;
+    clearPanelState();
+    if (TkqBasePanel* strip = restoreStrip()) {
+        setRestoreStrip(nullptr);
+        strip->hide();
+        strip->deleteLater();
+    }
+    m_hoverItem = nullptr;
+    m_pressItem = nullptr;
+    m_itemPressed = false;
+    m_ownCursor = QCursor();
+    if (m_tmpl) {
+        if (toolTip() != m_tmpl->Hint)
+            setToolTip(m_tmpl->Hint);
+        takeTemplate(m_tmpl);
+    }
+    DataRecordGuid.clear();
+    UsesGuid = false;
+    IsFirst = false;
+    TreeState = kqExtended;
+    BandIndex = BandSubIndex = SubCount = 0;
+    BSubBand = BNextBand = BParentBand = IndexNextBand = IndexPriorBand = nullptr;
+    for (QString* d : {&UserData1,  &UserData2,  &UserData3,  &UserData4,  &UserData5,  &UserData6,  &UserData7,
+                       &UserData8,  &UserData9,  &UserData10, &UserData11, &UserData12, &UserData13, &UserData14,
+                       &UserData15, &UserData16, &UserData17, &UserData18, &UserData19, &UserData20})
+        d->clear();
+    keptHeight = buildTop = collapseMove = filterMove = 0;
+    stayedVisible = true;
+    chainIndex = -1;
+    if (m_treeBtn) {
+        m_treeBtn->hide();
+        LoadButtonGlyph(m_treeBtn, 6);
+    }
+    if (m_indexLabel)
+        m_indexLabel->hide();
+    if (m_checkBox) {
+        m_checkBox->clearForReuse();
+        m_checkBox->setChecked(false);
+        m_checkBox->hide();
+    }
+    if (!isEnabled())
+        setEnabled(true);
+    // Hidden as a band made in the hidden grid is, so that the grid's show shows it.
+    setAttribute(Qt::WA_WState_ExplicitShowHide, false);
+}
+
+void TkqBand::retire()
+{
+    hide();
+    // Off the link markers' clock while kept: the clock steps only what can be seen.
+    for (TkqImage* i : m_images)
+        if (i->animation())
+            i->clearForReuse();
+    m_hoverItem = nullptr;
+    m_pressItem = nullptr;
 }
 
 void TkqBand::mouseWentDown(Qt::MouseButton b, Qt::KeyboardModifiers m, QPoint pos)
@@ -262,6 +341,25 @@ void TkqBand::itemHidden(TkqBandItem* item)
 
 bool TkqBand::event(QEvent* event)
 {
+    // A page closed by what the user's input sets off keeps its bands from the next page while the handler runs.
+    // Only input runs handlers: other events also come while the grid is being destroyed.
+    std::optional<TkqPanelGrid::HandlerScope> handling;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Enter:
+    case QEvent::Leave:
+    case QEvent::ContextMenu:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Wheel:
+        handling.emplace(m_grid);
+        break;
+    default:
+        break;
+    }
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
         if (TkqBandItem* i = itemAt(help->pos()); i && !i->toolTip().isEmpty()) {
@@ -295,10 +393,10 @@ void TkqBand::paintEvent(QPaintEvent* event)
     // A band fills its whole rectangle with its colour. While that colour is solid, a repaint of a part of it (a
     // link marker's next frame) need not repaint the card and the list beneath it first.
     setAttribute(Qt::WA_OpaquePaintEvent, backgroundColor().alpha() == 255);
-    TkqCustomPanel::paintEvent(event);
+    QPainter p(this);
+    paintPanel(p);
     if (m_labels.empty() && m_lines.empty() && m_images.empty() && m_buttons.empty() && !m_checkBox)
         return;
-    QPainter p(this);
     // The check box is the band's first control: its labels lie over it where they meet.
     if (m_checkBox && !m_checkBox->isHidden() && m_checkBox->geometry().intersects(event->rect()))
         m_checkBox->paint(p);
@@ -438,8 +536,30 @@ void TkqBand::ItemsDynamicAppen(const TkqBandTemplate& d, int& lbNameNum, int& b
                                 int& lineNameNum)
 {
     MemTable* table = d.DataSource;
+    // A reused band fills the items it has (as they were made, from the same template) and shows each to the append
+    // events only once filled, as a new band's items appear one by one.
+    std::vector<TkqDBLable*> keptLabels;
+    std::vector<TkqBandButton*> keptButtons;
+    std::vector<TkqImage*> keptImages;
+    std::vector<TkqLine*> keptLines;
+    keptLabels.swap(m_labels);
+    keptButtons.swap(m_buttons);
+    keptImages.swap(m_images);
+    keptLines.swap(m_lines);
+    // Nothing is left over from a band of the same template; a template changed between builds, or a handler that
+    // threw, leaves some. The items go with the band anyway; the lines are the band's alone.
+    const auto dropLeftOver = qScopeGuard([&] {
+        for (TkqDBLable* l : keptLabels)
+            delete l;
+        for (TkqBandButton* b : keptButtons)
+            delete b;
+        for (TkqImage* i : keptImages)
+            delete i;
+        for (TkqLine* line : keptLines)
+            delete line;
+    });
     for (const LabelSpec& s : d.labels) {
-        auto* l = new TkqDBLable(this);
+        auto* l = itemAgain(keptLabels, m_labels.size(), this);
         l->setGeometry(s.geometry);
         l->kqFieldName = s.kqFieldName;
         l->setWordWrap(s.WordWrap);
@@ -486,7 +606,7 @@ void TkqBand::ItemsDynamicAppen(const TkqBandTemplate& d, int& lbNameNum, int& b
         ++lbNameNum;
     }
     for (const ButtonSpec& s : d.buttons) {
-        auto* b = new TkqBandButton(this);
+        auto* b = itemAgain(keptButtons, m_buttons.size(), this);
         b->setGeometry(s.geometry);
         b->setText(s.caption);
         if (!s.Glyph.isNull())
@@ -508,7 +628,7 @@ void TkqBand::ItemsDynamicAppen(const TkqBandTemplate& d, int& lbNameNum, int& b
         ++buttonNameNum;
     }
     for (const ImageSpec& s : d.images) {
-        auto* img = new TkqImage(this);
+        auto* img = itemAgain(keptImages, m_images.size(), this);
         img->setGeometry(s.geometry);
         if (!s.Picture.isNull())
             img->setPicture(s.Picture);
@@ -530,7 +650,8 @@ void TkqBand::ItemsDynamicAppen(const TkqBandTemplate& d, int& lbNameNum, int& b
         ++imageNameNum;
     }
     for (const LineSpec& s : d.lines) {
-        auto* line = new TkqLine;
+        TkqLine* line = m_lines.size() < keptLines.size() ? std::exchange(keptLines[m_lines.size()], nullptr) : new TkqLine;
+        line->NextLinekq = nullptr;
         line->setGeometry(s.geometry);
         line->PenColor = style().BorderColor;
         if (!m_lines.empty())

@@ -201,6 +201,7 @@ bool TkqPanelGrid::build(MemTable* master, bool fromDataLink)
     }
     m_building = false;
     m_parking = false;
+    freeSpare();
     if (!wasHidden)
         show();
     fitHeight();
@@ -279,9 +280,35 @@ void TkqPanelGrid::buildBody(MemTable* master)
     updatePager();
 }
 
+TkqPanelGrid::HandlerScope::HandlerScope(TkqPanelGrid* grid) : m_grid(grid)
+{
+    if (grid)
+        ++grid->m_handlers;
+}
+
+TkqPanelGrid::HandlerScope::~HandlerScope()
+{
+    if (m_grid)
+        --m_grid->m_handlers;
+}
+
+TkqBand* TkqPanelGrid::takeSpare(const TkqBandTemplate& s)
+{
+    auto it = m_spare.find(&s);
+    if (it == m_spare.end() || it->empty())
+        return nullptr;
+    // In the closed page's order, so that a page shown again fills each band with the record it showed before.
+    TkqBand* b = it->back();
+    it->pop_back();
+    b->clearForReuse();
+    return b;
+}
+
 TkqBand* TkqPanelGrid::copyBand(TkqBandTemplate& s, int subIndex, TkqBand* parent)
 {
-    auto* b = new TkqBand(this, &s);
+    TkqBand* b = ReuseBands ? takeSpare(s) : nullptr;
+    if (!b)
+        b = new TkqBand(this, &s);
     b->BandSubIndex = subIndex;
     if (!s.GuidField.isEmpty() && s.DataSource)
         b->DataRecordGuid = s.DataSource->fieldByName(s.GuidField).asString();
@@ -497,21 +524,43 @@ public:
 
 }  // namespace
 
+void TkqPanelGrid::freeSpare()
+{
+    if (m_spare.isEmpty())
+        return;
+    auto* closed = new ClosedBands;
+    for (std::vector<TkqBand*>& bands : m_spare)
+        for (TkqBand* b : bands)
+            closed->bands.emplace_back(b);
+    m_spare.clear();
+    closed->deleteLater();
+}
+
 void TkqPanelGrid::discardClones()
 {
     // Bands may be closed from inside their own handlers: hide them now, free them once the event is done. They are
     // hidden while the grid is: a band hidden on a shown grid repaints its place and asks the grid to lay out again.
+    // A page closed under none of its handlers is kept for the next build (ReuseBands); taken back in reverse.
     if (!m_chain.isEmpty()) {
         const bool shown = isVisible();
         if (shown)
             hide();
-        auto* closed = new ClosedBands;
-        closed->bands.reserve(size_t(m_chain.size()));
-        for (TkqBand* b : std::as_const(m_chain)) {
-            b->hide();
-            closed->bands.emplace_back(b);
+        const bool keep = ReuseBands && m_handlers == 0;
+        ClosedBands* closed = keep ? nullptr : new ClosedBands;
+        if (closed)
+            closed->bands.reserve(size_t(m_chain.size()));
+        for (auto it = m_chain.crbegin(); it != m_chain.crend(); ++it) {
+            TkqBand* b = *it;
+            if (keep) {
+                b->retire();
+                m_spare[b->tmpl()].push_back(b);
+            } else {
+                b->hide();
+                closed->bands.emplace_back(b);
+            }
         }
-        closed->deleteLater();
+        if (closed)
+            closed->deleteLater();
         if (shown)
             show();
     }

@@ -54,7 +54,8 @@ TkqBandItem::TkqBandItem(TkqBand* band) : QObject(band) {}
 
 TkqBand* TkqBandItem::band() const
 {
-    return qobject_cast<TkqBand*>(parent());
+    // Made on a band or on nothing, never moved: painting asks for the band of every item it paints.
+    return static_cast<TkqBand*>(parent());
 }
 
 QWidget* TkqBandItem::parentWidget() const
@@ -173,6 +174,19 @@ void TkqBandItem::contextMenu(QContextMenuEvent* event, const QPoint& pos)
     if (!m_enabled)
         return;
     firePopup(this, events, event, pos);
+}
+
+void TkqBandItem::clearForReuse()
+{
+    tags = ControlTags();
+    events = ControlEvents();
+    m_toolTip.clear();
+    m_toolTipDuration = -1;
+    m_cursor.reset();
+    m_hidden = false;
+    m_enabled = true;
+    m_hover = false;
+    m_clickArmed = false;
 }
 
 // ---- TkqDBLable ------------------------------------------------------------------------------------------
@@ -329,7 +343,37 @@ void TkqDBLable::doubleClicked()
             b->DoDBLClick();
 }
 
+void TkqDBLable::clearForReuse()
+{
+    TkqBandItem::clearForReuse();
+    kqFieldName.clear();
+    FieldCaption.clear();
+    FieldValue.clear();
+    RecNo = 0;
+    ParentHot = MouseHot = DoParentClick = DoParentDBLClick = sumUsed = false;
+    sumType = kqSum;
+    sumSubField.clear();
+    CtlAlign = kqAlNone;
+    BorderLine = 0;
+    BorderLineWidthkq = 0;
+    BorderColor = QColor(0, 0, 0);
+    sumValue = Money();
+    m_text.clear();
+    m_font.reset();
+    m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    m_fontColor = m_mouseHotColor = QColor(0, 0, 0);
+    m_background = QColor();
+    m_transparent = true;
+    m_wordWrap = false;
+}
+
 // ---- TkqBandPressable ------------------------------------------------------------------------------------
+
+void TkqBandPressable::clearForReuse()
+{
+    TkqBandItem::clearForReuse();
+    m_down = false;
+}
 
 void TkqBandPressable::hoverEnter()
 {
@@ -427,6 +471,8 @@ void TkqBandButton::click()
 {
     if (!isEnabled())
         return;
+    const TkqBand* b = band();
+    TkqPanelGrid::HandlerScope handling(b ? b->BGridPanel() : nullptr);
     if (events.OnClick)
         events.OnClick(this);
 }
@@ -473,6 +519,18 @@ void TkqBandButton::paint(QPainter& p)
     p.restore();
 }
 
+void TkqBandButton::clearForReuse()
+{
+    TkqBandPressable::clearForReuse();
+    setCursor(Qt::PointingHandCursor);
+    m_text.clear();
+    m_font.reset();
+    m_textColor = QColor();
+    m_icon = QIcon();
+    m_iconSize = QSize();
+    m_flat = true;
+}
+
 void TkqBandButton::userClicked()
 {
     if (events.OnClick)
@@ -501,6 +559,8 @@ void TkqBandCheckBox::click()
         setState(Qt::CheckState((int(m_state) + 1) % 3));
     else
         setState(m_state == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    const TkqBand* b = band();
+    TkqPanelGrid::HandlerScope handling(b ? b->BGridPanel() : nullptr);
     emit OnKqClick();
 }
 
@@ -600,6 +660,20 @@ TkqImage::~TkqImage()
 {
     if (m_animation)
         m_animation->leave(this);
+}
+
+void TkqImage::clearForReuse()
+{
+    TkqBandItem::clearForReuse();
+    DoParentMouseDown = DoParentMouseUp = false;
+    CtlAlign = kqAlNone;
+    m_pixmap = QPixmap();
+    m_imageIndex = 0;
+    m_userGif = false;
+    if (m_animation) {
+        m_animation->leave(this);
+        m_animation = nullptr;
+    }
 }
 
 void TkqImage::setPixmap(const QPixmap& picture)

@@ -99,6 +99,8 @@ public:
     virtual void released(QMouseEvent* event, const QPoint& pos);
     virtual void doubleClicked();
     void contextMenu(QContextMenuEvent* event, const QPoint& pos);
+    // Back to what a new item of its kind is, before its band is filled from its template again for another record.
+    virtual void clearForReuse();
 
 protected:
     // A click that went down and up on the item; false when the item went away in the handlers.
@@ -180,6 +182,7 @@ public:
     void hoverLeave() override;
     void released(QMouseEvent* event, const QPoint& pos) override;
     void doubleClicked() override;
+    void clearForReuse() override;
 
 private:
     QString m_text;
@@ -203,6 +206,7 @@ public:
     void hoverLeave() override;
     void pressed(QMouseEvent* event, const QPoint& pos) override;
     void released(QMouseEvent* event, const QPoint& pos) override;
+    void clearForReuse() override;
 
 protected:
     // The user's click, after the item was drawn released again.
@@ -235,6 +239,7 @@ public:
     void click();
 
     void paint(QPainter& p) override;
+    void clearForReuse() override;
 
 protected:
     void userClicked() override;
@@ -333,6 +338,7 @@ public:
     void paint(QPainter& p) override;
     void pressed(QMouseEvent* event, const QPoint& pos) override;
     void released(QMouseEvent* event, const QPoint& pos) override;
+    void clearForReuse() override;
 
 private:
     QPixmap m_pixmap;

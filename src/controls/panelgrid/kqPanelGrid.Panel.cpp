@@ -11,6 +11,14 @@ TkqBasePanel::TkqBasePanel(QWidget* parent) : QWidget(parent)
     m_defaultColor = m_style.Color;
 }
 
+void TkqBasePanel::clearPanelState()
+{
+    m_hovered = false;
+    m_pressed = false;
+    m_clickArmed = false;
+    m_caption.clear();
+}
+
 void TkqBasePanel::setCaption(const QString& caption)
 {
     m_caption = caption;
@@ -74,6 +82,11 @@ void TkqBasePanel::paintCaption(QPainter& p)
 void TkqBasePanel::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
+    paintPanel(p);
+}
+
+void TkqBasePanel::paintPanel(QPainter& p)
+{
     const int W = width(), H = height();
     p.fillRect(rect(), backgroundColor());
     paintCaption(p);

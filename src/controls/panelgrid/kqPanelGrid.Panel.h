@@ -98,6 +98,10 @@ protected:
     virtual void mouseWentUp(Qt::MouseButton, Qt::KeyboardModifiers, QPoint) {}
     // Colour the background is filled with (bands apply the current-item colour here).
     virtual QColor backgroundColor() const { return m_style.Color; }
+    // What paintEvent paints, with the painter of a subclass that paints more over it (one painter per paint).
+    void paintPanel(QPainter& p);
+    // Hover, press and caption as a new panel has them (a band taken again for another record).
+    void clearPanelState();
 
     bool m_hovered = false;
 

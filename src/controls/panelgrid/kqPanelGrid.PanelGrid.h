@@ -11,6 +11,7 @@
 #include "controls/panelgrid/kqPanelGrid.Template.h"
 #include "platform/core/MemTable.h"
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
 
@@ -126,6 +127,10 @@ public:
     void DoMouseEnter() override;
     void DoMouseLeave() override;
 
+    // Which record the band shows: a new number each time the grid takes the band again for a record (see
+    // TkqPanelGrid::ReuseBands). A band held across an event loop is checked with BandRef, not QPointer alone.
+    quint64 recordStamp() const { return m_recordStamp; }
+
     // Build-time state kept for collapse, filter and TreeExtendedALL
     int keptHeight = 0;
     int buildTop = 0;
@@ -166,6 +171,12 @@ private:
     void onCheckBoxClicked();
     void setHoveredItem(TkqBandItem* item);
     void paintItems(QPainter& p, const QRect& area, bool withLines);
+    // Taken from a closed page for another record: everything its template and the handlers set goes back to
+    // what a new band of the template has, and the record stamp moves on.
+    void clearForReuse();
+    void takeTemplate(const TkqBandTemplate* t);
+    // Closed with its page and kept for the next build: hidden, its pictures off the animation clock.
+    void retire();
 
     TkqPanelGrid* m_grid;
     const TkqBandTemplate* m_tmpl;
@@ -180,10 +191,26 @@ private:
     QRect m_checkGeometry;
     QPointer<TkqBandItem> m_hoverItem;
     QPointer<TkqBandItem> m_pressItem;
+    quint64 m_recordStamp = 0;
     bool m_parked = false;
     bool m_itemPressed = false;  // the press went to a label or picture: so does its release
     QCursor m_ownCursor;         // the band's cursor while an item shows its own
     friend class TkqPanelGrid;
+};
+
+// A band as it showed one record: null once the band is freed or shows another record (a reused band), where a
+// QPointer would still hold it.
+class BandRef {
+public:
+    BandRef(TkqBand* band = nullptr) : m_band(band), m_stamp(band ? band->recordStamp() : 0) {}
+    TkqBand* get() const { return m_band && m_band->recordStamp() == m_stamp ? m_band.data() : nullptr; }
+    explicit operator bool() const { return get() != nullptr; }
+    TkqBand* operator->() const { return get(); }
+    operator TkqBand*() const { return get(); }
+
+private:
+    QPointer<TkqBand> m_band;
+    quint64 m_stamp;
 };
 
 class TkqPanelGrid : public TkqCustomPanel {
@@ -203,6 +230,22 @@ public:
     TkqBand* markedBand() const { return m_marked; }
 
     bool ShowID = false;
+    // The bands of a closed page are kept and filled with the next page's records instead of being freed and made
+    // again (a page's widgets and their items cost more than anything else a page does). A form that sets it holds
+    // bands across an event loop only through BandRef. A page closed while a handler of one of its bands runs is
+    // freed as before, never reused under that handler.
+    bool ReuseBands = false;
+    // Counts the band handlers running (a mouse event on a band, a click from code); see ReuseBands.
+    class HandlerScope {
+    public:
+        explicit HandlerScope(TkqPanelGrid* grid);
+        ~HandlerScope();
+        HandlerScope(const HandlerScope&) = delete;
+        HandlerScope& operator=(const HandlerScope&) = delete;
+
+    private:
+        QPointer<TkqPanelGrid> m_grid;
+    };
     int Leftwidth = 0, Rightwidth = 0, Topwidth = 0, Bottomwidth = 0;
     int MaxRow = 0;
     bool LockHeight = false;
@@ -289,6 +332,9 @@ private:
     void closeGaps(TkqBand* parent, int& g);
     void fireCheck(TkqBand* band, bool perCheck);
     void makeRestoreStrip(TkqBand* band, int h);
+    // A kept band of template `s` for the next record, or nullptr; freeSpare frees the ones no build took.
+    TkqBand* takeSpare(const TkqBandTemplate& s);
+    void freeSpare();
     // Where bands are shown now, in the grid's coordinates; null when everything counts as in sight.
     QRect sightRect() const;
     friend class TkqScrollBox;
@@ -310,6 +356,8 @@ private:
     bool m_building = false;
     bool m_parking = false;  // this build leaves bands out of sight unshown
     int m_parkedCount = 0;
+    int m_handlers = 0;
+    QHash<const TkqBandTemplate*, std::vector<TkqBand*>> m_spare;
     QRect m_buildSight;
     bool m_sumMessageShown = false;
     // Placement state of a running build

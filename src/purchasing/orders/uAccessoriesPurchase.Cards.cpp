@@ -20,6 +20,8 @@ void TFrmAccessoriesPurchase::setUpCards()
     tables.remarks = kbmtblRemark;
     bands = new orderbands::OrderBands(context(), this, orderbands::BandView::OrderList, tables);
     bands->setUpOrderTemplates(*grid);
+    // A page's cards are filled again with the next page's records rather than made anew.
+    grid->ReuseBands = true;
     // A change made from a card searches again, and a picture added from an icon counts again, once the card's
     // own event is over: a card is never rebuilt inside its own handler.
     bands->reloadLater = [this] { researchLater(); };
