@@ -52,26 +52,39 @@ HttpsAnswer post(const QUrl& url, const QByteArray& body, const QList<QSslCertif
     return a;
 }
 
+// A certificate and key made for the test, and the options of a server that answers with them on a free port.
+class ServerTls : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!QSslSocket::supportsSsl())
+            GTEST_SKIP() << "no TLS backend";
+        made = testsupport::makeTestCertificate(dir.path());
+        if (made.skipped)
+            GTEST_SKIP() << made.error.toStdString();
+        ASSERT_TRUE(made.error.isEmpty()) << made.error.toStdString();
+    }
+
+    server::ServerOptions options() const
+    {
+        server::ServerOptions o;
+        o.dbPath = dir.filePath(u"tls.db"_s);
+        o.port = 0;
+        o.quiet = true;
+        o.certFile = made.cert;
+        o.keyFile = made.key;
+        return o;
+    }
+
+    QTemporaryDir dir;
+    testsupport::TestCertificate made;
+};
+
 } // namespace
 
-TEST(ServerTls, HttpsWithAVerifiedCertificate)
+TEST_F(ServerTls, HttpsWithAVerifiedCertificate)
 {
-    if (!QSslSocket::supportsSsl())
-        GTEST_SKIP() << "no TLS backend";
-    QTemporaryDir dir;
-    const testsupport::TestCertificate made = testsupport::makeTestCertificate(dir.path());
-    if (made.skipped)
-        GTEST_SKIP() << made.error.toStdString();
-    ASSERT_TRUE(made.error.isEmpty()) << made.error.toStdString();
-    const QString cert = made.cert;
-    const QString key = made.key;
-
-    server::ServerOptions o;
-    o.dbPath = dir.filePath(u"tls.db"_s);
-    o.port = 0;
-    o.quiet = true;
-    o.certFile = cert;
-    o.keyFile = key;
+    server::ServerOptions o = options();
     o.passwordIterations = 1000;
     server::PlatformServer srv(o);
     QString error;
@@ -91,7 +104,7 @@ TEST(ServerTls, HttpsWithAVerifiedCertificate)
                                  {u"appkey"_s, o.appKey}, {u"code"_s, u"KH"}}});
     const QUrl url(u"https://127.0.0.1:"_s + QString::number(srv.port()) + u"/$System"_s);
 
-    QFile certFile(cert);
+    QFile certFile(made.cert);
     ASSERT_TRUE(certFile.open(QIODevice::ReadOnly));
     const HttpsAnswer trusted = post(url, body, QSslCertificate::fromData(certFile.readAll()));
     ASSERT_EQ(trusted.error, QNetworkReply::NoError);
@@ -112,22 +125,10 @@ TEST(ServerTls, HttpsWithAVerifiedCertificate)
 
 // A client that sends its handshake a byte at a time, each byte well within the per-read time-out, is cut off at
 // the handshake's deadline instead of holding a worker for as long as it keeps sending.
-TEST(ServerTls, AHandshakeDribbledByteByByteIsCutOffAtItsDeadline)
+TEST_F(ServerTls, AHandshakeDribbledByteByByteIsCutOffAtItsDeadline)
 {
-    if (!QSslSocket::supportsSsl())
-        GTEST_SKIP() << "no TLS backend";
-    QTemporaryDir dir;
-    const testsupport::TestCertificate made = testsupport::makeTestCertificate(dir.path());
-    if (made.skipped)
-        GTEST_SKIP() << made.error.toStdString();
-    ASSERT_TRUE(made.error.isEmpty()) << made.error.toStdString();
 
-    server::ServerOptions o;
-    o.dbPath = dir.filePath(u"tls.db"_s);
-    o.port = 0;
-    o.quiet = true;
-    o.certFile = made.cert;
-    o.keyFile = made.key;
+    server::ServerOptions o = options();
     o.tlsHandshakeMilliseconds = 1500;
     server::PlatformServer srv(o);
     QString error;
@@ -158,22 +159,10 @@ TEST(ServerTls, AHandshakeDribbledByteByByteIsCutOffAtItsDeadline)
 
 // A refusal over HTTPS says "Connection: close" and ends the connection: the rest of the refused body is never read
 // as a request of its own.
-TEST(ServerTls, ARefusalEndsTheConnectionAndTheRefusedBodyIsNeverServed)
+TEST_F(ServerTls, ARefusalEndsTheConnectionAndTheRefusedBodyIsNeverServed)
 {
-    if (!QSslSocket::supportsSsl())
-        GTEST_SKIP() << "no TLS backend";
-    QTemporaryDir dir;
-    const testsupport::TestCertificate made = testsupport::makeTestCertificate(dir.path());
-    if (made.skipped)
-        GTEST_SKIP() << made.error.toStdString();
-    ASSERT_TRUE(made.error.isEmpty()) << made.error.toStdString();
 
-    server::ServerOptions o;
-    o.dbPath = dir.filePath(u"tls.db"_s);
-    o.port = 0;
-    o.quiet = true;
-    o.certFile = made.cert;
-    o.keyFile = made.key;
+    server::ServerOptions o = options();
     server::PlatformServer srv(o);
     QString error;
     ASSERT_TRUE(srv.start(&error)) << error.toStdString();
