@@ -160,7 +160,7 @@ void TkqBand::clearForReuse()
                        &UserData8,  &UserData9,  &UserData10, &UserData11, &UserData12, &UserData13, &UserData14,
                        &UserData15, &UserData16, &UserData17, &UserData18, &UserData19, &UserData20})
         d->clear();
-    keptHeight = buildTop = collapseMove = filterMove = 0;
+    keptHeight = grownAhead = buildTop = collapseMove = filterMove = 0;
     stayedVisible = true;
     chainIndex = -1;
     if (m_treeBtn) {

@@ -201,6 +201,8 @@ bool TkqPanelGrid::build(MemTable* master, bool fromDataLink)
     }
     m_building = false;
     m_parking = false;
+    m_plan.clear();
+    m_planNext = 0;
     freeSpare();
     if (!wasHidden)
         show();
@@ -306,6 +308,43 @@ TkqBand* TkqPanelGrid::takeSpare(const TkqBandTemplate& s)
 
 TkqBand* TkqPanelGrid::copyBand(TkqBandTemplate& s, int subIndex, TkqBand* parent)
 {
+    PlaceRequest r;
+    if (m_prevBand) {
+        // Placed as if the bands had grown only when their sub-bands were done: a parent made taller for its
+        // sub-bands places its first one as at its template's height.
+        const int h = m_prevBand->height() - m_prevBand->grownAhead;
+        r.previous = {m_prevBand->x(), m_prevBand->y(), m_prevBand->width(), h, m_prevBand->BandLevel};
+    } else {
+        const TkqBandTemplate& t = *m_firstTemplate;
+        r.previous = {t.Left, t.Top, t.Width, t.Height, t.BandLevel};
+    }
+    r.previousIsTemplate = m_prevBand == nullptr;
+    r.templateLeft = s.Left;
+    r.width = s.Width;
+    r.height = s.Height;
+    r.level = s.BandLevel;
+    r.spacing = s.spacing;
+    r.gridWidth = width();
+    const QPoint at = placeBand(r);
+
+    // A master band plans its own and its sub-bands' heights from the data, so that each band is made at its final
+    // height: a band grown to its sub-bands, or stretched to its parent's, never changes size after it is made.
+    if (!parent) {
+        m_plan.clear();
+        m_planNext = 0;
+        m_plan.push_back({&s, {at.x(), at.y(), s.Width, s.Height, s.BandLevel}});
+        if (s.BSubBand)
+            planSubBands(m_plan, 0, s);
+    }
+    int height = s.Height;
+    if (m_planNext < m_plan.size() && m_plan[m_planNext].tmpl == &s) {
+        height = m_plan[m_planNext++].box.height;
+    } else {
+        // A handler changed the data under the build: the heights applySubRules measures hold.
+        m_plan.clear();
+        m_planNext = 0;
+    }
+
     TkqBand* b = ReuseBands ? takeSpare(s) : nullptr;
     if (!b)
         b = new TkqBand(this, &s);
@@ -320,23 +359,10 @@ TkqBand* TkqPanelGrid::copyBand(TkqBandTemplate& s, int subIndex, TkqBand* paren
     }
     ++BandNameNum;
 
-    b->resize(s.Width, s.Height);
+    b->resize(s.Width, height);
     b->keptHeight = s.Height;
-    PlaceRequest r;
-    if (m_prevBand) {
-        r.previous = {m_prevBand->x(), m_prevBand->y(), m_prevBand->width(), m_prevBand->height(), m_prevBand->BandLevel};
-    } else {
-        const TkqBandTemplate& t = *m_firstTemplate;
-        r.previous = {t.Left, t.Top, t.Width, t.Height, t.BandLevel};
-    }
-    r.previousIsTemplate = m_prevBand == nullptr;
-    r.templateLeft = s.Left;
-    r.width = s.Width;
-    r.height = s.Height;
-    r.level = s.BandLevel;
-    r.spacing = s.spacing;
-    r.gridWidth = width();
-    b->move(placeBand(r));
+    b->grownAhead = height - s.Height;
+    b->move(at);
     b->buildTop = b->y();
     b->layoutTreeAndCheck();
     m_prevBand = b;
@@ -375,13 +401,13 @@ void TkqPanelGrid::appendToChain(TkqBand* band)
     m_chain.append(band);
 }
 
-TkqBand* TkqPanelGrid::buildSubBands(TkqBand* p, TkqBandTemplate& t)
+bool TkqPanelGrid::filterSubRows(TkqBandTemplate& t)
 {
     TkqBandTemplate& s = *t.BSubBand;
     MemTable* d = s.DataSource;
     MemTable* parentTable = t.DataSource;
     if (!d || !parentTable)
-        return nullptr;
+        return false;
 
     // Detail rows are chosen by equality on each key pair, so key values with quotes need no escaping.
     QList<MemTable::FilterCondition> conditions;
@@ -397,8 +423,59 @@ TkqBand* TkqPanelGrid::buildSubBands(TkqBand* p, TkqBandTemplate& t)
     // it off first went over every row once more.
     d->setFilterConditions(conditions);
     d->setFiltered(true);
-    p->SubCount = d->recordCount();
     d->first();
+    return true;
+}
+
+void TkqPanelGrid::planSubBands(std::vector<PlannedBand>& plan, size_t at, TkqBandTemplate& t)
+{
+    // buildSubBands and applySubRules over boxes: the same rows in the same order, placed by the same rule.
+    TkqBandTemplate& s = *t.BSubBand;
+    size_t firstSub = 0;
+    int subCount = 0;
+    if (filterSubRows(t)) {
+        MemTable* d = s.DataSource;
+        subCount = d->recordCount();
+        while (!d->eof()) {
+            PlaceRequest r;
+            r.previous = plan.back().box;
+            r.templateLeft = s.Left;
+            r.width = s.Width;
+            r.height = s.Height;
+            r.level = s.BandLevel;
+            r.spacing = s.spacing;
+            r.gridWidth = width();
+            const QPoint p = placeBand(r);
+            plan.push_back({&s, {p.x(), p.y(), s.Width, s.Height, s.BandLevel}});
+            if (firstSub == 0)
+                firstSub = plan.size() - 1;
+            if (s.BSubBand)
+                planSubBands(plan, plan.size() - 1, s);
+            d->next();
+        }
+    }
+    BandBox& b = plan[at].box;
+    if (firstSub != 0) {
+        if (t.AutoHeightWihtSub) {
+            BandBox& tail = plan.back().box;
+            const int extent = tail.top + tail.height - plan[firstSub].box.top;
+            if (extent < b.height)
+                tail.height += b.height - extent;
+            else
+                b.height = extent;
+        }
+    } else if (subCount == 0 && t.NextLineOnSubIsEmpty) {
+        b.width = width() - Leftwidth - Rightwidth;
+    }
+}
+
+TkqBand* TkqPanelGrid::buildSubBands(TkqBand* p, TkqBandTemplate& t)
+{
+    TkqBandTemplate& s = *t.BSubBand;
+    if (!filterSubRows(t))
+        return nullptr;
+    MemTable* d = s.DataSource;
+    p->SubCount = d->recordCount();
     if (d->isEmpty())
         return nullptr;
 
@@ -428,14 +505,27 @@ void TkqPanelGrid::applySubRules(TkqBand* b, TkqBand* firstSub)
     if (firstSub) {
         b->BSubBand = firstSub;
         if (b->AutoHeightWihtSub && !m_chain.isEmpty()) {
+            // The bands were made at the heights planned for them; this measures them again, as they would stand
+            // had each grown only now, and takes the measure where the plan differs. A band's growth still ahead
+            // is the part of its planned height that the rules of the bands above it have yet to give it.
             TkqBand* tail = m_chain.last();
-            const int extent = tail->y() + tail->height() - firstSub->y();
-            if (extent < b->height()) {
-                tail->resize(tail->width(), tail->height() + b->height() - extent);
-                tail->layoutLines();
-            } else {
+            const int height = b->height() - b->grownAhead;
+            const int extent = tail->y() + tail->height() - tail->grownAhead - firstSub->y();
+            if (extent < height) {
+                const int grow = height - extent;
+                if (tail->grownAhead >= grow) {
+                    tail->grownAhead -= grow;
+                } else {
+                    tail->resize(tail->width(), tail->height() + grow - tail->grownAhead);
+                    tail->grownAhead = 0;
+                    tail->layoutLines();
+                }
+                if (b->height() != height)
+                    b->resize(b->width(), height);
+            } else if (b->height() != extent) {
                 b->resize(b->width(), extent);
             }
+            b->grownAhead = 0;
         }
     } else if (b->SubCount == 0 && b->NextLineOnSubIsEmpty) {
         b->resize(width() - Leftwidth - Rightwidth, b->height());

@@ -133,6 +133,8 @@ public:
 
     // Build-time state kept for collapse, filter and TreeExtendedALL
     int keptHeight = 0;
+    // How much taller than its template the band was made for its sub-bands (the grid plans their extent).
+    int grownAhead = 0;
     int buildTop = 0;
     int collapseMove = 0;
     int filterMove = 0;
@@ -314,6 +316,16 @@ private:
     void buildBody(MemTable* master);
     TkqBand* copyBand(TkqBandTemplate& s, int subIndex, TkqBand* parent);
     TkqBand* buildSubBands(TkqBand* p, TkqBandTemplate& t);
+    // Shows the detail rows of the parent level's current record (cursor on the first); false when a table is
+    // missing.
+    bool filterSubRows(TkqBandTemplate& t);
+    // Band sizes worked out from the templates and the data before the bands are made: the build in the same order,
+    // with boxes in place of widgets.
+    struct PlannedBand {
+        const TkqBandTemplate* tmpl = nullptr;
+        BandBox box;
+    };
+    void planSubBands(std::vector<PlannedBand>& plan, size_t at, TkqBandTemplate& t);
     void applySubRules(TkqBand* band, TkqBand* firstSub);
     void updateSums(TkqBand* p, TkqBand* c, MemTable* s);
     ::ui::UiServices* m_services = nullptr;
@@ -363,6 +375,8 @@ private:
     // Placement state of a running build
     TkqBand* m_prevBand = nullptr;  // nullptr: the master template
     TkqBand* m_lastVisible = nullptr;
+    std::vector<PlannedBand> m_plan;  // the sizes of the master band being built and of its sub-bands, in build order
+    size_t m_planNext = 0;
 };
 
 }  // namespace kq

@@ -7,6 +7,7 @@
 #include "tests/support/FakeUiServices.h"
 
 #include <QAccessible>
+#include <QHash>
 #include <QPointer>
 #include <QScrollBar>
 
@@ -289,6 +290,76 @@ TEST(GridBuild, HeightRuleGrowsTheLastSubBandOrTheParent)
     EXPECT_EQ(p2->width(), 800 - 10) << "no quotation: the part spans the grid less the margins";
     EXPECT_EQ(p2->y(), prices[1]->y() + prices[1]->height()) << "a part after a price starts a new row";
     EXPECT_TRUE(p1->treeButton()->isHidden()) << "ShowTreeBtn is off";
+}
+
+TEST(GridBuild, BandsAreMadeAtTheirFinalHeightBeforeTheirItems)
+{
+    // Orders beside their parts, parts beside their prices, prices beside their notes, every level spaced.
+    auto orders = makeTable(orderFields(), orderRows(2));
+    auto parts = makeTable(partFields(), {
+        {QStringLiteral("P1"), QStringLiteral("O1"), QStringLiteral("前刹车片"), 2, money("180.00")},
+        {QStringLiteral("P2"), QStringLiteral("O1"), QStringLiteral("机油滤清器"), 1, money("35.50")},
+        {QStringLiteral("P3"), QStringLiteral("O1"), QStringLiteral("空气滤芯"), 1, money("48.00")},
+        {QStringLiteral("P4"), QStringLiteral("O2"), QStringLiteral("雨刮片"), 2, money("39.90")},
+    });
+    auto prices = makeTable(priceFields(), {
+        {QStringLiteral("Q1"), QStringLiteral("P1"), QStringLiteral("华东汽配"), money("175.00")},
+        {QStringLiteral("Q2"), QStringLiteral("P1"), QStringLiteral("联众配件"), money("182.50")},
+        {QStringLiteral("Q3"), QStringLiteral("P2"), QStringLiteral("华东汽配"), money("34.00")},
+        {QStringLiteral("Q4"), QStringLiteral("P4"), QStringLiteral("联众配件"), money("38.00")},
+    });
+    auto notes = makeTable(priceFields(), {
+        {QStringLiteral("N1"), QStringLiteral("Q1"), QStringLiteral("现货"), money("0.00")},
+        {QStringLiteral("N2"), QStringLiteral("Q1"), QStringLiteral("原厂"), money("0.00")},
+        {QStringLiteral("N3"), QStringLiteral("Q4"), QStringLiteral("三天"), money("0.00")},
+    });
+    TkqPanelGrid grid;
+    grid.resize(800, 100);
+    TkqBandTemplate& m = masterTemplate(grid, orders.get(), QRect(0, 0, 200, 50), 10);
+    m.AutoHeightWihtSub = true;
+    auto level = [](TkqBandTemplate& t, MemTable* table, const QString& guid, const QString& key,
+                    const QString& parentKey, int left, int width, int height, int bandLevel,
+                    int spacing) -> TkqBandTemplate& {
+        t.DataSource = table;
+        t.KeyField = key;
+        t.KeyFieldParent = parentKey;
+        t.GuidField = guid;
+        t.Left = left;
+        t.Width = width;
+        t.Height = height;
+        t.BandLevel = bandLevel;
+        t.spacing = spacing;
+        t.addLabel(QRect(5, 2, 80, 12)).kqFieldName = t.GuidField;
+        return t;
+    };
+    const QString id = QStringLiteral("DocEntry"), rowId = QStringLiteral("DatarowID");
+    TkqBandTemplate& p = level(m.subBand(), parts.get(), id, QStringLiteral("OrderID"), id, 200, 300, 50, 1, 4);
+    p.AutoHeightWihtSub = true;
+    TkqBandTemplate& q = level(p.subBand(), prices.get(), rowId, QStringLiteral("PartID"), id, 500, 150, 20, 2, 2);
+    q.AutoHeightWihtSub = true;
+    level(q.subBand(), notes.get(), rowId, QStringLiteral("PartID"), rowId, 650, 140, 15, 3, 3);
+
+    QHash<QString, int> made;
+    grid.OnAppenBandWithOutItems = [&](TkqBand* b) {
+        EXPECT_TRUE(b->labels().empty()) << "the event comes before the band's items";
+        made.insert(b->DataRecordGuid, b->height());
+    };
+    ASSERT_TRUE(grid.open()) << grid.lastError().toStdString();
+
+    QHash<QString, int> final;
+    for (TkqBand* b : grid.bands())
+        final.insert(b->DataRecordGuid, b->height());
+    for (auto it = final.cbegin(); it != final.cend(); ++it)
+        EXPECT_EQ(made.value(it.key()), it.value()) << it.key().toStdString();
+    EXPECT_EQ(final.size(), 2 + 4 + 4 + 3);
+    EXPECT_EQ(final.value(QStringLiteral("Q1")), 33) << "two notes stacked (15 + 3 + 15): the price grows";
+    EXPECT_EQ(final.value(QStringLiteral("Q2")), 20) << "a price without notes keeps its template's height";
+    EXPECT_EQ(final.value(QStringLiteral("P1")), 3 + 33 + 2 + 20) << "its prices (below the notes) outgrow the part";
+    EXPECT_EQ(final.value(QStringLiteral("Q3")), 50) << "one short price is stretched to its part";
+    EXPECT_EQ(final.value(QStringLiteral("P3")), 50) << "a part without prices keeps its template's height";
+    EXPECT_EQ(final.value(QStringLiteral("O1")), 170) << "its parts and the prices between them";
+    EXPECT_EQ(final.value(QStringLiteral("N3")), 15 + 5 + 27) << "stretched to its price, then to its part";
+    EXPECT_EQ(final.value(QStringLiteral("O2")), 52) << "the part's subtree reaches below it";
 }
 
 TEST(GridBuild, TemplateNamingAMissingFieldFailsCleanly)
