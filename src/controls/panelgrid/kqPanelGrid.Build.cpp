@@ -306,26 +306,33 @@ TkqBand* TkqPanelGrid::takeSpare(const TkqBandTemplate& s)
     return b;
 }
 
-TkqBand* TkqPanelGrid::copyBand(TkqBandTemplate& s, int subIndex, TkqBand* parent)
+QPoint TkqPanelGrid::placeAfter(const BandBox& previous, bool previousIsTemplate, const TkqBandTemplate& s) const
 {
     PlaceRequest r;
-    if (m_prevBand) {
-        // Placed as if the bands had grown only when their sub-bands were done: a parent made taller for its
-        // sub-bands places its first one as at its template's height.
-        const int h = m_prevBand->height() - m_prevBand->grownAhead;
-        r.previous = {m_prevBand->x(), m_prevBand->y(), m_prevBand->width(), h, m_prevBand->BandLevel};
-    } else {
-        const TkqBandTemplate& t = *m_firstTemplate;
-        r.previous = {t.Left, t.Top, t.Width, t.Height, t.BandLevel};
-    }
-    r.previousIsTemplate = m_prevBand == nullptr;
+    r.previous = previous;
+    r.previousIsTemplate = previousIsTemplate;
     r.templateLeft = s.Left;
     r.width = s.Width;
     r.height = s.Height;
     r.level = s.BandLevel;
     r.spacing = s.spacing;
     r.gridWidth = width();
-    const QPoint at = placeBand(r);
+    return placeBand(r);
+}
+
+TkqBand* TkqPanelGrid::copyBand(TkqBandTemplate& s, int subIndex, TkqBand* parent)
+{
+    BandBox previous;
+    if (m_prevBand) {
+        // Placed as if the bands had grown only when their sub-bands were done: a parent made taller for its
+        // sub-bands places its first one as at its template's height.
+        const int h = m_prevBand->height() - m_prevBand->grownAhead;
+        previous = {m_prevBand->x(), m_prevBand->y(), m_prevBand->width(), h, m_prevBand->BandLevel};
+    } else {
+        const TkqBandTemplate& t = *m_firstTemplate;
+        previous = {t.Left, t.Top, t.Width, t.Height, t.BandLevel};
+    }
+    const QPoint at = placeAfter(previous, m_prevBand == nullptr, s);
 
     // A master band plans its own and its sub-bands' heights from the data, so that each band is made at its final
     // height: a band grown to its sub-bands, or stretched to its parent's, never changes size after it is made.
@@ -437,15 +444,7 @@ void TkqPanelGrid::planSubBands(std::vector<PlannedBand>& plan, size_t at, TkqBa
         MemTable* d = s.DataSource;
         subCount = d->recordCount();
         while (!d->eof()) {
-            PlaceRequest r;
-            r.previous = plan.back().box;
-            r.templateLeft = s.Left;
-            r.width = s.Width;
-            r.height = s.Height;
-            r.level = s.BandLevel;
-            r.spacing = s.spacing;
-            r.gridWidth = width();
-            const QPoint p = placeBand(r);
+            const QPoint p = placeAfter(plan.back().box, false, s);
             plan.push_back({&s, {p.x(), p.y(), s.Width, s.Height, s.BandLevel}});
             if (firstSub == 0)
                 firstSub = plan.size() - 1;

@@ -315,6 +315,8 @@ private:
     bool build(MemTable* master, bool fromDataLink);
     void buildBody(MemTable* master);
     TkqBand* copyBand(TkqBandTemplate& s, int subIndex, TkqBand* parent);
+    // Where a band of template `s` goes after the band (or template) `previous`.
+    QPoint placeAfter(const BandBox& previous, bool previousIsTemplate, const TkqBandTemplate& s) const;
     TkqBand* buildSubBands(TkqBand* p, TkqBandTemplate& t);
     // Shows the detail rows of the parent level's current record (cursor on the first); false when a table is
     // missing.
