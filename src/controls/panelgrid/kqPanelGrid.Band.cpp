@@ -132,65 +132,6 @@ void TkqBand::takeTemplate(const TkqBandTemplate* t)
     KeyFieldParent = t->KeyFieldParent;
 }
 
-void TkqBand::clearForReuse()
-{
-    ++m_recordStamp;
-    clearPanelState();
-    if (TkqBasePanel* strip = restoreStrip()) {
-        setRestoreStrip(nullptr);
-        strip->hide();
-        strip->deleteLater();
-    }
-    m_hoverItem = nullptr;
-    m_pressItem = nullptr;
-    m_itemPressed = false;
-    m_ownCursor = QCursor();
-    if (m_tmpl) {
-        if (toolTip() != m_tmpl->Hint)
-            setToolTip(m_tmpl->Hint);
-        takeTemplate(m_tmpl);
-    }
-    DataRecordGuid.clear();
-    UsesGuid = false;
-    IsFirst = false;
-    TreeState = kqExtended;
-    BandIndex = BandSubIndex = SubCount = 0;
-    BSubBand = BNextBand = BParentBand = IndexNextBand = IndexPriorBand = nullptr;
-    for (QString* d : {&UserData1,  &UserData2,  &UserData3,  &UserData4,  &UserData5,  &UserData6,  &UserData7,
-                       &UserData8,  &UserData9,  &UserData10, &UserData11, &UserData12, &UserData13, &UserData14,
-                       &UserData15, &UserData16, &UserData17, &UserData18, &UserData19, &UserData20})
-        d->clear();
-    keptHeight = grownAhead = buildTop = collapseMove = filterMove = 0;
-    stayedVisible = true;
-    chainIndex = -1;
-    if (m_treeBtn) {
-        m_treeBtn->hide();
-        LoadButtonGlyph(m_treeBtn, 6);
-    }
-    if (m_indexLabel)
-        m_indexLabel->hide();
-    if (m_checkBox) {
-        m_checkBox->clearForReuse();
-        m_checkBox->setChecked(false);
-        m_checkBox->hide();
-    }
-    if (!isEnabled())
-        setEnabled(true);
-    // Hidden as a band made in the hidden grid is, so that the grid's show shows it.
-    setAttribute(Qt::WA_WState_ExplicitShowHide, false);
-}
-
-void TkqBand::retire()
-{
-    hide();
-    // Off the link markers' clock while kept: the clock steps only what can be seen.
-    for (TkqImage* i : m_images)
-        if (i->animation())
-            i->clearForReuse();
-    m_hoverItem = nullptr;
-    m_pressItem = nullptr;
-}
-
 void TkqBand::mouseWentDown(Qt::MouseButton b, Qt::KeyboardModifiers m, QPoint pos)
 {
     if (m_tmpl && m_tmpl->events.OnMouseDown)

@@ -282,30 +282,6 @@ void TkqPanelGrid::buildBody(MemTable* master)
     updatePager();
 }
 
-TkqPanelGrid::HandlerScope::HandlerScope(TkqPanelGrid* grid) : m_grid(grid)
-{
-    if (grid)
-        ++grid->m_handlers;
-}
-
-TkqPanelGrid::HandlerScope::~HandlerScope()
-{
-    if (m_grid)
-        --m_grid->m_handlers;
-}
-
-TkqBand* TkqPanelGrid::takeSpare(const TkqBandTemplate& s)
-{
-    auto it = m_spare.find(&s);
-    if (it == m_spare.end() || it->empty())
-        return nullptr;
-    // In the closed page's order, so that a page shown again fills each band with the record it showed before.
-    TkqBand* b = it->back();
-    it->pop_back();
-    b->clearForReuse();
-    return b;
-}
-
 QPoint TkqPanelGrid::placeAfter(const BandBox& previous, bool previousIsTemplate, const TkqBandTemplate& s) const
 {
     PlaceRequest r;
