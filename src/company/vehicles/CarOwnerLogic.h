@@ -1,7 +1,8 @@
 #pragma once
-// The customer-vehicle forms without a widget: the texts they show, the request texts of "GetCarOwner", the save
-// checks of a vehicle record that need no server, and how the lists show coded fields.
+// The customer-vehicle forms without a widget: the request texts of "GetCarOwner", the save checks of a vehicle
+// record that need no server, and how the lists show coded fields (the texts they show are in RecordTexts.h).
 
+#include "company/RecordTexts.h"
 #include "forms/records/ContactChecks.h"
 #include "forms/PagedListController.h"
 #include "platform/core/ParamText.h"
@@ -27,26 +28,6 @@ constexpr int kPickerPageSize = 9;
 inline const QString kQryPlate = QStringLiteral("9");
 inline const QString kQryVin = QStringLiteral("10");
 inline const QString kQryName = QStringLiteral("11");
-
-namespace text {
-inline const QString nameMissing = QStringLiteral("为方便您快速查找车辆，请输入车辆称呼");
-inline const QString modelMissing = QStringLiteral("请关联对应车型到当前的车辆信息中。");
-inline const QString numberFailed = QStringLiteral("生成车辆编码失败，请联系青枫鹿：400-613-2870");
-inline const QString saved = QStringLiteral("保存成功！");
-inline const QString saveFailed = QStringLiteral("保存失败，请重新保存！");
-inline const QString confirmDelete = QStringLiteral("是否确定删除该车辆信息？");
-inline const QString deleteFailed = QStringLiteral("删除车辆信息失败，请稍后重试或者联系青枫鹿：400-613-2870");
-inline const QString noCorrection = QStringLiteral("该车辆没有校正信息。");
-inline const QString correctionHint = QStringLiteral("提示：红色表示车辆信息有误，平台已校正，右键接受校正信息");
-inline const QString noVehicle = QStringLiteral("没有符合条件的车辆信息！");
-inline const QString confirmCaption = QStringLiteral("确认信息");
-inline const QString companyHint = QStringLiteral("点击右侧图标选择所属车主单位");
-QString nameTaken(const QString& name);    // "车辆称呼：<name>已存在，请录入其它车辆称呼"
-QString plateTaken(const QString& plate);  // "车牌号码：<plate>已存在，请录入其它车牌号码"
-QString vinTaken(const QString& vin);      // "车架号码：<vin>已存在，请录入其它车架号码"
-QString prefixQuestion(const QString& prefix);  // "是否将 【<prefix>】 设为默认的车牌前缀？"
-QString confirmChoice(const QString& name);     // "您选择的车辆为：<name>。请确认是否正确？"
-}  // namespace text
 
 // "青枫鹿车型库" for a library model (origin 0), "自定义" for any other.
 QString originText(int carTpOrg);
