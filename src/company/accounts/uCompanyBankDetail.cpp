@@ -18,14 +18,10 @@
 
 using namespace accounts;
 
-TFrmCompanyBankDetail::TFrmCompanyBankDetail(AppContext& context, QWidget* parent) : TFrmBase(context, parent)
+TFrmCompanyBankDetail::TFrmCompanyBankDetail(AppContext& context, QWidget* parent)
+    : RecordDialogForm(context, parent, QStringLiteral("FrmCompanyBankDetail"), QStringLiteral("企业银行收款信息"),
+                       kBankBusiness)
 {
-    setFormStyle(FormStyle::Dialog);
-    setObjectName(QStringLiteral("FrmCompanyBankDetail"));
-    setWindowTitle(QStringLiteral("企业银行收款信息"));
-
-    kbmtblResult = new MemTable(this);
-    m_record = new records::RecordDialogCore(context, this, kBankBusiness);
     m_record->monitor(QStringLiteral("BCPL2"), QStringLiteral("DatarowID"), kbmtblResult);
 
     edtAcctBank = forms::limitedEdit(this, QStringLiteral("edtAcctBank"), 50);
@@ -48,10 +44,7 @@ TFrmCompanyBankDetail::TFrmCompanyBankDetail(AppContext& context, QWidget* paren
                    {QStringLiteral("备注："), mmoRemark},
                    {QStringLiteral("创建时间："), edtCredate}});
 
-    btnSave = new QPushButton(QStringLiteral("保存"), this);
-    btnCancel = new QPushButton(QStringLiteral("取消"), this);
-    connect(btnSave, &QPushButton::clicked, this, &TFrmCompanyBankDetail::btnSaveClick);
-    connect(btnCancel, &QPushButton::clicked, this, [this] { done(2); });
+    makeSaveButtons();
 
     layRecordDialog(this, grid, nullptr, btnSave, btnCancel, 14);
     setMinimumWidth(460);

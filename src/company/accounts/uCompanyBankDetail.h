@@ -2,24 +2,16 @@
 // TFrmCompanyBankDetail ("企业银行收款信息"): one of the company's receiving bank accounts. The opener sets
 // TableAction (and pDocEntry, the account's id, for taEdit), calls GetDetail and runs it; result 1 means saved.
 
-#include "frame/uBase.h"
-#include "remote/uConst.h"
+#include "company/RecordDialogForm.h"
 
-class MemTable;
 class QLineEdit;
 class QPlainTextEdit;
-class QPushButton;
 
-namespace records {
-class RecordDialogCore;
-}
-
-class TFrmCompanyBankDetail : public TFrmBase {
+class TFrmCompanyBankDetail : public company::RecordDialogForm {
     Q_OBJECT
 public:
     explicit TFrmCompanyBankDetail(AppContext& context, QWidget* parent = nullptr);
 
-    TTableAction TableAction = taAppend;
     QString pDocEntry;
 
     // Run by forms::runModal: the account's id in (empty for a new one), its record loaded; the saved id out.
@@ -31,23 +23,16 @@ public:
     bool GetDetail();
     // The saved account's id (the new one after an append).
     QString savedId() const;
-    records::RecordDialogCore& record() { return *m_record; }
 
-    MemTable* kbmtblResult = nullptr;
     QLineEdit* edtAcctBank = nullptr;
     QLineEdit* edtAcctSub = nullptr;
     QLineEdit* edtAcctNum = nullptr;
     QLineEdit* edtAcctName = nullptr;
     QPlainTextEdit* mmoRemark = nullptr;
     QLineEdit* edtCredate = nullptr;
-    QPushButton* btnSave = nullptr;
-    QPushButton* btnCancel = nullptr;
 
 public slots:
-    void btnSaveClick();
-
-private:
-    records::RecordDialogCore* m_record = nullptr;
+    void btnSaveClick() override;
 };
 
 // Opens the account dialog as the lists and the withdrawal do: the saved account's id, or empty.

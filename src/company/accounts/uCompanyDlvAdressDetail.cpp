@@ -30,14 +30,9 @@ using namespace accounts;
 using contactchecks::Field;
 
 TFrmCompanyDlvAdressDetail::TFrmCompanyDlvAdressDetail(AppContext& context, QWidget* parent)
-    : TFrmBase(context, parent)
+    : RecordDialogForm(context, parent, QStringLiteral("FrmCompanyDlvAdressDetail"), QStringLiteral("企业收货地址信息"),
+                       kAddressBusiness)
 {
-    setFormStyle(FormStyle::Dialog);
-    setObjectName(QStringLiteral("FrmCompanyDlvAdressDetail"));
-    setWindowTitle(QStringLiteral("企业收货地址信息"));
-
-    kbmtblResult = new MemTable(this);
-    m_record = new records::RecordDialogCore(context, this, kAddressBusiness);
     m_record->monitor(QStringLiteral("BCPL4"), QStringLiteral("DatarowID"), kbmtblResult);
 
     cbbDistrict2 = new QComboBox(this);
@@ -96,10 +91,7 @@ TFrmCompanyDlvAdressDetail::TFrmCompanyDlvAdressDetail(AppContext& context, QWid
                            static_cast<QWidget*>(edtLinkPhone)})
         bindEnterAsTab(field);
 
-    btnSave = new QPushButton(QStringLiteral("保存"), this);
-    btnCancel = new QPushButton(QStringLiteral("取消"), this);
-    connect(btnSave, &QPushButton::clicked, this, &TFrmCompanyDlvAdressDetail::btnSaveClick);
-    connect(btnCancel, &QPushButton::clicked, this, [this] { done(2); });
+    makeSaveButtons();
 
     layRecordDialog(this, grid, nullptr, btnSave, btnCancel, 14);
     setMinimumWidth(560);

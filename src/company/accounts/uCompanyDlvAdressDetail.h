@@ -5,30 +5,25 @@
 // the dialog loads its record once, when first shown, so returning from the staff picker keeps what was typed.
 // Result 1 means saved; DocEntry then holds the saved address's id.
 
-#include "frame/uBase.h"
-#include "remote/uConst.h"
+#include "company/RecordDialogForm.h"
 
 #include <memory>
 
-class MemTable;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
-class QPushButton;
 
 namespace records {
 class DistrictCascade;
-class RecordDialogCore;
 class ServerDistrictSource;
 }
 
-class TFrmCompanyDlvAdressDetail : public TFrmBase {
+class TFrmCompanyDlvAdressDetail : public company::RecordDialogForm {
     Q_OBJECT
 public:
     explicit TFrmCompanyDlvAdressDetail(AppContext& context, QWidget* parent = nullptr);
     ~TFrmCompanyDlvAdressDetail() override;
 
-    TTableAction TableAction = taAppend;
     QString DocEntry;
     bool SetCheck = false;
 
@@ -45,10 +40,8 @@ public:
     // Loads the record (the empty template with the preset districts for a new address). Runs once: later
     // calls, and the showing of the dialog after it, keep what the user typed.
     bool GetDetail();
-    records::RecordDialogCore& record() { return *m_record; }
     records::DistrictCascade& cascade() { return *m_cascade; }
 
-    MemTable* kbmtblResult = nullptr;
     QComboBox* cbbDistrict2 = nullptr;
     QComboBox* cbbDistrict3 = nullptr;
     QComboBox* cbbDistrict4 = nullptr;
@@ -59,11 +52,9 @@ public:
     QLineEdit* edtExtsNum = nullptr;
     QLineEdit* edtLinkPhone = nullptr;
     QCheckBox* chkIsDef = nullptr;
-    QPushButton* btnSave = nullptr;
-    QPushButton* btnCancel = nullptr;
 
 public slots:
-    void btnSaveClick();
+    void btnSaveClick() override;
     void btnLinkmanClick();
 
 protected:
@@ -71,7 +62,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    records::RecordDialogCore* m_record = nullptr;
     std::unique_ptr<records::ServerDistrictSource> m_source;
     records::DistrictCascade* m_cascade = nullptr;
     bool m_loaded = false;

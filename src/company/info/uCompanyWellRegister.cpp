@@ -1,5 +1,6 @@
 #include "company/info/uCompanyWellRegister.h"
 
+#include "company/RecordTexts.h"
 #include "company/accounts/RecordWidgets.h"
 #include "controls/panelgrid/kqPanelGrid.Recs.h"
 #include "forms/Dialogs.h"
@@ -30,9 +31,6 @@
 
 
 namespace {
-
-const QString kSaved = QStringLiteral("保存成功！");
-const QString kSaveFailed = QStringLiteral("保存失败！请稍后再尝试重新保存或者取消退出!");
 
 QLineEdit* readOnly(QWidget* parent, const QString& name)
 {
@@ -452,8 +450,8 @@ void TFrmCompanyWellRegister::btnSaveClick()
         writeInvoice(r);
     }
     r.post();
-    if (m_record->save(kSaveFailed))
-        m_record->closeSaved(kSaved);
+    if (m_record->save(company::text::saveFailed))
+        m_record->closeSaved(company::text::saved);
 }
 
 forms::CompanyRegistration sessionCompanyRegistration(const AppContext& context)

@@ -47,13 +47,10 @@ const std::pair<const char16_t*, QString OwnerPerson::*> kPersonTexts[] = {
 
 }  // namespace
 
-TFrmCarOwnerCompanyDetail::TFrmCarOwnerCompanyDetail(AppContext& context, QWidget* parent) : TFrmBase(context, parent)
+TFrmCarOwnerCompanyDetail::TFrmCarOwnerCompanyDetail(AppContext& context, QWidget* parent)
+    : RecordDialogForm(context, parent, QStringLiteral("FrmCarOwnerCompanyDetail"), QStringLiteral("车辆单位明细信息"),
+                       kBusiness)
 {
-    setFormStyle(FormStyle::Dialog);
-    setObjectName(QStringLiteral("FrmCarOwnerCompanyDetail"));
-    setWindowTitle(QStringLiteral("车辆单位明细信息"));
-    m_record = new records::RecordDialogCore(context, this, kBusiness);
-    kbmtblResult = new MemTable(this);
     kbmtblDirector = new MemTable(this);
     m_record->monitor(kCompanyTable, QStringLiteral("DocEntry"), kbmtblResult);
     m_record->monitor(kPersonTable, QStringLiteral("DatarowID"), kbmtblDirector);
@@ -170,10 +167,7 @@ void TFrmCarOwnerCompanyDetail::buildForm()
 
     for (QPushButton* b : {btnAddDirector, btnEditDirector, btnDeleteDirector})
         b->setAutoDefault(false);
-    btnSave = new QPushButton(QStringLiteral("保存"), this);
-    btnCancel = new QPushButton(QStringLiteral("取消"), this);
-    connect(btnSave, &QPushButton::clicked, this, &TFrmCarOwnerCompanyDetail::btnSaveClick);
-    connect(btnCancel, &QPushButton::clicked, this, [this] { done(2); });
+    makeSaveButtons();
     QHBoxLayout* buttons = accounts::recordButtons(btnSave, btnCancel);
 
     auto* root = new QVBoxLayout(this);

@@ -3,8 +3,7 @@
 // responsible persons ("负责人列表"). Values in (TableAction, DocEntry; an append gets its id after GetDetail),
 // modal result 1 after the server stored the company and its persons.
 
-#include "forms/records/RecordDialogCore.h"
-#include "frame/uBase.h"
+#include "company/RecordDialogForm.h"
 
 #include <memory>
 
@@ -22,13 +21,12 @@ class RecordTableModel;
 class ServerDistrictSource;
 }
 
-class TFrmCarOwnerCompanyDetail : public TFrmBase {
+class TFrmCarOwnerCompanyDetail : public company::RecordDialogForm {
     Q_OBJECT
 public:
     explicit TFrmCarOwnerCompanyDetail(AppContext& context, QWidget* parent = nullptr);
     ~TFrmCarOwnerCompanyDetail() override;
 
-    TTableAction TableAction = taAppend;
     QString DocEntry;  // the company; for an append set after GetDetail (runOwnerCompanyDialog does)
 
     // The province list filled (the session's provinces loaded when needed).
@@ -45,7 +43,6 @@ public:
     void setInput(const Input& input);
     QString output() const { return DocEntry; }
 
-    MemTable* kbmtblResult = nullptr;
     MemTable* kbmtblDirector = nullptr;
     records::RecordTableModel* directorModel = nullptr;
 
@@ -71,13 +68,11 @@ public:
     QPushButton* btnAddDirector = nullptr;     // "新增"
     QPushButton* btnEditDirector = nullptr;    // "修改"
     QPushButton* btnDeleteDirector = nullptr;  // "删除"
-    QPushButton* btnSave = nullptr;
-    QPushButton* btnCancel = nullptr;
 
     int FAcctType = 0;
 
 public slots:
-    void btnSaveClick();
+    void btnSaveClick() override;
     void btnAddDirectorClick();
     void btnEditDirectorClick();
     void btnDeleteDirectorClick();
@@ -91,7 +86,6 @@ private:
     void followDirectorRows();
     void writeDirector(bool isNew, const struct OwnerPerson& person);
 
-    records::RecordDialogCore* m_record = nullptr;
     std::unique_ptr<records::ServerDistrictSource> m_regions;
     records::DistrictCascade* m_cascade = nullptr;
 };

@@ -24,14 +24,10 @@
 
 using namespace staff;
 
-TFrmCompanyDepartDetail::TFrmCompanyDepartDetail(AppContext& context, QWidget* parent) : TFrmBase(context, parent)
+TFrmCompanyDepartDetail::TFrmCompanyDepartDetail(AppContext& context, QWidget* parent)
+    : RecordDialogForm(context, parent, QStringLiteral("FrmCompanyDepartDetail"), QStringLiteral("企业部门信息"),
+                       kDepartmentBusiness)
 {
-    setFormStyle(FormStyle::Dialog);
-    setObjectName(QStringLiteral("FrmCompanyDepartDetail"));
-    setWindowTitle(QStringLiteral("企业部门信息"));
-
-    kbmtblResult = new MemTable(this);
-    m_record = new records::RecordDialogCore(context, this, kDepartmentBusiness);
     m_record->monitor(QStringLiteral("BCRL"), QStringLiteral("DocEntry"), kbmtblResult);
 
     edtName = forms::limitedEdit(this, QStringLiteral("edtName"), 100);
@@ -70,10 +66,7 @@ TFrmCompanyDepartDetail::TFrmCompanyDepartDetail(AppContext& context, QWidget* p
     grid->setColumnMinimumWidth(0, 84);
     bindEnterAsTab(edtName);
 
-    btnSave = new QPushButton(QStringLiteral("保存"), this);
-    btnCancel = new QPushButton(QStringLiteral("取消"), this);
-    connect(btnSave, &QPushButton::clicked, this, &TFrmCompanyDepartDetail::btnSaveClick);
-    connect(btnCancel, &QPushButton::clicked, this, [this] { done(2); });
+    makeSaveButtons();
 
     accounts::layRecordDialog(this, grid, pnlMore, btnSave, btnCancel, 12);
     setMinimumWidth(440);

@@ -3,22 +3,15 @@
 // and remark. The opener sets TableAction (pDocEntry and the parent's name for an edit), calls GetDetail and
 // runs it; result 1 means saved, pDocEntry then holds the department's id.
 
+#include "company/RecordDialogForm.h"
 #include "forms/FormRegistry.h"
-#include "frame/uBase.h"
-#include "remote/uConst.h"
 
-class MemTable;
 class QCheckBox;
 class QLineEdit;
 class QPlainTextEdit;
-class QPushButton;
 class QWidget;
 
-namespace records {
-class RecordDialogCore;
-}
-
-class TFrmCompanyDepartDetail : public TFrmBase, public forms::IAppendRecordForm {
+class TFrmCompanyDepartDetail : public company::RecordDialogForm, public forms::IAppendRecordForm {
     Q_OBJECT
 public:
     explicit TFrmCompanyDepartDetail(AppContext& context, QWidget* parent = nullptr);
@@ -26,7 +19,6 @@ public:
     QDialog* dialog() override { return this; }
     void prepareAppend() override;
 
-    TTableAction TableAction = taAppend;
     QString pDocEntry;
 
     // Run by forms::runModal: the department's id (empty for a new one), the name of its parent and whether the
@@ -42,11 +34,9 @@ public:
     QString Fparentid;
 
     bool GetDetail();
-    records::RecordDialogCore& record() { return *m_record; }
     // The department form shows the extra panel at once, without its check box.
     void showMorePanel();
 
-    MemTable* kbmtblResult = nullptr;
     QLineEdit* edtName = nullptr;
     QCheckBox* chkMore = nullptr;       // "更多部门信息"
     QWidget* pnlMore = nullptr;
@@ -55,11 +45,9 @@ public:
     QPlainTextEdit* mmoRemark = nullptr;
     QLineEdit* edtDocNum = nullptr;
     QLineEdit* edtCredate = nullptr;
-    QPushButton* btnSave = nullptr;
-    QPushButton* btnCancel = nullptr;
 
 public slots:
-    void btnSaveClick();
+    void btnSaveClick() override;
     void btndtparentClick();
 
 protected:
@@ -67,8 +55,6 @@ protected:
 
 private:
     bool nameTaken(bool* failed);
-
-    records::RecordDialogCore* m_record = nullptr;
 };
 
 // Runs the department dialog for a new department (id empty) or the department `id` (whose parent is named

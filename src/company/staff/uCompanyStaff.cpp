@@ -41,13 +41,10 @@ QWidget* row(QWidget* parent, const QList<QWidget*>& fields, const QList<int>& s
 
 }  // namespace
 
-TFrmCompanyStaff::TFrmCompanyStaff(AppContext& context, QWidget* parent) : TFrmBase(context, parent)
+TFrmCompanyStaff::TFrmCompanyStaff(AppContext& context, QWidget* parent)
+    : RecordDialogForm(context, parent, QStringLiteral("FrmCompanyStaff"), QStringLiteral("企业员工信息"),
+                       kStaffBusiness)
 {
-    setFormStyle(FormStyle::Dialog);
-    setObjectName(QStringLiteral("FrmCompanyStaff"));
-    setWindowTitle(QStringLiteral("企业员工信息"));
-
-    kbmtblResult = new MemTable(this);
     kbmtblDep = new MemTable(this);
     newRecordCore();
 
@@ -122,10 +119,7 @@ TFrmCompanyStaff::TFrmCompanyStaff(AppContext& context, QWidget* parent) : TFrmB
                            static_cast<QWidget*>(edtTelephone), static_cast<QWidget*>(edtMobile1)})
         bindEnterAsTab(field);
 
-    btnSave = new QPushButton(QStringLiteral("保存"), this);
-    btnCancel = new QPushButton(QStringLiteral("取消"), this);
-    connect(btnSave, &QPushButton::clicked, this, &TFrmCompanyStaff::btnSaveClick);
-    connect(btnCancel, &QPushButton::clicked, this, &TFrmCompanyStaff::reject);
+    makeSaveButtons(QStringLiteral("保存"), [this] { reject(); });
 
     accounts::layRecordDialog(this, grid, pnlMore, btnSave, btnCancel, 12);
     setMinimumWidth(480);

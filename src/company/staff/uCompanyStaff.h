@@ -4,23 +4,17 @@
 // department), calls GetDetail and runs it. After an append the user may go on adding members; the dialog then
 // closes as saved as soon as one member was stored, so the opener's list shows them.
 
+#include "company/RecordDialogForm.h"
 #include "forms/FormRegistry.h"
-#include "frame/uBase.h"
-#include "remote/uConst.h"
 
 class MemTable;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class QWidget;
 
-namespace records {
-class RecordDialogCore;
-}
-
-class TFrmCompanyStaff : public TFrmBase, public forms::IAppendRecordForm {
+class TFrmCompanyStaff : public company::RecordDialogForm, public forms::IAppendRecordForm {
     Q_OBJECT
 public:
     explicit TFrmCompanyStaff(AppContext& context, QWidget* parent = nullptr);
@@ -28,7 +22,6 @@ public:
     QDialog* dialog() override { return this; }
     void prepareAppend() override;
 
-    TTableAction TableAction = taAppend;
     QString DocEntry;   // the member's id: set for an edit, made by a save for an append
     QString DepID;
     // The id of the last member this dialog stored (empty when none was).
@@ -47,11 +40,9 @@ public:
     QString output() const { return savedId; }
 
     bool GetDetail();
-    records::RecordDialogCore& record() { return *m_record; }
     void setDepartmentName(const QString& name);
     void showMorePanel();
 
-    MemTable* kbmtblResult = nullptr;
     MemTable* kbmtblDep = nullptr;
     QLineEdit* edtName = nullptr;
     QComboBox* cbbSex = nullptr;
@@ -72,11 +63,9 @@ public:
     QLineEdit* edtEmail = nullptr;
     QLineEdit* edtDocNum = nullptr;
     QLineEdit* edtCredate = nullptr;
-    QPushButton* btnSave = nullptr;
-    QPushButton* btnCancel = nullptr;
 
 public slots:
-    void btnSaveClick();
+    void btnSaveClick() override;
     void btndtdepartClick();
 
 protected:
@@ -87,8 +76,6 @@ protected:
 private:
     void newRecordCore();
     void clearForNext();
-
-    records::RecordDialogCore* m_record = nullptr;
 };
 
 // Runs the staff dialog: a new member (id empty; `departmentId` and `departmentName` preset when given) or the

@@ -72,14 +72,9 @@ QLabel* caption(const QString& text, QWidget* parent)
 
 }  // namespace
 
-TFrmCarOwnerDetail::TFrmCarOwnerDetail(AppContext& context, QWidget* parent) : TFrmBase(context, parent)
+TFrmCarOwnerDetail::TFrmCarOwnerDetail(AppContext& context, QWidget* parent)
+    : RecordDialogForm(context, parent, QStringLiteral("FrmCarOwnerDetail"), QStringLiteral("车辆详细信息"), kBusiness)
 {
-    setFormStyle(FormStyle::Dialog);
-    setObjectName(QStringLiteral("FrmCarOwnerDetail"));
-    setWindowTitle(QStringLiteral("车辆详细信息"));
-
-    m_record = new records::RecordDialogCore(context, this, kBusiness);
-    kbmtblResult = new MemTable(this);
     kbmtblCarType = new MemTable(this);
     kbmtblHis = new MemTable(this);
     kbmtblPlate = new MemTable(this);
@@ -259,18 +254,13 @@ void TFrmCarOwnerDetail::buildForm()
     btnSave2->setObjectName(QStringLiteral("btnSave2"));
     btnSave2->setIcon(ui::glyphIcon(ui::Glyph::Price));
     btnSave2->setVisible(false);
-    btnSave = new QPushButton(QStringLiteral("保存(&S)"), this);
-    btnSave->setObjectName(QStringLiteral("btnSave"));
+    makeSaveButtons(QStringLiteral("保存(&S)"), [this] { btnCancelClick(); });
     btnSave->setIcon(ui::glyphIcon(ui::Glyph::Save));
-    btnCancel = new QPushButton(QStringLiteral("取消"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
     for (QPushButton* b : {btnSave2, btnSave, btnCancel}) {
         b->setAutoDefault(false);
         b->setMinimumWidth(96);
     }
     connect(btnSave2, &QPushButton::clicked, this, &TFrmCarOwnerDetail::btnSave2Click);
-    connect(btnSave, &QPushButton::clicked, this, &TFrmCarOwnerDetail::btnSaveClick);
-    connect(btnCancel, &QPushButton::clicked, this, &TFrmCarOwnerDetail::btnCancelClick);
     auto* buttons = forms::trailingButtons({btnSave2, btnSave, btnCancel});
 
     auto* body = new QHBoxLayout;

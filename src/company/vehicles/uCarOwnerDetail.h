@@ -4,9 +4,8 @@
 // Values in (TableAction, CarOwnerID, the model it is shown with), GetDetail, modal result 1 after a save the
 // server accepted; "保存并询价(&B)" leaves CloseState 1 for the caller.
 
+#include "company/RecordDialogForm.h"
 #include "forms/records/ContactChecks.h"
-#include "forms/records/RecordDialogCore.h"
-#include "frame/uBase.h"
 
 #include <memory>
 
@@ -23,14 +22,13 @@ class DistrictCascade;
 class ServerDistrictSource;
 }
 
-class TFrmCarOwnerDetail : public TFrmBase {
+class TFrmCarOwnerDetail : public company::RecordDialogForm {
     Q_OBJECT
 public:
     explicit TFrmCarOwnerDetail(AppContext& context, QWidget* parent = nullptr);
     ~TFrmCarOwnerDetail() override;
 
     // ---- the caller's values ------------------------------------------------------------------------------------
-    TTableAction TableAction = taAppend;
     QString CarOwnerID;     // taEdit: the vehicle; after an append's save: the new vehicle
     QString CarTypeID;
     int CarTpOrg = 0;       // 0 a model of the platform's library, otherwise the user's own
@@ -68,7 +66,6 @@ public:
     // Runs on activation: decodes OVIN, fills the province list.
     void FormActivate();
 
-    MemTable* kbmtblResult = nullptr;
     MemTable* kbmtblCarType = nullptr;
     MemTable* kbmtblHis = nullptr;
     MemTable* kbmtblPlate = nullptr;
@@ -109,14 +106,10 @@ public:
     QLabel* lblBrand = nullptr;
     QLabel* lblVIN = nullptr;
 
-    QPushButton* btnSave2 = nullptr;  // "保存并询价(&B)", hidden unless a caller offers it
-    QPushButton* btnSave = nullptr;   // "保存(&S)"
-    QPushButton* btnCancel = nullptr;
-
-    records::RecordDialogCore& record() { return *m_record; }
+    QPushButton* btnSave2 = nullptr;  // "保存并询价(&B)", hidden unless a caller offers it; btnSave is "保存(&S)"
 
 public slots:
-    void btnSaveClick();
+    void btnSaveClick() override;
     void btnSave2Click();
     void btnCancelClick();
     void btnCarTypeSelClick();
@@ -135,7 +128,6 @@ private:
     bool writeRecord(bool askedPrefix, bool prefixYes);
     void noteModelHistory();
 
-    records::RecordDialogCore* m_record = nullptr;
     std::unique_ptr<records::ServerDistrictSource> m_regions;
     records::DistrictCascade* m_cascade = nullptr;
     QString FFrgnkey;       // the owner company

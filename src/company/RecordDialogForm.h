@@ -1,0 +1,46 @@
+#pragma once
+// The frame of the company's record dialogs (a department, a staff member, a bank account, a delivery address, an
+// owner company, a customer vehicle): a dialog-style form over one record table, loaded and saved through its
+// RecordDialogCore, with the save button that runs the dialog's own checks and save and the cancel button.
+
+#include "forms/records/RecordDialogCore.h"
+#include "frame/uBase.h"
+#include "remote/uConst.h"
+
+#include <QString>
+
+#include <functional>
+
+class MemTable;
+class QPushButton;
+
+namespace company {
+
+class RecordDialogForm : public TFrmBase {
+    Q_OBJECT
+public:
+    TTableAction TableAction = taAppend;
+
+    records::RecordDialogCore& record() { return *m_record; }
+
+    MemTable* kbmtblResult = nullptr;  // the record
+    QPushButton* btnSave = nullptr;    // "保存" unless the dialog names it otherwise
+    QPushButton* btnCancel = nullptr;  // "取消"
+
+public slots:
+    // The dialog's checks, then the save of its record.
+    virtual void btnSaveClick() = 0;
+
+protected:
+    // A dialog-style form named `objectName` and titled `title`, its record table made and its record core serving
+    // `business`.
+    RecordDialogForm(AppContext& context, QWidget* parent, const QString& objectName, const QString& title,
+                     const QString& business);
+
+    // The save and cancel buttons: save runs btnSaveClick, cancel runs `cancel` (closing with 2 when none is given).
+    void makeSaveButtons(const QString& saveText = QStringLiteral("保存"), std::function<void()> cancel = {});
+
+    records::RecordDialogCore* m_record = nullptr;
+};
+
+}  // namespace company
