@@ -1,7 +1,6 @@
 #include "company/owners/uCarOwnerCompanySel.h"
 
 #include "company/RecordGrid.h"
-#include "company/accounts/RecordWidgets.h"
 #include "company/owners/OwnerCompanyLogic.h"
 #include "company/owners/uCarOwnerCompanyDetail.h"
 #include "forms/Dialogs.h"
@@ -23,13 +22,9 @@
 
 using namespace ownercompany;
 
-TFrmCarOwnerCompanySel::TFrmCarOwnerCompanySel(AppContext& context, QWidget* parent) : TFrmBase(context, parent)
+TFrmCarOwnerCompanySel::TFrmCarOwnerCompanySel(AppContext& context, QWidget* parent)
+    : RecordPickerForm(context, parent, QStringLiteral("FrmCarOwnerCompanySel"), QStringLiteral("选择车辆单位"))
 {
-    setFormStyle(FormStyle::Dialog);
-    setObjectName(QStringLiteral("FrmCarOwnerCompanySel"));
-    setWindowTitle(QStringLiteral("选择车辆单位"));
-
-    kbmtblDataSel = new MemTable(this);
     m_picker = new records::PickerCore(context, this, kBusiness, kPickAction, *kbmtblDataSel);
     model = new records::RecordTableModel(kbmtblDataSel, this);
     model->setColumnSpecs({{QStringLiteral("CDocNum"), QStringLiteral("单位编码")},
@@ -53,20 +48,9 @@ TFrmCarOwnerCompanySel::TFrmCarOwnerCompanySel(AppContext& context, QWidget* par
     grdDataSel = company::makeRecordGrid(this, QStringLiteral("grdDataSel"), model, {.rowNumbers = false});
     grdDataSel->installEventFilter(this);
 
-    accounts::makePickerCommands(
-        this, grdDataSel,
-        {QIcon(), QStringLiteral("选定单位"), QStringLiteral("新增单位"), QStringLiteral("修改单位"),
-         [this] { btnSelectClick(); }, [this] { btnAddClick(); }, [this] { btnEditClick(); }},
-        {&btnSelect, &btnAdd, &btnEdit, &btnCancel});
+    makeCommands(grdDataSel, QIcon(), {QStringLiteral("选定单位"), QStringLiteral("新增单位"), QStringLiteral("修改单位")});
     btnSearch->setAutoDefault(false);
-    QHBoxLayout* buttons = accounts::pickerButtons(btnAdd, btnEdit, btnSelect, btnCancel);
-
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(14, 12, 14, 12);
-    root->setSpacing(8);
-    root->addLayout(head);
-    root->addWidget(grdDataSel, 1);
-    root->addLayout(buttons);
+    layPicker(head, grdDataSel, 8);
     setMinimumSize(640, 400);
     FormCreate();
 }

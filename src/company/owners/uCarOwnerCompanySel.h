@@ -3,11 +3,10 @@
 // with a search by name or short name and the quick add and edit of a company. The caller calls datasel, runs it
 // modally and, after result 1, reads Pid and Pname.
 
-#include "frame/uBase.h"
+#include "company/RecordPickerForm.h"
 
 #include <utility>
 
-class MemTable;
 class QLineEdit;
 class QPushButton;
 class QTableView;
@@ -17,7 +16,7 @@ class PickerCore;
 class RecordTableModel;
 }
 
-class TFrmCarOwnerCompanySel : public TFrmBase {
+class TFrmCarOwnerCompanySel : public company::RecordPickerForm {
     Q_OBJECT
 public:
     explicit TFrmCarOwnerCompanySel(AppContext& context, QWidget* parent = nullptr);
@@ -34,21 +33,16 @@ public:
     using Result = std::pair<QString, QString>;
     Result output() const { return {Pid, Pname}; }
 
-    MemTable* kbmtblDataSel = nullptr;
     records::RecordTableModel* model = nullptr;
     QLineEdit* edtSearch = nullptr;
     QPushButton* btnSearch = nullptr;   // "查找单位"
     QTableView* grdDataSel = nullptr;
-    QPushButton* btnAdd = nullptr;      // "新增单位"
-    QPushButton* btnEdit = nullptr;     // "修改单位"
-    QPushButton* btnSelect = nullptr;   // "选定单位"
-    QPushButton* btnCancel = nullptr;
 
 public slots:
     void btnSearchClick();
-    void btnSelectClick();
-    void btnAddClick();
-    void btnEditClick();
+    void btnSelectClick() override;  // "选定单位"
+    void btnAddClick() override;     // "新增单位"
+    void btnEditClick() override;    // "修改单位"
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,5 +1,4 @@
 #include "company/staff/uCompanyDepartSel.h"
-#include "company/accounts/RecordWidgets.h"
 
 #include "company/staff/DepartmentTree.h"
 #include "company/staff/StaffPicker.h"
@@ -27,13 +26,9 @@
 
 using namespace staff;
 
-TFrmCompanyDepartSel::TFrmCompanyDepartSel(AppContext& context, QWidget* parent) : TFrmBase(context, parent)
+TFrmCompanyDepartSel::TFrmCompanyDepartSel(AppContext& context, QWidget* parent)
+    : RecordPickerForm(context, parent, QStringLiteral("FrmCompanyDepartSel"), QStringLiteral("部门选择"))
 {
-    setFormStyle(FormStyle::Dialog);
-    setObjectName(QStringLiteral("FrmCompanyDepartSel"));
-    setWindowTitle(QStringLiteral("部门选择"));
-
-    kbmtblDataSel = new MemTable(this);
     tree = new DepartmentTree(this);
     tvDataSel = new QTreeView(this);
     tvDataSel->setObjectName(QStringLiteral("tvDataSel"));
@@ -41,17 +36,10 @@ TFrmCompanyDepartSel::TFrmCompanyDepartSel(AppContext& context, QWidget* parent)
     tvDataSel->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tvDataSel->setContextMenuPolicy(Qt::CustomContextMenu);
 
-    accounts::makePickerCommands(
-        this, tvDataSel,
-        {ui::glyphIcon(ui::Glyph::Department), QStringLiteral("选定部门"), QStringLiteral("快速新建部门"),
-         QStringLiteral("快速修改部门"), [this] { btnSelectClick(); }, [this] { btnAddClick(); },
-         [this] { btnEditClick(); }, RightsGate(context).holds(rights::departStaff)},
-        {&btnSelect, &btnAdd, &btnEdit, &btnCancel, &pmDataSel, &pmEdit});
-
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(14, 12, 14, 12);
-    root->addWidget(tvDataSel, 1);
-    root->addLayout(accounts::pickerButtons(btnAdd, btnEdit, btnSelect, btnCancel));
+    makeCommands(tvDataSel, ui::glyphIcon(ui::Glyph::Department),
+                 {QStringLiteral("选定部门"), QStringLiteral("快速新建部门"), QStringLiteral("快速修改部门"),
+                  RightsGate(context).holds(rights::departStaff)});
+    layPicker(nullptr, tvDataSel, -1);
     resize(460, 480);
     FormCreate();
 }

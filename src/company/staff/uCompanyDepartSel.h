@@ -4,19 +4,15 @@
 // the department-and-staff right may add or change a department from here.
 
 #include "company/staff/StaffPicker.h"
-#include "frame/uBase.h"
+#include "company/RecordPickerForm.h"
 
-class MemTable;
-class QAction;
-class QMenu;
-class QPushButton;
 class QTreeView;
 
 namespace staff {
 class DepartmentTree;
 }
 
-class TFrmCompanyDepartSel : public TFrmBase {
+class TFrmCompanyDepartSel : public company::RecordPickerForm {
     Q_OBJECT
 public:
     explicit TFrmCompanyDepartSel(AppContext& context, QWidget* parent = nullptr);
@@ -34,18 +30,11 @@ public:
     // Makes the department with this id current; false when it is not in the tree.
     bool focusDepartment(const QString& id);
 
-    MemTable* kbmtblDataSel = nullptr;
     staff::DepartmentTree* tree = nullptr;
     QTreeView* tvDataSel = nullptr;
-    QPushButton* btnSelect = nullptr;  // "选定部门"
-    QPushButton* btnAdd = nullptr;     // "快速新建部门"
-    QPushButton* btnEdit = nullptr;    // "快速修改部门"
-    QPushButton* btnCancel = nullptr;
-    QMenu* pmDataSel = nullptr;
-    QAction* pmEdit = nullptr;         // "修改"
 
 public slots:
-    void btnSelectClick();
-    void btnAddClick();
-    void btnEditClick();
+    void btnSelectClick() override;  // "选定部门"
+    void btnAddClick() override;     // "快速新建部门"
+    void btnEditClick() override;    // "快速修改部门"
 };

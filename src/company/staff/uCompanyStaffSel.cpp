@@ -1,5 +1,4 @@
 #include "company/staff/uCompanyStaffSel.h"
-#include "company/accounts/RecordWidgets.h"
 #include "company/RecordGrid.h"
 
 #include "company/staff/StaffPicker.h"
@@ -27,13 +26,9 @@
 
 using namespace staff;
 
-TFrmCompanyStaffSel::TFrmCompanyStaffSel(AppContext& context, QWidget* parent) : TFrmBase(context, parent)
+TFrmCompanyStaffSel::TFrmCompanyStaffSel(AppContext& context, QWidget* parent)
+    : RecordPickerForm(context, parent, QStringLiteral("FrmCompanyStaffSel"), QStringLiteral("选择员工"))
 {
-    setFormStyle(FormStyle::Dialog);
-    setObjectName(QStringLiteral("FrmCompanyStaffSel"));
-    setWindowTitle(QStringLiteral("选择员工"));
-
-    kbmtblDataSel = new MemTable(this);
     m_picker = new records::PickerCore(context, this, kStaffBusiness, kStaffPickerAction, *kbmtblDataSel);
     model = new records::RecordTableModel(kbmtblDataSel, this);
     model->setColumnSpecs({{QStringLiteral("Name"), QStringLiteral("员工姓名")},
@@ -53,28 +48,17 @@ TFrmCompanyStaffSel::TFrmCompanyStaffSel(AppContext& context, QWidget* parent) :
 
     grdDataSel = company::makeRecordGrid(this, QStringLiteral("grdDataSel"), model);
 
-    accounts::makePickerCommands(
-        this, grdDataSel,
-        {ui::glyphIcon(ui::Glyph::Staff), QStringLiteral("选定员工"), QStringLiteral("快速新增员工"),
-         QStringLiteral("快速修改员工"), [this] { btnSelectClick(); }, [this] { btnAddClick(); },
-         [this] { btnEditClick(); },
-         // Adding and changing staff from here is for those who maintain the staff.
-         RightsGate(context).holds(rights::departStaff)},
-        {&btnSelect, &btnAdd, &btnEdit, &btnCancel, &pmDataSel, &pmEdit});
+    makeCommands(grdDataSel, ui::glyphIcon(ui::Glyph::Staff),
+                 {QStringLiteral("选定员工"), QStringLiteral("快速新增员工"), QStringLiteral("快速修改员工"),
+                  // Adding and changing staff from here is for those who maintain the staff.
+                  RightsGate(context).holds(rights::departStaff)});
 
     auto* search = new QHBoxLayout;
     search->addWidget(new QLabel(QStringLiteral("关键字（员工编号/员工姓名）："), this));
     search->addWidget(edtSearch, 1);
     search->addWidget(btnSearch);
-    QHBoxLayout* buttons = accounts::pickerButtons(btnAdd, btnEdit, btnSelect, btnCancel);
     btnSearch->setAutoDefault(false);
-
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(14, 12, 14, 12);
-    root->setSpacing(10);
-    root->addLayout(search);
-    root->addWidget(grdDataSel, 1);
-    root->addLayout(buttons);
+    layPicker(search, grdDataSel, 10);
     resize(620, 440);
     FormCreate();
 }

@@ -3,12 +3,9 @@
 // name); holders of the department-and-staff right may add or change a member from here.
 
 #include "company/staff/StaffPicker.h"
-#include "frame/uBase.h"
+#include "company/RecordPickerForm.h"
 
-class MemTable;
-class QAction;
 class QLineEdit;
-class QMenu;
 class QPushButton;
 class QTableView;
 
@@ -17,7 +14,7 @@ class PickerCore;
 class RecordTableModel;
 }
 
-class TFrmCompanyStaffSel : public TFrmBase {
+class TFrmCompanyStaffSel : public company::RecordPickerForm {
     Q_OBJECT
 public:
     explicit TFrmCompanyStaffSel(AppContext& context, QWidget* parent = nullptr);
@@ -33,23 +30,16 @@ public:
     // Loads the rows of the current kind; the select button is enabled exactly when rows came.
     bool datasel();
 
-    MemTable* kbmtblDataSel = nullptr;
     records::RecordTableModel* model = nullptr;
     QLineEdit* edtSearch = nullptr;
     QPushButton* btnSearch = nullptr;   // "查找员工"
     QTableView* grdDataSel = nullptr;
-    QPushButton* btnSelect = nullptr;   // "选定员工"
-    QPushButton* btnAdd = nullptr;      // "快速新增员工"
-    QPushButton* btnEdit = nullptr;     // "快速修改员工"
-    QPushButton* btnCancel = nullptr;
-    QMenu* pmDataSel = nullptr;
-    QAction* pmEdit = nullptr;          // "修改"
 
 public slots:
     void btnSearchClick();
-    void btnSelectClick();
-    void btnAddClick();
-    void btnEditClick();
+    void btnSelectClick() override;  // "选定员工"
+    void btnAddClick() override;     // "快速新增员工"
+    void btnEditClick() override;    // "快速修改员工"
 
 private:
     records::PickerCore* m_picker = nullptr;
