@@ -59,14 +59,19 @@ bool TFrmCompanyBankDetail::GetDetail()
         return false;
     if (TableAction == taEdit && !kbmtblResult->isEmpty()) {
         kbmtblResult->first();
-        edtAcctBank->setText(kbmtblResult->value(QStringLiteral("AcctBank")).toString());
-        edtAcctSub->setText(kbmtblResult->value(QStringLiteral("AcctSub")).toString());
-        edtAcctNum->setText(kbmtblResult->value(QStringLiteral("AcctNum")).toString());
-        edtAcctName->setText(kbmtblResult->value(QStringLiteral("AcctName")).toString());
-        mmoRemark->setPlainText(kbmtblResult->value(QStringLiteral("Remark")).toString());
+        showFields(textFields());
         edtCredate->setText(dateTimeText(kbmtblResult->value(QStringLiteral("Credate"))));
     }
     return true;
+}
+
+QList<company::RecordDialogForm::TextField> TFrmCompanyBankDetail::textFields() const
+{
+    return {{u"AcctBank", edtAcctBank, Write::AsTyped},
+            {u"AcctSub", edtAcctSub, Write::AsTyped},
+            {u"AcctNum", edtAcctNum, Write::AsTyped},
+            {u"AcctName", edtAcctName, Write::AsTyped},
+            {u"Remark", mmoRemark}};
 }
 
 QString TFrmCompanyBankDetail::savedId() const
@@ -91,11 +96,7 @@ void TFrmCompanyBankDetail::btnSaveClick()
     const auto enable = forms::disabledWhile(btnSave);
     MemTable& row = *kbmtblResult;
     m_record->beginWrite(row, QStringLiteral("DatarowID"), QStringLiteral("DocEntry"), kq::codes::recLive);
-    row.setValue(QStringLiteral("AcctBank"), edtAcctBank->text());
-    row.setValue(QStringLiteral("AcctSub"), edtAcctSub->text());
-    row.setValue(QStringLiteral("AcctNum"), edtAcctNum->text());
-    row.setValue(QStringLiteral("AcctName"), edtAcctName->text());
-    row.setValue(QStringLiteral("Remark"), mmoRemark->toPlainText().trimmed());
+    writeFields(textFields());
     row.post();
     if (m_record->save(text::saveFailed))
         m_record->closeSaved(text::saved);

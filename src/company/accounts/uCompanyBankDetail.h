@@ -33,6 +33,9 @@ public:
 
 public slots:
     void btnSaveClick() override;
+
+private:
+    QList<TextField> textFields() const;
 };
 
 // Opens the account dialog as the lists and the withdrawal do: the saved account's id, or empty.

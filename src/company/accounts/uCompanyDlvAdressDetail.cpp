@@ -146,16 +146,17 @@ bool TFrmCompanyDlvAdressDetail::GetDetail()
         d2 = text(row, u"District2");
         d3 = text(row, u"District3");
         d4 = text(row, u"District4");
-        edtStrAddr->setText(text(row, u"StrAddr"));
-        edtLinkman->setText(text(row, u"Linkman"));
-        edtAreaCode->setText(text(row, u"AreaCode"));
-        edtLinkTel->setText(text(row, u"LinkTel"));
-        edtExtsNum->setText(text(row, u"ExtsNum"));
-        edtLinkPhone->setText(text(row, u"LinkPhone"));
+        showFields(textFields());
         chkIsDef->setChecked(row.value(QStringLiteral("isdef")).toBool());
     }
     m_cascade->restore(d2, d3, d4);
     return true;
+}
+
+QList<company::RecordDialogForm::TextField> TFrmCompanyDlvAdressDetail::textFields() const
+{
+    return {{u"StrAddr", edtStrAddr},   {u"Linkman", edtLinkman},   {u"AreaCode", edtAreaCode},
+            {u"LinkTel", edtLinkTel},   {u"ExtsNum", edtExtsNum},   {u"LinkPhone", edtLinkPhone}};
 }
 
 void TFrmCompanyDlvAdressDetail::btnLinkmanClick()
@@ -215,12 +216,7 @@ void TFrmCompanyDlvAdressDetail::btnSaveClick()
     row.setValue(QStringLiteral("District2"), m_cascade->district2());
     row.setValue(QStringLiteral("District3"), m_cascade->district3());
     row.setValue(QStringLiteral("District4"), m_cascade->district4());
-    row.setValue(QStringLiteral("StrAddr"), edtStrAddr->text().trimmed());
-    row.setValue(QStringLiteral("Linkman"), edtLinkman->text().trimmed());
-    row.setValue(QStringLiteral("AreaCode"), edtAreaCode->text().trimmed());
-    row.setValue(QStringLiteral("LinkTel"), edtLinkTel->text().trimmed());
-    row.setValue(QStringLiteral("ExtsNum"), edtExtsNum->text().trimmed());
-    row.setValue(QStringLiteral("LinkPhone"), edtLinkPhone->text().trimmed());
+    writeFields(textFields());
     row.post();
     if (!m_record->save(text::saveFailed))
         return;

@@ -62,6 +62,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QList<TextField> textFields() const;
+
     std::unique_ptr<records::ServerDistrictSource> m_source;
     records::DistrictCascade* m_cascade = nullptr;
     bool m_loaded = false;

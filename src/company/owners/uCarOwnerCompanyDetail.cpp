@@ -221,22 +221,27 @@ void TFrmCarOwnerCompanyDetail::fillFromRecord()
     if (kbmtblResult->isEmpty())
         return;
     const auto v = [this](const char16_t* f) { return kbmtblResult->value(0, QStringView(f)).toString(); };
-    edtName->setText(v(u"Name"));
-    edtShortNam->setText(v(u"ShortNam"));
-    edtPostCode->setText(v(u"PostCode"));
-    edtAddress->setText(v(u"Address"));
-    edtAcctBank->setText(v(u"AcctBank"));
-    edtAcctPhon->setText(v(u"AcctPhon"));
-    edtAcctName->setText(v(u"AcctName"));
-    edtCprtAcct->setText(v(u"CprtAcct"));
-    edtDtPrgrph->setText(v(u"DtPrgrph"));
-    mmoRemark->setPlainText(v(u"Remark"));
-    edtDocNum->setText(v(u"DocNum"));
-    edtCDocNum->setText(v(u"CDocNum"));
+    showFields(textFields());
     const QDateTime created = kbmtblResult->value(0, u"Credate").toDateTime();
     edtCredate->setText(created.isValid() ? created.toString(QStringLiteral("yyyy-MM-dd HH:mm")) : v(u"Credate"));
     (kbmtblResult->value(0, u"AcctType").toInt() != 0 ? rbPlain : rbVat)->setChecked(true);
     m_cascade->restore(v(u"District2"), v(u"District3"), v(u"District4"));
+}
+
+QList<company::RecordDialogForm::TextField> TFrmCarOwnerCompanyDetail::textFields() const
+{
+    return {{u"Name", edtName, Write::AsTyped},
+            {u"ShortNam", edtShortNam},
+            {u"PostCode", edtPostCode},
+            {u"Address", edtAddress},
+            {u"AcctBank", edtAcctBank},
+            {u"AcctPhon", edtAcctPhon},
+            {u"AcctName", edtAcctName},
+            {u"CprtAcct", edtCprtAcct},
+            {u"DtPrgrph", edtDtPrgrph},
+            {u"Remark", mmoRemark},
+            {u"DocNum", edtDocNum, Write::Never},
+            {u"CDocNum", edtCDocNum}};
 }
 
 void TFrmCarOwnerCompanyDetail::followDirectorRows()
@@ -342,17 +347,7 @@ void TFrmCarOwnerCompanyDetail::btnSaveClick()
         t.first();
         t.edit();
     }
-    t.setValue(u"CDocNum", edtCDocNum->text().trimmed());
-    t.setValue(u"ShortNam", edtShortNam->text().trimmed());
-    t.setValue(u"PostCode", edtPostCode->text().trimmed());
-    t.setValue(u"Address", edtAddress->text().trimmed());
-    t.setValue(u"AcctBank", edtAcctBank->text().trimmed());
-    t.setValue(u"AcctPhon", edtAcctPhon->text().trimmed());
-    t.setValue(u"AcctName", edtAcctName->text().trimmed());
-    t.setValue(u"CprtAcct", edtCprtAcct->text().trimmed());
-    t.setValue(u"DtPrgrph", edtDtPrgrph->text().trimmed());
-    t.setValue(u"Remark", mmoRemark->toPlainText().trimmed());
-    t.setValue(u"Name", edtName->text());
+    writeFields(textFields());
     t.setValue(u"District2", m_cascade->district2());
     t.setValue(u"District3", m_cascade->district3());
     t.setValue(u"District4", m_cascade->district4());

@@ -83,6 +83,7 @@ protected:
 private:
     void buildForm();
     void fillFromRecord();
+    QList<TextField> textFields() const;
     void followDirectorRows();
     void writeDirector(bool isNew, const struct OwnerPerson& person);
 

@@ -95,6 +95,14 @@ bool TFrmCompanyDepartDetail::eventFilter(QObject* watched, QEvent* event)
     return TFrmBase::eventFilter(watched, event);
 }
 
+QList<company::RecordDialogForm::TextField> TFrmCompanyDepartDetail::textFields() const
+{
+    return {{u"Name", edtName, Write::AsTyped},
+            {u"Remark", mmoRemark},
+            {u"DocNum", edtDocNum, Write::Never},
+            {u"CDocNum", edtCDocNum}};
+}
+
 bool TFrmCompanyDepartDetail::GetDetail()
 {
     ParamText keys;
@@ -104,11 +112,8 @@ bool TFrmCompanyDepartDetail::GetDetail()
     if (TableAction == taEdit && !kbmtblResult->isEmpty()) {
         MemTable& r = *kbmtblResult;
         r.first();
-        edtName->setText(r.value(QStringLiteral("Name")).toString());
+        showFields(textFields());
         Fparentid = r.value(QStringLiteral("ParentID")).toString();
-        mmoRemark->setPlainText(r.value(QStringLiteral("Remark")).toString());
-        edtDocNum->setText(r.value(QStringLiteral("DocNum")).toString());
-        edtCDocNum->setText(r.value(QStringLiteral("CDocNum")).toString());
         edtCredate->setText(accounts::dateTimeText(r.value(QStringLiteral("Credate"))));
     }
     return true;
@@ -167,10 +172,8 @@ void TFrmCompanyDepartDetail::btnSaveClick()
     m_record->beginWrite(r, QStringLiteral("DocEntry"), QStringLiteral("CorpID"), kq::codes::recNew);
     if (TableAction == taAppend)
         pDocEntry = m_record->newRecordId();
-    r.setValue(QStringLiteral("Name"), edtName->text());
-    r.setValue(QStringLiteral("CDocNum"), edtCDocNum->text().trimmed());
+    writeFields(textFields());
     r.setValue(QStringLiteral("ParentID"), Fparentid);
-    r.setValue(QStringLiteral("Remark"), mmoRemark->toPlainText().trimmed());
     r.post();
     // The department code is asked for a department the server has stored, never for one it refused.
     std::optional<records::RecordDialogCore::NumberRequest> number;

@@ -54,6 +54,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QList<TextField> textFields() const;
     bool nameTaken(bool* failed);
 };
 

@@ -188,23 +188,28 @@ bool TFrmCompanyStaff::GetDetail()
         kbmtblDep->first();
         btndtdepart->setText(kbmtblDep->value(QStringLiteral("Name")).toString());
     }
-    edtName->setText(value(u"Name"));
+    showFields(textFields());
     cbbSex->setCurrentIndex(cbbSex->findText(value(u"Sex")));
     DepID = value(u"DepID");
-    edtQQ->setText(value(u"QQ"));
-    edtEmail->setText(value(u"Email"));
-    edtAreaCode->setText(value(u"AreaCode"));
-    edtTelephone->setText(value(u"Telephone"));
-    edtExtsNum->setText(value(u"ExtsNum"));
-    edtPostCode->setText(value(u"PostCode"));
-    edtMobile1->setText(value(u"Mobile1"));
-    edtMobile2->setText(value(u"Mobile2"));
-    edtMobile3->setText(value(u"Mobile3"));
-    edtAddress->setText(value(u"Address"));
-    edtDocNum->setText(value(u"DocNum"));
-    edtCDocNum->setText(value(u"CDocNum"));
     edtCredate->setText(accounts::dateTimeText(r.value(QStringLiteral("Credate"))));
     return true;
+}
+
+QList<company::RecordDialogForm::TextField> TFrmCompanyStaff::textFields() const
+{
+    return {{u"Name", edtName, Write::AsTyped},
+            {u"QQ", edtQQ},
+            {u"Email", edtEmail},
+            {u"AreaCode", edtAreaCode},
+            {u"Telephone", edtTelephone},
+            {u"ExtsNum", edtExtsNum},
+            {u"PostCode", edtPostCode},
+            {u"Mobile1", edtMobile1},
+            {u"Mobile2", edtMobile2},
+            {u"Mobile3", edtMobile3},
+            {u"Address", edtAddress},
+            {u"DocNum", edtDocNum, Write::Never},
+            {u"CDocNum", edtCDocNum}};
 }
 
 void TFrmCompanyStaff::btndtdepartClick()
@@ -277,19 +282,7 @@ void TFrmCompanyStaff::btnSaveClick()
     m_record->beginWrite(r, QStringLiteral("DocEntry"), QStringLiteral("CorpID"), kq::codes::recNew);
     if (TableAction == taAppend)
         DocEntry = m_record->newRecordId();
-    const auto trimmed = [](const QLineEdit* e) { return e->text().trimmed(); };
-    r.setValue(QStringLiteral("CDocNum"), trimmed(edtCDocNum));
-    r.setValue(QStringLiteral("QQ"), trimmed(edtQQ));
-    r.setValue(QStringLiteral("Email"), trimmed(edtEmail));
-    r.setValue(QStringLiteral("AreaCode"), trimmed(edtAreaCode));
-    r.setValue(QStringLiteral("Telephone"), trimmed(edtTelephone));
-    r.setValue(QStringLiteral("ExtsNum"), trimmed(edtExtsNum));
-    r.setValue(QStringLiteral("PostCode"), trimmed(edtPostCode));
-    r.setValue(QStringLiteral("Mobile1"), trimmed(edtMobile1));
-    r.setValue(QStringLiteral("Mobile2"), trimmed(edtMobile2));
-    r.setValue(QStringLiteral("Mobile3"), trimmed(edtMobile3));
-    r.setValue(QStringLiteral("Address"), trimmed(edtAddress));
-    r.setValue(QStringLiteral("Name"), edtName->text());
+    writeFields(textFields());
     r.setValue(QStringLiteral("Sex"), cbbSex->currentText());
     r.setValue(QStringLiteral("DepID"), DepID);
     r.post();

@@ -74,6 +74,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QList<TextField> textFields() const;
     void newRecordCore();
     void clearForNext();
 };

@@ -335,18 +335,7 @@ void TFrmCarOwnerDetail::fillFromRecord()
     const Plate plate = splitPlate(v(u"PlateNum"));
     cbbPlateNum->setEditText(plate.prefix);
     edtPlateNum->setText(plate.number);
-    edtName->setText(v(u"Name"));
-    edtAreaCode->setText(v(u"AreaCode"));
-    edtTelephone->setText(v(u"Telephone"));
-    edtExtsNum->setText(v(u"ExtsNum"));
-    edtMobile1->setText(v(u"Mobile1"));
-    edtMobile2->setText(v(u"Mobile2"));
-    edtMobile3->setText(v(u"Mobile3"));
-    edtQQ->setText(v(u"QQ"));
-    edtEmail->setText(v(u"Email"));
-    edtAddress->setText(v(u"Address"));
-    edtCDocNum->setText(v(u"CDocNum"));
-    edtDocNum->setText(v(u"DocNum"));
+    showFields(textFields());
     const QDateTime created = kbmtblResult->value(0, u"Credate").toDateTime();
     edtCredate->setText(created.isValid() ? created.toString(QStringLiteral("yyyy-MM-dd HH:mm")) : v(u"Credate"));
     cbbSex->setCurrentIndex(cbbSex->findText(v(u"Sex")));
@@ -568,6 +557,22 @@ void TFrmCarOwnerDetail::btnSaveClick()
         m_record->closeSaved(text::saved, records::Notice::InfoBox);
 }
 
+QList<company::RecordDialogForm::TextField> TFrmCarOwnerDetail::textFields() const
+{
+    return {{u"Name", edtName, Write::AsTyped},
+            {u"AreaCode", edtAreaCode, Write::AsTyped},
+            {u"Telephone", edtTelephone, Write::AsTyped},
+            {u"ExtsNum", edtExtsNum},
+            {u"Mobile1", edtMobile1, Write::AsTyped},
+            {u"Mobile2", edtMobile2, Write::AsTyped},
+            {u"Mobile3", edtMobile3, Write::AsTyped},
+            {u"QQ", edtQQ, Write::AsTyped},
+            {u"Email", edtEmail, Write::AsTyped},
+            {u"Address", edtAddress, Write::AsTyped},
+            {u"CDocNum", edtCDocNum},
+            {u"DocNum", edtDocNum, Write::Never}};
+}
+
 bool TFrmCarOwnerDetail::writeRecord(bool askedPrefix, bool prefixYes)
 {
     if (!kbmtblResult->active())
@@ -576,19 +581,9 @@ bool TFrmCarOwnerDetail::writeRecord(bool askedPrefix, bool prefixYes)
     if (TableAction == taAppend)
         CarOwnerID = m_record->newRecordId();
     MemTable& t = *kbmtblResult;
-    t.setValue(u"CDocNum", edtCDocNum->text().trimmed());
-    t.setValue(u"ExtsNum", edtExtsNum->text().trimmed());
-    t.setValue(u"Name", edtName->text());
+    writeFields(textFields());
     t.setValue(u"PlateNum", joinPlate(cbbPlateNum->currentText(), edtPlateNum->text()));
-    t.setValue(u"AreaCode", edtAreaCode->text());
-    t.setValue(u"Telephone", edtTelephone->text());
     t.setValue(u"Sex", cbbSex->currentText());
-    t.setValue(u"Mobile1", edtMobile1->text());
-    t.setValue(u"Mobile2", edtMobile2->text());
-    t.setValue(u"Mobile3", edtMobile3->text());
-    t.setValue(u"QQ", edtQQ->text());
-    t.setValue(u"Email", edtEmail->text());
-    t.setValue(u"Address", edtAddress->text());
     t.setValue(u"VIN", lblVIN->text());
     t.setValue(u"CompnyID", FFrgnkey);
     t.setValue(u"District2", m_cascade->district2());

@@ -122,6 +122,7 @@ protected:
 private:
     void buildForm();
     void fillFromRecord();
+    QList<TextField> textFields() const;
     void showModelLabels(const QStringList& labels);
     void SearchByVIN(const QString& vin);
     QWidget* contactField(contactchecks::Field field) const;
