@@ -11,9 +11,16 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class MemTable;
+class QComboBox;
 class QPushButton;
+
+namespace records {
+class DistrictCascade;
+class ServerDistrictSource;
+}
 
 namespace company {
 
@@ -55,6 +62,33 @@ protected:
     void makeSaveButtons(const QString& saveText = QStringLiteral("保存"), std::function<void()> cancel = {});
 
     records::RecordDialogCore* m_record = nullptr;
+};
+
+// A record dialog whose record has a location: the province, city and district lists, filled from the server's
+// regions through one cascade and stored in the record's "District2", "District3" and "District4".
+class LocatedRecordForm : public RecordDialogForm {
+    Q_OBJECT
+public:
+    ~LocatedRecordForm() override;
+
+    records::DistrictCascade& cascade() { return *m_cascade; }
+
+    QComboBox* cbbDistrict2 = nullptr;  // province
+    QComboBox* cbbDistrict3 = nullptr;  // city
+    QComboBox* cbbDistrict4 = nullptr;  // district
+
+protected:
+    using RecordDialogForm::RecordDialogForm;
+
+    // The three lists and their cascade, made where the dialog's tab order wants them.
+    void makeDistricts();
+    // The chosen regions written into the record's current row, which is in edit mode.
+    void writeDistricts();
+
+    records::DistrictCascade* m_cascade = nullptr;
+
+private:
+    std::unique_ptr<records::ServerDistrictSource> m_regions;
 };
 
 }  // namespace company

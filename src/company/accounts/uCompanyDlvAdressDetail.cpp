@@ -30,22 +30,14 @@ using namespace accounts;
 using contactchecks::Field;
 
 TFrmCompanyDlvAdressDetail::TFrmCompanyDlvAdressDetail(AppContext& context, QWidget* parent)
-    : RecordDialogForm(context, parent, QStringLiteral("FrmCompanyDlvAdressDetail"), QStringLiteral("企业收货地址信息"),
-                       kAddressBusiness)
+    : LocatedRecordForm(context, parent, QStringLiteral("FrmCompanyDlvAdressDetail"), QStringLiteral("企业收货地址信息"),
+                        kAddressBusiness)
 {
     m_record->monitor(QStringLiteral("BCPL4"), QStringLiteral("DatarowID"), kbmtblResult);
 
-    cbbDistrict2 = new QComboBox(this);
-    cbbDistrict3 = new QComboBox(this);
-    cbbDistrict4 = new QComboBox(this);
-    int level = 2;
-    for (QComboBox* box : {cbbDistrict2, cbbDistrict3, cbbDistrict4}) {
-        box->setObjectName(QStringLiteral("cbbDistrict%1").arg(level++));
-        box->setEnabled(false);
+    makeDistricts();
+    for (QComboBox* box : {cbbDistrict2, cbbDistrict3, cbbDistrict4})
         box->setMinimumWidth(120);
-    }
-    m_source = std::make_unique<records::ServerDistrictSource>(context, this);
-    m_cascade = new records::DistrictCascade(*m_source, cbbDistrict2, cbbDistrict3, cbbDistrict4, this);
 
     edtStrAddr = forms::limitedEdit(this, QStringLiteral("edtStrAddr"), 100);
     edtLinkman = forms::limitedEdit(this, QStringLiteral("edtLinkman"), 25);
@@ -97,8 +89,6 @@ TFrmCompanyDlvAdressDetail::TFrmCompanyDlvAdressDetail(AppContext& context, QWid
     setMinimumWidth(560);
     FormCreate();
 }
-
-TFrmCompanyDlvAdressDetail::~TFrmCompanyDlvAdressDetail() = default;
 
 void TFrmCompanyDlvAdressDetail::showEvent(QShowEvent* event)
 {
@@ -213,9 +203,7 @@ void TFrmCompanyDlvAdressDetail::btnSaveClick()
     m_record->beginWrite(row, QStringLiteral("DatarowID"), QStringLiteral("DocEntry"), kq::codes::recLive);
     if (TableAction == taAppend)
         DocEntry = m_record->newRecordId();
-    row.setValue(QStringLiteral("District2"), m_cascade->district2());
-    row.setValue(QStringLiteral("District3"), m_cascade->district3());
-    row.setValue(QStringLiteral("District4"), m_cascade->district4());
+    writeDistricts();
     writeFields(textFields());
     row.post();
     if (!m_record->save(text::saveFailed))

@@ -7,22 +7,14 @@
 
 #include "company/RecordDialogForm.h"
 
-#include <memory>
-
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
 
-namespace records {
-class DistrictCascade;
-class ServerDistrictSource;
-}
-
-class TFrmCompanyDlvAdressDetail : public company::RecordDialogForm {
+class TFrmCompanyDlvAdressDetail : public company::LocatedRecordForm {
     Q_OBJECT
 public:
     explicit TFrmCompanyDlvAdressDetail(AppContext& context, QWidget* parent = nullptr);
-    ~TFrmCompanyDlvAdressDetail() override;
 
     QString DocEntry;
     bool SetCheck = false;
@@ -40,11 +32,7 @@ public:
     // Loads the record (the empty template with the preset districts for a new address). Runs once: later
     // calls, and the showing of the dialog after it, keep what the user typed.
     bool GetDetail();
-    records::DistrictCascade& cascade() { return *m_cascade; }
 
-    QComboBox* cbbDistrict2 = nullptr;
-    QComboBox* cbbDistrict3 = nullptr;
-    QComboBox* cbbDistrict4 = nullptr;
     QLineEdit* edtStrAddr = nullptr;
     QLineEdit* edtLinkman = nullptr;  // its button (and the Right-arrow key) opens the staff picker
     QLineEdit* edtAreaCode = nullptr;
@@ -64,8 +52,6 @@ protected:
 private:
     QList<TextField> textFields() const;
 
-    std::unique_ptr<records::ServerDistrictSource> m_source;
-    records::DistrictCascade* m_cascade = nullptr;
     bool m_loaded = false;
 };
 

@@ -48,19 +48,15 @@ const std::pair<const char16_t*, QString OwnerPerson::*> kPersonTexts[] = {
 }  // namespace
 
 TFrmCarOwnerCompanyDetail::TFrmCarOwnerCompanyDetail(AppContext& context, QWidget* parent)
-    : RecordDialogForm(context, parent, QStringLiteral("FrmCarOwnerCompanyDetail"), QStringLiteral("车辆单位明细信息"),
-                       kBusiness)
+    : LocatedRecordForm(context, parent, QStringLiteral("FrmCarOwnerCompanyDetail"), QStringLiteral("车辆单位明细信息"),
+                        kBusiness)
 {
     kbmtblDirector = new MemTable(this);
     m_record->monitor(kCompanyTable, QStringLiteral("DocEntry"), kbmtblResult);
     m_record->monitor(kPersonTable, QStringLiteral("DatarowID"), kbmtblDirector);
     buildForm();
-    m_regions = std::make_unique<records::ServerDistrictSource>(context, this);
-    m_cascade = new records::DistrictCascade(*m_regions, cbbDistrict2, cbbDistrict3, cbbDistrict4, this);
     FormCreate();
 }
-
-TFrmCarOwnerCompanyDetail::~TFrmCarOwnerCompanyDetail() = default;
 
 void TFrmCarOwnerCompanyDetail::buildForm()
 {
@@ -69,12 +65,7 @@ void TFrmCarOwnerCompanyDetail::buildForm()
     edtName = forms::limitedEdit(this, QStringLiteral("edtName"), 100);
     edtShortNam = forms::limitedEdit(this, QStringLiteral("edtShortNam"), 100);
     edtPostCode = forms::limitedEdit(this, QStringLiteral("edtPostCode"), 6, true);
-    cbbDistrict2 = new QComboBox(this);
-    cbbDistrict2->setObjectName(QStringLiteral("cbbDistrict2"));
-    cbbDistrict3 = new QComboBox(this);
-    cbbDistrict3->setObjectName(QStringLiteral("cbbDistrict3"));
-    cbbDistrict4 = new QComboBox(this);
-    cbbDistrict4->setObjectName(QStringLiteral("cbbDistrict4"));
+    makeDistricts();
     edtAddress = forms::limitedEdit(this, QStringLiteral("edtAddress"), 100);
     edtAddress->installEventFilter(this);
     rbVat = new QRadioButton(text::vatInvoice, this);
@@ -348,9 +339,7 @@ void TFrmCarOwnerCompanyDetail::btnSaveClick()
         t.edit();
     }
     writeFields(textFields());
-    t.setValue(u"District2", m_cascade->district2());
-    t.setValue(u"District3", m_cascade->district3());
-    t.setValue(u"District4", m_cascade->district4());
+    writeDistricts();
     t.setValue(u"AcctType", FAcctType);
     t.post();
 

@@ -5,8 +5,6 @@
 
 #include "company/RecordDialogForm.h"
 
-#include <memory>
-
 class MemTable;
 class QComboBox;
 class QLineEdit;
@@ -16,16 +14,13 @@ class QRadioButton;
 class QTableView;
 
 namespace records {
-class DistrictCascade;
 class RecordTableModel;
-class ServerDistrictSource;
 }
 
-class TFrmCarOwnerCompanyDetail : public company::RecordDialogForm {
+class TFrmCarOwnerCompanyDetail : public company::LocatedRecordForm {
     Q_OBJECT
 public:
     explicit TFrmCarOwnerCompanyDetail(AppContext& context, QWidget* parent = nullptr);
-    ~TFrmCarOwnerCompanyDetail() override;
 
     QString DocEntry;  // the company; for an append set after GetDetail (runOwnerCompanyDialog does)
 
@@ -51,9 +46,6 @@ public:
     QLineEdit* edtName = nullptr;
     QLineEdit* edtShortNam = nullptr;
     QLineEdit* edtPostCode = nullptr;
-    QComboBox* cbbDistrict2 = nullptr;
-    QComboBox* cbbDistrict3 = nullptr;
-    QComboBox* cbbDistrict4 = nullptr;
     QLineEdit* edtAddress = nullptr;
     QRadioButton* rbVat = nullptr;     // "增票"
     QRadioButton* rbPlain = nullptr;   // "普票"
@@ -87,8 +79,6 @@ private:
     void followDirectorRows();
     void writeDirector(bool isNew, const struct OwnerPerson& person);
 
-    std::unique_ptr<records::ServerDistrictSource> m_regions;
-    records::DistrictCascade* m_cascade = nullptr;
 };
 
 // The company dialog as its openers run it: the province list, GetDetail, for an append a new id, then modal.

@@ -73,7 +73,7 @@ QLabel* caption(const QString& text, QWidget* parent)
 }  // namespace
 
 TFrmCarOwnerDetail::TFrmCarOwnerDetail(AppContext& context, QWidget* parent)
-    : RecordDialogForm(context, parent, QStringLiteral("FrmCarOwnerDetail"), QStringLiteral("车辆详细信息"), kBusiness)
+    : LocatedRecordForm(context, parent, QStringLiteral("FrmCarOwnerDetail"), QStringLiteral("车辆详细信息"), kBusiness)
 {
     kbmtblCarType = new MemTable(this);
     kbmtblHis = new MemTable(this);
@@ -83,8 +83,6 @@ TFrmCarOwnerDetail::TFrmCarOwnerDetail(AppContext& context, QWidget* parent)
     m_record->monitor(kCompanyTable, QStringLiteral("DocEntry"), kbmtblPlate);
 
     buildForm();
-    m_regions = std::make_unique<records::ServerDistrictSource>(context, this);
-    m_cascade = new records::DistrictCascade(*m_regions, cbbDistrict2, cbbDistrict3, cbbDistrict4, this);
 
     // FormCreate: both model pages without tabs, "关联车型" first, the labels empty.
     pgcCarType->setCurrentWidget(tsNoModel);
@@ -95,8 +93,6 @@ TFrmCarOwnerDetail::TFrmCarOwnerDetail(AppContext& context, QWidget* parent)
     CloseState = 0;
     FormCreate();
 }
-
-TFrmCarOwnerDetail::~TFrmCarOwnerDetail() = default;
 
 void TFrmCarOwnerDetail::buildForm()
 {
@@ -145,12 +141,7 @@ void TFrmCarOwnerDetail::buildForm()
     btnCompny->setIcon(ui::glyphIcon(ui::Glyph::CarUnit));
     btnCompny->setToolTip(QStringLiteral("选择车辆单位"));
     connect(btnCompny, &QToolButton::clicked, this, &TFrmCarOwnerDetail::btndtCompnyPropertiesButtonClick);
-    cbbDistrict2 = new QComboBox(this);
-    cbbDistrict2->setObjectName(QStringLiteral("cbbDistrict2"));
-    cbbDistrict3 = new QComboBox(this);
-    cbbDistrict3->setObjectName(QStringLiteral("cbbDistrict3"));
-    cbbDistrict4 = new QComboBox(this);
-    cbbDistrict4->setObjectName(QStringLiteral("cbbDistrict4"));
+    makeDistricts();
     edtAddress = lineEdit(this, QStringLiteral("edtAddress"), 100);
     edtCredate = lineEdit(this, QStringLiteral("edtCredate"), 30);
     edtCredate->setReadOnly(true);
@@ -586,9 +577,7 @@ bool TFrmCarOwnerDetail::writeRecord(bool askedPrefix, bool prefixYes)
     t.setValue(u"Sex", cbbSex->currentText());
     t.setValue(u"VIN", lblVIN->text());
     t.setValue(u"CompnyID", FFrgnkey);
-    t.setValue(u"District2", m_cascade->district2());
-    t.setValue(u"District3", m_cascade->district3());
-    t.setValue(u"District4", m_cascade->district4());
+    writeDistricts();
     t.setValue(u"CarTypeID", CarTypeID);
     t.setValue(u"CarTpOrg", CarTpOrg);
     t.setValue(u"VINOrg", VINOrg);

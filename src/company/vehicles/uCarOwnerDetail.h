@@ -7,8 +7,6 @@
 #include "company/RecordDialogForm.h"
 #include "forms/records/ContactChecks.h"
 
-#include <memory>
-
 class MemTable;
 class QComboBox;
 class QLabel;
@@ -17,16 +15,10 @@ class QPushButton;
 class QStackedWidget;
 class QToolButton;
 
-namespace records {
-class DistrictCascade;
-class ServerDistrictSource;
-}
-
-class TFrmCarOwnerDetail : public company::RecordDialogForm {
+class TFrmCarOwnerDetail : public company::LocatedRecordForm {
     Q_OBJECT
 public:
     explicit TFrmCarOwnerDetail(AppContext& context, QWidget* parent = nullptr);
-    ~TFrmCarOwnerDetail() override;
 
     // ---- the caller's values ------------------------------------------------------------------------------------
     QString CarOwnerID;     // taEdit: the vehicle; after an append's save: the new vehicle
@@ -86,9 +78,6 @@ public:
     QLineEdit* edtEmail = nullptr;
     QLineEdit* btndtCompny = nullptr;
     QToolButton* btnCompny = nullptr;
-    QComboBox* cbbDistrict2 = nullptr;
-    QComboBox* cbbDistrict3 = nullptr;
-    QComboBox* cbbDistrict4 = nullptr;
     QLineEdit* edtAddress = nullptr;
     QLineEdit* edtCredate = nullptr;
 
@@ -129,8 +118,6 @@ private:
     bool writeRecord(bool askedPrefix, bool prefixYes);
     void noteModelHistory();
 
-    std::unique_ptr<records::ServerDistrictSource> m_regions;
-    records::DistrictCascade* m_cascade = nullptr;
     QString FFrgnkey;       // the owner company
     QString FDefPlatePrf;   // the company's default plate prefix
     QString FDistrict2, FDistrict3, FDistrict4;
