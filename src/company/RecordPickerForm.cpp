@@ -1,10 +1,16 @@
 #include "company/RecordPickerForm.h"
 
 #include "company/accounts/RecordWidgets.h"
+#include "forms/records/ManageListCore.h"
 #include "platform/core/MemTable.h"
+#include "platform/widgets/GlyphIcons.h"
 
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace company {
@@ -38,6 +44,34 @@ void RecordPickerForm::layPicker(QLayout* head, QWidget* list, int spacing)
         root->addLayout(head);
     root->addWidget(list, 1);
     root->addLayout(accounts::pickerButtons(btnAdd, btnEdit, btnSelect, btnCancel));
+}
+
+KeywordPickerForm::KeywordPickerForm(AppContext& context, QWidget* parent, const QString& objectName,
+                                     const QString& title, const QString& business, int pickAction,
+                                     const QList<records::ColumnSpec>& columns)
+    : RecordPickerForm(context, parent, objectName, title)
+{
+    m_picker = new records::PickerCore(context, this, business, pickAction, *kbmtblDataSel);
+    model = new records::RecordTableModel(kbmtblDataSel, this);
+    model->setColumnSpecs(columns);
+}
+
+QHBoxLayout* KeywordPickerForm::makeSearch(const QString& label, const QString& buttonText, const GridLook& look)
+{
+    auto* head = new QHBoxLayout;
+    head->addWidget(new QLabel(label, this));
+    edtSearch = new QLineEdit(this);
+    edtSearch->setObjectName(QStringLiteral("edtSearch"));
+    edtSearch->setMaxLength(20);
+    head->addWidget(edtSearch, 1);
+    btnSearch = new QPushButton(ui::glyphIcon(ui::Glyph::Search), buttonText, this);
+    btnSearch->setObjectName(QStringLiteral("btnSearch"));
+    // Enter belongs to the keyword and the grid, not to the search button.
+    btnSearch->setAutoDefault(false);
+    connect(btnSearch, &QPushButton::clicked, this, [this] { btnSearchClick(); });
+    head->addWidget(btnSearch);
+    grdDataSel = makeRecordGrid(this, QStringLiteral("grdDataSel"), model, look);
+    return head;
 }
 
 }  // namespace company

@@ -3,17 +3,27 @@
 // over the records it offers, with the commands of accounts::makePickerCommands wired to its select, add and edit
 // slots, laid out as every picker is: its search (when it has one) over its list, the commands below.
 
+#include "company/RecordGrid.h"
+#include "forms/records/RecordTableModel.h"
 #include "frame/uBase.h"
 
+#include <QList>
 #include <QString>
 
 class MemTable;
 class QAbstractItemView;
 class QAction;
+class QHBoxLayout;
 class QIcon;
 class QLayout;
+class QLineEdit;
 class QMenu;
 class QPushButton;
+class QTableView;
+
+namespace records {
+class PickerCore;
+}
 
 namespace company {
 
@@ -46,6 +56,33 @@ protected:
     // `head` (none: the list alone) over `list`, the commands below; `spacing` between them, the style's when
     // negative.
     void layPicker(QLayout* head, QWidget* list, int spacing);
+};
+
+// A picker that finds its records by a keyword and shows them in a grid: the search of a records::PickerCore
+// ("SelKind" 1 all, 2 by the keyword, 3 the one record a quick add made).
+class KeywordPickerForm : public RecordPickerForm {
+    Q_OBJECT
+public:
+    records::PickerCore& picker() { return *m_picker; }
+
+    records::RecordTableModel* model = nullptr;
+    QLineEdit* edtSearch = nullptr;
+    QPushButton* btnSearch = nullptr;
+    QTableView* grdDataSel = nullptr;
+
+public slots:
+    virtual void btnSearchClick() = 0;
+
+protected:
+    // The records of `business` searched with "DataAction" = `pickAction`, shown in `columns`.
+    KeywordPickerForm(AppContext& context, QWidget* parent, const QString& objectName, const QString& title,
+                      const QString& business, int pickAction, const QList<records::ColumnSpec>& columns);
+
+    // The search row ("`label`", the keyword of up to 20 characters, the search button) and the grid below it;
+    // answers the row for layPicker.
+    QHBoxLayout* makeSearch(const QString& label, const QString& buttonText, const GridLook& look = {});
+
+    records::PickerCore* m_picker = nullptr;
 };
 
 }  // namespace company

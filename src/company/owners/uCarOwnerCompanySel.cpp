@@ -11,45 +11,27 @@
 #include "platform/widgets/UiServices.h"
 
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <QTableView>
-#include <QVBoxLayout>
 
 using namespace ownercompany;
 
 TFrmCarOwnerCompanySel::TFrmCarOwnerCompanySel(AppContext& context, QWidget* parent)
-    : RecordPickerForm(context, parent, QStringLiteral("FrmCarOwnerCompanySel"), QStringLiteral("选择车辆单位"))
+    : KeywordPickerForm(context, parent, QStringLiteral("FrmCarOwnerCompanySel"), QStringLiteral("选择车辆单位"),
+                        kBusiness, kPickAction,
+                        {{QStringLiteral("CDocNum"), QStringLiteral("单位编码")},
+                         {QStringLiteral("Name"), QStringLiteral("单位名称")},
+                         {QStringLiteral("ShortNam"), QStringLiteral("单位简称")},
+                         {QStringLiteral("Address"), QStringLiteral("地址")}})
 {
-    m_picker = new records::PickerCore(context, this, kBusiness, kPickAction, *kbmtblDataSel);
-    model = new records::RecordTableModel(kbmtblDataSel, this);
-    model->setColumnSpecs({{QStringLiteral("CDocNum"), QStringLiteral("单位编码")},
-                           {QStringLiteral("Name"), QStringLiteral("单位名称")},
-                           {QStringLiteral("ShortNam"), QStringLiteral("单位简称")},
-                           {QStringLiteral("Address"), QStringLiteral("地址")}});
-
-    auto* searchLabel = new QLabel(QStringLiteral("关键字（单位名称/单位简称）："), this);
-    edtSearch = new QLineEdit(this);
-    edtSearch->setObjectName(QStringLiteral("edtSearch"));
-    edtSearch->setMaxLength(20);
+    QHBoxLayout* head =
+        makeSearch(QStringLiteral("关键字（单位名称/单位简称）："), QStringLiteral("查找单位"), {.rowNumbers = false});
     edtSearch->installEventFilter(this);
-    btnSearch = new QPushButton(ui::glyphIcon(ui::Glyph::Search), QStringLiteral("查找单位"), this);
-    btnSearch->setObjectName(QStringLiteral("btnSearch"));
-    connect(btnSearch, &QPushButton::clicked, this, &TFrmCarOwnerCompanySel::btnSearchClick);
-    auto* head = new QHBoxLayout;
-    head->addWidget(searchLabel);
-    head->addWidget(edtSearch, 1);
-    head->addWidget(btnSearch);
-
-    grdDataSel = company::makeRecordGrid(this, QStringLiteral("grdDataSel"), model, {.rowNumbers = false});
     grdDataSel->installEventFilter(this);
 
     makeCommands(grdDataSel, QIcon(), {QStringLiteral("选定单位"), QStringLiteral("新增单位"), QStringLiteral("修改单位")});
-    btnSearch->setAutoDefault(false);
     layPicker(head, grdDataSel, 8);
     setMinimumSize(640, 400);
     FormCreate();

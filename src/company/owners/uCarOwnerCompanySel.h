@@ -7,16 +7,7 @@
 
 #include <utility>
 
-class QLineEdit;
-class QPushButton;
-class QTableView;
-
-namespace records {
-class PickerCore;
-class RecordTableModel;
-}
-
-class TFrmCarOwnerCompanySel : public company::RecordPickerForm {
+class TFrmCarOwnerCompanySel : public company::KeywordPickerForm {
     Q_OBJECT
 public:
     explicit TFrmCarOwnerCompanySel(AppContext& context, QWidget* parent = nullptr);
@@ -33,13 +24,8 @@ public:
     using Result = std::pair<QString, QString>;
     Result output() const { return {Pid, Pname}; }
 
-    records::RecordTableModel* model = nullptr;
-    QLineEdit* edtSearch = nullptr;
-    QPushButton* btnSearch = nullptr;   // "查找单位"
-    QTableView* grdDataSel = nullptr;
-
 public slots:
-    void btnSearchClick();
+    void btnSearchClick() override;  // "查找单位"
     void btnSelectClick() override;  // "选定单位"
     void btnAddClick() override;     // "新增单位"
     void btnEditClick() override;    // "修改单位"
@@ -49,5 +35,4 @@ protected:
 
 private:
     void afterLoad();
-    records::PickerCore* m_picker = nullptr;
 };

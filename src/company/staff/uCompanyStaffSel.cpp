@@ -15,49 +15,29 @@
 
 #include <QAction>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <QTableView>
-#include <QVBoxLayout>
 
 using namespace staff;
 
 TFrmCompanyStaffSel::TFrmCompanyStaffSel(AppContext& context, QWidget* parent)
-    : RecordPickerForm(context, parent, QStringLiteral("FrmCompanyStaffSel"), QStringLiteral("选择员工"))
+    : KeywordPickerForm(context, parent, QStringLiteral("FrmCompanyStaffSel"), QStringLiteral("选择员工"),
+                        kStaffBusiness, kStaffPickerAction,
+                        {{QStringLiteral("Name"), QStringLiteral("员工姓名")},
+                         {QStringLiteral("AreaCode"), QStringLiteral("区号")},
+                         {QStringLiteral("Telephone"), QStringLiteral("电话")},
+                         {QStringLiteral("ExtsNum"), QStringLiteral("分机号")},
+                         {QStringLiteral("Mobile1"), QStringLiteral("手机")}})
 {
-    m_picker = new records::PickerCore(context, this, kStaffBusiness, kStaffPickerAction, *kbmtblDataSel);
-    model = new records::RecordTableModel(kbmtblDataSel, this);
-    model->setColumnSpecs({{QStringLiteral("Name"), QStringLiteral("员工姓名")},
-                           {QStringLiteral("AreaCode"), QStringLiteral("区号")},
-                           {QStringLiteral("Telephone"), QStringLiteral("电话")},
-                           {QStringLiteral("ExtsNum"), QStringLiteral("分机号")},
-                           {QStringLiteral("Mobile1"), QStringLiteral("手机")}});
-
-    edtSearch = new QLineEdit(this);
-    edtSearch->setObjectName(QStringLiteral("edtSearch"));
-    edtSearch->setMaxLength(20);
+    QHBoxLayout* search = makeSearch(QStringLiteral("关键字（员工编号/员工姓名）："), QStringLiteral("查找员工"));
     edtSearch->setPlaceholderText(QStringLiteral("请输入要查找员工编号或者员工姓名。"));
-    btnSearch = new QPushButton(ui::glyphIcon(ui::Glyph::Search), QStringLiteral("查找员工"), this);
-    btnSearch->setObjectName(QStringLiteral("btnSearch"));
-    connect(btnSearch, &QPushButton::clicked, this, &TFrmCompanyStaffSel::btnSearchClick);
     connect(edtSearch, &QLineEdit::returnPressed, btnSearch, qOverload<>(&QWidget::setFocus));
-
-    grdDataSel = company::makeRecordGrid(this, QStringLiteral("grdDataSel"), model);
 
     makeCommands(grdDataSel, ui::glyphIcon(ui::Glyph::Staff),
                  {QStringLiteral("选定员工"), QStringLiteral("快速新增员工"), QStringLiteral("快速修改员工"),
                   // Adding and changing staff from here is for those who maintain the staff.
                   RightsGate(context).holds(rights::departStaff)});
-
-    auto* search = new QHBoxLayout;
-    search->addWidget(new QLabel(QStringLiteral("关键字（员工编号/员工姓名）："), this));
-    search->addWidget(edtSearch, 1);
-    search->addWidget(btnSearch);
-    btnSearch->setAutoDefault(false);
     layPicker(search, grdDataSel, 10);
     resize(620, 440);
     FormCreate();

@@ -2,19 +2,10 @@
 // TFrmCompanyStaffSel ("选择员工"): picks one of the company's staff members by keyword (staff number or
 // name); holders of the department-and-staff right may add or change a member from here.
 
-#include "company/staff/StaffPicker.h"
 #include "company/RecordPickerForm.h"
+#include "company/staff/StaffPicker.h"
 
-class QLineEdit;
-class QPushButton;
-class QTableView;
-
-namespace records {
-class PickerCore;
-class RecordTableModel;
-}
-
-class TFrmCompanyStaffSel : public company::RecordPickerForm {
+class TFrmCompanyStaffSel : public company::KeywordPickerForm {
     Q_OBJECT
 public:
     explicit TFrmCompanyStaffSel(AppContext& context, QWidget* parent = nullptr);
@@ -25,22 +16,13 @@ public:
     // Run by forms::runModalWith: the chosen member.
     using Result = staff::StaffPick;
     staff::StaffPick output() const;
-    records::PickerCore& picker() { return *m_picker; }
 
     // Loads the rows of the current kind; the select button is enabled exactly when rows came.
     bool datasel();
 
-    records::RecordTableModel* model = nullptr;
-    QLineEdit* edtSearch = nullptr;
-    QPushButton* btnSearch = nullptr;   // "查找员工"
-    QTableView* grdDataSel = nullptr;
-
 public slots:
-    void btnSearchClick();
+    void btnSearchClick() override;  // "查找员工"
     void btnSelectClick() override;  // "选定员工"
     void btnAddClick() override;     // "快速新增员工"
     void btnEditClick() override;    // "快速修改员工"
-
-private:
-    records::PickerCore* m_picker = nullptr;
 };
