@@ -4,6 +4,7 @@
 
 #include <QCollator>
 #include <QLocale>
+#include <QTreeView>
 #include <QHash>
 
 #include <algorithm>
@@ -50,6 +51,23 @@ void DepartmentTree::build(const MemTable& departments)
         }
         (parent ? parent : invisibleRootItem())->appendRow(items.value(r.id));
     }
+}
+
+void DepartmentTree::showIn(QTreeView* view, const MemTable& departments, const QString& focusId)
+{
+    build(departments);
+    view->expandAll();
+    if (!focusIn(view, focusId) && rowCount() > 0)
+        view->setCurrentIndex(index(0, 0));
+}
+
+bool DepartmentTree::focusIn(QTreeView* view, const QString& id) const
+{
+    const QModelIndex at = indexOf(id);
+    if (!at.isValid())
+        return false;
+    view->setCurrentIndex(at);
+    return true;
 }
 
 QModelIndex DepartmentTree::indexOf(const QString& id) const

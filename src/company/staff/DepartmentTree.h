@@ -7,6 +7,7 @@
 #include <QStringList>
 
 class MemTable;
+class QTreeView;
 
 namespace staff {
 
@@ -20,6 +21,10 @@ public:
 
     // Rebuilds the tree from the departments' rows.
     void build(const MemTable& departments);
+    // Rebuilds it and shows it all in `view`, the department `focusId` current (the first when it is not there).
+    void showIn(QTreeView* view, const MemTable& departments, const QString& focusId = {});
+    // Makes the department `id` current in `view`; false (nothing changed) when it is not in the tree.
+    bool focusIn(QTreeView* view, const QString& id) const;
     QModelIndex indexOf(const QString& id) const;
     QString idAt(const QModelIndex& index) const;
     QString nameAt(const QModelIndex& index) const;

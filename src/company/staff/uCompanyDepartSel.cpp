@@ -53,22 +53,14 @@ bool TFrmCompanyDepartSel::datasel()
     if (!reply)
         return false;
     RtcDataSetToMemTable(reply->dataset(0), *kbmtblDataSel);
-    tree->build(*kbmtblDataSel);
-    tvDataSel->expandAll();
-    const bool any = tree->rowCount() > 0;
-    btnSelect->setEnabled(any);
-    if (any)
-        tvDataSel->setCurrentIndex(tree->index(0, 0));
+    tree->showIn(tvDataSel, *kbmtblDataSel);
+    btnSelect->setEnabled(tree->rowCount() > 0);
     return true;
 }
 
 bool TFrmCompanyDepartSel::focusDepartment(const QString& id)
 {
-    const QModelIndex at = tree->indexOf(id);
-    if (!at.isValid())
-        return false;
-    tvDataSel->setCurrentIndex(at);
-    return true;
+    return tree->focusIn(tvDataSel, id);
 }
 
 void TFrmCompanyDepartSel::btnSelectClick()

@@ -129,11 +129,7 @@ QString TFrmCompanyDepartment::focusedDepartment() const
 
 bool TFrmCompanyDepartment::focusDepartment(const QString& id)
 {
-    const QModelIndex at = tree->indexOf(id);
-    if (!at.isValid())
-        return false;
-    tvDepart->setCurrentIndex(at);
-    return true;
+    return tree->focusIn(tvDepart, id);
 }
 
 bool TFrmCompanyDepartment::LoadDepartments()
@@ -150,10 +146,7 @@ bool TFrmCompanyDepartment::LoadDepartments()
         const auto attach = qScopeGuard([this] { m_filling = false; });
         if (!loaded)
             return false;
-        tree->build(*kbmtblDepart);
-        tvDepart->expandAll();
-        if (!focusDepartment(focused) && tree->rowCount() > 0)
-            tvDepart->setCurrentIndex(tree->index(0, 0));
+        tree->showIn(tvDepart, *kbmtblDepart, focused);
     }
     afterTreeChange();
     return true;

@@ -1,6 +1,7 @@
 #include "company/vehicles/CarOwnerLogic.h"
 
 #include "forms/contracts/CarModels.h"
+#include "forms/records/RecordTableModel.h"
 #include "platform/core/MemTable.h"
 
 namespace carowner {
@@ -50,6 +51,15 @@ QString companyCellText(const MemTable& companies, const QString& companyId)
         return {};
     const int row = companies.findRow({QStringLiteral("DocEntry")}, {companyId});
     return row < 0 ? companyId : companies.value(row, u"ShortNam").toString();
+}
+
+void showCodedCells(records::RecordTableModel& model, const MemTable& companies)
+{
+    model.setDisplay(QStringLiteral("CompnyID"), [&companies](const QVariant& value, int) {
+        return companyCellText(companies, value.toString());
+    });
+    model.setDisplay(QStringLiteral("CarTpOrg"),
+                     [](const QVariant& value, int) { return originCellText(value.toString()); });
 }
 
 Plate splitPlate(const QString& plate)

@@ -14,6 +14,10 @@
 
 class MemTable;
 
+namespace records {
+class RecordTableModel;
+}
+
 namespace carowner {
 
 inline const QString kBusiness = QStringLiteral("GetCarOwner");
@@ -36,6 +40,8 @@ QString originCellText(const QString& value);
 // The list's "车辆单位": the short name of the company row with that id, the id itself when none matches,
 // nothing for an empty id.
 QString companyCellText(const MemTable& companies, const QString& companyId);
+// The vehicle lists' "车辆单位" and "车型来源" columns shown as above; `companies` must outlive the model.
+void showCodedCells(records::RecordTableModel& model, const MemTable& companies);
 
 // A stored plate split into the 2-character prefix and the number after it.
 struct Plate {

@@ -51,11 +51,7 @@ TFrmCarOwnerManage::TFrmCarOwnerManage(AppContext& context, QWidget* parent) : T
                            {QStringLiteral("Address"), QStringLiteral("地址")},
                            {QStringLiteral("CarTpOrg"), QStringLiteral("车型来源")},
                            {QStringLiteral("HasChk"), QStringLiteral("HasChk")}});
-    model->setDisplay(QStringLiteral("CompnyID"), [this](const QVariant& value, int) {
-        return companyCellText(*kbmtblCompany, value.toString());
-    });
-    model->setDisplay(QStringLiteral("CarTpOrg"),
-                      [](const QVariant& value, int) { return originCellText(value.toString()); });
+    showCodedCells(*model, *kbmtblCompany);
     model->setRowColor([this](int row) {
         return kbmtblManage->value(row, u"HasChk").toInt() == 1 ? QColor(Qt::red) : QColor();
     });

@@ -120,11 +120,7 @@ TFrmCarOwnerSel::TFrmCarOwnerSel(AppContext& context, QWidget* parent) : TFrmBas
                            {QStringLiteral("CompnyID"), QStringLiteral("车辆单位")},
                            {QStringLiteral("Address"), QStringLiteral("地址")},
                            {QStringLiteral("CarTpOrg"), QStringLiteral("车型来源")}});
-    model->setDisplay(QStringLiteral("CompnyID"), [this](const QVariant& value, int) {
-        return companyCellText(*kbmtblCompany, value.toString());
-    });
-    model->setDisplay(QStringLiteral("CarTpOrg"),
-                      [](const QVariant& value, int) { return originCellText(value.toString()); });
+    showCodedCells(*model, *kbmtblCompany);
 
     auto* searchLabel = new QLabel(QStringLiteral("关键字（车牌号码/车辆称呼/车架号码）："), this);
     edtSearch = new QLineEdit(this);
