@@ -9,11 +9,13 @@
 #include <QDateTime>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTextCursor>
 #include <QVBoxLayout>
 
@@ -156,6 +158,42 @@ QLineEdit* readOnlyEdit(QWidget* parent, const QString& name, int maxLength)
     QLineEdit* edit = forms::limitedEdit(parent, name, maxLength);
     edit->setReadOnly(true);
     return edit;
+}
+
+namespace {
+
+class PickOnRightKey : public QObject {
+public:
+    PickOnRightKey(QLineEdit* edit, std::function<void()> pick) : QObject(edit), m_edit(edit), m_pick(std::move(pick))
+    {
+        edit->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Right &&
+            (m_edit->isReadOnly() || m_edit->cursorPosition() == m_edit->text().size())) {
+            m_pick();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QLineEdit* m_edit;
+    std::function<void()> m_pick;
+};
+
+}  // namespace
+
+QAction* addPickAction(QLineEdit* edit, std::function<void()> pick)
+{
+    QAction* action =
+        edit->addAction(edit->style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition);
+    QObject::connect(action, &QAction::triggered, edit, pick);
+    new PickOnRightKey(edit, std::move(pick));
+    return action;
 }
 
 QString dateTimeText(const QVariant& value)

@@ -20,10 +20,8 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 using namespace accounts;
@@ -41,12 +39,9 @@ TFrmCompanyDlvAdressDetail::TFrmCompanyDlvAdressDetail(AppContext& context, QWid
 
     edtStrAddr = forms::limitedEdit(this, QStringLiteral("edtStrAddr"), 100);
     edtLinkman = forms::limitedEdit(this, QStringLiteral("edtLinkman"), 25);
-    QAction* pick = edtLinkman->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView),
-                                          QLineEdit::TrailingPosition);
+    QAction* pick = addPickAction(edtLinkman, [this] { btnLinkmanClick(); });
     pick->setObjectName(QStringLiteral("btnLinkman"));
     pick->setToolTip(QStringLiteral("从企业员工中选择收货人"));
-    connect(pick, &QAction::triggered, this, &TFrmCompanyDlvAdressDetail::btnLinkmanClick);
-    edtLinkman->installEventFilter(this);
     edtAreaCode = forms::limitedEdit(this, QStringLiteral("edtAreaCode"), 4, true);
     edtLinkTel = forms::limitedEdit(this, QStringLiteral("edtLinkTel"), 8, true);
     edtExtsNum = forms::limitedEdit(this, QStringLiteral("edtExtsNum"), 8, true);
@@ -95,17 +90,6 @@ void TFrmCompanyDlvAdressDetail::showEvent(QShowEvent* event)
     TFrmBase::showEvent(event);
     if (!m_loaded)
         GetDetail();
-}
-
-bool TFrmCompanyDlvAdressDetail::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == edtLinkman && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Right &&
-        edtLinkman->cursorPosition() == edtLinkman->text().size()) {
-        btnLinkmanClick();
-        return true;
-    }
-    return TFrmBase::eventFilter(watched, event);
 }
 
 bool TFrmCompanyDlvAdressDetail::GetDetail()

@@ -15,11 +15,9 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 using namespace staff;
@@ -43,10 +41,7 @@ TFrmCompanyDepartDetail::TFrmCompanyDepartDetail(AppContext& context, QWidget* p
     btndtparent = forms::limitedEdit(pnlMore, QStringLiteral("btndtparent"), 100);
     btndtparent->setReadOnly(true);
     btndtparent->setPlaceholderText(QStringLiteral("点击右边的图标选择上级部门"));
-    QAction* pick = btndtparent->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView),
-                                           QLineEdit::TrailingPosition);
-    connect(pick, &QAction::triggered, this, &TFrmCompanyDepartDetail::btndtparentClick);
-    btndtparent->installEventFilter(this);
+    accounts::addPickAction(btndtparent, [this] { btndtparentClick(); });
     mmoRemark = new QPlainTextEdit(pnlMore);
     mmoRemark->setObjectName(QStringLiteral("mmoRemark"));
     mmoRemark->setFixedHeight(66);
@@ -83,16 +78,6 @@ void TFrmCompanyDepartDetail::showMorePanel()
 {
     chkMore->setVisible(false);
     pnlMore->setVisible(true);
-}
-
-bool TFrmCompanyDepartDetail::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == btndtparent && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Right) {
-        btndtparentClick();
-        return true;
-    }
-    return TFrmBase::eventFilter(watched, event);
 }
 
 QList<company::RecordDialogForm::TextField> TFrmCompanyDepartDetail::textFields() const

@@ -50,9 +50,6 @@ public slots:
     void btnSaveClick() override;
     void btndtparentClick();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     QList<TextField> textFields() const;
     bool nameTaken(bool* failed);

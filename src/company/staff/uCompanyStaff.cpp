@@ -15,9 +15,9 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -56,10 +56,7 @@ TFrmCompanyStaff::TFrmCompanyStaff(AppContext& context, QWidget* parent)
     btndtdepart = forms::limitedEdit(this, QStringLiteral("btndtdepart"), 50);
     btndtdepart->setReadOnly(true);
     btndtdepart->setPlaceholderText(QStringLiteral("点击右边的图标选择上级部门"));
-    QAction* pick = btndtdepart->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView),
-                                           QLineEdit::TrailingPosition);
-    connect(pick, &QAction::triggered, this, &TFrmCompanyStaff::btndtdepartClick);
-    btndtdepart->installEventFilter(this);
+    accounts::addPickAction(btndtdepart, [this] { btndtdepartClick(); });
     edtAreaCode = forms::limitedEdit(this, QStringLiteral("edtAreaCode"), 4, true);
     edtAreaCode->setPlaceholderText(QStringLiteral("区号"));
     edtTelephone = forms::limitedEdit(this, QStringLiteral("edtTelephone"), 8, true);
@@ -158,11 +155,6 @@ void TFrmCompanyStaff::setDepartmentName(const QString& name)
 
 bool TFrmCompanyStaff::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == btndtdepart && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Right) {
-        btndtdepartClick();
-        return true;
-    }
     if (watched == imgInfo && event->type() == QEvent::MouseButtonRelease) {
         services().showInfoBox(text::ownNumberInfo, this);
         return true;
