@@ -2,6 +2,7 @@
 
 #include "forms/records/DistrictCascade.h"
 #include "platform/core/MemTable.h"
+#include "forms/FormWidgets.h"
 
 #include <QComboBox>
 
@@ -49,10 +50,8 @@ void RecordDialogForm::writeFields(const QList<TextField>& fields)
 
 void RecordDialogForm::makeSaveButtons(const QString& saveText, std::function<void()> cancel)
 {
-    btnSave = new QPushButton(saveText, this);
-    btnSave->setObjectName(QStringLiteral("btnSave"));
-    btnCancel = new QPushButton(QStringLiteral("取消"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    btnSave = forms::button(this, saveText, "btnSave");
+    btnCancel = forms::button(this, QStringLiteral("取消"), "btnCancel");
     connect(btnSave, &QPushButton::clicked, this, &RecordDialogForm::btnSaveClick);
     if (!cancel)
         cancel = [this] { done(2); };

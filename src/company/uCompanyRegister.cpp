@@ -11,6 +11,7 @@
 #include "remote/BusinessCall.h"
 #include "remote/kqPublic.Remote.Access.h"
 #include "remote/uConst.h"
+#include "forms/FormWidgets.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -313,8 +314,7 @@ void TFrmCompanyRegister::buildControls()
     source->addWidget(edtOthSourc, 1);
     line(QStringLiteral("获知来源"), source, Mark::OthSourc);
 
-    btnSave = new QPushButton(QStringLiteral("提交注册"), this);
-    btnSave->setObjectName(QStringLiteral("btnSave"));
+    btnSave = forms::button(this, QStringLiteral("提交注册"), "btnSave");
     btnSave->setCursor(Qt::PointingHandCursor);
     btnSave->setAutoDefault(false);
     btnSave->setFixedSize(180, 38);

@@ -4,6 +4,7 @@
 #include "platform/widgets/Colors.h"
 #include "platform/widgets/UiServices.h"
 #include "platform/widgets/WindowPlacement.h"
+#include "forms/FormWidgets.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -32,8 +33,7 @@ TFrmCompanyRegisterSuccess::TFrmCompanyRegisterSuccess(ui::UiServices& services,
     lblText->move(40, 50);
     lblText->adjustSize();
 
-    btnWebSite = new QPushButton(companyregister::text::moreOnWebSite, this);
-    btnWebSite->setObjectName(QStringLiteral("btnWebSite"));
+    btnWebSite = forms::button(this, companyregister::text::moreOnWebSite, "btnWebSite");
     btnWebSite->setCursor(Qt::PointingHandCursor);
     btnWebSite->setStyleSheet(QStringLiteral(
         "QPushButton { background: #2e7d5b; color: white; border: none; border-radius: 4px; font-size: 14px; }"

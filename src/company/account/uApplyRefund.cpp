@@ -12,6 +12,7 @@
 #include "remote/BusinessCall.h"
 #include "remote/IChatFacade.h"
 #include "remote/kqPublic.Remote.Access.h"
+#include "forms/FormWidgets.h"
 
 #include <QButtonGroup>
 #include <QEvent>
@@ -171,10 +172,8 @@ QWidget* TFrmApplyRefund::buildApplicationPage()
     col->addWidget(legend);
     col->addStretch(1);
     auto* buttons = new QHBoxLayout;
-    btnSubmit = new QPushButton(QStringLiteral("提交"), tsApply);
-    btnSubmit->setObjectName(QStringLiteral("btnSubmit"));
-    btnCancel = new QPushButton(QStringLiteral("取消"), tsApply);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    btnSubmit = forms::button(tsApply, QStringLiteral("提交"), "btnSubmit");
+    btnCancel = forms::button(tsApply, QStringLiteral("取消"), "btnCancel");
     for (QPushButton* b : {btnSubmit, btnCancel})
         b->setMinimumWidth(90);
     buttons->addStretch(1);
@@ -208,14 +207,10 @@ QWidget* TFrmApplyRefund::buildBankPage()
     grdBank->installEventFilter(this);
 
     auto* buttons = new QHBoxLayout;
-    btnBankAdd = new QPushButton(QStringLiteral("新增"), tsBank);
-    btnBankAdd->setObjectName(QStringLiteral("btnBankAdd"));
-    btnBankEdit = new QPushButton(QStringLiteral("修改"), tsBank);
-    btnBankEdit->setObjectName(QStringLiteral("btnBankEdit"));
-    btnConfirm = new QPushButton(QStringLiteral("确认"), tsBank);
-    btnConfirm->setObjectName(QStringLiteral("btnConfirm"));
-    btnBankCancel = new QPushButton(QStringLiteral("取消"), tsBank);
-    btnBankCancel->setObjectName(QStringLiteral("btnBankCancel"));
+    btnBankAdd = forms::button(tsBank, QStringLiteral("新增"), "btnBankAdd");
+    btnBankEdit = forms::button(tsBank, QStringLiteral("修改"), "btnBankEdit");
+    btnConfirm = forms::button(tsBank, QStringLiteral("确认"), "btnConfirm");
+    btnBankCancel = forms::button(tsBank, QStringLiteral("取消"), "btnBankCancel");
     buttons->addWidget(btnBankAdd);
     buttons->addWidget(btnBankEdit);
     buttons->addStretch(1);

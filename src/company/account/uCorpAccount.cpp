@@ -8,6 +8,7 @@
 #include "remote/AppContext.h"
 #include "platform/widgets/UiServices.h"
 #include "remote/BusinessCall.h"
+#include "forms/FormWidgets.h"
 
 #include <QDateEdit>
 #include <QEvent>
@@ -78,8 +79,7 @@ TFrmCorpAccount::TFrmCorpAccount(AppContext& context, QWidget* parent) : TFrmBas
     lblNote = new QLabel(text::note, this);
     lblNote->setObjectName(QStringLiteral("lblNote"));
     lblNote->setStyleSheet(QStringLiteral("color: #A05A00;"));
-    btnClose = new QPushButton(QStringLiteral("关闭"), this);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
+    btnClose = forms::button(this, QStringLiteral("关闭"), "btnClose");
     btnClose->setMinimumWidth(90);
     connect(btnClose, &QPushButton::clicked, this, [this] { done(ui::modal::Cancel); });
     bottom->addWidget(lblNote, 1);
@@ -134,8 +134,7 @@ void TFrmCorpAccount::buildPage(LedgerPage& p)
     }
     p.dtpFrom->setObjectName(QStringLiteral("dtpFrom"));
     p.dtpTo->setObjectName(QStringLiteral("dtpTo"));
-    p.btnQuery = new QPushButton(QStringLiteral("查询"), p.page);
-    p.btnQuery->setObjectName(QStringLiteral("btnQuery"));
+    p.btnQuery = forms::button(p.page, QStringLiteral("查询"), "btnQuery");
     p.btnQuery->setMinimumWidth(80);
     head->addWidget(new QLabel(QStringLiteral("业务日期："), p.page));
     head->addWidget(p.dtpFrom);

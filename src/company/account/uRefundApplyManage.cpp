@@ -11,6 +11,7 @@
 #include "platform/widgets/UiServices.h"
 #include "remote/AppContext.h"
 #include "remote/BusinessCall.h"
+#include "forms/FormWidgets.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -114,11 +115,9 @@ TFrmRefundApplyManage::TFrmRefundApplyManage(AppContext& context, QWidget* paren
     }
     dtpF->setObjectName(QStringLiteral("dtpF"));
     dtpE->setObjectName(QStringLiteral("dtpE"));
-    btnSearch = new QPushButton(QStringLiteral("搜索/刷新"), this);
-    btnSearch->setObjectName(QStringLiteral("btnSearch"));
+    btnSearch = forms::button(this, QStringLiteral("搜索/刷新"), "btnSearch");
     connect(btnSearch, &QPushButton::clicked, this, &TFrmRefundApplyManage::LoadList);
-    auto* btnNew = new QPushButton(QStringLiteral("新增提现申请"), this);
-    btnNew->setObjectName(QStringLiteral("btnNew"));
+    auto* btnNew = forms::button(this, QStringLiteral("新增提现申请"), "btnNew");
     connect(btnNew, &QPushButton::clicked, actNew, &QAction::trigger);
     head->addWidget(lblCaption);
     head->addStretch(1);

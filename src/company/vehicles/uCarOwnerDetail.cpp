@@ -187,8 +187,7 @@ void TFrmCarOwnerDetail::buildForm()
     pgcCarType->setObjectName(QStringLiteral("pgcCarType"));
     tsNoModel = new QWidget(pgcCarType);
     tsNoModel->setObjectName(QStringLiteral("tsNoModel"));
-    btnCarTypeSel2 = new QPushButton(QStringLiteral("请选择车型(&G)"), tsNoModel);
-    btnCarTypeSel2->setObjectName(QStringLiteral("btnCarTypeSel2"));
+    btnCarTypeSel2 = forms::button(tsNoModel, QStringLiteral("请选择车型(&G)"), "btnCarTypeSel2");
     btnCarTypeSel2->setIcon(ui::glyphIcon(ui::Glyph::Car));
     btnCarTypeSel2->setMinimumHeight(36);
     auto* noModelHint = new QLabel(QStringLiteral("当前车辆还没有关联车型，请选择车型或者输入车架号码查询。"), tsNoModel);
@@ -210,8 +209,7 @@ void TFrmCarOwnerDetail::buildForm()
     lblModlYear = valueLabel(tsModel, QStringLiteral("lblModlYear"));
     lblBrand = valueLabel(tsModel, QStringLiteral("lblBrand"));
     lblVIN = valueLabel(tsModel, QStringLiteral("lblVIN"));
-    btnCarTypeSel = new QPushButton(QStringLiteral("更换车型(&G)"), tsModel);
-    btnCarTypeSel->setObjectName(QStringLiteral("btnCarTypeSel"));
+    btnCarTypeSel = forms::button(tsModel, QStringLiteral("更换车型(&G)"), "btnCarTypeSel");
     btnCarTypeSel->setIcon(ui::glyphIcon(ui::Glyph::Car));
     auto* modelGrid = new QGridLayout(tsModel);
     modelGrid->setVerticalSpacing(8);
@@ -241,8 +239,7 @@ void TFrmCarOwnerDetail::buildForm()
     connect(btnCarTypeSel, &QPushButton::clicked, this, &TFrmCarOwnerDetail::btnCarTypeSelClick);
     connect(btnCarTypeSel2, &QPushButton::clicked, this, &TFrmCarOwnerDetail::btnCarTypeSelClick);
 
-    btnSave2 = new QPushButton(QStringLiteral("保存并询价(&B)"), this);
-    btnSave2->setObjectName(QStringLiteral("btnSave2"));
+    btnSave2 = forms::button(this, QStringLiteral("保存并询价(&B)"), "btnSave2");
     btnSave2->setIcon(ui::glyphIcon(ui::Glyph::Price));
     btnSave2->setVisible(false);
     makeSaveButtons(QStringLiteral("保存(&S)"), [this] { btnCancelClick(); });
