@@ -1,7 +1,7 @@
 #include "company/accounts/uCompanyBankDetail.h"
 
 #include "company/accounts/RecordWidgets.h"
-#include "company/accounts/AccountTexts.h"
+#include "company/accounts/AccountCalls.h"
 #include "controls/panelgrid/kqPanelGrid.Recs.h"
 #include "forms/Dialogs.h"
 #include "forms/FormWidgets.h"

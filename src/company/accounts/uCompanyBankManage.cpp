@@ -1,6 +1,6 @@
 #include "company/accounts/uCompanyBankManage.h"
 
-#include "company/accounts/AccountTexts.h"
+#include "company/accounts/AccountCalls.h"
 #include "company/accounts/uCompanyBankDetail.h"
 
 using namespace accounts;

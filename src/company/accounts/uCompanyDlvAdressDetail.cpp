@@ -1,6 +1,6 @@
 #include "company/accounts/uCompanyDlvAdressDetail.h"
 
-#include "company/accounts/AccountTexts.h"
+#include "company/accounts/AccountCalls.h"
 #include "company/accounts/RecordWidgets.h"
 #include "company/staff/StaffPicker.h"
 #include "controls/panelgrid/kqPanelGrid.Recs.h"

@@ -1,6 +1,6 @@
 #include "company/accounts/uCompanyDlvAdressManage.h"
 
-#include "company/accounts/AccountTexts.h"
+#include "company/accounts/AccountCalls.h"
 #include "company/accounts/uCompanyDlvAdressDetail.h"
 #include "platform/core/MemTable.h"
 

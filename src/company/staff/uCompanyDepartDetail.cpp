@@ -2,7 +2,7 @@
 
 #include "company/accounts/RecordWidgets.h"
 #include "company/staff/StaffPicker.h"
-#include "company/staff/StaffTexts.h"
+#include "company/staff/StaffCalls.h"
 #include "controls/panelgrid/kqPanelGrid.Recs.h"
 #include "forms/Dialogs.h"
 #include "forms/FormWidgets.h"

@@ -2,7 +2,7 @@
 
 #include "company/staff/DepartmentTree.h"
 #include "company/staff/StaffPicker.h"
-#include "company/staff/StaffTexts.h"
+#include "company/staff/StaffCalls.h"
 #include "company/staff/uCompanyDepartDetail.h"
 #include "forms/Dialogs.h"
 #include "forms/records/RecordDialogCore.h"

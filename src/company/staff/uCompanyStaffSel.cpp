@@ -2,7 +2,7 @@
 #include "company/RecordGrid.h"
 
 #include "company/staff/StaffPicker.h"
-#include "company/staff/StaffTexts.h"
+#include "company/staff/StaffCalls.h"
 #include "company/staff/uCompanyStaff.h"
 #include "forms/Dialogs.h"
 #include "forms/records/ManageListCore.h"
