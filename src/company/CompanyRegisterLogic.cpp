@@ -9,6 +9,9 @@
 #include <QFileInfo>
 #include <QImageReader>
 
+#include <algorithm>
+#include <iterator>
+
 namespace companyregister {
 
 QString text::terms()
@@ -64,62 +67,44 @@ QString uploadFailed(Picture picture, const QString& reason)
 
 // ---- Fields and their checks -------------------------------------------------------------------------------------
 
+namespace {
+
+// Each mark's text and the object name of its label.
+struct MarkLook {
+    Mark mark;
+    const char16_t* text;
+    const char* objectName;
+};
+constexpr MarkLook kMarkLooks[] = {
+    {Mark::Name, u"*企业法定名称不能少于5个字符", "lbName"},
+    {Mark::License, u"*营业执照号码不能少于13个字符", "lbLicense"},
+    {Mark::LicenseImg, u"*请选择营业执照图片", "lbLicenseImg"},
+    {Mark::NatinTax, u"*国税税务登记证号不能少于13个字符", "lbNatinTax"},
+    {Mark::NatinTaxImg, u"*请选择国税税务登记证图片", "lbNatinTaxImg"},
+    {Mark::CompanyImg, u"*请选择企业店面图片", "lbCompanyImg"},
+    {Mark::LinkMan, u"*联系人不能少于2个字符", "lbLinkMan"},
+    {Mark::Telephone, u"*请填写区号或电话号码，号码不能少于7位", "lbTelephone"},
+    {Mark::OthSourc, u"*请填写其他来源说明", "lbOthSourc"},
+    {Mark::Mobile, u"*请填写11位手机号码", "lbMobile"},
+    {Mark::Address, u"*请选择填写正确的联系地址", "lblAddr"},
+};
+
+const MarkLook& lookOf(Mark mark)
+{
+    return *std::find_if(std::begin(kMarkLooks), std::end(kMarkLooks),
+                         [mark](const MarkLook& look) { return look.mark == mark; });
+}
+
+}  // namespace
+
 QString markText(Mark mark)
 {
-    switch (mark) {
-    case Mark::Name:
-        return QStringLiteral("*企业法定名称不能少于5个字符");
-    case Mark::License:
-        return QStringLiteral("*营业执照号码不能少于13个字符");
-    case Mark::LicenseImg:
-        return QStringLiteral("*请选择营业执照图片");
-    case Mark::NatinTax:
-        return QStringLiteral("*国税税务登记证号不能少于13个字符");
-    case Mark::NatinTaxImg:
-        return QStringLiteral("*请选择国税税务登记证图片");
-    case Mark::CompanyImg:
-        return QStringLiteral("*请选择企业店面图片");
-    case Mark::LinkMan:
-        return QStringLiteral("*联系人不能少于2个字符");
-    case Mark::Telephone:
-        return QStringLiteral("*请填写区号或电话号码，号码不能少于7位");
-    case Mark::OthSourc:
-        return QStringLiteral("*请填写其他来源说明");
-    case Mark::Mobile:
-        return QStringLiteral("*请填写11位手机号码");
-    case Mark::Address:
-        return QStringLiteral("*请选择填写正确的联系地址");
-    }
-    return {};
+    return QString::fromUtf16(lookOf(mark).text);
 }
 
 QString markObjectName(Mark mark)
 {
-    switch (mark) {
-    case Mark::Name:
-        return QStringLiteral("lbName");
-    case Mark::License:
-        return QStringLiteral("lbLicense");
-    case Mark::LicenseImg:
-        return QStringLiteral("lbLicenseImg");
-    case Mark::NatinTax:
-        return QStringLiteral("lbNatinTax");
-    case Mark::NatinTaxImg:
-        return QStringLiteral("lbNatinTaxImg");
-    case Mark::CompanyImg:
-        return QStringLiteral("lbCompanyImg");
-    case Mark::LinkMan:
-        return QStringLiteral("lbLinkMan");
-    case Mark::Telephone:
-        return QStringLiteral("lbTelephone");
-    case Mark::OthSourc:
-        return QStringLiteral("lbOthSourc");
-    case Mark::Mobile:
-        return QStringLiteral("lbMobile");
-    case Mark::Address:
-        return QStringLiteral("lblAddr");
-    }
-    return {};
+    return QString::fromLatin1(lookOf(mark).objectName);
 }
 
 QList<Mark> failedMarks(const Entries& e)
