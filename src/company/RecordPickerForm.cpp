@@ -1,14 +1,18 @@
 #include "company/RecordPickerForm.h"
 
 #include "company/accounts/RecordWidgets.h"
+#include "forms/FormWidgets.h"
 #include "forms/records/ManageListCore.h"
 #include "platform/core/MemTable.h"
 #include "platform/widgets/GlyphIcons.h"
 
+#include <QAbstractItemView>
+#include <QAction>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -27,11 +31,36 @@ RecordPickerForm::RecordPickerForm(AppContext& context, QWidget* parent, const Q
 
 void RecordPickerForm::makeCommands(QAbstractItemView* list, const QIcon& selectIcon, const Commands& commands)
 {
-    accounts::makePickerCommands(this, list,
-                                 {selectIcon, commands.selectText, commands.addText, commands.editText,
-                                  [this] { btnSelectClick(); }, [this] { btnAddClick(); },
-                                  [this] { btnEditClick(); }, commands.mayChange},
-                                 {&btnSelect, &btnAdd, &btnEdit, &btnCancel, &pmDataSel, &pmEdit});
+    const auto button = [this](const QIcon& icon, const QString& text, const char* name) {
+        QPushButton* b = forms::button(this, text, name);
+        b->setIcon(icon);
+        return b;
+    };
+    btnSelect = button(selectIcon, commands.selectText, "btnSelect");
+    btnSelect->setEnabled(false);
+    btnAdd = button(ui::glyphIcon(ui::Glyph::Add), commands.addText, "btnAdd");
+    btnEdit = button(ui::glyphIcon(ui::Glyph::Edit), commands.editText, "btnEdit");
+    btnCancel = button({}, QStringLiteral("取消"), "btnCancel");
+    connect(btnSelect, &QPushButton::clicked, this, [this] { btnSelectClick(); });
+    connect(btnAdd, &QPushButton::clicked, this, [this] { btnAddClick(); });
+    connect(btnEdit, &QPushButton::clicked, this, [this] { btnEditClick(); });
+    connect(btnCancel, &QPushButton::clicked, this, [this] { done(2); });
+    connect(list, &QAbstractItemView::doubleClicked, this, [this] {
+        if (btnSelect->isEnabled())
+            btnSelectClick();
+    });
+    pmDataSel = new QMenu(this);
+    pmEdit = pmDataSel->addAction(ui::glyphIcon(ui::Glyph::Edit), QStringLiteral("修改"));
+    connect(pmEdit, &QAction::triggered, this, [this] { btnEditClick(); });
+    connect(list, &QWidget::customContextMenuRequested, this, [this, list](const QPoint& pos) {
+        if (pmEdit->isVisible())
+            pmDataSel->popup(list->viewport()->mapToGlobal(pos));
+    });
+    if (!commands.mayChange) {
+        btnAdd->hide();
+        btnEdit->hide();
+        pmEdit->setVisible(false);
+    }
 }
 
 void RecordPickerForm::layPicker(QLayout* head, QWidget* list, int spacing)

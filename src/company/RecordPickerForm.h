@@ -1,7 +1,9 @@
 #pragma once
 // The frame of the company's record pickers (a department, a staff member, an owner company): a dialog-style form
-// over the records it offers, with the commands of accounts::makePickerCommands wired to its select, add and edit
-// slots, laid out as every picker is: its search (when it has one) over its list, the commands below.
+// over the records it offers, with its commands: select (enabled once records are shown; a double click on the list
+// selects too), add and edit, and "取消" (result 2), and the list's pop-up menu offering "修改". They are laid out as
+// every picker is: its search (when it has one) over its list, add and edit at the left below, select and cancel at
+// the right; none is a default button (Enter belongs to the search and the list).
 
 #include "company/RecordGrid.h"
 #include "forms/records/RecordTableModel.h"
@@ -46,6 +48,7 @@ public slots:
 protected:
     RecordPickerForm(AppContext& context, QWidget* parent, const QString& objectName, const QString& title);
 
+    // The commands over `list`; add and edit (with the menu's "修改") hidden unless `mayChange`.
     struct Commands {
         QString selectText;
         QString addText;

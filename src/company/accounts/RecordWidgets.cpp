@@ -1,18 +1,14 @@
 #include "company/accounts/RecordWidgets.h"
 
 #include "forms/FormWidgets.h"
-#include "platform/widgets/GlyphIcons.h"
 
-#include <QAbstractItemView>
 #include <QCheckBox>
-#include <QDialog>
 #include <QDateTime>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
@@ -86,43 +82,6 @@ QHBoxLayout* pickerButtons(QPushButton* add, QPushButton* edit, QPushButton* sel
     for (QPushButton* b : {add, edit, select, cancel})
         b->setAutoDefault(false);
     return buttons;
-}
-
-void makePickerCommands(QDialog* dialog, QAbstractItemView* list, const PickerSpec& spec, const PickerCommands& keep)
-{
-    auto button = [dialog](const QIcon& icon, const QString& text, const QString& name,
-                           const std::function<void()>& run) {
-        auto* b = new QPushButton(icon, text, dialog);
-        b->setObjectName(name);
-        QObject::connect(b, &QPushButton::clicked, dialog, run);
-        return b;
-    };
-    auto* select = button(spec.selectIcon, spec.selectText, QStringLiteral("btnSelect"), spec.select);
-    select->setEnabled(false);
-    *keep.select = select;
-    *keep.add = button(ui::glyphIcon(ui::Glyph::Add), spec.addText, QStringLiteral("btnAdd"), spec.add);
-    *keep.edit = button(ui::glyphIcon(ui::Glyph::Edit), spec.editText, QStringLiteral("btnEdit"), spec.edit);
-    *keep.cancel = button({}, QStringLiteral("取消"), QStringLiteral("btnCancel"), [dialog] { dialog->done(2); });
-    QObject::connect(list, &QAbstractItemView::doubleClicked, dialog, [select, run = spec.select] {
-        if (select->isEnabled())
-            run();
-    });
-    auto* menu = new QMenu(dialog);
-    QAction* edit = menu->addAction(ui::glyphIcon(ui::Glyph::Edit), QStringLiteral("修改"));
-    QObject::connect(edit, &QAction::triggered, dialog, spec.edit);
-    QObject::connect(list, &QWidget::customContextMenuRequested, dialog, [list, menu, edit](const QPoint& pos) {
-        if (edit->isVisible())
-            menu->popup(list->viewport()->mapToGlobal(pos));
-    });
-    if (!spec.mayChange) {
-        (*keep.add)->hide();
-        (*keep.edit)->hide();
-        edit->setVisible(false);
-    }
-    if (keep.menu)
-        *keep.menu = menu;
-    if (keep.editAction)
-        *keep.editAction = edit;
 }
 
 void layRecordDialog(QWidget* dialog, QLayout* rows, QWidget* more, QPushButton* save, QPushButton* cancel,

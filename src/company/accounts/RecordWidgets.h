@@ -2,7 +2,6 @@
 // The look the company's record dialogs share: labelled rows of fields, length-limited edits (digits only where
 // a number is typed), a memo with a character limit, and the save and cancel buttons at the bottom right.
 
-#include <QIcon>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -10,15 +9,12 @@
 #include <functional>
 #include <utility>
 
-class QAbstractItemView;
 class QAction;
 class QCheckBox;
-class QDialog;
 class QGridLayout;
 class QLayout;
 class QHBoxLayout;
 class QLineEdit;
-class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QWidget;
@@ -45,31 +41,6 @@ QHBoxLayout* recordButtons(QPushButton* save, QPushButton* cancel);
 // The buttons of a record picker: add and edit at the left, select and cancel at the right; none is a default
 // button (Enter belongs to the search and the list).
 QHBoxLayout* pickerButtons(QPushButton* add, QPushButton* edit, QPushButton* select, QPushButton* cancel);
-// The commands of a record picker over its list: select (disabled until records are shown), add, edit and
-// "取消" (the dialog's result 2) as buttons named "btnSelect", "btnAdd", "btnEdit" and "btnCancel"; a double
-// click on the list selects while select is enabled, and its pop-up menu offers "修改" while that action is
-// visible.
-struct PickerSpec {
-    QIcon selectIcon;
-    QString selectText;
-    QString addText;
-    QString editText;
-    std::function<void()> select;
-    std::function<void()> add;
-    std::function<void()> edit;
-    // Whether add and edit are offered (their buttons and the menu's "修改" hidden otherwise).
-    bool mayChange = true;
-};
-// Where the made commands are kept (the menu and its action may go unkept).
-struct PickerCommands {
-    QPushButton** select = nullptr;
-    QPushButton** add = nullptr;
-    QPushButton** edit = nullptr;
-    QPushButton** cancel = nullptr;
-    QMenu** menu = nullptr;
-    QAction** editAction = nullptr;
-};
-void makePickerCommands(QDialog* dialog, QAbstractItemView* list, const PickerSpec& spec, const PickerCommands& keep);
 // The dialog's layout in the record dialogs' margins: its rows, the panel of further fields (when there is one),
 // then the save and cancel buttons at the bottom right, `spacing` apart.
 void layRecordDialog(QWidget* dialog, QLayout* rows, QWidget* more, QPushButton* save, QPushButton* cancel,
