@@ -1,13 +1,10 @@
 #include "company/RecordDialogForm.h"
 
+#include "forms/FormWidgets.h"
 #include "forms/records/DistrictCascade.h"
 #include "platform/core/MemTable.h"
-#include "forms/FormWidgets.h"
 
 #include <QComboBox>
-
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace company {
@@ -21,31 +18,6 @@ RecordDialogForm::RecordDialogForm(AppContext& context, QWidget* parent, const Q
     setWindowTitle(title);
     kbmtblResult = new MemTable(this);
     m_record = new records::RecordDialogCore(context, this, business);
-}
-
-void RecordDialogForm::showFields(const QList<TextField>& fields)
-{
-    for (const TextField& f : fields) {
-        const QString value = kbmtblResult->value(0, QStringView(f.field)).toString();
-        if (auto* memo = qobject_cast<QPlainTextEdit*>(f.edit))
-            memo->setPlainText(value);
-        else if (auto* line = qobject_cast<QLineEdit*>(f.edit))
-            line->setText(value);
-    }
-}
-
-void RecordDialogForm::writeFields(const QList<TextField>& fields)
-{
-    for (const TextField& f : fields) {
-        if (f.write == Write::Never)
-            continue;
-        QString value;
-        if (auto* memo = qobject_cast<QPlainTextEdit*>(f.edit))
-            value = memo->toPlainText();
-        else if (auto* line = qobject_cast<QLineEdit*>(f.edit))
-            value = line->text();
-        kbmtblResult->setValue(QStringView(f.field), f.write == Write::Trimmed ? value.trimmed() : value);
-    }
 }
 
 void RecordDialogForm::makeSaveButtons(const QString& saveText, std::function<void()> cancel)

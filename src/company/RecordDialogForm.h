@@ -3,6 +3,7 @@
 // owner company, a customer vehicle): a dialog-style form over one record table, loaded and saved through its
 // RecordDialogCore, with the save button that runs the dialog's own checks and save and the cancel button.
 
+#include "company/RecordFields.h"
 #include "forms/records/RecordDialogCore.h"
 #include "frame/uBase.h"
 #include "remote/uConst.h"
@@ -45,18 +46,11 @@ protected:
     RecordDialogForm(AppContext& context, QWidget* parent, const QString& objectName, const QString& title,
                      const QString& business);
 
-    // How an edit's text goes into the record: trimmed, as typed, or not at all (a field only shown).
-    enum class Write { Trimmed, AsTyped, Never };
-    // A text field of the record and the edit (a line or a memo) that shows it.
-    struct TextField {
-        const char16_t* field;
-        QWidget* edit;
-        Write write = Write::Trimmed;
-    };
-    // The record (the first row of its table) shown in the edits.
-    void showFields(const QList<TextField>& fields);
-    // The edits' texts written into the record's current row, which is in edit mode.
-    void writeFields(const QList<TextField>& fields);
+    using Write = company::Write;
+    using TextField = company::TextField;
+    // The record shown in the edits, and the edits written into it (see the functions above).
+    void showFields(const QList<TextField>& fields) { company::showFields(*kbmtblResult, fields); }
+    void writeFields(const QList<TextField>& fields) { company::writeFields(*kbmtblResult, fields); }
 
     // The save and cancel buttons: save runs btnSaveClick, cancel runs `cancel` (closing with 2 when none is given).
     void makeSaveButtons(const QString& saveText = QStringLiteral("保存"), std::function<void()> cancel = {});

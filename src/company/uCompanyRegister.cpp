@@ -3,6 +3,7 @@
 #include "company/CompanyRegisterKeys.h"
 #include "company/uCompanyRegisterSuccess.h"
 #include "forms/Dialogs.h"
+#include "forms/FormWidgets.h"
 #include "frame/kqPublic.Common.Information.h"
 #include "frame/uBase.h"
 #include "platform/widgets/GlyphIcons.h"
@@ -11,7 +12,6 @@
 #include "remote/BusinessCall.h"
 #include "remote/kqPublic.Remote.Access.h"
 #include "remote/uConst.h"
-#include "forms/FormWidgets.h"
 
 #include <QAction>
 #include <QComboBox>

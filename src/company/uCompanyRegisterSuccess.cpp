@@ -1,10 +1,10 @@
 #include "company/uCompanyRegisterSuccess.h"
 
 #include "company/CompanyRegisterLogic.h"
+#include "forms/FormWidgets.h"
 #include "platform/widgets/Colors.h"
 #include "platform/widgets/UiServices.h"
 #include "platform/widgets/WindowPlacement.h"
-#include "forms/FormWidgets.h"
 
 #include <QGuiApplication>
 #include <QLabel>

@@ -4,6 +4,7 @@
 #include "company/account/Withdrawal.h"
 #include "company/accounts/uCompanyBankDetail.h"
 #include "forms/Dialogs.h"
+#include "forms/FormWidgets.h"
 #include "forms/records/RecordDialogCore.h"
 #include "forms/records/RecordTableModel.h"
 #include "platform/core/MemTable.h"
@@ -12,7 +13,6 @@
 #include "remote/BusinessCall.h"
 #include "remote/IChatFacade.h"
 #include "remote/kqPublic.Remote.Access.h"
-#include "forms/FormWidgets.h"
 
 #include <QButtonGroup>
 #include <QEvent>

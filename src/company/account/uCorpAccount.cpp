@@ -2,13 +2,13 @@
 
 #include "company/RecordGrid.h"
 #include "forms/Dialogs.h"
+#include "forms/FormWidgets.h"
 #include "forms/records/RecordDialogCore.h"
 #include "forms/records/RecordTableModel.h"
 #include "platform/core/MemTable.h"
-#include "remote/AppContext.h"
 #include "platform/widgets/UiServices.h"
+#include "remote/AppContext.h"
 #include "remote/BusinessCall.h"
-#include "forms/FormWidgets.h"
 
 #include <QDateEdit>
 #include <QEvent>

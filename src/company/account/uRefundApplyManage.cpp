@@ -5,13 +5,13 @@
 #include "company/account/Withdrawal.h"
 #include "company/account/uApplyRefund.h"
 #include "forms/Dialogs.h"
+#include "forms/FormWidgets.h"
 #include "forms/records/RecordDialogCore.h"
 #include "forms/records/RecordTableModel.h"
 #include "platform/core/MemTable.h"
 #include "platform/widgets/UiServices.h"
 #include "remote/AppContext.h"
 #include "remote/BusinessCall.h"
-#include "forms/FormWidgets.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -300,23 +300,7 @@ void TFrmCompanyWellRegister::GetDetail()
     const auto value = [&r](const char16_t* field) {
         return r.hasField(QStringView(field)) ? r.value(QStringView(field)).toString() : QString();
     };
-    edtDefPlatePrf->setText(value(u"DefPlatePrf"));
-    edtAddress->setText(value(u"Address"));
-    edtPostCode->setText(value(u"PostCode"));
-    edtLegalper->setText(value(u"Legalper"));
-    edtWebsite->setText(value(u"Website"));
-    edtEmail->setText(value(u"Email"));
-    edtAcctBank->setText(value(u"AcctBank"));
-    edtAcctSub->setText(value(u"AcctSub"));
-    edtAcctName->setText(value(u"AcctName"));
-    edtAcctNum->setText(value(u"AcctNum"));
-    mmoRemark->setPlainText(value(u"Remark"));
-    edtBlName->setText(value(u"BlName"));
-    edtBlAddr->setText(value(u"BlAddr"));
-    edtBlPhone->setText(value(u"BlPhone"));
-    edtBlBank->setText(value(u"BlBank"));
-    edtBlTpNum->setText(value(u"BlTpNum"));
-    edtBlBkNum->setText(value(u"BlBkNum"));
+    company::showFields(r, companyFields() + invoiceFields());
     // setText clears the edits' modified flag: only what the user types from here on counts as touched.
     m_loadedMode = std::clamp(value(u"DefBlTp").toInt(), 0, 2);
     cbbDefBlTp->setCurrentIndex(m_loadedMode);
@@ -334,6 +318,20 @@ void TFrmCompanyWellRegister::GetDetail()
     updateVisibility();
     m_loaded = true;
     btnSave->setEnabled(true);
+}
+
+QList<company::TextField> TFrmCompanyWellRegister::companyFields() const
+{
+    return {{u"DefPlatePrf", edtDefPlatePrf}, {u"Address", edtAddress},   {u"PostCode", edtPostCode},
+            {u"Legalper", edtLegalper},       {u"Website", edtWebsite},   {u"Email", edtEmail},
+            {u"AcctBank", edtAcctBank},       {u"AcctSub", edtAcctSub},   {u"AcctName", edtAcctName},
+            {u"AcctNum", edtAcctNum},         {u"Remark", mmoRemark}};
+}
+
+QList<company::TextField> TFrmCompanyWellRegister::invoiceFields() const
+{
+    return {{u"BlName", edtBlName},   {u"BlAddr", edtBlAddr},   {u"BlPhone", edtBlPhone},
+            {u"BlBank", edtBlBank},   {u"BlTpNum", edtBlTpNum}, {u"BlBkNum", edtBlBkNum}};
 }
 
 QString TFrmCompanyWellRegister::chosenBillType() const
@@ -401,17 +399,11 @@ void TFrmCompanyWellRegister::btnSaveClick()
         return;
 
     const auto enable = forms::disabledWhile(btnSave);
-    const auto t = [](const QLineEdit* e) { return e->text().trimmed(); };
     const QString type = chosenBillType();
     // The invoice as the history row and the company's record both keep it.
     const auto writeInvoice = [&](MemTable& row) {
         row.setValue(QStringLiteral("BillType"), type);
-        row.setValue(QStringLiteral("BlName"), t(edtBlName));
-        row.setValue(QStringLiteral("BlAddr"), t(edtBlAddr));
-        row.setValue(QStringLiteral("BlPhone"), t(edtBlPhone));
-        row.setValue(QStringLiteral("BlBank"), t(edtBlBank));
-        row.setValue(QStringLiteral("BlTpNum"), t(edtBlTpNum));
-        row.setValue(QStringLiteral("BlBkNum"), t(edtBlBkNum));
+        company::writeFields(row, invoiceFields());
     };
     const bool history = invoiceChanged();
     QString historyId;
@@ -430,18 +422,8 @@ void TFrmCompanyWellRegister::btnSaveClick()
     MemTable& r = *kbmtblResult;
     r.first();
     r.edit();
-    r.setValue(QStringLiteral("Address"), t(edtAddress));
-    r.setValue(QStringLiteral("PostCode"), t(edtPostCode));
-    r.setValue(QStringLiteral("Legalper"), t(edtLegalper));
-    r.setValue(QStringLiteral("Website"), t(edtWebsite));
-    r.setValue(QStringLiteral("Email"), t(edtEmail));
-    r.setValue(QStringLiteral("AcctBank"), t(edtAcctBank));
-    r.setValue(QStringLiteral("AcctSub"), t(edtAcctSub));
-    r.setValue(QStringLiteral("AcctName"), t(edtAcctName));
-    r.setValue(QStringLiteral("AcctNum"), t(edtAcctNum));
-    r.setValue(QStringLiteral("Remark"), mmoRemark->toPlainText().trimmed());
-    if (r.hasField(u"DefPlatePrf"))
-        r.setValue(QStringLiteral("DefPlatePrf"), t(edtDefPlatePrf));
+    // A record without the plate prefix (an older server's) keeps what it has: a missing field is not written.
+    company::writeFields(r, companyFields());
     // The stored mode stays as it is unless the user picked another one.
     if (cbbDefBlTp->currentIndex() != m_loadedMode)
         r.setValue(QStringLiteral("DefBlTp"), cbbDefBlTp->currentIndex());

@@ -5,6 +5,7 @@
 // read-only. The opener fills them (setRegistration), calls GetDetail and runs it; result 1 means saved.
 
 #include "forms/FormRegistry.h"
+#include "company/RecordFields.h"
 #include "frame/uBase.h"
 
 class MemTable;
@@ -75,6 +76,9 @@ public slots:
 
 private:
     void updateVisibility();
+    // The record's text fields of the company and of its invoice, with their edits.
+    QList<company::TextField> companyFields() const;
+    QList<company::TextField> invoiceFields() const;
     QList<QLineEdit*> invoiceEdits() const;
 
     records::RecordDialogCore* m_record = nullptr;
