@@ -17,12 +17,8 @@
 #include <QVBoxLayout>
 
 CompanyListDialog::CompanyListDialog(AppContext& context, QWidget* parent, Spec spec)
-    : TFrmBase(context, parent), m_spec(std::move(spec))
+    : RecordListForm(context, parent, spec.objectName, spec.caption), m_spec(std::move(spec))
 {
-    setFormStyle(FormStyle::Dialog);
-    setObjectName(m_spec.objectName);
-    setWindowTitle(m_spec.caption);
-
     kbmtblManage = new MemTable(this);
     m_list = new records::ManageListCore(context, this, m_spec.business, *kbmtblManage);
     model = new records::RecordTableModel(kbmtblManage, this);
@@ -61,11 +57,6 @@ CompanyListDialog::CompanyListDialog(AppContext& context, QWidget* parent, Spec 
 }
 
 CompanyListDialog::~CompanyListDialog() = default;
-
-void CompanyListDialog::refreshList()
-{
-    actRefresh->trigger();
-}
 
 bool CompanyListDialog::LoadList()
 {

@@ -4,25 +4,22 @@
 // focus and delete of the shared list core. The main window clicks "刷新列表" (refreshList) and shows the list
 // modally; a derived list names its business, its columns and texts, and opens its record dialog.
 
+#include "company/RecordListForm.h"
+#include "forms/records/RecordTableModel.h"
+
 #include <QSize>
 #include <QStringList>
-
-
-#include "forms/FormRegistry.h"
-#include "forms/records/RecordTableModel.h"
-#include "frame/uBase.h"
 
 class MemTable;
 class QAction;
 class QMenu;
 class QTableView;
-class QToolBar;
 
 namespace records {
 class ManageListCore;
 }
 
-class CompanyListDialog : public TFrmBase, public forms::IRefreshListForm {
+class CompanyListDialog : public company::RecordListForm {
     Q_OBJECT
 public:
     struct Spec {
@@ -46,18 +43,13 @@ public:
 
     ~CompanyListDialog() override;
 
-    QDialog* dialog() override { return this; }
-    void refreshList() override;
     bool LoadList();
 
     MemTable* kbmtblManage = nullptr;
     records::RecordTableModel* model = nullptr;
     QTableView* grdManage = nullptr;
-    QToolBar* barMain = nullptr;
     QAction* actAdd = nullptr;
     QAction* actEdit = nullptr;
-    QAction* actRefresh = nullptr;  // "刷新列表"
-    QAction* actClose = nullptr;    // "关闭"
     QMenu* pmManage = nullptr;
     QAction* pmAdd = nullptr;       // "新增"
     QAction* pmEdit = nullptr;      // "修改"

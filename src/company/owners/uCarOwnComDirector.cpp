@@ -13,7 +13,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-using namespace ownercompany;
+using ownercompany::checkPerson;
+using ownercompany::PersonInput;
 using contactchecks::Field;
 
 TFrmCarOwnComDirector::TFrmCarOwnComDirector(AppContext& context, QWidget* parent) : TFrmBase(context, parent)

@@ -25,12 +25,9 @@
 
 using namespace staff;
 
-TFrmCompanyDepartment::TFrmCompanyDepartment(AppContext& context, QWidget* parent) : TFrmBase(context, parent)
+TFrmCompanyDepartment::TFrmCompanyDepartment(AppContext& context, QWidget* parent)
+    : RecordListForm(context, parent, QStringLiteral("FrmCompanyDepartment"), QStringLiteral("企业部门与员工"))
 {
-    setFormStyle(FormStyle::Dialog);
-    setObjectName(QStringLiteral("FrmCompanyDepartment"));
-    setWindowTitle(QStringLiteral("企业部门与员工"));
-
     kbmtblDepart = new MemTable(this);
     kbmtblStaff = new MemTable(this);
     m_departs = new records::ManageListCore(context, this, kDepartmentBusiness, *kbmtblDepart);
@@ -116,11 +113,6 @@ TFrmCompanyDepartment::TFrmCompanyDepartment(AppContext& context, QWidget* paren
 }
 
 TFrmCompanyDepartment::~TFrmCompanyDepartment() = default;
-
-void TFrmCompanyDepartment::refreshList()
-{
-    actRefresh->trigger();
-}
 
 QString TFrmCompanyDepartment::focusedDepartment() const
 {

@@ -3,14 +3,12 @@
 // of the focused department and of every department below it, with commands for both. The main window clicks
 // "刷新列表" (refreshList) and shows it modally.
 
-#include "forms/FormRegistry.h"
-#include "frame/uBase.h"
+#include "company/RecordListForm.h"
 
 class MemTable;
 class QAction;
 class QMenu;
 class QTableView;
-class QToolBar;
 class QTreeView;
 
 namespace records {
@@ -21,14 +19,11 @@ namespace staff {
 class DepartmentTree;
 }
 
-class TFrmCompanyDepartment : public TFrmBase, public forms::IRefreshListForm {
+class TFrmCompanyDepartment : public company::RecordListForm {
     Q_OBJECT
 public:
     explicit TFrmCompanyDepartment(AppContext& context, QWidget* parent = nullptr);
     ~TFrmCompanyDepartment() override;
-
-    QDialog* dialog() override { return this; }
-    void refreshList() override;
 
     bool LoadDepartments();
     bool LoadStaff();
@@ -43,14 +38,11 @@ public:
     records::RecordTableModel* staffModel = nullptr;
     QTreeView* tvDepart = nullptr;
     QTableView* grdStaff = nullptr;
-    QToolBar* barMain = nullptr;
     QAction* actAddDepart = nullptr;      // "新增部门"
     QAction* actEditDepart = nullptr;     // "修改部门"
-    QAction* actRefresh = nullptr;        // "刷新列表"
     QAction* actAddStaff = nullptr;       // "新增员工"
     QAction* actEditStaff = nullptr;      // "修改员工"
     QAction* actRefreshStaff = nullptr;   // "刷新员工"
-    QAction* actClose = nullptr;          // "关闭"
     QMenu* pmDepart = nullptr;
     QAction* pmDeleteDepart = nullptr;    // "删除部门"
     QMenu* pmStaff = nullptr;

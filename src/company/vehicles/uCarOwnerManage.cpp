@@ -28,12 +28,9 @@
 
 using namespace carowner;
 
-TFrmCarOwnerManage::TFrmCarOwnerManage(AppContext& context, QWidget* parent) : TFrmBase(context, parent)
+TFrmCarOwnerManage::TFrmCarOwnerManage(AppContext& context, QWidget* parent)
+    : RecordListForm(context, parent, QStringLiteral("FrmCarOwnerManage"), QStringLiteral("车辆信息管理"))
 {
-    setFormStyle(FormStyle::Dialog);
-    setObjectName(QStringLiteral("FrmCarOwnerManage"));
-    setWindowTitle(QStringLiteral("车辆信息管理"));
-
     kbmtblManage = new MemTable(this);
     kbmtblCompany = new MemTable(this);
     m_list = new records::ManageListCore(context, this, kBusiness, *kbmtblManage);
@@ -117,11 +114,6 @@ TFrmCarOwnerManage::TFrmCarOwnerManage(AppContext& context, QWidget* parent) : T
 }
 
 TFrmCarOwnerManage::~TFrmCarOwnerManage() = default;
-
-void TFrmCarOwnerManage::refreshList()
-{
-    actRefresh->trigger();
-}
 
 bool TFrmCarOwnerManage::LoadList()
 {

@@ -3,8 +3,7 @@
 // acceptance of the platform's car-model corrections (rows in red). The main window clicks "刷新列表"
 // (refreshList) and shows it modally.
 
-#include "forms/FormRegistry.h"
-#include "frame/uBase.h"
+#include "company/RecordListForm.h"
 
 class MemTable;
 class QAction;
@@ -13,21 +12,18 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QTableView;
-class QToolBar;
 
 namespace records {
 class ManageListCore;
 class RecordTableModel;
 }
 
-class TFrmCarOwnerManage : public TFrmBase, public forms::IRefreshListForm {
+class TFrmCarOwnerManage : public company::RecordListForm {
     Q_OBJECT
 public:
     explicit TFrmCarOwnerManage(AppContext& context, QWidget* parent = nullptr);
     ~TFrmCarOwnerManage() override;
 
-    QDialog* dialog() override { return this; }
-    void refreshList() override;
     // DataAction 3 with the search text; the vehicle NowCarOwerID is focused afterwards.
     bool LoadList();
 
@@ -39,13 +35,10 @@ public:
     QLineEdit* edtSearch = nullptr;
     QTableView* grdManage = nullptr;
     QLabel* lblHint = nullptr;
-    QToolBar* barMain = nullptr;
     QAction* actSearch = nullptr;   // "搜索"
-    QAction* actRefresh = nullptr;  // "刷新列表"
     QAction* actAdd = nullptr;      // "新增车辆"
     QAction* actEdit = nullptr;     // "修改车辆"
     QAction* actDelete = nullptr;   // "删除车辆"
-    QAction* actClose = nullptr;    // "关闭"
     QMenu* pmManage = nullptr;
     QAction* pmAdd = nullptr;
     QAction* pmEdit = nullptr;
