@@ -5,7 +5,7 @@
 // (the pending solution, with the buyer's decision) and TFrmEnquirySLShow (the enquiry behind one made from a
 // solution) add their request and their buttons.
 
-#include "forms/SolutionDialogParts.h"
+#include "forms/SolutionPanes.h"
 #include "frame/uBase.h"
 #include "platform/core/MemTable.h"
 #include "platform/core/ParamText.h"
@@ -47,10 +47,10 @@ public:
     MemTable kbmtblPartSL;  // solution lines
     MemTable kbmtblConfig;
 
-    QTableView* solutionGrid() const { return grdPartSL; }
-    QTableView* oldGrid() const { return grdPart; }
-    QWidget* reasonPanel() const { return m_body.reasonPanel; }
-    QLabel* agentMark() const { return m_head.agentMark; }
+    QTableView* solutionGrid() const { return m_panes.solutionGrid; }
+    QTableView* oldGrid() const { return m_panes.oldGrid; }
+    QWidget* reasonPanel() const { return m_panes.body.reasonPanel; }
+    QLabel* agentMark() const { return m_panes.head.agentMark; }
 
     // A click on a line of either grid (what the grids' clicks do).
     void clickOldLine(int row);
@@ -68,22 +68,19 @@ protected:
     // Empties the old lines only (a reply without any).
     void clearOldLines();
 
-    QHBoxLayout* buttonRow() const { return m_body.buttons; }
+    QHBoxLayout* buttonRow() const { return m_panes.body.buttons; }
     QLabel* lblChat = nullptr;      // "整单咨询："
     QToolButton* btnChat = nullptr;
 
 private:
     void showHeader();
+    void follow(const std::optional<solutiongrids::SolutionPanes::Followed>& followed);
     void showReason(int solutionRow);
     void describe(const QModelIndex& index, bool solutionSide);
-    void mergeKindCells(QTableView* grid, const enquirysolution::SolutionLinesModel* model);
 
     Kind m_kind;
     enquirysolution::SolutionLinesModel* m_oldModel = nullptr;
     enquirysolution::SolutionLinesModel* m_solutionModel = nullptr;
-    solutiongrids::HeadLabels m_head;
-    solutiongrids::Body m_body;
+    solutiongrids::SolutionPanes m_panes;
     QLineEdit* edtVIN = nullptr;
-    QTableView* grdPartSL = nullptr;
-    QTableView* grdPart = nullptr;
 };

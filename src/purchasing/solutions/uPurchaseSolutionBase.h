@@ -4,7 +4,7 @@
 // cancelled line. TFrmPurchaseSolution (the pending solution, with the buyer's decision) and TFrmPurchaseSLShow
 // (the order behind one made from a solution) add their request and their buttons.
 
-#include "forms/SolutionDialogParts.h"
+#include "forms/SolutionPanes.h"
 #include "frame/uBase.h"
 #include "platform/core/MemTable.h"
 #include "platform/core/ParamText.h"
@@ -40,10 +40,10 @@ public:
     MemTable kbmtblPart;    // old lines
     MemTable kbmtblPartSL;  // solution lines
 
-    QTableView* solutionGrid() const { return grdPartSL; }
-    QTableView* oldGrid() const { return grdPart; }
-    QWidget* reasonPanel() const { return m_body.reasonPanel; }
-    QLabel* agentMark() const { return m_head.agentMark; }
+    QTableView* solutionGrid() const { return m_panes.solutionGrid; }
+    QTableView* oldGrid() const { return m_panes.oldGrid; }
+    QWidget* reasonPanel() const { return m_panes.body.reasonPanel; }
+    QLabel* agentMark() const { return m_panes.head.agentMark; }
 
     // A click on a line of either grid (what the grids' clicks do).
     void clickOldLine(int row);
@@ -57,17 +57,14 @@ protected:
     // false after the query error was shown (the grids stay empty) or when the form went away.
     bool load(const ParamText& params);
 
-    QHBoxLayout* buttonRow() const { return m_body.buttons; }
+    QHBoxLayout* buttonRow() const { return m_panes.body.buttons; }
 
 private:
-    void showHeader();
+    void follow(const std::optional<solutiongrids::SolutionPanes::Followed>& followed);
     void showReason(int solutionRow);
-    void mergeCells(QTableView* grid, const purchasesolution::PurchaseSolutionModel* model);
+    void mergeCarTypes(QTableView* grid, const purchasesolution::PurchaseSolutionModel* model);
 
     purchasesolution::PurchaseSolutionModel* m_oldModel = nullptr;
     purchasesolution::PurchaseSolutionModel* m_solutionModel = nullptr;
-    solutiongrids::HeadLabels m_head;
-    solutiongrids::Body m_body;
-    QTableView* grdPartSL = nullptr;
-    QTableView* grdPart = nullptr;
+    solutiongrids::SolutionPanes m_panes;
 };
