@@ -122,8 +122,7 @@ QWidget* TFrmCarTypeViewOrigin::buildOriginsPage()
         grid->addWidget(tile, i / 5, i % 5);
         ++i;
     }
-    auto* close = new QPushButton(QStringLiteral("关闭"), page);
-    close->setObjectName(QStringLiteral("btnClose"));
+    auto* close = forms::button(page, QStringLiteral("关闭"), "btnClose");
     close->setAutoDefault(false);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     auto* bottom = forms::trailingButtons({close});

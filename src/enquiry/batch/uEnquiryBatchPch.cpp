@@ -95,10 +95,8 @@ TFrmEnquiryBatchPch::TFrmEnquiryBatchPch(AppContext& context, QWidget* parent) :
         grdPart->setColumnWidth(c, widths[c]);
     grdPart->horizontalHeader()->setSectionResizeMode(ColConfig, QHeaderView::Stretch);
 
-    btnAddCart = new QPushButton(QStringLiteral("加入购物车"), this);
-    btnAddCart->setObjectName(QStringLiteral("btnAddCart"));
-    btnReturn = new QPushButton(QStringLiteral("返回"), this);
-    btnReturn->setObjectName(QStringLiteral("btnReturn"));
+    btnAddCart = forms::button(this, QStringLiteral("加入购物车"), "btnAddCart");
+    btnReturn = forms::button(this, QStringLiteral("返回"), "btnReturn");
     for (QPushButton* b : {btnAddCart, btnReturn}) {
         b->setAutoDefault(false);
         b->setMinimumSize(96, 30);

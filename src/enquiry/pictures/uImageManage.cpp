@@ -4,6 +4,7 @@
 #include "enquiry/pictures/PictureRules.h"
 #include "enquiry/pictures/uLoadImage.h"
 #include "forms/Dialogs.h"
+#include "forms/FormWidgets.h"
 #include "platform/core/FileGroups.h"
 #include "platform/widgets/UiServices.h"
 #include "remote/AppContext.h"
@@ -57,12 +58,9 @@ TFrmImageManage::TFrmImageManage(AppContext& context, QWidget* parent) : TFrmBas
     setWindowTitle(QStringLiteral("图片管理"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
-    btnAdd = new QPushButton(QStringLiteral("新增图片"), this);
-    btnAdd->setObjectName(QStringLiteral("btnAdd"));
-    btnRefresh = new QPushButton(QStringLiteral("  刷新  "), this);
-    btnRefresh->setObjectName(QStringLiteral("btnRefresh"));
-    btnClose = new QPushButton(QStringLiteral("关闭"), this);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
+    btnAdd = forms::button(this, QStringLiteral("新增图片"), "btnAdd");
+    btnRefresh = forms::button(this, QStringLiteral("  刷新  "), "btnRefresh");
+    btnClose = forms::button(this, QStringLiteral("关闭"), "btnClose");
     for (QPushButton* b : {btnAdd, btnRefresh, btnClose})
         b->setAutoDefault(false);
     connect(btnAdd, &QPushButton::clicked, this, &TFrmImageManage::btnAddClick);

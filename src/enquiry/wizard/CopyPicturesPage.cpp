@@ -50,13 +50,10 @@ CopyPicturesPage::CopyPicturesPage(AppContext& context, QWidget* parent)
     splitter->addWidget(buildSection(QStringLiteral("客户图片(车型)"), LvCar, chkCar1, chkCar2, QStringLiteral("Car")));
     splitter->addWidget(buildSection(QStringLiteral("客户图片(配件)"), LvPart, chkPart1, chkPart2, QStringLiteral("Part")));
 
-    btnPrior = new QPushButton(QStringLiteral("上一步"), this);
-    btnPrior->setObjectName(QStringLiteral("btnPrior"));
+    btnPrior = forms::button(this, QStringLiteral("上一步"), "btnPrior");
     btnPrior->hide();
-    btnCopyImage = new QPushButton(QStringLiteral("开始复制图片"), this);
-    btnCopyImage->setObjectName(QStringLiteral("btnCopyImage"));
-    btnCancel = new QPushButton(QStringLiteral("取消复制图片"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    btnCopyImage = forms::button(this, QStringLiteral("开始复制图片"), "btnCopyImage");
+    btnCancel = forms::button(this, QStringLiteral("取消复制图片"), "btnCancel");
     for (QPushButton* b : {btnPrior, btnCopyImage, btnCancel}) {
         b->setAutoDefault(false);
         b->setMinimumSize(120, 30);
