@@ -40,13 +40,7 @@ int BatchPartsModel::columnCount(const QModelIndex& parent) const
 
 QString BatchPartsModel::configCell(int row) const
 {
-    QList<enquirycards::ConfigRow> rows;
-    const QString part = text(row, u"DocEntry");
-    if (m_config)
-        for (int i = 0; i < m_config->recordCount(); ++i)
-            if (m_config->value(i, u"DocEntry").toString() == part)
-                rows.append({m_config->value(i, u"Name").toString(), m_config->value(i, u"CfgValue").toString()});
-    return configText(rows, text(row, u"Remark"));
+    return configText(lineConfigRows(m_config, text(row, u"DocEntry")), text(row, u"Remark"));
 }
 
 bool BatchPartsModel::mayTick(int row) const

@@ -1,5 +1,6 @@
 #include "enquiry/batch/uEnquiryBatchPch.h"
 
+#include "enquiry/EnquiryBusiness.h"
 #include "controls/panelgrid/kqPanelGrid.RowNumberHeader.h"
 #include "enquiry/batch/BatchPartsModel.h"
 #include "enquiry/batch/BatchPurchaseRules.h"
@@ -28,7 +29,7 @@ using namespace batchpurchase;
 
 namespace {
 
-const QString kEnquiryBusiness = QStringLiteral("GetInquiryDocumentsNew");
+using enquirydocs::kEnquiryBusiness;
 const QString kCartBusiness = QStringLiteral("GetShopCart");
 
 QLabel* headerLabel(const QString& name, QWidget* parent)
@@ -210,7 +211,7 @@ void TFrmEnquiryBatchPch::gridDoubleClick(const QModelIndex& index)
     if (!index.isValid() || index.column() != ColConfig)
         return;
     contracts::PartRemarkLog::Input in;
-    in.caption = kRemarkLogCaption;
+    in.caption = kEnquiryLogCaption;
     in.CanAdd = false;
     in.SearchKind = QStringLiteral("1");
     in.pPartID = kbmtblPart.value(index.row(), u"DocEntry").toString();

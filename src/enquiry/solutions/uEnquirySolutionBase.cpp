@@ -160,7 +160,7 @@ void TFrmEnquirySolutionBase::describe(const QModelIndex& index, bool solutionSi
         return;
     const MemTable& lines = solutionSide ? kbmtblPartSL : kbmtblPart;
     contracts::PartRemarkLog::Input in;
-    in.caption = kRemarkLogCaption;
+    in.caption = kEnquiryLogCaption;
     in.CanAdd = false;
     in.SearchKind = QStringLiteral("1");
     in.pPartID = lines.value(index.row(), u"DocEntry").toString();
