@@ -1,6 +1,7 @@
 #include "enquiry/pictures/PictureRules.h"
 
 #include "platform/core/FileGroups.h"
+#include "platform/core/RpcValue.h"
 
 namespace pictures {
 
@@ -102,6 +103,69 @@ ParamText remarkParams(const QString& largeId, const QString& remark)
     ParamText p;
     p.add(QStringLiteral("DataAction"), 3).add(QStringLiteral("DocEntry"), largeId).add(QStringLiteral("Remark"), remark.trimmed());
     return p;
+}
+
+namespace {
+
+// A cell by its field's name; a null value when the table has no such field.
+rpc::Value cell(const rpc::Table& t, const QList<rpc::Value>& row, QStringView name)
+{
+    const qsizetype i = t.fieldIndex(name);
+    return i < 0 ? rpc::Value() : row.at(i);
+}
+
+}  // namespace
+
+QStringList linkIds(const rpc::Table& links)
+{
+    QStringList ids;
+    for (const auto& row : links.rows)
+        ids << cell(links, row, u"FileID").toText();
+    return ids;
+}
+
+QList<ThumbnailRow> thumbnailRows(const rpc::Table& small)
+{
+    QList<ThumbnailRow> out;
+    for (const auto& row : small.rows) {
+        ThumbnailRow s;
+        s.DocEntry = cell(small, row, u"DocEntry").toText();
+        s.FileID = cell(small, row, u"FileID").toText();
+        s.DocID = cell(small, row, u"DocID").toText();
+        s.FilGrpID = cell(small, row, u"FilGrpID").toText();
+        s.Name = cell(small, row, u"Name").toText();
+        s.LinkNum = cell(small, row, u"LinkNum").toText();
+        s.CorpKind = cell(small, row, u"CorpKind").toInteger();
+        out.append(s);
+    }
+    return out;
+}
+
+QList<PictureRow> pictureRows(const rpc::Table& large)
+{
+    QList<PictureRow> out;
+    for (const auto& row : large.rows) {
+        PictureRow l;
+        l.LinkNum = cell(large, row, u"LinkNum").toText();
+        l.DocEntry = cell(large, row, u"DocEntry").toText();
+        l.FileID = cell(large, row, u"FileID").toText();
+        l.Remark = cell(large, row, u"Remark").toText();
+        l.Name = cell(large, row, u"Name").toText();
+        l.CreManName = cell(large, row, u"CreManName").toText();
+        l.CorpID = cell(large, row, u"CorpID").toText();
+        l.FileSize = cell(large, row, u"FileSize").toInteger();
+        l.Credate = cell(large, row, u"Credate").dateTime();
+        out.append(l);
+    }
+    return out;
+}
+
+const PictureRow* pictureOfLink(const QList<PictureRow>& pictures, const QString& linkNum)
+{
+    for (const PictureRow& p : pictures)
+        if (p.LinkNum == linkNum)
+            return &p;
+    return nullptr;
 }
 
 }  // namespace pictures
