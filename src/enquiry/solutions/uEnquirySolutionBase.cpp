@@ -26,7 +26,7 @@
 using namespace enquirysolution;
 
 TFrmEnquirySolutionBase::TFrmEnquirySolutionBase(Kind kind, AppContext& context, QWidget* parent)
-    : TFrmBase(context, parent), m_kind(kind)
+    : TFrmBase(context, parent), SolutionForm(ColSerialNo), m_kind(kind)
 {
     setFormStyle(FormStyle::Dialog);
     setWindowTitle(kCaption);
@@ -133,24 +133,6 @@ void TFrmEnquirySolutionBase::showReason(int solutionRow)
 {
     solutiongrids::showReason(m_panes.body, solutionRow >= 0 && m_solutionModel->kindOf(solutionRow) == lkNoQuote,
                               solutionRow >= 0 ? kbmtblPartSL.value(solutionRow, u"BrkReson").toString() : QString());
-}
-
-void TFrmEnquirySolutionBase::clickOldLine(int row)
-{
-    follow(m_panes.clickOld(row, ColSerialNo));
-}
-
-void TFrmEnquirySolutionBase::clickSolutionLine(int row)
-{
-    follow(m_panes.clickSolution(row, ColSerialNo));
-}
-
-void TFrmEnquirySolutionBase::follow(const std::optional<solutiongrids::SolutionPanes::Followed>& followed)
-{
-    if (followed) {
-        FSeleLinkID = followed->link;
-        showReason(followed->solutionRow);
-    }
 }
 
 // The remark log of an old line (both forms) or of a made line (the source view), read-only.

@@ -18,7 +18,7 @@
 using namespace purchasesolution;
 
 TFrmPurchaseSolutionBase::TFrmPurchaseSolutionBase(Kind kind, AppContext& context, QWidget* parent)
-    : TFrmBase(context, parent)
+    : TFrmBase(context, parent), SolutionForm(ColSerialNo)
 {
     setFormStyle(FormStyle::Dialog);
     setWindowTitle(kCaption);
@@ -88,22 +88,4 @@ void TFrmPurchaseSolutionBase::showReason(int solutionRow)
     const bool cancelled = solutionRow >= 0 && m_solutionModel->kindText(solutionRow).trimmed() == QString::number(lkCancelled);
     solutiongrids::showReason(m_panes.body, cancelled,
                               solutionRow >= 0 ? kbmtblPartSL.value(solutionRow, u"BrkReson").toString() : QString());
-}
-
-void TFrmPurchaseSolutionBase::clickOldLine(int row)
-{
-    follow(m_panes.clickOld(row, ColSerialNo));
-}
-
-void TFrmPurchaseSolutionBase::clickSolutionLine(int row)
-{
-    follow(m_panes.clickSolution(row, ColSerialNo));
-}
-
-void TFrmPurchaseSolutionBase::follow(const std::optional<solutiongrids::SolutionPanes::Followed>& followed)
-{
-    if (followed) {
-        FSeleLinkID = followed->link;
-        showReason(followed->solutionRow);
-    }
 }
