@@ -111,18 +111,8 @@ QVariant BatchPartsModel::data(const QModelIndex& index, int role) const
             return enquirycards::orderPeriodIcon();
         return {};
     case Qt::TextAlignmentRole:
-        switch (index.column()) {
-        case ColSerialNo:
-        case ColODDay:
-        case ColNum:
-        case ColCstQlt:
-        case ColOfferQty:
-            return int(Qt::AlignCenter);
-        case ColPrice:
-            return int(Qt::AlignRight | Qt::AlignVCenter);
-        default:
-            return int(Qt::AlignLeft | Qt::AlignVCenter);
-        }
+        return solutiongrids::cellAlignment(index.column(), {ColSerialNo, ColODDay, ColNum, ColCstQlt, ColOfferQty},
+                                            {ColPrice});
     case Qt::BackgroundRole:
         if (index.column() == ColSerialNo)
             return kSerialBack;

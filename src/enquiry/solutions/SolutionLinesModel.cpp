@@ -66,9 +66,7 @@ QVariant SolutionLinesModel::data(const QModelIndex& index, int role) const
     case Qt::ToolTipRole:
         return index.column() == ColDescription ? QVariant(ui::displayText(description(row).hint)) : QVariant();
     case Qt::TextAlignmentRole:
-        return index.column() == ColKind || index.column() == ColSerialNo || index.column() == ColQuality
-                   ? int(Qt::AlignCenter)
-                   : int(Qt::AlignLeft | Qt::AlignVCenter);
+        return solutiongrids::cellAlignment(index.column(), {ColKind, ColSerialNo, ColQuality});
     case Qt::BackgroundRole:
     case Qt::ForegroundRole:
         return solutiongrids::lineColour(role, selected, serial, index.column() == ColKind);
