@@ -1,6 +1,14 @@
 #include "forms/SolutionForm.h"
 
+#include "remote/uTools.h"
+
 namespace solutiongrids {
+
+SolutionForm::SolutionForm(int serialColumn) : m_serialColumn(serialColumn)
+{
+    for (MemTable* t : {&kbmtblOrder, &kbmtblPart, &kbmtblPartSL})
+        SetupMemTable(*t);
+}
 
 SolutionForm::~SolutionForm() = default;
 

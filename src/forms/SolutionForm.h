@@ -45,7 +45,7 @@ public:
 
 protected:
     // `serialColumn`: where the other grid moves to when a click follows a link.
-    explicit SolutionForm(int serialColumn) : m_serialColumn(serialColumn) {}
+    explicit SolutionForm(int serialColumn);
 
     QHBoxLayout* buttonRow() const { return m_panes.body.buttons; }
     // The reason panel for the solution line a click landed on (-1: none).

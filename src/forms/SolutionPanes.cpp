@@ -3,6 +3,7 @@
 #include "forms/LinkedLinesModel.h"
 
 #include <QTableView>
+#include <QWidget>
 
 namespace solutiongrids {
 
@@ -10,6 +11,8 @@ void SolutionPanes::makeHead(QWidget* form, Look look)
 {
     m_form = form;
     m_look = std::move(look);
+    form->setWindowTitle(m_look.caption);
+    form->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     form->setStyleSheet(dialogStyle(m_look.formClass, m_look.palette));
     head = headLabels(form, m_look.numberCaption, m_look.stateText);
 }

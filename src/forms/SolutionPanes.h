@@ -24,13 +24,15 @@ class LinkedLinesModel;
 class SolutionPanes {
 public:
     struct Look {
+        QString caption;    // the window title
         QString formClass;  // the class the style sheet names
         Palette palette;
         QString numberCaption;  // "询价单号：" / "采购单号："
         QString stateText;
         QString reasonCaption;
     };
-    // Styles `form` and makes its header labels; the form lays them out in its head, then calls build().
+    // Makes `form` a fixed dialog with a title bar only, in its caption and colours, and makes its header labels;
+    // the form lays them out in its head, then calls build().
     void makeHead(QWidget* form, Look look);
 
     // The grids "grdPartSL" and "grdPart" over the models, columns of `widths`, in the body under `head` (the made

@@ -3,6 +3,9 @@
 #include "platform/core/FileGroups.h"
 #include "platform/core/RpcValue.h"
 
+#include <initializer_list>
+#include <utility>
+
 namespace pictures {
 
 Owner ownerOfCorpKind(qint64 corpKind)
@@ -114,6 +117,25 @@ rpc::Value cell(const rpc::Table& t, const QList<rpc::Value>& row, QStringView n
     return i < 0 ? rpc::Value() : row.at(i);
 }
 
+template <class Row>
+using TextFields = std::initializer_list<std::pair<const char16_t*, QString Row::*>>;
+
+// Each row of the table as a Row: the text fields named in `texts`, then what `rest` reads from the cells.
+template <class Row, class Rest>
+QList<Row> readRows(const rpc::Table& t, TextFields<Row> texts, Rest rest)
+{
+    QList<Row> out;
+    for (const auto& cells : t.rows) {
+        const auto at = [&](const char16_t* name) { return cell(t, cells, name); };
+        Row r;
+        for (const auto& [name, member] : texts)
+            r.*member = at(name).toText();
+        rest(r, at);
+        out.append(r);
+    }
+    return out;
+}
+
 }  // namespace
 
 QStringList linkIds(const rpc::Table& links)
@@ -126,38 +148,24 @@ QStringList linkIds(const rpc::Table& links)
 
 QList<ThumbnailRow> thumbnailRows(const rpc::Table& small)
 {
-    QList<ThumbnailRow> out;
-    for (const auto& row : small.rows) {
-        ThumbnailRow s;
-        s.DocEntry = cell(small, row, u"DocEntry").toText();
-        s.FileID = cell(small, row, u"FileID").toText();
-        s.DocID = cell(small, row, u"DocID").toText();
-        s.FilGrpID = cell(small, row, u"FilGrpID").toText();
-        s.Name = cell(small, row, u"Name").toText();
-        s.LinkNum = cell(small, row, u"LinkNum").toText();
-        s.CorpKind = cell(small, row, u"CorpKind").toInteger();
-        out.append(s);
-    }
-    return out;
+    using R = ThumbnailRow;
+    return readRows<R>(small,
+                       {{u"DocEntry", &R::DocEntry}, {u"FileID", &R::FileID}, {u"DocID", &R::DocID},
+                        {u"FilGrpID", &R::FilGrpID}, {u"Name", &R::Name}, {u"LinkNum", &R::LinkNum}},
+                       [](R& r, const auto& at) { r.CorpKind = at(u"CorpKind").toInteger(); });
 }
 
 QList<PictureRow> pictureRows(const rpc::Table& large)
 {
-    QList<PictureRow> out;
-    for (const auto& row : large.rows) {
-        PictureRow l;
-        l.LinkNum = cell(large, row, u"LinkNum").toText();
-        l.DocEntry = cell(large, row, u"DocEntry").toText();
-        l.FileID = cell(large, row, u"FileID").toText();
-        l.Remark = cell(large, row, u"Remark").toText();
-        l.Name = cell(large, row, u"Name").toText();
-        l.CreManName = cell(large, row, u"CreManName").toText();
-        l.CorpID = cell(large, row, u"CorpID").toText();
-        l.FileSize = cell(large, row, u"FileSize").toInteger();
-        l.Credate = cell(large, row, u"Credate").dateTime();
-        out.append(l);
-    }
-    return out;
+    using R = PictureRow;
+    return readRows<R>(large,
+                       {{u"LinkNum", &R::LinkNum}, {u"DocEntry", &R::DocEntry}, {u"FileID", &R::FileID},
+                        {u"Remark", &R::Remark}, {u"Name", &R::Name}, {u"CreManName", &R::CreManName},
+                        {u"CorpID", &R::CorpID}},
+                       [](R& r, const auto& at) {
+                           r.FileSize = at(u"FileSize").toInteger();
+                           r.Credate = at(u"Credate").dateTime();
+                       });
 }
 
 const PictureRow* pictureOfLink(const QList<PictureRow>& pictures, const QString& linkNum)

@@ -29,12 +29,10 @@ TFrmEnquirySolutionBase::TFrmEnquirySolutionBase(Kind kind, AppContext& context,
     : TFrmBase(context, parent), SolutionForm(ColSerialNo), m_kind(kind)
 {
     setFormStyle(FormStyle::Dialog);
-    setWindowTitle(kCaption);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    for (MemTable* t : {&kbmtblOrder, &kbmtblPart, &kbmtblPartSL, &kbmtblConfig})
-        SetupMemTable(*t);
+    SetupMemTable(kbmtblConfig);
     const bool source = kind == Kind::Source;
-    m_panes.makeHead(this, {QStringLiteral("TFrmEnquirySolutionBase"),
+    m_panes.makeHead(this, {kCaption,
+                            QStringLiteral("TFrmEnquirySolutionBase"),
                             {QStringLiteral("#EAF6EA"), QStringLiteral("#1E5E2A"), QStringLiteral("#B5D8B5"),
                              QStringLiteral("#C8DCC8")},
                             QStringLiteral("询价单号："),

@@ -21,12 +21,9 @@ TFrmPurchaseSolutionBase::TFrmPurchaseSolutionBase(Kind kind, AppContext& contex
     : TFrmBase(context, parent), SolutionForm(ColSerialNo)
 {
     setFormStyle(FormStyle::Dialog);
-    setWindowTitle(kCaption);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    for (MemTable* t : {&kbmtblOrder, &kbmtblPart, &kbmtblPartSL})
-        SetupMemTable(*t);
     const bool source = kind == Kind::Source;
-    m_panes.makeHead(this, {QStringLiteral("TFrmPurchaseSolutionBase"),
+    m_panes.makeHead(this, {kCaption,
+                            QStringLiteral("TFrmPurchaseSolutionBase"),
                             {QStringLiteral("#EEF4FB"), QStringLiteral("#1F4E79"), QStringLiteral("#B7CCE4"),
                              QStringLiteral("#C9D6E6")},
                             QStringLiteral("采购单号："),
