@@ -50,18 +50,16 @@ QLabel* footLabel(QWidget* parent, const QString& name)
 
 }  // namespace
 
-TFrmDeliveryOrderDetail::TFrmDeliveryOrderDetail(AppContext& context, QWidget* parent) : TFrmBase(context, parent)
+TFrmDeliveryOrderDetail::TFrmDeliveryOrderDetail(AppContext& context, QWidget* parent)
+    : TFrmBase(context, parent), ViewTables(this, orderbands::BandView::DeliveryDetail)
 {
     setFormStyle(FormStyle::Dialog);
     setObjectName(QStringLiteral("FrmDeliveryOrderDetail"));
     setWindowTitle(QStringLiteral("发货单明细"));
     setFont(formFont(12));
 
-    MemTable** tables[] = {&kbmtblOrder, &kbmtblCarType, &kbmtblPart, &kbmtblConfig, &kbmtblDocImgNum, &kbmtblPartImgNum};
-    for (MemTable** t : tables) {
-        *t = new MemTable(this);
-        SetupMemTable(**t);
-    }
+    kbmtblOrder = new MemTable(this);
+    SetupMemTable(*kbmtblOrder);
 
     header = new delivery::DeliveryHeader(this);
 
@@ -69,9 +67,7 @@ TFrmDeliveryOrderDetail::TFrmDeliveryOrderDetail(AppContext& context, QWidget* p
     grid = orderbands::detailGrid(services());
     grid->setMasterDataSource(kbmtblCarType);
 
-    const orderbands::BandTables bandTables{kbmtblOrder,     kbmtblCarType,    kbmtblPart, kbmtblConfig,
-                                            kbmtblDocImgNum, kbmtblPartImgNum, nullptr};
-    bands = new orderbands::OrderBands(context, this, orderbands::BandView::DeliveryDetail, bandTables);
+    bands = new orderbands::OrderBands(context, this, orderbands::BandView::DeliveryDetail, bandTables(kbmtblOrder));
     bands->setUpVehicleMaster(*grid);
     scrollBox->setPanelGrid(grid);
 
@@ -163,10 +159,10 @@ void TFrmDeliveryOrderDetail::GetDeliveryDetail()
     // The vehicles are the grid's master: closed while the other tables change, filled last, so the bands are
     // built once, on complete tables.
     kbmtblCarType->close();
-    const std::pair<int, MemTable*> details[] = {
-        {5, kbmtblPartImgNum}, {4, kbmtblDocImgNum}, {3, kbmtblConfig}, {2, kbmtblPart}, {0, kbmtblOrder}};
-    for (const auto& [index, table] : details)
-        rpc::tableToMemTable(reply->dataset(index), *table);
+    for (const auto& [index, table] : datasets())
+        if (table != kbmtblCarType)
+            rpc::tableToMemTable(reply->dataset(index), *table);
+    rpc::tableToMemTable(reply->dataset(0), *kbmtblOrder);
 
     Money amount;
     for (kbmtblPart->first(); !kbmtblPart->eof(); kbmtblPart->next())

@@ -142,6 +142,8 @@ public:
     void configLog(kq::TkqBand* partBand);
     void remarkLog(kq::TkqBand* partBand);
     void carTypeView(kq::TkqBand* vehicleBand);
+    // A document's picture icon: shown, with the count as its hint, when the page counted pictures of it.
+    void showDocumentPictures(kq::TkqImage* image, const QString& docId) const;
 
     // The part number the next part band gets (restarts at the first vehicle band of each document).
     int FBIndex = 0;

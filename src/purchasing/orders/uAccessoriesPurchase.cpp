@@ -45,20 +45,15 @@ paging::CardListSpec listSpec()
 }  // namespace
 
 TFrmAccessoriesPurchase::TFrmAccessoriesPurchase(AppContext& context, QWidget* parent)
-    : TFrmBase(context, parent), paging::CardListForm(*this, context, services(), listSpec())
+    : TFrmBase(context, parent)
+    , paging::CardListForm(*this, context, services(), listSpec())
+    , orderbands::ViewTables(this, orderbands::BandView::OrderList)
 {
     setObjectName(QStringLiteral("FrmAccessoriesPurchase"));
     setWindowTitle(QStringLiteral("采购订单"));
     resize(1040, 720);
     FDocKind = purchaselist::kOwnList;
 
-    kbmtblCarType = new MemTable(this);
-    kbmtblPart = new MemTable(this);
-    kbmtblConfig = new MemTable(this);
-    kbmtblDocImgNum = new MemTable(this);
-    kbmtblPartImgNum = new MemTable(this);
-    kbmtblPay = new MemTable(this);
-    kbmtblRemark = new MemTable(this);
     tmr1 = reloadTimer();
 
     actOwnList = listAction(QStringLiteral("我的采购单"), ui::Glyph::Order, "actOwnList");
@@ -70,14 +65,7 @@ TFrmAccessoriesPurchase::TFrmAccessoriesPurchase(AppContext& context, QWidget* p
     connect(actVoidedList, &QAction::triggered, this, &TFrmAccessoriesPurchase::showVoidedList);
     connect(actShopCart, &QAction::triggered, this, &TFrmAccessoriesPurchase::btnShopCartClick);
 
-    // The detail tables in the order the cards look them up.
-    assemble({{6, kbmtblPay},
-              {5, kbmtblPartImgNum},
-              {4, kbmtblDocImgNum},
-              {7, kbmtblRemark},
-              {3, kbmtblConfig},
-              {2, kbmtblPart},
-              {1, kbmtblCarType}});
+    assemble(datasets());
     FormCreate();
 }
 

@@ -50,9 +50,7 @@ using bandcontrols::text;
 
 void TFrmAccessoriesDelivery::setUpCards()
 {
-    bands = new orderbands::OrderBands(context(), this, orderbands::BandView::DeliveryList,
-                                       {.vehicles = kbmtblCarType, .parts = kbmtblPart, .config = kbmtblConfig,
-                                        .partImgNum = kbmtblPartImgNum, .remarks = kbmtblRemark});
+    bands = new orderbands::OrderBands(context(), this, orderbands::BandView::DeliveryList, bandTables(kbmtblOrder));
 
     TkqBandTemplate& e = grid->gFirstBand();
     bandcontrols::setUpLevel(e, {.data = kbmtblOrder, .guid = QStringLiteral("DocEntry"), .kind = kNote,
@@ -121,17 +119,8 @@ void TFrmAccessoriesDelivery::setUpCards()
     };
     e.OnAppenImg = [this](TkqImage* image) {
         TkqBand* b = image->band();
-        if (!b || image->tags.ConstUserData1 != kNoteImg)
-            return;
-        // Only a note with pictures shows the icon.
-        bool found = false;
-        if (kbmtblDocImgNum->active())
-            for (int r = 0; r < kbmtblDocImgNum->recordCount() && !found; ++r)
-                if (kbmtblDocImgNum->value(r, u"DocID").toString() == b->UserData1) {
-                    found = true;
-                    image->setToolTip(orderbands::orderPicturesHint(kbmtblDocImgNum->value(r, u"CarImgNum").toInt()));
-                }
-        image->setVisible(found);
+        if (b && image->tags.ConstUserData1 == kNoteImg)
+            bands->showDocumentPictures(image, b->UserData1);
     };
 
     bands->setUpVehicleTemplates(e);
@@ -148,15 +137,6 @@ void TFrmAccessoriesDelivery::setUpCards()
     bands->command = [this](const QString& key, TkqBand* band) {
         if (key == tag::Receipt)
             partReceiptLink(band);
-    };
-    // The parts' reminders and conversations name the note they came with.
-    bands->documentNumber = [this](TkqBand* partBand) {
-        if (!partBand || !kbmtblOrder->active())
-            return QString();
-        for (int r = 0; r < kbmtblOrder->recordCount(); ++r)
-            if (kbmtblOrder->value(r, u"DocEntry").toString() == partBand->UserData12)
-                return kbmtblOrder->value(r, u"DocNum").toString();
-        return QString();
     };
 }
 
