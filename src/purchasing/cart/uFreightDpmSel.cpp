@@ -1,5 +1,6 @@
 #include "purchasing/cart/uFreightDpmSel.h"
 
+#include "forms/FormWidgets.h"
 #include "platform/core/MemTable.h"
 #include "platform/core/MemTableModel.h"
 
@@ -64,15 +65,9 @@ TFrmFreightDpmSel::TFrmFreightDpmSel(AppContext& context, QWidget* parent) : TFr
     grid->horizontalHeader()->setStretchLastSection(true);
     grid->installEventFilter(this);
     col->addWidget(grid, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    btnSelect = new QPushButton(QStringLiteral("选中"), this);
-    btnSelect->setObjectName(QStringLiteral("btnSelect"));
-    btnCancel = new QPushButton(QStringLiteral("取消"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    buttons->addWidget(btnSelect);
-    buttons->addWidget(btnCancel);
-    col->addLayout(buttons);
+    btnSelect = forms::button(this, QStringLiteral("选中"), "btnSelect");
+    btnCancel = forms::button(this, QStringLiteral("取消"), "btnCancel");
+    col->addLayout(forms::trailingButtons({btnSelect, btnCancel}));
 
     connect(edtFilter, &QLineEdit::textChanged, this, [this](const QString& text) {
         filter->setText(text);

@@ -83,8 +83,7 @@ QWidget* TFrmShopCart::buildOrderPage()
     addressTitle->setStyleSheet(QStringLiteral("font-weight: bold;"));
     addressHead->addWidget(addressTitle);
     addressHead->addStretch(1);
-    btnAddress = new QPushButton(QStringLiteral("增加收货地址"), page);
-    btnAddress->setObjectName(QStringLiteral("btnAddress"));
+    btnAddress = forms::button(page, QStringLiteral("增加收货地址"), "btnAddress");
     addressHead->addWidget(btnAddress);
     col->addLayout(addressHead);
     addressModel = new QStandardItemModel(0, 6, this);
@@ -127,8 +126,7 @@ QWidget* TFrmShopCart::buildOrderPage()
     auto* balanceRow = new QHBoxLayout;
     lblBalance = forms::caption(grpSettlement, QString(), formFont(12));
     lblBalance->setObjectName(QStringLiteral("lblBalance"));
-    btnBalance = new QPushButton(QStringLiteral("刷新"), grpSettlement);
-    btnBalance->setObjectName(QStringLiteral("btnBalance"));
+    btnBalance = forms::button(grpSettlement, QStringLiteral("刷新"), "btnBalance");
     balanceRow->addWidget(lblBalance);
     balanceRow->addWidget(btnBalance);
     balanceRow->addStretch(1);
@@ -209,12 +207,9 @@ QWidget* TFrmShopCart::buildOrderPage()
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(lblSplit);
     buttons->addStretch(1);
-    btn4 = new QPushButton(QStringLiteral("上一步"), page);
-    btn4->setObjectName(QStringLiteral("btn4"));
-    btnSend = new QPushButton(QStringLiteral("提交"), page);
-    btnSend->setObjectName(QStringLiteral("btnSend"));
-    btnCancel = new QPushButton(QStringLiteral("取消"), page);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    btn4 = forms::button(page, QStringLiteral("上一步"), "btn4");
+    btnSend = forms::button(page, QStringLiteral("提交"), "btnSend");
+    btnCancel = forms::button(page, QStringLiteral("取消"), "btnCancel");
     for (QPushButton* b : {btn4, btnSend, btnCancel}) {
         b->setMinimumSize(100, 30);
         buttons->addWidget(b);
@@ -276,16 +271,13 @@ QWidget* TFrmShopCart::buildResultPage(bool success)
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     if (success) {
-        btnOK = new QPushButton(QStringLiteral("完成"), page);
-        btnOK->setObjectName(QStringLiteral("btnOK"));
+        btnOK = forms::button(page, QStringLiteral("完成"), "btnOK");
         btnOK->setMinimumSize(110, 32);
         buttons->addWidget(btnOK);
         connect(btnOK, &QPushButton::clicked, this, &TFrmShopCart::btnOKClick);
     } else {
-        btn3 = new QPushButton(QStringLiteral("返回上一步"), page);
-        btn3->setObjectName(QStringLiteral("btn3"));
-        btnCancelFail = new QPushButton(QStringLiteral("取消"), page);
-        btnCancelFail->setObjectName(QStringLiteral("btnCancelFail"));
+        btn3 = forms::button(page, QStringLiteral("返回上一步"), "btn3");
+        btnCancelFail = forms::button(page, QStringLiteral("取消"), "btnCancelFail");
         for (QPushButton* b : {btn3, btnCancelFail}) {
             b->setMinimumSize(110, 32);
             buttons->addWidget(b);

@@ -160,8 +160,7 @@ QWidget* TFrmShopCart::buildCartPage()
     rbExpired = new QRadioButton(QStringLiteral("显示报价失效配件"), page);
     rbExpired->setObjectName(QStringLiteral("rbExpired"));
     rbValid->setChecked(true);
-    btnRefresh = new QPushButton(QStringLiteral("刷新"), page);
-    btnRefresh->setObjectName(QStringLiteral("btnRefresh"));
+    btnRefresh = forms::button(page, QStringLiteral("刷新"), "btnRefresh");
     top->addWidget(rbValid);
     top->addWidget(rbExpired);
     top->addWidget(btnRefresh);
@@ -211,10 +210,8 @@ QWidget* TFrmShopCart::buildCartPage()
     chkAll->setText(QStringLiteral("全选"));
     grid->setKqCheckBox(chkAll);
     foot->addWidget(chkAll);
-    btnDelBatch = new QPushButton(QStringLiteral("批量删除选中商品"), m_cartFooter);
-    btnDelBatch->setObjectName(QStringLiteral("btnDelBatch"));
-    btnDelAll = new QPushButton(QStringLiteral("删除所有失效商品"), m_cartFooter);
-    btnDelAll->setObjectName(QStringLiteral("btnDelAll"));
+    btnDelBatch = forms::button(m_cartFooter, QStringLiteral("批量删除选中商品"), "btnDelBatch");
+    btnDelAll = forms::button(m_cartFooter, QStringLiteral("删除所有失效商品"), "btnDelAll");
     foot->addWidget(btnDelBatch);
     foot->addWidget(btnDelAll);
     foot->addStretch(1);
@@ -233,20 +230,14 @@ QWidget* TFrmShopCart::buildCartPage()
     foot->addWidget(lblTotalM);
     col->addWidget(m_cartFooter);
 
-    auto* buttons = new QHBoxLayout;
-    btnClose = new QPushButton(QStringLiteral("<< 返回继续采购"), page);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
-    btnPch = new QPushButton(QStringLiteral("立即下单 >>"), page);
-    btnPch->setObjectName(QStringLiteral("btnPch"));
+    btnClose = forms::button(page, QStringLiteral("<< 返回继续采购"), "btnClose");
+    btnPch = forms::button(page, QStringLiteral("立即下单 >>"), "btnPch");
     btnPch->setDefault(true);
     for (QPushButton* b : {btnClose, btnPch})
         b->setMinimumSize(130, 32);
     btnPch->setStyleSheet(QStringLiteral("QPushButton { background: rgb(230,80,40); color: white; font-weight: bold; "
                                          "border-radius: 3px; } QPushButton:disabled { background: rgb(200,200,200); }"));
-    buttons->addStretch(1);
-    buttons->addWidget(btnClose);
-    buttons->addWidget(btnPch);
-    col->addLayout(buttons);
+    col->addLayout(forms::trailingButtons({btnClose, btnPch}));
 
     connect(btnDelBatch, &QPushButton::clicked, this, &TFrmShopCart::btnDelBatchClick);
     connect(btnDelAll, &QPushButton::clicked, this, &TFrmShopCart::btnDelAllClick);

@@ -4,6 +4,7 @@
 #include "forms/ContractTable.h"
 #include "forms/Dialogs.h"
 #include "forms/FormRegistry.h"
+#include "forms/FormWidgets.h"
 #include "forms/contracts/Pictures.h"
 #include "platform/core/FileGroups.h"
 #include "platform/core/MemTable.h"
@@ -87,10 +88,8 @@ TFrmDeliveryOrderDetail::TFrmDeliveryOrderDetail(AppContext& context, QWidget* p
     lblAmount->setPalette(red);
     lblPartCount = footLabel(this, QStringLiteral("lblPartCount"));
     lblCarCount = footLabel(this, QStringLiteral("lblCarCount"));
-    btnImgManage = new QPushButton(QStringLiteral("单据图片管理"), this);
-    btnImgManage->setObjectName(QStringLiteral("btnImgManage"));
-    btnReceive = new QPushButton(QStringLiteral("确认收货"), this);
-    btnReceive->setObjectName(QStringLiteral("btnReceive"));
+    btnImgManage = forms::button(this, QStringLiteral("单据图片管理"), "btnImgManage");
+    btnReceive = forms::button(this, QStringLiteral("确认收货"), "btnReceive");
     for (QPushButton* b : {btnImgManage, btnReceive}) {
         b->setAutoDefault(false);
         b->setMinimumWidth(96);

@@ -2,6 +2,7 @@
 
 #include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
 #include "forms/CardListFrame.h"
+#include "forms/ClearConditionsButton.h"
 #include "forms/Dialogs.h"
 #include "forms/FormWidgets.h"
 #include "forms/SearchHead.h"
@@ -152,10 +153,7 @@ void TFrmAccessoriesPurchase::buildMore()
     // The vehicle picker belongs to the vehicle register; without it the condition cannot be chosen.
     std::tie(edtOwner, actOwner) = paging::headOwnerEdit(pnlMore, 180, pickerProvided());
     bottom->addWidget(edtOwner);
-    bottom->addSpacing(12);
-    btnClear = forms::button(pnlMore, QStringLiteral("清空查询条件"), "btnClear");
-    bottom->addWidget(btnClear);
-    bottom->addStretch(1);
+    btnClear = paging::clearConditionsButton(bottom, pnlMore, 12);
 
     connect(btnClear, &QPushButton::clicked, this, &TFrmAccessoriesPurchase::btnClearClick);
     connect(actOwner, &QAction::triggered, this, &TFrmAccessoriesPurchase::btnOwnerClick);

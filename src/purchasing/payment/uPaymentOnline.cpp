@@ -2,6 +2,7 @@
 
 #include "forms/ContractTable.h"
 #include "forms/FormRegistry.h"
+#include "forms/FormWidgets.h"
 #include "forms/contracts/Orders.h"
 #include "platform/core/Guid.h"
 #include "platform/widgets/UiServices.h"
@@ -74,12 +75,10 @@ TFrmPaymentOnline::TFrmPaymentOnline(AppContext& context, QWidget* parent) : TFr
     head->addWidget(dtpBegin);
     head->addWidget(new QLabel(u"至"_s, this));
     head->addWidget(dtpEnd);
-    btnQuery = new QPushButton(text::query, this);
-    btnQuery->setObjectName(u"btnQuery"_s);
+    btnQuery = forms::button(this, text::query, "btnQuery");
     head->addWidget(btnQuery);
     head->addStretch();
-    btnRecharge = new QPushButton(text::rechargeNow, this);
-    btnRecharge->setObjectName(u"btnRecharge"_s);
+    btnRecharge = forms::button(this, text::rechargeNow, "btnRecharge");
     btnRecharge->setStyleSheet(u"QPushButton{background:#e67e22;color:white;border:0;border-radius:3px;padding:6px 16px;}"_s);
     head->addWidget(btnRecharge);
     root->addLayout(head);
