@@ -5,6 +5,7 @@
 
 #include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
 #include "controls/panelgrid/kqPanelGrid.Recs.h"
+#include "controls/panelgrid/kqPanelGrid.ScrollBox.h"
 #include "forms/cards/BandControls.h"
 #include "forms/cards/EnquiryCardIcons.h"
 #include "forms/cards/EnquiryCardText.h"
@@ -43,6 +44,24 @@ using bandcontrols::textAt;
 constexpr int kVehicleTop = 6, kLineTop = 5, kIconTop = 7;
 
 }  // namespace
+
+std::pair<TkqScrollBox*, TkqPanelGrid*> TFrmShopCart::cardsBox(QWidget* page, const std::array<const char*, 2>& names,
+                                                               MemTable* vehicles, MemTable* lines, bool preview)
+{
+    auto* box = new TkqScrollBox(page);
+    box->setObjectName(QString::fromLatin1(names[0]));
+    auto* cards = new TkqPanelGrid;
+    cards->setObjectName(QString::fromLatin1(names[1]));
+    cards->setGeometry(0, 0, 1010, 100);
+    cards->style().Color = Qt::white;
+    // The cart's list keeps a margin under its last card; the order page's preview ends at its last card.
+    cards->Bottomwidth = preview ? 0 : 6;
+    cards->setUiServices(&services());
+    setUpTemplates(cards, vehicles, lines, preview);
+    cards->setMasterDataSource(vehicles);
+    box->setPanelGrid(cards);
+    return {box, cards};
+}
 
 void TFrmShopCart::setUpTemplates(TkqPanelGrid* target, MemTable* vehicles, MemTable* lines, bool preview)
 {
@@ -105,29 +124,17 @@ void TFrmShopCart::setUpTemplates(TkqPanelGrid* target, MemTable* vehicles, MemT
 void TFrmShopCart::onAppendBand(TkqBand* b, MemTable* vehicles, MemTable* lines, bool preview)
 {
     if (b->CountUserData1 == QLatin1String("CarType")) {
-        b->UserData1 = text(vehicles, u"SCVID");
-        b->UserData2 = text(vehicles, u"CarID");
-        b->UserData3 = text(vehicles, u"CarType");
-        b->UserData4 = text(vehicles, u"VIN");
+        bandcontrols::keepFields(b, vehicles, {u"SCVID", u"CarID", u"CarType", u"VIN"});
         b->UserData13 = text(vehicles, u"KQOwnName");
         b->UserData14 = text(vehicles, u"PlateNum");
         b->UserData15 = text(vehicles, u"CarTypeName");
         return;
     }
-    b->UserData1 = text(lines, u"DocEntry");
-    b->UserData2 = text(lines, u"SCVID");
-    b->UserData3 = text(lines, u"Quality");
-    b->UserData4 = text(lines, u"BillType");
-    b->UserData5 = text(lines, u"PriceBak");
-    b->UserData6 = text(lines, u"InqPrcID");
-    b->UserData7 = text(lines, u"QltBak");
-    b->UserData8 = text(lines, u"IsEftv");
-    b->UserData9 = text(lines, u"OdStat");
-    b->UserData10 = text(lines, u"ODDay");
+    bandcontrols::keepFields(b, lines, {u"DocEntry", u"SCVID", u"Quality", u"BillType", u"PriceBak", u"InqPrcID",
+                                        u"QltBak", u"IsEftv", u"OdStat", u"ODDay", u"MoneyC", u"PartName",
+                                        u"InqPartID", u"PartType"});
+    // The amount is kept as the money reads, not as the field's text.
     b->UserData11 = lines->fieldByName(u"MoneyC").asCurrency().toString();
-    b->UserData12 = text(lines, u"PartName");
-    b->UserData13 = text(lines, u"InqPartID");
-    b->UserData14 = text(lines, u"PartType");
     // Lines are numbered through the whole list, across vehicles.
     int number = 0;
     for (TkqBand* x : b->BGridPanel()->bands())

@@ -35,6 +35,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 using namespace kq;
 
 namespace {
@@ -64,17 +66,8 @@ QWidget* TFrmShopCart::buildOrderPage()
     col->setContentsMargins(12, 6, 12, 8);
     col->setSpacing(6);
 
-    viewBox = new TkqScrollBox(page);
-    viewBox->setObjectName(QStringLiteral("viewBox"));
+    std::tie(viewBox, gridView) = cardsBox(page, {"viewBox", "gridView"}, kbmtblCarTypeView, kbmtblPartView, true);
     viewBox->setFixedHeight(150);
-    gridView = new TkqPanelGrid;
-    gridView->setObjectName(QStringLiteral("gridView"));
-    gridView->setGeometry(0, 0, 1010, 100);
-    gridView->style().Color = Qt::white;
-    gridView->setUiServices(&services());
-    setUpTemplates(gridView, kbmtblCarTypeView, kbmtblPartView, true);
-    gridView->setMasterDataSource(kbmtblCarTypeView);
-    viewBox->setPanelGrid(gridView);
     col->addWidget(viewBox);
 
     // Addresses.

@@ -28,6 +28,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 using namespace kq;
 
 namespace {
@@ -189,17 +191,7 @@ QWidget* TFrmShopCart::buildCartPage()
     }
     col->addWidget(captions);
 
-    scrollBox = new TkqScrollBox(page);
-    scrollBox->setObjectName(QStringLiteral("scrollBox"));
-    grid = new TkqPanelGrid;
-    grid->setObjectName(QStringLiteral("grid"));
-    grid->setGeometry(0, 0, 1010, 100);
-    grid->style().Color = Qt::white;
-    grid->Bottomwidth = 6;
-    grid->setUiServices(&services());
-    setUpTemplates(grid, kbmtblCarType, kbmtblPart, false);
-    grid->setMasterDataSource(kbmtblCarType);
-    scrollBox->setPanelGrid(grid);
+    std::tie(scrollBox, grid) = cardsBox(page, {"scrollBox", "grid"}, kbmtblCarType, kbmtblPart, false);
     col->addWidget(scrollBox, 1);
 
     m_cartFooter = new QWidget(page);
