@@ -1,6 +1,7 @@
 #include "purchasing/cart/uFreightDpmSel.h"
 
 #include "forms/FormWidgets.h"
+#include "forms/RowTable.h"
 #include "platform/core/MemTable.h"
 #include "platform/core/MemTableModel.h"
 
@@ -58,10 +59,7 @@ TFrmFreightDpmSel::TFrmFreightDpmSel(AppContext& context, QWidget* parent) : TFr
     grid = new QTableView(this);
     grid->setObjectName(QStringLiteral("grid"));
     grid->setModel(filter);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->verticalHeader()->hide();
+    forms::readOnlyRows(grid);
     grid->horizontalHeader()->setStretchLastSection(true);
     grid->installEventFilter(this);
     col->addWidget(grid, 1);

@@ -3,6 +3,7 @@
 #include "forms/ContractTable.h"
 #include "forms/FormRegistry.h"
 #include "forms/FormWidgets.h"
+#include "forms/RowTable.h"
 #include "forms/contracts/Orders.h"
 #include "platform/core/Guid.h"
 #include "platform/widgets/UiServices.h"
@@ -87,10 +88,7 @@ TFrmPaymentOnline::TFrmPaymentOnline(AppContext& context, QWidget* parent) : TFr
     grid->setObjectName(u"grid"_s);
     grid->setHorizontalHeaderLabels({u"创建时间"_s, u"提交金额"_s, u"关联采购单号"_s, u"操作人"_s, u"交易类型"_s, u"支付状态"_s,
                                      u"操作"_s, u"付款银行"_s, u"实际交易金额"_s, u"平台交易编号"_s, u"平台交易时间"_s});
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->verticalHeader()->hide();
+    forms::readOnlyRows(grid);
     grid->verticalHeader()->setDefaultSectionSize(30);
     grid->horizontalHeader()->setStretchLastSection(true);
     grid->setAlternatingRowColors(true);
