@@ -46,6 +46,12 @@ void applyStyled(TkqDBLable* l, const StyledText& s)
 
 // ---- band records --------------------------------------------------------------------------------------------------
 
+OrderSlots orderSlots(const TkqBand* b)
+{
+    return {b->UserData1, b->UserData2, b->UserData3, b->UserData4, b->UserData5,
+            b->UserData6, b->UserData7, b->UserData8, b->UserData9};
+}
+
 void OrderBands::appendBand(TkqBand* b)
 {
     if (b->CountUserData1 == QLatin1String("Order")) {
@@ -103,8 +109,7 @@ void OrderBands::onOrderButton(TkqBandButton* button)
     TkqBand* b = button->band();
     if (!b)
         return;
-    const OrderSlots order{b->UserData1, b->UserData2, b->UserData3, b->UserData4, b->UserData5,
-                           b->UserData6, b->UserData7, b->UserData8, b->UserData9};
+    const OrderSlots order = orderSlots(b);
     const QString& key = button->tags.ConstUserData1;
     const bool fixedPlace = key == tag::Pay || key == tag::CancelOrder;
     const OrderCommands c = orderCommands(order, key == tag::WholeCancel && hasCancellablePart(b->UserData1));

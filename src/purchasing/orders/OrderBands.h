@@ -84,6 +84,9 @@ inline const QString PartName = QStringLiteral("PartName"), Serial = QStringLite
                      ImgNum = QStringLiteral("ImgNum"), Remark = QStringLiteral("Remark");
 }  // namespace tag
 
+// What the order band keeps of its record (UserData1…9), as the rules of OrderBandsText read it.
+OrderSlots orderSlots(const kq::TkqBand* orderBand);
+
 // Bands' widths: the order list's cards are 967 pixels wide.
 inline constexpr int kBandWidth = 967;
 
@@ -182,8 +185,7 @@ private:
     BandTables m_tables;
     int m_nowOrderLeft = 3;    // the next left-flowing order command's left
     int m_nowPriceLeft = 0;    // the price-remark icon's left
-    bool m_busy = false;       // a band command waits for its call or its dialog
-    class Busy;
+    bool m_busy = false;       // a band command waits for its call or its dialog (CommandGuard)
 };
 
 }  // namespace orderbands

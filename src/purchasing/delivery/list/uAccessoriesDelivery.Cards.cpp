@@ -18,6 +18,7 @@
 #include "purchasing/delivery/DeliveryReceipts.h"
 #include "purchasing/delivery/list/DeliveryListRequests.h"
 #include "purchasing/delivery/list/uAccessoriesDelivery.h"
+#include "purchasing/orders/CommandGuard.h"
 #include "purchasing/orders/OrderBands.h"
 #include "remote/AppContext.h"
 #include "remote/BusinessCall.h"
@@ -26,7 +27,6 @@
 #include "remote/kqPublic.Remote.Access.h"
 
 #include <QPointer>
-#include <QScopeGuard>
 
 using namespace kq;
 namespace tag = orderbands::tag;
@@ -45,6 +45,7 @@ const QString kRcvMan = QStringLiteral("RcvManName"), kRcvDate = QStringLiteral(
 using bandcontrols::Cell;
 using bandcontrols::Ink;
 using bandcontrols::text;
+using orderbands::CommandGuard;
 
 }  // namespace
 
@@ -181,10 +182,9 @@ void TFrmAccessoriesDelivery::noteDetails(TkqBand* band)
 void TFrmAccessoriesDelivery::notePictures(TkqBand* band, bool fromIcon)
 {
     const forms::FormRegistry& registry = context().forms();
-    if (m_busy || !band || !registry.contracts.has<contracts::PictureGallery>())
+    const CommandGuard busy(this, m_busy);
+    if (!busy.taken() || !band || !registry.contracts.has<contracts::PictureGallery>())
         return;
-    m_busy = true;
-    const auto release = qScopeGuard(forms::guarded(this, [this] { m_busy = false; }));
     const QString noteId = band->UserData1, waybill = band->UserData4;
     const auto result = forms::unlessClosed(this, [&] {
         return registry.contracts.open<contracts::PictureGallery>(
@@ -201,10 +201,9 @@ void TFrmAccessoriesDelivery::notePictures(TkqBand* band, bool fromIcon)
 
 void TFrmAccessoriesDelivery::receiveNote(TkqBand* band)
 {
-    if (m_busy || !band)
+    const CommandGuard busy(this, m_busy);
+    if (!busy.taken() || !band)
         return;
-    m_busy = true;
-    const auto release = qScopeGuard(forms::guarded(this, [this] { m_busy = false; }));
     const auto outcome =
         forms::unlessClosed(this, [&] { return std::optional(delivery::receiveNote(context(), this, band->UserData1)); });
     // After an answer (received or held back) the list is loaded again; after a failure it stays as it is.
@@ -214,7 +213,8 @@ void TFrmAccessoriesDelivery::receiveNote(TkqBand* band)
 
 void TFrmAccessoriesDelivery::partReceiptLink(TkqBand* band)
 {
-    if (m_busy || !band)
+    const CommandGuard busy(this, m_busy);
+    if (!busy.taken() || !band)
         return;
     TkqDBLable* link = band->labelByTag(tag::Receipt);
     const QString mode = link ? link->tags.HookString : QString();
@@ -226,8 +226,6 @@ void TFrmAccessoriesDelivery::partReceiptLink(TkqBand* band)
         applyForReturn(partId);
         return;
     }
-    m_busy = true;
-    const auto release = qScopeGuard(forms::guarded(this, [this] { m_busy = false; }));
     const delivery::ReceiptPart part{partId, text(kbmtblPart, u"DlvCfmID"), text(kbmtblPart, u"PurchaseID")};
     const auto outcome = forms::unlessClosed(
         this, [&] { return std::optional(delivery::receivePart(context(), this, part, delivery::ReceiptView::List)); });
@@ -240,8 +238,6 @@ void TFrmAccessoriesDelivery::applyForReturn(const QString& partId)
     const forms::FormRegistry& registry = context().forms();
     if (!registry.contracts.has<contracts::ReturnDialog>())
         return;
-    m_busy = true;
-    const auto release = qScopeGuard(forms::guarded(this, [this] { m_busy = false; }));
     // What the application needs is read before the dialog: the page may be reloaded meanwhile.
     contracts::ReturnDialog::Input in;
     in.PurchaseID = text(kbmtblPart, u"PurchaseID");

@@ -107,6 +107,7 @@ private:
     // Cards (uAccessoriesDelivery.Cards.cpp).
     void setUpCards();
     void onNoteBand(kq::TkqBand* band);
+    // Runs under the receipt link's command guard.
     void applyForReturn(const QString& partId);
 
     bool m_busy = false;  // a card command waits for its call or its dialog
