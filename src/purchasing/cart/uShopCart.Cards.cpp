@@ -9,6 +9,7 @@
 #include "forms/cards/BandControls.h"
 #include "forms/cards/EnquiryCardIcons.h"
 #include "forms/cards/EnquiryCardText.h"
+#include "forms/cards/PriceIcons.h"
 #include "forms/contracts/CarModels.h"
 #include "platform/core/MemTable.h"
 #include "platform/widgets/UiServices.h"
@@ -217,21 +218,12 @@ void TFrmShopCart::onPartImage(TkqImage* image)
     TkqBand* b = image->band();
     const QString& key = image->tags.ConstUserData1;
     if (key == tag::Quality) {
-        image->setPicture(qualityBadge(qualityImage(b->UserData3)));
-        image->setToolTip(b->UserData7);
-        image->events.OnClick = [this, quality = b->UserData3, remark = b->UserData7](QObject*) {
-            services().messageDlg(qualityClickText(quality, remark), ui::Icon::Information, ui::Ok, this);
-        };
+        showQualityIcon(image, b->UserData3, b->UserData7, services(), this);
         m_iconLeft = image->x() + image->width() + 2;
     } else if (key == tag::Bill) {
-        const QString hint = invoiceHint(b->UserData4);
-        image->setPicture(kq::invoiceKindIcon(b->UserData4));
-        image->setVisible(!hint.isEmpty());
-        image->setToolTip(hint);
-        image->events.OnClick = [this, hint](QObject*) {
-            services().messageDlg(QStringLiteral("此配件开票类型为：") + hint, ui::Icon::Information, ui::Ok, this);
-        };
-        if (!hint.isEmpty())
+        const bool shown = showInvoiceIcon(image, b->UserData4, services(), this);
+        image->setVisible(shown);
+        if (shown)
             m_iconLeft = image->x() + image->width() + 1;
     } else if (key == tag::OdStat) {
         const bool shown = !b->UserData9.isEmpty() && b->UserData9 != QLatin1String("0");
@@ -242,11 +234,7 @@ void TFrmShopCart::onPartImage(TkqImage* image)
             m_iconLeft += image->width() + 1;
     } else if (key == tag::Bak) {
         image->move(m_iconLeft, image->y());
-        image->setVisible(!b->UserData5.isEmpty());
-        image->setToolTip(b->UserData5);
-        image->events.OnClick = [this, hint = b->UserData5](QObject*) {
-            services().messageDlg(hint, ui::Icon::Information, ui::Ok, this);
-        };
+        image->setVisible(showRemarkIcon(image, b->UserData5, services(), this));
     }
 }
 

@@ -7,6 +7,7 @@
 #include "controls/panelgrid/kqPanelGrid.Recs.h"
 #include "forms/cards/BandControls.h"
 #include "forms/cards/EnquiryCardIcons.h"
+#include "forms/cards/PriceIcons.h"
 #include "platform/core/MemTable.h"
 #include "platform/widgets/UiServices.h"
 #include "remote/AppContext.h"
@@ -254,32 +255,15 @@ void OrderBands::onPartImage(TkqImage* image)
         image->setVisible(n >= 0);
         image->setToolTip(enquirycards::partPicturesHint(n));
     } else if (key == tag::Quality) {
-        const int index = enquirycards::qualityImage(b->UserData3);
-        image->setPicture(enquirycards::qualityBadge(index));
-        image->setToolTip(b->UserData7);
-        image->events.OnClick = [this, quality = b->UserData3, remark = b->UserData7](QObject*) {
-            m_context.services().messageDlg(enquirycards::qualityClickText(quality, remark), ui::Icon::Information,
-                                            ui::Ok, m_view);
-        };
+        enquirycards::showQualityIcon(image, b->UserData3, b->UserData7, m_context.services(), m_view);
         m_nowPriceLeft = image->x() + image->width() + 1;
     } else if (key == tag::Tax) {
-        const QString hint = enquirycards::invoiceHint(b->UserData4);
-        image->setPicture(kq::invoiceKindIcon(b->UserData4));
-        image->setToolTip(hint);
-        closeUp(!hint.isEmpty());
-        image->events.OnClick = [this, hint](QObject*) {
-            m_context.services().messageDlg(QStringLiteral("此配件开票类型为：") + hint, ui::Icon::Information, ui::Ok,
-                                            m_view);
-        };
+        closeUp(enquirycards::showInvoiceIcon(image, b->UserData4, m_context.services(), m_view));
     } else if (key == tag::OdStat) {
         image->setToolTip(enquirycards::orderPeriodHint(b->UserData10.toInt()));
         closeUp(b->UserData9 != QLatin1String("0"));
     } else if (key == tag::Bak) {
-        image->setToolTip(b->UserData5);
-        closeUp(!b->UserData5.isEmpty());
-        image->events.OnClick = [this, remark = b->UserData5](QObject*) {
-            m_context.services().messageDlg(remark, ui::Icon::Information, ui::Ok, m_view);
-        };
+        closeUp(enquirycards::showRemarkIcon(image, b->UserData5, m_context.services(), m_view));
     }
 }
 
