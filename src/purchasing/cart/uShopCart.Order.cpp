@@ -246,11 +246,8 @@ QWidget* TFrmShopCart::buildResultPage(bool success)
     page->setObjectName(success ? QStringLiteral("tsSuccess") : QStringLiteral("tsFailure"));
     auto* col = new QVBoxLayout(page);
     col->setContentsMargins(80, 80, 80, 40);
-    auto* title = new QLabel(success ? QStringLiteral("数据成功递交") : QStringLiteral("数据递交失败"), page);
-    QFont f = formFont(22);
-    f.setBold(true);
-    title->setFont(f);
-    title->setStyleSheet(success ? QStringLiteral("color: rgb(40,140,60);") : QStringLiteral("color: rgb(210,50,40);"));
+    auto* title = largeLabel(page, success ? QStringLiteral("数据成功递交") : QStringLiteral("数据递交失败"), QString(),
+                             22, success ? QStringLiteral("rgb(40,140,60)") : QStringLiteral("rgb(210,50,40)"));
     auto* body = forms::caption(
         page,
         success ? QStringLiteral("您录入的配件采购单信息已经成功递交，我们会尽快为您进行采购，请耐心等待！")

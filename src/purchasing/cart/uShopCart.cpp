@@ -130,12 +130,7 @@ void TFrmShopCart::buildHeader(QVBoxLayout* root)
     head->setFixedHeight(54);
     auto* row = new QHBoxLayout(head);
     row->setContentsMargins(20, 8, 20, 8);
-    lblCaption = new QLabel(head);
-    lblCaption->setObjectName(QStringLiteral("lblCaption"));
-    QFont f = formFont(18);
-    f.setBold(true);
-    lblCaption->setFont(f);
-    lblCaption->setStyleSheet(QStringLiteral("color: white;"));
+    lblCaption = largeLabel(head, QString(), QStringLiteral("lblCaption"), 18, QStringLiteral("white"));
     row->addWidget(lblCaption);
     row->addStretch(1);
     pbGuide = new QProgressBar(head);
@@ -146,6 +141,18 @@ void TFrmShopCart::buildHeader(QVBoxLayout* root)
     pbGuide->setFormat(QStringLiteral("%p%"));
     row->addWidget(pbGuide);
     root->addWidget(head);
+}
+
+QLabel* TFrmShopCart::largeLabel(QWidget* parent, const QString& text, const QString& name, int pixels,
+                                 const QString& colour)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    QFont f = formFont(pixels);
+    f.setBold(true);
+    l->setFont(f);
+    l->setStyleSheet(QStringLiteral("color: ") + colour + QStringLiteral(";"));
+    return l;
 }
 
 QWidget* TFrmShopCart::buildCartPage()
@@ -213,12 +220,8 @@ QWidget* TFrmShopCart::buildCartPage()
     foot->addWidget(forms::caption(m_cartFooter, QStringLiteral("件"), formFont(12)));
     foot->addSpacing(16);
     foot->addWidget(forms::caption(m_cartFooter, QStringLiteral("合计（不含运费）：￥"), formFont(12)));
-    lblTotalM = new QLabel(QStringLiteral("0"), m_cartFooter);
-    lblTotalM->setObjectName(QStringLiteral("lblTotalM"));
-    QFont big = formFont(18);
-    big.setBold(true);
-    lblTotalM->setFont(big);
-    lblTotalM->setStyleSheet(QStringLiteral("color: rgb(220,40,40);"));
+    lblTotalM = largeLabel(m_cartFooter, QStringLiteral("0"), QStringLiteral("lblTotalM"), 18,
+                           QStringLiteral("rgb(220,40,40)"));
     foot->addWidget(lblTotalM);
     col->addWidget(m_cartFooter);
 

@@ -175,6 +175,9 @@ private:
     QWidget* buildCartPage();
     QWidget* buildOrderPage();
     QWidget* buildResultPage(bool success);
+    // A label of the pages' large texts: the form's font at `pixels`, bold, in `colour` (a style sheet colour).
+    static QLabel* largeLabel(QWidget* parent, const QString& text, const QString& name, int pixels,
+                              const QString& colour);
     // A scroll box on `page` holding a grid of the cards of these tables, the vehicles as its master (the object
     // names of the box and the grid in that order; `preview`: the order page's cards).
     std::pair<kq::TkqScrollBox*, kq::TkqPanelGrid*> cardsBox(QWidget* page, const std::array<const char*, 2>& names,
