@@ -3,7 +3,6 @@
 // file hands them the page's tables and the list's own hooks.
 
 #include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
-#include "platform/core/MemTable.h"
 #include "purchasing/orders/OrderBands.h"
 #include "purchasing/orders/PurchaseListRequests.h"
 #include "purchasing/orders/uAccessoriesPurchase.h"

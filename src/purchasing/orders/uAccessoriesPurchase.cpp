@@ -8,7 +8,6 @@
 #include "forms/SearchHead.h"
 #include "forms/contracts/Cart.h"
 #include "forms/contracts/Vehicles.h"
-#include "platform/core/MemTable.h"
 #include "platform/widgets/GlyphIcons.h"
 #include "platform/widgets/UiServices.h"
 #include "purchasing/orders/PurchaseListRequests.h"

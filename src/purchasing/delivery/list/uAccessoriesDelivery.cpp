@@ -4,7 +4,6 @@
 #include "forms/CardListFrame.h"
 #include "forms/FormWidgets.h"
 #include "forms/ListRequestLines.h"
-#include "platform/core/MemTable.h"
 #include "platform/widgets/GlyphIcons.h"
 #include "platform/widgets/UiServices.h"
 #include "purchasing/delivery/list/DeliveryListRequests.h"
