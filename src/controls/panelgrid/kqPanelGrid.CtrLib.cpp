@@ -3,6 +3,7 @@
 #include "controls/panelgrid/kqPanelGrid.Animation.h"
 #include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
 #include "controls/panelgrid/kqPanelGrid.Recs.h"
+#include "platform/widgets/SetChanged.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -94,10 +95,8 @@ void TkqBandItem::setVisible(bool visible)
 
 void TkqBandItem::setEnabled(bool on)
 {
-    if (on == m_enabled)
-        return;
-    m_enabled = on;
-    update();
+    if (ui::setChanged(m_enabled, on))
+        update();
 }
 
 bool TkqBandItem::isVisible() const
@@ -195,18 +194,14 @@ TkqDBLable::TkqDBLable(TkqBand* band) : TkqBandItem(band) {}
 
 void TkqDBLable::setText(const QString& text)
 {
-    if (text == m_text)
-        return;
-    m_text = text;
-    update();
+    if (ui::setChanged(m_text, text))
+        update();
 }
 
 void TkqDBLable::setFontColor(const QColor& c)
 {
-    if (c == m_fontColor)
-        return;
-    m_fontColor = c;
-    update();
+    if (ui::setChanged(m_fontColor, c))
+        update();
 }
 
 void TkqDBLable::setBackground(bool transparent, const QColor& colour)
@@ -419,10 +414,8 @@ TkqBandButton::TkqBandButton(TkqBand* band) : TkqBandPressable(band)
 
 void TkqBandButton::setText(const QString& text)
 {
-    if (text == m_text)
-        return;
-    m_text = text;
-    update();
+    if (ui::setChanged(m_text, text))
+        update();
 }
 
 QFont TkqBandButton::font() const
@@ -446,18 +439,14 @@ QColor TkqBandButton::textColor() const
 
 void TkqBandButton::setTextColor(const QColor& c)
 {
-    if (c == m_textColor)
-        return;
-    m_textColor = c;
-    update();
+    if (ui::setChanged(m_textColor, c))
+        update();
 }
 
 void TkqBandButton::setFlat(bool flat)
 {
-    if (flat == m_flat)
-        return;
-    m_flat = flat;
-    update();
+    if (ui::setChanged(m_flat, flat))
+        update();
 }
 
 void TkqBandButton::setGlyph(const QPixmap& glyph)
@@ -545,10 +534,8 @@ void TkqBandCheckBox::setState(Qt::CheckState s)
 {
     if (s == Qt::PartiallyChecked && !m_tristate)
         s = Qt::Checked;
-    if (s == m_state)
-        return;
-    m_state = s;
-    update();
+    if (ui::setChanged(m_state, s))
+        update();
 }
 
 void TkqBandCheckBox::click()
