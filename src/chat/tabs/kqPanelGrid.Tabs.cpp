@@ -589,10 +589,8 @@ void Tkqcustomtabcontrol::takeParentColor()
     if (!Fparentbackgroundcolor)
         return;
     const QColor c = parentWidget() ? parentWidget()->palette().color(QPalette::Window) : syscolor::btnFace();
-    if (c != Fbackgroundcolor) {
-        Fbackgroundcolor = c;
+    if (ui::setChanged(Fbackgroundcolor, c))
         Repainttabs();
-    }
 }
 
 void Tkqcustomtabcontrol::setShowfullframe(bool v)

@@ -364,6 +364,21 @@ void TkqDBLable::clearForReuse()
 
 // ---- TkqBandPressable ------------------------------------------------------------------------------------
 
+void TkqBandPressable::initStyleOption(QStyleOption& opt, const TkqBand* band) const
+{
+    opt.initFrom(band);
+    opt.rect = geometry();
+    opt.state &= ~(QStyle::State_MouseOver | QStyle::State_HasFocus);
+    if (!isEnabled()) {
+        opt.state &= ~QStyle::State_Enabled;
+        opt.palette.setCurrentColorGroup(QPalette::Disabled);
+    }
+    if (m_hover && isEnabled())
+        opt.state |= QStyle::State_MouseOver;
+    if (m_down)
+        opt.state |= QStyle::State_Sunken;
+}
+
 void TkqBandPressable::clearForReuse()
 {
     TkqBandItem::clearForReuse();
@@ -473,18 +488,8 @@ void TkqBandButton::paint(QPainter& p)
         return;
     // What a tool button of the same settings gives its style to paint.
     QStyleOptionToolButton opt;
-    opt.initFrom(b);
-    opt.rect = geometry();
-    opt.state &= ~(QStyle::State_MouseOver | QStyle::State_HasFocus);
-    if (!isEnabled()) {
-        opt.state &= ~QStyle::State_Enabled;
-        opt.palette.setCurrentColorGroup(QPalette::Disabled);
-    }
-    if (m_hover && isEnabled())
-        opt.state |= QStyle::State_MouseOver;
-    if (m_down)
-        opt.state |= QStyle::State_Sunken;
-    else
+    initStyleOption(opt, b);
+    if (!m_down)
         opt.state |= QStyle::State_Raised;
     if (m_flat)
         opt.state |= QStyle::State_AutoRaise;
@@ -558,21 +563,11 @@ void TkqBandCheckBox::paint(QPainter& p)
         return;
     // What a check box without a caption gives its style to paint.
     QStyleOptionButton opt;
-    opt.initFrom(b);
-    opt.rect = geometry();
-    opt.state &= ~(QStyle::State_MouseOver | QStyle::State_HasFocus);
-    if (!isEnabled()) {
-        opt.state &= ~QStyle::State_Enabled;
-        opt.palette.setCurrentColorGroup(QPalette::Disabled);
-    }
-    if (m_down)
-        opt.state |= QStyle::State_Sunken;
+    initStyleOption(opt, b);
     if (m_state == Qt::PartiallyChecked)
         opt.state |= QStyle::State_NoChange;
     else
         opt.state |= m_state == Qt::Checked ? QStyle::State_On : QStyle::State_Off;
-    if (m_hover && isEnabled())
-        opt.state |= QStyle::State_MouseOver;
     b->QWidget::style()->drawControl(QStyle::CE_CheckBox, &opt, &p, b);
 }
 

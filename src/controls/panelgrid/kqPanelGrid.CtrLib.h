@@ -21,6 +21,7 @@
 class QContextMenuEvent;
 class QMouseEvent;
 class QPainter;
+class QStyleOption;
 
 namespace kq {
 
@@ -211,6 +212,9 @@ public:
 protected:
     // The user's click, after the item was drawn released again.
     virtual void userClicked() = 0;
+    // What the style is given to draw the item in a widget's look on its band: the band's palette, the item's
+    // place, and the pointer over it, pressed or disabled as the item is (never the band's own hover and focus).
+    void initStyleOption(QStyleOption& opt, const TkqBand* band) const;
     bool m_down = false;
 };
 
