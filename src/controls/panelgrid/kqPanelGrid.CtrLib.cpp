@@ -188,15 +188,34 @@ void TkqBandItem::clearForReuse()
     m_clickArmed = false;
 }
 
-// ---- TkqDBLable ------------------------------------------------------------------------------------------
+// ---- TkqBandCaptioned ------------------------------------------------------------------------------------
 
-TkqDBLable::TkqDBLable(TkqBand* band) : TkqBandItem(band) {}
-
-void TkqDBLable::setText(const QString& text)
+template <class Item>
+void TkqBandCaptioned<Item>::setText(const QString& text)
 {
     if (ui::setChanged(m_text, text))
-        update();
+        this->update();
 }
+
+template <class Item>
+QFont TkqBandCaptioned<Item>::font() const
+{
+    return bandItemFont(this->band(), m_font);
+}
+
+template <class Item>
+void TkqBandCaptioned<Item>::setFont(const QFont& font)
+{
+    m_font = font;
+    this->update();
+}
+
+template class TkqBandCaptioned<TkqBandItem>;
+template class TkqBandCaptioned<TkqBandPressable>;
+
+// ---- TkqDBLable ------------------------------------------------------------------------------------------
+
+TkqDBLable::TkqDBLable(TkqBand* band) : TkqBandCaptioned<TkqBandItem>(band) {}
 
 void TkqDBLable::setFontColor(const QColor& c)
 {
@@ -208,17 +227,6 @@ void TkqDBLable::setBackground(bool transparent, const QColor& colour)
 {
     m_background = colour;
     m_transparent = transparent;
-    update();
-}
-
-QFont TkqDBLable::font() const
-{
-    return bandItemFont(band(), m_font);
-}
-
-void TkqDBLable::setFont(const QFont& font)
-{
-    m_font = font;
     update();
 }
 
@@ -422,26 +430,9 @@ void TkqBandPressable::released(QMouseEvent* event, const QPoint& pos)
 
 // ---- TkqBandButton ---------------------------------------------------------------------------------------
 
-TkqBandButton::TkqBandButton(TkqBand* band) : TkqBandPressable(band)
+TkqBandButton::TkqBandButton(TkqBand* band) : TkqBandCaptioned<TkqBandPressable>(band)
 {
     setCursor(Qt::PointingHandCursor);
-}
-
-void TkqBandButton::setText(const QString& text)
-{
-    if (ui::setChanged(m_text, text))
-        update();
-}
-
-QFont TkqBandButton::font() const
-{
-    return bandItemFont(band(), m_font);
-}
-
-void TkqBandButton::setFont(const QFont& font)
-{
-    m_font = font;
-    update();
 }
 
 QColor TkqBandButton::textColor() const
