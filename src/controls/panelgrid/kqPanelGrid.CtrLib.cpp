@@ -372,9 +372,12 @@ void TkqDBLable::clearForReuse()
 
 // ---- TkqBandPressable ------------------------------------------------------------------------------------
 
-void TkqBandPressable::initStyleOption(QStyleOption& opt, const TkqBand* band) const
+bool TkqBandPressable::initStyleOption(QStyleOption& opt) const
 {
-    opt.initFrom(band);
+    const TkqBand* b = band();
+    if (isHidden() || geometry().isEmpty() || !b)
+        return false;
+    opt.initFrom(b);
     opt.rect = geometry();
     opt.state &= ~(QStyle::State_MouseOver | QStyle::State_HasFocus);
     if (!isEnabled()) {
@@ -385,6 +388,7 @@ void TkqBandPressable::initStyleOption(QStyleOption& opt, const TkqBand* band) c
         opt.state |= QStyle::State_MouseOver;
     if (m_down)
         opt.state |= QStyle::State_Sunken;
+    return true;
 }
 
 void TkqBandPressable::clearForReuse()
@@ -474,12 +478,11 @@ void TkqBandButton::click()
 
 void TkqBandButton::paint(QPainter& p)
 {
-    TkqBand* b = band();
-    if (isHidden() || geometry().isEmpty() || !b)
-        return;
     // What a tool button of the same settings gives its style to paint.
     QStyleOptionToolButton opt;
-    initStyleOption(opt, b);
+    if (!initStyleOption(opt))
+        return;
+    TkqBand* b = band();
     if (!m_down)
         opt.state |= QStyle::State_Raised;
     if (m_flat)
@@ -549,12 +552,11 @@ void TkqBandCheckBox::click()
 
 void TkqBandCheckBox::paint(QPainter& p)
 {
-    TkqBand* b = band();
-    if (isHidden() || geometry().isEmpty() || !b)
-        return;
     // What a check box without a caption gives its style to paint.
     QStyleOptionButton opt;
-    initStyleOption(opt, b);
+    if (!initStyleOption(opt))
+        return;
+    TkqBand* b = band();
     if (m_state == Qt::PartiallyChecked)
         opt.state |= QStyle::State_NoChange;
     else

@@ -223,7 +223,8 @@ protected:
     virtual void userClicked() = 0;
     // What the style is given to draw the item in a widget's look on its band: the band's palette, the item's
     // place, and the pointer over it, pressed or disabled as the item is (never the band's own hover and focus).
-    void initStyleOption(QStyleOption& opt, const TkqBand* band) const;
+    // False when there is nothing to draw: the item is hidden, has no size or no band.
+    bool initStyleOption(QStyleOption& opt) const;
     bool m_down = false;
 };
 
