@@ -13,88 +13,83 @@ namespace {
 constexpr int kSize = 16;
 constexpr qreal kRatio = 2.0;
 
-QPixmap canvas()
+// An icon: `draw` paints it antialiased on a transparent square of kSize units, drawn at twice the resolution.
+template <class Draw>
+QPixmap painted(Draw draw)
 {
     QPixmap pm(int(kSize * kRatio), int(kSize * kRatio));
     pm.setDevicePixelRatio(kRatio);
     pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    draw(p);
     return pm;
 }
 
 QPixmap letterBadge(const QString& letter, const QColor& colour)
 {
-    QPixmap pm = canvas();
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    ui::letterTile(p, QRectF(0, 0, kSize, kSize), colour, letter);
-    return pm;
+    return painted([&](QPainter& p) {
+        ui::letterTile(p, QRectF(0, 0, kSize, kSize), colour, letter);
+    });
 }
 
 }  // namespace
 
 QPixmap chatIcon()
 {
-    QPixmap pm = canvas();
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath bubble;
-    bubble.addRoundedRect(QRectF(1, 2, 14, 10), 3, 3);
-    bubble.moveTo(4, 11.5);
-    bubble.lineTo(3.5, 15);
-    bubble.lineTo(8, 11.5);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0x2E, 0x9B, 0x5E));
-    p.drawPath(bubble.simplified());
-    p.setBrush(Qt::white);
-    for (int i = 0; i < 3; ++i)
-        p.drawEllipse(QPointF(4.8 + i * 3.2, 7), 1.1, 1.1);
-    return pm;
+    return painted([&](QPainter& p) {
+        QPainterPath bubble;
+        bubble.addRoundedRect(QRectF(1, 2, 14, 10), 3, 3);
+        bubble.moveTo(4, 11.5);
+        bubble.lineTo(3.5, 15);
+        bubble.lineTo(8, 11.5);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x2E, 0x9B, 0x5E));
+        p.drawPath(bubble.simplified());
+        p.setBrush(Qt::white);
+        for (int i = 0; i < 3; ++i)
+            p.drawEllipse(QPointF(4.8 + i * 3.2, 7), 1.1, 1.1);
+    });
 }
 
 QPixmap pictureIcon()
 {
-    QPixmap pm = canvas();
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QColor blue(0x3A, 0x6E, 0xB5);
-    ui::landscape(p, {.frame = QRectF(1, 3, 14, 11),
-                      .corner = 2,
-                      .edge = QPen(blue, 1.2),
-                      .paper = QColor(0xE8, 0xF0, 0xFB),
-                      .ground = QLineF(2.5, 12.5, 13.5, 12.5),
-                      .hill = blue,
-                      .sun = QPointF(11.2, 6.2),
-                      .sunColour = QColor(0xF2, 0xB1, 0x34)});
-    return pm;
+    return painted([&](QPainter& p) {
+        const QColor blue(0x3A, 0x6E, 0xB5);
+        ui::landscape(p, {.frame = QRectF(1, 3, 14, 11),
+                          .corner = 2,
+                          .edge = QPen(blue, 1.2),
+                          .paper = QColor(0xE8, 0xF0, 0xFB),
+                          .ground = QLineF(2.5, 12.5, 13.5, 12.5),
+                          .hill = blue,
+                          .sun = QPointF(11.2, 6.2),
+                          .sunColour = QColor(0xF2, 0xB1, 0x34)});
+    });
 }
 
 QPixmap orderPeriodIcon()
 {
-    QPixmap pm = canvas();
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QColor amber(0xD9, 0x7A, 0x00);
-    ui::clockFace(p, {.centre = QPointF(8, 8),
-                      .radius = 6.5,
-                      .rim = QPen(amber, 1.4),
-                      .face = QColor(0xFF, 0xF4, 0xE0),
-                      .hands = QPen(amber, 1.4, Qt::SolidLine, Qt::RoundCap),
-                      .longTip = QPointF(8, 4.2),
-                      .shortTip = QPointF(11, 9.5)});
-    return pm;
+    return painted([&](QPainter& p) {
+        const QColor amber(0xD9, 0x7A, 0x00);
+        ui::clockFace(p, {.centre = QPointF(8, 8),
+                          .radius = 6.5,
+                          .rim = QPen(amber, 1.4),
+                          .face = QColor(0xFF, 0xF4, 0xE0),
+                          .hands = QPen(amber, 1.4, Qt::SolidLine, Qt::RoundCap),
+                          .longTip = QPointF(8, 4.2),
+                          .shortTip = QPointF(11, 9.5)});
+    });
 }
 
 QPixmap remarkIcon()
 {
-    QPixmap pm = canvas();
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(0x8A, 0x6D, 0x1F), 1));
-    p.setBrush(QColor(0xFF, 0xE9, 0x8F));
-    p.drawPath(ui::dogEaredPage(QRectF(2, 1.5, 12, 13), 3));
-    for (int i = 0; i < 3; ++i)
-        p.drawLine(QPointF(4.5, 6 + i * 2.6), QPointF(11.5, 6 + i * 2.6));
-    return pm;
+    return painted([&](QPainter& p) {
+        p.setPen(QPen(QColor(0x8A, 0x6D, 0x1F), 1));
+        p.setBrush(QColor(0xFF, 0xE9, 0x8F));
+        p.drawPath(ui::dogEaredPage(QRectF(2, 1.5, 12, 13), 3));
+        for (int i = 0; i < 3; ++i)
+            p.drawLine(QPointF(4.5, 6 + i * 2.6), QPointF(11.5, 6 + i * 2.6));
+    });
 }
 
 namespace {
