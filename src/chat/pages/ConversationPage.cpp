@@ -1,5 +1,6 @@
 #include "chat/pages/ConversationPage.h"
 
+#include "chat/kqPanelGrid.kqPublic.h"
 #include "chat/pages/kqPanelGrid.Tabs.Conversation.h"
 #include "forms/Dialogs.h"
 
@@ -18,6 +19,14 @@ bool ConversationPart::ask(const QString& business, const ParamText& params, rpc
         return false;
     return forms::unlessClosed(this, [&] { return m_conversation->request(business, params, reply); })
         && m_conversation;
+}
+
+std::optional<rpc::Table> ConversationPart::askTable(const QString& business, const ParamText& params)
+{
+    rpc::Value reply;
+    if (!ask(business, params, reply))
+        return std::nullopt;
+    return chat::replyTable(reply, QStringLiteral("Dataset0"));
 }
 
 }  // namespace kq

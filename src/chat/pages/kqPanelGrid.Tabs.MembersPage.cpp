@@ -169,13 +169,10 @@ void TMembersPage::openCard(const QString& userGuid)
         return;
     ParamText p;
     p.add(QStringLiteral("MyUserGuid"), userGuid).setResultDataset(true);
-    rpc::Value reply;
-    if (!ask(QStringLiteral("HWX_GetUserInfo"), p, reply))
+    const std::optional<rpc::Table> t = askTable(QStringLiteral("HWX_GetUserInfo"), p);
+    if (!t || t->rows.isEmpty())
         return;
-    const rpc::Table t = chat::replyTable(reply, QStringLiteral("Dataset0"));
-    if (t.rows.isEmpty())
-        return;
-    auto cell = [&](QStringView field) { return chat::firstCell(t, field); };
+    auto cell = [&](QStringView field) { return chat::firstCell(*t, field); };
     chat::UserCardData card;
     card.DocNum = chatpages::cardAccountText(cell(u"DocNum"));
     card.showname = cell(u"showname");

@@ -104,10 +104,10 @@ void TSharedFilesPage::Loadlist()
     p.add(QStringLiteral("MyUserGUID"), m_conversation->login().UserGUID)
         .add(QStringLiteral("ChatCropGUID"), m_conversation->Cropinfoa.ChatCorpID)
         .setResultDataset(true);
-    rpc::Value reply;
-    if (!ask(QStringLiteral("HWX_FileList"), p, reply))
+    const std::optional<rpc::Table> files = askTable(QStringLiteral("HWX_FileList"), p);
+    if (!files)
         return;
-    rpc::tableToMemTable(chat::replyTable(reply, QStringLiteral("Dataset0")), FSharelistkbmtable);
+    rpc::tableToMemTable(*files, FSharelistkbmtable);
     FSharelistkbmtable.first();
     FSharelistgrid.box->show();
     if (!FSharelistkbmtable.isEmpty() && !FSharelistgrid.grid->firstBand())
