@@ -8,7 +8,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QHeaderView>
 #include <QRegularExpressionValidator>
+#include <QTableView>
 
 namespace forms {
 
@@ -97,6 +99,19 @@ QFormLayout* captionedForm(int rowSpacing)
     form->setVerticalSpacing(rowSpacing);
     form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return form;
+}
+
+QTableView* rowTable(QWidget* parent, const QString& name, QAbstractItemModel* model, int rowHeight)
+{
+    auto* table = new QTableView(parent);
+    table->setObjectName(name);
+    table->setModel(model);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->verticalHeader()->setVisible(false);
+    table->verticalHeader()->setDefaultSectionSize(rowHeight);
+    return table;
 }
 
 QHBoxLayout* trailingButtons(std::initializer_list<QWidget*> buttons)
