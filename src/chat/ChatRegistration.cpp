@@ -12,6 +12,16 @@
 
 #include <QCoreApplication>
 
+namespace {
+
+// An entry that opens one of the service chats for the logged-in user.
+forms::EntryAction serviceChat(void (*open)(IChatFacade&, const QString&))
+{
+    return [open](forms::EntryHost& host) { open(host.context().chat(), host.context().remote().UserGUID()); };
+}
+
+}  // namespace
+
 void registerChatForms(forms::FormRegistry& registry)
 {
     // The chat facade the login makes once the user is logged in; it lives as long as the application.
@@ -51,17 +61,12 @@ void registerChatForms(forms::FormRegistry& registry)
                           .glyph = ui::Glyph::Service,
                           .ribbon = {{service, support, 4100, true}},
                           .quickAccess = true,
-                          .run = [](forms::EntryHost& host) {
-                              chat::tools::openExclusiveServiceChat(host.context().chat(),
-                                                                    host.context().remote().UserGUID());
-                          }});
+                          .run = serviceChat(chat::tools::openExclusiveServiceChat)});
     registry.entries.add({.id = QStringLiteral("Complaints"),
                           .provider = provider,
                           .caption = QStringLiteral("投诉与建议"),
                           .glyph = ui::Glyph::Complaint,
                           .ribbon = {{service, support, 4101, true}},
                           .quickAccess = true,
-                          .run = [](forms::EntryHost& host) {
-                              chat::tools::openComplaintsChat(host.context().chat(), host.context().remote().UserGUID());
-                          }});
+                          .run = serviceChat(chat::tools::openComplaintsChat)});
 }

@@ -21,6 +21,18 @@ ReminderText parseReminder(const QString& text)
     return {text.left(sep), digit ? after.toInt() : -1};
 }
 
+QVBoxLayout* brandedColumn(QWidget* window, const QString& headerName, int headerHeight)
+{
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(1, 1, 1, 1);
+    layout->setSpacing(0);
+    auto* header = new QLabel(QStringLiteral("澄岚商联网"), window);
+    header->setObjectName(headerName);
+    header->setFixedHeight(headerHeight);
+    layout->addWidget(header);
+    return layout;
+}
+
 TFrmKqMsgHint::TFrmKqMsgHint(QWidget* owner)
     : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus)
 {
@@ -36,13 +48,7 @@ TFrmKqMsgHint::TFrmKqMsgHint(QWidget* owner)
         "QPushButton { min-width: 64px; padding: 3px 10px; }"));
     setAttribute(Qt::WA_StyledBackground);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(1, 1, 1, 1);
-    layout->setSpacing(0);
-    auto* header = new QLabel(QStringLiteral("澄岚商联网"), this);
-    header->setObjectName(QStringLiteral("hintHeader"));
-    header->setFixedHeight(25);
-    layout->addWidget(header);
+    QVBoxLayout* layout = brandedColumn(this, QStringLiteral("hintHeader"), 25);
 
     LblText = new QLabel(QStringLiteral("您有新的消息"), this);
     LblText->setObjectName(QStringLiteral("LblText"));

@@ -9,6 +9,7 @@
 class QLabel;
 class QPushButton;
 class QTimer;
+class QVBoxLayout;
 
 namespace chat {
 
@@ -41,6 +42,10 @@ private:
     void view();
     QRect m_workArea;
 };
+
+// The column of the chat's notice windows: a one-pixel border round it, headed by the brand bar "澄岚商联网"
+// (named `headerName` for the window's style sheet) of `headerHeight` pixels.
+QVBoxLayout* brandedColumn(QWidget* window, const QString& headerName, int headerHeight);
 
 // A reminder text "label||digit": the label and the order type (-1 when the text has no "||" or no digit after it).
 struct ReminderText {

@@ -1,6 +1,7 @@
 #include "chat/kqChat.TZHint.h"
 
 #include "chat/kqChat.Base.h"
+#include "chat/kqChat.KqMsgHint.h"
 #include "platform/core/ParamText.h"
 #include "remote/AppContext.h"
 #include "remote/BusinessCall.h"
@@ -38,13 +39,7 @@ TFrmTZHint::TFrmTZHint(AppContext& context, std::atomic<bool>& noticePending, QW
     QFont font = MessageStyles::font();
     setFont(font);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(1, 1, 1, 1);
-    layout->setSpacing(0);
-    auto* header = new QLabel(QStringLiteral("澄岚商联网"), this);
-    header->setObjectName(QStringLiteral("tzHeader"));
-    header->setFixedHeight(32);
-    layout->addWidget(header);
+    QVBoxLayout* layout = brandedColumn(this, QStringLiteral("tzHeader"), 32);
 
     auto* body = new QHBoxLayout;
     body->setContentsMargins(10, 10, 10, 6);

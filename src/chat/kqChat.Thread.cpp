@@ -180,16 +180,24 @@ void PollRound::SetDataRowState(const QString& chat, qint64 rowId, const QString
     m_call(QStringLiteral("HWX_SetDataRowState"), p);
 }
 
-bool PollRound::QueryNotices(const QString& userGuid)
+std::optional<rpc::Value> PollRound::askHints(int dataAction, const QString& userGuid)
 {
     if (m_noticePending.load())
-        return false;
+        return std::nullopt;
     ParamText p;
-    p.add(QStringLiteral("DataAction"), 1).add(QStringLiteral("MyUserGUID"), userGuid).setResultDataset(true);
-    const remote::BusinessReply answer = m_call(QStringLiteral("HWX_MsgHint"), p);
+    p.add(QStringLiteral("DataAction"), dataAction).add(QStringLiteral("MyUserGUID"), userGuid).setResultDataset(true);
+    remote::BusinessReply answer = m_call(QStringLiteral("HWX_MsgHint"), p);
     if (!answer.ok())
+        return std::nullopt;
+    return std::move(answer.value);
+}
+
+bool PollRound::QueryNotices(const QString& userGuid)
+{
+    const std::optional<rpc::Value> answer = askHints(1, userGuid);
+    if (!answer)
         return false;
-    const rpc::Value& reply = answer.value;
+    const rpc::Value& reply = *answer;
     if (replyTable(reply, QStringLiteral("Dataset0")).rows.isEmpty())
         return true;
     const rpc::Table list = replyTable(reply, QStringLiteral("Dataset1"));
@@ -205,14 +213,10 @@ bool PollRound::QueryNotices(const QString& userGuid)
 
 bool PollRound::QueryOrderReminders(const QString& userGuid)
 {
-    if (m_noticePending.load())
+    const std::optional<rpc::Value> answer = askHints(3, userGuid);
+    if (!answer)
         return false;
-    ParamText p;
-    p.add(QStringLiteral("DataAction"), 3).add(QStringLiteral("MyUserGUID"), userGuid).setResultDataset(true);
-    const remote::BusinessReply answer = m_call(QStringLiteral("HWX_MsgHint"), p);
-    if (!answer.ok())
-        return false;
-    const rpc::Table rows = replyTable(answer.value, QStringLiteral("Dataset0"));
+    const rpc::Table rows = replyTable(*answer, QStringLiteral("Dataset0"));
     QStringList quoted;
     for (qsizetype r = 0; r < rows.rows.size(); ++r) {
         if (m_sinks.reminder)

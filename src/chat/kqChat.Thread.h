@@ -90,6 +90,9 @@ public:
     const std::deque<qint64>& seen() const { return m_seen; }
 
 private:
+    // The answer of "HWX_MsgHint" for `dataAction`: none while the notice window holds unread notices, or when the
+    // call failed.
+    std::optional<rpc::Value> askHints(int dataAction, const QString& userGuid);
     void SetDataRowState(const QString& chat, qint64 rowId, const QString& userGuid);
 
     Call m_call;

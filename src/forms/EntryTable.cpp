@@ -2,17 +2,28 @@
 
 namespace forms {
 
+namespace {
+
+// A definition registered again under its id replaces the one before, in its place.
+template <class Definition>
+void putById(QList<Definition>& table, Definition definition)
+{
+    for (Definition& existing : table)
+        if (existing.id == definition.id) {
+            existing = std::move(definition);
+            return;
+        }
+    table.append(std::move(definition));
+}
+
+}  // namespace
+
 void EntryTable::add(EntryDefinition entry)
 {
     const std::pair<QString, QString> provided{entry.id, entry.provider};
     if (!m_providers.contains(provided))
         m_providers.append(provided);
-    for (EntryDefinition& existing : m_entries)
-        if (existing.id == entry.id) {
-            existing = std::move(entry);
-            return;
-        }
-    m_entries.append(std::move(entry));
+    putById(m_entries, std::move(entry));
 }
 
 const EntryDefinition* EntryTable::find(const QString& id) const
@@ -34,12 +45,7 @@ QStringList EntryTable::providersOf(const QString& id) const
 
 void ListFormTable::add(ListFormDefinition form)
 {
-    for (ListFormDefinition& existing : m_forms)
-        if (existing.id == form.id) {
-            existing = std::move(form);
-            return;
-        }
-    m_forms.append(std::move(form));
+    putById(m_forms, std::move(form));
 }
 
 const ListFormDefinition* ListFormTable::find(const QString& id) const

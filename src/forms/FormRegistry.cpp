@@ -10,26 +10,31 @@ int runModal(AppContext& context, IModalForm& form)
     return context.services().execDialog(form.dialog());
 }
 
-EntryAction refreshListAction(Factory<IRefreshListForm> make)
+namespace {
+
+// Makes the form, readies it with `prepare`, and runs it.
+template <class Form>
+EntryAction preparedModalAction(Factory<Form> make, void (Form::*prepare)())
 {
-    return [make = std::move(make)](EntryHost& host) {
-        const std::unique_ptr<IRefreshListForm> form = make(host.context());
+    return [make = std::move(make), prepare](EntryHost& host) {
+        const std::unique_ptr<Form> form = make(host.context());
         if (!form)
             return;
-        form->refreshList();
+        (form.get()->*prepare)();
         runModal(host.context(), *form);
     };
 }
 
+}  // namespace
+
+EntryAction refreshListAction(Factory<IRefreshListForm> make)
+{
+    return preparedModalAction(std::move(make), &IRefreshListForm::refreshList);
+}
+
 EntryAction appendRecordAction(Factory<IAppendRecordForm> make)
 {
-    return [make = std::move(make)](EntryHost& host) {
-        const std::unique_ptr<IAppendRecordForm> form = make(host.context());
-        if (!form)
-            return;
-        form->prepareAppend();
-        runModal(host.context(), *form);
-    };
+    return preparedModalAction(std::move(make), &IAppendRecordForm::prepareAppend);
 }
 
 EntryAction modalAction(Factory<IModalForm> make)

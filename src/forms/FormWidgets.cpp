@@ -3,11 +3,14 @@
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QHeaderView>
 #include <QRegularExpressionValidator>
+#include <QTableView>
 
 namespace forms {
 
@@ -87,6 +90,28 @@ QLineEdit* labelledEdit(QBoxLayout* row, QWidget* parent, const QString& text, c
     QLineEdit* e = lineEdit(parent, name, width);
     row->addWidget(e);
     return e;
+}
+
+QFormLayout* captionedForm(int rowSpacing)
+{
+    auto* form = new QFormLayout;
+    form->setHorizontalSpacing(10);
+    form->setVerticalSpacing(rowSpacing);
+    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return form;
+}
+
+QTableView* rowTable(QWidget* parent, const QString& name, QAbstractItemModel* model, int rowHeight)
+{
+    auto* table = new QTableView(parent);
+    table->setObjectName(name);
+    table->setModel(model);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->verticalHeader()->setVisible(false);
+    table->verticalHeader()->setDefaultSectionSize(rowHeight);
+    return table;
 }
 
 QHBoxLayout* trailingButtons(std::initializer_list<QWidget*> buttons)

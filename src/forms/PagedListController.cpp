@@ -22,6 +22,17 @@ PageWindow pageWindow(int count, int pageSize, int page)
     return {pageSize, page * pageSize};
 }
 
+int pageStep(int shown, int pages, bool forward, int target, QString& refusal)
+{
+    if (shown == 0)
+        return 0;
+    if (shown == (forward ? pages : 1)) {
+        refusal = forward ? kLastPageText : kFirstPageText;
+        return 0;
+    }
+    return target;
+}
+
 PagedListController::PagedListController(int pageSize, QObject* parent)
     : QObject(parent), m_pageSize(pageSize > 0 ? pageSize : 1)
 {
@@ -167,44 +178,17 @@ void PagedListController::loadPage(int page)
     emit loadFinished();
 }
 
-QString PagedListController::firstPage()
+QString PagedListController::step(bool forward, int target)
 {
-    if (m_selected == 0)
-        return {};
-    if (m_selected == 1)
-        return kFirstPageText;
-    selectPage(1);
-    return {};
+    QString refusal;
+    if (const int page = pageStep(m_selected, m_pages, forward, target, refusal))
+        selectPage(page);
+    return refusal;
 }
 
-QString PagedListController::priorPage()
-{
-    if (m_selected == 0)
-        return {};
-    if (m_selected == 1)
-        return kFirstPageText;
-    selectPage(m_selected - 1);
-    return {};
-}
-
-QString PagedListController::nextPage()
-{
-    if (m_selected == 0)
-        return {};
-    if (m_selected == m_pages)
-        return kLastPageText;
-    selectPage(m_selected + 1);
-    return {};
-}
-
-QString PagedListController::lastPage()
-{
-    if (m_selected == 0)
-        return {};
-    if (m_selected == m_pages)
-        return kLastPageText;
-    selectPage(m_pages);
-    return {};
-}
+QString PagedListController::firstPage() { return step(false, 1); }
+QString PagedListController::priorPage() { return step(false, m_selected - 1); }
+QString PagedListController::nextPage() { return step(true, m_selected + 1); }
+QString PagedListController::lastPage() { return step(true, m_pages); }
 
 }  // namespace paging

@@ -37,6 +37,9 @@ struct PageWindow {
 int pageCount(int count, int pageSize);
 // The window of page `page` (1-based, within the pages); the last page holds what is left.
 PageWindow pageWindow(int count, int pageSize, int page);
+// Where a pager's navigation button goes from page `shown` of `pages`: towards the last page (`forward`) or the
+// first one, to `target`. 0 on that end page, with its refusal text in `refusal`; 0 too when no page is shown.
+int pageStep(int shown, int pages, bool forward, int target, QString& refusal);
 
 class PagedListController : public QObject {
     Q_OBJECT
@@ -118,6 +121,7 @@ signals:
     void pageEmptied();
 
 private:
+    QString step(bool forward, int target);
     void loadPage(int page);
     std::optional<QList<rpc::Table>> send(const ParamText& params);
 

@@ -1,6 +1,7 @@
 #include "frame/uRightSet.h"
 
 #include "forms/Dialogs.h"
+#include "forms/FormWidgets.h"
 #include "frame/UserFormValidator.h"
 #include "frame/UserFormsCommon.h"
 #include "platform/core/MemTable.h"
@@ -56,14 +57,7 @@ TFrmRightSet::TFrmRightSet(AppContext& context, QWidget* parent) : TFrmBase(cont
     userModel->setColumns({QStringLiteral("showname"), QStringLiteral("StaffName")});
     userModel->setHeaderCaption(QStringLiteral("showname"), QStringLiteral("用户名"));
     userModel->setHeaderCaption(QStringLiteral("StaffName"), QStringLiteral("员工姓名"));
-    grdUser = new QTableView(this);
-    grdUser->setObjectName(QStringLiteral("grdUser"));
-    grdUser->setModel(userModel);
-    grdUser->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grdUser->setSelectionMode(QAbstractItemView::SingleSelection);
-    grdUser->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdUser->verticalHeader()->setVisible(false);
-    grdUser->verticalHeader()->setDefaultSectionSize(26);
+    grdUser = forms::rowTable(this, QStringLiteral("grdUser"), userModel, 26);
     // The user name column is as wide as its longest name; the staff name, the last, takes the rest. (Set for
     // every section: the columns exist only once the first list has arrived.)
     grdUser->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);

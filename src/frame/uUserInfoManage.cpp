@@ -1,6 +1,7 @@
 #include "frame/uUserInfoManage.h"
 
 #include "forms/Dialogs.h"
+#include "forms/FormWidgets.h"
 #include "forms/records/ListCommands.h"
 #include "frame/UserFormValidator.h"
 #include "frame/UserFormsCommon.h"
@@ -58,15 +59,8 @@ TFrmUserInfoManage::TFrmUserInfoManage(AppContext& context, QWidget* parent) : T
                                           records::separator(),
                                           ListCommand{&actClose, Glyph::Exit, QStringLiteral("关闭"), [this] { btnCloseClick(); }}});
 
-    grdManage = new QTableView(this);
-    grdManage->setObjectName(QStringLiteral("grdManage"));
-    grdManage->setModel(model);
-    grdManage->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grdManage->setSelectionMode(QAbstractItemView::SingleSelection);
-    grdManage->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdManage = forms::rowTable(this, QStringLiteral("grdManage"), model, 26);
     grdManage->setAlternatingRowColors(true);
-    grdManage->verticalHeader()->setVisible(false);
-    grdManage->verticalHeader()->setDefaultSectionSize(26);
     grdManage->horizontalHeader()->setStretchLastSection(true);
     connect(grdManage, &QTableView::doubleClicked, this, [this] { btnEditClick(); });
     connect(grdManage->selectionModel(), &QItemSelectionModel::currentRowChanged, this,

@@ -11,7 +11,23 @@
 namespace kq {
 
 namespace {
+
 const QString kStatusTag = QStringLiteral("status");
+
+// The status cell of a band: the status of the band's row of `rows` as text, centred, in the status colour.
+void addStatusCell(TkqBandTemplate& band, const QRect& at, int fontSize, MemTable& rows)
+{
+    LabelSpec& status = band.addLabel(at);
+    status.FontColor = infopage::kStatusColour;
+    status.Alignment = Qt::AlignCenter;
+    status.Font = infopage::font(fontSize);
+    status.tags.ConstUserData1 = kStatusTag;
+    band.OnAppenLabel = [&rows](TkqDBLable* label, TkqBand*) {
+        if (label->tags.ConstUserData1 == kStatusTag)
+            label->setText(OrderStatusText(rows.value(u"STATUS").toString()));
+    };
+}
+
 }  // namespace
 
 TDocumentPage::TDocumentPage(QWidget* parent)
@@ -59,15 +75,7 @@ void TDocumentPage::setUpTemplates()
         if (auto* l = qobject_cast<TkqDBLable*>(sender))
             QApplication::clipboard()->setText(l->text());
     };
-    LabelSpec& status = d.addLabel(QRect(w - 81, 25, 80, 25));
-    status.FontColor = infopage::kStatusColour;
-    status.Alignment = Qt::AlignCenter;
-    status.Font = infopage::font(10);
-    status.tags.ConstUserData1 = kStatusTag;
-    d.OnAppenLabel = [this](TkqDBLable* label, TkqBand*) {
-        if (label->tags.ConstUserData1 == kStatusTag)
-            label->setText(OrderStatusText(FOrderlistkbmtablemaster.value(u"STATUS").toString()));
-    };
+    addStatusCell(d, QRect(w - 81, 25, 80, 25), 10, FOrderlistkbmtablemaster);
 
     TkqBandTemplate& p = d.subBand();
     p.DataSource = &FOrderlistkbmtable;
@@ -88,15 +96,7 @@ void TDocumentPage::setUpTemplates()
     num.kqFieldName = QStringLiteral("Num");
     num.Alignment = Qt::AlignCenter;
     num.Font = infopage::font(9);
-    LabelSpec& lineStatus = p.addLabel(QRect(213, 0, 78, 25));
-    lineStatus.Alignment = Qt::AlignCenter;
-    lineStatus.FontColor = infopage::kStatusColour;
-    lineStatus.Font = infopage::font(9);
-    lineStatus.tags.ConstUserData1 = kStatusTag;
-    p.OnAppenLabel = [this](TkqDBLable* label, TkqBand*) {
-        if (label->tags.ConstUserData1 == kStatusTag)
-            label->setText(OrderStatusText(FOrderlistkbmtable.value(u"STATUS").toString()));
-    };
+    addStatusCell(p, QRect(213, 0, 78, 25), 9, FOrderlistkbmtable);
 }
 
 void TDocumentPage::fill(const rpc::Table& documents, const rpc::Table& lines)

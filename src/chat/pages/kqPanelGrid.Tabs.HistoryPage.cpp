@@ -36,9 +36,7 @@ QPushButton* pageButton(QWidget* parent, const QString& text, int left, const QS
 }  // namespace
 
 THistoryPage::THistoryPage(TConversationSheet* conversation, QWidget* parent)
-    : QWidget(parent)
-    , m_conversation(conversation)
-    , m_ui(conversation->Pagecontrol()->services())
+    : ConversationPart(conversation, parent)
 {
     setObjectName(QStringLiteral("HistoryPage"));
     auto* layout = new QVBoxLayout(this);
@@ -83,15 +81,10 @@ void THistoryPage::Countmsg()
         .add(QStringLiteral("MyUserGUID"), m_conversation->login().UserGUID)
         .add(QStringLiteral("ChatCropGUID"), m_conversation->Cropinfoa.ChatCorpID)
         .setResultDataset(true);
-    rpc::Value reply;
-    if (!forms::unlessClosed(this, [&] {
-            return m_conversation->request(QStringLiteral("HWX_ChatMsgListNew"), p, reply);
-        }))
+    const std::optional<rpc::Table> t = askTable(QStringLiteral("HWX_ChatMsgListNew"), p);
+    if (!t || t->rows.isEmpty())
         return;
-    const rpc::Table t = chat::replyTable(reply, QStringLiteral("Dataset0"));
-    if (t.rows.isEmpty())
-        return;
-    m_count = chat::firstCell(t, u"CountNum").toInt();
+    m_count = chat::firstCell(*t, u"CountNum").toInt();
     if (m_count <= 0) {
         m_count = 0;
         FPnlpage->hide();
@@ -127,21 +120,17 @@ void THistoryPage::FCbbpageChange()
         .add(QStringLiteral("TopNum"), w.topNum)
         .add(QStringLiteral("MaxNum"), w.maxNum)
         .setResultDataset(true);
-    rpc::Value reply;
-    if (!forms::unlessClosed(this, [&] {
-            return m_conversation->request(QStringLiteral("HWX_ChatMsgListNew"), p, reply);
-        })
-        || !m_conversation)
+    const std::optional<rpc::Table> t = askTable(QStringLiteral("HWX_ChatMsgListNew"), p);
+    if (!t)
         return;
-    const rpc::Table t = chat::replyTable(reply, QStringLiteral("Dataset0"));
     FMsgedit->clear();
     Tkqpagecontrol* pc = m_conversation->Pagecontrol();
     chat::PictureLoader loader;
     if (pc && pc->Pictureloader)
         loader = pc->Pictureloader;
     const QString own = m_conversation->login().CorpShortName;
-    for (const QList<rpc::Value>& row : t.rows) {
-        const TMsgData m = chat::messageOfRow(t, row, u"CropShortName");
+    for (const QList<rpc::Value>& row : t->rows) {
+        const TMsgData m = chat::messageOfRow(*t, row, u"CropShortName");
         // A message's picture is fetched from the server while the window stays live.
         if (!forms::survives(this, [&] { chat::AddMsgToView(*FMsgedit->document(), m, own, loader); }))
             return;

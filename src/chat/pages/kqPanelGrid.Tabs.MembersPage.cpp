@@ -23,8 +23,7 @@ constexpr int kGridBHeight = 158;
 }  // namespace
 
 TMembersPage::TMembersPage(TConversationSheet* conversation, QWidget* parent)
-    : QWidget(parent)
-    , m_conversation(conversation)
+    : ConversationPart(conversation, parent)
 {
     setObjectName(QStringLiteral("MembersPage"));
     ui::fillBackground(this, infopage::kPageColour);
@@ -170,15 +169,10 @@ void TMembersPage::openCard(const QString& userGuid)
         return;
     ParamText p;
     p.add(QStringLiteral("MyUserGuid"), userGuid).setResultDataset(true);
-    rpc::Value reply;
-    if (!forms::unlessClosed(this, [&] {
-            return m_conversation->request(QStringLiteral("HWX_GetUserInfo"), p, reply);
-        }))
+    const std::optional<rpc::Table> t = askTable(QStringLiteral("HWX_GetUserInfo"), p);
+    if (!t || t->rows.isEmpty())
         return;
-    const rpc::Table t = chat::replyTable(reply, QStringLiteral("Dataset0"));
-    if (t.rows.isEmpty())
-        return;
-    auto cell = [&](QStringView field) { return chat::firstCell(t, field); };
+    auto cell = [&](QStringView field) { return chat::firstCell(*t, field); };
     chat::UserCardData card;
     card.DocNum = chatpages::cardAccountText(cell(u"DocNum"));
     card.showname = cell(u"showname");

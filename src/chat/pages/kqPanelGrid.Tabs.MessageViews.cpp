@@ -36,6 +36,13 @@ QFont viewFont()
     return chat::MessageStyles::font();
 }
 
+// The context menu of a message view: "复制" only while text is selected.
+void popUpMenu(QTextEdit* view, QMenu* menu, QAction* copy, QContextMenuEvent* event)
+{
+    copy->setEnabled(view->textCursor().hasSelection());
+    menu->popup(event->globalPos());
+}
+
 }  // namespace
 
 QImage pictureAt(QTextEdit* edit, const QPoint& viewportPos)
@@ -129,8 +136,7 @@ void TMessageDisplay::mouseDoubleClickEvent(QMouseEvent* event)
 
 void TMessageDisplay::contextMenuEvent(QContextMenuEvent* event)
 {
-    FMicopy->setEnabled(textCursor().hasSelection());
-    FPmsendmessage->popup(event->globalPos());
+    popUpMenu(this, FPmsendmessage, FMicopy, event);
 }
 
 bool TMessageDisplay::canInsertFromMimeData(const QMimeData* source) const
@@ -193,8 +199,7 @@ void TMessageEditor::mouseDoubleClickEvent(QMouseEvent* event)
 
 void TMessageEditor::contextMenuEvent(QContextMenuEvent* event)
 {
-    FMicopy->setEnabled(textCursor().hasSelection());
-    FPmmessagelist->popup(event->globalPos());
+    popUpMenu(this, FPmmessagelist, FMicopy, event);
 }
 
 void TMessageEditor::savePicture()

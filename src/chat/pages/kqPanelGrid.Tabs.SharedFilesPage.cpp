@@ -22,9 +22,7 @@ const QString kNameTag = QStringLiteral("共享文件名称");
 }  // namespace
 
 TSharedFilesPage::TSharedFilesPage(TConversationSheet* conversation, QWidget* parent)
-    : QWidget(parent)
-    , m_conversation(conversation)
-    , m_ui(conversation->Pagecontrol()->services())
+    : ConversationPart(conversation, parent)
 {
     setObjectName(QStringLiteral("SharedFilesPage"));
     ui::fillBackground(this, infopage::kPageColour);
@@ -106,10 +104,10 @@ void TSharedFilesPage::Loadlist()
     p.add(QStringLiteral("MyUserGUID"), m_conversation->login().UserGUID)
         .add(QStringLiteral("ChatCropGUID"), m_conversation->Cropinfoa.ChatCorpID)
         .setResultDataset(true);
-    rpc::Value reply;
-    if (!forms::unlessClosed(this, [&] { return m_conversation->request(QStringLiteral("HWX_FileList"), p, reply); }))
+    const std::optional<rpc::Table> files = askTable(QStringLiteral("HWX_FileList"), p);
+    if (!files)
         return;
-    rpc::tableToMemTable(chat::replyTable(reply, QStringLiteral("Dataset0")), FSharelistkbmtable);
+    rpc::tableToMemTable(*files, FSharelistkbmtable);
     FSharelistkbmtable.first();
     FSharelistgrid.box->show();
     if (!FSharelistkbmtable.isEmpty() && !FSharelistgrid.grid->firstBand())
@@ -157,7 +155,7 @@ void TSharedFilesPage::remove(TkqBand* band)
     ParamText p;
     p.add(QStringLiteral("datarowid"), row).setResultDataset(false);
     rpc::Value reply;
-    if (!forms::unlessClosed(this, [&] { return m_conversation->request(QStringLiteral("HWX_deleteFile"), p, reply); }))
+    if (!ask(QStringLiteral("HWX_deleteFile"), p, reply))
         return;
     if (forms::survives(this, [&] { Loadlist(); }))
         m_ui.messageDlg(QStringLiteral("文件已经成功删除。"), ui::Icon::Information, ui::Ok, this);

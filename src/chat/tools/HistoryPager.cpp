@@ -27,13 +27,7 @@ bool HistoryPaging::choose(int page)
 
 int HistoryPaging::move(bool forward, int target, QString& refusal) const
 {
-    if (m_shown == 0)
-        return 0;
-    if (m_shown == (forward ? m_pages : 1)) {
-        refusal = forward ? paging::kLastPageText : paging::kFirstPageText;
-        return 0;
-    }
-    return target;
+    return paging::pageStep(m_shown, m_pages, forward, target, refusal);
 }
 
 int HistoryPaging::first(QString& refusal) const { return move(false, 1, refusal); }

@@ -1,6 +1,7 @@
 #include "controls/panelgrid/kqPanelGrid.Recs.h"
 
 #include "controls/panelgrid/kqPanelGrid.GifWriter.h"
+#include "platform/widgets/SmallPictures.h"
 
 #include <QAbstractButton>
 #include <QBuffer>
@@ -49,10 +50,18 @@ const QColor kInk(0x2F, 0x5D, 0x8C);      // the library's glyph blue
 const QColor kInkLight(0x6F, 0x9F, 0xCF);
 const QColor kAccent(0xE0, 0x7B, 0x1F);   // orange of the link marker and busy dot
 
-QPixmap canvas(int w, int h)
+enum class Edges { Sharp, Smooth };
+
+// A picture of w x h pixels: `draw` paints it on a transparent ground, antialiased when its edges are smooth.
+template <class Draw>
+QPixmap painted(int w, int h, Edges edges, Draw draw)
 {
     QPixmap pm(w, h);
     pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    if (edges == Edges::Smooth)
+        p.setRenderHint(QPainter::Antialiasing);
+    draw(p);
     return pm;
 }
 
@@ -69,57 +78,54 @@ void triangle(QPainter& p, QPointF tip, qreal halfHeight, qreal length, bool poi
 
 QPixmap drawPagerGlyph(int kind)
 {
-    QPixmap pm = canvas(16, 16);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(kInk);
-    switch (kind) {
-    case 0:  // first page: bar and left arrow
-        p.fillRect(QRectF(3, 3, 2, 10), kInk);
-        triangle(p, QPointF(5.5, 8), 5, 7, false);
-        break;
-    case 1:  // previous page
-        triangle(p, QPointF(4, 8), 5, 8, false);
-        break;
-    case 2:  // next page
-        triangle(p, QPointF(12, 8), 5, 8, true);
-        break;
-    case 3:  // last page: right arrow and bar
-        triangle(p, QPointF(10.5, 8), 5, 7, true);
-        p.fillRect(QRectF(11, 3, 2, 10), kInk);
-        break;
-    case 4: {  // jump: a bent arrow into the page
-        QPen pen(kInk, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-        p.setPen(pen);
-        p.setBrush(Qt::NoBrush);
-        QPainterPath path;
-        path.moveTo(3, 3);
-        path.lineTo(3, 9);
-        path.lineTo(10, 9);
-        p.drawPath(path);
+    return painted(16, 16, Edges::Smooth, [kind](QPainter& p) {
         p.setPen(Qt::NoPen);
         p.setBrush(kInk);
-        triangle(p, QPointF(14, 9), 4, 5, true);
-        break;
-    }
-    default:
-        break;
-    }
-    return pm;
+        switch (kind) {
+        case 0:  // first page: bar and left arrow
+            p.fillRect(QRectF(3, 3, 2, 10), kInk);
+            triangle(p, QPointF(5.5, 8), 5, 7, false);
+            break;
+        case 1:  // previous page
+            triangle(p, QPointF(4, 8), 5, 8, false);
+            break;
+        case 2:  // next page
+            triangle(p, QPointF(12, 8), 5, 8, true);
+            break;
+        case 3:  // last page: right arrow and bar
+            triangle(p, QPointF(10.5, 8), 5, 7, true);
+            p.fillRect(QRectF(11, 3, 2, 10), kInk);
+            break;
+        case 4: {  // jump: a bent arrow into the page
+            QPen pen(kInk, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+            p.setPen(pen);
+            p.setBrush(Qt::NoBrush);
+            QPainterPath path;
+            path.moveTo(3, 3);
+            path.lineTo(3, 9);
+            path.lineTo(10, 9);
+            p.drawPath(path);
+            p.setPen(Qt::NoPen);
+            p.setBrush(kInk);
+            triangle(p, QPointF(14, 9), 4, 5, true);
+            break;
+        }
+        default:
+            break;
+        }
+    });
 }
 
 QPixmap drawTreeGlyph(bool expanded)
 {
-    QPixmap pm = canvas(12, 12);
-    QPainter p(&pm);
-    p.setPen(QPen(kInk, 1));
-    p.setBrush(Qt::white);
-    p.drawRect(QRect(1, 1, 9, 9));
-    p.fillRect(QRect(3, 5, 5, 1), kInk);
-    if (!expanded)
-        p.fillRect(QRect(5, 3, 1, 5), kInk);
-    return pm;
+    return painted(12, 12, Edges::Sharp, [expanded](QPainter& p) {
+        p.setPen(QPen(kInk, 1));
+        p.setBrush(Qt::white);
+        p.drawRect(QRect(1, 1, 9, 9));
+        p.fillRect(QRect(3, 5, 5, 1), kInk);
+        if (!expanded)
+            p.fillRect(QRect(5, 3, 1, 5), kInk);
+    });
 }
 
 void drawPerson(QPainter& p, QPointF headCentre, qreal headRadius, qreal bodyWidth, qreal bodyBottom, QColor colour)
@@ -139,124 +145,88 @@ void drawPerson(QPainter& p, QPointF headCentre, qreal headRadius, qreal bodyWid
 QPixmap drawPicture(int index)
 {
     switch (index) {
-    case 0: {  // send picture: a small landscape
-        QPixmap pm = canvas(16, 16);
-        QPainter p(&pm);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(kInk, 1));
-        p.setBrush(Qt::white);
-        p.drawRoundedRect(QRectF(1.5, 2.5, 13, 11), 1.5, 1.5);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0x4C, 0xAF, 0x50));
-        QPainterPath hill;
-        hill.moveTo(2, 13);
-        hill.lineTo(6.5, 7.5);
-        hill.lineTo(9.5, 10.5);
-        hill.lineTo(11, 9);
-        hill.lineTo(14, 13);
-        hill.closeSubpath();
-        p.drawPath(hill);
-        p.setBrush(kAccent);
-        p.drawEllipse(QPointF(11, 5.5), 1.5, 1.5);
-        return pm;
-    }
-    case 1: {  // send file: a page with a folded corner
-        QPixmap pm = canvas(16, 16);
-        QPainter p(&pm);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(kInk, 1));
-        p.setBrush(Qt::white);
-        QPainterPath page;
-        page.moveTo(3.5, 1.5);
-        page.lineTo(9.5, 1.5);
-        page.lineTo(12.5, 4.5);
-        page.lineTo(12.5, 14.5);
-        page.lineTo(3.5, 14.5);
-        page.closeSubpath();
-        p.drawPath(page);
-        p.drawLine(QPointF(9.5, 1.5), QPointF(9.5, 4.5));
-        p.drawLine(QPointF(9.5, 4.5), QPointF(12.5, 4.5));
-        p.setPen(QPen(kInkLight, 1));
-        for (int y = 7; y <= 12; y += 2)
-            p.drawLine(QPointF(5.5, y + 0.5), QPointF(10.5, y + 0.5));
-        return pm;
-    }
-    case 2: {  // screenshot: crop corners around a dashed frame
-        QPixmap pm = canvas(16, 16);
-        QPainter p(&pm);
-        p.setPen(QPen(kInk, 2));
-        p.drawLine(4, 1, 4, 12);
-        p.drawLine(4, 12, 15, 12);
-        p.drawLine(1, 4, 12, 4);
-        p.drawLine(12, 4, 12, 15);
-        return pm;
-    }
-    case 3: {  // invite members: a person and a plus
-        QPixmap pm = canvas(16, 16);
-        QPainter p(&pm);
-        p.setRenderHint(QPainter::Antialiasing);
-        drawPerson(p, QPointF(6, 5), 2.8, 9, 15, kInk);
-        p.fillRect(QRectF(11, 3, 5, 1.6), kAccent);
-        p.fillRect(QRectF(12.7, 1.3, 1.6, 5), kAccent);
-        return pm;
-    }
-    case 4: {  // calculator
-        QPixmap pm = canvas(16, 16);
-        QPainter p(&pm);
-        p.setPen(QPen(kInk, 1));
-        p.setBrush(QColor(0xEE, 0xF2, 0xF7));
-        p.drawRect(QRect(2, 1, 11, 14));
-        p.fillRect(QRect(4, 3, 8, 3), kInkLight);
-        for (int r = 0; r < 3; ++r)
-            for (int c = 0; c < 3; ++c)
-                p.fillRect(QRect(4 + c * 3, 8 + r * 2, 2, 1), kInk);
-        return pm;
-    }
-    case 5: {  // chat history: a clock
-        QPixmap pm = canvas(16, 16);
-        QPainter p(&pm);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(kInk, 1.4));
-        p.setBrush(Qt::white);
-        p.drawEllipse(QPointF(8, 8), 6.2, 6.2);
-        p.drawLine(QPointF(8, 8), QPointF(8, 4));
-        p.drawLine(QPointF(8, 8), QPointF(11, 9.5));
-        return pm;
-    }
-    case 6: {  // group picture 40x40: three people on a rounded tile
-        QPixmap pm = canvas(40, 40);
-        QPainter p(&pm);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0x5B, 0x8D, 0xC9));
-        p.drawRoundedRect(QRectF(0, 0, 40, 40), 6, 6);
-        drawPerson(p, QPointF(11, 15), 4.5, 13, 34, QColor(0xC9, 0xDC, 0xF2));
-        drawPerson(p, QPointF(29, 15), 4.5, 13, 34, QColor(0xC9, 0xDC, 0xF2));
-        drawPerson(p, QPointF(20, 13), 5.5, 16, 36, Qt::white);
-        return pm;
-    }
-    case 7: {  // round icon 42x42
-        QPixmap pm = canvas(42, 42);
-        QPainter p(&pm);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(kInk);
-        p.drawEllipse(QRectF(1, 1, 40, 40));
-        p.setBrush(Qt::white);
-        p.drawEllipse(QRectF(13, 13, 16, 16));
-        return pm;
-    }
-    case 8: {  // member picture 34x34
-        QPixmap pm = canvas(34, 34);
-        QPainter p(&pm);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0xD5, 0xDE, 0xE8));
-        p.drawRoundedRect(QRectF(0, 0, 34, 34), 4, 4);
-        p.setClipRect(QRect(0, 0, 34, 34));
-        drawPerson(p, QPointF(17, 12.5), 6, 22, 36, QColor(0x7A, 0x8C, 0xA3));
-        return pm;
-    }
+    case 0:  // send picture: a small landscape
+        return painted(16, 16, Edges::Smooth, [](QPainter& p) {
+            ui::landscape(p, {.frame = QRectF(1.5, 2.5, 13, 11),
+                              .corner = 1.5,
+                              .edge = QPen(kInk, 1),
+                              .paper = Qt::white,
+                              .ground = QLineF(2, 13, 14, 13),
+                              .hill = QColor(0x4C, 0xAF, 0x50),
+                              .sun = QPointF(11, 5.5),
+                              .sunColour = kAccent});
+        });
+    case 1:  // send file: a page with a folded corner
+        return painted(16, 16, Edges::Smooth, [](QPainter& p) {
+            p.setPen(QPen(kInk, 1));
+            p.setBrush(Qt::white);
+            p.drawPath(ui::dogEaredPage(QRectF(3.5, 1.5, 9, 13), 3));
+            p.drawLine(QPointF(9.5, 1.5), QPointF(9.5, 4.5));
+            p.drawLine(QPointF(9.5, 4.5), QPointF(12.5, 4.5));
+            p.setPen(QPen(kInkLight, 1));
+            for (int y = 7; y <= 12; y += 2)
+                p.drawLine(QPointF(5.5, y + 0.5), QPointF(10.5, y + 0.5));
+        });
+    case 2:  // screenshot: crop corners around a dashed frame
+        return painted(16, 16, Edges::Sharp, [](QPainter& p) {
+            p.setPen(QPen(kInk, 2));
+            p.drawLine(4, 1, 4, 12);
+            p.drawLine(4, 12, 15, 12);
+            p.drawLine(1, 4, 12, 4);
+            p.drawLine(12, 4, 12, 15);
+        });
+    case 3:  // invite members: a person and a plus
+        return painted(16, 16, Edges::Smooth, [](QPainter& p) {
+            drawPerson(p, QPointF(6, 5), 2.8, 9, 15, kInk);
+            p.fillRect(QRectF(11, 3, 5, 1.6), kAccent);
+            p.fillRect(QRectF(12.7, 1.3, 1.6, 5), kAccent);
+        });
+    case 4:  // calculator
+        return painted(16, 16, Edges::Sharp, [](QPainter& p) {
+            p.setPen(QPen(kInk, 1));
+            p.setBrush(QColor(0xEE, 0xF2, 0xF7));
+            p.drawRect(QRect(2, 1, 11, 14));
+            p.fillRect(QRect(4, 3, 8, 3), kInkLight);
+            for (int r = 0; r < 3; ++r)
+                for (int c = 0; c < 3; ++c)
+                    p.fillRect(QRect(4 + c * 3, 8 + r * 2, 2, 1), kInk);
+        });
+    case 5:  // chat history: a clock
+        return painted(16, 16, Edges::Smooth, [](QPainter& p) {
+            const QPen ink(kInk, 1.4);
+            ui::clockFace(p, {.centre = QPointF(8, 8),
+                              .radius = 6.2,
+                              .rim = ink,
+                              .face = Qt::white,
+                              .hands = ink,
+                              .longTip = QPointF(8, 4),
+                              .shortTip = QPointF(11, 9.5)});
+        });
+    case 6:  // group picture 40x40: three people on a rounded tile
+        return painted(40, 40, Edges::Smooth, [](QPainter& p) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(0x5B, 0x8D, 0xC9));
+            p.drawRoundedRect(QRectF(0, 0, 40, 40), 6, 6);
+            drawPerson(p, QPointF(11, 15), 4.5, 13, 34, QColor(0xC9, 0xDC, 0xF2));
+            drawPerson(p, QPointF(29, 15), 4.5, 13, 34, QColor(0xC9, 0xDC, 0xF2));
+            drawPerson(p, QPointF(20, 13), 5.5, 16, 36, Qt::white);
+        });
+    case 7:  // round icon 42x42
+        return painted(42, 42, Edges::Smooth, [](QPainter& p) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(kInk);
+            p.drawEllipse(QRectF(1, 1, 40, 40));
+            p.setBrush(Qt::white);
+            p.drawEllipse(QRectF(13, 13, 16, 16));
+        });
+    case 8:  // member picture 34x34
+        return painted(34, 34, Edges::Smooth, [](QPainter& p) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(0xD5, 0xDE, 0xE8));
+            p.drawRoundedRect(QRectF(0, 0, 34, 34), 4, 4);
+            p.setClipRect(QRect(0, 0, 34, 34));
+            drawPerson(p, QPointF(17, 12.5), 6, 22, 36, QColor(0x7A, 0x8C, 0xA3));
+        });
     default:
         return {};
     }
@@ -321,6 +291,18 @@ QByteArray withLengthPrefix(const QByteArray& gif)
     return out + gif;
 }
 
+// The library's pictures are drawn on first use and shared after that; an index out of range has none.
+template <typename T, std::size_t N, typename Draw>
+T drawnOnce(std::array<T, N>& cache, int index, Draw draw)
+{
+    if (index < 0 || index >= int(N))
+        return {};
+    T& drawn = cache[index];
+    if (drawn.isNull())
+        drawn = draw(index);
+    return drawn;
+}
+
 }  // namespace
 
 QPixmap invoiceKindIcon(const QString& billType)
@@ -333,54 +315,32 @@ QPixmap invoiceKindIcon(const QString& billType)
     QPixmap& pm = drawn[vat ? 1 : 0];
     if (!pm.isNull())
         return pm;
-    QPixmap badge = canvas(16, 16);
-    {
-        QPainter p(&badge);
-        p.setRenderHint(QPainter::Antialiasing);
+    pm = painted(16, 16, Edges::Smooth, [vat](QPainter& p) {
         p.setRenderHint(QPainter::TextAntialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(vat ? QColor(0xD9, 0x48, 0x2B) : kInk);
-        p.drawRoundedRect(QRectF(0.5, 0.5, 15, 15), 3, 3);
-        QFont f = p.font();
-        f.setPixelSize(11);
-        f.setBold(true);
-        p.setFont(f);
-        p.setPen(Qt::white);
-        p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, vat ? QStringLiteral("增") : QStringLiteral("普"));
-    }
-    pm = badge;
+        ui::letterTile(p, QRectF(0, 0, 16, 16), vat ? QColor(0xD9, 0x48, 0x2B) : kInk,
+                       vat ? QStringLiteral("增") : QStringLiteral("普"));
+    });
     return pm;
 }
 
 QPixmap buttonGlyph(int kind)
 {
     static std::array<QPixmap, 7> cache;
-    if (kind < 0 || kind > 6)
-        return {};
-    if (cache[kind].isNull())
-        cache[kind] = kind <= 4 ? drawPagerGlyph(kind) : drawTreeGlyph(kind == 6);
-    return cache[kind];
+    return drawnOnce(cache, kind, [](int k) { return k <= 4 ? drawPagerGlyph(k) : drawTreeGlyph(k == 6); });
 }
 
 QPixmap embeddedPng(int index)
 {
     static std::array<QPixmap, 9> cache;
-    if (index < 0 || index > 8)
-        return {};
-    if (cache[index].isNull())
-        cache[index] = drawPicture(index);
-    return cache[index];
+    return drawnOnce(cache, index, drawPicture);
 }
 
 QByteArray embeddedGifStream(int index)
 {
     static std::array<QByteArray, 2> cache;
-    if (index < 0 || index > 1)
-        return {};
-    if (cache[index].isEmpty())
-        cache[index] = withLengthPrefix(index == 0 ? encodeAnimatedGif(busyFrames(), 10)
-                                                   : encodeAnimatedGif(linkFrames(), 15));
-    return cache[index];
+    return drawnOnce(cache, index, [](int i) {
+        return withLengthPrefix(i == 0 ? encodeAnimatedGif(busyFrames(), 10) : encodeAnimatedGif(linkFrames(), 15));
+    });
 }
 
 QByteArray gifFromStream(const QByteArray& stream)

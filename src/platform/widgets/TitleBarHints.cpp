@@ -1,6 +1,7 @@
 #include "platform/widgets/TitleBarHints.h"
 
-#include <QEvent>
+#include "platform/widgets/EventWatch.h"
+
 #include <QGuiApplication>
 #include <QWindow>
 
@@ -30,41 +31,26 @@ xcb_atom_t atom(xcb_connection_t* c, const char* name)
     return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
-class ButtonlessTitleKeeper final : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        // The show event comes before the window is mapped: the window manager reads the hint as it maps it.
-        if (event->type() == QEvent::Show)
-            apply(qobject_cast<QWindow*>(watched));
-        return false;
-    }
-
-private:
-    static void apply(QWindow* window)
-    {
-        if (!window || !window->isTopLevel() || !window->handle())
-            return;
-        const std::optional<MotifHints> hints =
-            buttonlessTitleHints(window->flags(), window->minimumSize() != window->maximumSize());
-        if (!hints)
-            return;
-        auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-        xcb_connection_t* c = x11 ? x11->connection() : nullptr;
-        if (!c)
-            return;
-        const xcb_atom_t motif = atom(c, "_MOTIF_WM_HINTS");
-        if (motif == XCB_ATOM_NONE)
-            return;
-        const quint32 data[5] = {hints->flags, hints->functions, hints->decorations, quint32(hints->inputMode),
-                                 hints->status};
-        xcb_change_property(c, XCB_PROP_MODE_REPLACE, xcb_window_t(window->winId()), motif, motif, 32, 5, data);
-        xcb_flush(c);
-    }
-};
+void writeButtonlessHints(QWindow* window)
+{
+    if (!window || !window->isTopLevel() || !window->handle())
+        return;
+    const std::optional<MotifHints> hints =
+        buttonlessTitleHints(window->flags(), window->minimumSize() != window->maximumSize());
+    if (!hints)
+        return;
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c)
+        return;
+    const xcb_atom_t motif = atom(c, "_MOTIF_WM_HINTS");
+    if (motif == XCB_ATOM_NONE)
+        return;
+    const quint32 data[5] = {hints->flags, hints->functions, hints->decorations, quint32(hints->inputMode),
+                             hints->status};
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, xcb_window_t(window->winId()), motif, motif, 32, 5, data);
+    xcb_flush(c);
+}
 
 }  // namespace
 
@@ -87,9 +73,9 @@ std::optional<MotifHints> buttonlessTitleHints(Qt::WindowFlags flags, bool resiz
 
 QObject* keepButtonlessTitleBars()
 {
-    auto* keeper = new ButtonlessTitleKeeper(qApp);
-    qApp->installEventFilter(keeper);
-    return keeper;
+    // The show event comes before the window is mapped: the window manager reads the hint as it maps it.
+    return watchEvents(*qApp, QEvent::Show,
+                       [](QObject* watched) { writeButtonlessHints(qobject_cast<QWindow*>(watched)); });
 }
 
 }  // namespace ui

@@ -1,7 +1,8 @@
 #include "platform/widgets/WindowSystemPosition.h"
 
+#include "platform/widgets/EventWatch.h"
+
 #include <QCoreApplication>
-#include <QEvent>
 #include <QGuiApplication>
 #include <QWindow>
 
@@ -34,44 +35,29 @@ std::optional<QPoint> windowSystemPosition(const QWindow* window)
 
 namespace {
 
-class BorderlessPlaceKeeper final : public QObject {
-public:
-    BorderlessPlaceKeeper(WindowPositionQuery query, QObject* parent) : QObject(parent), m_query(std::move(query)) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Expose)
-            check(qobject_cast<QWindow*>(watched));
-        return false;
-    }
-
-private:
-    void check(QWindow* window) const
-    {
-        if (!window || !window->isTopLevel() || !window->isExposed())
-            return;
-        const Qt::WindowFlags flags = window->flags();
-        const Qt::WindowType type = window->type();
-        if (!(flags & Qt::FramelessWindowHint) || type == Qt::Popup || type == Qt::ToolTip)
-            return;
-        if (QGuiApplication::mouseButtons() != Qt::NoButton)
-            return;
-        const std::optional<QPoint> shown = m_query(window);
-        if (shown && *shown != window->position())
-            window->setPosition(*shown);
-    }
-
-    WindowPositionQuery m_query;
-};
+// A borderless window shown where the window system put it, unless the user is dragging it.
+void keepPlaced(QWindow* window, const WindowPositionQuery& query)
+{
+    if (!window || !window->isTopLevel() || !window->isExposed())
+        return;
+    const Qt::WindowFlags flags = window->flags();
+    const Qt::WindowType type = window->type();
+    if (!(flags & Qt::FramelessWindowHint) || type == Qt::Popup || type == Qt::ToolTip)
+        return;
+    if (QGuiApplication::mouseButtons() != Qt::NoButton)
+        return;
+    const std::optional<QPoint> shown = query(window);
+    if (shown && *shown != window->position())
+        window->setPosition(*shown);
+}
 
 }  // namespace
 
 QObject* keepBorderlessWindowsPlaced(WindowPositionQuery query)
 {
-    auto* keeper = new BorderlessPlaceKeeper(std::move(query), qApp);
-    qApp->installEventFilter(keeper);
-    return keeper;
+    return watchEvents(*qApp, QEvent::Expose, [query = std::move(query)](QObject* watched) {
+        keepPlaced(qobject_cast<QWindow*>(watched), query);
+    });
 }
 
 }  // namespace ui
