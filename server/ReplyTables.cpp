@@ -1,6 +1,5 @@
 #include "server/ReplyTables.h"
 
-#include "platform/core/RpcWire.h"
 #include "server/Registry.h"
 #include "server/Store.h"
 
@@ -10,7 +9,6 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <array>
 #include <unordered_map>
 #include <vector>
 
@@ -121,41 +119,9 @@ sqlite3_stmt* sqliteStatement(const QSqlQuery& query)
     return *static_cast<sqlite3_stmt* const*>(h.constData());
 }
 
-// Texts met again while a table is read (a status, a clerk, a company in every row) share the first one's
-// characters rather than each making its own: found by their bytes when those are plain ASCII, which are then the
-// text's UTF-16 units one for one.
-class RecentTexts {
-public:
-    QString text(const char* p, qsizetype n)
-    {
-        if (n == 0 || n > kLongest)
-            return QString::fromUtf8(p, n);
-        QString& kept = m_kept[size_t(rpc::textBytesHash(p, n) & (m_kept.size() - 1))];
-        if (kept.size() == n && sameAscii(kept, p, n))
-            return kept;
-        kept = QString::fromUtf8(p, n);
-        return kept;
-    }
-
-private:
-    static bool sameAscii(const QString& kept, const char* p, qsizetype n)
-    {
-        const char16_t* u = reinterpret_cast<const char16_t*>(kept.utf16());
-        for (qsizetype i = 0; i < n; ++i) {
-            const auto b = static_cast<unsigned char>(p[i]);
-            if (b >= 0x80 || u[i] != b)
-                return false;
-        }
-        return true;
-    }
-
-    static constexpr qsizetype kLongest = 64;
-    std::array<QString, 256> m_kept;
-};
-
 // A cell of the statement's current row as fromSqlValue makes it of the value the driver would give (an integer as
 // a 64-bit integer, a real as a double, a text as its characters, a blob as its bytes), without that value.
-rpc::Value sqliteCell(sqlite3_stmt* stmt, int c, FieldType type, RecentTexts& texts)
+rpc::Value sqliteCell(sqlite3_stmt* stmt, int c, FieldType type)
 {
     switch (sqlite3_column_type(stmt, c)) {
     case SQLITE_NULL:
@@ -170,10 +136,9 @@ rpc::Value sqliteCell(sqlite3_stmt* stmt, int c, FieldType type, RecentTexts& te
         return fromSqlValue(QVariant(sqlite3_column_double(stmt, c)), type);
     case SQLITE_TEXT: {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
-        const int bytes = sqlite3_column_bytes(stmt, c);
+        QString s = QString::fromUtf8(text, sqlite3_column_bytes(stmt, c));
         if (type == FieldType::String || type == FieldType::Memo || type == FieldType::Guid)
-            return rpc::Value(texts.text(text, bytes));
-        QString s = QString::fromUtf8(text, bytes);
+            return rpc::Value(std::move(s));
         return fromSqlValue(QVariant(std::move(s)), type);
     }
     default: {
@@ -246,12 +211,11 @@ rpc::Table tableFromQuery(QSqlQuery& query, const Registry& registry, QStringVie
                 cells.append(fromSqlValue(query.value(c), t.fields[c].type));
             t.rows.append(std::move(cells));
             // SQLite: the rest are stepped here, each value read once into its wire value.
-            RecentTexts texts;
             const bool rest = readRestFromSqlite(query, stmt, columns, [&] {
                 QList<rpc::Value> row;
                 row.reserve(columns);
                 for (int c = 0; c < columns; ++c)
-                    row.append(sqliteCell(stmt, c, t.fields[c].type, texts));
+                    row.append(sqliteCell(stmt, c, t.fields[c].type));
                 t.rows.append(std::move(row));
             });
             if (rest)

@@ -889,7 +889,17 @@ private:
         {
             if (n == 0 || n > kLongest)
                 return nullptr;
-            const quint64 h = textBytesHash(p, n);
+            quint64 h = quint64(n) * 0x9E3779B97F4A7C15ull;
+            qsizetype i = 0;
+            for (; i + 8 <= n; i += 8) {
+                quint64 w;
+                std::memcpy(&w, p + i, 8);
+                h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+                h ^= h >> 29;
+            }
+            for (; i < n; ++i)
+                h = (h ^ static_cast<unsigned char>(p[i])) * 0x100000001B3ull;
+            h ^= h >> 32;
             return &kept[size_t(h & (kept.size() - 1))];
         }
     };

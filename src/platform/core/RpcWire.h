@@ -8,8 +8,6 @@
 #include <QByteArrayView>
 #include <QDateTime>
 
-#include <cstring>
-
 namespace rpc {
 
 // The wire text of a date-time ("2026-12-12T09:30:00.000") as Latin-1 into out[0..kDateTimeWireLength); false, with
@@ -20,22 +18,6 @@ bool writeDateTimeWire(const QDateTime& dt, char* out);
 // dateTimeFromWire and currencyFromWire of a text given as Latin-1 bytes (as the reader finds it in a body).
 std::optional<QDateTime> dateTimeFromWireLatin1(const char* text, qsizetype n);
 std::optional<Currency> currencyFromWireLatin1(const char* text, qsizetype n);
-
-// A hash of a text's bytes, for finding a text met again while a body or a table is read.
-inline quint64 textBytesHash(const char* p, qsizetype n)
-{
-    quint64 h = quint64(n) * 0x9E3779B97F4A7C15ull;
-    qsizetype i = 0;
-    for (; i + 8 <= n; i += 8) {
-        quint64 w;
-        std::memcpy(&w, p + i, 8);
-        h = (h ^ w) * 0xFF51AFD7ED558CCDull;
-        h ^= h >> 29;
-    }
-    for (; i < n; ++i)
-        h = (h ^ static_cast<unsigned char>(p[i])) * 0x100000001B3ull;
-    return h ^ (h >> 32);
-}
 
 // QDateTime(date, time, Qt::LocalTime), made without a time-zone lookup on each call.
 QDateTime localDateTime(QDate date, QTime time);
