@@ -332,7 +332,8 @@ void PlatformServer::setupRoutes()
                 }
                 res.set_content(out.constData(), size_t(out.size()), rpc::kReplyContentType);
             };
-            const QByteArray bytes = QByteArray::fromStdString(body);
+            // The body is read where it lies; everything decoded from it is copied out of it.
+            const QByteArray bytes = QByteArray::fromRawData(body.data(), qsizetype(body.size()));
             auto decoded = rpc::decodeRequestBody(bytes, rpc::isZlibStream(bytes), kLimits);
             if (!decoded) {
                 answer(refusedBody(bytes, decoded.error));

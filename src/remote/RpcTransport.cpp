@@ -144,8 +144,14 @@ bool readAnswer(QByteArray& in, Answer& a, qsizetype maxBody, QString& error)
         return false;
     }
     const qsizetype take = a.length < 0 ? in.size() : qsizetype(qMin<qint64>(a.length - a.body.size(), in.size()));
-    a.body.append(in.constData(), take);
-    in.remove(0, take);
+    if (a.body.isEmpty() && take == in.size()) {
+        // The whole of what came is the body (the usual case): it is taken over, not copied.
+        a.body = std::move(in);
+        in = QByteArray();
+    } else {
+        a.body.append(in.constData(), take);
+        in.remove(0, take);
+    }
     if (a.length < 0 && a.body.size() > maxBody) {
         error = QStringLiteral("the answer is too large");
         return false;
@@ -263,11 +269,14 @@ private:
         auto read = [&] {
             if (done)
                 return;
-            const QByteArray got = socket->readAll();
+            QByteArray got = socket->readAll();
             if (got.isEmpty())
                 return;
             m_gotBytes = true;
-            in += got;
+            if (in.isEmpty())
+                in = std::move(got); // taken over, not copied
+            else
+                in += got;
             QString error;
             if (!readAnswer(in, x.answer, maxBody, error))
                 finish(End::NotHttp, error);
