@@ -310,13 +310,13 @@ rpc::Record orderTables(CallContext& c, const QStringList& ids, bool withVoidedL
         u"SELECT o.DocEntry, o.DocNum, o.Status, o.PchStats, o.BillType, COALESCE(o.IsAbnormal, 0) AS IsAbnormal, "
         u"COALESCE(o.PayStats, CASE WHEN o.PayMoney = 0 THEN 1 ELSE 0 END) AS PayStats, "
         u"COALESCE(o.LastLkID, '') AS LastLkID, o.StmtType, "
-        u"COALESCE((SELECT COALESCE(NULLIF(u.UserShowName, ''), u.UserName) FROM Users u WHERE u.UserGUID = o.CreMan "
-        u"AND u.CorpGUID = o.CorpGUID), '') "
-        u"AS CreManName, o.Credate, o.Settlment, COALESCE(o.InputKind, 0) AS InputKind, "
+        u"COALESCE(NULLIF(u.UserShowName, ''), u.UserName, '') AS CreManName, o.Credate, o.Settlment, COALESCE(o.InputKind, 0) AS InputKind, "
         u"COALESCE(o.Priority, 0) AS Priority, COALESCE(o.PCRemark, '') AS PCRemark, o.DdtnPay, "
         u"COALESCE(o.OthrPay, 0) AS OthrPay, o.Linkman, o.LinkPhone, o.AreaCode, o.LinkTel, o.ExtsNum, o.DlvAddr, "
         u"o.Remark, o.OrderAmount AS PchAmnt, o.Logistics, "_s
-            + orderPictures.sql + u" FROM OPOR o WHERE "_s + lists::ownRows(u"o"_s) + u" AND o.DocEntry IN ("_s + in
+            + orderPictures.sql
+            + u" FROM OPOR o LEFT JOIN Users u ON u.UserGUID = o.CreMan AND u.CorpGUID = o.CorpGUID WHERE "_s
+            + lists::ownRows(u"o"_s) + u" AND o.DocEntry IN ("_s + in
             + u")"_s,
         values, kept::Plan::Once);
     rpc::Table orders = tableFromQuery(heads, c.registry, purchasing::kOrders,

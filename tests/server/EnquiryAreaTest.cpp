@@ -10,6 +10,7 @@
 
 #include <QDate>
 #include <QSet>
+#include <QSqlQuery>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -197,6 +198,41 @@ TEST_F(EnquiryAreaTest, DetailsOfAPageHoldEveryTableTheCardsRead)
     EXPECT_EQ(config.rows.size(), 4);
     EXPECT_EQ(dataset(r, 4).fields.size(), 2);
     EXPECT_EQ(dataset(r, 5).fields.at(1).name, u"PartImgNum"_s);
+}
+
+TEST_F(EnquiryAreaTest, ARemovedLineTakesItsQuotationsAndConfigurationOutOfTheDetails)
+{
+    const auto column = [](const rpc::Table& t, const char* name) {
+        QStringList out;
+        for (const auto& row : t.rows)
+            out << row.at(t.fieldIndex(QString::fromLatin1(name))).toText();
+        return out;
+    };
+    const rpc::Record before = details({enquiryId(4)});
+    const QStringList quotedLines = column(dataset(before, 2), "DocEntry");
+    const QStringList configuredLines = column(dataset(before, 3), "DocEntry");
+    // A line with both quotations and configuration, and another line of the enquiry that keeps its own.
+    QString removed;
+    for (const QString& line : column(dataset(before, 1), "DocEntry"))
+        if (quotedLines.contains(line) && configuredLines.contains(line))
+            removed = line;
+    ASSERT_FALSE(removed.isEmpty());
+    ASSERT_GT(quotedLines.size(), quotedLines.count(removed));
+
+    QSqlQuery q(srv.db());
+    ASSERT_TRUE(q.prepare(u"UPDATE OIPD SET Status = ? WHERE DocEntry = ?"_s));
+    q.addBindValue(server::enquiry::codes::recDeleted);
+    q.addBindValue(removed);
+    ASSERT_TRUE(q.exec());
+
+    const rpc::Record after = details({enquiryId(4)});
+    EXPECT_FALSE(column(dataset(after, 1), "DocEntry").contains(removed));
+    QStringList keptQuotes = quotedLines;
+    keptQuotes.removeAll(removed);
+    EXPECT_EQ(column(dataset(after, 2), "DocEntry"), keptQuotes);
+    QStringList keptConfig = configuredLines;
+    keptConfig.removeAll(removed);
+    EXPECT_EQ(column(dataset(after, 3), "DocEntry"), keptConfig);
 }
 
 TEST_F(EnquiryAreaTest, AnotherCompanysEnquiryIsNeverDetailed)
