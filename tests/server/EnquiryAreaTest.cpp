@@ -10,6 +10,7 @@
 
 #include <QDate>
 #include <QSet>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
@@ -233,6 +234,38 @@ TEST_F(EnquiryAreaTest, ARemovedLineTakesItsQuotationsAndConfigurationOutOfTheDe
     QStringList keptConfig = configuredLines;
     keptConfig.removeAll(removed);
     EXPECT_EQ(column(dataset(after, 3), "DocEntry"), keptConfig);
+}
+
+TEST_F(EnquiryAreaTest, DetailsCountThePicturesOfEachEnquiryAndLine)
+{
+    const rpc::Table lines = dataset(details({enquiryId(2)}), 1);
+    ASSERT_FALSE(lines.rows.isEmpty());
+    const QString line = lines.rows[0].at(lines.fieldIndex(u"DocEntry")).toText();
+    // Two pictures of enquiry 4's car model, one of a line of enquiry 2, and one of enquiry 2 filed as a line's.
+    const QList<std::pair<QString, QString>> links{{enquiryId(4), server::enquiry::codes::fgCarModel},
+                                                   {enquiryId(4), server::enquiry::codes::fgCarModel},
+                                                   {line, server::enquiry::codes::fgEnquiryPart},
+                                                   {enquiryId(2), server::enquiry::codes::fgEnquiryPart}};
+    for (qsizetype i = 0; i < links.size(); ++i) {
+        QSqlQuery q(srv.db());
+        ASSERT_TRUE(q.prepare(u"INSERT INTO ImagePairs (LinkNum, CorpGUID, DocID, FilGrpID, LargeID, SmallID) "
+                              u"VALUES (?, ?, ?, ?, ?, ?)"_s));
+        for (const QString& v : {u"B7D10000-0000-4000-8000-00000000000%1"_s.arg(i), QString(server::demo::kWorkshop),
+                                 links[i].first, links[i].second, u"B7D10001-0000-4000-8000-00000000000%1"_s.arg(i),
+                                 u"B7D10002-0000-4000-8000-00000000000%1"_s.arg(i)})
+            q.addBindValue(v);
+        ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+    }
+
+    const rpc::Record r = details({enquiryId(4), enquiryId(2)});
+    const auto rows = [](const rpc::Table& t) {
+        QStringList out;
+        for (const auto& row : t.rows)
+            out << row.at(0).toText() + u'=' + row.at(1).toText();
+        return out;
+    };
+    EXPECT_EQ(rows(dataset(r, 4)), QStringList{enquiryId(4) + u"=2"_s});
+    EXPECT_EQ(rows(dataset(r, 5)), QStringList{line + u"=1"_s});
 }
 
 TEST_F(EnquiryAreaTest, AnotherCompanysEnquiryIsNeverDetailed)
