@@ -325,7 +325,8 @@ rpc::Record orderTables(CallContext& c, const QStringList& ids, bool withVoidedL
     const QVariantList ownValues(own.begin(), own.end());
     const QString ownIn = placeholders(own.size());
 
-    // The lines, each with its enquiry line (remark) and its vehicle's enquiry.
+    // The lines, each with its enquiry line (remark) and its vehicle's enquiry; what they show of their order is
+    // taken from the orders above.
     const QString shownLines = u"l.DocEntry IN ("_s + ownIn + u")"_s
                                + (withVoidedLines ? QString() : u" AND (l.Status IS NULL OR l.Status <> ?)"_s);
     QVariantList shownValues = ownValues;
@@ -337,17 +338,17 @@ rpc::Record orderTables(CallContext& c, const QStringList& ids, bool withVoidedL
         c.db,
         u"SELECT l.DatarowID AS DocEntry, l.DocEntry AS PurchaseID, l.KQOwnID, l.CarID, l.SerialNo, l.PartName, "
         u"COALESCE(p.PartType, 0) AS PartType, l.Num, l.Price, l.LineTotal AS MoneyT, "
-        u"COALESCE(l.PchStats, o.PchStats) AS PchStats, COALESCE(l.IsRtApply, 0) AS IsRtApply, "
+        u"l.PchStats, COALESCE(l.IsRtApply, 0) AS IsRtApply, "
         u"COALESCE(l.LastKind, -1) AS LastKind, COALESCE(l.NextKind, -1) AS NextKind, l.Quality, "
-        u"COALESCE(q.QltBak, '') AS QltBak, o.BillType, COALESCE(q.PriceBak, '') AS PriceBak, "
+        u"COALESCE(q.QltBak, '') AS QltBak, NULL AS BillType, COALESCE(q.PriceBak, '') AS PriceBak, "
         u"COALESCE(q.OdStat, 0) AS OdStat, COALESCE(q.ODDay, 0) AS ODDay, l.InqPrcID, l.InqPartID, "
-        u"COALESCE(l.DlvCfmID, '') AS DlvCfmID, COALESCE(o.IsAbnormal, 0) AS IsAbnormal, "
+        u"COALESCE(l.DlvCfmID, '') AS DlvCfmID, NULL AS IsAbnormal, "
         u"COALESCE(q.SupplyName, '') AS SupplyName, COALESCE(q.CreManName, '') AS CreManName, "
         u"COALESCE(l.Remark, '') AS Remark, l.SupplyID, COALESCE(q.CreMan, '') AS PrcCreMan, "
         u"COALESCE(l.Status, ?) AS Status, "
         u"l.InquiryID AS VehInquiryID, COALESCE(d.CarType, 0) AS VehCarType, COALESCE(d.VIN, '') AS VehVIN, "
         u"COALESCE(d.CarTypeName, '') AS VehCarTypeName, COALESCE(d.KQOwnName, '') AS VehKQOwnName, "
-        u"COALESCE(d.PlateNum, '') AS VehPlateNum, p.Remark AS InqRemark FROM POR1 l JOIN OPOR o ON o.DocEntry = l.DocEntry "
+        u"COALESCE(d.PlateNum, '') AS VehPlateNum, p.Remark AS InqRemark FROM POR1 l "
               u"LEFT JOIN OIPQ q ON q.DatarowID = l.InqPrcID AND q.CorpGUID = l.CorpGUID "
               u"LEFT JOIN OIPD p ON p.DocEntry = l.InqPartID AND p.CorpGUID = l.CorpGUID "
               u"LEFT JOIN OIDD d ON d.DocEntry = l.InquiryID "
@@ -362,6 +363,22 @@ rpc::Record orderTables(CallContext& c, const QStringList& ids, bool withVoidedL
                                        {u"ODDay"_s, I, 0},        {u"DlvCfmID"_s, G, 36},   {u"IsAbnormal"_s, I, 0},
                                        {u"SupplyName"_s, S, 100}, {u"CreManName"_s, S, 50}, {u"PrcCreMan"_s, G, 36},
                                        {u"Status"_s, G, 36},      {u"VehInquiryID"_s, G, 36}, {u"VehCarType"_s, I, 0}});
+    {
+        QHash<QString, qsizetype> orderRow;
+        const qsizetype id = orders.fieldIndex(u"DocEntry");
+        for (qsizetype r = 0; r < orders.rows.size(); ++r)
+            orderRow.insert(orders.rows[r].at(id).toText(), r);
+        const qsizetype order = parts.fieldIndex(u"PurchaseID");
+        for (QList<rpc::Value>& line : parts.rows) {
+            const QList<rpc::Value>& head = orders.rows.at(orderRow.value(line.at(order).toText()));
+            for (const QStringView name : {u"PchStats", u"BillType", u"IsAbnormal"}) {
+                // A line's purchase state is its own when it has one, else its order's.
+                rpc::Value& cell = line[parts.fieldIndex(name)];
+                if (name != u"PchStats" || cell.isNull())
+                    cell = head.at(orders.fieldIndex(name));
+            }
+        }
+    }
     QHash<QString, rpc::Value> vehicleIds;
     rpc::Table vehicles = vehiclesOfLines(parts, c.registry, vehicleIds);
 
