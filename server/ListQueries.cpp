@@ -136,7 +136,10 @@ PictureCountColumn pictureCountColumn(const Registry& registry, const QString& i
     const TableDef* links = pictureLinks(registry);
     if (!links)
         return {u"0 AS "_s + countName, {}};
-    return {u"(SELECT COUNT(DISTINCT pc.LinkNum) FROM "_s + links->name + u" pc WHERE pc.DocID = "_s + idSql
+    // A picture is one link row: where its number is the key, counting the rows counts the pictures without the
+    // sort that COUNT(DISTINCT …) makes for each document.
+    const QString counted = links->keyField == u"LinkNum" ? u"COUNT(*)"_s : u"COUNT(DISTINCT pc.LinkNum)"_s;
+    return {u"(SELECT "_s + counted + u" FROM "_s + links->name + u" pc WHERE pc.DocID = "_s + idSql
                 + u" AND pc.FilGrpID = ?) AS "_s + countName,
             {group}};
 }

@@ -310,13 +310,13 @@ rpc::Record orderTables(CallContext& c, const QStringList& ids, bool withVoidedL
         u"SELECT o.DocEntry, o.DocNum, o.Status, o.PchStats, o.BillType, COALESCE(o.IsAbnormal, 0) AS IsAbnormal, "
         u"COALESCE(o.PayStats, CASE WHEN o.PayMoney = 0 THEN 1 ELSE 0 END) AS PayStats, "
         u"COALESCE(o.LastLkID, '') AS LastLkID, o.StmtType, "
-        u"COALESCE((SELECT COALESCE(NULLIF(u.UserShowName, ''), u.UserName) FROM Users u WHERE u.UserGUID = o.CreMan "
-        u"AND u.CorpGUID = o.CorpGUID), '') "
-        u"AS CreManName, o.Credate, o.Settlment, COALESCE(o.InputKind, 0) AS InputKind, "
+        u"COALESCE(NULLIF(u.UserShowName, ''), u.UserName, '') AS CreManName, o.Credate, o.Settlment, COALESCE(o.InputKind, 0) AS InputKind, "
         u"COALESCE(o.Priority, 0) AS Priority, COALESCE(o.PCRemark, '') AS PCRemark, o.DdtnPay, "
         u"COALESCE(o.OthrPay, 0) AS OthrPay, o.Linkman, o.LinkPhone, o.AreaCode, o.LinkTel, o.ExtsNum, o.DlvAddr, "
         u"o.Remark, o.OrderAmount AS PchAmnt, o.Logistics, "_s
-            + orderPictures.sql + u" FROM OPOR o WHERE "_s + lists::ownRows(u"o"_s) + u" AND o.DocEntry IN ("_s + in
+            + orderPictures.sql
+            + u" FROM OPOR o LEFT JOIN Users u ON u.UserGUID = o.CreMan AND u.CorpGUID = o.CorpGUID WHERE "_s
+            + lists::ownRows(u"o"_s) + u" AND o.DocEntry IN ("_s + in
             + u")"_s,
         values, kept::Plan::Once);
     rpc::Table orders = tableFromQuery(heads, c.registry, purchasing::kOrders,
@@ -332,7 +332,8 @@ rpc::Record orderTables(CallContext& c, const QStringList& ids, bool withVoidedL
     const QVariantList ownValues(own.begin(), own.end());
     const QString ownIn = placeholders(own.size());
 
-    // The lines, each with its enquiry line (remark), its vehicle's enquiry and its picture count.
+    // The lines, each with its enquiry line (remark), its vehicle's enquiry and its picture count; what they show
+    // of their order is taken from the orders above.
     const lists::PictureCountColumn partPictures =
         lists::pictureCountColumn(c.registry, u"l.DatarowID"_s, filegroups::fgPurchasePart, u"PartImgNum"_s);
     QVariantList lineValues{ecodes::recLive};
@@ -344,11 +345,11 @@ rpc::Record orderTables(CallContext& c, const QStringList& ids, bool withVoidedL
         c.db,
         u"SELECT l.DatarowID AS DocEntry, l.DocEntry AS PurchaseID, l.KQOwnID, l.CarID, l.SerialNo, l.PartName, "
         u"COALESCE(p.PartType, 0) AS PartType, l.Num, l.Price, l.LineTotal AS MoneyT, "
-        u"COALESCE(l.PchStats, o.PchStats) AS PchStats, COALESCE(l.IsRtApply, 0) AS IsRtApply, "
+        u"l.PchStats, COALESCE(l.IsRtApply, 0) AS IsRtApply, "
         u"COALESCE(l.LastKind, -1) AS LastKind, COALESCE(l.NextKind, -1) AS NextKind, l.Quality, "
-        u"COALESCE(q.QltBak, '') AS QltBak, o.BillType, COALESCE(q.PriceBak, '') AS PriceBak, "
+        u"COALESCE(q.QltBak, '') AS QltBak, NULL AS BillType, COALESCE(q.PriceBak, '') AS PriceBak, "
         u"COALESCE(q.OdStat, 0) AS OdStat, COALESCE(q.ODDay, 0) AS ODDay, l.InqPrcID, l.InqPartID, "
-        u"COALESCE(l.DlvCfmID, '') AS DlvCfmID, COALESCE(o.IsAbnormal, 0) AS IsAbnormal, "
+        u"COALESCE(l.DlvCfmID, '') AS DlvCfmID, NULL AS IsAbnormal, "
         u"COALESCE(q.SupplyName, '') AS SupplyName, COALESCE(q.CreManName, '') AS CreManName, "
         u"COALESCE(l.Remark, '') AS Remark, l.SupplyID, COALESCE(q.CreMan, '') AS PrcCreMan, "
         u"COALESCE(l.Status, ?) AS Status, "
@@ -356,7 +357,7 @@ rpc::Record orderTables(CallContext& c, const QStringList& ids, bool withVoidedL
         u"COALESCE(d.CarTypeName, '') AS VehCarTypeName, COALESCE(d.KQOwnName, '') AS VehKQOwnName, "
         u"COALESCE(d.PlateNum, '') AS VehPlateNum, p.Remark AS InqRemark, "_s
             + partPictures.sql
-            + u" FROM POR1 l JOIN OPOR o ON o.DocEntry = l.DocEntry "
+            + u" FROM POR1 l "
               u"LEFT JOIN OIPQ q ON q.DatarowID = l.InqPrcID AND q.CorpGUID = l.CorpGUID "
               u"LEFT JOIN OIPD p ON p.DocEntry = l.InqPartID AND p.CorpGUID = l.CorpGUID "
               u"LEFT JOIN OIDD d ON d.DocEntry = l.InquiryID "
@@ -374,6 +375,22 @@ rpc::Record orderTables(CallContext& c, const QStringList& ids, bool withVoidedL
                                        {u"Status"_s, G, 36},      {u"VehInquiryID"_s, G, 36}, {u"VehCarType"_s, I, 0},
                                        {u"PartImgNum"_s, I, 0}});
     const rpc::Table partPictureCounts = lists::takePictureCounts(parts, u"DocEntry", u"PartImgNum"_s);
+    {
+        QHash<QString, qsizetype> orderRow;
+        const qsizetype id = orders.fieldIndex(u"DocEntry");
+        for (qsizetype r = 0; r < orders.rows.size(); ++r)
+            orderRow.insert(orders.rows[r].at(id).toText(), r);
+        const qsizetype order = parts.fieldIndex(u"PurchaseID");
+        for (QList<rpc::Value>& line : parts.rows) {
+            const QList<rpc::Value>& head = orders.rows.at(orderRow.value(line.at(order).toText()));
+            for (const QStringView name : {u"PchStats", u"BillType", u"IsAbnormal"}) {
+                // A line's purchase state is its own when it has one, else its order's.
+                rpc::Value& cell = line[parts.fieldIndex(name)];
+                if (name != u"PchStats" || cell.isNull())
+                    cell = head.at(orders.fieldIndex(name));
+            }
+        }
+    }
     QHash<QString, rpc::Value> vehicleIds;
     rpc::Table vehicles = vehiclesOfLines(parts, c.registry, vehicleIds);
 
