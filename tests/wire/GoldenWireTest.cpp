@@ -179,8 +179,7 @@ TEST(GoldenWire, CompressedBodiesRoundTrip)
     }
 }
 
-// Small bodies go as a stored block, larger ones compressed: either is a zlib stream that our inflater and zlib's
-// own read back to the same bytes.
+// A body of any size is a zlib stream that our inflater and zlib's own read back to the same bytes.
 TEST(GoldenWire, BodiesOfEverySizeAreZlibStreams)
 {
     for (qsizetype size : {0, 1, 300, 1023, 1024, 1025, 4096, 70000}) {

@@ -444,39 +444,8 @@ struct Inflater {
 
 } // namespace
 
-namespace {
-// A body this small gains a few dozen bytes at most from compressing, and building its codes costs more than that
-// takes to send: it goes as one stored block of a zlib stream, which every inflater reads as it reads the others.
-constexpr qsizetype kLargestStoredBody = 1024;
-
-QByteArray storedStream(const QByteArray& plain)
-{
-    const qsizetype n = plain.size();
-    QByteArray out(n + 11, Qt::Uninitialized);
-    auto* p = reinterpret_cast<unsigned char*>(out.data());
-    p[0] = 0x78; // deflate, 32 KiB window
-    p[1] = 0x01; // the fastest level; header check
-    p[2] = 0x01; // the final block, stored
-    p[3] = static_cast<unsigned char>(n & 0xFF);
-    p[4] = static_cast<unsigned char>(n >> 8);
-    p[5] = static_cast<unsigned char>(~n & 0xFF);
-    p[6] = static_cast<unsigned char>((~n >> 8) & 0xFF);
-    if (n > 0)
-        std::memcpy(p + 7, plain.constData(), size_t(n));
-    const uLong sum = adler32(adler32(0, nullptr, 0), reinterpret_cast<const Bytef*>(plain.constData()), uInt(n));
-    p[7 + n] = static_cast<unsigned char>(sum >> 24);
-    p[8 + n] = static_cast<unsigned char>(sum >> 16);
-    p[9 + n] = static_cast<unsigned char>(sum >> 8);
-    p[10 + n] = static_cast<unsigned char>(sum);
-    return out;
-}
-} // namespace
-
 QByteArray deflateBody(const QByteArray& plain)
 {
-    static_assert(kLargestStoredBody < 65536, "one stored block");
-    if (plain.size() <= kLargestStoredBody)
-        return storedStream(plain);
     thread_local Deflater d;
     if (!d.ready || deflateReset(&d.zs) != Z_OK)
         return {};
