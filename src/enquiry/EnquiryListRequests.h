@@ -2,13 +2,14 @@
 // The enquiry list's own lines of the paged requests (business "GetInquiryDocumentsNew"): the list kind and
 // status every request repeats, and the key lines of the details request built from a page's id rows.
 
+#include "enquiry/EnquiryBusiness.h"
 #include "platform/core/ParamText.h"
 
 class MemTable;
 
 namespace enquirylist {
 
-inline const QString kBusiness = QStringLiteral("GetInquiryDocumentsNew");
+inline const QString& kBusiness = enquirydocs::kEnquiryBusiness;
 constexpr int kPageSize = 10;
 inline const QString kOwnList = QStringLiteral("0");
 inline const QString kVoidedList = QStringLiteral("1");

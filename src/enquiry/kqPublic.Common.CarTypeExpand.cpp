@@ -82,8 +82,7 @@ TFrmCarTypeExpand::TFrmCarTypeExpand(AppContext& context, QWidget* parent) : TFr
     custom->addStretch(1);
     pgcMain->addWidget(tsCustom);
 
-    btnClose = new QPushButton(QStringLiteral("关闭"), this);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
+    btnClose = forms::button(this, QStringLiteral("关闭"), "btnClose");
     btnClose->setAutoDefault(false);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
     auto* bottom = forms::trailingButtons({btnClose});

@@ -7,6 +7,7 @@
 #include "controls/panelgrid/kqPanelGrid.Recs.h"
 #include "enquiry/EnquiryListRequests.h"
 #include "enquiry/EnquiryPrint.h"
+#include "enquiry/lines/LineDialogRules.h"
 #include "enquiry/uAccessoriesEnquiry.h"
 #include "forms/Dialogs.h"
 #include "forms/cards/EnquiryCardText.h"
@@ -421,7 +422,7 @@ void TFrmAccessoriesEnquiry::showPartRemarks(TkqBand* band)
     if (inqStats == QStringView(kq::codes::pstNotSubmitted))
         return;
     contracts::PartRemarkLog::Input in;
-    in.caption = QStringLiteral("询价配件配置及描述");
+    in.caption = linedialogs::kEnquiryLogCaption;
     in.CanAdd = inqStats == QStringView(kq::codes::pstPending) && FDocKind == enquirylist::kOwnList;
     in.SearchKind = QStringLiteral("1");
     in.pPartID = id;

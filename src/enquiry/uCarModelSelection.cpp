@@ -72,11 +72,9 @@ TFrmCarModelSelection::TFrmCarModelSelection(AppContext& context, QWidget* paren
     pgcPages->addWidget(buildCascadePage());
     pgcPages->addWidget(buildManualPage());
 
-    btnSelect = new QPushButton(QStringLiteral("选定车型"), this);
-    btnSelect->setObjectName(QStringLiteral("btnSelect"));
+    btnSelect = forms::button(this, QStringLiteral("选定车型"), "btnSelect");
     btnSelect->setEnabled(false);
-    btnCancel = new QPushButton(QStringLiteral("取消"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    btnCancel = forms::button(this, QStringLiteral("取消"), "btnCancel");
     for (QPushButton* b : {btnSearch, btnSelect, btnCancel})
         b->setAutoDefault(false);
     auto* bottom = forms::trailingButtons({btnSelect, btnCancel});
@@ -102,13 +100,11 @@ QWidget* TFrmCarModelSelection::buildVinPage()
 {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("tsVin"));
-    edtVIN = new QLineEdit(page);
-    edtVIN->setObjectName(QStringLiteral("edtVIN"));
+    edtVIN = forms::lineEdit(page, "edtVIN");
     lblLength = new QLabel(page);
     lblLength->setObjectName(QStringLiteral("lblLength"));
     lblLength->setText(vin::lengthText({}));
-    btnSearch = new QPushButton(QStringLiteral("搜索"), page);
-    btnSearch->setObjectName(QStringLiteral("btnSearch"));
+    btnSearch = forms::button(page, QStringLiteral("搜索"), "btnSearch");
     vinedit::setUp(edtVIN, lblLength, btnSearch);
     lblNotice = new QLabel(vin::noticeText(), page);
     lblNotice->setObjectName(QStringLiteral("lblNotice"));
@@ -153,8 +149,7 @@ QWidget* TFrmCarModelSelection::buildCascadePage()
     cmbGbox = listCombo(QStringLiteral("cmbGbox"), page);
     cmbGbox->addItems(carmodel::gearboxItems());
     cmbGbox->setCurrentIndex(-1);
-    edtCarType = new QLineEdit(page);
-    edtCarType->setObjectName(QStringLiteral("edtCarType"));
+    edtCarType = forms::lineEdit(page, "edtCarType");
     edtCarType->setEnabled(false);
     edtCarType->installEventFilter(this);
     cmbProdYear = listCombo(QStringLiteral("cmbProdYear"), page);
@@ -162,8 +157,7 @@ QWidget* TFrmCarModelSelection::buildCascadePage()
     cmbEnginTyp = listCombo(QStringLiteral("cmbEnginTyp"), page);
     cmbModlYear = listCombo(QStringLiteral("cmbModlYear"), page);
     cmbBrand = listCombo(QStringLiteral("cmbBrand"), page);
-    edtCVIN = new QLineEdit(page);
-    edtCVIN->setObjectName(QStringLiteral("edtCVIN"));
+    edtCVIN = forms::lineEdit(page, "edtCVIN");
     edtCVIN->setMaxLength(vin::kLength);
     lblError = new QLabel(carmodel::carTypeUnknownText(), page);
     lblError->setObjectName(QStringLiteral("lblError"));

@@ -122,8 +122,7 @@ QWidget* TFrmCarTypeViewOrigin::buildOriginsPage()
         grid->addWidget(tile, i / 5, i % 5);
         ++i;
     }
-    auto* close = new QPushButton(QStringLiteral("关闭"), page);
-    close->setObjectName(QStringLiteral("btnClose"));
+    auto* close = forms::button(page, QStringLiteral("关闭"), "btnClose");
     close->setAutoDefault(false);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     auto* bottom = forms::trailingButtons({close});
@@ -254,72 +253,72 @@ void TFrmCarTypeViewOrigin::setHeaderLabels()
     lblSaleBrand->setText(FpBrand);
 }
 
-// A first page that fails to load keeps the page shown as it was: the new origin's page is never opened with
-// the tiles of the one before.
+TFrmCarTypeViewOrigin::TileLevel TFrmCarTypeViewOrigin::brandLevel()
+{
+    return {QStringLiteral("正在加载品牌数据"), &FpOrigin, &TFrmCarTypeViewOrigin::LoadBrandPage,
+            &TFrmCarTypeViewOrigin::ShowBrandTiles, pgrBrand, &FpCountBrand, library::kBrandsPerPage, &m_brandPageShown,
+            tsBrands, scbBrand};
+}
+
+TFrmCarTypeViewOrigin::TileLevel TFrmCarTypeViewOrigin::carTypeLevel()
+{
+    return {QStringLiteral("正在加载车型数据"), &FpBrand, &TFrmCarTypeViewOrigin::LoadCarTypePage,
+            &TFrmCarTypeViewOrigin::ShowCarTypeTiles, pgrCarType, &FpCountCar, library::kCarTypesPerPage,
+            &m_carTypePageShown, tsCarTypes, scbCarType};
+}
+
 void TFrmCarTypeViewOrigin::chooseOrigin(const QString& origin)
 {
-    ui::UiServices& ui = services();
-    ui.showProgress(this, QStringLiteral("正在加载品牌数据"), 100);
-    const auto hide = qScopeGuard([&ui] { ui.hideProgress(); });
-    const QString previous = FpOrigin;
-    FpOrigin = origin;
-    bool loaded = false;
-    if (!forms::survives(this, [&] { loaded = LoadBrandPage(0); }))
-        return;
-    if (!loaded) {
-        FpOrigin = previous;
-        return;
-    }
-    pgrBrand->setPages(library::pageCount(FpCountBrand, library::kBrandsPerPage));
-    ShowBrandTiles(0);
-    setHeaderLabels();
-    pgcMain->setCurrentWidget(tsBrands);
-    scbBrand->setFocus();
+    choose(brandLevel(), origin);
 }
 
 void TFrmCarTypeViewOrigin::chooseBrand(const QString& brand)
 {
+    choose(carTypeLevel(), brand);
+}
+
+// The new choice's page is never opened with the tiles of the one before.
+void TFrmCarTypeViewOrigin::choose(const TileLevel& level, const QString& choice)
+{
     ui::UiServices& ui = services();
-    ui.showProgress(this, QStringLiteral("正在加载车型数据"), 100);
+    ui.showProgress(this, level.progressText, 100);
     const auto hide = qScopeGuard([&ui] { ui.hideProgress(); });
-    const QString previous = FpBrand;
-    FpBrand = brand;
+    const QString previous = *level.choice;
+    *level.choice = choice;
     bool loaded = false;
-    if (!forms::survives(this, [&] { loaded = LoadCarTypePage(0); }))
+    if (!forms::survives(this, [&] { loaded = (this->*level.load)(0); }))
         return;
     if (!loaded) {
-        FpBrand = previous;
+        *level.choice = previous;
         return;
     }
-    pgrCarType->setPages(library::pageCount(FpCountCar, library::kCarTypesPerPage));
-    ShowCarTypeTiles(0);
+    level.pager->setPages(library::pageCount(*level.count, level.perPage));
+    (this->*level.show)(0);
     setHeaderLabels();
-    pgcMain->setCurrentWidget(tsCarTypes);
-    scbCarType->setFocus();
+    pgcMain->setCurrentWidget(level.page);
+    level.tiles->setFocus();
 }
 
 void TFrmCarTypeViewOrigin::brandPageChosen(int page)
 {
-    services().showProgress(this, QStringLiteral("正在加载品牌数据"), 100);
-    const auto hide = qScopeGuard([&] { services().hideProgress(); });
-    if (!LoadBrandPage(page)) {
-        pgrBrand->setCurrentPage(m_brandPageShown);
-        return;
-    }
-    ShowBrandTiles(page);
-    scbBrand->setFocus();
+    pageChosen(brandLevel(), page);
 }
 
 void TFrmCarTypeViewOrigin::carTypePageChosen(int page)
 {
-    services().showProgress(this, QStringLiteral("正在加载车型数据"), 100);
+    pageChosen(carTypeLevel(), page);
+}
+
+void TFrmCarTypeViewOrigin::pageChosen(const TileLevel& level, int page)
+{
+    services().showProgress(this, level.progressText, 100);
     const auto hide = qScopeGuard([&] { services().hideProgress(); });
-    if (!LoadCarTypePage(page)) {
-        pgrCarType->setCurrentPage(m_carTypePageShown);
+    if (!(this->*level.load)(page)) {
+        level.pager->setCurrentPage(*level.pageShown);
         return;
     }
-    ShowCarTypeTiles(page);
-    scbCarType->setFocus();
+    (this->*level.show)(page);
+    level.tiles->setFocus();
 }
 
 bool TFrmCarTypeViewOrigin::LoadBrandPage(int page)

@@ -70,6 +70,27 @@ private:
     void ShowCarTypeTiles(int page);
     void brandPageChosen(int page);
     void carTypePageChosen(int page);
+
+    // The two levels of tiles, brands of the chosen origin and car types of the chosen brand: what a choice one
+    // level up sets, how a page of the level loads and shows, and where the level stands.
+    struct TileLevel {
+        QString progressText;
+        QString* choice;
+        bool (TFrmCarTypeViewOrigin::*load)(int page);
+        void (TFrmCarTypeViewOrigin::*show)(int page);
+        PageBar* pager;
+        const int* count;
+        int perPage;
+        const int* pageShown;
+        QWidget* page;
+        QScrollArea* tiles;
+    };
+    TileLevel brandLevel();
+    TileLevel carTypeLevel();
+    // Opens the level's first page for the choice; a first page that fails to load keeps the choice before.
+    void choose(const TileLevel& level, const QString& choice);
+    // Shows another page of the level; one that fails to load leaves the pager on the page shown.
+    void pageChosen(const TileLevel& level, int page);
     void fillParams(int row);
     void setHeaderLabels();
 

@@ -67,14 +67,10 @@ TfrmShowcheckCarType::TfrmShowcheckCarType(AppContext& context, QWidget* parent)
     edtNVIN = readOnlyEdit(QStringLiteral("edtNVIN"), this);
     edtNCarType = readOnlyEdit(QStringLiteral("edtNCarType"), this);
     edtNCarTpOrg = readOnlyEdit(QStringLiteral("edtNCarTpOrg"), this);
-    btnLDetail = new QPushButton(QStringLiteral("详细信息(&L)"), this);
-    btnLDetail->setObjectName(QStringLiteral("btnLDetail"));
-    btnNDetail = new QPushButton(QStringLiteral("详细信息(&N)"), this);
-    btnNDetail->setObjectName(QStringLiteral("btnNDetail"));
-    btnOK = new QPushButton(QStringLiteral("确定(&S)"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnClose = new QPushButton(QStringLiteral("关闭(&C)"), this);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
+    btnLDetail = forms::button(this, QStringLiteral("详细信息(&L)"), "btnLDetail");
+    btnNDetail = forms::button(this, QStringLiteral("详细信息(&N)"), "btnNDetail");
+    btnOK = forms::button(this, QStringLiteral("确定(&S)"), "btnOK");
+    btnClose = forms::button(this, QStringLiteral("关闭(&C)"), "btnClose");
     for (QPushButton* b : {btnLDetail, btnNDetail, btnOK, btnClose})
         b->setAutoDefault(false);
 

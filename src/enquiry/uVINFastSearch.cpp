@@ -71,12 +71,10 @@ TFrmVINFastSearch::TFrmVINFastSearch(AppContext& context, QWidget* parent) : TFr
     SetupMemTable(kbmtblCarOwer);
 
     auto* caption = new QLabel(QStringLiteral("车架号码"), this);
-    edtVIN = new QLineEdit(this);
-    edtVIN->setObjectName(QStringLiteral("edtVIN"));
+    edtVIN = forms::lineEdit(this, "edtVIN");
     lblLength = new QLabel(vin::lengthText({}), this);
     lblLength->setObjectName(QStringLiteral("lblLength"));
-    btnSearch = new QPushButton(QStringLiteral("搜索"), this);
-    btnSearch->setObjectName(QStringLiteral("btnSearch"));
+    btnSearch = forms::button(this, QStringLiteral("搜索"), "btnSearch");
     lblNotice = new QLabel(vin::noticeTextFullWidth(), this);
     lblNotice->setObjectName(QStringLiteral("lblNotice"));
     lblNotice->setStyleSheet(QStringLiteral("color:#C0392B;"));
@@ -105,14 +103,12 @@ TFrmVINFastSearch::TFrmVINFastSearch(AppContext& context, QWidget* parent) : TFr
     form->addRow(QStringLiteral("变速箱种类："), lblGboxTyp);
     form->addRow(QStringLiteral("品牌："), lblBrand);
     form->addRow(QStringLiteral("排量："), lblOutpVolu);
-    btnDetail = new QPushButton(QStringLiteral("车型详细信息"), tsResult);
-    btnDetail->setObjectName(QStringLiteral("btnDetail"));
+    btnDetail = forms::button(tsResult, QStringLiteral("车型详细信息"), "btnDetail");
 
     pgcOwner = new QStackedWidget(tsResult);
     pgcOwner->setObjectName(QStringLiteral("pgcOwner"));
     tsCreate = new QWidget;
-    btnCreate = new QPushButton(QStringLiteral("创建新车辆信息"), tsCreate);
-    btnCreate->setObjectName(QStringLiteral("btnCreate"));
+    btnCreate = forms::button(tsCreate, QStringLiteral("创建新车辆信息"), "btnCreate");
     auto* create = new QHBoxLayout(tsCreate);
     create->addWidget(btnCreate);
     create->addStretch(1);
@@ -122,8 +118,7 @@ TFrmVINFastSearch::TFrmVINFastSearch(AppContext& context, QWidget* parent) : TFr
     grpOwner->setObjectName(QStringLiteral("grpOwner"));
     lblOwnerName = valueLabel(QStringLiteral("lblOwnerName"), grpOwner);
     lblPlateNum = valueLabel(QStringLiteral("lblPlateNum"), grpOwner);
-    btnEnquire = new QPushButton(QStringLiteral("立即询价"), grpOwner);
-    btnEnquire->setObjectName(QStringLiteral("btnEnquire"));
+    btnEnquire = forms::button(grpOwner, QStringLiteral("立即询价"), "btnEnquire");
     auto* ownerForm = new QFormLayout;
     ownerForm->addRow(QStringLiteral("车辆称呼："), lblOwnerName);
     ownerForm->addRow(QStringLiteral("车牌号码："), lblPlateNum);
@@ -146,8 +141,7 @@ TFrmVINFastSearch::TFrmVINFastSearch(AppContext& context, QWidget* parent) : TFr
     pgcMain->setCurrentWidget(tsHelp);
     pgcOwner->setCurrentWidget(tsCreate);
 
-    btnClose = new QPushButton(QStringLiteral("关闭"), this);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
+    btnClose = forms::button(this, QStringLiteral("关闭"), "btnClose");
     for (QPushButton* b : {btnSearch, btnDetail, btnCreate, btnEnquire, btnClose})
         b->setAutoDefault(false);
 

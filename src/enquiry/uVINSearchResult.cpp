@@ -3,6 +3,7 @@
 #include "enquiry/ModelCardList.h"
 #include "enquiry/kqPublic.Common.CarTypeExpand.h"
 #include "forms/Dialogs.h"
+#include "forms/FormWidgets.h"
 #include "forms/vin/VinDecoder.h"
 #include "forms/vin/VinRules.h"
 #include "platform/widgets/UiServices.h"
@@ -78,10 +79,8 @@ TFrmVINSearchResult::TFrmVINSearchResult(AppContext& context, QWidget* parent)
                                           "4、建议查看原厂资料后，根据实际情况做出选择。"),
                            tsMulti);
     advice->setStyleSheet(QStringLiteral("color:#555; background:#FFF8E6; border:1px solid #F2DFB0; padding:6px;"));
-    btnOk = new QPushButton(QStringLiteral("确定"), tsMulti);
-    btnOk->setObjectName(QStringLiteral("btnOk"));
-    btnCancel = new QPushButton(QStringLiteral("取消"), tsMulti);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    btnOk = forms::button(tsMulti, QStringLiteral("确定"), "btnOk");
+    btnCancel = forms::button(tsMulti, QStringLiteral("取消"), "btnCancel");
     auto* multiBottom = new QHBoxLayout;
     multiBottom->addWidget(advice, 1);
     auto* multiButtons = new QVBoxLayout;
@@ -115,10 +114,8 @@ TFrmVINSearchResult::TFrmVINSearchResult(AppContext& context, QWidget* parent)
     pictureRow->addStretch(1);
     nf->addLayout(pictureRow);
     nf->addSpacing(24);
-    btnRetry = new QPushButton(QStringLiteral("重新查询"), tsNotFound);
-    btnRetry->setObjectName(QStringLiteral("btnRetry"));
-    btnNoVin = new QPushButton(QStringLiteral("转为无车架号码查询"), tsNotFound);
-    btnNoVin->setObjectName(QStringLiteral("btnNoVin"));
+    btnRetry = forms::button(tsNotFound, QStringLiteral("重新查询"), "btnRetry");
+    btnNoVin = forms::button(tsNotFound, QStringLiteral("转为无车架号码查询"), "btnNoVin");
     auto* nfButtons = new QHBoxLayout;
     nfButtons->addStretch(1);
     nfButtons->addWidget(btnRetry);

@@ -40,13 +40,7 @@ int BatchPartsModel::columnCount(const QModelIndex& parent) const
 
 QString BatchPartsModel::configCell(int row) const
 {
-    QList<enquirycards::ConfigRow> rows;
-    const QString part = text(row, u"DocEntry");
-    if (m_config)
-        for (int i = 0; i < m_config->recordCount(); ++i)
-            if (m_config->value(i, u"DocEntry").toString() == part)
-                rows.append({m_config->value(i, u"Name").toString(), m_config->value(i, u"CfgValue").toString()});
-    return configText(rows, text(row, u"Remark"));
+    return configText(lineConfigRows(m_config, text(row, u"DocEntry")), text(row, u"Remark"));
 }
 
 bool BatchPartsModel::mayTick(int row) const
@@ -117,18 +111,8 @@ QVariant BatchPartsModel::data(const QModelIndex& index, int role) const
             return enquirycards::orderPeriodIcon();
         return {};
     case Qt::TextAlignmentRole:
-        switch (index.column()) {
-        case ColSerialNo:
-        case ColODDay:
-        case ColNum:
-        case ColCstQlt:
-        case ColOfferQty:
-            return int(Qt::AlignCenter);
-        case ColPrice:
-            return int(Qt::AlignRight | Qt::AlignVCenter);
-        default:
-            return int(Qt::AlignLeft | Qt::AlignVCenter);
-        }
+        return solutiongrids::cellAlignment(index.column(), {ColSerialNo, ColODDay, ColNum, ColCstQlt, ColOfferQty},
+                                            {ColPrice});
     case Qt::BackgroundRole:
         if (index.column() == ColSerialNo)
             return kSerialBack;

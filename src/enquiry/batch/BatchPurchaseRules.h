@@ -3,6 +3,7 @@
 // configuration cell, taking a quotation into a part row, and the requests it sends (the enquiry's parts and
 // quotations, the ticked lines into the cart).
 
+#include "enquiry/lines/LineDialogRules.h"
 #include "forms/cards/EnquiryCardText.h"
 #include "platform/core/ParamText.h"
 
@@ -19,7 +20,7 @@ inline const QString kPriceCaption = QStringLiteral("请选择需要采购的价
 inline const QString kNothingTicked = QStringLiteral("请选择要加入购物的配件!");
 inline const QString kAskOpenCart = QStringLiteral("所选配件已全部加入购物车,是否查看购物车？");
 inline const QString kSendFailed = QStringLiteral("数据更新失败，请稍后重试或者联系澄岚商联网：400-613-2870");
-inline const QString kRemarkLogCaption = QStringLiteral("询价配件配置及描述");
+using linedialogs::kEnquiryLogCaption;
 
 // The modal results: the lines went into the cart and the buyer wants to see it (1) or not (8).
 inline constexpr int kOpenCart = 1;

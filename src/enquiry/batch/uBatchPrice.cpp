@@ -96,10 +96,8 @@ TFrmBatchPrice::TFrmBatchPrice(AppContext& context, QWidget* parent) : TFrmBase(
         grdPrice->setColumnWidth(c, 64);
     grdPrice->setColumnWidth(4, 100);
 
-    btnOK = new QPushButton(QStringLiteral("确定"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnCancel = new QPushButton(QStringLiteral("取消"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    btnOK = forms::button(this, QStringLiteral("确定"), "btnOK");
+    btnCancel = forms::button(this, QStringLiteral("取消"), "btnCancel");
     for (QPushButton* b : {btnOK, btnCancel})
         b->setAutoDefault(false);
     auto* buttons = forms::trailingButtons({btnOK, btnCancel});

@@ -1,5 +1,6 @@
 #include "enquiry/batch/uEnquiryBatchPch.h"
 
+#include "enquiry/EnquiryBusiness.h"
 #include "controls/panelgrid/kqPanelGrid.RowNumberHeader.h"
 #include "enquiry/batch/BatchPartsModel.h"
 #include "enquiry/batch/BatchPurchaseRules.h"
@@ -28,7 +29,7 @@ using namespace batchpurchase;
 
 namespace {
 
-const QString kEnquiryBusiness = QStringLiteral("GetInquiryDocumentsNew");
+using enquirydocs::kEnquiryBusiness;
 const QString kCartBusiness = QStringLiteral("GetShopCart");
 
 QLabel* headerLabel(const QString& name, QWidget* parent)
@@ -95,10 +96,8 @@ TFrmEnquiryBatchPch::TFrmEnquiryBatchPch(AppContext& context, QWidget* parent) :
         grdPart->setColumnWidth(c, widths[c]);
     grdPart->horizontalHeader()->setSectionResizeMode(ColConfig, QHeaderView::Stretch);
 
-    btnAddCart = new QPushButton(QStringLiteral("加入购物车"), this);
-    btnAddCart->setObjectName(QStringLiteral("btnAddCart"));
-    btnReturn = new QPushButton(QStringLiteral("返回"), this);
-    btnReturn->setObjectName(QStringLiteral("btnReturn"));
+    btnAddCart = forms::button(this, QStringLiteral("加入购物车"), "btnAddCart");
+    btnReturn = forms::button(this, QStringLiteral("返回"), "btnReturn");
     for (QPushButton* b : {btnAddCart, btnReturn}) {
         b->setAutoDefault(false);
         b->setMinimumSize(96, 30);
@@ -212,7 +211,7 @@ void TFrmEnquiryBatchPch::gridDoubleClick(const QModelIndex& index)
     if (!index.isValid() || index.column() != ColConfig)
         return;
     contracts::PartRemarkLog::Input in;
-    in.caption = kRemarkLogCaption;
+    in.caption = kEnquiryLogCaption;
     in.CanAdd = false;
     in.SearchKind = QStringLiteral("1");
     in.pPartID = kbmtblPart.value(index.row(), u"DocEntry").toString();

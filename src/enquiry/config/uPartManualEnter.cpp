@@ -3,6 +3,7 @@
 #include "enquiry/config/PartConfigRules.h"
 #include "enquiry/config/PartFields.h"
 #include "forms/Dialogs.h"
+#include "forms/FormWidgets.h"
 #include "platform/widgets/UiServices.h"
 #include "remote/AppContext.h"
 #include "remote/BusinessCall.h"
@@ -27,8 +28,7 @@ TFrmPartManualEnter::TFrmPartManualEnter(AppContext& context, QWidget* parent) :
 
     edtPartNo = new PartNoEdit(context.services(), true, this);
     edtPartNo->setObjectName(QStringLiteral("edtPartNo"));
-    edtPartName = new QLineEdit(this);
-    edtPartName->setObjectName(QStringLiteral("edtPartName"));
+    edtPartName = forms::lineEdit(this, "edtPartName");
     edtPartName->setMaxLength(100);
     edtPartName->installEventFilter(this);
     lblNameHint = new QLabel(this);

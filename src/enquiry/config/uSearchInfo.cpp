@@ -1,6 +1,7 @@
 #include "enquiry/config/uSearchInfo.h"
 
 #include "enquiry/config/PartConfigRules.h"
+#include "forms/FormWidgets.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -23,10 +24,8 @@ TFrmSearchInfo::TFrmSearchInfo(AppContext& context, QWidget* parent) : TFrmBase(
     sorry->setFont(big);
     sorry->setStyleSheet(QStringLiteral("color:#B9560B;"));
 
-    btnSearchAgain = new QPushButton(QStringLiteral("重新查询"), this);
-    btnSearchAgain->setObjectName(QStringLiteral("btnSearchAgain"));
-    btnManual = new QPushButton(QStringLiteral("手动录入配件信息"), this);
-    btnManual->setObjectName(QStringLiteral("btnManual"));
+    btnSearchAgain = forms::button(this, QStringLiteral("重新查询"), "btnSearchAgain");
+    btnManual = forms::button(this, QStringLiteral("手动录入配件信息"), "btnManual");
     for (QPushButton* b : {btnSearchAgain, btnManual}) {
         b->setAutoDefault(false);
         b->setMinimumSize(140, 30);

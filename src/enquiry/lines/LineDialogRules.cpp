@@ -10,7 +10,7 @@ using namespace Qt::StringLiterals;
 std::optional<KindCaptions> captionsOfKind(const QString& kind)
 {
     if (kind == kKindEnquiry)
-        return KindCaptions{u"询价配件备注"_s, u"询价配件配置及描述"_s};
+        return KindCaptions{u"询价配件备注"_s, kEnquiryLogCaption};
     if (kind == kKindPurchase)
         return KindCaptions{u"采购配件备注"_s, u"采购配件备注信息"_s};
     if (kind == u"3" || kind == u"4")

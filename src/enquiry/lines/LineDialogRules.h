@@ -20,6 +20,8 @@ namespace linedialogs {
 // ---- the remark log ----------------------------------------------------------------------------------------------
 inline const QString kLogBusiness = QStringLiteral("GetPartDesLog");
 inline const QString kLogCaption = QStringLiteral("配件描述日志");
+// The log of an enquiry line: its own caption, which the openers of an enquiry line's log give too.
+inline const QString kEnquiryLogCaption = QStringLiteral("询价配件配置及描述");
 inline const QString kAddCaption = QStringLiteral("添加(&A)");
 inline const QString kSaveCaption = QStringLiteral("保存(&S)");
 inline const QString kCancelCaption = QStringLiteral("取消(&C)");

@@ -1,6 +1,10 @@
 #include "enquiry/pictures/PictureRules.h"
 
 #include "platform/core/FileGroups.h"
+#include "platform/core/RpcValue.h"
+
+#include <initializer_list>
+#include <utility>
 
 namespace pictures {
 
@@ -102,6 +106,74 @@ ParamText remarkParams(const QString& largeId, const QString& remark)
     ParamText p;
     p.add(QStringLiteral("DataAction"), 3).add(QStringLiteral("DocEntry"), largeId).add(QStringLiteral("Remark"), remark.trimmed());
     return p;
+}
+
+namespace {
+
+// A cell by its field's name; a null value when the table has no such field.
+rpc::Value cell(const rpc::Table& t, const QList<rpc::Value>& row, QStringView name)
+{
+    const qsizetype i = t.fieldIndex(name);
+    return i < 0 ? rpc::Value() : row.at(i);
+}
+
+template <class Row>
+using TextFields = std::initializer_list<std::pair<const char16_t*, QString Row::*>>;
+
+// Each row of the table as a Row: the text fields named in `texts`, then what `rest` reads from the cells.
+template <class Row, class Rest>
+QList<Row> readRows(const rpc::Table& t, TextFields<Row> texts, Rest rest)
+{
+    QList<Row> out;
+    for (const auto& cells : t.rows) {
+        const auto at = [&](const char16_t* name) { return cell(t, cells, name); };
+        Row r;
+        for (const auto& [name, member] : texts)
+            r.*member = at(name).toText();
+        rest(r, at);
+        out.append(r);
+    }
+    return out;
+}
+
+}  // namespace
+
+QStringList linkIds(const rpc::Table& links)
+{
+    QStringList ids;
+    for (const auto& row : links.rows)
+        ids << cell(links, row, u"FileID").toText();
+    return ids;
+}
+
+QList<ThumbnailRow> thumbnailRows(const rpc::Table& small)
+{
+    using R = ThumbnailRow;
+    return readRows<R>(small,
+                       {{u"DocEntry", &R::DocEntry}, {u"FileID", &R::FileID}, {u"DocID", &R::DocID},
+                        {u"FilGrpID", &R::FilGrpID}, {u"Name", &R::Name}, {u"LinkNum", &R::LinkNum}},
+                       [](R& r, const auto& at) { r.CorpKind = at(u"CorpKind").toInteger(); });
+}
+
+QList<PictureRow> pictureRows(const rpc::Table& large)
+{
+    using R = PictureRow;
+    return readRows<R>(large,
+                       {{u"LinkNum", &R::LinkNum}, {u"DocEntry", &R::DocEntry}, {u"FileID", &R::FileID},
+                        {u"Remark", &R::Remark}, {u"Name", &R::Name}, {u"CreManName", &R::CreManName},
+                        {u"CorpID", &R::CorpID}},
+                       [](R& r, const auto& at) {
+                           r.FileSize = at(u"FileSize").toInteger();
+                           r.Credate = at(u"Credate").dateTime();
+                       });
+}
+
+const PictureRow* pictureOfLink(const QList<PictureRow>& pictures, const QString& linkNum)
+{
+    for (const PictureRow& p : pictures)
+        if (p.LinkNum == linkNum)
+            return &p;
+    return nullptr;
 }
 
 }  // namespace pictures

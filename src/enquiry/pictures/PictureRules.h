@@ -4,8 +4,14 @@
 
 #include "platform/core/ParamText.h"
 
+#include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QStringList>
+
+namespace rpc {
+struct Table;
+}
 
 namespace pictures {
 
@@ -53,6 +59,24 @@ ParamText linksParams(const GalleryDocuments& d);
 ParamText partPicturesParams(const GalleryDocuments& d, const QStringList& linkIds);
 // DataAction 7: the vehicle pictures of the enquiry links, without groups.
 ParamText vehiclePicturesParams(const QStringList& linkIds);
+
+// The link ids (FileID) of a links reply's table, in its order.
+QStringList linkIds(const rpc::Table& links);
+// The two tables of a pictures reply: the thumbnails (Dataset0) and the full-size pictures (Dataset1), a thumbnail
+// and its picture sharing a LinkNum. Fields a table lacks read empty (0).
+struct ThumbnailRow {
+    QString DocEntry, FileID, DocID, FilGrpID, Name, LinkNum;
+    qint64 CorpKind = 0;
+};
+struct PictureRow {
+    QString LinkNum, DocEntry, FileID, Remark, Name, CreManName, CorpID;
+    QDateTime Credate;
+    qint64 FileSize = 0;
+};
+QList<ThumbnailRow> thumbnailRows(const rpc::Table& small);
+QList<PictureRow> pictureRows(const rpc::Table& large);
+// The first picture of the link; null when there is none.
+const PictureRow* pictureOfLink(const QList<PictureRow>& pictures, const QString& linkNum);
 
 // ---- Upload and detail ------------------------------------------------------------------------------------
 

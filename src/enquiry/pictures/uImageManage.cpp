@@ -4,6 +4,7 @@
 #include "enquiry/pictures/PictureRules.h"
 #include "enquiry/pictures/uLoadImage.h"
 #include "forms/Dialogs.h"
+#include "forms/FormWidgets.h"
 #include "platform/core/FileGroups.h"
 #include "platform/widgets/UiServices.h"
 #include "remote/AppContext.h"
@@ -36,17 +37,6 @@ struct ListLook {
 // Customer green, supplier teal; the platform header text is set per tab.
 constexpr ListLook kLooks[3] = {{u"客户图片", "#2E8B3A"}, {u"供应商图片", "#1E8C8C"}, {u"青枫鹿平台图片", "#3A66A8"}};
 
-QString text(const rpc::Table& t, const QList<rpc::Value>& row, const char16_t* name)
-{
-    const qsizetype i = t.fieldIndex(QStringView(name));
-    return i < 0 ? QString() : row.at(i).toText();
-}
-
-qint64 integer(const rpc::Table& t, const QList<rpc::Value>& row, const char16_t* name)
-{
-    const qsizetype i = t.fieldIndex(QStringView(name));
-    return i < 0 ? 0 : row.at(i).toInteger();
-}
 
 }  // namespace
 
@@ -57,12 +47,9 @@ TFrmImageManage::TFrmImageManage(AppContext& context, QWidget* parent) : TFrmBas
     setWindowTitle(QStringLiteral("图片管理"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
-    btnAdd = new QPushButton(QStringLiteral("新增图片"), this);
-    btnAdd->setObjectName(QStringLiteral("btnAdd"));
-    btnRefresh = new QPushButton(QStringLiteral("  刷新  "), this);
-    btnRefresh->setObjectName(QStringLiteral("btnRefresh"));
-    btnClose = new QPushButton(QStringLiteral("关闭"), this);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
+    btnAdd = forms::button(this, QStringLiteral("新增图片"), "btnAdd");
+    btnRefresh = forms::button(this, QStringLiteral("  刷新  "), "btnRefresh");
+    btnClose = forms::button(this, QStringLiteral("关闭"), "btnClose");
     for (QPushButton* b : {btnAdd, btnRefresh, btnClose})
         b->setAutoDefault(false);
     connect(btnAdd, &QPushButton::clicked, this, &TFrmImageManage::btnAddClick);
@@ -146,12 +133,8 @@ void TFrmImageManage::refresh()
     const auto links = remote::callForForm(this, context(), kBusiness, linksParams(docs));
     if (!links || load != m_loads)
         return;
-    QStringList partLinks, vehicleLinks;
-    const rpc::Table d0 = links->dataset(0), d1 = links->dataset(1);
-    for (const auto& row : d0.rows)
-        partLinks << text(d0, row, u"FileID");
-    for (const auto& row : d1.rows)
-        vehicleLinks << text(d1, row, u"FileID");
+    const QStringList partLinks = linkIds(links->dataset(0));
+    const QStringList vehicleLinks = linkIds(links->dataset(1));
 
     if (!fillTab(0, partPicturesParams(docs, partLinks)) || load != m_loads)
         return;
@@ -179,29 +162,8 @@ bool TFrmImageManage::fillTab(int tab, const ParamText& params)
     if (reply->value.record().value(u"ResultCount").toInteger() <= 1)
         return true;
     clearTab(tab);
-    for (const auto& row : large.rows) {
-        LargeRow l;
-        l.LinkNum = text(large, row, u"LinkNum");
-        l.DocEntry = text(large, row, u"DocEntry");
-        l.Remark = text(large, row, u"Remark");
-        l.Name = text(large, row, u"Name");
-        l.CreManName = text(large, row, u"CreManName");
-        l.CorpID = text(large, row, u"CorpID");
-        l.FileSize = integer(large, row, u"FileSize");
-        const qsizetype di = large.fieldIndex(u"Credate");
-        if (di >= 0)
-            l.Credate = row.at(di).dateTime();
-        m_large[tab].append(l);
-    }
-    for (const auto& row : small.rows) {
-        SmallRow s;
-        s.DocEntry = text(small, row, u"DocEntry");
-        s.FilGrpID = text(small, row, u"FilGrpID");
-        s.Name = text(small, row, u"Name");
-        s.LinkNum = text(small, row, u"LinkNum");
-        s.CorpKind = integer(small, row, u"CorpKind");
-        m_small[tab].append(s);
-    }
+    m_large[tab] = pictureRows(large);
+    m_small[tab] = thumbnailRows(small);
     for (const SmallRow& s : std::as_const(m_small[tab])) {
         QString path;
         if (!forms::survives(this, [&] { path = cachedFile(s.DocEntry); }) || load != m_loads)
@@ -240,11 +202,7 @@ const TFrmImageManage::LargeRow* TFrmImageManage::largeRowOf(QListWidgetItem* it
                     *tabOut = tab;
                 if (ownerOut)
                     *ownerOut = owner;
-                const QString link = item->data(kLinkRole).toString();
-                for (const LargeRow& l : m_large[tab])
-                    if (l.LinkNum == link)
-                        return &l;
-                return nullptr;
+                return pictureOfLink(m_large[tab], item->data(kLinkRole).toString());
             }
     return nullptr;
 }

@@ -4,10 +4,10 @@
 // the enquiry it was quoted from. A click shows a picture's remark and owner, a double click opens the detail,
 // "新增图片" the upload. The caller sets the fields, runs refresh(), shows the form and reads HasAppend.
 
+#include "enquiry/pictures/PictureRules.h"
 #include "frame/uBase.h"
 #include "platform/core/ParamText.h"
 
-#include <QDateTime>
 #include <QList>
 #include <QString>
 
@@ -32,15 +32,8 @@ public:
     // Loads the pictures (the form loads nothing by itself when shown).
     void refresh();
 
-    struct SmallRow {
-        QString DocEntry, FilGrpID, Name, LinkNum;
-        qint64 CorpKind = 0;
-    };
-    struct LargeRow {
-        QString LinkNum, DocEntry, Remark, Name, CreManName, CorpID;
-        QDateTime Credate;
-        qint64 FileSize = 0;
-    };
+    using SmallRow = pictures::ThumbnailRow;
+    using LargeRow = pictures::PictureRow;
     const QList<LargeRow>& largePictures(int tab) const { return m_large[tab]; }
     QListWidget* list(int tab, int owner) const { return m_lists[tab][owner]; }
 

@@ -168,8 +168,7 @@ QWidget* TFrmLoadImage::buildEditPage()
     ImageEdit = new imaging::AnnotationView(page);
     ImageEdit->setObjectName(QStringLiteral("ImageEdit"));
     ImageEdit->setTextFamily(formFont().family());
-    edtName = new QLineEdit(page);
-    edtName->setObjectName(QStringLiteral("edtName"));
+    edtName = forms::lineEdit(page, "edtName");
     edtName->setMaxLength(100);
     memRemark = new QPlainTextEdit(page);
     memRemark->setObjectName(QStringLiteral("memRemark"));

@@ -28,13 +28,7 @@ int SolutionLinesModel::kindOf(int row) const
 
 enquirycards::ConfigText SolutionLinesModel::description(int row) const
 {
-    QList<enquirycards::ConfigRow> rows;
-    const QString key = text(row, m_fields.key);
-    if (m_config && !key.isEmpty())
-        for (int i = 0; i < m_config->recordCount(); ++i)
-            if (m_config->value(i, u"DocEntry").toString() == key)
-                rows.append({m_config->value(i, u"Name").toString(), m_config->value(i, u"CfgValue").toString()});
-    return enquirycards::configText(rows, text(row, u"Remark"), QString());
+    return enquirycards::configText(lineConfigRows(m_config, text(row, m_fields.key)), text(row, u"Remark"), QString());
 }
 
 int SolutionLinesModel::columnCount(const QModelIndex& parent) const
@@ -72,9 +66,7 @@ QVariant SolutionLinesModel::data(const QModelIndex& index, int role) const
     case Qt::ToolTipRole:
         return index.column() == ColDescription ? QVariant(ui::displayText(description(row).hint)) : QVariant();
     case Qt::TextAlignmentRole:
-        return index.column() == ColKind || index.column() == ColSerialNo || index.column() == ColQuality
-                   ? int(Qt::AlignCenter)
-                   : int(Qt::AlignLeft | Qt::AlignVCenter);
+        return solutiongrids::cellAlignment(index.column(), {ColKind, ColSerialNo, ColQuality});
     case Qt::BackgroundRole:
     case Qt::ForegroundRole:
         return solutiongrids::lineColour(role, selected, serial, index.column() == ColKind);

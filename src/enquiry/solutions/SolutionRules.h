@@ -3,6 +3,8 @@
 // solution can be accepted, which rows share a link (merged "处理 状态" cells), and the
 // requests they send.
 
+#include "enquiry/EnquiryBusiness.h"
+#include "enquiry/lines/LineDialogRules.h"
 #include "forms/SolutionGrids.h"
 #include "platform/core/ParamText.h"
 #include "platform/core/Vocabulary.h"
@@ -13,7 +15,7 @@
 namespace enquirysolution {
 
 inline const QString kCaption = QStringLiteral("询价解决方案");
-inline const QString kEnquiryBusiness = QStringLiteral("GetInquiryDocumentsNew");
+using enquirydocs::kEnquiryBusiness;
 inline const QString kSolutionBusiness = QStringLiteral("GetEnquirySolutionPost");
 // The buyer's decision the accept call names, and the platform's company (the counterpart of enquiry chats).
 using domain::codes::sesAccept;
@@ -26,13 +28,13 @@ inline const QString kAcceptFailed = QStringLiteral("数据更新失败，请稍
 inline const QString kAskCancel = QStringLiteral("您确定要取消此单配件的询价吗");
 inline const QString kCancelled = QStringLiteral("此单已取消询价，如需查看，请点击“已作废询价单”");
 inline const QString kCancelFailed = QStringLiteral("取消询价失败，请稍后重试或者联系青枫鹿：400-613-2870");
-inline const QString kRemarkLogCaption = QStringLiteral("询价配件配置及描述");
+using linedialogs::kEnquiryLogCaption;
 
-// Link kinds of old and solution lines.
-inline constexpr int lkNormal = 0;
-inline constexpr int lkMerged = 1;
-inline constexpr int lkSplit = 2;
-inline constexpr int lkReplaced = 3;
+// Link kinds of old and solution lines: the solution grids' own, and 4 for a line that cannot be quoted.
+using solutiongrids::lkMerged;
+using solutiongrids::lkNormal;
+using solutiongrids::lkReplaced;
+using solutiongrids::lkSplit;
 inline constexpr int lkNoQuote = 4;
 
 // "正常", "合并", "拆分", "替换"; "无法报价" for 4 and any other value.

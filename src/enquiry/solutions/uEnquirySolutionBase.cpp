@@ -3,7 +3,7 @@
 #include "enquiry/solutions/SolutionLinesModel.h"
 #include "enquiry/solutions/SolutionRules.h"
 #include "forms/FormRegistry.h"
-#include "forms/SolutionDialogParts.h"
+#include "forms/FormWidgets.h"
 #include "forms/cards/EnquiryCardIcons.h"
 #include "forms/cards/EnquiryCardText.h"
 #include "forms/contracts/PartDialogs.h"
@@ -26,21 +26,20 @@
 using namespace enquirysolution;
 
 TFrmEnquirySolutionBase::TFrmEnquirySolutionBase(Kind kind, AppContext& context, QWidget* parent)
-    : TFrmBase(context, parent), m_kind(kind)
+    : TFrmBase(context, parent), SolutionForm(ColSerialNo), m_kind(kind)
 {
     setFormStyle(FormStyle::Dialog);
-    setWindowTitle(kCaption);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    for (MemTable* t : {&kbmtblOrder, &kbmtblPart, &kbmtblPartSL, &kbmtblConfig})
-        SetupMemTable(*t);
+    SetupMemTable(kbmtblConfig);
     const bool source = kind == Kind::Source;
-    setStyleSheet(solutiongrids::dialogStyle(QStringLiteral("TFrmEnquirySolutionBase"),
-                                             {QStringLiteral("#EAF6EA"), QStringLiteral("#1E5E2A"),
-                                              QStringLiteral("#B5D8B5"), QStringLiteral("#C8DCC8")}));
-
-    m_head = solutiongrids::headLabels(this, QStringLiteral("询价单号："), QStringLiteral("单据状态：报价异常"));
-    edtVIN = new QLineEdit(this);
-    edtVIN->setObjectName(QStringLiteral("edtVIN"));
+    m_panes.makeHead(this, {kCaption,
+                            QStringLiteral("TFrmEnquirySolutionBase"),
+                            {QStringLiteral("#EAF6EA"), QStringLiteral("#1E5E2A"), QStringLiteral("#B5D8B5"),
+                             QStringLiteral("#C8DCC8")},
+                            QStringLiteral("询价单号："),
+                            QStringLiteral("单据状态：报价异常"),
+                            QStringLiteral("无法报价原因：")});
+    const solutiongrids::HeadLabels& labels = m_panes.head;
+    edtVIN = forms::lineEdit(this, "edtVIN");
     edtVIN->setReadOnly(true);
     edtVIN->setFocusPolicy(Qt::ClickFocus);
     edtVIN->setFixedWidth(170);
@@ -55,7 +54,7 @@ TFrmEnquirySolutionBase::TFrmEnquirySolutionBase(Kind kind, AppContext& context,
     btnChat->setIcon(QIcon(enquirycards::chatIcon()));
     btnChat->setAutoRaise(true);
     btnChat->setToolTip(QStringLiteral("整单咨询"));
-    for (QWidget* w : {static_cast<QWidget*>(m_head.state), static_cast<QWidget*>(lblChat), static_cast<QWidget*>(btnChat)})
+    for (QWidget* w : {static_cast<QWidget*>(labels.state), static_cast<QWidget*>(lblChat), static_cast<QWidget*>(btnChat)})
         w->setVisible(!source);
 
     auto* vin = new QHBoxLayout;
@@ -64,20 +63,20 @@ TFrmEnquirySolutionBase::TFrmEnquirySolutionBase(Kind kind, AppContext& context,
     lblVIN->setObjectName(QStringLiteral("lblVIN"));
     vin->addWidget(lblVIN);
     vin->addWidget(edtVIN);
-    vin->addWidget(m_head.agentMark);
+    vin->addWidget(labels.agentMark);
     auto* chat = new QHBoxLayout;
     chat->setSpacing(0);
     chat->addWidget(lblChat);
     chat->addWidget(btnChat);
     auto* head = new QGridLayout;
     head->setHorizontalSpacing(28);
-    head->addWidget(m_head.docNum, 0, 0);
-    head->addWidget(m_head.cmplDate, 0, 1);
+    head->addWidget(labels.docNum, 0, 0);
+    head->addWidget(labels.cmplDate, 0, 1);
     head->addLayout(vin, 0, 2);
-    head->addWidget(m_head.state, 0, 3);
+    head->addWidget(labels.state, 0, 3);
     head->addWidget(lblCarType, 1, 0);
     head->addWidget(lblKQOwnName, 1, 1);
-    head->addWidget(m_head.billType, 1, 2);
+    head->addWidget(labels.billType, 1, 2);
     head->addLayout(chat, 1, 3, Qt::AlignLeft);
     head->setColumnStretch(4, 1);
 
@@ -90,26 +89,18 @@ TFrmEnquirySolutionBase::TFrmEnquirySolutionBase(Kind kind, AppContext& context,
         &kbmtblPart, &kbmtblConfig, {QStringLiteral("NextKind"), QStringLiteral("NextLkID"), QStringLiteral("DocEntry")},
         this);
     m_oldModel->setSerialRed(true);
-    const QList<int> widths{64, 40, 120, 84, 60, 150};
-    grdPartSL = solutiongrids::lineGrid(this, QStringLiteral("grdPartSL"), m_solutionModel, widths, QStringLiteral("#C8DCC8"));
-    grdPart = solutiongrids::lineGrid(this, QStringLiteral("grdPart"), m_oldModel, widths, QStringLiteral("#C8DCC8"));
-    m_body = solutiongrids::layOut(this, head, grdPartSL, grdPart, source, QStringLiteral("无法报价原因："));
+    m_panes.build(head, m_solutionModel, m_oldModel, {64, 40, 120, 84, 60, 150}, source, ColKind);
     setFixedSize(1180, 600);
 
-    connect(grdPart, &QTableView::clicked, this, [this](const QModelIndex& i) { clickOldLine(i.row()); });
-    connect(grdPartSL, &QTableView::clicked, this, [this](const QModelIndex& i) { clickSolutionLine(i.row()); });
-    connect(grdPart, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { describe(i, false); });
-    connect(grdPartSL, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { describe(i, true); });
-    connect(m_solutionModel, &QAbstractItemModel::modelReset, this, [this] { mergeKindCells(grdPartSL, m_solutionModel); });
-    connect(m_oldModel, &QAbstractItemModel::modelReset, this, [this] { mergeKindCells(grdPart, m_oldModel); });
+    QTableView* oldLines = m_panes.oldGrid;
+    QTableView* solutionLines = m_panes.solutionGrid;
+    connect(oldLines, &QTableView::clicked, this, [this](const QModelIndex& i) { clickOldLine(i.row()); });
+    connect(solutionLines, &QTableView::clicked, this, [this](const QModelIndex& i) { clickSolutionLine(i.row()); });
+    connect(oldLines, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { describe(i, false); });
+    connect(solutionLines, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { describe(i, true); });
 }
 
 TFrmEnquirySolutionBase::~TFrmEnquirySolutionBase() = default;
-
-void TFrmEnquirySolutionBase::mergeKindCells(QTableView* grid, const SolutionLinesModel* model)
-{
-    solutiongrids::mergeRuns(grid, model->linkIds(), ColKind);
-}
 
 std::optional<remote::BusinessReply> TFrmEnquirySolutionBase::request(const ParamText& params)
 {
@@ -132,32 +123,14 @@ void TFrmEnquirySolutionBase::clearOldLines()
 
 void TFrmEnquirySolutionBase::showHeader()
 {
-    m_head.show(kbmtblOrder);
     edtVIN->setText(kbmtblOrder.recordCount() > 0 ? kbmtblOrder.value(0, u"VIN").toString() : QString());
-    for (QTableView* g : {grdPartSL, grdPart})
-        g->resizeRowsToContents();
+    m_panes.showHeader(kbmtblOrder);
 }
 
 void TFrmEnquirySolutionBase::showReason(int solutionRow)
 {
-    solutiongrids::showReason(m_body, solutionRow >= 0 && m_solutionModel->kindOf(solutionRow) == lkNoQuote,
+    solutiongrids::showReason(m_panes.body, solutionRow >= 0 && m_solutionModel->kindOf(solutionRow) == lkNoQuote,
                               solutionRow >= 0 ? kbmtblPartSL.value(solutionRow, u"BrkReson").toString() : QString());
-}
-
-void TFrmEnquirySolutionBase::clickOldLine(int row)
-{
-    if (const auto link = solutiongrids::followLink(m_oldModel, row, m_solutionModel, grdPartSL, ColSerialNo)) {
-        FSeleLinkID = *link;
-        showReason(m_solutionModel->firstRowOfLink(FSeleLinkID));
-    }
-}
-
-void TFrmEnquirySolutionBase::clickSolutionLine(int row)
-{
-    if (const auto link = solutiongrids::followLink(m_solutionModel, row, m_oldModel, grdPart, ColSerialNo)) {
-        FSeleLinkID = *link;
-        showReason(row);
-    }
 }
 
 // The remark log of an old line (both forms) or of a made line (the source view), read-only.
@@ -167,7 +140,7 @@ void TFrmEnquirySolutionBase::describe(const QModelIndex& index, bool solutionSi
         return;
     const MemTable& lines = solutionSide ? kbmtblPartSL : kbmtblPart;
     contracts::PartRemarkLog::Input in;
-    in.caption = kRemarkLogCaption;
+    in.caption = kEnquiryLogCaption;
     in.CanAdd = false;
     in.SearchKind = QStringLiteral("1");
     in.pPartID = lines.value(index.row(), u"DocEntry").toString();

@@ -5,17 +5,14 @@
 // (the pending solution, with the buyer's decision) and TFrmEnquirySLShow (the enquiry behind one made from a
 // solution) add their request and their buttons.
 
-#include "forms/SolutionDialogParts.h"
+#include "forms/SolutionForm.h"
 #include "frame/uBase.h"
-#include "platform/core/MemTable.h"
 #include "platform/core/ParamText.h"
 
 #include <optional>
 
-class QHBoxLayout;
 class QLabel;
 class QLineEdit;
-class QTableView;
 class QToolButton;
 
 namespace remote {
@@ -25,36 +22,16 @@ namespace enquirysolution {
 class SolutionLinesModel;
 }
 
-class TFrmEnquirySolutionBase : public TFrmBase {
+class TFrmEnquirySolutionBase : public TFrmBase, public solutiongrids::SolutionForm {
     Q_OBJECT
 public:
     ~TFrmEnquirySolutionBase() override;
 
-    // Run by forms::runModalWith: a solution form closed with Ok changed the document.
-    using Result = bool;
-    bool output() const { return true; }
-
-    QString EOrderID;
     // Set by the caller before loading: "KQ车型简称：…" and "车辆称呼：…".
     QLabel* lblCarType = nullptr;
     QLabel* lblKQOwnName = nullptr;
 
-    // The link id of the line clicked last; empty at creation.
-    QString FSeleLinkID;
-
-    MemTable kbmtblOrder;
-    MemTable kbmtblPart;    // old lines
-    MemTable kbmtblPartSL;  // solution lines
     MemTable kbmtblConfig;
-
-    QTableView* solutionGrid() const { return grdPartSL; }
-    QTableView* oldGrid() const { return grdPart; }
-    QWidget* reasonPanel() const { return m_body.reasonPanel; }
-    QLabel* agentMark() const { return m_head.agentMark; }
-
-    // A click on a line of either grid (what the grids' clicks do).
-    void clickOldLine(int row);
-    void clickSolutionLine(int row);
 
 protected:
     enum class Kind { Solution, Source };
@@ -68,22 +45,16 @@ protected:
     // Empties the old lines only (a reply without any).
     void clearOldLines();
 
-    QHBoxLayout* buttonRow() const { return m_body.buttons; }
     QLabel* lblChat = nullptr;      // "整单咨询："
     QToolButton* btnChat = nullptr;
 
 private:
     void showHeader();
-    void showReason(int solutionRow);
+    void showReason(int solutionRow) override;
     void describe(const QModelIndex& index, bool solutionSide);
-    void mergeKindCells(QTableView* grid, const enquirysolution::SolutionLinesModel* model);
 
     Kind m_kind;
     enquirysolution::SolutionLinesModel* m_oldModel = nullptr;
     enquirysolution::SolutionLinesModel* m_solutionModel = nullptr;
-    solutiongrids::HeadLabels m_head;
-    solutiongrids::Body m_body;
     QLineEdit* edtVIN = nullptr;
-    QTableView* grdPartSL = nullptr;
-    QTableView* grdPart = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "enquiry/wizard/CopyPicturesPage.h"
 
 #include "enquiry/pictures/PictureForms.h"
+#include "enquiry/pictures/PictureRules.h"
 #include "forms/Dialogs.h"
 #include "forms/FormWidgets.h"
 #include "frame/uBase.h"
@@ -32,12 +33,6 @@ constexpr int kIndexRole = Qt::UserRole + 1;  // the item's position in its pict
 constexpr int kThumb = 100;
 const QString& kRecDeleted = domain::codes::recDeleted;
 
-QString text(const rpc::Table& t, const QList<rpc::Value>& row, QStringView name)
-{
-    const qsizetype i = t.fieldIndex(name);
-    return i < 0 ? QString() : row.at(i).toText();
-}
-
 }  // namespace
 
 CopyPicturesPage::CopyPicturesPage(AppContext& context, QWidget* parent)
@@ -50,13 +45,10 @@ CopyPicturesPage::CopyPicturesPage(AppContext& context, QWidget* parent)
     splitter->addWidget(buildSection(QStringLiteral("客户图片(车型)"), LvCar, chkCar1, chkCar2, QStringLiteral("Car")));
     splitter->addWidget(buildSection(QStringLiteral("客户图片(配件)"), LvPart, chkPart1, chkPart2, QStringLiteral("Part")));
 
-    btnPrior = new QPushButton(QStringLiteral("上一步"), this);
-    btnPrior->setObjectName(QStringLiteral("btnPrior"));
+    btnPrior = forms::button(this, QStringLiteral("上一步"), "btnPrior");
     btnPrior->hide();
-    btnCopyImage = new QPushButton(QStringLiteral("开始复制图片"), this);
-    btnCopyImage->setObjectName(QStringLiteral("btnCopyImage"));
-    btnCancel = new QPushButton(QStringLiteral("取消复制图片"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    btnCopyImage = forms::button(this, QStringLiteral("开始复制图片"), "btnCopyImage");
+    btnCancel = forms::button(this, QStringLiteral("取消复制图片"), "btnCancel");
     for (QPushButton* b : {btnPrior, btnCopyImage, btnCancel}) {
         b->setAutoDefault(false);
         b->setMinimumSize(120, 30);
@@ -197,10 +189,7 @@ std::optional<remote::BusinessReply> linkedPictures(QObject* owner, AppContext& 
     const auto links = remote::callForForm(owner, context, kCopyBusiness, linksRequest);
     if (!links || !current())
         return std::nullopt;
-    QStringList ids;
-    const rpc::Table d0 = links->dataset(0);
-    for (const auto& row : d0.rows)
-        ids << text(d0, row, u"FileID");
+    const QStringList ids = pictures::linkIds(links->dataset(0));
     if (ids.isEmpty())
         return std::nullopt;
     std::optional<remote::BusinessReply> reply;
@@ -257,28 +246,24 @@ void CopyPicturesPage::fillList(QListWidget* list, QList<PictureItem>& items, co
     const int load = m_loads;
     list->clear();
     items.clear();
-    for (const auto& row : small.rows) {
+    const QList<pictures::PictureRow> fullSize = pictures::pictureRows(large);
+    for (const pictures::ThumbnailRow& thumbnail : pictures::thumbnailRows(small)) {
         PictureItem p;
-        p.linkNum = text(small, row, u"LinkNum");
-        p.name = text(small, row, u"Name");
-        p.smallFileId = text(small, row, u"DocEntry");
-        p.docId = text(small, row, u"DocID");
-        p.smallId = text(small, row, u"FileID");
-        for (const auto& l : large.rows)
-            if (text(large, l, u"LinkNum") == p.linkNum) {
-                p.largeId = text(large, l, u"FileID");
-                p.largeFile = text(large, l, u"DocEntry");
-                p.largeName = text(large, l, u"name");
-                p.creator = text(large, l, u"CreManName");
-                p.remark = text(large, l, u"Remark");
-                p.corpId = text(large, l, u"CorpID");
-                const qsizetype size = large.fieldIndex(u"FileSize");
-                p.fileSize = size < 0 ? 0 : l.at(size).toInteger();
-                const qsizetype date = large.fieldIndex(u"Credate");
-                if (date >= 0)
-                    p.created = l.at(date).dateTime();
-                break;
-            }
+        p.linkNum = thumbnail.LinkNum;
+        p.name = thumbnail.Name;
+        p.smallFileId = thumbnail.DocEntry;
+        p.docId = thumbnail.DocID;
+        p.smallId = thumbnail.FileID;
+        if (const pictures::PictureRow* l = pictures::pictureOfLink(fullSize, p.linkNum)) {
+            p.largeId = l->FileID;
+            p.largeFile = l->DocEntry;
+            p.largeName = l->Name;
+            p.creator = l->CreManName;
+            p.remark = l->Remark;
+            p.corpId = l->CorpID;
+            p.fileSize = l->FileSize;
+            p.created = l->Credate;
+        }
         QString path;
         if (!forms::survives(this, [&] { path = pictures::cachedPictureFile(m_context, this, p.smallFileId); })
             || load != m_loads)
@@ -286,7 +271,7 @@ void CopyPicturesPage::fillList(QListWidget* list, QList<PictureItem>& items, co
         if (lines) {
             // Pictures of other parties are not the customer's to copy; a picture of no listed line has nowhere
             // to go.
-            if (text(small, row, u"CorpKind").toLongLong() != 0)
+            if (thumbnail.CorpKind != 0)
                 continue;
             p.target = objectIdOf(p.docId);
         } else {

@@ -3,6 +3,7 @@
 // "GetCopyInquiryDoc" action and of the picture check ("GetInquiryDocumentsNew" 23), and the picture items the
 // lists are built from.
 
+#include "enquiry/EnquiryBusiness.h"
 #include "platform/core/ParamText.h"
 
 #include <QDateTime>
@@ -12,7 +13,7 @@
 namespace copypictures {
 
 inline const QString kCopyBusiness = QStringLiteral("GetCopyInquiryDoc");
-inline const QString kEnquiryBusiness = QStringLiteral("GetInquiryDocumentsNew");
+using enquirydocs::kEnquiryBusiness;
 
 namespace texts {
 inline const QString offer = QStringLiteral("是否需要复制原单的车型图片以及配件图片？");

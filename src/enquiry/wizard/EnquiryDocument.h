@@ -16,6 +16,7 @@
 //   and their tables are emptied once the server took them.
 
 #include "controls/panelgrid/kqPanelGrid.Recs.h"
+#include "enquiry/EnquiryBusiness.h"
 #include "platform/core/MemTable.h"
 #include "remote/uTools.h"
 #include "remote/uConst.h"
@@ -77,7 +78,7 @@ QString reminderContent(const QString& corpShortName);
 class EnquiryDocument : public QObject {
     Q_OBJECT
 public:
-    static inline const QString kBusiness = QStringLiteral("GetInquiryDocumentsNew");
+    static inline const QString& kBusiness = enquirydocs::kEnquiryBusiness;
     static constexpr int kKeepAliveMs = 1000;
 
     explicit EnquiryDocument(AppContext& context, QObject* parent = nullptr);

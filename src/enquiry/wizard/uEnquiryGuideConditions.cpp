@@ -3,6 +3,7 @@
 #include "enquiry/config/PartFields.h"
 #include "forms/Dialogs.h"
 #include "forms/FormRegistry.h"
+#include "forms/FormWidgets.h"
 #include "forms/contracts/Staff.h"
 #include "remote/AppContext.h"
 
@@ -56,8 +57,7 @@ GuideConditionsPage::GuideConditionsPage(AppContext& context, QWidget* parent) :
 
     form->addWidget(new QLabel(QStringLiteral("联系人："), this), 1, 0, Qt::AlignRight);
     auto* linkman = new QHBoxLayout;
-    btndtLinkman = new QLineEdit(this);
-    btndtLinkman->setObjectName(QStringLiteral("btndtLinkman"));
+    btndtLinkman = forms::lineEdit(this, "btndtLinkman");
     btndtLinkman->setReadOnly(true);
     btndtLinkman->setFixedWidth(200);
     btndtLinkman->installEventFilter(this);

@@ -9,6 +9,7 @@
 #include "enquiry/config/uSearchInfo.h"
 #include "enquiry/wizard/PartTiles.h"
 #include "forms/Dialogs.h"
+#include "forms/FormWidgets.h"
 #include "platform/core/Guid.h"
 #include "platform/core/MemTable.h"
 #include "platform/core/RpcTable.h"
@@ -156,8 +157,7 @@ QWidget* GuidePartsPage::buildRight()
     rows->setSpacing(4);
     auto* bar = new QHBoxLayout;
     bar->addWidget(new QLabel(QStringLiteral("配件名称"), right));
-    edtSearchPart = new QLineEdit(right);
-    edtSearchPart->setObjectName(QStringLiteral("edtSearchPart"));
+    edtSearchPart = forms::lineEdit(right, "edtSearchPart");
     edtSearchPart->setMinimumWidth(260);
     edtSearchPart->installEventFilter(this);
     bar->addWidget(edtSearchPart, 1);

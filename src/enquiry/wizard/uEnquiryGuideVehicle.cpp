@@ -4,6 +4,7 @@
 #include "enquiry/wizard/CardView.h"
 #include "forms/Dialogs.h"
 #include "forms/FormRegistry.h"
+#include "forms/FormWidgets.h"
 #include "forms/contracts/CarModels.h"
 #include "forms/contracts/Vehicles.h"
 #include "platform/core/MemTable.h"
@@ -80,8 +81,7 @@ GuideVehiclePage::GuideVehiclePage(AppContext& context, QWidget* parent) : QWidg
 
     auto* bar = new QHBoxLayout;
     bar->addWidget(new QLabel(QStringLiteral("车辆搜索"), this));
-    edtCarSearch = new QLineEdit(this);
-    edtCarSearch->setObjectName(QStringLiteral("edtCarSearch"));
+    edtCarSearch = forms::lineEdit(this, "edtCarSearch");
     edtCarSearch->setMaxLength(kSearchMaxLength);
     edtCarSearch->setFixedWidth(260);
     edtCarSearch->installEventFilter(this);

@@ -62,17 +62,7 @@ QVariant PurchaseSolutionModel::data(const QModelIndex& index, int role) const
         return index.column() == ColRemark || index.column() == ColQltBak ? QVariant(display(row, index.column()))
                                                                           : QVariant();
     case Qt::TextAlignmentRole:
-        switch (index.column()) {
-        case ColKind:
-        case ColSerialNo:
-        case ColQuality:
-        case ColNum:
-            return int(Qt::AlignCenter);
-        case ColPrice:
-            return int(Qt::AlignRight | Qt::AlignVCenter);
-        default:
-            return int(Qt::AlignLeft | Qt::AlignVCenter);
-        }
+        return solutiongrids::cellAlignment(index.column(), {ColKind, ColSerialNo, ColQuality, ColNum}, {ColPrice});
     case Qt::BackgroundRole:
     case Qt::ForegroundRole:
         return solutiongrids::lineColour(role, selected, serial, index.column() == ColKind);

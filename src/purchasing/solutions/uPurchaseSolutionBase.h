@@ -4,15 +4,12 @@
 // cancelled line. TFrmPurchaseSolution (the pending solution, with the buyer's decision) and TFrmPurchaseSLShow
 // (the order behind one made from a solution) add their request and their buttons.
 
-#include "forms/SolutionDialogParts.h"
+#include "forms/SolutionForm.h"
 #include "frame/uBase.h"
-#include "platform/core/MemTable.h"
 #include "platform/core/ParamText.h"
 
 #include <optional>
 
-class QHBoxLayout;
-class QLabel;
 class QTableView;
 
 namespace remote {
@@ -22,32 +19,10 @@ namespace purchasesolution {
 class PurchaseSolutionModel;
 }
 
-class TFrmPurchaseSolutionBase : public TFrmBase {
+class TFrmPurchaseSolutionBase : public TFrmBase, public solutiongrids::SolutionForm {
     Q_OBJECT
 public:
     ~TFrmPurchaseSolutionBase() override;
-
-    // Run by forms::runModalWith: a solution form closed with Ok changed the document.
-    using Result = bool;
-    bool output() const { return true; }
-
-    // The order shown in the list (its DocEntry); set by the opener before loading.
-    QString EOrderID;
-    // The link id of the line clicked last; empty at creation.
-    QString FSeleLinkID;
-
-    MemTable kbmtblOrder;
-    MemTable kbmtblPart;    // old lines
-    MemTable kbmtblPartSL;  // solution lines
-
-    QTableView* solutionGrid() const { return grdPartSL; }
-    QTableView* oldGrid() const { return grdPart; }
-    QWidget* reasonPanel() const { return m_body.reasonPanel; }
-    QLabel* agentMark() const { return m_head.agentMark; }
-
-    // A click on a line of either grid (what the grids' clicks do).
-    void clickOldLine(int row);
-    void clickSolutionLine(int row);
 
 protected:
     enum class Kind { Solution, Source };
@@ -57,17 +32,10 @@ protected:
     // false after the query error was shown (the grids stay empty) or when the form went away.
     bool load(const ParamText& params);
 
-    QHBoxLayout* buttonRow() const { return m_body.buttons; }
-
 private:
-    void showHeader();
-    void showReason(int solutionRow);
-    void mergeCells(QTableView* grid, const purchasesolution::PurchaseSolutionModel* model);
+    void showReason(int solutionRow) override;
+    void mergeCarTypes(QTableView* grid, const purchasesolution::PurchaseSolutionModel* model);
 
     purchasesolution::PurchaseSolutionModel* m_oldModel = nullptr;
     purchasesolution::PurchaseSolutionModel* m_solutionModel = nullptr;
-    solutiongrids::HeadLabels m_head;
-    solutiongrids::Body m_body;
-    QTableView* grdPartSL = nullptr;
-    QTableView* grdPart = nullptr;
 };

@@ -201,6 +201,9 @@ TEST_F(BatchPurchaseForm, ThePartsComeWithTheirOnlyQuotationTakenAndTheUnbuyable
     EXPECT_FALSE(tickable(kNotForSale));
     EXPECT_EQ(cell(kNotForSale, ColPartName).data(Qt::ForegroundRole).value<QColor>(), QColor(128, 128, 128));
     EXPECT_EQ(cell(kOne, ColSerialNo).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::white));
+    EXPECT_EQ(cell(kOne, ColOfferQty).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
+    EXPECT_EQ(cell(kOne, ColPrice).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
+    EXPECT_EQ(cell(kOne, ColPartName).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignLeft | Qt::AlignVCenter));
 
     form->show();
     form->lblCarType->setText(u"KQ车型简称：申城澄驰 朗行 2013款 1.6L 自动舒适版"_s);

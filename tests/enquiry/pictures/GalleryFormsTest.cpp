@@ -37,7 +37,7 @@ struct Pic {
     qint64 corpKind;
 };
 
-remote::RpcOutcome pictures(const QList<Pic>& pics)
+remote::RpcOutcome pictureReply(const QList<Pic>& pics)
 {
     QList<QList<rpc::Value>> small, large;
     for (const Pic& p : pics) {
@@ -81,7 +81,7 @@ protected:
         for (const Pic& p : pics)
             ids << p.link;
         client.net->on(u"GetImageList"_s, 1, ScriptedTransport::withTables({linkTable(ids), linkTable({})}));
-        client.net->on(u"GetImageList"_s, 2, pictures(pics));
+        client.net->on(u"GetImageList"_s, 2, pictureReply(pics));
     }
 
     AppFolders folders;
@@ -142,8 +142,8 @@ TEST_F(GalleryFormsTest, PurchaseLineShowsTheEnquiryVehiclePicturesOnASecondTabW
     Pic vehicle = mine;
     vehicle.group = filegroups::fgEnquiryPart;
     client.net->on(u"GetImageList"_s, 1, ScriptedTransport::withTables({linkTable({}), linkTable({kLinkA})}));
-    client.net->on(u"GetImageList"_s, 2, pictures({}));
-    client.net->on(u"GetImageList"_s, 7, pictures({vehicle}));
+    client.net->on(u"GetImageList"_s, 2, pictureReply({}));
+    client.net->on(u"GetImageList"_s, 7, pictureReply({vehicle}));
     form->show();
     form->refresh();
 

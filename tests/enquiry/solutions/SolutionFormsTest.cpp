@@ -227,6 +227,9 @@ TEST_F(SolutionForms, TheSolutionStandsBesideTheOldLinesWithItsHeader)
     EXPECT_EQ(old->rowSpan(4, ColKind), 1);
     EXPECT_EQ(shown(old, 0, ColQuality), u"原厂品质"_s);
     EXPECT_EQ(shown(old, 1, ColQuality), QString());
+    EXPECT_EQ(old->model()->index(0, ColQuality).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
+    EXPECT_EQ(old->model()->index(0, ColDescription).data(Qt::TextAlignmentRole).toInt(),
+              int(Qt::AlignLeft | Qt::AlignVCenter));
 
     // Descriptions: values that are not blank, then ";" and the remark; 28 characters whole, 29 cut.
     EXPECT_EQ(shown(old, 0, ColDescription), u"  材质：钢制;"_s);

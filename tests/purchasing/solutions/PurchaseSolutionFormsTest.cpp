@@ -183,6 +183,11 @@ TEST_F(PurchaseSolutionForms, TheSolutionStandsBesideTheOrderWithItsHeader)
     EXPECT_EQ(shown(old, 0, ColQltBak), u"原厂包装"_s);
     EXPECT_EQ(shown(old, 3, ColRemark), u"加急"_s);
     EXPECT_EQ(shown(old, 0, ColCarType), kCar);
+    const auto alignment = [old](int column) { return old->model()->index(0, column).data(Qt::TextAlignmentRole).toInt(); };
+    EXPECT_EQ(alignment(ColKind), int(Qt::AlignCenter));
+    EXPECT_EQ(alignment(ColNum), int(Qt::AlignCenter));
+    EXPECT_EQ(alignment(ColPrice), int(Qt::AlignRight | Qt::AlignVCenter));
+    EXPECT_EQ(alignment(ColPartName), int(Qt::AlignLeft | Qt::AlignVCenter));
     EXPECT_EQ(old->model()->index(0, ColSerialNo).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::white));
     EXPECT_EQ(sl->model()->index(0, ColSerialNo).data(Qt::BackgroundRole).value<QColor>(), QColor(220, 20, 20));
     EXPECT_EQ(sl->selectionMode(), QAbstractItemView::ExtendedSelection);
