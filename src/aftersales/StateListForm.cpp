@@ -3,6 +3,7 @@
 #include "aftersales/StateLists.h"
 #include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
 #include "forms/CardListFrame.h"
+#include "forms/ClearConditionsButton.h"
 #include "forms/FormRegistry.h"
 #include "forms/FormWidgets.h"
 #include "forms/ListRequestLines.h"
@@ -79,10 +80,7 @@ paging::CardListHead StateListForm::buildHead()
     more->addSpacing(12);
     const DateRange period = headDateRange(more, pnlMoreS, m_look.periodCaption, {"chkF", "dtpF", "chkE", "dtpE"});
     std::tie(chkF, dtpF, chkE, dtpE) = std::tie(period.fromOn, period.from, period.toOn, period.to);
-    more->addSpacing(12);
-    btnClear = forms::button(pnlMoreS, QStringLiteral("清空查询条件"), "btnClear");
-    more->addWidget(btnClear);
-    more->addStretch(1);
+    btnClear = paging::clearConditionsButton(more, pnlMoreS, 12);
     rows->addWidget(pnlMoreS);
 
     connect(btnClear, &QPushButton::clicked, this, &StateListForm::btnClearClick);

@@ -1,6 +1,7 @@
 #include "aftersales/cancel/uCancelGoodsSet.h"
 
 #include "aftersales/cancel/CancelGoodsRules.h"
+#include "forms/FormWidgets.h"
 #include "platform/widgets/UiServices.h"
 
 #include <QHBoxLayout>
@@ -44,20 +45,14 @@ TFrmCancelGoodsSet::TFrmCancelGoodsSet(AppContext& context, QWidget* parent) : T
     mmoRemark->setToolTip(mmoRemark->placeholderText());
     root->addWidget(mmoRemark, 1);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    btnOK = new QPushButton(QStringLiteral("确定(&S)"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnOK = forms::button(this, QStringLiteral("确定(&S)"), "btnOK");
     btnOK->setDefault(false);
     btnOK->setAutoDefault(false);
-    btnCancel = new QPushButton(QStringLiteral("取消(&C)"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    btnCancel = forms::button(this, QStringLiteral("取消(&C)"), "btnCancel");
     btnCancel->setAutoDefault(false);
-    for (QPushButton* b : {btnOK, btnCancel}) {
+    for (QPushButton* b : {btnOK, btnCancel})
         b->setFixedSize(86, 28);
-        buttons->addWidget(b);
-    }
-    root->addLayout(buttons);
+    root->addLayout(forms::trailingButtons({btnOK, btnCancel}));
 
     connect(btnOK, &QPushButton::clicked, this, &TFrmCancelGoodsSet::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -79,8 +79,7 @@ TFrmReturnGoodsSet::TFrmReturnGoodsSet(AppContext& context, QWidget* parent) : T
     mmoRemark->setFixedSize(340, 110);
     grid->addWidget(mmoRemark, 1, 1);
 
-    btnImg = new QPushButton(QStringLiteral("上传退货图片"), this);
-    btnImg->setObjectName(QStringLiteral("btnImg"));
+    btnImg = forms::button(this, QStringLiteral("上传退货图片"), "btnImg");
     // The upload dialog belongs to the pictures subsystem; without it no pictures go with the application.
     btnImg->setEnabled(context.forms().contracts.has<contracts::PictureUpload>());
     grid->addWidget(btnImg, 2, 1, Qt::AlignLeft);

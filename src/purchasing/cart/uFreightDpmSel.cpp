@@ -1,5 +1,7 @@
 #include "purchasing/cart/uFreightDpmSel.h"
 
+#include "forms/FormWidgets.h"
+#include "forms/RowTable.h"
 #include "platform/core/MemTable.h"
 #include "platform/core/MemTableModel.h"
 
@@ -57,22 +59,13 @@ TFrmFreightDpmSel::TFrmFreightDpmSel(AppContext& context, QWidget* parent) : TFr
     grid = new QTableView(this);
     grid->setObjectName(QStringLiteral("grid"));
     grid->setModel(filter);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->verticalHeader()->hide();
+    forms::readOnlyRows(grid);
     grid->horizontalHeader()->setStretchLastSection(true);
     grid->installEventFilter(this);
     col->addWidget(grid, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    btnSelect = new QPushButton(QStringLiteral("选中"), this);
-    btnSelect->setObjectName(QStringLiteral("btnSelect"));
-    btnCancel = new QPushButton(QStringLiteral("取消"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    buttons->addWidget(btnSelect);
-    buttons->addWidget(btnCancel);
-    col->addLayout(buttons);
+    btnSelect = forms::button(this, QStringLiteral("选中"), "btnSelect");
+    btnCancel = forms::button(this, QStringLiteral("取消"), "btnCancel");
+    col->addLayout(forms::trailingButtons({btnSelect, btnCancel}));
 
     connect(edtFilter, &QLineEdit::textChanged, this, [this](const QString& text) {
         filter->setText(text);

@@ -78,15 +78,9 @@ TFrmPurchaseNumSet::TFrmPurchaseNumSet(AppContext& context, QWidget* parent) : T
     col2->addStretch(1);
     col2->addWidget(lbl1);
     col2->addStretch(1);
-    auto* buttons2 = new QHBoxLayout;
-    btnContinue = new QPushButton(QStringLiteral("<< 返回继续采购"), second);
-    btnContinue->setObjectName(QStringLiteral("btnContinue"));
-    btnOpenCart = new QPushButton(QStringLiteral("打开购物车 >>"), second);
-    btnOpenCart->setObjectName(QStringLiteral("btnOpenCart"));
-    buttons2->addStretch(1);
-    buttons2->addWidget(btnContinue);
-    buttons2->addWidget(btnOpenCart);
-    col2->addLayout(buttons2);
+    btnContinue = forms::button(second, QStringLiteral("<< 返回继续采购"), "btnContinue");
+    btnOpenCart = forms::button(second, QStringLiteral("打开购物车 >>"), "btnOpenCart");
+    col2->addLayout(forms::trailingButtons({btnContinue, btnOpenCart}));
     pages->addWidget(second);
 
     connect(cxspndtNum, &QSpinBox::valueChanged, this, &TFrmPurchaseNumSet::quantityChanged);

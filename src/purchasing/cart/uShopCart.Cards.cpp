@@ -5,9 +5,11 @@
 
 #include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
 #include "controls/panelgrid/kqPanelGrid.Recs.h"
+#include "controls/panelgrid/kqPanelGrid.ScrollBox.h"
 #include "forms/cards/BandControls.h"
 #include "forms/cards/EnquiryCardIcons.h"
 #include "forms/cards/EnquiryCardText.h"
+#include "forms/cards/PriceIcons.h"
 #include "forms/contracts/CarModels.h"
 #include "platform/core/MemTable.h"
 #include "platform/widgets/UiServices.h"
@@ -43,6 +45,24 @@ using bandcontrols::textAt;
 constexpr int kVehicleTop = 6, kLineTop = 5, kIconTop = 7;
 
 }  // namespace
+
+std::pair<TkqScrollBox*, TkqPanelGrid*> TFrmShopCart::cardsBox(QWidget* page, const std::array<const char*, 2>& names,
+                                                               MemTable* vehicles, MemTable* lines, bool preview)
+{
+    auto* box = new TkqScrollBox(page);
+    box->setObjectName(QString::fromLatin1(names[0]));
+    auto* cards = new TkqPanelGrid;
+    cards->setObjectName(QString::fromLatin1(names[1]));
+    cards->setGeometry(0, 0, 1010, 100);
+    cards->style().Color = Qt::white;
+    // The cart's list keeps a margin under its last card; the order page's preview ends at its last card.
+    cards->Bottomwidth = preview ? 0 : 6;
+    cards->setUiServices(&services());
+    setUpTemplates(cards, vehicles, lines, preview);
+    cards->setMasterDataSource(vehicles);
+    box->setPanelGrid(cards);
+    return {box, cards};
+}
 
 void TFrmShopCart::setUpTemplates(TkqPanelGrid* target, MemTable* vehicles, MemTable* lines, bool preview)
 {
@@ -105,29 +125,17 @@ void TFrmShopCart::setUpTemplates(TkqPanelGrid* target, MemTable* vehicles, MemT
 void TFrmShopCart::onAppendBand(TkqBand* b, MemTable* vehicles, MemTable* lines, bool preview)
 {
     if (b->CountUserData1 == QLatin1String("CarType")) {
-        b->UserData1 = text(vehicles, u"SCVID");
-        b->UserData2 = text(vehicles, u"CarID");
-        b->UserData3 = text(vehicles, u"CarType");
-        b->UserData4 = text(vehicles, u"VIN");
+        bandcontrols::keepFields(b, vehicles, {u"SCVID", u"CarID", u"CarType", u"VIN"});
         b->UserData13 = text(vehicles, u"KQOwnName");
         b->UserData14 = text(vehicles, u"PlateNum");
         b->UserData15 = text(vehicles, u"CarTypeName");
         return;
     }
-    b->UserData1 = text(lines, u"DocEntry");
-    b->UserData2 = text(lines, u"SCVID");
-    b->UserData3 = text(lines, u"Quality");
-    b->UserData4 = text(lines, u"BillType");
-    b->UserData5 = text(lines, u"PriceBak");
-    b->UserData6 = text(lines, u"InqPrcID");
-    b->UserData7 = text(lines, u"QltBak");
-    b->UserData8 = text(lines, u"IsEftv");
-    b->UserData9 = text(lines, u"OdStat");
-    b->UserData10 = text(lines, u"ODDay");
+    bandcontrols::keepFields(b, lines, {u"DocEntry", u"SCVID", u"Quality", u"BillType", u"PriceBak", u"InqPrcID",
+                                        u"QltBak", u"IsEftv", u"OdStat", u"ODDay", u"MoneyC", u"PartName",
+                                        u"InqPartID", u"PartType"});
+    // The amount is kept as the money reads, not as the field's text.
     b->UserData11 = lines->fieldByName(u"MoneyC").asCurrency().toString();
-    b->UserData12 = text(lines, u"PartName");
-    b->UserData13 = text(lines, u"InqPartID");
-    b->UserData14 = text(lines, u"PartType");
     // Lines are numbered through the whole list, across vehicles.
     int number = 0;
     for (TkqBand* x : b->BGridPanel()->bands())
@@ -210,21 +218,12 @@ void TFrmShopCart::onPartImage(TkqImage* image)
     TkqBand* b = image->band();
     const QString& key = image->tags.ConstUserData1;
     if (key == tag::Quality) {
-        image->setPicture(qualityBadge(qualityImage(b->UserData3)));
-        image->setToolTip(b->UserData7);
-        image->events.OnClick = [this, quality = b->UserData3, remark = b->UserData7](QObject*) {
-            services().messageDlg(qualityClickText(quality, remark), ui::Icon::Information, ui::Ok, this);
-        };
+        showQualityIcon(image, b->UserData3, b->UserData7, services(), this);
         m_iconLeft = image->x() + image->width() + 2;
     } else if (key == tag::Bill) {
-        const QString hint = invoiceHint(b->UserData4);
-        image->setPicture(kq::invoiceKindIcon(b->UserData4));
-        image->setVisible(!hint.isEmpty());
-        image->setToolTip(hint);
-        image->events.OnClick = [this, hint](QObject*) {
-            services().messageDlg(QStringLiteral("此配件开票类型为：") + hint, ui::Icon::Information, ui::Ok, this);
-        };
-        if (!hint.isEmpty())
+        const bool shown = showInvoiceIcon(image, b->UserData4, services(), this);
+        image->setVisible(shown);
+        if (shown)
             m_iconLeft = image->x() + image->width() + 1;
     } else if (key == tag::OdStat) {
         const bool shown = !b->UserData9.isEmpty() && b->UserData9 != QLatin1String("0");
@@ -235,11 +234,7 @@ void TFrmShopCart::onPartImage(TkqImage* image)
             m_iconLeft += image->width() + 1;
     } else if (key == tag::Bak) {
         image->move(m_iconLeft, image->y());
-        image->setVisible(!b->UserData5.isEmpty());
-        image->setToolTip(b->UserData5);
-        image->events.OnClick = [this, hint = b->UserData5](QObject*) {
-            services().messageDlg(hint, ui::Icon::Information, ui::Ok, this);
-        };
+        image->setVisible(showRemarkIcon(image, b->UserData5, services(), this));
     }
 }
 

@@ -35,6 +35,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 using namespace kq;
 
 namespace {
@@ -64,17 +66,8 @@ QWidget* TFrmShopCart::buildOrderPage()
     col->setContentsMargins(12, 6, 12, 8);
     col->setSpacing(6);
 
-    viewBox = new TkqScrollBox(page);
-    viewBox->setObjectName(QStringLiteral("viewBox"));
+    std::tie(viewBox, gridView) = cardsBox(page, {"viewBox", "gridView"}, kbmtblCarTypeView, kbmtblPartView, true);
     viewBox->setFixedHeight(150);
-    gridView = new TkqPanelGrid;
-    gridView->setObjectName(QStringLiteral("gridView"));
-    gridView->setGeometry(0, 0, 1010, 100);
-    gridView->style().Color = Qt::white;
-    gridView->setUiServices(&services());
-    setUpTemplates(gridView, kbmtblCarTypeView, kbmtblPartView, true);
-    gridView->setMasterDataSource(kbmtblCarTypeView);
-    viewBox->setPanelGrid(gridView);
     col->addWidget(viewBox);
 
     // Addresses.
@@ -83,8 +76,7 @@ QWidget* TFrmShopCart::buildOrderPage()
     addressTitle->setStyleSheet(QStringLiteral("font-weight: bold;"));
     addressHead->addWidget(addressTitle);
     addressHead->addStretch(1);
-    btnAddress = new QPushButton(QStringLiteral("增加收货地址"), page);
-    btnAddress->setObjectName(QStringLiteral("btnAddress"));
+    btnAddress = forms::button(page, QStringLiteral("增加收货地址"), "btnAddress");
     addressHead->addWidget(btnAddress);
     col->addLayout(addressHead);
     addressModel = new QStandardItemModel(0, 6, this);
@@ -127,8 +119,7 @@ QWidget* TFrmShopCart::buildOrderPage()
     auto* balanceRow = new QHBoxLayout;
     lblBalance = forms::caption(grpSettlement, QString(), formFont(12));
     lblBalance->setObjectName(QStringLiteral("lblBalance"));
-    btnBalance = new QPushButton(QStringLiteral("刷新"), grpSettlement);
-    btnBalance->setObjectName(QStringLiteral("btnBalance"));
+    btnBalance = forms::button(grpSettlement, QStringLiteral("刷新"), "btnBalance");
     balanceRow->addWidget(lblBalance);
     balanceRow->addWidget(btnBalance);
     balanceRow->addStretch(1);
@@ -209,12 +200,9 @@ QWidget* TFrmShopCart::buildOrderPage()
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(lblSplit);
     buttons->addStretch(1);
-    btn4 = new QPushButton(QStringLiteral("上一步"), page);
-    btn4->setObjectName(QStringLiteral("btn4"));
-    btnSend = new QPushButton(QStringLiteral("提交"), page);
-    btnSend->setObjectName(QStringLiteral("btnSend"));
-    btnCancel = new QPushButton(QStringLiteral("取消"), page);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    btn4 = forms::button(page, QStringLiteral("上一步"), "btn4");
+    btnSend = forms::button(page, QStringLiteral("提交"), "btnSend");
+    btnCancel = forms::button(page, QStringLiteral("取消"), "btnCancel");
     for (QPushButton* b : {btn4, btnSend, btnCancel}) {
         b->setMinimumSize(100, 30);
         buttons->addWidget(b);
@@ -258,11 +246,8 @@ QWidget* TFrmShopCart::buildResultPage(bool success)
     page->setObjectName(success ? QStringLiteral("tsSuccess") : QStringLiteral("tsFailure"));
     auto* col = new QVBoxLayout(page);
     col->setContentsMargins(80, 80, 80, 40);
-    auto* title = new QLabel(success ? QStringLiteral("数据成功递交") : QStringLiteral("数据递交失败"), page);
-    QFont f = formFont(22);
-    f.setBold(true);
-    title->setFont(f);
-    title->setStyleSheet(success ? QStringLiteral("color: rgb(40,140,60);") : QStringLiteral("color: rgb(210,50,40);"));
+    auto* title = largeLabel(page, success ? QStringLiteral("数据成功递交") : QStringLiteral("数据递交失败"), QString(),
+                             22, success ? QStringLiteral("rgb(40,140,60)") : QStringLiteral("rgb(210,50,40)"));
     auto* body = forms::caption(
         page,
         success ? QStringLiteral("您录入的配件采购单信息已经成功递交，我们会尽快为您进行采购，请耐心等待！")
@@ -276,16 +261,13 @@ QWidget* TFrmShopCart::buildResultPage(bool success)
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     if (success) {
-        btnOK = new QPushButton(QStringLiteral("完成"), page);
-        btnOK->setObjectName(QStringLiteral("btnOK"));
+        btnOK = forms::button(page, QStringLiteral("完成"), "btnOK");
         btnOK->setMinimumSize(110, 32);
         buttons->addWidget(btnOK);
         connect(btnOK, &QPushButton::clicked, this, &TFrmShopCart::btnOKClick);
     } else {
-        btn3 = new QPushButton(QStringLiteral("返回上一步"), page);
-        btn3->setObjectName(QStringLiteral("btn3"));
-        btnCancelFail = new QPushButton(QStringLiteral("取消"), page);
-        btnCancelFail->setObjectName(QStringLiteral("btnCancelFail"));
+        btn3 = forms::button(page, QStringLiteral("返回上一步"), "btn3");
+        btnCancelFail = forms::button(page, QStringLiteral("取消"), "btnCancelFail");
         for (QPushButton* b : {btn3, btnCancelFail}) {
             b->setMinimumSize(110, 32);
             buttons->addWidget(b);

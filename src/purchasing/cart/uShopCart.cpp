@@ -28,6 +28,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 using namespace kq;
 
 namespace {
@@ -128,12 +130,7 @@ void TFrmShopCart::buildHeader(QVBoxLayout* root)
     head->setFixedHeight(54);
     auto* row = new QHBoxLayout(head);
     row->setContentsMargins(20, 8, 20, 8);
-    lblCaption = new QLabel(head);
-    lblCaption->setObjectName(QStringLiteral("lblCaption"));
-    QFont f = formFont(18);
-    f.setBold(true);
-    lblCaption->setFont(f);
-    lblCaption->setStyleSheet(QStringLiteral("color: white;"));
+    lblCaption = largeLabel(head, QString(), QStringLiteral("lblCaption"), 18, QStringLiteral("white"));
     row->addWidget(lblCaption);
     row->addStretch(1);
     pbGuide = new QProgressBar(head);
@@ -144,6 +141,18 @@ void TFrmShopCart::buildHeader(QVBoxLayout* root)
     pbGuide->setFormat(QStringLiteral("%p%"));
     row->addWidget(pbGuide);
     root->addWidget(head);
+}
+
+QLabel* TFrmShopCart::largeLabel(QWidget* parent, const QString& text, const QString& name, int pixels,
+                                 const QString& colour)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    QFont f = formFont(pixels);
+    f.setBold(true);
+    l->setFont(f);
+    l->setStyleSheet(QStringLiteral("color: ") + colour + QStringLiteral(";"));
+    return l;
 }
 
 QWidget* TFrmShopCart::buildCartPage()
@@ -160,8 +169,7 @@ QWidget* TFrmShopCart::buildCartPage()
     rbExpired = new QRadioButton(QStringLiteral("显示报价失效配件"), page);
     rbExpired->setObjectName(QStringLiteral("rbExpired"));
     rbValid->setChecked(true);
-    btnRefresh = new QPushButton(QStringLiteral("刷新"), page);
-    btnRefresh->setObjectName(QStringLiteral("btnRefresh"));
+    btnRefresh = forms::button(page, QStringLiteral("刷新"), "btnRefresh");
     top->addWidget(rbValid);
     top->addWidget(rbExpired);
     top->addWidget(btnRefresh);
@@ -190,17 +198,7 @@ QWidget* TFrmShopCart::buildCartPage()
     }
     col->addWidget(captions);
 
-    scrollBox = new TkqScrollBox(page);
-    scrollBox->setObjectName(QStringLiteral("scrollBox"));
-    grid = new TkqPanelGrid;
-    grid->setObjectName(QStringLiteral("grid"));
-    grid->setGeometry(0, 0, 1010, 100);
-    grid->style().Color = Qt::white;
-    grid->Bottomwidth = 6;
-    grid->setUiServices(&services());
-    setUpTemplates(grid, kbmtblCarType, kbmtblPart, false);
-    grid->setMasterDataSource(kbmtblCarType);
-    scrollBox->setPanelGrid(grid);
+    std::tie(scrollBox, grid) = cardsBox(page, {"scrollBox", "grid"}, kbmtblCarType, kbmtblPart, false);
     col->addWidget(scrollBox, 1);
 
     m_cartFooter = new QWidget(page);
@@ -211,10 +209,8 @@ QWidget* TFrmShopCart::buildCartPage()
     chkAll->setText(QStringLiteral("全选"));
     grid->setKqCheckBox(chkAll);
     foot->addWidget(chkAll);
-    btnDelBatch = new QPushButton(QStringLiteral("批量删除选中商品"), m_cartFooter);
-    btnDelBatch->setObjectName(QStringLiteral("btnDelBatch"));
-    btnDelAll = new QPushButton(QStringLiteral("删除所有失效商品"), m_cartFooter);
-    btnDelAll->setObjectName(QStringLiteral("btnDelAll"));
+    btnDelBatch = forms::button(m_cartFooter, QStringLiteral("批量删除选中商品"), "btnDelBatch");
+    btnDelAll = forms::button(m_cartFooter, QStringLiteral("删除所有失效商品"), "btnDelAll");
     foot->addWidget(btnDelBatch);
     foot->addWidget(btnDelAll);
     foot->addStretch(1);
@@ -224,29 +220,19 @@ QWidget* TFrmShopCart::buildCartPage()
     foot->addWidget(forms::caption(m_cartFooter, QStringLiteral("件"), formFont(12)));
     foot->addSpacing(16);
     foot->addWidget(forms::caption(m_cartFooter, QStringLiteral("合计（不含运费）：￥"), formFont(12)));
-    lblTotalM = new QLabel(QStringLiteral("0"), m_cartFooter);
-    lblTotalM->setObjectName(QStringLiteral("lblTotalM"));
-    QFont big = formFont(18);
-    big.setBold(true);
-    lblTotalM->setFont(big);
-    lblTotalM->setStyleSheet(QStringLiteral("color: rgb(220,40,40);"));
+    lblTotalM = largeLabel(m_cartFooter, QStringLiteral("0"), QStringLiteral("lblTotalM"), 18,
+                           QStringLiteral("rgb(220,40,40)"));
     foot->addWidget(lblTotalM);
     col->addWidget(m_cartFooter);
 
-    auto* buttons = new QHBoxLayout;
-    btnClose = new QPushButton(QStringLiteral("<< 返回继续采购"), page);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
-    btnPch = new QPushButton(QStringLiteral("立即下单 >>"), page);
-    btnPch->setObjectName(QStringLiteral("btnPch"));
+    btnClose = forms::button(page, QStringLiteral("<< 返回继续采购"), "btnClose");
+    btnPch = forms::button(page, QStringLiteral("立即下单 >>"), "btnPch");
     btnPch->setDefault(true);
     for (QPushButton* b : {btnClose, btnPch})
         b->setMinimumSize(130, 32);
     btnPch->setStyleSheet(QStringLiteral("QPushButton { background: rgb(230,80,40); color: white; font-weight: bold; "
                                          "border-radius: 3px; } QPushButton:disabled { background: rgb(200,200,200); }"));
-    buttons->addStretch(1);
-    buttons->addWidget(btnClose);
-    buttons->addWidget(btnPch);
-    col->addLayout(buttons);
+    col->addLayout(forms::trailingButtons({btnClose, btnPch}));
 
     connect(btnDelBatch, &QPushButton::clicked, this, &TFrmShopCart::btnDelBatchClick);
     connect(btnDelAll, &QPushButton::clicked, this, &TFrmShopCart::btnDelAllClick);

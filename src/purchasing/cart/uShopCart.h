@@ -17,7 +17,9 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <array>
 #include <optional>
+#include <utility>
 
 class MemTable;
 class QButtonGroup;
@@ -173,6 +175,13 @@ private:
     QWidget* buildCartPage();
     QWidget* buildOrderPage();
     QWidget* buildResultPage(bool success);
+    // A label of the pages' large texts: the form's font at `pixels`, bold, in `colour` (a style sheet colour).
+    static QLabel* largeLabel(QWidget* parent, const QString& text, const QString& name, int pixels,
+                              const QString& colour);
+    // A scroll box on `page` holding a grid of the cards of these tables, the vehicles as its master (the object
+    // names of the box and the grid in that order; `preview`: the order page's cards).
+    std::pair<kq::TkqScrollBox*, kq::TkqPanelGrid*> cardsBox(QWidget* page, const std::array<const char*, 2>& names,
+                                                             MemTable* vehicles, MemTable* lines, bool preview);
     void setUpTemplates(kq::TkqPanelGrid* target, MemTable* vehicles, MemTable* lines, bool preview);
     void onAppendBand(kq::TkqBand* band, MemTable* vehicles, MemTable* lines, bool preview);
     void onCarTypeLabel(kq::TkqDBLable* label, kq::TkqBand* band, MemTable* lines);

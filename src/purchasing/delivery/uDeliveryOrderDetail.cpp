@@ -4,6 +4,7 @@
 #include "forms/ContractTable.h"
 #include "forms/Dialogs.h"
 #include "forms/FormRegistry.h"
+#include "forms/FormWidgets.h"
 #include "forms/contracts/Pictures.h"
 #include "platform/core/FileGroups.h"
 #include "platform/core/MemTable.h"
@@ -50,18 +51,16 @@ QLabel* footLabel(QWidget* parent, const QString& name)
 
 }  // namespace
 
-TFrmDeliveryOrderDetail::TFrmDeliveryOrderDetail(AppContext& context, QWidget* parent) : TFrmBase(context, parent)
+TFrmDeliveryOrderDetail::TFrmDeliveryOrderDetail(AppContext& context, QWidget* parent)
+    : TFrmBase(context, parent), ViewTables(this, orderbands::BandView::DeliveryDetail)
 {
     setFormStyle(FormStyle::Dialog);
     setObjectName(QStringLiteral("FrmDeliveryOrderDetail"));
     setWindowTitle(QStringLiteral("发货单明细"));
     setFont(formFont(12));
 
-    MemTable** tables[] = {&kbmtblOrder, &kbmtblCarType, &kbmtblPart, &kbmtblConfig, &kbmtblDocImgNum, &kbmtblPartImgNum};
-    for (MemTable** t : tables) {
-        *t = new MemTable(this);
-        SetupMemTable(**t);
-    }
+    kbmtblOrder = new MemTable(this);
+    SetupMemTable(*kbmtblOrder);
 
     header = new delivery::DeliveryHeader(this);
 
@@ -69,9 +68,7 @@ TFrmDeliveryOrderDetail::TFrmDeliveryOrderDetail(AppContext& context, QWidget* p
     grid = orderbands::detailGrid(services());
     grid->setMasterDataSource(kbmtblCarType);
 
-    const orderbands::BandTables bandTables{kbmtblOrder,     kbmtblCarType,    kbmtblPart, kbmtblConfig,
-                                            kbmtblDocImgNum, kbmtblPartImgNum, nullptr};
-    bands = new orderbands::OrderBands(context, this, orderbands::BandView::DeliveryDetail, bandTables);
+    bands = new orderbands::OrderBands(context, this, orderbands::BandView::DeliveryDetail, bandTables(kbmtblOrder));
     bands->setUpVehicleMaster(*grid);
     scrollBox->setPanelGrid(grid);
 
@@ -91,10 +88,8 @@ TFrmDeliveryOrderDetail::TFrmDeliveryOrderDetail(AppContext& context, QWidget* p
     lblAmount->setPalette(red);
     lblPartCount = footLabel(this, QStringLiteral("lblPartCount"));
     lblCarCount = footLabel(this, QStringLiteral("lblCarCount"));
-    btnImgManage = new QPushButton(QStringLiteral("单据图片管理"), this);
-    btnImgManage->setObjectName(QStringLiteral("btnImgManage"));
-    btnReceive = new QPushButton(QStringLiteral("确认收货"), this);
-    btnReceive->setObjectName(QStringLiteral("btnReceive"));
+    btnImgManage = forms::button(this, QStringLiteral("单据图片管理"), "btnImgManage");
+    btnReceive = forms::button(this, QStringLiteral("确认收货"), "btnReceive");
     for (QPushButton* b : {btnImgManage, btnReceive}) {
         b->setAutoDefault(false);
         b->setMinimumWidth(96);
@@ -163,10 +158,10 @@ void TFrmDeliveryOrderDetail::GetDeliveryDetail()
     // The vehicles are the grid's master: closed while the other tables change, filled last, so the bands are
     // built once, on complete tables.
     kbmtblCarType->close();
-    const std::pair<int, MemTable*> details[] = {
-        {5, kbmtblPartImgNum}, {4, kbmtblDocImgNum}, {3, kbmtblConfig}, {2, kbmtblPart}, {0, kbmtblOrder}};
-    for (const auto& [index, table] : details)
-        rpc::tableToMemTable(reply->dataset(index), *table);
+    for (const auto& [index, table] : datasets())
+        if (table != kbmtblCarType)
+            rpc::tableToMemTable(reply->dataset(index), *table);
+    rpc::tableToMemTable(reply->dataset(0), *kbmtblOrder);
 
     Money amount;
     for (kbmtblPart->first(); !kbmtblPart->eof(); kbmtblPart->next())

@@ -11,6 +11,7 @@
 //     execDialog(&form);  … if (form.IsChange) reload;
 
 #include "frame/uBase.h"
+#include "purchasing/orders/ViewTables.h"
 
 #include <QString>
 
@@ -24,14 +25,11 @@ class TkqBand;
 class TkqPanelGrid;
 class TkqScrollBox;
 }  // namespace kq
-namespace orderbands {
-class OrderBands;
-}
 namespace delivery {
 class DeliveryHeader;
 }
 
-class TFrmDeliveryOrderDetail : public TFrmBase {
+class TFrmDeliveryOrderDetail : public TFrmBase, public orderbands::ViewTables {
     Q_OBJECT
 public:
     explicit TFrmDeliveryOrderDetail(AppContext& context, QWidget* parent = nullptr);
@@ -45,12 +43,9 @@ public:
     // How many loads brought an answer (tests wait on it).
     int loadsAnswered() const { return m_answered; }
 
-    MemTable* kbmtblOrder = nullptr;       // Dataset0: the note
-    MemTable* kbmtblCarType = nullptr;     // Dataset1: its vehicles, the grid's master
-    MemTable* kbmtblPart = nullptr;        // Dataset2: its parts
-    MemTable* kbmtblConfig = nullptr;      // Dataset3
-    MemTable* kbmtblDocImgNum = nullptr;   // Dataset4: loaded, not shown
-    MemTable* kbmtblPartImgNum = nullptr;  // Dataset5
+    // Dataset0: the note. Of the ViewTables the vehicles are the grid's master; the note's picture count is
+    // loaded, not shown.
+    MemTable* kbmtblOrder = nullptr;
 
     delivery::DeliveryHeader* header = nullptr;
     kq::TkqScrollBox* scrollBox = nullptr;

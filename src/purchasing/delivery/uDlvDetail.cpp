@@ -1,5 +1,6 @@
 #include "purchasing/delivery/uDlvDetail.h"
 
+#include "forms/FormWidgets.h"
 #include "platform/core/MemTable.h"
 #include "platform/core/Money.h"
 #include "platform/core/RpcTable.h"
@@ -39,20 +40,16 @@ TFrmDlvDetail::TFrmDlvDetail(AppContext& context, QWidget* parent) : TFrmBase(co
     SetupMemTable(*kbmtblOrderShow);
 
     header = new delivery::DeliveryHeader(this);
-    btnClose = new QPushButton(QStringLiteral("关闭"), this);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
+    btnClose = forms::button(this, QStringLiteral("关闭"), "btnClose");
     btnClose->setMinimumWidth(88);
     btnClose->setDefault(true);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::close);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnClose);
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(12, 10, 12, 12);
     root->setSpacing(10);
     root->addWidget(header);
-    root->addLayout(buttons);
+    root->addLayout(forms::trailingButtons({btnClose}));
 
     FormCreate();
 }

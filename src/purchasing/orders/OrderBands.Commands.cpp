@@ -15,6 +15,7 @@
 #include "platform/core/FileGroups.h"
 #include "platform/core/MemTable.h"
 #include "platform/widgets/UiServices.h"
+#include "purchasing/orders/CommandGuard.h"
 #include "remote/AppContext.h"
 #include "remote/BusinessCall.h"
 #include "remote/IChatFacade.h"
@@ -43,24 +44,6 @@ QString cell(const rpc::Table& t, const char16_t* field)
 
 // One band command at a time: a command waiting for its call or its dialog is not started again. The view (and
 // these presenters with it) may be closed while a command waits: `alive` tells, and nothing is touched after.
-class OrderBands::Busy {
-public:
-    explicit Busy(OrderBands* owner) : m_owner(owner), m_taken(!owner->m_busy) { owner->m_busy = true; }
-    ~Busy()
-    {
-        if (m_taken && m_owner)
-            m_owner->m_busy = false;
-    }
-    Busy(const Busy&) = delete;
-    Busy& operator=(const Busy&) = delete;
-    bool taken() const { return m_taken; }
-    bool alive() const { return !m_owner.isNull(); }
-
-private:
-    QPointer<OrderBands> m_owner;
-    bool m_taken;
-};
-
 bool OrderBands::locate(MemTable* table, const QString& docEntry) const
 {
     if (!table || !table->active() || docEntry.isEmpty())
@@ -125,7 +108,7 @@ void OrderBands::showOrderDetails(const QString& orderId)
 
 void OrderBands::wholeOrderChat(const QString& orderId)
 {
-    Busy busy(this);
+    CommandGuard busy(this, m_busy);
     if (!busy.taken() || !locate(m_tables.orders, orderId))
         return;
     const QString caption = m_tables.orders->fieldByName(u"DocNum").asString();
@@ -135,7 +118,7 @@ void OrderBands::wholeOrderChat(const QString& orderId)
 
 void OrderBands::orderPictures(const QString& orderId, bool fromIcon)
 {
-    Busy busy(this);
+    CommandGuard busy(this, m_busy);
     if (!busy.taken() || orderId.isEmpty())
         return;
     const QString docNum = orderNumberOf(orderId);
@@ -162,7 +145,7 @@ void OrderBands::carTypeView(TkqBand* band)
 
 void OrderBands::partDetails(TkqBand* band)
 {
-    Busy busy(this);
+    CommandGuard busy(this, m_busy);
     if (!busy.taken() || !band)
         return;
     const QString inqPartId = band->UserData11;
@@ -186,7 +169,7 @@ void OrderBands::partDetails(TkqBand* band)
 
 void OrderBands::partPictures(TkqBand* band, bool fromIcon)
 {
-    Busy busy(this);
+    CommandGuard busy(this, m_busy);
     if (!busy.taken() || !band)
         return;
     const QString partId = band->UserData1, inqPartId = band->UserData11, documentId = band->UserData12,
@@ -207,7 +190,7 @@ void OrderBands::partPictures(TkqBand* band, bool fromIcon)
 
 void OrderBands::supplierChat(TkqBand* band, bool fromLinkIcon)
 {
-    Busy busy(this);
+    CommandGuard busy(this, m_busy);
     if (!busy.taken() || !band || !locate(m_tables.parts, band->UserData1))
         return;
     MemTable* t = m_tables.parts;

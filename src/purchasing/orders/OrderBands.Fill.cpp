@@ -7,6 +7,7 @@
 #include "controls/panelgrid/kqPanelGrid.Recs.h"
 #include "forms/cards/BandControls.h"
 #include "forms/cards/EnquiryCardIcons.h"
+#include "forms/cards/PriceIcons.h"
 #include "platform/core/MemTable.h"
 #include "platform/widgets/UiServices.h"
 #include "remote/AppContext.h"
@@ -46,47 +47,34 @@ void applyStyled(TkqDBLable* l, const StyledText& s)
 
 // ---- band records --------------------------------------------------------------------------------------------------
 
+OrderSlots orderSlots(const TkqBand* b)
+{
+    return {b->UserData1, b->UserData2, b->UserData3, b->UserData4, b->UserData5,
+            b->UserData6, b->UserData7, b->UserData8, b->UserData9};
+}
+
 void OrderBands::appendBand(TkqBand* b)
 {
     if (b->CountUserData1 == QLatin1String("Order")) {
-        MemTable* t = m_tables.orders;
-        b->UserData1 = text(t, u"DocEntry");
-        b->UserData2 = text(t, u"Status");
-        b->UserData3 = text(t, u"BillType");
-        b->UserData4 = text(t, u"PchStats");
-        b->UserData5 = text(t, u"IsAbnormal");
-        b->UserData6 = text(t, u"PayStats");
-        b->UserData7 = text(t, u"LastLkID");
-        b->UserData8 = text(t, u"StmtType");
-        b->UserData9 = text(t, u"DocNum");
+        bandcontrols::keepFields(b, m_tables.orders, {u"DocEntry", u"Status", u"BillType", u"PchStats", u"IsAbnormal",
+                                                      u"PayStats", u"LastLkID", u"StmtType", u"DocNum"});
         m_nowOrderLeft = 28;
     } else if (b->CountUserData1 == QLatin1String("CarType")) {
-        MemTable* t = m_tables.vehicles;
-        b->UserData1 = text(t, u"PSCVID");
-        b->UserData2 = text(t, u"CarID");
-        b->UserData3 = text(t, u"CarType");
-        b->UserData4 = text(t, u"VIN");
+        bandcontrols::keepFields(b, m_tables.vehicles, {u"PSCVID", u"CarID", u"CarType", u"VIN"});
         // Parts are numbered per document, on across its vehicles.
         if (b->BandSubIndex == 1)
             FBIndex = 0;
     } else if (b->CountUserData1 == QLatin1String("Part")) {
-        MemTable* t = m_tables.parts;
-        b->UserData1 = text(t, u"DocEntry");
-        b->UserData2 = isOrderView(m_kind) ? text(t, u"DlvCfmID") : QString();
-        b->UserData3 = text(t, u"Quality");
-        b->UserData4 = text(t, u"BillType");
-        b->UserData5 = text(t, u"PriceBak");
-        b->UserData6 = text(t, u"InqPrcID");
-        b->UserData7 = text(t, u"QltBak");
-        b->UserData8 = text(t, u"IsAbnormal");
-        b->UserData9 = text(t, u"OdStat");
-        b->UserData10 = text(t, u"ODDay");
-        // Every view keeps the enquiry part: the part details and the part pictures of the delivery detail need it
-        // as much as the other views do.
-        b->UserData11 = text(t, u"InqPartID");
-        b->UserData12 = isOrderView(m_kind) ? text(t, u"PurchaseID") : text(t, u"DlvCfmID");
-        b->UserData13 = text(t, u"PartName");
-        b->UserData14 = text(t, u"PchStats");
+        // Every view keeps the enquiry part (UserData11): the delivery detail's part details and pictures need it
+        // too. The document (UserData12) is the order, or in a delivery view the note, whose id only the order
+        // views keep beside it (UserData2).
+        const bool orderView = isOrderView(m_kind);
+        bandcontrols::keepFields(b, m_tables.parts,
+                                 {u"DocEntry", u"DlvCfmID", u"Quality", u"BillType", u"PriceBak", u"InqPrcID", u"QltBak",
+                                  u"IsAbnormal", u"OdStat", u"ODDay", u"InqPartID",
+                                  orderView ? u"PurchaseID" : u"DlvCfmID", u"PartName", u"PchStats"});
+        if (!orderView)
+            b->UserData2.clear();
         m_nowPriceLeft = 0;
     }
 }
@@ -122,8 +110,7 @@ void OrderBands::onOrderButton(TkqBandButton* button)
     TkqBand* b = button->band();
     if (!b)
         return;
-    const OrderSlots order{b->UserData1, b->UserData2, b->UserData3, b->UserData4, b->UserData5,
-                           b->UserData6, b->UserData7, b->UserData8, b->UserData9};
+    const OrderSlots order = orderSlots(b);
     const QString& key = button->tags.ConstUserData1;
     const bool fixedPlace = key == tag::Pay || key == tag::CancelOrder;
     const OrderCommands c = orderCommands(order, key == tag::WholeCancel && hasCancellablePart(b->UserData1));
@@ -163,9 +150,7 @@ void OrderBands::onOrderImage(TkqImage* image)
         return;
     const QString& key = image->tags.ConstUserData1;
     if (key == tag::OrderImg) {
-        const int n = pictureCount(m_tables.docImgNum, b->UserData1, QStringLiteral("CarImgNum"));
-        image->setVisible(n >= 0);
-        image->setToolTip(orderPicturesHint(n));
+        showDocumentPictures(image, b->UserData1);
     } else if (key == tag::Abnormal) {
         image->setVisible(b->UserData5 == QLatin1String("3"));
         image->setToolTip(kStockProblemHint);
@@ -270,36 +255,26 @@ void OrderBands::onPartImage(TkqImage* image)
         image->setVisible(n >= 0);
         image->setToolTip(enquirycards::partPicturesHint(n));
     } else if (key == tag::Quality) {
-        const int index = enquirycards::qualityImage(b->UserData3);
-        image->setPicture(enquirycards::qualityBadge(index));
-        image->setToolTip(b->UserData7);
-        image->events.OnClick = [this, quality = b->UserData3, remark = b->UserData7](QObject*) {
-            m_context.services().messageDlg(enquirycards::qualityClickText(quality, remark), ui::Icon::Information,
-                                            ui::Ok, m_view);
-        };
+        enquirycards::showQualityIcon(image, b->UserData3, b->UserData7, m_context.services(), m_view);
         m_nowPriceLeft = image->x() + image->width() + 1;
     } else if (key == tag::Tax) {
-        const QString hint = enquirycards::invoiceHint(b->UserData4);
-        image->setPicture(kq::invoiceKindIcon(b->UserData4));
-        image->setToolTip(hint);
-        closeUp(!hint.isEmpty());
-        image->events.OnClick = [this, hint](QObject*) {
-            m_context.services().messageDlg(QStringLiteral("此配件开票类型为：") + hint, ui::Icon::Information, ui::Ok,
-                                            m_view);
-        };
+        closeUp(enquirycards::showInvoiceIcon(image, b->UserData4, m_context.services(), m_view));
     } else if (key == tag::OdStat) {
         image->setToolTip(enquirycards::orderPeriodHint(b->UserData10.toInt()));
         closeUp(b->UserData9 != QLatin1String("0"));
     } else if (key == tag::Bak) {
-        image->setToolTip(b->UserData5);
-        closeUp(!b->UserData5.isEmpty());
-        image->events.OnClick = [this, remark = b->UserData5](QObject*) {
-            m_context.services().messageDlg(remark, ui::Icon::Information, ui::Ok, m_view);
-        };
+        closeUp(enquirycards::showRemarkIcon(image, b->UserData5, m_context.services(), m_view));
     }
 }
 
 // ---- lookups -------------------------------------------------------------------------------------------------------
+
+void OrderBands::showDocumentPictures(TkqImage* image, const QString& docId) const
+{
+    const int n = pictureCount(m_tables.docImgNum, docId, QStringLiteral("CarImgNum"));
+    image->setVisible(n >= 0);
+    image->setToolTip(orderPicturesHint(n));
+}
 
 // Reads every row whatever filter the grid left on the table, and puts the filter back.
 template <typename Fn>

@@ -84,6 +84,9 @@ inline const QString PartName = QStringLiteral("PartName"), Serial = QStringLite
                      ImgNum = QStringLiteral("ImgNum"), Remark = QStringLiteral("Remark");
 }  // namespace tag
 
+// What the order band keeps of its record (UserData1…9), as the rules of OrderBandsText read it.
+OrderSlots orderSlots(const kq::TkqBand* orderBand);
+
 // Bands' widths: the order list's cards are 967 pixels wide.
 inline constexpr int kBandWidth = 967;
 
@@ -142,6 +145,8 @@ public:
     void configLog(kq::TkqBand* partBand);
     void remarkLog(kq::TkqBand* partBand);
     void carTypeView(kq::TkqBand* vehicleBand);
+    // A document's picture icon: shown, with the count as its hint, when the page counted pictures of it.
+    void showDocumentPictures(kq::TkqImage* image, const QString& docId) const;
 
     // The part number the next part band gets (restarts at the first vehicle band of each document).
     int FBIndex = 0;
@@ -180,8 +185,7 @@ private:
     BandTables m_tables;
     int m_nowOrderLeft = 3;    // the next left-flowing order command's left
     int m_nowPriceLeft = 0;    // the price-remark icon's left
-    bool m_busy = false;       // a band command waits for its call or its dialog
-    class Busy;
+    bool m_busy = false;       // a band command waits for its call or its dialog (CommandGuard)
 };
 
 }  // namespace orderbands

@@ -304,9 +304,7 @@ QString orderPicturesReminder(const QString& corpShortName, const QString& docNu
 
 ParamText inqPartParams(const QString& inqPartId)
 {
-    ParamText p;
-    p.add(QStringLiteral("DataAction"), 8).add(QStringLiteral("DocEntry"), inqPartId).add(QStringLiteral("ResultDataset"), 1);
-    return p;
+    return ParamText::query(8, QStringLiteral("DocEntry"), inqPartId);
 }
 
 ParamText nowChatParams(int kind, const QString& docEntry)

@@ -3,22 +3,13 @@
 // file hands them the page's tables and the list's own hooks.
 
 #include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
-#include "platform/core/MemTable.h"
 #include "purchasing/orders/OrderBands.h"
 #include "purchasing/orders/PurchaseListRequests.h"
 #include "purchasing/orders/uAccessoriesPurchase.h"
 
 void TFrmAccessoriesPurchase::setUpCards()
 {
-    orderbands::BandTables tables;
-    tables.orders = kbmtblOrder;
-    tables.vehicles = kbmtblCarType;
-    tables.parts = kbmtblPart;
-    tables.config = kbmtblConfig;
-    tables.docImgNum = kbmtblDocImgNum;
-    tables.partImgNum = kbmtblPartImgNum;
-    tables.remarks = kbmtblRemark;
-    bands = new orderbands::OrderBands(context(), this, orderbands::BandView::OrderList, tables);
+    bands = new orderbands::OrderBands(context(), this, orderbands::BandView::OrderList, bandTables(kbmtblOrder));
     bands->setUpOrderTemplates(*grid);
     // A page's cards are filled again with the next page's records rather than made anew.
     grid->ReuseBands = true;

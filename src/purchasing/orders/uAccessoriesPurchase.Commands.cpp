@@ -16,6 +16,7 @@
 #include "forms/contracts/Orders.h"
 #include "platform/core/MemTable.h"
 #include "platform/widgets/UiServices.h"
+#include "purchasing/orders/CommandGuard.h"
 #include "purchasing/orders/OrderBands.h"
 #include "purchasing/orders/PurchaseListRequests.h"
 #include "purchasing/orders/uAccessoriesPurchase.h"
@@ -29,32 +30,7 @@
 namespace {
 
 namespace tag = orderbands::tag;
-
-// One card command at a time. The form may be closed while a command's call or dialog waits: the flag is then
-// gone with it and is not touched.
-class CommandGuard {
-public:
-    CommandGuard(QObject* form, bool& busy) : m_form(form), m_busy(&busy), m_taken(!busy) { busy = true; }
-    ~CommandGuard()
-    {
-        if (m_taken && m_form)
-            *m_busy = false;
-    }
-    CommandGuard(const CommandGuard&) = delete;
-    CommandGuard& operator=(const CommandGuard&) = delete;
-    bool taken() const { return m_taken; }
-
-private:
-    QPointer<QObject> m_form;
-    bool* m_busy;
-    bool m_taken;
-};
-
-orderbands::OrderSlots orderSlots(const kq::TkqBand* b)
-{
-    return {b->UserData1, b->UserData2, b->UserData3, b->UserData4, b->UserData5,
-            b->UserData6, b->UserData7, b->UserData8, b->UserData9};
-}
+using orderbands::CommandGuard;
 
 }  // namespace
 
@@ -112,7 +88,7 @@ void TFrmAccessoriesPurchase::solutionClick(kq::TkqBand* band)
     const forms::FormRegistry& registry = context().forms();
     if (!guard.taken())
         return;
-    const orderbands::OrderSlots order = orderSlots(band);
+    const orderbands::OrderSlots order = orderbands::orderSlots(band);
     const orderbands::SolutionCommand kind = orderbands::orderCommands(order, false).solution;
     contracts::OrderSolution::Input in;
     in.EOrderID = order.DocEntry;

@@ -2,12 +2,12 @@
 
 #include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
 #include "forms/CardListFrame.h"
+#include "forms/ClearConditionsButton.h"
 #include "forms/Dialogs.h"
 #include "forms/FormWidgets.h"
 #include "forms/SearchHead.h"
 #include "forms/contracts/Cart.h"
 #include "forms/contracts/Vehicles.h"
-#include "platform/core/MemTable.h"
 #include "platform/widgets/GlyphIcons.h"
 #include "platform/widgets/UiServices.h"
 #include "purchasing/orders/PurchaseListRequests.h"
@@ -45,20 +45,15 @@ paging::CardListSpec listSpec()
 }  // namespace
 
 TFrmAccessoriesPurchase::TFrmAccessoriesPurchase(AppContext& context, QWidget* parent)
-    : TFrmBase(context, parent), paging::CardListForm(*this, context, services(), listSpec())
+    : TFrmBase(context, parent)
+    , paging::CardListForm(*this, context, services(), listSpec())
+    , orderbands::ViewTables(this, orderbands::BandView::OrderList)
 {
     setObjectName(QStringLiteral("FrmAccessoriesPurchase"));
     setWindowTitle(QStringLiteral("采购订单"));
     resize(1040, 720);
     FDocKind = purchaselist::kOwnList;
 
-    kbmtblCarType = new MemTable(this);
-    kbmtblPart = new MemTable(this);
-    kbmtblConfig = new MemTable(this);
-    kbmtblDocImgNum = new MemTable(this);
-    kbmtblPartImgNum = new MemTable(this);
-    kbmtblPay = new MemTable(this);
-    kbmtblRemark = new MemTable(this);
     tmr1 = reloadTimer();
 
     actOwnList = listAction(QStringLiteral("我的采购单"), ui::Glyph::Order, "actOwnList");
@@ -70,14 +65,7 @@ TFrmAccessoriesPurchase::TFrmAccessoriesPurchase(AppContext& context, QWidget* p
     connect(actVoidedList, &QAction::triggered, this, &TFrmAccessoriesPurchase::showVoidedList);
     connect(actShopCart, &QAction::triggered, this, &TFrmAccessoriesPurchase::btnShopCartClick);
 
-    // The detail tables in the order the cards look them up.
-    assemble({{6, kbmtblPay},
-              {5, kbmtblPartImgNum},
-              {4, kbmtblDocImgNum},
-              {7, kbmtblRemark},
-              {3, kbmtblConfig},
-              {2, kbmtblPart},
-              {1, kbmtblCarType}});
+    assemble(datasets());
     FormCreate();
 }
 
@@ -164,10 +152,7 @@ void TFrmAccessoriesPurchase::buildMore()
     // The vehicle picker belongs to the vehicle register; without it the condition cannot be chosen.
     std::tie(edtOwner, actOwner) = paging::headOwnerEdit(pnlMore, 180, pickerProvided());
     bottom->addWidget(edtOwner);
-    bottom->addSpacing(12);
-    btnClear = forms::button(pnlMore, QStringLiteral("清空查询条件"), "btnClear");
-    bottom->addWidget(btnClear);
-    bottom->addStretch(1);
+    btnClear = paging::clearConditionsButton(bottom, pnlMore, 12);
 
     connect(btnClear, &QPushButton::clicked, this, &TFrmAccessoriesPurchase::btnClearClick);
     connect(actOwner, &QAction::triggered, this, &TFrmAccessoriesPurchase::btnOwnerClick);

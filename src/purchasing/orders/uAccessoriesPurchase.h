@@ -13,6 +13,7 @@
 #include "forms/FormRegistry.h"
 #include "frame/uBase.h"
 #include "platform/widgets/Ribbon.h"
+#include "purchasing/orders/ViewTables.h"
 
 #include <functional>
 
@@ -21,14 +22,12 @@ class QComboBox;
 namespace kq {
 class TkqBand;
 }  // namespace kq
-namespace orderbands {
-class OrderBands;
-}
 
 class TFrmAccessoriesPurchase : public TFrmBase,
                                 public paging::CardListForm,
                                 public ui::IRibbonProvider,
-                                public forms::IPurchaseListForm {
+                                public forms::IPurchaseListForm,
+                                public orderbands::ViewTables {
     Q_OBJECT
 public:
     explicit TFrmAccessoriesPurchase(AppContext& context, QWidget* parent = nullptr);
@@ -43,14 +42,8 @@ public:
     // The list's state (FDocKind: "0" my orders, "1" voided orders; ten a page).
     QString FDocStatus;               // "PchStats" of the last search: a status id, "0"/"1" when voided, or empty
 
-    // The page's tables, filled from the details reply (Dataset0, kbmtblOrder, to Dataset7).
-    MemTable* kbmtblCarType = nullptr;
-    MemTable* kbmtblPart = nullptr;
-    MemTable* kbmtblConfig = nullptr;
-    MemTable* kbmtblDocImgNum = nullptr;
-    MemTable* kbmtblPartImgNum = nullptr;
-    MemTable* kbmtblPay = nullptr;
-    MemTable* kbmtblRemark = nullptr;
+    // The page's tables are filled from the details reply: the orders (Dataset0) in kbmtblOrder, the others
+    // (ViewTables) to Dataset7.
 
     // The search head.
     QLabel* lblTitle = nullptr;        // "我的采购单" / "已作废采购单"

@@ -12,19 +12,16 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-TFrmPurchaseDetail::TFrmPurchaseDetail(AppContext& context, QWidget* parent) : TFrmBase(context, parent)
+TFrmPurchaseDetail::TFrmPurchaseDetail(AppContext& context, QWidget* parent)
+    : TFrmBase(context, parent), ViewTables(this, orderbands::BandView::OrderDetail)
 {
     setFormStyle(FormStyle::Dialog);
     setObjectName(QStringLiteral("FrmPurchaseDetail"));
     setWindowTitle(QStringLiteral("采购订单详情"));
     setFont(formFont(12));
 
-    MemTable** tables[] = {&kbmtblOrder,     &kbmtblCarType,    &kbmtblPart, &kbmtblConfig,
-                           &kbmtblDocImgNum, &kbmtblPartImgNum, &kbmtblPay,  &kbmtblRemark};
-    for (MemTable** t : tables) {
-        *t = new MemTable(this);
-        SetupMemTable(**t);
-    }
+    kbmtblOrder = new MemTable(this);
+    SetupMemTable(*kbmtblOrder);
 
     scrollBox = orderbands::detailScrollBox(this);
     auto* layout = new QVBoxLayout(this);
@@ -35,9 +32,7 @@ TFrmPurchaseDetail::TFrmPurchaseDetail(AppContext& context, QWidget* parent) : T
     grid->setMasterDataSource(kbmtblOrder);
     connect(grid, &kq::TkqPanelGrid::built, this, [this] { ++m_builds; });
 
-    const orderbands::BandTables bandTables{kbmtblOrder, kbmtblCarType, kbmtblPart, kbmtblConfig,
-                                            kbmtblDocImgNum, kbmtblPartImgNum, kbmtblRemark};
-    bands = new orderbands::OrderBands(context, this, orderbands::BandView::OrderDetail, bandTables);
+    bands = new orderbands::OrderBands(context, this, orderbands::BandView::OrderDetail, bandTables(kbmtblOrder));
     bands->setUpOrderTemplates(*grid);
     scrollBox->setPanelGrid(grid);
 
@@ -102,10 +97,7 @@ void TFrmPurchaseDetail::GetOrderByID()
     }
     // The detail tables first and the order last: filling the order builds the card once, on complete data.
     kbmtblOrder->close();
-    const std::pair<int, MemTable*> details[] = {{6, kbmtblPay},    {5, kbmtblPartImgNum}, {4, kbmtblDocImgNum},
-                                                 {7, kbmtblRemark}, {3, kbmtblConfig},     {2, kbmtblPart},
-                                                 {1, kbmtblCarType}};
-    for (const auto& [index, table] : details)
+    for (const auto& [index, table] : datasets())
         rpc::tableToMemTable(reply->dataset(index), *table);
     rpc::tableToMemTable(orders, *kbmtblOrder);
     if (!grid->firstBand())

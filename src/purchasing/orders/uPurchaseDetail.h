@@ -8,6 +8,7 @@
 // The opener sets NowOrderID and runs the dialog modally; showing it loads the order ("GetPaymentOnline" 31).
 
 #include "frame/uBase.h"
+#include "purchasing/orders/ViewTables.h"
 
 #include <QString>
 
@@ -18,11 +19,8 @@ namespace kq {
 class TkqPanelGrid;
 class TkqScrollBox;
 }  // namespace kq
-namespace orderbands {
-class OrderBands;
-}
 
-class TFrmPurchaseDetail : public TFrmBase {
+class TFrmPurchaseDetail : public TFrmBase, public orderbands::ViewTables {
     Q_OBJECT
 public:
     explicit TFrmPurchaseDetail(AppContext& context, QWidget* parent = nullptr);
@@ -32,14 +30,7 @@ public:
     // Something of the order changed while it was shown (pictures or a remark added): the opener reloads.
     bool IsChange = false;
 
-    MemTable* kbmtblOrder = nullptr;       // Dataset0
-    MemTable* kbmtblCarType = nullptr;     // Dataset1
-    MemTable* kbmtblPart = nullptr;        // Dataset2
-    MemTable* kbmtblConfig = nullptr;      // Dataset3
-    MemTable* kbmtblDocImgNum = nullptr;   // Dataset4
-    MemTable* kbmtblPartImgNum = nullptr;  // Dataset5
-    MemTable* kbmtblPay = nullptr;         // Dataset6, kept and not shown
-    MemTable* kbmtblRemark = nullptr;      // Dataset7
+    MemTable* kbmtblOrder = nullptr;  // Dataset0; the others are the ViewTables
 
     kq::TkqScrollBox* scrollBox = nullptr;
     kq::TkqPanelGrid* grid = nullptr;

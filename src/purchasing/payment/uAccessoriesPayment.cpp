@@ -1,6 +1,7 @@
 #include "purchasing/payment/uAccessoriesPayment.h"
 
 #include "forms/Dialogs.h"
+#include "forms/FormWidgets.h"
 #include "platform/core/Guid.h"
 #include "platform/widgets/UiServices.h"
 #include "purchasing/payment/PaymentLogic.h"
@@ -22,6 +23,8 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <tuple>
 #include <QSignalBlocker>
 #include <QTextCursor>
 
@@ -91,39 +94,18 @@ QWidget* TFrmAccessoriesPayment::buildOnlineTab()
     lblPay = payment::heading(pay, text::toPay);
     lblPay->setObjectName(u"lblPay"_s);
     pl->addWidget(lblPay);
-    auto* channels = new QHBoxLayout;
-    channels->addWidget(new QLabel(u"支付方式："_s, pay));
-    rbAlipay = new QRadioButton(text::alipay, pay);
-    rbBill99 = new QRadioButton(text::bill99, pay);
-    rbAlipay->setChecked(true);
-    rbBill99->hide();
-    channels->addWidget(rbAlipay);
-    channels->addWidget(rbBill99);
-    channels->addStretch();
-    pl->addLayout(channels);
-    btnPay = new QPushButton(text::payNow, pay);
-    btnPay->setObjectName(u"btnPay"_s);
+    const payment::Channels channels = payment::channels(pay, false, u"支付方式："_s);
+    std::tie(rbAlipay, rbBill99) = std::tie(channels.alipay, channels.bill99);
+    pl->addLayout(channels.row);
+    btnPay = forms::button(pay, text::payNow, "btnPay");
     btnPay->setFixedSize(120, 34);
     pl->addWidget(btnPay);
     pl->addStretch();
     pgcOnline->addWidget(pay);
 
-    auto* result = new QWidget(pgcOnline);
-    auto* rl = new QGridLayout(result);
-    rl->addWidget(payment::heading(result, text::paySucceeded), 0, 0);
-    btnBack = payment::linkButton(result, text::backToOrders, "btnBack");
-    rl->addWidget(btnBack, 0, 1);
-    rl->addWidget(payment::heading(result, text::payFailed), 1, 0);
-    btnRepay = payment::linkButton(result, text::payAgain, "btnRepay");
-    btnHelp = payment::linkButton(result, text::viewHelp, "btnHelp");
-    auto* fl = new QHBoxLayout;
-    fl->addWidget(btnRepay);
-    fl->addWidget(btnHelp);
-    fl->addStretch();
-    rl->addLayout(fl, 1, 1);
-    rl->setColumnStretch(1, 1);
-    rl->setRowStretch(2, 1);
-    pgcOnline->addWidget(result);
+    const payment::ResultPage result = payment::resultPage(pgcOnline, text::backToOrders, text::payAgain, "btnRepay");
+    std::tie(btnBack, btnRepay, btnHelp) = std::tie(result.back, result.repay, result.help);
+    pgcOnline->addWidget(result.page);
 
     connect(btnPay, &QPushButton::clicked, this, &TFrmAccessoriesPayment::btnPayClick);
     connect(btnBack, &QPushButton::clicked, this, [this] { done(ui::modal::Ok); });
@@ -147,8 +129,7 @@ QWidget* TFrmAccessoriesPayment::buildBalanceTab()
     row->addWidget(btnRefresh);
     row->addStretch();
     lay->addLayout(row);
-    btnBalancePay = new QPushButton(text::payNow, tab);
-    btnBalancePay->setObjectName(u"btnBalancePay"_s);
+    btnBalancePay = forms::button(tab, text::payNow, "btnBalancePay");
     btnBalancePay->setFixedSize(120, 34);
     btnBalancePay->setEnabled(false);
     lay->addWidget(btnBalancePay);

@@ -2,6 +2,8 @@
 
 #include "forms/ContractTable.h"
 #include "forms/FormRegistry.h"
+#include "forms/FormWidgets.h"
+#include "forms/RowTable.h"
 #include "forms/contracts/Orders.h"
 #include "platform/core/Guid.h"
 #include "platform/widgets/UiServices.h"
@@ -74,12 +76,10 @@ TFrmPaymentOnline::TFrmPaymentOnline(AppContext& context, QWidget* parent) : TFr
     head->addWidget(dtpBegin);
     head->addWidget(new QLabel(u"至"_s, this));
     head->addWidget(dtpEnd);
-    btnQuery = new QPushButton(text::query, this);
-    btnQuery->setObjectName(u"btnQuery"_s);
+    btnQuery = forms::button(this, text::query, "btnQuery");
     head->addWidget(btnQuery);
     head->addStretch();
-    btnRecharge = new QPushButton(text::rechargeNow, this);
-    btnRecharge->setObjectName(u"btnRecharge"_s);
+    btnRecharge = forms::button(this, text::rechargeNow, "btnRecharge");
     btnRecharge->setStyleSheet(u"QPushButton{background:#e67e22;color:white;border:0;border-radius:3px;padding:6px 16px;}"_s);
     head->addWidget(btnRecharge);
     root->addLayout(head);
@@ -88,10 +88,7 @@ TFrmPaymentOnline::TFrmPaymentOnline(AppContext& context, QWidget* parent) : TFr
     grid->setObjectName(u"grid"_s);
     grid->setHorizontalHeaderLabels({u"创建时间"_s, u"提交金额"_s, u"关联采购单号"_s, u"操作人"_s, u"交易类型"_s, u"支付状态"_s,
                                      u"操作"_s, u"付款银行"_s, u"实际交易金额"_s, u"平台交易编号"_s, u"平台交易时间"_s});
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->verticalHeader()->hide();
+    forms::readOnlyRows(grid);
     grid->verticalHeader()->setDefaultSectionSize(30);
     grid->horizontalHeader()->setStretchLastSection(true);
     grid->setAlternatingRowColors(true);

@@ -19,6 +19,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 using namespace Qt::StringLiterals;
 namespace text = payment::text;
 
@@ -54,15 +56,9 @@ TFrmRechargeEdit::TFrmRechargeEdit(AppContext& context, QWidget* parent) : TFrmB
     edtAmount->setValidator(new QRegularExpressionValidator(QRegularExpression(u"^\\d{0,9}(\\.\\d{0,2})?$"_s), edtAmount));
     edtAmount->setMaximumWidth(200);
     rl->addWidget(edtAmount);
-    auto* ch = new QHBoxLayout;
-    rbAlipay = new QRadioButton(text::alipay, recharge);
-    rbBill99 = new QRadioButton(text::bill99, recharge);
-    rbAlipay->setChecked(true);
-    rbBill99->hide();
-    ch->addWidget(rbAlipay);
-    ch->addWidget(rbBill99);
-    ch->addStretch();
-    rl->addLayout(ch);
+    const payment::Channels channels = payment::channels(recharge, false);
+    std::tie(rbAlipay, rbBill99) = std::tie(channels.alipay, channels.bill99);
+    rl->addLayout(channels.row);
     auto* rb = new QHBoxLayout;
     btnRecharge = button(u"立刻充值"_s, "btnRecharge", recharge);
     btnNotNow = button(u"暂不充值"_s, "btnNotNow", recharge);
@@ -74,22 +70,10 @@ TFrmRechargeEdit::TFrmRechargeEdit(AppContext& context, QWidget* parent) : TFrmB
     pages->addWidget(recharge);
 
     // Result.
-    auto* result = new QWidget(pages);
-    auto* sl = new QGridLayout(result);
-    sl->addWidget(payment::heading(result, text::paySucceeded), 0, 0);
-    btnBack = payment::linkButton(result, u"返回查看付款记录"_s, "btnBack");
-    sl->addWidget(btnBack, 0, 1);
-    sl->addWidget(payment::heading(result, text::payFailed), 1, 0);
-    btnBackRepay = payment::linkButton(result, u"返回选择“重新付款”"_s, "btnBackRepay");
-    btnHelp = payment::linkButton(result, text::viewHelp, "btnHelp");
-    auto* fl = new QHBoxLayout;
-    fl->addWidget(btnBackRepay);
-    fl->addWidget(btnHelp);
-    fl->addStretch();
-    sl->addLayout(fl, 1, 1);
-    sl->setColumnStretch(1, 1);
-    sl->setRowStretch(2, 1);
-    pages->addWidget(result);
+    const payment::ResultPage result =
+        payment::resultPage(pages, u"返回查看付款记录"_s, u"返回选择“重新付款”"_s, "btnBackRepay");
+    std::tie(btnBack, btnBackRepay, btnHelp) = std::tie(result.back, result.repay, result.help);
+    pages->addWidget(result.page);
 
     // Re-pay.
     auto* repay = new QWidget(pages);
@@ -97,14 +81,9 @@ TFrmRechargeEdit::TFrmRechargeEdit(AppContext& context, QWidget* parent) : TFrmB
     lblRepayAmount = payment::heading(repay, u"付款金额："_s);
     lblRepayAmount->setObjectName(u"lblRepayAmount"_s);
     pl->addWidget(lblRepayAmount);
-    auto* rch = new QHBoxLayout;
-    rbRepayAlipay = new QRadioButton(text::alipay, repay);
-    rbRepayBill99 = new QRadioButton(text::bill99, repay);
-    rbRepayAlipay->setChecked(true);
-    rch->addWidget(rbRepayAlipay);
-    rch->addWidget(rbRepayBill99);
-    rch->addStretch();
-    pl->addLayout(rch);
+    const payment::Channels repayChannels = payment::channels(repay, true);
+    std::tie(rbRepayAlipay, rbRepayBill99) = std::tie(repayChannels.alipay, repayChannels.bill99);
+    pl->addLayout(repayChannels.row);
     auto* pb = new QHBoxLayout;
     btnRepay = button(text::payNow, "btnRepay", repay);
     btnNotPay = button(u"暂不付款"_s, "btnNotPay", repay);

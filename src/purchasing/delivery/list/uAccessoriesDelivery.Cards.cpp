@@ -18,6 +18,7 @@
 #include "purchasing/delivery/DeliveryReceipts.h"
 #include "purchasing/delivery/list/DeliveryListRequests.h"
 #include "purchasing/delivery/list/uAccessoriesDelivery.h"
+#include "purchasing/orders/CommandGuard.h"
 #include "purchasing/orders/OrderBands.h"
 #include "remote/AppContext.h"
 #include "remote/BusinessCall.h"
@@ -26,7 +27,6 @@
 #include "remote/kqPublic.Remote.Access.h"
 
 #include <QPointer>
-#include <QScopeGuard>
 
 using namespace kq;
 namespace tag = orderbands::tag;
@@ -45,14 +45,13 @@ const QString kRcvMan = QStringLiteral("RcvManName"), kRcvDate = QStringLiteral(
 using bandcontrols::Cell;
 using bandcontrols::Ink;
 using bandcontrols::text;
+using orderbands::CommandGuard;
 
 }  // namespace
 
 void TFrmAccessoriesDelivery::setUpCards()
 {
-    bands = new orderbands::OrderBands(context(), this, orderbands::BandView::DeliveryList,
-                                       {.vehicles = kbmtblCarType, .parts = kbmtblPart, .config = kbmtblConfig,
-                                        .partImgNum = kbmtblPartImgNum, .remarks = kbmtblRemark});
+    bands = new orderbands::OrderBands(context(), this, orderbands::BandView::DeliveryList, bandTables(kbmtblOrder));
 
     TkqBandTemplate& e = grid->gFirstBand();
     bandcontrols::setUpLevel(e, {.data = kbmtblOrder, .guid = QStringLiteral("DocEntry"), .kind = kNote,
@@ -121,17 +120,8 @@ void TFrmAccessoriesDelivery::setUpCards()
     };
     e.OnAppenImg = [this](TkqImage* image) {
         TkqBand* b = image->band();
-        if (!b || image->tags.ConstUserData1 != kNoteImg)
-            return;
-        // Only a note with pictures shows the icon.
-        bool found = false;
-        if (kbmtblDocImgNum->active())
-            for (int r = 0; r < kbmtblDocImgNum->recordCount() && !found; ++r)
-                if (kbmtblDocImgNum->value(r, u"DocID").toString() == b->UserData1) {
-                    found = true;
-                    image->setToolTip(orderbands::orderPicturesHint(kbmtblDocImgNum->value(r, u"CarImgNum").toInt()));
-                }
-        image->setVisible(found);
+        if (b && image->tags.ConstUserData1 == kNoteImg)
+            bands->showDocumentPictures(image, b->UserData1);
     };
 
     bands->setUpVehicleTemplates(e);
@@ -148,15 +138,6 @@ void TFrmAccessoriesDelivery::setUpCards()
     bands->command = [this](const QString& key, TkqBand* band) {
         if (key == tag::Receipt)
             partReceiptLink(band);
-    };
-    // The parts' reminders and conversations name the note they came with.
-    bands->documentNumber = [this](TkqBand* partBand) {
-        if (!partBand || !kbmtblOrder->active())
-            return QString();
-        for (int r = 0; r < kbmtblOrder->recordCount(); ++r)
-            if (kbmtblOrder->value(r, u"DocEntry").toString() == partBand->UserData12)
-                return kbmtblOrder->value(r, u"DocNum").toString();
-        return QString();
     };
 }
 
@@ -201,10 +182,9 @@ void TFrmAccessoriesDelivery::noteDetails(TkqBand* band)
 void TFrmAccessoriesDelivery::notePictures(TkqBand* band, bool fromIcon)
 {
     const forms::FormRegistry& registry = context().forms();
-    if (m_busy || !band || !registry.contracts.has<contracts::PictureGallery>())
+    const CommandGuard busy(this, m_busy);
+    if (!busy.taken() || !band || !registry.contracts.has<contracts::PictureGallery>())
         return;
-    m_busy = true;
-    const auto release = qScopeGuard(forms::guarded(this, [this] { m_busy = false; }));
     const QString noteId = band->UserData1, waybill = band->UserData4;
     const auto result = forms::unlessClosed(this, [&] {
         return registry.contracts.open<contracts::PictureGallery>(
@@ -221,10 +201,9 @@ void TFrmAccessoriesDelivery::notePictures(TkqBand* band, bool fromIcon)
 
 void TFrmAccessoriesDelivery::receiveNote(TkqBand* band)
 {
-    if (m_busy || !band)
+    const CommandGuard busy(this, m_busy);
+    if (!busy.taken() || !band)
         return;
-    m_busy = true;
-    const auto release = qScopeGuard(forms::guarded(this, [this] { m_busy = false; }));
     const auto outcome =
         forms::unlessClosed(this, [&] { return std::optional(delivery::receiveNote(context(), this, band->UserData1)); });
     // After an answer (received or held back) the list is loaded again; after a failure it stays as it is.
@@ -234,7 +213,8 @@ void TFrmAccessoriesDelivery::receiveNote(TkqBand* band)
 
 void TFrmAccessoriesDelivery::partReceiptLink(TkqBand* band)
 {
-    if (m_busy || !band)
+    const CommandGuard busy(this, m_busy);
+    if (!busy.taken() || !band)
         return;
     TkqDBLable* link = band->labelByTag(tag::Receipt);
     const QString mode = link ? link->tags.HookString : QString();
@@ -246,8 +226,6 @@ void TFrmAccessoriesDelivery::partReceiptLink(TkqBand* band)
         applyForReturn(partId);
         return;
     }
-    m_busy = true;
-    const auto release = qScopeGuard(forms::guarded(this, [this] { m_busy = false; }));
     const delivery::ReceiptPart part{partId, text(kbmtblPart, u"DlvCfmID"), text(kbmtblPart, u"PurchaseID")};
     const auto outcome = forms::unlessClosed(
         this, [&] { return std::optional(delivery::receivePart(context(), this, part, delivery::ReceiptView::List)); });
@@ -260,8 +238,6 @@ void TFrmAccessoriesDelivery::applyForReturn(const QString& partId)
     const forms::FormRegistry& registry = context().forms();
     if (!registry.contracts.has<contracts::ReturnDialog>())
         return;
-    m_busy = true;
-    const auto release = qScopeGuard(forms::guarded(this, [this] { m_busy = false; }));
     // What the application needs is read before the dialog: the page may be reloaded meanwhile.
     contracts::ReturnDialog::Input in;
     in.PurchaseID = text(kbmtblPart, u"PurchaseID");

@@ -4,7 +4,6 @@
 #include "forms/CardListFrame.h"
 #include "forms/FormWidgets.h"
 #include "forms/ListRequestLines.h"
-#include "platform/core/MemTable.h"
 #include "platform/widgets/GlyphIcons.h"
 #include "platform/widgets/UiServices.h"
 #include "purchasing/delivery/list/DeliveryListRequests.h"
@@ -48,19 +47,15 @@ QPushButton* headButton(QWidget* parent, const QString& text, const char* name)
 }  // namespace
 
 TFrmAccessoriesDelivery::TFrmAccessoriesDelivery(AppContext& context, QWidget* parent)
-    : TFrmBase(context, parent), paging::CardListForm(*this, context, services(), listSpec())
+    : TFrmBase(context, parent)
+    , paging::CardListForm(*this, context, services(), listSpec())
+    , orderbands::ViewTables(this, orderbands::BandView::DeliveryList)
 {
     setObjectName(QStringLiteral("FrmAccessoriesDelivery"));
     setWindowTitle(QStringLiteral("发货单管理"));
     resize(1040, 720);
     FDocKind = deliverylist::kPending;
 
-    kbmtblCarType = new MemTable(this);
-    kbmtblPart = new MemTable(this);
-    kbmtblConfig = new MemTable(this);
-    kbmtblDocImgNum = new MemTable(this);
-    kbmtblPartImgNum = new MemTable(this);
-    kbmtblRemark = new MemTable(this);
     tmr1 = reloadTimer();
 
     actPending = listAction(QStringLiteral("待收货"), ui::Glyph::Delivery, "actPending");
@@ -68,12 +63,7 @@ TFrmAccessoriesDelivery::TFrmAccessoriesDelivery(AppContext& context, QWidget* p
     connect(actPending, &QAction::triggered, this, &TFrmAccessoriesDelivery::showPending);
     connect(actReceived, &QAction::triggered, this, &TFrmAccessoriesDelivery::showReceived);
 
-    assemble({{5, kbmtblPartImgNum},
-              {4, kbmtblDocImgNum},
-              {6, kbmtblRemark},
-              {3, kbmtblConfig},
-              {2, kbmtblPart},
-              {1, kbmtblCarType}});
+    assemble(datasets());
     FormCreate();
 }
 

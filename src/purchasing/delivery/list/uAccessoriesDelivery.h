@@ -14,20 +14,19 @@
 #include "forms/FormRegistry.h"
 #include "frame/uBase.h"
 #include "platform/widgets/Ribbon.h"
+#include "purchasing/orders/ViewTables.h"
 
 class QComboBox;
 
 namespace kq {
 class TkqBand;
 }  // namespace kq
-namespace orderbands {
-class OrderBands;
-}
 
 class TFrmAccessoriesDelivery : public TFrmBase,
                                 public paging::CardListForm,
                                 public ui::IRibbonProvider,
-                                public forms::IDeliveryListForm {
+                                public forms::IDeliveryListForm,
+                                public orderbands::ViewTables {
     Q_OBJECT
 public:
     explicit TFrmAccessoriesDelivery(AppContext& context, QWidget* parent = nullptr);
@@ -42,13 +41,8 @@ public:
     // The list's state: FDocKind is the "DocStatus" ("" every note, "0" awaiting receipt, "1" received), ten notes
     // a page.
 
-    // The page's tables, filled from the details reply (Dataset0, the notes in kbmtblOrder, to Dataset6).
-    MemTable* kbmtblCarType = nullptr;
-    MemTable* kbmtblPart = nullptr;
-    MemTable* kbmtblConfig = nullptr;
-    MemTable* kbmtblDocImgNum = nullptr;
-    MemTable* kbmtblPartImgNum = nullptr;
-    MemTable* kbmtblRemark = nullptr;
+    // The page's tables are filled from the details reply: the notes (Dataset0) in kbmtblOrder, the others
+    // (ViewTables) to Dataset6.
 
     // The search head.
     QLabel* lblTitle = nullptr;           // "我的发货单", after a search with the status
@@ -113,6 +107,7 @@ private:
     // Cards (uAccessoriesDelivery.Cards.cpp).
     void setUpCards();
     void onNoteBand(kq::TkqBand* band);
+    // Runs under the receipt link's command guard.
     void applyForReturn(const QString& partId);
 
     bool m_busy = false;  // a card command waits for its call or its dialog

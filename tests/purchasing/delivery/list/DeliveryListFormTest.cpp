@@ -591,6 +591,22 @@ TEST_F(DeliveryListForm, NotePicturesAndDetailsOpenTheirDialogs)
     EXPECT_FALSE(form->kbmtblOrder->filtered()) << "the notes are never filtered to open the dialog";
 }
 
+TEST_F(DeliveryListForm, PartPicturesRemindOfTheNoteByItsWaybill)
+{
+    client.registry.contracts.provide<contracts::PictureGallery>(
+        [](AppContext&, QWidget*, const contracts::PictureGallery::Input&) {
+            return std::optional<contracts::PictureGallery::Result>(contracts::PictureGallery::Result{true});
+        });
+    open();
+    kq::TkqDBLable* link = firstPart(1)->labelByTag(tag::PartImg);
+    link->events.OnClick(link);
+    ASSERT_EQ(chat.reminders.size(), 1);
+    EXPECT_EQ(chat.reminders.first(),
+              (testsupport::ChatReminder{
+                  u"售后管理"_s, client.remote->CorpShortName() + u"为发货单【YD20260002】【前刹车片】添加了新的配件图片"_s,
+                  deliverypages::noteId(2), 5, QString(), 1}));
+}
+
 TEST_F(DeliveryListForm, Screenshot)
 {
     deliverypages::Note two;
