@@ -6,6 +6,7 @@
 #include "chat/pages/ConversationLogic.h"
 #include "forms/Dialogs.h"
 #include "platform/core/Vocabulary.h"
+#include "platform/widgets/SetChanged.h"
 
 #include <QLabel>
 #include <QLinearGradient>
@@ -88,9 +89,8 @@ void Tkqtabsheet::setMsghint(bool on)
     // The active page shows its news itself.
     if (on && Fpagecontrol && Fpagecontrol->Activepage() == this)
         on = false;
-    if (Fmsghint == on)
+    if (!ui::setChanged(Fmsghint, on))
         return;
-    Fmsghint = on;
     if (Fpagecontrol)
         Fpagecontrol->Invalidatetabs();
 }

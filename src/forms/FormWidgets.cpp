@@ -3,6 +3,7 @@
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -87,6 +88,15 @@ QLineEdit* labelledEdit(QBoxLayout* row, QWidget* parent, const QString& text, c
     QLineEdit* e = lineEdit(parent, name, width);
     row->addWidget(e);
     return e;
+}
+
+QFormLayout* captionedForm(int rowSpacing)
+{
+    auto* form = new QFormLayout;
+    form->setHorizontalSpacing(10);
+    form->setVerticalSpacing(rowSpacing);
+    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return form;
 }
 
 QHBoxLayout* trailingButtons(std::initializer_list<QWidget*> buttons)

@@ -12,6 +12,7 @@ class QBoxLayout;
 class QHBoxLayout;
 class QComboBox;
 class QDateEdit;
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -38,6 +39,8 @@ QLineEdit* limitedEdit(QWidget* parent, const QString& name, int maxLength, bool
 QDateEdit* dateEdit(QWidget* parent, const char* name);
 // A drop-down of these items, of fixed `width`.
 QComboBox* choiceBox(QWidget* parent, const QStringList& items, const char* name, int width = 0);
+// A form whose captions stand right-aligned before their fields, 10 pixels from them, rows `rowSpacing` apart.
+QFormLayout* captionedForm(int rowSpacing);
 // A row of buttons at the right end, after a stretch.
 QHBoxLayout* trailingButtons(std::initializer_list<QWidget*> buttons);
 // A field with its caption before it, both added to `row`: the caption in `font`, then a line edit.

@@ -1,6 +1,8 @@
 #include "frame/UserFormsCommon.h"
 
+#include "platform/core/AccountRules.h"
 #include "platform/widgets/GlyphIcons.h"
+#include "platform/widgets/PasswordField.h"
 #include "platform/widgets/UiServices.h"
 #include "remote/AppContext.h"
 #include "remote/RemoteError.h"
@@ -61,6 +63,16 @@ bool AlphaNumericKeyFilter::eventFilter(QObject* watched, QEvent* event)
 }
 
 // ---- Widgets ----------------------------------------------------------------------------------------------------
+
+QLineEdit* passwordEdit(QWidget* parent, const QString& name, AlphaNumericKeyFilter& keys)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    ui::makePasswordField(edit);
+    edit->setMaxLength(accounts::kMaxPasswordLength);
+    keys.attach(edit);
+    return edit;
+}
 
 QLabel* noteLabel(const QString& text, QWidget* parent, const QColor& color)
 {

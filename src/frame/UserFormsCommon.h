@@ -41,6 +41,10 @@ private:
     ui::UiServices& m_services;
 };
 
+// A password field named `name`: its characters hidden, an account password's length at most, letters and digits
+// only.
+QLineEdit* passwordEdit(QWidget* parent, const QString& name, AlphaNumericKeyFilter& keys);
+
 // A note in grey (or `color`) that wraps its words.
 QLabel* noteLabel(const QString& text, QWidget* parent, const QColor& color = QColor(0x80, 0x80, 0x80));
 // The dialog's "保存" (with its icon) and "取消" buttons, named btnSave and btnCancel; neither is a default button.

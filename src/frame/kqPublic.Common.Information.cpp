@@ -20,20 +20,9 @@ TFrmInformation::TFrmInformation(QWidget* parent) : QDialog(parent)
     setFixedSize(560, 400);
     ui::fillBackground(this, Qt::white);
 
-    redtMsg = new QTextBrowser(this);
-    redtMsg->setObjectName(QStringLiteral("redtMsg"));
-    redtMsg->setReadOnly(true);
-    redtMsg->setAcceptRichText(false);
-    redtMsg->setOpenLinks(false);
-    redtMsg->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    redtMsg->setFont(formFont(14));
-    redtMsg->document()->setDocumentMargin(14);
-
-    btnClose = new QPushButton(QStringLiteral("关闭"), this);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
-    btnClose->setMinimumSize(88, 30);
+    redtMsg = serverTextPane(this, 14);
+    btnClose = closeButton(this);
     btnClose->setDefault(true);
-    connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* footer = new QHBoxLayout;
     footer->addStretch();

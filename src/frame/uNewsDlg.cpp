@@ -80,6 +80,29 @@ public:
 
 }  // namespace
 
+QTextBrowser* serverTextPane(QWidget* parent, int margin)
+{
+    auto* pane = new QTextBrowser(parent);
+    pane->setObjectName(QStringLiteral("redtMsg"));
+    pane->setReadOnly(true);
+    pane->setAcceptRichText(false);
+    pane->setOpenLinks(false);
+    pane->setOpenExternalLinks(false);
+    pane->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    pane->setFont(formFont(14));
+    pane->document()->setDocumentMargin(margin);
+    return pane;
+}
+
+QPushButton* closeButton(QDialog* dialog)
+{
+    auto* button = new QPushButton(QStringLiteral("关闭"), dialog);
+    button->setObjectName(QStringLiteral("btnClose"));
+    button->setMinimumSize(88, 30);
+    QObject::connect(button, &QPushButton::clicked, dialog, &QDialog::accept);
+    return button;
+}
+
 QString plainDisplayText(const QString& serverText)
 {
     return ParamText::restoreLineBreaks(ui::displayText(serverText));
@@ -127,21 +150,9 @@ TFrmNewsDlg::TFrmNewsDlg(MemTable& news, AppContext& context, QWidget* parent)
     lblHeading->setStyleSheet(QStringLiteral("color: %1; border-bottom: 1px solid %2;")
                                   .arg(QColor(0x22, 0x2A, 0x26).name(), kCardBorder.name()));
 
-    redtMsg = new QTextBrowser(this);
-    redtMsg->setObjectName(QStringLiteral("redtMsg"));
-    // Announcements are the server's text: shown as plain text, never as HTML that could load or link anything.
-    redtMsg->setAcceptRichText(false);
-    redtMsg->setOpenLinks(false);
-    redtMsg->setOpenExternalLinks(false);
-    redtMsg->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    redtMsg = serverTextPane(this, 16);
     redtMsg->setFrameShape(QFrame::NoFrame);
-    redtMsg->setFont(formFont(14));
-    redtMsg->document()->setDocumentMargin(16);
-
-    btnClose = new QPushButton(QStringLiteral("关闭"), this);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
-    btnClose->setMinimumSize(88, 30);
-    connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
+    btnClose = closeButton(this);
 
     auto* right = new QVBoxLayout;
     right->setContentsMargins(0, 0, 0, 0);

@@ -39,5 +39,11 @@ private:
     MemTableModel* m_model = nullptr;
 };
 
+// The pane a server's text is read in ("redtMsg"): plain text only (never HTML that could load or link anything),
+// links neither followed nor opened, the vertical scroll bar always shown, `margin` around the text.
+QTextBrowser* serverTextPane(QWidget* parent, int margin);
+// "关闭" ("btnClose"), which accepts the dialog.
+QPushButton* closeButton(QDialog* dialog);
+
 // Server text shown as plain text: CR LF, CR and the parameter text's line mark (character 11) become line breaks.
 QString plainDisplayText(const QString& serverText);

@@ -4,9 +4,7 @@
 #include "forms/FormWidgets.h"
 #include "frame/UserFormValidator.h"
 #include "frame/UserFormsCommon.h"
-#include "platform/core/AccountRules.h"
 #include "platform/widgets/GlyphIcons.h"
-#include "platform/widgets/PasswordField.h"
 #include "platform/widgets/UiServices.h"
 #include "remote/AppContext.h"
 #include "remote/BusinessCall.h"
@@ -27,21 +25,12 @@ TFrmPasswordReset::TFrmPasswordReset(AppContext& context, QWidget* parent) : TFr
     setWindowTitle(QStringLiteral("重设密码"));
     m_keys = new AlphaNumericKeyFilter(services(), this);
 
-    edtnew = new QLineEdit(this);
-    edtnew->setObjectName(QStringLiteral("edtnew"));
-    edtconfirm = new QLineEdit(this);
-    edtconfirm->setObjectName(QStringLiteral("edtconfirm"));
-    for (QLineEdit* e : {edtnew, edtconfirm}) {
-        ui::makePasswordField(e);
-        e->setMaxLength(accounts::kMaxPasswordLength);
-        m_keys->attach(e);
+    edtnew = passwordEdit(this, QStringLiteral("edtnew"), *m_keys);
+    edtconfirm = passwordEdit(this, QStringLiteral("edtconfirm"), *m_keys);
+    for (QLineEdit* e : {edtnew, edtconfirm})
         bindEnterAsTab(e);
-    }
 
-    auto* form = new QFormLayout;
-    form->setHorizontalSpacing(10);
-    form->setVerticalSpacing(10);
-    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto* form = forms::captionedForm(10);
     form->addRow(QStringLiteral("新密码："), edtnew);
     form->addRow(QStringLiteral("确认新密码："), edtconfirm);
 

@@ -8,7 +8,6 @@
 #include "platform/core/AccountRules.h"
 #include "platform/core/RightIds.h"
 #include "platform/widgets/GlyphIcons.h"
-#include "platform/widgets/PasswordField.h"
 #include "platform/widgets/UiServices.h"
 #include "remote/AppContext.h"
 #include "remote/BusinessCall.h"
@@ -84,21 +83,11 @@ TFrmUserDetail::TFrmUserDetail(AppContext& context, QWidget* parent) : TFrmBase(
     edtCredate->setObjectName(QStringLiteral("edtCredate"));
     edtCredate->setReadOnly(true);
 
-    edtPassword = new QLineEdit(this);
-    edtPassword->setObjectName(QStringLiteral("edtPassword"));
-    edtPasswordC = new QLineEdit(this);
-    edtPasswordC->setObjectName(QStringLiteral("edtPasswordC"));
-    for (QLineEdit* e : {edtPassword, edtPasswordC}) {
-        e->setMaxLength(accounts::kMaxPasswordLength);
-        ui::makePasswordField(e);
-        m_keys->attach(e);
-    }
+    edtPassword = passwordEdit(this, QStringLiteral("edtPassword"), *m_keys);
+    edtPasswordC = passwordEdit(this, QStringLiteral("edtPasswordC"), *m_keys);
     lblPasswordHint = noteLabel(QStringLiteral("密码不得少于6位，由数字和字母共同组成，字母不区分大小写。"), this);
 
-    auto* form = new QFormLayout;
-    form->setHorizontalSpacing(10);
-    form->setVerticalSpacing(8);
-    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto* form = forms::captionedForm(8);
     form->addRow(QStringLiteral("用户账户名："), edtName);
     form->addRow(QStringLiteral("对应职员："), staffRow);
     form->addRow(QStringLiteral("昵称："), edtShowName);

@@ -4,7 +4,6 @@
 #include "forms/FormWidgets.h"
 #include "frame/UserFormValidator.h"
 #include "frame/UserFormsCommon.h"
-#include "platform/core/AccountRules.h"
 #include "platform/widgets/Colors.h"
 #include "platform/widgets/GlyphIcons.h"
 #include "platform/widgets/PasswordField.h"
@@ -104,26 +103,16 @@ TFrmUserManagement::TFrmUserManagement(AppContext& context, QWidget* parent) : T
     // ---- "登录密码修改" ----
     tsPassword = new QWidget(pcMain);
     tsPassword->setObjectName(QStringLiteral("tsPassword"));
-    edtold = new QLineEdit(tsPassword);
-    edtold->setObjectName(QStringLiteral("edtold"));
-    edtnew = new QLineEdit(tsPassword);
-    edtnew->setObjectName(QStringLiteral("edtnew"));
-    edtconfirm = new QLineEdit(tsPassword);
-    edtconfirm->setObjectName(QStringLiteral("edtconfirm"));
-    for (QLineEdit* e : {edtold, edtnew, edtconfirm}) {
-        ui::makePasswordField(e);
-        e->setMaxLength(accounts::kMaxPasswordLength);
-        m_keys->attach(e);
+    edtold = passwordEdit(tsPassword, QStringLiteral("edtold"), *m_keys);
+    edtnew = passwordEdit(tsPassword, QStringLiteral("edtnew"), *m_keys);
+    edtconfirm = passwordEdit(tsPassword, QStringLiteral("edtconfirm"), *m_keys);
+    for (QLineEdit* e : {edtold, edtnew, edtconfirm})
         bindEnterAsTab(e);
-    }
     btnChangePw = new QPushButton(ui::glyphIcon(ui::Glyph::Password), QStringLiteral("修改密码"), tsPassword);
     btnChangePw->setObjectName(QStringLiteral("btnChangePw"));
     btnChangePw->setAutoDefault(false);
     connect(btnChangePw, &QPushButton::clicked, this, &TFrmUserManagement::btnChangePwClick);
-    auto* pwForm = new QFormLayout;
-    pwForm->setHorizontalSpacing(10);
-    pwForm->setVerticalSpacing(10);
-    pwForm->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto* pwForm = forms::captionedForm(10);
     pwForm->addRow(QStringLiteral("原密码："), edtold);
     pwForm->addRow(QStringLiteral("新密码："), edtnew);
     pwForm->addRow(QStringLiteral("确认新密码："), edtconfirm);

@@ -105,13 +105,9 @@ void drawArrow(QPainter& painter, const QLineF& line, const QPen& pen)
     painter.restore();
 }
 
-AnnotationView::AnnotationView(QWidget* parent) : QGraphicsView(parent)
+AnnotationView::AnnotationView(QWidget* parent) : PictureView(QColor(0xF0, 0xF0, 0xF0), parent)
 {
-    setScene(new QGraphicsScene(this));
     setRenderHint(QPainter::Antialiasing);
-    setRenderHint(QPainter::SmoothPixmapTransform);
-    setBackgroundBrush(QColor(0xF0, 0xF0, 0xF0));
-    setAlignment(Qt::AlignCenter);
     m_fontFamily = font().family();
 }
 
@@ -120,18 +116,10 @@ void AnnotationView::setPicture(const QImage& picture)
     clearObjects();
     m_undo.clear();
     m_undoPos = 0;
-    m_picture = picture;
-    if (m_pixmap) {
-        scene()->removeItem(m_pixmap);
-        delete m_pixmap;
-        m_pixmap = nullptr;
+    if (QGraphicsPixmapItem* shown = showPicture(picture)) {
+        shown->setZValue(-1);
+        shown->setTransformationMode(Qt::SmoothTransformation);
     }
-    if (!picture.isNull()) {
-        m_pixmap = scene()->addPixmap(QPixmap::fromImage(picture));
-        m_pixmap->setZValue(-1);
-        m_pixmap->setTransformationMode(Qt::SmoothTransformation);
-    }
-    scene()->setSceneRect(QRectF(QPointF(0, 0), QSizeF(picture.size())));
     fitPicture();
 }
 
@@ -423,21 +411,9 @@ void AnnotationView::mouseReleaseEvent(QMouseEvent* event)
     event->accept();
 }
 
-void AnnotationView::resizeEvent(QResizeEvent* event)
-{
-    QGraphicsView::resizeEvent(event);
-    fitPicture();
-}
-
 void AnnotationView::fitPicture()
 {
-    resetTransform();
-    if (m_picture.isNull())
-        return;
-    const QSize room = viewport()->size() - QSize(m_fitMargin, m_fitMargin);
-    const qreal scale = std::min({1.0, qreal(room.width()) / m_picture.width(), qreal(room.height()) / m_picture.height()});
-    if (scale > 0)
-        setTransform(QTransform::fromScale(scale, scale));
+    fitUnenlarged(m_fitMargin);
 }
 
 qreal AnnotationView::viewScale() const

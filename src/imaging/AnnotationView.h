@@ -3,8 +3,8 @@
 // tool press, a multi-level undo of the objects, and the merge of the objects into the picture. Scene
 // coordinates are the picture's pixels, so what the view shows is what the merge writes.
 
-#include <QGraphicsView>
-#include <QImage>
+#include "imaging/PictureView.h"
+
 #include <QLineF>
 #include <QList>
 #include <QRectF>
@@ -35,14 +35,13 @@ struct Annotation {
 // arrows with this one function, so the stored picture shows the arrow the user saw.
 void drawArrow(QPainter& painter, const QLineF& line, const QPen& pen);
 
-class AnnotationView : public QGraphicsView {
+class AnnotationView : public PictureView {
     Q_OBJECT
 public:
     explicit AnnotationView(QWidget* parent = nullptr);
 
     // A new picture: objects and undo steps are cleared and the picture is shown scaled down to the view.
     void setPicture(const QImage& picture);
-    QImage picture() const { return m_picture; }
 
     // The tool for the next object; it falls back to None once the object is drawn.
     void setTool(Tool tool);
@@ -86,7 +85,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    void fitPicture() override;
 
 private:
     void pushUndoStep();
@@ -94,12 +93,9 @@ private:
     QGraphicsItem* makeItem(const Annotation& annotation);
     Annotation draftFrom(QPointF a, QPointF b) const;
     void clearObjects();
-    void fitPicture();
     QPointF clamped(QPointF scenePoint) const;
     qreal viewScale() const;
 
-    QImage m_picture;
-    QGraphicsPixmapItem* m_pixmap = nullptr;
     QList<QGraphicsItem*> m_objects;
     QList<QList<Annotation>> m_undo;  // newest first
     int m_undoPos = 0;

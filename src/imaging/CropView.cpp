@@ -7,12 +7,8 @@
 
 namespace imaging {
 
-CropView::CropView(QWidget* parent) : QGraphicsView(parent)
+CropView::CropView(QWidget* parent) : PictureView(Qt::white, parent)
 {
-    setScene(new QGraphicsScene(this));
-    setRenderHint(QPainter::SmoothPixmapTransform);
-    setBackgroundBrush(Qt::white);
-    setAlignment(Qt::AlignCenter);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setCursor(Qt::CrossCursor);
@@ -29,14 +25,9 @@ CropView::CropView(QWidget* parent) : QGraphicsView(parent)
 
 void CropView::setPicture(const QImage& picture)
 {
-    m_picture = picture;
-    delete m_pixmap;
-    m_pixmap = nullptr;
-    if (!picture.isNull())
-        m_pixmap = scene()->addPixmap(QPixmap::fromImage(picture));
-    scene()->setSceneRect(QRectF(QPointF(0, 0), QSizeF(picture.size())));
+    showPicture(picture);
     clearSelection();
-    fit();
+    fitPicture();
 }
 
 void CropView::setSelection(const QRect& rect)
@@ -100,13 +91,7 @@ void CropView::mouseReleaseEvent(QMouseEvent* event)
     event->accept();
 }
 
-void CropView::resizeEvent(QResizeEvent* event)
-{
-    QGraphicsView::resizeEvent(event);
-    fit();
-}
-
-void CropView::fit()
+void CropView::fitPicture()
 {
     resetTransform();
     if (m_picture.isNull())

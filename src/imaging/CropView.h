@@ -2,22 +2,20 @@
 // The source view of a picture: fitted to the view, with a rectangle selected by mouse (drawn white and red)
 // that the picture can be cropped to. The selection is kept in the picture's pixels.
 
-#include <QGraphicsView>
-#include <QImage>
+#include "imaging/PictureView.h"
+
 #include <QRect>
 
-class QGraphicsPixmapItem;
 class QGraphicsRectItem;
 
 namespace imaging {
 
-class CropView : public QGraphicsView {
+class CropView : public PictureView {
     Q_OBJECT
 public:
     explicit CropView(QWidget* parent = nullptr);
 
     void setPicture(const QImage& picture);  // clears the selection
-    QImage picture() const { return m_picture; }
 
     // The selection within the picture (empty when nothing is selected).
     QRect selection() const { return m_selection; }
@@ -35,14 +33,11 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    void fitPicture() override;
 
 private:
     QPoint pixelAt(QPoint viewPoint) const;
-    void fit();
 
-    QImage m_picture;
-    QGraphicsPixmapItem* m_pixmap = nullptr;
     QGraphicsRectItem* m_outline = nullptr;  // white under …
     QGraphicsRectItem* m_dashes = nullptr;   // … red dashes
     QRect m_selection;

@@ -12,37 +12,23 @@ constexpr qreal kMaxZoom = 8.0;
 constexpr qreal kWheelStep = 1.25;
 }  // namespace
 
-ZoomImageView::ZoomImageView(QWidget* parent) : QGraphicsView(parent)
+ZoomImageView::ZoomImageView(QWidget* parent) : PictureView(Qt::white, parent)
 {
-    setScene(new QGraphicsScene(this));
-    setBackgroundBrush(Qt::white);
-    setRenderHint(QPainter::SmoothPixmapTransform);
     setDragMode(QGraphicsView::ScrollHandDrag);
     setTransformationAnchor(QGraphicsView::AnchorUnderMouse);
-    setAlignment(Qt::AlignCenter);
 }
 
 void ZoomImageView::setPicture(const QImage& picture)
 {
-    m_picture = picture;
-    delete m_pixmap;
-    m_pixmap = picture.isNull() ? nullptr : scene()->addPixmap(QPixmap::fromImage(picture));
-    if (m_pixmap)
-        m_pixmap->setTransformationMode(Qt::SmoothTransformation);
-    scene()->setSceneRect(QRectF(QPointF(0, 0), QSizeF(picture.size())));
+    if (QGraphicsPixmapItem* shown = showPicture(picture))
+        shown->setTransformationMode(Qt::SmoothTransformation);
     m_userZoomed = false;
     fitToView();
 }
 
 void ZoomImageView::fitToView()
 {
-    resetTransform();
-    if (m_picture.isNull())
-        return;
-    const QSize room = viewport()->size() - QSize(2, 2);
-    const qreal scale = std::min({1.0, qreal(room.width()) / m_picture.width(), qreal(room.height()) / m_picture.height()});
-    if (scale > 0)
-        setTransform(QTransform::fromScale(scale, scale));
+    fitUnenlarged(2);
 }
 
 qreal ZoomImageView::zoom() const
@@ -72,13 +58,11 @@ void ZoomImageView::wheelEvent(QWheelEvent* event)
 void ZoomImageView::showEvent(QShowEvent* event)
 {
     QGraphicsView::showEvent(event);
-    if (!m_userZoomed)
-        fitToView();
+    fitPicture();
 }
 
-void ZoomImageView::resizeEvent(QResizeEvent* event)
+void ZoomImageView::fitPicture()
 {
-    QGraphicsView::resizeEvent(event);
     if (!m_userZoomed)
         fitToView();
 }

@@ -2,20 +2,16 @@
 // A picture viewer on a white ground: fitted to the view when shown, zoomed with the mouse wheel around the
 // pointer, scrolled by dragging.
 
-#include <QGraphicsView>
-#include <QImage>
-
-class QGraphicsPixmapItem;
+#include "imaging/PictureView.h"
 
 namespace imaging {
 
-class ZoomImageView : public QGraphicsView {
+class ZoomImageView : public PictureView {
     Q_OBJECT
 public:
     explicit ZoomImageView(QWidget* parent = nullptr);
 
     void setPicture(const QImage& picture);
-    QImage picture() const { return m_picture; }
 
     // Fits the whole picture into the view (never enlarged past its own size).
     void fitToView();
@@ -27,11 +23,10 @@ public:
 protected:
     void wheelEvent(QWheelEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    // Fits the picture again unless the user zoomed.
+    void fitPicture() override;
 
 private:
-    QImage m_picture;
-    QGraphicsPixmapItem* m_pixmap = nullptr;
     bool m_userZoomed = false;
 };
 

@@ -1,5 +1,6 @@
 #include "remote/SelfUpdate.h"
 
+#include "platform/widgets/SetChanged.h"
 #include "platform/widgets/UiServices.h"
 #include "remote/RemoteSettings.h"
 #include "remote/uConst.h"
@@ -214,10 +215,8 @@ void UpdateController::setTotalBar(int value)
 
 void UpdateController::setFileBar(int value)
 {
-    if (value == m_fileBar)
-        return;
-    m_fileBar = value;
-    emit fileBarChanged(value);
+    if (ui::setChanged(m_fileBar, value))
+        emit fileBarChanged(value);
 }
 
 UpdateController::Outcome UpdateController::closeWithConnectionBox()

@@ -55,9 +55,7 @@ QString imageFilter()
 }  // namespace
 
 Tchartpanel::Tchartpanel(TConversationSheet* sheet, QWidget* parent)
-    : QWidget(parent)
-    , Fsheetcontrol(sheet)
-    , m_ui(sheet->Pagecontrol()->services())
+    : ConversationPart(sheet, parent)
 {
     setObjectName(QStringLiteral("ChartPanel"));
     ui::fillBackground(this, kPanelColour);
@@ -179,13 +177,13 @@ void Tchartpanel::buildButtons()
 
 bool Tchartpanel::Addmsgto(const TMsgData& msg)
 {
-    if (!Fsheetcontrol)
+    if (!m_conversation)
         return false;
-    Tkqpagecontrol* pc = Fsheetcontrol->Pagecontrol();
+    Tkqpagecontrol* pc = m_conversation->Pagecontrol();
     chat::PictureLoader loader;
     if (pc && pc->Pictureloader)
         loader = pc->Pictureloader;
-    const bool added = chat::AddMsgToView(*FMsgShow->document(), msg, Fsheetcontrol->login().CorpShortName, loader);
+    const bool added = chat::AddMsgToView(*FMsgShow->document(), msg, m_conversation->login().CorpShortName, loader);
     if (added)
         FMsgShow->scrollToBottom();
     return added;
@@ -206,10 +204,10 @@ void Tchartpanel::appendLine(const QString& text, int textStyle, int paraStyle)
 
 void Tchartpanel::addHeaderOnce(bool& added)
 {
-    if (added || !Fsheetcontrol)
+    if (added || !m_conversation)
         return;
     added = true;
-    appendLine(chatpages::ownHeader(Fsheetcontrol->login(), chatpages::tools().now()), 6, 2);
+    appendLine(chatpages::ownHeader(m_conversation->login(), chatpages::tools().now()), 6, 2);
 }
 
 void Tchartpanel::appendPicture(const QImage& picture, const QString& name)
@@ -233,12 +231,12 @@ void Tchartpanel::appendPicture(const QImage& picture, const QString& name)
 bool Tchartpanel::Sendtoserver(const QString& text, const QString& picId, const QString& fileName,
                                const QString& fileId)
 {
-    if (!Fsheetcontrol)
+    if (!m_conversation)
         return false;
     rpc::Value reply;
     const ParamText p =
-        chatpages::sendMsgParams(Fsheetcontrol->login(), Fsheetcontrol->Cropinfoa, text, picId, fileId, fileName);
-    return Fsheetcontrol->request(QStringLiteral("HWX_SendMsg"), p, reply) && reply.isRecord()
+        chatpages::sendMsgParams(m_conversation->login(), m_conversation->Cropinfoa, text, picId, fileId, fileName);
+    return m_conversation->request(QStringLiteral("HWX_SendMsg"), p, reply) && reply.isRecord()
            && reply.record().boolean(u"Result");
 }
 
@@ -252,7 +250,7 @@ void Tchartpanel::FSendbtnClick()
         m_ui.messageDlg(QStringLiteral("请先输入您要发送的内容。"), ui::Icon::Information, ui::Ok, this);
         return;
     }
-    Tkqpagecontrol* pc = Fsheetcontrol ? Fsheetcontrol->Pagecontrol() : nullptr;
+    Tkqpagecontrol* pc = m_conversation ? m_conversation->Pagecontrol() : nullptr;
     bool header = false;
     for (const QImage& picture : FMsgEditor->pictures()) {
         QTemporaryFile file(QDir::tempPath() + QStringLiteral("/zv_XXXXXX.jpg"));
@@ -328,7 +326,7 @@ void Tchartpanel::SnapScreen()
 
 void Tchartpanel::FSendfilebtnClick()
 {
-    Tkqpagecontrol* pc = Fsheetcontrol ? Fsheetcontrol->Pagecontrol() : nullptr;
+    Tkqpagecontrol* pc = m_conversation ? m_conversation->Pagecontrol() : nullptr;
     if (!pc || !pc->Postupload)
         return;
     const QString path = m_ui.openFileName(this, QString(), QString());
@@ -347,12 +345,12 @@ void Tchartpanel::fileUploaded(const TUploadResult& result)
             return;
     } else if (result.Result && result.RtcResult.isRecord() && result.RtcResult.record().boolean(u"Result")) {
         const QString fileId = result.RtcResult.record().text(u"FileID");
-        if (!fileId.isEmpty() && Fsheetcontrol) {
+        if (!fileId.isEmpty() && m_conversation) {
             bool header = false;
             addHeaderOnce(header);
             const QString name = QFileInfo(result.FileName).fileName();
             const QString note =
-                Fsheetcontrol->login().UserShortName + QStringLiteral("上传了") + name + QStringLiteral("到文件共享");
+                m_conversation->login().UserShortName + QStringLiteral("上传了") + name + QStringLiteral("到文件共享");
             bool sent = false;
             if (!forms::survives(this, [&] { sent = Sendtoserver(note, QString(), name, fileId); }))
                 return;
@@ -406,9 +404,9 @@ void Tchartpanel::endUploadDisplay()
 
 void Tchartpanel::FAdduserbtnClick()
 {
-    if (!Fsheetcontrol || !Fsheetcontrol->Pagecontrol())
+    if (!m_conversation || !m_conversation->Pagecontrol())
         return;
-    const TCorpData& a = Fsheetcontrol->Cropinfoa;
+    const TCorpData& a = m_conversation->Cropinfoa;
     TInitSheetData init;
     init.AddType = 1;
     init.InitType = 2;
@@ -423,8 +421,8 @@ void Tchartpanel::FAdduserbtnClick()
         topic.ChatID = guid::newGuidString();
     }
     topic.DestCorpID = a.CorpID;
-    topic.AddUserCorpID = Fsheetcontrol->Cropinfob.CorpID;
-    topic.DestUserIDs = Fsheetcontrol->sideBUserIds();
+    topic.AddUserCorpID = m_conversation->Cropinfob.CorpID;
+    topic.DestUserIDs = m_conversation->sideBUserIds();
     topic.DestUserCount = int(topic.DestUserIDs.size());
     int addtype = 0;
     if (a.ChatType == 0) {
@@ -441,32 +439,31 @@ void Tchartpanel::FAdduserbtnClick()
         Fpicker = new TfrmKqSelectUser(m_ui, nullptr);
     Fpicker->addtype = addtype;
     Fpicker->GetUser(topic);
-    Tkqpagecontrol* pc = Fsheetcontrol->Pagecontrol();
+    Tkqpagecontrol* pc = m_conversation->Pagecontrol();
     pc->Openuserdata(Fpicker->kbmtbl4, Fpicker->kbmtbl3, QStringLiteral("2"));
     Fpicker->Filltree();
     // Only "添加" goes on: closing the picker leaves the conversation as it was.
-    if (forms::unlessClosed(this, [&] { return m_ui.execDialog(Fpicker); }) != QDialog::Accepted || !Fsheetcontrol)
+    if (forms::unlessClosed(this, [&] { return m_ui.execDialog(Fpicker); }) != QDialog::Accepted || !m_conversation)
         return;
-    Fsheetcontrol->Pagecontrol()->Newpage(init, Fpicker->NewChat);
+    m_conversation->Pagecontrol()->Newpage(init, Fpicker->NewChat);
 }
 
 void Tchartpanel::FOutbtnClick()
 {
-    if (!Fsheetcontrol)
+    if (!m_conversation)
         return;
     if (!forms::unlessClosed(this, [&] {
             return m_ui.askYesNo(QStringLiteral("您确定要退出本群吗？退出后将不能接收本群的信息。"),
                                  QStringLiteral("确认"), this, ui::Yes);
         })
-        || !Fsheetcontrol)
+        || !m_conversation)
         return;
     ParamText p;
-    p.add(QStringLiteral("ChatCropItemGUID"), Fsheetcontrol->Cropinfob.ChatTopicID)
-        .add(QStringLiteral("myuserguid"), Fsheetcontrol->login().UserGUID)
+    p.add(QStringLiteral("ChatCropItemGUID"), m_conversation->Cropinfob.ChatTopicID)
+        .add(QStringLiteral("myuserguid"), m_conversation->login().UserGUID)
         .setResultDataset(true);
     rpc::Value reply;
-    if (!forms::unlessClosed(this, [&] { return Fsheetcontrol->request(QStringLiteral("HWX_OutChat"), p, reply); })
-        || !Fsheetcontrol)
+    if (!ask(QStringLiteral("HWX_OutChat"), p, reply))
         return;
     const rpc::Table t = chat::replyTable(reply, QStringLiteral("Dataset0"));
     const qsizetype col = t.fieldIndex(u"Result");
@@ -476,13 +473,13 @@ void Tchartpanel::FOutbtnClick()
                                   this);
         return;
     }
-    Fsheetcontrol->closePage();
+    m_conversation->closePage();
 }
 
 void Tchartpanel::FClosebtnClick()
 {
-    if (Fsheetcontrol)
-        Fsheetcontrol->closePage();
+    if (m_conversation)
+        m_conversation->closePage();
 }
 
 void Tchartpanel::FJsqbtnClick()
@@ -499,8 +496,8 @@ void Tchartpanel::FJsqbtnClick()
 
 void Tchartpanel::FQrybtnClick()
 {
-    if (Fsheetcontrol)
-        Fsheetcontrol->showHistory();
+    if (m_conversation)
+        m_conversation->showHistory();
 }
 
 }  // namespace kq

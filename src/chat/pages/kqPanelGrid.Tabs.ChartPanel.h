@@ -5,6 +5,7 @@
 // conversation page.
 
 #include "chat/kqPanelGrid.kqPublic.h"
+#include "chat/pages/ConversationPage.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -13,9 +14,6 @@ class QLabel;
 class QMovie;
 class QPushButton;
 class QSplitter;
-namespace ui {
-class UiServices;
-}
 
 
 namespace kq {
@@ -26,7 +24,7 @@ class TMessageDisplay;
 class TMessageEditor;
 class TfrmKqSelectUser;
 
-class Tchartpanel : public QWidget {
+class Tchartpanel : public ConversationPart {
     Q_OBJECT
 public:
     static constexpr int kSendPanelHeight = 166;
@@ -58,7 +56,7 @@ public:
     QLabel* FUfimage = nullptr;
     QMovie* FUfgif = nullptr;
 
-    TConversationSheet* SheetControl() const { return Fsheetcontrol; }
+    TConversationSheet* SheetControl() const { return m_conversation; }
     // The member picker of the invitation, made on first use.
     TfrmKqSelectUser* picker() const;
     int pendingUploads() const { return Fpendinguploads; }
@@ -93,8 +91,6 @@ private:
     void showUploadDisplay(const QString& path);
     void endUploadDisplay();
 
-    QPointer<TConversationSheet> Fsheetcontrol;
-    ui::UiServices& m_ui;  // the conversation's page control's
     QPointer<TfrmKqSelectUser> Fpicker;
     int Fpendinguploads = 0;
     int Fpicturenames = 0;

@@ -36,9 +36,7 @@ QPushButton* pageButton(QWidget* parent, const QString& text, int left, const QS
 }  // namespace
 
 THistoryPage::THistoryPage(TConversationSheet* conversation, QWidget* parent)
-    : QWidget(parent)
-    , m_conversation(conversation)
-    , m_ui(conversation->Pagecontrol()->services())
+    : ConversationPart(conversation, parent)
 {
     setObjectName(QStringLiteral("HistoryPage"));
     auto* layout = new QVBoxLayout(this);
@@ -84,9 +82,7 @@ void THistoryPage::Countmsg()
         .add(QStringLiteral("ChatCropGUID"), m_conversation->Cropinfoa.ChatCorpID)
         .setResultDataset(true);
     rpc::Value reply;
-    if (!forms::unlessClosed(this, [&] {
-            return m_conversation->request(QStringLiteral("HWX_ChatMsgListNew"), p, reply);
-        }))
+    if (!ask(QStringLiteral("HWX_ChatMsgListNew"), p, reply))
         return;
     const rpc::Table t = chat::replyTable(reply, QStringLiteral("Dataset0"));
     if (t.rows.isEmpty())
@@ -128,10 +124,7 @@ void THistoryPage::FCbbpageChange()
         .add(QStringLiteral("MaxNum"), w.maxNum)
         .setResultDataset(true);
     rpc::Value reply;
-    if (!forms::unlessClosed(this, [&] {
-            return m_conversation->request(QStringLiteral("HWX_ChatMsgListNew"), p, reply);
-        })
-        || !m_conversation)
+    if (!ask(QStringLiteral("HWX_ChatMsgListNew"), p, reply))
         return;
     const rpc::Table t = chat::replyTable(reply, QStringLiteral("Dataset0"));
     FMsgedit->clear();

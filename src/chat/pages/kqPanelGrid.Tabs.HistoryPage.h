@@ -3,23 +3,17 @@
 // ("首页", "上一页", the page list, "下一页", "尾页") shown when there is more than one page. It counts again
 // whenever the page is turned to.
 
-#include <QPointer>
-#include <QWidget>
+#include "chat/pages/ConversationPage.h"
 
 class QComboBox;
 class QLabel;
 class QPushButton;
-namespace ui {
-class UiServices;
-}
-
 
 namespace kq {
 
-class TConversationSheet;
 class TMessageEditor;
 
-class THistoryPage : public QWidget {
+class THistoryPage : public ConversationPart {
     Q_OBJECT
 public:
     static constexpr int Fpagenum = 50;
@@ -47,8 +41,6 @@ public:
 
 private:
     void step(int delta, bool toEnd);
-    QPointer<TConversationSheet> m_conversation;
-    ui::UiServices& m_ui;
     int m_count = 0;
 };
 

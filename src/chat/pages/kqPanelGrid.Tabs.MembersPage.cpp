@@ -23,8 +23,7 @@ constexpr int kGridBHeight = 158;
 }  // namespace
 
 TMembersPage::TMembersPage(TConversationSheet* conversation, QWidget* parent)
-    : QWidget(parent)
-    , m_conversation(conversation)
+    : ConversationPart(conversation, parent)
 {
     setObjectName(QStringLiteral("MembersPage"));
     ui::fillBackground(this, infopage::kPageColour);
@@ -171,9 +170,7 @@ void TMembersPage::openCard(const QString& userGuid)
     ParamText p;
     p.add(QStringLiteral("MyUserGuid"), userGuid).setResultDataset(true);
     rpc::Value reply;
-    if (!forms::unlessClosed(this, [&] {
-            return m_conversation->request(QStringLiteral("HWX_GetUserInfo"), p, reply);
-        }))
+    if (!ask(QStringLiteral("HWX_GetUserInfo"), p, reply))
         return;
     const rpc::Table t = chat::replyTable(reply, QStringLiteral("Dataset0"));
     if (t.rows.isEmpty())

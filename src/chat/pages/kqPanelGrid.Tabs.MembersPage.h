@@ -4,20 +4,17 @@
 // A click on a member opens the member's card.
 
 #include "chat/kqPanelGrid.kqPublic.h"
+#include "chat/pages/ConversationPage.h"
 #include "chat/pages/InfoPageParts.h"
 #include "platform/core/MemTable.h"
-
-#include <QPointer>
-#include <QWidget>
 
 class QLabel;
 
 namespace kq {
 
-class TConversationSheet;
 class TkqBand;
 
-class TMembersPage : public QWidget {
+class TMembersPage : public ConversationPart {
     Q_OBJECT
 public:
     TMembersPage(TConversationSheet* conversation, QWidget* parent);
@@ -50,7 +47,6 @@ private:
     void setUpTemplate(infopage::GridBox& g, MemTable* table, const QString& tag);
     void fill(infopage::GridBox& g, MemTable& table, const rpc::Table& members, bool keepWhenEmpty);
 
-    QPointer<TConversationSheet> m_conversation;
     bool m_ownOnly = false;
 };
 

@@ -22,9 +22,7 @@ const QString kNameTag = QStringLiteral("共享文件名称");
 }  // namespace
 
 TSharedFilesPage::TSharedFilesPage(TConversationSheet* conversation, QWidget* parent)
-    : QWidget(parent)
-    , m_conversation(conversation)
-    , m_ui(conversation->Pagecontrol()->services())
+    : ConversationPart(conversation, parent)
 {
     setObjectName(QStringLiteral("SharedFilesPage"));
     ui::fillBackground(this, infopage::kPageColour);
@@ -107,7 +105,7 @@ void TSharedFilesPage::Loadlist()
         .add(QStringLiteral("ChatCropGUID"), m_conversation->Cropinfoa.ChatCorpID)
         .setResultDataset(true);
     rpc::Value reply;
-    if (!forms::unlessClosed(this, [&] { return m_conversation->request(QStringLiteral("HWX_FileList"), p, reply); }))
+    if (!ask(QStringLiteral("HWX_FileList"), p, reply))
         return;
     rpc::tableToMemTable(chat::replyTable(reply, QStringLiteral("Dataset0")), FSharelistkbmtable);
     FSharelistkbmtable.first();
@@ -157,7 +155,7 @@ void TSharedFilesPage::remove(TkqBand* band)
     ParamText p;
     p.add(QStringLiteral("datarowid"), row).setResultDataset(false);
     rpc::Value reply;
-    if (!forms::unlessClosed(this, [&] { return m_conversation->request(QStringLiteral("HWX_deleteFile"), p, reply); }))
+    if (!ask(QStringLiteral("HWX_deleteFile"), p, reply))
         return;
     if (forms::survives(this, [&] { Loadlist(); }))
         m_ui.messageDlg(QStringLiteral("文件已经成功删除。"), ui::Icon::Information, ui::Ok, this);

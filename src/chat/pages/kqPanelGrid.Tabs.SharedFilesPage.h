@@ -2,22 +2,15 @@
 // The shared-files page of a conversation ("共享文件"): what the members shared, twelve a page, each to save
 // ("下载") and, for the own ones, to remove ("删除"). The list loads whenever the page is turned to.
 
+#include "chat/pages/ConversationPage.h"
 #include "chat/pages/InfoPageParts.h"
 #include "platform/core/MemTable.h"
 
-#include <QPointer>
-#include <QWidget>
-
-namespace ui {
-class UiServices;
-}
-
 namespace kq {
 
-class TConversationSheet;
 class TkqBand;
 
-class TSharedFilesPage : public QWidget {
+class TSharedFilesPage : public ConversationPart {
     Q_OBJECT
 public:
     TSharedFilesPage(TConversationSheet* conversation, QWidget* parent);
@@ -35,8 +28,6 @@ public:
 
 private:
     void setUpTemplate();
-    QPointer<TConversationSheet> m_conversation;
-    ui::UiServices& m_ui;
 };
 
 }  // namespace kq

@@ -2,6 +2,7 @@
 
 #include "chat/tabs/TabPaintRules.h"
 #include "chat/tabs/kqPanelGrid.Tabs.h"
+#include "platform/widgets/SetChanged.h"
 
 #include <QCollator>
 #include <QDebug>
@@ -25,10 +26,8 @@ StripChild::StripChild(Tkqcustomtabcontrol* tabcontrol) : QWidget(tabcontrol), F
 
 void StripChild::setFramecolor(const QColor& c)
 {
-    if (c == Fframecolor)
-        return;
-    Fframecolor = c;
-    update();
+    if (ui::setChanged(Fframecolor, c))
+        update();
 }
 
 bool StripChild::event(QEvent* e)
@@ -136,10 +135,8 @@ Tkqtabscroller::Tkqtabscroller(Tkqcustomtabcontrol* tabcontrol) : StripChild(tab
 
 void Tkqtabscroller::setOrientation(Qt::Orientation o)
 {
-    if (o == Forientation)
-        return;
-    Forientation = o;
-    update();
+    if (ui::setChanged(Forientation, o))
+        update();
 }
 
 QRect Tkqtabscroller::Halfrect(Tkqtabscrollerbtn half) const
@@ -269,10 +266,8 @@ Tkqtabcontrolclosebutton::Tkqtabcontrolclosebutton(Tkqcustomtabcontrol* tabcontr
 
 void Tkqtabcontrolclosebutton::setButtontype(WindowButtonType t)
 {
-    if (t == Fbuttontype)
-        return;
-    Fbuttontype = t;
-    update();
+    if (ui::setChanged(Fbuttontype, t))
+        update();
 }
 
 void Tkqtabcontrolclosebutton::paintEvent(QPaintEvent*)

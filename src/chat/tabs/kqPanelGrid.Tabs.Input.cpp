@@ -4,6 +4,7 @@
 
 #include "chat/tabs/TabPaintRules.h"
 #include "chat/tabs/TabStripChildren.h"
+#include "platform/widgets/SetChanged.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -259,10 +260,8 @@ void Tkqcustomtabcontrol::setHot(int index)
 void Tkqcustomtabcontrol::endHotTracking()
 {
     Fhottracktimer->stop();
-    if (Fhottrackindex == -1)
-        return;
-    Fhottrackindex = -1;
-    update(Flayout.Gettabarea().adjusted(0, 0, 1, 1).qrect());
+    if (ui::setChanged(Fhottrackindex, -1))
+        update(Flayout.Gettabarea().adjusted(0, 0, 1, 1).qrect());
 }
 
 void Tkqcustomtabcontrol::hotTrackTick()

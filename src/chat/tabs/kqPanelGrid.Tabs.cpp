@@ -2,6 +2,7 @@
 
 #include "chat/tabs/TabPaintRules.h"
 #include "chat/tabs/TabStripChildren.h"
+#include "platform/widgets/SetChanged.h"
 
 #include <QEvent>
 #include <QKeySequence>
@@ -499,9 +500,8 @@ KQ_SETTER_NONNEG(Tabwidth, Ftabwidth)
 
 void Tkqcustomtabcontrol::setAligntabs(bool v)
 {
-    if (Faligntabs == v)
+    if (!ui::setChanged(Faligntabs, v))
         return;
-    Faligntabs = v;
     if (Fmultiline)
         Invalidatetabs();
 }
@@ -509,34 +509,26 @@ void Tkqcustomtabcontrol::setAligntabs(bool v)
 void Tkqcustomtabcontrol::setBackgroundcolor(const QColor& v)
 {
     Fparentbackgroundcolor = false;
-    if (Fbackgroundcolor == v)
-        return;
-    Fbackgroundcolor = v;
-    Repainttabs();
+    if (ui::setChanged(Fbackgroundcolor, v))
+        Repainttabs();
 }
 
 void Tkqcustomtabcontrol::setColor(const QColor& v)
 {
-    if (Fcolor == v)
-        return;
-    Fcolor = v;
-    Repainttabs();
+    if (ui::setChanged(Fcolor, v))
+        Repainttabs();
 }
 
 void Tkqcustomtabcontrol::setEndcolor(const QColor& v)
 {
-    if (Fendcolor == v)
-        return;
-    Fendcolor = v;
-    update();
+    if (ui::setChanged(Fendcolor, v))
+        update();
 }
 
 void Tkqcustomtabcontrol::setGradientalign(TGradientPosition v)
 {
-    if (Fgradientalign == v)
-        return;
-    Fgradientalign = v;
-    update();
+    if (ui::setChanged(Fgradientalign, v))
+        update();
 }
 
 void Tkqcustomtabcontrol::setCutcornersize(int v)
@@ -550,18 +542,16 @@ void Tkqcustomtabcontrol::setCutcornersize(int v)
 
 void Tkqcustomtabcontrol::setFlatcolor(const QColor& v)
 {
-    if (Fflatcolor == v)
+    if (!ui::setChanged(Fflatcolor, v))
         return;
-    Fflatcolor = v;
     placeStripChildren();
     Repainttabs();
 }
 
 void Tkqcustomtabcontrol::setFlatcoloradjustment(int v)
 {
-    if (Fflatcoloradjustment == v)
+    if (!ui::setChanged(Fflatcoloradjustment, v))
         return;
-    Fflatcoloradjustment = v;
     placeStripChildren();
     Repainttabs();
 }
@@ -588,9 +578,8 @@ void Tkqcustomtabcontrol::setImages(const QList<QPixmap>& images)
 
 void Tkqcustomtabcontrol::setParentbackgroundcolor(bool v)
 {
-    if (Fparentbackgroundcolor == v)
+    if (!ui::setChanged(Fparentbackgroundcolor, v))
         return;
-    Fparentbackgroundcolor = v;
     if (v)
         takeParentColor();
 }
@@ -600,17 +589,14 @@ void Tkqcustomtabcontrol::takeParentColor()
     if (!Fparentbackgroundcolor)
         return;
     const QColor c = parentWidget() ? parentWidget()->palette().color(QPalette::Window) : syscolor::btnFace();
-    if (c != Fbackgroundcolor) {
-        Fbackgroundcolor = c;
+    if (ui::setChanged(Fbackgroundcolor, c))
         Repainttabs();
-    }
 }
 
 void Tkqcustomtabcontrol::setShowfullframe(bool v)
 {
-    if (Fshowfullframe == v)
+    if (!ui::setChanged(Fshowfullframe, v))
         return;
-    Fshowfullframe = v;
     if (!v)
         Fshowshadow = false;
     Invalidatetabs();
@@ -618,9 +604,8 @@ void Tkqcustomtabcontrol::setShowfullframe(bool v)
 
 void Tkqcustomtabcontrol::setShowshadow(bool v)
 {
-    if (Fshowshadow == v)
+    if (!ui::setChanged(Fshowshadow, v))
         return;
-    Fshowshadow = v;
     if (v)
         Fshowfullframe = true;
     Invalidatetabs();
@@ -628,17 +613,14 @@ void Tkqcustomtabcontrol::setShowshadow(bool v)
 
 void Tkqcustomtabcontrol::setShowfocusrect(bool v)
 {
-    if (Fshowfocusrect == v)
-        return;
-    Fshowfocusrect = v;
-    update();
+    if (ui::setChanged(Fshowfocusrect, v))
+        update();
 }
 
 void Tkqcustomtabcontrol::setTransparent(bool v)
 {
-    if (Ftransparent == v)
+    if (!ui::setChanged(Ftransparent, v))
         return;
-    Ftransparent = v;
     setAttribute(Qt::WA_OpaquePaintEvent, !v);
     Repainttabs();
 }
@@ -684,40 +666,32 @@ void Tkqcustomtabcontrol::setShowclosebutton(bool v)
 {
     if (v)
         ensureWindowButton(Fclosebutton, WindowButtonType::Close);
-    if (Fshowclosebutton == v)
-        return;
-    Fshowclosebutton = v;
-    Invalidatetabs();
+    if (ui::setChanged(Fshowclosebutton, v))
+        Invalidatetabs();
 }
 
 void Tkqcustomtabcontrol::setShowmaxwinbutton(bool v)
 {
     if (v)
         ensureWindowButton(Fmaxwinbutton, WindowButtonType::Maximise);
-    if (Fshowmaxwinbutton == v)
-        return;
-    Fshowmaxwinbutton = v;
-    Invalidatetabs();
+    if (ui::setChanged(Fshowmaxwinbutton, v))
+        Invalidatetabs();
 }
 
 void Tkqcustomtabcontrol::setShowminwinbutton(bool v)
 {
     if (v)
         ensureWindowButton(Fminwinbutton, WindowButtonType::Minimise);
-    if (Fshowminwinbutton == v)
-        return;
-    Fshowminwinbutton = v;
-    Invalidatetabs();
+    if (ui::setChanged(Fshowminwinbutton, v))
+        Invalidatetabs();
 }
 
 void Tkqcustomtabcontrol::setShowmenubutton(bool v)
 {
     if (v && !Fmenubutton)
         Fmenubutton = new Tkqtabmenubutton(this);
-    if (Fshowmenubutton == v)
-        return;
-    Fshowmenubutton = v;
-    Invalidatetabs();
+    if (ui::setChanged(Fshowmenubutton, v))
+        Invalidatetabs();
 }
 
 void Tkqcustomtabcontrol::setShowclosebuttononactivetab(bool v)
@@ -727,10 +701,8 @@ void Tkqcustomtabcontrol::setShowclosebuttononactivetab(bool v)
         Factivetabclosebutton->hide();
         connect(Factivetabclosebutton, &Tkqactivetabclosebutton::Onclose, this, &Tkqcustomtabcontrol::Closeactivetab);
     }
-    if (Fshowclosebuttononactivetab == v)
-        return;
-    Fshowclosebuttononactivetab = v;
-    Invalidatetabs();
+    if (ui::setChanged(Fshowclosebuttononactivetab, v))
+        Invalidatetabs();
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -12,6 +12,8 @@
 #include <QLoggingCategory>
 #include <QPointer>
 
+#include <functional>
+
 namespace kq {
 
 namespace {
@@ -55,6 +57,23 @@ bool rowsHaveGuids(const MemTable& table, const QStringList& fields)
                 return false;
             }
     return true;
+}
+
+// A batch over every row of the table: the action and the row count, what `addRow` adds for each row (numbered
+// from 1), and no dataset back. None for an empty table, or when a row lacks a valid id in one of `guids`.
+std::optional<ParamText> rowsParams(MemTable& table, TDesignAction action, const QStringList& guids,
+                                    const std::function<void(ParamText&, int, const QString&)>& addRow)
+{
+    const int n = table.recordCount();
+    if (n == 0 || !rowsHaveGuids(table, guids))
+        return std::nullopt;
+    ParamText p;
+    p.add(QStringLiteral("DataAction"), int(action));
+    p.add(QStringLiteral("dataCount"), n);
+    for (int row = 0; row < n; ++row)
+        addRow(p, row, QString::number(row + 1));
+    p.add(QStringLiteral("ResultDataset"), 0);
+    return p;
 }
 
 }  // namespace
@@ -128,57 +147,31 @@ ParamText ConfirmStateParams(const QString& inquiryId, const QString& lineId)
 
 std::optional<ParamText> InsertRecordsParams(MemTable& table)
 {
-    const int n = table.recordCount();
-    if (n == 0 || !rowsHaveGuids(table, {kRecordGuid}))
-        return std::nullopt;
-    ParamText p;
-    p.add(QStringLiteral("DataAction"), int(daInsertRecords));
-    p.add(QStringLiteral("dataCount"), n);
-    for (int row = 0; row < n; ++row) {
+    return rowsParams(table, daInsertRecords, {kRecordGuid}, [&](ParamText& p, int row, const QString& i) {
         QStringList values{QuoteValue(cellText(table, row, kRecordGuid))};
         for (int f = 1; f <= kDesignValueFields; ++f)
             values << QuoteValue(cellText(table, row, valueFieldName(f)));
-        p.add(QStringLiteral("ValuesInfo") + QString::number(row + 1), values.join(QLatin1Char(',')));
-    }
-    p.add(QStringLiteral("ResultDataset"), 0);
-    return p;
+        p.add(QStringLiteral("ValuesInfo") + i, values.join(QLatin1Char(',')));
+    });
 }
 
 std::optional<ParamText> UpdateRecordsParams(MemTable& table)
 {
-    const int n = table.recordCount();
-    if (n == 0 || !rowsHaveGuids(table, {kRecordGuid}))
-        return std::nullopt;
-    ParamText p;
-    p.add(QStringLiteral("DataAction"), int(daUpdateRecords));
-    p.add(QStringLiteral("dataCount"), n);
-    for (int row = 0; row < n; ++row) {
+    return rowsParams(table, daUpdateRecords, {kRecordGuid}, [&](ParamText& p, int row, const QString& i) {
         QStringList assignments;
         for (int f = 1; f <= kDesignValueFields; ++f)
             assignments << valueFieldName(f) + QLatin1Char('=') + QuoteValue(cellText(table, row, valueFieldName(f)));
-        const QString i = QString::number(row + 1);
         p.add(QStringLiteral("ValuesInfo") + i, assignments.join(QLatin1Char(',')));
         p.add(QStringLiteral("RECORDGUID") + i, cellText(table, row, kRecordGuid));
-    }
-    p.add(QStringLiteral("ResultDataset"), 0);
-    return p;
+    });
 }
 
 std::optional<ParamText> LinkRecordsParams(MemTable& table)
 {
-    const int n = table.recordCount();
-    if (n == 0 || !rowsHaveGuids(table, {kRecordGuid, kPartGuid}))
-        return std::nullopt;
-    ParamText p;
-    p.add(QStringLiteral("DataAction"), int(daLinkRecords));
-    p.add(QStringLiteral("dataCount"), n);
-    for (int row = 0; row < n; ++row) {
-        const QString i = QString::number(row + 1);
+    return rowsParams(table, daLinkRecords, {kRecordGuid, kPartGuid}, [&](ParamText& p, int row, const QString& i) {
         p.add(QStringLiteral("RecordGuid") + i, cellText(table, row, kRecordGuid));
         p.add(QStringLiteral("PartGuid") + i, cellText(table, row, kPartGuid));
-    }
-    p.add(QStringLiteral("ResultDataset"), 0);
-    return p;
+    });
 }
 
 // ---- loaders ---------------------------------------------------------------------------------------------------

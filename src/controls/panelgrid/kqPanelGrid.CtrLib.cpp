@@ -3,6 +3,7 @@
 #include "controls/panelgrid/kqPanelGrid.Animation.h"
 #include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
 #include "controls/panelgrid/kqPanelGrid.Recs.h"
+#include "platform/widgets/SetChanged.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -94,10 +95,8 @@ void TkqBandItem::setVisible(bool visible)
 
 void TkqBandItem::setEnabled(bool on)
 {
-    if (on == m_enabled)
-        return;
-    m_enabled = on;
-    update();
+    if (ui::setChanged(m_enabled, on))
+        update();
 }
 
 bool TkqBandItem::isVisible() const
@@ -189,41 +188,45 @@ void TkqBandItem::clearForReuse()
     m_clickArmed = false;
 }
 
+// ---- TkqBandCaptioned ------------------------------------------------------------------------------------
+
+template <class Item>
+void TkqBandCaptioned<Item>::setText(const QString& text)
+{
+    if (ui::setChanged(m_text, text))
+        this->update();
+}
+
+template <class Item>
+QFont TkqBandCaptioned<Item>::font() const
+{
+    return bandItemFont(this->band(), m_font);
+}
+
+template <class Item>
+void TkqBandCaptioned<Item>::setFont(const QFont& font)
+{
+    m_font = font;
+    this->update();
+}
+
+template class TkqBandCaptioned<TkqBandItem>;
+template class TkqBandCaptioned<TkqBandPressable>;
+
 // ---- TkqDBLable ------------------------------------------------------------------------------------------
 
-TkqDBLable::TkqDBLable(TkqBand* band) : TkqBandItem(band) {}
-
-void TkqDBLable::setText(const QString& text)
-{
-    if (text == m_text)
-        return;
-    m_text = text;
-    update();
-}
+TkqDBLable::TkqDBLable(TkqBand* band) : TkqBandCaptioned<TkqBandItem>(band) {}
 
 void TkqDBLable::setFontColor(const QColor& c)
 {
-    if (c == m_fontColor)
-        return;
-    m_fontColor = c;
-    update();
+    if (ui::setChanged(m_fontColor, c))
+        update();
 }
 
 void TkqDBLable::setBackground(bool transparent, const QColor& colour)
 {
     m_background = colour;
     m_transparent = transparent;
-    update();
-}
-
-QFont TkqDBLable::font() const
-{
-    return bandItemFont(band(), m_font);
-}
-
-void TkqDBLable::setFont(const QFont& font)
-{
-    m_font = font;
     update();
 }
 
@@ -369,6 +372,25 @@ void TkqDBLable::clearForReuse()
 
 // ---- TkqBandPressable ------------------------------------------------------------------------------------
 
+bool TkqBandPressable::initStyleOption(QStyleOption& opt) const
+{
+    const TkqBand* b = band();
+    if (isHidden() || geometry().isEmpty() || !b)
+        return false;
+    opt.initFrom(b);
+    opt.rect = geometry();
+    opt.state &= ~(QStyle::State_MouseOver | QStyle::State_HasFocus);
+    if (!isEnabled()) {
+        opt.state &= ~QStyle::State_Enabled;
+        opt.palette.setCurrentColorGroup(QPalette::Disabled);
+    }
+    if (m_hover && isEnabled())
+        opt.state |= QStyle::State_MouseOver;
+    if (m_down)
+        opt.state |= QStyle::State_Sunken;
+    return true;
+}
+
 void TkqBandPressable::clearForReuse()
 {
     TkqBandItem::clearForReuse();
@@ -412,28 +434,9 @@ void TkqBandPressable::released(QMouseEvent* event, const QPoint& pos)
 
 // ---- TkqBandButton ---------------------------------------------------------------------------------------
 
-TkqBandButton::TkqBandButton(TkqBand* band) : TkqBandPressable(band)
+TkqBandButton::TkqBandButton(TkqBand* band) : TkqBandCaptioned<TkqBandPressable>(band)
 {
     setCursor(Qt::PointingHandCursor);
-}
-
-void TkqBandButton::setText(const QString& text)
-{
-    if (text == m_text)
-        return;
-    m_text = text;
-    update();
-}
-
-QFont TkqBandButton::font() const
-{
-    return bandItemFont(band(), m_font);
-}
-
-void TkqBandButton::setFont(const QFont& font)
-{
-    m_font = font;
-    update();
 }
 
 QColor TkqBandButton::textColor() const
@@ -446,18 +449,14 @@ QColor TkqBandButton::textColor() const
 
 void TkqBandButton::setTextColor(const QColor& c)
 {
-    if (c == m_textColor)
-        return;
-    m_textColor = c;
-    update();
+    if (ui::setChanged(m_textColor, c))
+        update();
 }
 
 void TkqBandButton::setFlat(bool flat)
 {
-    if (flat == m_flat)
-        return;
-    m_flat = flat;
-    update();
+    if (ui::setChanged(m_flat, flat))
+        update();
 }
 
 void TkqBandButton::setGlyph(const QPixmap& glyph)
@@ -479,23 +478,12 @@ void TkqBandButton::click()
 
 void TkqBandButton::paint(QPainter& p)
 {
-    TkqBand* b = band();
-    if (isHidden() || geometry().isEmpty() || !b)
-        return;
     // What a tool button of the same settings gives its style to paint.
     QStyleOptionToolButton opt;
-    opt.initFrom(b);
-    opt.rect = geometry();
-    opt.state &= ~(QStyle::State_MouseOver | QStyle::State_HasFocus);
-    if (!isEnabled()) {
-        opt.state &= ~QStyle::State_Enabled;
-        opt.palette.setCurrentColorGroup(QPalette::Disabled);
-    }
-    if (m_hover && isEnabled())
-        opt.state |= QStyle::State_MouseOver;
-    if (m_down)
-        opt.state |= QStyle::State_Sunken;
-    else
+    if (!initStyleOption(opt))
+        return;
+    TkqBand* b = band();
+    if (!m_down)
         opt.state |= QStyle::State_Raised;
     if (m_flat)
         opt.state |= QStyle::State_AutoRaise;
@@ -545,10 +533,8 @@ void TkqBandCheckBox::setState(Qt::CheckState s)
 {
     if (s == Qt::PartiallyChecked && !m_tristate)
         s = Qt::Checked;
-    if (s == m_state)
-        return;
-    m_state = s;
-    update();
+    if (ui::setChanged(m_state, s))
+        update();
 }
 
 void TkqBandCheckBox::click()
@@ -566,26 +552,15 @@ void TkqBandCheckBox::click()
 
 void TkqBandCheckBox::paint(QPainter& p)
 {
-    TkqBand* b = band();
-    if (isHidden() || geometry().isEmpty() || !b)
-        return;
     // What a check box without a caption gives its style to paint.
     QStyleOptionButton opt;
-    opt.initFrom(b);
-    opt.rect = geometry();
-    opt.state &= ~(QStyle::State_MouseOver | QStyle::State_HasFocus);
-    if (!isEnabled()) {
-        opt.state &= ~QStyle::State_Enabled;
-        opt.palette.setCurrentColorGroup(QPalette::Disabled);
-    }
-    if (m_down)
-        opt.state |= QStyle::State_Sunken;
+    if (!initStyleOption(opt))
+        return;
+    TkqBand* b = band();
     if (m_state == Qt::PartiallyChecked)
         opt.state |= QStyle::State_NoChange;
     else
         opt.state |= m_state == Qt::Checked ? QStyle::State_On : QStyle::State_Off;
-    if (m_hover && isEnabled())
-        opt.state |= QStyle::State_MouseOver;
     b->QWidget::style()->drawControl(QStyle::CE_CheckBox, &opt, &p, b);
 }
 

@@ -21,6 +21,7 @@
 class QContextMenuEvent;
 class QMouseEvent;
 class QPainter;
+class QStyleOption;
 
 namespace kq {
 
@@ -122,8 +123,24 @@ private:
 // The band an event's sender sits on: a label, picture or button of the band, or a widget on it; nullptr otherwise.
 TkqBand* bandOf(QObject* sender);
 
+// A band item that shows a text. Its font is the one it was given, completed from its band's font (the band's font
+// when it has none of its own).
+template <class Item>
+class TkqBandCaptioned : public Item {
+public:
+    using Item::Item;
+    QString text() const { return m_text; }
+    void setText(const QString& text);
+    QFont font() const;
+    void setFont(const QFont& font);
+
+protected:
+    QString m_text;
+    std::optional<QFont> m_font;
+};
+
 // A text cell of a band: a caption, a field value or a summary.
-class TkqDBLable : public TkqBandItem {
+class TkqDBLable : public TkqBandCaptioned<TkqBandItem> {
     Q_OBJECT
 public:
     explicit TkqDBLable(TkqBand* band = nullptr);
@@ -149,8 +166,6 @@ public:
     // The caption is FieldCaption + FieldValue. Record values are shown as typed: never read as markup.
     void refreshCaption() { setText(FieldCaption + FieldValue); }
     QString Caption() const { return m_text; }
-    QString text() const { return m_text; }
-    void setText(const QString& text);
     Qt::TextFormat textFormat() const { return Qt::PlainText; }
 
     // Font colour and the hover colour; MouseHotColor reads the normal colour while the label is hovered.
@@ -169,9 +184,6 @@ public:
     // Fits the size to the text, as a label's own size hint would.
     void adjustSize();
 
-    // The font it was given, completed from its band's font; the band's font when it has none of its own.
-    QFont font() const;
-    void setFont(const QFont& font);
     bool wordWrap() const { return m_wordWrap; }
     void setWordWrap(bool on);
     Qt::Alignment alignment() const { return m_alignment; }
@@ -185,8 +197,6 @@ public:
     void clearForReuse() override;
 
 private:
-    QString m_text;
-    std::optional<QFont> m_font;
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
     QColor m_fontColor = QColor(0, 0, 0);
     QColor m_mouseHotColor = QColor(0, 0, 0);
@@ -211,23 +221,21 @@ public:
 protected:
     // The user's click, after the item was drawn released again.
     virtual void userClicked() = 0;
+    // What the style is given to draw the item in a widget's look on its band: the band's palette, the item's
+    // place, and the pointer over it, pressed or disabled as the item is (never the band's own hover and focus).
+    // False when there is nothing to draw: the item is hidden, has no size or no band.
+    bool initStyleOption(QStyleOption& opt) const;
     bool m_down = false;
 };
 
 // A command button of a band, painted by the band in the style's tool-button look (flat ones show their panel only
 // while hovered or pressed). A page carries hundreds of them and most are never pressed; as widgets each paid for
 // its creation, polish, show and deletion on every page.
-class TkqBandButton : public TkqBandPressable {
+class TkqBandButton : public TkqBandCaptioned<TkqBandPressable> {
     Q_OBJECT
 public:
     explicit TkqBandButton(TkqBand* band = nullptr);
 
-
-    QString text() const { return m_text; }
-    void setText(const QString& text);
-    // The font it was given, completed from its band's font.
-    QFont font() const;
-    void setFont(const QFont& font);
     // The caption's colour (the style's button text colour until one is set).
     QColor textColor() const;
     void setTextColor(const QColor& c);
@@ -245,8 +253,6 @@ protected:
     void userClicked() override;
 
 private:
-    QString m_text;
-    std::optional<QFont> m_font;
     QColor m_textColor;
     QIcon m_icon;
     QSize m_iconSize;

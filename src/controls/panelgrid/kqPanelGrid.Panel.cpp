@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QStyle>
 
+#include <utility>
+
 namespace kq {
 
 TkqBasePanel::TkqBasePanel(QWidget* parent) : QWidget(parent)
@@ -109,21 +111,16 @@ void TkqBasePanel::paintPanel(QPainter& p)
     if (m_style.BorderLineWidthkq == 0)
         m_style.BorderLineWidthkq = 1;
     const PanelPlan plan = paintPlan();
-    for (const QRect& r : {plan.borderTop, plan.borderLeft, plan.borderRight, plan.borderBottom})
+    const std::pair<QRect, QColor> lines[] = {
+        {plan.borderTop, m_style.BorderColor},     {plan.borderLeft, m_style.BorderColor},
+        {plan.borderRight, m_style.BorderColor},   {plan.borderBottom, m_style.BorderColor},
+        {plan.hotLine, m_style.BottomLimeColor},   {plan.bigLine, m_style.BottomLimeBigColor},
+        {plan.head1, m_style.HeadLineColor1},      {plan.head2, m_style.HeadLineColor2},
+        {plan.foot1, m_style.FooterLineColor1},    {plan.foot2, m_style.FooterLineColor2},
+    };
+    for (const auto& [r, colour] : lines)
         if (!r.isNull())
-            p.fillRect(r, m_style.BorderColor);
-    if (!plan.hotLine.isNull())
-        p.fillRect(plan.hotLine, m_style.BottomLimeColor);
-    if (!plan.bigLine.isNull())
-        p.fillRect(plan.bigLine, m_style.BottomLimeBigColor);
-    if (!plan.head1.isNull())
-        p.fillRect(plan.head1, m_style.HeadLineColor1);
-    if (!plan.head2.isNull())
-        p.fillRect(plan.head2, m_style.HeadLineColor2);
-    if (!plan.foot1.isNull())
-        p.fillRect(plan.foot1, m_style.FooterLineColor1);
-    if (!plan.foot2.isNull())
-        p.fillRect(plan.foot2, m_style.FooterLineColor2);
+            p.fillRect(r, colour);
 }
 
 void TkqBasePanel::DoMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos)

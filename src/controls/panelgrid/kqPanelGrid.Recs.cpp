@@ -1,6 +1,7 @@
 #include "controls/panelgrid/kqPanelGrid.Recs.h"
 
 #include "controls/panelgrid/kqPanelGrid.GifWriter.h"
+#include "platform/widgets/SmallPictures.h"
 
 #include <QAbstractButton>
 #include <QBuffer>
@@ -143,21 +144,14 @@ QPixmap drawPicture(int index)
         QPixmap pm = canvas(16, 16);
         QPainter p(&pm);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(kInk, 1));
-        p.setBrush(Qt::white);
-        p.drawRoundedRect(QRectF(1.5, 2.5, 13, 11), 1.5, 1.5);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0x4C, 0xAF, 0x50));
-        QPainterPath hill;
-        hill.moveTo(2, 13);
-        hill.lineTo(6.5, 7.5);
-        hill.lineTo(9.5, 10.5);
-        hill.lineTo(11, 9);
-        hill.lineTo(14, 13);
-        hill.closeSubpath();
-        p.drawPath(hill);
-        p.setBrush(kAccent);
-        p.drawEllipse(QPointF(11, 5.5), 1.5, 1.5);
+        ui::landscape(p, {.frame = QRectF(1.5, 2.5, 13, 11),
+                          .corner = 1.5,
+                          .edge = QPen(kInk, 1),
+                          .paper = Qt::white,
+                          .ground = QLineF(2, 13, 14, 13),
+                          .hill = QColor(0x4C, 0xAF, 0x50),
+                          .sun = QPointF(11, 5.5),
+                          .sunColour = kAccent});
         return pm;
     }
     case 1: {  // send file: a page with a folded corner
@@ -166,14 +160,7 @@ QPixmap drawPicture(int index)
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(QPen(kInk, 1));
         p.setBrush(Qt::white);
-        QPainterPath page;
-        page.moveTo(3.5, 1.5);
-        page.lineTo(9.5, 1.5);
-        page.lineTo(12.5, 4.5);
-        page.lineTo(12.5, 14.5);
-        page.lineTo(3.5, 14.5);
-        page.closeSubpath();
-        p.drawPath(page);
+        p.drawPath(ui::dogEaredPage(QRectF(3.5, 1.5, 9, 13), 3));
         p.drawLine(QPointF(9.5, 1.5), QPointF(9.5, 4.5));
         p.drawLine(QPointF(9.5, 4.5), QPointF(12.5, 4.5));
         p.setPen(QPen(kInkLight, 1));
@@ -216,11 +203,14 @@ QPixmap drawPicture(int index)
         QPixmap pm = canvas(16, 16);
         QPainter p(&pm);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(kInk, 1.4));
-        p.setBrush(Qt::white);
-        p.drawEllipse(QPointF(8, 8), 6.2, 6.2);
-        p.drawLine(QPointF(8, 8), QPointF(8, 4));
-        p.drawLine(QPointF(8, 8), QPointF(11, 9.5));
+        const QPen ink(kInk, 1.4);
+        ui::clockFace(p, {.centre = QPointF(8, 8),
+                          .radius = 6.2,
+                          .rim = ink,
+                          .face = Qt::white,
+                          .hands = ink,
+                          .longTip = QPointF(8, 4),
+                          .shortTip = QPointF(11, 9.5)});
         return pm;
     }
     case 6: {  // group picture 40x40: three people on a rounded tile
@@ -321,6 +311,18 @@ QByteArray withLengthPrefix(const QByteArray& gif)
     return out + gif;
 }
 
+// The library's pictures are drawn on first use and shared after that; an index out of range has none.
+template <typename T, std::size_t N, typename Draw>
+T drawnOnce(std::array<T, N>& cache, int index, Draw draw)
+{
+    if (index < 0 || index >= int(N))
+        return {};
+    T& drawn = cache[index];
+    if (drawn.isNull())
+        drawn = draw(index);
+    return drawn;
+}
+
 }  // namespace
 
 QPixmap invoiceKindIcon(const QString& billType)
@@ -338,15 +340,8 @@ QPixmap invoiceKindIcon(const QString& billType)
         QPainter p(&badge);
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::TextAntialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(vat ? QColor(0xD9, 0x48, 0x2B) : kInk);
-        p.drawRoundedRect(QRectF(0.5, 0.5, 15, 15), 3, 3);
-        QFont f = p.font();
-        f.setPixelSize(11);
-        f.setBold(true);
-        p.setFont(f);
-        p.setPen(Qt::white);
-        p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, vat ? QStringLiteral("增") : QStringLiteral("普"));
+        ui::letterTile(p, QRectF(0, 0, 16, 16), vat ? QColor(0xD9, 0x48, 0x2B) : kInk,
+                       vat ? QStringLiteral("增") : QStringLiteral("普"));
     }
     pm = badge;
     return pm;
@@ -355,32 +350,21 @@ QPixmap invoiceKindIcon(const QString& billType)
 QPixmap buttonGlyph(int kind)
 {
     static std::array<QPixmap, 7> cache;
-    if (kind < 0 || kind > 6)
-        return {};
-    if (cache[kind].isNull())
-        cache[kind] = kind <= 4 ? drawPagerGlyph(kind) : drawTreeGlyph(kind == 6);
-    return cache[kind];
+    return drawnOnce(cache, kind, [](int k) { return k <= 4 ? drawPagerGlyph(k) : drawTreeGlyph(k == 6); });
 }
 
 QPixmap embeddedPng(int index)
 {
     static std::array<QPixmap, 9> cache;
-    if (index < 0 || index > 8)
-        return {};
-    if (cache[index].isNull())
-        cache[index] = drawPicture(index);
-    return cache[index];
+    return drawnOnce(cache, index, drawPicture);
 }
 
 QByteArray embeddedGifStream(int index)
 {
     static std::array<QByteArray, 2> cache;
-    if (index < 0 || index > 1)
-        return {};
-    if (cache[index].isEmpty())
-        cache[index] = withLengthPrefix(index == 0 ? encodeAnimatedGif(busyFrames(), 10)
-                                                   : encodeAnimatedGif(linkFrames(), 15));
-    return cache[index];
+    return drawnOnce(cache, index, [](int i) {
+        return withLengthPrefix(i == 0 ? encodeAnimatedGif(busyFrames(), 10) : encodeAnimatedGif(linkFrames(), 15));
+    });
 }
 
 QByteArray gifFromStream(const QByteArray& stream)

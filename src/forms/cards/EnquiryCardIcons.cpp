@@ -1,5 +1,7 @@
 #include "forms/cards/EnquiryCardIcons.h"
 
+#include "platform/widgets/SmallPictures.h"
+
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
@@ -24,15 +26,7 @@ QPixmap letterBadge(const QString& letter, const QColor& colour)
     QPixmap pm = canvas();
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(colour);
-    p.drawRoundedRect(QRectF(0.5, 0.5, kSize - 1, kSize - 1), 3, 3);
-    QFont f = p.font();
-    f.setPixelSize(11);
-    f.setBold(true);
-    p.setFont(f);
-    p.setPen(Qt::white);
-    p.drawText(QRectF(0, 0, kSize, kSize), Qt::AlignCenter, letter);
+    ui::letterTile(p, QRectF(0, 0, kSize, kSize), colour, letter);
     return pm;
 }
 
@@ -62,21 +56,15 @@ QPixmap pictureIcon()
     QPixmap pm = canvas();
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(0x3A, 0x6E, 0xB5), 1.2));
-    p.setBrush(QColor(0xE8, 0xF0, 0xFB));
-    p.drawRoundedRect(QRectF(1, 3, 14, 11), 2, 2);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0x3A, 0x6E, 0xB5));
-    QPainterPath hill;
-    hill.moveTo(2.5, 12.5);
-    hill.lineTo(6.5, 7.5);
-    hill.lineTo(9.5, 10.5);
-    hill.lineTo(11, 9);
-    hill.lineTo(13.5, 12.5);
-    hill.closeSubpath();
-    p.drawPath(hill);
-    p.setBrush(QColor(0xF2, 0xB1, 0x34));
-    p.drawEllipse(QPointF(11.2, 6.2), 1.5, 1.5);
+    const QColor blue(0x3A, 0x6E, 0xB5);
+    ui::landscape(p, {.frame = QRectF(1, 3, 14, 11),
+                      .corner = 2,
+                      .edge = QPen(blue, 1.2),
+                      .paper = QColor(0xE8, 0xF0, 0xFB),
+                      .ground = QLineF(2.5, 12.5, 13.5, 12.5),
+                      .hill = blue,
+                      .sun = QPointF(11.2, 6.2),
+                      .sunColour = QColor(0xF2, 0xB1, 0x34)});
     return pm;
 }
 
@@ -85,12 +73,14 @@ QPixmap orderPeriodIcon()
     QPixmap pm = canvas();
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(0xD9, 0x7A, 0x00), 1.4));
-    p.setBrush(QColor(0xFF, 0xF4, 0xE0));
-    p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
-    p.setPen(QPen(QColor(0xD9, 0x7A, 0x00), 1.4, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(8, 8), QPointF(8, 4.2));
-    p.drawLine(QPointF(8, 8), QPointF(11, 9.5));
+    const QColor amber(0xD9, 0x7A, 0x00);
+    ui::clockFace(p, {.centre = QPointF(8, 8),
+                      .radius = 6.5,
+                      .rim = QPen(amber, 1.4),
+                      .face = QColor(0xFF, 0xF4, 0xE0),
+                      .hands = QPen(amber, 1.4, Qt::SolidLine, Qt::RoundCap),
+                      .longTip = QPointF(8, 4.2),
+                      .shortTip = QPointF(11, 9.5)});
     return pm;
 }
 
@@ -101,14 +91,7 @@ QPixmap remarkIcon()
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(QColor(0x8A, 0x6D, 0x1F), 1));
     p.setBrush(QColor(0xFF, 0xE9, 0x8F));
-    QPainterPath note;
-    note.moveTo(2, 1.5);
-    note.lineTo(11, 1.5);
-    note.lineTo(14, 4.5);
-    note.lineTo(14, 14.5);
-    note.lineTo(2, 14.5);
-    note.closeSubpath();
-    p.drawPath(note);
+    p.drawPath(ui::dogEaredPage(QRectF(2, 1.5, 12, 13), 3));
     for (int i = 0; i < 3; ++i)
         p.drawLine(QPointF(4.5, 6 + i * 2.6), QPointF(11.5, 6 + i * 2.6));
     return pm;
@@ -118,26 +101,21 @@ namespace {
 
 QPixmap drawQualityBadge(int index)
 {
-    switch (index) {
-    case 0:
-        return letterBadge(QStringLiteral("原"), QColor(0xC0, 0x39, 0x2B));
-    case 2:
-        return letterBadge(QStringLiteral("拆"), QColor(0x7F, 0x8C, 0x8D));
-    case 8:
-        return letterBadge(QStringLiteral("配"), QColor(0x29, 0x80, 0xB9));
-    case 9:
-        return letterBadge(QStringLiteral("进"), QColor(0x8E, 0x44, 0xAD));
-    case 10:
-        return letterBadge(QStringLiteral("台"), QColor(0x16, 0xA0, 0x85));
-    case 11:
-        return letterBadge(QStringLiteral("国"), QColor(0xD3, 0x54, 0x00));
-    case 12:
-        return letterBadge(QStringLiteral("新"), QColor(0x27, 0xAE, 0x60));
-    case 13:
-        return letterBadge(QStringLiteral("旧"), QColor(0x95, 0x7A, 0x4A));
-    default:
-        return letterBadge(QStringLiteral("品"), QColor(0xA0, 0xA6, 0xAE));
-    }
+    struct Badge {
+        int index;
+        const char16_t* letter;
+        QColor colour;
+    };
+    static const Badge kBadges[] = {
+        {0, u"原", QColor(0xC0, 0x39, 0x2B)},  {2, u"拆", QColor(0x7F, 0x8C, 0x8D)},
+        {8, u"配", QColor(0x29, 0x80, 0xB9)},  {9, u"进", QColor(0x8E, 0x44, 0xAD)},
+        {10, u"台", QColor(0x16, 0xA0, 0x85)}, {11, u"国", QColor(0xD3, 0x54, 0x00)},
+        {12, u"新", QColor(0x27, 0xAE, 0x60)}, {13, u"旧", QColor(0x95, 0x7A, 0x4A)},
+    };
+    for (const Badge& b : kBadges)
+        if (b.index == index)
+            return letterBadge(QString::fromUtf16(b.letter), b.colour);
+    return letterBadge(QStringLiteral("品"), QColor(0xA0, 0xA6, 0xAE));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "platform/widgets/GlyphIcons.h"
 
+#include "platform/widgets/SmallPictures.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -44,16 +46,9 @@ void person(QPainter& p, QPointF at, qreal scale, const QColor& c)
 
 void document(QPainter& p, const QRectF& r, const QColor& c)
 {
-    QPainterPath path;
-    path.moveTo(r.left(), r.top());
-    path.lineTo(r.right() - 6, r.top());
-    path.lineTo(r.right(), r.top() + 6);
-    path.lineTo(r.right(), r.bottom());
-    path.lineTo(r.left(), r.bottom());
-    path.closeSubpath();
     p.setPen(outline(c, 1.5));
     p.setBrush(Qt::white);
-    p.drawPath(path);
+    p.drawPath(dogEaredPage(r, 6));
     p.setPen(QPen(c, 1.6));
     for (qreal y = r.top() + 9; y < r.bottom() - 3; y += 4.5)
         p.drawLine(QPointF(r.left() + 4, y), QPointF(r.right() - 4, y));
