@@ -1,6 +1,8 @@
 // The wire codec against its floor: decoding a 1,000-row users list reply (as the server sends it) against zlib
 // inflate + QJsonDocument::fromJson of the same bytes, and encoding it against QJsonDocument::toJson + deflate at
 // the fastest level. Both floors build Qt's own JSON values only; ours builds the typed values the program reads.
+// The same for the replies a list waits for at each page change: the details of ten enquiries and of ten purchase
+// orders with their lines, as the server answered them for the demo company (tests/wire/data).
 
 #include "bench/support/Ratios.h"
 #include "platform/core/HeapTuning.h"
@@ -8,6 +10,7 @@
 #include "platform/core/RpcCodec.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QJsonDocument>
 #include <QUuid>
 
@@ -126,6 +129,90 @@ void BM_FloorEncode(benchmark::State& state)
 }
 BENCHMARK(BM_FloorEncode)->Unit(benchmark::kMillisecond);
 
+// The details replies, as JSON text (as they were sent, before compression).
+const QByteArray& detailsJson(qsizetype which)
+{
+    static const QList<QByteArray> json = [] {
+        QList<QByteArray> out;
+        for (const char* name : {"enquiry-details.reply.json", "order-details.reply.json"}) {
+            QFile f(QStringLiteral(ORVANE_SOURCE_DIR "/tests/wire/data/") + QString::fromLatin1(name));
+            if (!f.open(QIODevice::ReadOnly))
+                qFatal("cannot read %s", name);
+            out.append(f.readAll());
+        }
+        return out;
+    }();
+    return json.at(which);
+}
+
+const rpc::Reply& detailsReply(qsizetype which)
+{
+    static const QList<rpc::Reply> replies = [] {
+        QList<rpc::Reply> out;
+        for (qsizetype i = 0; i < 2; ++i) {
+            auto r = rpc::decodeReplyJson(detailsJson(i));
+            if (!r)
+                qFatal("cannot decode a details reply: %s", qPrintable(r.error));
+            // What is timed writes what the server sent, byte for byte.
+            if (rpc::encodeReplyJson(*r) != detailsJson(i))
+                qFatal("a details reply is not written back as it was sent");
+            out.append(*r);
+        }
+        return out;
+    }();
+    return replies.at(which);
+}
+
+const QByteArray& detailsBody(qsizetype which)
+{
+    static const QList<QByteArray> bodies{rpc::deflateBody(detailsJson(0)), rpc::deflateBody(detailsJson(1))};
+    return bodies.at(which);
+}
+
+// Argument 0: the enquiries' details; 1: the purchase orders'.
+void BM_DetailsDecode(benchmark::State& state)
+{
+    const QByteArray& b = detailsBody(state.range(0));
+    for (auto _ : state) {
+        auto r = rpc::decodeReplyBody(b);
+        if (!r)
+            state.SkipWithError("decode failed");
+        benchmark::DoNotOptimize(r);
+    }
+    state.counters["json_KB"] = double(detailsJson(state.range(0)).size()) / 1024;
+}
+BENCHMARK(BM_DetailsDecode)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_DetailsFloorDecode(benchmark::State& state)
+{
+    const QByteArray& b = detailsBody(state.range(0));
+    for (auto _ : state) {
+        QJsonDocument d = QJsonDocument::fromJson(zlibInflate(b));
+        benchmark::DoNotOptimize(d);
+    }
+}
+BENCHMARK(BM_DetailsFloorDecode)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_DetailsEncode(benchmark::State& state)
+{
+    const rpc::Reply& r = detailsReply(state.range(0));
+    for (auto _ : state) {
+        QByteArray b = rpc::encodeReplyBody(r);
+        benchmark::DoNotOptimize(b);
+    }
+}
+BENCHMARK(BM_DetailsEncode)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_DetailsFloorEncode(benchmark::State& state)
+{
+    const QJsonDocument doc = QJsonDocument::fromJson(detailsJson(state.range(0)));
+    for (auto _ : state) {
+        QByteArray b = zlibDeflate(doc.toJson(QJsonDocument::Compact));
+        benchmark::DoNotOptimize(b);
+    }
+}
+BENCHMARK(BM_DetailsFloorEncode)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 // The date-time texts alone: one per row of the list above.
 void BM_DateTimeFromWire(benchmark::State& state)
 {
@@ -158,5 +245,9 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     return bench::runWithRatios(argc, argv,
                                 {{"decode 1,000-row reply / inflate + QJsonDocument", "BM_WireDecode", "BM_FloorDecode", 2.0, true},
-                                 {"encode 1,000-row reply / QJsonDocument + deflate", "BM_WireEncode", "BM_FloorEncode", 1.3, true}});
+                                 {"encode 1,000-row reply / QJsonDocument + deflate", "BM_WireEncode", "BM_FloorEncode", 1.3, true},
+                                 {"decode enquiries' details / inflate + QJsonDocument", "BM_DetailsDecode/0", "BM_DetailsFloorDecode/0", 0, true},
+                                 {"decode orders' details / inflate + QJsonDocument", "BM_DetailsDecode/1", "BM_DetailsFloorDecode/1", 0, true},
+                                 {"encode enquiries' details / QJsonDocument + deflate", "BM_DetailsEncode/0", "BM_DetailsFloorEncode/0", 0, true},
+                                 {"encode orders' details / QJsonDocument + deflate", "BM_DetailsEncode/1", "BM_DetailsFloorEncode/1", 0, true}});
 }

@@ -7,6 +7,8 @@
 #include <QJsonDocument>
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
 using namespace rpc;
 using namespace Qt::StringLiterals;
 
@@ -175,6 +177,35 @@ TEST(GoldenWire, CompressedBodiesRoundTrip)
         ASSERT_TRUE(back) << back.error.toStdString();
         EXPECT_EQ(*back, *rep) << name;
     }
+}
+
+// Small bodies go as a stored block, larger ones compressed: either is a zlib stream that our inflater and zlib's
+// own read back to the same bytes.
+TEST(GoldenWire, BodiesOfEverySizeAreZlibStreams)
+{
+    for (qsizetype size : {0, 1, 300, 1023, 1024, 1025, 4096, 70000}) {
+        QByteArray plain(size, Qt::Uninitialized);
+        for (qsizetype i = 0; i < size; ++i)
+            plain[i] = "{\"Params\":\"DataAction=5\\r\\n\"}"[(i * 7 + i / 13) % 30];
+        const QByteArray body = deflateBody(plain);
+        ASSERT_TRUE(isZlibStream(body)) << size;
+        const auto ours = inflateBody(body, size);
+        ASSERT_TRUE(ours) << size << ": " << ours.error.toStdString();
+        EXPECT_EQ(*ours, plain) << size;
+        QByteArray theirs(size + 1, Qt::Uninitialized);
+        uLongf got = uLongf(theirs.size());
+        ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(theirs.data()), &got,
+                             reinterpret_cast<const Bytef*>(body.constData()), uLong(body.size())),
+                  Z_OK)
+            << size;
+        EXPECT_EQ(theirs.left(qsizetype(got)), plain) << size;
+        // One byte short of the whole stream, or one byte changed in its checksum, is refused.
+        EXPECT_FALSE(inflateBody(body.left(body.size() - 1), size + 1)) << size;
+        QByteArray bent = body;
+        bent[bent.size() - 1] = char(bent[bent.size() - 1] ^ 1);
+        EXPECT_FALSE(inflateBody(bent, size + 1)) << size;
+    }
+    EXPECT_FALSE(inflateBody(deflateBody(QByteArray(1000, 'a')), 999)) << "the limit holds for a stored block";
 }
 
 TEST(WireValues, FloatsAndIntegersStayApart)

@@ -73,6 +73,51 @@ TEST(WireText, TextsAreWrittenAsUtf8WithJsonEscapes)
     }
 }
 
+// The writer takes texts eight units at a time: each kind of character at every place of a 40-unit text is written
+// by the same rules as alone, and amounts are written with their four places.
+TEST(WireText, EveryPlaceOfATextIsWritten)
+{
+    const struct {
+        const char* name;
+        QString put;
+        QByteArray json;
+    } cases[] = {
+        {"quote", u"\""_s, "\\\""},
+        {"backslash", u"\\"_s, "\\\\"},
+        {"newline", u"\n"_s, "\\n"},
+        {"control", QString(QChar(0x01)), "\\u0001"},
+        {"unit_1f", QString(QChar(0x1F)), "\\u001f"},
+        {"delete", QString(QChar(0x7F)), "\x7F"},
+        {"two_bytes", u"é"_s, "\xC3\xA9"},
+        {"three_bytes", u"中"_s, "\xE4\xB8\xAD"},
+        {"unit_ffff", QString(QChar(0xFFFF)), "\xEF\xBF\xBF"},
+        {"surrogate_pair", u"🚗"_s, "\xF0\x9F\x9A\x97"},
+        {"lone_high", QString(QChar(0xD800)), "?"},
+        {"lone_low", QString(QChar(0xDC00)), "?"},
+    };
+    const QString filler(40, u'a');
+    for (const auto& c : cases)
+        for (qsizetype at : {0, 1, 6, 7, 8, 9, 15, 16, 17, 33, 39, 40}) {
+            const QString text = filler.left(at) + c.put + filler.mid(at);
+            const QByteArray json = "\"" + QByteArray(at, 'a') + c.json + QByteArray(40 - at, 'a') + "\"";
+            EXPECT_EQ(encodeValueJson(Value(text)), json) << c.name << " at " << at;
+        }
+    const struct {
+        qint64 units;
+        QByteArray json;
+    } amounts[] = {{0, R"({"$cur":"0.0000"})"},
+                   {1, R"({"$cur":"0.0001"})"},
+                   {-1, R"({"$cur":"-0.0001"})"},
+                   {12805000, R"({"$cur":"1280.5000"})"},
+                   {-12345678, R"({"$cur":"-1234.5678"})"},
+                   {LLONG_MAX, R"({"$cur":"922337203685477.5807"})"},
+                   {LLONG_MIN, R"({"$cur":"-922337203685477.5808"})"}};
+    for (const auto& a : amounts) {
+        EXPECT_EQ(encodeValueJson(Value(Currency::fromUnits(a.units))), a.json);
+        EXPECT_EQ(QByteArray(R"({"$cur":")") + Currency::fromUnits(a.units).toWireText().toLatin1() + "\"}", a.json);
+    }
+}
+
 TEST(WireText, IntegersKeepTheirWholeRange)
 {
     const struct {

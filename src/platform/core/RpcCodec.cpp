@@ -7,6 +7,10 @@
 
 #include <zlib.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -66,45 +70,77 @@ void writeString(Out& out, QStringView s)
     char* p = out.room(6 * n + 2);
     *p++ = '"';
     const char16_t* u = s.utf16();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = u[i];
-        if (c < 0x80) {
-            if (c >= 0x20 && c != u'"' && c != u'\\') {
-                *p++ = char(c);
-                continue;
+    qsizetype i = 0;
+    while (i < n) {
+#if defined(__SSE2__)
+        // Eight units at a time while they are printable ASCII that needs no escape: each is its own byte.
+        const __m128i space = _mm_set1_epi16(0x20);
+        const __m128i lastAscii = _mm_set1_epi16(0x7F);
+        const __m128i quote = _mm_set1_epi16('"');
+        const __m128i backslash = _mm_set1_epi16('\\');
+        while (n - i >= 8) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(u + i));
+            // Signed units: below the space are the control characters and every unit of 0x8000 and above.
+            const __m128i other = _mm_or_si128(_mm_or_si128(_mm_cmplt_epi16(v, space), _mm_cmpgt_epi16(v, lastAscii)),
+                                               _mm_or_si128(_mm_cmpeq_epi16(v, quote), _mm_cmpeq_epi16(v, backslash)));
+            const uint mask = uint(_mm_movemask_epi8(other));
+            // The plain units before the first other one are written either way (the room holds all eight).
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(v, v));
+            if (mask != 0) {
+                const qsizetype plain = qCountTrailingZeroBits(mask) / 2;
+                p += plain;
+                i += plain;
+                break;
             }
-            *p++ = '\\';
-            switch (c) {
-            case u'"': *p++ = '"'; break;
-            case u'\\': *p++ = '\\'; break;
-            case u'\n': *p++ = 'n'; break;
-            case u'\r': *p++ = 'r'; break;
-            case u'\t': *p++ = 't'; break;
-            case u'\b': *p++ = 'b'; break;
-            case u'\f': *p++ = 'f'; break;
-            default:
-                *p++ = 'u';
-                *p++ = '0';
-                *p++ = '0';
-                *p++ = hex[c >> 4];
-                *p++ = hex[c & 15];
-            }
-        } else if (c < 0x800) {
-            *p++ = char(0xC0 | (c >> 6));
-            *p++ = char(0x80 | (c & 0x3F));
-        } else if (!QChar::isSurrogate(c)) {
-            *p++ = char(0xE0 | (c >> 12));
-            *p++ = char(0x80 | ((c >> 6) & 0x3F));
-            *p++ = char(0x80 | (c & 0x3F));
-        } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(u[i + 1])) {
-            const char32_t cp = QChar::surrogateToUcs4(c, u[++i]);
-            *p++ = char(0xF0 | (cp >> 18));
-            *p++ = char(0x80 | ((cp >> 12) & 0x3F));
-            *p++ = char(0x80 | ((cp >> 6) & 0x3F));
-            *p++ = char(0x80 | (cp & 0x3F));
-        } else {
-            *p++ = '?';
+            p += 8;
+            i += 8;
         }
+        if (i >= n)
+            break;
+#endif
+        // One unit at a time up to the next plain ASCII one.
+        do {
+            const char16_t c = u[i];
+            if (c < 0x80) {
+                if (c >= 0x20 && c != u'"' && c != u'\\') {
+                    *p++ = char(c);
+                    ++i;
+                    break;
+                }
+                *p++ = '\\';
+                switch (c) {
+                case u'"': *p++ = '"'; break;
+                case u'\\': *p++ = '\\'; break;
+                case u'\n': *p++ = 'n'; break;
+                case u'\r': *p++ = 'r'; break;
+                case u'\t': *p++ = 't'; break;
+                case u'\b': *p++ = 'b'; break;
+                case u'\f': *p++ = 'f'; break;
+                default:
+                    *p++ = 'u';
+                    *p++ = '0';
+                    *p++ = '0';
+                    *p++ = hex[c >> 4];
+                    *p++ = hex[c & 15];
+                }
+            } else if (c < 0x800) {
+                *p++ = char(0xC0 | (c >> 6));
+                *p++ = char(0x80 | (c & 0x3F));
+            } else if (!QChar::isSurrogate(c)) {
+                *p++ = char(0xE0 | (c >> 12));
+                *p++ = char(0x80 | ((c >> 6) & 0x3F));
+                *p++ = char(0x80 | (c & 0x3F));
+            } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(u[i + 1])) {
+                const char32_t cp = QChar::surrogateToUcs4(c, u[++i]);
+                *p++ = char(0xF0 | (cp >> 18));
+                *p++ = char(0x80 | ((cp >> 12) & 0x3F));
+                *p++ = char(0x80 | ((cp >> 6) & 0x3F));
+                *p++ = char(0x80 | (cp & 0x3F));
+            } else {
+                *p++ = '?';
+            }
+            ++i;
+        } while (i < n && (u[i] >= 0x80 || u[i] < 0x20 || u[i] == u'"' || u[i] == u'\\'));
     }
     *p++ = '"';
     out.done(p);
@@ -156,6 +192,46 @@ void writeDateTime(Out& out, const QDateTime& dt)
     out.lit("\"}");
 }
 
+// The wire name of a field type, in quotes (fieldTypeName's, without making a text of it).
+void writeTypeName(Out& out, FieldType type)
+{
+    switch (type) {
+    case FieldType::String: out.lit("\"string\""); return;
+    case FieldType::Memo: out.lit("\"memo\""); return;
+    case FieldType::Integer: out.lit("\"integer\""); return;
+    case FieldType::LargeInt: out.lit("\"largeint\""); return;
+    case FieldType::Float: out.lit("\"float\""); return;
+    case FieldType::Currency: out.lit("\"currency\""); return;
+    case FieldType::Boolean: out.lit("\"boolean\""); return;
+    case FieldType::DateTime: out.lit("\"datetime\""); return;
+    case FieldType::Blob: out.lit("\"blob\""); return;
+    case FieldType::Guid: out.lit("\"guid\""); return;
+    }
+    writeString(out, fieldTypeName(type));
+}
+
+// {"$cur":"…"} with the amount's wire text (Money::toWireText: the sign, the whole units, a point, four places).
+void writeCurrency(Out& out, Currency c)
+{
+    const qint64 units = c.units();
+    const quint64 magnitude = units < 0 ? quint64(0) - quint64(units) : quint64(units);
+    char* p = out.room(48);
+    constexpr char open[] = "{\"$cur\":\"";
+    std::memcpy(p, open, sizeof(open) - 1);
+    p += sizeof(open) - 1;
+    if (units < 0)
+        *p++ = '-';
+    p = std::to_chars(p, p + 24, magnitude / quint64(Money::Scale)).ptr;
+    *p++ = '.';
+    quint64 frac = magnitude % quint64(Money::Scale);
+    for (int k = 3; k >= 0; --k, frac /= 10)
+        p[k] = char('0' + frac % 10);
+    p += 4;
+    *p++ = '"';
+    *p++ = '}';
+    out.done(p);
+}
+
 void writeTable(Out& out, const Table& t)
 {
     out.lit("{\"$table\":{\"fields\":[");
@@ -166,7 +242,7 @@ void writeTable(Out& out, const Table& t)
         out.lit("{\"name\":");
         writeString(out, f.name);
         out.lit(",\"type\":");
-        writeString(out, fieldTypeName(f.type));
+        writeTypeName(out, f.type);
         if (f.size > 0 || f.type == FieldType::String || f.type == FieldType::Guid) {
             out.lit(",\"size\":");
             writeInteger(out, f.size > 0 ? f.size : (f.type == FieldType::Guid ? 36 : 0));
@@ -211,7 +287,7 @@ void writeValue(Out& out, const Value& v)
         out.lit("null");
         break;
     case Value::Type::Text:
-        writeString(out, v.text());
+        writeString(out, *v.textIf());
         break;
     case Value::Type::Integer:
         writeInteger(out, v.integer());
@@ -229,7 +305,7 @@ void writeValue(Out& out, const Value& v)
         writeDateTime(out, v.dateTime());
         break;
     case Value::Type::Currency:
-        writeTagged(out, "$cur", v.currency().toWireText());
+        writeCurrency(out, v.currency());
         break;
     case Value::Type::Bytes:
         writeTagged(out, "$bytes", QString::fromLatin1(v.bytes().toBase64()));
@@ -368,8 +444,39 @@ struct Inflater {
 
 } // namespace
 
+namespace {
+// A body this small gains a few dozen bytes at most from compressing, and building its codes costs more than that
+// takes to send: it goes as one stored block of a zlib stream, which every inflater reads as it reads the others.
+constexpr qsizetype kLargestStoredBody = 1024;
+
+QByteArray storedStream(const QByteArray& plain)
+{
+    const qsizetype n = plain.size();
+    QByteArray out(n + 11, Qt::Uninitialized);
+    auto* p = reinterpret_cast<unsigned char*>(out.data());
+    p[0] = 0x78; // deflate, 32 KiB window
+    p[1] = 0x01; // the fastest level; header check
+    p[2] = 0x01; // the final block, stored
+    p[3] = static_cast<unsigned char>(n & 0xFF);
+    p[4] = static_cast<unsigned char>(n >> 8);
+    p[5] = static_cast<unsigned char>(~n & 0xFF);
+    p[6] = static_cast<unsigned char>((~n >> 8) & 0xFF);
+    if (n > 0)
+        std::memcpy(p + 7, plain.constData(), size_t(n));
+    const uLong sum = adler32(adler32(0, nullptr, 0), reinterpret_cast<const Bytef*>(plain.constData()), uInt(n));
+    p[7 + n] = static_cast<unsigned char>(sum >> 24);
+    p[8 + n] = static_cast<unsigned char>(sum >> 16);
+    p[9 + n] = static_cast<unsigned char>(sum >> 8);
+    p[10 + n] = static_cast<unsigned char>(sum);
+    return out;
+}
+} // namespace
+
 QByteArray deflateBody(const QByteArray& plain)
 {
+    static_assert(kLargestStoredBody < 65536, "one stored block");
+    if (plain.size() <= kLargestStoredBody)
+        return storedStream(plain);
     thread_local Deflater d;
     if (!d.ready || deflateReset(&d.zs) != Z_OK)
         return {};

@@ -86,8 +86,9 @@ Decoded<Value> decodeValueJson(const QByteArray& json, const Limits& limits = {}
 Decoded<Request> decodeRequestJson(const QByteArray& json, const Limits& limits = {});
 Decoded<Reply> decodeReplyJson(const QByteArray& json, const Limits& limits = {});
 
-// zlib stream (RFC 1950, what HTTP calls "deflate") at the fastest level, and its bounded inverse: the output
-// is capped at maxOut bytes, so a small hostile body cannot inflate into gigabytes.
+// zlib stream (RFC 1950, what HTTP calls "deflate") at the fastest level (a body of up to a kilobyte as a stored
+// block: compressing it would cost more than it saves), and its bounded inverse: the output is capped at maxOut
+// bytes, so a small hostile body cannot inflate into gigabytes.
 QByteArray deflateBody(const QByteArray& plain);
 Decoded<QByteArray> inflateBody(const QByteArray& compressed, qsizetype maxOut);
 

@@ -1,4 +1,5 @@
 #include "platform/core/RpcCodec.h"
+#include "platform/core/RpcWire.h"
 
 // The strict JSON reader of the wire: a hand-written parser with limits on size, depth and columns, and the
 // checks that turn parsed values into requests and replies.
@@ -6,11 +7,18 @@
 #include <QLocale>
 #include <QSet>
 #include <QStringDecoder>
+#include <QVarLengthArray>
 
 #include <array>
+#include <cstring>
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <memory>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace rpc {
 
@@ -187,6 +195,29 @@ private:
         // Most texts have no escape: they are taken in one piece, as Latin-1 when they are plain ASCII.
         const char* run = m_p;
         unsigned char seen = 0; // every byte or'ed: bit 7 set once a byte is not ASCII
+#if defined(__SSE2__)
+        // Sixteen bytes at a time up to the byte that ends the run, which the loop below then looks at.
+        const __m128i quote = _mm_set1_epi8('"');
+        const __m128i backslash = _mm_set1_epi8('\\');
+        const __m128i lastControl = _mm_set1_epi8(0x1F);
+        while (m_end - m_p >= 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m_p));
+            const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(v, lastControl), v); // 0x00..0x1F
+            const __m128i stop = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)), control);
+            const uint ends = uint(_mm_movemask_epi8(stop));
+            const uint high = uint(_mm_movemask_epi8(v)); // bytes of 0x80 and above
+            if (ends != 0) {
+                const uint before = qCountTrailingZeroBits(ends);
+                if (high & ((1u << before) - 1))
+                    seen = 0x80;
+                m_p += before;
+                break;
+            }
+            if (high)
+                seen = 0x80;
+            m_p += 16;
+        }
+#endif
         while (m_p < m_end) {
             const unsigned char c = static_cast<unsigned char>(*m_p);
             if (kEndsRun[c])
@@ -196,12 +227,21 @@ private:
         }
         if (m_p < m_end && *m_p == '"') {
             const char* end = m_p++;
-            if (!(seen & 0x80))
-                return QString::fromLatin1(run, end - run);
-            m_utf8.resetState();
-            QString out = m_utf8(QByteArrayView(run, end - run));
-            if (m_utf8.hasError())
-                return fail("text is not UTF-8");
+            // A text met again (a status, a clerk, a company in every row) shares the first one's characters.
+            Interned* slot = m_interned ? m_interned->slotFor(run, end - run) : nullptr;
+            if (slot && slot->size == end - run && std::memcmp(slot->bytes, run, size_t(end - run)) == 0)
+                return slot->text;
+            QString out;
+            if (!(seen & 0x80)) {
+                out = QString::fromLatin1(run, end - run);
+            } else {
+                m_utf8.resetState();
+                out = m_utf8(QByteArrayView(run, end - run));
+                if (m_utf8.hasError())
+                    return fail("text is not UTF-8");
+            }
+            if (slot)
+                *slot = Interned{run, end - run, out};
             return out;
         }
         QString out;
@@ -347,6 +387,9 @@ private:
                 return fail("malformed object");
             ++m_p;
             skipSpace();
+            if (entries.isEmpty() && *name == u"$table")
+                if (std::optional<Value> t = quickTable(depth))
+                    return t;
             std::optional<Value> v = parseValue(depth);
             if (!v)
                 return std::nullopt;
@@ -415,6 +458,292 @@ private:
             }
         }
         return std::nullopt;
+    }
+
+    // A table in the form the encoder writes it, {"fields":[{"name":…,"type":…[,"size":…]},…],"rows":[[…],…]}, up
+    // to the closing brace of its tagged value, read straight into its fields and rows: no tree of records and
+    // arrays in between, each cell read as its column's type, date-times and amounts from the body's bytes.
+    // Anything else (members in another order or spelling, a fault, a limit reached) leaves the reader where it
+    // was, with nothing counted: the general reader then reads the same table, or reports the same fault, as it
+    // would have without this. What this reads is what the general reader makes of the same text, value for value.
+    std::optional<Value> quickTable(int depth)
+    {
+        const char* start = m_p;
+        const qsizetype values = m_values;
+        std::optional<Value> t = readQuickTable(depth);
+        if (!t) {
+            m_p = start;
+            m_values = values;
+            m_error.clear(); // a fault met here is found again, in its turn, by the general reader
+        }
+        return t;
+    }
+
+    // One more value counted, as parseValue counts it; false past the limit.
+    bool countValue() { return ++m_values <= m_limits.maxValues; }
+
+    // The exact bytes of a member name with its quotes and the colon after it (spaces around the colon allowed).
+    template <size_t N>
+    bool memberName(const char (&quoted)[N])
+    {
+        skipSpace();
+        constexpr qsizetype n = qsizetype(N - 1);
+        if (m_end - m_p < n || std::memcmp(m_p, quoted, size_t(n)) != 0)
+            return false;
+        m_p += n;
+        skipSpace();
+        if (m_p >= m_end || *m_p != ':')
+            return false;
+        ++m_p;
+        skipSpace();
+        return true;
+    }
+
+    bool punct(char c)
+    {
+        skipSpace();
+        if (m_p >= m_end || *m_p != c)
+            return false;
+        ++m_p;
+        return true;
+    }
+
+    // depth: that of the tagged value's object (parseObject's), as the general reader counts it.
+    std::optional<Value> readQuickTable(int depth)
+    {
+        // A table repeats its texts from row to row.
+        if (!m_interned)
+            m_interned = std::make_unique<InternedTexts>();
+        // {"fields": [ {field}, … ], "rows": [ [cells], … ] }
+        if (!countValue() || depth + 1 > m_limits.maxDepth || !punct('{') || !memberName("\"fields\""))
+            return std::nullopt;
+        if (!countValue() || depth + 2 > m_limits.maxDepth || !punct('['))
+            return std::nullopt;
+        Table t;
+        if (!punct(']')) {
+            do {
+                if (!readQuickField(depth + 3, t.fields))
+                    return std::nullopt;
+            } while (punct(','));
+            if (!punct(']'))
+                return std::nullopt;
+        }
+        if (!punct(',') || !memberName("\"rows\"") || !countValue() || depth + 2 > m_limits.maxDepth || !punct('['))
+            return std::nullopt;
+        const qsizetype cols = t.fields.size();
+        const qsizetype mostRows = cols > 0 ? m_limits.maxTableCells / cols : std::numeric_limits<qsizetype>::max();
+        QVarLengthArray<FieldType, 64> types;
+        for (const Field& f : std::as_const(t.fields))
+            types.append(f.type);
+        if (!punct(']')) {
+            do {
+                if (!countValue() || depth + 3 > m_limits.maxDepth || t.rows.size() >= mostRows || !punct('['))
+                    return std::nullopt;
+                // The cells are written in place, each null until read.
+                QList<Value> row(cols);
+                Value* cells = row.data();
+                qsizetype read = 0;
+                if (!punct(']')) {
+                    do {
+                        if (read >= cols)
+                            return std::nullopt;
+                        skipSpace();
+                        if (!quickCell(depth + 3, types[read], cells[read]))
+                            return std::nullopt;
+                        ++read;
+                    } while (punct(','));
+                    if (!punct(']'))
+                        return std::nullopt;
+                }
+                if (read != cols)
+                    return std::nullopt;
+                t.rows.append(std::move(row));
+            } while (punct(','));
+            if (!punct(']'))
+                return std::nullopt;
+        }
+        // The table's object, then the tagged value's.
+        if (!punct('}') || !punct('}'))
+            return std::nullopt;
+        return Value(std::move(t));
+    }
+
+    // {"name": text, "type": text[, "size": integer]} at the given depth, checked as parseTable checks a field.
+    bool readQuickField(int depth, QList<Field>& fields)
+    {
+        if (!countValue() || depth > m_limits.maxDepth || !punct('{') || !memberName("\"name\""))
+            return false;
+        if (!countValue() || m_p >= m_end || *m_p != '"')
+            return false;
+        std::optional<QString> name = parseString();
+        if (!name || name->isEmpty() || !punct(',') || !memberName("\"type\""))
+            return false;
+        if (!countValue() || m_p >= m_end || *m_p != '"')
+            return false;
+        // Type names are plain lower-case words: compared as bytes.
+        const char* typeStart = ++m_p;
+        while (m_p < m_end && *m_p >= 'a' && *m_p <= 'z')
+            ++m_p;
+        if (m_p >= m_end || *m_p != '"')
+            return false;
+        const std::optional<FieldType> type = fieldTypeOfBytes(typeStart, m_p - typeStart);
+        ++m_p;
+        if (!type)
+            return false;
+        Field field{std::move(*name), *type, 0};
+        if (punct(',')) {
+            if (!memberName("\"size\"") || !countValue() || m_p >= m_end || !(*m_p >= '0' && *m_p <= '9'))
+                return false;
+            std::optional<Value> size = parseNumber();
+            if (!size || !size->isInteger() || size->integer() < 0 || size->integer() > 1024 * 1024)
+                return false;
+            field.size = int(size->integer());
+        }
+        if (!punct('}') || fields.size() >= m_limits.maxTableFields)
+            return false;
+        for (const Field& f : std::as_const(fields))
+            if (sameFieldName(f.name, field.name))
+                return false;
+        fields.append(std::move(field));
+        return true;
+    }
+
+    static std::optional<FieldType> fieldTypeOfBytes(const char* p, qsizetype n)
+    {
+        static constexpr std::pair<const char*, FieldType> kTypes[] = {
+            {"string", FieldType::String},     {"memo", FieldType::Memo},         {"integer", FieldType::Integer},
+            {"largeint", FieldType::LargeInt}, {"float", FieldType::Float},       {"currency", FieldType::Currency},
+            {"boolean", FieldType::Boolean},   {"datetime", FieldType::DateTime}, {"blob", FieldType::Blob},
+            {"guid", FieldType::Guid}};
+        for (const auto& [name, type] : kTypes)
+            if (qsizetype(std::strlen(name)) == n && std::memcmp(name, p, size_t(n)) == 0)
+                return type;
+        return std::nullopt;
+    }
+
+    // Table::fieldIndex's comparison (letter case ignored, one UTF-16 unit against one), plain ASCII names compared
+    // without the general case folding.
+    static bool sameFieldName(const QString& a, const QString& b)
+    {
+        const qsizetype n = a.size();
+        if (n != b.size())
+            return false;
+        const auto* x = reinterpret_cast<const char16_t*>(a.utf16());
+        const auto* y = reinterpret_cast<const char16_t*>(b.utf16());
+        for (qsizetype i = 0; i < n; ++i) {
+            char16_t cx = x[i], cy = y[i];
+            if (cx >= 0x80 || cy >= 0x80)
+                return QStringView(a).compare(QStringView(b), Qt::CaseInsensitive) == 0;
+            if (cx >= u'A' && cx <= u'Z')
+                cx += 32;
+            if (cy >= u'A' && cy <= u'Z')
+                cy += 32;
+            if (cx != cy)
+                return false;
+        }
+        return true;
+    }
+
+    // One cell (m_p on its first byte) as parseValue and fitCell make it: its own forms read here, any other
+    // through parseValue. nullopt for a fault or a cell its column does not take.
+    bool quickCell(int depth, FieldType type, Value& out)
+    {
+        if (m_p >= m_end)
+            return false;
+        const char c = *m_p;
+        switch (type) {
+        case FieldType::String:
+        case FieldType::Memo:
+        case FieldType::Guid:
+            if (c == '"') {
+                if (!countValue())
+                    return false;
+                std::optional<QString> s = parseString();
+                if (!s)
+                    return false;
+                out = Value(std::move(*s));
+                return true;
+            }
+            break;
+        case FieldType::Integer:
+        case FieldType::LargeInt:
+        case FieldType::Float:
+            if (c == '-' || (c >= '0' && c <= '9')) {
+                if (!countValue())
+                    return false;
+                std::optional<Value> v = parseNumber();
+                if (!v || !fitCell(type, *v))
+                    return false;
+                out = std::move(*v);
+                return true;
+            }
+            break;
+        case FieldType::Boolean:
+            if (c == 't' || c == 'f') {
+                if (!countValue())
+                    return false;
+                if (literal("true"))
+                    out = Value(true);
+                else if (literal("false"))
+                    out = Value(false);
+                else
+                    return false;
+                return true;
+            }
+            break;
+        case FieldType::DateTime:
+            if (c == '{')
+                if (const auto [text, end] = taggedText("{\"$dt\":\"", depth); text)
+                    if (std::optional<QDateTime> dt = dateTimeFromWireLatin1(text, end - text)) {
+                        out = Value(*dt);
+                        return takeTagged(end);
+                    }
+            break;
+        case FieldType::Currency:
+            if (c == '{')
+                if (const auto [text, end] = taggedText("{\"$cur\":\"", depth); text)
+                    if (std::optional<Currency> cur = currencyFromWireLatin1(text, end - text)) {
+                        out = Value(*cur);
+                        return takeTagged(end);
+                    }
+            break;
+        default:
+            break;
+        }
+        if (c == 'n')
+            return countValue() && literal("null"); // the cell is null already
+        std::optional<Value> v = parseValue(depth);
+        if (!v || !fitCell(type, *v))
+            return false;
+        out = std::move(*v);
+        return true;
+    }
+
+    // The text of a tagged value written without spaces ({"$dt":"…"}), m_p at its opening brace: its first byte and
+    // its closing quote, or nullptrs when the value is not in that form, its text not plain printable ASCII without
+    // escapes, or the value would pass a limit (the general reader then reads it and finds what is wrong).
+    template <size_t N>
+    std::pair<const char*, const char*> taggedText(const char (&open)[N], int depth) const
+    {
+        constexpr qsizetype n = qsizetype(N - 1);
+        if (depth + 1 > m_limits.maxDepth || m_values + 2 > m_limits.maxValues || m_end - m_p < n + 2
+            || std::memcmp(m_p, open, size_t(n)) != 0)
+            return {nullptr, nullptr};
+        const char* text = m_p + n;
+        const char* p = text;
+        while (p < m_end && *p >= 0x20 && *p != '"' && *p != '\\')
+            ++p;
+        if (m_end - p < 2 || p[0] != '"' || p[1] != '}')
+            return {nullptr, nullptr};
+        return {text, p};
+    }
+
+    // A tagged value read by taggedText: its object and its text counted, the reader past its closing brace.
+    bool takeTagged(const char* end)
+    {
+        m_values += 2;
+        m_p = end + 2;
+        return true;
     }
 
     std::optional<Value> untag(const QString& tag, Value& body)
@@ -545,6 +874,36 @@ private:
     static constexpr qsizetype kLinearNames = 16;
     static constexpr qsizetype kHintDepths = 8;
     static constexpr qsizetype kMaxHint = 1024;
+
+    // The texts read lately, found again by their bytes in the body (which outlives the parser).
+    struct Interned {
+        const char* bytes = nullptr;
+        qsizetype size = -1;
+        QString text;
+    };
+    struct InternedTexts {
+        static constexpr qsizetype kLongest = 64;
+        std::array<Interned, 256> kept;
+        // The slot a text of these bytes is kept in; nullptr for a text too long or empty to be worth it.
+        Interned* slotFor(const char* p, qsizetype n)
+        {
+            if (n == 0 || n > kLongest)
+                return nullptr;
+            quint64 h = quint64(n) * 0x9E3779B97F4A7C15ull;
+            qsizetype i = 0;
+            for (; i + 8 <= n; i += 8) {
+                quint64 w;
+                std::memcpy(&w, p + i, 8);
+                h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+                h ^= h >> 29;
+            }
+            for (; i < n; ++i)
+                h = (h ^ static_cast<unsigned char>(p[i])) * 0x100000001B3ull;
+            h ^= h >> 32;
+            return &kept[size_t(h & (kept.size() - 1))];
+        }
+    };
+    std::unique_ptr<InternedTexts> m_interned;
 
     qsizetype m_values = 0;
     const char* m_p;

@@ -14,21 +14,23 @@ namespace rpc {
 
 // ---- Currency ----------------------------------------------------------------------------------------------
 
-std::optional<Currency> currencyFromWire(QStringView text)
+namespace {
+// The wire's currency text in UTF-16 or in Latin-1 (as the reader finds it in the body).
+template <typename Char>
+std::optional<Currency> currencyFromChars(const Char* text, qsizetype n)
 {
     qsizetype i = 0;
-    const qsizetype n = text.size();
     bool negative = false;
-    if (i < n && (text[i] == u'-' || text[i] == u'+')) {
-        negative = text[i] == u'-';
+    if (i < n && (text[i] == Char('-') || text[i] == Char('+'))) {
+        negative = text[i] == Char('-');
         ++i;
     }
-    auto digit = [&](qsizetype k) { return k < n && text[k] >= u'0' && text[k] <= u'9'; };
+    auto digit = [&](qsizetype k) { return k < n && text[k] >= Char('0') && text[k] <= Char('9'); };
     qint64 whole = 0;
     int digits = 0;
     constexpr qint64 kMaxWhole = std::numeric_limits<qint64>::max() / Money::Scale - 1;
     while (digit(i)) {
-        whole = whole * 10 + (text[i].unicode() - u'0');
+        whole = whole * 10 + (text[i] - Char('0'));
         if (whole > kMaxWhole)
             return std::nullopt;
         ++i;
@@ -36,12 +38,12 @@ std::optional<Currency> currencyFromWire(QStringView text)
     }
     qint64 frac = 0;
     int fracDigits = 0;
-    if (i < n && text[i] == u'.') {
+    if (i < n && text[i] == Char('.')) {
         ++i;
         while (digit(i)) {
             if (++fracDigits > 4)
                 return std::nullopt;
-            frac = frac * 10 + (text[i].unicode() - u'0');
+            frac = frac * 10 + (text[i] - Char('0'));
             ++i;
         }
     }
@@ -51,6 +53,17 @@ std::optional<Currency> currencyFromWire(QStringView text)
         frac *= 10;
     const qint64 units = whole * Money::Scale + frac;
     return Money::fromUnits(negative ? -units : units);
+}
+} // namespace
+
+std::optional<Currency> currencyFromWire(QStringView text)
+{
+    return currencyFromChars(text.utf16(), text.size());
+}
+
+std::optional<Currency> currencyFromWireLatin1(const char* text, qsizetype n)
+{
+    return currencyFromChars(reinterpret_cast<const unsigned char*>(text), n);
 }
 
 // ---- Value -------------------------------------------------------------------------------------------------
@@ -560,28 +573,35 @@ struct Spans {
 };
 thread_local Spans t_spans;
 
-bool wireFields(QStringView text, QDate* date, QTime* time)
+// The fields of a wire date-time text in UTF-16 or in Latin-1.
+template <typename Char>
+bool wireFields(const Char* text, qsizetype n, QDate* date, QTime* time)
 {
     // Exactly "yyyy-MM-ddTHH:mm:ss.zzz"; QDateTime's own parser is lenient about lengths, so check the shape first.
-    static constexpr char16_t kShape[] = u"dddd-dd-ddTdd:dd:dd.ddd";
-    constexpr qsizetype kLen = sizeof(kShape) / sizeof(kShape[0]) - 1;
+    static constexpr char kShape[] = "dddd-dd-ddTdd:dd:dd.ddd";
+    constexpr qsizetype kLen = sizeof(kShape) - 1;
     static_assert(kLen == kDateTimeWireLength);
-    if (text.size() != kLen)
+    if (n != kLen)
         return false;
     for (qsizetype i = 0; i < kLen; ++i) {
-        const char16_t c = text[i].unicode();
-        if (kShape[i] == u'd' ? !(c >= u'0' && c <= u'9') : c != kShape[i])
+        const Char c = text[i];
+        if (kShape[i] == 'd' ? !(c >= Char('0') && c <= Char('9')) : c != Char(kShape[i]))
             return false;
     }
     auto num = [&](qsizetype from, qsizetype len) {
         int r = 0;
         for (qsizetype i = from; i < from + len; ++i)
-            r = r * 10 + (text[i].unicode() - u'0');
+            r = r * 10 + int(text[i] - Char('0'));
         return r;
     };
     *date = QDate(num(0, 4), num(5, 2), num(8, 2));
     *time = QTime(num(11, 2), num(14, 2), num(17, 2), num(20, 3));
     return date->isValid() && time->isValid();
+}
+
+bool wireFields(QStringView text, QDate* date, QTime* time)
+{
+    return wireFields(text.utf16(), text.size(), date, time);
 }
 
 } // namespace
@@ -664,6 +684,15 @@ std::optional<QDateTime> dateTimeFromWire(QStringView text)
     QDate date;
     QTime time;
     if (!wireFields(text, &date, &time))
+        return std::nullopt;
+    return localDateTime(date, time);
+}
+
+std::optional<QDateTime> dateTimeFromWireLatin1(const char* text, qsizetype n)
+{
+    QDate date;
+    QTime time;
+    if (!wireFields(reinterpret_cast<const unsigned char*>(text), n, &date, &time))
         return std::nullopt;
     return localDateTime(date, time);
 }

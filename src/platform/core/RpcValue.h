@@ -93,6 +93,8 @@ public:
     Currency currency() const;        // 0 when not a currency
     QByteArray bytes() const;         // empty when not bytes
     QString errorText() const;        // empty when not an error
+    // The stored text itself, without a copy; nullptr when the value is not a text.
+    const QString* textIf() const { return std::get_if<QString>(&m_v); }
 
     // Containers: a const read of the wrong type gives an empty container; the mutable forms detach
     // (values share their containers until one is changed) and turn a value of another type into an empty one.

@@ -15,6 +15,10 @@ namespace rpc {
 inline constexpr qsizetype kDateTimeWireLength = 23;
 bool writeDateTimeWire(const QDateTime& dt, char* out);
 
+// dateTimeFromWire and currencyFromWire of a text given as Latin-1 bytes (as the reader finds it in a body).
+std::optional<QDateTime> dateTimeFromWireLatin1(const char* text, qsizetype n);
+std::optional<Currency> currencyFromWireLatin1(const char* text, qsizetype n);
+
 // QDateTime(date, time, Qt::LocalTime), made without a time-zone lookup on each call.
 QDateTime localDateTime(QDate date, QTime time);
 
