@@ -10,6 +10,7 @@
 #include <QSqlQuery>
 
 #include <limits>
+#include <vector>
 
 namespace server::lists {
 
@@ -128,18 +129,14 @@ QList<rpc::Field> pictureCountFields(const QString& countName)
     return {{u"DocID"_s, FieldType::Guid, 36}, {countName, FieldType::Integer, 0}};
 }
 
-}  // namespace
-
-PictureCountColumn pictureCountColumn(const Registry& registry, const QString& idSql, const QString& group,
-                                      const QString& countName)
+// A picture is one link row: where its number is the key, counting the rows counts the pictures without the sort
+// that COUNT(DISTINCT …) makes for each document.
+QString pictureCount(const TableDef& links, const QString& alias)
 {
-    const TableDef* links = pictureLinks(registry);
-    if (!links)
-        return {u"0 AS "_s + countName, {}};
-    return {u"(SELECT COUNT(DISTINCT pc.LinkNum) FROM "_s + links->name + u" pc WHERE pc.DocID = "_s + idSql
-                + u" AND pc.FilGrpID = ?) AS "_s + countName,
-            {group}};
+    return links.keyField == u"LinkNum" ? u"COUNT(*)"_s : u"COUNT(DISTINCT "_s + alias + u".LinkNum)"_s;
 }
+
+}  // namespace
 
 QList<rpc::Value> takeColumn(rpc::Table& t, QStringView name)
 {
@@ -152,21 +149,6 @@ QList<rpc::Value> takeColumn(rpc::Table& t, QStringView name)
     for (QList<rpc::Value>& row : t.rows)
         out.append(row.takeAt(c));
     return out;
-}
-
-rpc::Table takePictureCounts(rpc::Table& rows, QStringView idColumn, const QString& countName)
-{
-    rpc::Table counts;
-    counts.fields = pictureCountFields(countName);
-    const qsizetype id = rows.fieldIndex(idColumn);
-    const QList<rpc::Value> n = takeColumn(rows, countName);
-    QMap<QString, qint64> byDoc;
-    for (qsizetype r = 0; r < n.size(); ++r)
-        if (n[r].toInteger() > 0)
-            byDoc.insert(rows.rows[r].at(id).toText(), n[r].toInteger());
-    for (auto it = byDoc.cbegin(); it != byDoc.cend(); ++it)
-        counts.rows.append({rpc::Value(it.key()), rpc::Value(it.value())});
-    return counts;
 }
 
 rpc::Table pictureCounts(QSqlDatabase db, const Registry& registry, const QStringList& docIds, const QString& group,
@@ -186,6 +168,38 @@ rpc::Table pictureCounts(QSqlDatabase db, const Registry& registry, const QStrin
                            + u" WHERE FilGrpID = ? AND DocID IN ("_s + placeholders(docIds.size()) + u") GROUP BY DocID"_s,
                        values);
     return tableFromQuery(q, registry, {}, fields);
+}
+
+QList<rpc::Table> pictureCounts(QSqlDatabase db, const Registry& registry, const QList<PictureCountPart>& parts)
+{
+    QList<rpc::Table> out;
+    for (const PictureCountPart& part : parts)
+        out.append(rpc::Table{pictureCountFields(part.countName), {}});
+    const TableDef* links = pictureLinks(registry);
+    if (!links)
+        return out;
+    QStringList selects;
+    QVariantList values;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (parts[i].docs.isEmpty())
+            continue;
+        selects << u"SELECT "_s + QString::number(i) + u" AS Part, pc.DocID, "_s + pictureCount(*links, u"pc"_s)
+                       + u" FROM "_s + links->name + u" pc WHERE pc.FilGrpID = ? AND pc.DocID IN ("_s + parts[i].docs
+                       + u") GROUP BY pc.DocID"_s;
+        values << parts[i].group;
+        values += parts[i].values;
+    }
+    if (selects.isEmpty())
+        return out;
+    QSqlQuery q = exec(db, selects.join(u" UNION ALL "_s), values, kept::Plan::Once);
+    std::vector<QMap<QString, qint64>> byDoc(parts.size());
+    while (q.next())
+        if (const qint64 n = q.value(2).toLongLong(); n > 0)
+            byDoc[size_t(q.value(0).toLongLong())].insert(q.value(1).toString(), n);
+    for (qsizetype i = 0; i < parts.size(); ++i)
+        for (auto it = byDoc[size_t(i)].cbegin(); it != byDoc[size_t(i)].cend(); ++it)
+            out[i].rows.append({rpc::Value(it.key()), rpc::Value(it.value())});
+    return out;
 }
 
 }  // namespace server::lists

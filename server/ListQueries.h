@@ -64,19 +64,17 @@ QStringList numberedIds(const ParamText& p, const QString& prefix, int maxCount,
 rpc::Table pictureCounts(QSqlDatabase db, const Registry& registry, const QStringList& docIds, const QString& group,
                          const QString& countName);
 
-// The picture count of each row's document as a column of the row's own statement, so that a page's counts come
-// with its rows rather than in a statement of their own: "(SELECT COUNT(DISTINCT LinkNum) …) AS <countName>" over
-// the id expression `idSql` (looked up by the picture links' document index), with its one value (the file group)
-// to bind where the column stands; "0 AS <countName>" without a picture area.
-struct PictureCountColumn {
-    QString sql;
+// One part of a page's picture counts: the documents that `docs` names (a list of "?" or a SELECT of one column,
+// with its `values`) in the file group `group`, answered as the table DocID and `countName`. An empty `docs`: none.
+struct PictureCountPart {
+    QString group;
+    QString docs;
     QVariantList values;
+    QString countName;
 };
-PictureCountColumn pictureCountColumn(const Registry& registry, const QString& idSql, const QString& group,
-                                      const QString& countName);
-// Takes the column `countName` out of `rows` and answers the picture counts as pictureCounts does: DocID (the
-// row's `idColumn`) and the count, one row per document that has pictures, by DocID.
-rpc::Table takePictureCounts(rpc::Table& rows, QStringView idColumn, const QString& countName);
+// The picture counts of every part in one statement (a page's documents and their lines together): one table per
+// part as the other pictureCounts answers it, tables of no rows without a picture area.
+QList<rpc::Table> pictureCounts(QSqlDatabase db, const Registry& registry, const QList<PictureCountPart>& parts);
 
 // Takes the column `name` out of `t` and answers its values, row by row.
 QList<rpc::Value> takeColumn(rpc::Table& t, QStringView name);

@@ -32,6 +32,7 @@
 #include "platform/core/Vocabulary.h"
 
 #include <QHash>
+#include <QSet>
 #include <QSqlQuery>
 
 namespace server {
@@ -182,44 +183,38 @@ rpc::Record pageDetails(CallContext& c)
     }
     const bool prices = held.contains(rights::enquiryPrices);
 
-    // Only the caller's own enquiries; their order is the list's. The picture counts come with the enquiries and
-    // their lines: four statements whatever the page, each finding its rows by their keys, so planned once.
-    const lists::PictureCountColumn carPictures =
-        lists::pictureCountColumn(c.registry, u"d.DocEntry"_s, codes::fgCarModel, u"CarImgNum"_s);
-    QVariantList ownValues = carPictures.values;
-    ownValues << c.session.corpGuid;
+    // Only the caller's own enquiries; their order is the list's. Five statements whatever the page (the enquiries,
+    // their lines, quotations, configuration and picture counts), each finding its rows by their keys, so planned
+    // once.
+    QVariantList ownValues{c.session.corpGuid};
     ownValues += QVariantList(requested.begin(), requested.end());
     QSqlQuery heads = exec(
         c.db,
         u"SELECT d.DocEntry, d.DocNum, d.Status, d.InqStats, d.SubEqSt, d.LastLkID, d.BillType, d.InputKind, "
         u"d.KQOwnID, d.KQOwnName, d.PlateNum, d.VIN, d.CarID, d.CarType AS CarTpOrg, d.CarTypeName, d.OldCarID, "
-        u"COALESCE((SELECT u.UserShowName FROM Users u WHERE u.UserGUID = d.CreMan AND u.CorpGUID = d.CorpGUID), '') "
-        u"AS CreManName, d.Credate, d.CmplDate, d.ExpEdDat, d.EndDate, d.BrkDate, d.BrkReson, d.ChatGUID, "_s
-            + carPictures.sql + u" FROM OIDD d WHERE "_s + lists::ownRows(u"d"_s) + u" AND d.DocEntry IN ("_s
+        u"COALESCE(u.UserShowName, '') AS CreManName, d.Credate, d.CmplDate, d.ExpEdDat, d.EndDate, d.BrkDate, "
+        u"d.BrkReson, d.ChatGUID FROM OIDD d LEFT JOIN Users u ON u.UserGUID = d.CreMan AND u.CorpGUID = d.CorpGUID WHERE "_s
+            + lists::ownRows(u"d"_s) + u" AND d.DocEntry IN ("_s
             + placeholders(requested.size()) + u")"_s + kOrder,
         ownValues, kept::Plan::Once);
-    rpc::Table headTable = tableFromQuery(heads, c.registry, kHeaders,
-                                          {{u"CarTpOrg"_s, I, 0}, {u"CreManName"_s, S, 50}, {u"CarImgNum"_s, I, 0}});
-    const rpc::Table carPictureCounts = lists::takePictureCounts(headTable, u"DocEntry", u"CarImgNum"_s);
+    const rpc::Table headTable =
+        tableFromQuery(heads, c.registry, kHeaders, {{u"CarTpOrg"_s, I, 0}, {u"CreManName"_s, S, 50}});
     const QStringList ids = lists::columnTexts(headTable, u"DocEntry");
     const QVariantList idValues(ids.begin(), ids.end());
     const QString in = placeholders(ids.size());
 
     QVariantList lineValues{codes::recDeleted};
     lineValues += idValues;
-    const lists::PictureCountColumn partPictures =
-        lists::pictureCountColumn(c.registry, u"l.DocEntry"_s, codes::fgEnquiryPart, u"PartImgNum"_s);
     QSqlQuery lines = exec(c.db,
-                           u"SELECT l.DocEntry, l.InquiryID, l.SerialNo, "_s + kLineName
-                               + u" AS PartName, l.PartType, l.CstQlt, l.CstPartNO, l.PartNO, l.Num, l.Remark, "
-                                 u"l.InqStats, l.BrkReson, l.LastKind, l.NextKind, NULL AS DocNum, "
-                                 u"l.KQPartID, l.ChatGUID, l.Lever, "_s
-                               + partPictures.sql + u" FROM OIPD l WHERE l.Status <> ? AND l.InquiryID IN ("_s + in
-                               + u") ORDER BY l.InquiryID, l.SerialNo"_s,
-                           partPictures.values + lineValues, kept::Plan::Once);
-    rpc::Table lineTable = tableFromQuery(lines, c.registry, kLines,
-                                          {{u"PartName"_s, S, 100}, {u"DocNum"_s, S, 20}, {u"PartImgNum"_s, I, 0}});
-    const rpc::Table partPictureCounts = lists::takePictureCounts(lineTable, u"DocEntry", u"PartImgNum"_s);
+                           u"SELECT l.DocEntry, l.InquiryID, l.SerialNo, COALESCE(NULLIF(l.PartName, ''), c.Name, '') "
+                           u"AS PartName, l.PartType, l.CstQlt, l.CstPartNO, l.PartNO, l.Num, l.Remark, l.InqStats, "
+                           u"l.BrkReson, l.LastKind, l.NextKind, NULL AS DocNum, l.KQPartID, l.ChatGUID, l.Lever "
+                           u"FROM OIPD l LEFT JOIN PartCatalogue c ON c.DocEntry = l.KQPartID "
+                                 u"WHERE l.Status <> ? AND l.InquiryID IN ("_s
+                               + in + u") ORDER BY l.InquiryID, l.SerialNo"_s,
+                           lineValues, kept::Plan::Once);
+    rpc::Table lineTable =
+        tableFromQuery(lines, c.registry, kLines, {{u"PartName"_s, S, 100}, {u"DocNum"_s, S, 20}});
     // A line's enquiry number is its enquiry's, which the page's enquiries hold already.
     {
         QHash<QString, rpc::Value> docNums;
@@ -231,16 +226,27 @@ rpc::Record pageDetails(CallContext& c)
             row[num] = docNums.value(row.at(enquiry).toText());
     }
 
+    // The quotations of the lines read above: those of a removed line are left out here rather than by joining
+    // the lines again.
     QSqlQuery quotes = exec(
         c.db,
         u"SELECT q.DatarowID, q.DocEntry, q.InquiryID, q.SupplyID, q.SupplyName, q.CreMan, q.CreManName, "_s
             + (prices ? u"q.Price"_s : u"NULL AS Price"_s)
             + u", q.Quality, q.QltBak, q.PriceBak, q.BillType, q.SDocNum, q.OdStat, q.ODDay, q.IsEftv FROM OIPQ q "
-              u"JOIN OIPD l ON l.DocEntry = q.DocEntry AND l.InquiryID = q.InquiryID "
-              u"WHERE l.Status <> ? AND q.InquiryID IN ("_s
+              u"WHERE q.InquiryID IN ("_s
             + in + u") ORDER BY q.InquiryID, q.DocEntry, q.Credate, q.DatarowID"_s,
-        lineValues, kept::Plan::Once);
-    const rpc::Table quoteTable = tableFromQuery(quotes, c.registry, kQuotes, {{u"Price"_s, FieldType::Currency, 0}});
+        idValues, kept::Plan::Once);
+    rpc::Table quoteTable = tableFromQuery(quotes, c.registry, kQuotes, {{u"Price"_s, FieldType::Currency, 0}});
+    {
+        QSet<std::pair<QString, QString>> shown;
+        const qsizetype line = lineTable.fieldIndex(u"DocEntry"), enquiry = lineTable.fieldIndex(u"InquiryID");
+        for (const auto& row : std::as_const(lineTable.rows))
+            shown.insert({row.at(line).toText(), row.at(enquiry).toText()});
+        const qsizetype quoted = quoteTable.fieldIndex(u"DocEntry"), of = quoteTable.fieldIndex(u"InquiryID");
+        quoteTable.rows.removeIf([&](const QList<rpc::Value>& row) {
+            return !shown.contains({row.at(quoted).toText(), row.at(of).toText()});
+        });
+    }
 
     QSqlQuery config = exec(c.db,
                             u"SELECT g.DocEntry, g.Name, g.CfgValue FROM OIPD3 g JOIN OIPD l ON l.DocEntry = g.DocEntry "
@@ -249,7 +255,15 @@ rpc::Record pageDetails(CallContext& c)
                             lineValues, kept::Plan::Once);
     const rpc::Table configTable = tableFromQuery(config, c.registry, kConfig);
 
-    return okReply({headTable, lineTable, quoteTable, configTable, carPictureCounts, partPictureCounts});
+    // The pictures of the car models the enquiries are for and of their lines.
+    const QList<rpc::Table> pictures = lists::pictureCounts(
+        c.db, c.registry,
+        {{codes::fgCarModel, ids.isEmpty() ? QString() : in, idValues, u"CarImgNum"_s},
+         {codes::fgEnquiryPart,
+          ids.isEmpty() ? QString() : u"SELECT l.DocEntry FROM OIPD l WHERE l.Status <> ? AND l.InquiryID IN ("_s + in + u')',
+          lineValues, u"PartImgNum"_s}});
+
+    return okReply({headTable, lineTable, quoteTable, configTable, pictures[0], pictures[1]});
 }
 
 }  // namespace

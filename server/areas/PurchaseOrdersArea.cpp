@@ -291,17 +291,14 @@ rpc::Table vehiclesOfLines(rpc::Table& parts, const Registry& registry, QHash<QS
 }
 
 // Dataset0 … Dataset7 of the orders `ids` of the caller's company, the orders in the given order. A voided line is
-// out of its order: it shows only in the voided list (`withVoidedLines`). Four statements whatever the page: the
-// orders, their lines with what the vehicles, remarks and pictures take from them, the lines' configuration and
-// the payments, each finding its rows by their keys, so planned once.
+// out of its order: it shows only in the voided list (`withVoidedLines`). Five statements whatever the page: the
+// orders, their lines with what the vehicles and remarks take from them, the lines' configuration, the payments and
+// the picture counts, each finding its rows by their keys, so planned once.
 rpc::Record orderTables(CallContext& c, const QStringList& ids, bool withVoidedLines)
 {
     const QVariantList idValues(ids.begin(), ids.end());
     const QString in = placeholders(ids.size());
-    const lists::PictureCountColumn orderPictures =
-        lists::pictureCountColumn(c.registry, u"o.DocEntry"_s, filegroups::fgPurchaseOrder, u"CarImgNum"_s);
-    QVariantList values = orderPictures.values;
-    values << c.session.corpGuid;
+    QVariantList values{c.session.corpGuid};
     values += idValues;
 
     // Orders, in the order of `ids`.
@@ -310,36 +307,32 @@ rpc::Record orderTables(CallContext& c, const QStringList& ids, bool withVoidedL
         u"SELECT o.DocEntry, o.DocNum, o.Status, o.PchStats, o.BillType, COALESCE(o.IsAbnormal, 0) AS IsAbnormal, "
         u"COALESCE(o.PayStats, CASE WHEN o.PayMoney = 0 THEN 1 ELSE 0 END) AS PayStats, "
         u"COALESCE(o.LastLkID, '') AS LastLkID, o.StmtType, "
-        u"COALESCE((SELECT COALESCE(NULLIF(u.UserShowName, ''), u.UserName) FROM Users u WHERE u.UserGUID = o.CreMan "
-        u"AND u.CorpGUID = o.CorpGUID), '') "
-        u"AS CreManName, o.Credate, o.Settlment, COALESCE(o.InputKind, 0) AS InputKind, "
+        u"COALESCE(NULLIF(u.UserShowName, ''), u.UserName, '') AS CreManName, o.Credate, o.Settlment, COALESCE(o.InputKind, 0) AS InputKind, "
         u"COALESCE(o.Priority, 0) AS Priority, COALESCE(o.PCRemark, '') AS PCRemark, o.DdtnPay, "
         u"COALESCE(o.OthrPay, 0) AS OthrPay, o.Linkman, o.LinkPhone, o.AreaCode, o.LinkTel, o.ExtsNum, o.DlvAddr, "
-        u"o.Remark, o.OrderAmount AS PchAmnt, o.Logistics, "_s
-            + orderPictures.sql + u" FROM OPOR o WHERE "_s + lists::ownRows(u"o"_s) + u" AND o.DocEntry IN ("_s + in
+        u"o.Remark, o.OrderAmount AS PchAmnt, o.Logistics FROM OPOR o LEFT JOIN Users u ON u.UserGUID = o.CreMan AND u.CorpGUID = o.CorpGUID WHERE "_s
+            + lists::ownRows(u"o"_s) + u" AND o.DocEntry IN ("_s + in
             + u")"_s,
         values, kept::Plan::Once);
     rpc::Table orders = tableFromQuery(heads, c.registry, purchasing::kOrders,
                                        {{u"CreManName"_s, S, 50}, {u"PchAmnt"_s, C, 0}, {u"IsAbnormal"_s, I, 0},
                                         {u"PayStats"_s, I, 0}, {u"InputKind"_s, I, 0}, {u"Priority"_s, I, 0},
-                                        {u"OthrPay"_s, C, 0}, {u"PCRemark"_s, S, 200}, {u"LastLkID"_s, G, 36},
-                                        {u"CarImgNum"_s, I, 0}});
+                                        {u"OthrPay"_s, C, 0}, {u"PCRemark"_s, S, 200}, {u"LastLkID"_s, G, 36}});
     std::stable_sort(orders.rows.begin(), orders.rows.end(), [&ids](const auto& a, const auto& b) {
         return ids.indexOf(a.at(0).toText()) < ids.indexOf(b.at(0).toText());
     });
-    const rpc::Table orderPictureCounts = lists::takePictureCounts(orders, u"DocEntry", u"CarImgNum"_s);
     const QStringList own = columnTexts(orders, u"DocEntry");
     const QVariantList ownValues(own.begin(), own.end());
     const QString ownIn = placeholders(own.size());
 
-    // The lines, each with its enquiry line (remark), its vehicle's enquiry and its picture count.
-    const lists::PictureCountColumn partPictures =
-        lists::pictureCountColumn(c.registry, u"l.DatarowID"_s, filegroups::fgPurchasePart, u"PartImgNum"_s);
-    QVariantList lineValues{ecodes::recLive};
-    lineValues += partPictures.values;
-    lineValues += ownValues;
+    // The lines, each with its enquiry line (remark) and its vehicle's enquiry.
+    const QString shownLines = u"l.DocEntry IN ("_s + ownIn + u")"_s
+                               + (withVoidedLines ? QString() : u" AND (l.Status IS NULL OR l.Status <> ?)"_s);
+    QVariantList shownValues = ownValues;
     if (!withVoidedLines)
-        lineValues << ecodes::recVoided;
+        shownValues << ecodes::recVoided;
+    QVariantList lineValues{ecodes::recLive};
+    lineValues += shownValues;
     QSqlQuery partRows = exec(
         c.db,
         u"SELECT l.DatarowID AS DocEntry, l.DocEntry AS PurchaseID, l.KQOwnID, l.CarID, l.SerialNo, l.PartName, "
@@ -354,15 +347,12 @@ rpc::Record orderTables(CallContext& c, const QStringList& ids, bool withVoidedL
         u"COALESCE(l.Status, ?) AS Status, "
         u"l.InquiryID AS VehInquiryID, COALESCE(d.CarType, 0) AS VehCarType, COALESCE(d.VIN, '') AS VehVIN, "
         u"COALESCE(d.CarTypeName, '') AS VehCarTypeName, COALESCE(d.KQOwnName, '') AS VehKQOwnName, "
-        u"COALESCE(d.PlateNum, '') AS VehPlateNum, p.Remark AS InqRemark, "_s
-            + partPictures.sql
-            + u" FROM POR1 l JOIN OPOR o ON o.DocEntry = l.DocEntry "
+        u"COALESCE(d.PlateNum, '') AS VehPlateNum, p.Remark AS InqRemark FROM POR1 l JOIN OPOR o ON o.DocEntry = l.DocEntry "
               u"LEFT JOIN OIPQ q ON q.DatarowID = l.InqPrcID AND q.CorpGUID = l.CorpGUID "
               u"LEFT JOIN OIPD p ON p.DocEntry = l.InqPartID AND p.CorpGUID = l.CorpGUID "
               u"LEFT JOIN OIDD d ON d.DocEntry = l.InquiryID "
-              u"WHERE l.DocEntry IN ("_s
-            + ownIn + u")"_s + (withVoidedLines ? QString() : u" AND (l.Status IS NULL OR l.Status <> ?)"_s)
-            + u" ORDER BY l.DocEntry, l.SerialNo"_s,
+              u"WHERE "_s
+            + shownLines + u" ORDER BY l.DocEntry, l.SerialNo"_s,
         lineValues, kept::Plan::Once);
     rpc::Table parts = tableFromQuery(partRows, c.registry, purchasing::kOrderLines,
                                       {{u"DocEntry"_s, G, 36},    {u"PurchaseID"_s, G, 36}, {u"PartType"_s, I, 0},
@@ -371,9 +361,7 @@ rpc::Record orderTables(CallContext& c, const QStringList& ids, bool withVoidedL
                                        {u"BillType"_s, G, 36},    {u"PriceBak"_s, S, 200},  {u"OdStat"_s, I, 0},
                                        {u"ODDay"_s, I, 0},        {u"DlvCfmID"_s, G, 36},   {u"IsAbnormal"_s, I, 0},
                                        {u"SupplyName"_s, S, 100}, {u"CreManName"_s, S, 50}, {u"PrcCreMan"_s, G, 36},
-                                       {u"Status"_s, G, 36},      {u"VehInquiryID"_s, G, 36}, {u"VehCarType"_s, I, 0},
-                                       {u"PartImgNum"_s, I, 0}});
-    const rpc::Table partPictureCounts = lists::takePictureCounts(parts, u"DocEntry", u"PartImgNum"_s);
+                                       {u"Status"_s, G, 36},      {u"VehInquiryID"_s, G, 36}, {u"VehCarType"_s, I, 0}});
     QHash<QString, rpc::Value> vehicleIds;
     rpc::Table vehicles = vehiclesOfLines(parts, c.registry, vehicleIds);
 
@@ -417,8 +405,14 @@ rpc::Record orderTables(CallContext& c, const QStringList& ids, bool withVoidedL
                           paymentValues, kept::Plan::Once);
     const rpc::Table payments = tableFromQuery(paid, c.registry, kPayments);
 
-    return okReply({orders, vehicles, parts, configTable, orderPictureCounts, partPictureCounts, payments,
-                    remarkTable});
+    // The pictures of the orders and of the lines shown.
+    const QList<rpc::Table> pictures = lists::pictureCounts(
+        c.db, c.registry,
+        {{filegroups::fgPurchaseOrder, own.isEmpty() ? QString() : ownIn, ownValues, u"CarImgNum"_s},
+         {filegroups::fgPurchasePart, own.isEmpty() ? QString() : u"SELECT l.DatarowID FROM POR1 l WHERE "_s + shownLines,
+          shownValues, u"PartImgNum"_s}});
+
+    return okReply({orders, vehicles, parts, configTable, pictures[0], pictures[1], payments, remarkTable});
 }
 
 rpc::Record pageDetails(CallContext& c)

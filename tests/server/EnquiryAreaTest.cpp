@@ -10,6 +10,8 @@
 
 #include <QDate>
 #include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -197,6 +199,73 @@ TEST_F(EnquiryAreaTest, DetailsOfAPageHoldEveryTableTheCardsRead)
     EXPECT_EQ(config.rows.size(), 4);
     EXPECT_EQ(dataset(r, 4).fields.size(), 2);
     EXPECT_EQ(dataset(r, 5).fields.at(1).name, u"PartImgNum"_s);
+}
+
+TEST_F(EnquiryAreaTest, ARemovedLineTakesItsQuotationsAndConfigurationOutOfTheDetails)
+{
+    const auto column = [](const rpc::Table& t, const char* name) {
+        QStringList out;
+        for (const auto& row : t.rows)
+            out << row.at(t.fieldIndex(QString::fromLatin1(name))).toText();
+        return out;
+    };
+    const rpc::Record before = details({enquiryId(4)});
+    const QStringList quotedLines = column(dataset(before, 2), "DocEntry");
+    const QStringList configuredLines = column(dataset(before, 3), "DocEntry");
+    // A line with both quotations and configuration, and another line of the enquiry that keeps its own.
+    QString removed;
+    for (const QString& line : column(dataset(before, 1), "DocEntry"))
+        if (quotedLines.contains(line) && configuredLines.contains(line))
+            removed = line;
+    ASSERT_FALSE(removed.isEmpty());
+    ASSERT_GT(quotedLines.size(), quotedLines.count(removed));
+
+    QSqlQuery q(srv.db());
+    ASSERT_TRUE(q.prepare(u"UPDATE OIPD SET Status = ? WHERE DocEntry = ?"_s));
+    q.addBindValue(server::enquiry::codes::recDeleted);
+    q.addBindValue(removed);
+    ASSERT_TRUE(q.exec());
+
+    const rpc::Record after = details({enquiryId(4)});
+    EXPECT_FALSE(column(dataset(after, 1), "DocEntry").contains(removed));
+    QStringList keptQuotes = quotedLines;
+    keptQuotes.removeAll(removed);
+    EXPECT_EQ(column(dataset(after, 2), "DocEntry"), keptQuotes);
+    QStringList keptConfig = configuredLines;
+    keptConfig.removeAll(removed);
+    EXPECT_EQ(column(dataset(after, 3), "DocEntry"), keptConfig);
+}
+
+TEST_F(EnquiryAreaTest, DetailsCountThePicturesOfEachEnquiryAndLine)
+{
+    const rpc::Table lines = dataset(details({enquiryId(2)}), 1);
+    ASSERT_FALSE(lines.rows.isEmpty());
+    const QString line = lines.rows[0].at(lines.fieldIndex(u"DocEntry")).toText();
+    // Two pictures of enquiry 4's car model, one of a line of enquiry 2, and one of enquiry 2 filed as a line's.
+    const QList<std::pair<QString, QString>> links{{enquiryId(4), server::enquiry::codes::fgCarModel},
+                                                   {enquiryId(4), server::enquiry::codes::fgCarModel},
+                                                   {line, server::enquiry::codes::fgEnquiryPart},
+                                                   {enquiryId(2), server::enquiry::codes::fgEnquiryPart}};
+    for (qsizetype i = 0; i < links.size(); ++i) {
+        QSqlQuery q(srv.db());
+        ASSERT_TRUE(q.prepare(u"INSERT INTO ImagePairs (LinkNum, CorpGUID, DocID, FilGrpID, LargeID, SmallID) "
+                              u"VALUES (?, ?, ?, ?, ?, ?)"_s));
+        for (const QString& v : {u"B7D10000-0000-4000-8000-00000000000%1"_s.arg(i), QString(server::demo::kWorkshop),
+                                 links[i].first, links[i].second, u"B7D10001-0000-4000-8000-00000000000%1"_s.arg(i),
+                                 u"B7D10002-0000-4000-8000-00000000000%1"_s.arg(i)})
+            q.addBindValue(v);
+        ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+    }
+
+    const rpc::Record r = details({enquiryId(4), enquiryId(2)});
+    const auto rows = [](const rpc::Table& t) {
+        QStringList out;
+        for (const auto& row : t.rows)
+            out << row.at(0).toText() + u'=' + row.at(1).toText();
+        return out;
+    };
+    EXPECT_EQ(rows(dataset(r, 4)), QStringList{enquiryId(4) + u"=2"_s});
+    EXPECT_EQ(rows(dataset(r, 5)), QStringList{line + u"=1"_s});
 }
 
 TEST_F(EnquiryAreaTest, AnotherCompanysEnquiryIsNeverDetailed)

@@ -228,10 +228,12 @@ TEST_F(QueryPlansTest, EveryCallOfTheDocumentListsUsesItsIndexes)
     }
 }
 
-// A page's picture counts come with the rows they count (the documents, their lines), each counted by the picture
-// links' index of their document, not in statements of their own.
-TEST_F(QueryPlansTest, APagesPictureCountsComeWithItsRowsByTheIndexOfTheirDocument)
+// A page's picture counts (of its documents and of their lines) are read together in one statement, not one per
+// row of the page nor one per kind, each kind counted by the picture links' index of its documents.
+TEST_F(QueryPlansTest, APagesPictureCountsAreReadInOneStatementByTheIndexOfTheirDocuments)
 {
+    static const QRegularExpression byDocument(
+        u"^SEARCH \\w+ USING COVERING INDEX IX_ImagePairs_DocLink \\(DocID=\\? AND FilGrpID=\\?\\)$"_s);
     for (const DocumentList& doc : kDocumentLists) {
         if (doc.voided)
             continue;
@@ -240,18 +242,19 @@ TEST_F(QueryPlansTest, APagesPictureCountsComeWithItsRowsByTheIndexOfTheirDocume
         const QStringList first = idsOf(getData(list.business, list.page(10, 10)));
         ASSERT_EQ(first.size(), 10);
         const auto statements = statementsOf([&] { getData(list.business, list.details(first)); });
-        QStringList counted;
+        int reading = 0;
         for (const Statement& s : statements) {
             if (!s.sql.contains(u"ImagePairs"_s))
                 continue;
-            EXPECT_TRUE(s.sql.contains(u"AS CarImgNum"_s) || s.sql.contains(u"AS PartImgNum"_s)) << s.sql.toStdString();
-            EXPECT_FALSE(s.sql.contains(u"GROUP BY DocID"_s)) << "a statement of its own: " << s.sql.toStdString();
-            const QString plan = text(planOf(s));
-            EXPECT_TRUE(plan.contains(u"USING COVERING INDEX IX_ImagePairs_DocLink (DocID=? AND FilGrpID=?)"_s))
-                << s.sql.toStdString() << "\n" << plan.toStdString();
-            counted << (s.sql.contains(u"AS CarImgNum"_s) ? u"documents"_s : u"lines"_s);
+            ++reading;
+            const std::vector<PlanLine> plan = planOf(s);
+            int searches = 0;
+            for (const PlanLine& l : plan)
+                searches += byDocument.match(l.detail).hasMatch() ? 1 : 0;
+            EXPECT_EQ(searches, 2) << s.sql.toStdString() << "\n" << text(plan).toStdString();
+            EXPECT_FALSE(text(plan).contains(u"CORRELATED"_s)) << text(plan).toStdString();
         }
-        EXPECT_EQ(counted, (QStringList{u"documents"_s, u"lines"_s}));
+        EXPECT_EQ(reading, 1);
     }
 }
 
