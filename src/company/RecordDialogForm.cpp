@@ -13,9 +13,7 @@ RecordDialogForm::RecordDialogForm(AppContext& context, QWidget* parent, const Q
                                    const QString& title, const QString& business)
     : TFrmBase(context, parent)
 {
-    setFormStyle(FormStyle::Dialog);
-    setObjectName(objectName);
-    setWindowTitle(title);
+    openAsDialog(objectName, title);
     kbmtblResult = new MemTable(this);
     m_record = new records::RecordDialogCore(context, this, business);
 }

@@ -7,9 +7,7 @@ namespace company {
 RecordListForm::RecordListForm(AppContext& context, QWidget* parent, const QString& objectName, const QString& title)
     : TFrmBase(context, parent)
 {
-    setFormStyle(FormStyle::Dialog);
-    setObjectName(objectName);
-    setWindowTitle(title);
+    openAsDialog(objectName, title);
 }
 
 void RecordListForm::refreshList()

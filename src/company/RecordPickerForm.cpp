@@ -23,9 +23,7 @@ RecordPickerForm::RecordPickerForm(AppContext& context, QWidget* parent, const Q
                                    const QString& title)
     : TFrmBase(context, parent)
 {
-    setFormStyle(FormStyle::Dialog);
-    setObjectName(objectName);
-    setWindowTitle(title);
+    openAsDialog(objectName, title);
     kbmtblDataSel = new MemTable(this);
 }
 

@@ -33,9 +33,7 @@ QLabel* titleLabel(const QString& text, QWidget* parent)
 
 TFrmCarTypeExpand::TFrmCarTypeExpand(AppContext& context, QWidget* parent) : TFrmBase(context, parent)
 {
-    setFormStyle(FormStyle::Dialog);
-    setObjectName(QStringLiteral("FrmCarTypeExpand"));
-    setWindowTitle(QStringLiteral("车型基本信息"));
+    openAsDialog(QStringLiteral("FrmCarTypeExpand"), QStringLiteral("车型基本信息"));
     for (MemTable* t : {&kbmtblVINHis, &kbmtblCarType, &kbmtblCarTypeExpand, &kbmFLDCH})
         SetupMemTable(*t);
 

@@ -14,10 +14,8 @@
 TFrmAccessoriesEnquiryLimitSetUP::TFrmAccessoriesEnquiryLimitSetUP(AppContext& context, QWidget* parent)
     : TFrmBase(context, parent)
 {
-    setFormStyle(FormStyle::Dialog);
-    setObjectName(QStringLiteral("FrmAccessoriesEnquiryLimitSetUP"));
-    setWindowTitle(QStringLiteral("车型询价单 限定条件设定"));
-    setFixedSize(682, 458);
+    openAsDialog(QStringLiteral("FrmAccessoriesEnquiryLimitSetUP"), QStringLiteral("车型询价单 限定条件设定"),
+                 TitleBar::Standard, {682, 458});
 
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(28, 22, 28, 16);

@@ -55,9 +55,7 @@ QLabel* required(const QString& caption, QWidget* parent)
 
 TFrmCarModelSelection::TFrmCarModelSelection(AppContext& context, QWidget* parent) : TFrmBase(context, parent)
 {
-    setFormStyle(FormStyle::Dialog);
-    setObjectName(QStringLiteral("FrmCarModelSelection"));
-    setWindowTitle(QStringLiteral("车型选择"));
+    openAsDialog(QStringLiteral("FrmCarModelSelection"), QStringLiteral("车型选择"));
     SetupMemTable(kbmtblSearch);
     SetupMemTable(kbmtbl1);
 

@@ -60,9 +60,7 @@ QScrollArea* tileScroll(QWidget* parent)
 
 TFrmCarTypeViewOrigin::TFrmCarTypeViewOrigin(AppContext& context, QWidget* parent) : TFrmBase(context, parent)
 {
-    setFormStyle(FormStyle::Dialog);
-    setObjectName(QStringLiteral("FrmCarTypeViewOrigin"));
-    setWindowTitle(QStringLiteral("车型数据"));
+    openAsDialog(QStringLiteral("FrmCarTypeViewOrigin"), QStringLiteral("车型数据"));
     for (MemTable* t : {&kbmtblOrigin, &kbmtblBrand, &kbmtblCarType, &kbmtblCarTypeSale, &kbmFLDCH})
         SetupMemTable(*t);
 

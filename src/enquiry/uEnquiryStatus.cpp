@@ -2,7 +2,6 @@
 
 #include "controls/panelgrid/kqPanelGrid.Recs.h"
 #include "forms/StatusSteps.h"
-#include "platform/widgets/WindowPlacement.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -50,11 +49,7 @@ QFrame* raisedLine(QWidget* parent)
 
 TFrmEnquiryStatus::TFrmEnquiryStatus(AppContext& context, QWidget* parent) : TFrmBase(context, parent)
 {
-    setFormStyle(FormStyle::Dialog);
-    setObjectName(QStringLiteral("FrmEnquiryStatus"));
-    setWindowTitle(QStringLiteral("车型询价单状态"));
-    setFixedSize(533, 321);
-    ui::setTitleBarButtons(this, ui::TitleBarButtons::Close);
+    openAsDialog(QStringLiteral("FrmEnquiryStatus"), QStringLiteral("车型询价单状态"), TitleBar::FixedWithClose, {533, 321});
     setStyleSheet(QStringLiteral("TFrmEnquiryStatus { background: white; }"));
 
     auto* root = new QVBoxLayout(this);

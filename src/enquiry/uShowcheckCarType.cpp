@@ -46,9 +46,7 @@ QGroupBox* modelGroup(const QString& title, QLineEdit* vin, QLineEdit* name, QLi
 
 TfrmShowcheckCarType::TfrmShowcheckCarType(AppContext& context, QWidget* parent) : TFrmBase(context, parent)
 {
-    setFormStyle(FormStyle::Dialog);
-    setObjectName(QStringLiteral("frmShowcheckCarType"));
-    setWindowTitle(QStringLiteral("接受校正车型信息"));
+    openAsDialog(QStringLiteral("frmShowcheckCarType"), QStringLiteral("接受校正车型信息"));
     SetupMemTable(kbmtblChk);
 
     pnlQuestion = new QWidget(this);

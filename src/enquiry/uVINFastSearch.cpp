@@ -65,9 +65,7 @@ QWidget* helpPage()
 
 TFrmVINFastSearch::TFrmVINFastSearch(AppContext& context, QWidget* parent) : TFrmBase(context, parent)
 {
-    setFormStyle(FormStyle::Dialog);
-    setObjectName(QStringLiteral("FrmVINFastSearch"));
-    setWindowTitle(QStringLiteral("车架号码查询"));
+    openAsDialog(QStringLiteral("FrmVINFastSearch"), QStringLiteral("车架号码查询"));
     SetupMemTable(kbmtblCarOwer);
 
     auto* caption = new QLabel(QStringLiteral("车架号码"), this);

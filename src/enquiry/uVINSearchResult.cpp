@@ -51,11 +51,8 @@ QLabel* wrapped(const QString& text, QWidget* parent)
 TFrmVINSearchResult::TFrmVINSearchResult(AppContext& context, QWidget* parent)
     : TFrmBase(context, parent), m_decoder(new VinDecoder(this->context(), this, this)), kbmtblDataSel(m_decoder->models)
 {
-    setFormStyle(FormStyle::Dialog);
-    setObjectName(QStringLiteral("FrmVINSearchResult"));
-    setWindowTitle(QStringLiteral("车架号码查询结果"));
     // No border icons: the dialog is left through its buttons (closing it anyway counts as "取消").
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    openAsDialog(QStringLiteral("FrmVINSearchResult"), QStringLiteral("车架号码查询结果"), TitleBar::TitleOnly);
 
     pgcResult = new QStackedWidget(this);
     pgcResult->setObjectName(QStringLiteral("pgcResult"));

@@ -2,6 +2,7 @@
 
 #include "platform/widgets/Colors.h"
 #include "platform/widgets/UiServices.h"
+#include "platform/widgets/WindowPlacement.h"
 #include "remote/AppContext.h"
 #include "remote/kqPublic.Remote.Access.h"
 
@@ -148,6 +149,28 @@ void TFrmBase::setFormStyle(FormStyle style)
     setAttribute(Qt::WA_DeleteOnClose, style == FormStyle::MdiChild);
     if (style == FormStyle::Dialog)
         setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
+}
+
+void TFrmBase::openAsDialog(const QString& objectName, const QString& title, TitleBar titleBar, QSize fixedSize)
+{
+    setFormStyle(FormStyle::Dialog);
+    setObjectName(objectName);
+    setWindowTitle(title);
+    switch (titleBar) {
+    case TitleBar::Standard:
+        break;
+    case TitleBar::TitleOnly:
+        setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+        break;
+    case TitleBar::FixedTitleOnly:
+        ui::setTitleBarButtons(this, ui::TitleBarButtons::None);
+        break;
+    case TitleBar::FixedWithClose:
+        ui::setTitleBarButtons(this, ui::TitleBarButtons::Close);
+        break;
+    }
+    if (!fixedSize.isEmpty())
+        setFixedSize(fixedSize);
 }
 
 void TFrmBase::FormCreate()

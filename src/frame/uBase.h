@@ -43,6 +43,13 @@ class TFrmBase : public QDialog {
     Q_OBJECT
 public:
     enum class FormStyle { MdiChild, Dialog };
+    // The title bar a dialog opens with.
+    enum class TitleBar {
+        Standard,        // what the dialog style gives
+        TitleOnly,       // a title and no buttons: the dialog is left through its own buttons
+        FixedTitleOnly,  // the same for a window of fixed size
+        FixedWithClose,  // a fixed-size window whose title bar has a close button
+    };
 
     // The session in `context` gives the default input method the form records on its fields.
     explicit TFrmBase(AppContext& context, QWidget* parent = nullptr);
@@ -64,6 +71,10 @@ public:
 protected:
     // Dialog descendants call this in their constructor (the design's "normal window, not visible").
     void setFormStyle(FormStyle style);
+    // The opening of a dialog descendant's constructor: the dialog style, its object name and caption, its title
+    // bar, and its fixed size (an empty size leaves the size to its layout).
+    void openAsDialog(const QString& objectName, const QString& title, TitleBar titleBar = TitleBar::Standard,
+                      QSize fixedSize = {});
     // Call after the controls exist.
     void FormCreate();
     // The form's own Enter handling when it has the focus itself.

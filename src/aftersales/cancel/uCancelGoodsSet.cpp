@@ -12,12 +12,8 @@
 
 TFrmCancelGoodsSet::TFrmCancelGoodsSet(AppContext& context, QWidget* parent) : TFrmBase(context, parent)
 {
-    setFormStyle(FormStyle::Dialog);
-    setObjectName(QStringLiteral("FrmCancelGoodsSet"));
-    setWindowTitle(cancelgoods::kCaption);
     // A plain modal window of fixed size: no system buttons beyond the title.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(440, 250);
+    openAsDialog(QStringLiteral("FrmCancelGoodsSet"), cancelgoods::kCaption, TitleBar::FixedTitleOnly, {440, 250});
     setStyleSheet(QStringLiteral("TFrmCancelGoodsSet { background: white; }"));
 
     auto* root = new QVBoxLayout(this);

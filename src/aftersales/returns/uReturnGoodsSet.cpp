@@ -39,11 +39,8 @@ QLabel* required(const QString& text, QWidget* parent)
 
 TFrmReturnGoodsSet::TFrmReturnGoodsSet(AppContext& context, QWidget* parent) : TFrmBase(context, parent)
 {
-    setObjectName(QStringLiteral("FrmReturnGoodsSet"));
-    setWindowTitle(QStringLiteral("退货申请设置"));
     // Owned by its caller, which reads it after the modal loop.
-    setFormStyle(FormStyle::Dialog);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    openAsDialog(QStringLiteral("FrmReturnGoodsSet"), QStringLiteral("退货申请设置"), TitleBar::FixedTitleOnly);
     setModal(true);
 
     auto* root = new QVBoxLayout(this);

@@ -77,9 +77,7 @@ QVBoxLayout* titledColumn(QWidget* page, const QString& title, const QFont& font
 
 TFrmApplyRefund::TFrmApplyRefund(AppContext& context, QWidget* parent) : TFrmBase(context, parent)
 {
-    setFormStyle(FormStyle::Dialog);
-    setObjectName(QStringLiteral("FrmApplyRefund"));
-    setWindowTitle(text::dialogCaption);
+    openAsDialog(QStringLiteral("FrmApplyRefund"), text::dialogCaption);
     kbmtblRefund = new MemTable(this);
     kbmtblBank = new MemTable(this);
     m_record = new records::RecordDialogCore(context, this, kBusiness);

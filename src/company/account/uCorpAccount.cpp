@@ -49,11 +49,8 @@ Money firstAmount(const rpc::Table& t, QStringView field)
 
 TFrmCorpAccount::TFrmCorpAccount(AppContext& context, QWidget* parent) : TFrmBase(context, parent)
 {
-    setFormStyle(FormStyle::Dialog);
-    setObjectName(QStringLiteral("FrmCorpAccount"));
-    setWindowTitle(text::caption);
     // No title-bar buttons: the dialog is left through "关闭".
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    openAsDialog(QStringLiteral("FrmCorpAccount"), text::caption, TitleBar::TitleOnly);
 
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(10, 10, 10, 10);

@@ -60,9 +60,7 @@ public:
 
 TFrmCompanyWellRegister::TFrmCompanyWellRegister(AppContext& context, QWidget* parent) : TFrmBase(context, parent)
 {
-    setFormStyle(FormStyle::Dialog);
-    setObjectName(QStringLiteral("FrmCompanyWellRegister"));
-    setWindowTitle(QStringLiteral("完善企业信息"));
+    openAsDialog(QStringLiteral("FrmCompanyWellRegister"), QStringLiteral("完善企业信息"));
 
     kbmtblResult = new MemTable(this);
     kbmtblBillType = new MemTable(this);

@@ -19,9 +19,7 @@ using contactchecks::Field;
 
 TFrmCarOwnComDirector::TFrmCarOwnComDirector(AppContext& context, QWidget* parent) : TFrmBase(context, parent)
 {
-    setFormStyle(FormStyle::Dialog);
-    setObjectName(QStringLiteral("FrmCarOwnComDirector"));
-    setWindowTitle(QStringLiteral("车辆单位负责人信息"));
+    openAsDialog(QStringLiteral("FrmCarOwnComDirector"), QStringLiteral("车辆单位负责人信息"));
 
     edtDirtName = forms::limitedEdit(this, QStringLiteral("edtDirtName"), 10);
     edtDirtJob = forms::limitedEdit(this, QStringLiteral("edtDirtJob"), 20);

@@ -103,9 +103,7 @@ QPushButton* button(const QString& text, const QString& name, QWidget* parent)
 
 TFrmCarOwnerSel::TFrmCarOwnerSel(AppContext& context, QWidget* parent) : TFrmBase(context, parent)
 {
-    setFormStyle(FormStyle::Dialog);
-    setObjectName(QStringLiteral("FrmCarOwnerSel"));
-    setWindowTitle(QStringLiteral("车辆选择"));
+    openAsDialog(QStringLiteral("FrmCarOwnerSel"), QStringLiteral("车辆选择"));
     kbmtblCarOwner = new MemTable(this);
     kbmtblCompany = new MemTable(this);
     model = new records::RecordTableModel(kbmtblCarOwner, this);

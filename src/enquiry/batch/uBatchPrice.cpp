@@ -77,9 +77,7 @@ private:
 
 TFrmBatchPrice::TFrmBatchPrice(AppContext& context, QWidget* parent) : TFrmBase(context, parent)
 {
-    setFormStyle(FormStyle::Dialog);
-    setObjectName(QStringLiteral("FrmBatchPrice"));
-    setWindowTitle(batchpurchase::kPriceCaption);
+    openAsDialog(QStringLiteral("FrmBatchPrice"), batchpurchase::kPriceCaption);
     SetupMemTable(kbmtblTempPrice);
 
     m_model = new PriceModel(&kbmtblTempPrice, this);

@@ -44,10 +44,7 @@ QLabel* headerLabel(const QString& name, QWidget* parent)
 
 TFrmEnquiryBatchPch::TFrmEnquiryBatchPch(AppContext& context, QWidget* parent) : TFrmBase(context, parent)
 {
-    setFormStyle(FormStyle::Dialog);
-    setObjectName(QStringLiteral("FrmEnquiryBatchPch"));
-    setWindowTitle(kCaption);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    openAsDialog(QStringLiteral("FrmEnquiryBatchPch"), kCaption, TitleBar::FixedTitleOnly);
     for (MemTable* t : {&kbmtblPart, &kbmtblPrice, &kbmtblConfig})
         SetupMemTable(*t);
 

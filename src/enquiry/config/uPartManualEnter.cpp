@@ -21,10 +21,7 @@ using namespace partconfig;
 
 TFrmPartManualEnter::TFrmPartManualEnter(AppContext& context, QWidget* parent) : TFrmBase(context, parent)
 {
-    setFormStyle(FormStyle::Dialog);
-    setObjectName(QStringLiteral("FrmPartManualEnter"));
-    setWindowTitle(QStringLiteral("手动录入配件信息"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    openAsDialog(QStringLiteral("FrmPartManualEnter"), QStringLiteral("手动录入配件信息"), TitleBar::TitleOnly);
 
     edtPartNo = new PartNoEdit(context.services(), true, this);
     edtPartNo->setObjectName(QStringLiteral("edtPartNo"));

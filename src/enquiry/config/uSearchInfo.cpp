@@ -10,10 +10,7 @@
 
 TFrmSearchInfo::TFrmSearchInfo(AppContext& context, QWidget* parent) : TFrmBase(context, parent)
 {
-    setFormStyle(FormStyle::Dialog);
-    setObjectName(QStringLiteral("FrmSearchInfo"));
-    setWindowTitle(QStringLiteral("信息提示"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    openAsDialog(QStringLiteral("FrmSearchInfo"), QStringLiteral("信息提示"), TitleBar::TitleOnly);
 
     auto* notice = new QLabel(QStringLiteral("系统内测期间,配件库信息正不断完善中..."), this);
     notice->setStyleSheet(QStringLiteral("color:#6B7480;"));

@@ -53,10 +53,7 @@ public:
 
 TfrmPartDescLog::TfrmPartDescLog(AppContext& context, QWidget* parent) : TFrmBase(context, parent)
 {
-    setFormStyle(FormStyle::Dialog);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setObjectName(u"frmPartDescLog"_s);
-    setWindowTitle(kLogCaption);
+    openAsDialog(u"frmPartDescLog"_s, kLogCaption, TitleBar::TitleOnly);
     for (MemTable* t : {&kbmtblPartLog, &kbmtblConfig, &kbmtblConfigValue, &kbmtblConfigSet})
         SetupMemTable(*t);
     // The log's columns stand before the first answer (and after an answer without its table).

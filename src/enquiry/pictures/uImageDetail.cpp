@@ -43,10 +43,7 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text)
 
 TFrmImageDetail::TFrmImageDetail(AppContext& context, QWidget* parent) : TFrmBase(context, parent)
 {
-    setFormStyle(FormStyle::Dialog);
-    setObjectName(QStringLiteral("FrmImageDetail"));
-    setWindowTitle(QStringLiteral("图片详情"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    openAsDialog(QStringLiteral("FrmImageDetail"), QStringLiteral("图片详情"), TitleBar::TitleOnly);
 
     ImageView = new imaging::ZoomImageView(this);
     ImageView->setObjectName(QStringLiteral("ImageView"));

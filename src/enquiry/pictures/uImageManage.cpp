@@ -42,10 +42,7 @@ constexpr ListLook kLooks[3] = {{u"客户图片", "#2E8B3A"}, {u"供应商图片
 
 TFrmImageManage::TFrmImageManage(AppContext& context, QWidget* parent) : TFrmBase(context, parent)
 {
-    setFormStyle(FormStyle::Dialog);
-    setObjectName(QStringLiteral("FrmImageManage"));
-    setWindowTitle(QStringLiteral("图片管理"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    openAsDialog(QStringLiteral("FrmImageManage"), QStringLiteral("图片管理"), TitleBar::TitleOnly);
 
     btnAdd = forms::button(this, QStringLiteral("新增图片"), "btnAdd");
     btnRefresh = forms::button(this, QStringLiteral("  刷新  "), "btnRefresh");

@@ -105,10 +105,7 @@ private:
 
 TFrmLoadImage::TFrmLoadImage(AppContext& context, QWidget* parent) : TFrmBase(context, parent)
 {
-    setFormStyle(FormStyle::Dialog);
-    setObjectName(QStringLiteral("FrmLoadImage"));
-    setWindowTitle(QStringLiteral("图片上传"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    openAsDialog(QStringLiteral("FrmLoadImage"), QStringLiteral("图片上传"), TitleBar::TitleOnly);
 
     pcMain = new QStackedWidget(this);
     pcMain->setObjectName(QStringLiteral("pcMain"));

@@ -19,7 +19,6 @@
 #include "platform/widgets/PageClickGuard.h"
 #include "platform/widgets/UiServices.h"
 #include "remote/AppContext.h"
-#include "platform/widgets/WindowPlacement.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -43,12 +42,9 @@ const QString kCopyQuestion = QStringLiteral("是否需要复制原单的车型�
 TFrmEnquiryGuide::TFrmEnquiryGuide(AppContext& context, QWidget* parent)
     : TFrmBase(context, parent), m_document(std::make_unique<EnquiryDocument>(context))
 {
-    setFormStyle(FormStyle::Dialog);
-    setObjectName(QStringLiteral("FrmEnquiryGuide"));
-    setWindowTitle(QStringLiteral("车型询价单录入向导"));
     // Left by its own buttons; the title bar's close runs the same cancel rule (see reject()).
-    ui::setTitleBarButtons(this, ui::TitleBarButtons::Close);
-    setFixedSize(994, 590);
+    openAsDialog(QStringLiteral("FrmEnquiryGuide"), QStringLiteral("车型询价单录入向导"), TitleBar::FixedWithClose,
+                 {994, 590});
     m_document->setDialog(this);
 
     auto* root = new QVBoxLayout(this);

@@ -35,12 +35,7 @@ bool DepotFilter::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParen
 
 TFrmFreightDpmSel::TFrmFreightDpmSel(AppContext& context, QWidget* parent) : TFrmBase(context, parent)
 {
-    setFormStyle(FormStyle::Dialog);
-    setObjectName(QStringLiteral("FrmFreightDpmSel"));
-    setWindowTitle(QStringLiteral("选择货运部"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(640, 420);
-    setFont(formFont(12));
+    openAsDialog(QStringLiteral("FrmFreightDpmSel"), QStringLiteral("选择货运部"), TitleBar::TitleOnly, {640, 420});
 
     kbmtblFreightSel = new MemTable(this);
     m_model = new MemTableModel(kbmtblFreightSel, this);

@@ -18,12 +18,7 @@
 
 TFrmPurchaseNumSet::TFrmPurchaseNumSet(AppContext& context, QWidget* parent) : TFrmBase(context, parent)
 {
-    setFormStyle(FormStyle::Dialog);
-    setObjectName(QStringLiteral("FrmPurchaseNumSet"));
-    setWindowTitle(QStringLiteral("采购配件确认"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(440, 330);
-    setFont(formFont(12));
+    openAsDialog(QStringLiteral("FrmPurchaseNumSet"), QStringLiteral("采购配件确认"), TitleBar::TitleOnly, {440, 330});
 
     auto* root = new QVBoxLayout(this);
     pages = new QStackedWidget(this);

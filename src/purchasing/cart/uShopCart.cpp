@@ -12,7 +12,6 @@
 #include "platform/core/MemTable.h"
 #include "platform/widgets/PageClickGuard.h"
 #include "platform/widgets/UiServices.h"
-#include "platform/widgets/WindowPlacement.h"
 #include "remote/AppContext.h"
 #include "remote/BusinessCall.h"
 #include "remote/uTools.h"
@@ -52,13 +51,8 @@ QLabel* figure(const QString& text, const QString& name, QWidget* parent)
 
 TFrmShopCart::TFrmShopCart(AppContext& context, QWidget* parent) : TFrmBase(context, parent)
 {
-    setFormStyle(FormStyle::Dialog);
-    setObjectName(QStringLiteral("FrmShopCart"));
-    setWindowTitle(QStringLiteral("我的购物车"));
     // A fixed-size dialog whose title bar offers only the close of the page shown.
-    ui::setTitleBarButtons(this, ui::TitleBarButtons::Close);
-    setFixedSize(kWidth, kHeight);
-    setFont(formFont(12));
+    openAsDialog(QStringLiteral("FrmShopCart"), QStringLiteral("我的购物车"), TitleBar::FixedWithClose, {kWidth, kHeight});
     QPalette pal = palette();
     pal.setColor(QPalette::Window, cardstyle::page);
     setPalette(pal);

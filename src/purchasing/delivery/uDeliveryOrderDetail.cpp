@@ -54,10 +54,7 @@ QLabel* footLabel(QWidget* parent, const QString& name)
 TFrmDeliveryOrderDetail::TFrmDeliveryOrderDetail(AppContext& context, QWidget* parent)
     : TFrmBase(context, parent), ViewTables(this, orderbands::BandView::DeliveryDetail)
 {
-    setFormStyle(FormStyle::Dialog);
-    setObjectName(QStringLiteral("FrmDeliveryOrderDetail"));
-    setWindowTitle(QStringLiteral("发货单明细"));
-    setFont(formFont(12));
+    openAsDialog(QStringLiteral("FrmDeliveryOrderDetail"), QStringLiteral("发货单明细"));
 
     kbmtblOrder = new MemTable(this);
     SetupMemTable(*kbmtblOrder);

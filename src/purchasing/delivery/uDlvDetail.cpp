@@ -31,10 +31,7 @@ QString shownText(const QVariant& v)
 
 TFrmDlvDetail::TFrmDlvDetail(AppContext& context, QWidget* parent) : TFrmBase(context, parent)
 {
-    setFormStyle(FormStyle::Dialog);
-    setObjectName(QStringLiteral("FrmDlvDetail"));
-    setWindowTitle(QStringLiteral("发货单详情"));
-    setFont(formFont(12));
+    openAsDialog(QStringLiteral("FrmDlvDetail"), QStringLiteral("发货单详情"));
 
     kbmtblOrderShow = new MemTable(this);
     SetupMemTable(*kbmtblOrderShow);

@@ -15,10 +15,7 @@
 TFrmPurchaseDetail::TFrmPurchaseDetail(AppContext& context, QWidget* parent)
     : TFrmBase(context, parent), ViewTables(this, orderbands::BandView::OrderDetail)
 {
-    setFormStyle(FormStyle::Dialog);
-    setObjectName(QStringLiteral("FrmPurchaseDetail"));
-    setWindowTitle(QStringLiteral("采购订单详情"));
-    setFont(formFont(12));
+    openAsDialog(QStringLiteral("FrmPurchaseDetail"), QStringLiteral("采购订单详情"));
 
     kbmtblOrder = new MemTable(this);
     SetupMemTable(*kbmtblOrder);

@@ -2,7 +2,6 @@
 
 #include "controls/panelgrid/kqPanelGrid.Recs.h"
 #include "forms/StatusSteps.h"
-#include "platform/widgets/WindowPlacement.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -74,12 +73,8 @@ QLabel* stepCaption(const QString& text, QWidget* parent)
 TFrmPurchaseStatus::TFrmPurchaseStatus(AppContext& context, QWidget* parent) : TFrmBase(context, parent)
 {
     using namespace purchasestatus;
-    setFormStyle(FormStyle::Dialog);
-    setObjectName(QStringLiteral("FrmPurchaseStatus"));
     // The caption comes from ShowName when shown, unless the opener set one of its own.
-    setWindowTitle(QString());
-    setFixedSize(620, 520);
-    ui::setTitleBarButtons(this, ui::TitleBarButtons::Close);
+    openAsDialog(QStringLiteral("FrmPurchaseStatus"), QString(), TitleBar::FixedWithClose, {620, 520});
     setStyleSheet(QStringLiteral("TFrmPurchaseStatus { background: white; }"));
 
     auto* root = new QVBoxLayout(this);

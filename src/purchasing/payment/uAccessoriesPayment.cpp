@@ -42,9 +42,7 @@ const QString kAccountBank = u"开户行：中国工商银行广州天河支行"
 
 TFrmAccessoriesPayment::TFrmAccessoriesPayment(AppContext& context, QWidget* parent) : TFrmBase(context, parent)
 {
-    setFormStyle(FormStyle::Dialog);
-    setObjectName(u"FrmAccessoriesPayment"_s);
-    setWindowTitle(text::paymentCaption);
+    openAsDialog(u"FrmAccessoriesPayment"_s, text::paymentCaption);
     setMinimumSize(600, 430);
 
     auto* root = new QVBoxLayout(this);

@@ -57,9 +57,7 @@ QString tableText(const rpc::Table& t, int row, QStringView field)
 
 TFrmPaymentOnline::TFrmPaymentOnline(AppContext& context, QWidget* parent) : TFrmBase(context, parent)
 {
-    setFormStyle(FormStyle::Dialog);
-    setObjectName(u"FrmPaymentOnline"_s);
-    setWindowTitle(text::recordsCaption);
+    openAsDialog(u"FrmPaymentOnline"_s, text::recordsCaption);
     setMinimumSize(1060, 560);
 
     auto* root = new QVBoxLayout(this);

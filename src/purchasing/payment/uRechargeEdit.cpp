@@ -38,10 +38,7 @@ QPushButton* button(const QString& s, const char* name, QWidget* parent)
 
 TFrmRechargeEdit::TFrmRechargeEdit(AppContext& context, QWidget* parent) : TFrmBase(context, parent)
 {
-    setFormStyle(FormStyle::Dialog);
-    setObjectName(u"FrmRechargeEdit"_s);
-    setWindowTitle(text::rechargeCaption);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    openAsDialog(u"FrmRechargeEdit"_s, text::rechargeCaption, TitleBar::TitleOnly);
     setMinimumSize(420, 220);
     auto* root = new QVBoxLayout(this);
     pages = new QStackedWidget(this);
