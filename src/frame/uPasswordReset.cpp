@@ -20,9 +20,7 @@ using namespace userforms;
 
 TFrmPasswordReset::TFrmPasswordReset(AppContext& context, QWidget* parent) : TFrmBase(context, parent)
 {
-    setFormStyle(FormStyle::Dialog);
-    setObjectName(QStringLiteral("FrmPasswordReset"));
-    setWindowTitle(QStringLiteral("重设密码"));
+    openAsDialog(QStringLiteral("FrmPasswordReset"), QStringLiteral("重设密码"));
     m_keys = new AlphaNumericKeyFilter(services(), this);
 
     edtnew = passwordEdit(this, QStringLiteral("edtnew"), *m_keys);

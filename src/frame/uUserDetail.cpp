@@ -35,9 +35,7 @@ constexpr int kRemarkMax = 500;
 
 TFrmUserDetail::TFrmUserDetail(AppContext& context, QWidget* parent) : TFrmBase(context, parent)
 {
-    setFormStyle(FormStyle::Dialog);
-    setObjectName(QStringLiteral("FrmUserDetail"));
-    setWindowTitle(QStringLiteral("用户信息"));
+    openAsDialog(QStringLiteral("FrmUserDetail"), QStringLiteral("用户信息"));
     m_keys = new AlphaNumericKeyFilter(services(), this);
 
     edtName = new QLineEdit(this);

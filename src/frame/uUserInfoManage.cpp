@@ -31,9 +31,7 @@ using namespace userforms;
 
 TFrmUserInfoManage::TFrmUserInfoManage(AppContext& context, QWidget* parent) : TFrmBase(context, parent)
 {
-    setFormStyle(FormStyle::Dialog);
-    setObjectName(QStringLiteral("FrmUserInfoManage"));
-    setWindowTitle(QStringLiteral("用户信息管理"));
+    openAsDialog(QStringLiteral("FrmUserInfoManage"), QStringLiteral("用户信息管理"));
 
     kbmtblManage = new MemTable(this);
     kbmtblManage->setObjectName(QStringLiteral("kbmtblManage"));

@@ -53,9 +53,7 @@ void TFrmUserManagement::setInputMethodSource(std::function<QStringList()> sourc
 
 TFrmUserManagement::TFrmUserManagement(AppContext& context, QWidget* parent) : TFrmBase(context, parent)
 {
-    setFormStyle(FormStyle::Dialog);
-    setObjectName(QStringLiteral("FrmUserManagement"));
-    setWindowTitle(QStringLiteral("个人设置"));
+    openAsDialog(QStringLiteral("FrmUserManagement"), QStringLiteral("个人设置"));
     m_keys = new AlphaNumericKeyFilter(services(), this);
 
     tabIme = tabButton(QStringLiteral("输入法设置"), ui::glyphIcon(ui::Glyph::InputMethod), this);
