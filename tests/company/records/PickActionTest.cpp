@@ -32,8 +32,9 @@ TEST_P(CompanyPickAction, KeyOpensThePicker)
     edit.setCursorPosition(c.cursor);
     QTest::keyClick(&edit, c.key);
     EXPECT_EQ(picks, c.picks);
-    if (c.picks == 0 && c.key == Qt::Key_Right)
+    if (c.picks == 0 && c.key == Qt::Key_Right) {
         EXPECT_EQ(edit.cursorPosition(), c.cursor + 1);  // the key moved the cursor as usual
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, CompanyPickAction,
