@@ -25,9 +25,12 @@ void SolutionPanes::build(QLayout* headLayout, LinkedLinesModel* solution, Linke
     solutionGrid = lineGrid(m_form, QStringLiteral("grdPartSL"), solution, widths, m_look.palette.gridLines);
     oldGrid = lineGrid(m_form, QStringLiteral("grdPart"), old, widths, m_look.palette.gridLines);
     body = layOut(m_form, headLayout, solutionGrid, oldGrid, made, m_look.reasonCaption);
-    for (auto [grid, model] : {std::pair{solutionGrid, solution}, std::pair{oldGrid, old}})
+    for (const auto& pane : {std::pair{solutionGrid, solution}, std::pair{oldGrid, old}}) {
+        QTableView* grid = pane.first;
+        LinkedLinesModel* model = pane.second;
         QObject::connect(model, &QAbstractItemModel::modelReset, grid,
                          [grid, model, kindColumn] { mergeRuns(grid, model->linkIds(), kindColumn); });
+    }
 }
 
 std::optional<SolutionPanes::Followed> SolutionPanes::clickOld(int row, int column) const
