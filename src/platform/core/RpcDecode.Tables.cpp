@@ -1,0 +1,273 @@
+// The reader's fast path: a table in the form the writer writes it, read straight into its columns.
+
+#include "platform/core/RpcParser_p.h"
+
+namespace rpc::wirejson {
+
+std::optional<Value> Parser::quickTable(int depth)
+{
+    const char* start = m_p;
+    const qsizetype values = m_values;
+    std::optional<Value> t = readQuickTable(depth);
+    if (!t) {
+        m_p = start;
+        m_values = values;
+        m_error.clear(); // a fault met here is found again, in its turn, by the general reader
+    }
+    return t;
+}
+
+template <size_t N>
+bool Parser::memberName(const char (&quoted)[N])
+{
+    skipSpace();
+    constexpr qsizetype n = qsizetype(N - 1);
+    if (m_end - m_p < n || std::memcmp(m_p, quoted, size_t(n)) != 0)
+        return false;
+    m_p += n;
+    skipSpace();
+    if (m_p >= m_end || *m_p != ':')
+        return false;
+    ++m_p;
+    skipSpace();
+    return true;
+}
+
+bool Parser::punct(char c)
+{
+    skipSpace();
+    if (m_p >= m_end || *m_p != c)
+        return false;
+    ++m_p;
+    return true;
+}
+
+std::optional<Value> Parser::readQuickTable(int depth)
+{
+    // A table repeats its texts from row to row.
+    if (!m_interned)
+        m_interned = std::make_unique<InternedTexts>();
+    // {"fields": [ {field}, … ], "rows": [ [cells], … ] }
+    if (!countValue() || depth + 1 > m_limits.maxDepth || !punct('{') || !memberName("\"fields\""))
+        return std::nullopt;
+    if (!countValue() || depth + 2 > m_limits.maxDepth || !punct('['))
+        return std::nullopt;
+    Table t;
+    if (!punct(']')) {
+        do {
+            if (!readQuickField(depth + 3, t.fields))
+                return std::nullopt;
+        } while (punct(','));
+        if (!punct(']'))
+            return std::nullopt;
+    }
+    if (!punct(',') || !memberName("\"rows\"") || !countValue() || depth + 2 > m_limits.maxDepth || !punct('['))
+        return std::nullopt;
+    const qsizetype cols = t.fields.size();
+    const qsizetype mostRows = cols > 0 ? m_limits.maxTableCells / cols : std::numeric_limits<qsizetype>::max();
+    QVarLengthArray<FieldType, 64> types;
+    for (const Field& f : std::as_const(t.fields))
+        types.append(f.type);
+    if (!punct(']')) {
+        do {
+            if (!countValue() || depth + 3 > m_limits.maxDepth || t.rows.size() >= mostRows || !punct('['))
+                return std::nullopt;
+            // The cells are written in place, each null until read.
+            QList<Value> row(cols);
+            Value* cells = row.data();
+            qsizetype read = 0;
+            if (!punct(']')) {
+                do {
+                    if (read >= cols)
+                        return std::nullopt;
+                    skipSpace();
+                    if (!quickCell(depth + 3, types[read], cells[read]))
+                        return std::nullopt;
+                    ++read;
+                } while (punct(','));
+                if (!punct(']'))
+                    return std::nullopt;
+            }
+            if (read != cols)
+                return std::nullopt;
+            t.rows.append(std::move(row));
+        } while (punct(','));
+        if (!punct(']'))
+            return std::nullopt;
+    }
+    // The table's object, then the tagged value's.
+    if (!punct('}') || !punct('}'))
+        return std::nullopt;
+    return Value(std::move(t));
+}
+
+bool Parser::readQuickField(int depth, QList<Field>& fields)
+{
+    if (!countValue() || depth > m_limits.maxDepth || !punct('{') || !memberName("\"name\""))
+        return false;
+    if (!countValue() || m_p >= m_end || *m_p != '"')
+        return false;
+    std::optional<QString> name = parseString();
+    if (!name || name->isEmpty() || !punct(',') || !memberName("\"type\""))
+        return false;
+    if (!countValue() || m_p >= m_end || *m_p != '"')
+        return false;
+    // Type names are plain lower-case words: compared as bytes.
+    const char* typeStart = ++m_p;
+    while (m_p < m_end && *m_p >= 'a' && *m_p <= 'z')
+        ++m_p;
+    if (m_p >= m_end || *m_p != '"')
+        return false;
+    const std::optional<FieldType> type = fieldTypeOfBytes(typeStart, m_p - typeStart);
+    ++m_p;
+    if (!type)
+        return false;
+    Field field{std::move(*name), *type, 0};
+    if (punct(',')) {
+        if (!memberName("\"size\"") || !countValue() || m_p >= m_end || !(*m_p >= '0' && *m_p <= '9'))
+            return false;
+        std::optional<Value> size = parseNumber();
+        if (!size || !size->isInteger() || size->integer() < 0 || size->integer() > 1024 * 1024)
+            return false;
+        field.size = int(size->integer());
+    }
+    if (!punct('}') || fields.size() >= m_limits.maxTableFields)
+        return false;
+    for (const Field& f : std::as_const(fields))
+        if (sameFieldName(f.name, field.name))
+            return false;
+    fields.append(std::move(field));
+    return true;
+}
+
+std::optional<FieldType> Parser::fieldTypeOfBytes(const char* p, qsizetype n)
+{
+    static constexpr std::pair<const char*, FieldType> kTypes[] = {
+        {"string", FieldType::String},     {"memo", FieldType::Memo},         {"integer", FieldType::Integer},
+        {"largeint", FieldType::LargeInt}, {"float", FieldType::Float},       {"currency", FieldType::Currency},
+        {"boolean", FieldType::Boolean},   {"datetime", FieldType::DateTime}, {"blob", FieldType::Blob},
+        {"guid", FieldType::Guid}};
+    for (const auto& [name, type] : kTypes)
+        if (qsizetype(std::strlen(name)) == n && std::memcmp(name, p, size_t(n)) == 0)
+            return type;
+    return std::nullopt;
+}
+
+bool Parser::sameFieldName(const QString& a, const QString& b)
+{
+    const qsizetype n = a.size();
+    if (n != b.size())
+        return false;
+    const auto* x = reinterpret_cast<const char16_t*>(a.utf16());
+    const auto* y = reinterpret_cast<const char16_t*>(b.utf16());
+    for (qsizetype i = 0; i < n; ++i) {
+        char16_t cx = x[i], cy = y[i];
+        if (cx >= 0x80 || cy >= 0x80)
+            return QStringView(a).compare(QStringView(b), Qt::CaseInsensitive) == 0;
+        if (cx >= u'A' && cx <= u'Z')
+            cx += 32;
+        if (cy >= u'A' && cy <= u'Z')
+            cy += 32;
+        if (cx != cy)
+            return false;
+    }
+    return true;
+}
+
+bool Parser::quickCell(int depth, FieldType type, Value& out)
+{
+    if (m_p >= m_end)
+        return false;
+    const char c = *m_p;
+    switch (type) {
+    case FieldType::String:
+    case FieldType::Memo:
+    case FieldType::Guid:
+        if (c == '"') {
+            if (!countValue())
+                return false;
+            std::optional<QString> s = parseString();
+            if (!s)
+                return false;
+            out = Value(std::move(*s));
+            return true;
+        }
+        break;
+    case FieldType::Integer:
+    case FieldType::LargeInt:
+    case FieldType::Float:
+        if (c == '-' || (c >= '0' && c <= '9')) {
+            if (!countValue())
+                return false;
+            std::optional<Value> v = parseNumber();
+            if (!v || !fitCell(type, *v))
+                return false;
+            out = std::move(*v);
+            return true;
+        }
+        break;
+    case FieldType::Boolean:
+        if (c == 't' || c == 'f') {
+            if (!countValue())
+                return false;
+            if (literal("true"))
+                out = Value(true);
+            else if (literal("false"))
+                out = Value(false);
+            else
+                return false;
+            return true;
+        }
+        break;
+    case FieldType::DateTime:
+        if (c == '{')
+            if (const auto [text, end] = taggedText("{\"$dt\":\"", depth); text)
+                if (std::optional<QDateTime> dt = dateTimeFromWireLatin1(text, end - text)) {
+                    out = Value(*dt);
+                    return takeTagged(end);
+                }
+        break;
+    case FieldType::Currency:
+        if (c == '{')
+            if (const auto [text, end] = taggedText("{\"$cur\":\"", depth); text)
+                if (std::optional<Currency> cur = currencyFromWireLatin1(text, end - text)) {
+                    out = Value(*cur);
+                    return takeTagged(end);
+                }
+        break;
+    default:
+        break;
+    }
+    if (c == 'n')
+        return countValue() && literal("null"); // the cell is null already
+    std::optional<Value> v = parseValue(depth);
+    if (!v || !fitCell(type, *v))
+        return false;
+    out = std::move(*v);
+    return true;
+}
+
+template <size_t N>
+std::pair<const char*, const char*> Parser::taggedText(const char (&open)[N], int depth) const
+{
+    constexpr qsizetype n = qsizetype(N - 1);
+    if (depth + 1 > m_limits.maxDepth || m_values + 2 > m_limits.maxValues || m_end - m_p < n + 2
+        || std::memcmp(m_p, open, size_t(n)) != 0)
+        return {nullptr, nullptr};
+    const char* text = m_p + n;
+    const char* p = text;
+    while (p < m_end && *p >= 0x20 && *p != '"' && *p != '\\')
+        ++p;
+    if (m_end - p < 2 || p[0] != '"' || p[1] != '}')
+        return {nullptr, nullptr};
+    return {text, p};
+}
+
+bool Parser::takeTagged(const char* end)
+{
+    m_values += 2;
+    m_p = end + 2;
+    return true;
+}
+
+} // namespace rpc::wirejson
