@@ -5,6 +5,7 @@
 #include "platform/widgets/UiServices.h"
 #include "remote/AppContext.h"
 
+#include <QFormLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QScopeGuard>
@@ -64,6 +65,28 @@ contracts::VinDecode::Result decodeAndChoose(AppContext& context, QWidget* paren
         out.Brand = field(u"Brand");
     }
     return out;
+}
+
+void ResultLabels::build(QFormLayout* form, QWidget* parent, MakeLabel make, std::initializer_list<Row> order) const
+{
+    struct Place {
+        QLabel*& label;
+        QString name;
+        QString caption;
+    };
+    // In the order of Row.
+    const Place places[] = {{VIN, QStringLiteral("lblVIN"), QStringLiteral("车架号码：")},
+                            {Name, QStringLiteral("lblName"), QStringLiteral("KQ车型简称：")},
+                            {CarType, QStringLiteral("lblCarType"), QStringLiteral("车型：")},
+                            {ModlYear, QStringLiteral("lblModlYear"), QStringLiteral("年款：")},
+                            {GboxTyp, QStringLiteral("lblGboxTyp"), QStringLiteral("变速箱种类：")},
+                            {Brand, QStringLiteral("lblBrand"), QStringLiteral("品牌：")},
+                            {OutpVolu, QStringLiteral("lblOutpVolu"), QStringLiteral("排量：")}};
+    for (const Row row : order) {
+        const Place& p = places[int(row)];
+        p.label = make(p.name, parent);
+        form->addRow(p.caption, p.label);
+    }
 }
 
 void ResultLabels::show(const contracts::VinDecode::Result& chosen) const

@@ -4,7 +4,10 @@
 
 #include "forms/contracts/CarModels.h"
 
+#include <initializer_list>
+
 struct AppContext;
+class QFormLayout;
 class QLabel;
 class QWidget;
 
@@ -14,15 +17,21 @@ namespace vinlookup {
 // page offers "转为无车架号码查询"; without it (the quick VIN search) in a plain message box, and no switch.
 contracts::VinDecode::Result decodeAndChoose(AppContext& context, QWidget* parent, const contracts::VinDecode::Input& in);
 
-// The labels a form shows a chosen car model in: both VIN forms fill the same seven from a decode.
+// The labels a form shows a chosen car model in: both VIN forms build and fill the same seven, held by the form.
 struct ResultLabels {
-    QLabel* VIN;
-    QLabel* Name;
-    QLabel* CarType;
-    QLabel* OutpVolu;
-    QLabel* GboxTyp;
-    QLabel* ModlYear;
-    QLabel* Brand;
+    QLabel*& VIN;
+    QLabel*& Name;
+    QLabel*& CarType;
+    QLabel*& OutpVolu;
+    QLabel*& GboxTyp;
+    QLabel*& ModlYear;
+    QLabel*& Brand;
+
+    enum class Row { VIN, Name, CarType, ModlYear, GboxTyp, Brand, OutpVolu };
+    using MakeLabel = QLabel* (*)(const QString& objectName, QWidget* parent);
+    // Makes the labels in `parent` with `make` ("lblVIN", "lblName", …) and adds them to `form` under their
+    // captions ("车架号码：", "KQ车型简称：", …), in `order`.
+    void build(QFormLayout* form, QWidget* parent, MakeLabel make, std::initializer_list<Row> order) const;
 
     void show(const contracts::VinDecode::Result& chosen) const;
     void clear() const;

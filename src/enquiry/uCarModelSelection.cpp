@@ -115,21 +115,10 @@ QWidget* TFrmCarModelSelection::buildVinPage()
     top->addWidget(lblLength);
     top->addWidget(btnSearch);
 
-    lblVIN = resultLabel(QStringLiteral("lblVIN"), page);
-    lblName = resultLabel(QStringLiteral("lblName"), page);
-    lblCarType = resultLabel(QStringLiteral("lblCarType"), page);
-    lblModlYear = resultLabel(QStringLiteral("lblModlYear"), page);
-    lblGboxTyp = resultLabel(QStringLiteral("lblGboxTyp"), page);
-    lblBrand = resultLabel(QStringLiteral("lblBrand"), page);
-    lblOutpVolu = resultLabel(QStringLiteral("lblOutpVolu"), page);
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("车架号码："), lblVIN);
-    form->addRow(QStringLiteral("KQ车型简称："), lblName);
-    form->addRow(QStringLiteral("车型："), lblCarType);
-    form->addRow(QStringLiteral("年款："), lblModlYear);
-    form->addRow(QStringLiteral("变速箱种类："), lblGboxTyp);
-    form->addRow(QStringLiteral("品牌："), lblBrand);
-    form->addRow(QStringLiteral("排量："), lblOutpVolu);
+    using Row = vinlookup::ResultLabels::Row;
+    resultLabels().build(form, page, resultLabel,
+                         {Row::VIN, Row::Name, Row::CarType, Row::ModlYear, Row::GboxTyp, Row::Brand, Row::OutpVolu});
     auto* l = new QVBoxLayout(page);
     l->addLayout(top);
     l->addWidget(lblNotice);

@@ -71,7 +71,7 @@ private:
     void btnSearchClick();
     void btnSelectClick();
     bool saveCustomModel();
-    vinlookup::ResultLabels resultLabels() const
+    vinlookup::ResultLabels resultLabels()
     {
         return {lblVIN, lblName, lblCarType, lblOutpVolu, lblGboxTyp, lblModlYear, lblBrand};
     }

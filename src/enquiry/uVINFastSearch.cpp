@@ -87,20 +87,9 @@ TFrmVINFastSearch::TFrmVINFastSearch(AppContext& context, QWidget* parent) : TFr
     tsResult = new QWidget;
     tsResult->setObjectName(QStringLiteral("tsResult"));
     auto* form = new QFormLayout;
-    lblVIN = valueLabel(QStringLiteral("lblVIN"), tsResult);
-    lblCarType = valueLabel(QStringLiteral("lblCarType"), tsResult);
-    lblModlYear = valueLabel(QStringLiteral("lblModlYear"), tsResult);
-    lblName = valueLabel(QStringLiteral("lblName"), tsResult);
-    lblGboxTyp = valueLabel(QStringLiteral("lblGboxTyp"), tsResult);
-    lblBrand = valueLabel(QStringLiteral("lblBrand"), tsResult);
-    lblOutpVolu = valueLabel(QStringLiteral("lblOutpVolu"), tsResult);
-    form->addRow(QStringLiteral("车架号码："), lblVIN);
-    form->addRow(QStringLiteral("车型："), lblCarType);
-    form->addRow(QStringLiteral("年款："), lblModlYear);
-    form->addRow(QStringLiteral("KQ车型简称："), lblName);
-    form->addRow(QStringLiteral("变速箱种类："), lblGboxTyp);
-    form->addRow(QStringLiteral("品牌："), lblBrand);
-    form->addRow(QStringLiteral("排量："), lblOutpVolu);
+    using Row = vinlookup::ResultLabels::Row;
+    resultLabels().build(form, tsResult, valueLabel,
+                         {Row::VIN, Row::CarType, Row::ModlYear, Row::Name, Row::GboxTyp, Row::Brand, Row::OutpVolu});
     btnDetail = forms::button(tsResult, QStringLiteral("车型详细信息"), "btnDetail");
 
     pgcOwner = new QStackedWidget(tsResult);

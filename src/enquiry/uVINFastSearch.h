@@ -44,7 +44,7 @@ private:
     void btnSearchClick();
     void LookupVINOwner();
     void btnDetailClick();
-    vinlookup::ResultLabels resultLabels() const
+    vinlookup::ResultLabels resultLabels()
     {
         return {lblVIN, lblName, lblCarType, lblOutpVolu, lblGboxTyp, lblModlYear, lblBrand};
     }
