@@ -5,13 +5,13 @@
 #include "enquiry/config/PartConfigRules.h"
 #include "enquiry/config/PartFields.h"
 #include "forms/ConfigChoiceGrid.h"
-#include "forms/Dialogs.h"
 #include "platform/widgets/UiServices.h"
 #include "remote/AppContext.h"
 #include "remote/BusinessCall.h"
 #include "remote/uTools.h"
 
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -106,17 +106,26 @@ void PartConfigDialog::addSection(QWidget* section)
     m_sections->addWidget(section);
 }
 
-std::optional<bool> PartConfigDialog::queryConfig(const QString& business, const ParamText& params,
-                                                  const QList<MemTable*>& tables)
+bool PartConfigDialog::queryConfig(const QString& business, const ParamText& params, const QList<MemTable*>& tables)
 {
-    return forms::unlessClosed(this, [&]() -> std::optional<bool> {
-        const auto reply = remote::callForForm(this, context(), business, params);
-        if (!reply)
-            return false;
-        for (int i = 0; i < tables.size(); ++i)
+    const QPointer<PartConfigDialog> alive(this);
+    const auto reply = remote::callForForm(this, context(), business, params);
+    if (!alive)
+        return false;
+    for (int i = 0; i < tables.size(); ++i) {
+        if (reply)
             RtcDataSetToMemTable(reply->dataset(i), *tables[i]);
-        return true;
-    });
+        else
+            tables[i]->close();
+    }
+    return true;
+}
+
+void PartConfigDialog::showBasics(const QString& quality, const QString& num, const QString& partNo)
+{
+    basics->quality->setCode(quality);
+    basics->edtNum->setText(num);
+    basics->edtPartNo->setText(partNo);
 }
 
 void PartConfigDialog::buildConfigGrid(const Preselect& preselect)
@@ -145,11 +154,14 @@ void PartConfigDialog::buildConfigGrid(const Preselect& preselect)
     }
 }
 
-void PartConfigDialog::loadCustomInformation(const std::function<void(MemTable&)>& renderTemplate, MemTable& userData)
+void PartConfigDialog::loadCustomInformation(const QString& partGuid, const QString& recordGuid,
+                                             const RenderTemplate& renderTemplate, MemTable& userData)
 {
+    m_panel->PartGUID = partGuid;
+    m_panel->RecordGUID = recordGuid;
     MemTable templateTable;
     SetupMemTable(templateTable);
-    renderTemplate(templateTable);
+    renderTemplate(templateTable, *m_panel);
     if (m_panel->controlCount() == 0)
         return;
     if (!kq::ShowRecordValues(userData, *m_panel) && !m_panel->RecordGUID.isEmpty()) {

@@ -13,7 +13,6 @@
 #include <QStringList>
 
 #include <functional>
-#include <optional>
 
 class QPushButton;
 class QScrollArea;
@@ -68,19 +67,25 @@ protected:
     // Adds a section below the custom information, above the buttons.
     void addSection(QWidget* section);
 
-    // Asks for the configuration; false (the query-error text shown) when the call failed. The reply's tables
-    // are copied into `tables` in order. Answers nullopt when the dialog went away while the call waited.
-    std::optional<bool> queryConfig(const QString& business, const ParamText& params, const QList<MemTable*>& tables);
+    // Asks for the configuration and copies the reply's tables into `tables` in order; a failed call (the
+    // query-error text shown) leaves them closed. Answers false when the dialog went away while the call waited.
+    bool queryConfig(const QString& business, const ParamText& params, const QList<MemTable*>& tables);
+
+    // The part's quality, quantity and part number in the "基本配置" block.
+    void showBasics(const QString& quality, const QString& num, const QString& partNo);
 
     // One grid row per item of kbmtblConfig (with its options from kbmtblConfigValue, in their order) and one
     // entry of the required list each. `preselect` (optional) sets a row's stored choice.
     using Preselect = std::function<void(int row, const QString& itemId, int selModel)>;
     void buildConfigGrid(const Preselect& preselect = {});
 
-    // Renders the custom information: `renderTemplate` loads the layout into the panel (the panel's PartGUID and
-    // RecordGUID set before); the values then come from the caller's value table, or from the server when that
-    // has no row for the record. No record id: no values are asked for (none can be stored).
-    void loadCustomInformation(const std::function<void(MemTable& templateTable)>& renderTemplate, MemTable& userData);
+    // Renders the custom information of the part `partGuid` on the record `recordGuid`: `renderTemplate` loads
+    // the layout into the panel (its PartGUID and RecordGUID set to these); the values then come from the caller's
+    // value table, or from the server when that has no row for the record. No record id: no values are asked for
+    // (none can be stored).
+    using RenderTemplate = std::function<void(MemTable& templateTable, kq::TDesginPanel& panel)>;
+    void loadCustomInformation(const QString& partGuid, const QString& recordGuid, const RenderTemplate& renderTemplate,
+                               MemTable& userData);
 
     // The checks of "确定" in order (quality, quantity, required items): the first failing one shows its message,
     // focuses its field and answers false.

@@ -26,22 +26,12 @@ TFrmLinkConfig::~TFrmLinkConfig() = default;
 
 void TFrmLinkConfig::LLoadConfig(const QString& partid, MemTable& kbmUserData)
 {
-    const auto loaded = queryConfig(kPartConfigBusiness, linkConfigParams(partid), {&kbmtblConfig, &kbmtblConfigValue});
-    if (!loaded)
+    if (!queryConfig(kPartConfigBusiness, linkConfigParams(partid), {&kbmtblConfig, &kbmtblConfigValue}))
         return;
-    if (!*loaded) {
-        kbmtblConfig.close();
-        kbmtblConfigValue.close();
-    }
-
-    basics->quality->setCode(LCstQlt);
-    basics->edtNum->setText(LNum);
-    basics->edtPartNo->setText(lpartno);
-
-    kq::TDesginPanel* panel = designPanel();
-    panel->PartGUID = partid;
-    panel->RecordGUID = FLEqyPartID;
-    loadCustomInformation([panel](MemTable& table) { kq::LoadPartTemplate(table, *panel); }, kbmUserData);
+    showBasics(LCstQlt, LNum, lpartno);
+    loadCustomInformation(
+        partid, FLEqyPartID, [](MemTable& table, kq::TDesginPanel& panel) { kq::LoadPartTemplate(table, panel); },
+        kbmUserData);
 
     // A linked part is configured afresh each time: nothing is chosen in advance.
     buildConfigGrid();

@@ -86,28 +86,16 @@ TFrmPartConfigSel::~TFrmPartConfigSel() = default;
 void TFrmPartConfigSel::LoadConfig(MemTable* kbmtblInquiryConfigShow, MemTable& kbmUserData)
 {
     m_userData = &kbmUserData;
-    const auto loaded = queryConfig(kPartConfigBusiness, partConfigParams(CPartID),
-                                    {&kbmtblConfig, &kbmtblLinkPart, &kbmtblConfigValue});
-    if (!loaded)
+    if (!queryConfig(kPartConfigBusiness, partConfigParams(CPartID),
+                     {&kbmtblConfig, &kbmtblLinkPart, &kbmtblConfigValue}))
         return;
-    if (!*loaded) {
-        kbmtblConfig.close();
-        kbmtblLinkPart.close();
-        kbmtblConfigValue.close();
-    }
-
-    basics->quality->setCode(CCstQlt);
-    basics->edtNum->setText(CNum);
-    basics->edtPartNo->setText(CPartNo);
-
-    kq::TDesginPanel* panel = designPanel();
-    panel->PartGUID = CPartID;
-    panel->RecordGUID = CEqyPartID;
+    showBasics(CCstQlt, CNum, CPartNo);
     const bool editing = ConfigAction == taEdit;
     loadCustomInformation(
-        [panel, editing](MemTable& table) {
-            if (!editing || kq::LoadRecordTemplate(table, *panel, false) != kq::TTemplateLoad::Rendered)
-                kq::LoadPartTemplate(table, *panel);
+        CPartID, CEqyPartID,
+        [editing](MemTable& table, kq::TDesginPanel& panel) {
+            if (!editing || kq::LoadRecordTemplate(table, panel, false) != kq::TTemplateLoad::Rendered)
+                kq::LoadPartTemplate(table, panel);
         },
         kbmUserData);
 
