@@ -52,6 +52,13 @@ QPushButton* dialogButton(const QString& text, const QString& objectName, QWidge
     return button;
 }
 
+QPushButton* rowButton(QBoxLayout* row, const QString& text, const QString& objectName, QWidget* parent)
+{
+    QPushButton* button = dialogButton(text, objectName, parent);
+    row->addWidget(button);
+    return button;
+}
+
 // ---- QualityChoice ------------------------------------------------------------------------------------------------
 
 QualityChoice::QualityChoice(QWidget* parent) : QWidget(parent)

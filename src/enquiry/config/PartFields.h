@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QWidget>
 
+class QBoxLayout;
 class QButtonGroup;
 class QLabel;
 class QPushButton;
@@ -24,6 +25,8 @@ QLabel* sectionTitle(const QString& text, QWidget* parent);
 QLabel* fieldCaption(const QString& text, QWidget* parent);
 // A button of a dialog's button row: Enter in a field never presses it by default.
 QPushButton* dialogButton(const QString& text, const QString& objectName, QWidget* parent);
+// Such a button, added at the end of `row`.
+QPushButton* rowButton(QBoxLayout* row, const QString& text, const QString& objectName, QWidget* parent);
 
 // "新件" (pqNew) and "旧件" (pqUsed) in a group of three columns.
 class QualityChoice : public QWidget {

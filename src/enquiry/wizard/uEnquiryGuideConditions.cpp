@@ -100,12 +100,9 @@ GuideConditionsPage::GuideConditionsPage(AppContext& context, QWidget* parent) :
 
     auto* bottom = new QHBoxLayout;
     bottom->addStretch(1);
-    btnPrior = partconfig::dialogButton(QStringLiteral("上一步"), QStringLiteral("btnPrior4"), this);
-    btnSubmit = partconfig::dialogButton(QStringLiteral("下一步（提交发送询价）"), QStringLiteral("btnSubmit"), this);
-    btnCancel = partconfig::dialogButton(QStringLiteral("取消"), QStringLiteral("btnCancel4"), this);
-    bottom->addWidget(btnPrior);
-    bottom->addWidget(btnSubmit);
-    bottom->addWidget(btnCancel);
+    btnPrior = partconfig::rowButton(bottom, QStringLiteral("上一步"), QStringLiteral("btnPrior4"), this);
+    btnSubmit = partconfig::rowButton(bottom, QStringLiteral("下一步（提交发送询价）"), QStringLiteral("btnSubmit"), this);
+    btnCancel = partconfig::rowButton(bottom, QStringLiteral("取消"), QStringLiteral("btnCancel4"), this);
     root->addLayout(bottom);
 
     connect(btnLinkman, &QToolButton::clicked, this, [this] { btndtLinkmanRightButtonClick(); });

@@ -126,12 +126,9 @@ GuideOverviewPage::GuideOverviewPage(AppContext& context, QWidget* parent) : QWi
     bottom->addWidget(RadioButton1);
     bottom->addWidget(RadioButton2);
     bottom->addStretch(1);
-    btnPrior = partconfig::dialogButton(QStringLiteral("上一步"), QStringLiteral("btnPrior3"), this);
-    btnOK = partconfig::dialogButton(QStringLiteral("确定"), QStringLiteral("btnOK3"), this);
-    btnCancel = partconfig::dialogButton(QStringLiteral("取消"), QStringLiteral("btnCancel3"), this);
-    bottom->addWidget(btnPrior);
-    bottom->addWidget(btnOK);
-    bottom->addWidget(btnCancel);
+    btnPrior = partconfig::rowButton(bottom, QStringLiteral("上一步"), QStringLiteral("btnPrior3"), this);
+    btnOK = partconfig::rowButton(bottom, QStringLiteral("确定"), QStringLiteral("btnOK3"), this);
+    btnCancel = partconfig::rowButton(bottom, QStringLiteral("取消"), QStringLiteral("btnCancel3"), this);
     root->addLayout(bottom);
 
     connect(RadioButton1, &QRadioButton::toggled, this, &GuideOverviewPage::RadioButton1Click);

@@ -67,8 +67,7 @@ GuidePartsPage::GuidePartsPage(AppContext& context, QWidget* parent)
     root->addLayout(body, 1);
 
     auto* bottom = new QHBoxLayout;
-    btnClearAll = partconfig::dialogButton(QStringLiteral("清空配件"), QStringLiteral("btnClearAll"), this);
-    bottom->addWidget(btnClearAll);
+    btnClearAll = partconfig::rowButton(bottom, QStringLiteral("清空配件"), QStringLiteral("btnClearAll"), this);
     bottom->addSpacing(16);
     bottom->addWidget(new QLabel(QStringLiteral("当前选定车型："), this));
     lblCarTypeName = new QLabel(this);
@@ -77,10 +76,8 @@ GuidePartsPage::GuidePartsPage(AppContext& context, QWidget* parent)
     lblCarTypeName->setCursor(Qt::PointingHandCursor);
     lblCarTypeName->installEventFilter(this);
     bottom->addWidget(lblCarTypeName, 1);
-    btnNext = partconfig::dialogButton(QStringLiteral("下一步"), QStringLiteral("btnNext2"), this);
-    btnCancel = partconfig::dialogButton(QStringLiteral("取消"), QStringLiteral("btnCancel2"), this);
-    bottom->addWidget(btnNext);
-    bottom->addWidget(btnCancel);
+    btnNext = partconfig::rowButton(bottom, QStringLiteral("下一步"), QStringLiteral("btnNext2"), this);
+    btnCancel = partconfig::rowButton(bottom, QStringLiteral("取消"), QStringLiteral("btnCancel2"), this);
     root->addLayout(bottom);
 
     // The suggestion list floats over the page, under the search edit.
@@ -161,12 +158,10 @@ QWidget* GuidePartsPage::buildRight()
     edtSearchPart->setMinimumWidth(260);
     edtSearchPart->installEventFilter(this);
     bar->addWidget(edtSearchPart, 1);
-    btnSearchPart = partconfig::dialogButton(QStringLiteral("搜索"), QStringLiteral("btnSearchPart"), right);
-    btnManualEnter = partconfig::dialogButton(QStringLiteral("手动录入配件信息"), QStringLiteral("btnManualEnter"), right);
-    btnButton1 = partconfig::dialogButton(QStringLiteral("详细操作说明"), QStringLiteral("btnButton1"), right);
-    bar->addWidget(btnSearchPart);
-    bar->addWidget(btnManualEnter);
-    bar->addWidget(btnButton1);
+    btnSearchPart = partconfig::rowButton(bar, QStringLiteral("搜索"), QStringLiteral("btnSearchPart"), right);
+    btnManualEnter =
+        partconfig::rowButton(bar, QStringLiteral("手动录入配件信息"), QStringLiteral("btnManualEnter"), right);
+    btnButton1 = partconfig::rowButton(bar, QStringLiteral("详细操作说明"), QStringLiteral("btnButton1"), right);
     rows->addLayout(bar);
 
     shtPartResult = new QWidget(right);

@@ -55,13 +55,11 @@ QWidget* buildNothingSheet(GuideVehiclePage* page, QPushButton*& reSearch, QPush
     rows->addWidget(makeLabel(text::nothingSorry, sheet));
     auto* again = new QHBoxLayout;
     again->addWidget(makeLabel(text::nothingSearchAgain, sheet), 1);
-    reSearch = partconfig::dialogButton(QStringLiteral("重新查找"), QStringLiteral("btnReSearch"), sheet);
-    again->addWidget(reSearch);
+    reSearch = partconfig::rowButton(again, QStringLiteral("重新查找"), QStringLiteral("btnReSearch"), sheet);
     rows->addLayout(again);
     auto* addRow = new QHBoxLayout;
     addRow->addWidget(makeLabel(text::nothingAddNew, sheet), 1);
-    add = partconfig::dialogButton(QStringLiteral("新增车辆"), QStringLiteral("btnADD2"), sheet);
-    addRow->addWidget(add);
+    add = partconfig::rowButton(addRow, QStringLiteral("新增车辆"), QStringLiteral("btnADD2"), sheet);
     rows->addLayout(addRow);
     rows->addStretch(1);
     return sheet;
@@ -86,10 +84,8 @@ GuideVehiclePage::GuideVehiclePage(AppContext& context, QWidget* parent) : QWidg
     edtCarSearch->setFixedWidth(260);
     edtCarSearch->installEventFilter(this);
     bar->addWidget(edtCarSearch);
-    btnSearch = partconfig::dialogButton(QStringLiteral("搜索"), QStringLiteral("btnSearch"), this);
-    bar->addWidget(btnSearch);
-    btnADD = partconfig::dialogButton(QStringLiteral("新增车辆"), QStringLiteral("btnADD"), this);
-    bar->addWidget(btnADD);
+    btnSearch = partconfig::rowButton(bar, QStringLiteral("搜索"), QStringLiteral("btnSearch"), this);
+    btnADD = partconfig::rowButton(bar, QStringLiteral("新增车辆"), QStringLiteral("btnADD"), this);
     bar->addStretch(1);
     root->addLayout(bar);
     lblHint = makeLabel(text::searchHint, this, QStringLiteral("color: #6B7480;"));
@@ -146,11 +142,9 @@ GuideVehiclePage::GuideVehiclePage(AppContext& context, QWidget* parent) : QWidg
     lblRedHint = makeLabel(text::redHint, this, QStringLiteral("color: red;"));
     lblRedHint->setObjectName(QStringLiteral("lblRedHint"));
     bottom->addWidget(lblRedHint, 1);
-    btnCarOwnNext = partconfig::dialogButton(QStringLiteral("下一步"), QStringLiteral("btnCarOwnNext"), this);
+    btnCarOwnNext = partconfig::rowButton(bottom, QStringLiteral("下一步"), QStringLiteral("btnCarOwnNext"), this);
     btnCarOwnNext->setEnabled(false);
-    btnCancel = partconfig::dialogButton(QStringLiteral("取消"), QStringLiteral("btnCancel1"), this);
-    bottom->addWidget(btnCarOwnNext);
-    bottom->addWidget(btnCancel);
+    btnCancel = partconfig::rowButton(bottom, QStringLiteral("取消"), QStringLiteral("btnCancel1"), this);
     root->addLayout(bottom);
 
     connect(btnSearch, &QPushButton::clicked, this, &GuideVehiclePage::btnSearchClick);
