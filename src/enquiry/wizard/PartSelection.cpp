@@ -62,6 +62,21 @@ void appendRow(MemTable& table, const QList<std::pair<QString, QVariant>>& value
 
 QString cellText(MemTable& table, int row, QStringView field) { return table.value(row, field).toString(); }
 
+// The part's own fields of a row, as the lines and the configuration dialog's part rows both carry them (the
+// quantity under `numField`).
+LineView partOf(MemTable& table, int row, QStringView numField)
+{
+    LineView v;
+    v.DocEntry = cellText(table, row, u"DocEntry");
+    v.KQPartID = cellText(table, row, u"KQPartID");
+    v.Name = cellText(table, row, u"Name");
+    v.Num = cellText(table, row, numField);
+    v.CstQlt = cellText(table, row, u"CstQlt");
+    v.CstPartNO = cellText(table, row, u"CstPartNO");
+    v.Remark = cellText(table, row, u"Remark");
+    return v;
+}
+
 }  // namespace
 
 QStringList searchWords(const QString& text)
@@ -112,15 +127,8 @@ int resultAreaHeight(int count, int columns)
 
 LineView lineOf(MemTable& lines, int row)
 {
-    LineView v;
-    v.DocEntry = cellText(lines, row, u"DocEntry");
+    LineView v = partOf(lines, row, u"Num");
     v.SerialNo = lines.value(row, u"SerialNo").toInt();
-    v.KQPartID = cellText(lines, row, u"KQPartID");
-    v.Name = cellText(lines, row, u"Name");
-    v.Num = cellText(lines, row, u"Num");
-    v.CstQlt = cellText(lines, row, u"CstQlt");
-    v.CstPartNO = cellText(lines, row, u"CstPartNO");
-    v.Remark = cellText(lines, row, u"Remark");
     v.Status = cellText(lines, row, u"Status");
     v.PartType = lines.value(row, u"PartType").toInt();
     return v;
@@ -160,28 +168,21 @@ void applyPartConfig(PartTables& tables, MemTable& parts, MemTable& config, cons
     const Unfiltered allShown(shown);
     const Unfiltered allConfig(config);
     for (int p = 0; p < parts.recordCount(); ++p) {
-        const QString lineId = cellText(parts, p, u"DocEntry");
+        LineView part = partOf(parts, p, u"num");
+        const QString lineId = part.DocEntry;
         const bool isNew = lineId != editId;
         if (isNew) {
-            LineView line;
-            line.DocEntry = lineId;
-            line.KQPartID = cellText(parts, p, u"KQPartID");
-            line.Name = cellText(parts, p, u"Name");
-            line.Num = cellText(parts, p, u"num");
-            line.CstPartNO = cellText(parts, p, u"CstPartNO");
-            line.Remark = cellText(parts, p, u"Remark");
-            line.CstQlt = cellText(parts, p, u"CstQlt");
-            line.Status = kRecLive;
-            line.SerialNo = appendLine(tables, line);
+            part.Status = kRecLive;
+            part.SerialNo = appendLine(tables, part);
             if (added)
-                added(line);
+                added(part);
         } else {
             const int row = lineRow(lines, lineId);
             if (row >= 0)
-                writeRow(lines, row, {{QStringLiteral("Num"), cellText(parts, p, u"num")},
-                                      {QStringLiteral("CstPartNO"), cellText(parts, p, u"CstPartNO")},
-                                      {QStringLiteral("Remark"), cellText(parts, p, u"Remark")},
-                                      {QStringLiteral("CstQlt"), cellText(parts, p, u"CstQlt")}});
+                writeRow(lines, row, {{QStringLiteral("Num"), part.Num},
+                                      {QStringLiteral("CstPartNO"), part.CstPartNO},
+                                      {QStringLiteral("Remark"), part.Remark},
+                                      {QStringLiteral("CstQlt"), part.CstQlt}});
         }
 
         // The line's configuration: the stored rows in order are written over, the rest appended.
