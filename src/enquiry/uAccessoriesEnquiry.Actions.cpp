@@ -290,35 +290,30 @@ void TFrmAccessoriesEnquiry::showCarPictures(TkqBand* band)
     const QString id = band->UserData1;
     if (rowOf(kbmtblOrder, QStringLiteral("DocEntry"), id) < 0)
         return;
-    const QString docNum = enquiryValue(id, u"DocNum");
-    const auto added = forms::unlessClosed(
-        this, [&] { return std::optional(openGallery(QStringLiteral("车型图片管理"), id, filegroups::fgCarModel)); });
-    if (!added.value_or(false))
-        return;
-    const QString corp = context().remote().CorpShortName();
-    sendReminder(carPicturesReminder(corp, docNum), id);
-    reloadList();
+    const QString reminder = carPicturesReminder(context().remote().CorpShortName(), enquiryValue(id, u"DocNum"));
+    addPictures(QStringLiteral("车型图片管理"), id, filegroups::fgCarModel, reminder, id);
 }
 
-bool TFrmAccessoriesEnquiry::openGallery(const QString& caption, const QString& docId, const QString& group)
+void TFrmAccessoriesEnquiry::addPictures(const QString& caption, const QString& docId, const QString& group,
+                                         const QString& reminder, const QString& enquiryId)
 {
     const forms::FormRegistry& registry = context().forms();
     if (!registry.contracts.has<contracts::PictureGallery>())
-        return false;
+        return;
     contracts::PictureGallery::Input in;
     in.caption = caption;
     in.DocID = docId;
     in.ImageGroup = group;
-    const auto result = registry.contracts.open<contracts::PictureGallery>(context(), this, in);
-    return result && result->HasAppend;
-}
-
-void TFrmAccessoriesEnquiry::sendReminder(const QString& content, const QString& enquiryId)
-{
+    const auto result = forms::unlessClosed(
+        this, [&] { return registry.contracts.open<contracts::PictureGallery>(context(), this, in); });
+    if (!result || !result->HasAppend)
+        return;
     // The reminder's own outcome does not matter to the pictures already stored.
-    const remote::BusinessReply reply = context().chat().HWXOutSend(kReminderCaption, content, enquiryId, 1, QString(), 1);
+    const remote::BusinessReply reply =
+        context().chat().HWXOutSend(kReminderCaption, reminder, enquiryId, 1, QString(), 1);
     if (!reply.ok())
         qCWarning(lcEnquiryActions) << "reminder not sent:" << reply.detail;
+    reloadList();
 }
 
 void TFrmAccessoriesEnquiry::openWholeEnquiryChat(TkqBand* band)
@@ -401,14 +396,9 @@ void TFrmAccessoriesEnquiry::showPartPictures(TkqBand* band)
     if (rowOf(kbmtblPart, QStringLiteral("DocEntry"), id) < 0)
         return;
     const QString enquiryId = partValue(id, u"InquiryID");
-    const QString partName = partValue(id, u"PartName");
-    const auto added = forms::unlessClosed(
-        this, [&] { return std::optional(openGallery(QStringLiteral("配件图片管理"), id, filegroups::fgEnquiryPart)); });
-    if (!added.value_or(false))
-        return;
-    const QString corp = context().remote().CorpShortName();
-    sendReminder(partPicturesReminder(corp, enquiryValue(enquiryId, u"DocNum"), partName), enquiryId);
-    reloadList();
+    const QString reminder = partPicturesReminder(context().remote().CorpShortName(),
+                                                  enquiryValue(enquiryId, u"DocNum"), partValue(id, u"PartName"));
+    addPictures(QStringLiteral("配件图片管理"), id, filegroups::fgEnquiryPart, reminder, enquiryId);
 }
 
 void TFrmAccessoriesEnquiry::showPartRemarks(TkqBand* band)

@@ -178,8 +178,10 @@ private:
     void openSolution(kq::TkqBand* enquiry);
     void openBatchPurchase(kq::TkqBand* enquiry);
     void printEnquiryClick(kq::TkqBand* enquiry);
-    bool openGallery(const QString& caption, const QString& docId, const QString& group);
-    void sendReminder(const QString& content, const QString& enquiryId);
+    // The picture gallery of a document; once pictures were added, the enquiry's counterpart gets `reminder` and
+    // the list reloads. Everything shown is read before the gallery opens (the list may be rebuilt meanwhile).
+    void addPictures(const QString& caption, const QString& docId, const QString& group, const QString& reminder,
+                     const QString& enquiryId);
     // The cart line of a quotation ("GetShopCart" 3): nullopt when it has none or the lookup failed (`ok` false,
     // the error shown).
     std::optional<enquiryactions::CartLine> GetCartLine(const QString& quotationId, bool* ok);
