@@ -18,25 +18,28 @@ std::optional<KindCaptions> captionsOfKind(const QString& kind)
     return std::nullopt;
 }
 
-ParamText viewLogParams(const QString& kind, const QString& lineId)
+namespace {
+
+// A request of a line's remark log (read, or a remark added): the log of that kind, answered with its tables.
+ParamText logParams(const QString& kind, const QString& lineId)
 {
     ParamText p;
     p.add(u"DataAction"_s, kind);
     p.add(u"ResultDataset"_s, 1);
     p.add(u"DocEntry"_s, lineId);
-    p.add(u"IsEdit"_s, 0);
     return p;
+}
+
+}  // namespace
+
+ParamText viewLogParams(const QString& kind, const QString& lineId)
+{
+    return logParams(kind, lineId).add(u"IsEdit"_s, 0);
 }
 
 ParamText addLogParams(const QString& kind, const QString& lineId, const QString& memoText)
 {
-    ParamText p;
-    p.add(u"DataAction"_s, kind);
-    p.add(u"ResultDataset"_s, 1);
-    p.add(u"DocEntry"_s, lineId);
-    p.add(u"Remark"_s, memoText.trimmed());
-    p.add(u"IsEdit"_s, 1);
-    return p;
+    return logParams(kind, lineId).add(u"Remark"_s, memoText.trimmed()).add(u"IsEdit"_s, 1);
 }
 
 ParamText configParams(const QString& lineId, const QString& kind)
