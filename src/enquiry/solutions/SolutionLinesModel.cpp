@@ -54,10 +54,8 @@ QVariant SolutionLinesModel::data(const QModelIndex& index, int role) const
             return text(row, u"PartName");
         case ColPartNO:
             return text(row, u"CstPartNO");
-        case ColQuality: {
-            const QString q = text(row, u"CstQlt");
-            return q.isEmpty() ? q : PartQualityText(q);
-        }
+        case ColQuality:
+            return PartQualityText(text(row, u"CstQlt"));
         case ColDescription:
             return description(row).shown;
         default:

@@ -30,10 +30,8 @@ QString PurchaseSolutionModel::display(int row, int column) const
         const std::optional<Money> m = Money::parse(price.toString());
         return m ? m->toFixed(2) : price.toString();
     }
-    case ColQuality: {
-        const QString q = text(row, u"Quality");
-        return q.isEmpty() ? q : PartQualityText(q);
-    }
+    case ColQuality:
+        return PartQualityText(text(row, u"Quality"));
     case ColQltBak:
         return text(row, u"QltBak");
     case ColRemark:
