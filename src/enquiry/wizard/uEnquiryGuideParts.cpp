@@ -39,6 +39,16 @@ using guide::PartTile;
 
 namespace {
 
+// The tiles of a list that are still there.
+template <class Tile>
+QList<Tile*> present(const QList<QPointer<Tile>>& tiles)
+{
+    QList<Tile*> out;
+    for (const auto& t : tiles)
+        if (t)
+            out << t.data();
+    return out;
+}
 
 QWidget* tilePanel(const QString& name, int margin, int spacing)
 {
@@ -190,20 +200,12 @@ void GuidePartsPage::setSuggestionSource(std::unique_ptr<SuggestionSource> sourc
 
 QList<PartTile*> GuidePartsPage::partTiles() const
 {
-    QList<PartTile*> out;
-    for (const auto& t : m_tiles)
-        if (t)
-            out << t.data();
-    return out;
+    return present(m_tiles);
 }
 
 QList<CatalogueTile*> GuidePartsPage::catalogueTiles() const
 {
-    QList<CatalogueTile*> out;
-    for (const auto& t : m_results)
-        if (t)
-            out << t.data();
-    return out;
+    return present(m_results);
 }
 
 PartTile* GuidePartsPage::tileOf(const QString& lineId) const
