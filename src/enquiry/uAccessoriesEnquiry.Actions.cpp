@@ -411,12 +411,8 @@ void TFrmAccessoriesEnquiry::showPartRemarks(TkqBand* band)
     // A part not yet sent has nothing logged: its description is edited in the wizard.
     if (inqStats == QStringView(kq::codes::pstNotSubmitted))
         return;
-    contracts::PartRemarkLog::Input in;
-    in.caption = linedialogs::kEnquiryLogCaption;
-    in.CanAdd = inqStats == QStringView(kq::codes::pstPending) && FDocKind == enquirylist::kOwnList;
-    in.SearchKind = QStringLiteral("1");
-    in.pPartID = id;
-    in.pPartName = partValue(id, u"PartName");
+    const bool canAdd = inqStats == QStringView(kq::codes::pstPending) && FDocKind == enquirylist::kOwnList;
+    const auto in = linedialogs::enquiryLogInput(id, partValue(id, u"PartName"), canAdd);
     const auto result = forms::unlessClosed(
         this, [&] { return registry.contracts.open<contracts::PartRemarkLog>(context(), this, in); });
     if (result && result->HasAppend)

@@ -20,7 +20,6 @@ inline const QString kPriceCaption = QStringLiteral("请选择需要采购的价
 inline const QString kNothingTicked = QStringLiteral("请选择要加入购物的配件!");
 inline const QString kAskOpenCart = QStringLiteral("所选配件已全部加入购物车,是否查看购物车？");
 inline const QString kSendFailed = QStringLiteral("数据更新失败，请稍后重试或者联系澄岚商联网：400-613-2870");
-using linedialogs::kEnquiryLogCaption;
 
 // The modal results: the lines went into the cart and the buyer wants to see it (1) or not (8).
 inline constexpr int kOpenCart = 1;

@@ -5,6 +5,7 @@
 #include "enquiry/batch/BatchPartsModel.h"
 #include "enquiry/batch/BatchPurchaseRules.h"
 #include "enquiry/batch/uBatchPrice.h"
+#include "enquiry/lines/LineDialogRules.h"
 #include "forms/Dialogs.h"
 #include "forms/FormRegistry.h"
 #include "forms/FormWidgets.h"
@@ -207,12 +208,8 @@ void TFrmEnquiryBatchPch::gridDoubleClick(const QModelIndex& index)
 {
     if (!index.isValid() || index.column() != ColConfig)
         return;
-    contracts::PartRemarkLog::Input in;
-    in.caption = kEnquiryLogCaption;
-    in.CanAdd = false;
-    in.SearchKind = QStringLiteral("1");
-    in.pPartID = kbmtblPart.value(index.row(), u"DocEntry").toString();
-    in.pPartName = kbmtblPart.value(index.row(), u"PartName").toString();
+    const auto in = linedialogs::enquiryLogInput(kbmtblPart.value(index.row(), u"DocEntry").toString(),
+                                                 kbmtblPart.value(index.row(), u"PartName").toString(), false);
     context().forms().contracts.open<contracts::PartRemarkLog>(context(), this, in);
 }
 

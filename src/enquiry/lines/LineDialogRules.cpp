@@ -18,6 +18,17 @@ std::optional<KindCaptions> captionsOfKind(const QString& kind)
     return std::nullopt;
 }
 
+contracts::PartRemarkLog::Input enquiryLogInput(const QString& lineId, const QString& partName, bool canAdd)
+{
+    contracts::PartRemarkLog::Input in;
+    in.caption = kEnquiryLogCaption;
+    in.CanAdd = canAdd;
+    in.SearchKind = kKindEnquiry;
+    in.pPartID = lineId;
+    in.pPartName = partName;
+    return in;
+}
+
 namespace {
 
 // A request of a line's remark log (read, or a remark added): the log of that kind, answered with its tables.

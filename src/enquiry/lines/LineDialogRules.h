@@ -5,6 +5,7 @@
 // and placement.
 
 #include "forms/ConfigChoiceGrid.h"
+#include "forms/contracts/PartDialogs.h"
 #include "platform/core/ParamText.h"
 
 #include <QList>
@@ -42,6 +43,10 @@ struct KindCaptions {
 // The remark column's and the form's captions of a log kind; nullopt for a kind without its own captions (the
 // caller's caption stands then).
 std::optional<KindCaptions> captionsOfKind(const QString& kind);
+
+// The log of an enquiry line as its openers ask for it: kEnquiryLogCaption, kind kKindEnquiry, the line's id and
+// its part's name (for the reminder); "添加(&A)" only where a remark may be added.
+contracts::PartRemarkLog::Input enquiryLogInput(const QString& lineId, const QString& partName, bool canAdd);
 
 // "GetPartDesLog" with the kind as DataAction: the log viewed, and the log after adding a remark (the memo's
 // text trimmed; its line breaks travel as character 11 like every parameter value's).

@@ -28,7 +28,6 @@ inline const QString kAcceptFailed = QStringLiteral("数据更新失败，请稍
 inline const QString kAskCancel = QStringLiteral("您确定要取消此单配件的询价吗");
 inline const QString kCancelled = QStringLiteral("此单已取消询价，如需查看，请点击“已作废询价单”");
 inline const QString kCancelFailed = QStringLiteral("取消询价失败，请稍后重试或者联系青枫鹿：400-613-2870");
-using linedialogs::kEnquiryLogCaption;
 
 // Link kinds of old and solution lines: the solution grids' own, and 4 for a line that cannot be quoted.
 using solutiongrids::lkMerged;

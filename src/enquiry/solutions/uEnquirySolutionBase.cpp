@@ -1,5 +1,6 @@
 #include "enquiry/solutions/uEnquirySolutionBase.h"
 
+#include "enquiry/lines/LineDialogRules.h"
 #include "enquiry/solutions/SolutionLinesModel.h"
 #include "enquiry/solutions/SolutionRules.h"
 #include "forms/FormRegistry.h"
@@ -139,11 +140,7 @@ void TFrmEnquirySolutionBase::describe(const QModelIndex& index, bool solutionSi
     if (!index.isValid() || index.column() != ColDescription || (solutionSide && m_kind != Kind::Source))
         return;
     const MemTable& lines = solutionSide ? kbmtblPartSL : kbmtblPart;
-    contracts::PartRemarkLog::Input in;
-    in.caption = kEnquiryLogCaption;
-    in.CanAdd = false;
-    in.SearchKind = QStringLiteral("1");
-    in.pPartID = lines.value(index.row(), u"DocEntry").toString();
-    in.pPartName = lines.value(index.row(), u"PartName").toString();
+    const auto in = linedialogs::enquiryLogInput(lines.value(index.row(), u"DocEntry").toString(),
+                                                 lines.value(index.row(), u"PartName").toString(), false);
     context().forms().contracts.open<contracts::PartRemarkLog>(context(), this, in);
 }
