@@ -1,6 +1,7 @@
 #include "enquiry/VinLookup.h"
 
 #include "enquiry/uVINSearchResult.h"
+#include "forms/Dialogs.h"
 #include "forms/vin/VinRules.h"
 #include "platform/widgets/UiServices.h"
 #include "remote/AppContext.h"
@@ -65,6 +66,13 @@ contracts::VinDecode::Result decodeAndChoose(AppContext& context, QWidget* paren
         out.Brand = field(u"Brand");
     }
     return out;
+}
+
+std::optional<contracts::VinDecode::Result> searchFromForm(AppContext& context, QWidget* form, QLabel* notice,
+                                                           const contracts::VinDecode::Input& in)
+{
+    notice->setVisible(vin::normalizerChanges(in.vin));
+    return forms::unlessClosed(form, [&] { return std::optional(decodeAndChoose(context, form, in)); });
 }
 
 void ResultLabels::build(QFormLayout* form, QWidget* parent, MakeLabel make, std::initializer_list<Row> order) const

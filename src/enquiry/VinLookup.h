@@ -5,6 +5,7 @@
 #include "forms/contracts/CarModels.h"
 
 #include <initializer_list>
+#include <optional>
 
 struct AppContext;
 class QFormLayout;
@@ -16,6 +17,10 @@ namespace vinlookup {
 // With `offerNoVinSearch` (the car-model selection) a short VIN is told in the information box and the not-found
 // page offers "转为无车架号码查询"; without it (the quick VIN search) in a plain message box, and no switch.
 contracts::VinDecode::Result decodeAndChoose(AppContext& context, QWidget* parent, const contracts::VinDecode::Input& in);
+// "搜索" of a VIN form: `notice` shows while normalising changes the typed VIN, then the decode runs over the form;
+// nullopt when the form went away meanwhile.
+std::optional<contracts::VinDecode::Result> searchFromForm(AppContext& context, QWidget* form, QLabel* notice,
+                                                           const contracts::VinDecode::Input& in);
 
 // The labels a form shows a chosen car model in: both VIN forms build and fill the same seven, held by the form.
 struct ResultLabels {

@@ -325,9 +325,7 @@ void TFrmCarModelSelection::btnSearchClick()
         carid1.clear();
         resultLabels().clear();
     }
-    lblNotice->setVisible(vin::normalizerChanges(edtVIN->text()));
-    const auto chosen = forms::unlessClosed(
-        this, [&] { return std::optional(vinlookup::decodeAndChoose(context(), this, {edtVIN->text(), true})); });
+    const auto chosen = vinlookup::searchFromForm(context(), this, lblNotice, {edtVIN->text(), true});
     if (!chosen)
         return;
     const contracts::VinDecode::Result& o = *chosen;

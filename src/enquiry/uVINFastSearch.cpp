@@ -186,9 +186,7 @@ void TFrmVINFastSearch::btnSearchClick()
     // A search starts afresh: the vehicle found before no longer stands for this VIN.
     KQOwnID.clear();
     resultLabels().clear();
-    lblNotice->setVisible(vin::normalizerChanges(edtVIN->text()));
-    const auto o = forms::unlessClosed(
-        this, [&] { return std::optional(vinlookup::decodeAndChoose(context(), this, {edtVIN->text(), false})); });
+    const auto o = vinlookup::searchFromForm(context(), this, lblNotice, {edtVIN->text(), false});
     if (!o)
         return;
     if (!o->ran)
