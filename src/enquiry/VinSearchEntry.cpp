@@ -1,5 +1,6 @@
 #include "enquiry/VinSearchEntry.h"
 
+#include "enquiry/EnquiryBusiness.h"
 #include "enquiry/uVINFastSearch.h"
 #include "forms/FormRegistry.h"
 #include "forms/contracts/CarModels.h"
@@ -20,7 +21,7 @@ ParamText vehicleExistsParams(const QString& vehicleId)
     return ParamText::query(4, QStringLiteral("DocEntry"), vehicleId);
 }
 
-QString noVehicleText() { return QStringLiteral("无法获取到车主信息，请重新操作或者联系客服人员"); }
+QString noVehicleText() { return enquirydocs::kNoVehicle; }
 
 }  // namespace vinsearchentry
 

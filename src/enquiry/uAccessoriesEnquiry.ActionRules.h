@@ -3,6 +3,7 @@
 // leaves the enquiry free, the question before voiding, the request of a vehicle change, the quantity dialog of a
 // quotation going into the cart, the chats and reminders they start.
 
+#include "enquiry/EnquiryBusiness.h"
 #include "forms/FormRegistry.h"
 #include "platform/core/Money.h"
 #include "platform/core/ParamText.h"
@@ -16,7 +17,7 @@
 
 namespace enquiryactions {
 
-inline const QString kLockedByOther = QStringLiteral("此单已被他人锁定，请等待解锁后再尝试操作");
+using enquirydocs::kLockedByOther;
 inline const QString kNoParts = QStringLiteral("该询价单下无任何询价配件信息，不能提交！");
 inline const QString kSubmitQuestion = QStringLiteral("是否确定提交此单？");
 inline const QString kSubmitCaption = QStringLiteral("提交提示");
@@ -29,7 +30,7 @@ inline const QString kDeleteFailed = QStringLiteral("删除配件失败，请稍
 inline const QString kCartFailed = QStringLiteral("修改配件失败，请稍后重试或者联系青枫鹿：400-613-2870");
 inline const QString kPrintFailed = QStringLiteral("数据查询发生错误，请稍后重试或者联系开发中心");
 inline const QString& kNoRight = domain::refusals::featureDenied;
-inline const QString kReminderCaption = QStringLiteral("询价单提醒");
+using enquirydocs::kReminderCaption;
 // The platform's company: the partner of every whole-enquiry conversation (a public id).
 inline const QString& kCorpPlatform = domain::codes::corpPlatform;
 

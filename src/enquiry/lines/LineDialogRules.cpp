@@ -1,5 +1,6 @@
 #include "enquiry/lines/LineDialogRules.h"
 
+#include "enquiry/EnquiryBusiness.h"
 #include "enquiry/config/PartConfigRules.h"
 #include "platform/core/MemTable.h"
 
@@ -68,7 +69,7 @@ std::optional<Reminder> reminderFor(const QString& kind, const QString& corpShor
 {
     const QString tail = u"】【"_s + partName + u"】添加了新的备注信息"_s;
     if (kind == kKindEnquiry)
-        return Reminder{u"询价单提醒"_s, corpShortName + u"为询价单【"_s + docNum + tail, docEntry, 1, {}, 1};
+        return Reminder{enquirydocs::kReminderCaption, corpShortName + u"为询价单【"_s + docNum + tail, docEntry, 1, {}, 1};
     if (kind == kKindPurchase)
         return Reminder{u"采购单提醒"_s, corpShortName + u"为采购单【"_s + docNum + tail, docEntry, 2, {}, 1};
     return std::nullopt;

@@ -53,14 +53,6 @@ QString submittedHint()
 {
     return u"尊敬的客户：数据递交后，此单不能修改或者取消配件。"_s;
 }
-QString lockedByOther()
-{
-    return u"此单已被他人锁定，请等待解锁后再尝试操作"_s;
-}
-QString reminderCaption()
-{
-    return u"询价单提醒"_s;
-}
 QString reminderContent(const QString& corpShortName)
 {
     return corpShortName + u"向您提交了询价单,请尽快完成报价"_s;

@@ -68,8 +68,6 @@ QString submitFailed();        // "提交失败，请重新提交。"
 QString draftSaved();          // page 6 after a draft save
 QString submitted();           // page 6 after a submission
 QString submittedHint();       // "尊敬的客户：数据递交后，此单不能修改或者取消配件。"
-QString lockedByOther();       // "此单已被他人锁定，请等待解锁后再尝试操作"
-QString reminderCaption();     // "询价单提醒"
 QString reminderContent(const QString& corpShortName);
 }  // namespace texts
 

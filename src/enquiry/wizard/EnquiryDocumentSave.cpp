@@ -223,7 +223,7 @@ void EnquiryDocument::sendReminder()
 {
     // The enquiry is submitted whether or not the counterpart was told.
     const remote::BusinessReply reply =
-        m_context.chat().HWXOutSend(enquirywizard::texts::reminderCaption(),
+        m_context.chat().HWXOutSend(enquirydocs::kReminderCaption,
                                     enquirywizard::texts::reminderContent(m_context.remote().CorpShortName()),
                                     targetDocEntry(), 1, u"XJ"_s, 1);
     if (!reply.ok())

@@ -1,5 +1,6 @@
 #include "enquiry/wizard/EnquiryGuideEntry.h"
 
+#include "enquiry/EnquiryBusiness.h"
 #include "enquiry/wizard/EnquiryDocument.h"
 #include "enquiry/wizard/uEnquiryGuide.h"
 #include "enquiry/wizard/uEnquiryGuideOverview.h"
@@ -60,8 +61,7 @@ bool prepare(TFrmEnquiryGuide& wizard, AppContext& context, const contracts::Enq
         if (!forms::survives(&wizard, [&] { vehicle = vehicleOf(wizard, context, in); }))
             return false;
         if (!vehicle) {
-            context.services().messageDlg(QStringLiteral("无法获取到车主信息，请重新操作或者联系客服人员"),
-                                          ui::Icon::Information, ui::Ok, &wizard);
+            context.services().messageDlg(enquirydocs::kNoVehicle, ui::Icon::Information, ui::Ok, &wizard);
             return false;
         }
         wizard.setVehicle(*vehicle);

@@ -2,6 +2,7 @@
 
 #include "controls/panelgrid/kqPanelGrid.Recs.h"
 #include "enquiry/wizard/CopyPicturesPage.h"
+#include "enquiry/wizard/CopyPicturesPageRequests.h"
 #include "enquiry/wizard/EnquiryDocument.h"
 #include "enquiry/wizard/OverviewRules.h"
 #include "enquiry/wizard/PartSelection.h"
@@ -35,7 +36,6 @@ using guide::Page;
 namespace {
 
 const QString kConfirmCaption = QStringLiteral("确认信息");
-const QString kCopyQuestion = QStringLiteral("是否需要复制原单的车型图片以及配件图片？");
 
 }  // namespace
 
@@ -341,7 +341,8 @@ void TFrmEnquiryGuide::offerCopyPictures()
 {
     if (!m_flow.offersCopyPictures(HasImg))
         return;
-    ui::Message ask{kCopyQuestion, QStringLiteral("提示"), ui::Icon::Question, ui::Yes | ui::No};
+    ui::Message ask{copypictures::texts::offer, copypictures::texts::offerCaption, ui::Icon::Question,
+                    ui::Yes | ui::No};
     const auto answer = forms::unlessClosed(this, [&] { return std::optional(services().showMessage(this, ask)); });
     if (answer != ui::Yes || !m_flow.showCopyPictures())
         return;
