@@ -1,6 +1,7 @@
 #include "enquiry/wizard/uEnquiryGuideConditions.h"
 
 #include "enquiry/config/PartFields.h"
+#include "enquiry/wizard/OverviewRules.h"
 #include "forms/Dialogs.h"
 #include "forms/FormRegistry.h"
 #include "forms/FormWidgets.h"
@@ -85,7 +86,8 @@ GuideConditionsPage::GuideConditionsPage(AppContext& context, QWidget* parent) :
     form->addWidget(new QLabel(QStringLiteral("手机："), this), 3, 0, Qt::AlignRight);
     edtMobile = numberEdit(QStringLiteral("edtMobile"), 11, 150, this);
     form->addWidget(edtMobile, 3, 1, Qt::AlignLeft);
-    chkSendMsg1 = new QCheckBox(QStringLiteral("有报价时发送短信通知"), this);
+    // The same choice as the overview's.
+    chkSendMsg1 = new QCheckBox(guideoverview::text::sendMsg, this);
     chkSendMsg1->setObjectName(QStringLiteral("chkSendMsg1"));
     chkSendMsg1->setChecked(true);
     form->addWidget(chkSendMsg1, 4, 1);
