@@ -40,18 +40,10 @@ PartConfigDialog::PartConfigDialog(AppContext& context, QWidget* parent, const S
                                  {style.qualityCaption, style.asciiPartNo, style.boldEntries}, this);
     basics->quality->setCode(pqNew);
 
-    m_gridSection = new QWidget(this);
-    m_gridSection->setObjectName(QStringLiteral("pnlConfig"));
     m_grid = new forms::ConfigChoiceGrid;
-    m_grid->setCategoryCaption(kCategoryCaption);
-    m_gridScroll = new QScrollArea(m_gridSection);
-    m_gridScroll->setFrameShape(QFrame::NoFrame);
-    m_gridScroll->setWidgetResizable(true);
-    m_gridScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_gridScroll->setWidget(m_grid);
-    auto* gridLayout = new QVBoxLayout(m_gridSection);
-    gridLayout->setContentsMargins(12, 0, 12, 0);
-    gridLayout->addWidget(m_gridScroll);
+    const ConfigSection grid = partconfig::configSection(this, m_grid, Qt::ScrollBarAlwaysOff, 12);
+    m_gridSection = grid.section;
+    m_gridScroll = grid.scroll;
 
     m_customSection = new QWidget(this);
     m_customSection->setObjectName(QStringLiteral("pnlCustom"));

@@ -1,6 +1,7 @@
 #include "enquiry/config/PartFields.h"
 
 #include "enquiry/config/PartConfigRules.h"
+#include "forms/ConfigChoiceGrid.h"
 #include "frame/uBase.h"
 #include "platform/widgets/UiServices.h"
 #include "remote/uTools.h"
@@ -11,6 +12,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -57,6 +60,24 @@ QPushButton* rowButton(QBoxLayout* row, const QString& text, const QString& obje
     QPushButton* button = dialogButton(text, objectName, parent);
     row->addWidget(button);
     return button;
+}
+
+ConfigSection configSection(QWidget* parent, forms::ConfigChoiceGrid* grid, Qt::ScrollBarPolicy horizontal,
+                            int sideMargin)
+{
+    ConfigSection s;
+    s.section = new QWidget(parent);
+    s.section->setObjectName(QStringLiteral("pnlConfig"));
+    grid->setCategoryCaption(kCategoryCaption);
+    s.scroll = new QScrollArea(s.section);
+    s.scroll->setFrameShape(QFrame::NoFrame);
+    s.scroll->setWidgetResizable(true);
+    s.scroll->setHorizontalScrollBarPolicy(horizontal);
+    s.scroll->setWidget(grid);
+    auto* layout = new QVBoxLayout(s.section);
+    layout->setContentsMargins(sideMargin, 0, sideMargin, 0);
+    layout->addWidget(s.scroll);
+    return s;
 }
 
 // ---- QualityChoice ------------------------------------------------------------------------------------------------

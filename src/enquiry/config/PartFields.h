@@ -12,6 +12,11 @@ class QButtonGroup;
 class QLabel;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
+
+namespace forms {
+class ConfigChoiceGrid;
+}
 
 namespace ui {
 class UiServices;
@@ -27,6 +32,15 @@ QLabel* fieldCaption(const QString& text, QWidget* parent);
 QPushButton* dialogButton(const QString& text, const QString& objectName, QWidget* parent);
 // Such a button, added at the end of `row`.
 QPushButton* rowButton(QBoxLayout* row, const QString& text, const QString& objectName, QWidget* parent);
+
+// The section of a configuration grid ("pnlConfig"): `grid`, with the category caption, in a frameless scroll area
+// that fits it to its width, `sideMargin` from the section's sides.
+struct ConfigSection {
+    QWidget* section = nullptr;
+    QScrollArea* scroll = nullptr;
+};
+ConfigSection configSection(QWidget* parent, forms::ConfigChoiceGrid* grid, Qt::ScrollBarPolicy horizontal,
+                            int sideMargin);
 
 // "新件" (pqNew) and "旧件" (pqUsed) in a group of three columns.
 class QualityChoice : public QWidget {

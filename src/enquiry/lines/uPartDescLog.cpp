@@ -62,20 +62,13 @@ TfrmPartDescLog::TfrmPartDescLog(AppContext& context, QWidget* parent) : TFrmBas
     kbmtblPartLog.addField(u"Remark"_s, FieldType::Memo);
     kbmtblPartLog.createTable();
 
-    m_configArea = new QWidget(this);
-    m_configArea->setObjectName(u"pnlConfig"_s);
     cxvrtclgrdConfig = new forms::ConfigChoiceGrid;
     cxvrtclgrdConfig->setObjectName(u"cxvrtclgrdConfig"_s);
-    cxvrtclgrdConfig->setCategoryCaption(partconfig::kCategoryCaption);
     cxvrtclgrdConfig->setReadOnly(true);
-    m_configScroll = new QScrollArea(m_configArea);
-    m_configScroll->setFrameShape(QFrame::NoFrame);
-    m_configScroll->setWidgetResizable(true);
-    m_configScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_configScroll->setWidget(cxvrtclgrdConfig);
-    auto* configLayout = new QVBoxLayout(m_configArea);
-    configLayout->setContentsMargins(0, 0, 0, 0);
-    configLayout->addWidget(m_configScroll);
+    const partconfig::ConfigSection config =
+        partconfig::configSection(this, cxvrtclgrdConfig, Qt::ScrollBarAsNeeded, 0);
+    m_configArea = config.section;
+    m_configScroll = config.scroll;
     m_configArea->hide();
 
     grdLog = new QTableView(this);
