@@ -218,10 +218,7 @@ int TFrmHWXChat::CheckOrder(const QString& ChatGUID, int lever)
 
 QString TFrmHWXChat::GetServiceStaff(int _DataAction)
 {
-    ParamText p;
-    p.add(QStringLiteral("DataAction"), _DataAction)
-        .add(QStringLiteral("Crop"), loginData().CorpGUID)
-        .setResultDataset(true);
+    const ParamText p = ParamText::query(_DataAction, QStringLiteral("Crop"), loginData().CorpGUID);
     TOpenData info;
     info.Business = QStringLiteral("HWX_GetZSKF");
     rpc::Value reply;

@@ -2,6 +2,7 @@
 
 #include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
 #include "forms/CardListFrame.h"
+#include "forms/FirstShow.h"
 #include "forms/FormRegistry.h"
 #include "forms/FormWidgets.h"
 #include "forms/SearchHead.h"
@@ -28,29 +29,6 @@ namespace paging {
 namespace {
 
 constexpr int kReloadDelay = 100;
-
-// Runs the list's first load once, from the event loop, after the form was first shown (so the window is up while
-// it loads).
-class FirstShow : public QObject {
-public:
-    FirstShow(QWidget& form, std::function<void()> load) : QObject(&form), m_load(std::move(load))
-    {
-        form.installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Show && watched == parent()) {
-            watched->removeEventFilter(this);
-            QTimer::singleShot(0, this, m_load);
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> m_load;
-};
 
 }  // namespace
 
@@ -112,7 +90,7 @@ void CardListForm::assemble(PageTables pageTables)
     frame->setHead(pnlHead);
     frame->bindHeadButtons(m_head.prior, m_head.next);
     layoutHead();
-    m_firstShow = new FirstShow(m_form, [this] { initialLoad(); });
+    m_firstShow = new forms::FirstShow(m_form, [this] { initialLoad(); });
 }
 
 // ---- head --------------------------------------------------------------------------------------------------------

@@ -118,10 +118,7 @@ QTreeWidgetItem* TFrmRightSet::itemOf(const QString& id, int typeId) const
 
 bool TFrmRightSet::LoadRightUsers()
 {
-    ParamText params;
-    params.add(QStringLiteral("DataAction"), 3);
-    params.add(QStringLiteral("Status"), pstConfirmed);
-    params.add(QStringLiteral("ResultDataset"), 1);
+    const ParamText params = ParamText::query(3, QStringLiteral("Status"), pstConfirmed);
     std::optional<remote::BusinessReply> reply;
     if (!forms::survives(this, [&] { reply = remote::callForForm(this, context(), kRightsBusiness, params); }))
         return false;
@@ -178,10 +175,7 @@ void TFrmRightSet::loadUserRights(const QString& userId)
 
 bool TFrmRightSet::GetRightF(const QString& LinkerID)
 {
-    ParamText params;
-    params.add(QStringLiteral("DataAction"), 1);
-    params.add(QStringLiteral("LinkerID"), LinkerID);
-    params.add(QStringLiteral("ResultDataset"), 1);
+    const ParamText params = ParamText::query(1, QStringLiteral("LinkerID"), LinkerID);
     const quint64 load = m_rightsLoad;
     // Silent: a failure is told only when this load is still the current one.
     std::optional<remote::BusinessReply> reply;

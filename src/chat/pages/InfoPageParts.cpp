@@ -35,6 +35,16 @@ GridBox makeGridBox(QWidget* parent, const QRect& geometry, MemTable* table, int
     return g;
 }
 
+void rowBand(TkqBandTemplate& t, MemTable* table, const QString& guidField, int height)
+{
+    t.DataSource = table;
+    t.GuidField = guidField;
+    t.Left = 1;
+    t.Width = kWidth - 3;
+    t.Height = height;
+    t.style.Color = QColor(255, 255, 255);
+}
+
 QWidget* makeHeader(QWidget* parent, const QRect& geometry, const QList<HeaderColumn>& columns)
 {
     auto* header = new QWidget(parent);

@@ -13,6 +13,7 @@ namespace kq {
 
 class TkqPanelGrid;
 class TkqBtnPanel;
+struct TkqBandTemplate;
 
 namespace infopage {
 
@@ -30,6 +31,10 @@ struct GridBox {
 };
 // A grid of `maxRow` master bands a page over `table`, in a box at `geometry` of `parent`.
 GridBox makeGridBox(QWidget* parent, const QRect& geometry, MemTable* table, int maxRow);
+
+// A band template of a page: the rows of `table`, told apart by `guidField`, in white bands `height` high across
+// the grid inside its left border.
+void rowBand(TkqBandTemplate& t, MemTable* table, const QString& guidField, int height);
 
 // One column header label: centred, the given lines drawn in grey.
 struct HeaderColumn {

@@ -52,13 +52,8 @@ void TDocumentPage::setUpTemplates()
 {
     const int w = infopage::kWidth - 3;
     TkqBandTemplate& d = FOrderlistgrid.grid->gFirstBand();
-    d.DataSource = &FOrderlistkbmtablemaster;
-    d.GuidField = QStringLiteral("DocEntry");
+    infopage::rowBand(d, &FOrderlistkbmtablemaster, QStringLiteral("DocEntry"), 50);
     d.CountUserData1 = QStringLiteral("Order");
-    d.Left = 1;
-    d.Width = w;
-    d.Height = 50;
-    d.style.Color = QColor(255, 255, 255);
     d.style.BorderLine = blLeft | blTop | blBottom;
     d.style.BorderColor = QColor(192, 192, 192);
     d.ShowTreeBtn = true;
@@ -78,15 +73,10 @@ void TDocumentPage::setUpTemplates()
     addStatusCell(d, QRect(w - 81, 25, 80, 25), 10, FOrderlistkbmtablemaster);
 
     TkqBandTemplate& p = d.subBand();
-    p.DataSource = &FOrderlistkbmtable;
+    infopage::rowBand(p, &FOrderlistkbmtable, QStringLiteral("DocEntry"), 25);
     p.KeyField = QStringLiteral("InquiryID");
     p.KeyFieldParent = QStringLiteral("DocEntry");
-    p.GuidField = QStringLiteral("DocEntry");
     p.CountUserData1 = QStringLiteral("Part");
-    p.Left = 1;
-    p.Width = w;
-    p.Height = 25;
-    p.style.Color = QColor(255, 255, 255);
     p.style.BorderLine = blLeft | blBottom;
     p.style.BorderColor = QColor(210, 210, 210);
     LabelSpec& name = p.addLabel(QRect(25, 0, 138, 25));

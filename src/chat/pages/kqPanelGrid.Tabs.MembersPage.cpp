@@ -69,14 +69,9 @@ QWidget* TMembersPage::makeCaption(const QRect& geometry, QLabel*& shortName, QL
 void TMembersPage::setUpTemplate(infopage::GridBox& g, MemTable* table, const QString& tag)
 {
     TkqBandTemplate& t = g.grid->gFirstBand();
-    t.DataSource = table;
-    t.GuidField = QStringLiteral("ChatCropItemGUID");
-    t.Left = 1;
+    infopage::rowBand(t, table, QStringLiteral("ChatCropItemGUID"), 46);
     t.Top = 1;
-    t.Width = infopage::kWidth - 3;
-    t.Height = 46;
     t.HookString = tag;
-    t.style.Color = QColor(255, 255, 255);
     t.style.BottomLime = true;
     t.style.BottomLimeColor = QColor(214, 228, 244);
     t.style.isCurrentlyColor = QColor(255, 255, 255);

@@ -43,13 +43,8 @@ TSharedFilesPage::~TSharedFilesPage()
 void TSharedFilesPage::setUpTemplate()
 {
     TkqBandTemplate& t = FSharelistgrid.grid->gFirstBand();
-    t.DataSource = &FSharelistkbmtable;
-    t.GuidField = QStringLiteral("DataRowID");
+    infopage::rowBand(t, &FSharelistkbmtable, QStringLiteral("DataRowID"), 25);
     t.HookString = QStringLiteral("共享文件Band");
-    t.Left = 1;
-    t.Width = infopage::kWidth - 3;
-    t.Height = 25;
-    t.style.Color = QColor(255, 255, 255);
     t.style.BorderLine = blLeft | blTop | blBottom;
     t.style.BorderColor = QColor(205, 205, 205);
     t.style.BottomLime = true;

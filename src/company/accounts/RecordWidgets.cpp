@@ -17,15 +17,23 @@
 
 namespace accounts {
 
-void limitPlainText(QPlainTextEdit* memo, int maxLength)
+namespace {
+constexpr int kRemarkLength = 500;
+}  // namespace
+
+QPlainTextEdit* remarkMemo(QWidget* parent, int height)
 {
-    QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [memo, maxLength] {
+    auto* memo = new QPlainTextEdit(parent);
+    memo->setObjectName(QStringLiteral("mmoRemark"));
+    memo->setFixedHeight(height);
+    QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [memo] {
         const QString text = memo->toPlainText();
-        if (text.size() <= maxLength)
+        if (text.size() <= kRemarkLength)
             return;
-        memo->setPlainText(text.left(maxLength));
+        memo->setPlainText(text.left(kRemarkLength));
         memo->moveCursor(QTextCursor::End);
     });
+    return memo;
 }
 
 void addRecordRows(QWidget* parent, QGridLayout* grid, const QList<std::pair<QString, QWidget*>>& rows)

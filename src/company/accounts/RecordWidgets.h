@@ -21,8 +21,9 @@ class QWidget;
 
 namespace accounts {
 
-// A memo that refuses text past `maxLength` characters (what was typed beyond is cut off).
-void limitPlainText(QPlainTextEdit* memo, int maxLength);
+// The record's remark ("mmoRemark"), `height` pixels high: a memo that refuses text past 500 characters (what was
+// typed beyond is cut off).
+QPlainTextEdit* remarkMemo(QWidget* parent, int height);
 // Rows of "caption：field", captions right-aligned, the fields taking the rest of the width.
 void addRecordRows(QWidget* parent, QGridLayout* grid, const QList<std::pair<QString, QWidget*>>& rows);
 // A field of a record grid of caption and field column pairs: the caption right-aligned at (row, column), the

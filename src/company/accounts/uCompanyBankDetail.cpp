@@ -29,10 +29,7 @@ TFrmCompanyBankDetail::TFrmCompanyBankDetail(AppContext& context, QWidget* paren
     edtAcctNum = forms::limitedEdit(this, QStringLiteral("edtAcctNum"), 50, true);
     edtAcctNum->setAttribute(Qt::WA_InputMethodEnabled, false);
     edtAcctName = forms::limitedEdit(this, QStringLiteral("edtAcctName"), 50);
-    mmoRemark = new QPlainTextEdit(this);
-    mmoRemark->setObjectName(QStringLiteral("mmoRemark"));
-    mmoRemark->setFixedHeight(72);
-    limitPlainText(mmoRemark, 500);
+    mmoRemark = remarkMemo(this, 72);
     edtCredate = readOnlyEdit(this, QStringLiteral("edtCredate"), 30);
 
     auto* grid = new QGridLayout;

@@ -189,10 +189,7 @@ TFrmCompanyWellRegister::TFrmCompanyWellRegister(AppContext& context, QWidget* p
     edtAcctName = forms::limitedEdit(otherPage, QStringLiteral("edtAcctName"), 100);
     edtAcctNum = forms::limitedEdit(otherPage, QStringLiteral("edtAcctNum"), 50, true);
     edtDefPlatePrf = forms::limitedEdit(otherPage, QStringLiteral("edtDefPlatePrf"), 2);
-    mmoRemark = new QPlainTextEdit(otherPage);
-    mmoRemark->setObjectName(QStringLiteral("mmoRemark"));
-    mmoRemark->setFixedHeight(60);
-    accounts::limitPlainText(mmoRemark, 500);
+    mmoRemark = accounts::remarkMemo(otherPage, 60);
     auto* otherGrid = new QGridLayout(otherPage);
     accounts::addRecordRows(
         otherPage, otherGrid,

@@ -85,10 +85,7 @@ void TFrmCarOwnerCompanyDetail::buildForm()
     edtCprtAcct = forms::limitedEdit(this, QStringLiteral("edtCprtAcct"), 100, true);
     edtDtPrgrph = forms::limitedEdit(this, QStringLiteral("edtDtPrgrph"), 100);
     edtAcctPhon = forms::limitedEdit(this, QStringLiteral("edtAcctPhon"), 100, true);
-    mmoRemark = new QPlainTextEdit(this);
-    mmoRemark->setObjectName(QStringLiteral("mmoRemark"));
-    mmoRemark->setFixedHeight(52);
-    accounts::limitPlainText(mmoRemark, 500);
+    mmoRemark = accounts::remarkMemo(this, 52);
     edtCredate = accounts::readOnlyEdit(this, QStringLiteral("edtCredate"), 30);
 
     auto* company = new QGroupBox(QStringLiteral("单位信息"), this);

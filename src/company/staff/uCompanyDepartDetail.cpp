@@ -42,10 +42,7 @@ TFrmCompanyDepartDetail::TFrmCompanyDepartDetail(AppContext& context, QWidget* p
     btndtparent->setReadOnly(true);
     btndtparent->setPlaceholderText(QStringLiteral("点击右边的图标选择上级部门"));
     accounts::addPickAction(btndtparent, [this] { btndtparentClick(); });
-    mmoRemark = new QPlainTextEdit(pnlMore);
-    mmoRemark->setObjectName(QStringLiteral("mmoRemark"));
-    mmoRemark->setFixedHeight(66);
-    accounts::limitPlainText(mmoRemark, 500);
+    mmoRemark = accounts::remarkMemo(pnlMore, 66);
     edtDocNum = accounts::readOnlyEdit(pnlMore, QStringLiteral("edtDocNum"), 20);
     edtCredate = accounts::readOnlyEdit(pnlMore, QStringLiteral("edtCredate"), 30);
     accounts::addMoreRows(this, pnlMore, chkMore,

@@ -109,11 +109,7 @@ void CreateRecordValuesTable(MemTable& table)
 
 ParamText LoadParams(int dataAction, const QString& key)
 {
-    ParamText p;
-    p.add(QStringLiteral("DataAction"), dataAction);
-    p.add(QStringLiteral("PartGuid"), key);
-    p.add(QStringLiteral("ResultDataset"), 1);
-    return p;
+    return ParamText::query(dataAction, QStringLiteral("PartGuid"), key);
 }
 
 ParamText SaveUserValuesParams(const QStringList& quotedAssignments, const QString& recordGuid)

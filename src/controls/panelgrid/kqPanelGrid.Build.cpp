@@ -262,11 +262,7 @@ void TkqPanelGrid::buildBody(MemTable* master)
             prevMaster->BNextBand = b;
         else
             m_firstMaster = b;
-        if (b->m_treeBtn)
-            b->m_treeBtn->hide();
-        if (t.BSubBand)
-            applySubRules(b, buildSubBands(b, t));
-        b->layoutLines();
+        completeBand(b, t);
         master->next();
         prevMaster = b;
         if (MaxRow != 0 && (master->eof() || master->recNo() > MaxRow * page))
@@ -444,6 +440,15 @@ void TkqPanelGrid::planSubBands(std::vector<PlannedBand>& plan, size_t at, TkqBa
     }
 }
 
+void TkqPanelGrid::completeBand(TkqBand* b, TkqBandTemplate& t)
+{
+    if (b->m_treeBtn)
+        b->m_treeBtn->hide();
+    if (t.BSubBand)
+        applySubRules(b, buildSubBands(b, t));
+    b->layoutLines();
+}
+
 TkqBand* TkqPanelGrid::buildSubBands(TkqBand* p, TkqBandTemplate& t)
 {
     TkqBandTemplate& s = *t.BSubBand;
@@ -463,11 +468,7 @@ TkqBand* TkqPanelGrid::buildSubBands(TkqBand* p, TkqBandTemplate& t)
             prev->BNextBand = c;
         else
             first = c;
-        if (c->m_treeBtn)
-            c->m_treeBtn->hide();
-        if (s.BSubBand)
-            applySubRules(c, buildSubBands(c, s));
-        c->layoutLines();
+        completeBand(c, s);
         updateSums(p, c, d);
         d->next();
         prev = c;

@@ -317,6 +317,9 @@ private:
     TkqBand* copyBand(TkqBandTemplate& s, int subIndex, TkqBand* parent);
     // Where a band of template `s` goes after the band (or template) `previous`.
     QPoint placeAfter(const BandBox& previous, bool previousIsTemplate, const TkqBandTemplate& s) const;
+    // A band just copied from template `t` and chained: its tree button hidden, its own sub-bands built under it
+    // and its lines laid out.
+    void completeBand(TkqBand* b, TkqBandTemplate& t);
     TkqBand* buildSubBands(TkqBand* p, TkqBandTemplate& t);
     // Shows the detail rows of the parent level's current record (cursor on the first); false when a table is
     // missing.

@@ -42,10 +42,7 @@ std::optional<QList<District>> ServerDistrictSource::provinces()
 
 std::optional<QList<District>> ServerDistrictSource::children(int level, const QString& parentId)
 {
-    ParamText params;
-    params.add(QStringLiteral("DataAction"), level);
-    params.add(QStringLiteral("parentid"), parentId);
-    params.setResultDataset(true);
+    const ParamText params = ParamText::query(level, QStringLiteral("parentid"), parentId);
     QObject* owner = m_owner ? static_cast<QObject*>(m_owner.data()) : &m_context.database();
     const auto reply = remote::callForForm(owner, m_context, kDistrictBusiness, params);
     if (!reply)

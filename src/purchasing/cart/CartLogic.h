@@ -6,6 +6,7 @@
 #include "platform/core/Money.h"
 #include "platform/core/ParamText.h"
 #include "platform/core/Vocabulary.h"
+#include "purchasing/PurchasingBusiness.h"
 
 #include <QList>
 #include <QString>
@@ -17,7 +18,7 @@ namespace cart {
 
 inline const QString kBusiness = QStringLiteral("GetShopCart");
 inline const QString kAddressBusiness = QStringLiteral("GetCompanyDlvAddress");
-inline const QString kPaymentBusiness = QStringLiteral("GetPaymentOnline");
+using purchasingdocs::kPaymentBusiness;
 
 using domain::codes::invNone;
 using domain::codes::invOrdinary;

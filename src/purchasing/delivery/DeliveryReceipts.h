@@ -12,6 +12,7 @@
 
 #include "platform/core/ParamText.h"
 #include "platform/core/Vocabulary.h"
+#include "purchasing/PurchasingBusiness.h"
 
 #include <QString>
 
@@ -20,7 +21,7 @@ class QWidget;
 
 namespace delivery {
 
-inline const QString kBusiness = QStringLiteral("GetDeliveryDocumentsNew");
+inline const QString& kBusiness = purchasingdocs::kDeliveryBusiness;
 // The state a receipt asks for ("received").
 inline const QString& kReceivedState = domain::codes::pstReceived;
 

@@ -10,6 +10,7 @@
 #include "platform/core/Money.h"
 #include "platform/core/ParamText.h"
 #include "platform/core/Vocabulary.h"
+#include "purchasing/PurchasingBusiness.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -42,9 +43,9 @@ using domain::codes::rsCancelApplied;
 // The platform's own company: the counterpart of the whole-order conversation.
 using domain::codes::corpPlatform;
 
-inline const QString kPurchaseBusiness = QStringLiteral("GetPurchaseDocumentsNew");
-inline const QString kDeliveryBusiness = QStringLiteral("GetDeliveryDocumentsNew");
-inline const QString kPaymentBusiness = QStringLiteral("GetPaymentOnline");
+using purchasingdocs::kDeliveryBusiness;
+using purchasingdocs::kPaymentBusiness;
+using purchasingdocs::kPurchaseBusiness;
 
 // ---- order band ----------------------------------------------------------------------------------------------------
 

@@ -6,6 +6,7 @@
 
 #include "forms/ListRequestLines.h"
 #include "platform/core/ParamText.h"
+#include "purchasing/PurchasingBusiness.h"
 
 #include <QList>
 #include <QString>
@@ -15,7 +16,7 @@ class MemTable;
 
 namespace purchaselist {
 
-inline const QString kBusiness = QStringLiteral("GetPurchaseDocumentsNew");
+inline const QString& kBusiness = purchasingdocs::kPurchaseBusiness;
 constexpr int kPageSize = 10;
 inline const QString kOwnList = QStringLiteral("0");     // "我的采购单"
 inline const QString kVoidedList = QStringLiteral("1");  // "已作废采购单"

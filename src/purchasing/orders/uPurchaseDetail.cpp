@@ -2,6 +2,7 @@
 
 #include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
 #include "forms/Dialogs.h"
+#include "forms/FirstShow.h"
 #include "platform/core/MemTable.h"
 #include "platform/core/RpcTable.h"
 #include "purchasing/orders/DetailCards.h"
@@ -45,22 +46,14 @@ TFrmPurchaseDetail::TFrmPurchaseDetail(AppContext& context, QWidget* parent)
         reloadAfterChange();
     };
 
+    // From the event loop, so the window is up while the order loads.
+    new forms::FirstShow(*this, [this] { GetOrderByID(); });
     FormCreate();
     // After FormCreate: a dialog without a parent is fitted to its layout's hint there, which a scroll box keeps small.
     resize(orderbands::kDetailGridWidth + 30, 640);
 }
 
 TFrmPurchaseDetail::~TFrmPurchaseDetail() = default;
-
-void TFrmPurchaseDetail::showEvent(QShowEvent* event)
-{
-    TFrmBase::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    // From the event loop, so the window is up while the order loads.
-    QTimer::singleShot(0, this, [this] { GetOrderByID(); });
-}
 
 void TFrmPurchaseDetail::resizeEvent(QResizeEvent* event)
 {

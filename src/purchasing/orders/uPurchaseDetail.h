@@ -46,13 +46,11 @@ public:
     int loadsAnswered() const { return m_answered; }
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void reloadAfterChange();
 
-    bool m_shown = false;
     int m_builds = 0;
     int m_loads = 0;  // the latest load; an answer to an older one is dropped
     int m_answered = 0;

@@ -10,6 +10,7 @@
 #include "forms/PagedListController.h"
 #include "platform/core/Money.h"
 #include "platform/core/ParamText.h"
+#include "purchasing/PurchasingBusiness.h"
 
 #include <QDate>
 #include <QString>
@@ -19,8 +20,8 @@
 
 namespace payment {
 
-inline const QString kBusiness = QStringLiteral("GetPaymentOnline");
-inline const QString kOrderBusiness = QStringLiteral("GetPurchaseDocumentsNew");
+inline const QString& kBusiness = purchasingdocs::kPaymentBusiness;
+inline const QString& kOrderBusiness = purchasingdocs::kPurchaseBusiness;
 
 // The payment channels: SubKind 1 and 0.
 enum class Channel { Alipay, Bill99 };

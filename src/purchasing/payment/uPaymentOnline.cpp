@@ -1,6 +1,7 @@
 #include "purchasing/payment/uPaymentOnline.h"
 
 #include "forms/ContractTable.h"
+#include "forms/FirstShow.h"
 #include "forms/FormRegistry.h"
 #include "forms/FormWidgets.h"
 #include "forms/RowTable.h"
@@ -132,16 +133,8 @@ TFrmPaymentOnline::TFrmPaymentOnline(AppContext& context, QWidget* parent) : TFr
     connect(btnPrior, &QPushButton::clicked, this, [this] { navigate(Fnowpage - 1, true); });
     connect(btnNext, &QPushButton::clicked, this, [this] { navigate(Fnowpage + 1, false); });
     connect(btnLast, &QPushButton::clicked, this, [this] { navigate(Ftotalpage, false); });
+    new forms::FirstShow(*this, [this] { CountPayRecords(); });
     FormCreate();
-}
-
-void TFrmPaymentOnline::showEvent(QShowEvent* event)
-{
-    TFrmBase::showEvent(event);
-    if (!m_shown) {
-        m_shown = true;
-        QTimer::singleShot(0, this, &TFrmPaymentOnline::CountPayRecords);
-    }
 }
 
 bool TFrmPaymentOnline::eventFilter(QObject* watched, QEvent* event)

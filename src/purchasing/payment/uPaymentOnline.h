@@ -59,7 +59,6 @@ public:
     QString cell(int row, QStringView field) const;
 
 protected:
-    void showEvent(QShowEvent* event) override;
     // A resized list that shows records takes the keyboard focus.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -67,6 +66,4 @@ private:
     void loadPage();
     void fillGrid();
     void navigate(int page, bool first);
-
-    bool m_shown = false;
 };

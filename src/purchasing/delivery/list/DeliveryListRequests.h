@@ -6,6 +6,7 @@
 
 #include "forms/ListRequestLines.h"
 #include "platform/core/ParamText.h"
+#include "purchasing/PurchasingBusiness.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,7 +15,7 @@ class MemTable;
 
 namespace deliverylist {
 
-inline const QString kBusiness = QStringLiteral("GetDeliveryDocumentsNew");
+inline const QString& kBusiness = purchasingdocs::kDeliveryBusiness;
 inline const QString kReturnBusiness = QStringLiteral("GetReturnGoodsApplyForCust");
 constexpr int kPageSize = 10;
 
