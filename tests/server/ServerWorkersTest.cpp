@@ -14,6 +14,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -126,6 +127,44 @@ INSTANTIATE_TEST_SUITE_P(Cases, GateWorkers,
                                            GateCase{"stops_at_the_cap", 2, 4, 7, 4, 4},
                                            GateCase{"fixed_without_a_cap", 3, 0, 5, 3, 3}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A kept-alive connection learns its addresses once; each request still sees those of its own connection, and a
+// connection that comes after another (perhaps on the socket number the first one had) sees its own.
+TEST(GateAddresses, EachRequestSeesTheAddressesOfItsOwnConnection)
+{
+    server::http::GatedHttpServer gate(1, {});
+    gate.Post("/who", [](const httplib::Request& req, httplib::Response& res) {
+        res.set_content(req.remote_addr + ":" + std::to_string(req.remote_port) + " " + req.local_addr + ":"
+                            + std::to_string(req.local_port) + " " + req.get_header_value("REMOTE_PORT"),
+                        "text/plain");
+    });
+    RunningGate running(gate);
+    const int port = running.port;
+    ASSERT_GT(port, 0);
+    auto askTwice = [port] {
+        httplib::Client client("127.0.0.1", port);
+        client.set_keep_alive(true);
+        std::vector<std::string> answers;
+        for (int i = 0; i < 2; ++i) {
+            auto res = client.Post("/who", "x", "text/plain");
+            answers.push_back(res && res->status == 200 ? res->body : std::string("no answer"));
+        }
+        return answers;
+    };
+    const std::vector<std::string> first = askTwice();
+    const std::vector<std::string> second = askTwice();
+    const std::string local = " 127.0.0.1:" + std::to_string(port) + " ";
+    for (const std::vector<std::string>& answers : {first, second}) {
+        ASSERT_EQ(answers.size(), 2u);
+        EXPECT_EQ(answers[0], answers[1]);
+        EXPECT_EQ(answers[0].rfind("127.0.0.1:", 0), 0u) << answers[0];
+        EXPECT_NE(answers[0].find(local), std::string::npos) << answers[0];
+        // The header the HTTP layer sets names the same port as the request's field.
+        const std::string remotePort = answers[0].substr(10, answers[0].find(' ') - 10);
+        EXPECT_EQ(answers[0].substr(answers[0].rfind(' ') + 1), remotePort) << answers[0];
+    }
+    EXPECT_NE(first[0], second[0]);
+}
 
 // Calls that compute all the while: more workers would only make them take turns on the CPUs.
 TEST(GateWorkersOnTheCpus, CallsThatComputeGetNoMoreWorkersThanTwoPerCpu)
