@@ -656,7 +656,7 @@ void GatedHttpServer::serve(socket_t sock, ConnectionAddresses addresses)
     DeadlineStream stream(sock, Clock::now() + std::chrono::seconds(m_timing.requestSeconds), m_timing.writeSeconds,
                           std::move(addresses));
     bool closed = false;
-    bool ok = process_request(stream, m_closing.load(), closed, nullptr);
+    bool ok = process_request(stream, m_closing.load(), closed, m_setup);
     ok = stream.flush() && ok;
     // A request refused half-way (a body over the cap) fails after its answer went out, or ends with an answer that
     // closes the connection: that answer must still reach the client, so the close is the graceful one, and the

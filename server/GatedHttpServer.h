@@ -21,6 +21,7 @@
 #include <limits>
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -55,6 +56,9 @@ public:
 
     // Closes the waiting connections and waits for the requests the workers are handling. Call after stop().
     void closeGate();
+
+    // Runs on each request once its header is read, before it is routed (set before the server listens).
+    void setRequestSetup(std::function<void(httplib::Request&)> setup) { m_setup = std::move(setup); }
 
     // Workers started so far.
     int workerCount();
@@ -112,6 +116,7 @@ private:
     Shard& shardOf(socket_t sock) { return m_shards[size_t(sock) % kShards]; }
 
     Timing m_timing;
+    std::function<void(httplib::Request&)> m_setup;
     std::array<Shard, kShards> m_shards;
     int m_wake[2] = {-1, -1};
     int m_epoll = -1;
