@@ -1,7 +1,7 @@
 #pragma once
 // What every request meets before a handler: an unknown path or method is refused before its body is read; a
 // body longer than its route allows is refused by its announced length, or cut off while it is read (a chunked
-// body announces none, a compressed one inflates as it is read); a body that comes too slowly is cut off at a
+// body announces none; a compressed one counts what it inflates to); a body that comes too slowly is cut off at a
 // deadline; a GET with more than one range is refused. Refusals close the connection, so the unread rest of a
 // body is never taken for the next request.
 

@@ -20,8 +20,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
-#include <utility>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace server {
