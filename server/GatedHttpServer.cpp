@@ -461,7 +461,8 @@ void GatedHttpServer::linger(socket_t sock)
     {
         Shard& shard = shardOf(sock);
         std::lock_guard lock(shard.mutex);
-        shard.waiting[sock] = Waiting{.deadline = deadline, .lingering = true, .lingerEnd = now + kLingerMost, .addresses = {}};
+        shard.waiting[sock] =
+            Waiting{.deadline = deadline, .lingering = true, .lingerEnd = now + kLingerMost, .addresses = {}};
         arm(sock);
     }
     sweepBy(deadline);

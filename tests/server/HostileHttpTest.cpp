@@ -303,7 +303,8 @@ TEST_F(HostileHttp, ACompressedCallIsReadAsTheHttpLayerReadsIt)
     broken[10] = char(broken[10] ^ 0x55);
     broken[11] = char(broken[11] ^ 0x55);
     const QByteArray answered = R"({"jsonrpc":"2.0","id":"P1","result":{"Result":true,)";
-    const QByteArray unreadable = R"({"jsonrpc":"2.0","id":null,"error":{"code":-32700,"message":"parse error: truncated body"}})";
+    const QByteArray unreadable =
+        R"({"jsonrpc":"2.0","id":null,"error":{"code":-32700,"message":"parse error: truncated body"}})";
     const struct {
         const char* name;
         QByteArray encoding;
