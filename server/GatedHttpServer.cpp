@@ -8,6 +8,7 @@
 #include <sys/epoll.h>
 #include <sys/socket.h>
 #include <sys/timerfd.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -173,6 +174,12 @@ public:
     {
         if (!m_headEnded)
             lookAtHead(ptr, size);
+        // A large body goes out at once behind the held header, in the same send, rather than copied behind it.
+        if (m_headEnded && !m_pending.empty() && size >= kDirectBytes && m_pending.size() + size <= kHoldBytes) {
+            if (!sendHeldWith(ptr, size))
+                return -1;
+            return ssize_t(size);
+        }
         if (m_pending.size() + size <= kHoldBytes) {
             m_pending.append(ptr, size);
             return ssize_t(size);
@@ -226,6 +233,49 @@ public:
     bool closesConnection() const { return m_closes; }
 
 private:
+    // Sends what is held and then `size` bytes at `ptr`, all of them, as one stream of sends. Nothing is held after
+    // it either way: an answer cut off half-way is not sent again.
+    bool sendHeldWith(const char* ptr, size_t size)
+    {
+        const bool sent = sendAll(ptr, size);
+        m_pending.clear();
+        return sent;
+    }
+
+    bool sendAll(const char* ptr, size_t size)
+    {
+        iovec parts[2] = {{m_pending.data(), m_pending.size()}, {const_cast<char*>(ptr), size}};
+        iovec* next = parts;
+        int left = 2;
+        while (left > 0) {
+            msghdr msg{};
+            msg.msg_iov = next;
+            msg.msg_iovlen = size_t(left);
+            const ssize_t n = ::sendmsg(m_sock, &msg, MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                if ((errno != EAGAIN && errno != EWOULDBLOCK) || !is_writable())
+                    return false;
+                continue;
+            }
+            if (n == 0)
+                return false;
+            m_answered = true;
+            size_t sent = size_t(n);
+            while (left > 0 && sent >= next->iov_len) {
+                sent -= next->iov_len;
+                ++next;
+                --left;
+            }
+            if (left > 0) {
+                next->iov_base = static_cast<char*>(next->iov_base) + sent;
+                next->iov_len -= sent;
+            }
+        }
+        return true;
+    }
+
     // Sends what the socket takes now, waiting (within the write time) only when it takes nothing: an answer to a
     // client that reads goes out without a look at the socket first.
     ssize_t sendSome(const char* ptr, size_t size) const
@@ -264,6 +314,7 @@ private:
     Clock::time_point m_deadline;
     int m_writeSeconds;
     static constexpr size_t kHoldBytes = 256 * 1024;
+    static constexpr size_t kDirectBytes = 8 * 1024;
     char m_buffer[4096];
     size_t m_off = 0;
     size_t m_size = 0;
