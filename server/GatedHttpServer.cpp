@@ -8,6 +8,7 @@
 #include <sys/epoll.h>
 #include <sys/socket.h>
 #include <sys/timerfd.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -131,8 +132,8 @@ void addressOf(socket_t sock, bool peer, std::string& ip, int& port)
 // A socket stream whose reads end at the request's deadline, however the client spaces its bytes.
 class DeadlineStream : public httplib::Stream {
 public:
-    DeadlineStream(socket_t sock, Clock::time_point readDeadline, int writeSeconds)
-        : m_sock(sock), m_deadline(readDeadline), m_writeSeconds(writeSeconds)
+    DeadlineStream(socket_t sock, Clock::time_point readDeadline, int writeSeconds, ConnectionAddresses addresses)
+        : m_sock(sock), m_deadline(readDeadline), m_writeSeconds(writeSeconds), m_addresses(std::move(addresses))
     {
     }
 
@@ -173,13 +174,19 @@ public:
     {
         if (!m_headEnded)
             lookAtHead(ptr, size);
+        // A large body goes out at once behind the held header, in the same send, rather than copied behind it.
+        if (m_headEnded && !m_pending.empty() && size >= kDirectBytes && m_pending.size() + size <= kHoldBytes) {
+            if (!sendHeldWith(ptr, size))
+                return -1;
+            return ssize_t(size);
+        }
         if (m_pending.size() + size <= kHoldBytes) {
             m_pending.append(ptr, size);
             return ssize_t(size);
         }
-        if (!flush() || !is_writable())
+        if (!flush())
             return -1;
-        const ssize_t n = ::send(m_sock, ptr, size, MSG_NOSIGNAL);
+        const ssize_t n = sendSome(ptr, size);
         m_answered = m_answered || n > 0;
         return n;
     }
@@ -188,11 +195,7 @@ public:
     {
         size_t sent = 0;
         while (sent < m_pending.size()) {
-            if (!is_writable())
-                return false;
-            const ssize_t n = ::send(m_sock, m_pending.data() + sent, m_pending.size() - sent, MSG_NOSIGNAL);
-            if (n < 0 && errno == EINTR)
-                continue;
+            const ssize_t n = sendSome(m_pending.data() + sent, m_pending.size() - sent);
             if (n <= 0)
                 return false;
             m_answered = true;
@@ -202,8 +205,23 @@ public:
         return true;
     }
 
-    void get_remote_ip_and_port(std::string& ip, int& port) const override { addressOf(m_sock, true, ip, port); }
-    void get_local_ip_and_port(std::string& ip, int& port) const override { addressOf(m_sock, false, ip, port); }
+    // The addresses of the connection, asked of the system once per connection rather than once per request.
+    void get_remote_ip_and_port(std::string& ip, int& port) const override
+    {
+        if (m_addresses.remotePort < 0)
+            addressOf(m_sock, true, m_addresses.remoteIp, m_addresses.remotePort);
+        ip = m_addresses.remoteIp;
+        port = m_addresses.remotePort;
+    }
+    void get_local_ip_and_port(std::string& ip, int& port) const override
+    {
+        if (m_addresses.localPort < 0)
+            addressOf(m_sock, false, m_addresses.localIp, m_addresses.localPort);
+        ip = m_addresses.localIp;
+        port = m_addresses.localPort;
+    }
+    // What was learnt of the addresses, for the connection's next request.
+    ConnectionAddresses takeAddresses() { return std::move(m_addresses); }
     socket_t socket() const override { return m_sock; }
 
     // Bytes read ahead that belong to the next request: the connection cannot go back to the gate then.
@@ -215,6 +233,64 @@ public:
     bool closesConnection() const { return m_closes; }
 
 private:
+    // Sends what is held and then `size` bytes at `ptr`, all of them, as one stream of sends. Nothing is held after
+    // it either way: an answer cut off half-way is not sent again.
+    bool sendHeldWith(const char* ptr, size_t size)
+    {
+        const bool sent = sendAll(ptr, size);
+        m_pending.clear();
+        return sent;
+    }
+
+    bool sendAll(const char* ptr, size_t size)
+    {
+        iovec parts[2] = {{m_pending.data(), m_pending.size()}, {const_cast<char*>(ptr), size}};
+        iovec* next = parts;
+        int left = 2;
+        while (left > 0) {
+            msghdr msg{};
+            msg.msg_iov = next;
+            msg.msg_iovlen = size_t(left);
+            const ssize_t n = ::sendmsg(m_sock, &msg, MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                if ((errno != EAGAIN && errno != EWOULDBLOCK) || !is_writable())
+                    return false;
+                continue;
+            }
+            if (n == 0)
+                return false;
+            m_answered = true;
+            size_t sent = size_t(n);
+            while (left > 0 && sent >= next->iov_len) {
+                sent -= next->iov_len;
+                ++next;
+                --left;
+            }
+            if (left > 0) {
+                next->iov_base = static_cast<char*>(next->iov_base) + sent;
+                next->iov_len -= sent;
+            }
+        }
+        return true;
+    }
+
+    // Sends what the socket takes now, waiting (within the write time) only when it takes nothing: an answer to a
+    // client that reads goes out without a look at the socket first.
+    ssize_t sendSome(const char* ptr, size_t size) const
+    {
+        while (true) {
+            const ssize_t n = ::send(m_sock, ptr, size, MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (n >= 0)
+                return n;
+            if (errno == EINTR)
+                continue;
+            if ((errno != EAGAIN && errno != EWOULDBLOCK) || !is_writable())
+                return -1;
+        }
+    }
+
     bool pollFor(short events, int ms) const
     {
         pollfd p{m_sock, events, 0};
@@ -238,6 +314,7 @@ private:
     Clock::time_point m_deadline;
     int m_writeSeconds;
     static constexpr size_t kHoldBytes = 256 * 1024;
+    static constexpr size_t kDirectBytes = 8 * 1024;
     char m_buffer[4096];
     size_t m_off = 0;
     size_t m_size = 0;
@@ -246,6 +323,7 @@ private:
     std::string m_head;  // the answer's header as far as it was written
     bool m_headEnded = false;
     bool m_closes = false;
+    mutable ConnectionAddresses m_addresses;
 };
 
 } // namespace
@@ -405,7 +483,7 @@ bool GatedHttpServer::process_and_close_socket(socket_t sock)
     return true;
 }
 
-void GatedHttpServer::wait(socket_t sock, Clock::time_point deadline)
+void GatedHttpServer::wait(socket_t sock, Clock::time_point deadline, ConnectionAddresses addresses)
 {
     if (m_closing) {
         closeSocket(sock);
@@ -416,7 +494,7 @@ void GatedHttpServer::wait(socket_t sock, Clock::time_point deadline)
     {
         Shard& shard = shardOf(sock);
         std::lock_guard lock(shard.mutex);
-        shard.waiting[sock] = Waiting{.deadline = deadline, .lingerEnd = {}};
+        shard.waiting[sock] = Waiting{.deadline = deadline, .lingerEnd = {}, .addresses = std::move(addresses)};
         arm(sock);
     }
     sweepBy(deadline);
@@ -434,7 +512,8 @@ void GatedHttpServer::linger(socket_t sock)
     {
         Shard& shard = shardOf(sock);
         std::lock_guard lock(shard.mutex);
-        shard.waiting[sock] = Waiting{.deadline = deadline, .lingering = true, .lingerEnd = now + kLingerMost};
+        shard.waiting[sock] =
+            Waiting{.deadline = deadline, .lingering = true, .lingerEnd = now + kLingerMost, .addresses = {}};
         arm(sock);
     }
     sweepBy(deadline);
@@ -499,11 +578,16 @@ bool GatedHttpServer::release(socket_t sock)
 }
 
 // A claimed socket leaves the gate. It stays in the poll set, unarmed, until it waits again or is closed.
-void GatedHttpServer::take(socket_t sock)
+ConnectionAddresses GatedHttpServer::take(socket_t sock)
 {
     Shard& shard = shardOf(sock);
     std::lock_guard lock(shard.mutex);
-    shard.waiting.erase(sock);
+    const auto it = shard.waiting.find(sock);
+    if (it == shard.waiting.end())
+        return {};
+    ConnectionAddresses addresses = std::move(it->second.addresses);
+    shard.waiting.erase(it);
+    return addresses;
 }
 
 void GatedHttpServer::workerLoop(Worker& me)
@@ -551,8 +635,7 @@ void GatedHttpServer::workerLoop(Worker& me)
                 take(sock);
                 closeSocket(sock);
             } else if (got > 0 && std::string_view(peek.data(), size_t(got)).find("\r\n\r\n") != std::string_view::npos) {
-                take(sock);
-                serve(sock);
+                serve(sock, take(sock));
             } else if (size_t(got) == peek.size()) {
                 take(sock);
                 closeSocket(sock); // a header longer than any request of ours
@@ -620,11 +703,12 @@ void GatedHttpServer::sweep()
     ::epoll_ctl(m_epoll, EPOLL_CTL_MOD, m_sweepTimer, &ev);
 }
 
-void GatedHttpServer::serve(socket_t sock)
+void GatedHttpServer::serve(socket_t sock, ConnectionAddresses addresses)
 {
-    DeadlineStream stream(sock, Clock::now() + std::chrono::seconds(m_timing.requestSeconds), m_timing.writeSeconds);
+    DeadlineStream stream(sock, Clock::now() + std::chrono::seconds(m_timing.requestSeconds), m_timing.writeSeconds,
+                          std::move(addresses));
     bool closed = false;
-    bool ok = process_request(stream, m_closing.load(), closed, nullptr);
+    bool ok = process_request(stream, m_closing.load(), closed, m_setup);
     ok = stream.flush() && ok;
     // A request refused half-way (a body over the cap) fails after its answer went out, or ends with an answer that
     // closes the connection: that answer must still reach the client, so the close is the graceful one, and the
@@ -637,7 +721,7 @@ void GatedHttpServer::serve(socket_t sock)
         linger(sock);
         return;
     }
-    wait(sock, Clock::now() + std::chrono::seconds(std::max(m_timing.keepAliveSeconds, 1)));
+    wait(sock, Clock::now() + std::chrono::seconds(std::max(m_timing.keepAliveSeconds, 1)), stream.takeAddresses());
 }
 
 } // namespace server::http

@@ -21,13 +21,24 @@
 #include <limits>
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <unordered_map>
 #include <vector>
 
 namespace server::http {
+
+// The two ends of a connection as the system names them (a port below 0: not asked yet). A kept-alive connection
+// keeps them from one request to the next.
+struct ConnectionAddresses {
+    std::string remoteIp;
+    int remotePort = -1;
+    std::string localIp;
+    int localPort = -1;
+};
 
 class GatedHttpServer : public httplib::Server {
 public:
@@ -46,6 +57,9 @@ public:
     // Closes the waiting connections and waits for the requests the workers are handling. Call after stop().
     void closeGate();
 
+    // Runs on each request once its header is read, before it is routed (set before the server listens).
+    void setRequestSetup(std::function<void(httplib::Request&)> setup) { m_setup = std::move(setup); }
+
     // Workers started so far.
     int workerCount();
 
@@ -54,7 +68,7 @@ public:
 
 private:
     bool process_and_close_socket(socket_t sock) override;
-    void wait(socket_t sock, std::chrono::steady_clock::time_point deadline);
+    void wait(socket_t sock, std::chrono::steady_clock::time_point deadline, ConnectionAddresses addresses = {});
     // Sends the rest of the client's bytes to the gate to be dropped before the close (after an answer that ends the
     // connection).
     void linger(socket_t sock);
@@ -68,8 +82,9 @@ private:
     bool requestsWaiting() const;
     bool claim(socket_t sock, bool& lingering);
     bool release(socket_t sock);
-    void take(socket_t sock);
-    void serve(socket_t sock);
+    // Takes the connection out of the gate, with what it kept of its addresses.
+    ConnectionAddresses take(socket_t sock);
+    void serve(socket_t sock, ConnectionAddresses addresses);
     void sweep();
     // Arms the sweep timer for `when` unless it is armed for that time or earlier already.
     void sweepBy(std::chrono::steady_clock::time_point when);
@@ -87,6 +102,7 @@ private:
         // Answered and closing: what comes is dropped, and the deadline is the end of the quiet time.
         bool lingering = false;
         std::chrono::steady_clock::time_point lingerEnd;  // the latest close of a lingering connection
+        ConnectionAddresses addresses;
     };
 
     // The waiting connections, in shards by socket number: every request of every kept-alive connection passes
@@ -100,6 +116,7 @@ private:
     Shard& shardOf(socket_t sock) { return m_shards[size_t(sock) % kShards]; }
 
     Timing m_timing;
+    std::function<void(httplib::Request&)> m_setup;
     std::array<Shard, kShards> m_shards;
     int m_wake[2] = {-1, -1};
     int m_epoll = -1;

@@ -7,6 +7,8 @@
 
 #include <chrono>
 
+#include <zlib.h>
+
 namespace server::http {
 
 namespace {
@@ -78,6 +80,58 @@ BodyRead readBody(const httplib::ContentReader& reader, qsizetype cap, std::stri
         return true;
     });
     return result;
+}
+
+bool takeOverInflating(httplib::Request& req)
+{
+    if (req.method != "POST" || !isRpcPath(req.path) || req.get_header_value_count("Content-Encoding") != 1
+        || req.get_header_value("Content-Encoding") != "deflate")
+        return false;
+    req.headers.erase("Content-Encoding");
+    return true;
+}
+
+namespace {
+
+struct KeptInflater {
+    z_stream zs{};
+    bool ready = false;
+    // Zlib or gzip, told by the stream's header, as the HTTP layer reads a "deflate" body.
+    KeptInflater() { ready = inflateInit2(&zs, 15 + 32) == Z_OK; }
+    ~KeptInflater()
+    {
+        if (ready)
+            inflateEnd(&zs);
+    }
+};
+
+} // namespace
+
+Inflated inflateBody(const std::string& compressed, qsizetype cap, std::string* out)
+{
+    thread_local KeptInflater inf;
+    z_stream& zs = inf.zs;
+    if (!inf.ready || inflateReset(&zs) != Z_OK)
+        return Inflated::Broken;
+    // The HTTP layer's steps: 16 kB of output at a time, each handed on whole unless the step failed; a step that
+    // takes no input ends the reading as broken (data after the stream's end among them).
+    char piece[16 * 1024];
+    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.data()));
+    zs.avail_in = uInt(compressed.size());
+    int rc = Z_OK;
+    while (zs.avail_in > 0) {
+        zs.next_out = reinterpret_cast<Bytef*>(piece);
+        zs.avail_out = uInt(sizeof(piece));
+        const uInt before = zs.avail_in;
+        rc = inflate(&zs, Z_NO_FLUSH);
+        if (zs.avail_in == before || rc == Z_NEED_DICT || rc == Z_DATA_ERROR || rc == Z_MEM_ERROR)
+            return Inflated::Broken;
+        const size_t n = sizeof(piece) - zs.avail_out;
+        if (qsizetype(out->size() + n) > cap)
+            return Inflated::TooLarge;
+        out->append(piece, n);
+    }
+    return rc == Z_OK || rc == Z_STREAM_END ? Inflated::Ok : Inflated::Broken;
 }
 
 void refuseBody(httplib::Response& res, BodyRead why)

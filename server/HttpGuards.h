@@ -1,7 +1,7 @@
 #pragma once
 // What every request meets before a handler: an unknown path or method is refused before its body is read; a
 // body longer than its route allows is refused by its announced length, or cut off while it is read (a chunked
-// body announces none, a compressed one inflates as it is read); a body that comes too slowly is cut off at a
+// body announces none; a compressed one counts what it inflates to); a body that comes too slowly is cut off at a
 // deadline; a GET with more than one range is refused. Refusals close the connection, so the unread rest of a
 // body is never taken for the next request.
 
@@ -23,6 +23,15 @@ void installGuards(httplib::Server& server);
 enum class BodyRead { Ok, TooLarge, TooSlow };
 // Reads a body through the content reader within `cap` bytes (after inflating) and the body deadline.
 BodyRead readBody(const httplib::ContentReader& reader, qsizetype cap, std::string* out);
+// A call's body that arrived compressed ("Content-Encoding: deflate") is inflated by the route with the thread's kept
+// zlib state rather than by the HTTP layer, which makes and frees a state of some 40 kB for every request. Takes the
+// header off such a request (a POST to a call's path with that one coding) before it is routed; true when it did.
+bool takeOverInflating(httplib::Request& req);
+// Inflates such a body as the HTTP layer would have: a zlib or gzip stream, within `cap` bytes after inflating (else
+// TooLarge); a stream that breaks off gives what came before it (Broken), one that merely ends early what it holds.
+enum class Inflated { Ok, TooLarge, Broken };
+Inflated inflateBody(const std::string& compressed, qsizetype cap, std::string* out);
+
 // Sets the answer of a refused body and closes the connection after it.
 void refuseBody(httplib::Response& res, BodyRead why);
 

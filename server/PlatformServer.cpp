@@ -21,6 +21,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace server {
@@ -76,6 +77,10 @@ struct EncodedResult {
     QByteArray json;
 };
 thread_local EncodedResult t_encoded;
+
+// Whether the request this thread is reading came compressed and is left for the route to inflate
+// (http::takeOverInflating, set for every request before it is routed).
+thread_local bool t_inflateHere = false;
 
 // The HTTP workers: made as connections need them, up to `max`, and kept for the next connections.
 class ConnectionWorkers final : public httplib::TaskQueue {
@@ -210,7 +215,9 @@ bool PlatformServer::start(QString* error)
         // Plain HTTP waits for a request's whole header without a worker: slow clients cannot hold them.
         http::GatedHttpServer::Timing timing;
         timing.keepAliveSeconds = m_options.keepAliveSeconds;
-        m_http = std::make_unique<http::GatedHttpServer>(threads, timing, m_options.mostThreads);
+        auto gated = std::make_unique<http::GatedHttpServer>(threads, timing, m_options.mostThreads);
+        gated->setRequestSetup([](httplib::Request& req) { t_inflateHere = http::takeOverInflating(req); });
+        m_http = std::move(gated);
     }
     // An answer's header and body leave in two writes: with Nagle's rule the body would wait for the client's
     // delayed acknowledgement of the header, some 40 ms on every answer after the first on a kept-alive connection.
@@ -311,11 +318,24 @@ void PlatformServer::setupRoutes()
     auto rpcRoute = [this](const QString& module) {
         return [this, module](const httplib::Request& req, httplib::Response& res,
                               const httplib::ContentReader& reader) {
+            const bool inflateHere = std::exchange(t_inflateHere, false);
             std::string body;
             if (const http::BodyRead read = http::readBody(reader, http::kRpcBodyBytes, &body);
                 read != http::BodyRead::Ok) {
                 http::refuseBody(res, read);
                 return;
+            }
+            if (inflateHere) {
+                std::string inflated;
+                const http::Inflated got = http::inflateBody(body, http::kRpcBodyBytes, &inflated);
+                if (got == http::Inflated::TooLarge) {
+                    http::refuseBody(res, http::BodyRead::TooLarge);
+                    return;
+                }
+                // A broken stream: what came before the break is read as the body, answered with 400.
+                if (got == http::Inflated::Broken)
+                    res.status = 400;
+                body = std::move(inflated);
             }
             // Answers are compressed for a client that says it reads them so (ours does); curl and the like
             // get plain JSON.

@@ -7,6 +7,7 @@
 #include "tests/support/TimeScale.h"
 
 #include <QElapsedTimer>
+#include <zlib.h>
 #include <QTcpSocket>
 #include <gtest/gtest.h>
 
@@ -275,6 +276,63 @@ TEST_F(HostileHttp, ACompressedBodyInflatesOnlyToTheCap)
     const Raw r = send("POST /Autocomplete.svc HTTP/1.1\r\nHost: x\r\nContent-Encoding: deflate\r\nContent-Length: "
                        + QByteArray::number(bomb.size()) + "\r\n\r\n" + bomb);
     EXPECT_EQ(r.statusLine, "HTTP/1.1 413 Payload Too Large");
+}
+
+// A call's compressed body, as every form of it was answered while the HTTP layer inflated it: a zlib or gzip stream
+// under "deflate" (or a gzip one under "gzip"), one that ends early but holds the whole call, one that breaks off
+// (400, read as far as it came), one that inflates beyond the cap (413, and the connection closed).
+TEST_F(HostileHttp, ACompressedCallIsReadAsTheHttpLayerReadsIt)
+{
+    const rpc::Request req{rpc::Value(u"P1"_s), u"CheckUpdate"_s, rpc::Record{{u"Code"_s, u"KH"}}};
+    const QByteArray zlibBody = rpc::encodeRequestBody(req);
+    const QByteArray json = rpc::encodeRequestJson(req);
+    auto gzipOf = [](const QByteArray& plain) {
+        z_stream zs{};
+        deflateInit2(&zs, Z_BEST_SPEED, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+        QByteArray out(qsizetype(deflateBound(&zs, uLong(plain.size()))) + 32, '\0');
+        zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(plain.constData()));
+        zs.avail_in = uInt(plain.size());
+        zs.next_out = reinterpret_cast<Bytef*>(out.data());
+        zs.avail_out = uInt(out.size());
+        deflate(&zs, Z_FINISH);
+        out.truncate(qsizetype(zs.total_out));
+        deflateEnd(&zs);
+        return out;
+    };
+    QByteArray broken = zlibBody;
+    broken[10] = char(broken[10] ^ 0x55);
+    broken[11] = char(broken[11] ^ 0x55);
+    const QByteArray answered = R"({"jsonrpc":"2.0","id":"P1","result":{"Result":true,)";
+    const QByteArray unreadable =
+        R"({"jsonrpc":"2.0","id":null,"error":{"code":-32700,"message":"parse error: truncated body"}})";
+    const struct {
+        const char* name;
+        QByteArray encoding;
+        QByteArray body;
+        QByteArray statusLine;
+        QByteArray answerStart;
+    } cases[] = {
+        {"zlib", "deflate", zlibBody, "HTTP/1.1 200 OK", answered},
+        {"zlib_in_capitals", "DEFLATE", zlibBody, "HTTP/1.1 200 OK", answered},
+        {"gzip_as_deflate", "deflate", gzipOf(json), "HTTP/1.1 200 OK", answered},
+        {"gzip", "gzip", gzipOf(json), "HTTP/1.1 200 OK", answered},
+        {"without_its_checksum", "deflate", zlibBody.left(zlibBody.size() - 5), "HTTP/1.1 200 OK", answered},
+        {"broken", "deflate", broken, "HTTP/1.1 400 Bad Request", unreadable},
+        {"plain_as_deflate", "deflate", json, "HTTP/1.1 400 Bad Request", unreadable},
+        {"beyond_the_cap", "deflate", rpc::deflateBody(QByteArray(17 * 1024 * 1024, ' ')),
+         "HTTP/1.1 413 Payload Too Large", ""},
+    };
+    for (const auto& c : cases) {
+        const Raw r = send("POST /$System HTTP/1.1\r\nHost: x\r\nConnection: close\r\nContent-Encoding: " + c.encoding
+                           + "\r\nContent-Length: " + QByteArray::number(c.body.size()) + "\r\n\r\n" + c.body);
+        EXPECT_EQ(r.statusLine, c.statusLine) << c.name;
+        EXPECT_TRUE(r.closed) << c.name;
+        const QByteArray answer = r.all.mid(r.all.indexOf("\r\n\r\n") + 4);
+        EXPECT_TRUE(answer.startsWith(c.answerStart)) << c.name << ": " << answer.left(200).constData();
+        if (c.answerStart.isEmpty()) {
+            EXPECT_TRUE(answer.isEmpty()) << c.name;
+        }
+    }
 }
 
 TEST_F(HostileHttp, ADocumentOfManyTinyValuesIsRefused)

@@ -9,11 +9,17 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <ctime>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -126,6 +132,86 @@ INSTANTIATE_TEST_SUITE_P(Cases, GateWorkers,
                                            GateCase{"stops_at_the_cap", 2, 4, 7, 4, 4},
                                            GateCase{"fixed_without_a_cap", 3, 0, 5, 3, 3}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// An answer larger than the socket takes at once, to a client that reads through a small receive buffer: it arrives
+// whole and in order, header and body, however the sends were cut.
+TEST(GateAnswers, ALargeAnswerToASlowReaderArrivesWhole)
+{
+    std::string body(200 * 1024, '\0');
+    for (size_t i = 0; i < body.size(); ++i)
+        body[i] = char('a' + (i * 7 + i / 251) % 26);
+    server::http::GatedHttpServer gate(1, {});
+    gate.Get("/big", [&body](const httplib::Request&, httplib::Response& res) { res.set_content(body, "text/plain"); });
+    // Accepted connections take the small send buffer from the listening socket.
+    gate.set_socket_options([](socket_t s) {
+        httplib::default_socket_options(s);
+        const int smallSend = 8192;
+        ::setsockopt(s, SOL_SOCKET, SO_SNDBUF, &smallSend, sizeof(smallSend));
+    });
+    RunningGate running(gate);
+    ASSERT_GT(running.port, 0);
+
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    const int small = 4096;
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof(small));
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(quint16(running.port));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)), 0);
+    const std::string request = "GET /big HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
+    ASSERT_EQ(::send(fd, request.data(), request.size(), 0), ssize_t(request.size()));
+    // 200 kB do not fit into the two sockets' small buffers: the server's sends are cut wherever the reads make room.
+    std::string got;
+    char buf[1024];
+    for (ssize_t n; (n = ::recv(fd, buf, sizeof(buf), 0)) > 0;)
+        got.append(buf, size_t(n));
+    ::close(fd);
+    const size_t headEnd = got.find("\r\n\r\n");
+    ASSERT_NE(headEnd, std::string::npos);
+    EXPECT_EQ(got.substr(0, got.find("\r\n")), "HTTP/1.1 200 OK");
+    EXPECT_NE(got.find("Content-Length: " + std::to_string(body.size())), std::string::npos);
+    EXPECT_TRUE(got.compare(headEnd + 4, std::string::npos, body) == 0) << "body of " << got.size() - headEnd - 4;
+}
+
+// A kept-alive connection learns its addresses once; each request still sees those of its own connection, and a
+// connection that comes after another (perhaps on the socket number the first one had) sees its own.
+TEST(GateAddresses, EachRequestSeesTheAddressesOfItsOwnConnection)
+{
+    server::http::GatedHttpServer gate(1, {});
+    gate.Post("/who", [](const httplib::Request& req, httplib::Response& res) {
+        res.set_content(req.remote_addr + ":" + std::to_string(req.remote_port) + " " + req.local_addr + ":"
+                            + std::to_string(req.local_port) + " " + req.get_header_value("REMOTE_PORT"),
+                        "text/plain");
+    });
+    RunningGate running(gate);
+    const int port = running.port;
+    ASSERT_GT(port, 0);
+    auto askTwice = [port] {
+        httplib::Client client("127.0.0.1", port);
+        client.set_keep_alive(true);
+        std::vector<std::string> answers;
+        for (int i = 0; i < 2; ++i) {
+            auto res = client.Post("/who", "x", "text/plain");
+            answers.push_back(res && res->status == 200 ? res->body : std::string("no answer"));
+        }
+        return answers;
+    };
+    const std::vector<std::string> first = askTwice();
+    const std::vector<std::string> second = askTwice();
+    const std::string local = " 127.0.0.1:" + std::to_string(port) + " ";
+    for (const std::vector<std::string>& answers : {first, second}) {
+        ASSERT_EQ(answers.size(), 2u);
+        EXPECT_EQ(answers[0], answers[1]);
+        EXPECT_EQ(answers[0].rfind("127.0.0.1:", 0), 0u) << answers[0];
+        EXPECT_NE(answers[0].find(local), std::string::npos) << answers[0];
+        // The header the HTTP layer sets names the same port as the request's field.
+        const std::string remotePort = answers[0].substr(10, answers[0].find(' ') - 10);
+        EXPECT_EQ(answers[0].substr(answers[0].rfind(' ') + 1), remotePort) << answers[0];
+    }
+    EXPECT_NE(first[0], second[0]);
+}
 
 // Calls that compute all the while: more workers would only make them take turns on the CPUs.
 TEST(GateWorkersOnTheCpus, CallsThatComputeGetNoMoreWorkersThanTwoPerCpu)
