@@ -536,6 +536,33 @@ QSqlQuery exec(QSqlDatabase db, const QString& sql, const QVariantList& values, 
     return runStatement(db, sql, values, plan);
 }
 
+ReadBatch::ReadBatch(QSqlDatabase db, kept::Plan plan) : m_db(db), m_plan(plan), m_together(isPostgresDb(db)) {}
+
+ReadBatch::~ReadBatch() = default;
+
+void ReadBatch::add(const QString& sql, const QVariantList& values)
+{
+    Q_ASSERT(!m_sent && onlyReads(sql));
+    m_reads.push_back({sql, values});
+}
+
+QSqlQuery ReadBatch::next()
+{
+    if (m_next >= m_reads.size())
+        throw DbError("query failed: no read left in the batch");
+    const kept::Read& read = m_reads[m_next++];
+    if (!m_together)
+        return exec(m_db, read.sql, read.values, m_plan);
+    if (!m_sent) {
+        if (g_observed.load(std::memory_order_relaxed))
+            for (const kept::Read& r : m_reads)
+                if (!r.values.isEmpty())
+                    g_observer(r.sql, r.values);
+        m_sent = std::make_unique<kept::Together>(m_db, m_reads, m_plan);
+    }
+    return m_sent->next();
+}
+
 QSqlQuery execState(QSqlDatabase db, const QString& sql, const QVariantList& values, kept::Plan plan)
 {
     return runStatement(db, sql, values, plan);
