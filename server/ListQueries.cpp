@@ -35,6 +35,11 @@ Subquery ownIds(const QString& table, const QString& key, const QString& corp, c
             values};
 }
 
+Subquery idList(const QStringList& ids)
+{
+    return {placeholders(ids.size()), QVariantList(ids.begin(), ids.end())};
+}
+
 QString placeholders(qsizetype n)
 {
     return n < 1 ? u"NULL"_s : QStringList(n, u"?"_s).join(u", "_s);

@@ -37,6 +37,8 @@ struct Subquery {
 // The ids among `ids` of rows of `table` (alias "own") that are the company's `corp`, found by their key `key` (see
 // ownRows): a details read that names its documents by this needs no other read's rows to keep to the company's.
 Subquery ownIds(const QString& table, const QString& key, const QString& corp, const QStringList& ids);
+// `ids` themselves as the list of an "… IN (…)", for a read that follows the rows it names.
+Subquery idList(const QStringList& ids);
 
 // "?, ?, …" for n values; "NULL" for none, so that "IN (…)" stays valid and matches nothing.
 QString placeholders(qsizetype n);

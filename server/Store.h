@@ -99,10 +99,12 @@ QSqlQuery exec(QSqlDatabase db, const QString& sql, const QVariantList& values =
 // The same, planned as `plan` says (see kept::Plan): Plan::Once for a statement whose plan no value can change.
 QSqlQuery exec(QSqlDatabase db, const QString& sql, const QVariantList& values, kept::Plan plan);
 
-// The reads of one call that need nothing of each other's rows (a page's documents, their lines, the lines'
-// quotations …), added first and then read one after the other in the order added. PostgreSQL gets them in one
-// round trip (see kept::Together), SQLite runs each as exec() does when its rows are asked for. Asking for the next
-// read ends the one before: its rows are read first.
+// The reads of one call (a page's documents, their lines, the lines' quotations …), read one after the other in the
+// order added. PostgreSQL gets the reads added before the first next() in one round trip (see kept::Together), and
+// those added later in one more when their turn comes; SQLite runs each as exec() does when its rows are asked for.
+// So reads that need nothing of each other's rows are added first; where they do not go together (together()),
+// a read may as well be added after the rows it depends on were read. Asking for the next read ends the one
+// before: its rows are read first.
 class ReadBatch {
 public:
     // `plan`: how PostgreSQL plans the reads, as for exec().
@@ -113,7 +115,7 @@ public:
 
     // Whether the reads go to the database together: a read more then costs no round trip of its own.
     bool together() const { return m_together; }
-    // A read (a SELECT) with its values; before the first next().
+    // A read (a SELECT) with its values.
     void add(const QString& sql, const QVariantList& values);
     // The rows of the next read, in the order added; throws DbError when it failed.
     QSqlQuery next();
@@ -124,6 +126,7 @@ private:
     bool m_together = false;
     std::vector<kept::Read> m_reads;
     size_t m_next = 0;
+    size_t m_sentUpTo = 0; // PostgreSQL: the reads before this one were sent
     std::unique_ptr<kept::Together> m_sent;
 };
 

@@ -183,9 +183,9 @@ rpc::Record pageDetails(CallContext& c)
     }
     const bool prices = held.contains(rights::enquiryPrices);
 
-    // Only the caller's own enquiries; their order is the list's. Each read keeps to them by itself, so all go to
-    // the database together; each finds its rows by their keys, so planned once.
-    const lists::Subquery own = lists::ownIds(kHeaders, u"DocEntry"_s, c.session.corpGuid, requested);
+    // Only the caller's own enquiries; their order is the list's. Each read finds its rows by their keys, so planned
+    // once. Where the reads go to the database together, each keeps to the caller's enquiries by itself and all are
+    // sent at once; elsewhere the reads after the enquiries take the ids the enquiries' read found.
     ReadBatch batch(c.db, kept::Plan::Once);
     const lists::PictureCounts carPictures(batch, c.registry, u"d.DocEntry"_s, codes::fgCarModel, u"CarImgNum"_s);
     const lists::PictureCounts partPictures(batch, c.registry, u"l.DocEntry"_s, codes::fgEnquiryPart,
@@ -202,35 +202,43 @@ rpc::Record pageDetails(CallContext& c)
                   + lists::ownRows(u"d"_s) + u" AND d.DocEntry IN ("_s + placeholders(requested.size()) + u")"_s
                   + kOrder,
               headValues);
-    carPictures.addRead(batch, own.sql, own.values);
-    // The lines still in their enquiries.
-    const QString shownLines = u"l.Status <> ? AND l.InquiryID IN ("_s + own.sql + u")"_s;
-    QVariantList lineValues{codes::recDeleted};
-    lineValues += own.values;
-    batch.add(u"SELECT l.DocEntry, l.InquiryID, l.SerialNo, COALESCE(NULLIF(l.PartName, ''), c.Name, '') "
-              u"AS PartName, l.PartType, l.CstQlt, l.CstPartNO, l.PartNO, l.Num, l.Remark, l.InqStats, "
-              u"l.BrkReson, l.LastKind, l.NextKind, NULL AS DocNum, l.KQPartID, l.ChatGUID, l.Lever"_s
-                  + partPictures.column()
-                  + u" FROM OIPD l LEFT JOIN PartCatalogue c ON c.DocEntry = l.KQPartID WHERE "_s + shownLines
-                  + u" ORDER BY l.InquiryID, l.SerialNo"_s,
-              partPictures.columnValues() + lineValues);
-    partPictures.addRead(batch, u"SELECT l.DocEntry FROM OIPD l WHERE "_s + shownLines, lineValues);
-    // The quotations of the enquiries: those of a removed line are left out below rather than by joining the lines
-    // again.
-    batch.add(u"SELECT q.DatarowID, q.DocEntry, q.InquiryID, q.SupplyID, q.SupplyName, q.CreMan, q.CreManName, "_s
-                  + (prices ? u"q.Price"_s : u"NULL AS Price"_s)
-                  + u", q.Quality, q.QltBak, q.PriceBak, q.BillType, q.SDocNum, q.OdStat, q.ODDay, q.IsEftv FROM OIPQ q "
-                    u"WHERE q.InquiryID IN ("_s
-                  + own.sql + u") ORDER BY q.InquiryID, q.DocEntry, q.Credate, q.DatarowID"_s,
-              own.values);
-    batch.add(u"SELECT g.DocEntry, g.Name, g.CfgValue FROM OIPD3 g JOIN OIPD l ON l.DocEntry = g.DocEntry WHERE "_s
-                  + shownLines + u" ORDER BY g.DocEntry, g.ShowOrder, g.DatarowID"_s,
-              lineValues);
+    // The reads of the enquiries `own` (the list of an "IN (…)"): their lines still in them, the lines' pictures,
+    // the quotations (those of a removed line are left out below rather than by joining the lines again) and the
+    // lines' configuration.
+    const auto addEnquiryReads = [&](const lists::Subquery& own) {
+        const QString shownLines = u"l.Status <> ? AND l.InquiryID IN ("_s + own.sql + u")"_s;
+        QVariantList lineValues{codes::recDeleted};
+        lineValues += own.values;
+        batch.add(u"SELECT l.DocEntry, l.InquiryID, l.SerialNo, COALESCE(NULLIF(l.PartName, ''), c.Name, '') "
+                  u"AS PartName, l.PartType, l.CstQlt, l.CstPartNO, l.PartNO, l.Num, l.Remark, l.InqStats, "
+                  u"l.BrkReson, l.LastKind, l.NextKind, NULL AS DocNum, l.KQPartID, l.ChatGUID, l.Lever"_s
+                      + partPictures.column()
+                      + u" FROM OIPD l LEFT JOIN PartCatalogue c ON c.DocEntry = l.KQPartID WHERE "_s + shownLines
+                      + u" ORDER BY l.InquiryID, l.SerialNo"_s,
+                  partPictures.columnValues() + lineValues);
+        partPictures.addRead(batch, u"SELECT l.DocEntry FROM OIPD l WHERE "_s + shownLines, lineValues);
+        batch.add(u"SELECT q.DatarowID, q.DocEntry, q.InquiryID, q.SupplyID, q.SupplyName, q.CreMan, q.CreManName, "_s
+                      + (prices ? u"q.Price"_s : u"NULL AS Price"_s)
+                      + u", q.Quality, q.QltBak, q.PriceBak, q.BillType, q.SDocNum, q.OdStat, q.ODDay, q.IsEftv "
+                        u"FROM OIPQ q WHERE q.InquiryID IN ("_s
+                      + own.sql + u") ORDER BY q.InquiryID, q.DocEntry, q.Credate, q.DatarowID"_s,
+                  own.values);
+        batch.add(u"SELECT g.DocEntry, g.Name, g.CfgValue FROM OIPD3 g JOIN OIPD l ON l.DocEntry = g.DocEntry WHERE "_s
+                      + shownLines + u" ORDER BY g.DocEntry, g.ShowOrder, g.DatarowID"_s,
+                  lineValues);
+    };
+    if (batch.together()) {
+        const lists::Subquery own = lists::ownIds(kHeaders, u"DocEntry"_s, c.session.corpGuid, requested);
+        carPictures.addRead(batch, own.sql, own.values);
+        addEnquiryReads(own);
+    }
 
     QSqlQuery heads = batch.next();
     rpc::Table headTable = tableFromQuery(heads, c.registry, kHeaders,
                                           {{u"CarTpOrg"_s, I, 0}, {u"CreManName"_s, S, 50}, {u"CarImgNum"_s, I, 0}});
     const rpc::Table carPictureCounts = carPictures.take(headTable, u"DocEntry", batch);
+    if (!batch.together())
+        addEnquiryReads(lists::idList(lists::columnTexts(headTable, u"DocEntry")));
 
     QSqlQuery lines = batch.next();
     rpc::Table lineTable = tableFromQuery(lines, c.registry, kLines,
