@@ -243,6 +243,30 @@ TEST_P(KeptStatements, TheReadsOfABatchAnswerTheirOwnRowsInTheOrderAdded)
     EXPECT_EQ(held[1], held[0]) << "the second batch prepared its reads again";
 }
 
+// A read added after the rows it depends on were read (its ids taken from them) answers its own rows too: on
+// PostgreSQL it goes in one more round trip with the reads added with it.
+TEST_P(KeptStatements, AReadAddedAfterTheRowsItNeedsWereReadAnswersItsRows)
+{
+    QSqlDatabase db = store->db();
+    server::ReadBatch batch(db);
+    batch.add(u"SELECT K FROM Kept WHERE K IN (?, ?) ORDER BY K"_s, {7, 9});
+    QSqlQuery first = batch.next();
+    QVariantList keys;
+    while (first.next())
+        keys << first.value(0).toInt();
+    ASSERT_EQ(keys, (QVariantList{7, 9}));
+    batch.add(u"SELECT K, V FROM Kept WHERE K IN (?, ?) ORDER BY K DESC"_s, keys);
+    batch.add(u"SELECT COUNT(*) FROM Kept WHERE K > ?"_s, {keys.last()});
+    QSqlQuery second = batch.next();
+    QStringList rows;
+    while (second.next())
+        rows << second.value(0).toString() + u'|' + second.value(1).toString();
+    EXPECT_EQ(rows, (QStringList{u"9|90"_s, u"7|70"_s}));
+    QSqlQuery third = batch.next();
+    ASSERT_TRUE(third.next());
+    EXPECT_EQ(third.value(0).toInt(), 91);
+}
+
 // A read that fails fails its batch's call with the statement named; the next batch on the connection, with the same
 // reads, runs.
 TEST_P(KeptStatements, AReadThatFailsFailsItsBatchAndTheNextBatchRuns)
