@@ -79,9 +79,9 @@ rpc::Table pictureCounts(QSqlDatabase db, const Registry& registry, const QStrin
 // The picture counts of one file group for the documents of a page, counted as the page's reads go (see
 // ReadBatch::together): where each read is a round trip of its own (SQLite), with the rows they count, as a column
 // of the rows' own read, one look-up per row by the picture links' document index ("CarImgNum" of each document);
-// where the page's reads go together (PostgreSQL), in a read of their own in the batch, which counts a page's
-// documents in one go in half the time of the look-ups row by row and costs no round trip. Without a picture area
-// on this server there are none.
+// where the page's reads go together (PostgreSQL), in a read of their own in the batch, which finds the links of all
+// the page's documents in one search of that index (on PostgreSQL each per-row look-up is a subplan started again
+// for its row) and costs no round trip. Without a picture area on this server there are none.
 class PictureCounts {
 public:
     // `idSql`: the id of the counted document in the rows' own read ("d.DocEntry").
