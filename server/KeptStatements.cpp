@@ -2,8 +2,10 @@
 
 #include "server/Store.h"
 
+#include <QDateTime>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlRecord>
 #include <QSqlResult>
 
@@ -31,6 +33,10 @@ struct ConnectionStatements {
     // How the connection plans now (PostgreSQL; opened planning for values).
     Plan plan = Plan::ForValues;
     std::unordered_map<QString, std::vector<std::shared_ptr<KeptStatement>>> bySql;
+    // The statements of batches (Together): their names on the connection and the columns of their rows, by text.
+    std::unordered_map<QString, QString> togetherNames;
+    std::unordered_map<QString, QSqlRecord> togetherRecords;
+    quint64 togetherSerial = 0;
 };
 constexpr size_t kKeptPerStatement = 4;    // uses of one statement text at the same time (a loop inside a loop)
 constexpr qsizetype kKeptStatements = 512; // statement texts per connection
@@ -43,6 +49,8 @@ ConnectionStatements& statementsOf(QSqlDatabase& db)
     if (kept.driver != db.driver()) {
         // The connection was opened again: its statements are gone with the old one, and it plans for values.
         kept.bySql.clear();
+        kept.togetherNames.clear();
+        kept.togetherRecords.clear();
         kept.driver = db.driver();
         kept.plan = Plan::ForValues;
     }
@@ -142,7 +150,211 @@ std::shared_ptr<KeptStatement> keptStatement(QSqlDatabase& db, const QString& sq
     return k;
 }
 
+// `sql` with its "?" numbered as PostgreSQL numbers the values of a prepared statement ("$1", "$2", …); a "?"
+// inside quotes is text and stays.
+QString numberedValues(const QString& sql)
+{
+    QString out;
+    out.reserve(sql.size() + 32);
+    QChar quote;
+    int n = 0;
+    for (const QChar ch : sql) {
+        if (!quote.isNull()) {
+            if (ch == quote)
+                quote = QChar();
+            out += ch;
+        } else if (ch == u'\'' || ch == u'"') {
+            quote = ch;
+            out += ch;
+        } else if (ch == u'?') {
+            out += u'$' + QString::number(++n);
+        } else {
+            out += ch;
+        }
+    }
+    return out;
+}
+
+// Whether a bound value is SQL's NULL, as Qt's drivers tell it (a null text, byte array or date counts).
+bool isNullValue(const QVariant& v)
+{
+    if (v.isNull())
+        return true;
+    switch (v.metaType().id()) {
+    case QMetaType::QString:
+        return static_cast<const QString*>(v.constData())->isNull();
+    case QMetaType::QByteArray:
+        return static_cast<const QByteArray*>(v.constData())->isNull();
+    case QMetaType::QDate:
+        return static_cast<const QDate*>(v.constData())->isNull();
+    case QMetaType::QTime:
+        return static_cast<const QTime*>(v.constData())->isNull();
+    case QMetaType::QDateTime:
+        return static_cast<const QDateTime*>(v.constData())->isNull();
+    default:
+        return false;
+    }
+}
+
+// The values of an EXECUTE as the driver writes them for its own prepared statements (it runs them as
+// "EXECUTE name (values)" too): each a literal of its type, quoted and escaped by the driver.
+QString literals(const QSqlDriver* driver, const QVariantList& values)
+{
+    QString out;
+    QSqlField f;
+    for (const QVariant& v : values) {
+        f.setMetaType(v.metaType());
+        if (isNullValue(v))
+            f.clear();
+        else
+            f.setValue(v);
+        if (!out.isEmpty())
+            out += u", "_s;
+        out += driver->formatValue(f);
+    }
+    return out;
+}
+
 } // namespace
+
+struct Together::Sent {
+    QSqlDatabase db;
+    const QSqlDriver* driver = nullptr;
+    QSqlQuery query;                          // every result of the batch, fetched whole
+    std::vector<QString> sqls;                // the reads, in order
+    std::vector<std::optional<QSqlRecord>> records;
+    std::vector<QString> named;               // the texts named by this batch, forgotten again if it fails
+    qsizetype current = -1;                   // the read whose rows the query holds now
+
+    [[noreturn]] void fail(const QString& why, const QString& sql)
+    {
+        auto conn = t_statements.find(db.connectionName());
+        if (conn != t_statements.end() && conn->second.driver == driver)
+            for (const QString& text : named)
+                conn->second.togetherNames.erase(text);
+        throw DbError(QString(u"query failed: " + why + u" in " + sql).toStdString());
+    }
+};
+
+namespace {
+
+// The rows of one read of a batch, read from the batch's results while they are that read's.
+class TogetherResult final : public QSqlResult {
+public:
+    TogetherResult(std::shared_ptr<Together::Sent> sent, qsizetype read)
+        : QSqlResult(sent->driver), m_sent(std::move(sent)), m_read(read)
+    {
+        const QSqlQuery& q = m_sent->query;
+        QSqlResult::setForwardOnly(true);
+        setQuery(m_sent->sqls[size_t(read)]);
+        setSelect(q.isSelect());
+        setActive(q.isActive());
+        setAt(QSql::BeforeFirstRow);
+    }
+
+protected:
+    QVariant data(int i) override { return mine() ? m_sent->query.value(i) : QVariant(); }
+    bool isNull(int i) override { return !mine() || m_sent->query.isNull(i); }
+    bool reset(const QString&) override { return false; }
+    bool fetchNext() override
+    {
+        if (!mine() || !m_sent->query.next())
+            return false;
+        setAt(at() < 0 ? 0 : at() + 1);
+        return true;
+    }
+    bool fetchFirst() override { return at() == QSql::BeforeFirstRow && fetchNext(); }
+    bool fetch(int i) override { return i == at() + 1 && fetchNext(); }
+    bool fetchLast() override { return false; }
+    int size() override { return mine() ? m_sent->query.size() : -1; }
+    int numRowsAffected() override { return mine() ? m_sent->query.numRowsAffected() : -1; }
+    // The columns of a read, asked of the driver once per connection and text: the driver asks the server for the
+    // table of each column again whenever it is asked (see KeptStatement::record).
+    QSqlRecord record() const override
+    {
+        std::optional<QSqlRecord>& kept = m_sent->records[size_t(m_read)];
+        if (!kept && mine()) {
+            kept = m_sent->query.record();
+            auto conn = t_statements.find(m_sent->db.connectionName());
+            if (conn != t_statements.end() && conn->second.driver == m_sent->driver)
+                conn->second.togetherRecords.insert_or_assign(m_sent->sqls[size_t(m_read)], *kept);
+        }
+        return kept.value_or(QSqlRecord());
+    }
+
+private:
+    bool mine() const { return m_sent->current == m_read; }
+
+    std::shared_ptr<Together::Sent> m_sent;
+    qsizetype m_read;
+};
+
+} // namespace
+
+Together::Together(QSqlDatabase& db, const std::vector<Read>& reads, Plan plan) : m_sent(std::make_shared<Sent>())
+{
+    ConnectionStatements& kept = statementsOf(db);
+    Sent& sent = *m_sent;
+    sent.db = db;
+    sent.driver = db.driver();
+    // Inside a transaction every statement is planned for its values (see beforeTransaction).
+    const Plan wanted = transactionLevel(db) > 0 ? Plan::ForValues : plan;
+    QString text;
+    if (wanted != Plan::Either && wanted != kept.plan)
+        text += wanted == Plan::Once ? u"SET LOCAL plan_cache_mode = force_generic_plan; "_s
+                                     : u"SET LOCAL plan_cache_mode = force_custom_plan; "_s;
+    for (const Read& read : reads) {
+        QString name;
+        bool dropAfter = false;
+        if (auto it = kept.togetherNames.find(read.sql); it != kept.togetherNames.end()) {
+            name = it->second;
+        } else {
+            name = u"qfl_together_"_s + QString::number(++kept.togetherSerial);
+            text += u"PREPARE "_s + name + u" AS "_s + numberedValues(read.sql) + u"; "_s;
+            // As many texts as run keeps; past them a statement is prepared for this batch alone.
+            if (qsizetype(kept.togetherNames.size()) < kKeptStatements) {
+                kept.togetherNames.emplace(read.sql, name);
+                sent.named.push_back(read.sql);
+            } else {
+                dropAfter = true;
+            }
+        }
+        text += u"EXECUTE "_s + name;
+        if (!read.values.isEmpty())
+            text += u" ("_s + literals(db.driver(), read.values) + u')';
+        text += u"; "_s;
+        if (dropAfter)
+            text += u"DEALLOCATE "_s + name + u"; "_s;
+        sent.sqls.push_back(read.sql);
+        auto record = kept.togetherRecords.find(read.sql);
+        sent.records.push_back(record != kept.togetherRecords.end() ? std::optional(record->second) : std::nullopt);
+    }
+    // Not forward-only: the driver fetches every result of the batch whole before exec returns, so the connection is
+    // free for other statements while the reads are read.
+    sent.query = QSqlQuery(db);
+    if (!sent.query.exec(text))
+        sent.fail(sent.query.lastError().text(), reads.empty() ? text : reads.front().sql);
+}
+
+Together::~Together() = default;
+
+QSqlQuery Together::next()
+{
+    Sent& sent = *m_sent;
+    const qsizetype read = sent.current + 1;
+    if (read >= qsizetype(sent.sqls.size()))
+        throw DbError("query failed: no read left in the batch");
+    QSqlQuery& q = sent.query;
+    const QString& sql = sent.sqls[size_t(read)];
+    // The rows of the read before are left; what is not a read's rows (SET, PREPARE, DEALLOCATE) is passed over.
+    sent.current = read;
+    if (read > 0 && !q.nextResult())
+        sent.fail(q.lastError().text(), sql);
+    while (!q.isSelect())
+        if (!q.nextResult())
+            sent.fail(q.lastError().text(), sql);
+    return QSqlQuery(new TogetherResult(m_sent, read));
+}
 
 std::optional<QSqlQuery> run(QSqlDatabase& db, const QString& sql, const QVariantList& values, Plan plan)
 {

@@ -14,7 +14,9 @@
 #include <QString>
 #include <QVariantList>
 
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace server::kept {
 
@@ -33,6 +35,33 @@ enum class Plan { ForValues, Once, Either };
 // statement that failed is dropped, so the next use prepares it afresh.
 std::optional<QSqlQuery> run(QSqlDatabase& db, const QString& sql, const QVariantList& values,
                              Plan plan = Plan::ForValues);
+
+// A read of a batch: a SELECT and its values, bound in order.
+struct Read {
+    QString sql;
+    QVariantList values;
+};
+
+// PostgreSQL: reads that need nothing of each other's rows, sent in one round trip. A round trip to the database
+// costs a few tenths of a millisecond in wake-ups alone, more than a short read by its keys takes to run. Each read
+// is a statement prepared once per connection, as run's are (its PREPARE goes with its first use), and the batch
+// asks for its way of planning for itself alone ("SET LOCAL"), so the connection's way does not change. The rows
+// of a read are read before the next one is asked for.
+class Together {
+public:
+    // Sends the reads; throws DbError when the batch cannot be sent.
+    Together(QSqlDatabase& db, const std::vector<Read>& reads, Plan plan);
+    ~Together();
+    Together(const Together&) = delete;
+    Together& operator=(const Together&) = delete;
+    // The rows of the next read, in the order given (the one before it ends). Throws DbError when that read failed.
+    QSqlQuery next();
+
+    struct Sent;
+
+private:
+    std::shared_ptr<Sent> m_sent;
+};
 
 // Puts the connection back to planning for values before a transaction begins on it. The connection's way of planning
 // changes only outside transactions (a rollback would undo the change unseen), so every statement of a transaction

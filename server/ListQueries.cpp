@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <limits>
 
 namespace server::lists {
@@ -23,6 +24,20 @@ QString badParamText(const QString& key)
 QString ownRows(const QString& alias)
 {
     return u"COALESCE("_s + alias + u".CorpGUID, '') = ?"_s;
+}
+
+Subquery ownIds(const QString& table, const QString& key, const QString& corp, const QStringList& ids)
+{
+    QVariantList values{corp};
+    values += QVariantList(ids.begin(), ids.end());
+    return {u"SELECT own."_s + key + u" FROM "_s + table + u" own WHERE "_s + ownRows(u"own"_s) + u" AND own."_s + key
+                + u" IN ("_s + placeholders(ids.size()) + u")"_s,
+            values};
+}
+
+Subquery idList(const QStringList& ids)
+{
+    return {placeholders(ids.size()), QVariantList(ids.begin(), ids.end())};
 }
 
 QString placeholders(qsizetype n)
@@ -130,20 +145,6 @@ QList<rpc::Field> pictureCountFields(const QString& countName)
 
 }  // namespace
 
-PictureCountColumn pictureCountColumn(const Registry& registry, const QString& idSql, const QString& group,
-                                      const QString& countName)
-{
-    const TableDef* links = pictureLinks(registry);
-    if (!links)
-        return {u"0 AS "_s + countName, {}};
-    // A picture is one link row: where its number is the key, counting the rows counts the pictures without the
-    // sort that COUNT(DISTINCT …) makes for each document.
-    const QString counted = links->keyField == u"LinkNum" ? u"COUNT(*)"_s : u"COUNT(DISTINCT pc.LinkNum)"_s;
-    return {u"(SELECT "_s + counted + u" FROM "_s + links->name + u" pc WHERE pc.DocID = "_s + idSql
-                + u" AND pc.FilGrpID = ?) AS "_s + countName,
-            {group}};
-}
-
 QList<rpc::Value> takeColumn(rpc::Table& t, QStringView name)
 {
     QList<rpc::Value> out;
@@ -157,6 +158,9 @@ QList<rpc::Value> takeColumn(rpc::Table& t, QStringView name)
     return out;
 }
 
+namespace {
+
+// Takes the column `countName` out of `rows`: the counts of the documents of `idColumn` with pictures, by DocID.
 rpc::Table takePictureCounts(rpc::Table& rows, QStringView idColumn, const QString& countName)
 {
     rpc::Table counts;
@@ -169,6 +173,45 @@ rpc::Table takePictureCounts(rpc::Table& rows, QStringView idColumn, const QStri
             byDoc.insert(rows.rows[r].at(id).toText(), n[r].toInteger());
     for (auto it = byDoc.cbegin(); it != byDoc.cend(); ++it)
         counts.rows.append({rpc::Value(it.key()), rpc::Value(it.value())});
+    return counts;
+}
+
+}  // namespace
+
+PictureCounts::PictureCounts(const ReadBatch& batch, const Registry& registry, const QString& idSql,
+                             const QString& group, const QString& countName)
+    : m_registry(registry), m_group(group), m_countName(countName)
+{
+    const TableDef* links = pictureLinks(registry);
+    if (!links)
+        return;
+    m_links = links->name;
+    if (batch.together())
+        return;
+    // A picture is one link row: where its number is the key, counting the rows counts the pictures without the
+    // sort that COUNT(DISTINCT …) makes for each document.
+    const QString counted = links->keyField == u"LinkNum" ? u"COUNT(*)"_s : u"COUNT(DISTINCT pc.LinkNum)"_s;
+    m_column = u", (SELECT "_s + counted + u" FROM "_s + m_links + u" pc WHERE pc.DocID = "_s + idSql
+               + u" AND pc.FilGrpID = ?) AS "_s + countName;
+}
+
+void PictureCounts::addRead(ReadBatch& batch, const QString& idsSql, const QVariantList& idsValues) const
+{
+    if (m_links.isEmpty() || !m_column.isEmpty())
+        return;
+    batch.add(u"SELECT pc.DocID, COUNT(DISTINCT pc.LinkNum) AS "_s + m_countName + u" FROM "_s + m_links
+                  + u" pc WHERE pc.FilGrpID = ? AND pc.DocID IN ("_s + idsSql + u") GROUP BY pc.DocID"_s,
+              QVariantList{m_group} + idsValues);
+}
+
+rpc::Table PictureCounts::take(rpc::Table& rows, QStringView idColumn, ReadBatch& batch) const
+{
+    if (m_links.isEmpty() || !m_column.isEmpty())
+        return takePictureCounts(rows, idColumn, m_countName);
+    QSqlQuery q = batch.next();
+    rpc::Table counts = tableFromQuery(q, m_registry, {}, pictureCountFields(m_countName));
+    std::sort(counts.rows.begin(), counts.rows.end(),
+              [](const QList<rpc::Value>& a, const QList<rpc::Value>& b) { return a[0].toText() < b[0].toText(); });
     return counts;
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/core/RpcValue.h"
 #include "server/ParamText.h"
+#include "server/Store.h"
 
 #include <QDate>
 #include <QSqlDatabase>
@@ -27,6 +28,17 @@ QString badParamText(const QString& key);
 // expression, so that the planner looks the ids up by their key rather than reading the company's rows to find
 // them (SQLite prefers the company index even with statistics). One value: the company.
 QString ownRows(const QString& alias);
+
+// A subquery with its values, for "… IN (…)".
+struct Subquery {
+    QString sql;
+    QVariantList values;
+};
+// The ids among `ids` of rows of `table` (alias "own") that are the company's `corp`, found by their key `key` (see
+// ownRows): a details read that names its documents by this needs no other read's rows to keep to the company's.
+Subquery ownIds(const QString& table, const QString& key, const QString& corp, const QStringList& ids);
+// `ids` themselves as the list of an "… IN (…)", for a read that follows the rows it names.
+Subquery idList(const QStringList& ids);
 
 // "?, ?, …" for n values; "NULL" for none, so that "IN (…)" stays valid and matches nothing.
 QString placeholders(qsizetype n);
@@ -64,19 +76,37 @@ QStringList numberedIds(const ParamText& p, const QString& prefix, int maxCount,
 rpc::Table pictureCounts(QSqlDatabase db, const Registry& registry, const QStringList& docIds, const QString& group,
                          const QString& countName);
 
-// The picture count of each row's document as a column of the row's own statement, so that a page's counts come
-// with its rows rather than in a statement of their own: "(SELECT COUNT(DISTINCT LinkNum) …) AS <countName>" over
-// the id expression `idSql` (looked up by the picture links' document index), with its one value (the file group)
-// to bind where the column stands; "0 AS <countName>" without a picture area.
-struct PictureCountColumn {
-    QString sql;
-    QVariantList values;
+// The picture counts of one file group for the documents of a page, counted as the page's reads go (see
+// ReadBatch::together): where each read is a round trip of its own (SQLite), with the rows they count, as a column
+// of the rows' own read, one look-up per row by the picture links' document index ("CarImgNum" of each document);
+// where the page's reads go together (PostgreSQL), in a read of their own in the batch, which finds the links of all
+// the page's documents in one search of that index (on PostgreSQL each per-row look-up is a subplan started again
+// for its row) and costs no round trip. Without a picture area on this server there are none.
+class PictureCounts {
+public:
+    // `idSql`: the id of the counted document in the rows' own read ("d.DocEntry").
+    PictureCounts(const ReadBatch& batch, const Registry& registry, const QString& idSql, const QString& group,
+                  const QString& countName);
+
+    // With the rows: ", (SELECT COUNT(…) …) AS <countName>" to follow the last column of their read, with its one
+    // value (the file group) to bind where it stands; empty otherwise.
+    QString column() const { return m_column; }
+    QVariantList columnValues() const { return m_column.isEmpty() ? QVariantList() : QVariantList{m_group}; }
+    // Apart: adds the read of the counts of the documents `idsSql` (a subquery with `idsValues`) to the batch, in
+    // the place whose turn take() comes at; nothing otherwise.
+    void addRead(ReadBatch& batch, const QString& idsSql, const QVariantList& idsValues) const;
+    // The counts as pictureCounts answers them: DocID and the count, one row per document that has pictures, by
+    // DocID. With the rows, taken out of them (the column `countName`, the document in `idColumn`); apart, read
+    // from the batch's next read.
+    rpc::Table take(rpc::Table& rows, QStringView idColumn, ReadBatch& batch) const;
+
+private:
+    const Registry& m_registry;
+    QString m_group;
+    QString m_countName;
+    QString m_links;   // the picture links' table; empty without a picture area
+    QString m_column;  // with the rows: the column of their read
 };
-PictureCountColumn pictureCountColumn(const Registry& registry, const QString& idSql, const QString& group,
-                                      const QString& countName);
-// Takes the column `countName` out of `rows` and answers the picture counts as pictureCounts does: DocID (the
-// row's `idColumn`) and the count, one row per document that has pictures, by DocID.
-rpc::Table takePictureCounts(rpc::Table& rows, QStringView idColumn, const QString& countName);
 
 // Takes the column `name` out of `t` and answers its values, row by row.
 QList<rpc::Value> takeColumn(rpc::Table& t, QStringView name);

@@ -536,6 +536,36 @@ QSqlQuery exec(QSqlDatabase db, const QString& sql, const QVariantList& values, 
     return runStatement(db, sql, values, plan);
 }
 
+ReadBatch::ReadBatch(QSqlDatabase db, kept::Plan plan) : m_db(db), m_plan(plan), m_together(isPostgresDb(db)) {}
+
+ReadBatch::~ReadBatch() = default;
+
+void ReadBatch::add(const QString& sql, const QVariantList& values)
+{
+    Q_ASSERT(onlyReads(sql));
+    m_reads.push_back({sql, values});
+}
+
+QSqlQuery ReadBatch::next()
+{
+    if (m_next >= m_reads.size())
+        throw DbError("query failed: no read left in the batch");
+    const size_t read = m_next++;
+    if (!m_together)
+        return exec(m_db, m_reads[read].sql, m_reads[read].values, m_plan);
+    if (read == m_sentUpTo) {
+        const std::vector<kept::Read> reads(m_reads.begin() + qsizetype(read), m_reads.end());
+        if (g_observed.load(std::memory_order_relaxed))
+            for (const kept::Read& r : reads)
+                if (!r.values.isEmpty())
+                    g_observer(r.sql, r.values);
+        m_sent.reset();
+        m_sent = std::make_unique<kept::Together>(m_db, reads, m_plan);
+        m_sentUpTo = m_reads.size();
+    }
+    return m_sent->next();
+}
+
 QSqlQuery execState(QSqlDatabase db, const QString& sql, const QVariantList& values, kept::Plan plan)
 {
     return runStatement(db, sql, values, plan);

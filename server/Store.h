@@ -22,8 +22,10 @@
 #include <atomic>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 namespace server {
 
@@ -96,6 +98,37 @@ Dialect dialectOf(const QSqlDatabase& db);
 QSqlQuery exec(QSqlDatabase db, const QString& sql, const QVariantList& values = {});
 // The same, planned as `plan` says (see kept::Plan): Plan::Once for a statement whose plan no value can change.
 QSqlQuery exec(QSqlDatabase db, const QString& sql, const QVariantList& values, kept::Plan plan);
+
+// The reads of one call (a page's documents, their lines, the lines' quotations …), read one after the other in the
+// order added. PostgreSQL gets the reads added before the first next() in one round trip (see kept::Together), and
+// those added later in one more when their turn comes; SQLite runs each as exec() does when its rows are asked for.
+// So reads that need nothing of each other's rows are added first; where they do not go together (together()),
+// a read may as well be added after the rows it depends on were read. Asking for the next read ends the one
+// before: its rows are read first.
+class ReadBatch {
+public:
+    // `plan`: how PostgreSQL plans the reads, as for exec().
+    explicit ReadBatch(QSqlDatabase db, kept::Plan plan = kept::Plan::ForValues);
+    ~ReadBatch();
+    ReadBatch(const ReadBatch&) = delete;
+    ReadBatch& operator=(const ReadBatch&) = delete;
+
+    // Whether the reads go to the database together: a read more then costs no round trip of its own.
+    bool together() const { return m_together; }
+    // A read (a SELECT) with its values.
+    void add(const QString& sql, const QVariantList& values);
+    // The rows of the next read, in the order added; throws DbError when it failed.
+    QSqlQuery next();
+
+private:
+    QSqlDatabase m_db;
+    kept::Plan m_plan;
+    bool m_together = false;
+    std::vector<kept::Read> m_reads;
+    size_t m_next = 0;
+    size_t m_sentUpTo = 0; // PostgreSQL: the reads before this one were sent
+    std::unique_ptr<kept::Together> m_sent;
+};
 
 // Tests of query plans: sees each statement the store runs with values, and the values (empty: none). Set it
 // while no call runs; it is called on the threads that run the statements.

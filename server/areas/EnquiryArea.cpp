@@ -183,47 +183,67 @@ rpc::Record pageDetails(CallContext& c)
     }
     const bool prices = held.contains(rights::enquiryPrices);
 
-    // Only the caller's own enquiries; their order is the list's. The picture counts come with the enquiries and
-    // their lines: four statements whatever the page, each finding its rows by their keys, so planned once.
-    const lists::PictureCountColumn carPictures =
-        lists::pictureCountColumn(c.registry, u"d.DocEntry"_s, codes::fgCarModel, u"CarImgNum"_s);
-    QVariantList ownValues = carPictures.values;
-    ownValues << c.session.corpGuid;
-    ownValues += QVariantList(requested.begin(), requested.end());
-    QSqlQuery heads = exec(
-        c.db,
-        u"SELECT d.DocEntry, d.DocNum, d.Status, d.InqStats, d.SubEqSt, d.LastLkID, d.BillType, d.InputKind, "
-        u"d.KQOwnID, d.KQOwnName, d.PlateNum, d.VIN, d.CarID, d.CarType AS CarTpOrg, d.CarTypeName, d.OldCarID, "
-        u"COALESCE(u.UserShowName, '') AS CreManName, d.Credate, d.CmplDate, d.ExpEdDat, d.EndDate, d.BrkDate, "
-        u"d.BrkReson, d.ChatGUID, "_s
-            + carPictures.sql
-            + u" FROM OIDD d LEFT JOIN Users u ON u.UserGUID = d.CreMan AND u.CorpGUID = d.CorpGUID WHERE "_s
-            + lists::ownRows(u"d"_s) + u" AND d.DocEntry IN ("_s
-            + placeholders(requested.size()) + u")"_s + kOrder,
-        ownValues, kept::Plan::Once);
+    // Only the caller's own enquiries; their order is the list's. Each read finds its rows by their keys, so planned
+    // once. Where the reads go to the database together, each keeps to the caller's enquiries by itself and all are
+    // sent at once; elsewhere the reads after the enquiries take the ids the enquiries' read found.
+    ReadBatch batch(c.db, kept::Plan::Once);
+    const lists::PictureCounts carPictures(batch, c.registry, u"d.DocEntry"_s, codes::fgCarModel, u"CarImgNum"_s);
+    const lists::PictureCounts partPictures(batch, c.registry, u"l.DocEntry"_s, codes::fgEnquiryPart,
+                                            u"PartImgNum"_s);
+    QVariantList headValues = carPictures.columnValues();
+    headValues << c.session.corpGuid;
+    headValues += QVariantList(requested.begin(), requested.end());
+    batch.add(u"SELECT d.DocEntry, d.DocNum, d.Status, d.InqStats, d.SubEqSt, d.LastLkID, d.BillType, d.InputKind, "
+              u"d.KQOwnID, d.KQOwnName, d.PlateNum, d.VIN, d.CarID, d.CarType AS CarTpOrg, d.CarTypeName, d.OldCarID, "
+              u"COALESCE(u.UserShowName, '') AS CreManName, d.Credate, d.CmplDate, d.ExpEdDat, d.EndDate, d.BrkDate, "
+              u"d.BrkReson, d.ChatGUID"_s
+                  + carPictures.column()
+                  + u" FROM OIDD d LEFT JOIN Users u ON u.UserGUID = d.CreMan AND u.CorpGUID = d.CorpGUID WHERE "_s
+                  + lists::ownRows(u"d"_s) + u" AND d.DocEntry IN ("_s + placeholders(requested.size()) + u")"_s
+                  + kOrder,
+              headValues);
+    // The reads of the enquiries `own` (the list of an "IN (…)"): their lines still in them, the lines' pictures,
+    // the quotations (those of a removed line are left out below rather than by joining the lines again) and the
+    // lines' configuration.
+    const auto addEnquiryReads = [&](const lists::Subquery& own) {
+        const QString shownLines = u"l.Status <> ? AND l.InquiryID IN ("_s + own.sql + u")"_s;
+        QVariantList lineValues{codes::recDeleted};
+        lineValues += own.values;
+        batch.add(u"SELECT l.DocEntry, l.InquiryID, l.SerialNo, COALESCE(NULLIF(l.PartName, ''), c.Name, '') "
+                  u"AS PartName, l.PartType, l.CstQlt, l.CstPartNO, l.PartNO, l.Num, l.Remark, l.InqStats, "
+                  u"l.BrkReson, l.LastKind, l.NextKind, NULL AS DocNum, l.KQPartID, l.ChatGUID, l.Lever"_s
+                      + partPictures.column()
+                      + u" FROM OIPD l LEFT JOIN PartCatalogue c ON c.DocEntry = l.KQPartID WHERE "_s + shownLines
+                      + u" ORDER BY l.InquiryID, l.SerialNo"_s,
+                  partPictures.columnValues() + lineValues);
+        partPictures.addRead(batch, u"SELECT l.DocEntry FROM OIPD l WHERE "_s + shownLines, lineValues);
+        batch.add(u"SELECT q.DatarowID, q.DocEntry, q.InquiryID, q.SupplyID, q.SupplyName, q.CreMan, q.CreManName, "_s
+                      + (prices ? u"q.Price"_s : u"NULL AS Price"_s)
+                      + u", q.Quality, q.QltBak, q.PriceBak, q.BillType, q.SDocNum, q.OdStat, q.ODDay, q.IsEftv "
+                        u"FROM OIPQ q WHERE q.InquiryID IN ("_s
+                      + own.sql + u") ORDER BY q.InquiryID, q.DocEntry, q.Credate, q.DatarowID"_s,
+                  own.values);
+        batch.add(u"SELECT g.DocEntry, g.Name, g.CfgValue FROM OIPD3 g JOIN OIPD l ON l.DocEntry = g.DocEntry WHERE "_s
+                      + shownLines + u" ORDER BY g.DocEntry, g.ShowOrder, g.DatarowID"_s,
+                  lineValues);
+    };
+    if (batch.together()) {
+        const lists::Subquery own = lists::ownIds(kHeaders, u"DocEntry"_s, c.session.corpGuid, requested);
+        carPictures.addRead(batch, own.sql, own.values);
+        addEnquiryReads(own);
+    }
+
+    QSqlQuery heads = batch.next();
     rpc::Table headTable = tableFromQuery(heads, c.registry, kHeaders,
                                           {{u"CarTpOrg"_s, I, 0}, {u"CreManName"_s, S, 50}, {u"CarImgNum"_s, I, 0}});
-    const rpc::Table carPictureCounts = lists::takePictureCounts(headTable, u"DocEntry", u"CarImgNum"_s);
-    const QStringList ids = lists::columnTexts(headTable, u"DocEntry");
-    const QVariantList idValues(ids.begin(), ids.end());
-    const QString in = placeholders(ids.size());
+    const rpc::Table carPictureCounts = carPictures.take(headTable, u"DocEntry", batch);
+    if (!batch.together())
+        addEnquiryReads(lists::idList(lists::columnTexts(headTable, u"DocEntry")));
 
-    QVariantList lineValues{codes::recDeleted};
-    lineValues += idValues;
-    const lists::PictureCountColumn partPictures =
-        lists::pictureCountColumn(c.registry, u"l.DocEntry"_s, codes::fgEnquiryPart, u"PartImgNum"_s);
-    QSqlQuery lines = exec(c.db,
-                           u"SELECT l.DocEntry, l.InquiryID, l.SerialNo, COALESCE(NULLIF(l.PartName, ''), c.Name, '') "
-                           u"AS PartName, l.PartType, l.CstQlt, l.CstPartNO, l.PartNO, l.Num, l.Remark, l.InqStats, "
-                           u"l.BrkReson, l.LastKind, l.NextKind, NULL AS DocNum, l.KQPartID, l.ChatGUID, l.Lever, "_s
-                               + partPictures.sql
-                               + u" FROM OIPD l LEFT JOIN PartCatalogue c ON c.DocEntry = l.KQPartID "
-                                 u"WHERE l.Status <> ? AND l.InquiryID IN ("_s
-                               + in + u") ORDER BY l.InquiryID, l.SerialNo"_s,
-                           partPictures.values + lineValues, kept::Plan::Once);
+    QSqlQuery lines = batch.next();
     rpc::Table lineTable = tableFromQuery(lines, c.registry, kLines,
                                           {{u"PartName"_s, S, 100}, {u"DocNum"_s, S, 20}, {u"PartImgNum"_s, I, 0}});
-    const rpc::Table partPictureCounts = lists::takePictureCounts(lineTable, u"DocEntry", u"PartImgNum"_s);
+    const rpc::Table partPictureCounts = partPictures.take(lineTable, u"DocEntry", batch);
     // A line's enquiry number is its enquiry's, which the page's enquiries hold already.
     {
         QHash<QString, rpc::Value> docNums;
@@ -235,16 +255,7 @@ rpc::Record pageDetails(CallContext& c)
             row[num] = docNums.value(row.at(enquiry).toText());
     }
 
-    // The quotations of the lines read above: those of a removed line are left out here rather than by joining
-    // the lines again.
-    QSqlQuery quotes = exec(
-        c.db,
-        u"SELECT q.DatarowID, q.DocEntry, q.InquiryID, q.SupplyID, q.SupplyName, q.CreMan, q.CreManName, "_s
-            + (prices ? u"q.Price"_s : u"NULL AS Price"_s)
-            + u", q.Quality, q.QltBak, q.PriceBak, q.BillType, q.SDocNum, q.OdStat, q.ODDay, q.IsEftv FROM OIPQ q "
-              u"WHERE q.InquiryID IN ("_s
-            + in + u") ORDER BY q.InquiryID, q.DocEntry, q.Credate, q.DatarowID"_s,
-        idValues, kept::Plan::Once);
+    QSqlQuery quotes = batch.next();
     rpc::Table quoteTable = tableFromQuery(quotes, c.registry, kQuotes, {{u"Price"_s, FieldType::Currency, 0}});
     {
         QSet<std::pair<QString, QString>> shown;
@@ -257,11 +268,7 @@ rpc::Record pageDetails(CallContext& c)
         });
     }
 
-    QSqlQuery config = exec(c.db,
-                            u"SELECT g.DocEntry, g.Name, g.CfgValue FROM OIPD3 g JOIN OIPD l ON l.DocEntry = g.DocEntry "
-                            u"WHERE l.Status <> ? AND l.InquiryID IN ("_s
-                                + in + u") ORDER BY g.DocEntry, g.ShowOrder, g.DatarowID"_s,
-                            lineValues, kept::Plan::Once);
+    QSqlQuery config = batch.next();
     const rpc::Table configTable = tableFromQuery(config, c.registry, kConfig);
 
     return okReply({headTable, lineTable, quoteTable, configTable, carPictureCounts, partPictureCounts});

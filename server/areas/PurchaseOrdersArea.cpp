@@ -99,7 +99,6 @@ constexpr int kTopicLever = 2;
 
 using lists::BadParam;
 using lists::badParamText;
-using lists::columnTexts;
 using lists::placeholders;
 
 
@@ -291,34 +290,99 @@ rpc::Table vehiclesOfLines(rpc::Table& parts, const Registry& registry, QHash<QS
 }
 
 // Dataset0 … Dataset7 of the orders `ids` of the caller's company, the orders in the given order. A voided line is
-// out of its order: it shows only in the voided list (`withVoidedLines`). Four statements whatever the page: the
-// orders, their lines with what the vehicles, remarks and pictures take from them, the lines' configuration and
-// the payments, each finding its rows by their keys, so planned once.
+// out of its order: it shows only in the voided list (`withVoidedLines`). The orders, their lines with what the
+// vehicles, remarks and pictures take from them, the lines' configuration and the payments, each read finding its
+// rows by their keys, so planned once. Where the reads go to the database together, each keeps to the company's
+// orders by itself and all are sent at once; elsewhere each read takes the ids the reads before it found.
 rpc::Record orderTables(CallContext& c, const QStringList& ids, bool withVoidedLines)
 {
-    const QVariantList idValues(ids.begin(), ids.end());
-    const QString in = placeholders(ids.size());
-    const lists::PictureCountColumn orderPictures =
-        lists::pictureCountColumn(c.registry, u"o.DocEntry"_s, filegroups::fgPurchaseOrder, u"CarImgNum"_s);
-    QVariantList values = orderPictures.values;
-    values << c.session.corpGuid;
-    values += idValues;
+    ReadBatch batch(c.db, kept::Plan::Once);
+    const lists::PictureCounts orderPictures(batch, c.registry, u"o.DocEntry"_s, filegroups::fgPurchaseOrder,
+                                             u"CarImgNum"_s);
+    const lists::PictureCounts partPictures(batch, c.registry, u"l.DatarowID"_s, filegroups::fgPurchasePart,
+                                            u"PartImgNum"_s);
 
-    // Orders, in the order of `ids`.
-    QSqlQuery heads = exec(
-        c.db,
+    // Orders, put in the order of `ids` below.
+    QVariantList values = orderPictures.columnValues();
+    values << c.session.corpGuid;
+    values += QVariantList(ids.begin(), ids.end());
+    batch.add(
         u"SELECT o.DocEntry, o.DocNum, o.Status, o.PchStats, o.BillType, COALESCE(o.IsAbnormal, 0) AS IsAbnormal, "
         u"COALESCE(o.PayStats, CASE WHEN o.PayMoney = 0 THEN 1 ELSE 0 END) AS PayStats, "
         u"COALESCE(o.LastLkID, '') AS LastLkID, o.StmtType, "
         u"COALESCE(NULLIF(u.UserShowName, ''), u.UserName, '') AS CreManName, o.Credate, o.Settlment, COALESCE(o.InputKind, 0) AS InputKind, "
         u"COALESCE(o.Priority, 0) AS Priority, COALESCE(o.PCRemark, '') AS PCRemark, o.DdtnPay, "
         u"COALESCE(o.OthrPay, 0) AS OthrPay, o.Linkman, o.LinkPhone, o.AreaCode, o.LinkTel, o.ExtsNum, o.DlvAddr, "
-        u"o.Remark, o.OrderAmount AS PchAmnt, o.Logistics, "_s
-            + orderPictures.sql
+        u"o.Remark, o.OrderAmount AS PchAmnt, o.Logistics"_s
+            + orderPictures.column()
             + u" FROM OPOR o LEFT JOIN Users u ON u.UserGUID = o.CreMan AND u.CorpGUID = o.CorpGUID WHERE "_s
-            + lists::ownRows(u"o"_s) + u" AND o.DocEntry IN ("_s + in
-            + u")"_s,
-        values, kept::Plan::Once);
+            + lists::ownRows(u"o"_s) + u" AND o.DocEntry IN ("_s + placeholders(ids.size()) + u")"_s,
+        values);
+    // The lines shown of the orders `own` (the list of an "IN (…)"), each with its enquiry line (remark), its
+    // vehicle's enquiry and its picture count; what they show of their order is taken from the orders.
+    const auto shownLines = [&](const lists::Subquery& own) {
+        lists::Subquery shown{u"l.DocEntry IN ("_s + own.sql + u")"_s, own.values};
+        if (!withVoidedLines) {
+            shown.sql += u" AND (l.Status IS NULL OR l.Status <> ?)"_s;
+            shown.values << ecodes::recVoided;
+        }
+        return shown;
+    };
+    const auto addLineReads = [&](const lists::Subquery& own) {
+        const lists::Subquery shown = shownLines(own);
+        QVariantList lineValues{ecodes::recLive};
+        lineValues += partPictures.columnValues();
+        lineValues += shown.values;
+        batch.add(
+            u"SELECT l.DatarowID AS DocEntry, l.DocEntry AS PurchaseID, l.KQOwnID, l.CarID, l.SerialNo, l.PartName, "
+            u"COALESCE(p.PartType, 0) AS PartType, l.Num, l.Price, l.LineTotal AS MoneyT, "
+            u"l.PchStats, COALESCE(l.IsRtApply, 0) AS IsRtApply, "
+            u"COALESCE(l.LastKind, -1) AS LastKind, COALESCE(l.NextKind, -1) AS NextKind, l.Quality, "
+            u"COALESCE(q.QltBak, '') AS QltBak, NULL AS BillType, COALESCE(q.PriceBak, '') AS PriceBak, "
+            u"COALESCE(q.OdStat, 0) AS OdStat, COALESCE(q.ODDay, 0) AS ODDay, l.InqPrcID, l.InqPartID, "
+            u"COALESCE(l.DlvCfmID, '') AS DlvCfmID, NULL AS IsAbnormal, "
+            u"COALESCE(q.SupplyName, '') AS SupplyName, COALESCE(q.CreManName, '') AS CreManName, "
+            u"COALESCE(l.Remark, '') AS Remark, l.SupplyID, COALESCE(q.CreMan, '') AS PrcCreMan, "
+            u"COALESCE(l.Status, ?) AS Status, "
+            u"l.InquiryID AS VehInquiryID, COALESCE(d.CarType, 0) AS VehCarType, COALESCE(d.VIN, '') AS VehVIN, "
+            u"COALESCE(d.CarTypeName, '') AS VehCarTypeName, COALESCE(d.KQOwnName, '') AS VehKQOwnName, "
+            u"COALESCE(d.PlateNum, '') AS VehPlateNum, p.Remark AS InqRemark"_s
+                + partPictures.column()
+                + u" FROM POR1 l "
+                  u"LEFT JOIN OIPQ q ON q.DatarowID = l.InqPrcID AND q.CorpGUID = l.CorpGUID "
+                  u"LEFT JOIN OIPD p ON p.DocEntry = l.InqPartID AND p.CorpGUID = l.CorpGUID "
+                  u"LEFT JOIN OIDD d ON d.DocEntry = l.InquiryID "
+                  u"WHERE "_s
+                + shown.sql + u" ORDER BY l.DocEntry, l.SerialNo"_s,
+            lineValues);
+        partPictures.addRead(batch, u"SELECT l.DatarowID FROM POR1 l WHERE "_s + shown.sql, shown.values);
+    };
+    // The configuration of the enquiry lines `enquiryLines` behind the lines shown, and the online payments made for
+    // the orders `own`, failed ones included.
+    const auto addConfigAndPayments = [&](const lists::Subquery& enquiryLines, const lists::Subquery& own) {
+        QVariantList configValues{c.session.corpGuid};
+        configValues += enquiryLines.values;
+        batch.add(u"SELECT g.DocEntry, g.Name, g.CfgValue FROM OIPD3 g WHERE "_s + lists::ownRows(u"g"_s)
+                      + u" AND g.DocEntry IN ("_s + enquiryLines.sql
+                      + u") ORDER BY g.DocEntry, g.ShowOrder, g.DatarowID"_s,
+                  configValues);
+        QVariantList paymentValues{c.session.corpGuid};
+        paymentValues += own.values;
+        batch.add(u"SELECT p.DatarowID, p.PurchaseID, p.OrderAmount, p.Kind, p.SubKind, p.PayStat, p.CreMan, "
+                  u"p.BankID, p.PayAmount, p.DealID, p.DealTime, p.Credate FROM "_s
+                      + kPayments + u" p WHERE p.CorpGUID = ? AND p.PurchaseID IN ("_s + own.sql
+                      + u") ORDER BY p.PurchaseID, p.Credate, p.DatarowID"_s,
+                  paymentValues);
+    };
+    if (batch.together()) {
+        const lists::Subquery own = lists::ownIds(purchasing::kOrders, u"DocEntry"_s, c.session.corpGuid, ids);
+        orderPictures.addRead(batch, own.sql, own.values);
+        addLineReads(own);
+        const lists::Subquery shown = shownLines(own);
+        addConfigAndPayments({u"SELECT l.InqPartID FROM POR1 l WHERE "_s + shown.sql, shown.values}, own);
+    }
+
+    QSqlQuery heads = batch.next();
     rpc::Table orders = tableFromQuery(heads, c.registry, purchasing::kOrders,
                                        {{u"CreManName"_s, S, 50}, {u"PchAmnt"_s, C, 0}, {u"IsAbnormal"_s, I, 0},
                                         {u"PayStats"_s, I, 0}, {u"InputKind"_s, I, 0}, {u"Priority"_s, I, 0},
@@ -327,44 +391,12 @@ rpc::Record orderTables(CallContext& c, const QStringList& ids, bool withVoidedL
     std::stable_sort(orders.rows.begin(), orders.rows.end(), [&ids](const auto& a, const auto& b) {
         return ids.indexOf(a.at(0).toText()) < ids.indexOf(b.at(0).toText());
     });
-    const rpc::Table orderPictureCounts = lists::takePictureCounts(orders, u"DocEntry", u"CarImgNum"_s);
-    const QStringList own = columnTexts(orders, u"DocEntry");
-    const QVariantList ownValues(own.begin(), own.end());
-    const QString ownIn = placeholders(own.size());
+    const rpc::Table orderPictureCounts = orderPictures.take(orders, u"DocEntry", batch);
+    const lists::Subquery own = lists::idList(lists::columnTexts(orders, u"DocEntry"));
+    if (!batch.together())
+        addLineReads(own);
 
-    // The lines, each with its enquiry line (remark), its vehicle's enquiry and its picture count; what they show
-    // of their order is taken from the orders above.
-    const lists::PictureCountColumn partPictures =
-        lists::pictureCountColumn(c.registry, u"l.DatarowID"_s, filegroups::fgPurchasePart, u"PartImgNum"_s);
-    QVariantList lineValues{ecodes::recLive};
-    lineValues += partPictures.values;
-    lineValues += ownValues;
-    if (!withVoidedLines)
-        lineValues << ecodes::recVoided;
-    QSqlQuery partRows = exec(
-        c.db,
-        u"SELECT l.DatarowID AS DocEntry, l.DocEntry AS PurchaseID, l.KQOwnID, l.CarID, l.SerialNo, l.PartName, "
-        u"COALESCE(p.PartType, 0) AS PartType, l.Num, l.Price, l.LineTotal AS MoneyT, "
-        u"l.PchStats, COALESCE(l.IsRtApply, 0) AS IsRtApply, "
-        u"COALESCE(l.LastKind, -1) AS LastKind, COALESCE(l.NextKind, -1) AS NextKind, l.Quality, "
-        u"COALESCE(q.QltBak, '') AS QltBak, NULL AS BillType, COALESCE(q.PriceBak, '') AS PriceBak, "
-        u"COALESCE(q.OdStat, 0) AS OdStat, COALESCE(q.ODDay, 0) AS ODDay, l.InqPrcID, l.InqPartID, "
-        u"COALESCE(l.DlvCfmID, '') AS DlvCfmID, NULL AS IsAbnormal, "
-        u"COALESCE(q.SupplyName, '') AS SupplyName, COALESCE(q.CreManName, '') AS CreManName, "
-        u"COALESCE(l.Remark, '') AS Remark, l.SupplyID, COALESCE(q.CreMan, '') AS PrcCreMan, "
-        u"COALESCE(l.Status, ?) AS Status, "
-        u"l.InquiryID AS VehInquiryID, COALESCE(d.CarType, 0) AS VehCarType, COALESCE(d.VIN, '') AS VehVIN, "
-        u"COALESCE(d.CarTypeName, '') AS VehCarTypeName, COALESCE(d.KQOwnName, '') AS VehKQOwnName, "
-        u"COALESCE(d.PlateNum, '') AS VehPlateNum, p.Remark AS InqRemark, "_s
-            + partPictures.sql
-            + u" FROM POR1 l "
-              u"LEFT JOIN OIPQ q ON q.DatarowID = l.InqPrcID AND q.CorpGUID = l.CorpGUID "
-              u"LEFT JOIN OIPD p ON p.DocEntry = l.InqPartID AND p.CorpGUID = l.CorpGUID "
-              u"LEFT JOIN OIDD d ON d.DocEntry = l.InquiryID "
-              u"WHERE l.DocEntry IN ("_s
-            + ownIn + u")"_s + (withVoidedLines ? QString() : u" AND (l.Status IS NULL OR l.Status <> ?)"_s)
-            + u" ORDER BY l.DocEntry, l.SerialNo"_s,
-        lineValues, kept::Plan::Once);
+    QSqlQuery partRows = batch.next();
     rpc::Table parts = tableFromQuery(partRows, c.registry, purchasing::kOrderLines,
                                       {{u"DocEntry"_s, G, 36},    {u"PurchaseID"_s, G, 36}, {u"PartType"_s, I, 0},
                                        {u"MoneyT"_s, C, 0},       {u"PchStats"_s, G, 36},   {u"IsRtApply"_s, I, 0},
@@ -374,7 +406,7 @@ rpc::Record orderTables(CallContext& c, const QStringList& ids, bool withVoidedL
                                        {u"SupplyName"_s, S, 100}, {u"CreManName"_s, S, 50}, {u"PrcCreMan"_s, G, 36},
                                        {u"Status"_s, G, 36},      {u"VehInquiryID"_s, G, 36}, {u"VehCarType"_s, I, 0},
                                        {u"PartImgNum"_s, I, 0}});
-    const rpc::Table partPictureCounts = lists::takePictureCounts(parts, u"DocEntry", u"PartImgNum"_s);
+    const rpc::Table partPictureCounts = partPictures.take(parts, u"DocEntry", batch);
     {
         QHash<QString, qsizetype> orderRow;
         const qsizetype id = orders.fieldIndex(u"DocEntry");
@@ -412,26 +444,11 @@ rpc::Record orderTables(CallContext& c, const QStringList& ids, bool withVoidedL
     }
     addVehicleIds(parts, vehicleIds);
 
-    // The configuration of the enquiry lines behind the parts.
-    const QStringList enquiryLines = columnTexts(parts, u"InqPartID");
-    QVariantList enquiryValues{c.session.corpGuid};
-    enquiryValues += QVariantList(enquiryLines.begin(), enquiryLines.end());
-    QSqlQuery config = exec(c.db,
-                            u"SELECT g.DocEntry, g.Name, g.CfgValue FROM OIPD3 g WHERE "_s + lists::ownRows(u"g"_s)
-                                + u" AND g.DocEntry IN ("_s + placeholders(enquiryLines.size())
-                                + u") ORDER BY g.DocEntry, g.ShowOrder, g.DatarowID"_s,
-                            enquiryValues, kept::Plan::Once);
+    if (!batch.together())
+        addConfigAndPayments(lists::idList(lists::columnTexts(parts, u"InqPartID")), own);
+    QSqlQuery config = batch.next();
     const rpc::Table configTable = tableFromQuery(config, c.registry, enquiry::kConfig);
-
-    // The online payments made for the orders, failed ones included.
-    QVariantList paymentValues{c.session.corpGuid};
-    paymentValues += ownValues;
-    QSqlQuery paid = exec(c.db,
-                          u"SELECT p.DatarowID, p.PurchaseID, p.OrderAmount, p.Kind, p.SubKind, p.PayStat, p.CreMan, "
-                          u"p.BankID, p.PayAmount, p.DealID, p.DealTime, p.Credate FROM "_s
-                              + kPayments + u" p WHERE p.CorpGUID = ? AND p.PurchaseID IN ("_s + ownIn
-                              + u") ORDER BY p.PurchaseID, p.Credate, p.DatarowID"_s,
-                          paymentValues, kept::Plan::Once);
+    QSqlQuery paid = batch.next();
     const rpc::Table payments = tableFromQuery(paid, c.registry, kPayments);
 
     return okReply({orders, vehicles, parts, configTable, orderPictureCounts, partPictureCounts, payments,

@@ -1,7 +1,7 @@
 // The store prepares a statement once per connection and lends it out again: a statement run many times is
 // prepared once, the same statement run inside a loop over itself reads its own rows, and a statement left half
 // read holds nothing once its query is gone, so that a write transaction begun afterwards on the same connection
-// takes its lock although another connection wrote meanwhile.
+// takes its lock although another connection wrote meanwhile. The reads of a batch answer their own rows, in order.
 
 #include "server/Store.h"
 #include "tests/support/ServerFixture.h"
@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <utility>
+#include <vector>
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
@@ -195,6 +196,127 @@ TEST_P(KeptStatements, AStatementPlannedEitherWayLeavesTheConnectionsWayAsItIs)
     runEither(3);
     EXPECT_EQ(way(), u"force_custom_plan"_s);
     EXPECT_EQ(plansOf(db, u"SELECT V FROM Kept WHERE K = $1 AND V > 0"_s), (std::pair{1, 1}));
+}
+
+// The reads of a batch answer each its own rows in the order they were added, none, one or many, with the values
+// bound as they were given (a quote, a "?" in the text, NULL); a batch sent again uses the statements prepared for
+// the first (PostgreSQL sends the reads together, SQLite runs each as exec() does).
+TEST_P(KeptStatements, TheReadsOfABatchAnswerTheirOwnRowsInTheOrderAdded)
+{
+    QSqlDatabase db = store->db();
+    server::exec(db, u"CREATE TABLE Named (K INTEGER PRIMARY KEY, Name TEXT)"_s);
+    server::exec(db, u"INSERT INTO Named (K, Name) VALUES (?, ?), (?, ?)"_s, {1, u"O'Neil ?"_s, 2, QVariant()});
+    const auto rowsOf = [](QSqlQuery q) {
+        QStringList rows;
+        while (q.next())
+            rows << q.value(0).toString() + u'|' + (q.isNull(1) ? u"NULL"_s : q.value(1).toString());
+        return rows;
+    };
+    // Every statement the store's connection holds prepared now.
+    const auto preparedNow = [&] {
+        if (GetParam() == testsupport::Database::PostgreSQL) {
+            QSqlQuery q(db);
+            EXPECT_TRUE(q.exec(u"SELECT COUNT(*) FROM pg_prepared_statements"_s));
+            return q.next() ? q.value(0).toInt() : -1;
+        }
+        sqlite3* conn = *static_cast<sqlite3* const*>(db.driver()->handle().data());
+        int n = 0;
+        for (sqlite3_stmt* s = sqlite3_next_stmt(conn, nullptr); s; s = sqlite3_next_stmt(conn, s))
+            ++n;
+        return n;
+    };
+    std::vector<int> held;
+    for (int round = 0; round < 2; ++round) {
+        server::ReadBatch batch(db, server::kept::Plan::Once);
+        EXPECT_EQ(batch.together(), GetParam() == testsupport::Database::PostgreSQL);
+        batch.add(u"SELECT K, V FROM Kept WHERE K >= ? AND K <= ? ORDER BY K"_s, {3, 5});
+        batch.add(u"SELECT K, Name FROM Named WHERE Name = ? AND Name <> '?'"_s, {u"O'Neil ?"_s});
+        batch.add(u"SELECT K, V FROM Kept WHERE K > ?"_s, {1000});
+        batch.add(u"SELECT K, COALESCE(?, Name) FROM Named ORDER BY K"_s, {QVariant(QString())});
+        EXPECT_EQ(rowsOf(batch.next()), (QStringList{u"3|30"_s, u"4|40"_s, u"5|50"_s}));
+        EXPECT_EQ(rowsOf(batch.next()), (QStringList{u"1|O'Neil ?"_s}));
+        EXPECT_EQ(rowsOf(batch.next()), QStringList());
+        EXPECT_EQ(rowsOf(batch.next()), (QStringList{u"1|O'Neil ?"_s, u"2|NULL"_s}));
+        EXPECT_THROW(batch.next(), server::DbError);
+        held.push_back(preparedNow());
+    }
+    EXPECT_EQ(held[1], held[0]) << "the second batch prepared its reads again";
+}
+
+// A read added after the rows it depends on were read (its ids taken from them) answers its own rows too: on
+// PostgreSQL it goes in one more round trip with the reads added with it.
+TEST_P(KeptStatements, AReadAddedAfterTheRowsItNeedsWereReadAnswersItsRows)
+{
+    QSqlDatabase db = store->db();
+    server::ReadBatch batch(db);
+    batch.add(u"SELECT K FROM Kept WHERE K IN (?, ?) ORDER BY K"_s, {7, 9});
+    QSqlQuery first = batch.next();
+    QVariantList keys;
+    while (first.next())
+        keys << first.value(0).toInt();
+    ASSERT_EQ(keys, (QVariantList{7, 9}));
+    batch.add(u"SELECT K, V FROM Kept WHERE K IN (?, ?) ORDER BY K DESC"_s, keys);
+    batch.add(u"SELECT COUNT(*) FROM Kept WHERE K > ?"_s, {keys.last()});
+    QSqlQuery second = batch.next();
+    QStringList rows;
+    while (second.next())
+        rows << second.value(0).toString() + u'|' + second.value(1).toString();
+    EXPECT_EQ(rows, (QStringList{u"9|90"_s, u"7|70"_s}));
+    QSqlQuery third = batch.next();
+    ASSERT_TRUE(third.next());
+    EXPECT_EQ(third.value(0).toInt(), 91);
+}
+
+// A read that fails fails its batch's call with the statement named; the next batch on the connection, with the same
+// reads, runs.
+TEST_P(KeptStatements, AReadThatFailsFailsItsBatchAndTheNextBatchRuns)
+{
+    QSqlDatabase db = store->db();
+    const auto run = [&](int divisor) {
+        server::ReadBatch batch(db);
+        batch.add(u"SELECT K FROM Kept WHERE K = ?"_s, {1});
+        batch.add(u"SELECT CAST(V AS INTEGER) / CAST(? AS INTEGER) FROM Kept WHERE K = ? AND V / ? > 0"_s,
+                  {divisor, 2, divisor});
+        QSqlQuery first = batch.next();
+        EXPECT_TRUE(first.next());
+        EXPECT_EQ(first.value(0).toInt(), 1);
+        QSqlQuery second = batch.next();
+        return second.next() ? second.value(0).toInt() : -1;
+    };
+    if (GetParam() == testsupport::Database::PostgreSQL)
+        EXPECT_THROW(run(0), server::DbError);
+    else
+        EXPECT_EQ(run(0), -1); // SQLite divides by zero into NULL
+    EXPECT_EQ(run(2), 10);
+}
+
+// PostgreSQL: the reads of a batch are planned as the batch asks, and the connection's way of planning stays as it
+// was: the batch asks for its own way alone, in the same round trip.
+TEST_P(KeptStatements, ABatchIsPlannedAsItAsksAndLeavesTheConnectionsWayAsItIs)
+{
+    if (GetParam() != testsupport::Database::PostgreSQL)
+        GTEST_SKIP() << "SQLite plans a statement once whatever its values";
+    QSqlDatabase db = store->db();
+    const auto way = [&] {
+        QSqlQuery q(db);
+        EXPECT_TRUE(q.exec(u"SHOW plan_cache_mode"_s));
+        return q.next() ? q.value(0).toString() : QString();
+    };
+    const QString before = way();
+    for (int k = 1; k <= 3; ++k) {
+        server::ReadBatch once(db, server::kept::Plan::Once);
+        once.add(u"SELECT V FROM Kept WHERE K = ? AND V >= 0"_s, {k});
+        QSqlQuery q = once.next();
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toInt(), k * 10);
+        EXPECT_EQ(way(), before);
+    }
+    server::ReadBatch forValues(db);
+    forValues.add(u"SELECT V FROM Kept WHERE K >= ? AND V >= 0"_s, {99});
+    EXPECT_TRUE(forValues.next().next());
+    EXPECT_EQ(way(), before);
+    EXPECT_EQ(plansOf(db, u"SELECT V FROM Kept WHERE K = $1 AND V >= 0"_s), (std::pair{3, 0}));
+    EXPECT_EQ(plansOf(db, u"SELECT V FROM Kept WHERE K >= $1 AND V >= 0"_s), (std::pair{0, 1}));
 }
 
 ORVANE_ON_BOTH_DATABASES(KeptStatements);
