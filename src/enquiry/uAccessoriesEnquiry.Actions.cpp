@@ -71,6 +71,14 @@ QString TFrmAccessoriesEnquiry::vehicleCaption(const QString& enquiryId) const
     return enquirycards::vehicleText(enquiryValue(enquiryId, u"KQOwnName"), enquiryValue(enquiryId, u"PlateNum"));
 }
 
+// The lines the solution and batch-purchase dialogs head with: the enquiry's vehicle model and the vehicle.
+template <class Input>
+void TFrmAccessoriesEnquiry::setVehicleCaptions(Input& in, const QString& enquiryId) const
+{
+    in.carTypeCaption = QStringLiteral("KQ车型简称：") + enquiryValue(enquiryId, u"CarTypeName");
+    in.ownerCaption = QStringLiteral("车辆称呼：") + vehicleCaption(enquiryId);
+}
+
 // ---- the enquiry card ----------------------------------------------------------------------------------------------
 
 void TFrmAccessoriesEnquiry::enquiryButtonClick(TkqBand* band, const QString& key)
@@ -214,8 +222,7 @@ void TFrmAccessoriesEnquiry::openSolution(TkqBand* band)
     in.viewOnly = kind == enquirycards::SolutionButton::Original;
     in.EOrderID = id;
     in.ELastLkID = in.viewOnly ? band->UserData6 : QString();
-    in.carTypeCaption = QStringLiteral("KQ车型简称：") + enquiryValue(id, u"CarTypeName");
-    in.ownerCaption = QStringLiteral("车辆称呼：") + vehicleCaption(id);
+    setVehicleCaptions(in, id);
     const auto result = forms::unlessClosed(
         this, [&] { return registry.contracts.open<contracts::EnquirySolution>(context(), this, in); });
     // The view of the source never changes anything.
@@ -231,8 +238,7 @@ void TFrmAccessoriesEnquiry::openBatchPurchase(TkqBand* band)
     const QString id = band->UserData1;
     contracts::EnquiryBatchPurchase::Input in;
     in.InquiryID = id;
-    in.carTypeCaption = QStringLiteral("KQ车型简称：") + enquiryValue(id, u"CarTypeName");
-    in.ownerCaption = QStringLiteral("车辆称呼：") + vehicleCaption(id);
+    setVehicleCaptions(in, id);
     in.vinCaption = QStringLiteral("车架号码：") + enquiryValue(id, u"VIN");
     in.billTypeCaption = QStringLiteral("开票类型：") + batchInvoiceText(enquiryValue(id, u"BillType"));
     const auto result = forms::unlessClosed(

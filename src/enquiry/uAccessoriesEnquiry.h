@@ -187,6 +187,9 @@ private:
     std::optional<enquiryactions::CartLine> GetCartLine(const QString& quotationId, bool* ok);
     // The vehicle's name as the card shows it.
     QString vehicleCaption(const QString& enquiryId) const;
+    // "KQ车型简称：…" and "车辆称呼：…" of a dialog's input (used in the .Actions part only).
+    template <class Input>
+    void setVehicleCaptions(Input& in, const QString& enquiryId) const;
     bool hasEffectiveQuote(const QString& enquiryId) const;
     int pictureCount(MemTable* counts, const QString& docId, const QString& field) const;
 

@@ -2,6 +2,7 @@
 
 #include "enquiry/config/PartFields.h"
 #include "enquiry/wizard/CardView.h"
+#include "enquiry/wizard/GuideFlow.h"
 #include "forms/Dialogs.h"
 #include "forms/FormRegistry.h"
 #include "forms/FormWidgets.h"
@@ -189,10 +190,17 @@ void GuideVehiclePage::btnSearchClick()
     // Whatever happens below, the progress window goes and then the button comes back.
     const auto busy = forms::disabledWhile(btnSearch);
     const auto done = qScopeGuard([&ui] { ui.hideProgress(); });
-    emit headerChanged(0, QStringLiteral("查找车辆"));
+    showSearchHeader();
     KQOwnID.clear();
     btnCarOwnNext->setEnabled(false);
     SearchVehicles();
+}
+
+// A search starts over: the header of the page as the wizard enters it.
+void GuideVehiclePage::showSearchHeader()
+{
+    const guide::Header header = guide::pageHeader(guide::Page::Vehicle);
+    emit headerChanged(header.percent, header.caption);
 }
 
 void GuideVehiclePage::SearchVehicles()
@@ -388,7 +396,7 @@ void GuideVehiclePage::btnCarOwnNextClick()
 void GuideVehiclePage::btnReSearchClick()
 {
     edtCarSearch->clear();
-    emit headerChanged(0, QStringLiteral("查找车辆"));
+    showSearchHeader();
     edtCarSearch->setFocus();
 }
 

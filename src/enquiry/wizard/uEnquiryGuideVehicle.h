@@ -84,6 +84,7 @@ protected:
 
 private:
     void SearchVehicles();
+    void showSearchHeader();
     void showCards(bool found);
     void refillPages();
     void navigate(int target, bool atEdge, const QString& edgeText);

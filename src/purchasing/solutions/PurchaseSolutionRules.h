@@ -3,13 +3,14 @@
 // they send ("GetPurchaseDocumentsNew" 16, 17, 151 and 6).
 
 #include "platform/core/ParamText.h"
+#include "purchasing/PurchasingBusiness.h"
 
 #include <QString>
 
 namespace purchasesolution {
 
 inline const QString kCaption = QStringLiteral("采购解决方案");
-inline const QString kBusiness = QStringLiteral("GetPurchaseDocumentsNew");
+inline const QString& kBusiness = purchasingdocs::kPurchaseBusiness;
 
 inline const QString kQuestionCaption = QStringLiteral(" 询问 ");
 inline const QString kAskAccept = QStringLiteral("确定接受解决方案，并继续采购吗？");
