@@ -514,6 +514,7 @@ void benchDatabase(Database database, const std::vector<qint64>& sizes, int runs
     const bool pg = database == Database::PostgreSQL;
     ServerFixture srv;
     srv.options().passwordIterations = 1000;
+    srv.options().recordCalls = false; // the server as an operator runs it: no list of calls kept for tests
     if (!srv.startDemo(database))
         fail(u"the server did not start on "_s + QString::fromStdString(testsupport::databaseName(database)));
     testsupport::DocumentClones seeder(srv.db(), pg);

@@ -145,7 +145,7 @@ bool ServerFixture::start()
         qWarning().noquote() << "test server did not start:" << error;
         return false;
     }
-    m_server->faults().enable(true);
+    m_server->faults().enable(m_options.recordCalls);
     m_port = m_server->port();
     return true;
 }

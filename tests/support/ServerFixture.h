@@ -66,6 +66,7 @@ public:
         int loginFailuresBeforeLock = 1000;                   // tests of refused logins are not paused
         int registrationsPerAddress = 1000;                   // every test calls from the same address
         int registrationUploadsPerAddress = 1000;
+        bool recordCalls = true; // false: the server keeps no list of its calls and injects no faults, as it runs
     };
 
     struct Account {
