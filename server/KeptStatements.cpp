@@ -69,18 +69,60 @@ void planAs(QSqlDatabase& db, ConnectionStatements& kept, Plan plan)
     kept.plan = plan;
 }
 
+// A forward-only result that hands on the rows of a query it reads from: a kept statement's, or a batch's while they
+// are one read's. rows() is that query, or nullptr while its rows are not this result's.
+class HandedRows : public QSqlResult {
+protected:
+    HandedRows(const QSqlDriver* driver, const QSqlQuery& from, const QString& sql) : QSqlResult(driver)
+    {
+        QSqlResult::setForwardOnly(true);
+        setQuery(sql);
+        setSelect(from.isSelect());
+        setActive(from.isActive());
+        setAt(QSql::BeforeFirstRow);
+    }
+    virtual QSqlQuery* rows() const = 0;
+
+    QVariant data(int i) override
+    {
+        QSqlQuery* q = rows();
+        return q ? q->value(i) : QVariant();
+    }
+    bool isNull(int i) override
+    {
+        QSqlQuery* q = rows();
+        return !q || q->isNull(i);
+    }
+    bool reset(const QString&) override { return false; }
+    bool fetchNext() override
+    {
+        QSqlQuery* q = rows();
+        if (!q || !q->next())
+            return false;
+        setAt(at() < 0 ? 0 : at() + 1);
+        return true;
+    }
+    bool fetchFirst() override { return at() == QSql::BeforeFirstRow && fetchNext(); }
+    bool fetch(int i) override { return i == at() + 1 && fetchNext(); }
+    bool fetchLast() override { return false; }
+    int size() override
+    {
+        QSqlQuery* q = rows();
+        return q ? q->size() : -1;
+    }
+    int numRowsAffected() override
+    {
+        QSqlQuery* q = rows();
+        return q ? q->numRowsAffected() : -1;
+    }
+};
+
 // The result a caller reads: the kept statement's rows, row by row, and the statement given back when it goes.
-class KeptResult final : public QSqlResult {
+class KeptResult final : public HandedRows {
 public:
     explicit KeptResult(std::shared_ptr<KeptStatement> kept)
-        : QSqlResult(kept->query.driver()), m_kept(std::move(kept))
+        : HandedRows(kept->query.driver(), kept->query, kept->query.lastQuery()), m_kept(std::move(kept))
     {
-        const QSqlQuery& q = m_kept->query;
-        QSqlResult::setForwardOnly(true);
-        setQuery(q.lastQuery());
-        setSelect(q.isSelect());
-        setActive(q.isActive());
-        setAt(QSql::BeforeFirstRow);
     }
     ~KeptResult() override
     {
@@ -89,21 +131,7 @@ public:
     }
 
 protected:
-    QVariant data(int i) override { return m_kept->query.value(i); }
-    bool isNull(int i) override { return m_kept->query.isNull(i); }
-    bool reset(const QString&) override { return false; }
-    bool fetchNext() override
-    {
-        if (!m_kept->query.next())
-            return false;
-        setAt(at() < 0 ? 0 : at() + 1);
-        return true;
-    }
-    bool fetchFirst() override { return at() == QSql::BeforeFirstRow && fetchNext(); }
-    bool fetch(int i) override { return i == at() + 1 && fetchNext(); }
-    bool fetchLast() override { return false; }
-    int size() override { return m_kept->query.size(); }
-    int numRowsAffected() override { return m_kept->query.numRowsAffected(); }
+    QSqlQuery* rows() const override { return &m_kept->query; }
     QSqlRecord record() const override
     {
         if (!m_kept->record) {
@@ -239,35 +267,15 @@ struct Together::Sent {
 namespace {
 
 // The rows of one read of a batch, read from the batch's results while they are that read's.
-class TogetherResult final : public QSqlResult {
+class TogetherResult final : public HandedRows {
 public:
     TogetherResult(std::shared_ptr<Together::Sent> sent, qsizetype read)
-        : QSqlResult(sent->driver), m_sent(std::move(sent)), m_read(read)
+        : HandedRows(sent->driver, sent->query, sent->sqls[size_t(read)]), m_sent(std::move(sent)), m_read(read)
     {
-        const QSqlQuery& q = m_sent->query;
-        QSqlResult::setForwardOnly(true);
-        setQuery(m_sent->sqls[size_t(read)]);
-        setSelect(q.isSelect());
-        setActive(q.isActive());
-        setAt(QSql::BeforeFirstRow);
     }
 
 protected:
-    QVariant data(int i) override { return mine() ? m_sent->query.value(i) : QVariant(); }
-    bool isNull(int i) override { return !mine() || m_sent->query.isNull(i); }
-    bool reset(const QString&) override { return false; }
-    bool fetchNext() override
-    {
-        if (!mine() || !m_sent->query.next())
-            return false;
-        setAt(at() < 0 ? 0 : at() + 1);
-        return true;
-    }
-    bool fetchFirst() override { return at() == QSql::BeforeFirstRow && fetchNext(); }
-    bool fetch(int i) override { return i == at() + 1 && fetchNext(); }
-    bool fetchLast() override { return false; }
-    int size() override { return mine() ? m_sent->query.size() : -1; }
-    int numRowsAffected() override { return mine() ? m_sent->query.numRowsAffected() : -1; }
+    QSqlQuery* rows() const override { return mine() ? &m_sent->query : nullptr; }
     // The columns of a read, asked of the driver once per connection and text: the driver asks the server for the
     // table of each column again whenever it is asked (see KeptStatement::record).
     QSqlRecord record() const override

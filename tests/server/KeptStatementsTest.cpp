@@ -20,6 +20,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// How a PostgreSQL connection plans its prepared statements now.
+QString planningWay(QSqlDatabase db)
+{
+    QSqlQuery q(db);
+    EXPECT_TRUE(q.exec(u"SHOW plan_cache_mode"_s));
+    return q.next() ? q.value(0).toString() : QString();
+}
+
 class KeptStatements : public ::testing::TestWithParam<testsupport::Database> {
 protected:
     void SetUp() override
@@ -178,11 +186,7 @@ TEST_P(KeptStatements, AStatementPlannedEitherWayLeavesTheConnectionsWayAsItIs)
     if (GetParam() != testsupport::Database::PostgreSQL)
         GTEST_SKIP() << "SQLite plans a statement once whatever its values";
     QSqlDatabase db = store->db();
-    const auto way = [&] {
-        QSqlQuery q(db);
-        EXPECT_TRUE(q.exec(u"SHOW plan_cache_mode"_s));
-        return q.next() ? q.value(0).toString() : QString();
-    };
+    const auto way = [&] { return planningWay(db); };
     const QString either = u"SELECT V FROM Kept WHERE K = ? AND V > 0"_s;
     const auto runEither = [&](int k) {
         QSqlQuery q = server::exec(db, either, {k}, server::kept::Plan::Either);
@@ -297,11 +301,7 @@ TEST_P(KeptStatements, ABatchIsPlannedAsItAsksAndLeavesTheConnectionsWayAsItIs)
     if (GetParam() != testsupport::Database::PostgreSQL)
         GTEST_SKIP() << "SQLite plans a statement once whatever its values";
     QSqlDatabase db = store->db();
-    const auto way = [&] {
-        QSqlQuery q(db);
-        EXPECT_TRUE(q.exec(u"SHOW plan_cache_mode"_s));
-        return q.next() ? q.value(0).toString() : QString();
-    };
+    const auto way = [&] { return planningWay(db); };
     const QString before = way();
     for (int k = 1; k <= 3; ++k) {
         server::ReadBatch once(db, server::kept::Plan::Once);
