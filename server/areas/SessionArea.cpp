@@ -136,8 +136,9 @@ const QList<rpc::Field> kRightFields{{u"RightID"_s, G, 36}, {u"Enabled"_s, Field
 QStringList allRights()
 {
     using namespace rights;
-    return {priceManage, enquiryPrices, purchase,  delivery,     rights::payment,     accountBook, withdrawal, cancelApply,
-            returnApply, returnManage,  vehicles,  ownerCompany, departStaff, userManage,  companyInfo, bankAddress};
+    return {priceManage, enquiryPrices, purchase,     rights::delivery, rights::payment, accountBook,
+            withdrawal,  cancelApply,   returnApply,  returnManage,     vehicles,        ownerCompany,
+            departStaff, userManage,    companyInfo,  bankAddress};
 }
 
 // Dataset0: the user's own settings; Dataset1: every right the client checks, none of them enabled by itself.
