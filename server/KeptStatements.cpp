@@ -9,6 +9,8 @@
 #include <QSqlRecord>
 #include <QSqlResult>
 
+#include <sqlite3.h>
+
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -27,6 +29,9 @@ struct KeptStatement {
     // record (a round trip per column, and the reply tables ask once per column): without it a page's details
     // spent most of their time there.
     std::optional<QSqlRecord> record;
+    // SQLite: the statement has run once through the driver (which gave its columns), and runs from then on by
+    // stepping the driver's sqlite3_stmt itself (see SteppedRows).
+    bool stepsItself = false;
 };
 struct ConnectionStatements {
     const QSqlDriver* driver = nullptr;
@@ -150,6 +155,111 @@ private:
     std::shared_ptr<KeptStatement> m_kept;
 };
 
+// The SQLite statement the driver prepared for a kept query, or nullptr (another driver, or a connection closed since).
+sqlite3_stmt* sqliteStatement(const QSqlQuery& query)
+{
+    if (!query.result())
+        return nullptr;
+    const QVariant h = query.result()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3_stmt*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3_stmt* const*>(h.constData());
+}
+
+// SQLite: the rows of a kept statement read straight from its sqlite3_stmt, which run() bound and stepped to its first
+// row. The driver's own run of a prepared statement costs several times the statement's: each value bound is named
+// (":1", ":2", …) and looked up by that name, every run makes the record of the result's columns again (a field per
+// column, its declared type asked of SQLite) and caches the first row's values with their texts converted to UTF-16
+// by SQLite. The columns are the ones the driver gave at the statement's first run; the values are those the driver
+// would give: an integer as a 64-bit integer, a real as a double, a text as its characters, a blob as its bytes and
+// NULL as a null text.
+class SteppedRows final : public QSqlResult {
+public:
+    SteppedRows(std::shared_ptr<KeptStatement> kept, sqlite3_stmt* stmt, bool onRow)
+        : QSqlResult(kept->query.driver()), m_kept(std::move(kept)), m_stmt(stmt), m_onRow(onRow)
+    {
+        QSqlResult::setForwardOnly(true);
+        setQuery(m_kept->query.lastQuery());
+        setSelect(sqlite3_column_count(stmt) > 0);
+        setActive(true);
+        setAt(QSql::BeforeFirstRow);
+        sqlite3* db = sqlite3_db_handle(stmt);
+        m_changes = sqlite3_changes(db);
+        m_lastRowId = sqlite3_last_insert_rowid(db);
+        if (!m_onRow)
+            sqlite3_reset(m_stmt);
+    }
+    ~SteppedRows() override
+    {
+        // The statement's snapshot ends with its rows (see KeptStatements.h).
+        sqlite3_reset(m_stmt);
+        m_kept->lent = false;
+    }
+
+protected:
+    QVariant data(int i) override
+    {
+        if (!m_onRow)
+            return QVariant();
+        switch (sqlite3_column_type(m_stmt, i)) {
+        case SQLITE_NULL:
+            return QVariant(QMetaType::fromType<QString>());
+        case SQLITE_INTEGER:
+            return QVariant(qint64(sqlite3_column_int64(m_stmt, i)));
+        case SQLITE_FLOAT:
+            return QVariant(sqlite3_column_double(m_stmt, i));
+        case SQLITE_TEXT:
+            return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i)),
+                                              sqlite3_column_bytes(m_stmt, i)));
+        default:
+            return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(m_stmt, i)),
+                                       sqlite3_column_bytes(m_stmt, i)));
+        }
+    }
+    bool isNull(int i) override { return !m_onRow || sqlite3_column_type(m_stmt, i) == SQLITE_NULL; }
+    bool reset(const QString&) override { return false; }
+    bool fetchNext() override
+    {
+        if (m_firstRowAhead) {
+            m_firstRowAhead = false;
+        } else if (m_onRow) {
+            const int step = sqlite3_step(m_stmt);
+            if (step != SQLITE_ROW) {
+                m_onRow = false;
+                if (step != SQLITE_DONE)
+                    setLastError(QSqlError(QString(), QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_stmt))),
+                                           QSqlError::StatementError, QString::number(step)));
+                sqlite3_reset(m_stmt);
+            }
+        }
+        if (!m_onRow)
+            return false;
+        setAt(at() < 0 ? 0 : at() + 1);
+        return true;
+    }
+    bool fetchFirst() override { return at() == QSql::BeforeFirstRow && fetchNext(); }
+    bool fetch(int i) override { return i == at() + 1 && fetchNext(); }
+    bool fetchLast() override { return false; }
+    int size() override { return -1; }
+    int numRowsAffected() override { return m_changes; }
+    QVariant lastInsertId() const override { return m_lastRowId != 0 ? QVariant(m_lastRowId) : QVariant(); }
+    QSqlRecord record() const override { return isSelect() ? m_kept->record.value_or(QSqlRecord()) : QSqlRecord(); }
+    QVariant handle() const override { return m_kept->query.result()->handle(); }
+    void detachFromResultSet() override
+    {
+        m_onRow = false;
+        sqlite3_reset(m_stmt);
+    }
+
+private:
+    std::shared_ptr<KeptStatement> m_kept;
+    sqlite3_stmt* m_stmt;
+    bool m_onRow;               // the statement stands on a row
+    bool m_firstRowAhead = true; // that row is the first, not yet fetched
+    int m_changes = 0;
+    qint64 m_lastRowId = 0;
+};
+
 // A kept statement of `sql` that nobody reads now (prepared on first use); nullptr when none can be kept.
 std::shared_ptr<KeptStatement> keptStatement(QSqlDatabase& db, const QString& sql)
 {
@@ -222,6 +332,60 @@ bool isNullValue(const QVariant& v)
     default:
         return false;
     }
+}
+
+// SQLite: binds `values` to the statement as the driver binds the values of its prepared statements, type for type;
+// the driver's error text when it cannot.
+QString bindSqliteValues(sqlite3_stmt* stmt, const QVariantList& values)
+{
+    if (sqlite3_bind_parameter_count(stmt) != values.size())
+        return u"Parameter count mismatch"_s;
+    for (int i = 0; i < int(values.size()); ++i) {
+        const QVariant& v = values[i];
+        const int at = i + 1;
+        int rc = SQLITE_OK;
+        // A text is converted to the database's UTF-8 as it is bound, so the value's own characters will do.
+        const auto bindText = [&](const QString& text, void (*lifetime)(void*)) {
+            return sqlite3_bind_text16(stmt, at, text.utf16(), int(text.size() * sizeof(char16_t)), lifetime);
+        };
+        if (isNullValue(v)) {
+            rc = sqlite3_bind_null(stmt, at);
+        } else {
+            switch (v.typeId()) {
+            case QMetaType::QByteArray: {
+                const auto* bytes = static_cast<const QByteArray*>(v.constData());
+                rc = sqlite3_bind_blob(stmt, at, bytes->constData(), int(bytes->size()), SQLITE_TRANSIENT);
+                break;
+            }
+            case QMetaType::Int:
+            case QMetaType::Bool:
+                rc = sqlite3_bind_int(stmt, at, v.toInt());
+                break;
+            case QMetaType::Double:
+                rc = sqlite3_bind_double(stmt, at, v.toDouble());
+                break;
+            case QMetaType::UInt:
+            case QMetaType::LongLong:
+                rc = sqlite3_bind_int64(stmt, at, v.toLongLong());
+                break;
+            case QMetaType::QDateTime:
+                rc = bindText(v.toDateTime().toString(Qt::ISODateWithMs), SQLITE_TRANSIENT);
+                break;
+            case QMetaType::QTime:
+                rc = bindText(v.toTime().toString(u"hh:mm:ss.zzz"), SQLITE_TRANSIENT);
+                break;
+            case QMetaType::QString:
+                rc = bindText(*static_cast<const QString*>(v.constData()), SQLITE_STATIC);
+                break;
+            default:
+                rc = bindText(v.toString(), SQLITE_TRANSIENT);
+                break;
+            }
+        }
+        if (rc != SQLITE_OK)
+            return QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(stmt)));
+    }
+    return {};
 }
 
 // The values of an EXECUTE as the driver writes them for its own prepared statements (it runs them as
@@ -369,18 +533,40 @@ std::optional<QSqlQuery> run(QSqlDatabase& db, const QString& sql, const QVarian
     const std::shared_ptr<KeptStatement> kept = keptStatement(db, sql);
     if (!kept)
         return std::nullopt;
-    if (dialectOf(db) == Dialect::PostgreSQL && plan != Plan::Either)
-        planAs(db, statementsOf(db), transactionLevel(db) > 0 ? Plan::ForValues : plan);
-    for (qsizetype i = 0; i < values.size(); ++i)
-        kept->query.bindValue(int(i), values[i]);
-    if (!kept->query.exec()) {
-        const QString why = kept->query.lastError().text();
+    const auto fail = [&](const QString& why) {
         auto conn = t_statements.find(db.connectionName());
         if (conn != t_statements.end())
             conn->second.bySql.erase(sql);
         throw DbError(QString(u"query failed: " + why + u" in " + sql).toStdString());
+    };
+    if (kept->stepsItself) {
+        if (sqlite3_stmt* stmt = sqliteStatement(kept->query)) {
+            sqlite3_reset(stmt);
+            if (const QString why = bindSqliteValues(stmt, values); !why.isEmpty())
+                fail(why);
+            const int step = sqlite3_step(stmt);
+            if (step != SQLITE_ROW && step != SQLITE_DONE) {
+                const QString why = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(stmt)));
+                sqlite3_reset(stmt);
+                fail(why);
+            }
+            kept->lent = true;
+            return QSqlQuery(new SteppedRows(kept, stmt, step == SQLITE_ROW));
+        }
     }
+    if (dialectOf(db) == Dialect::PostgreSQL && plan != Plan::Either)
+        planAs(db, statementsOf(db), transactionLevel(db) > 0 ? Plan::ForValues : plan);
+    for (qsizetype i = 0; i < values.size(); ++i)
+        kept->query.bindValue(int(i), values[i]);
+    if (!kept->query.exec())
+        fail(kept->query.lastError().text());
     kept->lent = true;
+    // SQLite: the driver gave the result's columns; the statement's next runs step it here (see SteppedRows).
+    if (dialectOf(db) == Dialect::SQLite && sqliteStatement(kept->query)) {
+        if (kept->query.isSelect() && !kept->record)
+            kept->record = kept->query.record();
+        kept->stepsItself = true;
+    }
     return QSqlQuery(new KeptResult(kept));
 }
 
