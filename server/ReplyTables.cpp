@@ -167,14 +167,15 @@ QVariant sqliteVariant(sqlite3_stmt* stmt, int c)
     }
 }
 
-// Reads the rest of the rows of an SQLite query whose first row the driver gave (its statement left on that row;
-// false, reading nothing, when it is not so), each made by `row`. The driver would cache every row's values as
-// variants, its texts converted to UTF-16 by SQLite one character at a time.
+// Reads the rows of an SQLite query from the one the driver gave on (its statement left on that row; false, reading
+// nothing, when it is not so), each made by `row`. The driver would cache every row's values as variants, its texts
+// converted to UTF-16 by SQLite one character at a time.
 template <typename MakeRow>
-bool readRestFromSqlite(QSqlQuery& query, sqlite3_stmt* stmt, int columns, MakeRow&& row)
+bool readFromSqlite(QSqlQuery& query, sqlite3_stmt* stmt, int columns, MakeRow&& row)
 {
     if (!stmt || sqlite3_data_count(stmt) != columns)
         return false;
+    row();
     while (true) {
         const int step = sqlite3_step(stmt);
         if (step == SQLITE_DONE)
@@ -201,45 +202,44 @@ rpc::Table tableFromQuery(QSqlQuery& query, const Registry& registry, QStringVie
     rpc::Table t;
     t.fields = resolved.fields;
     const int columns = int(t.fields.size());
+    sqlite3_stmt* stmt = sqliteStatement(query);
     if (resolved.inferred.isEmpty()) {
         // Every type is known: each value goes to the wire as it is read.
-        sqlite3_stmt* stmt = sqliteStatement(query);
         while (query.next()) {
-            QList<rpc::Value> cells;
-            cells.reserve(columns);
-            for (int c = 0; c < columns; ++c)
-                cells.append(fromSqlValue(query.value(c), t.fields[c].type));
-            t.rows.append(std::move(cells));
-            // SQLite: the rest are stepped here, each value read once into its wire value.
-            const bool rest = readRestFromSqlite(query, stmt, columns, [&] {
+            // SQLite: the rows are stepped here, each value read once into its wire value.
+            const bool stepped = readFromSqlite(query, stmt, columns, [&] {
                 QList<rpc::Value> row;
                 row.reserve(columns);
                 for (int c = 0; c < columns; ++c)
                     row.append(sqliteCell(stmt, c, t.fields[c].type));
                 t.rows.append(std::move(row));
             });
-            if (rest)
+            if (stepped)
                 break;
+            QList<rpc::Value> cells;
+            cells.reserve(columns);
+            for (int c = 0; c < columns; ++c)
+                cells.append(fromSqlValue(query.value(c), t.fields[c].type));
+            t.rows.append(std::move(cells));
         }
         return t;
     }
     QList<QVariantList> raw;
-    sqlite3_stmt* stmt = sqliteStatement(query);
     while (query.next()) {
-        QVariantList row;
-        row.reserve(columns);
-        for (int c = 0; c < columns; ++c)
-            row.append(query.value(c));
-        raw.append(std::move(row));
-        const bool rest = readRestFromSqlite(query, stmt, columns, [&] {
+        const bool stepped = readFromSqlite(query, stmt, columns, [&] {
             QVariantList next;
             next.reserve(columns);
             for (int c = 0; c < columns; ++c)
                 next.append(sqliteVariant(stmt, c));
             raw.append(std::move(next));
         });
-        if (rest)
+        if (stepped)
             break;
+        QVariantList row;
+        row.reserve(columns);
+        for (int c = 0; c < columns; ++c)
+            row.append(query.value(c));
+        raw.append(std::move(row));
     }
     for (int c : resolved.inferred)
         t.fields[c] = inferField(t.fields[c].name, raw, c);
