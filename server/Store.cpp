@@ -141,13 +141,25 @@ bool inReadSpan(const QSqlDatabase& db)
     return !t_readSpan.isEmpty() && t_readSpan == db.connectionName();
 }
 
+// A read span's BEGIN or COMMIT, kept as the statements with values are: parsing it again at every call cost more
+// than running it. Whether it ran.
+bool runSpanStatement(QSqlDatabase db, const QString& sql)
+{
+    try {
+        if (kept::run(db, sql, {}))
+            return true;
+    } catch (const DbError&) {
+        return false;
+    }
+    return QSqlQuery(db).exec(sql);
+}
+
 void endReadSpan(QSqlDatabase db)
 {
     if (!inReadSpan(db))
         return;
     t_readSpan.clear();
-    QSqlQuery q(db);
-    if (!q.exec(u"COMMIT"_s))
+    if (!runSpanStatement(db, u"COMMIT"_s))
         QSqlQuery(db).exec(u"ROLLBACK"_s);
 }
 
@@ -627,8 +639,7 @@ ReadSpan::ReadSpan(QSqlDatabase db) : m_db(db)
 {
     if (isPostgresDb(m_db) || !t_readSpan.isEmpty() || transactionLevel(m_db) > 0)
         return;
-    QSqlQuery q(m_db);
-    m_open = q.exec(u"BEGIN"_s);
+    m_open = runSpanStatement(m_db, u"BEGIN"_s);
     if (m_open)
         t_readSpan = m_db.connectionName();
 }
