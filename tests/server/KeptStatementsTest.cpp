@@ -139,6 +139,51 @@ TEST_P(KeptStatements, AStatementLeftHalfReadHoldsNothingOnceItsQueryIsGone)
     EXPECT_EQ(seen.value(1).toInt(), 121);
 }
 
+// A statement run again reads what its first run read, value for value and type for type, whichever way the store
+// runs it then; a text bound to it holds until its last row although the caller's copy is gone as soon as it ran.
+TEST_P(KeptStatements, AStatementRunAgainReadsWhatItsFirstRunRead)
+{
+    const bool pg = GetParam() == testsupport::Database::PostgreSQL;
+    QSqlDatabase db = store->db();
+    server::exec(db, u"CREATE TABLE Typed (K INTEGER PRIMARY KEY, S TEXT, R DOUBLE PRECISION, B "_s
+                         + (pg ? u"BYTEA"_s : u"BLOB"_s) + u", N TEXT)"_s);
+    for (int k = 1; k <= 5; ++k)
+        server::exec(db, u"INSERT INTO Typed (K, S, R, B, N) VALUES (?, ?, ?, ?, ?)"_s,
+                     {k, QString(u"配件 «%1» 'x'"_s).arg(k), k + 0.25, QByteArray(QByteArray("\0\x01\xff", 3) + char('0' + k)),
+                      QVariant(QMetaType::fromType<QString>())});
+    const QString sql = u"SELECT K, S, R, B, N, CAST(? AS TEXT) FROM Typed WHERE S >= ? ORDER BY K"_s;
+    const auto readAll = [&](int run) {
+        // Both texts are made for this run and gone once exec() has returned; the rows are read after.
+        QSqlQuery q = server::exec(db, sql, {QString(u"第%1次"_s).arg(run), QString(u"配件"_s)});
+        QList<QVariantList> rows;
+        while (q.next()) {
+            QVariantList row;
+            for (int c = 0; c < 6; ++c)
+                row << (q.isNull(c) ? QVariant() : q.value(c));
+            rows << row;
+        }
+        return rows;
+    };
+    const QList<QVariantList> first = readAll(1);
+    ASSERT_EQ(first.size(), 5);
+    EXPECT_EQ(first[2].value(1).toString(), u"配件 «3» 'x'"_s);
+    EXPECT_DOUBLE_EQ(first[2].value(2).toDouble(), 3.25);
+    EXPECT_EQ(first[2].value(3).toByteArray(), QByteArray(QByteArray("\0\x01\xff", 3) + char('3')));
+    EXPECT_FALSE(first[2].value(4).isValid());
+    EXPECT_EQ(first[4].value(5).toString(), u"第1次"_s);
+    for (int run = 2; run <= 3; ++run) {
+        const QList<QVariantList> again = readAll(run);
+        ASSERT_EQ(again.size(), first.size());
+        for (qsizetype r = 0; r < first.size(); ++r) {
+            for (int c = 0; c < 5; ++c) {
+                EXPECT_EQ(again[r][c], first[r][c]) << "row " << r << " column " << c;
+                EXPECT_EQ(again[r][c].typeId(), first[r][c].typeId()) << "row " << r << " column " << c;
+            }
+            EXPECT_EQ(again[r][5].toString(), QString(u"第%1次"_s).arg(run)) << "row " << r;
+        }
+    }
+}
+
 // PostgreSQL: how often the statement that begins with `head` was planned once for any values (generic) and for the
 // values of a run (custom), as the connection's own prepared statements count them.
 std::pair<int, int> plansOf(QSqlDatabase db, const QString& head)
