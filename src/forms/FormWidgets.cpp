@@ -1,6 +1,7 @@
 #include "forms/FormWidgets.h"
 
 #include <QBoxLayout>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
@@ -18,6 +19,13 @@ QLabel* caption(QWidget* parent, const QString& text, const QFont& font)
 {
     auto* l = new QLabel(text, parent);
     l->setFont(font);
+    return l;
+}
+
+QLabel* fieldCaption(QWidget* parent, const QString& text, Qt::Alignment vertical)
+{
+    auto* l = new QLabel(text, parent);
+    l->setAlignment(Qt::AlignRight | vertical);
     return l;
 }
 
@@ -41,6 +49,14 @@ DialogButtons okCancelRow(QWidget* parent)
     b.row->addWidget(b.ok);
     b.row->addWidget(b.cancel);
     return b;
+}
+
+QCheckBox* checkBox(QWidget* parent, const QString& text, const char* name, bool checked)
+{
+    auto* c = new QCheckBox(text, parent);
+    c->setObjectName(QString::fromLatin1(name));
+    c->setChecked(checked);
+    return c;
 }
 
 QLineEdit* lineEdit(QWidget* parent, const char* name, int width)

@@ -110,8 +110,8 @@ TFrmCompanyStaff::TFrmCompanyStaff(AppContext& context, QWidget* parent)
                              {QStringLiteral("所属部门："), btndtdepart},
                              {QStringLiteral("电话："), row(this, {edtAreaCode, edtTelephone, edtExtsNum}, {2, 4, 2})},
                              {QStringLiteral("手机："), row(this, {edtMobile1, either}, {1, 0})},
-                             {QString(), chkMore}});
-    grid->setColumnMinimumWidth(0, 84);
+                             {QString(), chkMore}},
+                            84);
     for (QWidget* field : {static_cast<QWidget*>(edtName), static_cast<QWidget*>(edtAreaCode),
                            static_cast<QWidget*>(edtTelephone), static_cast<QWidget*>(edtMobile1)})
         bindEnterAsTab(field);
