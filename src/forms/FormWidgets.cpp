@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QHeaderView>
 #include <QRegularExpressionValidator>
 #include <QTableView>
@@ -57,6 +58,13 @@ QCheckBox* checkBox(QWidget* parent, const QString& text, const char* name, bool
     c->setObjectName(QString::fromLatin1(name));
     c->setChecked(checked);
     return c;
+}
+
+QRadioButton* radio(QWidget* parent, const QString& text, const char* name)
+{
+    auto* r = new QRadioButton(text, parent);
+    r->setObjectName(QString::fromLatin1(name));
+    return r;
 }
 
 QLineEdit* lineEdit(QWidget* parent, const char* name, int width)

@@ -18,6 +18,7 @@ class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QRadioButton;
 class QTableView;
 class QWidget;
 
@@ -39,6 +40,8 @@ struct DialogButtons {
 DialogButtons okCancelRow(QWidget* parent);
 // A check box, ticked when `checked`.
 QCheckBox* checkBox(QWidget* parent, const QString& text, const char* name, bool checked = false);
+// A radio button.
+QRadioButton* radio(QWidget* parent, const QString& text, const char* name);
 // A line edit of fixed `width` (0 leaves it to the layout).
 QLineEdit* lineEdit(QWidget* parent, const char* name, int width = 0);
 // A record field of at most `maxLength` characters, digits only where a number is typed.

@@ -49,13 +49,6 @@ QWidget* inRow(QWidget* parent, const QList<QWidget*>& fields)
     return w;
 }
 
-QRadioButton* radio(QWidget* parent, const QString& text, const char* name)
-{
-    auto* rb = new QRadioButton(text, parent);
-    rb->setObjectName(QString::fromLatin1(name));
-    return rb;
-}
-
 // The captions' column of the pages' rows.
 constexpr int kCaptionWidth = 110;
 
@@ -142,9 +135,9 @@ QGroupBox* TFrmCompanyWellRegister::buildRegistration()
 QWidget* TFrmCompanyWellRegister::buildInvoicePage()
 {
     auto* page = new QWidget(this);
-    rbNone = radio(page, QStringLiteral("无"), "rbNone");
-    rbOrdinary = radio(page, QStringLiteral("普通发票"), "rbOrdinary");
-    rbVat = radio(page, QStringLiteral("增值税发票"), "rbVat");
+    rbNone = forms::radio(page, QStringLiteral("无"), "rbNone");
+    rbOrdinary = forms::radio(page, QStringLiteral("普通发票"), "rbOrdinary");
+    rbVat = forms::radio(page, QStringLiteral("增值税发票"), "rbVat");
     grpBillType = new QButtonGroup(this);
     for (QRadioButton* rb : {rbNone, rbOrdinary, rbVat}) {
         grpBillType->addButton(rb);
