@@ -53,6 +53,16 @@ void addRecordRows(QWidget* parent, QGridLayout* grid, const QList<std::pair<QSt
         grid->setColumnMinimumWidth(0, captionWidth);
 }
 
+QWidget* fieldsInRow(QWidget* parent, const QList<QWidget*>& fields, const QList<int>& stretch)
+{
+    auto* w = new QWidget(parent);
+    auto* layout = new QHBoxLayout(w);
+    layout->setContentsMargins(0, 0, 0, 0);
+    for (int i = 0; i < fields.size(); ++i)
+        layout->addWidget(fields[i], stretch.value(i, qobject_cast<QLabel*>(fields[i]) ? 0 : 1));
+    return w;
+}
+
 void addGridFields(QWidget* parent, QGridLayout* grid, const QList<GridField>& cells)
 {
     grid->setHorizontalSpacing(8);

@@ -28,6 +28,9 @@ QPlainTextEdit* remarkMemo(QWidget* parent, int height);
 // taking the rest of the width.
 void addRecordRows(QWidget* parent, QGridLayout* grid, const QList<std::pair<QString, QWidget*>>& rows,
                    int captionWidth = 0);
+// Fields side by side in a widget of their own, for one field cell of a record grid: no margins, each field taking
+// the stretch given for it; where none is given a caption among them keeps its width and the others share the rest.
+QWidget* fieldsInRow(QWidget* parent, const QList<QWidget*>& fields, const QList<int>& stretch = {});
 // A field of a record grid of caption and field column pairs: the caption right-aligned at (row, column), the
 // field (a widget, or a row of them) after it over `span` grid columns.
 struct GridField {

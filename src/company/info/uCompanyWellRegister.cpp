@@ -29,25 +29,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+using accounts::fieldsInRow;
 
 namespace {
-
-QLineEdit* readOnly(QWidget* parent, const QString& name)
-{
-    QLineEdit* e = forms::limitedEdit(parent, name, 200);
-    e->setReadOnly(true);
-    return e;
-}
-
-QWidget* inRow(QWidget* parent, const QList<QWidget*>& fields)
-{
-    auto* w = new QWidget(parent);
-    auto* layout = new QHBoxLayout(w);
-    layout->setContentsMargins(0, 0, 0, 0);
-    for (QWidget* f : fields)
-        layout->addWidget(f, qobject_cast<QLabel*>(f) ? 0 : 1);
-    return w;
-}
 
 // The captions' column of the pages' rows.
 constexpr int kCaptionWidth = 110;
@@ -96,21 +80,22 @@ TFrmCompanyWellRegister::TFrmCompanyWellRegister(AppContext& context, QWidget* p
 QGroupBox* TFrmCompanyWellRegister::buildRegistration()
 {
     auto* box = new QGroupBox(QStringLiteral("企业注册登记信息"), this);
-    edtDocNum = readOnly(box, QStringLiteral("edtDocNum"));
-    edtName = readOnly(box, QStringLiteral("edtName"));
-    edtLinkMan = readOnly(box, QStringLiteral("edtLinkMan"));
-    edtShortName = readOnly(box, QStringLiteral("edtShortName"));
-    edtAreaCode = readOnly(box, QStringLiteral("edtAreaCode"));
-    edtTelephone = readOnly(box, QStringLiteral("edtTelephone"));
-    edtExtsNum = readOnly(box, QStringLiteral("edtExtsNum"));
-    edtMobile = readOnly(box, QStringLiteral("edtMobile"));
-    edtNatinTax = readOnly(box, QStringLiteral("edtNatinTax"));
-    edtLandTax = readOnly(box, QStringLiteral("edtLandTax"));
-    edtDistrict2 = readOnly(box, QStringLiteral("edtDistrict2"));
-    edtDistrict3 = readOnly(box, QStringLiteral("edtDistrict3"));
-    edtDistrict4 = readOnly(box, QStringLiteral("edtDistrict4"));
-    edtCorpKind = readOnly(box, QStringLiteral("edtCorpKind"));
-    edtSource = readOnly(box, QStringLiteral("edtSource"));
+    const auto readOnly = [box](const QString& name) { return accounts::readOnlyEdit(box, name, 200); };
+    edtDocNum = readOnly(QStringLiteral("edtDocNum"));
+    edtName = readOnly(QStringLiteral("edtName"));
+    edtLinkMan = readOnly(QStringLiteral("edtLinkMan"));
+    edtShortName = readOnly(QStringLiteral("edtShortName"));
+    edtAreaCode = readOnly(QStringLiteral("edtAreaCode"));
+    edtTelephone = readOnly(QStringLiteral("edtTelephone"));
+    edtExtsNum = readOnly(QStringLiteral("edtExtsNum"));
+    edtMobile = readOnly(QStringLiteral("edtMobile"));
+    edtNatinTax = readOnly(QStringLiteral("edtNatinTax"));
+    edtLandTax = readOnly(QStringLiteral("edtLandTax"));
+    edtDistrict2 = readOnly(QStringLiteral("edtDistrict2"));
+    edtDistrict3 = readOnly(QStringLiteral("edtDistrict3"));
+    edtDistrict4 = readOnly(QStringLiteral("edtDistrict4"));
+    edtCorpKind = readOnly(QStringLiteral("edtCorpKind"));
+    edtSource = readOnly(QStringLiteral("edtSource"));
     auto* grid = new QGridLayout(box);
     accounts::placeGridFields(
         box, grid,
@@ -119,11 +104,11 @@ QGroupBox* TFrmCompanyWellRegister::buildRegistration()
          {1, 0, QStringLiteral("企业法定名称："), edtName, nullptr, 3},
          {2, 0, QStringLiteral("联系人："), edtLinkMan},
          {2, 2, QStringLiteral("手机："), edtMobile},
-         {3, 0, QStringLiteral("电话："), inRow(box, {edtAreaCode, edtTelephone, edtExtsNum})},
+         {3, 0, QStringLiteral("电话："), fieldsInRow(box, {edtAreaCode, edtTelephone, edtExtsNum})},
          {3, 2, QStringLiteral("企业性质："), edtCorpKind},
          {4, 0, QStringLiteral("国税税务登记号："), edtNatinTax},
          {4, 2, QStringLiteral("地税税务登记号："), edtLandTax},
-         {5, 0, QStringLiteral("所在地区："), inRow(box, {edtDistrict2, edtDistrict3, edtDistrict4})},
+         {5, 0, QStringLiteral("所在地区："), fieldsInRow(box, {edtDistrict2, edtDistrict3, edtDistrict4})},
          {5, 2, QStringLiteral("获知来源："), edtSource}});
     lblRegisterNote = new QLabel(QStringLiteral("    以上为提交注册登记信息，如需变更请联系青枫鹿客服人员。    "), box);
     lblRegisterNote->setObjectName(QStringLiteral("lblRegisterNote"));
@@ -234,7 +219,8 @@ QWidget* TFrmCompanyWellRegister::buildOtherPage()
          {QStringLiteral("开户支行："), edtAcctSub},
          {QStringLiteral("银行帐户名称："), edtAcctName},
          {QStringLiteral("银行账户账号："), edtAcctNum},
-         {QStringLiteral("默认车牌前缀："), inRow(page, {edtDefPlatePrf, new QLabel(QStringLiteral("(例如：粤A)"), page)})},
+         {QStringLiteral("默认车牌前缀："),
+          fieldsInRow(page, {edtDefPlatePrf, new QLabel(QStringLiteral("(例如：粤A)"), page)})},
          {QStringLiteral("备注："), mmoRemark}},
         kCaptionWidth);
     return page;

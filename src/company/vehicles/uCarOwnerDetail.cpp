@@ -36,14 +36,10 @@ using contactchecks::Field;
 
 namespace {
 
-QLineEdit* lineEdit(QWidget* parent, const QString& name, int maxLength)
-{
-    return forms::limitedEdit(parent, name, maxLength);
-}
-
+// A field that takes digits only.
 QLineEdit* digitsEdit(QWidget* parent, const QString& name, int maxLength)
 {
-    QLineEdit* e = lineEdit(parent, name, maxLength);
+    QLineEdit* e = forms::limitedEdit(parent, name, maxLength);
     e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
     return e;
 }
@@ -125,7 +121,7 @@ void TFrmCarOwnerDetail::buildForm()
 
 void TFrmCarOwnerDetail::makeVehicleFields()
 {
-    edtName = lineEdit(this, QStringLiteral("edtName"), 20);
+    edtName = forms::limitedEdit(this, QStringLiteral("edtName"), 20);
     edtName->setPlaceholderText(QStringLiteral("如：王先生的车"));
     cbbSex = forms::choiceBox(this, {QStringLiteral("男"), QStringLiteral("女")}, "cbbSex", 72);
     cbbSex->setCurrentIndex(-1);
@@ -136,14 +132,14 @@ void TFrmCarOwnerDetail::makeVehicleFields()
     cbbPlateNum->setCurrentIndex(-1);
     cbbPlateNum->lineEdit()->setMaxLength(2);
     cbbPlateNum->setFixedWidth(64);
-    edtPlateNum = lineEdit(this, QStringLiteral("edtPlateNum"), 10);
+    edtPlateNum = forms::limitedEdit(this, QStringLiteral("edtPlateNum"), 10);
     connect(edtPlateNum, &QLineEdit::textEdited, this, [this](const QString& text) {
         const int cursor = edtPlateNum->cursorPosition();
         edtPlateNum->setText(text.toUpper());
         edtPlateNum->setCursorPosition(cursor);
     });
-    edtCDocNum = lineEdit(this, QStringLiteral("edtCDocNum"), 100);
-    edtDocNum = lineEdit(this, QStringLiteral("edtDocNum"), 20);
+    edtCDocNum = forms::limitedEdit(this, QStringLiteral("edtCDocNum"), 100);
+    edtDocNum = forms::limitedEdit(this, QStringLiteral("edtDocNum"), 20);
     edtDocNum->setReadOnly(true);
     edtAreaCode = digitsEdit(this, QStringLiteral("edtAreaCode"), 4);
     edtAreaCode->setPlaceholderText(QStringLiteral("区号"));
@@ -157,8 +153,8 @@ void TFrmCarOwnerDetail::makeVehicleFields()
     edtMobile2 = digitsEdit(this, QStringLiteral("edtMobile2"), 11);
     edtMobile3 = digitsEdit(this, QStringLiteral("edtMobile3"), 11);
     edtQQ = digitsEdit(this, QStringLiteral("edtQQ"), 20);
-    edtEmail = lineEdit(this, QStringLiteral("edtEmail"), 100);
-    btndtCompny = lineEdit(this, QStringLiteral("btndtCompny"), 100);
+    edtEmail = forms::limitedEdit(this, QStringLiteral("edtEmail"), 100);
+    btndtCompny = forms::limitedEdit(this, QStringLiteral("btndtCompny"), 100);
     btndtCompny->setReadOnly(true);
     btndtCompny->setPlaceholderText(text::companyHint);
     btndtCompny->setToolTip(text::companyHint);
@@ -168,8 +164,8 @@ void TFrmCarOwnerDetail::makeVehicleFields()
     btnCompny->setToolTip(QStringLiteral("选择车辆单位"));
     connect(btnCompny, &QToolButton::clicked, this, &TFrmCarOwnerDetail::btndtCompnyPropertiesButtonClick);
     makeDistricts();
-    edtAddress = lineEdit(this, QStringLiteral("edtAddress"), 100);
-    edtCredate = lineEdit(this, QStringLiteral("edtCredate"), 30);
+    edtAddress = forms::limitedEdit(this, QStringLiteral("edtAddress"), 100);
+    edtCredate = forms::limitedEdit(this, QStringLiteral("edtCredate"), 30);
     edtCredate->setReadOnly(true);
 }
 
