@@ -97,48 +97,53 @@ protected:
     }
 };
 
-QLabel* captionLabel(const QString& text, QWidget* parent)
+QLabel* captionLabel(QWidget* parent, const QString& text)
 {
-    auto* l = new QLabel(text + QStringLiteral("："), parent);
+    QLabel* l = forms::fieldCaption(parent, text + QStringLiteral("："));
     l->setProperty("role", QStringLiteral("caption"));
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return l;
 }
 
-QLabel* sectionLabel(const QString& text, QWidget* parent)
+QLabel* sectionLabel(QWidget* parent, const QString& text)
 {
     auto* l = new QLabel(text, parent);
     l->setProperty("role", QStringLiteral("section"));
     return l;
 }
 
-QLineEdit* edit(const QString& objectName, int maxLength, const QString& hint, QWidget* parent)
+QLineEdit* edit(QWidget* parent, const QString& objectName, int maxLength, const QString& hint)
 {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(objectName);
-    e->setMaxLength(maxLength);
+    QLineEdit* e = forms::limitedEdit(parent, objectName, maxLength);
     e->setPlaceholderText(hint);
     return e;
 }
 
-QComboBox* dropDown(const QString& objectName, QWidget* parent)
+QComboBox* dropDown(QWidget* parent, const char* objectName)
 {
-    auto* c = new QComboBox(parent);
-    c->setObjectName(objectName);
+    QComboBox* c = forms::choiceBox(parent, {}, objectName);
     c->setEditable(false);
     c->setMinimumWidth(120);
     c->setMinimumHeight(28);
     return c;
 }
 
-QPushButton* pickButton(const QString& objectName, QWidget* parent)
+QPushButton* pickButton(QWidget* parent, const char* objectName)
 {
-    auto* b = new QPushButton(QStringLiteral("选择图片…"), parent);
-    b->setObjectName(objectName);
+    QPushButton* b = forms::button(parent, QStringLiteral("选择图片…"), objectName);
     b->setProperty("role", QStringLiteral("pick"));
     b->setCursor(Qt::PointingHandCursor);
     b->setAutoDefault(false);
     return b;
+}
+
+// The fields of a row side by side, 6 pixels apart, `stretched` taking what the others leave.
+QHBoxLayout* fieldsRow(std::initializer_list<QWidget*> fields, QWidget* stretched = nullptr)
+{
+    auto* h = new QHBoxLayout;
+    h->setSpacing(6);
+    for (QWidget* w : fields)
+        h->addWidget(w, w == stretched ? 1 : 0);
+    return h;
 }
 
 // A direct call that went nowhere (refused by its check, or no connection): its text says why.
@@ -177,161 +182,22 @@ ui::UiServices& TFrmCompanyRegister::services() const
 
 void TFrmCompanyRegister::buildControls()
 {
-    imgHeader = new RegisterHeader(this);
-    imgClose = new QToolButton(imgHeader);
-    imgClose->setObjectName(QStringLiteral("imgClose"));
-    imgClose->setText(QStringLiteral("✕"));
-    imgClose->setToolTip(QStringLiteral("关闭"));
-    imgClose->setCursor(Qt::PointingHandCursor);
-    imgClose->setFixedSize(44, 34);
-    connect(imgClose, &QToolButton::clicked, this, &QDialog::reject);
-    auto* headerRow = new QHBoxLayout(imgHeader);
-    headerRow->setContentsMargins(0, 0, 6, 0);
-    headerRow->addStretch(1);
-    headerRow->addWidget(imgClose, 0, Qt::AlignTop);
-
-    edtName = edit(QStringLiteral("edtName"), 50, QStringLiteral("请输入营业执照上的公司法定名称"), this);
-    edtLicense = edit(QStringLiteral("edtLicense"), 20, QStringLiteral("请输入营业执照号码"), this);
-    edtNatinTax = edit(QStringLiteral("edtNatinTax"), 20, QStringLiteral("请输入国税税务登记证号"), this);
-    edtLandTax = edit(QStringLiteral("edtLandTax"), 20, QString(), this);
-    edtLandTax->setVisible(false);
-    for (QLineEdit* e : {edtName, edtLicense, edtNatinTax}) {
-        // The glyph inside the field shows the registration terms.
-        QAction* terms = e->addAction(ui::glyphIcon(ui::Glyph::Document), QLineEdit::TrailingPosition);
-        terms->setToolTip(QStringLiteral("注册须知"));
-        connect(terms, &QAction::triggered, this, &TFrmCompanyRegister::showTerms);
-    }
-    for (QLineEdit* e : {edtLicense, edtNatinTax, edtLandTax})
-        m_licenceChars->attach(e);
-
-    cbbDistrict2 = dropDown(QStringLiteral("cbbDistrict2"), this);
-    cbbDistrict3 = dropDown(QStringLiteral("cbbDistrict3"), this);
-    cbbDistrict4 = dropDown(QStringLiteral("cbbDistrict4"), this);
-    cbbDistrict2->setEnabled(false);
-    cbbDistrict3->setEnabled(false);
-    cbbDistrict4->setEnabled(false);
-    connect(cbbDistrict2, &QComboBox::currentIndexChanged, this, &TFrmCompanyRegister::cbbDistrict2Change);
-    connect(cbbDistrict3, &QComboBox::currentIndexChanged, this, &TFrmCompanyRegister::cbbDistrict3Change);
-    connect(cbbDistrict4, &QComboBox::currentIndexChanged, this, &TFrmCompanyRegister::cbbDistrict4Change);
-
-    edtLinkMan = edit(QStringLiteral("edtLinkMan"), 5, QStringLiteral("请输入联系人姓名"), this);
-    edtAreaCode = edit(QStringLiteral("edtAreaCode"), 4, QStringLiteral("区号"), this);
-    edtTelephone = edit(QStringLiteral("edtTelephone"), 8, QStringLiteral("电话号码"), this);
-    edtExtsNum = edit(QStringLiteral("edtExtsNum"), 8, QStringLiteral("分机号"), this);
-    edtMobile = edit(QStringLiteral("edtMobile"), 11, QStringLiteral("请输入联系人手机号码"), this);
-    for (QLineEdit* e : {edtAreaCode, edtTelephone, edtExtsNum, edtMobile})
-        m_digits->attach(e);
-    edtAreaCode->setFixedWidth(64);
-    edtExtsNum->setFixedWidth(90);
-
-    cbbSource = dropDown(QStringLiteral("cbbSource"), this);
-    cbbSource->addItems(sourceNames());
-    connect(cbbSource, &QComboBox::currentIndexChanged, this, &TFrmCompanyRegister::cbbSourceChange);
-    edtOthSourc = edit(QStringLiteral("edtOthSourc"), 50, QStringLiteral("其他来源说明"), this);
-    cxtxtdt1 = edit(QStringLiteral("cxtxtdt1"), 100, QStringLiteral("请输入详细的联系地址"), this);
-
-    edtLicenseImg = edit(QStringLiteral("edtLicenseImg"), 255, QStringLiteral("图片大小不超过2MB"), this);
-    edtNatinTaxImg = edit(QStringLiteral("edtNatinTaxImg"), 255, QStringLiteral("图片大小不超过2MB"), this);
-    edtCompanyImg = edit(QStringLiteral("edtCompanyImg"), 255, QStringLiteral("图片大小不超过2MB"), this);
-    for (QLineEdit* e : {edtLicenseImg, edtNatinTaxImg, edtCompanyImg}) {
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
-    }
-    btnLicenseImg = pickButton(QStringLiteral("btnLicenseImg"), this);
-    btnNatinTaxImg = pickButton(QStringLiteral("btnNatinTaxImg"), this);
-    btnCompanyImg = pickButton(QStringLiteral("btnCompanyImg"), this);
-    connect(btnLicenseImg, &QPushButton::clicked, this, &TFrmCompanyRegister::btnLicenseImgClick);
-    connect(btnNatinTaxImg, &QPushButton::clicked, this, &TFrmCompanyRegister::btnNatinTaxImgClick);
-    connect(btnCompanyImg, &QPushButton::clicked, this, &TFrmCompanyRegister::btnCompanyImgClick);
-
+    buildHeader();
+    makeCompanyFields();
+    makeContactFields();
+    makePictureFields();
     for (QWidget* w : std::initializer_list<QWidget*>{edtName, edtLinkMan, edtOthSourc, cbbDistrict2, cbbDistrict3,
                                                       cbbDistrict4, cbbSource})
         m_enterAsTab->bind(w);
-
-    for (Mark m : kMarks) {
-        auto* l = new QLabel(markText(m), this);
-        l->setObjectName(markObjectName(m));
-        l->setProperty("role", QStringLiteral("mark"));
-        // The column keeps its width while the marks come and go, so the fields never jump.
-        QSizePolicy keep = l->sizePolicy();
-        keep.setRetainSizeWhenHidden(true);
-        l->setSizePolicy(keep);
-        l->setVisible(false);
-        m_marks.insert(m, l);
-    }
-
-    auto* grid = new QGridLayout;
-    grid->setHorizontalSpacing(10);
-    grid->setVerticalSpacing(8);
-    grid->setColumnMinimumWidth(0, 120);
-    grid->setColumnStretch(1, 1);
-    int row = 0;
-    auto line = [&](const QString& caption, QLayout* fields, std::optional<Mark> m) {
-        grid->addWidget(captionLabel(caption, this), row, 0);
-        grid->addLayout(fields, row, 1);
-        if (m)
-            grid->addWidget(mark(*m), row, 2);
-        ++row;
-    };
-    auto single = [](QWidget* w) {
-        auto* h = new QHBoxLayout;
-        h->setSpacing(6);
-        h->addWidget(w);
-        return h;
-    };
-    auto section = [&](const QString& title) {
-        grid->addWidget(sectionLabel(title, this), row++, 0, 1, 3);
-    };
-    auto picture = [&](QLineEdit* name, QPushButton* button) {
-        QHBoxLayout* h = single(name);
-        h->addWidget(button);
-        return h;
-    };
-
-    section(QStringLiteral("企业信息"));
-    line(QStringLiteral("企业法定名称"), single(edtName), Mark::Name);
-    line(QStringLiteral("企业营业执照号码"), single(edtLicense), Mark::License);
-    line(QStringLiteral("国税税务登记证号"), single(edtNatinTax), Mark::NatinTax);
-    QHBoxLayout* location = single(cbbDistrict2);
-    location->addWidget(cbbDistrict3);
-    location->addWidget(cbbDistrict4);
-    line(QStringLiteral("企业所在地"), location, std::nullopt);
-    line(QStringLiteral("联系地址"), single(cxtxtdt1), Mark::Address);
-    section(QStringLiteral("证照图片"));
-    line(QStringLiteral("营业执照"), picture(edtLicenseImg, btnLicenseImg), Mark::LicenseImg);
-    line(QStringLiteral("国税税务登记证"), picture(edtNatinTaxImg, btnNatinTaxImg), Mark::NatinTaxImg);
-    line(QStringLiteral("企业店面"), picture(edtCompanyImg, btnCompanyImg), Mark::CompanyImg);
-    section(QStringLiteral("联系方式"));
-    line(QStringLiteral("联系人姓名"), single(edtLinkMan), Mark::LinkMan);
-    QHBoxLayout* phone = single(edtAreaCode);
-    phone->addWidget(new QLabel(QStringLiteral("-"), this));
-    phone->addWidget(edtTelephone, 1);
-    phone->addWidget(new QLabel(QStringLiteral("-"), this));
-    phone->addWidget(edtExtsNum);
-    line(QStringLiteral("固话"), phone, Mark::Telephone);
-    line(QStringLiteral("验证手机"), single(edtMobile), Mark::Mobile);
-    QHBoxLayout* source = single(cbbSource);
-    source->addWidget(edtOthSourc, 1);
-    line(QStringLiteral("获知来源"), source, Mark::OthSourc);
+    makeMarks();
+    QGridLayout* grid = buildFieldGrid();
 
     btnSave = forms::button(this, QStringLiteral("提交注册"), "btnSave");
     btnSave->setCursor(Qt::PointingHandCursor);
     btnSave->setAutoDefault(false);
     btnSave->setFixedSize(180, 38);
     connect(btnSave, &QPushButton::clicked, this, &TFrmCompanyRegister::btnSaveClick);
-
-    auto* band = new QWidget(this);
-    band->setObjectName(QStringLiteral("pnlBand"));
-    band->setAttribute(Qt::WA_StyledBackground);
-    lblBand = new QLabel(text::band, band);
-    lblBand->setObjectName(QStringLiteral("lblBand"));
-    lblHelp = new QLabel(text::help + text::helpNumber, band);
-    lblHelp->setObjectName(QStringLiteral("lblHelp"));
-    auto* bandRows = new QVBoxLayout(band);
-    bandRows->setContentsMargins(24, 8, 24, 10);
-    bandRows->setSpacing(3);
-    bandRows->addWidget(lblBand);
-    bandRows->addWidget(lblHelp);
+    QWidget* band = buildBand();
 
     auto* body = new QVBoxLayout;
     body->setContentsMargins(28, 14, 28, 10);
@@ -347,6 +213,159 @@ void TFrmCompanyRegister::buildControls()
     root->addWidget(band);
     setFixedWidth(820);
     cbbSourceChange();
+}
+
+void TFrmCompanyRegister::buildHeader()
+{
+    imgHeader = new RegisterHeader(this);
+    imgClose = new QToolButton(imgHeader);
+    imgClose->setObjectName(QStringLiteral("imgClose"));
+    imgClose->setText(QStringLiteral("✕"));
+    imgClose->setToolTip(QStringLiteral("关闭"));
+    imgClose->setCursor(Qt::PointingHandCursor);
+    imgClose->setFixedSize(44, 34);
+    connect(imgClose, &QToolButton::clicked, this, &QDialog::reject);
+    auto* headerRow = new QHBoxLayout(imgHeader);
+    headerRow->setContentsMargins(0, 0, 6, 0);
+    headerRow->addStretch(1);
+    headerRow->addWidget(imgClose, 0, Qt::AlignTop);
+}
+
+// The company's names and numbers, with the terms behind a glyph in each, and where it is.
+void TFrmCompanyRegister::makeCompanyFields()
+{
+    edtName = edit(this, QStringLiteral("edtName"), 50, QStringLiteral("请输入营业执照上的公司法定名称"));
+    edtLicense = edit(this, QStringLiteral("edtLicense"), 20, QStringLiteral("请输入营业执照号码"));
+    edtNatinTax = edit(this, QStringLiteral("edtNatinTax"), 20, QStringLiteral("请输入国税税务登记证号"));
+    edtLandTax = edit(this, QStringLiteral("edtLandTax"), 20, QString());
+    edtLandTax->setVisible(false);
+    for (QLineEdit* e : {edtName, edtLicense, edtNatinTax}) {
+        // The glyph inside the field shows the registration terms.
+        QAction* terms = e->addAction(ui::glyphIcon(ui::Glyph::Document), QLineEdit::TrailingPosition);
+        terms->setToolTip(QStringLiteral("注册须知"));
+        connect(terms, &QAction::triggered, this, &TFrmCompanyRegister::showTerms);
+    }
+    for (QLineEdit* e : {edtLicense, edtNatinTax, edtLandTax})
+        m_licenceChars->attach(e);
+
+    cbbDistrict2 = dropDown(this, "cbbDistrict2");
+    cbbDistrict3 = dropDown(this, "cbbDistrict3");
+    cbbDistrict4 = dropDown(this, "cbbDistrict4");
+    cbbDistrict2->setEnabled(false);
+    cbbDistrict3->setEnabled(false);
+    cbbDistrict4->setEnabled(false);
+    connect(cbbDistrict2, &QComboBox::currentIndexChanged, this, &TFrmCompanyRegister::cbbDistrict2Change);
+    connect(cbbDistrict3, &QComboBox::currentIndexChanged, this, &TFrmCompanyRegister::cbbDistrict3Change);
+    connect(cbbDistrict4, &QComboBox::currentIndexChanged, this, &TFrmCompanyRegister::cbbDistrict4Change);
+}
+
+// The contact, the phones (digits only), how the company heard of the platform, the address.
+void TFrmCompanyRegister::makeContactFields()
+{
+    edtLinkMan = edit(this, QStringLiteral("edtLinkMan"), 5, QStringLiteral("请输入联系人姓名"));
+    edtAreaCode = edit(this, QStringLiteral("edtAreaCode"), 4, QStringLiteral("区号"));
+    edtTelephone = edit(this, QStringLiteral("edtTelephone"), 8, QStringLiteral("电话号码"));
+    edtExtsNum = edit(this, QStringLiteral("edtExtsNum"), 8, QStringLiteral("分机号"));
+    edtMobile = edit(this, QStringLiteral("edtMobile"), 11, QStringLiteral("请输入联系人手机号码"));
+    for (QLineEdit* e : {edtAreaCode, edtTelephone, edtExtsNum, edtMobile})
+        m_digits->attach(e);
+    edtAreaCode->setFixedWidth(64);
+    edtExtsNum->setFixedWidth(90);
+
+    cbbSource = dropDown(this, "cbbSource");
+    cbbSource->addItems(sourceNames());
+    connect(cbbSource, &QComboBox::currentIndexChanged, this, &TFrmCompanyRegister::cbbSourceChange);
+    edtOthSourc = edit(this, QStringLiteral("edtOthSourc"), 50, QStringLiteral("其他来源说明"));
+    cxtxtdt1 = edit(this, QStringLiteral("cxtxtdt1"), 100, QStringLiteral("请输入详细的联系地址"));
+}
+
+// The pictures' file names, filled by their buttons only.
+void TFrmCompanyRegister::makePictureFields()
+{
+    edtLicenseImg = edit(this, QStringLiteral("edtLicenseImg"), 255, QStringLiteral("图片大小不超过2MB"));
+    edtNatinTaxImg = edit(this, QStringLiteral("edtNatinTaxImg"), 255, QStringLiteral("图片大小不超过2MB"));
+    edtCompanyImg = edit(this, QStringLiteral("edtCompanyImg"), 255, QStringLiteral("图片大小不超过2MB"));
+    for (QLineEdit* e : {edtLicenseImg, edtNatinTaxImg, edtCompanyImg}) {
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+    }
+    btnLicenseImg = pickButton(this, "btnLicenseImg");
+    btnNatinTaxImg = pickButton(this, "btnNatinTaxImg");
+    btnCompanyImg = pickButton(this, "btnCompanyImg");
+    connect(btnLicenseImg, &QPushButton::clicked, this, &TFrmCompanyRegister::btnLicenseImgClick);
+    connect(btnNatinTaxImg, &QPushButton::clicked, this, &TFrmCompanyRegister::btnNatinTaxImgClick);
+    connect(btnCompanyImg, &QPushButton::clicked, this, &TFrmCompanyRegister::btnCompanyImgClick);
+}
+
+void TFrmCompanyRegister::makeMarks()
+{
+    for (Mark m : kMarks) {
+        auto* l = new QLabel(markText(m), this);
+        l->setObjectName(markObjectName(m));
+        l->setProperty("role", QStringLiteral("mark"));
+        // The column keeps its width while the marks come and go, so the fields never jump.
+        QSizePolicy keep = l->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        l->setSizePolicy(keep);
+        l->setVisible(false);
+        m_marks.insert(m, l);
+    }
+}
+
+// The fields in their sections, a row each: its caption, its fields, the mark of its check.
+QGridLayout* TFrmCompanyRegister::buildFieldGrid()
+{
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(10);
+    grid->setVerticalSpacing(8);
+    grid->setColumnMinimumWidth(0, 120);
+    grid->setColumnStretch(1, 1);
+    int row = 0;
+    auto line = [&](const QString& caption, QLayout* fields, std::optional<Mark> m) {
+        grid->addWidget(captionLabel(this, caption), row, 0);
+        grid->addLayout(fields, row, 1);
+        if (m)
+            grid->addWidget(mark(*m), row, 2);
+        ++row;
+    };
+    auto section = [&](const QString& title) { grid->addWidget(sectionLabel(this, title), row++, 0, 1, 3); };
+    auto dash = [this] { return new QLabel(QStringLiteral("-"), this); };
+
+    section(QStringLiteral("企业信息"));
+    line(QStringLiteral("企业法定名称"), fieldsRow({edtName}), Mark::Name);
+    line(QStringLiteral("企业营业执照号码"), fieldsRow({edtLicense}), Mark::License);
+    line(QStringLiteral("国税税务登记证号"), fieldsRow({edtNatinTax}), Mark::NatinTax);
+    line(QStringLiteral("企业所在地"), fieldsRow({cbbDistrict2, cbbDistrict3, cbbDistrict4}), std::nullopt);
+    line(QStringLiteral("联系地址"), fieldsRow({cxtxtdt1}), Mark::Address);
+    section(QStringLiteral("证照图片"));
+    line(QStringLiteral("营业执照"), fieldsRow({edtLicenseImg, btnLicenseImg}), Mark::LicenseImg);
+    line(QStringLiteral("国税税务登记证"), fieldsRow({edtNatinTaxImg, btnNatinTaxImg}), Mark::NatinTaxImg);
+    line(QStringLiteral("企业店面"), fieldsRow({edtCompanyImg, btnCompanyImg}), Mark::CompanyImg);
+    section(QStringLiteral("联系方式"));
+    line(QStringLiteral("联系人姓名"), fieldsRow({edtLinkMan}), Mark::LinkMan);
+    line(QStringLiteral("固话"), fieldsRow({edtAreaCode, dash(), edtTelephone, dash(), edtExtsNum}, edtTelephone),
+         Mark::Telephone);
+    line(QStringLiteral("验证手机"), fieldsRow({edtMobile}), Mark::Mobile);
+    line(QStringLiteral("获知来源"), fieldsRow({cbbSource, edtOthSourc}, edtOthSourc), Mark::OthSourc);
+    return grid;
+}
+
+// The band at the foot: what registering gives, and where to ask.
+QWidget* TFrmCompanyRegister::buildBand()
+{
+    auto* band = new QWidget(this);
+    band->setObjectName(QStringLiteral("pnlBand"));
+    band->setAttribute(Qt::WA_StyledBackground);
+    lblBand = new QLabel(text::band, band);
+    lblBand->setObjectName(QStringLiteral("lblBand"));
+    lblHelp = new QLabel(text::help + text::helpNumber, band);
+    lblHelp->setObjectName(QStringLiteral("lblHelp"));
+    auto* rows = new QVBoxLayout(band);
+    rows->setContentsMargins(24, 8, 24, 10);
+    rows->setSpacing(3);
+    rows->addWidget(lblBand);
+    rows->addWidget(lblHelp);
+    return band;
 }
 
 // ---- Showing and the regions ----------------------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 struct AppContext;
 class EnterAsTab;
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -91,6 +92,14 @@ protected:
 
 private:
     void buildControls();
+    // The form's parts, made in the order of the tab key.
+    void buildHeader();
+    void makeCompanyFields();
+    void makeContactFields();
+    void makePictureFields();
+    void makeMarks();
+    QGridLayout* buildFieldGrid();
+    QWidget* buildBand();
     void choosePicture(companyregister::Picture picture);
     // Uploads the picture; its file id, or empty after the failure was shown.
     QString uploadPicture(companyregister::Picture picture, bool& alive);

@@ -118,6 +118,33 @@ QHBoxLayout* figureRow(QLabel* number, QLabel* unit, int gap)
     return row;
 }
 
+// The tiles' texts: a large figure (its text role "figure" or "money"), a unit behind a figure, a caption.
+QLabel* figure(QWidget* parent, const QString& name, const char* role = "figure")
+{
+    return label(QStringLiteral("0"), role, parent, name);
+}
+
+QLabel* unit(QWidget* parent, const QString& text, const QString& name = {})
+{
+    return label(text, "unit", parent, name);
+}
+
+QLabel* caption(QWidget* parent, const QString& text)
+{
+    return label(text, "caption", parent);
+}
+
+// A count of vehicles and one of parts side by side, 14 pixels apart, and the rest of the row after them.
+QHBoxLayout* countsRow(QLabel* cars, QLabel* parts)
+{
+    auto* row = new QHBoxLayout;
+    row->setSpacing(14);
+    row->addWidget(cars);
+    row->addWidget(parts);
+    row->addStretch(1);
+    return row;
+}
+
 }  // namespace
 
 // ---- TDashboardTile ---------------------------------------------------------------------------------------------
@@ -215,176 +242,182 @@ void TFrmMenu::buildHeader(QVBoxLayout* page)
 
 void TFrmMenu::buildTiles(QGridLayout* grid)
 {
-    QWidget* p = this;
-    const auto figure = [p](const QString& name, const char* role = "figure") {
-        return label(QStringLiteral("0"), role, p, name);
+    // The tiles three to a row; those with a hint open something when clicked.
+    const struct {
+        QString name;
+        QString title;
+        ui::Glyph glyph;
+        QString accent;
+        QString hint;
+        void (TFrmMenu::*fill)(QFrame* tile, QVBoxLayout* body);
+    } tiles[] = {
+        {QStringLiteral("tileMoney"), QStringLiteral("资金概况"), ui::Glyph::Account, QStringLiteral("#D9822B"), {},
+         &TFrmMenu::fillMoneyTile},
+        {QStringLiteral("tileEnquiry"), QStringLiteral("询价"), ui::Glyph::Price, QStringLiteral("#2D8FD5"),
+         QStringLiteral("新增询价"), &TFrmMenu::fillEnquiryTile},
+        {QStringLiteral("tilePurchase"), QStringLiteral("采购"), ui::Glyph::Order, QStringLiteral("#3BA272"), {},
+         &TFrmMenu::fillPurchaseTile},
+        {QStringLiteral("tileStock"), QStringLiteral("采购备货"), ui::Glyph::Cart, QStringLiteral("#8E6CC9"), {},
+         &TFrmMenu::fillStockTile},
+        {QStringLiteral("tileDelivery"), QStringLiteral("物流信息"), ui::Glyph::Delivery, QStringLiteral("#E0663F"),
+         QStringLiteral("待收货"), &TFrmMenu::fillDeliveryTile},
+        {QStringLiteral("tileService"), QStringLiteral("联系专属客服"), ui::Glyph::Service, QStringLiteral("#1B5E96"),
+         QStringLiteral("在线咨询"), &TFrmMenu::fillServiceTile},
+        {QStringLiteral("tileTotals"), QStringLiteral("累计"), ui::Glyph::Document, QStringLiteral("#3BA272"), {},
+         &TFrmMenu::fillTotalsTile},
+        {QStringLiteral("tileChart"), QStringLiteral("报价与成交"), ui::Glyph::Dashboard, QStringLiteral("#6E9F3A"), {},
+         &TFrmMenu::fillChartTile},
+        {QStringLiteral("tileCarLibrary"), QStringLiteral("车型库"), ui::Glyph::CarManage, QStringLiteral("#D94F70"),
+         QStringLiteral("查看车型"), &TFrmMenu::fillCarLibraryTile},
     };
-    const auto unit = [p](const QString& text, const QString& name = {}) { return label(text, "unit", p, name); };
-    const auto caption = [p](const QString& text) { return label(text, "caption", p); };
-
-    // Money: the amount purchased so far and the balance.
-    {
-        Tile t = makeTile(p, QStringLiteral("tileMoney"), QStringLiteral("资金概况"), ui::Glyph::Account,
-                          QStringLiteral("#D9822B"));
-        lbTotalMoney = figure(QStringLiteral("lbTotalMoney"), "money");
-        lbBalance = figure(QStringLiteral("lbBalance"), "money");
-        lbTotalMoney->setText(QStringLiteral("88888888.00"));
-        lbBalance->setText(QStringLiteral("0.00"));
-        t.body->addWidget(caption(QStringLiteral("累计采购金额")));
-        t.body->addLayout(figureRow(lbTotalMoney, unit(QStringLiteral("元")), 10));
-        t.body->addWidget(caption(QStringLiteral("账户余额")));
-        t.body->addLayout(figureRow(lbBalance, unit(QStringLiteral("元")), 10));
-        grid->addWidget(t.frame, 0, 0);
-    }
-    // Today's enquiries: the tile starts a new car-model enquiry.
-    {
-        Tile t = makeTile(p, QStringLiteral("tileEnquiry"), QStringLiteral("询价"), ui::Glyph::Price,
-                          QStringLiteral("#2D8FD5"), QStringLiteral("新增询价"));
-        tileEnquiry = static_cast<TDashboardTile*>(t.frame);
-        lbl18 = label(QStringLiteral("0 辆车 0 项配件"), "line", p, QStringLiteral("lbl18"));
-        t.body->addWidget(caption(QStringLiteral("当日共计询价")));
-        t.body->addWidget(lbl18);
-        grid->addWidget(t.frame, 0, 1);
-        connect(tileEnquiry, &TDashboardTile::clicked, this, &TFrmMenu::tileEnquiryClick);
-    }
-    // Today's purchases.
-    {
-        Tile t = makeTile(p, QStringLiteral("tilePurchase"), QStringLiteral("采购"), ui::Glyph::Order,
-                          QStringLiteral("#3BA272"));
-        lbl21 = label(QStringLiteral("0 辆车 0 项配件"), "line", p, QStringLiteral("lbl21"));
-        lbl20 = label(QStringLiteral("0.00"), "lineMoney", p, QStringLiteral("lbl20"));
-        t.body->addWidget(caption(QStringLiteral("当日共计采购：")));
-        t.body->addWidget(lbl21);
-        auto* ordered = figureRow(caption(QStringLiteral("下单")), lbl20, 10);
-        ordered->insertWidget(2, unit(QStringLiteral("元")));
-        t.body->addLayout(ordered);
-        grid->addWidget(t.frame, 0, 2);
-    }
-    // Stock: being prepared, and ready.
-    {
-        Tile t = makeTile(p, QStringLiteral("tileStock"), QStringLiteral("采购备货"), ui::Glyph::Cart,
-                          QStringLiteral("#8E6CC9"));
-        const auto stockLine = [&](const QString& title, QLabel*& cars, QLabel*& parts, QLabel*& money,
-                                   const QString& n1, const QString& n2, const QString& n3) {
-            cars = label(QStringLiteral("0 辆车"), "line", p, n1);
-            parts = label(QStringLiteral("0 项配件"), "line", p, n2);
-            money = label(QStringLiteral("0.00"), "lineMoney", p, n3);
-            t.body->addWidget(caption(title));
-            auto* row = new QHBoxLayout;
-            row->setSpacing(14);
-            row->addWidget(cars);
-            row->addWidget(parts);
-            row->addStretch(1);
-            row->addWidget(money);
-            row->addWidget(unit(QStringLiteral("元")));
-            t.body->addLayout(row);
-        };
-        stockLine(QStringLiteral("备货中"), lbl11, lbl12, lbl15, QStringLiteral("lbl11"), QStringLiteral("lbl12"),
-                  QStringLiteral("lbl15"));
-        stockLine(QStringLiteral("完成备货"), lbl13, lbl14, lbl16, QStringLiteral("lbl13"), QStringLiteral("lbl14"),
-                  QStringLiteral("lbl16"));
-        grid->addWidget(t.frame, 1, 0);
-    }
-    // Goods in transit: the tile opens the deliveries awaiting receipt.
-    {
-        Tile t = makeTile(p, QStringLiteral("tileDelivery"), QStringLiteral("物流信息"), ui::Glyph::Delivery,
-                          QStringLiteral("#E0663F"), QStringLiteral("待收货"));
-        tileDelivery = static_cast<TDashboardTile*>(t.frame);
-        lbl8 = label(QStringLiteral("0 辆车"), "line", p, QStringLiteral("lbl8"));
-        lbl9 = label(QStringLiteral("0 项配件"), "line", p, QStringLiteral("lbl9"));
-        lbl10 = label(QStringLiteral("0.00"), "lineMoney", p, QStringLiteral("lbl10"));
-        t.body->addWidget(caption(QStringLiteral("货物在途共计")));
-        auto* row = new QHBoxLayout;
-        row->setSpacing(14);
-        row->addWidget(lbl8);
-        row->addWidget(lbl9);
-        row->addStretch(1);
-        t.body->addLayout(row);
-        t.body->addLayout(figureRow(lbl10, unit(QStringLiteral("元")), 10));
-        grid->addWidget(t.frame, 1, 1);
-        connect(tileDelivery, &TDashboardTile::clicked, this, &TFrmMenu::tileDeliveryClick);
-    }
-    // The exclusive customer service.
-    {
-        Tile t = makeTile(p, QStringLiteral("tileService"), QStringLiteral("联系专属客服"), ui::Glyph::Service,
-                          QStringLiteral("#1B5E96"), QStringLiteral("在线咨询"));
-        tileService = static_cast<TDashboardTile*>(t.frame);
-        lblHotline = label(kHotline, "hotline", p, QStringLiteral("lblHotline"));
-        t.body->addWidget(caption(QStringLiteral("客服中心电话")));
-        t.body->addWidget(lblHotline);
-        grid->addWidget(t.frame, 1, 2);
-        connect(tileService, &TDashboardTile::clicked, this, &TFrmMenu::tileServiceClick);
-    }
-    // Totals so far, each unit 10 px behind its number.
-    {
-        Tile t = makeTile(p, QStringLiteral("tileTotals"), QStringLiteral("累计"), ui::Glyph::Document,
-                          QStringLiteral("#3BA272"));
-        lbInputCar = figure(QStringLiteral("lbInputCar"));
-        lbInCar = figure(QStringLiteral("lbInCar"));
-        lbTotalPri = figure(QStringLiteral("lbTotalPri"));
-        lbTotalPart = figure(QStringLiteral("lbTotalPart"));
-        lbl23 = unit(QStringLiteral("辆"), QStringLiteral("lbl23"));
-        lbl24 = unit(QStringLiteral("辆"), QStringLiteral("lbl24"));
-        lbl25 = unit(QStringLiteral("项"), QStringLiteral("lbl25"));
-        lbl26 = unit(QStringLiteral("项"), QStringLiteral("lbl26"));
-        auto* totals = new QGridLayout;
-        totals->setHorizontalSpacing(18);
-        totals->setVerticalSpacing(4);
-        const auto place = [&](int r, int c, const QString& title, QLabel* number, QLabel* unitLabel) {
-            totals->addWidget(caption(title), r * 2, c);
-            totals->addLayout(figureRow(number, unitLabel, 10), r * 2 + 1, c);
-        };
-        place(0, 0, QStringLiteral("累计录入车辆"), lbInputCar, lbl23);
-        place(0, 1, QStringLiteral("累计采购配件"), lbInCar, lbl24);
-        place(1, 0, QStringLiteral("累计报价"), lbTotalPri, lbl25);
-        place(1, 1, QStringLiteral("累计成交"), lbTotalPart, lbl26);
-        t.body->addLayout(totals);
-        grid->addWidget(t.frame, 2, 0);
-    }
-    // The deal rate.
-    {
-        Tile t = makeTile(p, QStringLiteral("tileChart"), QStringLiteral("报价与成交"), ui::Glyph::Dashboard,
-                          QStringLiteral("#6E9F3A"));
-        // The chart takes the tile's whole height.
-        auto* column = static_cast<QVBoxLayout*>(t.frame->layout());
-        column->setContentsMargins(16, 12, 16, 4);
-        delete column->takeAt(column->count() - 1);
-        column->setStretchFactor(t.body, 1);
-        m_chartView = dashboard::makeDealChartView(p);
-        if (m_chartView) {
-            Chart1 = m_chartView->widget();
-            t.body->addWidget(Chart1, 1);
-        } else {
-            lblChartTitle = label({}, "line", p, QStringLiteral("lblChartTitle"));
-            lblChartTitle->setAlignment(Qt::AlignCenter);
-            t.body->addWidget(lblChartTitle, 1);
-        }
-        grid->addWidget(t.frame, 2, 1);
-    }
-    // The platform's car-model library.
-    {
-        Tile t = makeTile(p, QStringLiteral("tileCarLibrary"), QStringLiteral("车型库"), ui::Glyph::CarManage,
-                          QStringLiteral("#D94F70"), QStringLiteral("查看车型"));
-        tileCarLibrary = static_cast<TDashboardTile*>(t.frame);
-        t.body->addWidget(caption(QStringLiteral("青枫鹿系统拥有")));
-        const auto libraryLine = [&](QLabel*& number, QLabel*& text, const QString& n1, const QString& n2,
-                                     const QString& words) {
-            number = label(QStringLiteral("0"), "line", p, n1);
-            text = unit(words, n2);
-            t.body->addLayout(figureRow(number, text, 0));
-        };
-        libraryLine(lbCar1, lbCar11, QStringLiteral("lbCar1"), QStringLiteral("lbCar11"),
-                    QStringLiteral(" 个 国家车型数据"));
-        libraryLine(lbCar2, lbCar21, QStringLiteral("lbCar2"), QStringLiteral("lbCar21"),
-                    QStringLiteral(" 家 汽车品牌数据"));
-        libraryLine(lbCar3, lbCar31, QStringLiteral("lbCar3"), QStringLiteral("lbCar31"),
-                    QStringLiteral(" 款 车型数据"));
-        grid->addWidget(t.frame, 2, 2);
-        connect(tileCarLibrary, &TDashboardTile::clicked, this, &TFrmMenu::tileCarLibraryClick);
+    int i = 0;
+    for (const auto& spec : tiles) {
+        const Tile t = makeTile(this, spec.name, spec.title, spec.glyph, spec.accent, spec.hint);
+        (this->*spec.fill)(t.frame, t.body);
+        grid->addWidget(t.frame, i / 3, i % 3);
+        ++i;
     }
     for (int c = 0; c < 3; ++c)
         grid->setColumnStretch(c, 1);
     grid->setRowStretch(2, 1);
+}
+
+// Money: the amount purchased so far and the balance.
+void TFrmMenu::fillMoneyTile(QFrame*, QVBoxLayout* body)
+{
+    lbTotalMoney = figure(this, QStringLiteral("lbTotalMoney"), "money");
+    lbBalance = figure(this, QStringLiteral("lbBalance"), "money");
+    lbTotalMoney->setText(QStringLiteral("88888888.00"));
+    lbBalance->setText(QStringLiteral("0.00"));
+    body->addWidget(caption(this, QStringLiteral("累计采购金额")));
+    body->addLayout(figureRow(lbTotalMoney, unit(this, QStringLiteral("元")), 10));
+    body->addWidget(caption(this, QStringLiteral("账户余额")));
+    body->addLayout(figureRow(lbBalance, unit(this, QStringLiteral("元")), 10));
+}
+
+// Today's enquiries: the tile starts a new car-model enquiry.
+void TFrmMenu::fillEnquiryTile(QFrame* tile, QVBoxLayout* body)
+{
+    tileEnquiry = static_cast<TDashboardTile*>(tile);
+    lbl18 = label(QStringLiteral("0 辆车 0 项配件"), "line", this, QStringLiteral("lbl18"));
+    body->addWidget(caption(this, QStringLiteral("当日共计询价")));
+    body->addWidget(lbl18);
+    connect(tileEnquiry, &TDashboardTile::clicked, this, &TFrmMenu::tileEnquiryClick);
+}
+
+// Today's purchases.
+void TFrmMenu::fillPurchaseTile(QFrame*, QVBoxLayout* body)
+{
+    lbl21 = label(QStringLiteral("0 辆车 0 项配件"), "line", this, QStringLiteral("lbl21"));
+    lbl20 = label(QStringLiteral("0.00"), "lineMoney", this, QStringLiteral("lbl20"));
+    body->addWidget(caption(this, QStringLiteral("当日共计采购：")));
+    body->addWidget(lbl21);
+    auto* ordered = figureRow(caption(this, QStringLiteral("下单")), lbl20, 10);
+    ordered->insertWidget(2, unit(this, QStringLiteral("元")));
+    body->addLayout(ordered);
+}
+
+// Stock: being prepared, and ready.
+void TFrmMenu::fillStockTile(QFrame*, QVBoxLayout* body)
+{
+    const auto stockLine = [&](const QString& title, QLabel*& cars, QLabel*& parts, QLabel*& money,
+                               const QString& n1, const QString& n2, const QString& n3) {
+        cars = label(QStringLiteral("0 辆车"), "line", this, n1);
+        parts = label(QStringLiteral("0 项配件"), "line", this, n2);
+        money = label(QStringLiteral("0.00"), "lineMoney", this, n3);
+        body->addWidget(caption(this, title));
+        QHBoxLayout* row = countsRow(cars, parts);
+        row->addWidget(money);
+        row->addWidget(unit(this, QStringLiteral("元")));
+        body->addLayout(row);
+    };
+    stockLine(QStringLiteral("备货中"), lbl11, lbl12, lbl15, QStringLiteral("lbl11"), QStringLiteral("lbl12"),
+              QStringLiteral("lbl15"));
+    stockLine(QStringLiteral("完成备货"), lbl13, lbl14, lbl16, QStringLiteral("lbl13"), QStringLiteral("lbl14"),
+              QStringLiteral("lbl16"));
+}
+
+// Goods in transit: the tile opens the deliveries awaiting receipt.
+void TFrmMenu::fillDeliveryTile(QFrame* tile, QVBoxLayout* body)
+{
+    tileDelivery = static_cast<TDashboardTile*>(tile);
+    lbl8 = label(QStringLiteral("0 辆车"), "line", this, QStringLiteral("lbl8"));
+    lbl9 = label(QStringLiteral("0 项配件"), "line", this, QStringLiteral("lbl9"));
+    lbl10 = label(QStringLiteral("0.00"), "lineMoney", this, QStringLiteral("lbl10"));
+    body->addWidget(caption(this, QStringLiteral("货物在途共计")));
+    body->addLayout(countsRow(lbl8, lbl9));
+    body->addLayout(figureRow(lbl10, unit(this, QStringLiteral("元")), 10));
+    connect(tileDelivery, &TDashboardTile::clicked, this, &TFrmMenu::tileDeliveryClick);
+}
+
+// The exclusive customer service.
+void TFrmMenu::fillServiceTile(QFrame* tile, QVBoxLayout* body)
+{
+    tileService = static_cast<TDashboardTile*>(tile);
+    lblHotline = label(kHotline, "hotline", this, QStringLiteral("lblHotline"));
+    body->addWidget(caption(this, QStringLiteral("客服中心电话")));
+    body->addWidget(lblHotline);
+    connect(tileService, &TDashboardTile::clicked, this, &TFrmMenu::tileServiceClick);
+}
+
+// Totals so far, each unit 10 px behind its number.
+void TFrmMenu::fillTotalsTile(QFrame*, QVBoxLayout* body)
+{
+    lbInputCar = figure(this, QStringLiteral("lbInputCar"));
+    lbInCar = figure(this, QStringLiteral("lbInCar"));
+    lbTotalPri = figure(this, QStringLiteral("lbTotalPri"));
+    lbTotalPart = figure(this, QStringLiteral("lbTotalPart"));
+    lbl23 = unit(this, QStringLiteral("辆"), QStringLiteral("lbl23"));
+    lbl24 = unit(this, QStringLiteral("辆"), QStringLiteral("lbl24"));
+    lbl25 = unit(this, QStringLiteral("项"), QStringLiteral("lbl25"));
+    lbl26 = unit(this, QStringLiteral("项"), QStringLiteral("lbl26"));
+    auto* totals = new QGridLayout;
+    totals->setHorizontalSpacing(18);
+    totals->setVerticalSpacing(4);
+    const auto place = [&](int r, int c, const QString& title, QLabel* number, QLabel* unitLabel) {
+        totals->addWidget(caption(this, title), r * 2, c);
+        totals->addLayout(figureRow(number, unitLabel, 10), r * 2 + 1, c);
+    };
+    place(0, 0, QStringLiteral("累计录入车辆"), lbInputCar, lbl23);
+    place(0, 1, QStringLiteral("累计采购配件"), lbInCar, lbl24);
+    place(1, 0, QStringLiteral("累计报价"), lbTotalPri, lbl25);
+    place(1, 1, QStringLiteral("累计成交"), lbTotalPart, lbl26);
+    body->addLayout(totals);
+}
+
+// The deal rate: the chart takes the tile's whole height.
+void TFrmMenu::fillChartTile(QFrame* tile, QVBoxLayout* body)
+{
+    auto* column = static_cast<QVBoxLayout*>(tile->layout());
+    column->setContentsMargins(16, 12, 16, 4);
+    delete column->takeAt(column->count() - 1);
+    column->setStretchFactor(body, 1);
+    m_chartView = dashboard::makeDealChartView(this);
+    if (m_chartView) {
+        Chart1 = m_chartView->widget();
+        body->addWidget(Chart1, 1);
+    } else {
+        lblChartTitle = label({}, "line", this, QStringLiteral("lblChartTitle"));
+        lblChartTitle->setAlignment(Qt::AlignCenter);
+        body->addWidget(lblChartTitle, 1);
+    }
+}
+
+// The platform's car-model library.
+void TFrmMenu::fillCarLibraryTile(QFrame* tile, QVBoxLayout* body)
+{
+    tileCarLibrary = static_cast<TDashboardTile*>(tile);
+    body->addWidget(caption(this, QStringLiteral("青枫鹿系统拥有")));
+    const auto libraryLine = [&](QLabel*& number, QLabel*& text, const QString& n1, const QString& n2,
+                                 const QString& words) {
+        number = label(QStringLiteral("0"), "line", this, n1);
+        text = unit(this, words, n2);
+        body->addLayout(figureRow(number, text, 0));
+    };
+    libraryLine(lbCar1, lbCar11, QStringLiteral("lbCar1"), QStringLiteral("lbCar11"), QStringLiteral(" 个 国家车型数据"));
+    libraryLine(lbCar2, lbCar21, QStringLiteral("lbCar2"), QStringLiteral("lbCar21"), QStringLiteral(" 家 汽车品牌数据"));
+    libraryLine(lbCar3, lbCar31, QStringLiteral("lbCar3"), QStringLiteral("lbCar31"), QStringLiteral(" 款 车型数据"));
+    connect(tileCarLibrary, &TDashboardTile::clicked, this, &TFrmMenu::tileCarLibraryClick);
 }
 
 void TFrmMenu::fillHeader()

@@ -99,6 +99,16 @@ public slots:
 private:
     void buildHeader(QVBoxLayout* page);
     void buildTiles(QGridLayout* grid);
+    // The tiles' contents, in the order of the grid.
+    void fillMoneyTile(QFrame* tile, QVBoxLayout* body);
+    void fillEnquiryTile(QFrame* tile, QVBoxLayout* body);
+    void fillPurchaseTile(QFrame* tile, QVBoxLayout* body);
+    void fillStockTile(QFrame* tile, QVBoxLayout* body);
+    void fillDeliveryTile(QFrame* tile, QVBoxLayout* body);
+    void fillServiceTile(QFrame* tile, QVBoxLayout* body);
+    void fillTotalsTile(QFrame* tile, QVBoxLayout* body);
+    void fillChartTile(QFrame* tile, QVBoxLayout* body);
+    void fillCarLibraryTile(QFrame* tile, QVBoxLayout* body);
     void fillHeader();
     void showChart(const dashboard::DealChart& chart);
     // The main window this dashboard lives in (its list forms and entries); null outside one.

@@ -60,23 +60,21 @@ void TFrmAccessoriesEnquiry::setUpTemplates()
     // A page's cards are filled again with the next page's records rather than made anew.
     grid->ReuseBands = true;
     const bandcontrols::CardLook card{formFont(cardstyle::fontPixels)};
-
-    // ---- the enquiry band ----
     TkqBandTemplate& e = grid->gFirstBand();
-    e.DataSource = kbmtblOrder;
-    e.GuidField = QStringLiteral("DocEntry");
-    e.CountUserData1 = QStringLiteral("Order");
-    e.Left = 5;
-    e.Width = kEnquiryWidth;
-    e.Height = 120;
-    e.spacing = 15;
-    e.style.Color = cardstyle::cardBack;
-    e.DEFAULTCOLOR = cardstyle::cardBack;
-    e.style.BorderLine = blLeft | blTop | blRight | blBottom;
-    e.style.BorderColor = cardstyle::cardBorder;
-    e.style.HeadLine1 = true;
-    e.style.HeadLineHeight1 = 5;
-    e.style.HeadLineColor1 = cardstyle::accent;
+    setUpEnquiryBand(card, e);
+    TkqBandTemplate& p = e.subBand();
+    setUpPartBand(card, p);
+    setUpQuotationBand(card, p.subBand());
+    wireCardEvents();
+}
+
+// The enquiry: its vehicle and document, its commands, and the heads of the part and quotation columns.
+void TFrmAccessoriesEnquiry::setUpEnquiryBand(const bandcontrols::CardLook& card, TkqBandTemplate& e)
+{
+    bandcontrols::setUpLevel(e, {.data = kbmtblOrder, .guid = QStringLiteral("DocEntry"), .kind = QStringLiteral("Order"),
+                                 .left = 5, .width = kEnquiryWidth, .height = 120, .spacing = 15,
+                                 .back = cardstyle::cardBack});
+    bandcontrols::cardFrame(e, cardstyle::cardBack, 5);
     e.ShowTreeBtn = true;
     e.TreeBtnColor = cardstyle::accent;
     e.ClickPanelHeight = 30;
@@ -131,21 +129,15 @@ void TFrmAccessoriesEnquiry::setUpTemplates()
     e.OnAppenLabel = [this](TkqDBLable* l, TkqBand* b) { onEnquiryLabel(l, b); };
     e.OnAppenBtn = [this](TkqBandButton* b) { onEnquiryButton(b); };
     e.OnAppenImg = [this](TkqImage* i) { onEnquiryImage(i); };
+}
 
-    // ---- the part band ----
-    TkqBandTemplate& p = e.subBand();
-    p.DataSource = kbmtblPart;
-    p.KeyFieldParent = QStringLiteral("DocEntry");
-    p.KeyField = QStringLiteral("InquiryID");
-    p.GuidField = QStringLiteral("DocEntry");
-    p.CountUserData1 = QStringLiteral("Part");
-    p.BandLevel = 1;
-    p.Left = 5;
-    p.Width = kPartWidth;
-    p.Height = 65;
-    p.style.Color = Qt::white;
-    p.style.BorderLine = blLeft | blRight | blBottom;
-    p.style.BorderColor = cardstyle::lineGrey;
+// A part of the enquiry, a row of the card's table.
+void TFrmAccessoriesEnquiry::setUpPartBand(const bandcontrols::CardLook& card, TkqBandTemplate& p)
+{
+    bandcontrols::setUpLevel(p, {.data = kbmtblPart, .parentKey = QStringLiteral("DocEntry"),
+                                 .key = QStringLiteral("InquiryID"), .guid = QStringLiteral("DocEntry"),
+                                 .kind = QStringLiteral("Part"), .level = 1, .left = 5, .width = kPartWidth, .height = 65,
+                                 .borderColour = cardstyle::lineGrey});
     p.AutoHeightWihtSub = true;
     p.NextLineOnSubIsEmpty = true;
     p.ShowSubBandOnFilter = true;
@@ -171,21 +163,16 @@ void TFrmAccessoriesEnquiry::setUpTemplates()
     p.OnAppenLabel = [this](TkqDBLable* l, TkqBand* b) { onPartLabel(l, b); };
     p.OnAppenBtn = [this](TkqBandButton* b) { onPartButton(b); };
     p.OnAppenImg = [this](TkqImage* i) { onPartImage(i); };
+}
 
-    // ---- the quotation band ----
-    TkqBandTemplate& q = p.subBand();
-    q.DataSource = kbmtblPrice;
-    q.KeyFieldParent = QStringLiteral("DocEntry");
-    q.KeyField = QStringLiteral("DocEntry");
-    q.GuidField = QStringLiteral("DatarowID");
-    q.CountUserData1 = QStringLiteral("Price");
-    q.BandLevel = 2;
-    q.Left = 5 + kPartWidth;
-    q.Width = kEnquiryWidth - kPartWidth;
-    q.Height = 31;
-    q.style.Color = Qt::white;
-    q.style.BorderLine = blRight | blBottom;
-    q.style.BorderColor = cardstyle::lineGrey;
+// A supplier's quotation of the part, beside it.
+void TFrmAccessoriesEnquiry::setUpQuotationBand(const bandcontrols::CardLook& card, TkqBandTemplate& q)
+{
+    bandcontrols::setUpLevel(q, {.data = kbmtblPrice, .parentKey = QStringLiteral("DocEntry"),
+                                 .key = QStringLiteral("DocEntry"), .guid = QStringLiteral("DatarowID"),
+                                 .kind = QStringLiteral("Price"), .level = 2, .left = 5 + kPartWidth,
+                                 .width = kEnquiryWidth - kPartWidth, .height = 31, .border = blRight | blBottom,
+                                 .borderColour = cardstyle::lineGrey});
     card.build(q, {
         Cell::image(QRect(8, 7, 16, 16), tag::PrcLink, chatIcon()),
         Cell::label(QRect(31, 5, 165, 20), tag::Supplier),
@@ -199,7 +186,6 @@ void TFrmAccessoriesEnquiry::setUpTemplates()
     q.OnAppenLabel = [this](TkqDBLable* l, TkqBand* b) { onPriceLabel(l, b); };
     q.OnAppenBtn = [this](TkqBandButton* b) { onPriceButton(b); };
     q.OnAppenImg = [this](TkqImage* i) { onPriceImage(i); };
-    wireCardEvents();
 }
 
 // The clicks of the card controls go to the actions (uAccessoriesEnquiry.Actions.cpp) with the band they are on.

@@ -36,7 +36,11 @@ class TkqPanelGrid;
 class TkqScrollBox;
 class TkqBandButton;
 class TBasePanel;
+struct TkqBandTemplate;
 }  // namespace kq
+namespace bandcontrols {
+struct CardLook;
+}
 namespace paging {
 class CardListFrame;
 class SearchHead;
@@ -152,6 +156,10 @@ private:
 
     // Cards (uAccessoriesEnquiry.Cards.cpp).
     void setUpTemplates();
+    // The three levels of a card, each on its parent's template: the enquiry, its parts, their quotations.
+    void setUpEnquiryBand(const bandcontrols::CardLook& card, kq::TkqBandTemplate& e);
+    void setUpPartBand(const bandcontrols::CardLook& card, kq::TkqBandTemplate& p);
+    void setUpQuotationBand(const bandcontrols::CardLook& card, kq::TkqBandTemplate& q);
     void onAppendBand(kq::TkqBand* band);
     void onEnquiryLabel(kq::TkqDBLable* label, kq::TkqBand* band);
     void onEnquiryButton(kq::TkqBandButton* button);

@@ -68,6 +68,32 @@ TFrmVINFastSearch::TFrmVINFastSearch(AppContext& context, QWidget* parent) : TFr
     openAsDialog(QStringLiteral("FrmVINFastSearch"), QStringLiteral("车架号码查询"));
     SetupMemTable(kbmtblCarOwer);
 
+    // Made in the order of the tab key.
+    QLabel* caption = makeSearchFields();
+    pgcMain = new QStackedWidget(this);
+    pgcMain->setObjectName(QStringLiteral("pgcMain"));
+    tsHelp = helpPage();
+    pgcMain->addWidget(tsHelp);
+    tsResult = buildResultPage();
+    pgcMain->addWidget(tsResult);
+    pgcMain->setCurrentWidget(tsHelp);
+    pgcOwner->setCurrentWidget(tsCreate);
+    btnClose = forms::button(this, QStringLiteral("关闭"), "btnClose");
+    for (QPushButton* b : {btnSearch, btnDetail, btnCreate, btnEnquire, btnClose})
+        b->setAutoDefault(false);
+    layOut(caption);
+    connectButtons();
+    FormCreate();
+    // After FormCreate, which fits a parentless dialog to its contents.
+    resize(640, 470);
+    // Enter moves on through the whole dialog, as in every business form.
+    for (QWidget* w : {static_cast<QWidget*>(edtVIN)})
+        bindEnterAsTab(w);
+}
+
+// The VIN, its length and the search, with the notice below them; answers the caption before the VIN.
+QLabel* TFrmVINFastSearch::makeSearchFields()
+{
     auto* caption = new QLabel(QStringLiteral("车架号码"), this);
     edtVIN = forms::lineEdit(this, "edtVIN");
     lblLength = new QLabel(vin::lengthText({}), this);
@@ -79,20 +105,34 @@ TFrmVINFastSearch::TFrmVINFastSearch(AppContext& context, QWidget* parent) : TFr
     lblNotice->setWordWrap(true);
     lblNotice->hide();
     vinedit::setUp(edtVIN, lblLength, btnSearch);
+    return caption;
+}
 
-    pgcMain = new QStackedWidget(this);
-    pgcMain->setObjectName(QStringLiteral("pgcMain"));
-    tsHelp = helpPage();
-    pgcMain->addWidget(tsHelp);
-    tsResult = new QWidget;
-    tsResult->setObjectName(QStringLiteral("tsResult"));
+// The decoded model beside "车型详细信息", and below it the vehicle of the VIN or the command that creates one.
+QWidget* TFrmVINFastSearch::buildResultPage()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("tsResult"));
     auto* form = new QFormLayout;
     using Row = vinlookup::ResultLabels::Row;
-    resultLabels().build(form, tsResult, valueLabel,
+    resultLabels().build(form, page, valueLabel,
                          {Row::VIN, Row::CarType, Row::ModlYear, Row::Name, Row::GboxTyp, Row::Brand, Row::OutpVolu});
-    btnDetail = forms::button(tsResult, QStringLiteral("车型详细信息"), "btnDetail");
+    btnDetail = forms::button(page, QStringLiteral("车型详细信息"), "btnDetail");
+    buildOwnerPages(page);
 
-    pgcOwner = new QStackedWidget(tsResult);
+    auto* formRow = new QHBoxLayout;
+    formRow->addLayout(form, 1);
+    formRow->addWidget(btnDetail, 0, Qt::AlignTop);
+    auto* column = new QVBoxLayout(page);
+    column->addLayout(formRow);
+    column->addWidget(pgcOwner);
+    column->addStretch(1);
+    return page;
+}
+
+void TFrmVINFastSearch::buildOwnerPages(QWidget* resultPage)
+{
+    pgcOwner = new QStackedWidget(resultPage);
     pgcOwner->setObjectName(QStringLiteral("pgcOwner"));
     tsCreate = new QWidget;
     btnCreate = forms::button(tsCreate, QStringLiteral("创建新车辆信息"), "btnCreate");
@@ -100,6 +140,7 @@ TFrmVINFastSearch::TFrmVINFastSearch(AppContext& context, QWidget* parent) : TFr
     create->addWidget(btnCreate);
     create->addStretch(1);
     pgcOwner->addWidget(tsCreate);
+
     tsOwner = new QWidget;
     grpOwner = new QGroupBox(QStringLiteral("此车架号码所属车主信息"), tsOwner);
     grpOwner->setObjectName(QStringLiteral("grpOwner"));
@@ -116,22 +157,11 @@ TFrmVINFastSearch::TFrmVINFastSearch(AppContext& context, QWidget* parent) : TFr
     owner->setContentsMargins(0, 0, 0, 0);
     owner->addWidget(grpOwner);
     pgcOwner->addWidget(tsOwner);
+}
 
-    auto* formRow = new QHBoxLayout;
-    formRow->addLayout(form, 1);
-    formRow->addWidget(btnDetail, 0, Qt::AlignTop);
-    auto* result = new QVBoxLayout(tsResult);
-    result->addLayout(formRow);
-    result->addWidget(pgcOwner);
-    result->addStretch(1);
-    pgcMain->addWidget(tsResult);
-    pgcMain->setCurrentWidget(tsHelp);
-    pgcOwner->setCurrentWidget(tsCreate);
-
-    btnClose = forms::button(this, QStringLiteral("关闭"), "btnClose");
-    for (QPushButton* b : {btnSearch, btnDetail, btnCreate, btnEnquire, btnClose})
-        b->setAutoDefault(false);
-
+// The search band on top, the pages, "关闭" at the bottom right.
+void TFrmVINFastSearch::layOut(QLabel* caption)
+{
     auto* top = new QHBoxLayout;
     top->addWidget(caption);
     top->addWidget(edtVIN, 1);
@@ -152,7 +182,10 @@ TFrmVINFastSearch::TFrmVINFastSearch(AppContext& context, QWidget* parent) : TFr
     bottomBox->setContentsMargins(8, 0, 8, 0);
     bottomBox->addLayout(bottom);
     main->addLayout(bottomBox);
+}
 
+void TFrmVINFastSearch::connectButtons()
+{
     connect(btnSearch, &QPushButton::clicked, this, &TFrmVINFastSearch::btnSearchClick);
     connect(btnDetail, &QPushButton::clicked, this, &TFrmVINFastSearch::btnDetailClick);
     connect(btnCreate, &QPushButton::clicked, this, [this] {
@@ -164,12 +197,6 @@ TFrmVINFastSearch::TFrmVINFastSearch(AppContext& context, QWidget* parent) : TFr
         done(QDialog::Accepted);
     });
     connect(btnClose, &QPushButton::clicked, this, &TFrmVINFastSearch::reject);
-    FormCreate();
-    // After FormCreate, which fits a parentless dialog to its contents.
-    resize(640, 470);
-    // Enter moves on through the whole dialog, as in every business form.
-    for (QWidget* w : {static_cast<QWidget*>(edtVIN)})
-        bindEnterAsTab(w);
 }
 
 TFrmVINFastSearch::~TFrmVINFastSearch() = default;

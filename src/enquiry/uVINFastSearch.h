@@ -41,6 +41,12 @@ public slots:
     void reject() override;
 
 private:
+    // The dialog's parts: the search fields, the result page with the owner's pages, the layout, the commands.
+    QLabel* makeSearchFields();
+    QWidget* buildResultPage();
+    void buildOwnerPages(QWidget* resultPage);
+    void layOut(QLabel* caption);
+    void connectButtons();
     void btnSearchClick();
     void LookupVINOwner();
     void btnDetailClick();

@@ -1,6 +1,7 @@
 #include "forms/FormWidgets.h"
 
 #include <QBoxLayout>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
@@ -8,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QHeaderView>
 #include <QRegularExpressionValidator>
 #include <QTableView>
@@ -18,6 +20,13 @@ QLabel* caption(QWidget* parent, const QString& text, const QFont& font)
 {
     auto* l = new QLabel(text, parent);
     l->setFont(font);
+    return l;
+}
+
+QLabel* fieldCaption(QWidget* parent, const QString& text, Qt::Alignment vertical)
+{
+    auto* l = new QLabel(text, parent);
+    l->setAlignment(Qt::AlignRight | vertical);
     return l;
 }
 
@@ -41,6 +50,21 @@ DialogButtons okCancelRow(QWidget* parent)
     b.row->addWidget(b.ok);
     b.row->addWidget(b.cancel);
     return b;
+}
+
+QCheckBox* checkBox(QWidget* parent, const QString& text, const char* name, bool checked)
+{
+    auto* c = new QCheckBox(text, parent);
+    c->setObjectName(QString::fromLatin1(name));
+    c->setChecked(checked);
+    return c;
+}
+
+QRadioButton* radio(QWidget* parent, const QString& text, const char* name)
+{
+    auto* r = new QRadioButton(text, parent);
+    r->setObjectName(QString::fromLatin1(name));
+    return r;
 }
 
 QLineEdit* lineEdit(QWidget* parent, const char* name, int width)

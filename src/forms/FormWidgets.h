@@ -10,6 +10,7 @@
 
 class QAbstractItemModel;
 class QBoxLayout;
+class QCheckBox;
 class QHBoxLayout;
 class QComboBox;
 class QDateEdit;
@@ -17,6 +18,7 @@ class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QRadioButton;
 class QTableView;
 class QWidget;
 
@@ -24,6 +26,9 @@ namespace forms {
 
 // A caption in `font`.
 QLabel* caption(QWidget* parent, const QString& text, const QFont& font);
+// A field's caption, right-aligned before the field; `vertical` Qt::AlignTop puts it at the top of a field taller
+// than a line.
+QLabel* fieldCaption(QWidget* parent, const QString& text, Qt::Alignment vertical = Qt::AlignVCenter);
 // A push button; `width` fixes its width (0 leaves it to the text).
 QPushButton* button(QWidget* parent, const QString& text, const char* name, int width = 0);
 // A dialog's "确定" ("btnOK", the default button) and "取消" ("btnCancel") at the right end of a row of their own.
@@ -33,6 +38,10 @@ struct DialogButtons {
     QPushButton* cancel = nullptr;
 };
 DialogButtons okCancelRow(QWidget* parent);
+// A check box, ticked when `checked`.
+QCheckBox* checkBox(QWidget* parent, const QString& text, const char* name, bool checked = false);
+// A radio button.
+QRadioButton* radio(QWidget* parent, const QString& text, const char* name);
 // A line edit of fixed `width` (0 leaves it to the layout).
 QLineEdit* lineEdit(QWidget* parent, const char* name, int width = 0);
 // A record field of at most `maxLength` characters, digits only where a number is typed.

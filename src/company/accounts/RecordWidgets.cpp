@@ -36,29 +36,44 @@ QPlainTextEdit* remarkMemo(QWidget* parent, int height)
     return memo;
 }
 
-void addRecordRows(QWidget* parent, QGridLayout* grid, const QList<std::pair<QString, QWidget*>>& rows)
+void addRecordRows(QWidget* parent, QGridLayout* grid, const QList<std::pair<QString, QWidget*>>& rows,
+                   int captionWidth)
 {
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(9);
     int row = grid->rowCount();
     for (const auto& [caption, field] : rows) {
-        auto* label = new QLabel(caption, parent);
-        label->setAlignment(Qt::AlignRight | (qobject_cast<QPlainTextEdit*>(field) ? Qt::AlignTop : Qt::AlignVCenter));
-        grid->addWidget(label, row, 0);
+        const bool memo = qobject_cast<QPlainTextEdit*>(field);
+        grid->addWidget(forms::fieldCaption(parent, caption, memo ? Qt::AlignTop : Qt::AlignVCenter), row, 0);
         grid->addWidget(field, row, 1);
         ++row;
     }
     grid->setColumnStretch(1, 1);
+    if (captionWidth > 0)
+        grid->setColumnMinimumWidth(0, captionWidth);
+}
+
+QWidget* fieldsInRow(QWidget* parent, const QList<QWidget*>& fields, const QList<int>& stretch)
+{
+    auto* w = new QWidget(parent);
+    auto* layout = new QHBoxLayout(w);
+    layout->setContentsMargins(0, 0, 0, 0);
+    for (int i = 0; i < fields.size(); ++i)
+        layout->addWidget(fields[i], stretch.value(i, qobject_cast<QLabel*>(fields[i]) ? 0 : 1));
+    return w;
 }
 
 void addGridFields(QWidget* parent, QGridLayout* grid, const QList<GridField>& cells)
 {
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(8);
+    placeGridFields(parent, grid, cells);
+}
+
+void placeGridFields(QWidget* parent, QGridLayout* grid, const QList<GridField>& cells)
+{
     for (const GridField& c : cells) {
-        auto* label = new QLabel(c.caption, parent);
-        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        grid->addWidget(label, c.row, c.column);
+        grid->addWidget(forms::fieldCaption(parent, c.caption), c.row, c.column);
         if (c.field)
             grid->addWidget(c.field, c.row, c.column + 1, 1, c.span);
         else
@@ -109,8 +124,7 @@ void addMoreRows(QWidget* dialog, QWidget* panel, QCheckBox* more, const QList<s
 {
     auto* grid = new QGridLayout(panel);
     grid->setContentsMargins(0, 0, 0, 0);
-    addRecordRows(panel, grid, rows);
-    grid->setColumnMinimumWidth(0, 84);
+    addRecordRows(panel, grid, rows, 84);
     panel->setVisible(false);
     QObject::connect(more, &QCheckBox::toggled, dialog, [dialog, panel, first](bool on) {
         panel->setVisible(on);

@@ -24,8 +24,13 @@ namespace accounts {
 // The record's remark ("mmoRemark"), `height` pixels high: a memo that refuses text past 500 characters (what was
 // typed beyond is cut off).
 QPlainTextEdit* remarkMemo(QWidget* parent, int height);
-// Rows of "caption：field", captions right-aligned, the fields taking the rest of the width.
-void addRecordRows(QWidget* parent, QGridLayout* grid, const QList<std::pair<QString, QWidget*>>& rows);
+// Rows of "caption：field", captions right-aligned in a column at least `captionWidth` pixels wide, the fields
+// taking the rest of the width.
+void addRecordRows(QWidget* parent, QGridLayout* grid, const QList<std::pair<QString, QWidget*>>& rows,
+                   int captionWidth = 0);
+// Fields side by side in a widget of their own, for one field cell of a record grid: no margins, each field taking
+// the stretch given for it; where none is given a caption among them keeps its width and the others share the rest.
+QWidget* fieldsInRow(QWidget* parent, const QList<QWidget*>& fields, const QList<int>& stretch = {});
 // A field of a record grid of caption and field column pairs: the caption right-aligned at (row, column), the
 // field (a widget, or a row of them) after it over `span` grid columns.
 struct GridField {
@@ -38,6 +43,8 @@ struct GridField {
 };
 // The fields on `grid`, 8 pixels apart, the field columns sharing the width.
 void addGridFields(QWidget* parent, QGridLayout* grid, const QList<GridField>& cells);
+// The same on the grid's own spacing.
+void placeGridFields(QWidget* parent, QGridLayout* grid, const QList<GridField>& cells);
 QHBoxLayout* recordButtons(QPushButton* save, QPushButton* cancel);
 // The buttons of a record picker: add and edit at the left, select and cancel at the right; none is a default
 // button (Enter belongs to the search and the list).

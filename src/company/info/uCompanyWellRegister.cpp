@@ -29,25 +29,12 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+using accounts::fieldsInRow;
 
 namespace {
 
-QLineEdit* readOnly(QWidget* parent, const QString& name)
-{
-    QLineEdit* e = forms::limitedEdit(parent, name, 200);
-    e->setReadOnly(true);
-    return e;
-}
-
-QWidget* inRow(QWidget* parent, const QList<QWidget*>& fields)
-{
-    auto* w = new QWidget(parent);
-    auto* layout = new QHBoxLayout(w);
-    layout->setContentsMargins(0, 0, 0, 0);
-    for (QWidget* f : fields)
-        layout->addWidget(f, qobject_cast<QLabel*>(f) ? 0 : 1);
-    return w;
-}
+// The captions' column of the pages' rows.
+constexpr int kCaptionWidth = 110;
 
 // A page that scrolls only when the screen is too small for it: it asks for its page's whole height.
 class PageScroll : public QScrollArea {
@@ -68,164 +55,12 @@ TFrmCompanyWellRegister::TFrmCompanyWellRegister(AppContext& context, QWidget* p
     m_record->monitor(QStringLiteral("BCPL"), QStringLiteral("DocEntry"), kbmtblResult);
     m_record->monitor(QStringLiteral("BCPL5"), QStringLiteral("DatarowID"), kbmtblBillType);
 
-    // ---- registration, read-only ----
-    auto* registration = new QGroupBox(QStringLiteral("企业注册登记信息"), this);
-    edtDocNum = readOnly(registration, QStringLiteral("edtDocNum"));
-    edtName = readOnly(registration, QStringLiteral("edtName"));
-    edtLinkMan = readOnly(registration, QStringLiteral("edtLinkMan"));
-    edtShortName = readOnly(registration, QStringLiteral("edtShortName"));
-    edtAreaCode = readOnly(registration, QStringLiteral("edtAreaCode"));
-    edtTelephone = readOnly(registration, QStringLiteral("edtTelephone"));
-    edtExtsNum = readOnly(registration, QStringLiteral("edtExtsNum"));
-    edtMobile = readOnly(registration, QStringLiteral("edtMobile"));
-    edtNatinTax = readOnly(registration, QStringLiteral("edtNatinTax"));
-    edtLandTax = readOnly(registration, QStringLiteral("edtLandTax"));
-    edtDistrict2 = readOnly(registration, QStringLiteral("edtDistrict2"));
-    edtDistrict3 = readOnly(registration, QStringLiteral("edtDistrict3"));
-    edtDistrict4 = readOnly(registration, QStringLiteral("edtDistrict4"));
-    edtCorpKind = readOnly(registration, QStringLiteral("edtCorpKind"));
-    edtSource = readOnly(registration, QStringLiteral("edtSource"));
-    auto* regGrid = new QGridLayout(registration);
-    const QList<std::tuple<int, int, QString, QWidget*>> regCells = {
-        {0, 0, QStringLiteral("企业编码："), edtDocNum},
-        {0, 2, QStringLiteral("企业简称："), edtShortName},
-        {1, 0, QStringLiteral("企业法定名称："), edtName},
-        {2, 0, QStringLiteral("联系人："), edtLinkMan},
-        {2, 2, QStringLiteral("手机："), edtMobile},
-        {3, 0, QStringLiteral("电话："), inRow(registration, {edtAreaCode, edtTelephone, edtExtsNum})},
-        {3, 2, QStringLiteral("企业性质："), edtCorpKind},
-        {4, 0, QStringLiteral("国税税务登记号："), edtNatinTax},
-        {4, 2, QStringLiteral("地税税务登记号："), edtLandTax},
-        {5, 0, QStringLiteral("所在地区："), inRow(registration, {edtDistrict2, edtDistrict3, edtDistrict4})},
-        {5, 2, QStringLiteral("获知来源："), edtSource}};
-    for (const auto& [row, column, caption, field] : regCells) {
-        auto* label = new QLabel(caption, registration);
-        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        regGrid->addWidget(label, row, column);
-        regGrid->addWidget(field, row, column + 1, 1, field == edtName ? 3 : 1);
-    }
-    regGrid->setColumnStretch(1, 1);
-    regGrid->setColumnStretch(3, 1);
-    lblRegisterNote = new QLabel(QStringLiteral("    以上为提交注册登记信息，如需变更请联系青枫鹿客服人员。    "), registration);
-    lblRegisterNote->setObjectName(QStringLiteral("lblRegisterNote"));
-    lblRegisterNote->setStyleSheet(QStringLiteral("color: #8a5a00;"));
-    regGrid->addWidget(lblRegisterNote, 6, 0, 1, 4, Qt::AlignCenter);
-
-    // ---- invoice page ----
-    auto* invoicePage = new QWidget(this);
-    rbNone = new QRadioButton(QStringLiteral("无"), invoicePage);
-    rbNone->setObjectName(QStringLiteral("rbNone"));
-    rbOrdinary = new QRadioButton(QStringLiteral("普通发票"), invoicePage);
-    rbOrdinary->setObjectName(QStringLiteral("rbOrdinary"));
-    rbVat = new QRadioButton(QStringLiteral("增值税发票"), invoicePage);
-    rbVat->setObjectName(QStringLiteral("rbVat"));
-    grpBillType = new QButtonGroup(this);
-    for (QRadioButton* rb : {rbNone, rbOrdinary, rbVat}) {
-        grpBillType->addButton(rb);
-        connect(rb, &QRadioButton::toggled, this, &TFrmCompanyWellRegister::updateVisibility);
-    }
-    edtBlName = forms::limitedEdit(invoicePage, QStringLiteral("edtBlName"), 100);
-    edtBlAddr = forms::limitedEdit(invoicePage, QStringLiteral("edtBlAddr"), 100);
-    pnlVat = new QWidget(invoicePage);
-    pnlVat->setObjectName(QStringLiteral("pnlVat"));
-    edtBlPhone = forms::limitedEdit(pnlVat, QStringLiteral("edtBlPhone"), 40);
-    edtBlTpNum = forms::limitedEdit(pnlVat, QStringLiteral("edtBlTpNum"), 50);
-    edtBlBank = forms::limitedEdit(pnlVat, QStringLiteral("edtBlBank"), 100);
-    edtBlBkNum = forms::limitedEdit(pnlVat, QStringLiteral("edtBlBkNum"), 50);
-    auto* vatGrid = new QGridLayout(pnlVat);
-    vatGrid->setContentsMargins(0, 0, 0, 0);
-    accounts::addRecordRows(pnlVat, vatGrid,
-                            {{QStringLiteral("电话："), edtBlPhone},
-                             {QStringLiteral("纳税人识别号："), edtBlTpNum},
-                             {QStringLiteral("开户行："), edtBlBank},
-                             {QStringLiteral("帐号："), edtBlBkNum}});
-    vatGrid->setColumnMinimumWidth(0, 110);
-    pnlDefMode = new QWidget(invoicePage);
-    pnlDefMode->setObjectName(QStringLiteral("pnlDefMode"));
-    cbbDefBlTp = new QComboBox(pnlDefMode);
-    cbbDefBlTp->setObjectName(QStringLiteral("cbbDefBlTp"));
-    cbbDefBlTp->addItems({QStringLiteral("无默认"), QStringLiteral("不开票"), QStringLiteral("开票")});
-    lblDefBlTp = new QLabel(defaultModeText(0), pnlDefMode);
-    lblDefBlTp->setObjectName(QStringLiteral("lblDefBlTp"));
-    lblDefBlTp->setStyleSheet(QStringLiteral("color: #505a66;"));
-    connect(cbbDefBlTp, &QComboBox::currentIndexChanged, this,
-            [this](int index) { lblDefBlTp->setText(defaultModeText(index)); });
-    auto* modeRow = new QHBoxLayout(pnlDefMode);
-    modeRow->setContentsMargins(0, 0, 0, 0);
-    auto* modeLabel = new QLabel(QStringLiteral("默认开票方式："), pnlDefMode);
-    modeLabel->setMinimumWidth(110);
-    modeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    modeRow->addWidget(modeLabel);
-    modeRow->addWidget(cbbDefBlTp);
-    modeRow->addWidget(lblDefBlTp, 1);
-
-    auto* typeBox = new QGroupBox(QStringLiteral("开票类型要求"), invoicePage);
-    auto* typeRow = new QHBoxLayout(typeBox);
-    for (QRadioButton* rb : {rbNone, rbOrdinary, rbVat})
-        typeRow->addWidget(rb);
-    typeRow->addStretch(1);
-    auto* titleGrid = new QGridLayout;
-    accounts::addRecordRows(invoicePage, titleGrid,
-                            {{QStringLiteral("开票名称："), edtBlName}, {QStringLiteral("开票地址："), edtBlAddr}});
-    titleGrid->setColumnMinimumWidth(0, 110);
-    auto* invoiceLayout = new QVBoxLayout(invoicePage);
-    invoiceLayout->addWidget(typeBox);
-    invoiceLayout->addLayout(titleGrid);
-    invoiceLayout->addWidget(pnlVat);
-    invoiceLayout->addWidget(pnlDefMode);
-    invoiceLayout->addStretch(1);
-
-    // ---- other page ----
-    auto* otherPage = new QWidget(this);
-    edtAddress = forms::limitedEdit(otherPage, QStringLiteral("edtAddress"), 100);
-    edtPostCode = forms::limitedEdit(otherPage, QStringLiteral("edtPostCode"), 6, true);
-    edtLegalper = forms::limitedEdit(otherPage, QStringLiteral("edtLegalper"), 100);
-    edtWebsite = forms::limitedEdit(otherPage, QStringLiteral("edtWebsite"), 100);
-    edtEmail = forms::limitedEdit(otherPage, QStringLiteral("edtEmail"), 100);
-    edtAcctBank = forms::limitedEdit(otherPage, QStringLiteral("edtAcctBank"), 100);
-    edtAcctBank->setPlaceholderText(QStringLiteral("例如：中国农业银行"));
-    edtAcctSub = forms::limitedEdit(otherPage, QStringLiteral("edtAcctSub"), 100);
-    edtAcctSub->setPlaceholderText(QStringLiteral("例如：广州天河支行"));
-    edtAcctName = forms::limitedEdit(otherPage, QStringLiteral("edtAcctName"), 100);
-    edtAcctNum = forms::limitedEdit(otherPage, QStringLiteral("edtAcctNum"), 50, true);
-    edtDefPlatePrf = forms::limitedEdit(otherPage, QStringLiteral("edtDefPlatePrf"), 2);
-    mmoRemark = accounts::remarkMemo(otherPage, 60);
-    auto* otherGrid = new QGridLayout(otherPage);
-    accounts::addRecordRows(
-        otherPage, otherGrid,
-        {{QStringLiteral("办公地址："), edtAddress},
-         {QStringLiteral("邮政编码："), edtPostCode},
-         {QStringLiteral("法人名称："), edtLegalper},
-         {QStringLiteral("网址："), edtWebsite},
-         {QStringLiteral("电子邮箱："), edtEmail},
-         {QStringLiteral("开户银行："), edtAcctBank},
-         {QStringLiteral("开户支行："), edtAcctSub},
-         {QStringLiteral("银行帐户名称："), edtAcctName},
-         {QStringLiteral("银行账户账号："), edtAcctNum},
-         {QStringLiteral("默认车牌前缀："), inRow(otherPage, {edtDefPlatePrf, new QLabel(QStringLiteral("(例如：粤A)"), otherPage)})},
-         {QStringLiteral("备注："), mmoRemark}});
-    otherGrid->setColumnMinimumWidth(0, 110);
-
-    pgcMain = new QTabWidget(this);
-    pgcMain->setObjectName(QStringLiteral("pgcMain"));
-    // The pages scroll, so that the dialog fits a small screen with its buttons on it.
-    for (auto [page, caption] : {std::pair{invoicePage, QStringLiteral("企业开票信息")},
-                                 std::pair{otherPage, QStringLiteral("企业其它信息")}}) {
-        auto* scroll = new PageScroll(pgcMain);
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setWidgetResizable(true);
-        scroll->setWidget(page);
-        pgcMain->addTab(scroll, caption);
-    }
-
-    btnSave = new QPushButton(QStringLiteral("保存"), this);
-    btnClose = new QPushButton(QStringLiteral("关闭"), this);
-    connect(btnSave, &QPushButton::clicked, this, &TFrmCompanyWellRegister::btnSaveClick);
-    connect(btnClose, &QPushButton::clicked, this, [this] { done(2); });
-    QHBoxLayout* buttons = accounts::recordButtons(btnSave, btnClose);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
-    // Nothing can be saved before the company's row was loaded.
-    btnSave->setEnabled(false);
+    // The sections are made in the order of the tab key.
+    QGroupBox* registration = buildRegistration();
+    QWidget* invoicePage = buildInvoicePage();
+    QWidget* otherPage = buildOtherPage();
+    buildPages(invoicePage, otherPage);
+    QHBoxLayout* buttons = buildButtons();
 
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(16, 14, 16, 12);
@@ -240,6 +75,183 @@ TFrmCompanyWellRegister::TFrmCompanyWellRegister(AppContext& context, QWidget* p
     // adjustSize() keeps a window within two thirds of the screen, which would make the pages scroll on any
     // screen: the dialog asks for its whole height, and is shrunk where the screen is smaller when it is shown.
     resize(sizeHint());
+}
+
+QGroupBox* TFrmCompanyWellRegister::buildRegistration()
+{
+    auto* box = new QGroupBox(QStringLiteral("企业注册登记信息"), this);
+    const auto readOnly = [box](const QString& name) { return accounts::readOnlyEdit(box, name, 200); };
+    edtDocNum = readOnly(QStringLiteral("edtDocNum"));
+    edtName = readOnly(QStringLiteral("edtName"));
+    edtLinkMan = readOnly(QStringLiteral("edtLinkMan"));
+    edtShortName = readOnly(QStringLiteral("edtShortName"));
+    edtAreaCode = readOnly(QStringLiteral("edtAreaCode"));
+    edtTelephone = readOnly(QStringLiteral("edtTelephone"));
+    edtExtsNum = readOnly(QStringLiteral("edtExtsNum"));
+    edtMobile = readOnly(QStringLiteral("edtMobile"));
+    edtNatinTax = readOnly(QStringLiteral("edtNatinTax"));
+    edtLandTax = readOnly(QStringLiteral("edtLandTax"));
+    edtDistrict2 = readOnly(QStringLiteral("edtDistrict2"));
+    edtDistrict3 = readOnly(QStringLiteral("edtDistrict3"));
+    edtDistrict4 = readOnly(QStringLiteral("edtDistrict4"));
+    edtCorpKind = readOnly(QStringLiteral("edtCorpKind"));
+    edtSource = readOnly(QStringLiteral("edtSource"));
+    auto* grid = new QGridLayout(box);
+    accounts::placeGridFields(
+        box, grid,
+        {{0, 0, QStringLiteral("企业编码："), edtDocNum},
+         {0, 2, QStringLiteral("企业简称："), edtShortName},
+         {1, 0, QStringLiteral("企业法定名称："), edtName, nullptr, 3},
+         {2, 0, QStringLiteral("联系人："), edtLinkMan},
+         {2, 2, QStringLiteral("手机："), edtMobile},
+         {3, 0, QStringLiteral("电话："), fieldsInRow(box, {edtAreaCode, edtTelephone, edtExtsNum})},
+         {3, 2, QStringLiteral("企业性质："), edtCorpKind},
+         {4, 0, QStringLiteral("国税税务登记号："), edtNatinTax},
+         {4, 2, QStringLiteral("地税税务登记号："), edtLandTax},
+         {5, 0, QStringLiteral("所在地区："), fieldsInRow(box, {edtDistrict2, edtDistrict3, edtDistrict4})},
+         {5, 2, QStringLiteral("获知来源："), edtSource}});
+    lblRegisterNote = new QLabel(QStringLiteral("    以上为提交注册登记信息，如需变更请联系青枫鹿客服人员。    "), box);
+    lblRegisterNote->setObjectName(QStringLiteral("lblRegisterNote"));
+    lblRegisterNote->setStyleSheet(QStringLiteral("color: #8a5a00;"));
+    grid->addWidget(lblRegisterNote, 6, 0, 1, 4, Qt::AlignCenter);
+    return box;
+}
+
+QWidget* TFrmCompanyWellRegister::buildInvoicePage()
+{
+    auto* page = new QWidget(this);
+    rbNone = forms::radio(page, QStringLiteral("无"), "rbNone");
+    rbOrdinary = forms::radio(page, QStringLiteral("普通发票"), "rbOrdinary");
+    rbVat = forms::radio(page, QStringLiteral("增值税发票"), "rbVat");
+    grpBillType = new QButtonGroup(this);
+    for (QRadioButton* rb : {rbNone, rbOrdinary, rbVat}) {
+        grpBillType->addButton(rb);
+        connect(rb, &QRadioButton::toggled, this, &TFrmCompanyWellRegister::updateVisibility);
+    }
+    edtBlName = forms::limitedEdit(page, QStringLiteral("edtBlName"), 100);
+    edtBlAddr = forms::limitedEdit(page, QStringLiteral("edtBlAddr"), 100);
+    pnlVat = buildVatPanel(page);
+    pnlDefMode = buildDefaultModePanel(page);
+
+    auto* typeBox = new QGroupBox(QStringLiteral("开票类型要求"), page);
+    auto* typeRow = new QHBoxLayout(typeBox);
+    for (QRadioButton* rb : {rbNone, rbOrdinary, rbVat})
+        typeRow->addWidget(rb);
+    typeRow->addStretch(1);
+    auto* titleGrid = new QGridLayout;
+    accounts::addRecordRows(page, titleGrid,
+                            {{QStringLiteral("开票名称："), edtBlName}, {QStringLiteral("开票地址："), edtBlAddr}},
+                            kCaptionWidth);
+    auto* column = new QVBoxLayout(page);
+    column->addWidget(typeBox);
+    column->addLayout(titleGrid);
+    column->addWidget(pnlVat);
+    column->addWidget(pnlDefMode);
+    column->addStretch(1);
+    return page;
+}
+
+QWidget* TFrmCompanyWellRegister::buildVatPanel(QWidget* page)
+{
+    auto* panel = new QWidget(page);
+    panel->setObjectName(QStringLiteral("pnlVat"));
+    edtBlPhone = forms::limitedEdit(panel, QStringLiteral("edtBlPhone"), 40);
+    edtBlTpNum = forms::limitedEdit(panel, QStringLiteral("edtBlTpNum"), 50);
+    edtBlBank = forms::limitedEdit(panel, QStringLiteral("edtBlBank"), 100);
+    edtBlBkNum = forms::limitedEdit(panel, QStringLiteral("edtBlBkNum"), 50);
+    auto* grid = new QGridLayout(panel);
+    grid->setContentsMargins(0, 0, 0, 0);
+    accounts::addRecordRows(panel, grid,
+                            {{QStringLiteral("电话："), edtBlPhone},
+                             {QStringLiteral("纳税人识别号："), edtBlTpNum},
+                             {QStringLiteral("开户行："), edtBlBank},
+                             {QStringLiteral("帐号："), edtBlBkNum}},
+                            kCaptionWidth);
+    return panel;
+}
+
+QWidget* TFrmCompanyWellRegister::buildDefaultModePanel(QWidget* page)
+{
+    auto* panel = new QWidget(page);
+    panel->setObjectName(QStringLiteral("pnlDefMode"));
+    cbbDefBlTp = forms::choiceBox(panel, {QStringLiteral("无默认"), QStringLiteral("不开票"), QStringLiteral("开票")},
+                                  "cbbDefBlTp");
+    lblDefBlTp = new QLabel(defaultModeText(0), panel);
+    lblDefBlTp->setObjectName(QStringLiteral("lblDefBlTp"));
+    lblDefBlTp->setStyleSheet(QStringLiteral("color: #505a66;"));
+    connect(cbbDefBlTp, &QComboBox::currentIndexChanged, this,
+            [this](int index) { lblDefBlTp->setText(defaultModeText(index)); });
+    auto* row = new QHBoxLayout(panel);
+    row->setContentsMargins(0, 0, 0, 0);
+    QLabel* caption = forms::fieldCaption(panel, QStringLiteral("默认开票方式："));
+    caption->setMinimumWidth(kCaptionWidth);
+    row->addWidget(caption);
+    row->addWidget(cbbDefBlTp);
+    row->addWidget(lblDefBlTp, 1);
+    return panel;
+}
+
+QWidget* TFrmCompanyWellRegister::buildOtherPage()
+{
+    auto* page = new QWidget(this);
+    edtAddress = forms::limitedEdit(page, QStringLiteral("edtAddress"), 100);
+    edtPostCode = forms::limitedEdit(page, QStringLiteral("edtPostCode"), 6, true);
+    edtLegalper = forms::limitedEdit(page, QStringLiteral("edtLegalper"), 100);
+    edtWebsite = forms::limitedEdit(page, QStringLiteral("edtWebsite"), 100);
+    edtEmail = forms::limitedEdit(page, QStringLiteral("edtEmail"), 100);
+    edtAcctBank = forms::limitedEdit(page, QStringLiteral("edtAcctBank"), 100);
+    edtAcctBank->setPlaceholderText(QStringLiteral("例如：中国农业银行"));
+    edtAcctSub = forms::limitedEdit(page, QStringLiteral("edtAcctSub"), 100);
+    edtAcctSub->setPlaceholderText(QStringLiteral("例如：广州天河支行"));
+    edtAcctName = forms::limitedEdit(page, QStringLiteral("edtAcctName"), 100);
+    edtAcctNum = forms::limitedEdit(page, QStringLiteral("edtAcctNum"), 50, true);
+    edtDefPlatePrf = forms::limitedEdit(page, QStringLiteral("edtDefPlatePrf"), 2);
+    mmoRemark = accounts::remarkMemo(page, 60);
+    auto* grid = new QGridLayout(page);
+    accounts::addRecordRows(
+        page, grid,
+        {{QStringLiteral("办公地址："), edtAddress},
+         {QStringLiteral("邮政编码："), edtPostCode},
+         {QStringLiteral("法人名称："), edtLegalper},
+         {QStringLiteral("网址："), edtWebsite},
+         {QStringLiteral("电子邮箱："), edtEmail},
+         {QStringLiteral("开户银行："), edtAcctBank},
+         {QStringLiteral("开户支行："), edtAcctSub},
+         {QStringLiteral("银行帐户名称："), edtAcctName},
+         {QStringLiteral("银行账户账号："), edtAcctNum},
+         {QStringLiteral("默认车牌前缀："),
+          fieldsInRow(page, {edtDefPlatePrf, new QLabel(QStringLiteral("(例如：粤A)"), page)})},
+         {QStringLiteral("备注："), mmoRemark}},
+        kCaptionWidth);
+    return page;
+}
+
+void TFrmCompanyWellRegister::buildPages(QWidget* invoicePage, QWidget* otherPage)
+{
+    pgcMain = new QTabWidget(this);
+    pgcMain->setObjectName(QStringLiteral("pgcMain"));
+    // The pages scroll, so that the dialog fits a small screen with its buttons on it.
+    for (auto [page, caption] : {std::pair{invoicePage, QStringLiteral("企业开票信息")},
+                                 std::pair{otherPage, QStringLiteral("企业其它信息")}}) {
+        auto* scroll = new PageScroll(pgcMain);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setWidget(page);
+        pgcMain->addTab(scroll, caption);
+    }
+}
+
+QHBoxLayout* TFrmCompanyWellRegister::buildButtons()
+{
+    btnSave = new QPushButton(QStringLiteral("保存"), this);
+    btnClose = new QPushButton(QStringLiteral("关闭"), this);
+    connect(btnSave, &QPushButton::clicked, this, &TFrmCompanyWellRegister::btnSaveClick);
+    connect(btnClose, &QPushButton::clicked, this, [this] { done(2); });
+    QHBoxLayout* buttons = accounts::recordButtons(btnSave, btnClose);
+    btnClose->setObjectName(QStringLiteral("btnClose"));
+    // Nothing can be saved before the company's row was loaded.
+    btnSave->setEnabled(false);
+    return buttons;
 }
 
 QString TFrmCompanyWellRegister::defaultModeText(int mode)

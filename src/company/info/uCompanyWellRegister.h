@@ -11,6 +11,8 @@
 class MemTable;
 class QButtonGroup;
 class QComboBox;
+class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -75,6 +77,14 @@ public slots:
     void btnSaveClick();
 
 private:
+    // The dialog's sections: the registration box, the two pages and what makes them tabs, the buttons.
+    QGroupBox* buildRegistration();
+    QWidget* buildInvoicePage();
+    QWidget* buildVatPanel(QWidget* page);
+    QWidget* buildDefaultModePanel(QWidget* page);
+    QWidget* buildOtherPage();
+    void buildPages(QWidget* invoicePage, QWidget* otherPage);
+    QHBoxLayout* buildButtons();
     void updateVisibility();
     // The record's text fields of the company and of its invoice, with their edits.
     QList<company::TextField> companyFields() const;

@@ -60,101 +60,10 @@ TFrmCarOwnerCompanyDetail::TFrmCarOwnerCompanyDetail(AppContext& context, QWidge
 
 void TFrmCarOwnerCompanyDetail::buildForm()
 {
-    edtDocNum = accounts::readOnlyEdit(this, QStringLiteral("edtDocNum"), 20);
-    edtCDocNum = forms::limitedEdit(this, QStringLiteral("edtCDocNum"), 10, true);
-    edtName = forms::limitedEdit(this, QStringLiteral("edtName"), 100);
-    edtShortNam = forms::limitedEdit(this, QStringLiteral("edtShortNam"), 100);
-    edtPostCode = forms::limitedEdit(this, QStringLiteral("edtPostCode"), 6, true);
-    makeDistricts();
-    edtAddress = forms::limitedEdit(this, QStringLiteral("edtAddress"), 100);
-    edtAddress->installEventFilter(this);
-    rbVat = new QRadioButton(text::vatInvoice, this);
-    rbVat->setObjectName(QStringLiteral("rbVat"));
-    rbPlain = new QRadioButton(text::plainInvoice, this);
-    rbPlain->setObjectName(QStringLiteral("rbPlain"));
-    auto* invoiceKinds = new QButtonGroup(this);
-    invoiceKinds->addButton(rbVat, 0);
-    invoiceKinds->addButton(rbPlain, 1);
-    rbVat->setChecked(true);
-    connect(invoiceKinds, &QButtonGroup::idToggled, this, [this](int id, bool on) {
-        if (on)
-            FAcctType = id;
-    });
-    edtAcctName = forms::limitedEdit(this, QStringLiteral("edtAcctName"), 100);
-    edtAcctBank = forms::limitedEdit(this, QStringLiteral("edtAcctBank"), 100);
-    edtCprtAcct = forms::limitedEdit(this, QStringLiteral("edtCprtAcct"), 100, true);
-    edtDtPrgrph = forms::limitedEdit(this, QStringLiteral("edtDtPrgrph"), 100);
-    edtAcctPhon = forms::limitedEdit(this, QStringLiteral("edtAcctPhon"), 100, true);
-    mmoRemark = accounts::remarkMemo(this, 52);
-    edtCredate = accounts::readOnlyEdit(this, QStringLiteral("edtCredate"), 30);
-
-    auto* company = new QGroupBox(QStringLiteral("单位信息"), this);
-    auto* regions = new QHBoxLayout;
-    regions->addWidget(cbbDistrict2, 1);
-    regions->addWidget(cbbDistrict3, 1);
-    regions->addWidget(cbbDistrict4, 1);
-    accounts::addGridFields(company, new QGridLayout(company),
-                            {{0, 0, QStringLiteral("单位编码："), edtDocNum},
-                             {0, 2, QStringLiteral("自定义编码："), edtCDocNum},
-                             {1, 0, QStringLiteral("单位名称："), edtName, nullptr, 3},
-                             {2, 0, QStringLiteral("单位简称："), edtShortNam},
-                             {2, 2, QStringLiteral("邮政编码："), edtPostCode},
-                             {3, 0, QStringLiteral("所在地区："), nullptr, regions, 3},
-                             {4, 0, QStringLiteral("联系地址："), edtAddress, nullptr, 3}});
-
-    auto* invoice = new QGroupBox(QStringLiteral("开票信息"), this);
-    auto* kinds = new QHBoxLayout;
-    kinds->addWidget(rbVat);
-    kinds->addWidget(rbPlain);
-    kinds->addStretch(1);
-    accounts::addGridFields(invoice, new QGridLayout(invoice),
-                            {{0, 0, QStringLiteral("开票类型："), nullptr, kinds},
-                             {0, 2, QStringLiteral("开票名称："), edtAcctName},
-                             {1, 0, QStringLiteral("开票银行："), edtAcctBank},
-                             {1, 2, QStringLiteral("对公帐号："), edtCprtAcct},
-                             {2, 0, QStringLiteral("税号："), edtDtPrgrph},
-                             {2, 2, QStringLiteral("开票电话："), edtAcctPhon},
-                             {3, 0, QStringLiteral("备注："), mmoRemark, nullptr, 3},
-                             {4, 0, QStringLiteral("创建时间："), edtCredate}});
-
-    directorModel = new records::RecordTableModel(kbmtblDirector, this);
-    directorModel->setColumnSpecs({{QStringLiteral("DirtName"), QStringLiteral("负责人姓名")},
-                                   {QStringLiteral("DirtJob"), QStringLiteral("负责人职务")},
-                                   {QStringLiteral("IDCard"), QStringLiteral("身份证号码")},
-                                   {QStringLiteral("Birthday"), QStringLiteral("生日")},
-                                   {QStringLiteral("AreaCode"), QStringLiteral("区号")},
-                                   {QStringLiteral("DirtPhn1"), QStringLiteral("负责人电话一")},
-                                   {QStringLiteral("DirtTel1"), QStringLiteral("负责人手机一")},
-                                   {QStringLiteral("DirtQQ"), QStringLiteral("负责人QQ")}});
-    directorModel->setDisplay(QStringLiteral("Birthday"),
-                              [](const QVariant& value, int) { return birthdayText(value); });
-    auto* persons = new QGroupBox(QStringLiteral("负责人列表"), this);
-    grdDirector = company::makeRecordGrid(persons, QStringLiteral("grdDirector"), directorModel,
-                                          {.rowNumbers = false, .rowHeight = 24, .alternating = false});
-    grdDirector->setMinimumHeight(120);
-    connect(grdDirector, &QTableView::doubleClicked, this, [this] { btnEditDirectorClick(); });
-    btnAddDirector = new QPushButton(ui::glyphIcon(ui::Glyph::Add), QStringLiteral("新增"), persons);
-    btnAddDirector->setObjectName(QStringLiteral("btnAddDirector"));
-    btnEditDirector = new QPushButton(ui::glyphIcon(ui::Glyph::Edit), QStringLiteral("修改"), persons);
-    btnEditDirector->setObjectName(QStringLiteral("btnEditDirector"));
-    btnDeleteDirector = new QPushButton(ui::glyphIcon(ui::Glyph::Delete), QStringLiteral("删除"), persons);
-    btnDeleteDirector->setObjectName(QStringLiteral("btnDeleteDirector"));
-    btnEditDirector->setEnabled(false);
-    btnDeleteDirector->setEnabled(false);
-    connect(btnAddDirector, &QPushButton::clicked, this, &TFrmCarOwnerCompanyDetail::btnAddDirectorClick);
-    connect(btnEditDirector, &QPushButton::clicked, this, &TFrmCarOwnerCompanyDetail::btnEditDirectorClick);
-    connect(btnDeleteDirector, &QPushButton::clicked, this, &TFrmCarOwnerCompanyDetail::btnDeleteDirectorClick);
-    auto* personButtons = new QVBoxLayout;
-    personButtons->addWidget(btnAddDirector);
-    personButtons->addWidget(btnEditDirector);
-    personButtons->addWidget(btnDeleteDirector);
-    personButtons->addStretch(1);
-    auto* pl = new QHBoxLayout(persons);
-    pl->addWidget(grdDirector, 1);
-    pl->addLayout(personButtons);
-
-    for (QPushButton* b : {btnAddDirector, btnEditDirector, btnDeleteDirector})
-        b->setAutoDefault(false);
+    makeFields();
+    QGroupBox* company = buildCompanyBox();
+    QGroupBox* invoice = buildInvoiceBox();
+    QGroupBox* persons = buildPersonsBox();
     makeSaveButtons();
     QHBoxLayout* buttons = accounts::recordButtons(btnSave, btnCancel);
 
@@ -171,6 +80,118 @@ void TFrmCarOwnerCompanyDetail::buildForm()
                                                        cbbDistrict3, cbbDistrict4, edtAcctName, edtAcctBank,
                                                        edtCprtAcct, edtDtPrgrph, edtAcctPhon})
         bindEnterAsTab(w);
+}
+
+// The record's fields, in the order of the tab key.
+void TFrmCarOwnerCompanyDetail::makeFields()
+{
+    edtDocNum = accounts::readOnlyEdit(this, QStringLiteral("edtDocNum"), 20);
+    edtCDocNum = forms::limitedEdit(this, QStringLiteral("edtCDocNum"), 10, true);
+    edtName = forms::limitedEdit(this, QStringLiteral("edtName"), 100);
+    edtShortNam = forms::limitedEdit(this, QStringLiteral("edtShortNam"), 100);
+    edtPostCode = forms::limitedEdit(this, QStringLiteral("edtPostCode"), 6, true);
+    makeDistricts();
+    edtAddress = forms::limitedEdit(this, QStringLiteral("edtAddress"), 100);
+    edtAddress->installEventFilter(this);
+    rbVat = forms::radio(this, text::vatInvoice, "rbVat");
+    rbPlain = forms::radio(this, text::plainInvoice, "rbPlain");
+    auto* invoiceKinds = new QButtonGroup(this);
+    invoiceKinds->addButton(rbVat, 0);
+    invoiceKinds->addButton(rbPlain, 1);
+    rbVat->setChecked(true);
+    connect(invoiceKinds, &QButtonGroup::idToggled, this, [this](int id, bool on) {
+        if (on)
+            FAcctType = id;
+    });
+    edtAcctName = forms::limitedEdit(this, QStringLiteral("edtAcctName"), 100);
+    edtAcctBank = forms::limitedEdit(this, QStringLiteral("edtAcctBank"), 100);
+    edtCprtAcct = forms::limitedEdit(this, QStringLiteral("edtCprtAcct"), 100, true);
+    edtDtPrgrph = forms::limitedEdit(this, QStringLiteral("edtDtPrgrph"), 100);
+    edtAcctPhon = forms::limitedEdit(this, QStringLiteral("edtAcctPhon"), 100, true);
+    mmoRemark = accounts::remarkMemo(this, 52);
+    edtCredate = accounts::readOnlyEdit(this, QStringLiteral("edtCredate"), 30);
+}
+
+QGroupBox* TFrmCarOwnerCompanyDetail::buildCompanyBox()
+{
+    auto* box = new QGroupBox(QStringLiteral("单位信息"), this);
+    auto* regions = new QHBoxLayout;
+    regions->addWidget(cbbDistrict2, 1);
+    regions->addWidget(cbbDistrict3, 1);
+    regions->addWidget(cbbDistrict4, 1);
+    accounts::addGridFields(box, new QGridLayout(box),
+                            {{0, 0, QStringLiteral("单位编码："), edtDocNum},
+                             {0, 2, QStringLiteral("自定义编码："), edtCDocNum},
+                             {1, 0, QStringLiteral("单位名称："), edtName, nullptr, 3},
+                             {2, 0, QStringLiteral("单位简称："), edtShortNam},
+                             {2, 2, QStringLiteral("邮政编码："), edtPostCode},
+                             {3, 0, QStringLiteral("所在地区："), nullptr, regions, 3},
+                             {4, 0, QStringLiteral("联系地址："), edtAddress, nullptr, 3}});
+    return box;
+}
+
+QGroupBox* TFrmCarOwnerCompanyDetail::buildInvoiceBox()
+{
+    auto* box = new QGroupBox(QStringLiteral("开票信息"), this);
+    auto* kinds = new QHBoxLayout;
+    kinds->addWidget(rbVat);
+    kinds->addWidget(rbPlain);
+    kinds->addStretch(1);
+    accounts::addGridFields(box, new QGridLayout(box),
+                            {{0, 0, QStringLiteral("开票类型："), nullptr, kinds},
+                             {0, 2, QStringLiteral("开票名称："), edtAcctName},
+                             {1, 0, QStringLiteral("开票银行："), edtAcctBank},
+                             {1, 2, QStringLiteral("对公帐号："), edtCprtAcct},
+                             {2, 0, QStringLiteral("税号："), edtDtPrgrph},
+                             {2, 2, QStringLiteral("开票电话："), edtAcctPhon},
+                             {3, 0, QStringLiteral("备注："), mmoRemark, nullptr, 3},
+                             {4, 0, QStringLiteral("创建时间："), edtCredate}});
+    return box;
+}
+
+// The responsible persons: their table, and the buttons that add, edit and delete one beside it.
+QGroupBox* TFrmCarOwnerCompanyDetail::buildPersonsBox()
+{
+    directorModel = new records::RecordTableModel(kbmtblDirector, this);
+    directorModel->setColumnSpecs({{QStringLiteral("DirtName"), QStringLiteral("负责人姓名")},
+                                   {QStringLiteral("DirtJob"), QStringLiteral("负责人职务")},
+                                   {QStringLiteral("IDCard"), QStringLiteral("身份证号码")},
+                                   {QStringLiteral("Birthday"), QStringLiteral("生日")},
+                                   {QStringLiteral("AreaCode"), QStringLiteral("区号")},
+                                   {QStringLiteral("DirtPhn1"), QStringLiteral("负责人电话一")},
+                                   {QStringLiteral("DirtTel1"), QStringLiteral("负责人手机一")},
+                                   {QStringLiteral("DirtQQ"), QStringLiteral("负责人QQ")}});
+    directorModel->setDisplay(QStringLiteral("Birthday"),
+                              [](const QVariant& value, int) { return birthdayText(value); });
+    auto* box = new QGroupBox(QStringLiteral("负责人列表"), this);
+    grdDirector = company::makeRecordGrid(box, QStringLiteral("grdDirector"), directorModel,
+                                          {.rowNumbers = false, .rowHeight = 24, .alternating = false});
+    grdDirector->setMinimumHeight(120);
+    connect(grdDirector, &QTableView::doubleClicked, this, [this] { btnEditDirectorClick(); });
+    const auto button = [box](ui::Glyph glyph, const QString& text, const char* name) {
+        QPushButton* b = forms::button(box, text, name);
+        b->setIcon(ui::glyphIcon(glyph));
+        return b;
+    };
+    btnAddDirector = button(ui::Glyph::Add, QStringLiteral("新增"), "btnAddDirector");
+    btnEditDirector = button(ui::Glyph::Edit, QStringLiteral("修改"), "btnEditDirector");
+    btnDeleteDirector = button(ui::Glyph::Delete, QStringLiteral("删除"), "btnDeleteDirector");
+    btnEditDirector->setEnabled(false);
+    btnDeleteDirector->setEnabled(false);
+    connect(btnAddDirector, &QPushButton::clicked, this, &TFrmCarOwnerCompanyDetail::btnAddDirectorClick);
+    connect(btnEditDirector, &QPushButton::clicked, this, &TFrmCarOwnerCompanyDetail::btnEditDirectorClick);
+    connect(btnDeleteDirector, &QPushButton::clicked, this, &TFrmCarOwnerCompanyDetail::btnDeleteDirectorClick);
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(btnAddDirector);
+    buttons->addWidget(btnEditDirector);
+    buttons->addWidget(btnDeleteDirector);
+    buttons->addStretch(1);
+    auto* row = new QHBoxLayout(box);
+    row->addWidget(grdDirector, 1);
+    row->addLayout(buttons);
+    for (QPushButton* b : {btnAddDirector, btnEditDirector, btnDeleteDirector})
+        b->setAutoDefault(false);
+    return box;
 }
 
 bool TFrmCarOwnerCompanyDetail::eventFilter(QObject* watched, QEvent* event)

@@ -7,6 +7,7 @@
 
 class MemTable;
 class QComboBox;
+class QGroupBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -74,6 +75,11 @@ protected:
 
 private:
     void buildForm();
+    // The form's parts: its fields, the company and invoice boxes laying them out, the responsible persons.
+    void makeFields();
+    QGroupBox* buildCompanyBox();
+    QGroupBox* buildInvoiceBox();
+    QGroupBox* buildPersonsBox();
     void fillFromRecord();
     QList<TextField> textFields() const;
     void followDirectorRows();

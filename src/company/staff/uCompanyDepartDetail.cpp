@@ -54,8 +54,7 @@ TFrmCompanyDepartDetail::TFrmCompanyDepartDetail(AppContext& context, QWidget* p
                           edtCDocNum);
 
     auto* grid = new QGridLayout;
-    accounts::addRecordRows(this, grid, {{QStringLiteral("部门名称："), edtName}, {QString(), chkMore}});
-    grid->setColumnMinimumWidth(0, 84);
+    accounts::addRecordRows(this, grid, {{QStringLiteral("部门名称："), edtName}, {QString(), chkMore}}, 84);
     bindEnterAsTab(edtName);
 
     makeSaveButtons();

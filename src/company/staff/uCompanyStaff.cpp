@@ -25,21 +25,8 @@
 #include <QVBoxLayout>
 
 using namespace staff;
+using accounts::fieldsInRow;
 using contactchecks::Field;
-
-namespace {
-
-QWidget* row(QWidget* parent, const QList<QWidget*>& fields, const QList<int>& stretch)
-{
-    auto* w = new QWidget(parent);
-    auto* layout = new QHBoxLayout(w);
-    layout->setContentsMargins(0, 0, 0, 0);
-    for (int i = 0; i < fields.size(); ++i)
-        layout->addWidget(fields[i], stretch.value(i, 1));
-    return w;
-}
-
-}  // namespace
 
 TFrmCompanyStaff::TFrmCompanyStaff(AppContext& context, QWidget* parent)
     : RecordDialogForm(context, parent, QStringLiteral("FrmCompanyStaff"), QStringLiteral("企业员工信息"),
@@ -92,7 +79,7 @@ TFrmCompanyStaff::TFrmCompanyStaff(AppContext& context, QWidget* parent)
     edtDocNum = accounts::readOnlyEdit(pnlMore, QStringLiteral("edtDocNum"), 20);
     edtCredate = accounts::readOnlyEdit(pnlMore, QStringLiteral("edtCredate"), 30);
     accounts::addMoreRows(this, pnlMore, chkMore,
-                          {{QStringLiteral("自定义编号："), row(pnlMore, {edtCDocNum, imgInfo}, {1, 0})},
+                          {{QStringLiteral("自定义编号："), fieldsInRow(pnlMore, {edtCDocNum, imgInfo}, {1, 0})},
                            {QStringLiteral("QQ号码："), edtQQ},
                            {QStringLiteral("手机二："), edtMobile2},
                            {QStringLiteral("手机三："), edtMobile3},
@@ -108,10 +95,10 @@ TFrmCompanyStaff::TFrmCompanyStaff(AppContext& context, QWidget* parent)
                             {{QStringLiteral("员工姓名："), edtName},
                              {QStringLiteral("性别："), cbbSex},
                              {QStringLiteral("所属部门："), btndtdepart},
-                             {QStringLiteral("电话："), row(this, {edtAreaCode, edtTelephone, edtExtsNum}, {2, 4, 2})},
-                             {QStringLiteral("手机："), row(this, {edtMobile1, either}, {1, 0})},
-                             {QString(), chkMore}});
-    grid->setColumnMinimumWidth(0, 84);
+                             {QStringLiteral("电话："), fieldsInRow(this, {edtAreaCode, edtTelephone, edtExtsNum}, {2, 4, 2})},
+                             {QStringLiteral("手机："), fieldsInRow(this, {edtMobile1, either}, {1, 0})},
+                             {QString(), chkMore}},
+                            84);
     for (QWidget* field : {static_cast<QWidget*>(edtName), static_cast<QWidget*>(edtAreaCode),
                            static_cast<QWidget*>(edtTelephone), static_cast<QWidget*>(edtMobile1)})
         bindEnterAsTab(field);

@@ -36,17 +36,10 @@ using contactchecks::Field;
 
 namespace {
 
-QLineEdit* lineEdit(QWidget* parent, const QString& name, int maxLength)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setMaxLength(maxLength);
-    return e;
-}
-
+// A field that takes digits only.
 QLineEdit* digitsEdit(QWidget* parent, const QString& name, int maxLength)
 {
-    QLineEdit* e = lineEdit(parent, name, maxLength);
+    QLineEdit* e = forms::limitedEdit(parent, name, maxLength);
     e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
     return e;
 }
@@ -63,10 +56,16 @@ QLabel* valueLabel(QWidget* parent, const QString& name)
     return l;
 }
 
-QLabel* caption(const QString& text, QWidget* parent)
+// The widgets of a row of the vehicle box side by side, the short ones (and the captions among them) at their
+// own width, the others sharing the rest; `stretch` leaves the rest empty.
+QHBoxLayout* fieldsRow(std::initializer_list<QWidget*> widgets, bool stretch = false)
 {
-    auto* l = new QLabel(text, parent);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto* l = new QHBoxLayout;
+    l->setSpacing(6);
+    for (QWidget* w : widgets)
+        l->addWidget(w, qobject_cast<QLabel*>(w) || w->maximumWidth() < 200 ? 0 : 1);
+    if (stretch)
+        l->addStretch(1);
     return l;
 }
 
@@ -96,160 +95,10 @@ TFrmCarOwnerDetail::TFrmCarOwnerDetail(AppContext& context, QWidget* parent)
 
 void TFrmCarOwnerDetail::buildForm()
 {
-    edtName = lineEdit(this, QStringLiteral("edtName"), 20);
-    edtName->setPlaceholderText(QStringLiteral("如：王先生的车"));
-    cbbSex = new QComboBox(this);
-    cbbSex->setObjectName(QStringLiteral("cbbSex"));
-    cbbSex->addItems({QStringLiteral("男"), QStringLiteral("女")});
-    cbbSex->setCurrentIndex(-1);
-    cbbSex->setFixedWidth(72);
-    cbbPlateNum = new QComboBox(this);
-    cbbPlateNum->setObjectName(QStringLiteral("cbbPlateNum"));
-    cbbPlateNum->setEditable(true);
-    cbbPlateNum->addItems(provinceAbbreviations());
-    cbbPlateNum->setCurrentIndex(-1);
-    cbbPlateNum->lineEdit()->setMaxLength(2);
-    cbbPlateNum->setFixedWidth(64);
-    edtPlateNum = lineEdit(this, QStringLiteral("edtPlateNum"), 10);
-    connect(edtPlateNum, &QLineEdit::textEdited, this, [this](const QString& text) {
-        const int cursor = edtPlateNum->cursorPosition();
-        edtPlateNum->setText(text.toUpper());
-        edtPlateNum->setCursorPosition(cursor);
-    });
-    edtCDocNum = lineEdit(this, QStringLiteral("edtCDocNum"), 100);
-    edtDocNum = lineEdit(this, QStringLiteral("edtDocNum"), 20);
-    edtDocNum->setReadOnly(true);
-    edtAreaCode = digitsEdit(this, QStringLiteral("edtAreaCode"), 4);
-    edtAreaCode->setPlaceholderText(QStringLiteral("区号"));
-    edtAreaCode->setFixedWidth(64);
-    edtTelephone = digitsEdit(this, QStringLiteral("edtTelephone"), 8);
-    edtTelephone->setPlaceholderText(QStringLiteral("电话号码"));
-    edtExtsNum = digitsEdit(this, QStringLiteral("edtExtsNum"), 4);
-    edtExtsNum->setPlaceholderText(QStringLiteral("分机"));
-    edtExtsNum->setFixedWidth(64);
-    edtMobile1 = digitsEdit(this, QStringLiteral("edtMobile1"), 11);
-    edtMobile2 = digitsEdit(this, QStringLiteral("edtMobile2"), 11);
-    edtMobile3 = digitsEdit(this, QStringLiteral("edtMobile3"), 11);
-    edtQQ = digitsEdit(this, QStringLiteral("edtQQ"), 20);
-    edtEmail = lineEdit(this, QStringLiteral("edtEmail"), 100);
-    btndtCompny = lineEdit(this, QStringLiteral("btndtCompny"), 100);
-    btndtCompny->setReadOnly(true);
-    btndtCompny->setPlaceholderText(text::companyHint);
-    btndtCompny->setToolTip(text::companyHint);
-    btnCompny = new QToolButton(this);
-    btnCompny->setObjectName(QStringLiteral("btnCompny"));
-    btnCompny->setIcon(ui::glyphIcon(ui::Glyph::CarUnit));
-    btnCompny->setToolTip(QStringLiteral("选择车辆单位"));
-    connect(btnCompny, &QToolButton::clicked, this, &TFrmCarOwnerDetail::btndtCompnyPropertiesButtonClick);
-    makeDistricts();
-    edtAddress = lineEdit(this, QStringLiteral("edtAddress"), 100);
-    edtCredate = lineEdit(this, QStringLiteral("edtCredate"), 30);
-    edtCredate->setReadOnly(true);
-
-    auto* basic = new QGroupBox(QStringLiteral("车辆信息"), this);
-    auto* grid = new QGridLayout(basic);
-    grid->setHorizontalSpacing(8);
-    grid->setVerticalSpacing(8);
-    int row = 0;
-    auto addRow = [&](const QString& text, QLayout* fields) {
-        grid->addWidget(caption(text, basic), row, 0);
-        grid->addLayout(fields, row, 1);
-        ++row;
-    };
-    auto hbox = [](std::initializer_list<QWidget*> widgets, bool stretch = false) {
-        auto* l = new QHBoxLayout;
-        l->setSpacing(6);
-        for (QWidget* w : widgets)
-            l->addWidget(w, qobject_cast<QLabel*>(w) || w->maximumWidth() < 200 ? 0 : 1);
-        if (stretch)
-            l->addStretch(1);
-        return l;
-    };
-    auto* sexLabel = new QLabel(QStringLiteral("性别："), basic);
-    addRow(QStringLiteral("车辆称呼："), hbox({edtName, sexLabel, cbbSex}));
-    addRow(QStringLiteral("车牌号码："), hbox({cbbPlateNum, edtPlateNum}));
-    auto* docNumLabel = new QLabel(QStringLiteral("系统编号："), basic);
-    addRow(QStringLiteral("自定义编号："), hbox({edtCDocNum, docNumLabel, edtDocNum}));
-    auto* dash1 = new QLabel(QStringLiteral("-"), basic);
-    auto* dash2 = new QLabel(QStringLiteral("-"), basic);
-    addRow(QStringLiteral("联系电话："), hbox({edtAreaCode, dash1, edtTelephone, dash2, edtExtsNum}));
-    addRow(QStringLiteral("手机号码："), hbox({edtMobile1, edtMobile2, edtMobile3}));
-    auto* mailLabel = new QLabel(QStringLiteral("电子邮箱："), basic);
-    addRow(QStringLiteral("QQ号码："), hbox({edtQQ, mailLabel, edtEmail}));
-    addRow(QStringLiteral("车辆单位："), hbox({btndtCompny, btnCompny}));
-    addRow(QStringLiteral("所在地区："), hbox({cbbDistrict2, cbbDistrict3, cbbDistrict4}));
-    addRow(QStringLiteral("详细地址："), hbox({edtAddress}));
-    addRow(QStringLiteral("录入时间："), hbox({edtCredate}, true));
-    grid->setColumnStretch(1, 1);
-
-    // The model area: two pages without tabs.
-    pgcCarType = new QStackedWidget(this);
-    pgcCarType->setObjectName(QStringLiteral("pgcCarType"));
-    tsNoModel = new QWidget(pgcCarType);
-    tsNoModel->setObjectName(QStringLiteral("tsNoModel"));
-    btnCarTypeSel2 = forms::button(tsNoModel, QStringLiteral("请选择车型(&G)"), "btnCarTypeSel2");
-    btnCarTypeSel2->setIcon(ui::glyphIcon(ui::Glyph::Car));
-    btnCarTypeSel2->setMinimumHeight(36);
-    auto* noModelHint = new QLabel(QStringLiteral("当前车辆还没有关联车型，请选择车型或者输入车架号码查询。"), tsNoModel);
-    noModelHint->setWordWrap(true);
-    noModelHint->setAlignment(Qt::AlignCenter);
-    auto* noModel = new QVBoxLayout(tsNoModel);
-    noModel->addStretch(1);
-    noModel->addWidget(noModelHint);
-    noModel->addWidget(btnCarTypeSel2, 0, Qt::AlignHCenter);
-    noModel->addStretch(1);
-
-    tsModel = new QWidget(pgcCarType);
-    tsModel->setObjectName(QStringLiteral("tsModel"));
-    lblCarTpOrg = valueLabel(tsModel, QStringLiteral("lblCarTpOrg"));
-    lblName = valueLabel(tsModel, QStringLiteral("lblName"));
-    lblCarType = valueLabel(tsModel, QStringLiteral("lblCarType"));
-    lblOutpVolu = valueLabel(tsModel, QStringLiteral("lblOutpVolu"));
-    lblGboxTyp = valueLabel(tsModel, QStringLiteral("lblGboxTyp"));
-    lblModlYear = valueLabel(tsModel, QStringLiteral("lblModlYear"));
-    lblBrand = valueLabel(tsModel, QStringLiteral("lblBrand"));
-    lblVIN = valueLabel(tsModel, QStringLiteral("lblVIN"));
-    btnCarTypeSel = forms::button(tsModel, QStringLiteral("更换车型(&G)"), "btnCarTypeSel");
-    btnCarTypeSel->setIcon(ui::glyphIcon(ui::Glyph::Car));
-    auto* modelGrid = new QGridLayout(tsModel);
-    modelGrid->setVerticalSpacing(8);
-    const QList<std::pair<QString, QLabel*>> labels = {
-        {QStringLiteral("车型来源："), lblCarTpOrg}, {QStringLiteral("车型简称："), lblName},
-        {QStringLiteral("车型："), lblCarType},       {QStringLiteral("排量："), lblOutpVolu},
-        {QStringLiteral("变速箱："), lblGboxTyp},     {QStringLiteral("年款："), lblModlYear},
-        {QStringLiteral("品牌："), lblBrand},         {QStringLiteral("车架号码："), lblVIN}};
-    for (int i = 0; i < labels.size(); ++i) {
-        modelGrid->addWidget(caption(labels[i].first, tsModel), i, 0);
-        modelGrid->addWidget(labels[i].second, i, 1);
-    }
-    modelGrid->setColumnStretch(1, 1);
-    modelGrid->setRowStretch(int(labels.size()), 1);
-    modelGrid->addWidget(btnCarTypeSel, int(labels.size()) + 1, 0, 1, 2, Qt::AlignRight);
-    pgcCarType->addWidget(tsNoModel);
-    pgcCarType->addWidget(tsModel);
-    auto* modelBox = new QGroupBox(QStringLiteral("关联车型"), this);
-    modelBox->setObjectName(QStringLiteral("gbModel"));
-    auto* modelLayout = new QVBoxLayout(modelBox);
-    modelLayout->addWidget(pgcCarType);
-    modelBox->setMinimumWidth(300);
-    connect(pgcCarType, &QStackedWidget::currentChanged, this, [this, modelBox] {
-        modelBox->setTitle(pgcCarType->currentWidget() == tsModel ? QStringLiteral("车型详细信息")
-                                                                   : QStringLiteral("关联车型"));
-    });
-    connect(btnCarTypeSel, &QPushButton::clicked, this, &TFrmCarOwnerDetail::btnCarTypeSelClick);
-    connect(btnCarTypeSel2, &QPushButton::clicked, this, &TFrmCarOwnerDetail::btnCarTypeSelClick);
-
-    btnSave2 = forms::button(this, QStringLiteral("保存并询价(&B)"), "btnSave2");
-    btnSave2->setIcon(ui::glyphIcon(ui::Glyph::Price));
-    btnSave2->setVisible(false);
-    makeSaveButtons(QStringLiteral("保存(&S)"), [this] { btnCancelClick(); });
-    btnSave->setIcon(ui::glyphIcon(ui::Glyph::Save));
-    for (QPushButton* b : {btnSave2, btnSave, btnCancel}) {
-        b->setAutoDefault(false);
-        b->setMinimumWidth(96);
-    }
-    connect(btnSave2, &QPushButton::clicked, this, &TFrmCarOwnerDetail::btnSave2Click);
-    auto* buttons = forms::trailingButtons({btnSave2, btnSave, btnCancel});
+    makeVehicleFields();
+    QGroupBox* basic = buildVehicleBox();
+    QGroupBox* modelBox = buildModelBox();
+    QHBoxLayout* buttons = buildButtons();
 
     auto* body = new QHBoxLayout;
     body->setSpacing(12);
@@ -268,6 +117,171 @@ void TFrmCarOwnerDetail::buildForm()
         bindEnterAsTab(w);
     edtQQ->installEventFilter(this);
     btndtCompny->installEventFilter(this);
+}
+
+void TFrmCarOwnerDetail::makeVehicleFields()
+{
+    edtName = forms::limitedEdit(this, QStringLiteral("edtName"), 20);
+    edtName->setPlaceholderText(QStringLiteral("如：王先生的车"));
+    cbbSex = forms::choiceBox(this, {QStringLiteral("男"), QStringLiteral("女")}, "cbbSex", 72);
+    cbbSex->setCurrentIndex(-1);
+    cbbPlateNum = new QComboBox(this);
+    cbbPlateNum->setObjectName(QStringLiteral("cbbPlateNum"));
+    cbbPlateNum->setEditable(true);
+    cbbPlateNum->addItems(provinceAbbreviations());
+    cbbPlateNum->setCurrentIndex(-1);
+    cbbPlateNum->lineEdit()->setMaxLength(2);
+    cbbPlateNum->setFixedWidth(64);
+    edtPlateNum = forms::limitedEdit(this, QStringLiteral("edtPlateNum"), 10);
+    connect(edtPlateNum, &QLineEdit::textEdited, this, [this](const QString& text) {
+        const int cursor = edtPlateNum->cursorPosition();
+        edtPlateNum->setText(text.toUpper());
+        edtPlateNum->setCursorPosition(cursor);
+    });
+    edtCDocNum = forms::limitedEdit(this, QStringLiteral("edtCDocNum"), 100);
+    edtDocNum = forms::limitedEdit(this, QStringLiteral("edtDocNum"), 20);
+    edtDocNum->setReadOnly(true);
+    edtAreaCode = digitsEdit(this, QStringLiteral("edtAreaCode"), 4);
+    edtAreaCode->setPlaceholderText(QStringLiteral("区号"));
+    edtAreaCode->setFixedWidth(64);
+    edtTelephone = digitsEdit(this, QStringLiteral("edtTelephone"), 8);
+    edtTelephone->setPlaceholderText(QStringLiteral("电话号码"));
+    edtExtsNum = digitsEdit(this, QStringLiteral("edtExtsNum"), 4);
+    edtExtsNum->setPlaceholderText(QStringLiteral("分机"));
+    edtExtsNum->setFixedWidth(64);
+    edtMobile1 = digitsEdit(this, QStringLiteral("edtMobile1"), 11);
+    edtMobile2 = digitsEdit(this, QStringLiteral("edtMobile2"), 11);
+    edtMobile3 = digitsEdit(this, QStringLiteral("edtMobile3"), 11);
+    edtQQ = digitsEdit(this, QStringLiteral("edtQQ"), 20);
+    edtEmail = forms::limitedEdit(this, QStringLiteral("edtEmail"), 100);
+    btndtCompny = forms::limitedEdit(this, QStringLiteral("btndtCompny"), 100);
+    btndtCompny->setReadOnly(true);
+    btndtCompny->setPlaceholderText(text::companyHint);
+    btndtCompny->setToolTip(text::companyHint);
+    btnCompny = new QToolButton(this);
+    btnCompny->setObjectName(QStringLiteral("btnCompny"));
+    btnCompny->setIcon(ui::glyphIcon(ui::Glyph::CarUnit));
+    btnCompny->setToolTip(QStringLiteral("选择车辆单位"));
+    connect(btnCompny, &QToolButton::clicked, this, &TFrmCarOwnerDetail::btndtCompnyPropertiesButtonClick);
+    makeDistricts();
+    edtAddress = forms::limitedEdit(this, QStringLiteral("edtAddress"), 100);
+    edtCredate = forms::limitedEdit(this, QStringLiteral("edtCredate"), 30);
+    edtCredate->setReadOnly(true);
+}
+
+QGroupBox* TFrmCarOwnerDetail::buildVehicleBox()
+{
+    auto* box = new QGroupBox(QStringLiteral("车辆信息"), this);
+    auto* grid = new QGridLayout(box);
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(8);
+    const auto inner = [box](const QString& t) { return new QLabel(t, box); };
+    // A caption within a row stands as it is, beside its field.
+    int next = 0;
+    const auto row = [&](const QString& caption, QLayout* fields) {
+        grid->addWidget(forms::fieldCaption(box, caption), next, 0);
+        grid->addLayout(fields, next++, 1);
+    };
+    row(QStringLiteral("车辆称呼："), fieldsRow({edtName, inner(QStringLiteral("性别：")), cbbSex}));
+    row(QStringLiteral("车牌号码："), fieldsRow({cbbPlateNum, edtPlateNum}));
+    row(QStringLiteral("自定义编号："), fieldsRow({edtCDocNum, inner(QStringLiteral("系统编号：")), edtDocNum}));
+    row(QStringLiteral("联系电话："), fieldsRow({edtAreaCode, inner(QStringLiteral("-")), edtTelephone,
+                                                  inner(QStringLiteral("-")), edtExtsNum}));
+    row(QStringLiteral("手机号码："), fieldsRow({edtMobile1, edtMobile2, edtMobile3}));
+    row(QStringLiteral("QQ号码："), fieldsRow({edtQQ, inner(QStringLiteral("电子邮箱：")), edtEmail}));
+    row(QStringLiteral("车辆单位："), fieldsRow({btndtCompny, btnCompny}));
+    row(QStringLiteral("所在地区："), fieldsRow({cbbDistrict2, cbbDistrict3, cbbDistrict4}));
+    row(QStringLiteral("详细地址："), fieldsRow({edtAddress}));
+    row(QStringLiteral("录入时间："), fieldsRow({edtCredate}, true));
+    grid->setColumnStretch(1, 1);
+    return box;
+}
+
+// The model area: two pages without tabs.
+QGroupBox* TFrmCarOwnerDetail::buildModelBox()
+{
+    pgcCarType = new QStackedWidget(this);
+    pgcCarType->setObjectName(QStringLiteral("pgcCarType"));
+    tsNoModel = buildNoModelPage();
+    tsModel = buildModelPage();
+    pgcCarType->addWidget(tsNoModel);
+    pgcCarType->addWidget(tsModel);
+    auto* box = new QGroupBox(QStringLiteral("关联车型"), this);
+    box->setObjectName(QStringLiteral("gbModel"));
+    auto* column = new QVBoxLayout(box);
+    column->addWidget(pgcCarType);
+    box->setMinimumWidth(300);
+    connect(pgcCarType, &QStackedWidget::currentChanged, this, [this, box] {
+        box->setTitle(pgcCarType->currentWidget() == tsModel ? QStringLiteral("车型详细信息")
+                                                              : QStringLiteral("关联车型"));
+    });
+    connect(btnCarTypeSel, &QPushButton::clicked, this, &TFrmCarOwnerDetail::btnCarTypeSelClick);
+    connect(btnCarTypeSel2, &QPushButton::clicked, this, &TFrmCarOwnerDetail::btnCarTypeSelClick);
+    return box;
+}
+
+QWidget* TFrmCarOwnerDetail::buildNoModelPage()
+{
+    auto* page = new QWidget(pgcCarType);
+    page->setObjectName(QStringLiteral("tsNoModel"));
+    btnCarTypeSel2 = forms::button(page, QStringLiteral("请选择车型(&G)"), "btnCarTypeSel2");
+    btnCarTypeSel2->setIcon(ui::glyphIcon(ui::Glyph::Car));
+    btnCarTypeSel2->setMinimumHeight(36);
+    auto* hint = new QLabel(QStringLiteral("当前车辆还没有关联车型，请选择车型或者输入车架号码查询。"), page);
+    hint->setWordWrap(true);
+    hint->setAlignment(Qt::AlignCenter);
+    auto* column = new QVBoxLayout(page);
+    column->addStretch(1);
+    column->addWidget(hint);
+    column->addWidget(btnCarTypeSel2, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+    return page;
+}
+
+QWidget* TFrmCarOwnerDetail::buildModelPage()
+{
+    auto* page = new QWidget(pgcCarType);
+    page->setObjectName(QStringLiteral("tsModel"));
+    lblCarTpOrg = valueLabel(page, QStringLiteral("lblCarTpOrg"));
+    lblName = valueLabel(page, QStringLiteral("lblName"));
+    lblCarType = valueLabel(page, QStringLiteral("lblCarType"));
+    lblOutpVolu = valueLabel(page, QStringLiteral("lblOutpVolu"));
+    lblGboxTyp = valueLabel(page, QStringLiteral("lblGboxTyp"));
+    lblModlYear = valueLabel(page, QStringLiteral("lblModlYear"));
+    lblBrand = valueLabel(page, QStringLiteral("lblBrand"));
+    lblVIN = valueLabel(page, QStringLiteral("lblVIN"));
+    btnCarTypeSel = forms::button(page, QStringLiteral("更换车型(&G)"), "btnCarTypeSel");
+    btnCarTypeSel->setIcon(ui::glyphIcon(ui::Glyph::Car));
+    auto* grid = new QGridLayout(page);
+    grid->setVerticalSpacing(8);
+    const QList<std::pair<QString, QLabel*>> labels = {
+        {QStringLiteral("车型来源："), lblCarTpOrg}, {QStringLiteral("车型简称："), lblName},
+        {QStringLiteral("车型："), lblCarType},       {QStringLiteral("排量："), lblOutpVolu},
+        {QStringLiteral("变速箱："), lblGboxTyp},     {QStringLiteral("年款："), lblModlYear},
+        {QStringLiteral("品牌："), lblBrand},         {QStringLiteral("车架号码："), lblVIN}};
+    for (int i = 0; i < labels.size(); ++i) {
+        grid->addWidget(forms::fieldCaption(page, labels[i].first), i, 0);
+        grid->addWidget(labels[i].second, i, 1);
+    }
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(int(labels.size()), 1);
+    grid->addWidget(btnCarTypeSel, int(labels.size()) + 1, 0, 1, 2, Qt::AlignRight);
+    return page;
+}
+
+QHBoxLayout* TFrmCarOwnerDetail::buildButtons()
+{
+    btnSave2 = forms::button(this, QStringLiteral("保存并询价(&B)"), "btnSave2");
+    btnSave2->setIcon(ui::glyphIcon(ui::Glyph::Price));
+    btnSave2->setVisible(false);
+    makeSaveButtons(QStringLiteral("保存(&S)"), [this] { btnCancelClick(); });
+    btnSave->setIcon(ui::glyphIcon(ui::Glyph::Save));
+    for (QPushButton* b : {btnSave2, btnSave, btnCancel}) {
+        b->setAutoDefault(false);
+        b->setMinimumWidth(96);
+    }
+    connect(btnSave2, &QPushButton::clicked, this, &TFrmCarOwnerDetail::btnSave2Click);
+    return forms::trailingButtons({btnSave2, btnSave, btnCancel});
 }
 
 void TFrmCarOwnerDetail::showModelLabels(const QStringList& labels)

@@ -9,6 +9,8 @@
 
 class MemTable;
 class QComboBox;
+class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -110,6 +112,14 @@ protected:
 
 private:
     void buildForm();
+    // The form's parts, made in the order of the tab key: the vehicle's fields, the box laying them out, the
+    // model box with its two pages, the buttons.
+    void makeVehicleFields();
+    QGroupBox* buildVehicleBox();
+    QGroupBox* buildModelBox();
+    QWidget* buildNoModelPage();
+    QWidget* buildModelPage();
+    QHBoxLayout* buildButtons();
     void fillFromRecord();
     QList<TextField> textFields() const;
     void showModelLabels(const QStringList& labels);

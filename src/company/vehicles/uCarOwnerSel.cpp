@@ -5,6 +5,7 @@
 #include "company/vehicles/uCarOwnerDetail.h"
 #include "controls/panelgrid/kqPanelGrid.RowNumberHeader.h"
 #include "forms/Dialogs.h"
+#include "forms/FormWidgets.h"
 #include "forms/records/RecordTableModel.h"
 #include "platform/core/MemTable.h"
 #include "platform/widgets/GlyphIcons.h"
@@ -91,10 +92,10 @@ private:
     MemTable& m_companies;
 };
 
-QPushButton* button(const QString& text, const QString& name, QWidget* parent)
+// A button of the picker: none is a default button (Enter belongs to the search and the list).
+QPushButton* button(QWidget* parent, const QString& text, const char* name)
 {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
+    QPushButton* b = forms::button(parent, text, name);
     b->setAutoDefault(false);
     return b;
 }
@@ -120,15 +121,32 @@ TFrmCarOwnerSel::TFrmCarOwnerSel(AppContext& context, QWidget* parent) : TFrmBas
                            {QStringLiteral("CarTpOrg"), QStringLiteral("车型来源")}});
     showCodedCells(*model, *kbmtblCompany);
 
+    // Made in the order of the tab key.
+    QHBoxLayout* head = buildSearchHead();
+    buildViews();
+    buildPager();
+    QHBoxLayout* buttons = buildButtons();
+
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(12, 10, 12, 10);
+    root->setSpacing(8);
+    root->addLayout(head);
+    root->addWidget(pgcView, 1);
+    root->addWidget(pnlPager);
+    root->addLayout(buttons);
+    setMinimumSize(790, 680);
+    FormCreate();
+}
+
+QHBoxLayout* TFrmCarOwnerSel::buildSearchHead()
+{
     auto* searchLabel = new QLabel(QStringLiteral("关键字（车牌号码/车辆称呼/车架号码）："), this);
-    edtSearch = new QLineEdit(this);
-    edtSearch->setObjectName(QStringLiteral("edtSearch"));
-    edtSearch->setMaxLength(20);
+    edtSearch = forms::limitedEdit(this, QStringLiteral("edtSearch"), 20);
     edtSearch->setPlaceholderText(QStringLiteral("请输入要查找车辆的称呼、车牌号码或者车架号码。"));
     edtSearch->installEventFilter(this);
-    btnSearch = button(QStringLiteral("查找车辆(&S)"), QStringLiteral("btnSearch"), this);
+    btnSearch = button(this, QStringLiteral("查找车辆(&S)"), "btnSearch");
     btnSearch->setIcon(ui::glyphIcon(ui::Glyph::Search));
-    btnView = button(kTableMode, QStringLiteral("btnView"), this);
+    btnView = button(this, kTableMode, "btnView");
     connect(btnSearch, &QPushButton::clicked, this, &TFrmCarOwnerSel::btnSearchClick);
     connect(btnView, &QPushButton::clicked, this, &TFrmCarOwnerSel::btnViewClick);
     auto* head = new QHBoxLayout;
@@ -137,7 +155,12 @@ TFrmCarOwnerSel::TFrmCarOwnerSel(AppContext& context, QWidget* parent) : TFrmBas
     head->addWidget(btnSearch);
     head->addSpacing(12);
     head->addWidget(btnView);
+    return head;
+}
 
+// The vehicles as cards or as a table, one selection for both; a double click chooses.
+void TFrmCarOwnerSel::buildViews()
+{
     lvCards = new QListView(this);
     lvCards->setObjectName(QStringLiteral("lvCards"));
     lvCards->setModel(model);
@@ -176,16 +199,19 @@ TFrmCarOwnerSel::TFrmCarOwnerSel(AppContext& context, QWidget* parent) : TFrmBas
     pgcView = new QStackedWidget(this);
     pgcView->addWidget(lvCards);
     pgcView->addWidget(grdTable);
+}
 
+// The pages of the list, hidden until there is more than one.
+void TFrmCarOwnerSel::buildPager()
+{
     pnlPager = new QWidget(this);
     pnlPager->setObjectName(QStringLiteral("pnlPager"));
-    btnFirst = button(QStringLiteral("首页"), QStringLiteral("btnFirst"), pnlPager);
-    btnPrior = button(QStringLiteral("< 上一页"), QStringLiteral("btnPrior"), pnlPager);
-    cbbPage = new QComboBox(pnlPager);
-    cbbPage->setObjectName(QStringLiteral("cbbPage"));
+    btnFirst = button(pnlPager, QStringLiteral("首页"), "btnFirst");
+    btnPrior = button(pnlPager, QStringLiteral("< 上一页"), "btnPrior");
+    cbbPage = forms::choiceBox(pnlPager, {}, "cbbPage");
     cbbPage->setMinimumWidth(64);
-    btnNext = button(QStringLiteral("下一页 >"), QStringLiteral("btnNext"), pnlPager);
-    btnLast = button(QStringLiteral("尾页"), QStringLiteral("btnLast"), pnlPager);
+    btnNext = button(pnlPager, QStringLiteral("下一页 >"), "btnNext");
+    btnLast = button(pnlPager, QStringLiteral("尾页"), "btnLast");
     auto* pager = new QHBoxLayout(pnlPager);
     pager->setContentsMargins(0, 0, 0, 0);
     pager->addStretch(1);
@@ -211,30 +237,23 @@ TFrmCarOwnerSel::TFrmCarOwnerSel(AppContext& context, QWidget* parent) : TFrmBas
     connect(btnLast, &QPushButton::clicked, this,
             [this, go] { go(totalpage, nowpage == totalpage, paging::kLastPageText); });
     pnlPager->setVisible(false);
+}
 
-    btnAdd = button(QStringLiteral("新增车辆(&A)"), QStringLiteral("btnAdd"), this);
+QHBoxLayout* TFrmCarOwnerSel::buildButtons()
+{
+    btnAdd = button(this, QStringLiteral("新增车辆(&A)"), "btnAdd");
     btnAdd->setIcon(ui::glyphIcon(ui::Glyph::Add));
-    btnEdit = button(QStringLiteral("修改车辆(&E)"), QStringLiteral("btnEdit"), this);
+    btnEdit = button(this, QStringLiteral("修改车辆(&E)"), "btnEdit");
     btnEdit->setIcon(ui::glyphIcon(ui::Glyph::Edit));
-    btnSelect = button(QStringLiteral("选定车辆(&D)"), QStringLiteral("btnSelect"), this);
-    btnCancel = button(QStringLiteral("取消(&C)"), QStringLiteral("btnCancel"), this);
+    btnSelect = button(this, QStringLiteral("选定车辆(&D)"), "btnSelect");
+    btnCancel = button(this, QStringLiteral("取消(&C)"), "btnCancel");
     btnSelect->setEnabled(false);
     btnEdit->setEnabled(false);
     connect(btnAdd, &QPushButton::clicked, this, &TFrmCarOwnerSel::btnAddClick);
     connect(btnEdit, &QPushButton::clicked, this, &TFrmCarOwnerSel::btnEditClick);
     connect(btnSelect, &QPushButton::clicked, this, &TFrmCarOwnerSel::btnSelectClick);
     connect(btnCancel, &QPushButton::clicked, this, [this] { done(2); });
-    QHBoxLayout* buttons = accounts::pickerButtons(btnAdd, btnEdit, btnSelect, btnCancel);
-
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(12, 10, 12, 10);
-    root->setSpacing(8);
-    root->addLayout(head);
-    root->addWidget(pgcView, 1);
-    root->addWidget(pnlPager);
-    root->addLayout(buttons);
-    setMinimumSize(790, 680);
-    FormCreate();
+    return accounts::pickerButtons(btnAdd, btnEdit, btnSelect, btnCancel);
 }
 
 TFrmCarOwnerSel::~TFrmCarOwnerSel() = default;

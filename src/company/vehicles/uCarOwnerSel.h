@@ -9,6 +9,7 @@
 
 class MemTable;
 class QComboBox;
+class QHBoxLayout;
 class QLineEdit;
 class QListView;
 class QPushButton;
@@ -77,6 +78,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The picker's parts, top to bottom: the search, the cards and the table, the pages, the buttons.
+    QHBoxLayout* buildSearchHead();
+    void buildViews();
+    void buildPager();
+    QHBoxLayout* buildButtons();
     void loadPage(int page, const QString& focusId = {});
     void selectCurrentInViews();
     QString m_keyword;

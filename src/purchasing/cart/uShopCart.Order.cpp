@@ -69,16 +69,26 @@ QWidget* TFrmShopCart::buildOrderPage()
     std::tie(viewBox, gridView) = cardsBox(page, {"viewBox", "gridView"}, kbmtblCarTypeView, kbmtblPartView, true);
     viewBox->setFixedHeight(150);
     col->addWidget(viewBox);
+    buildAddresses(page, col);
+    col->addLayout(buildDeliveryOptions(page));
+    col->addLayout(buildDeductionRow(page));
+    buildOrderCommands(page, col);
+    connectOrderPage();
+    grpDepot->hide();
+    return page;
+}
 
-    // Addresses.
-    auto* addressHead = new QHBoxLayout;
-    auto* addressTitle = forms::caption(page, QStringLiteral("收货地址"), formFont(12));
-    addressTitle->setStyleSheet(QStringLiteral("font-weight: bold;"));
-    addressHead->addWidget(addressTitle);
-    addressHead->addStretch(1);
+void TFrmShopCart::buildAddresses(QWidget* page, QVBoxLayout* col)
+{
+    auto* head = new QHBoxLayout;
+    auto* title = forms::caption(page, QStringLiteral("收货地址"), formFont(12));
+    title->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    head->addWidget(title);
+    head->addStretch(1);
     btnAddress = forms::button(page, QStringLiteral("增加收货地址"), "btnAddress");
-    addressHead->addWidget(btnAddress);
-    col->addLayout(addressHead);
+    head->addWidget(btnAddress);
+    col->addLayout(head);
+
     addressModel = new QStandardItemModel(0, 6, this);
     addressModel->setHorizontalHeaderLabels({QStringLiteral("是否默认"), QStringLiteral("收货人"), QStringLiteral("手机"),
                                              QStringLiteral("电话"), QStringLiteral("收货地址"), QStringLiteral("操作")});
@@ -89,31 +99,28 @@ QWidget* TFrmShopCart::buildOrderPage()
     tvAddress->setSelectionMode(QAbstractItemView::SingleSelection);
     tvAddress->verticalHeader()->hide();
     tvAddress->horizontalHeader()->setStretchLastSection(false);
+    // The address takes what the other columns leave.
     tvAddress->horizontalHeader()->setSectionResizeMode(4, QHeaderView::Stretch);
-    tvAddress->setColumnWidth(0, 70);
-    tvAddress->setColumnWidth(1, 90);
-    tvAddress->setColumnWidth(2, 110);
-    tvAddress->setColumnWidth(3, 130);
-    tvAddress->setColumnWidth(5, 100);
+    const std::pair<int, int> widths[] = {{0, 70}, {1, 90}, {2, 110}, {3, 130}, {5, 100}};
+    for (auto [column, width] : widths)
+        tvAddress->setColumnWidth(column, width);
     tvAddress->setFixedHeight(104);
     tvAddress->setStyleSheet(QStringLiteral("QTableView::item:selected { background: rgb(255,255,0); color: black; }"));
     col->addWidget(tvAddress);
     connect(tvAddress->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { addressRowChanged(current.row()); });
-    auto* addressOptions = new QHBoxLayout;
-    chkSendMsg = new QCheckBox(QStringLiteral("完成备货后发送短信通知"), page);
-    chkSendMsg->setObjectName(QStringLiteral("chkSendMsg"));
-    chkDefault = new QCheckBox(QStringLiteral("将当前选中的收货地址设为默认收货地址"), page);
-    chkDefault->setObjectName(QStringLiteral("chkDefault"));
-    chkSendMsg->setChecked(true);
-    chkDefault->setChecked(true);
-    addressOptions->addWidget(chkSendMsg);
-    addressOptions->addWidget(chkDefault);
-    addressOptions->addStretch(1);
-    col->addLayout(addressOptions);
 
-    // Settlement, logistics and the freight depot.
+    chkSendMsg = forms::checkBox(page, QStringLiteral("完成备货后发送短信通知"), "chkSendMsg", true);
+    chkDefault = forms::checkBox(page, QStringLiteral("将当前选中的收货地址设为默认收货地址"), "chkDefault", true);
     auto* options = new QHBoxLayout;
+    options->addWidget(chkSendMsg);
+    options->addWidget(chkDefault);
+    options->addStretch(1);
+    col->addLayout(options);
+}
+
+QHBoxLayout* TFrmShopCart::buildDeliveryOptions(QWidget* page)
+{
     grpSettlement = group(QStringLiteral("结算方式"), page);
     grpSettlement->setObjectName(QStringLiteral("grpSettlement"));
     auto* balanceRow = new QHBoxLayout;
@@ -128,41 +135,54 @@ QWidget* TFrmShopCart::buildOrderPage()
     grpLogistics = group(QStringLiteral("发货方式"), page);
     grpLogistics->setObjectName(QStringLiteral("grpLogistics"));
     logisticsGroup = new QButtonGroup(this);
-    grpDepot = new QGroupBox(QStringLiteral("货运部"), page);
-    grpDepot->setObjectName(QStringLiteral("grpDepot"));
-    auto* depot = new QGridLayout(grpDepot);
-    depot->setContentsMargins(8, 6, 8, 6);
-    btnFrDpNtNm = new QLineEdit(grpDepot);
-    btnFrDpNtNm->setObjectName(QStringLiteral("btnFrDpNtNm"));
-    btnFrDpNtNm->setReadOnly(true);
-    btnDepotPick = new QToolButton(grpDepot);
-    btnDepotPick->setObjectName(QStringLiteral("btnDepotPick"));
-    btnDepotPick->setText(QStringLiteral("…"));
-    lblShortName = forms::caption(grpDepot, QStringLiteral("货运部简称："), formFont(12));
-    edtShortName = new QLineEdit(grpDepot);
-    lblDepotAddress = forms::caption(grpDepot, QStringLiteral("货运部网点地址："), formFont(12));
-    edtDepotAddress = new QLineEdit(grpDepot);
-    edtArriveTo = new QLineEdit(grpDepot);
-    for (QLineEdit* e : {edtShortName, edtDepotAddress, edtArriveTo})
-        e->setReadOnly(true);
-    depot->addWidget(forms::caption(grpDepot, QStringLiteral("货运部网点："), formFont(12)), 0, 0);
-    depot->addWidget(btnFrDpNtNm, 0, 1);
-    depot->addWidget(btnDepotPick, 0, 2);
-    depot->addWidget(lblShortName, 1, 0);
-    depot->addWidget(edtShortName, 1, 1, 1, 2);
-    depot->addWidget(lblDepotAddress, 2, 0);
-    depot->addWidget(edtDepotAddress, 2, 1, 1, 2);
-    depot->addWidget(forms::caption(grpDepot, QStringLiteral("到站："), formFont(12)), 3, 0);
-    depot->addWidget(edtArriveTo, 3, 1, 1, 2);
+    buildDepotBox(page);
+
+    auto* options = new QHBoxLayout;
     options->addWidget(grpSettlement, 3);
     options->addWidget(grpLogistics, 2);
     options->addWidget(grpDepot, 4);
-    col->addLayout(options);
+    return options;
+}
 
-    // Deduction, totals, remark and the commands.
-    auto* money = new QHBoxLayout;
-    chkDDt = new QCheckBox(QStringLiteral("使用余额抵扣："), page);
-    chkDDt->setObjectName(QStringLiteral("chkDDt"));
+void TFrmShopCart::buildDepotBox(QWidget* page)
+{
+    grpDepot = new QGroupBox(QStringLiteral("货运部"), page);
+    grpDepot->setObjectName(QStringLiteral("grpDepot"));
+    auto* grid = new QGridLayout(grpDepot);
+    grid->setContentsMargins(8, 6, 8, 6);
+    const auto readOnly = [this] {
+        auto* e = new QLineEdit(grpDepot);
+        e->setReadOnly(true);
+        return e;
+    };
+    const auto caption = [this](const QString& text) { return forms::caption(grpDepot, text, formFont(12)); };
+    btnFrDpNtNm = readOnly();
+    btnFrDpNtNm->setObjectName(QStringLiteral("btnFrDpNtNm"));
+    btnDepotPick = new QToolButton(grpDepot);
+    btnDepotPick->setObjectName(QStringLiteral("btnDepotPick"));
+    btnDepotPick->setText(QStringLiteral("…"));
+    lblShortName = caption(QStringLiteral("货运部简称："));
+    edtShortName = readOnly();
+    lblDepotAddress = caption(QStringLiteral("货运部网点地址："));
+    edtDepotAddress = readOnly();
+    edtArriveTo = readOnly();
+
+    // The depot picked with its button, then what is known of it, read-only over both columns.
+    grid->addWidget(caption(QStringLiteral("货运部网点：")), 0, 0);
+    grid->addWidget(btnFrDpNtNm, 0, 1);
+    grid->addWidget(btnDepotPick, 0, 2);
+    const std::pair<QLabel*, QLineEdit*> rows[] = {
+        {lblShortName, edtShortName}, {lblDepotAddress, edtDepotAddress}, {caption(QStringLiteral("到站：")), edtArriveTo}};
+    int row = 1;
+    for (auto [label, field] : rows) {
+        grid->addWidget(label, row, 0);
+        grid->addWidget(field, row++, 1, 1, 2);
+    }
+}
+
+QHBoxLayout* TFrmShopCart::buildDeductionRow(QWidget* page)
+{
+    chkDDt = forms::checkBox(page, QStringLiteral("使用余额抵扣："), "chkDDt");
     cxcrncydtDdt = new QLineEdit(QStringLiteral("0.00"), page);
     cxcrncydtDdt->setObjectName(QStringLiteral("cxcrncydtDdt"));
     cxcrncydtDdt->setFixedWidth(110);
@@ -177,22 +197,29 @@ QWidget* TFrmShopCart::buildOrderPage()
     lblToPay = forms::caption(page, QString(), formFont(12));
     lblToPay->setObjectName(QStringLiteral("lblToPay"));
     lblToPay->setStyleSheet(QStringLiteral("color: rgb(220,40,40); font-weight: bold; font-size: 15px;"));
-    money->addWidget(chkDDt);
-    money->addWidget(cxcrncydtDdt);
-    money->addSpacing(30);
-    money->addWidget(lblOrderTotal);
-    money->addSpacing(30);
-    money->addWidget(lblToPay);
-    money->addStretch(1);
-    col->addLayout(money);
-    auto* bottom = new QHBoxLayout;
+
+    auto* row = new QHBoxLayout;
+    row->addWidget(chkDDt);
+    row->addWidget(cxcrncydtDdt);
+    row->addSpacing(30);
+    row->addWidget(lblOrderTotal);
+    row->addSpacing(30);
+    row->addWidget(lblToPay);
+    row->addStretch(1);
+    return row;
+}
+
+void TFrmShopCart::buildOrderCommands(QWidget* page, QVBoxLayout* col)
+{
+    auto* remark = new QHBoxLayout;
     mmoRemark = new QPlainTextEdit(page);
     mmoRemark->setObjectName(QStringLiteral("mmoRemark"));
     mmoRemark->setPlaceholderText(QStringLiteral("选填，对本次交易的补充说明"));
     mmoRemark->setFixedHeight(48);
-    bottom->addWidget(forms::caption(page, QStringLiteral("订单备注："), formFont(12)));
-    bottom->addWidget(mmoRemark, 1);
-    col->addLayout(bottom);
+    remark->addWidget(forms::caption(page, QStringLiteral("订单备注："), formFont(12)));
+    remark->addWidget(mmoRemark, 1);
+    col->addLayout(remark);
+
     lblSplit = forms::caption(page, cart::text::splitNotice, formFont(12));
     lblSplit->setObjectName(QStringLiteral("lblSplit"));
     lblSplit->setStyleSheet(QStringLiteral("color: rgb(220,40,40);"));
@@ -210,7 +237,10 @@ QWidget* TFrmShopCart::buildOrderPage()
     btnSend->setStyleSheet(QStringLiteral("QPushButton { background: rgb(230,80,40); color: white; font-weight: bold; "
                                           "border-radius: 3px; }"));
     col->addLayout(buttons);
+}
 
+void TFrmShopCart::connectOrderPage()
+{
     connect(btnAddress, &QPushButton::clicked, this, &TFrmShopCart::btnAddressClick);
     connect(btnBalance, &QPushButton::clicked, this, &TFrmShopCart::btnBalanceClick);
     connect(btnDepotPick, &QToolButton::clicked, this, &TFrmShopCart::btnFrDpNtNmPropertiesButtonClick);
@@ -236,8 +266,6 @@ QWidget* TFrmShopCart::buildOrderPage()
     // Enter in the order remark goes on to "提交" (a remark is one line of text).
     auto* enter = new EnterAsTab(this);
     enter->bindTo(mmoRemark, btnSend);
-    grpDepot->hide();
-    return page;
 }
 
 QWidget* TFrmShopCart::buildResultPage(bool success)

@@ -25,6 +25,7 @@ class MemTable;
 class QButtonGroup;
 class QCheckBox;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -174,6 +175,13 @@ private:
     void buildHeader(QVBoxLayout* root);
     QWidget* buildCartPage();
     QWidget* buildOrderPage();
+    // The order page's sections, top to bottom, and what their widgets run.
+    void buildAddresses(QWidget* page, QVBoxLayout* col);
+    QHBoxLayout* buildDeliveryOptions(QWidget* page);
+    void buildDepotBox(QWidget* page);
+    QHBoxLayout* buildDeductionRow(QWidget* page);
+    void buildOrderCommands(QWidget* page, QVBoxLayout* col);
+    void connectOrderPage();
     QWidget* buildResultPage(bool success);
     // A label of the pages' large texts: the form's font at `pixels`, bold, in `colour` (a style sheet colour).
     static QLabel* largeLabel(QWidget* parent, const QString& text, const QString& name, int pixels,
