@@ -87,15 +87,18 @@ SessionManager::Check SessionManager::check(const QString& key, Session* out, co
     QSqlDatabase db = m_store.db();
     const qint64 now = nowMs();
     const qint64 idleMs = qint64(m_idle) * 1000;
-    // Every call begins here: a row by its key, run as the connection plans now, with the rights the call checks.
-    QSqlQuery q = [&] {
-        if (rights.isEmpty())
-            return execState(db, u"SELECT "_s + kColumns + u" FROM ServerSessions WHERE SessionKey = ?"_s, {key},
-                             kept::Plan::Either);
+    // Every call begins here: a row by its key with the rights the call checks, planned once for any values. Planning
+    // it for each call's values cost PostgreSQL more than running it (a tenth of a millisecond a call); as a read of
+    // a batch it asks for its way of planning in its own round trip.
+    ReadBatch check(db, kept::Plan::Once);
+    if (rights.isEmpty()) {
+        check.add(u"SELECT "_s + kColumns + u" FROM ServerSessions WHERE SessionKey = ?"_s, {key});
+    } else {
         QVariantList values(rights.begin(), rights.end());
         values << key;
-        return execState(db, sessionWithRightsSql(rights.size()), values, kept::Plan::Either);
-    }();
+        check.add(sessionWithRightsSql(rights.size()), values);
+    }
+    QSqlQuery q = check.next();
     if (!q.next())
         return Check::Unknown;
     const qint64 lastUsed = q.value(9).toLongLong();

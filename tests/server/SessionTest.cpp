@@ -6,6 +6,8 @@
 #include "tests/support/ServerFixture.h"
 
 #include <QMutex>
+#include <QSet>
+#include <QSqlQuery>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -289,6 +291,47 @@ TEST_P(SessionOwnServer, OldPasswordChecksCountAgainstTheLoginThrottle)
                          {keepr.userGuid}).toInt(), 1);
     srv.server().loginThrottle().clear();
     EXPECT_TRUE(change(u"Pw-keepr-1"_s).boolean(u"Result"));
+}
+
+// The check that begins every call finds the session with the rights it asks for, and PostgreSQL plans it once for
+// any key: planning it again for each call's key cost more than running it.
+TEST_P(SessionTest, TheCheckOfEveryCallFindsItsSessionAndIsPlannedOnce)
+{
+    const QStringList rights{u"F0000000-0000-4000-8000-000000000001"_s, u"F0000000-0000-4000-8000-000000000002"_s};
+    const ServerFixture::Account clerk = srv.addAccount(keepr.corpAccount, u"clerk"_s, u"Pw-clerk-1"_s, {rights[1]});
+    const QString key = srv.login(clerk);
+    ASSERT_FALSE(key.isEmpty());
+    server::SessionManager& sessions = srv.sessions();
+    for (int round = 0; round < 3; ++round) {
+        server::Session s;
+        QSet<QString> held{u"left over"_s};
+        ASSERT_EQ(sessions.check(key, &s, rights, &held), server::SessionManager::Check::Valid);
+        EXPECT_EQ(s.key, key);
+        EXPECT_EQ(s.userGuid, clerk.userGuid);
+        EXPECT_EQ(s.corpGuid, keepr.corpGuid);
+        EXPECT_FALSE(s.isAdmin);
+        EXPECT_EQ(held, QSet<QString>{rights[1]});
+        ASSERT_EQ(sessions.check(key, &s), server::SessionManager::Check::Valid);
+        EXPECT_EQ(s.userGuid, clerk.userGuid);
+    }
+    EXPECT_EQ(sessions.check(u"F0000000-0000-4000-8000-00000000000F"_s, nullptr, rights),
+              server::SessionManager::Check::Unknown);
+    if (GetParam() != testsupport::Database::PostgreSQL)
+        return;
+    // The statements this thread's connection holds prepared, as the batch that prepared them wrote them.
+    QSqlQuery q(srv.db());
+    ASSERT_TRUE(q.exec(u"SELECT generic_plans, custom_plans FROM pg_prepared_statements "
+                       u"WHERE statement LIKE '%FROM ServerSessions%WHERE s.SessionKey = $%' "
+                       u"OR statement LIKE '%FROM ServerSessions WHERE SessionKey = $%'"_s));
+    int generic = 0, custom = 0, statements = 0;
+    while (q.next()) {
+        generic += q.value(0).toInt();
+        custom += q.value(1).toInt();
+        ++statements;
+    }
+    EXPECT_EQ(statements, 2);
+    EXPECT_EQ(generic, 7);
+    EXPECT_EQ(custom, 0);
 }
 
 TEST_P(SessionOwnServer, ASessionPastItsIdleTimeIsNotSharedWithABindingLogin)
