@@ -45,8 +45,13 @@ bool Parser::punct(char c)
 std::optional<Value> Parser::readQuickTable(int depth)
 {
     // A table repeats its texts from row to row.
-    if (!m_interned)
-        m_interned = std::make_unique<InternedTexts>();
+    if (!m_interned) {
+        m_interned = std::move(t_spareInterned);
+        if (m_interned)
+            m_interned->forget();
+        else
+            m_interned = std::make_unique<InternedTexts>();
+    }
     // {"fields": [ {field}, … ], "rows": [ [cells], … ] }
     if (!countValue() || depth + 1 > m_limits.maxDepth || !punct('{') || !memberName("\"fields\""))
         return std::nullopt;

@@ -26,6 +26,13 @@ namespace rpc::wirejson {
 class Parser {
 public:
     Parser(const QByteArray& json, const Limits& limits) : m_p(json.constData()), m_end(json.constData() + json.size()), m_limits(limits) {}
+    ~Parser()
+    {
+        if (m_interned)
+            t_spareInterned = std::move(m_interned);
+    }
+    Parser(const Parser&) = delete;
+    Parser& operator=(const Parser&) = delete;
 
     // Parses exactly one JSON value with nothing but white space after it.
     std::optional<Value> parseDocument()
@@ -653,8 +660,18 @@ private:
             h ^= h >> 32;
             return &kept[size_t(h & (kept.size() - 1))];
         }
+        // Forgets the texts of an earlier body, whose bytes are gone; each slot holds on to its text until it is
+        // taken for another.
+        void forget()
+        {
+            for (Interned& slot : kept)
+                slot.size = -1;
+        }
     };
     std::unique_ptr<InternedTexts> m_interned;
+    // The table of a thread's last parser, for its next one: making one (ten kilobytes) for every reply also made the
+    // C library sort out its lists of freed small blocks each time, before the reply's texts were allocated.
+    static inline thread_local std::unique_ptr<InternedTexts> t_spareInterned;
 
     qsizetype m_values = 0;
     const char* m_p;
