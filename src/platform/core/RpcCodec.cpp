@@ -556,9 +556,48 @@ bool isZlibStream(const QByteArray& body)
     return (cmf & 0x0F) == 8 && (cmf >> 4) <= 7 && (cmf * 256 + flg) % 31 == 0;
 }
 
+namespace {
+
+// A call's request is mostly a few hundred bytes. Resetting a deflate state clears its table of where each
+// three-byte string was last seen: 64 KiB at the default memory level, as much as compressing such a body costs.
+// Up to a kibibyte the body goes through a state of its own with a table of 2048 places (memory level 4), whose
+// buffer of symbols still holds the whole body, so that it is compressed in one block as before: the same fastest
+// level, window and header; only a string that the smaller table loses may be sent as literals instead of a match.
+constexpr qsizetype kSmallBodyBytes = 1024;
+
+struct SmallBodyDeflater {
+    z_stream zs{};
+    bool ready = false;
+    SmallBodyDeflater() { ready = deflateInit2(&zs, Z_BEST_SPEED, Z_DEFLATED, MAX_WBITS, 4, Z_DEFAULT_STRATEGY) == Z_OK; }
+    ~SmallBodyDeflater()
+    {
+        if (ready)
+            deflateEnd(&zs);
+    }
+};
+
+QByteArray deflateSmallBody(const QByteArray& plain)
+{
+    thread_local SmallBodyDeflater d;
+    if (!d.ready || deflateReset(&d.zs) != Z_OK)
+        return deflateBody(plain);
+    QByteArray out(qsizetype(deflateBound(&d.zs, uLong(plain.size()))), Qt::Uninitialized);
+    d.zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(plain.constData()));
+    d.zs.avail_in = uInt(plain.size());
+    d.zs.next_out = reinterpret_cast<Bytef*>(out.data());
+    d.zs.avail_out = uInt(out.size());
+    if (deflate(&d.zs, Z_FINISH) != Z_STREAM_END)
+        return {};
+    out.truncate(qsizetype(d.zs.total_out));
+    return out;
+}
+
+} // namespace
+
 QByteArray encodeRequestBody(const Request& r)
 {
-    return deflateBody(encodeRequestJson(r));
+    const QByteArray json = encodeRequestJson(r);
+    return json.size() <= kSmallBodyBytes ? deflateSmallBody(json) : deflateBody(json);
 }
 
 QByteArray encodeReplyBody(const Reply& r)
