@@ -35,15 +35,6 @@ bool Parser::memberName(const char (&quoted)[N])
     return true;
 }
 
-bool Parser::punct(char c)
-{
-    skipSpace();
-    if (m_p >= m_end || *m_p != c)
-        return false;
-    ++m_p;
-    return true;
-}
-
 std::optional<Value> Parser::readQuickTable(int depth)
 {
     // A table repeats its texts from row to row.
@@ -60,14 +51,19 @@ std::optional<Value> Parser::readQuickTable(int depth)
     if (!countValue() || depth + 2 > m_limits.maxDepth || !punct('['))
         return std::nullopt;
     Table t;
+    // The fields are gathered first, so that the table's list is made once at its length.
+    QVarLengthArray<Field, 32> fields;
     if (!punct(']')) {
         do {
-            if (!readQuickField(depth + 3, t.fields))
+            if (!readQuickField(depth + 3, fields))
                 return std::nullopt;
         } while (punct(','));
         if (!punct(']'))
             return std::nullopt;
     }
+    t.fields.reserve(fields.size());
+    for (Field& f : fields)
+        t.fields.append(std::move(f));
     if (!punct(',') || !memberName("\"rows\"") || !countValue() || depth + 2 > m_limits.maxDepth || !punct('['))
         return std::nullopt;
     const qsizetype cols = t.fields.size();
@@ -106,7 +102,7 @@ std::optional<Value> Parser::readQuickTable(int depth)
     return Value(std::move(t));
 }
 
-bool Parser::readQuickField(int depth, QList<Field>& fields)
+bool Parser::readQuickField(int depth, QVarLengthArray<Field, 32>& fields)
 {
     if (!countValue() || depth > m_limits.maxDepth || !punct('{') || !memberName("\"name\""))
         return false;

@@ -554,13 +554,25 @@ private:
     template <size_t N>
     bool memberName(const char (&quoted)[N]);
 
-    bool punct(char c);
+    // The character c, after any white space (the writer writes none: that is tried first, in place).
+    bool punct(char c)
+    {
+        if (m_p < m_end && *m_p == c) {
+            ++m_p;
+            return true;
+        }
+        skipSpace();
+        if (m_p >= m_end || *m_p != c)
+            return false;
+        ++m_p;
+        return true;
+    }
 
     // depth: that of the tagged value's object (parseObject's), as the general reader counts it.
     std::optional<Value> readQuickTable(int depth);
 
     // {"name": text, "type": text[, "size": integer]} at the given depth, checked as parseTable checks a field.
-    bool readQuickField(int depth, QList<Field>& fields);
+    bool readQuickField(int depth, QVarLengthArray<Field, 32>& fields);
 
     static std::optional<FieldType> fieldTypeOfBytes(const char* p, qsizetype n);
 
