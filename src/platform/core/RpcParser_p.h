@@ -304,7 +304,8 @@ private:
             // A text met again (a status, a clerk, a company in every row) shares the first one's characters.
             Interned* slot = m_interned ? m_interned->slotFor(run, end - run) : nullptr;
             // (Texts are shared by copying and moving: QString's copy assignment is a call into the library.)
-            if (slot && slot->size == end - run && std::memcmp(slot->bytes, run, size_t(end - run)) == 0) {
+            if (slot && slot->body == m_interned->body && slot->size == end - run
+                && std::memcmp(slot->bytes, run, size_t(end - run)) == 0) {
                 out = QString(slot->text);
                 return true;
             }
@@ -317,6 +318,7 @@ private:
                     return refuse("text is not UTF-8");
             }
             if (slot) {
+                slot->body = m_interned->body;
                 slot->bytes = run;
                 slot->size = end - run;
                 slot->text = QString(out);
@@ -724,13 +726,17 @@ private:
 
     // The texts read lately, found again by their bytes in the body (which outlives the parser).
     struct Interned {
+        quint32 body = 0; // the number of the body whose bytes these are
         const char* bytes = nullptr;
         qsizetype size = -1;
         QString text;
     };
+    // A cache of 1024 places with one text each: the details of a page hold a few hundred different texts, and with
+    // 256 places about one in eight of the texts met again had lost its place to another.
     struct InternedTexts {
         static constexpr qsizetype kLongest = 64;
-        std::array<Interned, 256> kept;
+        std::array<Interned, 1024> kept;
+        quint32 body = 1;
         // The slot a text of these bytes is kept in; nullptr for a text too long or empty to be worth it.
         Interned* slotFor(const char* p, qsizetype n)
         {
@@ -749,17 +755,20 @@ private:
             h ^= h >> 32;
             return &kept[size_t(h & (kept.size() - 1))];
         }
-        // Forgets the texts of an earlier body, whose bytes are gone; each slot holds on to its text until it is
-        // taken for another.
+        // Forgets the texts of an earlier body, whose bytes are gone, by numbering the next one; each slot holds on
+        // to its text until it is taken for another.
         void forget()
         {
+            if (++body != 0)
+                return;
             for (Interned& slot : kept)
-                slot.size = -1;
+                slot.body = 0;
+            body = 1;
         }
     };
     std::unique_ptr<InternedTexts> m_interned;
-    // The table of a thread's last parser, for its next one: making one (ten kilobytes) for every reply also made the
-    // C library sort out its lists of freed small blocks each time, before the reply's texts were allocated.
+    // The table of a thread's last parser, for its next one: making one (tens of kilobytes) for every reply also made
+    // the C library sort out its lists of freed small blocks each time, before the reply's texts were allocated.
     static inline thread_local std::unique_ptr<InternedTexts> t_spareInterned;
 
     qsizetype m_values = 0;
