@@ -83,8 +83,16 @@ std::optional<Value> Parser::readQuickTable(int depth)
                     if (row.size() >= cols)
                         return std::nullopt;
                     skipSpace();
-                    if (!quickCell(depth + 3, types[row.size()], row))
+                    const FieldType type = types[row.size()];
+                    if (m_p < m_end && *m_p == '"' && isTextType(type)) {
+                        // A text in a text column, most of a table's cells: read here, without quickCell's call.
+                        QString text;
+                        if (!countValue() || !readString(text))
+                            return std::nullopt;
+                        row.emplaceBack(std::move(text));
+                    } else if (!quickCell(depth + 3, type, row)) {
                         return std::nullopt;
+                    }
                 } while (punct(','));
                 if (!punct(']'))
                     return std::nullopt;

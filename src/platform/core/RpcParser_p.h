@@ -683,6 +683,11 @@ private:
         return Value(std::move(t));
     }
 
+    static bool isTextType(FieldType type)
+    {
+        return type == FieldType::String || type == FieldType::Memo || type == FieldType::Guid;
+    }
+
     static bool fitCell(FieldType type, Value& cell)
     {
         if (cell.isNull())
