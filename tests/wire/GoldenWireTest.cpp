@@ -182,10 +182,13 @@ TEST(GoldenWire, CompressedBodiesRoundTrip)
 // A body of any size is a zlib stream that our inflater and zlib's own read back to the same bytes.
 TEST(GoldenWire, BodiesOfEverySizeAreZlibStreams)
 {
-    for (qsizetype size : {0, 1, 300, 1023, 1024, 1025, 4096, 70000}) {
+    // Text like a call's, and bytes of 0xFF, whose checksum sums are the largest; sizes around the bytes summed
+    // before the sums are reduced (5552) and around a step of sixteen.
+    for (const bool text : {true, false})
+    for (qsizetype size : {0, 1, 15, 16, 17, 300, 1023, 1024, 1025, 4096, 5551, 5552, 5553, 11104, 11121, 70000}) {
         QByteArray plain(size, Qt::Uninitialized);
         for (qsizetype i = 0; i < size; ++i)
-            plain[i] = "{\"Params\":\"DataAction=5\\r\\n\"}"[(i * 7 + i / 13) % 30];
+            plain[i] = text ? "{\"Params\":\"DataAction=5\\r\\n\"}"[(i * 7 + i / 13) % 30] : '\xFF';
         const QByteArray body = deflateBody(plain);
         ASSERT_TRUE(isZlibStream(body)) << size;
         const auto ours = inflateBody(body, size);

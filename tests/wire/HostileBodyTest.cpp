@@ -124,27 +124,65 @@ TEST(HostileBody, CompressionFaults)
 {
     const QByteArray good = encodeRequestBody(Request{Value(u"A"_s), u"Login"_s, Record{{u"corp"_s, u"x"}}});
     ASSERT_TRUE(decodeRequestBody(good));
+    const auto bent = [](QByteArray b, qsizetype at) {
+        b[at] = char(b[at] ^ 0x55);
+        return b;
+    };
+    // A stored block: a byte changed inside it is still a well-formed stream, only its checksum tells.
+    const QByteArray stored("\x78\x01\x01\x05\x00\xfa\xff\"abc\"\x04\x41\x01\x6b", 16);
+    ASSERT_EQ(inflateBody(stored, 100).value, QByteArray("\"abc\""));
 
     struct Case {
         const char* name;
         QByteArray body;
+        const char16_t* error;
     } cases[] = {
-        {"empty", QByteArray()},
-        {"plain_json_said_deflated", encodeRequestJson(Request{Value(u"A"_s), u"Login"_s, {}})},
-        {"truncated_stream", good.left(good.size() - 5)},
-        {"only_header", good.left(2)},
-        {"data_after_stream", good + "garbage"},
-        {"corrupted_checksum", [&] {
-             QByteArray b = good;
-             b[b.size() - 1] = char(b[b.size() - 1] ^ 0x55);
-             return b;
-         }()},
-        {"gzip_instead_of_zlib", QByteArray("\x1f\x8b\x08\x00\x00\x00\x00\x00", 8)},
+        {"empty", QByteArray(), u"truncated compressed body"},
+        {"plain_json_said_deflated", encodeRequestJson(Request{Value(u"A"_s), u"Login"_s, {}}), u"malformed compressed body"},
+        {"truncated_stream", good.left(good.size() - 5), u"truncated compressed body"},
+        {"checksum_cut_short", good.left(good.size() - 1), u"truncated compressed body"},
+        {"only_header", good.left(2), u"truncated compressed body"},
+        {"data_after_stream", good + "garbage", u"data after the compressed body"},
+        {"corrupted_checksum", bent(good, good.size() - 1), u"malformed compressed body"},
+        {"corrupted_checksum_and_data_after", bent(good, good.size() - 1) + "xx", u"malformed compressed body"},
+        {"changed_byte_of_a_stored_block", bent(stored, 8), u"malformed compressed body"},
+        {"preset_dictionary", QByteArray("\x78\xbb\x00\x00\x00\x01\x03\x00\x00\x00\x00\x01", 12), u"malformed compressed body"},
+        {"gzip_instead_of_zlib", QByteArray("\x1f\x8b\x08\x00\x00\x00\x00\x00", 8), u"malformed compressed body"},
     };
     for (const auto& c : cases) {
         auto r = decodeRequestBody(c.body);
         EXPECT_FALSE(r.ok()) << c.name;
-        EXPECT_FALSE(r.error.isEmpty()) << c.name;
+        EXPECT_EQ(r.error, QStringView(c.error)) << c.name;
+        auto plain = inflateBody(c.body, 1000);
+        EXPECT_FALSE(plain.ok()) << c.name;
+        EXPECT_EQ(plain.error, QStringView(c.error)) << c.name;
+    }
+}
+
+// Bodies decoded one after another on one thread each give their own value, whatever came before: a larger body (of
+// a few hundred kilobytes, or of more than a mebibyte), a smaller one, one that failed half-way.
+TEST(HostileBody, EachBodyDecodesOnItsOwn)
+{
+    const auto reply = [](qsizetype width) {
+        return Reply::success(Value(u"7"_s), Value(Record{{u"Text"_s, QString(width, u'\u00e9')}}));
+    };
+    const Reply small = reply(3);
+    const QByteArray smallBody = encodeReplyBody(small);
+    for (const qsizetype width : {300000, 700000, 300000}) {
+        const Reply large = reply(width);
+        const QByteArray largeBody = encodeReplyBody(large);
+        auto a = decodeReplyBody(largeBody);
+        ASSERT_TRUE(a) << a.error.toStdString();
+        EXPECT_EQ(*a, large);
+        auto b = decodeReplyBody(smallBody);
+        ASSERT_TRUE(b) << b.error.toStdString();
+        EXPECT_EQ(*b, small);
+        auto c = decodeReplyBody(largeBody.left(largeBody.size() / 2));
+        EXPECT_FALSE(c.ok());
+        EXPECT_EQ(c.error, u"truncated compressed body");
+        auto d = decodeReplyBody(smallBody);
+        ASSERT_TRUE(d) << d.error.toStdString();
+        EXPECT_EQ(*d, small);
     }
 }
 

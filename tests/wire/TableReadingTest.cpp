@@ -178,6 +178,15 @@ TEST(TextReading, EveryPlaceOfATextIsRead)
         {"lone_continuation", "\x80", {}, "text is not UTF-8"},
         {"byte_ff", "\xFF", {}, "text is not UTF-8"},
         {"cut_sequence", "\xE4\xB8", {}, "text is not UTF-8"},
+        {"last_two_byte", "\xDF\xBF", QString(QChar(0x7FF)), nullptr},
+        {"first_three_byte", "\xE0\xA0\x80", QString(QChar(0x800)), nullptr},
+        {"last_of_the_plane", "\xEF\xBF\xBF", QString(QChar(0xFFFF)), nullptr},
+        {"noncharacter", "\xEF\xB7\x90", QString(QChar(0xFDD0)), nullptr},
+        {"overlong_three_byte", "\xE0\x9F\xBF", {}, "text is not UTF-8"},
+        {"three_byte_cut_by_ascii", "\xE4\x41\x80", {}, "text is not UTF-8"},
+        {"overlong_four_byte", "\xF0\x8F\xBF\xBF", {}, "text is not UTF-8"},
+        {"beyond_unicode", "\xF4\x90\x80\x80", {}, "text is not UTF-8"},
+        {"lead_f5", "\xF5\x80\x80\x80", {}, "text is not UTF-8"},
         {"escaped_quote", "\\\"", u"\""_s, nullptr},
         {"escaped_newline", "\\n", u"\n"_s, nullptr},
         {"escaped_slash", "\\/", u"/"_s, nullptr},
@@ -216,6 +225,14 @@ TEST(TextReading, EveryPlaceOfATextIsRead)
             }
         }
     }
+    // A byte order mark is read as the character it is, except at the very start of a text, where the UTF-8 decoder
+    // has always dropped it.
+    EXPECT_EQ(*decodeValueJson("\"ab\xEF\xBB\xBF\""), Value(u"ab\uFEFF"_s));
+    EXPECT_EQ(*decodeValueJson("\"\xEF\xBB\xBF\xC3\xA9\""), Value(u"é"_s));
+    const auto table = decodeValueJson(QByteArray(R"({"$table":{"fields":[{"name":"A","type":"memo"}],"rows":[[")")
+                                       + "\xEF\xBB\xBF" "ab\"]]}}");
+    ASSERT_TRUE(table.ok()) << table.error.toStdString();
+    EXPECT_EQ(table->table().rows, (QList<QList<Value>>{{Value(u"ab"_s)}}));
     // A text the body ends inside.
     for (const QByteArray& cut : QList<QByteArray>{"\"" + QByteArray(20, 'a'), "\"abc\\", "\"\xE4\xB8"})
         EXPECT_EQ(decodeValueJson(cut).error, u"truncated text"_s) << cut.constData();

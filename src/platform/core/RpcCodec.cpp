@@ -1,4 +1,5 @@
 #include "platform/core/RpcCodec.h"
+#include "platform/core/Adler32.h"
 #include "platform/core/RpcWire.h"
 
 #include <QLocale>
@@ -434,7 +435,8 @@ struct Deflater {
 struct Inflater {
     z_stream zs{};
     bool ready = false;
-    Inflater() { ready = inflateInit(&zs) == Z_OK; }
+    // The checksum at the stream's end is compared by inflateInto, faster than zlib sums it.
+    Inflater() { ready = inflateInit(&zs) == Z_OK && inflateValidate(&zs, 0) == Z_OK; }
     ~Inflater()
     {
         if (ready)
@@ -460,24 +462,28 @@ QByteArray deflateBody(const QByteArray& plain)
     return out;
 }
 
-Decoded<QByteArray> inflateBody(const QByteArray& compressed, qsizetype maxOut)
+namespace {
+
+// Inflates a zlib stream into `out`, which it resizes to what came out: an empty text when the stream was whole and
+// good, else the reason. The output is capped at maxOut bytes, so a small hostile body cannot inflate into gigabytes.
+QString inflateInto(const QByteArray& compressed, qsizetype maxOut, QByteArray& out)
 {
     thread_local Inflater inf;
     z_stream& zs = inf.zs;
     if (!inf.ready || inflateReset(&zs) != Z_OK)
-        return failed<QByteArray>(QStringLiteral("cannot inflate"));
+        return QStringLiteral("cannot inflate");
     zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.constData()));
     zs.avail_in = uInt(compressed.size());
-    // The output grows by doubling from a guess (JSON packs to about a fifth), never past maxOut and one byte: that
-    // byte shows a body that inflates to more than the limit.
-    QByteArray out;
-    out.resize(qMin<qsizetype>(maxOut + 1, qMax<qsizetype>(4096, compressed.size() * 6)));
+    // The output grows by doubling from a guess (JSON packs to about a fifth) or the room `out` already has, never
+    // past maxOut and one byte: that byte shows a body that inflates to more than the limit.
+    const qsizetype guess = qMax<qsizetype>(4096, compressed.size() * 6);
+    out.resize(qMin<qsizetype>(maxOut + 1, qMax(guess, out.capacity())));
     qsizetype used = 0;
     int rc = Z_OK;
     while (rc != Z_STREAM_END) {
         if (used == out.size()) {
             if (out.size() > maxOut)
-                return failed<QByteArray>(QStringLiteral("body too large"));
+                return QStringLiteral("body too large");
             out.resize(qMin<qsizetype>(maxOut + 1, out.size() * 2));
         }
         zs.next_out = reinterpret_cast<Bytef*>(out.data() + used);
@@ -486,18 +492,58 @@ Decoded<QByteArray> inflateBody(const QByteArray& compressed, qsizetype maxOut)
         rc = inflate(&zs, Z_NO_FLUSH);
         if (rc != Z_OK && rc != Z_STREAM_END)
             // Z_BUF_ERROR here means the input ended before the stream did.
-            return failed<QByteArray>(rc == Z_BUF_ERROR ? QStringLiteral("truncated compressed body")
-                                                       : QStringLiteral("malformed compressed body"));
+            return rc == Z_BUF_ERROR ? QStringLiteral("truncated compressed body")
+                                     : QStringLiteral("malformed compressed body");
         const qsizetype got = qsizetype(before - zs.avail_out);
         used += got;
         if (used > maxOut)
-            return failed<QByteArray>(QStringLiteral("body too large"));
+            return QStringLiteral("body too large");
         if (rc == Z_OK && zs.avail_in == 0 && got == 0)
-            return failed<QByteArray>(QStringLiteral("truncated compressed body"));
+            return QStringLiteral("truncated compressed body");
     }
+    // The stream ends with the checksum of what it inflates to (zlib reads it but leaves the check to us).
+    const auto* check = reinterpret_cast<const unsigned char*>(zs.next_in) - 4;
+    const quint32 sent = quint32(check[0]) << 24 | quint32(check[1]) << 16 | quint32(check[2]) << 8 | check[3];
+    if (platform::adler32(1, out.constData(), used) != sent)
+        return QStringLiteral("malformed compressed body");
     if (zs.avail_in != 0)
-        return failed<QByteArray>(QStringLiteral("data after the compressed body"));
+        return QStringLiteral("data after the compressed body");
     out.truncate(used);
+    return {};
+}
+
+// The buffer a thread inflates bodies into, kept from one body to the next while it stays small: a new one for
+// each reply cost an allocation of its size, which also made the C library sort out its lists of freed small blocks
+// before the reader allocated the reply's texts. Taken for the time of one decoding; a second decoding at the same
+// time on the thread makes a buffer of its own.
+class KeptPlainText {
+public:
+    KeptPlainText() : bytes(std::move(t_spare)) {}
+    ~KeptPlainText()
+    {
+        if (bytes.isDetached() && bytes.capacity() <= kKeptBytes)
+            t_spare = std::move(bytes);
+    }
+    KeptPlainText(const KeptPlainText&) = delete;
+    KeptPlainText& operator=(const KeptPlainText&) = delete;
+
+    QByteArray bytes;
+
+private:
+    static constexpr qsizetype kKeptBytes = 1024 * 1024;
+    static thread_local QByteArray t_spare;
+};
+
+thread_local QByteArray KeptPlainText::t_spare;
+
+} // namespace
+
+Decoded<QByteArray> inflateBody(const QByteArray& compressed, qsizetype maxOut)
+{
+    QByteArray out;
+    const QString error = inflateInto(compressed, maxOut, out);
+    if (!error.isEmpty())
+        return failed<QByteArray>(error);
     return Decoded<QByteArray>{std::move(out), {}};
 }
 
@@ -510,9 +556,48 @@ bool isZlibStream(const QByteArray& body)
     return (cmf & 0x0F) == 8 && (cmf >> 4) <= 7 && (cmf * 256 + flg) % 31 == 0;
 }
 
+namespace {
+
+// A call's request is mostly a few hundred bytes. Resetting a deflate state clears its table of where each
+// three-byte string was last seen: 64 KiB at the default memory level, as much as compressing such a body costs.
+// Up to a kibibyte the body goes through a state of its own with a table of 2048 places (memory level 4), whose
+// buffer of symbols still holds the whole body, so that it is compressed in one block as before: the same fastest
+// level, window and header; only a string that the smaller table loses may be sent as literals instead of a match.
+constexpr qsizetype kSmallBodyBytes = 1024;
+
+struct SmallBodyDeflater {
+    z_stream zs{};
+    bool ready = false;
+    SmallBodyDeflater() { ready = deflateInit2(&zs, Z_BEST_SPEED, Z_DEFLATED, MAX_WBITS, 4, Z_DEFAULT_STRATEGY) == Z_OK; }
+    ~SmallBodyDeflater()
+    {
+        if (ready)
+            deflateEnd(&zs);
+    }
+};
+
+QByteArray deflateSmallBody(const QByteArray& plain)
+{
+    thread_local SmallBodyDeflater d;
+    if (!d.ready || deflateReset(&d.zs) != Z_OK)
+        return deflateBody(plain);
+    QByteArray out(qsizetype(deflateBound(&d.zs, uLong(plain.size()))), Qt::Uninitialized);
+    d.zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(plain.constData()));
+    d.zs.avail_in = uInt(plain.size());
+    d.zs.next_out = reinterpret_cast<Bytef*>(out.data());
+    d.zs.avail_out = uInt(out.size());
+    if (deflate(&d.zs, Z_FINISH) != Z_STREAM_END)
+        return {};
+    out.truncate(qsizetype(d.zs.total_out));
+    return out;
+}
+
+} // namespace
+
 QByteArray encodeRequestBody(const Request& r)
 {
-    return deflateBody(encodeRequestJson(r));
+    const QByteArray json = encodeRequestJson(r);
+    return json.size() <= kSmallBodyBytes ? deflateSmallBody(json) : deflateBody(json);
 }
 
 QByteArray encodeReplyBody(const Reply& r)
@@ -521,30 +606,30 @@ QByteArray encodeReplyBody(const Reply& r)
 }
 
 namespace {
-Decoded<QByteArray> plainBody(const QByteArray& body, bool deflated, const Limits& limits)
+// A body decoded by decodeJson from its JSON text, inflated first when it is deflated.
+template <typename T, typename DecodeJson>
+Decoded<T> decodeBody(const QByteArray& body, bool deflated, const Limits& limits, DecodeJson decodeJson)
 {
     if (body.size() > limits.maxBodyBytes)
-        return failed<QByteArray>(QStringLiteral("body too large"));
+        return failed<T>(QStringLiteral("body too large"));
     if (!deflated)
-        return Decoded<QByteArray>{body, {}};
-    return inflateBody(body, limits.maxJsonBytes);
+        return decodeJson(body, limits);
+    KeptPlainText plain;
+    const QString error = inflateInto(body, limits.maxJsonBytes, plain.bytes);
+    if (!error.isEmpty())
+        return failed<T>(error);
+    return decodeJson(plain.bytes, limits);
 }
 } // namespace
 
 Decoded<Request> decodeRequestBody(const QByteArray& body, bool deflated, const Limits& limits)
 {
-    Decoded<QByteArray> plain = plainBody(body, deflated, limits);
-    if (!plain)
-        return failed<Request>(plain.error);
-    return decodeRequestJson(*plain, limits);
+    return decodeBody<Request>(body, deflated, limits, decodeRequestJson);
 }
 
 Decoded<Reply> decodeReplyBody(const QByteArray& body, bool deflated, const Limits& limits)
 {
-    Decoded<QByteArray> plain = plainBody(body, deflated, limits);
-    if (!plain)
-        return failed<Reply>(plain.error);
-    return decodeReplyJson(*plain, limits);
+    return decodeBody<Reply>(body, deflated, limits, decodeReplyJson);
 }
 
 } // namespace rpc

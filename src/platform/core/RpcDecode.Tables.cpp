@@ -2,6 +2,8 @@
 
 #include "platform/core/RpcParser_p.h"
 
+#include <string_view>
+
 namespace rpc::wirejson {
 
 std::optional<Value> Parser::quickTable(int depth)
@@ -33,34 +35,35 @@ bool Parser::memberName(const char (&quoted)[N])
     return true;
 }
 
-bool Parser::punct(char c)
-{
-    skipSpace();
-    if (m_p >= m_end || *m_p != c)
-        return false;
-    ++m_p;
-    return true;
-}
-
 std::optional<Value> Parser::readQuickTable(int depth)
 {
     // A table repeats its texts from row to row.
-    if (!m_interned)
-        m_interned = std::make_unique<InternedTexts>();
+    if (!m_interned) {
+        m_interned = std::move(t_spareInterned);
+        if (m_interned)
+            m_interned->forget();
+        else
+            m_interned = std::make_unique<InternedTexts>();
+    }
     // {"fields": [ {field}, … ], "rows": [ [cells], … ] }
     if (!countValue() || depth + 1 > m_limits.maxDepth || !punct('{') || !memberName("\"fields\""))
         return std::nullopt;
     if (!countValue() || depth + 2 > m_limits.maxDepth || !punct('['))
         return std::nullopt;
     Table t;
+    // The fields are gathered first, so that the table's list is made once at its length.
+    QVarLengthArray<Field, 32> fields;
     if (!punct(']')) {
         do {
-            if (!readQuickField(depth + 3, t.fields))
+            if (!readQuickField(depth + 3, fields))
                 return std::nullopt;
         } while (punct(','));
         if (!punct(']'))
             return std::nullopt;
     }
+    t.fields.reserve(fields.size());
+    for (Field& f : fields)
+        t.fields.append(std::move(f));
     if (!punct(',') || !memberName("\"rows\"") || !countValue() || depth + 2 > m_limits.maxDepth || !punct('['))
         return std::nullopt;
     const qsizetype cols = t.fields.size();
@@ -72,23 +75,29 @@ std::optional<Value> Parser::readQuickTable(int depth)
         do {
             if (!countValue() || depth + 3 > m_limits.maxDepth || t.rows.size() >= mostRows || !punct('['))
                 return std::nullopt;
-            // The cells are written in place, each null until read.
-            QList<Value> row(cols);
-            Value* cells = row.data();
-            qsizetype read = 0;
+            // Each cell is made in its place at the end of the row.
+            QList<Value> row;
+            row.reserve(cols);
             if (!punct(']')) {
                 do {
-                    if (read >= cols)
+                    if (row.size() >= cols)
                         return std::nullopt;
                     skipSpace();
-                    if (!quickCell(depth + 3, types[read], cells[read]))
+                    const FieldType type = types[row.size()];
+                    if (m_p < m_end && *m_p == '"' && isTextType(type)) {
+                        // A text in a text column, most of a table's cells: read here, without quickCell's call.
+                        QString text;
+                        if (!countValue() || !readString(text))
+                            return std::nullopt;
+                        row.emplaceBack(std::move(text));
+                    } else if (!quickCell(depth + 3, type, row)) {
                         return std::nullopt;
-                    ++read;
+                    }
                 } while (punct(','));
                 if (!punct(']'))
                     return std::nullopt;
             }
-            if (read != cols)
+            if (row.size() != cols)
                 return std::nullopt;
             t.rows.append(std::move(row));
         } while (punct(','));
@@ -101,14 +110,14 @@ std::optional<Value> Parser::readQuickTable(int depth)
     return Value(std::move(t));
 }
 
-bool Parser::readQuickField(int depth, QList<Field>& fields)
+bool Parser::readQuickField(int depth, QVarLengthArray<Field, 32>& fields)
 {
     if (!countValue() || depth > m_limits.maxDepth || !punct('{') || !memberName("\"name\""))
         return false;
     if (!countValue() || m_p >= m_end || *m_p != '"')
         return false;
-    std::optional<QString> name = parseString();
-    if (!name || name->isEmpty() || !punct(',') || !memberName("\"type\""))
+    QString name;
+    if (!readString(name) || name.isEmpty() || !punct(',') || !memberName("\"type\""))
         return false;
     if (!countValue() || m_p >= m_end || *m_p != '"')
         return false;
@@ -122,19 +131,19 @@ bool Parser::readQuickField(int depth, QList<Field>& fields)
     ++m_p;
     if (!type)
         return false;
-    Field field{std::move(*name), *type, 0};
+    Field field{std::move(name), *type, 0};
     if (punct(',')) {
         if (!memberName("\"size\"") || !countValue() || m_p >= m_end || !(*m_p >= '0' && *m_p <= '9'))
             return false;
-        std::optional<Value> size = parseNumber();
-        if (!size || !size->isInteger() || size->integer() < 0 || size->integer() > 1024 * 1024)
+        const std::optional<Number> size = readNumber();
+        if (!size || size->isFloat || size->integer < 0 || size->integer > 1024 * 1024)
             return false;
-        field.size = int(size->integer());
+        field.size = int(size->integer);
     }
     if (!punct('}') || fields.size() >= m_limits.maxTableFields)
         return false;
     for (const Field& f : std::as_const(fields))
-        if (sameFieldName(f.name, field.name))
+        if (f.name.size() == field.name.size() && sameFieldName(f.name, field.name))
             return false;
     fields.append(std::move(field));
     return true;
@@ -142,13 +151,14 @@ bool Parser::readQuickField(int depth, QList<Field>& fields)
 
 std::optional<FieldType> Parser::fieldTypeOfBytes(const char* p, qsizetype n)
 {
-    static constexpr std::pair<const char*, FieldType> kTypes[] = {
-        {"string", FieldType::String},     {"memo", FieldType::Memo},         {"integer", FieldType::Integer},
-        {"largeint", FieldType::LargeInt}, {"float", FieldType::Float},       {"currency", FieldType::Currency},
-        {"boolean", FieldType::Boolean},   {"datetime", FieldType::DateTime}, {"blob", FieldType::Blob},
-        {"guid", FieldType::Guid}};
+    using namespace std::string_view_literals;
+    static constexpr std::pair<std::string_view, FieldType> kTypes[] = {
+        {"string"sv, FieldType::String},     {"memo"sv, FieldType::Memo},         {"integer"sv, FieldType::Integer},
+        {"largeint"sv, FieldType::LargeInt}, {"float"sv, FieldType::Float},       {"currency"sv, FieldType::Currency},
+        {"boolean"sv, FieldType::Boolean},   {"datetime"sv, FieldType::DateTime}, {"blob"sv, FieldType::Blob},
+        {"guid"sv, FieldType::Guid}};
     for (const auto& [name, type] : kTypes)
-        if (qsizetype(std::strlen(name)) == n && std::memcmp(name, p, size_t(n)) == 0)
+        if (qsizetype(name.size()) == n && std::memcmp(name.data(), p, size_t(n)) == 0)
             return type;
     return std::nullopt;
 }
@@ -158,8 +168,8 @@ bool Parser::sameFieldName(const QString& a, const QString& b)
     const qsizetype n = a.size();
     if (n != b.size())
         return false;
-    const auto* x = reinterpret_cast<const char16_t*>(a.utf16());
-    const auto* y = reinterpret_cast<const char16_t*>(b.utf16());
+    const auto* x = reinterpret_cast<const char16_t*>(a.constData());
+    const auto* y = reinterpret_cast<const char16_t*>(b.constData());
     for (qsizetype i = 0; i < n; ++i) {
         char16_t cx = x[i], cy = y[i];
         if (cx >= 0x80 || cy >= 0x80)
@@ -174,7 +184,7 @@ bool Parser::sameFieldName(const QString& a, const QString& b)
     return true;
 }
 
-bool Parser::quickCell(int depth, FieldType type, Value& out)
+bool Parser::quickCell(int depth, FieldType type, QList<Value>& row)
 {
     if (m_p >= m_end)
         return false;
@@ -186,10 +196,10 @@ bool Parser::quickCell(int depth, FieldType type, Value& out)
         if (c == '"') {
             if (!countValue())
                 return false;
-            std::optional<QString> s = parseString();
-            if (!s)
+            QString s;
+            if (!readString(s))
                 return false;
-            out = Value(std::move(*s));
+            row.emplaceBack(std::move(s));
             return true;
         }
         break;
@@ -199,10 +209,20 @@ bool Parser::quickCell(int depth, FieldType type, Value& out)
         if (c == '-' || (c >= '0' && c <= '9')) {
             if (!countValue())
                 return false;
-            std::optional<Value> v = parseNumber();
-            if (!v || !fitCell(type, *v))
+            // As fitCell takes them: an integer in any of these columns (as a float in a float column), a float
+            // only in a float column.
+            const std::optional<Number> n = readNumber();
+            if (!n)
                 return false;
-            out = std::move(*v);
+            if (n->isFloat) {
+                if (type != FieldType::Float)
+                    return false;
+                row.emplaceBack(n->floating);
+            } else if (type == FieldType::Float) {
+                row.emplaceBack(double(n->integer));
+            } else {
+                row.emplaceBack(n->integer);
+            }
             return true;
         }
         break;
@@ -211,9 +231,9 @@ bool Parser::quickCell(int depth, FieldType type, Value& out)
             if (!countValue())
                 return false;
             if (literal("true"))
-                out = Value(true);
+                row.emplaceBack(true);
             else if (literal("false"))
-                out = Value(false);
+                row.emplaceBack(false);
             else
                 return false;
             return true;
@@ -223,7 +243,7 @@ bool Parser::quickCell(int depth, FieldType type, Value& out)
         if (c == '{')
             if (const auto [text, end] = taggedText("{\"$dt\":\"", depth); text)
                 if (std::optional<QDateTime> dt = dateTimeFromWireLatin1(text, end - text)) {
-                    out = Value(*dt);
+                    row.emplaceBack(*dt);
                     return takeTagged(end);
                 }
         break;
@@ -231,19 +251,23 @@ bool Parser::quickCell(int depth, FieldType type, Value& out)
         if (c == '{')
             if (const auto [text, end] = taggedText("{\"$cur\":\"", depth); text)
                 if (std::optional<Currency> cur = currencyFromWireLatin1(text, end - text)) {
-                    out = Value(*cur);
+                    row.emplaceBack(*cur);
                     return takeTagged(end);
                 }
         break;
     default:
         break;
     }
-    if (c == 'n')
-        return countValue() && literal("null"); // the cell is null already
+    if (c == 'n') {
+        if (!countValue() || !literal("null"))
+            return false;
+        row.emplaceBack();
+        return true;
+    }
     std::optional<Value> v = parseValue(depth);
     if (!v || !fitCell(type, *v))
         return false;
-    out = std::move(*v);
+    row.append(std::move(*v));
     return true;
 }
 

@@ -26,6 +26,13 @@ namespace rpc::wirejson {
 class Parser {
 public:
     Parser(const QByteArray& json, const Limits& limits) : m_p(json.constData()), m_end(json.constData() + json.size()), m_limits(limits) {}
+    ~Parser()
+    {
+        if (m_interned)
+            t_spareInterned = std::move(m_interned);
+    }
+    Parser(const Parser&) = delete;
+    Parser& operator=(const Parser&) = delete;
 
     // Parses exactly one JSON value with nothing but white space after it.
     std::optional<Value> parseDocument()
@@ -48,6 +55,13 @@ private:
         if (m_error.isEmpty())
             m_error = QString::fromLatin1(what);
         return std::nullopt;
+    }
+
+    // fail() for a reader that answers with a bool.
+    bool refuse(const char* what)
+    {
+        fail(what);
+        return false;
     }
 
     void skipSpace()
@@ -79,10 +93,10 @@ private:
         case '[':
             return parseArray(depth + 1);
         case '"': {
-            std::optional<QString> s = parseString();
-            if (!s)
+            QString s;
+            if (!readString(s))
                 return std::nullopt;
-            return Value(std::move(*s));
+            return Value(std::move(s));
         }
         case 't':
             if (literal("true"))
@@ -104,6 +118,21 @@ private:
     }
 
     std::optional<Value> parseNumber()
+    {
+        const std::optional<Number> n = readNumber();
+        if (!n)
+            return std::nullopt;
+        return n->isFloat ? Value(n->floating) : Value(n->integer);
+    }
+
+    // A JSON number: an integer, or a float when it has a point or an exponent.
+    struct Number {
+        bool isFloat = false;
+        qint64 integer = 0;
+        double floating = 0;
+    };
+
+    std::optional<Number> readNumber()
     {
         const char* start = m_p;
         bool isFloat = false;
@@ -145,14 +174,14 @@ private:
             const auto [end, ec] = std::from_chars(start, m_p, i);
             if (ec != std::errc() || end != m_p)
                 return fail("integer out of range");
-            return Value(i);
+            return Number{false, i, 0};
         }
         const QByteArray token(start, m_p - start);
         bool ok = false;
         const double d = token.toDouble(&ok);
         if (!ok || !std::isfinite(d))
             return fail("float out of range");
-        return Value(d);
+        return Number{true, 0, d};
     }
 
     bool appendUtf16(QString& out, const char* from, const char* to)
@@ -185,6 +214,56 @@ private:
     }
 
     std::optional<QString> parseString()
+    {
+        QString s;
+        if (!readString(s))
+            return std::nullopt;
+        return s;
+    }
+
+    // UTF-16 of UTF-8 text made of sequences of one to three bytes (the Basic Multilingual Plane), as QStringDecoder
+    // makes it, into out; false, with out untouched, for anything else (a four-byte sequence, a malformed one, a byte
+    // order mark at the start, which the decoder drops), left to the decoder.
+    static bool planeFromUtf8(const char* from, qsizetype n, QString& out)
+    {
+        const auto* u = reinterpret_cast<const unsigned char*>(from);
+        const auto* end = u + n;
+        if (n >= 3 && u[0] == 0xEF && u[1] == 0xBB && u[2] == 0xBF)
+            return false;
+        QString text(n, Qt::Uninitialized); // never more units than bytes
+        char16_t* const first = reinterpret_cast<char16_t*>(text.data());
+        char16_t* d = first;
+        while (u < end) {
+            const unsigned c = *u;
+            if (c < 0x80) {
+                *d++ = char16_t(c);
+                ++u;
+            } else if (c < 0xC2) {
+                return false; // a continuation byte, or the lead of an overlong form
+            } else if (c < 0xE0) {
+                if (end - u < 2 || (u[1] & 0xC0) != 0x80)
+                    return false;
+                *d++ = char16_t(((c & 0x1F) << 6) | (u[1] & 0x3F));
+                u += 2;
+            } else if (c < 0xF0) {
+                if (end - u < 3 || (u[1] & 0xC0) != 0x80 || (u[2] & 0xC0) != 0x80)
+                    return false;
+                const unsigned cp = ((c & 0x0F) << 12) | ((u[1] & 0x3F) << 6) | (u[2] & 0x3F);
+                if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))
+                    return false; // overlong, or a surrogate
+                *d++ = char16_t(cp);
+                u += 3;
+            } else {
+                return false;
+            }
+        }
+        text.truncate(d - first);
+        out = std::move(text);
+        return true;
+    }
+
+    // The text at m_p (on its opening quote) into out.
+    bool readString(QString& out)
     {
         ++m_p; // opening quote
         // Most texts have no escape: they are taken in one piece, as Latin-1 when they are plain ASCII.
@@ -224,43 +303,50 @@ private:
             const char* end = m_p++;
             // A text met again (a status, a clerk, a company in every row) shares the first one's characters.
             Interned* slot = m_interned ? m_interned->slotFor(run, end - run) : nullptr;
-            if (slot && slot->size == end - run && std::memcmp(slot->bytes, run, size_t(end - run)) == 0)
-                return slot->text;
-            QString out;
+            // (Texts are shared by copying and moving: QString's copy assignment is a call into the library.)
+            if (slot && slot->body == m_interned->body && slot->size == end - run
+                && std::memcmp(slot->bytes, run, size_t(end - run)) == 0) {
+                out = QString(slot->text);
+                return true;
+            }
             if (!(seen & 0x80)) {
                 out = QString::fromLatin1(run, end - run);
-            } else {
+            } else if (!planeFromUtf8(run, end - run, out)) {
                 m_utf8.resetState();
                 out = m_utf8(QByteArrayView(run, end - run));
                 if (m_utf8.hasError())
-                    return fail("text is not UTF-8");
+                    return refuse("text is not UTF-8");
             }
-            if (slot)
-                *slot = Interned{run, end - run, out};
-            return out;
+            if (slot) {
+                slot->body = m_interned->body;
+                slot->bytes = run;
+                slot->size = end - run;
+                slot->text = QString(out);
+            }
+            return true;
         }
-        QString out;
+        out.clear();
         while (true) {
             if (m_p >= m_end)
-                return fail("truncated text");
+                return refuse("truncated text");
             const unsigned char c = static_cast<unsigned char>(*m_p);
             if (c == '"') {
                 if (!appendUtf16(out, run, m_p))
-                    return fail("text is not UTF-8");
+                    return refuse("text is not UTF-8");
                 ++m_p;
-                return out;
+                return true;
             }
             if (c < 0x20)
-                return fail("control character inside a text");
+                return refuse("control character inside a text");
             if (c != '\\') {
                 ++m_p;
                 continue;
             }
             if (!appendUtf16(out, run, m_p))
-                return fail("text is not UTF-8");
+                return refuse("text is not UTF-8");
             ++m_p;
             if (m_p >= m_end)
-                return fail("truncated text");
+                return refuse("truncated text");
             const char e = *m_p++;
             switch (e) {
             case '"':
@@ -290,25 +376,25 @@ private:
             case 'u': {
                 const int u = hex4();
                 if (u < 0)
-                    return fail("malformed \\u escape");
+                    return refuse("malformed \\u escape");
                 if (u >= 0xD800 && u <= 0xDBFF) {
                     if (m_end - m_p < 2 || m_p[0] != '\\' || m_p[1] != 'u')
-                        return fail("lone surrogate in text");
+                        return refuse("lone surrogate in text");
                     m_p += 2;
                     const int low = hex4();
                     if (low < 0xDC00 || low > 0xDFFF)
-                        return fail("lone surrogate in text");
+                        return refuse("lone surrogate in text");
                     out += QChar(char16_t(u));
                     out += QChar(char16_t(low));
                 } else if (u >= 0xDC00 && u <= 0xDFFF) {
-                    return fail("lone surrogate in text");
+                    return refuse("lone surrogate in text");
                 } else {
                     out += QChar(char16_t(u));
                 }
                 break;
             }
             default:
-                return fail("unknown escape in text");
+                return refuse("unknown escape in text");
             }
             run = m_p;
         }
@@ -470,13 +556,25 @@ private:
     template <size_t N>
     bool memberName(const char (&quoted)[N]);
 
-    bool punct(char c);
+    // The character c, after any white space (the writer writes none: that is tried first, in place).
+    bool punct(char c)
+    {
+        if (m_p < m_end && *m_p == c) {
+            ++m_p;
+            return true;
+        }
+        skipSpace();
+        if (m_p >= m_end || *m_p != c)
+            return false;
+        ++m_p;
+        return true;
+    }
 
     // depth: that of the tagged value's object (parseObject's), as the general reader counts it.
     std::optional<Value> readQuickTable(int depth);
 
     // {"name": text, "type": text[, "size": integer]} at the given depth, checked as parseTable checks a field.
-    bool readQuickField(int depth, QList<Field>& fields);
+    bool readQuickField(int depth, QVarLengthArray<Field, 32>& fields);
 
     static std::optional<FieldType> fieldTypeOfBytes(const char* p, qsizetype n);
 
@@ -484,9 +582,9 @@ private:
     // without the general case folding.
     static bool sameFieldName(const QString& a, const QString& b);
 
-    // One cell (m_p on its first byte) as parseValue and fitCell make it: its own forms read here, any other
-    // through parseValue. nullopt for a fault or a cell its column does not take.
-    bool quickCell(int depth, FieldType type, Value& out);
+    // One cell (m_p on its first byte) as parseValue and fitCell make it, appended to the row: its own forms read
+    // here, any other through parseValue. false for a fault or a cell its column does not take.
+    bool quickCell(int depth, FieldType type, QList<Value>& row);
 
     // The text of a tagged value written without spaces ({"$dt":"…"}), m_p at its opening brace: its first byte and
     // its closing quote, or nullptrs when the value is not in that form, its text not plain printable ASCII without
@@ -585,6 +683,11 @@ private:
         return Value(std::move(t));
     }
 
+    static bool isTextType(FieldType type)
+    {
+        return type == FieldType::String || type == FieldType::Memo || type == FieldType::Guid;
+    }
+
     static bool fitCell(FieldType type, Value& cell)
     {
         if (cell.isNull())
@@ -628,13 +731,17 @@ private:
 
     // The texts read lately, found again by their bytes in the body (which outlives the parser).
     struct Interned {
+        quint32 body = 0; // the number of the body whose bytes these are
         const char* bytes = nullptr;
         qsizetype size = -1;
         QString text;
     };
+    // A cache of 1024 places with one text each: the details of a page hold a few hundred different texts, and with
+    // 256 places about one in eight of the texts met again had lost its place to another.
     struct InternedTexts {
         static constexpr qsizetype kLongest = 64;
-        std::array<Interned, 256> kept;
+        std::array<Interned, 1024> kept;
+        quint32 body = 1;
         // The slot a text of these bytes is kept in; nullptr for a text too long or empty to be worth it.
         Interned* slotFor(const char* p, qsizetype n)
         {
@@ -653,8 +760,21 @@ private:
             h ^= h >> 32;
             return &kept[size_t(h & (kept.size() - 1))];
         }
+        // Forgets the texts of an earlier body, whose bytes are gone, by numbering the next one; each slot holds on
+        // to its text until it is taken for another.
+        void forget()
+        {
+            if (++body != 0)
+                return;
+            for (Interned& slot : kept)
+                slot.body = 0;
+            body = 1;
+        }
     };
     std::unique_ptr<InternedTexts> m_interned;
+    // The table of a thread's last parser, for its next one: making one (tens of kilobytes) for every reply also made
+    // the C library sort out its lists of freed small blocks each time, before the reply's texts were allocated.
+    static inline thread_local std::unique_ptr<InternedTexts> t_spareInterned;
 
     qsizetype m_values = 0;
     const char* m_p;
