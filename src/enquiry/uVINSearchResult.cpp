@@ -46,6 +46,15 @@ QLabel* wrapped(const QString& text, QWidget* parent)
     return l;
 }
 
+// A page's button: at least 96 pixels wide; Enter does not press it.
+QPushButton* resultButton(QWidget* page, const QString& text, const char* name)
+{
+    auto* b = forms::button(page, text, name);
+    b->setAutoDefault(false);
+    b->setMinimumWidth(96);
+    return b;
+}
+
 }  // namespace
 
 TFrmVINSearchResult::TFrmVINSearchResult(AppContext& context, QWidget* parent)
@@ -56,7 +65,21 @@ TFrmVINSearchResult::TFrmVINSearchResult(AppContext& context, QWidget* parent)
 
     pgcResult = new QStackedWidget(this);
     pgcResult->setObjectName(QStringLiteral("pgcResult"));
+    pgcResult->addWidget(buildMultiPage());
+    pgcResult->addWidget(buildNotFoundPage());
+    pgcResult->setCurrentWidget(tsNotFound);
+    connect(m_decoder, &VinDecoder::changed, this, &TFrmVINSearchResult::showDecoded);
 
+    auto* main = new QVBoxLayout(this);
+    main->addWidget(pgcResult);
+    FormCreate();
+    // After FormCreate, which fits a parentless dialog to its contents.
+    resize(880, 560);
+}
+
+// The page of several models found: their cards, the advice on choosing, "确定" and "取消".
+QWidget* TFrmVINSearchResult::buildMultiPage()
+{
     tsMulti = new QWidget;
     tsMulti->setObjectName(QStringLiteral("tsMulti"));
     auto* multi = new QVBoxLayout(tsMulti);
@@ -76,8 +99,8 @@ TFrmVINSearchResult::TFrmVINSearchResult(AppContext& context, QWidget* parent)
                                           "4、建议查看原厂资料后，根据实际情况做出选择。"),
                            tsMulti);
     advice->setStyleSheet(QStringLiteral("color:#555; background:#FFF8E6; border:1px solid #F2DFB0; padding:6px;"));
-    btnOk = forms::button(tsMulti, QStringLiteral("确定"), "btnOk");
-    btnCancel = forms::button(tsMulti, QStringLiteral("取消"), "btnCancel");
+    btnOk = resultButton(tsMulti, QStringLiteral("确定"), "btnOk");
+    btnCancel = resultButton(tsMulti, QStringLiteral("取消"), "btnCancel");
     auto* multiBottom = new QHBoxLayout;
     multiBottom->addWidget(advice, 1);
     auto* multiButtons = new QVBoxLayout;
@@ -86,8 +109,17 @@ TFrmVINSearchResult::TFrmVINSearchResult(AppContext& context, QWidget* parent)
     multiButtons->addWidget(btnCancel);
     multiBottom->addLayout(multiButtons);
     multi->addLayout(multiBottom);
-    pgcResult->addWidget(tsMulti);
 
+    connect(btnOk, &QPushButton::clicked, this, [this] { done(kChosen); });
+    connect(btnCancel, &QPushButton::clicked, this, [this] { done(kCancelled); });
+    connect(lstModels, &ModelCardList::modelCurrent, this, [this](int row) { kbmtblDataSel.setRecNo(row + 1); });
+    connect(lstModels, &ModelCardList::modelActivated, this, &TFrmVINSearchResult::showModel);
+    return tsMulti;
+}
+
+// The page of no model found: the picture, the result, "重新查询" and "转为无车架号码查询".
+QWidget* TFrmVINSearchResult::buildNotFoundPage()
+{
     tsNotFound = new QWidget;
     tsNotFound->setObjectName(QStringLiteral("tsNotFound"));
     auto* nf = new QVBoxLayout(tsNotFound);
@@ -111,8 +143,8 @@ TFrmVINSearchResult::TFrmVINSearchResult(AppContext& context, QWidget* parent)
     pictureRow->addStretch(1);
     nf->addLayout(pictureRow);
     nf->addSpacing(24);
-    btnRetry = forms::button(tsNotFound, QStringLiteral("重新查询"), "btnRetry");
-    btnNoVin = forms::button(tsNotFound, QStringLiteral("转为无车架号码查询"), "btnNoVin");
+    btnRetry = resultButton(tsNotFound, QStringLiteral("重新查询"), "btnRetry");
+    btnNoVin = resultButton(tsNotFound, QStringLiteral("转为无车架号码查询"), "btnNoVin");
     auto* nfButtons = new QHBoxLayout;
     nfButtons->addStretch(1);
     nfButtons->addWidget(btnRetry);
@@ -120,26 +152,10 @@ TFrmVINSearchResult::TFrmVINSearchResult(AppContext& context, QWidget* parent)
     nfButtons->addStretch(1);
     nf->addLayout(nfButtons);
     nf->addStretch(2);
-    pgcResult->addWidget(tsNotFound);
-    pgcResult->setCurrentWidget(tsNotFound);
 
-    for (QPushButton* b : {btnOk, btnCancel, btnRetry, btnNoVin}) {
-        b->setAutoDefault(false);
-        b->setMinimumWidth(96);
-    }
-    connect(btnOk, &QPushButton::clicked, this, [this] { done(kChosen); });
-    connect(btnCancel, &QPushButton::clicked, this, [this] { done(kCancelled); });
     connect(btnRetry, &QPushButton::clicked, this, [this] { done(kCancelled); });
     connect(btnNoVin, &QPushButton::clicked, this, [this] { done(kNoVin); });
-    connect(lstModels, &ModelCardList::modelCurrent, this, [this](int row) { kbmtblDataSel.setRecNo(row + 1); });
-    connect(lstModels, &ModelCardList::modelActivated, this, &TFrmVINSearchResult::showModel);
-    connect(m_decoder, &VinDecoder::changed, this, &TFrmVINSearchResult::showDecoded);
-
-    auto* main = new QVBoxLayout(this);
-    main->addWidget(pgcResult);
-    FormCreate();
-    // After FormCreate, which fits a parentless dialog to its contents.
-    resize(880, 560);
+    return tsNotFound;
 }
 
 TFrmVINSearchResult::~TFrmVINSearchResult() = default;

@@ -49,6 +49,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    QWidget* buildMultiPage();
+    QWidget* buildNotFoundPage();
     void showDecoded();
     void showModel(int row);
 

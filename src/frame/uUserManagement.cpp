@@ -44,6 +44,28 @@ QToolButton* tabButton(const QString& text, const QIcon& icon, QWidget* parent)
     return b;
 }
 
+// A page's action button: its glyph before the text; Enter in the page's fields does not press it.
+QPushButton* pageButton(QWidget* page, ui::Glyph glyph, const QString& text, const char* name)
+{
+    auto* b = new QPushButton(ui::glyphIcon(glyph), text, page);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+// A page: its form at the top, the notes under it, its button at the right end below them, `spacing` apart.
+void layPage(QWidget* page, int spacing, QFormLayout* form, std::initializer_list<QLabel*> notes, QPushButton* button)
+{
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(8, 16, 8, 8);
+    layout->setSpacing(spacing);
+    layout->addLayout(form);
+    for (QLabel* note : notes)
+        layout->addWidget(note);
+    layout->addLayout(forms::trailingButtons({button}));
+    layout->addStretch(1);
+}
+
 }  // namespace
 
 void TFrmUserManagement::setInputMethodSource(std::function<QStringList()> source)
@@ -56,6 +78,37 @@ TFrmUserManagement::TFrmUserManagement(AppContext& context, QWidget* parent) : T
     openAsDialog(QStringLiteral("FrmUserManagement"), QStringLiteral("个人设置"));
     m_keys = new AlphaNumericKeyFilter(services(), this);
 
+    QHBoxLayout* tabRow = buildTabs();
+    pcMain = new QStackedWidget(this);
+    pcMain->setObjectName(QStringLiteral("pcMain"));
+    buildImePage();
+    buildPasswordPage();
+    pcMain->addWidget(tsIme);
+    pcMain->addWidget(tsPassword);
+    connect(tabIme, &QToolButton::clicked, this, [this] { showPage(tsIme); });
+    connect(tabPassword, &QToolButton::clicked, this, [this] { showPage(tsPassword); });
+
+    btnClose = forms::button(this, QStringLiteral("关闭"), "btnClose");
+    btnClose->setAutoDefault(false);
+    connect(btnClose, &QPushButton::clicked, this, &TFrmUserManagement::btnCloseClick);
+
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(18, 12, 18, 14);
+    root->setSpacing(6);
+    root->addLayout(tabRow);
+    root->addWidget(pcMain, 1);
+    root->addLayout(forms::trailingButtons({btnClose}));
+    setMinimumSize(440, 300);
+
+    FormCreate();
+    // The session's input method is chosen when the list has it (not the system's own at position 0).
+    const int index = cbbime->findText(sessionImeName(this->context()));
+    cbbime->setCurrentIndex(index >= 1 ? index : 0);
+    showPage(tsIme);
+}
+
+QHBoxLayout* TFrmUserManagement::buildTabs()
+{
     tabIme = tabButton(QStringLiteral("输入法设置"), ui::glyphIcon(ui::Glyph::InputMethod), this);
     tabIme->setObjectName(QStringLiteral("tabIme"));
     tabPassword = tabButton(QStringLiteral("登录密码修改"), ui::glyphIcon(ui::Glyph::Password), this);
@@ -69,11 +122,11 @@ TFrmUserManagement::TFrmUserManagement(AppContext& context, QWidget* parent) : T
     tabRow->addWidget(tabIme);
     tabRow->addWidget(tabPassword);
     tabRow->addStretch(1);
+    return tabRow;
+}
 
-    pcMain = new QStackedWidget(this);
-    pcMain->setObjectName(QStringLiteral("pcMain"));
-
-    // ---- "输入法设置" ----
+void TFrmUserManagement::buildImePage()
+{
     tsIme = new QWidget(pcMain);
     tsIme->setObjectName(QStringLiteral("tsIme"));
     cbbime = new QComboBox(tsIme);
@@ -82,23 +135,17 @@ TFrmUserManagement::TFrmUserManagement(AppContext& context, QWidget* parent) : T
     if (inputMethodSource())
         cbbime->addItems(inputMethodSource()());
     m_keys->attachKeysOnly(cbbime);
-    btnSaveIme = new QPushButton(ui::glyphIcon(ui::Glyph::Save), QStringLiteral("保存当前选定的输入法"), tsIme);
-    btnSaveIme->setObjectName(QStringLiteral("btnSaveIme"));
-    btnSaveIme->setAutoDefault(false);
+    btnSaveIme = pageButton(tsIme, ui::Glyph::Save, QStringLiteral("保存当前选定的输入法"), "btnSaveIme");
     connect(btnSaveIme, &QPushButton::clicked, this, &TFrmUserManagement::btnSaveImeClick);
-    auto* imeForm = new QFormLayout;
-    imeForm->setHorizontalSpacing(10);
-    imeForm->addRow(QStringLiteral("默认输入法："), cbbime);
-    auto* imeLayout = new QVBoxLayout(tsIme);
-    imeLayout->setContentsMargins(8, 16, 8, 8);
-    imeLayout->setSpacing(12);
-    imeLayout->addLayout(imeForm);
-    imeLayout->addWidget(noteLabel(QStringLiteral("选择输入法后，将会在编辑时，自动切换到该输入法。"), tsIme));
-    auto* imeButtons = forms::trailingButtons({btnSaveIme});
-    imeLayout->addLayout(imeButtons);
-    imeLayout->addStretch(1);
+    auto* form = new QFormLayout;
+    form->setHorizontalSpacing(10);
+    form->addRow(QStringLiteral("默认输入法："), cbbime);
+    layPage(tsIme, 12, form, {noteLabel(QStringLiteral("选择输入法后，将会在编辑时，自动切换到该输入法。"), tsIme)},
+            btnSaveIme);
+}
 
-    // ---- "登录密码修改" ----
+void TFrmUserManagement::buildPasswordPage()
+{
     tsPassword = new QWidget(pcMain);
     tsPassword->setObjectName(QStringLiteral("tsPassword"));
     edtold = passwordEdit(tsPassword, QStringLiteral("edtold"), *m_keys);
@@ -106,53 +153,18 @@ TFrmUserManagement::TFrmUserManagement(AppContext& context, QWidget* parent) : T
     edtconfirm = passwordEdit(tsPassword, QStringLiteral("edtconfirm"), *m_keys);
     for (QLineEdit* e : {edtold, edtnew, edtconfirm})
         bindEnterAsTab(e);
-    btnChangePw = new QPushButton(ui::glyphIcon(ui::Glyph::Password), QStringLiteral("修改密码"), tsPassword);
-    btnChangePw->setObjectName(QStringLiteral("btnChangePw"));
-    btnChangePw->setAutoDefault(false);
+    btnChangePw = pageButton(tsPassword, ui::Glyph::Password, QStringLiteral("修改密码"), "btnChangePw");
     connect(btnChangePw, &QPushButton::clicked, this, &TFrmUserManagement::btnChangePwClick);
-    auto* pwForm = forms::captionedForm(10);
-    pwForm->addRow(QStringLiteral("原密码："), edtold);
-    pwForm->addRow(QStringLiteral("新密码："), edtnew);
-    pwForm->addRow(QStringLiteral("确认新密码："), edtconfirm);
-    auto* pwLayout = new QVBoxLayout(tsPassword);
-    pwLayout->setContentsMargins(8, 16, 8, 8);
-    pwLayout->setSpacing(10);
-    pwLayout->addLayout(pwForm);
+    auto* form = forms::captionedForm(10);
+    form->addRow(QStringLiteral("原密码："), edtold);
+    form->addRow(QStringLiteral("新密码："), edtnew);
+    form->addRow(QStringLiteral("确认新密码："), edtconfirm);
     auto* rule = noteLabel(text::passwordTooShort, tsPassword);
     rule->setObjectName(QStringLiteral("lblRule"));
-    pwLayout->addWidget(rule);
     auto* forgot = noteLabel(QStringLiteral("如因忘记原密码而无法修改密码，请联系您所在企业的青枫鹿系统管理员重置您的密码。"),
                              tsPassword, ui::bgrColor(0x000000C0));
     forgot->setObjectName(QStringLiteral("lblHint"));
-    pwLayout->addWidget(forgot);
-    auto* pwButtons = forms::trailingButtons({btnChangePw});
-    pwLayout->addLayout(pwButtons);
-    pwLayout->addStretch(1);
-
-    pcMain->addWidget(tsIme);
-    pcMain->addWidget(tsPassword);
-    connect(tabIme, &QToolButton::clicked, this, [this] { showPage(tsIme); });
-    connect(tabPassword, &QToolButton::clicked, this, [this] { showPage(tsPassword); });
-
-    btnClose = new QPushButton(QStringLiteral("关闭"), this);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
-    btnClose->setAutoDefault(false);
-    connect(btnClose, &QPushButton::clicked, this, &TFrmUserManagement::btnCloseClick);
-    auto* bottom = forms::trailingButtons({btnClose});
-
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(18, 12, 18, 14);
-    root->setSpacing(6);
-    root->addLayout(tabRow);
-    root->addWidget(pcMain, 1);
-    root->addLayout(bottom);
-    setMinimumSize(440, 300);
-
-    FormCreate();
-    // The session's input method is chosen when the list has it (not the system's own at position 0).
-    const int index = cbbime->findText(sessionImeName(this->context()));
-    cbbime->setCurrentIndex(index >= 1 ? index : 0);
-    showPage(tsIme);
+    layPage(tsPassword, 10, form, {rule, forgot}, btnChangePw);
 }
 
 void TFrmUserManagement::showPage(QWidget* page)

@@ -12,6 +12,7 @@
 #include <functional>
 
 class QComboBox;
+class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
 class QStackedWidget;
@@ -52,6 +53,9 @@ public slots:
     void btnCloseClick();
 
 private:
+    QHBoxLayout* buildTabs();
+    void buildImePage();
+    void buildPasswordPage();
     void showPage(QWidget* page);
 
     userforms::AlphaNumericKeyFilter* m_keys = nullptr;

@@ -5,6 +5,7 @@
 #include "chat/pages/ConversationLogic.h"
 #include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
 #include "controls/panelgrid/kqPanelGrid.Recs.h"
+#include "forms/FormWidgets.h"
 #include "platform/widgets/Colors.h"
 #include "platform/widgets/UiServices.h"
 
@@ -65,7 +66,19 @@ TfrmKqSelectUser::TfrmKqSelectUser(ui::UiServices& services, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(1, 1, 1, 1);
     layout->setSpacing(0);
+    layout->addWidget(buildHead());
+    layout->addLayout(buildSearchRow());
+    layout->addWidget(buildList(), 1);
 
+    btnAdd = forms::button(this, QStringLiteral("添加"), "btnAdd", 80);
+    auto* bottom = forms::trailingButtons({btnAdd});
+    bottom->setContentsMargins(8, 6, 8, 8);
+    layout->addLayout(bottom);
+    connect(btnAdd, &QPushButton::clicked, this, &TfrmKqSelectUser::btnAddClick);
+}
+
+QWidget* TfrmKqSelectUser::buildHead()
+{
     auto* head = new QWidget(this);
     head->setObjectName(QStringLiteral("pnlTop"));
     head->setFixedHeight(64);
@@ -77,13 +90,12 @@ TfrmKqSelectUser::TfrmKqSelectUser(ui::UiServices& services, QWidget* parent)
     auto* headRows = new QVBoxLayout(head);
     headRows->setContentsMargins(10, 4, 4, 6);
     headRows->setSpacing(4);
+
     auto* top = new QHBoxLayout;
-    auto* brand = new QLabel(QStringLiteral("澄岚商联网"), head);
     QFont bf = font();
     bf.setBold(true);
     bf.setPointSize(11);
-    brand->setFont(bf);
-    top->addWidget(brand);
+    top->addWidget(forms::caption(head, QStringLiteral("澄岚商联网"), bf));
     top->addStretch(1);
     btnClose = new QToolButton(head);
     btnClose->setObjectName(QStringLiteral("btnClose"));
@@ -93,37 +105,41 @@ TfrmKqSelectUser::TfrmKqSelectUser(ui::UiServices& services, QWidget* parent)
     connect(btnClose, &QToolButton::clicked, this, &QDialog::reject);
     top->addWidget(btnClose);
     headRows->addLayout(top);
+
     auto* captionRow = new QHBoxLayout;
     lblHint = new QLabel(QStringLiteral("添加成员至:"), head);
     lblCaption = new QLabel(head);
     lblCaption->setTextFormat(Qt::PlainText);
-    edtCaption = new QLineEdit(head);
-    edtCaption->setObjectName(QStringLiteral("edtCaption"));
+    edtCaption = forms::lineEdit(head, "edtCaption");
     edtCaption->setPlaceholderText(QStringLiteral("输入交流话题"));
     edtCaption->setMaxLength(100);
     captionRow->addWidget(lblHint);
     captionRow->addWidget(lblCaption, 1);
     captionRow->addWidget(edtCaption, 1);
     headRows->addLayout(captionRow);
-    layout->addWidget(head);
+    return head;
+}
 
+QHBoxLayout* TfrmKqSelectUser::buildSearchRow()
+{
     auto* search = new QHBoxLayout;
     search->setContentsMargins(8, 6, 8, 6);
-    Edit2 = new QLineEdit(this);
-    Edit2->setObjectName(QStringLiteral("Edit2"));
+    Edit2 = forms::lineEdit(this, "Edit2");
     Edit2->setPlaceholderText(QStringLiteral("输入昵称或姓名搜索"));
-    btnNext = new QPushButton(QStringLiteral("下一个"), this);
-    btnNext->setObjectName(QStringLiteral("btnNext"));
+    btnNext = forms::button(this, QStringLiteral("下一个"), "btnNext");
     search->addWidget(Edit2, 1);
     search->addWidget(btnNext);
-    layout->addLayout(search);
     connect(btnNext, &QPushButton::clicked, this, &TfrmKqSelectUser::btnNextClick);
     // Every change of the search text starts over from the top.
     connect(Edit2, &QLineEdit::textEdited, this, [this] {
         clearMarks();
         markFrom(0);
     });
+    return search;
+}
 
+TkqScrollBox* TfrmKqSelectUser::buildList()
+{
     m_box = new TkqScrollBox(this);
     m_box->setFrameShape(QFrame::NoFrame);
     grid = new TkqPanelGrid;
@@ -136,17 +152,7 @@ TfrmKqSelectUser::TfrmKqSelectUser(ui::UiServices& services, QWidget* parent)
     grid->setUiServices(&m_ui);
     buildTemplates();
     m_box->setPanelGrid(grid);
-    layout->addWidget(m_box, 1);
-
-    auto* bottom = new QHBoxLayout;
-    bottom->setContentsMargins(8, 6, 8, 8);
-    bottom->addStretch(1);
-    btnAdd = new QPushButton(QStringLiteral("添加"), this);
-    btnAdd->setObjectName(QStringLiteral("btnAdd"));
-    btnAdd->setFixedWidth(80);
-    bottom->addWidget(btnAdd);
-    layout->addLayout(bottom);
-    connect(btnAdd, &QPushButton::clicked, this, &TfrmKqSelectUser::btnAddClick);
+    return m_box;
 }
 
 TfrmKqSelectUser::~TfrmKqSelectUser()

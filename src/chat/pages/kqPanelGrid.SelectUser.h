@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QPoint>
 
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -63,6 +64,9 @@ protected:
 
 private:
     ui::UiServices& m_ui;
+    QWidget* buildHead();
+    QHBoxLayout* buildSearchRow();
+    TkqScrollBox* buildList();
     void buildTemplates();
     void appendBand(TkqBand* band);
     // Highlights the first label containing the search text from band `from` on; false when there is none.

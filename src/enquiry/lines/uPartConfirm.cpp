@@ -51,66 +51,10 @@ TFrmPartConfirm::TFrmPartConfirm(AppContext& context, QWidget* parent) : TFrmBas
     for (MemTable* t : {&kbmConfig, &kbmPrice, &kbmBase})
         SetupMemTable(*t);
 
-    auto* top = new QWidget(this);
-    top->setObjectName(u"pnlTop"_s);
-    pzBtn = new kq::TkqDesignCheckBox(top);
-    pzBtn->setObjectName(u"pzBtn"_s);
-    slBtn = new kq::TkqDesignCheckBox(top);
-    slBtn->setObjectName(u"slBtn"_s);
-    auto* topLayout = new QHBoxLayout(top);
-    topLayout->setContentsMargins(0, 0, 0, 0);
-    for (kq::TkqDesignCheckBox* box : {pzBtn, slBtn}) {
-        box->setMinimumWidth(kBaseBoxWidth);
-        box->setFixedHeight(28);
-        box->setEnabled(false);
-        keepCaptionReadable(box);
-        topLayout->addWidget(box);
-    }
-    topLayout->addStretch(1);
-
-    m_bandScroll = new QScrollArea(this);
-    m_bandScroll->setObjectName(u"pnlItems"_s);
-    m_bandScroll->setFixedHeight(kItemBandHeight);
-    m_bandScroll->setFrameShape(QFrame::StyledPanel);
-    m_bandScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_band = new QWidget;
-    m_band->setObjectName(u"itemBand"_s);
-    m_bandScroll->setWidget(m_band);
-    m_bandScroll->viewport()->installEventFilter(this);
-
-    m_panelSection = new QWidget(this);
-    m_panelSection->setObjectName(u"pnlCustom"_s);
-    Fpnl = new kq::TDesginPanel(&context.remote());
-    Fpnl->setObjectName(u"Fpnl"_s);
-    m_panelScroll = new QScrollArea(m_panelSection);
-    m_panelScroll->setFrameShape(QFrame::NoFrame);
-    m_panelScroll->setWidget(Fpnl);
-    auto* panelLayout = new QVBoxLayout(m_panelSection);
-    panelLayout->setContentsMargins(0, 0, 0, 0);
-    panelLayout->addWidget(partconfig::sectionTitle(u"配件自定义信息"_s, m_panelSection));
-    panelLayout->addWidget(m_panelScroll);
-    m_panelSection->hide();
-
-    auto* description = new QFrame(this);
-    description->setObjectName(u"pnlDescription"_s);
-    description->setStyleSheet(u"#pnlDescription { background:#4A6884; border-radius:3px; }"_s);
-    auto* descriptionTitle = new QLabel(kDescriptionTitle, description);
-    descriptionTitle->setStyleSheet(u"color:white; font-weight:bold;"_s);
-    mmo1 = new QPlainTextEdit(description);
-    mmo1->setObjectName(u"mmo1"_s);
-    mmo1->setReadOnly(true);
-    mmo1->setFocusPolicy(Qt::NoFocus);
-    mmo1->setFixedHeight(64);
-    mmo1->setStyleSheet(u"QPlainTextEdit { background:white; color:#202020; }"_s);
-    lblNoDescription = new QLabel(kNoDescription, description);
-    lblNoDescription->setObjectName(u"lblNoDescription"_s);
-    lblNoDescription->setStyleSheet(u"color:white;"_s);
-    lblNoDescription->hide();
-    auto* descriptionLayout = new QVBoxLayout(description);
-    descriptionLayout->setContentsMargins(10, 6, 10, 8);
-    descriptionLayout->addWidget(descriptionTitle);
-    descriptionLayout->addWidget(mmo1);
-    descriptionLayout->addWidget(lblNoDescription);
+    QWidget* top = buildBaseBoxes();
+    buildItemBand();
+    buildPanelSection(context);
+    QWidget* description = buildDescription();
 
     btnOK = partconfig::dialogButton(u"确定"_s, u"btnOK"_s, this);
     btnClose = partconfig::dialogButton(u"关闭"_s, u"btnClose"_s, this);
@@ -131,6 +75,85 @@ TFrmPartConfirm::TFrmPartConfirm(AppContext& context, QWidget* parent) : TFrmBas
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
     updateOkButton();
     FormCreate();
+}
+
+// "基本配置": the two boxes of the base configuration, shown but not changeable.
+QWidget* TFrmPartConfirm::buildBaseBoxes()
+{
+    auto* top = new QWidget(this);
+    top->setObjectName(u"pnlTop"_s);
+    pzBtn = new kq::TkqDesignCheckBox(top);
+    pzBtn->setObjectName(u"pzBtn"_s);
+    slBtn = new kq::TkqDesignCheckBox(top);
+    slBtn->setObjectName(u"slBtn"_s);
+    auto* topLayout = new QHBoxLayout(top);
+    topLayout->setContentsMargins(0, 0, 0, 0);
+    for (kq::TkqDesignCheckBox* box : {pzBtn, slBtn}) {
+        box->setMinimumWidth(kBaseBoxWidth);
+        box->setFixedHeight(28);
+        box->setEnabled(false);
+        keepCaptionReadable(box);
+        topLayout->addWidget(box);
+    }
+    topLayout->addStretch(1);
+    return top;
+}
+
+// "功能配置": the band of item boxes, scrolled up and down.
+void TFrmPartConfirm::buildItemBand()
+{
+    m_bandScroll = new QScrollArea(this);
+    m_bandScroll->setObjectName(u"pnlItems"_s);
+    m_bandScroll->setFixedHeight(kItemBandHeight);
+    m_bandScroll->setFrameShape(QFrame::StyledPanel);
+    m_bandScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_band = new QWidget;
+    m_band->setObjectName(u"itemBand"_s);
+    m_bandScroll->setWidget(m_band);
+    m_bandScroll->viewport()->installEventFilter(this);
+}
+
+// "配件自定义信息": the part's own fields, hidden until there are some.
+void TFrmPartConfirm::buildPanelSection(AppContext& context)
+{
+    m_panelSection = new QWidget(this);
+    m_panelSection->setObjectName(u"pnlCustom"_s);
+    Fpnl = new kq::TDesginPanel(&context.remote());
+    Fpnl->setObjectName(u"Fpnl"_s);
+    m_panelScroll = new QScrollArea(m_panelSection);
+    m_panelScroll->setFrameShape(QFrame::NoFrame);
+    m_panelScroll->setWidget(Fpnl);
+    auto* panelLayout = new QVBoxLayout(m_panelSection);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    panelLayout->addWidget(partconfig::sectionTitle(u"配件自定义信息"_s, m_panelSection));
+    panelLayout->addWidget(m_panelScroll);
+    m_panelSection->hide();
+}
+
+// The part's description, or the note that it has none.
+QWidget* TFrmPartConfirm::buildDescription()
+{
+    auto* description = new QFrame(this);
+    description->setObjectName(u"pnlDescription"_s);
+    description->setStyleSheet(u"#pnlDescription { background:#4A6884; border-radius:3px; }"_s);
+    auto* descriptionTitle = new QLabel(kDescriptionTitle, description);
+    descriptionTitle->setStyleSheet(u"color:white; font-weight:bold;"_s);
+    mmo1 = new QPlainTextEdit(description);
+    mmo1->setObjectName(u"mmo1"_s);
+    mmo1->setReadOnly(true);
+    mmo1->setFocusPolicy(Qt::NoFocus);
+    mmo1->setFixedHeight(64);
+    mmo1->setStyleSheet(u"QPlainTextEdit { background:white; color:#202020; }"_s);
+    lblNoDescription = new QLabel(kNoDescription, description);
+    lblNoDescription->setObjectName(u"lblNoDescription"_s);
+    lblNoDescription->setStyleSheet(u"color:white;"_s);
+    lblNoDescription->hide();
+    auto* descriptionLayout = new QVBoxLayout(description);
+    descriptionLayout->setContentsMargins(10, 6, 10, 8);
+    descriptionLayout->addWidget(descriptionTitle);
+    descriptionLayout->addWidget(mmo1);
+    descriptionLayout->addWidget(lblNoDescription);
+    return description;
 }
 
 TFrmPartConfirm::~TFrmPartConfirm() = default;

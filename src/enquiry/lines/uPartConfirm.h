@@ -67,6 +67,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QWidget* buildBaseBoxes();
+    void buildItemBand();
+    void buildPanelSection(AppContext& context);
+    QWidget* buildDescription();
     void BuildCheckItems();
     void placeItemBoxes();
     void fitPanel();

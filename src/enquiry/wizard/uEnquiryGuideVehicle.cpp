@@ -77,51 +77,73 @@ GuideVehiclePage::GuideVehiclePage(AppContext& context, QWidget* parent) : QWidg
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(8, 6, 8, 6);
     root->setSpacing(6);
+    root->addLayout(buildSearchBar());
+    lblHint = makeLabel(text::searchHint, this, QStringLiteral("color: #6B7480;"));
+    lblHint->setObjectName(QStringLiteral("lblHint"));
+    root->addWidget(lblHint);
+    root->addWidget(buildVehicles(), 1);
 
+    N2 = new QAction(text::acceptCorrection, this);
+    N2->setObjectName(QStringLiteral("N2"));
+    connect(N2, &QAction::triggered, this, &GuideVehiclePage::N2Click);
+
+    root->addWidget(buildPager());
+    root->addLayout(buildBottomRow());
+}
+
+QHBoxLayout* GuideVehiclePage::buildSearchBar()
+{
     auto* bar = new QHBoxLayout;
     bar->addWidget(new QLabel(QStringLiteral("车辆搜索"), this));
-    edtCarSearch = forms::lineEdit(this, "edtCarSearch");
+    edtCarSearch = forms::lineEdit(this, "edtCarSearch", 260);
     edtCarSearch->setMaxLength(kSearchMaxLength);
-    edtCarSearch->setFixedWidth(260);
     edtCarSearch->installEventFilter(this);
     bar->addWidget(edtCarSearch);
     btnSearch = partconfig::rowButton(bar, QStringLiteral("搜索"), QStringLiteral("btnSearch"), this);
     btnADD = partconfig::rowButton(bar, QStringLiteral("新增车辆"), QStringLiteral("btnADD"), this);
     bar->addStretch(1);
-    root->addLayout(bar);
-    lblHint = makeLabel(text::searchHint, this, QStringLiteral("color: #6B7480;"));
-    lblHint->setObjectName(QStringLiteral("lblHint"));
-    root->addWidget(lblHint);
+    connect(btnSearch, &QPushButton::clicked, this, &GuideVehiclePage::btnSearchClick);
+    connect(btnADD, &QPushButton::clicked, this, &GuideVehiclePage::btnADDClick);
+    return bar;
+}
 
+QStackedWidget* GuideVehiclePage::buildVehicles()
+{
     pgcVehicles = new QStackedWidget(this);
     pgcVehicles->setObjectName(QStringLiteral("pgcVehicles"));
     grdCarOwner = new guide::CardView(kCardWidth, pgcVehicles);
     grdCarOwner->setObjectName(QStringLiteral("grdCarOwner"));
     grdCarOwner->setEmptyText(text::emptyCards);
     grdCarOwner->setContextMenuPolicy(Qt::CustomContextMenu);
-    grdCarOwner->cards()->setSource(
-        [this](int row) {
-            const auto v = [&](const char16_t* f) { return kbmtblCarOwner->value(row, QStringView(f)).toString(); };
-            const QString company = v(u"CompnyID");
-            const int at = company.isEmpty() ? -1 : kbmtblCompany->findRow({QStringLiteral("DocEntry")}, {company});
-            const QString companyText = at >= 0 ? kbmtblCompany->value(at, u"ShortNam").toString() : company;
-            return QList<guide::CardRow>{{QStringLiteral("车辆称呼"), v(u"Name")},
-                                         {QStringLiteral("车牌号码"), v(u"PlateNum")},
-                                         {QStringLiteral("车型简称"), v(u"CarTypeName"), 2},
-                                         {QStringLiteral("车架号码"), v(u"VIN")},
-                                         {QStringLiteral("电话"), v(u"phone")},
-                                         {QStringLiteral("手机"), v(u"Mobile1")},
-                                         {QStringLiteral("车辆单位"), companyText}};
-        },
-        [this](int row) { return kbmtblCarOwner->value(row, u"HasChk").toInt() == 1; });
+    grdCarOwner->cards()->setSource([this](int row) { return vehicleCard(row); },
+                                    [this](int row) { return kbmtblCarOwner->value(row, u"HasChk").toInt() == 1; });
     pgcVehicles->addWidget(grdCarOwner);
     shtNothing = buildNothingSheet(this, btnReSearch, btnADD2);
     pgcVehicles->addWidget(shtNothing);
-    root->addWidget(pgcVehicles, 1);
+    connect(btnADD2, &QPushButton::clicked, this, &GuideVehiclePage::btnADDClick);
+    connect(btnReSearch, &QPushButton::clicked, this, &GuideVehiclePage::btnReSearchClick);
+    connect(grdCarOwner, &guide::CardView::cardActivated, this, [this] { btnCarOwnNextClick(); });
+    connect(grdCarOwner, &QWidget::customContextMenuRequested, this, &GuideVehiclePage::showCardMenu);
+    return pgcVehicles;
+}
 
-    N2 = new QAction(text::acceptCorrection, this);
-    N2->setObjectName(QStringLiteral("N2"));
+QList<guide::CardRow> GuideVehiclePage::vehicleCard(int row) const
+{
+    const auto v = [&](const char16_t* f) { return kbmtblCarOwner->value(row, QStringView(f)).toString(); };
+    const QString company = v(u"CompnyID");
+    const int at = company.isEmpty() ? -1 : kbmtblCompany->findRow({QStringLiteral("DocEntry")}, {company});
+    const QString companyText = at >= 0 ? kbmtblCompany->value(at, u"ShortNam").toString() : company;
+    return {{QStringLiteral("车辆称呼"), v(u"Name")},
+            {QStringLiteral("车牌号码"), v(u"PlateNum")},
+            {QStringLiteral("车型简称"), v(u"CarTypeName"), 2},
+            {QStringLiteral("车架号码"), v(u"VIN")},
+            {QStringLiteral("电话"), v(u"phone")},
+            {QStringLiteral("手机"), v(u"Mobile1")},
+            {QStringLiteral("车辆单位"), companyText}};
+}
 
+QWidget* GuideVehiclePage::buildPager()
+{
     pnlPager = new QWidget(this);
     pnlPager->setObjectName(QStringLiteral("pnlPager"));
     auto* pager = new QHBoxLayout(pnlPager);
@@ -137,26 +159,7 @@ GuideVehiclePage::GuideVehiclePage(AppContext& context, QWidget* parent) : QWidg
         pager->addWidget(w);
     pager->addStretch(1);
     pnlPager->hide();
-    root->addWidget(pnlPager);
 
-    auto* bottom = new QHBoxLayout;
-    lblRedHint = makeLabel(text::redHint, this, QStringLiteral("color: red;"));
-    lblRedHint->setObjectName(QStringLiteral("lblRedHint"));
-    bottom->addWidget(lblRedHint, 1);
-    btnCarOwnNext = partconfig::rowButton(bottom, QStringLiteral("下一步"), QStringLiteral("btnCarOwnNext"), this);
-    btnCarOwnNext->setEnabled(false);
-    btnCancel = partconfig::rowButton(bottom, QStringLiteral("取消"), QStringLiteral("btnCancel1"), this);
-    root->addLayout(bottom);
-
-    connect(btnSearch, &QPushButton::clicked, this, &GuideVehiclePage::btnSearchClick);
-    connect(btnADD, &QPushButton::clicked, this, &GuideVehiclePage::btnADDClick);
-    connect(btnADD2, &QPushButton::clicked, this, &GuideVehiclePage::btnADDClick);
-    connect(btnReSearch, &QPushButton::clicked, this, &GuideVehiclePage::btnReSearchClick);
-    connect(btnCarOwnNext, &QPushButton::clicked, this, &GuideVehiclePage::btnCarOwnNextClick);
-    connect(btnCancel, &QPushButton::clicked, this, &GuideVehiclePage::cancelRequested);
-    connect(grdCarOwner, &guide::CardView::cardActivated, this, [this] { btnCarOwnNextClick(); });
-    connect(grdCarOwner, &QWidget::customContextMenuRequested, this, &GuideVehiclePage::showCardMenu);
-    connect(N2, &QAction::triggered, this, &GuideVehiclePage::N2Click);
     connect(cbbPage, &QComboBox::currentIndexChanged, this, &GuideVehiclePage::cbbPageChange);
     connect(btnFirst, &QPushButton::clicked, this,
             [this] { navigate(0, cbbPage->currentIndex() == 0, paging::kFirstPageText); });
@@ -169,6 +172,21 @@ GuideVehiclePage::GuideVehiclePage(AppContext& context, QWidget* parent) : QWidg
     connect(btnLast, &QPushButton::clicked, this, [this] {
         navigate(cbbPage->count() - 1, cbbPage->currentIndex() == cbbPage->count() - 1, paging::kLastPageText);
     });
+    return pnlPager;
+}
+
+QHBoxLayout* GuideVehiclePage::buildBottomRow()
+{
+    auto* bottom = new QHBoxLayout;
+    lblRedHint = makeLabel(text::redHint, this, QStringLiteral("color: red;"));
+    lblRedHint->setObjectName(QStringLiteral("lblRedHint"));
+    bottom->addWidget(lblRedHint, 1);
+    btnCarOwnNext = partconfig::rowButton(bottom, QStringLiteral("下一步"), QStringLiteral("btnCarOwnNext"), this);
+    btnCarOwnNext->setEnabled(false);
+    btnCancel = partconfig::rowButton(bottom, QStringLiteral("取消"), QStringLiteral("btnCancel1"), this);
+    connect(btnCarOwnNext, &QPushButton::clicked, this, &GuideVehiclePage::btnCarOwnNextClick);
+    connect(btnCancel, &QPushButton::clicked, this, &GuideVehiclePage::cancelRequested);
+    return bottom;
 }
 
 bool GuideVehiclePage::eventFilter(QObject* watched, QEvent* event)

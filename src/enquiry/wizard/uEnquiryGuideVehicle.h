@@ -12,6 +12,7 @@
 class MemTable;
 class QAction;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -20,6 +21,7 @@ struct AppContext;
 
 namespace guide {
 class CardView;
+struct CardRow;
 }
 
 class GuideVehiclePage : public QWidget {
@@ -83,6 +85,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QHBoxLayout* buildSearchBar();
+    QStackedWidget* buildVehicles();
+    // The card of the vehicle at `row` of the found ones.
+    QList<guide::CardRow> vehicleCard(int row) const;
+    QWidget* buildPager();
+    QHBoxLayout* buildBottomRow();
     void SearchVehicles();
     void showSearchHeader();
     void showCards(bool found);
