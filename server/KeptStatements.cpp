@@ -17,6 +17,35 @@
 
 namespace server::kept {
 
+sqlite3_stmt* sqliteStatement(const QSqlQuery& query)
+{
+    if (!query.result())
+        return nullptr;
+    const QVariant h = query.result()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3_stmt*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3_stmt* const*>(h.constData());
+}
+
+QVariant sqliteValue(sqlite3_stmt* stmt, int column)
+{
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_NULL:
+        return QVariant(QMetaType::fromType<QString>());
+    case SQLITE_INTEGER:
+        return QVariant(qint64(sqlite3_column_int64(stmt, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(stmt, column));
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)),
+                                          sqlite3_column_bytes(stmt, column)));
+    default:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, column)),
+                                   sqlite3_column_bytes(stmt, column)));
+    }
+}
+
+
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -155,17 +184,6 @@ private:
     std::shared_ptr<KeptStatement> m_kept;
 };
 
-// The SQLite statement the driver prepared for a kept query, or nullptr (another driver, or a connection closed since).
-sqlite3_stmt* sqliteStatement(const QSqlQuery& query)
-{
-    if (!query.result())
-        return nullptr;
-    const QVariant h = query.result()->handle();
-    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3_stmt*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3_stmt* const*>(h.constData());
-}
-
 // SQLite: the rows of a kept statement read straight from its sqlite3_stmt, which run() bound and stepped to its first
 // row. The driver's own run of a prepared statement costs several times the statement's: each value bound is named
 // (":1", ":2", …) and looked up by that name, every run makes the record of the result's columns again (a field per
@@ -197,25 +215,7 @@ public:
     }
 
 protected:
-    QVariant data(int i) override
-    {
-        if (!m_onRow)
-            return QVariant();
-        switch (sqlite3_column_type(m_stmt, i)) {
-        case SQLITE_NULL:
-            return QVariant(QMetaType::fromType<QString>());
-        case SQLITE_INTEGER:
-            return QVariant(qint64(sqlite3_column_int64(m_stmt, i)));
-        case SQLITE_FLOAT:
-            return QVariant(sqlite3_column_double(m_stmt, i));
-        case SQLITE_TEXT:
-            return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i)),
-                                              sqlite3_column_bytes(m_stmt, i)));
-        default:
-            return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(m_stmt, i)),
-                                       sqlite3_column_bytes(m_stmt, i)));
-        }
-    }
+    QVariant data(int i) override { return m_onRow ? sqliteValue(m_stmt, i) : QVariant(); }
     bool isNull(int i) override { return !m_onRow || sqlite3_column_type(m_stmt, i) == SQLITE_NULL; }
     bool reset(const QString&) override { return false; }
     bool fetchNext() override

@@ -18,6 +18,8 @@
 #include <optional>
 #include <vector>
 
+struct sqlite3_stmt;
+
 namespace server::kept {
 
 // How PostgreSQL plans a kept statement. For the values of each run by default: a company's size, a date range or
@@ -35,6 +37,12 @@ enum class Plan { ForValues, Once, Either };
 // statement that failed is dropped, so the next use prepares it afresh.
 std::optional<QSqlQuery> run(QSqlDatabase& db, const QString& sql, const QVariantList& values,
                              Plan plan = Plan::ForValues);
+
+// SQLite: the statement the driver prepared under `query`, or nullptr (another driver, or a connection closed since).
+sqlite3_stmt* sqliteStatement(const QSqlQuery& query);
+// SQLite: a value of the statement's current row as the driver gives it: an integer as a 64-bit integer, a real as a
+// double, a text as its characters, a blob as its bytes and NULL as a null text.
+QVariant sqliteValue(sqlite3_stmt* stmt, int column);
 
 // A read of a batch: a SELECT and its values, bound in order.
 struct Read {

@@ -111,12 +111,7 @@ namespace {
 // The SQLite statement under a forward-only query, or nullptr.
 sqlite3_stmt* sqliteStatement(const QSqlQuery& query)
 {
-    if (!query.isForwardOnly() || !query.result())
-        return nullptr;
-    const QVariant h = query.result()->handle();
-    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3_stmt*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3_stmt* const*>(h.constData());
+    return query.isForwardOnly() ? kept::sqliteStatement(query) : nullptr;
 }
 
 // A cell of the statement's current row as fromSqlValue makes it of the value the driver would give (an integer as
@@ -145,25 +140,6 @@ rpc::Value sqliteCell(sqlite3_stmt* stmt, int c, FieldType type)
         const auto* blob = static_cast<const char*>(sqlite3_column_blob(stmt, c));
         return fromSqlValue(QVariant(QByteArray(blob, sqlite3_column_bytes(stmt, c))), type);
     }
-    }
-}
-
-// A value of the statement's current row as the driver gives it.
-QVariant sqliteVariant(sqlite3_stmt* stmt, int c)
-{
-    switch (sqlite3_column_type(stmt, c)) {
-    case SQLITE_NULL:
-        return QVariant();
-    case SQLITE_INTEGER:
-        return QVariant(qint64(sqlite3_column_int64(stmt, c)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(stmt, c));
-    case SQLITE_TEXT:
-        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c)),
-                                          sqlite3_column_bytes(stmt, c)));
-    default:
-        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, c)),
-                                   sqlite3_column_bytes(stmt, c)));
     }
 }
 
@@ -230,7 +206,7 @@ rpc::Table tableFromQuery(QSqlQuery& query, const Registry& registry, QStringVie
             QVariantList next;
             next.reserve(columns);
             for (int c = 0; c < columns; ++c)
-                next.append(sqliteVariant(stmt, c));
+                next.append(kept::sqliteValue(stmt, c));
             raw.append(std::move(next));
         });
         if (stepped)

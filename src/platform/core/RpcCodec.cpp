@@ -424,11 +424,30 @@ namespace {
 struct Deflater {
     z_stream zs{};
     bool ready = false;
-    Deflater() { ready = deflateInit(&zs, Z_BEST_SPEED) == Z_OK; }
+    // The fastest level; memory level 8 is zlib's default.
+    explicit Deflater(int memLevel = 8)
+    {
+        ready = deflateInit2(&zs, Z_BEST_SPEED, Z_DEFLATED, MAX_WBITS, memLevel, Z_DEFAULT_STRATEGY) == Z_OK;
+    }
     ~Deflater()
     {
         if (ready)
             deflateEnd(&zs);
+    }
+    // `plain` as one zlib stream; empty when the state could not be made or reset.
+    QByteArray compress(const QByteArray& plain)
+    {
+        if (!ready || deflateReset(&zs) != Z_OK)
+            return {};
+        QByteArray out(qsizetype(deflateBound(&zs, uLong(plain.size()))), Qt::Uninitialized);
+        zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(plain.constData()));
+        zs.avail_in = uInt(plain.size());
+        zs.next_out = reinterpret_cast<Bytef*>(out.data());
+        zs.avail_out = uInt(out.size());
+        if (deflate(&zs, Z_FINISH) != Z_STREAM_END)
+            return {};
+        out.truncate(qsizetype(zs.total_out));
+        return out;
     }
 };
 
@@ -449,17 +468,7 @@ struct Inflater {
 QByteArray deflateBody(const QByteArray& plain)
 {
     thread_local Deflater d;
-    if (!d.ready || deflateReset(&d.zs) != Z_OK)
-        return {};
-    QByteArray out(qsizetype(deflateBound(&d.zs, uLong(plain.size()))), Qt::Uninitialized);
-    d.zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(plain.constData()));
-    d.zs.avail_in = uInt(plain.size());
-    d.zs.next_out = reinterpret_cast<Bytef*>(out.data());
-    d.zs.avail_out = uInt(out.size());
-    if (deflate(&d.zs, Z_FINISH) != Z_STREAM_END)
-        return {};
-    out.truncate(qsizetype(d.zs.total_out));
-    return out;
+    return d.compress(plain);
 }
 
 namespace {
@@ -565,31 +574,10 @@ namespace {
 // level, window and header; only a string that the smaller table loses may be sent as literals instead of a match.
 constexpr qsizetype kSmallBodyBytes = 1024;
 
-struct SmallBodyDeflater {
-    z_stream zs{};
-    bool ready = false;
-    SmallBodyDeflater() { ready = deflateInit2(&zs, Z_BEST_SPEED, Z_DEFLATED, MAX_WBITS, 4, Z_DEFAULT_STRATEGY) == Z_OK; }
-    ~SmallBodyDeflater()
-    {
-        if (ready)
-            deflateEnd(&zs);
-    }
-};
-
 QByteArray deflateSmallBody(const QByteArray& plain)
 {
-    thread_local SmallBodyDeflater d;
-    if (!d.ready || deflateReset(&d.zs) != Z_OK)
-        return deflateBody(plain);
-    QByteArray out(qsizetype(deflateBound(&d.zs, uLong(plain.size()))), Qt::Uninitialized);
-    d.zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(plain.constData()));
-    d.zs.avail_in = uInt(plain.size());
-    d.zs.next_out = reinterpret_cast<Bytef*>(out.data());
-    d.zs.avail_out = uInt(out.size());
-    if (deflate(&d.zs, Z_FINISH) != Z_STREAM_END)
-        return {};
-    out.truncate(qsizetype(d.zs.total_out));
-    return out;
+    thread_local Deflater d(4);
+    return d.ready ? d.compress(plain) : deflateBody(plain);
 }
 
 } // namespace
