@@ -103,17 +103,30 @@ void planAs(QSqlDatabase& db, ConnectionStatements& kept, Plan plan)
     kept.plan = plan;
 }
 
-// A forward-only result that hands on the rows of a query it reads from: a kept statement's, or a batch's while they
-// are one read's. rows() is that query, or nullptr while its rows are not this result's.
-class HandedRows : public QSqlResult {
+// A result read forward only, row after row, from before its first row.
+class ForwardRows : public QSqlResult {
 protected:
-    HandedRows(const QSqlDriver* driver, const QSqlQuery& from, const QString& sql) : QSqlResult(driver)
+    ForwardRows(const QSqlDriver* driver, const QString& sql, bool select, bool active) : QSqlResult(driver)
     {
         QSqlResult::setForwardOnly(true);
         setQuery(sql);
-        setSelect(from.isSelect());
-        setActive(from.isActive());
+        setSelect(select);
+        setActive(active);
         setAt(QSql::BeforeFirstRow);
+    }
+    bool reset(const QString&) override { return false; }
+    bool fetchFirst() override { return at() == QSql::BeforeFirstRow && fetchNext(); }
+    bool fetch(int i) override { return i == at() + 1 && fetchNext(); }
+    bool fetchLast() override { return false; }
+};
+
+// A forward-only result that hands on the rows of a query it reads from: a kept statement's, or a batch's while they
+// are one read's. rows() is that query, or nullptr while its rows are not this result's.
+class HandedRows : public ForwardRows {
+protected:
+    HandedRows(const QSqlDriver* driver, const QSqlQuery& from, const QString& sql)
+        : ForwardRows(driver, sql, from.isSelect(), from.isActive())
+    {
     }
     virtual QSqlQuery* rows() const = 0;
 
@@ -127,7 +140,6 @@ protected:
         QSqlQuery* q = rows();
         return !q || q->isNull(i);
     }
-    bool reset(const QString&) override { return false; }
     bool fetchNext() override
     {
         QSqlQuery* q = rows();
@@ -136,9 +148,6 @@ protected:
         setAt(at() < 0 ? 0 : at() + 1);
         return true;
     }
-    bool fetchFirst() override { return at() == QSql::BeforeFirstRow && fetchNext(); }
-    bool fetch(int i) override { return i == at() + 1 && fetchNext(); }
-    bool fetchLast() override { return false; }
     int size() override
     {
         QSqlQuery* q = rows();
@@ -191,16 +200,12 @@ private:
 // by SQLite. The columns are the ones the driver gave at the statement's first run; the values are those the driver
 // would give: an integer as a 64-bit integer, a real as a double, a text as its characters, a blob as its bytes and
 // NULL as a null text.
-class SteppedRows final : public QSqlResult {
+class SteppedRows final : public ForwardRows {
 public:
     SteppedRows(std::shared_ptr<KeptStatement> kept, sqlite3_stmt* stmt, bool onRow)
-        : QSqlResult(kept->query.driver()), m_kept(std::move(kept)), m_stmt(stmt), m_onRow(onRow)
+        : ForwardRows(kept->query.driver(), kept->query.lastQuery(), sqlite3_column_count(stmt) > 0, true),
+          m_kept(std::move(kept)), m_stmt(stmt), m_onRow(onRow)
     {
-        QSqlResult::setForwardOnly(true);
-        setQuery(m_kept->query.lastQuery());
-        setSelect(sqlite3_column_count(stmt) > 0);
-        setActive(true);
-        setAt(QSql::BeforeFirstRow);
         sqlite3* db = sqlite3_db_handle(stmt);
         m_changes = sqlite3_changes(db);
         m_lastRowId = sqlite3_last_insert_rowid(db);
@@ -217,7 +222,6 @@ public:
 protected:
     QVariant data(int i) override { return m_onRow ? sqliteValue(m_stmt, i) : QVariant(); }
     bool isNull(int i) override { return !m_onRow || sqlite3_column_type(m_stmt, i) == SQLITE_NULL; }
-    bool reset(const QString&) override { return false; }
     bool fetchNext() override
     {
         if (m_firstRowAhead) {
@@ -237,9 +241,6 @@ protected:
         setAt(at() < 0 ? 0 : at() + 1);
         return true;
     }
-    bool fetchFirst() override { return at() == QSql::BeforeFirstRow && fetchNext(); }
-    bool fetch(int i) override { return i == at() + 1 && fetchNext(); }
-    bool fetchLast() override { return false; }
     int size() override { return -1; }
     int numRowsAffected() override { return m_changes; }
     QVariant lastInsertId() const override { return m_lastRowId != 0 ? QVariant(m_lastRowId) : QVariant(); }
