@@ -206,12 +206,10 @@ int TFrmHWXChat::CheckOrder(const QString& ChatGUID, int lever)
 {
     ParamText p;
     p.add(QStringLiteral("lever"), lever).add(QStringLiteral("ChatGUID"), ChatGUID).setResultDataset(true);
-    TOpenData info;
-    info.Business = QStringLiteral("HWX_CheckOrder");
     rpc::Value reply;
-    Opendata(nullptr, info, p, reply);
+    const bool answered = callBusiness(nullptr, QStringLiteral("HWX_CheckOrder"), p, reply);
     const QString result = firstReplyCell(reply, u"result");
-    if (!info.Result || result.isEmpty())
+    if (!answered || result.isEmpty())
         return -1;
     return result.toInt();
 }
@@ -219,11 +217,10 @@ int TFrmHWXChat::CheckOrder(const QString& ChatGUID, int lever)
 QString TFrmHWXChat::GetServiceStaff(int _DataAction)
 {
     const ParamText p = ParamText::query(_DataAction, QStringLiteral("Crop"), loginData().CorpGUID);
-    TOpenData info;
-    info.Business = QStringLiteral("HWX_GetZSKF");
     rpc::Value reply;
-    Opendata(nullptr, info, p, reply);
-    return info.Result ? firstReplyCell(reply, u"SievID") : QString();
+    if (!callBusiness(nullptr, QStringLiteral("HWX_GetZSKF"), p, reply))
+        return {};
+    return firstReplyCell(reply, u"SievID");
 }
 
 int TFrmHWXChat::OpenChat(const QString& chatguid, const QString& CorpGUID, const QString& DesUserGUID,

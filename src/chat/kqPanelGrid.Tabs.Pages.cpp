@@ -48,6 +48,14 @@ int Tkqpagecontrol::Activepageindex() const
     return Factivepage ? int(Fpages.indexOf(Factivepage)) : -1;
 }
 
+bool ChatRequests::callBusiness(QObject* sender, const QString& business, const ParamText& params, rpc::Value& reply)
+{
+    TOpenData info;
+    info.Business = business;
+    Opendata(sender, info, params, reply);
+    return info.Result && !reply.isError();
+}
+
 void Tkqpagecontrol::Invalidatetabs()
 {
     Tkqtabdatalist& list = Tabdatalist();
@@ -280,11 +288,8 @@ TCheckData Tkqpagecontrol::Hwx_check(const TChatData& newchat)
         .setResultDataset(true);
     if (newchat.DestUserCount >= 1 && !newchat.DestUserIDs.isEmpty())
         p.add(QStringLiteral("Chatto"), newchat.DestUserIDs.first());
-    TOpenData info;
-    info.Business = QStringLiteral("HWX_Check");
     rpc::Value reply;
-    Requests->Opendata(nullptr, info, p, reply);
-    if (!info.Result || reply.isError()) {
+    if (!Requests->callBusiness(nullptr, QStringLiteral("HWX_Check"), p, reply)) {
         if (reply.isRecord())
             result.Refusal = reply.record().text(u"Message");
         return result;
@@ -307,11 +312,8 @@ bool Tkqpagecontrol::Openuserdata(MemTable& dataset1, MemTable& dataset2, const 
     ParamText p;
     p.add(QStringLiteral("ChatCorpGUID"), Logininfo.CorpGUID).setResultDataset(true);
     p.add(QStringLiteral("DataAction"), dataaction);
-    TOpenData info;
-    info.Business = QStringLiteral("ChatDoMYclNew");
     rpc::Value reply;
-    Requests->Opendata(nullptr, info, p, reply);
-    if (!info.Result || reply.isError())
+    if (!Requests->callBusiness(nullptr, QStringLiteral("ChatDoMYclNew"), p, reply))
         return false;
     const rpc::Table t0 = chat::replyTable(reply, QStringLiteral("Dataset0"));
     const rpc::Table t1 = chat::replyTable(reply, QStringLiteral("Dataset1"));

@@ -35,6 +35,9 @@ public:
     virtual void Downloadfile(QObject* sender, TOpenData& info, const QString& fileGuid, rpc::Value& reply) = 0;
     virtual void Updatefile(QObject* sender, TOpenData& info, const QString& kindId, const QString& title,
                             const QString& fullName, const QString& content, rpc::Value& reply) = 0;
+
+    // Opendata for `business`: true when the call succeeded and the reply is no error.
+    bool callBusiness(QObject* sender, const QString& business, const ParamText& params, rpc::Value& reply);
 };
 
 // A page. The conversation itself (members, document, send panel) is built by the page's own NewSheet/Opendata;
@@ -87,6 +90,8 @@ protected:
     // Gives the page a content of its own: the caption, the message area and the layout of this base go (the
     // first time), `messages` (may be null) becomes the message area.
     void replaceContent(QTextBrowser* messages);
+    // A page's title label: the platform's name in the title font and colour until a topic names the counterpart.
+    static QLabel* makeTitle(QWidget* parent);
 
 private:
     friend class Tkqpagecontrol;

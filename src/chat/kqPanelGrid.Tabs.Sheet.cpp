@@ -40,13 +40,7 @@ Tkqtabsheet::Tkqtabsheet(Tkqpagecontrol* pagecontrol)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, 8, 10, 10);
     layout->setSpacing(6);
-    Ftitle = new QLabel(QStringLiteral("澄岚商联网"), this);
-    Ftitle->setTextFormat(Qt::PlainText);
-    QFont f = chat::MessageStyles::font();
-    f.setPointSize(15);
-    f.setBold(true);
-    Ftitle->setFont(f);
-    Ftitle->setStyleSheet(QStringLiteral("color: #1f4e79;"));
+    Ftitle = makeTitle(this);
     layout->addWidget(Ftitle);
     Fmessages = new QTextBrowser(this);
     Fmessages->setObjectName(QStringLiteral("rvMessages"));
@@ -99,10 +93,7 @@ bool Tkqtabsheet::call(const QString& business, const ParamText& params, rpc::Va
 {
     if (!Fpagecontrol || !Fpagecontrol->Requests)
         return false;
-    TOpenData info;
-    info.Business = business;
-    Fpagecontrol->Requests->Opendata(this, info, params, reply);
-    return info.Result && !reply.isError();
+    return Fpagecontrol->Requests->callBusiness(this, business, params, reply);
 }
 
 void Tkqtabsheet::NewSheet(const TInitSheetData& init, const TChatData& chat)
@@ -119,6 +110,18 @@ void Tkqtabsheet::NewSheet(const TInitSheetData& init, const TChatData& chat)
     setCaption(chatpages::levelPrefix(chat.Level) + name);
     if (Ftitle)
         Ftitle->setText(Fcaption);
+}
+
+QLabel* Tkqtabsheet::makeTitle(QWidget* parent)
+{
+    auto* title = new QLabel(QStringLiteral("澄岚商联网"), parent);
+    title->setTextFormat(Qt::PlainText);
+    QFont f = chat::MessageStyles::font();
+    f.setPointSize(15);
+    f.setBold(true);
+    title->setFont(f);
+    title->setStyleSheet(QStringLiteral("color: #1f4e79;"));
+    return title;
 }
 
 bool Tkqtabsheet::Opendata(const TChatData& chat)

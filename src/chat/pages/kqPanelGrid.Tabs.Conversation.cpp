@@ -97,14 +97,8 @@ void TConversationSheet::NewSheet(const TInitSheetData& init, const TChatData& c
     Fcaptionpanel = new Tmovebasepanel(this, pc->Endcolor(), pc->Color());
     Fcaptionpanel->setObjectName(QStringLiteral("Fcaptionpanel"));
     Fcaptionpanel->LinkForm = pc->window();
-    FLbcropshortname = new QLabel(QStringLiteral("澄岚商联网"), Fcaptionpanel);
+    FLbcropshortname = makeTitle(Fcaptionpanel);
     FLbcropshortname->setObjectName(QStringLiteral("FLbcropshortname"));
-    FLbcropshortname->setTextFormat(Qt::PlainText);
-    QFont f = chat::MessageStyles::font();
-    f.setPointSize(15);
-    f.setBold(true);
-    FLbcropshortname->setFont(f);
-    FLbcropshortname->setStyleSheet(QStringLiteral("color: #1f4e79;"));
     FLbcropshortname->adjustSize();
     FLbcropshortname->move(10, std::max(0, (kCaptionHeight - FLbcropshortname->height()) / 2 - 3));
     layout->addWidget(Fcaptionpanel);

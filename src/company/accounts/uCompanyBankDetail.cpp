@@ -78,13 +78,7 @@ QString TFrmCompanyBankDetail::savedId() const
 
 void TFrmCompanyBankDetail::btnSaveClick()
 {
-    const auto required = [](QLineEdit* edit, const QString& text) -> records::Check {
-        return [edit, text]() -> std::optional<records::Failure> {
-            if (edit->text().trimmed().isEmpty())
-                return records::Failure{text, edit};
-            return std::nullopt;
-        };
-    };
+    using records::required;
     if (!records::runChecks(services(), this, records::Notice::MessageBox,
                             {required(edtAcctBank, text::bankMissing), required(edtAcctSub, text::branchMissing),
                              required(edtAcctNum, text::numberMissing), required(edtAcctName, text::holderMissing)}))

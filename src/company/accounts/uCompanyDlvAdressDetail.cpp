@@ -148,36 +148,24 @@ void TFrmCompanyDlvAdressDetail::btnLinkmanClick()
 
 void TFrmCompanyDlvAdressDetail::btnSaveClick()
 {
-    const auto given = [](const QLineEdit* e) { return !e->text().trimmed().isEmpty(); };
     QList<records::Check> checks;
     checks << [this]() -> std::optional<records::Failure> {
         if (QComboBox* level = m_cascade->unselectedLevel())
             return records::Failure{text::chooseDistrict, level};
         return std::nullopt;
     };
-    checks << [&, this]() -> std::optional<records::Failure> {
-        if (!given(edtStrAddr))
-            return records::Failure{text::streetMissing, edtStrAddr};
-        if (!given(edtLinkman))
-            return records::Failure{text::receiverMissing, edtLinkman};
-        return std::nullopt;
-    };
+    checks << records::required(edtStrAddr, text::streetMissing)
+           << records::required(edtLinkman, text::receiverMissing);
     checks << [this]() -> std::optional<records::Failure> {
         const contactchecks::Check failure =
             contactchecks::checkPhones({edtAreaCode->text(), edtLinkTel->text(), edtExtsNum->text()},
                                        {edtLinkPhone->text()}, contactchecks::EmptyPhones::Refuse);
-        if (!failure)
-            return std::nullopt;
-        QWidget* focus = edtLinkPhone;
-        if (failure->text != contactchecks::text::phonesEmpty) {
-            switch (failure->focus) {
-            case Field::AreaCode: focus = edtAreaCode; break;
-            case Field::Telephone: focus = edtLinkTel; break;
-            case Field::Extension: focus = edtExtsNum; break;
-            default: break;
-            }
-        }
-        return records::Failure{failure->text, focus};
+        // Neither phone given: the mobile is asked for.
+        if (failure && failure->text == contactchecks::text::phonesEmpty)
+            return records::Failure{failure->text, edtLinkPhone};
+        return records::contactFailure(
+            failure, {{Field::AreaCode, edtAreaCode}, {Field::Telephone, edtLinkTel}, {Field::Extension, edtExtsNum}},
+            edtLinkPhone);
     };
     if (!records::runChecks(services(), this, records::Notice::MessageBox, checks))
         return;

@@ -366,20 +366,7 @@ void TFrmCompanyWellRegister::btnSaveClick()
 {
     if (!m_loaded)
         return;
-    const auto required = [](QLineEdit* edit, const QString& text, bool when) -> records::Check {
-        return [=]() -> std::optional<records::Failure> {
-            if (when && edit->text().trimmed().isEmpty())
-                return records::Failure{text, edit};
-            return std::nullopt;
-        };
-    };
-    const auto contact = [](const contactchecks::Check& failure, QWidget* focus) -> std::optional<records::Failure> {
-        if (!failure)
-            return std::nullopt;
-        return records::Failure{failure->text, focus};
-    };
-    const bool titled = rbOrdinary->isChecked() || rbVat->isChecked();
-    const bool vat = rbVat->isChecked();
+    using records::required;
     // A refused field may sit on the other page: that page is shown before the field takes the focus.
     const auto onItsPage = [this](records::Check check) -> records::Check {
         return [this, check]() -> std::optional<records::Failure> {
@@ -392,14 +379,17 @@ void TFrmCompanyWellRegister::btnSaveClick()
         };
     };
     QList<records::Check> checks{
-        [&, this] { return contact(contactchecks::checkPostCode(edtPostCode->text()), edtPostCode); },
-        [&, this] { return contact(contactchecks::checkEmail(edtEmail->text()), edtEmail); },
-        required(edtBlName, QStringLiteral("请输入开票名称！"), titled),
-        required(edtBlAddr, QStringLiteral("请输入开票地址！"), titled),
-        required(edtBlPhone, QStringLiteral("请输入开票电话！"), vat),
-        required(edtBlTpNum, QStringLiteral("请输入纳税人识别号！"), vat),
-        required(edtBlBank, QStringLiteral("请输入开票开户行！"), vat),
-        required(edtBlBkNum, QStringLiteral("请输入开票帐号！"), vat)};
+        [this] { return records::contactFailure(contactchecks::checkPostCode(edtPostCode->text()), {}, edtPostCode); },
+        [this] { return records::contactFailure(contactchecks::checkEmail(edtEmail->text()), {}, edtEmail); }};
+    // An invoice with a title names it and its address; a VAT invoice also its phone, tax number and bank.
+    if (rbOrdinary->isChecked() || rbVat->isChecked())
+        checks << required(edtBlName, QStringLiteral("请输入开票名称！"))
+               << required(edtBlAddr, QStringLiteral("请输入开票地址！"));
+    if (rbVat->isChecked())
+        checks << required(edtBlPhone, QStringLiteral("请输入开票电话！"))
+               << required(edtBlTpNum, QStringLiteral("请输入纳税人识别号！"))
+               << required(edtBlBank, QStringLiteral("请输入开票开户行！"))
+               << required(edtBlBkNum, QStringLiteral("请输入开票帐号！"));
     for (records::Check& check : checks)
         check = onItsPage(check);
     if (!records::runChecks(services(), this, records::Notice::MessageBox, checks))

@@ -110,23 +110,16 @@ void TFrmCarOwnComDirector::btnSaveClick()
                          edtDirtEmal->text(),
                          edtPostCode->text()};
     const bool passed = records::runChecks(services(), this, records::Notice::MessageBox, {[&] {
-        std::optional<records::Failure> out;
-        if (const auto failure = checkPerson(in)) {
-            QWidget* focus = edtDirtName;
-            switch (failure->focus) {
-            case Field::Landline1: focus = edtDirtPhn1; break;
-            case Field::Landline2: focus = edtDirtPhn2; break;
-            case Field::Landline3: focus = edtDirtPhn3; break;
-            case Field::Mobile1: focus = edtDirtTel1; break;
-            case Field::Mobile2: focus = edtDirtTel2; break;
-            case Field::Mobile3: focus = edtDirtTel3; break;
-            case Field::Email: focus = edtDirtEmal; break;
-            case Field::PostCode: focus = edtPostCode; break;
-            default: break;
-            }
-            out = records::Failure{failure->text, focus};
-        }
-        return out;
+        return records::contactFailure(checkPerson(in),
+                                       {{Field::Landline1, edtDirtPhn1},
+                                        {Field::Landline2, edtDirtPhn2},
+                                        {Field::Landline3, edtDirtPhn3},
+                                        {Field::Mobile1, edtDirtTel1},
+                                        {Field::Mobile2, edtDirtTel2},
+                                        {Field::Mobile3, edtDirtTel3},
+                                        {Field::Email, edtDirtEmal},
+                                        {Field::PostCode, edtPostCode}},
+                                       edtDirtName);
     }});
     if (passed)
         done(1);

@@ -329,12 +329,8 @@ void TFrmCarOwnerCompanyDetail::btnSaveClick()
 {
     auto saving = forms::disabledWhile(btnSave);
     const bool passed = records::runChecks(services(), this, records::Notice::MessageBox, {[&] {
-        std::optional<records::Failure> out;
-        if (const auto failure = checkCompany(edtName->text(), edtPostCode->text()))
-            out = records::Failure{failure->text, failure->focus == contactchecks::Field::PostCode
-                                                      ? static_cast<QWidget*>(edtPostCode)
-                                                      : static_cast<QWidget*>(edtName)};
-        return out;
+        return records::contactFailure(checkCompany(edtName->text(), edtPostCode->text()),
+                                       {{contactchecks::Field::PostCode, edtPostCode}}, edtName);
     }});
     if (!passed || !kbmtblResult->active())
         return;

@@ -134,11 +134,7 @@ void TFrmCompanyDepartDetail::btnSaveClick()
     bool checkFailed = false;
     const bool passed = records::runChecks(
         services(), this, records::Notice::InfoBox,
-        {[this]() -> std::optional<records::Failure> {
-             if (edtName->text().trimmed().isEmpty())
-                 return records::Failure{text::departmentNameMissing, edtName};
-             return std::nullopt;
-         },
+        {records::required(edtName, text::departmentNameMissing),
          [&, this]() -> std::optional<records::Failure> {
              if (nameTaken(&checkFailed))
                  return records::Failure{text::departmentNameTaken, edtName};

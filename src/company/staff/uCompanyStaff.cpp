@@ -212,40 +212,26 @@ void TFrmCompanyStaff::clearForNext()
 
 void TFrmCompanyStaff::btnSaveClick()
 {
-    const auto focusOf = [this](Field field) -> QWidget* {
-        switch (field) {
-        case Field::AreaCode: return edtAreaCode;
-        case Field::Extension: return edtExtsNum;
-        case Field::Mobile1: return edtMobile1;
-        case Field::Mobile2: return edtMobile2;
-        case Field::Mobile3: return edtMobile3;
-        case Field::Email: return edtEmail;
-        case Field::PostCode: return edtPostCode;
-        default: return edtTelephone;
-        }
-    };
-    const auto contact = [&focusOf](const contactchecks::Check& failure) -> std::optional<records::Failure> {
-        if (!failure)
-            return std::nullopt;
-        return records::Failure{failure->text, focusOf(failure->focus)};
+    const auto contact = [this](const contactchecks::Check& failure) {
+        return records::contactFailure(failure,
+                                       {{Field::AreaCode, edtAreaCode},
+                                        {Field::Extension, edtExtsNum},
+                                        {Field::Mobile1, edtMobile1},
+                                        {Field::Mobile2, edtMobile2},
+                                        {Field::Mobile3, edtMobile3},
+                                        {Field::Email, edtEmail},
+                                        {Field::PostCode, edtPostCode}},
+                                       edtTelephone);
     };
     const bool passed = records::runChecks(
         services(), this, records::Notice::InfoBox,
-        {[this]() -> std::optional<records::Failure> {
-             if (edtName->text().trimmed().isEmpty())
-                 return records::Failure{text::staffNameMissing, edtName};
-             return std::nullopt;
-         },
+        {records::required(edtName, text::staffNameMissing),
          [this]() -> std::optional<records::Failure> {
              if (cbbSex->currentIndex() < 0)
                  return records::Failure{text::sexMissing, cbbSex};
              return std::nullopt;
          },
-         [this]() -> std::optional<records::Failure> {
-             if (btndtdepart->text().trimmed().isEmpty())
-                 return records::Failure{text::departmentMissing, btndtdepart, [this] { btndtdepartClick(); }};
-             return std::nullopt;
-         },
+         records::required(btndtdepart, text::departmentMissing, [this] { btndtdepartClick(); }),
          [&, this] {
              return contact(contactchecks::checkPhones(
                  {edtAreaCode->text(), edtTelephone->text(), edtExtsNum->text()},

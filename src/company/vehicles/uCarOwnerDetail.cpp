@@ -7,6 +7,7 @@
 #include "forms/FormRegistry.h"
 #include "forms/FormWidgets.h"
 #include "forms/contracts/CarModels.h"
+#include "forms/records/ContactChecks.h"
 #include "forms/records/DistrictCascade.h"
 #include "forms/records/ManageListCore.h"
 #include "forms/vin/VinDecoder.h"
@@ -471,20 +472,6 @@ bool TFrmCarOwnerDetail::QryData(const QString& kind, const QString& value)
     return reply && reply->dataset(0).rows.isEmpty();
 }
 
-QWidget* TFrmCarOwnerDetail::contactField(Field field) const
-{
-    switch (field) {
-    case Field::AreaCode: return edtAreaCode;
-    case Field::Telephone: return edtTelephone;
-    case Field::Extension: return edtExtsNum;
-    case Field::Mobile1: return edtMobile1;
-    case Field::Mobile2: return edtMobile2;
-    case Field::Mobile3: return edtMobile3;
-    case Field::Email: return edtEmail;
-    default: return edtName;
-    }
-}
-
 void TFrmCarOwnerDetail::btnSave2Click()
 {
     CloseState = 1;
@@ -505,9 +492,15 @@ void TFrmCarOwnerDetail::btnSaveClick()
                                    {edtAreaCode->text(), edtTelephone->text(), edtExtsNum->text()},
                                    {edtMobile1->text(), edtMobile2->text(), edtMobile3->text()},
                                    edtEmail->text()};
-             if (const auto failure = checkVehicle(in))
-                 return records::Failure{failure->text, contactField(failure->focus)};
-             return std::nullopt;
+             return records::contactFailure(checkVehicle(in),
+                                            {{Field::AreaCode, edtAreaCode},
+                                             {Field::Telephone, edtTelephone},
+                                             {Field::Extension, edtExtsNum},
+                                             {Field::Mobile1, edtMobile1},
+                                             {Field::Mobile2, edtMobile2},
+                                             {Field::Mobile3, edtMobile3},
+                                             {Field::Email, edtEmail}},
+                                            edtName);
          },
          [&]() -> Fail {
              if (!QryData(kQryName, name))

@@ -5,7 +5,6 @@
 // server accepted; "保存并询价(&B)" leaves CloseState 1 for the caller.
 
 #include "company/RecordDialogForm.h"
-#include "forms/records/ContactChecks.h"
 
 class MemTable;
 class QComboBox;
@@ -124,7 +123,6 @@ private:
     QList<TextField> textFields() const;
     void showModelLabels(const QStringList& labels);
     void SearchByVIN(const QString& vin);
-    QWidget* contactField(contactchecks::Field field) const;
     bool writeRecord(bool askedPrefix, bool prefixYes);
     void noteModelHistory();
 

@@ -83,6 +83,17 @@ TGlass* TGlass::chainHead()
     return FirstPanel ? FirstPanel.data() : this;
 }
 
+QList<TGlass*> TGlass::draggedGroup()
+{
+    QList<TGlass*> group;
+    for (TGlass* g : chain(chainHead()))
+        if (g->IsFocus)
+            group << g;
+    if (!group.contains(this))
+        group << this;
+    return group;
+}
+
 QRect TGlass::leftHandle() const
 {
     return {0, height() / 2 - 3, kHandleSize, kHandleSize};
@@ -145,17 +156,10 @@ void TGlass::mouseMoveEvent(QMouseEvent* event)
     const int dx = pos.x() - FBeginMovePoint.x();
     const int dy = pos.y() - FBeginMovePoint.y();
     switch (movetype) {
-    case mtMove: {
-        QList<TGlass*> moving;
-        for (TGlass* g : chain(chainHead()))
-            if (g->IsFocus)
-                moving << g;
-        if (!moving.contains(this))
-            moving << this;
-        for (TGlass* g : moving)
+    case mtMove:
+        for (TGlass* g : draggedGroup())
             g->moveWithControl(g->x() + dx, g->y() + dy);
         break;
-    }
     case mtRight:
         setBounds(x(), y(), qMax(kMinSize, pos.x() + kHandleSize), qMax(kMinSize, height()));
         break;
@@ -171,13 +175,7 @@ void TGlass::mouseReleaseEvent(QMouseEvent* event)
 {
     QWidget::mouseReleaseEvent(event);
     if (CanMove) {
-        QList<TGlass*> dropped;
-        for (TGlass* g : chain(chainHead()))
-            if (g->IsFocus)
-                dropped << g;
-        if (!dropped.contains(this))
-            dropped << this;
-        for (TGlass* g : dropped)
+        for (TGlass* g : draggedGroup())
             if (qobject_cast<TDesginPanel*>(g->parentWidget()))
                 g->moveWithControl(g->x(), snapTop(g->y()));
     }

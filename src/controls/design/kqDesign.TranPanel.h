@@ -72,6 +72,8 @@ protected:
 private:
     bool inHandle(const QPoint& p, bool right) const;
     TGlass* chainHead();
+    // What a drag carries: the selected overlays of the chain, and this one.
+    QList<TGlass*> draggedGroup();
 
     QPointer<QWidget> m_ctl;
     QPoint FBeginMovePoint;

@@ -9,6 +9,7 @@
 #include "remote/uTools.h"
 
 #include <QDialog>
+#include <QLineEdit>
 #include <QWidget>
 
 namespace records {
@@ -232,6 +233,26 @@ QString RecordDialogCore::corpGuid() const
 QString RecordDialogCore::userGuid() const
 {
     return m_context.remote().UserGUID();
+}
+
+Check required(QLineEdit* edit, const QString& text, std::function<void()> then)
+{
+    return [edit, text, then = std::move(then)]() -> std::optional<Failure> {
+        if (edit->text().trimmed().isEmpty())
+            return Failure{text, edit, then};
+        return std::nullopt;
+    };
+}
+
+std::optional<Failure> contactFailure(const contactchecks::Check& failure, ContactControls controls,
+                                      QWidget* fallback)
+{
+    if (!failure)
+        return std::nullopt;
+    for (const auto& [field, control] : controls)
+        if (field == failure->focus)
+            return Failure{failure->text, control};
+    return Failure{failure->text, fallback};
 }
 
 bool runChecks(ui::UiServices& services, QWidget* dialog, Notice notice, const QList<Check>& checks)

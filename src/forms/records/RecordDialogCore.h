@@ -21,6 +21,7 @@
 // - Only tables with changes are sent, joined with ";" in the order they were monitored; nothing changed counts
 //   as saved without a call.
 
+#include "forms/records/ContactChecks.h"
 #include "platform/core/ParamText.h"
 #include "remote/BusinessCall.h"
 #include "remote/uConst.h"
@@ -33,8 +34,10 @@
 #include <functional>
 #include <initializer_list>
 #include <optional>
+#include <utility>
 
 class MemTable;
+class QLineEdit;
 class QWidget;
 struct AppContext;
 
@@ -158,6 +161,15 @@ struct Failure {
     std::function<void()> then = {};
 };
 using Check = std::function<std::optional<Failure>()>;
+
+// A field that must be given: fails with `text` on `edit` while its text is empty after trimming, then runs `then`.
+Check required(QLineEdit* edit, const QString& text, std::function<void()> then = {});
+
+// A failed contact check (see contactchecks) as a failed record check: the control of its field from `controls`,
+// `fallback` for a field that has none there.
+using ContactControls = std::initializer_list<std::pair<contactchecks::Field, QWidget*>>;
+std::optional<Failure> contactFailure(const contactchecks::Check& failure, ContactControls controls,
+                                      QWidget* fallback);
 
 // Runs the checks in order; the first that fails is shown, its control focused and its follow-up run, and the
 // answer is false. True when every check passed. The dialog may be closed while a message is up: nothing is

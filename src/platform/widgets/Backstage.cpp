@@ -1,6 +1,7 @@
 #include "platform/widgets/Backstage.h"
 
 #include "platform/widgets/Colors.h"
+#include "platform/widgets/Ribbon.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -14,7 +15,7 @@ namespace ui {
 Backstage::Backstage(QWidget* host)
     : QWidget(host)
     , m_host(host)
-    , m_accent(0x68, 0x21, 0x7A)
+    , m_accent(kRibbonAccent)
 {
     setObjectName(QStringLiteral("backstage"));
     ui::fillBackground(this, Qt::white);

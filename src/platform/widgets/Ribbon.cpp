@@ -339,7 +339,7 @@ private:
 RibbonBar::RibbonBar(QWidget* parent)
     : QWidget(parent)
     , m_appText(QStringLiteral("文件"))
-    , m_accent(0x68, 0x21, 0x7A)
+    , m_accent(kRibbonAccent)
 {
     setObjectName(QStringLiteral("ribbon"));
     ui::fillBackground(this, Qt::white);

@@ -18,6 +18,9 @@ class QGridLayout;
 
 namespace ui {
 
+// The ribbon's accent until the window gives it its own; the backstage it opens starts with the same.
+inline const QColor kRibbonAccent(0x68, 0x21, 0x7A);
+
 struct RibbonItem {
     QAction* action = nullptr;
     bool large = true;
