@@ -248,6 +248,50 @@ TEST(RecordChecks, ADialogClosedDuringACheckShowsNothingMore)
     EXPECT_EQ(laterChecks, 0);
 }
 
+// A required field fails while blank after trimming, on that field, with its follow-up; it reads the field when it
+// runs, not when it was made.
+TEST(RecordChecks, RequiredFieldReadsTheFieldWhenItRuns)
+{
+    QLineEdit street;
+    int followUps = 0;
+    const records::Check check = records::required(&street, u"请输入详细地址"_s, [&] { ++followUps; });
+    for (const QString& blank : {QString(), u"   "_s}) {
+        street.setText(blank);
+        const std::optional<records::Failure> failure = check();
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(failure->text, u"请输入详细地址"_s);
+        EXPECT_EQ(failure->focus, &street);
+        ASSERT_TRUE(failure->then);
+        failure->then();
+    }
+    EXPECT_EQ(followUps, 2);
+    street.setText(u" 中山路 1 号"_s);
+    EXPECT_FALSE(check());
+}
+
+// A failed contact check lands on the control its field maps to, on the fallback for a field without one.
+TEST(RecordChecks, ContactFailureFocusesTheControlOfItsField)
+{
+    QWidget areaCode;
+    QWidget mobile;
+    QWidget fallback;
+    using contactchecks::Field;
+    const records::ContactControls controls = {{Field::AreaCode, &areaCode}, {Field::Mobile1, &mobile}};
+    struct Case {
+        Field field;
+        QWidget* focus;
+    };
+    for (const Case& c : {Case{Field::AreaCode, &areaCode}, Case{Field::Mobile1, &mobile},
+                          Case{Field::Email, &fallback}, Case{Field::None, &fallback}}) {
+        const std::optional<records::Failure> failure =
+            records::contactFailure(contactchecks::Failure{u"请输入有效的手机号码！"_s, c.field}, controls, &fallback);
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(failure->text, u"请输入有效的手机号码！"_s);
+        EXPECT_EQ(failure->focus, c.focus);
+    }
+    EXPECT_FALSE(records::contactFailure(std::nullopt, controls, &fallback));
+}
+
 TEST(ManageListCore, DeleteAsksFirstAndRemovesTheRowOnlyWhenTheServerAccepted)
 {
     testsupport::ScriptedClient client;
