@@ -27,7 +27,7 @@ const QColor kGreyBack(236, 236, 236);
 BatchPartsModel::BatchPartsModel(MemTable* parts, MemTable* config, QObject* parent)
     : TableRowsModel(parts, parent), m_config(config)
 {
-    // A price's days, price and ordering are shown only once a quotation is chosen.
+    // The order days and the price show only once a quotation is chosen.
     const auto ifChosen = [this](Cell cell) -> Cell {
         return [this, cell](int row) { return text(row, u"DefPrcID").isEmpty() ? QString() : cell(row); };
     };
@@ -49,13 +49,13 @@ BatchPartsModel::BatchPartsModel(MemTable* parts, MemTable* config, QObject* par
         {.caption = QStringLiteral("品质说明"), .shown = field(QStringLiteral("QltBak"))},
         {.caption = QStringLiteral("价格备注"), .shown = field(QStringLiteral("PriceBak"))},
         {.caption = QStringLiteral("数量"), .shown = field(QStringLiteral("Num")), .alignment = kCentred},
-        // On one line in the cell, as typed in the tooltip.
+        // On one line in the cell; the tooltip has it as typed.
         {.caption = QStringLiteral("采购备注"),
          .shown = [this](int row) { return text(row, u"PurBak").replace(u'\n', u' '); },
          .tip = field(QStringLiteral("PurBak"))},
         {.caption = QStringLiteral("选择\n价格"), .shown = [this](int row) { return priceButton(row).text; }},
     };
-    // The tooltip of a cell is its text.
+    // The tooltip of a cell is its text (the remark's, as typed).
     for (Column& column : columns)
         column.tipShown = true;
     Q_ASSERT(columns.size() == ColumnCount);
