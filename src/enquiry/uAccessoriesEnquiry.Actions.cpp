@@ -10,6 +10,7 @@
 #include "enquiry/lines/LineDialogRules.h"
 #include "enquiry/uAccessoriesEnquiry.h"
 #include "forms/Dialogs.h"
+#include "forms/OpenContract.h"
 #include "forms/cards/EnquiryCardText.h"
 #include "forms/contracts/Cart.h"
 #include "forms/contracts/CarModels.h"
@@ -160,8 +161,7 @@ void TFrmAccessoriesEnquiry::openWizard(TkqBand* band, int mode)
         in.VIN = enquiryValue(id, u"VIN");
         in.HasCarImg = pictureCount(kbmtblDocImgNum, id, QStringLiteral("CarImgNum")) > 0;
     }
-    const auto result = forms::unlessClosed(
-        this, [&] { return registry.contracts.open<contracts::EnquiryWizard>(context(), this, in); });
+    const auto result = forms::openContract<contracts::EnquiryWizard>(this, context(), in);
     if (result)
         reloadList();
 }
@@ -174,8 +174,7 @@ void TFrmAccessoriesEnquiry::changeVehicle(TkqBand* band)
     const QString id = band->UserData1;
     const QString carId = enquiryValue(id, u"CarID");
     const QString ownerId = enquiryValue(id, u"KQOwnID");
-    const auto picked = forms::unlessClosed(
-        this, [&] { return registry.contracts.open<contracts::VehiclePicker>(context(), this, {}); });
+    const auto picked = forms::openContract<contracts::VehiclePicker>(this, context());
     if (!picked)
         return;
     const std::optional<ParamText> params =
@@ -223,8 +222,7 @@ void TFrmAccessoriesEnquiry::openSolution(TkqBand* band)
     in.EOrderID = id;
     in.ELastLkID = in.viewOnly ? band->UserData6 : QString();
     setVehicleCaptions(in, id);
-    const auto result = forms::unlessClosed(
-        this, [&] { return registry.contracts.open<contracts::EnquirySolution>(context(), this, in); });
+    const auto result = forms::openContract<contracts::EnquirySolution>(this, context(), in);
     // The view of the source never changes anything.
     if (result && result->changed && !in.viewOnly)
         reloadList();
@@ -241,8 +239,7 @@ void TFrmAccessoriesEnquiry::openBatchPurchase(TkqBand* band)
     setVehicleCaptions(in, id);
     in.vinCaption = QStringLiteral("车架号码：") + enquiryValue(id, u"VIN");
     in.billTypeCaption = QStringLiteral("开票类型：") + batchInvoiceText(enquiryValue(id, u"BillType"));
-    const auto result = forms::unlessClosed(
-        this, [&] { return registry.contracts.open<contracts::EnquiryBatchPurchase>(context(), this, in); });
+    const auto result = forms::openContract<contracts::EnquiryBatchPurchase>(this, context(), in);
     if (result && result->openCart)
         openShopCart();
 }
@@ -310,8 +307,7 @@ void TFrmAccessoriesEnquiry::addPictures(const QString& caption, const QString& 
     in.caption = caption;
     in.DocID = docId;
     in.ImageGroup = group;
-    const auto result = forms::unlessClosed(
-        this, [&] { return registry.contracts.open<contracts::PictureGallery>(context(), this, in); });
+    const auto result = forms::openContract<contracts::PictureGallery>(this, context(), in);
     if (!result || !result->HasAppend)
         return;
     // The reminder's own outcome does not matter to the pictures already stored.
@@ -409,7 +405,6 @@ void TFrmAccessoriesEnquiry::showPartPictures(TkqBand* band)
 
 void TFrmAccessoriesEnquiry::showPartRemarks(TkqBand* band)
 {
-    const forms::FormRegistry& registry = context().forms();
     const QString id = band->UserData1;
     if (rowOf(kbmtblPart, QStringLiteral("DocEntry"), id) < 0)
         return;
@@ -419,8 +414,7 @@ void TFrmAccessoriesEnquiry::showPartRemarks(TkqBand* band)
         return;
     const bool canAdd = inqStats == QStringView(kq::codes::pstPending) && FDocKind == enquirylist::kOwnList;
     const auto in = linedialogs::enquiryLogInput(id, partValue(id, u"PartName"), canAdd);
-    const auto result = forms::unlessClosed(
-        this, [&] { return registry.contracts.open<contracts::PartRemarkLog>(context(), this, in); });
+    const auto result = forms::openContract<contracts::PartRemarkLog>(this, context(), in);
     if (result && result->HasAppend)
         reloadList();
 }
@@ -473,10 +467,8 @@ void TFrmAccessoriesEnquiry::addQuotationToCart(TkqBand* quotation)
     // Without the answer it is unknown whether the quotation is in the cart: nothing is edited.
     if (!forms::survives(this, [&] { line = GetCartLine(quotationId, &looked); }) || !looked)
         return;
-    const auto chosen = forms::unlessClosed(this, [&] {
-        return registry.contracts.open<contracts::PurchaseQuantity>(context(), this,
-                                                                    cartDialogInput(line, partName, priceText));
-    });
+    const auto chosen =
+        forms::openContract<contracts::PurchaseQuantity>(this, context(), cartDialogInput(line, partName, priceText));
     if (!chosen)
         return;
     const auto store = [&] {
@@ -499,7 +491,7 @@ void TFrmAccessoriesEnquiry::openShopCart()
         services().messageDlg(kNoRight, ui::Icon::Information, ui::Ok, this);
         return;
     }
-    const auto cart = forms::unlessClosed(this, [&] { return registry.contracts.open<contracts::ShopCart>(context(), this); });
+    const auto cart = forms::openContract<contracts::ShopCart>(this, context());
     if (!cart || !cart->checkedOut)
         return;
     // After a checkout the purchase orders show: the open list reloads "我的采购单", or a new list opens.

@@ -280,32 +280,16 @@ void TFrmAccessoriesEnquiry::wireCardEvents()
 void TFrmAccessoriesEnquiry::onAppendBand(TkqBand* b)
 {
     if (b->CountUserData1 == QLatin1String("Order")) {
-        MemTable* t = kbmtblOrder;
-        b->UserData1 = text(t, u"DocEntry");
-        b->UserData2 = text(t, u"Status");
-        b->UserData3 = text(t, u"SubEqSt");
-        b->UserData4 = text(t, u"BillType");
-        b->UserData5 = text(t, u"InqStats");
-        b->UserData6 = text(t, u"LastLkID");
-        b->UserData7 = text(t, u"DocNum");
+        bandcontrols::keepFields(b, kbmtblOrder,
+                                 {u"DocEntry", u"Status", u"SubEqSt", u"BillType", u"InqStats", u"LastLkID", u"DocNum"});
         m_nowOrderLeft = 3;
     } else if (b->CountUserData1 == QLatin1String("Part")) {
-        MemTable* t = kbmtblPart;
-        b->UserData1 = text(t, u"DocEntry");
-        b->UserData2 = text(t, u"CstQlt");
-        b->UserData3 = text(t, u"InquiryID");
-        b->UserData4 = text(t, u"PartName");
-        b->UserData5 = text(t, u"InqStats");
+        bandcontrols::keepFields(b, kbmtblPart, {u"DocEntry", u"CstQlt", u"InquiryID", u"PartName", u"InqStats"});
         m_nowPartTop = 3;
     } else if (b->CountUserData1 == QLatin1String("Price")) {
-        MemTable* t = kbmtblPrice;
-        const char16_t* fields[] = {u"DatarowID", u"BillType", u"PriceBak", u"Quality", u"QltBak", u"InquiryID", u"DocEntry",
-                                    u"SupplyID",  u"CreMan",   u"SDocNum",  u"OdStat",  u"ODDay",  u"Price"};
-        QString* data[] = {&b->UserData1, &b->UserData2, &b->UserData3, &b->UserData4,  &b->UserData5,
-                           &b->UserData6, &b->UserData7, &b->UserData8, &b->UserData9,  &b->UserData10,
-                           &b->UserData11, &b->UserData12, &b->UserData13};
-        for (int i = 0; i < 13; ++i)
-            *data[i] = text(t, fields[i]);
+        bandcontrols::keepFields(b, kbmtblPrice,
+                                 {u"DatarowID", u"BillType", u"PriceBak", u"Quality", u"QltBak", u"InquiryID", u"DocEntry",
+                                  u"SupplyID", u"CreMan", u"SDocNum", u"OdStat", u"ODDay", u"Price"});
         m_nowPriceLeft = 218;
     }
 }

@@ -1,6 +1,7 @@
 #include "enquiry/uAccessoriesEnquiry.h"
 
 #include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
+#include "forms/OpenContract.h"
 #include "forms/cards/EnquiryCardText.h"
 #include "enquiry/EnquiryListRequests.h"
 #include "forms/CardListFrame.h"
@@ -101,8 +102,7 @@ void TFrmAccessoriesEnquiry::startCarModelEnquiry()
     const forms::FormRegistry& registry = context().forms();
     if (!registry.contracts.has<contracts::EnquiryWizard>())
         return;
-    if (forms::unlessClosed(
-        this, [&] { return registry.contracts.open<contracts::EnquiryWizard>(context(), this, {}); }))
+    if (forms::openContract<contracts::EnquiryWizard>(this, context()))
         reloadList();
 }
 

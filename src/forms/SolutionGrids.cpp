@@ -82,15 +82,6 @@ QVariant gridHeader(const QStringList& captions, int section, Qt::Orientation or
     return role == Qt::DisplayRole ? QVariant(captions.value(section)) : QVariant();
 }
 
-int cellAlignment(int column, std::initializer_list<int> centred, std::initializer_list<int> right)
-{
-    if (std::find(centred.begin(), centred.end(), column) != centred.end())
-        return int(Qt::AlignCenter);
-    if (std::find(right.begin(), right.end(), column) != right.end())
-        return int(Qt::AlignRight | Qt::AlignVCenter);
-    return int(Qt::AlignLeft | Qt::AlignVCenter);
-}
-
 void moveTo(QTableView* grid, int row, int column)
 {
     if (row < 0 || !grid->model())

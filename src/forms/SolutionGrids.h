@@ -9,8 +9,6 @@
 #include <QStringList>
 #include <QVariant>
 
-#include <initializer_list>
-
 class QAbstractItemModel;
 class QGroupBox;
 class QHBoxLayout;
@@ -47,9 +45,6 @@ void setUpGrid(QTableView* grid, QAbstractItemModel* model, const QList<int>& wi
 // The header of a line grid: the captions centred across, the 1-based row numbers down (which the row-number
 // header paints).
 QVariant gridHeader(const QStringList& captions, int section, Qt::Orientation orientation, int role);
-// The alignment of a line grid's cell: centred in the `centred` columns, right-aligned in the `right` ones, left
-// in the others; always vertically centred.
-int cellAlignment(int column, std::initializer_list<int> centred, std::initializer_list<int> right = {});
 // Makes `row` the current row of the grid and scrolls to it (no-op for -1).
 void moveTo(QTableView* grid, int row, int column);
 

@@ -1,6 +1,7 @@
 #include "forms/TableRowsModel.h"
 
 #include "platform/core/MemTable.h"
+#include "remote/uTools.h"
 
 namespace forms {
 
@@ -29,6 +30,48 @@ void TableRowsModel::reset()
 int TableRowsModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : m_rows;
+}
+
+int TableRowsModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+QVariant TableRowsModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows || index.column() >= m_columns.size())
+        return {};
+    const Column& column = m_columns.at(index.column());
+    switch (role) {
+    case Qt::DisplayRole:
+        return column.shown ? QVariant(column.shown(index.row())) : QVariant();
+    case Qt::ToolTipRole:
+        if (column.tip)
+            return column.tip(index.row());
+        return column.tipShown && column.shown ? QVariant(column.shown(index.row())) : QVariant();
+    case Qt::TextAlignmentRole:
+        return column.alignment;
+    default:
+        return {};
+    }
+}
+
+QStringList TableRowsModel::captions() const
+{
+    QStringList out;
+    for (const Column& column : m_columns)
+        out << column.caption;
+    return out;
+}
+
+TableRowsModel::Cell TableRowsModel::field(const QString& name) const
+{
+    return [this, name](int row) { return text(row, name); };
+}
+
+TableRowsModel::Cell TableRowsModel::qualityName(const QString& name) const
+{
+    return [this, name](int row) { return PartQualityText(text(row, name)); };
 }
 
 QVariant TableRowsModel::value(int row, QStringView field) const

@@ -5,7 +5,6 @@
 #include "forms/cards/EnquiryCardIcons.h"
 #include "platform/core/MemTable.h"
 #include "platform/core/MemTableModel.h"
-#include "remote/uTools.h"
 
 #include <QApplication>
 #include <QColor>
@@ -28,14 +27,42 @@ const QColor kGreyBack(236, 236, 236);
 BatchPartsModel::BatchPartsModel(MemTable* parts, MemTable* config, QObject* parent)
     : TableRowsModel(parts, parent), m_config(config)
 {
+    // The order days and the price show only once a quotation is chosen.
+    const auto ifChosen = [this](Cell cell) -> Cell {
+        return [this, cell](int row) { return text(row, u"DefPrcID").isEmpty() ? QString() : cell(row); };
+    };
+    QList<Column> columns{
+        {.caption = QStringLiteral("选择")},
+        {.caption = QStringLiteral("序号"), .shown = field(QStringLiteral("SerialNo")), .alignment = kCentred},
+        {.caption = QStringLiteral("配件名称"), .shown = field(QStringLiteral("PartName"))},
+        {.caption = QStringLiteral("配件编码"), .shown = field(QStringLiteral("PartNO"))},
+        {.caption = QStringLiteral("需求\n品质"), .shown = qualityName(QStringLiteral("CstQlt")), .alignment = kCentred},
+        {.caption = QStringLiteral("功能配置及描述"), .shown = [this](int row) { return configCell(row); }},
+        {.caption = QStringLiteral("是否订货")},
+        {.caption = QStringLiteral("订货天数"), .shown = ifChosen(field(QStringLiteral("ODDay"))), .alignment = kCentred},
+        {.caption = QStringLiteral("单价"),
+         .shown = ifChosen([this](int row) {
+             return MemTableModel::displayText(FieldType::Currency, value(row, u"Price"), 2);
+         }),
+         .alignment = kRight},
+        {.caption = QStringLiteral("价格\n品质"), .shown = qualityName(QStringLiteral("OfferQty")), .alignment = kCentred},
+        {.caption = QStringLiteral("品质说明"), .shown = field(QStringLiteral("QltBak"))},
+        {.caption = QStringLiteral("价格备注"), .shown = field(QStringLiteral("PriceBak"))},
+        {.caption = QStringLiteral("数量"), .shown = field(QStringLiteral("Num")), .alignment = kCentred},
+        // On one line in the cell; the tooltip has it as typed.
+        {.caption = QStringLiteral("采购备注"),
+         .shown = [this](int row) { return text(row, u"PurBak").replace(u'\n', u' '); },
+         .tip = field(QStringLiteral("PurBak"))},
+        {.caption = QStringLiteral("选择\n价格"), .shown = [this](int row) { return priceButton(row).text; }},
+    };
+    // The tooltip of a cell is its text (the remark's, as typed).
+    for (Column& column : columns)
+        column.tipShown = true;
+    Q_ASSERT(columns.size() == ColumnCount);
+    setColumns(std::move(columns));
     watch(config);
     connect(parts, &MemTable::rowChanged, this,
             [this](int row) { emit dataChanged(index(row, 0), index(row, ColumnCount - 1)); });
-}
-
-int BatchPartsModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : ColumnCount;
 }
 
 QString BatchPartsModel::configCell(int row) const
@@ -62,40 +89,7 @@ QVariant BatchPartsModel::data(const QModelIndex& index, int role) const
         return {};
     const int row = index.row();
     const bool canBuy = purchasable(value(row, u"CanPch"));
-    const bool chosen = !text(row, u"DefPrcID").isEmpty();
     switch (role) {
-    case Qt::DisplayRole:
-    case Qt::ToolTipRole:
-        switch (index.column()) {
-        case ColSerialNo:
-            return text(row, u"SerialNo");
-        case ColPartName:
-            return text(row, u"PartName");
-        case ColPartNO:
-            return text(row, u"PartNO");
-        case ColCstQlt:
-            return PartQualityText(text(row, u"CstQlt"));
-        case ColConfig:
-            return configCell(row);
-        case ColODDay:
-            return chosen ? text(row, u"ODDay") : QString();
-        case ColPrice:
-            return chosen ? MemTableModel::displayText(FieldType::Currency, value(row, u"Price"), 2) : QString();
-        case ColOfferQty:
-            return PartQualityText(text(row, u"OfferQty"));
-        case ColQltBak:
-            return text(row, u"QltBak");
-        case ColPriceBak:
-            return text(row, u"PriceBak");
-        case ColNum:
-            return text(row, u"Num");
-        case ColPurBak:
-            return role == Qt::DisplayRole ? text(row, u"PurBak").replace(u'\n', u' ') : text(row, u"PurBak");
-        case ColPriceButton:
-            return priceButton(row).text;
-        default:
-            return {};
-        }
     case Qt::EditRole:
         if (index.column() == ColNum)
             return value(row, u"Num").toInt();
@@ -107,12 +101,9 @@ QVariant BatchPartsModel::data(const QModelIndex& index, int role) const
             return value(row, u"Sele").toBool() ? Qt::Checked : Qt::Unchecked;
         return {};
     case Qt::DecorationRole:
-        if (index.column() == ColOdStat && chosen && value(row, u"OdStat").toInt() == 1)
+        if (index.column() == ColOdStat && !text(row, u"DefPrcID").isEmpty() && value(row, u"OdStat").toInt() == 1)
             return enquirycards::orderPeriodIcon();
         return {};
-    case Qt::TextAlignmentRole:
-        return solutiongrids::cellAlignment(index.column(), {ColSerialNo, ColODDay, ColNum, ColCstQlt, ColOfferQty},
-                                            {ColPrice});
     case Qt::BackgroundRole:
         if (index.column() == ColSerialNo)
             return kSerialBack;
@@ -122,18 +113,13 @@ QVariant BatchPartsModel::data(const QModelIndex& index, int role) const
             return QColor(Qt::white);
         return canBuy ? QVariant() : QVariant(kGreyText);
     default:
-        return {};
+        return TableRowsModel::data(index, role);
     }
 }
 
 QVariant BatchPartsModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    static const QStringList captions{
-        QStringLiteral("选择"),     QStringLiteral("序号"),       QStringLiteral("配件名称"), QStringLiteral("配件编码"),
-        QStringLiteral("需求\n品质"), QStringLiteral("功能配置及描述"), QStringLiteral("是否订货"), QStringLiteral("订货天数"),
-        QStringLiteral("单价"),     QStringLiteral("价格\n品质"),  QStringLiteral("品质说明"), QStringLiteral("价格备注"),
-        QStringLiteral("数量"),     QStringLiteral("采购备注"),    QStringLiteral("选择\n价格")};
-    return lineGridHeader(captions, section, orientation, role);
+    return lineGridHeader(captions(), section, orientation, role);
 }
 
 Qt::ItemFlags BatchPartsModel::flags(const QModelIndex& index) const

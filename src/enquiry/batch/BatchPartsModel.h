@@ -37,7 +37,6 @@ class BatchPartsModel : public forms::TableRowsModel {
 public:
     BatchPartsModel(MemTable* parts, MemTable* config, QObject* parent = nullptr);
 
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;

@@ -21,45 +21,36 @@ namespace {
 // The quotations as the dialog shows them: ordering, days, price, quality name and the two remarks.
 class PriceModel : public forms::TableRowsModel {
 public:
-    using TableRowsModel::TableRowsModel;
-    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 6; }
+    PriceModel(MemTable* prices, QObject* parent) : TableRowsModel(prices, parent)
+    {
+        setColumns({
+            {.caption = QStringLiteral("是否订货"),
+             .alignment = kCentred,
+             .tip = [this](int row) { return ordered(row) ? QStringLiteral("需订货") : QStringLiteral("现货"); }},
+            {.caption = QStringLiteral("订货天数"), .shown = field(QStringLiteral("ODDay")), .alignment = kCentred},
+            {.caption = QStringLiteral("单价"),
+             .shown = [this](int row) { return MemTableModel::displayText(FieldType::Currency, value(row, u"Price"), 2); },
+             .alignment = kRight},
+            {.caption = QStringLiteral("价格品质"), .shown = qualityName(QStringLiteral("Quality")), .alignment = kCentred},
+            {.caption = QStringLiteral("品质说明"), .shown = field(QStringLiteral("QltBak")), .alignment = kCentred},
+            {.caption = QStringLiteral("价格备注"), .shown = field(QStringLiteral("PriceBak")), .alignment = kCentred},
+        });
+    }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
         if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
             return {};
-        static const QStringList captions{QStringLiteral("是否订货"), QStringLiteral("订货天数"), QStringLiteral("单价"),
-                                          QStringLiteral("价格品质"), QStringLiteral("品质说明"), QStringLiteral("价格备注")};
-        return captions.value(section);
+        return captions().value(section);
     }
     QVariant data(const QModelIndex& index, int role) const override
     {
-        const int row = index.row();
-        const bool ordered = value(row, u"OdStat").toInt() == 1;
         if (role == Qt::DecorationRole && index.column() == 0)
-            return ordered ? enquirycards::orderPeriodIcon() : inStockIcon();
-        if (role == Qt::ToolTipRole && index.column() == 0)
-            return ordered ? QStringLiteral("需订货") : QStringLiteral("现货");
-        if (role == Qt::TextAlignmentRole)
-            return index.column() == 2 ? int(Qt::AlignRight | Qt::AlignVCenter) : int(Qt::AlignCenter);
-        if (role != Qt::DisplayRole)
-            return {};
-        switch (index.column()) {
-        case 1:
-            return value(row, u"ODDay").toString();
-        case 2:
-            return MemTableModel::displayText(FieldType::Currency, value(row, u"Price"), 2);
-        case 3:
-            return PartQualityText(value(row, u"Quality").toString());
-        case 4:
-            return value(row, u"QltBak").toString();
-        case 5:
-            return value(row, u"PriceBak").toString();
-        default:
-            return {};
-        }
+            return ordered(index.row()) ? enquirycards::orderPeriodIcon() : inStockIcon();
+        return TableRowsModel::data(index, role);
     }
 
 private:
+    bool ordered(int row) const { return value(row, u"OdStat").toInt() == 1; }
     // A green tick: the part is in stock.
     static QPixmap inStockIcon()
     {

@@ -32,14 +32,21 @@ contracts::PartRemarkLog::Input enquiryLogInput(const QString& lineId, const QSt
 
 namespace {
 
+// A request of one action, answered with its tables (`tables`) or with its result alone; the caller adds its own
+// lines after these two.
+template <class Action>
+ParamText dialogRequest(const Action& action, bool tables)
+{
+    ParamText p;
+    p.add(u"DataAction"_s, action);
+    p.add(u"ResultDataset"_s, tables ? 1 : 0);
+    return p;
+}
+
 // A request of a line's remark log (read, or a remark added): the log of that kind, answered with its tables.
 ParamText logParams(const QString& kind, const QString& lineId)
 {
-    ParamText p;
-    p.add(u"DataAction"_s, kind);
-    p.add(u"ResultDataset"_s, 1);
-    p.add(u"DocEntry"_s, lineId);
-    return p;
+    return dialogRequest(kind, true).add(u"DocEntry"_s, lineId);
 }
 
 }  // namespace
@@ -56,12 +63,7 @@ ParamText addLogParams(const QString& kind, const QString& lineId, const QString
 
 ParamText configParams(const QString& lineId, const QString& kind)
 {
-    ParamText p;
-    p.add(u"DataAction"_s, 5);
-    p.add(u"ResultDataset"_s, 1);
-    p.add(u"DocEntry"_s, lineId);
-    p.add(u"SearchKind"_s, kind);
-    return p;
+    return dialogRequest(5, true).add(u"DocEntry"_s, lineId).add(u"SearchKind"_s, kind);
 }
 
 std::optional<Reminder> reminderFor(const QString& kind, const QString& corpShortName, const QString& docNum,
@@ -152,53 +154,33 @@ QList<QPoint> itemBoxPositions(int count, int bandWidth)
 
 ParamText confirmLoadParams(const QString& inquiryId, const QString& lineId)
 {
-    ParamText p;
-    p.add(u"DataAction"_s, 7);
-    p.add(u"ResultDataset"_s, 1);
-    p.add(u"InquiryID"_s, inquiryId);
-    p.add(u"DocEntry"_s, lineId);
-    return p;
+    return dialogRequest(7, true).add(u"InquiryID"_s, inquiryId).add(u"DocEntry"_s, lineId);
 }
 
 ParamText clearBaseParams(const QString& lineId)
 {
-    ParamText p;
-    p.add(u"DataAction"_s, 13);
-    p.add(u"ResultDataset"_s, 0);
-    p.add(u"DocEntry"_s, lineId);
-    p.add(u"Status"_s, u"Delete"_s);
-    p.add(u"CHName"_s, QString());
-    return p;
+    return dialogRequest(13, false)
+        .add(u"DocEntry"_s, lineId)
+        .add(u"Status"_s, u"Delete"_s)
+        .add(u"CHName"_s, QString());
 }
 
 ParamText storeBaseParams(const QString& lineId, int state, const QString& name)
 {
-    ParamText p;
-    p.add(u"DataAction"_s, 14);
-    p.add(u"ResultDataset"_s, 0);
-    p.add(u"DocEntry"_s, lineId);
-    p.add(u"Status"_s, storedAnswer(state));
-    p.add(u"CHName"_s, name);
-    return p;
+    return dialogRequest(14, false)
+        .add(u"DocEntry"_s, lineId)
+        .add(u"Status"_s, storedAnswer(state))
+        .add(u"CHName"_s, name);
 }
 
 ParamText storeItemParams(const QString& rowId, int state)
 {
-    ParamText p;
-    p.add(u"DataAction"_s, 12);
-    p.add(u"ResultDataset"_s, 0);
-    p.add(u"DatarowID"_s, rowId);
-    p.add(u"Confirmed"_s, storedAnswer(state));
-    return p;
+    return dialogRequest(12, false).add(u"DatarowID"_s, rowId).add(u"Confirmed"_s, storedAnswer(state));
 }
 
 ParamText confirmLineParams(const QString& lineId)
 {
-    ParamText p;
-    p.add(u"DataAction"_s, 11);
-    p.add(u"ResultDataset"_s, 0);
-    p.add(u"DocEntry"_s, lineId);
-    return p;
+    return dialogRequest(11, false).add(u"DocEntry"_s, lineId);
 }
 
 }  // namespace linedialogs

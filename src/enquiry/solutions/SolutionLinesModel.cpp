@@ -5,13 +5,24 @@
 #include "forms/SolutionDialogParts.h"
 #include "platform/core/MemTable.h"
 #include "platform/widgets/UiServices.h"
-#include "remote/uTools.h"
 
 namespace enquirysolution {
 
 SolutionLinesModel::SolutionLinesModel(MemTable* lines, MemTable* config, Fields fields, QObject* parent)
     : LinkedLinesModel(lines, fields.kind, fields.link, parent), m_config(config), m_fields(std::move(fields))
 {
+    setColumns({
+        {.caption = QStringLiteral("处理 状态"),
+         .shown = [this](int row) { return linkKindText(kindOf(row)); },
+         .alignment = kCentred},
+        {.caption = QStringLiteral("序号"), .shown = field(QStringLiteral("SerialNo")), .alignment = kCentred},
+        {.caption = QStringLiteral("配件名称"), .shown = field(QStringLiteral("PartName"))},
+        {.caption = QStringLiteral("配件编码"), .shown = field(QStringLiteral("CstPartNO"))},
+        {.caption = QStringLiteral("品质"), .shown = qualityName(QStringLiteral("CstQlt")), .alignment = kCentred},
+        {.caption = QStringLiteral("功能配置及配件描述"),
+         .shown = [this](int row) { return description(row).shown; },
+         .tip = [this](int row) { return ui::displayText(description(row).hint); }},
+    });
     watch(config);
 }
 
@@ -31,53 +42,23 @@ enquirycards::ConfigText SolutionLinesModel::description(int row) const
     return enquirycards::configText(lineConfigRows(m_config, text(row, m_fields.key)), text(row, u"Remark"), QString());
 }
 
-int SolutionLinesModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : ColumnCount;
-}
-
 QVariant SolutionLinesModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount())
         return {};
-    const int row = index.row();
-    const bool selected = highlighted(row);
-    const bool serial = index.column() == ColSerialNo && m_serialRed;
     switch (role) {
-    case Qt::DisplayRole:
-        switch (index.column()) {
-        case ColKind:
-            return linkKindText(kindOf(row));
-        case ColSerialNo:
-            return text(row, u"SerialNo");
-        case ColPartName:
-            return text(row, u"PartName");
-        case ColPartNO:
-            return text(row, u"CstPartNO");
-        case ColQuality:
-            return PartQualityText(text(row, u"CstQlt"));
-        case ColDescription:
-            return description(row).shown;
-        default:
-            return {};
-        }
-    case Qt::ToolTipRole:
-        return index.column() == ColDescription ? QVariant(ui::displayText(description(row).hint)) : QVariant();
-    case Qt::TextAlignmentRole:
-        return solutiongrids::cellAlignment(index.column(), {ColKind, ColSerialNo, ColQuality});
     case Qt::BackgroundRole:
     case Qt::ForegroundRole:
-        return solutiongrids::lineColour(role, selected, serial, index.column() == ColKind);
+        return solutiongrids::lineColour(role, highlighted(index.row()), index.column() == ColSerialNo && m_serialRed,
+                                         index.column() == ColKind);
     default:
-        return {};
+        return LinkedLinesModel::data(index, role);
     }
 }
 
 QVariant SolutionLinesModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    static const QStringList captions{QStringLiteral("处理 状态"), QStringLiteral("序号"),     QStringLiteral("配件名称"),
-                                      QStringLiteral("配件编码"),  QStringLiteral("品质"),     QStringLiteral("功能配置及配件描述")};
-    return lineGridHeader(captions, section, orientation, role);
+    return lineGridHeader(captions(), section, orientation, role);
 }
 
 }  // namespace enquirysolution

@@ -318,14 +318,21 @@ void EnquiryDocument::CopyConfigRows(const QString& oldLineId, const QString& ne
         auto it = m_copyConfigIds.find(oldRowId);
         if (it == m_copyConfigIds.end())
             it = m_copyConfigIds.insert(oldRowId, guid::newGuidString());
-        putRow(*kbmtblInquiryConfig, u"DatarowID"_s, it.value(),
-               {{u"DocEntry"_s, newLineId},
-                {u"InquiryID"_s, EInquiryDocEntryNew},
-                {u"ConfigID"_s, show.value(row, u"ConfigID")},
-                {u"CfgValueID"_s, show.value(row, u"CfgValueID")},
-                {u"creMan"_s, user},
-                {u"ShowOrder"_s, show.value(row, u"ShowOrder")}});
+        putRow(*kbmtblInquiryConfig, u"DatarowID"_s, it.value(), newConfigValues(show, row, newLineId, user));
     }
+}
+
+// A configuration row made anew from a displayed one, for the line `lineId` of the enquiry being saved (the copy's
+// while copying).
+QList<std::pair<QString, QVariant>> EnquiryDocument::newConfigValues(const MemTable& show, int row,
+                                                                     const QVariant& lineId, const QString& user) const
+{
+    return {{u"DocEntry"_s, lineId},
+            {u"InquiryID"_s, targetDocEntry()},
+            {u"ConfigID"_s, show.value(row, u"ConfigID")},
+            {u"CfgValueID"_s, show.value(row, u"CfgValueID")},
+            {u"creMan"_s, user},
+            {u"ShowOrder"_s, show.value(row, u"ShowOrder")}};
 }
 
 void EnquiryDocument::BuildConfigRows()
@@ -347,13 +354,7 @@ void EnquiryDocument::BuildConfigRows()
                     {u"ShowOrder"_s, show.value(row, u"ShowOrder")},
                     {u"creMan"_s, user}});
         } else {
-            putRow(config, u"DatarowID"_s, rowId,
-                   {{u"DocEntry"_s, show.value(row, u"DocEntry")},
-                    {u"InquiryID"_s, targetDocEntry()},
-                    {u"ConfigID"_s, show.value(row, u"ConfigID")},
-                    {u"CfgValueID"_s, show.value(row, u"CfgValueID")},
-                    {u"creMan"_s, user},
-                    {u"ShowOrder"_s, show.value(row, u"ShowOrder")}});
+            putRow(config, u"DatarowID"_s, rowId, newConfigValues(show, row, show.value(row, u"DocEntry"), user));
         }
         built.insert(rowId);
     }

@@ -31,6 +31,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <utility>
 
 namespace remote {
 struct FailureNotice;
@@ -214,6 +215,8 @@ private:
     void dropStaleRows(MemTable& table, const QString& keyField, const QSet<QString>& keep,
                        const QSet<QString>& loaded);
     void remapValueRows(MemTable& table);
+    QList<std::pair<QString, QVariant>> newConfigValues(const MemTable& show, int row, const QVariant& lineId,
+                                                        const QString& user) const;
     void keepAliveTick();
     QString userGuid() const;
     QString corpGuid() const;

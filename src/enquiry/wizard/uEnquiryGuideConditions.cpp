@@ -5,6 +5,7 @@
 #include "forms/Dialogs.h"
 #include "forms/FormRegistry.h"
 #include "forms/FormWidgets.h"
+#include "forms/OpenContract.h"
 #include "forms/contracts/Staff.h"
 #include "remote/AppContext.h"
 
@@ -126,8 +127,7 @@ void GuideConditionsPage::setContact(const QString& name, const QString& areaCod
 
 bool GuideConditionsPage::btndtLinkmanRightButtonClick()
 {
-    const auto chosen = forms::unlessClosed(
-        this, [&] { return m_context.forms().contracts.open<contracts::StaffPicker>(m_context, this, {}); });
+    const auto chosen = forms::openContract<contracts::StaffPicker>(this, m_context);
     if (!chosen)
         return false;
     setContact(chosen->FselName, chosen->AreaCode, chosen->Telephone, chosen->ExtsNum, chosen->Mobile1);

@@ -8,6 +8,7 @@
 #include "enquiry/wizard/uEnquiryGuideConditions.h"
 #include "forms/Dialogs.h"
 #include "forms/FormRegistry.h"
+#include "forms/OpenContract.h"
 #include "forms/contracts/Company.h"
 #include "platform/core/MemTable.h"
 #include "platform/core/RightIds.h"
@@ -281,8 +282,7 @@ void GuideOverviewPage::btnBillTypeClick()
 {
     if (!RightsGate(m_context).require(rights::companyInfo, this))
         return;
-    const auto shown = forms::unlessClosed(
-        this, [&] { return m_context.forms().contracts.open<contracts::CompanyInformation>(m_context, this); });
+    const auto shown = forms::openContract<contracts::CompanyInformation>(this, m_context);
     if (shown && shown->modalResult == ui::modal::Ok)
         GetStaff();
 }

@@ -6,6 +6,7 @@
 #include "forms/Dialogs.h"
 #include "forms/FormRegistry.h"
 #include "forms/FormWidgets.h"
+#include "forms/OpenContract.h"
 #include "forms/contracts/CarModels.h"
 #include "forms/contracts/Vehicles.h"
 #include "platform/core/MemTable.h"
@@ -397,8 +398,7 @@ void GuideVehiclePage::N2Click()
     in.knownCarTpOrg = v(u"CarTpOrg").toInt();
     in.knownVIN = v(u"VIN");
     in.knownName = v(u"CarTypeName");
-    const auto accepted = forms::unlessClosed(
-        this, [&] { return m_context.forms().contracts.open<contracts::CarModelCorrection>(m_context, this, in); });
+    const auto accepted = forms::openContract<contracts::CarModelCorrection>(this, m_context, in);
     if (accepted)
         ReloadVehiclePage();
 }

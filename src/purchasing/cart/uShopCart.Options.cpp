@@ -9,6 +9,7 @@
 #include "purchasing/cart/uShopCart.h"
 
 #include "forms/Dialogs.h"
+#include "forms/OpenContract.h"
 #include "forms/contracts/Addresses.h"
 #include "platform/core/MemTable.h"
 #include "platform/widgets/UiServices.h"
@@ -160,8 +161,7 @@ void TFrmShopCart::btnAddressClick()
     contracts::AddressDialog::Input in;
     in.append = true;
     in.SetCheck = !kbmtblAddress->active() || kbmtblAddress->isEmpty();
-    const auto saved = forms::unlessClosed(
-        this, [&] { return context().forms().contracts.open<contracts::AddressDialog>(context(), this, in); });
+    const auto saved = forms::openContract<contracts::AddressDialog>(this, context(), in);
     if (saved)
         GetDlvAddress();
 }
@@ -174,8 +174,7 @@ void TFrmShopCart::EditDlvAddress()
     contracts::AddressDialog::Input in;
     in.append = false;
     in.DocEntry = kbmtblAddress->value(row, u"DatarowID").toString();
-    const auto saved = forms::unlessClosed(
-        this, [&] { return context().forms().contracts.open<contracts::AddressDialog>(context(), this, in); });
+    const auto saved = forms::openContract<contracts::AddressDialog>(this, context(), in);
     if (saved) {
         // An edited address may lie in another district now.
         FOptionsComputed = false;

@@ -5,6 +5,7 @@
 
 #include "forms/Dialogs.h"
 #include "forms/FormWidgets.h"
+#include "forms/OpenContract.h"
 #include "forms/cards/CardStyle.h"
 #include "forms/contracts/Cart.h"
 
@@ -379,8 +380,7 @@ void TFrmShopCart::kqdblblEditRemarkClick(TkqDBLable* label)
     in.partName = kbmtblPart->fieldByName(u"PartName").asString();
     in.priceText = cart::moneyText(price);
     in.okText = QStringLiteral("确认修改");
-    const auto chosen = forms::unlessClosed(
-        this, [&] { return context().forms().contracts.open<contracts::PurchaseQuantity>(context(), this, in); });
+    const auto chosen = forms::openContract<contracts::PurchaseQuantity>(this, context(), in);
     if (!chosen)
         return;
     const forms::PurchaseNumSetResult& out = *chosen;

@@ -5,6 +5,7 @@
 #include "forms/Dialogs.h"
 #include "forms/FormRegistry.h"
 #include "forms/FormWidgets.h"
+#include "forms/OpenContract.h"
 #include "forms/contracts/Pictures.h"
 #include "platform/core/FileGroups.h"
 #include "platform/core/MemTable.h"
@@ -238,8 +239,7 @@ void TFrmDeliveryOrderDetail::btnImgManageClick()
     const auto busy = forms::disabledWhile(btnImgManage);
     const contracts::PictureGallery::Input gallery{QStringLiteral("发货单图片管理"), noteId, filegroups::fgDeliveryNote,
                                                    {}, {}};
-    const auto result = forms::unlessClosed(
-        this, [&] { return context().forms().contracts.open<contracts::PictureGallery>(context(), this, gallery); });
+    const auto result = forms::openContract<contracts::PictureGallery>(this, context(), gallery);
     if (!result || !result->HasAppend)
         return;
     const QString content = context().remote().CorpShortName()

@@ -12,6 +12,7 @@
 #include "forms/Dialogs.h"
 #include "forms/ContractTable.h"
 #include "forms/FormRegistry.h"
+#include "forms/OpenContract.h"
 #include "forms/contracts/AfterSales.h"
 #include "forms/contracts/Orders.h"
 #include "platform/core/MemTable.h"
@@ -102,8 +103,7 @@ void TFrmAccessoriesPurchase::solutionClick(kq::TkqBand* band)
     }
     if (kind != orderbands::SolutionCommand::Solution)
         return;
-    const auto result = forms::unlessClosed(
-        this, [&] { return registry.contracts.open<contracts::OrderSolution>(context(), this, in); });
+    const auto result = forms::openContract<contracts::OrderSolution>(this, context(), in);
     if (result && result->changed)
         researchLater();
 }
@@ -111,15 +111,13 @@ void TFrmAccessoriesPurchase::solutionClick(kq::TkqBand* band)
 void TFrmAccessoriesPurchase::wholeCancelClick(kq::TkqBand* band)
 {
     CommandGuard guard(this, m_cardBusy);
-    const forms::FormRegistry& registry = context().forms();
     if (!guard.taken())
         return;
     contracts::CancellationDialog::Input in;
     in.PurchaseID = band->UserData1;
     in.DocNum = band->UserData9;
     // The dialog sends the application and says how it went; the whole order tells no counterpart.
-    const auto result = forms::unlessClosed(
-        this, [&] { return registry.contracts.open<contracts::CancellationDialog>(context(), this, in); });
+    const auto result = forms::openContract<contracts::CancellationDialog>(this, context(), in);
     if (result && result->submitted)
         researchLater();
 }
@@ -127,7 +125,6 @@ void TFrmAccessoriesPurchase::wholeCancelClick(kq::TkqBand* band)
 void TFrmAccessoriesPurchase::payClick(kq::TkqBand* band)
 {
     CommandGuard guard(this, m_cardBusy);
-    const forms::FormRegistry& registry = context().forms();
     if (!guard.taken())
         return;
     contracts::OrderPayment::Input in;
@@ -142,8 +139,7 @@ void TFrmAccessoriesPurchase::payClick(kq::TkqBand* band)
     });
     if (!found)
         return;
-    const auto result = forms::unlessClosed(
-        this, [&] { return registry.contracts.open<contracts::OrderPayment>(context(), this, in); });
+    const auto result = forms::openContract<contracts::OrderPayment>(this, context(), in);
     if (result && result->ModalResult == ui::modal::Ok)
         researchLater();
 }
@@ -183,7 +179,6 @@ void TFrmAccessoriesPurchase::cancelOrderClick(kq::TkqBand* band)
 void TFrmAccessoriesPurchase::partLinkClick(kq::TkqBand* band)
 {
     CommandGuard guard(this, m_cardBusy);
-    const forms::FormRegistry& registry = context().forms();
     if (!guard.taken())
         return;
     contracts::CancellationDialog::Input in;
@@ -200,15 +195,13 @@ void TFrmAccessoriesPurchase::partLinkClick(kq::TkqBand* band)
         return;
     if (link->mode == QLatin1String("1")) {
         const contracts::DeliveryNote::Input note{band->UserData2};
-        const auto result = forms::unlessClosed(
-            this, [&] { return registry.contracts.open<contracts::DeliveryNote>(context(), this, note); });
+        const auto result = forms::openContract<contracts::DeliveryNote>(this, context(), note);
         if (result && result->IsChange)
             researchLater();
         return;
     }
     readRecord(kbmtblOrder, in.PurchaseID, [&in](MemTable& t) { in.DocNum = t.fieldByName(u"DocNum").asString(); });
-    const auto result = forms::unlessClosed(
-        this, [&] { return registry.contracts.open<contracts::CancellationDialog>(context(), this, in); });
+    const auto result = forms::openContract<contracts::CancellationDialog>(this, context(), in);
     if (result && result->submitted)
         researchLater();
 }

@@ -5,6 +5,7 @@
 #include "forms/ClearConditionsButton.h"
 #include "forms/Dialogs.h"
 #include "forms/FormWidgets.h"
+#include "forms/OpenContract.h"
 #include "forms/SearchHead.h"
 #include "forms/contracts/Cart.h"
 #include "forms/contracts/Vehicles.h"
@@ -195,8 +196,7 @@ void TFrmAccessoriesPurchase::btnClearClick()
 
 void TFrmAccessoriesPurchase::btnShopCartClick()
 {
-    const auto cart = forms::unlessClosed(
-        this, [&] { return context().forms().contracts.open<contracts::ShopCart>(context(), this); });
+    const auto cart = forms::openContract<contracts::ShopCart>(this, context());
     if (cart && cart->checkedOut)
         showOwnList();
 }

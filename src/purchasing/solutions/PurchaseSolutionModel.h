@@ -25,14 +25,13 @@ class PurchaseSolutionModel : public solutiongrids::LinkedLinesModel {
     Q_OBJECT
 public:
     // `kind` and `link`: "LastKind"/"LastLkID" (solution lines) or "NextKind"/"NextLkID" (old lines).
-    using LinkedLinesModel::LinkedLinesModel;
+    PurchaseSolutionModel(MemTable* lines, QString kindField, QString linkField, QObject* parent = nullptr);
 
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
-    QString display(int row, int column) const;
+    QString price(int row) const;
 };
 
 }  // namespace purchasesolution

@@ -6,6 +6,7 @@
 #include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
 #include "controls/panelgrid/kqPanelGrid.Recs.h"
 #include "forms/Dialogs.h"
+#include "forms/OpenContract.h"
 #include "forms/cards/BandControls.h"
 #include "forms/cards/EnquiryCardIcons.h"
 #include "forms/contracts/AfterSales.h"
@@ -186,10 +187,8 @@ void TFrmAccessoriesDelivery::notePictures(TkqBand* band, bool fromIcon)
     if (!busy.taken() || !band || !registry.contracts.has<contracts::PictureGallery>())
         return;
     const QString noteId = band->UserData1, waybill = band->UserData4;
-    const auto result = forms::unlessClosed(this, [&] {
-        return registry.contracts.open<contracts::PictureGallery>(
-            context(), this, {QStringLiteral("发货单图片管理"), noteId, filegroups::fgDeliveryNote, {}, {}});
-    });
+    const auto result = forms::openContract<contracts::PictureGallery>(
+        this, context(), {QStringLiteral("发货单图片管理"), noteId, filegroups::fgDeliveryNote, {}, {}});
     if (!result || !result->HasAppend)
         return;
     sendReminder(deliverylist::notePicturesReminder(corpShortName(), waybill), noteId);
@@ -246,8 +245,7 @@ void TFrmAccessoriesDelivery::applyForReturn(const QString& partId)
     in.Quantity = QString::number(kbmtblPart->fieldByName(u"CanRtnNum").asString().trimmed().toInt());
     in.ApplyID = guid::newGuidString();
     in.askOnly = true;
-    const auto asked =
-        forms::unlessClosed(this, [&] { return registry.contracts.open<contracts::ReturnDialog>(context(), this, in); });
+    const auto asked = forms::openContract<contracts::ReturnDialog>(this, context(), in);
     if (!asked || !asked->submitted)
         return;
     const auto reply = remote::callForForm(
