@@ -454,6 +454,8 @@ protected:
         }
         return kept.value_or(QSqlRecord());
     }
+    // The driver's own result while the rows are this read's (PostgreSQL: libpq's), for a reader that reads it itself.
+    QVariant handle() const override { return mine() ? m_sent->query.result()->handle() : QVariant(); }
 
 private:
     bool mine() const { return m_sent->current == m_read; }
