@@ -130,21 +130,31 @@ std::optional<QVariant> variantOf(Kind kind, const char* text, int length)
     return std::nullopt;
 }
 
-// The cell tableFromQuery makes of a value that is not NULL: a text or an integer of its own wire type straight
-// from its characters, the rest of the driver's variant of it.
-std::optional<rpc::Value> cellOf(Kind kind, FieldType type, const char* text, int length)
+// Appends the cell tableFromQuery makes of a value that is not NULL: a text or an integer of its own wire type
+// straight from its characters, the rest of the driver's variant of it. False, appending nothing, when the driver
+// is to make the value.
+bool appendCell(QList<rpc::Value>& row, Kind kind, FieldType type, const char* text, int length)
 {
-    if (kind == Kind::Text && (type == FieldType::String || type == FieldType::Memo || type == FieldType::Guid))
-        return rpc::Value(QString::fromUtf8(text, length));
+    if (kind == Kind::Text && (type == FieldType::String || type == FieldType::Memo || type == FieldType::Guid)) {
+        row.emplaceBack(QString::fromUtf8(text, length));
+        return true;
+    }
     if ((kind == Kind::Int || kind == Kind::BigInt)
         && (type == FieldType::Integer || type == FieldType::LargeInt || type == FieldType::Currency)) {
-        if (const std::optional<qint64> i = parsed<qint64>(text, length))
-            return type == FieldType::Currency ? rpc::Value(Money::fromUnits(*i)) : rpc::Value(*i);
-        return std::nullopt;
+        const std::optional<qint64> i = parsed<qint64>(text, length);
+        if (!i)
+            return false;
+        if (type == FieldType::Currency)
+            row.emplaceBack(Money::fromUnits(*i));
+        else
+            row.emplaceBack(*i);
+        return true;
     }
-    if (std::optional<QVariant> v = variantOf(kind, text, length))
-        return fromSqlValue(*v, type);
-    return std::nullopt;
+    const std::optional<QVariant> v = variantOf(kind, text, length);
+    if (!v)
+        return false;
+    row.emplaceBack(fromSqlValue(*v, type));
+    return true;
 }
 
 // Where the query stands: the result libpq holds its current row in, and the row's index there. A result fetched
@@ -165,11 +175,11 @@ public:
         const PGresult* rows = *static_cast<PGresult* const*>(handle.constData());
         if (!rows || PQnfields(rows) != columns)
             return;
-        const int count = PQntuples(rows);
-        if (query.at() < count) {
+        m_count = PQntuples(rows);
+        if (query.at() < m_count) {
             m_result = rows;
             m_row = query.at();
-        } else if (count == 1) {
+        } else if (m_count == 1) {
             m_result = rows;
         }
     }
@@ -178,8 +188,18 @@ public:
     const PGresult* result() const { return m_result; }
     int row() const { return m_row; }
 
+    // Moves on to the query's next row: in the same result while it holds the row, else wherever the query says.
+    void next(const QSqlQuery& query, int columns)
+    {
+        if (m_result && m_row + 1 == query.at() && query.at() < m_count)
+            ++m_row;
+        else
+            *this = Position(query, columns);
+    }
+
 private:
     const PGresult* m_result = nullptr;
+    int m_count = 0;
     int m_row = 0;
 };
 
@@ -190,15 +210,15 @@ public:
         : m_numericAsDouble(query.numericalPrecisionPolicy() == QSql::LowPrecisionDouble), m_kinds(columns)
     {
     }
-    // The kind of column `c` of `result` (looked up again for another result: one a row, row by row).
-    Kind of(const PGresult* result, int c)
+    // The kinds of the columns of `result` (looked up again for another result: one a row, row by row).
+    const Kind* of(const PGresult* result)
     {
         if (result != m_of) {
             m_of = result;
             for (int i = 0; i < int(m_kinds.size()); ++i)
                 m_kinds[i] = kindOf(PQftype(result, i), m_numericAsDouble);
         }
-        return m_kinds[c];
+        return m_kinds.constData();
     }
 
 private:
@@ -223,7 +243,7 @@ bool readRows(QSqlQuery& query, int columns, FromResult&& fromResult, FromDriver
             fromDriver();
         if (!query.next())
             break;
-        at = Position(query, columns);
+        at.next(query, columns);
     } while (true);
     return true;
 }
@@ -233,21 +253,22 @@ bool readRows(QSqlQuery& query, int columns, FromResult&& fromResult, FromDriver
 bool readCells(QSqlQuery& query, rpc::Table& table)
 {
     const int columns = int(table.fields.size());
+    QVarLengthArray<FieldType, 32> types;
+    for (const rpc::Field& f : std::as_const(table.fields))
+        types.append(f.type);
     return readRows(
         query, columns,
-        [&](const Position& at, Kinds& kinds) {
+        [&](const Position& at, Kinds& columnKinds) {
             QList<rpc::Value> row;
             row.reserve(columns);
             const PGresult* result = at.result();
+            const Kind* kinds = columnKinds.of(result);
             for (int c = 0; c < columns; ++c) {
-                const FieldType type = table.fields[c].type;
-                if (PQgetisnull(result, at.row(), c)) {
-                    row.append(rpc::Value());
-                    continue;
-                }
-                std::optional<rpc::Value> cell = cellOf(kinds.of(result, c), type, PQgetvalue(result, at.row(), c),
-                                                        PQgetlength(result, at.row(), c));
-                row.append(cell ? std::move(*cell) : fromSqlValue(query.value(c), type));
+                if (PQgetisnull(result, at.row(), c))
+                    row.emplaceBack();
+                else if (!appendCell(row, kinds[c], types[c], PQgetvalue(result, at.row(), c),
+                                     PQgetlength(result, at.row(), c)))
+                    row.emplaceBack(fromSqlValue(query.value(c), types[c]));
             }
             table.rows.append(std::move(row));
         },
@@ -255,7 +276,7 @@ bool readCells(QSqlQuery& query, rpc::Table& table)
             QList<rpc::Value> row;
             row.reserve(columns);
             for (int c = 0; c < columns; ++c)
-                row.append(fromSqlValue(query.value(c), table.fields[c].type));
+                row.emplaceBack(fromSqlValue(query.value(c), types[c]));
             table.rows.append(std::move(row));
         });
 }
@@ -264,12 +285,13 @@ bool readValues(QSqlQuery& query, int columns, QList<QVariantList>& rows)
 {
     return readRows(
         query, columns,
-        [&](const Position& at, Kinds& kinds) {
+        [&](const Position& at, Kinds& columnKinds) {
             QVariantList row;
             row.reserve(columns);
             const PGresult* result = at.result();
+            const Kind* kinds = columnKinds.of(result);
             for (int c = 0; c < columns; ++c) {
-                const Kind kind = kinds.of(result, c);
+                const Kind kind = kinds[c];
                 std::optional<QVariant> v;
                 if (kind == Kind::Driver)
                     v = std::nullopt;
