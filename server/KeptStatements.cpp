@@ -389,23 +389,47 @@ QString bindSqliteValues(sqlite3_stmt* stmt, const QVariantList& values)
     return {};
 }
 
-// The values of an EXECUTE as the driver writes them for its own prepared statements (it runs them as
-// "EXECUTE name (values)" too): each a literal of its type, quoted and escaped by the driver.
-QString literals(const QSqlDriver* driver, const QVariantList& values)
+// Appends the values of an EXECUTE as the driver writes them for its own prepared statements (it runs them as
+// "EXECUTE name (values)" too): each a literal of its type, quoted and escaped as the driver does. The ids and
+// numbers that most reads are given are written here as the driver writes them (a number as its digits; a text
+// between quotes, each quote doubled, when it holds no backslash, which the driver may double too); the driver
+// writes the others.
+void appendLiterals(QString& out, const QSqlDriver* driver, const QVariantList& values)
 {
-    QString out;
     QSqlField f;
+    bool first = true;
     for (const QVariant& v : values) {
-        f.setMetaType(v.metaType());
-        if (isNullValue(v))
-            f.clear();
-        else
-            f.setValue(v);
-        if (!out.isEmpty())
+        if (!first)
             out += u", "_s;
+        first = false;
+        if (isNullValue(v)) {
+            out += u"NULL"_s;
+            continue;
+        }
+        switch (v.typeId()) {
+        case QMetaType::Int:
+            out += QString::number(*static_cast<const int*>(v.constData()));
+            continue;
+        case QMetaType::LongLong:
+            out += QString::number(*static_cast<const qlonglong*>(v.constData()));
+            continue;
+        case QMetaType::QString: {
+            const QString& text = *static_cast<const QString*>(v.constData());
+            if (!text.contains(u'\\')) {
+                out += u'\'';
+                out += text.contains(u'\'') ? QString(text).replace(u'\'', u"''"_s) : text;
+                out += u'\'';
+                continue;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+        f.setMetaType(v.metaType());
+        f.setValue(v);
         out += driver->formatValue(f);
     }
-    return out;
 }
 
 } // namespace
@@ -495,8 +519,11 @@ Together::Together(QSqlDatabase& db, const std::vector<Read>& reads, Plan plan) 
             }
         }
         text += u"EXECUTE "_s + name;
-        if (!read.values.isEmpty())
-            text += u" ("_s + literals(db.driver(), read.values) + u')';
+        if (!read.values.isEmpty()) {
+            text += u" ("_s;
+            appendLiterals(text, db.driver(), read.values);
+            text += u')';
+        }
         text += u"; "_s;
         if (dropAfter)
             text += u"DEALLOCATE "_s + name + u"; "_s;

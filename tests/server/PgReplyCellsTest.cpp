@@ -67,12 +67,14 @@ const QString kSelect =
     u"CASE WHEN K < 4 THEN TIMESTAMP '2026-12-14 08:30:00.5' + K * INTERVAL '1 hour' END AS Stamp, "
     u"CASE WHEN K < 4 THEN TIMESTAMPTZ '2026-12-14 08:30:00+02' END AS Zoned, "
     u"CASE WHEN K < 4 THEN TIME '08:30:15' END AS Clock, CAST(K AS SMALLINT) AS Small, "
-    u"CAST(T AS VARCHAR(40)) AS Limited, NULL AS Nothing, CAST(? AS TEXT) AS Given "
+    u"CAST(T AS VARCHAR(40)) AS Limited, NULL AS Nothing, CAST(? AS TEXT) AS Given, CAST(? AS TEXT) AS Other "
     u"FROM PgCells WHERE K >= ? ORDER BY K"_s;
 const QStringList kColumns = {u"K"_s,      u"T"_s,     u"I"_s,      u"L"_s,     u"M"_s,       u"F"_s,
                               u"B"_s,      u"D"_s,     u"Amount"_s, u"Positive"_s, u"Day"_s,   u"Stamp"_s,
-                              u"Zoned"_s,  u"Clock"_s, u"Small"_s,  u"Limited"_s, u"Nothing"_s, u"Given"_s};
-const QVariantList kValues = {u"配件 «第1次» 'x'"_s, 1};
+                              u"Zoned"_s,  u"Clock"_s, u"Small"_s,  u"Limited"_s, u"Nothing"_s, u"Given"_s,
+                              u"Other"_s};
+// Texts given to the statement: with quotes, and with a backslash and quotes.
+const QVariantList kValues = {u"配件 «第1次» 'x'"_s, u"C:\\Temp\\'a'\\n"_s, 1};
 
 const QList<FieldType> kWireTypes = {FieldType::String,   FieldType::Memo,     FieldType::Integer, FieldType::LargeInt,
                                      FieldType::Float,    FieldType::Currency, FieldType::Boolean, FieldType::DateTime,
@@ -264,6 +266,7 @@ TEST_F(PgReplyCells, TheCellsAreTheStoredValues)
     EXPECT_EQ(t.rows[2][9], rpc::Value(true));
     EXPECT_EQ(t.rows[0][8], rpc::Value(u"1280.5"_s));
     EXPECT_EQ(t.rows[4][17], rpc::Value(u"配件 «第1次» 'x'"_s));
+    EXPECT_EQ(t.rows[4][18], rpc::Value(u"C:\\Temp\\'a'\\n"_s));
 }
 
 } // namespace
