@@ -62,14 +62,19 @@ struct KeptStatement {
     // stepping the driver's sqlite3_stmt itself (see SteppedRows).
     bool stepsItself = false;
 };
+// A text read in batches on a connection: its name there (empty while it is not prepared) and the columns of its rows.
+struct TogetherStatement {
+    QString name;
+    std::optional<QSqlRecord> record;
+};
 struct ConnectionStatements {
     const QSqlDriver* driver = nullptr;
     // How the connection plans now (PostgreSQL; opened planning for values).
     Plan plan = Plan::ForValues;
     std::unordered_map<QString, std::vector<std::shared_ptr<KeptStatement>>> bySql;
-    // The statements of batches (Together): their names on the connection and the columns of their rows, by text.
-    std::unordered_map<QString, QString> togetherNames;
-    std::unordered_map<QString, QSqlRecord> togetherRecords;
+    // The statements of batches (Together), by text, found once per read; and how many of them are named.
+    std::unordered_map<QString, TogetherStatement> together;
+    qsizetype togetherNamed = 0;
     quint64 togetherSerial = 0;
 };
 constexpr size_t kKeptPerStatement = 4;    // uses of one statement text at the same time (a loop inside a loop)
@@ -83,8 +88,8 @@ ConnectionStatements& statementsOf(QSqlDatabase& db)
     if (kept.driver != db.driver()) {
         // The connection was opened again: its statements are gone with the old one, and it plans for values.
         kept.bySql.clear();
-        kept.togetherNames.clear();
-        kept.togetherRecords.clear();
+        kept.together.clear();
+        kept.togetherNamed = 0;
         kept.driver = db.driver();
         kept.plan = Plan::ForValues;
     }
@@ -389,23 +394,47 @@ QString bindSqliteValues(sqlite3_stmt* stmt, const QVariantList& values)
     return {};
 }
 
-// The values of an EXECUTE as the driver writes them for its own prepared statements (it runs them as
-// "EXECUTE name (values)" too): each a literal of its type, quoted and escaped by the driver.
-QString literals(const QSqlDriver* driver, const QVariantList& values)
+// Appends the values of an EXECUTE as the driver writes them for its own prepared statements (it runs them as
+// "EXECUTE name (values)" too): each a literal of its type, quoted and escaped as the driver does. The ids and
+// numbers that most reads are given are written here as the driver writes them (a number as its digits; a text
+// between quotes, each quote doubled, when it holds no backslash, which the driver may double too); the driver
+// writes the others.
+void appendLiterals(QString& out, const QSqlDriver* driver, const QVariantList& values)
 {
-    QString out;
     QSqlField f;
+    bool first = true;
     for (const QVariant& v : values) {
-        f.setMetaType(v.metaType());
-        if (isNullValue(v))
-            f.clear();
-        else
-            f.setValue(v);
-        if (!out.isEmpty())
+        if (!first)
             out += u", "_s;
+        first = false;
+        if (isNullValue(v)) {
+            out += u"NULL"_s;
+            continue;
+        }
+        switch (v.typeId()) {
+        case QMetaType::Int:
+            out += QString::number(*static_cast<const int*>(v.constData()));
+            continue;
+        case QMetaType::LongLong:
+            out += QString::number(*static_cast<const qlonglong*>(v.constData()));
+            continue;
+        case QMetaType::QString: {
+            const QString& text = *static_cast<const QString*>(v.constData());
+            if (!text.contains(u'\\')) {
+                out += u'\'';
+                out += text.contains(u'\'') ? QString(text).replace(u'\'', u"''"_s) : text;
+                out += u'\'';
+                continue;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+        f.setMetaType(v.metaType());
+        f.setValue(v);
         out += driver->formatValue(f);
     }
-    return out;
 }
 
 } // namespace
@@ -424,7 +453,11 @@ struct Together::Sent {
         auto conn = t_statements.find(db.connectionName());
         if (conn != t_statements.end() && conn->second.driver == driver)
             for (const QString& text : named)
-                conn->second.togetherNames.erase(text);
+                if (auto it = conn->second.together.find(text); it != conn->second.together.end()
+                                                                 && !it->second.name.isEmpty()) {
+                    it->second.name.clear();
+                    --conn->second.togetherNamed;
+                }
         throw DbError(QString(u"query failed: " + why + u" in " + sql).toStdString());
     }
 };
@@ -450,10 +483,12 @@ protected:
             kept = m_sent->query.record();
             auto conn = t_statements.find(m_sent->db.connectionName());
             if (conn != t_statements.end() && conn->second.driver == m_sent->driver)
-                conn->second.togetherRecords.insert_or_assign(m_sent->sqls[size_t(m_read)], *kept);
+                conn->second.together[m_sent->sqls[size_t(m_read)]].record = *kept;
         }
         return kept.value_or(QSqlRecord());
     }
+    // The driver's own result while the rows are this read's (PostgreSQL: libpq's), for a reader that reads it itself.
+    QVariant handle() const override { return mine() ? m_sent->query.result()->handle() : QVariant(); }
 
 private:
     bool mine() const { return m_sent->current == m_read; }
@@ -477,30 +512,32 @@ Together::Together(QSqlDatabase& db, const std::vector<Read>& reads, Plan plan) 
         text += wanted == Plan::Once ? u"SET LOCAL plan_cache_mode = force_generic_plan; "_s
                                      : u"SET LOCAL plan_cache_mode = force_custom_plan; "_s;
     for (const Read& read : reads) {
-        QString name;
+        TogetherStatement& statement = kept.together[read.sql];
+        QString name = statement.name;
         bool dropAfter = false;
-        if (auto it = kept.togetherNames.find(read.sql); it != kept.togetherNames.end()) {
-            name = it->second;
-        } else {
+        if (name.isEmpty()) {
             name = u"qfl_together_"_s + QString::number(++kept.togetherSerial);
             text += u"PREPARE "_s + name + u" AS "_s + numberedValues(read.sql) + u"; "_s;
             // As many texts as run keeps; past them a statement is prepared for this batch alone.
-            if (qsizetype(kept.togetherNames.size()) < kKeptStatements) {
-                kept.togetherNames.emplace(read.sql, name);
+            if (kept.togetherNamed < kKeptStatements) {
+                statement.name = name;
+                ++kept.togetherNamed;
                 sent.named.push_back(read.sql);
             } else {
                 dropAfter = true;
             }
         }
         text += u"EXECUTE "_s + name;
-        if (!read.values.isEmpty())
-            text += u" ("_s + literals(db.driver(), read.values) + u')';
+        if (!read.values.isEmpty()) {
+            text += u" ("_s;
+            appendLiterals(text, db.driver(), read.values);
+            text += u')';
+        }
         text += u"; "_s;
         if (dropAfter)
             text += u"DEALLOCATE "_s + name + u"; "_s;
         sent.sqls.push_back(read.sql);
-        auto record = kept.togetherRecords.find(read.sql);
-        sent.records.push_back(record != kept.togetherRecords.end() ? std::optional(record->second) : std::nullopt);
+        sent.records.push_back(statement.record);
     }
     // Not forward-only: the driver fetches every result of the batch whole before exec returns, so the connection is
     // free for other statements while the reads are read.

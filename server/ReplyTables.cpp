@@ -1,5 +1,6 @@
 #include "server/ReplyTables.h"
 
+#include "server/PgRows.h"
 #include "server/Registry.h"
 #include "server/Store.h"
 
@@ -190,7 +191,7 @@ rpc::Table tableFromQuery(QSqlQuery& query, const Registry& registry, QStringVie
                     row.append(sqliteCell(stmt, c, t.fields[c].type));
                 t.rows.append(std::move(row));
             });
-            if (stepped)
+            if (stepped || pg::readCells(query, t))
                 break;
             QList<rpc::Value> cells;
             cells.reserve(columns);
@@ -209,7 +210,7 @@ rpc::Table tableFromQuery(QSqlQuery& query, const Registry& registry, QStringVie
                 next.append(kept::sqliteValue(stmt, c));
             raw.append(std::move(next));
         });
-        if (stepped)
+        if (stepped || pg::readValues(query, columns, raw))
             break;
         QVariantList row;
         row.reserve(columns);

@@ -396,9 +396,13 @@ rpc::Record orderTables(CallContext& c, const QStringList& ids, bool withVoidedL
     if (!batch.together())
         addLineReads(own);
 
+    // The vehicles' texts and the enquiry lines' remarks are taken out of the lines below, into tables of their own;
+    // given a type here, no column of the lines is left to be typed by its rows.
     QSqlQuery partRows = batch.next();
     rpc::Table parts = tableFromQuery(partRows, c.registry, purchasing::kOrderLines,
-                                      {{u"DocEntry"_s, G, 36},    {u"PurchaseID"_s, G, 36}, {u"PartType"_s, I, 0},
+                                      {{u"VehVIN"_s, S, 0},       {u"VehCarTypeName"_s, S, 0}, {u"VehKQOwnName"_s, S, 0},
+                                       {u"VehPlateNum"_s, S, 0},  {u"InqRemark"_s, S, 0},
+                                       {u"DocEntry"_s, G, 36},    {u"PurchaseID"_s, G, 36}, {u"PartType"_s, I, 0},
                                        {u"MoneyT"_s, C, 0},       {u"PchStats"_s, G, 36},   {u"IsRtApply"_s, I, 0},
                                        {u"LastKind"_s, I, 0},     {u"NextKind"_s, I, 0},    {u"QltBak"_s, S, 200},
                                        {u"BillType"_s, G, 36},    {u"PriceBak"_s, S, 200},  {u"OdStat"_s, I, 0},
