@@ -3,6 +3,7 @@
 #include "forms/CardListFrame.h"
 #include "forms/Dialogs.h"
 #include "forms/FormRegistry.h"
+#include "forms/OpenContract.h"
 #include "forms/contracts/Vehicles.h"
 #include "remote/AppContext.h"
 
@@ -32,8 +33,7 @@ void pickOwner(AppContext& context, QWidget* form, QLineEdit* field, QString& ow
     const forms::FormRegistry& registry = context.forms();
     if (!registry.contracts.has<contracts::VehiclePicker>())
         return;
-    const auto picked =
-        forms::unlessClosed(form, [&] { return registry.contracts.open<contracts::VehiclePicker>(context, form, {}); });
+    const auto picked = forms::openContract<contracts::VehiclePicker>(form, context);
     if (!picked)
         return;
     ownerId = picked->KQOwnID;

@@ -2,6 +2,7 @@
 
 #include "forms/Dialogs.h"
 #include "forms/FormRegistry.h"
+#include "forms/OpenContract.h"
 #include "forms/FormWidgets.h"
 #include "forms/contracts/Staff.h"
 #include "frame/UserFormsCommon.h"
@@ -170,8 +171,7 @@ void TFrmUserDetail::btndtStaffPropertiesButtonClick()
     AppContext& ctx = context();
     if (!ctx.forms().contracts.has<contracts::StaffPicker>())
         return;
-    const auto choice =
-        forms::unlessClosed(this, [&] { return ctx.forms().contracts.open<contracts::StaffPicker>(ctx, this); });
+    const auto choice = forms::openContract<contracts::StaffPicker>(this, ctx);
     if (!choice)
         return;
     Frgnkey = choice->FSelid;

@@ -5,6 +5,7 @@
 #include "controls/panelgrid/kqPanelGrid.Recs.h"
 #include "forms/Dialogs.h"
 #include "forms/FormRegistry.h"
+#include "forms/OpenContract.h"
 #include "forms/FormWidgets.h"
 #include "forms/contracts/CarModels.h"
 #include "forms/records/ContactChecks.h"
@@ -456,8 +457,7 @@ void TFrmCarOwnerDetail::btnCarTypeSelClick()
         return;
     contracts::CarModelSelection::Input in;
     in.vin = lblVIN->text().trimmed();
-    const auto chosen = forms::unlessClosed(
-        this, [&] { return ctx.forms().contracts.open<contracts::CarModelSelection>(ctx, this, in); });
+    const auto chosen = forms::openContract<contracts::CarModelSelection>(this, ctx, in);
     if (!chosen)
         return;
     presetModel(chosen->CTid, chosen->org, chosen->VOrg,

@@ -6,6 +6,7 @@
 #include "company/vehicles/CarOwnerLogic.h"
 #include "company/vehicles/uCarOwnerDetail.h"
 #include "forms/FormRegistry.h"
+#include "forms/OpenContract.h"
 #include "forms/contracts/CarModels.h"
 #include "forms/records/ManageListCore.h"
 #include "forms/records/RecordTableModel.h"
@@ -203,6 +204,6 @@ void TFrmCarOwnerManage::pmAcceptClick()
     in.knownCarTpOrg = kbmtblManage->value(row, u"CarTpOrg").toInt();
     in.knownVIN = v(u"VIN");
     in.knownName = v(u"CarTypeName");
-    if (forms::unlessClosed(this, [&] { return ctx.forms().contracts.open<contracts::CarModelCorrection>(ctx, this, in); }))
+    if (forms::openContract<contracts::CarModelCorrection>(this, ctx, in))
         LoadList();
 }
