@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -66,6 +67,28 @@ std::optional<Currency> currencyFromWireLatin1(const char* text, qsizetype n)
     return currencyFromChars(reinterpret_cast<const unsigned char*>(text), n);
 }
 
+// ---- Utf8Text ----------------------------------------------------------------------------------------------
+
+std::optional<Utf8Text> Utf8Texts::add(QByteArrayView utf8)
+{
+    // A block's offsets and sizes are 32-bit; a text of many mebibytes is no cell of a reply.
+    constexpr qsizetype kFirstBlock = 4096, kLargestBlock = 1024 * 1024, kLargestText = 64 * 1024 * 1024;
+    const qsizetype n = utf8.size();
+    // QString::fromUtf8 drops a byte order mark at the start: such a text is left to it.
+    if (n > kLargestText || utf8.startsWith("\xEF\xBB\xBF") || !utf8.isValidUtf8())
+        return std::nullopt;
+    if (!m_block || m_block->capacity - m_block->used < n) {
+        const qsizetype next = m_block ? qMin(2 * m_block->capacity, kLargestBlock) : kFirstBlock;
+        m_block = QExplicitlySharedDataPointer<Utf8Text::Block>(new Utf8Text::Block(qMax(next, n)));
+    }
+    Utf8Text::Block& b = *m_block;
+    const qsizetype at = b.used;
+    if (n > 0)
+        std::memcpy(b.bytes.get() + at, utf8.data(), size_t(n));
+    b.used += n;
+    return Utf8Text(m_block, quint32(at), quint32(n));
+}
+
 // ---- Value -------------------------------------------------------------------------------------------------
 
 Value::Value(const Record& r) : m_v(std::make_shared<Record>(r)) {}
@@ -79,7 +102,16 @@ QString Value::text(const QString& def) const
 {
     if (auto* p = std::get_if<QString>(&m_v))
         return *p;
+    if (auto* p = std::get_if<Utf8Text>(&m_v))
+        return p->toString();
     return def;
+}
+
+QString Value::storedText() const
+{
+    if (auto* p = std::get_if<QString>(&m_v))
+        return *p;
+    return std::get<Utf8Text>(m_v).toString();
 }
 
 qint64 Value::integer(qint64 def) const
@@ -232,7 +264,7 @@ QString Value::toText() const
     case Type::Null:
         return {};
     case Type::Text:
-        return std::get<QString>(m_v);
+        return storedText();
     case Type::Integer:
         return QString::number(std::get<qint64>(m_v));
     case Type::Boolean:
@@ -275,7 +307,7 @@ qint64 Value::toInteger(bool* ok) const
         r = std::get<Currency>(m_v).units() / Money::Scale;
         break;
     case Type::Text:
-        r = std::get<QString>(m_v).trimmed().toLongLong(&good);
+        r = storedText().trimmed().toLongLong(&good);
         break;
     default:
         good = false;
@@ -303,7 +335,7 @@ double Value::toDouble(bool* ok) const
         r = std::get<bool>(m_v) ? 1 : 0;
         break;
     case Type::Text:
-        r = QLocale::c().toDouble(std::get<QString>(m_v).trimmed(), &good);
+        r = QLocale::c().toDouble(storedText().trimmed(), &good);
         break;
     default:
         good = false;
@@ -323,7 +355,7 @@ bool Value::toBool() const
     case Type::Float:
         return std::get<double>(m_v) != 0;
     case Type::Text: {
-        const QString t = std::get<QString>(m_v).trimmed();
+        const QString t = storedText().trimmed();
         return t == u"1" || t.compare(u"true", Qt::CaseInsensitive) == 0;
     }
     default:
@@ -349,6 +381,11 @@ bool operator==(const Value& a, const Value& b)
     case Value::Type::DateTime:
         // Compare the wall-clock reading that travels, not the instant (local times have no zone on the wire).
         return a.dateTime().date() == b.dateTime().date() && a.dateTime().time() == b.dateTime().time();
+    case Value::Type::Text:
+        // The same characters whether held as UTF-16 or as UTF-8.
+        if (a.m_v.index() != b.m_v.index())
+            return a.storedText() == b.storedText();
+        return a.m_v == b.m_v;
     default:
         return a.m_v == b.m_v;
     }
