@@ -5,6 +5,7 @@
 
 #include <QSqlRecord>
 #include <QSqlResult>
+#include <QVarLengthArray>
 
 #include <sqlite3.h>
 
@@ -250,43 +251,38 @@ rpc::Table tableFromQuery(QSqlQuery& query, const Registry& registry, QStringVie
     t.fields = resolved.fields;
     const int columns = int(t.fields.size());
     sqlite3_stmt* stmt = sqliteStatement(query);
+
+    // SQLite: the rows are stepped here, each value read once into its wire value; a column typed by its rows is read
+    // as the kind of value SQLite holds and typed once all are read.
+    QVarLengthArray<FieldType, 64> types;
+    QVarLengthArray<bool, 64> byRows(columns, false);
+    for (const rpc::Field& f : std::as_const(t.fields))
+        types.append(f.type);
+    for (int c : resolved.inferred)
+        byRows[c] = true;
+    rpc::Utf8Texts texts;
+    const auto stepRow = [&] {
+        rpc::Value* cells = t.rows.emplaceBack(columns).data();
+        for (int c = 0; c < columns; ++c)
+            cells[c] = sqliteCell(stmt, c, byRows[c] ? storedType(stmt, c) : types[c], texts);
+    };
+
     if (resolved.inferred.isEmpty()) {
         // Every type is known: each value goes to the wire as it is read.
-        rpc::Utf8Texts texts;
         while (query.next()) {
-            // SQLite: the rows are stepped here, each value read once into its wire value.
-            const bool stepped = readFromSqlite(query, stmt, columns, [&] {
-                QList<rpc::Value> row;
-                row.reserve(columns);
-                for (int c = 0; c < columns; ++c)
-                    row.append(sqliteCell(stmt, c, t.fields[c].type, texts));
-                t.rows.append(std::move(row));
-            });
-            if (stepped)
+            if (readFromSqlite(query, stmt, columns, stepRow))
                 break;
             QList<rpc::Value> cells;
             cells.reserve(columns);
             for (int c = 0; c < columns; ++c)
-                cells.append(fromSqlValue(query.value(c), t.fields[c].type));
+                cells.append(fromSqlValue(query.value(c), types[c]));
             t.rows.append(std::move(cells));
         }
         return t;
     }
-    // SQLite: a column typed by its rows is read as the kind of value SQLite holds, and typed once all are read.
-    std::vector<bool> byRows(size_t(columns), false);
-    for (int c : resolved.inferred)
-        byRows[size_t(c)] = true;
-    rpc::Utf8Texts texts;
     QList<QVariantList> raw;
     while (query.next()) {
-        const bool stepped = readFromSqlite(query, stmt, columns, [&] {
-            QList<rpc::Value> row;
-            row.reserve(columns);
-            for (int c = 0; c < columns; ++c)
-                row.append(sqliteCell(stmt, c, byRows[size_t(c)] ? storedType(stmt, c) : t.fields[c].type, texts));
-            t.rows.append(std::move(row));
-        });
-        if (stepped) {
+        if (readFromSqlite(query, stmt, columns, stepRow)) {
             for (int c : resolved.inferred)
                 typeByRows(t, c);
             return t;

@@ -42,12 +42,14 @@ private:
     std::optional<std::string> m_old;
 };
 
-// The same text held as the UTF-8 bytes a database gave for it (a reply's cells read from SQLite).
+// The same text held as the UTF-8 bytes a database gave for it (a reply's cells read from SQLite), followed in its
+// block by a text of characters that would be escaped: a writer that reads in blocks must stop at the text's end.
 Value heldAsUtf8(const QString& text)
 {
     Utf8Texts texts;
     std::optional<Utf8Text> held = texts.add(text.toUtf8());
     EXPECT_TRUE(held) << text.toStdString();
+    EXPECT_TRUE(texts.add("\"\\\n\x01\"\\\n\x01\"\\\n\x01\"\\\n\x01\"\\\n\x01"));
     return held ? Value(*held) : Value();
 }
 
@@ -159,7 +161,8 @@ TEST(WireText, ATextHeldAsUtf8ReadsAsItsCharacters)
         EXPECT_TRUE(utf8 != Value(text + u'.'));
         EXPECT_TRUE(heldAsUtf8(text + u'.') != utf8);
         EXPECT_TRUE(utf8 != Value());
-        EXPECT_EQ(Table({{{u"T"_s, FieldType::Memo, 0}}, {{utf8}}}), Table({{{u"T"_s, FieldType::Memo, 0}}, {{utf16}}}));
+        const QList<Field> fields{{u"T"_s, FieldType::Memo, 0}};
+        EXPECT_EQ(Table({fields, {{utf8}}}), Table({fields, {{utf16}}}));
         // A text keeps its bytes while the texts written after it fill further blocks, and so do its copies.
         Utf8Texts writer;
         const std::optional<Utf8Text> first = writer.add(text.toUtf8());
@@ -183,8 +186,14 @@ TEST(WireText, ATextHeldAsUtf8ReadsAsItsCharacters)
     // byte order mark at the start, which the QString of the bytes leaves out.
     for (const QByteArray& broken : {QByteArray("a\xFF" "b"), QByteArray("\xC0\xAF"), QByteArray("\xED\xA0\x80"),
                                      QByteArray("\xF4\x90\x80\x80"), QByteArray("\xE4\xB8"),
-                                     QByteArray("\xEF\xBB\xBFx")})
+                                     QByteArray("\xEF\xBB\xBFx")}) {
         EXPECT_FALSE(writer.add(broken)) << broken.toHex().toStdString();
+        // A broken one also after ASCII of any length (ASCII is checked in blocks); the mark is only one at the start.
+        const bool mark = broken.startsWith("\xEF\xBB\xBF");
+        for (qsizetype ascii : {1, 15, 16, 17, 31, 32, 40})
+            EXPECT_EQ(writer.add(QByteArray(QByteArray(ascii, 'a') + broken)).has_value(), mark)
+                << ascii << " " << broken.toHex().toStdString();
+    }
 }
 
 TEST(WireText, IntegersKeepTheirWholeRange)

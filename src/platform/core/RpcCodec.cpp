@@ -149,40 +149,38 @@ void writeString(Out& out, QStringView s)
 
 // A JSON string of text that is UTF-8 already (valid: Utf8Text holds no other), written as writeString writes the
 // same characters: the bytes as they are but for the escapes of quote, backslash and the control characters.
+// Utf8Text::bytes() may be read in whole blocks of sixteen bytes (Utf8Text::kReadAhead), so that a short text costs
+// one block.
 void writeUtf8String(Out& out, QByteArrayView s)
 {
     static const char hex[] = "0123456789abcdef";
     const qsizetype n = s.size();
-    // At most six bytes per byte (a \u00XX escape), plus the quotes.
-    char* p = out.room(6 * n + 2);
+    // At most six bytes per byte (a \u00XX escape), plus the quotes, plus room for a block stored whole.
+    char* p = out.room(6 * n + 2 + 16);
     *p++ = '"';
     const char* u = s.data();
     qsizetype i = 0;
     while (i < n) {
 #if defined(__SSE2__)
-        // Sixteen bytes at a time while none needs an escape.
         const __m128i lastControl = _mm_set1_epi8(0x1F);
         const __m128i quote = _mm_set1_epi8('"');
         const __m128i backslash = _mm_set1_epi8('\\');
-        while (n - i >= 16) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(u + i));
-            // Unsigned bytes up to 0x1F are the control characters; bytes of 0x80 and above are copied as they are.
-            const __m128i other = _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(v, lastControl), v),
-                                               _mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)));
-            const uint mask = uint(_mm_movemask_epi8(other));
-            // The plain bytes before the first other one are written either way (the room holds all sixteen).
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
-            if (mask != 0) {
-                const qsizetype plain = qCountTrailingZeroBits(mask);
-                p += plain;
-                i += plain;
-                break;
-            }
-            p += 16;
-            i += 16;
-        }
-        if (i >= n)
-            break;
+        static_assert(Utf8Text::kReadAhead >= 16);
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(u + i));
+        // Unsigned bytes up to 0x1F are the control characters; bytes of 0x80 and above are copied as they are. The
+        // bytes past the text's end are not its own: the plain run stops there.
+        const __m128i other = _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(v, lastControl), v),
+                                           _mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)));
+        uint mask = uint(_mm_movemask_epi8(other)) | 0x10000u;
+        if (n - i < 16)
+            mask |= 1u << (n - i);
+        // The plain bytes before the first other one are written either way (the room holds all sixteen).
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+        const qsizetype plain = qCountTrailingZeroBits(mask);
+        p += plain;
+        i += plain;
+        if (i >= n || plain == 16)
+            continue;
 #endif
         const uchar c = uchar(u[i++]);
         if (c >= 0x20 && c != '"' && c != '\\') {

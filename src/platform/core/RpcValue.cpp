@@ -4,6 +4,10 @@
 #include <QLocale>
 #include <QTimeZone>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -69,22 +73,50 @@ std::optional<Currency> currencyFromWireLatin1(const char* text, qsizetype n)
 
 // ---- Utf8Text ----------------------------------------------------------------------------------------------
 
+namespace {
+// Whether the n bytes at p are UTF-8, p being a place in a block (Utf8Text::kReadAhead bytes may be read past them).
+// Most texts of a reply are ASCII (ids, numbers, codes): they are checked sixteen bytes at a time, and Qt's check
+// reads from the first block that is not.
+bool isUtf8InBlock(const char* p, qsizetype n)
+{
+#if defined(__SSE2__)
+    static_assert(Utf8Text::kReadAhead >= 16);
+    for (qsizetype i = 0; i < n; i += 16) {
+        uint high = uint(_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i))));
+        if (n - i < 16)
+            high &= (1u << (n - i)) - 1;
+        if (high != 0)
+            return QByteArrayView(p + i, n - i).isValidUtf8();
+    }
+    return true;
+#else
+    return QByteArrayView(p, n).isValidUtf8();
+#endif
+}
+} // namespace
+
 std::optional<Utf8Text> Utf8Texts::add(QByteArrayView utf8)
 {
     // A block's offsets and sizes are 32-bit; a text of many mebibytes is no cell of a reply.
     constexpr qsizetype kFirstBlock = 4096, kLargestBlock = 1024 * 1024, kLargestText = 64 * 1024 * 1024;
     const qsizetype n = utf8.size();
-    // QString::fromUtf8 drops a byte order mark at the start: such a text is left to it.
-    if (n > kLargestText || utf8.startsWith("\xEF\xBB\xBF") || !utf8.isValidUtf8())
+    if (n > kLargestText)
         return std::nullopt;
     if (!m_block || m_block->capacity - m_block->used < n) {
         const qsizetype next = m_block ? qMin(2 * m_block->capacity, kLargestBlock) : kFirstBlock;
         m_block = QExplicitlySharedDataPointer<Utf8Text::Block>(new Utf8Text::Block(qMax(next, n)));
     }
+    // Copied first, with the zeros after it that keep the bytes past every text written, and checked in the block;
+    // taken only when it is UTF-8 and does not begin with a byte order mark, which QString::fromUtf8 drops.
     Utf8Text::Block& b = *m_block;
     const qsizetype at = b.used;
+    char* to = b.bytes.get() + at;
     if (n > 0)
-        std::memcpy(b.bytes.get() + at, utf8.data(), size_t(n));
+        std::memcpy(to, utf8.data(), size_t(n));
+    std::memset(to + n, 0, size_t(Utf8Text::kReadAhead));
+    const auto* u = reinterpret_cast<const uchar*>(to);
+    if ((n >= 3 && u[0] == 0xEF && u[1] == 0xBB && u[2] == 0xBF) || !isUtf8InBlock(to, n))
+        return std::nullopt;
     b.used += n;
     return Utf8Text(m_block, quint32(at), quint32(n));
 }

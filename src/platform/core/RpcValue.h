@@ -9,11 +9,12 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QDateTime>
-#include <QSharedData>
 #include <QList>
+#include <QSharedData>
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -53,6 +54,10 @@ using ::fieldTypeName;
 // checks), so the QString holds exactly the characters they encode and the wire text is the same either way.
 class Utf8Text {
 public:
+    // Sixteen bytes may be loaded from any place of bytes(): its block holds that many written bytes (other texts or
+    // zeros) past the end of every text, so a writer reads a text in whole blocks.
+    static constexpr qsizetype kReadAhead = 16;
+
     QByteArrayView bytes() const { return {m_block->bytes.get() + m_offset, qsizetype(m_size)}; }
     QString toString() const { return QString::fromUtf8(bytes()); }
     friend bool operator==(const Utf8Text& a, const Utf8Text& b) { return a.bytes() == b.bytes(); }
@@ -60,7 +65,10 @@ public:
 private:
     friend class Utf8Texts;
     struct Block : QSharedData {
-        explicit Block(qsizetype capacity) : bytes(new char[size_t(capacity)]), capacity(capacity) {}
+        explicit Block(qsizetype capacity) : bytes(new char[size_t(capacity + kReadAhead)]), capacity(capacity)
+        {
+            std::fill_n(bytes.get(), kReadAhead, char(0));
+        }
         std::unique_ptr<char[]> bytes;
         qsizetype capacity;
         qsizetype used = 0;
