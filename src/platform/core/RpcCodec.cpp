@@ -12,6 +12,7 @@
 #include <emmintrin.h>
 #endif
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -30,6 +31,14 @@ namespace {
 class Out {
 public:
     explicit Out(qsizetype expected) { m_buf.resize(qMax<qsizetype>(expected, 64)); }
+    // Writes into the room `kept` has already (a buffer used again for each text). A buffer whose text is still
+    // shared is left to that text: growing a copy of it would make each copy's room larger than the last.
+    Out(QByteArray&& kept, qsizetype expected)
+    {
+        if (kept.isDetached())
+            m_buf = std::move(kept);
+        m_buf.resize(std::max({m_buf.capacity(), expected, qsizetype(64)}));
+    }
 
     // Room for n more bytes at the returned pointer; done(end) says how far they were used.
     char* room(qsizetype n)
@@ -446,23 +455,42 @@ QByteArray encodeRequestJson(const Request& r)
     return out.take();
 }
 
-QByteArray encodeReplyJson(const Reply& r)
+namespace {
+void writeReply(Out& out, const Reply& r)
 {
-    Out out(r.error ? 256 : 96 + expectedSize(r.result));
     out.lit("{\"jsonrpc\":\"2.0\",\"id\":");
     writeId(out, r.id);
     if (!r.error) {
         out.lit(",\"result\":");
         writeValue(out, r.result);
         out.put('}');
-        return out.take();
+        return;
     }
     out.lit(",\"error\":{\"code\":");
     writeInteger(out, r.errorCode);
     out.lit(",\"message\":");
     writeString(out, r.error->text);
     out.lit("}}");
+}
+
+qsizetype expectedSize(const Reply& r)
+{
+    return r.error ? 256 : 96 + expectedSize(r.result);
+}
+} // namespace
+
+QByteArray encodeReplyJson(const Reply& r)
+{
+    Out out(expectedSize(r));
+    writeReply(out, r);
     return out.take();
+}
+
+void encodeReplyJson(const Reply& r, QByteArray& into)
+{
+    Out out(std::move(into), expectedSize(r));
+    writeReply(out, r);
+    into = out.take();
 }
 
 QByteArray encodeReplyJson(const Value& id, QByteArrayView resultJson)
