@@ -95,6 +95,8 @@ bool isUtf8InBlock(const char* p, qsizetype n)
 }
 } // namespace
 
+// A text's read-ahead reaches into the place of the next text, which add() writes: the texts of one writer go to
+// other threads once it has written its last (tableFromQuery's writer ends with the table).
 std::optional<Utf8Text> Utf8Texts::add(QByteArrayView utf8)
 {
     // A block's offsets and sizes are 32-bit; a text of many mebibytes is no cell of a reply.
