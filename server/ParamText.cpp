@@ -12,11 +12,20 @@ ParamText ParamText::parse(const QString& text)
     ::ParamText::Reading reading = ::ParamText::read(text);
     p.m_lines = std::move(reading.lines);
     p.m_duplicate = std::move(reading.duplicateKey);
+    if (p.m_lines.size() > kLinesComparedInPlace) {
+        p.m_index.reserve(p.m_lines.size());
+        for (qsizetype i = 0; i < p.m_lines.size(); ++i)
+            p.m_index.insert(p.m_lines[i].first.toCaseFolded(), i);
+    }
     return p;
 }
 
 const std::pair<QString, QString>* ParamText::find(QStringView key) const
 {
+    if (!m_index.isEmpty()) {
+        const auto it = m_index.constFind(key.toString().toCaseFolded());
+        return it == m_index.cend() ? nullptr : &m_lines[*it];
+    }
     // A client writes the keys as they are documented: the key as it is given is looked for first. A key is given
     // once without regard to case, so that line is the only one.
     for (const auto& line : m_lines)

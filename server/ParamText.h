@@ -5,6 +5,7 @@
 
 #include "platform/core/RpcValue.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -29,11 +30,14 @@ public:
     const QList<std::pair<QString, QString>>& lines() const { return m_lines; }
 
 private:
-    // The line of the key, or nullptr. The reader keeps one line per key, and a call's text has a few dozen lines at
-    // most: they are compared in place, without a folded copy of either key.
+    // The line of the key, or nullptr. The reader keeps one line per key, and a call's text has a few dozen lines:
+    // they are compared in place, without a folded copy of either key. A longer text (never one of ours) is looked up
+    // by its case-folded keys, so that no text makes each look-up long.
     const std::pair<QString, QString>* find(QStringView key) const;
+    static constexpr qsizetype kLinesComparedInPlace = 64;
 
     QList<std::pair<QString, QString>> m_lines;
+    QHash<QString, qsizetype> m_index; // case-folded key -> line, for a text of more lines than compared in place
     QString m_duplicate;
 };
 

@@ -225,6 +225,18 @@ TEST(ParamText, KeysAreFoundWithoutRegardToCase)
     EXPECT_EQ(p.integer(u"Missing"), std::nullopt);
     EXPECT_EQ(p.text(u"remark"), u"a\nb"_s);
     EXPECT_EQ(p.dataAction(), 7);
+    // A text of many lines finds its keys the same way.
+    QString many;
+    for (int i = 0; i < 1000; ++i)
+        many += u"Key"_s + QString::number(i) + u"="_s + QString::number(i * 3) + u"\r\n"_s;
+    many += u"Ärger=groß\r\n"_s;
+    const server::ParamText large = server::ParamText::parse(many);
+    EXPECT_EQ(large.value(u"key999"), u"2997"_s);
+    EXPECT_EQ(large.value(u"KEY0"), u"0"_s);
+    EXPECT_EQ(large.integer(u"Key500"), 1500);
+    EXPECT_EQ(large.value(u"ärger"), u"groß"_s);
+    EXPECT_FALSE(large.has(u"Key1000"));
+    EXPECT_FALSE(large.has(u"Key"));
 }
 
 // ---- files -------------------------------------------------------------------------------------------------------
