@@ -12,21 +12,41 @@ ParamText ParamText::parse(const QString& text)
     ::ParamText::Reading reading = ::ParamText::read(text);
     p.m_lines = std::move(reading.lines);
     p.m_duplicate = std::move(reading.duplicateKey);
-    p.m_index.reserve(p.m_lines.size());
-    for (qsizetype i = 0; i < p.m_lines.size(); ++i)
-        p.m_index.insert(p.m_lines[i].first.toCaseFolded(), i);
+    if (p.m_lines.size() > kLinesComparedInPlace) {
+        p.m_index.reserve(p.m_lines.size());
+        for (qsizetype i = 0; i < p.m_lines.size(); ++i)
+            p.m_index.insert(p.m_lines[i].first.toCaseFolded(), i);
+    }
     return p;
+}
+
+const std::pair<QString, QString>* ParamText::find(QStringView key) const
+{
+    if (!m_index.isEmpty()) {
+        const auto it = m_index.constFind(key.toString().toCaseFolded());
+        return it == m_index.cend() ? nullptr : &m_lines[*it];
+    }
+    // A client writes the keys as they are documented: the key as it is given is looked for first. A key is given
+    // once without regard to case, so that line is the only one.
+    for (const auto& line : m_lines)
+        if (line.first == key)
+            return &line;
+    // Simple case folding keeps a character's length in UTF-16: keys of different lengths never match.
+    for (const auto& line : m_lines)
+        if (line.first.size() == key.size() && line.first.compare(key, Qt::CaseInsensitive) == 0)
+            return &line;
+    return nullptr;
 }
 
 bool ParamText::has(QStringView key) const
 {
-    return m_index.contains(key.toString().toCaseFolded());
+    return find(key) != nullptr;
 }
 
 QString ParamText::value(QStringView key, const QString& def) const
 {
-    const auto it = m_index.constFind(key.toString().toCaseFolded());
-    return it == m_index.cend() ? def : m_lines[*it].second;
+    const auto* line = find(key);
+    return line ? line->second : def;
 }
 
 QString ParamText::text(QStringView key) const
@@ -36,10 +56,11 @@ QString ParamText::text(QStringView key) const
 
 std::optional<qint64> ParamText::integer(QStringView key) const
 {
-    if (!has(key))
+    const auto* line = find(key);
+    if (!line)
         return std::nullopt;
     bool ok = false;
-    const qint64 v = value(key).trimmed().toLongLong(&ok);
+    const qint64 v = QStringView(line->second).trimmed().toLongLong(&ok);
     return ok ? std::optional<qint64>(v) : std::nullopt;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The parameter text of GetData ("Params") as the server reads it: the lines are read by the program's one
-// parameter-text reader (platform/core/ParamText.h) and looked up by case-folded key. A key given twice is refused
+// parameter-text reader (platform/core/ParamText.h) and looked up by key without regard to letter case. A key given twice is refused
 // as a whole by the caller, so a value smuggled in as an extra line can never stand in for the caller's own.
 
 #include "platform/core/RpcValue.h"
@@ -30,8 +30,14 @@ public:
     const QList<std::pair<QString, QString>>& lines() const { return m_lines; }
 
 private:
+    // The line of the key, or nullptr. The reader keeps one line per key, and a call's text has a few dozen lines:
+    // they are compared in place, without a folded copy of either key. A longer text (never one of ours) is looked up
+    // by its case-folded keys, so that no text makes each look-up long.
+    const std::pair<QString, QString>* find(QStringView key) const;
+    static constexpr qsizetype kLinesComparedInPlace = 64;
+
     QList<std::pair<QString, QString>> m_lines;
-    QHash<QString, qsizetype> m_index; // case-folded key -> line
+    QHash<QString, qsizetype> m_index; // case-folded key -> line, for a text of more lines than compared in place
     QString m_duplicate;
 };
 

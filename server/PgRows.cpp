@@ -133,10 +133,15 @@ std::optional<QVariant> variantOf(Kind kind, const char* text, int length)
 // Appends the cell tableFromQuery makes of a value that is not NULL: a text or an integer of its own wire type
 // straight from its characters, the rest of the driver's variant of it. False, appending nothing, when the driver
 // is to make the value.
-bool appendCell(QList<rpc::Value>& row, Kind kind, FieldType type, const char* text, int length)
+bool appendCell(QList<rpc::Value>& row, Kind kind, FieldType type, const char* text, int length,
+                rpc::Utf8Texts& texts)
 {
     if (kind == Kind::Text && (type == FieldType::String || type == FieldType::Memo || type == FieldType::Guid)) {
-        row.emplaceBack(QString::fromUtf8(text, length));
+        // The connection speaks UTF-8: the text goes to the reply as the bytes libpq holds.
+        if (std::optional<rpc::Utf8Text> utf8 = texts.add(QByteArrayView(text, length)))
+            row.emplaceBack(std::move(*utf8));
+        else
+            row.emplaceBack(QString::fromUtf8(text, length));
         return true;
     }
     if ((kind == Kind::Int || kind == Kind::BigInt)
@@ -256,6 +261,7 @@ bool readCells(QSqlQuery& query, rpc::Table& table)
     QVarLengthArray<FieldType, 32> types;
     for (const rpc::Field& f : std::as_const(table.fields))
         types.append(f.type);
+    rpc::Utf8Texts texts;
     return readRows(
         query, columns,
         [&](const Position& at, Kinds& columnKinds) {
@@ -267,7 +273,7 @@ bool readCells(QSqlQuery& query, rpc::Table& table)
                 if (PQgetisnull(result, at.row(), c))
                     row.emplaceBack();
                 else if (!appendCell(row, kinds[c], types[c], PQgetvalue(result, at.row(), c),
-                                     PQgetlength(result, at.row(), c)))
+                                     PQgetlength(result, at.row(), c), texts))
                     row.emplaceBack(fromSqlValue(query.value(c), types[c]));
             }
             table.rows.append(std::move(row));

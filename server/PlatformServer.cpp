@@ -78,6 +78,12 @@ struct EncodedResult {
 };
 thread_local EncodedResult t_encoded;
 
+// The buffer a worker writes its answers' JSON text into, kept from one answer to the next while it stays small: the
+// text of a page of a list is written without allocating and growing a buffer for it each time. There may be
+// hundreds of workers: the room of a larger answer is given back.
+thread_local QByteArray t_answerJson;
+constexpr qsizetype kKeptAnswerBytes = 256 * 1024;
+
 // Whether the request this thread is reading came compressed and is left for the route to inflate
 // (http::takeOverInflating, set for every request before it is routed).
 thread_local bool t_inflateHere = false;
@@ -344,13 +350,18 @@ void PlatformServer::setupRoutes()
             auto answer = [&res, deflate](const rpc::Reply& reply) {
                 const bool encoded =
                     !reply.isError() && reply.result.isRecord() && t_encoded.of == &reply.result.record();
-                QByteArray out = encoded ? std::move(t_encoded.json) : rpc::encodeReplyJson(reply);
+                const QByteArray recorded = encoded ? std::move(t_encoded.json) : QByteArray();
                 t_encoded = {};
-                if (deflate) {
-                    out = rpc::deflateBody(out);
+                if (!encoded)
+                    rpc::encodeReplyJson(reply, t_answerJson);
+                const QByteArray& json = encoded ? recorded : t_answerJson;
+                const QByteArray deflated = deflate ? rpc::deflateBody(json) : QByteArray();
+                if (deflate)
                     res.set_header("Content-Encoding", rpc::kContentEncoding);
-                }
+                const QByteArray& out = deflate ? deflated : json;
                 res.set_content(out.constData(), size_t(out.size()), rpc::kReplyContentType);
+                if (t_answerJson.capacity() > kKeptAnswerBytes)
+                    t_answerJson = QByteArray();
             };
             // The body is read where it lies; everything decoded from it is copied out of it.
             const QByteArray bytes = QByteArray::fromRawData(body.data(), qsizetype(body.size()));
@@ -524,8 +535,11 @@ rpc::Reply PlatformServer::dispatch(const QString& module, const rpc::Request& r
                                         : rpc::Reply::success(request.id, result);
     // A success that is recorded is encoded once: the record and the answer sent share the text.
     QByteArray encoded;
-    if (call && !reply.isError() && reply.result.isRecord() && reply.result.record().boolean(u"Result"))
-        encoded = rpc::encodeReplyJson(reply);
+    if (call && !reply.isError() && reply.result.isRecord() && reply.result.record().boolean(u"Result")) {
+        // Written in the worker's kept buffer, which the answer then shares until it is sent.
+        rpc::encodeReplyJson(reply, t_answerJson);
+        encoded = t_answerJson;
+    }
     if (call && !call->finish(reply, encoded)) {
         rpc::Record r;
         r.set(QStringLiteral("Result"), false);

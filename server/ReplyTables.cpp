@@ -6,6 +6,7 @@
 
 #include <QSqlRecord>
 #include <QSqlResult>
+#include <QVarLengthArray>
 
 #include <sqlite3.h>
 
@@ -116,8 +117,9 @@ sqlite3_stmt* sqliteStatement(const QSqlQuery& query)
 }
 
 // A cell of the statement's current row as fromSqlValue makes it of the value the driver would give (an integer as
-// a 64-bit integer, a real as a double, a text as its characters, a blob as its bytes), without that value.
-rpc::Value sqliteCell(sqlite3_stmt* stmt, int c, FieldType type)
+// a 64-bit integer, a real as a double, a text as its characters, a blob as its bytes), without that value. A text
+// cell keeps the bytes SQLite gives in `texts`, to be written to the wire as they are.
+rpc::Value sqliteCell(sqlite3_stmt* stmt, int c, FieldType type, rpc::Utf8Texts& texts)
 {
     switch (sqlite3_column_type(stmt, c)) {
     case SQLITE_NULL:
@@ -132,8 +134,13 @@ rpc::Value sqliteCell(sqlite3_stmt* stmt, int c, FieldType type)
         return fromSqlValue(QVariant(sqlite3_column_double(stmt, c)), type);
     case SQLITE_TEXT: {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
-        QString s = QString::fromUtf8(text, sqlite3_column_bytes(stmt, c));
-        if (type == FieldType::String || type == FieldType::Memo || type == FieldType::Guid)
+        const QByteArrayView bytes(text, sqlite3_column_bytes(stmt, c));
+        const bool isText = type == FieldType::String || type == FieldType::Memo || type == FieldType::Guid;
+        if (isText && !bytes.isEmpty())
+            if (std::optional<rpc::Utf8Text> kept = texts.add(bytes))
+                return rpc::Value(std::move(*kept));
+        QString s = QString::fromUtf8(bytes);
+        if (isText)
             return rpc::Value(std::move(s));
         return fromSqlValue(QVariant(std::move(s)), type);
     }
@@ -141,6 +148,71 @@ rpc::Value sqliteCell(sqlite3_stmt* stmt, int c, FieldType type)
         const auto* blob = static_cast<const char*>(sqlite3_column_blob(stmt, c));
         return fromSqlValue(QVariant(QByteArray(blob, sqlite3_column_bytes(stmt, c))), type);
     }
+    }
+}
+
+// The wire type of a value SQLite holds where its column's is known from no table (inferField's of the driver's value).
+FieldType storedType(sqlite3_stmt* stmt, int c)
+{
+    switch (sqlite3_column_type(stmt, c)) {
+    case SQLITE_INTEGER:
+        return FieldType::LargeInt;
+    case SQLITE_FLOAT:
+        return FieldType::Float;
+    case SQLITE_BLOB:
+        return FieldType::Blob;
+    default:
+        return FieldType::Memo;
+    }
+}
+
+// The driver's value of a cell read by storedType's type.
+QVariant storedValue(const rpc::Value& cell)
+{
+    switch (cell.type()) {
+    case rpc::Value::Type::Integer:
+        return QVariant(cell.integer());
+    case rpc::Value::Type::Float:
+        return QVariant(cell.floatValue());
+    case rpc::Value::Type::Bytes:
+        return QVariant(cell.bytes());
+    default:
+        return QVariant(cell.text());
+    }
+}
+
+// Types column c, whose cells were read by storedType's types, as inferField types the driver's values: by the first
+// cell that is not null. A cell of another kind is made what fromSqlValue makes of its driver's value in that type.
+void typeByRows(rpc::Table& t, int c)
+{
+    const auto kind = [](FieldType type) {
+        switch (type) {
+        case FieldType::LargeInt:
+            return rpc::Value::Type::Integer;
+        case FieldType::Float:
+            return rpc::Value::Type::Float;
+        case FieldType::Blob:
+            return rpc::Value::Type::Bytes;
+        default:
+            return rpc::Value::Type::Text;
+        }
+    };
+    FieldType type = FieldType::Memo;
+    for (const QList<rpc::Value>& row : std::as_const(t.rows)) {
+        const rpc::Value& cell = row[c];
+        if (cell.isNull())
+            continue;
+        type = cell.isInteger() ? FieldType::LargeInt
+               : cell.isFloat() ? FieldType::Float
+               : cell.isBytes() ? FieldType::Blob
+                                : FieldType::Memo;
+        break;
+    }
+    t.fields[c] = {t.fields[c].name, type, 0};
+    for (QList<rpc::Value>& row : t.rows) {
+        const rpc::Value& cell = std::as_const(row)[c];
+        if (!cell.isNull() && cell.type() != kind(type))
+            row[c] = fromSqlValue(storedValue(cell), type);
     }
 }
 
@@ -180,37 +252,43 @@ rpc::Table tableFromQuery(QSqlQuery& query, const Registry& registry, QStringVie
     t.fields = resolved.fields;
     const int columns = int(t.fields.size());
     sqlite3_stmt* stmt = sqliteStatement(query);
+
+    // SQLite: the rows are stepped here, each value read once into its wire value; a column typed by its rows is read
+    // as the kind of value SQLite holds and typed once all are read.
+    QVarLengthArray<FieldType, 64> types;
+    QVarLengthArray<bool, 64> byRows(columns, false);
+    for (const rpc::Field& f : std::as_const(t.fields))
+        types.append(f.type);
+    for (int c : resolved.inferred)
+        byRows[c] = true;
+    rpc::Utf8Texts texts;
+    const auto stepRow = [&] {
+        rpc::Value* cells = t.rows.emplaceBack(columns).data();
+        for (int c = 0; c < columns; ++c)
+            cells[c] = sqliteCell(stmt, c, byRows[c] ? storedType(stmt, c) : types[c], texts);
+    };
+
     if (resolved.inferred.isEmpty()) {
         // Every type is known: each value goes to the wire as it is read.
         while (query.next()) {
-            // SQLite: the rows are stepped here, each value read once into its wire value.
-            const bool stepped = readFromSqlite(query, stmt, columns, [&] {
-                QList<rpc::Value> row;
-                row.reserve(columns);
-                for (int c = 0; c < columns; ++c)
-                    row.append(sqliteCell(stmt, c, t.fields[c].type));
-                t.rows.append(std::move(row));
-            });
-            if (stepped || pg::readCells(query, t))
+            if (readFromSqlite(query, stmt, columns, stepRow) || pg::readCells(query, t))
                 break;
             QList<rpc::Value> cells;
             cells.reserve(columns);
             for (int c = 0; c < columns; ++c)
-                cells.append(fromSqlValue(query.value(c), t.fields[c].type));
+                cells.append(fromSqlValue(query.value(c), types[c]));
             t.rows.append(std::move(cells));
         }
         return t;
     }
     QList<QVariantList> raw;
     while (query.next()) {
-        const bool stepped = readFromSqlite(query, stmt, columns, [&] {
-            QVariantList next;
-            next.reserve(columns);
-            for (int c = 0; c < columns; ++c)
-                next.append(kept::sqliteValue(stmt, c));
-            raw.append(std::move(next));
-        });
-        if (stepped || pg::readValues(query, columns, raw))
+        if (readFromSqlite(query, stmt, columns, stepRow)) {
+            for (int c : resolved.inferred)
+                typeByRows(t, c);
+            return t;
+        }
+        if (pg::readValues(query, columns, raw))
             break;
         QVariantList row;
         row.reserve(columns);

@@ -199,6 +199,46 @@ TEST(ParamText, LinesSplitOnCrLfOnly)
     EXPECT_EQ(server::ParamText::parse(u"dataaction=4\r\n"_s).dataAction(), 4);
 }
 
+// A key is found as it is given and without regard to letter case, never by a key that only begins like it.
+TEST(ParamText, KeysAreFoundWithoutRegardToCase)
+{
+    const server::ParamText p =
+        server::ParamText::parse(u"DataAction=7\r\nIqryDocEntry1= 42 \r\nIqryDocEntry10=x\r\nÄrger=groß\r\n"
+                                 u"Remark=a\u000bb\r\nEmpty=\r\n"_s);
+    const struct {
+        const char16_t* key;
+        bool has;
+        QString value;
+    } cases[] = {
+        {u"DataAction", true, u"7"_s},        {u"dataaction", true, u"7"_s},   {u"DATAACTION", true, u"7"_s},
+        {u"IqryDocEntry1", true, u" 42 "_s}, {u"iqrydocentry10", true, u"x"_s}, {u"IqryDocEntry", false, {}},
+        {u"IqryDocEntry100", false, {}},      {u"ärger", true, u"groß"_s},      {u"ÄRGER", true, u"groß"_s},
+        {u"Empty", true, u""_s},              {u"", false, {}},                 {u"Missing", false, {}},
+    };
+    for (const auto& c : cases) {
+        const QStringView key(c.key);
+        EXPECT_EQ(p.has(key), c.has) << key.toString().toStdString();
+        EXPECT_EQ(p.value(key, u"default"_s), c.has ? c.value : u"default"_s) << key.toString().toStdString();
+    }
+    EXPECT_EQ(p.integer(u"iqrydocentry1"), 42);
+    EXPECT_EQ(p.integer(u"IqryDocEntry10"), std::nullopt);
+    EXPECT_EQ(p.integer(u"Missing"), std::nullopt);
+    EXPECT_EQ(p.text(u"remark"), u"a\nb"_s);
+    EXPECT_EQ(p.dataAction(), 7);
+    // A text of many lines finds its keys the same way.
+    QString many;
+    for (int i = 0; i < 1000; ++i)
+        many += u"Key"_s + QString::number(i) + u"="_s + QString::number(i * 3) + u"\r\n"_s;
+    many += u"Ärger=groß\r\n"_s;
+    const server::ParamText large = server::ParamText::parse(many);
+    EXPECT_EQ(large.value(u"key999"), u"2997"_s);
+    EXPECT_EQ(large.value(u"KEY0"), u"0"_s);
+    EXPECT_EQ(large.integer(u"Key500"), 1500);
+    EXPECT_EQ(large.value(u"ärger"), u"groß"_s);
+    EXPECT_FALSE(large.has(u"Key1000"));
+    EXPECT_FALSE(large.has(u"Key"));
+}
+
 // ---- files -------------------------------------------------------------------------------------------------------
 
 TEST_P(FunctionsTest, UploadLimitIsFiveMiBExactly)

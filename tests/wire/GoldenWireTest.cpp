@@ -2,6 +2,7 @@
 // JSON. A change here means the client and the server no longer speak the same encoding.
 
 #include "platform/core/RpcCodec.h"
+#include "platform/core/RpcWire.h"
 #include "tests/support/WireExamples.h"
 
 #include <QJsonDocument>
@@ -154,6 +155,36 @@ TEST(GoldenWire, ErrorAndDownloadReplies)
     ASSERT_GE(bytes.size(), 4);
     EXPECT_EQ(bytes.left(2), QByteArray("\xFF\xD8", 2)); // a JPEG
     expectSameJson(encodeReplyJson(*d), dl);
+}
+
+// A server writes its answers into one buffer it keeps: each answer is the same text as written alone, whatever
+// the buffer held before (a longer answer, a shorter one, an error).
+TEST(GoldenWire, AnswersWrittenIntoAKeptBufferAreTheirOwnText)
+{
+    QList<Reply> replies;
+    for (const char* name : {"getdata.reply.json", "enquiry-details.reply.json", "download.reply.json",
+                             "error.reply.json", "order-details.reply.json", "login.reply.json"}) {
+        auto decoded = decodeReplyJson(wireExample(name));
+        ASSERT_TRUE(decoded) << name << ": " << decoded.error.toStdString();
+        replies.append(*decoded);
+    }
+    replies.append(Reply::success(kGuidId, Record{{QStringLiteral("Result"), true}}));
+    QByteArray kept;
+    for (int round = 0; round < 2; ++round)
+        for (qsizetype i = 0; i < replies.size(); ++i) {
+            encodeReplyJson(replies[i], kept);
+            EXPECT_EQ(kept, encodeReplyJson(replies[i])) << "reply " << i << ", round " << round;
+        }
+    // A text still shared with its reader is left to it, and the buffer's room stays that of the largest answer.
+    const qsizetype room = kept.capacity();
+    QList<QByteArray> readers;
+    for (int i = 0; i < 200; ++i) {
+        encodeReplyJson(replies[i % replies.size()], kept);
+        readers.append(kept);
+        EXPECT_LE(kept.capacity(), room) << i;
+    }
+    for (int i = 0; i < 200; ++i)
+        EXPECT_EQ(readers[i], encodeReplyJson(replies[i % replies.size()])) << i;
 }
 
 TEST(GoldenWire, CompressedBodiesRoundTrip)

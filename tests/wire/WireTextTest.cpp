@@ -42,6 +42,17 @@ private:
     std::optional<std::string> m_old;
 };
 
+// The same text held as the UTF-8 bytes a database gave for it (a reply's cells read from SQLite), followed in its
+// block by a text of characters that would be escaped: a writer that reads in blocks must stop at the text's end.
+Value heldAsUtf8(const QString& text)
+{
+    Utf8Texts texts;
+    std::optional<Utf8Text> held = texts.add(text.toUtf8());
+    EXPECT_TRUE(held) << text.toStdString();
+    EXPECT_TRUE(texts.add("\"\\\n\x01\"\\\n\x01\"\\\n\x01\"\\\n\x01\"\\\n\x01"));
+    return held ? Value(*held) : Value();
+}
+
 } // namespace
 
 TEST(WireText, TextsAreWrittenAsUtf8WithJsonEscapes)
@@ -65,7 +76,9 @@ TEST(WireText, TextsAreWrittenAsUtf8WithJsonEscapes)
     };
     for (const auto& c : cases) {
         EXPECT_EQ(encodeValueJson(Value(c.text)), c.json) << c.name;
+        // A lone surrogate has no UTF-8 form to be held in.
         if (c.text != lone) {
+            EXPECT_EQ(encodeValueJson(heldAsUtf8(c.text)), c.json) << c.name << " held as UTF-8";
             const auto back = decodeValueJson(c.json);
             ASSERT_TRUE(back) << c.name << ": " << back.error.toStdString();
             EXPECT_EQ(back->text(), c.text) << c.name;
@@ -73,8 +86,8 @@ TEST(WireText, TextsAreWrittenAsUtf8WithJsonEscapes)
     }
 }
 
-// The writer takes texts eight units at a time: each kind of character at every place of a 40-unit text is written
-// by the same rules as alone, and amounts are written with their four places.
+// The writer takes texts eight units (sixteen bytes of one held as UTF-8) at a time: each kind of character at every
+// place of a 40-unit text is written by the same rules as alone, and amounts are written with their four places.
 TEST(WireText, EveryPlaceOfATextIsWritten)
 {
     const struct {
@@ -97,10 +110,13 @@ TEST(WireText, EveryPlaceOfATextIsWritten)
     };
     const QString filler(40, u'a');
     for (const auto& c : cases)
-        for (qsizetype at : {0, 1, 6, 7, 8, 9, 15, 16, 17, 33, 39, 40}) {
+        for (qsizetype at : {0, 1, 6, 7, 8, 9, 15, 16, 17, 31, 32, 33, 39, 40}) {
             const QString text = filler.left(at) + c.put + filler.mid(at);
             const QByteArray json = "\"" + QByteArray(at, 'a') + c.json + QByteArray(40 - at, 'a') + "\"";
             EXPECT_EQ(encodeValueJson(Value(text)), json) << c.name << " at " << at;
+            if (!c.put.front().isSurrogate() || c.put.size() == 2) {
+                EXPECT_EQ(encodeValueJson(heldAsUtf8(text)), json) << c.name << " at " << at << " held as UTF-8";
+            }
         }
     const struct {
         qint64 units;
@@ -115,6 +131,68 @@ TEST(WireText, EveryPlaceOfATextIsWritten)
     for (const auto& a : amounts) {
         EXPECT_EQ(encodeValueJson(Value(Currency::fromUnits(a.units))), a.json);
         EXPECT_EQ(QByteArray(R"({"$cur":")") + Currency::fromUnits(a.units).toWireText().toLatin1() + "\"}", a.json);
+    }
+}
+
+// A text held as the UTF-8 bytes it was read as is a text to every reader: the same characters, the same lenient
+// reads, equal to the same text held as UTF-16 and to nothing else. Bytes that are not UTF-8 are not held so.
+TEST(WireText, ATextHeldAsUtf8ReadsAsItsCharacters)
+{
+    const QString texts[] = {u"配件 «3» 'x'"_s, u" 42 "_s, u"true"_s, u"1.5"_s, u"🚗\"\\"_s, QString(QChar(0)) + u"x"_s};
+    for (const QString& text : texts) {
+        const Value utf8 = heldAsUtf8(text), utf16(text);
+        ASSERT_NE(utf8.utf8If(), nullptr);
+        EXPECT_EQ(utf8.utf16If(), nullptr);
+        EXPECT_EQ(utf8.type(), Value::Type::Text);
+        EXPECT_TRUE(utf8.isText());
+        EXPECT_EQ(utf8.text(), text);
+        EXPECT_EQ(utf8.text(u"default"_s), text);
+        EXPECT_EQ(utf8.toText(), text);
+        bool okUtf8 = false, okUtf16 = false;
+        EXPECT_EQ(utf8.toInteger(&okUtf8), utf16.toInteger(&okUtf16)) << text.toStdString();
+        EXPECT_EQ(okUtf8, okUtf16) << text.toStdString();
+        EXPECT_EQ(utf8.toDouble(&okUtf8), utf16.toDouble(&okUtf16)) << text.toStdString();
+        EXPECT_EQ(okUtf8, okUtf16) << text.toStdString();
+        EXPECT_EQ(utf8.toBool(), utf16.toBool()) << text.toStdString();
+        EXPECT_TRUE(utf8 == utf16);
+        EXPECT_TRUE(utf16 == utf8);
+        EXPECT_TRUE(utf8 == heldAsUtf8(text));
+        EXPECT_FALSE(utf8 != utf16);
+        EXPECT_TRUE(utf8 != Value(text + u'.'));
+        EXPECT_TRUE(heldAsUtf8(text + u'.') != utf8);
+        EXPECT_TRUE(utf8 != Value());
+        const QList<Field> fields{{u"T"_s, FieldType::Memo, 0}};
+        EXPECT_EQ(Table({fields, {{utf8}}}), Table({fields, {{utf16}}}));
+        // A text keeps its bytes while the texts written after it fill further blocks, and so do its copies.
+        Utf8Texts writer;
+        const std::optional<Utf8Text> first = writer.add(text.toUtf8());
+        ASSERT_TRUE(first);
+        const Value copy{*first};
+        QList<Value> later;
+        for (int i = 0; i < 2000; ++i) {
+            const std::optional<Utf8Text> next = writer.add(QByteArray(i % 97, char('a' + i % 26)));
+            ASSERT_TRUE(next);
+            later.append(Value(*next));
+        }
+        EXPECT_EQ(copy.text(), text);
+        EXPECT_EQ(first->toString(), text);
+        for (int i = 0; i < 2000; i += 37)
+            EXPECT_EQ(later[i].text(), QString(i % 97, QChar(u'a' + i % 26)));
+    }
+    EXPECT_EQ(heldAsUtf8(u"abc"_s).integer(7), 7);
+    EXPECT_TRUE(heldAsUtf8(QString()).text().isEmpty());
+    Utf8Texts writer;
+    // A broken sequence, an overlong form, an encoded surrogate, a code point past U+10FFFF, a cut sequence, and a
+    // byte order mark at the start, which the QString of the bytes leaves out.
+    for (const QByteArray& broken : {QByteArray("a\xFF" "b"), QByteArray("\xC0\xAF"), QByteArray("\xED\xA0\x80"),
+                                     QByteArray("\xF4\x90\x80\x80"), QByteArray("\xE4\xB8"),
+                                     QByteArray("\xEF\xBB\xBFx")}) {
+        EXPECT_FALSE(writer.add(broken)) << broken.toHex().toStdString();
+        // A broken one also after ASCII of any length (ASCII is checked in blocks); the mark is only one at the start.
+        const bool mark = broken.startsWith("\xEF\xBB\xBF");
+        for (qsizetype ascii : {1, 15, 16, 17, 31, 32, 40})
+            EXPECT_EQ(writer.add(QByteArray(QByteArray(ascii, 'a') + broken)).has_value(), mark)
+                << ascii << " " << broken.toHex().toStdString();
     }
 }
 

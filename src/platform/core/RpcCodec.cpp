@@ -12,6 +12,7 @@
 #include <emmintrin.h>
 #endif
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -30,6 +31,14 @@ namespace {
 class Out {
 public:
     explicit Out(qsizetype expected) { m_buf.resize(qMax<qsizetype>(expected, 64)); }
+    // Writes into the room `kept` has already (a buffer used again for each text). A buffer whose text is still
+    // shared is left to that text: growing a copy of it would make each copy's room larger than the last.
+    Out(QByteArray&& kept, qsizetype expected)
+    {
+        if (kept.isDetached())
+            m_buf = std::move(kept);
+        m_buf.resize(std::max({m_buf.capacity(), expected, qsizetype(64)}));
+    }
 
     // Room for n more bytes at the returned pointer; done(end) says how far they were used.
     char* room(qsizetype n)
@@ -142,6 +151,67 @@ void writeString(Out& out, QStringView s)
             }
             ++i;
         } while (i < n && (u[i] >= 0x80 || u[i] < 0x20 || u[i] == u'"' || u[i] == u'\\'));
+    }
+    *p++ = '"';
+    out.done(p);
+}
+
+// A JSON string of text that is UTF-8 already (valid: Utf8Text holds no other), written as writeString writes the
+// same characters: the bytes as they are but for the escapes of quote, backslash and the control characters.
+// Utf8Text::bytes() may be read in whole blocks of sixteen bytes (Utf8Text::kReadAhead), so that a short text costs
+// one block.
+void writeUtf8String(Out& out, QByteArrayView s)
+{
+    static const char hex[] = "0123456789abcdef";
+    const qsizetype n = s.size();
+    // At most six bytes per byte (a \u00XX escape), plus the quotes, plus room for a block stored whole.
+    char* p = out.room(6 * n + 2 + 16);
+    *p++ = '"';
+    const char* u = s.data();
+    qsizetype i = 0;
+    while (i < n) {
+#if defined(__SSE2__)
+        const __m128i lastControl = _mm_set1_epi8(0x1F);
+        const __m128i quote = _mm_set1_epi8('"');
+        const __m128i backslash = _mm_set1_epi8('\\');
+        static_assert(Utf8Text::kReadAhead >= 16);
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(u + i));
+        // Unsigned bytes up to 0x1F are the control characters; bytes of 0x80 and above are copied as they are. The
+        // bytes past the text's end are not its own: the plain run stops there.
+        const __m128i other = _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(v, lastControl), v),
+                                           _mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)));
+        uint mask = uint(_mm_movemask_epi8(other)) | 0x10000u;
+        if (n - i < 16)
+            mask |= 1u << (n - i);
+        // The plain bytes before the first other one are written either way (the room holds all sixteen).
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+        const qsizetype plain = qCountTrailingZeroBits(mask);
+        p += plain;
+        i += plain;
+        if (i >= n || plain == 16)
+            continue;
+#endif
+        const uchar c = uchar(u[i++]);
+        if (c >= 0x20 && c != '"' && c != '\\') {
+            *p++ = char(c);
+            continue;
+        }
+        *p++ = '\\';
+        switch (c) {
+        case '"': *p++ = '"'; break;
+        case '\\': *p++ = '\\'; break;
+        case '\n': *p++ = 'n'; break;
+        case '\r': *p++ = 'r'; break;
+        case '\t': *p++ = 't'; break;
+        case '\b': *p++ = 'b'; break;
+        case '\f': *p++ = 'f'; break;
+        default:
+            *p++ = 'u';
+            *p++ = '0';
+            *p++ = '0';
+            *p++ = hex[c >> 4];
+            *p++ = hex[c & 15];
+        }
     }
     *p++ = '"';
     out.done(p);
@@ -288,7 +358,10 @@ void writeValue(Out& out, const Value& v)
         out.lit("null");
         break;
     case Value::Type::Text:
-        writeString(out, *v.textIf());
+        if (const QString* utf16 = v.utf16If())
+            writeString(out, *utf16);
+        else
+            writeUtf8String(out, v.utf8If()->bytes());
         break;
     case Value::Type::Integer:
         writeInteger(out, v.integer());
@@ -382,23 +455,42 @@ QByteArray encodeRequestJson(const Request& r)
     return out.take();
 }
 
-QByteArray encodeReplyJson(const Reply& r)
+namespace {
+void writeReply(Out& out, const Reply& r)
 {
-    Out out(r.error ? 256 : 96 + expectedSize(r.result));
     out.lit("{\"jsonrpc\":\"2.0\",\"id\":");
     writeId(out, r.id);
     if (!r.error) {
         out.lit(",\"result\":");
         writeValue(out, r.result);
         out.put('}');
-        return out.take();
+        return;
     }
     out.lit(",\"error\":{\"code\":");
     writeInteger(out, r.errorCode);
     out.lit(",\"message\":");
     writeString(out, r.error->text);
     out.lit("}}");
+}
+
+qsizetype expectedSize(const Reply& r)
+{
+    return r.error ? 256 : 96 + expectedSize(r.result);
+}
+} // namespace
+
+QByteArray encodeReplyJson(const Reply& r)
+{
+    Out out(expectedSize(r));
+    writeReply(out, r);
     return out.take();
+}
+
+void encodeReplyJson(const Reply& r, QByteArray& into)
+{
+    Out out(std::move(into), expectedSize(r));
+    writeReply(out, r);
+    into = out.take();
 }
 
 QByteArray encodeReplyJson(const Value& id, QByteArrayView resultJson)

@@ -4,9 +4,14 @@
 #include <QLocale>
 #include <QTimeZone>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -66,6 +71,58 @@ std::optional<Currency> currencyFromWireLatin1(const char* text, qsizetype n)
     return currencyFromChars(reinterpret_cast<const unsigned char*>(text), n);
 }
 
+// ---- Utf8Text ----------------------------------------------------------------------------------------------
+
+namespace {
+// Whether the n bytes at p are UTF-8, p being a place in a block (Utf8Text::kReadAhead bytes may be read past them).
+// Most texts of a reply are ASCII (ids, numbers, codes): they are checked sixteen bytes at a time, and Qt's check
+// reads from the first block that is not.
+bool isUtf8InBlock(const char* p, qsizetype n)
+{
+#if defined(__SSE2__)
+    static_assert(Utf8Text::kReadAhead >= 16);
+    for (qsizetype i = 0; i < n; i += 16) {
+        uint high = uint(_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i))));
+        if (n - i < 16)
+            high &= (1u << (n - i)) - 1;
+        if (high != 0)
+            return QByteArrayView(p + i, n - i).isValidUtf8();
+    }
+    return true;
+#else
+    return QByteArrayView(p, n).isValidUtf8();
+#endif
+}
+} // namespace
+
+// A text's read-ahead reaches into the place of the next text, which add() writes: the texts of one writer go to
+// other threads once it has written its last (tableFromQuery's writer ends with the table).
+std::optional<Utf8Text> Utf8Texts::add(QByteArrayView utf8)
+{
+    // A block's offsets and sizes are 32-bit; a text of many mebibytes is no cell of a reply.
+    constexpr qsizetype kFirstBlock = 4096, kLargestBlock = 1024 * 1024, kLargestText = 64 * 1024 * 1024;
+    const qsizetype n = utf8.size();
+    if (n > kLargestText)
+        return std::nullopt;
+    if (!m_block || m_block->capacity - m_block->used < n) {
+        const qsizetype next = m_block ? qMin(2 * m_block->capacity, kLargestBlock) : kFirstBlock;
+        m_block = QExplicitlySharedDataPointer<Utf8Text::Block>(new Utf8Text::Block(qMax(next, n)));
+    }
+    // Copied first, with the zeros after it that keep the bytes past every text written, and checked in the block;
+    // taken only when it is UTF-8 and does not begin with a byte order mark, which QString::fromUtf8 drops.
+    Utf8Text::Block& b = *m_block;
+    const qsizetype at = b.used;
+    char* to = b.bytes.get() + at;
+    if (n > 0)
+        std::memcpy(to, utf8.data(), size_t(n));
+    std::memset(to + n, 0, size_t(Utf8Text::kReadAhead));
+    const auto* u = reinterpret_cast<const uchar*>(to);
+    if ((n >= 3 && u[0] == 0xEF && u[1] == 0xBB && u[2] == 0xBF) || !isUtf8InBlock(to, n))
+        return std::nullopt;
+    b.used += n;
+    return Utf8Text(m_block, quint32(at), quint32(n));
+}
+
 // ---- Value -------------------------------------------------------------------------------------------------
 
 Value::Value(const Record& r) : m_v(std::make_shared<Record>(r)) {}
@@ -79,7 +136,16 @@ QString Value::text(const QString& def) const
 {
     if (auto* p = std::get_if<QString>(&m_v))
         return *p;
+    if (auto* p = std::get_if<Utf8Text>(&m_v))
+        return p->toString();
     return def;
+}
+
+QString Value::storedText() const
+{
+    if (auto* p = std::get_if<QString>(&m_v))
+        return *p;
+    return std::get<Utf8Text>(m_v).toString();
 }
 
 qint64 Value::integer(qint64 def) const
@@ -232,7 +298,7 @@ QString Value::toText() const
     case Type::Null:
         return {};
     case Type::Text:
-        return std::get<QString>(m_v);
+        return storedText();
     case Type::Integer:
         return QString::number(std::get<qint64>(m_v));
     case Type::Boolean:
@@ -275,7 +341,7 @@ qint64 Value::toInteger(bool* ok) const
         r = std::get<Currency>(m_v).units() / Money::Scale;
         break;
     case Type::Text:
-        r = std::get<QString>(m_v).trimmed().toLongLong(&good);
+        r = storedText().trimmed().toLongLong(&good);
         break;
     default:
         good = false;
@@ -303,7 +369,7 @@ double Value::toDouble(bool* ok) const
         r = std::get<bool>(m_v) ? 1 : 0;
         break;
     case Type::Text:
-        r = QLocale::c().toDouble(std::get<QString>(m_v).trimmed(), &good);
+        r = QLocale::c().toDouble(storedText().trimmed(), &good);
         break;
     default:
         good = false;
@@ -323,7 +389,7 @@ bool Value::toBool() const
     case Type::Float:
         return std::get<double>(m_v) != 0;
     case Type::Text: {
-        const QString t = std::get<QString>(m_v).trimmed();
+        const QString t = storedText().trimmed();
         return t == u"1" || t.compare(u"true", Qt::CaseInsensitive) == 0;
     }
     default:
@@ -349,6 +415,11 @@ bool operator==(const Value& a, const Value& b)
     case Value::Type::DateTime:
         // Compare the wall-clock reading that travels, not the instant (local times have no zone on the wire).
         return a.dateTime().date() == b.dateTime().date() && a.dateTime().time() == b.dateTime().time();
+    case Value::Type::Text:
+        // The same characters whether held as UTF-16 or as UTF-8.
+        if (a.m_v.index() != b.m_v.index())
+            return a.storedText() == b.storedText();
+        return a.m_v == b.m_v;
     default:
         return a.m_v == b.m_v;
     }

@@ -7,11 +7,14 @@
 #include "platform/core/Money.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QList>
+#include <QSharedData>
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -44,6 +47,54 @@ using Field = ::FieldDef;
 using ::fieldTypeFromName;
 using ::fieldTypeName;
 
+// A text held as the UTF-8 bytes it was read as, in a block it shares with the texts read with it (the cells of a
+// reply's tables): a table read from the database and sent on is written to the wire from those bytes, without a
+// UTF-16 copy of each cell and without an allocation of its own. A value holding one is a text like any other:
+// Value::text(), toText() and the comparisons make or compare its QString. The bytes are valid UTF-8 (Utf8Texts
+// checks), so the QString holds exactly the characters they encode and the wire text is the same either way.
+class Utf8Text {
+public:
+    // Sixteen bytes may be loaded from any place of bytes(): its block holds that many written bytes (other texts or
+    // zeros) past the end of every text, so a writer reads a text in whole blocks.
+    static constexpr qsizetype kReadAhead = 16;
+
+    QByteArrayView bytes() const { return {m_block->bytes.get() + m_offset, qsizetype(m_size)}; }
+    QString toString() const { return QString::fromUtf8(bytes()); }
+    friend bool operator==(const Utf8Text& a, const Utf8Text& b) { return a.bytes() == b.bytes(); }
+
+private:
+    friend class Utf8Texts;
+    struct Block : QSharedData {
+        explicit Block(qsizetype capacity) : bytes(new char[size_t(capacity + kReadAhead)]), capacity(capacity)
+        {
+            std::fill_n(bytes.get(), kReadAhead, char(0));
+        }
+        std::unique_ptr<char[]> bytes;
+        qsizetype capacity;
+        qsizetype used = 0;
+    };
+    Utf8Text(const QExplicitlySharedDataPointer<Block>& block, quint32 offset, quint32 size)
+        : m_block(block), m_offset(offset), m_size(size)
+    {
+    }
+    QExplicitlySharedDataPointer<Block> m_block;
+    quint32 m_offset;
+    quint32 m_size;
+};
+
+// Writes the texts of one reader (a result's rows, read on one thread) into blocks they share. A block is only ever
+// appended to, so a text handed out never moves while others are added after it.
+class Utf8Texts {
+public:
+    // A text of the bytes; nullopt when they are not valid UTF-8, begin with a byte order mark or are not of a size a
+    // block takes (the caller makes a QString, which reads a broken sequence as replacement characters and leaves a
+    // byte order mark at the start out).
+    std::optional<Utf8Text> add(QByteArrayView utf8);
+
+private:
+    QExplicitlySharedDataPointer<Utf8Text::Block> m_block;
+};
+
 class Value {
 public:
     enum class Type { Null, Text, Integer, Boolean, Float, DateTime, Currency, Bytes, Record, Array, Table, Error };
@@ -52,6 +103,7 @@ public:
     Value(std::nullptr_t) {}
     Value(const QString& s) : m_v(s) {}
     Value(QString&& s) : m_v(std::move(s)) {}
+    Value(Utf8Text s) : m_v(std::move(s)) {}
     Value(const char16_t* s) : m_v(QString::fromUtf16(s)) {}
     Value(int i) : m_v(qint64(i)) {}
     Value(qint64 i) : m_v(i) {}
@@ -70,7 +122,7 @@ public:
     // Deleted so that a stray `const char*` does not silently become a Boolean.
     Value(const char*) = delete;
 
-    Type type() const { return Type(m_v.index()); }
+    Type type() const { return m_v.index() == kUtf8Index ? Type::Text : Type(m_v.index()); }
     bool isNull() const { return type() == Type::Null; }
     bool isText() const { return type() == Type::Text; }
     bool isInteger() const { return type() == Type::Integer; }
@@ -93,8 +145,11 @@ public:
     Currency currency() const;        // 0 when not a currency
     QByteArray bytes() const;         // empty when not bytes
     QString errorText() const;        // empty when not an error
-    // The stored text itself, without a copy; nullptr when the value is not a text.
-    const QString* textIf() const { return std::get_if<QString>(&m_v); }
+    // The stored text itself, without a copy, in the form it is held: UTF-16 (a text made of a QString) or UTF-8 (a
+    // text read so from the database, see Utf8Text). For a text exactly one of the two is set, for another value
+    // neither.
+    const QString* utf16If() const { return std::get_if<QString>(&m_v); }
+    const Utf8Text* utf8If() const { return std::get_if<Utf8Text>(&m_v); }
 
     // Containers: a const read of the wrong type gives an empty container; the mutable forms detach
     // (values share their containers until one is changed) and turn a value of another type into an empty one.
@@ -121,8 +176,13 @@ public:
     friend bool operator!=(const Value& a, const Value& b) { return !(a == b); }
 
 private:
+    // In the order of Type, then the UTF-8 form of a text.
     using Storage = std::variant<std::monostate, QString, qint64, bool, double, QDateTime, Currency, QByteArray,
-                                 std::shared_ptr<Record>, std::shared_ptr<Array>, std::shared_ptr<Table>, ErrorText>;
+                                 std::shared_ptr<Record>, std::shared_ptr<Array>, std::shared_ptr<Table>, ErrorText,
+                                 Utf8Text>;
+    static constexpr size_t kUtf8Index = size_t(Type::Error) + 1;
+    // The text of a value known to be one.
+    QString storedText() const;
     Storage m_v;
 };
 

@@ -10,6 +10,8 @@
 
 namespace rpc {
 
+struct Reply;
+
 // The wire text of a date-time ("2026-12-12T09:30:00.000") as Latin-1 into out[0..kDateTimeWireLength); false, with
 // nothing written, for an invalid date-time or a year outside 0..9999.
 inline constexpr qsizetype kDateTimeWireLength = 23;
@@ -24,5 +26,8 @@ QDateTime localDateTime(QDate date, QTime time);
 
 // The JSON text of a success answer whose result is already JSON text (encodeValueJson of it).
 QByteArray encodeReplyJson(const Value& id, QByteArrayView resultJson);
+// encodeReplyJson(r) written into `into` in the room it has: a buffer a thread keeps from one answer to the next is
+// neither allocated nor grown again for each.
+void encodeReplyJson(const Reply& r, QByteArray& into);
 
 } // namespace rpc
