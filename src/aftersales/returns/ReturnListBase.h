@@ -15,7 +15,7 @@ class QTimer;
 
 namespace kq {
 class TkqBand;
-class TkqBandTemplate;
+struct TkqBandTemplate;
 class TkqDBLable;
 class TkqImage;
 }  // namespace kq
