@@ -12,7 +12,7 @@ ParamText ParamText::parse(const QString& text)
     ::ParamText::Reading reading = ::ParamText::read(text);
     p.m_lines = std::move(reading.lines);
     p.m_duplicate = std::move(reading.duplicateKey);
-    if (p.m_lines.size() > kLinesComparedInPlace) {
+    if (p.m_lines.size() > ::ParamText::kLinesComparedInPlace) {
         p.m_index.reserve(p.m_lines.size());
         for (qsizetype i = 0; i < p.m_lines.size(); ++i)
             p.m_index.insert(p.m_lines[i].first.toCaseFolded(), i);
@@ -31,9 +31,8 @@ const std::pair<QString, QString>* ParamText::find(QStringView key) const
     for (const auto& line : m_lines)
         if (line.first == key)
             return &line;
-    // Simple case folding keeps a character's length in UTF-16: keys of different lengths never match.
     for (const auto& line : m_lines)
-        if (line.first.size() == key.size() && line.first.compare(key, Qt::CaseInsensitive) == 0)
+        if (::ParamText::sameKey(line.first, key))
             return &line;
     return nullptr;
 }

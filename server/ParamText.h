@@ -34,7 +34,6 @@ private:
     // they are compared in place, without a folded copy of either key. A longer text (never one of ours) is looked up
     // by its case-folded keys, so that no text makes each look-up long.
     const std::pair<QString, QString>* find(QStringView key) const;
-    static constexpr qsizetype kLinesComparedInPlace = 64;
 
     QList<std::pair<QString, QString>> m_lines;
     QHash<QString, qsizetype> m_index; // case-folded key -> line, for a text of more lines than compared in place

@@ -179,12 +179,22 @@ TEST(ParamText, LinesSplitOnCrLfOnly)
         {"empty_value", u"A=\r\n"_s, {{u"A"_s, u""_s}}, {}},
         {"line_without_equals_ignored", u"junk\r\nA=1\r\n=x\r\n"_s, {{u"A"_s, u"1"_s}}, {}},
         {"duplicate", u"A=1\r\nB=2\r\na=3\r\n"_s, {{u"A"_s, u"1"_s}, {u"B"_s, u"2"_s}}, u"a"_s},
+        {"duplicate_beyond_ascii", u"\u00c4nderung=1\r\nSTRASSE=2\r\nStra\u00dfe=3\r\n\u00e4NDERUNG=4\r\n"_s,
+         {{u"\u00c4nderung"_s, u"1"_s}, {u"STRASSE"_s, u"2"_s}, {u"Stra\u00dfe"_s, u"3"_s}}, u"\u00e4NDERUNG"_s},
     };
     for (const Case& c : cases) {
         const server::ParamText p = server::ParamText::parse(c.text);
         EXPECT_EQ(p.lines(), c.lines) << c.name;
         EXPECT_EQ(p.duplicateKey(), c.duplicate) << c.name;
     }
+    // A text longer than the keys compared in place finds a key given twice, and its lines, alike.
+    QString longer;
+    for (int i = 0; i < 100; ++i)
+        longer += u"Key"_s + QString::number(i) + u"=v"_s + QString::number(i) + u"\r\n"_s;
+    const server::ParamText longText = server::ParamText::parse(longer + u"kEY7=again\r\n"_s);
+    EXPECT_EQ(longText.lines().size(), 100);
+    EXPECT_EQ(longText.duplicateKey(), u"kEY7"_s);
+    EXPECT_EQ(longText.value(u"KEY99"_s), u"v99"_s);
     EXPECT_EQ(server::ParamText::parse(u"DataAction=12\r\n"_s).dataAction(), 12);
     // Many lines stay cheap (a quadratic key check would hang on a large text).
     QString many;

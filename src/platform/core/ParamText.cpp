@@ -4,6 +4,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 QString ParamText::flattenLineBreaks(const QString& text)
 {
     QString out = text;
@@ -25,8 +27,10 @@ ParamText::Reading ParamText::read(QStringView text)
     Reading out;
     const QList<QStringView> lines = text.split(u"\r\n");
     out.lines.reserve(lines.size());
+    const bool inPlace = lines.size() <= kLinesComparedInPlace;
     QSet<QString> seen;
-    seen.reserve(lines.size());
+    if (!inPlace)
+        seen.reserve(lines.size());
     for (const QStringView line : lines) {
         const qsizetype eq = line.indexOf(u'=');
         if (eq < 0)
@@ -34,13 +38,21 @@ ParamText::Reading ParamText::read(QStringView text)
         const QStringView key = line.left(eq).trimmed();
         if (key.isEmpty())
             continue;
-        const QString folded = key.toString().toCaseFolded();
-        if (seen.contains(folded)) {
+        bool given;
+        if (inPlace) {
+            given = std::any_of(out.lines.cbegin(), out.lines.cend(),
+                                [key](const Line& l) { return sameKey(l.first, key); });
+        } else {
+            QString folded = key.toString().toCaseFolded();
+            given = seen.contains(folded);
+            if (!given)
+                seen.insert(std::move(folded));
+        }
+        if (given) {
             if (out.duplicateKey.isEmpty())
                 out.duplicateKey = key.toString();
             continue;
         }
-        seen.insert(folded);
         out.lines.append({key.toString(), line.mid(eq + 1).toString()});
     }
     return out;

@@ -36,6 +36,14 @@ public:
         QString duplicateKey;
     };
     static Reading read(QStringView text);
+    // Up to this many lines, keys are compared with one another in place (simple case folding keeps a character's
+    // length in UTF-16, so keys of other lengths never match); a longer text goes through a set of its case-folded
+    // keys, so that no text makes the comparing quadratic.
+    static constexpr qsizetype kLinesComparedInPlace = 64;
+    static bool sameKey(QStringView a, QStringView b)
+    {
+        return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+    }
     static QList<Line> parse(QStringView text) { return read(text).lines; }
     static ParamText fromText(QStringView text);
 
