@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 using namespace rpc;
 using namespace Qt::StringLiterals;
@@ -208,6 +209,59 @@ TEST(HostileBody, SizeLimitsHoldBeforeAndAfterInflating)
     auto ok = decodeRequestBody(encodeRequestBody(upload));
     ASSERT_TRUE(ok) << ok.error.toStdString();
     EXPECT_EQ(ok->params.value(u"FileStream").bytes().size(), 5 * 1024 * 1024);
+}
+
+// A peer may compress with any zlib settings: every level, several blocks, flushes between them. Each such stream
+// reads back to what was sent, and the limit is exact: a body of maxOut bytes is read, one byte more is refused.
+TEST(HostileBody, StreamsOfAnyCompressorReadBackUpToTheLimit)
+{
+    QByteArray plain;
+    for (int i = 0; plain.size() < 300000; ++i)
+        plain += "{\"DocEntry\":" + QByteArray::number(i * 7919 % 100003) + ",\"Name\":\"\u00e9 line " + QByteArray::number(i) + "\"},";
+    const auto zlibStream = [&](int level, qsizetype flushEvery) {
+        z_stream zs{};
+        EXPECT_EQ(deflateInit(&zs, level), Z_OK);
+        QByteArray out(qsizetype(deflateBound(&zs, uLong(plain.size()))) + 64 * (plain.size() / flushEvery + 1), '\0');
+        zs.next_out = reinterpret_cast<Bytef*>(out.data());
+        zs.avail_out = uInt(out.size());
+        for (qsizetype at = 0; at < plain.size(); at += flushEvery) {
+            const qsizetype n = qMin(flushEvery, plain.size() - at);
+            zs.next_in = reinterpret_cast<Bytef*>(plain.data() + at);
+            zs.avail_in = uInt(n);
+            const bool last = at + n == plain.size();
+            EXPECT_EQ(deflate(&zs, last ? Z_FINISH : Z_SYNC_FLUSH), last ? Z_STREAM_END : Z_OK);
+        }
+        out.truncate(qsizetype(zs.total_out));
+        deflateEnd(&zs);
+        return out;
+    };
+    struct Case {
+        const char* name;
+        QByteArray body;
+    } cases[] = {
+        {"ours", deflateBody(plain)},
+        {"stored", zlibStream(0, plain.size())},
+        {"fastest", zlibStream(1, plain.size())},
+        {"default", zlibStream(6, plain.size())},
+        {"best_with_flushes", zlibStream(9, 1000)},
+    };
+    for (const auto& c : cases) {
+        auto whole = inflateBody(c.body, plain.size());
+        ASSERT_TRUE(whole.ok()) << c.name << ": " << whole.error.toStdString();
+        EXPECT_EQ(whole.value, plain) << c.name;
+        auto over = inflateBody(c.body, plain.size() - 1);
+        EXPECT_FALSE(over.ok()) << c.name;
+        EXPECT_EQ(over.error, u"body too large") << c.name;
+    }
+    // What we send reads back through zlib too, as any peer reads it.
+    const QByteArray ours = deflateBody(plain);
+    QByteArray back(plain.size(), '\0');
+    uLongf backSize = uLongf(back.size());
+    ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(back.data()), &backSize, reinterpret_cast<const Bytef*>(ours.data()),
+                         uLong(ours.size())),
+              Z_OK);
+    EXPECT_EQ(back, plain);
+    EXPECT_LT(ours.size(), plain.size() / 4);
 }
 
 TEST(HostileBody, ChangeLogShapeIsChecked)
