@@ -1,7 +1,8 @@
 // The server as one company's documents grow: the demo workshop's enquiries and purchase orders cloned to 1k, 10k
 // and 100k each (and a few hundred other companies beside it, with their own copies), then every call the client's
 // lists make (count, ids of the first and the last page, details of a page) and the dashboard, timed over HTTP
-// against the real server, each against the plainest SQL for the same rows run on the same database in the same
+// through the client's own transport (the request in one write, the answer compressed and read back as the client
+// reads it) against the real server, each against the plainest SQL for the same rows run on the same database in the same
 // run (statements prepared once, every row fetched). Prints, per database and size, the median (min-max) of ours,
 // of the floor and their ratio, and beside them the fixed cost of a call of the list (a call refused before the
 // list is read) and the ratio of ours to the floor and that fixed cost together.
@@ -25,6 +26,7 @@
 #include "platform/core/HeapTuning.h"
 #include "platform/core/LocalZone.h"
 #include "platform/core/RpcCodec.h"
+#include "remote/RpcTransport.h"
 #include "server/Store.h"
 #include "server/areas/EnquiryArea.h"
 #include "tests/support/DemoAccounts.h"
@@ -32,7 +34,6 @@
 #include "tests/support/PostgresCluster.h"
 #include "tests/support/ServerFixture.h"
 
-#include <httplib.h>
 
 #include <QCoreApplication>
 #include <QDate>
@@ -128,33 +129,34 @@ Spread timeRuns(int runs, const std::function<void()>& f, int warm = 1)
     return spreadOf(ms);
 }
 
+// The client's own transport: each call is one write of the request (headers and body together), read back and
+// decoded as the client reads it.
 class Client {
 public:
-    Client(int port, QString key) : m_http("127.0.0.1", port), m_key(std::move(key))
+    Client(int port, QString key) : m_key(std::move(key))
     {
-        m_http.set_keep_alive(true);
-        m_http.set_tcp_nodelay(true); // as the client: no 40 ms wait for a delayed acknowledgement
-        m_http.set_decompress(false);
-        m_http.set_read_timeout(600, 0);
+        remote::RemoteSettings settings;
+        settings.host = u"127.0.0.1"_s;
+        settings.port = quint16(port);
+        m_transport = std::make_unique<remote::HttpRpcTransport>(settings);
+        m_transport->setTimeoutMs(600 * 1000);
+        m_transport->setMaxReposts(0);
     }
 
     // The answer of a GetData call, whether it succeeded or was refused.
     rpc::Record post(const QString& business, const QStringList& lines)
     {
-        const rpc::Request request{rpc::Value(QUuid::createUuid().toString(QUuid::WithoutBraces)), u"GetData"_s,
-                                   rpc::Record{{u"BusinessName"_s, business},
-                                               {u"Params"_s, QString(lines.join(u"\r\n"_s) + u"\r\n"_s)},
-                                               {u"SessionKey"_s, m_key}}};
-        const QByteArray body = rpc::encodeRequestBody(request);
-        auto res = m_http.Post("/$Business", {{"Content-Encoding", rpc::kContentEncoding}}, body.constData(),
-                               size_t(body.size()), rpc::kContentType);
-        if (!res || res->status != 200)
-            fail(u"no answer to "_s + business);
-        const auto reply = rpc::decodeReplyBody(QByteArray::fromStdString(res->body),
-                                                res->get_header_value("Content-Encoding") == "deflate");
-        if (!reply || reply->isError())
+        const remote::RpcOutcome out = m_transport->execute(
+            remote::RpcCall{remote::kBusinessModule, u"GetData"_s,
+                            rpc::Record{{u"BusinessName"_s, business},
+                                        {u"Params"_s, QString(lines.join(u"\r\n"_s) + u"\r\n"_s)},
+                                        {u"SessionKey"_s, m_key}},
+                            remote::newRequestId()});
+        if (!out.isReply())
+            fail(u"no answer to "_s + business + u": "_s + out.detail);
+        if (out.reply.isError())
             fail(business + u" failed: "_s + lines.join(u' '));
-        return reply->result.record();
+        return out.reply.record();
     }
 
     rpc::Record getData(const QString& business, const QStringList& lines)
@@ -166,7 +168,7 @@ public:
     }
 
 private:
-    httplib::Client m_http;
+    std::unique_ptr<remote::HttpRpcTransport> m_transport;
     QString m_key;
 };
 
