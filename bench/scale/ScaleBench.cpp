@@ -2,10 +2,10 @@
 // and 100k each (and a few hundred other companies beside it, with their own copies), then every call the client's
 // lists make (count, ids of the first and the last page, details of a page) and the dashboard, timed over HTTP
 // through the client's own transport (the request in one write, the answer compressed and read back as the client
-// reads it) against the real server, each against the plainest SQL for the same rows run on the same database in the same
-// run (statements prepared once, every row fetched). Prints, per database and size, the median (min-max) of ours,
-// of the floor and their ratio, and beside them the fixed cost of a call of the list (a call refused before the
-// list is read) and the ratio of ours to the floor and that fixed cost together.
+// reads it) against the real server, each against the plainest SQL for the same rows run on the same database in
+// the same run (statements prepared once, every row fetched). Prints, per database and size, the median (min-max)
+// of ours, of the floor and their ratio, and beside them the fixed cost of a call of the list (a call refused before
+// the list is read) and the ratio of ours to the floor and that fixed cost together.
 //
 //     bench_scale [--smoke] [--sqlite-only|--postgres-only] [--runs N] [--sizes 1000,10000,100000] [--explain]
 //                 [--only CALL]
@@ -34,7 +34,6 @@
 #include "tests/support/PostgresCluster.h"
 #include "tests/support/ServerFixture.h"
 
-
 #include <QCoreApplication>
 #include <QDate>
 #include <QElapsedTimer>
@@ -42,7 +41,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QUuid>
 
 #include <algorithm>
 #include <cstdio>

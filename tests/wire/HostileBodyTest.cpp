@@ -217,7 +217,8 @@ TEST(HostileBody, StreamsOfAnyCompressorReadBackUpToTheLimit)
 {
     QByteArray plain;
     for (int i = 0; plain.size() < 300000; ++i)
-        plain += "{\"DocEntry\":" + QByteArray::number(i * 7919 % 100003) + ",\"Name\":\"\u00e9 line " + QByteArray::number(i) + "\"},";
+        plain += "{\"DocEntry\":" + QByteArray::number(i * 7919 % 100003) + ",\"Name\":\"\u00e9 line "
+                 + QByteArray::number(i) + "\"},";
     const auto zlibStream = [&](int level, qsizetype flushEvery) {
         z_stream zs{};
         EXPECT_EQ(deflateInit(&zs, level), Z_OK);
