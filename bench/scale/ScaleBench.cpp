@@ -113,18 +113,38 @@ Spread spreadOf(std::vector<double> v)
 // days, not its first calls. (The dashboard's statements are long enough that one warm call does.)
 constexpr int kWarm = 24;
 
+double msOf(const std::function<void()>& f)
+{
+    QElapsedTimer t;
+    t.start();
+    f();
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
 Spread timeRuns(int runs, const std::function<void()>& f, int warm = 1)
 {
     for (int i = 0; i < warm; ++i)
         f();
     std::vector<double> ms;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        ms.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
+    for (int i = 0; i < runs; ++i)
+        ms.push_back(msOf(f));
     return spreadOf(ms);
+}
+
+// A call and its floor timed in turn, one run of each at a time, so that a machine that slows down or speeds up
+// meanwhile (a shared host, a load on another core) weighs on both alike rather than on whichever ran then.
+std::pair<Spread, Spread> timeInTurn(int runs, const std::function<void()>& ours, const std::function<void()>& floor,
+                                     int warm = 1)
+{
+    for (int i = 0; i < warm; ++i)
+        ours();
+    floor();
+    std::vector<double> a, b;
+    for (int i = 0; i < runs; ++i) {
+        a.push_back(msOf(ours));
+        b.push_back(msOf(floor));
+    }
+    return {spreadOf(a), spreadOf(b)};
 }
 
 // The client's own transport: each call is one write of the request (headers and body together), read back and
@@ -296,8 +316,10 @@ void measureList(Client& client, Floor& floor, int runs, const ListSpec& list, s
                              kWarm)
                              .median;
     const auto add = [&](const QString& call, const std::function<void()>& ours, const std::function<void()>& plain) {
-        if (wanted(call))
-            rows.push_back({call, timeRuns(runs, ours, kWarm), timeRuns(runs, plain), fixed});
+        if (wanted(call)) {
+            const auto [o, f] = timeInTurn(runs, ours, plain, kWarm);
+            rows.push_back({call, o, f, fixed});
+        }
     };
     add(list.title + u": count (%1)"_s.arg(count), [&] { client.getData(business, calls.count()); }, [&] {
         floor(u"SELECT COUNT(*) FROM "_s + list.table + u" WHERE CorpGUID = ? AND Status <> ? AND Status <> ?"_s,
@@ -427,10 +449,10 @@ std::vector<Row> measure(ServerFixture& srv, int runs)
         floor(u"SELECT COUNT(DISTINCT Origin), COUNT(DISTINCT Brand), COUNT(*) FROM CarModels WHERE ? = ?"_s, {1, 1});
     };
     const QStringList dashboard{u"DataAction=0"_s, u"ResultDataset=1"_s, u"VersionCode=KH"_s};
-    if (wanted(u"dashboard"_s))
-        rows.push_back({u"dashboard \"GetDataForMainUI\" 0"_s,
-                        timeRuns(runs, [&] { client.getData(u"GetDataForMainUI"_s, dashboard); }),
-                        timeRuns(runs, dashboardFloor)});
+    if (wanted(u"dashboard"_s)) {
+        const auto [o, f] = timeInTurn(runs, [&] { client.getData(u"GetDataForMainUI"_s, dashboard); }, dashboardFloor);
+        rows.push_back({u"dashboard \"GetDataForMainUI\" 0"_s, o, f});
+    }
     return rows;
 }
 
