@@ -216,11 +216,16 @@ TEST_F(DeliveryDetailEndToEnd, PartDetailsAskTheEnquiryLineBehindThePart)
 TEST_F(DeliveryDetailEndToEnd, ScreenshotOfADemoNote)
 {
     bool saved = false;
+    // The demo's dates follow the day the server seeded them, so the shipping time is the one the note holds.
+    const QString shipped = client.srv.scalar(u"SELECT DlvDate FROM ODLN WHERE DocEntry = ?"_s, {noteId(24)})
+                                .toDateTime()
+                                .toString(u"yyyy-MM-dd HH:mm:ss"_s);
+    ASSERT_FALSE(shipped.isEmpty());
     openNote(noteId(24), [&](TFrmDeliveryOrderDetail& form) {
         saved = form.grid->firstBand() && testsupport::saveScreenshot(&form, u"delivery_note_detail_demo"_s);
         // The demo note as the server keeps it: its waybill, stations, amounts and the receipt still open.
         EXPECT_THAT(testsupport::shownTexts(&form),
-                    ::testing::IsSupersetOf({u"YD0020265117"_s, u"天河货运部"_s, u"快递"_s, u"2026-11-03 15:12:00"_s,
+                    ::testing::IsSupersetOf({u"YD0020265117"_s, u"天河货运部"_s, u"快递"_s, shipped,
                                              u"白云货运部"_s, u"陈志明"_s, u"发货金额：￥1956"_s, u"合计配件项目：3"_s,
                                              u"合计车辆数：3"_s, u"单据图片管理"_s, u"确认收货"_s}));
         EXPECT_TRUE(form.btnReceive->isVisible());
