@@ -322,8 +322,8 @@ rpc::Record pageDetails(CallContext& c)
                 + kListFrom
                 + u"LEFT JOIN OIPQ q ON q.DatarowID = l.InqPrcID AND q.CorpGUID = l.CorpGUID "
                   u"LEFT JOIN OIPD p ON p.DocEntry = l.InqPartID AND p.CorpGUID = l.CorpGUID "
-                  u"WHERE a.CorpGUID = ? AND a.DatarowID IN ("_s
-                + placeholders(ids.size()) + u")"_s,
+                  u"WHERE "_s
+                + lists::ownRows(u"a"_s) + u" AND a.DatarowID IN ("_s + placeholders(ids.size()) + u")"_s,
             values);
         rpc::Table applications =
             tableFromQuery(rows, c.registry, kApplications,
@@ -343,10 +343,10 @@ rpc::Record pageDetails(CallContext& c)
         QSqlQuery users = exec(
             c.db,
             u"SELECT u.UserGUID AS DocEntry, COALESCE(NULLIF(u.UserShowName, ''), u.UserName) AS ShowName FROM Users u "
-            u"WHERE u.CorpGUID = ? AND u.UserGUID IN (SELECT a.CreMan FROM OCGA a WHERE a.CorpGUID = ? AND "
-            u"a.DatarowID IN ("_s + placeholders(ids.size())
-                + u")) UNION SELECT DISTINCT a.AprMan AS DocEntry, a.AprManName AS ShowName FROM OCGA a "
-                  u"WHERE a.CorpGUID = ? AND a.AprMan <> '' AND a.DatarowID IN ("_s
+            u"WHERE u.CorpGUID = ? AND u.UserGUID IN (SELECT a.CreMan FROM OCGA a WHERE "_s
+                + lists::ownRows(u"a"_s) + u" AND a.DatarowID IN ("_s + placeholders(ids.size())
+                + u")) UNION SELECT DISTINCT a.AprMan AS DocEntry, a.AprManName AS ShowName FROM OCGA a WHERE "_s
+                + lists::ownRows(u"a"_s) + u" AND a.AprMan <> '' AND a.DatarowID IN ("_s
                 + placeholders(ids.size()) + u")"_s,
             userValues);
         return okReply({applications, tableFromQuery(users, c.registry, {}, {{u"DocEntry"_s, G, 36},

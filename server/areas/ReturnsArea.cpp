@@ -301,7 +301,8 @@ rpc::Record applicationDetails(CallContext& c)
             u"SELECT a.DatarowID, "_s + kSharedColumns
                 + u"a.Num, a.Amount, a.AplPchStats, COALESCE(l.PchStats, o.PchStats) AS NowPchStats, "
                   u"COALESCE(a.AprRemark, '') AS AprRemark, a.CreMan, a.Credate, a.AprMan, a.AprDate"_s
-                + u" FROM ORTA a"_s + kPartJoins + kLineJoins + u" WHERE a.CorpGUID = ? AND a.DatarowID IN ("_s,
+                + u" FROM ORTA a"_s + kPartJoins + kLineJoins + u" WHERE "_s + lists::ownRows(u"a"_s)
+                + u" AND a.DatarowID IN ("_s,
             fields, u"DatarowID"_s);
     } catch (const BadParam& bad) {
         return failReply(badParamText(bad.key));
@@ -324,7 +325,7 @@ rpc::Record recordDetails(CallContext& c)
                   u"COALESCE(CAST(r.RtnResult AS VARCHAR(2)), '') AS RtnResult, "
                   u"COALESCE(r.AprRemark, '') AS AprRemark, r.RecMan AS CreMan, r.RecDate AS Credate, r.AprMan, "
                   u"r.AprDate FROM ORTR r JOIN ORTA a ON a.DatarowID = r.ApplyID AND a.CorpGUID = r.CorpGUID"_s
-                + kPartJoins + kLineJoins + u" WHERE r.CorpGUID = ? AND r.DatarowID IN ("_s,
+                + kPartJoins + kLineJoins + u" WHERE "_s + lists::ownRows(u"r"_s) + u" AND r.DatarowID IN ("_s,
             fields, u"ARtPartID"_s);
     } catch (const BadParam& bad) {
         return failReply(badParamText(bad.key));

@@ -47,12 +47,12 @@ qint64 scalar(QSqlDatabase db, const QString& sql)
 
 QStringList ListCalls::count() const
 {
-    return QStringList{u"DataAction=3"_s} + filter;
+    return QStringList{u"DataAction=%1"_s.arg(actions[0])} + filter;
 }
 
 QStringList ListCalls::page(qint64 top, qint64 max) const
 {
-    return QStringList{u"DataAction=4"_s, u"TopNum=%1"_s.arg(top), u"MaxNum=%1"_s.arg(max)} + filter;
+    return QStringList{u"DataAction=%1"_s.arg(actions[1]), u"TopNum=%1"_s.arg(top), u"MaxNum=%1"_s.arg(max)} + filter;
 }
 
 QStringList ListCalls::details(const QStringList& ids) const
@@ -60,7 +60,9 @@ QStringList ListCalls::details(const QStringList& ids) const
     QStringList lines;
     for (qsizetype i = 0; i < ids.size(); ++i)
         lines << u"%1%2=%3"_s.arg(idKey).arg(i + 1).arg(ids[i]);
-    return lines + QStringList{u"DocEntryCount=%1"_s.arg(ids.size()), u"DataAction=5"_s, u"ResultDataset=1"_s}
+    return lines
+           + QStringList{u"%1=%2"_s.arg(countKey).arg(ids.size()), u"DataAction=%1"_s.arg(actions[2]),
+                         u"ResultDataset=1"_s}
            + detailLines;
 }
 
@@ -71,9 +73,16 @@ static const QList<DocumentClones::Table> kEnquiryTables{
     {u"OIPD"_s, {u"DocEntry"_s, u"InquiryID"_s}},
     {u"OIPQ"_s, {u"DatarowID"_s, u"DocEntry"_s, u"InquiryID"_s}},
     {u"OIPD3"_s, {u"DatarowID"_s, u"DocEntry"_s, u"InquiryID"_s}}};
+// An order comes with what follows it: its delivery notes, cancellation and return applications, returns and
+// payment records.
 static const QList<DocumentClones::Table> kOrderTables{
     {u"OPOR"_s, {u"DocEntry"_s}},
-    {u"POR1"_s, {u"DatarowID"_s, u"DocEntry"_s, u"InqPrcID"_s, u"InqPartID"_s, u"InquiryID"_s}}};
+    {u"POR1"_s, {u"DatarowID"_s, u"DocEntry"_s, u"InqPrcID"_s, u"InqPartID"_s, u"InquiryID"_s, u"DlvCfmID"_s}},
+    {u"ODLN"_s, {u"DocEntry"_s}},
+    {u"OCGA"_s, {u"DatarowID"_s, u"ApplyID"_s, u"PurchaseID"_s, u"PartID"_s}},
+    {u"ORTA"_s, {u"DatarowID"_s, u"PurchaseID"_s, u"PartID"_s}},
+    {u"ORTR"_s, {u"DatarowID"_s, u"ApplyID"_s, u"ARtPartID"_s}},
+    {u"OPAY"_s, {u"DatarowID"_s, u"PurchaseID"_s}}};
 
 void DocumentClones::takeTemplates()
 {
@@ -128,12 +137,14 @@ void DocumentClones::cloneTables(const QList<Table>& tables, qint64 from, qint64
 }
 
 // "AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE" of a template becomes "AAAAAAAA-9nnn-nnnn-DDDD-EEEEEEEEEEEE" in copy n
-// (the 9 keeps copy 4000 from coming out as a template's own "0000-4000").
+// (the 9 keeps copy 4000 from coming out as a template's own "0000-4000"). What is not an id (NULL, an empty text)
+// stays as it is.
 QString DocumentClones::mapped(const QString& column) const
 {
     const QString n = u"CAST(n.i + 90000000 AS TEXT)"_s;
-    return u"CASE WHEN "_s + column + u" IS NULL THEN NULL ELSE substr("_s + column + u", 1, 9) || substr("_s + n
-           + u", 1, 4) || '-' || substr("_s + n + u", 5, 4) || substr("_s + column + u", 19) END"_s;
+    return u"CASE WHEN length("_s + column + u") = 36 THEN substr("_s + column + u", 1, 9) || substr("_s + n
+           + u", 1, 4) || '-' || substr("_s + n + u", 5, 4) || substr("_s + column + u", 19) ELSE "_s + column
+           + u" END"_s;
 }
 
 void DocumentClones::cloneTable(const Table& t, qint64 from, qint64 to)

@@ -1,13 +1,16 @@
 #pragma once
 // Many documents fast, for the benchmarks and tests of the server at scale: the demo workshop's enquiries (with
-// their lines, quotations and configuration) and purchase orders (with their lines) copied in bulk SQL
-// (INSERT … SELECT), each copy with ids of its own that still refer to each other, an older creation date and its
-// own document numbers. Copies go to the workshop itself (growTo) or to other companies, one copy each
-// (seedOthers). Start the server with its demo data first; a failed statement throws std::runtime_error.
+// their lines, quotations and configuration) and purchase orders (with their lines, delivery notes, cancellation and
+// return applications, returns and payment records) copied in bulk SQL (INSERT … SELECT), each copy with ids of its
+// own that still refer to each other, an older creation date and its own document numbers. Copies go to the workshop
+// itself (growTo) or to other companies, one copy each (seedOthers). Start the server with its demo data first; a
+// failed statement throws std::runtime_error.
 
 #include <QList>
 #include <QSqlDatabase>
 #include <QStringList>
+
+#include <array>
 
 namespace testsupport {
 
@@ -18,6 +21,8 @@ struct ListCalls {
     QStringList filter;      // the list's lines (kind and state)
     QString idKey;           // the details' id lines: <idKey>1 … <idKey>N
     QStringList detailLines; // further lines of a details request
+    std::array<int, 3> actions{3, 4, 5};                   // the DataAction of the count, a page and the details
+    QString countKey = QStringLiteral("DocEntryCount");   // the details' line of how many ids they name
 
     QStringList count() const;
     QStringList page(qint64 top, qint64 max) const;

@@ -10,6 +10,7 @@
 #include "tests/support/DocumentClones.h"
 #include "tests/support/ServerFixture.h"
 
+#include <QDate>
 #include <QMutex>
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -26,7 +27,8 @@ const QStringList kDocumentTables{u"OIDD"_s,          u"OIPD"_s,          u"OIPQ
                                   u"OPOR"_s,          u"POR1"_s,          u"OPAY"_s,          u"ImagePairs"_s,
                                   u"HWXChats"_s,      u"HWXChatSides"_s,  u"HWXChatMembers"_s, u"HWXMessages"_s,
                                   u"HWXInbox"_s,      u"HWXHints"_s,      u"HWXHintInbox"_s,  u"District"_s,
-                                  u"OSCL"_s,          u"OCGA"_s,          u"ORTA"_s,          u"POSK"_s};
+                                  u"OSCL"_s,          u"OCGA"_s,          u"ORTA"_s,          u"POSK"_s,
+                                  u"ODLN"_s,          u"ORTR"_s};
 
 struct Statement {
     QString sql;
@@ -164,15 +166,44 @@ protected:
         EXPECT_TRUE(answer.boolean(u"Result")) << answer.text(u"Message").toStdString();
         return answer;
     }
-    QStringList idsOf(const rpc::Record& answer) { return testsupport::column(ServerFixture::dataset(answer, 0), u"DocEntry"); }
-    qint64 countOf(const rpc::Record& answer)
+    QStringList idsOf(const rpc::Record& answer, const QString& column = u"DocEntry"_s)
     {
-        return testsupport::cell(ServerFixture::dataset(answer, 0), 0, u"count").toLongLong();
+        return testsupport::column(ServerFixture::dataset(answer, 0), column);
+    }
+    qint64 countOf(const rpc::Record& answer, const QString& column = u"count"_s)
+    {
+        return testsupport::cell(ServerFixture::dataset(answer, 0), 0, column).toLongLong();
+    }
+
+    // Every statement of a list's calls (its count, the ids of its first and last page, the details of both) keeps
+    // to its indexes; the list has grown to more than `grown` documents.
+    void expectListIndexed(const testsupport::ListCalls& list, const QString& idColumn, qint64 grown)
+    {
+        qint64 count = 0;
+        QStringList first, last;
+        const auto statements = statementsOf([&] {
+            count = countOf(getData(list.business, list.count()));
+            first = idsOf(getData(list.business, list.page(10, 10)), idColumn);
+            last = idsOf(getData(list.business, list.page(testsupport::ListCalls::lastTop(count), count)), idColumn);
+            getData(list.business, list.details(first));
+            getData(list.business, list.details(last));
+        });
+        EXPECT_GT(count, grown) << "the list has grown";
+        EXPECT_FALSE(first.isEmpty());
+        EXPECT_FALSE(last.isEmpty());
+        expectIndexed(statements);
     }
 
     void SetUp() override
     {
         key = srv->loginDemoUser();
+        ASSERT_FALSE(key.isEmpty());
+    }
+    // The calls that follow go as the workshop's administrator, who holds every right of the after-sales lists.
+    void asAdministrator()
+    {
+        key = srv->login({testsupport::demo::kCorpGuid, testsupport::demo::kCorp, {}, testsupport::demo::kAdmin,
+                          testsupport::demo::kAdminPassword});
         ASSERT_FALSE(key.isEmpty());
     }
 
@@ -208,24 +239,57 @@ const DocumentList kDocumentLists[] = {
 
 TEST_F(QueryPlansTest, EveryCallOfTheDocumentListsUsesItsIndexes)
 {
-    // Named apart, not bound: a lambda below uses the list.
     for (const DocumentList& doc : kDocumentLists) {
         SCOPED_TRACE(doc.name);
-        const testsupport::ListCalls& list = doc.calls;
-        qint64 count = 0;
-        QStringList first, last;
-        const auto statements = statementsOf([&] {
-            count = countOf(getData(list.business, list.count()));
-            first = idsOf(getData(list.business, list.page(10, 10)));
-            last = idsOf(getData(list.business, list.page(testsupport::ListCalls::lastTop(count), count)));
-            getData(list.business, list.details(first));
-            getData(list.business, list.details(last));
-        });
-        EXPECT_GT(count, 100) << "the list has grown";
-        EXPECT_FALSE(first.isEmpty());
-        EXPECT_FALSE(last.isEmpty());
-        expectIndexed(statements);
+        expectListIndexed(doc.calls, u"DocEntry"_s, 100);
     }
+}
+
+// The lists of what follows an order, as the client calls them: its delivery notes, cancellation and return
+// applications and returns.
+TEST_F(QueryPlansTest, EveryCallOfTheListsThatFollowAnOrderUsesItsIndexes)
+{
+    const struct {
+        const char* name;
+        testsupport::ListCalls calls;
+        QString idColumn;
+    } lists[] = {
+        {"delivery notes", {u"GetDeliveryDocumentsNew"_s, {u"DocStatus="_s}, u"DlvCfmID"_s, {}}, u"DocEntry"_s},
+        {"pending cancellations",
+         {u"GetCancelGoodsForCust"_s, {u"DocKind=1"_s}, u"ApplyID"_s, {u"DocKind=1"_s}, {2, 3, 4}, u"DocCount"_s},
+         u"DatarowID"_s},
+        {"return applications",
+         {u"GetReturnGoodsApplyForCust"_s, {u"DocKind=1"_s}, u"ApplyID"_s, {u"DocKind=1"_s}, {2, 3, 4}, u"DocCount"_s},
+         u"DatarowID"_s},
+        {"returns",
+         {u"GetReturnGoodsForCust"_s, {u"DocKind=1"_s}, u"ApplyID"_s, {u"DocKind=1"_s}, {2, 3, 4}, u"DocCount"_s},
+         u"DatarowID"_s},
+    };
+    asAdministrator();
+    for (const auto& list : lists) {
+        SCOPED_TRACE(list.name);
+        expectListIndexed(list.calls, list.idColumn, 20);
+    }
+}
+
+// The payment records of a date range (all of them): their count and the rows of the first and the last page.
+TEST_F(QueryPlansTest, ThePaymentRecordsAreCountedAndPagedByTheirIndex)
+{
+    asAdministrator();
+    const QDate today = QDate::currentDate();
+    const QStringList range{u"Fromdate="_s + today.addYears(-30).toString(Qt::ISODate),
+                            u"Todate="_s + today.addDays(1).toString(Qt::ISODate)};
+    qint64 count = 0;
+    const auto statements = statementsOf([&] {
+        count = countOf(getData(u"GetPaymentOnline"_s, QStringList{u"DataAction=1"_s} + range), u"CountNum"_s);
+        getData(u"GetPaymentOnline"_s, QStringList{u"DataAction=2"_s, u"TopNum=10"_s, u"MaxNum=10"_s} + range);
+        getData(u"GetPaymentOnline"_s, QStringList{u"DataAction=2"_s,
+                                                   u"TopNum=%1"_s.arg(testsupport::ListCalls::lastTop(count)),
+                                                   u"MaxNum=%1"_s.arg(count)}
+                                           + range);
+    });
+    EXPECT_GT(count, 100) << "the records have grown";
+    expectIndexed(statements);
 }
 
 // A page's picture counts come with the rows they count (the documents, their lines), each counted by the picture
