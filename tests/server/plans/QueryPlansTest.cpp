@@ -86,7 +86,7 @@ protected:
                                           u"INNER"_s, u"UNION"_s, u"LIMIT"_s, u"AND"_s, u"SET"_s};
         QStringList names;
         for (const QString& t : kDocumentTables) {
-            const QRegularExpression use(u"\\b(?:FROM|JOIN)\\s+"_s + t + u"\\b(?:\\s+(?:AS\\s+)?([A-Za-z_]\\w*))?"_s,
+            const QRegularExpression use(u"\\b(?:FROM|JOIN|UPDATE)\\s+"_s + t + u"\\b(?:\\s+(?:AS\\s+)?([A-Za-z_]\\w*))?"_s,
                                          QRegularExpression::CaseInsensitiveOption);
             for (auto it = use.globalMatch(sql); it.hasNext();) {
                 const auto m = it.next();
@@ -362,6 +362,15 @@ TEST_F(QueryPlansTest, TheLookupsOfTheOtherAreasUseTheirIndexes)
          {id, id, corp}},
         // An address's regions.
         {u"SELECT DocEntry FROM District WHERE name = ? AND Level = ?"_s, {u"广州市"_s, 2}},
+        // The wizard keeps to the company's own enquiries and lines among those a request names.
+        {u"SELECT DocEntry FROM OIDD WHERE CorpGUID = ? AND DocEntry IN (?, ?)"_s, {corp, id, id}},
+        {u"SELECT DocEntry FROM OIPD WHERE CorpGUID = ? AND DocEntry IN (?, ?)"_s, {corp, id, id}},
+        // The pictures of the documents an enquiry copies from.
+        {u"SELECT LinkNum AS FileID FROM ImagePairs WHERE FilGrpID = ? AND CorpGUID = ? AND DocID IN (?, ?) "
+         u"ORDER BY Credate, LinkNum"_s,
+         {1, corp, id, id}},
+        // The parts of a delivery note received.
+        {u"UPDATE POR1 SET PchStats = ? WHERE CorpGUID = ? AND DatarowID IN (?, ?)"_s, {id, corp, id, id}},
     };
     expectIndexed(lookups);
 }
