@@ -1,6 +1,8 @@
-// The server as one company's documents grow: the demo workshop's enquiries and purchase orders cloned to 1k, 10k
-// and 100k each (and a few hundred other companies beside it, with their own copies), then every call the client's
-// lists make (count, ids of the first and the last page, details of a page) and the dashboard, timed over HTTP
+// The server as one company's documents grow: the demo workshop's enquiries and purchase orders (with what follows
+// an order: delivery notes, cancellation and return applications, returns, payment records) cloned to 1k, 10k and
+// 100k each (and a few hundred other companies beside it, with their own copies), then every call the client's lists
+// make (count, ids of the first and the last page, details of a page; the payment records' pages answer their rows
+// whole) and the dashboard, timed over HTTP
 // through the client's own transport (the request in one write, the answer compressed and read back as the client
 // reads it) against the real server, each against the plainest SQL for the same rows run on the same database in
 // the same run (statements prepared once, every row fetched). Prints, per database and size, the median (min-max)
@@ -28,7 +30,9 @@
 #include "platform/core/RpcCodec.h"
 #include "remote/RpcTransport.h"
 #include "server/Store.h"
+#include "server/areas/CancellationArea.h"
 #include "server/areas/EnquiryArea.h"
+#include "server/areas/ReturnsArea.h"
 #include "tests/support/DemoAccounts.h"
 #include "tests/support/DocumentClones.h"
 #include "tests/support/PostgresCluster.h"
@@ -67,6 +71,16 @@ const testsupport::ListCalls kEnquiryList{
 const testsupport::ListCalls kOrderList{
     u"GetPurchaseDocumentsNew"_s, {u"DocKind=0"_s, u"PchStats="_s, u"ResultDataset=1"_s}, u"PurchaseID"_s,
     {u"DocKind=0"_s, u"PchStats="_s}};
+const testsupport::ListCalls kDeliveryList{
+    u"GetDeliveryDocumentsNew"_s, {u"DocStatus="_s, u"ResultDataset=1"_s}, u"DlvCfmID"_s, {}};
+// The after-sales lists of what waits for approval.
+const QStringList kWaiting{u"DocKind=1"_s};
+const testsupport::ListCalls kCancellationList{
+    u"GetCancelGoodsForCust"_s, kWaiting, u"ApplyID"_s, kWaiting, {2, 3, 4}, u"DocCount"_s};
+const testsupport::ListCalls kReturnApplicationList{
+    u"GetReturnGoodsApplyForCust"_s, kWaiting, u"ApplyID"_s, kWaiting, {2, 3, 4}, u"DocCount"_s};
+const testsupport::ListCalls kReturnList{
+    u"GetReturnGoodsForCust"_s, kWaiting, u"ApplyID"_s, kWaiting, {2, 3, 4}, u"DocCount"_s};
 
 [[noreturn]] void fail(const QString& why)
 {
@@ -281,11 +295,16 @@ void print(const QString& title, const std::vector<Row>& rows)
 struct ListSpec {
     QString title;
     testsupport::ListCalls calls;
-    QString table;             // the header table
-    QString idColumns;         // what the ids page answers
-    std::function<void(Floor&, const QStringList&)> detailFloor;
+    QString rows;             // "FROM … WHERE …": the list's rows, plainly
+    QVariantList values;      // the values of `rows`
+    QString order;            // "ORDER BY …" of a page
+    QString idColumns;        // what a page answers
+    QString idColumn = u"DocEntry"_s;  // the answer's column of a page's ids
+    QString countColumn = u"count"_s;  // the answer's column of the count
+    // The details of a page's documents; none where a page answers its rows whole (with `pageAlso` beside them).
+    std::function<void(Floor&, const QStringList&)> detailFloor = nullptr;
+    std::function<void(Floor&)> pageAlso = nullptr;
 };
-
 // --only: the calls timed (a part of their title); empty: all.
 QString g_only;
 
@@ -296,16 +315,15 @@ bool wanted(const QString& call)
 
 void measureList(Client& client, Floor& floor, int runs, const ListSpec& list, std::vector<Row>& rows)
 {
-    const QVariantList live{kCorp, recVoided, recDeleted};
     const testsupport::ListCalls& calls = list.calls;
     const QString& business = calls.business;
-    const qint64 count = columnOf(client.getData(business, calls.count()), u"count"_s).value(0).toLongLong();
+    const qint64 count =
+        columnOf(client.getData(business, calls.count()), list.countColumn).value(0).toLongLong();
     const qint64 lastTop = testsupport::ListCalls::lastTop(count);
-    const QString idsSql = u"SELECT "_s + list.idColumns + u" FROM "_s + list.table
-                           + u" WHERE CorpGUID = ? AND Status <> ? AND Status <> ? "
-                             u"ORDER BY Credate DESC, DocEntry DESC LIMIT ? OFFSET ?"_s;
-    const QStringList first = columnOf(client.getData(business, calls.page(10, 10)), u"DocEntry"_s);
-    const QStringList last = columnOf(client.getData(business, calls.page(lastTop, count)), u"DocEntry"_s);
+    const QString idsSql = u"SELECT "_s + list.idColumns + u" "_s + list.rows + u" "_s + list.order
+                           + u" LIMIT ? OFFSET ?"_s;
+    const QStringList first = columnOf(client.getData(business, calls.page(10, 10)), list.idColumn);
+    const QStringList last = columnOf(client.getData(business, calls.page(lastTop, count)), list.idColumn);
     // A page of no documents is refused after the session and the right were checked, before the list is read.
     const double fixed = timeRuns(
                              runs,
@@ -321,14 +339,20 @@ void measureList(Client& client, Floor& floor, int runs, const ListSpec& list, s
             rows.push_back({call, o, f, fixed});
         }
     };
-    add(list.title + u": count (%1)"_s.arg(count), [&] { client.getData(business, calls.count()); }, [&] {
-        floor(u"SELECT COUNT(*) FROM "_s + list.table + u" WHERE CorpGUID = ? AND Status <> ? AND Status <> ?"_s,
-              live);
-    });
-    add(list.title + u": ids of the first page"_s, [&] { client.getData(business, calls.page(10, 10)); },
-        [&] { floor(idsSql, live + QVariantList{10, 0}); });
-    add(list.title + u": ids of the last page"_s, [&] { client.getData(business, calls.page(lastTop, count)); },
-        [&] { floor(idsSql, live + QVariantList{lastTop, count - lastTop}); });
+    const auto page = [&](qint64 limit, qint64 offset) {
+        floor(idsSql, list.values + QVariantList{limit, offset});
+        if (list.pageAlso)
+            list.pageAlso(floor);
+    };
+    const QString pageOf = list.detailFloor ? u"ids of the "_s : u"the "_s;
+    add(list.title + u": count (%1)"_s.arg(count), [&] { client.getData(business, calls.count()); },
+        [&] { floor(u"SELECT COUNT(*) "_s + list.rows, list.values); });
+    add(list.title + u": "_s + pageOf + u"first page"_s, [&] { client.getData(business, calls.page(10, 10)); },
+        [&] { page(10, 0); });
+    add(list.title + u": "_s + pageOf + u"last page"_s, [&] { client.getData(business, calls.page(lastTop, count)); },
+        [&] { page(lastTop, count - lastTop); });
+    if (!list.detailFloor)
+        return;
     add(list.title + u": details of the first page"_s, [&] { client.getData(business, calls.details(first)); },
         [&] { list.detailFloor(floor, first); });
     add(list.title + u": details of the last page"_s, [&] { client.getData(business, calls.details(last)); },
@@ -343,10 +367,17 @@ std::vector<Row> measure(ServerFixture& srv, int runs)
     // The details' floors read what the call answers, column for column (the header with its clerk's name, the
     // lines with what they show of their enquiry, quotation and configuration, the picture counts, the payments),
     // each table by the index a plain query of it would use.
+    const QString liveDocuments = u"WHERE CorpGUID = ? AND Status <> ? AND Status <> ?"_s;
+    const QVariantList live{kCorp, recVoided, recDeleted};
+    const QString newestFirst = u"ORDER BY Credate DESC, DocEntry DESC"_s;
     measureList(client, floor, runs,
-                {u"enquiry list"_s, kEnquiryList,
-                 u"OIDD"_s, u"DocEntry, KQOwnID, CarType, CarID"_s,
-                 [](Floor& floor, const QStringList& ids) {
+                {.title = u"enquiry list"_s,
+                 .calls = kEnquiryList,
+                 .rows = u"FROM OIDD "_s + liveDocuments,
+                 .values = live,
+                 .order = newestFirst,
+                 .idColumns = u"DocEntry, KQOwnID, CarType, CarID"_s,
+                 .detailFloor = [](Floor& floor, const QStringList& ids) {
                      const QVariantList v(ids.begin(), ids.end());
                      const QString in = u" IN ("_s + marks(ids.size()) + u")"_s;
                      floor(u"SELECT d.DocEntry, d.DocNum, d.Status, d.InqStats, d.SubEqSt, d.LastLkID, d.BillType, "
@@ -376,9 +407,13 @@ std::vector<Row> measure(ServerFixture& srv, int runs)
                  }},
                 rows);
     measureList(client, floor, runs,
-                {u"order list"_s, kOrderList,
-                 u"OPOR"_s, u"DocEntry"_s,
-                 [](Floor& floor, const QStringList& ids) {
+                {.title = u"order list"_s,
+                 .calls = kOrderList,
+                 .rows = u"FROM OPOR "_s + liveDocuments,
+                 .values = live,
+                 .order = newestFirst,
+                 .idColumns = u"DocEntry"_s,
+                 .detailFloor = [](Floor& floor, const QStringList& ids) {
                      const QVariantList v(ids.begin(), ids.end());
                      const QString in = u" IN ("_s + marks(ids.size()) + u")"_s;
                      floor(u"SELECT o.DocEntry, o.DocNum, o.Status, o.PchStats, o.BillType, o.IsAbnormal, o.PayStats, "
@@ -410,6 +445,152 @@ std::vector<Row> measure(ServerFixture& srv, int runs)
                            u"p.BankID, p.PayAmount, p.DealID, p.DealTime, p.Credate FROM OPAY p WHERE p.CorpGUID = ? "
                            u"AND p.PurchaseID"_s + in,
                            QVariantList{kCorp} + v, kOnce);
+                 }},
+                rows);
+
+    // ---- what follows an order: its delivery notes, cancellation and return applications, returns and payments,
+    // listed as the workshop's administrator (who holds the rights of those lists)
+    Client admin(srv.port(), srv.login({kCorp, testsupport::demo::kCorp, {}, testsupport::demo::kAdmin,
+                                        testsupport::demo::kAdminPassword}));
+    // A part as the after-sales lists show it: its order, enquiry line, quotation and vehicle.
+    const QString partJoins =
+        u" JOIN POR1 l ON l.DatarowID = a.PartID JOIN OPOR o ON o.DocEntry = l.DocEntry "
+        u"LEFT JOIN OIDD d ON d.DocEntry = l.InquiryID LEFT JOIN OIPQ q ON q.DatarowID = l.InqPrcID "
+        u"LEFT JOIN OIPD p ON p.DocEntry = l.InqPartID"_s;
+    const QString partColumns = u"a.PurchaseID, o.DocNum, l.CarID, d.CarType, d.CarTypeName, d.VIN, d.PlateNum, "
+                                u"d.KQOwnName, l.PartName, p.PartType, l.Quality, q.QltBak, "_s;
+    const auto pictureCounts = [](Floor& floor, const QString& group, const QString& ids, const QVariantList& v) {
+        floor(u"SELECT i.DocID, COUNT(DISTINCT i.LinkNum) FROM ImagePairs i WHERE i.FilGrpID = ? AND i.DocID IN ("_s
+                  + ids + u") GROUP BY i.DocID"_s,
+              QVariantList{group} + v, kOnce);
+    };
+    measureList(
+        admin, floor, runs,
+        {.title = u"delivery list"_s,
+         .calls = kDeliveryList,
+         .rows = u"FROM ODLN WHERE CorpGUID = ?"_s,
+         .values = {kCorp},
+         .order = u"ORDER BY DlvDate DESC, DocEntry DESC"_s,
+         .idColumns = u"DocEntry"_s,
+         .detailFloor = [&](Floor& floor, const QStringList& ids) {
+             const QVariantList v(ids.begin(), ids.end());
+             const QString in = u" IN ("_s + marks(ids.size()) + u")"_s;
+             floor(u"SELECT n.DocEntry, n.Status, n.RcvMan, u.UserShowName, u.UserName, n.RcvDate, n.FrDocNum, "
+                   u"n.FrDpNtNm, n.TrStyle, n.DocNum, n.IsAbnormal, n.FrDpNtID, n.RcvDpNtID, n.FrDpNtAd, n.DlvDate, "
+                   u"n.DlvNum, n.NlBxNum, n.Remark, n.TtlCltn, n.Freight, n.NlBxFee, n.FreightPt, n.NlBxPt, "
+                   u"n.Insured, n.OtherPay, n.CltnPay, n.WholePay, n.FtRcvName, n.FtRcvPhn, n.RcvDpNtNm, "
+                   u"n.RcvDpNtAd, n.DlvAddr, n.FDArvTo FROM ODLN n LEFT JOIN Users u ON u.UserGUID = n.RcvMan "
+                   u"WHERE n.DocEntry"_s + in,
+                   v, kOnce);
+             // The notes' parts with their order, quotation, enquiry line and vehicle.
+             floor(u"SELECT l.DatarowID, l.DlvCfmID, l.DocEntry, l.KQOwnID, l.CarID, l.InqPartID, l.InqPrcID, "
+                   u"l.LineTotal, l.PartName, p.PartType, l.SerialNo, l.Num, l.Price, l.Quality, q.QltBak, "
+                   u"o.BillType, q.PriceBak, q.OdStat, q.ODDay, l.LastKind, l.NextKind, l.PchStats, o.PchStats, "
+                   u"o.IsAbnormal, l.SupplyID, q.SupplyName, q.CreManName, q.CreMan, l.Remark, l.Status, "
+                   u"l.InquiryID, d.CarType, d.VIN, d.CarTypeName, d.KQOwnName, d.PlateNum, p.Remark "
+                   u"FROM POR1 l JOIN OPOR o ON o.DocEntry = l.DocEntry LEFT JOIN OIPQ q ON q.DatarowID = l.InqPrcID "
+                   u"LEFT JOIN OIPD p ON p.DocEntry = l.InqPartID LEFT JOIN OIDD d ON d.DocEntry = l.InquiryID "
+                   u"WHERE l.DlvCfmID"_s + in,
+                   v, kOnce);
+             // What the parts' return applications claim.
+             floor(u"SELECT a.PartID, SUM(a.Num) FROM POR1 l JOIN ORTA a ON a.PartID = l.DatarowID "
+                   u"WHERE l.DlvCfmID"_s + in + u" AND a.Status <> ? GROUP BY a.PartID"_s,
+                   v + QVariantList{int(server::returns::Rejected)}, kOnce);
+             floor(u"SELECT g.DocEntry, g.Name, g.CfgValue FROM POR1 l JOIN OIPD3 g ON g.DocEntry = l.InqPartID "
+                   u"WHERE l.DlvCfmID"_s + in,
+                   v, kOnce);
+             pictureCounts(floor, filegroups::fgDeliveryNote, marks(ids.size()), v);
+             floor(u"SELECT i.DocID, COUNT(DISTINCT i.LinkNum) FROM POR1 l JOIN ImagePairs i ON i.DocID = "
+                   u"l.DatarowID AND i.FilGrpID = ? WHERE l.DlvCfmID"_s + in + u" GROUP BY i.DocID"_s,
+                   QVariantList{filegroups::fgPurchasePart} + v, kOnce);
+         }},
+        rows);
+    measureList(
+        admin, floor, runs,
+        {.title = u"cancellation list"_s,
+         .calls = kCancellationList,
+         .rows = u"FROM OCGA WHERE CorpGUID = ? AND ApplyState = ?"_s,
+         .values = {kCorp, int(server::cancellation::Waiting)},
+         .order = u"ORDER BY Credate DESC, DatarowID DESC"_s,
+         .idColumns = u"DatarowID"_s,
+         .idColumn = u"DatarowID"_s,
+         .detailFloor = [&](Floor& floor, const QStringList& ids) {
+             const QVariantList v(ids.begin(), ids.end());
+             const QString in = u" IN ("_s + marks(ids.size()) + u")"_s;
+             floor(u"SELECT a.DatarowID, "_s + partColumns
+                       + u"l.Num, l.Price, l.LineTotal, a.AplPchStats, l.PchStats, o.PchStats, a.ProblemDes, "
+                         u"a.AprRemark, a.CreMan, a.Credate, a.AprMan, a.AprManName, a.AprDate FROM OCGA a"_s
+                       + partJoins + u" WHERE a.DatarowID"_s + in,
+                   v, kOnce);
+             floor(u"SELECT u.UserGUID, u.UserShowName, u.UserName FROM OCGA a JOIN Users u ON u.UserGUID = a.CreMan "
+                   u"WHERE a.DatarowID"_s + in,
+                   v, kOnce);
+         }},
+        rows);
+    measureList(
+        admin, floor, runs,
+        {.title = u"return application list"_s,
+         .calls = kReturnApplicationList,
+         .rows = u"FROM ORTA WHERE CorpGUID = ? AND Status = ?"_s,
+         .values = {kCorp, int(server::returns::WaitingApproval)},
+         .order = u"ORDER BY Credate DESC, DatarowID DESC"_s,
+         .idColumns = u"DatarowID"_s,
+         .idColumn = u"DatarowID"_s,
+         .detailFloor = [&](Floor& floor, const QStringList& ids) {
+             const QVariantList v(ids.begin(), ids.end());
+             const QString in = u" IN ("_s + marks(ids.size()) + u")"_s;
+             floor(u"SELECT a.DatarowID, "_s + partColumns
+                       + u"a.Price, a.ProblemDes, a.Num, a.Amount, a.AplPchStats, l.PchStats, o.PchStats, "
+                         u"a.AprRemark, a.CreMan, a.Credate, a.AprMan, a.AprDate FROM ORTA a"_s
+                       + partJoins + u" WHERE a.DatarowID"_s + in,
+                   v, kOnce);
+             floor(u"SELECT u.UserGUID, u.UserShowName, u.UserName FROM ORTA a JOIN Users u "
+                   u"ON u.UserGUID IN (a.CreMan, a.AprMan) WHERE a.DatarowID"_s + in,
+                   v, kOnce);
+             pictureCounts(floor, filegroups::fgReturnPart, marks(ids.size()), v);
+         }},
+        rows);
+    measureList(
+        admin, floor, runs,
+        {.title = u"return list"_s,
+         .calls = kReturnList,
+         .rows = u"FROM ORTR WHERE CorpGUID = ? AND Finished = ?"_s,
+         .values = {kCorp, 0},
+         .order = u"ORDER BY RecDate DESC, DatarowID DESC"_s,
+         .idColumns = u"DatarowID"_s,
+         .idColumn = u"DatarowID"_s,
+         .detailFloor = [&](Floor& floor, const QStringList& ids) {
+             const QVariantList v(ids.begin(), ids.end());
+             const QString in = u" IN ("_s + marks(ids.size()) + u")"_s;
+             floor(u"SELECT r.DatarowID, "_s + partColumns
+                       + u"a.Price, a.ProblemDes, r.Num, r.Amount, r.ARtPartID, r.RecBak, r.RtnPrice, r.RtnAmount, "
+                         u"r.RtnProblemDes, r.RtnResult, r.AprRemark, r.RecMan, r.RecDate, r.AprMan, r.AprDate "
+                         u"FROM ORTR r JOIN ORTA a ON a.DatarowID = r.ApplyID"_s
+                       + partJoins + u" WHERE r.DatarowID"_s + in,
+                   v, kOnce);
+             floor(u"SELECT u.UserGUID, u.UserShowName, u.UserName FROM ORTR r JOIN Users u "
+                   u"ON u.UserGUID IN (r.RecMan, r.AprMan) WHERE r.DatarowID"_s + in,
+                   v, kOnce);
+             floor(u"SELECT i.DocID, COUNT(DISTINCT i.LinkNum) FROM ORTR r JOIN ImagePairs i ON i.DocID = "
+                   u"r.ARtPartID AND i.FilGrpID = ? WHERE r.DatarowID"_s + in + u" GROUP BY i.DocID"_s,
+                   QVariantList{filegroups::fgReturnPart} + v, kOnce);
+         }},
+        rows);
+    // The payment records of all time: a page answers its records whole, with the company's users.
+    const QStringList allTime{u"Fromdate=2000-01-01"_s, u"Todate="_s + QDate::currentDate().addDays(1).toString(Qt::ISODate)};
+    measureList(admin, floor, runs,
+                {.title = u"payment records"_s,
+                 .calls = {u"GetPaymentOnline"_s, allTime + QStringList{u"ResultDataset=1"_s}, {}, {}, {1, 2, 0}},
+                 .rows = u"FROM OPAY r WHERE r.CorpGUID = ? AND r.Credate >= ? AND r.Credate < ?"_s,
+                 .values = {kCorp, u"2000-01-01"_s, QDate::currentDate().addDays(1).toString(Qt::ISODate)},
+                 .order = u"ORDER BY r.Credate DESC, r.DatarowID DESC"_s,
+                 .idColumns = u"r.DatarowID, r.PurchaseID, (SELECT o.DocNum FROM OPOR o WHERE o.DocEntry = "
+                              u"r.PurchaseID), r.OrderAmount, r.Kind, r.SubKind, r.PayStat, r.CreMan, r.BankID, "
+                              u"r.PayAmount, r.DealID, r.DealTime, r.Credate"_s,
+                 .idColumn = u"DatarowID"_s,
+                 .countColumn = u"CountNum"_s,
+                 .pageAlso = [](Floor& floor) {
+                     floor(u"SELECT UserGUID, UserShowName FROM Users WHERE CorpGUID = ?"_s, {kCorp});
                  }},
                 rows);
 
@@ -569,9 +750,16 @@ void benchDatabase(Database database, const std::vector<qint64>& sizes, int runs
                   .arg(started, 0, 'f', 1),
               measure(srv, runs));
         if (g_explain) {
-            Client client(srv.port(), srv.loginDemoUser());
-            for (const testsupport::ListCalls& list : {kEnquiryList, kOrderList}) {
-                const QStringList first = columnOf(client.getData(list.business, list.page(10, 10)), u"DocEntry"_s);
+            Client client(srv.port(), srv.login({kCorp, testsupport::demo::kCorp, {}, testsupport::demo::kAdmin,
+                                                  testsupport::demo::kAdminPassword}));
+            for (const auto& [list, idColumn] : std::initializer_list<std::pair<testsupport::ListCalls, QString>>{
+                     {kEnquiryList, u"DocEntry"_s},
+                     {kOrderList, u"DocEntry"_s},
+                     {kDeliveryList, u"DocEntry"_s},
+                     {kCancellationList, u"DatarowID"_s},
+                     {kReturnApplicationList, u"DatarowID"_s},
+                     {kReturnList, u"DatarowID"_s}}) {
+                const QStringList first = columnOf(client.getData(list.business, list.page(10, 10)), idColumn);
                 explainCalls(srv, list.business + u" details of the first page"_s,
                              [&] { client.getData(list.business, list.details(first)); });
             }

@@ -205,6 +205,7 @@ rpc::Record applyForOrder(CallContext& c)
 // ---- the list --------------------------------------------------------------------------------------------------------
 
 struct ListFilter {
+    QString from;   // the applications, joined to what the filter names of them
     QString where;  // over the application "a", its line "l", order "o" and the line's enquiry "d"
     QVariantList values;
 };
@@ -213,6 +214,7 @@ const QString kListFrom =
     u" FROM OCGA a JOIN POR1 l ON l.DatarowID = a.PartID AND l.CorpGUID = a.CorpGUID "
     u"JOIN OPOR o ON o.DocEntry = a.PurchaseID AND o.CorpGUID = a.CorpGUID "
     u"LEFT JOIN OIDD d ON d.DocEntry = l.InquiryID AND d.CorpGUID = l.CorpGUID "_s;
+const QString kOwnFrom = u" FROM OCGA a "_s;
 const QString kListOrder = u" ORDER BY a.Credate DESC, a.DatarowID DESC"_s;
 
 ListFilter listFilter(CallContext& c)
@@ -227,6 +229,7 @@ ListFilter listFilter(CallContext& c)
         throw BadParam{u"DocKind"_s};
     conds << u"a.ApplyState = ?"_s;
     f.values << *kind;
+    const qsizetype own = conds.size();
 
     const QStringList words = lists::searchWords(p.value(u"PartName"));
     if (!words.isEmpty()) {
@@ -254,6 +257,9 @@ ListFilter listFilter(CallContext& c)
         conds << likeMatch(u"o.DocNum"_s);
         f.values << likeContains(docNum);
     }
+    // Every application stands on a part of one of the company's orders: without a condition on them, the joins
+    // would only look each row's part, order and vehicle up for nothing.
+    f.from = conds.size() > own ? kListFrom : kOwnFrom;
     lists::addDayRange(p, u"a.Credate"_s, conds, f.values);
     lists::checkFilterCount(p);
     f.where = conds.join(u" AND "_s);
@@ -264,7 +270,7 @@ rpc::Record countApplications(CallContext& c)
 {
     try {
         const ListFilter f = listFilter(c);
-        QSqlQuery q = exec(c.db, u"SELECT COUNT(*) AS count"_s + kListFrom + u"WHERE "_s + f.where, f.values);
+        QSqlQuery q = exec(c.db, u"SELECT COUNT(*) AS count"_s + f.from + u"WHERE "_s + f.where, f.values);
         return okReply({tableFromQuery(q, c.registry, {}, {{u"count"_s, I, 0}})});
     } catch (const BadParam& bad) {
         return failReply(badParamText(bad.key));
@@ -277,7 +283,7 @@ rpc::Record pageIds(CallContext& c)
         const lists::PageWindow page = lists::pageWindow(c.params, kMaxPageSize);
         ListFilter f = listFilter(c);
         f.values << page.limit << page.offset;
-        QSqlQuery q = exec(c.db, u"SELECT a.DatarowID"_s + kListFrom + u"WHERE "_s + f.where + kListOrder
+        QSqlQuery q = exec(c.db, u"SELECT a.DatarowID"_s + f.from + u"WHERE "_s + f.where + kListOrder
                                      + u" LIMIT ? OFFSET ?"_s,
                            f.values);
         return okReply({tableFromQuery(q, c.registry, kApplications)});
@@ -324,7 +330,7 @@ rpc::Record pageDetails(CallContext& c)
                   u"LEFT JOIN OIPD p ON p.DocEntry = l.InqPartID AND p.CorpGUID = l.CorpGUID "
                   u"WHERE "_s
                 + lists::ownRows(u"a"_s) + u" AND a.DatarowID IN ("_s + placeholders(ids.size()) + u")"_s,
-            values);
+            values, kept::Plan::Once);
         rpc::Table applications =
             tableFromQuery(rows, c.registry, kApplications,
                            {{u"PurDocNum"_s, S, 20},  {u"CarType"_s, I, 0},   {u"KQPartName"_s, S, 100},
@@ -348,7 +354,7 @@ rpc::Record pageDetails(CallContext& c)
                 + u")) UNION SELECT DISTINCT a.AprMan AS DocEntry, a.AprManName AS ShowName FROM OCGA a WHERE "_s
                 + lists::ownRows(u"a"_s) + u" AND a.AprMan <> '' AND a.DatarowID IN ("_s
                 + placeholders(ids.size()) + u")"_s,
-            userValues);
+            userValues, kept::Plan::Once);
         return okReply({applications, tableFromQuery(users, c.registry, {}, {{u"DocEntry"_s, G, 36},
                                                                              {u"ShowName"_s, S, 50}})});
     } catch (const BadParam& bad) {

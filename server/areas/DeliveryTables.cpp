@@ -51,10 +51,9 @@ rpc::Record noteTables(CallContext& c, const QStringList& ids)
         u"'') AS RcvManName, n.RcvDate, n.FrDocNum, n.FrDpNtNm, n.TrStyle, n.DocNum, COALESCE(n.IsAbnormal, 0) AS "
         u"IsAbnormal, n.FrDpNtID, n.RcvDpNtID, n.FrDpNtAd, n.DlvDate, n.DlvNum, n.NlBxNum, n.Remark, n.TtlCltn, "
         u"n.Freight, n.NlBxFee, n.FreightPt, n.NlBxPt, n.Insured, n.OtherPay, n.CltnPay, n.WholePay, n.FtRcvName, "
-        u"n.FtRcvPhn, n.RcvDpNtNm, n.RcvDpNtAd, n.DlvAddr, n.FDArvTo FROM ODLN n WHERE n.CorpGUID = ? AND "
-        u"n.DocEntry IN ("_s
-            + placeholders(ids.size()) + u")"_s,
-        values);
+        u"n.FtRcvPhn, n.RcvDpNtNm, n.RcvDpNtAd, n.DlvAddr, n.FDArvTo FROM ODLN n WHERE "_s
+            + lists::ownRows(u"n"_s) + u" AND n.DocEntry IN ("_s + placeholders(ids.size()) + u")"_s,
+        values, kept::Plan::Once);
     rpc::Table notes = tableFromQuery(heads, c.registry, kNotes,
                                       {{u"RcvMan"_s, G, 36}, {u"RcvManName"_s, S, 50}, {u"IsAbnormal"_s, I, 0}});
     std::stable_sort(notes.rows.begin(), notes.rows.end(), [&ids](const auto& a, const auto& b) {
@@ -64,7 +63,7 @@ rpc::Record noteTables(CallContext& c, const QStringList& ids)
     QVariantList lineValues{c.session.corpGuid};
     lineValues += QVariantList(own.begin(), own.end());
     lineValues << enquiry::codes::recVoided;
-    const QString liveLinesOfNotes = u"l.CorpGUID = ? AND l.DlvCfmID IN ("_s + placeholders(own.size())
+    const QString liveLinesOfNotes = lists::ownRows(u"l"_s) + u" AND l.DlvCfmID IN ("_s + placeholders(own.size())
                                      + u") AND (l.Status IS NULL OR l.Status <> ?)"_s;
 
     QSqlQuery cars = exec(
@@ -77,7 +76,7 @@ rpc::Record noteTables(CallContext& c, const QStringList& ids)
             + liveLinesOfNotes
             + u" GROUP BY l.DlvCfmID, l.DocEntry, l.KQOwnID, l.CarID) v LEFT JOIN OIDD d ON d.DocEntry = v.InquiryID "
               u"ORDER BY v.DlvCfmID, v.PurchaseID, v.FirstLine"_s,
-        lineValues);
+        lineValues, kept::Plan::Once);
     rpc::Table vehicles = tableFromQuery(cars, c.registry, enquiry::kHeaders,
                                          {{u"DlvCfmID"_s, G, 36}, {u"PurchaseID"_s, G, 36}, {u"CarType"_s, I, 0}});
     purchaseorders::addVehicleIds(vehicles);
@@ -99,7 +98,7 @@ rpc::Record noteTables(CallContext& c, const QStringList& ids)
         u"LEFT JOIN OIPQ q ON q.DatarowID = l.InqPrcID AND q.CorpGUID = l.CorpGUID "
         u"LEFT JOIN OIPD p ON p.DocEntry = l.InqPartID AND p.CorpGUID = l.CorpGUID WHERE "_s
             + liveLinesOfNotes + u" ORDER BY l.DlvCfmID, l.DocEntry, l.SerialNo"_s,
-        partValues);
+        partValues, kept::Plan::Once);
     rpc::Table parts = tableFromQuery(partRows, c.registry, purchasing::kOrderLines,
                                       {{u"DocEntry"_s, G, 36},   {u"PurchaseID"_s, G, 36}, {u"MoneyT"_s, C, 0},
                                        {u"PartType"_s, I, 0},    {u"QltBak"_s, S, 200},    {u"BillType"_s, G, 36},
@@ -117,13 +116,13 @@ rpc::Record noteTables(CallContext& c, const QStringList& ids)
                             u"SELECT g.DocEntry, g.Name, g.CfgValue FROM OIPD3 g WHERE "_s + lists::ownRows(u"g"_s)
                                 + u" AND g.DocEntry IN ("_s
                                 + enquiryIn + u") ORDER BY g.DocEntry, g.ShowOrder, g.DatarowID"_s,
-                            enquiryValues);
+                            enquiryValues, kept::Plan::Once);
     const rpc::Table configTable = tableFromQuery(config, c.registry, enquiry::kConfig);
     QSqlQuery remarks = exec(c.db,
                              u"SELECT p.DocEntry, p.Remark FROM OIPD p WHERE "_s + lists::ownRows(u"p"_s)
                                  + u" AND p.DocEntry IN ("_s
                                  + enquiryIn + u") AND p.Remark <> '' ORDER BY p.DocEntry"_s,
-                             enquiryValues);
+                             enquiryValues, kept::Plan::Once);
     const rpc::Table remarkTable = tableFromQuery(remarks, c.registry, enquiry::kLines);
 
     return okReply({notes, vehicles, parts, configTable,

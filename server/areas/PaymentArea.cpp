@@ -129,11 +129,17 @@ rpc::Record recordPage(CallContext& c)
         dayRange(c, conds, values);
         const lists::PageWindow w = lists::pageWindow(c.params, kMaxPage);
         values << w.limit << w.offset;
+        // The page's records are found first, by the index alone; only they are read whole and looked up in the
+        // orders (a far page would otherwise read every record before it with its order).
+        const QString newestFirst = u" ORDER BY r.Credate DESC, r.DatarowID DESC"_s;
         QSqlQuery q = exec(c.db,
                            u"SELECT r.DatarowID, r.PurchaseID, COALESCE(o.DocNum, '') AS DocNum, r.OrderAmount, r.Kind, "
                            u"r.SubKind, r.PayStat, r.CreMan, r.BankID, r.PayAmount, r.DealID, r.DealTime, r.Credate "
-                           u"FROM OPAY r LEFT JOIN OPOR o ON o.DocEntry = r.PurchaseID AND o.CorpGUID = r.CorpGUID WHERE "_s
-                               + conds.join(u" AND "_s) + u" ORDER BY r.Credate DESC, r.DatarowID DESC LIMIT ? OFFSET ?"_s,
+                           u"FROM (SELECT r.DatarowID FROM OPAY r WHERE "_s
+                               + conds.join(u" AND "_s) + newestFirst
+                               + u" LIMIT ? OFFSET ?) page JOIN OPAY r ON r.DatarowID = page.DatarowID "
+                                 u"LEFT JOIN OPOR o ON o.DocEntry = r.PurchaseID AND o.CorpGUID = r.CorpGUID"_s
+                               + newestFirst,
                            values);
         const rpc::Table records = tableFromQuery(q, c.registry, kRecords);
         QSqlQuery users = exec(c.db, u"SELECT UserGUID AS DocEntry, UserShowName AS ShowName FROM Users "

@@ -129,6 +129,8 @@ rpc::Record applyForReturn(CallContext& c)
 // One of the two lists: its rows over the alias "a" (the application) joined to its part, order and vehicle.
 struct ListKind {
     QString from;        // FROM … with the aliases a, l, o, d
+    QString own;         // FROM … of the list's own table alone, for a filter that names no part, order or vehicle
+    QString company;     // the own table's company column
     QString dateColumn;  // what "CredateF"/"CredateE" range over
     QString order;       // ORDER BY …
     QString idColumn;    // the row's id
@@ -143,7 +145,8 @@ const QString kPartJoins =
 const ListKind& applications()
 {
     static const ListKind kind{
-        u" FROM ORTA a"_s + kPartJoins, u"a.Credate"_s, u" ORDER BY a.Credate DESC, a.DatarowID DESC"_s,
+        u" FROM ORTA a"_s + kPartJoins, u" FROM ORTA a"_s, u"a.CorpGUID"_s, u"a.Credate"_s,
+        u" ORDER BY a.Credate DESC, a.DatarowID DESC"_s,
         u"a.DatarowID"_s, [](const QString& docKind, QStringList& conds, QVariantList& values) {
             const int state = docKind.toInt();
             if (docKind.size() != 1 || state < WaitingApproval || state > Rejected)
@@ -158,7 +161,7 @@ const ListKind& records()
 {
     static const ListKind kind{
         u" FROM ORTR r JOIN ORTA a ON a.DatarowID = r.ApplyID AND a.CorpGUID = r.CorpGUID"_s + kPartJoins,
-        u"r.RecDate"_s, u" ORDER BY r.RecDate DESC, r.DatarowID DESC"_s, u"r.DatarowID"_s,
+        u" FROM ORTR r"_s, u"r.CorpGUID"_s, u"r.RecDate"_s, u" ORDER BY r.RecDate DESC, r.DatarowID DESC"_s, u"r.DatarowID"_s,
         [](const QString& docKind, QStringList& conds, QVariantList& values) {
             if (docKind != u"1" && docKind != u"2")
                 throw BadParam{u"DocKind"_s};
@@ -169,6 +172,7 @@ const ListKind& records()
 }
 
 struct Filter {
+    QString from;  // the kind's rows, joined to their parts, orders and vehicles where the filter names them
     QString where;
     QVariantList values;
 };
@@ -177,9 +181,10 @@ Filter listFilter(CallContext& c, const ListKind& kind)
 {
     const ParamText& p = c.params;
     Filter f;
-    QStringList conds{u"a.CorpGUID = ?"_s};
+    QStringList conds{kind.company + u" = ?"_s};
     f.values << c.session.corpGuid;
     kind.state(p.value(u"DocKind").trimmed(), conds, f.values);
+    const qsizetype own = conds.size();
 
     const QStringList words = lists::searchWords(p.value(u"PartName"));
     if (!words.isEmpty()) {
@@ -207,6 +212,9 @@ Filter listFilter(CallContext& c, const ListKind& kind)
         conds << likeMatch(u"o.DocNum"_s);
         f.values << likeContains(docNum);
     }
+    // Every application stands on a part of one of the company's orders: without a condition on them, the joins
+    // would only look each row's part, order and vehicle up for nothing.
+    f.from = conds.size() > own ? kind.from : kind.own;
     lists::addDayRange(p, kind.dateColumn, conds, f.values);
     lists::checkFilterCount(p);
     f.where = conds.join(u" AND "_s);
@@ -217,7 +225,7 @@ rpc::Record countRows(CallContext& c, const ListKind& kind)
 {
     try {
         const Filter f = listFilter(c, kind);
-        QSqlQuery q = exec(c.db, u"SELECT COUNT(*) AS count"_s + kind.from + u" WHERE "_s + f.where, f.values);
+        QSqlQuery q = exec(c.db, u"SELECT COUNT(*) AS count"_s + f.from + u" WHERE "_s + f.where, f.values);
         return okReply({tableFromQuery(q, c.registry, {}, {{u"count"_s, I, 0}})});
     } catch (const BadParam& bad) {
         return failReply(badParamText(bad.key));
@@ -231,7 +239,7 @@ rpc::Record pageRows(CallContext& c, const ListKind& kind)
         Filter f = listFilter(c, kind);
         f.values << page.limit << page.offset;
         QSqlQuery q = exec(c.db,
-                           u"SELECT "_s + kind.idColumn + u" AS DatarowID"_s + kind.from + u" WHERE "_s + f.where
+                           u"SELECT "_s + kind.idColumn + u" AS DatarowID"_s + f.from + u" WHERE "_s + f.where
                                + kind.order + u" LIMIT ? OFFSET ?"_s,
                            f.values);
         return okReply({tableFromQuery(q, c.registry, {}, {{u"DatarowID"_s, G, 36}})});
@@ -269,7 +277,7 @@ rpc::Table usersOf(CallContext& c, const rpc::Table& rows)
                        u"SELECT UserGUID AS DocEntry, COALESCE(NULLIF(UserShowName, ''), UserName) AS ShowName "
                        u"FROM Users WHERE UserGUID IN ("_s
                            + placeholders(ids.size()) + u")"_s,
-                       values);
+                       values, kept::Plan::Once);
     return tableFromQuery(q, c.registry, {}, {{u"DocEntry"_s, G, 36}, {u"ShowName"_s, S, 50}});
 }
 
@@ -281,7 +289,7 @@ rpc::Record detailTables(CallContext& c, const QString& select, const QList<rpc:
     const QStringList ids = lists::numberedIds(c.params, u"ApplyID"_s, kMaxPageSize, u"DocCount"_s);
     QVariantList values{c.session.corpGuid};
     values += QVariantList(ids.begin(), ids.end());
-    QSqlQuery q = exec(c.db, select + placeholders(ids.size()) + u")"_s, values);
+    QSqlQuery q = exec(c.db, select + placeholders(ids.size()) + u")"_s, values, kept::Plan::Once);
     rpc::Table rows = tableFromQuery(q, c.registry, {}, fields);
     std::stable_sort(rows.rows.begin(), rows.rows.end(), [&ids](const auto& a, const auto& b) {
         return ids.indexOf(a.at(0).toText().toUpper()) < ids.indexOf(b.at(0).toText().toUpper());
