@@ -459,9 +459,10 @@ std::vector<Row> measure(ServerFixture& srv, int runs)
         u"LEFT JOIN OIPD p ON p.DocEntry = l.InqPartID"_s;
     const QString partColumns = u"a.PurchaseID, o.DocNum, l.CarID, d.CarType, d.CarTypeName, d.VIN, d.PlateNum, "
                                 u"d.KQOwnName, l.PartName, p.PartType, l.Quality, q.QltBak, "_s;
-    const auto pictureCounts = [](Floor& floor, const QString& group, const QString& ids, const QVariantList& v) {
-        floor(u"SELECT i.DocID, COUNT(DISTINCT i.LinkNum) FROM ImagePairs i WHERE i.FilGrpID = ? AND i.DocID IN ("_s
-                  + ids + u") GROUP BY i.DocID"_s,
+    // The picture counts of the documents `in` (" IN (…)" of the values `v`).
+    const auto pictureCounts = [](Floor& floor, const QString& group, const QString& in, const QVariantList& v) {
+        floor(u"SELECT i.DocID, COUNT(DISTINCT i.LinkNum) FROM ImagePairs i WHERE i.FilGrpID = ? AND i.DocID"_s + in
+                  + u" GROUP BY i.DocID"_s,
               QVariantList{group} + v, kOnce);
     };
     measureList(
@@ -499,83 +500,81 @@ std::vector<Row> measure(ServerFixture& srv, int runs)
              floor(u"SELECT g.DocEntry, g.Name, g.CfgValue FROM POR1 l JOIN OIPD3 g ON g.DocEntry = l.InqPartID "
                    u"WHERE l.DlvCfmID"_s + in,
                    v, kOnce);
-             pictureCounts(floor, filegroups::fgDeliveryNote, marks(ids.size()), v);
+             pictureCounts(floor, filegroups::fgDeliveryNote, in, v);
              floor(u"SELECT i.DocID, COUNT(DISTINCT i.LinkNum) FROM POR1 l JOIN ImagePairs i ON i.DocID = "
                    u"l.DatarowID AND i.FilGrpID = ? WHERE l.DlvCfmID"_s + in + u" GROUP BY i.DocID"_s,
                    QVariantList{filegroups::fgPurchasePart} + v, kOnce);
          }},
         rows);
-    measureList(
-        admin, floor, runs,
-        {.title = u"cancellation list"_s,
-         .calls = kCancellationList,
-         .rows = u"FROM OCGA WHERE CorpGUID = ? AND ApplyState = ?"_s,
-         .values = {kCorp, int(server::cancellation::Waiting)},
-         .order = u"ORDER BY Credate DESC, DatarowID DESC"_s,
-         .idColumns = u"DatarowID"_s,
-         .idColumn = u"DatarowID"_s,
-         .detailFloor = [&](Floor& floor, const QStringList& ids) {
-             const QVariantList v(ids.begin(), ids.end());
-             const QString in = u" IN ("_s + marks(ids.size()) + u")"_s;
-             floor(u"SELECT a.DatarowID, "_s + partColumns
-                       + u"l.Num, l.Price, l.LineTotal, a.AplPchStats, l.PchStats, o.PchStats, a.ProblemDes, "
-                         u"a.AprRemark, a.CreMan, a.Credate, a.AprMan, a.AprManName, a.AprDate FROM OCGA a"_s
-                       + partJoins + u" WHERE a.DatarowID"_s + in,
-                   v, kOnce);
-             floor(u"SELECT u.UserGUID, u.UserShowName, u.UserName FROM OCGA a JOIN Users u ON u.UserGUID = a.CreMan "
-                   u"WHERE a.DatarowID"_s + in,
-                   v, kOnce);
-         }},
-        rows);
-    measureList(
-        admin, floor, runs,
-        {.title = u"return application list"_s,
-         .calls = kReturnApplicationList,
-         .rows = u"FROM ORTA WHERE CorpGUID = ? AND Status = ?"_s,
-         .values = {kCorp, int(server::returns::WaitingApproval)},
-         .order = u"ORDER BY Credate DESC, DatarowID DESC"_s,
-         .idColumns = u"DatarowID"_s,
-         .idColumn = u"DatarowID"_s,
-         .detailFloor = [&](Floor& floor, const QStringList& ids) {
-             const QVariantList v(ids.begin(), ids.end());
-             const QString in = u" IN ("_s + marks(ids.size()) + u")"_s;
-             floor(u"SELECT a.DatarowID, "_s + partColumns
-                       + u"a.Price, a.ProblemDes, a.Num, a.Amount, a.AplPchStats, l.PchStats, o.PchStats, "
-                         u"a.AprRemark, a.CreMan, a.Credate, a.AprMan, a.AprDate FROM ORTA a"_s
-                       + partJoins + u" WHERE a.DatarowID"_s + in,
-                   v, kOnce);
-             floor(u"SELECT u.UserGUID, u.UserShowName, u.UserName FROM ORTA a JOIN Users u "
-                   u"ON u.UserGUID IN (a.CreMan, a.AprMan) WHERE a.DatarowID"_s + in,
-                   v, kOnce);
-             pictureCounts(floor, filegroups::fgReturnPart, marks(ids.size()), v);
-         }},
-        rows);
-    measureList(
-        admin, floor, runs,
-        {.title = u"return list"_s,
-         .calls = kReturnList,
-         .rows = u"FROM ORTR WHERE CorpGUID = ? AND Finished = ?"_s,
-         .values = {kCorp, 0},
-         .order = u"ORDER BY RecDate DESC, DatarowID DESC"_s,
-         .idColumns = u"DatarowID"_s,
-         .idColumn = u"DatarowID"_s,
-         .detailFloor = [&](Floor& floor, const QStringList& ids) {
-             const QVariantList v(ids.begin(), ids.end());
-             const QString in = u" IN ("_s + marks(ids.size()) + u")"_s;
-             floor(u"SELECT r.DatarowID, "_s + partColumns
-                       + u"a.Price, a.ProblemDes, r.Num, r.Amount, r.ARtPartID, r.RecBak, r.RtnPrice, r.RtnAmount, "
-                         u"r.RtnProblemDes, r.RtnResult, r.AprRemark, r.RecMan, r.RecDate, r.AprMan, r.AprDate "
-                         u"FROM ORTR r JOIN ORTA a ON a.DatarowID = r.ApplyID"_s
-                       + partJoins + u" WHERE r.DatarowID"_s + in,
-                   v, kOnce);
-             floor(u"SELECT u.UserGUID, u.UserShowName, u.UserName FROM ORTR r JOIN Users u "
-                   u"ON u.UserGUID IN (r.RecMan, r.AprMan) WHERE r.DatarowID"_s + in,
-                   v, kOnce);
-             floor(u"SELECT i.DocID, COUNT(DISTINCT i.LinkNum) FROM ORTR r JOIN ImagePairs i ON i.DocID = "
-                   u"r.ARtPartID AND i.FilGrpID = ? WHERE r.DatarowID"_s + in + u" GROUP BY i.DocID"_s,
-                   QVariantList{filegroups::fgReturnPart} + v, kOnce);
-         }},
-        rows);
+    // An after-sales list: the rows of one state of the company's `table`, newest first by `dateColumn`, named by
+    // their DatarowID; their details read by `details` (with the page's ids as values and " IN (…)" of them).
+    using Details = std::function<void(Floor&, const QVariantList&, const QString&)>;
+    const auto afterSales = [](const QString& title, const testsupport::ListCalls& calls, const QString& table,
+                               const QString& stateColumn, int state, const QString& dateColumn, Details details) {
+        return ListSpec{.title = title,
+                        .calls = calls,
+                        .rows = u"FROM "_s + table + u" WHERE CorpGUID = ? AND "_s + stateColumn + u" = ?"_s,
+                        .values = {kCorp, state},
+                        .order = u"ORDER BY "_s + dateColumn + u" DESC, DatarowID DESC"_s,
+                        .idColumns = u"DatarowID"_s,
+                        .idColumn = u"DatarowID"_s,
+                        .detailFloor = [details](Floor& floor, const QStringList& ids) {
+                            details(floor, QVariantList(ids.begin(), ids.end()),
+                                    u" IN ("_s + marks(ids.size()) + u")"_s);
+                        }};
+    };
+    // The users named by the rows `in` (alias "a") of `table`, in the columns `named`.
+    const auto users = [](Floor& floor, const QString& table, const QString& named, const QVariantList& v,
+                          const QString& in) {
+        floor(u"SELECT u.UserGUID, u.UserShowName, u.UserName FROM "_s + table + u" a JOIN Users u ON u.UserGUID IN ("_s
+                  + named + u") WHERE a.DatarowID"_s + in,
+              v, kOnce);
+    };
+    measureList(admin, floor, runs,
+                afterSales(u"cancellation list"_s, kCancellationList, u"OCGA"_s, u"ApplyState"_s,
+                           server::cancellation::Waiting, u"Credate"_s,
+                           [&](Floor& floor, const QVariantList& v, const QString& in) {
+                               floor(u"SELECT a.DatarowID, "_s + partColumns
+                                         + u"l.Num, l.Price, l.LineTotal, a.AplPchStats, l.PchStats, o.PchStats, "
+                                           u"a.ProblemDes, a.AprRemark, a.CreMan, a.Credate, a.AprMan, a.AprManName, "
+                                           u"a.AprDate FROM OCGA a"_s
+                                         + partJoins + u" WHERE a.DatarowID"_s + in,
+                                     v, kOnce);
+                               users(floor, u"OCGA"_s, u"a.CreMan"_s, v, in);
+                           }),
+                rows);
+    measureList(admin, floor, runs,
+                afterSales(u"return application list"_s, kReturnApplicationList, u"ORTA"_s, u"Status"_s,
+                           server::returns::WaitingApproval, u"Credate"_s,
+                           [&](Floor& floor, const QVariantList& v, const QString& in) {
+                               floor(u"SELECT a.DatarowID, "_s + partColumns
+                                         + u"a.Price, a.ProblemDes, a.Num, a.Amount, a.AplPchStats, l.PchStats, "
+                                           u"o.PchStats, a.AprRemark, a.CreMan, a.Credate, a.AprMan, a.AprDate "
+                                           u"FROM ORTA a"_s
+                                         + partJoins + u" WHERE a.DatarowID"_s + in,
+                                     v, kOnce);
+                               users(floor, u"ORTA"_s, u"a.CreMan, a.AprMan"_s, v, in);
+                               pictureCounts(floor, filegroups::fgReturnPart, in, v);
+                           }),
+                rows);
+    // A return (alias "r") with its application ("a").
+    measureList(admin, floor, runs,
+                afterSales(u"return list"_s, kReturnList, u"ORTR"_s, u"Finished"_s, 0, u"RecDate"_s,
+                           [&](Floor& floor, const QVariantList& v, const QString& in) {
+                               floor(u"SELECT r.DatarowID, "_s + partColumns
+                                         + u"a.Price, a.ProblemDes, r.Num, r.Amount, r.ARtPartID, r.RecBak, "
+                                           u"r.RtnPrice, r.RtnAmount, r.RtnProblemDes, r.RtnResult, r.AprRemark, "
+                                           u"r.RecMan, r.RecDate, r.AprMan, r.AprDate FROM ORTR r JOIN ORTA a ON "
+                                           u"a.DatarowID = r.ApplyID"_s
+                                         + partJoins + u" WHERE r.DatarowID"_s + in,
+                                     v, kOnce);
+                               users(floor, u"ORTR"_s, u"a.RecMan, a.AprMan"_s, v, in);
+                               floor(u"SELECT i.DocID, COUNT(DISTINCT i.LinkNum) FROM ORTR r JOIN ImagePairs i ON "
+                                     u"i.DocID = r.ARtPartID AND i.FilGrpID = ? WHERE r.DatarowID"_s
+                                         + in + u" GROUP BY i.DocID"_s,
+                                     QVariantList{filegroups::fgReturnPart} + v, kOnce);
+                           }),
+                rows);
     // The payment records of all time: a page answers its records whole, with the company's users.
     const QStringList allTime{u"Fromdate=2000-01-01"_s, u"Todate="_s + QDate::currentDate().addDays(1).toString(Qt::ISODate)};
     measureList(admin, floor, runs,
