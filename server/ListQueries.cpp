@@ -26,6 +26,11 @@ QString ownRows(const QString& alias)
     return u"COALESCE("_s + alias + u".CorpGUID, '') = ?"_s;
 }
 
+QString sameCompany(const QString& alias, const QString& other)
+{
+    return u"COALESCE("_s + alias + u".CorpGUID, '') = "_s + other + u".CorpGUID"_s;
+}
+
 Subquery ownIds(const QString& table, const QString& key, const QString& corp, const QStringList& ids)
 {
     QVariantList values{corp};

@@ -29,6 +29,12 @@ QString badParamText(const QString& key);
 // them (SQLite prefers the company index even with statistics). One value: the company.
 QString ownRows(const QString& alias);
 
+// "<alias>.CorpGUID is <other>.CorpGUID" for a row joined by its key to a row of the company (a line to its
+// application, an order to its line): an expression for the same reason as ownRows. Estimating the rows of one
+// company as those of an average one, PostgreSQL otherwise took the company index to find one order of a large
+// company and read all its orders for each row of a page.
+QString sameCompany(const QString& alias, const QString& other);
+
 // A subquery with its values, for "… IN (…)".
 struct Subquery {
     QString sql;

@@ -662,6 +662,31 @@ QString withLiterals(const QString& sql, const QVariantList& values)
     return out;
 }
 
+// PostgreSQL: the plan made once for any values (as a statement the server plans once runs), as it runs with `values`.
+void explainGeneric(QSqlDatabase db, const QString& sql, const QVariantList& values)
+{
+    QString numbered;
+    int next = 0;
+    bool quoted = false;
+    for (QChar ch : sql) {
+        if (ch == u'\'')
+            quoted = !quoted;
+        numbered += ch == u'?' && !quoted ? u'$' + QString::number(++next) : QString(ch);
+    }
+    run(db, u"SET plan_cache_mode = force_generic_plan"_s);
+    run(db, u"PREPARE bench_explain AS "_s + numbered);
+    QStringList literals;
+    for (const QVariant& v : values)
+        literals << withLiterals(u"?"_s, {v});
+    QSqlQuery q = run(db, u"EXPLAIN (ANALYZE, BUFFERS) EXECUTE bench_explain"_s
+                              + (literals.isEmpty() ? QString() : u"("_s + literals.join(u", "_s) + u")"_s));
+    std::printf("  planned once for any values:\n");
+    while (q.next())
+        std::printf("    %s\n", qPrintable(q.value(0).toString()));
+    run(db, u"DEALLOCATE bench_explain"_s);
+    run(db, u"SET plan_cache_mode = force_custom_plan"_s);
+}
+
 // Each statement with values that `calls` ran, timed again alone on the bench's connection, with its plan.
 void explainCalls(ServerFixture& srv, const QString& title, const std::function<void()>& calls)
 {
@@ -707,6 +732,8 @@ void explainCalls(ServerFixture& srv, const QString& title, const std::function<
             fail(u"explain: "_s + q.lastError().text());
         while (q.next())
             std::printf("    %s\n", qPrintable(pg ? q.value(0).toString() : q.value(3).toString()));
+        if (pg)
+            explainGeneric(srv.db(), s.sql, s.values);
     }
     std::fflush(stdout);
 }

@@ -211,9 +211,9 @@ struct ListFilter {
 };
 
 const QString kListFrom =
-    u" FROM OCGA a JOIN POR1 l ON l.DatarowID = a.PartID AND l.CorpGUID = a.CorpGUID "
-    u"JOIN OPOR o ON o.DocEntry = a.PurchaseID AND o.CorpGUID = a.CorpGUID "
-    u"LEFT JOIN OIDD d ON d.DocEntry = l.InquiryID AND d.CorpGUID = l.CorpGUID "_s;
+    u" FROM OCGA a JOIN POR1 l ON l.DatarowID = a.PartID AND "_s + lists::sameCompany(u"l"_s, u"a"_s)
+    + u" JOIN OPOR o ON o.DocEntry = a.PurchaseID AND "_s + lists::sameCompany(u"o"_s, u"a"_s)
+    + u" LEFT JOIN OIDD d ON d.DocEntry = l.InquiryID AND "_s + lists::sameCompany(u"d"_s, u"l"_s) + u" "_s;
 const QString kOwnFrom = u" FROM OCGA a "_s;
 const QString kListOrder = u" ORDER BY a.Credate DESC, a.DatarowID DESC"_s;
 
@@ -326,10 +326,9 @@ rpc::Record pageDetails(CallContext& c)
                 + u" = ? THEN a.AplPchStats ELSE "_s + kLineState
                 + u" END AS NowPchStats, a.ProblemDes, a.AprRemark, a.CreMan, a.Credate, a.AprMan, a.AprDate"_s
                 + kListFrom
-                + u"LEFT JOIN OIPQ q ON q.DatarowID = l.InqPrcID AND q.CorpGUID = l.CorpGUID "
-                  u"LEFT JOIN OIPD p ON p.DocEntry = l.InqPartID AND p.CorpGUID = l.CorpGUID "
-                  u"WHERE "_s
-                + lists::ownRows(u"a"_s) + u" AND a.DatarowID IN ("_s + placeholders(ids.size()) + u")"_s,
+                + u"LEFT JOIN OIPQ q ON q.DatarowID = l.InqPrcID AND "_s + lists::sameCompany(u"q"_s, u"l"_s)
+                + u" LEFT JOIN OIPD p ON p.DocEntry = l.InqPartID AND "_s + lists::sameCompany(u"p"_s, u"l"_s)
+                + u" WHERE "_s + lists::ownRows(u"a"_s) + u" AND a.DatarowID IN ("_s + placeholders(ids.size()) + u")"_s,
             values, kept::Plan::Once);
         rpc::Table applications =
             tableFromQuery(rows, c.registry, kApplications,

@@ -91,12 +91,13 @@ rpc::Record noteTables(CallContext& c, const QStringList& ids)
         u"COALESCE(q.OdStat, 0) AS OdStat, COALESCE(q.ODDay, 0) AS ODDay, COALESCE(l.LastKind, -1) AS LastKind, "
         u"COALESCE(l.NextKind, -1) AS NextKind, COALESCE(l.PchStats, o.PchStats) AS PchStats, "
         u"CASE WHEN COALESCE(l.PchStats, o.PchStats) = ? THEN l.Num - COALESCE((SELECT SUM(a.Num) FROM ORTA a "
-        u"WHERE a.PartID = l.DatarowID AND a.CorpGUID = l.CorpGUID AND a.Status <> ?), 0) ELSE 0 END AS CanRtnNum, "
+        u"WHERE a.PartID = l.DatarowID AND "_s + lists::sameCompany(u"a"_s, u"l"_s)
+            + u" AND a.Status <> ?), 0) ELSE 0 END AS CanRtnNum, "
         u"COALESCE(o.IsAbnormal, 0) AS IsAbnormal, l.SupplyID, COALESCE(q.SupplyName, '') AS SupplyName, "
         u"COALESCE(q.CreManName, '') AS CreManName, COALESCE(q.CreMan, '') AS PrcCreMan, "
         u"COALESCE(l.Remark, '') AS Remark FROM POR1 l JOIN OPOR o ON o.DocEntry = l.DocEntry "
-        u"LEFT JOIN OIPQ q ON q.DatarowID = l.InqPrcID AND q.CorpGUID = l.CorpGUID "
-        u"LEFT JOIN OIPD p ON p.DocEntry = l.InqPartID AND p.CorpGUID = l.CorpGUID WHERE "_s
+        u"LEFT JOIN OIPQ q ON q.DatarowID = l.InqPrcID AND "_s + lists::sameCompany(u"q"_s, u"l"_s)
+            + u" LEFT JOIN OIPD p ON p.DocEntry = l.InqPartID AND "_s + lists::sameCompany(u"p"_s, u"l"_s) + u" WHERE "_s
             + liveLinesOfNotes + u" ORDER BY l.DlvCfmID, l.DocEntry, l.SerialNo"_s,
         partValues, kept::Plan::Once);
     rpc::Table parts = tableFromQuery(partRows, c.registry, purchasing::kOrderLines,

@@ -137,10 +137,10 @@ struct ListKind {
     std::function<void(const QString& docKind, QStringList& conds, QVariantList& values)> state;
 };
 
-const QString kPartJoins =
-    u" JOIN POR1 l ON l.DatarowID = a.PartID AND l.CorpGUID = a.CorpGUID"
-    u" JOIN OPOR o ON o.DocEntry = l.DocEntry AND o.CorpGUID = l.CorpGUID"
-    u" LEFT JOIN OIDD d ON d.DocEntry = l.InquiryID AND d.CorpGUID = l.CorpGUID"_s;
+const QString kPartJoins = u" JOIN POR1 l ON l.DatarowID = a.PartID AND "_s + lists::sameCompany(u"l"_s, u"a"_s)
+                           + u" JOIN OPOR o ON o.DocEntry = l.DocEntry AND "_s + lists::sameCompany(u"o"_s, u"l"_s)
+                           + u" LEFT JOIN OIDD d ON d.DocEntry = l.InquiryID AND "_s
+                           + lists::sameCompany(u"d"_s, u"l"_s);
 
 const ListKind& applications()
 {
@@ -160,7 +160,8 @@ const ListKind& applications()
 const ListKind& records()
 {
     static const ListKind kind{
-        u" FROM ORTR r JOIN ORTA a ON a.DatarowID = r.ApplyID AND a.CorpGUID = r.CorpGUID"_s + kPartJoins,
+        u" FROM ORTR r JOIN ORTA a ON a.DatarowID = r.ApplyID AND "_s + lists::sameCompany(u"a"_s, u"r"_s)
+            + kPartJoins,
         u" FROM ORTR r"_s, u"r.CorpGUID"_s, u"r.RecDate"_s, u" ORDER BY r.RecDate DESC, r.DatarowID DESC"_s, u"r.DatarowID"_s,
         [](const QString& docKind, QStringList& conds, QVariantList& values) {
             if (docKind != u"1" && docKind != u"2")
@@ -254,9 +255,9 @@ const QString kSharedColumns =
     u"COALESCE(d.CarTypeName, '') AS CarTypeName, COALESCE(d.VIN, '') AS VIN, COALESCE(d.PlateNum, '') AS PlateNum, "
     u"COALESCE(d.KQOwnName, '') AS KQOwnName, l.PartName AS KQPartName, COALESCE(p.PartType, 0) AS PartType, "
     u"l.Quality, COALESCE(q.QltBak, '') AS QltBak, a.Price, a.ProblemDes, "_s;
-const QString kLineJoins =
-    u" LEFT JOIN OIPQ q ON q.DatarowID = l.InqPrcID AND q.CorpGUID = l.CorpGUID"
-    u" LEFT JOIN OIPD p ON p.DocEntry = l.InqPartID AND p.CorpGUID = l.CorpGUID"_s;
+const QString kLineJoins = u" LEFT JOIN OIPQ q ON q.DatarowID = l.InqPrcID AND "_s + lists::sameCompany(u"q"_s, u"l"_s)
+                           + u" LEFT JOIN OIPD p ON p.DocEntry = l.InqPartID AND "_s
+                           + lists::sameCompany(u"p"_s, u"l"_s);
 
 const QList<rpc::Field> kSharedFields{{u"DatarowID"_s, G, 36},   {u"PurchaseID"_s, G, 36}, {u"PurDocNum"_s, S, 20},
                                       {u"CarType"_s, I, 0},      {u"KQPartName"_s, S, 100}, {u"PartType"_s, I, 0},
@@ -332,8 +333,8 @@ rpc::Record recordDetails(CallContext& c)
                   u"COALESCE(r.RtnProblemDes, '') AS RtnProblemDes, "
                   u"COALESCE(CAST(r.RtnResult AS VARCHAR(2)), '') AS RtnResult, "
                   u"COALESCE(r.AprRemark, '') AS AprRemark, r.RecMan AS CreMan, r.RecDate AS Credate, r.AprMan, "
-                  u"r.AprDate FROM ORTR r JOIN ORTA a ON a.DatarowID = r.ApplyID AND a.CorpGUID = r.CorpGUID"_s
-                + kPartJoins + kLineJoins + u" WHERE "_s + lists::ownRows(u"r"_s) + u" AND r.DatarowID IN ("_s,
+                  u"r.AprDate FROM ORTR r JOIN ORTA a ON a.DatarowID = r.ApplyID AND "_s
+                + lists::sameCompany(u"a"_s, u"r"_s) + kPartJoins + kLineJoins + u" WHERE "_s + lists::ownRows(u"r"_s) + u" AND r.DatarowID IN ("_s,
             fields, u"ARtPartID"_s);
     } catch (const BadParam& bad) {
         return failReply(badParamText(bad.key));
