@@ -340,7 +340,8 @@ rpc::Record receiveNote(CallContext& c)
         QVariantList updates{pstReceived, c.session.corpGuid};
         updates += QVariantList(receive.begin(), receive.end());
         QSqlQuery received = exec(c.db,
-                                  u"UPDATE POR1 SET PchStats = ? WHERE CorpGUID = ? AND DatarowID IN ("_s
+                                  u"UPDATE POR1 SET PchStats = ? WHERE "_s + lists::ownRows(u"POR1"_s)
+                                      + u" AND DatarowID IN ("_s
                                       + placeholders(receive.size()) + u")"_s,
                                   updates);
         if (received.numRowsAffected() != receive.size())

@@ -19,6 +19,7 @@
 
 #include "platform/core/Guid.h"
 #include "server/FileAccess.h"
+#include "server/ListQueries.h"
 #include "server/Registry.h"
 #include "server/ReplyTables.h"
 #include "server/Store.h"
@@ -85,7 +86,8 @@ rpc::Record links(CallContext& c)
         QVariantList values{g, c.session.corpGuid};
         values += QVariantList(docs.begin(), docs.end());
         QSqlQuery q = exec(c.db,
-                           u"SELECT LinkNum AS FileID FROM ImagePairs WHERE FilGrpID = ? AND CorpGUID = ? AND DocID IN ("_s
+                           u"SELECT LinkNum AS FileID FROM ImagePairs WHERE FilGrpID = ? AND "_s
+                               + lists::ownRows(u"ImagePairs"_s) + u" AND DocID IN ("_s
                                + marks(docs.size()) + u") ORDER BY Credate, LinkNum"_s,
                            values);
         return okReply({tableFromQuery(q, c.registry, {}, t.fields)});

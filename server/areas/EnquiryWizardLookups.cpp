@@ -23,6 +23,7 @@
 
 #include "platform/core/Guid.h"
 #include "platform/core/RightIds.h"
+#include "server/ListQueries.h"
 #include "server/Registry.h"
 #include "server/ReplyTables.h"
 #include "server/Store.h"
@@ -72,7 +73,7 @@ QStringList ownOf(QSqlDatabase db, const QString& table, const QString& corp, co
         return {};
     QVariantList values{corp};
     values += QVariantList(ids.begin(), ids.end());
-    QSqlQuery q = exec(db, u"SELECT DocEntry FROM "_s + table + u" WHERE CorpGUID = ? AND DocEntry IN ("_s
+    QSqlQuery q = exec(db, u"SELECT DocEntry FROM "_s + table + u" WHERE "_s + lists::ownRows(table) + u" AND DocEntry IN ("_s
                                + enquiry::marks(ids.size()) + u")"_s,
                        values);
     QStringList found;

@@ -363,14 +363,15 @@ TEST_F(QueryPlansTest, TheLookupsOfTheOtherAreasUseTheirIndexes)
         // An address's regions.
         {u"SELECT DocEntry FROM District WHERE name = ? AND Level = ?"_s, {u"广州市"_s, 2}},
         // The wizard keeps to the company's own enquiries and lines among those a request names.
-        {u"SELECT DocEntry FROM OIDD WHERE CorpGUID = ? AND DocEntry IN (?, ?)"_s, {corp, id, id}},
-        {u"SELECT DocEntry FROM OIPD WHERE CorpGUID = ? AND DocEntry IN (?, ?)"_s, {corp, id, id}},
+        {u"SELECT DocEntry FROM OIDD WHERE COALESCE(OIDD.CorpGUID, '') = ? AND DocEntry IN (?, ?)"_s, {corp, id, id}},
+        {u"SELECT DocEntry FROM OIPD WHERE COALESCE(OIPD.CorpGUID, '') = ? AND DocEntry IN (?, ?)"_s, {corp, id, id}},
         // The pictures of the documents an enquiry copies from.
-        {u"SELECT LinkNum AS FileID FROM ImagePairs WHERE FilGrpID = ? AND CorpGUID = ? AND DocID IN (?, ?) "
-         u"ORDER BY Credate, LinkNum"_s,
+        {u"SELECT LinkNum AS FileID FROM ImagePairs WHERE FilGrpID = ? AND COALESCE(ImagePairs.CorpGUID, '') = ? "
+         u"AND DocID IN (?, ?) ORDER BY Credate, LinkNum"_s,
          {1, corp, id, id}},
         // The parts of a delivery note received.
-        {u"UPDATE POR1 SET PchStats = ? WHERE CorpGUID = ? AND DatarowID IN (?, ?)"_s, {id, corp, id, id}},
+        {u"UPDATE POR1 SET PchStats = ? WHERE COALESCE(POR1.CorpGUID, '') = ? AND DatarowID IN (?, ?)"_s,
+         {id, corp, id, id}},
     };
     expectIndexed(lookups);
 }
