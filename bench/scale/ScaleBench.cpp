@@ -576,12 +576,13 @@ std::vector<Row> measure(ServerFixture& srv, int runs)
                            }),
                 rows);
     // The payment records of all time: a page answers its records whole, with the company's users.
-    const QStringList allTime{u"Fromdate=2000-01-01"_s, u"Todate="_s + QDate::currentDate().addDays(1).toString(Qt::ISODate)};
+    const QString tomorrowOn = QDate::currentDate().addDays(1).toString(Qt::ISODate);
+    const QStringList allTime{u"Fromdate=2000-01-01"_s, u"Todate="_s + tomorrowOn};
     measureList(admin, floor, runs,
                 {.title = u"payment records"_s,
                  .calls = {u"GetPaymentOnline"_s, allTime + QStringList{u"ResultDataset=1"_s}, {}, {}, {1, 2, 0}},
                  .rows = u"FROM OPAY r WHERE r.CorpGUID = ? AND r.Credate >= ? AND r.Credate < ?"_s,
-                 .values = {kCorp, u"2000-01-01"_s, QDate::currentDate().addDays(1).toString(Qt::ISODate)},
+                 .values = {kCorp, u"2000-01-01"_s, tomorrowOn},
                  .order = u"ORDER BY r.Credate DESC, r.DatarowID DESC"_s,
                  .idColumns = u"r.DatarowID, r.PurchaseID, (SELECT o.DocNum FROM OPOR o WHERE o.DocEntry = "
                               u"r.PurchaseID), r.OrderAmount, r.Kind, r.SubKind, r.PayStat, r.CreMan, r.BankID, "

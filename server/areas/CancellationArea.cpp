@@ -328,7 +328,8 @@ rpc::Record pageDetails(CallContext& c)
                 + kListFrom
                 + u"LEFT JOIN OIPQ q ON q.DatarowID = l.InqPrcID AND "_s + lists::sameCompany(u"q"_s, u"l"_s)
                 + u" LEFT JOIN OIPD p ON p.DocEntry = l.InqPartID AND "_s + lists::sameCompany(u"p"_s, u"l"_s)
-                + u" WHERE "_s + lists::ownRows(u"a"_s) + u" AND a.DatarowID IN ("_s + placeholders(ids.size()) + u")"_s,
+                + u" WHERE "_s + lists::ownRows(u"a"_s) + u" AND a.DatarowID IN ("_s + placeholders(ids.size())
+                + u")"_s,
             values, kept::Plan::Once);
         rpc::Table applications =
             tableFromQuery(rows, c.registry, kApplications,

@@ -97,7 +97,8 @@ rpc::Record noteTables(CallContext& c, const QStringList& ids)
         u"COALESCE(q.CreManName, '') AS CreManName, COALESCE(q.CreMan, '') AS PrcCreMan, "
         u"COALESCE(l.Remark, '') AS Remark FROM POR1 l JOIN OPOR o ON o.DocEntry = l.DocEntry "
         u"LEFT JOIN OIPQ q ON q.DatarowID = l.InqPrcID AND "_s + lists::sameCompany(u"q"_s, u"l"_s)
-            + u" LEFT JOIN OIPD p ON p.DocEntry = l.InqPartID AND "_s + lists::sameCompany(u"p"_s, u"l"_s) + u" WHERE "_s
+            + u" LEFT JOIN OIPD p ON p.DocEntry = l.InqPartID AND "_s + lists::sameCompany(u"p"_s, u"l"_s)
+            + u" WHERE "_s
             + liveLinesOfNotes + u" ORDER BY l.DlvCfmID, l.DocEntry, l.SerialNo"_s,
         partValues, kept::Plan::Once);
     rpc::Table parts = tableFromQuery(partRows, c.registry, purchasing::kOrderLines,

@@ -73,8 +73,9 @@ QStringList ownOf(QSqlDatabase db, const QString& table, const QString& corp, co
         return {};
     QVariantList values{corp};
     values += QVariantList(ids.begin(), ids.end());
-    QSqlQuery q = exec(db, u"SELECT DocEntry FROM "_s + table + u" WHERE "_s + lists::ownRows(table) + u" AND DocEntry IN ("_s
-                               + enquiry::marks(ids.size()) + u")"_s,
+    QSqlQuery q = exec(db,
+                       u"SELECT DocEntry FROM "_s + table + u" WHERE "_s + lists::ownRows(table)
+                           + u" AND DocEntry IN ("_s + enquiry::marks(ids.size()) + u")"_s,
                        values);
     QStringList found;
     while (q.next())

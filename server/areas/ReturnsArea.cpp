@@ -162,7 +162,8 @@ const ListKind& records()
     static const ListKind kind{
         u" FROM ORTR r JOIN ORTA a ON a.DatarowID = r.ApplyID AND "_s + lists::sameCompany(u"a"_s, u"r"_s)
             + kPartJoins,
-        u" FROM ORTR r"_s, u"r.CorpGUID"_s, u"r.RecDate"_s, u" ORDER BY r.RecDate DESC, r.DatarowID DESC"_s, u"r.DatarowID"_s,
+        u" FROM ORTR r"_s, u"r.CorpGUID"_s, u"r.RecDate"_s, u" ORDER BY r.RecDate DESC, r.DatarowID DESC"_s,
+        u"r.DatarowID"_s,
         [](const QString& docKind, QStringList& conds, QVariantList& values) {
             if (docKind != u"1" && docKind != u"2")
                 throw BadParam{u"DocKind"_s};
@@ -334,7 +335,8 @@ rpc::Record recordDetails(CallContext& c)
                   u"COALESCE(CAST(r.RtnResult AS VARCHAR(2)), '') AS RtnResult, "
                   u"COALESCE(r.AprRemark, '') AS AprRemark, r.RecMan AS CreMan, r.RecDate AS Credate, r.AprMan, "
                   u"r.AprDate FROM ORTR r JOIN ORTA a ON a.DatarowID = r.ApplyID AND "_s
-                + lists::sameCompany(u"a"_s, u"r"_s) + kPartJoins + kLineJoins + u" WHERE "_s + lists::ownRows(u"r"_s) + u" AND r.DatarowID IN ("_s,
+                + lists::sameCompany(u"a"_s, u"r"_s) + kPartJoins + kLineJoins + u" WHERE "_s + lists::ownRows(u"r"_s)
+                + u" AND r.DatarowID IN ("_s,
             fields, u"ARtPartID"_s);
     } catch (const BadParam& bad) {
         return failReply(badParamText(bad.key));

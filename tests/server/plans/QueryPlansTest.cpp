@@ -86,7 +86,8 @@ protected:
                                           u"INNER"_s, u"UNION"_s, u"LIMIT"_s, u"AND"_s, u"SET"_s};
         QStringList names;
         for (const QString& t : kDocumentTables) {
-            const QRegularExpression use(u"\\b(?:FROM|JOIN|UPDATE)\\s+"_s + t + u"\\b(?:\\s+(?:AS\\s+)?([A-Za-z_]\\w*))?"_s,
+            const QRegularExpression use(u"\\b(?:FROM|JOIN|UPDATE)\\s+"_s + t
+                                             + u"\\b(?:\\s+(?:AS\\s+)?([A-Za-z_]\\w*))?"_s,
                                          QRegularExpression::CaseInsensitiveOption);
             for (auto it = use.globalMatch(sql); it.hasNext();) {
                 const auto m = it.next();
