@@ -13,6 +13,7 @@
 #include <QDate>
 #include <QMutex>
 #include <QRegularExpression>
+#include <QSqlError>
 #include <QSqlQuery>
 
 #include <gtest/gtest.h>
@@ -238,6 +239,25 @@ const DocumentList kDocumentLists[] = {
      true},
 };
 
+// The lists of what follows an order, as the client calls them: its delivery notes, cancellation and return
+// applications and returns (those waiting).
+struct FollowingList {
+    const char* name;
+    testsupport::ListCalls calls;
+    QString idColumn; // of a page's ids
+};
+const QStringList kWaiting{u"DocKind=1"_s};
+const FollowingList kFollowingLists[] = {
+    {"delivery notes", {u"GetDeliveryDocumentsNew"_s, {u"DocStatus="_s}, u"DlvCfmID"_s, {}}, u"DocEntry"_s},
+    {"pending cancellations",
+     {u"GetCancelGoodsForCust"_s, kWaiting, u"ApplyID"_s, kWaiting, {2, 3, 4}, u"DocCount"_s},
+     u"DatarowID"_s},
+    {"return applications",
+     {u"GetReturnGoodsApplyForCust"_s, kWaiting, u"ApplyID"_s, kWaiting, {2, 3, 4}, u"DocCount"_s},
+     u"DatarowID"_s},
+    {"returns", {u"GetReturnGoodsForCust"_s, kWaiting, u"ApplyID"_s, kWaiting, {2, 3, 4}, u"DocCount"_s}, u"DatarowID"_s},
+};
+
 TEST_F(QueryPlansTest, EveryCallOfTheDocumentListsUsesItsIndexes)
 {
     for (const DocumentList& doc : kDocumentLists) {
@@ -246,28 +266,10 @@ TEST_F(QueryPlansTest, EveryCallOfTheDocumentListsUsesItsIndexes)
     }
 }
 
-// The lists of what follows an order, as the client calls them: its delivery notes, cancellation and return
-// applications and returns.
 TEST_F(QueryPlansTest, EveryCallOfTheListsThatFollowAnOrderUsesItsIndexes)
 {
-    const struct {
-        const char* name;
-        testsupport::ListCalls calls;
-        QString idColumn;
-    } lists[] = {
-        {"delivery notes", {u"GetDeliveryDocumentsNew"_s, {u"DocStatus="_s}, u"DlvCfmID"_s, {}}, u"DocEntry"_s},
-        {"pending cancellations",
-         {u"GetCancelGoodsForCust"_s, {u"DocKind=1"_s}, u"ApplyID"_s, {u"DocKind=1"_s}, {2, 3, 4}, u"DocCount"_s},
-         u"DatarowID"_s},
-        {"return applications",
-         {u"GetReturnGoodsApplyForCust"_s, {u"DocKind=1"_s}, u"ApplyID"_s, {u"DocKind=1"_s}, {2, 3, 4}, u"DocCount"_s},
-         u"DatarowID"_s},
-        {"returns",
-         {u"GetReturnGoodsForCust"_s, {u"DocKind=1"_s}, u"ApplyID"_s, {u"DocKind=1"_s}, {2, 3, 4}, u"DocCount"_s},
-         u"DatarowID"_s},
-    };
     asAdministrator();
-    for (const auto& list : lists) {
+    for (const FollowingList& list : kFollowingLists) {
         SCOPED_TRACE(list.name);
         expectListIndexed(list.calls, list.idColumn, 20);
     }
@@ -375,6 +377,85 @@ TEST_F(QueryPlansTest, TheLookupsOfTheOtherAreasUseTheirIndexes)
          {id, corp, id, id}},
     };
     expectIndexed(lookups);
+}
+
+// On PostgreSQL, which plans a page's details once for any values: no statement of the details of a list, which
+// names its rows by their keys, reaches them through the company index. PostgreSQL estimates a company's rows as an
+// average company's, and a page of a large company then read all its orders for each of its rows.
+class PgQueryPlansTest : public QueryPlansTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        srv = new ServerFixture;
+        ASSERT_TRUE(srv->startDemo(testsupport::Database::PostgreSQL));
+        testsupport::DocumentClones clones(srv->db(), true);
+        clones.takeTemplates();
+        clones.seedOthers(40);
+        clones.growTo(3000);
+        QSqlQuery(srv->db()).exec(u"VACUUM ANALYZE"_s);
+        srv->stop();
+        ASSERT_TRUE(srv->start());
+    }
+
+    // The plan PostgreSQL makes once for any values of `s`.
+    static QStringList genericPlan(const Statement& s)
+    {
+        QString numbered;
+        int next = 0;
+        for (QChar ch : s.sql)
+            numbered += ch == u'?' ? u'$' + QString::number(++next) : QString(ch);
+        QStringList values;
+        for (const QVariant& v : s.values)
+            values << (v.typeId() == QMetaType::QString ? u'\'' + v.toString() + u'\'' : v.toString());
+        QSqlDatabase db = srv->db();
+        QSqlQuery q(db);
+        EXPECT_TRUE(q.exec(u"SET plan_cache_mode = force_generic_plan"_s));
+        EXPECT_TRUE(q.exec(u"PREPARE plans_test AS "_s + numbered)) << q.lastError().text().toStdString();
+        EXPECT_TRUE(q.exec(u"EXPLAIN EXECUTE plans_test"_s
+                           + (values.isEmpty() ? QString() : u"("_s + values.join(u", "_s) + u")"_s)))
+            << q.lastError().text().toStdString();
+        QStringList plan;
+        while (q.next())
+            plan << q.value(0).toString();
+        QSqlQuery(db).exec(u"DEALLOCATE plans_test"_s);
+        QSqlQuery(db).exec(u"RESET plan_cache_mode"_s);
+        return plan;
+    }
+
+    // Every statement of the details of the first page of `list` that names its rows by their keys.
+    void expectDetailsByKey(const testsupport::ListCalls& list, const QString& idColumn)
+    {
+        const QStringList first = idsOf(getData(list.business, list.page(10, 10)), idColumn);
+        ASSERT_EQ(first.size(), 10);
+        const auto statements = statementsOf([&] { getData(list.business, list.details(first)); });
+        static const QRegularExpression byCompany(u"Index Cond: \\(corpguid = [^()]*\\)$"_s);
+        int named = 0;
+        for (const Statement& s : statements) {
+            if (!s.sql.contains(u"IN (?"_s))
+                continue;
+            ++named;
+            const QStringList plan = genericPlan(s);
+            EXPECT_FALSE(plan.isEmpty());
+            for (const QString& line : plan)
+                EXPECT_FALSE(byCompany.match(line.trimmed()).hasMatch())
+                    << "through the company index: " << s.sql.toStdString() << "\n"
+                    << plan.join(u'\n').toStdString();
+        }
+        EXPECT_GT(named, 0);
+    }
+};
+
+TEST_F(PgQueryPlansTest, TheDetailsOfEveryListFindTheirRowsByKey)
+{
+    asAdministrator();
+    for (const DocumentList& doc : kDocumentLists) {
+        SCOPED_TRACE(doc.name);
+        expectDetailsByKey(doc.calls, u"DocEntry"_s);
+    }
+    for (const FollowingList& list : kFollowingLists) {
+        SCOPED_TRACE(list.name);
+        expectDetailsByKey(list.calls, list.idColumn);
+    }
 }
 
 // The test's own rules find what they are meant to find: the dashboard's former quoted-parts statement and a page
