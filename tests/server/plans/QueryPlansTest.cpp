@@ -44,14 +44,20 @@ struct PlanLine {
 
 class QueryPlansTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
+    static void SetUpTestSuite() { startGrown(testsupport::Database::SQLite); }
+    // The demo server on `database`, its workshop grown to a few thousand documents beside other companies and
+    // started again, so that it took its statistics.
+    static void startGrown(testsupport::Database database)
     {
+        const bool pg = database == testsupport::Database::PostgreSQL;
         srv = new ServerFixture;
-        ASSERT_TRUE(srv->startDemo(testsupport::Database::SQLite));
-        testsupport::DocumentClones clones(srv->db(), false);
+        ASSERT_TRUE(srv->startDemo(database));
+        testsupport::DocumentClones clones(srv->db(), pg);
         clones.takeTemplates();
         clones.seedOthers(40);
         clones.growTo(3000);
+        if (pg)
+            QSqlQuery(srv->db()).exec(u"VACUUM ANALYZE"_s);
         srv->stop();
         ASSERT_TRUE(srv->start());
     }
@@ -384,18 +390,7 @@ TEST_F(QueryPlansTest, TheLookupsOfTheOtherAreasUseTheirIndexes)
 // average company's, and a page of a large company then read all its orders for each of its rows.
 class PgQueryPlansTest : public QueryPlansTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        srv = new ServerFixture;
-        ASSERT_TRUE(srv->startDemo(testsupport::Database::PostgreSQL));
-        testsupport::DocumentClones clones(srv->db(), true);
-        clones.takeTemplates();
-        clones.seedOthers(40);
-        clones.growTo(3000);
-        QSqlQuery(srv->db()).exec(u"VACUUM ANALYZE"_s);
-        srv->stop();
-        ASSERT_TRUE(srv->start());
-    }
+    static void SetUpTestSuite() { startGrown(testsupport::Database::PostgreSQL); }
 
     // The plan PostgreSQL makes once for any values of `s`.
     static QStringList genericPlan(const Statement& s)
