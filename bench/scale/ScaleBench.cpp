@@ -65,22 +65,12 @@ using namespace server::enquiry::codes;
 constexpr int kOtherCompanies = 300;
 constexpr server::kept::Plan kOnce = server::kept::Plan::Once;
 
-const testsupport::ListCalls kEnquiryList{
-    u"GetInquiryDocumentsNew"_s, {u"DocKind=0"_s, u"InqStats="_s, u"ResultDataset=1"_s}, u"IqryDocEntry"_s,
-    {u"IsCanLookPrice=1"_s}};
-const testsupport::ListCalls kOrderList{
-    u"GetPurchaseDocumentsNew"_s, {u"DocKind=0"_s, u"PchStats="_s, u"ResultDataset=1"_s}, u"PurchaseID"_s,
-    {u"DocKind=0"_s, u"PchStats="_s}};
-const testsupport::ListCalls kDeliveryList{
-    u"GetDeliveryDocumentsNew"_s, {u"DocStatus="_s, u"ResultDataset=1"_s}, u"DlvCfmID"_s, {}};
-// The after-sales lists of what waits for approval.
-const QStringList kWaiting{u"DocKind=1"_s};
-const testsupport::ListCalls kCancellationList{
-    u"GetCancelGoodsForCust"_s, kWaiting, u"ApplyID"_s, kWaiting, {2, 3, 4}, u"DocCount"_s};
-const testsupport::ListCalls kReturnApplicationList{
-    u"GetReturnGoodsApplyForCust"_s, kWaiting, u"ApplyID"_s, kWaiting, {2, 3, 4}, u"DocCount"_s};
-const testsupport::ListCalls kReturnList{
-    u"GetReturnGoodsForCust"_s, kWaiting, u"ApplyID"_s, kWaiting, {2, 3, 4}, u"DocCount"_s};
+const testsupport::ListCalls& kEnquiryList = testsupport::enquiryList();
+const testsupport::ListCalls& kOrderList = testsupport::orderList();
+const testsupport::ListCalls& kDeliveryList = testsupport::deliveryList();
+const testsupport::ListCalls& kCancellationList = testsupport::cancellationList();
+const testsupport::ListCalls& kReturnApplicationList = testsupport::returnApplicationList();
+const testsupport::ListCalls& kReturnList = testsupport::returnList();
 
 [[noreturn]] void fail(const QString& why)
 {

@@ -66,6 +66,56 @@ QStringList ListCalls::details(const QStringList& ids) const
            + detailLines;
 }
 
+const ListCalls& enquiryList()
+{
+    static const ListCalls calls{u"GetInquiryDocumentsNew"_s, {u"DocKind=0"_s, u"InqStats="_s, u"ResultDataset=1"_s},
+                                 u"IqryDocEntry"_s, {u"IsCanLookPrice=1"_s}};
+    return calls;
+}
+
+const ListCalls& orderList()
+{
+    static const ListCalls calls{u"GetPurchaseDocumentsNew"_s, {u"DocKind=0"_s, u"PchStats="_s, u"ResultDataset=1"_s},
+                                 u"PurchaseID"_s, {u"DocKind=0"_s, u"PchStats="_s}};
+    return calls;
+}
+
+const ListCalls& deliveryList()
+{
+    static const ListCalls calls{u"GetDeliveryDocumentsNew"_s, {u"DocStatus="_s, u"ResultDataset=1"_s},
+                                 u"DlvCfmID"_s, {}};
+    return calls;
+}
+
+namespace {
+
+// An after-sales list of what waits for approval.
+ListCalls waitingOf(const QString& business)
+{
+    const QStringList waiting{u"DocKind=1"_s};
+    return {business, waiting, u"ApplyID"_s, waiting, {2, 3, 4}, u"DocCount"_s};
+}
+
+} // namespace
+
+const ListCalls& cancellationList()
+{
+    static const ListCalls calls = waitingOf(u"GetCancelGoodsForCust"_s);
+    return calls;
+}
+
+const ListCalls& returnApplicationList()
+{
+    static const ListCalls calls = waitingOf(u"GetReturnGoodsApplyForCust"_s);
+    return calls;
+}
+
+const ListCalls& returnList()
+{
+    static const ListCalls calls = waitingOf(u"GetReturnGoodsForCust"_s);
+    return calls;
+}
+
 DocumentClones::DocumentClones(QSqlDatabase db, bool postgres) : m_db(db), m_pg(postgres) {}
 
 static const QList<DocumentClones::Table> kEnquiryTables{

@@ -32,6 +32,15 @@ struct ListCalls {
     static qint64 lastTop(qint64 count) { return count % 10 == 0 ? 10 : count % 10; }
 };
 
+// The client's lists as it calls them: the open enquiries and purchase orders, every delivery note, and the
+// cancellations, return applications and returns that wait for approval.
+const ListCalls& enquiryList();
+const ListCalls& orderList();
+const ListCalls& deliveryList();
+const ListCalls& cancellationList();
+const ListCalls& returnApplicationList();
+const ListCalls& returnList();
+
 class DocumentClones {
 public:
     DocumentClones(QSqlDatabase db, bool postgres);

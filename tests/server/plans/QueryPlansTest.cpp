@@ -228,17 +228,11 @@ struct DocumentList {
     bool voided;
 };
 const DocumentList kDocumentLists[] = {
-    {"enquiries",
-     {u"GetInquiryDocumentsNew"_s, {u"DocKind=0"_s, u"InqStats="_s, u"ResultDataset=1"_s}, u"IqryDocEntry"_s,
-      {u"IsCanLookPrice=1"_s}},
-     false},
+    {"enquiries", testsupport::enquiryList(), false},
     {"voided enquiries",
      {u"GetInquiryDocumentsNew"_s, {u"DocKind=1"_s, u"InqStats="_s, u"ResultDataset=1"_s}, u"IqryDocEntry"_s, {}},
      true},
-    {"orders",
-     {u"GetPurchaseDocumentsNew"_s, {u"DocKind=0"_s, u"PchStats="_s, u"ResultDataset=1"_s}, u"PurchaseID"_s,
-      {u"DocKind=0"_s, u"PchStats="_s}},
-     false},
+    {"orders", testsupport::orderList(), false},
     {"voided orders",
      {u"GetPurchaseDocumentsNew"_s, {u"DocKind=1"_s, u"PchStats="_s, u"ResultDataset=1"_s}, u"PurchaseID"_s,
       {u"DocKind=1"_s, u"PchStats="_s}},
@@ -252,16 +246,11 @@ struct FollowingList {
     testsupport::ListCalls calls;
     QString idColumn; // of a page's ids
 };
-const QStringList kWaiting{u"DocKind=1"_s};
 const FollowingList kFollowingLists[] = {
-    {"delivery notes", {u"GetDeliveryDocumentsNew"_s, {u"DocStatus="_s}, u"DlvCfmID"_s, {}}, u"DocEntry"_s},
-    {"pending cancellations",
-     {u"GetCancelGoodsForCust"_s, kWaiting, u"ApplyID"_s, kWaiting, {2, 3, 4}, u"DocCount"_s},
-     u"DatarowID"_s},
-    {"return applications",
-     {u"GetReturnGoodsApplyForCust"_s, kWaiting, u"ApplyID"_s, kWaiting, {2, 3, 4}, u"DocCount"_s},
-     u"DatarowID"_s},
-    {"returns", {u"GetReturnGoodsForCust"_s, kWaiting, u"ApplyID"_s, kWaiting, {2, 3, 4}, u"DocCount"_s}, u"DatarowID"_s},
+    {"delivery notes", testsupport::deliveryList(), u"DocEntry"_s},
+    {"pending cancellations", testsupport::cancellationList(), u"DatarowID"_s},
+    {"return applications", testsupport::returnApplicationList(), u"DatarowID"_s},
+    {"returns", testsupport::returnList(), u"DatarowID"_s},
 };
 
 TEST_F(QueryPlansTest, EveryCallOfTheDocumentListsUsesItsIndexes)
