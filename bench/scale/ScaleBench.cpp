@@ -24,17 +24,17 @@
 // start brings the planner's statistics up to date (PostgreSQL: the tables are vacuumed first, as autovacuum
 // would do soon after an import).
 
+#include "bench/scale/ScaleTools.h"
 #include "platform/core/FileGroups.h"
 #include "platform/core/HeapTuning.h"
 #include "platform/core/LocalZone.h"
-#include "platform/core/RpcCodec.h"
-#include "remote/RpcTransport.h"
 #include "server/Store.h"
 #include "server/areas/CancellationArea.h"
 #include "server/areas/EnquiryArea.h"
 #include "server/areas/ReturnsArea.h"
 #include "tests/support/DemoAccounts.h"
 #include "tests/support/DocumentClones.h"
+#include "tests/support/PgPlans.h"
 #include "tests/support/PostgresCluster.h"
 #include "tests/support/ServerFixture.h"
 
@@ -44,13 +44,10 @@
 #include <QMutex>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
-#include <unordered_map>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -59,206 +56,13 @@ using testsupport::ServerFixture;
 
 namespace {
 
+using namespace scalebench;
+
 const QString kCorp = testsupport::demo::kCorpGuid;
 using namespace server::enquiry::codes;
 
 constexpr int kOtherCompanies = 300;
 constexpr server::kept::Plan kOnce = server::kept::Plan::Once;
-
-const testsupport::ListCalls& kEnquiryList = testsupport::enquiryList();
-const testsupport::ListCalls& kOrderList = testsupport::orderList();
-const testsupport::ListCalls& kDeliveryList = testsupport::deliveryList();
-const testsupport::ListCalls& kCancellationList = testsupport::cancellationList();
-const testsupport::ListCalls& kReturnApplicationList = testsupport::returnApplicationList();
-const testsupport::ListCalls& kReturnList = testsupport::returnList();
-
-[[noreturn]] void fail(const QString& why)
-{
-    std::fprintf(stderr, "bench_scale: %s\n", qPrintable(why));
-    std::exit(1);
-}
-
-QSqlQuery run(QSqlDatabase db, const QString& sql, const QVariantList& values = {})
-{
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    const bool ok = values.isEmpty() ? q.exec(sql) : [&] {
-        if (!q.prepare(sql))
-            return false;
-        for (const QVariant& v : values)
-            q.addBindValue(v);
-        return q.exec();
-    }();
-    if (!ok)
-        fail(u"SQL failed: "_s + q.lastError().text() + u" in "_s + sql);
-    return q;
-}
-
-qint64 scalar(QSqlDatabase db, const QString& sql, const QVariantList& values = {})
-{
-    QSqlQuery q = run(db, sql, values);
-    return q.next() ? q.value(0).toLongLong() : 0;
-}
-
-// ---- timing -------------------------------------------------------------------------------------------------------
-
-struct Spread {
-    double min = 0, median = 0, max = 0;
-};
-
-Spread spreadOf(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return {v.front(), v[v.size() / 2], v.back()};
-}
-
-// The server's workers each have their own database connection, which prepares a statement at its first use and
-// keeps it: a list call is warmed on every worker (kWarm calls) so that the runs time the server as it runs for
-// days, not its first calls. (The dashboard's statements are long enough that one warm call does.)
-constexpr int kWarm = 24;
-
-double msOf(const std::function<void()>& f)
-{
-    QElapsedTimer t;
-    t.start();
-    f();
-    return double(t.nsecsElapsed()) / 1e6;
-}
-
-Spread timeRuns(int runs, const std::function<void()>& f, int warm = 1)
-{
-    for (int i = 0; i < warm; ++i)
-        f();
-    std::vector<double> ms;
-    for (int i = 0; i < runs; ++i)
-        ms.push_back(msOf(f));
-    return spreadOf(ms);
-}
-
-// A call and its floor timed in turn, one run of each at a time, so that a machine that slows down or speeds up
-// meanwhile (a shared host, a load on another core) weighs on both alike rather than on whichever ran then.
-std::pair<Spread, Spread> timeInTurn(int runs, const std::function<void()>& ours, const std::function<void()>& floor,
-                                     int warm = 1)
-{
-    for (int i = 0; i < warm; ++i)
-        ours();
-    floor();
-    std::vector<double> a, b;
-    for (int i = 0; i < runs; ++i) {
-        a.push_back(msOf(ours));
-        b.push_back(msOf(floor));
-    }
-    return {spreadOf(a), spreadOf(b)};
-}
-
-// The client's own transport: each call is one write of the request (headers and body together), read back and
-// decoded as the client reads it.
-class Client {
-public:
-    Client(int port, QString key) : m_key(std::move(key))
-    {
-        remote::RemoteSettings settings;
-        settings.host = u"127.0.0.1"_s;
-        settings.port = quint16(port);
-        m_transport = std::make_unique<remote::HttpRpcTransport>(settings);
-        m_transport->setTimeoutMs(600 * 1000);
-        m_transport->setMaxReposts(0);
-    }
-
-    // The answer of a GetData call, whether it succeeded or was refused.
-    rpc::Record post(const QString& business, const QStringList& lines)
-    {
-        const remote::RpcOutcome out = m_transport->execute(
-            remote::RpcCall{remote::kBusinessModule, u"GetData"_s,
-                            rpc::Record{{u"BusinessName"_s, business},
-                                        {u"Params"_s, QString(lines.join(u"\r\n"_s) + u"\r\n"_s)},
-                                        {u"SessionKey"_s, m_key}},
-                            remote::newRequestId()});
-        if (!out.isReply())
-            fail(u"no answer to "_s + business + u": "_s + out.detail);
-        if (out.reply.isError())
-            fail(business + u" failed: "_s + lines.join(u' '));
-        return out.reply.record();
-    }
-
-    rpc::Record getData(const QString& business, const QStringList& lines)
-    {
-        rpc::Record answer = post(business, lines);
-        if (!answer.boolean(u"Result"))
-            fail(business + u" failed: "_s + lines.join(u' ') + u" "_s + answer.text(u"Message"));
-        return answer;
-    }
-
-private:
-    std::unique_ptr<remote::HttpRpcTransport> m_transport;
-    QString m_key;
-};
-
-QStringList columnOf(const rpc::Record& answer, const QString& field)
-{
-    QStringList out;
-    const rpc::Table t = ServerFixture::dataset(answer, 0);
-    const qsizetype c = t.fieldIndex(field);
-    for (const auto& row : t.rows)
-        out << row.at(c).toText();
-    return out;
-}
-
-// A floor: the statements prepared once on the bench's own connection, each run with its values and read to the end.
-// On PostgreSQL each is planned as the server plans its own statement for the same rows: a page's details, found by
-// their keys, once for any values (server::kept::Plan::Once); the rest for the values of each run.
-class Floor {
-public:
-    explicit Floor(QSqlDatabase db) : m_db(db), m_pg(db.driverName() == u"QPSQL"_s) {}
-    // The connection is the store's: it is left planning as the store left it.
-    ~Floor() { planAs(server::kept::Plan::ForValues); }
-    void operator()(const QString& sql, const QVariantList& values,
-                    server::kept::Plan plan = server::kept::Plan::ForValues)
-    {
-        planAs(plan);
-        auto it = m_prepared.find(sql);
-        if (it == m_prepared.end()) {
-            QSqlQuery q(m_db);
-            q.setForwardOnly(true);
-            if (!q.prepare(sql))
-                fail(u"floor: "_s + q.lastError().text() + u" in "_s + sql);
-            it = m_prepared.emplace(sql, std::move(q)).first;
-        }
-        QSqlQuery& q = it->second;
-        for (qsizetype i = 0; i < values.size(); ++i)
-            q.bindValue(int(i), values[i]);
-        if (!q.exec())
-            fail(u"floor: "_s + q.lastError().text() + u" in "_s + sql);
-        const int columns = q.record().count();
-        while (q.next())
-            for (int c = 0; c < columns; ++c)
-                m_sink += q.value(c).toString().size();
-        q.finish();
-    }
-
-private:
-    void planAs(server::kept::Plan plan)
-    {
-        if (!m_pg || plan == m_plan)
-            return;
-        QSqlQuery set(m_db);
-        if (!set.exec(plan == server::kept::Plan::Once ? u"SET plan_cache_mode = force_generic_plan"_s
-                                                        : u"SET plan_cache_mode = force_custom_plan"_s))
-            fail(u"floor: "_s + set.lastError().text());
-        m_plan = plan;
-    }
-
-    QSqlDatabase m_db;
-    bool m_pg = false;
-    server::kept::Plan m_plan = server::kept::Plan::ForValues; // the store opens its connections planning for values
-    std::unordered_map<QString, QSqlQuery> m_prepared;
-    qint64 m_sink = 0;
-};
-
-QString marks(qsizetype n)
-{
-    return QStringList(n, u"?"_s).join(u", "_s);
-}
 
 struct Row {
     QString call;
@@ -349,11 +153,9 @@ void measureList(Client& client, Floor& floor, int runs, const ListSpec& list, s
         [&] { list.detailFloor(floor, last); });
 }
 
-std::vector<Row> measure(ServerFixture& srv, int runs)
+// The enquiry and purchase-order lists (the open documents).
+void measureDocumentLists(Client& client, Floor& floor, int runs, std::vector<Row>& rows)
 {
-    Client client(srv.port(), srv.loginDemoUser());
-    Floor floor(srv.db());
-    std::vector<Row> rows;
     // The details' floors read what the call answers, column for column (the header with its clerk's name, the
     // lines with what they show of their enquiry, quotation and configuration, the picture counts, the payments),
     // each table by the index a plain query of it would use.
@@ -362,7 +164,7 @@ std::vector<Row> measure(ServerFixture& srv, int runs)
     const QString newestFirst = u"ORDER BY Credate DESC, DocEntry DESC"_s;
     measureList(client, floor, runs,
                 {.title = u"enquiry list"_s,
-                 .calls = kEnquiryList,
+                 .calls = testsupport::enquiryList(),
                  .rows = u"FROM OIDD "_s + liveDocuments,
                  .values = live,
                  .order = newestFirst,
@@ -398,7 +200,7 @@ std::vector<Row> measure(ServerFixture& srv, int runs)
                 rows);
     measureList(client, floor, runs,
                 {.title = u"order list"_s,
-                 .calls = kOrderList,
+                 .calls = testsupport::orderList(),
                  .rows = u"FROM OPOR "_s + liveDocuments,
                  .values = live,
                  .order = newestFirst,
@@ -437,11 +239,12 @@ std::vector<Row> measure(ServerFixture& srv, int runs)
                            QVariantList{kCorp} + v, kOnce);
                  }},
                 rows);
+}
 
-    // ---- what follows an order: its delivery notes, cancellation and return applications, returns and payments,
-    // listed as the workshop's administrator (who holds the rights of those lists)
-    Client admin(srv.port(), srv.login({kCorp, testsupport::demo::kCorp, {}, testsupport::demo::kAdmin,
-                                        testsupport::demo::kAdminPassword}));
+// What follows an order: its delivery notes, cancellation and return applications, returns and payments, listed as
+// the workshop's administrator (who holds the rights of those lists).
+void measureFollowingLists(Client& admin, Floor& floor, int runs, std::vector<Row>& rows)
+{
     // A part as the after-sales lists show it: its order, enquiry line, quotation and vehicle.
     const QString partJoins =
         u" JOIN POR1 l ON l.DatarowID = a.PartID JOIN OPOR o ON o.DocEntry = l.DocEntry "
@@ -458,7 +261,7 @@ std::vector<Row> measure(ServerFixture& srv, int runs)
     measureList(
         admin, floor, runs,
         {.title = u"delivery list"_s,
-         .calls = kDeliveryList,
+         .calls = testsupport::deliveryList(),
          .rows = u"FROM ODLN WHERE CorpGUID = ?"_s,
          .values = {kCorp},
          .order = u"ORDER BY DlvDate DESC, DocEntry DESC"_s,
@@ -521,7 +324,7 @@ std::vector<Row> measure(ServerFixture& srv, int runs)
               v, kOnce);
     };
     measureList(admin, floor, runs,
-                afterSales(u"cancellation list"_s, kCancellationList, u"OCGA"_s, u"ApplyState"_s,
+                afterSales(u"cancellation list"_s, testsupport::cancellationList(), u"OCGA"_s, u"ApplyState"_s,
                            server::cancellation::Waiting, u"Credate"_s,
                            [&](Floor& floor, const QVariantList& v, const QString& in) {
                                floor(u"SELECT a.DatarowID, "_s + partColumns
@@ -534,7 +337,7 @@ std::vector<Row> measure(ServerFixture& srv, int runs)
                            }),
                 rows);
     measureList(admin, floor, runs,
-                afterSales(u"return application list"_s, kReturnApplicationList, u"ORTA"_s, u"Status"_s,
+                afterSales(u"return application list"_s, testsupport::returnApplicationList(), u"ORTA"_s, u"Status"_s,
                            server::returns::WaitingApproval, u"Credate"_s,
                            [&](Floor& floor, const QVariantList& v, const QString& in) {
                                floor(u"SELECT a.DatarowID, "_s + partColumns
@@ -549,7 +352,7 @@ std::vector<Row> measure(ServerFixture& srv, int runs)
                 rows);
     // A return (alias "r") with its application ("a").
     measureList(admin, floor, runs,
-                afterSales(u"return list"_s, kReturnList, u"ORTR"_s, u"Finished"_s, 0, u"RecDate"_s,
+                afterSales(u"return list"_s, testsupport::returnList(), u"ORTR"_s, u"Finished"_s, 0, u"RecDate"_s,
                            [&](Floor& floor, const QVariantList& v, const QString& in) {
                                floor(u"SELECT r.DatarowID, "_s + partColumns
                                          + u"a.Price, a.ProblemDes, r.Num, r.Amount, r.ARtPartID, r.RecBak, "
@@ -583,8 +386,11 @@ std::vector<Row> measure(ServerFixture& srv, int runs)
                      floor(u"SELECT UserGUID, UserShowName FROM Users WHERE CorpGUID = ?"_s, {kCorp});
                  }},
                 rows);
+}
 
-    // ---- the dashboard, against plain set-based SQL for the same figures
+// The dashboard, against plain set-based SQL for the same figures.
+void measureDashboard(Client& client, Floor& floor, int runs, std::vector<Row>& rows)
+{
     const QString today = QDate::currentDate().toString(Qt::ISODate);
     const QString tomorrow = QDate::currentDate().addDays(1).toString(Qt::ISODate);
     const QString purchased =
@@ -624,58 +430,33 @@ std::vector<Row> measure(ServerFixture& srv, int runs)
         const auto [o, f] = timeInTurn(runs, [&] { client.getData(u"GetDataForMainUI"_s, dashboard); }, dashboardFloor);
         rows.push_back({u"dashboard \"GetDataForMainUI\" 0"_s, o, f});
     }
+}
+
+std::vector<Row> measure(ServerFixture& srv, int runs)
+{
+    Client client(srv.port(), srv.loginDemoUser());
+    Client admin(srv.port(), srv.login({kCorp, testsupport::demo::kCorp, {}, testsupport::demo::kAdmin,
+                                        testsupport::demo::kAdminPassword}));
+    Floor floor(srv.db());
+    std::vector<Row> rows;
+    measureDocumentLists(client, floor, runs, rows);
+    measureFollowingLists(admin, floor, runs, rows);
+    measureDashboard(client, floor, runs, rows);
     return rows;
 }
 
 bool g_explain = false;
 
-// `sql` with its "?" replaced by the values as SQL literals.
-QString withLiterals(const QString& sql, const QVariantList& values)
-{
-    QString out;
-    qsizetype next = 0;
-    bool quoted = false;
-    for (QChar ch : sql) {
-        if (ch == u'\'')
-            quoted = !quoted;
-        if (ch != u'?' || quoted || next >= values.size()) {
-            out += ch;
-            continue;
-        }
-        const QVariant& v = values[next++];
-        if (v.isNull())
-            out += u"NULL"_s;
-        else if (v.typeId() == QMetaType::QString)
-            out += u'\'' + v.toString().replace(u"'"_s, u"''"_s) + u'\'';
-        else
-            out += v.toString();
-    }
-    return out;
-}
-
 // PostgreSQL: the plan made once for any values (as a statement the server plans once runs), as it runs with `values`.
 void explainGeneric(QSqlDatabase db, const QString& sql, const QVariantList& values)
 {
-    QString numbered;
-    int next = 0;
-    bool quoted = false;
-    for (QChar ch : sql) {
-        if (ch == u'\'')
-            quoted = !quoted;
-        numbered += ch == u'?' && !quoted ? u'$' + QString::number(++next) : QString(ch);
-    }
-    run(db, u"SET plan_cache_mode = force_generic_plan"_s);
-    run(db, u"PREPARE bench_explain AS "_s + numbered);
-    QStringList literals;
-    for (const QVariant& v : values)
-        literals << withLiterals(u"?"_s, {v});
-    QSqlQuery q = run(db, u"EXPLAIN (ANALYZE, BUFFERS) EXECUTE bench_explain"_s
-                              + (literals.isEmpty() ? QString() : u"("_s + literals.join(u", "_s) + u")"_s));
+    QString error;
+    const QStringList plan = testsupport::genericPlan(db, sql, values, u"(ANALYZE, BUFFERS)"_s, &error);
+    if (plan.isEmpty())
+        fail(u"explain: "_s + error);
     std::printf("  planned once for any values:\n");
-    while (q.next())
-        std::printf("    %s\n", qPrintable(q.value(0).toString()));
-    run(db, u"DEALLOCATE bench_explain"_s);
-    run(db, u"SET plan_cache_mode = force_custom_plan"_s);
+    for (const QString& line : plan)
+        std::printf("    %s\n", qPrintable(line));
 }
 
 // Each statement with values that `calls` ran, timed again alone on the bench's connection, with its plan.
@@ -712,7 +493,8 @@ void explainCalls(ServerFixture& srv, const QString& title, const std::function<
         std::printf("\n%.3f ms  %s\n", t.median, qPrintable(s.sql));
         QSqlQuery q(srv.db());
         // PostgreSQL prepares no EXPLAIN: the values go into its text (the bench's own values).
-        const bool ok = pg ? q.exec(u"EXPLAIN (ANALYZE, BUFFERS) "_s + withLiterals(s.sql, s.values)) : [&] {
+        const QString withValues = testsupport::withLiterals(s.sql, s.values);
+        const bool ok = pg ? q.exec(u"EXPLAIN (ANALYZE, BUFFERS) "_s + withValues) : [&] {
             if (!q.prepare(u"EXPLAIN QUERY PLAN "_s + s.sql))
                 return false;
             for (const QVariant& v : s.values)
@@ -770,12 +552,12 @@ void benchDatabase(Database database, const std::vector<qint64>& sizes, int runs
             Client client(srv.port(), srv.login({kCorp, testsupport::demo::kCorp, {}, testsupport::demo::kAdmin,
                                                   testsupport::demo::kAdminPassword}));
             for (const auto& [list, idColumn] : std::initializer_list<std::pair<testsupport::ListCalls, QString>>{
-                     {kEnquiryList, u"DocEntry"_s},
-                     {kOrderList, u"DocEntry"_s},
-                     {kDeliveryList, u"DocEntry"_s},
-                     {kCancellationList, u"DatarowID"_s},
-                     {kReturnApplicationList, u"DatarowID"_s},
-                     {kReturnList, u"DatarowID"_s}}) {
+                     {testsupport::enquiryList(), u"DocEntry"_s},
+                     {testsupport::orderList(), u"DocEntry"_s},
+                     {testsupport::deliveryList(), u"DocEntry"_s},
+                     {testsupport::cancellationList(), u"DatarowID"_s},
+                     {testsupport::returnApplicationList(), u"DatarowID"_s},
+                     {testsupport::returnList(), u"DatarowID"_s}}) {
                 const QStringList first = columnOf(client.getData(list.business, list.page(10, 10)), idColumn);
                 explainCalls(srv, list.business + u" details of the first page"_s,
                              [&] { client.getData(list.business, list.details(first)); });

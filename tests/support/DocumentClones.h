@@ -21,8 +21,7 @@ struct ListCalls {
     QStringList filter;      // the list's lines (kind and state)
     QString idKey;           // the details' id lines: <idKey>1 … <idKey>N
     QStringList detailLines; // further lines of a details request
-    using Actions = std::array<int, 3>;
-    Actions actions{3, 4, 5};                            // the DataAction of the count, a page and the details
+    std::array<int, 3> actions{3, 4, 5};                 // the DataAction of the count, a page and the details
     QString countKey = QStringLiteral("DocEntryCount");  // the details' line of how many ids they name
 
     QStringList count() const;

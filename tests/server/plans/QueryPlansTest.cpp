@@ -8,12 +8,12 @@
 #include "server/Store.h"
 #include "tests/support/DemoAccounts.h"
 #include "tests/support/DocumentClones.h"
+#include "tests/support/PgPlans.h"
 #include "tests/support/ServerFixture.h"
 
 #include <QDate>
 #include <QMutex>
 #include <QRegularExpression>
-#include <QSqlError>
 #include <QSqlQuery>
 
 #include <gtest/gtest.h>
@@ -381,31 +381,6 @@ class PgQueryPlansTest : public QueryPlansTest {
 protected:
     static void SetUpTestSuite() { startGrown(testsupport::Database::PostgreSQL); }
 
-    // The plan PostgreSQL makes once for any values of `s`.
-    static QStringList genericPlan(const Statement& s)
-    {
-        QString numbered;
-        int next = 0;
-        for (QChar ch : s.sql)
-            numbered += ch == u'?' ? u'$' + QString::number(++next) : QString(ch);
-        QStringList values;
-        for (const QVariant& v : s.values)
-            values << (v.typeId() == QMetaType::QString ? u'\'' + v.toString() + u'\'' : v.toString());
-        QSqlDatabase db = srv->db();
-        QSqlQuery q(db);
-        EXPECT_TRUE(q.exec(u"SET plan_cache_mode = force_generic_plan"_s));
-        EXPECT_TRUE(q.exec(u"PREPARE plans_test AS "_s + numbered)) << q.lastError().text().toStdString();
-        EXPECT_TRUE(q.exec(u"EXPLAIN EXECUTE plans_test"_s
-                           + (values.isEmpty() ? QString() : u"("_s + values.join(u", "_s) + u")"_s)))
-            << q.lastError().text().toStdString();
-        QStringList plan;
-        while (q.next())
-            plan << q.value(0).toString();
-        QSqlQuery(db).exec(u"DEALLOCATE plans_test"_s);
-        QSqlQuery(db).exec(u"RESET plan_cache_mode"_s);
-        return plan;
-    }
-
     // Every statement of the details of the first page of `list` that names its rows by their keys.
     void expectDetailsByKey(const testsupport::ListCalls& list, const QString& idColumn)
     {
@@ -418,8 +393,9 @@ protected:
             if (!s.sql.contains(u"IN (?"_s))
                 continue;
             ++named;
-            const QStringList plan = genericPlan(s);
-            EXPECT_FALSE(plan.isEmpty());
+            QString error;
+            const QStringList plan = testsupport::genericPlan(srv->db(), s.sql, s.values, {}, &error);
+            EXPECT_FALSE(plan.isEmpty()) << error.toStdString();
             for (const QString& line : plan)
                 EXPECT_FALSE(byCompany.match(line.trimmed()).hasMatch())
                     << "through the company index: " << s.sql.toStdString() << "\n"
