@@ -313,10 +313,13 @@ rpc::Record pageDetails(CallContext& c)
 {
     try {
         const QStringList ids = detailIds(c.params);
+        // The applications and their users, each read finding its rows by their keys (so planned once) and keeping
+        // to the company's applications by itself: neither needs the other's rows, so where the reads go to the
+        // database together both are sent at once.
+        ReadBatch batch(c.db, kept::Plan::Once);
         QVariantList values{pcodes::rsCancelApplied, c.session.corpGuid};
         values += QVariantList(ids.begin(), ids.end());
-        QSqlQuery rows = exec(
-            c.db,
+        batch.add(
             u"SELECT a.DatarowID, a.PurchaseID, o.DocNum AS PurDocNum, l.CarID, COALESCE(d.CarType, 0) AS CarType, "
             u"COALESCE(d.CarTypeName, '') AS CarTypeName, COALESCE(d.VIN, '') AS VIN, "
             u"COALESCE(d.PlateNum, '') AS PlateNum, COALESCE(d.KQOwnName, '') AS KQOwnName, "
@@ -330,7 +333,23 @@ rpc::Record pageDetails(CallContext& c)
                 + u" LEFT JOIN OIPD p ON p.DocEntry = l.InqPartID AND "_s + lists::sameCompany(u"p"_s, u"l"_s)
                 + u" WHERE "_s + lists::ownRows(u"a"_s) + u" AND a.DatarowID IN ("_s + placeholders(ids.size())
                 + u")"_s,
-            values, kept::Plan::Once);
+            values);
+
+        // The applicants among the company's users, and the approvers as the platform named them.
+        QVariantList userValues{c.session.corpGuid, c.session.corpGuid};
+        userValues += QVariantList(ids.begin(), ids.end());
+        userValues << c.session.corpGuid;
+        userValues += QVariantList(ids.begin(), ids.end());
+        batch.add(
+            u"SELECT u.UserGUID AS DocEntry, COALESCE(NULLIF(u.UserShowName, ''), u.UserName) AS ShowName FROM Users u "
+            u"WHERE u.CorpGUID = ? AND u.UserGUID IN (SELECT a.CreMan FROM OCGA a WHERE "_s
+                + lists::ownRows(u"a"_s) + u" AND a.DatarowID IN ("_s + placeholders(ids.size())
+                + u")) UNION SELECT DISTINCT a.AprMan AS DocEntry, a.AprManName AS ShowName FROM OCGA a WHERE "_s
+                + lists::ownRows(u"a"_s) + u" AND a.AprMan <> '' AND a.DatarowID IN ("_s
+                + placeholders(ids.size()) + u")"_s,
+            userValues);
+
+        QSqlQuery rows = batch.next();
         rpc::Table applications =
             tableFromQuery(rows, c.registry, kApplications,
                            {{u"PurDocNum"_s, S, 20},  {u"CarType"_s, I, 0},   {u"KQPartName"_s, S, 100},
@@ -341,20 +360,7 @@ rpc::Record pageDetails(CallContext& c)
             return ids.indexOf(a.at(0).toText()) < ids.indexOf(b.at(0).toText());
         });
 
-        // The applicants among the company's users, and the approvers as the platform named them.
-        QVariantList userValues{c.session.corpGuid, c.session.corpGuid};
-        userValues += QVariantList(ids.begin(), ids.end());
-        userValues << c.session.corpGuid;
-        userValues += QVariantList(ids.begin(), ids.end());
-        QSqlQuery users = exec(
-            c.db,
-            u"SELECT u.UserGUID AS DocEntry, COALESCE(NULLIF(u.UserShowName, ''), u.UserName) AS ShowName FROM Users u "
-            u"WHERE u.CorpGUID = ? AND u.UserGUID IN (SELECT a.CreMan FROM OCGA a WHERE "_s
-                + lists::ownRows(u"a"_s) + u" AND a.DatarowID IN ("_s + placeholders(ids.size())
-                + u")) UNION SELECT DISTINCT a.AprMan AS DocEntry, a.AprManName AS ShowName FROM OCGA a WHERE "_s
-                + lists::ownRows(u"a"_s) + u" AND a.AprMan <> '' AND a.DatarowID IN ("_s
-                + placeholders(ids.size()) + u")"_s,
-            userValues, kept::Plan::Once);
+        QSqlQuery users = batch.next();
         return okReply({applications, tableFromQuery(users, c.registry, {}, {{u"DocEntry"_s, G, 36},
                                                                              {u"ShowName"_s, S, 50}})});
     } catch (const BadParam& bad) {

@@ -267,38 +267,78 @@ const QList<rpc::Field> kSharedFields{{u"DatarowID"_s, G, 36},   {u"PurchaseID"_
                                       {u"CreMan"_s, G, 36},      {u"Credate"_s, D, 0},      {u"AprMan"_s, G, 36},
                                       {u"AprDate"_s, D, 0}};
 
-// The users a page names, with the names to show.
-rpc::Table usersOf(CallContext& c, const rpc::Table& rows)
+// The read of the users `named` (the list of an "IN (…)") with the names to show. No company is asked of them:
+// the approvers are the platform's staff.
+void addUsersRead(ReadBatch& batch, const lists::Subquery& named)
+{
+    batch.add(u"SELECT UserGUID AS DocEntry, COALESCE(NULLIF(UserShowName, ''), UserName) AS ShowName "
+              u"FROM Users WHERE UserGUID IN ("_s
+                  + named.sql + u")"_s,
+              named.values);
+}
+
+// The users the rows of a page name: their creators and approvers.
+lists::Subquery usersOf(const rpc::Table& rows)
 {
     QStringList ids = columnTexts(rows, u"CreMan");
     for (const QString& id : columnTexts(rows, u"AprMan"))
         if (!ids.contains(id))
             ids << id;
-    QVariantList values(ids.begin(), ids.end());
-    QSqlQuery q = exec(c.db,
-                       u"SELECT UserGUID AS DocEntry, COALESCE(NULLIF(UserShowName, ''), UserName) AS ShowName "
-                       u"FROM Users WHERE UserGUID IN ("_s
-                           + placeholders(ids.size()) + u")"_s,
-                       values, kept::Plan::Once);
-    return tableFromQuery(q, c.registry, {}, {{u"DocEntry"_s, G, 36}, {u"ShowName"_s, S, 50}});
+    return lists::idList(ids);
 }
 
+// What the details of one of the two lists read: the rows of its own table (alias `alias`) with what they join.
+struct DetailRows {
+    QString columns;   // "<alias>.DatarowID, …", the columns of a row
+    QString from;      // " FROM <own table> <alias> …", with what the rows join
+    QString own;       // " FROM <own table> <alias>" alone
+    QString alias;
+    QString creator;   // the column of the row's creator ("CreMan" in the reply)
+    QString pictured;  // the document the returned part's pictures are stored under
+};
+
 // Dataset0 the rows `ids` of the caller's company in the order of `ids`, Dataset1 their users and Dataset2 the
-// picture counts of the returned parts (under `pictureKey`).
-rpc::Record detailTables(CallContext& c, const QString& select, const QList<rpc::Field>& fields,
+// picture counts of the returned parts (under `pictureKey`, the reply's column of `kind.pictured`). Each read finds
+// its rows by their keys, so planned once. Where the reads go to the database together, the users' and the pictures'
+// reads each take their ids from the company's rows among `ids` themselves (every row stands on its application,
+// part and order, so its own table alone names the same rows) and all three are sent at once; elsewhere the users
+// are those the rows read named and the pictures are counted with the rows.
+rpc::Record detailTables(CallContext& c, const DetailRows& kind, const QList<rpc::Field>& fields,
                          const QString& pictureKey)
 {
     const QStringList ids = lists::numberedIds(c.params, u"ApplyID"_s, kMaxPageSize, u"DocCount"_s);
-    QVariantList values{c.session.corpGuid};
-    values += QVariantList(ids.begin(), ids.end());
-    QSqlQuery q = exec(c.db, select + placeholders(ids.size()) + u")"_s, values, kept::Plan::Once);
-    rpc::Table rows = tableFromQuery(q, c.registry, {}, fields);
+    ReadBatch batch(c.db, kept::Plan::Once);
+    const lists::PictureCounts pictures(batch, c.registry, kind.pictured, filegroups::fgReturnPart, u"PartImgNum"_s);
+    const QString ownWhere = u" WHERE "_s + lists::ownRows(kind.alias) + u" AND "_s + kind.alias
+                             + u".DatarowID IN ("_s + placeholders(ids.size()) + u")"_s;
+    QVariantList ownValues{c.session.corpGuid};
+    ownValues += QVariantList(ids.begin(), ids.end());
+    batch.add(u"SELECT "_s + kind.columns + pictures.column() + kind.from + ownWhere,
+              pictures.columnValues() + ownValues);
+    if (batch.together()) {
+        // A column of the company's rows among `ids`, found by their keys.
+        const auto ofOwnRows = [&](const QString& column) -> QString {
+            return u"SELECT "_s + column + kind.own + ownWhere;
+        };
+        addUsersRead(batch, {ofOwnRows(kind.creator) + u" UNION "_s + ofOwnRows(kind.alias + u".AprMan"_s),
+                             ownValues + ownValues});
+        pictures.addRead(batch, ofOwnRows(kind.pictured), ownValues);
+    }
+
+    QSqlQuery q = batch.next();
+    QList<rpc::Field> rowFields = fields;
+    rowFields << rpc::Field{u"PartImgNum"_s, I, 0};
+    rpc::Table rows = tableFromQuery(q, c.registry, {}, rowFields);
     std::stable_sort(rows.rows.begin(), rows.rows.end(), [&ids](const auto& a, const auto& b) {
         return ids.indexOf(a.at(0).toText().toUpper()) < ids.indexOf(b.at(0).toText().toUpper());
     });
-    return okReply({rows, usersOf(c, rows),
-                    lists::pictureCounts(c.db, c.registry, columnTexts(rows, pictureKey), filegroups::fgReturnPart,
-                                         u"PartImgNum"_s)});
+    if (!batch.together())
+        addUsersRead(batch, usersOf(rows));
+
+    QSqlQuery named = batch.next();
+    rpc::Table users = tableFromQuery(named, c.registry, {}, {{u"DocEntry"_s, G, 36}, {u"ShowName"_s, S, 50}});
+    const rpc::Table pictureCounts = pictures.take(rows, pictureKey, batch);
+    return okReply({rows, users, pictureCounts});
 }
 
 rpc::Record applicationDetails(CallContext& c)
@@ -308,11 +348,11 @@ rpc::Record applicationDetails(CallContext& c)
         fields << rpc::Field{u"AplPchStats"_s, G, 36} << rpc::Field{u"NowPchStats"_s, G, 36};
         return detailTables(
             c,
-            u"SELECT a.DatarowID, "_s + kSharedColumns
-                + u"a.Num, a.Amount, a.AplPchStats, COALESCE(l.PchStats, o.PchStats) AS NowPchStats, "
-                  u"COALESCE(a.AprRemark, '') AS AprRemark, a.CreMan, a.Credate, a.AprMan, a.AprDate"_s
-                + u" FROM ORTA a"_s + kPartJoins + kLineJoins + u" WHERE "_s + lists::ownRows(u"a"_s)
-                + u" AND a.DatarowID IN ("_s,
+            {u"a.DatarowID, "_s + kSharedColumns
+                 + u"a.Num, a.Amount, a.AplPchStats, COALESCE(l.PchStats, o.PchStats) AS NowPchStats, "
+                   u"COALESCE(a.AprRemark, '') AS AprRemark, a.CreMan, a.Credate, a.AprMan, a.AprDate"_s,
+             u" FROM ORTA a"_s + kPartJoins + kLineJoins, u" FROM ORTA a"_s, u"a"_s, u"a.CreMan"_s,
+             u"a.DatarowID"_s},
             fields, u"DatarowID"_s);
     } catch (const BadParam& bad) {
         return failReply(badParamText(bad.key));
@@ -329,14 +369,15 @@ rpc::Record recordDetails(CallContext& c)
         // The receiver and the receipt time of the record stand where the list shows the creator and the date.
         return detailTables(
             c,
-            u"SELECT r.DatarowID, "_s + kSharedColumns
-                + u"r.Num, r.Amount, r.ARtPartID, COALESCE(r.RecBak, '') AS RecBak, r.RtnPrice, r.RtnAmount, "
-                  u"COALESCE(r.RtnProblemDes, '') AS RtnProblemDes, "
-                  u"COALESCE(CAST(r.RtnResult AS VARCHAR(2)), '') AS RtnResult, "
-                  u"COALESCE(r.AprRemark, '') AS AprRemark, r.RecMan AS CreMan, r.RecDate AS Credate, r.AprMan, "
-                  u"r.AprDate FROM ORTR r JOIN ORTA a ON a.DatarowID = r.ApplyID AND "_s
-                + lists::sameCompany(u"a"_s, u"r"_s) + kPartJoins + kLineJoins + u" WHERE "_s + lists::ownRows(u"r"_s)
-                + u" AND r.DatarowID IN ("_s,
+            {u"r.DatarowID, "_s + kSharedColumns
+                 + u"r.Num, r.Amount, r.ARtPartID, COALESCE(r.RecBak, '') AS RecBak, r.RtnPrice, r.RtnAmount, "
+                   u"COALESCE(r.RtnProblemDes, '') AS RtnProblemDes, "
+                   u"COALESCE(CAST(r.RtnResult AS VARCHAR(2)), '') AS RtnResult, "
+                   u"COALESCE(r.AprRemark, '') AS AprRemark, r.RecMan AS CreMan, r.RecDate AS Credate, r.AprMan, "
+                   u"r.AprDate"_s,
+             u" FROM ORTR r JOIN ORTA a ON a.DatarowID = r.ApplyID AND "_s + lists::sameCompany(u"a"_s, u"r"_s)
+                 + kPartJoins + kLineJoins,
+             u" FROM ORTR r"_s, u"r"_s, u"r.RecMan"_s, u"r.ARtPartID"_s},
             fields, u"ARtPartID"_s);
     } catch (const BadParam& bad) {
         return failReply(badParamText(bad.key));
