@@ -31,13 +31,17 @@ QString sameCompany(const QString& alias, const QString& other)
     return u"COALESCE("_s + alias + u".CorpGUID, '') = "_s + other + u".CorpGUID"_s;
 }
 
-Subquery ownIds(const QString& table, const QString& key, const QString& corp, const QStringList& ids)
+Subquery ownKeys(const QString& alias, const QString& key, const QString& corp, const QStringList& ids)
 {
     QVariantList values{corp};
     values += QVariantList(ids.begin(), ids.end());
-    return {u"SELECT own."_s + key + u" FROM "_s + table + u" own WHERE "_s + ownRows(u"own"_s) + u" AND own."_s + key
-                + u" IN ("_s + placeholders(ids.size()) + u")"_s,
-            values};
+    return {ownRows(alias) + u" AND "_s + alias + u'.' + key + u" IN ("_s + placeholders(ids.size()) + u")"_s, values};
+}
+
+Subquery ownIds(const QString& table, const QString& key, const QString& corp, const QStringList& ids)
+{
+    const Subquery own = ownKeys(u"own"_s, key, corp, ids);
+    return {u"SELECT own."_s + key + u" FROM "_s + table + u" own WHERE "_s + own.sql, own.values};
 }
 
 Subquery idList(const QStringList& ids)

@@ -40,6 +40,9 @@ struct Subquery {
     QString sql;
     QVariantList values;
 };
+// "<ownRows(alias)> AND <alias>.<key> IN (?, …)" with its values, `corp` and then `ids`: the rows among `ids` that
+// are the company's, found by their key.
+Subquery ownKeys(const QString& alias, const QString& key, const QString& corp, const QStringList& ids);
 // The ids among `ids` of rows of `table` (alias "own") that are the company's `corp`, found by their key `key` (see
 // ownRows): a details read that names its documents by this needs no other read's rows to keep to the company's.
 Subquery ownIds(const QString& table, const QString& key, const QString& corp, const QStringList& ids);

@@ -48,7 +48,6 @@ using namespace Qt::StringLiterals;
 using guid::isGuidText;
 using lists::BadParam;
 using lists::badParamText;
-using lists::placeholders;
 namespace ecodes = enquiry::codes;
 namespace pcodes = purchaseorders::codes;
 
@@ -317,8 +316,7 @@ rpc::Record pageDetails(CallContext& c)
         // to the company's applications by itself: neither needs the other's rows, so where the reads go to the
         // database together both are sent at once.
         ReadBatch batch(c.db, kept::Plan::Once);
-        QVariantList values{pcodes::rsCancelApplied, c.session.corpGuid};
-        values += QVariantList(ids.begin(), ids.end());
+        const lists::Subquery own = lists::ownKeys(u"a"_s, u"DatarowID"_s, c.session.corpGuid, ids);
         batch.add(
             u"SELECT a.DatarowID, a.PurchaseID, o.DocNum AS PurDocNum, l.CarID, COALESCE(d.CarType, 0) AS CarType, "
             u"COALESCE(d.CarTypeName, '') AS CarTypeName, COALESCE(d.VIN, '') AS VIN, "
@@ -331,22 +329,18 @@ rpc::Record pageDetails(CallContext& c)
                 + kListFrom
                 + u"LEFT JOIN OIPQ q ON q.DatarowID = l.InqPrcID AND "_s + lists::sameCompany(u"q"_s, u"l"_s)
                 + u" LEFT JOIN OIPD p ON p.DocEntry = l.InqPartID AND "_s + lists::sameCompany(u"p"_s, u"l"_s)
-                + u" WHERE "_s + lists::ownRows(u"a"_s) + u" AND a.DatarowID IN ("_s + placeholders(ids.size())
-                + u")"_s,
-            values);
+                + u" WHERE "_s + own.sql,
+            QVariantList{pcodes::rsCancelApplied} + own.values);
 
         // The applicants among the company's users, and the approvers as the platform named them.
-        QVariantList userValues{c.session.corpGuid, c.session.corpGuid};
-        userValues += QVariantList(ids.begin(), ids.end());
-        userValues << c.session.corpGuid;
-        userValues += QVariantList(ids.begin(), ids.end());
+        QVariantList userValues{c.session.corpGuid};
+        userValues += own.values + own.values;
         batch.add(
             u"SELECT u.UserGUID AS DocEntry, COALESCE(NULLIF(u.UserShowName, ''), u.UserName) AS ShowName FROM Users u "
             u"WHERE u.CorpGUID = ? AND u.UserGUID IN (SELECT a.CreMan FROM OCGA a WHERE "_s
-                + lists::ownRows(u"a"_s) + u" AND a.DatarowID IN ("_s + placeholders(ids.size())
-                + u")) UNION SELECT DISTINCT a.AprMan AS DocEntry, a.AprManName AS ShowName FROM OCGA a WHERE "_s
-                + lists::ownRows(u"a"_s) + u" AND a.AprMan <> '' AND a.DatarowID IN ("_s
-                + placeholders(ids.size()) + u")"_s,
+                + own.sql + u") UNION SELECT DISTINCT a.AprMan AS DocEntry, a.AprManName AS ShowName FROM OCGA a "
+                            u"WHERE a.AprMan <> '' AND "_s
+                + own.sql,
             userValues);
 
         QSqlQuery rows = batch.next();

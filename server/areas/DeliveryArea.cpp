@@ -337,13 +337,9 @@ rpc::Record receiveNote(CallContext& c)
     }
     lines.finish();
     if (!receive.isEmpty()) {
-        QVariantList updates{pstReceived, c.session.corpGuid};
-        updates += QVariantList(receive.begin(), receive.end());
-        QSqlQuery received = exec(c.db,
-                                  u"UPDATE POR1 SET PchStats = ? WHERE "_s + lists::ownRows(u"POR1"_s)
-                                      + u" AND DatarowID IN ("_s
-                                      + placeholders(receive.size()) + u")"_s,
-                                  updates);
+        const lists::Subquery own = lists::ownKeys(u"POR1"_s, u"DatarowID"_s, c.session.corpGuid, receive);
+        QSqlQuery received = exec(c.db, u"UPDATE POR1 SET PchStats = ? WHERE "_s + own.sql,
+                                  QVariantList{pstReceived} + own.values);
         if (received.numRowsAffected() != receive.size())
             return failReply(kPartMissing);
     }

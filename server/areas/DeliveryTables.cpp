@@ -34,8 +34,6 @@ namespace {
 using namespace server::fields;
 
 using lists::columnTexts;
-using lists::placeholders;
-
 
 }  // namespace
 
@@ -51,9 +49,7 @@ rpc::Record noteTables(CallContext& c, const QStringList& ids)
                                             u"PartImgNum"_s);
 
     // The notes, put in the order of `ids` below.
-    QVariantList values = notePictures.columnValues();
-    values << c.session.corpGuid;
-    values += QVariantList(ids.begin(), ids.end());
+    const lists::Subquery ownNotes = lists::ownKeys(u"n"_s, u"DocEntry"_s, c.session.corpGuid, ids);
     batch.add(
         u"SELECT n.DocEntry, n.Status, COALESCE(n.RcvMan, '') AS RcvMan, "
         u"COALESCE((SELECT COALESCE(NULLIF(u.UserShowName, ''), u.UserName) FROM Users u WHERE u.UserGUID = n.RcvMan), "
@@ -61,9 +57,8 @@ rpc::Record noteTables(CallContext& c, const QStringList& ids)
         u"IsAbnormal, n.FrDpNtID, n.RcvDpNtID, n.FrDpNtAd, n.DlvDate, n.DlvNum, n.NlBxNum, n.Remark, n.TtlCltn, "
         u"n.Freight, n.NlBxFee, n.FreightPt, n.NlBxPt, n.Insured, n.OtherPay, n.CltnPay, n.WholePay, n.FtRcvName, "
         u"n.FtRcvPhn, n.RcvDpNtNm, n.RcvDpNtAd, n.DlvAddr, n.FDArvTo"_s
-            + notePictures.column() + u" FROM ODLN n WHERE "_s + lists::ownRows(u"n"_s) + u" AND n.DocEntry IN ("_s
-            + placeholders(ids.size()) + u")"_s,
-        values);
+            + notePictures.column() + u" FROM ODLN n WHERE "_s + ownNotes.sql,
+        notePictures.columnValues() + ownNotes.values);
 
     // The live lines of the company's notes `own` (the list of an "IN (…)"): the notes' parts.
     const auto liveLinesOf = [&](const lists::Subquery& own) {

@@ -190,18 +190,15 @@ rpc::Record pageDetails(CallContext& c)
     const lists::PictureCounts carPictures(batch, c.registry, u"d.DocEntry"_s, codes::fgCarModel, u"CarImgNum"_s);
     const lists::PictureCounts partPictures(batch, c.registry, u"l.DocEntry"_s, codes::fgEnquiryPart,
                                             u"PartImgNum"_s);
-    QVariantList headValues = carPictures.columnValues();
-    headValues << c.session.corpGuid;
-    headValues += QVariantList(requested.begin(), requested.end());
+    const lists::Subquery ownEnquiries = lists::ownKeys(u"d"_s, u"DocEntry"_s, c.session.corpGuid, requested);
     batch.add(u"SELECT d.DocEntry, d.DocNum, d.Status, d.InqStats, d.SubEqSt, d.LastLkID, d.BillType, d.InputKind, "
               u"d.KQOwnID, d.KQOwnName, d.PlateNum, d.VIN, d.CarID, d.CarType AS CarTpOrg, d.CarTypeName, d.OldCarID, "
               u"COALESCE(u.UserShowName, '') AS CreManName, d.Credate, d.CmplDate, d.ExpEdDat, d.EndDate, d.BrkDate, "
               u"d.BrkReson, d.ChatGUID"_s
                   + carPictures.column()
                   + u" FROM OIDD d LEFT JOIN Users u ON u.UserGUID = d.CreMan AND u.CorpGUID = d.CorpGUID WHERE "_s
-                  + lists::ownRows(u"d"_s) + u" AND d.DocEntry IN ("_s + placeholders(requested.size()) + u")"_s
-                  + kOrder,
-              headValues);
+                  + ownEnquiries.sql + kOrder,
+              carPictures.columnValues() + ownEnquiries.values);
     // The reads of the enquiries `own` (the list of an "IN (…)"): their lines still in them, the lines' pictures,
     // the quotations (those of a removed line are left out below rather than by joining the lines again) and the
     // lines' configuration.

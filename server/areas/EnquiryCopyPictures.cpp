@@ -83,13 +83,11 @@ rpc::Record links(CallContext& c)
         t.fields = {{u"FileID"_s, G, 36}};
         if (docs.isEmpty())
             return okReply({t});
-        QVariantList values{g, c.session.corpGuid};
-        values += QVariantList(docs.begin(), docs.end());
+        const lists::Subquery own = lists::ownKeys(u"ImagePairs"_s, u"DocID"_s, c.session.corpGuid, docs);
         QSqlQuery q = exec(c.db,
-                           u"SELECT LinkNum AS FileID FROM ImagePairs WHERE FilGrpID = ? AND "_s
-                               + lists::ownRows(u"ImagePairs"_s) + u" AND DocID IN ("_s
-                               + marks(docs.size()) + u") ORDER BY Credate, LinkNum"_s,
-                           values);
+                           u"SELECT LinkNum AS FileID FROM ImagePairs WHERE FilGrpID = ? AND "_s + own.sql
+                               + u" ORDER BY Credate, LinkNum"_s,
+                           QVariantList{g} + own.values);
         return okReply({tableFromQuery(q, c.registry, {}, t.fields)});
     } catch (const Refusal& r) {
         return failReply(badParam(r.key));

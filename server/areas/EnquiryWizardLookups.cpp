@@ -71,12 +71,8 @@ QStringList ownOf(QSqlDatabase db, const QString& table, const QString& corp, co
 {
     if (ids.isEmpty())
         return {};
-    QVariantList values{corp};
-    values += QVariantList(ids.begin(), ids.end());
-    QSqlQuery q = exec(db,
-                       u"SELECT DocEntry FROM "_s + table + u" WHERE "_s + lists::ownRows(table)
-                           + u" AND DocEntry IN ("_s + enquiry::marks(ids.size()) + u")"_s,
-                       values);
+    const lists::Subquery own = lists::ownKeys(table, u"DocEntry"_s, corp, ids);
+    QSqlQuery q = exec(db, u"SELECT DocEntry FROM "_s + table + u" WHERE "_s + own.sql, own.values);
     QStringList found;
     while (q.next())
         found << q.value(0).toString();

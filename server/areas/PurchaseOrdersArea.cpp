@@ -303,9 +303,7 @@ rpc::Record orderTables(CallContext& c, const QStringList& ids, bool withVoidedL
                                             u"PartImgNum"_s);
 
     // Orders, put in the order of `ids` below.
-    QVariantList values = orderPictures.columnValues();
-    values << c.session.corpGuid;
-    values += QVariantList(ids.begin(), ids.end());
+    const lists::Subquery ownOrders = lists::ownKeys(u"o"_s, u"DocEntry"_s, c.session.corpGuid, ids);
     batch.add(
         u"SELECT o.DocEntry, o.DocNum, o.Status, o.PchStats, o.BillType, COALESCE(o.IsAbnormal, 0) AS IsAbnormal, "
         u"COALESCE(o.PayStats, CASE WHEN o.PayMoney = 0 THEN 1 ELSE 0 END) AS PayStats, "
@@ -316,8 +314,8 @@ rpc::Record orderTables(CallContext& c, const QStringList& ids, bool withVoidedL
         u"o.Remark, o.OrderAmount AS PchAmnt, o.Logistics"_s
             + orderPictures.column()
             + u" FROM OPOR o LEFT JOIN Users u ON u.UserGUID = o.CreMan AND u.CorpGUID = o.CorpGUID WHERE "_s
-            + lists::ownRows(u"o"_s) + u" AND o.DocEntry IN ("_s + placeholders(ids.size()) + u")"_s,
-        values);
+            + ownOrders.sql,
+        orderPictures.columnValues() + ownOrders.values);
     // The lines shown of the orders `own` (the list of an "IN (…)"), each with its enquiry line (remark), its
     // vehicle's enquiry and its picture count; what they show of their order is taken from the orders.
     const auto shownLines = [&](const lists::Subquery& own) {

@@ -48,7 +48,6 @@ using guid::isGuidText;
 using lists::BadParam;
 using lists::badParamText;
 using lists::columnTexts;
-using lists::placeholders;
 
 using namespace server::fields;
 
@@ -309,20 +308,17 @@ rpc::Record detailTables(CallContext& c, const DetailRows& kind, const QList<rpc
     const QStringList ids = lists::numberedIds(c.params, u"ApplyID"_s, kMaxPageSize, u"DocCount"_s);
     ReadBatch batch(c.db, kept::Plan::Once);
     const lists::PictureCounts pictures(batch, c.registry, kind.pictured, filegroups::fgReturnPart, u"PartImgNum"_s);
-    const QString ownWhere = u" WHERE "_s + lists::ownRows(kind.alias) + u" AND "_s + kind.alias
-                             + u".DatarowID IN ("_s + placeholders(ids.size()) + u")"_s;
-    QVariantList ownValues{c.session.corpGuid};
-    ownValues += QVariantList(ids.begin(), ids.end());
-    batch.add(u"SELECT "_s + kind.columns + pictures.column() + kind.from + ownWhere,
-              pictures.columnValues() + ownValues);
+    const lists::Subquery own = lists::ownKeys(kind.alias, u"DatarowID"_s, c.session.corpGuid, ids);
+    batch.add(u"SELECT "_s + kind.columns + pictures.column() + kind.from + u" WHERE "_s + own.sql,
+              pictures.columnValues() + own.values);
     if (batch.together()) {
         // A column of the company's rows among `ids`, found by their keys.
         const auto ofOwnRows = [&](const QString& column) -> QString {
-            return u"SELECT "_s + column + kind.own + ownWhere;
+            return u"SELECT "_s + column + kind.own + u" WHERE "_s + own.sql;
         };
         addUsersRead(batch, {ofOwnRows(kind.creator) + u" UNION "_s + ofOwnRows(kind.alias + u".AprMan"_s),
-                             ownValues + ownValues});
-        pictures.addRead(batch, ofOwnRows(kind.pictured), ownValues);
+                             own.values + own.values});
+        pictures.addRead(batch, ofOwnRows(kind.pictured), own.values);
     }
 
     QSqlQuery q = batch.next();
