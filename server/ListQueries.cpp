@@ -5,6 +5,7 @@
 #include "server/ReplyTables.h"
 #include "server/Store.h"
 
+#include <QHash>
 #include <QMap>
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -153,6 +154,16 @@ QList<rpc::Field> pictureCountFields(const QString& countName)
 }
 
 }  // namespace
+
+void sortByIds(rpc::Table& t, const QStringList& ids)
+{
+    QHash<QString, qsizetype> rank;
+    for (qsizetype i = 0; i < ids.size(); ++i)
+        rank.insert(ids[i].toUpper(), i);
+    const auto rankOf = [&rank](const QList<rpc::Value>& row) { return rank.value(row.at(0).toText().toUpper(), -1); };
+    std::stable_sort(t.rows.begin(), t.rows.end(),
+                     [&rankOf](const auto& a, const auto& b) { return rankOf(a) < rankOf(b); });
+}
 
 QList<rpc::Value> takeColumn(rpc::Table& t, QStringView name)
 {

@@ -117,6 +117,9 @@ private:
     QString m_column;  // with the rows: the column of their read
 };
 
+// Puts the rows of `t` in the order of `ids` (a details request's), by their first column, letter case aside.
+void sortByIds(rpc::Table& t, const QStringList& ids);
+
 // Takes the column `name` out of `t` and answers its values, row by row.
 QList<rpc::Value> takeColumn(rpc::Table& t, QStringView name);
 

@@ -350,9 +350,7 @@ rpc::Record pageDetails(CallContext& c)
                             {u"PartType"_s, I, 0},    {u"QltBak"_s, S, 200},  {u"Amount"_s, C, 0},
                             {u"NowPchStats"_s, G, 36}, {u"CarTypeName"_s, S, 200}, {u"VIN"_s, S, 17},
                             {u"PlateNum"_s, S, 20},   {u"KQOwnName"_s, S, 50}});
-        std::stable_sort(applications.rows.begin(), applications.rows.end(), [&ids](const auto& a, const auto& b) {
-            return ids.indexOf(a.at(0).toText()) < ids.indexOf(b.at(0).toText());
-        });
+        lists::sortByIds(applications, ids);
 
         QSqlQuery users = batch.next();
         return okReply({applications, tableFromQuery(users, c.registry, {}, {{u"DocEntry"_s, G, 36},

@@ -23,8 +23,6 @@
 
 #include <QSqlQuery>
 
-#include <algorithm>
-
 namespace server::delivery {
 
 using namespace Qt::StringLiterals;
@@ -132,9 +130,7 @@ rpc::Record noteTables(CallContext& c, const QStringList& ids)
                                        {u"RcvManName"_s, S, 50},
                                        {u"IsAbnormal"_s, I, 0},
                                        {u"CarImgNum"_s, I, 0}});
-    std::stable_sort(notes.rows.begin(), notes.rows.end(), [&ids](const auto& a, const auto& b) {
-        return ids.indexOf(a.at(0).toText().toUpper()) < ids.indexOf(b.at(0).toText().toUpper());
-    });
+    lists::sortByIds(notes, ids);
     const rpc::Table notePictureCounts = notePictures.take(notes, u"DocEntry", batch);
     if (!batch.together())
         addLineReads(liveLinesOf(lists::idList(columnTexts(notes, u"DocEntry"))));

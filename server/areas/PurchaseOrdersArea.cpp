@@ -386,9 +386,7 @@ rpc::Record orderTables(CallContext& c, const QStringList& ids, bool withVoidedL
                                         {u"PayStats"_s, I, 0}, {u"InputKind"_s, I, 0}, {u"Priority"_s, I, 0},
                                         {u"OthrPay"_s, C, 0}, {u"PCRemark"_s, S, 200}, {u"LastLkID"_s, G, 36},
                                         {u"CarImgNum"_s, I, 0}});
-    std::stable_sort(orders.rows.begin(), orders.rows.end(), [&ids](const auto& a, const auto& b) {
-        return ids.indexOf(a.at(0).toText()) < ids.indexOf(b.at(0).toText());
-    });
+    lists::sortByIds(orders, ids);
     const rpc::Table orderPictureCounts = orderPictures.take(orders, u"DocEntry", batch);
     const lists::Subquery own = lists::idList(lists::columnTexts(orders, u"DocEntry"));
     if (!batch.together())

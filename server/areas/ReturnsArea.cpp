@@ -325,9 +325,7 @@ rpc::Record detailTables(CallContext& c, const DetailRows& kind, const QList<rpc
     QList<rpc::Field> rowFields = fields;
     rowFields << rpc::Field{u"PartImgNum"_s, I, 0};
     rpc::Table rows = tableFromQuery(q, c.registry, {}, rowFields);
-    std::stable_sort(rows.rows.begin(), rows.rows.end(), [&ids](const auto& a, const auto& b) {
-        return ids.indexOf(a.at(0).toText().toUpper()) < ids.indexOf(b.at(0).toText().toUpper());
-    });
+    lists::sortByIds(rows, ids);
     if (!batch.together())
         addUsersRead(batch, usersOf(rows));
 
