@@ -1,23 +1,24 @@
 // The server as one company's documents grow: the demo workshop's enquiries and purchase orders (with what follows
 // an order: delivery notes, cancellation and return applications, returns, payment records) cloned to 1k, 10k and
-// 100k each (and a few hundred other companies beside it, with their own copies), then every call the client's lists
-// make (count, ids of the first and the last page, details of a page; the payment records' pages answer their rows
-// whole) and the dashboard, timed over HTTP
-// through the client's own transport (the request in one write, the answer compressed and read back as the client
-// reads it) against the real server, each against the plainest SQL for the same rows run on the same database in
-// the same run (statements prepared once, every row fetched). Prints, per database and size, the median (min-max)
-// of ours, of the floor and their ratio, and beside them the fixed cost of a call of the list (a call refused before
-// the list is read) and the ratio of ours to the floor and that fixed cost together.
+// 100k each (and a few hundred other companies beside it, with their own copies), its chat grown alike (as many
+// messages in one conversation of its user, as many notices received, a conversation more per hundred), then every
+// call the client's lists make (count, ids of the first and the last page, details of a page; the payment records'
+// and the chat's pages answer their rows whole) and the dashboard, timed over HTTP through the client's own transport
+// (the request in one write, the answer compressed and read back as the client reads it) against the real server,
+// each against the plainest SQL for the same rows run on the same database in the same run (statements prepared
+// once, every row fetched). Prints, per database and size, the median (min-max) of ours, of the floor and their
+// ratio, and beside them the fixed cost of a call of the list (a call refused before the list is read) and the ratio
+// of ours to the floor and that fixed cost together.
 //
 //     bench_scale [--smoke] [--sqlite-only|--postgres-only] [--runs N] [--sizes 1000,10000,100000] [--explain]
 //                 [--only CALL]
 //
-// --only times only the calls whose title holds CALL ("details of the first page", "dashboard"), e.g. to profile
-// one kind of call alone.
+// --only times only the calls whose title holds CALL ("details of the first page", "dashboard"; several parts apart
+// by '|': "history|conversation page"), e.g. to profile one kind of call alone.
 //
-// --explain prints, after each size, every statement with values that the details of the lists' first page and the
-// dashboard ran, with its time and its plan as the database ran it (PostgreSQL: EXPLAIN ANALYZE; SQLite: EXPLAIN
-// QUERY PLAN).
+// --explain prints, after each size, every statement with values that the details of the lists' first page, the
+// chat's counts and last pages and the dashboard ran, with its time and its plan as the database ran it
+// (PostgreSQL: EXPLAIN ANALYZE; SQLite: EXPLAIN QUERY PLAN).
 //
 // The seeding is bulk SQL (INSERT … SELECT from the demo documents, ids and dates rewritten), not the business
 // calls. After each step the server is started again, as an operator's server would be after an import; its
@@ -32,6 +33,7 @@
 #include "server/areas/CancellationArea.h"
 #include "server/areas/EnquiryArea.h"
 #include "server/areas/ReturnsArea.h"
+#include "tests/support/ChatClones.h"
 #include "tests/support/DemoAccounts.h"
 #include "tests/support/DocumentClones.h"
 #include "tests/support/PgPlans.h"
@@ -45,6 +47,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -91,10 +94,13 @@ struct ListSpec {
     testsupport::ListCalls calls;
     QString rows;             // "FROM … WHERE …": the list's rows, plainly
     QVariantList values;      // the values of `rows`
-    QString order;            // "ORDER BY …" of a page
-    QString idColumns;        // what a page answers
+    QString order = {};       // "ORDER BY …" of a page
+    QString idColumns = {};   // what a page answers (neither needed where `pageSql` is given)
     QString idColumn = u"DocEntry"_s;  // the answer's column of a page's ids
     QString countColumn = u"count"_s;  // the answer's column of the count
+    // The whole SELECT of a page ("LIMIT ? OFFSET ?" last, after `values`) where a page answers more than
+    // `idColumns` of `rows` (columns of other tables beside them); empty: SELECT idColumns rows order.
+    QString pageSql = {};
     // The details of a page's documents; none where a page answers its rows whole (with `pageAlso` beside them).
     std::function<void(Floor&, const QStringList&)> detailFloor = nullptr;
     std::function<void(Floor&)> pageAlso = nullptr;
@@ -104,7 +110,10 @@ QString g_only;
 
 bool wanted(const QString& call)
 {
-    return g_only.isEmpty() || call.contains(g_only);
+    if (g_only.isEmpty())
+        return true;
+    const QStringList parts = g_only.split(u'|');
+    return std::any_of(parts.begin(), parts.end(), [&](const QString& part) { return call.contains(part); });
 }
 
 void measureList(Client& client, Floor& floor, int runs, const ListSpec& list, std::vector<Row>& rows)
@@ -113,16 +122,18 @@ void measureList(Client& client, Floor& floor, int runs, const ListSpec& list, s
     const QString& business = calls.business;
     const qint64 count =
         columnOf(client.getData(business, calls.count()), list.countColumn).value(0).toLongLong();
-    const qint64 lastTop = testsupport::ListCalls::lastTop(count);
-    const QString idsSql = u"SELECT "_s + list.idColumns + u" "_s + list.rows + u" "_s + list.order
-                           + u" LIMIT ? OFFSET ?"_s;
-    const QStringList first = columnOf(client.getData(business, calls.page(10, 10)), list.idColumn);
+    const qint64 lastTop = calls.lastTopOf(count);
+    const qint64 size = calls.pageSize;
+    const QString idsSql = !list.pageSql.isEmpty() ? list.pageSql
+                                                   : u"SELECT "_s + list.idColumns + u" "_s + list.rows + u" "_s
+                                                         + list.order + u" LIMIT ? OFFSET ?"_s;
+    const QStringList first = columnOf(client.getData(business, calls.page(size, size)), list.idColumn);
     const QStringList last = columnOf(client.getData(business, calls.page(lastTop, count)), list.idColumn);
     // A page of no documents is refused after the session and the right were checked, before the list is read.
     const double fixed = timeRuns(
                              runs,
                              [&] {
-                                 if (client.post(business, calls.page(0, 10)).boolean(u"Result"))
+                                 if (client.post(business, calls.page(0, size)).boolean(u"Result"))
                                      fail(u"a page of no documents was not refused"_s);
                              },
                              kWarm)
@@ -141,8 +152,8 @@ void measureList(Client& client, Floor& floor, int runs, const ListSpec& list, s
     const QString pageOf = list.detailFloor ? u"ids of the "_s : u"the "_s;
     add(list.title + u": count (%1)"_s.arg(count), [&] { client.getData(business, calls.count()); },
         [&] { floor(u"SELECT COUNT(*) "_s + list.rows, list.values); });
-    add(list.title + u": "_s + pageOf + u"first page"_s, [&] { client.getData(business, calls.page(10, 10)); },
-        [&] { page(10, 0); });
+    add(list.title + u": "_s + pageOf + u"first page"_s, [&] { client.getData(business, calls.page(size, size)); },
+        [&] { page(size, 0); });
     add(list.title + u": "_s + pageOf + u"last page"_s, [&] { client.getData(business, calls.page(lastTop, count)); },
         [&] { page(lastTop, count - lastTop); });
     if (!list.detailFloor)
@@ -388,6 +399,72 @@ void measureFollowingLists(Client& admin, Floor& floor, int runs, std::vector<Ro
                 rows);
 }
 
+// The chat's paged lists of the workshop's user: a long conversation's messages in the history window and on the
+// conversation's own page, and the notices of one kind received over all time; each count and page against the
+// plain statement for the same rows and columns. And the history window's kinds of notices over all time.
+void measureChat(Client& client, Floor& floor, int runs, std::vector<Row>& rows)
+{
+    const QString chat = testsupport::ChatClones::longConversation();
+    const QString messages = u"FROM HWXMessages WHERE ChatCropGUID = ?"_s;
+    // A page of messages with their sender's name and company; `optional` wraps the columns the call answers as ''
+    // when NULL.
+    const auto messagePage = [](const std::function<QString(const QString&)>& optional,
+                                const QString& company) -> QString {
+        return u"SELECT msg.SendManGUID, COALESCE(NULLIF(u.UserShowName, ''), u.UserName, ''), msg.ChatCropGUID, "
+               u"msg.Content, msg.credate, "_s
+               + optional(u"msg.picguid"_s) + u", "_s + optional(u"msg.GTfileguid"_s) + u", "_s
+               + optional(u"msg.GTfileName"_s) + u", COALESCE(co.CorpShortName, '') AS "_s + company
+               + u" FROM HWXMessages msg LEFT JOIN Users u ON u.UserGUID = msg.SendManGUID "
+                 u"LEFT JOIN Corps co ON co.CorpGUID = msg.CorpGUID WHERE msg.ChatCropGUID = ? "
+                 u"ORDER BY msg.DatarowID LIMIT ? OFFSET ?"_s;
+    };
+    measureList(client, floor, runs,
+                {.title = u"history: messages"_s,
+                 .calls = testsupport::historyMessages(chat),
+                 .rows = messages,
+                 .values = {chat},
+                 .idColumn = u"Content"_s,
+                 .countColumn = u"CountNum"_s,
+                 .pageSql = messagePage([](const QString& c) -> QString { return u"COALESCE("_s + c + u", '')"_s; },
+                                        u"ShortName"_s)},
+                rows);
+    measureList(client, floor, runs,
+                {.title = u"conversation page: messages"_s,
+                 .calls = testsupport::conversationMessages(chat),
+                 .rows = messages,
+                 .values = {chat},
+                 .idColumn = u"Content"_s,
+                 .countColumn = u"CountNum"_s,
+                 .pageSql = messagePage([](const QString& c) { return c; }, u"CropShortName"_s)},
+                rows);
+    // All time: from long before the first notice to tomorrow, as the window sends the day after the last one.
+    const QString from = u"2000-01-01"_s;
+    const QString to = QDate::currentDate().addDays(1).toString(Qt::ISODate);
+    const QString kind = testsupport::ChatClones::noticeKinds().value(1);
+    const QString me = testsupport::demo::kUserGuid;
+    const QString received = u"FROM HWXHintInbox i JOIN HWXHints h ON h.DataRowID = i.DataRowID WHERE i.UserGUID = ? "
+                             u"AND i.Credate >= ? AND i.Credate < ?"_s;
+    const QVariantList allTime{me, QString(from + u"T00:00:00.000"_s), QString(to + u"T00:00:00.000"_s)};
+    measureList(client, floor, runs,
+                {.title = u"history: notices of a kind"_s,
+                 .calls = testsupport::historyNotices(kind, from, to),
+                 .rows = received + u" AND h.HintCaption = ?"_s,
+                 .values = allTime + QVariantList{kind},
+                 .order = u"ORDER BY i.Credate, i.GID"_s,
+                 .idColumns = u"CASE WHEN i.DatarowState = 1 THEN '1' ELSE '0' END, h.Content, i.Credate"_s,
+                 .idColumn = u"Content"_s,
+                 .countColumn = u"CountNum"_s},
+                rows);
+    const QString kinds = u"history: kinds of notices"_s;
+    if (wanted(kinds)) {
+        const auto [o, f] = timeInTurn(
+            runs, [&] { client.getData(u"HWX_MsgListNew"_s, testsupport::noticeKindsSearch(from, to)); },
+            [&] { floor(u"SELECT DISTINCT h.HintCaption "_s + received + u" ORDER BY h.HintCaption"_s, allTime); },
+            kWarm);
+        rows.push_back({kinds, o, f});
+    }
+}
+
 // The dashboard, against plain set-based SQL for the same figures.
 void measureDashboard(Client& client, Floor& floor, int runs, std::vector<Row>& rows)
 {
@@ -441,6 +518,7 @@ std::vector<Row> measure(ServerFixture& srv, int runs)
     std::vector<Row> rows;
     measureDocumentLists(client, floor, runs, rows);
     measureFollowingLists(admin, floor, runs, rows);
+    measureChat(client, floor, runs, rows);
     measureDashboard(client, floor, runs, rows);
     return rows;
 }
@@ -520,6 +598,7 @@ void benchDatabase(Database database, const std::vector<qint64>& sizes, int runs
     if (!srv.startDemo(database))
         fail(u"the server did not start on "_s + QString::fromStdString(testsupport::databaseName(database)));
     testsupport::DocumentClones seeder(srv.db(), pg);
+    testsupport::ChatClones chat(srv.db(), pg);
     QElapsedTimer t;
     t.start();
     seeder.takeTemplates();
@@ -530,6 +609,8 @@ void benchDatabase(Database database, const std::vector<qint64>& sizes, int runs
         t.restart();
         seeder.useDatabase(srv.db());
         seeder.growTo(size);
+        chat.useDatabase(srv.db());
+        chat.growTo(size);
         // After a bulk import autovacuum soon marks the new pages all-visible, which lets PostgreSQL answer counts
         // and pages from the index alone; the bench does it at once rather than at a random moment of the timing.
         if (pg)
@@ -541,8 +622,9 @@ void benchDatabase(Database database, const std::vector<qint64>& sizes, int runs
             fail(u"the server did not start again"_s);
         const double started = double(t.elapsed()) / 1000;
         const qint64 total = scalar(srv.db(), u"SELECT COUNT(*) FROM OIDD"_s);
-        print(u"%1, the workshop at %2 enquiries and orders (%3 enquiries in all; seeded in %4 s, server started "
-              u"in %5 s)"_s.arg(QString::fromStdString(testsupport::databaseName(database)))
+        print(u"%1, the workshop at %2 enquiries and orders, messages in a conversation and notices received "
+              u"(%3 enquiries in all; seeded in %4 s, server started in %5 s)"_s
+                  .arg(QString::fromStdString(testsupport::databaseName(database)))
                   .arg(size)
                   .arg(total)
                   .arg(seeded, 0, 'f', 1)
@@ -561,6 +643,19 @@ void benchDatabase(Database database, const std::vector<qint64>& sizes, int runs
                 const QStringList first = columnOf(client.getData(list.business, list.page(10, 10)), idColumn);
                 explainCalls(srv, list.business + u" details of the first page"_s,
                              [&] { client.getData(list.business, list.details(first)); });
+            }
+            // The chat's last pages: the history window's messages and notices of one kind over all time.
+            Client user(srv.port(), srv.loginDemoUser());
+            const QString to = QDate::currentDate().addDays(1).toString(Qt::ISODate);
+            for (const testsupport::ListCalls& list :
+                 {testsupport::historyMessages(testsupport::ChatClones::longConversation()),
+                  testsupport::historyNotices(testsupport::ChatClones::noticeKinds().value(1), u"2000-01-01"_s, to)}) {
+                const qint64 count =
+                    columnOf(user.getData(list.business, list.count()), u"CountNum"_s).value(0).toLongLong();
+                explainCalls(srv, list.business + u" count and last page"_s, [&] {
+                    user.getData(list.business, list.count());
+                    user.getData(list.business, list.page(list.lastTopOf(count), count));
+                });
             }
             explainCalls(srv, u"the dashboard"_s, [&] {
                 client.getData(u"GetDataForMainUI"_s, {u"DataAction=0"_s, u"ResultDataset=1"_s, u"VersionCode=KH"_s});

@@ -106,6 +106,13 @@ bool addMember(QSqlDatabase db, const QString& chatCropGuid, const QString& user
     return true;
 }
 
+QString messagesOfPage(const QString& alias)
+{
+    return u"(SELECT DatarowID FROM HWXMessages WHERE ChatCropGUID = ? ORDER BY DatarowID LIMIT ? OFFSET ?) page "
+           u"JOIN HWXMessages "_s
+           + alias + u" ON "_s + alias + u".DatarowID = page.DatarowID"_s;
+}
+
 } // namespace chat
 
 void registerChatArea(Registry& r)
@@ -144,7 +151,9 @@ void registerChatArea(Registry& r)
                 u"RowID"_s,
                 {},
                 {u"CREATE UNIQUE INDEX IF NOT EXISTS UX_HWXChatMembers ON HWXChatMembers (ChatCropGUID, UserGUID)"_s,
-                 u"CREATE INDEX IF NOT EXISTS IX_HWXChatMembers_User ON HWXChatMembers (UserGUID)"_s,
+                 // A user's conversations, found in the index alone (the history window's search starts from them).
+                 u"DROP INDEX IF EXISTS IX_HWXChatMembers_User"_s,
+                 u"CREATE INDEX IF NOT EXISTS IX_HWXChatMembers_UserChat ON HWXChatMembers (UserGUID, ChatCropGUID)"_s,
                  // The members on one company's side of a conversation.
                  u"CREATE INDEX IF NOT EXISTS IX_HWXChatMembers_Side ON HWXChatMembers (ChatCropItemGUID)"_s}});
     r.addTable({kMessages,
@@ -159,7 +168,11 @@ void registerChatArea(Registry& r)
                  {u"GTfileName"_s, S, 200}},
                 u"DatarowID"_s,
                 {},
-                {u"CREATE INDEX IF NOT EXISTS IX_HWXMessages_Chat ON HWXMessages (ChatCropGUID, DatarowID)"_s}});
+                {u"CREATE INDEX IF NOT EXISTS IX_HWXMessages_Chat ON HWXMessages (ChatCropGUID, DatarowID)"_s,
+                 // A conversation's messages of a range of days (the history window searches today's by default),
+                 // without reading its older ones.
+                 u"CREATE INDEX IF NOT EXISTS IX_HWXMessages_ChatDate ON HWXMessages (ChatCropGUID, credate, "
+                 u"DatarowID)"_s}});
     r.addTable({kInbox,
                 {{u"RowID"_s, G, 36}, {u"UserGUID"_s, G, 36}, {u"DatarowID"_s, L, 0}, {u"ChatCropGUID"_s, G, 36}},
                 u"RowID"_s,
@@ -183,7 +196,10 @@ void registerChatArea(Registry& r)
                  {u"HintKind"_s, I, 0}},
                 u"DataRowID"_s,
                 u"CorpGUID"_s,
-                {u"CREATE INDEX IF NOT EXISTS IX_HWXHints_OrderID ON HWXHints (OrderID)"_s}});
+                {u"CREATE INDEX IF NOT EXISTS IX_HWXHints_OrderID ON HWXHints (OrderID)"_s,
+                 // The kind of a notice found in the index alone, as the history window reads it for every notice
+                 // of a range of days it counts or pages.
+                 u"CREATE INDEX IF NOT EXISTS IX_HWXHints_Caption ON HWXHints (DataRowID, HintCaption)"_s}});
     r.addTable({kHintInbox,
                 {{u"GID"_s, G, 36},
                  {u"DataRowID"_s, G, 36},
@@ -193,7 +209,12 @@ void registerChatArea(Registry& r)
                  {u"Credate"_s, DT, 0}},
                 u"GID"_s,
                 {},
-                {u"CREATE INDEX IF NOT EXISTS IX_HWXHintInbox_User ON HWXHintInbox (UserGUID, Kind, DatarowState)"_s}});
+                {// The unread notices or reminders of a user.
+                 u"CREATE INDEX IF NOT EXISTS IX_HWXHintInbox_User ON HWXHintInbox (UserGUID, Kind, DatarowState)"_s,
+                 // What a user received, by date: the history window counts and pages it in this order out of a
+                 // range of days, however many years came before (the kind is read on the notice's own row).
+                 u"CREATE INDEX IF NOT EXISTS IX_HWXHintInbox_Received ON HWXHintInbox (UserGUID, Credate, GID, "
+                 u"DataRowID)"_s}});
     // Who answers a company's service chats: CorpGUID empty for every company without a row of its own.
     r.addTable({kServiceStaff,
                 {{u"RowID"_s, G, 36}, {u"CorpGUID"_s, S, 36}, {u"Kind"_s, I, 0}, {u"SievID"_s, G, 36}},

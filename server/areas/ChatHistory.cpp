@@ -146,14 +146,16 @@ rpc::Record searchTopics(CallContext& c)
         return failReply(kBadInput);
     QVariantList values{c.session.userGuid};
     const QString where = conditions(*s, u"msg.credate"_s, u"msg.Content"_s, values);
+    // From the caller's memberships to the messages of each conversation in the date range; the conversations
+    // themselves are read only for those found.
     QSqlQuery q = exec(c.db,
                        u"SELECT ch.ChatCropGUID, ch.ChatGUID, ch.Chattype, ch.Lever, ch.OrderID, ch.Caption, "
-                       u"MAX(msg.DatarowID) AS LastRow FROM HWXChats ch "
-                       u"JOIN HWXChatMembers m ON m.ChatCropGUID = ch.ChatCropGUID AND m.UserGUID = ? "
-                       u"JOIN HWXMessages msg ON msg.ChatCropGUID = ch.ChatCropGUID WHERE 1 = 1"_s
+                       u"found.LastRow FROM (SELECT msg.ChatCropGUID, MAX(msg.DatarowID) AS LastRow "
+                       u"FROM HWXChatMembers m JOIN HWXMessages msg ON msg.ChatCropGUID = m.ChatCropGUID "
+                       u"WHERE m.UserGUID = ?"_s
                            + where
-                           + u" GROUP BY ch.ChatCropGUID, ch.ChatGUID, ch.Chattype, ch.Lever, ch.OrderID, ch.Caption "
-                             u"ORDER BY LastRow DESC"_s,
+                           + u" GROUP BY msg.ChatCropGUID) found JOIN HWXChats ch ON ch.ChatCropGUID = "
+                             u"found.ChatCropGUID ORDER BY found.LastRow DESC"_s,
                        values);
     QList<Conversation> chats;
     while (q.next())
@@ -209,10 +211,10 @@ rpc::Record messagePage(CallContext& c)
                        u"COALESCE(NULLIF(u.UserShowName, ''), u.UserName, '') AS showname, msg.ChatCropGUID, "
                        u"msg.Content, msg.credate, COALESCE(msg.picguid, '') AS picguid, "
                        u"COALESCE(msg.GTfileguid, '') AS GTfileguid, COALESCE(msg.GTfileName, '') AS GTfileName, "
-                       u"COALESCE(co.CorpShortName, '') AS ShortName FROM HWXMessages msg "
-                       u"LEFT JOIN Users u ON u.UserGUID = msg.SendManGUID "
-                       u"LEFT JOIN Corps co ON co.CorpGUID = msg.CorpGUID "
-                       u"WHERE msg.ChatCropGUID = ? ORDER BY msg.DatarowID LIMIT ? OFFSET ?"_s,
+                       u"COALESCE(co.CorpShortName, '') AS ShortName FROM "_s
+                           + messagesOfPage(u"msg"_s)
+                           + u" LEFT JOIN Users u ON u.UserGUID = msg.SendManGUID "
+                             u"LEFT JOIN Corps co ON co.CorpGUID = msg.CorpGUID ORDER BY msg.DatarowID"_s,
                        {*chat, page->top, page->max - page->top});
     return okReply({tableFromQuery(q, c.registry, kMessages,
                                    {{u"showname"_s, FieldType::String, 50},

@@ -157,9 +157,10 @@ rpc::Record messageList(CallContext& c)
     QSqlQuery q = exec(c.db,
                        u"SELECT m.SendManGUID AS sendmanGUID, COALESCE(NULLIF(u.UserShowName, ''), u.UserName, '') "
                        u"AS showname, m.ChatCropGUID, m.Content, m.credate, m.picguid, m.GTfileguid, m.GTfileName, "
-                       u"COALESCE(co.CorpShortName, '') AS CropShortName FROM HWXMessages m "
-                       u"LEFT JOIN Users u ON u.UserGUID = m.SendManGUID LEFT JOIN Corps co ON co.CorpGUID = m.CorpGUID "
-                       u"WHERE m.ChatCropGUID = ? ORDER BY m.DatarowID LIMIT ? OFFSET ?"_s,
+                       u"COALESCE(co.CorpShortName, '') AS CropShortName FROM "_s
+                           + messagesOfPage(u"m"_s)
+                           + u" LEFT JOIN Users u ON u.UserGUID = m.SendManGUID LEFT JOIN Corps co "
+                             u"ON co.CorpGUID = m.CorpGUID ORDER BY m.DatarowID"_s,
                        {chat, qlonglong(*top), qlonglong(*max - *top)});
     return okReply({tableFromQuery(q, c.registry, kMessages,
                                    {{u"showname"_s, FieldType::String, 50},

@@ -63,6 +63,11 @@ QString companyOfUser(QSqlDatabase db, const QString& userGuid);
 // False when the user is not a user of a side company.
 bool addMember(QSqlDatabase db, const QString& chatCropGuid, const QString& userGuid);
 
+// "(…) page JOIN HWXMessages <alias> …": the messages of one page of a conversation, oldest first, as SQL after
+// "FROM"; binds the conversation, the page's length and how many messages come before it. The page is found in the
+// conversation's index alone, so a far page reads no message before it; the caller orders by <alias>.DatarowID.
+QString messagesOfPage(const QString& alias);
+
 void registerConversations(Registry& r);
 void registerHints(Registry& r);
 // The businesses of a conversation's information pages and send panel (ChatPages.cpp).

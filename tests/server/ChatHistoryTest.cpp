@@ -1,12 +1,14 @@
 // The history window's business on the real server, on both databases: the caller's conversations found by date,
 // content and topic text; messages counted and paged oldest first (the last page the newest); notices and
 // reminders by kind, counted and paged; search text bound as text (wildcards match themselves); dates read
-// strictly; conversations the caller is no member of refused.
+// strictly; conversations the caller is no member of refused; a database of an earlier server gets the history's
+// indexes on start.
 
 #include "platform/core/Guid.h"
 #include "tests/support/ServerFixture.h"
 
 #include <QDate>
+#include <QSqlQuery>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -216,6 +218,35 @@ TEST_P(ChatHistoryTest, NoticesByKindCountedAndPaged)
                                      QStringList{u"DataAction=5"_s} + search
                                          + QStringList{u"NowHintID=别人的通知"_s, u"ResultDataset=1"_s});
     EXPECT_EQ(cell(table(mine, 0), 0, u"CountNum"), u"0");
+}
+
+// A database made by an earlier server, with the chat's former indexes only, gets the indexes the history window's
+// searches and pages use when the server starts, and loses the one they replace.
+TEST_P(ChatHistoryTest, AServerStartedOnAnEarlierDatabaseMakesTheHistorysIndexes)
+{
+    const bool pg = GetParam() == testsupport::Database::PostgreSQL;
+    const QStringList made{u"IX_HWXMessages_ChatDate"_s, u"IX_HWXHintInbox_Received"_s, u"IX_HWXHints_Caption"_s,
+                           u"IX_HWXChatMembers_UserChat"_s};
+    const QString replaced = u"IX_HWXChatMembers_User"_s;
+    const auto indexes = [&] {
+        QSqlQuery q(srv.db());
+        EXPECT_TRUE(q.exec(pg ? u"SELECT indexname FROM pg_indexes WHERE tablename LIKE 'hwx%'"_s
+                              : u"SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name LIKE 'HWX%'"_s));
+        QStringList names;
+        while (q.next())
+            names << q.value(0).toString().toLower();
+        return names;
+    };
+    for (const QString& index : made)
+        srv.exec(u"DROP INDEX "_s + index);
+    srv.exec(u"CREATE INDEX "_s + replaced + u" ON HWXChatMembers (UserGUID)"_s);
+    ASSERT_TRUE(indexes().contains(replaced.toLower()));
+    srv.stop();
+    ASSERT_TRUE(srv.start());
+    const QStringList now = indexes();
+    for (const QString& index : made)
+        EXPECT_TRUE(now.contains(index.toLower())) << index.toStdString();
+    EXPECT_FALSE(now.contains(replaced.toLower()));
 }
 
 ORVANE_ON_BOTH_DATABASES(ChatHistoryTest);

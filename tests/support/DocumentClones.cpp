@@ -15,12 +15,7 @@ namespace testsupport {
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// Copy numbers of the other companies start here; below it a copy is the workshop's own.
-constexpr qint64 kOtherBase = 1000000;
-
-QSqlQuery run(QSqlDatabase db, const QString& sql, const QVariantList& values = {})
+QSqlQuery seedSql(QSqlDatabase db, const QString& sql, const QVariantList& values)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
@@ -37,10 +32,25 @@ QSqlQuery run(QSqlDatabase db, const QString& sql, const QVariantList& values = 
     return q;
 }
 
+qint64 seedScalar(QSqlDatabase db, const QString& sql, const QVariantList& values)
+{
+    QSqlQuery q = seedSql(db, sql, values);
+    return q.next() ? q.value(0).toLongLong() : 0;
+}
+
+namespace {
+
+// Copy numbers of the other companies start here; below it a copy is the workshop's own.
+constexpr qint64 kOtherBase = 1000000;
+
+QSqlQuery run(QSqlDatabase db, const QString& sql, const QVariantList& values = {})
+{
+    return seedSql(db, sql, values);
+}
+
 qint64 scalar(QSqlDatabase db, const QString& sql)
 {
-    QSqlQuery q = run(db, sql);
-    return q.next() ? q.value(0).toLongLong() : 0;
+    return seedScalar(db, sql);
 }
 
 } // namespace

@@ -8,7 +8,9 @@
 
 #include <QList>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStringList>
+#include <QVariantList>
 
 #include <array>
 
@@ -23,12 +25,17 @@ struct ListCalls {
     QStringList detailLines; // further lines of a details request
     std::array<int, 3> actions{3, 4, 5};                 // the DataAction of the count, a page and the details
     QString countKey = QStringLiteral("DocEntryCount");  // the details' line of how many ids they name
+    int pageSize = 10;                                   // rows of a page as the client shows them
 
     QStringList count() const;
     QStringList page(qint64 top, qint64 max) const;
     QStringList details(const QStringList& ids) const;
-    // TopNum of the last page of a list of `count` documents, ten a page.
-    static qint64 lastTop(qint64 count) { return count % 10 == 0 ? 10 : count % 10; }
+    // TopNum of the last page of a list of `count` rows, `pageSize` a page (the document lists show ten).
+    static qint64 lastTop(qint64 count, int pageSize = 10)
+    {
+        return count % pageSize == 0 ? pageSize : count % pageSize;
+    }
+    qint64 lastTopOf(qint64 count) const { return lastTop(count, pageSize); }
 };
 
 // The client's lists as it calls them: the open enquiries and purchase orders, every delivery note, and the
@@ -39,6 +46,11 @@ const ListCalls& deliveryList();
 const ListCalls& cancellationList();
 const ListCalls& returnApplicationList();
 const ListCalls& returnList();
+
+// A statement of the seeding with its values bound in order, positioned before its first row; the first column of
+// its first row. Both throw std::runtime_error when the statement fails.
+QSqlQuery seedSql(QSqlDatabase db, const QString& sql, const QVariantList& values = {});
+qint64 seedScalar(QSqlDatabase db, const QString& sql, const QVariantList& values = {});
 
 class DocumentClones {
 public:

@@ -3,9 +3,12 @@
 // that it took its statistics), every statement that the lists' calls (count, ids of the first and the last page,
 // details of a page) and the dashboard run is planned by SQLite without a full scan of a document table, a page's
 // details never read the company's rows to find ten documents, a page is never sorted out of the whole company, and
-// the dashboard has no per-row (correlated) subquery.
+// the dashboard has no per-row (correlated) subquery. The workshop's chat grows alike (a conversation of thousands of
+// messages, thousands of notices over years): its counts and pages keep to their indexes too, and no page is sorted
+// out of all of a user's notices or a conversation's messages.
 
 #include "server/Store.h"
+#include "tests/support/ChatClones.h"
 #include "tests/support/DemoAccounts.h"
 #include "tests/support/DocumentClones.h"
 #include "tests/support/PgPlans.h"
@@ -56,6 +59,7 @@ protected:
         clones.takeTemplates();
         clones.seedOthers(40);
         clones.growTo(3000);
+        testsupport::ChatClones(srv->db(), pg).growTo(3000);
         if (pg)
             QSqlQuery(srv->db()).exec(u"VACUUM ANALYZE"_s);
         srv->stop();
@@ -135,6 +139,9 @@ protected:
         const QStringList tables = tablesIn(s.sql);
         static const QRegularExpression scan(u"^SCAN (\\w+)"_s);
         static const QRegularExpression byCompany(u"^SEARCH (\\w+) USING (?:COVERING )?INDEX \\w+ \\(CorpGUID=\\?\\)$"_s);
+        // All the rows of a company, a user or a conversation, or those of a range of dates or numbers among them.
+        static const QRegularExpression byOwner(u"^SEARCH (\\w+) USING (?:COVERING )?INDEX \\w+ "
+                                                u"\\((?:CorpGUID|UserGUID|ChatCropGUID)=\\?(?: AND \\w+[<>]\\?)*\\)$"_s);
         const bool details = !dashboard && s.sql.contains(u"IN (?"_s);
         const bool paged = s.sql.contains(u"LIMIT ?"_s);
         QStringList faults;
@@ -146,10 +153,11 @@ protected:
             if (dashboard && l.detail.contains(u"CORRELATED"_s))
                 faults << u"has a per-row subquery"_s;
             if (paged && l.detail.startsWith(u"USE TEMP B-TREE FOR ORDER BY"_s)) {
-                // Sorting is fine for the few rows of a page, not for the select that reads the company's rows.
+                // Sorting is fine for the few rows of a page, not for the select that reads all the rows of a
+                // company, a user or a conversation.
                 for (const PlanLine& other : plan)
-                    if (other.parent == l.parent && byCompany.match(other.detail).hasMatch())
-                        faults << u"sorts the company's rows for one page"_s;
+                    if (other.parent == l.parent && byOwner.match(other.detail).hasMatch())
+                        faults << u"sorts all its owner's rows for one page"_s;
             }
         }
         if (faults.isEmpty())
@@ -200,6 +208,24 @@ protected:
         EXPECT_FALSE(first.isEmpty());
         EXPECT_FALSE(last.isEmpty());
         expectIndexed(statements);
+    }
+
+    // The statements of a chat list's calls as the client makes them: its count, its first and its last page (the
+    // list has grown to more than `grown` rows).
+    std::vector<Statement> pagedStatements(const testsupport::ListCalls& list, qint64 grown)
+    {
+        qint64 count = 0;
+        const auto statements = statementsOf([&] {
+            count = countOf(getData(list.business, list.count()), u"CountNum"_s);
+            const rpc::Table first =
+                ServerFixture::dataset(getData(list.business, list.page(list.pageSize, list.pageSize)), 0);
+            const rpc::Table last =
+                ServerFixture::dataset(getData(list.business, list.page(list.lastTopOf(count), count)), 0);
+            EXPECT_EQ(first.rows.size(), list.pageSize);
+            EXPECT_EQ(last.rows.size(), list.lastTopOf(count));
+        });
+        EXPECT_GT(count, grown) << "the list has grown";
+        return statements;
     }
 
     void SetUp() override
@@ -288,6 +314,69 @@ TEST_F(QueryPlansTest, ThePaymentRecordsAreCountedAndPagedByTheirIndex)
     });
     EXPECT_GT(count, 100) << "the records have grown";
     expectIndexed(statements);
+}
+
+// The chat of the workshop's user grown over years (a conversation of thousands of messages, thousands of notices
+// of several kinds): the history window's and the conversation page's counts and pages of its messages, the notices
+// of one kind over all time and over a year, and the window's searches of the kinds and of the conversations.
+struct ChatList {
+    const char* name;
+    testsupport::ListCalls calls;
+    qint64 grown;
+    bool whole; // all the conversation's messages or all the notices of a kind received
+};
+
+std::vector<ChatList> chatLists()
+{
+    const QString chat = testsupport::ChatClones::longConversation();
+    const QString kind = testsupport::ChatClones::noticeKinds().value(2);
+    const QDate today = QDate::currentDate();
+    const QString tomorrow = today.addDays(1).toString(Qt::ISODate);
+    return {{"history window's messages", testsupport::historyMessages(chat), 2000, true},
+            {"conversation page's messages", testsupport::conversationMessages(chat), 2000, true},
+            {"notices of a kind over all time",
+             testsupport::historyNotices(kind, today.addYears(-30).toString(Qt::ISODate), tomorrow), 400, true},
+            {"notices of a kind over a year",
+             testsupport::historyNotices(kind, today.addYears(-1).toString(Qt::ISODate), tomorrow), 50, false}};
+}
+
+TEST_F(QueryPlansTest, EveryPagedCallOfTheChatUsesItsIndexes)
+{
+    for (const ChatList& list : chatLists()) {
+        SCOPED_TRACE(list.name);
+        expectIndexed(pagedStatements(list.calls, list.grown));
+    }
+    const QDate today = QDate::currentDate();
+    const QString tomorrow = today.addDays(1).toString(Qt::ISODate);
+    for (const QString& from : {today.toString(Qt::ISODate), today.addYears(-30).toString(Qt::ISODate)}) {
+        SCOPED_TRACE(from.toStdString());
+        expectIndexed(statementsOf([&] {
+            const rpc::Record kinds = getData(u"HWX_MsgListNew"_s, testsupport::noticeKindsSearch(from, tomorrow));
+            getData(u"HWX_MsgListNew"_s, testsupport::conversationSearch(from, tomorrow));
+            if (from != today.toString(Qt::ISODate)) {
+                EXPECT_EQ(testsupport::column(ServerFixture::dataset(kinds, 0), u"HintCaption"_s).size(),
+                          testsupport::ChatClones::noticeKinds().size());
+            }
+        }));
+    }
+}
+
+// The history window opens on today's conversations: each of the user's conversations is searched for the day's
+// messages by its date index, not read from its first message on.
+TEST_F(QueryPlansTest, TheHistoryWindowsSearchOfADayReadsOnlyThatDaysMessages)
+{
+    const QDate today = QDate::currentDate();
+    const auto statements = statementsOf([&] {
+        getData(u"HWX_MsgListNew"_s, testsupport::conversationSearch(today.toString(Qt::ISODate),
+                                                                      today.addDays(1).toString(Qt::ISODate)));
+    });
+    QStringList messages;
+    for (const Statement& s : statements)
+        for (const PlanLine& l : planOf(s))
+            if (l.detail.contains(u"HWXMessages"_s) || l.detail.startsWith(u"SEARCH msg "_s))
+                messages << l.detail;
+    ASSERT_EQ(messages.size(), 1) << messages.join(u'\n').toStdString();
+    EXPECT_TRUE(messages[0].contains(u"(ChatCropGUID=? AND credate>? AND credate<?)"_s)) << messages[0].toStdString();
 }
 
 // A page's picture counts come with the rows they count (the documents, their lines), each counted by the picture
@@ -403,6 +492,42 @@ protected:
         }
         EXPECT_GT(named, 0);
     }
+
+    // What is wrong with the plan PostgreSQL makes for the values of a first page (as the server plans the chat's
+    // pages): its rows sorted below its LIMIT, out of all the rows it pages, where their index gives them in order.
+    // (A far page may rightly be sorted: PostgreSQL can hash and sort all of a kind's notices faster than it looks
+    // each one up in turn.) Empty when nothing is.
+    static QString pgFaultsOf(const Statement& s)
+    {
+        QSqlQuery q(srv->db());
+        EXPECT_TRUE(q.exec(u"EXPLAIN "_s + testsupport::withLiterals(s.sql, s.values))) << s.sql.toStdString();
+        QStringList plan;
+        while (q.next())
+            plan << q.value(0).toString();
+        // A node's depth is where its text begins; the nodes below it follow, deeper.
+        const auto node = [](const QString& line, qsizetype& depth) {
+            const qsizetype arrow = line.indexOf(u"->"_s);
+            depth = arrow >= 0 ? arrow : line.size() - line.trimmed().size();
+            return arrow >= 0 ? line.mid(arrow + 2).trimmed() : line.trimmed();
+        };
+        QStringList faults;
+        for (qsizetype i = 0; i < plan.size(); ++i) {
+            qsizetype depth = 0;
+            if (!node(plan[i], depth).startsWith(u"Limit"_s))
+                continue;
+            for (qsizetype j = i + 1; j < plan.size(); ++j) {
+                qsizetype below = 0;
+                const QString text = node(plan[j], below);
+                if (plan[j].contains(u"->"_s) && below <= depth)
+                    break;
+                if (plan[j].contains(u"->"_s) && (text.startsWith(u"Sort"_s) || text.startsWith(u"Incremental Sort"_s)))
+                    faults << u"sorts all the rows it pages"_s;
+            }
+        }
+        if (faults.isEmpty())
+            return {};
+        return faults.join(u", "_s) + u"\n"_s + s.sql + u"\n"_s + plan.join(u'\n');
+    }
 };
 
 TEST_F(PgQueryPlansTest, TheDetailsOfEveryListFindTheirRowsByKey)
@@ -416,6 +541,35 @@ TEST_F(PgQueryPlansTest, TheDetailsOfEveryListFindTheirRowsByKey)
         SCOPED_TRACE(list.name);
         expectDetailsByKey(list.calls, list.idColumn);
     }
+}
+
+// The chat's first pages of a whole history as PostgreSQL plans them for their values: the rows of a page come in
+// order from their index, not sorted out of all the conversation's messages or all the notices of a kind. (For a
+// year's few hundred notices a sort may rightly be cheaper.)
+TEST_F(PgQueryPlansTest, TheChatsFirstPagesComeInTheOrderOfTheirIndex)
+{
+    for (const ChatList& list : chatLists()) {
+        if (!list.whole)
+            continue;
+        SCOPED_TRACE(list.name);
+        const testsupport::ListCalls& calls = list.calls;
+        const auto statements =
+            statementsOf([&] { getData(calls.business, calls.page(calls.pageSize, calls.pageSize)); });
+        int pages = 0;
+        for (const Statement& s : statements) {
+            if (!s.sql.contains(u"LIMIT ?"_s))
+                continue;
+            ++pages;
+            const QString f = pgFaultsOf(s);
+            EXPECT_TRUE(f.isEmpty()) << f.toStdString();
+        }
+        EXPECT_EQ(pages, 1);
+    }
+    // The rule itself: a page of a user's notices sorted out of all of them.
+    EXPECT_FALSE(pgFaultsOf({u"SELECT i.GID FROM HWXHintInbox i WHERE i.UserGUID = ? ORDER BY i.DatarowState, i.GID "
+                             u"LIMIT ? OFFSET ?"_s,
+                             {testsupport::demo::kUserGuid, 10, 0}})
+                     .isEmpty());
 }
 
 // The test's own rules find what they are meant to find: the dashboard's former quoted-parts statement and a page
@@ -433,6 +587,12 @@ TEST_F(QueryPlansTest, TheRulesCatchAPerRowSubqueryAndACompanyWideSort)
                           false)
                      .isEmpty());
     EXPECT_FALSE(faultsOf({u"SELECT d.DocEntry FROM OIDD d WHERE d.VIN = ? LIMIT ?"_s, {u"x"_s, 10}}, false).isEmpty());
+    // A page of a user's notices sorted out of all of them.
+    EXPECT_FALSE(faultsOf({u"SELECT i.GID FROM HWXHintInbox i WHERE i.UserGUID = ? ORDER BY i.DatarowState, i.GID "
+                           u"LIMIT ? OFFSET ?"_s,
+                           {testsupport::demo::kUserGuid, 10, 0}},
+                          false)
+                     .isEmpty());
 }
 
 } // namespace
