@@ -463,6 +463,27 @@ void measureChat(Client& client, Floor& floor, int runs, std::vector<Row>& rows)
             kWarm);
         rows.push_back({kinds, o, f});
     }
+    // The caller's conversations with messages of all time, newest activity first, each under the other side's name
+    // (every grown conversation has one, so no members' names are read).
+    const QString conversations = u"history: conversations of all time"_s;
+    if (wanted(conversations)) {
+        const auto [o, f] = timeInTurn(
+            runs, [&] { client.getData(u"HWX_MsgListNew"_s, testsupport::conversationSearch(from, to)); },
+            [&] {
+                floor(u"SELECT ch.ChatCropGUID, ch.ChatGUID, ch.Chattype, ch.Lever, ch.OrderID, ch.Caption, "
+                      u"MAX(msg.DatarowID) AS LastRow FROM HWXChatMembers m JOIN HWXMessages msg ON msg.ChatCropGUID = "
+                      u"m.ChatCropGUID JOIN HWXChats ch ON ch.ChatCropGUID = m.ChatCropGUID WHERE m.UserGUID = ? AND "
+                      u"msg.credate >= ? AND msg.credate < ? GROUP BY ch.ChatCropGUID, ch.ChatGUID, ch.Chattype, "
+                      u"ch.Lever, ch.OrderID, ch.Caption ORDER BY LastRow DESC"_s,
+                      allTime);
+                floor(u"SELECT s.ChatCropGUID, s.CropGUID, c.CorpShortName FROM HWXChatMembers m JOIN HWXChatSides s "
+                      u"ON s.ChatCropGUID = m.ChatCropGUID LEFT JOIN Corps c ON c.CorpGUID = s.CropGUID "
+                      u"WHERE m.UserGUID = ? AND s.CropGUID <> ?"_s,
+                      {me, kCorp});
+            },
+            kWarm);
+        rows.push_back({conversations, o, f});
+    }
 }
 
 // The dashboard, against plain set-based SQL for the same figures.

@@ -9,6 +9,7 @@
 // - Search texts are bound as LIKE patterns with their wildcards escaped; dates must read "yyyy-MM-dd" (an empty
 //   one sets no bound); a page is at most kMaxPage rows. The conversation must be one the caller is a member of.
 
+#include "server/ListQueries.h"
 #include "server/Registry.h"
 #include "server/ReplyTables.h"
 #include "server/Store.h"
@@ -16,7 +17,11 @@
 #include "server/SqlLike.h"
 
 #include <QDate>
+#include <QHash>
 #include <QSqlQuery>
+
+#include <algorithm>
+#include <functional>
 
 namespace server::chat {
 
@@ -110,32 +115,69 @@ bool isMember(QSqlDatabase db, const QString& chatCropGuid, const QString& userG
     return q.next();
 }
 
-// What the topic list shows for a conversation: its caption, else the other company, else the other members.
-QString aboutCaption(QSqlDatabase db, const Conversation& chat, const QString& myCorp, const QString& me,
-                     QString& counterpart)
+// What the topic list shows for a conversation, and the company on its other side (the caller's own where there
+// is none).
+struct About {
+    QString caption;
+    QString counterpart;
+};
+
+// Runs `sql` ("… IN (%1) …", then `after` bound) for the ids of `chats` a few hundred at a time, so that a search
+// over years of conversations stays within the databases' limits on bound values, and hands each row to `row`.
+void forChats(QSqlDatabase db, const QList<Conversation>& chats, const QString& sql, const QVariantList& after,
+              const std::function<void(const QSqlQuery&)>& row)
 {
-    QSqlQuery other = exec(db, u"SELECT s.CropGUID, COALESCE(c.CorpShortName, '') FROM HWXChatSides s "
-                               u"LEFT JOIN Corps c ON c.CorpGUID = s.CropGUID "
-                               u"WHERE s.ChatCropGUID = ? AND s.CropGUID <> ?"_s,
-                         {chat.chatCropGuid, myCorp});
-    QString otherName;
-    counterpart = myCorp;
-    if (other.next()) {
-        counterpart = other.value(0).toString();
-        otherName = other.value(1).toString();
+    constexpr qsizetype kAtOnce = 500;
+    for (qsizetype first = 0; first < chats.size(); first += kAtOnce) {
+        QVariantList values;
+        for (qsizetype i = first; i < std::min(chats.size(), first + kAtOnce); ++i)
+            values << chats[i].chatCropGuid;
+        const QString in = lists::placeholders(values.size());
+        values += after;
+        QSqlQuery q = exec(db, sql.arg(in), values);
+        while (q.next())
+            row(q);
     }
-    other.finish();
-    if (!chat.caption.trimmed().isEmpty())
-        return otherName.isEmpty() ? chat.caption : otherName + u":"_s + chat.caption;
-    if (!otherName.isEmpty())
-        return otherName;
-    QSqlQuery members = exec(db, u"SELECT userCaption FROM HWXChatMembers WHERE ChatCropGUID = ? AND UserGUID <> ? "
-                                 u"ORDER BY userCaption"_s,
-                             {chat.chatCropGuid, me});
-    QStringList names;
-    while (members.next())
-        names << members.value(0).toString();
-    return names.join(u"、"_s);
+}
+
+// For each of `chats`: its caption, else the other company's name, else the other members' names; the other
+// sides and the members of all of them are read at once.
+QList<About> aboutCaptions(QSqlDatabase db, const QList<Conversation>& chats, const QString& myCorp, const QString& me)
+{
+    QHash<QString, std::pair<QString, QString>> others;  // a conversation's first other side: its id and name
+    forChats(db, chats,
+             u"SELECT s.ChatCropGUID, s.CropGUID, COALESCE(c.CorpShortName, '') FROM HWXChatSides s "
+             u"LEFT JOIN Corps c ON c.CorpGUID = s.CropGUID WHERE s.ChatCropGUID IN (%1) AND s.CropGUID <> ? "
+             u"ORDER BY s.ChatCropGUID, s.CropGUID"_s,
+             {myCorp}, [&](const QSqlQuery& q) {
+                 if (!others.contains(q.value(0).toString()))
+                     others.insert(q.value(0).toString(), {q.value(1).toString(), q.value(2).toString()});
+             });
+    QList<Conversation> unnamed;
+    for (const Conversation& chat : chats)
+        if (chat.caption.trimmed().isEmpty() && others.value(chat.chatCropGuid).second.isEmpty())
+            unnamed << chat;
+    QHash<QString, QStringList> members;
+    forChats(db, unnamed,
+             u"SELECT ChatCropGUID, userCaption FROM HWXChatMembers WHERE ChatCropGUID IN (%1) AND UserGUID <> ? "
+             u"ORDER BY ChatCropGUID, userCaption"_s,
+             {me}, [&](const QSqlQuery& q) { members[q.value(0).toString()] << q.value(1).toString(); });
+
+    QList<About> about;
+    about.reserve(chats.size());
+    for (const Conversation& chat : chats) {
+        const auto other = others.constFind(chat.chatCropGuid);
+        const QString otherName = other == others.cend() ? QString() : other->second;
+        About a{{}, other == others.cend() ? myCorp : other->first};
+        if (!chat.caption.trimmed().isEmpty())
+            a.caption = otherName.isEmpty() ? chat.caption : otherName + u":"_s + chat.caption;
+        else if (!otherName.isEmpty())
+            a.caption = otherName;
+        else
+            a.caption = members.value(chat.chatCropGuid).join(u"、"_s);
+        about << a;
+    }
+    return about;
 }
 
 // 1: the caller's conversations with messages matching the search, newest activity first.
@@ -168,13 +210,13 @@ rpc::Record searchTopics(CallContext& c)
                 {u"Chattype"_s, FieldType::Integer, 0},  {u"lever"_s, FieldType::Integer, 0},
                 {u"ChatCropGUID"_s, FieldType::Guid, 36}, {u"aboutCaption"_s, FieldType::String, 200}};
     const QString captionNeedle = c.params.value(u"SechCaption").trimmed();
-    for (const Conversation& chat : chats) {
-        QString counterpart;
-        const QString caption = aboutCaption(c.db, chat, c.session.corpGuid, c.session.userGuid, counterpart);
-        if (!captionNeedle.isEmpty() && !caption.contains(captionNeedle, Qt::CaseInsensitive))
+    const QList<About> about = aboutCaptions(c.db, chats, c.session.corpGuid, c.session.userGuid);
+    for (qsizetype i = 0; i < chats.size(); ++i) {
+        const Conversation& chat = chats[i];
+        if (!captionNeedle.isEmpty() && !about[i].caption.contains(captionNeedle, Qt::CaseInsensitive))
             continue;
-        t.rows.append({rpc::Value(chat.chatGuid), rpc::Value(counterpart), rpc::Value(qint64(chat.chatType)),
-                       rpc::Value(qint64(chat.lever)), rpc::Value(chat.chatCropGuid), rpc::Value(caption)});
+        t.rows.append({rpc::Value(chat.chatGuid), rpc::Value(about[i].counterpart), rpc::Value(qint64(chat.chatType)),
+                       rpc::Value(qint64(chat.lever)), rpc::Value(chat.chatCropGuid), rpc::Value(about[i].caption)});
     }
     return okReply({t});
 }

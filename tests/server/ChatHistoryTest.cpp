@@ -144,6 +144,51 @@ TEST_P(ChatHistoryTest, ConversationsFoundByDateContentAndTopic)
     EXPECT_FALSE(topics(keyA, {}, {}, today + u"' OR '1'='1"_s, tomorrow).boolean(u"Result"));
 }
 
+// A conversation of the caller's own company alone, without a caption, shows its other members' names; found among
+// more conversations than one read of their sides and members names at a time.
+TEST_P(ChatHistoryTest, ConversationsWithoutCaptionOrOtherSideShowTheirOtherMembers)
+{
+    const int chats = 520;
+    for (int i = 0; i < chats; ++i) {
+        const QString chat = guid::newGuidString();
+        const QString side = guid::newGuidString();
+        srv.exec(u"INSERT INTO HWXChats (ChatCropGUID, ChatGUID, Chattype, Lever, OrderID, Caption, Credate) "
+                 u"VALUES (?, ?, 1, 1, '', '', ?)"_s,
+                 {chat, guid::newGuidString(), QString(today + u"T07:00:00.000"_s)});
+        srv.exec(u"INSERT INTO HWXChatSides (ChatCropItemGUID, ChatCropGUID, CropGUID) VALUES (?, ?, ?)"_s,
+                 {side, chat, a.corpGuid});
+        using Member = std::pair<QString, QString>;
+        for (const auto& [user, name] : {Member{a.userGuid, u"李华"_s},
+                                         Member{guid::newGuidString(), u"王工"_s + QString::number(i)},
+                                         Member{guid::newGuidString(), u"张工"_s + QString::number(i)}})
+            srv.exec(u"INSERT INTO HWXChatMembers (RowID, ChatCropGUID, ChatCropItemGUID, UserGUID, userCaption) "
+                     u"VALUES (?, ?, ?, ?, ?)"_s,
+                     {guid::newGuidString(), chat, side, user, name});
+        srv.exec(u"INSERT INTO HWXMessages (DatarowID, ChatCropGUID, SendManGUID, CorpGUID, Content, credate) "
+                 u"VALUES (?, ?, ?, ?, ?, ?)"_s,
+                 {5000 + i, chat, a.userGuid, a.corpGuid, QString(u"盘点"_s + QString::number(i)),
+                  QString(today + u"T08:%1:%2.000"_s.arg(i / 60, 2, 10, QChar(u'0')).arg(i % 60, 2, 10, QChar(u'0')))});
+    }
+    const QString brakes = openConversation(u"刹车片询价"_s);
+    ASSERT_TRUE(send(keyB, brakes, u"有货"_s));
+
+    const rpc::Table t = table(topics(keyA, {}, {}, today, tomorrow), 0);
+    ASSERT_EQ(t.rows.size(), chats + 1);
+    // The newest activity first: the document conversation, then the company's own from the last one on, each
+    // under its other members' names in their order.
+    const QString bName = srv.scalar(u"SELECT CorpShortName FROM Corps WHERE CorpGUID = ?"_s, {b.corpGuid}).toString();
+    EXPECT_EQ(cell(t, 0, u"aboutCaption"), bName + u":刹车片询价"_s);
+    EXPECT_EQ(cell(t, 0, u"CropGUID"), b.corpGuid);
+    for (int row : {1, chats / 2, chats}) {
+        const int i = chats - row;
+        EXPECT_EQ(cell(t, row, u"aboutCaption"), u"张工%1、王工%1"_s.arg(i)) << row;
+        EXPECT_EQ(cell(t, row, u"CropGUID"), a.corpGuid) << row;
+    }
+    // The topic text filters on what is shown.
+    const rpc::Table one = table(topics(keyA, u"张工7"_s, {}, today, tomorrow), 0);
+    EXPECT_EQ(one.rows.size(), 11);  // 张工7, 张工70 … 张工79
+}
+
 TEST_P(ChatHistoryTest, MessagesCountedAndPagedOldestFirst)
 {
     const QString chat = openConversation(u"整单咨询"_s);
