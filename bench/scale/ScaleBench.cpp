@@ -401,7 +401,8 @@ void measureFollowingLists(Client& admin, Floor& floor, int runs, std::vector<Ro
 
 // The chat's paged lists of the workshop's user: a long conversation's messages in the history window and on the
 // conversation's own page, and the notices of one kind received over all time; each count and page against the
-// plain statement for the same rows and columns. And the history window's kinds of notices over all time.
+// plain statement for the same rows and columns. And the history window's searches over all time: the kinds of
+// notices and the conversations.
 void measureChat(Client& client, Floor& floor, int runs, std::vector<Row>& rows)
 {
     const QString chat = testsupport::ChatClones::longConversation();
@@ -418,25 +419,27 @@ void measureChat(Client& client, Floor& floor, int runs, std::vector<Row>& rows)
                  u"LEFT JOIN Corps co ON co.CorpGUID = msg.CorpGUID WHERE msg.ChatCropGUID = ? "
                  u"ORDER BY msg.DatarowID LIMIT ? OFFSET ?"_s;
     };
-    measureList(client, floor, runs,
-                {.title = u"history: messages"_s,
-                 .calls = testsupport::historyMessages(chat),
-                 .rows = messages,
-                 .values = {chat},
-                 .idColumn = u"Content"_s,
-                 .countColumn = u"CountNum"_s,
-                 .pageSql = messagePage([](const QString& c) -> QString { return u"COALESCE("_s + c + u", '')"_s; },
-                                        u"ShortName"_s)},
-                rows);
-    measureList(client, floor, runs,
-                {.title = u"conversation page: messages"_s,
-                 .calls = testsupport::conversationMessages(chat),
-                 .rows = messages,
-                 .values = {chat},
-                 .idColumn = u"Content"_s,
-                 .countColumn = u"CountNum"_s,
-                 .pageSql = messagePage([](const QString& c) { return c; }, u"CropShortName"_s)},
-                rows);
+    // The history window answers a message's missing file as '', the conversation page as it is stored.
+    const auto coalesced = [](const QString& c) -> QString { return u"COALESCE("_s + c + u", '')"_s; };
+    const auto stored = [](const QString& c) { return c; };
+    const struct {
+        QString title;
+        testsupport::ListCalls calls;
+        QString page;
+    } messageLists[] = {
+        {u"history: messages"_s, testsupport::historyMessages(chat), messagePage(coalesced, u"ShortName"_s)},
+        {u"conversation page: messages"_s, testsupport::conversationMessages(chat),
+         messagePage(stored, u"CropShortName"_s)}};
+    for (const auto& list : messageLists)
+        measureList(client, floor, runs,
+                    {.title = list.title,
+                     .calls = list.calls,
+                     .rows = messages,
+                     .values = {chat},
+                     .idColumn = u"Content"_s,
+                     .countColumn = u"CountNum"_s,
+                     .pageSql = list.page},
+                    rows);
     // All time: from long before the first notice to tomorrow, as the window sends the day after the last one.
     const QString from = u"2000-01-01"_s;
     const QString to = QDate::currentDate().addDays(1).toString(Qt::ISODate);
