@@ -18,7 +18,8 @@
 //
 // --explain prints, after each size, every statement with values that the details of the lists' first page, the
 // chat's counts and last pages and the dashboard ran, with its time and its plan as the database ran it
-// (PostgreSQL: EXPLAIN ANALYZE; SQLite: EXPLAIN QUERY PLAN).
+// (PostgreSQL: EXPLAIN ANALYZE, and for the details, which the server plans once for any values, that plan too;
+// SQLite: EXPLAIN QUERY PLAN).
 //
 // The seeding is bulk SQL (INSERT … SELECT from the demo documents, ids and dates rewritten), not the business
 // calls. After each step the server is started again, as an operator's server would be after an import; its
@@ -561,8 +562,11 @@ void explainGeneric(QSqlDatabase db, const QString& sql, const QVariantList& val
         std::printf("    %s\n", qPrintable(line));
 }
 
-// Each statement with values that `calls` ran, timed again alone on the bench's connection, with its plan.
-void explainCalls(ServerFixture& srv, const QString& title, const std::function<void()>& calls)
+// Each statement with values that `calls` ran, timed again alone on the bench's connection, with its plan; on
+// PostgreSQL, where the server plans them once for any values (`plannedOnce`: a page's details), that plan too (a
+// statement the server plans for its values may run for very long with a plan made for any).
+void explainCalls(ServerFixture& srv, const QString& title, const std::function<void()>& calls,
+                  bool plannedOnce = false)
 {
     struct Seen {
         QString sql;
@@ -607,7 +611,7 @@ void explainCalls(ServerFixture& srv, const QString& title, const std::function<
             fail(u"explain: "_s + q.lastError().text());
         while (q.next())
             std::printf("    %s\n", qPrintable(pg ? q.value(0).toString() : q.value(3).toString()));
-        if (pg)
+        if (pg && plannedOnce)
             explainGeneric(srv.db(), s.sql, s.values);
     }
     std::fflush(stdout);
@@ -665,8 +669,9 @@ void benchDatabase(Database database, const std::vector<qint64>& sizes, int runs
                      {testsupport::returnApplicationList(), u"DatarowID"_s},
                      {testsupport::returnList(), u"DatarowID"_s}}) {
                 const QStringList first = columnOf(client.getData(list.business, list.page(10, 10)), idColumn);
-                explainCalls(srv, list.business + u" details of the first page"_s,
-                             [&] { client.getData(list.business, list.details(first)); });
+                explainCalls(
+                    srv, list.business + u" details of the first page"_s,
+                    [&] { client.getData(list.business, list.details(first)); }, true);
             }
             // The chat's last pages: the history window's messages and notices of one kind over all time.
             Client user(srv.port(), srv.loginDemoUser());
