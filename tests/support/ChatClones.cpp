@@ -26,13 +26,6 @@ constexpr int kMessageMinutes = 10;
 constexpr qint64 kThreeYears = 3 * 525600;
 constexpr qint64 kFiveYears = 5 * 525600;
 
-// "WITH RECURSIVE n(i) AS (…)": the numbers from `from` to `to`.
-QString numbers(qint64 from, qint64 to)
-{
-    return u"WITH RECURSIVE n(i) AS (SELECT "_s + QString::number(from) + u" UNION ALL SELECT i + 1 FROM n WHERE i < "_s
-           + QString::number(to) + u") "_s;
-}
-
 // The 12 digits of a number, as the last group of an id.
 QString digits(const QString& number)
 {
@@ -147,7 +140,7 @@ void ChatClones::addConversations(qint64 from, qint64 to, qint64 offset, const P
     if (from > to)
         return;
     const Parties p = parties.of(u"n.i"_s);
-    const QString with = numbers(from, to);
+    const QString with = seedNumbers(from, to);
     const QString number = u"(n.i + "_s + QString::number(offset) + u")"_s;
     const QString chat = conversationId(number);
     seedSql(m_db, u"INSERT INTO HWXChats (ChatCropGUID, ChatGUID, Chattype, Lever, OrderID, Caption, Credate) "_s
@@ -191,7 +184,7 @@ void ChatClones::addLongMessages(qint64 from, qint64 to, const Parties& parties)
     const Parties p = parties.of(u"1"_s);
     const qint64 before = seedScalar(m_db, u"SELECT COALESCE(MAX(DatarowID), 0) FROM HWXMessages"_s);
     const QString row = u"(n.i + "_s + QString::number(before - from + 1) + u")"_s;
-    seedSql(m_db, kInsertMessages + numbers(from, to)
+    seedSql(m_db, kInsertMessages + seedNumbers(from, to)
                       + message(u"1"_s, u"n.i"_s,
                                 minutesAgo(QString::number(kThreeYears) + u" - n.i * "_s
                                            + QString::number(kMessageMinutes)),
@@ -210,7 +203,7 @@ void ChatClones::addShortMessages(qint64 from, qint64 to, qint64 offset, const P
     const QString c = u"("_s + QString::number(from) + u" + n.i / "_s + per + u")"_s;
     const QString k = u"(n.i % "_s + per + u" + 1)"_s;
     const QString when = minutesAgo(QString::number(kThreeYears) + u" - ("_s + c + u" + "_s + k + u") * 1440"_s);
-    seedSql(m_db, kInsertMessages + numbers(0, (to - from + 1) * kShortConversation - 1)
+    seedSql(m_db, kInsertMessages + seedNumbers(0, (to - from + 1) * kShortConversation - 1)
                       + message(u"("_s + c + u" + "_s + QString::number(offset) + u")"_s, k, when, parties.of(c),
                                 u"(n.i + "_s + QString::number(before + 1) + u")"_s));
 }
@@ -219,7 +212,7 @@ void ChatClones::addShortMessages(qint64 from, qint64 to, qint64 offset, const P
 // reminders, the rest notices, of five kinds in turn; a third of lihua's and half of the administrator's unread.
 void ChatClones::addNotices(qint64 from, qint64 to)
 {
-    const QString with = numbers(from, to);
+    const QString with = seedNumbers(from, to);
     QString caption = u"CASE n.i % 5"_s;
     for (qsizetype k = 0; k < noticeKinds().size(); ++k)
         caption += u" WHEN %1 THEN '%2'"_s.arg(k).arg(noticeKinds()[k]);

@@ -38,20 +38,16 @@ qint64 seedScalar(QSqlDatabase db, const QString& sql, const QVariantList& value
     return q.next() ? q.value(0).toLongLong() : 0;
 }
 
+QString seedNumbers(qint64 from, qint64 to)
+{
+    return u"WITH RECURSIVE n(i) AS (SELECT "_s + QString::number(from) + u" UNION ALL SELECT i + 1 FROM n WHERE i < "_s
+           + QString::number(to) + u") "_s;
+}
+
 namespace {
 
 // Copy numbers of the other companies start here; below it a copy is the workshop's own.
 constexpr qint64 kOtherBase = 1000000;
-
-QSqlQuery run(QSqlDatabase db, const QString& sql, const QVariantList& values = {})
-{
-    return seedSql(db, sql, values);
-}
-
-qint64 scalar(QSqlDatabase db, const QString& sql)
-{
-    return seedScalar(db, sql);
-}
 
 } // namespace
 
@@ -148,19 +144,18 @@ void DocumentClones::takeTemplates()
 {
     for (const QList<Table>* tables : {&kEnquiryTables, &kOrderTables})
         for (const Table& t : *tables)
-            run(m_db, u"CREATE TABLE BenchT_"_s + t.name + u" AS SELECT * FROM "_s + t.name + u" WHERE CorpGUID = '"_s
+            seedSql(m_db, u"CREATE TABLE BenchT_"_s + t.name + u" AS SELECT * FROM "_s + t.name + u" WHERE CorpGUID = '"_s
                           + demo::kCorpGuid + u"'"_s);
-    m_enquiries = scalar(m_db, u"SELECT COUNT(*) FROM BenchT_OIDD"_s);
-    m_orders = scalar(m_db, u"SELECT COUNT(*) FROM BenchT_OPOR"_s);
+    m_enquiries = seedScalar(m_db, u"SELECT COUNT(*) FROM BenchT_OIDD"_s);
+    m_orders = seedScalar(m_db, u"SELECT COUNT(*) FROM BenchT_OPOR"_s);
     if (m_enquiries == 0 || m_orders == 0)
         throw std::runtime_error("the demo workshop has no documents to copy");
-    run(m_db, u"CREATE TABLE BenchN (i INTEGER PRIMARY KEY)"_s);
+    seedSql(m_db, u"CREATE TABLE BenchN (i INTEGER PRIMARY KEY)"_s);
 }
 
 void DocumentClones::fillNumbers(qint64 from, qint64 to)
 {
-    run(m_db, u"INSERT INTO BenchN (i) WITH RECURSIVE n(i) AS (SELECT "_s + QString::number(from)
-                  + u" UNION ALL SELECT i + 1 FROM n WHERE i < "_s + QString::number(to) + u") SELECT i FROM n"_s);
+    seedSql(m_db, u"INSERT INTO BenchN (i) "_s + seedNumbers(from, to) + u"SELECT i FROM n"_s);
 }
 
 void DocumentClones::seedOthers(int companies)
@@ -190,10 +185,10 @@ void DocumentClones::cloneTables(const QList<Table>& tables, qint64 from, qint64
 {
     if (from > to)
         return;
-    run(m_db, u"BEGIN"_s);
+    seedSql(m_db, u"BEGIN"_s);
     for (const Table& t : tables)
         cloneTable(t, from, to);
-    run(m_db, u"COMMIT"_s);
+    seedSql(m_db, u"COMMIT"_s);
 }
 
 // "AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE" of a template becomes "AAAAAAAA-9nnn-nnnn-DDDD-EEEEEEEEEEEE" in copy n
@@ -233,7 +228,7 @@ void DocumentClones::cloneTable(const Table& t, qint64 from, qint64 to)
         columns << c;
         values << v;
     }
-    run(m_db, u"INSERT INTO "_s + t.name + u" ("_s + columns.join(u", "_s) + u") SELECT "_s + values.join(u", "_s)
+    seedSql(m_db, u"INSERT INTO "_s + t.name + u" ("_s + columns.join(u", "_s) + u") SELECT "_s + values.join(u", "_s)
                   + u" FROM BenchT_"_s + t.name + u" src, BenchN n WHERE n.i >= ? AND n.i <= ?"_s,
         {from, to});
 }

@@ -51,6 +51,8 @@ const ListCalls& returnList();
 // its first row. Both throw std::runtime_error when the statement fails.
 QSqlQuery seedSql(QSqlDatabase db, const QString& sql, const QVariantList& values = {});
 qint64 seedScalar(QSqlDatabase db, const QString& sql, const QVariantList& values = {});
+// "WITH RECURSIVE n(i) AS (…) ": the numbers `from` to `to` as the rows of n, to select from.
+QString seedNumbers(qint64 from, qint64 to);
 
 class DocumentClones {
 public:
