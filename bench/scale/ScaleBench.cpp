@@ -1,9 +1,10 @@
 // The server as one company's documents grow: the demo workshop's enquiries and purchase orders (with what follows
 // an order: delivery notes, cancellation and return applications, returns, payment records) cloned to 1k, 10k and
 // 100k each (and a few hundred other companies beside it, with their own copies), its chat grown alike (as many
-// messages in one conversation of its user, as many notices received, a conversation more per hundred), then every
-// call the client's lists make (count, ids of the first and the last page, details of a page; the payment records'
-// and the chat's pages answer their rows whole) and the dashboard, timed over HTTP through the client's own transport
+// messages in one conversation of its user, as many notices received, a conversation more per hundred) and its
+// vehicle register (as many vehicles), then every call the client's lists make (count, ids of the first and the last
+// page, details of a page; the payment records', the chat's and the vehicles' pages answer their rows whole; the
+// register's list form reads it whole) and the dashboard, timed over HTTP through the client's own transport
 // (the request in one write, the answer compressed and read back as the client reads it) against the real server,
 // each against the plainest SQL for the same rows run on the same database in the same run (statements prepared
 // once, every row fetched). Prints, per database and size, the median (min-max) of ours, of the floor and their
@@ -17,9 +18,9 @@
 // by '|': "history|conversation page"), e.g. to profile one kind of call alone.
 //
 // --explain prints, after each size, every statement with values that the details of the lists' first page, the
-// chat's counts and last pages and the dashboard ran, with its time and its plan as the database ran it
-// (PostgreSQL: EXPLAIN ANALYZE, and for the details, which the server plans once for any values, that plan too;
-// SQLite: EXPLAIN QUERY PLAN).
+// chat's counts and last pages, the vehicle register's first and last pages and the dashboard ran, with its time
+// and its plan as the database ran it (PostgreSQL: EXPLAIN ANALYZE, and for the details, which the server plans
+// once for any values, that plan too; SQLite: EXPLAIN QUERY PLAN).
 //
 // The seeding is bulk SQL (INSERT … SELECT from the demo documents, ids and dates rewritten), not the business
 // calls. After each step the server is started again, as an operator's server would be after an import; its
@@ -40,6 +41,7 @@
 #include "tests/support/PgPlans.h"
 #include "tests/support/PostgresCluster.h"
 #include "tests/support/ServerFixture.h"
+#include "tests/support/VehicleClones.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -490,6 +492,47 @@ void measureChat(Client& client, Floor& floor, int runs, std::vector<Row>& rows)
     }
 }
 
+// The vehicle register as the enquiry wizard and the vehicle list page it (count and pages of nine), all of it and
+// a search that finds one vehicle in ten; a page answers its vehicles whole with their model's name, and beside them
+// the owner companies they belong to. And the register's list form, which reads the whole register at once.
+void measureVehicles(Client& client, Floor& floor, int runs, std::vector<Row>& rows)
+{
+    // The model's name and the owner company's are looked up for the rows a statement answers (joined, they would
+    // be for every row an OFFSET passes over too).
+    const QString columns =
+        u"SELECT v.DocEntry, v.DocNum, v.CDocNum, v.Name, v.PlateNum, CASE WHEN v.CarTpOrg = 0 THEN (SELECT lm.Name "
+        u"FROM CarModels lm WHERE lm.DocEntry = v.CarTypeID) ELSE (SELECT cm.Name FROM CarModelCustom cm WHERE "
+        u"cm.DocEntry = v.CarTypeID AND cm.CorpID = v.CorpID) END, v.CarTypeID, v.CarTpOrg, v.VIN, v.VINOrg, v.Sex, "
+        u"v.AreaCode, v.Telephone, v.Mobile1, v.CompnyID, v.Address, v.HasChk, v.Credate, (SELECT o.ShortNam FROM "
+        u"MCOC o WHERE o.DocEntry = v.CompnyID AND o.CorpID = v.CorpID) FROM MCOI v WHERE v.CorpID = ?"_s;
+    const QString order = u" ORDER BY v.Credate DESC, v.DocEntry"_s;
+    const QString keyword = u"7的车"_s;
+    const QString search = u" AND (v.Name LIKE ? OR v.PlateNum LIKE ? OR v.VIN LIKE ?)"_s;
+    const QString pattern = u'%' + keyword + u'%';
+    for (const auto& [title, words, where, values] :
+         {std::tuple{u"vehicles"_s, QString(), QString(), QVariantList{kCorp}},
+          std::tuple{u"vehicles found by a search"_s, keyword, search, QVariantList{kCorp, pattern, pattern, pattern}}})
+        measureList(client, floor, runs,
+                    {.title = title,
+                     .calls = testsupport::vehicleList(words),
+                     .rows = u"FROM MCOI v WHERE v.CorpID = ?"_s + where,
+                     .values = values,
+                     .idColumn = u"Name"_s,
+                     .countColumn = u"CountNum"_s,
+                     .pageSql = columns + where + order + u" LIMIT ? OFFSET ?"_s},
+                    rows);
+    const QString whole = u"vehicle register: all vehicles at once"_s;
+    if (wanted(whole)) {
+        const auto [o, f] = timeInTurn(
+            runs,
+            [&] {
+                client.getData(u"GetCarOwner"_s, {u"DataAction=3"_s, u"SearchStr="_s, u"ResultDataset=1"_s});
+            },
+            [&] { floor(columns + order, {kCorp}); }, 1);
+        rows.push_back({whole, o, f});
+    }
+}
+
 // The dashboard, against plain set-based SQL for the same figures.
 void measureDashboard(Client& client, Floor& floor, int runs, std::vector<Row>& rows)
 {
@@ -544,6 +587,7 @@ std::vector<Row> measure(ServerFixture& srv, int runs)
     measureDocumentLists(client, floor, runs, rows);
     measureFollowingLists(admin, floor, runs, rows);
     measureChat(client, floor, runs, rows);
+    measureVehicles(admin, floor, runs, rows);
     measureDashboard(client, floor, runs, rows);
     return rows;
 }
@@ -627,6 +671,7 @@ void benchDatabase(Database database, const std::vector<qint64>& sizes, int runs
         fail(u"the server did not start on "_s + QString::fromStdString(testsupport::databaseName(database)));
     testsupport::DocumentClones seeder(srv.db(), pg);
     testsupport::ChatClones chat(srv.db(), pg);
+    testsupport::VehicleClones vehicles(srv.db(), pg);
     QElapsedTimer t;
     t.start();
     seeder.takeTemplates();
@@ -639,6 +684,8 @@ void benchDatabase(Database database, const std::vector<qint64>& sizes, int runs
         seeder.growTo(size);
         chat.useDatabase(srv.db());
         chat.growTo(size);
+        vehicles.useDatabase(srv.db());
+        vehicles.growTo(size);
         // After a bulk import autovacuum soon marks the new pages all-visible, which lets PostgreSQL answer counts
         // and pages from the index alone; the bench does it at once rather than at a random moment of the timing.
         if (pg)
@@ -684,6 +731,16 @@ void benchDatabase(Database database, const std::vector<qint64>& sizes, int runs
                 explainCalls(srv, list.business + u" count and last page"_s, [&] {
                     user.getData(list.business, list.count());
                     user.getData(list.business, list.page(list.lastTopOf(count), count));
+                });
+            }
+            // The vehicle register's first and last pages, of all of it and of a search.
+            for (const QString& keyword : {QString(), u"7的车"_s}) {
+                const testsupport::ListCalls list = testsupport::vehicleList(keyword);
+                const qint64 count =
+                    columnOf(client.getData(list.business, list.count()), u"CountNum"_s).value(0).toLongLong();
+                explainCalls(srv, u"vehicles \""_s + keyword + u"\" first and last page"_s, [&] {
+                    client.getData(list.business, list.page(list.pageSize, list.pageSize));
+                    client.getData(list.business, list.page(list.lastTopOf(count), count));
                 });
             }
             explainCalls(srv, u"the dashboard"_s, [&] {

@@ -19,6 +19,7 @@
 #include "server/areas/CarModels.h"
 #include "server/areas/EnquiryArea.h"
 #include "server/areas/VehiclesCommon.h"
+#include "server/ListQueries.h"
 #include "server/SqlLike.h"
 #include "server/areas/FieldLetters.h"
 #include "server/areas/DemoIds.h"
@@ -80,7 +81,8 @@ VehicleFilter vehicleFilter(CallContext& c)
     return f;
 }
 
-rpc::Table ownerCompanies(CallContext& c, const VehicleFilter& f)
+// The owner companies the vehicles of `vehicles` belong to (those of the company's own), for their names.
+rpc::Table ownerCompanies(CallContext& c, const rpc::Table& vehicles)
 {
     const TableDef* t = c.registry.table(kOwnerCompanies);
     if (!t || !t->column(u"DocEntry") || !t->column(u"ShortNam") || t->companyColumn.isEmpty()) {
@@ -88,11 +90,12 @@ rpc::Table ownerCompanies(CallContext& c, const VehicleFilter& f)
         empty.fields = {{u"DocEntry"_s, G, 36}, {u"ShortNam"_s, S, 50}};
         return empty;
     }
+    const QStringList ids = lists::columnTexts(vehicles, u"CompnyID");
     QVariantList values{c.session.corpGuid};
-    values << f.values;
+    values += QVariantList(ids.begin(), ids.end());
     QSqlQuery q = exec(c.db,
                        u"SELECT o.DocEntry, o.ShortNam FROM MCOC o WHERE o."_s + t->companyColumn +
-                           u" = ? AND o.DocEntry IN (SELECT v.CompnyID FROM MCOI v WHERE "_s + f.where + u')',
+                           u" = ? AND o.DocEntry IN ("_s + lists::placeholders(ids.size()) + u')',
                        values);
     return tableFromQuery(q, c.registry, kOwnerCompanies);
 }
@@ -102,14 +105,18 @@ rpc::Table ownerCompanies(CallContext& c, const VehicleFilter& f)
 rpc::Record vehiclePage(CallContext& c)
 {
     const VehicleFilter f = vehicleFilter(c);
-    QString limit;
+    const QString order = u" ORDER BY v.Credate DESC, v.DocEntry"_s;
+    // A page is found in the register's index first and only its own rows are read whole: a far page passes over
+    // the rows before it without reading them or looking up their model's name.
+    QString rows = u"MCOI v WHERE "_s + f.where;
     QVariantList values = f.values;
     if (c.params.value(u"DocEntry").trimmed().isEmpty()) {
         const std::optional<qint64> top = c.params.integer(u"TopNum");
         const std::optional<qint64> max = c.params.integer(u"MaxNum");
         if (!top || !max || *top < 1 || *top > kMaxPage || *max < *top)
             return failReply(kBadInput);
-        limit = u" LIMIT ? OFFSET ?"_s;
+        rows = u"(SELECT v.DocEntry FROM "_s + rows + order
+               + u" LIMIT ? OFFSET ?) k JOIN MCOI v ON v.DocEntry = k.DocEntry"_s;
         values << *top << (*max - *top);
     }
     QSqlQuery q = exec(c.db,
@@ -117,12 +124,11 @@ rpc::Record vehiclePage(CallContext& c)
                            modelNameSql(u"v.CarTypeID"_s, u"v.CarTpOrg"_s, u"v.CorpID"_s) +
                            u" AS CarTypeName, v.CarTypeID, v.CarTpOrg, v.VIN, v.VINOrg, v.Sex, "
                            u"CASE WHEN v.Telephone = '' THEN '' ELSE v.AreaCode || '-' || v.Telephone END AS phone, "
-                           u"v.Mobile1, v.CompnyID, v.Address, v.HasChk, v.Credate FROM MCOI v WHERE "_s +
-                           f.where + u" ORDER BY v.Credate DESC, v.DocEntry"_s + limit,
+                           u"v.Mobile1, v.CompnyID, v.Address, v.HasChk, v.Credate FROM "_s + rows + order,
                        values);
-    return okReply({tableFromQuery(q, c.registry, kVehicles,
-                                   {{u"CarTypeName"_s, S, 210}, {u"phone"_s, S, 20}}),
-                    ownerCompanies(c, f)});
+    rpc::Table vehicles = tableFromQuery(q, c.registry, kVehicles, {{u"CarTypeName"_s, S, 210}, {u"phone"_s, S, 20}});
+    rpc::Table companies = ownerCompanies(c, vehicles);
+    return okReply({std::move(vehicles), std::move(companies)});
 }
 
 // DataAction 7: the number of vehicles DataAction 4 pages through.

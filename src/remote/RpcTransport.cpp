@@ -256,7 +256,7 @@ private:
         QTimer deadline;
         deadline.setSingleShot(true);
         QAbstractSocket* socket = m_socket.get();
-        const qsizetype maxBody = rpc::Limits{}.maxBodyBytes;
+        const qsizetype maxBody = rpc::replyLimits().maxBodyBytes;
         bool done = false;
         auto finish = [&](End end, const QString& error = {}) {
             if (done)
@@ -416,7 +416,7 @@ HttpRpcTransport::PostResult HttpRpcTransport::postOnce(const RpcCall& call, con
     switch (x.end) {
     case Channel::End::Complete: {
         const bool deflated = x.answer.contentEncoding.compare(rpc::kContentEncoding, Qt::CaseInsensitive) == 0;
-        const auto decoded = rpc::decodeReplyBody(x.answer.body, deflated);
+        const auto decoded = rpc::decodeReplyBody(x.answer.body, deflated, rpc::replyLimits());
         if (decoded) {
             outcome = RpcOutcome::answered(decoded->isError() ? rpc::Value(*decoded->error) : decoded->result);
             return PostResult::Answered;

@@ -274,6 +274,12 @@ TEST_F(VehiclesAreaTest, VehiclePagesAndCountKeepToTheCallersCompany)
                                                         u"MaxNum=11"_s, u"ResultDataset=1"_s});
     EXPECT_EQ(column(last, 0, u"Name"), (QStringList{u"孙先生的车"_s, u"黄师傅的车"_s}));
     EXPECT_EQ(last.integer(u"ResultCount"), 2);
+    // Beside a page come the owner companies of its own vehicles: none here, the fleet of vehicles 1 and 4 once on
+    // the page of all of them.
+    EXPECT_TRUE(column(last, 1, u"ShortNam").isEmpty());
+    const rpc::Record all = getData(u"GetCarOwner"_s, {u"DataAction=4"_s, u"DocEntry="_s, u"Name="_s, u"TopNum=16"_s,
+                                                       u"MaxNum=16"_s, u"ResultDataset=1"_s});
+    EXPECT_EQ(column(all, 1, u"ShortNam"), QStringList{u"运通物流"_s});
     const rpc::Record one = getData(u"GetCarOwner"_s, {u"DataAction=4"_s, u"DocEntry="_s + kVehicleCorrected,
                                                        u"ResultDataset=1"_s});
     EXPECT_EQ(column(one, 0, u"HasChk"), QStringList{u"1"_s});

@@ -26,16 +26,10 @@ constexpr int kMessageMinutes = 10;
 constexpr qint64 kThreeYears = 3 * 525600;
 constexpr qint64 kFiveYears = 5 * 525600;
 
-// The 12 digits of a number, as the last group of an id.
-QString digits(const QString& number)
-{
-    return u"substr(CAST(1000000000000 + "_s + number + u" AS TEXT), 2)"_s;
-}
-
 // The id of conversation `c` (an SQL expression of its number).
 QString conversationId(const QString& c)
 {
-    return u"'C0000000-0000-4000-8000-' || "_s + digits(c);
+    return seedId(u"C0000000"_s, c);
 }
 
 } // namespace
@@ -56,16 +50,9 @@ const QStringList& ChatClones::noticeKinds()
     return kinds;
 }
 
-QString ChatClones::numbered(const QString& prefix, const QString& number) const
-{
-    return u"'"_s + prefix + u"-0000-4000-8000-' || "_s + digits(number);
-}
-
 QString ChatClones::minutesAgo(const QString& minutes) const
 {
-    return m_pg ? u"to_char(CAST('"_s + m_now + u"' AS timestamp) - ("_s + minutes
-                      + u") * interval '1 minute', 'YYYY-MM-DD\"T\"HH24:MI:SS.MS')"_s
-                : u"strftime('%Y-%m-%dT%H:%M:%S.000', '"_s + m_now + u"', '-' || ("_s + minutes + u") || ' minutes')"_s;
+    return seedMinutesAgo(m_now, minutes, m_pg);
 }
 
 // The two sides of conversations: A the counterpart's company and member, B the own. Each an SQL expression in which
@@ -106,8 +93,8 @@ void ChatClones::growTo(qint64 size)
     // of other companies (so that the workshop's user is one of many).
     const Parties workshop{literal(kDealer),       literal(kWorkshop),      literal(kDealerKeepr),
                            literal(kLihua),        nameOf(kDealerKeepr),    nameOf(kLihua)};
-    const Parties others{numbered(u"CA000000"_s, u"%N"_s), numbered(u"CB000000"_s, u"%N"_s),
-                         numbered(u"CC000000"_s, u"%N"_s), numbered(u"CD000000"_s, u"%N"_s),
+    const Parties others{seedId(u"CA000000"_s, u"%N"_s), seedId(u"CB000000"_s, u"%N"_s),
+                         seedId(u"CC000000"_s, u"%N"_s), seedId(u"CD000000"_s, u"%N"_s),
                          u"'客户 ' || CAST(%N AS TEXT)"_s,  u"'同事 ' || CAST(%N AS TEXT)"_s};
     const qint64 conversations = 1 + size / 100;
     if (conversations > m_conversations) {
@@ -144,18 +131,18 @@ void ChatClones::addConversations(qint64 from, qint64 to, qint64 offset, const P
     const QString number = u"(n.i + "_s + QString::number(offset) + u")"_s;
     const QString chat = conversationId(number);
     seedSql(m_db, u"INSERT INTO HWXChats (ChatCropGUID, ChatGUID, Chattype, Lever, OrderID, Caption, Credate) "_s
-                      + with + u"SELECT "_s + chat + u", "_s + numbered(u"C1000000"_s, number)
+                      + with + u"SELECT "_s + chat + u", "_s + seedId(u"C1000000"_s, number)
                       + u", CASE WHEN n.i = 1 THEN 0 ELSE 2 END, 2, '', CASE WHEN n.i = 1 THEN '' ELSE '订单 ' || "
                         u"CAST(n.i AS TEXT) END, "_s
                       + minutesAgo(QString::number(kThreeYears) + u" - n.i"_s) + u" FROM n"_s);
     for (const auto& [side, corp] : {std::pair{u"C2000000"_s, p.corpA}, std::pair{u"C3000000"_s, p.corpB}})
         seedSql(m_db, u"INSERT INTO HWXChatSides (ChatCropItemGUID, ChatCropGUID, CropGUID) "_s + with + u"SELECT "_s
-                          + numbered(side, number) + u", "_s + chat + u", "_s + corp + u" FROM n"_s);
+                          + seedId(side, number) + u", "_s + chat + u", "_s + corp + u" FROM n"_s);
     for (const auto& [row, side, user, name] : {std::tuple{u"C4000000"_s, u"C2000000"_s, p.userA, p.nameA},
                                                 std::tuple{u"C5000000"_s, u"C3000000"_s, p.userB, p.nameB}})
         seedSql(m_db, u"INSERT INTO HWXChatMembers (RowID, ChatCropGUID, ChatCropItemGUID, UserGUID, userCaption) "_s
-                          + with + u"SELECT "_s + numbered(row, number) + u", "_s + chat + u", "_s
-                          + numbered(side, number) + u", "_s + user + u", "_s + name + u" FROM n"_s);
+                          + with + u"SELECT "_s + seedId(row, number) + u", "_s + chat + u", "_s
+                          + seedId(side, number) + u", "_s + user + u", "_s + name + u" FROM n"_s);
 }
 
 // The message `k` (an SQL expression) of a conversation: the members take turns, every fiftieth shares a file.
@@ -167,7 +154,7 @@ QString ChatClones::message(const QString& conversation, const QString& k, const
     return u"SELECT "_s + row + u", "_s + conversationId(conversation) + u", "_s + even + p.userB + u" ELSE "_s
            + p.userA + u" END, "_s + even + p.corpB + u" ELSE "_s + p.corpA + u" END, '第 ' || CAST("_s + k
            + u" AS TEXT) || ' 条消息：刹车片和大灯的报价', "_s + when + u", '', "_s + file
-           + numbered(u"C9000000"_s, row) + u" ELSE '' END, "_s + file + u"'报价单 ' || CAST("_s + k
+           + seedId(u"C9000000"_s, row) + u" ELSE '' END, "_s + file + u"'报价单 ' || CAST("_s + k
            + u" AS TEXT) || '.pdf' ELSE '' END FROM n"_s;
 }
 
@@ -222,14 +209,14 @@ void ChatClones::addNotices(qint64 from, qint64 to)
     const QString when = minutesAgo(u"(n.i * 7919) % "_s + QString::number(kFiveYears));
     seedSql(m_db, u"INSERT INTO HWXHints (DataRowID, CorpGUID, UserGUID, HintCaption, Content, OrderID, lever, "
                   u"HintUser, ordertype, DatarowState, Credate, RecvCorpGUID, HintKind) "_s
-                  + with + u"SELECT "_s + numbered(u"C6000000"_s, u"n.i"_s) + u", ?, ?, "_s + caption
+                  + with + u"SELECT "_s + seedId(u"C6000000"_s, u"n.i"_s) + u", ?, ?, "_s + caption
                   + u", '订单 ' || CAST(n.i AS TEXT) || ' 已发货，请注意查收', '', 0, '', 1, 0, "_s + when + u", ?, "_s
                   + kind + u" FROM n"_s,
         {kDealer, kDealerKeepr, kWorkshop});
     for (const auto& [prefix, user, unread] : {std::tuple{u"C7000000"_s, kLihua, 3}, std::tuple{u"C8000000"_s,
                                                                                               kWorkshopKeepr, 2}})
         seedSql(m_db, u"INSERT INTO HWXHintInbox (GID, DataRowID, UserGUID, Kind, DatarowState, Credate) "_s + with
-                      + u"SELECT "_s + numbered(prefix, u"n.i"_s) + u", "_s + numbered(u"C6000000"_s, u"n.i"_s)
+                      + u"SELECT "_s + seedId(prefix, u"n.i"_s) + u", "_s + seedId(u"C6000000"_s, u"n.i"_s)
                       + u", ?, "_s + kind + u", CASE WHEN n.i % "_s + QString::number(unread)
                       + u" = 0 THEN 0 ELSE 1 END, "_s + when + u" FROM n"_s,
             {user});

@@ -42,7 +42,6 @@ private:
     QString message(const QString& conversation, const QString& k, const QString& when, const Parties& parties,
                     const QString& row) const;
     void addNotices(qint64 from, qint64 to);
-    QString numbered(const QString& prefix, const QString& number) const;
     QString minutesAgo(const QString& minutes) const;
 
     QSqlDatabase m_db;

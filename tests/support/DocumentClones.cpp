@@ -44,6 +44,19 @@ QString seedNumbers(qint64 from, qint64 to)
            + QString::number(to) + u") "_s;
 }
 
+QString seedMinutesAgo(const QString& now, const QString& minutes, bool postgres)
+{
+    return postgres ? u"to_char(CAST('"_s + now + u"' AS timestamp) - ("_s + minutes
+                          + u") * interval '1 minute', 'YYYY-MM-DD\"T\"HH24:MI:SS.MS')"_s
+                    : u"strftime('%Y-%m-%dT%H:%M:%S.000', '"_s + now + u"', '-' || ("_s + minutes
+                          + u") || ' minutes')"_s;
+}
+
+QString seedId(const QString& prefix, const QString& number)
+{
+    return u"'"_s + prefix + u"-0000-4000-8000-' || substr(CAST(1000000000000 + "_s + number + u" AS TEXT), 2)"_s;
+}
+
 namespace {
 
 // Copy numbers of the other companies start here; below it a copy is the workshop's own.

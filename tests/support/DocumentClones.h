@@ -53,6 +53,10 @@ QSqlQuery seedSql(QSqlDatabase db, const QString& sql, const QVariantList& value
 qint64 seedScalar(QSqlDatabase db, const QString& sql, const QVariantList& values = {});
 // "WITH RECURSIVE n(i) AS (…) ": the numbers `from` to `to` as the rows of n, to select from.
 QString seedNumbers(qint64 from, qint64 to);
+// The time `minutes` (an SQL expression) before `now` ("yyyy-MM-ddTHH:mm:ss"), as the server writes a time.
+QString seedMinutesAgo(const QString& now, const QString& minutes, bool postgres);
+// The id "<prefix>-0000-4000-8000-" and the 12 digits of `number` (an SQL expression) as an SQL expression.
+QString seedId(const QString& prefix, const QString& number);
 
 class DocumentClones {
 public:

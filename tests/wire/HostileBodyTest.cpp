@@ -211,6 +211,30 @@ TEST(HostileBody, SizeLimitsHoldBeforeAndAfterInflating)
     EXPECT_EQ(ok->params.value(u"FileStream").bytes().size(), 5 * 1024 * 1024);
 }
 
+// The client reads its server's answers within bounds of their own: a list the server sends whole, as a company's
+// vehicle register of a hundred thousand rows is, reads back whole, though it is far beyond what a request may be;
+// a body past those bounds is still refused.
+TEST(HostileBody, AWholeRegisterReadsBackWithinTheAnswersBounds)
+{
+    Table register_;
+    for (int c = 0; c < 27; ++c)
+        register_.fields << Field{u"Column%1"_s.arg(c), FieldType::String, 100};
+    const QString text = u"粤Z12345"_s;
+    const QList<Value> row(27, Value(text));
+    for (int r = 0; r < 100000; ++r)
+        register_.rows << row;
+    const Reply whole = Reply::success(Value(1), Value(Record{{u"Result"_s, true}, {u"Dataset0"_s, register_}}));
+    const QByteArray body = encodeReplyBody(whole);
+    EXPECT_EQ(decodeReplyBody(body).error, u"body too large");
+    const auto read = decodeReplyBody(body, true, replyLimits());
+    ASSERT_TRUE(read) << read.error.toStdString();
+    EXPECT_EQ(read->result.record().value(u"Dataset0").table().rows.size(), 100000);
+    EXPECT_EQ(*read, whole);
+
+    EXPECT_EQ(decodeReplyBody(QByteArray(replyLimits().maxBodyBytes + 1, ' '), false, replyLimits()).error,
+              u"body too large");
+}
+
 // A peer may compress with any zlib settings: every level, several blocks, flushes between them. Each such stream
 // reads back to what was sent, and the limit is exact: a body of maxOut bytes is read, one byte more is refused.
 TEST(HostileBody, StreamsOfAnyCompressorReadBackUpToTheLimit)

@@ -24,6 +24,18 @@ struct Limits {
     qsizetype maxValues = 1024 * 1024;          // values of one document (table cells count once per row)
 };
 
+// What the client accepts in its server's answers. A list the server sends whole (a company's vehicle register of
+// a hundred thousand rows, some 40 MB of JSON) is far larger than any request: the bounds stay, set for that.
+inline Limits replyLimits()
+{
+    Limits l;
+    l.maxBodyBytes = 64 * 1024 * 1024;
+    l.maxJsonBytes = 256 * 1024 * 1024;
+    l.maxTableCells = 16 * 1024 * 1024;
+    l.maxValues = 16 * 1024 * 1024;
+    return l;
+}
+
 template <typename T>
 struct Decoded {
     std::optional<T> value;

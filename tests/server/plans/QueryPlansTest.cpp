@@ -5,7 +5,7 @@
 // details never read the company's rows to find ten documents, a page is never sorted out of the whole company, and
 // the dashboard has no per-row (correlated) subquery. The workshop's chat grows alike (a conversation of thousands of
 // messages, thousands of notices over years): its counts and pages keep to their indexes too, and no page is sorted
-// out of all of a user's notices or a conversation's messages.
+// out of all of a user's notices or a conversation's messages. So does its register of thousands of vehicles.
 
 #include "server/Store.h"
 #include "tests/support/ChatClones.h"
@@ -13,6 +13,7 @@
 #include "tests/support/DocumentClones.h"
 #include "tests/support/PgPlans.h"
 #include "tests/support/ServerFixture.h"
+#include "tests/support/VehicleClones.h"
 
 #include <QDate>
 #include <QMutex>
@@ -32,7 +33,7 @@ const QStringList kDocumentTables{u"OIDD"_s,          u"OIPD"_s,          u"OIPQ
                                   u"HWXChats"_s,      u"HWXChatSides"_s,  u"HWXChatMembers"_s, u"HWXMessages"_s,
                                   u"HWXInbox"_s,      u"HWXHints"_s,      u"HWXHintInbox"_s,  u"District"_s,
                                   u"OSCL"_s,          u"OCGA"_s,          u"ORTA"_s,          u"POSK"_s,
-                                  u"ODLN"_s,          u"ORTR"_s};
+                                  u"ODLN"_s,          u"ORTR"_s,          u"MCOI"_s};
 
 struct Statement {
     QString sql;
@@ -60,6 +61,7 @@ protected:
         clones.seedOthers(40);
         clones.growTo(3000);
         testsupport::ChatClones(srv->db(), pg).growTo(3000);
+        testsupport::VehicleClones(srv->db(), pg).growTo(3000);
         if (pg)
             QSqlQuery(srv->db()).exec(u"VACUUM ANALYZE"_s);
         srv->stop();
@@ -141,7 +143,7 @@ protected:
         static const QRegularExpression byCompany(u"^SEARCH (\\w+) USING (?:COVERING )?INDEX \\w+ \\(CorpGUID=\\?\\)$"_s);
         // All the rows of a company, a user or a conversation, or those of a range of dates or numbers among them.
         static const QRegularExpression byOwner(u"^SEARCH (\\w+) USING (?:COVERING )?INDEX \\w+ "
-                                                u"\\((?:CorpGUID|UserGUID|ChatCropGUID)=\\?(?: AND \\w+[<>]\\?)*\\)$"_s);
+                                                u"\\((?:CorpGUID|CorpID|UserGUID|ChatCropGUID)=\\?(?: AND \\w+[<>]\\?)*\\)$"_s);
         const bool details = !dashboard && s.sql.contains(u"IN (?"_s);
         const bool paged = s.sql.contains(u"LIMIT ?"_s);
         QStringList faults;
@@ -358,6 +360,30 @@ TEST_F(QueryPlansTest, EveryPagedCallOfTheChatUsesItsIndexes)
                           testsupport::ChatClones::noticeKinds().size());
             }
         }));
+    }
+}
+
+// The vehicle register of thousands of vehicles, as the enquiry wizard and the vehicle list page it (all of them, and
+// those a search finds): the count and each page keep to the register's index, and a page reads no more of the
+// company's vehicles than its own nine whole (the owner companies it answers beside them are those of its vehicles).
+TEST_F(QueryPlansTest, TheVehicleRegisterIsCountedAndPagedByItsIndex)
+{
+    for (const auto& [keyword, grown] : {std::pair{QString(), 2000}, std::pair{u"7的车"_s, 200}}) {
+        SCOPED_TRACE(keyword.toStdString());
+        const auto statements = pagedStatements(testsupport::vehicleList(keyword), grown);
+        expectIndexed(statements);
+        for (const Statement& s : statements) {
+            // The rows a page of all of them passes over are read from the index alone.
+            if (keyword.isEmpty() && s.sql.contains(u"LIMIT ?"_s)) {
+                const QString plan = text(planOf(s));
+                EXPECT_TRUE(plan.contains(u"USING COVERING INDEX IX_MCOI_Page (CorpID=?)"_s))
+                    << s.sql.toStdString() << "\n" << plan.toStdString();
+            }
+            if (tablesIn(s.sql).contains(u"MCOI"_s)) {
+                EXPECT_TRUE(s.sql.contains(u"COUNT(*)"_s) || s.sql.contains(u"LIMIT ?"_s))
+                    << "reads all the company's vehicles for a page: " << s.sql.toStdString();
+            }
+        }
     }
 }
 
