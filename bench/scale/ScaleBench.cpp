@@ -119,6 +119,20 @@ bool wanted(const QString& call)
     return std::any_of(parts.begin(), parts.end(), [&](const QString& part) { return call.contains(part); });
 }
 
+// The round trip of a call of `business` that the server refuses once it has checked the session: an action the
+// business does not have.
+double refusedRoundTrip(Client& client, const QString& business, int runs)
+{
+    return timeRuns(
+               runs,
+               [&] {
+                   if (client.post(business, {u"DataAction=9999"_s, u"ResultDataset=1"_s}).boolean(u"Result"))
+                       fail(u"an unknown action was not refused"_s);
+               },
+               kWarm)
+        .median;
+}
+
 void measureList(Client& client, Floor& floor, int runs, const ListSpec& list, std::vector<Row>& rows)
 {
     const testsupport::ListCalls& calls = list.calls;
@@ -461,6 +475,26 @@ void measureChat(Client& client, Floor& floor, int runs, std::vector<Row>& rows)
                  .idColumn = u"Content"_s,
                  .countColumn = u"CountNum"_s},
                 rows);
+    // Each client's poll of its user's unread notices and order reminders (a few among all those received).
+    const double pollFixed = wanted(u"poll"_s) ? refusedRoundTrip(client, u"HWX_MsgHint"_s, runs) : 0;
+    for (const auto& [title, action, kindOfHint, columns] :
+         {std::tuple{u"poll: unread notices"_s, 1, 1,
+                     u"h.DataRowID, h.HintCaption, h.Content, i.DatarowState, i.GID"_s},
+          std::tuple{u"poll: unread order reminders"_s, 3, 3, u"h.Content, h.ordertype, i.GID, h.HintCaption"_s}}) {
+        if (!wanted(title))
+            continue;
+        const QStringList poll{u"DataAction=%1"_s.arg(action), u"MyUserGUID="_s + me, u"ResultDataset=1"_s};
+        const auto [o, f] = timeInTurn(
+            runs, [&] { client.getData(u"HWX_MsgHint"_s, poll); },
+            [&] {
+                floor(u"SELECT "_s + columns + u" FROM HWXHintInbox i JOIN HWXHints h ON h.DataRowID = i.DataRowID "
+                                       u"WHERE i.UserGUID = ? AND i.Kind = ? AND i.DatarowState = 0 "
+                                       u"ORDER BY i.Credate, i.GID"_s,
+                      {me, kindOfHint});
+            },
+            kWarm);
+        rows.push_back({title, o, f, pollFixed});
+    }
     const QString kinds = u"history: kinds of notices"_s;
     if (wanted(kinds)) {
         const auto [o, f] = timeInTurn(
@@ -529,7 +563,7 @@ void measureVehicles(Client& client, Floor& floor, int runs, std::vector<Row>& r
                 client.getData(u"GetCarOwner"_s, {u"DataAction=3"_s, u"SearchStr="_s, u"ResultDataset=1"_s});
             },
             [&] { floor(columns + order, {kCorp}); }, 1);
-        rows.push_back({whole, o, f});
+        rows.push_back({whole, o, f, refusedRoundTrip(client, u"GetCarOwner"_s, runs)});
     }
 }
 

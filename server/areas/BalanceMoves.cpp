@@ -118,7 +118,9 @@ void registerLedger(Registry& r)
                  {u"CreDate"_s, D, 0}},
                 u"DocEntry"_s,
                 u"CorpGUID"_s,
-                {u"CREATE INDEX IF NOT EXISTS IX_BCPL12_Corp ON BCPL12 (CorpGUID, EventDate)"_s}});
+                {u"CREATE INDEX IF NOT EXISTS IX_BCPL12_Corp ON BCPL12 (CorpGUID, EventDate)"_s,
+                 // The moves of one document (what an order took from the balance, when it is cancelled).
+                 u"CREATE INDEX IF NOT EXISTS IX_BCPL12_Link ON BCPL12 (LnkDocID)"_s}});
 }
 
 }  // namespace server::balance

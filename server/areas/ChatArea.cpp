@@ -209,8 +209,11 @@ void registerChatArea(Registry& r)
                  {u"Credate"_s, DT, 0}},
                 u"GID"_s,
                 {},
-                {// The unread notices or reminders of a user.
-                 u"CREATE INDEX IF NOT EXISTS IX_HWXHintInbox_User ON HWXHintInbox (UserGUID, Kind, DatarowState)"_s,
+                {// The unread notices or reminders of a user, in the order they came (each poll reads them): only
+                 // those, however many the user has read.
+                 u"DROP INDEX IF EXISTS IX_HWXHintInbox_User"_s,
+                 u"CREATE INDEX IF NOT EXISTS IX_HWXHintInbox_Unread ON HWXHintInbox (UserGUID, Kind, DatarowState, "
+                 u"Credate, GID)"_s,
                  // What a user received, by date: the history window counts and pages it in this order out of a
                  // range of days, however many years came before (the kind is read on the notice's own row).
                  u"CREATE INDEX IF NOT EXISTS IX_HWXHintInbox_Received ON HWXHintInbox (UserGUID, Credate, GID, "

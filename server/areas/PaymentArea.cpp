@@ -326,7 +326,9 @@ void registerPaymentArea(Registry& r)
                 u"CorpGUID"_s,
                 {u"DROP INDEX IF EXISTS IX_OPAY_Corp"_s,
                  u"CREATE INDEX IF NOT EXISTS IX_OPAY_Page ON OPAY (CorpGUID, Credate, DatarowID)"_s,
-                 u"CREATE INDEX IF NOT EXISTS IX_OPAY_Order ON OPAY (CorpGUID, PurchaseID)"_s}});
+                 u"CREATE INDEX IF NOT EXISTS IX_OPAY_Order ON OPAY (CorpGUID, PurchaseID)"_s,
+                 // The account book's paid records of a range of days, in the order they were paid.
+                 u"CREATE INDEX IF NOT EXISTS IX_OPAY_Paid ON OPAY (CorpGUID, PayStat, DealTime, DatarowID)"_s}});
     r.addTable({kTransferNotes,
                 {{u"DocEntry"_s, G, 36},
                  {u"CorpGUID"_s, G, 36},

@@ -435,7 +435,9 @@ void registerPurchaseSolutionArea(Registry& r)
                 u"LinkID"_s,
                 u"CorpGUID"_s,
                 // One accepted solution per order, also when two servers take the same accept at once.
-                {u"CREATE UNIQUE INDEX IF NOT EXISTS UX_POSK_Old ON POSK (OldOrderID)"_s}});
+                {u"CREATE UNIQUE INDEX IF NOT EXISTS UX_POSK_Old ON POSK (OldOrderID)"_s,
+                 // An order's source, when it was made from an accepted solution.
+                 u"CREATE INDEX IF NOT EXISTS IX_POSK_New ON POSK (NewOrderID)"_s}});
 
     r.addBusiness(purchasesolution::kBusiness, 6, &cancelOrder, rights::purchase);
     r.addBusiness(purchasesolution::kBusiness, 16, &pendingSolution, rights::purchase);

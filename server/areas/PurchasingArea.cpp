@@ -117,7 +117,9 @@ void registerPurchasingArea(Registry& r)
                  // A conversation finds the orders and lines it is about by their topic; a solution's new order
                  // checks that its link is not taken.
                  u"CREATE INDEX IF NOT EXISTS IX_OPOR_Chat ON OPOR (ChatGUID)"_s,
-                 u"CREATE INDEX IF NOT EXISTS IX_OPOR_Link ON OPOR (LastLkID)"_s}});
+                 u"CREATE INDEX IF NOT EXISTS IX_OPOR_Link ON OPOR (LastLkID)"_s,
+                 // The orders in one state (the account book's goods payments in transit).
+                 u"CREATE INDEX IF NOT EXISTS IX_OPOR_State ON OPOR (CorpGUID, PchStats)"_s}});
     r.addTable({kOrderLines,
                 {{u"DatarowID"_s, G, 36},  {u"CorpGUID"_s, G, 36},  {u"DocEntry"_s, G, 36},
                  {u"SerialNo"_s, I, 0},    {u"ShopID"_s, G, 36},    {u"InqPrcID"_s, G, 36},

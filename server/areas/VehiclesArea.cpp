@@ -339,7 +339,10 @@ void registerVehiclesArea(Registry& r)
                 // The list's filter and its whole order, newest first and then by id (a page never sorts the company's rows).
                 {u"DROP INDEX IF EXISTS IX_MCOI_Corp"_s,
                  u"CREATE INDEX IF NOT EXISTS IX_MCOI_Page ON MCOI (CorpID, Credate DESC, DocEntry)"_s,
-                 u"CREATE INDEX IF NOT EXISTS IX_MCOI_VIN ON MCOI (CorpID, VIN)"_s}});
+                 u"CREATE INDEX IF NOT EXISTS IX_MCOI_VIN ON MCOI (CorpID, VIN)"_s,
+                 // A plate and a nickname are the company's own once: each save checks them.
+                 u"CREATE INDEX IF NOT EXISTS IX_MCOI_Plate ON MCOI (CorpID, PlateNum)"_s,
+                 u"CREATE INDEX IF NOT EXISTS IX_MCOI_Name ON MCOI (CorpID, Name)"_s}});
     r.addTable({u"MCOI1"_s,
                 {{u"DatarowID"_s, G, 36},
                  {u"DocEntry"_s, G, 36},
@@ -349,7 +352,8 @@ void registerVehiclesArea(Registry& r)
                  {u"CreDate"_s, D, 0}},
                 u"DatarowID"_s,
                 u"CorpID"_s,
-                {}});
+                // A vehicle's models before its current one, in the order they were replaced.
+                {u"CREATE INDEX IF NOT EXISTS IX_MCOI1_Vehicle ON MCOI1 (DocEntry, CreDate, DatarowID)"_s}});
     r.addTable({u"CarModelCorrections"_s,
                 {{u"RowID"_s, G, 36},
                  {u"KQOwnID"_s, G, 36},

@@ -266,13 +266,15 @@ TEST_P(ChatHistoryTest, NoticesByKindCountedAndPaged)
 }
 
 // A database made by an earlier server, with the chat's former indexes only, gets the indexes the history window's
-// searches and pages use when the server starts, and loses the one they replace.
+// searches and pages and the polls of the unread notices use when the server starts, and loses those they replace.
 TEST_P(ChatHistoryTest, AServerStartedOnAnEarlierDatabaseMakesTheHistorysIndexes)
 {
     const bool pg = GetParam() == testsupport::Database::PostgreSQL;
     const QStringList made{u"IX_HWXMessages_ChatDate"_s, u"IX_HWXHintInbox_Received"_s, u"IX_HWXHints_Caption"_s,
-                           u"IX_HWXChatMembers_UserChat"_s};
-    const QString replaced = u"IX_HWXChatMembers_User"_s;
+                           u"IX_HWXChatMembers_UserChat"_s, u"IX_HWXHintInbox_Unread"_s};
+    const std::pair<QString, QString> replaced[] = {{u"IX_HWXChatMembers_User"_s, u"HWXChatMembers (UserGUID)"_s},
+                                                    {u"IX_HWXHintInbox_User"_s,
+                                                     u"HWXHintInbox (UserGUID, Kind, DatarowState)"_s}};
     const auto indexes = [&] {
         QSqlQuery q(srv.db());
         EXPECT_TRUE(q.exec(pg ? u"SELECT indexname FROM pg_indexes WHERE tablename LIKE 'hwx%'"_s
@@ -284,14 +286,17 @@ TEST_P(ChatHistoryTest, AServerStartedOnAnEarlierDatabaseMakesTheHistorysIndexes
     };
     for (const QString& index : made)
         srv.exec(u"DROP INDEX "_s + index);
-    srv.exec(u"CREATE INDEX "_s + replaced + u" ON HWXChatMembers (UserGUID)"_s);
-    ASSERT_TRUE(indexes().contains(replaced.toLower()));
+    for (const auto& [index, on] : replaced) {
+        srv.exec(u"CREATE INDEX "_s + index + u" ON "_s + on);
+        ASSERT_TRUE(indexes().contains(index.toLower()));
+    }
     srv.stop();
     ASSERT_TRUE(srv.start());
     const QStringList now = indexes();
     for (const QString& index : made)
         EXPECT_TRUE(now.contains(index.toLower())) << index.toStdString();
-    EXPECT_FALSE(now.contains(replaced.toLower()));
+    for (const auto& [index, on] : replaced)
+        EXPECT_FALSE(now.contains(index.toLower())) << index.toStdString();
 }
 
 ORVANE_ON_BOTH_DATABASES(ChatHistoryTest);

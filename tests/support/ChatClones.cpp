@@ -196,7 +196,8 @@ void ChatClones::addShortMessages(qint64 from, qint64 to, qint64 offset, const P
 }
 
 // Notices `from` to `to`: sent by the dealer to the workshop, both of whose users received each; a quarter are order
-// reminders, the rest notices, of five kinds in turn; a third of lihua's and half of the administrator's unread.
+// reminders, the rest notices, of five kinds in turn; about one in a thousand of lihua's and one in four hundred of
+// the administrator's unread (the rest have been read), of both kinds.
 void ChatClones::addNotices(qint64 from, qint64 to)
 {
     const QString with = seedNumbers(from, to);
@@ -213,8 +214,8 @@ void ChatClones::addNotices(qint64 from, qint64 to)
                   + u", '订单 ' || CAST(n.i AS TEXT) || ' 已发货，请注意查收', '', 0, '', 1, 0, "_s + when + u", ?, "_s
                   + kind + u" FROM n"_s,
         {kDealer, kDealerKeepr, kWorkshop});
-    for (const auto& [prefix, user, unread] : {std::tuple{u"C7000000"_s, kLihua, 3}, std::tuple{u"C8000000"_s,
-                                                                                              kWorkshopKeepr, 2}})
+    for (const auto& [prefix, user, unread] : {std::tuple{u"C7000000"_s, kLihua, 997}, std::tuple{u"C8000000"_s,
+                                                                                                kWorkshopKeepr, 401}})
         seedSql(m_db, u"INSERT INTO HWXHintInbox (GID, DataRowID, UserGUID, Kind, DatarowState, Credate) "_s + with
                       + u"SELECT "_s + seedId(prefix, u"n.i"_s) + u", "_s + seedId(u"C6000000"_s, u"n.i"_s)
                       + u", ?, "_s + kind + u", CASE WHEN n.i % "_s + QString::number(unread)

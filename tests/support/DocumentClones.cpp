@@ -142,8 +142,8 @@ static const QList<DocumentClones::Table> kEnquiryTables{
     {u"OIPD"_s, {u"DocEntry"_s, u"InquiryID"_s}},
     {u"OIPQ"_s, {u"DatarowID"_s, u"DocEntry"_s, u"InquiryID"_s}},
     {u"OIPD3"_s, {u"DatarowID"_s, u"DocEntry"_s, u"InquiryID"_s}}};
-// An order comes with what follows it: its delivery notes, cancellation and return applications, returns and
-// payment records.
+// An order comes with what follows it: its delivery notes, cancellation and return applications, returns, payment
+// records, the solution it was made from and the moves of the balance it made.
 static const QList<DocumentClones::Table> kOrderTables{
     {u"OPOR"_s, {u"DocEntry"_s}},
     {u"POR1"_s, {u"DatarowID"_s, u"DocEntry"_s, u"InqPrcID"_s, u"InqPartID"_s, u"InquiryID"_s, u"DlvCfmID"_s}},
@@ -151,7 +151,9 @@ static const QList<DocumentClones::Table> kOrderTables{
     {u"OCGA"_s, {u"DatarowID"_s, u"ApplyID"_s, u"PurchaseID"_s, u"PartID"_s}},
     {u"ORTA"_s, {u"DatarowID"_s, u"PurchaseID"_s, u"PartID"_s}},
     {u"ORTR"_s, {u"DatarowID"_s, u"ApplyID"_s, u"ARtPartID"_s}},
-    {u"OPAY"_s, {u"DatarowID"_s, u"PurchaseID"_s}}};
+    {u"OPAY"_s, {u"DatarowID"_s, u"PurchaseID"_s}},
+    {u"POSK"_s, {u"LinkID"_s, u"OldOrderID"_s, u"NewOrderID"_s}},
+    {u"BCPL12"_s, {u"DocEntry"_s, u"LnkDocID"_s}}};
 
 void DocumentClones::takeTemplates()
 {

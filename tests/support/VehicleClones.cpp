@@ -72,6 +72,13 @@ void VehicleClones::growTo(qint64 size)
                           + seedId(u"CF100000"_s, u"(n.i / 3) % "_s + QString::number(companies) + u" + 1"_s)
                           + u" ELSE '' END"_s;
     insert(m_clones + 1, clones, -m_demo, u"'"_s + workshop + u"'"_s, fleet);
+    // Every fifth of the workshop's vehicles had another model before.
+    seedSql(m_db, u"INSERT INTO MCOI1 (DatarowID, DocEntry, CorpID, CarTypeID, CarTpOrg, CreDate) "_s
+                      + seedNumbers(m_clones + 1, clones) + u"SELECT "_s + seedId(u"CF300000"_s, u"n.i"_s) + u", "_s
+                      + seedId(u"CF000000"_s, u"n.i"_s) + u", ?, "_s + model.arg(u"CarTypeID"_s) + u", "_s
+                      + model.arg(u"CarTpOrg"_s) + u", "_s + seedMinutesAgo(m_now, u"n.i * 30"_s, m_pg)
+                      + u" FROM n WHERE n.i % 5 = 0"_s,
+            {workshop});
     insert(kOtherVehicles + m_clones + 1, kOtherVehicles + clones, kOtherVehicles,
            seedId(u"CF200000"_s, u"n.i % "_s + QString::number(kOtherOwners)), u"''"_s);
     m_clones = clones;

@@ -1,8 +1,9 @@
 #pragma once
 // The demo workshop's vehicle register as years of customers leave it, made fast for the benchmarks and tests of
 // the server at scale: the workshop's vehicles, a third of them belonging to one of its owner companies (fleets, one
-// for every hundred vehicles), and as many vehicles of other companies beside them. Written in bulk SQL on SQLite
-// and PostgreSQL alike. Start the server with its demo data first; a failed statement throws std::runtime_error.
+// for every hundred vehicles) and a fifth with an earlier model in their history, and as many vehicles of other
+// companies beside them. Written in bulk SQL on SQLite and PostgreSQL alike. Start the server with its demo data
+// first; a failed statement throws std::runtime_error.
 
 #include "tests/support/DocumentClones.h"
 

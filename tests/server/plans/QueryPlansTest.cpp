@@ -8,6 +8,7 @@
 // out of all of a user's notices or a conversation's messages. So does its register of thousands of vehicles.
 
 #include "server/Store.h"
+#include "server/areas/BalanceMoves.h"
 #include "tests/support/ChatClones.h"
 #include "tests/support/DemoAccounts.h"
 #include "tests/support/DocumentClones.h"
@@ -33,7 +34,8 @@ const QStringList kDocumentTables{u"OIDD"_s,          u"OIPD"_s,          u"OIPQ
                                   u"HWXChats"_s,      u"HWXChatSides"_s,  u"HWXChatMembers"_s, u"HWXMessages"_s,
                                   u"HWXInbox"_s,      u"HWXHints"_s,      u"HWXHintInbox"_s,  u"District"_s,
                                   u"OSCL"_s,          u"OCGA"_s,          u"ORTA"_s,          u"POSK"_s,
-                                  u"ODLN"_s,          u"ORTR"_s,          u"MCOI"_s};
+                                  u"ODLN"_s,          u"ORTR"_s,          u"MCOI"_s,          u"MCOI1"_s,
+                                  u"BCPL12"_s};
 
 struct Statement {
     QString sql;
@@ -387,6 +389,24 @@ TEST_F(QueryPlansTest, TheVehicleRegisterIsCountedAndPagedByItsIndex)
     }
 }
 
+// Every client asks every few seconds for its user's unread notices and order reminders: each is read from the
+// index of what the user has not read yet, in the order it came, not found among the thousands the user has read.
+TEST_F(QueryPlansTest, ThePollsOfTheUnreadNoticesReadOnlyTheUnread)
+{
+    for (const int action : {1, 3}) {
+        SCOPED_TRACE(action);
+        const auto statements = statementsOf([&] {
+            getData(u"HWX_MsgHint"_s, {u"DataAction=%1"_s.arg(action),
+                                       u"MyUserGUID="_s + testsupport::demo::kUserGuid, u"ResultDataset=1"_s});
+        });
+        ASSERT_EQ(statements.size(), 1u);
+        const QString plan = text(planOf(statements[0]));
+        EXPECT_TRUE(plan.contains(u"USING INDEX IX_HWXHintInbox_Unread (UserGUID=? AND Kind=? AND DatarowState=?)"_s))
+            << plan.toStdString();
+        EXPECT_FALSE(plan.contains(u"TEMP B-TREE"_s)) << plan.toStdString();
+    }
+}
+
 // The history window opens on today's conversations: each of the user's conversations is searched for the day's
 // messages by its date index, not read from its first message on.
 TEST_F(QueryPlansTest, TheHistoryWindowsSearchOfADayReadsOnlyThatDaysMessages)
@@ -487,6 +507,49 @@ TEST_F(QueryPlansTest, TheLookupsOfTheOtherAreasUseTheirIndexes)
          {id, corp, id, id}},
     };
     expectIndexed(lookups);
+}
+
+// The lookups of one vehicle, one order or one value keep to an index of what they name however many the company
+// has: a vehicle's model history and the checks that a plate, VIN or nickname is free; the account book's balances
+// (its goods payments in transit) and its tabs of a range of days; an order's source solution and what it took from
+// the balance (read when it is cancelled). None reads the company's rows to find its own.
+TEST_F(QueryPlansTest, TheLookupsOfOneVehicleOrOrderFindItByWhatTheyName)
+{
+    asAdministrator();
+    const QString vehicle = u"CF000000-0000-4000-8000-000000000005"_s; // a grown one with a model history
+    const QDate today = QDate::currentDate();
+    std::vector<Statement> statements = statementsOf([&] {
+        const rpc::Record record =
+            getData(u"GetCarOwner"_s, {u"DataAction=2"_s, u"DocEntry="_s + vehicle, u"ResultDataset=1"_s});
+        EXPECT_EQ(ServerFixture::dataset(record, 2).rows.size(), 1) << "the vehicle's model history";
+        for (const int check : {9, 10, 11})
+            getData(u"GetCarOwner"_s, {u"DataAction=%1"_s.arg(check), u"SearchText=客户100的车"_s,
+                                       u"DocEntry="_s + vehicle, u"ResultDataset=1"_s});
+        getData(u"GetAcountForCust"_s, {u"DataAction=1"_s, u"ResultDataset=1"_s});
+        for (int tab = 1; tab <= 4; ++tab)
+            getData(u"GetAcountForCust"_s, {u"DataAction=2"_s, u"DocKind=%1"_s.arg(tab),
+                                            u"FromDate="_s + today.addMonths(-1).toString(Qt::ISODate),
+                                            u"ToDate="_s + today.addDays(1).toString(Qt::ISODate),
+                                            u"ResultDataset=1"_s});
+    });
+    // As the cancellation of an order reads them.
+    const QString corp = testsupport::demo::kCorpGuid;
+    const QString order = u"0F6B0C59-94B8-4C1B-8A59-2B6A3C9E0D11"_s;
+    statements.push_back({u"SELECT OldOrderID FROM POSK WHERE NewOrderID = ? AND CorpGUID = ?"_s, {order, corp}});
+    statements.push_back(
+        {u"SELECT Debits, Credits FROM BCPL12 WHERE CorpGUID = ? AND LnkDocKd = ? AND LnkDocID IN (?)"_s,
+         {corp, server::balance::linkOrder, order}});
+    expectIndexed(statements);
+    static const QRegularExpression byOwner(
+        u"^SEARCH (\\w+) USING (?:COVERING )?INDEX \\w+ \\((?:CorpGUID|CorpID)=\\?\\)$"_s);
+    for (const Statement& s : statements) {
+        for (const PlanLine& l : planOf(s)) {
+            const auto m = byOwner.match(l.detail);
+            EXPECT_FALSE(m.hasMatch() && tablesIn(s.sql).contains(m.captured(1)))
+                << "reads the company's " << m.captured(1).toStdString() << " to find its own: "
+                << s.sql.toStdString() << "\n" << text(planOf(s)).toStdString();
+        }
+    }
 }
 
 // On PostgreSQL, which plans a page's details once for any values: no statement of the details of a list, which
