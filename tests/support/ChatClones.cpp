@@ -2,7 +2,6 @@
 
 #include "tests/support/DemoAccounts.h"
 
-#include <QDateTime>
 
 #include <algorithm>
 
@@ -34,11 +33,6 @@ QString conversationId(const QString& c)
 
 } // namespace
 
-ChatClones::ChatClones(QSqlDatabase db, bool postgres)
-    : m_db(db), m_pg(postgres), m_now(QDateTime::currentDateTime().toString(u"yyyy-MM-ddTHH:mm:ss"_s))
-{
-}
-
 QString ChatClones::longConversation()
 {
     return u"C0000000-0000-4000-8000-000000000001"_s;
@@ -48,11 +42,6 @@ const QStringList& ChatClones::noticeKinds()
 {
     static const QStringList kinds{u"询价单提醒"_s, u"订单提醒"_s, u"发货单提醒"_s, u"退货提醒"_s, u"系统通知"_s};
     return kinds;
-}
-
-QString ChatClones::minutesAgo(const QString& minutes) const
-{
-    return seedMinutesAgo(m_now, minutes, m_pg);
 }
 
 // The two sides of conversations: A the counterpart's company and member, B the own. Each an SQL expression in which

@@ -13,18 +13,15 @@
 
 namespace testsupport {
 
-class ChatClones {
+class ChatClones : public Seeding {
 public:
-    ChatClones(QSqlDatabase db, bool postgres);
+    using Seeding::Seeding;
 
     // Grows the chat to at least `size` messages in the long conversation, `size` notices received by each of the
     // workshop's users, and per hundred one more conversation of the workshop's user and one of other companies'
     // users (a few messages each). Messages continue the long conversation ten minutes apart from three years ago on;
     // the notices go back up to five years from now.
     void growTo(qint64 size);
-
-    // The connection to seed through from now on (the server's fixture opens a new one when it starts again).
-    void useDatabase(QSqlDatabase db) { m_db = db; }
 
     qint64 messages() const { return m_messages; }
     qint64 notices() const { return m_notices; }
@@ -42,11 +39,7 @@ private:
     QString message(const QString& conversation, const QString& k, const QString& when, const Parties& parties,
                     const QString& row) const;
     void addNotices(qint64 from, qint64 to);
-    QString minutesAgo(const QString& minutes) const;
 
-    QSqlDatabase m_db;
-    bool m_pg;
-    QString m_now;  // when the growth began: the newest message or notice is about then
     qint64 m_messages = 0, m_notices = 0, m_conversations = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include "tests/support/DemoAccounts.h"
 
+#include <QDateTime>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -44,13 +45,6 @@ QString seedNumbers(qint64 from, qint64 to)
            + QString::number(to) + u") "_s;
 }
 
-QString seedMinutesAgo(const QString& now, const QString& minutes, bool postgres)
-{
-    return postgres ? u"to_char(CAST('"_s + now + u"' AS timestamp) - ("_s + minutes
-                          + u") * interval '1 minute', 'YYYY-MM-DD\"T\"HH24:MI:SS.MS')"_s
-                    : u"strftime('%Y-%m-%dT%H:%M:%S.000', '"_s + now + u"', '-' || ("_s + minutes
-                          + u") || ' minutes')"_s;
-}
 
 QString seedId(const QString& prefix, const QString& number)
 {
@@ -135,7 +129,18 @@ const ListCalls& returnList()
     return calls;
 }
 
-DocumentClones::DocumentClones(QSqlDatabase db, bool postgres) : m_db(db), m_pg(postgres) {}
+Seeding::Seeding(QSqlDatabase db, bool postgres)
+    : m_db(db), m_pg(postgres), m_now(QDateTime::currentDateTime().toString(u"yyyy-MM-ddTHH:mm:ss"_s))
+{
+}
+
+QString Seeding::minutesAgo(const QString& minutes) const
+{
+    return m_pg ? u"to_char(CAST('"_s + m_now + u"' AS timestamp) - ("_s + minutes
+                      + u") * interval '1 minute', 'YYYY-MM-DD\"T\"HH24:MI:SS.MS')"_s
+                : u"strftime('%Y-%m-%dT%H:%M:%S.000', '"_s + m_now + u"', '-' || ("_s + minutes
+                      + u") || ' minutes')"_s;
+}
 
 static const QList<DocumentClones::Table> kEnquiryTables{
     {u"OIDD"_s, {u"DocEntry"_s}},

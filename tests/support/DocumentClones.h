@@ -53,14 +53,29 @@ QSqlQuery seedSql(QSqlDatabase db, const QString& sql, const QVariantList& value
 qint64 seedScalar(QSqlDatabase db, const QString& sql, const QVariantList& values = {});
 // "WITH RECURSIVE n(i) AS (…) ": the numbers `from` to `to` as the rows of n, to select from.
 QString seedNumbers(qint64 from, qint64 to);
-// The time `minutes` (an SQL expression) before `now` ("yyyy-MM-ddTHH:mm:ss"), as the server writes a time.
-QString seedMinutesAgo(const QString& now, const QString& minutes, bool postgres);
 // The id "<prefix>-0000-4000-8000-" and the 12 digits of `number` (an SQL expression) as an SQL expression.
 QString seedId(const QString& prefix, const QString& number);
 
-class DocumentClones {
+// What every seeding has: the connection it writes through, the database it speaks to, and when it began.
+class Seeding {
 public:
-    DocumentClones(QSqlDatabase db, bool postgres);
+    Seeding(QSqlDatabase db, bool postgres);
+
+    // The connection to seed through from now on (the server's fixture opens a new one when it starts again).
+    void useDatabase(QSqlDatabase db) { m_db = db; }
+
+protected:
+    // The time `minutes` (an SQL expression) before the seeding began, as the server writes a time.
+    QString minutesAgo(const QString& minutes) const;
+
+    QSqlDatabase m_db;
+    bool m_pg;
+    QString m_now; // when the seeding began ("yyyy-MM-ddTHH:mm:ss")
+};
+
+class DocumentClones : public Seeding {
+public:
+    using Seeding::Seeding;
 
     // Keeps the workshop's documents as they are now as the templates of every copy; call once, first.
     void takeTemplates();
@@ -68,9 +83,6 @@ public:
     void seedOthers(int companies);
     // Grows the workshop to at least `documents` enquiries and as many purchase orders (whole copies).
     void growTo(qint64 documents);
-
-    // The connection to seed through from now on (the server's fixture opens a new one when it starts again).
-    void useDatabase(QSqlDatabase db) { m_db = db; }
 
     qint64 templateEnquiries() const { return m_enquiries; }
     qint64 templateOrders() const { return m_orders; }
@@ -86,8 +98,6 @@ private:
     void fillNumbers(qint64 from, qint64 to);
     QString mapped(const QString& column) const;
 
-    QSqlDatabase m_db;
-    bool m_pg;
     qint64 m_enquiries = 0, m_orders = 0;
     qint64 m_enquiryClones = 0, m_orderClones = 0;
     qint64 m_numbers = 0;

@@ -4,7 +4,6 @@
 #include "server/areas/EnquiryArea.h"
 #include "tests/support/DemoAccounts.h"
 
-#include <QDateTime>
 
 #include <algorithm>
 
@@ -20,11 +19,6 @@ constexpr int kOtherOwners = 300;
 constexpr qint64 kOtherVehicles = 5000000;
 
 } // namespace
-
-VehicleClones::VehicleClones(QSqlDatabase db, bool postgres)
-    : m_db(db), m_pg(postgres), m_now(QDateTime::currentDateTime().toString(u"yyyy-MM-ddTHH:mm:ss"_s))
-{
-}
 
 void VehicleClones::growTo(qint64 size)
 {
@@ -43,7 +37,7 @@ void VehicleClones::growTo(qint64 size)
                           + seedNumbers(m_companies + 1, companies) + u"SELECT "_s + seedId(u"CF100000"_s, u"n.i"_s)
                           + u", 'KH' || CAST(n.i AS TEXT), '', '车队' || CAST(n.i AS TEXT) || '运输有限公司', "
                             u"'车队' || CAST(n.i AS TEXT), '510000', '', '', '', '', 0, '', '', '', '', '', '', "_s
-                          + seedMinutesAgo(m_now, u"n.i"_s, m_pg) + u", ?, ?, ? FROM n"_s,
+                          + minutesAgo(u"n.i"_s) + u", ?, ?, ? FROM n"_s,
                 {workshop, server::enquiry::codes::recLive, server::demo::kWorkshopKeepr});
         m_companies = companies;
     }
@@ -65,7 +59,7 @@ void VehicleClones::growTo(qint64 size)
                     + u", '', '', '', '广州市天河区示范路' || CAST("_s + k + u" AS TEXT) || '号', "_s
                     + model.arg(u"CarTypeID"_s) + u", "_s + model.arg(u"CarTpOrg"_s)
                     + u", 'LBZ' || substr(CAST(100000000000000 + "_s + k + u" AS TEXT), 2), 0, 0, "_s
-                    + seedMinutesAgo(m_now, k + u" * 60"_s, m_pg) + u", "_s + corp + u", '"_s
+                    + minutesAgo(k + u" * 60"_s) + u", "_s + corp + u", '"_s
                     + server::enquiry::codes::recLive + u"', '' FROM n"_s);
     };
     const QString fleet = u"CASE WHEN n.i % 3 = 0 THEN "_s
@@ -76,7 +70,7 @@ void VehicleClones::growTo(qint64 size)
     seedSql(m_db, u"INSERT INTO MCOI1 (DatarowID, DocEntry, CorpID, CarTypeID, CarTpOrg, CreDate) "_s
                       + seedNumbers(m_clones + 1, clones) + u"SELECT "_s + seedId(u"CF300000"_s, u"n.i"_s) + u", "_s
                       + seedId(u"CF000000"_s, u"n.i"_s) + u", ?, "_s + model.arg(u"CarTypeID"_s) + u", "_s
-                      + model.arg(u"CarTpOrg"_s) + u", "_s + seedMinutesAgo(m_now, u"n.i * 30"_s, m_pg)
+                      + model.arg(u"CarTpOrg"_s) + u", "_s + minutesAgo(u"n.i * 30"_s)
                       + u" FROM n WHERE n.i % 5 = 0"_s,
             {workshop});
     insert(kOtherVehicles + m_clones + 1, kOtherVehicles + clones, kOtherVehicles,

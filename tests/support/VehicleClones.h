@@ -11,23 +11,15 @@
 
 namespace testsupport {
 
-class VehicleClones {
+class VehicleClones : public Seeding {
 public:
-    VehicleClones(QSqlDatabase db, bool postgres);
+    using Seeding::Seeding;
 
     // Grows the workshop's register to at least `size` vehicles (the demo's count too), named "客户N的车", an hour
     // apart back from now; as many vehicles of other companies; one owner company per hundred of the workshop's.
     void growTo(qint64 size);
 
-    // The connection to seed through from now on (the server's fixture opens a new one when it starts again).
-    void useDatabase(QSqlDatabase db) { m_db = db; }
-
-    qint64 vehicles() const { return m_demo + m_clones; }
-
 private:
-    QSqlDatabase m_db;
-    bool m_pg;
-    QString m_now;  // when the growth began: the newest vehicle was registered then
     qint64 m_demo = 0, m_clones = 0, m_companies = 0;
 };
 
