@@ -90,9 +90,9 @@ Answer handle(QSqlDatabase db, const QString& soapAction, const QByteArray& body
     if (!keyword.isEmpty()) {
         QSqlQuery q = exec(db,
                            u"SELECT DocEntry, Name FROM PartCatalogue "
-                           u"WHERE CorpGUID IS NULL AND LOWER(Name) LIKE LOWER(?) ESCAPE '\\' "
-                           u"ORDER BY CASE WHEN Name = ? THEN 0 WHEN LOWER(Name) LIKE LOWER(?) ESCAPE '\\' THEN 1 ELSE 2 END, "
-                           u"length(Name), SortOrder, Name LIMIT ?"_s,
+                           u"WHERE CorpGUID IS NULL AND "_s + likeMatch(db, u"Name"_s)
+                               + u" ORDER BY CASE WHEN Name = ? THEN 0 WHEN "_s + likeMatch(db, u"Name"_s)
+                               + u" THEN 1 ELSE 2 END, length(Name), SortOrder, Name LIMIT ?"_s,
                            {QVariant(likeContains(keyword)), QVariant(keyword), QVariant(likeEscaped(keyword) + u"%"_s), QVariant(pageSize)});
         while (q.next())
             items.append(QJsonObject{{u"Name"_s, q.value(1).toString()}, {u"DocEntry"_s, q.value(0).toString()}});

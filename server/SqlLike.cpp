@@ -1,5 +1,7 @@
 #include "server/SqlLike.h"
 
+#include "server/Store.h"
+
 namespace server {
 
 QString likeEscaped(const QString& text)
@@ -19,8 +21,10 @@ QString likeContains(const QString& text)
     return u'%' + likeEscaped(text) + u'%';
 }
 
-QString likeMatch(const QString& column)
+QString likeMatch(const QSqlDatabase& db, const QString& column)
 {
+    if (dialectOf(db) == Dialect::SQLite)
+        return column + QStringLiteral(" LIKE ? ESCAPE '\\'");
     return QStringLiteral("LOWER(") + column + QStringLiteral(") LIKE LOWER(?) ESCAPE '\\'");
 }
 

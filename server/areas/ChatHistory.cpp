@@ -68,7 +68,8 @@ std::optional<Search> searchOf(const ParamText& p)
 }
 
 // " AND column >= ? AND column < ? AND text LIKE ?" for the conditions that are set, their values appended.
-QString conditions(const Search& s, const QString& dateColumn, const QString& contentColumn, QVariantList& values)
+QString conditions(const QSqlDatabase& db, const Search& s, const QString& dateColumn, const QString& contentColumn,
+                   QVariantList& values)
 {
     QString sql;
     if (!s.from.isEmpty()) {
@@ -80,7 +81,7 @@ QString conditions(const Search& s, const QString& dateColumn, const QString& co
         values << s.to;
     }
     if (!s.content.isEmpty()) {
-        sql += u" AND "_s + likeMatch(contentColumn);
+        sql += u" AND "_s + likeMatch(db, contentColumn);
         values << s.content;
     }
     return sql;
@@ -187,7 +188,7 @@ rpc::Record searchTopics(CallContext& c)
     if (!s)
         return failReply(kBadInput);
     QVariantList values{c.session.userGuid};
-    const QString where = conditions(*s, u"msg.credate"_s, u"msg.Content"_s, values);
+    const QString where = conditions(c.db, *s, u"msg.credate"_s, u"msg.Content"_s, values);
     // From the caller's memberships to the messages of each conversation in the date range; the conversations
     // themselves are read only for those found.
     QSqlQuery q = exec(c.db,
@@ -268,9 +269,9 @@ QString receivedRows(CallContext& c, const Search& s, QVariantList& values)
 {
     values << c.session.userGuid;
     QString sql = u"HWXHintInbox i JOIN HWXHints h ON h.DataRowID = i.DataRowID WHERE i.UserGUID = ?"_s
-        + conditions(s, u"i.Credate"_s, u"h.Content"_s, values);
+        + conditions(c.db, s, u"i.Credate"_s, u"h.Content"_s, values);
     if (!s.caption.isEmpty()) {
-        sql += u" AND "_s + likeMatch(u"h.HintCaption"_s);
+        sql += u" AND "_s + likeMatch(c.db, u"h.HintCaption"_s);
         values << s.caption;
     }
     return sql;

@@ -222,8 +222,8 @@ rpc::Record staffChoice(CallContext& c)
     QString order = u"s.Name, s.DocEntry"_s;
     if (kind == u"2") {
         const QString pattern = likeContains(c.params.value(u"SearchText").trimmed());
-        where += u" AND ("_s + likeMatch(u"s.DocNum"_s) + u" OR "_s + likeMatch(u"s.CDocNum"_s) + u" OR "_s
-                 + likeMatch(u"s.Name"_s) + u')';
+        where += u" AND ("_s + likeMatch(c.db, u"s.DocNum"_s) + u" OR "_s + likeMatch(c.db, u"s.CDocNum"_s) + u" OR "_s
+                 + likeMatch(c.db, u"s.Name"_s) + u')';
         values << pattern << pattern << pattern;
     } else if (kind == u"3") {
         where += u" AND s.DocEntry = ?"_s;

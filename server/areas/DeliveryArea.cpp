@@ -102,14 +102,14 @@ ListFilter listFilter(CallContext& c)
         QStringList any;
         f.values << recVoided;
         for (const QString& w : words) {
-            any << likeMatch(u"l.PartName"_s);
+            any << likeMatch(c.db, u"l.PartName"_s);
             f.values << likeContains(w);
         }
         conds << anyPart(any.join(u" OR "_s));
     }
     const QString plate = p.value(u"PlateNum").trimmed();
     if (!plate.isEmpty()) {
-        conds << anyPart(likeMatch(u"d.PlateNum"_s));
+        conds << anyPart(likeMatch(c.db, u"d.PlateNum"_s));
         f.values << recVoided << likeContains(plate);
     }
     const QString owner = p.value(u"KQOwnID").trimmed();
@@ -121,7 +121,7 @@ ListFilter listFilter(CallContext& c)
     }
     const QString waybill = p.value(u"DocNum").trimmed();
     if (!waybill.isEmpty()) {
-        conds << u"("_s + likeMatch(u"n.FrDocNum"_s) + u" OR "_s + likeMatch(u"n.DocNum"_s) + u")"_s;
+        conds << u"("_s + likeMatch(c.db, u"n.FrDocNum"_s) + u" OR "_s + likeMatch(c.db, u"n.DocNum"_s) + u")"_s;
         f.values << likeContains(waybill) << likeContains(waybill);
     }
     lists::addDayRange(p, u"n.DlvDate"_s, conds, f.values);
@@ -132,7 +132,7 @@ ListFilter listFilter(CallContext& c)
     }
     const QString depot = p.value(u"FrDpNtNm").trimmed();
     if (!depot.isEmpty()) {
-        conds << likeMatch(u"n.FrDpNtNm"_s);
+        conds << likeMatch(c.db, u"n.FrDpNtNm"_s);
         f.values << likeContains(depot);
     }
     lists::checkFilterCount(p);

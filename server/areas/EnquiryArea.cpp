@@ -96,7 +96,7 @@ ListFilter listFilter(CallContext& c)
         f.values << codes::recDeleted;
         QStringList any;
         for (const QString& w : words) {
-            any << likeMatch(kLineName);
+            any << likeMatch(c.db, kLineName);
             f.values << likeContains(w);
         }
         conds << u"EXISTS (SELECT 1 FROM OIPD l WHERE l.InquiryID = d.DocEntry AND l.Status <> ? AND ("_s
@@ -105,7 +105,7 @@ ListFilter listFilter(CallContext& c)
 
     const QString plate = p.value(u"PlateNum").trimmed();
     if (!plate.isEmpty()) {
-        conds << likeMatch(u"d.PlateNum"_s);
+        conds << likeMatch(c.db, u"d.PlateNum"_s);
         f.values << likeContains(plate);
     }
 
@@ -126,7 +126,7 @@ ListFilter listFilter(CallContext& c)
 
     const QString docNum = p.value(u"DocNum").trimmed();
     if (!docNum.isEmpty()) {
-        conds << likeMatch(u"d.DocNum"_s);
+        conds << likeMatch(c.db, u"d.DocNum"_s);
         f.values << likeContains(docNum);
     }
 

@@ -83,7 +83,7 @@ rpc::Record companyChoice(CallContext& c)
     QVariantList values{c.session.corpGuid};
     if (kind == u"2") {
         const QString pattern = likeContains(c.params.value(u"SearchText").trimmed());
-        where += u" AND ("_s + likeMatch(u"Name"_s) + u" OR "_s + likeMatch(u"ShortNam"_s) + u')';
+        where += u" AND ("_s + likeMatch(c.db, u"Name"_s) + u" OR "_s + likeMatch(c.db, u"ShortNam"_s) + u')';
         values << pattern << pattern;
     } else if (kind == u"3") {
         where += u" AND DocEntry = ?"_s;

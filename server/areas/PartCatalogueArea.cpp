@@ -117,7 +117,7 @@ rpc::Record searchParts(CallContext& ctx)
     QStringList conds{u"c.CorpGUID IS NULL"_s};
     QVariantList values{ctx.session.corpGuid};
     for (const QString& w : std::as_const(words)) {
-        conds << likeMatch(u"c.Name"_s);
+        conds << likeMatch(ctx.db, u"c.Name"_s);
         values << likeContains(w);
     }
     values << whole << QString(likeEscaped(whole) + u"%"_s) << kSearchMax;
@@ -125,7 +125,7 @@ rpc::Record searchParts(CallContext& ctx)
                        u"SELECT c.DocEntry, c.Name, (SELECT COUNT(*) FROM PartSearchMatches m WHERE m.PartID = c.DocEntry "
                        u"AND m.CorpGUID = ?) AS AddNum FROM PartCatalogue c WHERE "_s
                            + conds.join(u" AND "_s)
-                           + u" ORDER BY CASE WHEN c.Name = ? THEN 0 WHEN "_s + likeMatch(u"c.Name"_s)
+                           + u" ORDER BY CASE WHEN c.Name = ? THEN 0 WHEN "_s + likeMatch(ctx.db, u"c.Name"_s)
                            + u" THEN 1 ELSE 2 END, AddNum DESC, c.SortOrder, c.DocEntry LIMIT ?"_s,
                        values);
     return okReply({tableFromQuery(q, ctx.registry, u"PartCatalogue", kSearchFields)});

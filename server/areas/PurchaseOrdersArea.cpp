@@ -170,7 +170,7 @@ ListFilter listFilter(CallContext& c)
         QStringList any;
         QVariantList patterns;
         for (const QString& w : words) {
-            any << likeMatch(u"l.PartName"_s);
+            any << likeMatch(c.db, u"l.PartName"_s);
             patterns << likeContains(w);
         }
         addLineCondition(any.join(u" OR "_s), patterns);
@@ -178,7 +178,7 @@ ListFilter listFilter(CallContext& c)
 
     const QString plate = p.value(u"PlateNum").trimmed();
     if (!plate.isEmpty())
-        addLineCondition(likeMatch(u"d.PlateNum"_s), {likeContains(plate)});
+        addLineCondition(likeMatch(c.db, u"d.PlateNum"_s), {likeContains(plate)});
 
     const QString owner = p.value(u"KQOwnID").trimmed();
     if (!owner.isEmpty()) {
@@ -189,7 +189,7 @@ ListFilter listFilter(CallContext& c)
 
     const QString docNum = p.value(u"DocNum").trimmed();
     if (!docNum.isEmpty()) {
-        conds << likeMatch(u"o.DocNum"_s);
+        conds << likeMatch(c.db, u"o.DocNum"_s);
         f.values << likeContains(docNum);
     }
 

@@ -191,14 +191,14 @@ Filter listFilter(CallContext& c, const ListKind& kind)
     if (!words.isEmpty()) {
         QStringList any;
         for (const QString& w : words) {
-            any << likeMatch(u"l.PartName"_s);
+            any << likeMatch(c.db, u"l.PartName"_s);
             f.values << likeContains(w);
         }
         conds << u"("_s + any.join(u" OR "_s) + u")"_s;
     }
     const QString plate = p.value(u"PlateNum").trimmed();
     if (!plate.isEmpty()) {
-        conds << likeMatch(u"d.PlateNum"_s);
+        conds << likeMatch(c.db, u"d.PlateNum"_s);
         f.values << likeContains(plate);
     }
     const QString owner = p.value(u"KQOwnID").trimmed();
@@ -210,7 +210,7 @@ Filter listFilter(CallContext& c, const ListKind& kind)
     }
     const QString docNum = p.value(u"DocNum").trimmed();
     if (!docNum.isEmpty()) {
-        conds << likeMatch(u"o.DocNum"_s);
+        conds << likeMatch(c.db, u"o.DocNum"_s);
         f.values << likeContains(docNum);
     }
     // Every application stands on a part of one of the company's orders: without a condition on them, the joins

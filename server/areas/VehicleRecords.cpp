@@ -104,7 +104,7 @@ rpc::Record vehicleList(CallContext& c)
         QStringList any;
         for (const QString& column : {u"v.Name"_s, u"v.PlateNum"_s, u"v.VIN"_s, u"v.CDocNum"_s, u"v.Telephone"_s,
                                      u"v.Mobile1"_s}) {
-            any << likeMatch(column);
+            any << likeMatch(c.db, column);
             values << pattern;
         }
         where += u" AND ("_s + any.join(u" OR "_s) + u')';
