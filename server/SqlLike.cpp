@@ -23,9 +23,8 @@ QString likeContains(const QString& text)
 
 QString likeMatch(const QSqlDatabase& db, const QString& column)
 {
-    if (dialectOf(db) == Dialect::SQLite)
-        return column + QStringLiteral(" LIKE ? ESCAPE '\\'");
-    return QStringLiteral("LOWER(") + column + QStringLiteral(") LIKE LOWER(?) ESCAPE '\\'");
+    return column + (dialectOf(db) == Dialect::SQLite ? QStringLiteral(" LIKE ? ESCAPE '\\'")
+                                                       : QStringLiteral(" ILIKE ? ESCAPE '\\'"));
 }
 
 }  // namespace server
