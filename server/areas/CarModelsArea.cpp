@@ -179,8 +179,8 @@ rpc::Record cascade(CallContext& c)
     const QString carType = bound(c.params.value(u"CarType"));
     if (*level == 1) {
         QSqlQuery q = exec(c.db,
-                           u"SELECT DISTINCT CarType FROM CarModels WHERE GboxTyp = ? AND "_s + likeMatch(c.db, u"CarType"_s) + u" "
-                           u"ORDER BY CarType"_s,
+                           u"SELECT DISTINCT CarType FROM CarModels WHERE GboxTyp = ? AND "_s
+                               + likeMatch(c.db, u"CarType"_s) + u" ORDER BY CarType"_s,
                            {gbox, likeContains(carType)});
         rpc::Table t = tableFromQuery(q, c.registry, kLibraryTable);
         // The exact match first, so that a fully typed car type is taken as it stands.

@@ -1,10 +1,10 @@
 #pragma once
 // Many documents fast, for the benchmarks and tests of the server at scale: the demo workshop's enquiries (with
 // their lines, quotations and configuration) and purchase orders (with their lines, delivery notes, cancellation and
-// return applications, returns, payment records, accepted solutions and balance moves) copied in bulk SQL (INSERT … SELECT), each copy with ids of its
-// own that still refer to each other, an older creation date and its own document numbers. Copies go to the workshop
-// itself (growTo) or to other companies, one copy each (seedOthers). Start the server with its demo data first; a
-// failed statement throws std::runtime_error.
+// return applications, returns, payment records, accepted solutions and balance moves) copied in bulk SQL
+// (INSERT … SELECT), each copy with ids of its own that still refer to each other, an older creation date and its own
+// document numbers. Copies go to the workshop itself (growTo) or to other companies, one copy each (seedOthers).
+// Start the server with its demo data first; a failed statement throws std::runtime_error.
 
 #include <QList>
 #include <QSqlDatabase>

@@ -144,8 +144,9 @@ protected:
         static const QRegularExpression scan(u"^SCAN (\\w+)"_s);
         static const QRegularExpression byCompany(u"^SEARCH (\\w+) USING (?:COVERING )?INDEX \\w+ \\(CorpGUID=\\?\\)$"_s);
         // All the rows of a company, a user or a conversation, or those of a range of dates or numbers among them.
-        static const QRegularExpression byOwner(u"^SEARCH (\\w+) USING (?:COVERING )?INDEX \\w+ "
-                                                u"\\((?:CorpGUID|CorpID|UserGUID|ChatCropGUID)=\\?(?: AND \\w+[<>]\\?)*\\)$"_s);
+        static const QRegularExpression byOwner(
+            u"^SEARCH (\\w+) USING (?:COVERING )?INDEX \\w+ "
+            u"\\((?:CorpGUID|CorpID|UserGUID|ChatCropGUID)=\\?(?: AND \\w+[<>]\\?)*\\)$"_s);
         const bool details = !dashboard && s.sql.contains(u"IN (?"_s);
         const bool paged = s.sql.contains(u"LIMIT ?"_s);
         QStringList faults;
