@@ -4,9 +4,6 @@
 #include "server/areas/EnquiryArea.h"
 #include "tests/support/DemoAccounts.h"
 
-
-#include <algorithm>
-
 namespace testsupport {
 
 using namespace Qt::StringLiterals;
@@ -41,10 +38,10 @@ void VehicleClones::growTo(qint64 size)
                 {workshop, server::enquiry::codes::recLive, server::demo::kWorkshopKeepr});
         m_companies = companies;
     }
-    // Vehicle k takes the model of demo vehicle k % 11 + 1 (so the custom model too); every third belongs to one of
-    // the owner companies in turn.
-    const QString model = u"(SELECT t.%1 FROM MCOI t WHERE t.DocEntry = 'CD000000-0000-4000-8000-' || "
-                          u"substr(CAST(1000000000001 + n.i % 11 AS TEXT), 2))"_s;
+    // Each vehicle takes the model of one of the demo's eleven in turn (so the custom model too); every third belongs
+    // to one of the owner companies in turn.
+    const QString model =
+        u"(SELECT t.%1 FROM MCOI t WHERE t.DocEntry = "_s + seedId(u"CD000000"_s, u"1 + n.i % 11"_s) + u")"_s;
     const auto insert = [&](qint64 from, qint64 to, qint64 offset, const QString& corp, const QString& company) {
         const QString k = u"(n.i - "_s + QString::number(offset) + u")"_s;
         seedSql(m_db,
