@@ -55,6 +55,14 @@ QString placeholders(qsizetype n)
     return n < 1 ? u"NULL"_s : QStringList(n, u"?"_s).join(u", "_s);
 }
 
+QString pageOfRows(const QString& table, const QString& alias, const QString& key, const QString& where,
+                   const QString& order)
+{
+    return u"(SELECT "_s + alias + u'.' + key + u" FROM "_s + table + u' ' + alias + u" WHERE "_s + where + u' '
+           + order + u" LIMIT ? OFFSET ?) page JOIN "_s + table + u' ' + alias + u" ON "_s + alias + u'.' + key
+           + u" = page."_s + key;
+}
+
 QStringList columnTexts(const rpc::Table& t, QStringView name)
 {
     QStringList out;

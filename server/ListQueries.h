@@ -76,6 +76,14 @@ struct PageWindow {
 };
 PageWindow pageWindow(const ParamText& p, int maxPageSize);
 
+// "(SELECT <alias>.<key> FROM <table> <alias> WHERE <where> <order> LIMIT ? OFFSET ?) page JOIN <table> <alias> ON
+// <alias>.<key> = page.<key>": one page of a table's rows, as SQL after "FROM". The page is found first by the index
+// that serves `where` and `order`, so a far page reads none of the rows before it whole (nor anything they would be
+// joined to). Binds the values of `where`, then the page's length and how many rows come before it; the caller
+// orders the rows by `order` again.
+QString pageOfRows(const QString& table, const QString& alias, const QString& key, const QString& where,
+                   const QString& order);
+
 // The ids of a details request: <prefix>1 … <prefix>N, N = `countKey` (0 to maxCount), each a GUID text.
 QStringList numberedIds(const ParamText& p, const QString& prefix, int maxCount,
                         const QString& countKey = QStringLiteral("DocEntryCount"));

@@ -17,16 +17,15 @@
 // --only times only the calls whose title holds CALL ("details of the first page", "dashboard"; several parts apart
 // by '|': "history|conversation page"), e.g. to profile one kind of call alone.
 //
-// --explain prints, after each size, every statement with values that the details of the lists' first page, the
-// chat's counts and last pages, the vehicle register's first and last pages and the dashboard ran, with its time
-// and its plan as the database ran it (PostgreSQL: EXPLAIN ANALYZE, and for the details, which the server plans
-// once for any values, that plan too; SQLite: EXPLAIN QUERY PLAN).
+// --explain prints, after each size, the statements some of the calls run, with their times and plans
+// (ScaleExplain.h).
 //
 // The seeding is bulk SQL (INSERT … SELECT from the demo documents, ids and dates rewritten), not the business
 // calls. After each step the server is started again, as an operator's server would be after an import; its
 // start brings the planner's statistics up to date (PostgreSQL: the tables are vacuumed first, as autovacuum
 // would do soon after an import).
 
+#include "bench/scale/ScaleExplain.h"
 #include "bench/scale/ScaleTools.h"
 #include "platform/core/FileGroups.h"
 #include "platform/core/HeapTuning.h"
@@ -38,7 +37,6 @@
 #include "tests/support/ChatClones.h"
 #include "tests/support/DemoAccounts.h"
 #include "tests/support/DocumentClones.h"
-#include "tests/support/PgPlans.h"
 #include "tests/support/PostgresCluster.h"
 #include "tests/support/ServerFixture.h"
 #include "tests/support/VehicleClones.h"
@@ -46,8 +44,6 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QElapsedTimer>
-#include <QMutex>
-#include <QSqlError>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -119,15 +115,16 @@ bool wanted(const QString& call)
     return std::any_of(parts.begin(), parts.end(), [&](const QString& part) { return call.contains(part); });
 }
 
-// The round trip of a call of `business` that the server refuses once it has checked the session: an action the
-// business does not have.
-double refusedRoundTrip(Client& client, const QString& business, int runs)
+// The median round trip of a call of `business` with `lines`, which the server refuses before it reads anything of
+// the call's own (by default an action the business does not have, refused once the session was checked).
+double refusedRoundTrip(Client& client, const QString& business, int runs,
+                        const QStringList& lines = {u"DataAction=9999"_s, u"ResultDataset=1"_s})
 {
     return timeRuns(
                runs,
                [&] {
-                   if (client.post(business, {u"DataAction=9999"_s, u"ResultDataset=1"_s}).boolean(u"Result"))
-                       fail(u"an unknown action was not refused"_s);
+                   if (client.post(business, lines).boolean(u"Result"))
+                       fail(u"a call that should be refused was answered: "_s + business + u' ' + lines.join(u' '));
                },
                kWarm)
         .median;
@@ -147,14 +144,7 @@ void measureList(Client& client, Floor& floor, int runs, const ListSpec& list, s
     const QStringList first = columnOf(client.getData(business, calls.page(size, size)), list.idColumn);
     const QStringList last = columnOf(client.getData(business, calls.page(lastTop, count)), list.idColumn);
     // A page of no documents is refused after the session and the right were checked, before the list is read.
-    const double fixed = timeRuns(
-                             runs,
-                             [&] {
-                                 if (client.post(business, calls.page(0, size)).boolean(u"Result"))
-                                     fail(u"a page of no documents was not refused"_s);
-                             },
-                             kWarm)
-                             .median;
+    const double fixed = refusedRoundTrip(client, business, runs, calls.page(0, size));
     const auto add = [&](const QString& call, const std::function<void()>& ours, const std::function<void()>& plain) {
         if (wanted(call)) {
             const auto [o, f] = timeInTurn(runs, ours, plain, kWarm);
@@ -540,7 +530,7 @@ void measureVehicles(Client& client, Floor& floor, int runs, std::vector<Row>& r
         u"v.AreaCode, v.Telephone, v.Mobile1, v.CompnyID, v.Address, v.HasChk, v.Credate, (SELECT o.ShortNam FROM "
         u"MCOC o WHERE o.DocEntry = v.CompnyID AND o.CorpID = v.CorpID) FROM MCOI v WHERE v.CorpID = ?"_s;
     const QString order = u" ORDER BY v.Credate DESC, v.DocEntry"_s;
-    const QString keyword = u"7的车"_s;
+    const QString keyword = testsupport::VehicleClones::searchOneInTen();
     const QString search = u" AND (v.Name LIKE ? OR v.PlateNum LIKE ? OR v.VIN LIKE ?)"_s;
     const QString pattern = u'%' + keyword + u'%';
     for (const auto& [title, words, where, values] :
@@ -628,73 +618,6 @@ std::vector<Row> measure(ServerFixture& srv, int runs)
 
 bool g_explain = false;
 
-// PostgreSQL: the plan made once for any values (as a statement the server plans once runs), as it runs with `values`.
-void explainGeneric(QSqlDatabase db, const QString& sql, const QVariantList& values)
-{
-    QString error;
-    const QStringList plan = testsupport::genericPlan(db, sql, values, u"(ANALYZE, BUFFERS)"_s, &error);
-    if (plan.isEmpty())
-        fail(u"explain: "_s + error);
-    std::printf("  planned once for any values:\n");
-    for (const QString& line : plan)
-        std::printf("    %s\n", qPrintable(line));
-}
-
-// Each statement with values that `calls` ran, timed again alone on the bench's connection, with its plan; on
-// PostgreSQL, where the server plans them once for any values (`plannedOnce`: a page's details), that plan too (a
-// statement the server plans for its values may run for very long with a plan made for any).
-void explainCalls(ServerFixture& srv, const QString& title, const std::function<void()>& calls,
-                  bool plannedOnce = false)
-{
-    struct Seen {
-        QString sql;
-        QVariantList values;
-        double at = 0; // ms from the start of the calls
-    };
-    QMutex mutex;
-    std::vector<Seen> seen;
-    QElapsedTimer clock;
-    for (int i = 0; i < kWarm; ++i)
-        calls();
-    clock.start();
-    server::setStatementObserver([&](const QString& sql, const QVariantList& values) {
-        QMutexLocker lock(&mutex);
-        seen.push_back({sql, values, double(clock.nsecsElapsed()) / 1e6});
-    });
-    calls();
-    const double total = double(clock.nsecsElapsed()) / 1e6;
-    server::setStatementObserver({});
-    const bool pg = srv.db().driverName() == u"QPSQL"_s;
-    std::printf("\n-- %s: %zu statements with values, %.3f ms in all; they began at (ms):", qPrintable(title),
-                seen.size(), total);
-    for (const Seen& s : seen)
-        std::printf(" %.3f", s.at);
-    std::printf("\n");
-    Floor floor(srv.db());
-    for (const Seen& s : seen) {
-        floor(s.sql, s.values);
-        const Spread t = timeRuns(5, [&] { floor(s.sql, s.values); });
-        std::printf("\n%.3f ms  %s\n", t.median, qPrintable(s.sql));
-        QSqlQuery q(srv.db());
-        // PostgreSQL prepares no EXPLAIN: the values go into its text (the bench's own values).
-        const QString withValues = testsupport::withLiterals(s.sql, s.values);
-        const bool ok = pg ? q.exec(u"EXPLAIN (ANALYZE, BUFFERS) "_s + withValues) : [&] {
-            if (!q.prepare(u"EXPLAIN QUERY PLAN "_s + s.sql))
-                return false;
-            for (const QVariant& v : s.values)
-                q.addBindValue(v);
-            return q.exec();
-        }();
-        if (!ok)
-            fail(u"explain: "_s + q.lastError().text());
-        while (q.next())
-            std::printf("    %s\n", qPrintable(pg ? q.value(0).toString() : q.value(3).toString()));
-        if (pg && plannedOnce)
-            explainGeneric(srv.db(), s.sql, s.values);
-    }
-    std::fflush(stdout);
-}
-
 void benchDatabase(Database database, const std::vector<qint64>& sizes, int runs)
 {
     const bool pg = database == Database::PostgreSQL;
@@ -739,48 +662,8 @@ void benchDatabase(Database database, const std::vector<qint64>& sizes, int runs
                   .arg(seeded, 0, 'f', 1)
                   .arg(started, 0, 'f', 1),
               measure(srv, runs));
-        if (g_explain) {
-            Client client(srv.port(), srv.login({kCorp, testsupport::demo::kCorp, {}, testsupport::demo::kAdmin,
-                                                  testsupport::demo::kAdminPassword}));
-            for (const auto& [list, idColumn] : std::initializer_list<std::pair<testsupport::ListCalls, QString>>{
-                     {testsupport::enquiryList(), u"DocEntry"_s},
-                     {testsupport::orderList(), u"DocEntry"_s},
-                     {testsupport::deliveryList(), u"DocEntry"_s},
-                     {testsupport::cancellationList(), u"DatarowID"_s},
-                     {testsupport::returnApplicationList(), u"DatarowID"_s},
-                     {testsupport::returnList(), u"DatarowID"_s}}) {
-                const QStringList first = columnOf(client.getData(list.business, list.page(10, 10)), idColumn);
-                explainCalls(
-                    srv, list.business + u" details of the first page"_s,
-                    [&] { client.getData(list.business, list.details(first)); }, true);
-            }
-            // The chat's last pages: the history window's messages and notices of one kind over all time.
-            Client user(srv.port(), srv.loginDemoUser());
-            const QString to = QDate::currentDate().addDays(1).toString(Qt::ISODate);
-            for (const testsupport::ListCalls& list :
-                 {testsupport::historyMessages(testsupport::ChatClones::longConversation()),
-                  testsupport::historyNotices(testsupport::ChatClones::noticeKinds().value(1), u"2000-01-01"_s, to)}) {
-                const qint64 count =
-                    columnOf(user.getData(list.business, list.count()), u"CountNum"_s).value(0).toLongLong();
-                explainCalls(srv, list.business + u" count and last page"_s, [&] {
-                    user.getData(list.business, list.count());
-                    user.getData(list.business, list.page(list.lastTopOf(count), count));
-                });
-            }
-            // The vehicle register's first and last pages, of all of it and of a search.
-            for (const QString& keyword : {QString(), u"7的车"_s}) {
-                const testsupport::ListCalls list = testsupport::vehicleList(keyword);
-                const qint64 count =
-                    columnOf(client.getData(list.business, list.count()), u"CountNum"_s).value(0).toLongLong();
-                explainCalls(srv, u"vehicles \""_s + keyword + u"\" first and last page"_s, [&] {
-                    client.getData(list.business, list.page(list.pageSize, list.pageSize));
-                    client.getData(list.business, list.page(list.lastTopOf(count), count));
-                });
-            }
-            explainCalls(srv, u"the dashboard"_s, [&] {
-                client.getData(u"GetDataForMainUI"_s, {u"DataAction=0"_s, u"ResultDataset=1"_s, u"VersionCode=KH"_s});
-            });
-        }
+        if (g_explain)
+            explainSize(srv);
     }
 }
 

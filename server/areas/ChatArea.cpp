@@ -10,6 +10,7 @@
 
 #include "platform/core/Guid.h"
 #include "server/FileAccess.h"
+#include "server/ListQueries.h"
 #include "server/Registry.h"
 #include "server/Store.h"
 #include "server/areas/Areas.h"
@@ -108,9 +109,8 @@ bool addMember(QSqlDatabase db, const QString& chatCropGuid, const QString& user
 
 QString messagesOfPage(const QString& alias)
 {
-    return u"(SELECT DatarowID FROM HWXMessages WHERE ChatCropGUID = ? ORDER BY DatarowID LIMIT ? OFFSET ?) page "
-           u"JOIN HWXMessages "_s
-           + alias + u" ON "_s + alias + u".DatarowID = page.DatarowID"_s;
+    return lists::pageOfRows(u"HWXMessages"_s, alias, u"DatarowID"_s, alias + u".ChatCropGUID = ?"_s,
+                             u"ORDER BY "_s + alias + u".DatarowID"_s);
 }
 
 } // namespace chat

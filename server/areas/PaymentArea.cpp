@@ -132,15 +132,13 @@ rpc::Record recordPage(CallContext& c)
         // The page's records are found first, by the index alone; only they are read whole and looked up in the
         // orders (a far page would otherwise read every record before it with its order). The page and the
         // company's users go to PostgreSQL in one round trip.
-        const QString newestFirst = u" ORDER BY r.Credate DESC, r.DatarowID DESC"_s;
+        const QString newestFirst = u"ORDER BY r.Credate DESC, r.DatarowID DESC"_s;
         ReadBatch batch(c.db);
         batch.add(u"SELECT r.DatarowID, r.PurchaseID, COALESCE(o.DocNum, '') AS DocNum, r.OrderAmount, r.Kind, "
                   u"r.SubKind, r.PayStat, r.CreMan, r.BankID, r.PayAmount, r.DealID, r.DealTime, r.Credate "
-                  u"FROM (SELECT r.DatarowID FROM OPAY r WHERE "_s
-                      + conds.join(u" AND "_s) + newestFirst
-                      + u" LIMIT ? OFFSET ?) page JOIN OPAY r ON r.DatarowID = page.DatarowID "
-                        u"LEFT JOIN OPOR o ON o.DocEntry = r.PurchaseID AND o.CorpGUID = r.CorpGUID"_s
-                      + newestFirst,
+                  u"FROM "_s
+                      + lists::pageOfRows(u"OPAY"_s, u"r"_s, u"DatarowID"_s, conds.join(u" AND "_s), newestFirst)
+                      + u" LEFT JOIN OPOR o ON o.DocEntry = r.PurchaseID AND o.CorpGUID = r.CorpGUID "_s + newestFirst,
                   values);
         batch.add(u"SELECT UserGUID AS DocEntry, UserShowName AS ShowName FROM Users WHERE CorpGUID = ? "
                   u"ORDER BY UserGUID"_s,

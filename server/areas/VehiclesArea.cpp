@@ -105,7 +105,7 @@ rpc::Table ownerCompanies(CallContext& c, const rpc::Table& vehicles)
 rpc::Record vehiclePage(CallContext& c)
 {
     const VehicleFilter f = vehicleFilter(c);
-    const QString order = u" ORDER BY v.Credate DESC, v.DocEntry"_s;
+    const QString order = u"ORDER BY v.Credate DESC, v.DocEntry"_s;
     // A page is found in the register's index first and only its own rows are read whole: a far page passes over
     // the rows before it without reading them or looking up their model's name.
     QString rows = u"MCOI v WHERE "_s + f.where;
@@ -115,8 +115,7 @@ rpc::Record vehiclePage(CallContext& c)
         const std::optional<qint64> max = c.params.integer(u"MaxNum");
         if (!top || !max || *top < 1 || *top > kMaxPage || *max < *top)
             return failReply(kBadInput);
-        rows = u"(SELECT v.DocEntry FROM "_s + rows + order
-               + u" LIMIT ? OFFSET ?) k JOIN MCOI v ON v.DocEntry = k.DocEntry"_s;
+        rows = lists::pageOfRows(kVehicles, u"v"_s, u"DocEntry"_s, f.where, order);
         values << *top << (*max - *top);
     }
     QSqlQuery q = exec(c.db,
@@ -124,7 +123,7 @@ rpc::Record vehiclePage(CallContext& c)
                            modelNameSql(u"v.CarTypeID"_s, u"v.CarTpOrg"_s, u"v.CorpID"_s) +
                            u" AS CarTypeName, v.CarTypeID, v.CarTpOrg, v.VIN, v.VINOrg, v.Sex, "
                            u"CASE WHEN v.Telephone = '' THEN '' ELSE v.AreaCode || '-' || v.Telephone END AS phone, "
-                           u"v.Mobile1, v.CompnyID, v.Address, v.HasChk, v.Credate FROM "_s + rows + order,
+                           u"v.Mobile1, v.CompnyID, v.Address, v.HasChk, v.Credate FROM "_s + rows + u' ' + order,
                        values);
     rpc::Table vehicles = tableFromQuery(q, c.registry, kVehicles, {{u"CarTypeName"_s, S, 210}, {u"phone"_s, S, 20}});
     rpc::Table companies = ownerCompanies(c, vehicles);

@@ -76,6 +76,11 @@ void VehicleClones::growTo(qint64 size)
     seedSql(m_db, u"COMMIT"_s);
 }
 
+QString VehicleClones::searchOneInTen()
+{
+    return u"7的车"_s;
+}
+
 ListCalls vehicleList(const QString& keyword)
 {
     return {u"GetCarOwner"_s, {u"DocEntry="_s, u"Name="_s + keyword, u"ResultDataset=1"_s}, {}, {}, {7, 4, 0},

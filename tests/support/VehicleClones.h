@@ -19,6 +19,9 @@ public:
     // apart back from now; as many vehicles of other companies; one owner company per hundred of the workshop's.
     void growTo(qint64 size);
 
+    // A search text that finds one vehicle in ten of the workshop's grown ones (those whose number ends in 7).
+    static QString searchOneInTen();
+
 private:
     qint64 m_demo = 0, m_clones = 0, m_companies = 0;
 };

@@ -371,7 +371,8 @@ TEST_F(QueryPlansTest, EveryPagedCallOfTheChatUsesItsIndexes)
 // company's vehicles than its own nine whole (the owner companies it answers beside them are those of its vehicles).
 TEST_F(QueryPlansTest, TheVehicleRegisterIsCountedAndPagedByItsIndex)
 {
-    for (const auto& [keyword, grown] : {std::pair{QString(), 2000}, std::pair{u"7的车"_s, 200}}) {
+    const QString oneInTen = testsupport::VehicleClones::searchOneInTen();
+    for (const auto& [keyword, grown] : {std::pair{QString(), 2000}, std::pair{oneInTen, 200}}) {
         SCOPED_TRACE(keyword.toStdString());
         const auto statements = pagedStatements(testsupport::vehicleList(keyword), grown);
         expectIndexed(statements);
