@@ -6,8 +6,13 @@
 // client's reading of it. Freed memory up to the limits below stays with the program for the next call; what the
 // program holds stays bounded by its largest moment.
 
+#include <QtGlobal>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
+#endif
+#if defined(__linux__)
+#include <sys/mman.h>
 #endif
 
 namespace platform {
@@ -18,6 +23,25 @@ inline void keepFreedMemoryForReuse()
 #if defined(__GLIBC__)
     mallopt(M_MMAP_THRESHOLD, 16 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, 32 * 1024 * 1024);
+#endif
+}
+
+// A buffer of many megabytes about to be written for the first time (an answer's text, a reply inflated): its whole
+// 2 MiB stretches are asked of the kernel as huge pages, a page fault each instead of 512. Writing a fresh 30 MB
+// text otherwise cost more in page faults than in writing it. Where the kernel gives no huge pages, nothing changes.
+inline void preferHugePages(void* data, qsizetype size)
+{
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr quintptr huge = 2 * 1024 * 1024;
+    if (size < qsizetype(2 * huge))
+        return;
+    const quintptr begin = (quintptr(data) + huge - 1) & ~(huge - 1);
+    const quintptr end = (quintptr(data) + quintptr(size)) & ~(huge - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    Q_UNUSED(data);
+    Q_UNUSED(size);
 #endif
 }
 

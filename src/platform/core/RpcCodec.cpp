@@ -1,5 +1,7 @@
 #include "platform/core/RpcCodec.h"
 #include "platform/core/Adler32.h"
+#include "platform/core/HeapTuning.h"
+#include "platform/core/RpcParts_p.h"
 #include "platform/core/RpcWire.h"
 
 #include <QLocale>
@@ -17,6 +19,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace rpc {
 
@@ -30,7 +33,11 @@ namespace {
 // value costs a bounds check, not a call per byte.
 class Out {
 public:
-    explicit Out(qsizetype expected) { m_buf.resize(qMax<qsizetype>(expected, 64)); }
+    explicit Out(qsizetype expected)
+    {
+        m_buf.resize(qMax<qsizetype>(expected, 64));
+        platform::preferHugePages(m_buf.data(), m_buf.size());
+    }
     // Writes into the room `kept` has already (a buffer used again for each text). A buffer whose text is still
     // shared is left to that text: growing a copy of it would make each copy's room larger than the last.
     Out(QByteArray&& kept, qsizetype expected)
@@ -38,13 +45,16 @@ public:
         if (kept.isDetached())
             m_buf = std::move(kept);
         m_buf.resize(std::max({m_buf.capacity(), expected, qsizetype(64)}));
+        platform::preferHugePages(m_buf.data(), m_buf.size());
     }
 
     // Room for n more bytes at the returned pointer; done(end) says how far they were used.
     char* room(qsizetype n)
     {
-        if (m_len + n > m_buf.size())
+        if (m_len + n > m_buf.size()) {
             m_buf.resize(qMax(m_buf.size() * 2, m_len + n));
+            platform::preferHugePages(m_buf.data(), m_buf.size());
+        }
         return m_buf.data() + m_len;
     }
     void done(const char* end) { m_len = end - m_buf.constData(); }
@@ -303,6 +313,26 @@ void writeCurrency(Out& out, Currency c)
     out.done(p);
 }
 
+// Rows [begin, end) of a table, each but the table's first after a comma.
+void writeRows(Out& out, const Table& t, qsizetype begin, qsizetype end)
+{
+    for (qsizetype r = begin; r < end; ++r) {
+        if (r)
+            out.put(',');
+        out.put('[');
+        const auto& row = t.rows[r];
+        for (qsizetype c = 0; c < row.size(); ++c) {
+            if (c)
+                out.put(',');
+            writeValue(out, row[c]);
+        }
+        out.put(']');
+    }
+}
+
+// The cells a part of a table holds at the least: some two megabytes of text.
+constexpr qsizetype kCellsPerPart = 128 * 1024;
+
 void writeTable(Out& out, const Table& t)
 {
     out.lit("{\"$table\":{\"fields\":[");
@@ -321,18 +351,28 @@ void writeTable(Out& out, const Table& t)
         out.put('}');
     }
     out.lit("],\"rows\":[");
-    for (qsizetype r = 0; r < t.rows.size(); ++r) {
-        if (r)
-            out.put(',');
-        out.put('[');
-        const auto& row = t.rows[r];
-        for (qsizetype c = 0; c < row.size(); ++c) {
-            if (c)
-                out.put(',');
-            writeValue(out, row[c]);
-        }
-        out.put(']');
+    // A large table is written in parts of rows, each on a thread of its own, and the parts appended in order.
+    const qsizetype columns = qMax<qsizetype>(1, t.fields.size());
+    const int n = parts::count(t.rows.size() * columns, kCellsPerPart);
+    if (n == 1) {
+        writeRows(out, t, 0, t.rows.size());
+        out.lit("]}}");
+        return;
     }
+    std::vector<QByteArray> written(static_cast<size_t>(n));
+    parts::run(n, [&](int i) {
+        const qsizetype begin = parts::from(i, n, t.rows.size());
+        const qsizetype end = parts::from(i + 1, n, t.rows.size());
+        if (i == 0) {
+            writeRows(out, t, begin, end);
+            return;
+        }
+        Out part(16 * columns * (end - begin));
+        writeRows(part, t, begin, end);
+        written[size_t(i)] = part.take();
+    });
+    for (const QByteArray& part : written)
+        out.put(part);
     out.lit("]}}");
 }
 
@@ -559,6 +599,9 @@ struct Inflater {
 
 QByteArray deflateBody(const QByteArray& plain)
 {
+    // Parts of four megabytes and more are compressed each on a thread of its own.
+    if (const int n = parts::count(plain.size(), 4 * 1024 * 1024); n > 1)
+        return parts::deflate(plain, n);
     thread_local Deflater d;
     return d.compress(plain);
 }
@@ -579,6 +622,7 @@ QString inflateInto(const QByteArray& compressed, qsizetype maxOut, QByteArray& 
     // past maxOut and one byte: that byte shows a body that inflates to more than the limit.
     const qsizetype guess = qMax<qsizetype>(4096, compressed.size() * 6);
     out.resize(qMin<qsizetype>(maxOut + 1, qMax(guess, out.capacity())));
+    platform::preferHugePages(out.data(), out.size());
     qsizetype used = 0;
     int rc = Z_OK;
     while (rc != Z_STREAM_END) {
@@ -586,6 +630,7 @@ QString inflateInto(const QByteArray& compressed, qsizetype maxOut, QByteArray& 
             if (out.size() > maxOut)
                 return QStringLiteral("body too large");
             out.resize(qMin<qsizetype>(maxOut + 1, out.size() * 2));
+            platform::preferHugePages(out.data(), out.size());
         }
         zs.next_out = reinterpret_cast<Bytef*>(out.data() + used);
         zs.avail_out = uInt(out.size() - used);

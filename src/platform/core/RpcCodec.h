@@ -98,6 +98,12 @@ Decoded<Value> decodeValueJson(const QByteArray& json, const Limits& limits = {}
 Decoded<Request> decodeRequestJson(const QByteArray& json, const Limits& limits = {});
 Decoded<Reply> decodeReplyJson(const QByteArray& json, const Limits& limits = {});
 
+// A large body (a table of many thousand cells, megabytes of text) is written and compressed in parts on up to this
+// many threads at once, the caller's one of them; what comes out is the same. 0 sets the default: the machine's
+// cores, at most four. 1 keeps all of it on the calling thread.
+void setCodecThreads(int n);
+int codecThreads();
+
 // zlib stream (RFC 1950, what HTTP calls "deflate") at the fastest level, and its bounded inverse: the output
 // is capped at maxOut bytes, so a small hostile body cannot inflate into gigabytes.
 QByteArray deflateBody(const QByteArray& plain);
