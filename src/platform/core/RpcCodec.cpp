@@ -371,8 +371,9 @@ void writeTable(Out& out, const Table& t)
         writeRows(part, t, begin, end);
         written[size_t(i)] = part.take();
     });
-    for (const QByteArray& part : written)
-        out.put(part);
+    // Part 0 is in `out` already.
+    for (size_t i = 1; i < written.size(); ++i)
+        out.put(written[i]);
     out.lit("]}}");
 }
 
