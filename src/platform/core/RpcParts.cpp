@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -62,8 +63,14 @@ void run(int n, const std::function<void(int)>& job)
     {
         std::vector<std::jthread> others;
         others.reserve(size_t(std::max(n - 1, 0)));
-        for (int i = 1; i < n; ++i)
-            others.emplace_back(guarded, i);
+        for (int i = 1; i < n; ++i) {
+            try {
+                others.emplace_back(guarded, i);
+            } catch (const std::system_error&) {
+                // No thread to be had (the process is at its limit): the part runs here.
+                guarded(i);
+            }
+        }
         guarded(0);
     } // the threads are joined here
     for (const std::exception_ptr& e : thrown)
