@@ -138,8 +138,9 @@ QByteArray deflate(const QByteArray& plain, int n)
     uLong sum = sums[0];
     for (int i = 0; i < n; ++i) {
         out.append(compressed[size_t(i)]);
+        const qsizetype length = from(i + 1, n, plain.size()) - from(i, n, plain.size());
         if (i > 0)
-            sum = adler32_combine(sum, sums[size_t(i)], z_off_t(from(i + 1, n, plain.size()) - from(i, n, plain.size())));
+            sum = adler32_combine(sum, sums[size_t(i)], z_off_t(length));
     }
     for (int shift = 24; shift >= 0; shift -= 8)
         out.append(char((sum >> shift) & 0xFF));
