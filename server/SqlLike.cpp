@@ -27,4 +27,14 @@ QString likeMatch(const QSqlDatabase& db, const QString& column)
                                                        : QStringLiteral(" ILIKE ? ESCAPE '\\'"));
 }
 
+QString likeAnyOf(const QSqlDatabase& db, const QStringList& columns, const QString& pattern, QVariantList& values)
+{
+    QStringList any;
+    for (const QString& column : columns) {
+        any << likeMatch(db, column);
+        values << pattern;
+    }
+    return u'(' + any.join(QStringLiteral(" OR ")) + u')';
+}
+
 }  // namespace server

@@ -6,6 +6,8 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
 
 namespace server {
 
@@ -20,5 +22,9 @@ QString likeContains(const QString& text);
 // how many rows match from the column's statistics (it has none for LOWER(column)), so it pages a search that finds
 // many in the order of the list's index instead of reading and sorting all the company's rows.
 QString likeMatch(const QSqlDatabase& db, const QString& column);
+
+// "(a LIKE ? OR b LIKE ? …)" as likeMatch writes each: any of the columns matches `pattern`, which is appended to
+// `values` once for each column.
+QString likeAnyOf(const QSqlDatabase& db, const QStringList& columns, const QString& pattern, QVariantList& values);
 
 }  // namespace server

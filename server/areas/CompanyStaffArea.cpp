@@ -221,10 +221,8 @@ rpc::Record staffChoice(CallContext& c)
     QVariantList values{c.session.corpGuid};
     QString order = u"s.Name, s.DocEntry"_s;
     if (kind == u"2") {
-        const QString pattern = likeContains(c.params.value(u"SearchText").trimmed());
-        where += u" AND ("_s + likeMatch(c.db, u"s.DocNum"_s) + u" OR "_s + likeMatch(c.db, u"s.CDocNum"_s) + u" OR "_s
-                 + likeMatch(c.db, u"s.Name"_s) + u')';
-        values << pattern << pattern << pattern;
+        where += u" AND "_s + likeAnyOf(c.db, {u"s.DocNum"_s, u"s.CDocNum"_s, u"s.Name"_s},
+                                        likeContains(c.params.value(u"SearchText").trimmed()), values);
     } else if (kind == u"3") {
         where += u" AND s.DocEntry = ?"_s;
         values << bound(c.params.value(u"DocEntry").trimmed());

@@ -120,10 +120,8 @@ ListFilter listFilter(CallContext& c)
         f.values << recVoided << owner;
     }
     const QString waybill = p.value(u"DocNum").trimmed();
-    if (!waybill.isEmpty()) {
-        conds << u"("_s + likeMatch(c.db, u"n.FrDocNum"_s) + u" OR "_s + likeMatch(c.db, u"n.DocNum"_s) + u")"_s;
-        f.values << likeContains(waybill) << likeContains(waybill);
-    }
+    if (!waybill.isEmpty())
+        conds << likeAnyOf(c.db, {u"n.FrDocNum"_s, u"n.DocNum"_s}, likeContains(waybill), f.values);
     lists::addDayRange(p, u"n.DlvDate"_s, conds, f.values);
     const QString logistics = p.value(u"Logistics").trimmed();
     if (!logistics.isEmpty()) {

@@ -82,9 +82,8 @@ rpc::Record companyChoice(CallContext& c)
     QString where = u"CorpID = ?"_s;
     QVariantList values{c.session.corpGuid};
     if (kind == u"2") {
-        const QString pattern = likeContains(c.params.value(u"SearchText").trimmed());
-        where += u" AND ("_s + likeMatch(c.db, u"Name"_s) + u" OR "_s + likeMatch(c.db, u"ShortNam"_s) + u')';
-        values << pattern << pattern;
+        where += u" AND "_s + likeAnyOf(c.db, {u"Name"_s, u"ShortNam"_s},
+                                        likeContains(c.params.value(u"SearchText").trimmed()), values);
     } else if (kind == u"3") {
         where += u" AND DocEntry = ?"_s;
         values << bound(c.params.value(u"DocEntry").trimmed());

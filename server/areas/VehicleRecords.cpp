@@ -99,16 +99,11 @@ rpc::Record vehicleList(CallContext& c)
     const QString search = c.params.value(u"SearchStr").trimmed();
     QString where = u"v.CorpID = ?"_s;
     QVariantList values{c.session.corpGuid};
-    if (!search.isEmpty()) {
-        const QString pattern = likeContains(search);
-        QStringList any;
-        for (const QString& column : {u"v.Name"_s, u"v.PlateNum"_s, u"v.VIN"_s, u"v.CDocNum"_s, u"v.Telephone"_s,
-                                     u"v.Mobile1"_s}) {
-            any << likeMatch(c.db, column);
-            values << pattern;
-        }
-        where += u" AND ("_s + any.join(u" OR "_s) + u')';
-    }
+    if (!search.isEmpty())
+        where += u" AND "_s
+                 + likeAnyOf(c.db, {u"v.Name"_s, u"v.PlateNum"_s, u"v.VIN"_s, u"v.CDocNum"_s, u"v.Telephone"_s,
+                                    u"v.Mobile1"_s},
+                             likeContains(search), values);
     QSqlQuery q = exec(c.db,
                        u"SELECT "_s + kListColumns + u", "_s + modelNameSql() + u" AS CarTypeName, "_s + phoneSql() +
                            u" AS phone FROM MCOI v WHERE "_s + where + u" ORDER BY v.Credate DESC, v.DocEntry"_s,

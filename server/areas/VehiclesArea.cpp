@@ -73,10 +73,8 @@ VehicleFilter vehicleFilter(CallContext& c)
     }
     const QString keyword = c.params.value(u"Name").trimmed();
     if (!keyword.isEmpty()) {
-        f.where += u" AND ("_s + likeMatch(c.db, u"v.Name"_s) + u" OR "_s + likeMatch(c.db, u"v.PlateNum"_s) + u" OR "_s
-                   + likeMatch(c.db, u"v.VIN"_s) + u')';
-        const QString pattern = likeContains(keyword);
-        f.values << pattern << pattern << pattern;
+        f.where += u" AND "_s
+                   + likeAnyOf(c.db, {u"v.Name"_s, u"v.PlateNum"_s, u"v.VIN"_s}, likeContains(keyword), f.values);
     }
     return f;
 }

@@ -2,7 +2,6 @@
 
 #include "tests/support/DemoAccounts.h"
 
-
 #include <algorithm>
 
 namespace testsupport {
