@@ -30,8 +30,10 @@ int main(int argc, char** argv)
                       QStringLiteral("SQLite database file, or a PostgreSQL connection (postgresql://user@host:port/db "
                                      "or \"host=… dbname=…\"; the password from PGPASSWORD or a password file)."),
                       QStringLiteral("database")});
-    parser.addOption({QStringLiteral("port"), QStringLiteral("Port to listen on."), QStringLiteral("port"),
-                      QStringLiteral("7890")});
+    parser.addOption({QStringLiteral("port"),
+                      QStringLiteral("Port to listen on; 0 takes a free one and prints it as the first line of the "
+                                     "output."),
+                      QStringLiteral("port"), QStringLiteral("7890")});
     parser.addOption({QStringLiteral("host"), QStringLiteral("Address to listen on."), QStringLiteral("address"),
                       QStringLiteral("127.0.0.1")});
     parser.addOption({QStringLiteral("demo"), QStringLiteral("Seed demo data.")});
@@ -61,8 +63,8 @@ int main(int argc, char** argv)
         o.dbPath = QFileInfo(o.dbPath).absoluteFilePath();
     bool ok = false;
     o.port = parser.value(QStringLiteral("port")).toInt(&ok);
-    if (!ok || o.port < 1 || o.port > 65535) {
-        std::fprintf(stderr, "qfl-server: --port needs a number from 1 to 65535\n");
+    if (!ok || o.port < 0 || o.port > 65535) {
+        std::fprintf(stderr, "qfl-server: --port needs a number from 0 to 65535\n");
         return 2;
     }
     o.host = parser.value(QStringLiteral("host"));
@@ -85,6 +87,11 @@ int main(int argc, char** argv)
     if (!srv.start(&error)) {
         std::fprintf(stderr, "qfl-server: %s\n", qPrintable(error));
         return 1;
+    }
+    // Whoever started it on a free port learns which one.
+    if (o.port == 0) {
+        std::printf("%d\n", srv.port());
+        std::fflush(stdout);
     }
     int sig = 0;
     sigwait(&stopSignals, &sig);

@@ -4,13 +4,13 @@
 #include "tests/server/ServerPaths.h"
 #include "TestArea.h"
 #include "tests/support/PostgresCluster.h"
+#include "tests/support/RaceClients.h"
 #include "tests/support/ServerFixture.h"
 #include "tests/support/TimeScale.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
 #include <QTemporaryDir>
@@ -240,17 +240,11 @@ TEST(ServerSchema, PlainHttpOnlyOnLoopback)
 
 namespace {
 
-// Starts the server program on demo data in `dir`, on a free loopback port it answers in `port`.
-void startDemoServer(QProcess& proc, const QTemporaryDir& dir, int& port)
+// Starts the server program on demo data in `dir`, on a free loopback port it prints once it listens.
+void startDemoServer(QProcess& proc, const QTemporaryDir& dir)
 {
-    {
-        QTcpServer probe;
-        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
-        port = probe.serverPort();
-    }
     proc.setProgram(QStringLiteral(ORVANE_BINARY_DIR "/qfl-server"));
-    proc.setArguments({u"--db"_s, dir.filePath(u"demo.db"_s), u"--port"_s, QString::number(port), u"--demo"_s,
-                       u"--quiet"_s});
+    proc.setArguments({u"--db"_s, dir.filePath(u"demo.db"_s), u"--port"_s, u"0"_s, u"--demo"_s, u"--quiet"_s});
     proc.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     proc.start();
     ASSERT_TRUE(proc.waitForStarted(testsupport::scaledMs(10000)));
@@ -261,24 +255,17 @@ void startDemoServer(QProcess& proc, const QTemporaryDir& dir, int& port)
 TEST(ServerProgram, StartsAnswersALoginAndStops)
 {
     QTemporaryDir dir;
-    int port = 0;
     QProcess proc;
-    ASSERT_NO_FATAL_FAILURE(startDemoServer(proc, dir, port));
+    ASSERT_NO_FATAL_FAILURE(startDemoServer(proc, dir));
+    // The demo seed hashes passwords at full strength before the port is taken.
+    const int port = testsupport::listeningPort(proc, 60000);
+    ASSERT_GT(port, 0) << "no port printed";
 
     const QString base = u"http://127.0.0.1:"_s + QString::number(port);
     const rpc::Request login{rpc::Value(u"L1"), u"Login"_s,
                              rpc::Record{{u"corp"_s, u"3100000001"}, {u"user"_s, u"keepr"}, {u"pass"_s, u"Keepr2026"},
                                          {u"appkey"_s, u"7C3B5A90-4E18-4B7D-8F26-1A5C9E07B34D"}, {u"code"_s, u"KH"}}};
-    testsupport::RawResult r;
-    QElapsedTimer t;
-    t.start();
-    // The demo seed hashes passwords at full strength; poll until the port answers.
-    while (t.elapsed() < testsupport::scaledMs(30000)) {
-        r = testsupport::postCall(base, kSystem, login, 10000);
-        if (r.reply || proc.state() != QProcess::Running)
-            break;
-        QTest::qWait(50);
-    }
+    const testsupport::RawResult r = testsupport::postCall(base, kSystem, login, 10000);
     ASSERT_TRUE(r.reply) << r.transportError.toStdString();
     const rpc::Record rec = r.reply->result.record();
     EXPECT_TRUE(rec.boolean(u"Result"));
@@ -296,9 +283,8 @@ TEST(ServerProgram, AStopSignalDuringStartUpStillStopsIt)
     // Signalled while it seeds the demo data (seconds of password hashing, its database file already made): it
     // finishes starting, then stops cleanly, and is never left running without its parent.
     QTemporaryDir dir;
-    int port = 0;
     QProcess proc;
-    ASSERT_NO_FATAL_FAILURE(startDemoServer(proc, dir, port));
+    ASSERT_NO_FATAL_FAILURE(startDemoServer(proc, dir));
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(dir.filePath(u"demo.db"_s)); },
                                 testsupport::scaledMs(10000)));
     ::kill(pid_t(proc.processId()), SIGTERM);

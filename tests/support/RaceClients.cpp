@@ -4,11 +4,10 @@
 #include "tests/support/TimeScale.h"
 
 #include <QElapsedTimer>
-#include <QTcpServer>
-#include <QThread>
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <csignal>
 #include <mutex>
@@ -116,18 +115,27 @@ ServerProcess::~ServerProcess()
     }
 }
 
+int listeningPort(QProcess& proc, int timeoutMs)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!proc.canReadLine()) {
+        const int left = scaledMs(timeoutMs) - int(t.elapsed());
+        if (left <= 0 || proc.state() != QProcess::Running)
+            return 0;
+        proc.waitForReadyRead(std::min(left, 200));
+    }
+    bool ok = false;
+    const int port = QString::fromLatin1(proc.readLine()).trimmed().toInt(&ok);
+    return ok ? port : 0;
+}
+
 bool ServerProcess::start(const QString& program, const QString& location, const QString& filesDir, bool demo)
 {
-    int port = 0;
-    {
-        QTcpServer probe;
-        if (!probe.listen(QHostAddress::LocalHost, 0))
-            return false;
-        port = probe.serverPort();
-    }
-    m_base = u"http://127.0.0.1:"_s + QString::number(port);
+    // The program takes a free port itself: one picked here and handed over could be taken by a server of another
+    // test in between, whose answers this one would then get.
     m_proc.setProgram(program);
-    QStringList args{u"--db"_s, location, u"--port"_s, QString::number(port), u"--files"_s, filesDir, u"--quiet"_s};
+    QStringList args{u"--db"_s, location, u"--port"_s, u"0"_s, u"--files"_s, filesDir, u"--quiet"_s};
     if (demo)
         args << u"--demo"_s;
     m_proc.setArguments(args);
@@ -135,18 +143,12 @@ bool ServerProcess::start(const QString& program, const QString& location, const
     m_proc.start();
     if (!m_proc.waitForStarted(scaledMs(10000)))
         return false;
-    QElapsedTimer t;
-    t.start();
-    // The demo seed hashes passwords at full strength; poll until the port answers.
-    while (t.elapsed() < scaledMs(30000) && m_proc.state() == QProcess::Running) {
-        const RawResult probe =
-            postCall(m_base, u"/$System"_s, rpc::Request{rpc::Value(u"probe"_s), u"CheckUpdate"_s, {{u"Code"_s, u"KH"_s}}},
-                     2000);
-        if (probe.reply)
-            return true;
-        QThread::msleep(50);
-    }
-    return false;
+    // The demo seed hashes passwords at full strength before the port is taken.
+    const int port = listeningPort(m_proc, 60000);
+    if (port <= 0)
+        return false;
+    m_base = u"http://127.0.0.1:"_s + QString::number(port);
+    return true;
 }
 
 } // namespace testsupport

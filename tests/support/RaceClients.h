@@ -37,6 +37,9 @@ rpc::Request getDataRequest(const QString& business, const QStringList& lines, c
 // or "Result false: <Message>" otherwise: what a race test counts.
 QString answerText(const RawResult& r);
 
+// The port a qfl-server started with --port 0 prints once it listens; 0 when it stopped or printed none in time.
+int listeningPort(QProcess& proc, int timeoutMs);
+
 // qfl-server as a process of its own on a database the test made (SQLite file or PostgreSQL connection text).
 class ServerProcess {
 public:
