@@ -430,10 +430,10 @@ int GatedHttpServer::runningCalls()
     int running = 0;
     for (const auto& w : m_workers) {
         const int tid = w->tid.load();
-        if (!w->busy.load() || tid == 0) {
-            w->asleepIn = 0;
-            continue;
-        }
+        // A worker that is free (or just started) takes the waiting request: the watcher, which saw none free a
+        // moment ago, was late, and another worker would be one too many.
+        if (!w->busy.load() || tid == 0)
+            return m_runningCalls;
         const std::uint64_t call = w->calls.load() + 1;
         if (!threadAsleep(tid)) {
             w->asleepIn = 0;
@@ -644,8 +644,9 @@ void GatedHttpServer::workerLoop(Worker& me)
             }
             break;
         }
-        me.busy = false;
+        // Idle before it is no longer busy: in between, the watcher would see a worker short and add one.
         ++m_idle;
+        me.busy = false;
     }
 }
 

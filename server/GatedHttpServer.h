@@ -77,7 +77,7 @@ private:
     void workerLoop(Worker& me);
     // Adds workers while requests wait and the busy ones sleep in their calls (a thread of its own).
     void watch();
-    // Busy workers that can run now (not asleep in their call since the last look).
+    // Busy workers that can run now (not asleep in their call since the last look); all it allows when one is free.
     int runningCalls();
     bool requestsWaiting() const;
     bool claim(socket_t sock, bool& lingering);

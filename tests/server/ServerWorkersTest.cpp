@@ -219,7 +219,7 @@ TEST(GateWorkersOnTheCpus, CallsThatComputeGetNoMoreWorkersThanTwoPerCpu)
     constexpr int kCpus = 1;
     server::http::GatedHttpServer gate(1, {}, 8, kCpus);
     std::atomic<int> inside{0}, most{0};
-    gate.Post("/compute", [&](const httplib::Request&, httplib::Response& res) {
+    gate.Get("/compute", [&](const httplib::Request&, httplib::Response& res) {
         const int now = ++inside;
         for (int seen = most.load(); now > seen && !most.compare_exchange_weak(seen, now);) {
         }
@@ -249,7 +249,9 @@ TEST(GateWorkersOnTheCpus, CallsThatComputeGetNoMoreWorkersThanTwoPerCpu)
             // waits on its client is rightly replaced.
             client.set_keep_alive(true);
             client.set_read_timeout(std::chrono::seconds(60));
-            auto res = client.Post("/compute", "x", "text/plain");
+            // A request without a body goes out in one write. A body is sent after the header: on a loaded machine
+            // the worker that took the header may wait for the body long enough to be rightly replaced.
+            auto res = client.Get("/compute");
             if (res && res->status == 200 && res->body == "done")
                 ++answered;
         });
