@@ -70,14 +70,14 @@ TEST_P(SeveralProcesses, SessionsAndRetriedWritesCrossProcesses)
                     {{u"corp"_s, demo::kCorp}, {u"user"_s, demo::kAdmin}, {u"pass"_s, demo::kAdminPassword},
                      {u"appkey"_s, u"7C3B5A90-4E18-4B7D-8F26-1A5C9E07B34D"}, {u"code"_s, u"KH"}},
                     rpc::Value(u"L-1"));
-    ASSERT_TRUE(login.reply) << login.transportError.toStdString();
+    ASSERT_TRUE(login.reply) << login.transportError.toStdString() << "; " << first->state();
     const QString key = login.reply->result.record().text(u"SessionKey");
     ASSERT_FALSE(key.isEmpty());
     const testsupport::RawResult company =
         call(second, kBusiness, u"GetData"_s,
                     {{u"BusinessName"_s, u"GetCompanyInfo"}, {u"Params"_s, u"DataAction=3\r\n"}, {u"SessionKey"_s, key}},
                     rpc::Value(u"G-1"));
-    ASSERT_TRUE(company.reply) << company.transportError.toStdString();
+    ASSERT_TRUE(company.reply) << company.transportError.toStdString() << "; " << second.state();
     ASSERT_FALSE(company.reply->isError()) << company.reply->error->text.toStdString();
     EXPECT_TRUE(company.reply->result.record().boolean(u"Result"));
 
@@ -89,7 +89,7 @@ TEST_P(SeveralProcesses, SessionsAndRetriedWritesCrossProcesses)
         const testsupport::RawResult up = call(*first, kSystem, u"Upload"_s, reg::uploadParams(appKey, u"企业店面图片"_s,
                                                                                               reg::sampleJpeg()),
                                                       rpc::Value(u"U-"_s + QString::number(i)));
-        ASSERT_TRUE(up.reply) << up.transportError.toStdString();
+        ASSERT_TRUE(up.reply) << up.transportError.toStdString() << "; " << first->state();
         pictures << up.reply->result.record().text(u"FileID");
     }
     const rpc::Record text = reg::submitParams(
@@ -103,7 +103,7 @@ TEST_P(SeveralProcesses, SessionsAndRetriedWritesCrossProcesses)
 
     // The retry reaches the second process: answered from the first one's record, applied once.
     const testsupport::RawResult retry = call(second, kSystem, u"SubmitText"_s, text, id);
-    ASSERT_TRUE(retry.reply) << retry.transportError.toStdString();
+    ASSERT_TRUE(retry.reply) << retry.transportError.toStdString() << "; " << second.state();
     EXPECT_TRUE(retry.reply->result.record().boolean(u"Result"));
     EXPECT_EQ(retry.reply->result.record().text(u"Message"), u"提交成功。");
     EXPECT_EQ(submissions(u"跨进程汽修有限公司"_s), 1);
@@ -112,7 +112,7 @@ TEST_P(SeveralProcesses, SessionsAndRetriedWritesCrossProcesses)
         call(second, kBusiness, u"GetData"_s,
                     {{u"BusinessName"_s, u"GetCompanyInfo"}, {u"Params"_s, u"DataAction=3\r\n"}, {u"SessionKey"_s, key}},
                     rpc::Value(u"G-2"));
-    ASSERT_TRUE(still.reply) << still.transportError.toStdString();
+    ASSERT_TRUE(still.reply) << still.transportError.toStdString() << "; " << second.state();
     EXPECT_FALSE(still.reply->isError());
 }
 

@@ -115,6 +115,15 @@ ServerProcess::~ServerProcess()
     }
 }
 
+std::string ServerProcess::state() const
+{
+    if (m_proc.state() != QProcess::NotRunning)
+        return "the server runs";
+    if (m_proc.exitStatus() == QProcess::CrashExit)
+        return "the server crashed";
+    return "the server exited with " + std::to_string(m_proc.exitCode());
+}
+
 int listeningPort(QProcess& proc, int timeoutMs)
 {
     QElapsedTimer t;

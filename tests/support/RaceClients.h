@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QStringList>
 
+#include <string>
 #include <vector>
 
 namespace testsupport {
@@ -49,6 +50,8 @@ public:
     QString baseUrl() const { return m_base; }
     qint64 pid() const { return m_proc.processId(); }
     QProcess& process() { return m_proc; }
+    // Whether it still runs, or how it ended: for the message of a call that got no answer.
+    std::string state() const;
 
 private:
     QProcess m_proc;
