@@ -5,6 +5,7 @@
 #include "remote/RemoteSettings.h"
 #include "remote/RpcTransport.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/RefusingPort.h"
 #include "tests/support/TimeScale.h"
 
 #include <QSettings>
@@ -297,13 +298,9 @@ TEST(HttpTransport, DefaultTimeOutIsAboutTwoMinutes)
 
 TEST(HttpTransport, RefusedConnectionIsATransportFailure)
 {
-    quint16 port = 0;
-    {
-        QTcpServer s;
-        s.listen(QHostAddress::LocalHost, 0);
-        port = s.serverPort();
-    }
-    remote::HttpRpcTransport transport(loopback(port));
+    const testsupport::RefusingPort refusing;
+    ASSERT_GT(refusing.port(), 0);
+    remote::HttpRpcTransport transport(loopback(refusing.port()));
     EXPECT_TRUE(transport.execute(getData()).isTransportFailure());
 }
 

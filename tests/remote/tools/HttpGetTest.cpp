@@ -1,5 +1,6 @@
 // HttpGetToStream against a small loopback HTTP responder running in the test's own event loop.
 #include "remote/uTools.h"
+#include "tests/support/RefusingPort.h"
 
 #include <QBuffer>
 #include <QTcpServer>
@@ -91,14 +92,10 @@ TEST(HttpGetToStream, FailuresWriteNothing)
 
 TEST(HttpGetToStream, RefusedConnectionAndBadUrl)
 {
-    quint16 port = 0;
-    {
-        QTcpServer probe;
-        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
-        port = probe.serverPort();
-    } // closed again: nothing listens there now
+    const testsupport::RefusingPort refusing;
+    ASSERT_GT(refusing.port(), 0);
     QByteArray bytes = "kept";
-    EXPECT_FALSE(HttpGetToStream(QUrl(QStringLiteral("http://127.0.0.1:%1/x").arg(port)), bytes, 5000));
+    EXPECT_FALSE(HttpGetToStream(QUrl(QStringLiteral("http://127.0.0.1:%1/x").arg(refusing.port())), bytes, 5000));
     EXPECT_EQ(bytes, "kept");
     EXPECT_FALSE(HttpGetToStream(QUrl(), bytes, 5000));
 }
