@@ -232,7 +232,11 @@ bool PlatformServer::start(QString* error)
     m_http->set_keep_alive_max_count(kRequestsPerConnection);
     auto listening = std::make_shared<int>(-1);
     m_http->set_socket_options([listening](socket_t s) {
-        httplib::default_socket_options(s);
+        // SO_REUSEADDR lets a restarted server take its port while the old connections linger. The HTTP layer's
+        // default, SO_REUSEPORT, would also let a second server of the same user listen on the same port, and the
+        // system would then hand each connection to either: a client served at random by another database.
+        const int yes = 1;
+        ::setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
         *listening = int(s);
     });
     m_http->set_payload_max_length(size_t(kLimits.maxBodyBytes));

@@ -238,6 +238,26 @@ TEST(ServerSchema, PlainHttpOnlyOnLoopback)
     EXPECT_TRUE(error.contains(u"--cert")) << error.toStdString();
 }
 
+// A second server on a port another one listens on does not start: it would share the port's connections.
+TEST(ServerSchema, ASecondServerOnATakenPortDoesNotStart)
+{
+    QTemporaryDir dir;
+    server::ServerOptions o;
+    o.dbPath = dir.filePath(u"s.db"_s);
+    o.filesDir = dir.filePath(u"files"_s);
+    o.port = 0;
+    o.quiet = true;
+    server::PlatformServer first(o);
+    QString error;
+    ASSERT_TRUE(first.start(&error)) << error.toStdString();
+    o.dbPath = dir.filePath(u"other.db"_s);
+    o.port = first.port();
+    server::PlatformServer second(o);
+    EXPECT_FALSE(second.start(&error));
+    EXPECT_EQ(error, u"cannot listen on 127.0.0.1:"_s + QString::number(first.port()));
+    first.stop();
+}
+
 namespace {
 
 // Starts the server program on demo data in `dir`, on a free loopback port it prints once it listens.
