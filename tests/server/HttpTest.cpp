@@ -239,7 +239,7 @@ TEST(ServerSchema, PlainHttpOnlyOnLoopback)
 }
 
 // A second server on a port another one listens on does not start: it would share the port's connections.
-TEST(ServerSchema, ASecondServerOnATakenPortDoesNotStart)
+TEST(ServerPort, ASecondServerOnATakenPortDoesNotStart)
 {
     QTemporaryDir dir;
     server::ServerOptions o;
