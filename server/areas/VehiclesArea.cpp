@@ -24,7 +24,10 @@
 #include "server/areas/FieldLetters.h"
 #include "server/areas/DemoIds.h"
 
+#include <QHash>
 #include <QSqlQuery>
+
+#include <utility>
 
 namespace server {
 
@@ -79,23 +82,44 @@ VehicleFilter vehicleFilter(CallContext& c)
     return f;
 }
 
-// The owner companies the vehicles of `vehicles` belong to (those of the company's own), for their names.
-rpc::Table ownerCompanies(CallContext& c, const rpc::Table& vehicles)
+// A page's vehicles name their owner company's short name in a column of their own, read with each row (the page
+// is found first, so only its own rows look it up); the reply carries the names beside the vehicles in a table of
+// the owner companies, once each, and not in the vehicles' table. Empty when no owner company is registered.
+const QString kOwnerName = u"OwnerShortNam"_s;
+
+QString ownerNameSql(const Registry& registry)
 {
-    const TableDef* t = c.registry.table(kOwnerCompanies);
-    if (!t || !t->column(u"DocEntry") || !t->column(u"ShortNam") || t->companyColumn.isEmpty()) {
-        rpc::Table empty;
-        empty.fields = {{u"DocEntry"_s, G, 36}, {u"ShortNam"_s, S, 50}};
-        return empty;
+    const TableDef* t = registry.table(kOwnerCompanies);
+    if (!t || !t->column(u"DocEntry") || !t->column(u"ShortNam") || t->companyColumn.isEmpty())
+        return {};
+    return u", (SELECT o.ShortNam FROM MCOC o WHERE o.DocEntry = v.CompnyID AND o."_s + t->companyColumn +
+           u" = v.CorpID) AS "_s + kOwnerName;
+}
+
+// Takes the owner companies' names out of `vehicles` into a table of their own (DocEntry, ShortNam).
+rpc::Table takeOwnerCompanies(const Registry& registry, rpc::Table& vehicles)
+{
+    rpc::Table companies;
+    const auto field = [&](const QString& name, FieldType type, int size) {
+        const std::optional<Column> col = registry.columnType(name, kOwnerCompanies);
+        return col ? rpc::Field{name, col->type, col->size} : rpc::Field{name, type, size};
+    };
+    companies.fields = {field(u"DocEntry"_s, G, 36), field(u"ShortNam"_s, S, 50)};
+    const qsizetype named = vehicles.fieldIndex(kOwnerName);
+    if (named < 0)
+        return companies;
+    const qsizetype owner = vehicles.fieldIndex(u"CompnyID");
+    QHash<QString, bool> seen;
+    for (QList<rpc::Value>& row : vehicles.rows) {
+        rpc::Value name = row.takeAt(named);
+        if (owner < 0 || name.isNull())
+            continue;
+        const rpc::Value& id = row[owner < named ? owner : owner - 1];
+        if (!std::exchange(seen[id.toText()], true))
+            companies.rows.append({id, std::move(name)});
     }
-    const QStringList ids = lists::columnTexts(vehicles, u"CompnyID");
-    QVariantList values{c.session.corpGuid};
-    values += QVariantList(ids.begin(), ids.end());
-    QSqlQuery q = exec(c.db,
-                       u"SELECT o.DocEntry, o.ShortNam FROM MCOC o WHERE o."_s + t->companyColumn +
-                           u" = ? AND o.DocEntry IN ("_s + lists::placeholders(ids.size()) + u')',
-                       values);
-    return tableFromQuery(q, c.registry, kOwnerCompanies);
+    vehicles.fields.removeAt(named);
+    return companies;
 }
 
 // DataAction 4: one vehicle by id (no page keys), or one page of the vehicles matching a keyword: TopNum rows
@@ -121,10 +145,11 @@ rpc::Record vehiclePage(CallContext& c)
                            modelNameSql(u"v.CarTypeID"_s, u"v.CarTpOrg"_s, u"v.CorpID"_s) +
                            u" AS CarTypeName, v.CarTypeID, v.CarTpOrg, v.VIN, v.VINOrg, v.Sex, "
                            u"CASE WHEN v.Telephone = '' THEN '' ELSE v.AreaCode || '-' || v.Telephone END AS phone, "
-                           u"v.Mobile1, v.CompnyID, v.Address, v.HasChk, v.Credate FROM "_s + rows + u' ' + order,
+                           u"v.Mobile1, v.CompnyID, v.Address, v.HasChk, v.Credate"_s + ownerNameSql(c.registry) +
+                           u" FROM "_s + rows + u' ' + order,
                        values);
     rpc::Table vehicles = tableFromQuery(q, c.registry, kVehicles, {{u"CarTypeName"_s, S, 210}, {u"phone"_s, S, 20}});
-    rpc::Table companies = ownerCompanies(c, vehicles);
+    rpc::Table companies = takeOwnerCompanies(c.registry, vehicles);
     return okReply({std::move(vehicles), std::move(companies)});
 }
 

@@ -19,10 +19,11 @@ const QString kModelSingle = u"CA000000-0000-4000-8000-000000000101"_s;
 const QString kModelTwinA = u"CA000000-0000-4000-8000-000000000201"_s;
 const QString kCustomModel = u"CB000000-0000-4000-8000-000000000001"_s;
 
-class VehiclesAreaTest : public ::testing::Test {
+class VehiclesAreaTest : public ::testing::TestWithParam<testsupport::Database> {
 protected:
     void SetUp() override
     {
+        srv.options().database = GetParam();
         srv.options().demo = true;
         ASSERT_TRUE(srv.start());
         key = srv.login({kDemoCorp, testsupport::demo::kCorp, {}, testsupport::demo::kUser,
@@ -60,7 +61,7 @@ protected:
 
 }  // namespace
 
-TEST_F(VehiclesAreaTest, DecodedIdsGiveTheirModelsAndHostileListsAreRefused)
+TEST_P(VehiclesAreaTest, DecodedIdsGiveTheirModelsAndHostileListsAreRefused)
 {
     struct Case {
         const char* name;
@@ -94,7 +95,7 @@ TEST_F(VehiclesAreaTest, DecodedIdsGiveTheirModelsAndHostileListsAreRefused)
         EXPECT_GE(r.value(u"Dataset0").table().fieldIndex(QString::fromLatin1(col)), 0) << col;
 }
 
-TEST_F(VehiclesAreaTest, ShownModelComesFirstWithItsSiblingsParametersAndCaptions)
+TEST_P(VehiclesAreaTest, ShownModelComesFirstWithItsSiblingsParametersAndCaptions)
 {
     const rpc::Record r = getData(u"GetCarType"_s, {u"DataAction=6"_s, u"CarTypeID="_s + kModelTwinA,
                                                     u"LiYangID=LY0200002"_s, u"CarTpOrg=0"_s, u"ResultDataset=1"_s});
@@ -118,7 +119,7 @@ TEST_F(VehiclesAreaTest, ShownModelComesFirstWithItsSiblingsParametersAndCaption
     EXPECT_FALSE(hostile.boolean(u"Result"));
 }
 
-TEST_F(VehiclesAreaTest, CustomModelIsSavedForTheCallersCompanyAndReadBack)
+TEST_P(VehiclesAreaTest, CustomModelIsSavedForTheCallersCompanyAndReadBack)
 {
     const QString id = u"0A1B2C3D-0000-4000-8000-00000000C0DE"_s;
     const QStringList save{u"DataAction=4"_s, u"DocEntry="_s + id,  u"CarType= 远程 V6 "_s,
@@ -157,7 +158,7 @@ TEST_F(VehiclesAreaTest, CustomModelIsSavedForTheCallersCompanyAndReadBack)
     EXPECT_EQ(srv.count(u"CarModelCustom"_s, u"CorpID = ?"_s, {kDemoCorp}), 2);
 }
 
-TEST_F(VehiclesAreaTest, CascadeAnswersDistinctValuesLevelByLevel)
+TEST_P(VehiclesAreaTest, CascadeAnswersDistinctValuesLevelByLevel)
 {
     auto level = [&](int n, const QStringList& more) {
         QStringList lines{u"DataAction=31"_s, u"FieldSign="_s + QString::number(n), u"GboxTyp=自动档"_s};
@@ -185,7 +186,7 @@ TEST_F(VehiclesAreaTest, CascadeAnswersDistinctValuesLevelByLevel)
     EXPECT_FALSE(level(7, {t}).boolean(u"Result"));
 }
 
-TEST_F(VehiclesAreaTest, LibraryPagesNumberTheirRowsAcrossPages)
+TEST_P(VehiclesAreaTest, LibraryPagesNumberTheirRowsAcrossPages)
 {
     const rpc::Record overview = getData(u"GetDataForMainUI"_s, {u"DataAction=3"_s, u"ResultDataset=1"_s});
     const QStringList origins = column(overview, 0, u"Origin");
@@ -229,7 +230,7 @@ TEST_F(VehiclesAreaTest, LibraryPagesNumberTheirRowsAcrossPages)
                      .boolean(u"Result"));
 }
 
-TEST_F(VehiclesAreaTest, DecodingsAreLoggedAndGiveTheVinHistory)
+TEST_P(VehiclesAreaTest, DecodingsAreLoggedAndGiveTheVinHistory)
 {
     const QString vin = u"LFV2A21K8E3052817"_s;
     ASSERT_TRUE(getData(u"GetCarOwner"_s, {u"DataAction=6"_s, u"VINOld=LFV2A21K8E3O52817"_s, u"VINNew="_s + vin,
@@ -258,7 +259,7 @@ TEST_F(VehiclesAreaTest, DecodingsAreLoggedAndGiveTheVinHistory)
     EXPECT_TRUE(column(getData(u"GetCarType"_s, {u"DataAction=9"_s, u"VIN="_s + vin}, otherKey), 0, u"Name").isEmpty());
 }
 
-TEST_F(VehiclesAreaTest, VehiclePagesAndCountKeepToTheCallersCompany)
+TEST_P(VehiclesAreaTest, VehiclePagesAndCountKeepToTheCallersCompany)
 {
     auto count = [&](const QString& name, const QString& k = {}) {
         return column(getData(u"GetCarOwner"_s, {u"DataAction=7"_s, u"DocEntry="_s, u"Name="_s + name}, k), 0,
@@ -280,6 +281,17 @@ TEST_F(VehiclesAreaTest, VehiclePagesAndCountKeepToTheCallersCompany)
     const rpc::Record all = getData(u"GetCarOwner"_s, {u"DataAction=4"_s, u"DocEntry="_s, u"Name="_s, u"TopNum=16"_s,
                                                        u"MaxNum=16"_s, u"ResultDataset=1"_s});
     EXPECT_EQ(column(all, 1, u"ShortNam"), QStringList{u"运通物流"_s});
+    QStringList owners = column(all, 0, u"CompnyID");
+    owners.removeAll(QString());
+    owners.removeDuplicates();
+    EXPECT_EQ(column(all, 1, u"DocEntry"), owners); // the fleet once, though two of the vehicles are its
+    // The owner companies' names come in their own table only: the vehicles' columns are the page's.
+    QStringList fields;
+    for (const rpc::Field& f : all.value(u"Dataset0"_s).table().fields)
+        fields << f.name;
+    EXPECT_EQ(fields, (QStringList{u"DocEntry"_s, u"DocNum"_s, u"CDocNum"_s, u"Name"_s, u"PlateNum"_s,
+                                   u"CarTypeName"_s, u"CarTypeID"_s, u"CarTpOrg"_s, u"VIN"_s, u"VINOrg"_s, u"Sex"_s,
+                                   u"phone"_s, u"Mobile1"_s, u"CompnyID"_s, u"Address"_s, u"HasChk"_s, u"Credate"_s}));
     const rpc::Record one = getData(u"GetCarOwner"_s, {u"DataAction=4"_s, u"DocEntry="_s + kVehicleCorrected,
                                                        u"ResultDataset=1"_s});
     EXPECT_EQ(column(one, 0, u"HasChk"), QStringList{u"1"_s});
@@ -295,7 +307,7 @@ TEST_F(VehiclesAreaTest, VehiclePagesAndCountKeepToTheCallersCompany)
                      .boolean(u"Result"));
 }
 
-TEST_F(VehiclesAreaTest, AcceptedCorrectionReplacesTheModelOnce)
+TEST_P(VehiclesAreaTest, AcceptedCorrectionReplacesTheModelOnce)
 {
     const QStringList ask{u"DataAction=13"_s, u"Kind=1"_s, u"KQOwnID="_s + kVehicleCorrected, u"ResultDataset=1"_s};
     const rpc::Record corrected = getData(u"GetCarOwner"_s, ask);
@@ -320,3 +332,5 @@ TEST_F(VehiclesAreaTest, AcceptedCorrectionReplacesTheModelOnce)
     EXPECT_FALSE(getData(u"GetCarOwner"_s, {u"DataAction=13"_s, u"Kind=2"_s, u"KQOwnID="_s + kVehicleCorrected})
                      .boolean(u"Result"));
 }
+
+ORVANE_ON_BOTH_DATABASES(VehiclesAreaTest);
