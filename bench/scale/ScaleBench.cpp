@@ -648,6 +648,9 @@ void benchDatabase(Database database, const std::vector<qint64>& sizes, int runs
         if (pg)
             run(srv.db(), u"VACUUM"_s);
         const double seeded = double(t.elapsed()) / 1000;
+        // The server closes its connections when it stops: the seeders let go of theirs first.
+        for (testsupport::Seeding* s : std::initializer_list<testsupport::Seeding*>{&seeder, &chat, &vehicles})
+            s->useDatabase(QSqlDatabase());
         srv.stop();
         t.restart();
         if (!srv.start())
