@@ -155,13 +155,19 @@ rpc::Record pageIds(CallContext& c)
     try {
         const lists::PageWindow page = lists::pageWindow(c.params, kMaxPageSize);
         ListFilter f = listFilter(c);
-        f.values << page.limit << page.offset;
-        // The page is found in the list's index alone; only its own rows are read for their vehicle columns.
-        QSqlQuery q = exec(c.db,
-                           u"SELECT d.DocEntry, d.KQOwnID, d.CarType, d.CarID FROM OIDD d WHERE d.DocEntry IN "
-                           u"(SELECT d.DocEntry FROM OIDD d WHERE "_s
-                               + f.where + kOrder + u" LIMIT ? OFFSET ?)"_s + kOrder,
-                           f.values);
+        const QString columns = u"SELECT d.DocEntry, d.KQOwnID, d.CarType, d.CarID FROM OIDD d WHERE "_s;
+        // The first page reads its own rows as it finds them. A later page is found in the list's index alone, and
+        // only its own rows are read for their vehicle columns, not those of the pages before it.
+        QString sql;
+        if (page.offset == 0) {
+            f.values << page.limit;
+            sql = columns + f.where + kOrder + u" LIMIT ?"_s;
+        } else {
+            f.values << page.limit << page.offset;
+            sql = columns + u"d.DocEntry IN (SELECT d.DocEntry FROM OIDD d WHERE "_s + f.where + kOrder
+                  + u" LIMIT ? OFFSET ?)"_s + kOrder;
+        }
+        QSqlQuery q = exec(c.db, sql, f.values);
         return okReply({tableFromQuery(q, c.registry, kHeaders)});
     } catch (const BadParam& bad) {
         return failReply(badParamText(bad.key));

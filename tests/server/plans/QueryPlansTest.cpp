@@ -634,6 +634,29 @@ TEST_F(PgQueryPlansTest, TheDetailsOfEveryListFindTheirRowsByKey)
     }
 }
 
+// The first page of the open enquiries and orders as PostgreSQL plans it for its values: the page comes in order
+// from the list's index, not sorted out of all the company's documents (the enquiries' first page reads its rows
+// as it finds them, a later one finds its keys first).
+TEST_F(PgQueryPlansTest, TheDocumentListsFirstPagesComeInTheOrderOfTheirIndex)
+{
+    asAdministrator();
+    for (const DocumentList& doc : kDocumentLists) {
+        if (doc.voided)
+            continue;
+        SCOPED_TRACE(doc.name);
+        const auto statements = statementsOf([&] { getData(doc.calls.business, doc.calls.page(10, 10)); });
+        int pages = 0;
+        for (const Statement& s : statements) {
+            if (!s.sql.contains(u"LIMIT ?"_s))
+                continue;
+            ++pages;
+            const QString f = pgFaultsOf(s);
+            EXPECT_TRUE(f.isEmpty()) << f.toStdString();
+        }
+        EXPECT_EQ(pages, 1);
+    }
+}
+
 // The chat's first pages of a whole history as PostgreSQL plans them for their values: the rows of a page come in
 // order from their index, not sorted out of all the conversation's messages or all the notices of a kind. (For a
 // year's few hundred notices a sort may rightly be cheaper.)
