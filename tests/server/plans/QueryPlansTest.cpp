@@ -619,6 +619,22 @@ protected:
             return {};
         return faults.join(u", "_s) + u"\n"_s + s.sql + u"\n"_s + plan.join(u'\n');
     }
+
+    // The one statement of the first page of `calls` that pages has none of pgFaultsOf's faults.
+    void expectFirstPageInItsIndexOrder(const testsupport::ListCalls& calls)
+    {
+        const auto statements =
+            statementsOf([&] { getData(calls.business, calls.page(calls.pageSize, calls.pageSize)); });
+        int pages = 0;
+        for (const Statement& s : statements) {
+            if (!s.sql.contains(u"LIMIT ?"_s))
+                continue;
+            ++pages;
+            const QString f = pgFaultsOf(s);
+            EXPECT_TRUE(f.isEmpty()) << f.toStdString();
+        }
+        EXPECT_EQ(pages, 1);
+    }
 };
 
 TEST_F(PgQueryPlansTest, TheDetailsOfEveryListFindTheirRowsByKey)
@@ -644,16 +660,7 @@ TEST_F(PgQueryPlansTest, TheDocumentListsFirstPagesComeInTheOrderOfTheirIndex)
         if (doc.voided)
             continue;
         SCOPED_TRACE(doc.name);
-        const auto statements = statementsOf([&] { getData(doc.calls.business, doc.calls.page(10, 10)); });
-        int pages = 0;
-        for (const Statement& s : statements) {
-            if (!s.sql.contains(u"LIMIT ?"_s))
-                continue;
-            ++pages;
-            const QString f = pgFaultsOf(s);
-            EXPECT_TRUE(f.isEmpty()) << f.toStdString();
-        }
-        EXPECT_EQ(pages, 1);
+        expectFirstPageInItsIndexOrder(doc.calls);
     }
 }
 
@@ -666,18 +673,7 @@ TEST_F(PgQueryPlansTest, TheChatsFirstPagesComeInTheOrderOfTheirIndex)
         if (!list.whole)
             continue;
         SCOPED_TRACE(list.name);
-        const testsupport::ListCalls& calls = list.calls;
-        const auto statements =
-            statementsOf([&] { getData(calls.business, calls.page(calls.pageSize, calls.pageSize)); });
-        int pages = 0;
-        for (const Statement& s : statements) {
-            if (!s.sql.contains(u"LIMIT ?"_s))
-                continue;
-            ++pages;
-            const QString f = pgFaultsOf(s);
-            EXPECT_TRUE(f.isEmpty()) << f.toStdString();
-        }
-        EXPECT_EQ(pages, 1);
+        expectFirstPageInItsIndexOrder(list.calls);
     }
     // The rule itself: a page of a user's notices sorted out of all of them.
     EXPECT_FALSE(pgFaultsOf({u"SELECT i.GID FROM HWXHintInbox i WHERE i.UserGUID = ? ORDER BY i.DatarowState, i.GID "
