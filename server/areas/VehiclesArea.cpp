@@ -24,7 +24,7 @@
 #include "server/areas/FieldLetters.h"
 #include "server/areas/DemoIds.h"
 
-#include <QHash>
+#include <QSet>
 #include <QSqlQuery>
 
 #include <utility>
@@ -109,14 +109,16 @@ rpc::Table takeOwnerCompanies(const Registry& registry, rpc::Table& vehicles)
     if (named < 0)
         return companies;
     const qsizetype owner = vehicles.fieldIndex(u"CompnyID");
-    QHash<QString, bool> seen;
+    QSet<QString> seen;
     for (QList<rpc::Value>& row : vehicles.rows) {
         rpc::Value name = row.takeAt(named);
         if (owner < 0 || name.isNull())
             continue;
         const rpc::Value& id = row[owner < named ? owner : owner - 1];
-        if (!std::exchange(seen[id.toText()], true))
+        if (const QString key = id.toText(); !seen.contains(key)) {
+            seen.insert(key);
             companies.rows.append({id, std::move(name)});
+        }
     }
     vehicles.fields.removeAt(named);
     return companies;
