@@ -7,23 +7,33 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
 
 namespace paging {
 
-PagerBar::PagerBar(PagedListController& controller, ui::UiServices& services, QWidget* parent)
-    : QWidget(parent), m_controller(controller), m_services(services)
+namespace {
+
+QString totalText(int pages) { return QStringLiteral("共") + QString::number(pages) + QStringLiteral("页"); }
+
+}  // namespace
+
+PagerRow::PagerRow(ui::UiServices& services, QWidget* parent, const PagerLook& look)
+    : QWidget(parent), m_services(services)
 {
-    setObjectName(QStringLiteral("PagerBar"));
+    setObjectName(QStringLiteral("pnlPager"));
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(6, 4, 6, 4);
+    row->setContentsMargins(look.margins);
     row->setSpacing(6);
-    row->addStretch(1);
+    if (!look.alignLeft)
+        row->addStretch(1);
     auto button = [this, row](const QString& caption, const char* name) {
         auto* b = new QPushButton(caption, this);
         b->setObjectName(QString::fromLatin1(name));
         b->setFocusPolicy(Qt::TabFocus);
+        b->setAutoDefault(false);
         row->addWidget(b);
         return b;
     };
@@ -36,13 +46,61 @@ PagerBar::PagerBar(PagedListController& controller, ui::UiServices& services, QW
     row->addWidget(m_pages);
     m_next = button(QStringLiteral("下一页 >"), "btnNext");
     m_last = button(QStringLiteral("尾页"), "btnLast");
+    if (look.withTotal) {
+        m_total = new QLabel(totalText(0), this);
+        m_total->setObjectName(QStringLiteral("lblTotal"));
+        row->addWidget(m_total);
+    }
+    if (look.alignLeft)
+        row->addStretch(1);
+    hide();
+}
 
-    connect(m_first, &QPushButton::clicked, this, [this] { navigate(&PagedListController::firstPage); });
-    connect(m_prior, &QPushButton::clicked, this, [this] { navigate(&PagedListController::priorPage); });
-    connect(m_next, &QPushButton::clicked, this, [this] { navigate(&PagedListController::nextPage); });
-    connect(m_last, &QPushButton::clicked, this, [this] { navigate(&PagedListController::lastPage); });
+void PagerRow::fillPages(int pages)
+{
+    {
+        const QSignalBlocker blocker(m_pages);
+        m_pages->clear();
+        for (int p = 1; p <= pages; ++p)
+            m_pages->addItem(QString::number(p));
+        m_pages->setCurrentIndex(-1);
+    }
+    if (m_total)
+        m_total->setText(totalText(pages));
+    // One page needs no pager.
+    setVisible(pages > 1);
+}
+
+void PagerRow::showPage(int page)
+{
+    const QSignalBlocker blocker(m_pages);
+    m_pages->setCurrentIndex(page - 1);
+}
+
+void PagerRow::refuse(const QString& refusal)
+{
+    m_services.messageDlg(refusal, ui::Icon::Information, ui::Ok, window());
+}
+
+bool PagerRow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_pages && event->type() == QEvent::Wheel) {
+        event->accept();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+PagerBar::PagerBar(PagedListController& controller, ui::UiServices& services, QWidget* parent)
+    : PagerRow(services, parent, {}), m_controller(controller)
+{
+    setObjectName(QStringLiteral("PagerBar"));
+    connect(btnFirst(), &QPushButton::clicked, this, [this] { navigate(&PagedListController::firstPage); });
+    connect(btnPrior(), &QPushButton::clicked, this, [this] { navigate(&PagedListController::priorPage); });
+    connect(btnNext(), &QPushButton::clicked, this, [this] { navigate(&PagedListController::nextPage); });
+    connect(btnLast(), &QPushButton::clicked, this, [this] { navigate(&PagedListController::lastPage); });
     // "activated" also reports the page already selected, so a page whose load failed can be chosen again.
-    connect(m_pages, &QComboBox::activated, this, [this](int index) { m_controller.selectPage(index + 1); });
+    connect(cbbPage(), &QComboBox::activated, this, [this](int index) { m_controller.selectPage(index + 1); });
     connect(&m_controller, &PagedListController::pagesChanged, this, &PagerBar::fillPages);
     connect(&m_controller, &PagedListController::pageSelected, this, &PagerBar::showPage);
     fillPages(m_controller.pages());
@@ -52,32 +110,58 @@ void PagerBar::navigate(QString (PagedListController::*step)())
 {
     const QString refusal = forms::unlessClosed(this, [&] { return (m_controller.*step)(); });
     if (!refusal.isEmpty())
-        m_services.messageDlg(refusal, ui::Icon::Information, ui::Ok, window());
+        refuse(refusal);
 }
 
-void PagerBar::fillPages(int pages)
+PageBar::PageBar(ui::UiServices& services, int pageSize, QWidget* parent, const PagerLook& look)
+    : PagerRow(services, parent, look), m_pageSize(pageSize > 0 ? pageSize : 1)
 {
-    const QSignalBlocker blocker(m_pages);
-    m_pages->clear();
-    for (int p = 1; p <= pages; ++p)
-        m_pages->addItem(QString::number(p));
-    // One page needs no pager.
-    setVisible(pages > 1);
+    connect(btnFirst(), &QPushButton::clicked, this, [this] { navigate(false, 1); });
+    connect(btnPrior(), &QPushButton::clicked, this, [this] { navigate(false, m_shown - 1); });
+    connect(btnNext(), &QPushButton::clicked, this, [this] { navigate(true, m_shown + 1); });
+    connect(btnLast(), &QPushButton::clicked, this, [this] { navigate(true, m_pageCount); });
+    connect(cbbPage(), &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0)
+            choosePage(index + 1);
+    });
 }
 
-void PagerBar::showPage(int page)
+void PageBar::setCount(int count)
 {
-    const QSignalBlocker blocker(m_pages);
-    m_pages->setCurrentIndex(page - 1);
+    m_count = std::max(0, count);
+    m_pageCount = pageCount(m_count, m_pageSize);
+    m_shown = 0;
+    ++m_ticket;   // a page still loading belongs to the count this one replaces
+    fillPages(m_pageCount);
 }
 
-bool PagerBar::eventFilter(QObject* watched, QEvent* event)
+bool PageBar::choosePage(int page)
 {
-    if (watched == m_pages && event->type() == QEvent::Wheel) {
-        event->accept();
+    if (page < 1 || page > m_pageCount || page == m_shown) {
+        showPage(m_shown);
         return true;
     }
-    return QWidget::eventFilter(watched, event);
+    const QPointer<PageBar> alive(this);
+    const quint64 ticket = ++m_ticket;
+    const bool loaded = m_load ? m_load(page) : true;
+    if (!alive)
+        return false;
+    // A choice or a count made while this page loaded has the last word.
+    if (ticket != m_ticket)
+        return true;
+    if (loaded)
+        m_shown = page;
+    showPage(m_shown);
+    return true;
+}
+
+void PageBar::navigate(bool forward, int target)
+{
+    QString refusal;
+    if (const int page = pageStep(m_shown, m_pageCount, forward, target, refusal))
+        choosePage(page);
+    else if (!refusal.isEmpty())
+        refuse(refusal);
 }
 
 }  // namespace paging

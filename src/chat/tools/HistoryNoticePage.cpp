@@ -140,9 +140,9 @@ HistoryNoticePage::HistoryNoticePage(TFrmHWXMsgList& window, QWidget* parent) : 
     lblEmpty->setStyleSheet(QStringLiteral("color: #8a94a3;"));
     lblEmpty->move(16, 16);
     lblEmpty->adjustSize();
-    pagerHint = new HistoryPagerBar(m_window.context().services(), right);
+    pagerHint = historyPager(m_window.context().services(), right);
     rightColumn->addWidget(pagerHint);
-    connect(pagerHint, &HistoryPagerBar::pageChosen, this, &HistoryNoticePage::loadNoticePage);
+    pagerHint->setLoad([this](int page) { return loadNoticePage(page); });
     frame.place(lstKinds, {200, 680});
 }
 
@@ -198,15 +198,15 @@ void HistoryNoticePage::countNotices()
         return;
     const rpc::Table t = reply->value(0);
     const int count = t.rows.isEmpty() ? 0 : rowCell(t, t.rows.first(), u"CountNum").toInt();
-    pagerHint->showCount(count);
+    showNewestPage(*pagerHint, count);
 }
 
-void HistoryNoticePage::loadNoticePage(int page)
+bool HistoryNoticePage::loadNoticePage(int page)
 {
     const std::optional<QList<rpc::Table>> reply =
-        m_window.call(noticePageRequest(myUser(m_window), search(), NowHintID, pagerHint->paging().window(page)));
+        m_window.call(noticePageRequest(myUser(m_window), search(), NowHintID, pagerHint->window(page)));
     if (!reply)
-        return;
+        return false;
     const rpc::Table t = reply->value(0);
     const int credate = int(t.fieldIndex(u"Credate"));
     QList<HistoryNotice> notices;
@@ -216,6 +216,7 @@ void HistoryNoticePage::loadNoticePage(int page)
     kbmtblHint->setNotices(notices);
     grdHints->resizeRowsToContents();
     updateEmptyText();
+    return true;
 }
 
 void HistoryNoticePage::updateEmptyText()

@@ -14,9 +14,12 @@ class QListWidget;
 class QPushButton;
 class QTableView;
 
+namespace paging {
+class PageBar;
+}
+
 namespace chat::tools {
 
-class HistoryPagerBar;
 class TFrmHWXMsgList;
 struct HistorySearch;
 
@@ -58,7 +61,7 @@ public:
     QListWidget* lstKinds = nullptr;
     QTableView* grdHints = nullptr;
     QLabel* lblEmpty = nullptr;  // "暂无历史通知"
-    HistoryPagerBar* pagerHint = nullptr;
+    paging::PageBar* pagerHint = nullptr;
     HistoryNoticeModel* kbmtblHint = nullptr;
 
     QStringList kbmtblCaption;
@@ -70,7 +73,7 @@ public:
 private:
     HistorySearch search() const;
     void countNotices();
-    void loadNoticePage(int page);
+    bool loadNoticePage(int page);
     void updateEmptyText();
 
     TFrmHWXMsgList& m_window;

@@ -227,9 +227,9 @@ QWidget* TFrmHWXMsgList::buildChatPage()
     rvMessages->setFont(MessageStyles::font());
     rvMessages->viewport()->installEventFilter(this);
     rightColumn->addWidget(rvMessages, 1);
-    pagerMsg = new HistoryPagerBar(m_context.services(), right);
+    pagerMsg = historyPager(m_context.services(), right);
     rightColumn->addWidget(pagerMsg);
-    connect(pagerMsg, &HistoryPagerBar::pageChosen, this, &TFrmHWXMsgList::loadMessagePage);
+    pagerMsg->setLoad([this](int page) { return loadMessagePage(page); });
     frame.place(lstTopics, {240, 640});
     return page;
 }
@@ -324,14 +324,14 @@ void TFrmHWXMsgList::countMessages()
         return;
     const rpc::Table t = reply->value(0);
     const int count = t.rows.isEmpty() ? 0 : number(rowCell(t, t.rows.first(), u"CountNum"));
-    pagerMsg->showCount(count);
+    showNewestPage(*pagerMsg, count);
 }
 
-void TFrmHWXMsgList::loadMessagePage(int page)
+bool TFrmHWXMsgList::loadMessagePage(int page)
 {
     const QString user = m_context.remote().UserGUID();
     const std::optional<QList<rpc::Table>> reply =
-        call(messagePageRequest(user, NowChatCropGUID, pagerMsg->paging().window(page)));
+        call(messagePageRequest(user, NowChatCropGUID, pagerMsg->window(page)));
     if (reply) {
         const rpc::Table t = reply->value(0);
         kbmMsg.clear();
@@ -340,6 +340,7 @@ void TFrmHWXMsgList::loadMessagePage(int page)
         }
     }
     showMessages();
+    return reply.has_value();
 }
 
 void TFrmHWXMsgList::showMessages()

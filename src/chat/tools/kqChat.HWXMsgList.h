@@ -28,10 +28,13 @@ class QTabBar;
 class QTextBrowser;
 class QVBoxLayout;
 
+namespace paging {
+class PageBar;
+}
+
 namespace chat::tools {
 
 class HistoryNoticePage;
-class HistoryPagerBar;
 class ToolHeader;
 
 // One topic of the search.
@@ -76,7 +79,7 @@ public:
     QLineEdit* edtCaption = nullptr;
     QListWidget* lstTopics = nullptr;
     QTextBrowser* rvMessages = nullptr;
-    HistoryPagerBar* pagerMsg = nullptr;
+    paging::PageBar* pagerMsg = nullptr;
     // "我的通知/提醒"
     HistoryNoticePage* tsNotice = nullptr;
 
@@ -97,7 +100,7 @@ private:
     QWidget* buildChatPage();
     void tabChanged(int index);
     void countMessages();
-    void loadMessagePage(int page);
+    bool loadMessagePage(int page);
     void showMessages();
 
     AppContext& m_context;

@@ -6,6 +6,7 @@
 #include "controls/panelgrid/kqPanelGrid.RowNumberHeader.h"
 #include "forms/Dialogs.h"
 #include "forms/FormWidgets.h"
+#include "forms/PagerBar.h"
 #include "forms/records/RecordTableModel.h"
 #include "platform/core/MemTable.h"
 #include "platform/widgets/GlyphIcons.h"
@@ -124,7 +125,8 @@ TFrmCarOwnerSel::TFrmCarOwnerSel(AppContext& context, QWidget* parent) : TFrmBas
     // Made in the order of the tab key.
     QHBoxLayout* head = buildSearchHead();
     buildViews();
-    buildPager();
+    pager = new paging::PageBar(services(), 9, this, {.margins = {}});
+    pager->setLoad([this](int page) { return loadPage(page); });
     QHBoxLayout* buttons = buildButtons();
 
     auto* root = new QVBoxLayout(this);
@@ -132,7 +134,7 @@ TFrmCarOwnerSel::TFrmCarOwnerSel(AppContext& context, QWidget* parent) : TFrmBas
     root->setSpacing(8);
     root->addLayout(head);
     root->addWidget(pgcView, 1);
-    root->addWidget(pnlPager);
+    root->addWidget(pager);
     root->addLayout(buttons);
     setMinimumSize(790, 680);
     FormCreate();
@@ -201,44 +203,6 @@ void TFrmCarOwnerSel::buildViews()
     pgcView->addWidget(grdTable);
 }
 
-// The pages of the list, hidden until there is more than one.
-void TFrmCarOwnerSel::buildPager()
-{
-    pnlPager = new QWidget(this);
-    pnlPager->setObjectName(QStringLiteral("pnlPager"));
-    btnFirst = button(pnlPager, QStringLiteral("首页"), "btnFirst");
-    btnPrior = button(pnlPager, QStringLiteral("< 上一页"), "btnPrior");
-    cbbPage = forms::choiceBox(pnlPager, {}, "cbbPage");
-    cbbPage->setMinimumWidth(64);
-    btnNext = button(pnlPager, QStringLiteral("下一页 >"), "btnNext");
-    btnLast = button(pnlPager, QStringLiteral("尾页"), "btnLast");
-    auto* pager = new QHBoxLayout(pnlPager);
-    pager->setContentsMargins(0, 0, 0, 0);
-    pager->addStretch(1);
-    for (QWidget* w : std::initializer_list<QWidget*>{btnFirst, btnPrior, cbbPage, btnNext, btnLast})
-        pager->addWidget(w);
-    connect(cbbPage, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (index >= 0)
-            selectPage(index + 1);
-    });
-    const auto go = [this](int page, bool atEdge, const QString& edgeText) {
-        if (nowpage <= 0)
-            return;
-        if (atEdge) {
-            services().messageDlg(edgeText, ui::Icon::Information, ui::Ok, this);
-            return;
-        }
-        cbbPage->setCurrentIndex(page - 1);
-    };
-    connect(btnFirst, &QPushButton::clicked, this, [this, go] { go(1, nowpage == 1, paging::kFirstPageText); });
-    connect(btnPrior, &QPushButton::clicked, this, [this, go] { go(nowpage - 1, nowpage == 1, paging::kFirstPageText); });
-    connect(btnNext, &QPushButton::clicked, this,
-            [this, go] { go(nowpage + 1, nowpage == totalpage, paging::kLastPageText); });
-    connect(btnLast, &QPushButton::clicked, this,
-            [this, go] { go(totalpage, nowpage == totalpage, paging::kLastPageText); });
-    pnlPager->setVisible(false);
-}
-
 QHBoxLayout* TFrmCarOwnerSel::buildButtons()
 {
     btnAdd = button(this, QStringLiteral("新增车辆(&A)"), "btnAdd");
@@ -285,52 +249,36 @@ void TFrmCarOwnerSel::btnSearchClick()
 void TFrmCarOwnerSel::CountVehicles()
 {
     kbmtblCarOwner->close();
-    countNum = 0;
+    int count = 0;
     std::optional<remote::BusinessReply> reply;
     if (!forms::survives(this, [&] { reply = remote::callForForm(this, context(), kBusiness, countParams(KQOwnID, m_keyword)); }))
         return;
     if (reply) {
         const rpc::Table t = reply->dataset(0);
         const qsizetype c = t.fieldIndex(u"CountNum");
-        countNum = t.rows.isEmpty() || c < 0 ? 0 : int(t.rows[0][c].toInteger());
-        pnlPager->setVisible(false);
-        totalpage = paging::pageCount(countNum, pagenum);
-        nowpage = 0;
-        {
-            const QSignalBlocker block(cbbPage);
-            cbbPage->clear();
-            for (int p = 1; p <= totalpage; ++p)
-                cbbPage->addItem(QString::number(p));
-            cbbPage->setCurrentIndex(-1);
-        }
+        count = t.rows.isEmpty() || c < 0 ? 0 : int(t.rows[0][c].toInteger());
+        pager->setCount(count);
         // The first page loads at once: the wait may close the picker.
-        if (totalpage > 0 && !forms::survives(this, [this] { cbbPage->setCurrentIndex(0); }))
+        if (count > 0 && !pager->choosePage(1))
             return;
-        pnlPager->setVisible(totalpage > 1);
     }
-    const bool any = countNum > 0;
+    const bool any = count > 0;
     btnSelect->setEnabled(any);
     btnEdit->setEnabled(any);
     if (!any)
         services().messageDlg(text::noVehicle, ui::Icon::Information, ui::Ok, this);
 }
 
-void TFrmCarOwnerSel::selectPage(int page)
+bool TFrmCarOwnerSel::loadPage(int page, const QString& focusId)
 {
-    loadPage(page);
-}
-
-void TFrmCarOwnerSel::loadPage(int page, const QString& focusId)
-{
-    if (page < 1 || page > totalpage)
-        return;
-    nowpage = page;
+    if (page < 1 || page > pager->pages())
+        return false;
     const quint64 load = ++m_load;
-    const auto reply = remote::callForForm(this, context(), kBusiness,
-                                           pageParams(KQOwnID, m_keyword, paging::pageWindow(countNum, pagenum, page)));
+    const auto reply =
+        remote::callForForm(this, context(), kBusiness, pageParams(KQOwnID, m_keyword, pager->window(page)));
     // A failed page (or a picker gone meanwhile) leaves the rows; an answer overtaken by a newer page is dropped.
     if (!reply || load != m_load)
-        return;
+        return false;
     RtcDataSetToMemTable(reply->dataset(1), *kbmtblCompany);
     RtcDataSetToMemTable(reply->dataset(0), *kbmtblCarOwner);
     if (!focusId.isEmpty())
@@ -339,6 +287,7 @@ void TFrmCarOwnerSel::loadPage(int page, const QString& focusId)
     grdTable->resizeRowsToContents();
     selectCurrentInViews();
     pgcView->currentWidget()->setFocus();
+    return true;
 }
 
 void TFrmCarOwnerSel::selectCurrentInViews()
@@ -385,7 +334,7 @@ void TFrmCarOwnerSel::btnEditClick()
     const QString id = input.carOwnerId;
     if (!forms::runModal<TFrmCarOwnerDetail>(services(), context(), this, input))
         return;
-    loadPage(nowpage, id);
+    loadPage(pager->shownPage(), id);
 }
 
 void TFrmCarOwnerSel::btnViewClick()

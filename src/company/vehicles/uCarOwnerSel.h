@@ -8,13 +8,16 @@
 #include "frame/uBase.h"
 
 class MemTable;
-class QComboBox;
 class QHBoxLayout;
 class QLineEdit;
 class QListView;
 class QPushButton;
 class QStackedWidget;
 class QTableView;
+
+namespace paging {
+class PageBar;
+}
 
 namespace records {
 class RecordTableModel;
@@ -36,15 +39,10 @@ public:
     using Result = contracts::VehiclePicker::Result;
     Result output() const { return {KQOwnID, CarTypeID, CarTpOrg, CVIN, chosenName()}; }
 
-    int pagenum = 9;
-    int nowpage = 0;
-    int totalpage = 0;
-    int countNum = 0;
     QString keyword() const { return m_keyword; }
 
     // The count and page 1 of the current restriction (the added vehicle or the keyword of the last search).
     void CountVehicles();
-    void selectPage(int page);
 
     MemTable* kbmtblCarOwner = nullptr;
     MemTable* kbmtblCompany = nullptr;
@@ -55,12 +53,7 @@ public:
     QStackedWidget* pgcView = nullptr;
     QListView* lvCards = nullptr;
     QTableView* grdTable = nullptr;
-    QWidget* pnlPager = nullptr;
-    QPushButton* btnFirst = nullptr;
-    QPushButton* btnPrior = nullptr;
-    QComboBox* cbbPage = nullptr;
-    QPushButton* btnNext = nullptr;
-    QPushButton* btnLast = nullptr;
+    paging::PageBar* pager = nullptr;   // nine vehicles a page; hidden for one page or none
     QPushButton* btnAdd = nullptr;      // "新增车辆(&A)"
     QPushButton* btnEdit = nullptr;     // "修改车辆(&E)"
     QPushButton* btnSelect = nullptr;   // "选定车辆(&D)"
@@ -81,9 +74,9 @@ private:
     // The picker's parts, top to bottom: the search, the cards and the table, the pages, the buttons.
     QHBoxLayout* buildSearchHead();
     void buildViews();
-    void buildPager();
     QHBoxLayout* buildButtons();
-    void loadPage(int page, const QString& focusId = {});
+    // Loads a page, the vehicle `focusId` made current when it is on it; false when the load failed.
+    bool loadPage(int page, const QString& focusId = {});
     void selectCurrentInViews();
     QString m_keyword;
     bool m_shown = false;

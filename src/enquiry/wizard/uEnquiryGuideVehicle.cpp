@@ -7,6 +7,7 @@
 #include "forms/FormRegistry.h"
 #include "forms/FormWidgets.h"
 #include "forms/OpenContract.h"
+#include "forms/PagerBar.h"
 #include "forms/contracts/CarModels.h"
 #include "forms/contracts/Vehicles.h"
 #include "platform/core/MemTable.h"
@@ -88,7 +89,9 @@ GuideVehiclePage::GuideVehiclePage(AppContext& context, QWidget* parent) : QWidg
     N2->setObjectName(QStringLiteral("N2"));
     connect(N2, &QAction::triggered, this, &GuideVehiclePage::N2Click);
 
-    root->addWidget(buildPager());
+    pager = new paging::PageBar(m_context.services(), kPageSize, this, {.alignLeft = true, .margins = {}});
+    pager->setLoad([this](int page) { return LoadVehiclePage(pager->window(page)); });
+    root->addWidget(pager);
     root->addLayout(buildBottomRow());
 }
 
@@ -141,39 +144,6 @@ QList<guide::CardRow> GuideVehiclePage::vehicleCard(int row) const
             {QStringLiteral("电话"), v(u"phone")},
             {QStringLiteral("手机"), v(u"Mobile1")},
             {QStringLiteral("车辆单位"), companyText}};
-}
-
-QWidget* GuideVehiclePage::buildPager()
-{
-    pnlPager = new QWidget(this);
-    pnlPager->setObjectName(QStringLiteral("pnlPager"));
-    auto* pager = new QHBoxLayout(pnlPager);
-    pager->setContentsMargins(0, 0, 0, 0);
-    btnFirst = partconfig::dialogButton(QStringLiteral("首页"), QStringLiteral("btnFirst"), pnlPager);
-    btnPrior = partconfig::dialogButton(QStringLiteral("< 上一页"), QStringLiteral("btnPrior"), pnlPager);
-    cbbPage = new QComboBox(pnlPager);
-    cbbPage->setObjectName(QStringLiteral("cbbPage"));
-    cbbPage->setMinimumWidth(60);
-    btnNext = partconfig::dialogButton(QStringLiteral("下一页 >"), QStringLiteral("btnNext"), pnlPager);
-    btnLast = partconfig::dialogButton(QStringLiteral("尾页"), QStringLiteral("btnLast"), pnlPager);
-    for (QWidget* w : std::initializer_list<QWidget*>{btnFirst, btnPrior, cbbPage, btnNext, btnLast})
-        pager->addWidget(w);
-    pager->addStretch(1);
-    pnlPager->hide();
-
-    connect(cbbPage, &QComboBox::currentIndexChanged, this, &GuideVehiclePage::cbbPageChange);
-    connect(btnFirst, &QPushButton::clicked, this,
-            [this] { navigate(0, cbbPage->currentIndex() == 0, paging::kFirstPageText); });
-    connect(btnPrior, &QPushButton::clicked, this, [this] {
-        navigate(cbbPage->currentIndex() - 1, cbbPage->currentIndex() == 0, paging::kFirstPageText);
-    });
-    connect(btnNext, &QPushButton::clicked, this, [this] {
-        navigate(cbbPage->currentIndex() + 1, cbbPage->currentIndex() == cbbPage->count() - 1, paging::kLastPageText);
-    });
-    connect(btnLast, &QPushButton::clicked, this, [this] {
-        navigate(cbbPage->count() - 1, cbbPage->currentIndex() == cbbPage->count() - 1, paging::kLastPageText);
-    });
-    return pnlPager;
 }
 
 QHBoxLayout* GuideVehiclePage::buildBottomRow()
@@ -232,21 +202,17 @@ void GuideVehiclePage::SearchVehicles()
             reply = remote::callForForm(this, m_context, kBusiness, countParams(KQOwnID, edtCarSearch->text()));
         }))
         return;
-    countNum = 0;
+    int count = 0;
     if (reply) {
         ui.updateProgress(40);
         MemTable counted;
         rpc::tableToMemTable(reply->dataset(0), counted);
-        countNum = countOf(counted);
-        pnlPager->hide();
+        count = countOf(counted);
     }
-    if (countNum > 0) {
-        totalpage = pageCount(countNum);
-        modnum = countNum % kPageSize;
-        nowpage = 0;
-        refillPages();
-        ui.updateProgress(80);
-        pnlPager->setVisible(totalpage > 1);
+    pager->setCount(count);
+    if (count > 0) {
+        if (pager->choosePage(1))
+            ui.updateProgress(80);
         return;
     }
     // Nothing counted, or the count failed (its error was shown): the nothing-found handling.
@@ -258,35 +224,6 @@ void GuideVehiclePage::SearchVehicles()
     ui::Message ask{text::askNewVehicle, text::confirmCaption, ui::Icon::Question, ui::Yes | ui::No, ui::No};
     if (forms::unlessClosed(this, [&] { return std::optional(ui.showMessage(this, ask)); }) == ui::Yes)
         btnADDClick();
-}
-
-void GuideVehiclePage::refillPages()
-{
-    {
-        const QSignalBlocker quiet(cbbPage);
-        cbbPage->clear();
-        for (int i = 1; i <= totalpage; ++i)
-            cbbPage->addItem(QString::number(i));
-        cbbPage->setCurrentIndex(0);
-    }
-    cbbPageChange(0);
-}
-
-void GuideVehiclePage::cbbPageChange(int index)
-{
-    const int page = index + 1;
-    if (index < 0 || page == nowpage)
-        return;
-    bool loaded = false;
-    if (!forms::survives(this, [&] { loaded = LoadVehiclePage(pageWindow(countNum, page)); }))
-        return;
-    if (loaded) {
-        nowpage = page;
-        return;
-    }
-    // The page shown stays the one the selector names, so choosing the failed page again loads it again.
-    const QSignalBlocker quiet(cbbPage);
-    cbbPage->setCurrentIndex(nowpage - 1);
 }
 
 bool GuideVehiclePage::LoadVehiclePage(paging::PageWindow window)
@@ -325,24 +262,13 @@ void GuideVehiclePage::ReloadVehiclePage()
 {
     const int focused = focusedVehicle();
     const QString id = focused >= 0 ? kbmtblCarOwner->value(focused, u"DocEntry").toString() : QString();
-    const int page = qMax(1, cbbPage->currentIndex() + 1);
+    const paging::PageWindow window = pager->window(qMax(1, pager->shownPage()));
     bool loaded = false;
-    if (!forms::survives(this, [&] { loaded = LoadVehiclePage(pageWindow(countNum, page)); }) || !loaded)
+    if (!forms::survives(this, [&] { loaded = LoadVehiclePage(window); }) || !loaded)
         return;
     const int row = id.isEmpty() ? -1 : kbmtblCarOwner->findRow({QStringLiteral("DocEntry")}, {id});
     if (row >= 0)
         grdCarOwner->setCurrentCard(row);
-}
-
-void GuideVehiclePage::navigate(int target, bool atEdge, const QString& edgeText)
-{
-    if (cbbPage->currentIndex() < 0)
-        return;
-    if (atEdge) {
-        m_context.services().messageDlg(edgeText, ui::Icon::Information, ui::Ok, this);
-        return;
-    }
-    cbbPage->setCurrentIndex(target);
 }
 
 int GuideVehiclePage::focusedVehicle() const
@@ -366,7 +292,7 @@ void GuideVehiclePage::btnADDClick()
     KQOwnID = saved ? saved->CarOwnerID : QString();
     if (!saved)
         return;
-    pnlPager->hide();
+    pager->setCount(0);
     LoadVehiclePage();
 }
 
@@ -426,6 +352,5 @@ void GuideVehiclePage::reset()
     kbmtblCarOwner->close();
     grdCarOwner->cards()->reset(0);
     showCards(true);
-    pnlPager->hide();
-    nowpage = 1;
+    pager->setCount(0);
 }

@@ -11,13 +11,16 @@
 
 class MemTable;
 class QAction;
-class QComboBox;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStackedWidget;
 struct AppContext;
+
+namespace paging {
+class PageBar;
+}
 
 namespace guide {
 class CardView;
@@ -38,12 +41,7 @@ public:
     QWidget* shtNothing = nullptr;
     QPushButton* btnReSearch = nullptr;
     QPushButton* btnADD2 = nullptr;
-    QWidget* pnlPager = nullptr;
-    QPushButton* btnFirst = nullptr;
-    QPushButton* btnPrior = nullptr;
-    QComboBox* cbbPage = nullptr;
-    QPushButton* btnNext = nullptr;
-    QPushButton* btnLast = nullptr;
+    paging::PageBar* pager = nullptr;   // hidden for one page or none
     QLabel* lblRedHint = nullptr;
     QPushButton* btnCarOwnNext = nullptr;
     QPushButton* btnCancel = nullptr;
@@ -54,10 +52,6 @@ public:
 
     // The vehicle the list is restricted to (a vehicle just added); empty: the search text decides.
     QString KQOwnID;
-    int nowpage = 1;
-    int totalpage = 0;
-    int modnum = 0;
-    int countNum = 0;
 
     // "搜索": counts the vehicles and shows page 1, or the nothing-found handling.
     void btnSearchClick();
@@ -65,7 +59,6 @@ public:
     bool LoadVehiclePage(paging::PageWindow window = {});
     // The selected page again, keeping the focused vehicle.
     void ReloadVehiclePage();
-    void cbbPageChange(int index);
     void btnADDClick();
     void N2Click();
     void btnCarOwnNextClick();
@@ -89,13 +82,10 @@ private:
     QStackedWidget* buildVehicles();
     // The card of the vehicle at `row` of the found ones.
     QList<guide::CardRow> vehicleCard(int row) const;
-    QWidget* buildPager();
     QHBoxLayout* buildBottomRow();
     void SearchVehicles();
     void showSearchHeader();
     void showCards(bool found);
-    void refillPages();
-    void navigate(int target, bool atEdge, const QString& edgeText);
     void showCardMenu(const QPoint& pos);
 
     AppContext& m_context;

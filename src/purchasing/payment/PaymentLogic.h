@@ -1,13 +1,12 @@
 #pragma once
 // What the order payment, the payment records and the recharge decide without a widget: the parameter text of
-// every "GetPaymentOnline" action they send, the address of a payment page, the page keys of the records list,
-// the names of the banks and the texts the dialogs show.
+// every "GetPaymentOnline" action they send, the address of a payment page, the names of the banks and the texts
+// the dialogs show.
 //
 // A payment page's address is the site address (the same setting the main window's site link uses; by default
 // the server's own host) with a fixed path and the payment record's id as its query. The id comes from the
 // server, so it is accepted only as a GUID and the address is put together by QUrl, never pasted from text.
 
-#include "forms/PagedListController.h"
 #include "platform/core/Money.h"
 #include "platform/core/ParamText.h"
 #include "purchasing/PurchasingBusiness.h"
@@ -101,17 +100,6 @@ std::optional<QUrl> paymentPageUrl(const QUrl& site, Channel channel, const QStr
 std::optional<QUrl> helpPageUrl(const QUrl& site);
 
 // ---- records ----------------------------------------------------------------------------------------------------
-
-// "TopNum" and "MaxNum" of page `page` (1-based) of `count` records: the records list pages as every list does.
-using PageKeys = paging::PageWindow;
-inline PageKeys pageKeys(int count, int page, int pageSize = kPageSize)
-{
-    return paging::pageWindow(count, pageSize, page);
-}
-inline int pageCount(int count, int pageSize = kPageSize)
-{
-    return paging::pageCount(count, pageSize);
-}
 
 // The bank of a bank code; the code itself when it is not known.
 QString bankName(const QString& code);

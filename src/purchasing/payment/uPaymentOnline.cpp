@@ -4,6 +4,7 @@
 #include "forms/FirstShow.h"
 #include "forms/FormRegistry.h"
 #include "forms/FormWidgets.h"
+#include "forms/PagerBar.h"
 #include "forms/RowTable.h"
 #include "forms/contracts/Orders.h"
 #include "platform/core/Guid.h"
@@ -98,25 +99,14 @@ TFrmPaymentOnline::TFrmPaymentOnline(AppContext& context, QWidget* parent) : TFr
     root->addWidget(grid, 1);
     grid->installEventFilter(this);
 
-    pager = new QWidget(this);
-    auto* pl = new QHBoxLayout(pager);
-    pl->setContentsMargins(0, 0, 0, 0);
-    pl->addStretch();
-    btnFirst = new QPushButton(u"首页"_s, pager);
-    btnPrior = new QPushButton(u"< 上一页"_s, pager);
-    cbbPage = new QComboBox(pager);
-    btnNext = new QPushButton(u"下一页 >"_s, pager);
-    btnLast = new QPushButton(u"尾页"_s, pager);
-    cbbPage->setObjectName(u"cbbPage"_s);
-    for (QWidget* w : std::initializer_list<QWidget*>{btnFirst, btnPrior, cbbPage, btnNext, btnLast})
-        pl->addWidget(w);
+    pager = new paging::PageBar(services(), payment::kPageSize, this, {.margins = {}});
+    pager->setLoad([this](int page) { return loadPage(page); });
     auto* foot = new QHBoxLayout;
     lblPages = new QLabel(u"共0页"_s, this);
     lblPages->setObjectName(u"lblPages"_s);
     foot->addWidget(pager, 1);
     foot->addWidget(lblPages);
     root->addLayout(foot);
-    pager->hide();
     grid->hide();
 
     tmr1 = new QTimer(this);
@@ -125,14 +115,6 @@ TFrmPaymentOnline::TFrmPaymentOnline(AppContext& context, QWidget* parent) : TFr
     connect(tmr1, &QTimer::timeout, this, &TFrmPaymentOnline::CountPayRecords);
     connect(btnQuery, &QPushButton::clicked, this, &TFrmPaymentOnline::CountPayRecords);
     connect(btnRecharge, &QPushButton::clicked, this, &TFrmPaymentOnline::rechargeClick);
-    connect(cbbPage, &QComboBox::currentIndexChanged, this, [this](int i) {
-        if (i >= 0)
-            choosePage(i + 1);
-    });
-    connect(btnFirst, &QPushButton::clicked, this, [this] { navigate(1, true); });
-    connect(btnPrior, &QPushButton::clicked, this, [this] { navigate(Fnowpage - 1, true); });
-    connect(btnNext, &QPushButton::clicked, this, [this] { navigate(Fnowpage + 1, false); });
-    connect(btnLast, &QPushButton::clicked, this, [this] { navigate(Ftotalpage, false); });
     new forms::FirstShow(*this, [this] { CountPayRecords(); });
     FormCreate();
 }
@@ -144,72 +126,43 @@ bool TFrmPaymentOnline::eventFilter(QObject* watched, QEvent* event)
     return TFrmBase::eventFilter(watched, event);
 }
 
-void TFrmPaymentOnline::navigate(int page, bool first)
-{
-    if (cbbPage->currentIndex() < 0)
-        return;
-    if (first ? Fnowpage <= 1 : Fnowpage >= Ftotalpage) {
-        services().messageDlg(first ? u"已经是第一页了"_s : u"已经是尾页了"_s, ui::Icon::Information, ui::Ok, this);
-        return;
-    }
-    cbbPage->setCurrentIndex(page - 1);
-}
-
 void TFrmPaymentOnline::CountPayRecords()
 {
-    Ftotalpage = 0;
     const auto reply = remote::callForForm(this, context(), payment::kBusiness,
                                            payment::countParams(dtpBegin->date(), dtpEnd->date()));
     if (!reply)
         return;
     const rpc::Table t = reply->dataset(0);
-    FCount = tableText(t, 0, u"CountNum").toInt();
-    if (FCount < 1) {
-        pager->hide();
+    const int count = std::max(0, tableText(t, 0, u"CountNum").toInt());
+    pager->setCount(count);
+    lblPages->setText(u"共"_s + QString::number(pager->pages()) + u"页"_s);
+    if (count < 1) {
         records = {};
         grid->setRowCount(0);
         grid->hide();
-    } else {
-        Ftotalpage = payment::pageCount(FCount, Fpagenum);
-        Fnowpage = 0;
-        {
-            const QSignalBlocker block(cbbPage);
-            cbbPage->clear();
-            for (int i = 1; i <= Ftotalpage; ++i)
-                cbbPage->addItem(QString::number(i));
-            cbbPage->setCurrentIndex(0);
-        }
-        choosePage(1);
-        pager->setVisible(Ftotalpage > 1);
-        grid->show();
-    }
-    lblPages->setText(u"共"_s + QString::number(Ftotalpage) + u"页"_s);
-}
-
-void TFrmPaymentOnline::choosePage(int page)
-{
-    if (page == Fnowpage || page < 1 || page > Ftotalpage)
         return;
-    Fnowpage = page;
-    loadPage();
+    }
+    if (pager->choosePage(1))
+        grid->show();
 }
 
-void TFrmPaymentOnline::loadPage()
+bool TFrmPaymentOnline::loadPage(int page)
 {
-    const payment::PageKeys k = payment::pageKeys(FCount, Fnowpage, Fpagenum);
+    const paging::PageWindow k = pager->window(page);
     const auto reply = remote::callForForm(this, context(), payment::kBusiness,
                                            payment::pageParams(dtpBegin->date(), dtpEnd->date(), k.topNum, k.maxNum));
     if (!reply)
-        return;
+        return false;
     records = reply->dataset(0);
     users = reply->dataset(1);
     fillGrid();
     if (records.rows.isEmpty())
-        return;
+        return true;
     const int found = FNowPayID.isEmpty() ? -1 : rowOf(FNowPayID);
     const int row = found >= 0 ? found : 0;
     grid->selectRow(row);
     grid->scrollToItem(grid->item(row, 0));
+    return true;
 }
 
 QString TFrmPaymentOnline::cell(int row, QStringView field) const

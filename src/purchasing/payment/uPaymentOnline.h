@@ -8,7 +8,6 @@
 
 #include "platform/core/RpcValue.h"
 
-class QComboBox;
 class QDateEdit;
 class QLabel;
 class QPushButton;
@@ -16,16 +15,16 @@ class QTableWidget;
 class QTimer;
 class QWidget;
 
+namespace paging {
+class PageBar;
+}
+
 class TFrmPaymentOnline : public TFrmBase, public forms::IModalForm {
     Q_OBJECT
 public:
     explicit TFrmPaymentOnline(AppContext& context, QWidget* parent = nullptr);
     QDialog* dialog() override { return this; }
 
-    int Fpagenum = 15;
-    int Fnowpage = 1;
-    int Ftotalpage = 0;
-    int FCount = 0;
     QString FNowPayID;
 
     QDateEdit* dtpBegin = nullptr;
@@ -33,12 +32,7 @@ public:
     QPushButton* btnQuery = nullptr;     // "查询/刷新"
     QPushButton* btnRecharge = nullptr;  // "现在去充值"
     QTableWidget* grid = nullptr;
-    QWidget* pager = nullptr;
-    QPushButton* btnFirst = nullptr;
-    QPushButton* btnPrior = nullptr;
-    QComboBox* cbbPage = nullptr;
-    QPushButton* btnNext = nullptr;
-    QPushButton* btnLast = nullptr;
+    paging::PageBar* pager = nullptr;   // hidden for one page or none
     QLabel* lblPages = nullptr;  // "共n页"
     QTimer* tmr1 = nullptr;      // the reload after a delete or a re-pay (100 ms, once)
 
@@ -48,7 +42,6 @@ public:
 
     // "查询/刷新".
     void CountPayRecords();
-    void choosePage(int page);
     // Actions of the record in row `row`.
     void openOrder(int row);
     void deleteRecord(int row);
@@ -63,7 +56,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void loadPage();
+    bool loadPage(int page);
     void fillGrid();
-    void navigate(int page, bool first);
 };

@@ -70,52 +70,6 @@ TEST(HistoryRequests, LinesInOrderWithTheToDateOneDayLater)
     EXPECT_EQ(noticeStateText(QString()), u"未接收");
 }
 
-struct PagingCase {
-    const char* name;
-    int count;
-    int pages;
-    paging::PageWindow last, second;
-};
-
-class HistoryPagingTable : public testing::TestWithParam<PagingCase> {};
-
-TEST_P(HistoryPagingTable, PagesAndWindows)
-{
-    HistoryPaging p;
-    p.setCount(GetParam().count);
-    EXPECT_EQ(p.pages(), GetParam().pages);
-    EXPECT_EQ(p.window(p.pages()), GetParam().last);
-    EXPECT_EQ(p.window(2), GetParam().second);
-    EXPECT_EQ(p.totalText(), u"共"_s + QString::number(GetParam().pages) + u"页"_s);
-}
-
-INSTANTIATE_TEST_SUITE_P(Counts, HistoryPagingTable,
-                         testing::Values(PagingCase{"Hundred20", 120, 3, {20, 120}, {50, 100}},
-                                         PagingCase{"Hundred", 100, 2, {50, 100}, {50, 100}},
-                                         PagingCase{"Fifty", 50, 1, {50, 50}, {}},
-                                         PagingCase{"Thirty", 30, 1, {30, 30}, {}},
-                                         PagingCase{"None", 0, 0, {}, {}}),
-                         [](const testing::TestParamInfo<PagingCase>& info) { return std::string(info.param.name); });
-
-TEST(HistoryPagingRules, ChoosingTheShownPageAsksNothingAndTheEndsRefuse)
-{
-    HistoryPaging p;
-    p.setCount(120);
-    QString refusal;
-    EXPECT_EQ(p.next(refusal), 0) << "nothing shown yet";
-    EXPECT_TRUE(refusal.isEmpty());
-    EXPECT_TRUE(p.choose(3));
-    EXPECT_FALSE(p.choose(3));
-    EXPECT_FALSE(p.choose(4));
-    EXPECT_EQ(p.next(refusal), 0);
-    EXPECT_EQ(refusal, u"已经是尾页了");
-    refusal.clear();
-    EXPECT_EQ(p.first(refusal), 1);
-    EXPECT_TRUE(p.choose(1));
-    EXPECT_EQ(p.prior(refusal), 0);
-    EXPECT_EQ(refusal, u"已经是第一页了");
-}
-
 class HistoryWindow : public LiveChatFixture {
 protected:
     void SetUp() override
@@ -159,24 +113,24 @@ TEST_F(HistoryWindow, ConversationReadNewestPageFirstAndPaged)
     EXPECT_EQ(w->NowChatCropGUID, chat);
     // The newest page first: 20 messages, 101 to 120.
     EXPECT_TRUE(w->pagerMsg->isVisible());
-    EXPECT_EQ(w->pagerMsg->lblTotal->text(), u"共3页");
-    EXPECT_EQ(w->pagerMsg->cbbPage->currentText(), u"3");
+    EXPECT_EQ(w->pagerMsg->lblTotal()->text(), u"共3页");
+    EXPECT_EQ(w->pagerMsg->cbbPage()->currentText(), u"3");
     ASSERT_EQ(w->kbmMsg.size(), 20);
     EXPECT_TRUE(w->rvMessages->toPlainText().contains(u"消息101号"_s));
     EXPECT_TRUE(w->rvMessages->toPlainText().contains(u"消息120号"_s));
     EXPECT_FALSE(w->rvMessages->toPlainText().contains(u"消息100号"_s));
     testsupport::saveScreenshot(w, u"chat_history_messages"_s);
 
-    w->pagerMsg->cbbPage->setCurrentIndex(1);
+    w->pagerMsg->cbbPage()->setCurrentIndex(1);
     ASSERT_EQ(w->kbmMsg.size(), 50);
     EXPECT_EQ(w->kbmMsg.first().Content, u"消息51号");
-    w->pagerMsg->btnLast->click();
+    w->pagerMsg->btnLast()->click();
     EXPECT_EQ(w->kbmMsg.last().Content, u"消息120号");
-    w->pagerMsg->btnNext->click();
+    w->pagerMsg->btnNext()->click();
     EXPECT_EQ(client.ui.lastText(), u"已经是尾页了");
-    w->pagerMsg->btnFirst->click();
+    w->pagerMsg->btnFirst()->click();
     EXPECT_EQ(w->kbmMsg.first().Content, u"消息1号");
-    w->pagerMsg->btnPrior->click();
+    w->pagerMsg->btnPrior()->click();
     EXPECT_EQ(client.ui.lastText(), u"已经是第一页了");
     EXPECT_EQ(client.ui.messages.size(), 2);
 
@@ -229,7 +183,7 @@ TEST_F(HistoryWindow, NoticesByKindWithUnreceivedRowsInRed)
     EXPECT_EQ(page->NowHintID, u"平台通知");
     ASSERT_EQ(page->kbmtblHint->rowCount(), 3);
     EXPECT_FALSE(page->pagerHint->isVisible()) << "one page: no pager";
-    EXPECT_EQ(page->pagerHint->lblTotal->text(), u"共1页");
+    EXPECT_EQ(page->pagerHint->lblTotal()->text(), u"共1页");
     EXPECT_FALSE(page->lblEmpty->isVisible());
     const QAbstractItemModel* m = page->grdHints->model();
     EXPECT_EQ(m->headerData(0, Qt::Horizontal).toString(), u"状态");

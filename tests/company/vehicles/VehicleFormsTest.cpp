@@ -4,6 +4,7 @@
 
 #include "company/owners/OwnerCompanyLogic.h"
 #include "company/owners/uCarOwnerCompanyDetail.h"
+#include "forms/PagerBar.h"
 #include "forms/records/RecordTableModel.h"
 #include "company/vehicles/CarOwnerLogic.h"
 #include "company/vehicles/uCarOwnerDetail.h"
@@ -277,10 +278,10 @@ TEST(VehiclePicker, PagesOfNineAndTheRestrictionToAnAddedVehicle)
         TFrmCarOwnerSel picker(client.context);
         picker.edtSearch->setText(u" 粤A "_s);
         picker.btnSearch->click();
-        EXPECT_EQ(picker.totalpage, c.pages) << c.count;
-        EXPECT_EQ(picker.pnlPager->isHidden(), c.pages == 1) << c.count;
+        EXPECT_EQ(picker.pager->pages(), c.pages) << c.count;
+        EXPECT_EQ(picker.pager->isHidden(), c.pages == 1) << c.count;
         EXPECT_TRUE(picker.edtSearch->text().isEmpty());
-        picker.btnLast->click();
+        picker.pager->btnLast()->click();
         const ParamText lastPage = client.net->paramsOf(kBusiness, 4).last();
         EXPECT_EQ(lastPage.text(), u"DataAction=4\r\nDocEntry=\r\nName=粤A\r\nTopNum="_s + QString::number(c.last.topNum) +
                                        u"\r\nMaxNum="_s + QString::number(c.last.maxNum) + u"\r\nResultDataset=1\r\n"_s)

@@ -15,6 +15,7 @@
 #include "enquiry/uAccessoriesEnquiry.h"
 #include "enquiry/uShowcheckCarType.h"
 #include "forms/PagedListController.h"
+#include "forms/PagerBar.h"
 #include "platform/core/MemTable.h"
 #include "tests/support/ClientFixture.h"
 #include "tests/support/DialogDriver.h"
@@ -176,14 +177,14 @@ TEST_F(VehiclesEndToEnd, OwnerCompanyVehicleEditPickerAndListFilter)
         TFrmCarOwnerSel picker(client.context);
         picker.show();
         ASSERT_TRUE(testsupport::waitFor([&] { return picker.kbmtblCarOwner->recordCount() == 9; }));
-        EXPECT_FALSE(picker.pnlPager->isHidden());
+        EXPECT_FALSE(picker.pager->isHidden());
         EXPECT_TRUE(testsupport::saveScreenshot(&picker, u"vehicle_picker_cards"_s));
         picker.btnViewClick();
         EXPECT_EQ(picker.btnView->text(), u"显示为卡片模式"_s);
         EXPECT_TRUE(testsupport::saveScreenshot(&picker, u"vehicle_picker_table"_s));
         picker.edtSearch->setText(u"A7K3"_s);
         picker.btnSearch->click();
-        EXPECT_EQ(picker.countNum, 1);
+        EXPECT_EQ(picker.pager->count(), 1);
         EXPECT_TRUE(picker.edtSearch->text().isEmpty());
         client.ui.answers = {ui::Yes};
         picker.btnSelect->click();

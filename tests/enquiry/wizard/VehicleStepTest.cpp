@@ -5,6 +5,7 @@
 #include "enquiry/wizard/CardView.h"
 #include "enquiry/wizard/VehicleStep.h"
 #include "enquiry/wizard/uEnquiryGuideVehicle.h"
+#include "forms/PagerBar.h"
 #include "forms/contracts/CarModels.h"
 #include "forms/contracts/Vehicles.h"
 #include "platform/core/MemTable.h"
@@ -145,9 +146,9 @@ TEST_F(VehiclePage, TwentyVehiclesGiveThreePagesAndTheLastAsksForTwo)
     QObject::connect(&page, &GuideVehiclePage::headerChanged,
                      [&](int percent, const QString& caption) { headers.append({percent, caption}); });
     page.btnSearchClick();
-    EXPECT_EQ(page.totalpage, 3);
-    EXPECT_EQ(page.cbbPage->count(), 3);
-    EXPECT_FALSE(page.pnlPager->isHidden());
+    EXPECT_EQ(page.pager->pages(), 3);
+    EXPECT_EQ(page.pager->cbbPage()->count(), 3);
+    EXPECT_FALSE(page.pager->isHidden());
     EXPECT_EQ(page.grdCarOwner->cards()->rowCount(), 9);
     EXPECT_TRUE(page.btnCarOwnNext->isEnabled());
     EXPECT_EQ(headers.value(0), std::make_pair(0, u"查找车辆"_s));
@@ -155,16 +156,16 @@ TEST_F(VehiclePage, TwentyVehiclesGiveThreePagesAndTheLastAsksForTwo)
     EXPECT_TRUE(client.ui.progressValues.contains(80));
     EXPECT_FALSE(client.ui.progressVisible);
 
-    page.btnLast->click();
-    EXPECT_EQ(page.nowpage, 3);
+    page.pager->btnLast()->click();
+    EXPECT_EQ(page.pager->shownPage(), 3);
     EXPECT_EQ(page.grdCarOwner->cards()->rowCount(), 2);
-    page.btnNext->click();
+    page.pager->btnNext()->click();
     EXPECT_EQ(client.ui.lastText(), u"已经是尾页了"_s);
-    page.btnPrior->click();
-    page.btnFirst->click();
-    page.btnFirst->click();
+    page.pager->btnPrior()->click();
+    page.pager->btnFirst()->click();
+    page.pager->btnFirst()->click();
     EXPECT_EQ(client.ui.lastText(), u"已经是第一页了"_s);
-    page.btnPrior->click();
+    page.pager->btnPrior()->click();
     EXPECT_EQ(client.ui.lastText(), u"已经是第一页了"_s);
     EXPECT_EQ(windowsAsked(), (QList<std::pair<int, int>>{{9, 9}, {2, 20}, {9, 18}, {9, 9}}));
 }
@@ -174,15 +175,15 @@ TEST_F(VehiclePage, NineVehiclesNeedNoPager)
     setCount(9);
     GuideVehiclePage page(client.context);
     page.btnSearchClick();
-    EXPECT_TRUE(page.pnlPager->isHidden());
+    EXPECT_TRUE(page.pager->isHidden());
     EXPECT_EQ(windowsAsked(), (QList<std::pair<int, int>>{{9, 9}}));
 }
 
 TEST_F(VehiclePage, PagerDoesNothingBeforeASearch)
 {
     GuideVehiclePage page(client.context);
-    page.btnFirst->click();
-    page.btnLast->click();
+    page.pager->btnFirst()->click();
+    page.pager->btnLast()->click();
     EXPECT_TRUE(client.ui.messages.isEmpty());
     EXPECT_TRUE(net->paramsOf(kBusiness).isEmpty());
 }
@@ -192,12 +193,12 @@ TEST_F(VehiclePage, AFailedPageIsLoadedAgainWhenChosenAgain)
     GuideVehiclePage page(client.context);
     page.btnSearchClick();
     failPages = 1;
-    page.cbbPage->setCurrentIndex(1);
-    EXPECT_EQ(page.nowpage, 1);
-    EXPECT_EQ(page.cbbPage->currentIndex(), 0);
+    page.pager->cbbPage()->setCurrentIndex(1);
+    EXPECT_EQ(page.pager->shownPage(), 1);
+    EXPECT_EQ(page.pager->cbbPage()->currentIndex(), 0);
     EXPECT_EQ(client.ui.lastText(), u"查询错误，请再次尝试操作或联系青枫鹿客服(400-613-2870)。"_s);
-    page.cbbPage->setCurrentIndex(1);
-    EXPECT_EQ(page.nowpage, 2);
+    page.pager->cbbPage()->setCurrentIndex(1);
+    EXPECT_EQ(page.pager->shownPage(), 2);
     EXPECT_EQ(windowsAsked().last(), std::make_pair(9, 18));
 }
 
@@ -244,7 +245,7 @@ TEST_F(VehiclePage, NoVehicleAtAllOffersANewOneAndListsItAfterItsSave)
     const ParamText asked = net->paramsOf(kBusiness, 4).last();
     EXPECT_EQ(asked.value(u"DocEntry"), kOwner);
     EXPECT_FALSE(asked.contains(u"TopNum"));
-    EXPECT_TRUE(page.pnlPager->isHidden());
+    EXPECT_TRUE(page.pager->isHidden());
     EXPECT_EQ(page.grdCarOwner->cards()->rowCount(), 1);
 }
 
@@ -313,7 +314,7 @@ TEST_F(VehiclePage, CorrectionOnlyForACorrectedVehicleAndTheListReloadsAfterIt)
     EXPECT_FALSE(opened.has_value());
 
     hasChk = 1;
-    page.btnLast->click();
+    page.pager->btnLast()->click();
     page.grdCarOwner->setCurrentCard(1);
     const int asked = int(net->paramsOf(kBusiness, 4).size());
     page.N2Click();

@@ -3,6 +3,7 @@
 // transfer note and its reminder (only after the note was stored), the records' pages and display rules.
 
 #include "forms/ContractTable.h"
+#include "forms/PagerBar.h"
 #include "forms/contracts/Orders.h"
 #include "purchasing/PurchasingRegistration.h"
 #include "purchasing/payment/PaymentLogic.h"
@@ -286,15 +287,8 @@ TEST_F(PaymentForms, TheOrderCardsOpenThePaymentThroughItsContract)
 
 // ---- records ---------------------------------------------------------------------------------------------------
 
-TEST(PaymentRecordRules, PageKeysDatesBanksAndTexts)
+TEST(PaymentRecordRules, DatesBanksAndTexts)
 {
-    EXPECT_EQ(payment::pageCount(15), 1);
-    EXPECT_EQ(payment::pageCount(16), 2);
-    EXPECT_EQ(payment::pageKeys(16, 2).topNum, 1);
-    EXPECT_EQ(payment::pageKeys(16, 2).maxNum, 16);
-    EXPECT_EQ(payment::pageKeys(30, 2).topNum, 15);
-    EXPECT_EQ(payment::pageKeys(30, 2).maxNum, 30);
-    EXPECT_EQ(payment::pageKeys(16, 1).maxNum, 15);
     const ParamText p = payment::countParams(QDate(2026, 12, 1), QDate(2026, 12, 31));
     EXPECT_EQ(p.value(u"Fromdate"), u"2026-12-01"_s);
     EXPECT_EQ(p.value(u"Todate"), u"2027-01-01"_s);
@@ -360,12 +354,12 @@ TEST_F(PaymentForms, RecordsLoadPageByPageWithThePagerOnlyForSeveralPages)
     EXPECT_EQ(form.grid->item(0, 3)->text(), u"管理员"_s);
     EXPECT_EQ(form.grid->item(0, 7)->text(), u"银联在线支付"_s);
 
-    form.cbbPage->setCurrentIndex(1);
+    form.pager->cbbPage()->setCurrentIndex(1);
     ASSERT_EQ(sent(2).size(), 2);
     EXPECT_EQ(sent(2).last().value(u"TopNum"), u"1"_s);
     EXPECT_EQ(sent(2).last().value(u"MaxNum"), u"16"_s);
     EXPECT_EQ(form.grid->rowCount(), 1);
-    form.btnNext->click();
+    form.pager->btnNext()->click();
     EXPECT_EQ(client.ui.lastText(), u"已经是尾页了"_s);
     EXPECT_EQ(sent(2).size(), 2);
 
