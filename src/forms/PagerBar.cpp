@@ -8,7 +8,6 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
 
@@ -141,10 +140,9 @@ bool PageBar::choosePage(int page)
         showPage(m_shown);
         return true;
     }
-    const QPointer<PageBar> alive(this);
     const quint64 ticket = ++m_ticket;
-    const bool loaded = m_load ? m_load(page) : true;
-    if (!alive)
+    bool loaded = true;
+    if (!forms::survives(this, [&] { loaded = !m_load || m_load(page); }))
         return false;
     // A choice or a count made while this page loaded has the last word.
     if (ticket != m_ticket)
