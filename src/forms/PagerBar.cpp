@@ -20,7 +20,7 @@ QString totalText(int pages) { return QStringLiteral("共") + QString::number(pa
 }  // namespace
 
 PagerRow::PagerRow(ui::UiServices& services, QWidget* parent, const PagerLook& look)
-    : QWidget(parent), m_services(services)
+    : QWidget(parent), m_services(services), m_infoBoxRefusals(look.infoBoxRefusals)
 {
     setObjectName(QStringLiteral("pnlPager"));
     auto* row = new QHBoxLayout(this);
@@ -78,7 +78,10 @@ void PagerRow::showPage(int page)
 
 void PagerRow::refuse(const QString& refusal)
 {
-    m_services.messageDlg(refusal, ui::Icon::Information, ui::Ok, window());
+    if (m_infoBoxRefusals)
+        m_services.showInfoBox(refusal, window());
+    else
+        m_services.messageDlg(refusal, ui::Icon::Information, ui::Ok, window());
 }
 
 bool PagerRow::eventFilter(QObject* watched, QEvent* event)

@@ -29,6 +29,7 @@ struct PagerLook {
     bool withTotal = false;                // "共n页" after the buttons
     bool alignLeft = false;                // the row starts at the left edge (else it ends at the right one)
     QMargins margins{6, 4, 6, 4};
+    bool infoBoxRefusals = false;          // the end pages' refusals in the information box captioned "提示"
 };
 
 // The row itself and what both pagers do with it.
@@ -57,6 +58,7 @@ protected:
 
 private:
     ui::UiServices& m_services;
+    bool m_infoBoxRefusals;
     QPushButton* m_first;
     QPushButton* m_prior;
     QComboBox* m_pages;

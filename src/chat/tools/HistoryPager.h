@@ -10,7 +10,7 @@ inline constexpr int kHistoryPageSize = 50;
 
 inline paging::PageBar* historyPager(ui::UiServices& services, QWidget* parent)
 {
-    return new paging::PageBar(services, kHistoryPageSize, parent, {.withTotal = true});
+    return new paging::PageBar(services, kHistoryPageSize, parent, {.withTotal = true, .infoBoxRefusals = true});
 }
 
 // After a count: the pager refilled and the newest page loaded.

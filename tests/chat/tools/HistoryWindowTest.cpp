@@ -128,6 +128,7 @@ TEST_F(HistoryWindow, ConversationReadNewestPageFirstAndPaged)
     EXPECT_EQ(w->kbmMsg.last().Content, u"消息120号");
     w->pagerMsg->btnNext()->click();
     EXPECT_EQ(client.ui.lastText(), u"已经是尾页了");
+    EXPECT_EQ(client.ui.messages.last().caption, u"提示");
     w->pagerMsg->btnFirst()->click();
     EXPECT_EQ(w->kbmMsg.first().Content, u"消息1号");
     w->pagerMsg->btnPrior()->click();
