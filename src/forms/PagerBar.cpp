@@ -13,11 +13,7 @@
 
 namespace paging {
 
-namespace {
-
 QString totalText(int pages) { return QStringLiteral("共") + QString::number(pages) + QStringLiteral("页"); }
-
-}  // namespace
 
 PagerRow::PagerRow(ui::UiServices& services, QWidget* parent, const PagerLook& look)
     : QWidget(parent), m_services(services), m_infoBoxRefusals(look.infoBoxRefusals)

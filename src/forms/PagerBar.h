@@ -24,6 +24,9 @@ class UiServices;
 
 namespace paging {
 
+// "共n页".
+QString totalText(int pages);
+
 // How a pager's row sits in its place.
 struct PagerLook {
     bool withTotal = false;                // "共n页" after the buttons

@@ -7,6 +7,7 @@
 #include "chat/pages/kqPanelGrid.Tabs.MessageViews.h"
 #include "forms/Dialogs.h"
 #include "forms/PagedListController.h"
+#include "forms/PagerBar.h"
 #include "platform/widgets/UiServices.h"
 
 #include <QComboBox>
@@ -103,7 +104,7 @@ void THistoryPage::Countmsg()
             return;
         FPnlpage->setVisible(Ftotalpage > 1);
     }
-    FLblpagecount->setText(QStringLiteral("共") + QString::number(Ftotalpage) + QStringLiteral("页"));
+    FLblpagecount->setText(paging::totalText(Ftotalpage));
 }
 
 void THistoryPage::FCbbpageChange()

@@ -135,7 +135,7 @@ void TFrmPaymentOnline::CountPayRecords()
     const rpc::Table t = reply->dataset(0);
     const int count = std::max(0, tableText(t, 0, u"CountNum").toInt());
     pager->setCount(count);
-    lblPages->setText(u"共"_s + QString::number(pager->pages()) + u"页"_s);
+    lblPages->setText(paging::totalText(pager->pages()));
     if (count < 1) {
         records = {};
         grid->setRowCount(0);
