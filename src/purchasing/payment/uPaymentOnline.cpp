@@ -104,7 +104,9 @@ TFrmPaymentOnline::TFrmPaymentOnline(AppContext& context, QWidget* parent) : TFr
     auto* foot = new QHBoxLayout;
     lblPages = new QLabel(u"共0页"_s, this);
     lblPages->setObjectName(u"lblPages"_s);
-    foot->addWidget(pager, 1);
+    // "共n页" stays at the right end, whether the pager shows or not.
+    foot->addStretch(1);
+    foot->addWidget(pager);
     foot->addWidget(lblPages);
     root->addLayout(foot);
     grid->hide();
