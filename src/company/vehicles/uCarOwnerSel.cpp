@@ -15,7 +15,6 @@
 #include "remote/BusinessCall.h"
 #include "remote/uTools.h"
 
-#include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -24,7 +23,6 @@
 #include <QListView>
 #include <QPainter>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
 #include <QTableView>
