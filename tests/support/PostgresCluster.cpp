@@ -1,6 +1,7 @@
 #include "tests/support/PostgresCluster.h"
 
 #include "server/Store.h"
+#include "tests/support/TimeScale.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -41,6 +42,12 @@ QString findBinDir()
     return {};
 }
 
+// pg_ctl's own wait for the server to start or stop, scaled like the tests' limits.
+QString pgCtlSeconds()
+{
+    return QString::number(scaledMs(60000) / 1000);
+}
+
 // Runs a program (as the cluster's user when one is set); its output on failure.
 bool runProgram(const QString& runAs, const QString& program, const QStringList& args, QString* output,
                 int timeoutMs = 120000)
@@ -51,7 +58,7 @@ bool runProgram(const QString& runAs, const QString& program, const QStringList&
         p.start(program, args);
     else
         p.start(u"runuser"_s, QStringList{u"-u"_s, runAs, u"--"_s, program} + args);
-    const bool finished = p.waitForStarted(10000) && p.waitForFinished(timeoutMs);
+    const bool finished = p.waitForStarted(scaledMs(10000)) && p.waitForFinished(scaledMs(timeoutMs));
     const QString out = QString::fromLocal8Bit(p.readAll());
     if (finished && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
         return true;
@@ -164,14 +171,15 @@ bool PostgresCluster::startServer(QString* error)
                             + u" -c listen_addresses= -c fsync=off -c synchronous_commit=off -c full_page_writes=off"_s;
     return runProgram(m_runAs, m_binDir + u"/pg_ctl"_s,
                       {u"-D"_s, m_dir + u"/data"_s, u"-o"_s, options, u"-l"_s, m_dir + u"/log"_s, u"-w"_s, u"-t"_s,
-                       u"60"_s, u"start"_s},
+                       pgCtlSeconds(), u"start"_s},
                       error);
 }
 
 bool PostgresCluster::stopServer(QString* error)
 {
     return runProgram(m_runAs, m_binDir + u"/pg_ctl"_s,
-                      {u"-D"_s, m_dir + u"/data"_s, u"-m"_s, u"fast"_s, u"-w"_s, u"-t"_s, u"60"_s, u"stop"_s}, error);
+                      {u"-D"_s, m_dir + u"/data"_s, u"-m"_s, u"fast"_s, u"-w"_s, u"-t"_s, pgCtlSeconds(), u"stop"_s},
+                      error);
 }
 
 PostgresCluster::~PostgresCluster()

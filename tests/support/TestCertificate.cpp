@@ -1,4 +1,5 @@
 #include "TestCertificate.h"
+#include "tests/support/TimeScale.h"
 
 #include <QDir>
 #include <QProcess>
@@ -22,7 +23,7 @@ TestCertificate makeTestCertificate(const QString& dir)
                       QStringLiteral("-nodes"), QStringLiteral("-keyout"), out.key, QStringLiteral("-out"), out.cert,
                       QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
                       QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1,DNS:localhost")});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+    if (!p.waitForFinished(testsupport::scaledMs(60000)) || p.exitCode() != 0)
         out.error = QString::fromLocal8Bit(p.readAllStandardError());
     if (out.error.isEmpty() && (!QFile::exists(out.cert) || !QFile::exists(out.key)))
         out.error = QStringLiteral("openssl made no certificate");

@@ -1,7 +1,9 @@
 // The decoder's fuzz entry: any bytes go in; the decoders must answer a value or an error, and whatever they
-// accept must write back to a form they read again unchanged. test_wire runs it over seeds and mutations; with
-// clang, tests/support/extra.cmake also builds it as the libFuzzer target fuzz_rpc_codec.
+// accept must write back to a form they read again unchanged. The same holds for the bytes read as a parameter
+// text. test_wire runs it over seeds and mutations; with clang, tests/support/extra.cmake also builds it as the
+// libFuzzer target fuzz_rpc_codec (scripts/fuzz builds and runs it).
 
+#include "platform/core/ParamText.h"
 #include "platform/core/RpcCodec.h"
 
 #include <cstddef>
@@ -40,6 +42,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The same bytes as a compressed body.
     const auto body = rpc::decodeRequestBody(bytes, true, limits);
     if (!body.ok() && body.error.isEmpty())
+        std::abort();
+    // The same bytes as a parameter text: the lines it reads write back to a text that reads the same, and a value
+    // flattened for sending, restored and flattened again is what was sent.
+    const QString text = QString::fromUtf8(bytes);
+    const ParamText params = ParamText::fromText(text);
+    if (ParamText::fromText(params.text()) != params)
+        std::abort();
+    const QString flat = ParamText::flattenLineBreaks(text);
+    if (ParamText::flattenLineBreaks(ParamText::restoreLineBreaks(flat)) != flat)
         std::abort();
     return 0;
 }

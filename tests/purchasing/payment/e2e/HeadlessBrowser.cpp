@@ -1,7 +1,7 @@
 #include "tests/purchasing/payment/e2e/HeadlessBrowser.h"
 #include "tests/support/TimeScale.h"
 
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -102,13 +102,14 @@ bool HeadlessBrowser::open(const QString& url)
         return false;
     }
 
-    // The page the address opened: attach to it with a flat session.
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < testsupport::scaledMs(20000)) {
-        const auto targets = command(u"Target.getTargets"_s, {}, false, 5000);
+    // The page the address opened: attach to it with a flat session. The first answer comes once the browser has
+    // started, which on a fresh, busy machine (its first start makes the profile and fills the font and shader
+    // caches) took over ten seconds: the start has a limit of its own, far beyond that.
+    QDeadlineTimer started(scaledMs(kStartMs));
+    while (!started.hasExpired()) {
+        const auto targets = command(u"Target.getTargets"_s, {}, false, int(started.remainingTime()), false);
         if (!targets) {
-            m_error = u"no answer from the browser"_s;
+            m_error = u"no answer from the browser within %1 ms of its start"_s.arg(scaledMs(kStartMs));
             return false;
         }
         for (const QJsonValue v : targets->value(u"targetInfos"_s).toArray()) {
@@ -116,7 +117,7 @@ bool HeadlessBrowser::open(const QString& url)
             if (info.value(u"type"_s).toString() != u"page")
                 continue;
             const auto attached = command(u"Target.attachToTarget"_s,
-                                          {{u"targetId"_s, info.value(u"targetId"_s)}, {u"flatten"_s, true}}, false, 5000);
+                                          {{u"targetId"_s, info.value(u"targetId"_s)}, {u"flatten"_s, true}}, false, kCommandMs);
             if (attached) {
                 m_session = attached->value(u"sessionId"_s).toString();
                 return !m_session.isEmpty();
@@ -129,7 +130,7 @@ bool HeadlessBrowser::open(const QString& url)
 }
 
 std::optional<QJsonObject> HeadlessBrowser::command(const QString& method, const QJsonObject& params, bool inPage,
-                                                     int timeoutMs)
+                                                     int timeoutMs, bool scale)
 {
     const int id = m_nextId++;
     QJsonObject message{{u"id"_s, id}, {u"method"_s, method}, {u"params"_s, params}};
@@ -143,9 +144,8 @@ std::optional<QJsonObject> HeadlessBrowser::command(const QString& method, const
             return std::nullopt;
         done += n;
     }
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < timeoutMs) {
+    QDeadlineTimer deadline(scale ? scaledMs(timeoutMs) : timeoutMs);
+    while (!deadline.hasExpired()) {
         qsizetype end;
         while ((end = m_buffer.indexOf('\0')) >= 0) {
             const QJsonObject answer = QJsonDocument::fromJson(m_buffer.left(end)).object();
@@ -179,11 +179,10 @@ std::optional<QString> HeadlessBrowser::evaluate(const QString& expression, int 
 
 QString HeadlessBrowser::waitFor(const QString& expression, const QString& expected, int timeoutMs)
 {
-    QElapsedTimer t;
-    t.start();
+    QDeadlineTimer deadline(scaledMs(timeoutMs));
     QString last;
-    while (t.elapsed() < timeoutMs) {
-        if (const auto v = evaluate(expression, 5000)) {
+    while (!deadline.hasExpired()) {
+        if (const auto v = evaluate(expression, kCommandMs)) {
             last = *v;
             if (last == expected)
                 return last;

@@ -30,8 +30,14 @@ public:
     QString waitFor(const QString& expression, const QString& expected, int timeoutMs = 20000);
     QString error() const { return m_error; }
 
+    // The limits, before they are scaled for the build and machine (tests/support/TimeScale.h) like every other.
+    static constexpr int kStartMs = 120000;  // from the start of the program to its first answer
+    static constexpr int kCommandMs = 5000;  // one command of a started browser
+
 private:
-    std::optional<QJsonObject> command(const QString& method, const QJsonObject& params, bool inPage, int timeoutMs);
+    // Sends a command and waits for its answer; the limit is scaled unless `scale` is false (already scaled).
+    std::optional<QJsonObject> command(const QString& method, const QJsonObject& params, bool inPage, int timeoutMs,
+                                       bool scale = true);
 
     QTemporaryDir m_profile;
     pid_t m_pid = -1;
