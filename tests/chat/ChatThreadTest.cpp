@@ -392,7 +392,7 @@ TEST(ChatThreadsStop, AHangingCallIsAbortedAndBothThreadsEndWithinTheBound)
                 peer = silent.nextPendingConnection();
             return peer && peer->bytesAvailable() > 0;
         },
-        10000));
+        testsupport::scaledMs(10000)));
     ASSERT_TRUE(threads.running());
     QElapsedTimer clock;
     clock.start();

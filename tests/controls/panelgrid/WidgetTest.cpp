@@ -1,6 +1,7 @@
 // Base panels, band controls and the scroll box, driven offscreen.
 
 #include "GridFixture.h"
+#include "tests/support/TimeScale.h"
 #include "controls/panelgrid/kqPanelGrid.Animation.h"
 #include "controls/panelgrid/kqPanelGrid.Recs.h"
 
@@ -305,7 +306,7 @@ TEST(BandControls, AStepRepaintsOnlyTheMarkersInSightEachInItsOwnRectangle)
     grid->installEventFilter(&log);
     grid->parentWidget()->installEventFilter(&log);
     g.marker(0, 0)->animation()->step();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return log.painted.contains(bands[0]); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log.painted.contains(bands[0]); }, testsupport::scaledMs(5000)));
     QCoreApplication::sendPostedEvents();
 
     // The box shows 100 pixels of bands 40 high: bands 0 and 1 and the top of band 2.

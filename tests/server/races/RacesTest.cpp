@@ -5,6 +5,7 @@
 // wait for a query that runs long.
 
 #include "platform/core/Money.h"
+#include "tests/support/TimeScale.h"
 #include "server/Registry.h"
 #include "server/ReplyTables.h"
 #include "server/Store.h"
@@ -409,12 +410,13 @@ TEST_P(Races, AStopDoesNotWaitForALongQuery)
                                         u"/$Business"_s, {}}})
             .front();
     });
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(testsupport::scaledMs(30000));
     while (!g_slowQueryRunning && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_TRUE(g_slowQueryRunning);
     auto stopped = std::async(std::launch::async, [&] { slow.stop(); });
-    ASSERT_EQ(stopped.wait_for(std::chrono::seconds(60)), std::future_status::ready) << "the stop waited for the query";
+    ASSERT_EQ(stopped.wait_for(std::chrono::milliseconds(testsupport::scaledMs(60000))), std::future_status::ready)
+        << "the stop waited for the query";
     const RawResult r = answer.get();
     if (r.reply) {
         EXPECT_EQ(testsupport::answerText(r), u"Result false: 服务器处理失败，请稍后再试。"_s);

@@ -2,6 +2,7 @@
 // taken over once it lapsed, kept alive once a second without overlapping ticks, and released once on close.
 
 #include "EnquiryDocumentFixture.h"
+#include "tests/support/TimeScale.h"
 
 #include "platform/core/RightIds.h"
 
@@ -16,7 +17,7 @@ namespace {
 const QString kLocked = u"此单已被他人锁定，请等待解锁后再尝试操作"_s;
 // The keep-alive runs on a fast rhythm here; what matters is the order of ticks and answers, not the second.
 constexpr int kTickMs = 40;
-constexpr int kDeadlineMs = 10000;
+const int kDeadlineMs = testsupport::scaledMs(10000);
 
 class LockTest : public DocumentTest {
 protected:
