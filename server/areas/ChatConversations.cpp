@@ -4,8 +4,10 @@
 // - "HWX_Check" finds or creates the conversation of a topic for the caller's company and answers its topic id and
 //   conversation id (ChatCropGUID), the key both parties' clients use for it. A one-to-one chat (Chattype 0) with a
 //   named user finds the existing conversation of the two users even though the client sends a fresh topic id.
-// - "HWX_NewChat" opens it: adds the caller and the named users (each on the side of the user's own company) and
-//   answers both sides with their members. The counterpart is side A, the caller's company side B.
+// - "HWX_NewChat" opens it: adds the caller and the named users (each on the side of the user's own company), and
+//   the platform's staff to a conversation about an order or a delivery note, and answers both sides with their
+//   members and the documents it is about (ChatDocuments.cpp). The counterpart is side A, the caller's company side
+//   B; where the platform is a third party, side A is the company the caller named, else the documents' company.
 // - "HWX_ReGetUser" adds members to an open conversation; only its members may.
 // - "HWX_SendMsg" stores a message and puts it into the inbox of every other member.
 // - "HWX_QryMsg" answers the caller's inbox, in DatarowID order, with the topics of its conversations; nothing new

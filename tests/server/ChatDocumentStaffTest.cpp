@@ -1,10 +1,11 @@
 // The platform in the conversations about orders and delivery notes, on the demo data of both databases: the
 // service user named for the workshop's documents is a member of the platform's side of an order's conversation
 // and of a delivery note's conversation with its supplier (also of one opened before), receives what the workshop
-// writes there and opens it with the workshop as counterpart; a conversation about an enquiry stays the two
-// companies'.
+// writes there and opens it with the workshop as counterpart, while the note's reminders still go to the supplier;
+// a conversation about an enquiry stays the two companies'.
 
 #include "server/areas/DemoIds.h"
+#include "tests/server/ChatServerTest.h"
 #include "tests/support/DemoAccounts.h"
 #include "tests/support/ServerFixture.h"
 #include "platform/core/Vocabulary.h"
@@ -64,11 +65,7 @@ protected:
     }
     bool send(const QString& key, const QString& chat, const QString& content)
     {
-        return getData(key, u"HWX_SendMsg"_s,
-                       {u"RecGUID="_s, u"SendManGUID="_s, u"ChartType=2"_s, u"AboutID="_s + chat,
-                        u"Content="_s + content, u"Picguid="_s, u"GTfileguid="_s, u"GTfileName="_s,
-                        u"ChatCropGUID="_s + chat, u"CropGUID="_s, u"ResultDataset=0"_s})
-            .boolean(u"Result");
+        return getData(key, u"HWX_SendMsg"_s, testsupport::chatSendLines(chat, content)).boolean(u"Result");
     }
     QStringList sidesOf(const QString& chat)
     {
@@ -123,6 +120,15 @@ TEST_P(ChatDocumentStaff, ADeliveryNotesConversationWithItsSupplierHasThePlatfor
         << "the workshop talks to the supplier";
     EXPECT_EQ(sidesOf(chat), (QStringList{kStaffWorkshop, kStaffSupplier, kStaffPlatform}));
     EXPECT_EQ(srv.count(u"HWXChatMembers"_s, u"ChatCropGUID = ? AND UserGUID = ?"_s, {chat, kStaffKefu}), 1);
+
+    // A reminder about the note still goes to the supplier the workshop talks to there.
+    ASSERT_TRUE(getData(workshopKey, u"HWX_HintList"_s,
+                        {u"DataAction=6"_s, u"HintCaption=发货单提醒"_s, u"Content=为发货单添加了新的单据图片"_s,
+                         u"OrderID="_s + kStaffNote12, u"lever=5"_s, u"HintUser="_s, u"ordertype=1"_s,
+                         u"ResultDataset=1"_s})
+                    .boolean(u"Result"));
+    EXPECT_EQ(srv.scalar(u"SELECT RecvCorpGUID FROM HWXHints WHERE OrderID = ?"_s, {kStaffNote12}).toString(),
+              kStaffSupplier);
 
     ASSERT_TRUE(send(workshopKey, chat, u"减震器收到了"_s));
     EXPECT_EQ(srv.count(u"HWXInbox"_s, u"ChatCropGUID = ? AND UserGUID = ?"_s, {chat, kStaffKefu}), 1);
