@@ -191,7 +191,8 @@ rpc::Record newChat(CallContext& c)
     }
     QString own;
     {
-        QSqlQuery mine = exec(c.db, u"SELECT ChatCropItemGUID FROM HWXChatSides WHERE ChatCropGUID = ? AND CropGUID = ?"_s,
+        QSqlQuery mine = exec(c.db,
+                              u"SELECT ChatCropItemGUID FROM HWXChatSides WHERE ChatCropGUID = ? AND CropGUID = ?"_s,
                               {conv->chatCropGuid, c.session.corpGuid});
         if (mine.next())
             own = mine.value(0).toString();
@@ -310,7 +311,8 @@ rpc::Record queryMessages(CallContext& c)
                            u"SELECT c.ChatCropGUID, c.Chattype, c.Lever, c.ChatGUID, s.CropGUID, c.OrderID AS "
                            u"\"order\", c.Caption AS caption, co.CorpShortName AS CropShortName FROM HWXChats c "
                            u"JOIN HWXChatSides s ON s.ChatCropGUID = c.ChatCropGUID "
-                           u"LEFT JOIN Corps co ON co.CorpGUID = s.CropGUID WHERE c.ChatCropGUID = ? AND s.CropGUID = ?"_s,
+                           u"LEFT JOIN Corps co ON co.CorpGUID = s.CropGUID "
+                           u"WHERE c.ChatCropGUID = ? AND s.CropGUID = ?"_s,
                            {chat, counterpart ? counterpart->corp : c.session.corpGuid});
         rpc::Table one = tableFromQuery(t, c.registry, kChats, {{u"CropShortName"_s, FieldType::String, 50}});
         if (topics.fields.isEmpty())

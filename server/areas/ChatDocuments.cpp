@@ -57,8 +57,10 @@ struct DocumentVehicle {
 // The parts of orders or of a note, read by `sql` (DatarowID, document, KQOwnID, CarID, the enquiry, its car model,
 // part name, quantity, state), listed under one vehicle row each. `vehicleId` names a vehicle's row by its document,
 // owner and car; `header` gives a document's number and state.
-void listByVehicle(QSqlQuery lines, const std::function<QString(const QString&, const QString&, const QString&)>& vehicleId,
-                   const QHash<QString, std::pair<QString, QString>>& header, TopicDocuments& out)
+using VehicleId = std::function<QString(const QString& document, const QString& owner, const QString& car)>;
+using DocumentHeaders = QHash<QString, std::pair<QString, QString>>;  // document -> number, state
+
+void listByVehicle(QSqlQuery lines, const VehicleId& vehicleId, const DocumentHeaders& header, TopicDocuments& out)
 {
     QList<DocumentVehicle> vehicles;
     QHash<QString, qsizetype> index;
@@ -120,7 +122,7 @@ void enquiryDocuments(QSqlDatabase db, const QStringList& ids, TopicDocuments& o
 void orderDocuments(QSqlDatabase db, const QStringList& ids, TopicDocuments& out)
 {
     for (const QString& id : ids) {
-        QHash<QString, std::pair<QString, QString>> header;
+        DocumentHeaders header;
         {
             QSqlQuery o = exec(db, u"SELECT DocNum, CASE WHEN Status = ? THEN ? ELSE PchStats END FROM OPOR "
                                    u"WHERE DocEntry = ?"_s,
@@ -128,7 +130,9 @@ void orderDocuments(QSqlDatabase db, const QStringList& ids, TopicDocuments& out
             if (o.next())
                 header.insert(id, {o.value(0).toString(), o.value(1).toString()});
         }
-        listByVehicle(exec(db, kOrderPartColumns.arg(u"l.DocEntry"_s) + u"l.DocEntry = ? ORDER BY l.SerialNo, l.DatarowID"_s,
+        listByVehicle(exec(db,
+                           kOrderPartColumns.arg(u"l.DocEntry"_s)
+                               + u"l.DocEntry = ? ORDER BY l.SerialNo, l.DatarowID"_s,
                            {enquiry::codes::recVoided, id}),
                       &purchaseorders::vehicleLineId, header, out);
     }
@@ -136,11 +140,11 @@ void orderDocuments(QSqlDatabase db, const QStringList& ids, TopicDocuments& out
 
 void noteDocuments(QSqlDatabase db, const QString& note, TopicDocuments& out)
 {
-    QHash<QString, std::pair<QString, QString>> header;
+    DocumentHeaders header;
     {
         QSqlQuery n = exec(db,
-                           u"SELECT DocNum, CASE WHEN Status = ? THEN ? WHEN COALESCE(RcvMan, '') <> '' THEN ? ELSE ? END "
-                           u"FROM ODLN WHERE DocEntry = ?"_s,
+                           u"SELECT DocNum, CASE WHEN Status = ? THEN ? WHEN COALESCE(RcvMan, '') <> '' THEN ? "
+                           u"ELSE ? END FROM ODLN WHERE DocEntry = ?"_s,
                            {enquiry::codes::recVoided, enquiry::codes::recVoided, purchaseorders::codes::pstReceived,
                             purchaseorders::codes::pstShipped, note});
         if (n.next())
