@@ -54,12 +54,12 @@ struct DocumentVehicle {
     QString status;
 };
 
-// The parts of orders or of a note, read by `sql` (DatarowID, document, KQOwnID, CarID, the enquiry, its car model,
-// part name, quantity, state), listed under one vehicle row each. `vehicleId` names a vehicle's row by its document,
-// owner and car; `header` gives a document's number and state.
 using VehicleId = std::function<QString(const QString& document, const QString& owner, const QString& car)>;
 using DocumentHeaders = QHash<QString, std::pair<QString, QString>>;  // document -> number, state
 
+// The parts of orders or of a note as `lines` reads them (DatarowID, document, KQOwnID, CarID, the enquiry, its car
+// model, part name, quantity, state), each listed under its vehicle's row. `vehicleId` names a vehicle's row by its
+// document, owner and car; `header` gives a document's number and state.
 void listByVehicle(QSqlQuery lines, const VehicleId& vehicleId, const DocumentHeaders& header, TopicDocuments& out)
 {
     QList<DocumentVehicle> vehicles;
