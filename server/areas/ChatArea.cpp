@@ -1,6 +1,7 @@
 // The chat service's tables and the lookups its businesses share; the businesses themselves are in
-// ChatConversations.cpp (topics, messages, contacts, service staff), ChatHints.cpp (reminders and notices) and
-// ChatHistory.cpp (the history window's searches and pages).
+// ChatConversations.cpp (topics, messages, contacts, service staff), ChatDocuments.cpp (what a document topic is
+// about, the platform's part in it), ChatHints.cpp (reminders and notices) and ChatHistory.cpp (the history
+// window's searches and pages).
 //
 // Decisions this area makes:
 // - Sender company and user come from the session, never from the call; every conversation id the client names is

@@ -4,8 +4,10 @@
 // - "HWX_Check" finds or creates the conversation of a topic for the caller's company and answers its topic id and
 //   conversation id (ChatCropGUID), the key both parties' clients use for it. A one-to-one chat (Chattype 0) with a
 //   named user finds the existing conversation of the two users even though the client sends a fresh topic id.
-// - "HWX_NewChat" opens it: adds the caller and the named users (each on the side of the user's own company) and
-//   answers both sides with their members. The counterpart is side A, the caller's company side B.
+// - "HWX_NewChat" opens it: adds the caller and the named users (each on the side of the user's own company), and
+//   the platform's staff to a conversation about an order or a delivery note, and answers both sides with their
+//   members and the documents it is about (ChatDocuments.cpp). The counterpart is side A, the caller's company side
+//   B; where the platform is a third party, side A is the company the caller named, else the documents' company.
 // - "HWX_ReGetUser" adds members to an open conversation; only its members may.
 // - "HWX_SendMsg" stores a message and puts it into the inbox of every other member.
 // - "HWX_QryMsg" answers the caller's inbox, in DatarowID order, with the topics of its conversations; nothing new
@@ -17,7 +19,6 @@
 #include "server/ReplyTables.h"
 #include "server/Store.h"
 #include "server/areas/ChatShared.h"
-#include "server/areas/EnquiryArea.h"
 
 #include <QSqlQuery>
 
@@ -102,6 +103,7 @@ std::optional<Conversation> findOrCreate(CallContext& c, const TopicRequest& t)
     addMember(c.db, conv.chatCropGuid, me);
     for (const QString& user : t.destUsers)
         addMember(c.db, conv.chatCropGuid, user);
+    addDocumentStaff(c.db, c.registry, conv);
     tx.commit();
     return conv;
 }
@@ -158,58 +160,6 @@ rpc::Table sideMembers(CallContext& c, const QString& item)
     return tableFromQuery(q, c.registry, kMembers);
 }
 
-// The documents a document topic is about, with their part lines, as the conversation's document page lists them:
-// the enquiries and the purchase orders of the conversation's companies whose topic it is, or the topic of one of
-// whose lines it is. A document and a line show their processing state, and a line the part's name as the
-// document lists name it.
-void topicDocuments(CallContext& c, const Conversation& conv, rpc::Table& documents, rpc::Table& lines)
-{
-    if (!guid::isGuidText(conv.chatGuid))
-        return;
-    struct Source {
-        QStringList tables;
-        QString documents;  // binds the topic twice and the conversation
-        QString lines;      // binds the document, then `lineValues`
-        QVariantList lineValues = {};
-    };
-    const QString sides = u"(SELECT CropGUID FROM HWXChatSides WHERE ChatCropGUID = ?)"_s;
-    const Source sources[] = {
-        {{u"OIDD"_s, u"OIPD"_s},
-         u"SELECT d.DocEntry, COALESCE(d.CarTypeName, ''), d.DocNum, d.InqStats FROM OIDD d WHERE (d.ChatGUID = ? OR "
-         u"d.DocEntry IN (SELECT l.InquiryID FROM OIPD l WHERE l.ChatGUID = ?)) AND d.CorpGUID IN "_s
-             + sides + u" ORDER BY d.Credate, d.DocEntry"_s,
-         u"SELECT l.DocEntry, l.InquiryID, COALESCE(NULLIF(l.PartName, ''), (SELECT g.Name FROM PartCatalogue g "
-         u"WHERE g.DocEntry = l.KQPartID), ''), l.Num, l.InqStats FROM OIPD l WHERE l.InquiryID = ? "
-         u"AND COALESCE(l.Status, '') <> ? ORDER BY l.SerialNo, l.DocEntry"_s,
-         {enquiry::codes::recDeleted}},
-        {{u"OPOR"_s, u"POR1"_s},
-         u"SELECT o.DocEntry, COALESCE((SELECT d.CarTypeName FROM POR1 l JOIN OIDD d ON d.DocEntry = l.InquiryID "
-         u"WHERE l.DocEntry = o.DocEntry ORDER BY l.SerialNo LIMIT 1), ''), o.DocNum, o.PchStats FROM OPOR o "
-         u"WHERE (o.ChatGUID = ? OR o.DocEntry IN (SELECT l.DocEntry FROM POR1 l WHERE l.ChatGUID = ?)) "
-         u"AND o.CorpGUID IN "_s
-             + sides + u" ORDER BY o.Credate, o.DocEntry"_s,
-         u"SELECT l.DatarowID, l.DocEntry, l.PartName, l.Num, COALESCE(NULLIF(l.PchStats, ''), o.PchStats) "
-         u"FROM POR1 l JOIN OPOR o ON o.DocEntry = l.DocEntry WHERE l.DocEntry = ? ORDER BY l.SerialNo, l.DatarowID"_s},
-    };
-    const auto text = [](const QSqlQuery& q, int i) { return rpc::Value(q.value(i).toString()); };
-    for (const Source& source : sources) {
-        if (!c.registry.table(source.tables[0]) || !c.registry.table(source.tables[1]))
-            continue;
-        QStringList docs;
-        QSqlQuery d = exec(c.db, source.documents, {conv.chatGuid, conv.chatGuid, conv.chatCropGuid});
-        while (d.next()) {
-            docs << d.value(0).toString();
-            documents.rows.append({text(d, 0), text(d, 1), text(d, 2), text(d, 3)});
-        }
-        d.finish();
-        for (const QString& doc : docs) {
-            QSqlQuery l = exec(c.db, source.lines, QVariantList{doc} + source.lineValues);
-            while (l.next())
-                lines.rows.append({text(l, 0), text(l, 1), text(l, 2), rpc::Value(l.value(3).toDouble()), text(l, 4)});
-        }
-    }
-}
-
 rpc::Record newChat(CallContext& c)
 {
     TopicRequest t;
@@ -233,29 +183,26 @@ rpc::Record newChat(CallContext& c)
         addMember(c.db, conv->chatCropGuid, c.session.userGuid);
         for (const QString& user : t.destUsers)
             addMember(c.db, conv->chatCropGuid, user);
+        // A conversation opened before the platform took part in its document's conversations gets its staff now.
+        addDocumentStaff(c.db, c.registry, *conv);
         if (conv->caption.isEmpty() && !t.caption.isEmpty())
             exec(c.db, u"UPDATE HWXChats SET Caption = ? WHERE ChatCropGUID = ?"_s, {t.caption, conv->chatCropGuid});
         tx.commit();
     }
-    QString own, other;
-    QSqlQuery sides = exec(c.db, u"SELECT ChatCropItemGUID, CropGUID FROM HWXChatSides WHERE ChatCropGUID = ?"_s,
-                           {conv->chatCropGuid});
-    while (sides.next())
-        (sides.value(1).toString() == c.session.corpGuid ? own : other) = sides.value(0).toString();
-    sides.finish();
-    if (other.isEmpty())
-        other = own;
-    rpc::Table documents;
-    documents.fields = {{u"DocEntry"_s, FieldType::Guid, 36}, {u"Name"_s, FieldType::String, 100},
-                        {u"DocNum"_s, FieldType::String, 30}, {u"STATUS"_s, FieldType::String, 36}};
-    rpc::Table lines;
-    lines.fields = {{u"DocEntry"_s, FieldType::Guid, 36}, {u"InquiryID"_s, FieldType::Guid, 36},
-                    {u"Name"_s, FieldType::String, 100}, {u"Num"_s, FieldType::Float, 0},
-                    {u"STATUS"_s, FieldType::String, 36}};
-    topicDocuments(c, *conv, documents, lines);
+    QString own;
+    {
+        QSqlQuery mine = exec(c.db,
+                              u"SELECT ChatCropItemGUID FROM HWXChatSides WHERE ChatCropGUID = ? AND CropGUID = ?"_s,
+                              {conv->chatCropGuid, c.session.corpGuid});
+        if (mine.next())
+            own = mine.value(0).toString();
+    }
+    const auto counterpart = counterpartSide(c.db, c.registry, *conv, c.session.corpGuid, t.destCorp);
+    const QString other = counterpart ? counterpart->item : own;
+    const TopicDocuments documents = topicDocuments(c.db, c.registry, *conv, true);
     return okReply({oneValue(u"result"_s, FieldType::Integer, rpc::Value(qint64(0))), rpc::Table{},
-                    sideRow(c, other), sideMembers(c, other), sideRow(c, own), sideMembers(c, own), documents,
-                    lines});
+                    sideRow(c, other), sideMembers(c, other), sideRow(c, own), sideMembers(c, own),
+                    documents.documents, documents.lines});
 }
 
 // Adds members to an open conversation; answers both sides' members (A first). The two sides must be of one
@@ -355,14 +302,18 @@ rpc::Record queryMessages(CallContext& c)
             chats << row[chatCol].toText();
     rpc::Table topics;
     for (const QString& chat : chats) {
-        // The counterpart's side first: its company is the topic's destination.
+        // The counterpart's side: its company is the topic's destination (the own side in an internal chat).
+        const auto conv = conversationById(c.db, chat);
+        if (!conv)
+            continue;
+        const auto counterpart = counterpartSide(c.db, c.registry, *conv, c.session.corpGuid, QString());
         QSqlQuery t = exec(c.db,
                            u"SELECT c.ChatCropGUID, c.Chattype, c.Lever, c.ChatGUID, s.CropGUID, c.OrderID AS "
                            u"\"order\", c.Caption AS caption, co.CorpShortName AS CropShortName FROM HWXChats c "
                            u"JOIN HWXChatSides s ON s.ChatCropGUID = c.ChatCropGUID "
-                           u"LEFT JOIN Corps co ON co.CorpGUID = s.CropGUID WHERE c.ChatCropGUID = ? "
-                           u"ORDER BY CASE WHEN s.CropGUID = ? THEN 1 ELSE 0 END LIMIT 1"_s,
-                           {chat, c.session.corpGuid});
+                           u"LEFT JOIN Corps co ON co.CorpGUID = s.CropGUID "
+                           u"WHERE c.ChatCropGUID = ? AND s.CropGUID = ?"_s,
+                           {chat, counterpart ? counterpart->corp : c.session.corpGuid});
         rpc::Table one = tableFromQuery(t, c.registry, kChats, {{u"CropShortName"_s, FieldType::String, 50}});
         if (topics.fields.isEmpty())
             topics.fields = one.fields;

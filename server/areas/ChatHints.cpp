@@ -24,7 +24,8 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-// The company a reminder about this order goes to.
+// The company a reminder about this order goes to: the other side of its first conversation, the one the sender
+// talks to rather than the platform where the platform takes part as well.
 QString receiverOf(QSqlDatabase db, const QString& orderId, const QString& senderCorp)
 {
     if (!orderId.isEmpty()) {
@@ -32,8 +33,9 @@ QString receiverOf(QSqlDatabase db, const QString& orderId, const QString& sende
                            u"SELECT o.CropGUID FROM HWXChats c "
                            u"JOIN HWXChatSides me ON me.ChatCropGUID = c.ChatCropGUID AND me.CropGUID = ? "
                            u"JOIN HWXChatSides o ON o.ChatCropGUID = c.ChatCropGUID AND o.CropGUID <> ? "
-                           u"WHERE c.OrderID = ? ORDER BY c.Credate"_s,
-                           {senderCorp, senderCorp, orderId});
+                           u"WHERE c.OrderID = ? ORDER BY c.Credate, CASE WHEN o.CropGUID = ? THEN 1 ELSE 0 END, "
+                           u"o.CropGUID"_s,
+                           {senderCorp, senderCorp, orderId, kPlatformCorp});
         if (q.next())
             return q.value(0).toString();
     }

@@ -7,11 +7,13 @@
 // its sender (HWXInbox); a poll reads the caller's inbox (one indexed read when nothing is new), and the read mark
 // removes the inbox rows up to a row, so it can only move forward.
 
+#include "platform/core/RpcValue.h"
 #include "server/Registry.h"
 #include "platform/core/Vocabulary.h"
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -67,6 +69,34 @@ bool addMember(QSqlDatabase db, const QString& chatCropGuid, const QString& user
 // "FROM"; binds the conversation, the page's length and how many messages come before it. The page is found in the
 // conversation's index alone, so a far page reads no message before it; the caller orders by <alias>.DatarowID.
 QString messagesOfPage(const QString& alias);
+
+// What a document topic's conversation is about (ChatDocuments.cpp): the documents of its side companies whose topic
+// it is or one of whose lines' it is, listed per vehicle, in the document page's two tables. Their kind goes to the
+// page with every document row (DocKind).
+enum class DocumentKind { None = 0, Enquiry = 1, Order = 2, DeliveryNote = 3 };
+struct TopicDocuments {
+    DocumentKind kind = DocumentKind::None;
+    QString corp;  // the company whose documents they are
+    rpc::Table documents;  // DocEntry (one per vehicle of a document), Name, DocNum, STATUS, DocKind
+    rpc::Table lines;      // DocEntry, InquiryID (the vehicle row's DocEntry), Name, Num, STATUS
+};
+// `withRows` false finds the kind and the company alone.
+TopicDocuments topicDocuments(QSqlDatabase db, const Registry& registry, const Conversation& conv, bool withRows);
+// The platform's users who take part in the conversations about a company's orders and delivery notes.
+QStringList documentStaff(QSqlDatabase db, const QString& corp);
+// Makes the platform a side of a conversation about an order or a delivery note, with its document staff as
+// members (nothing twice); nothing for any other conversation.
+void addDocumentStaff(QSqlDatabase db, const Registry& registry, const Conversation& conv);
+
+// The side of a conversation that is the caller's counterpart: the named company's when that is another side; else,
+// of the other sides, the one of the company whose documents the conversation is about, then one of a company other
+// than the platform, then the platform's. Nullopt when the caller's company is the only side.
+struct Side {
+    QString item;  // ChatCropItemGUID
+    QString corp;
+};
+std::optional<Side> counterpartSide(QSqlDatabase db, const Registry& registry, const Conversation& conv,
+                                    const QString& myCorp, const QString& named);
 
 void registerConversations(Registry& r);
 void registerHints(Registry& r);

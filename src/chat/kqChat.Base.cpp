@@ -74,12 +74,12 @@ QString messageHeader(const TMsgData& msg)
 }
 
 bool AddMsgToView(QTextDocument& view, const TMsgData& msg, const QString& ownCorpShortName,
-                  const PictureLoader& loadPicture)
+                  const PictureLoader& loadPicture, const MessagePlacer& place)
 {
     if (msg.Content.isEmpty() && msg.PicID.isEmpty() && msg.FileID.isEmpty())
         return false;
     // The picture is fetched before anything goes in: the window stays live while it downloads, and a message
-    // appended meanwhile must not land inside this one.
+    // added meanwhile must not land inside this one.
     QImage picture;
     const bool havePicture = !msg.PicID.isEmpty() && loadPicture && loadPicture(msg.PicID, picture);
     const bool sent = msg.CorpShortName.compare(ownCorpShortName, Qt::CaseInsensitive) == 0;
@@ -87,39 +87,46 @@ bool AddMsgToView(QTextDocument& view, const TMsgData& msg, const QString& ownCo
     const int titlePara = sent ? 2 : 3;
     const int bodyPara = sent ? 4 : 5;
 
+    const auto write = [&](QTextCursor& cursor) {
+        cursor.setBlockFormat(MessageStyles::paragraph(titlePara));
+        cursor.insertText(messageHeader(msg), MessageStyles::text(titleText));
+
+        if (!msg.Content.trimmed().isEmpty()) {
+            cursor.insertBlock(MessageStyles::paragraph(bodyPara));
+            // Line breaks stay line breaks; the text is never read as markup.
+            QString body = msg.Content;
+            body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+            body.replace(u'\r', u'\n');
+            cursor.insertText(body, MessageStyles::text(8));
+        }
+
+        if (havePicture) {
+            if (picture.width() > 0 && picture.height() > 0) {
+                const QUrl name(QStringLiteral("chatpic://") + msg.PicID);
+                view.addResource(QTextDocument::ImageResource, name, picture);
+                const QSize shown = messagePictureSize(picture.size());
+                QTextImageFormat image;
+                image.setName(name.toString());
+                image.setWidth(shown.width());
+                image.setHeight(shown.height());
+                image.setVerticalAlignment(QTextCharFormat::AlignBaseline);
+                cursor.insertBlock(MessageStyles::paragraph(bodyPara));
+                cursor.insertImage(image);
+            } else {
+                cursor.insertBlock(MessageStyles::paragraph(sent ? 4 : 5));
+                cursor.insertText(QStringLiteral("【图片格式错误】"), MessageStyles::text(sent ? 8 : 7));
+            }
+        }
+    };
+    if (place) {
+        place(write);
+        return true;
+    }
     QTextCursor cursor(&view);
     cursor.movePosition(QTextCursor::End);
     if (!view.isEmpty())
         cursor.insertBlock();
-    cursor.setBlockFormat(MessageStyles::paragraph(titlePara));
-    cursor.insertText(messageHeader(msg), MessageStyles::text(titleText));
-
-    if (!msg.Content.trimmed().isEmpty()) {
-        cursor.insertBlock(MessageStyles::paragraph(bodyPara));
-        // Line breaks stay line breaks; the text is never read as markup.
-        QString body = msg.Content;
-        body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        body.replace(u'\r', u'\n');
-        cursor.insertText(body, MessageStyles::text(8));
-    }
-
-    if (havePicture) {
-        if (picture.width() > 0 && picture.height() > 0) {
-            const QUrl name(QStringLiteral("chatpic://") + msg.PicID);
-            view.addResource(QTextDocument::ImageResource, name, picture);
-            const QSize shown = messagePictureSize(picture.size());
-            QTextImageFormat image;
-            image.setName(name.toString());
-            image.setWidth(shown.width());
-            image.setHeight(shown.height());
-            image.setVerticalAlignment(QTextCharFormat::AlignBaseline);
-            cursor.insertBlock(MessageStyles::paragraph(bodyPara));
-            cursor.insertImage(image);
-        } else {
-            cursor.insertBlock(MessageStyles::paragraph(sent ? 4 : 5));
-            cursor.insertText(QStringLiteral("【图片格式错误】"), MessageStyles::text(sent ? 8 : 7));
-        }
-    }
+    write(cursor);
     return true;
 }
 

@@ -14,6 +14,7 @@
 
 #include <functional>
 
+class QTextCursor;
 class QTextDocument;
 
 namespace chat {
@@ -35,11 +36,15 @@ QString messageHeader(const TMsgData& msg);
 // Loads a picture by its file id; false when there is none.
 using PictureLoader = std::function<bool(const QString& fileId, QImage& picture)>;
 
+// Puts a message into its view: handed the writing of the message (from an empty block the cursor stands in), it
+// runs it where the message belongs.
+using MessagePlacer = std::function<void(const std::function<void(QTextCursor&)>& write)>;
+
 // Appends one message: its header in the sent or received style (sent when its company short name equals the
 // own one, without regard to case), its text, and its picture. False and nothing added when the message has no
-// text, picture or file.
+// text, picture or file. `place`, when given, decides where in the view the message goes instead.
 bool AddMsgToView(QTextDocument& view, const TMsgData& msg, const QString& ownCorpShortName,
-                  const PictureLoader& loadPicture);
+                  const PictureLoader& loadPicture, const MessagePlacer& place = {});
 
 // Fetches the bytes of a file from the server; false when the download failed.
 using FileDownloader = std::function<bool(const QString& fileId, QByteArray& bytes)>;

@@ -150,7 +150,9 @@ void Tkqtabsheet::Filltopic(const rpc::Value& reply, const TChatData& chat)
     Cropinfob = sideOf(chat::replyTable(reply, QStringLiteral("Dataset4")));
     Cropinfoa.ChatType = Cropinfob.ChatType = chat.ChatType;
     const chatpages::TopicTitles titles =
-        chatpages::topicTitles(Cropinfoa.Level, chat.ChatType, Cropinfoa.CorpShortName, chat::firstCell(sideA, u"Caption"));
+        chatpages::topicTitles(Cropinfoa.Level, chat.ChatType, Cropinfoa.CorpShortName,
+                               chat::firstCell(sideA, u"Caption"),
+                               chatpages::documentKind(chat::replyTable(reply, QStringLiteral("Dataset6"))));
     Cropinfoa.ChatCaption = titles.bar;
     setCaption(titles.tab);
     if (Ftitle)

@@ -186,7 +186,8 @@ TEST_P(ChatConversationsTest, ADocumentTopicAnswersItsCompaniesEnquiriesWithThei
     EXPECT_EQ(cell(lines, 1, u"Name"), u"机油滤清器"_s);
     EXPECT_EQ(cell(lines, 1, u"STATUS"), pending);
 
-    // A purchase order's conversation lists the order and its lines, by the order's topic or a line's.
+    // A purchase order's conversation lists the order and its lines, by the order's topic or a line's, once per
+    // vehicle.
     const QString orderTopic = u"D7C1E0AA-2222-4222-8333-444455559999"_s;
     const QString order = u"D0C70000-0000-4000-8000-00000000C001"_s;
     const QString& confirmed = domain::codes::pstConfirmed;
@@ -209,13 +210,16 @@ TEST_P(ChatConversationsTest, ADocumentTopicAnswersItsCompaniesEnquiriesWithThei
                                              u"DESUserCount=0"_s, u"ResultDataset=1"_s});
         const rpc::Table orderDocs = table(byOrder, 6);
         ASSERT_EQ(orderDocs.rows.size(), 1) << orderOrLine.toStdString();
-        EXPECT_EQ(cell(orderDocs, 0, u"DocEntry"), order);
+        // The order's one vehicle: its parts are listed under its row.
+        const QString vehicle = cell(orderDocs, 0, u"DocEntry");
+        EXPECT_TRUE(guid::isGuidText(vehicle)) << vehicle.toStdString();
         EXPECT_EQ(cell(orderDocs, 0, u"DocNum"), u"CG0001"_s);
         EXPECT_EQ(cell(orderDocs, 0, u"Name"), u"朗行 2013款 1.6L"_s);
         EXPECT_EQ(cell(orderDocs, 0, u"STATUS"), confirmed);
         const rpc::Table orderLines = table(byOrder, 7);
         ASSERT_EQ(orderLines.rows.size(), 2);
-        EXPECT_EQ(cell(orderLines, 0, u"InquiryID"), order);
+        EXPECT_EQ(cell(orderLines, 0, u"InquiryID"), vehicle);
+        EXPECT_EQ(cell(orderLines, 1, u"InquiryID"), vehicle);
         EXPECT_EQ(cell(orderLines, 0, u"Name"), u"前刹车片"_s);
         EXPECT_EQ(cell(orderLines, 0, u"STATUS"), confirmed) << "the order's state until the line has its own";
         EXPECT_EQ(cell(orderLines, 1, u"STATUS"), stockReady);

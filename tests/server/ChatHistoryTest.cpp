@@ -70,11 +70,7 @@ protected:
     }
     bool send(const QString& key, const QString& chat, const QString& content)
     {
-        return getData(key, u"HWX_SendMsg"_s,
-                       {u"RecGUID="_s, u"SendManGUID="_s, u"ChartType=2"_s, u"AboutID="_s + chat,
-                        u"Content="_s + content, u"Picguid="_s, u"GTfileguid="_s, u"GTfileName="_s,
-                        u"ChatCropGUID="_s + chat, u"CropGUID="_s, u"ResultDataset=0"_s})
-            .boolean(u"Result");
+        return getData(key, u"HWX_SendMsg"_s, testsupport::chatSendLines(chat, content)).boolean(u"Result");
     }
     rpc::Record topics(const QString& key, const QString& caption, const QString& content, const QString& from,
                        const QString& to)

@@ -8,6 +8,15 @@
 
 namespace testsupport {
 
+// The lines of "HWX_SendMsg" as the send panel sends a text to a conversation.
+inline QStringList chatSendLines(const QString& chat, const QString& content)
+{
+    using namespace Qt::StringLiterals;
+    return {u"RecGUID="_s, u"SendManGUID="_s, u"ChartType=2"_s, u"AboutID="_s + chat, u"Content="_s + content,
+            u"Picguid="_s, u"GTfileguid="_s, u"GTfileName="_s, u"ChatCropGUID="_s + chat, u"CropGUID="_s,
+            u"ResultDataset=0"_s};
+}
+
 class ChatServerTest : public ::testing::TestWithParam<Database> {
 protected:
     void SetUp() override

@@ -1,6 +1,8 @@
 #include "chat/pages/ConversationLogic.h"
 
 #include "chat/kqChat.Base.h"
+#include "controls/panelgrid/kqPanelGrid.Recs.h"
+#include "forms/cards/EnquiryCardText.h"
 
 #include <QFileInfo>
 
@@ -23,9 +25,30 @@ QString levelPrefix(int level)
     }
 }
 
-TopicTitles topicTitles(int level, int chatType, const QString& counterpartShortName, const QString& caption)
+DocumentKind documentKind(const rpc::Table& documents)
 {
-    const QString prefix = levelPrefix(level);
+    const qsizetype column = documents.fieldIndex(u"DocKind");
+    if (column < 0 || documents.rows.isEmpty())
+        return DocumentKind::None;
+    const qint64 kind = documents.rows.first().at(column).toInteger();
+    return kind >= 1 && kind <= 3 ? DocumentKind(kind) : DocumentKind::None;
+}
+
+QString documentStatusText(DocumentKind kind, const QString& status)
+{
+    if (kind != DocumentKind::Enquiry)
+        return kq::OrderStatusText(status);
+    if (status == domain::codes::recVoided)
+        return QStringLiteral("已作废");
+    return enquirycards::partStatusText(status);
+}
+
+TopicTitles topicTitles(int level, int chatType, const QString& counterpartShortName, const QString& caption,
+                        DocumentKind documents)
+{
+    const bool quoting = level == 2 || level == 3;
+    const bool aboutPurchases = documents == DocumentKind::Order || documents == DocumentKind::DeliveryNote;
+    const QString prefix = quoting && aboutPurchases ? QString() : levelPrefix(level);
     TopicTitles t;
     t.bar = prefix + (chatType == 2 ? counterpartShortName : QString()) + caption;
     t.tab = level == 1 ? caption : prefix + counterpartShortName;

@@ -5,6 +5,7 @@
 
 #include "chat/kqPanelGrid.kqPublic.h"
 #include "platform/core/ParamText.h"
+#include "platform/core/RpcValue.h"
 
 #include <QDateTime>
 #include <QSize>
@@ -19,12 +20,22 @@ inline const QString kPlatformAccountText = QStringLiteral("澄岚商联网平�
 // The prefix of a topic's level ("专属客服:" for 10); empty for a level without one.
 QString levelPrefix(int level);
 
-// The caption bar and the tab of an opened topic. `caption` is the server's caption of the topic.
+// What the documents of a topic are, as the server gives it with every document row (DocKind); None when the
+// topic is about no document.
+enum class DocumentKind { None = 0, Enquiry = 1, Order = 2, DeliveryNote = 3 };
+DocumentKind documentKind(const rpc::Table& documents);
+// A document's or a part's state on the document page: an enquiry's in the enquiry's own words ("报价中"), an
+// order's and a delivery note's in the order's.
+QString documentStatusText(DocumentKind kind, const QString& status);
+
+// The caption bar and the tab of an opened topic. `caption` is the server's caption of the topic. The quoting
+// prefixes of levels 2 and 3 belong to enquiries: a topic about orders or delivery notes goes without them.
 struct TopicTitles {
     QString bar;
     QString tab;
 };
-TopicTitles topicTitles(int level, int chatType, const QString& counterpartShortName, const QString& caption);
+TopicTitles topicTitles(int level, int chatType, const QString& counterpartShortName, const QString& caption,
+                        DocumentKind documents = DocumentKind::None);
 
 // The topic opening ("HWX_NewChat"), in the order the server reads it.
 ParamText newChatParams(const TChatData& chat, const TLoginData& me);

@@ -69,6 +69,7 @@ Tchartpanel::Tchartpanel(TConversationSheet* sheet, QWidget* parent)
 
     FMsgShow = new TMessageEditor(m_ui, FSplitter);
     FMsgShow->setObjectName(QStringLiteral("FMsgShow"));
+    m_timeline = std::make_unique<chatpages::MessageTimeline>(FMsgShow->document());
     FMsgShow->setMinimumHeight(80);
     FSplitter->addWidget(FMsgShow);
 
@@ -183,34 +184,44 @@ bool Tchartpanel::Addmsgto(const TMsgData& msg)
     chat::PictureLoader loader;
     if (pc && pc->Pictureloader)
         loader = pc->Pictureloader;
-    const bool added = chat::AddMsgToView(*FMsgShow->document(), msg, m_conversation->login().CorpShortName, loader);
+    const auto place = [this, &msg](const chatpages::MessageTimeline::Writer& write) {
+        m_timeline->insert(msg.Credate, write);
+    };
+    const bool added =
+        chat::AddMsgToView(*FMsgShow->document(), msg, m_conversation->login().CorpShortName, loader, place);
     if (added)
         FMsgShow->scrollToBottom();
     return added;
 }
 
-void Tchartpanel::appendLine(const QString& text, int textStyle, int paraStyle)
+void Tchartpanel::appendLine(int& entry, const QString& text, int textStyle, int paraStyle)
 {
-    QTextCursor cursor(FMsgShow->document());
-    cursor.movePosition(QTextCursor::End);
-    if (!FMsgShow->document()->isEmpty())
-        cursor.insertBlock();
-    cursor.setBlockFormat(chat::MessageStyles::paragraph(paraStyle));
     QString plain = text;
     plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    cursor.insertText(plain, chat::MessageStyles::text(textStyle));
+    const auto write = [&](QTextCursor& cursor) {
+        cursor.setBlockFormat(chat::MessageStyles::paragraph(paraStyle));
+        cursor.insertText(plain, chat::MessageStyles::text(textStyle));
+    };
+    if (entry < 0)
+        entry = m_timeline->insert(chatpages::tools().now(), write);
+    else
+        m_timeline->extend(entry, write);
     FMsgShow->scrollToBottom();
 }
 
-void Tchartpanel::addHeaderOnce(bool& added)
+void Tchartpanel::addHeaderOnce(int& entry)
 {
-    if (added || !m_conversation)
+    if (entry >= 0 || !m_conversation)
         return;
-    added = true;
-    appendLine(chatpages::ownHeader(m_conversation->login(), chatpages::tools().now()), 6, 2);
+    const QDateTime now = chatpages::tools().now();
+    entry = m_timeline->insert(now, [&](QTextCursor& cursor) {
+        cursor.setBlockFormat(chat::MessageStyles::paragraph(2));
+        cursor.insertText(chatpages::ownHeader(m_conversation->login(), now), chat::MessageStyles::text(6));
+    });
+    FMsgShow->scrollToBottom();
 }
 
-void Tchartpanel::appendPicture(const QImage& picture, const QString& name)
+void Tchartpanel::appendPicture(int entry, const QImage& picture, const QString& name)
 {
     const QUrl url(QStringLiteral("sentpic://") + name);
     FMsgShow->document()->addResource(QTextDocument::ImageResource, url, picture);
@@ -219,10 +230,10 @@ void Tchartpanel::appendPicture(const QImage& picture, const QString& name)
     f.setName(url.toString());
     f.setWidth(shown.width());
     f.setHeight(shown.height());
-    QTextCursor cursor(FMsgShow->document());
-    cursor.movePosition(QTextCursor::End);
-    cursor.insertBlock(chat::MessageStyles::paragraph(4));
-    cursor.insertImage(f);
+    m_timeline->extend(entry, [&](QTextCursor& cursor) {
+        cursor.setBlockFormat(chat::MessageStyles::paragraph(4));
+        cursor.insertImage(f);
+    });
     FMsgShow->scrollToBottom();
 }
 
@@ -251,7 +262,7 @@ void Tchartpanel::FSendbtnClick()
         return;
     }
     Tkqpagecontrol* pc = m_conversation ? m_conversation->Pagecontrol() : nullptr;
-    bool header = false;
+    int entry = -1;
     for (const QImage& picture : FMsgEditor->pictures()) {
         QTemporaryFile file(QDir::tempPath() + QStringLiteral("/zv_XXXXXX.jpg"));
         if (!file.open())
@@ -282,20 +293,20 @@ void Tchartpanel::FSendbtnClick()
             return;
         if (!sent)
             continue;
-        addHeaderOnce(header);
+        addHeaderOnce(entry);
         QImage shown;
         shown.load(file.fileName(), "JPG");
-        appendPicture(shown.isNull() ? picture : shown, picId + u'-' + QString::number(++Fpicturenames));
+        appendPicture(entry, shown.isNull() ? picture : shown, picId + u'-' + QString::number(++Fpicturenames));
     }
     if (!text.trimmed().isEmpty()) {
         bool sent = false;
         if (!forms::survives(this, [&] { sent = Sendtoserver(text, QString(), QString(), QString()); }))
             return;
         if (sent) {
-            addHeaderOnce(header);
-            appendLine(text.trimmed(), 8, 4);
+            addHeaderOnce(entry);
+            appendLine(entry, text.trimmed(), 8, 4);
         } else {
-            appendLine(chatpages::sendFailedText(text), 8, 4);
+            appendLine(entry, chatpages::sendFailedText(text), 8, 4);
         }
     }
     FMsgEditor->clear();
@@ -346,8 +357,8 @@ void Tchartpanel::fileUploaded(const TUploadResult& result)
     } else if (result.Result && result.RtcResult.isRecord() && result.RtcResult.record().boolean(u"Result")) {
         const QString fileId = result.RtcResult.record().text(u"FileID");
         if (!fileId.isEmpty() && m_conversation) {
-            bool header = false;
-            addHeaderOnce(header);
+            int entry = -1;
+            addHeaderOnce(entry);
             const QString name = QFileInfo(result.FileName).fileName();
             const QString note =
                 m_conversation->login().UserShortName + QStringLiteral("上传了") + name + QStringLiteral("到文件共享");
@@ -356,7 +367,7 @@ void Tchartpanel::fileUploaded(const TUploadResult& result)
                 return;
             const QString line = QStringLiteral("您的文件 ") + result.FileName
                                  + (sent ? QStringLiteral(" 上传成功!") : QStringLiteral(" 上传失败!"));
-            appendLine(line.trimmed(), 8, 4);
+            appendLine(entry, line.trimmed(), 8, 4);
         }
     }
     endUploadDisplay();

@@ -6,8 +6,10 @@
 
 #include "chat/kqPanelGrid.kqPublic.h"
 #include "chat/pages/ConversationPage.h"
+#include "chat/pages/MessageTimeline.h"
 
 #include <QPointer>
+#include <memory>
 #include <QWidget>
 
 class QLabel;
@@ -61,7 +63,7 @@ public:
     TfrmKqSelectUser* picker() const;
     int pendingUploads() const { return Fpendinguploads; }
 
-    // Appends a received message to the message area; false when it had nothing to show.
+    // Puts a received message into the message area where its time puts it; false when it had nothing to show.
     bool Addmsgto(const TMsgData& msg);
     // One message to the server; true only when it was answered with Result True.
     bool Sendtoserver(const QString& text, const QString& picId, const QString& fileName, const QString& fileId);
@@ -84,14 +86,17 @@ protected:
 private:
     void buildToolBar();
     void buildButtons();
-    void addHeaderOnce(bool& added);
-    void appendLine(const QString& text, int textStyle, int paraStyle);
-    void appendPicture(const QImage& picture, const QString& name);
+    // The entries of a send: the own header once, as an entry of the time it shows, and what was sent under it.
+    // `entry` is the send's entry, -1 until its header is there; a line without one is an entry of its own.
+    void addHeaderOnce(int& entry);
+    void appendLine(int& entry, const QString& text, int textStyle, int paraStyle);
+    void appendPicture(int entry, const QImage& picture, const QString& name);
     void fileUploaded(const TUploadResult& result);
     void showUploadDisplay(const QString& path);
     void endUploadDisplay();
 
     QPointer<TfrmKqSelectUser> Fpicker;
+    std::unique_ptr<chatpages::MessageTimeline> m_timeline;
     int Fpendinguploads = 0;
     int Fpicturenames = 0;
 };

@@ -183,8 +183,10 @@ void TConversationSheet::Filltopic(const rpc::Value& reply, const TChatData& cha
     const rpc::Table sideA = chat::replyTable(reply, QStringLiteral("Dataset2"));
     Cropinfoa = sideOf(sideA);
     Cropinfoa.ChatType = chat.ChatType;
-    const chatpages::TopicTitles titles = chatpages::topicTitles(Cropinfoa.Level, chat.ChatType,
-                                                                 Cropinfoa.CorpShortName, chat::firstCell(sideA, u"Caption"));
+    const rpc::Table documents = chat::replyTable(reply, QStringLiteral("Dataset6"));
+    const chatpages::TopicTitles titles =
+        chatpages::topicTitles(Cropinfoa.Level, chat.ChatType, Cropinfoa.CorpShortName,
+                               chat::firstCell(sideA, u"Caption"), chatpages::documentKind(documents));
     setTitles(titles.bar, titles.tab);
     if (ChartPanel)
         ChartPanel->FOutbtn->setVisible(chat.ChatType != 0);
@@ -224,8 +226,7 @@ void TConversationSheet::Filltopic(const rpc::Value& reply, const TChatData& cha
         }
     }
     if (m_document)
-        m_document->fill(chat::replyTable(reply, QStringLiteral("Dataset6")),
-                         chat::replyTable(reply, QStringLiteral("Dataset7")));
+        m_document->fill(documents, chat::replyTable(reply, QStringLiteral("Dataset7")));
 }
 
 void TConversationSheet::Fillusers(const rpc::Value& reply)

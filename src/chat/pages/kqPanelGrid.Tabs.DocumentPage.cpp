@@ -1,7 +1,6 @@
 #include "chat/pages/kqPanelGrid.Tabs.DocumentPage.h"
 
 #include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
-#include "controls/panelgrid/kqPanelGrid.Recs.h"
 #include "platform/core/RpcTable.h"
 #include "platform/widgets/Colors.h"
 
@@ -14,21 +13,21 @@ namespace {
 
 const QString kStatusTag = QStringLiteral("status");
 
+}  // namespace
+
 // The status cell of a band: the status of the band's row of `rows` as text, centred, in the status colour.
-void addStatusCell(TkqBandTemplate& band, const QRect& at, int fontSize, MemTable& rows)
+void TDocumentPage::addStatusCell(TkqBandTemplate& band, const QRect& at, int fontSize, MemTable& rows)
 {
     LabelSpec& status = band.addLabel(at);
     status.FontColor = infopage::kStatusColour;
     status.Alignment = Qt::AlignCenter;
     status.Font = infopage::font(fontSize);
     status.tags.ConstUserData1 = kStatusTag;
-    band.OnAppenLabel = [&rows](TkqDBLable* label, TkqBand*) {
+    band.OnAppenLabel = [this, &rows](TkqDBLable* label, TkqBand*) {
         if (label->tags.ConstUserData1 == kStatusTag)
-            label->setText(OrderStatusText(rows.value(u"STATUS").toString()));
+            label->setText(chatpages::documentStatusText(m_kind, rows.value(u"STATUS").toString()));
     };
 }
-
-}  // namespace
 
 TDocumentPage::TDocumentPage(QWidget* parent)
     : QWidget(parent)
@@ -92,6 +91,7 @@ void TDocumentPage::setUpTemplates()
 void TDocumentPage::fill(const rpc::Table& documents, const rpc::Table& lines)
 {
     FOrderlistgrid.grid->close();
+    m_kind = chatpages::documentKind(documents);
     rpc::tableToMemTable(lines, FOrderlistkbmtable);
     rpc::tableToMemTable(documents, FOrderlistkbmtablemaster);
     FOrderlistkbmtablemaster.first();

@@ -1,7 +1,9 @@
 #pragma once
-// The document page of a conversation ("单据信息"): the documents the topic is about, each with its car model, its
-// number (a double click copies it) and its status, and under it its part lines (name, quantity, status).
+// The document page of a conversation ("单据信息"): the documents the topic is about, a band for each vehicle of a
+// document with its car model, the document's number (a double click copies it) and status, and under it the
+// vehicle's part lines (name, quantity, status). States are told in the words of the documents' kind.
 
+#include "chat/pages/ConversationLogic.h"
 #include "chat/pages/InfoPageParts.h"
 #include "platform/core/MemTable.h"
 #include "platform/core/RpcValue.h"
@@ -16,15 +18,19 @@ public:
     explicit TDocumentPage(QWidget* parent);
     ~TDocumentPage() override;
 
-    MemTable FOrderlistkbmtablemaster;  // documents: DocEntry, Name, DocNum, STATUS
+    MemTable FOrderlistkbmtablemaster;  // documents, one row per vehicle: DocEntry, Name, DocNum, STATUS, DocKind
     MemTable FOrderlistkbmtable;        // part lines: DocEntry, InquiryID, Name, Num, STATUS
     QWidget* FOrderlistpanel = nullptr;
     infopage::GridBox FOrderlistgrid;
 
     void fill(const rpc::Table& documents, const rpc::Table& lines);
+    chatpages::DocumentKind kind() const { return m_kind; }
 
 private:
     void setUpTemplates();
+    void addStatusCell(TkqBandTemplate& band, const QRect& at, int fontSize, MemTable& rows);
+
+    chatpages::DocumentKind m_kind = chatpages::DocumentKind::None;
 };
 
 }  // namespace kq

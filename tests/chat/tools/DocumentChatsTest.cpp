@@ -1,7 +1,7 @@
 // Conversations about documents against the demo server, with the real chat facade: a quotation's supplier and a
 // delivery note's supplier are companies the workshop can talk to, a purchase order's conversation lists the
-// order on its document page, an enquiry's lists its processing state and its parts' names, and a topic the server
-// refuses says why.
+// order on its document page and a delivery note's the note, an enquiry's lists its processing state and its parts'
+// names, and a topic the server refuses says why.
 
 #include "chat/kqChat.HWXChat.h"
 #include "chat/kqPanelGrid.Tabs.Pages.h"
@@ -80,7 +80,7 @@ TEST_F(DocumentChatsEndToEnd, AQuotationsSupplierIsTalkedToAboutTheEnquiry)
     const Shown s = shown(page->documentPage());
     ASSERT_EQ(s.documents.size(), 1);
     EXPECT_TRUE(s.documents[0].contains(docNum));
-    EXPECT_TRUE(s.documents[0].contains(u"确认中"_s)) << s.documents[0].join(u'|').toStdString();
+    EXPECT_TRUE(s.documents[0].contains(u"报价中"_s)) << s.documents[0].join(u'|').toStdString();
     ASSERT_EQ(s.parts.size(), 3);
     EXPECT_TRUE(s.parts[0].contains(u"前刹车片"_s)) << s.parts[0].join(u'|').toStdString();
     for (const QStringList& part : s.parts) {
@@ -128,7 +128,7 @@ TEST_F(DocumentChatsEndToEnd, AnOrdersConversationListsTheOrderAndADeliveryNotes
     ASSERT_FALSE(supplierName.isEmpty()) << "the supplier is a company";
     EXPECT_TRUE(page->Caption().contains(supplierName)) << page->Caption().toStdString();
     s = shown(page->documentPage());
-    ASSERT_EQ(s.documents.size(), 1) << "the order of the part";
+    ASSERT_EQ(s.documents.size(), 1) << "the delivery note of the part";
     EXPECT_TRUE(s.documents[0].contains(u"已发货"_s)) << s.documents[0].join(u'|').toStdString();
 }
 
