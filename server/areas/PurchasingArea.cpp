@@ -134,7 +134,12 @@ void registerPurchasingArea(Registry& r)
                 u"DatarowID"_s,
                 u"CorpGUID"_s,
                 {u"CREATE INDEX IF NOT EXISTS IX_POR1_Order ON POR1 (DocEntry, SerialNo)"_s,
-                 u"CREATE INDEX IF NOT EXISTS IX_POR1_Chat ON POR1 (ChatGUID)"_s}});
+                 u"CREATE INDEX IF NOT EXISTS IX_POR1_Chat ON POR1 (ChatGUID)"_s,
+                 // The dashboard's figures: a company's lines grouped by order and vehicle, and by enquiry part,
+                 // each in the index's order with what the figures read of a line.
+                 u"CREATE INDEX IF NOT EXISTS IX_POR1_Vehicle ON POR1 (CorpGUID, DocEntry, KQOwnID, CarID, Status, "
+                 u"PchStats, LineTotal)"_s,
+                 u"CREATE INDEX IF NOT EXISTS IX_POR1_Part ON POR1 (CorpGUID, InqPartID, DocEntry, Status, PchStats)"_s}});
     r.addTable({kBalances,
                 {{u"CorpGUID"_s, G, 36}, {u"BlcMny"_s, C, 0}, {u"IsMustPay"_s, I, 0}},
                 u"CorpGUID"_s,
