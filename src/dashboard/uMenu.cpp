@@ -211,7 +211,7 @@ TFrmMenu::TFrmMenu(AppContext& context, QWidget* parent)
     ShowDashboardValues();
     // The session's first dashboard loads the figures itself, once it is on the screen: the login and the main
     // window never wait for them. A table without columns was never loaded (or its load failed).
-    if (context().database().kbmtblValues->fieldCount() == 0)
+    if (context.database().kbmtblValues->fieldCount() == 0)
         QTimer::singleShot(0, this, &TFrmMenu::loadFigures);
 }
 

@@ -129,8 +129,8 @@ TEST_F(DashboardLateFigures, TheMainWindowAndTheDashboardsFrameShowBeforeTheFigu
     EXPECT_EQ(menu->refreshAngle(), 0) << "the picture stands upright again";
     const auto params = client.net->paramsOf(u"GetDataForMainUI"_s, 0);
     ASSERT_EQ(params.size(), 1);
-    EXPECT_EQ(params[0].text(u"VersionCode"), u"KH"_s);
-    EXPECT_EQ(params[0].text(u"ResultDataset"), u"1"_s);
+    EXPECT_EQ(params[0].value(u"VersionCode"), u"KH"_s);
+    EXPECT_EQ(params[0].value(u"ResultDataset"), u"1"_s);
     main->grab().save(QStringLiteral(ORVANE_SCREENSHOT_DIR "/dashboard-loaded.png"));
 
     // A dashboard made again later shows what the session holds, without loading it again.
