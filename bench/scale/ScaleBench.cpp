@@ -695,6 +695,12 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The offscreen platform tells of every window hint it cannot take; the tables stay readable without that.
+    static const QtMessageHandler passOn = qInstallMessageHandler(nullptr);
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& where, const QString& text) {
+        if (!text.startsWith(u"This plugin does not support"_s))
+            passOn(type, where, text);
+    });
     bool smoke = false, sqlite = true, postgres = true;
     int runs = 7;
     std::vector<qint64> sizes{1000, 10000, 100000};

@@ -66,11 +66,11 @@ struct Purchased {
 };
 
 // The company's purchased parts: live lines of live orders whose state (the line's own where the platform set one,
-// otherwise the order's) is not "cancelled". `columns` are read from them (l: the line, o: the order, st: the state).
+// otherwise the order's) is not "cancelled". `columns` are read from them (l: the line, o: the order).
 QString purchasedLines(const QString& columns)
 {
     return u"SELECT "_s + columns
-           + u" FROM POR1 l JOIN OPOR o ON o.DocEntry = l.DocEntry WHERE l.CorpGUID = ? AND o.CorpGUID = l.CorpGUID "
+           + u" FROM POR1 l JOIN OPOR o ON o.CorpGUID = l.CorpGUID AND o.DocEntry = l.DocEntry WHERE l.CorpGUID = ? "
              u"AND (o.Status IS NULL OR o.Status <> ?) AND (l.Status IS NULL OR l.Status <> ?) "
              u"AND COALESCE(NULLIF(l.PchStats, ''), o.PchStats, '') <> ?"_s;
 }
@@ -80,35 +80,35 @@ QVariantList purchasedValues(const CallContext& c)
     return {c.session.corpGuid, recVoided, recVoided, pstCancelled};
 }
 
-// The groups of purchased parts and their amount over all time, in one pass over the company's lines in the order
-// of their index (order, owner, vehicle): each vehicle of an order is one group that ends where the next begins,
-// so neither database holds more than one vehicle's lines at a time, however many orders the company has. Per
-// vehicle it tells what its lines hold of each kind; the outer sum counts the vehicles that hold any.
+// The groups of purchased parts, their amount over all time and the owners they were purchased for, in one pass
+// over the company's lines, grouped as their index orders them (order, owner, vehicle), so that a plan that follows
+// the index holds one vehicle's lines at a time, however many orders the company has. Per vehicle it tells what its
+// lines hold of each kind; then per owner (a few, however many orders) how many of its vehicles hold any; the outer
+// sum adds the owners up and counts them.
 void readGroups(CallContext& c, const QString& from, const QString& to, Purchased& out)
 {
     const QString st = u"COALESCE(NULLIF(l.PchStats, ''), o.PchStats, '')"_s;
-    const QString preparing = st + u" IN (?, ?)"_s;
-    const QString ready = st + u" = ?"_s;
-    const QString transit = st + u" = ?"_s;
-    const QString today = u"o.Credate >= ? AND o.Credate < ?"_s;
     QVariantList values;
-    QStringList perVehicle, overAll;
+    QStringList perVehicle{u"l.KQOwnID AS owner"_s}, perOwner{u"v.owner"_s}, overAll;
     const auto kind = [&](const QString& name, const QString& when, const QVariantList& whenValues) {
-        perVehicle << u"SUM(CASE WHEN "_s + when + u" THEN 1 ELSE 0 END) AS n"_s + name << u"SUM(CASE WHEN "_s + when
-                          + u" THEN l.LineTotal ELSE 0 END) AS m"_s + name;
+        const QString n = u"n"_s + name, m = u"m"_s + name, cars = u"c"_s + name;
+        perVehicle << u"SUM(CASE WHEN "_s + when + u" THEN 1 ELSE 0 END) AS "_s + n
+                   << u"SUM(CASE WHEN "_s + when + u" THEN l.LineTotal ELSE 0 END) AS "_s + m;
         values << whenValues << whenValues;
-        overAll << u"SUM(CASE WHEN g.n"_s + name + u" > 0 THEN 1 ELSE 0 END)"_s << u"SUM(g.n"_s + name + u")"_s
-                << u"CAST(SUM(g.m"_s + name + u") AS BIGINT)"_s;
+        perOwner << u"SUM(CASE WHEN v."_s + n + u" > 0 THEN 1 ELSE 0 END) AS "_s + cars << u"SUM(v."_s + n
+                        + u") AS "_s + n << u"SUM(v."_s + m + u") AS "_s + m;
+        overAll << u"SUM(w."_s + cars + u")"_s << u"SUM(w."_s + n + u")"_s << u"CAST(SUM(w."_s + m + u") AS BIGINT)"_s;
     };
-    kind(u"p"_s, preparing, {pstPending, pstConfirmed});
-    kind(u"r"_s, ready, {pstStockReady});
-    kind(u"t"_s, transit, {pstShipped});
-    kind(u"d"_s, today, {from, to});
+    kind(u"p"_s, st + u" IN (?, ?)"_s, {pstPending, pstConfirmed});
+    kind(u"r"_s, st + u" = ?"_s, {pstStockReady});
+    kind(u"t"_s, st + u" = ?"_s, {pstShipped});
+    kind(u"d"_s, u"o.Credate >= ? AND o.Credate < ?"_s, {from, to});
     perVehicle << u"SUM(l.LineTotal) AS mall"_s;
-    overAll << u"CAST(SUM(g.mall) AS BIGINT)"_s;
-    const QString sql = u"SELECT "_s + overAll.join(u", "_s) + u" FROM ("_s
-                        + purchasedLines(perVehicle.join(u", "_s))
-                        + u" GROUP BY l.DocEntry, l.KQOwnID, l.CarID) g"_s;
+    perOwner << u"SUM(v.mall) AS mall"_s;
+    overAll << u"CAST(SUM(w.mall) AS BIGINT)"_s << u"SUM(CASE WHEN w.owner <> '' THEN 1 ELSE 0 END)"_s;
+    const QString sql = u"SELECT "_s + overAll.join(u", "_s) + u" FROM (SELECT "_s + perOwner.join(u", "_s)
+                        + u" FROM ("_s + purchasedLines(perVehicle.join(u", "_s))
+                        + u" GROUP BY l.DocEntry, l.KQOwnID, l.CarID) v GROUP BY v.owner) w"_s;
     QSqlQuery q = exec(c.db, sql, values + purchasedValues(c));
     if (!q.next())
         return;
@@ -121,25 +121,19 @@ void readGroups(CallContext& c, const QString& from, const QString& to, Purchase
     out.transit = group(6);
     out.todays = group(9);
     out.all = moneyFromSql(q.value(12)).value_or(Money());
+    out.owners = q.value(13).toLongLong();
 }
 
-// Every figure of the purchased parts. The statements read the company's lines through indexes in the order they
-// group them (no hash of all of a company's lines, which outgrows the database's working memory at scale).
+// Every figure of the purchased parts, in two statements over the company's lines.
 Purchased purchased(CallContext& c, const QString& from, const QString& to)
 {
     Purchased out;
     if (!hasTables(c, {purchasing::kOrders, purchasing::kOrderLines}))
         return out;
     readGroups(c, from, to, out);
-    // The owners parts were purchased for: few, however many lines.
-    out.owners = scalar(c,
-                        u"SELECT COUNT(*) FROM ("_s + purchasedLines(u"l.KQOwnID"_s)
-                            + u" AND l.KQOwnID <> '' GROUP BY l.KQOwnID) w"_s,
-                        purchasedValues(c));
     if (hasTables(c, {enquiry::kLines, enquiry::kQuotes})) {
-        // The enquiry parts that received a quotation (each once, in the order of the quotations' index), and of
-        // them those purchased (each once, in the order of the lines' index of their enquiry part): two ordered
-        // streams joined on the part.
+        // The enquiry parts that received a quotation (each once, grouped in the order of the quotations' index),
+        // and of them those purchased (each once).
         QSqlQuery q = exec(c.db,
                            u"SELECT COUNT(*), COALESCE(SUM(CASE WHEN b.part IS NULL THEN 0 ELSE 1 END), 0) FROM "
                            u"(SELECT q.DocEntry AS part FROM OIPQ q WHERE q.CorpGUID = ? GROUP BY q.DocEntry) a "
