@@ -25,7 +25,10 @@
 #include "server/areas/PurchasingArea.h"
 
 #include <QDate>
+#include <QSqlDatabase>
 #include <QSqlQuery>
+
+#include <optional>
 
 namespace server {
 
@@ -124,12 +127,32 @@ void readGroups(CallContext& c, const QString& from, const QString& to, Purchase
     out.owners = q.value(13).toLongLong();
 }
 
+// PostgreSQL plans a statement over all of a company's lines for a hash or a sort wherever it finds that cheaper than
+// following an index, and at scale those outgrow the working memory a statement has and go to disk. The dashboard's
+// statements are written to be read in the order of their indexes; while this lives PostgreSQL plans them so (a
+// transaction of their own, which ends with it and writes nothing).
+class InIndexOrder {
+public:
+    explicit InIndexOrder(QSqlDatabase db)
+    {
+        if (db.driverName() != u"QPSQL"_s)
+            return;
+        m_reads.emplace(db);
+        for (const QString& setting : dashboardPlanSettings())
+            exec(db, setting);
+    }
+
+private:
+    std::optional<Transaction> m_reads;
+};
+
 // Every figure of the purchased parts, in two statements over the company's lines.
 Purchased purchased(CallContext& c, const QString& from, const QString& to)
 {
     Purchased out;
     if (!hasTables(c, {purchasing::kOrders, purchasing::kOrderLines}))
         return out;
+    const InIndexOrder inIndexOrder(c.db);
     readGroups(c, from, to, out);
     if (hasTables(c, {enquiry::kLines, enquiry::kQuotes})) {
         // The enquiry parts that received a quotation (each once, grouped in the order of the quotations' index),
@@ -152,6 +175,13 @@ Purchased purchased(CallContext& c, const QString& from, const QString& to)
 }
 
 }  // namespace
+
+QStringList dashboardPlanSettings()
+{
+    // A hash of a few groups (the owners) stays; the penalties that keep the joins and groups to the indexes make
+    // the plans look dear enough to be compiled, which costs more than the statements take.
+    return {u"SET LOCAL enable_hashjoin = off"_s, u"SET LOCAL enable_sort = off"_s, u"SET LOCAL jit = off"_s};
+}
 
 rpc::Record dashboardFigures(CallContext& c)
 {

@@ -1,16 +1,12 @@
 // The dashboard's statements on PostgreSQL as a company grows: with the demo workshop grown to 3,000 enquiries and
 // orders beside other companies, and the working memory of a statement cut to 256 kB (twice as much for each of
 // these documents as the default 4 MB gives each of 100,000, so that what does not grow with the documents, such
-// as a few owners, still fits), the dashboard's statements should stay within it: no aggregate, hash, sort or join
-// spilling to disk, and none reading a document table whole. A statement that holds all of a company's lines or
-// orders in memory at once outgrows it.
-//
-// Both checks are disabled: the purchased parts by vehicle are written to be read in the order of their indexes
-// (order, owner, vehicle), which PostgreSQL follows at some sizes and memories and leaves for a hash and a sort at
-// others, and the quoted and purchased parts join all of the company's purchased lines to their orders by a hash.
-// They run with --gtest_also_run_disabled_tests and are the checks of that work once it is done.
+// as a few owners, still fits), the dashboard's statements stay within it, planned as the server plans them: no
+// aggregate, hash, sort or join spills to disk, and none reads a document table whole. A statement that holds all
+// of a company's lines or orders in memory at once outgrows it.
 
 #include "server/Store.h"
+#include "server/areas/DashboardFigures.h"
 #include "tests/support/DocumentClones.h"
 #include "tests/support/PgPlans.h"
 #include "tests/support/ServerFixture.h"
@@ -30,6 +26,7 @@ namespace {
 struct DashStatement {
     QString sql;
     QVariantList values;
+    QStringList settings;  // what the server set for its transaction before it ("SET LOCAL …")
 };
 
 class DashboardPlansPg : public ::testing::Test {
@@ -62,7 +59,7 @@ protected:
         std::vector<DashStatement> seen;
         server::setStatementObserver([&](const QString& sql, const QVariantList& values) {
             QMutexLocker lock(&mutex);
-            seen.push_back({sql, values});
+            seen.push_back({sql, values, {}});
         });
         const rpc::Reply r =
             srv->getData(u"GetDataForMainUI"_s, {u"DataAction=0"_s, u"ResultDataset=1"_s, u"VersionCode=KH"_s}, key);
@@ -70,23 +67,30 @@ protected:
         EXPECT_FALSE(r.isError());
         EXPECT_TRUE(r.result.record().boolean(u"Result"));
         std::vector<DashStatement> out;
-        for (const DashStatement& s : seen)
-            if (s.sql.contains(u"POR1"_s) || s.sql.contains(u"OPOR"_s) || s.sql.contains(u"OIPD"_s)
-                || s.sql.contains(u"OIDD"_s))
+        for (const DashStatement& s : seen) {
+            // Those over a company's lines run in a transaction of their own with the dashboard's settings.
+            if (s.sql.contains(u"POR1"_s))
+                out.push_back({s.sql, s.values, server::dashboardPlanSettings()});
+            else if (s.sql.contains(u"OPOR"_s) || s.sql.contains(u"OIPD"_s) || s.sql.contains(u"OIDD"_s))
                 out.push_back(s);
+        }
         return out;
     }
 
-    // The plan as the statement ran with that working memory; what in it is wrong (empty: nothing).
+    // The plan as the statement ran with that working memory and what the server set for it; what in it is wrong
+    // (empty: nothing).
     static QString faultsUnderPressure(const DashStatement& s)
     {
         QSqlQuery q(srv->db());
-        EXPECT_TRUE(q.exec(u"SET work_mem = '256kB'"_s));
+        EXPECT_TRUE(q.exec(u"BEGIN"_s));
+        for (const QString& setting : s.settings)
+            EXPECT_TRUE(q.exec(setting)) << setting.toStdString();
+        EXPECT_TRUE(q.exec(u"SET LOCAL work_mem = '256kB'"_s));
         const bool ran = q.exec(u"EXPLAIN (ANALYZE, BUFFERS) "_s + testsupport::withLiterals(s.sql, s.values));
         QStringList plan;
         while (ran && q.next())
             plan << q.value(0).toString();
-        EXPECT_TRUE(q.exec(u"RESET work_mem"_s));
+        EXPECT_TRUE(q.exec(u"ROLLBACK"_s));
         if (!ran)
             return u"did not run: "_s + s.sql;
         static const QRegularExpression batches(u"Batches: (\\d+)"_s);
@@ -106,8 +110,6 @@ protected:
         return faults.join(u"\n"_s) + u"\n"_s + s.sql + u"\n"_s + plan.join(u'\n');
     }
 
-    static bool isQuotedParts(const DashStatement& s) { return s.sql.contains(u"OIPQ"_s); }
-
     static ServerFixture* srv;
 };
 
@@ -115,30 +117,13 @@ ServerFixture* DashboardPlansPg::srv = nullptr;
 
 }  // namespace
 
-TEST_F(DashboardPlansPg, DISABLED_TheDashboardsStatementsKeepWithinTheirWorkingMemory)
+TEST_F(DashboardPlansPg, TheDashboardsStatementsKeepWithinTheirWorkingMemory)
 {
     const std::vector<DashStatement> statements = dashboardStatements();
-    int checked = 0;
+    // The purchased parts by vehicle, the quoted and purchased parts, the enquiries of the day and their parts.
+    ASSERT_GE(statements.size(), 4u);
     for (const DashStatement& s : statements) {
-        if (isQuotedParts(s))
-            continue;
-        ++checked;
         const QString f = faultsUnderPressure(s);
         EXPECT_TRUE(f.isEmpty()) << f.toStdString();
     }
-    EXPECT_GE(checked, 3) << "the purchased parts by vehicle and the enquiries of the day";
-}
-
-TEST_F(DashboardPlansPg, DISABLED_TheQuotedPartsKeepWithinTheirWorkingMemory)
-{
-    const std::vector<DashStatement> statements = dashboardStatements();
-    int checked = 0;
-    for (const DashStatement& s : statements) {
-        if (!isQuotedParts(s))
-            continue;
-        ++checked;
-        const QString f = faultsUnderPressure(s);
-        EXPECT_TRUE(f.isEmpty()) << f.toStdString();
-    }
-    EXPECT_EQ(checked, 1);
 }
