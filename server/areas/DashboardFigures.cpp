@@ -178,9 +178,11 @@ Purchased purchased(CallContext& c, const QString& from, const QString& to)
 
 QStringList dashboardPlanSettings()
 {
-    // A hash of a few groups (the owners) stays; the penalties that keep the joins and groups to the indexes make
-    // the plans look dear enough to be compiled, which costs more than the statements take.
-    return {u"SET LOCAL enable_hashjoin = off"_s, u"SET LOCAL enable_sort = off"_s, u"SET LOCAL jit = off"_s};
+    // A hash of a few groups (the owners) stays. The penalties that keep the joins and groups to the indexes make
+    // the plans look dear enough to be compiled and shared among workers, which costs more than it saves: each
+    // worker would read the whole side of a join that it does not divide.
+    return {u"SET LOCAL enable_hashjoin = off"_s, u"SET LOCAL enable_sort = off"_s, u"SET LOCAL jit = off"_s,
+            u"SET LOCAL max_parallel_workers_per_gather = 0"_s};
 }
 
 rpc::Record dashboardFigures(CallContext& c)

@@ -122,7 +122,8 @@ void registerPurchasingArea(Registry& r)
                  u"CREATE INDEX IF NOT EXISTS IX_OPOR_State ON OPOR (CorpGUID, PchStats)"_s,
                  // The dashboard's figures: a company's orders in the order of their lines' index, with what the
                  // figures read of an order.
-                 u"CREATE INDEX IF NOT EXISTS IX_OPOR_Lines ON OPOR (CorpGUID, DocEntry, Status, PchStats, Credate)"_s}});
+                 u"CREATE INDEX IF NOT EXISTS IX_OPOR_Lines ON OPOR (CorpGUID, DocEntry, Status, PchStats, "
+                 u"Credate)"_s}});
     r.addTable({kOrderLines,
                 {{u"DatarowID"_s, G, 36},  {u"CorpGUID"_s, G, 36},  {u"DocEntry"_s, G, 36},
                  {u"SerialNo"_s, I, 0},    {u"ShopID"_s, G, 36},    {u"InqPrcID"_s, G, 36},
@@ -142,7 +143,8 @@ void registerPurchasingArea(Registry& r)
                  // each in the index's order with what the figures read of a line.
                  u"CREATE INDEX IF NOT EXISTS IX_POR1_Vehicle ON POR1 (CorpGUID, DocEntry, KQOwnID, CarID, PchStats, "
                  u"Status, LineTotal)"_s,
-                 u"CREATE INDEX IF NOT EXISTS IX_POR1_Part ON POR1 (CorpGUID, InqPartID, DocEntry, Status, PchStats)"_s}});
+                 u"CREATE INDEX IF NOT EXISTS IX_POR1_Part ON POR1 (CorpGUID, InqPartID, DocEntry, Status, "
+                 u"PchStats)"_s}});
     r.addTable({kBalances,
                 {{u"CorpGUID"_s, G, 36}, {u"BlcMny"_s, C, 0}, {u"IsMustPay"_s, I, 0}},
                 u"CorpGUID"_s,
