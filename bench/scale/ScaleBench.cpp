@@ -7,15 +7,16 @@
 // register's list form reads it whole) and the dashboard, timed over HTTP through the client's own transport
 // (the request in one write, the answer compressed and read back as the client reads it) against the real server,
 // each against the plainest SQL for the same rows run on the same database in the same run (statements prepared
-// once, every row fetched). Prints, per database and size, the median (min-max) of ours, of the floor and their
-// ratio, and beside them the fixed cost of a call of the list (a call refused before the list is read) and the ratio
-// of ours to the floor and that fixed cost together.
+// once, every row fetched); and the login as a user meets it, through the program's forms (ScaleLogin.h). Prints,
+// per database and size, the median (min-max) of ours, of the floor and their ratio, and beside them the fixed cost
+// of a call of the list (a call refused before the list is read) and the ratio of ours to the floor and that fixed
+// cost together.
 //
 //     bench_scale [--smoke] [--sqlite-only|--postgres-only] [--runs N] [--sizes 1000,10000,100000] [--explain]
 //                 [--only CALL]
 //
-// --only times only the calls whose title holds CALL ("details of the first page", "dashboard"; several parts apart
-// by '|': "history|conversation page"), e.g. to profile one kind of call alone.
+// --only times only the calls whose title holds CALL ("details of the first page", "dashboard", "login"; several
+// parts apart by '|': "history|conversation page"), e.g. to profile one kind of call alone.
 //
 // --explain prints, after each size, the statements some of the calls run, with their times and plans
 // (ScaleExplain.h).
@@ -26,6 +27,7 @@
 // would do soon after an import).
 
 #include "bench/scale/ScaleExplain.h"
+#include "bench/scale/ScaleLogin.h"
 #include "bench/scale/ScaleTools.h"
 #include "platform/core/FileGroups.h"
 #include "platform/core/HeapTuning.h"
@@ -41,7 +43,7 @@
 #include "tests/support/ServerFixture.h"
 #include "tests/support/VehicleClones.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDate>
 #include <QElapsedTimer>
 #include <QSqlQuery>
@@ -557,18 +559,18 @@ void measureVehicles(Client& client, Floor& floor, int runs, std::vector<Row>& r
     }
 }
 
-// The dashboard, against plain set-based SQL for the same figures.
-void measureDashboard(Client& client, Floor& floor, int runs, std::vector<Row>& rows)
+// The plainest SQL for the dashboard's figures.
+std::function<void()> dashboardFloorOf(Floor& floor)
 {
-    const QString today = QDate::currentDate().toString(Qt::ISODate);
-    const QString tomorrow = QDate::currentDate().addDays(1).toString(Qt::ISODate);
-    const QString purchased =
-        u"FROM POR1 l JOIN OPOR o ON o.DocEntry = l.DocEntry AND o.CorpGUID = l.CorpGUID WHERE l.CorpGUID = ? "
-        u"AND (o.Status IS NULL OR o.Status <> ?) AND (l.Status IS NULL OR l.Status <> ?) "
-        u"AND COALESCE(NULLIF(l.PchStats, ''), o.PchStats, '') <> ?"_s;
-    const QVariantList pv{kCorp, recVoided, recVoided, pstCancelled};
-    const QString vehicle = u"l.DocEntry || '|' || COALESCE(l.KQOwnID, '') || '|' || COALESCE(l.CarID, '')"_s;
-    const auto dashboardFloor = [&] {
+    return [&floor] {
+        const QString today = QDate::currentDate().toString(Qt::ISODate);
+        const QString tomorrow = QDate::currentDate().addDays(1).toString(Qt::ISODate);
+        const QString purchased =
+            u"FROM POR1 l JOIN OPOR o ON o.DocEntry = l.DocEntry AND o.CorpGUID = l.CorpGUID WHERE l.CorpGUID = ? "
+            u"AND (o.Status IS NULL OR o.Status <> ?) AND (l.Status IS NULL OR l.Status <> ?) "
+            u"AND COALESCE(NULLIF(l.PchStats, ''), o.PchStats, '') <> ?"_s;
+        const QVariantList pv{kCorp, recVoided, recVoided, pstCancelled};
+        const QString vehicle = u"l.DocEntry || '|' || COALESCE(l.KQOwnID, '') || '|' || COALESCE(l.CarID, '')"_s;
         floor(u"SELECT COALESCE(NULLIF(l.PchStats, ''), o.PchStats), COUNT(DISTINCT "_s + vehicle
                   + u"), COUNT(*), SUM(l.LineTotal) "_s + purchased
                   + u" GROUP BY COALESCE(NULLIF(l.PchStats, ''), o.PchStats)"_s,
@@ -594,6 +596,12 @@ void measureDashboard(Client& client, Floor& floor, int runs, std::vector<Row>& 
         floor(u"SELECT COUNT(*) FROM MCOI WHERE CorpID = ?"_s, {kCorp});
         floor(u"SELECT COUNT(DISTINCT Origin), COUNT(DISTINCT Brand), COUNT(*) FROM CarModels WHERE ? = ?"_s, {1, 1});
     };
+}
+
+// The dashboard, against plain set-based SQL for the same figures.
+void measureDashboard(Client& client, Floor& floor, int runs, std::vector<Row>& rows)
+{
+    const auto dashboardFloor = dashboardFloorOf(floor);
     const QStringList dashboard{u"DataAction=0"_s, u"ResultDataset=1"_s, u"VersionCode=KH"_s};
     if (wanted(u"dashboard"_s)) {
         const auto [o, f] = timeInTurn(runs, [&] { client.getData(u"GetDataForMainUI"_s, dashboard); }, dashboardFloor);
@@ -613,6 +621,11 @@ std::vector<Row> measure(ServerFixture& srv, int runs)
     measureChat(client, floor, runs, rows);
     measureVehicles(admin, floor, runs, rows);
     measureDashboard(client, floor, runs, rows);
+    if (wanted(u"login"_s)) {
+        const LoginTimes login = measureLogin(srv, runs, dashboardFloorOf(floor));
+        rows.push_back({u"login: 登录系统 to the main window shown"_s, login.mainShown, login.mainFloor});
+        rows.push_back({u"login: 登录系统 to the dashboard's figures"_s, login.figuresShown, login.figuresFloor});
+    }
     return rows;
 }
 
@@ -678,7 +691,16 @@ int main(int argc, char** argv)
     // memory for its next call).
     platform::keepLocalZoneLoaded();
     platform::keepFreedMemoryForReuse();
-    QCoreApplication app(argc, argv);
+    // The login is timed through the program's own forms, offscreen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    // The offscreen platform tells of every window hint it cannot take; the tables stay readable without that.
+    static const QtMessageHandler passOn = qInstallMessageHandler(nullptr);
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& where, const QString& text) {
+        if (!text.startsWith(u"This plugin does not support"_s))
+            passOn(type, where, text);
+    });
     bool smoke = false, sqlite = true, postgres = true;
     int runs = 7;
     std::vector<qint64> sizes{1000, 10000, 100000};

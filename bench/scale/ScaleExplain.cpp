@@ -2,6 +2,7 @@
 
 #include "bench/scale/ScaleTools.h"
 #include "server/Store.h"
+#include "server/areas/DashboardFigures.h"
 #include "tests/support/ChatClones.h"
 #include "tests/support/DemoAccounts.h"
 #include "tests/support/DocumentClones.h"
@@ -41,8 +42,11 @@ void explainGeneric(QSqlDatabase db, const QString& sql, const QVariantList& val
 // Each statement with values that `calls` ran, timed again alone on the bench's connection, with its plan; on
 // PostgreSQL, where the server plans them once for any values (`plannedOnce`: a page's details), that plan too (a
 // statement the server plans for its values may run for very long with a plan made for any).
+// `settingsOf` names what the server sets for the transaction a statement runs in ("SET LOCAL …"), which the statement
+// is timed and explained under too.
 void explainCalls(ServerFixture& srv, const QString& title, const std::function<void()>& calls,
-                  bool plannedOnce = false)
+                  bool plannedOnce = false,
+                  const std::function<QStringList(const QString& sql)>& settingsOf = nullptr)
 {
     struct Seen {
         QString sql;
@@ -70,10 +74,17 @@ void explainCalls(ServerFixture& srv, const QString& title, const std::function<
     std::printf("\n");
     Floor floor(srv.db());
     for (const Seen& s : seen) {
+        const QStringList settings = pg && settingsOf ? settingsOf(s.sql) : QStringList();
+        QSqlQuery q(srv.db());
+        if (!settings.isEmpty()) {
+            run(srv.db(), u"BEGIN"_s);
+            for (const QString& setting : settings)
+                run(srv.db(), setting);
+        }
         floor(s.sql, s.values);
         const Spread t = timeRuns(5, [&] { floor(s.sql, s.values); });
-        std::printf("\n%.3f ms  %s\n", t.median, qPrintable(s.sql));
-        QSqlQuery q(srv.db());
+        std::printf("\n%.3f ms  %s%s\n", t.median, settings.isEmpty() ? "" : "(with its settings) ",
+                    qPrintable(s.sql));
         // PostgreSQL prepares no EXPLAIN: the values go into its text (the bench's own values).
         const QString withValues = testsupport::withLiterals(s.sql, s.values);
         const bool ok = pg ? q.exec(u"EXPLAIN (ANALYZE, BUFFERS) "_s + withValues) : [&] {
@@ -87,6 +98,8 @@ void explainCalls(ServerFixture& srv, const QString& title, const std::function<
             fail(u"explain: "_s + q.lastError().text());
         while (q.next())
             std::printf("    %s\n", qPrintable(pg ? q.value(0).toString() : q.value(3).toString()));
+        if (!settings.isEmpty())
+            run(srv.db(), u"ROLLBACK"_s);
         if (pg && plannedOnce)
             explainGeneric(srv.db(), s.sql, s.values);
     }
@@ -135,9 +148,13 @@ void explainSize(ServerFixture& srv)
             client.getData(list.business, list.page(list.lastTopOf(count), count));
         });
     }
-    explainCalls(srv, u"the dashboard"_s, [&] {
-        client.getData(u"GetDataForMainUI"_s, {u"DataAction=0"_s, u"ResultDataset=1"_s, u"VersionCode=KH"_s});
-    });
+    explainCalls(
+        srv, u"the dashboard"_s,
+        [&] {
+            client.getData(u"GetDataForMainUI"_s, {u"DataAction=0"_s, u"ResultDataset=1"_s, u"VersionCode=KH"_s});
+        },
+        false,
+        [](const QString& sql) { return sql.contains(u"POR1"_s) ? server::dashboardPlanSettings() : QStringList(); });
 }
 
 } // namespace scalebench

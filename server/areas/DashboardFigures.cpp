@@ -25,7 +25,10 @@
 #include "server/areas/PurchasingArea.h"
 
 #include <QDate>
+#include <QSqlDatabase>
 #include <QSqlQuery>
+
+#include <optional>
 
 namespace server {
 
@@ -51,80 +54,136 @@ bool hasTables(const CallContext& c, const QStringList& tables)
     return true;
 }
 
-// The rows of the purchased-parts statement: one per kind below, each with three numbers.
-enum PurchasedRow { Other = 0, Preparing, Ready, Transit, Today, Owners, QuotedParts };
-
-struct Purchased {
-    PartGroup preparing, ready, transit, todays, all;
-    qint64 owners = 0;
-    qint64 quoted = 0; // enquiry parts with a quotation
-    qint64 dealt = 0;  // of them, those purchased
-};
-
-// Every figure of the purchased parts in one statement that reads the company's order lines once: they are
-// grouped by kind and vehicle in SQL, and the other figures are counted from the same rows.
-Purchased purchased(CallContext& c, const QString& from, const QString& to)
-{
-    Purchased out;
-    if (!hasTables(c, {purchasing::kOrders, purchasing::kOrderLines}))
-        return out;
-    const bool enquiries = hasTables(c, {enquiry::kLines, enquiry::kQuotes});
-    // A line's state is its own where the platform set one, otherwise its order's; cancelled lines are out.
-    QString sql =
-        u"WITH pl AS (SELECT x.doc, x.owner, x.car, x.part, x.amount, x.made, "
-        u"CASE WHEN x.st IN (?, ?) THEN 1 WHEN x.st = ? THEN 2 WHEN x.st = ? THEN 3 ELSE 0 END AS kind FROM ("
-        u"SELECT l.DocEntry AS doc, COALESCE(l.KQOwnID, '') AS owner, COALESCE(l.CarID, '') AS car, "
-        u"l.InqPartID AS part, l.LineTotal AS amount, o.Credate AS made, "
-        u"COALESCE(NULLIF(l.PchStats, ''), o.PchStats) AS st FROM POR1 l "
-        u"JOIN OPOR o ON o.DocEntry = l.DocEntry AND o.CorpGUID = l.CorpGUID "
-        u"WHERE l.CorpGUID = ? AND (o.Status IS NULL OR o.Status <> ?) AND (l.Status IS NULL OR l.Status <> ?)) x "
-        u"WHERE x.st IS NULL OR x.st <> ?) "
-        u"SELECT v.kind, COUNT(*), SUM(v.parts), CAST(SUM(v.amount) AS BIGINT) FROM (SELECT kind, COUNT(*) AS parts, "
-        u"SUM(amount) AS amount FROM pl GROUP BY kind, doc, owner, car) v GROUP BY v.kind "
-        u"UNION ALL SELECT 4, COUNT(*), SUM(t.parts), CAST(SUM(t.amount) AS BIGINT) FROM (SELECT COUNT(*) AS parts, "
-        u"SUM(amount) AS amount FROM pl WHERE made >= ? AND made < ? GROUP BY doc, owner, car) t "
-        u"UNION ALL SELECT 5, COUNT(DISTINCT owner), 0, 0 FROM pl WHERE owner <> ''"_s;
-    QVariantList values{pstPending, pstConfirmed, pstStockReady, pstShipped, c.session.corpGuid, recVoided, recVoided,
-                        pstCancelled, from, to};
-    if (enquiries) {
-        // The enquiry parts that received a quotation, and of them the purchased ones: a join, never a scan of
-        // the quotations per part.
-        sql += u" UNION ALL SELECT 6, COUNT(*), COUNT(b.part), 0 FROM OIPD p "
-               u"LEFT JOIN (SELECT DISTINCT part FROM pl) b ON b.part = p.DocEntry "
-               u"WHERE p.CorpGUID = ? AND (p.Status IS NULL OR p.Status NOT IN (?, ?)) "
-               u"AND p.DocEntry IN (SELECT q.DocEntry FROM OIPQ q WHERE q.CorpGUID = ?)"_s;
-        values << c.session.corpGuid << recVoided << recDeleted << c.session.corpGuid;
-    }
-    QSqlQuery q = exec(c.db, sql, values);
-    while (q.next()) {
-        const qint64 a = q.value(1).toLongLong();
-        const qint64 b = q.value(2).toLongLong();
-        const PartGroup g{a, b, moneyFromSql(q.value(3)).value_or(Money())};
-        switch (q.value(0).toInt()) {
-        case Preparing: out.preparing = g; break;
-        case Ready: out.ready = g; break;
-        case Transit: out.transit = g; break;
-        case Today: out.todays = g; break;
-        case Owners: out.owners = a; break;
-        case QuotedParts:
-            out.quoted = a;
-            out.dealt = b;
-            break;
-        default: break;
-        }
-        if (q.value(0).toInt() <= Transit)
-            out.all.amount += g.amount;
-    }
-    return out;
-}
-
 qint64 scalar(CallContext& c, const QString& sql, const QVariantList& values)
 {
     QSqlQuery q = exec(c.db, sql, values);
     return q.next() ? q.value(0).toLongLong() : 0;
 }
 
+struct Purchased {
+    PartGroup preparing, ready, transit, todays;
+    Money all;          // every purchased part
+    qint64 owners = 0;
+    qint64 quoted = 0;  // enquiry parts with a quotation
+    qint64 dealt = 0;   // of them, those purchased
+};
+
+// The company's purchased parts: live lines of live orders whose state (the line's own where the platform set one,
+// otherwise the order's) is not "cancelled". `columns` are read from them (l: the line, o: the order).
+QString purchasedLines(const QString& columns)
+{
+    return u"SELECT "_s + columns
+           + u" FROM POR1 l JOIN OPOR o ON o.CorpGUID = l.CorpGUID AND o.DocEntry = l.DocEntry WHERE l.CorpGUID = ? "
+             u"AND (o.Status IS NULL OR o.Status <> ?) AND (l.Status IS NULL OR l.Status <> ?) "
+             u"AND COALESCE(NULLIF(l.PchStats, ''), o.PchStats, '') <> ?"_s;
+}
+
+QVariantList purchasedValues(const CallContext& c)
+{
+    return {c.session.corpGuid, recVoided, recVoided, pstCancelled};
+}
+
+// The groups of purchased parts, their amount over all time and the owners they were purchased for, in one pass
+// over the company's lines, grouped as their index orders them (order, owner, vehicle), so that a plan that follows
+// the index holds one vehicle's lines at a time, however many orders the company has. Per vehicle it tells what its
+// lines hold of each kind; then per owner (a few, however many orders) how many of its vehicles hold any; the outer
+// sum adds the owners up and counts them.
+void readGroups(CallContext& c, const QString& from, const QString& to, Purchased& out)
+{
+    const QString st = u"COALESCE(NULLIF(l.PchStats, ''), o.PchStats, '')"_s;
+    QVariantList values;
+    QStringList perVehicle{u"l.KQOwnID AS owner"_s}, perOwner{u"v.owner"_s}, overAll;
+    const auto kind = [&](const QString& name, const QString& when, const QVariantList& whenValues) {
+        const QString n = u"n"_s + name, m = u"m"_s + name, cars = u"c"_s + name;
+        perVehicle << u"SUM(CASE WHEN "_s + when + u" THEN 1 ELSE 0 END) AS "_s + n
+                   << u"SUM(CASE WHEN "_s + when + u" THEN l.LineTotal ELSE 0 END) AS "_s + m;
+        values << whenValues << whenValues;
+        perOwner << u"SUM(CASE WHEN v."_s + n + u" > 0 THEN 1 ELSE 0 END) AS "_s + cars << u"SUM(v."_s + n
+                        + u") AS "_s + n << u"SUM(v."_s + m + u") AS "_s + m;
+        overAll << u"SUM(w."_s + cars + u")"_s << u"SUM(w."_s + n + u")"_s << u"CAST(SUM(w."_s + m + u") AS BIGINT)"_s;
+    };
+    kind(u"p"_s, st + u" IN (?, ?)"_s, {pstPending, pstConfirmed});
+    kind(u"r"_s, st + u" = ?"_s, {pstStockReady});
+    kind(u"t"_s, st + u" = ?"_s, {pstShipped});
+    kind(u"d"_s, u"o.Credate >= ? AND o.Credate < ?"_s, {from, to});
+    perVehicle << u"SUM(l.LineTotal) AS mall"_s;
+    perOwner << u"SUM(v.mall) AS mall"_s;
+    overAll << u"CAST(SUM(w.mall) AS BIGINT)"_s << u"SUM(CASE WHEN w.owner <> '' THEN 1 ELSE 0 END)"_s;
+    const QString sql = u"SELECT "_s + overAll.join(u", "_s) + u" FROM (SELECT "_s + perOwner.join(u", "_s)
+                        + u" FROM ("_s + purchasedLines(perVehicle.join(u", "_s))
+                        + u" GROUP BY l.DocEntry, l.KQOwnID, l.CarID) v GROUP BY v.owner) w"_s;
+    QSqlQuery q = exec(c.db, sql, values + purchasedValues(c));
+    if (!q.next())
+        return;
+    const auto group = [&](int first) {
+        return PartGroup{q.value(first).toLongLong(), q.value(first + 1).toLongLong(),
+                         moneyFromSql(q.value(first + 2)).value_or(Money())};
+    };
+    out.preparing = group(0);
+    out.ready = group(3);
+    out.transit = group(6);
+    out.todays = group(9);
+    out.all = moneyFromSql(q.value(12)).value_or(Money());
+    out.owners = q.value(13).toLongLong();
+}
+
+// PostgreSQL plans a statement over all of a company's lines for a hash or a sort wherever it finds that cheaper than
+// following an index, and at scale those outgrow the working memory a statement has and go to disk. The dashboard's
+// statements are written to be read in the order of their indexes; while this lives PostgreSQL plans them so (a
+// transaction of their own, which ends with it and writes nothing).
+class InIndexOrder {
+public:
+    explicit InIndexOrder(QSqlDatabase db)
+    {
+        if (db.driverName() != u"QPSQL"_s)
+            return;
+        m_reads.emplace(db);
+        for (const QString& setting : dashboardPlanSettings())
+            exec(db, setting);
+    }
+
+private:
+    std::optional<Transaction> m_reads;
+};
+
+// Every figure of the purchased parts, in two statements over the company's lines.
+Purchased purchased(CallContext& c, const QString& from, const QString& to)
+{
+    Purchased out;
+    if (!hasTables(c, {purchasing::kOrders, purchasing::kOrderLines}))
+        return out;
+    const InIndexOrder inIndexOrder(c.db);
+    readGroups(c, from, to, out);
+    if (hasTables(c, {enquiry::kLines, enquiry::kQuotes})) {
+        // The enquiry parts that received a quotation (each once, grouped in the order of the quotations' index),
+        // and of them those purchased (each once).
+        QSqlQuery q = exec(c.db,
+                           u"SELECT COUNT(*), COALESCE(SUM(CASE WHEN b.part IS NULL THEN 0 ELSE 1 END), 0) FROM "
+                           u"(SELECT q.DocEntry AS part FROM OIPQ q WHERE q.CorpGUID = ? GROUP BY q.DocEntry) a "
+                           u"JOIN OIPD p ON p.DocEntry = a.part AND p.CorpGUID = ? "
+                           u"AND (p.Status IS NULL OR p.Status NOT IN (?, ?)) "
+                           u"LEFT JOIN ("_s + purchasedLines(u"l.InqPartID AS part"_s)
+                               + u" GROUP BY l.InqPartID) b ON b.part = a.part"_s,
+                           QVariantList{c.session.corpGuid, c.session.corpGuid, recVoided, recDeleted}
+                               + purchasedValues(c));
+        if (q.next()) {
+            out.quoted = q.value(0).toLongLong();
+            out.dealt = q.value(1).toLongLong();
+        }
+    }
+    return out;
+}
+
 }  // namespace
+
+QStringList dashboardPlanSettings()
+{
+    // A hash of a few groups (the owners) stays. The penalties that keep the joins and groups to the indexes make
+    // the plans look dear enough to be compiled and shared among workers, which costs more than it saves: each
+    // worker would read the whole side of a join that it does not divide.
+    return {u"SET LOCAL enable_hashjoin = off"_s, u"SET LOCAL enable_sort = off"_s, u"SET LOCAL jit = off"_s,
+            u"SET LOCAL max_parallel_workers_per_gather = 0"_s};
+}
 
 rpc::Record dashboardFigures(CallContext& c)
 {
@@ -180,7 +239,7 @@ rpc::Record dashboardFigures(CallContext& c)
         {u"TotalDlvrPurMoney", rpc::Value(p.transit.amount)},
         {u"TotalDlvrPurCarNum", vehiclesOf(p.transit)},
         {u"TotalDlvrPurCarComNum", count(p.transit.parts)},
-        {u"TotalMoney", rpc::Value(p.all.amount)},
+        {u"TotalMoney", rpc::Value(p.all)},
         {u"TotalPri", count(p.quoted)},
         {u"TotalPart", count(p.dealt)},
         {u"InputCar", count(vehicles)},

@@ -319,7 +319,9 @@ void registerEnquiryArea(Registry& r)
                 u"DocEntry"_s,
                 u"CorpGUID"_s,
                 {u"CREATE INDEX IF NOT EXISTS IX_OIPD_Inquiry ON OIPD (InquiryID, SerialNo)"_s,
-                 u"CREATE INDEX IF NOT EXISTS IX_OIPD_Chat ON OIPD (ChatGUID)"_s}});
+                 u"CREATE INDEX IF NOT EXISTS IX_OIPD_Chat ON OIPD (ChatGUID)"_s,
+                 // The dashboard's quoted parts: a company's parts in the order of its quotations' index.
+                 u"CREATE INDEX IF NOT EXISTS IX_OIPD_Corp ON OIPD (CorpGUID, DocEntry, Status)"_s}});
     r.addTable({kConfig,
                 {{u"DatarowID"_s, G, 36},
                  {u"CorpGUID"_s, G, 36},

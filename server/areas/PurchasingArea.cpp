@@ -119,7 +119,11 @@ void registerPurchasingArea(Registry& r)
                  u"CREATE INDEX IF NOT EXISTS IX_OPOR_Chat ON OPOR (ChatGUID)"_s,
                  u"CREATE INDEX IF NOT EXISTS IX_OPOR_Link ON OPOR (LastLkID)"_s,
                  // The orders in one state (the account book's goods payments in transit).
-                 u"CREATE INDEX IF NOT EXISTS IX_OPOR_State ON OPOR (CorpGUID, PchStats)"_s}});
+                 u"CREATE INDEX IF NOT EXISTS IX_OPOR_State ON OPOR (CorpGUID, PchStats)"_s,
+                 // The dashboard's figures: a company's orders in the order of their lines' index, with what the
+                 // figures read of an order.
+                 u"CREATE INDEX IF NOT EXISTS IX_OPOR_Lines ON OPOR (CorpGUID, DocEntry, Status, PchStats, "
+                 u"Credate)"_s}});
     r.addTable({kOrderLines,
                 {{u"DatarowID"_s, G, 36},  {u"CorpGUID"_s, G, 36},  {u"DocEntry"_s, G, 36},
                  {u"SerialNo"_s, I, 0},    {u"ShopID"_s, G, 36},    {u"InqPrcID"_s, G, 36},
@@ -134,7 +138,13 @@ void registerPurchasingArea(Registry& r)
                 u"DatarowID"_s,
                 u"CorpGUID"_s,
                 {u"CREATE INDEX IF NOT EXISTS IX_POR1_Order ON POR1 (DocEntry, SerialNo)"_s,
-                 u"CREATE INDEX IF NOT EXISTS IX_POR1_Chat ON POR1 (ChatGUID)"_s}});
+                 u"CREATE INDEX IF NOT EXISTS IX_POR1_Chat ON POR1 (ChatGUID)"_s,
+                 // The dashboard's figures: a company's lines grouped by order and vehicle, and by enquiry part,
+                 // each in the index's order with what the figures read of a line.
+                 u"CREATE INDEX IF NOT EXISTS IX_POR1_Vehicle ON POR1 (CorpGUID, DocEntry, KQOwnID, CarID, PchStats, "
+                 u"Status, LineTotal)"_s,
+                 u"CREATE INDEX IF NOT EXISTS IX_POR1_Part ON POR1 (CorpGUID, InqPartID, DocEntry, Status, "
+                 u"PchStats)"_s}});
     r.addTable({kBalances,
                 {{u"CorpGUID"_s, G, 36}, {u"BlcMny"_s, C, 0}, {u"IsMustPay"_s, I, 0}},
                 u"CorpGUID"_s,

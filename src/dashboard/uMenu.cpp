@@ -19,6 +19,8 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScrollArea>
+#include <QTimer>
+#include <QTransform>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -31,6 +33,10 @@ const QString kDeliveryList = QStringLiteral("Deliveries");
 const QString kServiceChatEntry = QStringLiteral("ExclusiveService");
 
 const QString kHotline = QStringLiteral("400-613-2870");
+
+// The refresh picture turns this many degrees every step while the figures load.
+constexpr int kSpinStepMs = 60;
+constexpr int kSpinStepDegrees = 30;
 
 // Text roles the style sheet below knows.
 QLabel* label(const QString& text, const char* role, QWidget* parent, const QString& name = {})
@@ -196,9 +202,17 @@ TFrmMenu::TFrmMenu(AppContext& context, QWidget* parent)
     buildTiles(grid);
     page->addLayout(grid, 1);
 
+    m_spin = new QTimer(this);
+    m_spin->setInterval(kSpinStepMs);
+    connect(m_spin, &QTimer::timeout, this, &TFrmMenu::turnRefreshPicture);
+
     FormCreate();
     fillHeader();
     ShowDashboardValues();
+    // The session's first dashboard loads the figures itself, once it is on the screen: the login and the main
+    // window never wait for them. A table without columns was never loaded (or its load failed).
+    if (context.database().kbmtblValues->fieldCount() == 0)
+        QTimer::singleShot(0, this, &TFrmMenu::loadFigures);
 }
 
 TFrmMenu::~TFrmMenu() = default;
@@ -225,10 +239,12 @@ void TFrmMenu::buildHeader(QVBoxLayout* page)
     imgRefresh->setToolTip(QStringLiteral("刷新"));
     auto* refreshLayout = new QHBoxLayout(imgRefresh);
     refreshLayout->setContentsMargins(6, 6, 6, 6);
-    auto* refreshIcon = new QLabel(imgRefresh);
-    refreshIcon->setPixmap(QPixmap::fromImage(ui::glyphImage(ui::Glyph::Refresh, 32)));
-    refreshIcon->setAlignment(Qt::AlignCenter);
-    refreshLayout->addWidget(refreshIcon);
+    imgRefreshIcon = new QLabel(imgRefresh);
+    imgRefreshIcon->setObjectName(QStringLiteral("imgRefreshIcon"));
+    m_refreshImage = ui::glyphImage(ui::Glyph::Refresh, 32);
+    imgRefreshIcon->setPixmap(QPixmap::fromImage(m_refreshImage));
+    imgRefreshIcon->setAlignment(Qt::AlignCenter);
+    refreshLayout->addWidget(imgRefreshIcon);
     connect(imgRefresh, &TDashboardTile::clicked, this, &TFrmMenu::imgRefreshClick);
 
     lbl1 = label({}, "", pnlTitle, QStringLiteral("lbl1"));
@@ -467,10 +483,44 @@ forms::EntryHost* TFrmMenu::host() const
 
 void TFrmMenu::imgRefreshClick()
 {
+    loadFigures();
+}
+
+void TFrmMenu::loadFigures()
+{
+    if (m_loading)
+        return;
+    setLoading(true);
     TdmApplicationDatabase* db = &context().database();
-    // A failed load leaves the figures as they were; they are shown from the table all the same.
-    if (forms::survives(this, [db] { db->GetMainUIValues(); }))
-        ShowDashboardValues();
+    // The window stays live while the call waits: the dashboard may be closed meanwhile, and then its answer is
+    // left to the session's table alone. A failed load leaves the figures as they were (the refresh picture
+    // loads them again); they are shown from the table all the same.
+    if (!forms::survives(this, [db] { db->GetMainUIValues(); }))
+        return;
+    setLoading(false);
+    ShowDashboardValues();
+}
+
+void TFrmMenu::setLoading(bool on)
+{
+    m_loading = on;
+    if (on) {
+        m_spin->start();
+        return;
+    }
+    m_spin->stop();
+    m_refreshAngle = 0;
+    imgRefreshIcon->setPixmap(QPixmap::fromImage(m_refreshImage));
+}
+
+void TFrmMenu::turnRefreshPicture()
+{
+    m_refreshAngle = (m_refreshAngle + kSpinStepDegrees) % 360;
+    // Turned about its centre and cut back to its own size, so the picture does not wander or grow as it turns.
+    const QImage turned = m_refreshImage.transformed(QTransform().rotate(m_refreshAngle), Qt::SmoothTransformation);
+    const QRect keep((turned.width() - m_refreshImage.width()) / 2, (turned.height() - m_refreshImage.height()) / 2,
+                     m_refreshImage.width(), m_refreshImage.height());
+    imgRefreshIcon->setPixmap(QPixmap::fromImage(turned.copy(keep)));
 }
 
 void TFrmMenu::tileEnquiryClick()

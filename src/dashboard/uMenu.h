@@ -1,16 +1,21 @@
 #pragma once
 // TFrmMenu ("主界面"): the dashboard. A borderless MDI child without a ribbon of its own that greets the user and
-// shows the company's figures as the session loaded them (GetDataForMainUI 0), the deal-rate pie chart of quoted
-// against purchased parts, and tiles into the business forms: refresh, new enquiry, goods in transit, the
-// exclusive customer service and the platform's car-model library.
+// shows the company's figures (GetDataForMainUI 0), the deal-rate pie chart of quoted against purchased parts, and
+// tiles into the business forms: refresh, new enquiry, goods in transit, the exclusive customer service and the
+// platform's car-model library.
+//
+// The login does not wait for the figures: the first dashboard of a session shows its frame at once and loads them
+// after it is shown, its refresh picture spinning until they came; a later one shows them as the session holds them.
 
 #include "dashboard/DashboardFigures.h"
 #include "frame/uBase.h"
 
 #include <QFrame>
+#include <QImage>
 
 class QGridLayout;
 class QLabel;
+class QTimer;
 class QVBoxLayout;
 
 namespace forms {
@@ -42,12 +47,17 @@ public:
     void showFigures(const dashboard::FigureRow& row);
     // What the chart shows now.
     const dashboard::DealChart& shownChart() const { return m_chart; }
+    // While the figures are being loaded (the refresh picture spins).
+    bool isLoading() const { return m_loading; }
+    // The angle the refresh picture is turned to now, in degrees (0 while nothing loads).
+    int refreshAngle() const { return m_refreshAngle; }
 
     // ---- Controls ----------------------------------------------------------------------------------------------
     QLabel* lblTitle1 = nullptr;  // the company's short name
     QLabel* lblTitle2 = nullptr;  // "欢迎[…]用户登录"
     QLabel* lbl1 = nullptr;       // date and time at creation
     TDashboardTile* imgRefresh = nullptr;
+    QLabel* imgRefreshIcon = nullptr;  // the picture inside it, turned while the figures load
 
     QLabel* lbTotalMoney = nullptr;
     QLabel* lbBalance = nullptr;
@@ -111,9 +121,17 @@ private:
     void fillCarLibraryTile(QFrame* tile, QVBoxLayout* body);
     void fillHeader();
     void showChart(const dashboard::DealChart& chart);
+    // Loads the figures anew and shows them; a load already under way is not started twice.
+    void loadFigures();
+    void setLoading(bool on);
+    void turnRefreshPicture();
     // The main window this dashboard lives in (its list forms and entries); null outside one.
     forms::EntryHost* host() const;
 
     dashboard::DealChart m_chart;
+    QImage m_refreshImage;  // the refresh picture upright
+    QTimer* m_spin = nullptr;
+    bool m_loading = false;
+    int m_refreshAngle = 0;
     dashboard::DealChartView* m_chartView = nullptr;  // owned by Chart1
 };

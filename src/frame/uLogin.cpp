@@ -361,7 +361,8 @@ void TFrmLogin::loadSessionData(const QString& corp, const QString& user, const 
     }
     ctx.chat().ThreadLogin(corp, user, password);
     progress.step(80);
-    db->GetMainUIValues();
+    // The dashboard's figures are not loaded here: the dashboard loads them once it is shown, so the main window
+    // does not wait for them.
     progress.step(90);
     db->GetMainUINews();
 }

@@ -66,7 +66,7 @@ protected:
         ResetTerminateRequest();
     }
 
-    // Logs in as the login does (company, rights, figures) and opens the dashboard in a main window.
+    // Logs in as the login does (company, rights) and opens the dashboard in a main window, which loads the figures.
     void open(const QString& user = testsupport::demo::kAdmin,
               const QString& password = testsupport::demo::kAdminPassword)
     {
@@ -74,7 +74,6 @@ protected:
         TdmApplicationDatabase& db = client.database();
         ASSERT_TRUE(db.GetCompany());
         ASSERT_TRUE(db.GetCurrentUserRights());
-        ASSERT_TRUE(db.GetMainUIValues());
         registerMainEntries(client.registry);
         registerDashboard(client.registry);
         client.registry.listForms.add({.id = QStringLiteral("PriceManage"), .make = [this](AppContext& c) -> QWidget* {
@@ -108,6 +107,8 @@ protected:
         main->resize(1280, 960);
         menu = qobject_cast<TFrmMenu*>(main->showListForm(QStringLiteral("Dashboard")));
         ASSERT_NE(menu, nullptr);
+        // The dashboard loads the figures itself (the login no longer does).
+        ASSERT_TRUE(testsupport::waitFor([&] { return !menu->isLoading() && db.kbmtblValues->recordCount() == 1; }));
         QCoreApplication::processEvents();
     }
 

@@ -423,8 +423,10 @@ TEST_F(LoginFixture, ASuccessfulLoginRunsEveryStepAndCloses)
     for (const auto& call : net->sent)
         order << (call.method == u"GetData" ? call.params.text(u"BusinessName") : call.method);
     EXPECT_EQ(order, (QStringList{QStringLiteral("Login"), QStringLiteral("GetCompanyInfo"),
-                                  QStringLiteral("GetRightsList"), QStringLiteral("GetDataForMainUI"),
-                                  QStringLiteral("GetDataForMainUI")}));
+                                  QStringLiteral("GetRightsList"), QStringLiteral("GetDataForMainUI")}));
+    // Only the news: the dashboard loads its figures itself once the main window shows it.
+    EXPECT_EQ(net->paramsOf(QStringLiteral("GetDataForMainUI"), 0).size(), 0);
+    EXPECT_EQ(net->paramsOf(QStringLiteral("GetDataForMainUI"), 11).size(), 1);
     const auto login = net->sentOf(QStringLiteral("Login")).value(0);
     EXPECT_EQ(login.params.text(u"corp"), kCorp);
     EXPECT_EQ(login.params.text(u"user"), QStringLiteral("li"));
@@ -461,7 +463,7 @@ TEST_F(LoginFixture, AFailingLoadingStepDoesNotStopTheLogin)
             || call.params.text(u"BusinessName") == u"GetDataForMainUI")
             businesses << call.params.text(u"BusinessName");
     EXPECT_EQ(businesses, (QStringList{QStringLiteral("GetCompanyInfo"), QStringLiteral("GetRightsList"),
-                                       QStringLiteral("GetDataForMainUI"), QStringLiteral("GetDataForMainUI")}))
+                                       QStringLiteral("GetDataForMainUI")}))
         << "the steps after the failed one still ran";
     EXPECT_EQ(accepted.count(), 1);
 }

@@ -9,6 +9,7 @@
 
 #include "server/Store.h"
 #include "server/areas/BalanceMoves.h"
+#include "server/areas/DashboardFigures.h"
 #include "tests/support/ChatClones.h"
 #include "tests/support/DemoAccounts.h"
 #include "tests/support/DocumentClones.h"
@@ -620,6 +621,39 @@ protected:
         return faults.join(u", "_s) + u"\n"_s + s.sql + u"\n"_s + plan.join(u'\n');
     }
 
+    // What spills to disk or reads a document table whole in the plan of a statement as it runs with `settings` set
+    // for its transaction and its working memory cut to `memory` (empty: nothing).
+    static QString pgFaultsWithin(const Statement& s, const QStringList& settings, const QString& memory)
+    {
+        QSqlQuery q(srv->db());
+        EXPECT_TRUE(q.exec(u"BEGIN"_s));
+        for (const QString& setting : settings)
+            EXPECT_TRUE(q.exec(setting)) << setting.toStdString();
+        EXPECT_TRUE(q.exec(u"SET LOCAL work_mem = '"_s + memory + u"'"_s));
+        const bool ran = q.exec(u"EXPLAIN (ANALYZE, BUFFERS) "_s + testsupport::withLiterals(s.sql, s.values));
+        QStringList plan;
+        while (ran && q.next())
+            plan << q.value(0).toString();
+        EXPECT_TRUE(q.exec(u"ROLLBACK"_s));
+        if (!ran)
+            return u"did not run: "_s + s.sql;
+        static const QRegularExpression batches(u"Batches: (\\d+)"_s);
+        static const QRegularExpression wholeTable(u"Seq Scan on (por1|opor|oipd|oipq|oidd)\\b"_s);
+        QStringList faults;
+        for (const QString& line : plan) {
+            if (line.contains(u"Disk:"_s) || line.contains(u"Disk Usage"_s) || line.contains(u"external"_s)
+                || line.contains(u"temp read"_s) || line.contains(u"temp written"_s))
+                faults << u"spills to disk: "_s + line.trimmed();
+            if (const auto m = batches.match(line); m.hasMatch() && m.captured(1).toInt() > 1)
+                faults << u"works in batches: "_s + line.trimmed();
+            if (const auto m = wholeTable.match(line); m.hasMatch())
+                faults << u"reads "_s + m.captured(1) + u" whole"_s;
+        }
+        if (faults.isEmpty())
+            return {};
+        return faults.join(u"\n"_s) + u"\n"_s + s.sql + u"\n"_s + plan.join(u'\n');
+    }
+
     // The one statement of the first page of `calls` that pages has none of pgFaultsOf's faults.
     void expectFirstPageInItsIndexOrder(const testsupport::ListCalls& calls)
     {
@@ -680,6 +714,25 @@ TEST_F(PgQueryPlansTest, TheChatsFirstPagesComeInTheOrderOfTheirIndex)
                              u"LIMIT ? OFFSET ?"_s,
                              {testsupport::demo::kUserGuid, 10, 0}})
                      .isEmpty());
+}
+
+// The dashboard's statements with the working memory of a statement cut to 256 kB: as the workshop has grown here,
+// twice as much for each of its documents as PostgreSQL's default 4 MB gives each of 100,000 (so that what does not
+// grow with the documents, such as a few owners, still fits). Planned as the server plans them (those over the
+// company's lines with the settings the dashboard sets for them), none spills to disk or reads a document table
+// whole: a statement that holds all of a company's lines or orders in memory at once outgrows it.
+TEST_F(PgQueryPlansTest, TheDashboardsStatementsKeepWithinTheirWorkingMemory)
+{
+    const auto statements = statementsOf([&] {
+        getData(u"GetDataForMainUI"_s, {u"DataAction=0"_s, u"ResultDataset=1"_s, u"VersionCode=KH"_s});
+    });
+    // The purchased parts by vehicle, the quoted and purchased parts, the enquiries of the day and their parts.
+    ASSERT_GE(statements.size(), 4u);
+    for (const Statement& s : statements) {
+        const QStringList settings = s.sql.contains(u"POR1"_s) ? server::dashboardPlanSettings() : QStringList();
+        const QString f = pgFaultsWithin(s, settings, u"256kB"_s);
+        EXPECT_TRUE(f.isEmpty()) << f.toStdString();
+    }
 }
 
 // The test's own rules find what they are meant to find: the dashboard's former quoted-parts statement and a page
