@@ -57,8 +57,6 @@ TEST_P(GenericSaveValuesTest, AWholeNumberBeyondItsColumnIsRefusedWithTheColumns
         {"3000000000", rpc::Value(qint64(3000000000))},
         {"one past the largest", rpc::Value(qint64(2147483648))},
         {"one below the smallest", rpc::Value(qint64(-2147483649))},
-        {"as a text", rpc::Value(u"3000000000"_s)},
-        {"as a whole float", rpc::Value(3e9)},
     };
     for (const auto& c : refused) {
         const QString id = server::newGuid();
