@@ -105,20 +105,24 @@ TEST_P(GenericSaveRaces, AWithdrawalChangedWhileSubmittedIsSubmittedWithTheAmoun
     }
 }
 
-// Six saves of a new department of one name at once: one is stored, the others are told the name is taken.
+// Eight saves of a new department of one name at once, for a few names: one of each name is stored, the others
+// are told the name is taken.
 TEST_P(GenericSaveRaces, ADepartmentNameIsTakenOnce)
 {
-    const QString name = u"同时新建的部门"_s;
     const QList<rpc::Field> fields{{u"DocEntry"_s, FieldType::String, 36}, {u"Name"_s, FieldType::String, 50}};
-    std::vector<RaceCall> calls;
-    for (int i = 0; i < 6; ++i)
-        calls.push_back(save(i, {{u"BCRL"_s, u"DocEntry"_s,
-                                  rpc::Delta{{rpc::Delta::Insert},
-                                             gsTable(fields, {{rpc::Value(server::newGuid()), rpc::Value(name)}})}}}));
-    const QStringList answers = texts(testsupport::raceCalls(calls));
-    EXPECT_EQ(answers.count(QString()), 1) << answers.join(u" / "_s).toStdString();
-    EXPECT_EQ(answers.count(gsNameTakenRefusal), 5) << answers.join(u" / "_s).toStdString();
-    EXPECT_EQ(srv.count(u"BCRL"_s, u"CorpID = ? AND Name = ?"_s, {gsWorkshop, name}), 1);
+    for (int round = 0; round < 4; ++round) {
+        const QString name = u"同时新建的部门%1"_s.arg(round);
+        std::vector<RaceCall> calls;
+        for (int i = 0; i < 8; ++i)
+            calls.push_back(save(i, {{u"BCRL"_s, u"DocEntry"_s,
+                                      rpc::Delta{{rpc::Delta::Insert},
+                                                 gsTable(fields, {{rpc::Value(server::newGuid()), rpc::Value(name)}})}}}));
+        const QStringList answers = texts(testsupport::raceCalls(calls));
+        const std::string seen = "round " + std::to_string(round) + ": " + answers.join(u" / "_s).toStdString();
+        EXPECT_EQ(answers.count(QString()), 1) << seen;
+        EXPECT_EQ(answers.count(gsNameTakenRefusal), 7) << seen;
+        EXPECT_EQ(srv.count(u"BCRL"_s, u"CorpID = ? AND Name = ?"_s, {gsWorkshop, name}), 1) << seen;
+    }
 }
 
 // An enquiry's pending solution accepted six times at once, each time with new ids: one new enquiry is made, and
