@@ -1,7 +1,7 @@
 // The generic save (UpdateData) meeting the business calls that decide on the same rows, sent at once to two
 // server processes on one database, on SQLite and on PostgreSQL: a withdrawal application changed while it is
-// submitted leaves the balance with exactly the amount it applies for; a department name is taken once; an
-// enquiry's solution accepted twice at once makes one new enquiry.
+// submitted leaves the balance with exactly the amount it applies for; a name of a department, a vehicle or a
+// login user is taken once; an enquiry's solution accepted twice at once makes one new enquiry.
 
 #include "platform/core/Money.h"
 #include "platform/core/Vocabulary.h"
@@ -14,6 +14,8 @@
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 using testsupport::RaceCall;
@@ -105,23 +107,51 @@ TEST_P(GenericSaveRaces, AWithdrawalChangedWhileSubmittedIsSubmittedWithTheAmoun
     }
 }
 
-// Eight saves of a new department of one name at once, for a few names: one of each name is stored, the others
-// are told the name is taken.
-TEST_P(GenericSaveRaces, ADepartmentNameIsTakenOnce)
+// Writes that decide on a name nobody has yet (there is no row to lock): eight at once for a name, for a few
+// names, through the generic save and a business: one of each name is stored, the others are told the name is
+// taken.
+TEST_P(GenericSaveRaces, ANameIsTakenOnce)
 {
     const QList<rpc::Field> fields{{u"DocEntry"_s, FieldType::String, 36}, {u"Name"_s, FieldType::String, 50}};
-    for (int round = 0; round < 4; ++round) {
-        const QString name = u"同时新建的部门%1"_s.arg(round);
-        std::vector<RaceCall> calls;
-        for (int i = 0; i < 8; ++i)
-            calls.push_back(save(i, {{u"BCRL"_s, u"DocEntry"_s,
-                                      rpc::Delta{{rpc::Delta::Insert},
-                                                 gsTable(fields, {{rpc::Value(server::newGuid()), rpc::Value(name)}})}}}));
-        const QStringList answers = texts(testsupport::raceCalls(calls));
-        const std::string seen = "round " + std::to_string(round) + ": " + answers.join(u" / "_s).toStdString();
-        EXPECT_EQ(answers.count(QString()), 1) << seen;
-        EXPECT_EQ(answers.count(gsNameTakenRefusal), 7) << seen;
-        EXPECT_EQ(srv.count(u"BCRL"_s, u"CorpID = ? AND Name = ?"_s, {gsWorkshop, name}), 1) << seen;
+    const auto newRow = [&](const QString& table, const QString& name) -> RaceChangeLog {
+        return {table, u"DocEntry"_s,
+                rpc::Delta{{rpc::Delta::Insert}, gsTable(fields, {{rpc::Value(server::newGuid()), rpc::Value(name)}})}};
+    };
+    const struct {
+        const char* name;
+        std::function<RaceCall(int call, const QString& name)> write;
+        std::function<QString(const QString& name)> refusal;
+        QString table, where;
+    } cases[] = {
+        {"a department",
+         [&](int call, const QString& name) { return save(call, {newRow(u"BCRL"_s, name)}); },
+         [](const QString&) { return gsNameTakenRefusal; }, u"BCRL"_s, u"CorpID = ? AND Name = ?"_s},
+        {"a vehicle",
+         [&](int call, const QString& name) { return save(call, {newRow(u"MCOI"_s, name)}); },
+         [](const QString& name) -> QString { return u"Result false: 车辆称呼："_s + name + u"已存在，请录入其它车辆称呼"_s; },
+         u"MCOI"_s, u"CorpID = ? AND Name = ?"_s},
+        {"a login user",
+         [&](int call, const QString& name) {
+             return business(call, u"GetUserInfoKH"_s,
+                             {u"DataAction=1"_s, u"DocEntry="_s + server::newGuid(), u"Name="_s + name,
+                              u"ShowName=同名用户"_s, u"Enabled=1"_s, u"Password=Racer2026"_s});
+         },
+         [](const QString&) { return u"Result false: 名称不能重复，请重新输入！"_s; }, u"Users"_s,
+         u"CorpGUID = ? AND UserAccount = ?"_s},
+    };
+    for (const auto& c : cases) {
+        for (int round = 0; round < 3; ++round) {
+            const QString name = u"racer%1"_s.arg(round);
+            std::vector<RaceCall> calls;
+            for (int i = 0; i < 8; ++i)
+                calls.push_back(c.write(i, name));
+            const QStringList answers = texts(testsupport::raceCalls(calls));
+            const std::string seen = std::string(c.name) + ", round " + std::to_string(round) + ": "
+                                     + answers.join(u" / "_s).toStdString();
+            EXPECT_EQ(answers.count(QString()), 1) << seen;
+            EXPECT_EQ(answers.count(c.refusal(name)), 7) << seen;
+            EXPECT_EQ(srv.count(c.table, c.where, {gsWorkshop, name}), 1) << seen;
+        }
     }
 }
 
