@@ -4,6 +4,7 @@
 
 #include "platform/core/Money.h"
 #include "tests/support/DemoAccounts.h"
+#include "tests/support/RaceClients.h"
 #include "tests/support/ServerFixture.h"
 
 #include <gtest/gtest.h>
@@ -31,13 +32,9 @@ protected:
                     {u"ApplyMoney"_s, FieldType::Currency, 0},
                     {u"PayKind"_s, FieldType::Integer, 0}};
         t.rows = {{rpc::Value(id), rpc::Value(Money::fromInteger(10)), payKind}};
-        rpc::Record p;
-        p.set(u"TableName0"_s, u"BCPL14"_s);
-        p.set(u"KeyField0"_s, u"DocEntry"_s);
-        p.set(u"Delta0"_s, rpc::deltaToValue(rpc::Delta{{rpc::Delta::Insert}, t}));
-        p.set(u"UpdateCount"_s, qint64(1));
-        p.set(u"SessionKey"_s, key);
-        const rpc::Reply r = srv.call(u"/$Business"_s, u"UpdateData"_s, p);
+        const rpc::Request save =
+            testsupport::updateDataRequest({{u"BCPL14"_s, u"DocEntry"_s, rpc::Delta{{rpc::Delta::Insert}, t}}}, key);
+        const rpc::Reply r = srv.call(u"/$Business"_s, save.method, save.params);
         EXPECT_FALSE(r.isError()) << (r.error ? r.error->text.toStdString() : std::string());
         return r.result.record();
     }
