@@ -3,6 +3,7 @@
 #include "server/KeptStatements.h"
 #include "server/Registry.h"
 
+#include <QCryptographicHash>
 #include <QHash>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -17,8 +18,12 @@
 #include <poll.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <limits>
+#include <thread>
 
 namespace server {
 
@@ -319,7 +324,7 @@ QSqlDatabase Store::db()
         d.setConnectOptions(options.join(u';'));
     } else {
         d.setDatabaseName(m_location);
-        d.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+        d.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyWaitMs));
     }
     if (!d.open())
         throw DbError("cannot open the database: " + d.lastError().text().toStdString());
@@ -352,6 +357,8 @@ QSqlDatabase Store::db()
             in.cancel = PQgetCancel(conn);
     } else if (!pg && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
         in.sqlite = *static_cast<sqlite3* const*>(handle.data());
+        // Replaces the driver's busy time-out with a wait of the same length that a stop ends.
+        sqlite3_busy_handler(static_cast<sqlite3*>(in.sqlite), &Store::busyWait, this);
     }
     if (in.cancel || in.sqlite)
         m_interrupts.insert(name, in);
@@ -365,8 +372,33 @@ void Store::forgetHandle(const QString& name)
         PQfreeCancel(static_cast<PGcancel*>(in.cancel));
 }
 
+// A wait for the write lock runs on the thread of the connection that waits: its start is the thread's own.
+thread_local std::chrono::steady_clock::time_point t_busySince;
+thread_local quint64 t_busyInterruptions = 0;
+
+int Store::busyWait(void* store, int attempt)
+{
+    const auto* self = static_cast<const Store*>(store);
+    const auto now = std::chrono::steady_clock::now();
+    if (attempt == 0) {
+        t_busySince = now;
+        t_busyInterruptions = self->m_interruptions.load();
+    }
+    if (self->m_interruptions.load() != t_busyInterruptions)
+        return 0;
+    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(now - t_busySince).count();
+    if (waited >= kBusyWaitMs)
+        return 0;
+    // Short at first (a write lock is mostly held for a moment), then in steps short enough to see a stop.
+    static constexpr int kSteps[] = {1, 2, 5, 10, 15, 20, 25};
+    const int step = attempt < int(std::size(kSteps)) ? kSteps[attempt] : 25;
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::min<qint64>(step, kBusyWaitMs - waited)));
+    return 1;
+}
+
 void Store::interrupt()
 {
+    m_interruptions.fetch_add(1);
     QMutexLocker lock(&m_mutex);
     for (const Interrupt& in : std::as_const(m_interrupts)) {
         if (in.sqlite) {
@@ -715,6 +747,18 @@ QString forUpdate(const QSqlDatabase& db, const QString& alias)
     if (!isPostgresDb(db))
         return {};
     return alias.isEmpty() ? u" FOR UPDATE"_s : u" FOR UPDATE OF "_s + alias;
+}
+
+void lockName(QSqlDatabase db, const QString& name)
+{
+    if (!isPostgresDb(db))
+        return;
+    // Two 32-bit keys of the name's hash: a collision only makes two unrelated writes wait for each other.
+    const QByteArray hash = QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha1);
+    qint32 a = 0, b = 0;
+    std::memcpy(&a, hash.constData(), sizeof a);
+    std::memcpy(&b, hash.constData() + sizeof a, sizeof b);
+    exec(db, u"SELECT pg_advisory_xact_lock(?, ?)"_s, {a, b});
 }
 
 qint64 nextNumber(QSqlDatabase db, const QString& counter, const std::function<qint64()>& start)

@@ -62,8 +62,11 @@ public:
     void closeAll();
     // Stops the statements running on any connection of the store now, from any thread (SQLite: interrupted;
     // PostgreSQL: cancelled on the server): they fail, and the calls that ran them roll back and end. For a stop
-    // that must not wait for a long query.
+    // that must not wait for a long query. A SQLite statement waiting for another connection's write lock gives
+    // up as well (SQLite's own interruption does not reach a wait for a lock).
     void interrupt();
+    // How long a SQLite statement waits for another connection's write lock before it fails.
+    static constexpr int kBusyWaitMs = 10000;
     // The SQLite file, or the connection text (never holds a password).
     QString location() const { return m_location; }
     QString columnType(FieldType type) const;
@@ -87,6 +90,9 @@ private:
         void* cancel = nullptr;  // PGcancel*
     };
     QHash<QString, Interrupt> m_interrupts;  // by connection name; under m_mutex
+    // Counts interrupt(): a wait for SQLite's write lock that sees it move ends.
+    std::atomic<quint64> m_interruptions{0};
+    static int busyWait(void* store, int attempt);
     void forgetHandle(const QString& name);   // with m_mutex held
 };
 
@@ -186,6 +192,12 @@ void claimWrite(QSqlDatabase db);
 // The row lock of a SELECT that a write decides on: " FOR UPDATE" (of the table `alias` when the statement joins
 // others) on PostgreSQL; empty on SQLite, whose write transaction holds the database's write lock already.
 QString forUpdate(const QSqlDatabase& db, const QString& alias = {});
+
+// A lock on a name for the rest of the transaction, for a write that decides on rows that are not there (no
+// other row of the company has this name yet): every write that decides on the same absence takes the same
+// name first. PostgreSQL: an advisory lock of the transaction; SQLite: nothing, its write transaction holds
+// the database's write lock already.
+void lockName(QSqlDatabase db, const QString& name);
 
 // The next number of a counter (document numbers and the like), correct with any number of server processes
 // writing at once: the counter row is locked by the update. `start` gives the last number in use when the

@@ -1,6 +1,8 @@
 // The functions of "/$System": login, version check, text submission, upload and download, VIN decoding, SMS.
 
+#include "platform/core/FileGroups.h"
 #include "server/FileAccess.h"
+#include "server/JpegCheck.h"
 #include "server/PlatformServer.h"
 
 #include "platform/core/RightIds.h"
@@ -236,10 +238,14 @@ rpc::Value upload(FunctionContext& c)
     if (!stream || !stream->isBytes())
         return failReply(u"输入参数不能为空！"_s);
     const QByteArray bytes = stream->bytes();
-    if (const QString why = registrationUploadRefusal(c, kind, bytes); !why.isEmpty())
+    if (const QString why = registrationUploadRefusal(c, kind); !why.isEmpty())
         return failReply(why);
     if (bytes.size() > o.maxUploadBytes)
         return failReply(u"上传文件不能大于5M"_s);
+    // A picture is taken for what it claims to be only once it decodes as one: the client makes every picture a
+    // JPEG before it uploads it. (The chat's kind of picture also carries the files sent in a conversation.)
+    if ((kind == kFgRegistration || filegroups::isFileGroup(kind)) && !isDecodableJpeg(bytes))
+        return failReply(u"上传的图片不是JPG格式的图片。"_s);
 
     const QString fileId = newGuid();
     QSaveFile f(c.server.filesDir() + u"/uploads/"_s + fileId);

@@ -8,6 +8,7 @@
 #include <QSqlQuery>
 
 #include <cmath>
+#include <limits>
 
 namespace server {
 
@@ -19,6 +20,13 @@ struct Refusal {
     QString message;
 };
 
+bool fitsColumn(qint64 n, FieldType type)
+{
+    if (type == FieldType::LargeInt)
+        return true;
+    return n >= std::numeric_limits<qint32>::min() && n <= std::numeric_limits<qint32>::max();
+}
+
 // The bound value for a column, or a refusal when the value cannot be one of that column's type.
 QVariant bindValue(const rpc::Value& v, const Column& col)
 {
@@ -27,12 +35,17 @@ QVariant bindValue(const rpc::Value& v, const Column& col)
     bool ok = true;
     switch (col.type) {
     case FieldType::Integer:
-    case FieldType::LargeInt:
-        if (v.isFloat() && v.floatValue() != std::floor(v.floatValue()))
+    case FieldType::LargeInt: {
+        if (v.isFloat() && v.floatValue() != std::floor(v.floatValue())) {
             ok = false;
-        else
-            v.toInteger(&ok);
+            break;
+        }
+        const qint64 n = v.toInteger(&ok);
+        // The same limit on both engines: a 32-bit column of PostgreSQL would refuse what SQLite stores.
+        if (ok && !fitsColumn(n, col.type))
+            throw Refusal{QStringLiteral("字段数值超出范围：") + col.name};
         break;
+    }
     case FieldType::Float:
         v.toDouble(&ok);
         break;
@@ -108,12 +121,14 @@ void checkCompanyCell(const Plan& p, const QList<rpc::Value>& row, const Session
         throw Refusal{QStringLiteral("不能修改其他企业的数据。")};
 }
 
-// "yes" when the row exists and is the caller's; a row of another company counts as not there for the caller.
+// Whether the row exists and is the caller's; a row of another company counts as not there for the caller. The
+// row is locked from here to the end of the call, so what the checks read of it stays as they read it until it
+// is written.
 enum class Owner { Missing, Mine, Other };
 Owner ownerOf(QSqlDatabase db, const Plan& p, const QString& key, const Session& s)
 {
     QSqlQuery q = exec(db, u"SELECT " + p.def->companyColumn + u" FROM " + p.def->name + u" WHERE " + p.rule->keyField
-                               + u" = ?",
+                               + u" = ?" + forUpdate(db),
                        {key});
     if (!q.next())
         return Owner::Missing;
@@ -145,8 +160,9 @@ void checkParents(QSqlDatabase db, const Plan& p, int action, const QHash<QStrin
         const TableDef* parent = registry.table(link.parentTable);
         bool mine = false;
         if (!parentId.isEmpty()) {
+            // Locked, so the parent cannot be taken away or change hands before the child is written.
             QSqlQuery q = exec(db, u"SELECT 1 FROM " + parent->name + u" WHERE " + parent->keyField + u" = ? AND "
-                                       + parent->companyColumn + u" = ?",
+                                       + parent->companyColumn + u" = ?" + forUpdate(db),
                                {parentId, s.corpGuid});
             mine = q.next();
         }
@@ -219,9 +235,15 @@ void applyLog(QSqlDatabase db, const Plan& p, const rpc::Delta& log, const Sessi
                 cols << def.column(name)->name;
                 values << s.userGuid;
             }
-            exec(db, u"INSERT INTO " + def.name + u" (" + cols.join(QStringLiteral(", ")) + u") VALUES ("
-                         + QStringList(QList<QString>(cols.size(), QStringLiteral("?"))).join(QStringLiteral(", ")) + u')',
-                 values);
+            // Another call may have inserted the key since it was found missing (there is no row to lock yet).
+            QSqlQuery inserted =
+                exec(db, u"INSERT INTO " + def.name + u" (" + cols.join(QStringLiteral(", ")) + u") VALUES ("
+                             + QStringList(QList<QString>(cols.size(), QStringLiteral("?"))).join(QStringLiteral(", "))
+                             + u") ON CONFLICT DO NOTHING",
+                     values);
+            if (inserted.numRowsAffected() != 1)
+                throw Refusal{QStringLiteral("记录已存在：") + key};
+            inserted.finish();
             afterWrite(db, p, action, row, nullptr, s, callState);
             break;
         }
@@ -247,9 +269,12 @@ void applyLog(QSqlDatabase db, const Plan& p, const rpc::Delta& log, const Sessi
             if (sets.isEmpty())
                 break;
             values << key << s.corpGuid;
-            exec(db, u"UPDATE " + def.name + u" SET " + sets.join(QStringLiteral(", ")) + u" WHERE " + keyCol
-                         + u" = ? AND " + def.companyColumn + u" = ?",
-                 values);
+            QSqlQuery updated = exec(db, u"UPDATE " + def.name + u" SET " + sets.join(QStringLiteral(", ")) + u" WHERE "
+                                             + keyCol + u" = ? AND " + def.companyColumn + u" = ?",
+                                     values);
+            if (updated.numRowsAffected() != 1)
+                throw Refusal{QStringLiteral("记录不存在或不属于当前企业：") + key};
+            updated.finish();
             afterWrite(db, p, action, newRow, &oldRow, s, callState);
             break;
         }
@@ -259,8 +284,12 @@ void applyLog(QSqlDatabase db, const Plan& p, const rpc::Delta& log, const Sessi
             if (ownerOf(db, p, key, s) != Owner::Mine)
                 throw Refusal{QStringLiteral("记录不存在或不属于当前企业：") + key};
             checkRow(db, p, action, row, nullptr, s, registry, callState);
-            exec(db, u"DELETE FROM " + def.name + u" WHERE " + keyCol + u" = ? AND " + def.companyColumn + u" = ?",
-                 {key, s.corpGuid});
+            QSqlQuery deleted = exec(db, u"DELETE FROM " + def.name + u" WHERE " + keyCol + u" = ? AND "
+                                             + def.companyColumn + u" = ?",
+                                     {key, s.corpGuid});
+            if (deleted.numRowsAffected() != 1)
+                throw Refusal{QStringLiteral("记录不存在或不属于当前企业：") + key};
+            deleted.finish();
             break;
         }
         default:
@@ -279,7 +308,9 @@ rpc::Record applyUpdateData(const rpc::Record& args, const Session& session, QSq
     if (!ok || count < 1 || count > kMaxLogs)
         return failReply(QStringLiteral("提交的修改数量不正确。"));
     try {
-        Transaction tx(db);
+        // The replay claim and the write transaction come before the first read: every row the checks decide on is
+        // read locked (see ownerOf, checkParents and the areas' row checks).
+        WriteTransaction tx(db);
         QVariantHash callState;
         for (qint64 i = 0; i < count; ++i) {
             const QString n = QString::number(i);

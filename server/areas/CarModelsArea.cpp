@@ -113,11 +113,14 @@ rpc::Record saveCustomModel(CallContext& c)
     if (!guid::isGuidText(id) || !filled || name.trimmed().isEmpty() || name.size() > 4 * kFieldMax + 10)
         return failReply(kBadInput);
 
-    Transaction t(c.db);
-    QSqlQuery owner = exec(c.db, u"SELECT CorpID FROM CarModelCustom WHERE DocEntry = ?"_s, {id});
+    // Two saves of one new model both find no row to lock: they wait for each other on its id.
+    WriteTransaction t(c.db);
+    lockName(c.db, u"CarModelCustom/"_s + id);
+    QSqlQuery owner = exec(c.db, u"SELECT CorpID FROM CarModelCustom WHERE DocEntry = ?"_s + forUpdate(c.db), {id});
     if (owner.next()) {
         if (owner.value(0).toString() != c.session.corpGuid)
             return failReply(kBadInput);
+        owner.finish();
         exec(c.db, u"DELETE FROM CarModelCustom WHERE DocEntry = ? AND CorpID = ?"_s, {id, c.session.corpGuid});
     }
     values.prepend(id);

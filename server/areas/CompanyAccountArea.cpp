@@ -282,8 +282,10 @@ QString checkApplication(const RowCheckContext& r)
     if (r.action == rpc::Delta::Delete)
         return text::noDelete;
     if (r.action == rpc::Delta::Update) {
-        QSqlQuery q = exec(r.db, u"SELECT State FROM BCPL14 WHERE DocEntry = ?"_s,
-                           {r.row.value(u"DocEntry"_s).toText()});
+        // Read locked: a submit of the same application waits until this change is written, and one that came
+        // first is seen here.
+        QSqlQuery q = exec(r.db, u"SELECT State FROM BCPL14 WHERE DocEntry = ? AND CorpID = ?"_s + forUpdate(r.db),
+                           {r.row.value(u"DocEntry"_s).toText(), r.session.corpGuid});
         if (!q.next() || q.value(0).toInt() != Stored)
             return text::submitted;
     }

@@ -168,10 +168,14 @@ rpc::Record setDefaultAddress(CallContext& c)
     const QString flag = c.params.value(u"IsDef").trimmed();
     if (flag != u"0" && flag != u"1")
         return failReply(text::badInput);
-    QSqlQuery q = exec(c.db, u"SELECT 1 FROM BCPL4 WHERE DatarowID = ? AND CorpID = ?"_s, {bound(id), c.session.corpGuid});
+    // One default at a time: two addresses made the default at once would each clear the other's flag first.
+    WriteTransaction t(c.db);
+    lockName(c.db, u"BCPL4.isdef/"_s + c.session.corpGuid);
+    QSqlQuery q = exec(c.db, u"SELECT 1 FROM BCPL4 WHERE DatarowID = ? AND CorpID = ?"_s + forUpdate(c.db),
+                       {bound(id), c.session.corpGuid});
     if (!q.next())
         return failReply(text::badInput);
-    Transaction t(c.db);
+    q.finish();
     if (flag == u"1")
         exec(c.db, u"UPDATE BCPL4 SET isdef = 0 WHERE CorpID = ? AND DatarowID <> ?"_s, {c.session.corpGuid, id});
     exec(c.db, u"UPDATE BCPL4 SET isdef = ? WHERE DatarowID = ? AND CorpID = ?"_s,

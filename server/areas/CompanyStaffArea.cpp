@@ -48,9 +48,12 @@ const QString kStaffColumns =
 const QString kDepartmentColumns = u"DocEntry, DocNum, CDocNum, Name, ParentID, Remark, Credate, CorpID, Status, creMan"_s;
 constexpr int kMaxDepartmentsAsked = 2000;
 
-bool ownRow(CallContext& c, const QString& table, const QString& id)
+// `locked`: for a write that decides on the row, which then stays until the write commits.
+bool ownRow(CallContext& c, const QString& table, const QString& id, bool locked = false)
 {
-    QSqlQuery q = exec(c.db, u"SELECT 1 FROM "_s + table + u" WHERE DocEntry = ? AND CorpID = ?"_s,
+    QSqlQuery q = exec(c.db,
+                       u"SELECT 1 FROM "_s + table + u" WHERE DocEntry = ? AND CorpID = ?"_s
+                           + (locked ? forUpdate(c.db) : QString()),
                        {bound(id), c.session.corpGuid});
     return q.next();
 }
@@ -97,12 +100,14 @@ rpc::Record departmentsNamed(CallContext& c, bool others)
 rpc::Record deleteDepartment(CallContext& c)
 {
     const QString id = c.params.value(u"DocEntry").trimmed();
-    if (!ownRow(c, kDepartments, id))
+    // Locked: a department saved under this one waits for the delete (its parent is read locked) or came first.
+    WriteTransaction t(c.db);
+    if (!ownRow(c, kDepartments, id, true))
         return failReply(text::badInput);
     QSqlQuery children = exec(c.db, u"SELECT 1 FROM BCRL WHERE ParentID = ? AND CorpID = ?"_s, {id, c.session.corpGuid});
     if (children.next())
         return failReply(text::departmentHasChildren);
-    Transaction t(c.db);
+    children.finish();
     exec(c.db, u"DELETE FROM BCFL WHERE DepID = ? AND CorpID = ?"_s, {id, c.session.corpGuid});
     exec(c.db, u"DELETE FROM BCRL WHERE DocEntry = ? AND CorpID = ?"_s, {id, c.session.corpGuid});
     t.commit();
@@ -147,6 +152,8 @@ QString checkDepartmentRow(const RowCheckContext& r)
         const QString name = cell(r.row, u"Name"_s);
         if (name.isEmpty())
             return text::departmentNameMissing;
+        // No row to lock says that a name is free: the saves that name departments wait for each other here.
+        lockName(r.db, u"BCRL.Name/"_s + r.session.corpGuid);
         QSqlQuery q = exec(r.db, u"SELECT 1 FROM BCRL WHERE CorpID = ? AND Name = ? AND DocEntry <> ?"_s,
                            {r.session.corpGuid, name, id});
         if (q.next())
@@ -154,7 +161,8 @@ QString checkDepartmentRow(const RowCheckContext& r)
     }
     const QString parent = cell(r.row, u"ParentID"_s);
     if (!parent.isEmpty()) {
-        QSqlQuery q = exec(r.db, u"SELECT 1 FROM BCRL WHERE DocEntry = ? AND CorpID = ?"_s, {parent, r.session.corpGuid});
+        QSqlQuery q = exec(r.db, u"SELECT 1 FROM BCRL WHERE DocEntry = ? AND CorpID = ?"_s + forUpdate(r.db),
+                           {parent, r.session.corpGuid});
         if (!q.next())
             return text::parentMissing;
         if (isSelfOrBelow(r.db, r.session.corpGuid, id, parent))

@@ -221,8 +221,10 @@ rpc::Record copyPictures(CallContext& c)
 
     QStringList written;
     try {
-        Transaction t(c.db);
+        WriteTransaction t(c.db);
         for (const CopyItem& item : std::as_const(items)) {
+            // A copy made meanwhile by another call is found here, not made twice.
+            lockName(c.db, u"ImageCopies/"_s + item.link + u'/' + item.target);
             QSqlQuery done = exec(c.db, u"SELECT 1 FROM ImageCopies WHERE SourceLink = ? AND TargetDoc = ?"_s,
                                   {item.link, item.target});
             if (done.next())

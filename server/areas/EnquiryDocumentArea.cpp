@@ -78,9 +78,13 @@ struct EnquiryState {
     QString inqStats;
     QString docNum;
 };
-std::optional<EnquiryState> enquiryState(QSqlDatabase db, const QString& id, const QString& corp)
+// `locked`: for a write that decides on the state, which then stays as read until the write commits.
+std::optional<EnquiryState> enquiryState(QSqlDatabase db, const QString& id, const QString& corp, bool locked = false)
 {
-    QSqlQuery q = exec(db, u"SELECT Status, InqStats, DocNum FROM OIDD WHERE DocEntry = ? AND CorpGUID = ?"_s, {id, corp});
+    QSqlQuery q = exec(db,
+                       u"SELECT Status, InqStats, DocNum FROM OIDD WHERE DocEntry = ? AND CorpGUID = ?"_s
+                           + (locked ? forUpdate(db) : QString()),
+                       {id, corp});
     if (!q.next())
         return std::nullopt;
     return EnquiryState{q.value(0).toString(), q.value(1).toString(), q.value(2).toString()};
@@ -172,8 +176,8 @@ rpc::Record numberDocument(CallContext& c)
         return failReply(u"参数格式错误：InquiryDocEntry"_s);
     if (status != codes::recDraft && status != codes::recLive)
         return failReply(u"参数格式错误：InquiryStatus"_s);
-    Transaction tx(c.db);
-    const std::optional<EnquiryState> state = enquiryState(c.db, id, c.session.corpGuid);
+    WriteTransaction tx(c.db);
+    const std::optional<EnquiryState> state = enquiryState(c.db, id, c.session.corpGuid, true);
     if (!state)
         return failReply(kNoEnquiry);
     // A retried request finds its work done; any other state is not one this request may leave.
@@ -196,7 +200,8 @@ rpc::Record releaseDocument(CallContext& c)
     const QString id = c.params.value(u"InquiryID").trimmed();
     if (!guid::isGuidText(id))
         return failReply(u"参数格式错误：InquiryID"_s);
-    const std::optional<EnquiryState> state = enquiryState(c.db, id, c.session.corpGuid);
+    WriteTransaction tx(c.db);
+    const std::optional<EnquiryState> state = enquiryState(c.db, id, c.session.corpGuid, true);
     if (!state)
         return failReply(kNoEnquiry);
     if (state->status != codes::recLive || state->inqStats != codes::pstPending)
@@ -204,6 +209,7 @@ rpc::Record releaseDocument(CallContext& c)
     // The submission time opens the enquiry to the suppliers' quotations.
     exec(c.db, u"UPDATE OIDD SET CmplDate = COALESCE(CmplDate, ?) WHERE DocEntry = ? AND CorpGUID = ?"_s,
          {rpc::dateTimeToWire(QDateTime::currentDateTime()), id, c.session.corpGuid});
+    tx.commit();
     return okReply();
 }
 
@@ -228,7 +234,7 @@ QString submittedKey(const QString& id)
 // Whether the lines of an enquiry may change in this call: a draft, or one this call's header change submits.
 QString linesEditable(const RowCheckContext& c, const QString& enquiryId)
 {
-    const std::optional<EnquiryState> state = enquiryState(c.db, enquiryId, c.session.corpGuid);
+    const std::optional<EnquiryState> state = enquiryState(c.db, enquiryId, c.session.corpGuid, true);
     if (!state)
         return kNoEnquiry;
     if (!isDraft(state->status) && !(c.callState && c.callState->contains(submittedKey(enquiryId))))
@@ -243,7 +249,8 @@ QString checkVehicle(const RowCheckContext& c)
     const QString vehicle = textOf(c.row, u"KQOwnID"_s);
     if (vehicle.isEmpty() || !changed(c, u"KQOwnID"_s))
         return {};
-    QSqlQuery q = exec(c.db, u"SELECT 1 FROM MCOI WHERE DocEntry = ? AND CorpID = ?"_s, {vehicle, c.session.corpGuid});
+    QSqlQuery q = exec(c.db, u"SELECT 1 FROM MCOI WHERE DocEntry = ? AND CorpID = ?"_s + forUpdate(c.db),
+                       {vehicle, c.session.corpGuid});
     return q.next() ? QString() : u"车辆不存在或不属于当前企业。"_s;
 }
 
@@ -264,7 +271,7 @@ QString checkHeader(const RowCheckContext& c)
             return u"询价单状态不正确。"_s;
         return checkVehicle(c);
     }
-    const std::optional<EnquiryState> state = enquiryState(c.db, id, c.session.corpGuid);
+    const std::optional<EnquiryState> state = enquiryState(c.db, id, c.session.corpGuid, true);
     if (!state)
         return kNoEnquiry;
     if (!isDraft(state->status))
@@ -311,7 +318,7 @@ QString checkLine(const RowCheckContext& c)
     QString enquiryId = textOf(c.row, u"InquiryID"_s);
     if (c.action != rpc::Delta::Insert) {
         // The stored line says which enquiry it belongs to; a change log cannot move it to another.
-        QSqlQuery q = exec(c.db, u"SELECT InquiryID FROM OIPD WHERE DocEntry = ? AND CorpGUID = ?"_s,
+        QSqlQuery q = exec(c.db, u"SELECT InquiryID FROM OIPD WHERE DocEntry = ? AND CorpGUID = ?"_s + forUpdate(c.db),
                            {id, c.session.corpGuid});
         const QString stored = q.next() ? q.value(0).toString() : QString();
         if (c.row.contains(u"InquiryID"_s) && enquiryId != stored)
@@ -329,7 +336,8 @@ QString checkConfig(const RowCheckContext& c)
     QString lineId = textOf(c.row, u"DocEntry"_s);
     QString enquiryId = textOf(c.row, u"InquiryID"_s);
     if (c.action != rpc::Delta::Insert) {
-        QSqlQuery q = exec(c.db, u"SELECT DocEntry, InquiryID FROM OIPD3 WHERE DatarowID = ? AND CorpGUID = ?"_s,
+        QSqlQuery q = exec(c.db,
+                           u"SELECT DocEntry, InquiryID FROM OIPD3 WHERE DatarowID = ? AND CorpGUID = ?"_s + forUpdate(c.db),
                            {id, c.session.corpGuid});
         const QString storedLine = q.next() ? q.value(0).toString() : QString();
         const QString storedEnquiry = q.isValid() ? q.value(1).toString() : QString();
@@ -340,7 +348,7 @@ QString checkConfig(const RowCheckContext& c)
         enquiryId = storedEnquiry;
     }
     // The line must be one of the enquiry the row names (it may have been added earlier in this same call).
-    QSqlQuery line = exec(c.db, u"SELECT InquiryID FROM OIPD WHERE DocEntry = ? AND CorpGUID = ?"_s,
+    QSqlQuery line = exec(c.db, u"SELECT InquiryID FROM OIPD WHERE DocEntry = ? AND CorpGUID = ?"_s + forUpdate(c.db),
                           {lineId, c.session.corpGuid});
     if (!line.next() || line.value(0).toString() != enquiryId)
         return u"上级单据不存在或不属于当前企业："_s + lineId;

@@ -180,7 +180,9 @@ rpc::Record remarkLog(CallContext& c, int kind)
     if (remark.isEmpty())
         return failReply(kBlankRemark);
     {
-        Transaction t(c.db);
+        // The next serial number is read after the line's remarks are locked, so two remarks never share one.
+        WriteTransaction t(c.db);
+        lockName(c.db, u"LineRemarks/"_s + lineId);
         QSqlQuery who = exec(c.db, u"SELECT UserShowName FROM Users WHERE UserGUID = ? AND CorpGUID = ?"_s,
                              {c.session.userGuid, c.session.corpGuid});
         const QString name = who.next() ? who.value(0).toString() : QString();

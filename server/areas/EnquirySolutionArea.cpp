@@ -57,9 +57,12 @@ struct Header {
     QString lastLkId;
 };
 
-std::optional<Header> headerOf(CallContext& c, const QString& id)
+// `locked`: for a write that decides on the header, which then stays as read until the write commits.
+std::optional<Header> headerOf(CallContext& c, const QString& id, bool locked = false)
 {
-    QSqlQuery q = exec(c.db, u"SELECT Status, InqStats, SubEqSt, LastLkID FROM OIDD WHERE DocEntry = ? AND CorpGUID = ?"_s,
+    QSqlQuery q = exec(c.db,
+                       u"SELECT Status, InqStats, SubEqSt, LastLkID FROM OIDD WHERE DocEntry = ? AND CorpGUID = ?"_s
+                           + (locked ? forUpdate(c.db) : QString()),
                        {bound(id), c.session.corpGuid});
     if (!q.next())
         return std::nullopt;
@@ -253,8 +256,9 @@ std::optional<QString> acceptedEnquiry(CallContext& c, const QString& oldId)
 
 rpc::Record acceptOnce(CallContext& c, const QString& oldId, const QString& newId, const QString& linkId)
 {
-    Transaction t(c.db);
-    const std::optional<Header> old = headerOf(c, oldId);
+    // The old enquiry is locked before anything is read: a second accept waits here and then finds it accepted.
+    WriteTransaction t(c.db);
+    const std::optional<Header> old = headerOf(c, oldId, true);
     if (!old)
         return failReply(badParam(u"OldOrderID"_s));
     if (acceptedEnquiry(c, oldId))

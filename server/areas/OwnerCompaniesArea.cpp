@@ -39,9 +39,11 @@ const QString kPersonColumns =
     u"DatarowID, DocEntry, DirtName, DirtJob, IDCard, Birthday, DirtPhn1, DirtPhn2, DirtPhn3, DirtTel1, DirtTel2, "
     u"DirtTel3, DirtQQ, DirtEmal, Address, PostCode, AreaCode, Status, creMan"_s;
 
-bool ownCompany(CallContext& c, const QString& id)
+// `locked`: for a write that decides on the company, which then stays until the write commits.
+bool ownCompany(CallContext& c, const QString& id, bool locked = false)
 {
-    QSqlQuery q = exec(c.db, u"SELECT 1 FROM MCOC WHERE DocEntry = ? AND CorpID = ?"_s, {bound(id), c.session.corpGuid});
+    QSqlQuery q = exec(c.db, u"SELECT 1 FROM MCOC WHERE DocEntry = ? AND CorpID = ?"_s + (locked ? forUpdate(c.db) : QString()),
+                       {bound(id), c.session.corpGuid});
     return q.next();
 }
 
@@ -101,9 +103,10 @@ rpc::Record companyChoice(CallContext& c)
 rpc::Record deleteCompany(CallContext& c)
 {
     const QString id = c.params.value(u"DocEntry").trimmed();
-    if (!ownCompany(c, id))
+    // Locked: a person saved under the company waits for the delete (its parent is read locked) or came first.
+    WriteTransaction t(c.db);
+    if (!ownCompany(c, id, true))
         return failReply(kBadInput);
-    Transaction t(c.db);
     exec(c.db, u"DELETE FROM MCOC1 WHERE DocEntry = ? AND CorpID = ?"_s, {id, c.session.corpGuid});
     exec(c.db, u"DELETE FROM MCOC WHERE DocEntry = ? AND CorpID = ?"_s, {id, c.session.corpGuid});
     t.commit();

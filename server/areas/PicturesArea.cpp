@@ -267,12 +267,14 @@ rpc::Record listPairs(CallContext& c, bool byGroup)
     return okReply({small, large});
 }
 
-// A file the caller's company uploaded and that no pair uses yet.
+// A file the caller's company uploaded and that no pair uses yet. The file's row is locked until the pair is
+// stored, so a second registration of the file waits and then finds it used.
 bool freeOwnFile(CallContext& c, const QString& fileId)
 {
     if (!guid::isGuidText(fileId))
         return false;
-    QSqlQuery own = exec(c.db, u"SELECT 1 FROM Files WHERE FileID = ? AND CorpGUID = ?"_s, {fileId, c.session.corpGuid});
+    QSqlQuery own = exec(c.db, u"SELECT 1 FROM Files WHERE FileID = ? AND CorpGUID = ?"_s + forUpdate(c.db),
+                         {fileId, c.session.corpGuid});
     if (!own.next())
         return false;
     QSqlQuery used = exec(c.db, u"SELECT 1 FROM ImagePairs WHERE LargeID = ? OR SmallID = ?"_s, {fileId, fileId});
@@ -290,12 +292,16 @@ rpc::Record registerPair(CallContext& c)
     const QString group = c.params.value(u"FilGrpID").trimmed();
     if (large == smallId || !guid::isGuidText(link) || !guid::isGuidText(doc) || !filegroups::isFileGroup(group))
         return failReply(kPicturesBadInput);
-    if (!freeOwnFile(c, large) || !freeOwnFile(c, smallId))
-        return failReply(kPicturesBadInput);
+    WriteTransaction t(c.db);
+    // The files in one order whichever is the large one, so two registrations of one pair cannot wait on each other.
+    for (const QString& file : large < smallId ? QStringList{large, smallId} : QStringList{smallId, large})
+        if (!freeOwnFile(c, file))
+            return failReply(kPicturesBadInput);
+    lockName(c.db, u"ImagePairs/"_s + link);
     QSqlQuery taken = exec(c.db, u"SELECT 1 FROM ImagePairs WHERE LinkNum = ?"_s, {link});
     if (taken.next())
         return failReply(kPicturesBadInput);
-    Transaction t(c.db);
+    taken.finish();
     // Where the document's kind is known, the caller must share the document, and both files are served to the
     // companies that share it; otherwise the pictures stay the caller's own.
     if (c.registry.fileLinkKind(group)) {

@@ -5,7 +5,6 @@
 
 #include "server/areas/RegistrationArea.h"
 
-#include "server/JpegCheck.h"
 #include "server/ParamText.h"
 #include "server/PlatformServer.h"
 #include "server/ReplyTables.h"
@@ -117,7 +116,7 @@ void registerRegistrationArea(Registry& r)
                 {}});
 }
 
-QString registrationUploadRefusal(FunctionContext& c, const QString& kind, const QByteArray& bytes)
+QString registrationUploadRefusal(FunctionContext& c, const QString& kind)
 {
     const ServerOptions& o = c.server.options();
     if (!c.session) {
@@ -128,8 +127,6 @@ QString registrationUploadRefusal(FunctionContext& c, const QString& kind, const
                                           o.registrationWindowSeconds))
             return kTooOften;
     }
-    if (kind == kFgRegistration && bytes.size() <= o.maxUploadBytes && !isDecodableJpeg(bytes))
-        return u"上传的图片不是JPG格式的图片。"_s;
     return {};
 }
 

@@ -20,8 +20,8 @@ void registerRegistrationArea(Registry& r);
 // "SubmitText" of an identified client: the registration text checked field by field and stored for review.
 rpc::Value submitRegistration(FunctionContext& c);
 
-// The refusal of an upload made before login or of a registration picture, checked before it is stored; empty
-// when the upload may be stored. `kind` and the bytes are those of the call.
-QString registrationUploadRefusal(FunctionContext& c, const QString& kind, const QByteArray& bytes);
+// The refusal of an upload made before login, checked before it is stored; empty when the upload may be stored.
+// `kind` is the call's.
+QString registrationUploadRefusal(FunctionContext& c, const QString& kind);
 
 } // namespace server

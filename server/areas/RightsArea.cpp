@@ -133,7 +133,10 @@ rpc::Record saveRights(CallContext& c)
 {
     const QString user = c.params.value(u"LinkerID").trimmed();
     const std::optional<qint64> count = c.params.integer(u"Count");
-    if (!isCompanyUser(c, user) || !count || *count < 0 || *count > 1000)
+    // The user's row is locked: two saves of the user's rights replace them one after the other, and a user
+    // deleted meanwhile gets none.
+    WriteTransaction t(c.db);
+    if (!isCompanyUser(c, user, true) || !count || *count < 0 || *count > 1000)
         return failReply(kBadInput);
     const QSet<QString> known = rootRights(c.db);
     QStringList granted;
@@ -145,7 +148,6 @@ rpc::Record saveRights(CallContext& c)
         if (known.contains(id) && !granted.contains(id))
             granted << id;
     }
-    Transaction t(c.db);
     exec(c.db, u"DELETE FROM UserRights WHERE UserGUID = ? AND CorpGUID = ?"_s, {user, c.session.corpGuid});
     for (const QString& id : std::as_const(granted))
         exec(c.db, u"INSERT INTO UserRights (RowID, CorpGUID, UserGUID, RightID, Enabled) VALUES (?, ?, ?, ?, 1)"_s,

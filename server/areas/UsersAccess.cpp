@@ -12,18 +12,25 @@ bool holdsRightNow(CallContext& c, const QString& rightId)
     return server::holdsRightNow(c, rightId);
 }
 
-bool isCompanyUser(CallContext& c, const QString& userGuid)
+bool isCompanyUser(CallContext& c, const QString& userGuid, bool locked)
 {
-    return !accountOf(c, userGuid).isEmpty();
+    return !accountOf(c, userGuid, locked).isEmpty();
 }
 
-QString accountOf(CallContext& c, const QString& userGuid)
+QString accountOf(CallContext& c, const QString& userGuid, bool locked)
 {
     if (userGuid.isEmpty())
         return {};
-    QSqlQuery q = exec(c.db, u"SELECT UserAccount FROM Users WHERE UserGUID = ? AND CorpGUID = ?"_s,
+    QSqlQuery q = exec(c.db,
+                       u"SELECT UserAccount FROM Users WHERE UserGUID = ? AND CorpGUID = ?"_s
+                           + (locked ? forUpdate(c.db) : QString()),
                        {userGuid, c.session.corpGuid});
     return q.next() ? q.value(0).toString() : QString();
+}
+
+QString accountNamesLock(const QString& corpGuid)
+{
+    return u"Users.UserAccount/"_s + corpGuid;
 }
 
 }  // namespace server::users

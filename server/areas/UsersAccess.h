@@ -10,9 +10,12 @@ namespace server::users {
 
 // The company's administrator account, or a user who holds the right now.
 bool holdsRightNow(CallContext& c, const QString& rightId);
-// The user belongs to the caller's company.
-bool isCompanyUser(CallContext& c, const QString& userGuid);
+// The user belongs to the caller's company. `locked`: for a write that decides on it, the user's row is locked
+// until the write commits (a delete of the user waits, or was first and is seen).
+bool isCompanyUser(CallContext& c, const QString& userGuid, bool locked = false);
 // The stored account name of a user of the caller's company; empty when there is none.
-QString accountOf(CallContext& c, const QString& userGuid);
+QString accountOf(CallContext& c, const QString& userGuid, bool locked = false);
+// The name under which the writes that decide whether a company's account name is free wait for each other.
+QString accountNamesLock(const QString& corpGuid);
 
 }  // namespace server::users

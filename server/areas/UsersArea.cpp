@@ -117,12 +117,15 @@ rpc::Record addUser(CallContext& c)
         return failReply(kUsersBadInput);
     if (rights::isAdministratorAccount(f->name))
         return failReply(u"用户名不能为“keepr”"_s);
+    // Whether a name is free is told by rows that are not there: the saves of the company's users wait here.
+    WriteTransaction t(c.db);
+    lockName(c.db, accountNamesLock(c.session.corpGuid));
     if (nameTaken(c, f->name))
         return failReply(u"名称不能重复，请重新输入！"_s);
     QSqlQuery exists = exec(c.db, u"SELECT 1 FROM Users WHERE UserGUID = ?"_s, {id});
     if (exists.next())
         return failReply(kUsersBadInput);
-    Transaction t(c.db);
+    exists.finish();
     const QString staffName = staffNameOf(c, f->staffId);
     exec(c.db,
          u"INSERT INTO Users (UserGUID, CorpGUID, UserAccount, PasswordHash, UserName, UserShowName, DefImeName, "
@@ -138,7 +141,9 @@ rpc::Record addUser(CallContext& c)
 rpc::Record editUser(CallContext& c)
 {
     const QString id = c.params.value(u"DocEntry").trimmed();
-    const QString stored = accountOf(c, id);
+    WriteTransaction t(c.db);
+    lockName(c.db, accountNamesLock(c.session.corpGuid));
+    const QString stored = accountOf(c, id, true);
     const std::optional<UserFields> f = readUserFields(c);
     if (stored.isEmpty() || !f || !staffAcceptable(c, f->staffId))
         return failReply(kUsersBadInput);
@@ -149,7 +154,6 @@ rpc::Record editUser(CallContext& c)
         return failReply(u"用户名不能为“keepr”"_s);
     if (nameTaken(c, f->name, id))
         return failReply(u"名称不能重复，请重新输入！"_s);
-    Transaction t(c.db);
     exec(c.db, u"UPDATE Users SET UserAccount = ?, UserShowName = ?, Enabled = ? WHERE UserGUID = ? AND CorpGUID = ?"_s,
          {rights::isAdministratorAccount(stored) ? stored : f->name, f->showName, f->enabled ? 1 : 0, id, c.session.corpGuid});
     QSqlQuery has = exec(c.db, u"SELECT 1 FROM UserDetails WHERE UserGUID = ?"_s, {id});

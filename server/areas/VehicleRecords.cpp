@@ -118,9 +118,11 @@ rpc::Record vehicleList(CallContext& c)
     return okReply({vehicles, tableFromQuery(o, c.registry, u"MCOC")});
 }
 
-bool ownsRecordVehicle(CallContext& c, const QString& id)
+// `locked`: for a write that decides on the vehicle, which then stays until the write commits.
+bool ownsRecordVehicle(CallContext& c, const QString& id, bool locked = false)
 {
-    QSqlQuery q = exec(c.db, u"SELECT 1 FROM MCOI WHERE DocEntry = ? AND CorpID = ?"_s, {bound(id), c.session.corpGuid});
+    QSqlQuery q = exec(c.db, u"SELECT 1 FROM MCOI WHERE DocEntry = ? AND CorpID = ?"_s + (locked ? forUpdate(c.db) : QString()),
+                       {bound(id), c.session.corpGuid});
     return q.next();
 }
 
@@ -128,9 +130,10 @@ bool ownsRecordVehicle(CallContext& c, const QString& id)
 rpc::Record deleteVehicle(CallContext& c)
 {
     const QString id = c.params.value(u"DocEntry").trimmed();
-    if (!ownsRecordVehicle(c, id))
+    // Locked: a model change saved for the vehicle waits for the delete (its parent is read locked) or came first.
+    WriteTransaction t(c.db);
+    if (!ownsRecordVehicle(c, id, true))
         return failReply(kBadInput);
-    Transaction t(c.db);
     exec(c.db, u"DELETE FROM MCOI1 WHERE DocEntry = ? AND CorpID = ?"_s, {id, c.session.corpGuid});
     exec(c.db, u"DELETE FROM MCOI WHERE DocEntry = ? AND CorpID = ?"_s, {id, c.session.corpGuid});
     t.commit();
@@ -203,6 +206,9 @@ QString checkVehicleRow(const RowCheckContext& r)
                                           recordText(r.row, u"creMan"_s) != recordText(*r.oldRow, u"creMan"_s)))
         return u"不能修改创建人。"_s;
     const QString self = recordText(r.row, u"DocEntry"_s);
+    // Whether a name, plate or VIN is free is told by rows that are not there: the saves of the company's vehicles
+    // wait for each other here.
+    lockName(r.db, u"MCOI.Names/"_s + r.session.corpGuid);
     QString storedName, storedPlate, storedVin;
     if (r.action == rpc::Delta::Update) {
         QSqlQuery s = exec(r.db, u"SELECT Name, PlateNum, VIN FROM MCOI WHERE DocEntry = ?"_s, {self});
@@ -225,7 +231,8 @@ QString checkVehicleRow(const RowCheckContext& r)
         return u"车架号码："_s + vin + u"已存在，请录入其它车架号码"_s;
     const QString company = recordText(r.row, u"CompnyID"_s);
     if (!company.isEmpty() && r.row.contains(u"CompnyID"_s)) {
-        QSqlQuery o = exec(r.db, u"SELECT 1 FROM MCOC WHERE DocEntry = ? AND CorpID = ?"_s, {company, r.session.corpGuid});
+        QSqlQuery o = exec(r.db, u"SELECT 1 FROM MCOC WHERE DocEntry = ? AND CorpID = ?"_s + forUpdate(r.db),
+                           {company, r.session.corpGuid});
         if (!o.next())
             return u"车辆单位不存在或不属于当前企业。"_s;
     }
@@ -233,7 +240,7 @@ QString checkVehicleRow(const RowCheckContext& r)
         const QString model = recordText(r.row, u"CarTypeID"_s);
         const bool custom = r.row.value(u"CarTpOrg"_s).toInteger() != kLibraryModel;
         if (custom && !model.isEmpty()) {
-            QSqlQuery m = exec(r.db, u"SELECT 1 FROM CarModelCustom WHERE DocEntry = ? AND CorpID = ?"_s,
+            QSqlQuery m = exec(r.db, u"SELECT 1 FROM CarModelCustom WHERE DocEntry = ? AND CorpID = ?"_s + forUpdate(r.db),
                                {model, r.session.corpGuid});
             if (!m.next())
                 return u"车型不存在或不属于当前企业。"_s;

@@ -52,9 +52,11 @@ QString modelNameSql(const QString& idColumn, const QString& originColumn, const
            u" AND cm.CorpID = "_s + corpColumn + u") END"_s;
 }
 
-bool ownVehicle(CallContext& c, const QString& id)
+// `locked`: for a write that decides on the vehicle, which then stays until the write commits.
+bool ownVehicle(CallContext& c, const QString& id, bool locked = false)
 {
-    QSqlQuery q = exec(c.db, u"SELECT 1 FROM MCOI WHERE DocEntry = ? AND CorpID = ?"_s, {bound(id), c.session.corpGuid});
+    QSqlQuery q = exec(c.db, u"SELECT 1 FROM MCOI WHERE DocEntry = ? AND CorpID = ?"_s + (locked ? forUpdate(c.db) : QString()),
+                       {bound(id), c.session.corpGuid});
     return q.next();
 }
 
@@ -256,9 +258,10 @@ rpc::Record correction(CallContext& c)
 rpc::Record acceptCorrection(CallContext& c)
 {
     const QString vehicle = c.params.value(u"KQOwnID").trimmed();
-    if (!ownVehicle(c, vehicle))
+    // The vehicle is locked before its correction is read: a second acceptance waits and then finds none open.
+    WriteTransaction t(c.db);
+    if (!ownVehicle(c, vehicle, true))
         return failReply(kBadInput);
-    Transaction t(c.db);
     QSqlQuery k = exec(c.db,
                        u"SELECT RowID, CarTypeID, CarTpOrg, VIN FROM CarModelCorrections WHERE KQOwnID = ? AND "
                        u"CorpID = ? AND Accepted = 0 ORDER BY CreDate DESC, RowID LIMIT 1"_s,

@@ -3,6 +3,7 @@
 // break inside a parameter value) stay allowed.
 
 #include "platform/core/FileGroups.h"
+#include "tests/support/RegistrationSamples.h"
 #include "tests/support/ServerFixture.h"
 
 #include <gtest/gtest.h>
@@ -99,7 +100,7 @@ TEST_P(ControlCharactersTest, TabLineEndsAndTheLineBreakMarkStayAllowed)
                                         {u"Title"_s, u"左前\t大灯"_s},
                                         {u"FileName"_s, u"X.jpg"_s},
                                         {u"PostContent"_s, u"第一行\r\n第二行\n第三行\u000b第四行"_s},
-                                        {u"FileStream"_s, QByteArray(10, 'j')},
+                                        {u"FileStream"_s, testsupport::registration::sampleJpeg()},
                                         {u"SessionKey"_s, key}});
     ASSERT_FALSE(upload.isError()) << upload.error->text.toStdString();
     ASSERT_TRUE(upload.result.record().boolean(u"Result"));

@@ -75,7 +75,7 @@ protected:
     QString upload(const QString& key)
     {
         rpc::Record p{{u"KindID"_s, kKind}, {u"Title"_s, u"配件图片"}, {u"FileName"_s, u"pad.jpg"},
-                      {u"PostContent"_s, u""}, {u"FileStream"_s, QByteArray("\xFF\xD8 pad", 6)}};
+                      {u"PostContent"_s, u""}, {u"FileStream"_s, testsupport::registration::sampleJpeg()}};
         if (key.isEmpty()) {
             p.set(u"appkey"_s, srv.appKey());
             p.set(u"code"_s, u"KH"_s);
@@ -88,7 +88,7 @@ protected:
     {
         const rpc::Record r = system(u"Download"_s, {{u"FileID"_s, id}}, key);
         if (r.boolean(u"Result"))
-            return r.value(u"FileStream").bytes() == QByteArray("\xFF\xD8 pad", 6);
+            return r.value(u"FileStream").bytes() == testsupport::registration::sampleJpeg();
         EXPECT_EQ(r.text(u"Message"), u"文件不存在。");
         EXPECT_FALSE(r.contains(u"FileStream"));
         return false;

@@ -90,6 +90,20 @@ rpc::Request getDataRequest(const QString& business, const QStringList& lines, c
                                     {u"SessionKey"_s, sessionKey}}};
 }
 
+rpc::Request updateDataRequest(const QList<RaceChangeLog>& logs, const QString& sessionKey)
+{
+    rpc::Record params;
+    for (qsizetype i = 0; i < logs.size(); ++i) {
+        const QString n = QString::number(i);
+        params.set(u"TableName"_s + n, logs[i].table);
+        params.set(u"KeyField"_s + n, logs[i].keyField);
+        params.set(u"Delta"_s + n, rpc::deltaToValue(logs[i].delta));
+    }
+    params.set(u"UpdateCount"_s, qint64(logs.size()));
+    params.set(u"SessionKey"_s, sessionKey);
+    return rpc::Request{rpc::Value(u"race-"_s + server::newGuid()), u"UpdateData"_s, params};
+}
+
 QString answerText(const RawResult& r)
 {
     if (!r.reply)

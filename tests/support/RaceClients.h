@@ -34,6 +34,15 @@ std::vector<RawResult> raceCalls(const std::vector<RaceCall>& calls);
 rpc::Request getDataRequest(const QString& business, const QStringList& lines, const QString& sessionKey,
                             const QString& requestId = {});
 
+// One change log of an UpdateData call: the table, its key field and the log.
+struct RaceChangeLog {
+    QString table;
+    QString keyField;
+    rpc::Delta delta;
+};
+// An UpdateData call of change logs, under a session key, with a request id of its own.
+rpc::Request updateDataRequest(const QList<RaceChangeLog>& logs, const QString& sessionKey);
+
 // The first table's first row of a GetData answer as "MsgID|Msg" ("Msg" alone when there is no MsgID), the error
 // or "Result false: <Message>" otherwise: what a race test counts.
 QString answerText(const RawResult& r);

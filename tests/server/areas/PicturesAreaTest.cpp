@@ -4,6 +4,7 @@
 #include "platform/core/FileGroups.h"
 #include "platform/core/ParamText.h"
 #include "server/Registry.h"
+#include "tests/support/RegistrationSamples.h"
 #include "tests/support/ServerFixture.h"
 #include "platform/core/Vocabulary.h"
 
@@ -42,14 +43,15 @@ protected:
         return !r.isError() && r.result.record().boolean(u"Result");
     }
 
-    QString upload(const QString& key, const QString& title, const QString& content, int size)
+    // A JPEG picture `side` pixels wide.
+    QString upload(const QString& key, const QString& title, const QString& content, int side)
     {
         const rpc::Reply r = srv.call(u"/$System"_s, u"Upload"_s,
                                       {{u"KindID"_s, filegroups::fgPurchaseOrder},
                                        {u"Title"_s, title},
                                        {u"FileName"_s, u"X.jpg"_s},
                                        {u"PostContent"_s, content},
-                                       {u"FileStream"_s, QByteArray(size, 'j')},
+                                       {u"FileStream"_s, testsupport::registration::sampleJpeg(side, side)},
                                        {u"SessionKey"_s, key}});
         EXPECT_TRUE(r.result.record().boolean(u"Result"));
         return r.result.record().text(u"FileID");
@@ -106,8 +108,8 @@ protected:
 
 TEST_F(PicturesAreaTest, RegisteredPairIsListedWithItsUploadsNameRemarkAndOwner)
 {
-    const QString large = upload(buyerKey, u"左前大灯"_s, u"灯罩有裂纹\u000b请核对"_s, 3000);
-    const QString small = upload(buyerKey, u"左前大灯"_s, QString(), 300);
+    const QString large = upload(buyerKey, u"左前大灯"_s, u"灯罩有裂纹\u000b请核对"_s, 300);
+    const QString small = upload(buyerKey, u"左前大灯"_s, QString(), 100);
     EXPECT_TRUE(getData(buyerKey, pair(large, small, link, kDoc)).boolean(u"Result"));
     EXPECT_EQ(srv.count(u"ImagePairs"_s, u"LinkNum = ? AND CorpGUID = ?"_s, {link, buyer.corpGuid}), 1);
 
@@ -121,7 +123,7 @@ TEST_F(PicturesAreaTest, RegisteredPairIsListedWithItsUploadsNameRemarkAndOwner)
     ASSERT_EQ(largeT.rows.size(), 1);
     EXPECT_EQ(cell(largeT, 0, u"DocEntry"), large);
     EXPECT_EQ(cell(largeT, 0, u"Remark"), u"灯罩有裂纹\n请核对"_s);
-    EXPECT_EQ(cell(largeT, 0, u"FileSize"), u"3000"_s);
+    EXPECT_EQ(cell(largeT, 0, u"FileSize"), QString::number(testsupport::registration::sampleJpeg(300, 300).size()));
     EXPECT_EQ(cell(largeT, 0, u"CreManName"), u"keepr"_s);
     EXPECT_EQ(cell(largeT, 0, u"CorpID"), buyer.corpGuid);
 

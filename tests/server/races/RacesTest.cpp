@@ -10,6 +10,7 @@
 #include "server/ReplyTables.h"
 #include "server/Store.h"
 #include "server/areas/PaymentArea.h"
+#include "tests/support/CompanyBooks.h"
 #include "tests/support/DemoAccounts.h"
 #include "tests/support/RaceClients.h"
 #include "tests/support/ServerFixture.h"
@@ -77,26 +78,10 @@ protected:
     {
         return server::moneyFromSql(srv.scalar(sql, values)).value_or(Money());
     }
-    Money balance() { return money(u"SELECT BlcMny FROM OCBL WHERE CorpGUID = ?"_s, {kWorkshop}); }
-    // Money in less money out over the company's whole ledger.
-    Money ledger()
-    {
-        return money(u"SELECT COALESCE(SUM(Credits), 0) FROM BCPL12 WHERE CorpGUID = ?"_s, {kWorkshop})
-               - money(u"SELECT COALESCE(SUM(Debits), 0) FROM BCPL12 WHERE CorpGUID = ?"_s, {kWorkshop});
-    }
+    Money balance() { return books.balance(); }
     // Sets the balance and takes it as the opening of the books the test checks.
-    void open(Money opening)
-    {
-        srv.exec(u"UPDATE OCBL SET BlcMny = ? WHERE CorpGUID = ?"_s, {server::moneyToSql(opening), kWorkshop});
-        openingBalance = opening;
-        openingLedger = ledger();
-    }
-    // The balance is the opening balance plus what the ledger moved since, and never below zero.
-    void expectBooksHold()
-    {
-        EXPECT_GE(balance(), Money());
-        EXPECT_EQ((balance() - openingBalance).toString(), (ledger() - openingLedger).toString());
-    }
+    void open(Money opening) { books.open(opening); }
+    void expectBooksHold() { books.expectHold(); }
     Money due(int order) { return money(u"SELECT PayMoney FROM OPOR WHERE DocEntry = ?"_s, {orderId(order)}); }
 
     RaceCall business(const QString& name, const QStringList& lines, const QString& base = {},
@@ -142,8 +127,8 @@ protected:
     }
 
     ServerFixture srv;
+    testsupport::CompanyBooks books{srv, kWorkshop};
     QString key, province, city, district;
-    Money openingBalance, openingLedger;
 };
 
 ORVANE_ON_BOTH_DATABASES(Races);
