@@ -9,6 +9,14 @@
 
 namespace testsupport {
 
+bool showActive(QWidget* window)
+{
+    window->show();
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    return QTest::qWaitForWindowActive(window);
+}
+
 QWidget* pressOnFocus(Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
     QWidget* focus = QApplication::focusWidget();
@@ -95,9 +103,8 @@ QStringList controlNames(const QList<QWidget*>& widgets)
 TabWalk walkTab(QWidget* window, QWidget* start, int limit)
 {
     TabWalk walk;
-    window->show();
-    window->activateWindow();
-    QApplication::setActiveWindow(window);
+    if (!showActive(window))
+        return walk;
     if (!start) {
         // The first Tab stop of the window's chain.
         for (QWidget* w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain())

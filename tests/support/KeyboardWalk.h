@@ -13,6 +13,9 @@ class QWidget;
 
 namespace testsupport {
 
+// Shows the window and makes it the active one, so that its controls take the focus; false when it did not become so.
+bool showActive(QWidget* window);
+
 // Sends a press and a release of `key` to the focused widget (through the application, so its event filters see
 // it) and returns the widget that has the focus afterwards. Null when nothing had the focus.
 QWidget* pressOnFocus(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
