@@ -15,6 +15,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     platform::showLabelsAsPlainText(app);
     platform::clickFocusedButtonsOnEnter(app);
+    platform::passTabOutOfMemos(app);
     // The program speaks Chinese: dates in lists, the ticker and dialogs follow the Chinese (PRC) formats whatever
     // the system's locale. Amounts never follow a locale (Money).
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));

@@ -113,6 +113,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     platform::showLabelsAsPlainText(app); // as the client does
     platform::clickFocusedButtonsOnEnter(app);
+    platform::passTabOutOfMemos(app);
     ModelTesters modelTesters;
     app.installEventFilter(&modelTesters);
     QApplication::setApplicationName(QStringLiteral("orvane-tests"));

@@ -1,8 +1,12 @@
 #include "platform/widgets/ButtonEnterKey.h"
 
+#include "platform/widgets/EventWatch.h"
+
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextEdit>
 
 namespace platform {
 
@@ -46,6 +50,17 @@ protected:
 void clickFocusedButtonsOnEnter(QCoreApplication& app)
 {
     app.installEventFilter(new ButtonEnterKey(&app));
+}
+
+void passTabOutOfMemos(QCoreApplication& app)
+{
+    // Polish comes once, before a widget is first shown.
+    ui::watchEvents(app, QEvent::Polish, [](QObject* watched) {
+        if (auto* memo = qobject_cast<QPlainTextEdit*>(watched))
+            memo->setTabChangesFocus(true);
+        else if (auto* rich = qobject_cast<QTextEdit*>(watched))
+            rich->setTabChangesFocus(true);
+    });
 }
 
 } // namespace platform

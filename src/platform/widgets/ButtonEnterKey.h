@@ -11,4 +11,8 @@ namespace platform {
 
 void clickFocusedButtonsOnEnter(QCoreApplication& app);
 
+// Tab in a memo moves on to the next control, as in every other field, instead of typing a tab character that the
+// forms' texts never hold: a memo is no longer a place the keyboard cannot leave.
+void passTabOutOfMemos(QCoreApplication& app);
+
 } // namespace platform
