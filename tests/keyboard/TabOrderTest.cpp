@@ -21,6 +21,8 @@
 #include "tests/support/ClientFixture.h"
 #include "tests/support/KeyboardWalk.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -74,3 +76,26 @@ INSTANTIATE_TEST_SUITE_P(
     TabOrderForm{"TFrmShopCart", [](AppContext& c) -> std::unique_ptr<QWidget> { return std::make_unique<TFrmShopCart>(c); }},
     TabOrderForm{"TFrmImageDetail", [](AppContext& c) -> std::unique_ptr<QWidget> { return std::make_unique<TFrmImageDetail>(c); }}),
     [](const ::testing::TestParamInfo<TabOrderForm>& info) { return std::string(info.param.name); });
+
+// Enter in the vehicle dialog's fields goes where Tab goes, the read-only system number included, up to the QQ
+// field (whose Enter opens the owner-company picker).
+TEST(TabOrderOfVehicleDialog, EnterFollowsTheTabOrderUpToTheQqField)
+{
+    testsupport::ScriptedClient client;
+    ASSERT_TRUE(client.login());
+    TFrmCarOwnerDetail f(client.context);
+    f.TableAction = taAppend;
+    f.GetDetail();
+    const QStringList tabStops = testsupport::controlNames(testsupport::walkTab(&f).visited);
+    const auto qq = tabStops.indexOf(QStringLiteral("edtQQ"));
+    ASSERT_GT(qq, 0);
+    f.edtName->setFocus();
+    QStringList enterStops{testsupport::controlName(QApplication::focusWidget())};
+    while (enterStops.size() <= qq) {
+        const QString next = testsupport::controlName(testsupport::pressOnFocus(Qt::Key_Return));
+        if (next == enterStops.last())
+            break;
+        enterStops << next;
+    }
+    EXPECT_EQ(enterStops, tabStops.mid(0, qq + 1));
+}
