@@ -4,6 +4,8 @@
 #include "aftersales/cancel/uCancelGoodsSet.h"
 #include "aftersales/returns/uReturnGoodsSet.h"
 #include "company/account/uApplyRefund.h"
+#include "company/info/uCompanyWellRegister.h"
+#include "company/uCompanyRegister.h"
 #include "company/accounts/uCompanyBankDetail.h"
 #include "company/accounts/uCompanyDlvAdressDetail.h"
 #include "company/owners/uCarOwnerCompanyDetail.h"
@@ -74,6 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
     TabOrderForm{"TFrmReturnGoodsSet", [](AppContext& c) -> std::unique_ptr<QWidget> { return std::make_unique<TFrmReturnGoodsSet>(c); }},
     TabOrderForm{"TFrmEnquiryGuide", [](AppContext& c) -> std::unique_ptr<QWidget> { return std::make_unique<TFrmEnquiryGuide>(c); }},
     TabOrderForm{"TFrmShopCart", [](AppContext& c) -> std::unique_ptr<QWidget> { return std::make_unique<TFrmShopCart>(c); }},
+    TabOrderForm{"TFrmCompanyWellRegister", [](AppContext& c) -> std::unique_ptr<QWidget> { return std::make_unique<TFrmCompanyWellRegister>(c); }},
+    TabOrderForm{"TFrmCompanyRegister", [](AppContext& c) -> std::unique_ptr<QWidget> { return std::make_unique<TFrmCompanyRegister>(c); }},
     TabOrderForm{"TFrmImageDetail", [](AppContext& c) -> std::unique_ptr<QWidget> { return std::make_unique<TFrmImageDetail>(c); }}),
     [](const ::testing::TestParamInfo<TabOrderForm>& info) { return std::string(info.param.name); });
 

@@ -130,6 +130,10 @@ TabWalk walkTab(QWidget* window, QWidget* start, int limit)
             walk.stuckIn = before;
             break;
         }
+        if (walk.visited.contains(after)) {
+            walk.loopsAt = after;
+            break;
+        }
         walk.visited << after;
     }
     return walk;
@@ -145,6 +149,10 @@ TabWalk walkTab(QWidget* window, QWidget* start, int limit)
         return ::testing::AssertionFailure()
                << "Tab stays in " << controlName(walk.stuckIn).toStdString() << " after "
                << names.join(QStringLiteral(" → ")).toStdString();
+    if (walk.loopsAt)
+        return ::testing::AssertionFailure()
+               << "Tab goes round to " << controlName(walk.loopsAt).toStdString() << " and never back to "
+               << names.first().toStdString() << ": " << names.join(QStringLiteral(" → ")).toStdString();
     QStringList wrong;
     for (int i = 1; i < walk.visited.size(); ++i)
         if (!standsAfter(owningControl(walk.visited[i - 1]), owningControl(walk.visited[i])))

@@ -29,12 +29,14 @@ QString controlName(const QWidget* widget);
 struct TabWalk {
     QList<QWidget*> visited;
     QWidget* stuckIn = nullptr;  // the control that kept the focus at a Tab press, if any
+    QWidget* loopsAt = nullptr;  // the control Tab came back to without coming back to the first one
 };
 TabWalk walkTab(QWidget* window, QWidget* start = nullptr, int limit = 300);
 
 // Succeeds when each control that Tab visits stands after the one before it: further down, or on the same line
 // and further right. Controls are compared by the places of the containers they sit in, so a group box's fields
-// come before those of the box beside it. A control that keeps the focus at a Tab press fails it as well.
+// come before those of the box beside it. A control that keeps the focus at a Tab press fails it as well, and so
+// does a round that never comes back to the first control.
 ::testing::AssertionResult tabFollowsTheLayout(QWidget* window, QWidget* start = nullptr);
 
 // The names of the visited controls, for messages and expectations.
