@@ -58,6 +58,7 @@ QPushButton#btnLogin {
   letter-spacing: 2px;
 }
 QPushButton#btnLogin:hover { background: #35906a; }
+QPushButton#btnLogin:focus { border: 2px solid #184a34; }
 QPushButton#btnLogin:pressed { background: #256a4c; }
 QPushButton#btnLogin:disabled { background: #9fc4b3; }
 QPushButton[role="link"] { border: none; background: transparent; color: #2e7d5b; padding: 0 2px; }

@@ -58,6 +58,8 @@ TEST_P(LoginByKeyboard, TabReachesTheLoginButtonAndEnterAfterEachEntryLogsIn)
     EXPECT_EQ(loginsSent(), 0) << "Enter moves on until it reaches the button";
     ASSERT_TRUE(f.btnLogin->hasFocus());
 
+    if (c.secretService)
+        testsupport::saveScreenshot(&f, QStringLiteral("login_button_focused"));
     QSignalSpy accepted(&f, &QDialog::accepted);
     pressOnFocus(Qt::Key_Return);
     EXPECT_EQ(loginsSent(), 1);
