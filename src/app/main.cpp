@@ -2,7 +2,7 @@
 #include "app/Startup.h"
 #include "platform/core/HeapTuning.h"
 #include "platform/core/LocalZone.h"
-#include "platform/widgets/ButtonEnterKey.h"
+#include "platform/widgets/DesktopKeys.h"
 #include "platform/widgets/PlainLabels.h"
 
 #include <QApplication>

@@ -349,9 +349,9 @@ QGridLayout* TFrmCompanyRegister::buildFieldGrid()
     line(QStringLiteral("验证手机"), fieldsRow({edtMobile}), Mark::Mobile);
     line(QStringLiteral("获知来源"), fieldsRow({cbbSource, edtOthSourc}, edtOthSourc), Mark::OthSourc);
     // The fields were made by kind, not where they stand.
-    ui::chainTabOrder({edtName, edtLicense, edtNatinTax, cbbDistrict2, cbbDistrict3, cbbDistrict4, cxtxtdt1, btnLicenseImg,
-                       btnNatinTaxImg, btnCompanyImg, edtLinkMan, edtAreaCode, edtTelephone, edtExtsNum, edtMobile,
-                       cbbSource, edtOthSourc});
+    ui::chainTabOrder({edtName, edtLicense, edtNatinTax, cbbDistrict2, cbbDistrict3, cbbDistrict4, cxtxtdt1,
+                       btnLicenseImg, btnNatinTaxImg, btnCompanyImg, edtLinkMan, edtAreaCode, edtTelephone, edtExtsNum,
+                       edtMobile, cbbSource, edtOthSourc});
     return grid;
 }
 

@@ -158,8 +158,9 @@ TabWalk walkTab(QWidget* window, QWidget* start, int limit)
         if (!standsAfter(owningControl(walk.visited[i - 1]), owningControl(walk.visited[i])))
             wrong << names[i - 1] + QStringLiteral(" → ") + names[i];
     if (!wrong.isEmpty())
-        return ::testing::AssertionFailure() << "Tab leaves the layout's order at " << wrong.join(QStringLiteral(", ")).toStdString()
-                                             << "\n  the walk: " << names.join(QStringLiteral(" → ")).toStdString();
+        return ::testing::AssertionFailure()
+               << "Tab leaves the layout's order at " << wrong.join(QStringLiteral(", ")).toStdString()
+               << "\n  the walk: " << names.join(QStringLiteral(" → ")).toStdString();
     return ::testing::AssertionSuccess() << names.join(QStringLiteral(" → ")).toStdString();
 }
 

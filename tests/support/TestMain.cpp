@@ -4,7 +4,7 @@
 
 #include "platform/core/LocalZone.h"
 #include "platform/core/Sanitizers.h"
-#include "platform/widgets/ButtonEnterKey.h"
+#include "platform/widgets/DesktopKeys.h"
 #include "platform/widgets/PlainLabels.h"
 
 #include <QAbstractItemModelTester>

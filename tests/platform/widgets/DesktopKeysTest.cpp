@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -95,4 +96,19 @@ TEST(ButtonEnterKey, AButtonWithAMenuOpensIt)
     testsupport::pressOnFocus(Qt::Key_Return);
     EXPECT_TRUE(shown);
     EXPECT_EQ(accepted.count(), 0);
+}
+
+TEST(DesktopKeys, TabLeavesAMemo)
+{
+    QDialog dialog;
+    auto* memo = new QPlainTextEdit(&dialog);
+    auto* next = new QLineEdit(&dialog);
+    auto* column = new QVBoxLayout(&dialog);
+    column->addWidget(memo);
+    column->addWidget(next);
+    ASSERT_TRUE(testsupport::showActive(&dialog));
+    memo->setFocus();
+    QTest::keyClicks(memo, QStringLiteral("left at the door"));
+    EXPECT_EQ(testsupport::pressOnFocus(Qt::Key_Tab), next);
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("left at the door"));
 }

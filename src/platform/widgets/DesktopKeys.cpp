@@ -1,4 +1,4 @@
-#include "platform/widgets/ButtonEnterKey.h"
+#include "platform/widgets/DesktopKeys.h"
 
 #include "platform/widgets/EventWatch.h"
 
