@@ -7,6 +7,7 @@
 #include "frame/kqPublic.Common.Information.h"
 #include "frame/uBase.h"
 #include "platform/widgets/GlyphIcons.h"
+#include "platform/widgets/TabChain.h"
 #include "platform/widgets/UiServices.h"
 #include "remote/AppContext.h"
 #include "remote/BusinessCall.h"
@@ -347,6 +348,10 @@ QGridLayout* TFrmCompanyRegister::buildFieldGrid()
          Mark::Telephone);
     line(QStringLiteral("验证手机"), fieldsRow({edtMobile}), Mark::Mobile);
     line(QStringLiteral("获知来源"), fieldsRow({cbbSource, edtOthSourc}, edtOthSourc), Mark::OthSourc);
+    // The fields were made by kind, not where they stand.
+    ui::chainTabOrder({edtName, edtLicense, edtNatinTax, cbbDistrict2, cbbDistrict3, cbbDistrict4, cxtxtdt1,
+                       btnLicenseImg, btnNatinTaxImg, btnCompanyImg, edtLinkMan, edtAreaCode, edtTelephone, edtExtsNum,
+                       edtMobile, cbbSource, edtOthSourc});
     return grid;
 }
 

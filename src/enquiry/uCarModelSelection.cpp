@@ -104,6 +104,8 @@ QWidget* TFrmCarModelSelection::buildVinPage()
     lblLength->setText(vin::lengthText({}));
     btnSearch = forms::button(page, QStringLiteral("搜索"), "btnSearch");
     vinedit::setUp(edtVIN, lblLength, btnSearch);
+    // Enter moves on to "搜索", where a second Enter searches.
+    bindEnterAsTab(edtVIN);
     lblNotice = new QLabel(vin::noticeText(), page);
     lblNotice->setObjectName(QStringLiteral("lblNotice"));
     lblNotice->setWordWrap(true);

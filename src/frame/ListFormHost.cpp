@@ -3,6 +3,7 @@
 #include "platform/widgets/Colors.h"
 #include "platform/widgets/Ribbon.h"
 
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -100,14 +101,55 @@ QWidget* TListFormHost::createListForm(const QString& id)
     sub->setWindowIcon(form->windowIcon());
     // A form that frees itself takes its tab along.
     connect(form, &QObject::destroyed, sub, &QObject::deleteLater);
+    form->installEventFilter(this);
     form->show();
     sub->showMaximized();
     m_area->setActiveSubWindow(sub);
     return form;
 }
 
+bool TListFormHost::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        // A list form is a dialog, and a dialog takes Escape as its cancel: the form would hide inside its tab.
+        // Escape closes nothing in the work area; what a form's own field does with it has happened by now.
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            event->accept();
+            return true;
+        }
+        break;
+    case QEvent::HideToParent: {
+        // A form that hides itself (its dialog ending) leaves a tab without a page, and the area then shows the
+        // other lists as loose windows behind it: it is closed as its tab's close box would.
+        auto* form = qobject_cast<QWidget*>(watched);
+        QMetaObject::invokeMethod(this, [this, form = QPointer<QWidget>(form)] { closeHiddenForm(form); },
+                                  Qt::QueuedConnection);
+        break;
+    }
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void TListFormHost::closeHiddenForm(QWidget* form)
+{
+    if (!form || !form->isHidden())
+        return;
+    auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget());
+    // A minimised child hides its form itself.
+    if (!sub || sub->isMinimized())
+        return;
+    sub->close();
+}
+
 void TListFormHost::subWindowActivated(QMdiSubWindow* window)
 {
+    // Every tab's page fills the area: a child that lost its maximised state would show as a loose window.
+    if (window && m_area->viewMode() == QMdiArea::TabbedView && !window->isMaximized())
+        window->showMaximized();
+
     if (!window) {
         // The main window itself lost the focus (a dialog opened): the child is still the current one.
         if (m_mergedFor && m_area->currentSubWindow() == m_mergedFor)

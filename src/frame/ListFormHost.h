@@ -40,12 +40,17 @@ public:
     // True while the host itself changes the ribbon's tabs (the user did not choose a tab).
     bool changingContext() const { return m_changingContext; }
 
+protected:
+    // Escape on a list form, and a list form hiding itself.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QWidget* createListForm(const QString& id);
     void raiseListForms(const QString& id);
     void subWindowActivated(QMdiSubWindow* window);
     void mergeChildRibbon(QMdiSubWindow* window);
     void clearMergedRibbon();
+    void closeHiddenForm(QWidget* form);
 
     AppContext& m_context;
     const forms::FormRegistry& m_forms;

@@ -58,6 +58,7 @@ QPushButton#btnLogin {
   letter-spacing: 2px;
 }
 QPushButton#btnLogin:hover { background: #35906a; }
+QPushButton#btnLogin:focus { border: 2px solid #184a34; }
 QPushButton#btnLogin:pressed { background: #256a4c; }
 QPushButton#btnLogin:disabled { background: #9fc4b3; }
 QPushButton[role="link"] { border: none; background: transparent; color: #2e7d5b; padding: 0 2px; }
@@ -220,8 +221,8 @@ QWidget* TFrmLogin::buildLoginPage()
     btnLogin->setObjectName(QStringLiteral("btnLogin"));
     btnLogin->setFixedSize(LoginMetrics::fieldWidth, 34);
     btnLogin->setCursor(Qt::PointingHandCursor);
-    btnLogin->setFocusPolicy(Qt::ClickFocus);  // not reached by Tab; Enter on "保存密码" leads here
-    btnLogin->setAutoDefault(true);  // Enter on the focused button logs in
+    // A Tab stop after "保存密码" (or after the password while the box is off): the login is done by keyboard alone.
+    btnLogin->setFocusPolicy(Qt::StrongFocus);
 
     lblRegister = linkButton(QStringLiteral("lblRegister"), QStringLiteral("注册帐号"), page);
     lblForgetPw = linkButton(QStringLiteral("lblForgetPw"), QStringLiteral("忘记密码？"), page);
@@ -258,10 +259,11 @@ QWidget* TFrmLogin::buildLoginPage()
     grid->addLayout(links, 5, 2);
     grid->setRowStretch(6, 1);
 
-    // Tab order of the fields; the drop-down button, the login button and the links are not Tab stops.
+    // Tab order of the fields and the login button; the drop-down button and the links are not Tab stops.
     setTabOrder(edtCorpAccount, edtUserAccount);
     setTabOrder(edtUserAccount, edtPassword);
     setTabOrder(edtPassword, chkSavePw);
+    setTabOrder(chkSavePw, btnLogin);
     return page;
 }
 

@@ -9,6 +9,7 @@
 #include "forms/records/RecordDialogCore.h"
 #include "frame/MainWindowLogic.h"
 #include "platform/core/MemTable.h"
+#include "platform/widgets/TabChain.h"
 #include "platform/widgets/UiServices.h"
 #include "remote/AppContext.h"
 #include "remote/uApplicationDatabase.h"
@@ -57,6 +58,8 @@ TFrmCompanyWellRegister::TFrmCompanyWellRegister(AppContext& context, QWidget* p
 
     // The sections are made in the order of the tab key.
     QGroupBox* registration = buildRegistration();
+    // Made before its pages, so that its tabs come before their fields.
+    pgcMain = new QTabWidget(this);
     QWidget* invoicePage = buildInvoicePage();
     QWidget* otherPage = buildOtherPage();
     buildPages(invoicePage, otherPage);
@@ -114,6 +117,8 @@ QGroupBox* TFrmCompanyWellRegister::buildRegistration()
     lblRegisterNote->setObjectName(QStringLiteral("lblRegisterNote"));
     lblRegisterNote->setStyleSheet(QStringLiteral("color: #8a5a00;"));
     grid->addWidget(lblRegisterNote, 6, 0, 1, 4, Qt::AlignCenter);
+    ui::chainTabOrder({edtDocNum, edtShortName, edtName, edtLinkMan, edtMobile, edtAreaCode, edtTelephone, edtExtsNum,
+                       edtCorpKind, edtNatinTax, edtLandTax, edtDistrict2, edtDistrict3, edtDistrict4, edtSource});
     return box;
 }
 
@@ -228,12 +233,13 @@ QWidget* TFrmCompanyWellRegister::buildOtherPage()
 
 void TFrmCompanyWellRegister::buildPages(QWidget* invoicePage, QWidget* otherPage)
 {
-    pgcMain = new QTabWidget(this);
     pgcMain->setObjectName(QStringLiteral("pgcMain"));
     // The pages scroll, so that the dialog fits a small screen with its buttons on it.
     for (auto [page, caption] : {std::pair{invoicePage, QStringLiteral("企业开票信息")},
                                  std::pair{otherPage, QStringLiteral("企业其它信息")}}) {
         auto* scroll = new PageScroll(pgcMain);
+        // Not a Tab stop of its own: Tab goes from the page's tab to its fields.
+        scroll->setFocusPolicy(Qt::NoFocus);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
         scroll->setWidget(page);

@@ -113,9 +113,11 @@ void TFrmCarOwnerDetail::buildForm()
     root->addLayout(buttons);
     setMinimumSize(860, 470);
 
-    for (QWidget* w : std::initializer_list<QWidget*>{edtName, cbbSex, cbbPlateNum, edtPlateNum, edtCDocNum, edtAreaCode,
-                                                       edtTelephone, edtExtsNum, edtMobile1, edtMobile2, edtMobile3,
-                                                       edtEmail, cbbDistrict2, cbbDistrict3, cbbDistrict4, edtAddress})
+    // The read-only system number as well: Enter stopping there would end the walk through the form.
+    for (QWidget* w : std::initializer_list<QWidget*>{edtName, cbbSex, cbbPlateNum, edtPlateNum, edtCDocNum, edtDocNum,
+                                                       edtAreaCode, edtTelephone, edtExtsNum, edtMobile1, edtMobile2,
+                                                       edtMobile3, edtEmail, cbbDistrict2, cbbDistrict3, cbbDistrict4,
+                                                       edtAddress})
         bindEnterAsTab(w);
     edtQQ->installEventFilter(this);
     btndtCompny->installEventFilter(this);

@@ -1,0 +1,102 @@
+// The login by keyboard alone: Tab reaches every field and "登录系统", and a user who types the entries with Enter
+// after each logs in, whether or not a secret service keeps passwords ("保存密码" is then off and skipped).
+
+#include "LoginFixture.h"
+
+#include "frame/LoginRules.h"
+#include "tests/support/KeyboardWalk.h"
+
+#include <QApplication>
+#include <QSignalSpy>
+
+using namespace logintest;
+using testsupport::pressOnFocus;
+
+namespace {
+
+struct LoginKeysCase {
+    const char* name;
+    bool secretService;
+    QStringList tabStops;   // what Tab visits from the company account on
+    QStringList enterStops; // where Enter in the password leads, then Enter again (before the login)
+};
+
+void PrintTo(const LoginKeysCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class LoginByKeyboard : public LoginFixture, public ::testing::WithParamInterface<LoginKeysCase> {};
+
+}  // namespace
+
+TEST_P(LoginByKeyboard, TabReachesTheLoginButtonAndEnterAfterEachEntryLogsIn)
+{
+    const LoginKeysCase& c = GetParam();
+    secrets->serviceUp = c.secretService;
+    TFrmLogin& f = showForm();
+    ASSERT_EQ(f.chkSavePw->isEnabled(), c.secretService);
+
+    // Typed in full: the user fields open at the tenth digit.
+    f.edtCorpAccount->setFocus();
+    QTest::keyClicks(f.edtCorpAccount, kCorp);
+    const testsupport::TabWalk walk = testsupport::walkTab(&f, f.edtCorpAccount);
+    EXPECT_EQ(walk.stuckIn, nullptr);
+    EXPECT_EQ(testsupport::controlNames(walk.visited), c.tabStops);
+
+    // Enter after each entry, as the user types them.
+    f.edtCorpAccount->setFocus();
+    EXPECT_EQ(pressOnFocus(Qt::Key_Return), f.edtUserAccount);
+    QTest::keyClicks(f.edtUserAccount, QStringLiteral("li"));
+    EXPECT_EQ(pressOnFocus(Qt::Key_Return), f.edtPassword);
+    QTest::keyClicks(f.edtPassword, QStringLiteral("pw-li"));
+    QStringList stops;
+    for (const QString& expected : c.enterStops) {
+        stops << testsupport::controlName(pressOnFocus(Qt::Key_Return));
+        EXPECT_EQ(stops.last(), expected);
+    }
+    EXPECT_EQ(loginsSent(), 0) << "Enter moves on until it reaches the button";
+    ASSERT_TRUE(f.btnLogin->hasFocus());
+
+    if (c.secretService)
+        testsupport::saveScreenshot(&f, QStringLiteral("login_button_focused"));
+    QSignalSpy accepted(&f, &QDialog::accepted);
+    pressOnFocus(Qt::Key_Return);
+    EXPECT_EQ(loginsSent(), 1);
+    const auto login = net->sentOf(QStringLiteral("Login")).value(0);
+    EXPECT_EQ(login.params.text(u"corp"), kCorp);
+    EXPECT_EQ(login.params.text(u"user"), QStringLiteral("li"));
+    EXPECT_EQ(login.params.text(u"pass"), QStringLiteral("pw-li"));
+    EXPECT_EQ(accepted.count(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SecretService, LoginByKeyboard,
+    ::testing::Values(
+        LoginKeysCase{"kept",
+                      true,
+                      {QStringLiteral("edtCorpAccount"), QStringLiteral("edtUserAccount"), QStringLiteral("edtPassword"),
+                       QStringLiteral("chkSavePw"), QStringLiteral("btnLogin")},
+                      {QStringLiteral("chkSavePw"), QStringLiteral("btnLogin")}},
+        LoginKeysCase{"none",
+                      false,
+                      {QStringLiteral("edtCorpAccount"), QStringLiteral("edtUserAccount"), QStringLiteral("edtPassword"),
+                       QStringLiteral("btnLogin")},
+                      {QStringLiteral("btnLogin")}}),
+    [](const ::testing::TestParamInfo<LoginKeysCase>& info) { return std::string(info.param.name); });
+
+TEST_F(LoginFixture, BeforeTheCompanyAccountIsCompleteTabGoesToTheLoginButton)
+{
+    TFrmLogin& f = showForm();
+    f.edtCorpAccount->setFocus();
+    QTest::keyClicks(f.edtCorpAccount, QStringLiteral("88"));
+    ASSERT_FALSE(f.edtUserAccount->isEnabled());
+    EXPECT_EQ(pressOnFocus(Qt::Key_Tab), f.chkSavePw);
+    EXPECT_EQ(pressOnFocus(Qt::Key_Tab), f.btnLogin);
+    EXPECT_EQ(pressOnFocus(Qt::Key_Tab), f.edtCorpAccount);
+    // Enter on the button with an incomplete account says so and sends nothing.
+    f.btnLogin->setFocus();
+    pressOnFocus(Qt::Key_Return);
+    EXPECT_EQ(loginsSent(), 0);
+    EXPECT_EQ(ui.texts(), QStringList{login::kIncompleteInputText});
+}

@@ -1,0 +1,45 @@
+#pragma once
+// Walks a window by keyboard as a user does: keys go to whatever has the focus, and the Tab chain is followed with
+// real Tab presses. The order check compares the controls the Tab key visits with where they stand on the screen.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <Qt>
+
+#include <gtest/gtest.h>
+
+class QWidget;
+
+namespace testsupport {
+
+// Shows the window and makes it the active one, so that its controls take the focus; false when it did not become so.
+bool showActive(QWidget* window);
+
+// Sends a press and a release of `key` to the focused widget (through the application, so its event filters see
+// it) and returns the widget that has the focus afterwards. Null when nothing had the focus.
+QWidget* pressOnFocus(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+// A readable name of a control: its object name, else its caption or its class, with the named control it belongs
+// to (the line edit of a combo box is the combo box).
+QString controlName(const QWidget* widget);
+
+// The controls that Tab visits in `window`, from `start` (the first Tab stop when null) until the focus comes back
+// to the first one or stays where it was; at most `limit` presses. The window is shown and activated first.
+struct TabWalk {
+    QList<QWidget*> visited;
+    QWidget* stuckIn = nullptr;  // the control that kept the focus at a Tab press, if any
+    QWidget* loopsAt = nullptr;  // the control Tab came back to without coming back to the first one
+};
+TabWalk walkTab(QWidget* window, QWidget* start = nullptr, int limit = 300);
+
+// Succeeds when each control that Tab visits stands after the one before it: further down, or on the same line
+// and further right. Controls are compared by the places of the containers they sit in, so a group box's fields
+// come before those of the box beside it. A control that keeps the focus at a Tab press fails it as well, and so
+// does a round that never comes back to the first control.
+::testing::AssertionResult tabFollowsTheLayout(QWidget* window, QWidget* start = nullptr);
+
+// The names of the visited controls, for messages and expectations.
+QStringList controlNames(const QList<QWidget*>& widgets);
+
+}  // namespace testsupport
