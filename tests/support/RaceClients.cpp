@@ -92,6 +92,8 @@ rpc::Request getDataRequest(const QString& business, const QStringList& lines, c
 
 QString answerText(const RawResult& r)
 {
+    if (!r.reply && r.transportError.isEmpty() && r.httpStatus != 0)
+        return u"HTTP "_s + QString::number(r.httpStatus);  // a page's answer
     if (!r.reply)
         return u"transport: "_s + r.transportError;
     if (r.reply->isError())
