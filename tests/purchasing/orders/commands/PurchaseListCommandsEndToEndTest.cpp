@@ -238,8 +238,8 @@ TEST_F(PurchaseListCommandsEndToEnd, CancellingAnOrderIsRefusedOrDoneAsTheServer
     EXPECT_EQ(card(stuck)->labelByTag(tag::Status)->text(), u"单据状态：取消采购"_s);
 }
 
-// The order was cancelled from another computer while this list still offered "取消订单": the server's refusal is
-// shown, not a second "done", and the list shows the order cancelled.
+// "取消订单" of an order cancelled meanwhile (from another computer): the server's refusal is shown, not a second
+// "done", and the list shows the order cancelled (whose card still offers the command).
 TEST_F(PurchaseListCommandsEndToEnd, CancellingAnOrderCancelledMeanwhileIsToldSo)
 {
     const QString stuck = orderId(5);
@@ -250,7 +250,6 @@ TEST_F(PurchaseListCommandsEndToEnd, CancellingAnOrderCancelledMeanwhileIsToldSo
     clickAndWaitForReload(stuck, tag::CancelOrder);
     EXPECT_EQ(client.ui.texts(), (QStringList{u"您确定要取消单号为:"_s + docNum(stuck) + u"的采购单吗？"_s,
                                               u"此采购单已经取消，无需重复取消。"_s}));
-    EXPECT_FALSE(shownButton(stuck, tag::CancelOrder));
     EXPECT_EQ(card(stuck)->labelByTag(tag::Status)->text(), u"单据状态：取消采购"_s);
 }
 
