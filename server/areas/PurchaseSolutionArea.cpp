@@ -270,8 +270,8 @@ Money insertLine(CallContext& c, const QString& newId, int serial, const Propose
     return cancelled ? Money() : total;
 }
 
-// The order and the orders it replaced (through accepted solutions), newest first: what the balance paid for
-// any of them is the order's.
+// The order and the orders it replaced (through accepted solutions), newest first: what was paid for any of them
+// is the order's.
 QStringList orderAndItsSources(CallContext& c, const QString& id)
 {
     QStringList chain{id};
@@ -301,7 +301,7 @@ void takeOverPayments(CallContext& c, const QString& oldId, const QString& oldDo
                       const QString& newDocNum, Money amount)
 {
     const QString corp = c.session.corpGuid;
-    const Money paid = balance::paidForOrders(c.db, corp, orderAndItsSources(c, oldId));
+    const Money paid = std::max(Money(), balance::paidForOrders(c.db, corp, orderAndItsSources(c, oldId)));
     const Money kept = std::min(paid, amount);
     QSqlQuery deducted = exec(c.db, u"SELECT DdtnPay FROM OPOR WHERE DocEntry = ? AND CorpGUID = ?"_s, {oldId, corp});
     const Money deduction = std::clamp(deducted.next() ? moneyFromSql(deducted.value(0)).value_or(Money()) : Money(),
