@@ -11,6 +11,7 @@
 #include "platform/core/Guid.h"
 #include "server/Registry.h"
 #include "server/Store.h"
+#include "server/areas/PaymentArea.h"
 
 #include <QSqlQuery>
 
@@ -62,36 +63,61 @@ MoveOutcome moveBalance(QSqlDatabase db, const Move& m)
     return {MoveResult::Applied, after};
 }
 
+Money paidForOrders(QSqlDatabase db, const QString& corp, const QStringList& orderIds)
+{
+    if (orderIds.isEmpty())
+        return Money();
+    QStringList marks;
+    for (qsizetype i = 0; i < orderIds.size(); ++i)
+        marks << u"?"_s;
+    const QString among = u" IN ("_s + marks.join(u", "_s) + u")"_s;
+    QVariantList ledgerValues{corp, linkOrder};
+    QVariantList recordValues{corp, payment::kindOrder, payment::statPaid};
+    for (const QString& id : orderIds) {
+        ledgerValues << id;
+        recordValues << id;
+    }
+    Money paid;
+    QSqlQuery ledger = exec(db,
+                            u"SELECT Debits, Credits FROM BCPL12 WHERE CorpGUID = ? AND LnkDocKd = ? "
+                            u"AND LnkDocID"_s + among,
+                            ledgerValues);
+    while (ledger.next())
+        paid += moneyFromSql(ledger.value(0)).value_or(Money()) - moneyFromSql(ledger.value(1)).value_or(Money());
+    ledger.finish();
+    // The payment area's records: what the payment platform confirmed for the orders.
+    QSqlQuery online = exec(db,
+                            u"SELECT PayAmount FROM OPAY WHERE CorpGUID = ? AND Kind = ? AND PayStat = ? "
+                            u"AND PurchaseID"_s + among,
+                            recordValues);
+    while (online.next())
+        paid += moneyFromSql(online.value(0)).value_or(Money());
+    return paid;
+}
+
+MoveOutcome giveBackForOrder(QSqlDatabase db, const QString& corp, const QString& orderId, const QString& key,
+                             Money amount, const QString& remark, const QString& user)
+{
+    Move m;
+    m.corp = corp;
+    m.moveId = fixedGuid(key);
+    m.direction = Direction::Raise;
+    m.amount = amount;
+    m.eventKind = u"余额退回"_s;
+    m.remark = remark;
+    m.linkKind = linkOrder;
+    m.linkId = orderId;
+    m.user = user;
+    return moveBalance(db, m);
+}
+
 MoveOutcome returnOrderMoney(QSqlDatabase db, const QString& corp, const QStringList& orderIds, const QString& docNum,
                              const QString& user)
 {
     if (orderIds.isEmpty())
         return {MoveResult::Invalid, balanceOf(db, corp)};
-    QStringList marks;
-    QVariantList values{corp, linkOrder};
-    for (const QString& id : orderIds) {
-        marks << u"?"_s;
-        values << id;
-    }
-    QSqlQuery q = exec(db,
-                       u"SELECT Debits, Credits FROM BCPL12 WHERE CorpGUID = ? AND LnkDocKd = ? AND LnkDocID IN ("_s
-                           + marks.join(u", "_s) + u")"_s,
-                       values);
-    Money taken;
-    while (q.next())
-        taken += moneyFromSql(q.value(0)).value_or(Money()) - moneyFromSql(q.value(1)).value_or(Money());
-    q.finish();
-    Move m;
-    m.corp = corp;
-    m.moveId = fixedGuid(u"OrderCancelled/"_s + orderIds.first());
-    m.direction = Direction::Raise;
-    m.amount = taken;
-    m.eventKind = u"余额退回"_s;
-    m.remark = u"采购单【"_s + docNum + u"】取消，退回余额"_s;
-    m.linkKind = linkOrder;
-    m.linkId = orderIds.first();
-    m.user = user;
-    return moveBalance(db, m);
+    return giveBackForOrder(db, corp, orderIds.first(), u"OrderCancelled/"_s + orderIds.first(),
+                            paidForOrders(db, corp, orderIds), u"采购单【"_s + docNum + u"】取消，退回余额"_s, user);
 }
 
 void registerLedger(Registry& r)

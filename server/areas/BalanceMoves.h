@@ -1,8 +1,8 @@
 #pragma once
 // The one way a company's balance (OCBL) changes (the checkout's deduction, a balance payment, a recharge, a
-// withdrawal, what a cancelled order gives back): a move lowers or raises it by an amount and writes the company's
-// ledger row (BCPL12) in the caller's transaction, or does nothing at all. So the balance is always the opening
-// balance plus the ledger's movements, and never below zero.
+// withdrawal, what a cancelled or replaced order gives back): a move lowers or raises it by an amount and writes
+// the company's ledger row (BCPL12) in the caller's transaction, or does nothing at all. So the balance is always
+// the opening balance plus the ledger's movements, and never below zero.
 //
 // - A move is refused when it would take the balance below zero (the balance is checked and lowered by one
 //   conditional UPDATE, so two requests at once, in one process or in two, cannot both spend the same money).
@@ -61,9 +61,19 @@ struct MoveOutcome {
 // Throws DbError when the database fails; every refusal is a result, with nothing written.
 MoveOutcome moveBalance(QSqlDatabase db, const Move& move);
 
-// Gives back to the balance what the orders `orderIds` (an order and the orders it replaced) took from it, by
-// their ledger rows (money out less money in, linked to the orders), as one move linked to the first order under
-// an id derived from it: applied once however often it is asked for. Invalid when nothing is to be given back.
+// What was paid for the orders `orderIds` (an order and the orders it replaced) and is still with them: what they
+// took from the balance by their ledger rows (money out less money in, linked to the orders) and their confirmed
+// online payment records.
+Money paidForOrders(QSqlDatabase db, const QString& corp, const QStringList& orderIds);
+
+// Raises the balance by `amount` given back for the order `orderId`, with a ledger row linked to it, under an id
+// made of `key`: applied once however often it is asked for. Invalid when the amount is not above zero.
+MoveOutcome giveBackForOrder(QSqlDatabase db, const QString& corp, const QString& orderId, const QString& key,
+                             Money amount, const QString& remark, const QString& user);
+
+// Gives back to the balance all that was paid for the orders `orderIds` (paidForOrders), as one move linked to the
+// first order under an id derived from it: applied once however often it is asked for. Invalid when nothing is to
+// be given back.
 MoveOutcome returnOrderMoney(QSqlDatabase db, const QString& corp, const QStringList& orderIds, const QString& docNum,
                              const QString& user);
 

@@ -4,7 +4,8 @@
 // - Every record and order a request names is looked up within the caller's company; another company's reads as
 //   missing, and a record id already taken by another company is refused.
 // - The amount of an order payment is what the order still owes, computed here; the client's figure is ignored.
-//   A paid order answers an empty record id and state 0, so the client says it was paid and opens no page.
+//   A paid order gets no record: the answer is the id asked for with state 0 ("already paid"), so the client
+//   says it was paid and opens no page.
 // - A record made again under the same id (a resend after a lost answer) is answered as the first time.
 // - The balance payment lowers the balance through the shared balance move under an id derived from the order:
 //   a resend or a second click pays once, and never past the balance. It locks the order's row before it reads
@@ -181,7 +182,7 @@ rpc::Record createRecord(CallContext& c)
         if (!d.open)
             return failReply(text::orderClosed);
         if (d.due <= Money())
-            return okReply({recordTable(QString(), statPaid)});
+            return okReply({recordTable(id, statPaid)});
         amount = d.due;
     } else {
         if (!asked || *asked > Money::fromInteger(kMaxRecharge))

@@ -9,18 +9,25 @@
 // - A solution can be accepted while it awaits the buyer (the order is live, pending and flagged as having a
 //   solution) and while it proposes at least one line that can be bought. A refusal of that kind is answered in
 //   Msg (the form shows it and the list reloads); a malformed request is refused outright.
+// - Accepting, paying, confirming an online payment and cancelling each lock the order's row before they read it,
+//   so they take turns: an accept after a cancellation is refused, a payment or a cancellation after an accept
+//   finds the order voided, and an accept after a payment takes the payment over.
 // - Accepting is done once per order. The client makes new ids for each attempt, so a resent or repeated accept
 //   finds the solution accepted and answers with the order made the first time, making nothing twice. Ids the
 //   client sends are never ones that exist already.
-// - The new order takes the old one's header (invoice, delivery, settlement, deduction and deposit), is live and
-//   pending at once, and names the link in LastLkID. Its lines are the proposed lines in their order; a cancelled
-//   proposal stands as a voided line with its reason, outside the amount. The old order is voided: the new one
-//   replaces it, and it stays readable behind the new one.
+// - The new order takes the old one's header (invoice, delivery, settlement), is live and pending at once, and
+//   names the link in LastLkID. Its lines are the proposed lines in their order; a cancelled proposal stands as a
+//   voided line with its reason, outside the amount. The old order is voided and its open online payment records
+//   closed: the new one replaces it, and it stays readable behind the new one.
+// - The new order takes over exactly what was paid for the old one (from the balance, by the ledger, and by
+//   confirmed online payments, its own and those of the orders it replaced), up to its own amount: it is paid when
+//   that covers it, and otherwise owes the rest; what it does not need goes back to the balance with a ledger row
+//   linked to it.
 // - Cancelling is for an order still pending, or confirmed with a stock problem (IsAbnormal 2, the order card
 //   then offers "取消订单"): it and its waiting lines become cancelled, its open online payment records are
-//   closed, and what it (or an order it replaced) took from the balance, by the ledger, goes back with a ledger
-//   row. A repeat of a done cancellation answers done again; any other confirmed order, and a voided or replaced
-//   one, is refused in Msg.
+//   closed, and what was paid for it (or an order it replaced), from the balance or online, goes back to the
+//   balance with a ledger row. A cancelled order is refused in Msg as cancelled already (a resend of the same
+//   request gets its first answer); any other confirmed order, and a voided or replaced one, is refused in Msg.
 
 #include "server/areas/PurchaseSolution.h"
 
@@ -39,6 +46,8 @@
 
 #include <QDate>
 #include <QSqlQuery>
+
+#include <algorithm>
 
 namespace server {
 
@@ -60,6 +69,8 @@ const QString kAcceptedText = u"已接受解决方案，新采购单号："_s;
 const QString kCancelDone = u"取消采购已经处理完成!"_s;
 const QString kNotPending = u"此采购单已在处理中，不能取消。"_s;
 const QString kVoided = u"此采购单已作废，不能取消。"_s;
+const QString kAlreadyCancelled = u"此采购单已经取消，无需重复取消。"_s;
+const QString kCancelledMeanwhile = u"此采购单已经取消，其解决方案不能再接受。"_s;
 
 struct Header {
     QString status;
@@ -259,14 +270,71 @@ Money insertLine(CallContext& c, const QString& newId, int serial, const Propose
     return cancelled ? Money() : total;
 }
 
+// The order and the orders it replaced (through accepted solutions), newest first: what was paid for any of them
+// is the order's.
+QStringList orderAndItsSources(CallContext& c, const QString& id)
+{
+    QStringList chain{id};
+    for (int i = 0; i < 100; ++i) {
+        QSqlQuery q = exec(c.db, u"SELECT OldOrderID FROM POSK WHERE NewOrderID = ? AND CorpGUID = ?"_s,
+                           {chain.last(), c.session.corpGuid});
+        if (!q.next() || chain.contains(q.value(0).toString()))
+            break;
+        chain << q.value(0).toString();
+    }
+    return chain;
+}
+
+// The row of an order of the caller's company, locked until the transaction ends: whatever else would change the
+// order (a payment, the confirmation of an online payment, a cancellation, another accept) waits, and sees what
+// this request did. Its number, empty when there is no such order.
+QString lockOrder(CallContext& c, const QString& id)
+{
+    QSqlQuery locked = exec(c.db, u"SELECT DocNum FROM OPOR WHERE DocEntry = ? AND CorpGUID = ?"_s + forUpdate(c.db),
+                            {id, c.session.corpGuid});
+    return locked.next() ? locked.value(0).toString() : QString();
+}
+
+// What the new order takes over of what was paid for the old one (and the orders that one replaced): as much as it
+// needs, the checkout's deduction first; what it does not need goes back to the balance, what it lacks it owes.
+void takeOverPayments(CallContext& c, const QString& oldId, const QString& oldDocNum, const QString& newId,
+                      const QString& newDocNum, Money amount)
+{
+    const QString corp = c.session.corpGuid;
+    const Money paid = std::max(Money(), balance::paidForOrders(c.db, corp, orderAndItsSources(c, oldId)));
+    const Money kept = std::min(paid, amount);
+    QSqlQuery deducted = exec(c.db, u"SELECT DdtnPay FROM OPOR WHERE DocEntry = ? AND CorpGUID = ?"_s, {oldId, corp});
+    const Money deduction = std::clamp(deducted.next() ? moneyFromSql(deducted.value(0)).value_or(Money()) : Money(),
+                                       Money(), kept);
+    deducted.finish();
+    const Money due = amount - kept;
+    exec(c.db,
+         u"UPDATE OPOR SET OrderAmount = ?, DdtnPay = ?, OthrPay = ?, PayMoney = ?, PayStats = ? "
+         u"WHERE DocEntry = ? AND CorpGUID = ?"_s,
+         {moneyToSql(amount), moneyToSql(deduction), moneyToSql(kept - deduction), moneyToSql(due),
+          due > Money() ? 0 : 1, newId, corp});
+    if (paid <= amount)
+        return;
+    // Linked to the new order: it is among the orders whose payments a later cancellation adds up.
+    const balance::MoveOutcome back = balance::giveBackForOrder(
+        c.db, corp, newId, u"SolutionSurplus/"_s + newId, paid - amount,
+        u"采购单【"_s + oldDocNum + u"】按解决方案改为采购单【"_s + newDocNum + u"】，多付款项退回余额"_s,
+        c.session.userGuid);
+    if (back.result != balance::MoveResult::Applied)
+        throw DbError("the surplus of an accepted solution was not given back");
+}
+
 rpc::Record acceptOnce(CallContext& c, const QString& oldId, const QString& newId, const QString& linkId)
 {
-    Transaction t(c.db);
+    WriteTransaction t(c.db);
+    const QString oldDocNum = lockOrder(c, oldId);
     const std::optional<Header> old = headerOf(c, oldId);
     if (!old)
         return failReply(badParamText(u"OldOrderID"_s));
     if (const std::optional<QString> made = acceptedOrder(c, oldId))
         return message(1, kAcceptedText + *made);
+    if (old->pchStats == ecodes::pstCancelled)
+        return message(0, kCancelledMeanwhile);
     if (old->status != ecodes::recLive || old->pchStats != ecodes::pstPending || old->isAbnormal != kAbnormalSolution)
         return message(0, kNoSolution);
     const QList<Proposed> lines = proposedLines(c, oldId);
@@ -284,35 +352,33 @@ rpc::Record acceptOnce(CallContext& c, const QString& oldId, const QString& newI
     const QString corp = c.session.corpGuid;
     const QString now = nowText();
     const QString docNum = nextOrderNumber(c);
+    // The payment columns are set below, from what was paid.
     exec(c.db,
          u"INSERT INTO OPOR (DocEntry, CorpGUID, DocNum, BillType, Status, PchStats, OrderAmount, DdtnPay, PayMoney, "
          u"Remark, Linkman, AreaCode, LinkTel, ExtsNum, LinkPhone, StmtType, Settlment, Logistics, FDArvTo, FrDpNtNmID, "
          u"District2, District3, District4, DlvAddr, IsSendMsg, TempID, CreMan, Credate, IsAbnormal, PayStats, OthrPay, "
-         u"LastLkID, InputKind, Priority, PCRemark) SELECT ?, CorpGUID, ?, BillType, ?, ?, 0, DdtnPay, 0, Remark, "
+         u"LastLkID, InputKind, Priority, PCRemark) SELECT ?, CorpGUID, ?, BillType, ?, ?, 0, 0, 0, Remark, "
          u"Linkman, AreaCode, LinkTel, ExtsNum, LinkPhone, StmtType, Settlment, Logistics, FDArvTo, FrDpNtNmID, "
-         u"District2, District3, District4, DlvAddr, IsSendMsg, TempID, CreMan, ?, 0, PayStats, OthrPay, ?, InputKind, "
+         u"District2, District3, District4, DlvAddr, IsSendMsg, TempID, CreMan, ?, 0, 0, 0, ?, InputKind, "
          u"Priority, '' FROM OPOR WHERE DocEntry = ? AND CorpGUID = ?"_s,
          {newId, docNum, ecodes::recLive, ecodes::pstPending, now, linkId, oldId, corp});
     Money amount;
     int serial = 0;
     for (const Proposed& line : lines)
         amount += insertLine(c, newId, ++serial, line, now);
-
-    // What is still to pay: the amount less the deduction and the deposit the old order carried, never below 0.
-    QSqlQuery paid = exec(c.db, u"SELECT DdtnPay, OthrPay FROM OPOR WHERE DocEntry = ?"_s, {newId});
-    Money due = amount;
-    if (paid.next())
-        due = due - moneyFromSql(paid.value(0)).value_or(Money()) - moneyFromSql(paid.value(1)).value_or(Money());
-    paid.finish();
-    if (due < Money())
-        due = Money();
-    exec(c.db, u"UPDATE OPOR SET OrderAmount = ?, PayMoney = ? WHERE DocEntry = ?"_s,
-         {moneyToSql(amount), moneyToSql(due), newId});
     exec(c.db,
          u"INSERT INTO POSK (LinkID, CorpGUID, OldOrderID, NewOrderID, CreMan, Credate) VALUES (?, ?, ?, ?, ?, ?)"_s,
          {linkId, corp, oldId, newId, c.session.userGuid, now});
-    exec(c.db, u"UPDATE OPOR SET Status = ?, IsAbnormal = 0 WHERE DocEntry = ? AND CorpGUID = ?"_s,
-         {ecodes::recVoided, oldId, corp});
+    takeOverPayments(c, oldId, oldDocNum, newId, docNum, amount);
+    // The voided order pays nothing any more: its open online payment records are closed.
+    payment::closeOpenRecords(c.db, corp, oldId);
+    QSqlQuery voided = exec(c.db,
+                            u"UPDATE OPOR SET Status = ?, IsAbnormal = 0 WHERE DocEntry = ? AND CorpGUID = ? "
+                            u"AND Status = ? AND PchStats = ?"_s,
+                            {ecodes::recVoided, oldId, corp, ecodes::recLive, ecodes::pstPending});
+    if (voided.numRowsAffected() != 1)
+        throw DbError("the order behind an accepted solution changed while it was locked");
+    voided.finish();
     t.commit();
     return message(1, kAcceptedText + docNum);
 }
@@ -342,37 +408,18 @@ rpc::Record acceptSolution(CallContext& c)
 
 // ---- 6: cancel a pending order -------------------------------------------------------------------------------------
 
-// The order and the orders it replaced (through accepted solutions), newest first: what the balance paid for
-// any of them is the order's.
-QStringList orderAndItsSources(CallContext& c, const QString& id)
-{
-    QStringList chain{id};
-    for (int i = 0; i < 100; ++i) {
-        QSqlQuery q = exec(c.db, u"SELECT OldOrderID FROM POSK WHERE NewOrderID = ? AND CorpGUID = ?"_s,
-                           {chain.last(), c.session.corpGuid});
-        if (!q.next() || chain.contains(q.value(0).toString()))
-            break;
-        chain << q.value(0).toString();
-    }
-    return chain;
-}
-
 rpc::Record cancelOrder(CallContext& c)
 {
     const QString id = c.params.value(u"OldOrderID").trimmed();
     if (!guid::isGuidText(id))
         return failReply(badParamText(u"OldOrderID"_s));
-    // The order's row is locked before its state is read: a payment or a second cancellation of it waits.
     WriteTransaction t(c.db);
-    QSqlQuery locked = exec(c.db, u"SELECT DocNum FROM OPOR WHERE DocEntry = ? AND CorpGUID = ?"_s + forUpdate(c.db),
-                            {id, c.session.corpGuid});
-    const QString docNum = locked.next() ? locked.value(0).toString() : QString();
-    locked.finish();
+    const QString docNum = lockOrder(c, id);
     const std::optional<Header> order = headerOf(c, id);
     if (!order)
         return failReply(badParamText(u"OldOrderID"_s));
     if (order->pchStats == ecodes::pstCancelled)
-        return message(1, kCancelDone);
+        return message(0, kAlreadyCancelled);
     if (order->status != ecodes::recLive)
         return message(0, kVoided);
     const bool stockProblem = order->pchStats == ecodes::pstConfirmed && order->isAbnormal == kAbnormalStock;
@@ -391,7 +438,8 @@ rpc::Record cancelOrder(CallContext& c)
          u"UPDATE POR1 SET PchStats = ? WHERE DocEntry = ? AND CorpGUID = ? AND (PchStats IS NULL OR PchStats = '' "
          u"OR PchStats = ? OR PchStats = ?)"_s,
          {ecodes::pstCancelled, id, c.session.corpGuid, ecodes::pstPending, ecodes::pstConfirmed});
-    // Nothing pays a cancelled order any more, and what it took from the balance goes back.
+    // Nothing pays a cancelled order any more, and what was paid for it, from the balance or online, goes back to
+    // the balance.
     payment::closeOpenRecords(c.db, c.session.corpGuid, id);
     balance::returnOrderMoney(c.db, c.session.corpGuid, orderAndItsSources(c, id), docNum, c.session.userGuid);
     t.commit();

@@ -22,6 +22,7 @@ public:
     Money ledger();
     // Sets the balance and takes it as the opening of the books.
     void open(Money opening);
+    Money openingBalance() const { return m_openingBalance; }
     // The balance and the ledger agree since the opening, the balance is not below zero, and no submitted
     // withdrawal submitted since the opening differs from its ledger row (a failed expectation for each fault).
     void expectHold();

@@ -106,6 +106,8 @@ rpc::Request updateDataRequest(const QList<RaceChangeLog>& logs, const QString& 
 
 QString answerText(const RawResult& r)
 {
+    if (!r.reply && r.transportError.isEmpty() && r.httpStatus != 0)
+        return u"HTTP "_s + QString::number(r.httpStatus);  // a page's answer
     if (!r.reply)
         return u"transport: "_s + r.transportError;
     if (r.reply->isError())

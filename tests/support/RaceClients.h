@@ -44,7 +44,7 @@ struct RaceChangeLog {
 rpc::Request updateDataRequest(const QList<RaceChangeLog>& logs, const QString& sessionKey);
 
 // The first table's first row of a GetData answer as "MsgID|Msg" ("Msg" alone when there is no MsgID), the error
-// or "Result false: <Message>" otherwise: what a race test counts.
+// or "Result false: <Message>" otherwise, and "HTTP <status>" of a page: what a race test counts.
 QString answerText(const RawResult& r);
 
 // The port a qfl-server started with --port 0 prints once it listens; 0 when it stopped or printed none in time.

@@ -109,7 +109,7 @@ TEST_F(PurchaseSolutionEndToEnd, RefusingCancelsTheOrder)
     client.ui.clear();
     client.ui.answers = {ui::Yes};
     late->acceptButton()->click();
-    EXPECT_EQ(client.ui.lastText(), u"此采购单没有待确认的解决方案。"_s);
+    EXPECT_EQ(client.ui.lastText(), u"此采购单已经取消，其解决方案不能再接受。"_s);
     EXPECT_EQ(client.srv.count(u"OPOR"_s), orders);
 }
 

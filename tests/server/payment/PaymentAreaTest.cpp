@@ -169,12 +169,14 @@ TEST_P(PaymentAreaTest, AnOrderPaymentRecordOwesWhatTheOrderOwesAndAResendMakesN
     EXPECT_EQ(cell(dataset(again, 0), 0, u"DatarowID"), id);
     EXPECT_EQ(srv.count(u"OPAY"_s, u"DatarowID = ?"_s, {id}), 1);
 
-    // A paid order (demo order 4) gets no record: an empty id and state 0.
-    const rpc::Record paid = pay({u"DataAction=4"_s, u"DatarowID="_s + server::newGuid(), u"SubKind=1"_s,
+    // A paid order (demo order 4) gets no record: the id asked for and state 0, "already paid".
+    const QString unmade = server::newGuid();
+    const rpc::Record paid = pay({u"DataAction=4"_s, u"DatarowID="_s + unmade, u"SubKind=1"_s,
                                   u"OrderAmount=10"_s, u"PurchaseID="_s + orderId(4), u"ResultDataset=1"_s});
     ASSERT_TRUE(ok(paid)) << message(paid).toStdString();
-    EXPECT_EQ(cell(dataset(paid, 0), 0, u"DatarowID"), QString());
+    EXPECT_EQ(cell(dataset(paid, 0), 0, u"DatarowID"), unmade);
     EXPECT_EQ(cell(dataset(paid, 0), 0, u"PayStat"), u"0"_s);
+    EXPECT_EQ(srv.count(u"OPAY"_s, u"DatarowID = ?"_s, {unmade}), 0);
 }
 
 TEST_P(PaymentAreaTest, ARechargeRecordKeepsItsAmountAndBadRequestsStoreNothing)
@@ -410,7 +412,8 @@ TEST_P(PaymentAreaTest, CancellingAnOrderGivesBackWhatTheBalancePaidOnce)
     for (int i = 0; i < 2; ++i) {
         const rpc::Record done =
             call(u"GetPurchaseDocumentsNew"_s, {u"DataAction=6"_s, u"OldOrderID="_s + orderId(27), u"ResultDataset=1"_s});
-        EXPECT_EQ(cell(dataset(done, 0), 0, u"Msg"), u"取消采购已经处理完成!"_s);
+        // A second cancellation is told the order is cancelled already.
+        EXPECT_EQ(cell(dataset(done, 0), 0, u"Msg"), i == 0 ? u"取消采购已经处理完成!"_s : u"此采购单已经取消，无需重复取消。"_s);
         EXPECT_EQ(balance(), owed + Money::fromInteger(80));
         ASSERT_EQ(ledgerRows(27), 2);
         EXPECT_EQ(money(u"SELECT SUM(Credits) FROM BCPL12 WHERE LnkDocID = ?"_s, {orderId(27)}), owed);

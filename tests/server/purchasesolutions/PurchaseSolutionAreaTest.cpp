@@ -29,6 +29,7 @@ using domain::codes::pstPending;
 using domain::codes::invVat;
 const QString kAccepted = u"已接受解决方案，新采购单号："_s;
 const QString kNoSolution = u"此采购单没有待确认的解决方案。"_s;
+const QString kCancelledAlready = u"此采购单已经取消，无需重复取消。"_s;
 
 QString orderId(int n)
 {
@@ -199,9 +200,9 @@ TEST_P(PurchaseSolutionAreaTest, CancellingAPendingOrderIsDoneOnce)
     EXPECT_EQ(msg(cancel(kPending)), std::make_pair(u"1"_s, u"取消采购已经处理完成!"_s));
     EXPECT_EQ(srv.scalar(u"SELECT PchStats FROM OPOR WHERE DocEntry = ?"_s, {kPending}).toString(), pstCancelled);
     EXPECT_EQ(srv.count(u"POR1"_s, u"DocEntry = ? AND PchStats = ?"_s, {kPending, pstCancelled}), 2);
-    // A resend finds it done; the solution can no longer be accepted.
-    EXPECT_EQ(msg(cancel(kPending)), std::make_pair(u"1"_s, u"取消采购已经处理完成!"_s));
-    EXPECT_EQ(msg(accept(kPending)), std::make_pair(u"0"_s, kNoSolution));
+    // A second cancellation is told the order is cancelled already; the solution can no longer be accepted.
+    EXPECT_EQ(msg(cancel(kPending)), std::make_pair(u"0"_s, kCancelledAlready));
+    EXPECT_EQ(msg(accept(kPending)), std::make_pair(u"0"_s, u"此采购单已经取消，其解决方案不能再接受。"_s));
 
     // Orders past pending are refused in Msg and stay as they were.
     const QString confirmed = srv.scalar(u"SELECT PchStats FROM OPOR WHERE DocEntry = ?"_s, {orderId(4)}).toString();
@@ -225,7 +226,7 @@ TEST_P(PurchaseSolutionAreaTest, AConfirmedOrderWithAStockProblemCanBeCancelled)
     EXPECT_EQ(srv.scalar(u"SELECT PchStats FROM OPOR WHERE DocEntry = ?"_s, {stuck}).toString(), pstCancelled);
     EXPECT_EQ(srv.scalar(u"SELECT IsAbnormal FROM OPOR WHERE DocEntry = ?"_s, {stuck}).toInt(), 0);
     EXPECT_EQ(srv.count(u"POR1"_s, u"DocEntry = ? AND PchStats <> ?"_s, {stuck, pstCancelled}), 0);
-    EXPECT_EQ(msg(cancel(stuck)), std::make_pair(u"1"_s, u"取消采购已经处理完成!"_s));
+    EXPECT_EQ(msg(cancel(stuck)), std::make_pair(u"0"_s, kCancelledAlready));
 
     // A confirmed order without a stock problem stays refused, its lines untouched.
     const rpc::Record refused = cancel(orderId(6));

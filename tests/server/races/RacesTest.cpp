@@ -10,10 +10,10 @@
 #include "server/ReplyTables.h"
 #include "server/Store.h"
 #include "server/areas/PaymentArea.h"
-#include "tests/support/CompanyBooks.h"
 #include "tests/support/DemoAccounts.h"
 #include "tests/support/RaceClients.h"
 #include "tests/support/ServerFixture.h"
+#include "tests/support/WorkshopBooks.h"
 #include "platform/core/Vocabulary.h"
 
 #include <QSqlQuery>
@@ -58,14 +58,13 @@ QString noteId(int order)
     return u"D0C70004-0000-4000-8000-%1"_s.arg(order, 12, 10, QChar(u'0'));
 }
 
-class Races : public ::testing::TestWithParam<testsupport::Database> {
+class Races : public testsupport::WorkshopBooksTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(srv.startDemo(GetParam()));
-        key = srv.login({kWorkshop, testsupport::demo::kCorp, {}, testsupport::demo::kAdmin,
-                         testsupport::demo::kAdminPassword});
-        ASSERT_FALSE(key.isEmpty());
+        WorkshopBooksTest::SetUp();
+        if (HasFatalFailure())
+            return;
         province = srv.scalar(u"SELECT DocEntry FROM District WHERE name = '广东省' AND Level = 1"_s).toString();
         city = srv.scalar(u"SELECT DocEntry FROM District WHERE name = '广州市' AND Level = 2"_s).toString();
         district = srv.scalar(u"SELECT DocEntry FROM District WHERE name = '天河区' AND Level = 3 AND parentid = ?"_s,
@@ -74,22 +73,7 @@ protected:
         ASSERT_FALSE(district.isEmpty());
     }
 
-    Money money(const QString& sql, const QVariantList& values = {})
-    {
-        return server::moneyFromSql(srv.scalar(sql, values)).value_or(Money());
-    }
-    Money balance() { return books.balance(); }
-    // Sets the balance and takes it as the opening of the books the test checks.
-    void open(Money opening) { books.open(opening); }
-    void expectBooksHold() { books.expectHold(); }
     Money due(int order) { return money(u"SELECT PayMoney FROM OPOR WHERE DocEntry = ?"_s, {orderId(order)}); }
-
-    RaceCall business(const QString& name, const QStringList& lines, const QString& base = {},
-                      const QString& requestId = {})
-    {
-        return {base.isEmpty() ? srv.baseUrl() : base, testsupport::getDataRequest(name, lines, key, requestId),
-                u"/$Business"_s, {}};
-    }
 
     // A checkout of cart lines into one order of the kind "no invoice" (the lines must be of that kind).
     QStringList checkout(const QStringList& lineIds, const QString& order, const QString& deduction)
@@ -118,17 +102,7 @@ protected:
         return id;
     }
 
-    static QStringList texts(const std::vector<RawResult>& answers)
-    {
-        QStringList out;
-        for (const RawResult& r : answers)
-            out << testsupport::answerText(r);
-        return out;
-    }
-
-    ServerFixture srv;
-    testsupport::CompanyBooks books{srv, kWorkshop};
-    QString key, province, city, district;
+    QString province, city, district;
 };
 
 ORVANE_ON_BOTH_DATABASES(Races);
@@ -345,7 +319,7 @@ TEST_P(Races, ReturnApplicationsAtOnceNeverReturnMoreThanWasReceived)
 }
 
 // Six cancellations of an order paid from the balance, and two more payments of it, at once: the order is
-// cancelled once and its money goes back once.
+// cancelled once and its money goes back once; the other cancellations are told it is cancelled already.
 TEST_P(Races, CancellationsAtOnceGiveTheMoneyBackOnce)
 {
     const Money owed = due(27);
@@ -361,7 +335,9 @@ TEST_P(Races, CancellationsAtOnceGiveTheMoneyBackOnce)
                               : business(u"GetPaymentOnline"_s, {u"ResultDataset=1"_s, u"DataAction=6"_s,
                                                                   u"PurchaseID="_s + orderId(27)}));
     const QStringList answers = texts(testsupport::raceCalls(calls));
-    EXPECT_EQ(answers.mid(0, 6).count(u"1|取消采购已经处理完成!"_s), 6) << answers.join(u" / "_s).toStdString();
+    EXPECT_EQ(answers.mid(0, 6).count(u"1|取消采购已经处理完成!"_s), 1) << answers.join(u" / "_s).toStdString();
+    EXPECT_EQ(answers.mid(0, 6).count(u"0|此采购单已经取消，无需重复取消。"_s), 5)
+        << answers.join(u" / "_s).toStdString();
     EXPECT_EQ(balance(), owed + Money::fromInteger(10));
     EXPECT_EQ(srv.count(u"BCPL12"_s, u"LnkDocID = ? AND Credits > 0"_s, {orderId(27)}), 1);
     expectBooksHold();

@@ -1,8 +1,9 @@
 // The card commands of the purchase-order list against the real server and its demo orders: one order's solution
 // is accepted and another's refused from their cards (the dialogs as the user answers them), then the list shows
 // what the server now stores; the order made from the accepted solution shows the order behind it; "取消订单" is
-// refused for an order whose stock problem was solved meanwhile and done for one that still has it; cancellation
-// is applied for, for a whole order and for one part, through the after-sales dialog.
+// refused for an order whose stock problem was solved meanwhile or that was cancelled meanwhile, and done for one
+// that still has it; cancellation is applied for, for a whole order and for one part, through the after-sales
+// dialog.
 
 #include "controls/panelgrid/kqPanelGrid.CtrLib.h"
 #include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
@@ -234,6 +235,21 @@ TEST_F(PurchaseListCommandsEndToEnd, CancellingAnOrderIsRefusedOrDoneAsTheServer
     EXPECT_EQ(pchStats(stuck), pstCancelled);
     EXPECT_EQ(client.srv.count(u"POR1"_s, u"DocEntry = ? AND PchStats = ?"_s, {stuck, pstConfirmed}), 0);
     EXPECT_EQ(client.srv.count(u"POR1"_s, u"DocEntry = ? AND PchStats <> ?"_s, {stuck, pstCancelled}), applied);
+    EXPECT_EQ(card(stuck)->labelByTag(tag::Status)->text(), u"单据状态：取消采购"_s);
+}
+
+// "取消订单" of an order cancelled meanwhile (from another computer): the server's refusal is shown, not a second
+// "done", and the list shows the order cancelled (whose card still offers the command).
+TEST_F(PurchaseListCommandsEndToEnd, CancellingAnOrderCancelledMeanwhileIsToldSo)
+{
+    const QString stuck = orderId(5);
+    open();
+    ASSERT_TRUE(shownButton(stuck, tag::CancelOrder));
+    client.srv.exec(u"UPDATE OPOR SET PchStats = ?, IsAbnormal = 0 WHERE DocEntry = ?"_s, {pstCancelled, stuck});
+    client.ui.answers = {ui::Yes};
+    clickAndWaitForReload(stuck, tag::CancelOrder);
+    EXPECT_EQ(client.ui.texts(), (QStringList{u"您确定要取消单号为:"_s + docNum(stuck) + u"的采购单吗？"_s,
+                                              u"此采购单已经取消，无需重复取消。"_s}));
     EXPECT_EQ(card(stuck)->labelByTag(tag::Status)->text(), u"单据状态：取消采购"_s);
 }
 

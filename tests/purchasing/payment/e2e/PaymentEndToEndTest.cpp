@@ -93,7 +93,7 @@ TEST_F(PaymentEndToEnd, AnOrderPaidFromTheBalanceMovesItOnceEvenWhenTheAnswerIsL
     EXPECT_EQ(balance(), Money::fromInteger(50));
 }
 
-// "重新付款" on an order that was paid meanwhile: the server makes no record, and the user is told so.
+// "重新付款" on an order that was paid meanwhile: the server makes no record, and the user is told it was paid.
 TEST_F(PaymentEndToEnd, PayingAgainAnOrderPaidMeanwhileSaysSo)
 {
     const Money due = money(u"SELECT PayMoney FROM OPOR WHERE DocEntry = ?"_s, {orderId(3)});
@@ -110,7 +110,7 @@ TEST_F(PaymentEndToEnd, PayingAgainAnOrderPaidMeanwhileSaysSo)
     client.ui.clear();
     form.btnRepay->click();
     ASSERT_EQ(client.ui.messages.size(), 1);
-    EXPECT_EQ(client.ui.messages[0].text, u"此单已经付款完成，无需重复支付"_s);
+    EXPECT_EQ(client.ui.messages[0].text, u"此单已经成功支付，无需重复支付"_s);
     EXPECT_TRUE(client.ui.urls.isEmpty());
     EXPECT_EQ(client.srv.count(u"OPAY"_s, u"PurchaseID = ?"_s, {orderId(3)}), records);
     EXPECT_TRUE(form.btnRepay->isEnabled());

@@ -1,0 +1,184 @@
+#include "tests/support/WorkshopBooks.h"
+
+#include "platform/core/Vocabulary.h"
+#include "server/Store.h"
+#include "server/areas/BalanceMoves.h"
+#include "server/areas/PaymentArea.h"
+#include "tests/support/DemoAccounts.h"
+
+namespace testsupport {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString& kBooksCorp = demo::kCorpGuid;
+// A pending demo order of one line without any payment: the pattern of the orders made here.
+const QString kPatternOrder = u"D0C70000-0000-4000-8000-000000000027"_s;
+
+}  // namespace
+
+void WorkshopBooksTest::SetUp()
+{
+    ASSERT_TRUE(srv.startDemo(GetParam()));
+    key = srv.login({kBooksCorp, demo::kCorp, {}, demo::kAdmin, demo::kAdminPassword});
+    ASSERT_FALSE(key.isEmpty());
+}
+
+Money WorkshopBooksTest::money(const QString& sql, const QVariantList& values)
+{
+    return server::moneyFromSql(srv.scalar(sql, values)).value_or(Money());
+}
+
+Money WorkshopBooksTest::paidFor(const QString& order)
+{
+    QStringList chain{order};
+    for (;;) {
+        const QString older =
+            srv.scalar(u"SELECT OldOrderID FROM POSK WHERE NewOrderID = ?"_s, {chain.last()}).toString();
+        if (older.isEmpty() || chain.contains(older))
+            break;
+        chain << older;
+    }
+    Money paid;
+    for (const QString& id : chain) {
+        paid += money(u"SELECT COALESCE(SUM(Debits), 0) FROM BCPL12 WHERE LnkDocKd = ? AND LnkDocID = ?"_s,
+                      {server::balance::linkOrder, id})
+                - money(u"SELECT COALESCE(SUM(Credits), 0) FROM BCPL12 WHERE LnkDocKd = ? AND LnkDocID = ?"_s,
+                        {server::balance::linkOrder, id})
+                + money(u"SELECT COALESCE(SUM(PayAmount), 0) FROM OPAY WHERE PurchaseID = ? AND Kind = ? "
+                        u"AND PayStat = ?"_s,
+                        {id, server::payment::kindOrder, server::payment::statPaid});
+    }
+    return paid;
+}
+
+void WorkshopBooksTest::expectOrderBacked(const QString& order)
+{
+    const auto column = [&](const QString& name) {
+        return srv.scalar(u"SELECT "_s + name + u" FROM OPOR WHERE DocEntry = ?"_s, {order});
+    };
+    const auto amountIn = [&](const QString& name) {
+        return money(u"SELECT COALESCE("_s + name + u", 0) FROM OPOR WHERE DocEntry = ?"_s, {order});
+    };
+    const std::string name = column(u"DocNum"_s).toString().toStdString();
+    if (column(u"Status"_s).toString() == domain::codes::recVoided)
+        return;
+    const Money paid = paidFor(order);
+    if (column(u"PchStats"_s).toString() == domain::codes::pstCancelled) {
+        EXPECT_EQ(paid.toString(), Money().toString()) << name << ": a cancelled order keeps what was paid";
+        return;
+    }
+    const Money amount = amountIn(u"OrderAmount"_s);
+    EXPECT_EQ((amountIn(u"DdtnPay"_s) + amountIn(u"OthrPay"_s)).toString(), paid.toString())
+        << name << ": the payment columns against the money that moved";
+    EXPECT_LE(paid, amount) << name << ": paid " << paid.toString().toStdString() << " of "
+                            << amount.toString().toStdString();
+    if (column(u"COALESCE(PayStats, 0)"_s).toInt() == 1) {
+        EXPECT_EQ(paid.toString(), amount.toString()) << name << ": paid, but not in full";
+    } else {
+        EXPECT_LT(paid, amount) << name << ": paid in full, but not marked paid";
+        EXPECT_EQ(amountIn(u"PayMoney"_s).toString(), (amount - paid).toString()) << name << ": what it owes";
+    }
+}
+
+QString WorkshopBooksTest::orderAwaitingSolution(Money amount, Money proposed, Money deduction)
+{
+    const QString order = server::newGuid();
+    const QString line = server::newGuid();
+    const QString link = server::newGuid();
+    srv.exec(u"INSERT INTO OPOR (DocEntry, CorpGUID, DocNum, BillType, Status, PchStats, OrderAmount, DdtnPay, "
+             u"PayMoney, Remark, Linkman, AreaCode, LinkTel, ExtsNum, LinkPhone, StmtType, Settlment, Logistics, "
+             u"FDArvTo, FrDpNtNmID, District2, District3, District4, DlvAddr, IsSendMsg, TempID, CreMan, Credate, "
+             u"IsAbnormal, PayStats, OthrPay, LastLkID, InputKind, Priority, PCRemark) SELECT ?, CorpGUID, ?, "
+             u"BillType, ?, ?, ?, ?, ?, Remark, Linkman, AreaCode, LinkTel, ExtsNum, LinkPhone, StmtType, Settlment, "
+             u"Logistics, FDArvTo, FrDpNtNmID, District2, District3, District4, DlvAddr, IsSendMsg, '', CreMan, ?, 3, "
+             u"0, 0, '', InputKind, Priority, '' FROM OPOR WHERE DocEntry = ?"_s,
+             {order, QString(u"CGT"_s + order.left(8)), domain::codes::recLive, domain::codes::pstPending,
+              server::moneyToSql(amount), server::moneyToSql(deduction), server::moneyToSql(amount - deduction),
+              server::nowText(), kPatternOrder});
+    srv.exec(u"INSERT INTO POR1 (DatarowID, CorpGUID, DocEntry, SerialNo, ShopID, InqPrcID, InqPartID, InquiryID, "
+             u"SupplyID, KQOwnID, CarID, PartName, Quality, Price, Num, LineTotal, Remark, Credate, Status, PchStats, "
+             u"IsRtApply, LastKind, NextKind, DlvCfmID) SELECT ?, CorpGUID, ?, 1, '', InqPrcID, InqPartID, "
+             u"InquiryID, SupplyID, KQOwnID, CarID, PartName, Quality, ?, 1, ?, Remark, Credate, ?, ?, 0, -1, 0, '' "
+             u"FROM POR1 WHERE DocEntry = ?"_s,
+             {line, order, server::moneyToSql(amount), server::moneyToSql(amount), domain::codes::recLive,
+              domain::codes::pstPending, kPatternOrder});
+    srv.exec(u"INSERT INTO PORL (DatarowID, CorpGUID, PurchaseID, NextLkID, LastLkID, BrkReson) "
+             u"VALUES (?, ?, ?, ?, '', '')"_s,
+             {line, kBooksCorp, order, link});
+    srv.exec(u"INSERT INTO POSL (DatarowID, CorpGUID, PurchaseID, LastLkID, LastKind, SerialNo, InqPrcID, InqPartID, "
+             u"InquiryID, SupplyID, KQOwnID, CarID, PartName, Quality, Price, Num, Remark, BrkReson, NewLineID, "
+             u"Credate) SELECT ?, CorpGUID, DocEntry, ?, 0, SerialNo, InqPrcID, InqPartID, InquiryID, SupplyID, "
+             u"KQOwnID, CarID, PartName, Quality, ?, 1, '', '', '', Credate FROM POR1 WHERE DatarowID = ?"_s,
+             {server::newGuid(), link, server::moneyToSql(proposed), line});
+    if (deduction > Money()) {
+        // As the checkout deducts: through the balance move, with its ledger row.
+        server::balance::Move m;
+        m.corp = kBooksCorp;
+        m.moveId = server::fixedGuid(u"CheckoutDeduction/"_s + order);
+        m.amount = deduction;
+        m.eventKind = u"余额抵扣"_s;
+        m.remark = u"余额抵扣"_s;
+        m.linkKind = server::balance::linkOrder;
+        m.linkId = order;
+        EXPECT_EQ(int(server::balance::moveBalance(srv.db(), m).result), int(server::balance::MoveResult::Applied));
+    }
+    return order;
+}
+
+QStringList WorkshopBooksTest::acceptLines(const QString& order)
+{
+    return {u"ResultDataset=1"_s, u"DataAction=151"_s, u"OldOrderID="_s + order,
+            u"NewOrderID="_s + server::newGuid(), u"LinkID="_s + server::newGuid()};
+}
+
+QStringList WorkshopBooksTest::cancelLines(const QString& order)
+{
+    return {u"ResultDataset=1"_s, u"DataAction=6"_s, u"OldOrderID="_s + order};
+}
+
+QStringList WorkshopBooksTest::balancePaymentLines(const QString& order)
+{
+    return {u"ResultDataset=1"_s, u"DataAction=6"_s, u"PurchaseID="_s + order};
+}
+
+QStringList WorkshopBooksTest::recordLines(const QString& order, const QString& record)
+{
+    return {u"DataAction=4"_s, u"DatarowID="_s + record, u"SubKind=0"_s, u"OrderAmount=1"_s,
+            u"PurchaseID="_s + order, u"ResultDataset=1"_s};
+}
+
+QString WorkshopBooksTest::madeFrom(const QString& order)
+{
+    return srv.scalar(u"SELECT NewOrderID FROM POSK WHERE OldOrderID = ?"_s, {order}).toString();
+}
+
+RaceCall WorkshopBooksTest::business(const QString& name, const QStringList& lines, const QString& base,
+                                     const QString& requestId)
+{
+    return {base.isEmpty() ? srv.baseUrl() : base, getDataRequest(name, lines, key, requestId), u"/$Business"_s, {}};
+}
+
+RaceCall WorkshopBooksTest::confirmation(const QString& record)
+{
+    RaceCall page;
+    page.baseUrl = srv.baseUrl();
+    page.pagePath = server::payment::bill99Path + u"?ID="_s + record;
+    return page;
+}
+
+QString WorkshopBooksTest::send(const RaceCall& call)
+{
+    return answerText(raceCalls({call}).front());
+}
+
+QStringList WorkshopBooksTest::texts(const std::vector<RawResult>& answers)
+{
+    QStringList out;
+    for (const RawResult& r : answers)
+        out << answerText(r);
+    return out;
+}
+
+}  // namespace testsupport
