@@ -1,19 +1,13 @@
 #include "remote/SessionRelogin.h"
 
-#include "platform/widgets/Colors.h"
 #include "platform/widgets/UiServices.h"
-#include "remote/IChatFacade.h"
-#include "remote/ProcessState.h"
 
-#include <QCloseEvent>
 #include <QFormLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 QString TFrmSessionRelogin::noticeText(remote::SessionEnd why)
@@ -41,15 +35,11 @@ QString TFrmSessionRelogin::blankPasswordText()
 
 TFrmSessionRelogin::TFrmSessionRelogin(remote::SessionEnd why, const QString& corpAccount, const QString& userAccount,
                                        Login login, IChatFacade* chat, ui::UiServices& services, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
+    : TSessionDialog(chat, services, ui::exitcode::Normal, parent)
     , m_login(std::move(login))
-    , m_chat(chat)
-    , m_services(services)
 {
     setObjectName(QStringLiteral("FrmSessionRelogin"));
     setWindowTitle(QStringLiteral("重新登录"));
-    setModal(true);
-    ui::fillBackground(this, Qt::white);
 
     lblNotice = new QLabel(noticeText(why), this);
     lblNotice->setObjectName(QStringLiteral("lblNotice"));
@@ -117,13 +107,8 @@ TFrmSessionRelogin::TFrmSessionRelogin(remote::SessionEnd why, const QString& co
     connect(btnExit, &QPushButton::clicked, this, &TFrmSessionRelogin::btnExitClick);
 
     lblHint->setFixedWidth(root->sizeHint().width() - root->contentsMargins().left() - root->contentsMargins().right());
-    setFixedSize(sizeHint());
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreOnScreen();
     edtPassword->setFocus();
-
-    if (m_chat)
-        m_chat->SuspendThreads();
 }
 
 void TFrmSessionRelogin::btnLoginClick()
@@ -145,9 +130,7 @@ void TFrmSessionRelogin::btnLoginClick()
     m_loggingIn = false;
     btnLogin->setEnabled(true);
     if (answer.result == remote::ReloginResult::Accepted) {
-        if (m_chat)
-            m_chat->ResumeThreads();
-        accept();
+        resumeAndAccept();
         return;
     }
     const QString text = answer.result == remote::ReloginResult::Refused && !answer.message.isEmpty()
@@ -160,30 +143,6 @@ void TFrmSessionRelogin::btnLoginClick()
 
 void TFrmSessionRelogin::btnExitClick()
 {
-    if (m_loggingIn)
-        return;
-    try {
-        if (m_chat)
-            m_chat->ChatThreadClose();
-    } catch (...) {
-        return;  // the threads could not be stopped: stay
-    }
-    m_services.exitProcess(ui::exitcode::Normal);
-    // Only reached where ending the process was intercepted (tests): the dialog is done all the same.
-    done(QDialog::Rejected);
-}
-
-void TFrmSessionRelogin::reject()
-{
-    // Esc does nothing; only the program's own shutdown takes the dialog down this way.
-    if (TerminateRequested())
-        QDialog::reject();
-}
-
-void TFrmSessionRelogin::closeEvent(QCloseEvent* event)
-{
-    if (TerminateRequested())
-        QDialog::closeEvent(event);
-    else
-        event->ignore();
+    if (!m_loggingIn)
+        exitProgram();
 }

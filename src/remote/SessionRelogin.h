@@ -6,8 +6,7 @@
 // held while it is open.
 
 #include "remote/Relogin.h"
-
-#include <QDialog>
+#include "remote/SessionDialog.h"
 
 #include <functional>
 
@@ -19,7 +18,7 @@ namespace ui {
 class UiServices;
 }
 
-class TFrmSessionRelogin : public QDialog {
+class TFrmSessionRelogin : public TSessionDialog {
     Q_OBJECT
 public:
     // The login with the stored company and personal account and the password typed here.
@@ -41,19 +40,11 @@ public:
     QPushButton* btnLogin = nullptr;
     QPushButton* btnExit = nullptr;
 
-public slots:
-    void reject() override;
-
 private slots:
     void btnLoginClick();
     void btnExitClick();
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
 private:
     Login m_login;
-    IChatFacade* m_chat;
-    ui::UiServices& m_services;
     bool m_loggingIn = false;
 };
