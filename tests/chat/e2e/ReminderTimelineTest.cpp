@@ -52,8 +52,9 @@ TEST(ReminderTimeline, EveryReminderOfASessionArrivesWithinOnePoll)
                                  m.arrivedMs = session.elapsed();
                      });
 
-    // Made right after the login, then at moments that fall at different points of the poll's rhythm.
-    const QList<qint64> madeAt{0, 1500, 9000, 16300};
+    // Made right after the login, after a stretch of empty polls, and right after another one arrived (each is
+    // made once the one before it has arrived).
+    const QList<qint64> madeAt{0, 20000, 21500};
     for (qint64 at : madeAt) {
         ASSERT_TRUE(testsupport::waitFor([&] { return session.elapsed() >= at; }, testsupport::scaledMs(30000)));
         TimelineMark m;
