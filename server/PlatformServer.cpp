@@ -490,6 +490,8 @@ rpc::Reply PlatformServer::dispatch(const QString& module, const rpc::Request& r
             return rpc::Reply::failure(request.id, domain::session::expired);
         case SessionManager::Check::Displaced:
             return rpc::Reply::failure(request.id, domain::session::displaced);
+        case SessionManager::Check::PasswordChanged:
+            return rpc::Reply::failure(request.id, domain::session::passwordChanged);
         case SessionManager::Check::Valid:
             session = s;
             break;

@@ -15,6 +15,11 @@ using namespace Qt::StringLiterals;
 
 constexpr qint64 kPruneEveryMs = 60 * 1000;
 
+// The column "Displaced" of a session row: live, or why it ended before its time.
+constexpr int kLive = 0;
+constexpr int kTakenOver = 1;       // the user logged in elsewhere
+constexpr int kPasswordChanged = 2;  // the user's password was changed
+
 const QStringList kColumnList{u"SessionKey"_s, u"UserGUID"_s,  u"UserAccount"_s, u"UserName"_s,  u"CorpGUID"_s,
                               u"CorpAccount"_s, u"IsAdmin"_s, u"Rights"_s,      u"Displaced"_s, u"LastUsed"_s};
 const QString kColumns = kColumnList.join(u", "_s);
@@ -54,8 +59,10 @@ Session SessionManager::open(Session s, bool displace)
     prune(db, now);
     QStringList rights(s.rights.begin(), s.rights.end());
     rights.sort();
+    // A session that already ended keeps the reason it ended for.
     if (displace)
-        execState(db, u"UPDATE ServerSessions SET Displaced = 1 WHERE UserGUID = ?"_s, {s.userGuid});
+        execState(db, u"UPDATE ServerSessions SET Displaced = ? WHERE UserGUID = ? AND Displaced = ?"_s,
+                  {kTakenOver, s.userGuid, kLive});
     execState(db,
               u"INSERT INTO ServerSessions (SessionKey, UserGUID, UserAccount, UserName, CorpGUID, CorpAccount, IsAdmin, "
               u"Rights, Displaced, LastUsed, Created) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?)"_s,
@@ -107,8 +114,14 @@ SessionManager::Check SessionManager::check(const QString& key, Session* out, co
         execState(db, u"DELETE FROM ServerSessions WHERE SessionKey = ?"_s, {key});
         return Check::Unknown;
     }
-    if (q.value(8).toLongLong() != 0)
+    switch (q.value(8).toLongLong()) {
+    case kLive:
+        break;
+    case kPasswordChanged:
+        return Check::PasswordChanged;
+    default:
         return Check::Displaced;
+    }
     if (out)
         *out = sessionFrom(q);
     if (held) {
@@ -149,8 +162,14 @@ void SessionManager::prune(QSqlDatabase db, qint64 now)
     execState(db, u"DELETE FROM ServerSessions WHERE LastUsed < ?"_s, {now - qint64(m_idle) * 1000});
 }
 
-void endSessionsOf(QSqlDatabase db, const QString& userGuid, const QString& exceptKey)
+void endSessionsOf(QSqlDatabase db, const QString& userGuid, const QString& exceptKey, SessionEnd why)
 {
+    if (why == SessionEnd::PasswordChanged) {
+        execState(db,
+                  u"UPDATE ServerSessions SET Displaced = ? WHERE UserGUID = ? AND SessionKey <> ? AND Displaced = ?"_s,
+                  {kPasswordChanged, userGuid, exceptKey, kLive});
+        return;
+    }
     if (exceptKey.isEmpty())
         execState(db, u"DELETE FROM ServerSessions WHERE UserGUID = ?"_s, {userGuid});
     else

@@ -2,8 +2,9 @@
 // Sessions of logged-in users, kept in the database so that every server process on it answers every client and
 // a restart ends no session. A login (other than a binding login) gives a new session key and displaces the
 // user's earlier sessions: their next call is answered "E9999". An unknown key, or one idle for longer than the
-// session lifetime, is answered "E0001". Disabling, deleting or resetting the password of a user ends that
-// user's sessions at once (endSessionsOf).
+// session lifetime, is answered "E0001". Disabling or deleting a user ends that user's sessions at once
+// (endSessionsOf); so does a change of the password, whose ended sessions answer "E0002" until they run out, so
+// that their clients can say why and ask for the new password.
 
 #include <QDateTime>
 #include <QSet>
@@ -35,7 +36,7 @@ struct Session {
 
 class SessionManager {
 public:
-    enum class Check { Valid, Unknown, Displaced };
+    enum class Check { Valid, Unknown, Displaced, PasswordChanged };
 
     SessionManager(Store& store, int idleSeconds) : m_store(store), m_idle(idleSeconds) {}
 
@@ -60,8 +61,13 @@ private:
     std::atomic<qint64> m_lastPrune{0};
 };
 
+// Why endSessionsOf ends a user's sessions: the user is gone or disabled (the keys are forgotten), or the password
+// was changed (the keys are kept, marked, until they run out).
+enum class SessionEnd { UserRemoved, PasswordChanged };
+
 // Ends every session of the user but `exceptKey` (the caller's own, when a user changes the own password).
-void endSessionsOf(QSqlDatabase db, const QString& userGuid, const QString& exceptKey = {});
+void endSessionsOf(QSqlDatabase db, const QString& userGuid, const QString& exceptKey = {},
+                   SessionEnd why = SessionEnd::UserRemoved);
 
 // Failed password checks per account, shared by the server processes: after `maxFailures` in a row the account's
 // password checks (the login's and the password change's) are refused for `lockSeconds` without checking the

@@ -249,7 +249,7 @@ rpc::Record setPassword(CallContext& c)
     exec(c.db, u"UPDATE Users SET PasswordHash = ? WHERE UserGUID = ? AND CorpGUID = ?"_s,
          {hashPassword(password, c.options.passwordIterations), id, c.session.corpGuid});
     // Whoever held the old password is logged out at once; the caller changing the own password stays.
-    endSessionsOf(c.db, id, c.session.key);
+    endSessionsOf(c.db, id, c.session.key, SessionEnd::PasswordChanged);
     return okReply();
 }
 

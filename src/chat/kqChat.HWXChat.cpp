@@ -56,6 +56,9 @@ TFrmHWXChat::TFrmHWXChat(AppContext& context, std::unique_ptr<ChatRpc> rpc, QWid
         policy.reconnect = [this] {
             m_context.remote().Reconnect();
         };
+        // Left to the main session's next call, an ended session would never be told: its calls are not sent
+        // while the session is marked logged out.
+        policy.sessionEnd = [this](remote::SessionEnd why) { m_context.remote().SessionEnded(why); };
         if (qEnvironmentVariable("ORVANE_DEBUG") == u"1")
             policy.debugShow = [this](const QString& text) {
                 m_context.services().showMessage(this, ui::Message{text, QString(), ui::Icon::None, ui::Ok, ui::Ok});

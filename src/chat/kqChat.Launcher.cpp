@@ -10,7 +10,6 @@
 #include "remote/Reminders.h"
 #include "remote/kqPublic.Remote.Access.h"
 
-#include <QApplication>
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcChatFacade, "orvane.chat")
@@ -49,7 +48,7 @@ TIHWX::TIHWX(AppContext& context, Options options, QObject* owner)
     });
     for (ChatWorker* w : {static_cast<ChatWorker*>(poll), static_cast<ChatWorker*>(m_threads->uploader())}) {
         connect(w, &ChatWorker::reconnectNeeded, this, &TIHWX::reconnectFor);
-        connect(w, &ChatWorker::forcedOffline, this, &TIHWX::forcedOffline);
+        connect(w, &ChatWorker::sessionEnded, this, &TIHWX::sessionEnded);
     }
     // The window's own connection logs in with the stored credentials; its result is not needed here.
     const TdmRemoteAccess::Session s = remote.session();
@@ -169,14 +168,12 @@ void TIHWX::reconnectFor(std::shared_ptr<QSemaphore> done)
     done->release();
 }
 
-void TIHWX::forcedOffline()
+void TIHWX::sessionEnded(remote::SessionEnd why)
 {
-    // Several connections may meet the takeover; the user is told once, also when the main session told already.
-    if (TerminateRequested())
-        return;
-    RequestTerminate();
-    m_context.remote().showForcedOffline();
-    QApplication::closeAllWindows();
+    // Several connections may meet the end of the session; the main session tells the user once and asks for the
+    // login that brings every connection back.
+    if (!TerminateRequested())
+        m_context.remote().SessionEnded(why);
 }
 
 }  // namespace chat

@@ -4,6 +4,7 @@
 // conversations for the business forms and the main window, and sends their reminders.
 
 #include "remote/IChatFacade.h"
+#include "remote/Relogin.h"
 
 #include <QObject>
 #include <QPointer>
@@ -55,7 +56,7 @@ public:
 
 private:
     void reconnectFor(std::shared_ptr<QSemaphore> done);
-    void forcedOffline();
+    void sessionEnded(remote::SessionEnd why);
 
     AppContext& m_context;
     std::unique_ptr<ChatThreads> m_threads;

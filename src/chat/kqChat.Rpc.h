@@ -4,8 +4,8 @@
 // key. The calls go through the session's one executor (attempts, answers, request ids) over this connection,
 // under the chat's policy for the answers that concern the session:
 // - a worker hands the reconnect dialog to the main thread and waits (waking when it is stopped), and tells the
-//   main thread about a forced logout ("E9999") instead of showing anything itself;
-// - the chat window calls the reconnect dialog directly and shows nothing on "E9999" (the main session does);
+//   main thread about a session the server ended ("E9999", "E0002") instead of showing anything itself;
+// - the chat window calls the reconnect dialog, and the main session's re-login after an ended session, directly;
 // - a connection that is stopping makes no further attempt.
 // Every call has the chat's time-out. One object serves one thread.
 
@@ -29,7 +29,7 @@ namespace chat {
 class ChatCallPolicy final : public remote::CallPolicy {
 public:
     std::function<void()> reconnect;             // the session is logged out: get it back (or give up)
-    std::function<void()> forcedOffline;         // "E9999": the account was logged in elsewhere
+    std::function<void(remote::SessionEnd)> sessionEnd;  // "E9999" / "E0002": the server ended the session
     std::function<bool()> isStopping;            // true: make no further attempt
     std::function<void(const QString&)> debugShow;  // other error texts, in a development run only
 
@@ -37,7 +37,11 @@ public:
     // An expired session gets no silent re-login on a chat connection: the reconnect is asked for at once.
     void sessionExpired() override { run(reconnect); }
     void connectionLost() override { run(reconnect); }
-    void displaced() override { run(forcedOffline); }
+    void sessionEnded(remote::SessionEnd why) override
+    {
+        if (sessionEnd)
+            sessionEnd(why);
+    }
     void errorAnswer(const QString& text) override
     {
         if (debugShow)

@@ -262,7 +262,7 @@ ChatCallPolicy ChatWorker::policy()
             if (m_flags.stop.load())
                 return;
     };
-    p.forcedOffline = [this] { handOver([this] { emit forcedOffline(); }); };
+    p.sessionEnd = [this](remote::SessionEnd why) { handOver([this, why] { emit sessionEnded(why); }); };
     return p;
 }
 

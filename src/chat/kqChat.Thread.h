@@ -124,7 +124,8 @@ signals:
     void handedOver();
     // The session is logged out: the main thread shows the reconnect dialog, then releases `done`.
     void reconnectNeeded(std::shared_ptr<QSemaphore> done);
-    void forcedOffline();
+    // The server ended the session (logged in elsewhere, password changed): the main thread asks for a login.
+    void sessionEnded(remote::SessionEnd why);
 
 public slots:
     // Makes the connection in this thread and starts working.

@@ -2,6 +2,7 @@
 
 #include "platform/widgets/UiServices.h"
 #include "remote/AppContext.h"
+#include "remote/kqPublic.Remote.Access.h"
 
 namespace forms {
 
@@ -20,7 +21,13 @@ EntryAction preparedModalAction(Factory<Form> make, void (Form::*prepare)())
         const std::unique_ptr<Form> form = make(host.context());
         if (!form)
             return;
+        const TdmRemoteAccess& remote = host.context().remote();
+        const quint64 refusedBefore = remote.rightsRefusals();
         (form.get()->*prepare)();
+        // The server refused the form's first load for a right the user no longer holds (the refusal was shown):
+        // as with a right the main window checks itself, nothing opens.
+        if (remote.rightsRefusals() != refusedBefore)
+            return;
         runModal(host.context(), *form);
     };
 }

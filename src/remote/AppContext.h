@@ -28,6 +28,7 @@ public:
     ui::UiServices& services() const;
     TdmApplicationData& applicationData() const;
     TdmApplicationDatabase& database() const;
+    bool hasDatabase() const { return m_database != nullptr; }
     TdmRemoteAccess& remote() const;
     // The chat client's facade, or the idle one before the login made it.
     IChatFacade& chat() const;

@@ -1,5 +1,6 @@
 #include "remote/BusinessCall.h"
 
+#include "platform/core/Vocabulary.h"
 #include "platform/widgets/UiServices.h"
 #include "remote/AppContext.h"
 #include "remote/kqPublic.Remote.Access.h"
@@ -101,6 +102,19 @@ QString queryErrorText()
     return QStringLiteral("查询错误，请再次尝试操作或联系青枫鹿客服(400-613-2870)。");
 }
 
+bool BusinessReply::isRightsRefusal(const rpc::Value& reply)
+{
+    return reply.isRecord() && !reply.record().boolean(u"Result")
+        && reply.record().text(u"Message") == domain::refusals::noRight;
+}
+
+QString failureText(const BusinessReply& reply, const QString& text)
+{
+    if (reply.refusedForRight())
+        return domain::refusals::featureDenied;
+    return text.isEmpty() ? queryErrorText() : text;
+}
+
 BusinessReply callBusiness(TdmRemoteAccess& remote, const QString& business, const ParamText& params)
 {
     return callBusiness(remote, remote.ownRoute(), business, params);
@@ -125,7 +139,11 @@ void reportFailure(const QString& business, const BusinessReply& reply, ui::UiSe
                    const FailureNotice& notice)
 {
     logFailure(business, reply);
-    const QString text = notice.text.isEmpty() ? queryErrorText() : notice.text;
+    if (reply.refusedForRight() && notice.style != FailureNotice::Style::Silent) {
+        services.messageDlg(failureText(reply), ui::Icon::Warning, ui::Ok, parent);
+        return;
+    }
+    const QString text = failureText(reply, notice.text);
     switch (notice.style) {
     case FailureNotice::Style::MessageBox:
         services.messageDlg(text, ui::Icon::Information, ui::Ok, parent);

@@ -44,6 +44,10 @@ struct BusinessReply {
     QString detail;
 
     bool ok() const { return status == Status::Accepted; }
+    // The server refused the call because the user does not hold the right it needs (a right withdrawn while the
+    // user is logged in): the user is told so, not that the query failed, since trying again cannot help.
+    bool refusedForRight() const { return status == Status::Refused && isRightsRefusal(value); }
+    static bool isRightsRefusal(const rpc::Value& reply);
     // Dataset<n> of the reply; an empty table when the reply has none.
     rpc::Table dataset(int n) const;
     int datasetCount() const;
@@ -55,6 +59,9 @@ struct BusinessReply {
 
 // The query-error text every failed call shows unless the caller names its own.
 QString queryErrorText();
+// What a failed call shows: the refusal of a feature the user holds no right for when the server refused it for
+// that, otherwise `text` (the query-error text when empty).
+QString failureText(const BusinessReply& reply, const QString& text = {});
 
 // The status of an answer: Accepted when `accepted`, otherwise read from the value as it came.
 BusinessReply answered(bool accepted, rpc::Value value);
@@ -104,7 +111,9 @@ struct FailureNotice {
 
 // The detail of a failed call to the debug log (what a caller that tells the user nothing still does).
 void logFailure(const QString& business, const BusinessReply& reply);
-// The error policy: the detail to the debug log, the notice to the user through the UI services.
+// The error policy: the detail to the debug log, the notice to the user through the UI services. A refusal for a
+// missing right shows the rights refusal in the standard message dialog instead of the caller's notice (unless
+// the caller tells the user itself).
 void reportFailure(const QString& business, const BusinessReply& reply, ui::UiServices& services, QWidget* parent,
                    const FailureNotice& notice = {});
 

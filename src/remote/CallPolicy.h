@@ -7,6 +7,8 @@
 // Another caller, such as a chat connection on a worker thread, hands its policy in together with the connection
 // its calls go over: a `CallRoute`.
 
+#include "remote/Relogin.h"
+
 #include <QString>
 
 namespace remote {
@@ -27,8 +29,10 @@ public:
     // No answer, and the server cannot be reached; the session has been marked logged out. Get it back (or give
     // up); the call is then sent again.
     virtual void connectionLost() = 0;
-    // "E9999": the account was logged in elsewhere; the session has been marked logged out. No further attempt.
-    virtual void displaced() = 0;
+    // "E9999" (the account was logged in elsewhere) or "E0002" (its password was changed): the session has been
+    // marked logged out. Get it back through a login with the password (or give up); the call is sent again only
+    // when the session is valid afterwards.
+    virtual void sessionEnded(SessionEnd why) = 0;
     // Any other error text the server answered (the call ends with it).
     virtual void errorAnswer(const QString& text) { (void)text; }
 };

@@ -147,7 +147,6 @@ bool TdmRemoteAccess::UserLoginOperate(const QString& MyCorpAccount, const QStri
         return false;
     }
     applyLoginReply(r, MyCorpAccount, MyUserAccount, MyUserPw);
-    m_forcedOffline = false;
     m_programEnding = false;
     return true;
 }

@@ -3,12 +3,14 @@
 #include "platform/core/Vocabulary.h"
 #include "platform/widgets/UiServices.h"
 #include "remote/AppContext.h"
+#include "remote/BusinessCall.h"
 #include "remote/IChatFacade.h"
 #include "remote/ProcessState.h"
+#include "remote/SessionRelogin.h"
 #include "remote/kqPublic.Remote.Reconnect.h"
+#include "remote/uApplicationDatabase.h"
 #include "remote/uTools.h"
 
-#include <QApplication>
 #include <QEventLoop>
 #include <QLoggingCategory>
 #include <QMutexLocker>
@@ -26,7 +28,8 @@ const QString kForcedOfflineCaption = QStringLiteral("下线通知");
 }  // namespace
 
 // The main session's rule: an expired session is logged in again silently, and only when that fails is the
-// reconnect dialog shown; a lost connection shows the dialog; "E9999" tells the user once and ends the program.
+// reconnect dialog shown; a lost connection shows the dialog; a session the server ended (logged in elsewhere,
+// password changed) is told to the user, who logs in again with the password or ends the program.
 class TdmRemoteAccess::OwnPolicy final : public remote::CallPolicy {
 public:
     explicit OwnPolicy(TdmRemoteAccess& session)
@@ -43,18 +46,7 @@ public:
 
     void connectionLost() override { m_session.Reconnect(); }
 
-    void displaced() override
-    {
-        // Several calls can be waiting when the session is taken over; the user is told once.
-        if (m_session.m_forcedOffline)
-            return;
-        m_session.m_forcedOffline = true;
-        m_session.showForcedOffline();
-        // Ends the main loop and the modal loops, and closes the windows so no form goes on working with a
-        // session that is gone.
-        RequestTerminate();
-        QApplication::closeAllWindows();
-    }
+    void sessionEnded(remote::SessionEnd why) override { m_session.SessionEnded(why); }
 
     void errorAnswer(const QString& text) override
     {
@@ -165,7 +157,8 @@ bool TdmRemoteAccess::ExecuteCall(const remote::CallRoute& route, remote::RpcCal
     if (!UserLogin())
         return false;
 
-    call.params.set(QStringLiteral("SessionKey"), SessionKey());
+    const QString keySent = SessionKey();
+    call.params.set(QStringLiteral("SessionKey"), keySent);
     const remote::RpcOutcome outcome = route.transport.execute(call);
     const bool stopping = route.policy.stopping();
 
@@ -174,7 +167,16 @@ bool TdmRemoteAccess::ExecuteCall(const remote::CallRoute& route, remote::RpcCal
         if (!reply.isError())
             return true;
         const QString code = reply.errorText();
-        if (code == domain::session::expired) {
+        const bool expired = code == domain::session::expired;
+        const bool takenOver = code == domain::session::displaced;
+        const bool passwordChanged = code == domain::session::passwordChanged;
+        if ((expired || takenOver || passwordChanged) && keySent != SessionKey()) {
+            // The answer is about a session that a re-login replaced while this call waited: the call goes on with
+            // the new one (or ends, when there is none).
+            retry = !stopping;
+            return false;
+        }
+        if (expired) {
             setUserLogin(false);
             if (stopping)
                 return false;
@@ -182,9 +184,13 @@ bool TdmRemoteAccess::ExecuteCall(const remote::CallRoute& route, remote::RpcCal
             retry = !route.policy.stopping();
             return false;
         }
-        if (code == domain::session::displaced) {
+        if (takenOver || passwordChanged) {
             setUserLogin(false);
-            route.policy.displaced();
+            if (stopping)
+                return false;
+            route.policy.sessionEnded(takenOver ? remote::SessionEnd::TakenOver : remote::SessionEnd::PasswordChanged);
+            // Sent again only with a session the user got back.
+            retry = UserLogin() && !route.policy.stopping();
             return false;
         }
         qCDebug(lcRemote) << call.method << "answered with an error text";
@@ -228,6 +234,8 @@ bool TdmRemoteAccess::callAfterLogin(const remote::CallRoute& route, const QStri
         qCWarning(lcRemote) << method << "ended:" << e.what();
         result = false;
     }
+    if (!result && remote::BusinessReply::isRightsRefusal(QuickValue))
+        noteRightsRefusal();
     return result;
 }
 
@@ -278,6 +286,28 @@ TdmRemoteAccess::ReloginResult TdmRemoteAccess::ReloginDialog()
     return ReloginResult::Accepted;
 }
 
+remote::ReloginAnswer TdmRemoteAccess::ReloginWithPassword(const QString& password)
+{
+    Session stored = session();
+    stored.UserPw = password;
+    rpc::Value reply;
+    const std::optional<bool> accepted = loginAgain(stored, reply);
+    if (!accepted)
+        return {remote::ReloginResult::Refused, QStringLiteral("传入参数不能为空。")};
+    if (!*accepted) {
+        if (reply.isRecord())
+            return {remote::ReloginResult::Refused, reply.record().text(u"Message")};
+        return {remote::ReloginResult::Failed, QString()};
+    }
+    chat().ThreadLogin(stored.CorpAccount, stored.UserAccount, stored.UserPw);
+    chat().ChatLogin(stored.CorpAccount, stored.UserAccount, stored.UserPw);
+    applyLoginReply(reply.record(), stored.CorpAccount, stored.UserAccount, stored.UserPw);
+    // Whoever changed the password may have changed the rights too; the guarded features follow the new ones.
+    if (m_context.hasDatabase())
+        m_context.database().GetCurrentUserRights();
+    return {remote::ReloginResult::Accepted, QString()};
+}
+
 void TdmRemoteAccess::applyLoginReply(const rpc::Record& r, const QString& corpAccount, const QString& userAccount,
                                       const QString& password)
 {
@@ -305,16 +335,26 @@ void TdmRemoteAccess::applyLoginReply(const rpc::Record& r, const QString& corpA
 
 void TdmRemoteAccess::Reconnect()
 {
+    recover(Recovery::ConnectionLost);
+}
+
+void TdmRemoteAccess::SessionEnded(remote::SessionEnd why)
+{
+    recover(why == remote::SessionEnd::TakenOver ? Recovery::TakenOver : Recovery::PasswordChanged);
+}
+
+void TdmRemoteAccess::recover(Recovery why)
+{
     if (QThread::currentThread() != thread()) {
         // By name: a member pointer would travel in an object made on this thread and read on the main one, which
         // ThreadSanitizer cannot see ordered (the queue's lock is inside Qt).
-        QMetaObject::invokeMethod(this, "reconnectOnMainThread", Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(this, "recoverOnMainThread", Qt::BlockingQueuedConnection, Q_ARG(int, int(why)));
         return;
     }
-    reconnectOnMainThread();
+    recoverOnMainThread(int(why));
 }
 
-void TdmRemoteAccess::reconnectOnMainThread()
+void TdmRemoteAccess::recoverOnMainThread(int why)
 {
     // The dialog runs a modal loop; a second failure (a timer's call, a worker thread's request) arrives inside
     // it. It must not open a second dialog: it waits here until the first one has closed.
@@ -329,8 +369,19 @@ void TdmRemoteAccess::reconnectOnMainThread()
         return;
 
     m_reconnectShowing = true;
-    QPointer<TFrmReconnect> dialog =
-        new TFrmReconnect([this] { return ReloginDialog(); }, &chat(), m_context.services());
+    QPointer<QDialog> dialog;
+    if (Recovery(why) == Recovery::ConnectionLost) {
+        dialog = new TFrmReconnect([this] { return ReloginDialog(); }, &chat(), m_context.services());
+    } else {
+        const remote::SessionEnd end =
+            Recovery(why) == Recovery::TakenOver ? remote::SessionEnd::TakenOver : remote::SessionEnd::PasswordChanged;
+        if (end == remote::SessionEnd::TakenOver)
+            showForcedOffline();
+        const Session s = session();
+        dialog = new TFrmSessionRelogin(
+            end, s.CorpAccount, s.UserAccount, [this](const QString& password) { return ReloginWithPassword(password); },
+            &chat(), m_context.services());
+    }
     connect(dialog, &QDialog::finished, this, [this](int result) {
         // The dialog is only left by an accepted re-login or by ending the program.
         if (result != QDialog::Accepted)

@@ -1,10 +1,11 @@
 #pragma once
 // TdmRemoteAccess: the single session object through which every server call of the business forms goes. It
 // holds the session key and the logged-in user and company, runs every call made after login through one
-// executor (session key added, at most three sends, the server's "E0001"/"E9999" answers and a lost connection
-// handed to the caller's policy) and offers the remote functions themselves. The main session's own policy is
-// the default: a silent re-login, then the reconnect dialog; the forced-offline notice. The chat's connections
-// send the same calls over their own route (connection and policy, see CallPolicy.h).
+// executor (session key added, at most three sends, the server's "E0001"/"E9999"/"E0002" answers and a lost
+// connection handed to the caller's policy) and offers the remote functions themselves. The main session's own
+// policy is the default: a silent re-login, then the reconnect dialog; for a session the server ended (logged in
+// elsewhere, password changed) the reason and a login with the password, after which the interrupted call goes on.
+// The chat's connections send the same calls over their own route (connection and policy, see CallPolicy.h).
 //
 // The session fields are read by the chat worker threads: `UserLogin` is atomic and the texts are handed out
 // as copies taken under a lock. The calls over a route of a worker thread run on that thread and touch nothing
@@ -152,11 +153,15 @@ public:
     // No form calls it and the server refuses it.
     bool SendSMS(const QString& ParamMobile, const QString& ParamContent, rpc::Value& ReturnValue);
 
-    // ---- Lost connection ------------------------------------------------------------------------------------
-    // Shows the reconnect dialog unless the session is valid again. Only one dialog is ever open: a caller that
-    // comes while it is shown waits until it has closed and then looks at UserLogin again. From another thread
-    // the call is handed to the main thread and waits for it there.
+    // ---- Lost connection, ended session ----------------------------------------------------------------------
+    // Shows the reconnect dialog unless the session is valid again. Only one dialog (this one or the re-login
+    // below) is ever open: a caller that comes while it is shown waits until it has closed and then looks at
+    // UserLogin again. From another thread the call is handed to the main thread and waits for it there.
     void Reconnect();
+    // The server ended the session: unless it is valid again, tells the user why (for a login elsewhere the
+    // forced-offline notice "下线通知" first) and asks for the password of the same account, or the end of the
+    // program. The same single dialog and hand-over as Reconnect.
+    void SessionEnded(remote::SessionEnd why);
     bool reconnectShowing() const { return m_reconnectShowing; }
     int reconnectWaiters() const { return m_reconnectWaiters; }
 
@@ -164,9 +169,18 @@ public:
     // the session fields taken from the reply on success.
     using ReloginResult = remote::ReloginResult;
     ReloginResult ReloginDialog();
+    // The re-login after an ended session, with the stored accounts and the password the user typed: on success
+    // as ReloginDialog, with the new password kept for later re-logins and the user's rights read again (they may
+    // have changed with the password). A refusal carries the server's message.
+    remote::ReloginAnswer ReloginWithPassword(const QString& password);
 
-    // The notice that the account was logged in elsewhere ("下线通知"), for every connection that meets it.
+    // The notice that the account was logged in elsewhere ("下线通知").
     void showForcedOffline();
+
+    // How many business calls the server refused for a right the user does not hold: a form that is refused while
+    // it gets ready does not open.
+    quint64 rightsRefusals() const { return m_rightsRefusals.load(); }
+    void noteRightsRefusal() { m_rightsRefusals.fetch_add(1); }
 
     // ---- Hooks ------------------------------------------------------------------------------------------------
     // Whether an input method of that name is installed (the login clears DefImeName otherwise). Default: none is.
@@ -187,6 +201,10 @@ private:
     // The executor of calls made after login: one send over the route, the answer read under its policy.
     bool ExecuteCall(const remote::CallRoute& route, remote::RpcCall& call, rpc::Value& reply, bool& retry);
     bool SilentRelogin();
+    // Reconnect and SessionEnded on the main thread: what went wrong, as an int for the hand-over by name.
+    enum class Recovery { ConnectionLost, TakenOver, PasswordChanged };
+    void recover(Recovery why);
+    Q_INVOKABLE void recoverOnMainThread(int why);
     // The attempt loop: builds the parameters afresh for every attempt, at most kMaxAttempts sends.
     bool callAfterLogin(const remote::CallRoute& route, const QString& modulePath, const QString& method,
                         const std::function<rpc::Record()>& params, rpc::Value& QuickValue);
@@ -198,7 +216,6 @@ private:
     void applyLoginReply(const rpc::Record& reply, const QString& corpAccount, const QString& userAccount,
                          const QString& password);
     void showPlain(const QString& text);
-    Q_INVOKABLE void reconnectOnMainThread();
     IChatFacade& chat() const;
 
     AppContext& m_context;
@@ -213,9 +230,9 @@ private:
 
     bool m_reconnectShowing = false;
     int m_reconnectWaiters = 0;
-    bool m_forcedOffline = false;
     bool m_programEnding = false;  // the reconnect dialog was left without a re-login
     bool m_debugRun = false;
+    std::atomic<quint64> m_rightsRefusals{0};
 
     std::function<bool(const QString&)> m_imeInstalled;
     std::function<void()> m_serviceStatusCheck;

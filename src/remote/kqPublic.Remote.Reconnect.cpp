@@ -1,18 +1,12 @@
 #include "remote/kqPublic.Remote.Reconnect.h"
 
-#include "platform/widgets/Colors.h"
 #include "platform/widgets/UiServices.h"
-#include "remote/IChatFacade.h"
-#include "remote/ProcessState.h"
 
-#include <QCloseEvent>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -58,15 +52,11 @@ QPixmap disconnectedIcon(int size, qreal dpr)
 }  // namespace
 
 TFrmReconnect::TFrmReconnect(Relogin relogin, IChatFacade* chat, ui::UiServices& services, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
+    : TSessionDialog(chat, services, ui::exitcode::ReconnectExit, parent)
     , m_relogin(std::move(relogin))
-    , m_chat(chat)
-    , m_services(services)
 {
     setObjectName(QStringLiteral("FrmReconnect"));
     setWindowTitle(QStringLiteral("网络故障"));
-    setModal(true);
-    ui::fillBackground(this, Qt::white);
 
     imgIcon = new QLabel(this);
     imgIcon->setObjectName(QStringLiteral("imgIcon"));
@@ -127,13 +117,8 @@ TFrmReconnect::TFrmReconnect(Relogin relogin, IChatFacade* chat, ui::UiServices&
     connect(btnRelogin, &QPushButton::clicked, this, &TFrmReconnect::btnReloginClick);
     connect(btnExit, &QPushButton::clicked, this, &TFrmReconnect::btnExitClick);
 
-    setFixedSize(sizeHint());
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreOnScreen();
     btnRelogin->setFocus();
-
-    if (m_chat)
-        m_chat->SuspendThreads();
 }
 
 void TFrmReconnect::btnReloginClick()
@@ -141,10 +126,8 @@ void TFrmReconnect::btnReloginClick()
     btnRelogin->setEnabled(false);
     const remote::ReloginResult result = m_relogin ? m_relogin() : remote::ReloginResult::Failed;
     if (result == remote::ReloginResult::Accepted) {
-        if (m_chat)
-            m_chat->ResumeThreads();
         btnRelogin->setEnabled(true);
-        accept();
+        resumeAndAccept();
         return;
     }
     const QString text = result == remote::ReloginResult::Refused ? kRefusedText : kFailedText;
@@ -154,28 +137,5 @@ void TFrmReconnect::btnReloginClick()
 
 void TFrmReconnect::btnExitClick()
 {
-    try {
-        if (m_chat)
-            m_chat->ChatThreadClose();
-    } catch (...) {
-        return;  // the threads could not be stopped: stay
-    }
-    m_services.exitProcess(ui::exitcode::ReconnectExit);
-    // Only reached where ending the process was intercepted (tests): the dialog is done all the same.
-    done(QDialog::Rejected);
-}
-
-void TFrmReconnect::reject()
-{
-    // Esc does nothing; only the program's own shutdown takes the dialog down this way.
-    if (TerminateRequested())
-        QDialog::reject();
-}
-
-void TFrmReconnect::closeEvent(QCloseEvent* event)
-{
-    if (TerminateRequested())
-        QDialog::closeEvent(event);
-    else
-        event->ignore();
+    exitProgram();
 }

@@ -4,8 +4,7 @@
 // While it is open the chat's worker threads are held.
 
 #include "remote/Relogin.h"
-
-#include <QDialog>
+#include "remote/SessionDialog.h"
 
 #include <functional>
 
@@ -16,7 +15,7 @@ namespace ui {
 class UiServices;
 }
 
-class TFrmReconnect : public QDialog {
+class TFrmReconnect : public TSessionDialog {
     Q_OBJECT
 public:
     // The re-login with the stored credentials that "重新登录" runs.
@@ -30,18 +29,10 @@ public:
     QPushButton* btnRelogin = nullptr;
     QPushButton* btnExit = nullptr;
 
-public slots:
-    void reject() override;
-
 private slots:
     void btnReloginClick();
     void btnExitClick();
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
 private:
     Relogin m_relogin;
-    IChatFacade* m_chat;
-    ui::UiServices& m_services;
 };

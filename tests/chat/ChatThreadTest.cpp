@@ -218,7 +218,7 @@ protected:
             ++reconnects;
             client.remote->setUserLogin(true);
         };
-        policy.forcedOffline = [this] { ++offline; };
+        policy.sessionEnd = [this](remote::SessionEnd) { ++offline; };
         rpc = std::make_unique<chat::ChatRpc>(*client.remote, std::move(transport), std::move(probe), policy);
     }
     testsupport::ScriptedClient client;

@@ -275,8 +275,10 @@ TEST_P(SessionCases, RunAsScripted)
     if (c.arrange)
         c.arrange(*this);
     srv.faults().clearCalls();
-    ui.dialogHandler = [](QDialog*) {
-        ADD_FAILURE() << "no reconnect dialog expected while the server is up";
+    ui.dialogHandler = [](QDialog* d) {
+        // The login after a session taken over is left without logging in (the login itself: SessionEndEndToEnd).
+        if (d->objectName() != u"FrmSessionRelogin")
+            ADD_FAILURE() << "no reconnect dialog expected while the server is up";
         return int(QDialog::Rejected);
     };
 
@@ -293,7 +295,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(E2ECase{"NotLoggedInSendsNothing", false, nullptr, 0, false, 0, {}, false},
                       E2ECase{"ExpiredSessionSilentRelogin", true, &Arrange::expireOnce, 2, true, 1, {}, false},
                       E2ECase{"ExpiredThreeTimesGivesUp", true, &Arrange::expireAlways, 3, false, 3, {}, false},
-                      E2ECase{"DisplacedByAnotherLogin", true, &Arrange::displace, 1, false, 0, {kForcedOffline}, true},
+                      E2ECase{"DisplacedByAnotherLogin", true, &Arrange::displace, 1, false, 0, {kForcedOffline}, false},
                       // One dropped answer is posted again by the transport itself.
                       E2ECase{"DroppedOnceIsPostedAgain", true, &Arrange::dropOnce, 2, true, 0, {}, false},
                       // 3 attempts of 3 posts each, all dropped; the server stays reachable, so no dialog.

@@ -4,6 +4,7 @@
 #include "remote/kqPublic.Remote.Reconnect.h"
 #include "tests/support/DialogDriver.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
@@ -15,7 +16,7 @@ namespace {
 const QString kAccessForcedOffline = QStringLiteral(
     "您的帐号在另一地点登录，您被迫下线。\r\r如果这不是您本人的操作，那么您的密码很可能已经泄露。\r建议您联系管理员修改密码。");
 
-enum class Answer { Ok, E0001, E9999, OtherText, Dropped, Unusable };
+enum class Answer { Ok, E0001, E9999, E0002, OtherText, Dropped, Unusable };
 
 struct ExecCase {
     const char* name;
@@ -60,6 +61,7 @@ TEST_P(ExecuteCallCases, SendsShowsAndAnswersAsScripted)
         case Answer::Ok: return ok();
         case Answer::E0001: return errorText(QStringLiteral("E0001"));
         case Answer::E9999: return errorText(QStringLiteral("E9999"));
+        case Answer::E0002: return errorText(QStringLiteral("E0002"));
         case Answer::OtherText: return errorText(QStringLiteral("业务处理失败"));
         case Answer::Dropped: return dropped();
         case Answer::Unusable: return remote::RpcOutcome::protocolFailure(QStringLiteral("HTTP 502"));
@@ -67,7 +69,13 @@ TEST_P(ExecuteCallCases, SendsShowsAndAnswersAsScripted)
         return ok();
     };
     ui.dialogHandler = [](QDialog* d) {
-        d->findChild<QPushButton*>(QStringLiteral("btnRelogin"))->click();
+        if (auto* password = d->findChild<QLineEdit*>(QStringLiteral("edtPassword"))) {
+            // The login after an ended session: the password typed again.
+            password->setText(kPassword);
+            d->findChild<QPushButton*>(QStringLiteral("btnLogin"))->click();
+        } else {
+            d->findChild<QPushButton*>(QStringLiteral("btnRelogin"))->click();
+        }
         return d->result();
     };
 
@@ -93,8 +101,9 @@ INSTANTIATE_TEST_SUITE_P(
         ExecCase{"DroppedThreeTimesWhileReachable", true, {Answer::Dropped, Answer::Dropped, Answer::Dropped}, true,
                  false, 3, false, 0, {}, false},
         ExecCase{"DroppedWhileUnreachableShowsDialog", true, {Answer::Dropped}, false, false, 2, true, 1, {}, false},
-        ExecCase{"DisplacedShowsNoticeAndTerminates", true, {Answer::E9999}, true, false, 1, false, 0,
-                 {kAccessForcedOffline}, true},
+        ExecCase{"DisplacedShowsNoticeThenTheLoginAndGoesOn", true, {Answer::E9999}, true, false, 2, true, 1,
+                 {kAccessForcedOffline}, false},
+        ExecCase{"PasswordChangedAsksForTheLoginAndGoesOn", true, {Answer::E0002}, true, false, 2, true, 1, {}, false},
         ExecCase{"OtherErrorTextIsSilent", true, {Answer::OtherText}, true, false, 1, false, 0, {}, false},
         ExecCase{"UnusableAnswerEndsTheCall", true, {Answer::Unusable}, true, false, 1, false, 0, {}, false},
         ExecCase{"SilentReloginRefusedShowsMessageThenDialog", true, {Answer::E0001}, true, true, 2, true, 1,
@@ -143,6 +152,7 @@ TEST_F(ExecuteCall, DisplacedNoticeIsShownOnceForSeveralCalls)
     login();
     net->onCall = [&](const remote::RpcCall&) { return errorText(QStringLiteral("E9999")); };
     rpc::Value reply;
+    // The login offered after the notice is left without logging in (the default of the fake services).
     EXPECT_FALSE(remote->GetData(QStringLiteral("BusinessName"), {QStringLiteral("A")}, reply));
     EXPECT_FALSE(remote->GetData(QStringLiteral("BusinessName"), {QStringLiteral("B")}, reply));
     ASSERT_EQ(ui.messages.size(), 1);
@@ -150,7 +160,7 @@ TEST_F(ExecuteCall, DisplacedNoticeIsShownOnceForSeveralCalls)
     EXPECT_EQ(ui.messages[0].caption, QStringLiteral("下线通知"));
     EXPECT_EQ(ui.messages[0].icon, ui::Icon::None);
     EXPECT_EQ(ui.messages[0].buttons, int(ui::Ok));
-    EXPECT_TRUE(TerminateRequested());
+    EXPECT_EQ(ui.dialogsRun, QStringList{QStringLiteral("FrmSessionRelogin")});
     // The displaced session sends nothing more.
     EXPECT_EQ(net->sent.size(), 1);
     EXPECT_FALSE(remote->UserLogin());

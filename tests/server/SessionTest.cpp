@@ -154,11 +154,13 @@ TEST_P(SessionTest, DisablingDeletingOrResettingAUserEndsTheirSessionsAtOnce)
         const char* what;
         QString params;
         QString passwordAfter;
+        QString answer;  // what the ended session's next call is answered with
     };
     const Case cases[] = {
-        {"password reset", u"DataAction=6\r\n"_s + id + u"Password=New-pass-2\r\n"_s, u"New-pass-2"_s},
-        {"disabled", edit + u"Enabled=0\r\n"_s, {}},
-        {"deleted", u"DataAction=5\r\n"_s + id, {}},
+        // Its own code: the client asks for the new password instead of retrying the old one.
+        {"password reset", u"DataAction=6\r\n"_s + id + u"Password=New-pass-2\r\n"_s, u"New-pass-2"_s, u"E0002"_s},
+        {"disabled", edit + u"Enabled=0\r\n"_s, {}, u"E0001"_s},
+        {"deleted", u"DataAction=5\r\n"_s + id, {}, u"E0001"_s},
     };
     for (const Case& c : cases) {
         if (c.params.contains(u"DataAction=5")) {
@@ -170,7 +172,7 @@ TEST_P(SessionTest, DisablingDeletingOrResettingAUserEndsTheirSessionsAtOnce)
         ASSERT_TRUE(manage(c.params).boolean(u"Result")) << c.what;
         const rpc::Reply after = listDocs(theirs);
         ASSERT_TRUE(after.isError()) << c.what;
-        EXPECT_EQ(after.error->text, u"E0001") << c.what;
+        EXPECT_EQ(after.error->text, c.answer) << c.what;
         if (!c.passwordAfter.isEmpty())
             lihua.password = c.passwordAfter;
     }

@@ -4,6 +4,7 @@
 #include "imaging/AnnotationView.h"
 #include "imaging/PictureFile.h"
 #include "platform/widgets/UiServices.h"
+#include "platform/widgets/WindowPlacement.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -121,6 +122,8 @@ TfrmCutPicRZ::TfrmCutPicRZ(ui::UiServices& services, QWidget* owner)
     setWindowTitle(QStringLiteral("屏幕截图"));
     setModal(true);
     setMouseTracking(true);
+    // The overlay lies over every screen whole, panels and task bars included: what is under them can be captured.
+    ui::markCoversDesktop(this);
 
     lblHint = new QLabel(kSnapHint, this);
     lblHint->setObjectName(QStringLiteral("lblHint"));

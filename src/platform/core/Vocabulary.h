@@ -86,6 +86,9 @@ namespace session {
 inline const QString expired = QStringLiteral("E0001");
 // The account was logged in elsewhere, which displaced this session.
 inline const QString displaced = QStringLiteral("E9999");
+// The user's password was changed (by a user manager, or by the user on another computer), which ended this
+// session: only the new password logs in again.
+inline const QString passwordChanged = QStringLiteral("E0002");
 
 }  // namespace session
 

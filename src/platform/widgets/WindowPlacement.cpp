@@ -86,9 +86,20 @@ void fitOnScreen(QWidget* window, const QPoint& near, bool centre)
     window->move(keptInside(frame, area).topLeft());
 }
 
+namespace {
+
+const char* const kCoversDesktop = "orvaneCoversDesktop";
+
+}  // namespace
+
+void markCoversDesktop(QWidget* window)
+{
+    window->setProperty(kCoversDesktop, true);
+}
+
 void fitBeforeShowing(QWidget* window)
 {
-    if (!window || window->isVisible())
+    if (!window || window->isVisible() || window->property(kCoversDesktop).toBool())
         return;
     window->ensurePolished();
     if (QLayout* layout = window->layout())

@@ -39,7 +39,10 @@ void moveOnScreen(QWidget* window, const QPoint& globalPos);
 void fitOnScreen(QWidget* window, const QPoint& near, bool centre = false);
 // Shrinks a window about to be shown for the first time that would not fit, frame included, on the screen it opens
 // on (its owner's, else the pointer's), as far as its layout allows; where it is placed stays Qt's (a dialog is
-// centred on its owner and kept on the screen).
+// centred on its owner and kept on the screen). A window marked as covering the desktop is left as it is.
 void fitBeforeShowing(QWidget* window);
+// Marks a frameless window that is placed over the whole desktop, every screen and the strips under panels and
+// task bars included (the screenshot tool's overlay): no fitting shrinks or moves it into the available area.
+void markCoversDesktop(QWidget* window);
 
 }  // namespace ui

@@ -84,7 +84,7 @@ TEST(ChatCallPolicyEndToEnd, SessionAnswersFollowTheChatRuleThroughTheSessionsEx
             }
             EXPECT_EQ(session.ReloginDialog(), remote::ReloginResult::Accepted);
         };
-        policy.forcedOffline = [&] { ++offline; };
+        policy.sessionEnd = [&](remote::SessionEnd) { ++offline; };
         const remote::RemoteSettings& settings = session.settings();
         auto attempts = std::make_unique<PolicyAttempts>(std::make_unique<remote::HttpRpcTransport>(settings));
         PolicyAttempts& sent = *attempts;
