@@ -254,14 +254,14 @@ QList<QImage> busyFrames()
     return frames;
 }
 
-// GIF 1: a link marker, an orange disc with a white arrow, beating: it rests, swells and falls back (see
-// kLinkDelays). Every frame it steps to repaints each marker in sight, and a list shows many: a beat of three
-// frames a little over a second long keeps an idle list from waking several times a second.
-const QList<int> kLinkDelays{75, 10, 35};  // centiseconds of the rest, the swell and the full beat
+// GIF 1: a link marker, an orange disc with a white arrow, beating: it rests, then swells for a moment (see
+// kLinkDelays). Every frame it steps to repaints each marker in sight, and a list shows many: a beat of two frames
+// in a second and a half wakes an idle list less than twice a second rather than seven times.
+const QList<int> kLinkDelays{100, 40};  // centiseconds of the rest and of the beat
 QList<QImage> linkFrames()
 {
     QList<QImage> frames;
-    const qreal radii[] = {9.0, 10.5, 12.0};
+    const qreal radii[] = {9.0, 12.0};
     for (qreal r : radii) {
         QImage img(26, 26, QImage::Format_ARGB32);
         img.fill(Qt::transparent);

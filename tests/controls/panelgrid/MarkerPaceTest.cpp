@@ -33,7 +33,7 @@ PaceFrames paceFramesOf(const QByteArray& gif)
     return f;
 }
 
-TEST(MarkerPace, TheLinkMarkerChangesLessThanThreeTimesASecondAndEveryStepShowsSomethingNew)
+TEST(MarkerPace, TheLinkMarkerChangesAtMostTwiceASecondAndEveryStepShowsSomethingNew)
 {
     const PaceFrames f = paceFramesOf(gifFromStream(embeddedGifStream(1)));
     ASSERT_GE(f.images.size(), 2) << "it still moves";
@@ -41,7 +41,7 @@ TEST(MarkerPace, TheLinkMarkerChangesLessThanThreeTimesASecondAndEveryStepShowsS
     for (int d : f.delaysMs)
         cycleMs += d;
     const double stepsPerSecond = 1000.0 * double(f.images.size()) / cycleMs;
-    EXPECT_LT(stepsPerSecond, 3.0) << "a beat of " << cycleMs << " ms in " << f.images.size() << " frames";
+    EXPECT_LE(stepsPerSecond, 2.0) << "a beat of " << cycleMs << " ms in " << f.images.size() << " frames";
     EXPECT_LE(cycleMs, 1500) << "still a beat, not a rare blink";
     // A step to the same picture would repaint every marker for nothing.
     for (qsizetype i = 0; i < f.images.size(); ++i)
