@@ -331,7 +331,7 @@ private:
 GatedHttpServer::GatedHttpServer(int workers, Timing timing, int mostWorkers, int cpus)
     : m_timing(timing)
     , m_mostWorkers(std::max({1, workers, mostWorkers}))
-    , m_runningCalls(2 * (cpus > 0 ? cpus : cpusOfProcess()))
+    , m_runningCalls(kRunningCallsPerCpu * (cpus > 0 ? cpus : cpusOfProcess()))
 {
     // The accept loop's own queue only hands sockets to the gate.
     new_task_queue = [] { return new httplib::ThreadPool(1); };

@@ -1,5 +1,6 @@
 #include "server/HttpGuards.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -8,6 +9,12 @@
 #include <chrono>
 
 #include <zlib.h>
+
+#include <algorithm>
+#include <cctype>
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace server::http {
 
@@ -140,20 +147,64 @@ void refuseBody(httplib::Response& res, BodyRead why)
     res.set_header("Connection", "close");
 }
 
-bool acceptsDeflate(const httplib::Request& req)
+namespace {
+
+// The weight the request's Accept-Encoding gives a content coding: that of its own entry, else that of "*"; none
+// when the header names neither. Read on every call: no copy of the header is made.
+std::optional<double> weightOf(const httplib::Request& req, std::string_view coding)
 {
-    const QString header = QString::fromStdString(req.get_header_value("Accept-Encoding"));
-    for (const QString& part : header.split(u',', Qt::SkipEmptyParts)) {
-        const QString coding = part.section(u';', 0, 0).trimmed();
-        if (coding.compare(u"deflate", Qt::CaseInsensitive) != 0 && coding != u"*")
+    const auto trim = [](std::string_view v) {
+        while (!v.empty() && (v.front() == ' ' || v.front() == '\t'))
+            v.remove_prefix(1);
+        while (!v.empty() && (v.back() == ' ' || v.back() == '\t'))
+            v.remove_suffix(1);
+        return v;
+    };
+    const auto sameLetters = [](std::string_view a, std::string_view b) {
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+                   return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               });
+    };
+    const auto found = req.headers.find("Accept-Encoding");
+    if (found == req.headers.end())
+        return std::nullopt;
+    std::string_view rest = found->second;
+    std::optional<double> any;
+    while (!rest.empty()) {
+        const size_t comma = rest.find(',');
+        const std::string_view part = rest.substr(0, comma);
+        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+        const size_t semicolon = part.find(';');
+        const std::string_view name = trim(part.substr(0, semicolon));
+        const bool own = sameLetters(name, coding);
+        if (!own && name != "*")
             continue;
         // "deflate;q=0" declines it.
-        const QString q = part.section(u';', 1).trimmed().remove(u' ');
-        if (q.startsWith(u"q=") && q.mid(2).toDouble() <= 0)
-            return false;
-        return true;
+        double weight = 1.0;
+        if (semicolon != std::string_view::npos) {
+            std::string q(trim(part.substr(semicolon + 1)));
+            q.erase(std::remove(q.begin(), q.end(), ' '), q.end());
+            if (q.size() >= 2 && q[0] == 'q' && q[1] == '=')
+                weight = QByteArray::fromStdString(q.substr(2)).toDouble();
+        }
+        if (own)
+            return weight;
+        any = weight;
     }
-    return false;
+    return any;
+}
+
+} // namespace
+
+bool acceptsDeflate(const httplib::Request& req)
+{
+    return weightOf(req, "deflate").value_or(0) > 0;
+}
+
+bool acceptsIdentity(const httplib::Request& req)
+{
+    // Unnamed, the body as it is stays acceptable.
+    return weightOf(req, "identity").value_or(1) > 0;
 }
 
 } // namespace server::http

@@ -37,5 +37,7 @@ void refuseBody(httplib::Response& res, BodyRead why);
 
 // Whether the request's Accept-Encoding allows "deflate".
 bool acceptsDeflate(const httplib::Request& req);
+// Whether it allows a body as it is ("identity"): unless it declines it by name or through "*;q=0".
+bool acceptsIdentity(const httplib::Request& req);
 
 } // namespace server::http

@@ -84,6 +84,10 @@ thread_local EncodedResult t_encoded;
 thread_local QByteArray t_answerJson;
 constexpr qsizetype kKeptAnswerBytes = 256 * 1024;
 
+// An answer's JSON up to this size is sent uncompressed to a client that accepts it so: with the answer's header it
+// still fits one packet of a usual link, so compressing it saves the client nothing.
+constexpr qsizetype kPlainReplyBytes = 1200;
+
 // Whether the request this thread is reading came compressed and is left for the route to inflate
 // (http::takeOverInflating, set for every request before it is routed).
 thread_local bool t_inflateHere = false;
@@ -194,6 +198,11 @@ bool PlatformServer::start(QString* error)
     QString schemaError;
     if (!m_store->prepareSchema(m_registry, &schemaError))
         return fail(QStringLiteral("database: ") + schemaError);
+    try {
+        m_sessions.prepareStamp();
+    } catch (const std::exception& e) {
+        return fail(QStringLiteral("database: ") + QString::fromStdString(e.what()));
+    }
     if (m_options.demo)
         seedDemo();
 
@@ -348,10 +357,13 @@ void PlatformServer::setupRoutes()
                 body = std::move(inflated);
             }
             // Answers are compressed for a client that says it reads them so (ours does); curl and the like
-            // get plain JSON.
+            // get plain JSON. A small answer goes as it is when the client takes that too (every client does
+            // unless it declines "identity"): it leaves in one packet either way, and compressing it cost the
+            // server more than anything else it does for a small call.
             const bool deflate = http::acceptsDeflate(req);
+            const bool plainWhenSmall = !deflate || http::acceptsIdentity(req);
             t_encoded = {};
-            auto answer = [&res, deflate](const rpc::Reply& reply) {
+            auto answer = [&res, deflate, plainWhenSmall](const rpc::Reply& reply) {
                 const bool encoded =
                     !reply.isError() && reply.result.isRecord() && t_encoded.of == &reply.result.record();
                 const QByteArray recorded = encoded ? std::move(t_encoded.json) : QByteArray();
@@ -359,10 +371,11 @@ void PlatformServer::setupRoutes()
                 if (!encoded)
                     rpc::encodeReplyJson(reply, t_answerJson);
                 const QByteArray& json = encoded ? recorded : t_answerJson;
-                const QByteArray deflated = deflate ? rpc::deflateBody(json) : QByteArray();
-                if (deflate)
+                const bool compress = deflate && !(plainWhenSmall && json.size() <= kPlainReplyBytes);
+                const QByteArray deflated = compress ? rpc::deflateBody(json) : QByteArray();
+                if (compress)
                     res.set_header("Content-Encoding", rpc::kContentEncoding);
-                const QByteArray& out = deflate ? deflated : json;
+                const QByteArray& out = compress ? deflated : json;
                 res.set_content(out.constData(), size_t(out.size()), rpc::kReplyContentType);
                 if (t_answerJson.capacity() > kKeptAnswerBytes)
                     t_answerJson = QByteArray();

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QUuid>
 
+#include <algorithm>
+
 namespace server {
 
 namespace {
@@ -19,6 +21,23 @@ constexpr qint64 kPruneEveryMs = 60 * 1000;
 constexpr int kLive = 0;
 constexpr int kTakenOver = 1;       // the user logged in elsewhere
 constexpr int kPasswordChanged = 2;  // the user's password was changed
+
+// The stamp of the session checks (a row of Counters) and what moves it: every change of what a check reads.
+const QString kStampName = u"SessionStamp"_s;
+struct StampTrigger {
+    QString name, event;
+};
+const StampTrigger kStampTriggers[] = {
+    {u"RightAdded"_s, u"INSERT ON UserRights"_s},
+    {u"RightChanged"_s, u"UPDATE ON UserRights"_s},
+    {u"RightRemoved"_s, u"DELETE ON UserRights"_s},
+    {u"UserEnabled"_s, u"UPDATE OF Enabled ON Users"_s},
+    {u"UserRemoved"_s, u"DELETE ON Users"_s},
+    {u"SessionDisplaced"_s, u"UPDATE OF Displaced ON ServerSessions"_s},
+    {u"SessionEnded"_s, u"DELETE ON ServerSessions"_s},
+};
+// Sessions remembered at most; beyond it the memory starts again.
+constexpr qsizetype kMostKnown = 20000;
 
 const QStringList kColumnList{u"SessionKey"_s, u"UserGUID"_s,  u"UserAccount"_s, u"UserName"_s,  u"CorpGUID"_s,
                               u"CorpAccount"_s, u"IsAdmin"_s, u"Rights"_s,      u"Displaced"_s, u"LastUsed"_s};
@@ -86,6 +105,76 @@ std::optional<Session> SessionManager::liveSessionOf(const QString& userGuid)
     return sessionFrom(q);
 }
 
+void SessionManager::prepareStamp()
+{
+    if (m_store.dialect() != Dialect::SQLite)
+        return;
+    QSqlDatabase db = m_store.db();
+    Transaction tx(db);
+    exec(db, u"INSERT INTO Counters (Name, Value) VALUES (?, 0) ON CONFLICT (Name) DO NOTHING"_s, {kStampName});
+    for (const StampTrigger& t : kStampTriggers)
+        exec(db, u"CREATE TRIGGER IF NOT EXISTS SessionStamp_%1 AFTER %2 BEGIN UPDATE Counters SET Value = Value + 1 "
+                 u"WHERE Name = '%3'; END"_s.arg(t.name, t.event, kStampName));
+    tx.commit();
+    m_stamped = true;
+}
+
+std::optional<qint64> SessionManager::stamp(QSqlDatabase db)
+{
+    if (!m_stamped)
+        return std::nullopt;
+    QSqlQuery q = execState(db, u"SELECT Value FROM Counters WHERE Name = ?"_s, {kStampName}, kept::Plan::Either);
+    if (!q.next())
+        return std::nullopt;
+    return q.value(0).toLongLong();
+}
+
+bool SessionManager::knownCheck(const QString& key, qint64 stamp, qint64 now, const QStringList& rights, Session* out,
+                                QSet<QString>* held, qint64* lastUsed)
+{
+    const std::lock_guard lock(m_knownMutex);
+    const auto it = m_known.constFind(key);
+    // Past its idle time as far as this process knows: another may have used it since, so the database says.
+    if (it == m_known.constEnd() || it->stamp != stamp || now - it->lastUsed > qint64(m_idle) * 1000)
+        return false;
+    for (const QString& r : rights)
+        if (!it->rights.contains(r))
+            return false;
+    if (out)
+        *out = it->session;
+    if (held) {
+        held->clear();
+        for (const QString& r : rights)
+            if (it->rights.value(r))
+                held->insert(r);
+    }
+    *lastUsed = it->lastUsed;
+    return true;
+}
+
+void SessionManager::remember(const QString& key, qint64 stamp, const Session& s, qint64 lastUsed,
+                              const QStringList& rights, const QSet<QString>& held)
+{
+    const std::lock_guard lock(m_knownMutex);
+    auto it = m_known.find(key);
+    if (it == m_known.end() || it->stamp != stamp) {
+        // What the stamp left behind is of no use any more; a bound keeps a flood of keys from growing it.
+        if (m_known.size() >= kMostKnown)
+            m_known.clear();
+        it = m_known.insert(key, Known{s, lastUsed, stamp, {}});
+    }
+    it->lastUsed = std::max(it->lastUsed, lastUsed);
+    for (const QString& r : rights)
+        it->rights.insert(r, held.contains(r));
+}
+
+void SessionManager::touched(const QString& key, qint64 lastUsed)
+{
+    const std::lock_guard lock(m_knownMutex);
+    if (auto it = m_known.find(key); it != m_known.end())
+        it->lastUsed = std::max(it->lastUsed, lastUsed);
+}
+
 SessionManager::Check SessionManager::check(const QString& key, Session* out, const QStringList& rights,
                                              QSet<QString>* held)
 {
@@ -94,6 +183,24 @@ SessionManager::Check SessionManager::check(const QString& key, Session* out, co
     QSqlDatabase db = m_store.db();
     const qint64 now = nowMs();
     const qint64 idleMs = qint64(m_idle) * 1000;
+    // The idle time is kept to a few seconds' precision: not every call writes.
+    const qint64 refreshAfter = std::clamp<qint64>(idleMs / 20, 1000, 60 * 1000);
+    const auto refresh = [&](qint64 lastUsed) {
+        if (now - lastUsed < refreshAfter)
+            return;
+        execState(db, u"UPDATE ServerSessions SET LastUsed = ? WHERE SessionKey = ? AND LastUsed < ?"_s,
+                  {now, key, now}, kept::Plan::Either);
+        touched(key, now);
+    };
+    // Read before the session: a change that commits in between moves the stamp past what is remembered with the
+    // session, never the other way round (inside the call's read span both come from one snapshot).
+    const std::optional<qint64> stamped = stamp(db);
+    qint64 knownLastUsed = 0;
+    QSet<QString> knownHeld;
+    if (stamped && knownCheck(key, *stamped, now, rights, out, held ? held : &knownHeld, &knownLastUsed)) {
+        refresh(knownLastUsed);
+        return Check::Valid;
+    }
     // Every call begins here: a row by its key with the rights the call checks, planned once for any values. Planning
     // it for each call's values cost PostgreSQL more than running it (a tenth of a millisecond a call); as a read of
     // a batch it asks for its way of planning in its own round trip.
@@ -122,24 +229,23 @@ SessionManager::Check SessionManager::check(const QString& key, Session* out, co
     default:
         return Check::Displaced;
     }
-    if (out)
-        *out = sessionFrom(q);
-    if (held) {
-        held->clear();
-        if (q.value(6).toLongLong() != 0)
-            *held = QSet<QString>(rights.begin(), rights.end());
-        else if (!rights.isEmpty())
-            do {
-                if (!q.isNull(10))
-                    held->insert(q.value(10).toString());
-            } while (q.next());
-    }
+    const Session s = sessionFrom(q);
+    QSet<QString> rightsHeld;
+    if (s.isAdmin)
+        rightsHeld = QSet<QString>(rights.begin(), rights.end());
+    else if (!rights.isEmpty())
+        do {
+            if (!q.isNull(10))
+                rightsHeld.insert(q.value(10).toString());
+        } while (q.next());
     q.finish();
-    // The idle time is kept to a few seconds' precision: not every call writes.
-    const qint64 refreshAfter = std::clamp<qint64>(idleMs / 20, 1000, 60 * 1000);
-    if (now - lastUsed >= refreshAfter)
-        execState(db, u"UPDATE ServerSessions SET LastUsed = ? WHERE SessionKey = ? AND LastUsed < ?"_s,
-                  {now, key, now}, kept::Plan::Either);
+    if (stamped)
+        remember(key, *stamped, s, lastUsed, rights, rightsHeld);
+    if (out)
+        *out = s;
+    if (held)
+        *held = std::move(rightsHeld);
+    refresh(lastUsed);
     return Check::Valid;
 }
 

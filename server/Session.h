@@ -12,7 +12,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <QHash>
+
 #include <atomic>
+#include <mutex>
 #include <optional>
 
 namespace server {
@@ -40,6 +43,12 @@ public:
 
     SessionManager(Store& store, int idleSeconds) : m_store(store), m_idle(idleSeconds) {}
 
+    // On SQLite: the stamp that every change a session check depends on moves (a session ended or displaced, a
+    // right granted or withdrawn, a user disabled or deleted; by any process, through any statement), which lets
+    // checks answer from what this process read before while the stamp stays where it was. Call once the schema is
+    // made; without it every check reads the session.
+    void prepareStamp();
+
     // A new session for the user; with displace, every earlier session of the same user is displaced.
     Session open(Session s, bool displace);
     // The user's newest live session, if any (binding logins reuse it instead of displacing it).
@@ -55,10 +64,28 @@ public:
 
 private:
     void prune(QSqlDatabase db, qint64 now);
+    // The stamp as the running read sees it; none without one.
+    std::optional<qint64> stamp(QSqlDatabase db);
+
+    // A valid session as a check read it, with the rights asked so far and whether its user holds each.
+    struct Known {
+        Session session;
+        qint64 lastUsed = 0;
+        qint64 stamp = 0;
+        QHash<QString, bool> rights;
+    };
+    bool knownCheck(const QString& key, qint64 stamp, qint64 now, const QStringList& rights, Session* out,
+                    QSet<QString>* held, qint64* lastUsed);
+    void remember(const QString& key, qint64 stamp, const Session& s, qint64 lastUsed, const QStringList& rights,
+                  const QSet<QString>& held);
+    void touched(const QString& key, qint64 lastUsed);
 
     Store& m_store;
     std::atomic<int> m_idle;
     std::atomic<qint64> m_lastPrune{0};
+    std::atomic<bool> m_stamped{false};
+    std::mutex m_knownMutex;
+    QHash<QString, Known> m_known;  // under m_knownMutex
 };
 
 // Why endSessionsOf ends a user's sessions: the user is gone or disabled (the keys are forgotten), or the password

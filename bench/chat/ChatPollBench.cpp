@@ -82,7 +82,7 @@ int main(int argc, char** argv)
     bench::print("HWX_QryMsg, nothing new", poll);
     const bench::Figures plain = bench::load(srv.port(), "/$System", [&](int) { return check; }, clients, seconds);
     bench::print("CheckUpdate (no session)", plain);
-    bench::FloorServer floorServer(first->body, rpc::kContentEncoding, clients + 8);
+    bench::FloorServer floorServer(first->body, first->get_header_value("Content-Encoding"), clients + 8);
     const bench::Figures floor =
         bench::load(floorServer.port(), "/$Business", [&](int i) { return polls[i]; }, clients, seconds);
     bench::print("static reply (floor)", floor);

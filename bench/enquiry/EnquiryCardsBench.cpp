@@ -1,7 +1,10 @@
 // How long the enquiry list takes to show one page: 10 enquiries, each with its parts, their quotations and
 // configuration rows, copied from the details reply into the form's tables, built into cards, laid out and
-// painted in a window of the list's size. Each iteration drops the previous page's cards first, as paging does.
-// The floor: a table view over the same enquiry, part and quotation rows, made and painted (both stay hidden).
+// painted in a window of the list's size. Each iteration drops the previous page's cards first, as paging does: the
+// same page again (the kept cards fit it), or pages of two shapes in turn (a full page of many parts, then a last
+// page of four small enquiries).
+// The floor: a table view over the same enquiry, part and quotation rows, kept as the form is and loaded with each
+// page's rows, and painted (both stay hidden).
 
 #include "bench/support/CardPages.h"
 #include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
@@ -93,15 +96,34 @@ const QSize kWindow(1100, 800);
 void BM_PageOfTenEnquiries(benchmark::State& state)
 {
     bench::FormPage<TFrmAccessoriesEnquiry> p(kWindow);
-    bench::showPages(state, p, page(10, int(state.range(0)), 2));
+    bench::showPages(state, p, {page(10, int(state.range(0)), 2)});
 }
 BENCHMARK(BM_PageOfTenEnquiries)->Arg(1)->Arg(3)->Arg(10)->Unit(benchmark::kMillisecond);
 
 void BM_TableViewOfThePage(benchmark::State& state)
 {
-    bench::tableViewOfPage(state, page(10, int(state.range(0)), 2), kWindow);
+    bench::tableViewOfPages(state, {page(10, int(state.range(0)), 2)}, kWindow);
 }
 BENCHMARK(BM_TableViewOfThePage)->Arg(1)->Arg(3)->Arg(10)->Unit(benchmark::kMillisecond);
+
+// Ten enquiries of 10 parts with 2 quotations each, then four of 3 parts with one, in turn.
+std::vector<QList<rpc::Table>> pagesOfTwoShapes()
+{
+    return {page(10, 10, 2), page(4, 3, 1)};
+}
+
+void BM_PagesOfTwoShapes(benchmark::State& state)
+{
+    bench::FormPage<TFrmAccessoriesEnquiry> p(kWindow);
+    bench::showPages(state, p, pagesOfTwoShapes());
+}
+BENCHMARK(BM_PagesOfTwoShapes)->Unit(benchmark::kMillisecond);
+
+void BM_TableViewOfPagesOfTwoShapes(benchmark::State& state)
+{
+    bench::tableViewOfPages(state, pagesOfTwoShapes(), kWindow);
+}
+BENCHMARK(BM_TableViewOfPagesOfTwoShapes)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -112,5 +134,7 @@ int main(int argc, char** argv)
         {{"10 enquiry cards x 1 part / QTableView of their rows", "BM_PageOfTenEnquiries/1", "BM_TableViewOfThePage/1", 0, true},
          {"10 enquiry cards x 3 parts / QTableView of their rows", "BM_PageOfTenEnquiries/3", "BM_TableViewOfThePage/3", 0, true},
          {"10 enquiry cards x 10 parts / QTableView of their rows", "BM_PageOfTenEnquiries/10", "BM_TableViewOfThePage/10", 0,
-          true}});
+          true},
+         {"pages of two shapes in turn / QTableView of their rows", "BM_PagesOfTwoShapes",
+          "BM_TableViewOfPagesOfTwoShapes", 0, true}});
 }

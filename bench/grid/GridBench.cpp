@@ -1,5 +1,6 @@
 // How long a grid takes to build and paint: a page of 10 orders with 10 parts each, and lists of 100-400 orders,
-// against the floor of a QTableView over the same rows built and painted in a window of the same size.
+// against the floor of a QTableView over the same rows in a window of the same size, kept from one iteration to the
+// next as the grid is, reset over its rows and painted.
 // Each grid iteration closes the grid, frees the old bands, builds again and paints, as a form's reload does; the
 // reused rows keep the old bands and fill them again, as the card lists' reloads and pages do.
 
@@ -149,15 +150,17 @@ void BM_TenOrdersWithTenParts(benchmark::State& state)
 }
 BENCHMARK(BM_TenOrdersWithTenParts)->Unit(benchmark::kMillisecond);
 
-// The floor: a table view over the same rows, made, shown and painted.
+// The floor: a table view over the same rows, kept from one iteration to the next as the scroll box is: each
+// iteration resets it over its rows (as the grid is closed and opened over its tables) and paints it.
 void tableView(benchmark::State& state, MemTable& rows)
 {
+    MemTableModel model(&rows);
+    QTableView view;
+    view.setModel(&model);
+    view.resize(kWindow);
+    view.show();
     for (auto _ : state) {
-        QTableView view;
-        MemTableModel model(&rows);
-        view.setModel(&model);
-        view.resize(kWindow);
-        view.show();
+        emit rows.rowsReset();
         QCoreApplication::sendPostedEvents();
         paint(state, view);
     }
@@ -205,6 +208,73 @@ void BM_OrdersReused(benchmark::State& state)
 }
 BENCHMARK(BM_OrdersReused)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
 
+// Pages of two shapes in turn, each loaded into the tables the grid shows (as a form copies a reply into its
+// tables): 10 orders of 10 parts, then 4 orders of 3 parts. The grid fills the bands it kept (ReuseBands).
+struct TwoShapes {
+    std::unique_ptr<MemTable> orders[2] = {::orders(10), ::orders(4)};
+    std::unique_ptr<MemTable> parts[2] = {::parts(10, 10), ::parts(4, 3)};
+};
+
+QList<RowValues> valuesOf(const MemTable& t)
+{
+    QList<RowValues> values;
+    for (int r = 0; r < t.recordCount(); ++r)
+        values.append(t.rowValues(r));
+    return values;
+}
+
+void BM_PagesOfTwoShapes(benchmark::State& state)
+{
+    const TwoShapes pages;
+    const QList<RowValues> orderRows[2] = {valuesOf(*pages.orders[0]), valuesOf(*pages.orders[1])};
+    const QList<RowValues> partRows[2] = {valuesOf(*pages.parts[0]), valuesOf(*pages.parts[1])};
+    auto o = orders(0);
+    auto p = parts(0, 0);
+    TkqScrollBox box;
+    box.resize(kWindow);
+    TkqPanelGrid& grid = *box.ItemsAppen();
+    setUp(grid, o.get(), p.get());
+    grid.ReuseBands = true;
+    box.show();
+    size_t turn = 0;
+    for (auto _ : state) {
+        const size_t i = turn++ % 2;
+        grid.close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        o->loadFrom(pages.orders[i]->fieldDefs(), orderRows[i]);
+        p->loadFrom(pages.parts[i]->fieldDefs(), partRows[i]);
+        if (!grid.open())
+            state.SkipWithError(("build failed: " + grid.lastError().toStdString()).c_str());
+        box.relayout();
+        QCoreApplication::sendPostedEvents();
+        paint(state, box);
+    }
+}
+BENCHMARK(BM_PagesOfTwoShapes)->Unit(benchmark::kMillisecond);
+
+// The floor of it: the kept table view over one table, loaded with each page's rows in turn.
+void BM_TableViewPagesOfTwoShapes(benchmark::State& state)
+{
+    const TwoShapes pages;
+    std::unique_ptr<MemTable> flats[2] = {flat(*pages.orders[0], pages.parts[0].get()),
+                                          flat(*pages.orders[1], pages.parts[1].get())};
+    const QList<RowValues> values[2] = {valuesOf(*flats[0]), valuesOf(*flats[1])};
+    MemTable rows;
+    MemTableModel model(&rows);
+    QTableView view;
+    view.setModel(&model);
+    view.resize(kWindow);
+    view.show();
+    size_t turn = 0;
+    for (auto _ : state) {
+        const size_t i = turn++ % 2;
+        rows.loadFrom(flats[i]->fieldDefs(), values[i]);
+        QCoreApplication::sendPostedEvents();
+        paint(state, view);
+    }
+}
+BENCHMARK(BM_TableViewPagesOfTwoShapes)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -223,5 +293,7 @@ int main(int argc, char** argv)
                                  {"panel grid 100 orders, bands reused / QTableView", "BM_OrdersReused/100",
                                   "BM_TableViewOrders/100", 0, true},
                                  {"panel grid 400 orders, bands reused / QTableView", "BM_OrdersReused/400",
-                                  "BM_TableViewOrders/400", 0, true}});
+                                  "BM_TableViewOrders/400", 0, true},
+                                 {"pages of two shapes in turn, bands reused / QTableView", "BM_PagesOfTwoShapes",
+                                  "BM_TableViewPagesOfTwoShapes", 0, true}});
 }

@@ -2,7 +2,8 @@
 // (or "<<") in the running form, offscreen, against the real platform server with the demo data, until the new
 // page's cards are built, laid out and painted and no event is left waiting. The iterations go forward and back
 // between the first two pages. Goal: under 100 ms.
-// The floor: the rows of the page the form already holds, in a table view of the form's size.
+// The floor: the rows of the page the form already holds, loaded into a table view of the form's size that is kept
+// from one page to the next.
 // Beside them, the order list left alone on its first page (BM_OrderListIdle): the share of a core it takes and the
 // paints it makes in a while of doing nothing (goal: under 0.5 % of a core, and no paint beyond the link markers).
 
@@ -131,8 +132,8 @@ void BM_OrderListIdle(benchmark::State& state)
 }
 BENCHMARK(BM_OrderListIdle)->Arg(30)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
-// The floor: the rows of a page the form already holds, shown in a table view of the form's size (what is left
-// of a page change when neither the server nor the cards cost anything).
+// The floor: the rows of a page the form already holds, loaded into a kept table view of the form's size (what is
+// left of a page change when neither the server nor the cards cost anything).
 template <typename Form>
 void pageFetches(benchmark::State& state)
 {
@@ -143,14 +144,16 @@ void pageFetches(benchmark::State& state)
         state.SkipWithError("the first page did not come");
         return;
     }
-    const QList<rpc::Table> tables = form.pager->details();
-    const auto rows = bench::flatTable(tables, 3);
+    const bench::FlatRows page = bench::flatRows(form.pager->details(), 3);
+    // Kept from one page to the next, as the form is.
+    MemTable rows;
+    MemTableModel model(&rows);
+    QTableView view;
+    view.setModel(&model);
+    view.resize(1100, 860);
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        QTableView view;
-        MemTableModel model(rows.get());
-        view.setModel(&model);
-        view.resize(1100, 860);
+        rows.loadFrom(page.defs, page.rows);
         QCoreApplication::sendPostedEvents();
         bench::paint(state, view);
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());

@@ -37,27 +37,29 @@ inline void paint(benchmark::State& state, QWidget& w)
 
 // The rows of the first `count` tables of a reply in one table: each table's columns (prefixed with its number)
 // side by side, each row filling its own table's columns.
-inline std::unique_ptr<MemTable> flatTable(const QList<rpc::Table>& tables, int count)
-{
+struct FlatRows {
     FieldDefs defs;
     QList<RowValues> rows;
+};
+
+inline FlatRows flatRows(const QList<rpc::Table>& tables, int count)
+{
+    FlatRows flat;
     for (int i = 0; i < count && i < tables.size(); ++i) {
         MemTable source;
         rpc::tableToMemTable(tables.at(i), source);
-        const int before = int(defs.size());
+        const int before = int(flat.defs.size());
         for (const FieldDef& f : source.fieldDefs())
-            defs.append({QStringLiteral("T%1").arg(i) + f.name, f.type, f.size});
+            flat.defs.append({QStringLiteral("T%1").arg(i) + f.name, f.type, f.size});
         for (int r = 0; r < source.recordCount(); ++r) {
             RowValues row(before);
             row.append(source.rowValues(r));
-            rows.append(row);
+            flat.rows.append(row);
         }
     }
-    for (RowValues& row : rows)
-        row.resize(defs.size());
-    auto t = std::make_unique<MemTable>();
-    t->loadFrom(defs, rows);
-    return t;
+    for (RowValues& row : flat.rows)
+        row.resize(flat.defs.size());
+    return flat;
 }
 
 // A card-list form of `window`'s size on a context with the program's UI services and no server.
@@ -84,14 +86,16 @@ struct FormPage {
     }
 };
 
-// Shows a page's tables in the form each iteration (dropping the previous page's cards first, as paging does) and
-// paints it. The form stays hidden (shown, it would ask a server for its first page); painting lays it out as
-// showing would.
+// Shows pages in the form, one each iteration, taking turns when there are several (a page of another shape than
+// the one before: the form's kept cards are not enough, or are too many), dropping the previous page's cards first
+// as paging does, and paints it. The form stays hidden (shown, it would ask a server for its first page); painting
+// lays it out as showing would.
 template <typename Form>
-void showPages(benchmark::State& state, FormPage<Form>& page, const QList<rpc::Table>& tables)
+void showPages(benchmark::State& state, FormPage<Form>& page, const std::vector<QList<rpc::Table>>& pages)
 {
+    size_t turn = 0;
     for (auto _ : state) {
-        page.form->showPageTables(tables);
+        page.form->showPageTables(pages[turn++ % pages.size()]);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::sendPostedEvents();
         paint(state, *page.form);
@@ -99,19 +103,27 @@ void showPages(benchmark::State& state, FormPage<Form>& page, const QList<rpc::T
     state.counters["cards"] = double(page.form->grid->bands().size());
 }
 
-// The floor: a table view of `window`'s size over the first three tables of the page, made and painted.
-inline void tableViewOfPage(benchmark::State& state, const QList<rpc::Table>& tables, QSize window)
+// The floor: a table view of `window`'s size over the first three tables of each page, kept from one iteration to
+// the next as the form is: each iteration loads its table with the next page's rows (taking turns as showPages
+// does) and paints it.
+inline void tableViewOfPages(benchmark::State& state, const std::vector<QList<rpc::Table>>& pages, QSize window)
 {
-    const auto rows = flatTable(tables, 3);
+    std::vector<FlatRows> flat;
+    for (const QList<rpc::Table>& tables : pages)
+        flat.push_back(flatRows(tables, 3));
+    MemTable rows;
+    MemTableModel model(&rows);
+    QTableView view;
+    view.setModel(&model);
+    view.resize(window);
+    size_t turn = 0;
     for (auto _ : state) {
-        QTableView view;
-        MemTableModel model(rows.get());
-        view.setModel(&model);
-        view.resize(window);
+        const FlatRows& next = flat[turn++ % flat.size()];
+        rows.loadFrom(next.defs, next.rows);
         QCoreApplication::sendPostedEvents();
         paint(state, view);
     }
-    state.counters["rows"] = double(rows->recordCount());
+    state.counters["rows"] = double(flat.front().rows.size());
 }
 
 // Runs the benchmarks offscreen (unless a platform is set) and prints the ratios.

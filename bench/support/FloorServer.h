@@ -2,6 +2,8 @@
 // The floor of a server's answer: an httplib server on loopback that answers every POST with the same stored
 // bytes, with no decoding, no work and no encoding. What a real server costs above it is its own doing.
 
+#include "platform/core/RpcCodec.h"
+
 #include <httplib.h>
 #include <sys/socket.h>
 
@@ -11,6 +13,13 @@
 #include <thread>
 
 namespace bench {
+
+// The Content-Encoding of a reply's bytes as the server sent them: small replies come uncompressed.
+inline std::string encodingOf(const std::string& body)
+{
+    return rpc::isZlibStream(QByteArray::fromRawData(body.data(), qsizetype(body.size()))) ? rpc::kContentEncoding
+                                                                                           : "";
+}
 
 class FloorServer {
 public:

@@ -75,7 +75,7 @@ Comparison compare(const char* what, server::PlatformServer& srv, const char* mo
     std::printf("\n%d kept-alive clients: %s\n", clients, what);
     std::optional<bench::FloorServer> f;
     if (!serverOnly)
-        f.emplace(answer->body, rpc::kContentEncoding, floorWorkers);
+        f.emplace(answer->body, answer->get_header_value("Content-Encoding"), floorWorkers);
     bench::Samples ours, floor;
     for (int round = 0; round < rounds; ++round) {
         // A full second of warm-up before each one's first round; later rounds only open their connections again.

@@ -85,8 +85,8 @@ bool prepare()
     const auto list = rpc::decodeReplyBody(QByteArray::fromStdString(g->listReply));
     if (!list || list->result.record().value(u"Dataset0").table().rows.size() != 1000)
         return false;
-    g->listFloor = std::make_unique<bench::FloorServer>(g->listReply, rpc::kContentEncoding, 4);
-    g->checkFloor = std::make_unique<bench::FloorServer>(g->checkReply, rpc::kContentEncoding, 4);
+    g->listFloor = std::make_unique<bench::FloorServer>(g->listReply, bench::encodingOf(g->listReply), 4);
+    g->checkFloor = std::make_unique<bench::FloorServer>(g->checkReply, bench::encodingOf(g->checkReply), 4);
     return true;
 }
 

@@ -83,9 +83,11 @@ TEST_P(PlainClient, APlainCallGetsPlainJson)
 
 TEST_P(PlainClient, ACompressedCallGetsACompressedAnswer)
 {
-    // The request deflated, and the answer asked for deflated: curl inflates it again.
+    // The request deflated, and the answer asked for deflated only (a small one goes plain to a client that takes
+    // plain answers too): curl inflates it again.
     const CurlAnswer a = post(u"/$System"_s, rpc::deflateBody(kCheck),
-                              {u"-H"_s, u"Content-Encoding: deflate"_s, u"-H"_s, u"Accept-Encoding: deflate"_s,
+                              {u"-H"_s, u"Content-Encoding: deflate"_s, u"-H"_s,
+                               u"Accept-Encoding: deflate, identity;q=0"_s,
                                u"--compressed"_s});
     EXPECT_EQ(a.status, 200);
     EXPECT_TRUE(a.headers.contains("content-encoding: deflate"));

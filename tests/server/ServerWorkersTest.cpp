@@ -1,5 +1,5 @@
 // The gate's workers under load: more are started while requests wait and the busy ones sleep in their calls, up to
-// the cap, and every request is answered; calls that compute get no more workers than two per CPU. A function registered as only reading runs without a request-id record and cannot write.
+// the cap, and every request is answered; calls that compute get no more workers than four per CPU. A function registered as only reading runs without a request-id record and cannot write.
 
 #include "server/GatedHttpServer.h"
 #include "server/Registry.h"
@@ -214,7 +214,7 @@ TEST(GateAddresses, EachRequestSeesTheAddressesOfItsOwnConnection)
 }
 
 // Calls that compute all the while: more workers would only make them take turns on the CPUs.
-TEST(GateWorkersOnTheCpus, CallsThatComputeGetNoMoreWorkersThanTwoPerCpu)
+TEST(GateWorkersOnTheCpus, CallsThatComputeGetNoMoreWorkersThanFourPerCpu)
 {
     constexpr int kCpus = 1;
     server::http::GatedHttpServer gate(1, {}, 8, kCpus);
@@ -258,8 +258,8 @@ TEST(GateWorkersOnTheCpus, CallsThatComputeGetNoMoreWorkersThanTwoPerCpu)
     for (std::thread& t : clients)
         t.join();
     EXPECT_EQ(answered.load(), kClients);
-    EXPECT_LE(most.load(), 2 * kCpus);
-    EXPECT_LE(gate.workerCount(), 2 * kCpus);
+    EXPECT_LE(most.load(), server::http::GatedHttpServer::kRunningCallsPerCpu * kCpus);
+    EXPECT_LE(gate.workerCount(), server::http::GatedHttpServer::kRunningCallsPerCpu * kCpus);
 }
 
 TEST(ReadsOnlyFunctions, RunWithoutARequestRecordAndCannotWrite)

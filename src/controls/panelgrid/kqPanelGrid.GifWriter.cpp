@@ -1,5 +1,7 @@
 #include "controls/panelgrid/kqPanelGrid.GifWriter.h"
 
+#include <algorithm>
+
 #include <QHash>
 
 namespace kq {
@@ -41,9 +43,9 @@ int nearest(const QList<QRgb>& palette, QRgb c)
 
 }  // namespace
 
-QByteArray encodeAnimatedGif(const QList<QImage>& frames, int delayCentiseconds)
+QByteArray encodeAnimatedGif(const QList<QImage>& frames, const QList<int>& delayCentiseconds)
 {
-    if (frames.isEmpty())
+    if (frames.isEmpty() || delayCentiseconds.isEmpty())
         return {};
     const int w = frames.first().width();
     const int h = frames.first().height();
@@ -91,10 +93,11 @@ QByteArray encodeAnimatedGif(const QList<QImage>& frames, int delayCentiseconds)
     put16(out, 0);
     out.append(char(0));
 
-    for (const QByteArray& px : indexed) {
+    for (qsizetype f = 0; f < indexed.size(); ++f) {
+        const QByteArray& px = indexed.at(f);
         out.append("\x21\xF9\x04", 3);
         out.append(char(0x09));  // dispose to background, transparent colour given
-        put16(out, delayCentiseconds);
+        put16(out, delayCentiseconds.at(std::min(f, delayCentiseconds.size() - 1)));
         out.append(char(0)).append(char(0));
         out.append(char(0x2C));
         put16(out, 0);

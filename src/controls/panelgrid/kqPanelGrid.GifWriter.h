@@ -9,7 +9,12 @@
 
 namespace kq {
 
-// All frames must have the size of the first. Pixels with alpha below 128 become transparent.
-QByteArray encodeAnimatedGif(const QList<QImage>& frames, int delayCentiseconds);
+// All frames must have the size of the first. Pixels with alpha below 128 become transparent. Each frame shows for
+// its own delay (the last delay given goes for the frames beyond).
+QByteArray encodeAnimatedGif(const QList<QImage>& frames, const QList<int>& delayCentiseconds);
+inline QByteArray encodeAnimatedGif(const QList<QImage>& frames, int delayCentiseconds)
+{
+    return encodeAnimatedGif(frames, QList<int>{delayCentiseconds});
+}
 
 }  // namespace kq

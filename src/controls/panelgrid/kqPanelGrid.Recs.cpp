@@ -254,11 +254,14 @@ QList<QImage> busyFrames()
     return frames;
 }
 
-// GIF 1: a link marker, an orange disc with a white arrow, pulsing.
+// GIF 1: a link marker, an orange disc with a white arrow, beating: it rests, then swells for a moment (see
+// kLinkDelays). Every frame it steps to repaints each marker in sight, and a list shows many: a beat of two frames
+// in a second and a half wakes an idle list less than twice a second rather than seven times.
+const QList<int> kLinkDelays{100, 40};  // centiseconds of the rest and of the beat
 QList<QImage> linkFrames()
 {
     QList<QImage> frames;
-    const qreal radii[] = {9.0, 10.5, 12.0, 10.5};
+    const qreal radii[] = {9.0, 12.0};
     for (qreal r : radii) {
         QImage img(26, 26, QImage::Format_ARGB32);
         img.fill(Qt::transparent);
@@ -339,7 +342,7 @@ QByteArray embeddedGifStream(int index)
 {
     static std::array<QByteArray, 2> cache;
     return drawnOnce(cache, index, [](int i) {
-        return withLengthPrefix(i == 0 ? encodeAnimatedGif(busyFrames(), 10) : encodeAnimatedGif(linkFrames(), 15));
+        return withLengthPrefix(i == 0 ? encodeAnimatedGif(busyFrames(), 10) : encodeAnimatedGif(linkFrames(), kLinkDelays));
     });
 }
 
