@@ -4,6 +4,7 @@
 
 #include "server/Registry.h"
 
+#include <QSqlDatabase>
 #include <QString>
 
 namespace server::users {
@@ -14,5 +15,7 @@ bool holdsRightNow(CallContext& c, const QString& rightId);
 bool isCompanyUser(CallContext& c, const QString& userGuid);
 // The stored account name of a user of the caller's company; empty when there is none.
 QString accountOf(CallContext& c, const QString& userGuid);
+// The next login-user number of a company ("0001", "0002", …), counted once across server processes.
+QString nextUserDocNum(QSqlDatabase db, const QString& corp);
 
 }  // namespace server::users

@@ -2,6 +2,7 @@
 #include "app/Startup.h"
 #include "platform/core/HeapTuning.h"
 #include "platform/core/LocalZone.h"
+#include "platform/widgets/ComboPopups.h"
 #include "platform/widgets/PlainLabels.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@ int main(int argc, char** argv)
     platform::keepFreedMemoryForReuse();
     QApplication app(argc, argv);
     platform::showLabelsAsPlainText(app);
+    platform::openListsUnderFields(app);
     // The program speaks Chinese: dates in lists, the ticker and dialogs follow the Chinese (PRC) formats whatever
     // the system's locale. Amounts never follow a locale (Money).
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));

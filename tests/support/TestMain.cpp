@@ -4,6 +4,7 @@
 
 #include "platform/core/LocalZone.h"
 #include "platform/core/Sanitizers.h"
+#include "platform/widgets/ComboPopups.h"
 #include "platform/widgets/PlainLabels.h"
 
 #include <QAbstractItemModelTester>
@@ -111,6 +112,7 @@ int main(int argc, char** argv)
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     QApplication app(argc, argv);
     platform::showLabelsAsPlainText(app); // as the client does
+    platform::openListsUnderFields(app);  // likewise
     ModelTesters modelTesters;
     app.installEventFilter(&modelTesters);
     QApplication::setApplicationName(QStringLiteral("orvane-tests"));
