@@ -61,6 +61,7 @@ TEST_F(RegistrationLists, EachRegionListOpensUnderItsField)
             }
             QLabel shown;
             shown.setPixmap(QPixmap::fromImage(shot));
+            shown.resize(shown.sizeHint());
             EXPECT_TRUE(testsupport::saveScreenshot(&shown, u"registration-province-list-open"_s));
         }
         combo->hidePopup();

@@ -54,18 +54,17 @@ TEST(OwnOriginFlags, TheAmericanAndBritishFlagsAreTheirOwn)
             EXPECT_NE(libraryart::originSmall(origins[i]).toImage(), libraryart::originSmall(origins[j]).toImage())
                 << origins[i].toStdString() << " / " << origins[j].toStdString();
 
-    QImage strip(int(origins.size()) * 44 + 4, 30, QImage::Format_ARGB32);
+    // Two rows of seven, drawn three times as large.
+    QImage strip(7 * 44 + 4, 2 * 30 + 4, QImage::Format_ARGB32);
     strip.fill(Qt::white);
     {
         QPainter p(&strip);
-        int x = 2;
-        for (const QString& o : origins) {
-            p.drawPixmap(x, 2, libraryart::originSmall(o));
-            x += 44;
-        }
+        for (int i = 0; i < origins.size(); ++i)
+            p.drawPixmap(2 + (i % 7) * 44, 2 + (i / 7) * 30, libraryart::originSmall(origins[i]));
     }
     QLabel shown;
     shown.setPixmap(QPixmap::fromImage(strip.scaled(strip.size() * 3)));
+    shown.resize(shown.sizeHint());
     EXPECT_TRUE(testsupport::saveScreenshot(&shown, u"origin_flags_all"_s));
 }
 
