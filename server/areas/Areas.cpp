@@ -66,6 +66,7 @@ void registerBuiltins(Registry& r)
     registerReturnsArea(r);
     registerDeliveryArea(r);
     r.addDemoSeed(&seedEnquiryWizardDemo);
+    r.addDemoSeed(&seedEnquirySerialCounters);
     r.addDemoSeed(&companyaccount::seedDemoLedger);
 }
 

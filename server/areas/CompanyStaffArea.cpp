@@ -291,6 +291,8 @@ QString checkStaffRow(const RowCheckContext& r)
 
 } // namespace
 
+void registerCompanyStaffDemo(Registry& r);
+
 void registerCompanyStaffArea(Registry& r)
 {
     r.addTable({kDepartments,
@@ -365,6 +367,7 @@ void registerCompanyStaffArea(Registry& r)
     r.addBusiness(staff, 4, &staffChoice);
     r.addBusiness(staff, 5, &deleteStaff, rights::departStaff);
     r.addBusiness(staff, 6, [](CallContext& c) { return makeNumber(c, kStaff, u"YG"_s); }, rights::departStaff);
+    registerCompanyStaffDemo(r);
 }
 
 } // namespace server

@@ -18,5 +18,8 @@ inline const QString kDealerKeepr = QStringLiteral("0D6A2F14-3B5C-4E7D-9F80-1A2B
 // The platform company and its service user "kefu".
 inline const QString& kPlatform = domain::codes::corpPlatform;
 inline const QString& kServiceUser = domain::codes::userDefaultService;
+// The platform's after-sales staff who decide on and receive returns; they never log in.
+inline const QString kAfterSalesApprover = QStringLiteral("0D6A2F14-3B5C-4E7D-9F80-1A2B3C4D5E91");
+inline const QString kAfterSalesReceiver = QStringLiteral("0D6A2F14-3B5C-4E7D-9F80-1A2B3C4D5E92");
 
 }  // namespace server::demo

@@ -10,6 +10,7 @@
 #include "server/areas/CarModels.h"
 #include "server/areas/EnquiryArea.h"
 #include "server/areas/DemoIds.h"
+#include "server/areas/EnquiryWizard.h"
 
 #include <QDateTime>
 
@@ -341,6 +342,20 @@ void seedEnquiryDemo(QSqlDatabase& db, const ServerOptions&)
     int index = 0;
     for (const Quote& q : quotes)
         insertQuote(db, byNumber.value(q.enquiry)->corp, q, ++index);
+}
+
+// The demo enquiries' line counters: a header's MaxSrlNo is the highest number its lines were given (the demo
+// lines are numbered 1…n, and the solution demo adds lines to an enquiry of this file), so a part added to a demo
+// enquiry takes the next number. Runs after every demo seed that adds enquiry lines, and mends an older demo
+// database whose headers were seeded with 0.
+void seedEnquirySerialCounters(QSqlDatabase& db, const ServerOptions&)
+{
+    const QString highest = u"COALESCE((SELECT MAX(l.SerialNo) FROM OIPD l WHERE l.InquiryID = OIDD.DocEntry AND "
+                            u"l.CorpGUID = OIDD.CorpGUID), 0)"_s;
+    exec(db,
+         u"UPDATE OIDD SET MaxSrlNo = "_s + highest + u" WHERE CorpGUID IN (?, ?) AND COALESCE(MaxSrlNo, 0) < "_s
+             + highest,
+         {kWorkshop, kDealer});
 }
 
 }  // namespace server

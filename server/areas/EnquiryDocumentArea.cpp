@@ -310,6 +310,25 @@ QString afterHeader(const RowCheckContext& c)
     return {};
 }
 
+// A line's number is its name in the enquiry's conversations and quotations: no two lines of an enquiry share one,
+// whatever number a client that read a stale counter proposes. The header row is locked first, so two saves of
+// one enquiry's lines check one after the other.
+QString serialNumberTaken(const RowCheckContext& c, const QString& lineId, const QString& enquiryId)
+{
+    if (!c.row.contains(u"SerialNo"_s) || (c.action != rpc::Delta::Insert && !changed(c, u"SerialNo"_s)))
+        return {};
+    exec(c.db, u"SELECT 1 FROM OIDD WHERE DocEntry = ? AND CorpGUID = ?"_s + forUpdate(c.db),
+         {enquiryId, c.session.corpGuid})
+        .finish();
+    const QString number = textOf(c.row, u"SerialNo"_s);
+    QSqlQuery taken = exec(c.db,
+                           u"SELECT 1 FROM OIPD WHERE InquiryID = ? AND CorpGUID = ? AND SerialNo = ? AND DocEntry <> ?"_s,
+                           {enquiryId, c.session.corpGuid, number.toLongLong(), lineId});
+    if (!taken.next())
+        return {};
+    return u"询价单中已有序号为%1的配件，请关闭后重新打开此询价单再添加配件。"_s.arg(number);
+}
+
 QString checkLine(const RowCheckContext& c)
 {
     if (!mayEditEnquiries(c.db, c.session))
@@ -325,7 +344,9 @@ QString checkLine(const RowCheckContext& c)
             return u"配件不能移到其他询价单。"_s;
         enquiryId = stored;
     }
-    return linesEditable(c, enquiryId);
+    if (QString why = linesEditable(c, enquiryId); !why.isEmpty())
+        return why;
+    return serialNumberTaken(c, id, enquiryId);
 }
 
 QString checkConfig(const RowCheckContext& c)

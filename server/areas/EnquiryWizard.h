@@ -16,6 +16,7 @@ class Registry;
 void registerEnquiryWizardLookups(Registry& r);
 void registerEnquiryCopyPictures(Registry& r);
 void seedEnquiryWizardDemo(QSqlDatabase& db, const struct ServerOptions& options);
+void seedEnquirySerialCounters(QSqlDatabase& db, const struct ServerOptions& options);
 
 namespace enquiry {
 

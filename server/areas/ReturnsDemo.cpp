@@ -26,8 +26,8 @@ const QString& kWorkshop = server::demo::kWorkshop;
 const QString& kPlatformCorp = domain::codes::corpPlatform;
 const QString& kKeepr = server::demo::kWorkshopKeepr;
 const QString& kLihua = server::demo::kLihua;
-const QString kApprover = u"0D6A2F14-3B5C-4E7D-9F80-1A2B3C4D5E91"_s;
-const QString kReceiver = u"0D6A2F14-3B5C-4E7D-9F80-1A2B3C4D5E92"_s;
+const QString& kApprover = server::demo::kAfterSalesApprover;
+const QString& kReceiver = server::demo::kAfterSalesReceiver;
 using domain::codes::pstReceived;
 
 QString demoId(const char* kind, int n)

@@ -80,9 +80,7 @@ void ensureDistricts(QSqlDatabase db)
     tx.commit();
 }
 
-namespace {
-
-QString districtId(QSqlDatabase db, const QString& name, int level, const QString& parentId = {})
+QString districtId(QSqlDatabase db, const QString& name, int level, const QString& parentId)
 {
     ensureDistricts(db);
     QSqlQuery q = parentId.isEmpty()
@@ -91,6 +89,8 @@ QString districtId(QSqlDatabase db, const QString& name, int level, const QStrin
                              {name, level, parentId});
     return q.next() ? q.value(0).toString() : QString();
 }
+
+namespace {
 
 rpc::Record provinces(CallContext& c)
 {

@@ -4,6 +4,7 @@
 
 #include "server/Registry.h"
 
+#include <QSqlDatabase>
 #include <QString>
 
 namespace server::users {
@@ -17,5 +18,7 @@ bool isCompanyUser(CallContext& c, const QString& userGuid, bool locked = false)
 QString accountOf(CallContext& c, const QString& userGuid, bool locked = false);
 // The name under which the writes that decide whether a company's account name is free wait for each other.
 QString accountNamesLock(const QString& corpGuid);
+// The next login-user number of a company ("0001", "0002", …), counted once across server processes.
+QString nextUserDocNum(QSqlDatabase db, const QString& corp);
 
 }  // namespace server::users

@@ -72,19 +72,6 @@ bool nameTaken(CallContext& c, const QString& name, const QString& except = {})
     return q.next();
 }
 
-QString nextUserDocNum(CallContext& c)
-{
-    // The counter starts after the largest number in use, so databases made before it keep their numbers.
-    const qint64 next = nextNumber(c.db, u"UserDetails.DocNum/"_s + c.session.corpGuid, [&c] {
-        QSqlQuery q = exec(c.db, u"SELECT DocNum FROM UserDetails WHERE CorpGUID = ?"_s, {c.session.corpGuid});
-        qint64 last = 0;
-        while (q.next())
-            last = std::max(last, q.value(0).toString().toLongLong());
-        return last;
-    });
-    return u"%1"_s.arg(next, 4, 10, QChar(u'0'));
-}
-
 // The fields of an add or an edit, checked alike.
 struct UserFields {
     QString name, showName, staffId, remark;
@@ -133,7 +120,7 @@ rpc::Record addUser(CallContext& c)
          {id, c.session.corpGuid, f->name, hashPassword(password, c.options.passwordIterations),
           staffName.isEmpty() ? f->showName : staffName, f->showName, f->enabled ? 1 : 0, nowText()});
     exec(c.db, u"INSERT INTO UserDetails (UserGUID, CorpGUID, DocNum, StaffID, Remark) VALUES (?, ?, ?, ?, ?)"_s,
-         {id, c.session.corpGuid, nextUserDocNum(c), f->staffId, f->remark});
+         {id, c.session.corpGuid, nextUserDocNum(c.db, c.session.corpGuid), f->staffId, f->remark});
     t.commit();
     return okReply();
 }
@@ -162,7 +149,7 @@ rpc::Record editUser(CallContext& c)
              {f->staffId, f->remark, id, c.session.corpGuid});
     else
         exec(c.db, u"INSERT INTO UserDetails (UserGUID, CorpGUID, DocNum, StaffID, Remark) VALUES (?, ?, ?, ?, ?)"_s,
-             {id, c.session.corpGuid, nextUserDocNum(c), f->staffId, f->remark});
+             {id, c.session.corpGuid, nextUserDocNum(c.db, c.session.corpGuid), f->staffId, f->remark});
     // A disabled user's sessions end now, not when they time out.
     if (!f->enabled)
         endSessionsOf(c.db, id);

@@ -292,6 +292,21 @@ rpc::Record acceptCorrection(CallContext& c)
 
 // ---- demo vehicles ----------------------------------------------------------------------------------------------
 
+// The demo vehicles' addresses lie in 广州市天河区: their region is stored with them, so that "修改车辆信息" shows
+// it. Also mends an older demo database, whose vehicles had the address alone; a region chosen since stays.
+void placeDemoVehicles(QSqlDatabase& db)
+{
+    const QString province = districtId(db, u"广东省"_s, 1);
+    const QString city = districtId(db, u"广州市"_s, 2, province);
+    const QString district = districtId(db, u"天河区"_s, 3, city);
+    if (district.isEmpty())
+        return;
+    exec(db,
+         u"UPDATE MCOI SET District2 = ?, District3 = ?, District4 = ? WHERE CorpID = ? AND DocEntry LIKE "
+         u"'CD000000-0000-4000-8000-%' AND COALESCE(District2, '') = '' AND Address LIKE '广州市天河区%'"_s,
+         {province, city, district, server::demo::kWorkshop});
+}
+
 void seedVehicles(QSqlDatabase& db, const ServerOptions&)
 {
     const QString& corp = server::demo::kWorkshop;
@@ -322,8 +337,10 @@ void seedVehicles(QSqlDatabase& db, const ServerOptions&)
     exec(db, u"UPDATE CarModelCustom SET Name = ? WHERE DocEntry = ? AND Name = ?"_s,
          {u"星途 T3 2013 2.0L 自动档"_s, custom, u"星途 星途 T3 2013 2.0L 自动档"_s});
     QSqlQuery seeded = exec(db, u"SELECT 1 FROM MCOI WHERE DocEntry = ?"_s, {u"CD000000-0000-4000-8000-000000000001"_s});
-    if (seeded.next())
+    if (seeded.next()) {
+        placeDemoVehicles(db);
         return;
+    }
     exec(db,
          u"INSERT INTO CarModelCustom (DocEntry, CorpID, CarType, ProdYear, OutpVolu, GboxTyp, EnginTyp, ModlYear, "
          u"Origin, Brand, VIN, CarColor, Name, CreMan, CreDate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
@@ -347,6 +364,7 @@ void seedVehicles(QSqlDatabase& db, const ServerOptions&)
          u"OldCarTpOrg, OldVIN, Accepted, CreDate) VALUES (?, ?, ?, ?, 0, ?, ?, 0, ?, 0, ?)"_s,
          {corrected, u"CD000000-0000-4000-8000-000000000003"_s, corp, carmodels::kDemoModelSingle,
           u"LSVAM4187C2184750"_s, wrongModel, u"LSVAM4187C2184750"_s, nowText()});
+    placeDemoVehicles(db);
 }
 
 }  // namespace

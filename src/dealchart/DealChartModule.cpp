@@ -9,6 +9,7 @@
 #include <QChartView>
 #include <QLegend>
 #include <QPieSeries>
+#include <QPen>
 #include <QPieSlice>
 
 #include <cstdint>
@@ -53,10 +54,12 @@ public:
         m_pie->clear();
         QPieSlice* dealt = m_pie->append(QStringLiteral("成交数"), qreal(shown.dealt));
         QPieSlice* open = m_pie->append(QStringLiteral("未成交数"), qreal(shown.open));
+        // The white border parts two slices; a pie of one slice (0 % or 100 %) has nothing to part, and its border
+        // would draw a radius across the full disc.
+        const bool parted = shown.dealt > 0 && shown.open > 0;
         for (auto [slice, colour] : {std::pair{dealt, kDealtColour}, std::pair{open, kOpenColour}}) {
             slice->setBrush(ui::bgrColor(colour));
-            slice->setBorderColor(Qt::white);
-            slice->setBorderWidth(2);
+            slice->setPen(parted ? QPen(Qt::white, 2) : QPen(Qt::NoPen));
         }
         chart()->setTitle(shown.title);
     }

@@ -154,24 +154,31 @@ void czechFlag(QPainter& p, const QRectF& f, const Palette3& c)
     p.drawPolygon(QPolygonF{f.topLeft(), QPointF(f.left() + f.width() / 2, f.center().y()), f.bottomLeft()});
 }
 
+// The union flag within `r`: the white saltire with the red one on it, the white cross with the red one on it,
+// on the blue field the caller laid.
+void unionCross(QPainter& p, const QRectF& r, const Palette3& c)
+{
+    const qreal unit = r.height() / 12;  // strokes scale with the field they are drawn on
+    p.save();
+    p.setClipRect(r);
+    p.setPen(QPen(c.b, 2.4 * unit));
+    p.drawLine(r.topLeft(), r.bottomRight());
+    p.drawLine(r.bottomLeft(), r.topRight());
+    p.setPen(QPen(c.c, unit));
+    p.drawLine(r.topLeft(), r.bottomRight());
+    p.drawLine(r.bottomLeft(), r.topRight());
+    p.fillRect(QRectF(r.center().x() - 2 * unit, r.top(), 4 * unit, r.height()), c.b);
+    p.fillRect(QRectF(r.left(), r.center().y() - 2 * unit, r.width(), 4 * unit), c.b);
+    p.fillRect(QRectF(r.center().x() - 1.2 * unit, r.top(), 2.4 * unit, r.height()), c.c);
+    p.fillRect(QRectF(r.left(), r.center().y() - 1.2 * unit, r.width(), 2.4 * unit), c.c);
+    p.restore();
+}
+
 // Australia: blue, the union canton, the large star under it and the Southern Cross on the fly.
 void australianFlag(QPainter& p, const QRectF& f, const Palette3& c)
 {
     p.fillRect(f, c.a);
-    const QRectF canton(f.left(), f.top(), f.width() / 2, f.height() / 2);
-    p.save();
-    p.setClipRect(canton);
-    p.setPen(QPen(c.b, 2.4));
-    p.drawLine(canton.topLeft(), canton.bottomRight());
-    p.drawLine(canton.bottomLeft(), canton.topRight());
-    p.setPen(QPen(c.c, 1));
-    p.drawLine(canton.topLeft(), canton.bottomRight());
-    p.drawLine(canton.bottomLeft(), canton.topRight());
-    p.fillRect(QRectF(canton.center().x() - 2, canton.top(), 4, canton.height()), c.b);
-    p.fillRect(QRectF(canton.left(), canton.center().y() - 2, canton.width(), 4), c.b);
-    p.fillRect(QRectF(canton.center().x() - 1.2, canton.top(), 2.4, canton.height()), c.c);
-    p.fillRect(QRectF(canton.left(), canton.center().y() - 1.2, canton.width(), 2.4), c.c);
-    p.restore();
+    unionCross(p, QRectF(f.left(), f.top(), f.width() / 2, f.height() / 2), c);
     star(p, QPointF(f.left() + f.width() / 4, f.top() + f.height() * 0.75), 3.6, c.b, 7);
     const qreal x = f.left() + f.width() * 0.75, h = f.height();
     star(p, QPointF(x, f.top() + h * 0.82), 2.2, c.b, 7);
@@ -179,6 +186,31 @@ void australianFlag(QPainter& p, const QRectF& f, const Palette3& c)
     star(p, QPointF(x - f.width() * 0.12, f.top() + h * 0.42), 2.2, c.b, 7);
     star(p, QPointF(x + f.width() * 0.13, f.top() + h * 0.36), 2.2, c.b, 7);
     star(p, QPointF(x + f.width() * 0.06, f.top() + h * 0.56), 1.3, c.b);
+}
+
+// The United Kingdom: the union flag over the whole field.
+void britishFlag(QPainter& p, const QRectF& f, const Palette3& c)
+{
+    p.fillRect(f, c.a);
+    unionCross(p, f, c);
+}
+
+// The United States: thirteen red and white stripes, a blue canton over seven of them with rows of white stars.
+void americanFlag(QPainter& p, const QRectF& f, const Palette3& c)
+{
+    const qreal stripe = f.height() / 13;
+    for (int i = 0; i < 13; ++i)
+        p.fillRect(QRectF(f.left(), f.top() + i * stripe, f.width(), stripe + 0.3), i % 2 == 0 ? c.c : c.b);
+    const QRectF canton(f.left(), f.top(), f.width() * 0.4, stripe * 7);
+    p.fillRect(canton, c.a);
+    p.setPen(Qt::NoPen);
+    p.setBrush(c.b);
+    constexpr int rows = 4, columns = 5;
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < columns; ++column)
+            p.drawEllipse(QPointF(canton.left() + canton.width() * (column + 0.5) / columns,
+                                  canton.top() + canton.height() * (row + 0.5) / rows),
+                          0.55, 0.55);
 }
 
 // Malaysia: fourteen red and white stripes, a blue canton with a yellow crescent and star.
@@ -262,6 +294,10 @@ QPixmap originSmall(const QString& origin)
         australianFlag(p, field, c);
     } else if (origin == u"马来西亚") {
         malaysianFlag(p, field, c);
+    } else if (origin == u"美国") {
+        americanFlag(p, field, c);
+    } else if (origin == u"英国") {
+        britishFlag(p, field, c);
     } else if (origin == u"瑞典") {
         p.fillRect(field, c.a);
         p.fillRect(QRectF(11, 1, 5, 24), c.b);

@@ -5,6 +5,7 @@
 #include "platform/core/LocalZone.h"
 #include "platform/core/Sanitizers.h"
 #include "platform/widgets/DesktopKeys.h"
+#include "platform/widgets/ComboPopups.h"
 #include "platform/widgets/PlainLabels.h"
 
 #include <QAbstractItemModelTester>
@@ -114,6 +115,7 @@ int main(int argc, char** argv)
     platform::showLabelsAsPlainText(app); // as the client does
     platform::clickFocusedButtonsOnEnter(app);
     platform::passTabOutOfMemos(app);
+    platform::openListsUnderFields(app);  // likewise
     ModelTesters modelTesters;
     app.installEventFilter(&modelTesters);
     QApplication::setApplicationName(QStringLiteral("orvane-tests"));

@@ -72,8 +72,7 @@ TFrmCompanyWellRegister::TFrmCompanyWellRegister(AppContext& context, QWidget* p
     root->addWidget(pgcMain, 1);
     root->addLayout(buttons);
     setMinimumWidth(720);
-    pnlVat->setVisible(true);
-    pnlDefMode->setVisible(false);
+    showStartingPanels();
     FormCreate();
     // adjustSize() keeps a window within two thirds of the screen, which would make the pages scroll on any
     // screen: the dialog asks for its whole height, and is shrunk where the screen is smaller when it is shown.
@@ -131,7 +130,11 @@ QWidget* TFrmCompanyWellRegister::buildInvoicePage()
     grpBillType = new QButtonGroup(this);
     for (QRadioButton* rb : {rbNone, rbOrdinary, rbVat}) {
         grpBillType->addButton(rb);
-        connect(rb, &QRadioButton::toggled, this, &TFrmCompanyWellRegister::updateVisibility);
+        // A type checked by the user or by the load sets the panels; unchecking the others on the way does not.
+        connect(rb, &QRadioButton::toggled, this, [this](bool checked) {
+            if (checked)
+                updateVisibility();
+        });
     }
     edtBlName = forms::limitedEdit(page, QStringLiteral("edtBlName"), 100);
     edtBlAddr = forms::limitedEdit(page, QStringLiteral("edtBlAddr"), 100);
@@ -293,6 +296,13 @@ QList<QLineEdit*> TFrmCompanyWellRegister::invoiceEdits() const
     return {edtBlName, edtBlAddr, edtBlPhone, edtBlTpNum, edtBlBank, edtBlBkNum};
 }
 
+// Before any invoice type is checked: the VAT fields shown, the default mode hidden.
+void TFrmCompanyWellRegister::showStartingPanels()
+{
+    pnlVat->setVisible(true);
+    pnlDefMode->setVisible(false);
+}
+
 void TFrmCompanyWellRegister::updateVisibility()
 {
     pnlVat->setVisible(rbVat->isChecked());
@@ -328,7 +338,11 @@ void TFrmCompanyWellRegister::GetDetail()
         rbOrdinary->setChecked(true);
     else if (FBillType == kq::codes::invVat)
         rbVat->setChecked(true);
-    updateVisibility();
+    // A company without an invoice type has none checked: the panels stay as the dialog starts.
+    if (chosenBillType().isEmpty())
+        showStartingPanels();
+    else
+        updateVisibility();
     m_loaded = true;
     btnSave->setEnabled(true);
 }

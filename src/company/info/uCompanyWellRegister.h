@@ -86,6 +86,7 @@ private:
     void buildPages(QWidget* invoicePage, QWidget* otherPage);
     QHBoxLayout* buildButtons();
     void updateVisibility();
+    void showStartingPanels();
     // The record's text fields of the company and of its invoice, with their edits.
     QList<company::TextField> companyFields() const;
     QList<company::TextField> invoiceFields() const;

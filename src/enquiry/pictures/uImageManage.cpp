@@ -80,9 +80,11 @@ TFrmImageManage::TFrmImageManage(AppContext& context, QWidget* parent) : TFrmBas
     root->addWidget(new QLabel(QStringLiteral("图片备注信息："), this));
     root->addWidget(memRemark);
     root->addWidget(lblOwner);
-    // Room for three thumbnail lists side by side, whatever the layout's own hint.
-    setMinimumSize(700, 520);
+    // Room for three thumbnail lists side by side. The height is the layout's to keep: a fixed minimum would
+    // override it, and with a larger font the remark and the owner line under the lists would be cut off.
+    setMinimumWidth(700);
     FormCreate();
+    resize(sizeHint().expandedTo(QSize(700, 520)));
 }
 
 QWidget* TFrmImageManage::buildTab(int tab)

@@ -213,7 +213,10 @@ void GuideVehiclePage::SearchVehicles()
             ui.updateProgress(80);
         return;
     }
-    // Nothing counted, or the count failed (its error was shown): the nothing-found handling.
+    // Nothing counted, or the count failed (its error was shown): the nothing-found handling. The cards of an
+    // earlier search went with their table, so the grid says that nothing was found.
+    grdCarOwner->cards()->reset(0);
+    showCards(true);
     if (!edtCarSearch->text().trimmed().isEmpty()) {
         if (forms::survives(this, [&] { ui.messageDlg(text::noVehicle, ui::Icon::Information, ui::Ok, this); }))
             edtCarSearch->setFocus();

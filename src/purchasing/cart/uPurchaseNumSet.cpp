@@ -78,7 +78,11 @@ TFrmPurchaseNumSet::TFrmPurchaseNumSet(AppContext& context, QWidget* parent) : T
     col2->addLayout(forms::trailingButtons({btnContinue, btnOpenCart}));
     pages->addWidget(second);
 
+    // The amount follows the text as it is typed, also a "0" the box will only bring into range when it is left
+    // (the box itself tells of a text only once it is a value in range).
     connect(cxspndtNum, &QSpinBox::valueChanged, this, &TFrmPurchaseNumSet::quantityChanged);
+    if (auto* typed = cxspndtNum->findChild<QLineEdit*>())
+        connect(typed, &QLineEdit::textChanged, this, &TFrmPurchaseNumSet::quantityChanged);
     connect(btnOK, &QPushButton::clicked, this, &TFrmPurchaseNumSet::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, [this] { done(2); });
     connect(btnContinue, &QPushButton::clicked, this, [this] {
@@ -136,8 +140,12 @@ void TFrmPurchaseNumSet::showEvent(QShowEvent* event)
 
 void TFrmPurchaseNumSet::quantityChanged()
 {
-    if (!cxspndtNum->text().trimmed().isEmpty())
-        edtMoney->setText(cart::moneyText(pPrice * cxspndtNum->value()));
+    const QString typed = cxspndtNum->cleanText().trimmed();
+    if (typed.isEmpty())
+        return;
+    bool ok = false;
+    const int quantity = typed.toInt(&ok);
+    edtMoney->setText(cart::moneyText(pPrice * (ok ? quantity : cxspndtNum->value())));
 }
 
 void TFrmPurchaseNumSet::settleQuantity()

@@ -167,7 +167,8 @@ TEST_F(Checks, StaffMember)
         EXPECT_EQ(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(),
                   QString::fromLatin1(c.focus));
     }
-    // Without a department the picker opens after the message.
+    // Without a department the picker opens after the message, and nothing is stored (the demo staff stay).
+    const int demoStaff = client.srv.count(u"BCFL"_s);
     TFrmCompanyStaff f(client.context);
     f.TableAction = taAppend;
     ASSERT_TRUE(f.GetDetail());
@@ -176,7 +177,7 @@ TEST_F(Checks, StaffMember)
     client.ui.dialogsRun.clear();
     EXPECT_EQ(saveMessage(f.btnSave), u"请选择部门"_s);
     EXPECT_EQ(client.ui.dialogsRun, QList<QString>{u"FrmCompanyDepartSel"_s});
-    EXPECT_EQ(client.srv.count(u"BCFL"_s), 0);
+    EXPECT_EQ(client.srv.count(u"BCFL"_s), demoStaff);
 }
 
 TEST_F(Checks, CompanyInvoiceData)
@@ -217,8 +218,10 @@ TEST_F(Checks, CompanyInvoiceData)
         for (QRadioButton* rb : {f.rbNone, f.rbOrdinary, f.rbVat})
             if (rb->text() == c.values[0])
                 rb->setChecked(true);
-        EXPECT_EQ(f.pnlVat->isVisibleTo(&f), f.rbVat->isChecked());
-        EXPECT_EQ(f.pnlDefMode->isVisibleTo(&f), !f.rbNone->isChecked());
+        // With no type checked the panels stay as the dialog starts: the VAT fields shown, the mode hidden.
+        const bool noType = !f.rbNone->isChecked() && !f.rbOrdinary->isChecked() && !f.rbVat->isChecked();
+        EXPECT_EQ(f.pnlVat->isVisibleTo(&f), f.rbVat->isChecked() || noType);
+        EXPECT_EQ(f.pnlDefMode->isVisibleTo(&f), !f.rbNone->isChecked() && !noType);
         QLineEdit* edits[] = {f.edtPostCode, f.edtEmail, f.edtBlName, f.edtBlAddr, f.edtBlPhone,
                               f.edtBlTpNum,  f.edtBlBank, f.edtBlBkNum};
         for (int i = 0; i < 8; ++i)

@@ -29,6 +29,19 @@ namespace {
 
 class StaffEndToEnd : public companytest::CompanyRecords {
 protected:
+    // The organisation is built here from nothing: the demo companies' departments and staff go first, with their
+    // numbering, and the login users stand for nobody.
+    void SetUp() override
+    {
+        companytest::CompanyRecords::SetUp();
+        if (HasFatalFailure())
+            return;
+        client.srv.exec(u"UPDATE UserDetails SET StaffID = ''"_s);
+        client.srv.exec(u"DELETE FROM BCFL"_s);
+        client.srv.exec(u"DELETE FROM BCRL"_s);
+        client.srv.exec(u"DELETE FROM Counters WHERE Name LIKE 'BCFL/%' OR Name LIKE 'BCRL/%'"_s);
+    }
+
     // A department through its dialog, under the parent of that name (picked in the picker) or at the top.
     QString addDepartment(const QString& name, const QString& parentName = {})
     {

@@ -214,6 +214,25 @@ TEST_F(VehiclePage, NothingFoundWithATextOnlySaysSo)
     EXPECT_TRUE(page.btnSearch->isEnabled());
 }
 
+// A search that finds nothing after one that listed vehicles: the grid drops the old cards with their table and
+// shows its empty text behind the message, not cards without values.
+TEST_F(VehiclePage, NothingFoundAfterAListingLeavesNoCardBehind)
+{
+    GuideVehiclePage page(client.context);
+    page.resize(994, 520);
+    page.show();
+    page.btnSearchClick();
+    ASSERT_EQ(page.grdCarOwner->cards()->rowCount(), 9);
+    setCount(0);
+    page.edtCarSearch->setText(u"京Z"_s);
+    page.btnSearchClick();
+    EXPECT_EQ(client.ui.lastText(), u"没有符合条件的车辆信息！"_s);
+    EXPECT_EQ(page.grdCarOwner->cards()->rowCount(), 0);
+    EXPECT_EQ(page.pgcVehicles->currentWidget(), page.grdCarOwner);
+    EXPECT_FALSE(page.btnCarOwnNext->isEnabled());
+    EXPECT_TRUE(testsupport::saveScreenshot(&page, u"enquiry-guide-vehicles-none-found"_s));
+}
+
 TEST_F(VehiclePage, NoVehicleAtAllOffersANewOneAndListsItAfterItsSave)
 {
     setCount(0);

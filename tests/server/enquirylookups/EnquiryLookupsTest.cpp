@@ -151,6 +151,8 @@ TEST_P(EnquiryLookupsTest, ContactPersonComesFirstWithTheCompanysInvoiceData)
 {
     // Two staff members, the administrator's own the one sorting last by name; a VAT invoice title, offered as the
     // second choice.
+    // These two instead of the demo workshop's own staff.
+    srv.exec(u"DELETE FROM BCFL WHERE CorpID = ?"_s, {kWorkshopGuid});
     const QString li = u"B1C70002-0000-4000-8000-000000000001"_s, zhou = u"B1C70002-0000-4000-8000-000000000002"_s;
     for (const auto& [id, name, mobile] : {std::tuple{li, u"李华"_s, u"13800138001"_s}, std::tuple{zhou, u"周明"_s, u""_s}})
         srv.exec(u"INSERT INTO BCFL (DocEntry, DocNum, Name, AreaCode, Telephone, ExtsNum, Mobile1, CorpID) "
