@@ -87,8 +87,9 @@ LineInfo lookupLine(const CallContext& ctx, const QString& lineId, bool lock = f
 }
 
 // The lines a write names must all be the caller's; the refusal text, or empty when they are. Called in the
-// write's transaction: the lines are locked (in one order, so two batches naming the same lines never wait for
-// each other) until it ends, and what the write then reads of their values stays as it read it.
+// write's transaction: the lines are locked until it ends, so what the write then reads of their values stays as
+// it read it. They are locked in one order: two batches naming the same lines take turns instead of each holding a
+// line the other waits for.
 QString refuseLines(const CallContext& ctx, const QStringList& lineIds, QHash<QString, LineInfo>* infos = nullptr)
 {
     QStringList ordered = lineIds;
