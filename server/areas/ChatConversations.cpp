@@ -22,6 +22,8 @@
 
 #include <QSqlQuery>
 
+#include <algorithm>
+
 namespace server::chat {
 
 namespace {
@@ -76,7 +78,16 @@ std::optional<Conversation> findOrCreate(CallContext& c, const TopicRequest& t)
 {
     const QString me = c.session.userGuid;
     const QString myCorp = c.session.corpGuid;
-    if (t.chatType == 0 && t.destUsers.size() == 1 && t.destUsers[0] != me)
+    // Two first openings of a topic (or of two users' one-to-one chat, each side with a topic id of its own) meet
+    // here: each takes the topic's name, and the pair's, before it looks, so the second finds what the first made.
+    WriteTransaction tx(c.db);
+    const bool oneToOne = t.chatType == 0 && t.destUsers.size() == 1 && t.destUsers[0] != me;
+    if (oneToOne) {
+        const QString other = t.destUsers[0];
+        lockName(c.db, u"HWXChats/pair/"_s + std::min(me, other) + u'/' + std::max(me, other));
+    }
+    lockName(c.db, u"HWXChats/topic/"_s + t.chatGuid);
+    if (oneToOne)
         if (auto existing = oneToOneOf(c.db, me, t.destUsers[0]))
             return existing;
     if (auto mine = conversationOfTopic(c.db, t.chatGuid, myCorp))
@@ -91,7 +102,6 @@ std::optional<Conversation> findOrCreate(CallContext& c, const TopicRequest& t)
     if (dest != myCorp && dest != kPlatformCorp && !companyExists(c.db, dest))
         return std::nullopt;
     Conversation conv{newGuid(), t.chatGuid, t.chatType, t.lever, t.order, t.caption};
-    Transaction tx(c.db);
     exec(c.db, u"INSERT INTO HWXChats (ChatCropGUID, ChatGUID, Chattype, Lever, OrderID, Caption, Credate) "
                u"VALUES (?, ?, ?, ?, ?, ?, ?)"_s,
          {conv.chatCropGuid, conv.chatGuid, conv.chatType, conv.lever, conv.order, conv.caption, nowText()});

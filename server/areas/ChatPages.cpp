@@ -74,9 +74,14 @@ rpc::Record outChat(CallContext& c)
     const QString item = c.params.value(u"ChatCropItemGUID");
     if (!guid::isGuidText(item))
         return failReply(kBadInput);
+    // Members of one side leaving at once each count the others: the side's row is locked first, so the count
+    // each decides on is the one left by those before it, and the last member always stays.
+    WriteTransaction tx(c.db);
     QString chat;
     {
-        QSqlQuery q = exec(c.db, u"SELECT ChatCropGUID FROM HWXChatSides WHERE ChatCropItemGUID = ? AND CropGUID = ?"_s,
+        QSqlQuery q = exec(c.db,
+                           u"SELECT ChatCropGUID FROM HWXChatSides WHERE ChatCropItemGUID = ? AND CropGUID = ?"_s
+                               + forUpdate(c.db),
                            {item, c.session.corpGuid});
         if (q.next())
             chat = q.value(0).toString();
@@ -91,8 +96,10 @@ rpc::Record outChat(CallContext& c)
     count.finish();
     if (members <= 1)
         return okReply({resultTable(2)});
-    Transaction tx(c.db);
-    exec(c.db, u"DELETE FROM HWXChatMembers WHERE ChatCropGUID = ? AND UserGUID = ?"_s, {chat, c.session.userGuid});
+    QSqlQuery left = exec(c.db, u"DELETE FROM HWXChatMembers WHERE ChatCropGUID = ? AND UserGUID = ?"_s,
+                          {chat, c.session.userGuid});
+    if (left.numRowsAffected() != 1)
+        return failReply(kNoRight);
     exec(c.db, u"DELETE FROM HWXInbox WHERE ChatCropGUID = ? AND UserGUID = ?"_s, {chat, c.session.userGuid});
     tx.commit();
     return okReply({resultTable(0)});

@@ -66,7 +66,8 @@ struct LineInfo {
     QString partId;  // the line's catalogue part, when the line table keeps it
 };
 
-LineInfo lookupLine(const CallContext& ctx, const QString& lineId)
+// `lock`: the line's row stays locked for the rest of the write, so that writes of one line's values take turns.
+LineInfo lookupLine(const CallContext& ctx, const QString& lineId, bool lock = false)
 {
     const TableDef* t = ctx.registry.table(kLineTable);
     if (!t || t->companyColumn.isEmpty() || t->keyField.isEmpty())
@@ -74,7 +75,7 @@ LineInfo lookupLine(const CallContext& ctx, const QString& lineId)
     const bool hasPart = t->column(u"KQPartID") != nullptr;
     QSqlQuery q = exec(ctx.db,
                        u"SELECT "_s + t->companyColumn + (hasPart ? u", KQPartID"_s : QString()) + u" FROM "_s + t->name
-                           + u" WHERE "_s + t->keyField + u" = ?"_s,
+                           + u" WHERE "_s + t->keyField + u" = ?"_s + (lock ? forUpdate(ctx.db) : QString()),
                        {lineId});
     if (!q.next())
         return {};
@@ -85,11 +86,20 @@ LineInfo lookupLine(const CallContext& ctx, const QString& lineId)
     return info;
 }
 
-// The lines a write names must all be the caller's; the refusal text, or empty when they are.
+// The lines a write names must all be the caller's; the refusal text, or empty when they are. Called in the
+// write's transaction: the lines are locked until it ends, so what the write then reads of their values stays as
+// it read it. They are locked in one order: two batches naming the same lines take turns instead of each holding a
+// line the other waits for.
 QString refuseLines(const CallContext& ctx, const QStringList& lineIds, QHash<QString, LineInfo>* infos = nullptr)
 {
+    QStringList ordered = lineIds;
+    ordered.sort();
+    ordered.removeDuplicates();
+    QHash<QString, LineInfo> found;
+    for (const QString& id : std::as_const(ordered))
+        found.insert(id, lookupLine(ctx, id, true));
     for (const QString& id : lineIds) {
-        const LineInfo info = lookupLine(ctx, id);
+        const LineInfo info = found.value(id);
         if (info.owner == LineOwner::Foreign)
             return kForeignLine;
         if (info.owner == LineOwner::Unknown)
@@ -239,10 +249,10 @@ rpc::Record saveUserValues(CallContext& ctx)
     const auto values = design::parseAssignments(ctx.params.value(u"pstr"));
     if (!values)
         return failReply(designBadParam(u"pstr"_s));
+    WriteTransaction tx(ctx.db);
     QHash<QString, LineInfo> lines;
     if (const QString refusal = refuseLines(ctx, {line}, &lines); !refusal.isEmpty())
         return failReply(refusal);
-    Transaction tx(ctx.db);
     // A row made here belongs to the line's own part.
     upsertValues(ctx, line, *values, valueRowExists(ctx, line) ? std::nullopt : std::optional(lines[line].partId));
     tx.commit();
@@ -264,9 +274,9 @@ rpc::Record deleteDesignCtl(CallContext& ctx)
 rpc::Record storeValueRows(CallContext& ctx, const QList<std::pair<QString, QMap<int, QString>>>& rows,
                            const QStringList& ids)
 {
+    WriteTransaction tx(ctx.db);
     if (const QString refusal = refuseLines(ctx, ids); !refusal.isEmpty())
         return failReply(refusal);
-    Transaction tx(ctx.db);
     for (const auto& [id, values] : rows)
         upsertValues(ctx, id, values, std::nullopt);
     tx.commit();
@@ -338,9 +348,9 @@ rpc::Record linkRecords(CallContext& ctx)
         links.append({record, part});
         ids << record;
     }
+    WriteTransaction tx(ctx.db);
     if (refusal = refuseLines(ctx, ids); !refusal.isEmpty())
         return failReply(refusal);
-    Transaction tx(ctx.db);
     for (const auto& [record, part] : links) {
         upsertValues(ctx, record, {}, part);
         snapshotTemplate(ctx, record, part);

@@ -279,9 +279,12 @@ struct OwnLine {
     QString inquiryId;
 };
 
-OwnLine ownEnquiryLine(CallContext& c, const QString& lineId)
+// `lock`: the line's row stays locked for the rest of the write (the confirmation's steps of one line take turns).
+OwnLine ownEnquiryLine(CallContext& c, const QString& lineId, bool lock = false)
 {
-    QSqlQuery q = exec(c.db, u"SELECT InquiryID FROM OIPD WHERE DocEntry = ? AND CorpGUID = ? AND Status <> ?"_s,
+    QSqlQuery q = exec(c.db,
+                       u"SELECT InquiryID FROM OIPD WHERE DocEntry = ? AND CorpGUID = ? AND Status <> ?"_s
+                           + (lock ? forUpdate(c.db) : QString()),
                        {lineId, c.session.corpGuid, codes::recDeleted});
     OwnLine line;
     if (q.next()) {
@@ -333,7 +336,8 @@ rpc::Record confirmationOfLine(CallContext& c)
     return okReply({items, quotes, unused, unused, base});
 }
 
-// The line a save step names, checked to be the caller's; empty (with the refusal set) otherwise.
+// The line a save step names, checked to be the caller's and locked for the rest of the step's transaction (the
+// caller has begun it); empty (with the refusal set) otherwise.
 QString stepLine(CallContext& c, QString& refusal)
 {
     const QString lineId = c.params.value(u"DocEntry");
@@ -341,7 +345,7 @@ QString stepLine(CallContext& c, QString& refusal)
         refusal = dialogsBadParam(u"DocEntry"_s);
         return {};
     }
-    if (!ownEnquiryLine(c, lineId).found) {
+    if (!ownEnquiryLine(c, lineId, true).found) {
         refusal = kUnknownLine;
         return {};
     }
@@ -351,6 +355,7 @@ QString stepLine(CallContext& c, QString& refusal)
 // DataAction 13: clears the line's quality and quantity confirmations ("Status=Delete").
 rpc::Record clearBaseConfirms(CallContext& c)
 {
+    WriteTransaction t(c.db);
     QString refusal;
     const QString lineId = stepLine(c, refusal);
     if (lineId.isEmpty())
@@ -358,12 +363,14 @@ rpc::Record clearBaseConfirms(CallContext& c)
     if (c.params.value(u"Status") != u"Delete")
         return failReply(dialogsBadParam(u"Status"_s));
     exec(c.db, u"DELETE FROM LineBaseConfirms WHERE DocEntry = ? AND CorpGUID = ?"_s, {lineId, c.session.corpGuid});
+    t.commit();
     return okReply();
 }
 
 // DataAction 14: stores the quality's or the quantity's confirmation; storing it again replaces it.
 rpc::Record storeBaseConfirm(CallContext& c)
 {
+    WriteTransaction t(c.db);
     QString refusal;
     const QString lineId = stepLine(c, refusal);
     if (lineId.isEmpty())
@@ -374,7 +381,6 @@ rpc::Record storeBaseConfirm(CallContext& c)
         return failReply(dialogsBadParam(u"Status"_s));
     if (name != kQuality && name != kQuantity)
         return failReply(dialogsBadParam(u"CHName"_s));
-    Transaction t(c.db);
     exec(c.db, u"DELETE FROM LineBaseConfirms WHERE DocEntry = ? AND CorpGUID = ? AND CHName = ?"_s,
          {lineId, c.session.corpGuid, name});
     exec(c.db,
@@ -394,15 +400,17 @@ rpc::Record storeItemConfirm(CallContext& c)
         return failReply(dialogsBadParam(u"DatarowID"_s));
     if (confirmed != u"1" && confirmed != u"0")
         return failReply(dialogsBadParam(u"Confirmed"_s));
+    // The value's line is locked, as every step of the line's confirmation locks it.
+    WriteTransaction t(c.db);
     QSqlQuery q = exec(c.db,
                        u"SELECT g.DocEntry FROM OIPD3 g JOIN OIPD l ON l.DocEntry = g.DocEntry AND l.CorpGUID = g.CorpGUID "
-                       u"WHERE g.DatarowID = ? AND g.CorpGUID = ? AND l.Status <> ?"_s,
+                       u"WHERE g.DatarowID = ? AND g.CorpGUID = ? AND l.Status <> ?"_s
+                           + forUpdate(c.db, u"l"_s),
                        {rowId, c.session.corpGuid, codes::recDeleted});
     if (!q.next())
         return failReply(kUnknownLine);
     const QString lineId = q.value(0).toString();
     q.finish();
-    Transaction t(c.db);
     exec(c.db, u"DELETE FROM LineItemConfirms WHERE DatarowID = ? AND CorpGUID = ?"_s, {rowId, c.session.corpGuid});
     exec(c.db,
          u"INSERT INTO LineItemConfirms (DatarowID, CorpGUID, DocEntry, Confirmed, CreMan, Credate) "
@@ -415,6 +423,7 @@ rpc::Record storeItemConfirm(CallContext& c)
 // DataAction 11: the line's configuration is confirmed, once every element has a stored answer.
 rpc::Record confirmLine(CallContext& c)
 {
+    WriteTransaction t(c.db);
     QString refusal;
     const QString lineId = stepLine(c, refusal);
     if (lineId.isEmpty())
@@ -432,7 +441,11 @@ rpc::Record confirmLine(CallContext& c)
     open.finish();
     if (answered < 2 || unanswered > 0)
         return failReply(kIncomplete);
-    exec(c.db, u"UPDATE OIPD SET CfgCnfrm = 1 WHERE DocEntry = ? AND CorpGUID = ?"_s, {lineId, c.session.corpGuid});
+    QSqlQuery confirmed = exec(c.db, u"UPDATE OIPD SET CfgCnfrm = 1 WHERE DocEntry = ? AND CorpGUID = ?"_s,
+                               {lineId, c.session.corpGuid});
+    if (confirmed.numRowsAffected() != 1)
+        return failReply(kUnknownLine);
+    t.commit();
     return okReply();
 }
 
