@@ -296,6 +296,11 @@ TEST_F(UsersEndToEnd, OwnPasswordChangeIsVerifiedByTheServerAndNeverLogged)
         QMutexLocker lock(&g_logLock);
         g_log.clear();
     }
+    QStringList dialogs;
+    ui.dialogHandler = [&dialogs](QDialog* d) {
+        dialogs << d->objectName();
+        return int(QDialog::Rejected);
+    };
     qInstallMessageHandler(collectLog);
     TFrmUserManagement f(context);
     f.showOnly(forms::IUserManagementForm::Page::Password);
@@ -306,9 +311,10 @@ TEST_F(UsersEndToEnd, OwnPasswordChangeIsVerifiedByTheServerAndNeverLogged)
     f.btnChangePwClick();
     qInstallMessageHandler(nullptr);
 
-    // The reset ended her session: the client's login again with the password it knows is refused, and so is
-    // the change.
-    EXPECT_EQ(ui.texts(), (QStringList{u"企业账号、用户名或密码不正确，请重新输入。"_s, u"密码修改失败，请稍后重试或者联系青枫鹿：400-613-2870"_s}));
+    // The reset ended her session: she is asked to log in with the new password, and without that the change
+    // fails.
+    EXPECT_EQ(dialogs, QStringList{u"FrmSessionRelogin"_s});
+    EXPECT_EQ(ui.texts(), QStringList{u"密码修改失败，请稍后重试或者联系青枫鹿：400-613-2870"_s});
     EXPECT_EQ(storedHash(kLihuaGuid), hashBefore);
     EXPECT_EQ(remoteAccess->UserPw(), u"Lihua2026"_s);
     EXPECT_FALSE(srv.login(account(kCorp1, u"lihua"_s, u"reset123"_s)).isEmpty());
