@@ -7,6 +7,8 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QScreen>
 
 TSessionDialog::TSessionDialog(IChatFacade* chat, ui::UiServices& services, int exitCode, QWidget* parent)
@@ -19,6 +21,26 @@ TSessionDialog::TSessionDialog(IChatFacade* chat, ui::UiServices& services, int 
     ui::fillBackground(this, Qt::white);
     if (m_chat)
         m_chat->SuspendThreads();
+}
+
+QHBoxLayout* TSessionDialog::buttonRow(QPushButton*& action, const QString& actionText, const QString& actionName,
+                                       QPushButton*& exit)
+{
+    action = new QPushButton(actionText, this);
+    action->setObjectName(actionName);
+    action->setDefault(true);
+    action->setMinimumSize(96, 30);
+    exit = new QPushButton(QStringLiteral("退出系统"), this);
+    exit->setObjectName(QStringLiteral("btnExit"));
+    exit->setAutoDefault(false);
+    exit->setMinimumSize(96, 30);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(action);
+    buttons->addSpacing(8);
+    buttons->addWidget(exit);
+    return buttons;
 }
 
 void TSessionDialog::centreOnScreen()

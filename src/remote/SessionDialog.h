@@ -6,6 +6,8 @@
 #include <QDialog>
 
 class IChatFacade;
+class QHBoxLayout;
+class QPushButton;
 namespace ui {
 class UiServices;
 }
@@ -19,6 +21,9 @@ protected:
     TSessionDialog(IChatFacade* chat, ui::UiServices& services, int exitCode, QWidget* parent);
 
     void closeEvent(QCloseEvent* event) override;
+    // The row of buttons at the foot: the dialog's own action (the default button) and "退出系统", both made here.
+    QHBoxLayout* buttonRow(QPushButton*& action, const QString& actionText, const QString& actionName,
+                           QPushButton*& exit);
     // Centred on the screen once the layout is in place.
     void centreOnScreen();
     // The session is valid again: the chat threads go on and the dialog closes.

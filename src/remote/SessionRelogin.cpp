@@ -78,20 +78,7 @@ TFrmSessionRelogin::TFrmSessionRelogin(remote::SessionEnd why, const QString& co
     fields->addRow(QStringLiteral("个人账户："), edtUserAccount);
     fields->addRow(QStringLiteral("个人密码："), edtPassword);
 
-    btnLogin = new QPushButton(QStringLiteral("登录"), this);
-    btnLogin->setObjectName(QStringLiteral("btnLogin"));
-    btnLogin->setDefault(true);
-    btnLogin->setMinimumSize(96, 30);
-    btnExit = new QPushButton(QStringLiteral("退出系统"), this);
-    btnExit->setObjectName(QStringLiteral("btnExit"));
-    btnExit->setAutoDefault(false);
-    btnExit->setMinimumSize(96, 30);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnLogin);
-    buttons->addSpacing(8);
-    buttons->addWidget(btnExit);
+    QHBoxLayout* buttons = buttonRow(btnLogin, QStringLiteral("登录"), QStringLiteral("btnLogin"), btnExit);
 
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(24, 20, 24, 16);

@@ -82,14 +82,7 @@ TFrmReconnect::TFrmReconnect(Relogin relogin, IChatFacade* chat, ui::UiServices&
     const int textWidth = lblHint->fontMetrics().horizontalAdvance(QStringLiteral("请检查当前电脑连接网络是否正常，如果网"));
     lblHint->setFixedWidth(textWidth + 4);
 
-    btnRelogin = new QPushButton(QStringLiteral("重新登录"), this);
-    btnRelogin->setObjectName(QStringLiteral("btnRelogin"));
-    btnRelogin->setDefault(true);
-    btnRelogin->setMinimumSize(96, 30);
-    btnExit = new QPushButton(QStringLiteral("退出系统"), this);
-    btnExit->setObjectName(QStringLiteral("btnExit"));
-    btnExit->setAutoDefault(false);
-    btnExit->setMinimumSize(96, 30);
+    QHBoxLayout* buttons = buttonRow(btnRelogin, QStringLiteral("重新登录"), QStringLiteral("btnRelogin"), btnExit);
 
     auto* text = new QVBoxLayout;
     text->setSpacing(10);
@@ -101,12 +94,6 @@ TFrmReconnect::TFrmReconnect(Relogin relogin, IChatFacade* chat, ui::UiServices&
     top->setSpacing(12);
     top->addWidget(imgIcon);
     top->addLayout(text, 1);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnRelogin);
-    buttons->addSpacing(8);
-    buttons->addWidget(btnExit);
 
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(20, 20, 20, 16);
