@@ -59,9 +59,13 @@ bool holds(const QWidget* ancestor, const QWidget* widget)
     return false;
 }
 
-// True when `b` stands after `a`: compared as the two children of their nearest common container that hold them.
+// True when `b` stands after `a`: inside it, or compared as the two children of their nearest common container that
+// hold them.
 bool standsAfter(const QWidget* a, const QWidget* b)
 {
+    // A control inside the one before it (a button in a table's row) comes after it.
+    if (holds(a, b))
+        return true;
     const QWidget* common = a->parentWidget();
     while (common && !holds(common, b))
         common = common->parentWidget();

@@ -21,6 +21,7 @@
 #include "platform/widgets/UiServices.h"
 #include "remote/AppContext.h"
 
+#include <QPushButton>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -333,6 +334,9 @@ void TFrmEnquiryGuide::save(bool draft)
         cxtbsht_8->showOutcome(draft, enquirywizard::texts::draftSaved(), enquirywizard::texts::submitted(),
                                enquirywizard::texts::submittedHint());
     showFlowPage();
+    // Enter then finishes: the focus would otherwise fall on the first button of the page, "继续询价".
+    if (outcome.ok)
+        cxtbsht_8->btnOK->setFocus();
     if (outcome.ok)
         offerCopyPictures();
 }

@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QToolButton>
 
 namespace platform {
 
@@ -28,7 +29,11 @@ protected:
     {
         if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
             return false;
-        auto* button = qobject_cast<QPushButton*>(watched);
+        // Push buttons and tool buttons (the small icon buttons on tiles and beside fields); a check box or a radio
+        // button keeps Enter for its dialog.
+        auto* button = qobject_cast<QAbstractButton*>(watched);
+        if (!qobject_cast<QPushButton*>(watched) && !qobject_cast<QToolButton*>(watched))
+            button = nullptr;
         // Only the button that has the focus: a key that a child ignored travels up to its parents as well.
         if (!button || button != QApplication::focusWidget())
             return false;
@@ -36,8 +41,11 @@ protected:
         if (!isPlainEnter(*key))
             return false;
         if (event->type() == QEvent::KeyPress && !key->isAutoRepeat() && button->isEnabled()) {
-            if (button->menu())
-                button->showMenu();
+            if (auto* push = qobject_cast<QPushButton*>(button); push && push->menu())
+                push->showMenu();
+            else if (auto* tool = qobject_cast<QToolButton*>(button);
+                     tool && tool->menu() && tool->popupMode() == QToolButton::InstantPopup)
+                tool->showMenu();
             else
                 button->click();
         }

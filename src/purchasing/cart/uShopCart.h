@@ -207,6 +207,7 @@ private:
     void fillAddressModel();
     void RefreshDlvOptions();
     void rebuildGroup(QButtonGroup* group, QGroupBox* box, const QStringList& items, const QStringList& values);
+    void chainRebuiltControls();
     void GetTrStyles();
     void GetFreightDepots(const QString& style);
     void takeDepot(const QString& id, const QString& otherName, const QString& shortName, const QString& address);
