@@ -108,6 +108,9 @@ TEST_F(WizardByKeys, ANewEnquiryIsSubmittedByKeysAlone)
     EXPECT_EQ(focusName(), u"edtSearchPart"_s);
     for (int i = 0; i < 2; ++i) {
         ASSERT_TRUE(tabTo(found[i]->btnAdd)) << "result " << i << " cannot be reached by Tab";
+        if (i == 1) {
+            EXPECT_TRUE(testsupport::saveScreenshot(&w, u"keys-wizard-result-focused"_s));
+        }
         pressOnFocus(Qt::Key_Return);
         // The window comes back to the front once the dialog is gone, as the desktop brings it.
         ASSERT_TRUE(testsupport::showActive(&w));
