@@ -29,6 +29,7 @@
 using namespace Qt::StringLiterals;
 using testsupport::controlName;
 using testsupport::pressOnFocus;
+using testsupport::tabTo;
 
 namespace {
 
@@ -65,19 +66,6 @@ protected:
     testsupport::LoggedInClient client;
     QStringList configStops;
 };
-
-// Tab from the focus until `target` has it; false when the round comes back first.
-bool tabTo(QWidget* target)
-{
-    QWidget* start = QApplication::focusWidget();
-    for (int i = 0; i < 200; ++i) {
-        if (QApplication::focusWidget() == target)
-            return true;
-        if (pressOnFocus(Qt::Key_Tab) == start)
-            return false;
-    }
-    return false;
-}
 
 }  // namespace
 

@@ -19,6 +19,7 @@
 
 using namespace Qt::StringLiterals;
 using testsupport::pressOnFocus;
+using testsupport::tabTo;
 
 namespace {
 
@@ -51,19 +52,6 @@ protected:
 
 }  // namespace
 
-// Tab from the focus until `target` has it; false when the round comes back first.
-static bool cartTabTo(QWidget* target)
-{
-    QWidget* start = QApplication::focusWidget();
-    for (int i = 0; i < 200; ++i) {
-        if (QApplication::focusWidget() == target)
-            return true;
-        if (pressOnFocus(Qt::Key_Tab) == start)
-            return false;
-    }
-    return false;
-}
-
 TEST_F(CartByKeys, TheCartIsCheckedOutByKeysAlone)
 {
     TFrmShopCart form(client.context);
@@ -72,7 +60,7 @@ TEST_F(CartByKeys, TheCartIsCheckedOutByKeysAlone)
     ASSERT_EQ(form.lblTotalM->text(), u"722"_s);
     EXPECT_TRUE(testsupport::tabFollowsTheLayout(&form));
 
-    ASSERT_TRUE(cartTabTo(form.btnPch));
+    ASSERT_TRUE(tabTo(form.btnPch));
     pressOnFocus(Qt::Key_Return);
     ASSERT_EQ(form.pages->currentIndex(), TFrmShopCart::pgOrder) << client.ui.texts().join(u'|').toStdString();
     // The address table lets Tab go on; its edit button and the radio buttons made for this order come where
@@ -82,13 +70,13 @@ TEST_F(CartByKeys, TheCartIsCheckedOutByKeysAlone)
     // The settlement and the logistics chosen with Space, each on the first of its kind.
     QAbstractButton* online = form.settlementGroup->buttons().value(0);
     ASSERT_NE(online, nullptr);
-    ASSERT_TRUE(cartTabTo(online));
+    ASSERT_TRUE(tabTo(online));
     pressOnFocus(Qt::Key_Space);
     ASSERT_TRUE(online->isChecked());
     ASSERT_GE(form.logisticsGroup->buttons().size(), 2);
     // The radio buttons made for the settlement show once the key's handling is over.
     ASSERT_TRUE(testsupport::waitFor([&] { return form.logisticsGroup->buttons().value(0)->isVisible(); }));
-    ASSERT_TRUE(cartTabTo(form.logisticsGroup->buttons().value(0)));
+    ASSERT_TRUE(tabTo(form.logisticsGroup->buttons().value(0)));
     pressOnFocus(Qt::Key_Space);
     QAbstractButton* logistics = form.logisticsGroup->checkedButton();
     ASSERT_NE(logistics, nullptr);
@@ -99,10 +87,10 @@ TEST_F(CartByKeys, TheCartIsCheckedOutByKeysAlone)
     client.ui.answer = [](const ui::Message& m) {
         return m.text == u"您有未使用的账户余额，是否使用余额抵扣？" ? ui::No : (m.buttons & ui::Yes ? ui::Yes : ui::Ok);
     };
-    ASSERT_TRUE(cartTabTo(form.btnSend));
+    ASSERT_TRUE(tabTo(form.btnSend));
     pressOnFocus(Qt::Key_Return);
     ASSERT_EQ(form.pages->currentIndex(), TFrmShopCart::pgSuccess) << client.ui.texts().join(u'|').toStdString();
-    ASSERT_TRUE(cartTabTo(form.btnOK));
+    ASSERT_TRUE(tabTo(form.btnOK));
     pressOnFocus(Qt::Key_Return);
     EXPECT_EQ(form.result(), forms::IShopCartForm::kCheckedOut);
 
@@ -114,4 +102,31 @@ TEST_F(CartByKeys, TheCartIsCheckedOutByKeysAlone)
         << "every order has the settlement and the logistics chosen by keys";
     EXPECT_EQ(client.srv.count(u"OPOR"_s, u"CorpGUID = ? AND TempID <> '' AND District4 = ?"_s, {corp, district}),
               client.srv.count(u"OPOR"_s, u"CorpGUID = ? AND TempID <> ''"_s, {corp}));
+}
+
+// Escape is the shown page's own way out, as the title bar's close: the order page asks first, the cart closes.
+TEST_F(CartByKeys, EscapeLeavesByThePagesOwnWayOut)
+{
+    TFrmShopCart form(client.context);
+    ASSERT_TRUE(testsupport::showActive(&form));
+    form.refreshCart();
+    ASSERT_TRUE(tabTo(form.btnPch));
+    pressOnFocus(Qt::Key_Return);
+    ASSERT_EQ(form.pages->currentIndex(), TFrmShopCart::pgOrder) << client.ui.texts().join(u'|').toStdString();
+
+    client.ui.clear();
+    client.ui.answers = {ui::No};
+    pressOnFocus(Qt::Key_Escape);
+    EXPECT_EQ(client.ui.texts(), QStringList{u"采购信息尚未提交，确定要退出本次操作吗？"_s});
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.pages->currentIndex(), TFrmShopCart::pgOrder);
+
+    form.btn4->setFocus();
+    pressOnFocus(Qt::Key_Return);
+    ASSERT_EQ(form.pages->currentIndex(), TFrmShopCart::pgCart);
+    client.ui.clear();
+    pressOnFocus(Qt::Key_Escape);
+    EXPECT_TRUE(client.ui.texts().isEmpty());
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.result(), forms::IShopCartForm::kContinueShopping);
 }

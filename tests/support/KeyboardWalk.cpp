@@ -26,6 +26,18 @@ QWidget* pressOnFocus(Qt::Key key, Qt::KeyboardModifiers modifiers)
     return QApplication::focusWidget();
 }
 
+bool tabTo(QWidget* target)
+{
+    QWidget* start = QApplication::focusWidget();
+    for (int i = 0; i < 300; ++i) {
+        if (QApplication::focusWidget() == target)
+            return true;
+        if (pressOnFocus(Qt::Key_Tab) == start)
+            return false;
+    }
+    return false;
+}
+
 namespace {
 
 // The control a focused part belongs to: the combo box of its line edit, the spin box of its editor.
