@@ -21,10 +21,10 @@
 #include "platform/widgets/UiServices.h"
 #include "remote/AppContext.h"
 
-#include <QPushButton>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -334,11 +334,11 @@ void TFrmEnquiryGuide::save(bool draft)
         cxtbsht_8->showOutcome(draft, enquirywizard::texts::draftSaved(), enquirywizard::texts::submitted(),
                                enquirywizard::texts::submittedHint());
     showFlowPage();
-    // Enter then finishes: the focus would otherwise fall on the first button of the page, "继续询价".
-    if (outcome.ok)
+    if (outcome.ok) {
+        // Enter then finishes: the focus would otherwise fall on the first button of the page, "继续询价".
         cxtbsht_8->btnOK->setFocus();
-    if (outcome.ok)
         offerCopyPictures();
+    }
 }
 
 void TFrmEnquiryGuide::offerCopyPictures()

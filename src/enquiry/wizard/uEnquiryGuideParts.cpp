@@ -30,8 +30,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QToolButton>
 #include <QSignalBlocker>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 

@@ -29,11 +29,10 @@ protected:
     {
         if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
             return false;
-        // Push buttons and tool buttons (the small icon buttons on tiles and beside fields); a check box or a radio
-        // button keeps Enter for its dialog.
-        auto* button = qobject_cast<QAbstractButton*>(watched);
-        if (!qobject_cast<QPushButton*>(watched) && !qobject_cast<QToolButton*>(watched))
-            button = nullptr;
+        // Tool buttons too: the small icon buttons on tiles and beside fields.
+        auto* push = qobject_cast<QPushButton*>(watched);
+        auto* tool = qobject_cast<QToolButton*>(watched);
+        QAbstractButton* button = push ? static_cast<QAbstractButton*>(push) : tool;
         // Only the button that has the focus: a key that a child ignored travels up to its parents as well.
         if (!button || button != QApplication::focusWidget())
             return false;
@@ -41,10 +40,9 @@ protected:
         if (!isPlainEnter(*key))
             return false;
         if (event->type() == QEvent::KeyPress && !key->isAutoRepeat() && button->isEnabled()) {
-            if (auto* push = qobject_cast<QPushButton*>(button); push && push->menu())
+            if (push && push->menu())
                 push->showMenu();
-            else if (auto* tool = qobject_cast<QToolButton*>(button);
-                     tool && tool->menu() && tool->popupMode() == QToolButton::InstantPopup)
+            else if (tool && tool->menu() && tool->popupMode() == QToolButton::InstantPopup)
                 tool->showMenu();
             else
                 button->click();

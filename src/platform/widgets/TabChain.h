@@ -2,9 +2,8 @@
 // The Tab order of a form's controls in the order they stand, top to bottom and left to right, where the order in
 // which they were made differs (fields made in groups, pages made before the tab control that shows them).
 
-#include <QWidget>
-
 #include <QList>
+#include <QWidget>
 
 #include <initializer_list>
 
