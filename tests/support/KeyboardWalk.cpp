@@ -26,6 +26,18 @@ QWidget* pressOnFocus(Qt::Key key, Qt::KeyboardModifiers modifiers)
     return QApplication::focusWidget();
 }
 
+bool tabTo(QWidget* target)
+{
+    QWidget* start = QApplication::focusWidget();
+    for (int i = 0; i < 300; ++i) {
+        if (QApplication::focusWidget() == target)
+            return true;
+        if (pressOnFocus(Qt::Key_Tab) == start)
+            return false;
+    }
+    return false;
+}
+
 namespace {
 
 // The control a focused part belongs to: the combo box of its line edit, the spin box of its editor.
@@ -59,9 +71,13 @@ bool holds(const QWidget* ancestor, const QWidget* widget)
     return false;
 }
 
-// True when `b` stands after `a`: compared as the two children of their nearest common container that hold them.
+// True when `b` stands after `a`: inside it, or compared as the two children of their nearest common container that
+// hold them.
 bool standsAfter(const QWidget* a, const QWidget* b)
 {
+    // A control inside the one before it (a button in a table's row) comes after it.
+    if (holds(a, b))
+        return true;
     const QWidget* common = a->parentWidget();
     while (common && !holds(common, b))
         common = common->parentWidget();

@@ -20,6 +20,10 @@ bool showActive(QWidget* window);
 // it) and returns the widget that has the focus afterwards. Null when nothing had the focus.
 QWidget* pressOnFocus(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
+// Presses Tab until `target` has the focus, as a user looks for a control; false when the round came back to where
+// it started first (the control is not in it).
+bool tabTo(QWidget* target);
+
 // A readable name of a control: its object name, else its caption or its class, with the named control it belongs
 // to (the line edit of a combo box is the combo box).
 QString controlName(const QWidget* widget);

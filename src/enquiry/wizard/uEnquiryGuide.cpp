@@ -24,6 +24,7 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -333,8 +334,11 @@ void TFrmEnquiryGuide::save(bool draft)
         cxtbsht_8->showOutcome(draft, enquirywizard::texts::draftSaved(), enquirywizard::texts::submitted(),
                                enquirywizard::texts::submittedHint());
     showFlowPage();
-    if (outcome.ok)
+    if (outcome.ok) {
+        // Enter then finishes: the focus would otherwise fall on the first button of the page, "继续询价".
+        cxtbsht_8->btnOK->setFocus();
         offerCopyPictures();
+    }
 }
 
 void TFrmEnquiryGuide::offerCopyPictures()

@@ -14,6 +14,7 @@
 #include "platform/core/MemTable.h"
 #include "platform/core/RpcTable.h"
 #include "platform/widgets/Colors.h"
+#include "platform/widgets/TabChain.h"
 #include "platform/widgets/UiServices.h"
 #include "remote/AppContext.h"
 #include "remote/BusinessCall.h"
@@ -30,6 +31,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalBlocker>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -420,8 +422,23 @@ void GuidePartsPage::clearResults()
     flwpnlPart2->setFixedHeight(0);
 }
 
+// Tiles are made as lines are chosen and results found, so their buttons would join the Tab chain after the page's
+// last button: they go where they stand, the chosen lines' in their list and the results' in theirs.
+void GuidePartsPage::chainTileButtons()
+{
+    QList<QWidget*> chosen{sbxEqyPart};
+    for (PartTile* t : partTiles())
+        chosen << t->btnDelete;
+    ui::chainTabOrder(chosen);
+    QList<QWidget*> found{sbxPart};
+    for (CatalogueTile* t : catalogueTiles())
+        found << t->btnAdd;
+    ui::chainTabOrder(found);
+}
+
 void GuidePartsPage::layoutResults()
 {
+    chainTileButtons();
     const int width = sbxPart->viewport()->width();
     const int columns = resultColumns(width);
     const int height = m_results.isEmpty() ? 0 : resultAreaHeight(int(m_results.size()), columns);
@@ -537,6 +554,7 @@ void GuidePartsPage::AddSelectedTile(const LineView& line, bool green)
     m_tiles << tile;
     ++FListNum;
     updateListHeight();
+    chainTileButtons();
 }
 
 void GuidePartsPage::updateListHeight()

@@ -113,6 +113,7 @@ private:
     bool SearchParts(const QString& text);
     void clearResults();
     void layoutResults();
+    void chainTileButtons();
     void AddCatalogueTile(const QString& catalogueId, const QString& name);
     void AddSelectedTile(const guideparts::LineView& line, bool green);
     // The part's configuration dialog made ready by `prepare` and run modally; `confirmed` sees it once it was

@@ -1,6 +1,7 @@
 #include "enquiry/wizard/uEnquiryGuideResult.h"
 #include "enquiry/config/PartFields.h"
 #include "forms/FormWidgets.h"
+#include "platform/widgets/TabChain.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -60,6 +61,7 @@ GuideSuccessPage::GuideSuccessPage(QWidget* parent) : QWidget(parent)
     btnOK = partconfig::dialogButton(QStringLiteral("完成"), QStringLiteral("btnOK6"), this);
     btnContinue = partconfig::dialogButton(QStringLiteral("继续询价"), QStringLiteral("btnContinue"), this);
     root->addLayout(forms::trailingButtons({btnContinue, btnOK}));
+    ui::chainTabOrder({btnContinue, btnOK});
     connect(btnOK, &QPushButton::clicked, this, &GuideSuccessPage::finishRequested);
     connect(btnContinue, &QPushButton::clicked, this, &GuideSuccessPage::continueRequested);
 }

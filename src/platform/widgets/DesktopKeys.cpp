@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QToolButton>
 
 namespace platform {
 
@@ -28,7 +29,10 @@ protected:
     {
         if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
             return false;
-        auto* button = qobject_cast<QPushButton*>(watched);
+        // Tool buttons too: the small icon buttons on tiles and beside fields.
+        auto* push = qobject_cast<QPushButton*>(watched);
+        auto* tool = qobject_cast<QToolButton*>(watched);
+        QAbstractButton* button = push ? static_cast<QAbstractButton*>(push) : tool;
         // Only the button that has the focus: a key that a child ignored travels up to its parents as well.
         if (!button || button != QApplication::focusWidget())
             return false;
@@ -36,8 +40,10 @@ protected:
         if (!isPlainEnter(*key))
             return false;
         if (event->type() == QEvent::KeyPress && !key->isAutoRepeat() && button->isEnabled()) {
-            if (button->menu())
-                button->showMenu();
+            if (push && push->menu())
+                push->showMenu();
+            else if (tool && tool->menu() && tool->popupMode() == QToolButton::InstantPopup)
+                tool->showMenu();
             else
                 button->click();
         }

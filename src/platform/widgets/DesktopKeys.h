@@ -1,11 +1,11 @@
 #pragma once
 // Keys as on the desktops the workshops use, installed once on the application.
 //
-// Enter (Return or the keypad's Enter) on a focused push button clicks it, as Space does, on every dialog and form:
-// the workshops' desktops behave so. Qt leaves Enter on a button to the button's dialog (its default button), and
-// most of our forms switch that off so that Enter in a field never fires a button. This clicks the focused button
-// itself and ends the key there: no default button and no form's Enter-as-Tab handling sees it, so one Enter is one
-// click. A held key repeats nothing.
+// Enter (Return or the keypad's Enter) on a focused push button or tool button clicks it, as Space does, on every
+// dialog and form: the workshops' desktops behave so. Qt leaves Enter on a button to the button's dialog (its default
+// button), and most of our forms switch that off so that Enter in a field never fires a button. This clicks the
+// focused button itself and ends the key there: no default button and no form's Enter-as-Tab handling sees it, so one
+// Enter is one click. A held key repeats nothing. Check boxes and radio buttons keep Enter for their dialog.
 
 class QCoreApplication;
 

@@ -12,6 +12,7 @@
 #include "forms/OpenContract.h"
 #include "forms/contracts/Addresses.h"
 #include "platform/core/MemTable.h"
+#include "platform/widgets/TabChain.h"
 #include "platform/widgets/UiServices.h"
 #include "purchasing/cart/uFreightDpmSel.h"
 #include "remote/AppContext.h"
@@ -132,6 +133,25 @@ void TFrmShopCart::fillAddressModel()
     const int current = currentAddressRow();
     if (current >= 0)
         tvAddress->setCurrentIndex(addressModel->index(current, 0));
+    chainRebuiltControls();
+}
+
+// The addresses' edit buttons and the radio buttons are made anew for each order, so they would join the Tab chain
+// after "取消": they take their places, the edit buttons after the addresses and each group's radios in their box.
+void TFrmShopCart::chainRebuiltControls()
+{
+    QList<QWidget*> addresses{tvAddress};
+    for (int r = 0; r < addressModel->rowCount(); ++r)
+        addresses << tvAddress->indexWidget(addressModel->index(r, 5));
+    ui::chainTabOrder(addresses);
+    QList<QWidget*> settlements{chkDefault};
+    for (QAbstractButton* b : settlementGroup->buttons())
+        settlements << b;
+    ui::chainTabOrder(settlements);
+    QList<QWidget*> logistics{btnBalance};
+    for (QAbstractButton* b : logisticsGroup->buttons())
+        logistics << b;
+    ui::chainTabOrder(logistics);
 }
 
 void TFrmShopCart::addressRowChanged(int row)
@@ -199,6 +219,7 @@ void TFrmShopCart::rebuildGroup(QButtonGroup* group, QGroupBox* box, const QStri
         group->addButton(r, i);
         radios->layout()->addWidget(r);
     }
+    chainRebuiltControls();
 }
 
 void TFrmShopCart::RefreshDlvOptions()

@@ -97,6 +97,8 @@ void TFrmShopCart::buildAddresses(QWidget* page, QVBoxLayout* col)
     tvAddress->setModel(addressModel);
     tvAddress->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tvAddress->setSelectionMode(QAbstractItemView::SingleSelection);
+    // The arrows choose an address; Tab goes on to the next control instead of round the table's cells forever.
+    tvAddress->setTabKeyNavigation(false);
     tvAddress->verticalHeader()->hide();
     tvAddress->horizontalHeader()->setStretchLastSection(false);
     // The address takes what the other columns leave.

@@ -168,7 +168,8 @@ public:
     cart::Totals currentTotals() const;
 
 protected:
-    void reject() override {}  // left through its own buttons only
+    // Escape leaves as the title bar's close does: by the shown page's own way out, nothing while the orders go.
+    void reject() override { close(); }
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -207,6 +208,7 @@ private:
     void fillAddressModel();
     void RefreshDlvOptions();
     void rebuildGroup(QButtonGroup* group, QGroupBox* box, const QStringList& items, const QStringList& values);
+    void chainRebuiltControls();
     void GetTrStyles();
     void GetFreightDepots(const QString& style);
     void takeDepot(const QString& id, const QString& otherName, const QString& shortName, const QString& address);

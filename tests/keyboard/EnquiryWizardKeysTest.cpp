@@ -1,0 +1,137 @@
+// The enquiry wizard by keyboard alone, against the server's demo workshop.
+
+#include "enquiry/EnquiryRegistration.h"
+#include "enquiry/config/uPartConfigSel.h"
+#include "enquiry/wizard/EnquiryDocument.h"
+#include "enquiry/wizard/CardView.h"
+#include "enquiry/wizard/PartTiles.h"
+#include "enquiry/wizard/uEnquiryGuide.h"
+#include "enquiry/wizard/uEnquiryGuideOverview.h"
+#include "enquiry/wizard/uEnquiryGuideParts.h"
+#include "enquiry/wizard/uEnquiryGuideResult.h"
+#include "enquiry/wizard/uEnquiryGuideVehicle.h"
+#include "tests/support/ClientFixture.h"
+#include "tests/support/DialogDriver.h"
+#include "tests/support/KeyboardWalk.h"
+
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+
+using namespace Qt::StringLiterals;
+using testsupport::controlName;
+using testsupport::pressOnFocus;
+using testsupport::tabTo;
+
+namespace {
+
+QString focusName() { return controlName(QApplication::focusWidget()); }
+
+// Chinese is typed through the input method: its commit string reaches the focused field.
+void typeText(const QString& text)
+{
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QApplication::sendEvent(QApplication::focusWidget(), &commit);
+}
+
+class WizardByKeys : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        client.srv.options().demo = true;
+        ASSERT_TRUE(client.start()) << client.ui.lastText().toStdString();
+        registerEnquiryForms(client.registry);
+        // The part's configuration dialog runs for real and is answered by keys: what the focus meets on its
+        // way, Enter by Enter, until the dialog is gone.
+        client.ui.dialogHandler = [this](QDialog* d) -> int {
+            testsupport::whenModalShown([this](QWidget* m) {
+                QStringList stops{focusName()};
+                for (int i = 0; i < 10 && m->isVisible(); ++i)
+                    stops << controlName(pressOnFocus(Qt::Key_Return));
+                configStops << stops.join(u" → "_s);
+            });
+            return d->exec();
+        };
+    }
+
+    testsupport::LoggedInClient client;
+    QStringList configStops;
+};
+
+}  // namespace
+
+TEST_F(WizardByKeys, ANewEnquiryIsSubmittedByKeysAlone)
+{
+    TFrmEnquiryGuide w(client.context);
+    ASSERT_TRUE(w.GetInquiryDocuments());
+    w.resize(1000, 700);
+    ASSERT_TRUE(testsupport::showActive(&w));
+    ASSERT_TRUE(testsupport::waitFor([&] { return w.cxtbsht_1->grdCarOwner->cards()->rowCount() > 0; }));
+
+    // The vehicles: the first card has the focus, Enter takes it.
+    EXPECT_EQ(focusName(), u"grdCarOwner"_s);
+    EXPECT_TRUE(testsupport::tabFollowsTheLayout(&w));
+    w.cxtbsht_1->grdCarOwner->setFocus();
+    pressOnFocus(Qt::Key_Return);
+    ASSERT_EQ(w.currentPage(), guide::Page::Parts);
+    const QString vehicle = w.document().KQOwnID;
+    EXPECT_FALSE(vehicle.isEmpty());
+
+    // The parts: typed and searched with Enter, two results added with Tab and Enter, each confirmed by Enter in
+    // its configuration dialog.
+    EXPECT_EQ(focusName(), u"edtSearchPart"_s);
+    typeText(u"刹车"_s);
+    pressOnFocus(Qt::Key_Return);
+    const QList<guide::CatalogueTile*> found = w.cxtbsht_4->catalogueTiles();
+    ASSERT_GE(found.size(), 2) << client.ui.texts().join(u'/').toStdString();
+    EXPECT_EQ(focusName(), u"edtSearchPart"_s);
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(tabTo(found[i]->btnAdd)) << "result " << i << " cannot be reached by Tab";
+        if (i == 1) {
+            EXPECT_TRUE(testsupport::saveScreenshot(&w, u"keys-wizard-result-focused"_s));
+        }
+        pressOnFocus(Qt::Key_Return);
+        // The window comes back to the front once the dialog is gone, as the desktop brings it.
+        ASSERT_TRUE(testsupport::showActive(&w));
+        ASSERT_EQ(w.cxtbsht_4->partTiles().size(), i + 1) << client.ui.texts().join(u'/').toStdString();
+        EXPECT_EQ(focusName(), u"edtSearchPart"_s) << "the next part is typed at once";
+    }
+    EXPECT_EQ(configStops, QStringList(2, u"edtPartNo → mmoRemark → btnOK → (none)"_s));
+    // The chosen lines' buttons and the results' stand in the Tab round where they are shown.
+    EXPECT_TRUE(testsupport::tabFollowsTheLayout(&w));
+    EXPECT_TRUE(testsupport::saveScreenshot(&w, u"keys-wizard-parts"_s));
+
+    ASSERT_TRUE(tabTo(w.cxtbsht_4->btnNext));
+    pressOnFocus(Qt::Key_Return);
+    ASSERT_EQ(w.currentPage(), guide::Page::Overview) << client.ui.texts().join(u'/').toStdString();
+    EXPECT_TRUE(testsupport::tabFollowsTheLayout(&w));
+    EXPECT_TRUE(w.cxtbsht_5->RadioButton1->isChecked());
+    ASSERT_TRUE(tabTo(w.cxtbsht_5->btnOK));
+    pressOnFocus(Qt::Key_Return);
+    ASSERT_EQ(w.currentPage(), guide::Page::Success) << client.ui.texts().join(u'/').toStdString();
+
+    // Done: Enter on the focused "完成" closes the wizard; Tab goes along the buttons as they stand.
+    EXPECT_EQ(focusName(), u"btnOK6"_s);
+    EXPECT_TRUE(testsupport::tabFollowsTheLayout(&w));
+    w.cxtbsht_8->btnOK->setFocus();
+    pressOnFocus(Qt::Key_Return);
+    EXPECT_EQ(w.result(), ui::modal::Ok);
+
+    const QString id = w.document().targetDocEntry();
+    EXPECT_EQ(client.srv.scalar(u"SELECT InqStats FROM OIDD WHERE DocEntry = ?"_s, {id}).toString(),
+              kq::codes::pstPending);
+    EXPECT_EQ(client.srv.scalar(u"SELECT KQOwnID FROM OIDD WHERE DocEntry = ?"_s, {id}).toString(), vehicle);
+    EXPECT_EQ(client.srv.count(u"OIPD"_s, u"InquiryID = ?"_s, {id}), 2);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(client.srv.count(u"OIPD"_s, u"InquiryID = ? AND KQPartID = ?"_s, {id, found[i]->catalogueId()}), 1)
+            << found[i]->partName().toStdString();
+}
