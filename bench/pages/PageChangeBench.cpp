@@ -4,10 +4,14 @@
 // between the first two pages. Goal: under 100 ms.
 // The floor: the rows of the page the form already holds, loaded into a table view of the form's size that is kept
 // from one page to the next.
-// Beside them, the order list left alone on its first page (BM_OrderListIdle): the share of a core it takes and the
-// paints it makes in a while of doing nothing (goal: under 0.5 % of a core, and no paint beyond the link markers).
+// Beside them, the order list left alone on its first page with the chat polling in the background, as the program
+// runs after a login (BM_OrderListIdle): the share of a core the whole process takes and the paints the form makes
+// in a while of doing nothing (goal: under 0.5 % of a core, and no paint beyond the link markers); the poll
+// thread's own share beside it. The floor (BM_IdleFloor): the same process left alone with no form and no chat.
 
 #include "bench/support/CardPages.h"
+#include "chat/kqChat.Launcher.h"
+#include "chat/kqChat.Thread.h"
 #include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
 #include "enquiry/uAccessoriesEnquiry.h"
 #include "forms/PagedListController.h"
@@ -82,6 +86,38 @@ double processSeconds()
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
+// CPU time of the calling thread, in seconds.
+double threadSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// CPU time of the chat's poll thread so far, read on that thread.
+double pollThreadSeconds(chat::TIHWX& facade)
+{
+    double seconds = 0;
+    QMetaObject::invokeMethod(facade.threads().poll(), [&] { seconds = threadSeconds(); },
+                              Qt::BlockingQueuedConnection);
+    return seconds;
+}
+
+// Runs the event loop for `seconds` doing nothing; its wall time in seconds, and the process's share of a core
+// meanwhile as a counter.
+double idleFor(benchmark::State& state, int seconds)
+{
+    const double cpu0 = processSeconds();
+    const auto start = std::chrono::steady_clock::now();
+    QEventLoop idle;
+    QTimer::singleShot(std::chrono::seconds(seconds), &idle, &QEventLoop::quit);
+    idle.exec();
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(wall);
+    state.counters["core_percent"] = 100.0 * (processSeconds() - cpu0) / wall;
+    return wall;
+}
+
 // Counts the paints of a form's widgets and the area they cover.
 class PaintCounter : public QObject {
 public:
@@ -105,9 +141,18 @@ private:
     QWidget* m_form;
 };
 
-// The order list shown on its first page, then left alone for range(0) seconds with the event loop running.
+// The order list shown on its first page, then left alone for range(0) seconds with the event loop running. The
+// chat runs as a login starts it: its facade (windows made, not shown) and its two threads logged in, polling.
 void BM_OrderListIdle(benchmark::State& state)
 {
+    chat::TIHWX chatFacade(g_client->context);
+    g_client->context.setChat(&chatFacade);
+    chatFacade.ThreadLogin(testsupport::demo::kCorp, testsupport::demo::kAdmin, testsupport::demo::kAdminPassword);
+    int handed = 0;
+    chat::PollWorker* poll = chatFacade.threads().poll();
+    QObject::connect(poll, &chat::PollWorker::messageArrived, &chatFacade, [&] { ++handed; });
+    QObject::connect(poll, &chat::PollWorker::noticesArrived, &chatFacade, [&] { ++handed; });
+    QObject::connect(poll, &chat::PollWorker::reminderArrived, &chatFacade, [&] { ++handed; });
     TFrmAccessoriesPurchase form(g_client->context);
     form.resize(1100, 860);
     form.show();
@@ -118,19 +163,26 @@ void BM_OrderListIdle(benchmark::State& state)
     QCoreApplication::processEvents();
     for (auto _ : state) {
         PaintCounter counter(&form);
-        const double cpu0 = processSeconds();
-        const auto start = std::chrono::steady_clock::now();
-        QEventLoop idle;
-        QTimer::singleShot(std::chrono::seconds(state.range(0)), &idle, &QEventLoop::quit);
-        idle.exec();
-        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        state.SetIterationTime(wall);
-        state.counters["core_percent"] = 100.0 * (processSeconds() - cpu0) / wall;
+        const double poll0 = pollThreadSeconds(chatFacade);
+        const double wall = idleFor(state, int(state.range(0)));
+        state.counters["poll_core_percent"] = 100.0 * (pollThreadSeconds(chatFacade) - poll0) / wall;
         state.counters["paints_per_s"] = counter.paints / wall;
         state.counters["pixels_per_s"] = double(counter.pixels) / wall;
     }
+    // What the poll found and handed on (demo data with nothing new for the administrator: none).
+    state.counters["chat_handed"] = handed;
+    chatFacade.ChatThreadClose();
 }
 BENCHMARK(BM_OrderListIdle)->Arg(30)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+// The floor: the logged-in process left alone for range(0) seconds with no form shown and no chat.
+void BM_IdleFloor(benchmark::State& state)
+{
+    QCoreApplication::processEvents();
+    for (auto _ : state)
+        idleFor(state, int(state.range(0)));
+}
+BENCHMARK(BM_IdleFloor)->Arg(30)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 // The floor: the rows of a page the form already holds, loaded into a kept table view of the form's size (what is
 // left of a page change when neither the server nor the cards cost anything).

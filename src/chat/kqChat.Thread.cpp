@@ -7,7 +7,9 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
+#include <limits>
 
 Q_LOGGING_CATEGORY(lcChatThread, "orvane.chat.thread")
 
@@ -102,6 +104,12 @@ bool PollRound::run(qint64 secondsSinceLastPoll, QDate today, const QString& use
         m_beginDay = today;
     }
     return true;
+}
+
+qint64 PollRound::msUntilDue(qint64 msSinceLastPoll) const
+{
+    // run() polls once the whole seconds passed exceed the interval, i.e. from (interval + 1) seconds on.
+    return std::max<qint64>(0, (qint64(m_interval) + 1) * 1000 - msSinceLastPoll);
 }
 
 bool PollRound::QueryMessages(const QString& userGuid, const QString& corpGuid)
@@ -330,9 +338,25 @@ void PollWorker::begin()
     m_lastPollMs = m_clock();
     m_timer = new QTimer(this);
     m_timer->setSingleShot(true);
-    m_timer->setInterval(200);
+    // Not early: a coarse timer may fire a little before the due time, find nothing due and wake once more.
+    m_timer->setTimerType(Qt::PreciseTimer);
     connect(m_timer, &QTimer::timeout, this, &PollWorker::tick);
-    m_timer->start();
+    arm();
+}
+
+void PollWorker::clockMoved()
+{
+    QMetaObject::invokeMethod(this, "arm", Qt::QueuedConnection);  // by name, as in UploadWorker::upload
+}
+
+void PollWorker::arm()
+{
+    // Not before begin(), not inside a round (the round arms when it ends), and not while paused (the end of the
+    // pause arms). A stopped thread is ended by the finish() queued with the stop.
+    if (!m_timer || m_busy || m_flags.pause.load() || m_flags.stop.load())
+        return;
+    m_timer->start(int(std::clamp<qint64>(m_round->msUntilDue(m_clock() - m_lastPollMs), kMinGapMs,
+                                          std::numeric_limits<int>::max())));
 }
 
 void PollWorker::tick()
@@ -347,7 +371,7 @@ void PollWorker::tick()
     if (m_flags.stop.load())
         finish();
     else
-        m_timer->start();  // armed after the round, so a round never starts inside another
+        arm();  // after the round, so a round never starts inside another
 }
 
 void UploadWorker::begin()
@@ -487,6 +511,8 @@ void ChatThreads::pause(bool on)
 {
     m_pollFlags.pause.store(on);
     m_uploadFlags.pause.store(on);
+    if (!on && m_started && !m_stopped)
+        m_poll->clockMoved();  // a paused poll thread sleeps until told
 }
 
 bool ChatThreads::running() const

@@ -80,6 +80,8 @@ public:
     // Runs the three queries when more whole seconds than the interval have passed since the last poll, then the
     // daily update on a new day. True when it polled.
     bool run(qint64 secondsSinceLastPoll, QDate today, const QString& userGuid, const QString& corpGuid);
+    // Milliseconds from `msSinceLastPoll` until run() polls (0 when it would poll now).
+    qint64 msUntilDue(qint64 msSinceLastPoll) const;
 
     bool QueryMessages(const QString& userGuid, const QString& corpGuid);
     bool QueryNotices(const QString& userGuid);
@@ -153,10 +155,17 @@ class PollWorker final : public ChatWorker {
 public:
     PollWorker(TdmRemoteAccess& session, WorkerFlags& flags, std::atomic<bool>& noticePending);
 
+    // The thread sleeps until the next round is due by this clock, and no longer than that; never less than this
+    // between two rounds.
+    static constexpr int kMinGapMs = 200;
+
     // Milliseconds on a steady clock: the poll interval is measured on it. Set before the threads start; a test
-    // moves it on instead of waiting the interval out. Called on the poll thread.
+    // moves it on instead of waiting the interval out, and calls clockMoved() when it does. Called on the poll
+    // thread.
     using Clock = std::function<qint64()>;
     void setClock(Clock clock) { m_clock = std::move(clock); }
+    // From any thread: the clock moved on, or the pause ended: the thread looks again when the next round is due.
+    void clockMoved();
 
 signals:
     void messageArrived(const TMsgData& msg);
@@ -165,6 +174,9 @@ signals:
 
 public slots:
     void begin() override;
+
+private slots:
+    void arm();
 
 private:
     void tick();
