@@ -4,10 +4,71 @@
 #include "platform/widgets/Colors.h"
 
 #include <QEvent>
+#include <QImage>
+#include <QPainter>
 #include <QScrollBar>
+#include <QStyleOptionSlider>
 #include <QWheelEvent>
 
+#include <tuple>
+
 namespace kq {
+
+namespace {
+
+// A scroll bar that paints from a picture of itself while nothing it shows has changed. A rebuilt grid repaints the
+// whole box, and the style fills its gradients for a bar the window's height in bands handed to the raster thread
+// pool: one wake-up of each pool thread per paint. Under the mouse or pressed, the bar paints as any scroll bar does.
+class KeptPictureScrollBar : public QScrollBar {
+public:
+    explicit KeptPictureScrollBar(Qt::Orientation o) : QScrollBar(o) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        if (m_pressed || underMouse()) {
+            m_picture = QImage();
+            QScrollBar::paintEvent(event);
+            return;
+        }
+        QStyleOptionSlider opt;
+        initStyleOption(&opt);
+        opt.subControls = QStyle::SC_All;
+        opt.activeSubControls = QStyle::SC_None;
+        const qreal dpr = devicePixelRatioF();
+        const auto key = std::make_tuple(opt.rect, int(opt.state), int(opt.direction), opt.palette.cacheKey(),
+                                         int(opt.palette.currentColorGroup()), opt.minimum, opt.maximum,
+                                         opt.sliderPosition, opt.sliderValue, opt.singleStep, opt.pageStep,
+                                         int(opt.orientation), opt.upsideDown, dpr, static_cast<const void*>(style()));
+        if (m_picture.isNull() || key != m_key) {
+            m_picture = QImage((QSizeF(size()) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+            m_picture.setDevicePixelRatio(dpr);
+            m_picture.fill(Qt::transparent);
+            QPainter p(&m_picture);
+            style()->drawComplexControl(QStyle::CC_ScrollBar, &opt, &p, this);
+            m_key = key;
+        }
+        QPainter p(this);
+        p.drawImage(0, 0, m_picture);
+    }
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        m_pressed = true;
+        QScrollBar::mousePressEvent(event);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        QScrollBar::mouseReleaseEvent(event);
+        m_pressed = false;
+    }
+
+private:
+    bool m_pressed = false;
+    QImage m_picture;
+    std::tuple<QRect, int, int, qint64, int, int, int, int, int, int, int, int, bool, qreal, const void*> m_key;
+};
+
+}  // namespace
 
 TkqScrollBox::TkqScrollBox(QWidget* parent) : QScrollArea(parent)
 {
@@ -16,6 +77,8 @@ TkqScrollBox::TkqScrollBox(QWidget* parent) : QScrollArea(parent)
     m_content = new QWidget;
     m_content->setObjectName(QStringLiteral("kqScrollContent"));
     setWidget(m_content);
+    setVerticalScrollBar(new KeptPictureScrollBar(Qt::Vertical));
+    setHorizontalScrollBar(new KeptPictureScrollBar(Qt::Horizontal));
     verticalScrollBar()->setSingleStep(20);
     // Bands out of sight are shown as they come near.
     const auto reveal = [this] {
