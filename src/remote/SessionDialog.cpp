@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 
@@ -21,6 +22,18 @@ TSessionDialog::TSessionDialog(IChatFacade* chat, ui::UiServices& services, int 
     ui::fillBackground(this, Qt::white);
     if (m_chat)
         m_chat->SuspendThreads();
+}
+
+QLabel* TSessionDialog::noticeLabel(const QString& text)
+{
+    auto* label = new QLabel(text, this);
+    label->setObjectName(QStringLiteral("lblNotice"));
+    QFont font = label->font();
+    font.setPointSizeF(font.pointSizeF() * 1.15);
+    font.setBold(true);
+    label->setFont(font);
+    label->setStyleSheet(QStringLiteral("color: #B4281E;"));
+    return label;
 }
 
 QHBoxLayout* TSessionDialog::buttonRow(QPushButton*& action, const QString& actionText, const QString& actionName,

@@ -7,6 +7,7 @@
 
 class IChatFacade;
 class QHBoxLayout;
+class QLabel;
 class QPushButton;
 namespace ui {
 class UiServices;
@@ -21,6 +22,8 @@ protected:
     TSessionDialog(IChatFacade* chat, ui::UiServices& services, int exitCode, QWidget* parent);
 
     void closeEvent(QCloseEvent* event) override;
+    // The notice at the head, in the dialogs' red bold.
+    QLabel* noticeLabel(const QString& text);
     // The row of buttons at the foot: the dialog's own action (the default button) and "退出系统", both made here.
     QHBoxLayout* buttonRow(QPushButton*& action, const QString& actionText, const QString& actionName,
                            QPushButton*& exit);

@@ -41,13 +41,7 @@ TFrmSessionRelogin::TFrmSessionRelogin(remote::SessionEnd why, const QString& co
     setObjectName(QStringLiteral("FrmSessionRelogin"));
     setWindowTitle(QStringLiteral("重新登录"));
 
-    lblNotice = new QLabel(noticeText(why), this);
-    lblNotice->setObjectName(QStringLiteral("lblNotice"));
-    QFont noticeFont = lblNotice->font();
-    noticeFont.setPointSizeF(noticeFont.pointSizeF() * 1.15);
-    noticeFont.setBold(true);
-    lblNotice->setFont(noticeFont);
-    lblNotice->setStyleSheet(QStringLiteral("color: #B4281E;"));
+    lblNotice = noticeLabel(noticeText(why));
 
     lblHint = new QLabel(hintText(why), this);
     lblHint->setObjectName(QStringLiteral("lblHint"));

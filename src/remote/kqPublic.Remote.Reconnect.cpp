@@ -64,13 +64,7 @@ TFrmReconnect::TFrmReconnect(Relogin relogin, IChatFacade* chat, ui::UiServices&
     imgIcon->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
     imgIcon->setFixedWidth(76);
 
-    lblNotice = new QLabel(QStringLiteral("对不起，当前连接澄岚商联网系统平台失败！"), this);
-    lblNotice->setObjectName(QStringLiteral("lblNotice"));
-    QFont noticeFont = lblNotice->font();
-    noticeFont.setPointSizeF(noticeFont.pointSizeF() * 1.15);
-    noticeFont.setBold(true);
-    lblNotice->setFont(noticeFont);
-    lblNotice->setStyleSheet(QStringLiteral("color: #B4281E;"));
+    lblNotice = noticeLabel(QStringLiteral("对不起，当前连接澄岚商联网系统平台失败！"));
 
     lblHint = new QLabel(QStringLiteral("请检查当前电脑连接网络是否正常，如果网络正常但是仍然出现本界面，"
                                         "请尝试关闭澄岚商联网系统再进行登录。"),

@@ -3,6 +3,7 @@
 // limits themselves are stored.
 
 #include "platform/core/Money.h"
+#include "tests/support/DemoAdminTest.h"
 #include "tests/support/DemoAccounts.h"
 #include "tests/support/RaceClients.h"
 #include "tests/support/ServerFixture.h"
@@ -14,16 +15,8 @@ using testsupport::ServerFixture;
 
 namespace {
 
-class GenericSaveValuesTest : public ::testing::TestWithParam<testsupport::Database> {
+class GenericSaveValuesTest : public testsupport::DemoAdminTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(srv.startDemo(GetParam()));
-        key = srv.login({testsupport::demo::kCorpGuid, testsupport::demo::kCorp, {}, testsupport::demo::kAdmin,
-                         testsupport::demo::kAdminPassword});
-        ASSERT_FALSE(key.isEmpty());
-    }
-
     // A new withdrawal application of 10.00 paid in the way `payKind` says, as the dialog saves it.
     rpc::Record storeApplication(const QString& id, const rpc::Value& payKind)
     {
@@ -39,8 +32,6 @@ protected:
         return r.result.record();
     }
 
-    ServerFixture srv;
-    QString key;
 };
 
 ORVANE_ON_BOTH_DATABASES(GenericSaveValuesTest);

@@ -18,13 +18,6 @@ const QString kPatternOrder = u"D0C70000-0000-4000-8000-000000000027"_s;
 
 }  // namespace
 
-void WorkshopBooksTest::SetUp()
-{
-    ASSERT_TRUE(srv.startDemo(GetParam()));
-    key = srv.login({kBooksCorp, demo::kCorp, {}, demo::kAdmin, demo::kAdminPassword});
-    ASSERT_FALSE(key.isEmpty());
-}
-
 Money WorkshopBooksTest::money(const QString& sql, const QVariantList& values)
 {
     return server::moneyFromSql(srv.scalar(sql, values)).value_or(Money());

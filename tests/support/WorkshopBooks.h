@@ -12,6 +12,7 @@
 
 #include "platform/core/Money.h"
 #include "tests/support/CompanyBooks.h"
+#include "tests/support/DemoAdminTest.h"
 #include "tests/support/DemoAccounts.h"
 #include "tests/support/RaceClients.h"
 #include "tests/support/ServerFixture.h"
@@ -23,11 +24,8 @@
 
 namespace testsupport {
 
-class WorkshopBooksTest : public ::testing::TestWithParam<Database> {
+class WorkshopBooksTest : public DemoAdminTest {
 protected:
-    // Starts the demo server on the database of the parameter and logs in the workshop's administrator.
-    void SetUp() override;
-
     Money money(const QString& sql, const QVariantList& values = {});
     Money balance() { return books.balance(); }
     // Money in less money out over the company's whole ledger.
@@ -66,8 +64,6 @@ protected:
     QString send(const RaceCall& call);
     static QStringList texts(const std::vector<RawResult>& answers);
 
-    ServerFixture srv;
-    QString key;
     // The balance, the ledger and the withdrawals, checked as every race test checks them.
     CompanyBooks books{srv, demo::kCorpGuid};
 };

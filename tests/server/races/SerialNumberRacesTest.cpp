@@ -4,6 +4,7 @@
 #include "platform/core/RpcValue.h"
 #include "platform/core/Vocabulary.h"
 #include "server/Store.h"
+#include "tests/support/DemoAdminTest.h"
 #include "tests/support/DemoAccounts.h"
 #include "tests/support/RaceClients.h"
 #include "tests/support/ServerFixture.h"
@@ -20,16 +21,8 @@ namespace {
 const QString kSerialDraft = u"E1A70000-0000-4000-8000-000000000001"_s;  // the demo draft, lines 1 and 2
 const QString kSerialTaken = u"Result false: 询价单中已有序号为3的配件，请关闭后重新打开此询价单再添加配件。"_s;
 
-class SerialNumberRaces : public ::testing::TestWithParam<testsupport::Database> {
+class SerialNumberRaces : public testsupport::DemoAdminTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(srv.startDemo(GetParam()));
-        key = srv.login({testsupport::demo::kCorpGuid, testsupport::demo::kCorp, {}, testsupport::demo::kAdmin,
-                         testsupport::demo::kAdminPassword});
-        ASSERT_FALSE(key.isEmpty());
-    }
-
     // An UpdateData that adds one line numbered `number` to the draft.
     RaceCall addLine(const QString& base, qint64 number)
     {
@@ -49,8 +42,6 @@ protected:
         return {base, rpc::Request{rpc::Value(u"race-"_s + server::newGuid()), u"UpdateData"_s, p}, u"/$Business"_s, {}};
     }
 
-    ServerFixture srv;
-    QString key;
 };
 
 ORVANE_ON_BOTH_DATABASES(SerialNumberRaces);
