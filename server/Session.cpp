@@ -110,6 +110,8 @@ void SessionManager::prepareStamp()
     if (m_store.dialect() != Dialect::SQLite)
         return;
     QSqlDatabase db = m_store.db();
+    // Schema, not a decision: each statement is a no-op when another process made the same row or trigger first,
+    // so nothing read here needs a lock. One transaction only so that the stamp and its triggers come together.
     Transaction tx(db);
     exec(db, u"INSERT INTO Counters (Name, Value) VALUES (?, 0) ON CONFLICT (Name) DO NOTHING"_s, {kStampName});
     for (const StampTrigger& t : kStampTriggers)
