@@ -1,8 +1,8 @@
 // The balance move: one conditional UPDATE of the company's balance and its ledger row, all or nothing.
 //
-// The ledger row is inserted first under the move's id with ON CONFLICT DO NOTHING: when it exists the move was
-// applied before (or is being applied by another request that holds its lock; that one decides) and nothing more
-// happens. Then the balance moves by the amount in one statement whose WHERE refuses to go below zero; the
+// The ledger row is inserted first, under an id of its own, with ON CONFLICT DO NOTHING on the company's once-key:
+// when the company has a row of that key the move was applied before (or is being applied by another request that
+// holds its lock; that one decides) and nothing more happens. Then the balance moves by the amount in one statement whose WHERE refuses to go below zero; the
 // database re-checks that condition under the row's lock, so concurrent moves serialise on the row. A refusal
 // rolls back the savepoint, ledger row included.
 
@@ -25,21 +25,28 @@ Money balanceOf(QSqlDatabase db, const QString& corp)
     return q.next() ? moneyFromSql(q.value(0)).value_or(Money()) : Money();
 }
 
+QString onceKey(const QString& onceKind, const QString& documentId)
+{
+    return onceKind + u'/' + documentId;
+}
+
 MoveOutcome moveBalance(QSqlDatabase db, const Move& m)
 {
-    if (m.corp.isEmpty() || !guid::isGuidText(m.moveId) || m.amount <= Money())
+    if (m.corp.isEmpty() || m.once.isEmpty() || !guid::isGuidText(m.linkId) || m.amount <= Money())
         return {MoveResult::Invalid, balanceOf(db, m.corp)};
 
     Transaction t(db);
     const bool lower = m.direction == Direction::Lower;
     const QString now = nowText();
+    const QString rowId = newGuid();
     QSqlQuery ledger = exec(db,
-                            u"INSERT INTO BCPL12 (DocEntry, CorpGUID, EventDate, EventKind, Credits, Debits, CDKind, "
-                            u"balance, EventBak, LnkDocKd, LnkDocID, AprMan, IsClose, CreMan, CreDate) "
-                            u"VALUES (?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, '', 0, ?, ?) ON CONFLICT (DocEntry) DO NOTHING"_s,
-                            {m.moveId, m.corp, now, m.eventKind, moneyToSql(lower ? Money() : m.amount),
-                             moneyToSql(lower ? m.amount : Money()), lower ? debitKind : creditKind, m.remark,
-                             m.linkKind, m.linkId, m.user, now});
+                            u"INSERT INTO BCPL12 (DocEntry, CorpGUID, MoveKey, EventDate, EventKind, Credits, Debits, "
+                            u"CDKind, balance, EventBak, LnkDocKd, LnkDocID, AprMan, IsClose, CreMan, CreDate) "
+                            u"VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, '', 0, ?, ?) "
+                            u"ON CONFLICT (CorpGUID, MoveKey) DO NOTHING"_s,
+                            {rowId, m.corp, onceKey(m.once, m.linkId), now, m.eventKind,
+                             moneyToSql(lower ? Money() : m.amount), moneyToSql(lower ? m.amount : Money()),
+                             lower ? debitKind : creditKind, m.remark, m.linkKind, m.linkId, m.user, now});
     if (ledger.numRowsAffected() != 1)
         return {MoveResult::AlreadyApplied, balanceOf(db, m.corp)};
     ledger.finish();
@@ -58,7 +65,7 @@ MoveOutcome moveBalance(QSqlDatabase db, const Move& m)
         return {MoveResult::Insufficient, balanceOf(db, m.corp)};  // the savepoint rolls the ledger row back
     const Money after = moneyFromSql(update.value(0)).value_or(Money());
     update.finish();
-    exec(db, u"UPDATE BCPL12 SET balance = ? WHERE DocEntry = ?"_s, {moneyToSql(after), m.moveId});
+    exec(db, u"UPDATE BCPL12 SET balance = ? WHERE DocEntry = ?"_s, {moneyToSql(after), rowId});
     t.commit();
     return {MoveResult::Applied, after};
 }
@@ -95,12 +102,12 @@ Money paidForOrders(QSqlDatabase db, const QString& corp, const QStringList& ord
     return paid;
 }
 
-MoveOutcome giveBackForOrder(QSqlDatabase db, const QString& corp, const QString& orderId, const QString& key,
+MoveOutcome giveBackForOrder(QSqlDatabase db, const QString& corp, const QString& orderId, const QString& onceKind,
                              Money amount, const QString& remark, const QString& user)
 {
     Move m;
     m.corp = corp;
-    m.moveId = fixedGuid(key);
+    m.once = onceKind;
     m.direction = Direction::Raise;
     m.amount = amount;
     m.eventKind = u"余额退回"_s;
@@ -111,14 +118,50 @@ MoveOutcome giveBackForOrder(QSqlDatabase db, const QString& corp, const QString
     return moveBalance(db, m);
 }
 
-MoveOutcome returnOrderMoney(QSqlDatabase db, const QString& corp, const QStringList& orderIds, const QString& docNum,
-                             const QString& user)
+Money returnOrderMoney(QSqlDatabase db, const QString& corp, const QStringList& orderIds, const QString& docNum,
+                       const QString& user)
 {
-    if (orderIds.isEmpty())
-        return {MoveResult::Invalid, balanceOf(db, corp)};
-    return giveBackForOrder(db, corp, orderIds.first(), u"OrderCancelled/"_s + orderIds.first(),
-                            paidForOrders(db, corp, orderIds), u"采购单【"_s + docNum + u"】取消，退回余额"_s, user);
+    const Money paid = paidForOrders(db, corp, orderIds);
+    if (orderIds.isEmpty() || paid <= Money())
+        return Money();
+    const MoveOutcome back = giveBackForOrder(db, corp, orderIds.first(), once::orderCancelled, paid,
+                                              u"采购单【"_s + docNum + u"】取消，退回余额"_s, user);
+    if (back.result != MoveResult::Applied)
+        throw DbError("the money of a cancelled order was not given back");
+    return paid;
 }
+
+namespace {
+
+// Older servers made a ledger row's id from the move (a GUID derived from its kind and document, or the id of the
+// recharge record or withdrawal application itself) and had no once-key. Each such row gets the key the move
+// would have now, found by remaking its id; a row whose id is none of these keeps none.
+void keyOlderMoves(QSqlDatabase& db)
+{
+    QSqlQuery q = exec(db,
+                       u"SELECT DocEntry, EventKind, LnkDocKd, LnkDocID FROM BCPL12 WHERE MoveKey IS NULL "
+                       u"AND LnkDocID IS NOT NULL AND LnkDocID <> ''"_s);
+    QList<std::pair<QString, QString>> keys;  // row id, once-key
+    while (q.next()) {
+        const QString id = q.value(0).toString();
+        const QString eventKind = q.value(1).toString();
+        const QString document = q.value(3).toString();
+        QString kind;
+        for (const QString& k : {once::checkoutDeduction, once::balancePayment, once::orderCancelled,
+                                 once::solutionSurplus, once::returnRefund})
+            if (id == fixedGuid(onceKey(k, document)))
+                kind = k;
+        if (kind.isEmpty() && id == document && q.value(2).toString() == linkPayment)
+            kind = eventKind == u"在线充值"_s ? once::recharge : eventKind == u"提现"_s ? once::withdrawal : QString();
+        if (!kind.isEmpty())
+            keys.append({id, onceKey(kind, document)});
+    }
+    q.finish();
+    for (const auto& [id, key] : keys)
+        exec(db, u"UPDATE BCPL12 SET MoveKey = ? WHERE DocEntry = ?"_s, {key, id});
+}
+
+}  // namespace
 
 void registerLedger(Registry& r)
 {
@@ -129,6 +172,7 @@ void registerLedger(Registry& r)
     r.addTable({kLedger,
                 {{u"DocEntry"_s, G, 36},
                  {u"CorpGUID"_s, G, 36},
+                 {u"MoveKey"_s, S, 80},
                  {u"EventDate"_s, D, 0},
                  {u"EventKind"_s, S, 50},
                  {u"Credits"_s, C, 0},
@@ -146,7 +190,11 @@ void registerLedger(Registry& r)
                 u"CorpGUID"_s,
                 {u"CREATE INDEX IF NOT EXISTS IX_BCPL12_Corp ON BCPL12 (CorpGUID, EventDate)"_s,
                  // The moves of one document (what an order took from the balance, when it is cancelled).
-                 u"CREATE INDEX IF NOT EXISTS IX_BCPL12_Link ON BCPL12 (LnkDocID)"_s}});
+                 u"CREATE INDEX IF NOT EXISTS IX_BCPL12_Link ON BCPL12 (LnkDocID)"_s,
+                 // A move happens once per company, kind and document. (Rows of older servers without a key
+                 // are NULL, which no unique index compares equal.)
+                 u"CREATE UNIQUE INDEX IF NOT EXISTS UX_BCPL12_Move ON BCPL12 (CorpGUID, MoveKey)"_s}});
+    r.addMigration({u"ledger"_s, 1, {}, &keyOlderMoves});
 }
 
 }  // namespace server::balance

@@ -6,9 +6,10 @@
 //
 // - A move is refused when it would take the balance below zero (the balance is checked and lowered by one
 //   conditional UPDATE, so two requests at once, in one process or in two, cannot both spend the same money).
-// - A move carries its own id, the ledger row's key: a second move under an id already written is not applied
-//   again (a request resent after a lost answer pays once). Callers derive the id from what is being paid (a
-//   payment record, a withdrawal application), never from the request alone.
+// - A move happens once per company, kind of move and document (its once-key: a request resent after a lost
+//   answer pays once, a cancellation gives back once). The key is the server's own composition of the three and is
+//   unique per company; the ledger row's id is a fresh GUID of the server's, never an id a client chose, so no row
+//   of another company or of another kind of move can pass for this one.
 // - Amounts are fixed-point Money, stored as integer ten-thousandths; the SQL only adds and compares integers.
 
 #include "platform/core/Money.h"
@@ -31,31 +32,45 @@ inline const QString linkPayment = QStringLiteral("BCPL8");     // a payment or 
 inline const QString creditKind = QStringLiteral("0");
 inline const QString debitKind = QStringLiteral("1");
 
+// The kinds of move, the first part of a move's once-key (the document's id is the second).
+namespace once {
+inline const QString checkoutDeduction = QStringLiteral("CheckoutDeduction");  // an order: the checkout's deduction
+inline const QString balancePayment = QStringLiteral("BalancePayment");        // an order paid from the balance
+inline const QString orderCancelled = QStringLiteral("OrderCancelled");        // a cancelled order's money back
+inline const QString solutionSurplus = QStringLiteral("SolutionSurplus");      // what a solution's order did not need
+inline const QString recharge = QStringLiteral("Recharge");                    // a recharge record
+inline const QString withdrawal = QStringLiteral("Withdrawal");                // a withdrawal application
+inline const QString returnRefund = QStringLiteral("ReturnRefund");            // a settled return
+}  // namespace once
+
 enum class Direction { Lower, Raise };
 
 struct Move {
     QString corp;        // the company whose balance moves
-    QString moveId;      // the ledger row's id (a GUID): the same id is applied once
+    QString once;        // the kind of move (once::…): with the company and linkId, the move's once-key
     Direction direction = Direction::Lower;
     Money amount;        // more than zero
     QString eventKind;   // what the ledger shows as the kind ("余额支付", "在线充值", "提现")
     QString remark;      // the ledger's remark
     QString linkKind;    // linkOrder, linkPayment or empty
-    QString linkId;      // the linked document's id
+    QString linkId;      // the linked document's id (a GUID): the document the move happens once for
     QString user;        // who caused the move (the session's user)
 };
 
 enum class MoveResult {
     Applied,         // the balance moved and the ledger row was written
-    AlreadyApplied,  // a move with this id was applied before: nothing changed
+    AlreadyApplied,  // this company's move of this kind for this document was applied before: nothing changed
     Insufficient,    // lowering would take the balance below zero: nothing changed
-    Invalid,         // amount not above zero, or no company or id: nothing changed
+    Invalid,         // amount not above zero, or no company, kind or document: nothing changed
 };
 
 struct MoveOutcome {
     MoveResult result = MoveResult::Invalid;
     Money balance;  // the balance after the move (Applied), else as it stands
 };
+
+// The once-key of a move of the kind `onceKind` for the document `documentId`: unique per company in the ledger.
+QString onceKey(const QString& onceKind, const QString& documentId);
 
 // Applies the move inside the caller's transaction (a savepoint of it; its own transaction when there is none).
 // Throws DbError when the database fails; every refusal is a result, with nothing written.
@@ -66,16 +81,16 @@ MoveOutcome moveBalance(QSqlDatabase db, const Move& move);
 // online payment records.
 Money paidForOrders(QSqlDatabase db, const QString& corp, const QStringList& orderIds);
 
-// Raises the balance by `amount` given back for the order `orderId`, with a ledger row linked to it, under an id
-// made of `key`: applied once however often it is asked for. Invalid when the amount is not above zero.
-MoveOutcome giveBackForOrder(QSqlDatabase db, const QString& corp, const QString& orderId, const QString& key,
+// Raises the balance by `amount` given back for the order `orderId`, with a ledger row linked to it, as a move of
+// the kind `onceKind`: applied once however often it is asked for. Invalid when the amount is not above zero.
+MoveOutcome giveBackForOrder(QSqlDatabase db, const QString& corp, const QString& orderId, const QString& onceKind,
                              Money amount, const QString& remark, const QString& user);
 
 // Gives back to the balance all that was paid for the orders `orderIds` (paidForOrders), as one move linked to the
-// first order under an id derived from it: applied once however often it is asked for. Invalid when nothing is to
-// be given back.
-MoveOutcome returnOrderMoney(QSqlDatabase db, const QString& corp, const QStringList& orderIds, const QString& docNum,
-                             const QString& user);
+// first order (a cancelled order's money back, once). Answers what went back (zero when nothing had been paid).
+// Throws DbError when something was to go back and did not: the caller's transaction then fails as a whole.
+Money returnOrderMoney(QSqlDatabase db, const QString& corp, const QStringList& orderIds, const QString& docNum,
+                       const QString& user);
 
 // The balance of a company (0 when it has no row).
 Money balanceOf(QSqlDatabase db, const QString& corp);

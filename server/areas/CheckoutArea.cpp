@@ -385,7 +385,7 @@ bool deduct(CallContext& c, const Order& o, const QString& docNum)
         return true;
     balance::Move move;
     move.corp = c.session.corpGuid;
-    move.moveId = fixedGuid(u"CheckoutDeduction/"_s + o.id);
+    move.once = balance::once::checkoutDeduction;
     move.direction = balance::Direction::Lower;
     move.amount = o.deduction;
     move.eventKind = u"余额抵扣"_s;

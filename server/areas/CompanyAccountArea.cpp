@@ -238,7 +238,7 @@ rpc::Record submit(CallContext& c)
     const QString docNum = n.next() ? n.value(0).toString() : QString();
     n.finish();
     const balance::MoveOutcome moved = balance::moveBalance(
-        c.db, {corp, id, balance::Direction::Lower, *amount, u"提现"_s, u"提现申请 "_s + docNum, balance::linkPayment,
+        c.db, {corp, balance::once::withdrawal, balance::Direction::Lower, *amount, u"提现"_s, u"提现申请 "_s + docNum, balance::linkPayment,
                id, c.session.userGuid});
     switch (moved.result) {
     case balance::MoveResult::Insufficient:

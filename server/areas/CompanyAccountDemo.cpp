@@ -23,7 +23,7 @@
 #include <QSqlQuery>
 
 #include <algorithm>
-#include <tuple>
+#include <utility>
 
 namespace server::companyaccount {
 
@@ -72,7 +72,7 @@ const Application kApplications[] = {
 
 // One row of the demo ledger: a move of the balance as the area that makes it would have written it.
 struct Movement {
-    QString id;
+    QString once;  // the kind of move (balance::once), empty for the opening balance
     QString at;
     QString kind;
     Money credit;
@@ -84,7 +84,19 @@ struct Movement {
     QString user;
 };
 
-// The moves the other demos' documents stand for, oldest first.
+// A demo move's once-key as the balance move writes it, and its ledger row's id (made from the key; the opening
+// balance, which is no move, has neither).
+QString demoKey(const Movement& m)
+{
+    return m.once.isEmpty() ? QString() : balance::onceKey(m.once, m.linkId);
+}
+
+QString demoRowId(const Movement& m)
+{
+    return fixedGuid(u"BCPL12/demo/"_s + (m.once.isEmpty() ? u"opening"_s : demoKey(m)));
+}
+
+// The moves the other demos' documents stand for, oldest first (the ledger's order).
 QList<Movement> demoMovements(QSqlDatabase& db)
 {
     QList<Movement> moves;
@@ -94,7 +106,7 @@ QList<Movement> demoMovements(QSqlDatabase& db)
                        u"AND PayStat = ?"_s,
                        {kWorkshop, payment::kindRecharge, payment::statPaid});
     while (q.next())
-        moves.append({q.value(0).toString(), q.value(1).toString(), u"在线充值"_s,
+        moves.append({balance::once::recharge, q.value(1).toString(), u"在线充值"_s,
                       moneyFromSql(q.value(2)).value_or(Money()), {}, u"在线充值"_s, balance::linkPayment,
                       q.value(0).toString(), {}, q.value(3).toString()});
     // What the checkout took from the balance, and what of a paid order the payment platform did not receive: the
@@ -109,14 +121,14 @@ QList<Movement> demoMovements(QSqlDatabase& db)
         const QString docNum = q.value(2).toString();
         const Money deduction = moneyFromSql(q.value(3)).value_or(Money());
         if (deduction > Money())
-            moves.append({fixedGuid(u"CheckoutDeduction/"_s + order), q.value(1).toString(), u"余额抵扣"_s, {},
+            moves.append({balance::once::checkoutDeduction, q.value(1).toString(), u"余额抵扣"_s, {},
                           deduction, u"采购单【"_s + docNum + u"】余额抵扣"_s, balance::linkOrder, order, {},
                           q.value(4).toString()});
         const Money fromBalance = moneyFromSql(q.value(6)).value_or(Money()) - deduction
                                   - moneyFromSql(q.value(7)).value_or(Money());
         if (q.value(5).toInt() == 1 && fromBalance > Money()) {
             const QDateTime made = QDateTime::fromString(q.value(1).toString(), Qt::ISODateWithMs);
-            moves.append({fixedGuid(u"BalancePayment/"_s + order), rpc::dateTimeToWire(made.addSecs(3600)),
+            moves.append({balance::once::balancePayment, rpc::dateTimeToWire(made.addSecs(3600)),
                           u"余额支付"_s, {}, fromBalance, u"采购单【"_s + docNum + u"】余额支付"_s, balance::linkOrder,
                           order, {}, q.value(4).toString()});
         }
@@ -127,7 +139,7 @@ QList<Movement> demoMovements(QSqlDatabase& db)
              u"AND State <> ?"_s,
              {kWorkshop, int(Rejected), int(Stored)});
     while (q.next())
-        moves.append({q.value(0).toString(), q.value(1).toString(), u"提现"_s, {},
+        moves.append({balance::once::withdrawal, q.value(1).toString(), u"提现"_s, {},
                       moneyFromSql(q.value(2)).value_or(Money()), u"提现申请 "_s + q.value(3).toString(),
                       balance::linkPayment, q.value(0).toString(), q.value(4).toString(), q.value(5).toString()});
     // Returns refunded to the balance, on the day the platform settled them.
@@ -137,12 +149,14 @@ QList<Movement> demoMovements(QSqlDatabase& db)
              u"AND r.Finished = 1 AND r.RtnResult = 0"_s,
              {kWorkshop});
     while (q.next())
-        moves.append({fixedGuid(u"ReturnRefund/"_s + q.value(0).toString()), q.value(1).toString(), u"退货退款"_s,
+        moves.append({balance::once::returnRefund, q.value(1).toString(), u"退货退款"_s,
                       moneyFromSql(q.value(2)).value_or(Money()), {},
                       u"采购单【"_s + q.value(3).toString() + u"】退货退款"_s, returns::kRecords, q.value(0).toString(),
                       q.value(4).toString(), kFinanceDesk});
     std::sort(moves.begin(), moves.end(),
-              [](const Movement& a, const Movement& b) { return std::tie(a.at, a.id) < std::tie(b.at, b.id); });
+              [](const Movement& a, const Movement& b) {
+                  return std::pair(a.at, demoRowId(a)) < std::pair(b.at, demoRowId(b));
+              });
     return moves;
 }
 
@@ -155,8 +169,7 @@ QString monthStart(QDate month)
 // the moves, and the closings of the three months before this one.
 void seedLedger(QSqlDatabase& db)
 {
-    const QString openingId = fixedGuid(u"BCPL12/demo/opening"_s);
-    if (exec(db, u"SELECT 1 FROM BCPL12 WHERE DocEntry = ?"_s, {openingId}).next())
+    if (exec(db, u"SELECT 1 FROM BCPL12 WHERE DocEntry = ?"_s, {demoRowId({})}).next())
         return;
     const QList<Movement> moves = demoMovements(db);
     Money opening = balance::balanceOf(db, kWorkshop);
@@ -167,16 +180,18 @@ void seedLedger(QSqlDatabase& db)
     const QDate firstClosed = thisMonth.addMonths(-3);
     const QString closedUntil = monthStart(thisMonth);
     auto insertRow = [&](const Movement& m, Money after) {
+        const QString key = demoKey(m);
         exec(db,
-             u"INSERT INTO BCPL12 (DocEntry, CorpGUID, EventDate, EventKind, Credits, Debits, CDKind, balance, "
-             u"EventBak, LnkDocKd, LnkDocID, AprMan, IsClose, CreMan, CreDate) "
-             u"VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING"_s,
-             {m.id, kWorkshop, m.at, m.kind, moneyToSql(m.credit), moneyToSql(m.debit),
+             u"INSERT INTO BCPL12 (DocEntry, CorpGUID, MoveKey, EventDate, EventKind, Credits, Debits, CDKind, "
+             u"balance, EventBak, LnkDocKd, LnkDocID, AprMan, IsClose, CreMan, CreDate) "
+             u"VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING"_s,
+             {demoRowId(m), kWorkshop,
+              key.isEmpty() ? QVariant() : QVariant(key), m.at, m.kind, moneyToSql(m.credit), moneyToSql(m.debit),
               m.debit > Money() ? balance::debitKind : balance::creditKind, moneyToSql(after), m.remark, m.linkKind,
               m.linkId, m.approvedBy, m.at < closedUntil ? 1 : 0, m.user, m.at});
     };
     // The opening row has no kind: the ledger shows it as the opening balance.
-    insertRow({openingId, firstClosed.addDays(-1).toString(u"yyyy-MM-dd"_s) + u"T23:00:00.000"_s, QString(), opening,
+    insertRow({QString(), firstClosed.addDays(-1).toString(u"yyyy-MM-dd"_s) + u"T23:00:00.000"_s, QString(), opening,
                {}, u"期初余额"_s, {}, {}, kFinanceDesk, kFinanceDesk},
               opening);
     Money running = opening;

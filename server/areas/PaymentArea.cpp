@@ -229,7 +229,7 @@ rpc::Record payFromBalance(CallContext& c)
     closeOpenRecords(c.db, c.session.corpGuid, orderId);
     balance::Move move;
     move.corp = c.session.corpGuid;
-    move.moveId = fixedGuid(u"BalancePayment/"_s + orderId);
+    move.once = balance::once::balancePayment;
     move.direction = balance::Direction::Lower;
     move.amount = d.due;
     move.eventKind = u"余额支付"_s;

@@ -200,7 +200,7 @@ PayResult markPaid(QSqlDatabase db, const QString& recordId, const QString& bank
     } else {
         balance::Move move;
         move.corp = corp;
-        move.moveId = recordId;
+        move.once = balance::once::recharge;
         move.direction = balance::Direction::Raise;
         move.amount = amount;
         move.eventKind = u"在线充值"_s;

@@ -317,7 +317,7 @@ void takeOverPayments(CallContext& c, const QString& oldId, const QString& oldDo
         return;
     // Linked to the new order: it is among the orders whose payments a later cancellation adds up.
     const balance::MoveOutcome back = balance::giveBackForOrder(
-        c.db, corp, newId, u"SolutionSurplus/"_s + newId, paid - amount,
+        c.db, corp, newId, balance::once::solutionSurplus, paid - amount,
         u"采购单【"_s + oldDocNum + u"】按解决方案改为采购单【"_s + newDocNum + u"】，多付款项退回余额"_s,
         c.session.userGuid);
     if (back.result != balance::MoveResult::Applied)

@@ -54,9 +54,11 @@ void CompanyBooks::expectHold()
     EXPECT_GE(balance(), Money());
     EXPECT_EQ((balance() - m_openingBalance).toString(), (ledger() - m_openingLedger).toString());
     QSqlQuery q(m_srv.db());
-    q.prepare(u"SELECT w.DocEntry, w.ApplyMoney, (SELECT COUNT(*) FROM BCPL12 l WHERE l.DocEntry = w.DocEntry), "
-              u"(SELECT MIN(l.Debits) FROM BCPL12 l WHERE l.DocEntry = w.DocEntry) FROM BCPL14 w "
-              u"WHERE w.CorpID = ? AND w.State >= 0"_s);
+    // A withdrawal's ledger rows: the company's rows linked to the application.
+    const QString rows = u"FROM BCPL12 l WHERE l.CorpGUID = w.CorpID AND l.LnkDocKd = 'BCPL8' "_s
+                         u"AND l.LnkDocID = w.DocEntry AND l.EventKind = '提现'"_s;
+    q.prepare(u"SELECT w.DocEntry, w.ApplyMoney, (SELECT COUNT(*) "_s + rows + u"), (SELECT MIN(l.Debits) "_s + rows
+              + u") FROM BCPL14 w WHERE w.CorpID = ? AND w.State >= 0"_s);
     q.addBindValue(m_corp);
     ASSERT_TRUE(q.exec());
     while (q.next()) {

@@ -236,6 +236,10 @@ void DocumentClones::cloneTable(const Table& t, qint64 from, qint64 to)
         else if (is(u"CorpGUID"_s))
             v = u"CASE WHEN n.i < "_s + QString::number(kOtherBase) + u" THEN src.CorpGUID ELSE "_s
                 + mapped(u"src.CorpGUID"_s) + u" END"_s;
+        else if (is(u"MoveKey"_s))
+            // A balance move's once-key ends in its document's id, which the copy maps.
+            v = u"CASE WHEN src.MoveKey IS NULL THEN NULL ELSE substr(src.MoveKey, 1, length(src.MoveKey) - 36) || "_s
+                + mapped(u"substr(src.MoveKey, length(src.MoveKey) - 35)"_s) + u" END"_s;
         else if (is(u"ChatGUID"_s))
             v = u"NULL"_s;
         else if (is(u"DocNum"_s))

@@ -109,7 +109,7 @@ QString WorkshopBooksTest::orderAwaitingSolution(Money amount, Money proposed, M
         // As the checkout deducts: through the balance move, with its ledger row.
         server::balance::Move m;
         m.corp = kBooksCorp;
-        m.moveId = server::fixedGuid(u"CheckoutDeduction/"_s + order);
+        m.once = server::balance::once::checkoutDeduction;
         m.amount = deduction;
         m.eventKind = u"余额抵扣"_s;
         m.remark = u"余额抵扣"_s;
@@ -142,6 +142,12 @@ QStringList WorkshopBooksTest::recordLines(const QString& order, const QString& 
             u"PurchaseID="_s + order, u"ResultDataset=1"_s};
 }
 
+QStringList WorkshopBooksTest::rechargeLines(const QString& record, const QString& amount)
+{
+    return {u"DataAction=4"_s, u"DatarowID="_s + record, u"SubKind=1"_s, u"OrderAmount="_s + amount,
+            u"ResultDataset=1"_s};
+}
+
 QString WorkshopBooksTest::madeFrom(const QString& order)
 {
     return srv.scalar(u"SELECT NewOrderID FROM POSK WHERE OldOrderID = ?"_s, {order}).toString();
@@ -150,7 +156,14 @@ QString WorkshopBooksTest::madeFrom(const QString& order)
 RaceCall WorkshopBooksTest::business(const QString& name, const QStringList& lines, const QString& base,
                                      const QString& requestId)
 {
-    return {base.isEmpty() ? srv.baseUrl() : base, getDataRequest(name, lines, key, requestId), u"/$Business"_s, {}};
+    return businessOf(key, name, lines, base, requestId);
+}
+
+RaceCall WorkshopBooksTest::businessOf(const QString& sessionKey, const QString& name, const QStringList& lines,
+                                       const QString& base, const QString& requestId)
+{
+    return {base.isEmpty() ? srv.baseUrl() : base, getDataRequest(name, lines, sessionKey, requestId),
+            u"/$Business"_s, {}};
 }
 
 RaceCall WorkshopBooksTest::confirmation(const QString& record)

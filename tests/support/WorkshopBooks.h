@@ -52,12 +52,17 @@ protected:
     static QStringList cancelLines(const QString& order);
     static QStringList balancePaymentLines(const QString& order);
     static QStringList recordLines(const QString& order, const QString& record);
+    // A recharge record of `amount` under the id `record`.
+    static QStringList rechargeLines(const QString& record, const QString& amount);
     // The order made from the accepted solution of `order`; empty while none was accepted.
     QString madeFrom(const QString& order);
 
     // A call of a business under the session, to the server at `base` (this one's when empty).
     RaceCall business(const QString& name, const QStringList& lines, const QString& base = {},
                       const QString& requestId = {});
+    // The same under another session (another company's user).
+    RaceCall businessOf(const QString& sessionKey, const QString& name, const QStringList& lines,
+                        const QString& base = {}, const QString& requestId = {});
     // The confirmation of an online payment record on the demo payment page of this server.
     RaceCall confirmation(const QString& record);
     // One call, its answer as answerText() gives it.

@@ -129,7 +129,7 @@ TEST_F(AccountEndToEnd, NewApplicationFromTheListMovesTheBalanceOnce)
     EXPECT_EQ(client.ui.lastText(), u"您申请的提现信息已经成功递交！\r\n我们会尽快为您处理，请耐心等待。"_s);
     ASSERT_FALSE(id.isEmpty());
     EXPECT_EQ(balanceUnits(), before - 1205000);
-    EXPECT_EQ(client.srv.count(u"BCPL12"_s, u"DocEntry = ?"_s, {id}), 1);
+    EXPECT_EQ(client.srv.count(u"BCPL12"_s, u"LnkDocID = ?"_s, {id}), 1);
     EXPECT_EQ(scalar(u"SELECT State || '|' || AcctNum || '|' || PayKind || '|' || Remark FROM BCPL14 WHERE DocEntry = ?"_s,
                      {id}),
               u"0|755912345610801|2|本月结余提现"_s);
@@ -169,7 +169,7 @@ TEST_F(AccountEndToEnd, WithdrawalPastTheBalanceIsRefusedByTheServer)
     ASSERT_TRUE(lowered);
     EXPECT_EQ(client.ui.lastText(), u"您申请的提现金额不能大于可用余额【50】"_s);
     EXPECT_EQ(balanceUnits(), 500000);
-    EXPECT_EQ(client.srv.count(u"BCPL12"_s, u"DocEntry = ?"_s, {f.docEntry()}), 0);
+    EXPECT_EQ(client.srv.count(u"BCPL12"_s, u"LnkDocID = ?"_s, {f.docEntry()}), 0);
     EXPECT_EQ(scalar(u"SELECT State FROM BCPL14 WHERE DocEntry = ?"_s, {f.docEntry()}), u"-1"_s);
     EXPECT_EQ(client.srv.count(u"HWXHints"_s, u"OrderID = ?"_s, {f.docEntry()}), 0);
     EXPECT_NE(f.result(), 1);

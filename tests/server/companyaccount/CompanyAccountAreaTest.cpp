@@ -119,7 +119,7 @@ protected:
     {
         return Money::fromUnits(srv.scalar(u"SELECT BlcMny FROM OCBL WHERE CorpGUID = ?"_s, {kDemoCorp}).toLongLong());
     }
-    int ledgerRows(const QString& id) { return srv.count(u"BCPL12"_s, u"DocEntry = ?"_s, {id}); }
+    int ledgerRows(const QString& id) { return srv.count(u"BCPL12"_s, u"LnkDocID = ?"_s, {id}); }
     int state(const QString& id)
     {
         return srv.scalar(u"SELECT State FROM BCPL14 WHERE DocEntry = ?"_s, {id}).toInt();
@@ -252,7 +252,7 @@ TEST_P(CompanyAccountArea, SubmitMovesTheBalanceOnceAndStampsWhatTheServerDecide
     ASSERT_TRUE(ok(submit(appId(1), {}, requestId)));
     EXPECT_EQ(balance(), before - *Money::parse(u"120.5"));
     EXPECT_EQ(ledgerRows(appId(1)), 1);
-    EXPECT_EQ(srv.scalar(u"SELECT Debits FROM BCPL12 WHERE DocEntry = ?"_s, {appId(1)}).toLongLong(), 1205000);
+    EXPECT_EQ(srv.scalar(u"SELECT Debits FROM BCPL12 WHERE LnkDocID = ?"_s, {appId(1)}).toLongLong(), 1205000);
     EXPECT_EQ(state(appId(1)), 0);
     EXPECT_TRUE(srv.scalar(u"SELECT DocNum FROM BCPL14 WHERE DocEntry = ?"_s, {appId(1)}).toString().startsWith(u"TX"));
 

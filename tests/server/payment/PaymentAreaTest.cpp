@@ -460,7 +460,7 @@ TEST_P(PaymentAreaTest, TheDemoPageMarksARecordPaidAndARechargeRaisesTheBalanceO
     EXPECT_EQ(server::payment::markPaid(srv.db(), recharge, u"UPOP"_s), server::payment::PayResult::Paid);
     EXPECT_EQ(server::payment::markPaid(srv.db(), recharge, u"UPOP"_s), server::payment::PayResult::AlreadyPaid);
     EXPECT_EQ(balance(), start + Money::fromInteger(120));
-    EXPECT_EQ(srv.count(u"BCPL12"_s, u"DocEntry = ?"_s, {recharge}), 1);
+    EXPECT_EQ(srv.count(u"BCPL12"_s, u"LnkDocID = ? AND MoveKey = ?"_s, {recharge, u"Recharge/"_s + recharge}), 1);
     EXPECT_EQ(srv.scalar(u"SELECT PayStat FROM OPAY WHERE DatarowID = ?"_s, {recharge}).toInt(), 0);
     EXPECT_EQ(money(u"SELECT PayAmount FROM OPAY WHERE DatarowID = ?"_s, {recharge}), Money::fromInteger(120));
 
@@ -494,24 +494,31 @@ TEST_P(PaymentAreaTest, ATransferNoteIsStoredWithItsLineBreaksForTheCallersOwnOr
     EXPECT_FALSE(ok(unknown));
 }
 
-TEST_P(PaymentAreaTest, ABalanceMoveIsAllOrNothingAndAppliedOncePerId)
+TEST_P(PaymentAreaTest, ABalanceMoveIsAllOrNothingAndAppliedOncePerCompanyKindAndDocument)
 {
     namespace b = server::balance;
     const QString corp = server::newGuid();  // a company without a balance row yet
-    auto move = [&](b::Direction d, const QString& amount, const QString& id) {
+    auto moveOf = [&](const QString& company, const QString& kind, b::Direction d, const QString& amount,
+                      const QString& document) {
         b::Move m;
-        m.corp = corp;
-        m.moveId = id;
+        m.corp = company;
+        m.once = kind;
         m.direction = d;
         m.amount = Money::parse(amount).value_or(Money());
         m.eventKind = u"测试"_s;
+        m.linkKind = b::linkPayment;
+        m.linkId = document;
         return b::moveBalance(srv.db(), m);
+    };
+    auto move = [&](b::Direction d, const QString& amount, const QString& document) {
+        return moveOf(corp, b::once::recharge, d, amount, document);
     };
     const QString raise = server::newGuid();
     EXPECT_EQ(move(b::Direction::Lower, u"1"_s, server::newGuid()).result, b::MoveResult::Insufficient);
     EXPECT_EQ(move(b::Direction::Raise, u"0"_s, server::newGuid()).result, b::MoveResult::Invalid);
     EXPECT_EQ(move(b::Direction::Raise, u"-3"_s, server::newGuid()).result, b::MoveResult::Invalid);
     EXPECT_EQ(move(b::Direction::Raise, u"5"_s, u"not-a-guid"_s).result, b::MoveResult::Invalid);
+    EXPECT_EQ(moveOf(corp, QString(), b::Direction::Raise, u"5"_s, server::newGuid()).result, b::MoveResult::Invalid);
     EXPECT_EQ(srv.count(u"BCPL12"_s, u"CorpGUID = ?"_s, {corp}), 0);
 
     const b::MoveOutcome up = move(b::Direction::Raise, u"100.25"_s, raise);
@@ -519,16 +526,29 @@ TEST_P(PaymentAreaTest, ABalanceMoveIsAllOrNothingAndAppliedOncePerId)
     EXPECT_EQ(up.balance, *Money::parse(u"100.25"));
     EXPECT_EQ(move(b::Direction::Raise, u"100.25"_s, raise).result, b::MoveResult::AlreadyApplied);
     EXPECT_EQ(b::balanceOf(srv.db(), corp), *Money::parse(u"100.25"));
+    // The row's own id is the server's, not the document's; the move's key is the company's kind and document.
+    EXPECT_EQ(srv.count(u"BCPL12"_s, u"DocEntry = ?"_s, {raise}), 0);
+    EXPECT_EQ(srv.scalar(u"SELECT MoveKey FROM BCPL12 WHERE CorpGUID = ? AND LnkDocID = ?"_s, {corp, raise}).toString(),
+              u"Recharge/"_s + raise);
 
     const QString lower = server::newGuid();
     EXPECT_EQ(move(b::Direction::Lower, u"100.2501"_s, lower).result, b::MoveResult::Insufficient);
-    EXPECT_EQ(srv.count(u"BCPL12"_s, u"DocEntry = ?"_s, {lower}), 0);  // the refused move left no ledger row
+    EXPECT_EQ(srv.count(u"BCPL12"_s, u"LnkDocID = ?"_s, {lower}), 0);  // the refused move left no ledger row
     const b::MoveOutcome down = move(b::Direction::Lower, u"100.25"_s, lower);
     EXPECT_EQ(down.result, b::MoveResult::Applied);
     EXPECT_EQ(down.balance, Money());
-    EXPECT_EQ(srv.scalar(u"SELECT CDKind FROM BCPL12 WHERE DocEntry = ?"_s, {lower}).toString(), u"1"_s);
-    EXPECT_EQ(srv.scalar(u"SELECT CDKind FROM BCPL12 WHERE DocEntry = ?"_s, {raise}).toString(), u"0"_s);
+    EXPECT_EQ(srv.scalar(u"SELECT CDKind FROM BCPL12 WHERE LnkDocID = ?"_s, {lower}).toString(), u"1"_s);
+    EXPECT_EQ(srv.scalar(u"SELECT CDKind FROM BCPL12 WHERE LnkDocID = ?"_s, {raise}).toString(), u"0"_s);
     EXPECT_EQ(srv.count(u"BCPL12"_s, u"CorpGUID = ?"_s, {corp}), 2);
+
+    // Another kind of move for the same document, and the same kind and document for another company, are moves
+    // of their own.
+    EXPECT_EQ(moveOf(corp, b::once::orderCancelled, b::Direction::Raise, u"1"_s, raise).result,
+              b::MoveResult::Applied);
+    const QString otherCorp = server::newGuid();
+    EXPECT_EQ(moveOf(otherCorp, b::once::recharge, b::Direction::Raise, u"2"_s, raise).result, b::MoveResult::Applied);
+    EXPECT_EQ(b::balanceOf(srv.db(), corp), Money::fromInteger(1));
+    EXPECT_EQ(b::balanceOf(srv.db(), otherCorp), Money::fromInteger(2));
 }
 
 ORVANE_ON_BOTH_DATABASES(PaymentAreaTest);

@@ -166,6 +166,6 @@ TEST_F(PaymentEndToEnd, ARechargeIsPaidOnTheDemoPageInARealBrowserAndShowsPaid)
     EXPECT_EQ(records.grid->item(paidRow, 8)->text(), u"120"_s);
     EXPECT_EQ(records.grid->cellWidget(paidRow, 6), nullptr);
     EXPECT_EQ(balance(), before + Money::fromInteger(120));
-    EXPECT_EQ(client.srv.count(u"BCPL12"_s, u"DocEntry = ?"_s, {recordId}), 1);
+    EXPECT_EQ(client.srv.count(u"BCPL12"_s, u"LnkDocID = ?"_s, {recordId}), 1);
     EXPECT_TRUE(testsupport::saveScreenshot(&records, u"payment_records_paid"_s));
 }
