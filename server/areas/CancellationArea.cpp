@@ -362,6 +362,26 @@ rpc::Record pageDetails(CallContext& c)
 
 }  // namespace
 
+int closeWithCancelledOrder(QSqlDatabase db, const QString& corp, const QString& orderId, const QString& user)
+{
+    // An application asked for its part to be taken out of the order; the order's cancellation has done that.
+    const QString cancelledLines = u"SELECT l.DatarowID FROM POR1 l WHERE l.DocEntry = ? AND l.CorpGUID = ? "
+                                   u"AND l.PchStats = ?"_s;
+    QSqlQuery closed = exec(db,
+                            u"UPDATE OCGA SET ApplyState = ?, AprRemark = ?, AprMan = ?, AprManName = COALESCE(("
+                            u"SELECT COALESCE(NULLIF(u.UserShowName, ''), u.UserName) FROM Users u "
+                            u"WHERE u.UserGUID = ? AND u.CorpGUID = ?), ''), AprDate = ? "
+                            u"WHERE PurchaseID = ? AND CorpGUID = ? AND ApplyState = ? AND PartID IN ("_s
+                                + cancelledLines + u")"_s,
+                            {int(Approved), text::closedWithOrder, user, user, corp, nowText(), orderId, corp,
+                             int(Waiting), orderId, corp, ecodes::pstCancelled});
+    const int count = closed.numRowsAffected();
+    closed.finish();
+    exec(db, u"UPDATE POR1 SET IsRtApply = 0 WHERE DocEntry = ? AND CorpGUID = ? AND PchStats = ? AND IsRtApply = 1"_s,
+         {orderId, corp, ecodes::pstCancelled});
+    return count;
+}
+
 }  // namespace cancellation
 
 void registerCancellationArea(Registry& r)

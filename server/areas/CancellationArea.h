@@ -32,6 +32,16 @@ inline const QString notCancellable = QStringLiteral("只有已确认且未发�
 inline const QString noReason = QStringLiteral("请输入取消原因！");
 }  // namespace text
 
+// The order `orderId` of the company `corp` was cancelled by the user `user` (in the caller's transaction, with
+// the order's row locked and its lines cancelled): every application still waiting for one of its lines that the
+// cancellation took out of the order is closed as done, with the cancellation's user and time, and the line no
+// longer shows an application waiting. Answers how many were closed.
+int closeWithCancelledOrder(QSqlDatabase db, const QString& corp, const QString& orderId, const QString& user);
+
+namespace text {
+inline const QString closedWithOrder = QStringLiteral("采购单已取消，此配件已随采购单一并取消。");
+}  // namespace text
+
 // The line id of order `order`, line `line` of the demo orders, and the demo applications over them.
 void seedCancellationDemo(QSqlDatabase& db, const ServerOptions& options);
 

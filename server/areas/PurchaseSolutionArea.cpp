@@ -26,8 +26,13 @@
 // - Cancelling is for an order still pending, or confirmed with a stock problem (IsAbnormal 2, the order card
 //   then offers "取消订单"): it and its waiting lines become cancelled, its open online payment records are
 //   closed, and what was paid for it (or an order it replaced), from the balance or online, goes back to the
-//   balance with a ledger row. A cancelled order is refused in Msg as cancelled already (a resend of the same
+//   balance with a ledger row; then the order's record says nothing is paid. A cancellation whose money does not
+//   go back fails as a whole. A cancelled order is refused in Msg as cancelled already (a resend of the same
 //   request gets its first answer); any other confirmed order, and a voided or replaced one, is refused in Msg.
+// - A line whose cancellation application still waits is cancelled with the order, and the application is
+//   closed as done with it: it asked for the part to be taken out of the order, which the cancellation does. (The
+//   order card offers "取消订单" whatever its lines' applications; refusing it would keep an order the platform
+//   cannot supply waiting on a decision that no longer matters.)
 
 #include "server/areas/PurchaseSolution.h"
 
@@ -39,6 +44,7 @@
 #include "server/ReplyTables.h"
 #include "server/Store.h"
 #include "server/areas/BalanceMoves.h"
+#include "server/areas/CancellationArea.h"
 #include "server/areas/EnquiryArea.h"
 #include "server/areas/PaymentArea.h"
 #include "server/areas/PurchasingArea.h"
@@ -432,16 +438,24 @@ rpc::Record cancelOrder(CallContext& c)
     if (cancelled.numRowsAffected() != 1)
         return message(0, kNotPending);
     cancelled.finish();
-    // The lines still waiting with the order go with it; a line already in another state (a cancellation
-    // applied for, shipped) keeps it.
+    // The lines still waiting with the order go with it, those a cancellation was applied for too (an older
+    // server marked them with a state of their own), and their applications are closed with the order; a line
+    // already in another state (stock ready, shipped) keeps it.
     exec(c.db,
          u"UPDATE POR1 SET PchStats = ? WHERE DocEntry = ? AND CorpGUID = ? AND (PchStats IS NULL OR PchStats = '' "
-         u"OR PchStats = ? OR PchStats = ?)"_s,
-         {ecodes::pstCancelled, id, c.session.corpGuid, ecodes::pstPending, ecodes::pstConfirmed});
+         u"OR PchStats = ? OR PchStats = ? OR PchStats = ?)"_s,
+         {ecodes::pstCancelled, id, c.session.corpGuid, ecodes::pstPending, ecodes::pstConfirmed,
+          domain::codes::rsCancelApplied});
+    cancellation::closeWithCancelledOrder(c.db, c.session.corpGuid, id, c.session.userGuid);
     // Nothing pays a cancelled order any more, and what was paid for it, from the balance or online, goes back to
     // the balance.
     payment::closeOpenRecords(c.db, c.session.corpGuid, id);
     balance::returnOrderMoney(c.db, c.session.corpGuid, orderAndItsSources(c, id), docNum, c.session.userGuid);
+    // All of it went back: the order's record says nothing is paid (its card no longer reads "已付款").
+    exec(c.db,
+         u"UPDATE OPOR SET PayStats = 0, DdtnPay = 0, OthrPay = 0, PayMoney = OrderAmount "
+         u"WHERE DocEntry = ? AND CorpGUID = ?"_s,
+         {id, c.session.corpGuid});
     t.commit();
     return message(1, kCancelDone);
 }

@@ -60,6 +60,10 @@ void WorkshopBooksTest::expectOrderBacked(const QString& order)
     const Money paid = paidFor(order);
     if (column(u"PchStats"_s).toString() == domain::codes::pstCancelled) {
         EXPECT_EQ(paid.toString(), Money().toString()) << name << ": a cancelled order keeps what was paid";
+        // All of it went back: the order's record says nothing is paid.
+        EXPECT_EQ(column(u"COALESCE(PayStats, 0)"_s).toInt(), 0) << name << ": a cancelled order reads paid";
+        EXPECT_EQ((amountIn(u"DdtnPay"_s) + amountIn(u"OthrPay"_s)).toString(), Money().toString())
+            << name << ": a cancelled order's payment columns";
         return;
     }
     const Money amount = amountIn(u"OrderAmount"_s);
@@ -75,28 +79,40 @@ void WorkshopBooksTest::expectOrderBacked(const QString& order)
     }
 }
 
-QString WorkshopBooksTest::orderAwaitingSolution(Money amount, Money proposed, Money deduction)
+QString WorkshopBooksTest::insertOrder(Money amount, Money deduction, const QString& pchStats, int isAbnormal)
 {
     const QString order = server::newGuid();
-    const QString line = server::newGuid();
-    const QString link = server::newGuid();
     srv.exec(u"INSERT INTO OPOR (DocEntry, CorpGUID, DocNum, BillType, Status, PchStats, OrderAmount, DdtnPay, "
              u"PayMoney, Remark, Linkman, AreaCode, LinkTel, ExtsNum, LinkPhone, StmtType, Settlment, Logistics, "
              u"FDArvTo, FrDpNtNmID, District2, District3, District4, DlvAddr, IsSendMsg, TempID, CreMan, Credate, "
              u"IsAbnormal, PayStats, OthrPay, LastLkID, InputKind, Priority, PCRemark) SELECT ?, CorpGUID, ?, "
              u"BillType, ?, ?, ?, ?, ?, Remark, Linkman, AreaCode, LinkTel, ExtsNum, LinkPhone, StmtType, Settlment, "
-             u"Logistics, FDArvTo, FrDpNtNmID, District2, District3, District4, DlvAddr, IsSendMsg, '', CreMan, ?, 3, "
+             u"Logistics, FDArvTo, FrDpNtNmID, District2, District3, District4, DlvAddr, IsSendMsg, '', CreMan, ?, ?, "
              u"0, 0, '', InputKind, Priority, '' FROM OPOR WHERE DocEntry = ?"_s,
-             {order, QString(u"CGT"_s + order.left(8)), domain::codes::recLive, domain::codes::pstPending,
-              server::moneyToSql(amount), server::moneyToSql(deduction), server::moneyToSql(amount - deduction),
-              server::nowText(), kPatternOrder});
+             {order, QString(u"CGT"_s + order.left(8)), domain::codes::recLive, pchStats, server::moneyToSql(amount),
+              server::moneyToSql(deduction), server::moneyToSql(amount - deduction), server::nowText(), isAbnormal,
+              kPatternOrder});
+    return order;
+}
+
+QString WorkshopBooksTest::insertLine(const QString& order, int serial, Money price, const QString& pchStats)
+{
+    const QString line = server::newGuid();
     srv.exec(u"INSERT INTO POR1 (DatarowID, CorpGUID, DocEntry, SerialNo, ShopID, InqPrcID, InqPartID, InquiryID, "
              u"SupplyID, KQOwnID, CarID, PartName, Quality, Price, Num, LineTotal, Remark, Credate, Status, PchStats, "
-             u"IsRtApply, LastKind, NextKind, DlvCfmID) SELECT ?, CorpGUID, ?, 1, '', InqPrcID, InqPartID, "
+             u"IsRtApply, LastKind, NextKind, DlvCfmID) SELECT ?, CorpGUID, ?, ?, '', InqPrcID, InqPartID, "
              u"InquiryID, SupplyID, KQOwnID, CarID, PartName, Quality, ?, 1, ?, Remark, Credate, ?, ?, 0, -1, 0, '' "
              u"FROM POR1 WHERE DocEntry = ?"_s,
-             {line, order, server::moneyToSql(amount), server::moneyToSql(amount), domain::codes::recLive,
-              domain::codes::pstPending, kPatternOrder});
+             {line, order, serial, server::moneyToSql(price), server::moneyToSql(price), domain::codes::recLive,
+              pchStats, kPatternOrder});
+    return line;
+}
+
+QString WorkshopBooksTest::orderAwaitingSolution(Money amount, Money proposed, Money deduction)
+{
+    const QString order = insertOrder(amount, deduction, domain::codes::pstPending, 3);
+    const QString line = insertLine(order, 1, amount, domain::codes::pstPending);
+    const QString link = server::newGuid();
     srv.exec(u"INSERT INTO PORL (DatarowID, CorpGUID, PurchaseID, NextLkID, LastLkID, BrkReson) "
              u"VALUES (?, ?, ?, ?, '', '')"_s,
              {line, kBooksCorp, order, link});
@@ -118,6 +134,15 @@ QString WorkshopBooksTest::orderAwaitingSolution(Money amount, Money proposed, M
         EXPECT_EQ(int(server::balance::moveBalance(srv.db(), m).result), int(server::balance::MoveResult::Applied));
     }
     return order;
+}
+
+QStringList WorkshopBooksTest::orderWithStockProblem(int lines, Money price)
+{
+    const QString order = insertOrder(price * lines, Money(), domain::codes::pstConfirmed, 2);
+    QStringList ids{order};
+    for (int i = 1; i <= lines; ++i)
+        ids << insertLine(order, i, price, domain::codes::pstConfirmed);
+    return ids;
 }
 
 QStringList WorkshopBooksTest::acceptLines(const QString& order)

@@ -40,13 +40,16 @@ protected:
     // less money given back (ledger rows linked to the orders) and their confirmed online payment records.
     Money paidFor(const QString& order);
     // A live order's payment columns are what was paid for it (paidFor), never beyond its amount: paid in full
-    // when it says it is paid, otherwise owing the rest; a cancelled order holds nothing any more. An order that
-    // another replaced is checked through that one.
+    // when it says it is paid, otherwise owing the rest; a cancelled order holds nothing any more, and says so in
+    // its payment columns. An order that another replaced is checked through that one.
     void expectOrderBacked(const QString& order);
 
     // A pending order of the workshop with one line of `amount`, for which the platform proposes one line of
     // `proposed` (the buyer has yet to accept it). With a deduction, the checkout took it from the balance.
     QString orderAwaitingSolution(Money amount, Money proposed, Money deduction = Money());
+    // A confirmed order of the workshop whose stock cannot be prepared (its card offers "取消订单"), with `lines`
+    // confirmed lines of `price` each: the order's id, then its lines' ids.
+    QStringList orderWithStockProblem(int lines, Money price);
     // The parameter lines of the requests the tests send about an order.
     static QStringList acceptLines(const QString& order);
     static QStringList cancelLines(const QString& order);
@@ -71,6 +74,11 @@ protected:
 
     // The balance, the ledger and the withdrawals, checked as every race test checks them.
     CompanyBooks books{srv, demo::kCorpGuid};
+
+private:
+    // A live order of the workshop in the state `pchStats`, as the pattern order is but for its amounts; its line.
+    QString insertOrder(Money amount, Money deduction, const QString& pchStats, int isAbnormal);
+    QString insertLine(const QString& order, int serial, Money price, const QString& pchStats);
 };
 
 }  // namespace testsupport

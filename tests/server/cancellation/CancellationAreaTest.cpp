@@ -262,6 +262,56 @@ TEST_P(CancellationAreaTest, AWholeOrderAppliesForEachPartStillCancellable)
     EXPECT_EQ(srv.count(u"OCGA"_s, u"ApplyID = ?"_s, {applyId(3)}), 0);
 }
 
+// "取消订单" of an order whose stock cannot be prepared, with cancellations waiting for two of its lines (the demo's
+// for the first, one applied for here for the second): the lines go with the order, and so do their applications,
+// closed as done by the user who cancelled, and the list reads them so. A part of the cancelled order can no longer
+// be applied for.
+TEST_P(CancellationAreaTest, WaitingApplicationsAreClosedWithTheirOrdersCancellation)
+{
+    const QString order = orderId(6);
+    srv.exec(u"UPDATE OPOR SET IsAbnormal = 2 WHERE DocEntry = ?"_s, {order});
+    ASSERT_TRUE(ok(applyPart(lineId(6, 2), applyId(60))));
+    ASSERT_EQ(count(1), 3);
+    const qint64 approvedBefore = count(2);
+
+    const QString cancelLines = u"ResultDataset=1\r\nDataAction=6\r\nOldOrderID="_s + order + u"\r\n"_s;
+    const rpc::Reply cancelled =
+        srv.call(u"/$Business"_s, u"GetData"_s,
+                 {{u"BusinessName"_s, u"GetPurchaseDocumentsNew"_s}, {u"Params"_s, cancelLines}, {u"SessionKey"_s, key}});
+    ASSERT_FALSE(cancelled.isError());
+    EXPECT_EQ(cell(dataset(cancelled.result.record(), 0), 0, u"Msg"), u"取消采购已经处理完成!"_s);
+
+    EXPECT_EQ(count(1), 1) << "only order 7's application still waits";
+    EXPECT_EQ(count(2), approvedBefore + 2);
+    for (int line : {1, 2}) {
+        EXPECT_EQ(lineState(lineId(6, line)), domain::codes::pstCancelled) << line;
+        EXPECT_EQ(srv.scalar(u"SELECT IsRtApply FROM POR1 WHERE DatarowID = ?"_s, {lineId(6, line)}).toInt(), 0) << line;
+    }
+    const QStringList closed = page(2, 2, 2);
+    const rpc::Record r = details(closed);
+    ASSERT_TRUE(ok(r)) << message(r).toStdString();
+    const rpc::Table apps = dataset(r, 0);
+    ASSERT_EQ(apps.rows.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(cell(apps, i, u"PurchaseID"), order);
+        EXPECT_EQ(cell(apps, i, u"AprRemark"), u"采购单已取消，此配件已随采购单一并取消。"_s);
+        EXPECT_EQ(cell(apps, i, u"AprMan"), kKeepr);
+        EXPECT_FALSE(cell(apps, i, u"AprDate").isEmpty());
+        EXPECT_EQ(cell(apps, i, u"NowPchStats"), domain::codes::pstCancelled);
+    }
+    const rpc::Table users = dataset(r, 1);
+    const qsizetype approver = column(users, u"DocEntry").indexOf(kKeepr);
+    ASSERT_GE(approver, 0);
+    EXPECT_EQ(cell(users, int(approver), u"ShowName"),
+              srv.scalar(u"SELECT COALESCE(NULLIF(UserShowName, ''), UserName) FROM Users WHERE UserGUID = ?"_s,
+                         {kKeepr})
+                  .toString());
+
+    const rpc::Record again = applyPart(lineId(6, 2), applyId(61));
+    EXPECT_FALSE(ok(again));
+    EXPECT_EQ(message(again), kNotCancellable);
+}
+
 TEST_P(CancellationAreaTest, FiltersPagesAndBadInput)
 {
     ASSERT_TRUE(ok(applyOrder(orderId(9), applyId(1))));

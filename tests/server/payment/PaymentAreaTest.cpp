@@ -460,7 +460,7 @@ TEST_P(PaymentAreaTest, TheDemoPageMarksARecordPaidAndARechargeRaisesTheBalanceO
     EXPECT_EQ(server::payment::markPaid(srv.db(), recharge, u"UPOP"_s), server::payment::PayResult::Paid);
     EXPECT_EQ(server::payment::markPaid(srv.db(), recharge, u"UPOP"_s), server::payment::PayResult::AlreadyPaid);
     EXPECT_EQ(balance(), start + Money::fromInteger(120));
-    EXPECT_EQ(srv.count(u"BCPL12"_s, u"LnkDocID = ? AND MoveKey = ?"_s, {recharge, u"Recharge/"_s + recharge}), 1);
+    EXPECT_EQ(srv.count(u"BCPL12"_s, u"LnkDocID = ? AND MoveKey = ?"_s, {recharge, QString(u"Recharge/"_s + recharge)}), 1);
     EXPECT_EQ(srv.scalar(u"SELECT PayStat FROM OPAY WHERE DatarowID = ?"_s, {recharge}).toInt(), 0);
     EXPECT_EQ(money(u"SELECT PayAmount FROM OPAY WHERE DatarowID = ?"_s, {recharge}), Money::fromInteger(120));
 

@@ -8,6 +8,7 @@
 
 #include "platform/core/Vocabulary.h"
 #include "server/Store.h"
+#include "server/areas/BalanceMoves.h"
 #include "server/areas/DemoIds.h"
 #include "server/areas/PaymentArea.h"
 

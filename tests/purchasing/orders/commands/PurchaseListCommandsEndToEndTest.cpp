@@ -21,6 +21,7 @@
 #include "tests/support/ClientFixture.h"
 #include "tests/support/DialogDriver.h"
 #include "platform/core/Vocabulary.h"
+#include "server/Store.h"
 #include "server/areas/DemoIds.h"
 
 #include <QPlainTextEdit>
@@ -225,17 +226,61 @@ TEST_F(PurchaseListCommandsEndToEnd, CancellingAnOrderIsRefusedOrDoneAsTheServer
     EXPECT_EQ(pchStats(solved), pstConfirmed);
     EXPECT_FALSE(shownButton(solved, tag::CancelOrder));
 
-    // Order 6 is cancelled with its waiting lines; the line whose cancellation was applied for keeps its state.
+    // Order 6 is cancelled with its lines, the one whose cancellation waits for approval too: that application
+    // asked for what the order's cancellation did, and is closed with it.
+    const QString applied = orderLineId(6, 1);
+    kq::TkqBand* appliedPart = ordercards::part(form->grid, applied);
+    ASSERT_TRUE(appliedPart);
+    EXPECT_TRUE(appliedPart->labelByTag(tag::RtApply)->isVisibleTo(appliedPart)) << "the part shows it waits";
     client.ui.clear();
     client.ui.answers = {ui::Yes};
-    const int applied = client.srv.count(u"POR1"_s, u"DocEntry = ? AND PchStats <> ?"_s, {stuck, pstConfirmed});
     clickAndWaitForReload(stuck, tag::CancelOrder);
     EXPECT_EQ(client.ui.texts(), (QStringList{u"您确定要取消单号为:"_s + docNum(stuck) + u"的采购单吗？"_s,
                                               u"取消采购已经处理完成!"_s}));
     EXPECT_EQ(pchStats(stuck), pstCancelled);
-    EXPECT_EQ(client.srv.count(u"POR1"_s, u"DocEntry = ? AND PchStats = ?"_s, {stuck, pstConfirmed}), 0);
-    EXPECT_EQ(client.srv.count(u"POR1"_s, u"DocEntry = ? AND PchStats <> ?"_s, {stuck, pstCancelled}), applied);
+    EXPECT_EQ(client.srv.count(u"POR1"_s, u"DocEntry = ? AND (PchStats <> ? OR IsRtApply <> 0)"_s, {stuck, pstCancelled}),
+              0);
+    EXPECT_EQ(client.srv.scalar(u"SELECT ApplyState || '|' || AprRemark || '|' || AprMan || '|' || AprManName "
+                                u"FROM OCGA WHERE PartID = ?"_s,
+                                {applied})
+                  .toString(),
+              u"2|采购单已取消，此配件已随采购单一并取消。|"_s + server::demo::kWorkshopKeepr + u"|"_s
+                  + client.srv.scalar(u"SELECT UserShowName FROM Users WHERE UserGUID = ?"_s,
+                                      {server::demo::kWorkshopKeepr})
+                        .toString());
     EXPECT_EQ(card(stuck)->labelByTag(tag::Status)->text(), u"单据状态：取消采购"_s);
+    appliedPart = ordercards::part(form->grid, applied);
+    ASSERT_TRUE(appliedPart);
+    EXPECT_FALSE(appliedPart->labelByTag(tag::RtApply)->isVisibleTo(appliedPart)) << "the part still shows it waits";
+}
+
+// An order paid in full from the balance, cancelled from its card: what was paid goes back to the balance, and the
+// card and the stored order say nothing is paid any more.
+TEST_F(PurchaseListCommandsEndToEnd, ACancelledOrderWhoseMoneyWentBackReadsUnpaid)
+{
+    // Demo order 4 was paid from the balance; it is confirmed, and its stock cannot be prepared.
+    const QString paid = orderId(4);
+    client.srv.exec(u"UPDATE OPOR SET IsAbnormal = 2 WHERE DocEntry = ?"_s, {paid});
+    auto money = [&](const QString& sql, const QVariantList& values) {
+        return server::moneyFromSql(client.srv.scalar(sql, values)).value_or(Money());
+    };
+    const QString balanceSql = u"SELECT BlcMny FROM OCBL WHERE CorpGUID = ?"_s;
+    const Money amount = money(u"SELECT OrderAmount FROM OPOR WHERE DocEntry = ?"_s, {paid});
+    const Money before = money(balanceSql, {kWorkshop});
+    open();
+    EXPECT_EQ(card(paid)->labelByTag(tag::PayState)->text(), u"结算状态：已付款"_s);
+
+    client.ui.answers = {ui::Yes};
+    clickAndWaitForReload(paid, tag::CancelOrder);
+    EXPECT_EQ(client.ui.texts().value(1), u"取消采购已经处理完成!"_s);
+    EXPECT_EQ(money(balanceSql, {kWorkshop}).toString(), (before + amount).toString());
+    EXPECT_EQ(card(paid)->labelByTag(tag::PayState)->text(), u"结算状态：未付款"_s);
+    EXPECT_EQ(client.srv.scalar(u"SELECT PayStats || '|' || DdtnPay || '|' || OthrPay FROM OPOR WHERE DocEntry = ?"_s,
+                                {paid})
+                  .toString(),
+              u"0|0|0"_s);
+    form->grid->scrollBox()->ensureWidgetVisible(card(paid));
+    EXPECT_TRUE(testsupport::saveScreenshot(form.get(), u"purchase_list_cancelled_unpaid"_s));
 }
 
 // "取消订单" of an order cancelled meanwhile (from another computer): the server's refusal is shown, not a second
