@@ -133,6 +133,10 @@ bool applyForLine(CallContext& c, const QString& rowId, const QString& applyId, 
     const QString orderId = state.value(0).toString();
     const QString applied = state.value(1).toString();
     state.finish();
+    // Read again here, the state may have changed since the line was found cancellable (the order cancelled from
+    // another process meanwhile): the mark below holds the line to the state read, which must be one applied for.
+    if (applied != ecodes::pstConfirmed && applied != pcodes::pstStockReady)
+        return false;
     QSqlQuery mark = exec(c.db,
                           u"UPDATE POR1 SET IsRtApply = 1 WHERE DatarowID = ? AND CorpGUID = ? "
                           u"AND COALESCE(IsRtApply, 0) = 0 AND (PchStats = ? OR (COALESCE(PchStats, '') = '' AND ? "
