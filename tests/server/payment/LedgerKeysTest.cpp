@@ -2,7 +2,7 @@
 // another move of the balance. Against the real server with its demo data, on SQLite and on PostgreSQL: a recharge
 // made first, by another company or by the workshop itself, under the id an older server gave the refund of a
 // cancelled order or the balance payment of an order, changes nothing of that refund or payment. Each company's
-// books hold afterwards.
+// books hold afterwards. A ledger such an older server wrote gets its keys when the server starts on it.
 
 #include "tests/support/WorkshopBooks.h"
 
@@ -115,6 +115,41 @@ TEST_P(LedgerKeys, ARechargeUnderTheIdOfAnOrdersMoveTakesNothingFromThatMove)
         expectBooksHold();
         dealerBooks.expectHold();
     }
+}
+
+// A ledger an older server wrote: row ids made from the order or the record, no once-key column. The server starts
+// on it, gives each such row the key its id stands for (a recharge under an order's old refund id is a recharge),
+// and the order's refund then goes through once.
+TEST_P(LedgerKeys, AnOlderLedgerGetsTheKeysItsRowIdsStandFor)
+{
+    const QString order = orderAwaitingSolution(Money::fromInteger(210), Money::fromInteger(250));
+    ASSERT_EQ(send(business(kLkPayments, balancePaymentLines(order))), kLkPaid);
+    const QString hostile = refundIdOf(order);
+    recharge(dealerKey, hostile);
+    // As the older server wrote them.
+    srv.exec(u"UPDATE BCPL12 SET DocEntry = ? WHERE LnkDocID = ? AND EventKind = '余额支付'"_s,
+             {paymentIdOf(order), order});
+    srv.exec(u"UPDATE BCPL12 SET DocEntry = LnkDocID WHERE LnkDocID = ?"_s, {hostile});
+    srv.exec(u"DROP INDEX UX_BCPL12_Move"_s);
+    srv.exec(u"ALTER TABLE BCPL12 DROP COLUMN MoveKey"_s);
+    srv.exec(u"DELETE FROM SchemaVersion WHERE Area = 'ledger'"_s);
+    srv.stop();
+    ASSERT_TRUE(srv.start());
+    key = srv.login({testsupport::demo::kCorpGuid, testsupport::demo::kCorp, {}, testsupport::demo::kAdmin,
+                     testsupport::demo::kAdminPassword});
+    ASSERT_FALSE(key.isEmpty());
+
+    EXPECT_EQ(srv.scalar(u"SELECT MoveKey FROM BCPL12 WHERE DocEntry = ?"_s, {paymentIdOf(order)}).toString(),
+              u"BalancePayment/"_s + order);
+    EXPECT_EQ(srv.scalar(u"SELECT MoveKey FROM BCPL12 WHERE DocEntry = ?"_s, {hostile}).toString(),
+              u"Recharge/"_s + hostile);
+
+    const Money before = balance();
+    EXPECT_EQ(send(business(kLkOrders, cancelLines(order))), kLkCancelled);
+    EXPECT_EQ(balance().toString(), (before + Money::fromInteger(210)).toString());
+    expectOrderBacked(order);
+    expectBooksHold();
+    dealerBooks.expectHold();
 }
 
 }  // namespace
