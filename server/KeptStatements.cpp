@@ -571,11 +571,11 @@ std::optional<QSqlQuery> run(QSqlDatabase& db, const QString& sql, const QVarian
     const std::shared_ptr<KeptStatement> kept = keptStatement(db, sql);
     if (!kept)
         return std::nullopt;
-    const auto fail = [&](const QString& why) {
+    const auto fail = [&](const QString& why, const QString& sqlState = {}) {
         auto conn = t_statements.find(db.connectionName());
         if (conn != t_statements.end())
             conn->second.bySql.erase(sql);
-        throw DbError(QString(u"query failed: " + why + u" in " + sql).toStdString());
+        throw DbError(QString(u"query failed: " + why + u" in " + sql).toStdString(), sqlState);
     };
     if (kept->stepsItself) {
         if (sqlite3_stmt* stmt = sqliteStatement(kept->query)) {
@@ -597,7 +597,7 @@ std::optional<QSqlQuery> run(QSqlDatabase& db, const QString& sql, const QVarian
     for (qsizetype i = 0; i < values.size(); ++i)
         kept->query.bindValue(int(i), values[i]);
     if (!kept->query.exec())
-        fail(kept->query.lastError().text());
+        fail(kept->query.lastError().text(), kept->query.lastError().nativeErrorCode());
     kept->lent = true;
     // SQLite: the driver gave the result's columns; the statement's next runs step it here (see SteppedRows).
     if (dialectOf(db) == Dialect::SQLite && sqliteStatement(kept->query)) {

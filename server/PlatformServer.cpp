@@ -30,6 +30,8 @@ namespace {
 
 const rpc::Limits kLimits{};
 const QString kFailureText = QStringLiteral("服务器处理失败，请稍后再试。");
+// How often a call runs when PostgreSQL keeps choosing it to give way; after that it answers the failure.
+constexpr int kAttemptsAfterGivingWay = 5;
 
 void writeDefaultFile(const QString& path, const QByteArray& content)
 {
@@ -448,17 +450,35 @@ void PlatformServer::setupRoutes()
 
 rpc::Value PlatformServer::runFunction(const FunctionEntry& f, const std::optional<Session>& session,
                                        const rpc::Record& args, const QString& clientAddress,
-                                       const CallPreview* preview, const RightsRead* rights)
+                                       const CallPreview* preview, const RightsRead* rights, ReplayStore::Call* call)
 {
-    try {
-        FunctionContext ctx{session, m_store->db(), args, *this, clientAddress, preview, rights};
-        return f.handler(ctx);
-    } catch (const std::exception& e) {
+    const auto failed = [](const std::exception& e) {
         qWarning().noquote() << QStringLiteral("call failed:") << QString::fromStdString(e.what());
         rpc::Record r;
         r.set(QStringLiteral("Result"), false);
         r.set(QStringLiteral("Message"), kFailureText);
         return rpc::Value(std::move(r));
+    };
+    for (int attempt = 1;; ++attempt) {
+        try {
+            FunctionContext ctx{session, m_store->db(), args, *this, clientAddress, preview, rights};
+            return f.handler(ctx);
+        } catch (const DbError& e) {
+            // Two writes that lock the same rows in another order (or a serialisation conflict): PostgreSQL rolls
+            // one of them back. That one runs again from its start, its replay claim undone with its work, so the
+            // write is still made once and the user never sees the conflict.
+            if (!e.gaveWay() || attempt == kAttemptsAfterGivingWay)
+                return failed(e);
+            if (!m_options.quiet)
+                qInfo().noquote() << QStringLiteral("call runs again:") << QString::fromStdString(e.what());
+            if (call)
+                call->restart();
+            QSqlDatabase db = m_store->db();
+            if (transactionLevel(db) > 0)
+                endOwnTransaction(db, false);
+        } catch (const std::exception& e) {
+            return failed(e);
+        }
     }
 }
 
@@ -537,7 +557,7 @@ rpc::Reply PlatformServer::dispatch(const QString& module, const rpc::Request& r
     rpc::Value result;
     try {
         result = runFunction(*f, session, request.params, clientAddress, preview ? &*preview : nullptr,
-                             session ? &rights : nullptr);
+                             session ? &rights : nullptr, call ? &*call : nullptr);
     } catch (const ReplayStore::WriteWithoutId&) {
         return rpc::Reply::failure(request.id, QStringLiteral("invalid request: a call that writes needs an id"),
                                    -32600);

@@ -65,7 +65,7 @@ private:
     rpc::Reply dispatch(const QString& module, const rpc::Request& request, const QString& clientAddress);
     rpc::Value runFunction(const FunctionEntry& f, const std::optional<Session>& session, const rpc::Record& args,
                            const QString& clientAddress, const CallPreview* preview = nullptr,
-                           const RightsRead* rights = nullptr);
+                           const RightsRead* rights = nullptr, ReplayStore::Call* call = nullptr);
 
     ServerOptions m_options;
     Registry m_registry;

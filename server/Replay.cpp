@@ -122,6 +122,13 @@ void ReplayStore::Call::abandon()
         endOwnTransaction(m_db, false);
 }
 
+void ReplayStore::Call::restart()
+{
+    abandon();
+    m_done = false;
+    setWriteClaim(this);
+}
+
 QByteArray ReplayStore::storedForm(const QString& scope, const rpc::Reply& reply, const QByteArray& encoded)
 {
     const QByteArray body = encoded.isEmpty() ? rpc::encodeReplyJson(reply) : encoded;

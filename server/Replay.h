@@ -52,6 +52,9 @@ public:
         bool finish(const rpc::Reply& reply, const QByteArray& encoded = {});
         // After a ClaimTaken: rolls the call's work back.
         void abandon();
+        // The database rolled the call's work back to let another write go first: the claim goes with it, and
+        // the call, armed again, runs once more from its start.
+        void restart();
 
     private:
         void insertClaim(QSqlDatabase db);

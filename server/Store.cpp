@@ -202,7 +202,8 @@ QSqlQuery runStatement(QSqlDatabase db, const QString& sql, const QVariantList& 
         QSqlQuery q(db);
         q.setForwardOnly(true);
         if (!q.exec(sql))
-            throw DbError(QString(u"query failed: " + q.lastError().text() + u" in " + sql).toStdString());
+            throw DbError(QString(u"query failed: " + q.lastError().text() + u" in " + sql).toStdString(),
+                          q.lastError().nativeErrorCode());
         return q;
     }
     if (std::optional<QSqlQuery> kept = kept::run(db, sql, values, plan))
@@ -214,7 +215,8 @@ QSqlQuery runStatement(QSqlDatabase db, const QString& sql, const QVariantList& 
     for (const QVariant& v : values)
         q.addBindValue(v);
     if (!q.exec())
-        throw DbError(QString(u"query failed: " + q.lastError().text() + u" in " + sql).toStdString());
+        throw DbError(QString(u"query failed: " + q.lastError().text() + u" in " + sql).toStdString(),
+                      q.lastError().nativeErrorCode());
     return q;
 }
 

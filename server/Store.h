@@ -34,7 +34,20 @@ struct TableDef;
 
 class DbError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    // `sqlState`: the SQLSTATE the database gave for a failed statement, when it gave one.
+    explicit DbError(const std::string& what, QString sqlState = {})
+        : std::runtime_error(what), m_sqlState(std::move(sqlState))
+    {
+    }
+    // PostgreSQL chose this transaction to give way to another (a deadlock, or a serialisation failure): nothing of
+    // it stays, and the same work run again from its start can succeed.
+    bool gaveWay() const
+    {
+        return m_sqlState == QLatin1StringView("40P01") || m_sqlState == QLatin1StringView("40001");
+    }
+
+private:
+    QString m_sqlState;
 };
 
 enum class Dialect { SQLite, PostgreSQL };

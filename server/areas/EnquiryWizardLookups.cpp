@@ -14,6 +14,9 @@
 //   (suppliers quote what was sent); it stays as a removed line, as the wizard removes saved lines. The vehicle
 //   is changed only on a draft: it names one of the company's vehicles and writes the vehicle's name, plate and
 //   car-model name into the enquiry with it, so the enquiry keeps showing what it was made for.
+// - Voiding, removing a line and changing the vehicle decide on the enquiry's state: each reads it locked in its
+//   write transaction and writes only the state it read, so a submission of the same draft (through the generic
+//   save, from another server process) comes either before, and the action is refused, or after.
 // - Writes need the right to work with the enquiry list, as reading the list does; quoted prices go out only
 //   with the right to see them.
 // - This server keeps no print template: 21 answers the template table without a row and the client prints
@@ -188,10 +191,14 @@ struct Head {
     }
 };
 
-Head headOf(CallContext& c, const QString& id)
+// `locked`: for a write that decides on the state, which then stays as read until the write commits (a
+// submission of the same draft through the generic save waits, or was first and is seen).
+Head headOf(CallContext& c, const QString& id, bool locked = false)
 {
     Head h;
-    QSqlQuery q = exec(c.db, u"SELECT Status, InqStats, SubEqSt FROM OIDD WHERE DocEntry = ? AND CorpGUID = ?"_s,
+    QSqlQuery q = exec(c.db,
+                       u"SELECT Status, InqStats, SubEqSt FROM OIDD WHERE DocEntry = ? AND CorpGUID = ?"_s
+                           + (locked ? forUpdate(c.db) : QString()),
                        {bound(id), c.session.corpGuid});
     if (q.next())
         h = {true, q.value(0).toString(), q.value(1).toString(), q.value(2).toString()};
@@ -205,15 +212,23 @@ const QString kVehicleFixed = u"此单已提交，不能更换车辆。"_s;
 rpc::Record voidEnquiry(CallContext& c)
 {
     const QString id = c.params.value(u"DocEntry").trimmed();
-    const Head h = headOf(c, id);
+    WriteTransaction tx(c.db);
+    const Head h = headOf(c, id, true);
     if (!h.found)
         return failReply(badParam(u"DocEntry"_s));
     if (h.status == codes::recVoided)
         return failReply(u"此单已作废。"_s);
     if (!h.draft() && !h.solutionPending())
         return failReply(kNotVoidable);
-    exec(c.db, u"UPDATE OIDD SET Status = ?, BrkDate = ? WHERE DocEntry = ? AND CorpGUID = ?"_s,
-         {codes::recVoided, nowText(), id, c.session.corpGuid});
+    // Only the state that was read is voided.
+    QSqlQuery voided = exec(c.db,
+                            u"UPDATE OIDD SET Status = ?, BrkDate = ? WHERE DocEntry = ? AND CorpGUID = ? AND Status = ? "
+                            u"AND COALESCE(InqStats, '') = ?"_s,
+                            {codes::recVoided, nowText(), id, c.session.corpGuid, h.status, h.inqStats});
+    if (voided.numRowsAffected() != 1)
+        return failReply(kNotVoidable);
+    voided.finish();
+    tx.commit();
     return okReply();
 }
 
@@ -221,19 +236,31 @@ rpc::Record voidEnquiry(CallContext& c)
 rpc::Record removeLine(CallContext& c)
 {
     const QString id = c.params.value(u"DocEntry").trimmed();
-    QSqlQuery q = exec(c.db, u"SELECT InquiryID, Status, InqStats FROM OIPD WHERE DocEntry = ? AND CorpGUID = ?"_s,
+    // The line, then its enquiry, locked in the order the generic save of a line takes them.
+    WriteTransaction tx(c.db);
+    QSqlQuery q = exec(c.db,
+                       u"SELECT InquiryID, Status, InqStats FROM OIPD WHERE DocEntry = ? AND CorpGUID = ?"_s
+                           + forUpdate(c.db),
                        {bound(id), c.session.corpGuid});
     if (!q.next() || q.value(1).toString() == codes::recDeleted)
         return failReply(badParam(u"DocEntry"_s));
     const QString lineStats = q.value(2).toString();
-    const Head h = headOf(c, q.value(0).toString());
+    const QString enquiryId = q.value(0).toString();
     q.finish();
+    const Head h = headOf(c, enquiryId, true);
     if (!h.found || h.status == codes::recVoided)
         return failReply(badParam(u"DocEntry"_s));
     if (!h.draft() || h.inqStats != codes::pstNotSubmitted || lineStats != codes::pstNotSubmitted)
         return failReply(kLocked);
-    exec(c.db, u"UPDATE OIPD SET Status = ?, InqStats = ? WHERE DocEntry = ? AND CorpGUID = ?"_s,
-         {codes::recDeleted, codes::pstNotSubmitted, id, c.session.corpGuid});
+    QSqlQuery removed = exec(c.db,
+                             u"UPDATE OIPD SET Status = ?, InqStats = ? WHERE DocEntry = ? AND CorpGUID = ? "
+                             u"AND Status <> ? AND InqStats = ?"_s,
+                             {codes::recDeleted, codes::pstNotSubmitted, id, c.session.corpGuid, codes::recDeleted,
+                              codes::pstNotSubmitted});
+    if (removed.numRowsAffected() != 1)
+        return failReply(kLocked);
+    removed.finish();
+    tx.commit();
     return okReply();
 }
 
@@ -246,7 +273,8 @@ rpc::Record changeVehicle(CallContext& c)
     const QString carId = p.value(u"CarID").trimmed();
     const QString vin = p.value(u"VIN").trimmed().toUpper();
     const std::optional<qint64> origin = p.integer(u"CarType");
-    const Head h = headOf(c, id);
+    WriteTransaction tx(c.db);
+    const Head h = headOf(c, id, true);
     if (!h.found || h.status == codes::recVoided)
         return failReply(badParam(u"DocEntry"_s));
     if (!h.draft())
@@ -257,18 +285,26 @@ rpc::Record changeVehicle(CallContext& c)
         return failReply(badParam(u"CarID"_s));
     if (vin.size() > 17)
         return failReply(badParam(u"VIN"_s));
-    QSqlQuery v = exec(c.db, u"SELECT Name, PlateNum FROM MCOI WHERE DocEntry = ? AND CorpID = ?"_s,
+    // The vehicle stays the company's until the enquiry names it (as the generic save's check holds it).
+    QSqlQuery v = exec(c.db, u"SELECT Name, PlateNum FROM MCOI WHERE DocEntry = ? AND CorpID = ?"_s + forUpdate(c.db),
                        {bound(owner), c.session.corpGuid});
     if (!v.next())
         return failReply(badParam(u"KQOwnID"_s));
+    const QString vehicleName = v.value(0).toString();
+    const QString plate = v.value(1).toString();
+    v.finish();
     const rpc::Table model = carModel(c, carId, *origin);
     if (model.rows.isEmpty())
         return failReply(badParam(u"CarID"_s));
-    exec(c.db,
-         u"UPDATE OIDD SET KQOwnID = ?, KQOwnName = ?, PlateNum = ?, CarID = ?, CarType = ?, CarTypeName = ?, VIN = ? "
-         u"WHERE DocEntry = ? AND CorpGUID = ?"_s,
-         {owner, v.value(0).toString(), v.value(1).toString(), carId, *origin, model.rows.first().first().toText(), vin,
-          id, c.session.corpGuid});
+    QSqlQuery changed = exec(c.db,
+                             u"UPDATE OIDD SET KQOwnID = ?, KQOwnName = ?, PlateNum = ?, CarID = ?, CarType = ?, "
+                             u"CarTypeName = ?, VIN = ? WHERE DocEntry = ? AND CorpGUID = ? AND Status = ?"_s,
+                             {owner, vehicleName, plate, carId, *origin, model.rows.first().first().toText(), vin, id,
+                              c.session.corpGuid, codes::recDraft});
+    if (changed.numRowsAffected() != 1)
+        return failReply(kVehicleFixed);
+    changed.finish();
+    tx.commit();
     return okReply();
 }
 

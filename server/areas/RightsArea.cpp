@@ -2,9 +2,15 @@
 // what one user holds, and the save of a user's rights. Behind the same right as the client's entry (return
 // management, which also guards the rights administration), checked at every call; users and their rights are
 // always the caller's company's. Only rights of the client's rights root are stored; other ids are ignored.
+//
+// A save gives another user only rights the saving user holds (the administrator account holds them all): the
+// form sends every right the user is to hold, so a right the user holds already is kept whoever saves, and one
+// more is refused unless the saver holds it. Nobody saves their own rights, so a holder of the right to manage
+// rights cannot raise them.
 
 #include "server/ReplyTables.h"
 #include "server/Registry.h"
+#include "server/RightCheck.h"
 #include "platform/core/RightIds.h"
 #include "server/Store.h"
 #include "server/areas/Areas.h"
@@ -14,6 +20,8 @@
 
 #include <QSet>
 #include <QSqlQuery>
+
+#include <optional>
 
 namespace server {
 
@@ -25,6 +33,8 @@ using namespace server::users;
 using namespace server::fields;
 
 const QString kBadInput = u"传入参数不正确。"_s;
+const QString kOwnRights = u"不能修改自己的权限！"_s;
+const QString kRightNotHeld = u"不能授予自己没有的权限："_s;
 const QString kRootGroup = u"61786C95-6AEC-4286-A9FB-75D2B12F9EBA"_s;
 const QString kTopParent = u"103B6F2D-BC60-4CDD-93C5-01A73340CBC1"_s;
 
@@ -129,6 +139,32 @@ rpc::Record userRights(CallContext& c)
                                     {u"sele"_s, I, 0}})});
 }
 
+// The name of the first right of `granted` that `user` does not hold yet and the caller does not hold either; a
+// nullopt when there is none.
+std::optional<QString> grantNotHeld(CallContext& c, const QString& user, const QStringList& granted)
+{
+    if (c.session.isAdmin || granted.isEmpty())
+        return std::nullopt;
+    QSet<QString> had;
+    QSqlQuery q = exec(c.db, u"SELECT RightID FROM UserRights WHERE UserGUID = ? AND CorpGUID = ? AND Enabled = 1"_s,
+                       {user, c.session.corpGuid});
+    while (q.next())
+        had.insert(q.value(0).toString());
+    q.finish();
+    QStringList added;
+    for (const QString& id : granted)
+        if (!had.contains(id))
+            added << id;
+    const QSet<QString> held = heldRightsNow(c.db, c.session, added);
+    for (const QString& id : std::as_const(added)) {
+        if (held.contains(id))
+            continue;
+        QSqlQuery name = exec(c.db, u"SELECT Name FROM RightDefs WHERE DocEntry = ?"_s, {id});
+        return name.next() ? name.value(0).toString() : id;
+    }
+    return std::nullopt;
+}
+
 rpc::Record saveRights(CallContext& c)
 {
     const QString user = c.params.value(u"LinkerID").trimmed();
@@ -138,6 +174,8 @@ rpc::Record saveRights(CallContext& c)
     WriteTransaction t(c.db);
     if (!isCompanyUser(c, user, true) || !count || *count < 0 || *count > 1000)
         return failReply(kBadInput);
+    if (user == c.session.userGuid)
+        return failReply(kOwnRights);
     const QSet<QString> known = rootRights(c.db);
     QStringList granted;
     for (qint64 i = 1; i <= *count; ++i) {
@@ -148,6 +186,8 @@ rpc::Record saveRights(CallContext& c)
         if (known.contains(id) && !granted.contains(id))
             granted << id;
     }
+    if (const std::optional<QString> name = grantNotHeld(c, user, granted))
+        return failReply(kRightNotHeld + *name);
     exec(c.db, u"DELETE FROM UserRights WHERE UserGUID = ? AND CorpGUID = ?"_s, {user, c.session.corpGuid});
     for (const QString& id : std::as_const(granted))
         exec(c.db, u"INSERT INTO UserRights (RowID, CorpGUID, UserGUID, RightID, Enabled) VALUES (?, ?, ?, ?, 1)"_s,

@@ -186,12 +186,14 @@ rpc::Record listCompanyUsers(CallContext& c)
 rpc::Record deleteUser(CallContext& c)
 {
     const QString id = c.params.value(u"DocEntry").trimmed();
-    const QString stored = accountOf(c, id);
+    // The user's row is locked before the rows that hang on it, in the order a save of the user's rights takes
+    // them: a save of its rights waits and finds no user, or was first and its rights go with the user.
+    WriteTransaction t(c.db);
+    const QString stored = accountOf(c, id, true);
     if (stored.isEmpty())
         return failReply(kUsersBadInput);
     if (rights::isAdministratorAccount(stored))
         return failReply(u"不能删除管理员帐号！"_s);
-    Transaction t(c.db);
     exec(c.db, u"DELETE FROM UserRights WHERE UserGUID = ? AND CorpGUID = ?"_s, {id, c.session.corpGuid});
     exec(c.db, u"DELETE FROM UserDetails WHERE UserGUID = ? AND CorpGUID = ?"_s, {id, c.session.corpGuid});
     exec(c.db, u"DELETE FROM Users WHERE UserGUID = ? AND CorpGUID = ?"_s, {id, c.session.corpGuid});

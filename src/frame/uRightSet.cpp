@@ -336,6 +336,17 @@ bool TFrmRightSet::SaveRights()
 {
     if (m_treeUser.isEmpty())
         return false;
-    return remote::callForForm(this, context(), kRightsBusiness, saveParams(m_treeUser, grantedRights(m_tree)))
-        .has_value();
+    remote::BusinessReply reply;
+    if (!forms::survives(this, [&] {
+            reply = remote::callBusiness(context().remote(), kRightsBusiness, saveParams(m_treeUser, grantedRights(m_tree)));
+        }))
+        return false;
+    if (reply.ok())
+        return true;
+    // The server's refusal (a right the saving user does not hold, the user's own rights) is told as it came, since
+    // saving again cannot help; other failures as a failed query.
+    const QString reason = reply.status == remote::BusinessReply::Status::Refused ? reply.detail : QString();
+    remote::reportFailure(kRightsBusiness, reply, services(), this,
+                          reason.isEmpty() ? remote::FailureNotice::queryError() : remote::FailureNotice::message(reason));
+    return false;
 }

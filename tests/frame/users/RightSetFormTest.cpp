@@ -182,12 +182,21 @@ TEST_F(RightSetTest, AnAnswerForAUserLeftBehindIsDropped)
                           u"Count=2\r\n"_s});
 }
 
+// A save the server refuses tells the server's reason; one that got no answer tells of a failed query. Either way
+// the edited tree stays.
 TEST_F(RightSetTest, AFailedSaveKeepsTheEditedTree)
 {
     TFrmRightSet f(context);
     net->on(kRightsBusiness, 2, failAnswer());
     f.btnEdit->trigger();
     f.lstCurItemClicked(f.itemOf(u"R-DLV"_s, 1), TFrmRightSet::colSelect);
+    f.btnSave->trigger();
+    EXPECT_EQ(infoBoxes(), QStringList{standard(u"refused"_s)});
+    EXPECT_EQ(valueOf(f, u"R-DLV"_s, 1), kChecked);
+
+    ui.clear();
+    net->answers[{kRightsBusiness, 2}] = [](const QString&) { return rpc::Value(); };
+    f.btnEdit->trigger();
     f.btnSave->trigger();
     EXPECT_EQ(infoBoxes(), QStringList{standard(u"查询错误，请再次尝试操作或联系青枫鹿客服(400-613-2870)。"_s)});
     EXPECT_EQ(valueOf(f, u"R-DLV"_s, 1), kChecked);

@@ -258,6 +258,61 @@ TEST_F(UsersEndToEnd, AWithdrawnRightIsRefusedByTheServer)
     EXPECT_EQ(srv.count(u"UserRights"_s, u"UserGUID = ?"_s, {kLihuaGuid}), 1);
 }
 
+// A clerk who may manage rights gives others only the rights she holds herself, and never changes her own: what
+// she ticks beyond that is refused with the right's name and nothing of the save is stored. The rights the other
+// user holds already stay whoever saves them.
+TEST_F(UsersEndToEnd, AClerkGrantsOnlyRightsSheHoldsAndNeverHerOwn)
+{
+    const testsupport::ServerFixture::Account clerk =
+        srv.addAccount(kCorp1, u"zhangsan"_s, u"Zhangsan2026"_s, {rights::returnManage, rights::payment});
+    clientLogin(kCorp1, u"zhangsan"_s, u"Zhangsan2026"_s);
+    const auto rightsOf = [&](const QString& user) {
+        QStringList held;
+        for (const QString& id : rights::all())
+            if (srv.count(u"UserRights"_s, u"UserGUID = ? AND RightID = ? AND Enabled = 1"_s, {user, id}) == 1)
+                held << id;
+        return held;
+    };
+    const QStringList lihuaBefore = rightsOf(kLihuaGuid);
+    const QStringList clerkBefore = rightsOf(clerk.userGuid);
+    ASSERT_FALSE(lihuaBefore.contains(rights::payment));
+    ASSERT_FALSE(lihuaBefore.contains(rights::accountBook));
+
+    TFrmRightSet rightsForm(context);
+    ASSERT_EQ(rightsForm.kUserList->recordCount(), 2);  // lihua, then the clerk herself
+    ASSERT_EQ(rightsForm.treeUser(), kLihuaGuid);
+    const auto tickAndSave = [&](const QString& right) {
+        ui.clear();
+        rightsForm.btnEdit->trigger();
+        rightsForm.lstCurItemClicked(rightsForm.itemOf(right, 1), TFrmRightSet::colSelect);
+        rightsForm.btnSave->trigger();
+        const QStringList shown = ui.texts();
+        // The tree as stored now.
+        rightsForm.btnCancelClick();
+        return shown;
+    };
+
+    // A right she does not hold, for lihua: refused, lihua's rights as they were.
+    EXPECT_EQ(tickAndSave(rights::accountBook), QStringList{u"不能授予自己没有的权限：企业账目"_s});
+    EXPECT_EQ(rightsOf(kLihuaGuid), lihuaBefore);
+
+    // One she holds: granted, and lihua keeps the rights the clerk does not hold.
+    EXPECT_EQ(tickAndSave(rights::payment), QStringList{u"权限保存成功！"_s});
+    QStringList expected = lihuaBefore;
+    expected << rights::payment;
+    std::sort(expected.begin(), expected.end(), [](const QString& a, const QString& b) {
+        return rights::all().indexOf(a) < rights::all().indexOf(b);
+    });
+    EXPECT_EQ(rightsOf(kLihuaGuid), expected);
+
+    // Her own rights, whatever she ticks: refused, not even a right she holds is withdrawn.
+    rightsForm.grdUser->selectRow(1);
+    ASSERT_EQ(rightsForm.treeUser(), clerk.userGuid);
+    EXPECT_EQ(tickAndSave(rights::accountBook), QStringList{u"不能修改自己的权限！"_s});
+    EXPECT_EQ(tickAndSave(rights::payment), QStringList{u"不能修改自己的权限！"_s});
+    EXPECT_EQ(rightsOf(clerk.userGuid), clerkBefore);
+}
+
 TEST_F(UsersEndToEnd, ARemarkOfFullLengthWithALineBreakIsStored)
 {
     clientLogin(kCorp1, u"keepr"_s, u"Keepr2026"_s);

@@ -1,0 +1,158 @@
+// Writes that lock the same rows in another order, sent at once to two server processes on one database, on SQLite
+// and on PostgreSQL, round after round with the processes swapped: PostgreSQL breaks such a deadlock by rolling one
+// of them back, and that one runs again inside the server, so every call is answered as if it had run alone. A
+// login user deleted while its rights are saved leaves no right behind.
+
+#include "platform/core/RightIds.h"
+#include "platform/core/Vocabulary.h"
+#include "server/Store.h"
+#include "tests/server/enquirylookups/EnquiryLookupsSupport.h"
+#include "tests/support/DemoAccounts.h"
+#include "tests/support/RaceClients.h"
+#include "tests/support/ServerFixture.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using testsupport::RaceCall;
+using testsupport::RaceChangeLog;
+
+namespace {
+
+namespace dlcodes = server::enquiry::codes;
+
+const QString dlWorkshop = testsupport::demo::kCorpGuid;
+constexpr int dlRounds = 30;
+
+rpc::Table dlImages(const QStringList& columns, const QList<QList<rpc::Value>>& rows)
+{
+    rpc::Table t;
+    for (const QString& c : columns)
+        t.fields.append({c, FieldType::String, 50});
+    t.rows = rows;
+    return t;
+}
+
+// One row's column changed to `to`, as a change log carries it (the edit wrote only what it changed).
+RaceChangeLog dlChange(const QString& table, const QString& id, const QString& column, const QString& to)
+{
+    return {table, u"DocEntry"_s,
+            rpc::Delta{{rpc::Delta::Update},
+                       dlImages({u"DocEntry"_s, column},
+                                {{rpc::Value(id), rpc::Value(u""_s)}, {rpc::Value(id), rpc::Value(to)}})}};
+}
+
+class DeadlockRaces : public ::testing::TestWithParam<testsupport::Database> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(srv.startDemo(GetParam()));
+        key = srv.login({dlWorkshop, testsupport::demo::kCorp, {}, testsupport::demo::kAdmin,
+                         testsupport::demo::kAdminPassword});
+        ASSERT_FALSE(key.isEmpty());
+        ASSERT_TRUE(second.start(QStringLiteral(ORVANE_BINARY_DIR "/qfl-server"), srv.dbLocation(), files.path()));
+    }
+
+    // The server process of the n-th call of a race: the two take turns.
+    QString base(int n) const { return n % 2 ? second.baseUrl() : srv.baseUrl(); }
+
+    RaceCall save(int n, const QList<RaceChangeLog>& logs) const
+    {
+        return {base(n), testsupport::updateDataRequest(logs, key), u"/$Business"_s, {}};
+    }
+    RaceCall business(int n, const QString& name, const QStringList& lines) const
+    {
+        return {base(n), testsupport::getDataRequest(name, lines, key), u"/$Business"_s, {}};
+    }
+
+    static QStringList texts(const std::vector<testsupport::RawResult>& answers)
+    {
+        QStringList out;
+        for (const testsupport::RawResult& r : answers)
+            out << testsupport::answerText(r);
+        return out;
+    }
+    static std::string seen(int round, const QStringList& answers)
+    {
+        return "round " + std::to_string(round) + ": " + answers.join(u" / "_s).toStdString();
+    }
+
+    QString text(const QString& sql, const QVariantList& values) { return srv.scalar(sql, values).toString(); }
+
+    testsupport::ServerFixture srv;
+    QTemporaryDir files;
+    testsupport::ServerProcess second;
+    QString key;
+};
+
+ORVANE_ON_BOTH_DATABASES(DeadlockRaces);
+
+// Saves of two vehicles against saves of the second alone (each save locks its rows and then the company's vehicle
+// names), and saves of an enquiry's header and line against saves of the line alone (the line's save locks the
+// line, then its header): every save is stored and answered as done.
+TEST_P(DeadlockRaces, GenericSavesThatMeetInAnotherOrderAllGoThrough)
+{
+    const QString v1 = lookupstest::kVehicle1;
+    const QString v2 = lookupstest::kVehicle2;
+    for (int round = 0; round < dlRounds; ++round) {
+        const QString both = u"两辆-%1"_s.arg(round);
+        const QString alone = u"一辆-%1"_s.arg(round);
+        std::vector<RaceCall> calls;
+        for (int i = 0; i < 4; ++i)
+            calls.push_back(i % 2 ? save(i + round, {dlChange(u"MCOI"_s, v2, u"Address"_s, alone)})
+                                  : save(i + round, {dlChange(u"MCOI"_s, v1, u"Address"_s, both),
+                                                     dlChange(u"MCOI"_s, v2, u"Address"_s, both)}));
+        const QStringList answers = texts(testsupport::raceCalls(calls));
+        EXPECT_EQ(answers, QStringList(4, QString())) << seen(round, answers);
+        EXPECT_EQ(text(u"SELECT Address FROM MCOI WHERE DocEntry = ?"_s, {v1}), both) << seen(round, answers);
+        const QString last = text(u"SELECT Address FROM MCOI WHERE DocEntry = ?"_s, {v2});
+        EXPECT_TRUE(last == both || last == alone) << seen(round, answers) << ": " << last.toStdString();
+    }
+
+    for (int round = 0; round < dlRounds; ++round) {
+        const QString enquiry = server::newGuid();
+        const QString line = server::newGuid();
+        srv.exec(u"INSERT INTO OIDD (DocEntry, CorpGUID, DocNum, Status, InqStats, Lever, MaxSrlNo, CarType, Remark) "
+                 u"VALUES (?, ?, ?, ?, ?, 2, 1, 0, '')"_s,
+                 {enquiry, dlWorkshop, QString(u"XJ-"_s + enquiry.left(8)), dlcodes::recDraft, dlcodes::pstNotSubmitted});
+        srv.exec(u"INSERT INTO OIPD (DocEntry, CorpGUID, InquiryID, Lever, SerialNo, Num, Status, InqStats, Remark) "
+                 u"VALUES (?, ?, ?, 2, 1, 1, ?, ?, '')"_s,
+                 {line, dlWorkshop, enquiry, dlcodes::recLive, dlcodes::pstNotSubmitted});
+        std::vector<RaceCall> calls;
+        for (int i = 0; i < 4; ++i)
+            calls.push_back(i % 2 ? save(i + round, {dlChange(u"OIPD"_s, line, u"Remark"_s, u"一行"_s)})
+                                  : save(i + round, {dlChange(u"OIDD"_s, enquiry, u"Remark"_s, u"整单"_s),
+                                                     dlChange(u"OIPD"_s, line, u"Remark"_s, u"整单"_s)}));
+        const QStringList answers = texts(testsupport::raceCalls(calls));
+        EXPECT_EQ(answers, QStringList(4, QString())) << seen(round, answers);
+        EXPECT_EQ(text(u"SELECT Remark FROM OIDD WHERE DocEntry = ?"_s, {enquiry}), u"整单"_s) << seen(round, answers);
+        const QString last = text(u"SELECT Remark FROM OIPD WHERE DocEntry = ?"_s, {line});
+        EXPECT_TRUE(last == u"整单"_s || last == u"一行"_s) << seen(round, answers) << ": " << last.toStdString();
+    }
+}
+
+// A login user deleted while the administrator saves all of its rights: the deletion goes through, and the save
+// either came first (its rights went with the user) or finds no user. No right of a user that is gone stays, for a
+// new user given the same id to inherit.
+TEST_P(DeadlockRaces, ADeletedUserKeepsNoRights)
+{
+    QStringList saveLines{u"DataAction=2"_s, u"ResultDataset=0"_s};
+    const QStringList all = rights::all();
+    for (qsizetype i = 0; i < all.size(); ++i)
+        saveLines << u"RightID%1="_s.arg(i + 1) + all[i];
+    saveLines << u"Count=%1"_s.arg(all.size());
+    for (int round = 0; round < dlRounds; ++round) {
+        const testsupport::ServerFixture::Account user = srv.addAccount(
+            testsupport::demo::kCorp, u"leaver%1"_s.arg(round), u"Leaver-2026"_s, {rights::purchase, rights::delivery});
+        const QStringList answers = texts(testsupport::raceCalls(
+            {business(round, u"GetUserInfoKH"_s, {u"DataAction=5"_s, u"DocEntry="_s + user.userGuid}),
+             business(round + 1, u"GetRightKH"_s, QStringList{u"LinkerID="_s + user.userGuid} + saveLines)}));
+        EXPECT_EQ(answers[0], QString()) << seen(round, answers);
+        EXPECT_TRUE(answers[1].isEmpty() || answers[1] == u"Result false: 传入参数不正确。"_s) << seen(round, answers);
+        EXPECT_EQ(srv.count(u"Users"_s, u"UserGUID = ?"_s, {user.userGuid}), 0) << seen(round, answers);
+        EXPECT_EQ(srv.count(u"UserRights"_s, u"UserGUID = ?"_s, {user.userGuid}), 0) << seen(round, answers);
+    }
+}
+
+} // namespace
