@@ -7,11 +7,8 @@
 #include "platform/core/Vocabulary.h"
 #include "server/Store.h"
 #include "tests/server/enquirylookups/EnquiryLookupsSupport.h"
-#include "tests/support/DemoAccounts.h"
-#include "tests/support/RaceClients.h"
-#include "tests/support/ServerFixture.h"
+#include "tests/server/races/DemoAdministratorRaces.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -43,47 +40,14 @@ RaceChangeLog dlChange(const QString& table, const QString& id, const QString& c
                                 {{rpc::Value(id), rpc::Value(u""_s)}, {rpc::Value(id), rpc::Value(to)}})}};
 }
 
-class DeadlockRaces : public ::testing::TestWithParam<testsupport::Database> {
+class DeadlockRaces : public racestest::DemoAdministratorRaces {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(srv.startDemo(GetParam()));
-        key = srv.login({dlWorkshop, testsupport::demo::kCorp, {}, testsupport::demo::kAdmin,
-                         testsupport::demo::kAdminPassword});
-        ASSERT_FALSE(key.isEmpty());
-        ASSERT_TRUE(second.start(QStringLiteral(ORVANE_BINARY_DIR "/qfl-server"), srv.dbLocation(), files.path()));
-    }
-
-    // The server process of the n-th call of a race: the two take turns.
-    QString base(int n) const { return n % 2 ? second.baseUrl() : srv.baseUrl(); }
-
-    RaceCall save(int n, const QList<RaceChangeLog>& logs) const
-    {
-        return {base(n), testsupport::updateDataRequest(logs, key), u"/$Business"_s, {}};
-    }
-    RaceCall business(int n, const QString& name, const QStringList& lines) const
-    {
-        return {base(n), testsupport::getDataRequest(name, lines, key), u"/$Business"_s, {}};
-    }
-
-    static QStringList texts(const std::vector<testsupport::RawResult>& answers)
-    {
-        QStringList out;
-        for (const testsupport::RawResult& r : answers)
-            out << testsupport::answerText(r);
-        return out;
-    }
     static std::string seen(int round, const QStringList& answers)
     {
         return "round " + std::to_string(round) + ": " + answers.join(u" / "_s).toStdString();
     }
 
     QString text(const QString& sql, const QVariantList& values) { return srv.scalar(sql, values).toString(); }
-
-    testsupport::ServerFixture srv;
-    QTemporaryDir files;
-    testsupport::ServerProcess second;
-    QString key;
 };
 
 ORVANE_ON_BOTH_DATABASES(DeadlockRaces);

@@ -7,6 +7,7 @@
 #include "platform/core/Vocabulary.h"
 #include "server/Store.h"
 #include "tests/server/enquirylookups/EnquiryLookupsSupport.h"
+#include "tests/server/races/DemoAdministratorRaces.h"
 #include "tests/support/CompanyBooks.h"
 #include "tests/support/DemoAccounts.h"
 #include "tests/support/RaceClients.h"
@@ -35,42 +36,9 @@ rpc::Table gsTable(const QList<rpc::Field>& fields, const QList<QList<rpc::Value
     return t;
 }
 
-class GenericSaveRaces : public ::testing::TestWithParam<testsupport::Database> {
+class GenericSaveRaces : public racestest::DemoAdministratorRaces {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(srv.startDemo(GetParam()));
-        key = srv.login({gsWorkshop, testsupport::demo::kCorp, {}, testsupport::demo::kAdmin,
-                         testsupport::demo::kAdminPassword});
-        ASSERT_FALSE(key.isEmpty());
-        ASSERT_TRUE(second.start(QStringLiteral(ORVANE_BINARY_DIR "/qfl-server"), srv.dbLocation(), files.path()));
-    }
-
-    // The server process of the n-th call of a race: the two take turns.
-    QString base(int n) const { return n % 2 ? second.baseUrl() : srv.baseUrl(); }
-
-    RaceCall save(int n, const QList<RaceChangeLog>& logs)
-    {
-        return {base(n), testsupport::updateDataRequest(logs, key), u"/$Business"_s, {}};
-    }
-    RaceCall business(int n, const QString& name, const QStringList& lines)
-    {
-        return {base(n), testsupport::getDataRequest(name, lines, key), u"/$Business"_s, {}};
-    }
-
-    static QStringList texts(const std::vector<testsupport::RawResult>& answers)
-    {
-        QStringList out;
-        for (const testsupport::RawResult& r : answers)
-            out << testsupport::answerText(r);
-        return out;
-    }
-
-    testsupport::ServerFixture srv;
     testsupport::CompanyBooks books{srv, gsWorkshop};
-    QTemporaryDir files;
-    testsupport::ServerProcess second;
-    QString key;
 };
 
 ORVANE_ON_BOTH_DATABASES(GenericSaveRaces);

@@ -7,11 +7,8 @@
 #include "platform/core/Vocabulary.h"
 #include "server/Store.h"
 #include "tests/server/enquirylookups/EnquiryLookupsSupport.h"
-#include "tests/support/DemoAccounts.h"
-#include "tests/support/RaceClients.h"
-#include "tests/support/ServerFixture.h"
+#include "tests/server/races/DemoAdministratorRaces.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -39,20 +36,8 @@ rpc::Table laImages(const QStringList& columns, const QList<QList<rpc::Value>>& 
     return t;
 }
 
-class ListActionRaces : public ::testing::TestWithParam<testsupport::Database> {
+class ListActionRaces : public racestest::DemoAdministratorRaces {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(srv.startDemo(GetParam()));
-        key = srv.login({laWorkshop, testsupport::demo::kCorp, {}, testsupport::demo::kAdmin,
-                         testsupport::demo::kAdminPassword});
-        ASSERT_FALSE(key.isEmpty());
-        ASSERT_TRUE(second.start(QStringLiteral(ORVANE_BINARY_DIR "/qfl-server"), srv.dbLocation(), files.path()));
-    }
-
-    // The server process of the n-th call of a race: the two take turns.
-    QString base(int n) const { return n % 2 ? second.baseUrl() : srv.baseUrl(); }
-
     // A draft of the workshop for the demo's first vehicle, with one line not submitted yet.
     void newDraft()
     {
@@ -80,15 +65,9 @@ protected:
                                laImages({u"InquiryID"_s, u"DocEntry"_s, u"InqStats"_s},
                                         {{rpc::Value(enquiry), rpc::Value(line), rpc::Value(lacodes::pstNotSubmitted)},
                                          {rpc::Value(enquiry), rpc::Value(line), rpc::Value(lacodes::pstPending)}})};
-        return {base(n),
-                testsupport::updateDataRequest({{u"OIDD"_s, u"DocEntry"_s, header}, {u"OIPD"_s, u"DocEntry"_s, lines}},
-                                               key),
-                u"/$Business"_s, {}};
+        return save(n, {{u"OIDD"_s, u"DocEntry"_s, header}, {u"OIPD"_s, u"DocEntry"_s, lines}});
     }
-    RaceCall action(int n, const QStringList& lines) const
-    {
-        return {base(n), testsupport::getDataRequest(lookupstest::kEnquiryBusiness, lines, key), u"/$Business"_s, {}};
-    }
+    RaceCall action(int n, const QStringList& lines) const { return business(n, lookupstest::kEnquiryBusiness, lines); }
 
     QString headerText(const QString& column)
     {
@@ -115,10 +94,6 @@ protected:
         }
     }
 
-    testsupport::ServerFixture srv;
-    QTemporaryDir files;
-    testsupport::ServerProcess second;
-    QString key;
     QString enquiry;
     QString line;
 };
