@@ -13,8 +13,9 @@
 //
 // guarded(object, fn) is fn, run only while the object is still there: for a reply, a timer or a dialog's signal
 // that may come after the form was closed. DisabledWhile disables a button or an action while a call waits and
-// enables it again afterwards, unless it went away meanwhile.
+// enables it again afterwards, unless it went away meanwhile; a button that had the focus takes it back.
 
+#include "platform/widgets/DisabledWhile.h"
 #include "platform/widgets/UiServices.h"
 
 #include <QDialog>
@@ -98,34 +99,9 @@ bool survives(Object* object, Fn&& wait)
     return !guard.isNull();
 }
 
-template <class Control>
-class DisabledWhile {
-public:
-    explicit DisabledWhile(Control* control) : m_control(control)
-    {
-        if (m_control)
-            m_control->setEnabled(false);
-    }
-    ~DisabledWhile()
-    {
-        if (m_control && !m_kept)
-            m_control->setEnabled(true);
-    }
-    // Leaves the control disabled (the form closes on success).
-    void keep() { m_kept = true; }
-    DisabledWhile(const DisabledWhile&) = delete;
-    DisabledWhile& operator=(const DisabledWhile&) = delete;
-
-private:
-    QPointer<Control> m_control;
-    bool m_kept = false;
-};
-
-// Disables `control` until the answer goes out of scope: `const auto busy = forms::disabledWhile(btnSave);`.
-template <class Control>
-DisabledWhile<Control> disabledWhile(Control* control)
-{
-    return DisabledWhile<Control>(control);
-}
+// Disables `control` until the answer goes out of scope: `const auto busy = forms::disabledWhile(btnSave);`. A
+// control that had the focus has it again afterwards (platform/widgets/DisabledWhile.h).
+using ui::DisabledWhile;
+using ui::disabledWhile;
 
 }  // namespace forms

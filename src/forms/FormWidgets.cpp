@@ -2,6 +2,7 @@
 
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
@@ -37,6 +38,19 @@ QPushButton* button(QWidget* parent, const QString& text, const char* name, int 
     if (width > 0)
         b->setFixedWidth(width);
     return b;
+}
+
+void fillButton(QPushButton* button, const QColor& fill, bool bold)
+{
+    // The border is there in every state, in the fill's own colour, so that the ring of the focus moves nothing.
+    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: 2px solid %1;"
+                                         " border-radius: 3px; padding: 4px 14px;%2 }"
+                                         "QPushButton:hover { background: %3; border-color: %3; }"
+                                         "QPushButton:pressed { background: %4; border-color: %4; }"
+                                         "QPushButton:focus { border-color: %5; }"
+                                         "QPushButton:disabled { background: #c8c8c8; border-color: #c8c8c8; }")
+                              .arg(fill.name(), bold ? QStringLiteral(" font-weight: bold;") : QString(),
+                                   fill.lighter(110).name(), fill.darker(115).name(), fill.darker(220).name()));
 }
 
 DialogButtons okCancelRow(QWidget* parent)

@@ -11,6 +11,7 @@
 class QAbstractItemModel;
 class QBoxLayout;
 class QCheckBox;
+class QColor;
 class QHBoxLayout;
 class QComboBox;
 class QDateEdit;
@@ -31,6 +32,9 @@ QLabel* caption(QWidget* parent, const QString& text, const QFont& font);
 QLabel* fieldCaption(QWidget* parent, const QString& text, Qt::Alignment vertical = Qt::AlignVCenter);
 // A push button; `width` fixes its width (0 leaves it to the text).
 QPushButton* button(QWidget* parent, const QString& text, const char* name, int width = 0);
+// Paints a push button in a colour of its own with white text (the orange "立即下单 >>"), bold unless `bold` is
+// false. Its focus shows as a dark ring: a style sheet's fill hides the style's own focus frame.
+void fillButton(QPushButton* button, const QColor& fill, bool bold = true);
 // A dialog's "确定" ("btnOK", the default button) and "取消" ("btnCancel") at the right end of a row of their own.
 struct DialogButtons {
     QHBoxLayout* row = nullptr;

@@ -186,6 +186,9 @@ void TFrmLogin::ShowLoginPage()
     chkSavePw->setEnabled(canKeep);
     if (!canKeep)
         chkSavePw->setChecked(false);
+    // Enter after the password goes on to the box, or straight to "登录系统" when the box cannot be ticked: the
+    // link between them in the Tab order is no stop of the typing.
+    m_enterAsTab->bindTo(edtPassword, canKeep ? static_cast<QWidget*>(chkSavePw) : btnLogin);
     chkSavePw->setToolTip(why);
     lblSavePwUnavailable->setToolTip(why);
     lblSavePwUnavailable->setVisible(!canKeep);

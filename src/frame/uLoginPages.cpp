@@ -52,7 +52,8 @@ QLineEdit:focus { border: 1px solid #2e7d5b; }
 QLineEdit:disabled { background: #f3f5f4; color: #9aa39f; border-color: #dde3e0; }
 QToolButton#btnUserList { border: none; background: transparent; }
 QToolButton#btnUserList:hover { background: #e8f3ee; border-radius: 3px; }
-QCheckBox { color: #46514c; spacing: 6px; }
+QCheckBox { color: #46514c; spacing: 6px; border: 1px solid transparent; border-radius: 3px; padding: 1px 4px 1px 2px; }
+QCheckBox:focus { border-color: #2e7d5b; background: #e8f3ee; }
 QPushButton#btnLogin {
   background: #2e7d5b; color: white; border: none; border-radius: 4px; font-size: 14px;
   letter-spacing: 2px;
@@ -61,8 +62,11 @@ QPushButton#btnLogin:hover { background: #35906a; }
 QPushButton#btnLogin:focus { border: 2px solid #184a34; }
 QPushButton#btnLogin:pressed { background: #256a4c; }
 QPushButton#btnLogin:disabled { background: #9fc4b3; }
-QPushButton[role="link"] { border: none; background: transparent; color: #2e7d5b; padding: 0 2px; }
+QPushButton[role="link"] {
+  border: 1px solid transparent; border-radius: 3px; background: transparent; color: #2e7d5b; padding: 1px 3px;
+}
 QPushButton[role="link"]:hover { color: #1f5e43; text-decoration: underline; }
+QPushButton[role="link"]:focus { border-color: #2e7d5b; background: #e8f3ee; color: #1f5e43; }
 #pnlFooter { background: white; border-top: 1px solid #e1e6e3; }
 #lblVersion { color: #8a948f; }
 #lblSavePwUnavailable { color: #b5651d; font-size: 11px; }
@@ -90,7 +94,9 @@ QPushButton* linkButton(const QString& objectName, const QString& text, QWidget*
     b->setObjectName(objectName);
     b->setProperty("role", QStringLiteral("link"));
     b->setCursor(Qt::PointingHandCursor);
-    b->setFocusPolicy(Qt::NoFocus);
+    // A Tab stop that Enter or Space presses; a click leaves the focus in the field the user was typing in.
+    b->setFocusPolicy(Qt::TabFocus);
+    b->setAutoDefault(false);
     b->setFlat(true);
     return b;
 }
@@ -259,11 +265,14 @@ QWidget* TFrmLogin::buildLoginPage()
     grid->addLayout(links, 5, 2);
     grid->setRowStretch(6, 1);
 
-    // Tab order of the fields and the login button; the drop-down button and the links are not Tab stops.
+    // Tab goes down the form, and left to right along a row; the drop-down button is not a Tab stop.
     setTabOrder(edtCorpAccount, edtUserAccount);
     setTabOrder(edtUserAccount, edtPassword);
     setTabOrder(edtPassword, chkSavePw);
-    setTabOrder(chkSavePw, btnLogin);
+    setTabOrder(chkSavePw, lblForgetPw);
+    setTabOrder(lblForgetPw, btnLogin);
+    setTabOrder(btnLogin, lblRegister);
+    setTabOrder(lblRegister, lblExit);
     return page;
 }
 

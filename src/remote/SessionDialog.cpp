@@ -45,7 +45,7 @@ QHBoxLayout* TSessionDialog::buttonRow(QPushButton*& action, const QString& acti
     action->setMinimumSize(96, 30);
     exit = new QPushButton(QStringLiteral("退出系统"), this);
     exit->setObjectName(QStringLiteral("btnExit"));
-    exit->setAutoDefault(false);
+    // Enter presses the button that has the focus: while "退出系统" has it, it is the one drawn as the default.
     exit->setMinimumSize(96, 30);
 
     auto* buttons = new QHBoxLayout;

@@ -1,5 +1,6 @@
 #include "remote/kqPublic.Remote.Reconnect.h"
 
+#include "platform/widgets/DisabledWhile.h"
 #include "platform/widgets/UiServices.h"
 
 #include <QHBoxLayout>
@@ -104,16 +105,15 @@ TFrmReconnect::TFrmReconnect(Relogin relogin, IChatFacade* chat, ui::UiServices&
 
 void TFrmReconnect::btnReloginClick()
 {
-    btnRelogin->setEnabled(false);
+    // Off until the answer has been read, and then the focus is on it again: the next Enter tries once more.
+    const auto busy = ui::disabledWhile(btnRelogin);
     const remote::ReloginResult result = m_relogin ? m_relogin() : remote::ReloginResult::Failed;
     if (result == remote::ReloginResult::Accepted) {
-        btnRelogin->setEnabled(true);
         resumeAndAccept();
         return;
     }
     const QString text = result == remote::ReloginResult::Refused ? kRefusedText : kFailedText;
     m_services.showMessage(this, ui::Message{text, QString(), ui::Icon::None, ui::Ok, ui::NoButton});
-    btnRelogin->setEnabled(true);
 }
 
 void TFrmReconnect::btnExitClick()

@@ -4,8 +4,11 @@
 #include "forms/Dialogs.h"
 #include "remote/AppContext.h"
 #include "tests/support/FakeUiServices.h"
+#include "tests/support/KeyboardWalk.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -166,6 +169,42 @@ TEST_F(LateCalls, AButtonIsDisabledWhileACallWaitsAndEnabledAfterUnlessItWent)
         form.reset();  // the form and its button closed while the call waited: the guard leaves it alone
     }
     EXPECT_TRUE(watched.isNull());
+}
+
+// Pressed by keyboard, a button that is off while it works has the focus again afterwards, where the next Enter
+// presses it again, unless the work put the focus somewhere itself.
+TEST(DisabledWhileFocus, AButtonThatIsOffWhileItWorksHasTheFocusAgainAfterwards)
+{
+    for (const bool workPlacesFocus : {false, true}) {
+        SCOPED_TRACE(workPlacesFocus ? "the work places the focus" : "the work leaves the focus alone");
+        QDialog window;
+        auto* edit = new QLineEdit(&window);
+        auto* save = new QPushButton(u"保存"_s, &window);
+        auto* quit = new QPushButton(u"退出"_s, &window);
+        auto* row = new QHBoxLayout(&window);
+        for (QWidget* w : {static_cast<QWidget*>(edit), static_cast<QWidget*>(save), static_cast<QWidget*>(quit)})
+            row->addWidget(w);
+        QStringList pressed;
+        QWidget* focusWhileOff = nullptr;
+        QObject::connect(save, &QPushButton::clicked, &window, [&] {
+            const auto busy = forms::disabledWhile(save);
+            focusWhileOff = QApplication::focusWidget();
+            pressed << u"保存"_s;
+            if (workPlacesFocus)
+                edit->setFocus();
+        });
+        QObject::connect(quit, &QPushButton::clicked, &window, [&] { pressed << u"退出"_s; });
+        ASSERT_TRUE(testsupport::showActive(&window));
+        save->setFocus();
+
+        testsupport::pressOnFocus(Qt::Key_Return);
+        EXPECT_EQ(focusWhileOff, quit) << "while the button is off, Qt has handed the focus on";
+        EXPECT_EQ(QApplication::focusWidget(), workPlacesFocus ? static_cast<QWidget*>(edit) : static_cast<QWidget*>(save));
+        if (!workPlacesFocus) {
+            testsupport::pressOnFocus(Qt::Key_Return);
+            EXPECT_EQ(pressed, (QStringList{u"保存"_s, u"保存"_s}));
+        }
+    }
 }
 
 }  // namespace

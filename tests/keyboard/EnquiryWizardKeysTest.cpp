@@ -77,10 +77,10 @@ TEST_F(WizardByKeys, ANewEnquiryIsSubmittedByKeysAlone)
     ASSERT_TRUE(testsupport::showActive(&w));
     ASSERT_TRUE(testsupport::waitFor([&] { return w.cxtbsht_1->grdCarOwner->cards()->rowCount() > 0; }));
 
-    // The vehicles: the first card has the focus, Enter takes it.
-    EXPECT_EQ(focusName(), u"grdCarOwner"_s);
+    // The vehicles: the search field has the focus; Tab reaches the cards and Enter takes the current one.
+    EXPECT_EQ(focusName(), u"edtCarSearch"_s);
     EXPECT_TRUE(testsupport::tabFollowsTheLayout(&w));
-    w.cxtbsht_1->grdCarOwner->setFocus();
+    ASSERT_TRUE(tabTo(w.cxtbsht_1->grdCarOwner));
     pressOnFocus(Qt::Key_Return);
     ASSERT_EQ(w.currentPage(), guide::Page::Parts);
     const QString vehicle = w.document().KQOwnID;
@@ -134,4 +134,54 @@ TEST_F(WizardByKeys, ANewEnquiryIsSubmittedByKeysAlone)
     for (int i = 0; i < 2; ++i)
         EXPECT_EQ(client.srv.count(u"OIPD"_s, u"InquiryID = ? AND KQPartID = ?"_s, {id, found[i]->catalogueId()}), 1)
             << found[i]->partName().toStdString();
+}
+
+TEST_F(WizardByKeys, TheFirstPageTypesIntoTheVehicleSearchAndEnterSearchesIt)
+{
+    TFrmEnquiryGuide w(client.context);
+    ASSERT_TRUE(w.GetInquiryDocuments());
+    w.resize(1000, 700);
+    ASSERT_TRUE(testsupport::showActive(&w));
+    GuideVehiclePage& page = *w.cxtbsht_1;
+    ASSERT_TRUE(testsupport::waitFor([&] { return page.grdCarOwner->cards()->rowCount() > 1; }));
+
+    // The vehicles are there and the focus is in the search field: what is typed lands in it.
+    EXPECT_EQ(focusName(), u"edtCarSearch"_s);
+    const QString vin = page.kbmtblCarOwner->value(1, u"VIN").toString();
+    const QString wanted = page.kbmtblCarOwner->value(1, u"DocEntry").toString();
+    ASSERT_FALSE(vin.isEmpty()) << "the second demo vehicle has a VIN to search by";
+    QTest::keyClicks(QApplication::focusWidget(), vin);
+    EXPECT_EQ(page.edtCarSearch->text(), vin);
+
+    // Enter searches what was typed; it takes no vehicle.
+    pressOnFocus(Qt::Key_Return);
+    EXPECT_EQ(w.currentPage(), guide::Page::Vehicle);
+    ASSERT_TRUE(testsupport::waitFor([&] { return page.grdCarOwner->cards()->rowCount() == 1; }))
+        << page.grdCarOwner->cards()->rowCount();
+    EXPECT_TRUE(testsupport::saveScreenshot(&w, u"keys-wizard-vehicle-searched"_s));
+
+    // The search leads to what it found, and Enter there takes that vehicle.
+    EXPECT_EQ(focusName(), u"grdCarOwner"_s);
+    pressOnFocus(Qt::Key_Return);
+    ASSERT_EQ(w.currentPage(), guide::Page::Parts);
+    EXPECT_EQ(w.document().KQOwnID, wanted);
+}
+
+TEST_F(WizardByKeys, TheSearchButtonKeepsTheFocusWhileItSearches)
+{
+    TFrmEnquiryGuide w(client.context);
+    ASSERT_TRUE(w.GetInquiryDocuments());
+    w.resize(1000, 700);
+    ASSERT_TRUE(testsupport::showActive(&w));
+    ASSERT_TRUE(testsupport::waitFor([&] { return w.cxtbsht_1->grdCarOwner->cards()->rowCount() > 0; }));
+    ASSERT_TRUE(tabTo(w.cxtbsht_1->grdCarOwner));
+    pressOnFocus(Qt::Key_Return);
+    ASSERT_EQ(w.currentPage(), guide::Page::Parts);
+
+    // "搜索" is off while it searches; the focus comes back to it, where the next Enter searches again.
+    typeText(u"刹车"_s);
+    ASSERT_TRUE(tabTo(w.cxtbsht_4->btnSearchPart));
+    pressOnFocus(Qt::Key_Return);
+    ASSERT_GE(w.cxtbsht_4->catalogueTiles().size(), 2) << client.ui.texts().join(u'/').toStdString();
+    EXPECT_EQ(focusName(), u"btnSearchPart"_s);
 }

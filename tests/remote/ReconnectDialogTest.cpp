@@ -3,7 +3,9 @@
 #include "FakeRemote.h"
 #include "remote/kqPublic.Remote.Reconnect.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/KeyboardWalk.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -145,6 +147,48 @@ TEST_F(ReconnectDialog, AfterExitNoFurtherDialogIsShown)
     rpc::Value reply;
     EXPECT_FALSE(remote->GetData(u"BusinessName"_s, {u"A"_s}, reply));
     EXPECT_TRUE(net->sent.isEmpty());
+}
+
+TEST_F(ReconnectDialog, AfterAFailedReloginTheNextEnterTriesAgain)
+{
+    TFrmReconnect dialog([&] { return remote->ReloginDialog(); }, &chat, ui);
+    ASSERT_TRUE(testsupport::showActive(&dialog));
+    ASSERT_EQ(QApplication::focusWidget(), dialog.btnRelogin);
+
+    // Still down: the message, and the focus stays on the button that was pressed, drawn as the default.
+    testsupport::pressOnFocus(Qt::Key_Return);
+    EXPECT_EQ(ui.texts(), QStringList{u"连接澄岚商联网平台服务失败，请检查网络并再次尝试。"_s});
+    EXPECT_EQ(testsupport::controlName(QApplication::focusWidget()), u"btnRelogin"_s);
+    EXPECT_TRUE(dialog.btnRelogin->isDefault());
+    EXPECT_FALSE(dialog.btnExit->isDefault());
+
+    // Back: the next Enter logs in again and the program goes on.
+    server = Server::Up;
+    ui.clear();
+    testsupport::pressOnFocus(Qt::Key_Return);
+    EXPECT_FALSE(ui.exitCode.has_value());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(remote->UserLogin());
+}
+
+TEST_F(ReconnectDialog, TheButtonDrawnAsTheDefaultIsTheOneEnterPresses)
+{
+    TFrmReconnect dialog([&] { return remote->ReloginDialog(); }, &chat, ui);
+    ASSERT_TRUE(testsupport::showActive(&dialog));
+    // Whichever button Tab reaches, it alone is drawn as the default.
+    for (QPushButton* expected : {dialog.btnExit, dialog.btnRelogin}) {
+        EXPECT_EQ(testsupport::pressOnFocus(Qt::Key_Tab), expected);
+        EXPECT_TRUE(expected->isDefault()) << expected->objectName().toStdString();
+        for (QPushButton* other : {dialog.btnRelogin, dialog.btnExit}) {
+            if (other != expected) {
+                EXPECT_FALSE(other->isDefault()) << other->objectName().toStdString();
+            }
+        }
+    }
+    dialog.btnExit->setFocus();
+    testsupport::saveScreenshot(&dialog, u"FrmReconnect_exit_focused"_s);
+    testsupport::pressOnFocus(Qt::Key_Return);
+    EXPECT_EQ(ui.exitCode, ui::exitcode::ReconnectExit);
 }
 
 }  // namespace

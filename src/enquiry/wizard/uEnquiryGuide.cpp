@@ -81,7 +81,7 @@ TFrmEnquiryGuide::TFrmEnquiryGuide(AppContext& context, QWidget* parent)
     tmr2 = new QTimer(this);
     tmr2->setSingleShot(true);
     tmr2->setInterval(100);
-    connect(tmr2, &QTimer::timeout, cxtbsht_1, &GuideVehiclePage::btnSearchClick);
+    connect(tmr2, &QTimer::timeout, cxtbsht_1, &GuideVehiclePage::searchOnOpening);
     connectPages();
     enter(guide::EntryMode::New);
     FormCreate();
@@ -239,8 +239,10 @@ void TFrmEnquiryGuide::showEvent(QShowEvent* event)
         return;
     // Not run when the guide went away first: the timer is bound to it.
     QTimer::singleShot(0, this, [this, a] {
-        if (a.searchVehicles)
+        if (a.searchVehicles) {
+            cxtbsht_1->edtCarSearch->setFocus();
             tmr2->start();
+        }
         if (a.startKeepAlive) {
             m_document->startKeepAlive();
             cxtbsht_4->edtSearchPart->setFocus();
@@ -424,7 +426,7 @@ void TFrmEnquiryGuide::btnContinueClick()
     bool loaded = false;
     if (!forms::survives(this, [&] { loaded = GetInquiryDocuments(); }) || !loaded)
         return;
-    cxtbsht_1->btnSearchClick();
+    cxtbsht_1->searchOnOpening();
 }
 
 void TFrmEnquiryGuide::lblCarTypeNameClick()

@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -183,6 +184,13 @@ void GuideVehiclePage::btnSearchClick()
     SearchVehicles();
 }
 
+void GuideVehiclePage::searchOnOpening()
+{
+    edtCarSearch->setFocus();
+    const QScopedValueRollback keep(m_focusStaysInSearch, true);
+    btnSearchClick();
+}
+
 // A search starts over: the header of the page as the wizard enters it.
 void GuideVehiclePage::showSearchHeader()
 {
@@ -239,7 +247,8 @@ bool GuideVehiclePage::LoadVehiclePage(paging::PageWindow window)
         kbmtblCarOwner->close();
         grdCarOwner->cards()->reset(0);
         showCards(false);
-        btnReSearch->setFocus();
+        if (!m_focusStaysInSearch)
+            btnReSearch->setFocus();
         return true;
     }
     rpc::tableToMemTable(vehicles, *kbmtblCarOwner);
@@ -248,7 +257,8 @@ bool GuideVehiclePage::LoadVehiclePage(paging::PageWindow window)
     grdCarOwner->cards()->reset(kbmtblCarOwner->recordCount());
     showCards(true);
     grdCarOwner->setCurrentCard(0);
-    grdCarOwner->setFocus();
+    if (!m_focusStaysInSearch)
+        grdCarOwner->setFocus();
     emit headerChanged(20, QStringLiteral("选择车辆"));
     btnCarOwnNext->setEnabled(kbmtblCarOwner->recordCount() > 0);
     return true;

@@ -53,8 +53,11 @@ public:
     // The vehicle the list is restricted to (a vehicle just added); empty: the search text decides.
     QString KQOwnID;
 
-    // "搜索": counts the vehicles and shows page 1, or the nothing-found handling.
+    // "搜索": counts the vehicles and shows page 1 with the focus on its first card, or the nothing-found handling.
     void btnSearchClick();
+    // The search the wizard runs as it opens on this page: the focus is in 车辆搜索 and stays there, so that what
+    // the user types meanwhile is kept and Enter searches it rather than taking the first vehicle.
+    void searchOnOpening();
     // Loads one page (or, with KQOwnID set, the one vehicle); false when the request failed.
     bool LoadVehiclePage(paging::PageWindow window = {});
     // The selected page again, keeping the focused vehicle.
@@ -89,4 +92,5 @@ private:
     void showCardMenu(const QPoint& pos);
 
     AppContext& m_context;
+    bool m_focusStaysInSearch = false;  // while the opening search runs
 };

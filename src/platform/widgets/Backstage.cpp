@@ -139,6 +139,8 @@ QStringList Backstage::captions() const
 
 void Backstage::open()
 {
+    if (QWidget* focus = window()->focusWidget(); !focus || !isAncestorOf(focus))
+        m_focusBefore = focus;
     setGeometry(m_host->rect());
     raise();
     show();
@@ -150,6 +152,14 @@ void Backstage::close()
 {
     if (!isVisible())
         return;
+    // The focus goes back to where the user was. Hidden with the focus inside, the view would hand it on to the
+    // next control of the window, and a control of a list in another tab takes its list to the front.
+    QWidget* back = m_focusBefore;
+    m_focusBefore.clear();
+    if (back && back->window() == window() && back->isVisible() && back->isEnabled())
+        back->setFocus(Qt::OtherFocusReason);
+    else if (QWidget* focus = window()->focusWidget(); focus && (focus == this || isAncestorOf(focus)))
+        focus->clearFocus();
     hide();
     emit closed();
 }

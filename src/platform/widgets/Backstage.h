@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 
 class QPushButton;
@@ -59,6 +60,7 @@ private:
     QList<QPushButton*> m_tabButtons;
     QList<QPushButton*> m_commands;
     int m_current = -1;
+    QPointer<QWidget> m_focusBefore;  // where the focus goes back to when the view closes
 };
 
 }  // namespace ui

@@ -3,6 +3,7 @@
 #include "platform/widgets/Colors.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHash>
@@ -41,10 +42,18 @@ QFont ribbonFont(const QWidget* w)
     return f;
 }
 
+// Ribbon buttons are no Tab stops of the window: the keyboard comes in by F10 or Alt and goes out by Escape, so
+// that Tab in a form never wanders off into the ribbon, and a click on a button leaves the focus in the form.
+void keepOutOfTheTabChain(QToolButton* b)
+{
+    b->setFocusPolicy(Qt::NoFocus);
+}
+
 // A small button of the ribbon: the action's icon with its text beside it, flat until hovered.
 QToolButton* smallToolButton(QWidget* owner, QAction* action)
 {
     auto* b = new QToolButton(owner);
+    keepOutOfTheTabChain(b);
     b->setDefaultAction(action);
     b->setObjectName(action->text());
     b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -58,12 +67,16 @@ QString buttonStyle(const QColor& accent)
 {
     const QColor hover = accent.lighter(185);
     const QColor press = accent.lighter(160);
+    // The keyboard's button: a pale wash of the accent inside a frame of it, apart from the hover's stronger fill.
+    const auto pale = [](float of) { return 1.0f - (1.0f - of) * 0.14f; };
+    const QColor focus = QColor::fromRgbF(pale(accent.redF()), pale(accent.greenF()), pale(accent.blueF()));
     return QStringLiteral("QToolButton { border: 1px solid transparent; border-radius: 2px; padding: 2px 4px;"
                           " color: #333333; background: transparent; }"
                           "QToolButton:hover { background: %1; border-color: %2; }"
                           "QToolButton:pressed, QToolButton:checked { background: %3; border-color: %2; }"
+                          "QToolButton:focus { background: %5; border-color: %4; }"
                           "QToolButton:disabled { color: #9a9a9a; }")
-        .arg(hover.name(), accent.lighter(140).name(), press.name());
+        .arg(hover.name(), accent.lighter(140).name(), press.name(), accent.name(), focus.name());
 }
 
 }  // namespace
@@ -89,6 +102,7 @@ RibbonGroup::RibbonGroup(const QString& caption, QWidget* parent)
 QToolButton* RibbonGroup::addLargeButton(QAction* action)
 {
     auto* b = new QToolButton(this);
+    keepOutOfTheTabChain(b);
     b->setDefaultAction(action);
     b->setObjectName(action->text());
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
@@ -246,6 +260,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent*) override { relayout(); }
+    void focusInEvent(QFocusEvent*) override { update(); }
+    void focusOutEvent(QFocusEvent*) override { update(); }
 
     void mouseMoveEvent(QMouseEvent* e) override
     {
@@ -267,6 +283,8 @@ protected:
         if (e->button() != Qt::LeftButton)
             return;
         const int hit = hitTest(e->position().toPoint());
+        if (hit != -1)
+            m_bar->m_keyTab = hit;
         if (hit == -2)
             emit m_bar->applicationButtonClicked();
         else if (hit >= 0)
@@ -325,9 +343,26 @@ protected:
             p.setPen(text);
             p.drawText(r, Qt::AlignCenter, m_bar->page(i)->caption().trimmed());
         }
+        paintKeyTab(p);
     }
 
 private:
+    // Where the keyboard is while the tab row has the focus: a frame inside the tab (white on the application
+    // button's fill).
+    void paintKeyTab(QPainter& p) const
+    {
+        if (!hasFocus())
+            return;
+        const int at = m_bar->m_keyTab;
+        const bool app = at == RibbonBar::kApplicationButton;
+        const QRect r = app ? m_layout.applicationButton : m_layout.tabs.value(at);
+        if (r.isEmpty())
+            return;
+        p.setPen(QPen(app ? QColor(Qt::white) : m_bar->m_accent, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(r.adjusted(3, app ? 4 : 3, -3, -3));
+    }
+
     RibbonBar* m_bar;
     RibbonTabRowLayout m_layout;
     int m_hot = -1;
@@ -368,10 +403,14 @@ RibbonBar::RibbonBar(QWidget* parent)
     line->setFixedHeight(1);
     line->setStyleSheet(QStringLiteral("background: #d4d4d4; border: none;"));
     outer->addWidget(line);
+
+    // F10 and Alt come to the window's focused control, wherever it is: the ribbon looks at them first.
+    qApp->installEventFilter(this);
 }
 
 RibbonBar::~RibbonBar()
 {
+    qApp->removeEventFilter(this);
     // Contexts are owned by callers; make sure they do not call back into a dead bar, nor hand out its pages,
     // which go with it.
     for (RibbonContext* ctx : std::as_const(m_contexts)) {
@@ -486,6 +525,8 @@ void RibbonBar::removeContextPages(RibbonContext* context)
         p->deleteLater();
     }
     context->m_pages.clear();
+    if (m_keyTab >= m_pages.size())
+        m_keyTab = m_pages.isEmpty() ? kApplicationButton : 0;
     if (currentGone || m_current >= m_pages.size()) {
         m_current = -1;
         if (!m_pages.isEmpty())
@@ -502,6 +543,8 @@ void RibbonBar::setCurrentIndex(int index)
         return;
     const bool changed = index != m_current || m_stack->currentWidget() != m_pages[index];
     m_current = index;
+    if (m_keyTab != kApplicationButton)
+        m_keyTab = index;
     m_stack->setCurrentWidget(m_pages[index]);
     m_tabRow->update();
     if (changed)

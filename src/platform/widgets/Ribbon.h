@@ -2,6 +2,11 @@
 // The main window's ribbon: a row of tabs (with the application button and the quick-access bar), a page of
 // groups per tab with large and small buttons, and coloured context tabs that the active MDI child merges in.
 // Buttons are bound to QActions, so a merged context tab drives the child's own actions.
+//
+// The keyboard reaches it as a menu bar: F10, or Alt pressed and let go alone, puts the focus on the current tab.
+// Left and Right go along the tabs (the application button first), showing each tab's page; Down, Enter, Space or
+// Tab go into the page, where the arrows and Tab move between its buttons and Enter or Space presses one; Escape
+// (or F10, or Alt, again) goes back to where the focus was. Tab in the work area never stops in the ribbon.
 
 #include <QColor>
 #include <QFrame>
@@ -12,6 +17,7 @@
 
 class QAction;
 class QStackedWidget;
+class QKeyEvent;
 class QToolButton;
 class QHBoxLayout;
 class QGridLayout;
@@ -146,6 +152,15 @@ public:
     // Index of the tab under a point of the tab row, -1 for none, -2 for the application button.
     int tabAt(const QPoint& tabRowPos) const;
     QWidget* tabRow() const;
+    static constexpr int kApplicationButton = -2;
+
+    // The keyboard's way in (F10, Alt) and out (Escape): the focus on the current tab, and back where it was.
+    void enterKeys();
+    void leaveKeys();
+    // True while the focus is in the ribbon.
+    bool hasKeys() const;
+    // The place of the tab row the keyboard is on: a tab's index or kApplicationButton.
+    int keyTab() const { return m_keyTab; }
 
 signals:
     void currentChanged(int index);
@@ -153,12 +168,26 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     friend class RibbonContext;
     friend class RibbonTabRow;
     void removeContextPages(RibbonContext* context);
     void relayoutTabs();
+    // Keys of the window the ribbon is in, before the focused control sees them; true when the ribbon took one.
+    bool windowKey(QWidget* receiver, QEvent* event);
+    bool tabRowKey(const QKeyEvent& key);
+    bool buttonKey(QToolButton* button, const QKeyEvent& key);
+    void moveKeyTab(int step);
+    void focusButton(QToolButton* button);
+    void pressButton(QToolButton* button);
+    // The buttons of the current page that can be pressed, in the order of the page.
+    QList<QToolButton*> pageButtons() const;
+    // The button above or below `from` in its column of small buttons, or null.
+    QToolButton* buttonInColumn(QToolButton* from, int direction) const;
+    // Something laid over the ribbon (the backstage view) hides it from the keyboard too.
+    bool isCovered() const;
 
     QString m_appText;
     QColor m_accent;
@@ -169,6 +198,9 @@ private:
     QList<RibbonContext*> m_contexts;
     QList<QAction*> m_quickAccess;
     int m_current = -1;
+    int m_keyTab = -1;
+    QPointer<QWidget> m_focusBefore;  // where Escape returns to
+    bool m_altAlone = false;           // Alt is down and no other key came since
 };
 
 }  // namespace ui

@@ -125,6 +125,12 @@ forms::PurchaseNumSetResult TFrmPurchaseNumSet::result() const
     return r;
 }
 
+void TFrmPurchaseNumSet::reject()
+{
+    // Through the page's own way out, so that Escape ends with what that button sets and with its result.
+    (pages->currentIndex() == 0 ? btnCancel : btnContinue)->click();
+}
+
 void TFrmPurchaseNumSet::showEvent(QShowEvent* event)
 {
     TFrmBase::showEvent(event);

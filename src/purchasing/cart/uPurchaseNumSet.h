@@ -42,7 +42,8 @@ public:
     QPushButton* btnOpenCart = nullptr;  // "打开购物车 >>"
 
 protected:
-    void reject() override {}
+    // Escape: "取消" on the quantity page; on the confirmation page "<< 返回继续采购", as the part is taken.
+    void reject() override;
     void showEvent(QShowEvent* event) override;
 
 private:

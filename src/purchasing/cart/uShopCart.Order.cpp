@@ -236,8 +236,7 @@ void TFrmShopCart::buildOrderCommands(QWidget* page, QVBoxLayout* col)
         b->setMinimumSize(100, 30);
         buttons->addWidget(b);
     }
-    btnSend->setStyleSheet(QStringLiteral("QPushButton { background: rgb(230,80,40); color: white; font-weight: bold; "
-                                          "border-radius: 3px; }"));
+    forms::fillButton(btnSend, kOrderOrange);
     col->addLayout(buttons);
 }
 

@@ -225,8 +225,7 @@ QWidget* TFrmShopCart::buildCartPage()
     btnPch->setDefault(true);
     for (QPushButton* b : {btnClose, btnPch})
         b->setMinimumSize(130, 32);
-    btnPch->setStyleSheet(QStringLiteral("QPushButton { background: rgb(230,80,40); color: white; font-weight: bold; "
-                                         "border-radius: 3px; } QPushButton:disabled { background: rgb(200,200,200); }"));
+    forms::fillButton(btnPch, kOrderOrange);
     col->addLayout(forms::trailingButtons({btnClose, btnPch}));
 
     connect(btnDelBatch, &QPushButton::clicked, this, &TFrmShopCart::btnDelBatchClick);

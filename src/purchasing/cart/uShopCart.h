@@ -13,6 +13,7 @@
 #include "platform/core/Money.h"
 #include "purchasing/cart/CartLogic.h"
 
+#include <QColor>
 #include <QHash>
 #include <QPointer>
 #include <QStringList>
@@ -57,6 +58,9 @@ public:
     ~TFrmShopCart() override;
 
     QDialog* dialog() override { return this; }
+
+    // The orange of the buttons that order ("立即下单 >>", "提交").
+    static inline const QColor kOrderOrange{230, 80, 40};
     void refreshCart() override { btnRefreshClick(); }
 
     enum Page { pgCart = 0, pgOrder = 1, pgSending = 2, pgSuccess = 3, pgFailure = 4 };

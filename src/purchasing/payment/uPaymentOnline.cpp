@@ -78,7 +78,7 @@ TFrmPaymentOnline::TFrmPaymentOnline(AppContext& context, QWidget* parent) : TFr
     head->addWidget(btnQuery);
     head->addStretch();
     btnRecharge = forms::button(this, text::rechargeNow, "btnRecharge");
-    btnRecharge->setStyleSheet(u"QPushButton{background:#e67e22;color:white;border:0;border-radius:3px;padding:6px 16px;}"_s);
+    forms::fillButton(btnRecharge, QColor(0xE6, 0x7E, 0x22), false);
     head->addWidget(btnRecharge);
     root->addLayout(head);
 

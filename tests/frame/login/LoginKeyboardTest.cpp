@@ -1,9 +1,11 @@
-// The login by keyboard alone: Tab reaches every field and "登录系统", and a user who types the entries with Enter
-// after each logs in, whether or not a secret service keeps passwords ("保存密码" is then off and skipped).
+// The login by keyboard alone: Tab reaches every field, "登录系统" and the links, and a user who types the entries
+// with Enter after each logs in, whether or not a secret service keeps passwords ("保存密码" is then off and
+// skipped). The links act on Enter and Space as on a click.
 
 #include "LoginFixture.h"
 
 #include "frame/LoginRules.h"
+#include "frame/RegistrationEntry.h"
 #include "tests/support/KeyboardWalk.h"
 
 #include <QApplication>
@@ -76,12 +78,14 @@ INSTANTIATE_TEST_SUITE_P(
         LoginKeysCase{"kept",
                       true,
                       {QStringLiteral("edtCorpAccount"), QStringLiteral("edtUserAccount"), QStringLiteral("edtPassword"),
-                       QStringLiteral("chkSavePw"), QStringLiteral("btnLogin")},
+                       QStringLiteral("chkSavePw"), QStringLiteral("lblForgetPw"), QStringLiteral("btnLogin"),
+                       QStringLiteral("lblRegister"), QStringLiteral("lblExit")},
                       {QStringLiteral("chkSavePw"), QStringLiteral("btnLogin")}},
         LoginKeysCase{"none",
                       false,
                       {QStringLiteral("edtCorpAccount"), QStringLiteral("edtUserAccount"), QStringLiteral("edtPassword"),
-                       QStringLiteral("btnLogin")},
+                       QStringLiteral("lblForgetPw"), QStringLiteral("btnLogin"), QStringLiteral("lblRegister"),
+                       QStringLiteral("lblExit")},
                       {QStringLiteral("btnLogin")}}),
     [](const ::testing::TestParamInfo<LoginKeysCase>& info) { return std::string(info.param.name); });
 
@@ -92,7 +96,10 @@ TEST_F(LoginFixture, BeforeTheCompanyAccountIsCompleteTabGoesToTheLoginButton)
     QTest::keyClicks(f.edtCorpAccount, QStringLiteral("88"));
     ASSERT_FALSE(f.edtUserAccount->isEnabled());
     EXPECT_EQ(pressOnFocus(Qt::Key_Tab), f.chkSavePw);
+    EXPECT_EQ(pressOnFocus(Qt::Key_Tab), f.lblForgetPw);
     EXPECT_EQ(pressOnFocus(Qt::Key_Tab), f.btnLogin);
+    EXPECT_EQ(pressOnFocus(Qt::Key_Tab), f.lblRegister);
+    EXPECT_EQ(pressOnFocus(Qt::Key_Tab), f.lblExit);
     EXPECT_EQ(pressOnFocus(Qt::Key_Tab), f.edtCorpAccount);
     // Enter on the button with an incomplete account says so and sends nothing.
     f.btnLogin->setFocus();
@@ -100,3 +107,64 @@ TEST_F(LoginFixture, BeforeTheCompanyAccountIsCompleteTabGoesToTheLoginButton)
     EXPECT_EQ(loginsSent(), 0);
     EXPECT_EQ(ui.texts(), QStringList{login::kIncompleteInputText});
 }
+
+namespace {
+
+class KeyedRegistration : public IRegistrationEntry {
+public:
+    int runs = 0;
+    void RunCompanyRegister(AppContext&) override { ++runs; }
+};
+
+struct LinkKeysCase {
+    const char* name;
+    const char* link;
+    Qt::Key key;
+    const char* outcome;  // "info": the password hint, "registration", "exit": the form ends
+};
+
+void PrintTo(const LinkKeysCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class LoginLinksByKeys : public LoginFixture, public ::testing::WithParamInterface<LinkKeysCase> {};
+
+}  // namespace
+
+TEST_P(LoginLinksByKeys, TabReachesTheLinkAndItsKeyActsOnIt)
+{
+    const LinkKeysCase& c = GetParam();
+    KeyedRegistration registration;
+    setRegistrationEntry(&registration);
+    TFrmLogin& f = showForm();
+    ASSERT_TRUE(testsupport::showActive(&f));
+    f.edtCorpAccount->setFocus();
+    ASSERT_TRUE(testsupport::tabTo(f.chkSavePw));
+    if (c.key == Qt::Key_Return && QLatin1String(c.link) == QLatin1String("lblForgetPw"))
+        testsupport::saveScreenshot(&f, QStringLiteral("login_save_password_focused"));
+    auto* link = f.findChild<QPushButton*>(QLatin1String(c.link));
+    ASSERT_NE(link, nullptr);
+    ASSERT_TRUE(testsupport::tabTo(link));
+    if (c.key == Qt::Key_Return)
+        testsupport::saveScreenshot(&f, QStringLiteral("login_%1_focused").arg(QLatin1String(c.link)));
+
+    QSignalSpy rejected(&f, &QDialog::rejected);
+    pressOnFocus(c.key);
+    setRegistrationEntry(nullptr);
+    const QString outcome = QLatin1String(c.outcome);
+    EXPECT_EQ(ui.texts(), outcome == QStringLiteral("info") ? QStringList{TFrmLogin::forgetPasswordText()} : QStringList());
+    EXPECT_EQ(registration.runs, outcome == QStringLiteral("registration") ? 1 : 0);
+    EXPECT_EQ(rejected.count(), outcome == QStringLiteral("exit") ? 1 : 0);
+    EXPECT_EQ(loginsSent(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, LoginLinksByKeys,
+    ::testing::Values(LinkKeysCase{"ForgetPasswordByEnter", "lblForgetPw", Qt::Key_Return, "info"},
+                      LinkKeysCase{"ForgetPasswordBySpace", "lblForgetPw", Qt::Key_Space, "info"},
+                      LinkKeysCase{"RegisterByEnter", "lblRegister", Qt::Key_Return, "registration"},
+                      LinkKeysCase{"RegisterBySpace", "lblRegister", Qt::Key_Space, "registration"},
+                      LinkKeysCase{"ExitByEnter", "lblExit", Qt::Key_Return, "exit"},
+                      LinkKeysCase{"ExitBySpace", "lblExit", Qt::Key_Space, "exit"}),
+    [](const ::testing::TestParamInfo<LinkKeysCase>& info) { return std::string(info.param.name); });
