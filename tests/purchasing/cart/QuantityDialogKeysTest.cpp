@@ -51,6 +51,9 @@ TEST_P(QuantityDialogEscape, EscapeLeavesByThePagesWayOut)
 
     QStringList seen;
     testsupport::whenModalShown([&](QWidget*) {
+        // Shown is not yet active: the keys go to the focus of the active window.
+        if (!testsupport::showActive(&dialog))
+            seen << u"never active"_s;
         seen << testsupport::controlName(QApplication::focusWidget());
         if (c.confirmFirst) {
             dialog.btnOK->setFocus();
