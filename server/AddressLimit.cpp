@@ -13,6 +13,7 @@ bool AddressLimit::take(const QString& action, const QString& address, int maxCa
     const qint64 now = nowMs();
     const qint64 windowOver = now - qint64(windowSeconds) * 1000;
     QSqlDatabase db = m_store.db();
+    WriteTransaction count(db);
     // Windows that ended long ago do not pile up.
     exec(db, u"DELETE FROM AddressLimits WHERE WindowStart < ?"_s, {now - 24LL * 3600 * 1000 - qint64(windowSeconds) * 1000});
     QSqlQuery q = exec(db,
@@ -24,6 +25,7 @@ bool AddressLimit::take(const QString& action, const QString& address, int maxCa
                        {address, action, now, windowOver, windowOver});
     const qint64 calls = q.next() ? q.value(0).toLongLong() : qint64(maxCalls) + 1;
     q.finish();
+    count.commit();
     return calls <= maxCalls;
 }
 

@@ -328,6 +328,8 @@ bool PlatformServer::isRunning() const
 void PlatformServer::seedDemo()
 {
     QSqlDatabase db = m_store->db();
+    // Before the server listens: nothing else writes yet.
+    const SeedScope seeding;
     Transaction tx(db);
     for (const SeedFunction& seed : m_registry.demoSeeds())
         seed(db, m_options);

@@ -22,19 +22,31 @@ constexpr int kLive = 0;
 constexpr int kTakenOver = 1;       // the user logged in elsewhere
 constexpr int kPasswordChanged = 2;  // the user's password was changed
 
-// The stamp of the session checks (a row of Counters) and what moves it: every change of what a check reads.
+// The stamp of the session checks (a row of Counters) and what moves it: every write that changes what a check
+// reads, whichever statement makes it. An insert counts as well as an update or a delete: SQLite's "INSERT OR
+// REPLACE" deletes the row it replaces without running its delete triggers (unless the connection that writes
+// turned on recursive triggers), so a replaced row is seen only by a trigger on the insert.
 const QString kStampName = u"SessionStamp"_s;
 struct StampTrigger {
     QString name, event;
 };
 const StampTrigger kStampTriggers[] = {
-    {u"RightAdded"_s, u"INSERT ON UserRights"_s},
-    {u"RightChanged"_s, u"UPDATE ON UserRights"_s},
-    {u"RightRemoved"_s, u"DELETE ON UserRights"_s},
-    {u"UserEnabled"_s, u"UPDATE OF Enabled ON Users"_s},
-    {u"UserRemoved"_s, u"DELETE ON Users"_s},
-    {u"SessionDisplaced"_s, u"UPDATE OF Displaced ON ServerSessions"_s},
-    {u"SessionEnded"_s, u"DELETE ON ServerSessions"_s},
+    {u"RightAdded"_s, u"AFTER INSERT ON UserRights"_s},
+    {u"RightChanged"_s, u"AFTER UPDATE ON UserRights"_s},
+    {u"RightRemoved"_s, u"AFTER DELETE ON UserRights"_s},
+    {u"UserAdded"_s, u"AFTER INSERT ON Users"_s},
+    {u"UserEnabled"_s, u"AFTER UPDATE OF UserGUID, Enabled ON Users"_s},
+    {u"UserRemoved"_s, u"AFTER DELETE ON Users"_s},
+    // A login's new row has a key no check has read; a row that takes the place of a known one (the key exists
+    // before the insert) changes what was read.
+    {u"SessionReplaced"_s,
+     u"BEFORE INSERT ON ServerSessions WHEN EXISTS (SELECT 1 FROM ServerSessions WHERE SessionKey = NEW.SessionKey)"_s},
+    {u"SessionChanged"_s,
+     u"AFTER UPDATE OF SessionKey, UserGUID, UserAccount, UserName, CorpGUID, CorpAccount, IsAdmin, Rights, "
+     u"Displaced ON ServerSessions"_s},
+    // The checks move the last use forward; one set back may have put the session past its idle time.
+    {u"SessionSetBack"_s, u"AFTER UPDATE OF LastUsed ON ServerSessions WHEN NEW.LastUsed < OLD.LastUsed"_s},
+    {u"SessionEnded"_s, u"AFTER DELETE ON ServerSessions"_s},
 };
 // Sessions remembered at most; beyond it the memory starts again.
 constexpr qsizetype kMostKnown = 20000;
@@ -112,11 +124,28 @@ void SessionManager::prepareStamp()
     QSqlDatabase db = m_store.db();
     // Schema, not a decision: each statement is a no-op when another process made the same row or trigger first,
     // so nothing read here needs a lock. One transaction only so that the stamp and its triggers come together.
+    const SchemaScope schema;
     Transaction tx(db);
     exec(db, u"INSERT INTO Counters (Name, Value) VALUES (?, 0) ON CONFLICT (Name) DO NOTHING"_s, {kStampName});
-    for (const StampTrigger& t : kStampTriggers)
-        exec(db, u"CREATE TRIGGER IF NOT EXISTS SessionStamp_%1 AFTER %2 BEGIN UPDATE Counters SET Value = Value + 1 "
-                 u"WHERE Name = '%3'; END"_s.arg(t.name, t.event, kStampName));
+    // A trigger of an older server that misses writes is made again as it is meant now, and one no longer
+    // meant goes.
+    QHash<QString, QString> made;
+    QSqlQuery q =
+        exec(db, u"SELECT name, sql FROM sqlite_master WHERE type = 'trigger' AND name LIKE 'SessionStamp%'"_s);
+    while (q.next())
+        made.insert(q.value(0).toString(), q.value(1).toString());
+    q.finish();
+    for (const StampTrigger& t : kStampTriggers) {
+        const QString name = u"SessionStamp_"_s + t.name;
+        const QString sql = u"CREATE TRIGGER %1 %2 BEGIN UPDATE Counters SET Value = Value + 1 WHERE Name = '%3'; END"_s
+                                .arg(name, t.event, kStampName);
+        if (made.take(name) == sql)
+            continue;
+        exec(db, u"DROP TRIGGER IF EXISTS "_s + name);
+        exec(db, sql);
+    }
+    for (auto it = made.cbegin(); it != made.cend(); ++it)
+        exec(db, u"DROP TRIGGER IF EXISTS "_s + it.key());
     tx.commit();
     m_stamped = true;
 }

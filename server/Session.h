@@ -43,10 +43,11 @@ public:
 
     SessionManager(Store& store, int idleSeconds) : m_store(store), m_idle(idleSeconds) {}
 
-    // On SQLite: the stamp that every change a session check depends on moves (a session ended or displaced, a
-    // right granted or withdrawn, a user disabled or deleted; by any process, through any statement), which lets
-    // checks answer from what this process read before while the stamp stays where it was. Call once the schema is
-    // made; without it every check reads the session.
+    // On SQLite: the stamp that every change a session check depends on moves (a session ended, displaced, replaced
+    // or its last use set back, a right granted or withdrawn, a user disabled, replaced or deleted; by any process or
+    // tool, through any statement, inserts and replacements included), which lets checks answer from what this
+    // process read before while the stamp stays where it was. Call once the schema is made; without it every check
+    // reads the session.
     void prepareStamp();
 
     // A new session for the user; with displace, every earlier session of the same user is displaced.

@@ -24,6 +24,7 @@
 #include <iterator>
 #include <limits>
 #include <thread>
+#include <utility>
 
 namespace server {
 
@@ -36,6 +37,9 @@ std::atomic<int> g_storeCounter{0};
 // Open transactions per connection of this thread; with the claim of the call the thread runs.
 thread_local QHash<QString, int> t_levels;
 thread_local WriteClaim* t_claim = nullptr;
+// Open write transactions per connection of this thread, and the scopes that let writes through without one.
+thread_local QHash<QString, int> t_writeLevels;
+thread_local int t_uncheckedWrites = 0;
 
 bool isPostgresDb(const QSqlDatabase& db)
 {
@@ -311,6 +315,7 @@ QSqlDatabase Store::db()
         // Opened again below; what was kept of the old connection goes first, while its driver can still tell.
         kept::forget(name);
         t_levels.remove(name);
+        t_writeLevels.remove(name);
         d.close();
     }
     const bool pg = m_dialect == Dialect::PostgreSQL;
@@ -485,6 +490,7 @@ bool Store::prepareSchema(const Registry& registry, QString* error)
     const QString bytes = pg ? u"BYTEA"_s : u"BLOB"_s;
     try {
         QSqlDatabase d = db();
+        const SchemaScope schema;
         Transaction tx(d);
         // Server processes starting together on one database make the schema one after the other.
         if (pg)
@@ -568,17 +574,31 @@ Dialect dialectOf(const QSqlDatabase& db)
     return isPostgresDb(db) ? Dialect::PostgreSQL : Dialect::SQLite;
 }
 
+namespace {
+
+// Before a statement of exec(): a write is refused outside a write transaction (checked first, so a handler that
+// breaks the rule is found whether or not its call carries an id), and otherwise takes the call's claim.
+void beforeStatement(QSqlDatabase& db, const QString& sql)
+{
+    if (!isWriteStatement(sql))
+        return;
+    if (t_uncheckedWrites == 0 && t_writeLevels.value(db.connectionName(), 0) == 0)
+        throw DbError(QString(u"write outside a write transaction: "_s + sql.simplified().left(200)).toStdString());
+    if (t_claim && !t_claim->claimed)
+        t_claim->claim(db);
+}
+
+} // namespace
+
 QSqlQuery exec(QSqlDatabase db, const QString& sql, const QVariantList& values)
 {
-    if (t_claim && !t_claim->claimed && isWriteStatement(sql))
-        t_claim->claim(db);
+    beforeStatement(db, sql);
     return runStatement(db, sql, values);
 }
 
 QSqlQuery exec(QSqlDatabase db, const QString& sql, const QVariantList& values, kept::Plan plan)
 {
-    if (t_claim && !t_claim->claimed && isWriteStatement(sql))
-        t_claim->claim(db);
+    beforeStatement(db, sql);
     return runStatement(db, sql, values, plan);
 }
 
@@ -684,7 +704,9 @@ ReadSpan::~ReadSpan()
         endReadSpan(m_db);
 }
 
-Transaction::Transaction(QSqlDatabase db) : m_db(db)
+Transaction::Transaction(QSqlDatabase db) : Transaction(db, Writes::No) {}
+
+Transaction::Transaction(QSqlDatabase db, Writes writes) : m_db(db)
 {
     int& level = t_levels[m_db.connectionName()];
     if (level == 0) {
@@ -696,12 +718,28 @@ Transaction::Transaction(QSqlDatabase db) : m_db(db)
         runPlain(m_db, u"SAVEPOINT tx_"_s + QString::number(level + 1));
     m_level = ++level;
     m_open = true;
+    if (writes == Writes::Yes) {
+        m_writes = true;
+        ++t_writeLevels[m_db.connectionName()];
+    }
+}
+
+void Transaction::close()
+{
+    m_open = false;
+    if (!std::exchange(m_writes, false))
+        return;
+    // The connection may have been opened again meanwhile (its count gone with it).
+    const auto it = t_writeLevels.find(m_db.connectionName());
+    if (it != t_writeLevels.end() && --*it <= 0)
+        t_writeLevels.erase(it);
 }
 
 Transaction::~Transaction()
 {
     if (!m_open)
         return;
+    close();
     // A failed statement leaves a PostgreSQL transaction unusable until it is rolled back (to the savepoint).
     QSqlQuery q(m_db);
     if (m_level == 1) {
@@ -726,11 +764,11 @@ void Transaction::commit()
         if (!(t_claim && t_claim->claimed))
             runPlain(m_db, QStringLiteral("COMMIT"));
         else
-            return void(m_open = false);
+            return close();
     } else {
         runPlain(m_db, u"RELEASE SAVEPOINT tx_"_s + QString::number(m_level));
     }
-    m_open = false;
+    close();
     t_levels[m_db.connectionName()] = m_level - 1;
 }
 
@@ -740,8 +778,18 @@ void claimWrite(QSqlDatabase db)
         t_claim->claim(db);
 }
 
-WriteTransaction::WriteTransaction(QSqlDatabase db) : Transaction((claimWrite(db), db))
+WriteTransaction::WriteTransaction(QSqlDatabase db) : Transaction((claimWrite(db), db), Writes::Yes)
 {
+}
+
+UncheckedWrites::UncheckedWrites()
+{
+    ++t_uncheckedWrites;
+}
+
+UncheckedWrites::~UncheckedWrites()
+{
+    --t_uncheckedWrites;
 }
 
 QString forUpdate(const QSqlDatabase& db, const QString& alias)

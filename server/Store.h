@@ -112,8 +112,8 @@ private:
 // The engine of a connection the store opened.
 Dialect dialectOf(const QSqlDatabase& db);
 
-// Runs one statement with its values bound in order; throws DbError on failure. The query is positioned before
-// its first row.
+// Runs one statement with its values bound in order; throws DbError on failure, and on a write statement outside
+// a WriteTransaction (see there). The query is positioned before its first row.
 QSqlQuery exec(QSqlDatabase db, const QString& sql, const QVariantList& values = {});
 // The same, planned as `plan` says (see kept::Plan): Plan::Once for a statement whose plan no value can change.
 QSqlQuery exec(QSqlDatabase db, const QString& sql, const QVariantList& values, kept::Plan plan);
@@ -177,17 +177,25 @@ private:
 };
 
 // A transaction that rolls back unless committed. Inside another transaction of the same connection it is a
-// savepoint, so a helper that needs "all rows or none" can use one whether or not its caller has begun one.
+// savepoint, so a helper that needs "all rows or none" can use one whether or not its caller has begun one. It
+// lets no write through on its own: a write statement needs a WriteTransaction around it.
 class Transaction {
 public:
     explicit Transaction(QSqlDatabase db);
     ~Transaction();
     void commit();
 
+protected:
+    enum class Writes { No, Yes };
+    Transaction(QSqlDatabase db, Writes writes);
+
 private:
+    void close();
+
     QSqlDatabase m_db;
     int m_level = 0; // 1: the outer transaction, more: a savepoint
     bool m_open = false;
+    bool m_writes = false; // counted in the connection's open write transactions while open
 };
 
 // A write that decides on what it reads (a balance, a state, the lines it turns into something else). It takes
@@ -196,10 +204,30 @@ private:
 // Transaction (a savepoint inside the claim's transaction). A refusal that leaves without commit() rolls back the
 // write's own statements but keeps the claim, so the refusal is recorded as the call's answer like a success.
 // Rows read to decide on are read with forUpdate() where another request could change them meanwhile.
+//
+// It is the only way a write statement (INSERT, UPDATE, DELETE, REPLACE) of business rows runs: exec() of one
+// while no WriteTransaction is open on the connection throws DbError, so a handler that writes without taking
+// its turn fails in every test that reaches it instead of racing in production. The server's own state tables
+// go through execState(); the schema and the demo seed through a SchemaScope or a SeedScope.
 class WriteTransaction : public Transaction {
 public:
     explicit WriteTransaction(QSqlDatabase db);
 };
+
+// Write statements of the calling thread that need no WriteTransaction while the scope lives: the schema with its
+// migrations, the demo seed, rows a test sets up or an operator's tool writes. Nothing else races with them (the
+// schema is made under its own lock before the server listens; the seed before as well).
+class UncheckedWrites {
+public:
+    UncheckedWrites(const UncheckedWrites&) = delete;
+    UncheckedWrites& operator=(const UncheckedWrites&) = delete;
+
+protected:
+    UncheckedWrites();
+    ~UncheckedWrites();
+};
+class SchemaScope : public UncheckedWrites {};
+class SeedScope : public UncheckedWrites {};
 // Takes the running call's replay claim now when it has not been taken (nothing when no call is armed).
 void claimWrite(QSqlDatabase db);
 // The row lock of a SELECT that a write decides on: " FOR UPDATE" (of the table `alias` when the statement joins
@@ -244,7 +272,8 @@ int transactionLevel(const QSqlDatabase& db);
 // together. Returns true when it began one (the caller then ends it with endOwnTransaction).
 bool beginOwnTransaction(QSqlDatabase db);
 void endOwnTransaction(QSqlDatabase db, bool commit);
-// Runs one statement of the server's own state (sessions, replay, throttle): never a claim.
+// Runs one statement of the server's own state (sessions, replay, throttle): never a claim, and no
+// WriteTransaction needed (those rows are written where the call is, decided by a conditional statement alone).
 QSqlQuery execState(QSqlDatabase db, const QString& sql, const QVariantList& values = {},
                     kept::Plan plan = kept::Plan::ForValues);
 

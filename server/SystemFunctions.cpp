@@ -251,11 +251,13 @@ rpc::Value upload(FunctionContext& c)
     QSaveFile f(c.server.filesDir() + u"/uploads/"_s + fileId);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
         throw DbError("cannot store an uploaded file");
+    WriteTransaction stored(c.db);
     exec(c.db,
          u"INSERT INTO Files (FileID, CorpGUID, UserGUID, KindID, Title, FileName, PostContent, FileSize, Credate) "
          u"VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
          {fileId, c.session ? c.session->corpGuid : QString(), c.session ? c.session->userGuid : QString(), kind, title,
           sanitizedBaseName(fileName), c.args.text(u"PostContent"), qlonglong(bytes.size()), nowText()});
+    stored.commit();
     return fieldsReply({{u"FileID"_s, fileId}});
 }
 

@@ -109,6 +109,7 @@ Comparison compare(const char* what, server::PlatformServer& srv, const char* mo
 QStringList openSessions(server::PlatformServer& srv, int clients)
 {
     QSqlDatabase db = srv.store().db();
+    const server::SeedScope seeding;
     const QString corp = server::newGuid();
     server::exec(db,
                  u"INSERT INTO Corps (CorpGUID, CorpAccount, CorpName, CorpShortName, Enabled, Credate) "

@@ -189,7 +189,7 @@ rpc::Record newChat(CallContext& c)
     if (!conv)
         return okReply({oneValue(u"result"_s, FieldType::Integer, rpc::Value(qint64(1)))});
     {
-        Transaction tx(c.db);
+        WriteTransaction tx(c.db);
         addMember(c.db, conv->chatCropGuid, c.session.userGuid);
         for (const QString& user : t.destUsers)
             addMember(c.db, conv->chatCropGuid, user);
@@ -244,7 +244,7 @@ rpc::Record regetUsers(CallContext& c)
         return failReply(kNoRight);
     if (!isMember(c.db, chat, c.session.userGuid))
         return failReply(kNoRight);  // only a member adds members
-    Transaction tx(c.db);
+    WriteTransaction tx(c.db);
     for (const QString& user : users)
         addMember(c.db, chat, user);
     tx.commit();
@@ -264,7 +264,7 @@ rpc::Record sendMessage(CallContext& c)
         return failReply(u"请先输入您要发送的内容。"_s);
     if (!isSide(c.db, chat, c.session.corpGuid))
         return failReply(kNoRight);
-    Transaction tx(c.db);
+    WriteTransaction tx(c.db);
     for (const QString& id : {pic, file})
         if (!id.isEmpty())
             if (const QString why = linkFile(c.db, c.registry, c.session, id, kChatFiles, chat); !why.isEmpty())
@@ -340,8 +340,10 @@ rpc::Record setRowState(CallContext& c)
     const QString chat = c.params.value(u"ChatCropGUID");
     if (!last || !guid::isGuidText(chat))
         return failReply(kBadInput);
+    WriteTransaction tx(c.db);
     exec(c.db, u"DELETE FROM HWXInbox WHERE UserGUID = ? AND ChatCropGUID = ? AND DatarowID <= ?"_s,
          {c.session.userGuid, chat, qlonglong(*last)});
+    tx.commit();
     return okReply();
 }
 

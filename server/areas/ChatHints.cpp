@@ -55,7 +55,7 @@ rpc::Record storeReminder(CallContext& c)
     const QString receiver = receiverOf(c.db, orderId, c.session.corpGuid);
     const QString hintId = newGuid();
     const QString now = nowText();
-    Transaction t(c.db);
+    WriteTransaction t(c.db);
     // An empty caption, order or user is stored as empty text rather than NULL, so "no order" reads one way.
     exec(c.db,
          u"INSERT INTO HWXHints (DataRowID, CorpGUID, UserGUID, HintCaption, Content, OrderID, lever, HintUser, "
@@ -126,7 +126,7 @@ rpc::Record markRead(CallContext& c)
     const std::optional<QStringList> ids = quotedIds(c.params.value(u"datarowid"));
     if (!ids)
         return failReply(kBadInput);
-    Transaction t(c.db);
+    WriteTransaction t(c.db);
     for (const QString& id : *ids)
         exec(c.db, u"UPDATE HWXHintInbox SET DatarowState = 1 WHERE GID = ? AND UserGUID = ?"_s,
              {id, c.session.userGuid});
@@ -137,8 +137,10 @@ rpc::Record markRead(CallContext& c)
 rpc::Record dailyUpdate(CallContext& c)
 {
     const QString monthAgo = rpc::dateTimeToWire(QDateTime::currentDateTime().addDays(-30));
+    WriteTransaction t(c.db);
     exec(c.db, u"DELETE FROM HWXHintInbox WHERE UserGUID = ? AND DatarowState = 1 AND Credate < ?"_s,
          {c.session.userGuid, monthAgo});
+    t.commit();
     return okReply();
 }
 

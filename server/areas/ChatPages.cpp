@@ -138,8 +138,10 @@ rpc::Record deleteFile(CallContext& c)
     q.finish();
     if (!isMember(c.db, chat, c.session.userGuid))
         return failReply(kNoRight);
+    WriteTransaction tx(c.db);
     exec(c.db, u"INSERT INTO HWXRemovedFiles (DatarowID, UserGUID, Credate) VALUES (?, ?, ?) ON CONFLICT DO NOTHING"_s,
          {qlonglong(*row), c.session.userGuid, nowText()});
+    tx.commit();
     return okReply();
 }
 

@@ -50,8 +50,10 @@ QString rowIdParam(CallContext& c)
 // generic save stores what the change log carries, and the client sends no time of its own).
 void stampNewRows(CallContext& c, const QString& table)
 {
+    WriteTransaction tx(c.db);
     exec(c.db, u"UPDATE "_s + table + u" SET Credate = ? WHERE CorpID = ? AND Credate IS NULL"_s,
          {nowText(), c.session.corpGuid});
+    tx.commit();
 }
 
 // ---- bank accounts -------------------------------------------------------------------------------------------------
@@ -85,11 +87,13 @@ rpc::Record bankList(CallContext& c)
 rpc::Record deleteOwnRow(CallContext& c, const QString& table)
 {
     const QString id = rowIdParam(c);
-    QSqlQuery q = exec(c.db, u"SELECT 1 FROM "_s + table + u" WHERE DatarowID = ? AND CorpID = ?"_s,
-                       {bound(id), c.session.corpGuid});
-    if (!q.next())
+    WriteTransaction tx(c.db);
+    // The row count says whether the row was the company's (and still there).
+    QSqlQuery deleted = exec(c.db, u"DELETE FROM "_s + table + u" WHERE DatarowID = ? AND CorpID = ?"_s,
+                             {bound(id), c.session.corpGuid});
+    if (deleted.numRowsAffected() != 1)
         return failReply(text::badInput);
-    exec(c.db, u"DELETE FROM "_s + table + u" WHERE DatarowID = ? AND CorpID = ?"_s, {id, c.session.corpGuid});
+    tx.commit();
     return okReply();
 }
 

@@ -118,9 +118,9 @@ rpc::Record deleteDepartment(CallContext& c)
 rpc::Record makeNumber(CallContext& c, const QString& table, const QString& prefix)
 {
     const QString id = c.params.value(u"DocEntry").trimmed();
+    WriteTransaction t(c.db);
     if (!ownRow(c, table, id))
         return failReply(text::badInput);
-    Transaction t(c.db);
     assignCompanyCode(c.db, table, c.session.corpGuid, id, prefix);
     t.commit();
     return okReply();
@@ -264,9 +264,11 @@ rpc::Record staffChoice(CallContext& c)
 rpc::Record deleteStaff(CallContext& c)
 {
     const QString id = c.params.value(u"DocEntry").trimmed();
+    WriteTransaction tx(c.db);
     if (!ownRow(c, kStaff, id))
         return failReply(text::badInput);
     exec(c.db, u"DELETE FROM BCFL WHERE DocEntry = ? AND CorpID = ?"_s, {id, c.session.corpGuid});
+    tx.commit();
     return okReply();
 }
 

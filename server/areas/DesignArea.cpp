@@ -266,7 +266,9 @@ rpc::Record deleteDesignCtl(CallContext& ctx)
     const QString control = ctx.params.value(u"CtlID");
     if (!isId(control))
         return failReply(designBadParam(u"CtlID"_s));
+    WriteTransaction tx(ctx.db);
     exec(ctx.db, u"DELETE FROM DesignTemplates WHERE GUID = ?"_s, {control});
+    tx.commit();
     return okReply();
 }
 

@@ -75,12 +75,14 @@ rpc::Record setLock(CallContext& c)
     const QString* id = std::get_if<QString>(&request);
     const QString kind = c.params.value(u"LockKind").trimmed();
     const qint64 now = nowMs();
+    if (kind != u"0" && kind != u"1")
+        return failReply(u"参数格式错误：LockKind"_s);
+    WriteTransaction tx(c.db);
     if (kind == u"0") {
         exec(c.db, u"DELETE FROM OIDDLock WHERE DocEntry = ? AND LockMan = ?"_s, {*id, c.session.userGuid});
+        tx.commit();
         return okReply();
     }
-    if (kind != u"1")
-        return failReply(u"参数格式错误：LockKind"_s);
     // One statement decides: a free enquiry gets a row, a lapsed or own lock is renewed, another user's live lock
     // stays as it is.
     exec(c.db,
@@ -89,7 +91,10 @@ rpc::Record setLock(CallContext& c)
          u"WHERE OIDDLock.LockMan = excluded.LockMan OR OIDDLock.LockTime < ?"_s,
          {*id, c.session.corpGuid, c.session.userGuid, now, now - kLockExpiryMs});
     QSqlQuery q = exec(c.db, u"SELECT LockMan FROM OIDDLock WHERE DocEntry = ?"_s, {*id});
-    if (q.next() && q.value(0).toString() == c.session.userGuid)
+    const bool mine = q.next() && q.value(0).toString() == c.session.userGuid;
+    q.finish();
+    tx.commit();
+    if (mine)
         return okReply();
     return failReply(lockedByOtherText());
 }

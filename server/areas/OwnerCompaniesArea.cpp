@@ -117,9 +117,9 @@ rpc::Record deleteCompany(CallContext& c)
 rpc::Record numberCompany(CallContext& c)
 {
     const QString id = c.params.value(u"DocEntry").trimmed();
+    WriteTransaction t(c.db);
     if (!ownCompany(c, id))
         return failReply(kBadInput);
-    Transaction t(c.db);
     assignCompanyCode(c.db, u"MCOC"_s, c.session.corpGuid, id, u"DW"_s);
     t.commit();
     return okReply();

@@ -143,10 +143,13 @@ rpc::Record reportMatch(CallContext& ctx)
     QSqlQuery known = exec(ctx.db, u"SELECT 1 FROM PartCatalogue WHERE DocEntry = ? AND CorpGUID IS NULL"_s, {part});
     if (!known.next())
         return failReply(badParam(u"DocEntry"_s));
+    known.finish();
+    WriteTransaction tx(ctx.db);
     exec(ctx.db,
          u"INSERT INTO PartSearchMatches (RowID, CorpGUID, UserGUID, PartID, KeyName, Credate) VALUES (?, ?, ?, ?, ?, ?) "
          u"ON CONFLICT (CorpGUID, PartID, KeyName) DO NOTHING"_s,
          {newGuid(), ctx.session.corpGuid, ctx.session.userGuid, part, key, nowText()});
+    tx.commit();
     return okReply();
 }
 
@@ -160,7 +163,7 @@ rpc::Record registerManualPart(CallContext& ctx)
     if (name.isEmpty() || name.size() > kNameMax || hasControlCharacters(name))
         return failReply(badParam(u"Name"_s));
 
-    Transaction tx(ctx.db);
+    WriteTransaction tx(ctx.db);
     QSqlQuery known = exec(ctx.db, u"SELECT 1 FROM PartCatalogue WHERE Name = ? AND CorpGUID IS NULL"_s, {name});
     if (!known.next()) {
         exec(ctx.db,

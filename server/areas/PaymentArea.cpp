@@ -255,7 +255,8 @@ rpc::Record deleteRecord(CallContext& c)
     const QString id = c.params.value(u"DatarowID").trimmed().toUpper();
     if (!isGuidText(id))
         return resultReply(false, text::badInput);
-    QSqlQuery q = exec(c.db, u"SELECT PayStat FROM OPAY WHERE DatarowID = ? AND CorpGUID = ?"_s,
+    WriteTransaction t(c.db);
+    QSqlQuery q = exec(c.db, u"SELECT PayStat FROM OPAY WHERE DatarowID = ? AND CorpGUID = ?"_s + forUpdate(c.db),
                        {id, c.session.corpGuid});
     if (!q.next())
         return resultReply(false, text::noRecord);
@@ -264,6 +265,7 @@ rpc::Record deleteRecord(CallContext& c)
                        {id, c.session.corpGuid, statPaid});
     if (d.numRowsAffected() != 1)
         return resultReply(false, text::recordPaid);
+    t.commit();
     return resultReply(true);
 }
 
@@ -277,6 +279,7 @@ rpc::Record saveTransferNote(CallContext& c)
         return resultReply(false, text::badInput);
     if (note.isEmpty() || note.size() > 199)
         return resultReply(false, text::noNote);
+    WriteTransaction t(c.db);
     if (!orderDue(c, orderId).found)
         return resultReply(false, text::noOrder);
     exec(c.db,
@@ -284,6 +287,7 @@ rpc::Record saveTransferNote(CallContext& c)
          u"ON CONFLICT (DocEntry) DO UPDATE SET PayBak = excluded.PayBak, CreMan = excluded.CreMan, "
          u"Credate = excluded.Credate"_s,
          {orderId, c.session.corpGuid, note, c.session.userGuid, nowText()});
+    t.commit();
     return resultReply(true);
 }
 

@@ -326,13 +326,16 @@ rpc::Record changeRemark(CallContext& c)
     const QString large = c.params.value(u"DocEntry").trimmed();
     if (!guid::isGuidText(large))
         return failReply(kPicturesBadInput);
+    WriteTransaction t(c.db);
     QSqlQuery q = exec(c.db, u"SELECT CorpGUID FROM ImagePairs WHERE LargeID = ?"_s, {large});
     if (!q.next())
         return failReply(kPicturesBadInput);
     if (q.value(0).toString() != c.session.corpGuid)
         return failReply(kPicturesRefused);
+    q.finish();
     exec(c.db, u"UPDATE ImagePairs SET Remark = ? WHERE LargeID = ? AND CorpGUID = ?"_s,
          {picturesBound(::ParamText::restoreLineBreaks(c.params.value(u"Remark").trimmed())), large, c.session.corpGuid});
+    t.commit();
     return okReply();
 }
 

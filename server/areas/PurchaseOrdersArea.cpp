@@ -512,10 +512,12 @@ rpc::Record chatTopic(CallContext& c)
     }
     if (unset) {
         // Two first requests at once both try; the one that finds the topic still empty sets it.
+        WriteTransaction tx(c.db);
         exec(c.db,
              u"UPDATE "_s + table + u" SET ChatGUID = ?, Lever = ? WHERE "_s + key
                  + u" = ? AND CorpGUID = ? AND (ChatGUID IS NULL OR ChatGUID = '')"_s,
              {newGuid(), kTopicLever, id, c.session.corpGuid});
+        tx.commit();
     }
     QSqlQuery q = exec(c.db, select, {kTopicLever, id, c.session.corpGuid});
     return okReply({tableFromQuery(q, c.registry, table, {{u"ChatGUID"_s, G, 36}, {u"Lever"_s, I, 0}})});

@@ -185,7 +185,7 @@ rpc::Value submitRegistration(FunctionContext& c)
         if (!isRegistrationPicture(c.db, v(QStringView(key))))
             return failReply(title + u"无效，请重新选择图片后再提交。"_s);
 
-    Transaction tx(c.db);
+    WriteTransaction tx(c.db);
     exec(c.db,
          u"INSERT INTO Registrations (RegID, Name, LinkMan, District2, District3, District4, AreaCode, Telephone, "
          u"ExtsNum, Mobile, Source, OthSourc, Address, CorpKind, NatinTax, LandTax, FromSource, License, LicenseImg, "

@@ -71,7 +71,9 @@ void ensureDistricts(QSqlDatabase db)
     QSqlQuery count = exec(db, u"SELECT COUNT(*) FROM District"_s);
     if (count.next() && count.value(0).toLongLong() > 0)
         return;
-    // Inside the demo seed's transaction this is a savepoint, on its own a transaction: all rows or none.
+    // Inside the demo seed's transaction this is a savepoint, on its own a transaction: all rows or none. Seed
+    // rows, not a decision: every server fills in the same rows, and a row already there is left as it is.
+    const SeedScope reference;
     Transaction tx(db);
     int order = 0;
     for (const Region& r : readRegions())

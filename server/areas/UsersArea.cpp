@@ -235,10 +235,12 @@ rpc::Record setPassword(CallContext& c)
         if (rights::isAdministratorAccount(stored))
             return failReply(kUsersRefused);
     }
+    WriteTransaction t(c.db);
     exec(c.db, u"UPDATE Users SET PasswordHash = ? WHERE UserGUID = ? AND CorpGUID = ?"_s,
          {hashPassword(password, c.options.passwordIterations), id, c.session.corpGuid});
     // Whoever held the old password is logged out at once; the caller changing the own password stays.
     endSessionsOf(c.db, id, c.session.key, SessionEnd::PasswordChanged);
+    t.commit();
     return okReply();
 }
 
@@ -247,8 +249,10 @@ rpc::Record setInputMethod(CallContext& c)
     const QString name = c.params.value(u"DefImeName").trimmed();
     if (name.size() > 100)
         return failReply(kUsersBadInput);
+    WriteTransaction t(c.db);
     exec(c.db, u"UPDATE Users SET DefImeName = ? WHERE UserGUID = ? AND CorpGUID = ?"_s,
          {name, c.session.userGuid, c.session.corpGuid});
+    t.commit();
     return okReply();
 }
 

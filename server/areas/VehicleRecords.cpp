@@ -144,9 +144,9 @@ rpc::Record deleteVehicle(CallContext& c)
 rpc::Record numberVehicle(CallContext& c)
 {
     const QString id = c.params.value(u"DocEntry").trimmed();
+    WriteTransaction t(c.db);
     if (!ownsRecordVehicle(c, id))
         return failReply(kBadInput);
-    Transaction t(c.db);
     assignCompanyCode(c.db, u"MCOI"_s, c.session.corpGuid, id, u"CL"_s);
     t.commit();
     return okReply();

@@ -177,11 +177,13 @@ rpc::Record logDecoding(CallContext& c)
     const QString codes = c.params.value(u"CarTypeID");
     if (vinOld.size() > 50 || vinNew.size() > 50 || result.size() > 4000 || shown.size() > 200 || !modelCodes(codes))
         return failReply(kBadInput);
+    WriteTransaction tx(c.db);
     exec(c.db,
          u"INSERT INTO VINSearchLog (RowID, CorpID, UserGUID, VINOld, VINNew, LiyangResult, SResult, CarTypeID, "
          u"CreDate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
          {newGuid(), c.session.corpGuid, c.session.userGuid, bound(vinOld), bound(vinNew), bound(result), bound(shown),
           bound(codes), nowText()});
+    tx.commit();
     return okReply();
 }
 

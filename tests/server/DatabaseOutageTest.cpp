@@ -59,7 +59,25 @@ TEST(DatabaseOutage, CallsAreAnsweredWithTheFailureTextWhileItIsDownAndServedAga
     };
     expectAllServed("before the outage");
 
+    // A notification (a request without an id) is answered with nothing, whatever became of it.
+    auto notification = [&](const QString& module, const QByteArray& call) {
+        return testsupport::postBody(srv.baseUrl(), module, R"({"jsonrpc":"2.0",)" + call + '}', false);
+    };
+    const QByteArray companyCall = R"("method":"GetData","params":{"BusinessName":"GetCompanyInfo",)"
+                                   R"("Params":"DataAction=3\r\nResultDataset=0\r\n","SessionKey":")"
+                                   + key.toUtf8() + R"("})";
+    const QByteArray updateCall = R"("method":"CheckUpdate","params":{"Code":"KH"})";
+
     ASSERT_TRUE(cluster->stopServer(&why)) << why.toStdString();
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& [module, call] :
+             {std::pair{u"/$Business"_s, companyCall}, std::pair{u"/$System"_s, updateCall}}) {
+            const testsupport::RawResult n = notification(module, call);
+            EXPECT_EQ(n.httpStatus, 204) << module.toStdString() << ", round " << round << ": "
+                                         << n.transportError.toStdString();
+            EXPECT_EQ(n.body, QByteArray()) << module.toStdString() << ", round " << round;
+        }
+    }
     for (int round = 0; round < 2; ++round) {
         const testsupport::RawResult r = companyRecord();
         EXPECT_EQ(r.httpStatus, 200) << r.transportError.toStdString();

@@ -31,9 +31,13 @@ void registerSharedDocs(server::Registry& r)
             .next();
     });
     r.addBusiness(u"TestLinkFile"_s, 1, [](server::CallContext& c) {
+        server::WriteTransaction tx(c.db);
         const QString why = server::linkFile(c.db, c.registry, c.session, c.params.value(u"FileID"), kKind,
                                              c.params.value(u"DocID"));
-        return why.isEmpty() ? server::okReply() : server::failReply(why);
+        if (!why.isEmpty())
+            return server::failReply(why);
+        tx.commit();
+        return server::okReply();
     });
     r.addFunction(kSystem, u"TestWhoAmI"_s, [](server::FunctionContext& c) {
         rpc::Record rec;

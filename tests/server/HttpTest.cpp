@@ -218,8 +218,10 @@ TEST_P(ServerSchema, NewColumnsAndMigrationsReachAnExistingDatabase)
         QSqlQuery q = server::exec(s.store().db(), u"SELECT COUNT(*) FROM TMIG"_s);
         ASSERT_TRUE(q.next());
         EXPECT_EQ(q.value(0).toInt(), 2); // each step once, however often the server starts
-        if (extended)
+        if (extended) {
+            const server::SeedScope seeding;
             server::exec(s.store().db(), u"UPDATE TMIG SET B = 2"_s);
+        }
         s.stop();
     }
 }

@@ -10,6 +10,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 #include <gtest/gtest.h>
@@ -38,6 +39,7 @@ protected:
         ASSERT_FALSE(location.isEmpty()) << error.toStdString();
         store = std::make_unique<server::Store>(location);
         other = std::make_unique<server::Store>(location);
+        const server::SeedScope seeding;
         server::exec(store->db(), u"CREATE TABLE Kept (K INTEGER PRIMARY KEY, V INTEGER NOT NULL)"_s);
         for (int k = 1; k <= 100; ++k)
             server::exec(store->db(), u"INSERT INTO Kept (K, V) VALUES (?, ?)"_s, {k, k * 10});
@@ -123,10 +125,14 @@ TEST_P(KeptStatements, AStatementLeftHalfReadHoldsNothingOnceItsQueryIsGone)
         QSqlQuery q = server::exec(store->db(), kFrom, {1});
         ASSERT_TRUE(q.next()); // one row of a hundred
     }
-    server::exec(other->db(), u"UPDATE Kept SET V = V + 1 WHERE K = ?"_s, {2});
+    {
+        server::WriteTransaction tx(other->db());
+        server::exec(other->db(), u"UPDATE Kept SET V = V + 1 WHERE K = ?"_s, {2});
+        tx.commit();
+    }
     // The store's connection sees that write and can write after it.
     {
-        server::Transaction tx(store->db());
+        server::WriteTransaction tx(store->db());
         server::exec(store->db(), u"UPDATE Kept SET V = V + 100 WHERE K = ?"_s, {2});
         tx.commit();
     }
@@ -145,12 +151,14 @@ TEST_P(KeptStatements, AStatementRunAgainReadsWhatItsFirstRunRead)
 {
     const bool pg = GetParam() == testsupport::Database::PostgreSQL;
     QSqlDatabase db = store->db();
+    std::optional<server::SeedScope> seeding(std::in_place);
     server::exec(db, u"CREATE TABLE Typed (K INTEGER PRIMARY KEY, S TEXT, R DOUBLE PRECISION, B "_s
                          + (pg ? u"BYTEA"_s : u"BLOB"_s) + u", N TEXT)"_s);
     for (int k = 1; k <= 5; ++k)
         server::exec(db, u"INSERT INTO Typed (K, S, R, B, N) VALUES (?, ?, ?, ?, ?)"_s,
                      {k, QString(u"配件 «%1» 'x'"_s).arg(k), k + 0.25, QByteArray(QByteArray("\0\x01\xff", 3) + char('0' + k)),
                       QVariant(QMetaType::fromType<QString>())});
+    seeding.reset();
     const QString sql = u"SELECT K, S, R, B, N, CAST(? AS TEXT) FROM Typed WHERE S >= ? ORDER BY K"_s;
     const auto readAll = [&](int run) {
         // Both texts are made for this run and gone once exec() has returned; the rows are read after.
@@ -253,6 +261,7 @@ TEST_P(KeptStatements, AStatementPlannedEitherWayLeavesTheConnectionsWayAsItIs)
 TEST_P(KeptStatements, TheReadsOfABatchAnswerTheirOwnRowsInTheOrderAdded)
 {
     QSqlDatabase db = store->db();
+    const server::SeedScope seeding;
     server::exec(db, u"CREATE TABLE Named (K INTEGER PRIMARY KEY, Name TEXT)"_s);
     server::exec(db, u"INSERT INTO Named (K, Name) VALUES (?, ?), (?, ?)"_s, {1, u"O'Neil ?"_s, 2, QVariant()});
     const auto rowsOf = [](QSqlQuery q) {

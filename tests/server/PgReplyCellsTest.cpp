@@ -91,6 +91,7 @@ protected:
         ASSERT_FALSE(location.isEmpty()) << error.toStdString();
         store = std::make_unique<server::Store>(location);
         db = store->db();
+        const server::SeedScope seeding;
         server::exec(db, u"CREATE TABLE PgCells (K INTEGER PRIMARY KEY, T TEXT, I INTEGER, L BIGINT, M BIGINT, "
                          u"F DOUBLE PRECISION, B BYTEA, D TEXT)"_s);
         const QVariant none(QMetaType::fromType<QString>());

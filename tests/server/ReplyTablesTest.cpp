@@ -46,6 +46,7 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         store = std::make_unique<server::Store>(dir.filePath(u"reply.db"_s));
+        const server::SeedScope seeding;
         server::exec(store->db(), u"CREATE TABLE Texts (K INTEGER PRIMARY KEY, S TEXT, M TEXT, G TEXT, N INTEGER)"_s);
         for (qsizetype k = 0; k < kTexts.size(); ++k)
             server::exec(store->db(),
@@ -106,6 +107,7 @@ TEST_F(ReplyTables, TextsReadFromSqliteAreWrittenAsTheirQStringsAre)
 TEST_F(ReplyTables, ColumnsTypedByTheirRowsReadAsThroughTheDriver)
 {
     QSqlDatabase db = store->db();
+    const server::SeedScope seeding;
     server::exec(db, u"CREATE TABLE Mixed (K INTEGER PRIMARY KEY, A, B, C, D)"_s);
     const QVariant null(QMetaType::fromType<QString>());
     const QList<QVariantList> rows{

@@ -268,7 +268,9 @@ TEST(ReadsOnlyFunctions, RunWithoutARequestRecordAndCannotWrite)
     srv.options().registerAreas = [](server::Registry& r) {
         r.addTable({u"TRDO"_s, {{u"K"_s, FieldType::Guid, 36}}, u"K"_s, {}, {}});
         r.addFunction(u"/$System"_s, u"TestReadsOnlyWrite"_s, [](server::FunctionContext& c) {
+            server::WriteTransaction t(c.db);
             server::exec(c.db, u"INSERT INTO TRDO (K) VALUES (?)"_s, {server::newGuid()});
+            t.commit();
             return rpc::Value(rpc::Record{{u"Result"_s, true}});
         }, server::Access::PreLogin, server::Effect::ReadsOnly);
     };

@@ -8,6 +8,7 @@
 #include "tests/support/RaceClients.h"
 #include "tests/support/ServerFixture.h"
 
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -54,6 +55,42 @@ public:
         if (r.isError())
             return r.error->text;
         return r.result.record().boolean(u"Result") ? u"ok"_s : r.result.record().text(u"Message");
+    }
+
+    // The same call through the other process.
+    QString listUsersThere(const QString& key)
+    {
+        const rpc::Reply r = callThere(kBusiness, u"GetData"_s,
+                                       {{u"BusinessName"_s, u"GetRightKH"_s},
+                                        {u"Params"_s, u"DataAction=3\r\nResultDataset=1"_s},
+                                        {u"SessionKey"_s, key}});
+        if (r.isError())
+            return r.error->text;
+        return r.result.record().boolean(u"Result") ? u"ok"_s : r.result.record().text(u"Message");
+    }
+
+    // An operator's tool writes a row again whole with one column changed, as SQLite's "INSERT OR REPLACE" does (on
+    // PostgreSQL the same as an insert that updates the row it meets).
+    void replaceRow(const QString& table, const QString& keyColumn, const QString& key, const QString& column,
+                    const QVariant& value)
+    {
+        const bool pg = GetParam() == testsupport::Database::PostgreSQL;
+        const QSqlRecord record = here.db().record(pg ? table.toLower() : table);
+        QStringList columns, values, updates;
+        for (int i = 0; i < record.count(); ++i) {
+            const QString c = record.fieldName(i);
+            columns << c;
+            values << (c.compare(column, Qt::CaseInsensitive) == 0 ? u"?"_s : c);
+            updates << c + u" = excluded."_s + c;
+        }
+        const QString select = u" ("_s + columns.join(u", "_s) + u") SELECT "_s + values.join(u", "_s) + u" FROM "_s
+                               + table + u" WHERE "_s + keyColumn + u" = ?"_s;
+        if (!pg)
+            here.exec(u"INSERT OR REPLACE INTO "_s + table + select, {value, key});
+        else
+            here.exec(u"INSERT INTO "_s + table + select + u" ON CONFLICT ("_s + keyColumn + u") DO UPDATE SET "_s
+                          + updates.join(u", "_s),
+                      {value, key});
     }
 
     testsupport::ServerFixture here;
@@ -136,6 +173,57 @@ TEST_P(SessionMemory, ASessionEndedByAnotherProcessIsRefusedAtTheNextCall)
         ASSERT_EQ(listUsersHere(key), u"ok"_s);
         c.endThere(*this);
         EXPECT_EQ(listUsersHere(key), c.answer);
+    }
+}
+
+// What an operator's tool writes straight into the database, past both processes: a row written again whole
+// (SQLite's "INSERT OR REPLACE" runs no delete trigger for the row it replaces), a last use set back. Each process
+// answered the session twice before; whichever is asked first, both refuse at the next call as they would have
+// without remembering anything.
+TEST_P(SessionMemory, ARowWrittenByAnOperatorsToolIsSeenByBothProcessesAtTheNextCall)
+{
+    struct Case {
+        const char* what;
+        std::function<void(SessionMemory&, const QString& key)> write;
+        QString answer;
+    };
+    const Case cases[] = {
+        {"user disabled by a replaced row",
+         [](SessionMemory& t, const QString&) {
+             t.replaceRow(u"Users"_s, u"UserGUID"_s, t.clerk.userGuid, u"Enabled"_s, 0);
+         },
+         domain::refusals::noRight},
+        {"session displaced by a replaced row",
+         [](SessionMemory& t, const QString& key) {
+             t.replaceRow(u"ServerSessions"_s, u"SessionKey"_s, key, u"Displaced"_s, 1);
+         },
+         domain::session::displaced},
+        {"last use set back past the idle time",
+         [](SessionMemory& t, const QString& key) {
+             t.here.exec(u"UPDATE ServerSessions SET LastUsed = ? WHERE SessionKey = ?"_s,
+                         {QDateTime::currentMSecsSinceEpoch() - 30LL * 24 * 3600 * 1000, key});
+         },
+         domain::session::expired},
+    };
+    for (const Case& c : cases) {
+        for (const bool hereFirst : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (hereFirst ? ", this process first" : ", the other process first"));
+            here.exec(u"UPDATE Users SET Enabled = 1 WHERE UserGUID = ?"_s, {clerk.userGuid});
+            const QString key = here.login(clerk);
+            ASSERT_FALSE(key.isEmpty());
+            for (int i = 0; i < 2; ++i) {
+                ASSERT_EQ(listUsersHere(key), u"ok"_s);
+                ASSERT_EQ(listUsersThere(key), u"ok"_s);
+            }
+            c.write(*this, key);
+            if (hereFirst) {
+                EXPECT_EQ(listUsersHere(key), c.answer);
+                EXPECT_EQ(listUsersThere(key), c.answer);
+            } else {
+                EXPECT_EQ(listUsersThere(key), c.answer);
+                EXPECT_EQ(listUsersHere(key), c.answer);
+            }
+        }
     }
 }
 

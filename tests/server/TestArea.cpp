@@ -43,8 +43,10 @@ void registerTestArea(server::Registry& r)
         u"TestDocs"_s, 3, [](server::CallContext&) { return server::okReply(); }, rights::purchase);
     // A write with a large answer: a row of the caller's, and the answer repeats its remark `Times` times.
     r.addBusiness(u"TestBigWrite"_s, server::Registry::AnyAction, [](server::CallContext& c) {
+        server::WriteTransaction tx(c.db);
         server::exec(c.db, u"INSERT INTO TDOC (DocEntry, CorpGUID, DocNum, Remark) VALUES (?, ?, 'BIG', ?)"_s,
                      {c.params.value(u"DocEntry"), c.session.corpGuid, c.params.value(u"Remark")});
+        tx.commit();
         rpc::Table t;
         t.fields = {{u"Remark"_s, FieldType::Memo, 0}};
         t.rows.append({rpc::Value(c.params.value(u"Remark").repeated(c.params.value(u"Times").toInt()))});

@@ -90,6 +90,7 @@ TEST_F(ServerTls, HttpsWithAVerifiedCertificate)
     QString error;
     ASSERT_TRUE(srv.start(&error)) << error.toStdString();
     ASSERT_TRUE(srv.isTls());
+    const server::SeedScope seeding;
     server::exec(srv.store().db(),
                  u"INSERT INTO Corps (CorpGUID, CorpAccount, CorpName, CorpShortName, Enabled) "
                  u"VALUES ('C0000000-0000-4000-8000-000000000001', '3100000001', 'T', 'T', 1)"_s);

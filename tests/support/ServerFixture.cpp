@@ -61,6 +61,7 @@ RawResult postBody(const QString& baseUrl, const QString& module, const QByteArr
     const HttpResult h = httpRequest(QUrl(baseUrl + module), &body, deflated, timeoutMs);
     RawResult r;
     r.httpStatus = h.status;
+    r.body = h.body;
     if (!h.error.isEmpty()) {
         r.transportError = h.error;
         return r;
@@ -178,6 +179,8 @@ QSqlDatabase ServerFixture::db()
 
 void ServerFixture::exec(const QString& sql, const QVariantList& values)
 {
+    // The test sets its rows up (or changes them as an operator's tool would) beside the server's calls.
+    const server::SeedScope fixtureRows;
     server::exec(db(), sql, values);
 }
 

@@ -31,6 +31,7 @@ struct RawResult {
     std::optional<rpc::Reply> reply;   // empty on a transport failure or an undecodable body
     QString transportError;            // set when no reply came
     int httpStatus = 0;
+    QByteArray body;                   // as it came (a notification's answer has none)
 };
 
 RawResult postCall(const QString& baseUrl, const QString& module, const rpc::Request& request, int timeoutMs = 15000);

@@ -131,7 +131,9 @@ QString WorkshopBooksTest::orderAwaitingSolution(Money amount, Money proposed, M
         m.remark = u"余额抵扣"_s;
         m.linkKind = server::balance::linkOrder;
         m.linkId = order;
+        server::WriteTransaction tx(srv.db());
         EXPECT_EQ(int(server::balance::moveBalance(srv.db(), m).result), int(server::balance::MoveResult::Applied));
+        tx.commit();
     }
     return order;
 }

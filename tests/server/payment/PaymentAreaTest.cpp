@@ -508,7 +508,11 @@ TEST_P(PaymentAreaTest, ABalanceMoveIsAllOrNothingAndAppliedOncePerCompanyKindAn
         m.eventKind = u"测试"_s;
         m.linkKind = b::linkPayment;
         m.linkId = document;
-        return b::moveBalance(srv.db(), m);
+        // As a call moves the balance: inside its write transaction.
+        server::WriteTransaction tx(srv.db());
+        const b::MoveOutcome outcome = b::moveBalance(srv.db(), m);
+        tx.commit();
+        return outcome;
     };
     auto move = [&](b::Direction d, const QString& amount, const QString& document) {
         return moveOf(corp, b::once::recharge, d, amount, document);
