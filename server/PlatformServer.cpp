@@ -527,6 +527,8 @@ rpc::Reply PlatformServer::dispatch(const QString& module, const rpc::Request& r
             return rpc::Reply::failure(request.id, domain::session::displaced);
         case SessionManager::Check::PasswordChanged:
             return rpc::Reply::failure(request.id, domain::session::passwordChanged);
+        case SessionManager::Check::Disabled:
+            return rpc::Reply::failure(request.id, domain::session::disabled);
         case SessionManager::Check::Valid:
             session = s;
             break;

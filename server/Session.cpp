@@ -21,6 +21,7 @@ constexpr qint64 kPruneEveryMs = 60 * 1000;
 constexpr int kLive = 0;
 constexpr int kTakenOver = 1;       // the user logged in elsewhere
 constexpr int kPasswordChanged = 2;  // the user's password was changed
+constexpr int kDisabled = 3;         // the user was disabled
 
 // The stamp of the session checks (a row of Counters) and what moves it: every write that changes what a check
 // reads, whichever statement makes it. An insert counts as well as an update or a delete: SQLite's "INSERT OR
@@ -257,6 +258,8 @@ SessionManager::Check SessionManager::check(const QString& key, Session* out, co
         break;
     case kPasswordChanged:
         return Check::PasswordChanged;
+    case kDisabled:
+        return Check::Disabled;
     default:
         return Check::Displaced;
     }
@@ -301,10 +304,10 @@ void SessionManager::prune(QSqlDatabase db, qint64 now)
 
 void endSessionsOf(QSqlDatabase db, const QString& userGuid, const QString& exceptKey, SessionEnd why)
 {
-    if (why == SessionEnd::PasswordChanged) {
+    if (why != SessionEnd::UserRemoved) {
         execState(db,
                   u"UPDATE ServerSessions SET Displaced = ? WHERE UserGUID = ? AND SessionKey <> ? AND Displaced = ?"_s,
-                  {kPasswordChanged, userGuid, exceptKey, kLive});
+                  {why == SessionEnd::Disabled ? kDisabled : kPasswordChanged, userGuid, exceptKey, kLive});
         return;
     }
     if (exceptKey.isEmpty())

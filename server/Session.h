@@ -2,9 +2,9 @@
 // Sessions of logged-in users, kept in the database so that every server process on it answers every client and
 // a restart ends no session. A login (other than a binding login) gives a new session key and displaces the
 // user's earlier sessions: their next call is answered "E9999". An unknown key, or one idle for longer than the
-// session lifetime, is answered "E0001". Disabling or deleting a user ends that user's sessions at once
-// (endSessionsOf); so does a change of the password, whose ended sessions answer "E0002" until they run out, so
-// that their clients can say why and ask for the new password.
+// session lifetime, is answered "E0001". Deleting a user ends that user's sessions at once (endSessionsOf); so
+// does disabling the user, whose ended sessions answer "E0003" until they run out, and a change of the password,
+// whose ended sessions answer "E0002": their clients can say why (and ask for the new password).
 
 #include <QDateTime>
 #include <QSet>
@@ -39,7 +39,7 @@ struct Session {
 
 class SessionManager {
 public:
-    enum class Check { Valid, Unknown, Displaced, PasswordChanged };
+    enum class Check { Valid, Unknown, Displaced, PasswordChanged, Disabled };
 
     SessionManager(Store& store, int idleSeconds) : m_store(store), m_idle(idleSeconds) {}
 
@@ -58,8 +58,9 @@ public:
     // `held`, read in the same statement (the administrator holds them all).
     Check check(const QString& key, Session* out, const QStringList& rights = {}, QSet<QString>* held = nullptr);
 
-    // Tests: let a session run out, or change the lifetime.
+    // Ends a session at once, as one that ran out: a logout, and tests. Its key is then answered "E0001".
     void expire(const QString& key);
+    // Tests: change the lifetime.
     void setIdleSeconds(int s) { m_idle = s; }
     int count();
 
@@ -89,9 +90,9 @@ private:
     QHash<QString, Known> m_known;  // under m_knownMutex
 };
 
-// Why endSessionsOf ends a user's sessions: the user is gone or disabled (the keys are forgotten), or the password
-// was changed (the keys are kept, marked, until they run out).
-enum class SessionEnd { UserRemoved, PasswordChanged };
+// Why endSessionsOf ends a user's sessions: the user is gone (the keys are forgotten), or the password was changed or
+// the user disabled (the keys are kept, marked, until they run out).
+enum class SessionEnd { UserRemoved, PasswordChanged, Disabled };
 
 // Ends every session of the user but `exceptKey` (the caller's own, when a user changes the own password).
 void endSessionsOf(QSqlDatabase db, const QString& userGuid, const QString& exceptKey = {},

@@ -117,6 +117,16 @@ rpc::Value login(FunctionContext& c)
                         {u"DefImeName"_s, ime}});
 }
 
+// ---- Logout -----------------------------------------------------------------------------------------------------
+
+// The user leaves the program: the session ends now rather than when it would run out, so its key opens nothing
+// afterwards and the user counts as gone at once.
+rpc::Value logout(FunctionContext& c)
+{
+    c.server.sessions().expire(c.session->key);
+    return fieldsReply({});
+}
+
 // ---- CheckUpdate ------------------------------------------------------------------------------------------------
 
 // The identity of a file's content as the file system tells it: missing, or its size, inode and change times to the
@@ -312,6 +322,7 @@ rpc::Value sendSms(FunctionContext&)
 void registerSystemFunctions(Registry& r)
 {
     r.addFunction(kSystem, u"Login"_s, &login, Access::PreLogin);
+    r.addFunction(kSystem, u"Logout"_s, &logout, Access::Session);
     // Every client polls it: no request-id record is looked up for it.
     r.addFunction(kSystem, u"CheckUpdate"_s, &checkUpdate, Access::PreLogin, Effect::ReadsOnly);
     r.addFunction(kSystem, u"SubmitText"_s, &submitText, Access::PreLogin);

@@ -5,10 +5,12 @@
 //   conversation id (ChatCropGUID), the key both parties' clients use for it. A one-to-one chat (Chattype 0) with a
 //   named user finds the existing conversation of the two users even though the client sends a fresh topic id.
 // - "HWX_NewChat" opens it: adds the caller and the named users (each on the side of the user's own company), and
-//   the platform's staff to a conversation about an order or a delivery note, and answers both sides with their
-//   members and the documents it is about (ChatDocuments.cpp). The counterpart is side A, the caller's company side
-//   B; where the platform is a third party, side A is the company the caller named, else the documents' company.
-// - "HWX_ReGetUser" adds members to an open conversation; only its members may.
+//   the platform's staff to a conversation about an enquiry, an order or a delivery note, and answers both sides
+//   with their members and the documents it is about (ChatDocuments.cpp). The counterpart is side A, the caller's
+//   company side B; where the platform is a third party, side A is the company the caller named, else the
+//   documents' company, and side A's member list holds the members of both other parties.
+// - "HWX_ReGetUser" adds members to an open conversation; only its members may. It answers the members as
+//   "HWX_NewChat" does.
 // - "HWX_SendMsg" stores a message and puts it into the inbox of every other member.
 // - "HWX_QryMsg" answers the caller's inbox, in DatarowID order, with the topics of its conversations; nothing new
 //   is one indexed read. "HWX_SetDataRowState" removes the inbox rows of a conversation up to a row.
@@ -170,6 +172,22 @@ rpc::Table sideMembers(CallContext& c, const QString& item)
     return tableFromQuery(q, c.registry, kMembers);
 }
 
+// The members the caller's counterpart list shows: everyone on a side other than the caller's own, the
+// counterpart's side first. Where a third party takes part (the platform beside the workshop and its supplier),
+// each party sees both others. An internal conversation has only the own side, which is then listed.
+rpc::Table counterpartMembers(CallContext& c, const QString& counterpartItem, const QString& ownItem)
+{
+    if (counterpartItem == ownItem)
+        return sideMembers(c, ownItem);
+    QSqlQuery q = exec(c.db,
+                       u"SELECT m.UserGUID, m.userCaption, m.ChatCropItemGUID FROM HWXChatMembers m "
+                       u"JOIN HWXChatSides s ON s.ChatCropGUID = m.ChatCropGUID WHERE s.ChatCropItemGUID = ? "
+                       u"AND m.ChatCropItemGUID <> ? ORDER BY CASE WHEN m.ChatCropItemGUID = ? THEN 0 ELSE 1 END, "
+                       u"m.userCaption, m.UserGUID"_s,
+                       {counterpartItem, ownItem, counterpartItem});
+    return tableFromQuery(q, c.registry, kMembers);
+}
+
 rpc::Record newChat(CallContext& c)
 {
     TopicRequest t;
@@ -211,7 +229,7 @@ rpc::Record newChat(CallContext& c)
     const QString other = counterpart ? counterpart->item : own;
     const TopicDocuments documents = topicDocuments(c.db, c.registry, *conv, true);
     return okReply({oneValue(u"result"_s, FieldType::Integer, rpc::Value(qint64(0))), rpc::Table{},
-                    sideRow(c, other), sideMembers(c, other), sideRow(c, own), sideMembers(c, own),
+                    sideRow(c, other), counterpartMembers(c, other, own), sideRow(c, own), sideMembers(c, own),
                     documents.documents, documents.lines});
 }
 
@@ -248,7 +266,7 @@ rpc::Record regetUsers(CallContext& c)
     for (const QString& user : users)
         addMember(c.db, chat, user);
     tx.commit();
-    return okReply({sideMembers(c, itemA), sideMembers(c, itemB)});
+    return okReply({counterpartMembers(c, itemA, itemB), sideMembers(c, itemB)});
 }
 
 rpc::Record sendMessage(CallContext& c)

@@ -1,5 +1,5 @@
 // The documents a conversation is about, as its document page lists them, and the platform's part in a
-// conversation about an order or a delivery note.
+// conversation about a document.
 //
 // - A topic is an enquiry's or one of its lines' (OIDD, OIPD), or an order's or one of its lines' (OPOR, POR1). A
 //   line's conversation opened about a delivery note (its order id names the note that holds the line) is about
@@ -10,7 +10,8 @@
 // - States: an enquiry and its parts in the enquiry's processing states (a voided enquiry as voided); an order in
 //   the order's, a note shipped until it is received; their parts in their own state, else in their order's.
 // - The platform's staff for the document's company (its exclusive service staff, else the platform's default ones)
-//   take part in every conversation about an order or a note: the platform is a side of it, they are members there.
+//   take part in every conversation about an enquiry, an order or a note: the platform is a side of it, they are
+//   members there, so a question put to the platform about a whole enquiry reaches someone who answers.
 
 #include "platform/core/Guid.h"
 #include "server/Registry.h"
@@ -241,7 +242,7 @@ QStringList documentStaff(QSqlDatabase db, const QString& corp)
 void addDocumentStaff(QSqlDatabase db, const Registry& registry, const Conversation& conv)
 {
     const TopicDocuments topic = topicDocuments(db, registry, conv, false);
-    if (topic.kind != DocumentKind::Order && topic.kind != DocumentKind::DeliveryNote)
+    if (topic.kind == DocumentKind::None)
         return;
     exec(db, u"INSERT INTO HWXChatSides (ChatCropItemGUID, ChatCropGUID, CropGUID) VALUES (?, ?, ?) "
              u"ON CONFLICT DO NOTHING"_s,

@@ -82,10 +82,10 @@ struct TopicDocuments {
 };
 // `withRows` false finds the kind and the company alone.
 TopicDocuments topicDocuments(QSqlDatabase db, const Registry& registry, const Conversation& conv, bool withRows);
-// The platform's users who take part in the conversations about a company's orders and delivery notes.
+// The platform's users who take part in the conversations about a company's enquiries, orders and delivery notes.
 QStringList documentStaff(QSqlDatabase db, const QString& corp);
-// Makes the platform a side of a conversation about an order or a delivery note, with its document staff as
-// members (nothing twice); nothing for any other conversation.
+// Makes the platform a side of a conversation about an enquiry, an order or a delivery note, with its document staff
+// as members (nothing twice); nothing for any other conversation.
 void addDocumentStaff(QSqlDatabase db, const Registry& registry, const Conversation& conv);
 
 // The side of a conversation that is the caller's counterpart: the named company's when that is another side; else,

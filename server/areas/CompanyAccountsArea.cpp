@@ -46,14 +46,16 @@ QString rowIdParam(CallContext& c)
     return id.isEmpty() ? c.params.value(u"DocEntry").trimmed() : id;
 }
 
-// The creation time of the company's new bank accounts or addresses, stamped the first time they are read (the
-// generic save stores what the change log carries, and the client sends no time of its own).
-void stampNewRows(CallContext& c, const QString& table)
+// The creation time of a new bank account or address is the moment its save is applied: the client sends no time
+// of its own (the column is one it shows, not one it writes).
+RowCheck stampCreated(const QString& table)
 {
-    WriteTransaction tx(c.db);
-    exec(c.db, u"UPDATE "_s + table + u" SET Credate = ? WHERE CorpID = ? AND Credate IS NULL"_s,
-         {nowText(), c.session.corpGuid});
-    tx.commit();
+    return [table](const RowCheckContext& r) {
+        if (r.action == rpc::Delta::Insert)
+            exec(r.db, u"UPDATE "_s + table + u" SET Credate = ? WHERE DatarowID = ? AND CorpID = ?"_s,
+                 {nowText(), cell(r.row, u"DatarowID"_s), r.session.corpGuid});
+        return QString();
+    };
 }
 
 // ---- bank accounts -------------------------------------------------------------------------------------------------
@@ -69,7 +71,6 @@ rpc::Record bankTemplate(CallContext& c)
 
 rpc::Record bankRecord(CallContext& c)
 {
-    stampNewRows(c, kBanks);
     QSqlQuery q = exec(c.db, u"SELECT "_s + kBankColumns + u" FROM BCPL2 WHERE DatarowID = ? AND CorpID = ?"_s,
                        {bound(rowIdParam(c)), c.session.corpGuid});
     return okReply({tableFromQuery(q, c.registry, kBanks)});
@@ -77,7 +78,6 @@ rpc::Record bankRecord(CallContext& c)
 
 rpc::Record bankList(CallContext& c)
 {
-    stampNewRows(c, kBanks);
     QSqlQuery q = exec(c.db,
                        u"SELECT "_s + kBankColumns + u" FROM BCPL2 WHERE CorpID = ? ORDER BY Credate, DatarowID"_s,
                        {c.session.corpGuid});
@@ -147,7 +147,6 @@ rpc::Record addressRecord(CallContext& c)
 // DataAction 31 (the address list) and 6 (the checkout's choice, with the parts of the phone and the districts).
 rpc::Record addressList(CallContext& c, bool forCheckout)
 {
-    stampNewRows(c, kAddresses);
     const QString columns =
         forCheckout ? QString(u"a.DatarowID, a.isdef AS IsDef, a.Linkman, a.LinkPhone, "_s + kTelPhoneSql +
                                   u", a.AreaCode, a.LinkTel, a.ExtsNum, "_s + kShowAddressSql +
@@ -315,11 +314,12 @@ void registerCompanyAccountsArea(Registry& r)
     r.allowUpdate(UpdateRule{kBanks, u"DatarowID"_s,
                              {u"DocEntry"_s, u"Status"_s, u"creMan"_s, u"AcctBank"_s, u"AcctSub"_s, u"AcctNum"_s,
                               u"AcctName"_s, u"Remark"_s},
-                             shown, rights::bankAddress, {}, &checkAccountRow});
+                             shown, rights::bankAddress, {}, &checkAccountRow, {}, stampCreated(kBanks)});
     r.allowUpdate(UpdateRule{kAddresses, u"DatarowID"_s,
                              {u"DocEntry"_s, u"Status"_s, u"creMan"_s, u"District2"_s, u"District3"_s, u"District4"_s,
                               u"StrAddr"_s, u"Linkman"_s, u"AreaCode"_s, u"LinkTel"_s, u"ExtsNum"_s, u"LinkPhone"_s},
-                             shown + QStringList{u"isdef"_s}, rights::bankAddress, {}, &checkAccountRow});
+                             shown + QStringList{u"isdef"_s}, rights::bankAddress, {}, &checkAccountRow, {},
+                             stampCreated(kAddresses)});
     QStringList companyColumns = kCompanyEditable;
     if (r.table(u"BCPL")->column(u"DefPlatePrf"))
         companyColumns << u"DefPlatePrf"_s;

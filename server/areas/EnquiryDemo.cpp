@@ -294,6 +294,7 @@ void seedEnquiryDemo(QSqlDatabase& db, const ServerOptions&)
         {5, 1, 21, u""_s, pqNew, 1, u""_s, u""_s, pstCancelled, -1, -1, u"暂无此车型配件"_s},
         {5, 2, 23, u""_s, pqNew, 1, u""_s, u""_s, pstCancelled, -1, -1, u"暂无此车型配件"_s},
         {6, 1, 23, u""_s, pqNew, 1, u""_s, u""_s, pstConfirmed, 3},
+        {6, 2, 0, u"前大灯灯泡（卤素）"_s, pqNew, 2, u""_s, u""_s, pstConfirmed},
         {7, 1, 38, u""_s, pqNew, 1, u""_s, u""_s, pstConfirmed},
         {7, 2, 10, u""_s, pqNew, 1, u""_s, u""_s, pstConfirmed},
         {8, 1, 4, u""_s, pqNew, 2, u""_s, u""_s, pstPending},
@@ -338,6 +339,8 @@ void seedEnquiryDemo(QSqlDatabase& db, const ServerOptions&)
         {13, 1, 2, u"68.00", pqDomestic, 0},
         {14, 1, 0, u"780.00", pqGenuine, 1},
         {17, 1, 0, u"300.00", pqGenuine, 1},
+        // Last, so that the quotations before keep their ids.
+        {6, 2, 0, u"38.00", pqGenuine, 1},
     };
     int index = 0;
     for (const Quote& q : quotes)

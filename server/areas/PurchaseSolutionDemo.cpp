@@ -1,5 +1,5 @@
 // The solutions of the demo purchase orders: the pending order the platform flagged gets its proposal (its first
-// line split into two parts, its second kept), and the order made from an earlier accepted solution gets its
+// line, a headlight for 王师傅's car, split into the headlight and its bulbs for the same car, its second kept), and the order made from an earlier accepted solution gets its
 // links to the voided order behind it. Fixed ids and ON CONFLICT DO NOTHING let the seed run again.
 
 #include "server/Store.h"
@@ -77,10 +77,11 @@ void seedPurchaseSolutionDemo(QSqlDatabase& db, const ServerOptions&)
         return;
     orders.finish();
 
-    // Order 2 awaits the buyer: its first line is split into two parts, its second stays as it was.
+    // Order 2 awaits the buyer: its first line, the headlight of 王师傅's car, is split into the headlight and a pair
+    // of its bulbs, quoted for an enquiry of the same car; its second stays as it was.
     link(db, 2, 1, linkId(1), QString());
     link(db, 2, 2, linkId(2), QString());
-    for (const Proposal& p : {Proposal{1, 4, 2, 1}, Proposal{2, 5, 2, 1}, Proposal{3, 9, 0, 2}})
+    for (const Proposal& p : {Proposal{1, 4, 2, 1}, Proposal{2, 17, 2, 1, 2}, Proposal{3, 9, 0, 2}})
         propose(db, 2, p);
 
     // Order 3 was made from the accepted solution of order 20 (the link it names in LastLkID).

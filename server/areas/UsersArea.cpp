@@ -150,9 +150,9 @@ rpc::Record editUser(CallContext& c)
     else
         exec(c.db, u"INSERT INTO UserDetails (UserGUID, CorpGUID, DocNum, StaffID, Remark) VALUES (?, ?, ?, ?, ?)"_s,
              {id, c.session.corpGuid, nextUserDocNum(c.db, c.session.corpGuid), f->staffId, f->remark});
-    // A disabled user's sessions end now, not when they time out.
+    // A disabled user's sessions end now, not when they time out, and their clients are told why.
     if (!f->enabled)
-        endSessionsOf(c.db, id);
+        endSessionsOf(c.db, id, {}, SessionEnd::Disabled);
     t.commit();
     return okReply();
 }

@@ -1,6 +1,7 @@
 #include "company/RecordListForm.h"
 
 #include <QAction>
+#include <QPointer>
 
 namespace company {
 
@@ -10,9 +11,11 @@ RecordListForm::RecordListForm(AppContext& context, QWidget* parent, const QStri
     openAsDialog(objectName, title);
 }
 
-void RecordListForm::refreshList()
+bool RecordListForm::refreshList()
 {
+    const QPointer<RecordListForm> alive(this);
     actRefresh->trigger();
+    return alive && !listRefusedForRight();
 }
 
 }  // namespace company

@@ -16,7 +16,7 @@ class RecordListForm : public TFrmBase, public forms::IRefreshListForm {
 public:
     QDialog* dialog() override { return this; }
     // "刷新列表" clicked.
-    void refreshList() override;
+    bool refreshList() override;
 
     QToolBar* barMain = nullptr;
     QAction* actRefresh = nullptr;  // "刷新列表"
@@ -24,6 +24,8 @@ public:
 
 protected:
     RecordListForm(AppContext& context, QWidget* parent, const QString& objectName, const QString& title);
+    // The server refused the list's latest load for a right the user does not hold.
+    virtual bool listRefusedForRight() const = 0;
 };
 
 }  // namespace company

@@ -246,9 +246,8 @@ void TFrmVINFastSearch::LookupVINOwner()
         lblOwnerName->setText(kbmtblCarOwer.value(0, u"Name").toString());
         lblPlateNum->setText(kbmtblCarOwer.value(0, u"PlateNum").toString());
         KQOwnID = kbmtblCarOwer.value(0, u"DocEntry").toString();
-        CarID = kbmtblCarOwer.value(0, u"CarTypeID").toString();
-        // The record's own model origin: a custom model must open on its custom page and enquire as custom.
-        CarTpOrg = kbmtblCarOwer.hasField(u"CarTpOrg") ? kbmtblCarOwer.value(0, u"CarTpOrg").toInt() : 0;
+        // The model stays the decoded one the user saw and, among several, chose: its labels, its details and an
+        // enquiry for the vehicle all name it, whatever model the vehicle record was saved with.
         lblVIN->setText(kbmtblCarOwer.value(0, u"VIN").toString());
     } else {
         pgcOwner->setCurrentWidget(tsCreate);

@@ -24,8 +24,8 @@ public:
     ~TFrmVINFastSearch() override;
 
     int CloseState = csNone;
-    QString CarID;    // the decoded model, replaced by the found record's model
-    int CarTpOrg = 0; // that model's origin: a found record may carry a custom model
+    QString CarID;    // the decoded model (the one chosen when the VIN decoded to several)
+    int CarTpOrg = 0; // that model's origin: the platform's library
     QString KQOwnID;  // the vehicle record found
 
     QLineEdit* edtVIN = nullptr;

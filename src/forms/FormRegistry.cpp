@@ -2,7 +2,6 @@
 
 #include "platform/widgets/UiServices.h"
 #include "remote/AppContext.h"
-#include "remote/kqPublic.Remote.Access.h"
 
 namespace forms {
 
@@ -13,20 +12,15 @@ int runModal(AppContext& context, IModalForm& form)
 
 namespace {
 
-// Makes the form, readies it with `prepare`, and runs it.
+// Makes the form, readies it with `prepare`, and runs it. When the server refused the form's own first load for a
+// right the user no longer holds (the refusal was shown), nothing opens, as with a right the main window checks
+// itself; what other calls the program made meanwhile has no say.
 template <class Form>
-EntryAction preparedModalAction(Factory<Form> make, void (Form::*prepare)())
+EntryAction preparedModalAction(Factory<Form> make, bool (Form::*prepare)())
 {
     return [make = std::move(make), prepare](EntryHost& host) {
         const std::unique_ptr<Form> form = make(host.context());
-        if (!form)
-            return;
-        const TdmRemoteAccess& remote = host.context().remote();
-        const quint64 refusedBefore = remote.rightsRefusals();
-        (form.get()->*prepare)();
-        // The server refused the form's first load for a right the user no longer holds (the refusal was shown):
-        // as with a right the main window checks itself, nothing opens.
-        if (remote.rightsRefusals() != refusedBefore)
+        if (!form || !(form.get()->*prepare)())
             return;
         runModal(host.context(), *form);
     };

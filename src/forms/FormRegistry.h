@@ -39,13 +39,16 @@ public:
 // departments and staff, bank accounts, delivery addresses, login users.
 class IRefreshListForm : public IModalForm {
 public:
-    virtual void refreshList() = 0;
+    // Clicks "刷新列表". False when the server refused the list for a right the user does not hold (the refusal was
+    // shown): the list is then not opened. Any other failure leaves it to be opened and refreshed.
+    virtual bool refreshList() = 0;
 };
 
 // A record dialog opened for a new record: TableAction taAppend, then GetDetail loads the empty template.
 class IAppendRecordForm : public IModalForm {
 public:
-    virtual void prepareAppend() = 0;
+    // False when the server refused the template for a right the user does not hold (as refreshList).
+    virtual bool prepareAppend() = 0;
 };
 
 // The shopping cart ("我的购物车"). Run after refreshCart(); the result tells how it was left.

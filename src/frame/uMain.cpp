@@ -483,6 +483,8 @@ void TFrmMain::closeEvent(QCloseEvent* event)
     }
     tmrNotice->stop();
     m_tickerWaiting = false;
+    // The session ends with the program, not when it would run out on the server.
+    m_context.remote().Logout();
     QCoreApplication::processEvents();
     // The chat threads end at their next wake, within 200 ms; give them that before the loop ends.
     QThread::msleep(500);

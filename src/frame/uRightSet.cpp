@@ -119,9 +119,11 @@ QTreeWidgetItem* TFrmRightSet::itemOf(const QString& id, int typeId) const
 bool TFrmRightSet::LoadRightUsers()
 {
     const ParamText params = ParamText::query(3, QStringLiteral("Status"), pstConfirmed);
-    std::optional<remote::BusinessReply> reply;
-    if (!forms::survives(this, [&] { reply = remote::callForForm(this, context(), kRightsBusiness, params); }))
+    remote::FormAnswer answer;
+    if (!forms::survives(this, [&] { answer = remote::answerForForm(this, context(), kRightsBusiness, params); }))
         return false;
+    m_usersRefusedForRight = answer.refusedForRight;
+    const std::optional<remote::BusinessReply>& reply = answer.reply;
     if (!reply) {
         // Nothing may be edited or saved for a user list that did not load.
         if (kUserList->active())
@@ -177,28 +179,25 @@ bool TFrmRightSet::GetRightF(const QString& LinkerID)
 {
     const ParamText params = ParamText::query(1, QStringLiteral("LinkerID"), LinkerID);
     const quint64 load = m_rightsLoad;
-    // Silent: a failure is told only when this load is still the current one.
-    std::optional<remote::BusinessReply> reply;
-    if (!forms::survives(this,
-                         [&] {
-                             reply = remote::callForForm(this, context(), kRightsBusiness, params,
-                                                         remote::FailureNotice::silent());
-                         })
+    // A failure is told only when this load is still the current one, as any call's is: a refusal for a right the
+    // user no longer holds says so, not that the query failed.
+    remote::BusinessReply reply;
+    if (!forms::survives(this, [&] { reply = remote::callBusiness(context().remote(), kRightsBusiness, params); })
         || load != m_rightsLoad)
         return false;  // another user's load began meanwhile: this answer is of no use
-    if (!reply) {
-        services().messageDlg(remote::queryErrorText(), ui::Icon::Information, ui::Ok, this);
+    if (!reply.ok()) {
+        remote::reportFailure(kRightsBusiness, reply, services(), this);
         return false;
     }
     groups.clear();
     rights.clear();
-    const rpc::Table g = reply->dataset(0);
+    const rpc::Table g = reply.dataset(0);
     const qsizetype gId = g.fieldIndex(u"DocEntry"), gName = g.fieldIndex(u"Name"), gParent = g.fieldIndex(u"ParentID");
     for (const auto& row : g.rows) {
         const auto cell = [&](qsizetype i) { return i >= 0 && i < row.size() ? row[i].toText() : QString(); };
         groups.append({cell(gId), cell(gName), cell(gParent)});
     }
-    const rpc::Table r = reply->dataset(1);
+    const rpc::Table r = reply.dataset(1);
     const qsizetype rId = r.fieldIndex(u"DocEntry"), rName = r.fieldIndex(u"Name"), rGroup = r.fieldIndex(u"DaGupID"),
                     rSele = r.fieldIndex(u"sele");
     for (const auto& row : r.rows) {

@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QHeaderView>
 #include <QMenu>
 #include <QTableView>
@@ -87,14 +88,22 @@ TFrmUserInfoManage::TFrmUserInfoManage(AppContext& context, QWidget* parent) : T
 
 TFrmUserInfoManage::~TFrmUserInfoManage() = default;
 
-void TFrmUserInfoManage::refreshList()
+bool TFrmUserInfoManage::refreshList()
 {
+    const QPointer<TFrmUserInfoManage> alive(this);
     actRefresh->trigger();
+    return alive && !m_refusedForRight;
 }
 
 bool TFrmUserInfoManage::LoadLoginUsers()
 {
-    const auto reply = remote::callForForm(this, context(), kBusiness, listParams(sessionCorpGuid(context())));
+    const QPointer<TFrmUserInfoManage> alive(this);
+    const remote::FormAnswer answer =
+        remote::answerForForm(this, context(), kBusiness, listParams(sessionCorpGuid(context())));
+    if (!alive)
+        return false;
+    m_refusedForRight = answer.refusedForRight;
+    const std::optional<remote::BusinessReply>& reply = answer.reply;
     if (!reply)
         return false;
     const rpc::Table rows = reply->dataset(0);

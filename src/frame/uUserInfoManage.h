@@ -22,7 +22,7 @@ public:
     ~TFrmUserInfoManage() override;
 
     QDialog* dialog() override { return this; }
-    void refreshList() override;
+    bool refreshList() override;
 
     // The DataAction 3 query into kbmtblManage; false after the query error was shown (the list stays).
     bool LoadLoginUsers();
@@ -53,4 +53,6 @@ public slots:
 private:
     // Runs the user dialog; a save loads the list again.
     void runDetail(std::unique_ptr<TFrmUserDetail> detail);
+
+    bool m_refusedForRight = false;  // the server refused the latest load for a right the user does not hold
 };

@@ -159,35 +159,42 @@ void reportFailure(const QString& business, const BusinessReply& reply, ui::UiSe
 namespace {
 
 template <typename Call>
-std::optional<BusinessReply> guarded(QObject* owner, AppContext& context, const QString& business,
-                                     const FailureNotice& notice, Call&& call)
+FormAnswer guarded(QObject* owner, AppContext& context, const QString& business, const FailureNotice& notice,
+                   Call&& call)
 {
     QPointer<QObject> guard(owner);
     const bool hadOwner = owner != nullptr;
     const BusinessReply reply = call(context.remote());
     if (hadOwner && !guard)
-        return std::nullopt;  // the form went away while the call waited: nobody is left to tell
+        return {};  // the form went away while the call waited: nobody is left to tell
     if (!reply.ok()) {
         reportFailure(business, reply, context.services(), qobject_cast<QWidget*>(guard.data()), notice);
-        return std::nullopt;
+        return {std::nullopt, reply.refusedForRight()};
     }
-    return reply;
+    return {reply, false};
 }
 
 }  // namespace
 
-std::optional<BusinessReply> callForForm(QObject* owner, AppContext& context, const QString& business,
-                                         const ParamText& params, const FailureNotice& notice)
+FormAnswer answerForForm(QObject* owner, AppContext& context, const QString& business, const ParamText& params,
+                         const FailureNotice& notice)
 {
     return guarded(owner, context, business, notice,
                    [&](TdmRemoteAccess& remote) { return callBusiness(remote, business, params); });
+}
+
+std::optional<BusinessReply> callForForm(QObject* owner, AppContext& context, const QString& business,
+                                         const ParamText& params, const FailureNotice& notice)
+{
+    return answerForForm(owner, context, business, params, notice).reply;
 }
 
 std::optional<BusinessReply> updateForForm(QObject* owner, AppContext& context, const QString& business,
                                            ParamText params, const FailureNotice& notice)
 {
     return guarded(owner, context, business, notice,
-                   [&](TdmRemoteAccess& remote) { return updateBusiness(remote, business, std::move(params)); });
+                   [&](TdmRemoteAccess& remote) { return updateBusiness(remote, business, std::move(params)); })
+        .reply;
 }
 
 }  // namespace remote

@@ -123,6 +123,15 @@ void reportFailure(const QString& business, const BusinessReply& reply, ui::UiSe
 // back only when it was accepted and its owner is still there.
 std::optional<BusinessReply> callForForm(QObject* owner, AppContext& context, const QString& business,
                                          const ParamText& params, const FailureNotice& notice = {});
+// The same call with what its own answer tells besides: whether the server refused this call for a right the user
+// does not hold. A form whose first load is refused so does not open (nothing else the program calls meanwhile
+// counts).
+struct FormAnswer {
+    std::optional<BusinessReply> reply;  // as callForForm answers
+    bool refusedForRight = false;
+};
+FormAnswer answerForForm(QObject* owner, AppContext& context, const QString& business, const ParamText& params,
+                         const FailureNotice& notice = {});
 // The same for a call without result tables ("ResultDataset=0").
 std::optional<BusinessReply> updateForForm(QObject* owner, AppContext& context, const QString& business,
                                            ParamText params, const FailureNotice& notice = {});

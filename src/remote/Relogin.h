@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace remote {
 
 enum class ReloginResult {
@@ -17,11 +19,16 @@ struct ReloginAnswer {
     QString message;
 };
 
-// Why the server ended the session before the user left: the account was logged in elsewhere ("E9999"), or the
-// user's password was changed ("E0002"). Only a login with the (new) password gets it back.
+// Why the server ended the session before the user left: the account was logged in elsewhere ("E9999"), the
+// user's password was changed ("E0002"), or the user was disabled ("E0003"). Only a login with the (new) password
+// gets it back, for a disabled user once the account is enabled again.
 enum class SessionEnd {
     TakenOver,
     PasswordChanged,
+    Disabled,
 };
+
+// The end an error answer tells of; nullopt for any other answer.
+std::optional<SessionEnd> sessionEndOf(const QString& errorText);
 
 }  // namespace remote

@@ -12,15 +12,25 @@
 
 QString TFrmSessionRelogin::noticeText(remote::SessionEnd why)
 {
-    return why == remote::SessionEnd::PasswordChanged ? QStringLiteral("您的登录密码已被修改，本次登录已结束。")
-                                                      : QStringLiteral("您的帐号已在另一地点登录，本次登录已结束。");
+    switch (why) {
+    case remote::SessionEnd::PasswordChanged: return QStringLiteral("您的登录密码已被修改，本次登录已结束。");
+    case remote::SessionEnd::Disabled: return QStringLiteral("您的帐号已被系统管理员停用，本次登录已结束。");
+    case remote::SessionEnd::TakenOver: break;
+    }
+    return QStringLiteral("您的帐号已在另一地点登录，本次登录已结束。");
 }
 
 QString TFrmSessionRelogin::hintText(remote::SessionEnd why)
 {
-    return why == remote::SessionEnd::PasswordChanged
-               ? QStringLiteral("请输入新的个人密码重新登录，登录后可继续当前的操作。")
-               : QStringLiteral("如需在本机继续操作，请输入个人密码重新登录，登录后可继续当前的操作。");
+    switch (why) {
+    case remote::SessionEnd::PasswordChanged:
+        return QStringLiteral("请输入新的密码重新登录，登录后可继续当前的操作。");
+    case remote::SessionEnd::Disabled:
+        return QStringLiteral("如需继续使用，请联系您所在企业的系统管理员重新启用您的帐号，启用后输入密码重新登录，"
+                              "登录后可继续当前的操作。");
+    case remote::SessionEnd::TakenOver: break;
+    }
+    return QStringLiteral("如需在本机继续操作，请输入密码重新登录，登录后可继续当前的操作。");
 }
 
 QString TFrmSessionRelogin::noAnswerText()
@@ -30,7 +40,7 @@ QString TFrmSessionRelogin::noAnswerText()
 
 QString TFrmSessionRelogin::blankPasswordText()
 {
-    return QStringLiteral("请输入个人密码后再进行登录。");
+    return QStringLiteral("请输入密码后再进行登录。");
 }
 
 TFrmSessionRelogin::TFrmSessionRelogin(remote::SessionEnd why, const QString& corpAccount, const QString& userAccount,
@@ -68,9 +78,10 @@ TFrmSessionRelogin::TFrmSessionRelogin(remote::SessionEnd why, const QString& co
     auto* fields = new QFormLayout;
     fields->setHorizontalSpacing(10);
     fields->setVerticalSpacing(8);
-    fields->addRow(QStringLiteral("企业账户："), edtCorpAccount);
-    fields->addRow(QStringLiteral("个人账户："), edtUserAccount);
-    fields->addRow(QStringLiteral("个人密码："), edtPassword);
+    // Worded as the login window words them.
+    fields->addRow(QStringLiteral("企业账号："), edtCorpAccount);
+    fields->addRow(QStringLiteral("用户名："), edtUserAccount);
+    fields->addRow(QStringLiteral("密码："), edtPassword);
 
     QHBoxLayout* buttons = buttonRow(btnLogin, QStringLiteral("登录"), QStringLiteral("btnLogin"), btnExit);
 

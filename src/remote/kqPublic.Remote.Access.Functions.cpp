@@ -5,6 +5,7 @@
 
 #include "platform/core/MemTable.h"
 #include "remote/BusinessCall.h"
+#include "remote/RpcTransport.h"
 #include "platform/core/ParamText.h"
 #include "platform/widgets/UiServices.h"
 #include "platform/core/RpcTable.h"
@@ -13,6 +14,8 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QPointer>
+
+#include <algorithm>
 
 Q_DECLARE_LOGGING_CATEGORY(lcRemote)
 
@@ -31,6 +34,8 @@ const QString kPreLoginUnreachable = QStringLiteral("连接服务器失败，请
 const QString kLoginUnreachable = QStringLiteral("当前未能成功连接到青枫鹿平台，请检查网络或稍后再试。");
 // The parameter names of a business call.
 const QString kBusinessParams = QStringLiteral("BusinessName;Params");
+// How long the logout at the end of the program waits for its answer.
+constexpr int kLogoutTimeoutMs = 5000;
 
 bool isBlank(const QString& s)
 {
@@ -149,6 +154,24 @@ bool TdmRemoteAccess::UserLoginOperate(const QString& MyCorpAccount, const QStri
     applyLoginReply(r, MyCorpAccount, MyUserAccount, MyUserPw);
     m_programEnding = false;
     return true;
+}
+
+void TdmRemoteAccess::Logout()
+{
+    if (!UserLogin())
+        return;
+    setUserLogin(false);
+    // The program is ending: a server that stays silent is not waited for as long as a call of the work is.
+    auto* http = dynamic_cast<remote::HttpRpcTransport*>(m_transport.get());
+    const int timeout = http ? http->timeoutMs() : 0;
+    if (http)
+        http->setTimeoutMs(std::min(timeout, kLogoutTimeoutMs));
+    const remote::RpcOutcome outcome =
+        callBeforeLogin(QStringLiteral("Logout"), rpc::Record{{QStringLiteral("SessionKey"), SessionKey()}});
+    if (http)
+        http->setTimeoutMs(timeout);
+    if (!outcome.isReply() || !outcome.reply.isRecord() || !outcome.reply.record().boolean(u"Result"))
+        qCInfo(lcRemote) << "Logout: the session is left to run out" << outcome.detail;
 }
 
 bool TdmRemoteAccess::CheckVersion(double& Version, QDateTime& CreateDate, QString& UpdateInfo)

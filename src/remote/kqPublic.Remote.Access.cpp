@@ -27,9 +27,20 @@ const QString kForcedOfflineCaption = QStringLiteral("下线通知");
 
 }  // namespace
 
+std::optional<remote::SessionEnd> remote::sessionEndOf(const QString& errorText)
+{
+    if (errorText == domain::session::displaced)
+        return SessionEnd::TakenOver;
+    if (errorText == domain::session::passwordChanged)
+        return SessionEnd::PasswordChanged;
+    if (errorText == domain::session::disabled)
+        return SessionEnd::Disabled;
+    return std::nullopt;
+}
+
 // The main session's rule: an expired session is logged in again silently, and only when that fails is the
 // reconnect dialog shown; a lost connection shows the dialog; a session the server ended (logged in elsewhere,
-// password changed) is told to the user, who logs in again with the password or ends the program.
+// password changed, user disabled) is told to the user, who logs in again with the password or ends the program.
 class TdmRemoteAccess::OwnPolicy final : public remote::CallPolicy {
 public:
     explicit OwnPolicy(TdmRemoteAccess& session)
@@ -168,9 +179,8 @@ bool TdmRemoteAccess::ExecuteCall(const remote::CallRoute& route, remote::RpcCal
             return true;
         const QString code = reply.errorText();
         const bool expired = code == domain::session::expired;
-        const bool takenOver = code == domain::session::displaced;
-        const bool passwordChanged = code == domain::session::passwordChanged;
-        if ((expired || takenOver || passwordChanged) && keySent != SessionKey()) {
+        const std::optional<remote::SessionEnd> ended = remote::sessionEndOf(code);
+        if ((expired || ended) && keySent != SessionKey()) {
             // The answer is about a session that a re-login replaced while this call waited: the call goes on with
             // the new one (or ends, when there is none).
             retry = !stopping;
@@ -184,11 +194,11 @@ bool TdmRemoteAccess::ExecuteCall(const remote::CallRoute& route, remote::RpcCal
             retry = !route.policy.stopping();
             return false;
         }
-        if (takenOver || passwordChanged) {
+        if (ended) {
             setUserLogin(false);
             if (stopping)
                 return false;
-            route.policy.sessionEnded(takenOver ? remote::SessionEnd::TakenOver : remote::SessionEnd::PasswordChanged);
+            route.policy.sessionEnded(*ended);
             // Sent again only with a session the user got back.
             retry = UserLogin() && !route.policy.stopping();
             return false;
@@ -234,8 +244,6 @@ bool TdmRemoteAccess::callAfterLogin(const remote::CallRoute& route, const QStri
         qCWarning(lcRemote) << method << "ended:" << e.what();
         result = false;
     }
-    if (!result && remote::BusinessReply::isRightsRefusal(QuickValue))
-        noteRightsRefusal();
     return result;
 }
 
@@ -340,7 +348,11 @@ void TdmRemoteAccess::Reconnect()
 
 void TdmRemoteAccess::SessionEnded(remote::SessionEnd why)
 {
-    recover(why == remote::SessionEnd::TakenOver ? Recovery::TakenOver : Recovery::PasswordChanged);
+    switch (why) {
+    case remote::SessionEnd::TakenOver: recover(Recovery::TakenOver); return;
+    case remote::SessionEnd::PasswordChanged: recover(Recovery::PasswordChanged); return;
+    case remote::SessionEnd::Disabled: recover(Recovery::Disabled); return;
+    }
 }
 
 void TdmRemoteAccess::recover(Recovery why)
@@ -373,8 +385,9 @@ void TdmRemoteAccess::recoverOnMainThread(int why)
     if (Recovery(why) == Recovery::ConnectionLost) {
         dialog = new TFrmReconnect([this] { return ReloginDialog(); }, &chat(), m_context.services());
     } else {
-        const remote::SessionEnd end =
-            Recovery(why) == Recovery::TakenOver ? remote::SessionEnd::TakenOver : remote::SessionEnd::PasswordChanged;
+        const remote::SessionEnd end = Recovery(why) == Recovery::TakenOver ? remote::SessionEnd::TakenOver
+                                       : Recovery(why) == Recovery::Disabled ? remote::SessionEnd::Disabled
+                                                                             : remote::SessionEnd::PasswordChanged;
         if (end == remote::SessionEnd::TakenOver)
             showForcedOffline();
         const Session s = session();

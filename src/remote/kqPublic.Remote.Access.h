@@ -109,6 +109,10 @@ public:
     // True only for a record with Result True.
     bool BindingLogin(const remote::CallRoute& route, const QString& MyCorpAccount, const QString& MyUserAccount,
                       const QString& MyUserPw, rpc::Value& QuickValue);
+    // "Logout" with the session key, once, when the user leaves the program: the server ends the session at once
+    // instead of keeping it until it runs out. The session counts as logged out here whatever the answer; nothing is
+    // shown, and a server that does not answer within a few seconds does not hold the program's end.
+    void Logout();
     // "CheckUpdate": copies Version, Credate and Info; the result is the reply's Result. An error answer or a lost
     // connection runs the service-status check (see setServiceStatusCheck) and gives false.
     bool CheckVersion(double& Version, QDateTime& CreateDate, QString& UpdateInfo);
@@ -177,11 +181,6 @@ public:
     // The notice that the account was logged in elsewhere ("下线通知").
     void showForcedOffline();
 
-    // How many business calls the server refused for a right the user does not hold: a form that is refused while
-    // it gets ready does not open.
-    quint64 rightsRefusals() const { return m_rightsRefusals.load(); }
-    void noteRightsRefusal() { m_rightsRefusals.fetch_add(1); }
-
     // ---- Hooks ------------------------------------------------------------------------------------------------
     // Whether an input method of that name is installed (the login clears DefImeName otherwise). Default: none is.
     void setInputMethodCheck(std::function<bool(const QString&)> check) { m_imeInstalled = std::move(check); }
@@ -202,7 +201,7 @@ private:
     bool ExecuteCall(const remote::CallRoute& route, remote::RpcCall& call, rpc::Value& reply, bool& retry);
     bool SilentRelogin();
     // Reconnect and SessionEnded on the main thread: what went wrong, as an int for the hand-over by name.
-    enum class Recovery { ConnectionLost, TakenOver, PasswordChanged };
+    enum class Recovery { ConnectionLost, TakenOver, PasswordChanged, Disabled };
     void recover(Recovery why);
     Q_INVOKABLE void recoverOnMainThread(int why);
     // The attempt loop: builds the parameters afresh for every attempt, at most kMaxAttempts sends.
@@ -232,7 +231,6 @@ private:
     int m_reconnectWaiters = 0;
     bool m_programEnding = false;  // the reconnect dialog was left without a re-login
     bool m_debugRun = false;
-    std::atomic<quint64> m_rightsRefusals{0};
 
     std::function<bool(const QString&)> m_imeInstalled;
     std::function<void()> m_serviceStatusCheck;

@@ -21,6 +21,7 @@ namespace vehicletest {
 inline const QString& kDemoCorpGuid = server::demo::kWorkshop;
 inline const QString kModelSingle = QStringLiteral("CA000000-0000-4000-8000-000000000101");
 inline const QString kModelTwinA = QStringLiteral("CA000000-0000-4000-8000-000000000201");
+inline const QString kModelTwinB = QStringLiteral("CA000000-0000-4000-8000-000000000202");  // 1.8T
 inline const QString kCustomModel = QStringLiteral("CB000000-0000-4000-8000-000000000001");
 inline const QString kVehicleTwin = QStringLiteral("CD000000-0000-4000-8000-000000000001");
 inline const QString kVehicleCustom = QStringLiteral("CD000000-0000-4000-8000-000000000002");

@@ -51,6 +51,7 @@ protected:
             [this](AppContext&, QWidget*, const contracts::EnquiryWizard::Input& in)
                 -> std::optional<contracts::EnquiryWizard::Result> {
                 wizardsFor << in.KQOwnID;
+                wizardInputs << in;
                 return contracts::EnquiryWizard::Result{};
             });
         client.registry.contracts.provide<contracts::VehicleRecord>(
@@ -65,12 +66,15 @@ protected:
     }
 
     // The quick VIN search searches `vin`, then `button` closes it; the result dialog (several models) takes the
-    // first model.
+    // model `chosenModel`.
     void runSearch(const QString& vin, const QString& button)
     {
         ui.dialogHandler = [this, vin, button](QDialog* d) -> int {
-            if (qobject_cast<TFrmVINSearchResult*>(d))
+            if (auto* result = qobject_cast<TFrmVINSearchResult*>(d)) {
+                if (chosenModel > 0)
+                    result->kbmtblDataSel.setRecNo(chosenModel);
                 return TFrmVINSearchResult::kChosen;
+            }
             auto* search = qobject_cast<TFrmVINFastSearch*>(d);
             if (!search)
                 return QDialog::Rejected;
@@ -89,6 +93,8 @@ protected:
 
     FakeHost host{context};
     QStringList wizardsFor;
+    QList<contracts::EnquiryWizard::Input> wizardInputs;
+    int chosenModel = 0;  // the row the result dialog takes (1-based); 0: its first
     QList<contracts::VehicleRecord::Input> records;
     std::function<void()> beforeClose;
 };
@@ -102,6 +108,23 @@ TEST_F(VinSearchEntry, EnquiryForTheKnownVehicleStartsAfterItsRecordIsChecked)
     EXPECT_EQ(host.listFormsShown, QStringList{QStringLiteral("PriceManage")});
     EXPECT_TRUE(records.isEmpty());
     EXPECT_TRUE(ui.messages.isEmpty()) << qPrintable(ui.lastText());
+}
+
+// The VIN decodes to two models and the vehicle on record was saved with the first: the second, chosen, is the
+// model the wizard shows and its enquiry names.
+TEST_F(VinSearchEntry, TheEnquiryIsForTheModelChosenNotTheRecordsOne)
+{
+    chosenModel = 2;
+    runSearch(u"LFV2A21K8E3052817"_s, u"btnEnquire"_s);
+    ASSERT_EQ(wizardInputs.size(), 1);
+    const contracts::EnquiryWizard::Input& in = wizardInputs.first();
+    EXPECT_EQ(in.KQOwnID, kVehicleTwin);
+    EXPECT_EQ(in.CarID, kModelTwinB);
+    EXPECT_EQ(in.CarTypeName, u"青驰 Q5 2014款 1.8T 自动"_s);
+    EXPECT_EQ(in.CarTpOrg, u"0"_s);
+    EXPECT_EQ(in.VIN, u"LFV2A21K8E3052817"_s);
+    EXPECT_EQ(srv.scalar(u"SELECT CarTypeID FROM MCOI WHERE DocEntry = ?"_s, {kVehicleTwin}).toString(), kModelTwinA)
+        << "the vehicle record keeps its own model";
 }
 
 TEST_F(VinSearchEntry, VehicleGoneMeanwhileIsToldAndNoWizardOpens)

@@ -61,14 +61,14 @@ TEST_F(VinSearchForms, TypedLettersAreCorrectedLoggedAndTheKnownVehicleOffered)
     EXPECT_EQ(dialogs, QStringList{u"FrmVINSearchResult"_s});
     EXPECT_EQ(logRows(), QStringList{u"LFV2A21K8E3O52817|LFV2A21K8E3052817|LY0200001,LY0200002,LFV,E||"
                                      u"'LY0200001','LY0200002'"_s});
-    // The workshop keeps a vehicle with this VIN: its record replaces the decoded model.
+    // The workshop keeps a vehicle with this VIN (saved with the first model): the model chosen stays.
     EXPECT_TRUE(shown(f, "grpOwner"));
     EXPECT_FALSE(shown(f, "btnCreate"));
     EXPECT_EQ(findChild<QLabel>(&f, u"lblOwnerName"_s)->text(), u"王先生的车"_s);
     EXPECT_EQ(findChild<QLabel>(&f, u"lblPlateNum"_s)->text(), u"粤A12345"_s);
     EXPECT_EQ(f.lblName->text(), u"青驰 Q5 2014款 1.8T 自动"_s);
     EXPECT_EQ(f.KQOwnID, kVehicleTwin);
-    EXPECT_EQ(f.CarID, kModelTwinA);
+    EXPECT_EQ(f.CarID, kModelTwinB);
     EXPECT_EQ(f.CarTpOrg, 0);
     testsupport::saveScreenshot(&f, u"vehicle_vin_fast_search_owner"_s);
 
@@ -77,7 +77,7 @@ TEST_F(VinSearchForms, TypedLettersAreCorrectedLoggedAndTheKnownVehicleOffered)
     EXPECT_EQ(f.CloseState, TFrmVINFastSearch::csEnquire);
 }
 
-TEST_F(VinSearchForms, ModelsOfOneNameAreTakenSilentlyAndTheRecordsCustomModelKept)
+TEST_F(VinSearchForms, ModelsOfOneNameAreTakenSilentlyAndShownWhateverTheRecordsModel)
 {
     TFrmVINFastSearch f(context);
     ui.dialogHandler = [&](QDialog*) {
@@ -87,9 +87,9 @@ TEST_F(VinSearchForms, ModelsOfOneNameAreTakenSilentlyAndTheRecordsCustomModelKe
     search(f, u"LGBH52E05DY123456"_s);
     EXPECT_FALSE(findChild<QLabel>(&f, u"lblNotice"_s)->isVisibleTo(&f));
     EXPECT_EQ(f.KQOwnID, kVehicleCustom);
-    // The vehicle's own model is a custom one; it opens as such.
-    EXPECT_EQ(f.CarID, kCustomModel);
-    EXPECT_EQ(f.CarTpOrg, 1);
+    // The vehicle was saved with a custom model; the dialog shows the decoded library model, whose details open.
+    EXPECT_TRUE(f.CarID.startsWith(u"CA000000-0000-4000-8000-00000000030"_s)) << qPrintable(f.CarID);
+    EXPECT_EQ(f.CarTpOrg, 0);
     QStringList pages;
     ui.dialogHandler = [&](QDialog* d) {
         auto* expand = qobject_cast<TFrmCarTypeExpand*>(d);
@@ -98,7 +98,7 @@ TEST_F(VinSearchForms, ModelsOfOneNameAreTakenSilentlyAndTheRecordsCustomModelKe
         return 0;
     };
     findChild<QPushButton>(&f, u"btnDetail"_s)->click();
-    EXPECT_EQ(pages, (QStringList{u"tsCustom"_s, u"香槟金"_s}));
+    EXPECT_EQ(pages, (QStringList{u"tsLibrary"_s, QString()})) << "the custom model's page stays unfilled";
 }
 
 TEST_F(VinSearchForms, OneModelWithoutRecordOffersANewVehicle)

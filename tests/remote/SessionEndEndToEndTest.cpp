@@ -1,5 +1,5 @@
 // A session that the server ends under the user, against the real server with its demo company: the password
-// reset by the administrator, and the account logged in elsewhere. The user is told why (not that the network
+// reset by the administrator, the account disabled by the administrator, and the account logged in elsewhere. The user is told why (not that the network
 // failed), logs in again in the same running client with the password, and the call she was making goes on; the
 // windows she had open stay. Leaving instead ends the program.
 
@@ -10,6 +10,7 @@
 #include "tests/support/ClientFixture.h"
 #include "tests/support/DialogDriver.h"
 
+#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -70,15 +71,27 @@ protected:
                 return int(QDialog::Rejected);
             }
             notices << notice->text();
+            if (auto* hint = d->findChild<QLabel*>(u"lblHint"_s))
+                hints << hint->text();
+            // Worded as the login window words them.
+            auto* fields = d->findChild<QFormLayout*>();
+            const auto caption = [fields](QWidget* field) {
+                auto* label = fields ? qobject_cast<QLabel*>(fields->labelForField(field)) : nullptr;
+                return label ? label->text() : QString();
+            };
+            EXPECT_EQ((QStringList{caption(corp), caption(user), caption(password)}),
+                      (QStringList{u"企业账号："_s, u"用户名："_s, u"密码："_s}));
             EXPECT_EQ(corp->text(), demo::kCorp);
             EXPECT_EQ(user->text(), demo::kUser);
             EXPECT_TRUE(corp->isReadOnly());
             EXPECT_TRUE(user->isReadOnly());
             EXPECT_EQ(password->echoMode(), QLineEdit::Password);
-            testsupport::saveScreenshot(d, u"session_end_login"_s);
+            testsupport::saveScreenshot(d, screenshot);
             for (const QString& typed : passwords) {
                 if (!d->isVisible())
                     break;
+                if (beforeAttempt)
+                    beforeAttempt();
                 password->setText(typed);
                 login->click();
             }
@@ -91,6 +104,9 @@ protected:
     QLineEdit* draft = nullptr;
     QStringList dialogs;
     QStringList notices;
+    QStringList hints;
+    QString screenshot = u"session_end_login"_s;
+    std::function<void()> beforeAttempt;  // runs before each password is tried
 };
 
 TEST_F(SessionEndEndToEnd, APasswordResetByTheAdministratorAsksForTheNewPasswordAndTheWorkGoesOn)
@@ -161,6 +177,43 @@ TEST_F(SessionEndEndToEnd, LoggedInElsewhereTheNoticeIsFollowedByTheLoginNotByAD
     // Her login here took the session back: the other computer's key is the one taken over now.
     ASSERT_TRUE(listVehicles().has_value());
     EXPECT_EQ(dialogs.size(), 1);
+}
+
+// Disabled by the administrator while she works: she is told so, not that the network failed or her password is
+// wrong; once the account is enabled again her password brings her back to the work in hand.
+TEST_F(SessionEndEndToEnd, ADisabledUserIsToldTheAccountWasDisabled)
+{
+    const QString adminKey = client.srv.login({demo::kCorpGuid, demo::kCorp, {}, demo::kAdmin, demo::kAdminPassword});
+    ASSERT_FALSE(adminKey.isEmpty());
+    const rpc::Reply disabled = client.srv.getData(
+        u"GetUserInfoKH"_s,
+        {u"DataAction=2"_s, u"DocEntry="_s + demo::kUserGuid, u"Name="_s + demo::kUser, u"ShowName=李华"_s,
+         u"StaffID="_s, u"Remark="_s, u"Enabled=0"_s, u"ResultDataset=0"_s},
+        adminKey);
+    ASSERT_TRUE(disabled.result.isRecord() && disabled.result.record().boolean(u"Result"));
+
+    // Her first try meets the account still disabled; the administrator enables it before her second.
+    int attempts = 0;
+    beforeAttempt = [&] {
+        if (++attempts == 2)
+            client.srv.exec(u"UPDATE Users SET Enabled = 1 WHERE UserGUID = ?"_s, {demo::kUserGuid});
+    };
+    screenshot = u"session_end_disabled"_s;
+    answerWithPasswords({demo::kUserPassword, demo::kUserPassword});
+    const std::optional<remote::BusinessReply> list = listVehicles();
+
+    EXPECT_EQ(dialogs, QStringList{u"FrmSessionRelogin"_s}) << "no network-failure dialog";
+    EXPECT_EQ(notices, QStringList{u"您的帐号已被系统管理员停用，本次登录已结束。"_s});
+    EXPECT_EQ(hints, QStringList{u"如需继续使用，请联系您所在企业的系统管理员重新启用您的帐号，启用后输入密码重新登录，"
+                                 u"登录后可继续当前的操作。"_s});
+    for (const QString& text : client.ui.texts()) {
+        EXPECT_FALSE(kEndNetworkTexts.contains(text)) << qPrintable(text);
+        EXPECT_NE(text, remote::queryErrorText());
+    }
+    ASSERT_TRUE(list.has_value()) << "the call went on: " << qPrintable(client.ui.texts().join(u" | "_s));
+    EXPECT_TRUE(client.remote->UserLogin());
+    EXPECT_EQ(draft->text(), u"张师傅的车 左前大灯"_s);
+    EXPECT_FALSE(TerminateRequested());
 }
 
 TEST_F(SessionEndEndToEnd, LeavingTheLoginEndsTheProgramAndSendsNothingMore)

@@ -1,8 +1,8 @@
-// The platform in the conversations about orders and delivery notes, on the demo data of both databases: the
-// service user named for the workshop's documents is a member of the platform's side of an order's conversation
-// and of a delivery note's conversation with its supplier (also of one opened before), receives what the workshop
-// writes there and opens it with the workshop as counterpart, while the note's reminders still go to the supplier;
-// a conversation about an enquiry stays the two companies'.
+// The platform in the conversations about enquiries, orders and delivery notes, on the demo data of both
+// databases: the service user named for the workshop's documents is a member of the platform's side of an order's
+// conversation and of a delivery note's conversation with its supplier (also of one opened before), receives what
+// the workshop writes there and opens it with the workshop as counterpart, while the note's reminders still go to
+// the supplier; so is it of an enquiry's conversations, and each of three parties sees both others.
 
 #include "server/areas/DemoIds.h"
 #include "tests/server/ChatServerTest.h"
@@ -164,7 +164,42 @@ TEST_P(ChatDocumentStaff, AConversationOpenedBeforeGetsTheStaffAtItsNextOpening)
     EXPECT_EQ(srv.count(u"HWXChatMembers"_s, u"ChatCropGUID = ? AND UserGUID = ?"_s, {chat, kStaffKefu}), 1);
 }
 
-TEST_P(ChatDocumentStaff, AnEnquirysConversationStaysTheTwoCompanies)
+// "整单咨询" about an enquiry with the platform: the service user is a member, gets the question in the inbox its
+// reminders come from, and opens the conversation with the workshop as counterpart and the enquiry listed.
+TEST_P(ChatDocumentStaff, AnEnquirysWholeConsultationWithThePlatformReachesTheServiceUser)
+{
+    const QString enquiry = u"E1A70000-0000-4000-8000-000000000002"_s;
+    const QString topic = srv.scalar(u"SELECT ChatGUID FROM OIDD WHERE DocEntry = ?"_s, {enquiry}).toString();
+    ASSERT_FALSE(topic.isEmpty());
+    const rpc::Record opened = open(workshopKey, topic, kStaffPlatform, QString(), enquiry);
+    const rpc::Table sideA = testsupport::ServerFixture::dataset(opened, 2);
+    const QString chat = cell(sideA, u"ChatCropGUID");
+    ASSERT_FALSE(chat.isEmpty());
+    EXPECT_EQ(cell(sideA, u"CropGUID"), kStaffPlatform);
+    EXPECT_EQ(sidesOf(chat), (QStringList{kStaffWorkshop, kStaffPlatform}));
+    const rpc::Table platformMembers = testsupport::ServerFixture::dataset(opened, 3);
+    ASSERT_EQ(platformMembers.rows.size(), 1);
+    EXPECT_EQ(cell(platformMembers, u"UserGUID"), kStaffKefu);
+
+    ASSERT_TRUE(send(workshopKey, chat, u"这张询价单的配件能否一起报价？"_s));
+    EXPECT_EQ(srv.count(u"HWXInbox"_s, u"ChatCropGUID = ? AND UserGUID = ?"_s, {chat, kStaffKefu}), 1);
+    const rpc::Record polled = getData(kefuKey, u"HWX_QryMsg"_s, {u"ResultDataset=1"_s});
+    const rpc::Table messages = testsupport::ServerFixture::dataset(polled, 1);
+    ASSERT_EQ(messages.rows.size(), 1);
+    EXPECT_EQ(cell(messages, u"Content"), u"这张询价单的配件能否一起报价？"_s);
+    EXPECT_EQ(cell(testsupport::ServerFixture::dataset(polled, 2), u"CropGUID"), kStaffWorkshop);
+
+    const rpc::Record atPlatform = open(kefuKey, topic, kStaffWorkshop, QString(), QString());
+    EXPECT_EQ(cell(testsupport::ServerFixture::dataset(atPlatform, 2), u"ChatCropGUID"), chat);
+    EXPECT_EQ(cell(testsupport::ServerFixture::dataset(atPlatform, 2), u"CropGUID"), kStaffWorkshop);
+    const rpc::Table documents = testsupport::ServerFixture::dataset(atPlatform, 6);
+    ASSERT_EQ(documents.rows.size(), 1);
+    EXPECT_EQ(cell(documents, u"DocEntry"), enquiry);
+    EXPECT_EQ(cell(documents, u"DocKind"), u"1"_s);
+}
+
+// A line's conversation with the supplier who quoted it has the platform reading along, as an order's has.
+TEST_P(ChatDocumentStaff, AnEnquiryLinesConversationWithItsSupplierHasThePlatformAsAThirdParty)
 {
     const QString topic =
         srv.scalar(u"SELECT ChatGUID FROM OIPD WHERE InquiryID = 'E1A70000-0000-4000-8000-000000000002' "
@@ -173,8 +208,41 @@ TEST_P(ChatDocumentStaff, AnEnquirysConversationStaysTheTwoCompanies)
     const rpc::Record opened = open(workshopKey, topic, kStaffSupplier, kStaffClerk, QString());
     const QString chat = cell(testsupport::ServerFixture::dataset(opened, 2), u"ChatCropGUID");
     ASSERT_FALSE(chat.isEmpty());
-    EXPECT_EQ(sidesOf(chat), (QStringList{kStaffWorkshop, kStaffSupplier}));
+    EXPECT_EQ(sidesOf(chat), (QStringList{kStaffWorkshop, kStaffSupplier, kStaffPlatform}));
+    EXPECT_EQ(srv.count(u"HWXChatMembers"_s, u"ChatCropGUID = ? AND UserGUID = ?"_s, {chat, kStaffKefu}), 1);
     EXPECT_EQ(cell(testsupport::ServerFixture::dataset(opened, 6), u"DocKind"), u"1"_s);
+}
+
+// Each party of a three-party conversation sees both others among the counterpart's members, the party it talks to
+// first, and itself as its own side; adding a member answers the lists alike.
+TEST_P(ChatDocumentStaff, EachPartyOfANotesConversationSeesBothOthers)
+{
+    const QString topic = noteTopic();
+    const rpc::Record atWorkshop = open(workshopKey, topic, kStaffSupplier, kStaffClerk, kStaffNote12);
+    const QString workshopUser = server::demo::kWorkshopKeepr;
+    const auto users = [](const rpc::Table& t) {
+        QStringList out;
+        for (int row = 0; row < t.rows.size(); ++row)
+            out << cell(t, u"UserGUID", row);
+        return out;
+    };
+    EXPECT_EQ(users(testsupport::ServerFixture::dataset(atWorkshop, 3)), (QStringList{kStaffClerk, kStaffKefu}))
+        << "the workshop sees the supplier's clerk and the platform's service user";
+    EXPECT_EQ(users(testsupport::ServerFixture::dataset(atWorkshop, 5)), QStringList{workshopUser});
+
+    const rpc::Record atPlatform = open(kefuKey, topic, kStaffWorkshop, QString(), QString());
+    EXPECT_EQ(cell(testsupport::ServerFixture::dataset(atPlatform, 2), u"CropGUID"), kStaffWorkshop);
+    EXPECT_EQ(users(testsupport::ServerFixture::dataset(atPlatform, 3)), (QStringList{workshopUser, kStaffClerk}))
+        << "the service user sees the workshop and the supplier";
+    EXPECT_EQ(users(testsupport::ServerFixture::dataset(atPlatform, 5)), QStringList{kStaffKefu});
+
+    const rpc::Record regot =
+        getData(workshopKey, u"HWX_ReGetUser"_s,
+                {u"ChatCropItemGUIDB="_s + cell(testsupport::ServerFixture::dataset(atWorkshop, 4), u"ChatCropItemGUID"),
+                 u"ChatCropItemGUIDA="_s + cell(testsupport::ServerFixture::dataset(atWorkshop, 2), u"ChatCropItemGUID"),
+                 u"DESuserguidCount=0"_s, u"ADDTYPE=1"_s, u"ResultDataset=1"_s});
+    EXPECT_EQ(users(testsupport::ServerFixture::dataset(regot, 0)), (QStringList{kStaffClerk, kStaffKefu}));
+    EXPECT_EQ(users(testsupport::ServerFixture::dataset(regot, 1)), QStringList{workshopUser});
 }
 
 }  // namespace

@@ -102,3 +102,32 @@ TEST(DemoSeed, TheDemoRecordsHoldWhatTheirUseNeeds)
                         {u"WDDGF4HB8CA612345"_s, server::demo::kWorkshop}),
               0);
 }
+
+// The platform's pending solution of an order splits a part into parts of the same car: each proposed part of a split
+// is for the vehicle of the line it splits, and names a part that belongs with it.
+TEST(DemoSeed, ThePendingSolutionSplitsAHeadlightIntoPartsOfTheSameCar)
+{
+    ServerFixture srv;
+    srv.options().demo = true;
+    ASSERT_TRUE(srv.start());
+    const QString order = u"D0C70000-0000-4000-8000-000000000002"_s;
+    const QString split = srv.scalar(u"SELECT LastLkID FROM POSL WHERE PurchaseID = ? AND SerialNo = 1"_s, {order})
+                              .toString();
+    ASSERT_FALSE(split.isEmpty());
+    const QString vehicle =
+        srv.scalar(u"SELECT l.KQOwnID FROM POR1 l JOIN PORL k ON k.DatarowID = l.DatarowID WHERE k.NextLkID = ?"_s,
+                   {split})
+            .toString();
+    ASSERT_FALSE(vehicle.isEmpty());
+    QSqlQuery q = server::exec(srv.db(),
+                               u"SELECT PartName, KQOwnID, Num, LastKind FROM POSL WHERE PurchaseID = ? AND LastLkID = ? "
+                               u"ORDER BY SerialNo"_s,
+                               {order, split});
+    QStringList parts;
+    while (q.next()) {
+        parts << q.value(0).toString() + u" ×"_s + q.value(2).toString();
+        EXPECT_EQ(q.value(1).toString(), vehicle) << q.value(0).toString().toStdString();
+        EXPECT_EQ(q.value(3).toInt(), 2) << "a split";
+    }
+    EXPECT_EQ(parts, (QStringList{u"前大灯总成 ×1"_s, u"前大灯灯泡（卤素） ×2"_s}));
+}

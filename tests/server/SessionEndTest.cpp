@@ -1,6 +1,7 @@
 // Why a call is refused, as the client reads it off the wire: a session ended by a login elsewhere ("E9999"), by a
-// change of the password ("E0002", whoever changed it), by a disabled user or a forgotten key ("E0001"), and a right
-// the user no longer holds (a record with Result false and the rights refusal) are each told apart.
+// change of the password ("E0002", whoever changed it), by disabling the user ("E0003"), by a logout or a forgotten
+// key ("E0001"), and a right the user no longer holds (a record with Result false and the rights refusal) are each
+// told apart.
 
 #include "platform/core/RightIds.h"
 #include "platform/core/Vocabulary.h"
@@ -107,6 +108,22 @@ TEST_P(SessionEndTest, EachEndAndTheMissingRightAreToldApartOnTheWire)
                         {demo::kUserGuid, rights::vehicles});
          },
          {}, domain::refusals::noRight},
+        {"user_disabled",
+         [](SessionEndTest& t) {
+             const rpc::Reply r = t.srv.getData(u"GetUserInfoKH"_s,
+                                                {u"DataAction=2"_s, u"DocEntry="_s + demo::kUserGuid,
+                                                 u"Name="_s + demo::kUser, u"ShowName=李华"_s, u"StaffID="_s,
+                                                 u"Remark="_s, u"Enabled=0"_s, u"ResultDataset=0"_s},
+                                                t.adminKey);
+             ASSERT_TRUE(r.result.isRecord() && r.result.record().boolean(u"Result"));
+         },
+         domain::session::disabled, {}},
+        {"logged_out",
+         [](SessionEndTest& t) {
+             const rpc::Reply r = t.srv.call(u"/$System"_s, u"Logout"_s, {{u"SessionKey"_s, t.userKey}});
+             ASSERT_TRUE(r.result.isRecord() && r.result.record().boolean(u"Result"));
+         },
+         domain::session::expired, {}},
         // Last: the demo password is gone afterwards.
         {"password_reset", [](SessionEndTest& t) { ASSERT_FALSE(t.setPassword(t.adminKey, kEndedNewPassword).isError()); },
          domain::session::passwordChanged, {}},
@@ -115,6 +132,7 @@ TEST_P(SessionEndTest, EachEndAndTheMissingRightAreToldApartOnTheWire)
         SCOPED_TRACE(c.name);
         // Every case starts from the demo user freshly logged in, holding the vehicles right.
         srv.exec(u"UPDATE UserRights SET Enabled = 1 WHERE UserGUID = ?"_s, {demo::kUserGuid});
+        srv.exec(u"UPDATE Users SET Enabled = 1 WHERE UserGUID = ?"_s, {demo::kUserGuid});
         userKey = srv.login(user);
         ASSERT_FALSE(userKey.isEmpty());
         ASSERT_FALSE(listVehicles(userKey).isError());

@@ -159,7 +159,7 @@ TEST_P(SessionTest, DisablingDeletingOrResettingAUserEndsTheirSessionsAtOnce)
     const Case cases[] = {
         // Its own code: the client asks for the new password instead of retrying the old one.
         {"password reset", u"DataAction=6\r\n"_s + id + u"Password=New-pass-2\r\n"_s, u"New-pass-2"_s, u"E0002"_s},
-        {"disabled", edit + u"Enabled=0\r\n"_s, {}, u"E0001"_s},
+        {"disabled", edit + u"Enabled=0\r\n"_s, {}, u"E0003"_s},
         {"deleted", u"DataAction=5\r\n"_s + id, {}, u"E0001"_s},
     };
     for (const Case& c : cases) {

@@ -58,6 +58,11 @@ CompanyListDialog::CompanyListDialog(AppContext& context, QWidget* parent, Spec 
 
 CompanyListDialog::~CompanyListDialog() = default;
 
+bool CompanyListDialog::listRefusedForRight() const
+{
+    return m_list->refusedForRight();
+}
+
 bool CompanyListDialog::LoadList()
 {
     ParamText params;

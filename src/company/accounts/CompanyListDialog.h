@@ -68,6 +68,7 @@ protected:
     // Runs the record dialog: a new record (`id` empty) or the record `id`. Answers the id of the saved record,
     // or empty when nothing was saved.
     virtual QString runDetail(const QString& id) = 0;
+    bool listRefusedForRight() const override;
 
 private:
     void reloadAndFocus(const QString& id);

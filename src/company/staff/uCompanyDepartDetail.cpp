@@ -17,6 +17,7 @@
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -64,10 +65,12 @@ TFrmCompanyDepartDetail::TFrmCompanyDepartDetail(AppContext& context, QWidget* p
     FormCreate();
 }
 
-void TFrmCompanyDepartDetail::prepareAppend()
+bool TFrmCompanyDepartDetail::prepareAppend()
 {
     TableAction = taAppend;
+    const QPointer<TFrmCompanyDepartDetail> alive(this);
     GetDetail();
+    return alive && !m_record->refusedForRight();
 }
 
 void TFrmCompanyDepartDetail::showMorePanel()

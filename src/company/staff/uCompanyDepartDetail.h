@@ -17,7 +17,7 @@ public:
     explicit TFrmCompanyDepartDetail(AppContext& context, QWidget* parent = nullptr);
 
     QDialog* dialog() override { return this; }
-    void prepareAppend() override;
+    bool prepareAppend() override;
 
     QString pDocEntry;
 

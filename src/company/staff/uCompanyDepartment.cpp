@@ -114,6 +114,11 @@ TFrmCompanyDepartment::TFrmCompanyDepartment(AppContext& context, QWidget* paren
 
 TFrmCompanyDepartment::~TFrmCompanyDepartment() = default;
 
+bool TFrmCompanyDepartment::listRefusedForRight() const
+{
+    return m_departs->refusedForRight();
+}
+
 QString TFrmCompanyDepartment::focusedDepartment() const
 {
     return tree->idAt(tvDepart->currentIndex());

@@ -58,6 +58,9 @@ public slots:
     void btnRefreshStaffClick();
     void pmDeleteStaffClick();
 
+protected:
+    bool listRefusedForRight() const override;
+
 private:
     void afterTreeChange();
     // Loads the staff of the chosen department again and selects the member (after the member's dialog saved).

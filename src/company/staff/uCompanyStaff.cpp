@@ -20,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -118,10 +119,12 @@ void TFrmCompanyStaff::newRecordCore()
     m_record->monitor(QStringLiteral("BCFL"), QStringLiteral("DocEntry"), kbmtblResult);
 }
 
-void TFrmCompanyStaff::prepareAppend()
+bool TFrmCompanyStaff::prepareAppend()
 {
     TableAction = taAppend;
+    const QPointer<TFrmCompanyStaff> alive(this);
     GetDetail();
+    return alive && !m_record->refusedForRight();
 }
 
 void TFrmCompanyStaff::showMorePanel()

@@ -20,7 +20,7 @@ public:
     explicit TFrmCompanyStaff(AppContext& context, QWidget* parent = nullptr);
 
     QDialog* dialog() override { return this; }
-    void prepareAppend() override;
+    bool prepareAppend() override;
 
     QString DocEntry;   // the member's id: set for an edit, made by a save for an append
     QString DepID;

@@ -60,8 +60,8 @@ std::optional<contracts::VehicleList::Result> openVehicleList(AppContext& contex
     QPointer<TFrmCarOwnerManage> form = new TFrmCarOwnerManage(context, parent);
     const auto free = qScopeGuard([&] { delete form.data(); });
     form->NowCarOwerID = in.NowCarOwerID;
-    form->refreshList();
-    if (!form)
+    const bool opens = form->refreshList();
+    if (!form || !opens)
         return std::nullopt;
     context.services().execDialog(form);
     return contracts::VehicleList::Result{};

@@ -116,6 +116,11 @@ TFrmCarOwnerManage::TFrmCarOwnerManage(AppContext& context, QWidget* parent)
 
 TFrmCarOwnerManage::~TFrmCarOwnerManage() = default;
 
+bool TFrmCarOwnerManage::listRefusedForRight() const
+{
+    return m_list->refusedForRight();
+}
+
 bool TFrmCarOwnerManage::LoadList()
 {
     const auto reply = m_list->load(listParams(edtSearch->text()));

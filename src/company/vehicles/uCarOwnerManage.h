@@ -54,6 +54,9 @@ public slots:
     void btnDeleteClick();
     void pmAcceptClick();
 
+protected:
+    bool listRefusedForRight() const override;
+
 private:
     bool currentHasCorrection() const;
     void focusNow();

@@ -22,14 +22,17 @@ std::optional<remote::BusinessReply> ManageListCore::load(const ParamText& param
     const quint64 generation = ++m_generation;
     ++m_loading;
     const auto enable = forms::disabledWhile(busy);
-    std::optional<remote::BusinessReply> reply;
-    if (!forms::survives(this, [&] { reply = remote::callForForm(m_form.data(), m_context, m_business, params); }))
+    remote::FormAnswer answer;
+    if (!forms::survives(this, [&] { answer = remote::answerForForm(m_form.data(), m_context, m_business, params); }))
         return std::nullopt;
     --m_loading;
-    if (!reply || generation != m_generation)
+    if (generation != m_generation)
         return std::nullopt;
-    RtcDataSetToMemTable(reply->dataset(0), m_list);
-    return reply;
+    m_refusedForRight = answer.refusedForRight;
+    if (!answer.reply)
+        return std::nullopt;
+    RtcDataSetToMemTable(answer.reply->dataset(0), m_list);
+    return answer.reply;
 }
 
 bool ManageListCore::focus(const QString& id, const QString& keyField)

@@ -36,6 +36,8 @@ public:
     // failed (the query-error text was shown), when the form went away, or when a newer load overtook it.
     // `busy` is disabled while the call waits.
     std::optional<remote::BusinessReply> load(const ParamText& params, QAbstractButton* busy = nullptr);
+    // The server refused the latest load for a right the user does not hold (the refusal was shown).
+    bool refusedForRight() const { return m_refusedForRight; }
 
     // Makes the row with this id current; false (cursor unchanged) when there is none.
     bool focus(const QString& id, const QString& keyField = QStringLiteral("DocEntry"));
@@ -55,6 +57,7 @@ private:
     MemTable& m_list;
     int m_loading = 0;
     quint64 m_generation = 0;
+    bool m_refusedForRight = false;
 };
 
 // The search of a picker: "DataAction=<n>" and "SelKind" = the kind; kind "2" adds "SearchText" (the trimmed

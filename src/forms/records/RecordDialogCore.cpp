@@ -60,8 +60,13 @@ ParamText RecordDialogCore::detailParams(const ParamText& editKeys) const
 
 std::optional<remote::BusinessReply> RecordDialogCore::GetDetail(const ParamText& editKeys)
 {
-    return remote::callForForm(m_dialog ? static_cast<QObject*>(m_dialog.data()) : this, m_context, m_business,
-                               detailParams(editKeys));
+    // The dialog owns this core: a dialog that went away while the call waited took it along.
+    const QPointer<RecordDialogCore> alive(this);
+    const remote::FormAnswer answer = remote::answerForForm(
+        m_dialog ? static_cast<QObject*>(m_dialog.data()) : this, m_context, m_business, detailParams(editKeys));
+    if (alive)
+        m_refusedForRight = answer.refusedForRight;
+    return answer.reply;
 }
 
 std::optional<remote::BusinessReply> RecordDialogCore::load(TTableAction action, const ParamText& editKeys,

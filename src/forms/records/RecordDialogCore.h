@@ -78,6 +78,8 @@ public:
     // GetDetail for `action`, its Dataset0 copied into `table` (see loadDataset). nullopt when the call failed or
     // the dialog went away while it waited.
     std::optional<remote::BusinessReply> load(TTableAction action, const ParamText& editKeys, MemTable& table);
+    // The server refused the latest GetDetail for a right the user does not hold (the refusal was shown).
+    bool refusedForRight() const { return m_refusedForRight; }
 
     // ---- saving ---------------------------------------------------------------------------------------------
     // Tables whose changes a save sends, in this order (server table name and its key field).
@@ -150,6 +152,7 @@ private:
     QString m_newId;
     QString m_lastError;
     bool m_showRefusalReason = false;
+    bool m_refusedForRight = false;
 };
 
 // ---- ordered checks -----------------------------------------------------------------------------------------------

@@ -89,6 +89,9 @@ inline const QString displaced = QStringLiteral("E9999");
 // The user's password was changed (by a user manager, or by the user on another computer), which ended this
 // session: only the new password logs in again.
 inline const QString passwordChanged = QStringLiteral("E0002");
+// The user was disabled by a user manager, which ended this session: only after the account is enabled again does a
+// login get it back.
+inline const QString disabled = QStringLiteral("E0003");
 
 }  // namespace session
 

@@ -133,6 +133,35 @@ TEST_F(AccountsEndToEnd, BankSaveFailureKeepsTheDialogAndARetryStoresOnce)
     EXPECT_EQ(f.result(), 1);
 }
 
+// The creation time is the moment of the save, stored with it: no list read or later opening in "修改" sets it.
+TEST_F(AccountsEndToEnd, ABankAccountsCreationTimeIsItsSave)
+{
+    const auto storedTime = [this](const QString& id) {
+        return QDateTime::fromString(scalar(u"SELECT Credate FROM BCPL2 WHERE DatarowID = ?"_s, {id}), Qt::ISODateWithMs);
+    };
+    TFrmCompanyBankDetail f(client.context);
+    f.TableAction = taAppend;
+    ASSERT_TRUE(f.GetDetail());
+    f.edtAcctBank->setText(u"招商银行"_s);
+    f.edtAcctSub->setText(u"体育西支行"_s);
+    f.edtAcctNum->setText(u"6214830000000002"_s);
+    f.edtAcctName->setText(u"安达汽修"_s);
+    const QDateTime before = QDateTime::currentDateTime().addMSecs(-1);
+    f.btnSave->click();
+    const QDateTime after = QDateTime::currentDateTime().addMSecs(1);
+    ASSERT_EQ(texts(), u"保存成功！"_s);
+    const QString id = f.savedId();
+    const QDateTime created = storedTime(id);
+    ASSERT_TRUE(created.isValid()) << "stored with the save, before anything read the account";
+    EXPECT_LE(before, created);
+    EXPECT_LE(created, after);
+
+    TFrmCompanyBankDetail edit(client.context);
+    ASSERT_TRUE(edit.setInput(id));
+    EXPECT_EQ(edit.edtCredate->text(), created.toString(u"yyyy-MM-dd HH:mm:ss"_s));
+    EXPECT_EQ(storedTime(id), created) << "opening it changes nothing";
+}
+
 TEST_F(AccountsEndToEnd, DeliveryAddressesWithOneDefault)
 {
     TFrmCompanyDlvAdressManage list(client.context);

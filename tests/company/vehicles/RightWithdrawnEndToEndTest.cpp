@@ -5,9 +5,12 @@
 #include "company/CompanyRegistration.h"
 #include "platform/core/Vocabulary.h"
 #include "remote/BusinessCall.h"
+#include "platform/core/ParamText.h"
+#include "platform/core/RightIds.h"
 #include "remote/kqPublic.Remote.Access.h"
 #include "tests/support/ClientFixture.h"
 
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -74,6 +77,45 @@ TEST(RightWithdrawnEndToEnd, TheVehicleListIsRefusedWithTheRightsTextNotTheQuery
         EXPECT_EQ(client.ui.messages.last().icon, ui::Icon::Warning);
     }
     EXPECT_TRUE(client.remote->UserLogin()) << "the session itself goes on";
+}
+
+// Only the list's own call decides whether it opens: another call refused for a right while the list's first load
+// waits (here a rights-administration query that a timer makes) is told by its own caller, and the list opens.
+TEST(RightWithdrawnEndToEnd, AnotherCallRefusedDuringTheFirstLoadLeavesTheListToOpen)
+{
+    testsupport::LoggedInClient client;
+    ASSERT_TRUE(client.start(testsupport::demo::kCorp, testsupport::demo::kUser, testsupport::demo::kUserPassword))
+        << qPrintable(client.ui.lastText());
+    registerCompanyForms(client.registry);
+    const forms::EntryDefinition* vehicles = client.registry.entries.find(u"Vehicles"_s);
+    ASSERT_NE(vehicles, nullptr);
+    WithdrawnRightHost host(client.context);
+    client.srv.exec(u"DELETE FROM UserRights WHERE UserGUID = ? AND RightID = ?"_s,
+                    {testsupport::demo::kUserGuid, rights::returnManage});
+
+    QStringList opened;
+    client.ui.dialogHandler = [&](QDialog* d) {
+        opened << d->objectName();
+        return int(QDialog::Rejected);
+    };
+    // The list's answer is held back long enough for the timer's call to be made and refused meanwhile.
+    client.srv.faults().enable(true);
+    client.srv.faults().clearCalls();
+    client.srv.faults().setDelayMs(300);
+    QWidget other;
+    QTimer::singleShot(0, &other, [&] {
+        remote::callForForm(&other, client.context, u"GetRightKH"_s, ParamText::query(3, u"Status"_s, u"1"_s));
+    });
+    vehicles->run(host);
+
+    QStringList businesses;
+    for (const server::ReceivedCall& call : client.srv.faults().calls())
+        if (call.method == u"GetData")
+            businesses << call.params.text(u"BusinessName");
+    EXPECT_EQ(businesses, (QStringList{u"GetCarOwner"_s, u"GetRightKH"_s})) << "the refused call came during the load";
+    ASSERT_EQ(client.ui.messages.size(), 1);
+    EXPECT_EQ(client.ui.messages.first().text, domain::refusals::featureDenied) << "told by the call that was refused";
+    EXPECT_EQ(opened, QStringList{u"FrmCarOwnerManage"_s}) << "the list itself was answered and opens";
 }
 
 // The refusal is read from the answer, whichever form made the call: any other refusal keeps the caller's notice.

@@ -63,13 +63,21 @@ protected:
 class FakeRefreshList : public FakeModal<forms::IRefreshListForm> {
 public:
     using FakeModal::FakeModal;
-    void refreshList() override { note(QStringLiteral("refresh")); }
+    bool refreshList() override
+    {
+        note(QStringLiteral("refresh"));
+        return true;
+    }
 };
 
 class FakeAppendRecord : public FakeModal<forms::IAppendRecordForm> {
 public:
     using FakeModal::FakeModal;
-    void prepareAppend() override { note(QStringLiteral("append")); }
+    bool prepareAppend() override
+    {
+        note(QStringLiteral("append"));
+        return true;
+    }
 };
 
 class FakePlain : public FakeModal<forms::IModalForm> {

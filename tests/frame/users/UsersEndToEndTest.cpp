@@ -7,12 +7,14 @@
 #include "forms/contracts/Staff.h"
 #include "frame/UserFormValidator.h"
 #include "frame/UserFormsCommon.h"
+#include "frame/UserFormsRegistration.h"
 #include "frame/uRightSet.h"
 #include "frame/uUserDetail.h"
 #include "frame/uUserInfoManage.h"
 #include "frame/uUserManagement.h"
 #include "platform/core/AccountRules.h"
 #include "platform/core/MemTable.h"
+#include "platform/core/Vocabulary.h"
 #include "remote/AppContext.h"
 #include "remote/ProcessState.h"
 #include "remote/Rights.h"
@@ -311,6 +313,36 @@ TEST_F(UsersEndToEnd, AClerkGrantsOnlyRightsSheHoldsAndNeverHerOwn)
     EXPECT_EQ(tickAndSave(rights::accountBook), QStringList{u"不能修改自己的权限！"_s});
     EXPECT_EQ(tickAndSave(rights::payment), QStringList{u"不能修改自己的权限！"_s});
     EXPECT_EQ(rightsOf(clerk.userGuid), clerkBefore);
+}
+
+// The rights administration of a user whose right to it is withdrawn while it is open tells the refusal, not a failed
+// query; opened after the withdrawal it does not open at all.
+TEST_F(UsersEndToEnd, TheRightsAdministrationToldItsRightWithdrawn)
+{
+    registerUserForms(registry);
+    srv.exec(u"DELETE FROM UserRights WHERE UserGUID = ? AND RightID = ?"_s, {kLihuaGuid, rights::returnManage});
+    srv.exec(u"INSERT INTO UserRights (RowID, CorpGUID, UserGUID, RightID, Enabled) VALUES (?, ?, ?, ?, 1)"_s,
+             {u"5C0E0000-0000-4000-8000-000000000001"_s, kCorp1Guid, kLihuaGuid, rights::returnManage});
+    clientLogin(kCorp1, u"lihua"_s, u"Lihua2026"_s);
+    const forms::ListFormDefinition* admin = registry.listForms.find(u"RightsAdmin"_s);
+    ASSERT_NE(admin, nullptr);
+    std::unique_ptr<QWidget> opened(admin->make(context));
+    auto* rightsForm = qobject_cast<TFrmRightSet*>(opened.get());
+    ASSERT_NE(rightsForm, nullptr);
+    ASSERT_GT(rightsForm->kUserList->recordCount(), 0);
+    ASSERT_TRUE(ui.messages.isEmpty()) << qPrintable(ui.lastText());
+
+    srv.exec(u"UPDATE UserRights SET Enabled = 0 WHERE UserGUID = ? AND RightID = ?"_s, {kLihuaGuid, rights::returnManage});
+    EXPECT_FALSE(rightsForm->GetRightF(kLihuaGuid));
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages.first().text, domain::refusals::featureDenied);
+    EXPECT_EQ(ui.messages.first().icon, ui::Icon::Warning);
+
+    ui.clear();
+    EXPECT_EQ(admin->make(context), nullptr) << "refused while it loads: nothing opens";
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages.first().text, domain::refusals::featureDenied);
+    EXPECT_TRUE(remoteAccess->UserLogin()) << "the session itself goes on";
 }
 
 TEST_F(UsersEndToEnd, ARemarkOfFullLengthWithALineBreakIsStored)
