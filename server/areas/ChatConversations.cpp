@@ -175,16 +175,16 @@ rpc::Table sideMembers(CallContext& c, const QString& item)
 // The members the caller's counterpart list shows: everyone on a side other than the caller's own, the
 // counterpart's side first. Where a third party takes part (the platform beside the workshop and its supplier),
 // each party sees both others. An internal conversation has only the own side, which is then listed.
-rpc::Table counterpartMembers(CallContext& c, const QString& counterpartItem, const QString& ownItem)
+rpc::Table counterpartMembers(CallContext& c, const QString& chat, const QString& counterpartItem,
+                              const QString& ownItem)
 {
     if (counterpartItem == ownItem)
         return sideMembers(c, ownItem);
     QSqlQuery q = exec(c.db,
-                       u"SELECT m.UserGUID, m.userCaption, m.ChatCropItemGUID FROM HWXChatMembers m "
-                       u"JOIN HWXChatSides s ON s.ChatCropGUID = m.ChatCropGUID WHERE s.ChatCropItemGUID = ? "
-                       u"AND m.ChatCropItemGUID <> ? ORDER BY CASE WHEN m.ChatCropItemGUID = ? THEN 0 ELSE 1 END, "
-                       u"m.userCaption, m.UserGUID"_s,
-                       {counterpartItem, ownItem, counterpartItem});
+                       u"SELECT UserGUID, userCaption, ChatCropItemGUID FROM HWXChatMembers WHERE ChatCropGUID = ? "
+                       u"AND ChatCropItemGUID <> ? ORDER BY CASE WHEN ChatCropItemGUID = ? THEN 0 ELSE 1 END, "
+                       u"userCaption, UserGUID"_s,
+                       {chat, ownItem, counterpartItem});
     return tableFromQuery(q, c.registry, kMembers);
 }
 
@@ -229,7 +229,8 @@ rpc::Record newChat(CallContext& c)
     const QString other = counterpart ? counterpart->item : own;
     const TopicDocuments documents = topicDocuments(c.db, c.registry, *conv, true);
     return okReply({oneValue(u"result"_s, FieldType::Integer, rpc::Value(qint64(0))), rpc::Table{},
-                    sideRow(c, other), counterpartMembers(c, other, own), sideRow(c, own), sideMembers(c, own),
+                    sideRow(c, other), counterpartMembers(c, conv->chatCropGuid, other, own), sideRow(c, own),
+                    sideMembers(c, own),
                     documents.documents, documents.lines});
 }
 
@@ -266,7 +267,7 @@ rpc::Record regetUsers(CallContext& c)
     for (const QString& user : users)
         addMember(c.db, chat, user);
     tx.commit();
-    return okReply({counterpartMembers(c, itemA, itemB), sideMembers(c, itemB)});
+    return okReply({counterpartMembers(c, chat, itemA, itemB), sideMembers(c, itemB)});
 }
 
 rpc::Record sendMessage(CallContext& c)

@@ -1,6 +1,7 @@
 // The solutions of the demo purchase orders: the pending order the platform flagged gets its proposal (its first
-// line, a headlight for 王师傅's car, split into the headlight and its bulbs for the same car, its second kept), and the order made from an earlier accepted solution gets its
-// links to the voided order behind it. Fixed ids and ON CONFLICT DO NOTHING let the seed run again.
+// line, a headlight for 王师傅's car, split into the headlight and its bulbs for the same car, its second kept),
+// and the order made from an earlier accepted solution gets its links to the voided order behind it. Fixed ids and
+// ON CONFLICT DO NOTHING let the seed run again.
 
 #include "server/Store.h"
 #include "server/areas/PurchaseSolution.h"

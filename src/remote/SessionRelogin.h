@@ -1,9 +1,9 @@
 #pragma once
 // TFrmSessionRelogin: shown when the server ended the session under the user (the account was logged in
 // elsewhere, its password was changed, or it was disabled). It says why and asks for the password of the same
-// company and personal account; a login the server accepts takes the user back to the work in hand (the windows stay as they were).
-// "退出系统" ends the program. It cannot be closed from its frame or with Esc, and the chat's worker threads are
-// held while it is open.
+// company and personal account; a login the server accepts takes the user back to the work in hand (the windows
+// stay as they were). "退出系统" ends the program. It cannot be closed from its frame or with Esc, and the chat's
+// worker threads are held while it is open.
 
 #include "remote/Relogin.h"
 #include "remote/SessionDialog.h"

@@ -1,7 +1,7 @@
 // A session that the server ends under the user, against the real server with its demo company: the password
-// reset by the administrator, the account disabled by the administrator, and the account logged in elsewhere. The user is told why (not that the network
-// failed), logs in again in the same running client with the password, and the call she was making goes on; the
-// windows she had open stay. Leaving instead ends the program.
+// reset by the administrator, the account disabled by the administrator, and the account logged in elsewhere. The
+// user is told why (not that the network failed), logs in again in the same running client with the password, and
+// the call she was making goes on; the windows she had open stay. Leaving instead ends the program.
 
 #include "platform/core/ParamText.h"
 #include "remote/BusinessCall.h"

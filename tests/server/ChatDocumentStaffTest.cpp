@@ -236,11 +236,12 @@ TEST_P(ChatDocumentStaff, EachPartyOfANotesConversationSeesBothOthers)
         << "the service user sees the workshop and the supplier";
     EXPECT_EQ(users(testsupport::ServerFixture::dataset(atPlatform, 5)), QStringList{kStaffKefu});
 
+    const QString ownSide = cell(testsupport::ServerFixture::dataset(atWorkshop, 4), u"ChatCropItemGUID");
+    const QString otherSide = cell(testsupport::ServerFixture::dataset(atWorkshop, 2), u"ChatCropItemGUID");
     const rpc::Record regot =
         getData(workshopKey, u"HWX_ReGetUser"_s,
-                {u"ChatCropItemGUIDB="_s + cell(testsupport::ServerFixture::dataset(atWorkshop, 4), u"ChatCropItemGUID"),
-                 u"ChatCropItemGUIDA="_s + cell(testsupport::ServerFixture::dataset(atWorkshop, 2), u"ChatCropItemGUID"),
-                 u"DESuserguidCount=0"_s, u"ADDTYPE=1"_s, u"ResultDataset=1"_s});
+                {u"ChatCropItemGUIDB="_s + ownSide, u"ChatCropItemGUIDA="_s + otherSide, u"DESuserguidCount=0"_s,
+                 u"ADDTYPE=1"_s, u"ResultDataset=1"_s});
     EXPECT_EQ(users(testsupport::ServerFixture::dataset(regot, 0)), (QStringList{kStaffClerk, kStaffKefu}));
     EXPECT_EQ(users(testsupport::ServerFixture::dataset(regot, 1)), QStringList{workshopUser});
 }

@@ -120,8 +120,8 @@ TEST(DemoSeed, ThePendingSolutionSplitsAHeadlightIntoPartsOfTheSameCar)
             .toString();
     ASSERT_FALSE(vehicle.isEmpty());
     QSqlQuery q = server::exec(srv.db(),
-                               u"SELECT PartName, KQOwnID, Num, LastKind FROM POSL WHERE PurchaseID = ? AND LastLkID = ? "
-                               u"ORDER BY SerialNo"_s,
+                               u"SELECT PartName, KQOwnID, Num, LastKind FROM POSL WHERE PurchaseID = ? "
+                               u"AND LastLkID = ? ORDER BY SerialNo"_s,
                                {order, split});
     QStringList parts;
     while (q.next()) {

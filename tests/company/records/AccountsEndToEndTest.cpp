@@ -35,6 +35,19 @@ namespace {
 
 class AccountsEndToEnd : public companytest::CompanyRecords {
 protected:
+    // A new account's dialog with its template loaded and the four names typed; false when the template failed.
+    static bool fillNewBankAccount(TFrmCompanyBankDetail& f, const QString& number)
+    {
+        f.TableAction = taAppend;
+        if (!f.GetDetail())
+            return false;
+        f.edtAcctBank->setText(u"招商银行"_s);
+        f.edtAcctSub->setText(u"体育西支行"_s);
+        f.edtAcctNum->setText(number);
+        f.edtAcctName->setText(u"安达汽修"_s);
+        return true;
+    }
+
     // Chooses the first entry of each region list that offers entries.
     static void chooseRegions(TFrmCompanyDlvAdressDetail* f, int province = 0)
     {
@@ -112,12 +125,7 @@ TEST_F(AccountsEndToEnd, BankAccountsAddedEditedAndDeleted)
 TEST_F(AccountsEndToEnd, BankSaveFailureKeepsTheDialogAndARetryStoresOnce)
 {
     TFrmCompanyBankDetail f(client.context);
-    f.TableAction = taAppend;
-    ASSERT_TRUE(f.GetDetail());
-    f.edtAcctBank->setText(u"招商银行"_s);
-    f.edtAcctSub->setText(u"体育西支行"_s);
-    f.edtAcctNum->setText(u"6214830000000001"_s);
-    f.edtAcctName->setText(u"安达汽修"_s);
+    ASSERT_TRUE(fillNewBankAccount(f, u"6214830000000001"_s));
     client.srv.faults().failNextCalls(1, u"服务器忙，请稍后再试。"_s);
     f.btnSave->click();
     EXPECT_EQ(client.ui.lastText(), u"保存失败！请稍后再尝试重新保存或者取消退出!"_s);
@@ -137,15 +145,11 @@ TEST_F(AccountsEndToEnd, BankSaveFailureKeepsTheDialogAndARetryStoresOnce)
 TEST_F(AccountsEndToEnd, ABankAccountsCreationTimeIsItsSave)
 {
     const auto storedTime = [this](const QString& id) {
-        return QDateTime::fromString(scalar(u"SELECT Credate FROM BCPL2 WHERE DatarowID = ?"_s, {id}), Qt::ISODateWithMs);
+        return QDateTime::fromString(scalar(u"SELECT Credate FROM BCPL2 WHERE DatarowID = ?"_s, {id}),
+                                     Qt::ISODateWithMs);
     };
     TFrmCompanyBankDetail f(client.context);
-    f.TableAction = taAppend;
-    ASSERT_TRUE(f.GetDetail());
-    f.edtAcctBank->setText(u"招商银行"_s);
-    f.edtAcctSub->setText(u"体育西支行"_s);
-    f.edtAcctNum->setText(u"6214830000000002"_s);
-    f.edtAcctName->setText(u"安达汽修"_s);
+    ASSERT_TRUE(fillNewBankAccount(f, u"6214830000000002"_s));
     const QDateTime before = QDateTime::currentDateTime().addMSecs(-1);
     f.btnSave->click();
     const QDateTime after = QDateTime::currentDateTime().addMSecs(1);

@@ -32,15 +32,24 @@ private:
     AppContext& m_context;
 };
 
+// The demo user logged in with the company's forms registered: the entry "车辆管理", or null when it failed.
+const forms::EntryDefinition* vehiclesEntryOf(testsupport::LoggedInClient& client)
+{
+    if (!client.start(testsupport::demo::kCorp, testsupport::demo::kUser, testsupport::demo::kUserPassword)) {
+        ADD_FAILURE() << qPrintable(client.ui.lastText());
+        return nullptr;
+    }
+    registerCompanyForms(client.registry);
+    const forms::EntryDefinition* vehicles = client.registry.entries.find(u"Vehicles"_s);
+    EXPECT_TRUE(vehicles && vehicles->caption == u"车辆管理"_s);
+    return vehicles;
+}
+
 TEST(RightWithdrawnEndToEnd, TheVehicleListIsRefusedWithTheRightsTextNotTheQueryError)
 {
     testsupport::LoggedInClient client;
-    ASSERT_TRUE(client.start(testsupport::demo::kCorp, testsupport::demo::kUser, testsupport::demo::kUserPassword))
-        << qPrintable(client.ui.lastText());
-    registerCompanyForms(client.registry);
-    const forms::EntryDefinition* vehicles = client.registry.entries.find(u"Vehicles"_s);
+    const forms::EntryDefinition* vehicles = vehiclesEntryOf(client);
     ASSERT_NE(vehicles, nullptr);
-    ASSERT_EQ(vehicles->caption, u"车辆管理"_s);
     WithdrawnRightHost host(client.context);
 
     // While she holds the right the list opens with its rows.
@@ -84,10 +93,7 @@ TEST(RightWithdrawnEndToEnd, TheVehicleListIsRefusedWithTheRightsTextNotTheQuery
 TEST(RightWithdrawnEndToEnd, AnotherCallRefusedDuringTheFirstLoadLeavesTheListToOpen)
 {
     testsupport::LoggedInClient client;
-    ASSERT_TRUE(client.start(testsupport::demo::kCorp, testsupport::demo::kUser, testsupport::demo::kUserPassword))
-        << qPrintable(client.ui.lastText());
-    registerCompanyForms(client.registry);
-    const forms::EntryDefinition* vehicles = client.registry.entries.find(u"Vehicles"_s);
+    const forms::EntryDefinition* vehicles = vehiclesEntryOf(client);
     ASSERT_NE(vehicles, nullptr);
     WithdrawnRightHost host(client.context);
     client.srv.exec(u"DELETE FROM UserRights WHERE UserGUID = ? AND RightID = ?"_s,

@@ -1,5 +1,6 @@
 // The start against the real platform server with its demo data: the login form is driven as a user would, then the
-// main window shows the title with the version, the server's news in the ticker and the logged-in notice.
+// main window shows the title with the version, the server's news in the ticker and the logged-in notice. Leaving
+// the program ends the session on the server.
 
 #include "app/Startup.h"
 #include "frame/uLogin.h"
@@ -11,6 +12,7 @@
 #include "remote/uApplicationDatabase.h"
 #include "remote/uTools.h"
 #include "tests/remote/session/FakeSecretStore.h"
+#include "tests/support/ClientFixture.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/FakeUiServices.h"
 #include "tests/support/ServerFixture.h"
@@ -25,6 +27,8 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -118,5 +122,36 @@ TEST(MainWindowEndToEnd, AfterTheLoginTheStatusBarShowsVersionNewsAndLogin)
     EXPECT_EQ(loggedIn, QStringLiteral("已成功登录青枫鹿系统"));
     // The demo company has no invoice data yet, and the demo user is not the administrator.
     EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("开票信息还没有完善，请联系管理员登录系统完善相关内容。")});
+    ResetTerminateRequest();
+}
+
+// "退出系统" answered Yes ends the session on the server with the program: its key opens nothing afterwards, and the
+// user counts as gone at once instead of when the session would have run out.
+TEST(MainWindowEndToEnd, LeavingTheProgramEndsTheSessionOnTheServer)
+{
+    ResetTerminateRequest();
+    testsupport::LoggedInClient client;
+    ASSERT_TRUE(client.start(kDemoCorp, kDemoUser, kDemoPassword)) << qPrintable(client.ui.lastText());
+    const QString key = client.remote->SessionKey();
+    ASSERT_EQ(client.srv.count(u"ServerSessions"_s, u"SessionKey = ?"_s, {key}), 1);
+    auto main = std::make_unique<TFrmMain>(client.context, client.registry);
+    main->show();
+    main->activateWindow();
+    client.ui.answers = {ui::No};  // the start-up's question about the invoice data
+    ASSERT_TRUE(testsupport::waitFor([&] { return main->delayStartupTag() == 1; }, 10000));
+    client.ui.clear();
+    client.srv.faults().enable(true);
+    client.srv.faults().clearCalls();
+
+    client.ui.answers = {ui::Yes};
+    main->close();
+    EXPECT_FALSE(main->isVisible());
+    EXPECT_EQ(client.ui.texts(), QStringList{u"您确定要退出 青枫鹿系统 吗？"_s});
+    EXPECT_EQ(client.srv.faults().callCount(u"Logout"_s), 1);
+    EXPECT_EQ(client.srv.count(u"ServerSessions"_s, u"SessionKey = ?"_s, {key}), 0);
+    const rpc::Reply after = client.srv.getData(u"GetCarOwner"_s, {u"DataAction=3"_s, u"ResultDataset=1"_s}, key);
+    ASSERT_TRUE(after.isError());
+    EXPECT_EQ(after.error->text, u"E0001"_s);
+    EXPECT_FALSE(client.remote->UserLogin());
     ResetTerminateRequest();
 }

@@ -332,7 +332,8 @@ TEST_F(UsersEndToEnd, TheRightsAdministrationToldItsRightWithdrawn)
     ASSERT_GT(rightsForm->kUserList->recordCount(), 0);
     ASSERT_TRUE(ui.messages.isEmpty()) << qPrintable(ui.lastText());
 
-    srv.exec(u"UPDATE UserRights SET Enabled = 0 WHERE UserGUID = ? AND RightID = ?"_s, {kLihuaGuid, rights::returnManage});
+    srv.exec(u"UPDATE UserRights SET Enabled = 0 WHERE UserGUID = ? AND RightID = ?"_s,
+             {kLihuaGuid, rights::returnManage});
     EXPECT_FALSE(rightsForm->GetRightF(kLihuaGuid));
     ASSERT_EQ(ui.messages.size(), 1);
     EXPECT_EQ(ui.messages.first().text, domain::refusals::featureDenied);
