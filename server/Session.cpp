@@ -305,9 +305,11 @@ void SessionManager::prune(QSqlDatabase db, qint64 now)
 void endSessionsOf(QSqlDatabase db, const QString& userGuid, const QString& exceptKey, SessionEnd why)
 {
     if (why != SessionEnd::UserRemoved) {
+        // An empty text, never a null one: "SessionKey <> NULL" would hold for no session.
         execState(db,
                   u"UPDATE ServerSessions SET Displaced = ? WHERE UserGUID = ? AND SessionKey <> ? AND Displaced = ?"_s,
-                  {why == SessionEnd::Disabled ? kDisabled : kPasswordChanged, userGuid, exceptKey, kLive});
+                  {why == SessionEnd::Disabled ? kDisabled : kPasswordChanged, userGuid,
+                   exceptKey.isNull() ? QString(u""_s) : exceptKey, kLive});
         return;
     }
     if (exceptKey.isEmpty())
