@@ -142,6 +142,15 @@ PgConnection parsePostgres(const QString& location)
     return c;
 }
 
+StatementObserver g_observer;
+std::atomic<bool> g_observed{false};
+
+void observe(const QString& sql, const QVariantList& values = {})
+{
+    if (g_observed.load(std::memory_order_relaxed))
+        g_observer(sql, values);
+}
+
 // The connection of this thread whose read span is open (empty: none).
 thread_local QString t_readSpan;
 
@@ -154,6 +163,7 @@ bool inReadSpan(const QSqlDatabase& db)
 // than running it. Whether it ran.
 bool runSpanStatement(QSqlDatabase db, const QString& sql)
 {
+    observe(sql);
     try {
         if (kept::run(db, sql, {}))
             return true;
@@ -191,14 +201,10 @@ bool isWriteStatement(const QString& sql)
            || head.startsWith(u"DELETE", Qt::CaseInsensitive) || head.startsWith(u"REPLACE", Qt::CaseInsensitive);
 }
 
-StatementObserver g_observer;
-std::atomic<bool> g_observed{false};
-
 QSqlQuery runStatement(QSqlDatabase db, const QString& sql, const QVariantList& values,
                        kept::Plan plan = kept::Plan::ForValues)
 {
-    if (g_observed.load(std::memory_order_relaxed) && !values.isEmpty())
-        g_observer(sql, values);
+    observe(sql, values);
     if (!t_readSpan.isEmpty() && !onlyReads(sql))
         endReadSpan(db);
     // A statement without values runs as it is: PostgreSQL prepares no schema statements.
@@ -226,6 +232,7 @@ QSqlQuery runStatement(QSqlDatabase db, const QString& sql, const QVariantList& 
 
 void runPlain(QSqlDatabase db, const QString& sql)
 {
+    observe(sql);
     QSqlQuery q(db);
     if (!q.exec(sql))
         throw DbError(QString(u"query failed: " + q.lastError().text() + u" in " + sql).toStdString());
@@ -621,10 +628,8 @@ QSqlQuery ReadBatch::next()
         return exec(m_db, m_reads[read].sql, m_reads[read].values, m_plan);
     if (read == m_sentUpTo) {
         const std::vector<kept::Read> reads(m_reads.begin() + qsizetype(read), m_reads.end());
-        if (g_observed.load(std::memory_order_relaxed))
-            for (const kept::Read& r : reads)
-                if (!r.values.isEmpty())
-                    g_observer(r.sql, r.values);
+        for (const kept::Read& r : reads)
+            observe(r.sql, r.values);
         m_sent.reset();
         m_sent = std::make_unique<kept::Together>(m_db, reads, m_plan);
         m_sentUpTo = m_reads.size();
@@ -678,6 +683,7 @@ bool beginOwnTransaction(QSqlDatabase db)
 void endOwnTransaction(QSqlDatabase db, bool commit)
 {
     t_levels.remove(db.connectionName());
+    observe(commit ? u"COMMIT"_s : u"ROLLBACK"_s);
     QSqlQuery q(db);
     if (commit) {
         if (q.exec(u"COMMIT"_s))
@@ -743,6 +749,7 @@ Transaction::~Transaction()
     // A failed statement leaves a PostgreSQL transaction unusable until it is rolled back (to the savepoint).
     QSqlQuery q(m_db);
     if (m_level == 1) {
+        observe(QStringLiteral("ROLLBACK"));
         q.exec(QStringLiteral("ROLLBACK"));
         // The claim made inside this transaction is gone with it.
         if (t_claim)

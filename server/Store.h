@@ -149,8 +149,9 @@ private:
     std::unique_ptr<kept::Together> m_sent;
 };
 
-// Tests of query plans: sees each statement the store runs with values, and the values (empty: none). Set it
-// while no call runs; it is called on the threads that run the statements.
+// Tests of query plans: sees each statement the store runs, and its values (empty: none), in the order they run; the
+// settings and the ends of transactions among them (BEGIN, SET LOCAL, COMMIT, ROLLBACK), so a test sees what a
+// statement ran with. Set it while no call runs; it is called on the threads that run the statements.
 using StatementObserver = std::function<void(const QString& sql, const QVariantList& values)>;
 void setStatementObserver(StatementObserver observer);
 

@@ -60,6 +60,8 @@ void explainCalls(ServerFixture& srv, const QString& title, const std::function<
         calls();
     clock.start();
     server::setStatementObserver([&](const QString& sql, const QVariantList& values) {
+        if (values.isEmpty())
+            return;  // the transactions' own statements and settings: settingsOf gives those a statement runs with
         QMutexLocker lock(&mutex);
         seen.push_back({sql, values, double(clock.nsecsElapsed()) / 1e6});
     });

@@ -8,6 +8,7 @@
 #include "chat/pages/kqPanelGrid.Tabs.Conversation.h"
 #include "forms/Dialogs.h"
 #include "platform/widgets/Colors.h"
+#include "platform/widgets/Teardown.h"
 #include "platform/widgets/UiServices.h"
 #include "remote/AppContext.h"
 #include "remote/RemoteError.h"
@@ -139,6 +140,8 @@ QShortcut* TFrmHWXChat::installHotkey(const QKeySequence& keys, void (TFrmHWXCha
 
 TFrmHWXChat::~TFrmHWXChat()
 {
+    // The base destructor hides the window after this: the focused field's last signals must not reach it.
+    ui::disconnectChildrenFrom(this);
     delete FNewMessage.data();
     delete FNewRemind.data();
 }

@@ -8,6 +8,7 @@
 #include "frame/uBase.h"
 #include "platform/widgets/GlyphIcons.h"
 #include "platform/widgets/TabChain.h"
+#include "platform/widgets/Teardown.h"
 #include "platform/widgets/UiServices.h"
 #include "remote/AppContext.h"
 #include "remote/BusinessCall.h"
@@ -174,6 +175,12 @@ TFrmCompanyRegister::TFrmCompanyRegister(AppContext& context, QWidget* parent) :
     tmr1->setInterval(500);
     connect(tmr1, &QTimer::timeout, this, &TFrmCompanyRegister::tmr1Timer);
     tmr1->start();
+}
+
+TFrmCompanyRegister::~TFrmCompanyRegister()
+{
+    // The base destructor hides the window after this: the focused field's last signals must not reach it.
+    ui::disconnectChildrenFrom(this);
 }
 
 ui::UiServices& TFrmCompanyRegister::services() const

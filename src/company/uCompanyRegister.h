@@ -30,6 +30,7 @@ class TFrmCompanyRegister : public QDialog {
     Q_OBJECT
 public:
     explicit TFrmCompanyRegister(AppContext& context, QWidget* parent = nullptr);
+    ~TFrmCompanyRegister() override;
 
     // The folder of the region tables; the program's Data folder unless set before the regions load.
     QString DataPath;

@@ -1,6 +1,7 @@
 #include "frame/uBase.h"
 
 #include "platform/widgets/Colors.h"
+#include "platform/widgets/Teardown.h"
 #include "platform/widgets/UiServices.h"
 #include "platform/widgets/WindowPlacement.h"
 #include "remote/AppContext.h"
@@ -139,7 +140,12 @@ ui::UiServices& TFrmBase::services() const
     return m_context.services();
 }
 
-TFrmBase::~TFrmBase() = default;
+TFrmBase::~TFrmBase()
+{
+    // QDialog's destructor hides the form after this, and the focused field's last signals would reach slots of a
+    // descendant that is gone already.
+    ui::disconnectChildrenFrom(this);
+}
 
 void TFrmBase::setFormStyle(FormStyle style)
 {

@@ -11,6 +11,7 @@
 #include "frame/Regions.h"
 #include "frame/uBase.h"
 #include "platform/widgets/ProgressGuard.h"
+#include "platform/widgets/Teardown.h"
 #include "platform/widgets/UiServices.h"
 #include "remote/AppContext.h"
 #include "remote/IChatFacade.h"
@@ -58,7 +59,11 @@ TFrmLogin::TFrmLogin(AppContext& context, QWidget* parent)
     regions::writeMissingTables(AppDataPath());
 }
 
-TFrmLogin::~TFrmLogin() = default;
+TFrmLogin::~TFrmLogin()
+{
+    // The base destructor hides the window after this: the focused field's last signals must not reach it.
+    ui::disconnectChildrenFrom(this);
+}
 
 void TFrmLogin::connectLoginPage()
 {

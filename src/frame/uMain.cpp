@@ -12,6 +12,7 @@
 #include "platform/widgets/Colors.h"
 #include "platform/widgets/GlyphIcons.h"
 #include "platform/widgets/Ribbon.h"
+#include "platform/widgets/Teardown.h"
 #include "platform/widgets/UiServices.h"
 #include "remote/AppContext.h"
 #include "remote/IChatFacade.h"
@@ -106,9 +107,9 @@ TFrmMain::~TFrmMain()
 {
     tmrNotice->stop();
     tmrDelayStartup->stop();
-    // The children are destroyed after this body: their last signals must not reach the half-destroyed window.
-    ribbon->disconnect(this);
-    splitterRight->disconnect(this);
+    // The children are destroyed after this body, and the base destructor hides the window: their last signals
+    // must not reach the half-destroyed window.
+    ui::disconnectChildrenFrom(this);
     // The merged tabs belong to the ribbon; the host takes them off before the ribbon goes.
     m_listForms.reset();
 }

@@ -138,7 +138,7 @@ TEST_F(DashboardLateFigures, TheMainWindowAndTheDashboardsFrameShowBeforeTheFigu
     ASSERT_TRUE(testsupport::waitFor([&] { return dashboard() == nullptr; }));
     auto* again = qobject_cast<TFrmMenu*>(main->showListForm(TFrmMain::kHomeListForm));
     ASSERT_NE(again, nullptr);
-    QTest::qWait(50);
+    testsupport::deliverQueued();  // a load would be queued
     EXPECT_FALSE(again->isLoading());
     EXPECT_EQ(again->lbTotalMoney->text(), u"1234.50"_s);
     EXPECT_EQ(figureCalls, 1);
@@ -156,7 +156,7 @@ TEST_F(DashboardLateFigures, ADashboardClosedWhileItsFiguresLoadLetsTheAnswerGo)
     });
     showMain();
     ASSERT_TRUE(testsupport::waitFor([&] { return figureCalls == 1 && closed.isNull(); }));
-    QTest::qWait(50);
+    testsupport::deliverQueued();  // the answer's handling would be queued
     EXPECT_FALSE(client.ui.texts().contains(u"查询错误，请再次尝试操作或联系青枫鹿客服(400-613-2870)。"_s));
     // The session keeps the figures that came; the next dashboard shows them.
     EXPECT_EQ(client.database().kbmtblValues->recordCount(), 1);

@@ -53,13 +53,12 @@ protected:
         // The part's configuration dialog runs for real and is answered by keys: what the focus meets on its
         // way, Enter by Enter, until the dialog is gone.
         client.ui.dialogHandler = [this](QDialog* d) -> int {
-            testsupport::whenModalShown([this](QWidget* m) {
+            return testsupport::execDriven(d, [this](QDialog* m) {
                 QStringList stops{focusName()};
                 for (int i = 0; i < 10 && m->isVisible(); ++i)
                     stops << controlName(pressOnFocus(Qt::Key_Return));
                 configStops << stops.join(u" → "_s);
             });
-            return d->exec();
         };
     }
 

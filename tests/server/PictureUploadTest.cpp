@@ -52,8 +52,8 @@ TEST_F(PictureUploadTest, APictureOfADocumentIsStoredOnlyWhenItDecodesAsAJpeg)
     } refused[] = {
         {"a PNG picture", testsupport::registration::samplePng()},
         {"a web page", QByteArray("<html><body><script>alert(1)</script></body></html>")},
-        {"a program", QByteArray("\x7f" "ELF\x02\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00", 16)},
-        {"a JPEG signature in front of text", QByteArray("\xFF\xD8\xFF\xE0 not a picture", 20)},
+        {"a program", QByteArrayLiteral("\x7f" "ELF\x02\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00")},
+        {"a JPEG signature in front of text", QByteArrayLiteral("\xFF\xD8\xFF\xE0 not a picture")},
         {"half a JPEG picture", cutShort},
     };
     for (const QString& kind : filegroups::all()) {

@@ -4,6 +4,8 @@
 #include "tests/support/TimeScale.h"
 
 #include <QAbstractButton>
+#include <QDialog>
+#include <QPointer>
 #include <QLabel>
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -12,6 +14,8 @@
 #include <memory>
 #include <QWidget>
 #include <functional>
+
+#include <gtest/gtest.h>
 
 namespace testsupport {
 
@@ -29,23 +33,86 @@ inline bool waitFor(const std::function<bool()>& condition, int timeoutMs = 2000
     return true;
 }
 
-// Runs `action` on the active modal widget once one appears (queued, so the caller can start the modal loop).
+// Delivers what is queued by now: posted events, deferred deletions, timers already due. A test that checks that
+// something did not happen in answer to an input calls it before it looks, instead of waiting for a while.
+inline void deliverQueued()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Ends a modal window unanswered.
+inline void endModal(QWidget* modal)
+{
+    if (auto* dialog = qobject_cast<QDialog*>(modal))
+        dialog->done(QDialog::Rejected);
+    else
+        modal->close();
+}
+
+// Runs `action` on the active modal widget once one appears (queued, so the caller can start the modal loop). When
+// none has appeared within the time, the test fails at once and says so; one that appears later in the same test is
+// ended unanswered, so that the modal loop waiting for the action ends instead of waiting for ever.
 inline void whenModalShown(const std::function<void(QWidget*)>& action, int timeoutMs = 5000)
 {
     auto* timer = new QTimer;
     timer->setInterval(10);
-    auto deadline = std::make_shared<QDeadlineTimer>(scaledMs(timeoutMs));
-    QObject::connect(timer, &QTimer::timeout, [timer, action, deadline] {
-        if (QWidget* w = QApplication::activeModalWidget()) {
+    const int limitMs = scaledMs(timeoutMs);
+    auto deadline = std::make_shared<QDeadlineTimer>(limitMs);
+    auto late = std::make_shared<bool>(false);
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    QObject::connect(timer, &QTimer::timeout, [timer, action, deadline, late, limitMs, test] {
+        QWidget* modal = QApplication::activeModalWidget();
+        const bool sameTest = ::testing::UnitTest::GetInstance()->current_test_info() == test;
+        if (modal || !sameTest) {
             timer->stop();
             timer->deleteLater();
-            action(w);
-        } else if (deadline->hasExpired()) {
-            timer->stop();
-            timer->deleteLater();
+            if (modal && *late && sameTest)
+                endModal(modal);
+            else if (modal && sameTest)
+                action(modal);
+            return;
+        }
+        if (!*late && deadline->hasExpired()) {
+            *late = true;
+            ADD_FAILURE() << "no modal window showed within " << limitMs << " ms";
         }
     });
     timer->start();
+}
+
+// Runs the dialog's modal loop, and `action` on the dialog once it is the active modal window in that loop. A dialog
+// still open when the time is up (never shown as the active modal window, or not ended by the action) fails the test
+// at once, saying which, and is ended unanswered: the test goes on instead of waiting for keys that never come.
+inline int execDriven(QDialog* dialog, const std::function<void(QDialog*)>& action, int timeoutMs = 20000)
+{
+    const int limitMs = scaledMs(timeoutMs);
+    const QDeadlineTimer deadline(limitMs);
+    const QString name = dialog->objectName().isEmpty() ? QString::fromLatin1(dialog->metaObject()->className())
+                                                        : dialog->objectName();
+    QPointer<QDialog> guard(dialog);
+    bool acted = false;
+    bool failed = false;
+    QTimer watch;
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!guard)
+            return;
+        if (!acted && guard->isVisible() && QApplication::activeModalWidget() == guard) {
+            acted = true;
+            action(guard);
+        } else if (deadline.hasExpired()) {
+            if (!failed)
+                ADD_FAILURE() << qPrintable(name)
+                              << (acted ? " was still open " : " never became the active modal window within ")
+                              << limitMs << " ms" << (acted ? " after it was driven" : "");
+            failed = true;
+            guard->done(QDialog::Rejected);
+        }
+    });
+    watch.start();
+    return dialog->exec();
 }
 
 // Finds a child by object name, or a button by its text.

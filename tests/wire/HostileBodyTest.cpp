@@ -10,6 +10,9 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <ctime>
+#include <functional>
+
 using namespace rpc;
 using namespace Qt::StringLiterals;
 
@@ -312,6 +315,70 @@ TEST(HostileBody, ChangeLogShapeIsChecked)
         EXPECT_FALSE(err.isEmpty()) << c.name;
     }
     EXPECT_TRUE(deltaFromValue(Value(Array{Value(Array{Value(1), Value(3)}), Value(images)})));
+}
+
+// Values are counted as the reader counts them, in documents long enough to be counted before they are read: texts
+// with commas, brackets and escaped quotes count once, empty arrays and objects (spaces inside too) not at all.
+TEST(HostileBody, ADocumentAtItsLimitOfValuesReadsAndOneOverIsRefused)
+{
+    const QByteArray padding = '"' + QByteArray(60, 'p') + '"';
+    const struct {
+        const char* name;
+        QByteArray json;
+        qsizetype values;
+    } cases[] = {
+        {"texts_with_punctuation", R"(["a,b,[c]","d\"],[{",{"k":[ ],"m":{ }},[[1]],)" + padding + "]", 10},
+        {"escaped_backslash_before_quote", R"(["x\\",1,)" + padding + "]", 4},
+        {"objects_in_objects", R"({"a":{"b":{"c":null}},"d":[],"e":)" + padding + "}", 6},
+        {"one_text", padding, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Limits limits;
+        limits.maxValues = c.values;
+        const Decoded<Value> at = decodeValueJson(c.json, limits);
+        EXPECT_TRUE(at.ok()) << at.error.toStdString();
+        limits.maxValues = c.values - 1;
+        if (limits.maxValues > 0) {
+            EXPECT_EQ(decodeValueJson(c.json, limits).error, u"too many values"_s);
+        }
+    }
+}
+
+namespace {
+
+// The processor time this thread spent on `work`, in milliseconds: the cheapest of three runs, so that another
+// process taking the machine meanwhile counts for nothing.
+double threadCpuMs(const std::function<void()>& work)
+{
+    double best = 0;
+    for (int i = 0; i < 3; ++i) {
+        timespec from{}, to{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &from);
+        work();
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &to);
+        const double ms = double(to.tv_sec - from.tv_sec) * 1e3 + double(to.tv_nsec - from.tv_nsec) / 1e6;
+        best = i == 0 ? ms : std::min(best, ms);
+    }
+    return best;
+}
+
+} // namespace
+
+// 1.2 million empty arrays in 3.6 MB are more values than a document may hold: refused before they are made, at a
+// cost below that of reading a tenth as many.
+TEST(HostileBody, ADocumentOfTooManyTinyValuesIsRefusedBeforeTheyAreMade)
+{
+    const auto manyEmptyArrays = [](int n) { return request(R"({"x":[)" + QByteArray("[],").repeated(n) + "[]]}"); };
+    const QByteArray tooMany = manyEmptyArrays(1200 * 1000);
+    const QByteArray aTenth = manyEmptyArrays(120 * 1000);
+    QString refusal;
+    bool tenthRead = false;
+    const double refusing = threadCpuMs([&] { refusal = decodeRequestJson(tooMany).error; });
+    const double reading = threadCpuMs([&] { tenthRead = decodeRequestJson(aTenth).ok(); });
+    EXPECT_EQ(refusal, u"too many values"_s);
+    EXPECT_TRUE(tenthRead);
+    EXPECT_LT(refusing, reading) << refusing << " ms to refuse, " << reading << " ms to read a tenth";
 }
 
 // ---- randomized round trip and mutation ----------------------------------------------------------------------

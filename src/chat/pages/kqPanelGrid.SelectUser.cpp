@@ -7,6 +7,7 @@
 #include "controls/panelgrid/kqPanelGrid.Recs.h"
 #include "forms/FormWidgets.h"
 #include "platform/widgets/Colors.h"
+#include "platform/widgets/Teardown.h"
 #include "platform/widgets/UiServices.h"
 
 #include <QHBoxLayout>
@@ -157,6 +158,8 @@ TkqScrollBox* TfrmKqSelectUser::buildList()
 
 TfrmKqSelectUser::~TfrmKqSelectUser()
 {
+    // The base destructor hides the window after this: the focused field's last signals must not reach it.
+    ui::disconnectChildrenFrom(this);
     // The grid watches the tables: it goes before them.
     delete m_box;
 }

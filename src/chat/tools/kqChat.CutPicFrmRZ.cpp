@@ -3,6 +3,7 @@
 #include "chat/tools/ChatToolRules.h"
 #include "imaging/AnnotationView.h"
 #include "imaging/PictureFile.h"
+#include "platform/widgets/Teardown.h"
 #include "platform/widgets/UiServices.h"
 #include "platform/widgets/WindowPlacement.h"
 
@@ -146,6 +147,12 @@ TfrmCutPicRZ::TfrmCutPicRZ(ui::UiServices& services, QWidget* owner)
     connect(imgnvctSnap, &imaging::AnnotationView::toolChanged, this, &TfrmCutPicRZ::syncToolButtons);
 
     buildToolBar();
+}
+
+TfrmCutPicRZ::~TfrmCutPicRZ()
+{
+    // The base destructor hides the window after this: the focused field's last signals must not reach it.
+    ui::disconnectChildrenFrom(this);
 }
 
 void TfrmCutPicRZ::buildToolBar()

@@ -29,6 +29,7 @@ class TfrmCutPicRZ : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmCutPicRZ(ui::UiServices& services, QWidget* owner = nullptr);
+    ~TfrmCutPicRZ() override;
 
     // Runs one capture modally (through the UI services). True after "完成编辑": SnapPicStream() holds the
     // picture, and so does the clipboard.

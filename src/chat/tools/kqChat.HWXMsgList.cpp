@@ -6,6 +6,7 @@
 #include "chat/tools/HistoryPager.h"
 #include "chat/tools/ToolWindowFrame.h"
 #include "platform/core/RpcTable.h"
+#include "platform/widgets/Teardown.h"
 #include "platform/widgets/UiServices.h"
 #include "platform/widgets/WindowPlacement.h"
 #include "remote/AppContext.h"
@@ -199,7 +200,11 @@ TFrmHWXMsgList::TFrmHWXMsgList(AppContext& context, QWidget* owner)
     connect(tabStrip, &QTabBar::currentChanged, this, &TFrmHWXMsgList::tabChanged);
 }
 
-TFrmHWXMsgList::~TFrmHWXMsgList() = default;
+TFrmHWXMsgList::~TFrmHWXMsgList()
+{
+    // The base destructor hides the window after this: the focused field's last signals must not reach it.
+    ui::disconnectChildrenFrom(this);
+}
 
 QWidget* TFrmHWXMsgList::buildChatPage()
 {

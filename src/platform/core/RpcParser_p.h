@@ -38,6 +38,9 @@ public:
     std::optional<Value> parseDocument()
     {
         skipSpace();
+        // Each value after the first takes two bytes at least ("1,"): only a longer document can hold too many.
+        if ((m_end - m_p) / 2 + 1 > m_limits.maxValues && valuesAhead() > m_limits.maxValues)
+            return fail("too many values");
         std::optional<Value> v = parseValue(0);
         if (!v)
             return std::nullopt;
@@ -62,6 +65,49 @@ private:
     {
         fail(what);
         return false;
+    }
+
+    // The values parseValue counts in the well-formed document ahead: the outermost one, and one more for each comma
+    // and for the first element or member of each array or object that has one (texts skipped whole). Nothing is
+    // made: a document of millions of tiny values ("[[],[],…]") is refused without making and freeing each of them.
+    // (A malformed document, or one with another fault before its values run over, may so be refused for its number
+    // of values rather than for its fault.)
+    qsizetype valuesAhead() const
+    {
+        qsizetype n = 1;
+        bool opened = false; // after '[' or '{' and white space only
+        for (const char* p = m_p; p < m_end; ++p) {
+            const char c = *p;
+            if (c == ' ' || c == '\t' || c == '\n' || c == '\r')
+                continue;
+            if (opened && c != ']' && c != '}')
+                ++n;
+            opened = c == '[' || c == '{';
+            if (c == ',') {
+                ++n;
+            } else if (c == '"') {
+                p = closingQuote(p + 1);
+                if (p == m_end)
+                    break;
+            }
+        }
+        return n;
+    }
+
+    // The quote that ends the text starting at `from` (one not escaped by an odd number of backslashes), or m_end.
+    const char* closingQuote(const char* from) const
+    {
+        for (const char* q = from; q < m_end; ++q) {
+            q = static_cast<const char*>(std::memchr(q, '"', size_t(m_end - q)));
+            if (!q)
+                return m_end;
+            const char* b = q;
+            while (b > from && b[-1] == '\\')
+                --b;
+            if ((q - b) % 2 == 0)
+                return q;
+        }
+        return m_end;
     }
 
     void skipSpace()

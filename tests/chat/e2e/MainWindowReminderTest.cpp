@@ -22,6 +22,7 @@
 #include "tests/support/TimeScale.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,6 +42,8 @@ namespace demo = testsupport::demo;
 
 // One poll: two rounds about 200 ms apart, then a pause of a little more than 5 whole seconds.
 constexpr qint64 kPopupOnePollMs = 7000;
+// Every reminder made and shown, the stretch of quiet included.
+constexpr int kAllRemindersMs = 120000;
 
 struct PopupMark {
     QString text;
@@ -57,6 +60,13 @@ QHash<QString, chat::TFrmKqMsgHint*> popupsShown()
             hint && hint->isVisible() && hint->windowTitle() == u"新单据提醒"_s)
             shown.insert(hint->LblText->text(), hint);
     return shown;
+}
+
+// Where a pop-up rests once it has risen: on the bottom edge of the work area, one pixel in from its right edge.
+QPoint restingPlace(const QWidget* hint)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    return {area.right() - hint->width(), area.bottom() + 1 - hint->height()};
 }
 
 TEST(PlatformMainWindowReminders, EveryReminderPopsUpWithinOnePollOfBeingMade)
@@ -76,6 +86,9 @@ TEST(PlatformMainWindowReminders, EveryReminderPopsUpWithinOnePollOfBeingMade)
     testsupport::FakeUiServices ui;
 
     QElapsedTimer session;
+    // The notice's modal loop runs inside the wait for the reminders, which cannot see its own time run out
+    // meanwhile: the notice is closed by the same deadline.
+    QDeadlineTimer remindersDue{QDeadlineTimer::Forever};
     QList<PopupMark> marks;
     bool noticeRead = false;
     // Made as the main window's start-up begins, while the automatic notice is open, and after a stretch of quiet
@@ -125,6 +138,12 @@ TEST(PlatformMainWindowReminders, EveryReminderPopsUpWithinOnePollOfBeingMade)
         notice = dialog;
         auto* reader = new QTimer(dialog);
         QObject::connect(reader, &QTimer::timeout, dialog, [&, dialog] {
+            if (!noticeRead && remindersDue.hasExpired()) {
+                ADD_FAILURE() << "the notice was still open when the reminders' time was up: " << marks.size()
+                              << " made, the last one " << (!marks.isEmpty() && marks.last().shownMs >= 0 ? "" : "not ")
+                              << "shown";
+                noticeRead = true;
+            }
             if (noticeRead)
                 dialog->accept();
         });
@@ -151,16 +170,23 @@ TEST(PlatformMainWindowReminders, EveryReminderPopsUpWithinOnePollOfBeingMade)
     hooks.runLoop = [&] {
         ui.answer = [](const ui::Message&) { return int(ui::No); };  // the start-up's questions: not now
         session.start();
+        remindersDue.setRemainingTime(testsupport::scaledMs(kAllRemindersMs));
         watch.start();
         main->activateWindow();
         const bool allShown = testsupport::waitFor(
-            [&] { return marks.size() == madeAt.size() && marks.last().shownMs >= 0; },
-            testsupport::scaledMs(120000));
+            [&] { return marks.size() == madeAt.size() && marks.last().shownMs >= 0; }, kAllRemindersMs);
         EXPECT_TRUE(allShown);
         startedOnce = main->delayStartupTag() == 1;
         noticeRead = true;
-        // The last pop-up has risen into the corner of the work area by now (it rises half a second after it shows).
-        testsupport::waitFor([] { return false; }, 700);
+        // Each pop-up rises into the corner of the work area half a second after it shows.
+        const bool allRisen = testsupport::waitFor([&] {
+            const QHash<QString, chat::TFrmKqMsgHint*> shown = popupsShown();
+            for (const PopupMark& m : marks)
+                if (chat::TFrmKqMsgHint* hint = shown.value(m.text); !hint || hint->pos() != restingPlace(hint))
+                    return false;
+            return true;
+        });
+        EXPECT_TRUE(allRisen);
         return 0;
     };
 
@@ -182,12 +208,10 @@ TEST(PlatformMainWindowReminders, EveryReminderPopsUpWithinOnePollOfBeingMade)
     }
     // Each its own pop-up, risen onto the bottom edge of the work area, one pixel in from its right edge.
     const QHash<QString, chat::TFrmKqMsgHint*> shown = popupsShown();
-    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     for (const PopupMark& m : marks) {
         chat::TFrmKqMsgHint* hint = shown.value(m.text);
         ASSERT_NE(hint, nullptr) << qPrintable(m.text);
-        EXPECT_EQ(hint->pos(), QPoint(area.right() - hint->width(), area.bottom() + 1 - hint->height()))
-            << qPrintable(m.text);
+        EXPECT_EQ(hint->pos(), restingPlace(hint)) << qPrintable(m.text);
         EXPECT_TRUE(hint->BtnClose->isVisible());
     }
     for (chat::TFrmKqMsgHint* hint : shown)

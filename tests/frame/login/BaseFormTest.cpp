@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -52,6 +53,37 @@ public:
     QLineEdit* edtFree;
     QLineEdit* edtPw;
     QPushButton* btnSave;
+};
+
+// A dialog whose fields report to its own slots, as the quantity dialogs' do; a report that comes once the form's
+// own destructor has run says so.
+class ReportingForm : public TFrmBase {
+public:
+    ReportingForm(AppContext& context, QStringList& heard) : TFrmBase(context), m_heard(heard)
+    {
+        setFormStyle(FormStyle::Dialog);
+        spnCount = new QSpinBox(this);
+        spnCount->setRange(0, 99);
+        spnCount->setKeyboardTracking(false);  // a typed number counts once the field is left
+        edtNote = new QLineEdit(this);
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(spnCount);
+        layout->addWidget(edtNote);
+        connect(spnCount, &QSpinBox::valueChanged, this, &ReportingForm::countChanged);
+        connect(edtNote, &QLineEdit::editingFinished, this, [this] { report(QStringLiteral("note")); });
+        FormCreate();
+    }
+    ~ReportingForm() override { m_ended = true; }
+
+    QSpinBox* spnCount;
+    QLineEdit* edtNote;
+
+private:
+    void countChanged(int value) { report(QString::number(value)); }
+    void report(const QString& what) { m_heard << (m_ended ? QStringLiteral("after its end: ") : QString()) + what; }
+
+    QStringList& m_heard;
+    bool m_ended = false;
 };
 
 void showActive(QWidget* w)
@@ -171,6 +203,28 @@ TEST(BaseForm, ClosedDialogIsLeftToItsCaller)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(form.isNull()) << "a caller-owned dialog freed on close would be freed twice";
     delete form;
+}
+
+TEST(BaseForm, AFormDestroyedWhileItsFieldHasTheFocusHearsNothingMoreFromIt)
+{
+    testsupport::ScriptedClient client;
+    QStringList heard;
+    auto* form = new ReportingForm(client.context, heard);
+    showActive(form);
+    form->spnCount->setFocus();
+    ASSERT_TRUE(testsupport::waitFor([&] { return form->spnCount->hasFocus(); }));
+    QTest::keyClick(form->spnCount, Qt::Key_7);
+    form->edtNote->setFocus();
+    ASSERT_TRUE(heard.contains(QStringLiteral("7"))) << "a number typed counts once its field is left";
+
+    // Typed and not yet counted when the form goes: QDialog's destructor hides the form, the field loses the
+    // focus and counts it, and no slot of the form may hear that.
+    form->spnCount->setFocus();
+    ASSERT_TRUE(testsupport::waitFor([&] { return form->spnCount->hasFocus(); }));
+    form->spnCount->selectAll();
+    QTest::keyClick(form->spnCount, Qt::Key_9);
+    delete form;
+    EXPECT_TRUE(heard.filter(QStringLiteral("after its end")).isEmpty()) << heard.join(u'|').toStdString();
 }
 
 // The user's default input method comes with the login; it is kept on the edit fields as data.

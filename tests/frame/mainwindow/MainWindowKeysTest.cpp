@@ -78,7 +78,7 @@ TEST_F(MdiKeys, EscapeClosesNothingInTheTabs)
     dashboard->setFocus();
     ASSERT_EQ(QApplication::focusWidget(), dashboard);
     testsupport::pressOnFocus(Qt::Key_Escape);
-    QTest::qWait(50);  // a close would be queued
+    testsupport::deliverQueued();  // a close would be queued
 
     MdiTabsSeen seen = seeMdiTabs(*main);
     EXPECT_EQ(seen.tabs, tabs);
@@ -90,7 +90,7 @@ TEST_F(MdiKeys, EscapeClosesNothingInTheTabs)
     QWidget* orders = main->showListForm(QStringLiteral("PurchaseOrders"));
     orders->setFocus();
     testsupport::pressOnFocus(Qt::Key_Escape);
-    QTest::qWait(50);
+    testsupport::deliverQueued();
     seen = seeMdiTabs(*main);
     EXPECT_EQ(seen.tabs, tabs);
     EXPECT_EQ(seen.front, QStringLiteral("采购订单"));

@@ -9,7 +9,6 @@
 
 #include "server/Store.h"
 #include "server/areas/BalanceMoves.h"
-#include "server/areas/DashboardFigures.h"
 #include "tests/support/ChatClones.h"
 #include "tests/support/DemoAccounts.h"
 #include "tests/support/DocumentClones.h"
@@ -39,8 +38,13 @@ const QStringList kDocumentTables{u"OIDD"_s,          u"OIPD"_s,          u"OIPQ
                                   u"BCPL12"_s};
 
 struct Statement {
+    Statement(QString sql, QVariantList values, QStringList settings = {})
+        : sql(std::move(sql)), values(std::move(values)), settings(std::move(settings))
+    {
+    }
     QString sql;
     QVariantList values;
+    QStringList settings; // the SET LOCALs of its transaction that the server ran before it
 };
 
 struct PlanLine {
@@ -81,9 +85,15 @@ protected:
     {
         QMutex mutex;
         std::vector<Statement> seen;
+        QStringList settings;
         server::setStatementObserver([&](const QString& sql, const QVariantList& values) {
             QMutexLocker lock(&mutex);
-            seen.push_back({sql, values});
+            const QString head = sql.trimmed().section(u' ', 0, 0).toUpper();
+            if (head == u"BEGIN"_s || head == u"COMMIT"_s || (head == u"ROLLBACK"_s && !sql.contains(u"SAVEPOINT"_s)))
+                settings.clear();
+            else if (sql.trimmed().startsWith(u"SET LOCAL "_s, Qt::CaseInsensitive))
+                settings << sql.trimmed();
+            seen.push_back({sql, values, settings});
         });
         calls();
         server::setStatementObserver({});
@@ -718,9 +728,10 @@ TEST_F(PgQueryPlansTest, TheChatsFirstPagesComeInTheOrderOfTheirIndex)
 
 // The dashboard's statements with the working memory of a statement cut to 256 kB: as the workshop has grown here,
 // twice as much for each of its documents as PostgreSQL's default 4 MB gives each of 100,000 (so that what does not
-// grow with the documents, such as a few owners, still fits). Planned as the server plans them (those over the
-// company's lines with the settings the dashboard sets for them), none spills to disk or reads a document table
-// whole: a statement that holds all of a company's lines or orders in memory at once outgrows it.
+// grow with the documents, such as a few owners, still fits). Planned as the server plans them (each with the
+// settings the server ran before it in its transaction, which those over the company's lines must have), none spills
+// to disk or reads a document table whole: a statement that holds all of a company's lines or orders in memory at
+// once outgrows it.
 TEST_F(PgQueryPlansTest, TheDashboardsStatementsKeepWithinTheirWorkingMemory)
 {
     const auto statements = statementsOf([&] {
@@ -729,8 +740,12 @@ TEST_F(PgQueryPlansTest, TheDashboardsStatementsKeepWithinTheirWorkingMemory)
     // The purchased parts by vehicle, the quoted and purchased parts, the enquiries of the day and their parts.
     ASSERT_GE(statements.size(), 4u);
     for (const Statement& s : statements) {
-        const QStringList settings = s.sql.contains(u"POR1"_s) ? server::dashboardPlanSettings() : QStringList();
-        const QString f = pgFaultsWithin(s, settings, u"256kB"_s);
+        // Those over the company's lines run in a transaction that keeps them to their indexes.
+        if (s.sql.contains(u"POR1"_s)) {
+            EXPECT_TRUE(s.settings.contains(u"SET LOCAL enable_hashjoin = off"_s)) << s.sql.toStdString();
+            EXPECT_TRUE(s.settings.contains(u"SET LOCAL enable_sort = off"_s)) << s.sql.toStdString();
+        }
+        const QString f = pgFaultsWithin(s, s.settings, u"256kB"_s);
         EXPECT_TRUE(f.isEmpty()) << f.toStdString();
     }
 }
