@@ -213,9 +213,11 @@ TEST(BaseForm, AFormDestroyedWhileItsFieldHasTheFocusHearsNothingMoreFromIt)
     showActive(form);
     form->spnCount->setFocus();
     ASSERT_TRUE(testsupport::waitFor([&] { return form->spnCount->hasFocus(); }));
+    form->spnCount->selectAll();
     QTest::keyClick(form->spnCount, Qt::Key_7);
     form->edtNote->setFocus();
-    ASSERT_TRUE(heard.contains(QStringLiteral("7"))) << "a number typed counts once its field is left";
+    ASSERT_TRUE(heard.contains(QStringLiteral("7"))) << "a number typed counts once its field is left: "
+                                                    << heard.join(u'|').toStdString();
 
     // Typed and not yet counted when the form goes: QDialog's destructor hides the form, the field loses the
     // focus and counts it, and no slot of the form may hear that.
