@@ -94,6 +94,10 @@ constexpr qsizetype kPlainReplyBytes = 1200;
 // (http::takeOverInflating, set for every request before it is routed).
 thread_local bool t_inflateHere = false;
 
+// Whether the call this thread is handling is a notification (a request without an id), so that whatever escapes
+// it is still answered with nothing.
+thread_local bool t_notification = false;
+
 // The HTTP workers: made as connections need them, up to `max`, and kept for the next connections.
 class ConnectionWorkers final : public httplib::TaskQueue {
 public:
@@ -342,6 +346,7 @@ void PlatformServer::setupRoutes()
         return [this, module](const httplib::Request& req, httplib::Response& res,
                               const httplib::ContentReader& reader) {
             const bool inflateHere = std::exchange(t_inflateHere, false);
+            t_notification = false;
             std::string body;
             if (const http::BodyRead read = http::readBody(reader, http::kRpcBodyBytes, &body);
                 read != http::BodyRead::Ok) {
@@ -392,6 +397,7 @@ void PlatformServer::setupRoutes()
                 return;
             }
             rpc::Request request = std::move(*decoded);
+            t_notification = request.notification;
             const FaultInjector::Decision fault =
                 m_faults.onCall(ReceivedCall{module, request.method, request.id, request.params});
             if (fault.delayMs > 0)
@@ -438,6 +444,11 @@ void PlatformServer::setupRoutes()
     m_http->set_exception_handler([](const httplib::Request& req, httplib::Response& res, std::exception_ptr) {
         if (req.path != "/$System" && req.path != "/$Business") {
             res.status = 500;
+            return;
+        }
+        // A notification is answered with nothing, whatever became of it.
+        if (std::exchange(t_notification, false)) {
+            res.status = 204;
             return;
         }
         res.status = 200;

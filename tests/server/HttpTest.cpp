@@ -314,3 +314,38 @@ TEST(ServerProgram, AStopSignalDuringStartUpStillStopsIt)
     EXPECT_EQ(proc.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(proc.exitCode(), 0);
 }
+
+namespace {
+
+// A function whose failure is no std::exception escapes every handler of the call and reaches the HTTP layer's
+// last one.
+class EscapedFailure : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        srv.options().registerAreas = [](server::Registry& r) {
+            r.addFunction(kSystem, u"Escapes"_s, [](server::FunctionContext&) -> rpc::Value { throw 42; },
+                          server::Access::PreLogin, server::Effect::ReadsOnly);
+        };
+        ASSERT_TRUE(srv.start());
+    }
+    ServerFixture srv;
+};
+
+} // namespace
+
+TEST_F(EscapedFailure, ANotificationIsAnsweredWithNothingAndACallWithTheFailureText)
+{
+    const QByteArray call = R"("jsonrpc":"2.0","method":"Escapes","params":{}})";
+    const testsupport::RawResult notification = testsupport::postBody(srv.baseUrl(), kSystem, "{" + call, false);
+    EXPECT_EQ(notification.httpStatus, 204) << notification.body.toStdString();
+    EXPECT_TRUE(notification.body.isEmpty()) << notification.body.toStdString();
+
+    const testsupport::RawResult withId = testsupport::postBody(srv.baseUrl(), kSystem, R"({"id":"5",)" + call, false);
+    EXPECT_EQ(withId.httpStatus, 200);
+    ASSERT_TRUE(withId.reply) << withId.transportError.toStdString();
+    ASSERT_TRUE(withId.reply->isError());
+    EXPECT_EQ(withId.reply->error->text, u"服务器处理失败，请稍后再试。"_s);
+    // The worker that met it serves the next call as usual.
+    EXPECT_EQ(testsupport::postBody(srv.baseUrl(), kSystem, "{" + call, false).httpStatus, 204);
+}
