@@ -28,20 +28,12 @@
 
 using namespace Qt::StringLiterals;
 using testsupport::controlName;
+using testsupport::focusName;
+using testsupport::typeText;
 using testsupport::pressOnFocus;
 using testsupport::tabTo;
 
 namespace {
-
-QString focusName() { return controlName(QApplication::focusWidget()); }
-
-// Chinese is typed through the input method: its commit string reaches the focused field.
-void typeText(const QString& text)
-{
-    QInputMethodEvent commit;
-    commit.setCommitString(text);
-    QApplication::sendEvent(QApplication::focusWidget(), &commit);
-}
 
 class WizardByKeys : public ::testing::Test {
 protected:

@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QInputMethodEvent>
 #include <QTest>
 #include <QWidget>
 
@@ -114,6 +115,18 @@ QStringList controlNames(const QList<QWidget*>& widgets)
     for (const QWidget* w : widgets)
         names << controlName(w);
     return names;
+}
+
+QString focusName()
+{
+    return controlName(QApplication::focusWidget());
+}
+
+void typeText(const QString& text)
+{
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QApplication::sendEvent(QApplication::focusWidget(), &commit);
 }
 
 TabWalk walkTab(QWidget* window, QWidget* start, int limit)

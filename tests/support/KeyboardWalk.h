@@ -46,4 +46,10 @@ TabWalk walkTab(QWidget* window, QWidget* start = nullptr, int limit = 300);
 // The names of the visited controls, for messages and expectations.
 QStringList controlNames(const QList<QWidget*>& widgets);
 
+// The name of the control that has the focus.
+QString focusName();
+
+// Types `text` into the focused field as an input method commits it (how Chinese is typed).
+void typeText(const QString& text);
+
 }  // namespace testsupport

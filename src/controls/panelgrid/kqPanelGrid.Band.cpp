@@ -336,12 +336,14 @@ void TkqBand::paintEvent(QPaintEvent* event)
     setAttribute(Qt::WA_OpaquePaintEvent, backgroundColor().alpha() == 255);
     QPainter p(this);
     paintPanel(p);
-    if (m_labels.empty() && m_lines.empty() && m_images.empty() && m_buttons.empty() && !m_checkBox)
-        return;
-    // The check box is the band's first control: its labels lie over it where they meet.
-    if (m_checkBox && !m_checkBox->isHidden() && m_checkBox->geometry().intersects(event->rect()))
-        m_checkBox->paint(p);
-    paintItems(p, event->rect(), true);
+    if (!m_labels.empty() || !m_lines.empty() || !m_images.empty() || !m_buttons.empty() || m_checkBox) {
+        // The check box is the band's first control: its labels lie over it where they meet.
+        if (m_checkBox && !m_checkBox->isHidden() && m_checkBox->geometry().intersects(event->rect()))
+            m_checkBox->paint(p);
+        paintItems(p, event->rect(), true);
+    }
+    if (m_grid)
+        m_grid->paintKeyMark(p, this);
 }
 
 void TkqBand::paintItemsOver(QPainter& p, const QWidget* control)

@@ -32,6 +32,8 @@ TkqPanelGrid::TkqPanelGrid(QWidget* parent)
     : TkqCustomPanel(parent), m_firstTemplate(std::make_unique<TkqBandTemplate>())
 {
     style().Color = QColor(255, 255, 255);
+    // A Tab stop, as a list is; a click on a card leaves the focus where it was (the search field it was typed in).
+    setFocusPolicy(Qt::TabFocus);
 }
 
 TkqPanelGrid::~TkqPanelGrid()
@@ -183,7 +185,7 @@ bool TkqPanelGrid::build(MemTable* master, bool fromDataLink)
     // Only a grid on screen parks: a hidden one shows its bands for free, and shows them all at once later.
     m_buildSight = sightRect();
     m_parking = isVisible() && !m_buildSight.isNull();
-    hide();
+    const bool hadFocus = hideHoldingFocus();
     bool ok = true;
     try {
         buildBody(master);
@@ -205,9 +207,14 @@ bool TkqPanelGrid::build(MemTable* master, bool fromDataLink)
     m_planNext = 0;
     freeSpare();
     if (!wasHidden)
-        show();
+        showHoldingFocus(hadFocus);
     fitHeight();
     revealInSight();
+    // The keys stay on the record they were on; a grid in use by the keys shows its mark on some card.
+    if (hasFocus())
+        keyBandOrFirst();
+    else
+        findKeyBandAgain();
     emit built();
     return ok;
 }
@@ -609,8 +616,7 @@ void TkqPanelGrid::discardClones()
     // A page closed under none of its handlers is kept for the next build (ReuseBands); taken back in reverse.
     if (!m_chain.isEmpty()) {
         const bool shown = isVisible();
-        if (shown)
-            hide();
+        const bool hadFocus = shown && hideHoldingFocus();
         const bool keep = ReuseBands && m_handlers == 0;
         ClosedBands* closed = keep ? nullptr : new ClosedBands;
         if (closed)
@@ -628,7 +634,7 @@ void TkqPanelGrid::discardClones()
         if (closed)
             closed->deleteLater();
         if (shown)
-            show();
+            showHoldingFocus(hadFocus);
     }
     m_chain.clear();
     m_parkedCount = 0;

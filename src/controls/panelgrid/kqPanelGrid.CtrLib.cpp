@@ -168,6 +168,16 @@ void TkqBandItem::doubleClicked()
         events.OnDblClick(this);
 }
 
+void TkqBandItem::keyClicked()
+{
+    if (!m_enabled)
+        return;
+    if (events.OnClick)
+        events.OnClick(this);
+    else
+        doubleClicked();
+}
+
 void TkqBandItem::contextMenu(QContextMenuEvent* event, const QPoint& pos)
 {
     if (!m_enabled)
@@ -326,13 +336,28 @@ void TkqDBLable::hoverLeave()
 void TkqDBLable::released(QMouseEvent* event, const QPoint& pos)
 {
     QPointer<TkqDBLable> self(this);
-    if (!releasedAsClick(event, pos) || !self)
-        return;
+    if (releasedAsClick(event, pos) && self)
+        clickedByUser();
+}
+
+void TkqDBLable::clickedByUser()
+{
+    QPointer<TkqDBLable> self(this);
     if (events.OnClick)
         events.OnClick(this);
     if (self && DoParentClick)
         if (TkqBand* b = band())
             b->DoClick();
+}
+
+void TkqDBLable::keyClicked()
+{
+    if (!isEnabled())
+        return;
+    if (events.OnClick)
+        clickedByUser();
+    else
+        doubleClicked();
 }
 
 void TkqDBLable::doubleClicked()

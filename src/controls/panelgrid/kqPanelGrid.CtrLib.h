@@ -99,6 +99,11 @@ public:
     virtual void pressed(QMouseEvent* event, const QPoint& pos);
     virtual void released(QMouseEvent* event, const QPoint& pos);
     virtual void doubleClicked();
+    // Whether a click or a double click on the item does anything: the keys can choose it.
+    virtual bool acts() const { return events.OnClick || events.OnDblClick; }
+    // What Enter on the item, chosen by the keys, does: what its click does, or its double click where that is
+    // all it has.
+    virtual void keyClicked();
     void contextMenu(QContextMenuEvent* event, const QPoint& pos);
     // Back to what a new item of its kind is, before its band is filled from its template again for another record.
     virtual void clearForReuse();
@@ -194,9 +199,12 @@ public:
     void hoverLeave() override;
     void released(QMouseEvent* event, const QPoint& pos) override;
     void doubleClicked() override;
+    void keyClicked() override;
     void clearForReuse() override;
 
 private:
+    // The click of the user, once it is known to be one.
+    void clickedByUser();
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
     QColor m_fontColor = QColor(0, 0, 0);
     QColor m_mouseHotColor = QColor(0, 0, 0);
@@ -246,6 +254,7 @@ public:
     // What a click of the user does: OnClick, unless the button is disabled.
     void click();
 
+    void keyClicked() override { click(); }
     void paint(QPainter& p) override;
     void clearForReuse() override;
 

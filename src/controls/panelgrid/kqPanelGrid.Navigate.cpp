@@ -112,7 +112,7 @@ void TkqPanelGrid::DoFilter(const QString& filterValue, int vBandLevel)
     // The filter moves and hides bands by what is shown: every band takes part.
     revealAllParked();
     const bool wasHidden = isHidden() && testAttribute(Qt::WA_WState_ExplicitShowHide);
-    hide();
+    const bool hadFocus = hideHoldingFocus();
     const QStringList words = splitFilterWords(filterValue);
     m_lastVisible = nullptr;
     for (TkqBand* b : masterBands()) {
@@ -136,7 +136,7 @@ void TkqPanelGrid::DoFilter(const QString& filterValue, int vBandLevel)
             shiftBands(b->BNextBand->chainIndex, -b->filterMove);
     }
     if (!wasHidden)
-        show();
+        showHoldingFocus(hadFocus);
     fitHeight();
 }
 

@@ -291,6 +291,22 @@ public:
     bool liveRefreshOn() const;
     bool isBuilding() const { return m_building; }
 
+    // ---- keys (kqPanelGrid.Keys.cpp) ----
+    // The grid takes the keys a list takes: it is one Tab stop, and Tab leaves it. Up and Down (Home, End) move the
+    // keyboard's card through the shown cards, Left and Right through the card's commands (the items a click or a
+    // double click acts on), Space ticks the card, Enter does the chosen command or else the card's double click.
+    // The keyboard's card is the one the keys act on, marked while the grid has the focus; null when no card is
+    // shown. After a new build it is the card of the same record.
+    TkqBand* keyBand() const;
+    // The chosen command of the keyboard's card, or null for the card itself.
+    TkqBandItem* keyItem() const;
+    // Makes `band` the keyboard's card, no command chosen, and scrolls it into sight.
+    void setKeyBand(TkqBand* band);
+    // The items of a card that keys can act on, in the order they are read (line by line, left to right).
+    static QList<TkqBandItem*> commandsOf(const TkqBand* band);
+    // Draws the focus mark on the keyboard's card and around its chosen command (bands call it as they paint).
+    void paintKeyMark(QPainter& p, const TkqBand* band) const;
+
     // Called by bands.
     void bandClicked(TkqBand* band);
     void bandCheckToggled(TkqBand* band);
@@ -304,7 +320,25 @@ public:
 signals:
     void built();
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
 private:
+    // The shown cards in display order: what Up and Down go through.
+    QList<TkqBand*> keyBands() const;
+    // The keyboard's card after a build: the card of the same record, if it is shown.
+    void findKeyBandAgain();
+    // The keyboard's card, or (none yet) the current card or the first shown one, made the keyboard's.
+    TkqBand* keyBandOrFirst();
+    // The grid is hidden while many bands move. Hiding a widget passes its focus on to the next control: the focus is
+    // held instead (no other control takes it meanwhile) and comes back when the grid is shown.
+    bool hideHoldingFocus();
+    void showHoldingFocus(bool hadFocus);
+    void moveKeyBand(int step);
+    void chooseCommand(int step);
+    void repaintKeyBand();
     struct SubLink {
         TkqBandTemplate* level = nullptr;
         QPointer<MemTable> table;
@@ -382,6 +416,11 @@ private:
     TkqBand* m_lastVisible = nullptr;
     std::vector<PlannedBand> m_plan;  // the sizes of the master band being built and of its sub-bands, in build order
     size_t m_planNext = 0;
+    // The keyboard's card, and its record to find it again in the next build.
+    BandRef m_keyBand;
+    const TkqBandTemplate* m_keyTemplate = nullptr;
+    QString m_keyRecord;
+    int m_keyCommand = -1;  // index into commandsOf(keyBand), -1: the card itself
 };
 
 }  // namespace kq

@@ -117,8 +117,11 @@ void TkqScrollBox::setPanelGrid(TkqPanelGrid* grid)
 {
     m_grid = grid;
     adopt(grid);
-    if (grid)
+    if (grid) {
         grid->m_scrollBox = this;
+        // The keys go to the cards: the box is no Tab stop of its own, and focusing it focuses the grid.
+        setFocusProxy(grid);
+    }
     relayout();
 }
 

@@ -4,8 +4,10 @@
 #include "platform/widgets/GlyphIcons.h"
 
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -135,6 +137,7 @@ PartTile::PartTile(const QString& lineId, int serialNo, const QString& name, con
     setFrameShape(QFrame::NoFrame);
     paintBackground(this, green ? kGreenColor : kWhiteColor);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
 
     // The 5-pixel line along the lower edge keeps tiles apart in the list.
     auto* bottom = new QFrame(this);
@@ -185,6 +188,76 @@ bool PartTile::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     return QFrame::eventFilter(watched, event);
+}
+
+void PartTile::keyPressEvent(QKeyEvent* event)
+{
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+        QFrame::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (!event->isAutoRepeat())
+            emit editRequested(this);
+        break;
+    case Qt::Key_Delete:
+        if (!event->isAutoRepeat())
+            emit deleteRequested(this);
+        break;
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+        focusNeighbour(-1);
+        break;
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+        focusNeighbour(1);
+        break;
+    default:
+        QFrame::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void PartTile::focusNeighbour(int step)
+{
+    QLayout* list = parentWidget() ? parentWidget()->layout() : nullptr;
+    if (!list)
+        return;
+    QList<PartTile*> tiles;
+    for (int i = 0; i < list->count(); ++i)
+        if (auto* t = qobject_cast<PartTile*>(list->itemAt(i)->widget()); t && !t->isHidden() && t->isEnabled())
+            tiles << t;
+    const qsizetype to = tiles.indexOf(this) + step;
+    if (to >= 0 && to < tiles.size())
+        tiles[to]->setFocus(step < 0 ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+}
+
+void PartTile::paintEvent(QPaintEvent* event)
+{
+    QFrame::paintEvent(event);
+    if (!hasFocus())
+        return;
+    // Above the strip along the lower edge, which covers the tile's last pixels.
+    QPainter p(this);
+    p.setPen(QPen(palette().color(QPalette::Highlight), 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -6));
+}
+
+void PartTile::focusInEvent(QFocusEvent* event)
+{
+    QFrame::focusInEvent(event);
+    update();
+}
+
+void PartTile::focusOutEvent(QFocusEvent* event)
+{
+    QFrame::focusOutEvent(event);
+    update();
 }
 
 // ---- CatalogueTile -------------------------------------------------------------------------------------------------

@@ -50,7 +50,9 @@ inline constexpr quint32 kChosenColor = 0xDEB644;  // a catalogue part already i
 inline constexpr quint32 kGreenColor = 0xC0DCC0;   // a line whose quality is not "新件"
 inline constexpr quint32 kWhiteColor = 0xFFFFFF;
 
-// A chosen line: its id is the tile's hint.
+// A chosen line: its id is the tile's hint. It takes the keys a card of a list takes: it is a Tab stop (its delete
+// button the next), Enter or Space edits the line as a click does, Delete deletes it as its button does, and the
+// arrows go to the tile before or after it. The focused tile is framed.
 class PartTile : public QFrame {
     Q_OBJECT
 public:
@@ -71,8 +73,14 @@ signals:
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    // Moves the focus to the shown tile `step` places on in the list.
+    void focusNeighbour(int step);
     bool m_green;
 };
 

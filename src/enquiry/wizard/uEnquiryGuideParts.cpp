@@ -428,7 +428,7 @@ void GuidePartsPage::chainTileButtons()
 {
     QList<QWidget*> chosen{sbxEqyPart};
     for (PartTile* t : partTiles())
-        chosen << t->btnDelete;
+        chosen << t << t->btnDelete;
     ui::chainTabOrder(chosen);
     QList<QWidget*> found{sbxPart};
     for (CatalogueTile* t : catalogueTiles())
@@ -572,10 +572,15 @@ void GuidePartsPage::EditSelectedPart(PartTile* tile)
     if (row < 0)
         return;
     QPointer<PartTile> guard(tile);
+    // The tile is disabled while its dialog is up, which moves the focus on: a tile edited by the keys takes it back.
+    const bool byKeys = tile->hasFocus();
     tile->setEnabled(false);
     const auto enable = qScopeGuard([&] {
-        if (guard)
-            guard->setEnabled(true);
+        if (!guard)
+            return;
+        guard->setEnabled(true);
+        if (byKeys)
+            guard->setFocus(Qt::OtherFocusReason);
     });
     const LineView line = lineOf(lines, row);
     const auto prepare = [&](TFrmPartConfigSel& dlg) {

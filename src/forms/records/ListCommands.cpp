@@ -38,6 +38,11 @@ QToolBar* makeListBar(QWidget* owner, std::initializer_list<ListCommand> command
     bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     bar->setIconSize(QSize(32, 32));
     addCommands(bar, owner, commands);
+    // The commands are Tab stops, as a form's buttons are: a list's commands are reached without the mouse, and Tab
+    // has somewhere to go from the list.
+    for (QAction* a : bar->actions())
+        if (QWidget* button = bar->widgetForAction(a); button && !a->isSeparator())
+            button->setFocusPolicy(Qt::TabFocus);
     return bar;
 }
 

@@ -2,8 +2,10 @@
 
 #include "platform/widgets/EventWatch.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMetaMethod>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextEdit>
@@ -51,6 +53,55 @@ protected:
     }
 };
 
+// QObject answers "is anyone connected to this signal" to the object itself only; the view's own double click is
+// what a row's action is, so the question is asked from outside through a member pointer named in a subclass.
+struct SignalProbe : QObject {
+    static bool connected(const QObject* object, const QMetaMethod& signal)
+    {
+        return (object->*(&SignalProbe::isSignalConnected))(signal);
+    }
+};
+
+// Whether a double click on a row of the view does anything: the views of items (list, tree and table widgets)
+// pass it on as the double click of the item, which is where their forms listen.
+bool doubleClickActs(const QAbstractItemView* view)
+{
+    const QMetaObject* meta = view->metaObject();
+    for (int i = 0; i < meta->methodCount(); ++i) {
+        const QMetaMethod m = meta->method(i);
+        if (m.methodType() == QMetaMethod::Signal && m.name() == "itemDoubleClicked")
+            return SignalProbe::connected(view, m);
+    }
+    return SignalProbe::connected(view, QMetaMethod::fromSignal(&QAbstractItemView::doubleClicked));
+}
+
+class RowEnterKey final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (!isPlainEnter(*key))
+            return false;
+        auto* view = qobject_cast<QAbstractItemView*>(QApplication::focusWidget());
+        // Only the key on its way up from the view: the view (which only tells `activated`) and the filters its form
+        // set on it let it go, so no one else acts on this Enter. Past the view's parent a form's own handling of
+        // the key has had its turn.
+        if (!view || watched != view->parentWidget() || !view->isEnabled())
+            return false;
+        const QModelIndex current = view->currentIndex();
+        if (!current.isValid() || !doubleClickActs(view))
+            return false;
+        if (!key->isAutoRepeat())
+            emit view->doubleClicked(current);
+        return true;
+    }
+};
+
 }  // namespace
 
 void clickFocusedButtonsOnEnter(QCoreApplication& app)
@@ -67,6 +118,15 @@ void passTabOutOfMemos(QCoreApplication& app)
         else if (auto* rich = qobject_cast<QTextEdit*>(watched))
             rich->setTabChangesFocus(true);
     });
+}
+
+void giveListsTheKeysOfAList(QCoreApplication& app)
+{
+    ui::watchEvents(app, QEvent::Polish, [](QObject* watched) {
+        if (auto* view = qobject_cast<QAbstractItemView*>(watched))
+            view->setTabKeyNavigation(false);
+    });
+    app.installEventFilter(new RowEnterKey(&app));
 }
 
 } // namespace platform

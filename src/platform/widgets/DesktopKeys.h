@@ -17,4 +17,10 @@ void clickFocusedButtonsOnEnter(QCoreApplication& app);
 // forms' texts never hold: a memo is no longer a place the keyboard cannot leave.
 void passTabOutOfMemos(QCoreApplication& app);
 
+// Lists, tables and trees take the keys a list takes on those desktops. Each is one Tab stop: Tab goes on to the next
+// control and the arrows move within it (a table's own Tab went from cell to cell and round again, so a grid with
+// rows was a place the keyboard could not leave). Enter on a row does what a double click on it does, where the
+// double click does something and neither the view nor its form took the key for anything else.
+void giveListsTheKeysOfAList(QCoreApplication& app);
+
 } // namespace platform

@@ -1,0 +1,249 @@
+// Cards by keyboard, against the server's demo workshop: the cart's lines (the shared card grid) and the chosen
+// parts' tiles of the enquiry wizard take the keys a list takes.
+
+#include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
+#include "enquiry/EnquiryRegistration.h"
+#include "enquiry/config/uPartConfigSel.h"
+#include "enquiry/wizard/CardView.h"
+#include "enquiry/wizard/PartTiles.h"
+#include "enquiry/wizard/uEnquiryGuide.h"
+#include "enquiry/wizard/uEnquiryGuideParts.h"
+#include "enquiry/wizard/uEnquiryGuideVehicle.h"
+#include "purchasing/PurchasingRegistration.h"
+#include "purchasing/cart/CartLogic.h"
+#include "purchasing/cart/uPurchaseNumSet.h"
+#include "purchasing/cart/uShopCart.h"
+#include "server/areas/DemoIds.h"
+#include "tests/support/ClientFixture.h"
+#include "tests/support/DialogDriver.h"
+#include "tests/support/KeyboardWalk.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+using testsupport::focusName;
+using testsupport::typeText;
+using testsupport::pressOnFocus;
+using testsupport::tabTo;
+
+namespace {
+
+// What the keyboard's card of the grid is: the vehicle ("CarType") or the line ("Part") and its record.
+QString keyCard(const kq::TkqPanelGrid* grid)
+{
+    const kq::TkqBand* b = grid->keyBand();
+    return b ? b->CountUserData1 + u':' + b->DataRecordGuid : u"(none)"_s;
+}
+
+// The tag of the chosen command of the keyboard's card ("" for the card itself).
+QString keyCommand(const kq::TkqPanelGrid* grid)
+{
+    const kq::TkqBandItem* i = grid->keyItem();
+    return i ? i->tags.ConstUserData1 : QString();
+}
+
+// Presses Right until the command tagged `tag` is chosen; false when the card has none.
+bool chooseCommand(const kq::TkqPanelGrid* grid, const QString& tag)
+{
+    for (int i = 0; i < 12; ++i) {
+        if (keyCommand(grid) == tag)
+            return true;
+        pressOnFocus(Qt::Key_Right);
+    }
+    return false;
+}
+
+class CartCardsByKeys : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        client.srv.options().demo = true;
+        ASSERT_TRUE(client.start()) << client.ui.lastText().toStdString();
+        registerPurchasingForms(client.registry);
+    }
+    testsupport::LoggedInClient client;
+};
+
+}  // namespace
+
+// The cart's lines by keys: Tab reaches the list and leaves it, the arrows go from card to card, Space ticks a line
+// (the totals follow), and a line's 修改 and 删除 are chosen with the arrows and done with Enter: the quantity is
+// changed in the dialog by keys and stored, the line deleted on the server.
+TEST_F(CartCardsByKeys, TheCartsLinesTakeTheKeysOfAList)
+{
+    TFrmShopCart form(client.context);
+    ASSERT_TRUE(testsupport::showActive(&form));
+    form.refreshCart();
+    ASSERT_EQ(form.lblTotalM->text(), u"722"_s);
+    const QList<kq::TkqBand*> cards = form.grid->bands();
+    ASSERT_GE(cards.size(), 3);
+
+    // One Tab stop where the list stands, and Tab goes on past it.
+    EXPECT_TRUE(testsupport::tabFollowsTheLayout(&form));
+    ASSERT_TRUE(tabTo(form.grid)) << "the cart's list is no Tab stop";
+    EXPECT_EQ(keyCard(form.grid), u"CarType:"_s + cards[0]->DataRecordGuid);
+    EXPECT_EQ(pressOnFocus(Qt::Key_Tab), form.chkAll) << "Tab leaves the list for 全选";
+    pressOnFocus(Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), form.grid);
+
+    // Down to the first line: Space ticks it off and on, and the totals follow.
+    pressOnFocus(Qt::Key_Down);
+    kq::TkqBand* line = form.grid->keyBand();
+    ASSERT_NE(line, nullptr);
+    ASSERT_EQ(line->CountUserData1, u"Part"_s);
+    ASSERT_TRUE(line->showCheckBtn);
+    const bool ticked = line->CtlCheckBtn()->Checked();
+    const QString total = form.lblTotalM->text();
+    pressOnFocus(Qt::Key_Space);
+    EXPECT_NE(line->CtlCheckBtn()->Checked(), ticked);
+    EXPECT_NE(form.lblTotalM->text(), total);
+    EXPECT_TRUE(testsupport::saveScreenshot(&form, u"keys-cart-line-focused"_s));
+    pressOnFocus(Qt::Key_Space);
+    EXPECT_EQ(line->CtlCheckBtn()->Checked(), ticked);
+    EXPECT_EQ(form.lblTotalM->text(), total);
+    pressOnFocus(Qt::Key_Up);
+    EXPECT_EQ(form.grid->keyBand(), cards[0]);
+    pressOnFocus(Qt::Key_Down);
+
+    // 修改 by Right and Enter: the quantity typed in the dialog, confirmed with Enter on its button.
+    const QString lineId = line->UserData1;
+    const int quantity = client.srv.scalar(u"SELECT Num FROM OSCL WHERE DocEntry = ?"_s, {lineId}).toInt();
+    ASSERT_TRUE(chooseCommand(form.grid, u"Edit"_s)) << "修改 cannot be chosen by the arrows";
+    EXPECT_TRUE(testsupport::saveScreenshot(&form, u"keys-cart-edit-chosen"_s));
+    QString dialogStops;
+    client.ui.dialogHandler = [&](QDialog* d) {
+        auto* edit = static_cast<TFrmPurchaseNumSet*>(d);
+        EXPECT_TRUE(testsupport::showActive(edit));
+        EXPECT_EQ(QApplication::focusWidget(), edit->cxspndtNum);
+        QTest::keyClicks(QApplication::focusWidget(), QString::number(quantity + 2));
+        EXPECT_EQ(edit->cxspndtNum->value(), quantity + 2);
+        EXPECT_TRUE(tabTo(edit->btnOK));
+        pressOnFocus(Qt::Key_Return);
+        return d->result();
+    };
+    pressOnFocus(Qt::Key_Return);
+    EXPECT_EQ(client.ui.dialogsRun.size(), 1);
+    EXPECT_EQ(client.srv.scalar(u"SELECT Num FROM OSCL WHERE DocEntry = ?"_s, {lineId}).toInt(), quantity + 2)
+        << client.ui.texts().join(u" | "_s).toStdString();
+    ASSERT_TRUE(testsupport::showActive(&form));
+    EXPECT_EQ(QApplication::focusWidget(), form.grid) << "the keys stay in the list: " << focusName().toStdString();
+
+    // 删除 by Right and Enter on the same line, asked first.
+    ASSERT_TRUE(testsupport::waitFor([&] { return form.grid->keyBand() && form.grid->keyBand()->UserData1 == lineId; }))
+        << "the line edited is the keyboard's card again after the list was rebuilt: " << keyCard(form.grid).toStdString();
+    line = form.grid->keyBand();
+    ASSERT_TRUE(chooseCommand(form.grid, u"Del"_s)) << "删除 cannot be chosen by the arrows";
+    client.ui.clear();
+    client.ui.answers = {ui::Yes};
+    const QString question = cart::askDeleteLine(line->UserData12);
+    pressOnFocus(Qt::Key_Return);
+    EXPECT_EQ(client.ui.texts(), QStringList{question});
+    EXPECT_EQ(client.srv.count(u"OSCL"_s, u"DocEntry = ?"_s, {lineId}), 0);
+    const auto shows = [&form](const QString& id) {
+        const QList<kq::TkqBand*> bands = form.grid->bands();
+        return std::any_of(bands.begin(), bands.end(), [&id](const kq::TkqBand* b) { return b->UserData1 == id; });
+    };
+    ASSERT_TRUE(testsupport::waitFor([&] { return !shows(lineId); })) << "the line deleted leaves the list";
+    EXPECT_EQ(QApplication::focusWidget(), form.grid);
+    EXPECT_NE(form.grid->keyBand(), nullptr) << "a card of the new list is the keyboard's";
+}
+
+namespace {
+
+class WizardTilesByKeys : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        client.srv.options().demo = true;
+        ASSERT_TRUE(client.start()) << client.ui.lastText().toStdString();
+        registerEnquiryForms(client.registry);
+        client.ui.dialogHandler = [this](QDialog* d) -> int {
+            auto* config = qobject_cast<TFrmPartConfigSel*>(d);
+            configsRun << (config ? config->CPartName + u':' + QString::number(int(config->ConfigAction)) : d->objectName());
+            // A new line is taken as it is configured; an edit is left with Escape.
+            if (config && config->ConfigAction == taAppend) {
+                testsupport::whenModalShown([](QWidget* m) {
+                    for (int i = 0; i < 10 && m->isVisible(); ++i)
+                        pressOnFocus(Qt::Key_Return);
+                });
+                return d->exec();
+            }
+            return 2;
+        };
+    }
+
+    testsupport::LoggedInClient client;
+    QStringList configsRun;
+};
+
+}  // namespace
+
+// A chosen part's tile takes the keys: it is a Tab stop with a visible frame, the arrows go from tile to tile,
+// Enter opens the line's configuration as a click does, Delete asks and deletes the line.
+TEST_F(WizardTilesByKeys, AChosenPartsTileTakesTheKeys)
+{
+    TFrmEnquiryGuide w(client.context);
+    ASSERT_TRUE(w.GetInquiryDocuments());
+    w.resize(1000, 700);
+    ASSERT_TRUE(testsupport::showActive(&w));
+    ASSERT_TRUE(testsupport::waitFor([&] { return w.cxtbsht_1->grdCarOwner->cards()->rowCount() > 0; }));
+    w.cxtbsht_1->grdCarOwner->setFocus();
+    pressOnFocus(Qt::Key_Return);
+    ASSERT_EQ(w.currentPage(), guide::Page::Parts);
+
+    w.cxtbsht_4->edtSearchPart->setFocus();
+    typeText(u"刹车"_s);
+    pressOnFocus(Qt::Key_Return);
+    const QList<guide::CatalogueTile*> found = w.cxtbsht_4->catalogueTiles();
+    ASSERT_GE(found.size(), 2) << client.ui.texts().join(u'/').toStdString();
+    for (int i = 0; i < 2; ++i) {
+        found[i]->btnAdd->setFocus();
+        pressOnFocus(Qt::Key_Return);
+        ASSERT_TRUE(testsupport::showActive(&w));
+    }
+    const QList<guide::PartTile*> tiles = w.cxtbsht_4->partTiles();
+    ASSERT_EQ(tiles.size(), 2) << configsRun.join(u'/').toStdString();
+    configsRun.clear();
+
+    // The first tile by Tab, then its delete button, then the second tile.
+    w.cxtbsht_4->edtSearchPart->setFocus();
+    ASSERT_TRUE(tabTo(tiles[0])) << "a chosen part's tile is no Tab stop";
+    EXPECT_TRUE(testsupport::saveScreenshot(&w, u"keys-wizard-tile-focused"_s));
+    EXPECT_EQ(pressOnFocus(Qt::Key_Tab), tiles[0]->btnDelete);
+    EXPECT_EQ(pressOnFocus(Qt::Key_Tab), tiles[1]);
+    EXPECT_TRUE(testsupport::tabFollowsTheLayout(&w));
+
+    // The arrows between the tiles; Enter configures the line as a click on it does, and the focus comes back.
+    tiles[1]->setFocus();
+    EXPECT_EQ(pressOnFocus(Qt::Key_Up), tiles[0]);
+    EXPECT_EQ(pressOnFocus(Qt::Key_Down), tiles[1]);
+    EXPECT_EQ(pressOnFocus(Qt::Key_Down), tiles[1]) << "the last tile keeps the focus";
+    const QString name = tiles[1]->lblName->toolTip();
+    pressOnFocus(Qt::Key_Return);
+    EXPECT_EQ(configsRun, QStringList{name + u':' + QString::number(int(taEdit))});
+    ASSERT_TRUE(testsupport::showActive(&w));
+    EXPECT_EQ(QApplication::focusWidget(), tiles[1]) << focusName().toStdString();
+
+    // Delete asks; No keeps the line, Yes deletes it.
+    client.ui.clear();
+    client.ui.answers = {ui::No};
+    pressOnFocus(Qt::Key_Delete);
+    ASSERT_EQ(client.ui.texts().size(), 1);
+    EXPECT_TRUE(client.ui.texts().first().contains(name)) << client.ui.texts().first().toStdString();
+    EXPECT_EQ(w.cxtbsht_4->partTiles().size(), 2);
+    client.ui.answers = {ui::Yes};
+    tiles[1]->setFocus();
+    pressOnFocus(Qt::Key_Delete);
+    EXPECT_EQ(w.cxtbsht_4->partTiles().size(), 1);
+    EXPECT_EQ(w.cxtbsht_4->partTiles().first(), tiles[0]);
+}

@@ -1,0 +1,214 @@
+// The lists of records by keyboard, with rows in them, against the server's demo workshop: Tab leaves a grid for
+// the commands beside it (the arrows move within it), and Enter on a row does what a double click on it does.
+
+#include "company/CompanyOwnForms.h"
+#include "company/account/uApplyRefund.h"
+#include "company/staff/uCompanyStaffSel.h"
+#include "company/vehicles/VehicleFormsRegistration.h"
+#include "company/vehicles/uCarOwnerDetail.h"
+#include "company/vehicles/uCarOwnerManage.h"
+#include "frame/uUserDetail.h"
+#include "frame/uUserInfoManage.h"
+#include "platform/core/MemTable.h"
+#include "server/areas/DemoIds.h"
+#include "tests/support/ClientFixture.h"
+#include "tests/support/DialogDriver.h"
+#include "tests/support/KeyboardWalk.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <tuple>
+#include <map>
+
+using namespace Qt::StringLiterals;
+using testsupport::controlName;
+using testsupport::pressOnFocus;
+
+namespace {
+
+class GridsByKeys : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        client.srv.options().demo = true;
+        ASSERT_TRUE(client.start()) << client.ui.lastText().toStdString();
+        registerCompanyOwnForms(client.registry);
+        registerVehicleForms(client.registry);
+        client.ui.dialogHandler = [this](QDialog* d) {
+            const auto it = handlers.find(d->objectName());
+            return it == handlers.end() ? 2 : it->second(d);
+        };
+    }
+
+    // The Tab stops from the grid on, until the round comes back to it. Fails when Tab stays in the grid or never
+    // comes back to it.
+    static ::testing::AssertionResult tabLeaves(QTableView* grid, const QStringList& reached)
+    {
+        const testsupport::TabWalk walk = testsupport::walkTab(grid->window(), grid);
+        const QStringList names = testsupport::controlNames(walk.visited);
+        if (walk.stuckIn)
+            return ::testing::AssertionFailure()
+                   << "Tab stays in " << controlName(walk.stuckIn).toStdString() << " after "
+                   << names.join(u" → "_s).toStdString();
+        if (walk.loopsAt)
+            return ::testing::AssertionFailure() << "Tab never comes back to the grid: " << names.join(u" → "_s).toStdString();
+        for (const QString& name : reached)
+            if (!names.contains(name))
+                return ::testing::AssertionFailure()
+                       << name.toStdString() << " is not reached: " << names.join(u" → "_s).toStdString();
+        return ::testing::AssertionSuccess() << names.join(u" → "_s).toStdString();
+    }
+
+    // The grid focused on row `row` by the keys: Down from its first row.
+    static void focusRow(QTableView* grid, int row)
+    {
+        grid->setFocus(Qt::TabFocusReason);
+        int shown = 0;
+        while (grid->isColumnHidden(shown))
+            ++shown;
+        grid->setCurrentIndex(grid->model()->index(0, shown));
+        for (int i = 0; i < row; ++i)
+            pressOnFocus(Qt::Key_Down);
+        ASSERT_EQ(grid->currentIndex().row(), row);
+        ASSERT_EQ(QApplication::focusWidget(), grid);
+    }
+
+    testsupport::LoggedInClient client;
+    std::map<QString, std::function<int(QDialog*)>> handlers;
+};
+
+}  // namespace
+
+// 用户信息管理: Tab goes from the list on to the form's other controls and back; Enter on a user opens that user.
+TEST_F(GridsByKeys, UserListLetsTabGoAndEnterOpensTheUser)
+{
+    TFrmUserInfoManage users(client.context);
+    users.resize(900, 500);
+    users.refreshList();
+    ASSERT_GE(users.kbmtblManage->recordCount(), 2);
+    ASSERT_TRUE(testsupport::showActive(&users));
+    EXPECT_TRUE(tabLeaves(users.grdManage, {u"新增用户"_s, u"修改用户"_s, u"关闭"_s}));
+    EXPECT_TRUE(testsupport::tabFollowsTheLayout(&users));
+
+    QString opened, openedStaff;
+    handlers[u"FrmUserDetail"_s] = [&](QDialog* d) {
+        auto* detail = static_cast<TFrmUserDetail*>(d);
+        opened = detail->edtName->text();
+        openedStaff = detail->btndtStaff->text();
+        return 2;
+    };
+    focusRow(users.grdManage, 1);
+    pressOnFocus(Qt::Key_Return);
+    EXPECT_EQ(client.ui.dialogsRun, QList<QString>{u"FrmUserDetail"_s});
+    EXPECT_EQ(opened, users.kbmtblManage->value(1, u"Name").toString());
+    EXPECT_EQ(openedStaff, users.kbmtblManage->value(1, u"StaffName").toString());
+}
+
+// A new login user is given to a staff member by keys alone: Enter in the name opens the staff picker, Tab leaves
+// its list for 选定员工 and 取消, Enter on a staff member picks that one, and the user saved stands for them.
+TEST_F(GridsByKeys, ANewLoginUserPicksAStaffMemberByKeys)
+{
+    QString tabRound, picked;
+    handlers[u"FrmCompanyStaffSel"_s] = [&](QDialog* d) {
+        auto* picker = static_cast<TFrmCompanyStaffSel*>(d);
+        EXPECT_TRUE(testsupport::showActive(picker));
+        EXPECT_GE(picker->kbmtblDataSel->recordCount(), 2);
+        const ::testing::AssertionResult leaves = tabLeaves(picker->grdDataSel, {u"btnSelect"_s, u"btnCancel"_s});
+        EXPECT_TRUE(leaves);
+        tabRound = QString::fromStdString(leaves.message());
+        focusRow(picker->grdDataSel, 1);
+        EXPECT_TRUE(testsupport::saveScreenshot(picker, u"keys-staff-picker"_s));
+        picked = picker->kbmtblDataSel->value(1, u"Name").toString();
+        pressOnFocus(Qt::Key_Return);
+        EXPECT_FALSE(picker->isVisible()) << "Enter on the staff member closes the picker";
+        return picker->result();
+    };
+    TFrmUserDetail user(client.context);
+    user.TableAction = taAppend;
+    ASSERT_TRUE(testsupport::showActive(&user));
+    user.edtName->setFocus();
+    QTest::keyClicks(user.edtName, u"zhoumin"_s);
+    pressOnFocus(Qt::Key_Return);
+    ASSERT_EQ(client.ui.dialogsRun, QList<QString>{u"FrmCompanyStaffSel"_s});
+    ASSERT_FALSE(picked.isEmpty()) << tabRound.toStdString();
+    EXPECT_EQ(user.btndtStaff->text(), picked);
+
+    // The window comes back to the front once the picker is gone, as the desktop brings it.
+    ASSERT_TRUE(testsupport::showActive(&user));
+    user.edtPassword->setFocus();
+    QTest::keyClicks(user.edtPassword, u"abc123"_s);
+    user.edtPasswordC->setFocus();
+    QTest::keyClicks(user.edtPasswordC, u"abc123"_s);
+    ASSERT_TRUE(testsupport::tabTo(user.btnSave))
+        << testsupport::controlNames(testsupport::walkTab(&user, user.edtPasswordC).visited).join(u" → "_s).toStdString();
+    pressOnFocus(Qt::Key_Return);
+    EXPECT_EQ(client.srv.scalar(u"SELECT s.Name FROM UserDetails d JOIN Users u ON u.UserGUID = d.UserGUID "
+                                u"JOIN BCFL s ON s.DocEntry = d.StaffID WHERE u.UserAccount = 'zhoumin'"_s)
+                  .toString(),
+              picked)
+        << client.ui.texts().join(u" | "_s).toStdString();
+}
+
+// The account of a withdrawal chosen by keys: Enter in the bank field shows the accounts, Tab leaves their list for
+// 确认, and Enter on an account takes that account into the application.
+TEST_F(GridsByKeys, TheAccountOfAWithdrawalIsChosenByKeys)
+{
+    for (const auto& [row, bank, number] : {std::tuple{u"1"_s, u"中国工商银行"_s, u"6222020200112345678"_s},
+                                            std::tuple{u"2"_s, u"招商银行"_s, u"755912345610801"_s}})
+        client.srv.exec(u"INSERT INTO BCPL2 (DatarowID, DocEntry, CorpID, AcctBank, AcctSub, AcctNum, AcctName, "
+                        u"Credate) VALUES (?, ?, ?, ?, '广州天河支行', ?, '广州明德汽车维修有限公司', "
+                        u"'2026-01-01T09:00:00.000')"_s,
+                        {QString(u"B0000000-0000-4000-8000-00000000000"_s + row), server::demo::kWorkshop, server::demo::kWorkshop,
+                         bank, number});
+    TFrmApplyRefund f(client.context);
+    ASSERT_TRUE(f.prepare());
+    f.resize(760, 520);
+    ASSERT_TRUE(testsupport::showActive(&f));
+    f.edtAcctBank->setFocus();
+    pressOnFocus(Qt::Key_Return);
+    ASSERT_TRUE(f.grdBank->isVisible());
+    ASSERT_EQ(f.grdBank->model()->rowCount(), 2);
+    EXPECT_TRUE(tabLeaves(f.grdBank, {u"btnConfirm"_s, u"btnBankCancel"_s}));
+
+    focusRow(f.grdBank, 1);
+    const QString bank = f.kbmtblBank->value(1, u"AcctBank").toString();
+    const QString number = f.kbmtblBank->value(1, u"AcctNum").toString();
+    ASSERT_FALSE(number.isEmpty());
+    pressOnFocus(Qt::Key_Return);
+    EXPECT_FALSE(f.grdBank->isVisible());
+    EXPECT_EQ(f.edtAcctNum->text(), number);
+    EXPECT_EQ(f.edtAcctBank->text(), bank);
+}
+
+// 车辆信息管理: Tab goes from the list on; Enter on a vehicle opens that vehicle.
+TEST_F(GridsByKeys, VehicleListLetsTabGoAndEnterOpensTheVehicle)
+{
+    TFrmCarOwnerManage vehicles(client.context);
+    vehicles.resize(1000, 520);
+    vehicles.refreshList();
+    ASSERT_GE(vehicles.kbmtblManage->recordCount(), 2);
+    ASSERT_TRUE(testsupport::showActive(&vehicles));
+    EXPECT_TRUE(tabLeaves(vehicles.grdManage, {u"edtSearch"_s, u"新增车辆"_s}));
+    EXPECT_TRUE(testsupport::tabFollowsTheLayout(&vehicles));
+
+    QString opened, title;
+    handlers[u"FrmCarOwnerDetail"_s] = [&](QDialog* d) {
+        auto* detail = static_cast<TFrmCarOwnerDetail*>(d);
+        opened = detail->edtName->text();
+        title = detail->windowTitle();
+        return 2;
+    };
+    focusRow(vehicles.grdManage, 1);
+    const QString expected = vehicles.kbmtblManage->value(1, u"Name").toString();
+    pressOnFocus(Qt::Key_Return);
+    EXPECT_EQ(client.ui.dialogsRun, QList<QString>{u"FrmCarOwnerDetail"_s});
+    EXPECT_EQ(opened, expected);
+    EXPECT_EQ(title, u"修改车辆信息"_s);
+}
