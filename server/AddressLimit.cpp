@@ -29,6 +29,15 @@ bool AddressLimit::take(const QString& action, const QString& address, int maxCa
     return calls <= maxCalls;
 }
 
+bool AddressLimit::spent(const QString& action, const QString& address, int maxCalls, int windowSeconds)
+{
+    QSqlQuery q = exec(m_store.db(), u"SELECT Calls FROM AddressLimits WHERE Address = ? AND Kind = ? AND WindowStart > ?"_s,
+                       {address, action, nowMs() - qint64(windowSeconds) * 1000});
+    const bool used = q.next() && q.value(0).toLongLong() >= maxCalls;
+    q.finish();
+    return used;
+}
+
 void AddressLimit::clear()
 {
     execState(m_store.db(), u"DELETE FROM AddressLimits"_s);

@@ -7,7 +7,9 @@
 //
 // The count is written like the call's own write (it claims the call's replay record), so a call that may not
 // write (one without a request id) is refused before it counts, and the count commits with the call: a refused
-// call still counts, an answered one counts once.
+// call still counts, an answered one counts once. A call that has long work to do before it writes (a picture to
+// check) asks spent() first, which only reads, and counts once the work is done: the count's transaction is then as
+// short as the write it commits with.
 
 #include <QString>
 
@@ -21,6 +23,8 @@ public:
 
     // Counts the call; false when the address has used up its calls of the action in the current window.
     bool take(const QString& action, const QString& address, int maxCalls, int windowSeconds);
+    // Whether the address has used up its calls of the action in the current window; counts nothing.
+    bool spent(const QString& action, const QString& address, int maxCalls, int windowSeconds);
     void clear();
 
 private:

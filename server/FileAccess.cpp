@@ -8,6 +8,11 @@ namespace server {
 
 using namespace Qt::StringLiterals;
 
+QString uploadedFilePath(const QString& filesDir, const QString& fileId)
+{
+    return filesDir + u"/uploads/"_s + fileId;
+}
+
 void registerFileLinks(Registry& r)
 {
     const auto G = FieldType::Guid;

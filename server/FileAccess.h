@@ -19,6 +19,9 @@
 
 namespace server {
 
+// Where an uploaded file's bytes are kept; `fileId` must have been checked as a GUID text.
+QString uploadedFilePath(const QString& filesDir, const QString& fileId);
+
 // The table of links, registered with the platform's own tables.
 void registerFileLinks(Registry& r);
 

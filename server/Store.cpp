@@ -710,6 +710,13 @@ ReadSpan::~ReadSpan()
         endReadSpan(m_db);
 }
 
+void holdNothing(QSqlDatabase db)
+{
+    endReadSpan(db);
+    if (transactionLevel(db) > 0)
+        throw DbError("work that must hold no transaction began inside one");
+}
+
 Transaction::Transaction(QSqlDatabase db) : Transaction(db, Writes::No) {}
 
 Transaction::Transaction(QSqlDatabase db, Writes writes) : m_db(db)

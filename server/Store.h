@@ -177,6 +177,11 @@ private:
     bool m_open = false;
 };
 
+// Before work that must hold no transaction (a check of untrusted bytes: it takes a while, and no other request may
+// wait on it): ends the call's read span. A transaction of the connection still open here is the caller's fault
+// (DbError), so such work cannot slip inside one unnoticed.
+void holdNothing(QSqlDatabase db);
+
 // A transaction that rolls back unless committed. Inside another transaction of the same connection it is a
 // savepoint, so a helper that needs "all rows or none" can use one whether or not its caller has begun one. It
 // lets no write through on its own: a write statement needs a WriteTransaction around it.

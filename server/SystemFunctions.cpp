@@ -1,6 +1,7 @@
 // The functions of "/$System": login, version check, text submission, upload and download, VIN decoding, SMS.
 
 #include "platform/core/FileGroups.h"
+#include "platform/core/Guid.h"
 #include "server/FileAccess.h"
 #include "server/JpegCheck.h"
 #include "server/PlatformServer.h"
@@ -17,8 +18,11 @@
 #include <QMutex>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSqlQuery>
+
+#include <optional>
 
 #include <sys/stat.h>
 
@@ -77,15 +81,6 @@ rpc::Value login(FunctionContext& c)
         c.server.loginThrottle().failed(account);
         return failReply(kBadLogin);
     }
-    // A disabled user or company is answered as a wrong password is, and counts as a failure alike: neither the
-    // text nor the lockout may tell a guesser that the password was right.
-    const bool enabled = q.value(6).toLongLong() != 0 && q.value(11).toLongLong() != 0;
-    if (!verifyPassword(pass, q.value(2).toString()) || !enabled) {
-        c.server.loginThrottle().failed(account);
-        return failReply(kBadLogin);
-    }
-    c.server.loginThrottle().succeeded(account);
-
     Session s;
     s.userGuid = q.value(0).toString();
     s.userAccount = q.value(1).toString();
@@ -93,13 +88,27 @@ rpc::Value login(FunctionContext& c)
     s.corpGuid = q.value(7).toString();
     s.corpAccount = q.value(8).toString();
     s.isAdmin = rights::isAdministratorAccount(s.userAccount);
+    const QString hash = q.value(2).toString();
     const QString showName = q.value(4).toString();
     const QString ime = q.value(5).toString();
     const QString corpName = q.value(9).toString();
     const QString corpShort = q.value(10).toString();
+    // A disabled user or company is answered as a wrong password is, and counts as a failure alike: neither the
+    // text nor the lockout may tell a guesser that the password was right.
+    const bool enabled = q.value(6).toLongLong() != 0 && q.value(11).toLongLong() != 0;
+    // Done with the statement before anything is written: left open, it would keep this connection reading the
+    // database as it was, and on SQLite a write after another process's write would then be refused at once.
+    q.finish();
+    if (!verifyPassword(pass, hash) || !enabled) {
+        c.server.loginThrottle().failed(account);
+        return failReply(kBadLogin);
+    }
+    c.server.loginThrottle().succeeded(account);
+
     QSqlQuery r = exec(c.db, u"SELECT RightID FROM UserRights WHERE UserGUID = ? AND Enabled = 1"_s, {s.userGuid});
     while (r.next())
         s.rights.insert(r.value(0).toString());
+    r.finish();
 
     // A binding login (the chat's own connections) checks the credentials and displaces nobody: it shares the
     // user's live session when there is one.
@@ -234,12 +243,30 @@ QString sanitizedBaseName(const QString& fileName)
     return out.left(200);
 }
 
+// A kind that is an id is compared as one: blanks around it and the case of its letters make no other kind.
+QString uploadKind(const QString& sent)
+{
+    const QString trimmed = sent.trimmed();
+    return guid::isGuidText(trimmed, true) ? trimmed.toUpper() : sent;
+}
+
+// The largest picture of a kind whose uploads must be pictures; nothing for a kind that carries any file (the chat's
+// kind of picture also carries the files sent in a conversation).
+std::optional<JpegBounds> pictureBounds(const QString& kind)
+{
+    if (kind == kFgRegistration)
+        return kRegistrationPictureBounds;
+    if (filegroups::isFileGroup(kind))
+        return kDocumentPictureBounds;
+    return std::nullopt;
+}
+
 rpc::Value upload(FunctionContext& c)
 {
     const ServerOptions& o = c.server.options();
     if (!c.session && !clientIdentified(c.args, o))
         return failReply(kWrongClient);
-    const QString kind = c.args.text(u"KindID");
+    const QString kind = uploadKind(c.args.text(u"KindID"));
     const QString title = c.args.text(u"Title");
     const QString fileName = c.args.text(u"FileName");
     if (kind.trimmed().isEmpty() || title.trimmed().isEmpty() || fileName.trimmed().isEmpty())
@@ -247,27 +274,53 @@ rpc::Value upload(FunctionContext& c)
     const rpc::Value* stream = c.args.find(u"FileStream");
     if (!stream || !stream->isBytes())
         return failReply(u"输入参数不能为空！"_s);
-    const QByteArray bytes = stream->bytes();
+    QByteArray bytes = stream->bytes();
     if (const QString why = registrationUploadRefusal(c, kind); !why.isEmpty())
         return failReply(why);
-    if (bytes.size() > o.maxUploadBytes)
-        return failReply(u"上传文件不能大于5M"_s);
-    // A picture is taken for what it claims to be only once it decodes as one: the client makes every picture a
-    // JPEG before it uploads it. (The chat's kind of picture also carries the files sent in a conversation.)
-    if ((kind == kFgRegistration || filegroups::isFileGroup(kind)) && !isDecodableJpeg(bytes))
-        return failReply(u"上传的图片不是JPG格式的图片。"_s);
-
-    const QString fileId = newGuid();
-    QSaveFile f(c.server.filesDir() + u"/uploads/"_s + fileId);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        throw DbError("cannot store an uploaded file");
+    QString refusal;
+    if (bytes.size() > o.maxUploadBytes) {
+        refusal = u"上传文件不能大于5M"_s;
+    } else if (const std::optional<JpegBounds> bounds = pictureBounds(kind)) {
+        // A picture is taken for what it claims to be only once it decodes as one: the client makes every picture a
+        // JPEG before it uploads it. Checked before anything of the call is written, so no transaction waits on it.
+        holdNothing(c.db);
+        const JpegCheck check = checkJpeg(bytes, *bounds);
+        if (check.verdict == JpegCheck::Verdict::Busy)
+            return failReply(jpegBusyRefusal());
+        if (check.verdict != JpegCheck::Verdict::Picture)
+            refusal = notJpegRefusal();
+        else
+            bytes.truncate(check.length); // what follows the picture's end is no part of it
+    }
+    // The bytes go to disk before the write transaction begins, so that it lasts no longer than its statements.
+    QString fileId;
+    if (refusal.isEmpty()) {
+        fileId = newGuid();
+        QSaveFile f(uploadedFilePath(c.server.filesDir(), fileId));
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+            throw DbError("cannot store an uploaded file");
+    }
+    // A file without its row is no upload (refused, or the row not written).
+    auto unstored = qScopeGuard([&] {
+        if (!fileId.isEmpty())
+            QFile::remove(uploadedFilePath(c.server.filesDir(), fileId));
+    });
+    // One write transaction, begun once the check is over: the count of an upload before login, whatever became of
+    // the bytes (so the check cannot be probed at full speed), and the file's row.
     WriteTransaction stored(c.db);
+    if (const QString why = countRegistrationUpload(c); !why.isEmpty())
+        refusal = why;
+    if (!refusal.isEmpty()) {
+        stored.commit(); // the count stands though the upload is refused
+        return failReply(refusal);
+    }
     exec(c.db,
          u"INSERT INTO Files (FileID, CorpGUID, UserGUID, KindID, Title, FileName, PostContent, FileSize, Credate) "
          u"VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
          {fileId, c.session ? c.session->corpGuid : QString(), c.session ? c.session->userGuid : QString(), kind, title,
           sanitizedBaseName(fileName), c.args.text(u"PostContent"), qlonglong(bytes.size()), nowText()});
     stored.commit();
+    unstored.dismiss();
     return fieldsReply({{u"FileID"_s, fileId}});
 }
 
@@ -281,7 +334,7 @@ rpc::Value download(FunctionContext& c)
     // A file the caller may not see is answered as one that is not there, so ids cannot be probed.
     if (!maySeeFile(c.db, c.server.registry(), *c.session, fileId))
         return failReply(u"文件不存在。"_s);
-    QFile f(c.server.filesDir() + u"/uploads/"_s + fileId);
+    QFile f(uploadedFilePath(c.server.filesDir(), fileId));
     if (!f.open(QIODevice::ReadOnly))
         return failReply(u"文件不存在。"_s);
     return fieldsReply({{u"FileStream"_s, f.readAll()}});

@@ -11,6 +11,7 @@
 #include "platform/core/Guid.h"
 #include "platform/core/ParamText.h"
 #include "server/FileAccess.h"
+#include "server/JpegCheck.h"
 #include "server/ReplyTables.h"
 #include "server/Registry.h"
 #include "server/Store.h"
@@ -23,6 +24,7 @@
 #include "server/areas/FieldLetters.h"
 #include "platform/core/Vocabulary.h"
 
+#include <QFile>
 #include <QHash>
 #include <QMutex>
 #include <QSqlQuery>
@@ -281,6 +283,32 @@ bool freeOwnFile(CallContext& c, const QString& fileId)
     return !used.next();
 }
 
+// Whether a file the caller's company uploaded is, byte for byte, a picture of a document as the client makes it,
+// whatever kind it was uploaded under: one JPEG picture within the sides of the large picture, with nothing after
+// its end. Empty when it is, else the refusal. A stored file never changes, so it is checked before the pair's
+// transaction begins, and holds none.
+QString documentPictureRefusal(CallContext& c, const QString& fileId)
+{
+    if (!guid::isGuidText(fileId))
+        return kPicturesBadInput;
+    QSqlQuery own = exec(c.db, u"SELECT 1 FROM Files WHERE FileID = ? AND CorpGUID = ?"_s, {fileId, c.session.corpGuid});
+    const bool isOwn = own.next();
+    own.finish();
+    if (!isOwn)
+        return kPicturesBadInput;
+    QFile f(uploadedFilePath(c.options.filesDir, fileId));
+    if (!f.open(QIODevice::ReadOnly) || f.size() > c.options.maxUploadBytes)
+        return kPicturesBadInput;
+    const QByteArray bytes = f.readAll();
+    holdNothing(c.db);
+    const JpegCheck check = checkJpeg(bytes, kDocumentPictureBounds);
+    if (check.verdict == JpegCheck::Verdict::Busy)
+        return jpegBusyRefusal();
+    if (check.verdict != JpegCheck::Verdict::Picture || check.length != bytes.size())
+        return notJpegRefusal();
+    return {};
+}
+
 // DataAction 4: registers an uploaded pair under a document. Name and remark are the large upload's title and
 // content.
 rpc::Record registerPair(CallContext& c)
@@ -292,6 +320,9 @@ rpc::Record registerPair(CallContext& c)
     const QString group = c.params.value(u"FilGrpID").trimmed();
     if (large == smallId || !guid::isGuidText(link) || !guid::isGuidText(doc) || !filegroups::isFileGroup(group))
         return failReply(kPicturesBadInput);
+    for (const QString& file : {large, smallId})
+        if (const QString why = documentPictureRefusal(c, file); !why.isEmpty())
+            return failReply(why);
     WriteTransaction t(c.db);
     // The files in one order whichever is the large one, so two registrations of one pair cannot wait on each other.
     for (const QString& file : large < smallId ? QStringList{large, smallId} : QStringList{smallId, large})

@@ -123,10 +123,19 @@ QString registrationUploadRefusal(FunctionContext& c, const QString& kind)
         // Before login only the pictures of a registration may be uploaded, and only so many per address.
         if (kind != kFgRegistration)
             return u"上传文件的类型不正确。"_s;
-        if (!c.server.addressLimit().take(u"Upload"_s, c.clientAddress, o.registrationUploadsPerAddress,
+        if (c.server.addressLimit().spent(u"Upload"_s, c.clientAddress, o.registrationUploadsPerAddress,
                                           o.registrationWindowSeconds))
             return kTooOften;
     }
+    return {};
+}
+
+QString countRegistrationUpload(FunctionContext& c)
+{
+    const ServerOptions& o = c.server.options();
+    if (!c.session && !c.server.addressLimit().take(u"Upload"_s, c.clientAddress, o.registrationUploadsPerAddress,
+                                                    o.registrationWindowSeconds))
+        return kTooOften;
     return {};
 }
 

@@ -4,6 +4,7 @@
 // reviews each stored registration first.
 
 #include "platform/core/RpcValue.h"
+#include "server/JpegCheck.h"
 #include "server/Registry.h"
 #include "platform/core/Vocabulary.h"
 
@@ -20,8 +21,16 @@ void registerRegistrationArea(Registry& r);
 // "SubmitText" of an identified client: the registration text checked field by field and stored for review.
 rpc::Value submitRegistration(FunctionContext& c);
 
-// The refusal of an upload made before login, checked before it is stored; empty when the upload may be stored.
-// `kind` is the call's.
+// A registration picture is the user's own file, which the client takes once its picture reader has read it: Qt's
+// reader reads at most 256 MiB of 32-bit pixels. Its sides are JPEG's own limit.
+inline constexpr JpegBounds kRegistrationPictureBounds{65500, 256LL * 1024 * 1024 / 4};
+
+// The refusal of an upload made before login, asked before its bytes are looked at: only registration pictures
+// (`kind` is the call's, as an id), and not from an address that has used up its uploads. Reads only; empty when
+// the upload may go on.
 QString registrationUploadRefusal(FunctionContext& c, const QString& kind);
+// Counts an upload made before login once its bytes were checked, whether they are stored or refused (the count's
+// write is the call's, and commits with it); the refusal when the address has used up its uploads meanwhile.
+QString countRegistrationUpload(FunctionContext& c);
 
 } // namespace server

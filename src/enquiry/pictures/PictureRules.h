@@ -2,6 +2,7 @@
 // What the picture forms send and how they sort what comes back, without any widget: the texts they show, the
 // parameter lines of each "GetImageList" action, the origin tags and the three owner lists of the gallery.
 
+#include "platform/core/FileGroups.h"
 #include "platform/core/ParamText.h"
 
 #include <QDateTime>
@@ -35,8 +36,8 @@ inline const QString unreadablePicture = QStringLiteral("无法读取所选的�
 }  // namespace texts
 
 // The sides of the two pictures of a pair.
-inline constexpr int kLargeSide = 1000;
-inline constexpr int kSmallSide = 100;
+inline constexpr int kLargeSide = filegroups::kLargePictureSide;
+inline constexpr int kSmallSide = filegroups::kSmallPictureSide;
 
 // ---- Gallery -----------------------------------------------------------------------------------------------
 

@@ -26,4 +26,9 @@ inline bool isFileGroup(const QString& text)
     return all().contains(text);
 }
 
+// The sides of the two square pictures of a pair that the client makes of every document picture: the large one
+// and its thumbnail. A smaller picture is not enlarged, so these are the most a document picture has.
+inline constexpr int kLargePictureSide = 1000;
+inline constexpr int kSmallPictureSide = 100;
+
 }  // namespace filegroups

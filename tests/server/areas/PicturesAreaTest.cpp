@@ -1,9 +1,11 @@
 // "GetImageList" on the real server: pairs registered from the company's own uploads, listed by document to the
 // companies that may see them, remarks changed only by the owner.
 
+#include "chat/kqPanelGrid.kqPublic.h"
 #include "platform/core/FileGroups.h"
 #include "platform/core/ParamText.h"
 #include "server/Registry.h"
+#include "server/Store.h"
 #include "tests/support/RegistrationSamples.h"
 #include "tests/support/ServerFixture.h"
 #include "platform/core/Vocabulary.h"
@@ -55,6 +57,15 @@ protected:
                                        {u"SessionKey"_s, key}});
         EXPECT_TRUE(r.result.record().boolean(u"Result"));
         return r.result.record().text(u"FileID");
+    }
+
+    // Any bytes under any kind; the answer.
+    rpc::Record uploadAs(const QString& key, const QString& kind, const QByteArray& bytes)
+    {
+        return srv.call(u"/$System"_s, u"Upload"_s,
+                        {{u"KindID"_s, kind}, {u"Title"_s, u"订单图片"_s}, {u"FileName"_s, u"X.jpg"_s},
+                         {u"PostContent"_s, QString()}, {u"FileStream"_s, bytes}, {u"SessionKey"_s, key}})
+            .result.record();
     }
 
     rpc::Record getData(const QString& key, const ParamText& p)
@@ -158,6 +169,59 @@ TEST_F(PicturesAreaTest, RegistrationTakesOnlyTheCallersUnusedUploadsOnce)
     const QString l2 = upload(buyerKey, u"c"_s, QString(), 10), s2 = upload(buyerKey, u"c"_s, QString(), 10);
     EXPECT_FALSE(getData(buyerKey, pair(l2, s2, link, kDoc)).boolean(u"Result")) << "link number taken";
     EXPECT_EQ(srv.count(u"ImagePairs"_s), 1);
+}
+
+// A file becomes a picture of a document only when its bytes are such a picture, whatever kind it was uploaded
+// under: a web page or a program sent as a conversation's file or under any other text, a picture with a web page
+// behind it, a picture larger than the client makes are refused as the pair's large or small picture, and none of
+// them reaches the companies that share the document. A real picture sent under another kind is taken.
+TEST_F(PicturesAreaTest, AFileBecomesADocumentPictureOnlyWhenItsBytesAreOne)
+{
+    const QString notJpeg = u"上传的图片不是JPG格式的图片。"_s;
+    sharedWith = seller.corpGuid;
+    const QByteArray picture = testsupport::registration::sampleJpeg(300, 300);
+    const QByteArray page("<html><body><script>alert(document.cookie)</script></body></html>");
+    static const char elf[] = "\x7f" "ELF\x02\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00";
+    const struct {
+        const char* name;
+        QString kind;
+        QByteArray bytes;
+    } refused[] = {
+        {"a web page sent in a conversation", chat::kFgChatPicture, page},
+        {"a program under any text", u"说明书"_s, QByteArray(elf, sizeof elf - 1)},
+        {"a picture with a web page behind it", chat::kFgChatPicture, picture + page},
+        {"a picture larger than the client makes", chat::kFgChatPicture,
+         testsupport::registration::sampleJpeg(1200, 1200)},
+    };
+    for (const auto& c : refused) {
+        const rpc::Record file = uploadAs(buyerKey, c.kind, c.bytes);
+        ASSERT_TRUE(file.boolean(u"Result")) << c.name;
+        const QString stored = file.text(u"FileID");
+        const QString thumb = upload(buyerKey, u"a"_s, QString(), 100);
+        const QString big = upload(buyerKey, u"a"_s, QString(), 1000);
+        for (const ParamText& p : {pair(stored, thumb, server::newGuid(), kDoc), pair(big, stored, server::newGuid(), kDoc)}) {
+            const rpc::Record r = getData(buyerKey, p);
+            EXPECT_FALSE(r.boolean(u"Result")) << c.name;
+            EXPECT_EQ(r.text(u"Message"), notJpeg) << c.name;
+        }
+        EXPECT_FALSE(downloads(sellerKey, stored)) << c.name;
+    }
+    EXPECT_EQ(srv.count(u"ImagePairs"_s), 0);
+    EXPECT_EQ(srv.count(u"FileLinks"_s), 0);
+
+    // Sent under the group's id in lower case or with a blank before it, such a file is not stored at all.
+    for (const QString& kind : QStringList{filegroups::fgPurchaseOrder.toLower(), u" "_s + filegroups::fgPurchaseOrder}) {
+        const rpc::Record r = uploadAs(buyerKey, kind, page);
+        EXPECT_FALSE(r.boolean(u"Result"));
+        EXPECT_EQ(r.text(u"Message"), notJpeg);
+    }
+
+    const rpc::Record real = uploadAs(buyerKey, chat::kFgChatPicture, picture);
+    ASSERT_TRUE(real.boolean(u"Result"));
+    const QString thumb = upload(buyerKey, u"a"_s, QString(), 100);
+    const rpc::Record taken = getData(buyerKey, pair(real.text(u"FileID"), thumb, link, kDoc));
+    EXPECT_TRUE(taken.boolean(u"Result")) << taken.text(u"Message").toStdString();
+    EXPECT_TRUE(downloads(sellerKey, real.text(u"FileID")));
 }
 
 TEST_F(PicturesAreaTest, OtherCompaniesSeeAndChangeNothingWithoutAPartInTheDocument)
