@@ -9,6 +9,10 @@
 
 #include <jpeglib.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace server {
 
 namespace {
@@ -130,6 +134,16 @@ qint64 decodeNeeds(const jpeg_decompress_struct& info)
     return bytes;
 }
 
+// The coefficients of a picture held whole are freed memory of this thread's heap once the decode is over. Kept there
+// (the server keeps freed memory for its next call), every worker that ever checked such a picture would hold its
+// part of the budget for good: it goes back to the kernel before the budget counts it free.
+void releaseFreedMemory()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 struct Reservation {
     qint64 bytes = 0;  // taken from the budget; given back by the caller of decode()
     bool busy = false; // the budget had no room in time
@@ -208,6 +222,8 @@ JpegCheck checkJpeg(const QByteArray& bytes, const JpegBounds& bounds)
     Reservation reservation;
     const size_t length = decode(reinterpret_cast<const unsigned char*>(bytes.constData()),
                                  static_cast<unsigned long>(bytes.size()), bounds, &reservation);
+    if (reservation.bytes > kDecodeOverhead)
+        releaseFreedMemory();
     if (reservation.bytes > 0)
         decodeMemory().give(reservation.bytes);
     if (reservation.busy)

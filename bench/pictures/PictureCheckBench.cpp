@@ -8,6 +8,7 @@
 //
 //     bench_pictures [--smoke] [--sqlite-only]
 
+#include "platform/core/HeapTuning.h"
 #include "server/JpegCheck.h"
 #include "server/Store.h"
 #include "server/areas/RegistrationArea.h"
@@ -240,6 +241,8 @@ void loginTable(testsupport::Database database, const std::vector<QByteArray>& w
 
 int main(int argc, char** argv)
 {
+    // The heap as the server keeps it.
+    platform::keepFreedMemoryForReuse();
     // The floor's pictures are painted and written with Qt's JPEG writer, as the client writes them.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
