@@ -248,10 +248,12 @@ TEST_P(EnquirySolutionAreaTest, TheDemosMadeEnquiryShowsTheLineItReplaced)
 {
     const rpc::Record r = source(kMade, kPending);
     ASSERT_TRUE(r.boolean(u"Result")) << r.text(u"Message").toStdString();
+    // The line that took the solved one's place, beside a line the enquiry has of its own (the headlight's bulbs).
     const rpc::Table made = dataset(r, 3);
-    ASSERT_EQ(made.rows.size(), 1);
-    EXPECT_EQ(cell(made, 0, u"LastKind"), u"3"_s);
-    EXPECT_EQ(cell(made, 0, u"LastLkID"), cell(dataset(r, 1), 0, u"NextLkID"));
+    const QStringList kinds = column(made, u"LastKind");
+    ASSERT_EQ(made.rows.size(), 2);
+    ASSERT_EQ(kinds.count(u"3"_s), 1) << kinds.join(u',').toStdString();
+    EXPECT_EQ(cell(made, int(kinds.indexOf(u"3"_s)), u"LastLkID"), cell(dataset(r, 1), 0, u"NextLkID"));
     EXPECT_EQ(cell(dataset(r, 0), 0, u"DocNum").right(4), u"0003"_s);
 
     // Only the source the enquiry names, of the caller's own company.
