@@ -3,8 +3,7 @@
 // take turns: an application that comes first is closed with the order, one that comes after finds the line
 // cancelled and is refused. No application is left waiting for a line of a cancelled order.
 
-#include "tests/support/RaceClients.h"
-#include "tests/support/WorkshopBooks.h"
+#include "tests/server/races/TwoProcessBooks.h"
 
 #include "platform/core/Vocabulary.h"
 #include "server/areas/CancellationArea.h"
@@ -22,18 +21,16 @@ const QString kCaCancelled = u"1|取消采购已经处理完成!"_s;
 const QString kCaRefused = u"Result false: 只有已确认且未发货的配件才可以申请取消采购"_s;
 constexpr int kCaRounds = 12;
 
-class CancelledOrderApplicationsRaces : public testsupport::WorkshopBooksTest {
+class CancelledOrderApplicationsRaces : public racestest::TwoProcessBooksTest {
 protected:
     void SetUp() override
     {
-        WorkshopBooksTest::SetUp();
+        TwoProcessBooksTest::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_TRUE(second.start(QStringLiteral(ORVANE_BINARY_DIR "/qfl-server"), srv.dbLocation(), files.path()));
         open(Money::fromInteger(100000));
     }
 
-    QString serverFor(int round, int call) const { return (round + call) % 2 ? second.baseUrl() : srv.baseUrl(); }
 
     // An application for one line (DataAction 1) or for every line of an order (5) still open to one.
     static QStringList applyLines(int action, const QString& id)
@@ -48,8 +45,6 @@ protected:
         return srv.count(server::cancellation::kApplications, where, values);
     }
 
-    QTemporaryDir files;
-    testsupport::ServerProcess second;
 };
 
 ORVANE_ON_BOTH_DATABASES(CancelledOrderApplicationsRaces);

@@ -3,8 +3,7 @@
 // PostgreSQL. Whatever comes first, each order gives back exactly what it took, at most once, and every company's
 // balance is its opening balance plus its ledger.
 
-#include "tests/support/RaceClients.h"
-#include "tests/support/WorkshopBooks.h"
+#include "tests/server/races/TwoProcessBooks.h"
 
 #include "platform/core/Vocabulary.h"
 #include "server/Store.h"
@@ -27,14 +26,13 @@ const QString kLrClosed = u"此采购单已作废或取消，不能付款。"_s;
 const QString kLrCancelled = u"1|取消采购已经处理完成!"_s;
 constexpr int kLrRounds = 12;
 
-class LedgerKeyRaces : public testsupport::WorkshopBooksTest {
+class LedgerKeyRaces : public racestest::TwoProcessBooksTest {
 protected:
     void SetUp() override
     {
-        WorkshopBooksTest::SetUp();
+        TwoProcessBooksTest::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_TRUE(second.start(QStringLiteral(ORVANE_BINARY_DIR "/qfl-server"), srv.dbLocation(), files.path()));
         dealerKey = srv.login({server::demo::kDealer, testsupport::demo::kCorp2, {}, testsupport::demo::kAdmin,
                                testsupport::demo::kCorp2AdminPassword});
         ASSERT_FALSE(dealerKey.isEmpty());
@@ -42,8 +40,6 @@ protected:
         dealerBooks.open(Money::fromInteger(5));
     }
 
-    // The server of a round's call: the two processes take turns.
-    QString serverFor(int round, int call) const { return (round + call) % 2 ? second.baseUrl() : srv.baseUrl(); }
 
     // A recharge record of 0.01 under `record`, made by the company of `sessionKey` and not yet paid.
     void rechargeRecord(const QString& sessionKey, const QString& record)
@@ -67,8 +63,6 @@ protected:
         expectOrderBacked(order);
     }
 
-    QTemporaryDir files;
-    testsupport::ServerProcess second;
     QString dealerKey;
     testsupport::CompanyBooks dealerBooks{srv, server::demo::kDealer};
 };

@@ -4,8 +4,7 @@
 // meets the order's cancellation. They take turns: whichever comes second sees what the first did. Afterwards the
 // books hold, and every order's payment columns are the money that moved for it and for the orders it replaced.
 
-#include "tests/support/RaceClients.h"
-#include "tests/support/WorkshopBooks.h"
+#include "tests/server/races/TwoProcessBooks.h"
 
 #include "platform/core/Vocabulary.h"
 #include "server/Store.h"
@@ -26,19 +25,16 @@ const QString kSrAccepted = u"1|已接受解决方案，新采购单号："_s;
 const QString kSrCancelled = u"1|取消采购已经处理完成!"_s;
 constexpr int kSrRounds = 12;
 
-class SolutionRaces : public testsupport::WorkshopBooksTest {
+class SolutionRaces : public racestest::TwoProcessBooksTest {
 protected:
     void SetUp() override
     {
-        WorkshopBooksTest::SetUp();
+        TwoProcessBooksTest::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_TRUE(second.start(QStringLiteral(ORVANE_BINARY_DIR "/qfl-server"), srv.dbLocation(), files.path()));
         open(Money::fromInteger(100000));
     }
 
-    // The server of a round's call: the two processes take turns.
-    QString serverFor(int round, int call) const { return (round + call) % 2 ? second.baseUrl() : srv.baseUrl(); }
 
     // An order of 210 whose solution costs 250.
     QString order() { return orderAwaitingSolution(Money::fromInteger(210), Money::fromInteger(250)); }
@@ -55,8 +51,6 @@ protected:
         return srv.scalar(u"SELECT PayStat FROM OPAY WHERE DatarowID = ?"_s, {record}).toInt();
     }
 
-    QTemporaryDir files;
-    testsupport::ServerProcess second;
 };
 
 ORVANE_ON_BOTH_DATABASES(SolutionRaces);
