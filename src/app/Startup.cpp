@@ -12,6 +12,7 @@
 #include "remote/AppContext.h"
 #include "remote/IChatFacade.h"
 #include "remote/ProcessState.h"
+#include "remote/RpcTransport.h"
 #include "remote/kqPublic.Remote.Access.h"
 #include "remote/uAppData.h"
 #include "remote/uApplicationDatabase.h"
@@ -31,6 +32,13 @@ struct DataModules {
     std::unique_ptr<TdmApplicationData> applicationData;
     std::unique_ptr<TdmApplicationDatabase> applicationDatabase;
     std::unique_ptr<TdmRemoteAccess> remoteAccess;
+
+    // A load of the database still under way on its own thread calls through the session: it ends first.
+    ~DataModules()
+    {
+        if (applicationDatabase)
+            applicationDatabase->stopLoads();
+    }
 };
 
 // ORVANE_AUTOCLOSE_LOGIN=1 lets the start-up check of the packaged program (and its test) close the login form
@@ -75,6 +83,8 @@ int RunClient(const StartupHooks& hooks)
     context.setDatabase(*modules.applicationDatabase);
     modules.remoteAccess = std::make_unique<TdmRemoteAccess>(context, nullptr);
     context.setRemote(*modules.remoteAccess);
+    modules.applicationDatabase->setConnectionMaker(
+        [settings = modules.remoteAccess->settings()] { return std::make_unique<remote::HttpRpcTransport>(settings); });
     // The chat facade the login makes works on the session with threads of its own: it ends before the data
     // modules do, on every way out.
     const auto endChat = qScopeGuard([&context] {

@@ -209,10 +209,24 @@ TFrmMenu::TFrmMenu(AppContext& context, QWidget* parent)
     FormCreate();
     fillHeader();
     ShowDashboardValues();
-    // The session's first dashboard loads the figures itself, once it is on the screen: the login and the main
-    // window never wait for them. A table without columns was never loaded (or its load failed).
-    if (context.database().kbmtblValues->fieldCount() == 0)
+    // The login started the session's first load of the figures when it was accepted: the dashboard shows them
+    // when they come, its refresh picture turning meanwhile. Without such a load (a login made another way) the
+    // session's first dashboard loads them itself once it is on the screen; the main window never waits for them.
+    TdmApplicationDatabase& db = context.database();
+    using First = TdmApplicationDatabase::FirstValues;
+    if (db.firstValues() == First::Loading) {
+        setLoading(true);
+        connect(&db, &TdmApplicationDatabase::mainUIValuesLoaded, this, &TFrmMenu::firstFiguresCame);
+    } else if (db.firstValues() == First::NotStarted && db.kbmtblValues->fieldCount() == 0) {
         QTimer::singleShot(0, this, &TFrmMenu::loadFigures);
+    }
+}
+
+void TFrmMenu::firstFiguresCame()
+{
+    // A failed load was shown already; the figures stay as they were and the refresh picture loads them again.
+    setLoading(false);
+    ShowDashboardValues();
 }
 
 TFrmMenu::~TFrmMenu() = default;

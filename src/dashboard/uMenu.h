@@ -4,8 +4,9 @@
 // tiles into the business forms: refresh, new enquiry, goods in transit, the exclusive customer service and the
 // platform's car-model library.
 //
-// The login does not wait for the figures: the first dashboard of a session shows its frame at once and loads them
-// after it is shown, its refresh picture spinning until they came; a later one shows them as the session holds them.
+// The login does not wait for the figures: their first load leaves when the login is accepted, and the first
+// dashboard of a session shows its frame at once, its refresh picture spinning until they came (it loads them itself
+// after it is shown when no load was started); a later one shows them as the session holds them.
 
 #include "dashboard/DashboardFigures.h"
 #include "frame/uBase.h"
@@ -107,6 +108,8 @@ public slots:
     void tileCarLibraryClick();
 
 private:
+    // The session's first load, started when the login was accepted, has ended.
+    void firstFiguresCame();
     void buildHeader(QVBoxLayout* page);
     void buildTiles(QGridLayout* grid);
     // The tiles' contents, in the order of the grid.

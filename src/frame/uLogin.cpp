@@ -336,6 +336,10 @@ void TFrmLogin::btnLoginClick()
                                      m_context.services(), this);
         }))
         return;
+    // The dashboard's figures take the server longest of what follows a login: they leave now, on a connection
+    // of their own, and come while the session's data loads and the main window is made.
+    if (accepted)
+        m_context.database().startMainUIValues();
     if (accepted && !forms::survives(this, [&] { loadSessionData(corp, user, password, savePassword); }))
         return;
     m_loggingIn = false;
@@ -369,8 +373,7 @@ void TFrmLogin::loadSessionData(const QString& corp, const QString& user, const 
     }
     ctx.chat().ThreadLogin(corp, user, password);
     progress.step(80);
-    // The dashboard's figures are not loaded here: the dashboard loads them once it is shown, so the main window
-    // does not wait for them.
+    // The dashboard's figures are not waited for here (their load left when the login was accepted).
     progress.step(90);
     db->GetMainUINews();
 }

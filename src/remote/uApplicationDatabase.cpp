@@ -7,7 +7,9 @@
 #include "remote/BusinessCall.h"
 #include "remote/LoginStore.h"
 #include "remote/Rights.h"
+#include "remote/RpcTransport.h"
 #include "remote/SecretStore.h"
+#include "remote/SideCall.h"
 #include "remote/kqPublic.Remote.Access.h"
 #include "remote/uTools.h"
 
@@ -162,6 +164,39 @@ bool TdmApplicationDatabase::GetSelfArea()
 bool TdmApplicationDatabase::GetMainUIValues()
 {
     return loadFirstDataset(QStringLiteral("GetDataForMainUI"), mainUiParams(0), *kbmtblValues);
+}
+
+void TdmApplicationDatabase::startMainUIValues()
+{
+    if (m_firstValues == FirstValues::Loading)
+        return;
+    std::unique_ptr<remote::IRpcTransport> connection = m_connectionMaker ? m_connectionMaker() : nullptr;
+    if (!connection)
+        return;
+    m_firstValues = FirstValues::Loading;
+    m_firstValuesCall = std::make_unique<remote::SideCall>(m_context.remote(), std::move(connection),
+                                                           QStringLiteral("GetDataForMainUI"), mainUiParams(0));
+    connect(m_firstValuesCall.get(), &remote::SideCall::done, this, &TdmApplicationDatabase::firstValuesCame);
+}
+
+void TdmApplicationDatabase::stopLoads()
+{
+    m_firstValuesCall.reset();
+}
+
+void TdmApplicationDatabase::firstValuesCame()
+{
+    // The call's thread has ended; the object goes once this slot has returned.
+    std::unique_ptr<remote::SideCall> call = std::move(m_firstValuesCall);
+    const remote::BusinessReply& reply = call->reply();
+    const bool ok = reply.ok();
+    if (ok)
+        RtcDataSetToMemTable(reply.dataset(0), *kbmtblValues);
+    else
+        remote::reportFailure(call->business(), reply, m_context.services(), nullptr);
+    m_firstValues = ok ? FirstValues::Loaded : FirstValues::Failed;
+    call.release()->deleteLater();
+    emit mainUIValuesLoaded(ok);
 }
 
 bool TdmApplicationDatabase::GetMainUINews()

@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 struct AppContext;
@@ -19,6 +20,11 @@ class LoginStore;
 class MemTable;
 class ParamText;
 class SecretStore;
+
+namespace remote {
+class IRpcTransport;
+class SideCall;
+}
 
 class TdmApplicationDatabase : public QObject {
     Q_OBJECT
@@ -48,6 +54,26 @@ public:
     bool GetMainUIValues();
     bool GetMainUINews();
 
+    // The session's first load of the dashboard figures, started as soon as the login is accepted on a connection
+    // of its own (remote::SideCall), so it goes on while the main window is made and the calls after the login
+    // run. `mainUIValuesLoaded` comes when its answer is in kbmtblValues, or when it failed (the query error was
+    // shown; the dashboard's refresh picture loads them again). Without a connection to make it does nothing:
+    // the dashboard loads the figures itself, as after a login made without the login form.
+    void startMainUIValues();
+    enum class FirstValues { NotStarted, Loading, Loaded, Failed };
+    // How a new connection to the session's server is made for such a load; none is made until one is set (the
+    // program sets the HTTP one; a test its own).
+    using ConnectionMaker = std::function<std::unique_ptr<remote::IRpcTransport>()>;
+    void setConnectionMaker(ConnectionMaker maker) { m_connectionMaker = std::move(maker); }
+    FirstValues firstValues() const { return m_firstValues; }
+    // Ends a load still under way on its own thread (and waits for the thread): before the session goes.
+    void stopLoads();
+
+signals:
+    void mainUIValuesLoaded(bool ok);
+
+public:
+
     // The rights check of every guarded feature: the administrator account "keepr" (any letter case) holds every
     // right; otherwise a blank id is refused and the id must match a row's RightID exactly, whose Enabled counts.
     bool CheckOperateRights(const QString& RightsName) const;
@@ -76,6 +102,8 @@ public:
     void useLoginStore(const QString& filePath, std::unique_ptr<SecretStore> secrets);
 
 private:
+    void firstValuesCame();
+
     // Calls `business` and fills `table` from the reply's first dataset; false after the query error was shown.
     bool loadFirstDataset(const QString& business, const ParamText& params, MemTable& table);
     QString sessionCorpAccount(const QString& fallback = {}) const;
@@ -85,4 +113,7 @@ private:
     AppContext& m_context;
     std::unique_ptr<SecretStore> m_secrets;
     std::unique_ptr<LoginStore> m_logins;
+    ConnectionMaker m_connectionMaker;
+    FirstValues m_firstValues = FirstValues::NotStarted;
+    std::unique_ptr<remote::SideCall> m_firstValuesCall;
 };

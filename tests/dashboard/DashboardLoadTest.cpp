@@ -1,4 +1,6 @@
-// The dashboard loads its figures itself once the main window shows it, on a scripted server that answers late:
+// The figures' first load leaves when the login is accepted, and the dashboard shows them when they come (its
+// refresh picture turning meanwhile), sending nothing of its own. Without such a load the dashboard loads its
+// figures itself once the main window shows it, on a scripted server that answers late:
 // the main window and the dashboard's frame are on the screen (the refresh picture spinning) before the figures
 // come, and the figures fill in when they do; a dashboard closed while they load lets the late answer go without
 // touching it; a failed load leaves the frame with its refresh picture, which loads them again.
@@ -13,6 +15,7 @@
 #include "remote/uApplicationDatabase.h"
 #include "tests/support/ClientFixture.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/SideConnection.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -184,4 +187,69 @@ TEST_F(DashboardLateFigures, AFailedLoadLeavesTheFrameAndTheRefreshPictureLoadsA
     QTest::mouseClick(menu->imgRefresh, Qt::LeftButton);
     ASSERT_TRUE(testsupport::waitFor([&] { return figureCalls == 2 && !menu->isLoading(); }));
     EXPECT_EQ(menu->lbTotalMoney->text(), u"1234.50"_s);
+}
+
+// The load the login starts when it is accepted (the login form's tests show it does) reaches the server before any
+// main window is made; the dashboard made meanwhile shows its frame with the refresh picture turning, sends no call
+// of its own (a click on the refresh picture neither), and shows the figures when the answer comes.
+TEST_F(DashboardLateFigures, TheLoadStartedAtTheLoginIsTheOneTheDashboardShows)
+{
+    auto gate = std::make_shared<testsupport::SideGate>(false);
+    client.database().setConnectionMaker(testsupport::sideConnections(*client.net, gate));
+    answerLate([] { return ScriptedTransport::withTables({lateFiguresRow()}); });
+    client.database().startMainUIValues();
+    ASSERT_TRUE(testsupport::waitFor([&] { return gate->arrived() == 1; }));
+    EXPECT_FALSE(main) << "the request left before the main window was made";
+
+    showMain();
+    ASSERT_TRUE(testsupport::waitFor([&] { return dashboard() && dashboard()->isVisible(); }));
+    TFrmMenu* menu = dashboard();
+    QSet<int> angles;
+    ASSERT_TRUE(testsupport::waitFor([&] {
+        angles << menu->refreshAngle();
+        return angles.size() >= 3;
+    })) << "the refresh picture turns while the figures load";
+    EXPECT_TRUE(menu->isLoading());
+    EXPECT_EQ(menu->lbTotalMoney->text(), u"0.00"_s);
+    QTest::mouseClick(menu->imgRefresh, Qt::LeftButton);
+    EXPECT_EQ(figureCalls, 0);
+
+    gate->open();
+    ASSERT_TRUE(testsupport::waitFor([&] { return !menu->isLoading(); }));
+    EXPECT_EQ(menu->lbTotalMoney->text(), u"1234.50"_s);
+    EXPECT_EQ(menu->lbInputCar->text(), u"42"_s);
+    EXPECT_EQ(menu->shownChart().title, u"成交率 25.00%"_s);
+    EXPECT_EQ(menu->refreshAngle(), 0);
+    EXPECT_EQ(figureCalls, 1);
+    EXPECT_EQ(gate->arrived(), 1);
+    EXPECT_EQ(client.net->paramsOf(u"GetDataForMainUI"_s, 0).size(), 1);
+    EXPECT_FALSE(client.ui.texts().contains(u"查询错误，请再次尝试操作或联系青枫鹿客服(400-613-2870)。"_s));
+}
+
+// A first load that fails is shown once; the frame stays with its figures at nought, and the refresh picture loads
+// them again over the session's own connection.
+TEST_F(DashboardLateFigures, AFailedFirstLoadLeavesTheFrameAndTheRefreshPictureLoadsAgain)
+{
+    auto gate = std::make_shared<testsupport::SideGate>(false);
+    client.database().setConnectionMaker(testsupport::sideConnections(*client.net, gate));
+    answerLate([this] {
+        return figureCalls == 1 ? ScriptedTransport::errorText(u"E1234"_s)
+                                : ScriptedTransport::withTables({lateFiguresRow()});
+    });
+    client.database().startMainUIValues();
+    showMain();
+    ASSERT_TRUE(testsupport::waitFor([&] { return dashboard() && dashboard()->isLoading(); }));
+    TFrmMenu* menu = dashboard();
+    gate->open();
+    ASSERT_TRUE(testsupport::waitFor([&] { return !menu->isLoading(); }));
+    EXPECT_EQ(client.ui.texts().count(u"查询错误，请再次尝试操作或联系青枫鹿客服(400-613-2870)。"_s), 1)
+        << client.ui.texts().join(u'|').toStdString();
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_EQ(menu->lbTotalMoney->text(), u"0.00"_s);
+    EXPECT_EQ(figureCalls, 1);
+
+    QTest::mouseClick(menu->imgRefresh, Qt::LeftButton);
+    ASSERT_TRUE(testsupport::waitFor([&] { return figureCalls == 2 && !menu->isLoading(); }));
+    EXPECT_EQ(menu->lbTotalMoney->text(), u"1234.50"_s);
+    EXPECT_EQ(gate->arrived(), 1) << "the refresh goes over the session's own connection";
 }

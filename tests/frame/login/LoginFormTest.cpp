@@ -6,7 +6,9 @@
 #include "frame/LoginBanner.h"
 #include "frame/LoginRules.h"
 #include "frame/RegistrationEntry.h"
+#include "platform/core/MemTable.h"
 #include "remote/uTools.h"
+#include "tests/support/SideConnection.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -424,7 +426,8 @@ TEST_F(LoginFixture, ASuccessfulLoginRunsEveryStepAndCloses)
         order << (call.method == u"GetData" ? call.params.text(u"BusinessName") : call.method);
     EXPECT_EQ(order, (QStringList{QStringLiteral("Login"), QStringLiteral("GetCompanyInfo"),
                                   QStringLiteral("GetRightsList"), QStringLiteral("GetDataForMainUI")}));
-    // Only the news: the dashboard loads its figures itself once the main window shows it.
+    // Only the news: without a connection of its own to make (none is set up here) the figures are not loaded
+    // at the login; the dashboard loads them itself once the main window shows it.
     EXPECT_EQ(net->paramsOf(QStringLiteral("GetDataForMainUI"), 0).size(), 0);
     EXPECT_EQ(net->paramsOf(QStringLiteral("GetDataForMainUI"), 11).size(), 1);
     const auto login = net->sentOf(QStringLiteral("Login")).value(0);
@@ -439,6 +442,45 @@ TEST_F(LoginFixture, ASuccessfulLoginRunsEveryStepAndCloses)
     EXPECT_EQ(stored[0].UserAccount, QStringLiteral("li"));
     EXPECT_EQ(stored[0].UserPassword, QStringLiteral("pw-li"));
     EXPECT_TRUE(stored[0].SavePassword);
+}
+
+// The dashboard's figures leave when the login is accepted, on a connection of their own: the login goes on and
+// closes while their answer is still held back, and they are in the session's table once it comes.
+TEST_F(LoginFixture, TheDashboardsFiguresLeaveOnTheirOwnConnectionWhenTheLoginIsAccepted)
+{
+    auto gate = std::make_shared<testsupport::SideGate>(false);
+    database->setConnectionMaker(testsupport::sideConnections(*net, gate));
+    net->on(QStringLiteral("GetDataForMainUI"), 0,
+            testsupport::ScriptedTransport::withTables({testsupport::ScriptedTransport::table(
+                {QStringLiteral("TotalMoney:c"), QStringLiteral("InputCar:i")},
+                {{rpc::Value(Money::fromUnits(12'345'000)), rpc::Value(qint64(42))}})}));
+    TFrmLogin& f = showForm();
+    QSignalSpy accepted(&f, &QDialog::accepted);
+    typeCorp(kCorp);
+    f.edtUserAccount->setText(QStringLiteral("li"));
+    f.edtPassword->setText(QStringLiteral("pw-li"));
+    net->sent.clear();
+    QTest::mouseClick(f.btnLogin, Qt::LeftButton);
+
+    EXPECT_EQ(accepted.count(), 1) << "the login does not wait for the figures";
+    EXPECT_EQ(database->firstValues(), TdmApplicationDatabase::FirstValues::Loading);
+    ASSERT_TRUE(testsupport::waitFor([&] { return gate->arrived() == 1; }));
+    EXPECT_EQ(net->paramsOf(QStringLiteral("GetDataForMainUI"), 0).size(), 0);
+    gate->open();
+    ASSERT_TRUE(testsupport::waitFor(
+        [&] { return database->firstValues() != TdmApplicationDatabase::FirstValues::Loading; }));
+
+    EXPECT_EQ(database->firstValues(), TdmApplicationDatabase::FirstValues::Loaded);
+    const auto params = net->paramsOf(QStringLiteral("GetDataForMainUI"), 0);
+    ASSERT_EQ(params.size(), 1);
+    EXPECT_EQ(params[0].value(u"VersionCode"), QStringLiteral("KH"));
+    EXPECT_EQ(params[0].value(u"ResultDataset"), QStringLiteral("1"));
+    for (const auto& call : net->sentOf(QStringLiteral("GetData")))
+        if (call.params.text(u"BusinessName") == u"GetDataForMainUI")
+            EXPECT_EQ(call.params.text(u"SessionKey"), remoteAccess->SessionKey());
+    ASSERT_EQ(database->kbmtblValues->recordCount(), 1);
+    EXPECT_EQ(database->kbmtblValues->value(0, u"InputCar").toLongLong(), 42);
+    EXPECT_TRUE(ui.texts().isEmpty()) << ui.texts().join(u'|').toStdString();
 }
 
 TEST_F(LoginFixture, AFailingLoadingStepDoesNotStopTheLogin)
