@@ -475,9 +475,11 @@ TEST_F(LoginFixture, TheDashboardsFiguresLeaveOnTheirOwnConnectionWhenTheLoginIs
     ASSERT_EQ(params.size(), 1);
     EXPECT_EQ(params[0].value(u"VersionCode"), QStringLiteral("KH"));
     EXPECT_EQ(params[0].value(u"ResultDataset"), QStringLiteral("1"));
-    for (const auto& call : net->sentOf(QStringLiteral("GetData")))
-        if (call.params.text(u"BusinessName") == u"GetDataForMainUI")
+    for (const auto& call : net->sentOf(QStringLiteral("GetData"))) {
+        if (call.params.text(u"BusinessName") == u"GetDataForMainUI") {
             EXPECT_EQ(call.params.text(u"SessionKey"), remoteAccess->SessionKey());
+        }
+    }
     ASSERT_EQ(database->kbmtblValues->recordCount(), 1);
     EXPECT_EQ(database->kbmtblValues->value(0, u"InputCar").toLongLong(), 42);
     EXPECT_TRUE(ui.texts().isEmpty()) << ui.texts().join(u'|').toStdString();
