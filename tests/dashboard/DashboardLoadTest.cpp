@@ -12,6 +12,8 @@
 #include "frame/uMain.h"
 #include "platform/core/MemTable.h"
 #include "remote/ProcessState.h"
+#include "remote/RpcTransport.h"
+#include "remote/kqPublic.Remote.Access.h"
 #include "remote/uApplicationDatabase.h"
 #include "tests/support/ClientFixture.h"
 #include "tests/support/DialogDriver.h"
@@ -20,6 +22,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QLabel>
+#include <QMap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -252,4 +255,31 @@ TEST_F(DashboardLateFigures, AFailedFirstLoadLeavesTheFrameAndTheRefreshPictureL
     ASSERT_TRUE(testsupport::waitFor([&] { return figureCalls == 2 && !menu->isLoading(); }));
     EXPECT_EQ(menu->lbTotalMoney->text(), u"1234.50"_s);
     EXPECT_EQ(gate->arrived(), 1) << "the refresh goes over the session's own connection";
+}
+
+// On the real server the load of its own goes over a new connection with the session's key and brings the figures
+// the session's own call brings.
+TEST(DashboardFirstFiguresOnTheServer, TheLoadOnItsOwnConnectionBringsTheSessionsFigures)
+{
+    testsupport::LoggedInClient client;
+    ASSERT_TRUE(client.start()) << client.ui.lastText().toStdString();
+    TdmApplicationDatabase& db = client.database();
+    const remote::RemoteSettings settings = client.remote->settings();
+    db.setConnectionMaker([settings] { return std::make_unique<remote::HttpRpcTransport>(settings); });
+    db.startMainUIValues();
+    ASSERT_TRUE(testsupport::waitFor([&] { return db.firstValues() != TdmApplicationDatabase::FirstValues::Loading; }));
+    ASSERT_EQ(db.firstValues(), TdmApplicationDatabase::FirstValues::Loaded) << client.ui.lastText().toStdString();
+    ASSERT_EQ(db.kbmtblValues->recordCount(), 1);
+    const auto figures = [&] {
+        QMap<QString, QVariant> row;
+        for (int i = 0; i < db.kbmtblValues->fieldCount(); ++i)
+            row.insert(db.kbmtblValues->fieldDef(i).name, db.kbmtblValues->value(0, db.kbmtblValues->fieldDef(i).name));
+        return row;
+    };
+    const QMap<QString, QVariant> early = figures();
+    EXPECT_TRUE(early.contains(u"TotalMoney"_s));
+
+    ASSERT_TRUE(db.GetMainUIValues());
+    EXPECT_EQ(early, figures());
+    EXPECT_TRUE(client.remote->UserLogin());
 }
