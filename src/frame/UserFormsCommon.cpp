@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
+#include <algorithm>
+
 namespace userforms {
 
 namespace {
@@ -46,10 +48,10 @@ bool AlphaNumericKeyFilter::eventFilter(QObject* watched, QEvent* event)
         return QObject::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
     const QString text = key->text();
-    // Keys that type nothing (arrows, Enter, Tab, function keys, shortcuts) pass untouched.
-    if (text.isEmpty() || key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Return ||
-        key->key() == Qt::Key_Enter || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab ||
-        (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+    // Keys that type nothing (arrows, Enter, Tab, Escape, Delete, function keys, shortcuts) pass untouched: their
+    // text, where they have one, is a control character, and Escape must still close the dialog.
+    const bool typesNothing = std::none_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); });
+    if (typesNothing || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
         return QObject::eventFilter(watched, event);
     bool ok = true;
     for (QChar c : text) {
