@@ -3,6 +3,8 @@
 
 #include "company/CompanyOwnForms.h"
 #include "company/account/uApplyRefund.h"
+#include "company/staff/uCompanyDepartDetail.h"
+#include "company/staff/uCompanyDepartment.h"
 #include "company/staff/uCompanyStaffSel.h"
 #include "company/vehicles/VehicleFormsRegistration.h"
 #include "company/vehicles/uCarOwnerDetail.h"
@@ -211,4 +213,37 @@ TEST_F(GridsByKeys, VehicleListLetsTabGoAndEnterOpensTheVehicle)
     EXPECT_EQ(client.ui.dialogsRun, QList<QString>{u"FrmCarOwnerDetail"_s});
     EXPECT_EQ(opened, expected);
     EXPECT_EQ(title, u"修改车辆信息"_s);
+}
+
+// 企业部门与员工: the arrows go from department to department in the tree and the focus stays there while the
+// staff of each are loaded beside it; Enter opens the department the arrows reached, Tab goes on to its staff.
+TEST_F(GridsByKeys, TheArrowsStayInTheDepartmentTreeWhileItsStaffLoad)
+{
+    TFrmCompanyDepartment form(client.context);
+    form.resize(900, 520);
+    ASSERT_TRUE(form.refreshList());
+    ASSERT_GE(form.kbmtblDepart->recordCount(), 2);
+    ASSERT_TRUE(testsupport::showActive(&form));
+    const QAbstractItemModel* model = form.tvDepart->model();
+    form.tvDepart->setFocus(Qt::TabFocusReason);
+    form.tvDepart->setCurrentIndex(model->index(0, 0));
+    ASSERT_EQ(QApplication::focusWidget(), form.tvDepart);
+
+    EXPECT_EQ(pressOnFocus(Qt::Key_Down), form.tvDepart) << "the focus went to " << testsupport::focusName().toStdString();
+    const QModelIndex reached = form.tvDepart->currentIndex();
+    ASSERT_TRUE(reached.isValid());
+    EXPECT_NE(reached, model->index(0, 0));
+    const QString reachedName = reached.data().toString();
+
+    QString opened;
+    handlers[u"FrmCompanyDepartDetail"_s] = [&](QDialog* d) {
+        opened = static_cast<TFrmCompanyDepartDetail*>(d)->edtName->text();
+        return 2;
+    };
+    pressOnFocus(Qt::Key_Return);
+    EXPECT_EQ(client.ui.dialogsRun, QList<QString>{u"FrmCompanyDepartDetail"_s});
+    EXPECT_EQ(opened, reachedName);
+    ASSERT_TRUE(testsupport::showActive(&form));
+    EXPECT_EQ(testsupport::focusName(), u"tvDepart"_s);
+    EXPECT_EQ(pressOnFocus(Qt::Key_Tab), form.grdStaff);
 }

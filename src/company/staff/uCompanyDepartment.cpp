@@ -74,8 +74,8 @@ TFrmCompanyDepartment::TFrmCompanyDepartment(AppContext& context, QWidget* paren
     connect(tvDepart->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& at) {
         if (m_filling || !at.isValid())
             return;
-        tvDepart->setEnabled(false);
-        const auto enable = qScopeGuard([this] { tvDepart->setEnabled(true); });
+        // Off while its staff load; the arrows that moved in it keep the focus there for the next one.
+        const auto busy = forms::disabledWhile(tvDepart);
         LoadStaff();
     });
 
