@@ -17,6 +17,7 @@ int main(int argc, char** argv)
     platform::showLabelsAsPlainText(app);
     platform::clickFocusedButtonsOnEnter(app);
     platform::passTabOutOfMemos(app);
+    platform::passTabOutOfDates(app);
     platform::giveListsTheKeysOfAList(app);
     platform::openListsUnderFields(app);
     // The program speaks Chinese: dates in lists, the ticker and dialogs follow the Chinese (PRC) formats whatever

@@ -3,6 +3,7 @@
 
 #include "company/CompanyOwnForms.h"
 #include "company/account/uApplyRefund.h"
+#include "company/account/uCorpAccount.h"
 #include "company/staff/uCompanyDepartDetail.h"
 #include "company/staff/uCompanyDepartment.h"
 #include "company/staff/uCompanyStaffSel.h"
@@ -18,6 +19,7 @@
 #include "tests/support/KeyboardWalk.h"
 
 #include <QApplication>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -246,4 +248,37 @@ TEST_F(GridsByKeys, TheArrowsStayInTheDepartmentTreeWhileItsStaffLoad)
     ASSERT_TRUE(testsupport::showActive(&form));
     EXPECT_EQ(testsupport::focusName(), u"tvDepart"_s);
     EXPECT_EQ(pressOnFocus(Qt::Key_Tab), form.grdStaff);
+}
+
+// 我的账目: one Tab per control, the dates included, so Tab and Shift+Tab go through the range, "查询", the ledger
+// with its rows and "关闭" as they stand; the arrows move within a date from part to part.
+TEST_F(GridsByKeys, TabGoesThroughTheDatesOfTheLedgerOnePressEach)
+{
+    TFrmCorpAccount f(client.context);
+    f.resize(1000, 600);
+    ASSERT_TRUE(testsupport::showActive(&f));
+    const TFrmCorpAccount::LedgerPage& ledger = f.pages.first();
+    ASSERT_TRUE(testsupport::waitFor([&] { return ledger.table->recordCount() >= 2; }));
+    EXPECT_TRUE(testsupport::tabFollowsTheLayout(&f));
+
+    ledger.dtpFrom->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(pressOnFocus(Qt::Key_Tab), ledger.dtpTo);
+    EXPECT_EQ(pressOnFocus(Qt::Key_Tab), ledger.btnQuery);
+    EXPECT_EQ(pressOnFocus(Qt::Key_Tab), ledger.grid);
+    EXPECT_EQ(pressOnFocus(Qt::Key_Tab), f.btnClose);
+    f.btnClose->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(pressOnFocus(Qt::Key_Tab, Qt::ShiftModifier), ledger.grid);
+    EXPECT_EQ(pressOnFocus(Qt::Key_Tab, Qt::ShiftModifier), ledger.btnQuery);
+    EXPECT_EQ(pressOnFocus(Qt::Key_Tab, Qt::ShiftModifier), ledger.dtpTo);
+    EXPECT_EQ(pressOnFocus(Qt::Key_Tab, Qt::ShiftModifier), ledger.dtpFrom);
+
+    // Within the date the arrows move the cursor to the part that Up changes: from the year on to the month.
+    ledger.dtpFrom->setDate(QDate(2026, 3, 15));
+    ledger.dtpFrom->setCurrentSection(QDateTimeEdit::YearSection);
+    for (int i = 0; i < 8 && ledger.dtpFrom->currentSection() != QDateTimeEdit::MonthSection; ++i)
+        pressOnFocus(Qt::Key_Right);
+    ASSERT_EQ(ledger.dtpFrom->currentSection(), QDateTimeEdit::MonthSection);
+    pressOnFocus(Qt::Key_Up);
+    EXPECT_EQ(ledger.dtpFrom->date(), QDate(2026, 4, 15));
+    EXPECT_EQ(QApplication::focusWidget(), ledger.dtpFrom);
 }

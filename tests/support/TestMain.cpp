@@ -115,6 +115,7 @@ int main(int argc, char** argv)
     platform::showLabelsAsPlainText(app); // as the client does
     platform::clickFocusedButtonsOnEnter(app);
     platform::passTabOutOfMemos(app);
+    platform::passTabOutOfDates(app);
     platform::giveListsTheKeysOfAList(app);
     platform::openListsUnderFields(app);  // likewise
     ModelTesters modelTesters;

@@ -4,6 +4,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDateTimeEdit>
 #include <QKeyEvent>
 #include <QMetaMethod>
 #include <QPlainTextEdit>
@@ -102,6 +103,35 @@ protected:
     }
 };
 
+// QWidget answers Tab through its focusNextPrevChild, which a date field keeps for its parts; asked of the field's
+// parent it is the window's own Tab chain from the focused control, through the handling of every form on the way.
+struct FocusChain : QWidget {
+    static void moveOn(QWidget* from, bool next) { (from->*(&FocusChain::focusNextPrevChild))(next); }
+};
+
+class DateTabKey final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab)
+            return false;
+        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+            return false;
+        auto* date = qobject_cast<QDateTimeEdit*>(watched);
+        if (!date || date != QApplication::focusWidget() || !date->parentWidget())
+            return false;
+        FocusChain::moveOn(date->parentWidget(),
+                           key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+        return true;
+    }
+};
+
 }  // namespace
 
 void clickFocusedButtonsOnEnter(QCoreApplication& app)
@@ -118,6 +148,11 @@ void passTabOutOfMemos(QCoreApplication& app)
         else if (auto* rich = qobject_cast<QTextEdit*>(watched))
             rich->setTabChangesFocus(true);
     });
+}
+
+void passTabOutOfDates(QCoreApplication& app)
+{
+    app.installEventFilter(new DateTabKey(&app));
 }
 
 void giveListsTheKeysOfAList(QCoreApplication& app)

@@ -17,6 +17,11 @@ void clickFocusedButtonsOnEnter(QCoreApplication& app);
 // forms' texts never hold: a memo is no longer a place the keyboard cannot leave.
 void passTabOutOfMemos(QCoreApplication& app);
 
+// Tab in a date field moves on to the next control, as in every other field, instead of going from its year to its
+// month and day first (the arrows Left and Right move the cursor from part to part, Up and Down change the part at
+// the cursor): one Tab is one field, and Shift+Tab from the field after it lands in it and leaves it with one press.
+void passTabOutOfDates(QCoreApplication& app);
+
 // Lists, tables and trees take the keys a list takes on those desktops. Each is one Tab stop: Tab goes on to the next
 // control and the arrows move within it (a table's own Tab went from cell to cell and round again, so a grid with
 // rows was a place the keyboard could not leave). Enter on a row does what a double click on it does, where the
