@@ -2,6 +2,7 @@
 
 #include "forms/Dialogs.h"
 #include "forms/FormWidgets.h"
+#include "forms/records/ListCommands.h"
 #include "frame/UserFormValidator.h"
 #include "frame/UserFormsCommon.h"
 #include "platform/core/MemTable.h"
@@ -40,16 +41,13 @@ TFrmRightSet::TFrmRightSet(AppContext& context, QWidget* parent) : TFrmBase(cont
     setObjectName(QStringLiteral("FrmRightSet"));
     setWindowTitle(QStringLiteral("权限管理"));
 
-    barRights = new QToolBar(this);
+    // The commands are those of a record list: Tab stops, so the rights are edited without the mouse.
+    barRights = records::makeListBar(
+        this, {records::ListCommand{&btnEdit, ui::Glyph::Edit, QStringLiteral("编辑权限"), [this] { btnEditClick(); }},
+               records::ListCommand{&btnSave, ui::Glyph::Save, QStringLiteral("保存权限"), [this] { btnSaveClick(); }},
+               records::ListCommand{&btnCancel, ui::Glyph::Cancel, QStringLiteral("取消编辑"),
+                                    [this] { btnCancelClick(); }}});
     barRights->setObjectName(QStringLiteral("barRights"));
-    barRights->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    barRights->setIconSize(QSize(32, 32));
-    btnEdit = barRights->addAction(ui::glyphIcon(ui::Glyph::Edit), QStringLiteral("编辑权限"));
-    btnSave = barRights->addAction(ui::glyphIcon(ui::Glyph::Save), QStringLiteral("保存权限"));
-    btnCancel = barRights->addAction(ui::glyphIcon(ui::Glyph::Cancel), QStringLiteral("取消编辑"));
-    connect(btnEdit, &QAction::triggered, this, &TFrmRightSet::btnEditClick);
-    connect(btnSave, &QAction::triggered, this, &TFrmRightSet::btnSaveClick);
-    connect(btnCancel, &QAction::triggered, this, &TFrmRightSet::btnCancelClick);
 
     kUserList = new MemTable(this);
     kUserList->setObjectName(QStringLiteral("kUserList"));
