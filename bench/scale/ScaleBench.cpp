@@ -7,7 +7,8 @@
 // register's list form reads it whole) and the dashboard, timed over HTTP through the client's own transport
 // (the request in one write, the answer compressed and read back as the client reads it) against the real server,
 // each against the plainest SQL for the same rows run on the same database in the same run (statements prepared
-// once, every row fetched); and the login as a user meets it, through the program's forms (ScaleLogin.h). Prints,
+// once, every row fetched); and the login as a user meets it, the client and server programs on an X server of the
+// bench's own (ScaleLogin.h). Prints,
 // per database and size, the median (min-max) of ours, of the floor and their ratio, and beside them the fixed cost
 // of a call of the list (a call refused before the list is read) and the ratio of ours to the floor and that fixed
 // cost together.
@@ -52,6 +53,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -609,23 +611,56 @@ void measureDashboard(Client& client, Floor& floor, int runs, std::vector<Row>& 
     }
 }
 
+// One pass over the workshop's live order lines joined to their orders, every row read: the least the dashboard's
+// figures of its purchases take on the database.
+void liveOrderLines(QSqlDatabase db)
+{
+    QSqlQuery q = run(db,
+                      u"SELECT l.DatarowID, l.PchStats, o.PchStats, l.Num, l.LineTotal, l.KQOwnID, l.CarID, "
+                      u"l.InqPartID, o.Credate FROM POR1 l JOIN OPOR o ON o.DocEntry = l.DocEntry WHERE "
+                      u"l.CorpGUID = ? AND (o.Status IS NULL OR o.Status <> ?) AND (l.Status IS NULL OR "
+                      u"l.Status <> ?)"_s,
+                      {kCorp, recVoided, recVoided});
+    qint64 sink = 0;
+    while (q.next())
+        for (int c = 0; c < 9; ++c)
+            sink += q.value(c).toString().size();
+    if (sink < 0)
+        fail(u"a negative length"_s);
+}
+
+void measureLoginRows(ServerFixture& srv, int runs, std::vector<Row>& rows)
+{
+    QString why;
+    const std::optional<LoginTimes> login = measureLogin(srv, runs, [&srv] { liveOrderLines(srv.db()); }, &why);
+    if (!login) {
+        std::printf("\nthe login was not timed: %s\n", qPrintable(why));
+        return;
+    }
+    rows.push_back({u"login, first after a start: to the main window"_s, login->mainFirst, login->mainFloor});
+    rows.push_back({u"login, first after a start: to the figures"_s, login->figuresFirst, login->figuresFloor});
+    rows.push_back({u"login, warm: to the main window"_s, login->mainWarm, login->mainFloor});
+    rows.push_back({u"login, warm: to the figures"_s, login->figuresWarm, login->figuresFloor});
+}
+
 std::vector<Row> measure(ServerFixture& srv, int runs)
 {
-    Client client(srv.port(), srv.loginDemoUser());
-    Client admin(srv.port(), srv.login({kCorp, testsupport::demo::kCorp, {}, testsupport::demo::kAdmin,
-                                        testsupport::demo::kAdminPassword}));
-    Floor floor(srv.db());
     std::vector<Row> rows;
-    measureDocumentLists(client, floor, runs, rows);
-    measureFollowingLists(admin, floor, runs, rows);
-    measureChat(client, floor, runs, rows);
-    measureVehicles(admin, floor, runs, rows);
-    measureDashboard(client, floor, runs, rows);
-    if (wanted(u"login"_s)) {
-        const LoginTimes login = measureLogin(srv, runs, dashboardFloorOf(floor));
-        rows.push_back({u"login: 登录系统 to the main window shown"_s, login.mainShown, login.mainFloor});
-        rows.push_back({u"login: 登录系统 to the dashboard's figures"_s, login.figuresShown, login.figuresFloor});
+    {
+        Client client(srv.port(), srv.loginDemoUser());
+        Client admin(srv.port(), srv.login({kCorp, testsupport::demo::kCorp, {}, testsupport::demo::kAdmin,
+                                            testsupport::demo::kAdminPassword}));
+        Floor floor(srv.db());
+        measureDocumentLists(client, floor, runs, rows);
+        measureFollowingLists(admin, floor, runs, rows);
+        measureChat(client, floor, runs, rows);
+        measureVehicles(admin, floor, runs, rows);
+        measureDashboard(client, floor, runs, rows);
     }
+    // The login stops the fixture's server for the server program on the same database: the floors' connection
+    // was let go first.
+    if (wanted(u"login"_s))
+        measureLoginRows(srv, runs, rows);
     return rows;
 }
 
@@ -691,7 +726,7 @@ int main(int argc, char** argv)
     // memory for its next call).
     platform::keepLocalZoneLoaded();
     platform::keepFreedMemoryForReuse();
-    // The login is timed through the program's own forms, offscreen.
+    // The bench shows no window of its own: the login is timed with the programs on an X server of the bench's own.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include "app/FormRegistration.h"
+#include "app/TimingProbe.h"
 #include "forms/FormRegistry.h"
 
 #include "frame/uLogin.h"
@@ -95,6 +96,8 @@ int RunClient(const StartupHooks& hooks)
         std::unique_ptr<QDialog> login = hooks.createLogin ? hooks.createLogin(context)
                                                            : std::make_unique<TFrmLogin>(context);
         armAutoClose(login.get());
+        if (probe::enabled())
+            probe::watchLogin(*login);
         context.services().execDialog(login.get());
     } // the login form is freed here on every way out, exceptions included
 
@@ -108,6 +111,8 @@ int RunClient(const StartupHooks& hooks)
 
     std::unique_ptr<QMainWindow> mainWindow = hooks.createMain ? hooks.createMain(context)
                                                                : std::make_unique<TFrmMain>(context);
+    if (probe::enabled())
+        probe::watchMain(context, *mainWindow);
     mainWindow->show();
     // The window's first activation starts its delayed start-up step; ask for it rather than wait for a click
     // where no window manager hands the focus over.
