@@ -1,6 +1,8 @@
 // The server as one company's documents grow: the demo workshop's enquiries and purchase orders (with what follows
 // an order: delivery notes, cancellation and return applications, returns, payment records) cloned to 1k, 10k and
-// 100k each (and a few hundred other companies beside it, with their own copies), its chat grown alike (as many
+// 100k each as years of whole documents leave them (kYears: several parts, quotations and lines a document, the
+// same part numbers again and again, thousands of vehicles, all but the last month settled; and a few hundred
+// other companies beside it, with their own copies), its chat grown alike (as many
 // messages in one conversation of its user, as many notices received, a conversation more per hundred) and its
 // vehicle register (as many vehicles), then every call the client's lists make (count, ids of the first and the last
 // page, details of a page; the payment records', the chat's and the vehicles' pages answer their rows whole; the
@@ -22,8 +24,8 @@
 // --explain prints, after each size, the statements some of the calls run, with their times and plans
 // (ScaleExplain.h).
 //
-// The seeding is bulk SQL (INSERT … SELECT from the demo documents, ids and dates rewritten), not the business
-// calls. After each step the server is started again, as an operator's server would be after an import; its
+// The seeding is bulk SQL (INSERT … SELECT from the demo documents, ids, dates and states rewritten, in a
+// transaction a step), not the business calls. After each step the server is started again, as an operator's server would be after an import; its
 // start brings the planner's statistics up to date (PostgreSQL: the tables are vacuumed first, as autovacuum
 // would do soon after an import).
 
@@ -68,6 +70,12 @@ const QString kCorp = testsupport::demo::kCorpGuid;
 using namespace server::enquiry::codes;
 
 constexpr int kOtherCompanies = 300;
+// The copies are whole documents of years: four parts an enquiry for every part of the demo's, three quotations
+// each, three lines an order for each of the demo's, the same catalogue parts asked for again and again (each in
+// forty makes), the documents spread over the register's vehicles (one for every ten documents, up to ten
+// thousand), and everything older than a month settled.
+constexpr testsupport::DocumentClones::Years kYears{
+    .parts = 4, .quotes = 3, .lines = 3, .partNumbers = 40, .vehicles = 0, .liveDays = 30};
 constexpr server::kept::Plan kOnce = server::kept::Plan::Once;
 
 struct Row {
@@ -666,6 +674,36 @@ std::vector<Row> measure(ServerFixture& srv, int runs)
 
 bool g_explain = false;
 
+// What the workshop's books hold now: its rows of each kind, its order lines by state, how many vehicles and part
+// numbers its documents name, and the years they span.
+void printBooks(QSqlDatabase db)
+{
+    QStringList kinds;
+    for (const char* table : {"OIDD", "OIPD", "OIPQ", "OIPD3", "OPOR", "POR1", "ODLN", "OCGA", "ORTA", "ORTR", "OPAY",
+                              "POSK", "BCPL12"})
+        kinds << u"%1 %2"_s.arg(QLatin1String(table))
+                     .arg(scalar(db, u"SELECT COUNT(*) FROM "_s + QLatin1String(table) + u" WHERE CorpGUID = ?"_s,
+                                 {kCorp}));
+    using namespace domain::codes;
+    const std::pair<QString, QString> states[] = {{pstPending, u"pending"_s},     {pstConfirmed, u"confirmed"_s},
+                                                  {pstStockReady, u"ready"_s},    {pstShipped, u"shipped"_s},
+                                                  {pstReceived, u"received"_s},   {pstCancelled, u"cancelled"_s}};
+    QStringList lines;
+    for (const auto& [state, name] : states)
+        lines << u"%1 %2"_s.arg(name).arg(scalar(
+                     db, u"SELECT COUNT(*) FROM POR1 WHERE CorpGUID = ? AND PchStats = ?"_s, {kCorp, state}));
+    QSqlQuery span = run(db, u"SELECT MIN(Credate), MAX(Credate) FROM OPOR WHERE CorpGUID = ?"_s, {kCorp});
+    span.next();
+    std::printf("the workshop's rows: %s\norder lines: %s; vehicles %lld (in orders %lld), catalogue parts asked "
+                "for %lld, orders from %s to %s\n",
+                qPrintable(kinds.join(u", "_s)), qPrintable(lines.join(u", "_s)),
+                scalar(db, u"SELECT COUNT(*) FROM MCOI WHERE CorpID = ?"_s, {kCorp}),
+                scalar(db, u"SELECT COUNT(DISTINCT KQOwnID) FROM POR1 WHERE CorpGUID = ?"_s, {kCorp}),
+                scalar(db, u"SELECT COUNT(DISTINCT KQPartID) FROM OIPD WHERE CorpGUID = ?"_s, {kCorp}),
+                qPrintable(span.value(0).toString().left(10)), qPrintable(span.value(1).toString().left(10)));
+    std::fflush(stdout);
+}
+
 void benchDatabase(Database database, const std::vector<qint64>& sizes, int runs)
 {
     const bool pg = database == Database::PostgreSQL;
@@ -680,12 +718,16 @@ void benchDatabase(Database database, const std::vector<qint64>& sizes, int runs
     QElapsedTimer t;
     t.start();
     seeder.takeTemplates();
+    testsupport::DocumentClones::Years years = kYears;
+    seeder.setYears(years);
     seeder.seedOthers(kOtherCompanies);
     std::printf("\n== %s: %d other companies seeded in %.1f s\n", testsupport::databaseName(database).c_str(),
                 kOtherCompanies, double(t.elapsed()) / 1000);
     for (qint64 size : sizes) {
         t.restart();
         seeder.useDatabase(srv.db());
+        years.vehicles = std::clamp<qint64>(size / 10, 1, 10000);
+        seeder.setYears(years);
         seeder.growTo(size);
         chat.useDatabase(srv.db());
         chat.growTo(size);
@@ -705,6 +747,7 @@ void benchDatabase(Database database, const std::vector<qint64>& sizes, int runs
             fail(u"the server did not start again"_s);
         const double started = double(t.elapsed()) / 1000;
         const qint64 total = scalar(srv.db(), u"SELECT COUNT(*) FROM OIDD"_s);
+        printBooks(srv.db());
         print(u"%1, the workshop at %2 enquiries and orders, messages in a conversation and notices received "
               u"(%3 enquiries in all; seeded in %4 s, server started in %5 s)"_s
                   .arg(QString::fromStdString(testsupport::databaseName(database)))

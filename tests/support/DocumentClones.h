@@ -5,6 +5,12 @@
 // (INSERT … SELECT), each copy with ids of its own that still refer to each other, an older creation date and its own
 // document numbers. Copies go to the workshop itself (growTo) or to other companies, one copy each (seedOthers).
 // Start the server with its demo data first; a failed statement throws std::runtime_error.
+//
+// By default a copy is the template as it is. With Years set, the copies are whole documents as years of a
+// workshop leave them: an enquiry asks for several parts, each quoted by several suppliers, an order has several
+// lines, the part numbers come back over the years, the documents belong to the register's grown vehicles (and so
+// to their owners), and what is older than a month is settled (orders received or cancelled, applications
+// decided, returns finished) while the last month keeps every state of the templates.
 
 #include <QList>
 #include <QSqlDatabase>
@@ -13,6 +19,7 @@
 #include <QVariantList>
 
 #include <array>
+#include <utility>
 
 namespace testsupport {
 
@@ -77,6 +84,19 @@ class DocumentClones : public Seeding {
 public:
     using Seeding::Seeding;
 
+    // How the copies made from now on look (all 1 and 0: as the templates).
+    struct Years {
+        int parts = 1;        // each part of an enquiry becomes this many (its configuration with it)
+        int quotes = 1;       // quotations of each of them, from as many suppliers
+        int lines = 1;        // each line of an order becomes this many (at most `parts`: one per part)
+        // The parts catalogue holds each of its parts in this many makes more (numbered 1…), and the further parts
+        // of a copy ask for one of the makes of the template's part in turn: the same parts come back again and again.
+        int partNumbers = 0;
+        qint64 vehicles = 0;  // the workshop's copies belong to the register's first grown vehicles (VehicleClones)
+        int liveDays = 0;     // copies older than this many days are settled (0: none)
+    };
+    void setYears(const Years& years) { m_years = years; }
+
     // Keeps the workshop's documents as they are now as the templates of every copy; call once, first.
     void takeTemplates();
     // `companies` other companies, each with one copy of the templates.
@@ -90,17 +110,30 @@ public:
     struct Table {
         QString name;
         QStringList ids; // id columns rewritten per copy, so that a copy's rows refer to each other
+        // How many rows a template row becomes in a whole document (Years), and the ids that take the row's own
+        // number among them (`own`) or the number of the part it belongs to (`ofPart`); the other ids name rows
+        // that stay single.
+        enum Fan { Single, Parts, Quotes, Lines } fan = Single;
+        QStringList own = {}, ofPart = {};
+        // Columns an old copy (Years::liveDays) has settled: the column and the SQL of its value (src. the
+        // template's row).
+        QList<std::pair<QString, QString>> settled = {};
     };
 
 private:
     void cloneTables(const QList<Table>& tables, qint64 from, qint64 to);
     void cloneTable(const Table& t, qint64 from, qint64 to);
     void fillNumbers(qint64 from, qint64 to);
-    QString mapped(const QString& column) const;
+    QString mapped(const QString& column, const QString& fan = {}, const QString& copy = QStringLiteral("n.i")) const;
+    void growCatalogue();
+    int fanOf(Table::Fan fan) const;
+    QString valueOf(const Table& t, const QString& column, bool fanned) const;
 
     qint64 m_enquiries = 0, m_orders = 0;
     qint64 m_enquiryClones = 0, m_orderClones = 0;
     qint64 m_numbers = 0;
+    Years m_years;
+    int m_makes = 0; // the makes of each catalogue part seeded so far
 };
 
 } // namespace testsupport

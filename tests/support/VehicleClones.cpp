@@ -48,7 +48,7 @@ void VehicleClones::growTo(qint64 size)
                 u"INSERT INTO MCOI (DocEntry, DocNum, CDocNum, Name, PlateNum, AreaCode, Telephone, ExtsNum, Sex, "
                 u"Mobile1, Mobile2, Mobile3, QQ, Email, CompnyID, District2, District3, District4, Address, "
                 u"CarTypeID, CarTpOrg, VIN, VINOrg, HasChk, Credate, CorpID, Status, creMan) "_s
-                    + seedNumbers(from, to) + u"SELECT "_s + seedId(u"CF000000"_s, u"n.i"_s)
+                    + seedNumbers(from, to) + u"SELECT "_s + vehicleId(u"n.i"_s)
                     + u", 'CL' || substr(CAST(10000000 + "_s + k + u" AS TEXT), 2), '', '客户' || CAST("_s + k
                     + u" AS TEXT) || '的车', '粤Z' || substr(CAST(1000000 + "_s + k
                     + u" AS TEXT), 2), '020', '', '', CASE WHEN n.i % 2 = 0 THEN '女' ELSE '男' END, '139' || "
@@ -66,7 +66,7 @@ void VehicleClones::growTo(qint64 size)
     // Every fifth of the workshop's vehicles had another model before.
     seedSql(m_db, u"INSERT INTO MCOI1 (DatarowID, DocEntry, CorpID, CarTypeID, CarTpOrg, CreDate) "_s
                       + seedNumbers(m_clones + 1, clones) + u"SELECT "_s + seedId(u"CF300000"_s, u"n.i"_s) + u", "_s
-                      + seedId(u"CF000000"_s, u"n.i"_s) + u", ?, "_s + model.arg(u"CarTypeID"_s) + u", "_s
+                      + vehicleId(u"n.i"_s) + u", ?, "_s + model.arg(u"CarTypeID"_s) + u", "_s
                       + model.arg(u"CarTpOrg"_s) + u", "_s + minutesAgo(u"n.i * 30"_s)
                       + u" FROM n WHERE n.i % 5 = 0"_s,
             {workshop});
@@ -74,6 +74,11 @@ void VehicleClones::growTo(qint64 size)
            seedId(u"CF200000"_s, u"n.i % "_s + QString::number(kOtherOwners)), u"''"_s);
     m_clones = clones;
     seedSql(m_db, u"COMMIT"_s);
+}
+
+QString vehicleId(const QString& number)
+{
+    return seedId(u"CF000000"_s, number);
 }
 
 QString VehicleClones::searchOneInTen()

@@ -26,6 +26,9 @@ private:
     qint64 m_demo = 0, m_clones = 0, m_companies = 0;
 };
 
+// The id of the grown vehicle `number` (an SQL expression): the workshop's are numbered from 1.
+QString vehicleId(const QString& number);
+
 // The register's calls as the enquiry wizard and the vehicle list send them: the count ("GetCarOwner" 7) and pages
 // of nine (4) of the vehicles whose nickname, plate or VIN contain `keyword` (all for an empty one).
 ListCalls vehicleList(const QString& keyword = {});
