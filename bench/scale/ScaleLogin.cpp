@@ -11,7 +11,6 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
-#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -146,12 +145,6 @@ double bareLoginOnce(XScreen& screen, const Desk& desk)
     const qint64 clicked = nowNs();
     screen.click(positionOf(ready, u"login"_s));
     return bare.msAfter(u"main-shown"_s, clicked);
-}
-
-Spread spreadOf(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return {v.front(), v[v.size() / 2], v.back()};
 }
 
 // The server program on the fixture's database, on a port of its own.

@@ -45,15 +45,11 @@ qint64 scalar(QSqlDatabase db, const QString& sql, const QVariantList& values)
 
 // ---- timing -------------------------------------------------------------------------------------------------------
 
-namespace {
-
 Spread spreadOf(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
     return {v.front(), v[v.size() / 2], v.back()};
 }
-
-} // namespace
 
 double msOf(const std::function<void()>& f)
 {

@@ -40,6 +40,8 @@ struct Spread {
 // days, not its first calls. (The dashboard's statements are long enough that one warm call does.)
 constexpr int kWarm = 24;
 
+// The least, the median and the most of some times (at least one).
+Spread spreadOf(std::vector<double> times);
 double msOf(const std::function<void()>& f);
 Spread timeRuns(int runs, const std::function<void()>& f, int warm = 1);
 // A call and its floor timed in turn, one run of each at a time, so that a machine that slows down or speeds up
