@@ -32,6 +32,8 @@ TEST(ProgramStart, ShowsTheLoginFormAndEndsWithZeroWhenItIsClosed)
     EXPECT_EQ(client.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(client.exitCode(), 0) << errors.toStdString();
     EXPECT_TRUE(errors.contains(QStringLiteral("login form shown: 青枫鹿系统 - 客户端"))) << errors.toStdString();
+    // The timing probe is off unless asked for.
+    EXPECT_FALSE(client.readAllStandardOutput().contains("orvane-probe"));
     for (const char* sub : {"Bin", "Data", "Temp", "Cache", "Update", "User"})
         EXPECT_TRUE(QFileInfo(appDir.filePath(QLatin1String(sub))).isDir()) << sub;
 }
