@@ -119,10 +119,19 @@ void TkqScrollBox::setPanelGrid(TkqPanelGrid* grid)
     adopt(grid);
     if (grid) {
         grid->m_scrollBox = this;
-        // The keys go to the cards: the box is no Tab stop of its own, and focusing it focuses the grid.
-        setFocusProxy(grid);
+        standForGrid();
     }
     relayout();
+}
+
+void TkqScrollBox::standForGrid()
+{
+    // The keys go to the cards: the box is no Tab stop of its own, and focusing it focuses the grid. While the grid
+    // is hidden (no cards to show) the box is no Tab stop at all: Tab would stop at a box whose focus has nowhere to
+    // go, and stay on the control before it.
+    const bool shown = m_grid && !m_grid->isHidden();
+    setFocusProxy(shown ? m_grid.data() : nullptr);
+    setFocusPolicy(shown ? Qt::StrongFocus : Qt::NoFocus);
 }
 
 TkqPanelGrid* TkqScrollBox::ItemsAppen()
@@ -212,6 +221,9 @@ bool TkqScrollBox::eventFilter(QObject* watched, QEvent* event)
     if ((event->type() == QEvent::Resize || event->type() == QEvent::Move) &&
         (watched == m_grid || watched == m_head || watched == m_footer))
         relayout();
+    // Sent at every show() and hide() of the grid, on screen or not yet.
+    if ((event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent) && watched == m_grid)
+        standForGrid();
     return QScrollArea::eventFilter(watched, event);
 }
 

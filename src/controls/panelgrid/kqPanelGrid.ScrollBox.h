@@ -40,6 +40,8 @@ protected:
 
 private:
     void adopt(QWidget* w);
+    // Makes the box the grid's Tab stop while the grid shows.
+    void standForGrid();
     void updateContentSize();
 
     QWidget* m_content;
