@@ -167,8 +167,11 @@ bool PostgresCluster::start(QString* error)
 
 bool PostgresCluster::startServer(QString* error)
 {
+    // A deadlock is looked for once a lock was waited for deadlock_timeout, by default a second: the race tests
+    // that make writes meet in another order would wait that second in every round before one gives way.
     const QString options = u"-k "_s + m_dir + u" -p "_s + QString::number(kPort)
-                            + u" -c listen_addresses= -c fsync=off -c synchronous_commit=off -c full_page_writes=off"_s;
+                            + u" -c listen_addresses= -c fsync=off -c synchronous_commit=off -c full_page_writes=off"
+                              u" -c deadlock_timeout=50ms"_s;
     return runProgram(m_runAs, m_binDir + u"/pg_ctl"_s,
                       {u"-D"_s, m_dir + u"/data"_s, u"-o"_s, options, u"-l"_s, m_dir + u"/log"_s, u"-w"_s, u"-t"_s,
                        pgCtlSeconds(), u"start"_s},
@@ -196,9 +199,19 @@ QString PostgresCluster::location(const QString& database) const
     return u"host=%1 port=%2 dbname=%3 user=%4"_s.arg(m_dir).arg(kPort).arg(database, kUser);
 }
 
-QString PostgresCluster::newDatabase(QString* error)
+QString PostgresCluster::newDatabase(QString* error, const QString& copyOf)
 {
     const QString name = u"t%1"_s.arg(++m_counter);
+    QString create = u"CREATE DATABASE "_s + name;
+    if (!copyOf.isEmpty()) {
+        const qsizetype at = copyOf.indexOf(u"dbname="_s);
+        if (at < 0) {
+            if (error)
+                *error = u"not a database of the test cluster: "_s + copyOf;
+            return {};
+        }
+        create += u" TEMPLATE "_s + copyOf.mid(at + 7).section(u' ', 0, 0);
+    }
     const QString connection = u"pg-admin-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces);
     bool ok = false;
     {
@@ -209,7 +222,11 @@ QString PostgresCluster::newDatabase(QString* error)
                 *error = u"cannot reach the test cluster: "_s + admin.lastError().text();
         } else {
             QSqlQuery q(admin);
-            ok = q.exec(u"CREATE DATABASE "_s + name);
+            // A copy made through the write-ahead log (the default since PostgreSQL 15) took twice as long as
+            // one of the files, for a database of some megabytes.
+            if (!copyOf.isEmpty() && q.exec(u"SHOW server_version_num"_s) && q.next() && q.value(0).toInt() >= 150000)
+                create += u" STRATEGY FILE_COPY"_s;
+            ok = q.exec(create);
             if (!ok && error)
                 *error = q.lastError().text();
         }

@@ -20,8 +20,9 @@ public:
     static PostgresCluster* instance(QString* error = nullptr);
     ~PostgresCluster();
 
-    // A new empty database; its connection text for the server's --db, or empty with the reason.
-    QString newDatabase(QString* error);
+    // A new empty database; its connection text for the server's --db, or empty with the reason. Given the
+    // connection text of a database of the cluster, the new one is a copy of it (nothing may be connected to it).
+    QString newDatabase(QString* error, const QString& copyOf = {});
     // The connection text of an existing database of the cluster.
     QString location(const QString& database) const;
     QString socketDir() const { return m_dir; }

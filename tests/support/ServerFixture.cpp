@@ -6,12 +6,15 @@
 #include "tests/support/TimeScale.h"
 #include "server/Store.h"
 
+#include <QFile>
 #include <QSqlQuery>
 #include <QUrl>
 
 #include <httplib.h>
 
 #include <chrono>
+#include <mutex>
+#include <vector>
 
 namespace testsupport {
 
@@ -106,6 +109,88 @@ QString databaseLocation(Database d, const QTemporaryDir& dir, const QString& fi
     return cluster ? cluster->newDatabase(error) : QString();
 }
 
+namespace {
+
+// The demo data of a test's new database is a copy of a database seeded once per program run, for each engine,
+// password cost and extra areas: seeding anew took most of a demo test's time on PostgreSQL. The test's server
+// seeds its copy again, as any start with --demo does; that adds nothing to what is there and moves the demo
+// dates to today, so the test starts from what a fresh seed gives (the demo seed's own tests hold it to that).
+using Areas = void (*)(server::Registry&);
+
+struct DemoTemplate {
+    Database database;
+    int passwordIterations;
+    Areas areas;
+    QString location;
+};
+
+std::mutex g_demoMutex;
+std::vector<DemoTemplate> g_demoTemplates;
+
+QString demoTemplate(const ServerFixture::Options& options, Areas areas, QString* error)
+{
+    for (const DemoTemplate& t : g_demoTemplates)
+        if (t.database == options.database && t.passwordIterations == options.passwordIterations && t.areas == areas)
+            return t.location;
+    static QTemporaryDir sqliteDir;
+    const QString n = QString::number(g_demoTemplates.size());
+    const QString location =
+        databaseLocation(options.database, sqliteDir, u"demo-"_s + n + u".db"_s, error);
+    if (location.isEmpty())
+        return {};
+    {
+        server::ServerOptions o;
+        o.dbPath = location;
+        o.filesDir = sqliteDir.filePath(u"files-"_s + n);
+        o.host = u"127.0.0.1"_s;
+        o.demo = true;
+        o.passwordIterations = options.passwordIterations;
+        o.quiet = true;
+        o.threads = 2;
+        server::PlatformServer seeding(o);
+        if (areas)
+            areas(seeding.registry());
+        if (!seeding.start(error))
+            return {};
+        seeding.stop();
+    }
+    g_demoTemplates.push_back({options.database, options.passwordIterations, areas, location});
+    return location;
+}
+
+// A new database holding the demo data; a new empty one when extra areas come as something other than a plain
+// function (no two such can be told to be the same).
+QString demoDatabase(const ServerFixture::Options& options, const QTemporaryDir& dir, const QString& file,
+                     QString* error)
+{
+    Areas areas = nullptr;
+    if (options.registerAreas) {
+        const Areas* plain = options.registerAreas.target<Areas>();
+        if (!plain)
+            return databaseLocation(options.database, dir, file, error);
+        areas = *plain;
+    }
+    std::lock_guard lock(g_demoMutex);
+    const QString from = demoTemplate(options, areas, error);
+    if (from.isEmpty())
+        return {};
+    if (options.database == Database::PostgreSQL) {
+        PostgresCluster* cluster = PostgresCluster::instance(error);
+        return cluster ? cluster->newDatabase(error, from) : QString();
+    }
+    const QString to = dir.filePath(file);
+    // The seeding server closed its connections, which leaves the whole database in the file; a journal that
+    // stayed goes with it.
+    for (const QString& suffix : {QString(), u"-wal"_s})
+        if (QFile::exists(from + suffix) && !QFile::copy(from + suffix, to + suffix)) {
+            *error = u"cannot copy the demo database to "_s + to + suffix;
+            return {};
+        }
+    return to;
+}
+
+} // namespace
+
 ServerFixture::~ServerFixture()
 {
     stop();
@@ -117,9 +202,10 @@ bool ServerFixture::start()
         return true;
     if (m_location.isEmpty()) {
         QString error;
-        m_location = databaseLocation(m_options.database, m_dir, u"platform.db"_s, &error);
+        m_location = m_options.demo ? demoDatabase(m_options, m_dir, u"platform.db"_s, &error)
+                                    : databaseLocation(m_options.database, m_dir, u"platform.db"_s, &error);
         if (m_location.isEmpty()) {
-            qWarning().noquote() << "no PostgreSQL test database:" << error;
+            qWarning().noquote() << "no test database:" << error;
             return false;
         }
     }
