@@ -1,5 +1,6 @@
 # Included by ctest (see OrvaneTestBatches.cmake): declares the batches of one test program.
-# In: ORVANE_BATCH_CMAKE, ORVANE_BATCH_TARGET, ORVANE_BATCH_EXE, ORVANE_BATCH_OUT, ORVANE_BATCH_DIR, ORVANE_BATCH_SIZE.
+# In: ORVANE_BATCH_CMAKE, ORVANE_BATCH_TARGET, ORVANE_BATCH_EXE, ORVANE_BATCH_OUT, ORVANE_BATCH_DIR, ORVANE_BATCH_SIZE,
+# ORVANE_BATCH_SECONDS.
 
 function(_orvane_batch_fail name why)
   file(WRITE ${ORVANE_BATCH_OUT}.failed
@@ -26,6 +27,7 @@ if(NOT EXISTS "${ORVANE_BATCH_OUT}" OR "${ORVANE_BATCH_EXE}" IS_NEWER_THAN "${OR
   string(REPLACE ";" "\\;" _listing "${_listing}")
   string(REPLACE "\n" ";" _lines "${_listing}")
   set(_text "")
+  set(_seconds ${ORVANE_BATCH_SECONDS})
   set(_suite "")
   set(_plain "")
   set(_shots "")
@@ -58,9 +60,20 @@ if(NOT EXISTS "${ORVANE_BATCH_OUT}" OR "${ORVANE_BATCH_EXE}" IS_NEWER_THAN "${OR
           math(EXPR _slice "${_slice} + 1")
           string(APPEND _name "#${_slice}")
         endif()
+        # The batch's likely seconds, which ctest starts the costliest first by (OrvaneTestBatches.cmake).
+        math(EXPR _cost "(${_last} - ${_i} + 1) * 25")
+        if(_suite MATCHES "^Db/")
+          math(EXPR _cost "${_cost} * 8")
+        endif()
+        math(EXPR _cost "${_cost} / 100")
+        foreach(_known IN LISTS _seconds)
+          if(_known MATCHES "^(.*)=([0-9]+)$" AND CMAKE_MATCH_1 STREQUAL "${ORVANE_BATCH_TARGET}/${_suite}")
+            set(_cost ${CMAKE_MATCH_2})
+          endif()
+        endforeach()
         string(APPEND _text "add_test([==[${_name}]==] [==[${ORVANE_BATCH_EXE}]==] [==[--gtest_filter=${_filter}]==])\n")
         string(APPEND _text "set_tests_properties([==[${_name}]==] PROPERTIES WORKING_DIRECTORY [==[${ORVANE_BATCH_DIR}]==]"
-                            " ENVIRONMENT QT_QPA_PLATFORM=offscreen")
+                            " ENVIRONMENT QT_QPA_PLATFORM=offscreen COST ${_cost}")
         if(_kind STREQUAL "shots")
           string(APPEND _text " LABELS screenshot")
         endif()
@@ -75,10 +88,11 @@ if(NOT EXISTS "${ORVANE_BATCH_OUT}" OR "${ORVANE_BATCH_EXE}" IS_NEWER_THAN "${OR
   foreach(_line IN LISTS _lines)
     string(REGEX REPLACE " *#.*$" "" _line "${_line}")
     if(_line MATCHES "^([^ ].*)\\.$")
+      set(_next "${CMAKE_MATCH_1}") # the flush matches expressions of its own
       if(_suite)
         _orvane_flush_suite()
       endif()
-      set(_suite "${CMAKE_MATCH_1}")
+      set(_suite "${_next}")
     elseif(_line MATCHES "^  +([^ ]+)$")
       set(_t "${CMAKE_MATCH_1}")
       if(_t MATCHES "^DISABLED_" OR _suite MATCHES "(^|/)DISABLED_")
