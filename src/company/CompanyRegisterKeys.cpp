@@ -1,6 +1,7 @@
 #include "company/CompanyRegisterKeys.h"
 
 #include "frame/uBase.h"
+#include "platform/widgets/TypedKeys.h"
 #include "platform/widgets/UiServices.h"
 
 #include <QKeyEvent>
@@ -34,11 +35,9 @@ bool RegisterKeyFilter::eventFilter(QObject* watched, QEvent* event)
         EnterAsTab::focusNext(qobject_cast<QWidget*>(watched));
         return true;
     }
-    const QString text = key->text();
-    // Keys that type nothing (arrows, Tab, function keys, shortcuts) and Backspace pass untouched.
-    if (text.isEmpty() || key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab
-        || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+    if (!ui::typesCharacter(*key))
         return QObject::eventFilter(watched, event);
+    const QString text = key->text();
     if (m_typed.match(text).hasMatch())
         return QObject::eventFilter(watched, event);
     m_services.beep();

@@ -3,6 +3,7 @@
 #include "platform/core/AccountRules.h"
 #include "platform/widgets/GlyphIcons.h"
 #include "platform/widgets/PasswordField.h"
+#include "platform/widgets/TypedKeys.h"
 #include "platform/widgets/UiServices.h"
 #include "remote/AppContext.h"
 #include "remote/RemoteError.h"
@@ -14,8 +15,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-
-#include <algorithm>
 
 namespace userforms {
 
@@ -47,12 +46,9 @@ bool AlphaNumericKeyFilter::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::KeyPress)
         return QObject::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
-    const QString text = key->text();
-    // Keys that type nothing (arrows, Enter, Tab, Escape, Delete, function keys, shortcuts) pass untouched: their
-    // text, where they have one, is a control character, and Escape must still close the dialog.
-    const bool typesNothing = std::none_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); });
-    if (typesNothing || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+    if (!ui::typesCharacter(*key))
         return QObject::eventFilter(watched, event);
+    const QString text = key->text();
     bool ok = true;
     for (QChar c : text) {
         const char16_t u = c.unicode();

@@ -8,6 +8,7 @@
 #include "platform/core/FileGroups.h"
 #include "platform/core/Guid.h"
 #include "platform/core/ParamText.h"
+#include "platform/widgets/TypedKeys.h"
 #include "platform/widgets/UiServices.h"
 #include "remote/AppContext.h"
 #include "remote/BusinessCall.h"
@@ -115,9 +116,7 @@ bool TFrmReturnGoodsSet::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         const QString text = key->text();
-        const bool editing = key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete || text.isEmpty()
-                             || key->modifiers().testFlag(Qt::ControlModifier);
-        if (!editing && !(text.size() == 1 && text.at(0) >= u'0' && text.at(0) <= u'9')) {
+        if (ui::typesCharacter(*key) && !(text.size() == 1 && text.at(0) >= u'0' && text.at(0) <= u'9')) {
             services().beep();
             return true;
         }
