@@ -129,20 +129,28 @@ void typeText(const QString& text)
     QApplication::sendEvent(QApplication::focusWidget(), &commit);
 }
 
+namespace {
+
+// The Tab stops of the window's chain other than `except`, in its order.
+QList<QWidget*> tabStops(QWidget* window, const QWidget* except = nullptr)
+{
+    QList<QWidget*> stops;
+    for (QWidget* w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain())
+        if (w != except && w->window() == window && w->isVisible() && w->isEnabled()
+            && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy())
+            stops << w;
+    return stops;
+}
+
+}  // namespace
+
 TabWalk walkTab(QWidget* window, QWidget* start, int limit)
 {
     TabWalk walk;
     if (!showActive(window))
         return walk;
-    if (!start) {
-        // The first Tab stop of the window's chain.
-        for (QWidget* w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain())
-            if (w->window() == window && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)
-                && !w->focusProxy()) {
-                start = w;
-                break;
-            }
-    }
+    if (!start)
+        start = tabStops(window).value(0);
     if (!start)
         return walk;
     start->setFocus(Qt::TabFocusReason);
@@ -153,7 +161,8 @@ TabWalk walkTab(QWidget* window, QWidget* start, int limit)
     for (int i = 0; i < limit; ++i) {
         QWidget* before = QApplication::focusWidget();
         QWidget* after = pressOnFocus(Qt::Key_Tab);
-        if (after == first)
+        // The round of a window's only Tab stop is that control again; with others to go to, it kept the focus.
+        if (after == first && (after != before || tabStops(window, first).isEmpty()))
             break;
         if (!after || after == before) {
             walk.stuckIn = before;
