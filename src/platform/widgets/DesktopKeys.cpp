@@ -76,32 +76,24 @@ bool doubleClickActs(const QAbstractItemView* view)
     return SignalProbe::connected(view, QMetaMethod::fromSignal(&QAbstractItemView::doubleClicked));
 }
 
-class RowEnterKey final : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (!isPlainEnter(*key))
-            return false;
-        auto* view = qobject_cast<QAbstractItemView*>(QApplication::focusWidget());
-        // Only the key on its way up from the view: the view (which only tells `activated`) and the filters its form
-        // set on it let it go, so no one else acts on this Enter. Past the view's parent a form's own handling of
-        // the key has had its turn.
-        if (!view || watched != view->parentWidget() || !view->isEnabled())
-            return false;
-        const QModelIndex current = view->currentIndex();
-        if (!current.isValid() || !doubleClickActs(view))
-            return false;
-        if (!key->isAutoRepeat())
-            emit view->doubleClicked(current);
-        return true;
-    }
-};
+// Enter on a row of the focused view: its double click.
+bool enterOnRow(QObject* watched, const QKeyEvent& key)
+{
+    if (!isPlainEnter(key))
+        return false;
+    auto* view = qobject_cast<QAbstractItemView*>(QApplication::focusWidget());
+    // Only the key on its way up from the view: the view (which only tells `activated`) and the filters its form
+    // set on it let it go, so no one else acts on this Enter. Past the view's parent a form's own handling of the
+    // key has had its turn.
+    if (!view || watched != view->parentWidget() || !view->isEnabled())
+        return false;
+    const QModelIndex current = view->currentIndex();
+    if (!current.isValid() || !doubleClickActs(view))
+        return false;
+    if (!key.isAutoRepeat())
+        emit view->doubleClicked(current);
+    return true;
+}
 
 // QWidget answers Tab through its focusNextPrevChild, which a date field keeps for its parts; asked of the field's
 // parent it is the window's own Tab chain from the focused control, through the handling of every form on the way.
@@ -109,27 +101,34 @@ struct FocusChain : QWidget {
     static void moveOn(QWidget* from, bool next) { (from->*(&FocusChain::focusNextPrevChild))(next); }
 };
 
-class DateTabKey final : public QObject {
+// Tab or Shift+Tab in the focused date field: the next or the previous control.
+bool tabInDate(QObject* watched, const QKeyEvent& key)
+{
+    if (key.key() != Qt::Key_Tab && key.key() != Qt::Key_Backtab)
+        return false;
+    if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    auto* date = qobject_cast<QDateTimeEdit*>(watched);
+    if (!date || date != QApplication::focusWidget() || !date->parentWidget())
+        return false;
+    FocusChain::moveOn(date->parentWidget(), key.key() == Qt::Key_Tab && !(key.modifiers() & Qt::ShiftModifier));
+    return true;
+}
+
+// An application-wide filter of key presses: `take` tells whether it handled the key, which then goes no further.
+class KeyPressFilter final : public QObject {
 public:
-    using QObject::QObject;
+    using Take = bool (*)(QObject* watched, const QKeyEvent& key);
+    KeyPressFilter(QObject* parent, Take take) : QObject(parent), m_take(take) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab)
-            return false;
-        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-            return false;
-        auto* date = qobject_cast<QDateTimeEdit*>(watched);
-        if (!date || date != QApplication::focusWidget() || !date->parentWidget())
-            return false;
-        FocusChain::moveOn(date->parentWidget(),
-                           key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
-        return true;
+        return event->type() == QEvent::KeyPress && m_take(watched, *static_cast<QKeyEvent*>(event));
     }
+
+private:
+    Take m_take;
 };
 
 }  // namespace
@@ -152,7 +151,7 @@ void passTabOutOfMemos(QCoreApplication& app)
 
 void passTabOutOfDates(QCoreApplication& app)
 {
-    app.installEventFilter(new DateTabKey(&app));
+    app.installEventFilter(new KeyPressFilter(&app, tabInDate));
 }
 
 void giveListsTheKeysOfAList(QCoreApplication& app)
@@ -161,7 +160,7 @@ void giveListsTheKeysOfAList(QCoreApplication& app)
         if (auto* view = qobject_cast<QAbstractItemView*>(watched))
             view->setTabKeyNavigation(false);
     });
-    app.installEventFilter(new RowEnterKey(&app));
+    app.installEventFilter(new KeyPressFilter(&app, enterOnRow));
 }
 
 } // namespace platform
