@@ -83,36 +83,79 @@ QVariantList purchasedValues(const CallContext& c)
     return {c.session.corpGuid, recVoided, recVoided, pstCancelled};
 }
 
-// The groups of purchased parts, their amount over all time and the owners they were purchased for, in one pass
-// over the company's lines, grouped as their index orders them (order, owner, vehicle), so that a plan that follows
-// the index holds one vehicle's lines at a time, however many orders the company has. Per vehicle it tells what its
-// lines hold of each kind; then per owner (a few, however many orders) how many of its vehicles hold any; the outer
-// sum adds the owners up and counts them.
-void readGroups(CallContext& c, const QString& from, const QString& to, Purchased& out)
+// The amount of every purchased part and the owners they were purchased for, in one pass over the company's lines,
+// grouped as their index orders them (order, owner, vehicle), so that a plan that follows the index holds one
+// vehicle's lines at a time, however many orders the company has; then per owner (a few, however many orders); the
+// outer sum adds the owners up and counts them.
+void readTotals(CallContext& c, Purchased& out)
 {
-    const QString st = u"COALESCE(NULLIF(l.PchStats, ''), o.PchStats, '')"_s;
-    QVariantList values;
-    QStringList perVehicle{u"l.KQOwnID AS owner"_s}, perOwner{u"v.owner"_s}, overAll;
-    const auto kind = [&](const QString& name, const QString& when, const QVariantList& whenValues) {
-        const QString n = u"n"_s + name, m = u"m"_s + name, cars = u"c"_s + name;
-        perVehicle << u"SUM(CASE WHEN "_s + when + u" THEN 1 ELSE 0 END) AS "_s + n
-                   << u"SUM(CASE WHEN "_s + when + u" THEN l.LineTotal ELSE 0 END) AS "_s + m;
-        values << whenValues << whenValues;
-        perOwner << u"SUM(CASE WHEN v."_s + n + u" > 0 THEN 1 ELSE 0 END) AS "_s + cars << u"SUM(v."_s + n
-                        + u") AS "_s + n << u"SUM(v."_s + m + u") AS "_s + m;
-        overAll << u"SUM(w."_s + cars + u")"_s << u"SUM(w."_s + n + u")"_s << u"CAST(SUM(w."_s + m + u") AS BIGINT)"_s;
-    };
-    kind(u"p"_s, st + u" IN (?, ?)"_s, {pstPending, pstConfirmed});
-    kind(u"r"_s, st + u" = ?"_s, {pstStockReady});
-    kind(u"t"_s, st + u" = ?"_s, {pstShipped});
-    kind(u"d"_s, u"o.Credate >= ? AND o.Credate < ?"_s, {from, to});
-    perVehicle << u"SUM(l.LineTotal) AS mall"_s;
-    perOwner << u"SUM(v.mall) AS mall"_s;
-    overAll << u"CAST(SUM(w.mall) AS BIGINT)"_s << u"SUM(CASE WHEN w.owner <> '' THEN 1 ELSE 0 END)"_s;
-    const QString sql = u"SELECT "_s + overAll.join(u", "_s) + u" FROM (SELECT "_s + perOwner.join(u", "_s)
-                        + u" FROM ("_s + purchasedLines(perVehicle.join(u", "_s))
+    const QString sql = u"SELECT CAST(SUM(w.mall) AS BIGINT), SUM(CASE WHEN w.owner <> '' THEN 1 ELSE 0 END) FROM "
+                        u"(SELECT v.owner, SUM(v.mall) AS mall FROM ("_s
+                        + purchasedLines(u"l.KQOwnID AS owner, SUM(l.LineTotal) AS mall"_s)
                         + u" GROUP BY l.DocEntry, l.KQOwnID, l.CarID) v GROUP BY v.owner) w"_s;
-    QSqlQuery q = exec(c.db, sql, values + purchasedValues(c));
+    QSqlQuery q = exec(c.db, sql, purchasedValues(c));
+    if (!q.next())
+        return;
+    out.all = moneyFromSql(q.value(0)).value_or(Money());
+    out.owners = q.value(1).toLongLong();
+}
+
+// The groups of the parts being worked on and of today's orders. Years of orders are mostly received or closed;
+// only the lines in a state still being worked on and those of the orders placed today are read, in four parts
+// that no line is in twice:
+// - lines whose own state is one being worked on (of orders not placed today), found by their state;
+// - lines without a state of their own (empty or none) of orders in such a state (not placed today), found by the
+//   order's state and then by the order among the lines without a state;
+// - every line of the orders placed today.
+// Each part tells a line's state (its own where it has one, otherwise its order's); its vehicle (order, owner,
+// vehicle) then tells what its lines hold of each kind, and the vehicles are added up per kind.
+void readLive(CallContext& c, const QString& from, const QString& to, Purchased& out)
+{
+    const QVariantList working{pstPending, pstConfirmed, pstStockReady, pstShipped};
+    const QString inWorking = u"(?, ?, ?, ?)"_s;
+    const QString corp = c.session.corpGuid;
+    // Both live, the order not of today (a missing date is not today's).
+    const QString live = u" AND (o.Status IS NULL OR o.Status <> ?) AND (l.Status IS NULL OR l.Status <> ?)"_s;
+    const QString earlier = u" AND (o.Credate IS NULL OR o.Credate < ? OR o.Credate >= ?)"_s;
+    const QString columns = u"SELECT l.DocEntry AS doc, l.KQOwnID AS owner, l.CarID AS car, l.LineTotal AS amount, "_s;
+    QStringList parts;
+    QVariantList values;
+    // The statement names the table read first: the lines or the orders of a state, or the orders of today.
+    parts << columns + u"l.PchStats AS st, 0 AS today FROM POR1 l CROSS JOIN OPOR o WHERE l.CorpGUID = ? "
+                       u"AND l.PchStats IN "_s
+                 + inWorking + u" AND o.CorpGUID = ? AND o.DocEntry = l.DocEntry"_s + live + earlier;
+    values << corp << working << corp << recVoided << recVoided << from << to;
+    for (const QString& none : {u"= ''"_s, u"IS NULL"_s}) {
+        parts << columns + u"o.PchStats AS st, 0 AS today FROM OPOR o CROSS JOIN POR1 l WHERE o.CorpGUID = ? "
+                           u"AND o.PchStats IN "_s
+                     + inWorking + u" AND l.CorpGUID = ? AND l.PchStats "_s + none + u" AND l.DocEntry = o.DocEntry"_s
+                     + live + earlier;
+        values << corp << working << corp << recVoided << recVoided << from << to;
+    }
+    const QString st = u"COALESCE(NULLIF(l.PchStats, ''), o.PchStats, '')"_s;
+    parts << columns + st
+                 + u" AS st, 1 AS today FROM OPOR o CROSS JOIN POR1 l WHERE o.CorpGUID = ? AND o.Credate >= ? "
+                   u"AND o.Credate < ? AND l.CorpGUID = ? AND l.DocEntry = o.DocEntry"_s
+                 + live + u" AND "_s + st + u" <> ?"_s;
+    values << corp << from << to << corp << recVoided << recVoided << pstCancelled;
+
+    QStringList perVehicle, overAll;
+    QVariantList kindValues;
+    const auto kind = [&](const QString& name, const QString& when, const QVariantList& whenValues) {
+        const QString n = u"n"_s + name, m = u"m"_s + name;
+        perVehicle << u"SUM(CASE WHEN "_s + when + u" THEN 1 ELSE 0 END) AS "_s + n
+                   << u"SUM(CASE WHEN "_s + when + u" THEN x.amount ELSE 0 END) AS "_s + m;
+        kindValues << whenValues << whenValues;
+        overAll << u"SUM(CASE WHEN v."_s + n + u" > 0 THEN 1 ELSE 0 END)"_s << u"SUM(v."_s + n + u")"_s
+                << u"CAST(SUM(v."_s + m + u") AS BIGINT)"_s;
+    };
+    kind(u"p"_s, u"x.st IN (?, ?)"_s, {pstPending, pstConfirmed});
+    kind(u"r"_s, u"x.st = ?"_s, {pstStockReady});
+    kind(u"t"_s, u"x.st = ?"_s, {pstShipped});
+    kind(u"d"_s, u"x.today = 1"_s, {});
+    const QString sql = u"SELECT "_s + overAll.join(u", "_s) + u" FROM (SELECT "_s + perVehicle.join(u", "_s)
+                        + u" FROM ("_s + parts.join(u" UNION ALL "_s) + u") x GROUP BY x.doc, x.owner, x.car) v"_s;
+    QSqlQuery q = exec(c.db, sql, kindValues + values);
     if (!q.next())
         return;
     const auto group = [&](int first) {
@@ -123,8 +166,6 @@ void readGroups(CallContext& c, const QString& from, const QString& to, Purchase
     out.ready = group(3);
     out.transit = group(6);
     out.todays = group(9);
-    out.all = moneyFromSql(q.value(12)).value_or(Money());
-    out.owners = q.value(13).toLongLong();
 }
 
 // PostgreSQL plans a statement over all of a company's lines for a hash or a sort wherever it finds that cheaper than
@@ -146,14 +187,15 @@ private:
     std::optional<Transaction> m_reads;
 };
 
-// Every figure of the purchased parts, in two statements over the company's lines.
+// Every figure of the purchased parts, in three statements over the company's lines.
 Purchased purchased(CallContext& c, const QString& from, const QString& to)
 {
     Purchased out;
     if (!hasTables(c, {purchasing::kOrders, purchasing::kOrderLines}))
         return out;
     const InIndexOrder inIndexOrder(c.db);
-    readGroups(c, from, to, out);
+    readLive(c, from, to, out);
+    readTotals(c, out);
     if (hasTables(c, {enquiry::kLines, enquiry::kQuotes})) {
         // The enquiry parts that received a quotation (each once, grouped in the order of the quotations' index),
         // and of them those purchased (each once).

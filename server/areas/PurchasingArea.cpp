@@ -144,7 +144,11 @@ void registerPurchasingArea(Registry& r)
                  u"CREATE INDEX IF NOT EXISTS IX_POR1_Vehicle ON POR1 (CorpGUID, DocEntry, KQOwnID, CarID, PchStats, "
                  u"Status, LineTotal)"_s,
                  u"CREATE INDEX IF NOT EXISTS IX_POR1_Part ON POR1 (CorpGUID, InqPartID, DocEntry, Status, "
-                 u"PchStats)"_s}});
+                 u"PchStats)"_s,
+                 // The dashboard's parts being worked on: a company's lines in one state of their own (those
+                 // without one by their order), with what the figures read of a line.
+                 u"CREATE INDEX IF NOT EXISTS IX_POR1_State ON POR1 (CorpGUID, PchStats, DocEntry, KQOwnID, CarID, "
+                 u"Status, LineTotal)"_s}});
     r.addTable({kBalances,
                 {{u"CorpGUID"_s, G, 36}, {u"BlcMny"_s, C, 0}, {u"IsMustPay"_s, I, 0}},
                 u"CorpGUID"_s,

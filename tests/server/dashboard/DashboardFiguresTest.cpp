@@ -11,8 +11,11 @@
 
 #include <QDate>
 #include <QSqlQuery>
+#include <QUuid>
 
 #include <gtest/gtest.h>
+
+#include <array>
 
 using namespace Qt::StringLiterals;
 using testsupport::ServerFixture;
@@ -31,6 +34,7 @@ using domain::codes::pstPending;
 using domain::codes::pstConfirmed;
 using domain::codes::pstStockReady;
 using domain::codes::pstShipped;
+using domain::codes::pstReceived;
 
 // What a group of purchased parts shows: "N 辆车", "M 项配件" and the amount.
 struct Group {
@@ -170,9 +174,93 @@ protected:
         EXPECT_EQ(money(t, u"Balance"), Money::fromUnits(balance.toLongLong()));
     }
 
+    // The four groups of parts being worked on and of today, counted the plain way in one pass over every line of
+    // the company: each line's state is its own where it has one, else its order's; then per vehicle.
+    std::array<Group, 4> fullPass(const QString& corp)
+    {
+        const QString st = u"COALESCE(NULLIF(l.PchStats, ''), o.PchStats, '')"_s;
+        const QString kinds[] = {st + u" IN (?, ?)"_s, st + u" = ?"_s, st + u" = ?"_s,
+                                 u"o.Credate >= ? AND o.Credate < ?"_s};
+        const QVariantList kindValues[] = {{pstPending, pstConfirmed}, {pstStockReady}, {pstShipped},
+                                           {today(), tomorrow()}};
+        QStringList perVehicle, overAll;
+        QVariantList values;
+        for (int k = 0; k < 4; ++k) {
+            perVehicle << u"SUM(CASE WHEN %1 THEN 1 ELSE 0 END) AS n%2"_s.arg(kinds[k]).arg(k)
+                       << u"SUM(CASE WHEN %1 THEN l.LineTotal ELSE 0 END) AS m%2"_s.arg(kinds[k]).arg(k);
+            values << kindValues[k] << kindValues[k];
+            overAll << u"SUM(CASE WHEN v.n%1 > 0 THEN 1 ELSE 0 END)"_s.arg(k) << u"SUM(v.n%1)"_s.arg(k)
+                    << u"CAST(SUM(v.m%1) AS BIGINT)"_s.arg(k);
+        }
+        QSqlQuery q(srv.db());
+        q.prepare(u"SELECT "_s + overAll.join(u", "_s) + u" FROM (SELECT "_s + perVehicle.join(u", "_s)
+                  + u" FROM POR1 l JOIN OPOR o ON o.CorpGUID = l.CorpGUID AND o.DocEntry = l.DocEntry "
+                    u"WHERE l.CorpGUID = ? AND (o.Status IS NULL OR o.Status <> ?) "
+                    u"AND (l.Status IS NULL OR l.Status <> ?) AND "_s
+                  + st + u" <> ? GROUP BY l.DocEntry, l.KQOwnID, l.CarID) v"_s);
+        for (const QVariant& v : values + QVariantList{corp, recVoided, recVoided, pstCancelled})
+            q.addBindValue(v);
+        EXPECT_TRUE(q.exec());
+        std::array<Group, 4> out;
+        if (q.next())
+            for (int k = 0; k < 4; ++k)
+                out[size_t(k)] = {q.value(3 * k).toLongLong(), q.value(3 * k + 1).toLongLong(),
+                                  Money::fromUnits(q.value(3 * k + 2).toLongLong())};
+        return out;
+    }
+
     ServerFixture srv;
     QString key;
 };
+
+// An order made for the cases below: its state, whether it is voided, when it was placed, and its lines.
+struct CaseLine {
+    QVariant state;  // the line's own state: a state, '' or none (NULL)
+    QVariant status = recLive;
+    QString car = u"car-1"_s;
+    qint64 units = 1000;
+};
+struct CaseOrder {
+    const char* name;
+    QVariant state;
+    QVariant status;
+    QVariant placed;  // "today", an earlier day or none (NULL)
+    std::vector<CaseLine> lines;
+    std::array<qint64, 4> parts;  // parts shown being prepared, ready, in transit and bought today
+};
+
+const QVariant kNone = QVariant(QMetaType::fromType<QString>());
+const QString kEarlier = u"2025-06-02T09:00:00.000"_s;
+
+std::vector<CaseOrder> stateCases()
+{
+    const QString today = QDate::currentDate().toString(Qt::ISODate) + u"T09:00:00.000"_s;
+    const QString empty;
+    return {
+        {"own state being worked on, the order finished", pstReceived, recLive, kEarlier,
+         {{pstShipped}, {empty}}, {0, 0, 1, 0}},
+        {"no state of its own, the order being worked on", pstConfirmed, recLive, kEarlier,
+         {{empty}, {empty, recLive, u"car-2"_s, 500}}, {2, 0, 0, 0}},
+        {"no state at all of its own, the order ready", pstStockReady, recLive, kEarlier, {{kNone}}, {0, 1, 0, 0}},
+        {"own state cancelled, the order pending", pstPending, recLive, kEarlier, {{pstCancelled}, {empty}},
+         {1, 0, 0, 0}},
+        {"own state finished, the order in transit", pstShipped, recLive, kEarlier, {{pstReceived}, {pstPending}},
+         {1, 0, 0, 0}},
+        {"voided lines", pstPending, recLive, kEarlier, {{empty, recVoided}, {pstShipped, recVoided}, {empty}},
+         {1, 0, 0, 0}},
+        {"a voided order", pstPending, recVoided, kEarlier, {{empty}, {pstShipped}}, {0, 0, 0, 0}},
+        {"today's order finished", pstReceived, recLive, today, {{empty}, {pstShipped}, {pstCancelled}},
+         {0, 0, 1, 2}},
+        {"today's order pending", pstPending, recLive, today, {{empty}, {pstConfirmed}, {pstReceived}},
+         {2, 0, 0, 3}},
+        {"today's order cancelled", pstCancelled, recLive, today, {{empty}, {pstShipped}}, {0, 0, 1, 1}},
+        {"one vehicle's lines in their own state and in the order's", pstShipped, recLive, kEarlier,
+         {{empty}, {pstShipped}, {pstPending}, {kNone}}, {1, 0, 3, 0}},
+        {"an order without a state or a status", kNone, kNone, kEarlier,
+         {{empty, kNone}, {pstStockReady, kNone}}, {0, 1, 0, 0}},
+        {"an order without a date", pstPending, recLive, kNone, {{empty}}, {1, 0, 0, 0}},
+    };
+}
 
 }  // namespace
 
@@ -248,6 +336,58 @@ TEST_P(DashboardFiguresTest, FiguresFollowTheDocumentsAsTheyChange)
     EXPECT_EQ(number(after, u"TotalEnqCarNum"), number(before, u"TotalEnqCarNum") - 1);
     EXPECT_EQ(number(after, u"TotalEnqCarComNum"), number(before, u"TotalEnqCarComNum") - draftParts);
     expectFigures(kWorkshop, key);
+}
+
+// Lines whose own state differs from their order's, voided lines and orders, today's orders in any state: the
+// groups shown are those of the plain count over every line of the company, for each order in a company of its
+// own and for all of them together.
+TEST_P(DashboardFiguresTest, TheGroupsFollowEachLinesOwnStateOrElseItsOrders)
+{
+    const auto place = [&](const QString& corp, const CaseOrder& c) {
+        const QString order = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+        srv.exec(u"INSERT INTO OPOR (DocEntry, CorpGUID, DocNum, Status, PchStats, Credate) VALUES (?, ?, ?, ?, ?, ?)"_s,
+                 {order, corp, order.left(12), c.status, c.state, c.placed});
+        int n = 0;
+        for (const CaseLine& l : c.lines)
+            srv.exec(u"INSERT INTO POR1 (DatarowID, CorpGUID, DocEntry, SerialNo, KQOwnID, CarID, LineTotal, Status, "
+                     u"PchStats) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+                     {QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(), corp, order, ++n,
+                      u"owner-1"_s, l.car, l.units, l.status, l.state});
+    };
+    const auto expectAsTheFullPass = [&](const QString& corp, const QString& session) {
+        const rpc::Table t = figures(session);
+        const std::array<Group, 4> plain = fullPass(corp);
+        const QString prefixes[] = {u"TotalPrePur"_s, u"TotalStockPur"_s, u"TotalDlvrPur"_s, u"TotalPur"_s};
+        std::array<qint64, 4> parts{};
+        for (size_t k = 0; k < 4; ++k) {
+            const Group shown = group(t, prefixes[k]);
+            EXPECT_EQ(shown.cars, plain[k].cars) << prefixes[k].toStdString();
+            EXPECT_EQ(shown.parts, plain[k].parts) << prefixes[k].toStdString();
+            EXPECT_EQ(shown.money, plain[k].money) << prefixes[k].toStdString();
+            parts[k] = shown.parts;
+        }
+        return parts;
+    };
+
+    const auto together = srv.addAccount(u"3100000200"_s, u"keepr"_s, u"Cases2026"_s);
+    std::array<qint64, 4> all{};
+    int n = 0;
+    for (const CaseOrder& c : stateCases()) {
+        SCOPED_TRACE(c.name);
+        const auto own = srv.addAccount(u"31000002%1"_s.arg(++n, 2, 10, QChar(u'0')), u"keepr"_s, u"Cases2026"_s);
+        place(own.corpGuid, c);
+        place(together.corpGuid, c);
+        const QString session = srv.login(own);
+        ASSERT_FALSE(session.isEmpty());
+        EXPECT_EQ(expectAsTheFullPass(own.corpGuid, session), c.parts);
+        for (size_t k = 0; k < 4; ++k)
+            all[k] += c.parts[k];
+    }
+    const QString session = srv.login(together);
+    ASSERT_FALSE(session.isEmpty());
+    EXPECT_EQ(expectAsTheFullPass(together.corpGuid, session), all);
+    // The demo workshop's documents, too.
+    expectAsTheFullPass(kWorkshop, key);
 }
 
 ORVANE_ON_BOTH_DATABASES(DashboardFiguresTest);

@@ -57,7 +57,8 @@ class QueryPlansTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { startGrown(testsupport::Database::SQLite); }
     // The demo server on `database`, its workshop grown to a few thousand documents beside other companies and
-    // started again, so that it took its statistics.
+    // started again, so that it took its statistics. As years leave a workshop, what is older than a month is
+    // settled (orders received or cancelled …) and the last month holds every state.
     static void startGrown(testsupport::Database database)
     {
         const bool pg = database == testsupport::Database::PostgreSQL;
@@ -65,6 +66,7 @@ protected:
         ASSERT_TRUE(srv->startDemo(database));
         testsupport::DocumentClones clones(srv->db(), pg);
         clones.takeTemplates();
+        clones.setYears({.liveDays = 30});
         clones.seedOthers(40);
         clones.growTo(3000);
         testsupport::ChatClones(srv->db(), pg).growTo(3000);
