@@ -114,9 +114,10 @@ void readLive(CallContext& c, const QString& from, const QString& to, Purchased&
     const QVariantList working{pstPending, pstConfirmed, pstStockReady, pstShipped};
     const QString inWorking = u"(?, ?, ?, ?)"_s;
     const QString corp = c.session.corpGuid;
-    // Both live, the order not of today (a missing date is not today's).
+    // Both live, the order not of today (a missing date is not today's). The date is no way in: as a range it would
+    // lead SQLite to every earlier order rather than to those of a state.
     const QString live = u" AND (o.Status IS NULL OR o.Status <> ?) AND (l.Status IS NULL OR l.Status <> ?)"_s;
-    const QString earlier = u" AND (o.Credate IS NULL OR o.Credate < ? OR o.Credate >= ?)"_s;
+    const QString earlier = u" AND NOT (COALESCE(o.Credate, '') >= ? AND COALESCE(o.Credate, '') < ?)"_s;
     const QString columns = u"SELECT l.DocEntry AS doc, l.KQOwnID AS owner, l.CarID AS car, l.LineTotal AS amount, "_s;
     QStringList parts;
     QVariantList values;
