@@ -14,6 +14,7 @@
 #include "company/vehicles/uCarOwnerDetail.h"
 #include "enquiry/config/uPartManualEnter.h"
 #include "enquiry/pictures/uImageDetail.h"
+#include "enquiry/pictures/uImageManage.h"
 #include "enquiry/wizard/uEnquiryGuide.h"
 #include "frame/uUserDetail.h"
 #include "frame/uUserManagement.h"
@@ -78,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
     TabOrderForm{"TFrmShopCart", [](AppContext& c) -> std::unique_ptr<QWidget> { return std::make_unique<TFrmShopCart>(c); }},
     TabOrderForm{"TFrmCompanyWellRegister", [](AppContext& c) -> std::unique_ptr<QWidget> { return std::make_unique<TFrmCompanyWellRegister>(c); }},
     TabOrderForm{"TFrmCompanyRegister", [](AppContext& c) -> std::unique_ptr<QWidget> { return std::make_unique<TFrmCompanyRegister>(c); }},
-    TabOrderForm{"TFrmImageDetail", [](AppContext& c) -> std::unique_ptr<QWidget> { return std::make_unique<TFrmImageDetail>(c); }}),
+    TabOrderForm{"TFrmImageDetail", [](AppContext& c) -> std::unique_ptr<QWidget> { return std::make_unique<TFrmImageDetail>(c); }},
+    TabOrderForm{"TFrmImageManage", [](AppContext& c) -> std::unique_ptr<QWidget> { return std::make_unique<TFrmImageManage>(c); }}),
     [](const ::testing::TestParamInfo<TabOrderForm>& info) { return std::string(info.param.name); });
 
 // Enter in the vehicle dialog's fields goes where Tab goes, the read-only system number included, up to the QQ

@@ -59,7 +59,7 @@ TFrmImageManage::TFrmImageManage(AppContext& context, QWidget* parent) : TFrmBas
     pcImage->addTab(buildTab(1), QStringLiteral("询价车型图片"));
     m_platformHeader[0]->setText(QStringLiteral("青枫鹿平台图片"));
     m_platformHeader[1]->setText(QStringLiteral("澄岚商联网平台图片"));
-    pcImage->tabBar()->setVisible(false);
+    showTabs(false);
 
     memRemark = new QPlainTextEdit(this);
     memRemark->setObjectName(QStringLiteral("memRemark"));
@@ -138,12 +138,21 @@ void TFrmImageManage::refresh()
     if (!fillTab(0, partPicturesParams(docs, partLinks)) || load != m_loads)
         return;
     if (ImageGroup != filegroups::fgPurchasePart || vehicleLinks.isEmpty()) {
-        pcImage->tabBar()->setVisible(false);
+        showTabs(false);
         return;
     }
     if (!fillTab(1, vehiclePicturesParams(vehicleLinks)) || load != m_loads)
         return;
-    pcImage->tabBar()->setVisible(true);
+    showTabs(true);
+}
+
+void TFrmImageManage::showTabs(bool shown)
+{
+    pcImage->tabBar()->setVisible(shown);
+    // The tab widget stands for its tabs in the Tab chain: with the tabs hidden Tab stopped there with nowhere to
+    // put the focus, stayed on "关闭", and never reached the picture lists.
+    pcImage->setFocusProxy(shown ? pcImage->tabBar() : nullptr);
+    pcImage->setFocusPolicy(shown ? Qt::TabFocus : Qt::NoFocus);
 }
 
 bool TFrmImageManage::fillTab(int tab, const ParamText& params)

@@ -53,6 +53,8 @@ private:
     QWidget* buildTab(int tab);
     // Fills one tab from the reply of DataAction 2 or 7; false after a failed call.
     bool fillTab(int tab, const ParamText& params);
+    // Shows or hides the tabs of the two picture kinds.
+    void showTabs(bool shown);
     void clearTab(int tab);
     // The tab, owner and large row of a list item; null row when it has none.
     const LargeRow* largeRowOf(QListWidgetItem* item, int* tab = nullptr, int* owner = nullptr) const;
