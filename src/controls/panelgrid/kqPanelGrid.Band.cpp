@@ -97,8 +97,6 @@ TkqBand::TkqBand(TkqPanelGrid* grid, const TkqBandTemplate* t) : TkqCustomPanel(
 {
     static const bool accessibleFactoryInstalled = (QAccessible::installFactory(&bandAccessible), true);
     Q_UNUSED(accessibleFactoryInstalled);
-    // The band follows the mouse to hover its labels, show their cursors and pass them their events.
-    setMouseTracking(true);
     if (t)
         takeTemplate(t);
 }
@@ -156,6 +154,17 @@ void TkqBand::setVisible(bool visible)
 
 TkqBand::~TkqBand()
 {
+    // The items are the band's to free (they are no child objects of it); an item still hovered or pressed goes
+    // with them.
+    m_hoverItem = nullptr;
+    m_pressItem = nullptr;
+    for (TkqDBLable* l : m_labels)
+        delete l;
+    for (TkqBandButton* b : m_buttons)
+        delete b;
+    for (TkqImage* i : m_images)
+        delete i;
+    delete m_checkBox;
     for (TkqLine* line : m_lines)
         delete line;
 }
@@ -196,7 +205,6 @@ TkqBandCheckBox* TkqBand::CtlCheckBtn() const
         m_checkBox->hide();
         if (m_checkGeometry.isValid())
             m_checkBox->setGeometry(m_checkGeometry);
-        connect(m_checkBox, &TkqBandCheckBox::OnKqClick, self, &TkqBand::onCheckBoxClicked);
     }
     return m_checkBox;
 }
@@ -301,6 +309,10 @@ bool TkqBand::event(QEvent* event)
     default:
         break;
     }
+    // The band follows the mouse to hover its labels, show their cursors and pass them their events; only a shown
+    // band meets the mouse, and most bands of a long list are never shown (the change is an event of its own).
+    if (event->type() == QEvent::Show && !hasMouseTracking())
+        setMouseTracking(true);
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
         if (TkqBandItem* i = itemAt(help->pos()); i && !i->toolTip().isEmpty()) {

@@ -51,12 +51,13 @@ TkqBand* bandOf(QObject* sender)
 
 // ---- TkqBandItem -----------------------------------------------------------------------------------------
 
-TkqBandItem::TkqBandItem(TkqBand* band) : QObject(band) {}
+// Not a child object of its band: the band frees its items itself. A child would cost a child event to the band as it
+// is made and a place in the band's list of children, for each of the thousands of items of a page.
+TkqBandItem::TkqBandItem(TkqBand* band) : m_band(band) {}
 
 TkqBand* TkqBandItem::band() const
 {
-    // Made on a band or on nothing, never moved: painting asks for the band of every item it paints.
-    return static_cast<TkqBand*>(parent());
+    return m_band;
 }
 
 QWidget* TkqBandItem::parentWidget() const
@@ -570,9 +571,15 @@ void TkqBandCheckBox::click()
         setState(Qt::CheckState((int(m_state) + 1) % 3));
     else
         setState(m_state == Qt::Checked ? Qt::Unchecked : Qt::Checked);
-    const TkqBand* b = band();
+    TkqBand* b = band();
     TkqPanelGrid::HandlerScope handling(b ? b->BGridPanel() : nullptr);
-    emit OnKqClick();
+    // The band's own check box tells its band first, as a connection made with the box would (one per band cost
+    // more than the rest of the box's making).
+    QPointer<TkqBandCheckBox> self(this);
+    if (b && b->m_checkBox == this)
+        b->onCheckBoxClicked();
+    if (self)
+        emit OnKqClick();
 }
 
 void TkqBandCheckBox::paint(QPainter& p)

@@ -116,6 +116,7 @@ protected:
     bool m_clickArmed = false;
 
 private:
+    TkqBand* m_band;  // made on a band or on nothing, never moved; the band frees it
     QRect m_geometry;
     QString m_toolTip;
     int m_toolTipDuration = -1;

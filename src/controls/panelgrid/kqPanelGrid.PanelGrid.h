@@ -198,6 +198,7 @@ private:
     bool m_itemPressed = false;  // the press went to a label or picture: so does its release
     QCursor m_ownCursor;         // the band's cursor while an item shows its own
     friend class TkqPanelGrid;
+    friend class TkqBandCheckBox;
 };
 
 // A band as it showed one record: null once the band is freed or shows another record (a reused band), where a

@@ -124,8 +124,9 @@ FieldDef MemTable::fieldDef(int index) const
 int MemTable::fieldIndex(QStringView name) const
 {
     const QStringView n = name.trimmed();
+    // Names of another length never match: only names as long as the one asked for are compared, letter by letter.
     for (int i = 0; i < m_fields.size(); ++i)
-        if (n.compare(m_fields[i].name, Qt::CaseInsensitive) == 0)
+        if (m_fields[i].name.size() == n.size() && n.compare(m_fields[i].name, Qt::CaseInsensitive) == 0)
             return i;
     return -1;
 }
