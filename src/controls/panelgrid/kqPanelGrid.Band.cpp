@@ -105,7 +105,12 @@ void TkqBand::takeTemplate(const TkqBandTemplate* t)
 {
     setStyle(t->style);
     setDEFAULTCOLOR(t->DEFAULTCOLOR.value_or(t->style.Color));
-    setCursor(t->Cursor);
+    // A new band takes its template's cursor when it is first shown or met by the mouse: setting a cursor is an event
+    // of its own, and most bands of a long list are never shown. A band that had a cursor takes the template's now.
+    if (testAttribute(Qt::WA_SetCursor))
+        setCursor(t->Cursor);
+    else
+        m_templateCursorDue = true;
     if (!t->Hint.isEmpty())
         setToolTip(t->Hint);
     GuidField = t->GuidField;
@@ -277,9 +282,17 @@ void TkqBand::setHoveredItem(TkqBandItem* item)
     }
     if (!self || !item || m_hoverItem != item)
         return;
+    takeTemplateCursor();
     m_ownCursor = cursor();
     setCursor(item->cursor());
     item->hoverEnter();
+}
+
+void TkqBand::takeTemplateCursor()
+{
+    if (m_templateCursorDue && m_tmpl)
+        setCursor(m_tmpl->Cursor);
+    m_templateCursorDue = false;
 }
 
 void TkqBand::itemHidden(TkqBandItem* item)
@@ -311,8 +324,14 @@ bool TkqBand::event(QEvent* event)
     }
     // The band follows the mouse to hover its labels, show their cursors and pass them their events; only a shown
     // band meets the mouse, and most bands of a long list are never shown (the change is an event of its own).
-    if (event->type() == QEvent::Show && !hasMouseTracking())
-        setMouseTracking(true);
+    if (event->type() == QEvent::Show) {
+        takeTemplateCursor();
+        if (!hasMouseTracking())
+            setMouseTracking(true);
+    }
+    // A cursor set or unset on the band since it was made is its own.
+    if (event->type() == QEvent::CursorChange)
+        m_templateCursorDue = false;
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
         if (TkqBandItem* i = itemAt(help->pos()); i && !i->toolTip().isEmpty()) {

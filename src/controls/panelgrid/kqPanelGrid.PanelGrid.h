@@ -172,6 +172,8 @@ protected:
 private:
     void onCheckBoxClicked();
     void setHoveredItem(TkqBandItem* item);
+    // Sets the template's cursor on a band that has had none since it was made (see takeTemplate).
+    void takeTemplateCursor();
     void paintItems(QPainter& p, const QRect& area, bool withLines);
     // Taken from a closed page for another record: everything its template and the handlers set goes back to
     // what a new band of the template has, and the record stamp moves on.
@@ -196,6 +198,7 @@ private:
     quint64 m_recordStamp = 0;
     bool m_parked = false;
     bool m_itemPressed = false;  // the press went to a label or picture: so does its release
+    bool m_templateCursorDue = false;
     QCursor m_ownCursor;         // the band's cursor while an item shows its own
     friend class TkqPanelGrid;
     friend class TkqBandCheckBox;
