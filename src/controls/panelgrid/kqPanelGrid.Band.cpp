@@ -51,6 +51,16 @@ Item* itemAgain(std::vector<Item*>& kept, size_t i, TkqBand* band)
     return new Item(band);
 }
 
+// Frees what the lists hold: a band's items and lines are its own to free.
+template <typename... Lists>
+void freeAll(const Lists&... lists)
+{
+    (..., [](const auto& list) {
+        for (auto* item : list)
+            delete item;
+    }(lists));
+}
+
 }  // namespace
 
 // ---- TkqTreeButton ---------------------------------------------------------------------------------------
@@ -163,15 +173,8 @@ TkqBand::~TkqBand()
     // with them.
     m_hoverItem = nullptr;
     m_pressItem = nullptr;
-    for (TkqDBLable* l : m_labels)
-        delete l;
-    for (TkqBandButton* b : m_buttons)
-        delete b;
-    for (TkqImage* i : m_images)
-        delete i;
+    freeAll(m_labels, m_buttons, m_images, m_lines);
     delete m_checkBox;
-    for (TkqLine* line : m_lines)
-        delete line;
 }
 
 TkqTreeButton* TkqBand::treeButton() const
@@ -521,17 +524,8 @@ void TkqBand::ItemsDynamicAppen(const TkqBandTemplate& d, int& lbNameNum, int& b
     keptImages.swap(m_images);
     keptLines.swap(m_lines);
     // Nothing is left over from a band of the same template; a template changed between builds, or a handler that
-    // threw, leaves some. The items go with the band anyway; the lines are the band's alone.
-    const auto dropLeftOver = qScopeGuard([&] {
-        for (TkqDBLable* l : keptLabels)
-            delete l;
-        for (TkqBandButton* b : keptButtons)
-            delete b;
-        for (TkqImage* i : keptImages)
-            delete i;
-        for (TkqLine* line : keptLines)
-            delete line;
-    });
+    // threw, leaves some: they are freed here.
+    const auto dropLeftOver = qScopeGuard([&] { freeAll(keptLabels, keptButtons, keptImages, keptLines); });
     for (const LabelSpec& s : d.labels) {
         auto* l = itemAgain(keptLabels, m_labels.size(), this);
         l->setGeometry(s.geometry);

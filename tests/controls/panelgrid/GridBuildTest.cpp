@@ -544,4 +544,47 @@ TEST(GridBuild, BandsOutOfSightAreShownOnlyWhenScrolledNear)
         EXPECT_FALSE(b->isParked());
 }
 
+// A band left out of sight takes its template's cursor once it is shown, and a cursor the form gave it stays its own.
+// Its labels, buttons and check box go with it.
+TEST(GridBuild, ABandShownLateHasItsTemplatesCursorAndItsItemsGoWithIt)
+{
+    auto orders = makeTable(orderFields(), orderRows(40));
+    TkqScrollBox box;
+    box.resize(500, 300);
+    TkqPanelGrid& grid = *box.ItemsAppen();
+    grid.resize(480, 100);
+    TkqBandTemplate& m = masterTemplate(grid, orders.get(), QRect(0, 2, 450, 100), 10);
+    m.Cursor = Qt::PointingHandCursor;
+    m.showCheckBtn = true;
+    m.addLabel(QRect(30, 5, 100, 20)).kqFieldName = QStringLiteral("DocNum");
+    m.addButton(QRect(300, 5, 60, 24), QStringLiteral("作废"));
+    grid.OnAppenBand = [](TkqBand* b) {
+        if (b->BandIndex == 39)
+            b->setCursor(Qt::SizeAllCursor);
+    };
+    box.show();
+    ASSERT_TRUE(grid.open());
+    const QList<TkqBand*> bands = grid.bands();
+    ASSERT_EQ(bands.size(), 40);
+    EXPECT_EQ(bands.first()->cursor().shape(), Qt::PointingHandCursor);
+    ASSERT_TRUE(bands.at(30)->isParked());
+    box.verticalScrollBar()->setValue(bands.at(30)->y());
+    ASSERT_FALSE(bands.at(30)->isHidden());
+    EXPECT_EQ(bands.at(30)->cursor().shape(), Qt::PointingHandCursor);
+    bands.last()->show();
+    EXPECT_EQ(bands.last()->cursor().shape(), Qt::SizeAllCursor) << "the form's cursor";
+
+    QPointer<TkqBand> band = bands.at(30);
+    QPointer<TkqDBLable> label = band->labels().at(0);
+    QPointer<TkqBandButton> button = band->buttons().at(0);
+    QPointer<TkqBandCheckBox> tick = band->CtlCheckBtn();
+    EXPECT_EQ(label->text(), orders->cell(30, orders->fieldIndex(u"DocNum")).toString());
+    grid.close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(band);
+    EXPECT_FALSE(label);
+    EXPECT_FALSE(button);
+    EXPECT_FALSE(tick);
+}
+
 }  // namespace
