@@ -111,31 +111,34 @@ QString databaseLocation(Database d, const QTemporaryDir& dir, const QString& fi
 
 namespace {
 
-// The demo data of a test's new database is a copy of a database seeded once per program run, for each engine,
-// password cost and extra areas: seeding anew took most of a demo test's time on PostgreSQL. The test's server
-// seeds its copy again, as any start with --demo does; that adds nothing to what is there and moves the demo
-// dates to today, so the test starts from what a fresh seed gives (the demo seed's own tests hold it to that).
+// A test's new database is a copy of one its server's first start made once per program run, for each engine,
+// password cost and extra areas: making the schema, and seeding the demo data, anew took most of a test's time on
+// PostgreSQL. The test's server starts on its copy as on a database it ran on before: it finds its schema made,
+// and with --demo seeds again, which adds nothing to what is there and moves the demo dates to today, so the test
+// starts from what a fresh seed gives (the demo seed's own tests hold it to that). A SQLite schema is made in
+// about the time its copy takes: that one is copied only with the demo data.
 using Areas = void (*)(server::Registry&);
 
-struct DemoTemplate {
+struct StartedDatabase {
     Database database;
+    bool demo;
     int passwordIterations;
     Areas areas;
     QString location;
 };
 
-std::mutex g_demoMutex;
-std::vector<DemoTemplate> g_demoTemplates;
+std::mutex g_startedMutex;
+std::vector<StartedDatabase> g_started;
 
-QString demoTemplate(const ServerFixture::Options& options, Areas areas, QString* error)
+QString startedDatabase(const ServerFixture::Options& options, Areas areas, QString* error)
 {
-    for (const DemoTemplate& t : g_demoTemplates)
-        if (t.database == options.database && t.passwordIterations == options.passwordIterations && t.areas == areas)
+    for (const StartedDatabase& t : g_started)
+        if (t.database == options.database && t.demo == options.demo && t.passwordIterations == options.passwordIterations
+            && t.areas == areas)
             return t.location;
     static QTemporaryDir sqliteDir;
-    const QString n = QString::number(g_demoTemplates.size());
-    const QString location =
-        databaseLocation(options.database, sqliteDir, u"demo-"_s + n + u".db"_s, error);
+    const QString n = QString::number(g_started.size());
+    const QString location = databaseLocation(options.database, sqliteDir, u"started-"_s + n + u".db"_s, error);
     if (location.isEmpty())
         return {};
     {
@@ -143,35 +146,31 @@ QString demoTemplate(const ServerFixture::Options& options, Areas areas, QString
         o.dbPath = location;
         o.filesDir = sqliteDir.filePath(u"files-"_s + n);
         o.host = u"127.0.0.1"_s;
-        o.demo = true;
+        o.demo = options.demo;
         o.passwordIterations = options.passwordIterations;
         o.quiet = true;
         o.threads = 2;
-        server::PlatformServer seeding(o);
+        server::PlatformServer first(o);
         if (areas)
-            areas(seeding.registry());
-        if (!seeding.start(error))
+            areas(first.registry());
+        if (!first.start(error))
             return {};
-        seeding.stop();
+        first.stop();
     }
-    g_demoTemplates.push_back({options.database, options.passwordIterations, areas, location});
+    g_started.push_back({options.database, options.demo, options.passwordIterations, areas, location});
     return location;
 }
 
-// A new database holding the demo data; a new empty one when extra areas come as something other than a plain
+// A new database for the test's server; a new empty one when extra areas come as something other than a plain
 // function (no two such can be told to be the same).
-QString demoDatabase(const ServerFixture::Options& options, const QTemporaryDir& dir, const QString& file,
+QString testDatabase(const ServerFixture::Options& options, const QTemporaryDir& dir, const QString& file,
                      QString* error)
 {
-    Areas areas = nullptr;
-    if (options.registerAreas) {
-        const Areas* plain = options.registerAreas.target<Areas>();
-        if (!plain)
-            return databaseLocation(options.database, dir, file, error);
-        areas = *plain;
-    }
-    std::lock_guard lock(g_demoMutex);
-    const QString from = demoTemplate(options, areas, error);
+    const Areas* plain = options.registerAreas.target<Areas>();
+    if ((options.registerAreas && !plain) || (!options.demo && options.database == Database::SQLite))
+        return databaseLocation(options.database, dir, file, error);
+    std::lock_guard lock(g_startedMutex);
+    const QString from = startedDatabase(options, plain ? *plain : nullptr, error);
     if (from.isEmpty())
         return {};
     if (options.database == Database::PostgreSQL) {
@@ -179,11 +178,11 @@ QString demoDatabase(const ServerFixture::Options& options, const QTemporaryDir&
         return cluster ? cluster->newDatabase(error, from) : QString();
     }
     const QString to = dir.filePath(file);
-    // The seeding server closed its connections, which leaves the whole database in the file; a journal that
+    // The first server closed its connections, which leaves the whole database in the file; a journal that
     // stayed goes with it.
     for (const QString& suffix : {QString(), u"-wal"_s})
         if (QFile::exists(from + suffix) && !QFile::copy(from + suffix, to + suffix)) {
-            *error = u"cannot copy the demo database to "_s + to + suffix;
+            *error = u"cannot copy the started database to "_s + to + suffix;
             return {};
         }
     return to;
@@ -202,8 +201,7 @@ bool ServerFixture::start()
         return true;
     if (m_location.isEmpty()) {
         QString error;
-        m_location = m_options.demo ? demoDatabase(m_options, m_dir, u"platform.db"_s, &error)
-                                    : databaseLocation(m_options.database, m_dir, u"platform.db"_s, &error);
+        m_location = testDatabase(m_options, m_dir, u"platform.db"_s, &error);
         if (m_location.isEmpty()) {
             qWarning().noquote() << "no test database:" << error;
             return false;
