@@ -146,6 +146,7 @@ QString startedDatabase(const ServerFixture::Options& options, Areas areas, QStr
         o.dbPath = location;
         o.filesDir = sqliteDir.filePath(u"files-"_s + n);
         o.host = u"127.0.0.1"_s;
+        o.port = 0; // a free one: the programs of a test run make theirs at the same time
         o.demo = options.demo;
         o.passwordIterations = options.passwordIterations;
         o.quiet = true;
