@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 
+#include <atomic>
 #include <mutex>
 #include <optional>
 
@@ -27,11 +28,9 @@ public:
         std::lock_guard l(m_mutex);
         m_enabled = on;
     }
-    bool enabled()
-    {
-        std::lock_guard l(m_mutex);
-        return m_enabled;
-    }
+    // Read without the lock: every call asks, and a server whose injector is off (every real one) must not have
+    // its calls queue on one lock for it.
+    bool enabled() const { return m_enabled.load(std::memory_order_acquire); }
     // The next n calls (any function) get an error answer with this text, without being handled.
     void failNextCalls(int n, const QString& errorText)
     {
@@ -92,8 +91,10 @@ public:
     };
     Decision onCall(const ReceivedCall& call)
     {
-        std::lock_guard l(m_mutex);
         Decision d;
+        if (!enabled())
+            return d;
+        std::lock_guard l(m_mutex);
         if (!m_enabled)
             return d;
         m_calls.append(call);
@@ -113,7 +114,7 @@ public:
 
 private:
     std::mutex m_mutex;
-    bool m_enabled = false;
+    std::atomic<bool> m_enabled{false};
     int m_failCount = 0;
     QString m_failText;
     int m_dropCount = 0;

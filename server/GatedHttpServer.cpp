@@ -132,19 +132,31 @@ void addressOf(socket_t sock, bool peer, std::string& ip, int& port)
 // A socket stream whose reads end at the request's deadline, however the client spaces its bytes.
 class DeadlineStream : public httplib::Stream {
 public:
-    DeadlineStream(socket_t sock, Clock::time_point readDeadline, int writeSeconds, ConnectionAddresses addresses)
-        : m_sock(sock), m_deadline(readDeadline), m_writeSeconds(writeSeconds), m_addresses(std::move(addresses))
+    // `early`: the bytes of the request the gate read already (its header at least).
+    DeadlineStream(socket_t sock, Clock::time_point readDeadline, int writeSeconds, ConnectionAddresses addresses,
+                   std::string early)
+        : m_sock(sock)
+        , m_deadline(readDeadline)
+        , m_writeSeconds(writeSeconds)
+        , m_early(std::move(early))
+        , m_addresses(std::move(addresses))
     {
     }
 
     bool is_readable() const override
     {
-        return m_off < m_size || (flush() && pollFor(POLLIN, msUntil(m_deadline)));
+        return hasBuffered() || (flush() && pollFor(POLLIN, msUntil(m_deadline)));
     }
     bool is_writable() const override { return pollFor(POLLOUT, m_writeSeconds * 1000); }
 
     ssize_t read(char* ptr, size_t size) override
     {
+        if (m_earlyOff < m_early.size()) {
+            const size_t n = std::min(size, m_early.size() - m_earlyOff);
+            std::memcpy(ptr, m_early.data() + m_earlyOff, n);
+            m_earlyOff += n;
+            return ssize_t(n);
+        }
         if (m_off == m_size) {
             // The peer may be waiting for what we hold back ("100 Continue") before it sends more.
             if (!flush())
@@ -225,7 +237,7 @@ public:
     socket_t socket() const override { return m_sock; }
 
     // Bytes read ahead that belong to the next request: the connection cannot go back to the gate then.
-    bool hasBuffered() const { return m_off < m_size; }
+    bool hasBuffered() const { return m_earlyOff < m_early.size() || m_off < m_size; }
     // Some of an answer went out (a refusal of a request that failed half-way included).
     bool answered() const { return m_answered; }
     // The answer ends the connection ("Connection: close"): a refusal that left the rest of a body unread says so,
@@ -315,6 +327,8 @@ private:
     int m_writeSeconds;
     static constexpr size_t kHoldBytes = 256 * 1024;
     static constexpr size_t kDirectBytes = 8 * 1024;
+    std::string m_early;
+    size_t m_earlyOff = 0;
     char m_buffer[4096];
     size_t m_off = 0;
     size_t m_size = 0;
@@ -543,7 +557,7 @@ void GatedHttpServer::arm(socket_t sock)
 // A worker claims a waiting socket before it reads it: true for the one caller that gets it (several workers may
 // have been woken for it, or for an earlier socket of the same number). A socket claimed already is looked at again
 // by its holder, since the bytes this caller was woken for may be the ones its holder did not see.
-bool GatedHttpServer::claim(socket_t sock, bool& lingering)
+bool GatedHttpServer::claim(socket_t sock, bool& lingering, std::string& early)
 {
     Shard& shard = shardOf(sock);
     std::lock_guard lock(shard.mutex);
@@ -556,6 +570,7 @@ bool GatedHttpServer::claim(socket_t sock, bool& lingering)
     }
     it->second.claimed = true;
     lingering = it->second.lingering;
+    early = std::move(it->second.early);
     return true;
 }
 
@@ -563,13 +578,14 @@ bool GatedHttpServer::claim(socket_t sock, bool& lingering)
 // unless bytes came meanwhile: then false, and the claim is still held. A lingering socket that was not quiet gets
 // its quiet time again, within its bound; its deadline only moves later, so the sweep due for the earlier one
 // finds the new one.
-bool GatedHttpServer::release(socket_t sock)
+bool GatedHttpServer::release(socket_t sock, std::string& early)
 {
     Shard& shard = shardOf(sock);
     std::lock_guard lock(shard.mutex);
     Waiting& waiting = shard.waiting.at(sock);
     if (std::exchange(waiting.again, false))
         return false;
+    waiting.early = std::move(early);
     if (waiting.lingering)
         waiting.deadline = std::min(Clock::now() + kLingerQuiet, waiting.lingerEnd);
     waiting.claimed = false;
@@ -593,7 +609,7 @@ ConnectionAddresses GatedHttpServer::take(socket_t sock)
 void GatedHttpServer::workerLoop(Worker& me)
 {
     me.tid = int(::gettid());
-    std::vector<char> peek(kMaxHeaderBytes);
+    std::vector<char> chunk(kMaxHeaderBytes);
     while (!m_closing) {
         epoll_event ev{};
         // One event at a time: the other ready sockets stay for the other idle workers. No time-out: the sweep
@@ -608,7 +624,8 @@ void GatedHttpServer::workerLoop(Worker& me)
             continue;
         }
         bool lingering = false;
-        if (!claim(ev.data.fd, lingering))
+        std::string early;
+        if (!claim(ev.data.fd, lingering, early))
             continue;
         me.calls.fetch_add(1);
         me.busy = true;
@@ -620,26 +637,34 @@ void GatedHttpServer::workerLoop(Worker& me)
         }
         const socket_t sock = ev.data.fd;
         while (lingering) {
-            if (!drain(sock, peek)) {
+            if (!drain(sock, chunk)) {
                 take(sock);
                 ::close(sock);
-            } else if (!release(sock)) {
+            } else if (!release(sock, early)) {
                 continue;
             }
             break;
         }
         while (!lingering) {
-            // The header is looked at without reading it.
-            const ssize_t got = ::recv(sock, peek.data(), peek.size(), MSG_PEEK | MSG_DONTWAIT);
-            if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) {
+            // What came is read and kept with the connection until its header is complete: the bytes leave the
+            // socket, so a header that stops half-way does not wake a worker again until more of it comes, and the
+            // request is not read from the socket a second time once it is served.
+            const size_t before = early.size();
+            const ssize_t got = ::recv(sock, chunk.data(), kMaxHeaderBytes - before, MSG_DONTWAIT);
+            if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
                 take(sock);
                 closeSocket(sock);
-            } else if (got > 0 && std::string_view(peek.data(), size_t(got)).find("\r\n\r\n") != std::string_view::npos) {
-                serve(sock, take(sock));
-            } else if (size_t(got) == peek.size()) {
+                break;
+            }
+            if (got > 0)
+                early.append(chunk.data(), size_t(got));
+            if (got > 0 && early.find("\r\n\r\n", before >= 3 ? before - 3 : 0) != std::string::npos) {
+                ConnectionAddresses addresses = take(sock);
+                serve(sock, std::move(addresses), std::move(early));
+            } else if (early.size() >= kMaxHeaderBytes) {
                 take(sock);
                 closeSocket(sock); // a header longer than any request of ours
-            } else if (!release(sock)) {
+            } else if (!release(sock, early)) {
                 continue;
             }
             break;
@@ -704,10 +729,10 @@ void GatedHttpServer::sweep()
     ::epoll_ctl(m_epoll, EPOLL_CTL_MOD, m_sweepTimer, &ev);
 }
 
-void GatedHttpServer::serve(socket_t sock, ConnectionAddresses addresses)
+void GatedHttpServer::serve(socket_t sock, ConnectionAddresses addresses, std::string early)
 {
     DeadlineStream stream(sock, Clock::now() + std::chrono::seconds(m_timing.requestSeconds), m_timing.writeSeconds,
-                          std::move(addresses));
+                          std::move(addresses), std::move(early));
     bool closed = false;
     bool ok = process_request(stream, m_closing.load(), closed, m_setup);
     ok = stream.flush() && ok;

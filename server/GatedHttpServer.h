@@ -86,11 +86,13 @@ private:
     // Busy workers that can run now (not asleep in their call since the last look); all it allows when one is free.
     int runningCalls();
     bool requestsWaiting() const;
-    bool claim(socket_t sock, bool& lingering);
-    bool release(socket_t sock);
+    // `early` takes the bytes of the connection's next request read so far (its header is not complete yet).
+    bool claim(socket_t sock, bool& lingering, std::string& early);
+    // On success the connection keeps `early` (moved from) for the next look.
+    bool release(socket_t sock, std::string& early);
     // Takes the connection out of the gate, with what it kept of its addresses.
     ConnectionAddresses take(socket_t sock);
-    void serve(socket_t sock, ConnectionAddresses addresses);
+    void serve(socket_t sock, ConnectionAddresses addresses, std::string early);
     void sweep();
     // Arms the sweep timer for `when` unless it is armed for that time or earlier already.
     void sweepBy(std::chrono::steady_clock::time_point when);
@@ -109,6 +111,7 @@ private:
         bool lingering = false;
         std::chrono::steady_clock::time_point lingerEnd;  // the latest close of a lingering connection
         ConnectionAddresses addresses;
+        std::string early;  // the start of the next request, read before its header was complete
     };
 
     // The waiting connections, in shards by socket number: every request of every kept-alive connection passes

@@ -399,7 +399,8 @@ void PlatformServer::setupRoutes()
             rpc::Request request = std::move(*decoded);
             t_notification = request.notification;
             const FaultInjector::Decision fault =
-                m_faults.onCall(ReceivedCall{module, request.method, request.id, request.params});
+                m_faults.enabled() ? m_faults.onCall(ReceivedCall{module, request.method, request.id, request.params})
+                                   : FaultInjector::Decision{};
             if (fault.delayMs > 0)
                 std::this_thread::sleep_for(std::chrono::milliseconds(fault.delayMs));
             // Headers promise a body that never comes: the client sees the connection break.

@@ -164,10 +164,11 @@ std::optional<qint64> SessionManager::stamp(QSqlDatabase db)
 bool SessionManager::knownCheck(const QString& key, qint64 stamp, qint64 now, const QStringList& rights, Session* out,
                                 QSet<QString>* held, qint64* lastUsed)
 {
-    const std::lock_guard lock(m_knownMutex);
-    const auto it = m_known.constFind(key);
+    KnownShard& shard = knownShardOf(key);
+    const std::lock_guard lock(shard.mutex);
+    const auto it = shard.known.constFind(key);
     // Past its idle time as far as this process knows: another may have used it since, so the database says.
-    if (it == m_known.constEnd() || it->stamp != stamp || now - it->lastUsed > qint64(m_idle) * 1000)
+    if (it == shard.known.constEnd() || it->stamp != stamp || now - it->lastUsed > qint64(m_idle) * 1000)
         return false;
     for (const QString& r : rights)
         if (!it->rights.contains(r))
@@ -187,13 +188,14 @@ bool SessionManager::knownCheck(const QString& key, qint64 stamp, qint64 now, co
 void SessionManager::remember(const QString& key, qint64 stamp, const Session& s, qint64 lastUsed,
                               const QStringList& rights, const QSet<QString>& held)
 {
-    const std::lock_guard lock(m_knownMutex);
-    auto it = m_known.find(key);
-    if (it == m_known.end() || it->stamp != stamp) {
+    KnownShard& shard = knownShardOf(key);
+    const std::lock_guard lock(shard.mutex);
+    auto it = shard.known.find(key);
+    if (it == shard.known.end() || it->stamp != stamp) {
         // What the stamp left behind is of no use any more; a bound keeps a flood of keys from growing it.
-        if (m_known.size() >= kMostKnown)
-            m_known.clear();
-        it = m_known.insert(key, Known{s, lastUsed, stamp, {}});
+        if (shard.known.size() >= kMostKnown / qsizetype(kKnownShards))
+            shard.known.clear();
+        it = shard.known.insert(key, Known{s, lastUsed, stamp, {}});
     }
     it->lastUsed = std::max(it->lastUsed, lastUsed);
     for (const QString& r : rights)
@@ -202,8 +204,9 @@ void SessionManager::remember(const QString& key, qint64 stamp, const Session& s
 
 void SessionManager::touched(const QString& key, qint64 lastUsed)
 {
-    const std::lock_guard lock(m_knownMutex);
-    if (auto it = m_known.find(key); it != m_known.end())
+    KnownShard& shard = knownShardOf(key);
+    const std::lock_guard lock(shard.mutex);
+    if (auto it = shard.known.find(key); it != shard.known.end())
         it->lastUsed = std::max(it->lastUsed, lastUsed);
 }
 

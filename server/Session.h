@@ -14,6 +14,7 @@
 
 #include <QHash>
 
+#include <array>
 #include <atomic>
 #include <mutex>
 #include <optional>
@@ -86,8 +87,15 @@ private:
     std::atomic<int> m_idle;
     std::atomic<qint64> m_lastPrune{0};
     std::atomic<bool> m_stamped{false};
-    std::mutex m_knownMutex;
-    QHash<QString, Known> m_known;  // under m_knownMutex
+    // The remembered sessions, in shards by key: every call of every client looks its session up here, and with one
+    // lock for all of them the calls queued behind whichever holder the system had just put aside.
+    struct alignas(64) KnownShard {
+        std::mutex mutex;
+        QHash<QString, Known> known;  // under mutex
+    };
+    static constexpr size_t kKnownShards = 32;
+    KnownShard& knownShardOf(const QString& key) { return m_known[qHash(key) % kKnownShards]; }
+    std::array<KnownShard, kKnownShards> m_known;
 };
 
 // Why endSessionsOf ends a user's sessions: the user is gone (the keys are forgotten), or the password was changed or

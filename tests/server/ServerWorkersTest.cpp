@@ -1,5 +1,7 @@
 // The gate's workers under load: more are started while requests wait and the busy ones sleep in their calls, up to
-// the cap, and every request is answered; calls that compute get no more workers than four per CPU. A function registered as only reading runs without a request-id record and cannot write.
+// the cap, and every request is answered; calls that compute get no more workers than four per CPU. A header that
+// comes in pieces waits for its rest without a worker. A function registered as only reading runs without a
+// request-id record and cannot write.
 
 #include "server/GatedHttpServer.h"
 #include "server/Registry.h"
@@ -15,6 +17,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <ctime>
 #include <chrono>
 #include <condition_variable>
@@ -260,6 +263,93 @@ TEST(GateWorkersOnTheCpus, CallsThatComputeGetNoMoreWorkersThanFourPerCpu)
     EXPECT_EQ(answered.load(), kClients);
     EXPECT_LE(most.load(), server::http::GatedHttpServer::kRunningCallsPerCpu * kCpus);
     EXPECT_LE(gate.workerCount(), server::http::GatedHttpServer::kRunningCallsPerCpu * kCpus);
+}
+
+namespace {
+
+int connectTo(int port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0)
+        return -1;
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(quint16(port));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    // A read that waits longer than any limit here has failed.
+    timeval limit{testsupport::scaledMs(20000) / 1000, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof(limit));
+    return fd;
+}
+
+double processCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+} // namespace
+
+// The start of a header is read and kept with its connection while the rest has not come: the rest completes the
+// request, whose body then reaches the handler whole; and a header that stops half-way has no worker look at it
+// again and again while it waits (a worker that did would burn a CPU until the deadline), and is cut off then.
+TEST(GateWaiting, AHeaderThatStopsHalfWayWaitsWithoutAWorkerAndItsRestCompletesTheRequest)
+{
+    server::http::GatedHttpServer::Timing timing;
+    timing.headerSeconds = 1;
+    server::http::GatedHttpServer gate(1, timing);
+    gate.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
+        res.set_content("got " + req.body, "text/plain");
+    });
+    RunningGate running(gate);
+    ASSERT_GT(running.port, 0);
+
+    const int completed = connectTo(running.port);
+    ASSERT_GE(completed, 0);
+    const std::string start = "POST /echo HTTP/1.1\r\nHost: x\r\n";
+    const std::string rest = "Content-Length: 5\r\nConnection: close\r\n\r\nhello";
+    ASSERT_EQ(::send(completed, start.data(), start.size(), 0), ssize_t(start.size()));
+    // Meanwhile the gate's one worker answers a request on another connection.
+    const int other = connectTo(running.port);
+    ASSERT_GE(other, 0);
+    const std::string otherRequest = "POST /echo HTTP/1.1\r\nHost: x\r\nContent-Length: 1\r\nConnection: close\r\n\r\nx";
+    ASSERT_EQ(::send(other, otherRequest.data(), otherRequest.size(), 0), ssize_t(otherRequest.size()));
+    auto readAll = [](int fd) {
+        std::string got;
+        char buf[1024];
+        for (ssize_t n; (n = ::recv(fd, buf, sizeof(buf), 0)) > 0;)
+            got.append(buf, size_t(n));
+        ::close(fd);
+        return got;
+    };
+    const std::string otherAnswer = readAll(other);
+    EXPECT_NE(otherAnswer.find("\r\n\r\ngot x"), std::string::npos) << otherAnswer;
+    ASSERT_EQ(::send(completed, rest.data(), rest.size(), 0), ssize_t(rest.size()));
+    const std::string answer = readAll(completed);
+    EXPECT_EQ(answer.substr(0, answer.find("\r\n")), "HTTP/1.1 200 OK");
+    EXPECT_NE(answer.find("\r\n\r\ngot hello"), std::string::npos) << answer;
+
+    const int stalled = connectTo(running.port);
+    ASSERT_GE(stalled, 0);
+    const double cpuBefore = processCpuSeconds();
+    const auto wallBefore = std::chrono::steady_clock::now();
+    ASSERT_EQ(::send(stalled, start.data(), start.size(), 0), ssize_t(start.size()));
+    // Closed at the header's deadline: the read ends with nothing (not with the read's own limit).
+    char c = 0;
+    errno = 0;
+    const ssize_t n = ::recv(stalled, &c, 1, 0);
+    const int why = errno;
+    ::close(stalled);
+    EXPECT_TRUE(n == 0 || (n < 0 && why == ECONNRESET)) << n << " " << why;
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
+    const double cpu = processCpuSeconds() - cpuBefore;
+    EXPECT_GE(wall, 0.5);
+    EXPECT_LT(cpu, 0.1 * wall) << "the process computed " << cpu << " s of the " << wall << " s the header waited";
 }
 
 TEST(ReadsOnlyFunctions, RunWithoutARequestRecordAndCannotWrite)
