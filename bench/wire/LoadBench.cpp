@@ -4,7 +4,9 @@
 // and a database read). Each is measured after a second of the same load (the server's workers started and their
 // database connections open). The server and the floor take turns, a few rounds each in alternating order, and
 // each one's figures are over all its rounds: a busy moment of the machine falls on both, not on whichever ran
-// then. Prints throughput, latency percentiles, connection errors and the ratios.
+// then. Prints throughput, latency percentiles, connection errors and the ratios, and the CPU time each call cost
+// the server and the clients (a server that costs more per call is told apart from one that got less of a busy
+// machine).
 //
 //     bench_load [--clients 200] [--seconds 3] [--rounds 3] [--db FILE-OR-CONNECTION] [--threads N]
 //                [--floor-only|--server-only] [--only checkupdate|getdata]
@@ -97,9 +99,11 @@ Comparison compare(const char* what, server::PlatformServer& srv, const char* mo
         bench::print("static reply (floor)", c.floor);
     }
     if (!floorOnly && !serverOnly && c.ours.perSecond > 0 && c.floor.p99Ms > 0) {
-        std::printf("%-58s %8.2fx   goal <= 2\n", "throughput: floor / ours", c.floor.perSecond / c.ours.perSecond);
-        std::printf("%-58s %8.2f ms (floor %.2f ms, %.2fx) goal <= 2x, no errors (%ld)\n", "p99 of ours",
-                    c.ours.p99Ms, c.floor.p99Ms, c.ours.p99Ms / c.floor.p99Ms, c.ours.errors);
+        std::printf("%-58s %8.2fx   goal <= 1.5\n", "throughput: floor / ours", c.floor.perSecond / c.ours.perSecond);
+        // A call that waits behind many others shows in the tail of ours against our own median.
+        std::printf("%-58s %8.2f ms (%.2fx our p50; floor %.2f ms) goal <= 4x p50, no errors (%ld)\n",
+                    "p99 of ours", c.ours.p99Ms, c.ours.p50Ms > 0 ? c.ours.p99Ms / c.ours.p50Ms : 0.0, c.floor.p99Ms,
+                    c.ours.errors);
     }
     std::fflush(stdout);
     return c;
