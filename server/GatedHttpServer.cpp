@@ -508,7 +508,8 @@ void GatedHttpServer::wait(socket_t sock, Clock::time_point deadline, Connection
     {
         Shard& shard = shardOf(sock);
         std::lock_guard lock(shard.mutex);
-        shard.waiting[sock] = Waiting{.deadline = deadline, .lingerEnd = {}, .addresses = std::move(addresses)};
+        shard.waiting[sock] =
+            Waiting{.deadline = deadline, .lingerEnd = {}, .addresses = std::move(addresses), .early = {}};
         arm(sock);
     }
     sweepBy(deadline);
@@ -527,7 +528,8 @@ void GatedHttpServer::linger(socket_t sock)
         Shard& shard = shardOf(sock);
         std::lock_guard lock(shard.mutex);
         shard.waiting[sock] =
-            Waiting{.deadline = deadline, .lingering = true, .lingerEnd = now + kLingerMost, .addresses = {}};
+            Waiting{.deadline = deadline, .lingering = true, .lingerEnd = now + kLingerMost, .addresses = {},
+                    .early = {}};
         arm(sock);
     }
     sweepBy(deadline);

@@ -317,7 +317,8 @@ TEST(GateWaiting, AHeaderThatStopsHalfWayWaitsWithoutAWorkerAndItsRestCompletesT
     // Meanwhile the gate's one worker answers a request on another connection.
     const int other = connectTo(running.port);
     ASSERT_GE(other, 0);
-    const std::string otherRequest = "POST /echo HTTP/1.1\r\nHost: x\r\nContent-Length: 1\r\nConnection: close\r\n\r\nx";
+    const std::string otherRequest =
+        "POST /echo HTTP/1.1\r\nHost: x\r\nContent-Length: 1\r\nConnection: close\r\n\r\nx";
     ASSERT_EQ(::send(other, otherRequest.data(), otherRequest.size(), 0), ssize_t(otherRequest.size()));
     auto readAll = [](int fd) {
         std::string got;
