@@ -118,8 +118,11 @@ void registerPurchasingArea(Registry& r)
                  // checks that its link is not taken.
                  u"CREATE INDEX IF NOT EXISTS IX_OPOR_Chat ON OPOR (ChatGUID)"_s,
                  u"CREATE INDEX IF NOT EXISTS IX_OPOR_Link ON OPOR (LastLkID)"_s,
-                 // The orders in one state (the account book's goods payments in transit).
-                 u"CREATE INDEX IF NOT EXISTS IX_OPOR_State ON OPOR (CorpGUID, PchStats)"_s,
+                 // The orders in one state (the account book's goods payments in transit, the dashboard's orders
+                 // being worked on), with what the dashboard reads of them.
+                 u"DROP INDEX IF EXISTS IX_OPOR_State"_s,
+                 u"CREATE INDEX IF NOT EXISTS IX_OPOR_InState ON OPOR (CorpGUID, PchStats, DocEntry, Status, "
+                 u"Credate)"_s,
                  // The dashboard's figures: a company's orders in the order of their lines' index, with what the
                  // figures read of an order.
                  u"CREATE INDEX IF NOT EXISTS IX_OPOR_Lines ON OPOR (CorpGUID, DocEntry, Status, PchStats, "
