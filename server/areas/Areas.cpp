@@ -4,6 +4,7 @@
 #include "server/PlatformServer.h"
 #include "server/areas/CompanyAccountArea.h"
 #include "server/areas/CancellationArea.h"
+#include "server/areas/DashboardTotals.h"
 #include "server/areas/DesignArea.h"
 #include "server/areas/EnquiryArea.h"
 #include "server/areas/EnquirySolution.h"
@@ -65,6 +66,8 @@ void registerBuiltins(Registry& r)
     registerEnquirySolutionArea(r);
     registerReturnsArea(r);
     registerDeliveryArea(r);
+    // After the areas whose tables its triggers follow.
+    registerDashboardTotals(r);
     r.addDemoSeed(&seedEnquiryWizardDemo);
     r.addDemoSeed(&seedEnquirySerialCounters);
     r.addDemoSeed(&companyaccount::seedDemoLedger);

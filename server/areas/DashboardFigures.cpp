@@ -8,9 +8,10 @@
 //   (TotalStockPur…): 完成备货; goods in transit (TotalDlvrPur…): shipped and not yet received.
 // - Today's purchases (TotalPur…): purchased parts of the orders placed today; today's enquiries (TotalEnq…): the
 //   enquiries entered today, drafts too (neither voided nor deleted), and their parts.
-// - TotalMoney: the amount of every purchased part; InCarCom: the vehicles parts were purchased for.
+// - TotalMoney: the amount of every purchased part; InCarCom: the owners parts were purchased for.
 // - TotalPri: the enquiry parts that were quoted; TotalPart: those of them that were purchased (never more than
-//   the quoted ones, so the deal rate stays within 100 %).
+//   the quoted ones, so the deal rate stays within 100 %). These four are running totals the database keeps
+//   (DashboardTotals.cpp): counted over every line a company ever had, they cost seconds on a cold database.
 // - InputCar: the company's vehicle records; Car1/Car2/Car3: countries, brands and models of the platform's
 //   car-model library; Balance: the company balance.
 // Amounts add up in the fixed-point money type; a table whose business area is not part of this server counts 0.
@@ -20,6 +21,7 @@
 #include "server/Registry.h"
 #include "server/ReplyTables.h"
 #include "server/Store.h"
+#include "server/areas/DashboardTotals.h"
 #include "server/areas/EnquiryArea.h"
 #include "server/areas/PurchaseOrdersArea.h"
 #include "server/areas/PurchasingArea.h"
@@ -62,43 +64,7 @@ qint64 scalar(CallContext& c, const QString& sql, const QVariantList& values)
 
 struct Purchased {
     PartGroup preparing, ready, transit, todays;
-    Money all;          // every purchased part
-    qint64 owners = 0;
-    qint64 quoted = 0;  // enquiry parts with a quotation
-    qint64 dealt = 0;   // of them, those purchased
 };
-
-// The company's purchased parts: live lines of live orders whose state (the line's own where the platform set one,
-// otherwise the order's) is not "cancelled". `columns` are read from them (l: the line, o: the order).
-QString purchasedLines(const QString& columns)
-{
-    return u"SELECT "_s + columns
-           + u" FROM POR1 l JOIN OPOR o ON o.CorpGUID = l.CorpGUID AND o.DocEntry = l.DocEntry WHERE l.CorpGUID = ? "
-             u"AND (o.Status IS NULL OR o.Status <> ?) AND (l.Status IS NULL OR l.Status <> ?) "
-             u"AND COALESCE(NULLIF(l.PchStats, ''), o.PchStats, '') <> ?"_s;
-}
-
-QVariantList purchasedValues(const CallContext& c)
-{
-    return {c.session.corpGuid, recVoided, recVoided, pstCancelled};
-}
-
-// The amount of every purchased part and the owners they were purchased for, in one pass over the company's lines,
-// grouped as their index orders them (order, owner, vehicle), so that a plan that follows the index holds one
-// vehicle's lines at a time, however many orders the company has; then per owner (a few, however many orders); the
-// outer sum adds the owners up and counts them.
-void readTotals(CallContext& c, Purchased& out)
-{
-    const QString sql = u"SELECT CAST(SUM(w.mall) AS BIGINT), SUM(CASE WHEN w.owner <> '' THEN 1 ELSE 0 END) FROM "
-                        u"(SELECT v.owner, SUM(v.mall) AS mall FROM ("_s
-                        + purchasedLines(u"l.KQOwnID AS owner, SUM(l.LineTotal) AS mall"_s)
-                        + u" GROUP BY l.DocEntry, l.KQOwnID, l.CarID) v GROUP BY v.owner) w"_s;
-    QSqlQuery q = exec(c.db, sql, purchasedValues(c));
-    if (!q.next())
-        return;
-    out.all = moneyFromSql(q.value(0)).value_or(Money());
-    out.owners = q.value(1).toLongLong();
-}
 
 // The groups of the parts being worked on and of today's orders. Years of orders are mostly received or closed;
 // only the lines in a state still being worked on and those of the orders placed today are read, in four parts
@@ -188,7 +154,7 @@ private:
     std::optional<Transaction> m_reads;
 };
 
-// Every figure of the purchased parts, in three statements over the company's lines.
+// The groups of the parts being worked on and of today's orders.
 Purchased purchased(CallContext& c, const QString& from, const QString& to)
 {
     Purchased out;
@@ -196,24 +162,6 @@ Purchased purchased(CallContext& c, const QString& from, const QString& to)
         return out;
     const InIndexOrder inIndexOrder(c.db);
     readLive(c, from, to, out);
-    readTotals(c, out);
-    if (hasTables(c, {enquiry::kLines, enquiry::kQuotes})) {
-        // The enquiry parts that received a quotation (each once, grouped in the order of the quotations' index),
-        // and of them those purchased (each once).
-        QSqlQuery q = exec(c.db,
-                           u"SELECT COUNT(*), COALESCE(SUM(CASE WHEN b.part IS NULL THEN 0 ELSE 1 END), 0) FROM "
-                           u"(SELECT q.DocEntry AS part FROM OIPQ q WHERE q.CorpGUID = ? GROUP BY q.DocEntry) a "
-                           u"JOIN OIPD p ON p.DocEntry = a.part AND p.CorpGUID = ? "
-                           u"AND (p.Status IS NULL OR p.Status NOT IN (?, ?)) "
-                           u"LEFT JOIN ("_s + purchasedLines(u"l.InqPartID AS part"_s)
-                               + u" GROUP BY l.InqPartID) b ON b.part = a.part"_s,
-                           QVariantList{c.session.corpGuid, c.session.corpGuid, recVoided, recDeleted}
-                               + purchasedValues(c));
-        if (q.next()) {
-            out.quoted = q.value(0).toLongLong();
-            out.dealt = q.value(1).toLongLong();
-        }
-    }
     return out;
 }
 
@@ -236,6 +184,10 @@ rpc::Record dashboardFigures(CallContext& c)
     const QString to = today.addDays(1).toString(Qt::ISODate);
 
     const Purchased p = purchased(c, from, to);
+    const DashboardTotals totals =
+        hasTables(c, {purchasing::kOrders, purchasing::kOrderLines, enquiry::kLines, enquiry::kQuotes})
+            ? dashboardTotals(c.db, corp)
+            : DashboardTotals();
 
     qint64 enquiriesToday = 0, enquiryPartsToday = 0;
     if (hasTables(c, {enquiry::kHeaders, enquiry::kLines})) {
@@ -282,11 +234,11 @@ rpc::Record dashboardFigures(CallContext& c)
         {u"TotalDlvrPurMoney", rpc::Value(p.transit.amount)},
         {u"TotalDlvrPurCarNum", vehiclesOf(p.transit)},
         {u"TotalDlvrPurCarComNum", count(p.transit.parts)},
-        {u"TotalMoney", rpc::Value(p.all)},
-        {u"TotalPri", count(p.quoted)},
-        {u"TotalPart", count(p.dealt)},
+        {u"TotalMoney", rpc::Value(totals.amount)},
+        {u"TotalPri", count(totals.quoted)},
+        {u"TotalPart", count(totals.dealt)},
         {u"InputCar", count(vehicles)},
-        {u"InCarCom", count(p.owners)},
+        {u"InCarCom", count(totals.owners)},
         {u"Car1", count(countries)},
         {u"Car2", count(brands)},
         {u"Car3", count(models)},

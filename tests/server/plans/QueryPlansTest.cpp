@@ -35,7 +35,7 @@ const QStringList kDocumentTables{u"OIDD"_s,          u"OIPD"_s,          u"OIPQ
                                   u"HWXInbox"_s,      u"HWXHints"_s,      u"HWXHintInbox"_s,  u"District"_s,
                                   u"OSCL"_s,          u"OCGA"_s,          u"ORTA"_s,          u"POSK"_s,
                                   u"ODLN"_s,          u"ORTR"_s,          u"MCOI"_s,          u"MCOI1"_s,
-                                  u"BCPL12"_s};
+                                  u"BCPL12"_s,        u"DashOwner"_s,     u"DashPart"_s};
 
 struct Statement {
     Statement(QString sql, QVariantList values, QStringList settings = {})
@@ -650,7 +650,7 @@ protected:
         if (!ran)
             return u"did not run: "_s + s.sql;
         static const QRegularExpression batches(u"Batches: (\\d+)"_s);
-        static const QRegularExpression wholeTable(u"Seq Scan on (por1|opor|oipd|oipq|oidd)\\b"_s);
+        static const QRegularExpression wholeTable(u"Seq Scan on (por1|opor|oipd|oipq|oidd|dashpart)\\b"_s);
         QStringList faults;
         for (const QString& line : plan) {
             if (line.contains(u"Disk:"_s) || line.contains(u"Disk Usage"_s) || line.contains(u"external"_s)
@@ -739,8 +739,9 @@ TEST_F(PgQueryPlansTest, TheDashboardsStatementsKeepWithinTheirWorkingMemory)
     const auto statements = statementsOf([&] {
         getData(u"GetDataForMainUI"_s, {u"DataAction=0"_s, u"ResultDataset=1"_s, u"VersionCode=KH"_s});
     });
-    // The purchased parts by vehicle, the quoted and purchased parts, the enquiries of the day and their parts.
-    ASSERT_GE(statements.size(), 4u);
+    // The parts being worked on and today's orders by vehicle, the running totals by owner and by quoted part, the
+    // enquiries of the day and their parts.
+    ASSERT_GE(statements.size(), 5u);
     for (const Statement& s : statements) {
         // Those over the company's lines run in a transaction that keeps them to their indexes.
         if (s.sql.contains(u"POR1"_s)) {

@@ -1,0 +1,29 @@
+#pragma once
+// The dashboard's all-time figures as running totals: two small tables per company that the database itself keeps
+// in step with every write of the order lines, orders, quotations and enquiry parts (triggers), so that reading the
+// figures reads a few rows instead of every line a company ever had.
+
+#include "platform/core/Money.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+namespace server {
+
+class Registry;
+
+struct DashboardTotals {
+    Money amount;       // every purchased part
+    qint64 owners = 0;  // the owners parts were purchased for
+    qint64 quoted = 0;  // live enquiry parts with a quotation
+    qint64 dealt = 0;   // of them, those purchased
+};
+
+// The totals' tables, their triggers and a one-off fill from the documents a database already holds (when the
+// tables they follow are part of this server).
+void registerDashboardTotals(Registry& r);
+
+// The totals of one company, as the triggers keep them.
+DashboardTotals dashboardTotals(QSqlDatabase db, const QString& corp);
+
+}  // namespace server
