@@ -171,7 +171,7 @@ bool PostgresCluster::startServer(QString* error)
     // that make writes meet in another order would wait that second in every round before one gives way.
     const QString options = u"-k "_s + m_dir + u" -p "_s + QString::number(kPort)
                             + u" -c listen_addresses= -c fsync=off -c synchronous_commit=off -c full_page_writes=off"
-                              u" -c deadlock_timeout=50ms"_s;
+                              u" -c deadlock_timeout=10ms"_s;
     return runProgram(m_runAs, m_binDir + u"/pg_ctl"_s,
                       {u"-D"_s, m_dir + u"/data"_s, u"-o"_s, options, u"-l"_s, m_dir + u"/log"_s, u"-w"_s, u"-t"_s,
                        pgCtlSeconds(), u"start"_s},
