@@ -1,4 +1,4 @@
-// Demo cancellation applications of the demo workshop, over the demo purchase orders: two waiting for the platform
+// Demo cancellation applications of each demo company, over its demo purchase orders: two waiting for the platform
 // (the lines those orders show as "cancellation applied"), three approved (the cancelled lines and the cancelled
 // order) and one rejected. Fixed ids and ON CONFLICT DO NOTHING let the seed run again; dates are relative to
 // today.
@@ -22,9 +22,7 @@ using namespace Qt::StringLiterals;
 namespace ecodes = enquiry::codes;
 namespace pcodes = purchaseorders::codes;
 
-const QString& kWorkshop = server::demo::kWorkshop;
-const QString& kKeepr = server::demo::kWorkshopKeepr;
-const QString& kLihua = server::demo::kLihua;
+using demo::DemoCompany;
 // The platform's after-sales clerk who decided the demo applications.
 const QString kClerk = u"F92E806A-0000-4000-8000-0000000000A1"_s;
 
@@ -54,11 +52,9 @@ struct DemoApplication {
     bool byKeepr = false;
 };
 
-}  // namespace
-
-void seedCancellationDemo(QSqlDatabase& db, const ServerOptions&)
+void seedCancellationDemo(QSqlDatabase& db, const DemoCompany& c)
 {
-    QSqlQuery orders = exec(db, u"SELECT 1 FROM POR1 WHERE DatarowID = ?"_s, {orderLineId(7, 2)});
+    QSqlQuery orders = exec(db, u"SELECT 1 FROM POR1 WHERE DatarowID = ?"_s, {orderLineId(c.n(7), 2)});
     if (!orders.next())
         return;
     orders.finish();
@@ -72,17 +68,25 @@ void seedCancellationDemo(QSqlDatabase& db, const ServerOptions&)
         {6, 14, 1, Approved, u"客户来电取消：车辆已转到其他维修厂", ecodes::pstConfirmed, 19, u"同意整单取消"},
     };
     for (const DemoApplication& a : applications) {
-        const QString id = u"D0C7C0A0-0000-4000-8000-%1"_s.arg(a.n, 12, 10, QChar(u'0'));
+        const QString id = u"D0C7C0A0-0000-4000-8000-%1"_s.arg(c.n(a.n), 12, 10, QChar(u'0'));
         const bool decided = a.state != Waiting;
         exec(db,
              u"INSERT INTO OCGA (DatarowID, CorpGUID, ApplyID, PurchaseID, PartID, ProblemDes, AplPchStats, "
              u"ApplyState, AprRemark, CreMan, Credate, AprMan, AprManName, AprDate) "
              u"VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING"_s,
-             {id, kWorkshop, id, orderId(a.order), orderLineId(a.order, a.line), QString::fromUtf16(a.reason),
-              a.applied, int(a.state), QString::fromUtf16(a.remark), a.byKeepr ? kKeepr : kLihua, at(a.daysAgo, 9),
+             {id, c.corp, id, orderId(c.n(a.order)), orderLineId(c.n(a.order), a.line), QString::fromUtf16(a.reason),
+              a.applied, int(a.state), QString::fromUtf16(a.remark), a.byKeepr ? c.admin : c.user, at(a.daysAgo, 9),
               decided ? kClerk : QString(), decided ? u"售后专员 王敏"_s : QString(),
               decided ? QVariant(at(a.daysAgo - 1, 15)) : QVariant()});
     }
+}
+
+}  // namespace
+
+void seedCancellationDemo(QSqlDatabase& db, const ServerOptions&)
+{
+    for (const DemoCompany* c : demo::kDemoCompanies)
+        seedCancellationDemo(db, *c);
 }
 
 }  // namespace server::cancellation

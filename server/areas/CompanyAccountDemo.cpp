@@ -1,4 +1,4 @@
-// Demo data of the company account: withdrawal applications of the demo workshop in each state made in the last
+// Demo data of the company account: withdrawal applications of each demo company in each state made in the last
 // days (paid to the bank accounts named here; the company's own account list is left to the user), and the ledger
 // of its balance with three monthly closings. Fixed ids and dates relative to today, so seeding again adds nothing.
 //
@@ -31,7 +31,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-const QString& kWorkshop = server::demo::kWorkshop;
+using demo::DemoCompany;
 
 QString stamp(int daysAgo, int hour, int minute)
 {
@@ -39,15 +39,19 @@ QString stamp(int daysAgo, int hour, int minute)
         .toString(u"yyyy-MM-ddTHH:mm:ss.zzz"_s);
 }
 
+// The bank accounts the withdrawals are paid to, held by the company (its full name).
 struct Bank {
     const char16_t* bank;
     const char16_t* branch;
     const char16_t* number;
-    const char16_t* holder;
 };
-const Bank kBanks[] = {
-    {u"中国工商银行", u"广州天河支行", u"6222020200112345678", u"青枫示范汽车维修有限公司"},
-    {u"招商银行", u"广州体育东路支行", u"755912345610801", u"青枫示范汽车维修有限公司"},
+const Bank kWorkshopBanks[] = {
+    {u"中国工商银行", u"广州天河支行", u"6222020200112345678"},
+    {u"招商银行", u"广州体育东路支行", u"755912345610801"},
+};
+const Bank kDealerBanks[] = {
+    {u"中国建设银行", u"佛山南海支行", u"6217003320045678912"},
+    {u"招商银行", u"佛山桂城支行", u"757912345620702"},
 };
 
 struct Application {
@@ -91,20 +95,21 @@ QString demoKey(const Movement& m)
     return m.once.isEmpty() ? QString() : balance::onceKey(m.once, m.linkId);
 }
 
-QString demoRowId(const Movement& m)
+// The opening balance's key names the company (the moves' keys name their documents, which are the company's).
+QString demoRowId(const DemoCompany& c, const Movement& m)
 {
-    return fixedGuid(u"BCPL12/demo/"_s + (m.once.isEmpty() ? u"opening"_s : demoKey(m)));
+    return fixedGuid(u"BCPL12/demo/"_s + (m.once.isEmpty() ? c.key(u"opening"_s) : demoKey(m)));
 }
 
 // The moves the other demos' documents stand for, oldest first (the ledger's order).
-QList<Movement> demoMovements(QSqlDatabase& db)
+QList<Movement> demoMovements(QSqlDatabase& db, const DemoCompany& c)
 {
     QList<Movement> moves;
     // Recharges the payment platform confirmed (the payment page's move).
     QSqlQuery q = exec(db,
                        u"SELECT DatarowID, DealTime, PayAmount, CreMan FROM OPAY WHERE CorpGUID = ? AND Kind = ? "
                        u"AND PayStat = ?"_s,
-                       {kWorkshop, payment::kindRecharge, payment::statPaid});
+                       {c.corp, payment::kindRecharge, payment::statPaid});
     while (q.next())
         moves.append({balance::once::recharge, q.value(1).toString(), u"在线充值"_s,
                       moneyFromSql(q.value(2)).value_or(Money()), {}, u"在线充值"_s, balance::linkPayment,
@@ -115,7 +120,7 @@ QList<Movement> demoMovements(QSqlDatabase& db)
              u"SELECT o.DocEntry, o.Credate, o.DocNum, o.DdtnPay, o.CreMan, o.PayStats, o.OrderAmount, "
              u"(SELECT COALESCE(SUM(p.PayAmount), 0) FROM OPAY p WHERE p.PurchaseID = o.DocEntry AND p.PayStat = ?) "
              u"FROM OPOR o WHERE o.CorpGUID = ?"_s,
-             {payment::statPaid, kWorkshop});
+             {payment::statPaid, c.corp});
     while (q.next()) {
         const QString order = q.value(0).toString();
         const QString docNum = q.value(2).toString();
@@ -137,7 +142,7 @@ QList<Movement> demoMovements(QSqlDatabase& db)
     q = exec(db,
              u"SELECT DocEntry, CreDate, ApplyMoney, DocNum, AprMan, CreMan FROM BCPL14 WHERE CorpID = ? AND State <> ? "
              u"AND State <> ?"_s,
-             {kWorkshop, int(Rejected), int(Stored)});
+             {c.corp, int(Rejected), int(Stored)});
     while (q.next())
         moves.append({balance::once::withdrawal, q.value(1).toString(), u"提现"_s, {},
                       moneyFromSql(q.value(2)).value_or(Money()), u"提现申请 "_s + q.value(3).toString(),
@@ -147,15 +152,15 @@ QList<Movement> demoMovements(QSqlDatabase& db)
              u"SELECT r.DatarowID, r.AprDate, r.RtnAmount, o.DocNum, r.AprMan FROM ORTR r JOIN ORTA a "
              u"ON a.DatarowID = r.ApplyID JOIN OPOR o ON o.DocEntry = a.PurchaseID WHERE r.CorpGUID = ? "
              u"AND r.Finished = 1 AND r.RtnResult = 0"_s,
-             {kWorkshop});
+             {c.corp});
     while (q.next())
         moves.append({balance::once::returnRefund, q.value(1).toString(), u"退货退款"_s,
                       moneyFromSql(q.value(2)).value_or(Money()), {},
                       u"采购单【"_s + q.value(3).toString() + u"】退货退款"_s, returns::kRecords, q.value(0).toString(),
                       q.value(4).toString(), kFinanceDesk});
     std::sort(moves.begin(), moves.end(),
-              [](const Movement& a, const Movement& b) {
-                  return std::pair(a.at, demoRowId(a)) < std::pair(b.at, demoRowId(b));
+              [&c](const Movement& a, const Movement& b) {
+                  return std::pair(a.at, demoRowId(c, a)) < std::pair(b.at, demoRowId(c, b));
               });
     return moves;
 }
@@ -165,14 +170,14 @@ QString monthStart(QDate month)
     return month.toString(u"yyyy-MM-dd"_s) + u"T00:00:00.000"_s;
 }
 
-// Writes the ledger of the demo workshop once: the opening balance on the last day before the closed months,
-// the moves, and the closings of the three months before this one.
-void seedLedger(QSqlDatabase& db)
+// Writes the ledger of a demo company once: the opening balance on the last day before the closed months, the
+// moves, and the closings of the three months before this one.
+void seedLedger(QSqlDatabase& db, const DemoCompany& c)
 {
-    if (exec(db, u"SELECT 1 FROM BCPL12 WHERE DocEntry = ?"_s, {demoRowId({})}).next())
+    if (exec(db, u"SELECT 1 FROM BCPL12 WHERE DocEntry = ?"_s, {demoRowId(c, {})}).next())
         return;
-    const QList<Movement> moves = demoMovements(db);
-    Money opening = balance::balanceOf(db, kWorkshop);
+    const QList<Movement> moves = demoMovements(db, c);
+    Money opening = balance::balanceOf(db, c.corp);
     for (const Movement& m : moves)
         opening += m.debit - m.credit;
 
@@ -185,7 +190,7 @@ void seedLedger(QSqlDatabase& db)
              u"INSERT INTO BCPL12 (DocEntry, CorpGUID, MoveKey, EventDate, EventKind, Credits, Debits, CDKind, "
              u"balance, EventBak, LnkDocKd, LnkDocID, AprMan, IsClose, CreMan, CreDate) "
              u"VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING"_s,
-             {demoRowId(m), kWorkshop,
+             {demoRowId(c, m), c.corp,
               key.isEmpty() ? QVariant() : QVariant(key), m.at, m.kind, moneyToSql(m.credit), moneyToSql(m.debit),
               m.debit > Money() ? balance::debitKind : balance::creditKind, moneyToSql(after), m.remark, m.linkKind,
               m.linkId, m.approvedBy, m.at < closedUntil ? 1 : 0, m.user, m.at});
@@ -218,7 +223,7 @@ void seedLedger(QSqlDatabase& db)
              u"INSERT INTO BCPL13 (DatarowID, CorpID, BLYear, BLMonth, MonthStart, BeginBlnc, CreditAmt, DebitAmt, "
              u"EndBlnc, YrDbtAmt, YrCdtAmt, CreManName, CreDate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
              u"ON CONFLICT DO NOTHING"_s,
-             {fixedGuid(u"BCPL13/demo/"_s + month.toString(u"yyyy-MM"_s)), kWorkshop, month.year(), month.month(),
+             {fixedGuid(u"BCPL13/demo/"_s + c.key(month.toString(u"yyyy-MM"_s))), c.corp, month.year(), month.month(),
               monthStart(month), moneyToSql(begin), moneyToSql(credit), moneyToSql(debit), moneyToSql(end),
               moneyToSql(yearDebit), moneyToSql(yearCredit), kFinanceDeskName,
               QString(month.addMonths(1).toString(u"yyyy-MM-dd"_s) + u"T02:00:00.000"_s)});
@@ -226,19 +231,17 @@ void seedLedger(QSqlDatabase& db)
     }
 }
 
-}  // namespace
-
-void seedCompanyAccountDemo(QSqlDatabase& db, const ServerOptions&)
+void seedWithdrawals(QSqlDatabase& db, const DemoCompany& c)
 {
-    QSqlQuery user = exec(db, u"SELECT UserGUID FROM Users WHERE CorpGUID = ? ORDER BY UserAccount"_s, {kWorkshop});
+    QSqlQuery user = exec(db, u"SELECT UserGUID FROM Users WHERE CorpGUID = ? ORDER BY UserAccount"_s, {c.corp});
     if (!user.next())
         return;
     const QString applicant = user.value(0).toString();
     user.finish();
 
     for (const Application& a : kApplications) {
-        const QString id = fixedGuid(u"BCPL14/demo/"_s + QString::number(a.n));
-        const Bank& b = kBanks[a.bank];
+        const QString id = fixedGuid(u"BCPL14/demo/"_s + c.key(QString::number(a.n)));
+        const Bank& b = (c.base == 0 ? kWorkshopBanks : kDealerBanks)[a.bank];
         const Money amount = Money::parse(QStringView(a.amount)).value_or(Money());
         const std::optional<Money> approved = Money::parse(QStringView(a.approved));
         const bool decided = a.state != Awaiting;
@@ -249,17 +252,26 @@ void seedCompanyAccountDemo(QSqlDatabase& db, const ServerOptions&)
              u"INSERT INTO BCPL14 (DocEntry, DocNum, CorpID, Status, Approvel, State, CreMan, CreDate, SubmitDate, "
              u"ApplyMoney, AprMoney, AprMan, AprDate, AprRemark, PayKind, AcctBank, AcctSub, AcctNum, AcctName, Remark) "
              u"VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 2, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING"_s,
-             {id, u"TX%1"_s.arg(a.n, 6, 10, QChar(u'0')), kWorkshop, enquiry::codes::recNew, apvPending, int(a.state), applicant,
+             {id, u"TX%1"_s.arg(a.n, 6, 10, QChar(u'0')), c.corp, enquiry::codes::recNew, apvPending, int(a.state), applicant,
               created, created, moneyToSql(amount), approved ? moneyToSql(*approved) : QVariant(),
               decided ? kFinanceDesk : QString(), decided ? decidedAt : QString(), QString::fromUtf16(a.aprRemark),
               QString::fromUtf16(b.bank), QString::fromUtf16(b.branch), QString::fromUtf16(b.number),
-              QString::fromUtf16(b.holder), QString::fromUtf16(a.remark)});
+              QString::fromUtf16(c.name), QString::fromUtf16(a.remark)});
     }
+}
+
+}  // namespace
+
+void seedCompanyAccountDemo(QSqlDatabase& db, const ServerOptions&)
+{
+    for (const DemoCompany* c : demo::kDemoCompanies)
+        seedWithdrawals(db, *c);
 }
 
 void seedDemoLedger(QSqlDatabase& db, const ServerOptions&)
 {
-    seedLedger(db);
+    for (const DemoCompany* c : demo::kDemoCompanies)
+        seedLedger(db, *c);
 }
 
 }  // namespace server::companyaccount

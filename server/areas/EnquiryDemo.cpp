@@ -1,7 +1,8 @@
-// Demo enquiries of the demo workshop: one in every state the list shows (draft, quoting with and without a
+// Demo enquiries of each demo company: one in every state the list shows (draft, quoting with and without a
 // platform solution, quoted, cannot be quoted, voided, a platform solution itself, one entered by the platform,
 // one whose car model the platform corrected), with lines, configuration rows and quotations; enough of them for
-// two pages. The other demo company has one enquiry of its own, which the workshop must never see.
+// two pages. Each company asks for its own customers' vehicles; the dealer also keeps the one enquiry it had
+// before it got the whole set. Neither company ever sees the other's.
 // Fixed ids and ON CONFLICT DO NOTHING let the seed run again without duplicates; dates are relative to today.
 
 #include "platform/core/Money.h"
@@ -21,11 +22,9 @@ namespace {
 using namespace Qt::StringLiterals;
 using namespace server::enquiry;
 
+using demo::DemoCompany;
 const QString& kWorkshop = server::demo::kWorkshop;
 const QString& kDealer = server::demo::kDealer;
-const QString& kKeepr = server::demo::kWorkshopKeepr;
-const QString& kLihua = server::demo::kLihua;
-const QString& kDealerKeepr = server::demo::kDealerKeepr;
 
 QString enquiryId(int n)
 {
@@ -82,7 +81,25 @@ const Vehicle kVehicles[] = {
      u"LGWEF4A59FF123456"},
     {u"C0A1B2C3-0000-4000-8000-000000000006", kDealer, u"赵总", u"沪C99Q18", 0, carmodels::kDemoModelTwinB,
      u"青驰 Q5 2014款 1.8T 自动", u"WDDGF4HB8CA612345"},
+    // The dealer's own customers, in the places of the workshop's five.
+    {u"C0A1B2C3-0000-4000-8000-000000000007", kDealer, u"梁先生", u"粤E6K218", 0, carmodels::kDemoModelSingle,
+     u"澄驰 L7 2012款 1.6L 手动", u"LSVAM4187C2190418"},
+    {u"C0A1B2C3-0000-4000-8000-000000000008", kDealer, u"何女士", u"粤E3N579", 0, carmodels::kDemoModelTwinA,
+     u"青驰 Q5 2014款 1.4T 自动", u"LFV2A21K8E3062057"},
+    {u"C0A1B2C3-0000-4000-8000-000000000009", kDealer, u"冯师傅", u"粤E7T640", 0, carmodels::kDemoModelTrioC,
+     u"星途 T3 2013款 2.0L 自动", u"LGBH52E05DY131209"},
+    {u"C0A1B2C3-0000-4000-8000-000000000010", kDealer, u"邓总", u"粤E0H852", 0, carmodels::kDemoModelTwinB,
+     u"青驰 Q5 2014款 1.8T 自动", u"LFV3A23C8E3053178"},
+    {u"C0A1B2C3-0000-4000-8000-000000000011", kDealer, u"罗先生", u"", 0, carmodels::kDemoModelTrioC,
+     u"星途 T3 2013款 2.0L 自动", u"LGBH52E07DY131865"},
 };
+
+// The vehicle `n` (0…4) of the company's demo enquiries: the workshop's first five, the dealer's last five. The
+// dealer's first enquiry names its vehicle by its place in the whole list.
+const Vehicle& vehicleOf(const DemoCompany& c, int n)
+{
+    return kVehicles[c.base == 0 ? n : 6 + n];
+}
 
 // The register's own demo vehicles take the first system numbers.
 constexpr int kRegisterSeeded = 11;
@@ -97,13 +114,21 @@ void insertVehicle(QSqlDatabase& db, const Vehicle& v, int n)
          {QString::fromUtf16(v.id), u"CL%1"_s.arg(kRegisterSeeded + n, 6, 10, QChar(u'0')), QString::fromUtf16(v.name),
           QString::fromUtf16(v.plate), QStringView(v.name).endsWith(u"女士") ? u"女"_s : u"男"_s,
           u"1391000%1"_s.arg(1000 + n), v.carId, v.carType, QString::fromUtf16(v.vin),
-          at(30 + n, 10, 0), v.corp, codes::recLive, v.corp == kWorkshop ? kKeepr : kDealerKeepr});
+          at(30 + n, 10, 0), v.corp, codes::recLive,
+          v.corp == kWorkshop ? demo::kWorkshopKeepr : demo::kDealerKeepr});
+}
+
+// Who made a demo document: the company's user or its administrator.
+enum Maker { User, Admin };
+
+const QString& makerOf(const DemoCompany& c, Maker m)
+{
+    return m == Admin ? c.admin : c.user;
 }
 
 struct Enquiry {
     int n;
-    const QString& corp;
-    const QString& creator;
+    Maker maker;
     int vehicle;
     QString status;
     QString inqStats;
@@ -176,71 +201,75 @@ void insertSupplier(QSqlDatabase& db, const Supplier& s)
           QString::fromUtf16(s.userName), QString::fromUtf16(s.userName), nowText()});
 }
 
-void insertEnquiry(QSqlDatabase& db, const Enquiry& e)
+void insertEnquiry(QSqlDatabase& db, const DemoCompany& c, const Enquiry& e)
 {
-    const Vehicle& v = kVehicles[e.vehicle];
+    const Vehicle& v = vehicleOf(c, e.vehicle);
+    const QString& creator = makerOf(c, e.maker);
     const bool submitted = e.inqStats != codes::pstNotSubmitted;
     const bool done = e.inqStats == codes::pstConfirmed;
     const bool refused = e.inqStats == codes::pstCancelled;
     const QString created = at(e.daysAgo, 9 + e.n % 8, (e.n * 7) % 60);
     const QString docNum = u"XJ"_s + QDate::currentDate().addDays(-e.daysAgo).toString(u"yyMMdd"_s)
-                           + u"%1"_s.arg(e.n, 4, 10, QChar(u'0'));
+                           + u"%1"_s.arg(c.n(e.n), 4, 10, QChar(u'0'));
     exec(db,
          u"INSERT INTO OIDD (DocEntry, CorpGUID, DocNum, ChatGUID, Lever, Status, InqStats, SubEqSt, LastLkID, "
          u"BillType, InputKind, MaxSrlNo, CarType, KQOwnID, KQOwnName, PlateNum, CarID, CarTypeName, OldCarID, VIN, "
          u"Remark, Linkman, CreMan, SalesMan, IsSendMsg, BlHisID, Credate, CmplDate, ExpEdDat, EndDate, BrkDate, "
          u"BrkReson) VALUES (?, ?, ?, ?, 2, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, '', '', ?, ?, 0, '', ?, ?, ?, "
          u"?, ?, ?) ON CONFLICT DO NOTHING"_s,
-         {enquiryId(e.n), e.corp, docNum, u"E1A70002-0000-4000-8000-%1"_s.arg(e.n, 12, 10, QChar(u'0')), e.status,
-          e.inqStats, e.subState, e.lastLink ? enquiryId(e.lastLink) : QString(u""_s),
+         {enquiryId(c.n(e.n)), c.corp, docNum, u"E1A70002-0000-4000-8000-%1"_s.arg(c.n(e.n), 12, 10, QChar(u'0')),
+          e.status, e.inqStats, e.subState, e.lastLink ? enquiryId(c.n(e.lastLink)) : QString(u""_s),
           e.billType.isEmpty() ? codes::invNone : e.billType, e.inputKind, v.carType, QString::fromUtf16(v.id),
           QString::fromUtf16(v.name), QString::fromUtf16(v.plate), v.carId,
           QString::fromUtf16(v.carName), e.corrected ? u"LY0100002"_s : QString(u""_s), QString::fromUtf16(v.vin),
-          e.creator, e.creator, created, submitted ? at(e.daysAgo, 17, 30) : QVariant(),
+          creator, creator, created, submitted ? at(e.daysAgo, 17, 30) : QVariant(),
           e.inqStats == codes::pstPending ? at(e.daysAgo - 1, 11, 0) : QVariant(),
           done ? at(e.daysAgo > 0 ? e.daysAgo - 1 : 0, 15, 20) : QVariant(),
           refused ? at(e.daysAgo > 0 ? e.daysAgo - 1 : 0, 10, 5) : QVariant(), e.brkReson});
 }
 
-void insertLine(QSqlDatabase& db, const QString& corp, const QString& creator, const Line& l, int daysAgo)
+void insertLine(QSqlDatabase& db, const DemoCompany& c, const QString& creator, const Line& l, int daysAgo)
 {
+    const int enquiry = c.n(l.enquiry);
     exec(db,
          u"INSERT INTO OIPD (DocEntry, CorpGUID, InquiryID, ChatGUID, Lever, KQPartID, PartName, SerialNo, "
          u"PartType, CstQlt, Num, CstPartNO, PartNO, Remark, Status, InqStats, BrkReson, LastKind, NextKind, CfgCnfrm, "
          u"CreMan, Credate) VALUES (?, ?, ?, ?, 2, ?, ?, ?, ?, ?, ?, ?, '', ?, ?, ?, ?, ?, ?, 0, ?, ?) ON CONFLICT DO NOTHING"_s,
-         {lineId(l.enquiry, l.line), corp, enquiryId(l.enquiry),
-          u"E1A70003-0000-4000-8000-%1%2"_s.arg(l.enquiry, 8, 10, QChar(u'0')).arg(l.line, 4, 10, QChar(u'0')),
+         {lineId(enquiry, l.line), c.corp, enquiryId(enquiry),
+          u"E1A70003-0000-4000-8000-%1%2"_s.arg(enquiry, 8, 10, QChar(u'0')).arg(l.line, 4, 10, QChar(u'0')),
           l.catalogue ? catalogueId(l.catalogue) : u"C7A10000-0000-4000-8000-%1"_s.arg(l.line, 12, 10, QChar(u'0')),
           l.ownName, l.line, l.catalogue ? 0 : 1, l.quality, l.num, l.cstPartNo,
           l.remark, codes::recLive, l.inqStats, l.brkReson, l.lastKind, l.nextKind, creator,
           at(daysAgo, 9, 0)});
 }
 
-void insertConfig(QSqlDatabase& db, const QString& corp, int enquiry, int line, int order, const char16_t* name,
-                  const char16_t* value)
+void insertConfig(QSqlDatabase& db, const DemoCompany& c, int demoEnquiry, int line, int order,
+                  const char16_t* name, const char16_t* value)
 {
+    const int enquiry = c.n(demoEnquiry);
     exec(db,
          u"INSERT INTO OIPD3 (DatarowID, CorpGUID, DocEntry, InquiryID, ConfigID, CfgValueID, ShowOrder, Name, "
          u"CfgValue, CreMan) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING"_s,
          {u"E1A70004-0000-4000-8000-%1%2%3"_s.arg(enquiry, 6, 10, QChar(u'0')).arg(line, 4, 10, QChar(u'0')).arg(
               order, 2, 10, QChar(u'0')),
-          corp, lineId(enquiry, line), enquiryId(enquiry),
+          c.corp, lineId(enquiry, line), enquiryId(enquiry),
           u"C0F10000-0000-4000-8000-%1"_s.arg(order, 12, 10, QChar(u'0')),
           u"C0F20000-0000-4000-8000-%1"_s.arg(order, 12, 10, QChar(u'0')), order, QString::fromUtf16(name),
-          QString::fromUtf16(value), kKeepr});
+          QString::fromUtf16(value), c.admin});
 }
 
-void insertQuote(QSqlDatabase& db, const QString& corp, const Quote& q, int index)
+void insertQuote(QSqlDatabase& db, const DemoCompany& c, const Quote& q, int index)
 {
     const Supplier& s = kSuppliers[q.supplier];
+    const int id = c.n(index);
     exec(db,
          u"INSERT INTO OIPQ (DatarowID, CorpGUID, DocEntry, InquiryID, SupplyID, SupplyName, CreMan, "
          u"CreManName, Price, Quality, QltBak, PriceBak, BillType, SDocNum, OdStat, ODDay, IsEftv, Credate) "
          u"VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING"_s,
-         {u"E1A70005-0000-4000-8000-%1"_s.arg(index, 12, 10, QChar(u'0')), corp, lineId(q.enquiry, q.line),
-          enquiryId(q.enquiry), QString::fromUtf16(s.id), QString::fromUtf16(s.name), QString::fromUtf16(s.userId),
+         {u"E1A70005-0000-4000-8000-%1"_s.arg(id, 12, 10, QChar(u'0')), c.corp, lineId(c.n(q.enquiry), q.line),
+          enquiryId(c.n(q.enquiry)), QString::fromUtf16(s.id), QString::fromUtf16(s.name), QString::fromUtf16(s.userId),
           QString::fromUtf16(s.userName), money(q.price), q.quality, QString::fromUtf16(q.qltBak),
-          QString::fromUtf16(q.priceBak), codes::invVat, u"BJ%1"_s.arg(index, 6, 10, QChar(u'0')), q.odDay > 0 ? 1 : 0,
+          QString::fromUtf16(q.priceBak), codes::invVat, u"BJ%1"_s.arg(id, 6, 10, QChar(u'0')), q.odDay > 0 ? 1 : 0,
           q.odDay, q.isEftv, at(0, 8, index % 60)});
 }
 
@@ -249,33 +278,35 @@ void insertQuote(QSqlDatabase& db, const QString& corp, const Quote& q, int inde
 void seedEnquiryDemo(QSqlDatabase& db, const ServerOptions&)
 {
     using namespace codes;
-    const QString& W = kWorkshop;
     for (const Supplier& supplier : kSuppliers)
         insertSupplier(db, supplier);
     int vehicle = 0;
     for (const Vehicle& v : kVehicles)
         insertVehicle(db, v, ++vehicle);
     const Enquiry enquiries[] = {
-        {1, W, kLihua, 0, recDraft, pstNotSubmitted, 0},
-        {2, W, kLihua, 1, recLive, pstPending, 0, {}, invOrdinary},
-        {3, W, kKeepr, 2, recLive, pstPending, 1, ssHasSolution, invVat},
-        {4, W, kKeepr, 3, recLive, pstConfirmed, 2, {}, invVat},
-        {5, W, kLihua, 4, recLive, pstCancelled, 3, {}, {}, 0, 0, false, u"该车型配件暂无货源，建议到4S店采购。"_s},
-        {6, W, kKeepr, 2, recLive, pstConfirmed, 4, {}, invVat, 1, 3},
-        {7, W, kLihua, 0, recLive, pstConfirmed, 5, {}, invOrdinary, 0, 0, true},
-        {8, W, kLihua, 1, recLive, pstPending, 6},
-        {9, W, kKeepr, 3, recLive, pstConfirmed, 8, {}, invVat},
-        {10, W, kLihua, 2, recLive, pstConfirmed, 10},
-        {11, W, kKeepr, 0, recLive, pstPending, 12},
-        {12, W, kLihua, 1, recDraft, pstNotSubmitted, 14},
-        {13, W, kKeepr, 3, recLive, pstConfirmed, 17, {}, invOrdinary},
-        {14, W, kLihua, 2, recLive, pstConfirmed, 20},
-        {15, W, kLihua, 0, recVoided, pstNotSubmitted, 9},
-        {16, W, kKeepr, 1, recVoided, pstNotSubmitted, 15},
-        {17, kDealer, kDealerKeepr, 5, recLive, pstPending, 0},
+        {1, User, 0, recDraft, pstNotSubmitted, 0},
+        {2, User, 1, recLive, pstPending, 0, {}, invOrdinary},
+        {3, Admin, 2, recLive, pstPending, 1, ssHasSolution, invVat},
+        {4, Admin, 3, recLive, pstConfirmed, 2, {}, invVat},
+        {5, User, 4, recLive, pstCancelled, 3, {}, {}, 0, 0, false, u"该车型配件暂无货源，建议到4S店采购。"_s},
+        {6, Admin, 2, recLive, pstConfirmed, 4, {}, invVat, 1, 3},
+        {7, User, 0, recLive, pstConfirmed, 5, {}, invOrdinary, 0, 0, true},
+        {8, User, 1, recLive, pstPending, 6},
+        {9, Admin, 3, recLive, pstConfirmed, 8, {}, invVat},
+        {10, User, 2, recLive, pstConfirmed, 10},
+        {11, Admin, 0, recLive, pstPending, 12},
+        {12, User, 1, recDraft, pstNotSubmitted, 14},
+        {13, Admin, 3, recLive, pstConfirmed, 17, {}, invOrdinary},
+        {14, User, 2, recLive, pstConfirmed, 20},
+        {15, User, 0, recVoided, pstNotSubmitted, 9},
+        {16, Admin, 1, recVoided, pstNotSubmitted, 15},
     };
-    for (const Enquiry& e : enquiries)
-        insertEnquiry(db, e);
+    // The dealer's first enquiry, from before it had the whole set: in the workshop's numbers, for its first
+    // vehicle. Its line and quotation are the last of the tables below.
+    constexpr int kDealerFirst = 17;
+    constexpr int kDealerFirstQuote = 16;
+    const DemoCompany& first = demo::kDealerFirstDemo;
+    insertEnquiry(db, first, {kDealerFirst, Admin, 5, recLive, pstPending, 0});
 
     // The long description shows cut in the card and whole in its hint.
     const QString longRemark =
@@ -306,21 +337,24 @@ void seedEnquiryDemo(QSqlDatabase& db, const ServerOptions&)
         {14, 1, 32, u""_s, pqNew, 2, u""_s, u""_s, pstConfirmed},
         {15, 1, 2, u""_s, pqNew, 1, u""_s, u""_s, pstNotSubmitted},
         {16, 1, 9, u""_s, pqNew, 1, u""_s, u""_s, pstNotSubmitted},
-        {17, 1, 2, u""_s, pqNew, 1, u""_s, u""_s, pstPending},
     };
+    insertLine(db, first, first.admin, {kDealerFirst, 1, 2, u""_s, pqNew, 1, u""_s, u""_s, pstPending}, 0);
     QHash<int, const Enquiry*> byNumber;
     for (const Enquiry& e : enquiries)
         byNumber.insert(e.n, &e);
-    for (const Line& l : lines) {
-        const Enquiry& e = *byNumber.value(l.enquiry);
-        insertLine(db, e.corp, e.creator, l, e.daysAgo);
+    for (const DemoCompany* c : demo::kDemoCompanies) {
+        for (const Enquiry& e : enquiries)
+            insertEnquiry(db, *c, e);
+        for (const Line& l : lines) {
+            const Enquiry& e = *byNumber.value(l.enquiry);
+            insertLine(db, *c, makerOf(*c, e.maker), l, e.daysAgo);
+        }
+        insertConfig(db, *c, 2, 1, 1, u"安装位置", u"前轮");
+        insertConfig(db, *c, 2, 1, 2, u"摩擦材料", u"陶瓷");
+        insertConfig(db, *c, 4, 1, 1, u"安装位置", u"前左");
+        insertConfig(db, *c, 4, 1, 2, u"减震类型", u"原厂规格");
+        insertConfig(db, *c, 7, 1, 1, u"容量", u"60Ah");
     }
-
-    insertConfig(db, W, 2, 1, 1, u"安装位置", u"前轮");
-    insertConfig(db, W, 2, 1, 2, u"摩擦材料", u"陶瓷");
-    insertConfig(db, W, 4, 1, 1, u"安装位置", u"前左");
-    insertConfig(db, W, 4, 1, 2, u"减震类型", u"原厂规格");
-    insertConfig(db, W, 7, 1, 1, u"容量", u"60Ah");
 
     const Quote quotes[] = {
         {2, 1, 0, u"268.00", pqGenuine, 1, 0, u"含税价，包邮"},
@@ -338,13 +372,19 @@ void seedEnquiryDemo(QSqlDatabase& db, const ServerOptions&)
         {10, 1, 1, u"210.00", pqOESupplier, 1},
         {13, 1, 2, u"68.00", pqDomestic, 0},
         {14, 1, 0, u"780.00", pqGenuine, 1},
-        {17, 1, 0, u"300.00", pqGenuine, 1},
+        {kDealerFirst, 1, 0, u"300.00", pqGenuine, 1},
         // Last, so that the quotations before keep their ids.
         {6, 2, 0, u"38.00", pqGenuine, 1},
     };
-    int index = 0;
-    for (const Quote& q : quotes)
-        insertQuote(db, byNumber.value(q.enquiry)->corp, q, ++index);
+    for (const DemoCompany* c : demo::kDemoCompanies) {
+        int index = 0;
+        for (const Quote& q : quotes) {
+            ++index;
+            if (q.enquiry != kDealerFirst)
+                insertQuote(db, *c, q, index);
+        }
+    }
+    insertQuote(db, first, quotes[kDealerFirstQuote - 1], kDealerFirstQuote);
 }
 
 // The demo enquiries' line counters: a header's MaxSrlNo is the highest number its lines were given (the demo

@@ -1,4 +1,4 @@
-// Demo payment records of the demo workshop: a recharge that went through, an order payment that failed and one
+// Demo payment records of each demo company: a recharge that went through, an order payment that failed and one
 // the payment platform has not answered, so the records list shows every state and what may be paid again.
 
 #include "server/areas/PaymentArea.h"
@@ -16,18 +16,16 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-const QString& kWorkshop = server::demo::kWorkshop;
+using demo::DemoCompany;
 
 QString demoOrder(int n)
 {
     return u"D0C70000-0000-4000-8000-%1"_s.arg(n, 12, 10, QChar(u'0'));
 }
 
-}  // namespace
-
-void seedPaymentDemo(QSqlDatabase& db, const ServerOptions&)
+void seedPaymentDemo(QSqlDatabase& db, const DemoCompany& c)
 {
-    QSqlQuery user = exec(db, u"SELECT UserGUID FROM Users WHERE CorpGUID = ? ORDER BY UserAccount"_s, {kWorkshop});
+    QSqlQuery user = exec(db, u"SELECT UserGUID FROM Users WHERE CorpGUID = ? ORDER BY UserAccount"_s, {c.corp});
     if (!user.next())
         return;
     const QString creMan = user.value(0).toString();
@@ -48,11 +46,11 @@ void seedPaymentDemo(QSqlDatabase& db, const ServerOptions&)
     };
     const QDateTime now = QDateTime::currentDateTime();
     for (const Demo& d : demos) {
-        const QString id = u"9A7E0000-0000-4000-8000-%1"_s.arg(d.n, 12, 10, QChar(u'0'));
+        const QString id = u"9A7E0000-0000-4000-8000-%1"_s.arg(c.n(d.n), 12, 10, QChar(u'0'));
         Money amount = Money::parse(QStringView(d.amount)).value_or(Money());
-        const QString order = d.order ? demoOrder(d.order) : QString();
+        const QString order = d.order ? demoOrder(c.n(d.order)) : QString();
         if (d.order) {
-            QSqlQuery o = exec(db, u"SELECT PayMoney FROM OPOR WHERE DocEntry = ? AND CorpGUID = ?"_s, {order, kWorkshop});
+            QSqlQuery o = exec(db, u"SELECT PayMoney FROM OPOR WHERE DocEntry = ? AND CorpGUID = ?"_s, {order, c.corp});
             if (!o.next())
                 continue;
             amount = moneyFromSql(o.value(0)).value_or(Money());
@@ -66,11 +64,19 @@ void seedPaymentDemo(QSqlDatabase& db, const ServerOptions&)
              u"INSERT INTO OPAY (DatarowID, CorpGUID, PurchaseID, OrderAmount, Kind, SubKind, PayStat, CreMan, BankID, "
              u"PayAmount, DealID, DealTime, Credate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
              u"ON CONFLICT DO NOTHING"_s,
-             {id, kWorkshop, order, moneyToSql(amount), d.order ? kindOrder : kindRecharge, d.subKind, d.payStat,
+             {id, c.corp, order, moneyToSql(amount), d.order ? kindOrder : kindRecharge, d.subKind, d.payStat,
               creMan, QString::fromUtf16(d.bank), moneyToSql(paid ? amount : Money()),
-              paid ? u"2026%1"_s.arg(d.n, 12, 10, QChar(u'0')) : QString(),
+              paid ? u"2026%1"_s.arg(c.n(d.n), 12, 10, QChar(u'0')) : QString(),
               paid ? QVariant(created) : QVariant(), created});
     }
+}
+
+}  // namespace
+
+void seedPaymentDemo(QSqlDatabase& db, const ServerOptions&)
+{
+    for (const DemoCompany* c : demo::kDemoCompanies)
+        seedPaymentDemo(db, *c);
 }
 
 }  // namespace server::payment

@@ -1,10 +1,10 @@
-// Demo purchase orders of the demo workshop, bought from the quotations of its demo enquiries: orders in every
+// Demo purchase orders of each demo company, bought from the quotations of its demo enquiries: orders in every
 // state (pending, with a platform solution, the solution itself, confirmed, stock ready, shipped, received,
 // cancelled, voided as a whole and partly), with one to three vehicles, parts in their own states (a cancellation
 // applied for, voided), payments by balance, deposit or both (with their online payment records, one of them
 // failed), remarks, pictures, priority and supplier-entered orders; 27 live orders, so the list has three pages.
-// The other demo company has an order of its own, which the workshop must never see. Fixed ids and ON CONFLICT
-// DO NOTHING let the seed run again without duplicates; dates are relative to today.
+// The dealer also keeps the one order it had before it got the whole set; neither company ever sees the other's.
+// Fixed ids and ON CONFLICT DO NOTHING let the seed run again without duplicates; dates are relative to today.
 
 #include "platform/core/FileGroups.h"
 #include "platform/core/Money.h"
@@ -29,11 +29,7 @@ using purchaseorders::codes::pstShipped;
 using purchaseorders::codes::pstStockReady;
 using purchaseorders::codes::rsCancelApplied;
 
-const QString& kWorkshop = server::demo::kWorkshop;
-const QString& kDealer = server::demo::kDealer;
-const QString& kKeepr = server::demo::kWorkshopKeepr;
-const QString& kLihua = server::demo::kLihua;
-const QString& kDealerKeepr = server::demo::kDealerKeepr;
+using demo::DemoCompany;
 
 QString demoId(const char* kind, int n)
 {
@@ -83,7 +79,6 @@ struct DemoOrder {
     const char16_t* cancelReason = u"";
     int pictures = 0;
     const char16_t* remark = u"";
-    bool dealer = false;
     bool failedPayment = false;  // an online payment that did not go through
     bool byBalance = false;      // paid (payStats 1) from the balance, not online: the ledger has its move
 };
@@ -99,26 +94,28 @@ QString createdAt(const DemoOrder& o)
     return rpc::dateTimeToWire(t);
 }
 
-// Stores a demo picture as a file the workshop uploaded and links it to a document of a file group.
-void addPicture(QSqlDatabase& db, const ServerOptions& options, int n, const QString& docId, const QString& group,
-                const char16_t* resource, const char16_t* name)
+// Stores a demo picture as a file the company uploaded and links it to a document of a file group.
+void addPicture(QSqlDatabase& db, const ServerOptions& options, const DemoCompany& c, int n, const QString& docId,
+                const QString& group, const char16_t* resource, const char16_t* name)
 {
-    const QString large = demoId("D0C70005", n);
-    const QString small = demoId("D0C70006", n);
+    const QString large = demoId("D0C70005", c.n(n));
+    const QString small = demoId("D0C70006", c.n(n));
     const QString title = QString::fromUtf16(name);
-    demo::storeDemoFile(db, options, QString::fromUtf16(resource) + u".jpg"_s, {large, kWorkshop, kKeepr, group, title});
+    demo::storeDemoFile(db, options, QString::fromUtf16(resource) + u".jpg"_s, {large, c.corp, c.admin, group, title});
     demo::storeDemoFile(db, options, QString::fromUtf16(resource) + u"-small.jpg"_s,
-                        {small, kWorkshop, kKeepr, group, title});
+                        {small, c.corp, c.admin, group, title});
     exec(db,
          u"INSERT INTO ImagePairs (LinkNum, CorpGUID, UserGUID, DocID, FilGrpID, LargeID, SmallID, Name, Remark, "
          u"Credate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, '', ?) ON CONFLICT DO NOTHING"_s,
-         {demoId("D0C70007", n), kWorkshop, kKeepr, docId, group, large, small, QString::fromUtf16(name), nowText()});
+         {demoId("D0C70007", c.n(n)), c.corp, c.admin, docId, group, large, small, QString::fromUtf16(name),
+          nowText()});
 }
 
 // The order's online payments: the deposit and the rest when the order was paid online.
-void addPayments(QSqlDatabase& db, const DemoOrder& o, const QString& corp, const QString& payer, Money rest,
+void addPayments(QSqlDatabase& db, const DemoCompany& c, const DemoOrder& o, const QString& payer, Money rest,
                  Money deposit)
 {
+    const int order = c.n(o.n);
     const bool online = QStringView(o.settlement) == u"在线支付" || QStringView(o.settlement) == u"转账";
     struct Payment {
         Money amount;
@@ -138,20 +135,21 @@ void addPayments(QSqlDatabase& db, const DemoOrder& o, const QString& corp, cons
         exec(db,
              u"INSERT INTO OPAY (DatarowID, CorpGUID, PurchaseID, OrderAmount, Kind, SubKind, PayStat, CreMan, BankID, "
              u"PayAmount, DealID, DealTime, Credate) VALUES (?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING"_s,
-             {u"D0C70008-0000-4000-8000-%1%2"_s.arg(o.n, 8, 10, QChar(u'0')).arg(n, 4, 10, QChar(u'0')), corp,
-              orderId(o.n), moneyToSql(p.amount), o.n % 2, p.payStat, payer, done ? u"ICBC"_s : QString(u""_s),
+             {u"D0C70008-0000-4000-8000-%1%2"_s.arg(order, 8, 10, QChar(u'0')).arg(n, 4, 10, QChar(u'0')), c.corp,
+              orderId(order), moneyToSql(p.amount), o.n % 2, p.payStat, payer, done ? u"ICBC"_s : QString(u""_s),
               moneyToSql(done ? p.amount : Money()),
-              done ? at.toString(u"yyyyMMddhhmmss"_s) + u"%1"_s.arg(o.n, 4, 10, QChar(u'0')) : QString(u""_s),
+              done ? at.toString(u"yyyyMMddhhmmss"_s) + u"%1"_s.arg(order, 4, 10, QChar(u'0')) : QString(u""_s),
               done ? QVariant(rpc::dateTimeToWire(at.addSecs(120))) : QVariant(), rpc::dateTimeToWire(at)});
     }
 }
 
 // Writes one order and its lines; the lines take part name, price, supplier and vehicle from their quotation.
 // False when a quotation is missing (the enquiry demo did not run).
-bool insertOrder(QSqlDatabase& db, const DemoOrder& o)
+bool insertOrder(QSqlDatabase& db, const DemoCompany& c, const DemoOrder& o)
 {
-    const QString corp = o.dealer ? kDealer : kWorkshop;
-    const QString creator = o.dealer ? kDealerKeepr : (o.n % 3 == 0 ? kKeepr : kLihua);
+    const QString& corp = c.corp;
+    const QString& creator = o.n % 3 == 0 ? c.admin : c.user;
+    const int order = c.n(o.n);
     const QString created = createdAt(o);
     Money amount;
     int serial = 0;
@@ -162,7 +160,7 @@ bool insertOrder(QSqlDatabase& db, const DemoOrder& o)
                            u"WHERE g.DocEntry = p.KQPartID), ''), q.Quality, q.Price FROM OIPQ q "
                            u"JOIN OIPD p ON p.DocEntry = q.DocEntry JOIN OIDD d ON d.DocEntry = q.InquiryID "
                            u"WHERE q.DatarowID = ? AND q.CorpGUID = ?"_s,
-                           {quoteId(l.quote), corp});
+                           {quoteId(c.n(l.quote)), corp});
         if (!q.next())
             return false;
         const Money price = moneyFromSql(q.value(7)).value_or(Money());
@@ -175,21 +173,21 @@ bool insertOrder(QSqlDatabase& db, const DemoOrder& o)
              u"SupplyID, KQOwnID, CarID, PartName, Quality, Price, Num, LineTotal, Remark, Credate, Status, PchStats, "
              u"IsRtApply, LastKind, NextKind, DlvCfmID) VALUES (?, ?, ?, ?, '', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
              u"?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING"_s,
-             {orderLineId(o.n, ++serial), corp, orderId(o.n), serial, quoteId(l.quote), q.value(0), q.value(1),
+             {orderLineId(order, ++serial), corp, orderId(order), serial, quoteId(c.n(l.quote)), q.value(0), q.value(1),
               q.value(2), q.value(3), q.value(4), q.value(5), q.value(6), moneyToSql(price), l.num,
               moneyToSql(price * l.num), QString::fromUtf16(l.remark), created, l.voided ? recVoided : recLive,
               lineState, l.isRtApply, l.lastKind, l.nextKind,
-              delivered && !l.voided ? demoId("D0C70004", o.n) : QString(u""_s)});
+              delivered && !l.voided ? demoId("D0C70004", order) : QString(u""_s)});
         // An older demo database marked the lines applied for with a state the order lists have no word for.
         exec(db, u"UPDATE POR1 SET PchStats = ? WHERE DatarowID = ? AND CorpGUID = ? AND PchStats = ?"_s,
-             {lineState, orderLineId(o.n, serial), corp, rsCancelApplied});
+             {lineState, orderLineId(order, serial), corp, rsCancelApplied});
     }
     const Money deduction = money(o.deduction);
     const Money deposit = money(o.deposit);
     const QString settlement = QString::fromUtf16(o.settlement);
     const bool onDelivery = settlement == u"代收" || settlement == u"POS刷卡";
     const QString docNum = u"CG"_s + QDate::currentDate().addDays(-o.daysAgo).toString(u"yyMMdd"_s)
-                           + u"9%1"_s.arg(o.n, 5, 10, QChar(u'0'));
+                           + u"9%1"_s.arg(order, 5, 10, QChar(u'0'));
     const Money due = o.payStats == 1 ? Money() : amount - deduction - deposit;
     // What was paid besides the deduction: the deposit, and the rest when the balance paid it.
     const Money paid = o.byBalance && o.payStats == 1 ? amount - deduction : deposit;
@@ -199,13 +197,13 @@ bool insertOrder(QSqlDatabase& db, const DemoOrder& o)
          u"District2, District3, District4, DlvAddr, IsSendMsg, TempID, CreMan, Credate, IsAbnormal, PayStats, OthrPay, "
          u"LastLkID, InputKind, Priority, PCRemark) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '020', '38880001', '', "
          u"?, ?, ?, ?, '', '', '', '', '', ?, 1, '', ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING"_s,
-         {orderId(o.n), corp, docNum, o.billType, o.voided ? recVoided : recLive, o.pchStats, moneyToSql(amount),
+         {orderId(order), corp, docNum, o.billType, o.voided ? recVoided : recLive, o.pchStats, moneyToSql(amount),
           moneyToSql(deduction), moneyToSql(due), QString::fromUtf16(o.remark),
-          o.dealer ? u"周立新"_s : u"陈志明"_s, u"13800138000"_s, onDelivery ? 1 : 0, settlement,
-          QString::fromUtf16(o.logistics), u"广东省广州市天河区黄埔大道西100号"_s, creator, created, o.isAbnormal,
-          o.payStats, moneyToSql(paid), o.solutionOf ? demoId("D0C70002", o.solutionOf) : QString(u""_s),
+          QString::fromUtf16(c.linkman), QString::fromUtf16(c.phone), onDelivery ? 1 : 0, settlement,
+          QString::fromUtf16(o.logistics), QString::fromUtf16(c.address), creator, created, o.isAbnormal,
+          o.payStats, moneyToSql(paid), o.solutionOf ? demoId("D0C70002", c.n(o.solutionOf)) : QString(u""_s),
           o.inputKind, o.priority, QString::fromUtf16(o.cancelReason)});
-    addPayments(db, o, corp, creator, amount - deduction - deposit, deposit);
+    addPayments(db, c, o, creator, amount - deduction - deposit, deposit);
     return true;
 }
 
@@ -213,10 +211,11 @@ bool insertOrder(QSqlDatabase& db, const DemoOrder& o)
 
 void seedPurchaseOrdersDemo(QSqlDatabase& db, const ServerOptions& options)
 {
-    QSqlQuery workshop = exec(db, u"SELECT 1 FROM BCPL WHERE DocEntry = ?"_s, {kWorkshop});
-    if (!workshop.next())
-        return;
-    workshop.finish();
+    for (const DemoCompany* c : demo::kDemoCompanies) {
+        QSqlQuery company = exec(db, u"SELECT 1 FROM BCPL WHERE DocEntry = ?"_s, {c->corp});
+        if (!company.next())
+            return;
+    }
 
     const char16_t* longRemark = u"配件到货后请先电话联系前台，车辆周五下午进场，需要提前确认配件型号、生产日期和外包装是否完好";
     const DemoOrder orders[] = {
@@ -275,22 +274,26 @@ void seedPurchaseOrdersDemo(QSqlDatabase& db, const ServerOptions& options)
         {.n = 28, .daysAgo = 53, .pchStats = pstConfirmed, .lines = {{.quote = 13}}, .logistics = u"大巴"},
         {.n = 29, .daysAgo = 56, .pchStats = pstCancelled, .lines = {{.quote = 15}}},
         {.n = 30, .daysAgo = 59, .pchStats = pstReceived, .lines = {{.quote = 9}}, .payStats = 1},
-        {.n = 31, .daysAgo = 1, .pchStats = pstPending, .lines = {{.quote = 16}}, .dealer = true},
     };
-    for (const DemoOrder& o : orders)
-        if (!insertOrder(db, o))
-            return;
+    // The dealer's first order, on the quotation of its first enquiry (EnquiryDemo.cpp).
+    if (!insertOrder(db, demo::kDealerFirstDemo, {.n = 31, .daysAgo = 1, .pchStats = pstPending, .lines = {{.quote = 16}}}))
+        return;
+    for (const DemoCompany* c : demo::kDemoCompanies) {
+        for (const DemoOrder& o : orders)
+            if (!insertOrder(db, *c, o))
+                return;
 
-    int picture = 0;
-    for (const DemoOrder& o : orders) {
-        const char16_t* orderPictures[] = {u"front", u"nameplate"};
-        for (int i = 0; i < o.pictures; ++i)
-            addPicture(db, options, ++picture, orderId(o.n), filegroups::fgPurchaseOrder, orderPictures[i % 2],
-                       i % 2 ? u"车辆铭牌" : u"到货外包装");
-        for (int l = 0; l < o.lines.size(); ++l)
-            for (int i = 0; i < o.lines[l].pictures; ++i)
-                addPicture(db, options, ++picture, orderLineId(o.n, l + 1), filegroups::fgPurchasePart,
-                           i % 2 ? u"filter" : u"pads", i % 2 ? u"安装位置" : u"收到的配件");
+        int picture = 0;
+        for (const DemoOrder& o : orders) {
+            const char16_t* orderPictures[] = {u"front", u"nameplate"};
+            for (int i = 0; i < o.pictures; ++i)
+                addPicture(db, options, *c, ++picture, orderId(c->n(o.n)), filegroups::fgPurchaseOrder,
+                           orderPictures[i % 2], i % 2 ? u"车辆铭牌" : u"到货外包装");
+            for (int l = 0; l < o.lines.size(); ++l)
+                for (int i = 0; i < o.lines[l].pictures; ++i)
+                    addPicture(db, options, *c, ++picture, orderLineId(c->n(o.n), l + 1), filegroups::fgPurchasePart,
+                               i % 2 ? u"filter" : u"pads", i % 2 ? u"安装位置" : u"收到的配件");
+        }
     }
 }
 

@@ -1,4 +1,4 @@
-// The solutions of the demo purchase orders: the pending order the platform flagged gets its proposal (its first
+// The solutions of each demo company's purchase orders: the pending order the platform flagged gets its proposal (its first
 // line, a headlight for 王师傅's car, split into the headlight and its bulbs for the same car, its second kept),
 // and the order made from an earlier accepted solution gets its links to the voided order behind it. Fixed ids and
 // ON CONFLICT DO NOTHING let the seed run again.
@@ -15,7 +15,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-const QString& kWorkshop = server::demo::kWorkshop;
+using demo::DemoCompany;
 
 QString demoId(const char* kind, int n)
 {
@@ -47,8 +47,9 @@ struct Proposal {
 };
 
 // A proposed line buys a quotation of the demo enquiries, as the order lines do.
-void propose(QSqlDatabase& db, int order, const Proposal& p)
+void propose(QSqlDatabase& db, const DemoCompany& c, int demoOrder, const Proposal& p)
 {
+    const int order = c.n(demoOrder);
     exec(db,
          u"INSERT INTO POSL (DatarowID, CorpGUID, PurchaseID, LastLkID, LastKind, SerialNo, InqPrcID, InqPartID, "
          u"InquiryID, SupplyID, KQOwnID, CarID, PartName, Quality, Price, Num, Remark, BrkReson, NewLineID, Credate) "
@@ -56,44 +57,52 @@ void propose(QSqlDatabase& db, int order, const Proposal& p)
          u"COALESCE(NULLIF(p.PartName, ''), (SELECT g.Name FROM PartCatalogue g WHERE g.DocEntry = p.KQPartID), ''), "
          u"q.Quality, q.Price, ?, '', '', '', ? FROM OIPQ q JOIN OIPD p ON p.DocEntry = q.DocEntry "
          u"JOIN OIDD d ON d.DocEntry = q.InquiryID WHERE q.DatarowID = ? AND q.CorpGUID = ? ON CONFLICT DO NOTHING"_s,
-         {demoId("D0C7000A", order * 100 + p.serial), orderId(order), linkId(p.link), p.kind, p.serial, p.num,
-          nowText(), quoteId(p.quote), kWorkshop});
+         {demoId("D0C7000A", order * 100 + p.serial), orderId(order), linkId(c.n(p.link)), p.kind, p.serial, p.num,
+          nowText(), quoteId(c.n(p.quote)), c.corp});
 }
 
-void link(QSqlDatabase& db, int order, int line, const QString& next, const QString& last)
+void link(QSqlDatabase& db, const DemoCompany& c, int demoOrder, int line, int next, int last)
 {
+    const int order = c.n(demoOrder);
     exec(db,
          u"INSERT INTO PORL (DatarowID, CorpGUID, PurchaseID, NextLkID, LastLkID, BrkReson) VALUES (?, ?, ?, ?, ?, '') "
          u"ON CONFLICT DO NOTHING"_s,
-         {orderLineId(order, line), kWorkshop, orderId(order), next, last});
+         {orderLineId(order, line), c.corp, orderId(order), next ? linkId(c.n(next)) : QString(),
+          last ? linkId(c.n(last)) : QString()});
 }
 
-}  // namespace
-
-void seedPurchaseSolutionDemo(QSqlDatabase& db, const ServerOptions&)
+void seedPurchaseSolutionDemo(QSqlDatabase& db, const DemoCompany& c)
 {
     // Nothing to link without the demo orders.
-    QSqlQuery orders = exec(db, u"SELECT 1 FROM POR1 WHERE DatarowID = ?"_s, {orderLineId(2, 1)});
+    QSqlQuery orders = exec(db, u"SELECT 1 FROM POR1 WHERE DatarowID = ?"_s, {orderLineId(c.n(2), 1)});
     if (!orders.next())
         return;
     orders.finish();
 
     // Order 2 awaits the buyer: its first line, the headlight of 王师傅's car, is split into the headlight and a pair
     // of its bulbs, quoted for an enquiry of the same car; its second stays as it was.
-    link(db, 2, 1, linkId(1), QString());
-    link(db, 2, 2, linkId(2), QString());
+    link(db, c, 2, 1, 1, 0);
+    link(db, c, 2, 2, 2, 0);
     for (const Proposal& p : {Proposal{1, 4, 2, 1}, Proposal{2, 17, 2, 1, 2}, Proposal{3, 9, 0, 2}})
-        propose(db, 2, p);
+        propose(db, c, 2, p);
 
     // Order 3 was made from the accepted solution of order 20 (the link it names in LastLkID).
-    link(db, 20, 1, linkId(3), QString());
-    link(db, 20, 2, linkId(4), QString());
-    link(db, 3, 1, QString(), linkId(3));
-    link(db, 3, 2, QString(), linkId(4));
+    link(db, c, 20, 1, 3, 0);
+    link(db, c, 20, 2, 4, 0);
+    link(db, c, 3, 1, 0, 3);
+    link(db, c, 3, 2, 0, 4);
     exec(db,
          u"INSERT INTO POSK (LinkID, CorpGUID, OldOrderID, NewOrderID, CreMan, Credate) VALUES (?, ?, ?, ?, '', ?) "
          u"ON CONFLICT DO NOTHING"_s,
-         {demoId("D0C70002", 20), kWorkshop, orderId(20), orderId(3), nowText()});
+         {demoId("D0C70002", c.n(20)), c.corp, orderId(c.n(20)), orderId(c.n(3)), nowText()});
+}
+
+}  // namespace
+
+void seedPurchaseSolutionDemo(QSqlDatabase& db, const ServerOptions&)
+{
+    for (const DemoCompany* c : demo::kDemoCompanies)
+        seedPurchaseSolutionDemo(db, *c);
 }
 
 }  // namespace server::purchasesolution

@@ -1,6 +1,6 @@
-// Demo data of the purchasing area: the demo workshop's cart holds quoted lines of its enquiries under three
-// vehicles and all three invoice kinds, and two lines whose quotation expired; the workshop has a balance to
-// deduct from; three transport styles and their freight depots serve Guangdong, where the demo companies are.
+// Demo data of the purchasing area: each demo company's cart holds quoted lines of its enquiries under three
+// vehicles and all three invoice kinds, and two lines whose quotation expired; both have a balance to deduct
+// from; three transport styles and their freight depots serve Guangdong, where the demo companies are.
 // Fixed ids and ON CONFLICT DO NOTHING let the seed run again without duplicates.
 
 #include "platform/core/Money.h"
@@ -17,9 +17,9 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
+using demo::DemoCompany;
 const QString& kWorkshop = server::demo::kWorkshop;
 const QString& kDealer = server::demo::kDealer;
-const QString& kLihua = server::demo::kLihua;
 
 QString quoteId(int n)
 {
@@ -32,26 +32,26 @@ QString districtId(QSqlDatabase& db, const QString& name, int level)
     return q.next() ? q.value(0).toString() : QString();
 }
 
-void addCartLine(QSqlDatabase& db, int line, int quote, int num, const QString& remark)
+void addCartLine(QSqlDatabase& db, const DemoCompany& c, int line, int quote, int num, const QString& remark)
 {
     QSqlQuery q = exec(db,
                        u"SELECT q.DocEntry, q.InquiryID, d.KQOwnID, d.CarID, d.CarType, d.VIN, d.CarTypeName, "
                        u"d.KQOwnName, d.PlateNum FROM OIPQ q JOIN OIDD d ON d.DocEntry = q.InquiryID "
                        u"WHERE q.DatarowID = ? AND q.CorpGUID = ?"_s,
-                       {quoteId(quote), kWorkshop});
+                       {quoteId(c.n(quote)), c.corp});
     if (!q.next())
         return;
-    const QString vehicle = fixedGuid(u"OSCV/"_s + kWorkshop + u"/"_s + q.value(2).toString());
+    const QString vehicle = fixedGuid(u"OSCV/"_s + c.corp + u"/"_s + q.value(2).toString());
     exec(db,
          u"INSERT INTO OSCV (SCVID, CorpGUID, KQOwnID, CarID, CarType, VIN, CarTypeName, KQOwnName, PlateNum, Credate) "
          u"VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING"_s,
-         {vehicle, kWorkshop, q.value(2), q.value(3), q.value(4), q.value(5), q.value(6), q.value(7), q.value(8),
+         {vehicle, c.corp, q.value(2), q.value(3), q.value(4), q.value(5), q.value(6), q.value(7), q.value(8),
           nowText()});
     exec(db,
          u"INSERT INTO OSCL (DocEntry, CorpGUID, SCVID, InqPrcID, InqPartID, InquiryID, Num, Remark, CreMan, Credate) "
          u"VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING"_s,
-         {u"5C0A0000-0000-4000-8000-%1"_s.arg(line, 12, 10, QChar(u'0')), kWorkshop, vehicle, quoteId(quote),
-          q.value(0), q.value(1), num, remark, kLihua,
+         {u"5C0A0000-0000-4000-8000-%1"_s.arg(c.n(line), 12, 10, QChar(u'0')), c.corp, vehicle, quoteId(c.n(quote)),
+          q.value(0), q.value(1), num, remark, c.user,
           rpc::dateTimeToWire(QDateTime::currentDateTime().addSecs(-3600 + line * 60))});
 }
 
@@ -61,17 +61,19 @@ void seedPurchasingDemo(QSqlDatabase& db, const ServerOptions&)
 {
     // Quotations of the enquiry demo: 1 a brake pad for an ordinary invoice, 7 and 8 parts for a VAT invoice,
     // 13 a part without invoice; 6 and 11 expired.
-    addCartLine(db, 1, 1, 1, u"请尽快发货"_s);
-    addCartLine(db, 2, 7, 2, QString());
-    addCartLine(db, 3, 8, 4, u"需要原厂包装"_s);
-    addCartLine(db, 4, 13, 1, QString());
-    addCartLine(db, 5, 6, 2, QString());
-    addCartLine(db, 6, 11, 1, QString());
+    for (const DemoCompany* c : demo::kDemoCompanies) {
+        addCartLine(db, *c, 1, 1, 1, u"请尽快发货"_s);
+        addCartLine(db, *c, 2, 7, 2, QString());
+        addCartLine(db, *c, 3, 8, 4, u"需要原厂包装"_s);
+        addCartLine(db, *c, 4, 13, 1, QString());
+        addCartLine(db, *c, 5, 6, 2, QString());
+        addCartLine(db, *c, 6, 11, 1, QString());
+    }
 
     exec(db, u"INSERT INTO OCBL (CorpGUID, BlcMny, IsMustPay) VALUES (?, ?, 0) ON CONFLICT DO NOTHING"_s,
          {kWorkshop, moneyToSql(Money::fromInteger(500))});
     exec(db, u"INSERT INTO OCBL (CorpGUID, BlcMny, IsMustPay) VALUES (?, ?, 1) ON CONFLICT DO NOTHING"_s,
-         {kDealer, moneyToSql(Money())});
+         {kDealer, moneyToSql(Money::fromInteger(800))});
 
     const std::pair<const char16_t*, const char16_t*> styles[] = {
         {u"1", u"顺程物流"}, {u"2", u"华宇快运"}, {u"3", u"安达货运"}};

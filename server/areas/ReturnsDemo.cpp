@@ -1,4 +1,4 @@
-// Demo returns of the demo workshop, on the received parts of its demo purchase orders: applications in each of
+// Demo returns of each demo company, on the received parts of its demo purchase orders: applications in each of
 // the four states (waiting for approval, approved but not yet received, received by the platform, rejected), some
 // with pictures, and the return records of the received ones, unfinished and finished with each result. The
 // platform's after-sales staff who approve and receive are users of the platform's company that cannot log in.
@@ -22,10 +22,8 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-const QString& kWorkshop = server::demo::kWorkshop;
+using demo::DemoCompany;
 const QString& kPlatformCorp = domain::codes::corpPlatform;
-const QString& kKeepr = server::demo::kWorkshopKeepr;
-const QString& kLihua = server::demo::kLihua;
 const QString& kApprover = server::demo::kAfterSalesApprover;
 const QString& kReceiver = server::demo::kAfterSalesReceiver;
 using domain::codes::pstReceived;
@@ -65,19 +63,87 @@ struct DemoRecord {
     int pictures = 0;
 };
 
-void addPicture(QSqlDatabase& db, const ServerOptions& options, int n, const QString& docId, const char16_t* resource,
-                const QString& title)
+void addPicture(QSqlDatabase& db, const ServerOptions& options, const DemoCompany& c, int demoN, const QString& docId,
+                const char16_t* resource, const QString& title)
 {
+    const int n = c.n(demoN);
     const QString large = demoId("D0C7A005", n);
     const QString small = demoId("D0C7A006", n);
     demo::storeDemoFile(db, options, QString::fromUtf16(resource) + u".jpg"_s,
-                        {large, kWorkshop, kLihua, filegroups::fgReturnPart, title});
+                        {large, c.corp, c.user, filegroups::fgReturnPart, title});
     demo::storeDemoFile(db, options, QString::fromUtf16(resource) + u"-small.jpg"_s,
-                        {small, kWorkshop, kLihua, filegroups::fgReturnPart, title});
+                        {small, c.corp, c.user, filegroups::fgReturnPart, title});
     exec(db,
          u"INSERT INTO ImagePairs (LinkNum, CorpGUID, UserGUID, DocID, FilGrpID, LargeID, SmallID, Name, Remark, "
          u"Credate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, '', ?) ON CONFLICT DO NOTHING"_s,
-         {demoId("D0C7A007", n), kWorkshop, kLihua, docId, filegroups::fgReturnPart, large, small, title, nowText()});
+         {demoId("D0C7A007", n), c.corp, c.user, docId, filegroups::fgReturnPart, large, small, title, nowText()});
+}
+
+void seedReturnsDemo(QSqlDatabase& db, const ServerOptions& options, const DemoCompany& c)
+{
+    const DemoApplication applications[] = {
+        {1, WaitingApproval, 12, 2, 1, 2, u"滤芯外壳有裂纹，外包装完好，应为出厂前损坏", u"", 2},
+        {2, WaitingApproval, 13, 1, 1, 3, u"多订了一件，未拆封"},
+        {3, ApprovedNotReceived, 25, 1, 1, 5, u"型号与车辆不符，无法安装", u"同意退货，请寄回平台仓库"},
+        {4, Received, 26, 1, 1, 8, u"安装后通电不亮，怀疑内部损坏", u"同意退货"},
+        {5, Received, 30, 1, 1, 10, u"到货晚于约定时间，客户已在别处购买", u"同意退货"},
+        {6, Received, 12, 1, 1, 12, u"减震器有漏油痕迹", u"同意退货"},
+        {7, Rejected, 12, 2, 2, 6, u"客户不需要了", u"图片显示配件已安装使用，不符合退货条件"},
+    };
+    int picture = 0;
+    for (const DemoApplication& a : applications) {
+        QSqlQuery line = exec(db, u"SELECT DocEntry, Price FROM POR1 WHERE DatarowID = ? AND CorpGUID = ?"_s,
+                              {orderLineId(c.n(a.order), a.line), c.corp});
+        if (!line.next())
+            return;  // the demo orders did not run
+        const Money price = moneyFromSql(line.value(1)).value_or(Money());
+        const bool decided = a.state != WaitingApproval;
+        const QString id = demoId("D0C7A001", c.n(a.n));
+        exec(db,
+             u"INSERT INTO ORTA (DatarowID, CorpGUID, PurchaseID, PartID, Num, Price, Amount, ProblemDes, AplPchStats, "
+             u"Status, AprMan, AprDate, AprRemark, CreMan, Credate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
+             u"ON CONFLICT DO NOTHING"_s,
+             {id, c.corp, line.value(0), orderLineId(c.n(a.order), a.line), a.num, moneyToSql(price),
+              moneyToSql(price * a.num), QString::fromUtf16(a.reason), pstReceived, a.state,
+              decided ? kApprover : QString(), decided ? at(a.daysAgo - 1, 10) : QString(),
+              QString::fromUtf16(a.approval), a.n % 2 ? c.user : c.admin, at(a.daysAgo, 9)});
+        exec(db, u"UPDATE POR1 SET IsRtApply = 1 WHERE DatarowID = ?"_s, {orderLineId(c.n(a.order), a.line)});
+        for (int i = 0; i < a.pictures; ++i)
+            addPicture(db, options, c, ++picture, id, i % 2 ? u"nameplate" : u"front",
+                       i % 2 ? u"配件标签"_s : u"破损位置"_s);
+    }
+
+    const DemoRecord records[] = {
+        {4, false, u"外观完好，待技术部检测内部", u"260.00", -1, u"", 1},
+        {5, true, u"配件完好，包装未拆", nullptr, 0, u"全额退款至账户余额"},
+        {6, true, u"配件完好，可二次销售", u"150.00", 2, u"平台代卖，售出后结算"},
+    };
+    for (const DemoRecord& r : records) {
+        const DemoApplication& a = applications[r.application - 1];
+        const int n = c.n(a.n);
+        QSqlQuery amount = exec(db, u"SELECT Amount, Price FROM ORTA WHERE DatarowID = ?"_s, {demoId("D0C7A001", n)});
+        const bool applied = amount.next();
+        const QVariant saleAmount = applied ? amount.value(0) : QVariant(0);
+        const Money price = r.returnPrice ? *Money::parse(QString::fromUtf16(r.returnPrice))
+                                          : (applied ? moneyFromSql(amount.value(1)).value_or(Money()) : Money());
+        amount.finish();
+        const QString partId = demoId("D0C7A003", n);
+        exec(db,
+             u"INSERT INTO ORTR (DatarowID, CorpGUID, ApplyID, ARtPartID, Num, Amount, RecBak, RtnPrice, RtnAmount, "
+             u"RtnProblemDes, RtnResult, Finished, RecMan, RecDate, AprMan, AprDate, AprRemark) "
+             u"VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING"_s,
+             {demoId("D0C7A002", n), c.corp, demoId("D0C7A001", n), partId, a.num, saleAmount,
+              QString::fromUtf16(r.inspection), moneyToSql(price), moneyToSql(price * a.num),
+              QString::fromUtf16(r.explanation), r.result < 0 ? QVariant() : QVariant(r.result), r.finished ? 1 : 0,
+              kReceiver, at(a.daysAgo - 3, 15), r.finished ? kApprover : QString(),
+              r.finished ? at(a.daysAgo - 4, 11) : QString(), r.finished ? u"已核实"_s : QString()});
+        // An older demo database refunded less than the price while saying it refunded it in full.
+        if (!r.returnPrice)
+            exec(db, u"UPDATE ORTR SET RtnPrice = ?, RtnAmount = ? WHERE DatarowID = ? AND RtnPrice <> ?"_s,
+                 {moneyToSql(price), moneyToSql(price * a.num), demoId("D0C7A002", n), moneyToSql(price)});
+        for (int i = 0; i < r.pictures; ++i)
+            addPicture(db, options, c, ++picture, partId, u"filter", u"验货照片"_s);
+    }
 }
 
 }  // namespace
@@ -96,69 +162,8 @@ void seedReturnsDemo(QSqlDatabase& db, const ServerOptions& options)
              u"Enabled, Credate) VALUES (?, ?, ?, '', ?, ?, '', 0, ?) ON CONFLICT DO NOTHING"_s,
              {s.id, kPlatformCorp, QString::fromUtf16(s.account), QString::fromUtf16(s.name),
               QString::fromUtf16(s.name), nowText()});
-
-    const DemoApplication applications[] = {
-        {1, WaitingApproval, 12, 2, 1, 2, u"滤芯外壳有裂纹，外包装完好，应为出厂前损坏", u"", 2},
-        {2, WaitingApproval, 13, 1, 1, 3, u"多订了一件，未拆封"},
-        {3, ApprovedNotReceived, 25, 1, 1, 5, u"型号与车辆不符，无法安装", u"同意退货，请寄回平台仓库"},
-        {4, Received, 26, 1, 1, 8, u"安装后通电不亮，怀疑内部损坏", u"同意退货"},
-        {5, Received, 30, 1, 1, 10, u"到货晚于约定时间，客户已在别处购买", u"同意退货"},
-        {6, Received, 12, 1, 1, 12, u"减震器有漏油痕迹", u"同意退货"},
-        {7, Rejected, 12, 2, 2, 6, u"客户不需要了", u"图片显示配件已安装使用，不符合退货条件"},
-    };
-    int picture = 0;
-    for (const DemoApplication& a : applications) {
-        QSqlQuery line = exec(db, u"SELECT DocEntry, Price FROM POR1 WHERE DatarowID = ? AND CorpGUID = ?"_s,
-                              {orderLineId(a.order, a.line), kWorkshop});
-        if (!line.next())
-            return;  // the demo orders did not run
-        const Money price = moneyFromSql(line.value(1)).value_or(Money());
-        const bool decided = a.state != WaitingApproval;
-        const QString id = demoId("D0C7A001", a.n);
-        exec(db,
-             u"INSERT INTO ORTA (DatarowID, CorpGUID, PurchaseID, PartID, Num, Price, Amount, ProblemDes, AplPchStats, "
-             u"Status, AprMan, AprDate, AprRemark, CreMan, Credate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
-             u"ON CONFLICT DO NOTHING"_s,
-             {id, kWorkshop, line.value(0), orderLineId(a.order, a.line), a.num, moneyToSql(price),
-              moneyToSql(price * a.num), QString::fromUtf16(a.reason), pstReceived, a.state,
-              decided ? kApprover : QString(), decided ? at(a.daysAgo - 1, 10) : QString(),
-              QString::fromUtf16(a.approval), a.n % 2 ? kLihua : kKeepr, at(a.daysAgo, 9)});
-        exec(db, u"UPDATE POR1 SET IsRtApply = 1 WHERE DatarowID = ?"_s, {orderLineId(a.order, a.line)});
-        for (int i = 0; i < a.pictures; ++i)
-            addPicture(db, options, ++picture, id, i % 2 ? u"nameplate" : u"front",
-                       i % 2 ? u"配件标签"_s : u"破损位置"_s);
-    }
-
-    const DemoRecord records[] = {
-        {4, false, u"外观完好，待技术部检测内部", u"260.00", -1, u"", 1},
-        {5, true, u"配件完好，包装未拆", nullptr, 0, u"全额退款至账户余额"},
-        {6, true, u"配件完好，可二次销售", u"150.00", 2, u"平台代卖，售出后结算"},
-    };
-    for (const DemoRecord& r : records) {
-        const DemoApplication& a = applications[r.application - 1];
-        QSqlQuery amount = exec(db, u"SELECT Amount, Price FROM ORTA WHERE DatarowID = ?"_s, {demoId("D0C7A001", a.n)});
-        const bool applied = amount.next();
-        const QVariant saleAmount = applied ? amount.value(0) : QVariant(0);
-        const Money price = r.returnPrice ? *Money::parse(QString::fromUtf16(r.returnPrice))
-                                          : (applied ? moneyFromSql(amount.value(1)).value_or(Money()) : Money());
-        amount.finish();
-        const QString partId = demoId("D0C7A003", a.n);
-        exec(db,
-             u"INSERT INTO ORTR (DatarowID, CorpGUID, ApplyID, ARtPartID, Num, Amount, RecBak, RtnPrice, RtnAmount, "
-             u"RtnProblemDes, RtnResult, Finished, RecMan, RecDate, AprMan, AprDate, AprRemark) "
-             u"VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING"_s,
-             {demoId("D0C7A002", a.n), kWorkshop, demoId("D0C7A001", a.n), partId, a.num, saleAmount,
-              QString::fromUtf16(r.inspection), moneyToSql(price), moneyToSql(price * a.num),
-              QString::fromUtf16(r.explanation), r.result < 0 ? QVariant() : QVariant(r.result), r.finished ? 1 : 0,
-              kReceiver, at(a.daysAgo - 3, 15), r.finished ? kApprover : QString(),
-              r.finished ? at(a.daysAgo - 4, 11) : QString(), r.finished ? u"已核实"_s : QString()});
-        // An older demo database refunded less than the price while saying it refunded it in full.
-        if (!r.returnPrice)
-            exec(db, u"UPDATE ORTR SET RtnPrice = ?, RtnAmount = ? WHERE DatarowID = ? AND RtnPrice <> ?"_s,
-                 {moneyToSql(price), moneyToSql(price * a.num), demoId("D0C7A002", a.n), moneyToSql(price)});
-        for (int i = 0; i < r.pictures; ++i)
-            addPicture(db, options, ++picture, partId, u"filter", u"验货照片"_s);
-    }
+    for (const DemoCompany* c : demo::kDemoCompanies)
+        seedReturnsDemo(db, options, *c);
 }
 
 }  // namespace server::returns
