@@ -6,6 +6,7 @@
 #include "server/areas/DemoIds.h"
 
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -27,7 +28,46 @@ QStringList allKeys(ServerFixture& srv)
     return keys;
 }
 
+// Every row of every registered table with all its columns, by table, in the order of the table's key.
+QMap<QString, QStringList> allRows(ServerFixture& srv)
+{
+    QMap<QString, QStringList> rows;
+    for (const server::TableDef& t : srv.server().registry().tables()) {
+        if (t.keyField.isEmpty())
+            continue;
+        QSqlQuery q = server::exec(srv.db(), u"SELECT * FROM "_s + t.name + u" ORDER BY "_s + t.keyField);
+        while (q.next()) {
+            QStringList values;
+            for (int i = 0; i < q.record().count(); ++i)
+                values << q.record().fieldName(i) + u'=' + q.value(i).toString();
+            rows[t.name] << values.join(u"; "_s);
+        }
+    }
+    return rows;
+}
+
 } // namespace
+
+TEST(DemoSeed, SeedingAgainChangesNoRowOfEitherCompany)
+{
+    ServerFixture srv;
+    srv.options().demo = true;
+    ASSERT_TRUE(srv.start());
+    const QMap<QString, QStringList> before = allRows(srv);
+    for (const server::demo::DemoCompany* c : server::demo::kDemoCompanies)
+        ASSERT_GT(srv.count(u"OPOR"_s, u"CorpGUID = ?"_s, {c->corp}), 20);
+
+    srv.server().seedDemo();
+    const QMap<QString, QStringList> after = allRows(srv);
+    EXPECT_EQ(after.keys(), before.keys());
+    for (auto it = before.begin(); it != before.end(); ++it) {
+        // The news are the exception: seeding moves them to the time of seeding (the test below).
+        if (it.key() == u"News"_s)
+            continue;
+        EXPECT_EQ(after.value(it.key()).join(u'\n').toStdString(), it.value().join(u'\n').toStdString())
+            << it.key().toStdString();
+    }
+}
 
 TEST(DemoSeed, SameIdsOnEveryDatabaseAndNoDuplicatesWhenSeededAgain)
 {

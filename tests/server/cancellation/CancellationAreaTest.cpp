@@ -360,12 +360,21 @@ TEST_P(CancellationAreaTest, FiltersPagesAndBadInput)
 
 TEST_P(CancellationAreaTest, TheListIsTheCompanysAndNeedsItsRight)
 {
-    // The other demo company sees none of the workshop's applications, not even by id.
+    // The other demo company sees its own applications (its demo's 1 and 2 wait) and none of the workshop's, not
+    // even by id.
     const QString dealerKey = srv.login({server::demo::kDealer, testsupport::demo::kCorp2, {},
                                          testsupport::demo::kAdmin, testsupport::demo::kCorp2AdminPassword});
     ASSERT_FALSE(dealerKey.isEmpty());
-    const rpc::Record none = countReply(1, {}, dealerKey);
-    EXPECT_EQ(cell(dataset(none, 0), 0, u"count"), u"0"_s);
+    const rpc::Record own = countReply(1, {}, dealerKey);
+    EXPECT_EQ(cell(dataset(own, 0), 0, u"count"), u"2"_s);
+    QStringList dealers = column(dataset(call({u"DataAction=3"_s, u"TopNum=2"_s, u"MaxNum=2"_s, u"DocKind=1"_s,
+                                               u"ResultDataset=1"_s},
+                                              dealerKey),
+                                         0),
+                                 u"DatarowID");
+    dealers.sort();
+    EXPECT_EQ(dealers, (QStringList{u"D0C7C0A0-0000-4000-8000-000000000501"_s,
+                                    u"D0C7C0A0-0000-4000-8000-000000000502"_s}));
     const QStringList ids = page(1, 2, 2);
     const rpc::Reply r = srv.call(u"/$Business"_s, u"GetData"_s,
                                   {{u"BusinessName"_s, server::cancellation::kBusiness},

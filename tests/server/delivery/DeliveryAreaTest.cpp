@@ -352,7 +352,8 @@ TEST_P(DeliveryAreaTest, ReceiptsArrivingTogetherAreAppliedOnce)
         EXPECT_EQ(lineState(24, line), pstReceived) << line;
     EXPECT_EQ(orderState(24), pstReceived);
     EXPECT_TRUE(receiver(24) == kLihua || receiver(24) == other.userGuid) << receiver(24).toStdString();
-    EXPECT_EQ(srv.count(u"ODLN"_s, u"RcvMan IS NOT NULL AND RcvMan <> ''"_s), kReceived.size() + 1);
+    EXPECT_EQ(srv.count(u"ODLN"_s, u"CorpGUID = ? AND RcvMan IS NOT NULL AND RcvMan <> ''"_s, {kWorkshop}),
+              kReceived.size() + 1);
 }
 
 TEST_P(DeliveryAreaTest, APartUnderAReturnApplicationStaysUnreceived)
@@ -434,7 +435,25 @@ TEST_P(DeliveryAreaTest, AnotherCompanyAndUsersWithoutTheRightsSeeNothing)
     const QString dealer = srv.login({server::demo::kDealer, testsupport::demo::kCorp2, {},
                                       testsupport::demo::kAdmin, testsupport::demo::kCorp2AdminPassword});
     ASSERT_FALSE(dealer.isEmpty());
-    EXPECT_EQ(cell(dataset(call({u"DataAction=3"_s, u"DocStatus="_s}, dealer), 0), 0, u"count"), u"0"_s);
+    // The dealer lists its own notes, the counterparts of the workshop's (their order numbers moved by 500), and
+    // none of the workshop's.
+    const QStringList workshopNotes = page(100, 100);
+    ASSERT_FALSE(workshopNotes.isEmpty());
+    const rpc::Record dealerCount = call({u"DataAction=3"_s, u"DocStatus="_s, u"ResultDataset=1"_s}, dealer);
+    EXPECT_EQ(cell(dataset(dealerCount, 0), 0, u"count"), QString::number(workshopNotes.size()));
+    QStringList dealerNotes = column(
+        dataset(call({u"DataAction=4"_s, u"TopNum=100"_s, u"MaxNum=100"_s, u"DocStatus="_s, u"ResultDataset=1"_s},
+                     dealer),
+                0),
+        u"DocEntry");
+    QStringList counterparts;
+    for (const QString& id : workshopNotes) {
+        counterparts << noteId(id.right(12).toInt() + 500);
+        EXPECT_FALSE(dealerNotes.contains(id)) << id.toStdString();
+    }
+    dealerNotes.sort();
+    counterparts.sort();
+    EXPECT_EQ(dealerNotes, counterparts);
     EXPECT_TRUE(dataset(details({noteId(24)}, dealer), 0).rows.isEmpty());
     EXPECT_TRUE(dataset(details({noteId(24)}, dealer), 2).rows.isEmpty());
     EXPECT_TRUE(dataset(note(noteId(24), dealer), 0).rows.isEmpty());

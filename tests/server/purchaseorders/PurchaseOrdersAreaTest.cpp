@@ -14,6 +14,7 @@
 #include <QDate>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSqlQuery>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -404,14 +405,29 @@ TEST_P(PurchaseOrdersAreaTest, AnotherCompanysOrdersReadAsMissing)
     EXPECT_TRUE(dataset(orders({u"DataAction=8"_s, u"DocEntry="_s + enquiryLineId(17, 1), u"ResultDataset=1"_s}), 0)
                     .rows.isEmpty());
 
-    // The dealer sees its own order only.
+    // The dealer sees its own orders only: every live one it has (its first among them), none of the workshop's.
     const QString dealerKey = srv.login({server::demo::kDealer, testsupport::demo::kCorp2, {},
                                          testsupport::demo::kAdmin, testsupport::demo::kCorp2AdminPassword});
     ASSERT_FALSE(dealerKey.isEmpty());
-    const rpc::Record r = orders({u"DataAction=4"_s, u"TopNum=10"_s, u"MaxNum=10"_s, u"DocKind=0"_s, u"PchStats="_s,
-                                  u"ResultDataset=1"_s},
-                                 dealerKey);
-    EXPECT_EQ(column(dataset(r, 0), u"DocEntry"), QStringList{dealerOrder});
+    const auto listed = [&](const QString& sessionKey) {
+        const rpc::Record r = orders({u"DataAction=4"_s, u"TopNum=100"_s, u"MaxNum=100"_s, u"DocKind=0"_s,
+                                      u"PchStats="_s, u"ResultDataset=1"_s},
+                                     sessionKey);
+        QStringList ids = column(dataset(r, 0), u"DocEntry");
+        ids.sort();
+        return ids;
+    };
+    QStringList own;
+    QSqlQuery q = server::exec(srv.db(), u"SELECT DocEntry FROM OPOR WHERE CorpGUID = ? AND Status <> ? ORDER BY 1"_s,
+                               {server::demo::kDealer, recVoided});
+    while (q.next())
+        own << q.value(0).toString();
+    const QStringList dealerIds = listed(dealerKey);
+    EXPECT_EQ(dealerIds, own);
+    EXPECT_TRUE(dealerIds.contains(dealerOrder));
+    EXPECT_TRUE(dealerIds.contains(orderId(504)));
+    for (const QString& id : listed(key))
+        EXPECT_FALSE(dealerIds.contains(id)) << id.toStdString();
 }
 
 TEST_P(PurchaseOrdersAreaTest, AnEnquiryLineOfAPurchasedPart)

@@ -284,8 +284,17 @@ TEST_P(ReturnsAreaTest, OnlyTheCallersCompanyAndRightsCount)
     const QString dealer = srv.login({kDealer, testsupport::demo::kCorp2, kDealerKeepr, testsupport::demo::kAdmin,
                                       testsupport::demo::kCorp2AdminPassword});
     ASSERT_FALSE(dealer.isEmpty());
+    // The dealer lists its own applications (those the platform received: its demo's 4, 5 and 6), never the
+    // workshop's.
     const rpc::Record count = call(server::returns::kApplyBusiness, {u"DataAction=2"_s, u"DocKind=3"_s}, dealer);
-    EXPECT_EQ(cell(dataset(count, 0), 0, u"count"), u"0"_s);
+    EXPECT_EQ(cell(dataset(count, 0), 0, u"count"), u"3"_s);
+    QStringList dealers = column(
+        dataset(call(server::returns::kApplyBusiness,
+                     {u"DataAction=3"_s, u"TopNum=3"_s, u"MaxNum=3"_s, u"DocKind=3"_s, u"ResultDataset=1"_s}, dealer),
+                0),
+        u"DatarowID");
+    dealers.sort();
+    EXPECT_EQ(dealers, (QStringList{applicationId(504), applicationId(505), applicationId(506)}));
     const rpc::Record foreign = call(server::returns::kApplyBusiness,
                                      {u"ApplyID1="_s + applicationId(1), u"DocCount=1"_s, u"DataAction=4"_s}, dealer);
     EXPECT_TRUE(dataset(foreign, 0).rows.isEmpty());

@@ -1,6 +1,7 @@
 // The delivery-note list against the real server and its demo notes: the notes awaiting receipt and all notes,
 // page by page, compared with the rows the server stores; the filters; a part received from its card, then
-// returned through the after-sales return dialog, with the rows the server keeps of both.
+// returned through the after-sales return dialog, with the rows the server keeps of both; the parts dealer's own
+// notes.
 
 #include "aftersales/AfterSalesRegistration.h"
 #include "aftersales/returns/uReturnGoodsSet.h"
@@ -15,6 +16,7 @@
 #include "tests/support/ClientFixture.h"
 #include "tests/support/DialogDriver.h"
 #include "server/areas/DemoIds.h"
+#include "tests/support/DemoAccounts.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -40,12 +42,16 @@ class DeliveryListEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(client.start()) << client.ui.lastText().toStdString();
+        ASSERT_TRUE(startClient()) << client.ui.lastText().toStdString();
         registerPurchasingForms(client.registry);
         registerAfterSalesForms(client.registry);
     }
 
     void TearDown() override { form.reset(); }
+
+    // Starts the server and logs in as the company whose notes are looked at.
+    virtual bool startClient() { return client.start(); }
+    QString corp = kWorkshop;
 
     void open()
     {
@@ -65,13 +71,13 @@ protected:
         return testsupport::waitFor([&] { return !form->pager->isLoading(); });
     }
 
-    // The workshop's notes matching `where`, newest first (the list's order).
+    // The company's notes matching `where`, newest first (the list's order).
     QStringList noteIds(const QString& where = u"1 = 1"_s, const QVariantList& values = {})
     {
         QSqlQuery q(client.srv.db());
         q.prepare(u"SELECT n.DocEntry FROM ODLN n WHERE n.CorpGUID = ? AND "_s + where
                   + u" ORDER BY n.DlvDate DESC, n.DocEntry DESC"_s);
-        q.addBindValue(kWorkshop);
+        q.addBindValue(corp);
         for (const QVariant& v : values)
             q.addBindValue(v);
         EXPECT_TRUE(q.exec());
@@ -299,6 +305,38 @@ TEST_F(DeliveryListEndToEnd, Screenshot)
                                          u"发货单状态："_s, u"车辆称呼："_s, u"搜索"_s, u"刷新"_s, u"清空查询条件"_s}));
     EXPECT_EQ(form->cbbPchStats->currentText(), u"所有状态"_s);
     EXPECT_EQ(shownIds(), noteIds().mid(0, 10));
+}
+
+// The parts dealer, logged in as its administrator.
+class DealerDeliveryListEndToEnd : public DeliveryListEndToEnd {
+protected:
+    bool startClient() override
+    {
+        corp = server::demo::kDealer;
+        return client.start(testsupport::demo::kCorp2, testsupport::demo::kAdmin,
+                            testsupport::demo::kCorp2AdminPassword);
+    }
+};
+
+TEST_F(DealerDeliveryListEndToEnd, TheDealersOwnNotesShippedAndReceived)
+{
+    open();
+    form->cbbPchStats->setCurrentIndex(0);
+    form->btnSearch->click();
+    ASSERT_TRUE(settled());
+    EXPECT_TRUE(testsupport::saveScreenshot(form.get(), u"delivery_list_dealer"_s));
+    // All of the dealer's notes, newest first, none of the workshop's; some are signed for and some wait.
+    const QStringList all = noteIds();
+    ASSERT_GT(all.size(), 5);
+    EXPECT_EQ(shownIds(), all.mid(0, 10));
+    EXPECT_FALSE(noteIds(u"n.RcvMan <> ''"_s).isEmpty());
+    EXPECT_FALSE(noteIds(u"n.RcvMan = '' AND n.Status <> ?"_s, {kVoided}).isEmpty());
+    QSqlQuery foreign(client.srv.db());
+    foreign.prepare(u"SELECT COUNT(*) FROM ODLN WHERE CorpGUID <> ? AND DocEntry IN ('"_s + shownIds().join(u"','"_s)
+                    + u"')"_s);
+    foreign.addBindValue(corp);
+    ASSERT_TRUE(foreign.exec() && foreign.next());
+    EXPECT_EQ(foreign.value(0).toInt(), 0);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The purchase-order list against the real server and its demo orders, opened as a user opens it: the ribbon's
 // "采购订单" (function 24, rights checked), then the count, the ids of page 1 and its eight tables, built into
 // cards. The pages, cards and search results are compared with the rows the server stores; the list found open
-// is brought to the front and lists my orders again. Screenshots of the list on the demo data.
+// is brought to the front and lists my orders again. Screenshots of the list on the demo data, of the workshop and
+// of the parts dealer, who has orders in every state of its own.
 
 #include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
 #include "controls/panelgrid/kqPanelGrid.Recs.h"
@@ -18,6 +19,7 @@
 #include "tests/support/ClientFixture.h"
 #include "tests/support/DialogDriver.h"
 #include "server/areas/DemoIds.h"
+#include "tests/support/DemoAccounts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -61,7 +63,7 @@ protected:
     void SetUp() override
     {
         ResetTerminateRequest();
-        ASSERT_TRUE(client.start()) << client.ui.lastText().toStdString();
+        ASSERT_TRUE(startClient()) << client.ui.lastText().toStdString();
         registerMainEntries(client.registry);
         registerPurchasingForms(client.registry);
         main = std::make_unique<TFrmMain>(client.context, client.registry);
@@ -79,6 +81,10 @@ protected:
         main.reset();
         ResetTerminateRequest();
     }
+
+    // Starts the server and logs in as the company whose list is looked at.
+    virtual bool startClient() { return client.start(); }
+    QString corp = kWorkshop;
 
     // The ribbon's "采购订单", as the user presses it; the list once its first page is in.
     TFrmAccessoriesPurchase* openFromRibbon()
@@ -103,13 +109,13 @@ protected:
         ASSERT_TRUE(testsupport::waitFor([&] { return !form->pager->isLoading(); }));
     }
 
-    // The ids of the workshop's orders that match `where`, newest first (the list's order).
+    // The ids of the company's orders that match `where`, newest first (the list's order).
     QStringList orderIds(const QString& where, const QVariantList& values = {})
     {
         QSqlQuery q(client.srv.db());
         q.prepare(u"SELECT o.DocEntry FROM OPOR o WHERE o.CorpGUID = ? AND "_s + where
                   + u" ORDER BY o.Credate DESC, o.DocEntry DESC"_s);
-        q.addBindValue(kWorkshop);
+        q.addBindValue(corp);
         for (const QVariant& v : values)
             q.addBindValue(v);
         EXPECT_TRUE(q.exec());
@@ -311,6 +317,47 @@ TEST_F(PurchaseListEndToEnd, Screenshot)
     EXPECT_TRUE(testsupport::saveScreenshot(form, u"purchase_list_demo_voided"_s));
     EXPECT_THAT(testsupport::shownTexts(form), IsSupersetOf({u"已作废采购单"_s}));
     EXPECT_EQ(shownIds(form), joined(orderIds(u"o.Status = ?"_s, {kVoided}).mid(0, 10)));
+}
+
+// The parts dealer, logged in as its administrator.
+class DealerPurchaseListEndToEnd : public PurchaseListEndToEnd {
+protected:
+    bool startClient() override
+    {
+        corp = server::demo::kDealer;
+        return client.start(testsupport::demo::kCorp2, testsupport::demo::kAdmin,
+                            testsupport::demo::kCorp2AdminPassword);
+    }
+};
+
+TEST_F(DealerPurchaseListEndToEnd, TheDealersOwnOrdersInEveryStateAndNoneOfTheWorkshops)
+{
+    TFrmAccessoriesPurchase* form = openFromRibbon();
+    ASSERT_TRUE(form);
+    form->resize(1060, 900);
+    EXPECT_TRUE(testsupport::saveScreenshot(form, u"purchase_list_dealer"_s));
+    const QStringList live = orderIds(u"o.Status <> ?"_s, {kVoided});
+    ASSERT_GT(live.size(), 20);
+    EXPECT_EQ(shownIds(form), joined(live.mid(0, 10)));
+    // Its live orders are in every state.
+    QStringList states;
+    QSqlQuery q(client.srv.db());
+    q.prepare(u"SELECT DISTINCT PchStats FROM OPOR WHERE CorpGUID = ? AND Status <> ? ORDER BY 1"_s);
+    q.addBindValue(corp);
+    q.addBindValue(kVoided);
+    ASSERT_TRUE(q.exec());
+    while (q.next())
+        states << q.value(0).toString();
+    QStringList every{kq::codes::pstPending, kq::codes::pstConfirmed, kq::codes::pstStockReady,
+                      kq::codes::pstShipped, kq::codes::pstReceived, kq::codes::pstCancelled};
+    every.sort();
+    EXPECT_EQ(states, every);
+    QSqlQuery foreign(client.srv.db());
+    foreign.prepare(u"SELECT COUNT(*) FROM OPOR WHERE CorpGUID <> ? AND DocEntry IN ('"_s + live.join(u"','"_s)
+                    + u"')"_s);
+    foreign.addBindValue(corp);
+    ASSERT_TRUE(foreign.exec() && foreign.next());
+    EXPECT_EQ(foreign.value(0).toInt(), 0);
 }
 
 }  // namespace
