@@ -339,7 +339,9 @@ TEST_F(EnquiryAreaTest, SeedingAgainAddsNothingAndTodaysEnquiriesReachTheDashboa
     ASSERT_TRUE(srv.start());
     key = srv.login(lihua);
     EXPECT_EQ(count({}), 15);
-    EXPECT_EQ(srv.count(u"OIPQ"_s), 17);
+    EXPECT_EQ(srv.count(u"OIPQ"_s, u"CorpGUID = ?"_s, {server::demo::kWorkshop}), 16);
+    // The dealer's: its first enquiry's and the counterparts of the workshop's.
+    EXPECT_EQ(srv.count(u"OIPQ"_s, u"CorpGUID = ?"_s, {server::demo::kDealer}), 17);
 
     const rpc::Reply reply = srv.call(u"/$Business"_s, u"GetData"_s,
                                       {{u"BusinessName"_s, u"GetDataForMainUI"_s},
