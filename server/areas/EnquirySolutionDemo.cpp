@@ -143,8 +143,8 @@ void seedEnquirySolutionDemo(QSqlDatabase& db, const DemoCompany& c)
     exec(db,
          u"INSERT INTO OIPD3 (DatarowID, CorpGUID, DocEntry, InquiryID, ConfigID, CfgValueID, ShowOrder, Name, "
          u"CfgValue, CreMan) VALUES (?, ?, ?, ?, ?, ?, 1, ?, ?, ?) ON CONFLICT DO NOTHING"_s,
-         {u"E1A70004-0000-4000-8000-%1000101"_s.arg(pending, 6, 10, QChar(u'0')), c.corp, solutionLineId(pending, 1),
-          solutionEnquiryId(pending), u"C0F10000-0000-4000-8000-000000000001"_s,
+         {u"E1A70004-0000-4000-8000-%1%2"_s.arg(pending, 6, 10, QChar(u'0')).arg(u"000101"_s), c.corp,
+          solutionLineId(pending, 1), solutionEnquiryId(pending), u"C0F10000-0000-4000-8000-000000000001"_s,
           u"C0F20000-0000-4000-8000-000000000001"_s, u"安装位置"_s, u"左前"_s, c.admin});
 
     for (const ProposedLine& p : kProposed)
