@@ -428,8 +428,13 @@ TEST_F(ShopCartEndToEnd, TheValidViewAfterDeletingTheExpiredLinesCountsItsLines)
     form->btnDelAll->click();
     ASSERT_TRUE(testsupport::waitFor([&] { return form->lblCount->text() == u"(0)"_s && form->btnRefresh->isEnabled(); }));
     EXPECT_TRUE(client.ui.texts().contains(u"您确定要删除所有价格失效的商品吗？"_s));
+    // The company's expired lines are gone; the other demo company's cart is its own.
     EXPECT_EQ(client.srv.scalar(u"SELECT COUNT(*) FROM OSCL l JOIN OIPQ q ON q.DatarowID = l.InqPrcID "
-                                u"WHERE COALESCE(q.IsEftv, 0) <> 1"_s).toInt(), 0);
+                                u"WHERE COALESCE(q.IsEftv, 0) <> 1 AND l.CorpGUID = ?"_s, {kDemoCorp}).toInt(), 0);
+    EXPECT_EQ(client.srv.scalar(u"SELECT COUNT(*) FROM OSCL l JOIN OIPQ q ON q.DatarowID = l.InqPrcID "
+                                u"WHERE COALESCE(q.IsEftv, 0) <> 1 AND l.CorpGUID = ?"_s, {server::demo::kDealer})
+                  .toInt(),
+              2);
 
     form->rbValid->click();
     EXPECT_EQ(form->lblCount->text(), u"(4)"_s);
