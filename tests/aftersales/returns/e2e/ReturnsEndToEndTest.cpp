@@ -307,7 +307,9 @@ TEST_F(ReturnsEndToEnd, ReturnManagementShowsSettlementsOnlyOnceFinished)
     ASSERT_EQ(form->grid->masterBands().size(), 1);
     TkqBand* open = form->grid->masterBands().first();
     // The record carries a return price already; an unfinished return shows none of its settlement.
-    ASSERT_EQ(client.srv.count(u"ORTR"_s, u"Finished = 0 AND RtnPrice IS NOT NULL"_s), 1);
+    ASSERT_EQ(client.srv.count(u"ORTR"_s, u"Finished = 0 AND RtnPrice IS NOT NULL AND CorpGUID = ?"_s,
+                               {server::demo::kWorkshop}),
+              1);
     for (const QString& tag : {u"RtnPrice"_s, u"RtnAmount"_s, u"RtnProblemDes"_s, u"AprRemark"_s, u"RtnResult"_s})
         EXPECT_EQ(labelText(open, tag), QString()) << tag.toStdString();
     EXPECT_EQ(labelText(open, u"RecBak"_s), u"外观完好，待技术部检测内部"_s);
