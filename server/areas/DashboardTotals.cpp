@@ -15,7 +15,8 @@
 //
 // PostgreSQL runs writers side by side: an upsert locks the counter row it adds to and adds to its newest value,
 // so concurrent additions add up. What a line gives depends on its order as well, so a write of a line and a change
-// of its order's state are kept apart by a lock of that order's key (held to the end of the transaction); whichever
+// of its order's state are kept apart by a lock of that order's key (held to the end of the transaction; orders
+// share 1024 keys, so that a statement writing years of orders does not fill the server's lock table); whichever
 // comes second then reads what the first committed. Deadlocks between them are answered 40P01, and the call is
 // run again.
 
@@ -149,9 +150,12 @@ void makePostgresTriggers(QSqlDatabase& db, const Followed& f)
 {
     const QString name = u"DashTotals_"_s + f.table;
     // The key of the order a line or an order row belongs to, locked to the end of the transaction (a NULL key
-    // gives nothing and locks nothing).
+    // gives nothing and locks nothing). Each key held takes a place in the server's lock table until the end of the
+    // transaction, and that table has room for a few thousand: so orders share 1024 keys, and a statement that writes
+    // years of orders at once holds 1024 at most. Two orders of one key wait for each other, which costs a moment
+    // and changes no total.
     const QString lock = u"PERFORM pg_advisory_xact_lock(hashtextextended('DashTotals/' || %1.CorpGUID || '/' "
-                         u"|| %1.DocEntry, 0))"_s;
+                         u"|| %1.DocEntry, 0) & 1023)"_s;
     exec(db, u"CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $body$ BEGIN "
              u"IF TG_OP <> 'INSERT' THEN %2 END IF; IF TG_OP <> 'DELETE' THEN %3 END IF; RETURN NULL; END $body$"_s.arg(
                  name, body(f, u"OLD"_s, u"-1"_s, lock), body(f, u"NEW"_s, u"1"_s, lock)));

@@ -7,6 +7,7 @@
 #include "tests/server/dashboard/DashboardReference.h"
 
 #include "platform/core/Vocabulary.h"
+#include "server/Store.h"
 #include "tests/support/DemoAccounts.h"
 #include "tests/support/ServerFixture.h"
 
@@ -279,6 +280,42 @@ TEST_P(DashboardTotalsTest, AnExistingDatabaseGetsItsTotalsFilledOnce)
     srv.exec(u"UPDATE OPOR SET PchStats = ? WHERE DocEntry = 'TT-OLD'"_s, {pstCancelled});
     expectTotalsHold("after a cancellation");
     EXPECT_EQ(dashboardtest::shown(srv, keys[0]).amount, filled.amount - Money::fromUnits(12346300));
+}
+
+// An import of years of orders in one statement, and a change of all of them in another: every order and line counts,
+// however many one transaction writes. On PostgreSQL the orders' locks share a bounded set of keys, so such a
+// transaction does not fill the server's lock table (at a hundred thousand orders it failed "out of shared memory").
+TEST_P(DashboardTotalsTest, OneStatementWritingThousandsOfOrdersIsCounted)
+{
+    const bool pg = GetParam() == testsupport::Database::PostgreSQL;
+    const QString numbers = pg ? u"SELECT i FROM generate_series(1, 3000) AS s(i)"_s
+                               : u"WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 3000) "
+                                 u"SELECT i FROM s"_s;
+    const QString orders = u"INSERT INTO OPOR (DocEntry, CorpGUID, Status, PchStats) SELECT 'TT-BULK-' || i, ?, ?, ? "
+                           u"FROM ("_s + numbers + u") n"_s;
+    if (pg) {
+        const server::SeedScope rows;
+        QSqlDatabase db = srv.db();
+        ASSERT_TRUE(db.transaction());
+        server::exec(db, orders, {corps[1], recLive, pstConfirmed});
+        QSqlQuery held = server::exec(
+            db, u"SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory' AND pid = pg_backend_pid()"_s);
+        ASSERT_TRUE(held.next());
+        EXPECT_LE(held.value(0).toInt(), 1024);
+        held.finish();
+        ASSERT_TRUE(db.rollback());
+    }
+    srv.exec(orders, {corps[1], recLive, pstConfirmed});
+    srv.exec(u"INSERT INTO POR1 (DatarowID, CorpGUID, DocEntry, KQOwnID, InqPartID, LineTotal, Status) "
+             u"SELECT 'TT-BULK-' || i || '-1', ?, 'TT-BULK-' || i, 'TT-BULK-OWNER', NULL, 100, ? FROM ("_s
+                 + numbers + u") n"_s,
+             {corps[1], recLive});
+    expectTotalsHold("after three thousand orders");
+    EXPECT_EQ(dashboardtest::shown(srv, keys[1]).amount, Money::fromUnits(300000));
+
+    srv.exec(u"UPDATE OPOR SET PchStats = ? WHERE DocEntry LIKE 'TT-BULK-%'"_s, {pstCancelled});
+    expectTotalsHold("after they were cancelled");
+    EXPECT_EQ(dashboardtest::shown(srv, keys[1]).amount, Money());
 }
 
 }  // namespace

@@ -21,17 +21,8 @@ const QString kCaCancelled = u"1|取消采购已经处理完成!"_s;
 const QString kCaRefused = u"Result false: 只有已确认且未发货的配件才可以申请取消采购"_s;
 constexpr int kCaRounds = 12;
 
-class CancelledOrderApplicationsRaces : public racestest::TwoProcessBooksTest {
+class CancelledOrderApplicationsRaces : public racestest::FundedBooksTest {
 protected:
-    void SetUp() override
-    {
-        TwoProcessBooksTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        open(Money::fromInteger(100000));
-    }
-
-
     // An application for one line (DataAction 1) or for every line of an order (5) still open to one.
     static QStringList applyLines(int action, const QString& id)
     {

@@ -19,16 +19,7 @@ const QString kDtCancelled = u"1|取消采购已经处理完成!"_s;
 const QString kDtAccepted = u"1|已接受解决方案，新采购单号："_s;
 constexpr int kDtRounds = 8;
 
-class DashboardTotalsRaces : public racestest::TwoProcessBooksTest {
-protected:
-    void SetUp() override
-    {
-        TwoProcessBooksTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        open(Money::fromInteger(100000));
-    }
-};
+class DashboardTotalsRaces : public racestest::FundedBooksTest {};
 
 ORVANE_ON_BOTH_DATABASES(DashboardTotalsRaces);
 

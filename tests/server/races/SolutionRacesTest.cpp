@@ -25,17 +25,8 @@ const QString kSrAccepted = u"1|已接受解决方案，新采购单号："_s;
 const QString kSrCancelled = u"1|取消采购已经处理完成!"_s;
 constexpr int kSrRounds = 12;
 
-class SolutionRaces : public racestest::TwoProcessBooksTest {
+class SolutionRaces : public racestest::FundedBooksTest {
 protected:
-    void SetUp() override
-    {
-        TwoProcessBooksTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        open(Money::fromInteger(100000));
-    }
-
-
     // An order of 210 whose solution costs 250.
     QString order() { return orderAwaitingSolution(Money::fromInteger(210), Money::fromInteger(250)); }
     // A payment record of the order, not yet confirmed.

@@ -26,4 +26,16 @@ protected:
     testsupport::ServerProcess second;
 };
 
+// The same books with a balance ample for every order a round pays.
+class FundedBooksTest : public TwoProcessBooksTest {
+protected:
+    void SetUp() override
+    {
+        TwoProcessBooksTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        open(Money::fromInteger(100000));
+    }
+};
+
 }  // namespace racestest
