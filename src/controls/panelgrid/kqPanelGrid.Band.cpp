@@ -157,12 +157,25 @@ void TkqBand::mouseWentUp(Qt::MouseButton b, Qt::KeyboardModifiers m, QPoint pos
         m_tmpl->events.OnMouseUp(this, b, m, pos);
 }
 
+void TkqBand::park()
+{
+    m_parked = true;
+    // What a widget is told before it is first shown (its place and size, its style's polish) waits with the
+    // showing: a painting of the whole grid (a screenshot) would otherwise tell every parked band, and the event loop
+    // polish each of them, though most are never shown.
+    setAttribute(Qt::WA_PendingMoveEvent, false);
+    setAttribute(Qt::WA_PendingResizeEvent, false);
+}
+
 void TkqBand::setVisible(bool visible)
 {
     if (m_parked) {
         m_parked = false;
         if (m_grid)
             --m_grid->m_parkedCount;
+        // Sent as the band is shown, as to any widget shown for the first time; the show polishes it too.
+        setAttribute(Qt::WA_PendingMoveEvent);
+        setAttribute(Qt::WA_PendingResizeEvent);
     }
     TkqCustomPanel::setVisible(visible);
 }
@@ -280,7 +293,7 @@ void TkqBand::setHoveredItem(TkqBandItem* item)
     m_hoverItem = item;
     QPointer<TkqBand> self(this);
     if (old) {
-        setCursor(m_ownCursor);
+        setCursor(m_ownCursor.value_or(QCursor()));
         old->hoverLeave();
     }
     if (!self || !item || m_hoverItem != item)
@@ -325,6 +338,9 @@ bool TkqBand::event(QEvent* event)
     default:
         break;
     }
+    // A parked band is polished when it is shown (see park()).
+    if (event->type() == QEvent::PolishRequest && m_parked)
+        return true;
     // The band follows the mouse to hover its labels, show their cursors and pass them their events; only a shown
     // band meets the mouse, and most bands of a long list are never shown (the change is an event of its own).
     if (event->type() == QEvent::Show) {

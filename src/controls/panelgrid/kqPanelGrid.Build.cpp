@@ -366,7 +366,7 @@ TkqBand* TkqPanelGrid::copyBand(TkqBandTemplate& s, int subIndex, TkqBand* paren
             // Made in the grid hidden for the build, the band would be shown with it: it is marked hidden as a band
             // made in a shown parent is, so that the grid's show passes it by.
             b->setAttribute(Qt::WA_WState_Hidden);
-            b->m_parked = true;
+            b->park();
             ++m_parkedCount;
         } else {
             b->show();
@@ -584,14 +584,16 @@ void TkqPanelGrid::updateSums(TkqBand* p, TkqBand* c, MemTable* s)
 namespace {
 
 // The bands of a closed page, freed together once the event that closed them is done: one deferred deletion for
-// the page instead of one posted event (and one wake of the event loop) per band.
+// the page instead of one posted event (and one wake of the event loop) per band. They are listed last band first
+// and freed from the back of the list, first band first: a freed widget looks itself up in its parent's children
+// from the front, so each band is found at once instead of after every band still left before it.
 class ClosedBands : public QObject {
 public:
     std::vector<QPointer<TkqBand>> bands;
     ~ClosedBands() override
     {
-        for (const QPointer<TkqBand>& b : bands)
-            delete b.data();
+        for (auto it = bands.crbegin(); it != bands.crend(); ++it)
+            delete it->data();
     }
 };
 

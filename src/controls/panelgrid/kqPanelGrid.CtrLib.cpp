@@ -67,7 +67,8 @@ QWidget* TkqBandItem::parentWidget() const
 
 void TkqBandItem::update()
 {
-    if (TkqBand* b = band(); b && !m_hidden)
+    // A band being filled is not shown yet (most bands of a long list never are): its items' setters repaint nothing.
+    if (TkqBand* b = band(); b && !m_hidden && b->isVisible())
         b->update(m_geometry);
 }
 

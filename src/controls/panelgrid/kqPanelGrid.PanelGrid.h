@@ -16,6 +16,7 @@
 #include <QPointer>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace ui {
@@ -171,6 +172,8 @@ protected:
 
 private:
     void onCheckBoxClicked();
+    // Left unshown by the build, out of sight (see isShownInGrid).
+    void park();
     void setHoveredItem(TkqBandItem* item);
     // Sets the template's cursor on a band that has had none since it was made (see takeTemplate).
     void takeTemplateCursor();
@@ -199,7 +202,9 @@ private:
     bool m_parked = false;
     bool m_itemPressed = false;  // the press went to a label or picture: so does its release
     bool m_templateCursorDue = false;
-    QCursor m_ownCursor;         // the band's cursor while an item shows its own
+    // The band's cursor while an item shows its own; none until an item is first hovered (a page makes hundreds of
+    // bands the mouse never meets).
+    std::optional<QCursor> m_ownCursor;
     friend class TkqPanelGrid;
     friend class TkqBandCheckBox;
 };

@@ -43,7 +43,7 @@ void TkqBand::clearForReuse()
     m_hoverItem = nullptr;
     m_pressItem = nullptr;
     m_itemPressed = false;
-    m_ownCursor = QCursor();
+    m_ownCursor.reset();
     if (m_tmpl) {
         if (toolTip() != m_tmpl->Hint)
             setToolTip(m_tmpl->Hint);

@@ -125,9 +125,12 @@ int MemTable::fieldIndex(QStringView name) const
 {
     const QStringView n = name.trimmed();
     // Names of another length never match: only names as long as the one asked for are compared, letter by letter.
-    for (int i = 0; i < m_fields.size(); ++i)
-        if (m_fields[i].name.size() == n.size() && n.compare(m_fields[i].name, Qt::CaseInsensitive) == 0)
+    // Most callers spell the name as the table does, which a plain comparison settles before the case-blind one.
+    for (int i = 0; i < m_fields.size(); ++i) {
+        const QString& f = m_fields[i].name;
+        if (f.size() == n.size() && (n == f || n.compare(f, Qt::CaseInsensitive) == 0))
             return i;
+    }
     return -1;
 }
 

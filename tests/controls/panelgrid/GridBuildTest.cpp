@@ -8,6 +8,8 @@
 
 #include <QAccessible>
 #include <QHash>
+#include <QImage>
+#include <QMoveEvent>
 #include <QPointer>
 #include <QScrollBar>
 
@@ -585,6 +587,81 @@ TEST(GridBuild, ABandShownLateHasItsTemplatesCursorAndItsItemsGoWithIt)
     EXPECT_FALSE(label);
     EXPECT_FALSE(button);
     EXPECT_FALSE(tick);
+}
+
+
+// What a widget is told before it is first shown (its place, its size, its style's polish) waits, for a band left out
+// of sight, until the band is shown: the event loop and a painting of the whole box (a screenshot) pass the parked
+// bands by, and a band shown by the keys, by the scroll or by the form is told and polished as it is shown.
+class ToldPlaceAndSize : public QObject {
+public:
+    struct Told {
+        int moves = 0;
+        QPoint pos;
+        int resizes = 0;
+        QSize size;
+    };
+    QHash<const QObject*, Told> told;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Move) {
+            ++told[watched].moves;
+            told[watched].pos = static_cast<QMoveEvent*>(event)->pos();
+        } else if (event->type() == QEvent::Resize) {
+            ++told[watched].resizes;
+            told[watched].size = static_cast<QResizeEvent*>(event)->size();
+        }
+        return false;
+    }
+};
+
+TEST(GridBuild, AParkedBandIsToldItsPlaceAndSizeAndPolishedWhenShown)
+{
+    auto orders = makeTable(orderFields(), orderRows(40));
+    TkqScrollBox box;
+    box.resize(500, 300);
+    TkqPanelGrid& grid = *box.ItemsAppen();
+    grid.resize(480, 100);
+    masterTemplate(grid, orders.get(), QRect(0, 2, 450, 100), 10).addLabel(QRect(30, 5, 100, 20)).kqFieldName =
+        QStringLiteral("DocNum");
+    ToldPlaceAndSize events;
+    grid.OnAppenBand = [&events](TkqBand* b) { b->installEventFilter(&events); };
+    box.show();
+    ASSERT_TRUE(grid.open());
+    QCoreApplication::sendPostedEvents();
+    QImage picture(box.size(), QImage::Format_ARGB32_Premultiplied);
+    box.render(&picture);
+    const QList<TkqBand*> bands = grid.bands();
+    ASSERT_EQ(bands.size(), 40);
+
+    const auto toldAsShown = [&events](const TkqBand* b) {
+        const ToldPlaceAndSize::Told t = events.told.value(b);
+        return !b->isHidden() && b->testAttribute(Qt::WA_WState_Polished) && t.moves == 1 && t.pos == b->pos() &&
+               t.resizes == 1 && t.size == b->size();
+    };
+    const auto untold = [&events](const TkqBand* b) {
+        return b->isParked() && !b->testAttribute(Qt::WA_WState_Polished) && !events.told.contains(b);
+    };
+    EXPECT_TRUE(toldAsShown(bands.first()));
+    for (int i : {15, 30, 39})
+        EXPECT_TRUE(untold(bands.at(i))) << "band " << i;
+
+    grid.setKeyBand(bands.at(15));
+    EXPECT_TRUE(toldAsShown(bands.at(15))) << "brought into sight by the keys";
+    EXPECT_TRUE(untold(bands.at(30)));
+
+    box.verticalScrollBar()->setValue(bands.at(30)->y());
+    EXPECT_TRUE(toldAsShown(bands.at(30))) << "scrolled into sight";
+    EXPECT_EQ(bands.at(30)->labels().at(0)->text(), QStringLiteral("XS-1031"));
+
+    // Hidden by the form while parked, then shown by it.
+    TkqBand* last = bands.last();
+    ASSERT_TRUE(untold(last));
+    last->hide();
+    EXPECT_FALSE(events.told.contains(last));
+    last->show();
+    EXPECT_TRUE(toldAsShown(last));
 }
 
 }  // namespace
