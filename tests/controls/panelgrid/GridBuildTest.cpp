@@ -497,16 +497,29 @@ TEST(GridBuild, ABandIsAccessibleAsAPlainWidget)
     EXPECT_EQ(ours->parent()->object(), &grid);
 }
 
+// Forty orders of 100 pixels in the grid of a scroll box whose view shows three of them.
+struct FortyOrdersInABox {
+    std::unique_ptr<MemTable> orders = makeTable(orderFields(), orderRows(40));
+    TkqScrollBox box;
+    TkqPanelGrid& grid = inBox(box);
+    TkqBandTemplate& master = masterTemplate(grid, orders.get(), QRect(0, 2, 450, 100), 10);
+
+    static TkqPanelGrid& inBox(TkqScrollBox& box)
+    {
+        box.resize(500, 300);
+        TkqPanelGrid& grid = *box.ItemsAppen();
+        grid.resize(480, 100);
+        return grid;
+    }
+};
+
 // A grid on screen shows the bands near its view only; the rest are shown as they are scrolled near, and count as shown
 // for everything the grid does with its bands (its height, the filter, folding).
 TEST(GridBuild, BandsOutOfSightAreShownOnlyWhenScrolledNear)
 {
-    auto orders = makeTable(orderFields(), orderRows(40));
-    TkqScrollBox box;
-    box.resize(500, 300);
-    TkqPanelGrid& grid = *box.ItemsAppen();
-    grid.resize(480, 100);
-    masterTemplate(grid, orders.get(), QRect(0, 2, 450, 100), 10);
+    FortyOrdersInABox f;
+    TkqScrollBox& box = f.box;
+    TkqPanelGrid& grid = f.grid;
     box.show();
     ASSERT_TRUE(grid.open());
     const QList<TkqBand*> bands = grid.bands();
@@ -550,12 +563,10 @@ TEST(GridBuild, BandsOutOfSightAreShownOnlyWhenScrolledNear)
 // Its labels, buttons and check box go with it.
 TEST(GridBuild, ABandShownLateHasItsTemplatesCursorAndItsItemsGoWithIt)
 {
-    auto orders = makeTable(orderFields(), orderRows(40));
-    TkqScrollBox box;
-    box.resize(500, 300);
-    TkqPanelGrid& grid = *box.ItemsAppen();
-    grid.resize(480, 100);
-    TkqBandTemplate& m = masterTemplate(grid, orders.get(), QRect(0, 2, 450, 100), 10);
+    FortyOrdersInABox f;
+    TkqScrollBox& box = f.box;
+    TkqPanelGrid& grid = f.grid;
+    TkqBandTemplate& m = f.master;
     m.Cursor = Qt::PointingHandCursor;
     m.showCheckBtn = true;
     m.addLabel(QRect(30, 5, 100, 20)).kqFieldName = QStringLiteral("DocNum");
@@ -580,7 +591,7 @@ TEST(GridBuild, ABandShownLateHasItsTemplatesCursorAndItsItemsGoWithIt)
     QPointer<TkqDBLable> label = band->labels().at(0);
     QPointer<TkqBandButton> button = band->buttons().at(0);
     QPointer<TkqBandCheckBox> tick = band->CtlCheckBtn();
-    EXPECT_EQ(label->text(), orders->cell(30, orders->fieldIndex(u"DocNum")).toString());
+    EXPECT_EQ(label->text(), f.orders->cell(30, f.orders->fieldIndex(u"DocNum")).toString());
     grid.close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(band);
@@ -618,13 +629,10 @@ public:
 
 TEST(GridBuild, AParkedBandIsToldItsPlaceAndSizeAndPolishedWhenShown)
 {
-    auto orders = makeTable(orderFields(), orderRows(40));
-    TkqScrollBox box;
-    box.resize(500, 300);
-    TkqPanelGrid& grid = *box.ItemsAppen();
-    grid.resize(480, 100);
-    masterTemplate(grid, orders.get(), QRect(0, 2, 450, 100), 10).addLabel(QRect(30, 5, 100, 20)).kqFieldName =
-        QStringLiteral("DocNum");
+    FortyOrdersInABox f;
+    TkqScrollBox& box = f.box;
+    TkqPanelGrid& grid = f.grid;
+    f.master.addLabel(QRect(30, 5, 100, 20)).kqFieldName = QStringLiteral("DocNum");
     ToldPlaceAndSize events;
     grid.OnAppenBand = [&events](TkqBand* b) { b->installEventFilter(&events); };
     box.show();
