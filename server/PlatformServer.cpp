@@ -209,7 +209,7 @@ bool PlatformServer::start(QString* error)
     } catch (const std::exception& e) {
         return fail(QStringLiteral("database: ") + QString::fromStdString(e.what()));
     }
-    if (m_options.demo)
+    if (m_options.demo && !m_options.demoSeeded)
         seedDemo();
 
     m_tls = !m_options.certFile.isEmpty() && !m_options.keyFile.isEmpty();

@@ -13,6 +13,7 @@ struct ServerOptions {
     QString filesDir;               // uploads and the update folder; empty: "files" beside the SQLite file
                                     // (PostgreSQL: in the working folder); the server sets the folder it uses
     bool demo = false;              // seed the demo company at start
+    bool demoSeeded = false;        // with demo: the database is a fresh copy of one this program seeded, kept as it is
     QString certFile;               // both set: serve HTTPS
     QString keyFile;
     QString appKey = QStringLiteral("7C3B5A90-4E18-4B7D-8F26-1A5C9E07B34D");

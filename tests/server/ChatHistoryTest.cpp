@@ -282,6 +282,8 @@ TEST_P(ChatHistoryTest, AServerStartedOnAnEarlierDatabaseMakesTheHistorysIndexes
     };
     for (const QString& index : made)
         srv.exec(u"DROP INDEX "_s + index);
+    // An earlier server kept no digest of the definitions it made the schema from.
+    srv.exec(u"DELETE FROM Counters WHERE Name = 'SchemaDefinitions'"_s);
     for (const auto& [index, on] : replaced) {
         srv.exec(u"CREATE INDEX "_s + index + u" ON "_s + on);
         ASSERT_TRUE(indexes().contains(index.toLower()));

@@ -210,11 +210,26 @@ TEST_P(ServerSchema, NewColumnsAndMigrationsReachAnExistingDatabase)
                             }});
         };
     };
+    int start = 0;
     for (bool extended : {false, true, true}) {
         server::PlatformServer s(o);
         area(extended)(s.registry());
+        // A start on the definitions the database was made from makes nothing: no table, column or index (but
+        // the two tables that say what the database holds).
+        QStringList made;
+        server::setStatementObserver([&made](const QString& sql, const QVariantList&) {
+            if ((sql.startsWith(u"CREATE"_s) || sql.startsWith(u"ALTER"_s))
+                && !sql.contains(u"EXISTS SchemaVersion ("_s) && !sql.contains(u"EXISTS Counters ("_s))
+                made << sql;
+        });
         QString error;
-        ASSERT_TRUE(s.start(&error)) << error.toStdString();
+        const bool started = s.start(&error);
+        server::setStatementObserver({});
+        ASSERT_TRUE(started) << error.toStdString();
+        if (++start == 3)
+            EXPECT_EQ(made.join(u'\n').toStdString(), "") << "a start on an unchanged schema";
+        else
+            EXPECT_FALSE(made.isEmpty());
         QSqlQuery q = server::exec(s.store().db(), u"SELECT COUNT(*) FROM TMIG"_s);
         ASSERT_TRUE(q.next());
         EXPECT_EQ(q.value(0).toInt(), 2); // each step once, however often the server starts

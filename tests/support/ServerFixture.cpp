@@ -6,7 +6,10 @@
 #include "tests/support/TimeScale.h"
 #include "server/Store.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <QUrl>
 
@@ -113,10 +116,11 @@ namespace {
 
 // A test's new database is a copy of one its server's first start made once per program run, for each engine,
 // password cost and extra areas: making the schema, and seeding the demo data, anew took most of a test's time on
-// PostgreSQL. The test's server starts on its copy as on a database it ran on before: it finds its schema made,
-// and with --demo seeds again, which adds nothing to what is there and moves the demo dates to today, so the test
-// starts from what a fresh seed gives (the demo seed's own tests hold it to that). A SQLite schema is made in
-// about the time its copy takes: that one is copied only with the demo data.
+// PostgreSQL. The test's server starts on its copy as on a database it ran on before: it finds its schema made.
+// A copy with the demo data is what a fresh seed gives, with the demo pictures of the first start's folder copied
+// beside it: the test's server takes it as it is, as seeding again would add nothing to it (the demo seed's own
+// tests hold it to that). A SQLite schema is made in about the time its copy takes: that one is copied only with
+// the demo data.
 using Areas = void (*)(server::Registry&);
 
 struct StartedDatabase {
@@ -125,26 +129,28 @@ struct StartedDatabase {
     int passwordIterations;
     Areas areas;
     QString location;
+    QString filesDir;
 };
 
 std::mutex g_startedMutex;
 std::vector<StartedDatabase> g_started;
 
-QString startedDatabase(const ServerFixture::Options& options, Areas areas, QString* error)
+const StartedDatabase* startedDatabase(const ServerFixture::Options& options, Areas areas, QString* error)
 {
     for (const StartedDatabase& t : g_started)
         if (t.database == options.database && t.demo == options.demo && t.passwordIterations == options.passwordIterations
             && t.areas == areas)
-            return t.location;
+            return &t;
     static QTemporaryDir sqliteDir;
     const QString n = QString::number(g_started.size());
     const QString location = databaseLocation(options.database, sqliteDir, u"started-"_s + n + u".db"_s, error);
     if (location.isEmpty())
-        return {};
+        return nullptr;
+    const QString filesDir = sqliteDir.filePath(u"files-"_s + n);
     {
         server::ServerOptions o;
         o.dbPath = location;
-        o.filesDir = sqliteDir.filePath(u"files-"_s + n);
+        o.filesDir = filesDir;
         o.host = u"127.0.0.1"_s;
         o.port = 0; // a free one: the programs of a test run make theirs at the same time
         o.demo = options.demo;
@@ -155,25 +161,40 @@ QString startedDatabase(const ServerFixture::Options& options, Areas areas, QStr
         if (areas)
             areas(first.registry());
         if (!first.start(error))
-            return {};
+            return nullptr;
         first.stop();
     }
-    g_started.push_back({options.database, options.demo, options.passwordIterations, areas, location});
-    return location;
+    g_started.push_back({options.database, options.demo, options.passwordIterations, areas, location, filesDir});
+    return &g_started.back();
+}
+
+bool copyFolder(const QString& from, const QString& to)
+{
+    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString target = to + file.mid(from.size());
+        if (!QDir().mkpath(QFileInfo(target).absolutePath()) || (!QFile::exists(target) && !QFile::copy(file, target)))
+            return false;
+    }
+    return true;
 }
 
 // A new database for the test's server; a new empty one when extra areas come as something other than a plain
-// function (no two such can be told to be the same).
+// function (no two such can be told to be the same). A copy with the demo data names the folder of its pictures.
 QString testDatabase(const ServerFixture::Options& options, const QTemporaryDir& dir, const QString& file,
-                     QString* error)
+                     QString* error, QString* demoFiles)
 {
     const Areas* plain = options.registerAreas.target<Areas>();
     if ((options.registerAreas && !plain) || (!options.demo && options.database == Database::SQLite))
         return databaseLocation(options.database, dir, file, error);
     std::lock_guard lock(g_startedMutex);
-    const QString from = startedDatabase(options, plain ? *plain : nullptr, error);
-    if (from.isEmpty())
+    const StartedDatabase* started = startedDatabase(options, plain ? *plain : nullptr, error);
+    if (!started)
         return {};
+    const QString from = started->location;
+    if (options.demo)
+        *demoFiles = started->filesDir;
     if (options.database == Database::PostgreSQL) {
         PostgresCluster* cluster = PostgresCluster::instance(error);
         return cluster ? cluster->newDatabase(error, from) : QString();
@@ -200,9 +221,10 @@ bool ServerFixture::start()
 {
     if (isRunning())
         return true;
+    QString demoFiles;
     if (m_location.isEmpty()) {
         QString error;
-        m_location = testDatabase(m_options, m_dir, u"platform.db"_s, &error);
+        m_location = testDatabase(m_options, m_dir, u"platform.db"_s, &error, &demoFiles);
         if (m_location.isEmpty()) {
             qWarning().noquote() << "no test database:" << error;
             return false;
@@ -214,6 +236,13 @@ bool ServerFixture::start()
     o.host = host();
     o.port = m_port; // 0 the first time: a free port; afterwards the same one again
     o.demo = m_options.demo && !m_server;
+    if (o.demo && !demoFiles.isEmpty()) {
+        if (!copyFolder(demoFiles, o.filesDir)) {
+            qWarning().noquote() << "cannot copy the demo pictures to" << o.filesDir;
+            return false;
+        }
+        o.demoSeeded = true;
+    }
     o.passwordIterations = m_options.passwordIterations;
     o.sessionIdleSeconds = m_options.sessionIdleSeconds;
     o.quiet = m_options.quiet;

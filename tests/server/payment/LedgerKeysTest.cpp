@@ -133,6 +133,7 @@ TEST_P(LedgerKeys, AnOlderLedgerGetsTheKeysItsRowIdsStandFor)
     srv.exec(u"DROP INDEX UX_BCPL12_Move"_s);
     srv.exec(u"ALTER TABLE BCPL12 DROP COLUMN MoveKey"_s);
     srv.exec(u"DELETE FROM SchemaVersion WHERE Area = 'ledger'"_s);
+    srv.exec(u"DELETE FROM Counters WHERE Name = 'SchemaDefinitions'"_s); // nor its definitions' digest
     srv.stop();
     ASSERT_TRUE(srv.start());
     key = srv.login({testsupport::demo::kCorpGuid, testsupport::demo::kCorp, {}, testsupport::demo::kAdmin,
