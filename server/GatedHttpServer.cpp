@@ -3,9 +3,12 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <sched.h>
+#include <linux/sockios.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/epoll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/timerfd.h>
 #include <sys/uio.h>
@@ -76,6 +79,22 @@ void closeSocket(socket_t sock)
     ::close(sock);
 }
 
+// Whether the system holds `bytes` bytes sent on the TCP connection since it was accepted (acknowledged or still
+// queued). The C library's tcp_info stops short of the count of acknowledged bytes; the system's goes on with it.
+bool sentAtLeast(socket_t sock, std::uint64_t bytes)
+{
+    struct {
+        tcp_info base;
+        std::uint64_t pacingRate, maxPacingRate, bytesAcked;
+    } info{};
+    socklen_t len = sizeof(info);
+    int queued = 0;
+    if (::getsockopt(sock, IPPROTO_TCP, TCP_INFO, &info, &len) != 0 || len < sizeof(info)
+        || ::ioctl(sock, SIOCOUTQ, &queued) != 0 || queued < 0)
+        return false;
+    return info.bytesAcked + std::uint64_t(queued) >= bytes;
+}
+
 int msUntil(Clock::time_point t)
 {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(t - Clock::now()).count();
@@ -134,11 +153,12 @@ class DeadlineStream : public httplib::Stream {
 public:
     // `early`: the bytes of the request the gate read already (its header at least).
     DeadlineStream(socket_t sock, Clock::time_point readDeadline, int writeSeconds, ConnectionAddresses addresses,
-                   std::string early)
+                   std::uint64_t sentBefore, std::string early)
         : m_sock(sock)
         , m_deadline(readDeadline)
         , m_writeSeconds(writeSeconds)
         , m_early(std::move(early))
+        , m_sent(sentBefore)
         , m_addresses(std::move(addresses))
     {
     }
@@ -240,6 +260,11 @@ public:
     bool hasBuffered() const { return m_earlyOff < m_early.size() || m_off < m_size; }
     // Some of an answer went out (a refusal of a request that failed half-way included).
     bool answered() const { return m_answered; }
+    // The whole answer is held, none of it sent: flush() sends all of it.
+    bool holdsWholeAnswer() const { return m_headEnded && !m_answered && !m_pending.empty(); }
+    // Bytes sent on the connection since it was accepted, and once what is held went out too.
+    std::uint64_t sentBytes() const { return m_sent; }
+    std::uint64_t sentBytesOnceFlushed() const { return m_sent + m_pending.size(); }
     // The answer ends the connection ("Connection: close"): a refusal that left the rest of a body unread says so,
     // and that rest must not be taken for the next request.
     bool closesConnection() const { return m_closes; }
@@ -274,6 +299,7 @@ private:
             if (n == 0)
                 return false;
             m_answered = true;
+            m_sent += std::uint64_t(n);
             size_t sent = size_t(n);
             while (left > 0 && sent >= next->iov_len) {
                 sent -= next->iov_len;
@@ -294,8 +320,10 @@ private:
     {
         while (true) {
             const ssize_t n = ::send(m_sock, ptr, size, MSG_NOSIGNAL | MSG_DONTWAIT);
-            if (n >= 0)
+            if (n >= 0) {
+                m_sent += std::uint64_t(n);
                 return n;
+            }
             if (errno == EINTR)
                 continue;
             if ((errno != EAGAIN && errno != EWOULDBLOCK) || !is_writable())
@@ -329,6 +357,7 @@ private:
     static constexpr size_t kDirectBytes = 8 * 1024;
     std::string m_early;
     size_t m_earlyOff = 0;
+    mutable std::uint64_t m_sent;
     char m_buffer[4096];
     size_t m_off = 0;
     size_t m_size = 0;
@@ -493,11 +522,11 @@ void GatedHttpServer::watch()
 
 bool GatedHttpServer::process_and_close_socket(socket_t sock)
 {
-    wait(sock, Clock::now() + std::chrono::seconds(m_timing.headerSeconds));
+    wait(sock, Clock::now() + std::chrono::seconds(m_timing.headerSeconds), Kept{});
     return true;
 }
 
-void GatedHttpServer::wait(socket_t sock, Clock::time_point deadline, ConnectionAddresses addresses)
+void GatedHttpServer::wait(socket_t sock, Clock::time_point deadline, Kept kept)
 {
     if (m_closing) {
         closeSocket(sock);
@@ -508,11 +537,56 @@ void GatedHttpServer::wait(socket_t sock, Clock::time_point deadline, Connection
     {
         Shard& shard = shardOf(sock);
         std::lock_guard lock(shard.mutex);
-        shard.waiting[sock] =
-            Waiting{.deadline = deadline, .lingerEnd = {}, .addresses = std::move(addresses), .early = {}};
+        shard.waiting[sock] = Waiting{.deadline = deadline, .lingerEnd = {}, .kept = std::move(kept), .early = {}};
         arm(sock);
     }
     sweepBy(deadline);
+}
+
+std::uint64_t GatedHttpServer::waitDuringAnswer(socket_t sock, Clock::time_point deadline, Kept kept,
+                                                std::uint64_t answerEnd)
+{
+    const std::uint64_t token = m_senders.fetch_add(1) + 1;
+    {
+        Shard& shard = shardOf(sock);
+        std::lock_guard lock(shard.mutex);
+        shard.waiting[sock] = Waiting{.deadline = deadline,
+                                      .claimed = true,
+                                      .lingerEnd = {},
+                                      .kept = std::move(kept),
+                                      .early = {},
+                                      .answering = true,
+                                      .answerEnd = answerEnd,
+                                      .sender = token};
+        arm(sock);
+    }
+    sweepBy(deadline);
+    return token;
+}
+
+bool GatedHttpServer::finishAnswer(socket_t sock, std::uint64_t token, bool sent)
+{
+    Shard& shard = shardOf(sock);
+    std::unique_lock lock(shard.mutex);
+    const auto it = shard.waiting.find(sock);
+    // Taken over: the connection is another worker's now (and the socket perhaps closed), so it is not touched.
+    if (it == shard.waiting.end() || !it->second.answering || it->second.sender != token)
+        return false;
+    Waiting& waiting = it->second;
+    waiting.answering = false;
+    if (!sent) {
+        // Nobody took it over (the answer never went out whole): it is still this worker's to close.
+        shard.waiting.erase(it);
+        lock.unlock();
+        closeSocket(sock);
+        return false;
+    }
+    // Bytes came while the claim was held: this worker looks at them. Otherwise the connection waits, armed since
+    // before the send.
+    if (std::exchange(waiting.again, false))
+        return true;
+    waiting.claimed = false;
+    return false;
 }
 
 void GatedHttpServer::linger(socket_t sock)
@@ -528,8 +602,7 @@ void GatedHttpServer::linger(socket_t sock)
         Shard& shard = shardOf(sock);
         std::lock_guard lock(shard.mutex);
         shard.waiting[sock] =
-            Waiting{.deadline = deadline, .lingering = true, .lingerEnd = now + kLingerMost, .addresses = {},
-                    .early = {}};
+            Waiting{.deadline = deadline, .lingering = true, .lingerEnd = now + kLingerMost, .kept = {}, .early = {}};
         arm(sock);
     }
     sweepBy(deadline);
@@ -567,6 +640,14 @@ bool GatedHttpServer::claim(socket_t sock, bool& lingering, std::string& early)
     if (it == shard.waiting.end())
         return false;
     if (it->second.claimed) {
+        // The worker that holds it is still on its way out of the send of the last answer: once every byte of that
+        // answer is with the system, whatever this worker sends comes after it.
+        if (it->second.answering && sentAtLeast(sock, it->second.answerEnd)) {
+            it->second.answering = false;
+            lingering = false;
+            early = std::move(it->second.early);
+            return true;
+        }
         it->second.again = true;
         return false;
     }
@@ -596,16 +677,16 @@ bool GatedHttpServer::release(socket_t sock, std::string& early)
 }
 
 // A claimed socket leaves the gate. It stays in the poll set, unarmed, until it waits again or is closed.
-ConnectionAddresses GatedHttpServer::take(socket_t sock)
+GatedHttpServer::Kept GatedHttpServer::take(socket_t sock)
 {
     Shard& shard = shardOf(sock);
     std::lock_guard lock(shard.mutex);
     const auto it = shard.waiting.find(sock);
     if (it == shard.waiting.end())
         return {};
-    ConnectionAddresses addresses = std::move(it->second.addresses);
+    Kept kept = std::move(it->second.kept);
     shard.waiting.erase(it);
-    return addresses;
+    return kept;
 }
 
 void GatedHttpServer::workerLoop(Worker& me)
@@ -661,8 +742,9 @@ void GatedHttpServer::workerLoop(Worker& me)
             if (got > 0)
                 early.append(chunk.data(), size_t(got));
             if (got > 0 && early.find("\r\n\r\n", before >= 3 ? before - 3 : 0) != std::string::npos) {
-                ConnectionAddresses addresses = take(sock);
-                serve(sock, std::move(addresses), std::move(early));
+                // Claimed again when the next request came while the answer went out.
+                if (serve(sock, take(sock), std::exchange(early, {})))
+                    continue;
             } else if (early.size() >= kMaxHeaderBytes) {
                 take(sock);
                 closeSocket(sock); // a header longer than any request of ours
@@ -731,25 +813,39 @@ void GatedHttpServer::sweep()
     ::epoll_ctl(m_epoll, EPOLL_CTL_MOD, m_sweepTimer, &ev);
 }
 
-void GatedHttpServer::serve(socket_t sock, ConnectionAddresses addresses, std::string early)
+bool GatedHttpServer::serve(socket_t sock, Kept kept, std::string early)
 {
     DeadlineStream stream(sock, Clock::now() + std::chrono::seconds(m_timing.requestSeconds), m_timing.writeSeconds,
-                          std::move(addresses), std::move(early));
+                          std::move(kept.addresses), kept.sentBytes, std::move(early));
     bool closed = false;
     bool ok = process_request(stream, m_closing.load(), closed, m_setup);
+    const auto keepAlive = [&] {
+        return Clock::now() + std::chrono::seconds(std::max(m_timing.keepAliveSeconds, 1));
+    };
+    // An answer that leaves in one piece on a connection that stays: the connection is back at the gate before the
+    // send, so that the client's next request finds a worker even while this one has lost its CPU to the client.
+    if (ok && !closed && !m_closing && svr_sock_ != INVALID_SOCKET && stream.holdsWholeAnswer()
+        && !stream.closesConnection() && !stream.hasBuffered()) {
+        const std::uint64_t token = waitDuringAnswer(sock, keepAlive(),
+                                                     Kept{stream.takeAddresses(), stream.sentBytesOnceFlushed()},
+                                                     stream.sentBytesOnceFlushed());
+        const bool sent = stream.flush();
+        return finishAnswer(sock, token, sent);
+    }
     ok = stream.flush() && ok;
     // A request refused half-way (a body over the cap) fails after its answer went out, or ends with an answer that
     // closes the connection: that answer must still reach the client, so the close is the graceful one, and the
     // unread rest of the body is dropped, never read as the next request.
     if (m_closing || svr_sock_ == INVALID_SOCKET || (!ok && !stream.answered())) {
         closeSocket(sock);
-        return;
+        return false;
     }
     if (!ok || closed || stream.closesConnection() || stream.hasBuffered()) {
         linger(sock);
-        return;
+        return false;
     }
-    wait(sock, Clock::now() + std::chrono::seconds(std::max(m_timing.keepAliveSeconds, 1)), stream.takeAddresses());
+    wait(sock, keepAlive(), Kept{stream.takeAddresses(), stream.sentBytes()});
+    return false;
 }
 
 } // namespace server::http

@@ -74,7 +74,12 @@ public:
 
 private:
     bool process_and_close_socket(socket_t sock) override;
-    void wait(socket_t sock, std::chrono::steady_clock::time_point deadline, ConnectionAddresses addresses = {});
+    // What a kept-alive connection carries from one request to the next.
+    struct Kept {
+        ConnectionAddresses addresses;
+        std::uint64_t sentBytes = 0;  // sent on it since it was accepted
+    };
+    void wait(socket_t sock, std::chrono::steady_clock::time_point deadline, Kept kept);
     // Sends the rest of the client's bytes to the gate to be dropped before the close (after an answer that ends the
     // connection).
     void linger(socket_t sock);
@@ -90,9 +95,16 @@ private:
     bool claim(socket_t sock, bool& lingering, std::string& early);
     // On success the connection keeps `early` (moved from) for the next look.
     bool release(socket_t sock, std::string& early);
-    // Takes the connection out of the gate, with what it kept of its addresses.
-    ConnectionAddresses take(socket_t sock);
-    void serve(socket_t sock, ConnectionAddresses addresses, std::string early);
+    // Takes the connection out of the gate, with what it kept.
+    Kept take(socket_t sock);
+    // True when the connection is claimed by this worker again: its next request came while the answer went out.
+    bool serve(socket_t sock, Kept kept, std::string early);
+    // The connection goes back to the gate, armed, while the worker still holds it and sends the answer whose last
+    // byte is the connection's `answerEnd`th; returns the worker's token for finishAnswer().
+    std::uint64_t waitDuringAnswer(socket_t sock, std::chrono::steady_clock::time_point deadline, Kept kept,
+                                   std::uint64_t answerEnd);
+    // After that answer's send: true when the claim is still this worker's and the next request came meanwhile.
+    bool finishAnswer(socket_t sock, std::uint64_t token, bool sent);
     void sweep();
     // Arms the sweep timer for `when` unless it is armed for that time or earlier already.
     void sweepBy(std::chrono::steady_clock::time_point when);
@@ -110,8 +122,15 @@ private:
         // Answered and closing: what comes is dropped, and the deadline is the end of the quiet time.
         bool lingering = false;
         std::chrono::steady_clock::time_point lingerEnd;  // the latest close of a lingering connection
-        ConnectionAddresses addresses;
+        Kept kept;
         std::string early;  // the start of the next request, read before its header was complete
+        // Claimed by a worker that is sending the connection's last answer, whose last byte is the answerEnd-th the
+        // connection sent; sender is that worker's token. Another worker that the next request wakes takes the claim
+        // over once the system holds every byte of that answer: the sender may lose its CPU to the client it woke
+        // right after the send, and the client's next request would wait for it to get the CPU back.
+        bool answering = false;
+        std::uint64_t answerEnd = 0;
+        std::uint64_t sender = 0;
     };
 
     // The waiting connections, in shards by socket number: every request of every kept-alive connection passes
@@ -144,6 +163,7 @@ private:
     };
 
     std::atomic<bool> m_closing{false};
+    std::atomic<std::uint64_t> m_senders{0};  // tokens of answering workers
     std::atomic<int> m_idle{0};  // workers waiting for a request
     int m_mostWorkers = 1;
     int m_runningCalls = 2;  // busy workers that may compute at once

@@ -379,3 +379,77 @@ TEST(ReadsOnlyFunctions, RunWithoutARequestRecordAndCannotWrite)
 }
 
 } // namespace
+
+// A kept-alive connection goes back to the gate before its answer is sent, so that its next request finds a worker
+// while the one that answered may have lost its CPU to the client. Requests that follow their answers at once, over
+// many connections and fewer workers, each get their own answer, in order, on the connection they came on.
+TEST(GateAnswers, EachRequestThatFollowsItsAnswerAtOnceGetsItsOwnAnswer)
+{
+    server::http::GatedHttpServer gate(3, {});
+    gate.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
+        res.set_content("got " + req.body, "text/plain");
+    });
+    RunningGate running(gate);
+    const int port = running.port;
+    ASSERT_GT(port, 0);
+    constexpr int kConnections = 12;
+    constexpr int kRequests = 300;
+    std::vector<std::vector<std::string>> wrong(kConnections);
+    std::vector<std::thread> clients;
+    for (int c = 0; c < kConnections; ++c)
+        clients.emplace_back([&, c] {
+            httplib::Client client("127.0.0.1", port);
+            client.set_keep_alive(true);
+            client.set_read_timeout(testsupport::scaledMs(10000) / 1000);
+            for (int i = 0; i < kRequests; ++i) {
+                const std::string body = std::to_string(c) + "/" + std::to_string(i);
+                auto res = client.Post("/echo", body, "text/plain");
+                const std::string got = res ? std::to_string(res->status) + " " + res->body : "no answer";
+                if (got != "200 got " + body)
+                    wrong[size_t(c)].push_back(body + " -> " + got);
+            }
+        });
+    for (std::thread& t : clients)
+        t.join();
+    for (int c = 0; c < kConnections; ++c)
+        EXPECT_TRUE(wrong[size_t(c)].empty()) << wrong[size_t(c)].size() << " wrong, first: " << wrong[size_t(c)].front();
+}
+
+// A request that is already there when its connection goes back to the gate (sent before the answer to the one
+// before it came) is answered after that answer, on the same connection, whichever worker takes it.
+TEST(GateAnswers, ARequestSentBeforeTheAnswerToTheOneBeforeIsAnsweredAfterIt)
+{
+    server::http::GatedHttpServer gate(2, {});
+    HeldRequests held;
+    gate.Post("/first", [&held](const httplib::Request&, httplib::Response& res) {
+        held.enter();
+        res.set_content("first answer", "text/plain");
+    });
+    gate.Post("/second", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("second answer", "text/plain");
+    });
+    RunningGate running(gate);
+    ASSERT_GT(running.port, 0);
+    const int fd = connectTo(running.port);
+    ASSERT_GE(fd, 0);
+    const std::string first = "POST /first HTTP/1.1\r\nHost: x\r\nContent-Length: 1\r\n\r\na";
+    const std::string second = "POST /second HTTP/1.1\r\nHost: x\r\nContent-Length: 1\r\nConnection: close\r\n\r\nb";
+    ASSERT_EQ(::send(fd, first.data(), first.size(), 0), ssize_t(first.size()));
+    ASSERT_EQ(held.waitInside(1, std::chrono::milliseconds(testsupport::scaledMs(10000))), 1)
+        << "the first request did not reach its handler";
+    // On loopback the bytes are at the server's socket once the send returns: they wait there while the first
+    // answer is made, and wake another worker as soon as the connection is back at the gate.
+    ASSERT_EQ(::send(fd, second.data(), second.size(), 0), ssize_t(second.size()));
+    held.release();
+    std::string got;
+    char buf[1024];
+    for (ssize_t n; (n = ::recv(fd, buf, sizeof(buf), 0)) > 0;)
+        got.append(buf, size_t(n));
+    ::close(fd);
+    const size_t one = got.find("\r\n\r\nfirst answer");
+    const size_t two = got.find("\r\n\r\nsecond answer");
+    ASSERT_NE(one, std::string::npos) << got;
+    ASSERT_NE(two, std::string::npos) << got;
+    EXPECT_LT(one, two) << got;
+    EXPECT_EQ(got.rfind("HTTP/1.1 200 OK", 0), 0u) << got;
+}
