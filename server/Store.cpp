@@ -318,9 +318,15 @@ QString Store::locationError(const QString& location)
 
 QSqlDatabase Store::db()
 {
-    const QString name = m_prefix + QString::number(quintptr(QThread::currentThreadId()));
-    if (QSqlDatabase::contains(name)) {
-        QSqlDatabase d = QSqlDatabase::database(name, false);
+    // Every call asks for its connection a few times: the name is made once per thread and store, and the
+    // connection is looked up once (an unknown name gives an invalid one).
+    thread_local QString t_prefix, t_name;
+    if (t_prefix != m_prefix) {
+        t_prefix = m_prefix;
+        t_name = m_prefix + QString::number(quintptr(QThread::currentThreadId()));
+    }
+    const QString name = t_name;
+    if (QSqlDatabase d = QSqlDatabase::database(name, false); d.isValid()) {
         if (d.isOpen() && !lostWhileIdle(d)) {
             refreshStatisticsWhenDue(d);
             return d;
