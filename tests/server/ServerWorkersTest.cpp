@@ -286,6 +286,17 @@ int connectTo(int port)
     return fd;
 }
 
+// What the server sends until it closes the connection; the socket is closed then.
+std::string readAll(int fd)
+{
+    std::string got;
+    char buf[1024];
+    for (ssize_t n; (n = ::recv(fd, buf, sizeof(buf), 0)) > 0;)
+        got.append(buf, size_t(n));
+    ::close(fd);
+    return got;
+}
+
 double processCpuSeconds()
 {
     timespec t{};
@@ -320,14 +331,6 @@ TEST(GateWaiting, AHeaderThatStopsHalfWayWaitsWithoutAWorkerAndItsRestCompletesT
     const std::string otherRequest =
         "POST /echo HTTP/1.1\r\nHost: x\r\nContent-Length: 1\r\nConnection: close\r\n\r\nx";
     ASSERT_EQ(::send(other, otherRequest.data(), otherRequest.size(), 0), ssize_t(otherRequest.size()));
-    auto readAll = [](int fd) {
-        std::string got;
-        char buf[1024];
-        for (ssize_t n; (n = ::recv(fd, buf, sizeof(buf), 0)) > 0;)
-            got.append(buf, size_t(n));
-        ::close(fd);
-        return got;
-    };
     const std::string otherAnswer = readAll(other);
     EXPECT_NE(otherAnswer.find("\r\n\r\ngot x"), std::string::npos) << otherAnswer;
     ASSERT_EQ(::send(completed, rest.data(), rest.size(), 0), ssize_t(rest.size()));
@@ -441,11 +444,7 @@ TEST(GateAnswers, ARequestSentBeforeTheAnswerToTheOneBeforeIsAnsweredAfterIt)
     // answer is made, and wake another worker as soon as the connection is back at the gate.
     ASSERT_EQ(::send(fd, second.data(), second.size(), 0), ssize_t(second.size()));
     held.release();
-    std::string got;
-    char buf[1024];
-    for (ssize_t n; (n = ::recv(fd, buf, sizeof(buf), 0)) > 0;)
-        got.append(buf, size_t(n));
-    ::close(fd);
+    const std::string got = readAll(fd);
     const size_t one = got.find("\r\n\r\nfirst answer");
     const size_t two = got.find("\r\n\r\nsecond answer");
     ASSERT_NE(one, std::string::npos) << got;
