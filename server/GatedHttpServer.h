@@ -3,8 +3,10 @@
 // waiting socket, watched by the idle workers) until the whole header of its next request has arrived; only then
 // does the worker that saw it take it, and the request must be read completely within a deadline. A client that
 // sends its header a byte at a time, or opens a connection and says nothing, holds no worker and is closed at the
-// deadline; between the requests of a kept-alive connection the socket goes back to the gate. The worker that
-// sees a request serves it itself: no hand-over from thread to thread on the way of an answer.
+// deadline; between the requests of a kept-alive connection the socket goes back to the gate (before the answer is
+// sent, when it leaves in one piece: the client's next request then finds a worker even while the one that answered
+// has lost its CPU to the client it woke). The worker that sees a request serves it itself: no hand-over from
+// thread to thread on the way of an answer.
 //
 // The gate starts with a few workers and adds more only while requests wait and fewer of the busy workers can run
 // than four per CPU of the process: a worker that sleeps inside its call (on the database, the disk, a lock or a
