@@ -114,10 +114,13 @@ TEST(RightWithdrawnEndToEnd, AnotherCallRefusedDuringTheFirstLoadLeavesTheListTo
     });
     vehicles->run(host);
 
+    // Both went out while the list waited; on a busy machine the timer's call may reach the server first (its
+    // refusal then comes back the sooner).
     QStringList businesses;
     for (const server::ReceivedCall& call : client.srv.faults().calls())
         if (call.method == u"GetData")
             businesses << call.params.text(u"BusinessName");
+    businesses.sort();
     EXPECT_EQ(businesses, (QStringList{u"GetCarOwner"_s, u"GetRightKH"_s})) << "the refused call came during the load";
     ASSERT_EQ(client.ui.messages.size(), 1);
     EXPECT_EQ(client.ui.messages.first().text, domain::refusals::featureDenied) << "told by the call that was refused";
