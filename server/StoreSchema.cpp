@@ -134,8 +134,10 @@ bool Store::prepareSchema(const Registry& registry, QString* error)
                                    "ON CONFLICT(Area) DO UPDATE SET Version = excluded.Version"),
                  {m.area, m.version});
         }
-        tx.commit();
+        // Inside the schema's transaction: ANALYZE writes its statistics, and on SQLite a write begun from a plain
+        // read fails at once ("database is locked") when another server wrote since, as one starting beside it does.
         refreshStatistics(d, true);
+        tx.commit();
         m_statisticsDue = nowMs() + kStatisticsEveryMs;
         return true;
     } catch (const std::exception& e) {
