@@ -63,6 +63,8 @@ set(ORVANE_UNITY_APART
   src/purchasing/delivery/uDeliveryOrderDetail.cpp
   src/purchasing/payment/uRechargeEdit.cpp
   src/remote/RpcTransport.cpp
+  # Qt's private headers bring platform macros no other source should see.
+  src/platform/widgets/BatchedWakeUps.cpp
   # Not a clash: the test support library's main() must stay a member of its own, or every program that links
   # the library for other names (the benchmarks have their own main) would get a second one.
   tests/support/TestMain.cpp)

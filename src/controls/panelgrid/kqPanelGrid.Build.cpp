@@ -6,6 +6,7 @@
 #include "controls/panelgrid/kqPanelGrid.ScrollBox.h"
 #include "controls/panelgrid/kqPanelGrid.Recs.h"
 #include "platform/core/MemTable.h"
+#include "platform/widgets/BatchedWakeUps.h"
 #include "platform/widgets/UiServices.h"
 
 #include <QDebug>
@@ -178,6 +179,8 @@ bool TkqPanelGrid::build(MemTable* master, bool fromDataLink)
         return false;
     }
 
+    // Each new band posts itself a polish request; the loop is woken once for all of them.
+    const platform::BatchedWakeUps batch;
     m_building = true;
     BandNameNum = 0;
     // Hidden while it is built; a grid the form itself has hidden stays hidden afterwards.
