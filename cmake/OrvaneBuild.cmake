@@ -6,6 +6,10 @@
 # - everything links with lld: the test programs link the whole client and server, and the default linker spent
 #   most of the build's wall time on those links.
 
+# A target's moc runs as soon as its own sources are there: by default CMake held it until every library the target
+# links was built, which ran the libraries' builds one after another.
+set(CMAKE_AUTOGEN_ORIGIN_DEPENDS OFF)
+
 option(ORVANE_UNITY "Compile the sources of each library and test program in batches (unity build)" ON)
 set(ORVANE_UNITY_BATCH 16 CACHE STRING "Sources per unity batch")
 option(ORVANE_WERROR "Fail the build on a compiler warning (CI)" OFF)
@@ -81,4 +85,12 @@ function(orvane_unity target)
       endif()
     endforeach()
   endif()
+endfunction()
+
+# A test or benchmark program that starts our programs is linked only once they are built: `scripts/build test_x`
+# brings them up to date. Only its link waits for them, not its compiling, which needs none of them.
+function(orvane_runs_programs target)
+  foreach(_program IN LISTS ARGN)
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS $<TARGET_FILE:${_program}>)
+  endforeach()
 endfunction()
