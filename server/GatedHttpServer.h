@@ -9,15 +9,17 @@
 // thread to thread on the way of an answer.
 //
 // The gate starts with a few workers and adds more only while requests wait and fewer of the busy workers can run
-// than four per CPU of the process: a worker that sleeps inside its call (on the database, the disk, a lock or a
+// than three per CPU of the process: a worker that sleeps inside its call (on the database, the disk, a lock or a
 // slow client) does not count, one that computes does, and so does one that waits for a CPU other programs hold.
 // More than one per CPU, so that a CPU has another call to go on with while one is held up for a moment (the send of
 // an answer hands the CPU to the client it wakes), and so that on a machine shared with other work the server keeps
 // its share of the CPUs: with two per CPU, 200 clients on a busy machine got half the answers a plain server with a
 // thread per connection gave. Workers far beyond that which all compute add nothing but turns: each call then waits
 // for every other worker's time slice, and under a few hundred clients a call taken at the end of a slice waited a
-// hundred milliseconds and more. The workers are added up to a cap (each worker that ran a call
-// keeps a database connection); a quiet server keeps only what it started with.
+// hundred milliseconds and more; with four per CPU, 200 clients on a machine that was otherwise quiet saw one call in
+// a hundred wait over four times as long as the median one (three: about three and a half times; two: two and a half,
+// at the cost above). The workers are added up to a cap (each worker that ran a call keeps a database connection); a
+// quiet server keeps only what it started with.
 
 #include <httplib.h>
 
@@ -48,7 +50,7 @@ struct ConnectionAddresses {
 class GatedHttpServer : public httplib::Server {
 public:
     // Busy workers that may compute at once, per CPU.
-    static constexpr int kRunningCallsPerCpu = 4;
+    static constexpr int kRunningCallsPerCpu = 3;
 
     struct Timing {
         int headerSeconds = 10;     // from the first wait to a complete request header

@@ -1,5 +1,5 @@
 // The gate's workers under load: more are started while requests wait and the busy ones sleep in their calls, up to
-// the cap, and every request is answered; calls that compute get no more workers than four per CPU. A header that
+// the cap, and every request is answered; calls that compute get no more workers than three per CPU. A header that
 // comes in pieces waits for its rest without a worker. A function registered as only reading runs without a
 // request-id record and cannot write.
 
