@@ -488,7 +488,7 @@ void measureChat(Client& client, Floor& floor, int runs, std::vector<Row>& rows)
         const QStringList poll{u"DataAction=%1"_s.arg(action), u"MyUserGUID="_s + me, u"ResultDataset=1"_s};
         const auto [o, f] = timeInTurn(
             runs, [&] { client.getData(u"HWX_MsgHint"_s, poll); },
-            [&] {
+            [&, &columns = columns, &kindOfHint = kindOfHint] {
                 floor(u"SELECT "_s + columns + u" FROM HWXHintInbox i JOIN HWXHints h ON h.DataRowID = i.DataRowID "
                                        u"WHERE i.UserGUID = ? AND i.Kind = ? AND i.DatarowState = 0 "
                                        u"ORDER BY i.Credate, i.GID"_s,

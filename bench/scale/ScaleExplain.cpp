@@ -124,7 +124,7 @@ void explainSize(ServerFixture& srv)
         const QStringList first = columnOf(client.getData(list.business, list.page(10, 10)), idColumn);
         explainCalls(
             srv, list.business + u" details of the first page"_s,
-            [&] { client.getData(list.business, list.details(first)); }, true);
+            [&, &list = list] { client.getData(list.business, list.details(first)); }, true);
     }
     const auto countOf = [](Client& caller, const testsupport::ListCalls& list) {
         return columnOf(caller.getData(list.business, list.count()), u"CountNum"_s).value(0).toLongLong();

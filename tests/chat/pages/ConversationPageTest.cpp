@@ -453,7 +453,7 @@ TEST_F(PageTest, InvitingToAGroupAddsThePickedUsersToTheOpenConversation)
 {
     kq::TConversationSheet* page = open(1);
     ASSERT_TRUE(page);
-    requests.answer = [this](const QString& business, const ParamText&, rpc::Value& reply) {
+    requests.answer = [](const QString& business, const ParamText&, rpc::Value& reply) {
         if (business == u"ChatDoMYclNew") {
             reply = ScriptedTransport::withTables(
                         {ScriptedTransport::table({u"USERGUID"_s, u"Name"_s, u"ShowName"_s, u"state"_s, u"DepID"_s},

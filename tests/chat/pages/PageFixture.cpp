@@ -48,7 +48,7 @@ FakeRequests::FakeRequests()
             reply = ScriptedTransport::ok().reply;
         return true;
     };
-    upload = [this](const QString&, rpc::Value& reply) {
+    upload = [](const QString&, rpc::Value& reply) {
         reply = rpc::Record{{u"Result"_s, true}, {u"FileID"_s, guid::newGuidString()}};
         return true;
     };

@@ -56,7 +56,7 @@ protected:
         ASSERT_TRUE(client.start()) << client.ui.lastText().toStdString();
         registerEnquiryForms(client.registry);
         // The configuration dialog is taken as preset; the manual entry saves the name it was opened with.
-        client.ui.dialogHandler = [this](QDialog* d) -> int {
+        client.ui.dialogHandler = [](QDialog* d) -> int {
             if (auto* cfg = qobject_cast<TFrmPartConfigSel*>(d)) {
                 const QString id = cfg->ConfigAction == taEdit ? cfg->CEqyPartID : guid::newGuidString();
                 cfg->pnl()->RecordGUID = id;

@@ -48,7 +48,7 @@ protected:
                 return ScriptedTransport::errorText(u"数据库忙"_s);
             return ScriptedTransport::withTables({ScriptedTransport::table({u"count:i"_s}, {{qint64(documents)}})});
         });
-        client.net->on(kBusiness, 4, [this](const remote::RpcCall& call) {
+        client.net->on(kBusiness, 4, [](const remote::RpcCall& call) {
             const ParamText p = ParamText::fromText(call.params.text(u"Params"));
             QList<QList<rpc::Value>> rows;
             const int top = p.value(u"TopNum").toInt(), max = p.value(u"MaxNum").toInt();
