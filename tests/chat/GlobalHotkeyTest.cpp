@@ -3,6 +3,8 @@
 
 #include "chat/GlobalHotkey.h"
 
+#include <QGuiApplication>
+
 #include <gtest/gtest.h>
 
 TEST(ChatGlobalHotkey, CombinationsAsX11Grabs)
@@ -29,6 +31,8 @@ TEST(ChatGlobalHotkey, CombinationsAsX11Grabs)
             EXPECT_EQ(keysym, c.keysym);
         }
     }
-    // Without X11 (the offscreen platform of the tests) nothing is grabbed: the owner keeps its shortcut.
-    EXPECT_FALSE(chat::GlobalHotkey(QKeySequence(QStringLiteral("Ctrl+Q"))).grabbed());
+    // Without X11 (the offscreen platform of the tests) nothing is grabbed: the owner keeps its shortcut. On an X
+    // server the combination is grabbed on the root window.
+    const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
+    EXPECT_EQ(chat::GlobalHotkey(QKeySequence(QStringLiteral("Ctrl+Q"))).grabbed(), x11);
 }

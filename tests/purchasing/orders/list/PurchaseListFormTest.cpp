@@ -373,6 +373,10 @@ TEST_F(PurchaseListForm, TheVehicleConditionComesFromThePicker)
 TEST_F(PurchaseListForm, EnterInTheStatusListSearchesOrMovesOn)
 {
     open();
+    // Focus is where the keys go only in the active window; on X11 without a window manager showing one leaves it
+    // inactive.
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     const qsizetype counts = sent(3).size();
     form->cbbStatus->setFocus();
     QTest::keyClick(form->cbbStatus, Qt::Key_Return);
