@@ -42,6 +42,11 @@ inline const QString alipayPath = QStringLiteral("/Plus/alipay/default.aspx");
 inline const QString bill99Path = QStringLiteral("/Plus/99bill/KqPay.aspx");
 inline const QString helpPath = QStringLiteral("/Page/Help.aspx");
 
+// The bank each demo page reports for the payments it confirms (BankID). 支付宝 pays from the payer's own 支付宝
+// account, so it reports itself: no bank of the client's bank table, whose records show such a code as it is.
+inline const QString alipayBank = QStringLiteral("支付宝");
+inline const QString bill99Bank = QStringLiteral("CMB");
+
 namespace text {
 inline const QString badInput = QStringLiteral("传入参数不正确。");
 inline const QString noOrder = QStringLiteral("没有找到此采购单，请刷新后重试。");

@@ -217,8 +217,8 @@ PayResult markPaid(QSqlDatabase db, const QString& recordId, const QString& bank
 
 void mountPages(httplib::Server& http, Store& store)
 {
-    mountPage(http, store, alipayPath, u"支付宝"_s, u"UPOP"_s);
-    mountPage(http, store, bill99Path, u"快钱"_s, u"CMB"_s);
+    mountPage(http, store, alipayPath, u"支付宝"_s, alipayBank);
+    mountPage(http, store, bill99Path, u"快钱"_s, bill99Bank);
 }
 
 }  // namespace server::payment

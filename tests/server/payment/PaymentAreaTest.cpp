@@ -480,6 +480,43 @@ TEST_P(PaymentAreaTest, TheDemoPageMarksARecordPaidAndARechargeRaisesTheBalanceO
     }
 }
 
+// A recharge confirmed on each demo page reads, in the company's records, the bank the page's channel reports:
+// 支付宝 itself (which the records show as it is), and a bank card through 快钱.
+TEST_P(PaymentAreaTest, EachDemoPageRecordsTheBankOfItsOwnChannel)
+{
+    struct Case {
+        const char* channel;
+        QString path;
+        int subKind;
+        QString bank;
+    };
+    for (const Case& c : {Case{"支付宝", server::payment::alipayPath, 1, u"支付宝"_s},
+                          Case{"快钱", server::payment::bill99Path, 0, u"CMB"_s}}) {
+        const QString record = server::newGuid();
+        ASSERT_TRUE(ok(pay({u"DataAction=4"_s, u"DatarowID="_s + record, u"SubKind=%1"_s.arg(c.subKind),
+                            u"OrderAmount=30"_s, u"ResultDataset=1"_s})))
+            << c.channel;
+        testsupport::RaceCall confirm;
+        confirm.baseUrl = srv.baseUrl();
+        confirm.pagePath = c.path + u"?ID="_s + record;
+        EXPECT_EQ(testsupport::raceCalls({confirm}).front().httpStatus, 200) << c.channel;
+
+        const QDate today = QDate::currentDate();
+        const rpc::Record page = pay(QStringList{u"DataAction=2"_s} + range(today, today)
+                                     + QStringList{u"TopNum=15"_s, u"MaxNum=15"_s, u"ResultDataset=1"_s});
+        ASSERT_TRUE(ok(page)) << message(page).toStdString();
+        const rpc::Table records = dataset(page, 0);
+        int row = -1;
+        for (int r = 0; r < records.rows.size(); ++r)
+            if (cell(records, r, u"DatarowID") == record)
+                row = r;
+        ASSERT_GE(row, 0) << c.channel;
+        EXPECT_EQ(cell(records, row, u"PayStat"), u"0"_s) << c.channel;
+        EXPECT_EQ(cell(records, row, u"SubKind"), QString::number(c.subKind)) << c.channel;
+        EXPECT_EQ(cell(records, row, u"BankID"), c.bank) << c.channel;
+    }
+}
+
 TEST_P(PaymentAreaTest, ATransferNoteIsStoredWithItsLineBreaksForTheCallersOwnOrder)
 {
     const rpc::Record r = call(u"GetPurchaseDocumentsNew"_s,

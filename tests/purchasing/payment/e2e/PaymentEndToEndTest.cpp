@@ -163,6 +163,7 @@ TEST_F(PaymentEndToEnd, ARechargeIsPaidOnTheDemoPageInARealBrowserAndShowsPaid)
     ASSERT_GE(paidRow, 0);
     EXPECT_EQ(records.grid->currentRow(), paidRow);
     EXPECT_EQ(records.grid->item(paidRow, 5)->text(), u"成功"_s);
+    EXPECT_EQ(records.grid->item(paidRow, 7)->text(), u"支付宝"_s);  // "付款银行": the channel the page stands for
     EXPECT_EQ(records.grid->item(paidRow, 8)->text(), u"120"_s);
     EXPECT_EQ(records.grid->cellWidget(paidRow, 6), nullptr);
     EXPECT_EQ(balance(), before + Money::fromInteger(120));
