@@ -135,6 +135,22 @@ Owner ownerOf(QSqlDatabase db, const Plan& p, const QString& key, const Session&
     return q.value(0).toString() == s.corpGuid ? Owner::Mine : Owner::Other;
 }
 
+// The refusal of a key the caller cannot use: missing, or another company's row.
+Refusal unusableKey(const QString& key)
+{
+    return Refusal{QStringLiteral("记录不存在或不属于当前企业：") + key};
+}
+
+// The refusal of an insert under a key that is taken. Only the caller's own row is named as existing: a key of
+// another company's row is answered as every key the caller cannot use is, so the answer never tells whether
+// another company has a row under it.
+Refusal takenKey(Owner owner, const QString& key)
+{
+    if (owner == Owner::Mine)
+        return Refusal{QStringLiteral("记录已存在：") + key};
+    return unusableKey(key);
+}
+
 // The row as the rule's checks see it: stored column names to the values of one image.
 QHash<QString, rpc::Value> rowValues(const Plan& p, const QList<rpc::Value>& row)
 {
@@ -220,8 +236,8 @@ void applyLog(QSqlDatabase db, const Plan& p, const rpc::Delta& log, const Sessi
             const auto& row = log.images.rows[at++];
             const QString key = keyOf(p, row);
             checkCompanyCell(p, row, s);
-            if (ownerOf(db, p, key, s) != Owner::Missing)
-                throw Refusal{QStringLiteral("记录已存在：") + key};
+            if (const Owner owner = ownerOf(db, p, key, s); owner != Owner::Missing)
+                throw takenKey(owner, key);
             checkRow(db, p, action, row, nullptr, s, registry, callState);
             QStringList cols{keyCol, def.companyColumn};
             QVariantList values{bindValue(row[p.keyIndex], *def.column(keyCol)), s.corpGuid};
@@ -242,7 +258,7 @@ void applyLog(QSqlDatabase db, const Plan& p, const rpc::Delta& log, const Sessi
                              + u") ON CONFLICT DO NOTHING",
                      values);
             if (inserted.numRowsAffected() != 1)
-                throw Refusal{QStringLiteral("记录已存在：") + key};
+                throw takenKey(ownerOf(db, p, key, s), key);
             inserted.finish();
             afterWrite(db, p, action, row, nullptr, s, callState);
             break;
@@ -255,7 +271,7 @@ void applyLog(QSqlDatabase db, const Plan& p, const rpc::Delta& log, const Sessi
                 throw Refusal{QStringLiteral("不能修改主键：") + keyCol};
             checkCompanyCell(p, newRow, s);
             if (ownerOf(db, p, key, s) != Owner::Mine)
-                throw Refusal{QStringLiteral("记录不存在或不属于当前企业：") + key};
+                throw unusableKey(key);
             checkRow(db, p, action, newRow, &oldRow, s, registry, callState);
             // Only the columns this edit changed, so a concurrent edit of other columns is kept.
             QStringList sets;
@@ -273,7 +289,7 @@ void applyLog(QSqlDatabase db, const Plan& p, const rpc::Delta& log, const Sessi
                                              + keyCol + u" = ? AND " + def.companyColumn + u" = ?",
                                      values);
             if (updated.numRowsAffected() != 1)
-                throw Refusal{QStringLiteral("记录不存在或不属于当前企业：") + key};
+                throw unusableKey(key);
             updated.finish();
             afterWrite(db, p, action, newRow, &oldRow, s, callState);
             break;
@@ -282,13 +298,13 @@ void applyLog(QSqlDatabase db, const Plan& p, const rpc::Delta& log, const Sessi
             const auto& row = log.images.rows[at++];
             const QString key = keyOf(p, row);
             if (ownerOf(db, p, key, s) != Owner::Mine)
-                throw Refusal{QStringLiteral("记录不存在或不属于当前企业：") + key};
+                throw unusableKey(key);
             checkRow(db, p, action, row, nullptr, s, registry, callState);
             QSqlQuery deleted = exec(db, u"DELETE FROM " + def.name + u" WHERE " + keyCol + u" = ? AND "
                                              + def.companyColumn + u" = ?",
                                      {key, s.corpGuid});
             if (deleted.numRowsAffected() != 1)
-                throw Refusal{QStringLiteral("记录不存在或不属于当前企业：") + key};
+                throw unusableKey(key);
             deleted.finish();
             break;
         }

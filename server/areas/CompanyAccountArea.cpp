@@ -244,7 +244,10 @@ rpc::Record submit(CallContext& c)
     case balance::MoveResult::Insufficient:
         return failReply(text::overBalance + moved.balance.toString() + u"】"_s);
     case balance::MoveResult::Invalid: return failReply(text::badInput);
-    case balance::MoveResult::AlreadyApplied: return okReply();
+    // The application is stored, not submitted, yet its id has moved money before: an application submitted
+    // under it was taken away and this one stored again under the same id. It can never be submitted, and saying
+    // so beats answering a success that changed nothing.
+    case balance::MoveResult::AlreadyApplied: return failReply(text::idUsedBefore);
     case balance::MoveResult::Applied: break;
     }
     t.commit();

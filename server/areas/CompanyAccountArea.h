@@ -42,6 +42,7 @@ inline const QString notPositive = QStringLiteral("您申请的提现金额必�
 inline const QString noBank = QStringLiteral("请选择收款银行信息！");
 inline const QString submitted = QStringLiteral("已提交的提现申请不能修改。");
 inline const QString noDelete = QStringLiteral("提现申请不能删除。");
+inline const QString idUsedBefore = QStringLiteral("此提现申请已经提交过，不能再次提交，请重新填写提现申请。");
 // Followed by the balance and "】".
 inline const QString overBalance = QStringLiteral("您申请的提现金额不能大于可用余额【");
 }  // namespace text

@@ -135,8 +135,9 @@ TEST_P(UpdateDataTest, RefusalsApplyNothing)
         {"delete_of_another_companys_row",
          {{u"TDOC"_s, u"DocEntry"_s, delta({3}, images({u"DocEntry"_s}, {{kForeign}}))}},
          u"记录不存在或不属于当前企业："_s + kForeign},
+        // Answered as any key the caller cannot use: nothing tells that another company has a row under it.
         {"insert_over_another_companys_row", {{u"TDOC"_s, u"DocEntry"_s, insertDoc(kForeign, u"MINE"_s)}},
-         u"记录已存在："_s + kForeign},
+         u"记录不存在或不属于当前企业："_s + kForeign},
         {"key_changed_by_update",
          {{u"TDOC"_s, u"DocEntry"_s, good},
           {u"TDOC"_s, u"DocEntry"_s, delta({2}, images({u"DocEntry"_s}, {{kDoc1}, {kForeign}}))}},
@@ -270,11 +271,11 @@ TEST_P(UpdateDataTest, ReplayIsPerUserAndRefusalsAreNotKept)
     srv.exec(u"DELETE FROM TDOC WHERE DocEntry = ?"_s, {kDoc1});
     EXPECT_TRUE(update(logs, id).boolean(u"Result"));
 
-    // Another user sending the same id does not get this user's answer.
+    // Another user sending the same id does not get this user's answer; the row is another company's to them.
     key = srv.login(other);
     const rpc::Record theirs = update(logs, id);
     EXPECT_FALSE(theirs.boolean(u"Result"));
-    EXPECT_EQ(theirs.text(u"Message"), u"记录已存在："_s + kDoc1);
+    EXPECT_EQ(theirs.text(u"Message"), u"记录不存在或不属于当前企业："_s + kDoc1);
 }
 
 TEST_P(UpdateDataTest, AWriteIsReplayedWhateverElseTheUserDidMeanwhile)

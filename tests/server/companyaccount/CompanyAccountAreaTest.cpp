@@ -328,6 +328,44 @@ TEST_P(CompanyAccountArea, AnotherCompanyCanNeitherSubmitNorStoreForTheCompany)
     EXPECT_EQ(message(submit(u"' OR 1=1 --"_s)), u"传入参数不正确。"_s);
 }
 
+// An application submitted, rejected and then deleted by an operator, and stored again under the same id: its id
+// has moved money once, so it is never submitted again, and the submit says so instead of answering a success
+// that changed nothing.
+TEST_P(CompanyAccountArea, AnApplicationStoredAgainUnderAnIdThatMovedMoneyIsNotTakenForSubmitted)
+{
+    ASSERT_TRUE(ok(store(appId(10), u"10"_s)));
+    ASSERT_TRUE(ok(submit(appId(10))));
+    const Money after = balance();
+    srv.exec(u"UPDATE BCPL14 SET State = 3 WHERE DocEntry = ?"_s, {appId(10)});
+    srv.exec(u"DELETE FROM BCPL14 WHERE DocEntry = ?"_s, {appId(10)});
+
+    ASSERT_TRUE(ok(store(appId(10), u"10"_s)));
+    for (int i = 0; i < 2; ++i) {
+        const rpc::Record again = submit(appId(10));
+        EXPECT_FALSE(ok(again));
+        EXPECT_EQ(message(again), u"此提现申请已经提交过，不能再次提交，请重新填写提现申请。"_s);
+        EXPECT_EQ(state(appId(10)), -1);
+        EXPECT_EQ(balance(), after);
+        EXPECT_EQ(ledgerRows(appId(10)), 1);
+    }
+}
+
+// An application stored under an id of another company's application is refused as any id the caller cannot use
+// is: the answer does not tell that the id is taken elsewhere.
+TEST_P(CompanyAccountArea, AnotherCompanysApplicationIdIsAnsweredAsAnIdTheCallerCannotUse)
+{
+    ASSERT_TRUE(ok(store(appId(11), u"10"_s)));
+    const rpc::Record theirs = store(appId(11), u"10"_s, otherKey, other.corpGuid);
+    EXPECT_FALSE(ok(theirs));
+    EXPECT_EQ(message(theirs), u"记录不存在或不属于当前企业："_s + appId(11));
+    EXPECT_EQ(srv.scalar(u"SELECT CorpID FROM BCPL14 WHERE DocEntry = ?"_s, {appId(11)}).toString(), kDemoCorp);
+    // Its own id stored twice is named as existing.
+    ASSERT_TRUE(ok(store(appId(12), u"10"_s, otherKey, other.corpGuid)));
+    const rpc::Record twice = store(appId(12), u"10"_s, otherKey, other.corpGuid);
+    EXPECT_FALSE(ok(twice));
+    EXPECT_EQ(message(twice), u"记录已存在："_s + appId(12));
+}
+
 TEST_P(CompanyAccountArea, BankAccountsAndTemplateAreTheCompanys)
 {
     srv.exec(u"INSERT INTO BCPL2 (DatarowID, DocEntry, CorpID, AcctBank, AcctSub, AcctNum, AcctName, Credate) VALUES "
