@@ -15,7 +15,7 @@
 // - The ledger tabs read what the platform keeps: the balance ledger (BCPL12), the payment records the payment
 //   platform confirmed (OPAY, order payments and recharges), the withdrawals paid out and the monthly closings.
 //   The deposit balance is always 0 (the platform takes no deposits); goods payments in transit are what the
-//   company paid for its shipped orders.
+//   company paid for goods shipped to it and not yet received (see inTransit).
 // - Dates come as yyyy-MM-dd; the end date is exclusive (the client sends the day after the last day shown).
 // - Amounts are fixed-point Money throughout; sums are made in C++.
 
@@ -35,6 +35,8 @@
 
 #include <QDate>
 #include <QSqlQuery>
+
+#include <algorithm>
 
 namespace server {
 
@@ -79,15 +81,58 @@ rpc::Table moneyTable(const QString& field, Money value)
 
 // ---- balances and ledgers ----------------------------------------------------------------------------------------
 
-// Goods payments in transit: what the company paid for orders that are shipped and not yet received.
+// One order's part of the goods payments in transit. What was paid for the order (all of it once it is paid,
+// otherwise its amount less what it still owes) is counted against its live goods in the order they reach the
+// company: the received goods first, then the shipped ones, then those not yet shipped. What falls on the shipped
+// goods is in transit. So the figure never exceeds what was paid nor what is on its way, a part paid for goods
+// already received stays out of it, and money of a cancelled line, which no live goods claim, is never in it.
+struct OrderInTransit {
+    Money paid;
+    Money received;
+    Money shipped;
+
+    Money share() const { return std::clamp(paid - received, Money(), shipped); }
+};
+
+// Goods payments in transit: what the company paid (from the balance at the checkout or later, or online) for
+// goods shipped to it and not yet received. Only live orders that are not cancelled count, and of them only the
+// lines that are not voided or cancelled; a line's state is its own where the platform set one, otherwise its
+// order's. A returned part stays among the received goods: its refund pays back goods no longer on their way.
+// The orders read are those with a shipped line, found through the lines' and the orders' states (the indexes
+// of both).
 Money inTransit(QSqlDatabase db, const QString& corp)
 {
-    QSqlQuery q = exec(db, u"SELECT PayMoney FROM OPOR WHERE CorpGUID = ? AND PchStats = ?"_s,
-                       {corp, purchaseorders::codes::pstShipped});
+    using purchaseorders::codes::pstReceived;
+    using purchaseorders::codes::pstShipped;
+    QSqlQuery q = exec(db,
+                       u"SELECT o.DocEntry, o.OrderAmount, o.PayMoney, COALESCE(o.PayStats, 0), "
+                       u"COALESCE(NULLIF(l.PchStats, ''), o.PchStats), l.LineTotal FROM OPOR o JOIN POR1 l "
+                       u"ON l.DocEntry = o.DocEntry AND l.CorpGUID = o.CorpGUID WHERE o.CorpGUID = ? AND o.Status = ? "
+                       u"AND o.PchStats <> ? AND (l.Status IS NULL OR l.Status <> ?) AND o.DocEntry IN "
+                       u"(SELECT s.DocEntry FROM POR1 s WHERE s.CorpGUID = ? AND s.PchStats = ? "
+                       u"UNION SELECT s.DocEntry FROM OPOR s WHERE s.CorpGUID = ? AND s.PchStats = ?) "
+                       u"ORDER BY o.DocEntry"_s,
+                       {corp, enquiry::codes::recLive, enquiry::codes::pstCancelled, enquiry::codes::recVoided, corp,
+                        pstShipped, corp, pstShipped});
     Money sum;
-    while (q.next())
-        sum += moneyFromSql(q.value(0)).value_or(Money());
-    return sum;
+    QString current;
+    OrderInTransit order;
+    while (q.next()) {
+        if (q.value(0).toString() != current) {
+            sum += order.share();
+            current = q.value(0).toString();
+            const Money amount = moneyFromSql(q.value(1)).value_or(Money());
+            const Money owed = moneyFromSql(q.value(2)).value_or(amount);
+            order = {q.value(3).toInt() == 1 ? amount : std::clamp(amount - owed, Money(), amount), {}, {}};
+        }
+        const QString state = q.value(4).toString();
+        const Money line = moneyFromSql(q.value(5)).value_or(Money());
+        if (state == pstReceived)
+            order.received += line;
+        else if (state == pstShipped)
+            order.shipped += line;
+    }
+    return sum + order.share();
 }
 
 // "GetAcountForCust" 1: the balance, the deposit balance (the platform keeps no deposits: always 0) and the goods

@@ -10,7 +10,8 @@
 // - The balance payment lowers the balance through the shared balance move under an id derived from the order:
 //   a resend or a second click pays once, and never past the balance. It locks the order's row before it reads
 //   the order, and closes the order's open online payment records with the payment (a record confirmed later
-//   must not pay the order a second time).
+//   must not pay the order a second time). An order paid in full, from the balance or online, owes nothing: its
+//   PayMoney becomes 0 with PayStats 1 in the same conditional UPDATE.
 // - A recharge is recorded in fen: an amount that rounds to nothing is refused.
 // - Only a record that did not succeed may be deleted.
 // - Dates travel as yyyy-MM-dd; "Todate" is the day after the last one shown.
@@ -220,8 +221,8 @@ rpc::Record payFromBalance(CallContext& c)
     if (d.due <= Money())
         return msgReply(text::alreadyPaid);
     QSqlQuery paid = exec(c.db,
-                          u"UPDATE OPOR SET PayStats = 1, OthrPay = COALESCE(OthrPay, 0) + ? WHERE DocEntry = ? "
-                          u"AND CorpGUID = ? AND COALESCE(PayStats, 0) <> 1"_s,
+                          u"UPDATE OPOR SET PayStats = 1, OthrPay = COALESCE(OthrPay, 0) + ?, PayMoney = 0 "
+                          u"WHERE DocEntry = ? AND CorpGUID = ? AND COALESCE(PayStats, 0) <> 1"_s,
                           {moneyToSql(d.due), orderId, c.session.corpGuid});
     if (paid.numRowsAffected() != 1)
         return msgReply(text::alreadyPaid);

@@ -190,7 +190,7 @@ PayResult markPaid(QSqlDatabase db, const QString& recordId, const QString& bank
     u.finish();
     if (kind == kindOrder) {
         QSqlQuery paid = exec(db,
-                              u"UPDATE OPOR SET PayStats = 1, OthrPay = COALESCE(OthrPay, 0) + ? "
+                              u"UPDATE OPOR SET PayStats = 1, OthrPay = COALESCE(OthrPay, 0) + ?, PayMoney = 0 "
                               u"WHERE DocEntry = ? AND CorpGUID = ? AND COALESCE(PayStats, 0) <> 1"_s,
                               {moneyToSql(amount), orderId, corp});
         if (paid.numRowsAffected() != 1)

@@ -7,6 +7,10 @@
 //   so the cart never shows a price the supplier has withdrawn. Its invoice kind is the one its enquiry asked for.
 // - The cart's vehicle (SCVID) is the vehicle of the enquiry a line came from, kept once per company.
 // - Amounts are computed here in the fixed-point money type (price times quantity), never taken from the client.
+// - An order's PayMoney is what it still owes, everywhere it is written and read: its amount less the checkout's
+//   deduction when it is made, what a solution's order lacks of what was paid for the order it replaces, 0 once
+//   it is paid in full (from the balance or online, with PayStats 1), its amount again once it is cancelled and
+//   all it was paid went back. What was paid for a live order is its amount less PayMoney (all of it when paid).
 // - Every id a request names is looked up within the caller's company; another company's id reads as missing.
 
 #include "server/areas/PurchasingArea.h"
@@ -171,6 +175,10 @@ void registerPurchasingArea(Registry& r)
                 u"DatarowID"_s,
                 {},
                 {u"CREATE INDEX IF NOT EXISTS IX_OFDP_Area ON OFDP (AreaID, TrStyle)"_s}});
+
+    // An order's PayMoney is what it still owes: an order paid in full owes nothing. Older servers left it at what
+    // was owed before the payment.
+    r.addMigration({u"purchasing"_s, 1, {u"UPDATE OPOR SET PayMoney = 0 WHERE PayStats = 1 AND PayMoney <> 0"_s}, {}});
 
     registerShopCart(r);
     registerCheckout(r);

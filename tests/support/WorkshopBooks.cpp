@@ -73,6 +73,7 @@ void WorkshopBooksTest::expectOrderBacked(const QString& order)
                             << amount.toString().toStdString();
     if (column(u"COALESCE(PayStats, 0)"_s).toInt() == 1) {
         EXPECT_EQ(paid.toString(), amount.toString()) << name << ": paid, but not in full";
+        EXPECT_EQ(amountIn(u"PayMoney"_s).toString(), Money().toString()) << name << ": paid, but still owing";
     } else {
         EXPECT_LT(paid, amount) << name << ": paid in full, but not marked paid";
         EXPECT_EQ(amountIn(u"PayMoney"_s).toString(), (amount - paid).toString()) << name << ": what it owes";
@@ -121,21 +122,24 @@ QString WorkshopBooksTest::orderAwaitingSolution(Money amount, Money proposed, M
              u"Credate) SELECT ?, CorpGUID, DocEntry, ?, 0, SerialNo, InqPrcID, InqPartID, InquiryID, SupplyID, "
              u"KQOwnID, CarID, PartName, Quality, ?, 1, '', '', '', Credate FROM POR1 WHERE DatarowID = ?"_s,
              {server::newGuid(), link, server::moneyToSql(proposed), line});
-    if (deduction > Money()) {
-        // As the checkout deducts: through the balance move, with its ledger row.
-        server::balance::Move m;
-        m.corp = kBooksCorp;
-        m.once = server::balance::once::checkoutDeduction;
-        m.amount = deduction;
-        m.eventKind = u"余额抵扣"_s;
-        m.remark = u"余额抵扣"_s;
-        m.linkKind = server::balance::linkOrder;
-        m.linkId = order;
-        server::WriteTransaction tx(srv.db());
-        EXPECT_EQ(int(server::balance::moveBalance(srv.db(), m).result), int(server::balance::MoveResult::Applied));
-        tx.commit();
-    }
+    if (deduction > Money())
+        deductAtCheckout(order, deduction);
     return order;
+}
+
+void WorkshopBooksTest::deductAtCheckout(const QString& order, Money deduction)
+{
+    server::balance::Move m;
+    m.corp = kBooksCorp;
+    m.once = server::balance::once::checkoutDeduction;
+    m.amount = deduction;
+    m.eventKind = u"余额抵扣"_s;
+    m.remark = u"余额抵扣"_s;
+    m.linkKind = server::balance::linkOrder;
+    m.linkId = order;
+    server::WriteTransaction tx(srv.db());
+    EXPECT_EQ(int(server::balance::moveBalance(srv.db(), m).result), int(server::balance::MoveResult::Applied));
+    tx.commit();
 }
 
 QStringList WorkshopBooksTest::orderWithStockProblem(int lines, Money price)

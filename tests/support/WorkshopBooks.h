@@ -40,8 +40,8 @@ protected:
     // less money given back (ledger rows linked to the orders) and their confirmed online payment records.
     Money paidFor(const QString& order);
     // A live order's payment columns are what was paid for it (paidFor), never beyond its amount: paid in full
-    // when it says it is paid, otherwise owing the rest; a cancelled order holds nothing any more, and says so in
-    // its payment columns. An order that another replaced is checked through that one.
+    // and owing nothing when it says it is paid, otherwise owing the rest; a cancelled order holds nothing any
+    // more, and says so in its payment columns. An order that another replaced is checked through that one.
     void expectOrderBacked(const QString& order);
 
     // A pending order of the workshop with one line of `amount`, for which the platform proposes one line of
@@ -75,10 +75,14 @@ protected:
     // The balance, the ledger and the withdrawals, checked as every race test checks them.
     CompanyBooks books{srv, demo::kCorpGuid};
 
-private:
-    // A live order of the workshop in the state `pchStats`, as the pattern order is but for its amounts; its line.
-    QString insertOrder(Money amount, Money deduction, const QString& pchStats, int isAbnormal);
+    // A live order of the workshop in the state `pchStats`, as the pattern order is but for its amounts (it owes its
+    // amount less the deduction; the deduction is not taken from the balance here); a line of it, of one piece at
+    // `price`, in the state `pchStats` ("" for its order's).
+    QString insertOrder(Money amount, Money deduction, const QString& pchStats, int isAbnormal = 0);
     QString insertLine(const QString& order, int serial, Money price, const QString& pchStats);
+    // Takes the deduction of `order` from the balance as its checkout does: through the balance move, with its
+    // ledger row.
+    void deductAtCheckout(const QString& order, Money deduction);
 };
 
 }  // namespace testsupport

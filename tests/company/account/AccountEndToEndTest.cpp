@@ -48,7 +48,10 @@ TEST_F(AccountEndToEnd, AccountShowsTheDemoBalancesAndLedgers)
     TFrmCorpAccount f(client.context);
     f.show();
     EXPECT_EQ(f.lblBalance->text(), u"账目余额：￥500"_s);
-    EXPECT_TRUE(f.lblTotal->text().startsWith(u"合计余额：￥"_s));
+    // What was paid for the demo's shipped orders: the deposit of one (300) and three paid in full (1490, 1280 and
+    // 1956); not what the unpaid ones owe, nor the voided one.
+    EXPECT_EQ(f.lblInTransit->text(), u"在途货款：￥5026"_s);
+    EXPECT_EQ(f.lblTotal->text(), u"合计余额：￥5526"_s);
     TFrmCorpAccount::LedgerPage& ledger = f.page(1);
     // The balance moves of the last week: the paid recharge, the deduction of an order at its checkout, an order paid
     // from the balance, the return refunded to the balance and the five submitted withdrawals.

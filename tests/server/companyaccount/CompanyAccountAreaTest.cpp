@@ -138,11 +138,15 @@ TEST_P(CompanyAccountArea, BalancesAreTheBalanceNoDepositAndTheShippedOrdersPaym
     ASSERT_TRUE(ok(r)) << message(r).toStdString();
     EXPECT_EQ(column(r, 0, u"BlcMny"), QStringList{balance().toString()});
     EXPECT_EQ(column(r, 1, u"TmpBL"), QStringList{u"0"_s});
-    Money shipped;
-    QSqlQuery q = srv.db().exec(u"SELECT PayMoney FROM OPOR WHERE CorpGUID = '"_s + server::demo::kWorkshop
-                                + u"' AND PchStats = '"_s + domain::codes::pstShipped + u"'"_s);
-    while (q.next())
-        shipped += Money::fromUnits(q.value(0).toLongLong());
+    // The demo's shipped orders: order 10 paid its deposit of 300, orders 11, 19 and 24 are paid in full (19 but
+    // for its voided line); order 16 was voided.
+    const auto amount = [&](int order) {
+        return Money::fromUnits(srv.scalar(u"SELECT OrderAmount FROM OPOR WHERE DocEntry = ?"_s,
+                                           {u"D0C70000-0000-4000-8000-%1"_s.arg(order, 12, 10, QChar(u'0'))})
+                                    .toLongLong());
+    };
+    ASSERT_GT(amount(10), Money::fromInteger(300));
+    const Money shipped = Money::fromInteger(300) + amount(11) + amount(19) + amount(24);
     EXPECT_EQ(column(r, 2, u"TmpBL"), QStringList{shipped.toString()});
 
     // Another company sees its own (empty) account.

@@ -195,8 +195,11 @@ TEST_P(Races, BalancePaymentsNeverSpendMoreThanTheBalanceOrPayAnOrderTwice)
 {
     const QList<int> orders{1, 3, 21, 27};
     Money largest;
-    for (int o : orders)
-        largest = std::max(largest, due(o));
+    QHash<int, Money> owed;  // a paid order owes nothing any more
+    for (int o : orders) {
+        owed[o] = due(o);
+        largest = std::max(largest, owed[o]);
+    }
     open(largest);
     std::vector<RaceCall> calls;
     for (int i = 0; i < 8; ++i)
@@ -208,8 +211,11 @@ TEST_P(Races, BalancePaymentsNeverSpendMoreThanTheBalanceOrPayAnOrderTwice)
         const int rows = srv.count(u"BCPL12"_s, u"LnkDocID = ?"_s, {orderId(o)});
         EXPECT_LE(rows, 1) << o;
         if (rows == 1) {
-            spent += due(o);
+            spent += owed[o];
             EXPECT_EQ(srv.scalar(u"SELECT PayStats FROM OPOR WHERE DocEntry = ?"_s, {orderId(o)}).toInt(), 1);
+            EXPECT_EQ(due(o), Money()) << o;
+        } else {
+            EXPECT_EQ(due(o), owed[o]) << o;
         }
     }
     EXPECT_GE(answers.count(kBalancePaid), 1) << answers.join(u" / "_s).toStdString();
