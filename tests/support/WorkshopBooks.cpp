@@ -129,14 +129,22 @@ QString WorkshopBooksTest::orderAwaitingSolution(Money amount, Money proposed, M
 
 void WorkshopBooksTest::deductAtCheckout(const QString& order, Money deduction)
 {
+    moveWorkshopBalance(server::balance::once::checkoutDeduction, server::balance::Direction::Lower, deduction,
+                        u"余额抵扣"_s, server::balance::linkOrder, order);
+}
+
+void WorkshopBooksTest::moveWorkshopBalance(const QString& once, server::balance::Direction direction, Money amount,
+                                            const QString& eventKind, const QString& linkKind, const QString& linkId)
+{
     server::balance::Move m;
     m.corp = kBooksCorp;
-    m.once = server::balance::once::checkoutDeduction;
-    m.amount = deduction;
-    m.eventKind = u"余额抵扣"_s;
-    m.remark = u"余额抵扣"_s;
-    m.linkKind = server::balance::linkOrder;
-    m.linkId = order;
+    m.once = once;
+    m.direction = direction;
+    m.amount = amount;
+    m.eventKind = eventKind;
+    m.remark = eventKind;
+    m.linkKind = linkKind;
+    m.linkId = linkId;
     server::WriteTransaction tx(srv.db());
     EXPECT_EQ(int(server::balance::moveBalance(srv.db(), m).result), int(server::balance::MoveResult::Applied));
     tx.commit();

@@ -11,6 +11,7 @@
 //     expectBooksHold();
 
 #include "platform/core/Money.h"
+#include "server/areas/BalanceMoves.h"
 #include "tests/support/CompanyBooks.h"
 #include "tests/support/DemoAdminTest.h"
 #include "tests/support/DemoAccounts.h"
@@ -83,6 +84,10 @@ protected:
     // Takes the deduction of `order` from the balance as its checkout does: through the balance move, with its
     // ledger row.
     void deductAtCheckout(const QString& order, Money deduction);
+    // Moves the workshop's balance as the server (or the platform's staff) does, through the balance move with its
+    // ledger row: the move of the kind `once` for the document `linkId`, which must apply.
+    void moveWorkshopBalance(const QString& once, server::balance::Direction direction, Money amount,
+                             const QString& eventKind, const QString& linkKind, const QString& linkId);
 };
 
 }  // namespace testsupport

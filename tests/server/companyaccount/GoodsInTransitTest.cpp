@@ -84,18 +84,8 @@ protected:
                                                          u"RtnNum=1"_s, u"ProblemDes=型号不符"_s, u"ResultDataset=1"_s}));
         EXPECT_EQ(srv.count(u"ORTA"_s, u"DatarowID = ?"_s, {apply}), 1) << name << ": the return applied for";
         srv.exec(u"UPDATE ORTA SET Status = ? WHERE DatarowID = ?"_s, {int(server::returns::ApprovedNotReceived), apply});
-        server::balance::Move m;
-        m.corp = testsupport::demo::kCorpGuid;
-        m.once = server::balance::once::returnRefund;
-        m.direction = server::balance::Direction::Raise;
-        m.amount = price;
-        m.eventKind = u"退货退款"_s;
-        m.remark = u"退货退款"_s;
-        m.linkKind = server::returns::kRecords;
-        m.linkId = apply;
-        server::WriteTransaction tx(srv.db());
-        EXPECT_EQ(int(server::balance::moveBalance(srv.db(), m).result), int(server::balance::MoveResult::Applied));
-        tx.commit();
+        moveWorkshopBalance(server::balance::once::returnRefund, server::balance::Direction::Raise, price,
+                            u"退货退款"_s, server::returns::kRecords, apply);
     }
 };
 
