@@ -29,13 +29,37 @@ bool AddressLimit::take(const QString& action, const QString& address, int maxCa
     return calls <= maxCalls;
 }
 
-bool AddressLimit::spent(const QString& action, const QString& address, int maxCalls, int windowSeconds)
+std::optional<qint64> AddressLimit::reserve(const QString& action, const QString& address, int maxCalls,
+                                           int windowSeconds)
 {
-    QSqlQuery q = exec(m_store.db(), u"SELECT Calls FROM AddressLimits WHERE Address = ? AND Kind = ? AND WindowStart > ?"_s,
-                       {address, action, nowMs() - qint64(windowSeconds) * 1000});
-    const bool used = q.next() && q.value(0).toLongLong() >= maxCalls;
+    if (maxCalls <= 0)
+        return std::nullopt;
+    const qint64 now = nowMs();
+    const qint64 windowOver = now - qint64(windowSeconds) * 1000;
+    QSqlDatabase db = m_store.db();
+    execState(db, u"DELETE FROM AddressLimits WHERE WindowStart < ?"_s, {now - 24LL * 3600 * 1000 - qint64(windowSeconds) * 1000});
+    // One statement decides and counts: the row it inserts or updates is locked until it ends, so of the calls
+    // that meet on it each sees the count of those before it.
+    QSqlQuery q = execState(db,
+                            u"INSERT INTO AddressLimits (Address, Kind, WindowStart, Calls) VALUES (?, ?, ?, 1) "
+                            u"ON CONFLICT (Address, Kind) DO UPDATE SET "
+                            u"Calls = CASE WHEN AddressLimits.WindowStart <= ? THEN 1 ELSE AddressLimits.Calls + 1 END, "
+                            u"WindowStart = CASE WHEN AddressLimits.WindowStart <= ? THEN excluded.WindowStart "
+                            u"ELSE AddressLimits.WindowStart END "
+                            u"WHERE AddressLimits.WindowStart <= ? OR AddressLimits.Calls < ? RETURNING WindowStart"_s,
+                            {address, action, now, windowOver, windowOver, windowOver, maxCalls});
+    std::optional<qint64> window;
+    if (q.next())
+        window = q.value(0).toLongLong();
     q.finish();
-    return used;
+    return window;
+}
+
+void AddressLimit::giveBack(const QString& action, const QString& address, qint64 windowStart)
+{
+    execState(m_store.db(),
+              u"UPDATE AddressLimits SET Calls = Calls - 1 WHERE Address = ? AND Kind = ? AND WindowStart = ? AND Calls > 0"_s,
+              {address, action, windowStart});
 }
 
 void AddressLimit::clear()

@@ -13,6 +13,7 @@
 #include "server/Store.h"
 #include "server/areas/RegistrationArea.h"
 #include "tests/support/CraftedJpegs.h"
+#include "tests/support/PhotoJpegs.h"
 #include "tests/support/PostgresCluster.h"
 #include "tests/support/RaceClients.h"
 #include "tests/support/RegistrationSamples.h"
@@ -21,6 +22,7 @@
 #include <QGuiApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMap>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -58,6 +60,9 @@ struct Report {
     int pictures = 0;       // checks that found a picture
     int refused = 0;        // checks that found none
     int busy = 0;           // checks that found no memory in time
+    int tooLarge = 0;       // checks that found a picture beyond the bounds
+    qint64 heldByOne = 0;   // the most the decoder of one check asked for (JpegCheckCounts)
+    qint64 heldByAll = 0;   // the most the decoders of all the checks asked for at one moment
 };
 
 double threadCpuMs()
@@ -109,7 +114,10 @@ Report checkInChild(const Sample& s, int threads)
             r.pictures += v == server::JpegCheck::Verdict::Picture;
             r.refused += v == server::JpegCheck::Verdict::NotPicture;
             r.busy += v == server::JpegCheck::Verdict::Busy;
+            r.tooLarge += v == server::JpegCheck::Verdict::TooLarge;
         }
+        r.heldByOne = server::jpegCheckCounts().mostHeldByOne;
+        r.heldByAll = server::jpegCheckCounts().mostHeldByAll;
         rusage u{};
         getrusage(RUSAGE_SELF, &u);
         r.peakKb = u.ru_maxrss;
@@ -129,21 +137,25 @@ Report checkInChild(const Sample& s, int threads)
 bool checkTable(const std::vector<Sample>& samples)
 {
     std::printf("\nThe picture check, in a process of its own per row (RSS in MB; CPU: the most one check took)\n");
-    std::printf("%-58s %8s %4s %7s %7s %9s %9s  %s\n", "file", "bytes", "at", "peak", "grew", "CPU ms", "wall ms",
-                "verdicts");
+    std::printf("%-58s %8s %4s %7s %7s %7s %7s %9s %9s  %s\n", "file", "bytes", "at", "peak", "grew", "held1",
+                "heldAll", "CPU ms", "wall ms", "verdicts");
     bool within = true;
     for (const Sample& s : samples) {
         for (int threads : {1, 8}) {
             const Report r = checkInChild(s, threads);
             const double grewMb = double(r.peakKb - r.startKb) / 1024.0;
-            const bool ok = !s.crafted || (grewMb < 64.0 && r.mostCpuMs < 1000.0 && r.pictures == 0);
+            const bool ok = s.crafted ? grewMb < 64.0 && r.mostCpuMs < 1000.0 && r.pictures == 0
+                                      : r.pictures == threads;
             within = within && ok;
-            std::printf("%-58s %8lld %4d %7.1f %7.1f %9.1f %9.1f  %d picture, %d refused, %d busy%s\n", s.name,
-                        qlonglong(s.bytes.size()), threads, double(r.peakKb) / 1024.0, grewMb, r.mostCpuMs, r.wallMs,
-                        r.pictures, r.refused, r.busy, ok ? "" : "  <-- beyond the bound");
+            std::printf("%-58s %8lld %4d %7.1f %7.1f %7.1f %7.1f %9.1f %9.1f  %d picture, %d refused, %d too large, "
+                        "%d busy%s\n",
+                        s.name, qlonglong(s.bytes.size()), threads, double(r.peakKb) / 1024.0, grewMb,
+                        double(r.heldByOne) / 1048576.0, double(r.heldByAll) / 1048576.0, r.mostCpuMs, r.wallMs,
+                        r.pictures, r.refused, r.tooLarge, r.busy, ok ? "" : "  <-- beyond the bound");
         }
     }
-    std::printf("(grew: the most resident memory of the process less what it held before the checks began)\n");
+    std::printf("(grew: the most resident memory of the process less what it held before the checks began; held1, "
+                "heldAll: the most the decoder of one check, and of all at once, asked of its memory manager)\n");
     std::fflush(stdout);
     return within;
 }
@@ -237,6 +249,65 @@ void loginTable(testsupport::Database database, const std::vector<QByteArray>& w
     std::fflush(stdout);
 }
 
+// What a process holds, from /proc: "VmRSS" now, "VmHWM" the most it has held.
+long statusKb(qint64 pid, const char* field)
+{
+    QFile f(u"/proc/%1/status"_s.arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qsizetype(std::strlen(field)) + 1).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+// The server process's peak while `count` clients upload the file before login at once, each into a server of its
+// own (a fresh process shows its own peak). The address may make all the uploads: its window's count starts below
+// zero.
+void peakTable(const std::vector<Sample>& samples, const std::vector<int>& counts)
+{
+    std::printf("\nThe server process while clients upload a file before login at once, SQLite (RSS in MB)\n");
+    std::printf("%-58s %4s %7s %7s %9s  %s\n", "file", "at", "before", "peak", "wall ms", "answers");
+    for (const Sample& s : samples) {
+        for (int count : counts) {
+            testsupport::ServerFixture srv;
+            QTemporaryDir files;
+            testsupport::ServerProcess process;
+            if (!srv.start()
+                || !process.start(QStringLiteral(ORVANE_BINARY_DIR "/qfl-server"), srv.dbLocation(), files.path())) {
+                std::printf("%-58s %4d  the server did not start\n", s.name, count);
+                continue;
+            }
+            srv.exec(u"INSERT INTO AddressLimits (Address, Kind, WindowStart, Calls) VALUES ('127.0.0.1', 'Upload', ?, ?)"_s,
+                     {server::nowMs(), -1000000});
+            std::vector<testsupport::RaceCall> calls;
+            for (int i = 0; i < count; ++i)
+                calls.push_back({process.baseUrl(),
+                                 rpc::Request{rpc::Value(u"peak-"_s + server::newGuid()), u"Upload"_s,
+                                              testsupport::registration::uploadParams(srv.appKey(), u"营业执照图片"_s,
+                                                                                      s.bytes)},
+                                 u"/$System"_s, {}});
+            const long before = statusKb(process.pid(), "VmRSS:");
+            QElapsedTimer wall;
+            wall.start();
+            const std::vector<testsupport::RawResult> answers = testsupport::raceCalls(calls);
+            const double wallMs = double(wall.nsecsElapsed()) / 1e6;
+            const long peak = statusKb(process.pid(), "VmHWM:");
+            QMap<QString, int> texts;
+            for (const testsupport::RawResult& r : answers) {
+                const bool stored = r.reply && !r.reply->isError() && r.reply->result.record().boolean(u"Result");
+                ++texts[stored ? u"stored"_s : testsupport::answerText(r)];
+            }
+            QStringList summary;
+            for (auto it = texts.cbegin(); it != texts.cend(); ++it)
+                summary << u"%1 %2"_s.arg(it.value()).arg(it.key());
+            std::printf("%-58s %4d %7.1f %7.1f %9.1f  %s\n", s.name, count, double(before) / 1024.0,
+                        double(peak) / 1024.0, wallMs, qPrintable(summary.join(u"; "_s)));
+            std::fflush(stdout);
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -264,6 +335,11 @@ int main(int argc, char** argv)
         {"floor: a registration photograph, 4000 x 3000", testsupport::registration::sampleJpeg(4000, 3000),
          registration, false},
         {"floor: a progressive picture, 1000 x 1000, 10 scans", j::manyScans(1000, 1000, 3, 10), document, false},
+        {"a photograph, 4000 x 3000, progressive 4:2:0", j::photo(4000, 3000, j::Sampling::S420, true), registration,
+         false},
+        {"a photograph, 4032 x 3024, progressive 4:4:4", j::photo(4032, 3024, j::Sampling::S444, true), registration,
+         false},
+        {"a progressive picture of 62 scans, 1000 x 1000", j::progressiveOfScans(1000, 1000, 62), document, false},
         {"progressive claim, 20000 x 20000, 1 component", j::progressiveClaim(20000, 20000, 1), registration, true},
         {"progressive claim, 20000 x 20000, 3 components", j::progressiveClaim(20000, 20000, 3), registration, true},
         {"progressive claim, 20000 x 20000, 4 components", j::progressiveClaim(20000, 20000, 4), registration, true},
@@ -275,6 +351,18 @@ int main(int argc, char** argv)
          true},
     };
     const bool within = checkTable(samples);
+
+    namespace p = testsupport::jpegs;
+    const std::vector<Sample> photos{
+        {"a photograph, 4000 x 3000, baseline 4:2:0", p::photo(4000, 3000, p::Sampling::S420, false), registration,
+         false},
+        {"a photograph, 4000 x 3000, progressive 4:2:0", p::photo(4000, 3000, p::Sampling::S420, true), registration,
+         false},
+        {"a photograph, 4032 x 3024, progressive 4:4:4", p::photo(4032, 3024, p::Sampling::S444, true), registration,
+         false},
+        {"1000 scans, 2304 x 2304 (crafted)", j::manyScans(2304, 2304, 3, 1000), registration, true},
+    };
+    peakTable(photos, smoke ? std::vector<int>{16} : std::vector<int>{16, 32});
 
     const std::vector<QByteArray> worst{j::manyScans(2304, 2304, 3, 1000), j::refinementScans(3968, 3968, 1, 60),
                                         j::progressiveClaim(20000, 20000, 4)};
