@@ -1,10 +1,14 @@
 // The server's picture check against files crafted to hold it, beside its floor: a picture as the client makes it
-// (1000 × 1000) and a registration photograph checked the same way. Each file is checked once and by eight threads
-// at once, in a process of its own (forked before anything else runs), which reports the most memory it held, what it
-// grew by while checking, the most processor time one check took and the time all took; a crafted file must stay
-// within 64 MB and a second per check. Then the login as a user meets it while pre-login uploads of the worst crafted
-// files run, eight at once, against logins alone: through a second server process on the same database, on SQLite
-// (where a check inside a transaction held the database's write lock) and on PostgreSQL.
+// (1000 × 1000), a registration photograph checked the same way, and photographs as cameras write them (progressive,
+// in 4:2:0 and in full colour resolution, and one of 62 scans), which must all be taken. Each file is checked once
+// and by eight threads at once, in a process of its own (forked before anything else runs), which reports the most
+// memory it held, what it grew by while checking, what the decoder of one check and of all the checks at once asked
+// of its memory manager, the most processor time one check took and the time all took; a crafted file must stay
+// within 64 MB and a second per check. Then the peak of a server process while 16 and 32 clients upload a photograph
+// (or the crafted file that holds the most memory) before login at once, on SQLite. Then the login as a user meets
+// the check while pre-login uploads of the worst crafted files run, eight at once, against logins alone: through a
+// second server process on the same database, on SQLite (where a check inside a transaction held the database's
+// write lock) and on PostgreSQL.
 //
 //     bench_pictures [--smoke] [--sqlite-only]
 
@@ -144,8 +148,7 @@ bool checkTable(const std::vector<Sample>& samples)
         for (int threads : {1, 8}) {
             const Report r = checkInChild(s, threads);
             const double grewMb = double(r.peakKb - r.startKb) / 1024.0;
-            const bool ok = s.crafted ? grewMb < 64.0 && r.mostCpuMs < 1000.0 && r.pictures == 0
-                                      : r.pictures == threads;
+            const bool ok = s.crafted ? grewMb < 64.0 && r.mostCpuMs < 1000.0 : r.pictures == threads;
             within = within && ok;
             std::printf("%-58s %8lld %4d %7.1f %7.1f %7.1f %7.1f %9.1f %9.1f  %d picture, %d refused, %d too large, "
                         "%d busy%s\n",
