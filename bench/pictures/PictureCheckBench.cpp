@@ -228,8 +228,7 @@ void loginTable(testsupport::Database database, const std::vector<QByteArray>& w
                                  testsupport::registration::uploadParams(srv.appKey(), u"营业执照图片"_s, bytes)},
                     120000);
                 ++uploads;
-                if (!r.reply || r.reply->isError()
-                    || r.reply->result.record().text(u"Message") != server::notJpegRefusal())
+                if (!r.reply || r.reply->isError() || r.reply->result.record().boolean(u"Result"))
                     ++notRefused;
             }
         });
@@ -248,7 +247,7 @@ void loginTable(testsupport::Database database, const std::vector<QByteArray>& w
     row("alone, through the first process", aloneFirst);
     row("during crafted pre-login uploads, second process", duringSecond);
     row("during crafted pre-login uploads, first process", duringFirst);
-    std::printf("(uploads meanwhile: %d, each refused as no picture but %d)\n", uploads.load(), notRefused.load());
+    std::printf("(uploads meanwhile: %d, each refused but %d)\n", uploads.load(), notRefused.load());
     std::fflush(stdout);
 }
 
