@@ -602,39 +602,7 @@ private:
     // it), read from the body straight into the bytes it stands for: a file of a few megabytes is not made a text
     // of twice its size, and a Latin-1 copy of that, on its way. Anything else leaves the reader where it was, with
     // nothing counted: the general reader then reads the same bytes, or finds the same fault.
-    std::optional<Value> quickBytes()
-    {
-        if (m_p >= m_end || *m_p != '"' || m_values >= m_limits.maxValues)
-            return std::nullopt;
-        const char* const first = m_p + 1;
-        const char* last = first;
-        while (last < m_end && isBase64Byte(*last))
-            ++last;
-        if (last >= m_end || *last != '"')
-            return std::nullopt;
-        const char* const at = m_p;
-        m_p = last + 1;
-        skipSpace();
-        if (m_p >= m_end || *m_p != '}') {
-            m_p = at;
-            return std::nullopt;
-        }
-        const QByteArray text = QByteArray::fromRawData(first, last - first);
-        auto decoded = QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
-        if (!decoded) {
-            m_p = at;
-            return std::nullopt;
-        }
-        ++m_p;
-        ++m_values; // the text, as parseValue counts it
-        return Value(std::move(decoded.decoded));
-    }
-
-    static bool isBase64Byte(char c)
-    {
-        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/'
-               || c == '=';
-    }
+    std::optional<Value> quickBytes();
 
     // One more value counted, as parseValue counts it; false past the limit.
     bool countValue() { return ++m_values <= m_limits.maxValues; }
