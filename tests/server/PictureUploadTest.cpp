@@ -260,6 +260,31 @@ TEST_F(PictureUploadTest, ChecksAtTheSameMomentShareOneBudget)
     EXPECT_EQ(srv.count(u"Files"_s), 16);
 }
 
+// An upload before login takes its place among its address's when it begins. One refused for its bytes keeps it;
+// one that stored nothing because the server could not store it gives it back; one stored keeps it.
+TEST_F(PictureUploadTest, AnUploadBeforeLoginKeepsItsPlaceOnlyWhereItWasRefusedOrStored)
+{
+    const auto places = [&] { return srv.scalar(u"SELECT COALESCE(SUM(Calls), 0) FROM AddressLimits"_s).toInt(); };
+    const rpc::Record refused = uploadBeforeLogin(QByteArray("<html>执照</html>"));
+    EXPECT_EQ(refused.text(u"Message"), puNotJpeg);
+    EXPECT_EQ(places(), 1);
+    // The folder of uploads is in the way: the file cannot be stored.
+    const QString uploads = srv.filesDir() + u"/uploads"_s;
+    ASSERT_TRUE(QDir(uploads).removeRecursively());
+    QFile blocker(uploads);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const rpc::Record failed = uploadBeforeLogin(testsupport::registration::sampleJpeg());
+    EXPECT_FALSE(failed.boolean(u"Result"));
+    EXPECT_EQ(places(), 1);
+    EXPECT_EQ(srv.count(u"Files"_s), 0);
+    ASSERT_TRUE(QFile::remove(uploads));
+    ASSERT_TRUE(QDir().mkpath(uploads));
+    const rpc::Record stored = uploadBeforeLogin(testsupport::registration::sampleJpeg());
+    EXPECT_TRUE(stored.boolean(u"Result")) << stored.text(u"Message").toStdString();
+    EXPECT_EQ(places(), 2);
+}
+
 TEST_F(PictureUploadTest, AFileSentInAConversationIsStoredWhateverItHolds)
 {
     const rpc::Record r = upload(chat::kFgChatPicture, QByteArray("<html>报价单</html>"));
