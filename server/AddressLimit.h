@@ -8,10 +8,13 @@
 // The count is written like the call's own write (it claims the call's replay record), so a call that may not
 // write (one without a request id) is refused before it counts, and the count commits with the call: a refused
 // call still counts, an answered one counts once. A call that has long work to do before it writes (a picture to
-// check) asks spent() first, which only reads, and counts once the work is done: the count's transaction is then as
-// short as the write it commits with.
+// check) reserves its place before the work instead, in a statement of its own that holds nothing while the work
+// runs: calls of one address at the same moment cannot all pass together. Such a call gives its place back where
+// it ends having stored nothing and decided nothing (the server could not do the work, or its write failed).
 
 #include <QString>
+
+#include <optional>
 
 namespace server {
 
@@ -23,8 +26,11 @@ public:
 
     // Counts the call; false when the address has used up its calls of the action in the current window.
     bool take(const QString& action, const QString& address, int maxCalls, int windowSeconds);
-    // Whether the address has used up its calls of the action in the current window; counts nothing.
-    bool spent(const QString& action, const QString& address, int maxCalls, int windowSeconds);
+    // Takes a place among the address's calls of the action in the current window: the window's start when there
+    // was one left, nothing (and nothing counted) when the address has used them up.
+    std::optional<qint64> reserve(const QString& action, const QString& address, int maxCalls, int windowSeconds);
+    // Gives a place taken in the window that began at `windowStart` back, while that window lasts.
+    void giveBack(const QString& action, const QString& address, qint64 windowStart);
     void clear();
 
 private:

@@ -69,8 +69,10 @@ void installGuards(httplib::Server& server)
     });
 }
 
-BodyRead readBody(const httplib::ContentReader& reader, qsizetype cap, std::string* out)
+BodyRead readBody(const httplib::ContentReader& reader, qsizetype cap, std::string* out, qsizetype announced)
 {
+    if (announced > 0)
+        out->reserve(size_t(std::min(announced, cap)));
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kBodySeconds);
     BodyRead result = BodyRead::Ok;
     // The HTTP layer inflates a compressed body piece by piece; the cap counts what it inflated to.
@@ -123,6 +125,9 @@ Inflated inflateBody(const std::string& compressed, qsizetype cap, std::string* 
     // The HTTP layer's steps: 16 kB of output at a time, each handed on whole unless the step failed; a step that
     // takes no input ends the reading as broken (data after the stream's end among them).
     char piece[16 * 1024];
+    // A file's bytes travel as base64, which deflates to about three quarters: room for half as much again as the
+    // stream takes them without a copy into a doubled buffer; text inflates to more, and grows as it comes.
+    out->reserve(size_t(std::min(qsizetype(compressed.size()) / 2 * 3, cap)));
     zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.data()));
     zs.avail_in = uInt(compressed.size());
     int rc = Z_OK;

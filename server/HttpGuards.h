@@ -21,8 +21,10 @@ inline constexpr int kReadTimeoutSeconds = 5;                  // any single wai
 void installGuards(httplib::Server& server);
 
 enum class BodyRead { Ok, TooLarge, TooSlow };
-// Reads a body through the content reader within `cap` bytes (after inflating) and the body deadline.
-BodyRead readBody(const httplib::ContentReader& reader, qsizetype cap, std::string* out);
+// Reads a body through the content reader within `cap` bytes (after inflating) and the body deadline. `announced`:
+// the length the request's header gave (0: none), room for which is made at once, so that a body of megabytes is
+// not copied from one doubled buffer into the next while it comes.
+BodyRead readBody(const httplib::ContentReader& reader, qsizetype cap, std::string* out, qsizetype announced = 0);
 // A call's body that arrived compressed ("Content-Encoding: deflate") is inflated by the route with the thread's kept
 // zlib state rather than by the HTTP layer, which makes and frees a state of some 40 kB for every request. Takes the
 // header off such a request (a POST to a call's path with that one coding) before it is routed; true when it did.

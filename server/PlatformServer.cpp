@@ -348,7 +348,8 @@ void PlatformServer::setupRoutes()
             const bool inflateHere = std::exchange(t_inflateHere, false);
             t_notification = false;
             std::string body;
-            if (const http::BodyRead read = http::readBody(reader, http::kRpcBodyBytes, &body);
+            if (const http::BodyRead read =
+                    http::readBody(reader, http::kRpcBodyBytes, &body, qsizetype(req.get_header_value<uint64_t>("Content-Length")));
                 read != http::BodyRead::Ok) {
                 http::refuseBody(res, read);
                 return;
@@ -397,6 +398,9 @@ void PlatformServer::setupRoutes()
                 return;
             }
             rpc::Request request = std::move(*decoded);
+            // The call holds what it needs of the body: a file uploaded does not stay in memory twice while its
+            // call runs (and waits its turn for a picture's check or the database).
+            std::string().swap(body);
             t_notification = request.notification;
             const FaultInjector::Decision fault =
                 m_faults.enabled() ? m_faults.onCall(ReceivedCall{module, request.method, request.id, request.params})

@@ -274,10 +274,14 @@ rpc::Value upload(FunctionContext& c)
     const rpc::Value* stream = c.args.find(u"FileStream");
     if (!stream || !stream->isBytes())
         return failReply(u"输入参数不能为空！"_s);
-    QByteArray bytes = stream->bytes();
+    const QByteArray bytes = stream->bytes();
     if (const QString why = registrationUploadRefusal(c, kind); !why.isEmpty())
         return failReply(why);
+    RegistrationUploadPlace place(c);
+    if (const QString why = place.refusal(); !why.isEmpty())
+        return failReply(why);
     QString refusal;
+    qsizetype length = bytes.size();
     if (bytes.size() > o.maxUploadBytes) {
         refusal = u"上传文件不能大于5M"_s;
     } else if (const std::optional<JpegBounds> bounds = pictureBounds(kind)) {
@@ -287,39 +291,28 @@ rpc::Value upload(FunctionContext& c)
         const JpegCheck check = checkJpeg(bytes, *bounds);
         if (check.verdict == JpegCheck::Verdict::Busy)
             return failReply(jpegBusyRefusal());
-        if (check.verdict != JpegCheck::Verdict::Picture)
-            refusal = notJpegRefusal();
-        else
-            bytes.truncate(check.length); // what follows the picture's end is no part of it
+        refusal = jpegRefusal(check.verdict);
+        length = check.length; // what follows the picture's end is no part of it
     }
-    // The bytes go to disk before the write transaction begins, so that it lasts no longer than its statements.
-    QString fileId;
-    if (refusal.isEmpty()) {
-        fileId = newGuid();
-        QSaveFile f(uploadedFilePath(c.server.filesDir(), fileId));
-        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-            throw DbError("cannot store an uploaded file");
-    }
-    // A file without its row is no upload (refused, or the row not written).
-    auto unstored = qScopeGuard([&] {
-        if (!fileId.isEmpty())
-            QFile::remove(uploadedFilePath(c.server.filesDir(), fileId));
-    });
-    // One write transaction, begun once the check is over: the count of an upload before login, whatever became of
-    // the bytes (so the check cannot be probed at full speed), and the file's row.
-    WriteTransaction stored(c.db);
-    if (const QString why = countRegistrationUpload(c); !why.isEmpty())
-        refusal = why;
     if (!refusal.isEmpty()) {
-        stored.commit(); // the count stands though the upload is refused
+        place.keep(); // the place stands though the upload is refused
         return failReply(refusal);
     }
+    // The bytes go to disk before the write transaction begins, so that it lasts no longer than its statements.
+    const QString fileId = newGuid();
+    QSaveFile f(uploadedFilePath(c.server.filesDir(), fileId));
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes.constData(), length) != length || !f.commit())
+        throw DbError("cannot store an uploaded file");
+    // A file without its row is no upload (the row not written).
+    auto unstored = qScopeGuard([&] { QFile::remove(uploadedFilePath(c.server.filesDir(), fileId)); });
+    WriteTransaction stored(c.db);
     exec(c.db,
          u"INSERT INTO Files (FileID, CorpGUID, UserGUID, KindID, Title, FileName, PostContent, FileSize, Credate) "
          u"VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
          {fileId, c.session ? c.session->corpGuid : QString(), c.session ? c.session->userGuid : QString(), kind, title,
-          sanitizedBaseName(fileName), c.args.text(u"PostContent"), qlonglong(bytes.size()), nowText()});
+          sanitizedBaseName(fileName), c.args.text(u"PostContent"), qlonglong(length), nowText()});
     stored.commit();
+    place.keep();
     unstored.dismiss();
     return fieldsReply({{u"FileID"_s, fileId}});
 }

@@ -1,10 +1,14 @@
 // The server's picture check against files crafted to hold it, beside its floor: a picture as the client makes it
-// (1000 × 1000) and a registration photograph checked the same way. Each file is checked once and by eight threads
-// at once, in a process of its own (forked before anything else runs), which reports the most memory it held, what it
-// grew by while checking, the most processor time one check took and the time all took; a crafted file must stay
-// within 64 MB and a second per check. Then the login as a user meets it while pre-login uploads of the worst crafted
-// files run, eight at once, against logins alone: through a second server process on the same database, on SQLite
-// (where a check inside a transaction held the database's write lock) and on PostgreSQL.
+// (1000 × 1000), a registration photograph checked the same way, and photographs as cameras write them (progressive,
+// in 4:2:0 and in full colour resolution, and one of 62 scans), which must all be taken. Each file is checked once
+// and by eight threads at once, in a process of its own (forked before anything else runs), which reports the most
+// memory it held, what it grew by while checking, what the decoder of one check and of all the checks at once asked
+// of its memory manager, the most processor time one check took and the time all took; a crafted file must stay
+// within 64 MB and a second per check. Then the peak of a server process while 16 and 32 clients upload a photograph
+// (or the crafted file that holds the most memory) before login at once, on SQLite. Then the login as a user meets
+// the check while pre-login uploads of the worst crafted files run, eight at once, against logins alone: through a
+// second server process on the same database, on SQLite (where a check inside a transaction held the database's
+// write lock) and on PostgreSQL.
 //
 //     bench_pictures [--smoke] [--sqlite-only]
 
@@ -13,6 +17,7 @@
 #include "server/Store.h"
 #include "server/areas/RegistrationArea.h"
 #include "tests/support/CraftedJpegs.h"
+#include "tests/support/PhotoJpegs.h"
 #include "tests/support/PostgresCluster.h"
 #include "tests/support/RaceClients.h"
 #include "tests/support/RegistrationSamples.h"
@@ -21,6 +26,7 @@
 #include <QGuiApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMap>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -58,6 +64,9 @@ struct Report {
     int pictures = 0;       // checks that found a picture
     int refused = 0;        // checks that found none
     int busy = 0;           // checks that found no memory in time
+    int tooLarge = 0;       // checks that found a picture beyond the bounds
+    qint64 heldByOne = 0;   // the most the decoder of one check asked for (JpegCheckCounts)
+    qint64 heldByAll = 0;   // the most the decoders of all the checks asked for at one moment
 };
 
 double threadCpuMs()
@@ -109,7 +118,10 @@ Report checkInChild(const Sample& s, int threads)
             r.pictures += v == server::JpegCheck::Verdict::Picture;
             r.refused += v == server::JpegCheck::Verdict::NotPicture;
             r.busy += v == server::JpegCheck::Verdict::Busy;
+            r.tooLarge += v == server::JpegCheck::Verdict::TooLarge;
         }
+        r.heldByOne = server::jpegCheckCounts().mostHeldByOne;
+        r.heldByAll = server::jpegCheckCounts().mostHeldByAll;
         rusage u{};
         getrusage(RUSAGE_SELF, &u);
         r.peakKb = u.ru_maxrss;
@@ -129,21 +141,24 @@ Report checkInChild(const Sample& s, int threads)
 bool checkTable(const std::vector<Sample>& samples)
 {
     std::printf("\nThe picture check, in a process of its own per row (RSS in MB; CPU: the most one check took)\n");
-    std::printf("%-58s %8s %4s %7s %7s %9s %9s  %s\n", "file", "bytes", "at", "peak", "grew", "CPU ms", "wall ms",
-                "verdicts");
+    std::printf("%-58s %8s %4s %7s %7s %7s %7s %9s %9s  %s\n", "file", "bytes", "at", "peak", "grew", "held1",
+                "heldAll", "CPU ms", "wall ms", "verdicts");
     bool within = true;
     for (const Sample& s : samples) {
         for (int threads : {1, 8}) {
             const Report r = checkInChild(s, threads);
             const double grewMb = double(r.peakKb - r.startKb) / 1024.0;
-            const bool ok = !s.crafted || (grewMb < 64.0 && r.mostCpuMs < 1000.0 && r.pictures == 0);
+            const bool ok = s.crafted ? grewMb < 64.0 && r.mostCpuMs < 1000.0 : r.pictures == threads;
             within = within && ok;
-            std::printf("%-58s %8lld %4d %7.1f %7.1f %9.1f %9.1f  %d picture, %d refused, %d busy%s\n", s.name,
-                        qlonglong(s.bytes.size()), threads, double(r.peakKb) / 1024.0, grewMb, r.mostCpuMs, r.wallMs,
-                        r.pictures, r.refused, r.busy, ok ? "" : "  <-- beyond the bound");
+            std::printf("%-58s %8lld %4d %7.1f %7.1f %7.1f %7.1f %9.1f %9.1f  %d picture, %d refused, %d too large, "
+                        "%d busy%s\n",
+                        s.name, qlonglong(s.bytes.size()), threads, double(r.peakKb) / 1024.0, grewMb,
+                        double(r.heldByOne) / 1048576.0, double(r.heldByAll) / 1048576.0, r.mostCpuMs, r.wallMs,
+                        r.pictures, r.refused, r.tooLarge, r.busy, ok ? "" : "  <-- beyond the bound");
         }
     }
-    std::printf("(grew: the most resident memory of the process less what it held before the checks began)\n");
+    std::printf("(grew: the most resident memory of the process less what it held before the checks began; held1, "
+                "heldAll: the most the decoder of one check, and of all at once, asked of its memory manager)\n");
     std::fflush(stdout);
     return within;
 }
@@ -213,8 +228,7 @@ void loginTable(testsupport::Database database, const std::vector<QByteArray>& w
                                  testsupport::registration::uploadParams(srv.appKey(), u"营业执照图片"_s, bytes)},
                     120000);
                 ++uploads;
-                if (!r.reply || r.reply->isError()
-                    || r.reply->result.record().text(u"Message") != server::notJpegRefusal())
+                if (!r.reply || r.reply->isError() || r.reply->result.record().boolean(u"Result"))
                     ++notRefused;
             }
         });
@@ -233,8 +247,67 @@ void loginTable(testsupport::Database database, const std::vector<QByteArray>& w
     row("alone, through the first process", aloneFirst);
     row("during crafted pre-login uploads, second process", duringSecond);
     row("during crafted pre-login uploads, first process", duringFirst);
-    std::printf("(uploads meanwhile: %d, each refused as no picture but %d)\n", uploads.load(), notRefused.load());
+    std::printf("(uploads meanwhile: %d, each refused but %d)\n", uploads.load(), notRefused.load());
     std::fflush(stdout);
+}
+
+// What a process holds, from /proc: "VmRSS" now, "VmHWM" the most it has held.
+long statusKb(qint64 pid, const char* field)
+{
+    QFile f(u"/proc/%1/status"_s.arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qsizetype(std::strlen(field)) + 1).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+// The server process's peak while `count` clients upload the file before login at once, each into a server of its
+// own (a fresh process shows its own peak). The address may make all the uploads: its window's count starts below
+// zero.
+void peakTable(const std::vector<Sample>& samples, const std::vector<int>& counts)
+{
+    std::printf("\nThe server process while clients upload a file before login at once, SQLite (RSS in MB)\n");
+    std::printf("%-58s %4s %7s %7s %9s  %s\n", "file", "at", "before", "peak", "wall ms", "answers");
+    for (const Sample& s : samples) {
+        for (int count : counts) {
+            testsupport::ServerFixture srv;
+            QTemporaryDir files;
+            testsupport::ServerProcess process;
+            if (!srv.start()
+                || !process.start(QStringLiteral(ORVANE_BINARY_DIR "/qfl-server"), srv.dbLocation(), files.path())) {
+                std::printf("%-58s %4d  the server did not start\n", s.name, count);
+                continue;
+            }
+            srv.exec(u"INSERT INTO AddressLimits (Address, Kind, WindowStart, Calls) VALUES ('127.0.0.1', 'Upload', ?, ?)"_s,
+                     {server::nowMs(), -1000000});
+            std::vector<testsupport::RaceCall> calls;
+            for (int i = 0; i < count; ++i)
+                calls.push_back({process.baseUrl(),
+                                 rpc::Request{rpc::Value(u"peak-"_s + server::newGuid()), u"Upload"_s,
+                                              testsupport::registration::uploadParams(srv.appKey(), u"营业执照图片"_s,
+                                                                                      s.bytes)},
+                                 u"/$System"_s, {}});
+            const long before = statusKb(process.pid(), "VmRSS:");
+            QElapsedTimer wall;
+            wall.start();
+            const std::vector<testsupport::RawResult> answers = testsupport::raceCalls(calls);
+            const double wallMs = double(wall.nsecsElapsed()) / 1e6;
+            const long peak = statusKb(process.pid(), "VmHWM:");
+            QMap<QString, int> texts;
+            for (const testsupport::RawResult& r : answers) {
+                const bool stored = r.reply && !r.reply->isError() && r.reply->result.record().boolean(u"Result");
+                ++texts[stored ? u"stored"_s : testsupport::answerText(r)];
+            }
+            QStringList summary;
+            for (auto it = texts.cbegin(); it != texts.cend(); ++it)
+                summary << u"%1 %2"_s.arg(it.value()).arg(it.key());
+            std::printf("%-58s %4d %7.1f %7.1f %9.1f  %s\n", s.name, count, double(before) / 1024.0,
+                        double(peak) / 1024.0, wallMs, qPrintable(summary.join(u"; "_s)));
+            std::fflush(stdout);
+        }
+    }
 }
 
 } // namespace
@@ -264,6 +337,11 @@ int main(int argc, char** argv)
         {"floor: a registration photograph, 4000 x 3000", testsupport::registration::sampleJpeg(4000, 3000),
          registration, false},
         {"floor: a progressive picture, 1000 x 1000, 10 scans", j::manyScans(1000, 1000, 3, 10), document, false},
+        {"a photograph, 4000 x 3000, progressive 4:2:0", j::photo(4000, 3000, j::Sampling::S420, true), registration,
+         false},
+        {"a photograph, 4032 x 3024, progressive 4:4:4", j::photo(4032, 3024, j::Sampling::S444, true), registration,
+         false},
+        {"a progressive picture of 62 scans, 1000 x 1000", j::progressiveOfScans(1000, 1000, 62), document, false},
         {"progressive claim, 20000 x 20000, 1 component", j::progressiveClaim(20000, 20000, 1), registration, true},
         {"progressive claim, 20000 x 20000, 3 components", j::progressiveClaim(20000, 20000, 3), registration, true},
         {"progressive claim, 20000 x 20000, 4 components", j::progressiveClaim(20000, 20000, 4), registration, true},
@@ -275,6 +353,18 @@ int main(int argc, char** argv)
          true},
     };
     const bool within = checkTable(samples);
+
+    namespace p = testsupport::jpegs;
+    const std::vector<Sample> photos{
+        {"a photograph, 4000 x 3000, baseline 4:2:0", p::photo(4000, 3000, p::Sampling::S420, false), registration,
+         false},
+        {"a photograph, 4000 x 3000, progressive 4:2:0", p::photo(4000, 3000, p::Sampling::S420, true), registration,
+         false},
+        {"a photograph, 4032 x 3024, progressive 4:4:4", p::photo(4032, 3024, p::Sampling::S444, true), registration,
+         false},
+        {"1000 scans, 2304 x 2304 (crafted)", j::manyScans(2304, 2304, 3, 1000), registration, true},
+    };
+    peakTable(photos, smoke ? std::vector<int>{16} : std::vector<int>{16, 32});
 
     const std::vector<QByteArray> worst{j::manyScans(2304, 2304, 3, 1000), j::refinementScans(3968, 3968, 1, 60),
                                         j::progressiveClaim(20000, 20000, 4)};

@@ -302,9 +302,9 @@ QString documentPictureRefusal(CallContext& c, const QString& fileId)
     const QByteArray bytes = f.readAll();
     holdNothing(c.db);
     const JpegCheck check = checkJpeg(bytes, kDocumentPictureBounds);
-    if (check.verdict == JpegCheck::Verdict::Busy)
-        return jpegBusyRefusal();
-    if (check.verdict != JpegCheck::Verdict::Picture || check.length != bytes.size())
+    if (check.verdict != JpegCheck::Verdict::Picture)
+        return jpegRefusal(check.verdict);
+    if (check.length != bytes.size())
         return notJpegRefusal();
     return {};
 }

@@ -118,25 +118,37 @@ void registerRegistrationArea(Registry& r)
 
 QString registrationUploadRefusal(FunctionContext& c, const QString& kind)
 {
-    const ServerOptions& o = c.server.options();
-    if (!c.session) {
-        // Before login only the pictures of a registration may be uploaded, and only so many per address.
-        if (kind != kFgRegistration)
-            return u"上传文件的类型不正确。"_s;
-        if (c.server.addressLimit().spent(u"Upload"_s, c.clientAddress, o.registrationUploadsPerAddress,
-                                          o.registrationWindowSeconds))
-            return kTooOften;
-    }
+    // Before login only the pictures of a registration may be uploaded.
+    if (!c.session && kind != kFgRegistration)
+        return u"上传文件的类型不正确。"_s;
     return {};
 }
 
-QString countRegistrationUpload(FunctionContext& c)
+RegistrationUploadPlace::RegistrationUploadPlace(FunctionContext& c) : m_c(c)
 {
+    if (c.session)
+        return;
     const ServerOptions& o = c.server.options();
-    if (!c.session && !c.server.addressLimit().take(u"Upload"_s, c.clientAddress, o.registrationUploadsPerAddress,
-                                                    o.registrationWindowSeconds))
-        return kTooOften;
-    return {};
+    m_window = c.server.addressLimit().reserve(u"Upload"_s, c.clientAddress, o.registrationUploadsPerAddress,
+                                               o.registrationWindowSeconds);
+    m_spent = !m_window;
+}
+
+RegistrationUploadPlace::~RegistrationUploadPlace()
+{
+    if (!m_window || m_kept)
+        return;
+    // Ending as a failure may be under way: a place that cannot be given back stays taken until its window ends.
+    try {
+        m_c.server.addressLimit().giveBack(u"Upload"_s, m_c.clientAddress, *m_window);
+    } catch (const std::exception& e) {
+        qWarning("an upload's place could not be given back: %s", e.what());
+    }
+}
+
+QString RegistrationUploadPlace::refusal() const
+{
+    return m_spent ? kTooOften : QString();
 }
 
 rpc::Value submitRegistration(FunctionContext& c)

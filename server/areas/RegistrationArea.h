@@ -10,6 +10,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace server {
 
 // The file group of a registration's pictures and the type id of a registration text.
@@ -26,11 +28,31 @@ rpc::Value submitRegistration(FunctionContext& c);
 inline constexpr JpegBounds kRegistrationPictureBounds{65500, 256LL * 1024 * 1024 / 4};
 
 // The refusal of an upload made before login, asked before its bytes are looked at: only registration pictures
-// (`kind` is the call's, as an id), and not from an address that has used up its uploads. Reads only; empty when
-// the upload may go on.
+// (`kind` is the call's, as an id). Empty when the upload may go on.
 QString registrationUploadRefusal(FunctionContext& c, const QString& kind);
-// Counts an upload made before login once its bytes were checked, whether they are stored or refused (the count's
-// write is the call's, and commits with it); the refusal when the address has used up its uploads meanwhile.
-QString countRegistrationUpload(FunctionContext& c);
+
+// The place of an upload made before login among its address's uploads of the window, taken before the picture is
+// checked, so that a burst from one address cannot pass the check together and store more than the address may.
+// An upload refused for its bytes keeps its place (the check cannot be probed at full speed); one that stored
+// nothing and decided nothing (the check found no memory in time, the write failed) gives it back as it ends.
+// After login there is no place to take.
+class RegistrationUploadPlace {
+public:
+    explicit RegistrationUploadPlace(FunctionContext& c);
+    ~RegistrationUploadPlace();
+    RegistrationUploadPlace(const RegistrationUploadPlace&) = delete;
+    RegistrationUploadPlace& operator=(const RegistrationUploadPlace&) = delete;
+
+    // The refusal when the address has used up its uploads; empty when the upload has its place.
+    QString refusal() const;
+    // The upload was stored or refused: the place stays taken.
+    void keep() { m_kept = true; }
+
+private:
+    FunctionContext& m_c;
+    std::optional<qint64> m_window;
+    bool m_spent = false;
+    bool m_kept = false;
+};
 
 } // namespace server

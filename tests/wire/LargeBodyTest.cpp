@@ -1,11 +1,13 @@
 // A large answer (a register of tens of thousands of rows) is written and compressed in parts on several threads.
 // What comes out must be what one thread makes: the same JSON text to the byte, and one zlib stream that any zlib
-// reads back, with its checksum over the whole text.
+// reads back, with its checksum over the whole text. A file of megabytes in a call reads back byte for byte, in the
+// form the encoder writes it and in the other forms JSON allows.
 
 #include "platform/core/Money.h"
 #include "platform/core/RpcCodec.h"
 
 #include <QDateTime>
+#include <QRandomGenerator>
 #include <QScopeGuard>
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -104,5 +106,37 @@ TEST(LargeBody, IsCompressedInPartsIntoOneZlibStream)
         EXPECT_EQ(inflateBody(badSum, plain.size()).error, u"malformed compressed body") << threads;
         EXPECT_EQ(inflateBody(body.left(body.size() / 2), plain.size()).error, u"truncated compressed body")
             << threads;
+    }
+}
+
+// The bytes of a file travel as a base64 text: read from the body in the encoder's form, and in the forms JSON also
+// allows (blanks around the text, an escape inside it), they come back as they were sent.
+TEST(LargeBody, AFilesBytesReadBackInEveryFormOfTheirText)
+{
+    QByteArray file(3 * 1024 * 1024, Qt::Uninitialized);
+    QRandomGenerator generator(80);
+    generator.fillRange(reinterpret_cast<quint32*>(file.data()), file.size() / 4);
+    file.append("\x01\x02", 2); // the text then ends in padding
+    const QByteArray base64 = file.toBase64();
+    Request sent;
+    sent.id = Value(u"upload-1"_s);
+    sent.method = u"Upload"_s;
+    sent.params.set(u"FileStream"_s, Value(file));
+    const QByteArray encoded = encodeRequestJson(sent);
+    const QByteArray tagged = QByteArray(R"({"$bytes":")" + base64 + R"("})");
+    ASSERT_TRUE(encoded.contains(tagged));
+    const QByteArray escape = QByteArray("\\u00") + QByteArray::number(uchar(base64[0]), 16).rightJustified(2, '0');
+    const QByteArray forms[] = {
+        encoded,
+        QByteArray(encoded).replace(tagged, QByteArray(R"({ "$bytes" : ")" + base64 + R"(" })")),
+        QByteArray(encoded).replace(tagged, QByteArray(R"({"$bytes":")" + escape + base64.mid(1) + R"("})")),
+    };
+    for (const QByteArray& json : forms) {
+        const auto plain = decodeRequestJson(json);
+        ASSERT_TRUE(plain.ok()) << plain.error.toStdString();
+        EXPECT_EQ(plain->params.value(u"FileStream"_s).bytes(), file);
+        const auto body = decodeRequestBody(deflateBody(json), true);
+        ASSERT_TRUE(body.ok()) << body.error.toStdString();
+        EXPECT_EQ(body->params.value(u"FileStream"_s).bytes(), file);
     }
 }

@@ -1,10 +1,49 @@
-// The reader's fast path: a table in the form the writer writes it, read straight into its columns.
+// The reader's fast paths: a table in the form the writer writes it, read straight into its columns, and a file's
+// bytes read from their base64 text without a text in between.
 
 #include "platform/core/RpcParser_p.h"
 
 #include <string_view>
 
 namespace rpc::wirejson {
+
+namespace {
+
+bool isBase64Byte(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/'
+           || c == '=';
+}
+
+} // namespace
+
+std::optional<Value> Parser::quickBytes()
+{
+    if (m_p >= m_end || *m_p != '"' || m_values >= m_limits.maxValues)
+        return std::nullopt;
+    const char* const first = m_p + 1;
+    const char* last = first;
+    while (last < m_end && isBase64Byte(*last))
+        ++last;
+    if (last >= m_end || *last != '"')
+        return std::nullopt;
+    const char* const at = m_p;
+    m_p = last + 1;
+    skipSpace();
+    if (m_p >= m_end || *m_p != '}') {
+        m_p = at;
+        return std::nullopt;
+    }
+    const QByteArray text = QByteArray::fromRawData(first, last - first);
+    auto decoded = QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded) {
+        m_p = at;
+        return std::nullopt;
+    }
+    ++m_p;
+    ++m_values; // the text, as parseValue counts it
+    return Value(std::move(decoded.decoded));
+}
 
 std::optional<Value> Parser::quickTable(int depth)
 {

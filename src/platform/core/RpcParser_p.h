@@ -517,6 +517,9 @@ private:
             if (entries.isEmpty() && *name == u"$table")
                 if (std::optional<Value> t = quickTable(depth))
                     return t;
+            if (entries.isEmpty() && *name == u"$bytes")
+                if (std::optional<Value> b = quickBytes())
+                    return b;
             std::optional<Value> v = parseValue(depth);
             if (!v)
                 return std::nullopt;
@@ -594,6 +597,12 @@ private:
     // was, with nothing counted: the general reader then reads the same table, or reports the same fault, as it
     // would have without this. What this reads is what the general reader makes of the same text, value for value.
     std::optional<Value> quickTable(int depth);
+
+    // The text of a tagged value of bytes in the form the encoder writes it (plain base64, the object closed after
+    // it), read from the body straight into the bytes it stands for: a file of a few megabytes is not made a text
+    // of twice its size, and a Latin-1 copy of that, on its way. Anything else leaves the reader where it was, with
+    // nothing counted: the general reader then reads the same bytes, or finds the same fault.
+    std::optional<Value> quickBytes();
 
     // One more value counted, as parseValue counts it; false past the limit.
     bool countValue() { return ++m_values <= m_limits.maxValues; }

@@ -173,11 +173,13 @@ TEST_F(PicturesAreaTest, RegistrationTakesOnlyTheCallersUnusedUploadsOnce)
 
 // A file becomes a picture of a document only when its bytes are such a picture, whatever kind it was uploaded
 // under: a web page or a program sent as a conversation's file or under any other text, a picture with a web page
-// behind it, a picture larger than the client makes are refused as the pair's large or small picture, and none of
-// them reaches the companies that share the document. A real picture sent under another kind is taken.
+// behind it, a picture larger than the client makes are refused as the pair's large or small picture (the last as too
+// large, not as no picture), and none of them reaches the companies that share the document. A real picture sent
+// under another kind is taken.
 TEST_F(PicturesAreaTest, AFileBecomesADocumentPictureOnlyWhenItsBytesAreOne)
 {
     const QString notJpeg = u"上传的图片不是JPG格式的图片。"_s;
+    const QString tooLarge = u"上传的图片过大或过于复杂，请缩小图片后重新上传。"_s;
     sharedWith = seller.corpGuid;
     const QByteArray picture = testsupport::registration::sampleJpeg(300, 300);
     const QByteArray page("<html><body><script>alert(document.cookie)</script></body></html>");
@@ -186,12 +188,13 @@ TEST_F(PicturesAreaTest, AFileBecomesADocumentPictureOnlyWhenItsBytesAreOne)
         const char* name;
         QString kind;
         QByteArray bytes;
+        const QString& refusal;
     } refused[] = {
-        {"a web page sent in a conversation", chat::kFgChatPicture, page},
-        {"a program under any text", u"说明书"_s, QByteArray(elf, sizeof elf - 1)},
-        {"a picture with a web page behind it", chat::kFgChatPicture, picture + page},
+        {"a web page sent in a conversation", chat::kFgChatPicture, page, notJpeg},
+        {"a program under any text", u"说明书"_s, QByteArray(elf, sizeof elf - 1), notJpeg},
+        {"a picture with a web page behind it", chat::kFgChatPicture, picture + page, notJpeg},
         {"a picture larger than the client makes", chat::kFgChatPicture,
-         testsupport::registration::sampleJpeg(1200, 1200)},
+         testsupport::registration::sampleJpeg(1200, 1200), tooLarge},
     };
     for (const auto& c : refused) {
         const rpc::Record file = uploadAs(buyerKey, c.kind, c.bytes);
@@ -202,7 +205,7 @@ TEST_F(PicturesAreaTest, AFileBecomesADocumentPictureOnlyWhenItsBytesAreOne)
         for (const ParamText& p : {pair(stored, thumb, server::newGuid(), kDoc), pair(big, stored, server::newGuid(), kDoc)}) {
             const rpc::Record r = getData(buyerKey, p);
             EXPECT_FALSE(r.boolean(u"Result")) << c.name;
-            EXPECT_EQ(r.text(u"Message"), notJpeg) << c.name;
+            EXPECT_EQ(r.text(u"Message"), c.refusal) << c.name;
         }
         EXPECT_FALSE(downloads(sellerKey, stored)) << c.name;
     }
