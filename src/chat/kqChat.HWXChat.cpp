@@ -301,10 +301,12 @@ void TFrmHWXChat::showOneMessage(const TMsgData& msg)
         return;
     if (!forms::survives(this, [&] { placeMessage(msg); }))
         return;
-    if (isVisible())
+    if (isVisible()) {
         QApplication::alert(this, 1);
-    else
+    } else {
+        m_newestMessageChat = msg.ChatCorpID;
         newHint(0);
+    }
 }
 
 void TFrmHWXChat::placeMessage(const TMsgData& msg)
@@ -351,6 +353,10 @@ void TFrmHWXChat::newHint(int kind, const QString& text)
             return;
         TFrmKqMsgHint* hint = preparedHint(FNewMessage, nullptr, QStringLiteral("新消息"));
         hint->AssociateFrm = this;
+        hint->OnView = [this] {
+            if (kq::Tkqtabsheet* page = kqpgcntrlChat->Pageofchat(m_newestMessageChat))
+                kqpgcntrlChat->setActivepage(page);
+        };
         hint->AutoClose = false;
         hint->ShowButton(0);
         hint->popup();

@@ -82,6 +82,8 @@ private:
     std::unique_ptr<ChatRpc> m_rpc;
     // Messages waiting while one is being shown (showing may wait for the server).
     QList<TMsgData> m_pendingMessages;
+    // The conversation of the latest message the new-message pop-up stands for: its "查看" brings that page forward.
+    QString m_newestMessageChat;
     bool m_showingMessage = false;
     QShortcut* m_screenshotKey = nullptr;
     QShortcut* m_showKey = nullptr;
