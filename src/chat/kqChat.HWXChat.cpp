@@ -111,6 +111,9 @@ TFrmHWXChat::TFrmHWXChat(AppContext& context, std::unique_ptr<ChatRpc> rpc, QWid
         });
     };
     connect(kqpgcntrlChat, &kq::Tkqcustomtabcontrol::Onfrmclose, this, [this] { frmCloseClick(); });
+    // The window has no title bar: Escape is the keyboard's way to its close button.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &TFrmHWXChat::frmCloseClick);
 
     // The hotkeys work from any program where X11 lets us grab them, else while this program has the focus. The
     // key sequences are settings.
@@ -276,6 +279,7 @@ int TFrmHWXChat::OpenChat(const QString& chatguid, const QString& CorpGUID, cons
         return 0;
     raise();
     activateWindow();
+    focusActivePage();
     return 0;
 }
 
@@ -356,6 +360,7 @@ void TFrmHWXChat::newHint(int kind, const QString& text)
         hint->OnView = [this] {
             if (kq::Tkqtabsheet* page = kqpgcntrlChat->Pageofchat(m_newestMessageChat))
                 kqpgcntrlChat->setActivepage(page);
+            focusActivePage();
         };
         hint->AutoClose = false;
         hint->ShowButton(0);
@@ -426,6 +431,13 @@ void TFrmHWXChat::showChatHotkey()
         showNormal();
     show();
     raise();
+    focusActivePage();
+}
+
+void TFrmHWXChat::focusActivePage()
+{
+    if (kq::Tkqtabsheet* page = kqpgcntrlChat->Activepage())
+        page->takeFocus();
 }
 
 }  // namespace chat
