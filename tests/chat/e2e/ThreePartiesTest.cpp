@@ -31,23 +31,6 @@ const QString kTpLine = u"D0C70001-0000-4000-8000-000000120001"_s;
 const QString kTpSupplier = u"5A1E0000-0000-4000-8000-000000000001"_s;  // 申城汽配城
 const QString kTpClerk = u"5A1E0001-0000-4000-8000-000000000001"_s;     // its clerk 王强
 
-struct TpTopic {
-    QString chatGuid;
-    int lever = 0;
-};
-
-// The topic of the order (kind 0) or of one of its lines (kind 1), as the order list asks for it.
-TpTopic tpTopic(chat::TFrmHWXChat* window, int kind, const QString& docEntry)
-{
-    ParamText p;
-    p.add(u"DataAction"_s, 14).add(u"Kind"_s, QString::number(kind)).add(u"DocEntry"_s, docEntry).setResultDataset(true);
-    const remote::BusinessReply reply = window->rpc().business(u"GetPurchaseDocumentsNew"_s, p);
-    const rpc::Table t = reply.ok() ? reply.dataset(0) : rpc::Table{};
-    if (t.rows.size() != 1)
-        return {};
-    return {t.rows[0][t.fieldIndex(u"ChatGUID")].toText(), int(t.rows[0][t.fieldIndex(u"Lever")].toInteger())};
-}
-
 // A members list as the page shows it: the company's name over its members' nicknames, or nothing when the list is
 // not shown.
 QString tpListed(const QLabel* company, QWidget* box, MemTable& members, QWidget* page)
@@ -87,29 +70,25 @@ kq::TConversationSheet* tpPage(chat::TFrmHWXChat* window, const QString& convers
 
 TEST(ThreePartiesEndToEnd, EachPartyIsListedUnderItsCompanyAndThePlatformTellsTheConversationsApart)
 {
-    namespace demo = testsupport::demo;
-    testsupport::LoggedInClient workshop;
-    ASSERT_TRUE(workshop.start()) << qPrintable(workshop.ui.lastText());
-    testsupport::SecondClient platform;
-    ASSERT_TRUE(platform.start(workshop.srv, demo::kPlatformCorp, demo::kPlatformStaff, demo::kPlatformStaffPassword));
-    auto chatW = testsupport::chatFor(workshop, demo::kCorp, demo::kAdmin, demo::kAdminPassword);
-    auto chatP = testsupport::chatFor(platform, demo::kPlatformCorp, demo::kPlatformStaff, demo::kPlatformStaffPassword);
-    chat::TFrmHWXChat* windowW = chatW->chatWindow();
-    chat::TFrmHWXChat* windowP = chatP->chatWindow();
+    testsupport::WorkshopAndPlatform both;
+    ASSERT_TRUE(both.start()) << qPrintable(both.workshop.ui.lastText());
+    chat::TFrmHWXChat* windowW = both.windowW();
+    chat::TFrmHWXChat* windowP = both.windowP();
 
-    const QString docNum = workshop.srv.scalar(u"SELECT DocNum FROM OPOR WHERE DocEntry = ?"_s, {kTpOrder}).toString();
+    const QString docNum =
+        both.workshop.srv.scalar(u"SELECT DocNum FROM OPOR WHERE DocEntry = ?"_s, {kTpOrder}).toString();
     ASSERT_FALSE(docNum.isEmpty());
-    ASSERT_EQ(workshop.srv.scalar(u"SELECT SupplyID FROM POR1 WHERE DatarowID = ?"_s, {kTpLine}).toString(),
+    ASSERT_EQ(both.workshop.srv.scalar(u"SELECT SupplyID FROM POR1 WHERE DatarowID = ?"_s, {kTpLine}).toString(),
               kTpSupplier);
-    const TpTopic line = tpTopic(windowW, 1, kTpLine);
-    const TpTopic whole = tpTopic(windowW, 0, kTpOrder);
+    const testsupport::OrderTopic line = testsupport::orderTopic(windowW, 1, kTpLine);
+    const testsupport::OrderTopic whole = testsupport::orderTopic(windowW, 0, kTpOrder);
     ASSERT_FALSE(line.chatGuid.isEmpty() || whole.chatGuid.isEmpty());
 
     // The workshop opens the line's conversation with the supplier's clerk as the order list does, then the whole
     // order's with the platform.
-    ASSERT_EQ(chatW->Chat(line.chatGuid, kTpSupplier, kTpClerk, kTpOrder, line.lever, 2, kTpSupplier, docNum), 0);
-    ASSERT_EQ(chatW->Chat(whole.chatGuid, domain::codes::corpPlatform, QString(), kTpOrder, whole.lever, 2, QString(),
-                          docNum),
+    ASSERT_EQ(both.chatW->Chat(line.chatGuid, kTpSupplier, kTpClerk, kTpOrder, line.lever, 2, kTpSupplier, docNum), 0);
+    ASSERT_EQ(both.chatW->Chat(whole.chatGuid, domain::codes::corpPlatform, QString(), kTpOrder, whole.lever, 2,
+                               QString(), docNum),
               0);
     ASSERT_EQ(windowW->kqpgcntrlChat->Pagecount(), 2);
     auto* lineW = qobject_cast<kq::TConversationSheet*>(windowW->kqpgcntrlChat->Getpage(0));
@@ -118,7 +97,7 @@ TEST(ThreePartiesEndToEnd, EachPartyIsListedUnderItsCompanyAndThePlatformTellsTh
     const QString lineChat = lineW->Cropinfoa.ChatCorpID;
     const QString wholeChat = wholeW->Cropinfoa.ChatCorpID;
     ASSERT_NE(lineChat, wholeChat);
-    EXPECT_EQ(workshop.srv.count(u"HWXChatSides"_s, u"ChatCropGUID = ?"_s, {lineChat}), 3);
+    EXPECT_EQ(both.workshop.srv.count(u"HWXChatSides"_s, u"ChatCropGUID = ?"_s, {lineChat}), 3);
     EXPECT_EQ(tpMembersAsShown(lineW),
               (QStringList{u"申城汽配城: 王强"_s, u"澄岚平台: 平台客服"_s, u"青枫示范汽修: 管理员"_s}));
     EXPECT_EQ(tpMembersAsShown(wholeW), (QStringList{u"澄岚平台: 平台客服"_s, u"青枫示范汽修: 管理员"_s}))
@@ -155,7 +134,4 @@ TEST(ThreePartiesEndToEnd, EachPartyIsListedUnderItsCompanyAndThePlatformTellsTh
     EXPECT_TRUE(windowP->isVisible());
     EXPECT_EQ(windowP->kqpgcntrlChat->Activepage(), wholeP) << "查看 shows the conversation the message is in";
     EXPECT_FALSE(wholeP->Msghint());
-
-    chatW->ChatThreadClose();
-    chatP->ChatThreadClose();
 }
