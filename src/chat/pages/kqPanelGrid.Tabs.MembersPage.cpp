@@ -164,7 +164,7 @@ void TMembersPage::arrange()
         g.box->setGeometry(0, top, w, height);
         g.grid->setGeometry(0, 0, w, height - 26);
         g.grid->MaxRow = rows;
-        top += height + 1;
+        top += height;
     };
     place(FGropcaptiona, FGropgridpanela, gridA, rowsA);
     if (m_third)
