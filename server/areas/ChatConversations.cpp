@@ -164,28 +164,37 @@ rpc::Table sideRow(CallContext& c, const QString& item)
     return tableFromQuery(q, c.registry, kSides);
 }
 
+// Member rows: the user, the nickname, the side and the short name of the side's company (the list of a party
+// that is neither the caller's nor its counterpart is headed by that name).
+const QString kMemberColumns = u"SELECT m.UserGUID, m.userCaption, m.ChatCropItemGUID, "
+                               u"COALESCE(co.CorpShortName, '') AS ShortName FROM HWXChatMembers m "
+                               u"JOIN HWXChatSides s ON s.ChatCropItemGUID = m.ChatCropItemGUID "
+                               u"LEFT JOIN Corps co ON co.CorpGUID = s.CropGUID "_s;
+
+rpc::Table memberRows(CallContext& c, const QString& where, const QVariantList& values)
+{
+    QSqlQuery q = exec(c.db, kMemberColumns + where, values);
+    return tableFromQuery(q, c.registry, kMembers, {{u"ShortName"_s, FieldType::String, 50}});
+}
+
 rpc::Table sideMembers(CallContext& c, const QString& item)
 {
-    QSqlQuery q = exec(c.db, u"SELECT UserGUID, userCaption, ChatCropItemGUID FROM HWXChatMembers "
-                             u"WHERE ChatCropItemGUID = ? ORDER BY userCaption, UserGUID"_s,
-                       {item});
-    return tableFromQuery(q, c.registry, kMembers);
+    return memberRows(c, u"WHERE m.ChatCropItemGUID = ? ORDER BY m.userCaption, m.UserGUID"_s, {item});
 }
 
 // The members the caller's counterpart list shows: everyone on a side other than the caller's own, the
 // counterpart's side first. Where a third party takes part (the platform beside the workshop and its supplier),
-// each party sees both others. An internal conversation has only the own side, which is then listed.
+// each party sees both others, each row naming its company. An internal conversation has only the own side, which
+// is then listed.
 rpc::Table counterpartMembers(CallContext& c, const QString& chat, const QString& counterpartItem,
                               const QString& ownItem)
 {
     if (counterpartItem == ownItem)
         return sideMembers(c, ownItem);
-    QSqlQuery q = exec(c.db,
-                       u"SELECT UserGUID, userCaption, ChatCropItemGUID FROM HWXChatMembers WHERE ChatCropGUID = ? "
-                       u"AND ChatCropItemGUID <> ? ORDER BY CASE WHEN ChatCropItemGUID = ? THEN 0 ELSE 1 END, "
-                       u"userCaption, UserGUID"_s,
-                       {chat, ownItem, counterpartItem});
-    return tableFromQuery(q, c.registry, kMembers);
+    return memberRows(c,
+                      u"WHERE m.ChatCropGUID = ? AND m.ChatCropItemGUID <> ? ORDER BY CASE WHEN m.ChatCropItemGUID "
+                      u"= ? THEN 0 ELSE 1 END, m.ChatCropItemGUID, m.userCaption, m.UserGUID"_s,
+                      {chat, ownItem, counterpartItem});
 }
 
 rpc::Record newChat(CallContext& c)

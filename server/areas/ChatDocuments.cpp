@@ -268,8 +268,10 @@ std::optional<Side> counterpartSide(QSqlDatabase db, const Registry& registry, c
     for (const Side& s : others)
         if (!named.isEmpty() && s.corp == named)
             return s;
+    // Where the platform reads along, the workshop and its supplier talk to each other, and the platform knows the
+    // conversation by the supplier, as the whole document's own conversation is already the workshop's.
     const QString owner = topicDocuments(db, registry, conv, false).corp;
-    const auto rank = [&](const Side& s) { return s.corp == owner ? 0 : s.corp != kPlatformCorp ? 1 : 2; };
+    const auto rank = [&](const Side& s) { return s.corp == kPlatformCorp ? 2 : s.corp == owner ? 1 : 0; };
     return *std::min_element(others.cbegin(), others.cend(),
                              [&](const Side& a, const Side& b) { return rank(a) < rank(b); });
 }

@@ -89,8 +89,9 @@ QStringList documentStaff(QSqlDatabase db, const QString& corp);
 void addDocumentStaff(QSqlDatabase db, const Registry& registry, const Conversation& conv);
 
 // The side of a conversation that is the caller's counterpart: the named company's when that is another side; else,
-// of the other sides, the one of the company whose documents the conversation is about, then one of a company other
-// than the platform, then the platform's. Nullopt when the caller's company is the only side.
+// of the other sides, one of a company that is neither the platform nor the one whose documents the conversation is
+// about (the supplier), then the documents' company, then the platform's. Nullopt when the caller's company is the
+// only side.
 struct Side {
     QString item;  // ChatCropItemGUID
     QString corp;

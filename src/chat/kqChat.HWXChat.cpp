@@ -111,6 +111,9 @@ TFrmHWXChat::TFrmHWXChat(AppContext& context, std::unique_ptr<ChatRpc> rpc, QWid
         });
     };
     connect(kqpgcntrlChat, &kq::Tkqcustomtabcontrol::Onfrmclose, this, [this] { frmCloseClick(); });
+    // The window has no title bar: Escape is the keyboard's way to its close button.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &TFrmHWXChat::frmCloseClick);
 
     // The hotkeys work from any program where X11 lets us grab them, else while this program has the focus. The
     // key sequences are settings.
@@ -276,6 +279,7 @@ int TFrmHWXChat::OpenChat(const QString& chatguid, const QString& CorpGUID, cons
         return 0;
     raise();
     activateWindow();
+    focusActivePage();
     return 0;
 }
 
@@ -301,10 +305,12 @@ void TFrmHWXChat::showOneMessage(const TMsgData& msg)
         return;
     if (!forms::survives(this, [&] { placeMessage(msg); }))
         return;
-    if (isVisible())
+    if (isVisible()) {
         QApplication::alert(this, 1);
-    else
+    } else {
+        m_newestMessageChat = msg.ChatCorpID;
         newHint(0);
+    }
 }
 
 void TFrmHWXChat::placeMessage(const TMsgData& msg)
@@ -351,6 +357,11 @@ void TFrmHWXChat::newHint(int kind, const QString& text)
             return;
         TFrmKqMsgHint* hint = preparedHint(FNewMessage, nullptr, QStringLiteral("新消息"));
         hint->AssociateFrm = this;
+        hint->OnView = [this] {
+            if (kq::Tkqtabsheet* page = kqpgcntrlChat->Pageofchat(m_newestMessageChat))
+                kqpgcntrlChat->setActivepage(page);
+            focusActivePage();
+        };
         hint->AutoClose = false;
         hint->ShowButton(0);
         hint->popup();
@@ -420,6 +431,13 @@ void TFrmHWXChat::showChatHotkey()
         showNormal();
     show();
     raise();
+    focusActivePage();
+}
+
+void TFrmHWXChat::focusActivePage()
+{
+    if (kq::Tkqtabsheet* page = kqpgcntrlChat->Activepage())
+        page->takeFocus();
 }
 
 }  // namespace chat

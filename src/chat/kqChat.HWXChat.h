@@ -72,6 +72,8 @@ private:
     // A global hotkey when X11 grants it, else an in-program shortcut (returned).
     QShortcut* installHotkey(const QKeySequence& keys, void (TFrmHWXChat::*handler)());
     void showOneMessage(const TMsgData& msg);
+    // The keyboard focus to where the active conversation starts (its message field).
+    void focusActivePage();
     // Joins the message to its open conversation, or opens its topic (which may wait for the server).
     void placeMessage(const TMsgData& msg);
     // A request's answer to the page that asked; the text of a check that kept it from being sent is shown.
@@ -82,6 +84,8 @@ private:
     std::unique_ptr<ChatRpc> m_rpc;
     // Messages waiting while one is being shown (showing may wait for the server).
     QList<TMsgData> m_pendingMessages;
+    // The conversation of the latest message the new-message pop-up stands for: its "查看" brings that page forward.
+    QString m_newestMessageChat;
     bool m_showingMessage = false;
     QShortcut* m_screenshotKey = nullptr;
     QShortcut* m_showKey = nullptr;

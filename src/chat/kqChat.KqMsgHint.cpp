@@ -138,6 +138,8 @@ void TFrmKqMsgHint::view()
         target->raise();
         target->activateWindow();
     }
+    if (OnView)
+        OnView();
 }
 
 }  // namespace chat

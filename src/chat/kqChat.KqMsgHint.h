@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 class QLabel;
 class QPushButton;
 class QTimer;
@@ -27,6 +29,8 @@ public:
     void setText(const QString& text, const QColor& color = QColor());
 
     QPointer<QWidget> AssociateFrm;
+    // Runs after "查看" has shown the associated window (the chat window brings forward what the pop-up is about).
+    std::function<void()> OnView;
     bool AutoClose = false;
     int OrderType = -1;
     QString Edition = QStringLiteral("KH");  // self-closing works only in edition "PT"

@@ -126,7 +126,7 @@ void Tkqpagecontrol::activate(Tkqtabsheet* page, bool buildTime)
     if (!(first && buildTime))
         emit page->Onactive();
     if (focusOnOld)
-        page->setFocus();
+        page->takeFocus();
 }
 
 Tkqtabsheet* Tkqpagecontrol::Findnextpage(Tkqtabsheet* curpage, bool goforward, bool checktabvisible) const

@@ -71,6 +71,8 @@ public:
     virtual void Regetuser(const QString& itemA, const QString& itemB, const QStringList& users, int addType);
     // Appends a message to the conversation's message area.
     virtual void Addmsgto(const TMsgData& msg);
+    // Takes the keyboard focus where a user of the page starts (the page itself here).
+    virtual void takeFocus() { setFocus(); }
 
     // The message area (null on a page without one).
     QTextBrowser* Messages() const { return Fmessages; }

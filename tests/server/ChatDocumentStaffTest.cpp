@@ -134,14 +134,16 @@ TEST_P(ChatDocumentStaff, ADeliveryNotesConversationWithItsSupplierHasThePlatfor
     EXPECT_EQ(srv.count(u"HWXInbox"_s, u"ChatCropGUID = ? AND UserGUID = ?"_s, {chat, kStaffKefu}), 1);
     EXPECT_EQ(srv.count(u"HWXInbox"_s, u"ChatCropGUID = ? AND UserGUID = ?"_s, {chat, kStaffClerk}), 1);
 
-    // The service user opens it as its poll names it: the workshop is the counterpart, the note is listed.
+    // The service user opens it as its poll names it: by the supplier (the whole order's own conversation is the
+    // workshop's), the note is listed.
     const rpc::Record polled = getData(kefuKey, u"HWX_QryMsg"_s, {u"ResultDataset=1"_s});
     const rpc::Table topics = testsupport::ServerFixture::dataset(polled, 2);
     ASSERT_EQ(topics.rows.size(), 1);
-    ASSERT_EQ(cell(topics, u"CropGUID"), kStaffWorkshop);
-    const rpc::Record atPlatform = open(kefuKey, topic, kStaffWorkshop, QString(), QString());
+    ASSERT_EQ(cell(topics, u"CropGUID"), kStaffSupplier);
+    EXPECT_EQ(cell(topics, u"CropShortName"), u"申城汽配城"_s);
+    const rpc::Record atPlatform = open(kefuKey, topic, kStaffSupplier, QString(), QString());
     EXPECT_EQ(cell(testsupport::ServerFixture::dataset(atPlatform, 2), u"ChatCropGUID"), chat);
-    EXPECT_EQ(cell(testsupport::ServerFixture::dataset(atPlatform, 2), u"CropGUID"), kStaffWorkshop);
+    EXPECT_EQ(cell(testsupport::ServerFixture::dataset(atPlatform, 2), u"CropGUID"), kStaffSupplier);
     const rpc::Table documents = testsupport::ServerFixture::dataset(atPlatform, 6);
     ASSERT_EQ(documents.rows.size(), 2) << "the note's two vehicles";
     EXPECT_EQ(cell(documents, u"DocNum"),
@@ -214,7 +216,8 @@ TEST_P(ChatDocumentStaff, AnEnquiryLinesConversationWithItsSupplierHasThePlatfor
 }
 
 // Each party of a three-party conversation sees both others among the counterpart's members, the party it talks to
-// first, and itself as its own side; adding a member answers the lists alike.
+// first, each member with its side and company, and itself as its own side; adding a member answers the lists
+// alike. Unnamed, the platform's counterpart is the supplier and the supplier's the workshop.
 TEST_P(ChatDocumentStaff, EachPartyOfANotesConversationSeesBothOthers)
 {
     const QString topic = noteTopic();
@@ -229,6 +232,24 @@ TEST_P(ChatDocumentStaff, EachPartyOfANotesConversationSeesBothOthers)
     EXPECT_EQ(users(testsupport::ServerFixture::dataset(atWorkshop, 3)), (QStringList{kStaffClerk, kStaffKefu}))
         << "the workshop sees the supplier's clerk and the platform's service user";
     EXPECT_EQ(users(testsupport::ServerFixture::dataset(atWorkshop, 5)), QStringList{workshopUser});
+    const auto companies = [&](const rpc::Table& t) {
+        QStringList out;
+        for (int row = 0; row < t.rows.size(); ++row)
+            out << srv.scalar(u"SELECT CropGUID FROM HWXChatSides WHERE ChatCropItemGUID = ?"_s,
+                              {cell(t, u"ChatCropItemGUID", row)})
+                           .toString()
+                       + u'/' + cell(t, u"ShortName", row);
+        return out;
+    };
+    EXPECT_EQ(companies(testsupport::ServerFixture::dataset(atWorkshop, 3)),
+              (QStringList{kStaffSupplier + u"/申城汽配城"_s, kStaffPlatform + u"/澄岚平台"_s}));
+    EXPECT_EQ(companies(testsupport::ServerFixture::dataset(atWorkshop, 5)),
+              QStringList{kStaffWorkshop + u"/青枫示范汽修"_s});
+    for (const auto& [named, counterpart] : {std::pair{QString(), kStaffSupplier}, {kStaffSupplier, kStaffSupplier}})
+        EXPECT_EQ(cell(testsupport::ServerFixture::dataset(open(kefuKey, topic, named, QString(), QString()), 2),
+                       u"CropGUID"),
+                  counterpart)
+            << "the platform opening it named " << named.toStdString();
 
     const rpc::Record atPlatform = open(kefuKey, topic, kStaffWorkshop, QString(), QString());
     EXPECT_EQ(cell(testsupport::ServerFixture::dataset(atPlatform, 2), u"CropGUID"), kStaffWorkshop);

@@ -135,6 +135,9 @@ void Tchartpanel::buildToolBar()
         b->setFlat(true);
         b->setFixedSize(25, 25);
         b->setToolTip(QString::fromUtf16(t.hint));
+        // Unlike the panel grid's other speed buttons these are commands a keyboard user needs: Tab stops, named.
+        b->setFocusPolicy(Qt::TabFocus);
+        b->setAccessibleName(QString::fromUtf16(t.hint));
         b->setIcon(QIcon(embeddedPng(t.glyph)));
         b->setIconSize(QSize(16, 16));
         b->move(left, 2);

@@ -243,6 +243,14 @@ void TConversationSheet::Addmsgto(const TMsgData& msg)
         ChartPanel->Addmsgto(msg);
 }
 
+void TConversationSheet::takeFocus()
+{
+    if (ChartPanel)
+        ChartPanel->FMsgEditor->setFocus(Qt::OtherFocusReason);
+    else
+        Tkqtabsheet::takeFocus();
+}
+
 QStringList TConversationSheet::sideBUserIds() const
 {
     return m_members ? m_members->sideBUserIds() : QStringList();

@@ -51,6 +51,8 @@ public:
 
     void NewSheet(const TInitSheetData& init, const TChatData& chat) override;
     void Addmsgto(const TMsgData& msg) override;
+    // The message field: where a user writes.
+    void takeFocus() override;
 
     TMembersPage* membersPage() const { return m_members; }
     TDocumentPage* documentPage() const { return m_document; }

@@ -19,6 +19,8 @@ namespace {
 constexpr int kCaptionHeight = 50;
 constexpr int kGridAHeight = 220;
 constexpr int kGridBHeight = 158;
+// Each list's height where three parties share the page: two members a page, the pager below.
+constexpr int kGridThirdsHeight = 130;
 
 }  // namespace
 
@@ -37,6 +39,12 @@ TMembersPage::TMembersPage(TConversationSheet* conversation, QWidget* parent)
     FGropgridpanelb = infopage::makeGridBox(this, QRect(0, topB + kCaptionHeight + 1, w, kGridBHeight), &FGropkbmtableb, 2);
     FGropgridpanelb.grid->setObjectName(QStringLiteral("FGropgridpanelb"));
     setUpTemplate(FGropgridpanelb, &FGropkbmtableb, QStringLiteral("本方成员"));
+    FGropcaptionc = makeCaption(QRect(0, 0, w, kCaptionHeight), FGroplbshortnamec, nullptr);
+    FGropgridpanelc = infopage::makeGridBox(this, QRect(0, 0, w, kGridThirdsHeight), &FGropkbmtablec, 2);
+    FGropgridpanelc.grid->setObjectName(QStringLiteral("FGropgridpanelc"));
+    setUpTemplate(FGropgridpanelc, &FGropkbmtablec, QStringLiteral("第三方成员"));
+    FGropcaptionc->hide();
+    FGropgridpanelc.box->hide();
 }
 
 TMembersPage::~TMembersPage()
@@ -44,6 +52,7 @@ TMembersPage::~TMembersPage()
     // The grids watch the tables: they go first.
     delete FGropgridpanela.box;
     delete FGropgridpanelb.box;
+    delete FGropgridpanelc.box;
 }
 
 QWidget* TMembersPage::makeCaption(const QRect& geometry, QLabel*& shortName, QLabel** signature)
@@ -101,6 +110,7 @@ void TMembersPage::setUpTemplate(infopage::GridBox& g, MemTable* table, const QS
 void TMembersPage::setSideA(const TCorpData& side)
 {
     FGroplbshortnamea->setText(side.CorpShortName);
+    m_sideAItem = side.ChatTopicID;
 }
 
 void TMembersPage::setSideB(const TCorpData& side)
@@ -122,7 +132,46 @@ void TMembersPage::fill(infopage::GridBox& g, MemTable& table, const rpc::Table&
 
 void TMembersPage::fillA(const rpc::Table& members, bool keepWhenEmpty)
 {
-    fill(FGropgridpanela, FGropkbmtablea, members, keepWhenEmpty);
+    if (keepWhenEmpty && members.rows.isEmpty())
+        return;
+    rpc::Table sideA{members.fields, {}};
+    rpc::Table third{members.fields, {}};
+    const qsizetype sideCol = members.fieldIndex(u"ChatCropItemGUID");
+    for (const auto& row : members.rows) {
+        const bool ofA = m_sideAItem.isEmpty() || sideCol < 0
+                         || row[sideCol].toText().compare(m_sideAItem, Qt::CaseInsensitive) == 0;
+        (ofA ? sideA : third).rows.append(row);
+    }
+    const bool hadThird = m_third;
+    m_third = !third.rows.isEmpty() && !m_ownOnly;
+    FGroplbshortnamec->setText(m_third ? chat::firstCell(third, u"ShortName") : QString());
+    if (m_third != hadThird)
+        arrange();
+    fill(FGropgridpanela, FGropkbmtablea, sideA, false);
+    fill(FGropgridpanelc, FGropkbmtablec, third, false);
+}
+
+void TMembersPage::arrange()
+{
+    const int w = infopage::kWidth;
+    const int gridA = m_third ? kGridThirdsHeight : kGridAHeight;
+    const int gridB = m_third ? kGridThirdsHeight : kGridBHeight;
+    const int rowsA = m_third ? 2 : 4;
+    int top = 0;
+    const auto place = [&](QWidget* caption, infopage::GridBox& g, int height, int rows) {
+        caption->setGeometry(0, top, w, kCaptionHeight);
+        top += kCaptionHeight + 1;
+        g.box->setGeometry(0, top, w, height);
+        g.grid->setGeometry(0, 0, w, height - 26);
+        g.grid->MaxRow = rows;
+        top += height;
+    };
+    place(FGropcaptiona, FGropgridpanela, gridA, rowsA);
+    if (m_third)
+        place(FGropcaptionc, FGropgridpanelc, kGridThirdsHeight, 2);
+    place(FGropcaptionb, FGropgridpanelb, gridB, 2);
+    FGropcaptionc->setVisible(m_third);
+    FGropgridpanelc.box->setVisible(m_third);
 }
 
 void TMembersPage::fillB(const rpc::Table& members, bool keepWhenEmpty)

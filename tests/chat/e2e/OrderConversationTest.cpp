@@ -41,25 +41,19 @@ QStringList memberNames(MemTable& members)
 TEST(OrderConversationEndToEnd, AWorkshopsQuestionAboutItsOrderReachesThePlatformsServiceUser)
 {
     namespace demo = testsupport::demo;
-    testsupport::LoggedInClient workshop;
-    ASSERT_TRUE(workshop.start()) << qPrintable(workshop.ui.lastText());
-    testsupport::SecondClient platform;
-    ASSERT_TRUE(platform.start(workshop.srv, demo::kPlatformCorp, demo::kPlatformStaff, demo::kPlatformStaffPassword));
-    auto chatW = testsupport::chatFor(workshop, demo::kCorp, demo::kAdmin, demo::kAdminPassword);
-    auto chatP = testsupport::chatFor(platform, demo::kPlatformCorp, demo::kPlatformStaff, demo::kPlatformStaffPassword);
-    chat::TFrmHWXChat* windowW = chatW->chatWindow();
-    chat::TFrmHWXChat* windowP = chatP->chatWindow();
+    testsupport::WorkshopAndPlatform both;
+    ASSERT_TRUE(both.start()) << qPrintable(both.workshop.ui.lastText());
+    testsupport::LoggedInClient& workshop = both.workshop;
+    chat::TIHWX* chatW = both.chatW.get();
+    chat::TFrmHWXChat* windowW = both.windowW();
+    chat::TFrmHWXChat* windowP = both.windowP();
 
     // The order's topic as the order list asks for it, and its conversation as the list opens it.
     const QString order = u"D0C70000-0000-4000-8000-000000000007"_s;
-    ParamText topicParams;
-    topicParams.add(u"DataAction"_s, 14).add(u"Kind"_s, u"0"_s).add(u"DocEntry"_s, order).setResultDataset(true);
-    const remote::BusinessReply topicReply = windowW->rpc().business(u"GetPurchaseDocumentsNew"_s, topicParams);
-    ASSERT_TRUE(topicReply.ok());
-    const rpc::Table topic = topicReply.dataset(0);
-    ASSERT_EQ(topic.rows.size(), 1);
-    const QString chatGuid = topic.rows[0][topic.fieldIndex(u"ChatGUID")].toText();
-    const int lever = int(topic.rows[0][topic.fieldIndex(u"Lever")].toInteger());
+    const testsupport::OrderTopic topic = testsupport::orderTopic(windowW, 0, order);
+    ASSERT_FALSE(topic.chatGuid.isEmpty());
+    const QString& chatGuid = topic.chatGuid;
+    const int lever = topic.lever;
     const QString docNum = workshop.srv.scalar(u"SELECT DocNum FROM OPOR WHERE DocEntry = ?"_s, {order}).toString();
     ASSERT_EQ(chatW->Chat(chatGuid, domain::codes::corpPlatform, QString(), order, lever, 2, QString(), docNum), 0);
     ASSERT_EQ(windowW->kqpgcntrlChat->Pagecount(), 1);
@@ -94,7 +88,4 @@ TEST(OrderConversationEndToEnd, AWorkshopsQuestionAboutItsOrderReachesThePlatfor
     EXPECT_TRUE(pageP->ChartPanel->FMsgShow->toPlainText().startsWith(u"青枫示范汽修(管理员)： "_s));
     EXPECT_EQ(pageP->Caption(), u"青枫示范汽修"_s);
     EXPECT_EQ(pageP->documentPage()->FOrderlistkbmtablemaster.recordCount(), 2) << "the order's two vehicles";
-
-    chatW->ChatThreadClose();
-    chatP->ChatThreadClose();
 }

@@ -100,6 +100,68 @@ TEST_F(PageTest, OneToOneTopicIsTitledWithTheOtherMemberAndCannotBeLeft)
     EXPECT_EQ(members->FGropgridpanelb.box->height(), 428);
 }
 
+// A member list answered with another party's members besides the counterpart's: that party is listed under its
+// own company between the two, each list two members a page, all inside the page; an answer without it goes back
+// to two lists.
+TEST_F(PageTest, AThirdPartysMembersAreListedUnderTheirCompanyBetweenTheTwoSides)
+{
+    kq::TConversationSheet* page = open(2);
+    ASSERT_TRUE(page);
+    kq::TMembersPage* members = page->membersPage();
+    const QString itemC = u"CCCCCCCC-1111-4000-8000-000000000001"_s;
+    const QString platformUser = u"44444444-2222-4333-8444-555555555555"_s;
+    const auto answer = [&](bool withThird) {
+        QList<QList<rpc::Value>> rows{{rpc::Value(kOther), rpc::Value(u"老周"_s), rpc::Value(kItemA),
+                                       rpc::Value(u"澄湖汽配"_s)}};
+        if (withThird)
+            rows.append({rpc::Value(platformUser), rpc::Value(u"平台客服"_s), rpc::Value(itemC),
+                         rpc::Value(u"澄岚平台"_s)});
+        const QStringList columns{u"UserGUID"_s, u"userCaption"_s, u"ChatCropItemGUID"_s, u"ShortName"_s};
+        requests.answer = [rows, columns](const QString&, const ParamText&, rpc::Value& reply) {
+            reply = ScriptedTransport::withTables({ScriptedTransport::table(columns, rows),
+                                                   membersTable({{kMe, u"管理员"_s}}, kItemB)})
+                        .reply;
+            return true;
+        };
+    };
+    const auto names = [](MemTable& t) {
+        QStringList out;
+        for (int row = 0; row < t.recordCount(); ++row)
+            out << t.cell(row, t.fieldIndex(u"userCaption")).toString();
+        return out;
+    };
+    window.resize(780, 680);
+    pages->resize(780, 680);
+    window.show();
+
+    answer(true);
+    page->Regetuser(kItemA, kItemB, {}, 1);
+    ASSERT_TRUE(members->showsThirdParty());
+    EXPECT_EQ(names(members->FGropkbmtablea), QStringList{u"老周"_s});
+    EXPECT_EQ(members->FGroplbshortnamec->text(), u"澄岚平台"_s);
+    EXPECT_EQ(names(members->FGropkbmtablec), QStringList{u"平台客服"_s});
+    EXPECT_EQ(names(members->FGropkbmtableb), QStringList{u"管理员"_s});
+    const QList<QWidget*> topDown{members->FGropcaptiona, members->FGropgridpanela.box, members->FGropcaptionc,
+                                  members->FGropgridpanelc.box, members->FGropcaptionb, members->FGropgridpanelb.box};
+    for (qsizetype i = 0; i < topDown.size(); ++i) {
+        EXPECT_TRUE(topDown[i]->isVisibleTo(members)) << i;
+        if (i > 0)
+            EXPECT_GT(topDown[i]->y(), topDown[i - 1]->geometry().bottom()) << i;
+    }
+    EXPECT_LE(members->FGropgridpanelb.box->geometry().bottom(), members->height()) << "the own list stays inside";
+    EXPECT_EQ(members->FGropgridpanela.grid->MaxRow, 2);
+    EXPECT_EQ(members->FGropgridpanelc.grid->bands().size(), 1);
+    testsupport::saveScreenshot(&window, u"chat_three_parties"_s);
+
+    answer(false);
+    page->Regetuser(kItemA, kItemB, {}, 1);
+    EXPECT_FALSE(members->showsThirdParty());
+    EXPECT_FALSE(members->FGropcaptionc->isVisibleTo(members));
+    EXPECT_FALSE(members->FGropgridpanelc.box->isVisibleTo(members));
+    EXPECT_EQ(members->FGropgridpanela.grid->MaxRow, 4);
+    EXPECT_EQ(members->FGropcaptionb->y(), members->FGropgridpanela.box->geometry().bottom() + 1);
+}
+
 TEST_F(PageTest, DocumentPageIsHiddenInTheGsEdition)
 {
     pages->Edition = u"GS"_s;
