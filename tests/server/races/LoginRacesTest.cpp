@@ -65,4 +65,42 @@ TEST_P(LoginRaces, OfSimultaneousLoginsOfOneUserExactlyOneStaysLoggedIn)
     }
 }
 
+// Logins of a user while the administrator disables her: the disabling ends the sessions it finds, and a login that
+// checked her password before it is opened after it, on her row as the disabling left it. No session of hers stays
+// live, and every key a login was given is told she was disabled or taken over.
+TEST_P(LoginRaces, AUserDisabledWhileSheLogsInKeepsNoLiveSession)
+{
+    const testsupport::ServerFixture::Account clerk =
+        srv.addAccount(testsupport::demo::kCorp, u"leaving"_s, u"Leaving-2026"_s);
+    const QString refused = u"Result false: 企业账号、用户名或密码不正确，请重新输入。"_s;
+    const QStringList endedKeys{u"error: "_s + domain::session::disabled, u"error: "_s + domain::session::displaced};
+    for (int round = 0; round < lrRounds; ++round) {
+        srv.exec(u"UPDATE Users SET Enabled = 1 WHERE UserGUID = ?"_s, {clerk.userGuid});
+        // A refused login counts as a failed password, and the second process pauses an account after five: each
+        // round starts without any, and makes fewer.
+        srv.exec(u"DELETE FROM LoginFailures"_s);
+        std::vector<RaceCall> calls;
+        for (int i = 0; i < 4; ++i)
+            calls.push_back(loginCall(round + i, clerk));
+        calls.push_back(business(round + 1, u"GetUserInfoKH"_s,
+                                 {u"DataAction=2"_s, u"DocEntry="_s + clerk.userGuid, u"Name="_s + clerk.userAccount,
+                                  u"ShowName=离职"_s, u"Enabled=0"_s}));
+        const std::vector<testsupport::RawResult> results = testsupport::raceCalls(calls);
+        const std::string seen = "round " + std::to_string(round) + ": " + texts(results).join(u" / "_s).toStdString();
+        ASSERT_EQ(testsupport::answerText(results.back()), QString()) << seen;
+        std::vector<RaceCall> uses;
+        for (size_t i = 0; i + 1 < results.size(); ++i) {
+            const testsupport::RawResult& r = results[i];
+            const bool opened = r.reply && !r.reply->isError() && r.reply->result.record().boolean(u"Result");
+            if (opened)
+                uses.push_back(sessionCall(round + int(i), r.reply->result.record().text(u"SessionKey"_s)));
+            else
+                EXPECT_EQ(testsupport::answerText(r), refused) << seen;
+        }
+        for (const QString& answer : texts(testsupport::raceCalls(uses)))
+            EXPECT_TRUE(endedKeys.contains(answer)) << seen << ": " << answer.toStdString();
+        EXPECT_EQ(srv.count(u"ServerSessions"_s, u"UserGUID = ? AND Displaced = 0"_s, {clerk.userGuid}), 0) << seen;
+    }
+}
+
 } // namespace
