@@ -83,30 +83,42 @@ Session sessionFrom(const QSqlQuery& q)
 
 } // namespace
 
-Session SessionManager::open(Session s, bool displace)
+std::optional<Session> SessionManager::open(Session s, Opening how)
 {
-    s.key = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
     QSqlDatabase db = m_store.db();
     const qint64 now = nowMs();
     prune(db, now);
     QStringList rights(s.rights.begin(), s.rights.end());
     rights.sort();
+    // The user's row is locked for the rest of the transaction, so the logins of one user take their turns: each
+    // sees the sessions of those before it, and however many meet, one session stays live. Under the lock the user
+    // must still be there and enabled: a disabling or a deletion that came first ended the sessions it found.
+    Transaction tx(db);
+    QSqlQuery user = exec(db, u"SELECT Enabled FROM Users WHERE UserGUID = ?"_s + forUpdate(db), {s.userGuid});
+    if (!user.next() || user.value(0).toLongLong() == 0)
+        return std::nullopt;
+    user.finish();
+    if (how == Opening::Share)
+        if (std::optional<Session> live = liveSessionOf(db, s.userGuid, now)) {
+            tx.commit();
+            return live;
+        }
     // A session that already ended keeps the reason it ended for.
-    if (displace)
+    if (how == Opening::Displace)
         execState(db, u"UPDATE ServerSessions SET Displaced = ? WHERE UserGUID = ? AND Displaced = ?"_s,
                   {kTakenOver, s.userGuid, kLive});
+    s.key = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
     execState(db,
               u"INSERT INTO ServerSessions (SessionKey, UserGUID, UserAccount, UserName, CorpGUID, CorpAccount, IsAdmin, "
               u"Rights, Displaced, LastUsed, Created) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?)"_s,
               {s.key, s.userGuid, s.userAccount, s.userName, s.corpGuid, s.corpAccount, s.isAdmin ? 1 : 0,
                rights.join(u';'), now, now});
+    tx.commit();
     return s;
 }
 
-std::optional<Session> SessionManager::liveSessionOf(const QString& userGuid)
+std::optional<Session> SessionManager::liveSessionOf(QSqlDatabase db, const QString& userGuid, qint64 now)
 {
-    QSqlDatabase db = m_store.db();
-    const qint64 now = nowMs();
     // A session past its idle time counts as gone even before the next pruning: its key would only earn "E0001".
     QSqlQuery q = execState(db,
                             u"SELECT "_s + kColumns

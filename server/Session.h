@@ -51,10 +51,12 @@ public:
     // reads the session.
     void prepareStamp();
 
-    // A new session for the user; with displace, every earlier session of the same user is displaced.
-    Session open(Session s, bool displace);
-    // The user's newest live session, if any (binding logins reuse it instead of displacing it).
-    std::optional<Session> liveSessionOf(const QString& userGuid);
+    // How a login comes by its session: a new one that displaces every earlier session of the user, or (a binding
+    // login) the user's newest live session, a new one only when there is none.
+    enum class Opening { Displace, Share };
+    // The session of a login, decided with the user's row locked, so that simultaneous logins of one user leave one
+    // session live; none when the user is gone or disabled by then.
+    std::optional<Session> open(Session s, Opening how);
     // Looks a key up and refreshes its idle time. With `rights`, which of them the session's user holds now goes to
     // `held`, read in the same statement (the administrator holds them all).
     Check check(const QString& key, Session* out, const QStringList& rights = {}, QSet<QString>* held = nullptr);
@@ -67,6 +69,7 @@ public:
 
 private:
     void prune(QSqlDatabase db, qint64 now);
+    std::optional<Session> liveSessionOf(QSqlDatabase db, const QString& userGuid, qint64 now);
     // The stamp as the running read sees it; none without one.
     std::optional<qint64> stamp(QSqlDatabase db);
 

@@ -113,10 +113,12 @@ rpc::Value login(FunctionContext& c)
     // A binding login (the chat's own connections) checks the credentials and displaces nobody: it shares the
     // user's live session when there is one.
     const bool binding = c.args.text(u"binding") == u"1";
-    std::optional<Session> live = binding ? c.server.sessions().liveSessionOf(s.userGuid) : std::nullopt;
-    const Session opened = live ? *live : c.server.sessions().open(s, !binding);
+    const std::optional<Session> opened =
+        c.server.sessions().open(s, binding ? SessionManager::Opening::Share : SessionManager::Opening::Displace);
+    if (!opened)
+        return failReply(kBadLogin);
 
-    return fieldsReply({{u"SessionKey"_s, opened.key},
+    return fieldsReply({{u"SessionKey"_s, opened->key},
                         {u"UserGUID"_s, s.userGuid},
                         {u"UserName"_s, s.userName},
                         {u"UserShowName"_s, showName},

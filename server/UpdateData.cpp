@@ -5,10 +5,14 @@
 #include "server/Store.h"
 #include "platform/core/Vocabulary.h"
 
+#include <QHash>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace server {
 
@@ -314,6 +318,125 @@ void applyLog(QSqlDatabase db, const Plan& p, const rpc::Delta& log, const Sessi
     }
 }
 
+// Runs `read` for the keys a few hundred at a time, with the text "?, ?, …" of their place in the statement.
+template<typename Read>
+void inChunks(const QStringList& keys, Read read)
+{
+    constexpr qsizetype kKeysAStatement = 500;
+    for (qsizetype from = 0; from < keys.size(); from += kKeysAStatement) {
+        const QStringList some = keys.mid(from, kKeysAStatement);
+        read(QStringList(some.size(), QStringLiteral("?")).join(QStringLiteral(", ")),
+             QVariantList(some.begin(), some.end()));
+    }
+}
+
+// How many parent documents stand above a table's rows: 0 for a table without parents.
+int depthOf(const Registry& registry, const QString& table, int guard = 0)
+{
+    const TableDef* def = registry.table(table);
+    const UpdateRule* rule = def ? registry.updateRule(def->name, def->keyField) : nullptr;
+    int depth = 0;
+    if (rule && guard < 8)
+        for (const ParentLink& link : rule->parents)
+            depth = std::max(depth, 1 + depthOf(registry, link.parentTable, guard + 1));
+    return depth;
+}
+
+// The stored rows a save names (and the parent documents of its rows), by table: what it locks first.
+class SavedRows {
+public:
+    void add(const TableDef& def, const QString& keyField, const QString& key)
+    {
+        if (key.isEmpty())
+            return;
+        Rows& rows = m_tables[def.name];
+        rows.def = &def;
+        rows.keyField = keyField;
+        rows.keys << key;
+    }
+    // Parent documents first, then tables in the order of their names; rows in the order of their keys.
+    void lock(QSqlDatabase db, const Registry& registry)
+    {
+        std::vector<std::pair<std::pair<int, QString>, Rows*>> order;
+        for (auto it = m_tables.begin(); it != m_tables.end(); ++it)
+            order.push_back({{depthOf(registry, it.key()), it.key()}, &*it});
+        std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& ranked : order) {
+            Rows* rows = ranked.second;
+            rows->keys.sort();
+            rows->keys.removeDuplicates();
+            inChunks(rows->keys, [&](const QString& places, const QVariantList& keys) {
+                // Compared as bytes, as they were sorted here, so every save takes them in the same order.
+                exec(db, u"SELECT " + rows->keyField + u" FROM " + rows->def->name + u" WHERE " + rows->keyField
+                             + u" IN (" + places + u") ORDER BY " + rows->keyField + u" COLLATE \"C\""
+                             + forUpdate(db),
+                     keys)
+                    .finish();
+            });
+        }
+    }
+
+private:
+    struct Rows {
+        const TableDef* def = nullptr;
+        QString keyField;
+        QStringList keys;
+    };
+    QHash<QString, Rows> m_tables;
+};
+
+QString keyText(const rpc::Value& v)
+{
+    return v.isNull() ? QString() : v.toText();
+}
+
+// Locks every stored row the save names, and the parent documents of its rows, before any of them is checked or
+// written: parents before their children, tables in the order of their names, rows in the order of their keys.
+// Saves that name the same rows in other orders, and take further locks in their checks (the names of a company's
+// vehicles, an enquiry's header), then wait for each other in that one order instead of each holding a row another
+// waits for, however many meet. SQLite: nothing, the write transaction holds the database's write lock already.
+void lockInOneOrder(QSqlDatabase db, const std::vector<std::pair<Plan, rpc::Delta>>& logs, const Registry& registry)
+{
+    if (forUpdate(db).isEmpty())
+        return;
+    SavedRows saved;
+    for (const auto& logged : logs) {
+        const Plan& plan = logged.first;
+        const rpc::Delta& log = logged.second;
+        QStringList stored; // rows that are there before the save: their parents are read from them
+        qsizetype at = 0;
+        for (int action : log.actions) {
+            // An update's row carries its key in the image before the edit, which comes first. A row without a key
+            // is refused where it is applied.
+            const QString key = keyText(log.images.rows[at][plan.keyIndex]);
+            saved.add(*plan.def, plan.rule->keyField, key);
+            if (action != rpc::Delta::Insert && !key.isEmpty())
+                stored << key;
+            at += action == rpc::Delta::Update ? 2 : 1;
+            // The parent a row names after the save.
+            for (const ParentLink& link : plan.rule->parents)
+                for (const auto& [i, col] : plan.writable)
+                    if (col->name.compare(link.column, Qt::CaseInsensitive) == 0)
+                        if (const TableDef* parent = registry.table(link.parentTable))
+                            saved.add(*parent, parent->keyField, keyText(log.images.rows[at - 1][i]));
+        }
+        for (const ParentLink& link : plan.rule->parents) {
+            const TableDef* parent = registry.table(link.parentTable);
+            if (!parent || stored.isEmpty())
+                continue;
+            // Read without a lock: it only says which parent to lock first; the checks read it again locked.
+            inChunks(stored, [&](const QString& places, const QVariantList& keys) {
+                QSqlQuery q = exec(db, u"SELECT " + link.column + u" FROM " + plan.def->name + u" WHERE "
+                                           + plan.rule->keyField + u" IN (" + places + u")",
+                                   keys);
+                while (q.next())
+                    saved.add(*parent, parent->keyField, q.value(0).toString());
+            });
+        }
+    }
+    saved.lock(db, registry);
+}
+
 } // namespace
 
 rpc::Record applyUpdateData(const rpc::Record& args, const Session& session, QSqlDatabase db, const Registry& registry)
@@ -327,7 +450,8 @@ rpc::Record applyUpdateData(const rpc::Record& args, const Session& session, QSq
         // The replay claim and the write transaction come before the first read: every row the checks decide on is
         // read locked (see ownerOf, checkParents and the areas' row checks).
         WriteTransaction tx(db);
-        QVariantHash callState;
+        std::vector<std::pair<Plan, rpc::Delta>> logs;
+        logs.reserve(size_t(count));
         for (qint64 i = 0; i < count; ++i) {
             const QString n = QString::number(i);
             const QString table = args.text(QString(u"TableName" + n));
@@ -344,9 +468,12 @@ rpc::Record applyUpdateData(const rpc::Record& args, const Session& session, QSq
             std::optional<rpc::Delta> log = deltaValue ? rpc::deltaFromValue(*deltaValue, &why) : std::nullopt;
             if (!log)
                 return failReply(QStringLiteral("修改记录格式不正确：") + table);
-            const Plan plan = planFor(*rule, *def, log->images);
-            applyLog(db, plan, *log, session, registry, callState);
+            logs.emplace_back(planFor(*rule, *def, log->images), std::move(*log));
         }
+        lockInOneOrder(db, logs, registry);
+        QVariantHash callState;
+        for (const auto& [plan, log] : logs)
+            applyLog(db, plan, log, session, registry, callState);
         tx.commit();
     } catch (const Refusal& r) {
         return failReply(r.message);

@@ -131,7 +131,7 @@ QStringList openSessions(server::PlatformServer& srv, int clients)
                      u"INSERT INTO Users (UserGUID, CorpGUID, UserAccount, PasswordHash, UserName, UserShowName, "
                      u"DefImeName, Enabled, Credate) VALUES (?, ?, ?, '', ?, ?, '', 1, ?)"_s,
                      {s.userGuid, corp, s.userAccount, s.userName, s.userName, server::nowText()});
-        keys << srv.sessions().open(s, false).key;
+        keys << srv.sessions().open(s, server::SessionManager::Opening::Share)->key;
     }
     return keys;
 }

@@ -487,7 +487,7 @@ void TFrmAccessoriesEnquiry::openShopCart()
     const forms::FormRegistry& registry = context().forms();
     if (!registry.contracts.has<contracts::ShopCart>())
         return;
-    if (!context().database().CheckOperateRights(rights::purchase)) {
+    if (!context().database().CheckOperateRightsNow({rights::purchase})) {
         services().messageDlg(kNoRight, ui::Icon::Information, ui::Ok, this);
         return;
     }

@@ -2,10 +2,8 @@
 
 #include "frame/uMain.h"
 
-#include "platform/widgets/UiServices.h"
 #include "remote/AppContext.h"
 #include "remote/Rights.h"
-#include "remote/uApplicationDatabase.h"
 
 void TFrmMain::OpenFunction(int FunctionID)
 {
@@ -14,15 +12,8 @@ void TFrmMain::OpenFunction(int FunctionID)
         return;
     const QString id = def->id;
     const bool reload = def->reloadOnReopen;
-    if (!def->rights.isEmpty()) {
-        bool held = false;
-        for (const QString& right : def->rights)
-            held = held || m_context.database().CheckOperateRights(right);
-        if (!held) {
-            m_context.services().messageDlg(RightsGate::noRightText(), ui::Icon::Warning, ui::Ok, this);
-            return;
-        }
-    }
+    if (!def->rights.isEmpty() && !RightsGate(m_context).requireAny(def->rights, this))
+        return;
     bool wasOpen = false;
     QWidget* form = showListForm(id, &wasOpen);
     if (wasOpen && reload)

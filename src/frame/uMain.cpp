@@ -173,8 +173,8 @@ void TFrmMain::runEntry(const QString& id)
     const forms::EntryDefinition* def = m_forms.entries.find(id);
     if (!def || !def->run || !m_actions.contains(id))
         return;
-    if (!def->rightId.isEmpty() &&
-        !(m_context.database().CheckOperateRights(def->rightId))) {
+    // A right granted since the login is asked of the server before the entry is refused.
+    if (!def->rightId.isEmpty() && !m_context.database().CheckOperateRightsNow({def->rightId})) {
         m_context.services().messageDlg(def->rightsAdminRefusal ? RightsGate::noRightsAdminText()
                                                                 : RightsGate::noRightText(),
                                         ui::Icon::Warning, ui::Ok, this);

@@ -15,7 +15,7 @@ QString RightsGate::noRightsAdminText()
     return QStringLiteral("您没有权限进行操作，如果您要进行操作，请联系管理员。");
 }
 
-RightsGate::RightsGate(const TdmApplicationDatabase& database, ui::UiServices& services)
+RightsGate::RightsGate(TdmApplicationDatabase& database, ui::UiServices& services)
     : m_database(database)
     , m_services(services)
 {
@@ -38,16 +38,20 @@ bool RightsGate::require(const QString& rightId, QWidget* parent) const
 
 bool RightsGate::requireAny(std::initializer_list<QString> rightIds, QWidget* parent) const
 {
-    for (const QString& id : rightIds)
-        if (holds(id))
-            return true;
+    return requireAny(QStringList(rightIds), parent);
+}
+
+bool RightsGate::requireAny(const QStringList& rightIds, QWidget* parent) const
+{
+    if (m_database.CheckOperateRightsNow(rightIds))
+        return true;
     m_services.messageDlg(noRightText(), ui::Icon::Warning, ui::Ok, parent);
     return false;
 }
 
 bool RightsGate::requireRightsAdmin(QWidget* parent) const
 {
-    if (holds(rights::returnManage))
+    if (m_database.CheckOperateRightsNow({rights::returnManage}))
         return true;
     m_services.messageDlg(noRightsAdminText(), ui::Icon::Warning, ui::Ok, parent);
     return false;

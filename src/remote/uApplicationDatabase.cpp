@@ -13,6 +13,8 @@
 #include "remote/kqPublic.Remote.Access.h"
 #include "remote/uTools.h"
 
+#include <algorithm>
+
 namespace {
 
 // A Boolean cell as the server may send it: a Boolean, a number, or a text such as "1" or "True".
@@ -106,9 +108,14 @@ bool TdmApplicationDatabase::GetCompany()
 
 bool TdmApplicationDatabase::GetCurrentUserRights()
 {
+    return loadUserRights(remote::FailureNotice::queryError());
+}
+
+bool TdmApplicationDatabase::loadUserRights(const remote::FailureNotice& notice)
+{
     ParamText params;
     params.add(QStringLiteral("ResultDataset"), 1);
-    const auto reply = remote::callForForm(this, m_context, QStringLiteral("GetRightsList"), params);
+    const auto reply = remote::callForForm(this, m_context, QStringLiteral("GetRightsList"), params, notice);
     if (!reply)
         return false;
 
@@ -232,6 +239,20 @@ bool TdmApplicationDatabase::CheckOperateRights(const QString& RightsName) const
     if (row < 0)
         return false;
     return truthOf(mtCustomRight->value(row, u"Enabled"));
+}
+
+bool TdmApplicationDatabase::CheckOperateRightsNow(const QStringList& RightsNames)
+{
+    const auto held = [&] {
+        return std::any_of(RightsNames.begin(), RightsNames.end(),
+                           [&](const QString& id) { return CheckOperateRights(id); });
+    };
+    if (held())
+        return true;
+    if (std::all_of(RightsNames.begin(), RightsNames.end(), [](const QString& id) { return id.trimmed().isEmpty(); }))
+        return false;
+    // The rights loaded are those of the login; the refusal the user would be shown is asked of the server first.
+    return loadUserRights(remote::FailureNotice::silent()) && held();
 }
 
 // ---- remembered logins -----------------------------------------------------------------------------------------

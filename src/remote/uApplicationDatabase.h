@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -24,6 +25,7 @@ class SecretStore;
 namespace remote {
 class IRpcTransport;
 class SideCall;
+struct FailureNotice;
 }
 
 class TdmApplicationDatabase : public QObject {
@@ -77,6 +79,10 @@ public:
     // The rights check of every guarded feature: the administrator account "keepr" (any letter case) holds every
     // right; otherwise a blank id is refused and the id must match a row's RightID exactly, whose Enabled counts.
     bool CheckOperateRights(const QString& RightsName) const;
+    // The check of a feature the user asks for, before it is refused: whether any of the rights is held, by the
+    // rights loaded or, when they hold none of them, by the user's rights on the server now (loaded again without a
+    // word on failure). A right the administrator granted since the login counts at once, as the server counts it.
+    bool CheckOperateRightsNow(const QStringList& RightsNames);
 
     // ---- Remembered logins ------------------------------------------------------------------------------------
     static QString VersionCode2App();
@@ -103,6 +109,8 @@ public:
 
 private:
     void firstValuesCame();
+    // The user's rights from the server into mtCustomRight; a failure is told as `notice` says.
+    bool loadUserRights(const remote::FailureNotice& notice);
 
     // Calls `business` and fills `table` from the reply's first dataset; false after the query error was shown.
     bool loadFirstDataset(const QString& business, const ParamText& params, MemTable& table);

@@ -343,13 +343,15 @@ TEST_P(SessionOwnServer, ASessionPastItsIdleTimeIsNotSharedWithABindingLogin)
     srv.options().database = GetParam();
     ASSERT_TRUE(srv.start());
     server::SessionManager& sessions = srv.sessions();
+    const ServerFixture::Account a = srv.addAccount(u"3100000088"_s, u"idle"_s, u"Pw-Idle88"_s);
+    const QString key = srv.login(a);
+    ASSERT_FALSE(key.isEmpty());
+    EXPECT_EQ(srv.login(a, true), key) << "a live session is shared";
     sessions.setIdleSeconds(1);
-    server::Session s;
-    s.userGuid = u"11111111-2222-4333-8444-555555555555"_s;
-    const server::Session opened = sessions.open(s, true);
-    ASSERT_TRUE(sessions.liveSessionOf(s.userGuid));
-    EXPECT_TRUE(testsupport::waitFor([&] { return !sessions.liveSessionOf(s.userGuid); }, 10000));
-    EXPECT_EQ(sessions.check(opened.key, nullptr), server::SessionManager::Check::Unknown);
+    QString shared;
+    EXPECT_TRUE(testsupport::waitFor([&] { return (shared = srv.login(a, true)) != key; }, 10000));
+    EXPECT_FALSE(shared.isEmpty());
+    EXPECT_EQ(sessions.check(key, nullptr), server::SessionManager::Check::Unknown);
 }
 
 namespace {

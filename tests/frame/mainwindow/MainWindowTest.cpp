@@ -176,21 +176,28 @@ std::ostream& operator<<(std::ostream& os, const EntryCase& c)
     return os << c.name;
 }
 
-class EntryRights : public MainWindowFixture, public ::testing::WithParamInterface<EntryCase> {};
+class EntryRights : public MainWindowFixture, public ::testing::WithParamInterface<EntryCase> {
+protected:
+    // The main window of "lihua" with every right loaded but the entry's own: the entry's button.
+    QToolButton* entryWithoutItsRight(const EntryCase& c)
+    {
+        registerAll();
+        login(QStringLiteral("lihua"));
+        QStringList others = rights::all();
+        others.removeAll(c.right);
+        others.removeAll(c.alternative);
+        grant(others);
+        makeMain();
+        return entryButton(*main, c.caption);
+    }
+};
 
 }  // namespace
 
 TEST_P(EntryRights, RefusedWithoutTheRightAndOpenedWithIt)
 {
     const EntryCase& c = GetParam();
-    registerAll();
-    login(QStringLiteral("lihua"));
-    QStringList others = rights::all();
-    others.removeAll(c.right);
-    others.removeAll(c.alternative);
-    grant(others);
-    makeMain();
-    QToolButton* button = entryButton(*main, c.caption);
+    QToolButton* button = entryWithoutItsRight(c);
     ASSERT_NE(button, nullptr) << c.caption.toStdString();
 
     button->click();
@@ -208,6 +215,29 @@ TEST_P(EntryRights, RefusedWithoutTheRightAndOpenedWithIt)
     button->click();
     EXPECT_EQ(countOf(c.effect), 1) << journal.join(u' ').toStdString();
     EXPECT_TRUE(ui.texts().isEmpty()) << ui.texts().join(u'|').toStdString();
+}
+
+// The administrator granted the right after the user logged in: the rights the client loaded at the login lack it,
+// the server's hold it. The entry asks the server before it refuses, and opens without a word.
+TEST_P(EntryRights, ARightGrantedSinceTheLoginOpensTheEntry)
+{
+    const EntryCase& c = GetParam();
+    if (c.right.isEmpty())
+        return;
+    QToolButton* button = entryWithoutItsRight(c);
+    ASSERT_NE(button, nullptr) << c.caption.toStdString();
+    QList<QList<rpc::Value>> now;
+    for (const QString& id : rights::all())
+        now.append({rpc::Value(id), rpc::Value(true)});
+    net->on(QStringLiteral("GetRightsList"), -1,
+            remotetest::FakeTransport::withTables(
+                {remotetest::FakeTransport::table({QStringLiteral("RightID"), QStringLiteral("Enabled:b")}, {}),
+                 remotetest::FakeTransport::table({QStringLiteral("RightID"), QStringLiteral("Enabled:b")}, now)}));
+
+    button->click();
+    EXPECT_EQ(countOf(c.effect), 1) << journal.join(u' ').toStdString();
+    EXPECT_TRUE(ui.texts().isEmpty()) << ui.texts().join(u'|').toStdString();
+    EXPECT_TRUE(database->CheckOperateRights(c.right)) << "the rights loaded now are the server's";
 }
 
 INSTANTIATE_TEST_SUITE_P(
