@@ -77,8 +77,8 @@ TEST_F(WizardByKeys, ANewEnquiryIsSubmittedByKeysAlone)
     const QString vehicle = w.document().KQOwnID;
     EXPECT_FALSE(vehicle.isEmpty());
 
-    // The parts: typed and searched with Enter, two results added with Tab and Enter, each confirmed by Enter in
-    // its configuration dialog.
+    // The parts: typed and searched with Enter, two results added with Tab, the arrows and Enter, each confirmed by
+    // Enter in its configuration dialog.
     EXPECT_EQ(focusName(), u"edtSearchPart"_s);
     typeText(u"刹车"_s);
     pressOnFocus(Qt::Key_Return);
@@ -86,10 +86,12 @@ TEST_F(WizardByKeys, ANewEnquiryIsSubmittedByKeysAlone)
     ASSERT_GE(found.size(), 2) << client.ui.texts().join(u'/').toStdString();
     EXPECT_EQ(focusName(), u"edtSearchPart"_s);
     for (int i = 0; i < 2; ++i) {
-        ASSERT_TRUE(tabTo(found[i]->btnAdd)) << "result " << i << " cannot be reached by Tab";
+        ASSERT_TRUE(tabTo(w.cxtbsht_4->flwpnlPart2)) << "the results cannot be reached by Tab";
         if (i == 1) {
+            pressOnFocus(Qt::Key_Right);
             EXPECT_TRUE(testsupport::saveScreenshot(&w, u"keys-wizard-result-focused"_s));
         }
+        ASSERT_EQ(w.cxtbsht_4->flwpnlPart2->keyTile(), found[i]);
         pressOnFocus(Qt::Key_Return);
         // The window comes back to the front once the dialog is gone, as the desktop brings it.
         ASSERT_TRUE(testsupport::showActive(&w));
