@@ -125,6 +125,12 @@ TEST_F(CartCardsByKeys, TheCartsLinesTakeTheKeysOfAList)
     client.ui.dialogHandler = [&](QDialog* d) {
         auto* edit = static_cast<TFrmPurchaseNumSet*>(d);
         EXPECT_TRUE(testsupport::showActive(edit));
+        EXPECT_EQ(edit->windowTitle(), u"修改采购配件信息"_s);
+        // The part name, the price and the amount only show: Tab passes them by.
+        EXPECT_EQ(testsupport::controlNames(testsupport::walkTab(edit, edit->cxspndtNum).visited).join(u" → "_s)
+                      .toStdString(),
+                  "cxspndtNum → mmoRemark → btnOK → btnCancel");
+        edit->cxspndtNum->setFocus();
         EXPECT_EQ(QApplication::focusWidget(), edit->cxspndtNum);
         QTest::keyClicks(QApplication::focusWidget(), QString::number(quantity + 2));
         EXPECT_EQ(edit->cxspndtNum->value(), quantity + 2);
