@@ -200,11 +200,11 @@ protected:
 
 namespace {
 
-// The wizard on its parts page for the first demo vehicle, the catalogue searched for `text` by keys.
+// The wizard loaded and on its parts page for the first demo vehicle, the catalogue searched for `text` by keys.
 QList<guide::CatalogueTile*> searchByKeys(TFrmEnquiryGuide& w, const QString& text)
 {
     w.resize(1000, 700);
-    if (!testsupport::showActive(&w)
+    if (!w.GetInquiryDocuments() || !testsupport::showActive(&w)
         || !testsupport::waitFor([&] { return w.cxtbsht_1->grdCarOwner->cards()->rowCount() > 0; }))
         return {};
     w.cxtbsht_1->grdCarOwner->setFocus();
@@ -225,7 +225,6 @@ QList<guide::CatalogueTile*> searchByKeys(TFrmEnquiryGuide& w, const QString& te
 TEST_F(WizardTilesByKeys, TheSearchResultsAreACardListThatTakesTheKeys)
 {
     TFrmEnquiryGuide w(client.context);
-    ASSERT_TRUE(w.GetInquiryDocuments());
     const QList<guide::CatalogueTile*> found = searchByKeys(w, u"刹车"_s);
     ASSERT_GE(found.size(), 7) << client.ui.texts().join(u'/').toStdString();
     GuidePartsPage& page = *w.cxtbsht_4;
@@ -293,7 +292,6 @@ TEST_F(WizardTilesByKeys, TheSearchResultsAreACardListThatTakesTheKeys)
 TEST_F(WizardTilesByKeys, TheChosenPartsAreOneListThatTakesTheKeys)
 {
     TFrmEnquiryGuide w(client.context);
-    ASSERT_TRUE(w.GetInquiryDocuments());
     const QList<guide::CatalogueTile*> found = searchByKeys(w, u"刹车"_s);
     ASSERT_GE(found.size(), 3) << client.ui.texts().join(u'/').toStdString();
     GuidePartsPage& page = *w.cxtbsht_4;

@@ -2,6 +2,7 @@
 
 #include "enquiry/wizard/PartSelection.h"
 #include "platform/widgets/GlyphIcons.h"
+#include "platform/widgets/TypedKeys.h"
 
 #include <QFontDatabase>
 #include <QKeyEvent>
@@ -139,11 +140,6 @@ TileList* listOf(const QWidget* tile)
     return qobject_cast<TileList*>(tile->parentWidget());
 }
 
-bool isPlainKey(const QKeyEvent& key)
-{
-    return !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-}
-
 }  // namespace
 
 void Tile::mousePressEvent(QMouseEvent* event)
@@ -257,7 +253,7 @@ Tile* TileList::neighbour(int key) const
 
 void TileList::keyPressEvent(QKeyEvent* event)
 {
-    Tile* tile = isPlainKey(*event) ? keyTile() : nullptr;
+    Tile* tile = ui::isPlainKey(*event) ? keyTile() : nullptr;
     if (!tile) {
         QWidget::keyPressEvent(event);
         return;
