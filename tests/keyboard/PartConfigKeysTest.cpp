@@ -6,6 +6,7 @@
 #include "controls/design/kqDesign.DesignDB.h"
 #include "enquiry/config/PartConfigRules.h"
 #include "enquiry/config/PartFields.h"
+#include "enquiry/config/uLinkConfig.h"
 #include "enquiry/config/uPartConfigSel.h"
 #include "forms/ConfigChoiceGrid.h"
 #include "server/areas/PartCatalogueArea.h"
@@ -20,6 +21,8 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 using testsupport::controlName;
@@ -54,45 +57,70 @@ protected:
 
 }  // namespace
 
-// Tab goes down the sheet: the quality, the part number, the description, each item's choices (a radio group one stop, each
-// box of "随附配件" a stop of its own), the custom information's fields, the linked parts, and 确定 and 取消 last;
-// Shift+Tab goes the same way back.
-TEST_F(PartSheetByKeys, TabReachesEveryFieldInTheOrderTheyStandWithTheButtonsLast)
-{
-    forms::ConfigChoiceGrid* grid = dlg->cxvrtclgrdFunc();
-    ASSERT_TRUE(testsupport::showActive(dlg.get()));
-    ASSERT_EQ(QApplication::focusWidget(), dlg->basics->edtPartNo);
-    QWidget* first = dlg->basics->quality->newButton();
-    EXPECT_TRUE(testsupport::tabFollowsTheLayout(dlg.get(), first));
+namespace {
 
-    const testsupport::TabWalk walk = testsupport::walkTab(dlg.get(), first);
+// Tab from the quality goes down the sheet: the part number, the description, each item's choices (a radio group one
+// stop, each box of a multiple choice a stop of its own), then `further` (what the sheet shows below its items) in
+// their order, and 确定 and 取消 last; nothing without a name stands between them, and Shift+Tab goes the same way back.
+void expectTabDownTheSheet(partconfig::PartConfigDialog& dlg, forms::ConfigChoiceGrid& grid, const QList<QWidget*>& further)
+{
+    ASSERT_TRUE(testsupport::showActive(&dlg));
+    EXPECT_EQ(QApplication::focusWidget(), dlg.basics->edtPartNo);
+    QWidget* first = dlg.basics->quality->newButton();
+    EXPECT_TRUE(testsupport::tabFollowsTheLayout(&dlg, first));
+
+    const testsupport::TabWalk walk = testsupport::walkTab(&dlg, first);
     const QStringList names = testsupport::controlNames(walk.visited);
     const std::string seen = names.join(u" → "_s).toStdString();
-    // Every box of the multiple choice, and one button of each radio group.
-    for (QAbstractButton* box : grid->buttons(2))
-        EXPECT_TRUE(walk.visited.contains(box)) << box->text().toStdString() << " is never reached: " << seen;
-    for (int row : {0, 1}) {
-        const QList<QAbstractButton*> radios = grid->buttons(row);
-        EXPECT_EQ(std::count_if(radios.begin(), radios.end(), [&](QAbstractButton* b) { return walk.visited.contains(b); }),
-                  1)
-            << grid->row(row).caption.toStdString() << ": " << seen;
+    for (int row = 0; row < grid.rowCount(); ++row) {
+        const QList<QAbstractButton*> buttons = grid.buttons(row);
+        const auto reached = std::count_if(buttons.begin(), buttons.end(),
+                                           [&](QAbstractButton* b) { return walk.visited.contains(b); });
+        if (grid.row(row).selModel == forms::ChoiceRow::Multiple)
+            EXPECT_EQ(reached, buttons.size()) << grid.row(row).caption.toStdString() << ": " << seen;
+        else
+            EXPECT_EQ(reached, 1) << grid.row(row).caption.toStdString() << ": " << seen;
     }
-    for (const kq::TctlList& c : dlg->pnl()->designControls())
-        if (c.ctl->isVisible() && c.ctl->isEnabled() && (c.ctl->focusPolicy() & Qt::TabFocus))
-            EXPECT_TRUE(walk.visited.contains(c.ctl)) << controlName(c.ctl).toStdString() << ": " << seen;
-    for (QToolButton* link : dlg->linkButtons())
-        EXPECT_TRUE(walk.visited.contains(link)) << link->text().toStdString() << ": " << seen;
-    // Nothing without a name of its own between them, and the buttons last.
+    qsizetype previous = -1;
+    for (QWidget* w : further) {
+        const qsizetype at = walk.visited.indexOf(w);
+        EXPECT_GT(at, previous) << controlName(w).toStdString() << " out of place or never reached: " << seen;
+        previous = std::max(previous, at);
+    }
     ASSERT_GE(names.size(), 2);
-    EXPECT_EQ(names.mid(names.size() - 2).join(u' '), u"btnOK btnCancel"_s) << seen;
+    EXPECT_EQ(names.mid(names.size() - 2).join(u' ').toStdString(), "btnOK btnCancel") << seen;
     EXPECT_FALSE(names.contains(u"QScrollArea"_s) || names.contains(u"QWidget"_s)) << seen;
 
-    // The way back is the same.
     QList<QWidget*> back{walk.visited.first()};
     for (int i = 1; i < walk.visited.size(); ++i)
         back << pressOnFocus(Qt::Key_Tab, Qt::ShiftModifier);
     std::reverse(back.begin() + 1, back.end());
     EXPECT_EQ(testsupport::controlNames(back).join(u" → "_s).toStdString(), seen);
+}
+
+}  // namespace
+
+// The front pads' sheet: after the items its custom information's fields and its two linked parts.
+TEST_F(PartSheetByKeys, TabReachesEveryFieldInTheOrderTheyStandWithTheButtonsLast)
+{
+    QList<QWidget*> further;
+    for (const kq::TctlList& c : dlg->pnl()->designControls())
+        if (c.ctl->isVisibleTo(dlg.get()) && c.ctl->isEnabled() && (c.ctl->focusPolicy() & Qt::TabFocus))
+            further << c.ctl;
+    std::stable_sort(further.begin(), further.end(), [](const QWidget* a, const QWidget* b) { return a->y() < b->y(); });
+    for (QToolButton* link : dlg->linkButtons())
+        further << link;
+    expectTabDownTheSheet(*dlg, *dlg->cxvrtclgrdFunc(), further);
+}
+
+// A linked part's sheet (the front disc of the front pads: a required single choice and a multiple one) is walked
+// the same way.
+TEST_F(PartSheetByKeys, ALinkedPartsSheetIsWalkedTheSameWay)
+{
+    TFrmLinkConfig link(client.context);
+    link.LLoadConfig(server::catalogue::kDemoFrontDisc, userData);
+    ASSERT_EQ(link.cxvrtclgrdFuncL()->rowCount(), 2) << client.ui.texts().join(u'/').toStdString();
+    expectTabDownTheSheet(link, *link.cxvrtclgrdFuncL(), {});
 }
 
 // The boxes of "随附配件" are ticked by keys, each reached by Tab and ticked with Space, and what they tick is what
