@@ -10,7 +10,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
 
 namespace forms {
 
@@ -107,26 +106,29 @@ int ConfigChoiceGrid::addRow(const ChoiceRow& row)
     auto* buttons = new QHBoxLayout(w.editor);
     buttons->setContentsMargins(8, 0, 8, 0);
     buttons->setSpacing(12);
-    if (row.selModel == ChoiceRow::Single || row.selModel == ChoiceRow::Multiple) {
-        w.group = new QButtonGroup(w.editor);
-        w.group->setExclusive(row.selModel == ChoiceRow::Single);
-        int position = 0;
+    const bool single = row.selModel == ChoiceRow::Single;
+    if (single || row.selModel == ChoiceRow::Multiple) {
+        if (single)
+            w.group = new QButtonGroup(w.editor);
         for (const ChoiceOption& option : row.options) {
-            QAbstractButton* b = row.selModel == ChoiceRow::Single ? static_cast<QAbstractButton*>(new QRadioButton(option.caption, w.editor))
-                                                                   : new QCheckBox(option.caption, w.editor);
+            const int position = int(w.buttons.size());
+            QAbstractButton* b = single ? static_cast<QAbstractButton*>(new QRadioButton(option.caption, w.editor))
+                                        : new QCheckBox(option.caption, w.editor);
             b->setObjectName(QStringLiteral("choice%1_%2").arg(index).arg(position));
             b->setProperty(kOptionIdProperty, option.id);
             b->installEventFilter(this);
-            w.group->addButton(b, position++);
+            if (w.group)
+                w.group->addButton(b, position);
+            w.buttons.append(b);
             buttons->addWidget(b, 1);
+            connect(b, &QAbstractButton::clicked, this, [this, index, b] {
+                RowWidgets& rw = m_widgets[index];
+                if (m_rows[index].selModel == ChoiceRow::Single)
+                    rw.keptId = b->property(kOptionIdProperty).toString();
+                setCurrentRow(index);
+                emit choiceChanged(index);
+            });
         }
-        connect(w.group, &QButtonGroup::idClicked, this, [this, index](int position) {
-            RowWidgets& rw = m_widgets[index];
-            if (m_rows[index].selModel == ChoiceRow::Single)
-                rw.keptId = rw.group->button(position)->property(kOptionIdProperty).toString();
-            setCurrentRow(index);
-            emit choiceChanged(index);
-        });
     }
     buttons->addStretch(0);
 
@@ -223,13 +225,9 @@ void ConfigChoiceGrid::setReadOnly(bool readOnly)
 
 QList<QAbstractButton*> ConfigChoiceGrid::buttons(int index) const
 {
-    if (index < 0 || index >= rowCount() || !m_widgets[index].group)
+    if (index < 0 || index >= rowCount())
         return {};
-    QList<QAbstractButton*> out = m_widgets[index].group->buttons();
-    std::sort(out.begin(), out.end(), [group = m_widgets[index].group](QAbstractButton* a, QAbstractButton* b) {
-        return group->id(a) < group->id(b);
-    });
-    return out;
+    return m_widgets[index].buttons;
 }
 
 bool ConfigChoiceGrid::eventFilter(QObject* watched, QEvent* event)
@@ -277,7 +275,7 @@ void ConfigChoiceGrid::applyRowStyle(int index)
 int ConfigChoiceGrid::rowOfButton(QObject* button) const
 {
     for (int r = 0; r < rowCount(); ++r)
-        if (m_widgets[r].group && m_widgets[r].group->buttons().contains(qobject_cast<QAbstractButton*>(button)))
+        if (m_widgets[r].buttons.contains(qobject_cast<QAbstractButton*>(button)))
             return r;
     return -1;
 }

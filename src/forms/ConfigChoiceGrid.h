@@ -1,8 +1,8 @@
 #pragma once
 // The choice grid of a part's configuration sheet: a category row on top, then one row per configuration item,
 // its caption on the left (right-aligned in a header column) and its choices on the right, all options of an
-// item on one line: a radio group for a single-choice item, a check group for a multiple-choice item, nothing
-// for an item of any other kind. Editable in the configuration dialogs, read-only where a line's choices are
+// item on one line: a radio group for a single-choice item (one Tab stop, the arrows choose), a check box for each
+// option of a multiple-choice item (each a Tab stop), nothing for an item of any other kind. Editable in the configuration dialogs, read-only where a line's choices are
 // only shown (the remark log).
 //
 // A single-choice row keeps the id it was given even when none of its options carries that id (an option the
@@ -89,6 +89,9 @@ private:
     struct RowWidgets {
         QLabel* caption = nullptr;
         QWidget* editor = nullptr;
+        // The option buttons in option order. Only a single choice's are a group: a group's buttons are one Tab
+        // stop that the arrows move in, where each box of a multiple choice is a Tab stop of its own.
+        QList<QAbstractButton*> buttons;
         QButtonGroup* group = nullptr;
         QString keptId;  // single choice: the stored id, also when no option carries it
     };

@@ -1,5 +1,5 @@
-// Cards by keyboard, against the server's demo workshop: the cart's lines (the shared card grid) and the chosen
-// parts' tiles of the enquiry wizard take the keys a list takes.
+// Cards by keyboard, against the server's demo workshop: the cart's lines (the shared card grid), and the search
+// results and the chosen parts' tiles of the enquiry wizard, take the keys a list takes.
 
 #include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
 #include "enquiry/EnquiryRegistration.h"
@@ -19,6 +19,7 @@
 #include "tests/support/KeyboardWalk.h"
 
 #include <QApplication>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -124,6 +125,12 @@ TEST_F(CartCardsByKeys, TheCartsLinesTakeTheKeysOfAList)
     client.ui.dialogHandler = [&](QDialog* d) {
         auto* edit = static_cast<TFrmPurchaseNumSet*>(d);
         EXPECT_TRUE(testsupport::showActive(edit));
+        EXPECT_EQ(edit->windowTitle(), u"修改采购配件信息"_s);
+        // The part name, the price and the amount only show: Tab passes them by.
+        EXPECT_EQ(testsupport::controlNames(testsupport::walkTab(edit, edit->cxspndtNum).visited).join(u" → "_s)
+                      .toStdString(),
+                  "cxspndtNum → mmoRemark → btnOK → btnCancel");
+        edit->cxspndtNum->setFocus();
         EXPECT_EQ(QApplication::focusWidget(), edit->cxspndtNum);
         QTest::keyClicks(QApplication::focusWidget(), QString::number(quantity + 2));
         EXPECT_EQ(edit->cxspndtNum->value(), quantity + 2);
@@ -175,6 +182,9 @@ protected:
                 testsupport::whenModalShown([](QWidget* m) {
                     for (int i = 0; i < 10 && m->isVisible(); ++i)
                         pressOnFocus(Qt::Key_Return);
+                    // A part whose sheet asks for more than Enter gives is not taken.
+                    if (m->isVisible())
+                        static_cast<QDialog*>(m)->reject();
                 });
                 return d->exec();
             }
@@ -188,62 +198,168 @@ protected:
 
 }  // namespace
 
-// A chosen part's tile takes the keys: it is a Tab stop with a visible frame, the arrows go from tile to tile,
-// Enter opens the line's configuration as a click does, Delete asks and deletes the line.
-TEST_F(WizardTilesByKeys, AChosenPartsTileTakesTheKeys)
+namespace {
+
+// The wizard loaded and on its parts page for the first demo vehicle, the catalogue searched for `text` by keys.
+QList<guide::CatalogueTile*> searchByKeys(TFrmEnquiryGuide& w, const QString& text)
 {
-    TFrmEnquiryGuide w(client.context);
-    ASSERT_TRUE(w.GetInquiryDocuments());
     w.resize(1000, 700);
-    ASSERT_TRUE(testsupport::showActive(&w));
-    ASSERT_TRUE(testsupport::waitFor([&] { return w.cxtbsht_1->grdCarOwner->cards()->rowCount() > 0; }));
+    if (!w.GetInquiryDocuments() || !testsupport::showActive(&w)
+        || !testsupport::waitFor([&] { return w.cxtbsht_1->grdCarOwner->cards()->rowCount() > 0; }))
+        return {};
     w.cxtbsht_1->grdCarOwner->setFocus();
     pressOnFocus(Qt::Key_Return);
-    ASSERT_EQ(w.currentPage(), guide::Page::Parts);
-
+    if (w.currentPage() != guide::Page::Parts)
+        return {};
     w.cxtbsht_4->edtSearchPart->setFocus();
-    typeText(u"刹车"_s);
+    typeText(text);
     pressOnFocus(Qt::Key_Return);
-    const QList<guide::CatalogueTile*> found = w.cxtbsht_4->catalogueTiles();
-    ASSERT_GE(found.size(), 2) << client.ui.texts().join(u'/').toStdString();
-    for (int i = 0; i < 2; ++i) {
-        found[i]->btnAdd->setFocus();
+    return w.cxtbsht_4->catalogueTiles();
+}
+
+}  // namespace
+
+// The search results are a card list: one Tab stop between the search bar and the buttons below, the keyboard's
+// card framed, Left and Right along the cards, Up and Down from row to row, Home and End, and Space or Enter adds
+// the part as a click does (its configuration dialog for that part).
+TEST_F(WizardTilesByKeys, TheSearchResultsAreACardListThatTakesTheKeys)
+{
+    TFrmEnquiryGuide w(client.context);
+    const QList<guide::CatalogueTile*> found = searchByKeys(w, u"刹车"_s);
+    ASSERT_GE(found.size(), 7) << client.ui.texts().join(u'/').toStdString();
+    GuidePartsPage& page = *w.cxtbsht_4;
+    guide::TileList* results = page.flwpnlPart2;
+    const auto at = [&](int i) { return found[i]->geometry(); };
+    const int columns = int(std::count_if(found.begin(), found.end(),
+                                          [&](const guide::CatalogueTile* t) { return t->y() == at(0).y(); }));
+    ASSERT_GE(columns, 2) << "the results stand in rows of several cards";
+
+    // One Tab stop after the search bar's buttons; the add icons are none, and neither is the box around the list.
+    EXPECT_EQ(focusName(), u"edtSearchPart"_s);
+    const testsupport::TabWalk walk = testsupport::walkTab(&w, page.edtSearchPart);
+    const QStringList stops = testsupport::controlNames(walk.visited);
+    EXPECT_EQ(stops.count(u"flwpnlPart2"_s), 1) << stops.join(u" → "_s).toStdString();
+    EXPECT_FALSE(stops.contains(u"btnAdd"_s) || stops.contains(u"sbxPart"_s) || stops.contains(u"CatalogueTile"_s))
+        << stops.join(u" → "_s).toStdString();
+    EXPECT_TRUE(testsupport::tabFollowsTheLayout(&w));
+    for (const guide::CatalogueTile* t : found)
+        EXPECT_EQ(t->btnAdd->accessibleName(), u"添加配件"_s);
+
+    page.edtSearchPart->setFocus();
+    ASSERT_TRUE(tabTo(results)) << "the results are no Tab stop";
+    EXPECT_EQ(testsupport::controlName(QApplication::focusWidget()), u"flwpnlPart2"_s);
+    EXPECT_EQ(results->keyTile(), found[0]) << "the first card is the keyboard's";
+    EXPECT_TRUE(testsupport::saveScreenshot(&w, u"keys-wizard-result-card-focused"_s));
+    EXPECT_EQ(pressOnFocus(Qt::Key_Tab), page.btnClearAll) << "Tab leaves the list";
+    pressOnFocus(Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), results);
+
+    // The arrows along the flow and between its rows.
+    const struct {
+        Qt::Key key;
+        int to;
+    } moves[] = {{Qt::Key_Right, 1},           {Qt::Key_Down, 1 + columns}, {Qt::Key_Left, columns},
+                 {Qt::Key_Up, 0},              {Qt::Key_Up, 0},             {Qt::Key_Left, 0},
+                 {Qt::Key_End, int(found.size()) - 1}, {Qt::Key_Right, int(found.size()) - 1},
+                 {Qt::Key_Home, 0},            {Qt::Key_Down, columns}};
+    for (const auto& m : moves) {
+        pressOnFocus(m.key);
+        EXPECT_EQ(results->keyTile(), found[m.to]) << "key " << QKeySequence(m.key).toString().toStdString();
+    }
+
+    // Space adds the keyboard's card as a click does: its configuration dialog, for that part; the part is chosen.
+    const QString name = found[columns]->partName();
+    pressOnFocus(Qt::Key_Space);
+    ASSERT_TRUE(testsupport::showActive(&w));
+    EXPECT_EQ(configsRun, QStringList{name + u':' + QString::number(int(taAppend))});
+    ASSERT_EQ(page.partTiles().size(), 1) << client.ui.texts().join(u'/').toStdString();
+    EXPECT_EQ(page.partTiles().first()->lblName->toolTip(), name);
+    EXPECT_TRUE(found[columns]->chosen());
+    // Enter on another card adds that one.
+    page.edtSearchPart->setFocus();
+    ASSERT_TRUE(tabTo(results));
+    EXPECT_EQ(results->keyTile(), found[columns]) << "the list keeps its keyboard's card";
+    pressOnFocus(Qt::Key_Up);
+    pressOnFocus(Qt::Key_Return);
+    ASSERT_TRUE(testsupport::showActive(&w));
+    ASSERT_EQ(page.partTiles().size(), 2) << configsRun.join(u'/').toStdString();
+    EXPECT_EQ(page.partTiles().last()->lblName->toolTip(), found[0]->partName());
+}
+
+// The chosen parts' tiles are one list: one Tab stop with the keyboard's tile framed, the arrows go from tile to
+// tile, Enter opens the line's configuration as a click does and gives the list the keys back, Delete asks and
+// deletes the line. The tile's delete icon is named and is no Tab stop of its own; a list without tiles is none.
+TEST_F(WizardTilesByKeys, TheChosenPartsAreOneListThatTakesTheKeys)
+{
+    TFrmEnquiryGuide w(client.context);
+    const QList<guide::CatalogueTile*> found = searchByKeys(w, u"刹车"_s);
+    ASSERT_GE(found.size(), 3) << client.ui.texts().join(u'/').toStdString();
+    GuidePartsPage& page = *w.cxtbsht_4;
+    guide::TileList* chosen = page.flwpnlEqyPart;
+    EXPECT_EQ(chosen->focusPolicy(), Qt::NoFocus) << "an empty list is no Tab stop";
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(tabTo(page.flwpnlPart2));
+        while (page.flwpnlPart2->keyTile() != found[i])
+            pressOnFocus(Qt::Key_Right);
         pressOnFocus(Qt::Key_Return);
         ASSERT_TRUE(testsupport::showActive(&w));
     }
-    const QList<guide::PartTile*> tiles = w.cxtbsht_4->partTiles();
-    ASSERT_EQ(tiles.size(), 2) << configsRun.join(u'/').toStdString();
+    const QList<guide::PartTile*> tiles = page.partTiles();
+    ASSERT_EQ(tiles.size(), 3) << configsRun.join(u'/').toStdString();
     configsRun.clear();
 
-    // The first tile by Tab, then its delete button, then the second tile.
-    w.cxtbsht_4->edtSearchPart->setFocus();
-    ASSERT_TRUE(tabTo(tiles[0])) << "a chosen part's tile is no Tab stop";
-    EXPECT_TRUE(testsupport::saveScreenshot(&w, u"keys-wizard-tile-focused"_s));
-    EXPECT_EQ(pressOnFocus(Qt::Key_Tab), tiles[0]->btnDelete);
-    EXPECT_EQ(pressOnFocus(Qt::Key_Tab), tiles[1]);
+    // One Tab stop, before the search field: no tile and no delete icon stands in the round.
+    const QStringList stops = testsupport::controlNames(testsupport::walkTab(&w, page.edtSearchPart).visited);
+    EXPECT_EQ(stops.count(u"flwpnlEqyPart"_s), 1) << stops.join(u" → "_s).toStdString();
+    EXPECT_FALSE(stops.contains(u"btnDelete"_s) || stops.contains(u"PartTile"_s) || stops.contains(u"sbxEqyPart"_s))
+        << stops.join(u" → "_s).toStdString();
     EXPECT_TRUE(testsupport::tabFollowsTheLayout(&w));
+    for (const guide::PartTile* t : tiles) {
+        EXPECT_EQ(t->btnDelete->accessibleName(), u"删除配件"_s);
+        EXPECT_EQ(t->btnDelete->focusPolicy(), Qt::NoFocus);
+    }
+    page.edtSearchPart->setFocus();
+    pressOnFocus(Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), chosen) << focusName().toStdString();
+    EXPECT_EQ(chosen->keyTile(), tiles[0]);
+    EXPECT_TRUE(testsupport::saveScreenshot(&w, u"keys-wizard-tile-focused"_s));
+    EXPECT_EQ(pressOnFocus(Qt::Key_Tab), page.edtSearchPart) << "Tab leaves the list";
+    pressOnFocus(Qt::Key_Tab, Qt::ShiftModifier);
 
-    // The arrows between the tiles; Enter configures the line as a click on it does, and the focus comes back.
-    tiles[1]->setFocus();
-    EXPECT_EQ(pressOnFocus(Qt::Key_Up), tiles[0]);
-    EXPECT_EQ(pressOnFocus(Qt::Key_Down), tiles[1]);
-    EXPECT_EQ(pressOnFocus(Qt::Key_Down), tiles[1]) << "the last tile keeps the focus";
+    // The arrows between the tiles; Enter configures the line as a click on it does, and the keys come back.
+    const auto keyTileAfter = [chosen](Qt::Key key) {
+        pressOnFocus(key);
+        return chosen->keyTile();
+    };
+    EXPECT_EQ(keyTileAfter(Qt::Key_Down), tiles[1]);
+    EXPECT_EQ(keyTileAfter(Qt::Key_End), tiles[2]);
+    EXPECT_EQ(keyTileAfter(Qt::Key_Down), tiles[2]) << "the last tile stays the keyboard's";
+    EXPECT_EQ(keyTileAfter(Qt::Key_Up), tiles[1]);
     const QString name = tiles[1]->lblName->toolTip();
     pressOnFocus(Qt::Key_Return);
     EXPECT_EQ(configsRun, QStringList{name + u':' + QString::number(int(taEdit))});
     ASSERT_TRUE(testsupport::showActive(&w));
-    EXPECT_EQ(QApplication::focusWidget(), tiles[1]) << focusName().toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), chosen) << focusName().toStdString();
+    EXPECT_EQ(chosen->keyTile(), tiles[1]);
 
-    // Delete asks; No keeps the line, Yes deletes it.
+    // Delete asks; No keeps the line, Yes deletes it and the next tile takes its place.
     client.ui.clear();
     client.ui.answers = {ui::No};
     pressOnFocus(Qt::Key_Delete);
     ASSERT_EQ(client.ui.texts().size(), 1);
     EXPECT_TRUE(client.ui.texts().first().contains(name)) << client.ui.texts().first().toStdString();
-    EXPECT_EQ(w.cxtbsht_4->partTiles().size(), 2);
+    EXPECT_EQ(page.partTiles().size(), 3);
     client.ui.answers = {ui::Yes};
-    tiles[1]->setFocus();
     pressOnFocus(Qt::Key_Delete);
-    EXPECT_EQ(w.cxtbsht_4->partTiles().size(), 1);
-    EXPECT_EQ(w.cxtbsht_4->partTiles().first(), tiles[0]);
+    EXPECT_EQ(page.partTiles(), (QList<guide::PartTile*>{tiles[0], tiles[2]}));
+    EXPECT_EQ(QApplication::focusWidget(), chosen);
+    EXPECT_EQ(chosen->keyTile(), tiles[2]);
+
+    // The last line deleted by keys: the list is no Tab stop any more, and the keys go on to the search field.
+    client.ui.answers = {ui::Yes, ui::Yes};
+    pressOnFocus(Qt::Key_Delete);
+    pressOnFocus(Qt::Key_Delete);
+    EXPECT_TRUE(page.partTiles().isEmpty());
+    EXPECT_EQ(chosen->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(focusName(), u"edtSearchPart"_s);
 }

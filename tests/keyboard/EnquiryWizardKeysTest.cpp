@@ -1,6 +1,7 @@
 // The enquiry wizard by keyboard alone, against the server's demo workshop.
 
 #include "enquiry/EnquiryRegistration.h"
+#include "enquiry/uVINFastSearch.h"
 #include "enquiry/config/uPartConfigSel.h"
 #include "enquiry/wizard/EnquiryDocument.h"
 #include "enquiry/wizard/CardView.h"
@@ -10,6 +11,7 @@
 #include "enquiry/wizard/uEnquiryGuideParts.h"
 #include "enquiry/wizard/uEnquiryGuideResult.h"
 #include "enquiry/wizard/uEnquiryGuideVehicle.h"
+#include "forms/EntryTable.h"
 #include "tests/support/ClientFixture.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/KeyboardWalk.h"
@@ -77,8 +79,8 @@ TEST_F(WizardByKeys, ANewEnquiryIsSubmittedByKeysAlone)
     const QString vehicle = w.document().KQOwnID;
     EXPECT_FALSE(vehicle.isEmpty());
 
-    // The parts: typed and searched with Enter, two results added with Tab and Enter, each confirmed by Enter in
-    // its configuration dialog.
+    // The parts: typed and searched with Enter, two results added with Tab, the arrows and Enter, each confirmed by
+    // Enter in its configuration dialog.
     EXPECT_EQ(focusName(), u"edtSearchPart"_s);
     typeText(u"刹车"_s);
     pressOnFocus(Qt::Key_Return);
@@ -86,10 +88,12 @@ TEST_F(WizardByKeys, ANewEnquiryIsSubmittedByKeysAlone)
     ASSERT_GE(found.size(), 2) << client.ui.texts().join(u'/').toStdString();
     EXPECT_EQ(focusName(), u"edtSearchPart"_s);
     for (int i = 0; i < 2; ++i) {
-        ASSERT_TRUE(tabTo(found[i]->btnAdd)) << "result " << i << " cannot be reached by Tab";
+        ASSERT_TRUE(tabTo(w.cxtbsht_4->flwpnlPart2)) << "the results cannot be reached by Tab";
         if (i == 1) {
+            pressOnFocus(Qt::Key_Right);
             EXPECT_TRUE(testsupport::saveScreenshot(&w, u"keys-wizard-result-focused"_s));
         }
+        ASSERT_EQ(w.cxtbsht_4->flwpnlPart2->keyTile(), found[i]);
         pressOnFocus(Qt::Key_Return);
         // The window comes back to the front once the dialog is gone, as the desktop brings it.
         ASSERT_TRUE(testsupport::showActive(&w));
@@ -175,4 +179,61 @@ TEST_F(WizardByKeys, TheSearchButtonKeepsTheFocusWhileItSearches)
     pressOnFocus(Qt::Key_Return);
     ASSERT_GE(w.cxtbsht_4->catalogueTiles().size(), 2) << client.ui.texts().join(u'/').toStdString();
     EXPECT_EQ(focusName(), u"btnSearchPart"_s);
+}
+
+namespace {
+
+// Where the ribbon's entries run: the dialogs they open stand over this window; no list form is made.
+class BareHost : public forms::EntryHost {
+public:
+    explicit BareHost(AppContext& context) : m_context(context) {}
+    AppContext& context() const override { return m_context; }
+    QWidget* dialogParent() override { return &window; }
+    QWidget* showListForm(const QString&, bool*) override { return nullptr; }
+    void OpenFunction(int) override {}
+    void openContactsPanel() override {}
+    void runEntry(const QString&) override {}
+
+    QWidget window;
+
+private:
+    AppContext& m_context;
+};
+
+}  // namespace
+
+// "车架号码查询" by keys: the VIN typed and searched, "立即询价" pressed; the wizard opens on its parts with the focus
+// in 配件名称, so what is typed next is the part looked for.
+TEST_F(WizardByKeys, TheWizardOfEnquireNowStartsInThePartSearch)
+{
+    BareHost host(client.context);
+    QString wizardFocus, typed;
+    client.ui.dialogHandler = [&](QDialog* d) -> int {
+        if (auto* search = qobject_cast<TFrmVINFastSearch*>(d)) {
+            EXPECT_TRUE(testsupport::showActive(search));
+            search->edtVIN->setFocus();
+            QTest::keyClicks(search->edtVIN, u"LSVAM4187C2184750"_s);
+            pressOnFocus(Qt::Key_Return);  // on to 搜索
+            pressOnFocus(Qt::Key_Return);
+            EXPECT_TRUE(tabTo(testsupport::findChild<QPushButton>(search, u"btnEnquire"_s)))
+                << "立即询价 is not offered: " << client.ui.lastText().toStdString();
+            pressOnFocus(Qt::Key_Return);
+            return search->result();
+        }
+        auto* w = qobject_cast<TFrmEnquiryGuide*>(d);
+        if (!w)
+            return int(QDialog::Rejected);
+        EXPECT_TRUE(testsupport::showActive(w));
+        EXPECT_EQ(w->currentPage(), guide::Page::Parts);
+        testsupport::waitFor([] { return focusName() == u"edtSearchPart"_s; }, 2000);
+        wizardFocus = focusName();
+        EXPECT_TRUE(testsupport::saveScreenshot(w, u"keys-wizard-enquire-now"_s));
+        typeText(u"刹车片"_s);
+        typed = w->cxtbsht_4->edtSearchPart->text();
+        w->reject();
+        return w->result();
+    };
+    client.registry.entries.find(u"VinSearch"_s)->run(host);
+    EXPECT_EQ(wizardFocus.toStdString(), "edtSearchPart");
+    EXPECT_EQ(typed.toStdString(), "刹车片");
 }

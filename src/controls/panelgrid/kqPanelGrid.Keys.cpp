@@ -4,6 +4,7 @@
 #include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
 
 #include "controls/panelgrid/kqPanelGrid.ScrollBox.h"
+#include "platform/widgets/TypedKeys.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -11,15 +12,6 @@
 #include <algorithm>
 
 namespace kq {
-
-namespace {
-
-bool isPlainKey(const QKeyEvent& key)
-{
-    return !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-}
-
-}  // namespace
 
 TkqBand* TkqPanelGrid::keyBand() const
 {
@@ -170,7 +162,7 @@ void TkqPanelGrid::showHoldingFocus(bool hadFocus)
 
 void TkqPanelGrid::keyPressEvent(QKeyEvent* event)
 {
-    TkqBand* band = isPlainKey(*event) ? keyBandOrFirst() : nullptr;
+    TkqBand* band = ui::isPlainKey(*event) ? keyBandOrFirst() : nullptr;
     if (!band) {
         TkqCustomPanel::keyPressEvent(event);
         return;

@@ -5,6 +5,7 @@
 #include "enquiry/config/PartConfigRules.h"
 #include "enquiry/config/PartFields.h"
 #include "forms/ConfigChoiceGrid.h"
+#include "platform/widgets/TabChain.h"
 #include "platform/widgets/UiServices.h"
 #include "remote/AppContext.h"
 #include "remote/BusinessCall.h"
@@ -204,6 +205,24 @@ void PartConfigDialog::fitToContents()
 
     layout()->activate();
     adjustSize();
+    chainSections();
+}
+
+void PartConfigDialog::chainSections()
+{
+    // The sections fill as the part's configuration arrives, after the buttons were made: their fields go before
+    // the buttons, section by section as they stand, each section's in its own order.
+    QList<QWidget*> order;
+    for (int i = 0; i < m_sections->count(); ++i) {
+        QWidget* section = m_sections->itemAt(i)->widget();
+        if (!section)
+            continue;
+        for (QWidget* w = nextInFocusChain(); w != this; w = w->nextInFocusChain())
+            if (section->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus))
+                order << w;
+    }
+    order << btnOK << btnCancel;
+    ui::chainTabOrder(order);
 }
 
 void PartConfigDialog::showEvent(QShowEvent* event)

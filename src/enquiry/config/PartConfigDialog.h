@@ -97,6 +97,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Puts the sections' fields in the Tab chain in the order the sections stand, the buttons after them.
+    void chainSections();
+
     forms::ConfigChoiceGrid* m_grid = nullptr;
     QScrollArea* m_gridScroll = nullptr;
     QWidget* m_gridSection = nullptr;

@@ -74,6 +74,8 @@ ConfigSection configSection(QWidget* parent, forms::ConfigChoiceGrid* grid, Qt::
     s.scroll->setWidgetResizable(true);
     s.scroll->setHorizontalScrollBarPolicy(horizontal);
     s.scroll->setWidget(grid);
+    // The choices inside are the Tab stops, not the area around them.
+    s.scroll->setFocusPolicy(Qt::NoFocus);
     auto* layout = new QVBoxLayout(s.section);
     layout->setContentsMargins(sideMargin, 0, sideMargin, 0);
     layout->addWidget(s.scroll);

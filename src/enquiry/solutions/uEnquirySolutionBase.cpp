@@ -41,8 +41,7 @@ TFrmEnquirySolutionBase::TFrmEnquirySolutionBase(Kind kind, AppContext& context,
                             QStringLiteral("无法报价原因：")});
     const solutiongrids::HeadLabels& labels = m_panes.head;
     edtVIN = forms::lineEdit(this, "edtVIN");
-    edtVIN->setReadOnly(true);
-    edtVIN->setFocusPolicy(Qt::ClickFocus);
+    forms::readOnlyField(edtVIN);
     edtVIN->setFixedWidth(170);
     lblCarType = new QLabel(QStringLiteral("KQ车型简称："), this);
     lblCarType->setObjectName(QStringLiteral("lblCarType"));

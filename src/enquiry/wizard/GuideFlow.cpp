@@ -121,6 +121,7 @@ Activation GuideFlow::firstActivation()
     a.searchVehicles = m_page == Page::Vehicle;
     a.startKeepAlive = m_page == Page::Parts && editsSaved();
     a.submitNow = m_page == Page::Progress && isSubmitMode();
+    a.typeParts = m_page == Page::Parts;
     return a;
 }
 

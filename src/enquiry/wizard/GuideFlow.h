@@ -44,6 +44,7 @@ struct Activation {
     bool searchVehicles = false;  // the vehicle list, 100 ms later
     bool startKeepAlive = false;  // the edit lock's keep-alive
     bool submitNow = false;       // the submission of the submit mode
+    bool typeParts = false;       // the focus in the part search: a page of parts is where one types
     bool operator==(const Activation&) const = default;
 };
 

@@ -2,6 +2,7 @@
 
 #include "enquiry/wizard/PartSelection.h"
 #include "platform/widgets/GlyphIcons.h"
+#include "platform/widgets/TypedKeys.h"
 
 #include <QFontDatabase>
 #include <QKeyEvent>
@@ -82,6 +83,8 @@ TileScrollBox::TileScrollBox(QWidget* parent) : QScrollArea(parent)
     setWidgetResizable(true);
     setFrameShape(QFrame::StyledPanel);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The list of tiles inside is the Tab stop, not the box around it.
+    setFocusPolicy(Qt::NoFocus);
 }
 
 void TileScrollBox::wheelEvent(QWheelEvent* event)
@@ -111,6 +114,9 @@ QToolButton* iconButton(ui::Glyph glyph, const QString& hint, QWidget* parent)
     b->setFixedSize(20, 20);
     b->setAutoRaise(true);
     b->setToolTip(hint);
+    // Reached by the keys through the list it stands in (Enter adds, Delete deletes), not by Tab of its own.
+    b->setAccessibleName(hint);
+    b->setFocusPolicy(Qt::NoFocus);
     b->setCursor(Qt::PointingHandCursor);
     return b;
 }
@@ -125,21 +131,192 @@ QFrame* separator(QWidget* parent, int x, int y, int height)
 
 }  // namespace
 
+// ---- Tile and TileList ---------------------------------------------------------------------------------------------
+
+namespace {
+
+TileList* listOf(const QWidget* tile)
+{
+    return qobject_cast<TileList*>(tile->parentWidget());
+}
+
+}  // namespace
+
+void Tile::mousePressEvent(QMouseEvent* event)
+{
+    if (TileList* list = listOf(this))
+        list->setKeyTile(this);
+    QFrame::mousePressEvent(event);
+}
+
+void Tile::paintEvent(QPaintEvent* event)
+{
+    QFrame::paintEvent(event);
+    const TileList* list = listOf(this);
+    if (!list || !list->hasFocus() || list->keyTile() != this)
+        return;
+    // Inside the tile, above a strip along its lower edge that covers its last pixels.
+    QPainter p(this);
+    p.setPen(QPen(palette().color(QPalette::Highlight), 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1 - property("keyFrameInset").toInt()));
+}
+
+TileList::TileList(const QString& name, int margin, int spacing, QWidget* parent) : QWidget(parent)
+{
+    setObjectName(name);
+    new FlowLayout(this, margin, spacing);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+QList<Tile*> TileList::tiles() const
+{
+    QList<Tile*> shown;
+    for (int i = 0; i < layout()->count(); ++i)
+        if (auto* t = qobject_cast<Tile*>(layout()->itemAt(i)->widget()); t && !t->isHidden())
+            shown << t;
+    return shown;
+}
+
+Tile* TileList::keyTile() const
+{
+    return m_key && !m_key->isHidden() && layout()->indexOf(m_key.data()) >= 0 ? m_key.data() : nullptr;
+}
+
+void TileList::setKeyTile(Tile* tile)
+{
+    Tile* before = keyTile();
+    m_key = tile;
+    if (before && before != tile)
+        before->update();
+    if (!tile)
+        return;
+    m_keyIndex = int(tiles().indexOf(tile));
+    tile->update();
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (auto* box = qobject_cast<QScrollArea*>(w)) {
+            box->ensureWidgetVisible(tile, 0, 0);
+            break;
+        }
+}
+
+void TileList::tilesChanged()
+{
+    const QList<Tile*> shown = tiles();
+    // The keyboard's tile gone: the one that took its place, or the last one.
+    if (!keyTile() && !shown.isEmpty())
+        setKeyTile(shown.value(qMin(m_keyIndex, int(shown.size()) - 1)));
+    if (shown.isEmpty() && hasFocus())
+        focusNextChild();
+    setFocusPolicy(shown.isEmpty() ? Qt::NoFocus : Qt::StrongFocus);
+}
+
+Tile* TileList::neighbour(int key) const
+{
+    const QList<Tile*> shown = tiles();
+    Tile* from = keyTile();
+    const qsizetype at = shown.indexOf(from);
+    if (shown.isEmpty() || at < 0)
+        return nullptr;
+    switch (key) {
+    case Qt::Key_Left:
+        return shown.value(at - 1);
+    case Qt::Key_Right:
+        return shown.value(at + 1);
+    case Qt::Key_Home:
+        return shown.first();
+    case Qt::Key_End:
+        return shown.last();
+    default:
+        break;
+    }
+    // Up and Down: the nearest row above or below, and on it the tile nearest to the one the keys are on.
+    const bool down = key == Qt::Key_Down;
+    const QRect here = from->geometry();
+    Tile* best = nullptr;
+    for (Tile* t : shown) {
+        const QRect there = t->geometry();
+        if (down ? there.top() <= here.center().y() : there.bottom() >= here.center().y())
+            continue;
+        if (!best) {
+            best = t;
+            continue;
+        }
+        const QRect b = best->geometry();
+        const int rowGap = down ? there.top() - b.top() : b.top() - there.top();
+        if (rowGap < 0 || (rowGap == 0 && qAbs(there.center().x() - here.center().x())
+                                              < qAbs(b.center().x() - here.center().x())))
+            best = t;
+    }
+    return best;
+}
+
+void TileList::keyPressEvent(QKeyEvent* event)
+{
+    Tile* tile = ui::isPlainKey(*event) ? keyTile() : nullptr;
+    if (!tile) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        if (Tile* to = neighbour(event->key()))
+            setKeyTile(to);
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (!event->isAutoRepeat() && tile->isEnabled())
+            tile->activate();
+        break;
+    case Qt::Key_Delete:
+        if (!event->isAutoRepeat() && tile->isEnabled())
+            tile->deleteByKey();
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void TileList::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    const QList<Tile*> shown = tiles();
+    if (!keyTile() && !shown.isEmpty())
+        setKeyTile(shown.first());
+    else
+        setKeyTile(keyTile());  // into sight, framed
+}
+
+void TileList::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    if (Tile* t = keyTile())
+        t->update();
+}
+
 // ---- PartTile ----------------------------------------------------------------------------------------------------
 
 PartTile::PartTile(const QString& lineId, int serialNo, const QString& name, const QString& qualityText, bool green,
                    QWidget* parent)
-    : QFrame(parent), m_green(green)
+    : Tile(parent), m_green(green)
 {
     setObjectName(QStringLiteral("PartTile"));
     setToolTip(lineId);
+    setAccessibleName(name);
     setFixedSize(kTileWidth, kTileHeight);
     setFrameShape(QFrame::NoFrame);
     paintBackground(this, green ? kGreenColor : kWhiteColor);
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
-
-    // The 5-pixel line along the lower edge keeps tiles apart in the list.
+    // The 5-pixel line along the lower edge keeps tiles apart in the list; the focus frame stays above it.
+    setProperty("keyFrameInset", 5);
     auto* bottom = new QFrame(this);
     bottom->setGeometry(0, kTileHeight - 5, kTileWidth, 5);
     bottom->setStyleSheet(QStringLiteral("background: #E4E9EF;"));
@@ -190,82 +367,13 @@ bool PartTile::eventFilter(QObject* watched, QEvent* event)
     return QFrame::eventFilter(watched, event);
 }
 
-void PartTile::keyPressEvent(QKeyEvent* event)
-{
-    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
-        QFrame::keyPressEvent(event);
-        return;
-    }
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Space:
-        if (!event->isAutoRepeat())
-            emit editRequested(this);
-        break;
-    case Qt::Key_Delete:
-        if (!event->isAutoRepeat())
-            emit deleteRequested(this);
-        break;
-    case Qt::Key_Up:
-    case Qt::Key_Left:
-        focusNeighbour(-1);
-        break;
-    case Qt::Key_Down:
-    case Qt::Key_Right:
-        focusNeighbour(1);
-        break;
-    default:
-        QFrame::keyPressEvent(event);
-        return;
-    }
-    event->accept();
-}
-
-void PartTile::focusNeighbour(int step)
-{
-    QLayout* list = parentWidget() ? parentWidget()->layout() : nullptr;
-    if (!list)
-        return;
-    QList<PartTile*> tiles;
-    for (int i = 0; i < list->count(); ++i)
-        if (auto* t = qobject_cast<PartTile*>(list->itemAt(i)->widget()); t && !t->isHidden() && t->isEnabled())
-            tiles << t;
-    const qsizetype to = tiles.indexOf(this) + step;
-    if (to >= 0 && to < tiles.size())
-        tiles[to]->setFocus(step < 0 ? Qt::BacktabFocusReason : Qt::TabFocusReason);
-}
-
-void PartTile::paintEvent(QPaintEvent* event)
-{
-    QFrame::paintEvent(event);
-    if (!hasFocus())
-        return;
-    // Above the strip along the lower edge, which covers the tile's last pixels.
-    QPainter p(this);
-    p.setPen(QPen(palette().color(QPalette::Highlight), 2));
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -6));
-}
-
-void PartTile::focusInEvent(QFocusEvent* event)
-{
-    QFrame::focusInEvent(event);
-    update();
-}
-
-void PartTile::focusOutEvent(QFocusEvent* event)
-{
-    QFrame::focusOutEvent(event);
-    update();
-}
-
 // ---- CatalogueTile -------------------------------------------------------------------------------------------------
 
-CatalogueTile::CatalogueTile(const QString& catalogueId, const QString& name, QWidget* parent) : QFrame(parent)
+CatalogueTile::CatalogueTile(const QString& catalogueId, const QString& name, QWidget* parent) : Tile(parent)
 {
     setObjectName(QStringLiteral("CatalogueTile"));
     setToolTip(catalogueId);
+    setAccessibleName(name);
     setFixedSize(kTileWidth, kTileHeight);
     setFrameShape(QFrame::Box);
     setChosen(false);
@@ -306,7 +414,7 @@ void CatalogueTile::mouseReleaseEvent(QMouseEvent* event)
 void CatalogueTile::enterEvent(QEnterEvent* event)
 {
     QFrame::enterEvent(event);
-    emit hovered();
+    emit hovered(this);
 }
 
 bool CatalogueTile::eventFilter(QObject* watched, QEvent* event)
@@ -316,7 +424,7 @@ bool CatalogueTile::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     if (event->type() == QEvent::Enter)
-        emit hovered();
+        emit hovered(this);
     return QFrame::eventFilter(watched, event);
 }
 

@@ -1,10 +1,11 @@
 #pragma once
-// The tiles of page 2: a flow layout that fills rows left to right, the tile of a chosen line (red line number,
-// name, quality, delete icon) and the tile of a catalogue result (name, add icon), and the scroll box that moves
-// 10 pixels a wheel step.
+// The tiles of page 2: a flow layout that fills rows left to right, the list of tiles that takes the keys, the tile
+// of a chosen line (red line number, name, quality, delete icon) and the tile of a catalogue result (name, add
+// icon), and the scroll box that moves 10 pixels a wheel step.
 
 #include <QFrame>
 #include <QLayout>
+#include <QPointer>
 #include <QScrollArea>
 
 class QLabel;
@@ -50,10 +51,55 @@ inline constexpr quint32 kChosenColor = 0xDEB644;  // a catalogue part already i
 inline constexpr quint32 kGreenColor = 0xC0DCC0;   // a line whose quality is not "新件"
 inline constexpr quint32 kWhiteColor = 0xFFFFFF;
 
-// A chosen line: its id is the tile's hint. It takes the keys a card of a list takes: it is a Tab stop (its delete
-// button the next), Enter or Space edits the line as a click does, Delete deletes it as its button does, and the
-// arrows go to the tile before or after it. The focused tile is framed.
-class PartTile : public QFrame {
+// A tile of a TileList: what Enter or Space does to it is what a click on it does, and Delete does what its delete
+// icon does (where it has one). Framed while it is the keyboard's tile of a list that has the focus.
+class Tile : public QFrame {
+    Q_OBJECT
+public:
+    using QFrame::QFrame;
+    virtual void activate() = 0;
+    virtual void deleteByKey() {}
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// The tiles of a flow, taking the keys a card list takes: the list is one Tab stop while it shows a tile, and Tab
+// leaves it. The arrows move the keyboard's tile (Left and Right along the flow, Up and Down to the row above or
+// below), Home and End to the first and the last; Enter and Space act on it as a click does, Delete deletes it
+// where a tile can be. A click makes the tile clicked the keyboard's.
+class TileList : public QWidget {
+    Q_OBJECT
+public:
+    TileList(const QString& name, int margin, int spacing, QWidget* parent = nullptr);
+
+    // The shown tiles in the order of the flow.
+    QList<Tile*> tiles() const;
+    // The tile the keys act on; null while the list has none.
+    Tile* keyTile() const;
+    // Makes `tile` the keyboard's and scrolls it into sight.
+    void setKeyTile(Tile* tile);
+    // Tiles were added or removed: the list is a Tab stop while it shows one. A list that had the focus and lost its
+    // last tile passes the focus on as Tab does.
+    void tilesChanged();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    // The tile the keys move to from the keyboard's tile.
+    Tile* neighbour(int key) const;
+    void repaintKeyTile();
+    QPointer<Tile> m_key;
+    int m_keyIndex = 0;  // where the keyboard's tile stood, for the one that takes its place
+};
+
+// A chosen line: its id is the tile's hint. Enter and Space edit the line as a click does, Delete deletes it as its
+// delete icon does.
+class PartTile : public Tile {
     Q_OBJECT
 public:
     PartTile(const QString& lineId, int serialNo, const QString& name, const QString& qualityText, bool green,
@@ -66,6 +112,9 @@ public:
     QLabel* lblQuality = nullptr;
     QToolButton* btnDelete = nullptr;
 
+    void activate() override { emit editRequested(this); }
+    void deleteByKey() override { emit deleteRequested(this); }
+
 signals:
     void editRequested(guide::PartTile* tile);
     void deleteRequested(guide::PartTile* tile);
@@ -73,19 +122,14 @@ signals:
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    // Moves the focus to the shown tile `step` places on in the list.
-    void focusNeighbour(int step);
     bool m_green;
 };
 
-// A catalogue result: its catalogue id is the tile's hint, the part name its label's.
-class CatalogueTile : public QFrame {
+// A catalogue result: its catalogue id is the tile's hint, the part name its label's. Enter and Space add it as a
+// click does.
+class CatalogueTile : public Tile {
     Q_OBJECT
 public:
     CatalogueTile(const QString& catalogueId, const QString& name, QWidget* parent = nullptr);
@@ -97,9 +141,11 @@ public:
     QLabel* lblName = nullptr;
     QToolButton* btnAdd = nullptr;
 
+    void activate() override { emit clicked(this); }
+
 signals:
     void clicked(guide::CatalogueTile* tile);
-    void hovered();
+    void hovered(guide::CatalogueTile* tile);
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;

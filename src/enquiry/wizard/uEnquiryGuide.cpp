@@ -243,10 +243,10 @@ void TFrmEnquiryGuide::showEvent(QShowEvent* event)
             cxtbsht_1->edtCarSearch->setFocus();
             tmr2->start();
         }
-        if (a.startKeepAlive) {
+        if (a.startKeepAlive)
             m_document->startKeepAlive();
+        if (a.typeParts)
             cxtbsht_4->edtSearchPart->setFocus();
-        }
         if (a.submitNow)
             btnSendClick();
     });

@@ -14,7 +14,6 @@
 #include "platform/core/MemTable.h"
 #include "platform/core/RpcTable.h"
 #include "platform/widgets/Colors.h"
-#include "platform/widgets/TabChain.h"
 #include "platform/widgets/UiServices.h"
 #include "remote/AppContext.h"
 #include "remote/BusinessCall.h"
@@ -52,11 +51,10 @@ QList<Tile*> present(const QList<QPointer<Tile>>& tiles)
     return out;
 }
 
-QWidget* tilePanel(const QString& name, int margin, int spacing)
+guide::TileList* tilePanel(const QString& name, const QString& caption, int margin, int spacing)
 {
-    auto* panel = new QWidget;
-    panel->setObjectName(name);
-    new guide::FlowLayout(panel, margin, spacing);
+    auto* panel = new guide::TileList(name, margin, spacing);
+    panel->setAccessibleName(caption);
     ui::fillBackground(panel, QColor(0xF3, 0xF5, 0xF8));
     return panel;
 }
@@ -128,7 +126,8 @@ QWidget* GuidePartsPage::buildLeft()
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(4);
     auto* head = new QHBoxLayout;
-    auto* caption = new QLabel(QStringLiteral("已添加配件列表"), left);
+    const QString listCaption = QStringLiteral("已添加配件列表");
+    auto* caption = new QLabel(listCaption, left);
     caption->setStyleSheet(QStringLiteral("font-weight: bold; color: #2B5C9E;"));
     head->addWidget(caption);
     lblListNum = new QLabel(QStringLiteral("0"), left);
@@ -140,7 +139,7 @@ QWidget* GuidePartsPage::buildLeft()
     sbxEqyPart = new guide::TileScrollBox(left);
     sbxEqyPart->setObjectName(QStringLiteral("sbxEqyPart"));
     sbxEqyPart->setWidgetResizable(false);
-    flwpnlEqyPart = tilePanel(QStringLiteral("flwpnlEqyPart"), 0, 0);
+    flwpnlEqyPart = tilePanel(QStringLiteral("flwpnlEqyPart"), listCaption, 0, 0);
     flwpnlEqyPart->setFixedSize(221, 0);
     flwpnlEqyPart->setContextMenuPolicy(Qt::CustomContextMenu);
     sbxEqyPart->setWidget(flwpnlEqyPart);
@@ -180,13 +179,14 @@ QWidget* GuidePartsPage::buildRight()
     shtPartResult->setObjectName(QStringLiteral("shtPartResult"));
     auto* sheet = new QVBoxLayout(shtPartResult);
     sheet->setContentsMargins(0, 0, 0, 0);
-    auto* caption = new QLabel(QStringLiteral("配件查询结果"), shtPartResult);
+    const QString resultCaption = QStringLiteral("配件查询结果");
+    auto* caption = new QLabel(resultCaption, shtPartResult);
     caption->setStyleSheet(QStringLiteral("font-weight: bold; color: #2B5C9E;"));
     sheet->addWidget(caption);
     sbxPart = new guide::TileScrollBox(shtPartResult);
     sbxPart->setObjectName(QStringLiteral("sbxPart"));
     sbxPart->setWidgetResizable(false);
-    flwpnlPart2 = tilePanel(QStringLiteral("flwpnlPart2"), kTileSpacing, 7);
+    flwpnlPart2 = tilePanel(QStringLiteral("flwpnlPart2"), resultCaption, kTileSpacing, 7);
     flwpnlPart2->setFixedHeight(0);
     sbxPart->setWidget(flwpnlPart2);
     sheet->addWidget(sbxPart, 1);
@@ -416,29 +416,19 @@ bool GuidePartsPage::SearchParts(const QString& text)
 void GuidePartsPage::clearResults()
 {
     for (const auto& t : m_results)
-        if (t)
-            t->deleteLater();
+        if (t) {
+            flwpnlPart2->layout()->removeWidget(t);
+            t->hide();
+            t->deleteLater();  // it may be inside its own click handler
+        }
     m_results.clear();
+    flwpnlPart2->tilesChanged();
     flwpnlPart2->setFixedHeight(0);
-}
-
-// Tiles are made as lines are chosen and results found, so their buttons would join the Tab chain after the page's
-// last button: they go where they stand, the chosen lines' in their list and the results' in theirs.
-void GuidePartsPage::chainTileButtons()
-{
-    QList<QWidget*> chosen{sbxEqyPart};
-    for (PartTile* t : partTiles())
-        chosen << t << t->btnDelete;
-    ui::chainTabOrder(chosen);
-    QList<QWidget*> found{sbxPart};
-    for (CatalogueTile* t : catalogueTiles())
-        found << t->btnAdd;
-    ui::chainTabOrder(found);
 }
 
 void GuidePartsPage::layoutResults()
 {
-    chainTileButtons();
+    flwpnlPart2->tilesChanged();
     const int width = sbxPart->viewport()->width();
     const int columns = resultColumns(width);
     const int height = m_results.isEmpty() ? 0 : resultAreaHeight(int(m_results.size()), columns);
@@ -453,7 +443,11 @@ void GuidePartsPage::AddCatalogueTile(const QString& catalogueId, const QString&
     flwpnlPart2->layout()->addWidget(tile);
     tile->show();
     connect(tile, &CatalogueTile::clicked, this, &GuidePartsPage::CatalogueTileClick);
-    connect(tile, &CatalogueTile::hovered, this, [this] { sbxPart->setFocus(); });
+    // The results take the wheel, and the keys, where the mouse points.
+    connect(tile, &CatalogueTile::hovered, this, [this](CatalogueTile* hovered) {
+        flwpnlPart2->setKeyTile(hovered);
+        flwpnlPart2->setFocus(Qt::MouseFocusReason);
+    });
     m_results << tile;
 }
 
@@ -554,7 +548,7 @@ void GuidePartsPage::AddSelectedTile(const LineView& line, bool green)
     m_tiles << tile;
     ++FListNum;
     updateListHeight();
-    chainTileButtons();
+    flwpnlEqyPart->tilesChanged();
 }
 
 void GuidePartsPage::updateListHeight()
@@ -572,15 +566,17 @@ void GuidePartsPage::EditSelectedPart(PartTile* tile)
     if (row < 0)
         return;
     QPointer<PartTile> guard(tile);
-    // The tile is disabled while its dialog is up, which moves the focus on: a tile edited by the keys takes it back.
-    const bool byKeys = tile->hasFocus();
+    // A tile edited by the keys has them back once its dialog is gone.
+    const bool byKeys = flwpnlEqyPart->hasFocus();
     tile->setEnabled(false);
     const auto enable = qScopeGuard([&] {
         if (!guard)
             return;
         guard->setEnabled(true);
-        if (byKeys)
-            guard->setFocus(Qt::OtherFocusReason);
+        if (byKeys) {
+            flwpnlEqyPart->setKeyTile(guard);
+            flwpnlEqyPart->setFocus(Qt::OtherFocusReason);
+        }
     });
     const LineView line = lineOf(lines, row);
     const auto prepare = [&](TFrmPartConfigSel& dlg) {
@@ -635,6 +631,7 @@ void GuidePartsPage::removeTile(PartTile* tile)
     tile->deleteLater();  // it may be inside its own click handler
     --FListNum;
     updateListHeight();
+    flwpnlEqyPart->tilesChanged();
 }
 
 void GuidePartsPage::btnClearAllClick()
@@ -719,6 +716,7 @@ void GuidePartsPage::reset()
     m_tiles.clear();
     FListNum = 0;
     updateListHeight();
+    flwpnlEqyPart->tilesChanged();
     clearResults();
     {
         const QSignalBlocker quiet(edtSearchPart);

@@ -29,6 +29,7 @@ class TDesginPanel;
 namespace guide {
 class CatalogueTile;
 class PartTile;
+class TileList;
 class TileScrollBox;
 }  // namespace guide
 
@@ -46,7 +47,7 @@ public:
 
     QLabel* lblListNum = nullptr;
     guide::TileScrollBox* sbxEqyPart = nullptr;
-    QWidget* flwpnlEqyPart = nullptr;
+    guide::TileList* flwpnlEqyPart = nullptr;
     QAction* N1 = nullptr;  // "全部清空"
     QLineEdit* edtSearchPart = nullptr;
     QPushButton* btnSearchPart = nullptr;
@@ -55,7 +56,7 @@ public:
     QTreeWidget* ListViewName = nullptr;
     QWidget* shtPartResult = nullptr;
     guide::TileScrollBox* sbxPart = nullptr;
-    QWidget* flwpnlPart2 = nullptr;
+    guide::TileList* flwpnlPart2 = nullptr;
     QPushButton* btnClearAll = nullptr;
     QLabel* lblCarTypeName = nullptr;
     QPushButton* btnNext = nullptr;
@@ -113,7 +114,6 @@ private:
     bool SearchParts(const QString& text);
     void clearResults();
     void layoutResults();
-    void chainTileButtons();
     void AddCatalogueTile(const QString& catalogueId, const QString& name);
     void AddSelectedTile(const guideparts::LineView& line, bool green);
     // The part's configuration dialog made ready by `prepare` and run modally; `confirmed` sees it once it was

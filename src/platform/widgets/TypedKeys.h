@@ -10,9 +10,15 @@
 
 namespace ui {
 
+// A key pressed without Control, Alt or Meta: a shortcut is left to whoever has it.
+inline bool isPlainKey(const QKeyEvent& key)
+{
+    return !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
 inline bool typesCharacter(const QKeyEvent& key)
 {
-    if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+    if (!isPlainKey(key))
         return false;
     const QString text = key.text();
     return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); });

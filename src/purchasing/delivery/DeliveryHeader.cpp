@@ -1,5 +1,7 @@
 #include "purchasing/delivery/DeliveryHeader.h"
 
+#include "forms/FormWidgets.h"
+
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -42,8 +44,7 @@ QGroupBox* group(QWidget* parent, const QString& title, const Row (&rows)[N])
         caption->setObjectName(QStringLiteral("lbl") + field);
         auto* edit = new QLineEdit(box);
         edit->setObjectName(QStringLiteral("edt") + field);
-        edit->setReadOnly(true);
-        edit->setFocusPolicy(Qt::ClickFocus);
+        forms::readOnlyField(edit);
         edit->setMinimumWidth(150);
         // A hidden address edit keeps its place: the rows of the group do not move.
         QSizePolicy keep = edit->sizePolicy();

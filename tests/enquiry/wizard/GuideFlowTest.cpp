@@ -40,10 +40,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         EntryCase{"New", EntryMode::New, Page::Vehicle, {0, QStringLiteral("查找车辆")}, false, {true, false, false}},
         EntryCase{"NewForVehicle", EntryMode::NewForVehicle, Page::Parts, {40, QStringLiteral("添加配件到询价列表中")},
-                  false, {false, false, false}},
+                  false, {false, false, false, true}},
         EntryCase{"AddParts", EntryMode::AddParts, Page::Parts, {40, QStringLiteral("选择配件")}, true,
-                  {false, true, false}},
-        EntryCase{"Copy", EntryMode::Copy, Page::Parts, {40, QStringLiteral("选择配件")}, true, {false, true, false}},
+                  {false, true, false, true}},
+        EntryCase{"Copy", EntryMode::Copy, Page::Parts, {40, QStringLiteral("选择配件")}, true,
+                  {false, true, false, true}},
         EntryCase{"SubmitSaved", EntryMode::SubmitSaved, Page::Progress, {0, QString()}, true,
                   {false, false, true}}),
     [](const auto& info) { return std::string(info.param.name); });
