@@ -391,6 +391,8 @@ void TFrmCompanyRegister::showEvent(QShowEvent* event)
         m_shownOnce = true;
         cbbSource->setCurrentIndex(0);
         cbbSourceChange();
+        // The user starts typing the company's name; ✕ comes first only in the Tab round, where it stands.
+        edtName->setFocus(Qt::OtherFocusReason);
     }
 }
 

@@ -105,3 +105,18 @@ TEST(TabOrderOfVehicleDialog, EnterFollowsTheTabOrderUpToTheQqField)
     }
     EXPECT_EQ(enterStops, tabStops.mid(0, qq + 1));
 }
+
+// 注册帐号 opens on the company's name, where the user starts typing; ✕ stays in the Tab round where it stands, and
+// Escape leaves the dialog.
+TEST(RegistrationByKeys, OpensOnTheCompanysNameAndEscapeLeavesIt)
+{
+    testsupport::ScriptedClient client;
+    TFrmCompanyRegister f(client.context);
+    ASSERT_TRUE(testsupport::showActive(&f));
+    EXPECT_EQ(testsupport::focusName(), QStringLiteral("edtName"));
+    const QStringList round = testsupport::controlNames(testsupport::walkTab(&f).visited);
+    EXPECT_TRUE(round.contains(QStringLiteral("imgClose"))) << round.join(QStringLiteral(" → ")).toStdString();
+    f.edtName->setFocus(Qt::TabFocusReason);
+    testsupport::pressOnFocus(Qt::Key_Escape);
+    EXPECT_FALSE(f.isVisible());
+}
