@@ -6,6 +6,7 @@
 #include "forms/PagedListController.h"
 #include "forms/contracts/Chat.h"
 #include "frame/uMain.h"
+#include "platform/widgets/Backstage.h"
 #include "platform/widgets/Ribbon.h"
 #include "remote/IChatFacade.h"
 #include "remote/ProcessState.h"
@@ -144,6 +145,8 @@ const std::map<QString, QString> kNotWalked = {
 // Findings of forms another change is mending, by the path where they show: taken as known until it lands. A path
 // that holds the rule again is named, so that it leaves this list.
 const std::map<QString, QString> kKnownElsewhere = {
+    {u"主界面"_s, u"the main window's dashboard and work area tabs (the backstage and ribbon's change)"_s},
+    {u"系统"_s, u"the backstage: its round, its pages and Escape (the backstage and ribbon's change)"_s},
     {u"FrmHWXChat"_s, u"the chat window: its first focus, Escape and its toolbar and tabs (the chat's change)"_s},
 };
 
@@ -210,6 +213,27 @@ public:
     }
 
     QStringList findings, known, covered;
+
+    // The main window itself on the dashboard (its ribbon is reached by its own keys, F10 and the arrows, not by
+    // Tab), and its backstage ("系统") once opened.
+    void mainWindow()
+    {
+        m_path = {u"主界面"_s};
+        covered << m_path.first();
+        if (testsupport::showActive(&m_main))
+            note(m_path.first(), testsupport::keyboardRuleFindings(&m_main, m_main.mdiArea));
+        m_main.backstage->open();
+        m_path = {u"系统"_s};
+        covered << m_path.first();
+        note(m_path.first(), testsupport::keyboardRuleFindings(&m_main, m_main.backstage));
+        QWidget* at = QApplication::focusWidget();
+        if (at)
+            testsupport::pressOnFocus(Qt::Key_Escape);
+        if (m_main.backstage->isVisible()) {
+            note(m_path.first(), {u"Escape from "_s + testsupport::controlName(at) + u" leaves it open"_s});
+            m_main.backstage->hide();
+        }
+    }
 
 private:
     // A list form in the work area: the rule inside it, then what its commands, rows and its ribbon context's
@@ -397,6 +421,7 @@ TEST_F(ProgramByKeys, EveryFormAndTheWindowsItOpensKeepTheKeyboardsRule)
                                                       testsupport::demo::kAdminPassword));
     }
     RuleWalk walk(client, main);
+    walk.mainWindow();
     for (const forms::EntryDefinition& e : client.registry.entries.entries())
         if (!kNotWalked.count(e.id))
             walk.entry(e.id);
