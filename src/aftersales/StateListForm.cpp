@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace aftersales {
@@ -58,7 +59,7 @@ paging::CardListHead StateListForm::buildHead()
     lblSel1->setObjectName(QStringLiteral("lblSel1"));
     row->addWidget(lblSel1);
     const VehicleFields vehicle = headVehicleFields(row, first, m_look.vehicleWidths);
-    std::tie(edtPartName, edtPlateNum, btndtCarOwner, actCarOwner) =
+    std::tie(edtPartName, edtPlateNum, btndtCarOwner, btnCarOwner) =
         std::tie(vehicle.partName, vehicle.plate, vehicle.owner, vehicle.pick);
     btnSearch = forms::button(first, QStringLiteral("搜索"), "btnSearch", 48);
     row->addWidget(btnSearch);
@@ -84,7 +85,7 @@ paging::CardListHead StateListForm::buildHead()
     rows->addWidget(pnlMoreS);
 
     connect(btnClear, &QPushButton::clicked, this, &StateListForm::btnClearClick);
-    connect(actCarOwner, &QAction::triggered, this, [this] { pickOwner(); });
+    connect(btnCarOwner, &QToolButton::clicked, this, [this] { pickOwner(); });
     for (QWidget* w : std::initializer_list<QWidget*>{edtPartName, edtPlateNum, edtDocNum, dtpF, dtpE})
         bindEnterAsTab(w);
 

@@ -16,6 +16,7 @@
 
 class MemTable;
 class QAction;
+class QToolButton;
 class QCheckBox;
 class QDateEdit;
 class QLabel;
@@ -48,7 +49,7 @@ public:
     QLineEdit* edtPartName = nullptr;
     QLineEdit* edtPlateNum = nullptr;
     QLineEdit* btndtCarOwner = nullptr; // "车辆称呼：", read-only, filled by the vehicle picker
-    QAction* actCarOwner = nullptr;     // its picker icon
+    QToolButton* btnCarOwner = nullptr; // its picker, beside it
     QPushButton* btnSearch = nullptr;   // "搜索"
     QPushButton* btn1 = nullptr;        // "刷新"
     QLabel* lblMoreS = nullptr;         // "更多筛选条件" / "精简筛选条件"

@@ -19,6 +19,7 @@ int main(int argc, char** argv)
     platform::passTabOutOfMemos(app);
     platform::passTabOutOfDates(app);
     platform::giveListsTheKeysOfAList(app);
+    platform::skipReadOnlyFieldsOnTab(app);
     platform::openListsUnderFields(app);
     // The program speaks Chinese: dates in lists, the ticker and dialogs follow the Chinese (PRC) formats whatever
     // the system's locale. Amounts never follow a locale (Money).

@@ -199,6 +199,10 @@ void TFrmCompanyRegister::buildControls()
         m_enterAsTab->bind(w);
     makeMarks();
     QGridLayout* grid = buildFieldGrid();
+    // The terms' glyph comes right after its field in the Tab round.
+    for (QLineEdit* e : {edtName, edtLicense, edtNatinTax})
+        if (auto* glyph = e->findChild<QToolButton*>(QStringLiteral("btnTerms")))
+            QWidget::setTabOrder(e, glyph);
 
     btnSave = forms::button(this, QStringLiteral("提交注册"), "btnSave");
     btnSave->setCursor(Qt::PointingHandCursor);
@@ -252,6 +256,13 @@ void TFrmCompanyRegister::makeCompanyFields()
         QAction* terms = e->addAction(ui::glyphIcon(ui::Glyph::Document), QLineEdit::TrailingPosition);
         terms->setToolTip(QStringLiteral("注册须知"));
         connect(terms, &QAction::triggered, this, &TFrmCompanyRegister::showTerms);
+        // A Tab stop, so that the terms are read by keys as well (Space or Enter on it).
+        for (QObject* shown : terms->associatedObjects())
+            if (auto* glyph = qobject_cast<QToolButton*>(shown)) {
+                glyph->setObjectName(QStringLiteral("btnTerms"));
+                glyph->setAccessibleName(terms->toolTip());
+                glyph->setFocusPolicy(Qt::TabFocus);
+            }
     }
     for (QLineEdit* e : {edtLicense, edtNatinTax, edtLandTax})
         m_licenceChars->attach(e);
@@ -391,6 +402,8 @@ void TFrmCompanyRegister::showEvent(QShowEvent* event)
         m_shownOnce = true;
         cbbSource->setCurrentIndex(0);
         cbbSourceChange();
+        // The user starts typing the company's name; ✕ comes first only in the Tab round, where it stands.
+        edtName->setFocus(Qt::OtherFocusReason);
     }
 }
 

@@ -145,10 +145,8 @@ paging::CardListHead TFrmAccessoriesEnquiry::buildHead()
     edtDocNum = headField(more, pnlMore, QStringLiteral("询价单号："), "edtDocNum", 120);
     edtOwner = headField(more, pnlMore, QStringLiteral("车辆称呼："), "edtOwner", 120);
     edtOwner->setReadOnly(true);
-    btnOwner = new QToolButton(pnlMore);
-    btnOwner->setObjectName(QStringLiteral("btnOwner"));
-    btnOwner->setIcon(ui::glyphIcon(ui::Glyph::Search));
-    btnOwner->setToolTip(QStringLiteral("点击右侧图标选择所属车主单位"));
+    btnOwner = forms::pickButton(edtOwner, QStringLiteral("btnOwner"), ui::glyphIcon(ui::Glyph::Search),
+                                 QStringLiteral("点击右侧图标选择所属车主单位"));
     // The vehicle picker belongs to the vehicle register; without it the condition cannot be chosen.
     btnOwner->setEnabled(pickerProvided());
     more->addWidget(btnOwner);

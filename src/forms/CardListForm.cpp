@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace paging {
@@ -80,8 +81,9 @@ void CardListForm::assemble(PageTables pageTables)
     head->setMore(m_head.moreLink, m_head.further);
     if (m_head.statusSelector)
         head->enterToFurther(m_head.statusSelector, m_head.furtherFocus);
-    if (QWidget* picking = m_head.pickOnRight ? m_head.pickOnRight : m_head.owner)
-        head->pickOnRight(picking);
+    // The vehicle condition's own button takes Right in it (forms::pickButton).
+    if (m_head.pickOnRight)
+        head->pickOnRight(m_head.pickOnRight);
     if (QWidget* searching = m_head.searchOnEnter ? m_head.searchOnEnter : m_head.owner)
         head->searchOnEnter(searching);
     for (QPushButton* b : m_head.searchButtons + m_head.refreshButtons)
@@ -209,8 +211,9 @@ CardListForm::VehicleFields CardListForm::headVehicleFields(QHBoxLayout* row, QW
     // The vehicle picker belongs to the vehicle register; without it the condition cannot be chosen.
     std::tie(v.owner, v.pick) = headOwnerEdit(parent, widths[2], pickerProvided());
     v.owner->setObjectName(QStringLiteral("btndtCarOwner"));
-    v.pick->setObjectName(QStringLiteral("actCarOwner"));
+    v.pick->setObjectName(QStringLiteral("btnCarOwner"));
     row->addWidget(v.owner);
+    row->addWidget(v.pick);
     return v;
 }
 

@@ -29,6 +29,7 @@
 
 struct AppContext;
 class QAction;
+class QToolButton;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
@@ -76,7 +77,7 @@ struct CardListHead {
     QPushButton* prior = nullptr;   // "<<"
     QPushButton* next = nullptr;    // "下一页>>"
     QLineEdit* owner = nullptr;     // the vehicle condition the picker fills
-    QWidget* pickOnRight = nullptr; // Right opens the picker (the vehicle condition unless named)
+    QWidget* pickOnRight = nullptr; // Right opens the picker (the vehicle condition's button takes it itself)
     QWidget* searchOnEnter = nullptr;  // Enter searches (the vehicle condition unless named)
     QWidget* statusSelector = nullptr;  // Enter goes on to `furtherFocus` while the further conditions are shown
     QWidget* furtherFocus = nullptr;
@@ -176,12 +177,12 @@ protected:
     DateRange headDateRange(QHBoxLayout* row, QWidget* parent, const QString& caption,
                             const std::array<const char*, 4>& names) const;
     // The part name, plate and vehicle conditions side by side in `row` ("btndtCarOwner" with its picker
-    // "actCarOwner"), at these widths.
+    // "btnCarOwner" beside it), at these widths.
     struct VehicleFields {
         QLineEdit* partName = nullptr;
         QLineEdit* plate = nullptr;
         QLineEdit* owner = nullptr;
-        QAction* pick = nullptr;
+        QToolButton* pick = nullptr;
     };
     VehicleFields headVehicleFields(QHBoxLayout* row, QWidget* parent, const std::array<int, 3>& widths) const;
     // Reads what every head asks into a list's search input: the part name and plate as typed, the picked

@@ -1,6 +1,7 @@
 #include "forms/CardListFrame.h"
 
 #include "controls/panelgrid/kqPanelGrid.PanelGrid.h"
+#include "forms/FormWidgets.h"
 #include "forms/PagerBar.h"
 #include "platform/widgets/GlyphIcons.h"
 #include "platform/widgets/UiServices.h"
@@ -16,6 +17,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace paging {
@@ -76,16 +78,15 @@ void setMoreLinkShown(QLabel* link, bool furtherShown)
     link->setText(furtherShown ? QStringLiteral("精简筛选条件") : QStringLiteral("更多筛选条件"));
 }
 
-std::pair<QLineEdit*, QAction*> headOwnerEdit(QWidget* parent, int width, bool pickerProvided)
+std::pair<QLineEdit*, QToolButton*> headOwnerEdit(QWidget* parent, int width, bool pickerProvided)
 {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QStringLiteral("edtOwner"));
     edit->setReadOnly(true);
     edit->setFixedWidth(width);
-    QAction* pick = edit->addAction(ui::glyphIcon(ui::Glyph::Search), QLineEdit::TrailingPosition);
-    pick->setObjectName(QStringLiteral("actOwner"));
-    pick->setToolTip(QStringLiteral("点击右侧图标选择所属车主单位"));
-    edit->setToolTip(pick->toolTip());
+    const QString hint = QStringLiteral("点击右侧图标选择所属车主单位");
+    edit->setToolTip(hint);
+    QToolButton* pick = forms::pickButton(edit, QStringLiteral("btnOwner"), ui::glyphIcon(ui::Glyph::Search), hint);
     pick->setEnabled(pickerProvided);
     return {edit, pick};
 }

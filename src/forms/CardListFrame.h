@@ -18,6 +18,7 @@
 
 struct AppContext;
 class QAction;
+class QToolButton;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -50,9 +51,9 @@ QLabel* headTitle(QWidget* parent, const QString& text, const QString& widestTex
 // The link that shows and hides the further conditions ("更多筛选条件" / "精简筛选条件").
 QLabel* moreLink(QWidget* parent);
 void setMoreLinkShown(QLabel* link, bool furtherShown);
-// The read-only "车辆称呼：" field ("edtOwner") with the vehicle picker's icon ("actOwner") inside it, usable only when
-// the vehicle register provides the picker.
-std::pair<QLineEdit*, QAction*> headOwnerEdit(QWidget* parent, int width, bool pickerProvided);
+// The read-only "车辆称呼：" field ("edtOwner") with the vehicle picker's button ("btnOwner", forms::pickButton) beside
+// it, usable only when the vehicle register provides the picker. The caller lays the button out after the field.
+std::pair<QLineEdit*, QToolButton*> headOwnerEdit(QWidget* parent, int width, bool pickerProvided);
 // The head's "<<" and "下一页>>" (`nextWidth` wide: a head short of room keeps it narrower).
 std::pair<QPushButton*, QPushButton*> headPageButtons(QWidget* parent, int nextWidth = 72);
 

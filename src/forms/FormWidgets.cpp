@@ -12,8 +12,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QHeaderView>
+#include <QIcon>
+#include <QKeyEvent>
 #include <QRegularExpressionValidator>
 #include <QTableView>
+#include <QToolButton>
 
 namespace forms {
 
@@ -165,6 +168,52 @@ QHBoxLayout* trailingButtons(std::initializer_list<QWidget*> buttons)
     for (QWidget* b : buttons)
         row->addWidget(b);
     return row;
+}
+
+namespace {
+
+// The Right arrow key in a picking field clicks its button: anywhere in a read-only field, at the end of the text in
+// one that can be typed in.
+class PickOnRightKey : public QObject {
+public:
+    PickOnRightKey(QLineEdit* field, QToolButton* button) : QObject(button), m_field(field), m_button(button)
+    {
+        field->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_field && event->type() == QEvent::KeyPress
+            && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Right
+            && (m_field->isReadOnly() || m_field->cursorPosition() == m_field->text().size())) {
+            if (m_button->isEnabled())
+                m_button->click();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QLineEdit* m_field;
+    QToolButton* m_button;
+};
+
+}  // namespace
+
+QToolButton* pickButton(QLineEdit* field, const QString& name, const QIcon& icon, const QString& toolTip)
+{
+    auto* button = new QToolButton(field->parentWidget());
+    button->setObjectName(name);
+    button->setIcon(icon);
+    button->setToolTip(toolTip);
+    button->setAccessibleName(toolTip);
+    button->setFocusPolicy(Qt::StrongFocus);
+    button->setCursor(Qt::PointingHandCursor);
+    new PickOnRightKey(field, button);
+    // Right after its field in the Tab chain, wherever it was made.
+    QWidget::setTabOrder(field, button);
+    return button;
 }
 
 }  // namespace forms

@@ -9,6 +9,7 @@
 #include <initializer_list>
 
 class QAbstractItemModel;
+class QIcon;
 class QBoxLayout;
 class QCheckBox;
 class QColor;
@@ -21,6 +22,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTableView;
+class QToolButton;
 class QWidget;
 
 namespace forms {
@@ -67,5 +69,10 @@ QHBoxLayout* trailingButtons(std::initializer_list<QWidget*> buttons);
 // A field with its caption before it, both added to `row`: the caption in `font`, then a line edit.
 QLineEdit* labelledEdit(QBoxLayout* row, QWidget* parent, const QString& text, const QFont& font, const char* name,
                         int width = 0);
+// The button beside a field that picks a record for it, made one way in every form: a Tab stop right after the
+// field that Space and Enter click (the field itself is read-only in most forms, and no Tab stop then), and the
+// Right arrow key in the field clicks it as well (at the end of its text where it can be typed in). The caller
+// connects its click and lays it out after the field.
+QToolButton* pickButton(QLineEdit* field, const QString& name, const QIcon& icon, const QString& toolTip);
 
 }  // namespace forms

@@ -182,7 +182,9 @@ void TFrmLogin::ShowLoginPage()
         m_marquee->stop();
     ensureLoginPage();
     pcMain->setCurrentWidget(tsLogin);
-    edtCorpAccount->setFocus();
+    QWidget* focus = m_focusOnReturn ? m_focusOnReturn.data() : edtCorpAccount;
+    m_focusOnReturn = nullptr;
+    focus->setFocus();
     TdmApplicationDatabase* db = &m_context.database();
     // Kept passwords live in the desktop's secret service; without one nothing is kept: the box cannot be ticked
     // and says why beside it.
@@ -392,6 +394,9 @@ void TFrmLogin::lblRegisterClick()
         return;
     // Back where the user left it, not centred anew: the user goes on typing where the fields were.
     move(at);
+    // The focus comes back to the link that opened the registration once the login page shows again, not to the
+    // first field the page gives it.
+    m_focusOnReturn = lblRegister;
     show();  // shown again in every case: activation runs again, update check included
 }
 

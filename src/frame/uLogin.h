@@ -149,6 +149,7 @@ private:
     QString m_specialCorpAccount;
     bool m_checking = false;
     bool m_loggingIn = false;
+    QPointer<QWidget> m_focusOnReturn;  // where the login page's focus goes when it shows next (else the account)
     // Keys pressed while the company-account field had the focus and not yet released: only their release
     // reloads the personal logins, not the release of a key pressed elsewhere (Enter closing a message box).
     QSet<int> m_corpKeysDown;

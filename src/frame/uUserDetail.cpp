@@ -48,11 +48,8 @@ TFrmUserDetail::TFrmUserDetail(AppContext& context, QWidget* parent) : TFrmBase(
     btndtStaff = new QLineEdit(this);
     btndtStaff->setObjectName(QStringLiteral("btndtStaff"));
     btndtStaff->setReadOnly(true);
-    btndtStaff->installEventFilter(this);
-    btnStaff = new QToolButton(this);
-    btnStaff->setObjectName(QStringLiteral("btnStaff"));
-    btnStaff->setText(QStringLiteral("…"));
-    btnStaff->setToolTip(QStringLiteral("选择员工"));
+    btnStaff = forms::pickButton(btndtStaff, QStringLiteral("btnStaff"), ui::glyphIcon(ui::Glyph::Staff),
+                                 QStringLiteral("选择员工"));
     connect(btnStaff, &QToolButton::clicked, this, &TFrmUserDetail::btndtStaffPropertiesButtonClick);
     auto* staffRow = new QHBoxLayout;
     staffRow->setSpacing(4);
@@ -146,10 +143,6 @@ bool TFrmUserDetail::eventFilter(QObject* watched, QEvent* event)
                 btndtStaff->setFocus();
                 btndtStaffPropertiesButtonClick();
             }
-            return true;
-        }
-        if (watched == btndtStaff && key->key() == Qt::Key_Right) {
-            btndtStaffPropertiesButtonClick();
             return true;
         }
     }

@@ -142,9 +142,15 @@ void TFrmUserInfoManage::runDetail(std::unique_ptr<TFrmUserDetail> detail)
 {
     const auto result =
         forms::unlessClosed(this, [&] { return std::optional(services().execDialog(detail.get())); });
+    // The user saved (edited or added) stays the current row once the list is loaded again.
+    const QString saved = detail->DocEntry;
     detail.reset();
-    if (result == ui::modal::Ok)
-        btnRefreshClick();
+    if (result != ui::modal::Ok)
+        return;
+    const QPointer<TFrmUserInfoManage> alive(this);
+    btnRefreshClick();
+    if (alive && !saved.isEmpty() && kbmtblManage->locate(u"DocEntry", saved))
+        grdManage->selectRow(kbmtblManage->currentRow());
 }
 
 void TFrmUserInfoManage::btnEditClick()

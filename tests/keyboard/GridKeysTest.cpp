@@ -4,8 +4,11 @@
 #include "company/CompanyOwnForms.h"
 #include "company/account/uApplyRefund.h"
 #include "company/account/uCorpAccount.h"
+#include "company/accounts/uCompanyBankDetail.h"
+#include "company/accounts/uCompanyBankManage.h"
 #include "company/staff/uCompanyDepartDetail.h"
 #include "company/staff/uCompanyDepartment.h"
+#include "company/staff/uCompanyStaff.h"
 #include "company/staff/uCompanyStaffSel.h"
 #include "company/vehicles/VehicleFormsRegistration.h"
 #include "company/vehicles/uCarOwnerDetail.h"
@@ -18,7 +21,10 @@
 #include "tests/support/DialogDriver.h"
 #include "tests/support/KeyboardWalk.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <tuple>
 #include <map>
 
@@ -281,4 +288,192 @@ TEST_F(GridsByKeys, TabGoesThroughTheDatesOfTheLedgerOnePressEach)
     pressOnFocus(Qt::Key_Up);
     EXPECT_EQ(ledger.dtpFrom->date(), QDate(2026, 4, 15));
     EXPECT_EQ(QApplication::focusWidget(), ledger.dtpFrom);
+}
+
+// 用户信息管理: a user edited and saved by keys stays the current row once the list is loaded again, each time.
+TEST_F(GridsByKeys, SavingAnEditedUserKeepsItsRowCurrent)
+{
+    TFrmUserInfoManage users(client.context);
+    users.resize(900, 500);
+    ASSERT_TRUE(users.refreshList());
+    ASSERT_GE(users.kbmtblManage->recordCount(), 2);
+    ASSERT_TRUE(testsupport::showActive(&users));
+    int saves = 0;
+    handlers[u"FrmUserDetail"_s] = [&](QDialog* d) {
+        auto* detail = static_cast<TFrmUserDetail*>(d);
+        EXPECT_TRUE(testsupport::showActive(detail));
+        detail->edtShowName->setFocus(Qt::TabFocusReason);
+        detail->edtShowName->selectAll();
+        testsupport::typeText(u"采购%1"_s.arg(++saves));
+        EXPECT_TRUE(testsupport::tabTo(detail->btnSave));
+        pressOnFocus(Qt::Key_Return);
+        return detail->result();
+    };
+    for (const int row : {1, 1}) {
+        // Back in the list, as the desktop brings it to the front once the dialog is gone.
+        ASSERT_TRUE(testsupport::showActive(&users));
+        focusRow(users.grdManage, row);
+        const QString id = users.kbmtblManage->value(row, u"DocEntry").toString();
+        pressOnFocus(Qt::Key_Return);
+        ASSERT_EQ(client.srv.scalar(u"SELECT UserShowName FROM Users WHERE UserGUID = ?"_s, {id}).toString(),
+                  u"采购%1"_s.arg(saves))
+            << client.ui.texts().join(u" | "_s).toStdString();
+        EXPECT_EQ(users.grdManage->currentIndex().row(), row);
+        EXPECT_EQ(users.kbmtblManage->value(users.grdManage->currentIndex().row(), u"DocEntry").toString(), id);
+        EXPECT_EQ(users.kbmtblManage->currentRow(), row);
+    }
+}
+
+namespace {
+
+// A record dialog whose read-only field picks a record through the button beside it.
+struct PickFieldCase {
+    const char* name;
+    std::function<std::unique_ptr<QDialog>(AppContext&)> make;
+    const char* field;
+    const char* button;
+    const char* picker;  // the dialog Enter on the button opens
+};
+
+void PrintTo(const PickFieldCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class PickFieldsByKeys : public GridsByKeys, public ::testing::WithParamInterface<PickFieldCase> {};
+
+}  // namespace
+
+// The same in every record dialog: the read-only field is no Tab stop, the button after it is, and Enter (or
+// Space) on the button opens the picker, as in 修改车辆信息.
+TEST_P(PickFieldsByKeys, TheButtonBesideTheFieldIsATabStopThatOpensThePicker)
+{
+    const PickFieldCase& c = GetParam();
+    std::unique_ptr<QDialog> d = c.make(client.context);
+    d->resize(d->sizeHint().expandedTo(d->minimumSize()));
+    if (auto* more = d->findChild<QCheckBox*>(u"chkMore"_s))
+        more->setChecked(true);
+    ASSERT_TRUE(testsupport::showActive(d.get()));
+    const QStringList round = testsupport::controlNames(testsupport::walkTab(d.get()).visited);
+    EXPECT_FALSE(round.contains(QLatin1String(c.field))) << round.join(u" → "_s).toStdString();
+    ASSERT_TRUE(round.contains(QLatin1String(c.button))) << round.join(u" → "_s).toStdString();
+    EXPECT_TRUE(testsupport::tabFollowsTheLayout(d.get()));
+
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+        client.ui.dialogsRun.clear();
+        auto* button = d->findChild<QWidget*>(QLatin1String(c.button));
+        ASSERT_TRUE(testsupport::showActive(d.get()));
+        ASSERT_TRUE(testsupport::tabTo(button));
+        pressOnFocus(key);
+        EXPECT_EQ(client.ui.dialogsRun, QList<QString>{QLatin1String(c.picker)});
+    }
+    d->hide();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialogs, PickFieldsByKeys,
+    ::testing::Values(
+        PickFieldCase{"Staff", [](AppContext& a) -> std::unique_ptr<QDialog> {
+                          auto f = std::make_unique<TFrmCompanyStaff>(a);
+                          f->prepareAppend();
+                          return f;
+                      }, "btndtdepart", "btnDepart", "FrmCompanyDepartSel"},
+        PickFieldCase{"Department", [](AppContext& a) -> std::unique_ptr<QDialog> {
+                          auto f = std::make_unique<TFrmCompanyDepartDetail>(a);
+                          f->prepareAppend();
+                          return f;
+                      }, "btndtparent", "btnParent", "FrmCompanyDepartSel"},
+        PickFieldCase{"Vehicle", [](AppContext& a) -> std::unique_ptr<QDialog> {
+                          auto f = std::make_unique<TFrmCarOwnerDetail>(a);
+                          f->TableAction = taAppend;
+                          f->GetDetail();
+                          return f;
+                      }, "btndtCompny", "btnCompny", "FrmCarOwnerCompanySel"},
+        PickFieldCase{"LoginUser", [](AppContext& a) -> std::unique_ptr<QDialog> {
+                          auto f = std::make_unique<TFrmUserDetail>(a);
+                          f->TableAction = taAppend;
+                          return f;
+                      }, "btndtStaff", "btnStaff", "FrmCompanyStaffSel"}),
+    [](const ::testing::TestParamInfo<PickFieldCase>& info) { return std::string(info.param.name); });
+
+// 企业员工信息 from 快速新增员工, by keys alone: the department is chosen through the button beside 所属部门 and the
+// member is stored in it.
+TEST_F(GridsByKeys, ANewStaffMemberGetsItsDepartmentByKeys)
+{
+    QString picked;
+    handlers[u"FrmCompanyDepartSel"_s] = [&](QDialog* d) {
+        EXPECT_TRUE(testsupport::showActive(d));
+        auto* tree = d->findChild<QAbstractItemView*>();
+        EXPECT_NE(tree, nullptr);
+        if (!tree)
+            return 2;
+        tree->setFocus(Qt::TabFocusReason);
+        tree->setCurrentIndex(tree->model()->index(0, 0));
+        pressOnFocus(Qt::Key_Down);
+        picked = tree->currentIndex().data().toString();
+        pressOnFocus(Qt::Key_Return);
+        EXPECT_FALSE(d->isVisible()) << "Enter on the department closes the picker";
+        return d->result();
+    };
+    TFrmCompanyStaff f(client.context);
+    ASSERT_TRUE(f.prepareAppend());
+    ASSERT_TRUE(testsupport::showActive(&f));
+    f.edtName->setFocus(Qt::TabFocusReason);
+    testsupport::typeText(u"赵敏"_s);
+    EXPECT_EQ(pressOnFocus(Qt::Key_Tab), static_cast<QWidget*>(f.cbbSex));
+    pressOnFocus(Qt::Key_Down);
+    EXPECT_EQ(testsupport::controlName(pressOnFocus(Qt::Key_Tab)), u"btnDepart"_s);
+    pressOnFocus(Qt::Key_Return);
+    ASSERT_FALSE(picked.isEmpty());
+    EXPECT_EQ(f.btndtdepart->text(), picked);
+    ASSERT_TRUE(testsupport::showActive(&f));
+    f.edtMobile1->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(f.edtMobile1, u"13800138000"_s);
+    ASSERT_TRUE(testsupport::tabTo(f.btnSave));
+    pressOnFocus(Qt::Key_Return);
+    EXPECT_EQ(client.srv.scalar(u"SELECT d.Name FROM BCFL s JOIN BCRL d ON d.DocEntry = s.DepID "
+                                u"WHERE s.Name = '赵敏'"_s).toString(),
+              picked)
+        << client.ui.texts().join(u" | "_s).toStdString();
+}
+
+// The bank account opened from its list: its read-only 创建时间 is no Tab stop; the staff picker's buttons are
+// reached from left to right.
+TEST_F(GridsByKeys, ReadOnlyFieldsAreNoTabStopsAndThePickerButtonsGoLeftToRight)
+{
+    client.srv.exec(u"INSERT INTO BCPL2 (DatarowID, DocEntry, CorpID, AcctBank, AcctSub, AcctNum, AcctName, Credate) "
+                    u"VALUES ('B0000000-0000-4000-8000-000000000001', ?, ?, '中国工商银行', '广州天河支行', "
+                    u"'6222020200112345678', '广州明德汽车维修有限公司', '2026-01-01T09:00:00.000')"_s,
+                    {server::demo::kWorkshop, server::demo::kWorkshop});
+    TFrmCompanyBankManage banks(client.context);
+    banks.resize(900, 500);
+    ASSERT_TRUE(banks.refreshList());
+    ASSERT_TRUE(testsupport::showActive(&banks));
+    QStringList round;
+    QString created;
+    handlers[u"FrmCompanyBankDetail"_s] = [&](QDialog* d) {
+        auto* detail = static_cast<TFrmCompanyBankDetail*>(d);
+        created = detail->edtCredate->text();
+        round = testsupport::controlNames(testsupport::walkTab(detail).visited);
+        EXPECT_TRUE(testsupport::tabFollowsTheLayout(detail));
+        return 2;
+    };
+    focusRow(banks.grdManage, 0);
+    pressOnFocus(Qt::Key_Return);
+    ASSERT_FALSE(created.isEmpty()) << "the account opened with its record";
+    EXPECT_FALSE(round.contains(u"edtCredate"_s)) << round.join(u" → "_s).toStdString();
+    EXPECT_TRUE(round.contains(u"btnSave"_s)) << round.join(u" → "_s).toStdString();
+
+    TFrmCompanyStaffSel picker(client.context);
+    picker.datasel();
+    picker.resize(700, 460);
+    ASSERT_TRUE(testsupport::showActive(&picker));
+    const QStringList stops = testsupport::controlNames(testsupport::walkTab(&picker).visited);
+    QStringList buttons;
+    for (const QString& name : stops)
+        if (name.startsWith(u"btn"_s) && name != u"btnSearch"_s)
+            buttons << name;
+    EXPECT_EQ(buttons, (QStringList{u"btnAdd"_s, u"btnEdit"_s, u"btnSelect"_s, u"btnCancel"_s}))
+        << stops.join(u" → "_s).toStdString();
+    EXPECT_TRUE(testsupport::tabFollowsTheLayout(&picker));
 }

@@ -105,3 +105,25 @@ TEST(TabOrderOfVehicleDialog, EnterFollowsTheTabOrderUpToTheQqField)
     }
     EXPECT_EQ(enterStops, tabStops.mid(0, qq + 1));
 }
+
+// 注册帐号 opens on the company's name, where the user starts typing; ✕ stays in the Tab round where it stands, the
+// terms' glyphs are reached, and Escape leaves the dialog.
+TEST(RegistrationByKeys, OpensOnTheCompanysNameAndEscapeLeavesIt)
+{
+    testsupport::ScriptedClient client;
+    TFrmCompanyRegister f(client.context);
+    ASSERT_TRUE(testsupport::showActive(&f));
+    EXPECT_EQ(testsupport::focusName(), QStringLiteral("edtName"));
+    const QStringList round = testsupport::controlNames(testsupport::walkTab(&f).visited);
+    EXPECT_TRUE(round.contains(QStringLiteral("imgClose"))) << round.join(QStringLiteral(" → ")).toStdString();
+    // It opens from the login, outside the program's entries: the keyboard's rule is held here.
+    EXPECT_EQ(testsupport::keyboardRuleFindings(&f), QStringList());
+    // The terms behind the glyph in the name are read by keys.
+    f.edtName->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(testsupport::controlName(testsupport::pressOnFocus(Qt::Key_Tab)), QStringLiteral("btnTerms"));
+    testsupport::pressOnFocus(Qt::Key_Space);
+    EXPECT_EQ(client.ui.dialogsRun.size(), 1) << "the terms show";
+    f.edtName->setFocus(Qt::TabFocusReason);
+    testsupport::pressOnFocus(Qt::Key_Escape);
+    EXPECT_FALSE(f.isVisible());
+}

@@ -3,7 +3,17 @@
 #include <QAbstractSpinBox>
 #include <QAbstractButton>
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTabBar>
+#include <QTextEdit>
+
+#include <algorithm>
 #include <QInputMethodEvent>
 #include <QTest>
 #include <QWidget>
@@ -200,6 +210,156 @@ TabWalk walkTab(QWidget* window, QWidget* start, int limit)
                << "Tab leaves the layout's order at " << wrong.join(QStringLiteral(", ")).toStdString()
                << "\n  the walk: " << names.join(QStringLiteral(" → ")).toStdString();
     return ::testing::AssertionSuccess() << names.join(QStringLiteral(" → ")).toStdString();
+}
+
+namespace {
+
+bool isReadOnlyField(const QWidget* w)
+{
+    if (const auto* line = qobject_cast<const QLineEdit*>(w))
+        return line->isReadOnly();
+    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(w))
+        return spin->isReadOnly();
+    if (const auto* memo = qobject_cast<const QPlainTextEdit*>(w))
+        return memo->isReadOnly() && !(memo->textInteractionFlags() & Qt::TextSelectableByKeyboard);
+    if (const auto* rich = qobject_cast<const QTextEdit*>(w))
+        return rich->isReadOnly()
+               && !(rich->textInteractionFlags() & (Qt::TextSelectableByKeyboard | Qt::LinksAccessibleByKeyboard));
+    return false;
+}
+
+// A control a user must reach by Tab: a field that can be typed in or chosen from, a button, a list, a row of tabs.
+bool isControl(const QWidget* w)
+{
+    if (qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QComboBox*>(w)
+        || qobject_cast<const QAbstractItemView*>(w) || qobject_cast<const QSlider*>(w))
+        return true;
+    if (const auto* tabs = qobject_cast<const QTabBar*>(w))
+        return tabs->count() > 1;
+    if (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w)
+        || qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w))
+        return !isReadOnlyField(w);
+    return false;
+}
+
+// A part of a control that is a Tab stop itself (a combo box's line, a card of a card list, a button inside a
+// list's rows) goes with it. An icon inside a field is a control of its own: it acts on its own when clicked.
+bool partOfAnotherStop(const QWidget* w, const QWidget* window)
+{
+    const bool iconInField = qobject_cast<const QAbstractButton*>(w) && qobject_cast<const QLineEdit*>(w->parentWidget());
+    if (iconInField)
+        return false;
+    for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
+        if ((p->focusPolicy() & Qt::TabFocus) || qobject_cast<const QAbstractItemView*>(p)
+            || qobject_cast<const QComboBox*>(p) || qobject_cast<const QAbstractSpinBox*>(p)
+            || qobject_cast<const QTabBar*>(p))
+            return true;
+    return false;
+}
+
+// Our own widgets that take the focus are controls (card lists, tiles); Qt's plain containers and labels are not.
+bool isBareContainer(const QWidget* w)
+{
+    if (isControl(w) || !w->accessibleName().isEmpty())
+        return false;
+    if (const auto* label = qobject_cast<const QLabel*>(w))
+        return !(label->textInteractionFlags() & Qt::LinksAccessibleByKeyboard);
+    return QByteArray(w->metaObject()->className()).startsWith('Q');
+}
+
+bool sameRadioGroup(const QWidget* a, const QWidget* b)
+{
+    const auto* ra = qobject_cast<const QRadioButton*>(a);
+    const auto* rb = qobject_cast<const QRadioButton*>(b);
+    return ra && rb && ra->autoExclusive() && rb->autoExclusive() && ra->parentWidget() == rb->parentWidget();
+}
+
+}  // namespace
+
+QStringList keyboardRuleFindings(QWidget* window, QWidget* part, QStringList* visitedNames)
+{
+    QStringList findings;
+    const auto inPart = [window, part](const QWidget* w) { return holds(part ? part : window, w); };
+    // A form inside a larger window is a round of its own (an MDI child's Tab goes round inside it): it is looked
+    // at from its first control by place, the top left one.
+    QWidget* start = nullptr;
+    if (part)
+        for (QWidget* w : tabStops(window)) {
+            const auto place = [window](const QWidget* c) {
+                const QPoint at = c->mapTo(window, QPoint(0, 0));
+                return std::pair(at.y(), at.x());
+            };
+            if (inPart(w) && (!start || place(w) < place(start)))
+                start = w;
+        }
+    const TabWalk walk = walkTab(window, start);
+    const QStringList names = controlNames(walk.visited);
+    if (visitedNames)
+        *visitedNames = names;
+    const QString round = names.join(QStringLiteral(" → "));
+    const auto anyControl = [&] {
+        const QList<QWidget*> all = (part ? part : window)->findChildren<QWidget*>();
+        return std::any_of(all.cbegin(), all.cend(),
+                           [](const QWidget* w) { return w->isVisible() && w->isEnabled() && isControl(w); });
+    };
+    // A window without controls (a surface to draw a rectangle on) has no round to go.
+    if (walk.visited.isEmpty() && !anyControl())
+        return {};
+    if (walk.visited.isEmpty() || (part && !inPart(walk.visited.first())))
+        return {QStringLiteral("no control takes the focus by Tab")};
+    if (walk.stuckIn)
+        findings << QStringLiteral("Tab stays in %1 after %2").arg(controlName(walk.stuckIn), round);
+    if (walk.loopsAt)
+        findings << QStringLiteral("Tab goes round to %1 and never back to %2: %3")
+                        .arg(controlName(walk.loopsAt), names.first(), round);
+    // Shift+Tab: the same round backwards.
+    if (findings.isEmpty()) {
+        walk.visited.first()->setFocus(Qt::TabFocusReason);
+        QList<QWidget*> back{QApplication::focusWidget()};
+        for (int i = 1; i < walk.visited.size(); ++i)
+            back << pressOnFocus(Qt::Key_Backtab, Qt::ShiftModifier);
+        QList<QWidget*> expected{walk.visited.first()};
+        for (int i = int(walk.visited.size()) - 1; i > 0; --i)
+            expected << walk.visited[i];
+        if (back != expected)
+            findings << QStringLiteral("Shift+Tab goes %1 instead of back the round %2")
+                            .arg(controlNames(back).join(QStringLiteral(" → ")), round);
+    }
+    for (QWidget* w : walk.visited) {
+        if (!inPart(w))
+            continue;
+        if (!w->isVisible())
+            findings << QStringLiteral("Tab reaches %1, which is not shown").arg(controlName(w));
+        else if (isReadOnlyField(w))
+            findings << QStringLiteral("Tab reaches the read-only %1").arg(controlName(w));
+        else if (isBareContainer(w))
+            findings << QStringLiteral("Tab reaches %1, a container without a name").arg(controlName(w));
+    }
+    for (QWidget* w : (part ? part : window)->findChildren<QWidget*>()) {
+        if (w->window() != window || !w->isVisible() || !w->isEnabled() || !isControl(w) || partOfAnotherStop(w, window))
+            continue;
+        const bool reached = std::any_of(walk.visited.cbegin(), walk.visited.cend(), [w](const QWidget* v) {
+            return v == w || owningControl(v) == w || sameRadioGroup(v, w) || v->focusProxy() == w
+                   || w->focusProxy() == v;
+        });
+        if (!reached)
+            findings << (qobject_cast<const QLineEdit*>(w->parentWidget())
+                             ? QStringLiteral("Tab never reaches the icon in %1 (%2)")
+                                   .arg(controlName(w->parentWidget()), w->toolTip())
+                             : QStringLiteral("Tab never reaches %1 (%2)")
+                                   .arg(controlName(w), QString::fromLatin1(w->metaObject()->className())));
+    }
+    if (!findings.isEmpty())
+        return findings;
+    QStringList wrong;
+    for (int i = 1; i < walk.visited.size(); ++i)
+        if (inPart(walk.visited[i - 1]) && inPart(walk.visited[i])
+            && !standsAfter(owningControl(walk.visited[i - 1]), owningControl(walk.visited[i])))
+            wrong << names[i - 1] + QStringLiteral(" → ") + names[i];
+    if (!wrong.isEmpty())
+        findings << QStringLiteral("Tab leaves the layout's order at %1; the round: %2")
+                        .arg(wrong.join(QStringLiteral(", ")), round);
+    return findings;
 }
 
 }  // namespace testsupport

@@ -117,6 +117,7 @@ int main(int argc, char** argv)
     platform::passTabOutOfMemos(app);
     platform::passTabOutOfDates(app);
     platform::giveListsTheKeysOfAList(app);
+    platform::skipReadOnlyFieldsOnTab(app);
     platform::openListsUnderFields(app);  // likewise
     ModelTesters modelTesters;
     app.installEventFilter(&modelTesters);

@@ -20,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -28,6 +29,7 @@
 #include <QTabBar>
 #include <QTextBlock>
 #include <QTextBrowser>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -185,6 +187,8 @@ TFrmHWXMsgList::TFrmHWXMsgList(AppContext& context, QWidget* owner)
     tabStrip->ensurePolished();
     tabStrip->setMinimumWidth(tabStrip->tabRect(tabStrip->count() - 1).right() + 1);
     static_cast<QBoxLayout*>(pnlTop->layout())->insertWidget(0, tabStrip, 0, Qt::AlignBottom);
+    // The tabs stand before the ✕ on the header's line: Tab takes them first.
+    QWidget::setTabOrder(tabStrip, pnlTop->closeButton());
     column->addWidget(pnlTop);
 
     pcMain = new QStackedWidget(frame);
@@ -382,6 +386,15 @@ bool TFrmHWXMsgList::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void TFrmHWXMsgList::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 }  // namespace chat::tools

@@ -94,6 +94,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Escape closes the window, as its ✕ does.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     bool m_placed = false;  // shown once: later showings keep the place the user left it at

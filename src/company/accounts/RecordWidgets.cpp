@@ -6,14 +6,14 @@
 #include <QDateTime>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStyle>
 #include <QTextCursor>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace accounts {
 
@@ -36,6 +36,39 @@ QPlainTextEdit* remarkMemo(QWidget* parent, int height)
     return memo;
 }
 
+namespace {
+
+// The controls of a field cell as they stand: the field itself, or those of the row of fields it holds.
+void collectStops(QLayout* layout, QList<QWidget*>& stops);
+
+void collectStops(QWidget* field, QList<QWidget*>& stops)
+{
+    if (field->focusPolicy() != Qt::NoFocus)
+        stops << field;
+    else if (field->layout())
+        collectStops(field->layout(), stops);
+}
+
+void collectStops(QLayout* layout, QList<QWidget*>& stops)
+{
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (item->widget())
+            collectStops(item->widget(), stops);
+        else if (item->layout())
+            collectStops(item->layout(), stops);
+    }
+}
+
+// Tab goes through the fields as they stand, line by line and along each line, whatever order they were made in.
+void chainInOrder(const QList<QWidget*>& stops)
+{
+    for (qsizetype i = 1; i < stops.size(); ++i)
+        QWidget::setTabOrder(stops[i - 1], stops[i]);
+}
+
+}  // namespace
+
 void addRecordRows(QWidget* parent, QGridLayout* grid, const QList<std::pair<QString, QWidget*>>& rows,
                    int captionWidth)
 {
@@ -48,6 +81,10 @@ void addRecordRows(QWidget* parent, QGridLayout* grid, const QList<std::pair<QSt
         grid->addWidget(field, row, 1);
         ++row;
     }
+    QList<QWidget*> stops;
+    for (const auto& [caption, field] : rows)
+        collectStops(field, stops);
+    chainInOrder(stops);
     grid->setColumnStretch(1, 1);
     if (captionWidth > 0)
         grid->setColumnMinimumWidth(0, captionWidth);
@@ -80,6 +117,18 @@ void placeGridFields(QWidget* parent, QGridLayout* grid, const QList<GridField>&
             grid->addLayout(c.fields, c.row, c.column + 1, 1, c.span);
         grid->setColumnStretch(c.column + 1, 1);
     }
+    QList<GridField> placed = cells;
+    std::stable_sort(placed.begin(), placed.end(), [](const GridField& a, const GridField& b) {
+        return std::pair(a.row, a.column) < std::pair(b.row, b.column);
+    });
+    QList<QWidget*> stops;
+    for (const GridField& c : placed) {
+        if (c.field)
+            collectStops(c.field, stops);
+        else
+            collectStops(c.fields, stops);
+    }
+    chainInOrder(stops);
 }
 
 QHBoxLayout* recordButtons(QPushButton* save, QPushButton* cancel)
@@ -104,6 +153,10 @@ QHBoxLayout* pickerButtons(QPushButton* add, QPushButton* edit, QPushButton* sel
     buttons->addWidget(cancel);
     for (QPushButton* b : {add, edit, select, cancel})
         b->setAutoDefault(false);
+    // Tab takes them as they stand, from left to right, whatever order the form made them in.
+    QWidget::setTabOrder(add, edit);
+    QWidget::setTabOrder(edit, select);
+    QWidget::setTabOrder(select, cancel);
     return buttons;
 }
 
@@ -139,42 +192,6 @@ QLineEdit* readOnlyEdit(QWidget* parent, const QString& name, int maxLength)
     QLineEdit* edit = forms::limitedEdit(parent, name, maxLength);
     edit->setReadOnly(true);
     return edit;
-}
-
-namespace {
-
-class PickOnRightKey : public QObject {
-public:
-    PickOnRightKey(QLineEdit* edit, std::function<void()> pick) : QObject(edit), m_edit(edit), m_pick(std::move(pick))
-    {
-        edit->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Right &&
-            (m_edit->isReadOnly() || m_edit->cursorPosition() == m_edit->text().size())) {
-            m_pick();
-            return true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    QLineEdit* m_edit;
-    std::function<void()> m_pick;
-};
-
-}  // namespace
-
-QAction* addPickAction(QLineEdit* edit, std::function<void()> pick)
-{
-    QAction* action =
-        edit->addAction(edit->style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition);
-    QObject::connect(action, &QAction::triggered, edit, pick);
-    new PickOnRightKey(edit, std::move(pick));
-    return action;
 }
 
 QString dateTimeText(const QVariant& value)

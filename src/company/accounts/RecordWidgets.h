@@ -6,10 +6,8 @@
 #include <QString>
 #include <QVariant>
 
-#include <functional>
 #include <utility>
 
-class QAction;
 class QCheckBox;
 class QGridLayout;
 class QLayout;
@@ -59,9 +57,6 @@ void addMoreRows(QWidget* dialog, QWidget* panel, QCheckBox* more, const QList<s
                  QWidget* first);
 // The read-only record fields "编码" and "创建时间" of the panel.
 QLineEdit* readOnlyEdit(QWidget* parent, const QString& name, int maxLength);
-// The pick icon at the right end of `edit`: the icon, and the Right arrow key at the end of the text (anywhere in a
-// read-only edit), run `pick`. Answers the icon's action.
-QAction* addPickAction(QLineEdit* edit, std::function<void()> pick);
 // A stored time as the dialogs show it ("2026-12-12 23:40:05"); empty for none.
 QString dateTimeText(const QVariant& value);
 

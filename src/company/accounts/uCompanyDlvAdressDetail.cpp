@@ -10,6 +10,7 @@
 #include "forms/records/DistrictCascade.h"
 #include "forms/records/RecordDialogCore.h"
 #include "platform/core/MemTable.h"
+#include "platform/widgets/GlyphIcons.h"
 #include "platform/widgets/UiServices.h"
 #include "remote/AppContext.h"
 #include "remote/BusinessCall.h"
@@ -22,6 +23,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace accounts;
@@ -39,9 +41,9 @@ TFrmCompanyDlvAdressDetail::TFrmCompanyDlvAdressDetail(AppContext& context, QWid
 
     edtStrAddr = forms::limitedEdit(this, QStringLiteral("edtStrAddr"), 100);
     edtLinkman = forms::limitedEdit(this, QStringLiteral("edtLinkman"), 25);
-    QAction* pick = addPickAction(edtLinkman, [this] { btnLinkmanClick(); });
-    pick->setObjectName(QStringLiteral("btnLinkman"));
-    pick->setToolTip(QStringLiteral("从企业员工中选择收货人"));
+    btnLinkman = forms::pickButton(edtLinkman, QStringLiteral("btnLinkman"), ui::glyphIcon(ui::Glyph::Staff),
+                                   QStringLiteral("从企业员工中选择收货人"));
+    connect(btnLinkman, &QToolButton::clicked, this, &TFrmCompanyDlvAdressDetail::btnLinkmanClick);
     edtAreaCode = forms::limitedEdit(this, QStringLiteral("edtAreaCode"), 4, true);
     edtLinkTel = forms::limitedEdit(this, QStringLiteral("edtLinkTel"), 8, true);
     edtExtsNum = forms::limitedEdit(this, QStringLiteral("edtExtsNum"), 8, true);
@@ -69,7 +71,7 @@ TFrmCompanyDlvAdressDetail::TFrmCompanyDlvAdressDetail(AppContext& context, QWid
     addRecordRows(this, grid,
                   {{QStringLiteral("所在地区："), districts},
                    {QStringLiteral("街道地址："), edtStrAddr},
-                   {QStringLiteral("收货人："), edtLinkman},
+                   {QStringLiteral("收货人："), fieldsInRow(this, {edtLinkman, btnLinkman}, {1, 0})},
                    {QStringLiteral("电话："), phone},
                    {QStringLiteral("手机："), edtLinkPhone},
                    {QString(), chkIsDef}});

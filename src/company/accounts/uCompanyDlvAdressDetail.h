@@ -10,6 +10,7 @@
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+class QToolButton;
 
 class TFrmCompanyDlvAdressDetail : public company::LocatedRecordForm {
     Q_OBJECT
@@ -34,7 +35,8 @@ public:
     bool GetDetail();
 
     QLineEdit* edtStrAddr = nullptr;
-    QLineEdit* edtLinkman = nullptr;  // its button (and the Right-arrow key) opens the staff picker
+    QLineEdit* edtLinkman = nullptr;  // the button beside it (and the Right-arrow key) opens the staff picker
+    QToolButton* btnLinkman = nullptr;
     QLineEdit* edtAreaCode = nullptr;
     QLineEdit* edtLinkTel = nullptr;
     QLineEdit* edtExtsNum = nullptr;

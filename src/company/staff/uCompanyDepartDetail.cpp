@@ -8,6 +8,7 @@
 #include "forms/FormWidgets.h"
 #include "forms/records/RecordDialogCore.h"
 #include "platform/core/MemTable.h"
+#include "platform/widgets/GlyphIcons.h"
 #include "platform/widgets/UiServices.h"
 #include "remote/AppContext.h"
 #include "remote/BusinessCall.h"
@@ -19,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace staff;
@@ -42,13 +44,15 @@ TFrmCompanyDepartDetail::TFrmCompanyDepartDetail(AppContext& context, QWidget* p
     btndtparent = forms::limitedEdit(pnlMore, QStringLiteral("btndtparent"), 100);
     btndtparent->setReadOnly(true);
     btndtparent->setPlaceholderText(QStringLiteral("点击右边的图标选择上级部门"));
-    accounts::addPickAction(btndtparent, [this] { btndtparentClick(); });
+    btnParent = forms::pickButton(btndtparent, QStringLiteral("btnParent"), ui::glyphIcon(ui::Glyph::Department),
+                                  QStringLiteral("选择上级部门"));
+    connect(btnParent, &QToolButton::clicked, this, &TFrmCompanyDepartDetail::btndtparentClick);
     mmoRemark = accounts::remarkMemo(pnlMore, 66);
     edtDocNum = accounts::readOnlyEdit(pnlMore, QStringLiteral("edtDocNum"), 20);
     edtCredate = accounts::readOnlyEdit(pnlMore, QStringLiteral("edtCredate"), 30);
     accounts::addMoreRows(this, pnlMore, chkMore,
                           {{QStringLiteral("自定义编码："), edtCDocNum},
-                           {QStringLiteral("上级部门："), btndtparent},
+                           {QStringLiteral("上级部门："), accounts::fieldsInRow(pnlMore, {btndtparent, btnParent}, {1, 0})},
                            {QStringLiteral("备注："), mmoRemark},
                            {QStringLiteral("部门编码："), edtDocNum},
                            {QStringLiteral("创建时间："), edtCredate}},

@@ -8,6 +8,7 @@
 
 class QCheckBox;
 class QLineEdit;
+class QToolButton;
 class QPlainTextEdit;
 class QWidget;
 
@@ -41,7 +42,8 @@ public:
     QCheckBox* chkMore = nullptr;       // "更多部门信息"
     QWidget* pnlMore = nullptr;
     QLineEdit* edtCDocNum = nullptr;
-    QLineEdit* btndtparent = nullptr;   // read-only; its button opens the picker
+    QLineEdit* btndtparent = nullptr;   // read-only; the button beside it opens the picker
+    QToolButton* btnParent = nullptr;
     QPlainTextEdit* mmoRemark = nullptr;
     QLineEdit* edtDocNum = nullptr;
     QLineEdit* edtCredate = nullptr;

@@ -9,6 +9,7 @@
 #include "forms/records/ContactChecks.h"
 #include "forms/records/RecordDialogCore.h"
 #include "platform/core/MemTable.h"
+#include "platform/widgets/GlyphIcons.h"
 #include "platform/widgets/UiServices.h"
 #include "remote/AppContext.h"
 
@@ -23,6 +24,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStyle>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace staff;
@@ -44,7 +46,9 @@ TFrmCompanyStaff::TFrmCompanyStaff(AppContext& context, QWidget* parent)
     btndtdepart = forms::limitedEdit(this, QStringLiteral("btndtdepart"), 50);
     btndtdepart->setReadOnly(true);
     btndtdepart->setPlaceholderText(QStringLiteral("点击右边的图标选择上级部门"));
-    accounts::addPickAction(btndtdepart, [this] { btndtdepartClick(); });
+    btnDepart = forms::pickButton(btndtdepart, QStringLiteral("btnDepart"), ui::glyphIcon(ui::Glyph::Department),
+                                  QStringLiteral("选择所属部门"));
+    connect(btnDepart, &QToolButton::clicked, this, &TFrmCompanyStaff::btndtdepartClick);
     edtAreaCode = forms::limitedEdit(this, QStringLiteral("edtAreaCode"), 4, true);
     edtAreaCode->setPlaceholderText(QStringLiteral("区号"));
     edtTelephone = forms::limitedEdit(this, QStringLiteral("edtTelephone"), 8, true);
@@ -95,7 +99,7 @@ TFrmCompanyStaff::TFrmCompanyStaff(AppContext& context, QWidget* parent)
     accounts::addRecordRows(this, grid,
                             {{QStringLiteral("员工姓名："), edtName},
                              {QStringLiteral("性别："), cbbSex},
-                             {QStringLiteral("所属部门："), btndtdepart},
+                             {QStringLiteral("所属部门："), fieldsInRow(this, {btndtdepart, btnDepart}, {1, 0})},
                              {QStringLiteral("电话："), fieldsInRow(this, {edtAreaCode, edtTelephone, edtExtsNum}, {2, 4, 2})},
                              {QStringLiteral("手机："), fieldsInRow(this, {edtMobile1, either}, {1, 0})},
                              {QString(), chkMore}},

@@ -12,6 +12,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QToolButton;
 class QWidget;
 
 class TFrmCompanyStaff : public company::RecordDialogForm, public forms::IAppendRecordForm {
@@ -46,7 +47,8 @@ public:
     MemTable* kbmtblDep = nullptr;
     QLineEdit* edtName = nullptr;
     QComboBox* cbbSex = nullptr;
-    QLineEdit* btndtdepart = nullptr;   // read-only; its button opens the department picker
+    QLineEdit* btndtdepart = nullptr;   // read-only; the button beside it opens the department picker
+    QToolButton* btnDepart = nullptr;
     QLineEdit* edtAreaCode = nullptr;
     QLineEdit* edtTelephone = nullptr;
     QLineEdit* edtExtsNum = nullptr;

@@ -113,14 +113,13 @@ void TFrmCarOwnerDetail::buildForm()
     root->addLayout(buttons);
     setMinimumSize(860, 470);
 
-    // The read-only system number as well: Enter stopping there would end the walk through the form.
+    // The read-only system number as well: a click puts the focus there, and Enter goes on from it as from the rest.
     for (QWidget* w : std::initializer_list<QWidget*>{edtName, cbbSex, cbbPlateNum, edtPlateNum, edtCDocNum, edtDocNum,
                                                        edtAreaCode, edtTelephone, edtExtsNum, edtMobile1, edtMobile2,
                                                        edtMobile3, edtEmail, cbbDistrict2, cbbDistrict3, cbbDistrict4,
                                                        edtAddress})
         bindEnterAsTab(w);
     edtQQ->installEventFilter(this);
-    btndtCompny->installEventFilter(this);
 }
 
 void TFrmCarOwnerDetail::makeVehicleFields()
@@ -162,10 +161,8 @@ void TFrmCarOwnerDetail::makeVehicleFields()
     btndtCompny->setReadOnly(true);
     btndtCompny->setPlaceholderText(text::companyHint);
     btndtCompny->setToolTip(text::companyHint);
-    btnCompny = new QToolButton(this);
-    btnCompny->setObjectName(QStringLiteral("btnCompny"));
-    btnCompny->setIcon(ui::glyphIcon(ui::Glyph::CarUnit));
-    btnCompny->setToolTip(QStringLiteral("选择车辆单位"));
+    btnCompny = forms::pickButton(btndtCompny, QStringLiteral("btnCompny"), ui::glyphIcon(ui::Glyph::CarUnit),
+                                  QStringLiteral("选择车辆单位"));
     connect(btnCompny, &QToolButton::clicked, this, &TFrmCarOwnerDetail::btndtCompnyPropertiesButtonClick);
     makeDistricts();
     edtAddress = forms::limitedEdit(this, QStringLiteral("edtAddress"), 100);
@@ -404,10 +401,6 @@ bool TFrmCarOwnerDetail::eventFilter(QObject* watched, QEvent* event)
         auto* key = static_cast<QKeyEvent*>(event);
         if (watched == edtQQ && EnterAsTab::isEnterKey(key)) {
             btndtCompny->setFocus();
-            btndtCompnyPropertiesButtonClick();
-            return true;
-        }
-        if (watched == btndtCompny && key->key() == Qt::Key_Right) {
             btndtCompnyPropertiesButtonClick();
             return true;
         }

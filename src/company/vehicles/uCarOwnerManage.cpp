@@ -79,6 +79,8 @@ TFrmCarOwnerManage::TFrmCarOwnerManage(AppContext& context, QWidget* parent)
     auto* searchBar = new QToolBar(this);
     searchBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     searchBar->addAction(actSearch);
+    // A Tab stop after the search text, as the list's other commands are.
+    searchBar->widgetForAction(actSearch)->setFocusPolicy(Qt::TabFocus);
     auto* head = new QHBoxLayout;
     head->setContentsMargins(10, 6, 10, 6);
     head->addWidget(searchLabel);

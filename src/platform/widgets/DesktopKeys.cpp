@@ -3,14 +3,19 @@
 #include "platform/widgets/EventWatch.h"
 
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QApplication>
 #include <QDateTimeEdit>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMetaMethod>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QToolButton>
+
+#include <optional>
 
 namespace platform {
 
@@ -131,6 +136,47 @@ private:
     Take m_take;
 };
 
+// Whether a field is read-only, for the kinds of field that can be; nullopt for other widgets.
+std::optional<bool> readOnlyField(QWidget* w)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(w)) {
+        // The line of a combo box or a spin box is that control's: its own read-only state decides.
+        if (qobject_cast<QComboBox*>(w->parentWidget()) || qobject_cast<QAbstractSpinBox*>(w->parentWidget()))
+            return std::nullopt;
+        return line->isReadOnly();
+    }
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(w))
+        return spin->isReadOnly();
+    const auto text = [](const auto* edit) {
+        return edit->isReadOnly()
+               && !(edit->textInteractionFlags() & (Qt::LinksAccessibleByKeyboard | Qt::TextSelectableByKeyboard));
+    };
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(w))
+        return text(memo);
+    if (auto* rich = qobject_cast<QTextEdit*>(w))
+        return text(rich);
+    return std::nullopt;
+}
+
+// The policy a field had before it went read-only, kept on it while it is.
+constexpr const char* kTabPolicy = "orvaneTabFocusPolicy";
+
+void followReadOnly(QObject* watched)
+{
+    auto* w = qobject_cast<QWidget*>(watched);
+    const std::optional<bool> readOnly = w ? readOnlyField(w) : std::nullopt;
+    if (!readOnly)
+        return;
+    const QVariant kept = w->property(kTabPolicy);
+    if (*readOnly && !kept.isValid() && (w->focusPolicy() & Qt::TabFocus)) {
+        w->setProperty(kTabPolicy, int(w->focusPolicy()));
+        w->setFocusPolicy(Qt::ClickFocus);
+    } else if (!*readOnly && kept.isValid()) {
+        w->setFocusPolicy(Qt::FocusPolicy(kept.toInt()));
+        w->setProperty(kTabPolicy, QVariant());
+    }
+}
+
 }  // namespace
 
 void clickFocusedButtonsOnEnter(QCoreApplication& app)
@@ -161,6 +207,12 @@ void giveListsTheKeysOfAList(QCoreApplication& app)
             view->setTabKeyNavigation(false);
     });
     app.installEventFilter(new KeyPressFilter(&app, enterOnRow));
+}
+
+void skipReadOnlyFieldsOnTab(QCoreApplication& app)
+{
+    ui::watchEvents(app, QEvent::Polish, followReadOnly);
+    ui::watchEvents(app, QEvent::ReadOnlyChange, followReadOnly);
 }
 
 } // namespace platform

@@ -28,4 +28,10 @@ void passTabOutOfDates(QCoreApplication& app);
 // double click does something and neither the view nor its form took the key for anything else.
 void giveListsTheKeysOfAList(QCoreApplication& app);
 
+// A read-only field (a line, a number, a date, a memo) is no Tab stop: Tab goes past what cannot be typed in, as
+// Shift+Tab does, and a click still puts the focus there to select and copy. A field that turns read-only leaves the
+// Tab chain and comes back when it may be typed in again. The controls' own parts (a combo box's line) follow their
+// control; a text that offers its links or its selection to the keys stays a Tab stop.
+void skipReadOnlyFieldsOnTab(QCoreApplication& app);
+
 } // namespace platform

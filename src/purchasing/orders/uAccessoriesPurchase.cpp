@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -151,12 +152,13 @@ void TFrmAccessoriesPurchase::buildMore()
     bottom->addSpacing(12);
     bottom->addWidget(headCaption(pnlMore, QStringLiteral("车辆称呼：")));
     // The vehicle picker belongs to the vehicle register; without it the condition cannot be chosen.
-    std::tie(edtOwner, actOwner) = paging::headOwnerEdit(pnlMore, 180, pickerProvided());
+    std::tie(edtOwner, btnOwner) = paging::headOwnerEdit(pnlMore, 180, pickerProvided());
     bottom->addWidget(edtOwner);
+    bottom->addWidget(btnOwner);
     btnClear = paging::clearConditionsButton(bottom, pnlMore, 12);
 
     connect(btnClear, &QPushButton::clicked, this, &TFrmAccessoriesPurchase::btnClearClick);
-    connect(actOwner, &QAction::triggered, this, &TFrmAccessoriesPurchase::btnOwnerClick);
+    connect(btnOwner, &QToolButton::clicked, this, &TFrmAccessoriesPurchase::btnOwnerClick);
     bindEnterAsTab(edtDocNum);
 }
 

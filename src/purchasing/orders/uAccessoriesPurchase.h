@@ -18,6 +18,7 @@
 #include <functional>
 
 class QComboBox;
+class QToolButton;
 
 namespace kq {
 class TkqBand;
@@ -64,7 +65,7 @@ public:
     QComboBox* cbbSettlment = nullptr; // "结算方式："
     QComboBox* cbbLogistics = nullptr; // "物流方式："
     QLineEdit* edtOwner = nullptr;     // "车辆称呼：", read-only
-    QAction* actOwner = nullptr;       // its picker icon
+    QToolButton* btnOwner = nullptr;   // its picker, beside it
     QPushButton* btnClear = nullptr;   // "清空查询条件"
 
     orderbands::OrderBands* bands = nullptr;  // fills the cards from the page's tables

@@ -271,8 +271,8 @@ TEST_F(CancelGoodsApplyForm, TheStatesDropTheConditionsAndStartAtPageOne)
             return r;
         });
     open();
-    EXPECT_EQ(form->actCarOwner->toolTip(), u"点击右侧图标选择所属车主单位"_s);
-    form->actCarOwner->trigger();
+    EXPECT_EQ(form->btnCarOwner->toolTip(), u"点击右侧图标选择所属车主单位"_s);
+    form->btnCarOwner->click();
     EXPECT_EQ(form->btndtCarOwner->text(), u"王先生的车"_s);
     // Enter in the vehicle field searches; the Right arrow opens the picker.
     form->btndtCarOwner->setFocus();

@@ -168,3 +168,24 @@ INSTANTIATE_TEST_SUITE_P(
                       LinkKeysCase{"ExitByEnter", "lblExit", Qt::Key_Return, "exit"},
                       LinkKeysCase{"ExitBySpace", "lblExit", Qt::Key_Space, "exit"}),
     [](const ::testing::TestParamInfo<LinkKeysCase>& info) { return std::string(info.param.name); });
+
+// 注册帐号 by keys: once the registration is left (its Escape), the login comes back with the focus on the link
+// that opened it, not on the company account.
+TEST_F(LoginLinksByKeys, TheRegistrationGivesTheFocusBackToItsLink)
+{
+    KeyedRegistration registration;
+    setRegistrationEntry(&registration);
+    TFrmLogin& f = showForm();
+    ASSERT_TRUE(testsupport::showActive(&f));
+    f.edtCorpAccount->setFocus();
+    ASSERT_TRUE(testsupport::tabTo(f.lblRegister));
+    pressOnFocus(Qt::Key_Return);
+    setRegistrationEntry(nullptr);
+    ASSERT_EQ(registration.runs, 1);
+    ASSERT_TRUE(f.isVisible());
+    // The login page comes back once the update check that the new activation starts is done.
+    ASSERT_TRUE(testsupport::waitFor([&] { return f.pcMain->currentWidget() == f.tsLogin; }));
+    EXPECT_EQ(f.focusWidget(), f.lblRegister) << testsupport::controlName(f.focusWidget()).toStdString();
+    ASSERT_TRUE(testsupport::showActive(&f));
+    EXPECT_EQ(testsupport::focusName(), QStringLiteral("lblRegister"));
+}

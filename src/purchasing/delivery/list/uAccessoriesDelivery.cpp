@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -105,9 +106,11 @@ paging::CardListHead TFrmAccessoriesDelivery::buildHead()
     row->addSpacing(4);
     row->addWidget(headCaption(first, QStringLiteral("车辆称呼：")));
     // The vehicle picker belongs to the vehicle register; without it the condition cannot be chosen.
-    std::tie(btndtCarOwner, actCarOwner) = paging::headOwnerEdit(first, 140, pickerProvided());
+    std::tie(btndtCarOwner, btnCarOwner) = paging::headOwnerEdit(first, 140, pickerProvided());
     btndtCarOwner->setObjectName(QStringLiteral("btndtCarOwner"));
+    btnCarOwner->setObjectName(QStringLiteral("btnCarOwner"));
     row->addWidget(btndtCarOwner);
+    row->addWidget(btnCarOwner);
     row->addSpacing(6);
     btnSearch = headButton(first, QStringLiteral("搜索"), "btnSearch");
     btnRefresh = headButton(first, QStringLiteral("刷新"), "btnRefresh");
@@ -122,7 +125,7 @@ paging::CardListHead TFrmAccessoriesDelivery::buildHead()
     rows->addWidget(pnlMore);
 
     connect(btnClear, &QPushButton::clicked, this, &TFrmAccessoriesDelivery::btnClearClick);
-    connect(actCarOwner, &QAction::triggered, this, &TFrmAccessoriesDelivery::btnCarOwnerClick);
+    connect(btnCarOwner, &QToolButton::clicked, this, &TFrmAccessoriesDelivery::btnCarOwnerClick);
     // The user's choice sets the status of the next search (the clear command only shows the kept one).
     connect(cbbPchStats, &QComboBox::currentIndexChanged, this,
             [this](int index) { FDocKind = deliverylist::statusOfChoice(index); });

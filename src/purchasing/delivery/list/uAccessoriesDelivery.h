@@ -17,6 +17,7 @@
 #include "purchasing/orders/ViewTables.h"
 
 class QComboBox;
+class QToolButton;
 
 namespace kq {
 class TkqBand;
@@ -50,7 +51,7 @@ public:
     QLineEdit* edtPlateNum = nullptr;
     QComboBox* cbbPchStats = nullptr;     // "发货单状态："
     QLineEdit* btndtCarOwner = nullptr;   // "车辆称呼：", read-only
-    QAction* actCarOwner = nullptr;       // its picker icon
+    QToolButton* btnCarOwner = nullptr;   // its picker, beside it
     QPushButton* btnSearch = nullptr;     // "搜索"
     QPushButton* btnRefresh = nullptr;    // "刷新"
     QPushButton* btnClear = nullptr;      // "清空查询条件"

@@ -290,8 +290,8 @@ TEST_F(DeliveryListForm, TheVehicleConditionComesFromThePickerAndEnterSearches)
     open();
     EXPECT_TRUE(form->btndtCarOwner->isReadOnly());
     EXPECT_EQ(form->btndtCarOwner->toolTip(), u"点击右侧图标选择所属车主单位"_s);
-    ASSERT_TRUE(form->actCarOwner->isEnabled());
-    form->actCarOwner->trigger();
+    ASSERT_TRUE(form->btnCarOwner->isEnabled());
+    form->btnCarOwner->click();
     EXPECT_EQ(picked, 1);
     EXPECT_EQ(form->btndtCarOwner->text(), u"王先生的车"_s);
     // The Right arrow in the field opens the picker too; Enter searches with the vehicle.

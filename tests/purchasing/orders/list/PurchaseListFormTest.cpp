@@ -350,11 +350,11 @@ TEST_F(PurchaseListForm, TheVehicleConditionComesFromThePicker)
             return r;
         });
     open();
-    EXPECT_EQ(form->actOwner->toolTip(), u"点击右侧图标选择所属车主单位"_s);
+    EXPECT_EQ(form->btnOwner->toolTip(), u"点击右侧图标选择所属车主单位"_s);
     EXPECT_EQ(form->edtOwner->toolTip(), u"点击右侧图标选择所属车主单位"_s);
-    EXPECT_TRUE(form->actOwner->isEnabled());
+    EXPECT_TRUE(form->btnOwner->isEnabled());
     form->lnkMoreClick();
-    form->actOwner->trigger();
+    form->btnOwner->click();
     EXPECT_EQ(picked, 1);
     EXPECT_EQ(form->edtOwner->text(), u"王先生的车"_s);
     // The Right arrow in the field opens the picker too, Enter searches.
