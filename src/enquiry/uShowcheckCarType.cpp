@@ -23,7 +23,7 @@ QLineEdit* readOnlyEdit(const QString& name, QWidget* parent)
 {
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);
-    forms::readOnlyField(e);
+    e->setReadOnly(true);
     e->setMinimumWidth(300);
     return e;
 }

@@ -93,12 +93,6 @@ QLineEdit* lineEdit(QWidget* parent, const char* name, int width)
     return e;
 }
 
-void readOnlyField(QLineEdit* field)
-{
-    field->setReadOnly(true);
-    field->setFocusPolicy(Qt::ClickFocus);
-}
-
 QLineEdit* limitedEdit(QWidget* parent, const QString& name, int maxLength, bool digitsOnly)
 {
     auto* e = new QLineEdit(parent);

@@ -50,9 +50,6 @@ QCheckBox* checkBox(QWidget* parent, const QString& text, const char* name, bool
 QRadioButton* radio(QWidget* parent, const QString& text, const char* name);
 // A line edit of fixed `width` (0 leaves it to the layout).
 QLineEdit* lineEdit(QWidget* parent, const char* name, int width = 0);
-// Makes `field` one that shows a value without taking any: its text is selected and copied by the mouse, and Tab
-// passes it by (the keys go from one field that can be changed to the next).
-void readOnlyField(QLineEdit* field);
 // A record field of at most `maxLength` characters, digits only where a number is typed.
 QLineEdit* limitedEdit(QWidget* parent, const QString& name, int maxLength, bool digitsOnly = false);
 // A date picker showing today as yyyy-MM-dd, with its calendar.

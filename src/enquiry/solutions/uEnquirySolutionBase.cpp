@@ -41,7 +41,7 @@ TFrmEnquirySolutionBase::TFrmEnquirySolutionBase(Kind kind, AppContext& context,
                             QStringLiteral("无法报价原因：")});
     const solutiongrids::HeadLabels& labels = m_panes.head;
     edtVIN = forms::lineEdit(this, "edtVIN");
-    forms::readOnlyField(edtVIN);
+    edtVIN->setReadOnly(true);
     edtVIN->setFixedWidth(170);
     lblCarType = new QLabel(QStringLiteral("KQ车型简称："), this);
     lblCarType->setObjectName(QStringLiteral("lblCarType"));

@@ -39,7 +39,7 @@ TFrmPurchaseNumSet::TFrmPurchaseNumSet(AppContext& context, QWidget* parent) : T
     edtMoney = new QLineEdit(first);
     edtMoney->setObjectName(QStringLiteral("edtMoney"));
     for (QLineEdit* e : {edtPartName, edtPrice, edtMoney})
-        forms::readOnlyField(e);
+        e->setReadOnly(true);
     mmoRemark = new QPlainTextEdit(first);
     mmoRemark->setObjectName(QStringLiteral("mmoRemark"));
     mmoRemark->setPlaceholderText(QStringLiteral("此处可以录入一些您对此配件的一些采购要求或者说明。"));

@@ -154,7 +154,7 @@ void TFrmShopCart::buildDepotBox(QWidget* page)
     grid->setContentsMargins(8, 6, 8, 6);
     const auto readOnly = [this] {
         auto* e = new QLineEdit(grpDepot);
-        forms::readOnlyField(e);
+        e->setReadOnly(true);
         return e;
     };
     const auto caption = [this](const QString& text) { return forms::caption(grpDepot, text, formFont(12)); };

@@ -44,7 +44,7 @@ QGroupBox* group(QWidget* parent, const QString& title, const Row (&rows)[N])
         caption->setObjectName(QStringLiteral("lbl") + field);
         auto* edit = new QLineEdit(box);
         edit->setObjectName(QStringLiteral("edt") + field);
-        forms::readOnlyField(edit);
+        edit->setReadOnly(true);
         edit->setMinimumWidth(150);
         // A hidden address edit keeps its place: the rows of the group do not move.
         QSizePolicy keep = edit->sizePolicy();
