@@ -84,7 +84,6 @@ protected:
     }
     void TearDown() override
     {
-        qInstallMessageHandler(nullptr);
         ResetTerminateRequest();
     }
 
@@ -389,7 +388,7 @@ TEST_F(UsersEndToEnd, OwnPasswordChangeIsVerifiedByTheServerAndNeverLogged)
         dialogs << d->objectName();
         return int(QDialog::Rejected);
     };
-    qInstallMessageHandler(collectLog);
+    const QtMessageHandler previous = qInstallMessageHandler(collectLog);
     TFrmUserManagement f(context);
     f.showOnly(forms::IUserManagementForm::Page::Password);
     f.show();
@@ -397,7 +396,7 @@ TEST_F(UsersEndToEnd, OwnPasswordChangeIsVerifiedByTheServerAndNeverLogged)
     f.edtnew->setText(u"lihua888"_s);
     f.edtconfirm->setText(u"lihua888"_s);
     f.btnChangePwClick();
-    qInstallMessageHandler(nullptr);
+    qInstallMessageHandler(previous);
 
     // The reset ended her session: she is asked to log in with the new password, and without that the change
     // fails.
