@@ -267,3 +267,63 @@ TEST_F(ProgramWindow, MovingAlongTheRibbonsTabsChangesNothingUntilATabIsChosen)
     EXPECT_EQ(frontCaption(), u"主界面"_s);
     EXPECT_EQ(ribbon->currentIndex(), 0);
 }
+// A right withdrawn on the server while the user is logged in: the lists of the work area whose own load is
+// refused for it say so and do not stay open, whichever way the list loads (once it is up, or as it is shown).
+TEST_F(ProgramWindow, AListRefusedItsLoadForAWithdrawnRightDoesNotStayOpen)
+{
+    struct Case {
+        const char* name;
+        QString tab;
+        QString entry;
+        QString listForm;
+        QString right;
+        QString caption;
+    };
+    const Case cases[] = {
+        {"deliveries", u"交易平台"_s, u"收货管理"_s, u"Deliveries"_s, rights::delivery, u"发货单管理"_s},
+        {"withdrawals", u"OA平台"_s, u"提现申请"_s, u"Withdrawal"_s, rights::withdrawal, u"提现"_s},
+    };
+    // She is given the withdrawals too, before she logs in.
+    open(testsupport::demo::kUser, testsupport::demo::kUserPassword, [&] {
+        client.srv.exec(
+            u"INSERT INTO UserRights (RowID, CorpGUID, UserGUID, RightID, Enabled) VALUES (?, ?, ?, ?, 1)"_s,
+            {u"C0000000-0000-4000-8000-000000000001"_s, server::demo::kWorkshop, testsupport::demo::kUserGuid,
+             rights::withdrawal});
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // While she holds the right the list opens by keys, with its context tabs; it is closed again.
+        main->showListForm(TFrmMain::kHomeListForm)->setFocus();
+        QWidget* button = ribbonButton(c.tab, c.entry);
+        ASSERT_NE(button, nullptr) << focusName().toStdString();
+        pressOnFocus(Qt::Key_Return);
+        QWidget* list = main->findListForm(c.listForm);
+        ASSERT_NE(list, nullptr) << client.ui.lastText().toStdString();
+        if (auto* cards = dynamic_cast<paging::CardListForm*>(list))
+            ASSERT_TRUE(testsupport::waitFor([&] { return cards->pager->currentPage() == 1; })) << "with rows";
+        testsupport::deliverQueued();
+        EXPECT_TRUE(client.ui.messages.isEmpty()) << client.ui.lastText().toStdString();
+        EXPECT_EQ(main->findListForm(c.listForm), list);
+        EXPECT_TRUE(main->ribbon->tabCaptions().contains(c.caption)) << main->ribbon->tabCaptions().join(u' ').toStdString();
+        qobject_cast<QMdiSubWindow*>(list->parentWidget())->close();
+        ASSERT_TRUE(testsupport::waitFor([&] { return !main->findListForm(c.listForm); }));
+
+        client.srv.exec(u"UPDATE UserRights SET Enabled = 0 WHERE UserGUID = ? AND RightID = ?"_s,
+                        {testsupport::demo::kUserGuid, c.right});
+        main->showListForm(TFrmMain::kHomeListForm)->setFocus();
+        const QStringList before = mdiTabs();
+        button = ribbonButton(c.tab, c.entry);
+        ASSERT_NE(button, nullptr) << focusName().toStdString();
+        pressOnFocus(Qt::Key_Return);
+        // The refusal, and then no tab of the list, nor its context tabs.
+        ASSERT_TRUE(testsupport::waitFor([&] { return !client.ui.messages.isEmpty(); }));
+        EXPECT_EQ(client.ui.messages.last().text, domain::refusals::featureDenied);
+        ASSERT_TRUE(testsupport::waitFor([&] { return mdiTabs() == before; })) << mdiTabs().join(u' ').toStdString();
+        testsupport::deliverQueued();
+        EXPECT_EQ(main->findListForm(c.listForm), nullptr);
+        EXPECT_FALSE(main->ribbon->tabCaptions().contains(c.caption)) << main->ribbon->tabCaptions().join(u' ').toStdString();
+        EXPECT_EQ(frontCaption(), u"主界面"_s);
+        EXPECT_EQ(client.ui.messages.size(), 1) << client.ui.texts().join(u" | "_s).toStdString();
+        client.ui.messages.clear();
+    }
+}
