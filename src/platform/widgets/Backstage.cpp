@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTextBrowser>
 #include <QVBoxLayout>
 
 namespace ui {
@@ -82,8 +83,11 @@ void Backstage::restyle()
                        " padding: 9px 22px; font-size: 14px; }"
                        "QPushButton:hover { background: %2; }"
                        "QPushButton:checked { background: %2; font-weight: bold; }"
+                       // The keyboard's place in the menu, a sheet's entry or a command alike.
+                       "QPushButton:focus { border-left: 4px solid white; padding-left: 18px; }"
                        "QPushButton#backstageBack { border: 2px solid white; border-radius: 18px; padding: 0;"
-                       " text-align: center; font-size: 18px; font-weight: bold; }")
+                       " text-align: center; font-size: 18px; font-weight: bold; }"
+                       "QPushButton#backstageBack:focus { background: %2; }")
             .arg(accent, light));
 }
 
@@ -207,7 +211,8 @@ bool Backstage::viewKey(QWidget* receiver, const QKeyEvent& key)
         return true;
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
-        if (modifiers != Qt::NoModifier)
+        // A text goes along its own links first, and then asks the view for its next stop (focusNextPrevChild).
+        if (modifiers != Qt::NoModifier || qobject_cast<QTextBrowser*>(receiver))
             return false;
         moveTab(key.key() == Qt::Key_Tab && !(key.modifiers() & Qt::ShiftModifier));
         return true;
