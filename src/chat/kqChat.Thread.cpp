@@ -303,6 +303,10 @@ void ChatWorker::finish()
         return;
     }
     m_rpc.reset();
+    // The worker is freed from the main thread once its own has ended: a timer still armed then (the poll's wake)
+    // would be stopped from a thread that is not its own. Stopped here, in its thread.
+    for (QTimer* timer : findChildren<QTimer*>())
+        timer->stop();
     QThread::currentThread()->quit();
 }
 

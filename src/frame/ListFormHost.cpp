@@ -1,5 +1,8 @@
 #include "frame/ListFormHost.h"
 
+#include "forms/FirstShow.h"
+#include "remote/BusinessCall.h"
+
 #include "platform/widgets/Colors.h"
 #include "platform/widgets/Ribbon.h"
 
@@ -88,12 +91,20 @@ QWidget* TListFormHost::createListForm(const QString& id)
     if (m_making.contains(id))
         return nullptr;
     m_making.insert(id);
+    // A list whose own load the server refused for a right the user does not hold (the refusal was shown) does not
+    // stay open, as when the right check of its entry refuses it: neither one refused while it is made or first
+    // shown, nor one refused by the first load it runs once it is up.
+    const remote::RightRefusals refusals;
     // A copy: the form may run a modal loop while it is made, in which the table is read again.
     const std::function<QWidget*(AppContext&)> make = def->make;
     QWidget* form = make(m_context);
     m_making.remove(id);
     if (!form)
         return nullptr;
+    if (refusals.refused(form)) {
+        delete form;
+        return nullptr;
+    }
     form->setProperty(kListFormProperty, id);
     QMdiSubWindow* sub = m_area->addSubWindow(form);
     sub->setAttribute(Qt::WA_DeleteOnClose);
@@ -102,8 +113,16 @@ QWidget* TListFormHost::createListForm(const QString& id)
     // A form that frees itself takes its tab along.
     connect(form, &QObject::destroyed, sub, &QObject::deleteLater);
     form->installEventFilter(this);
+    if (auto* firstLoad = form->findChild<forms::FirstShow*>(QString(), Qt::FindDirectChildrenOnly))
+        connect(firstLoad, &forms::FirstShow::refusedForRight, sub, &QMdiSubWindow::close, Qt::QueuedConnection);
+    const QPointer<QWidget> shown(form);
     form->show();
     sub->showMaximized();
+    if (!shown || refusals.refused(form)) {
+        if (shown)
+            sub->close();
+        return nullptr;
+    }
     m_area->setActiveSubWindow(sub);
     return form;
 }

@@ -31,6 +31,11 @@ namespace {
 const QString& kCompanyPage = forms::places::kCompanyPage;
 constexpr int kCompanyPagePosition = 200;
 
+// The agreement's and the about page's text; a thin frame while the keyboard is in it.
+const QString kTextPageStyle = QStringLiteral("QTextBrowser { border: 1px solid transparent; padding: 18px 28px;"
+                                              " background: white; }"
+                                              "QTextBrowser:focus { border-color: #b9a3d6; }");
+
 // A page of the backstage (the backstage shows its caption), scrolling when the window is small.
 struct PageBuilder {
     QScrollArea* scroll = nullptr;
@@ -143,7 +148,7 @@ TMainBackstage::TMainBackstage(AppContext& context, const forms::EntryTable& ent
     m_agreement->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_agreement->setPlainText(agreementText());
     m_agreement->setFont(formFont(13));
-    m_agreement->setStyleSheet(QStringLiteral("QTextBrowser { border: none; padding: 18px 28px; background: white; }"));
+    m_agreement->setStyleSheet(kTextPageStyle);
     m_view->addPage(QStringLiteral("使用协议"), m_agreement);
 
     m_about = new QTextBrowser;
@@ -153,7 +158,7 @@ TMainBackstage::TMainBackstage(AppContext& context, const forms::EntryTable& ent
     m_about->setOpenExternalLinks(false);
     m_about->setFont(formFont(13));
     m_about->setHtml(aboutHtml());
-    m_about->setStyleSheet(QStringLiteral("QTextBrowser { border: none; padding: 18px 28px; background: white; }"));
+    m_about->setStyleSheet(kTextPageStyle);
     // Whatever a link says, it leads to the platform's start page.
     connect(m_about, &QTextBrowser::anchorClicked, this, [this] { openSiteStartPage(); });
     m_view->addPage(QStringLiteral("关于我们"), m_about);

@@ -30,11 +30,7 @@ void registerUserForms(forms::FormRegistry& registry)
     registry.listForms.add({.id = kRightsAdmin,
                             .provider = kProvider,
                             .business = userforms::kRightsBusiness,
-                            .make = [](AppContext& context) -> QWidget* {
-                                auto form = std::make_unique<TFrmRightSet>(context);
-                                // Refused for the right while it loaded: nothing opens, as with a list dialog.
-                                return form->usersRefusedForRight() ? nullptr : form.release();
-                            }});
+                            .make = [](AppContext& context) -> QWidget* { return new TFrmRightSet(context); }});
     registry.entries.add({.id = kRightsAdmin,
                           .provider = kProvider,
                           .caption = QStringLiteral("权限管理"),

@@ -117,11 +117,9 @@ QTreeWidgetItem* TFrmRightSet::itemOf(const QString& id, int typeId) const
 bool TFrmRightSet::LoadRightUsers()
 {
     const ParamText params = ParamText::query(3, QStringLiteral("Status"), pstConfirmed);
-    remote::FormAnswer answer;
-    if (!forms::survives(this, [&] { answer = remote::answerForForm(this, context(), kRightsBusiness, params); }))
+    std::optional<remote::BusinessReply> reply;
+    if (!forms::survives(this, [&] { reply = remote::callForForm(this, context(), kRightsBusiness, params); }))
         return false;
-    m_usersRefusedForRight = answer.refusedForRight;
-    const std::optional<remote::BusinessReply>& reply = answer.reply;
     if (!reply) {
         // Nothing may be edited or saved for a user list that did not load.
         if (kUserList->active())

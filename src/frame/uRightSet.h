@@ -29,9 +29,6 @@ public:
     ~TFrmRightSet() override;
 
     bool LoadRightUsers();
-    // The server refused the user list of the latest load for a right the user does not hold (the refusal was
-    // shown): a form made so is not opened.
-    bool usersRefusedForRight() const { return m_usersRefusedForRight; }
     // Loads the groups and rights of one user into groups/rights; false after the query error was shown.
     bool GetRightF(const QString& LinkerID);
     void CreateTreeData();
@@ -83,5 +80,4 @@ private:
     bool m_focusHandlerAttached = true;
     // Counts the rights loads begun; a reply whose load is no longer the latest belongs to a user left behind.
     quint64 m_rightsLoad = 0;
-    bool m_usersRefusedForRight = false;
 };

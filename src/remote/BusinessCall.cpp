@@ -168,13 +168,51 @@ FormAnswer guarded(QObject* owner, AppContext& context, const QString& business,
     if (hadOwner && !guard)
         return {};  // the form went away while the call waited: nobody is left to tell
     if (!reply.ok()) {
+        if (reply.refusedForRight())
+            RightRefusals::note(guard.data());
         reportFailure(business, reply, context.services(), qobject_cast<QWidget*>(guard.data()), notice);
         return {std::nullopt, reply.refusedForRight()};
     }
     return {reply, false};
 }
 
+// The watches of this thread, the innermost last.
+thread_local QList<RightRefusals*> t_refusalWatches;
+
 }  // namespace
+
+RightRefusals::RightRefusals()
+{
+    t_refusalWatches.append(this);
+}
+
+RightRefusals::~RightRefusals()
+{
+    t_refusalWatches.removeOne(this);
+}
+
+void RightRefusals::note(QObject* owner)
+{
+    if (!owner)
+        return;
+    for (RightRefusals* watch : std::as_const(t_refusalWatches))
+        watch->m_owners.append(owner);
+}
+
+bool RightRefusals::refused(const QObject* form) const
+{
+    if (!form)
+        return false;
+    const auto* formWidget = qobject_cast<const QWidget*>(form);
+    for (const QPointer<QObject>& owner : m_owners) {
+        if (owner.data() == form)
+            return true;
+        const auto* control = qobject_cast<const QWidget*>(owner.data());
+        if (formWidget && control && formWidget->isAncestorOf(control))
+            return true;
+    }
+    return false;
+}
 
 FormAnswer answerForForm(QObject* owner, AppContext& context, const QString& business, const ParamText& params,
                          const FailureNotice& notice)

@@ -11,7 +11,9 @@
 #include "platform/core/ParamText.h"
 #include "platform/core/RpcValue.h"
 
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <optional>
@@ -135,5 +137,23 @@ FormAnswer answerForForm(QObject* owner, AppContext& context, const QString& bus
 // The same for a call without result tables ("ResultDataset=0").
 std::optional<BusinessReply> updateForForm(QObject* owner, AppContext& context, const QString& business,
                                            ParamText params, const FailureNotice& notice = {});
+
+// Keeps, while it lives, the owners of the calls above that the server refused for a right the user does not hold
+// (made on this thread): what opens a form watches its loads with it, and opens nothing whose own load was refused.
+class RightRefusals {
+public:
+    RightRefusals();
+    ~RightRefusals();
+    RightRefusals(const RightRefusals&) = delete;
+    RightRefusals& operator=(const RightRefusals&) = delete;
+
+    // True when a call owned by `form` (or by a control on it) was refused so meanwhile.
+    bool refused(const QObject* form) const;
+    // Notes a refused call of `owner` in every watch on this thread.
+    static void note(QObject* owner);
+
+private:
+    QList<QPointer<QObject>> m_owners;
+};
 
 }  // namespace remote

@@ -14,6 +14,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 using namespace Qt::StringLiterals;
 using testsupport::ScriptedTransport;
 using chat::AdjustInterval;
@@ -400,4 +402,30 @@ TEST(ChatThreadsStop, AHangingCallIsAbortedAndBothThreadsEndWithinTheBound)
     EXPECT_LT(clock.elapsed(), testsupport::scaledMs(2000)) << "the call in flight was aborted, not waited out";
     EXPECT_FALSE(threads.running());
     EXPECT_TRUE(client.ui.messages.isEmpty());
+}
+
+// The program's exit: the poll thread sleeps with its wake armed when it is told to stop. Its timer is stopped in the
+// thread itself, so freeing the worker afterwards stops no timer from another thread (the test programs fail on
+// Qt's warning of that).
+TEST(ChatThreadsStop, AnIdleThreadLeavesNoTimerToBeStoppedFromAnotherThread)
+{
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    SilentServerClient client(silent.serverPort());
+    ASSERT_TRUE(client.loggedIn);
+
+    std::atomic<int> looks{0};
+    {
+        chat::ChatThreads threads(*client.remote);
+        // Never due: the thread looks at the clock as it begins and as it arms its wake, and then sleeps.
+        threads.poll()->setClock([&looks] {
+            looks.fetch_add(1);
+            return qint64(0);
+        });
+        threads.start();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return looks.load() >= 2; }, testsupport::scaledMs(10000)))
+            << "the poll thread never armed its wake";
+        EXPECT_TRUE(threads.stop());
+        EXPECT_FALSE(threads.running());
+    }
 }

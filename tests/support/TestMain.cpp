@@ -1,6 +1,7 @@
 // main() of every test program: a QApplication on the offscreen platform, a pinned locale and a private HOME
 // and config folder, so tests never read or write the developer's own settings. Every item model that a view or a
 // combo box shows runs under Qt's model tester, which stops the test at the first broken promise of the model.
+// Qt's warnings that an object was used or destroyed outside its thread fail the test that printed them.
 
 #include "platform/core/LocalZone.h"
 #include "platform/core/Sanitizers.h"
@@ -9,6 +10,7 @@
 #include "platform/widgets/PlainLabels.h"
 
 #include <QAbstractItemModelTester>
+#include <QAtomicInt>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -17,6 +19,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <typeinfo>
 
@@ -91,6 +94,36 @@ private:
     }
 };
 
+// Qt only warns when an object is touched from a thread that is not its own (a timer stopped, a child made, a
+// parent set, a notifier switched): the program goes on, and such a fault shows as a line in a log at exit. Here the
+// warning fails the test it came in; one printed outside any test (as the program's statics go) fails the run.
+QtMessageHandler g_qtHandler = nullptr;
+QAtomicInt g_threadWarningsOutsideTests;
+
+bool isThreadAffinityWarning(const QString& message)
+{
+    static const char* const kMarks[] = {"from another thread", "in a different thread",
+                                         "is not the object's thread", "different from the current thread"};
+    for (const char* mark : kMarks)
+        if (message.contains(QLatin1StringView(mark)))
+            return true;
+    return false;
+}
+
+void failOnThreadAffinityWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (g_qtHandler)
+        g_qtHandler(type, context, message);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+    if (type != QtWarningMsg || !isThreadAffinityWarning(message))
+        return;
+    if (::testing::UnitTest::GetInstance()->current_test_info())
+        ADD_FAILURE() << "Qt: " << message.toStdString();
+    else
+        g_threadWarningsOutsideTests.fetchAndAddRelaxed(1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -123,6 +156,13 @@ int main(int argc, char** argv)
     app.installEventFilter(&modelTesters);
     QApplication::setApplicationName(QStringLiteral("orvane-tests"));
 
+    g_qtHandler = qInstallMessageHandler(failOnThreadAffinityWarnings);
+
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    if (g_threadWarningsOutsideTests.loadRelaxed() > 0) {
+        std::fprintf(stderr, "Qt warned of an object used outside its thread between the tests\n");
+        return 1;
+    }
+    return result;
 }

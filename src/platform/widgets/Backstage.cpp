@@ -3,11 +3,13 @@
 #include "platform/widgets/Colors.h"
 #include "platform/widgets/Ribbon.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTextBrowser>
 #include <QVBoxLayout>
 
 namespace ui {
@@ -81,8 +83,11 @@ void Backstage::restyle()
                        " padding: 9px 22px; font-size: 14px; }"
                        "QPushButton:hover { background: %2; }"
                        "QPushButton:checked { background: %2; font-weight: bold; }"
+                       // The keyboard's place in the menu, a sheet's entry or a command alike.
+                       "QPushButton:focus { border-left: 4px solid white; padding-left: 18px; }"
                        "QPushButton#backstageBack { border: 2px solid white; border-radius: 18px; padding: 0;"
-                       " text-align: center; font-size: 18px; font-weight: bold; }")
+                       " text-align: center; font-size: 18px; font-weight: bold; }"
+                       "QPushButton#backstageBack:focus { background: %2; }")
             .arg(accent, light));
 }
 
@@ -144,7 +149,14 @@ void Backstage::open()
     setGeometry(m_host->rect());
     raise();
     show();
-    setFocus();
+    // The keys of the whole program pass the view first while it is open (see viewKey).
+    qApp->removeEventFilter(this);
+    qApp->installEventFilter(this);
+    m_menuFocus = m_tabButtons.value(m_current);
+    if (m_menuFocus)
+        m_menuFocus->setFocus(Qt::OtherFocusReason);
+    else
+        setFocus();
     emit opened();
 }
 
@@ -152,6 +164,7 @@ void Backstage::close()
 {
     if (!isVisible())
         return;
+    qApp->removeEventFilter(this);
     // The focus goes back to where the user was. Hidden with the focus inside, the view would hand it on to the
     // next control of the window, and a control of a list in another tab takes its list to the front.
     QWidget* back = m_focusBefore;
@@ -168,7 +181,132 @@ bool Backstage::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_host && event->type() == QEvent::Resize && isVisible())
         setGeometry(m_host->rect());
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() && isVisible())
+        return viewKey(static_cast<QWidget*>(watched), *static_cast<QKeyEvent*>(event));
     return QWidget::eventFilter(watched, event);
+}
+
+bool Backstage::viewKey(QWidget* receiver, const QKeyEvent& key)
+{
+    // A key goes to the focused control first and then up to its parents: it is looked at once, at the first. Keys
+    // of another window (a dialog a command opened) are that window's.
+    QWidget* focus = QApplication::focusWidget();
+    if (receiver != (focus ? focus : receiver->window()) || receiver->window() != window())
+        return false;
+    // The focus in the window but outside the view (nothing of it can be seen): back into the view.
+    if (receiver != this && !isAncestorOf(receiver)) {
+        if (key.key() == Qt::Key_Escape) {
+            close();
+            return true;
+        }
+        const QList<QWidget*> stops = tabStops();
+        if (!stops.isEmpty())
+            stops.first()->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    switch (key.key()) {
+    case Qt::Key_Escape:
+        close();
+        return true;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        // A text goes along its own links first, and then asks the view for its next stop (focusNextPrevChild).
+        if (modifiers != Qt::NoModifier || qobject_cast<QTextBrowser*>(receiver))
+            return false;
+        moveTab(key.key() == Qt::Key_Tab && !(key.modifiers() & Qt::ShiftModifier));
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        if (auto* entry = qobject_cast<QPushButton*>(receiver); entry && menu().contains(entry)) {
+            if (key.key() == Qt::Key_Up || key.key() == Qt::Key_Down)
+                moveInMenu(entry, key.key() == Qt::Key_Down ? 1 : -1);
+            return true;  // a menu goes up and down; sideways there is nowhere to go
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+QList<QPushButton*> Backstage::menu() const
+{
+    QList<QPushButton*> out;
+    for (QPushButton* b : QList<QPushButton*>{m_back} + m_tabButtons + m_commands)
+        if (b->isVisibleTo(this) && b->isEnabled())
+            out.append(b);
+    return out;
+}
+
+QList<QWidget*> Backstage::tabStops() const
+{
+    QList<QWidget*> stops;
+    const QList<QPushButton*> entries = menu();
+    if (m_menuFocus && entries.contains(m_menuFocus.data()))
+        stops.append(m_menuFocus.data());
+    else if (QPushButton* shown = m_tabButtons.value(m_current); shown && entries.contains(shown))
+        stops.append(shown);
+    else if (!entries.isEmpty())
+        stops.append(entries.first());
+    // The shown sheet's controls in the window's Tab order (the sheets not shown are not there); a sheet without
+    // controls of its own (a text to read) is one itself. Its scrolling frame is no stop.
+    const auto takesTab = [this](QWidget* w) {
+        return w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy();
+    };
+    QWidget* sheet = m_stack->currentWidget();
+    if (!sheet)
+        return stops;
+    QList<QWidget*> controls;
+    for (QWidget* w = sheet->nextInFocusChain(); w && w != sheet; w = w->nextInFocusChain())
+        if (sheet->isAncestorOf(w) && takesTab(w))
+            controls.append(w);
+    if (controls.isEmpty() && takesTab(sheet))
+        controls.append(sheet);
+    return stops + controls;
+}
+
+void Backstage::moveInMenu(QPushButton* from, int step)
+{
+    const QList<QPushButton*> entries = menu();
+    const int n = int(entries.size());
+    const int at = int(entries.indexOf(from));
+    if (n == 0 || at < 0)
+        return;
+    QPushButton* to = entries[((at + step) % n + n) % n];
+    m_menuFocus = to;
+    if (const int sheet = int(m_tabButtons.indexOf(to)); sheet >= 0)
+        setCurrentIndex(sheet);
+    to->setFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+}
+
+void Backstage::moveTab(bool next)
+{
+    const QList<QWidget*> stops = tabStops();
+    if (stops.isEmpty())
+        return;
+    QWidget* focus = QApplication::focusWidget();
+    // On the menu, any of its entries stands for the menu's stop.
+    int at = int(stops.indexOf(focus));
+    if (at < 0 && menu().contains(qobject_cast<QPushButton*>(focus)))
+        at = 0;
+    // Where a control that is no stop of its own has the focus (a part of a field), its stop is the one holding it.
+    for (int i = 0; at < 0 && i < stops.size(); ++i)
+        if (stops[i]->isAncestorOf(focus))
+            at = i;
+    const int n = int(stops.size());
+    const int to = at < 0 ? (next ? 0 : n - 1) : ((at + (next ? 1 : -1)) % n + n) % n;
+    stops[to]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+}
+
+bool Backstage::focusNextPrevChild(bool next)
+{
+    // What a control inside asks of its parents (a button's Left and Right): round the view's own stops.
+    if (!isVisible())
+        return QWidget::focusNextPrevChild(next);
+    moveTab(next);
+    return true;
 }
 
 void Backstage::keyPressEvent(QKeyEvent* event)

@@ -1,6 +1,11 @@
 #pragma once
 // The backstage view the ribbon's application button opens: a full-window page with a coloured list of tab
 // sheets (and commands such as "退出系统") on the left and the chosen sheet on the right.
+//
+// By keyboard it is a window of its own while open: it opens with the focus on the current sheet's entry of the
+// menu; Up and Down go along the menu (round and round), a sheet's entry showing its sheet as the focus reaches it;
+// the menu is one Tab stop, and Tab and Shift+Tab go round it and the shown sheet's controls, never out of the view;
+// Escape leaves it from anywhere in it, the focus going back where it was before it opened.
 
 #include <QColor>
 #include <QList>
@@ -45,9 +50,18 @@ signals:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void restyle();
+    // The keys of the window while the view is open, before the focused control sees them; true when taken.
+    bool viewKey(QWidget* receiver, const QKeyEvent& key);
+    // The menu's entries that can take the focus, top to bottom: the way back, the sheets, the commands.
+    QList<QPushButton*> menu() const;
+    // The Tab stops: the menu's entry (the one last focused, else the shown sheet's), then the shown sheet's controls.
+    QList<QWidget*> tabStops() const;
+    void moveInMenu(QPushButton* from, int step);
+    void moveTab(bool next);
 
     QWidget* m_host;
     QColor m_accent;
@@ -61,6 +75,7 @@ private:
     QList<QPushButton*> m_commands;
     int m_current = -1;
     QPointer<QWidget> m_focusBefore;  // where the focus goes back to when the view closes
+    QPointer<QPushButton> m_menuFocus; // the menu's entry the keyboard was on last
 };
 
 }  // namespace ui

@@ -261,7 +261,11 @@ public:
 protected:
     void resizeEvent(QResizeEvent*) override { relayout(); }
     void focusInEvent(QFocusEvent*) override { update(); }
-    void focusOutEvent(QFocusEvent*) override { update(); }
+    void focusOutEvent(QFocusEvent*) override
+    {
+        // Into the chosen tab's page, or out of the ribbon: no tab the keys only looked at stays shown.
+        m_bar->showCurrentPage();
+    }
 
     void mouseMoveEvent(QMouseEvent* e) override
     {

@@ -4,9 +4,11 @@
 // Buttons are bound to QActions, so a merged context tab drives the child's own actions.
 //
 // The keyboard reaches it as a menu bar: F10, or Alt pressed and let go alone, puts the focus on the current tab.
-// Left and Right go along the tabs (the application button first), showing each tab's page; Down, Enter, Space or
-// Tab go into the page, where the arrows and Tab move between its buttons and Enter or Space presses one; Escape
-// (or F10, or Alt, again) goes back to where the focus was. Tab in the work area never stops in the ribbon.
+// Left and Right go along the tabs (the application button first), showing each tab's page and choosing none: the
+// current tab (and what the window shows for it) stays until Down, Enter, Space or Tab chooses the tab and goes
+// into its page, where the arrows and Tab move between its buttons and Enter or Space presses one; Escape (or F10,
+// or Alt, again) goes back to where the focus was, the current tab's page shown again. Tab in the work area never
+// stops in the ribbon.
 
 #include <QColor>
 #include <QFrame>
@@ -180,6 +182,8 @@ private:
     bool tabRowKey(const QKeyEvent& key);
     bool buttonKey(QToolButton* button, const QKeyEvent& key);
     void moveKeyTab(int step);
+    // The current tab's page back in place of one the keys looked at, once the keys left the tab row.
+    void showCurrentPage();
     void focusButton(QToolButton* button);
     void pressButton(QToolButton* button);
     // The buttons of the current page that can be pressed, in the order of the page.

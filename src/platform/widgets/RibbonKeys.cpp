@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QStackedWidget>
 #include <QToolButton>
 
 namespace ui {
@@ -117,9 +118,17 @@ bool RibbonBar::tabRowKey(const QKeyEvent& key)
             // The backstage view takes the focus from where the user was, and gives it back there.
             leaveKeys();
             emit applicationButtonClicked();
-        } else if (const QList<QToolButton*> buttons = pageButtons(); !buttons.isEmpty()) {
-            focusButton(buttons.first());
+            break;
         }
+        // The tab is chosen now (the window answers its choice, "主界面" bringing the dashboard back).
+        if (m_keyTab != m_current) {
+            const QPointer<QWidget> row(tabRow());
+            setCurrentIndex(m_keyTab);
+            if (!row || !row->hasFocus())
+                break;  // what the choice opened took the focus
+        }
+        if (const QList<QToolButton*> buttons = pageButtons(); !buttons.isEmpty())
+            focusButton(buttons.first());
         break;
     case Qt::Key_Escape:
         leaveKeys();
@@ -184,8 +193,18 @@ void RibbonBar::moveKeyTab(int step)
     const int at = (m_keyTab == kApplicationButton ? 0 : m_keyTab + 1) + step;
     const int place = (at % places + places) % places;
     m_keyTab = place == 0 ? kApplicationButton : place - 1;
-    if (m_keyTab >= 0)
-        setCurrentIndex(m_keyTab);
+    // Looked at, not chosen: the page is shown, and the current tab stays what it is.
+    if (RibbonPage* shown = page(m_keyTab >= 0 ? m_keyTab : m_current))
+        m_stack->setCurrentWidget(shown);
+    tabRow()->update();
+}
+
+void RibbonBar::showCurrentPage()
+{
+    if (RibbonPage* current = currentPage())
+        m_stack->setCurrentWidget(current);
+    if (m_keyTab != kApplicationButton)
+        m_keyTab = m_current;
     tabRow()->update();
 }
 

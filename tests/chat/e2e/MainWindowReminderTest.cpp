@@ -42,6 +42,8 @@ namespace demo = testsupport::demo;
 
 // One poll: two rounds about 200 ms apart, then a pause of a little more than 5 whole seconds.
 constexpr qint64 kPopupOnePollMs = 7000;
+// Longer than the start-up's wait before its notice.
+constexpr int kSlowAnswerMs = 600;
 // Every reminder made and shown, the stretch of quiet included.
 constexpr int kAllRemindersMs = 120000;
 
@@ -108,9 +110,33 @@ TEST(PlatformMainWindowReminders, EveryReminderPopsUpWithinOnePollOfBeingMade)
         if (marks.size() < madeAt.size() && lastShown && session.elapsed() >= madeAt[marks.size()]) {
             PopupMark m;
             m.text = u"青枫示范汽修为退货申请配件【刹车片】添加了新的配件图片 %1"_s.arg(marks.size() + 1);
-            const remote::BusinessReply sent = remote::SendHint(workshop.context.remote(), u"售后管理"_s, m.text,
-                                                                QString(), 5, QString(), 1);
-            EXPECT_TRUE(sent.ok()) << qPrintable(sent.detail);
+            // Straight to the server, the thread held until it answers: the workshop's own client would wait in
+            // a loop of its own, and a modal loop opened inside that wait (the notice is one) would hold it until
+            // the notice closed, which it does only once the reminders are shown.
+            const std::optional<ParamText> params =
+                remote::reminderParams(u"售后管理"_s, m.text, QString(), 5, QString(), 1);
+            ASSERT_TRUE(params.has_value());
+            // The first one is answered slowly, as on a busy machine: the start-up's notice opens meanwhile.
+            srv.faults().enable(marks.isEmpty());
+            srv.faults().setDelayMs(marks.isEmpty() ? testsupport::scaledMs(kSlowAnswerMs) : 0);
+            const rpc::Reply sent = srv.call(u"/$Business"_s, u"GetData"_s,
+                                             {{u"BusinessName"_s, remote::kReminderBusiness},
+                                              {u"Params"_s, params->text()},
+                                              {u"SessionKey"_s, workshop.context.remote().SessionKey()}});
+            srv.faults().enable(false);
+            srv.faults().setDelayMs(0);
+            if (!sent.result.isRecord() || !sent.result.record().boolean(u"Result")) {
+                // Nothing more can come: the notice closes and the test ends now, saying why.
+                ADD_FAILURE() << "reminder " << marks.size() + 1 << " could not be made: "
+                              << qPrintable(sent.result.isError() ? sent.result.errorText()
+                                                                  : sent.result.isRecord()
+                                                                        ? sent.result.record().text(u"Message")
+                                                                        : u"no answer"_s);
+                watch.stop();
+                noticeRead = true;
+                remindersDue.setRemainingTime(0);
+                return;
+            }
             m.madeMs = session.elapsed();
             marks << m;
         }
@@ -173,9 +199,10 @@ TEST(PlatformMainWindowReminders, EveryReminderPopsUpWithinOnePollOfBeingMade)
         remindersDue.setRemainingTime(testsupport::scaledMs(kAllRemindersMs));
         watch.start();
         main->activateWindow();
-        const bool allShown = testsupport::waitFor(
-            [&] { return marks.size() == madeAt.size() && marks.last().shownMs >= 0; }, kAllRemindersMs);
-        EXPECT_TRUE(allShown);
+        const auto allShown = [&] { return marks.size() == madeAt.size() && marks.last().shownMs >= 0; };
+        // A reminder that could not be made stops the watch: no use waiting for the rest.
+        testsupport::waitFor([&] { return allShown() || !watch.isActive(); }, kAllRemindersMs);
+        EXPECT_TRUE(allShown());
         startedOnce = main->delayStartupTag() == 1;
         noticeRead = true;
         // Each pop-up rises into the corner of the work area half a second after it shows.

@@ -153,15 +153,18 @@ TEST_F(RibbonKeys, AFormOpensByKeysAloneThroughTheRibbon)
     ASSERT_TRUE(testsupport::showActive(main.get()));
     ASSERT_EQ(seeMdiTabs(*main).front, QStringLiteral("主界面"));
 
-    // F10: the focus on the current tab, "主界面"; Right shows the next one.
+    // F10: the focus on the current tab, "主界面"; Right shows the next one's page without choosing it.
     EXPECT_EQ(pressOnFocus(Qt::Key_F10), main->ribbon->tabRow());
     EXPECT_EQ(main->ribbon->keyTab(), 0);
     EXPECT_EQ(pressOnFocus(Qt::Key_Right), main->ribbon->tabRow());
-    EXPECT_EQ(ribbonTab(), QStringLiteral("交易平台"));
+    EXPECT_EQ(main->ribbon->keyTab(), 1);
+    EXPECT_TRUE(main->ribbon->page(1)->isVisible());
+    EXPECT_EQ(ribbonTab(), QStringLiteral("主界面"));
     testsupport::saveScreenshot(main.get(), QStringLiteral("mainwindow_ribbon_keys_on_a_tab"));
 
-    // Down into the page, Right along its buttons, Enter presses one.
+    // Down chooses it and goes into the page, Right along its buttons, Enter presses one.
     EXPECT_EQ(controlName(pressOnFocus(Qt::Key_Down)), QStringLiteral("价格管理"));
+    EXPECT_EQ(ribbonTab(), QStringLiteral("交易平台"));
     EXPECT_EQ(controlName(pressOnFocus(Qt::Key_Right)), QStringLiteral("采购订单"));
     testsupport::saveScreenshot(main.get(), QStringLiteral("mainwindow_ribbon_keys_on_a_button"));
     pressOnFocus(Qt::Key_Return);

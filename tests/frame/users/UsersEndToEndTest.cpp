@@ -5,6 +5,7 @@
 
 #include "forms/FormRegistry.h"
 #include "forms/contracts/Staff.h"
+#include "frame/ListFormHost.h"
 #include "frame/UserFormValidator.h"
 #include "frame/UserFormsCommon.h"
 #include "frame/UserFormsRegistration.h"
@@ -15,6 +16,7 @@
 #include "platform/core/AccountRules.h"
 #include "platform/core/MemTable.h"
 #include "platform/core/Vocabulary.h"
+#include "platform/widgets/Ribbon.h"
 #include "remote/AppContext.h"
 #include "remote/ProcessState.h"
 #include "remote/Rights.h"
@@ -30,6 +32,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMutex>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -84,7 +87,6 @@ protected:
     }
     void TearDown() override
     {
-        qInstallMessageHandler(nullptr);
         ResetTerminateRequest();
     }
 
@@ -340,7 +342,13 @@ TEST_F(UsersEndToEnd, TheRightsAdministrationToldItsRightWithdrawn)
     EXPECT_EQ(ui.messages.first().icon, ui::Icon::Warning);
 
     ui.clear();
-    EXPECT_EQ(admin->make(context), nullptr) << "refused while it loads: nothing opens";
+    // Opened after the withdrawal the way the main window opens its lists: refused while it loads, nothing opens.
+    QMdiArea area;
+    ui::RibbonBar ribbon;
+    TListFormHost host(context, registry, &area, &ribbon);
+    EXPECT_EQ(host.showListForm(u"RightsAdmin"_s), nullptr) << "refused while it loads: nothing opens";
+    EXPECT_TRUE(area.subWindowList().isEmpty());
+    EXPECT_TRUE(ribbon.tabCaptions().isEmpty()) << qPrintable(ribbon.tabCaptions().join(u' '));
     ASSERT_EQ(ui.messages.size(), 1);
     EXPECT_EQ(ui.messages.first().text, domain::refusals::featureDenied);
     EXPECT_TRUE(remoteAccess->UserLogin()) << "the session itself goes on";
@@ -389,7 +397,7 @@ TEST_F(UsersEndToEnd, OwnPasswordChangeIsVerifiedByTheServerAndNeverLogged)
         dialogs << d->objectName();
         return int(QDialog::Rejected);
     };
-    qInstallMessageHandler(collectLog);
+    const QtMessageHandler previous = qInstallMessageHandler(collectLog);
     TFrmUserManagement f(context);
     f.showOnly(forms::IUserManagementForm::Page::Password);
     f.show();
@@ -397,7 +405,7 @@ TEST_F(UsersEndToEnd, OwnPasswordChangeIsVerifiedByTheServerAndNeverLogged)
     f.edtnew->setText(u"lihua888"_s);
     f.edtconfirm->setText(u"lihua888"_s);
     f.btnChangePwClick();
-    qInstallMessageHandler(nullptr);
+    qInstallMessageHandler(previous);
 
     // The reset ended her session: she is asked to log in with the new password, and without that the change
     // fails.
