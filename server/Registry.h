@@ -201,6 +201,10 @@ public:
     void addTable(TableDef def);
     // Steps run once each, in version order per area, after the tables exist (data fixes, renames).
     void addMigration(Migration m);
+    // Runs at every start, after the migrations and in their transaction: makes again what is derived from the
+    // documents and may have been taken away since (by an operator's SQL, a restore), such as totals and their
+    // triggers.
+    void addStartRepair(std::function<void(QSqlDatabase& db)> repair);
     // Rows seeded by --demo (and by tests that ask for the demo data).
     void addDemoSeed(SeedFunction seed);
 
@@ -234,6 +238,7 @@ public:
     const QList<TableDef>& tables() const { return m_tables; }
     const TableDef* table(QStringView name) const;
     const QList<Migration>& migrations() const { return m_migrations; }
+    const QList<std::function<void(QSqlDatabase& db)>>& startRepairs() const { return m_repairs; }
     const QList<SeedFunction>& demoSeeds() const { return m_seeds; }
     const BusinessEntry* business(const QString& name, int dataAction) const;
     bool hasBusiness(const QString& name) const;
@@ -250,6 +255,7 @@ private:
     quint64 m_schemaSerial = 0;
     QList<TableDef> m_tables;
     QList<Migration> m_migrations;
+    QList<std::function<void(QSqlDatabase& db)>> m_repairs;
     QList<SeedFunction> m_seeds;
     QHash<QString, QHash<int, BusinessEntry>> m_businesses;
     QList<UpdateRule> m_updateRules;

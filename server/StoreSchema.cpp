@@ -134,6 +134,8 @@ bool Store::prepareSchema(const Registry& registry, QString* error)
                                    "ON CONFLICT(Area) DO UPDATE SET Version = excluded.Version"),
                  {m.area, m.version});
         }
+        for (const auto& repair : registry.startRepairs())
+            repair(d);
         // Inside the schema's transaction: ANALYZE writes its statistics, and on SQLite a write begun from a plain
         // read fails at once ("database is locked") when another server wrote since, as one starting beside it does.
         refreshStatistics(d, true);
