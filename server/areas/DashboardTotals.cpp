@@ -104,41 +104,36 @@ QString gift(const QStringList& values, const Rows& rows, const QString& joined,
 // What rows of a followed table give to a table of totals, times `sign` ("1" adds it, "-1" takes it away).
 using Gives = QString (*)(const Rows& rows, const QString& sign);
 
-// A line, as its order stands now.
+// The purchased lines rows give, times `sign`: company (v0), owner (v1), amount (v2), enquiry part (v3) and the sign
+// (v4). A line gives itself, as its order stands now.
 QString lineOrder(const QString& r)
 {
     return u"o.CorpGUID = %1.CorpGUID AND o.DocEntry = %1.DocEntry AND "_s.arg(r) + purchased(r, u"o"_s);
 }
 
-QString lineToOwner(const Rows& w, const QString& sign)
+QString lineLines(const Rows& w, const QString& sign)
 {
-    return gift({w.r + u".CorpGUID"_s, u"COALESCE(%1.KQOwnID, '')"_s.arg(w.r), sign,
-                 u"%1 * COALESCE(%2.LineTotal, 0)"_s.arg(sign, w.r)},
-                w, u"OPOR o"_s, lineOrder(w.r));
+    return gift({w.r + u".CorpGUID"_s, w.r + u".KQOwnID"_s, w.r + u".LineTotal"_s, w.r + u".InqPartID"_s, sign}, w,
+                u"OPOR o"_s, lineOrder(w.r));
 }
 
-QString lineToPart(const Rows& w, const QString& sign)
+// An order gives its lines, as they stand now, in the state of the order row.
+QString orderLines(const Rows& w, const QString& sign)
 {
-    return gift({w.r + u".CorpGUID"_s, w.r + u".InqPartID"_s, u"0"_s, sign, u"0"_s}, w, u"OPOR o"_s,
-                lineOrder(w.r) + u" AND %1.InqPartID IS NOT NULL"_s.arg(w.r));
+    return gift({u"l.CorpGUID"_s, u"l.KQOwnID"_s, u"l.LineTotal"_s, u"l.InqPartID"_s, sign}, w, u"POR1 l"_s,
+                u"l.CorpGUID = %1.CorpGUID AND l.DocEntry = %1.DocEntry AND "_s.arg(w.r) + purchased(u"l"_s, w.r));
 }
 
-// An order: its lines, as they stand now, in the state of the order row.
-QString orderLines(const QString& r)
+// What purchased lines (the query or table `lines`) give to the owners and to the enquiry parts.
+QString linesToOwner(const QString& lines)
 {
-    return u"l.CorpGUID = %1.CorpGUID AND l.DocEntry = %1.DocEntry AND "_s.arg(r) + purchased(u"l"_s, r);
+    return u"SELECT x.v0 AS v0, COALESCE(x.v1, '') AS v1, x.v4 AS v2, x.v4 * COALESCE(x.v2, 0) AS v3 FROM %1 x"_s.arg(
+        lines);
 }
 
-QString orderToOwner(const Rows& w, const QString& sign)
+QString linesToPart(const QString& lines)
 {
-    return gift({u"l.CorpGUID"_s, u"COALESCE(l.KQOwnID, '')"_s, sign, sign + u" * COALESCE(l.LineTotal, 0)"_s}, w,
-                u"POR1 l"_s, orderLines(w.r));
-}
-
-QString orderToPart(const Rows& w, const QString& sign)
-{
-    return gift({u"l.CorpGUID"_s, u"l.InqPartID"_s, u"0"_s, sign, u"0"_s}, w, u"POR1 l"_s,
-                orderLines(w.r) + u" AND l.InqPartID IS NOT NULL"_s);
+    return u"SELECT x.v0 AS v0, x.v3 AS v1, 0 AS v2, x.v4 AS v3, 0 AS v4 FROM %1 x WHERE x.v3 IS NOT NULL"_s.arg(lines);
 }
 
 // A quotation of an enquiry part (its DocEntry names the part).
@@ -160,8 +155,8 @@ struct Followed {
     QString table;
     QString key;          // its primary key
     QStringList columns;  // what the totals read of a row
-    Gives toOwner;        // nullptr: gives nothing to DashOwner
-    Gives toPart;
+    Gives lines;          // the purchased lines it gives (nullptr: none)
+    Gives toPart;         // what it gives to the enquiry parts otherwise
     bool byOrder;         // what it gives depends on an order (the lock of the order's key)
 
     // The columns a row is put aside with: its key and what the totals read.
@@ -172,9 +167,9 @@ QList<Followed> followed()
 {
     return {{purchasing::kOrderLines, u"DatarowID"_s,
              {u"CorpGUID"_s, u"DocEntry"_s, u"Status"_s, u"PchStats"_s, u"KQOwnID"_s, u"LineTotal"_s, u"InqPartID"_s},
-             &lineToOwner, &lineToPart, true},
+             &lineLines, nullptr, true},
             {purchasing::kOrders, u"DocEntry"_s, {u"CorpGUID"_s, u"DocEntry"_s, u"Status"_s, u"PchStats"_s},
-             &orderToOwner, &orderToPart, true},
+             &orderLines, nullptr, true},
             {enquiry::kQuotes, u"DatarowID"_s, {u"CorpGUID"_s, u"DocEntry"_s}, nullptr, &quoteToPart, false},
             {enquiry::kLines, u"DocEntry"_s, {u"CorpGUID"_s, u"DocEntry"_s, u"Status"_s}, nullptr, &partToPart, false}};
 }
@@ -200,20 +195,22 @@ QString addUp(const Totals& t, const QStringList& gifts)
 }
 
 // The statements that take away what the rows `gone` gave and add what the rows `came` give (either may be absent).
-QStringList additions(const Followed& f, const std::optional<Rows>& gone, const std::optional<Rows>& came)
+// On PostgreSQL the purchased lines they give are found once for both tables of totals.
+QStringList additions(const Followed& f, const std::optional<Rows>& gone, const std::optional<Rows>& came, bool pg)
 {
-    QStringList out;
-    for (const auto& [totals, gives] : {std::pair{kOwner, f.toOwner}, std::pair{kPart, f.toPart}}) {
-        if (!gives)
-            continue;
-        QStringList gifts;
-        if (gone)
-            gifts << gives(*gone, u"-1"_s);
-        if (came)
-            gifts << gives(*came, u"1"_s);
-        out << addUp(totals, gifts);
-    }
-    return out;
+    const Gives gives = f.lines ? f.lines : f.toPart;
+    QStringList gifts;
+    if (gone)
+        gifts << gives(*gone, u"-1"_s);
+    if (came)
+        gifts << gives(*came, u"1"_s);
+    if (!f.lines)
+        return {addUp(kPart, gifts)};
+    const QString lines = gifts.join(u" UNION ALL "_s);
+    if (pg)
+        return {u"WITH lines AS MATERIALIZED (%1), owners AS (%2) %3"_s.arg(lines, addUp(kOwner, {linesToOwner(u"lines"_s)}),
+                                                                           addUp(kPart, {linesToPart(u"lines"_s)}))};
+    return {addUp(kOwner, {linesToOwner(u"("_s + lines + u")"_s)}), addUp(kPart, {linesToPart(u"("_s + lines + u")"_s)})};
 }
 
 // The rows of the totals that tell that a table was counted: emptied, it has none.
@@ -259,12 +256,12 @@ void sqliteTriggers(const Followed& f, Definitions& out)
     const Rows replaced{u"r"_s, u"SELECT * FROM %1 WHERE %2 = NEW.%2"_s.arg(aside, f.key)};
     out.triggers << u"CREATE TRIGGER %1_Added AFTER INSERT ON %2 BEGIN %3 END"_s.arg(
         name, f.table,
-        body(additions(f, replaced, Rows{u"NEW"_s, {}}) << u"DELETE FROM %1 WHERE %2 = NEW.%2"_s.arg(aside, f.key)));
+        body(additions(f, replaced, Rows{u"NEW"_s, {}}, false) << u"DELETE FROM %1 WHERE %2 = NEW.%2"_s.arg(aside, f.key)));
     out.triggers << u"CREATE TRIGGER %1_Removed AFTER DELETE ON %2 BEGIN %3 END"_s.arg(
         name, f.table,
-        body(additions(f, Rows{u"OLD"_s, {}}, std::nullopt) << u"DELETE FROM %1 WHERE %2 = OLD.%2"_s.arg(aside, f.key)));
+        body(additions(f, Rows{u"OLD"_s, {}}, std::nullopt, false) << u"DELETE FROM %1 WHERE %2 = OLD.%2"_s.arg(aside, f.key)));
     out.triggers << u"CREATE TRIGGER %1_Changed AFTER UPDATE OF %2 ON %3 WHEN %4 BEGIN %5 END"_s.arg(
-        name, f.columns.join(u", "_s), f.table, changedWhen(f), body(additions(f, Rows{u"OLD"_s, {}}, Rows{u"NEW"_s, {}})));
+        name, f.columns.join(u", "_s), f.table, changedWhen(f), body(additions(f, Rows{u"OLD"_s, {}}, Rows{u"NEW"_s, {}}, false)));
     for (const QString& event : {u"Replacing"_s, u"Added"_s, u"Removed"_s, u"Changed"_s})
         out.names << name + u"_"_s + event;
 }
@@ -280,13 +277,13 @@ QString postgresAdditions(const Followed& f, const QString& gone, const QString&
         QStringList sets;
         for (const QString& s : {gone, came})
             if (!s.isEmpty())
-                sets << u"SELECT r.CorpGUID, r.DocEntry FROM (%1) r"_s.arg(s);
+                sets << u"SELECT DISTINCT r.CorpGUID, r.DocEntry FROM (%1) r"_s.arg(s);
         statements << u"FOR k IN SELECT DISTINCT hashtextextended('DashTotals/' || w.CorpGUID || '/' || w.DocEntry, 0) "
                       u"& 1023 FROM (%1) w WHERE w.CorpGUID IS NOT NULL AND w.DocEntry IS NOT NULL ORDER BY 1 LOOP "
-                      u"PERFORM pg_advisory_xact_lock(k); END LOOP"_s.arg(sets.join(u" UNION ALL "_s));
+                      u"PERFORM pg_advisory_xact_lock(k); END LOOP"_s.arg(sets.join(u" UNION "_s));
     }
     const auto rows = [](const QString& s) { return s.isEmpty() ? std::nullopt : std::optional(Rows{u"r"_s, s}); };
-    statements << additions(f, rows(gone), rows(came));
+    statements << additions(f, rows(gone), rows(came), true);
     return statements.join(u"; "_s) + u";"_s;
 }
 
