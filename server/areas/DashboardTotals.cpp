@@ -13,10 +13,10 @@
 // what its new rows give and takes away what its old rows gave; a row of the totals is made at its first
 // contribution and never needs deleting.
 //
-// SQLite runs a trigger per row, which costs it little. A replacement ("INSERT OR REPLACE") removes the row it
-// replaces without running the delete triggers (unless the writing connection turned on recursive triggers, which a
-// tool's connection may or may not have done): the row about to be replaced is put aside before the insert, and the
-// insert takes away what it gave. A delete trigger that did run takes the row back from there, so either way it is
+// SQLite runs a trigger per row, which costs it little. A replacement ("INSERT OR REPLACE", or "UPDATE OR REPLACE"
+// of a key onto another row's) removes the row it replaces without running the delete triggers (unless the writing
+// connection turned on recursive triggers, which a tool's connection may or may not have done): the row about to be
+// replaced is put aside before the write, and the write takes away what it gave. A delete trigger that did run takes the row back from there, so either way it is
 // taken away once.
 //
 // PostgreSQL runs a trigger per statement over the rows the statement wrote (its transition tables), and adds each
@@ -249,20 +249,26 @@ void sqliteTriggers(const Followed& f, Definitions& out)
     const QString kept = f.kept().join(u", "_s);
     const auto body = [](const QStringList& statements) -> QString { return statements.join(u"; "_s) + u";"_s; };
     out.tables << u"CREATE TABLE IF NOT EXISTS %1 (%2)"_s.arg(aside, kept);
-    // The row an insert replaces, if any (what was put aside for an insert that did not happen goes first).
-    out.triggers << u"CREATE TRIGGER %1_Replacing BEFORE INSERT ON %2 BEGIN DELETE FROM %3; "
-                    u"INSERT INTO %3 (%4) SELECT %4 FROM %2 WHERE %5 = NEW.%5; END"_s.arg(name, f.table, aside, kept,
-                                                                                        f.key);
+    // The row an insert replaces, or an update of a key moves onto, if any (what was put aside for a write that
+    // did not happen goes first).
+    const QString putAside = u"DELETE FROM %1; INSERT INTO %1 (%2) SELECT %2 FROM %3 WHERE %4 = NEW.%4;"_s.arg(
+        aside, kept, f.table, f.key);
+    const QString rekeyed = u"NEW.%1 IS NOT OLD.%1"_s.arg(f.key);
+    out.triggers << u"CREATE TRIGGER %1_Replacing BEFORE INSERT ON %2 BEGIN %3 END"_s.arg(name, f.table, putAside)
+                 << u"CREATE TRIGGER %1_Rekeying BEFORE UPDATE OF %2 ON %3 WHEN %4 BEGIN %5 END"_s.arg(
+                        name, f.key, f.table, rekeyed, putAside);
     const Rows replaced{u"r"_s, u"SELECT * FROM %1 WHERE %2 = NEW.%2"_s.arg(aside, f.key)};
+    const QString forget = u"DELETE FROM %1 WHERE %2 = %3.%2"_s;
     out.triggers << u"CREATE TRIGGER %1_Added AFTER INSERT ON %2 BEGIN %3 END"_s.arg(
-        name, f.table,
-        body(additions(f, replaced, Rows{u"NEW"_s, {}}, false) << u"DELETE FROM %1 WHERE %2 = NEW.%2"_s.arg(aside, f.key)));
+        name, f.table, body(additions(f, replaced, Rows{u"NEW"_s, {}}, false) << forget.arg(aside, f.key, u"NEW"_s)));
+    out.triggers << u"CREATE TRIGGER %1_Rekeyed AFTER UPDATE OF %2 ON %3 WHEN %4 BEGIN %5 END"_s.arg(
+        name, f.key, f.table, rekeyed,
+        body(additions(f, replaced, std::nullopt, false) << forget.arg(aside, f.key, u"NEW"_s)));
     out.triggers << u"CREATE TRIGGER %1_Removed AFTER DELETE ON %2 BEGIN %3 END"_s.arg(
-        name, f.table,
-        body(additions(f, Rows{u"OLD"_s, {}}, std::nullopt, false) << u"DELETE FROM %1 WHERE %2 = OLD.%2"_s.arg(aside, f.key)));
+        name, f.table, body(additions(f, Rows{u"OLD"_s, {}}, std::nullopt, false) << forget.arg(aside, f.key, u"OLD"_s)));
     out.triggers << u"CREATE TRIGGER %1_Changed AFTER UPDATE OF %2 ON %3 WHEN %4 BEGIN %5 END"_s.arg(
         name, f.columns.join(u", "_s), f.table, changedWhen(f), body(additions(f, Rows{u"OLD"_s, {}}, Rows{u"NEW"_s, {}}, false)));
-    for (const QString& event : {u"Replacing"_s, u"Added"_s, u"Removed"_s, u"Changed"_s})
+    for (const QString& event : {u"Replacing"_s, u"Rekeying"_s, u"Added"_s, u"Rekeyed"_s, u"Removed"_s, u"Changed"_s})
         out.names << name + u"_"_s + event;
 }
 

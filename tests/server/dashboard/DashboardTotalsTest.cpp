@@ -253,7 +253,7 @@ TEST_P(DashboardTotalsTest, AnExistingDatabaseGetsItsTotalsFilledOnce)
         drops << (pg ? QString(u"DROP FUNCTION "_s + q.value(0).toString() + u"() CASCADE"_s)
                      : QString(u"DROP TRIGGER "_s + q.value(0).toString()));
     q.finish();
-    EXPECT_EQ(drops.size(), pg ? 4 : 16);
+    EXPECT_EQ(drops.size(), pg ? 4 : 24);
     drops << u"DROP TABLE DashOwner"_s << u"DROP TABLE DashPart"_s << u"DELETE FROM SchemaVersion WHERE Area = 'dashboard'"_s;
     for (const QString& sql : std::as_const(drops))
         ASSERT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
@@ -323,7 +323,8 @@ TEST_P(DashboardTotalsTest, OneStatementWritingThousandsOfOrdersIsCounted)
 // Rows written again in their own place, as an operator's tool may write them: a replacement counts as the removal
 // and the insertion it is (on SQLite whether or not the writing connection runs the delete triggers of a
 // replacement), and an insert that leaves the row it meets changes nothing. Every row of the four followed tables
-// at once, then one line and one order replaced by changed ones.
+// at once, then (SQLite) rows moved onto others by a change of their key, then one line and one order replaced by
+// changed ones.
 TEST_P(DashboardTotalsTest, ARowWrittenAgainInItsPlaceCountsAsWhatItIs)
 {
     const bool pg = GetParam() == testsupport::Database::PostgreSQL;
@@ -357,6 +358,19 @@ TEST_P(DashboardTotalsTest, ARowWrittenAgainInItsPlaceCountsAsWhatItIs)
         }
     }
 
+    // On SQLite a row whose key is moved onto another row's replaces that one.
+    if (!pg)
+        for (const QString& setting : {u"OFF"_s, u"ON"_s, u"OFF"_s}) {
+            srv.exec(u"PRAGMA recursive_triggers = "_s + setting);
+            for (const Followed& t : tables) {
+                const QString sql = u"UPDATE OR REPLACE %1 SET %2 = (SELECT MIN(%2) FROM %1) WHERE %2 = (SELECT MAX(%2) FROM %1)"_s
+                                        .arg(QLatin1StringView(t.table), QLatin1StringView(t.key));
+                srv.exec(sql);
+                expectTotalsHold(sql.toStdString() + ", recursive triggers " + setting.toStdString());
+            }
+        }
+    const dashboardtest::AllTime kept = dashboardtest::shown(srv, keys[0]);
+
     // A purchased line replaced by one of another amount, and its order by a voided one.
     const QString line = srv.scalar(u"SELECT l.DatarowID FROM POR1 l JOIN OPOR o ON o.DocEntry = l.DocEntry AND "
                                     u"o.CorpGUID = l.CorpGUID WHERE l.CorpGUID = ? AND o.Status = ? AND l.Status = ? "
@@ -373,13 +387,13 @@ TEST_P(DashboardTotalsTest, ARowWrittenAgainInItsPlaceCountsAsWhatItIs)
                                  u"WHERE DatarowID = ?"_s;
     srv.exec(lineSql, {line});
     expectTotalsHold("after a line was replaced");
-    EXPECT_EQ(dashboardtest::shown(srv, keys[0]).amount, before.amount + Money::fromUnits(100));
+    EXPECT_EQ(dashboardtest::shown(srv, keys[0]).amount, kept.amount + Money::fromUnits(100));
     srv.exec(pg ? u"INSERT INTO OPOR (DocEntry, CorpGUID, Status, PchStats) VALUES (?, ?, ?, ?) "
                   u"ON CONFLICT (DocEntry) DO UPDATE SET Status = excluded.Status"_s
                 : u"INSERT OR REPLACE INTO OPOR (DocEntry, CorpGUID, Status, PchStats) VALUES (?, ?, ?, ?)"_s,
              {order, corps[0], recVoided, pstConfirmed});
     expectTotalsHold("after its order was replaced by a voided one");
-    EXPECT_LT(dashboardtest::shown(srv, keys[0]).amount, before.amount);
+    EXPECT_LT(dashboardtest::shown(srv, keys[0]).amount, kept.amount);
 }
 
 // One statement over thousands of lines adds to each total it moves once, not once per line: a trigger per line
