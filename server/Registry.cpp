@@ -55,9 +55,9 @@ void Registry::addMigration(Migration m)
     m_migrations.append(std::move(m));
 }
 
-void Registry::addStartRepair(std::function<void(QSqlDatabase& db)> repair)
+void Registry::addStartRepair(const QStringList& tables, std::function<void(QSqlDatabase& db)> repair)
 {
-    m_repairs.append(std::move(repair));
+    m_repairs.append({tables, std::move(repair)});
 }
 
 void Registry::addDemoSeed(SeedFunction seed)

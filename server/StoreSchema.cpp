@@ -5,6 +5,8 @@
 #include "server/Store.h"
 
 #include <QCryptographicHash>
+#include <QDebug>
+#include <QRegularExpression>
 #include <QSqlRecord>
 #include <QtEndian>
 
@@ -134,8 +136,8 @@ bool Store::prepareSchema(const Registry& registry, QString* error)
                                    "ON CONFLICT(Area) DO UPDATE SET Version = excluded.Version"),
                  {m.area, m.version});
         }
-        for (const auto& repair : registry.startRepairs())
-            repair(d);
+        for (const StartRepair& repair : registry.startRepairs())
+            repair.run(d);
         // Inside the schema's transaction: ANALYZE writes its statistics, and on SQLite a write begun from a plain
         // read fails at once ("database is locked") when another server wrote since, as one starting beside it does.
         refreshStatistics(d, true);
@@ -145,6 +147,41 @@ bool Store::prepareSchema(const Registry& registry, QString* error)
     } catch (const std::exception& e) {
         if (error)
             *error = QString::fromStdString(e.what());
+        return false;
+    }
+}
+
+QList<const StartRepair*> Store::repairsFor(const Registry& registry, const std::exception& failure) const
+{
+    // SQLite: "no such table: main.DashOwner"; PostgreSQL: relation "dashowner" does not exist.
+    const QString what = QString::fromUtf8(failure.what());
+    const auto names = [&what](const QString& table) {
+        const QRegularExpression sqlite(u"no such table: (main\\.)?"_s + QRegularExpression::escape(table) + u"\\b"_s,
+                                        QRegularExpression::CaseInsensitiveOption);
+        return what.contains(sqlite) || what.contains(u"relation \""_s + table.toLower() + u"\" does not exist"_s);
+    };
+    QList<const StartRepair*> due;
+    for (const StartRepair& r : registry.startRepairs())
+        if (std::any_of(r.tables.cbegin(), r.tables.cend(), names))
+            due << &r;
+    return due;
+}
+
+bool Store::repair(const QList<const StartRepair*>& repairs)
+{
+    try {
+        QSqlDatabase d = db();
+        const SchemaScope schema;
+        Transaction tx(d);
+        // As at start: one process at a time.
+        if (m_dialect == Dialect::PostgreSQL)
+            exec(d, u"SELECT pg_advisory_xact_lock(7310241)"_s);
+        for (const StartRepair* r : repairs)
+            r->run(d);
+        tx.commit();
+        return true;
+    } catch (const std::exception& e) {
+        qWarning().noquote() << u"repair failed:"_s << QString::fromUtf8(e.what());
         return false;
     }
 }

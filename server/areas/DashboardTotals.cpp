@@ -448,7 +448,10 @@ void registerDashboardTotals(Registry& r)
         if (!r.table(t))
             return;
     r.addMigration({u"dashboard"_s, 1, {}, &makeTotals});
-    r.addStartRepair(&repairTotals);
+    QStringList tables{kOwner.table, kPart.table};
+    for (const Followed& f : followed())
+        tables << replacedTable(f);
+    r.addStartRepair(tables, &repairTotals);
 }
 
 DashboardTotals dashboardTotals(QSqlDatabase db, const QString& corp)

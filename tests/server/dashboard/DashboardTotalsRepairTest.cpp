@@ -1,8 +1,8 @@
 // The dashboard's running totals when a database lost them: their tables emptied, one of them emptied, both
 // dropped, or their triggers dropped while documents were written. The server that starts on such a database makes
 // what is missing again and counts the totals again, and cancellations and solutions (which write orders and their
-// lines) and enquiry parts with quotations are stored and counted from then on. On PostgreSQL the tables dropped
-// under a running server stop no write either. Run on SQLite and on PostgreSQL.
+// lines) and enquiry parts with quotations are stored and counted from then on. Tables dropped under a running
+// server stop no write either. Run on SQLite and on PostgreSQL.
 
 #include "tests/server/dashboard/DashboardReference.h"
 #include "tests/support/WorkshopBooks.h"
@@ -122,24 +122,32 @@ TEST_P(DashboardTotalsRepair, WhatIsMissingIsMadeAndCountedAgainAtStart)
     }
 }
 
-// PostgreSQL's triggers let the writes through while the totals' tables are gone; the next start counts them.
-TEST_P(DashboardTotalsRepair, WritesGoOnWhileTheTablesAreGone)
+// The totals' tables dropped under the running server: no write stops (a call that meets a table gone makes it again
+// and runs again; on PostgreSQL the triggers let a write through while the tables are gone), and the dashboard
+// that reads them next shows the totals counted again.
+TEST_P(DashboardTotalsRepair, TablesDroppedUnderTheRunningServerStopNoWrite)
 {
+    QList<QStringList> drops{{u"DROP TABLE DashOwner"_s, u"DROP TABLE DashPart"_s}, {u"DROP TABLE DashPart"_s}};
     if (!pg())
-        GTEST_SKIP() << "a SQLite trigger that names a table that is gone cannot be compiled, so the write fails "
-                        "until the next start makes the table again";
-    const dashboardtest::AllTime before = dashboardtest::shown(srv, key);
-    srv.exec(u"DROP TABLE DashOwner"_s);
-    srv.exec(u"DROP TABLE DashPart"_s);
-    EXPECT_EQ(send(business(kRpOrders, cancelLines(orderWithStockProblem(2, Money::fromInteger(70))[0]))), kRpCancelled);
-    EXPECT_TRUE(send(business(kRpOrders, acceptLines(orderAwaitingSolution(Money::fromInteger(300),
-                                                                            Money::fromInteger(260)))))
-                    .startsWith(kRpAccepted));
-    writeDocuments(u"TT-GONE"_s);
-    srv.stop();
-    ASSERT_TRUE(srv.start());
-    expectTotalsHold("after the start");
-    EXPECT_NE(dashboardtest::shown(srv, key), before);
+        drops << QStringList{u"DROP TABLE DashReplaced_POR1"_s};
+    int round = 0;
+    for (const QStringList& drop : std::as_const(drops)) {
+        const std::string when = drop.join(u", "_s).toStdString();
+        // The orders the calls write are there before the tables go (on SQLite nothing writes an order then).
+        const QString cancelled = orderWithStockProblem(2, Money::fromInteger(70))[0];
+        const QString solved = orderAwaitingSolution(Money::fromInteger(300), Money::fromInteger(260));
+        const dashboardtest::AllTime before = dashboardtest::shown(srv, key);
+        for (const QString& sql : drop)
+            srv.exec(sql);
+        EXPECT_EQ(send(business(kRpOrders, cancelLines(cancelled))), kRpCancelled) << when;
+        EXPECT_TRUE(send(business(kRpOrders, acceptLines(solved))).startsWith(kRpAccepted)) << when;
+        // (A read first: this connection dropped the tables itself, and SQLite compiles its next write against the
+        // schema it last read.)
+        EXPECT_EQ(srv.count(u"POR1"_s, u"DocEntry = ? AND PchStats = ?"_s, {cancelled, pstCancelled}), 2) << when;
+        writeDocuments(u"TT-GONE-%1"_s.arg(++round));
+        expectTotalsHold(when);
+        EXPECT_NE(dashboardtest::shown(srv, key), before) << when;
+    }
 }
 
 }  // namespace
