@@ -16,8 +16,8 @@
 // SQLite runs a trigger per row, which costs it little. A replacement ("INSERT OR REPLACE", or "UPDATE OR REPLACE"
 // of a key onto another row's) removes the row it replaces without running the delete triggers (unless the writing
 // connection turned on recursive triggers, which a tool's connection may or may not have done): the row about to be
-// replaced is put aside before the write, and the write takes away what it gave. A delete trigger that did run takes the row back from there, so either way it is
-// taken away once.
+// replaced is put aside before the write, and the write takes away what it gave. A delete trigger that did run takes
+// the row back from there, so either way it is taken away once.
 //
 // PostgreSQL runs a trigger per statement over the rows the statement wrote (its transition tables), and adds each
 // total once per statement: a trigger per row added to the same counter row once per line, and a statement of a
@@ -29,9 +29,11 @@
 // whichever comes second then reads what the first committed. Deadlocks between transactions that write in several
 // statements are answered 40P01, and the call is run again.
 //
-// At every start the tables, their triggers and a marker row in each table (gone when the table was emptied) are
-// looked at; whatever is missing is made again and the totals are counted again from the documents. A trigger
-// that finds the tables gone on PostgreSQL lets the write through, and the next start counts again.
+// At every start the tables, their triggers and a marker row in each table (gone when the table was emptied; a
+// company without documents has no row and needs none) are looked at; whatever is missing is made again and the
+// totals are counted again from the documents. Tables dropped under a running server are made and counted again by
+// the first call that meets them gone (on PostgreSQL a trigger lets the write through meanwhile, and the next read
+// of the totals finds them gone).
 
 #include "server/areas/DashboardTotals.h"
 
