@@ -24,6 +24,14 @@ using namespace Qt::StringLiterals;
 const QString kSchemaDigest = QStringLiteral("SchemaDefinitions");
 constexpr qlonglong kMaxDigest = std::numeric_limits<qlonglong>::max();
 
+// Server processes starting together on one database (or making again what a call met gone) make the schema one
+// after the other: the lock is held to the end of the schema's transaction. (SQLite: its write lock does it.)
+void takeSchemaTurn(QSqlDatabase& d)
+{
+    if (dialectOf(d) == Dialect::PostgreSQL)
+        exec(d, u"SELECT pg_advisory_xact_lock(7310241)"_s);
+}
+
 } // namespace
 
 QString Store::columnType(FieldType type) const
@@ -55,9 +63,7 @@ bool Store::prepareSchema(const Registry& registry, QString* error)
         QSqlDatabase d = db();
         const SchemaScope schema;
         Transaction tx(d);
-        // Server processes starting together on one database make the schema one after the other.
-        if (pg)
-            exec(d, u"SELECT pg_advisory_xact_lock(7310241)"_s);
+        takeSchemaTurn(d);
         exec(d, QStringLiteral("CREATE TABLE IF NOT EXISTS SchemaVersion (Area TEXT PRIMARY KEY, Version INTEGER NOT NULL)"));
         // The server's own state, shared by every process on the database.
         exec(d, u"CREATE TABLE IF NOT EXISTS Counters (Name TEXT PRIMARY KEY NOT NULL, Value "_s + bigint
@@ -173,9 +179,7 @@ bool Store::repair(const QList<const StartRepair*>& repairs)
         QSqlDatabase d = db();
         const SchemaScope schema;
         Transaction tx(d);
-        // As at start: one process at a time.
-        if (m_dialect == Dialect::PostgreSQL)
-            exec(d, u"SELECT pg_advisory_xact_lock(7310241)"_s);
+        takeSchemaTurn(d);
         for (const StartRepair* r : repairs)
             r->run(d);
         tx.commit();

@@ -8,9 +8,9 @@
 //
 //     bench_totals [--smoke] [--sqlite-only|--postgres-only] [--runs N] [--lines N]
 
+#include "bench/support/BenchDatabases.h"
 #include "platform/core/Vocabulary.h"
 #include "server/Store.h"
-#include "tests/support/PostgresCluster.h"
 #include "tests/support/ServerFixture.h"
 
 #include <QCoreApplication>
@@ -161,38 +161,23 @@ void benchDatabase(Database database, qint64 lines, int runs)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    bool smoke = false, sqlite = true, postgres = true;
-    int runs = 3;
+    bench::DatabaseRuns databases;
+    databases.runs = 3;
     qint64 lines = 100000;
     for (int i = 1; i < argc; ++i) {
-        const bool more = i + 1 < argc;
-        if (!std::strcmp(argv[i], "--smoke"))
-            smoke = true;
-        else if (!std::strcmp(argv[i], "--sqlite-only"))
-            postgres = false;
-        else if (!std::strcmp(argv[i], "--postgres-only"))
-            sqlite = false;
-        else if (!std::strcmp(argv[i], "--runs") && more)
-            runs = std::max(1, std::atoi(argv[++i]));
-        else if (!std::strcmp(argv[i], "--lines") && more)
+        if (databases.take(argc, argv, i))
+            continue;
+        if (!std::strcmp(argv[i], "--lines") && i + 1 < argc)
             lines = std::max(100LL, std::atoll(argv[++i]));
         else {
             std::fprintf(stderr, "usage: bench_totals [--smoke] [--sqlite-only|--postgres-only] [--runs N] [--lines N]\n");
             return 2;
         }
     }
-    if (smoke) {
+    if (databases.smoke) {
         lines = 2000;
-        runs = 1;
+        databases.runs = 1;
     }
-    if (sqlite)
-        benchDatabase(Database::SQLite, lines, runs);
-    if (postgres) {
-        QString why;
-        if (!testsupport::PostgresCluster::instance(&why))
-            std::printf("\nPostgreSQL skipped: %s\n", qPrintable(why));
-        else
-            benchDatabase(Database::PostgreSQL, lines, runs);
-    }
+    databases.onEach([&](Database database) { benchDatabase(database, lines, databases.runs); });
     return 0;
 }

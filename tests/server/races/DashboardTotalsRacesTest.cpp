@@ -27,7 +27,43 @@ const QString kDtAccepted = u"1|已接受解决方案，新采购单号："_s;
 constexpr int kDtRounds = 8;
 constexpr int kDtTools = 4;
 
-class DashboardTotalsRaces : public racestest::FundedBooksTest {};
+class DashboardTotalsRaces : public racestest::FundedBooksTest {
+protected:
+    // A round's calls: three orders of two confirmed lines cancelled, and two pending orders whose solutions are
+    // accepted, the calls going to the two processes in turn.
+    std::vector<testsupport::RaceCall> roundCalls(int round)
+    {
+        std::vector<testsupport::RaceCall> calls;
+        for (int i = 0; i < 3; ++i)
+            calls.push_back(business(kDtOrders, cancelLines(orderWithStockProblem(2, Money::fromInteger(100 + i))[0]),
+                                     serverFor(round, i)));
+        for (int i = 0; i < 2; ++i)
+            calls.push_back(business(
+                kDtOrders, acceptLines(orderAwaitingSolution(Money::fromInteger(300), Money::fromInteger(250 + i))),
+                serverFor(round, 3 + i)));
+        return calls;
+    }
+
+    // Each call of a round did what it was sent for; what the round's messages start with.
+    std::string expectDone(int round, const QStringList& answers)
+    {
+        const std::string seen = "round " + std::to_string(round) + ": " + answers.join(u" / "_s).toStdString();
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(answers[i], kDtCancelled) << seen;
+        for (int i = 3; i < 5; ++i)
+            EXPECT_TRUE(answers[i].startsWith(kDtAccepted)) << seen;
+        return seen;
+    }
+
+    // The workshop's figures equal those recomputed over all its documents; the figures shown.
+    dashboardtest::AllTime expectTotalsHold(const std::string& seen)
+    {
+        const dashboardtest::AllTime shown = dashboardtest::shown(srv, key);
+        const dashboardtest::AllTime expected = dashboardtest::recomputed(srv, testsupport::demo::kCorpGuid);
+        EXPECT_EQ(shown, expected) << seen << "\nshown " << shown.text() << "\nrecomputed " << expected.text();
+        return shown;
+    }
+};
 
 ORVANE_ON_BOTH_DATABASES(DashboardTotalsRaces);
 
@@ -38,25 +74,10 @@ TEST_P(DashboardTotalsRaces, CancellationsAndSolutionsKeepTheTotals)
     const dashboardtest::AllTime before = dashboardtest::shown(srv, key);
     EXPECT_EQ(before, dashboardtest::recomputed(srv, testsupport::demo::kCorpGuid)) << before.text();
     for (int round = 0; round < kDtRounds; ++round) {
-        std::vector<testsupport::RaceCall> calls;
-        for (int i = 0; i < 3; ++i)
-            calls.push_back(business(kDtOrders, cancelLines(orderWithStockProblem(2, Money::fromInteger(100 + i))[0]),
-                                     serverFor(round, i)));
-        for (int i = 0; i < 2; ++i)
-            calls.push_back(business(
-                kDtOrders, acceptLines(orderAwaitingSolution(Money::fromInteger(300), Money::fromInteger(250 + i))),
-                serverFor(round, 3 + i)));
+        const std::vector<testsupport::RaceCall> calls = roundCalls(round);
         const dashboardtest::AllTime ahead = dashboardtest::shown(srv, key);
-        const QStringList answers = texts(raceCalls(calls));
-        const std::string seen = "round " + std::to_string(round) + ": " + answers.join(u" / "_s).toStdString();
-        for (int i = 0; i < 3; ++i)
-            EXPECT_EQ(answers[i], kDtCancelled) << seen;
-        for (int i = 3; i < 5; ++i)
-            EXPECT_TRUE(answers[i].startsWith(kDtAccepted)) << seen;
-
-        const dashboardtest::AllTime shown = dashboardtest::shown(srv, key);
-        const dashboardtest::AllTime expected = dashboardtest::recomputed(srv, testsupport::demo::kCorpGuid);
-        EXPECT_EQ(shown, expected) << seen << "\nshown " << shown.text() << "\nrecomputed " << expected.text();
+        const std::string seen = expectDone(round, texts(raceCalls(calls)));
+        const dashboardtest::AllTime shown = expectTotalsHold(seen);
         // The cancelled orders left the figures; each solution's order replaced the order it came from.
         EXPECT_NE(shown.amount, ahead.amount) << seen;
     }
@@ -121,13 +142,7 @@ TEST_P(DashboardTotalsRaces, ToolsWritingManyRowsAStatementKeepTheTotals)
     for (int round = 0; round < rounds; ++round) {
         for (int i = 0; i < 3; ++i)
             shared[size_t(round)] << orderWithStockProblem(3, Money::fromInteger(40 + i))[0];
-        for (int i = 0; i < 3; ++i)
-            calls[size_t(round)].push_back(business(
-                kDtOrders, cancelLines(orderWithStockProblem(2, Money::fromInteger(100 + i))[0]), serverFor(round, i)));
-        for (int i = 0; i < 2; ++i)
-            calls[size_t(round)].push_back(business(
-                kDtOrders, acceptLines(orderAwaitingSolution(Money::fromInteger(300), Money::fromInteger(250 + i))),
-                serverFor(round, 3 + i)));
+        calls[size_t(round)] = roundCalls(round);
     }
     std::barrier turns(kDtTools + 1);
     std::vector<QStringList> failed(kDtTools);
@@ -144,16 +159,9 @@ TEST_P(DashboardTotalsRaces, ToolsWritingManyRowsAStatementKeepTheTotals)
         turns.arrive_and_wait();
         const QStringList answers = texts(raceCalls(calls[size_t(round)]));
         turns.arrive_and_wait();
-        const std::string seen = "round " + std::to_string(round) + ": " + answers.join(u" / "_s).toStdString();
-        for (int i = 0; i < 3; ++i)
-            EXPECT_EQ(answers[i], kDtCancelled) << seen;
-        for (int i = 3; i < 5; ++i)
-            EXPECT_TRUE(answers[i].startsWith(kDtAccepted)) << seen;
+        const std::string seen = expectDone(round, answers);
         EXPECT_GT(srv.count(u"POR1"_s, u"DatarowID LIKE ?"_s, {u"TT-TOOL-%1-%"_s.arg(round)}), 0) << seen;
-
-        const dashboardtest::AllTime shown = dashboardtest::shown(srv, key);
-        const dashboardtest::AllTime expected = dashboardtest::recomputed(srv, testsupport::demo::kCorpGuid);
-        EXPECT_EQ(shown, expected) << seen << "\nshown " << shown.text() << "\nrecomputed " << expected.text();
+        expectTotalsHold(seen);
     }
     for (std::thread& t : tools)
         t.join();
