@@ -484,16 +484,21 @@ rpc::Value PlatformServer::runFunction(const FunctionEntry& f, const std::option
         } catch (const DbError& e) {
             // Two writes that lock the same rows in another order (or a serialisation conflict): PostgreSQL rolls
             // one of them back. That one runs again from its start, its replay claim undone with its work, so the
-            // write is still made once and the user never sees the conflict.
-            if (!e.gaveWay() || attempt == kAttemptsAfterGivingWay)
+            // write is still made once and the user never sees the conflict. A table derived from the documents
+            // that was dropped under the running server is made again first, and the call runs again as well.
+            const QList<const StartRepair*> repairs =
+                e.gaveWay() ? QList<const StartRepair*>() : m_store->repairsFor(m_registry, e);
+            if ((!e.gaveWay() && repairs.isEmpty()) || attempt == kAttemptsAfterGivingWay)
                 return failed(e);
-            if (!m_options.quiet)
-                qInfo().noquote() << QStringLiteral("call runs again:") << QString::fromStdString(e.what());
             if (call)
                 call->restart();
             QSqlDatabase db = m_store->db();
             if (transactionLevel(db) > 0)
                 endOwnTransaction(db, false);
+            if (!repairs.isEmpty() && !m_store->repair(repairs))
+                return failed(e);
+            if (!m_options.quiet)
+                qInfo().noquote() << QStringLiteral("call runs again:") << QString::fromStdString(e.what());
         } catch (const std::exception& e) {
             return failed(e);
         }

@@ -55,6 +55,11 @@ void Registry::addMigration(Migration m)
     m_migrations.append(std::move(m));
 }
 
+void Registry::addStartRepair(const QStringList& tables, std::function<void(QSqlDatabase& db)> repair)
+{
+    m_repairs.append({tables, std::move(repair)});
+}
+
 void Registry::addDemoSeed(SeedFunction seed)
 {
     m_seeds.append(std::move(seed));

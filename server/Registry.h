@@ -157,6 +157,12 @@ struct Migration {
     std::function<void(QSqlDatabase& db)> apply;   // runs after sql, in the same transaction
 };
 
+// What a start makes again when it is missing (see Registry::addStartRepair): the tables it makes, and how.
+struct StartRepair {
+    QStringList tables;
+    std::function<void(QSqlDatabase& db)> run;
+};
+
 // The rights a business needs, declared where it is registered: the caller must hold at least one of them, read
 // from the database at each call. Empty: any logged-in user of the company.
 struct RightNeed {
@@ -201,6 +207,11 @@ public:
     void addTable(TableDef def);
     // Steps run once each, in version order per area, after the tables exist (data fixes, renames).
     void addMigration(Migration m);
+    // Runs at every start, after the migrations and in their transaction: makes again what is derived from the
+    // documents and may have been taken away since (by an operator's SQL, a restore), such as totals and their
+    // triggers. Runs as well when a call fails because one of `tables` is gone (dropped while the server runs),
+    // and the call then runs again.
+    void addStartRepair(const QStringList& tables, std::function<void(QSqlDatabase& db)> repair);
     // Rows seeded by --demo (and by tests that ask for the demo data).
     void addDemoSeed(SeedFunction seed);
 
@@ -234,6 +245,7 @@ public:
     const QList<TableDef>& tables() const { return m_tables; }
     const TableDef* table(QStringView name) const;
     const QList<Migration>& migrations() const { return m_migrations; }
+    const QList<StartRepair>& startRepairs() const { return m_repairs; }
     const QList<SeedFunction>& demoSeeds() const { return m_seeds; }
     const BusinessEntry* business(const QString& name, int dataAction) const;
     bool hasBusiness(const QString& name) const;
@@ -250,6 +262,7 @@ private:
     quint64 m_schemaSerial = 0;
     QList<TableDef> m_tables;
     QList<Migration> m_migrations;
+    QList<StartRepair> m_repairs;
     QList<SeedFunction> m_seeds;
     QHash<QString, QHash<int, BusinessEntry>> m_businesses;
     QList<UpdateRule> m_updateRules;

@@ -30,6 +30,7 @@
 namespace server {
 
 class Registry;
+struct StartRepair;
 struct TableDef;
 
 class DbError : public std::runtime_error {
@@ -71,6 +72,11 @@ public:
     QSqlDatabase db();
     // Creates missing tables and columns and runs pending migrations; false with a reason on failure.
     bool prepareSchema(const Registry& registry, QString* error);
+    // The start repairs of the registry that make a table a statement failed on for being gone (dropped while
+    // the server runs), and those repairs run in a transaction of their own (whether they ran); the failed call
+    // may then run again.
+    QList<const StartRepair*> repairsFor(const Registry& registry, const std::exception& failure) const;
+    bool repair(const QList<const StartRepair*>& repairs);
     // Closes every connection (call once the threads that used them are done).
     void closeAll();
     // Stops the statements running on any connection of the store now, from any thread (SQLite: interrupted;

@@ -5,6 +5,8 @@
 #include "server/Store.h"
 
 #include <QCryptographicHash>
+#include <QDebug>
+#include <QRegularExpression>
 #include <QSqlRecord>
 #include <QtEndian>
 
@@ -21,6 +23,14 @@ using namespace Qt::StringLiterals;
 // first 63 bits of a SHA-256, a positive BIGINT on either engine.
 const QString kSchemaDigest = QStringLiteral("SchemaDefinitions");
 constexpr qlonglong kMaxDigest = std::numeric_limits<qlonglong>::max();
+
+// Server processes starting together on one database (or making again what a call met gone) make the schema one
+// after the other: the lock is held to the end of the schema's transaction. (SQLite: its write lock does it.)
+void takeSchemaTurn(QSqlDatabase& d)
+{
+    if (dialectOf(d) == Dialect::PostgreSQL)
+        exec(d, u"SELECT pg_advisory_xact_lock(7310241)"_s);
+}
 
 } // namespace
 
@@ -53,9 +63,7 @@ bool Store::prepareSchema(const Registry& registry, QString* error)
         QSqlDatabase d = db();
         const SchemaScope schema;
         Transaction tx(d);
-        // Server processes starting together on one database make the schema one after the other.
-        if (pg)
-            exec(d, u"SELECT pg_advisory_xact_lock(7310241)"_s);
+        takeSchemaTurn(d);
         exec(d, QStringLiteral("CREATE TABLE IF NOT EXISTS SchemaVersion (Area TEXT PRIMARY KEY, Version INTEGER NOT NULL)"));
         // The server's own state, shared by every process on the database.
         exec(d, u"CREATE TABLE IF NOT EXISTS Counters (Name TEXT PRIMARY KEY NOT NULL, Value "_s + bigint
@@ -134,6 +142,8 @@ bool Store::prepareSchema(const Registry& registry, QString* error)
                                    "ON CONFLICT(Area) DO UPDATE SET Version = excluded.Version"),
                  {m.area, m.version});
         }
+        for (const StartRepair& repair : registry.startRepairs())
+            repair.run(d);
         // Inside the schema's transaction: ANALYZE writes its statistics, and on SQLite a write begun from a plain
         // read fails at once ("database is locked") when another server wrote since, as one starting beside it does.
         refreshStatistics(d, true);
@@ -143,6 +153,39 @@ bool Store::prepareSchema(const Registry& registry, QString* error)
     } catch (const std::exception& e) {
         if (error)
             *error = QString::fromStdString(e.what());
+        return false;
+    }
+}
+
+QList<const StartRepair*> Store::repairsFor(const Registry& registry, const std::exception& failure) const
+{
+    // SQLite: "no such table: main.DashOwner"; PostgreSQL: relation "dashowner" does not exist.
+    const QString what = QString::fromUtf8(failure.what());
+    const auto names = [&what](const QString& table) {
+        const QRegularExpression sqlite(u"no such table: (main\\.)?"_s + QRegularExpression::escape(table) + u"\\b"_s,
+                                        QRegularExpression::CaseInsensitiveOption);
+        return what.contains(sqlite) || what.contains(u"relation \""_s + table.toLower() + u"\" does not exist"_s);
+    };
+    QList<const StartRepair*> due;
+    for (const StartRepair& r : registry.startRepairs())
+        if (std::any_of(r.tables.cbegin(), r.tables.cend(), names))
+            due << &r;
+    return due;
+}
+
+bool Store::repair(const QList<const StartRepair*>& repairs)
+{
+    try {
+        QSqlDatabase d = db();
+        const SchemaScope schema;
+        Transaction tx(d);
+        takeSchemaTurn(d);
+        for (const StartRepair* r : repairs)
+            r->run(d);
+        tx.commit();
+        return true;
+    } catch (const std::exception& e) {
+        qWarning().noquote() << u"repair failed:"_s << QString::fromUtf8(e.what());
         return false;
     }
 }

@@ -30,6 +30,7 @@
 // would do soon after an import).
 
 #include "bench/scale/ScaleExplain.h"
+#include "bench/support/BenchDatabases.h"
 #include "bench/scale/ScaleLogin.h"
 #include "bench/scale/ScaleTools.h"
 #include "platform/core/FileGroups.h"
@@ -42,7 +43,6 @@
 #include "tests/support/ChatClones.h"
 #include "tests/support/DemoAccounts.h"
 #include "tests/support/DocumentClones.h"
-#include "tests/support/PostgresCluster.h"
 #include "tests/support/ServerFixture.h"
 #include "tests/support/VehicleClones.h"
 
@@ -779,23 +779,17 @@ int main(int argc, char** argv)
         if (!text.startsWith(u"This plugin does not support"_s))
             passOn(type, where, text);
     });
-    bool smoke = false, sqlite = true, postgres = true;
-    int runs = 7;
+    bench::DatabaseRuns databases;
+    databases.runs = 7;
     std::vector<qint64> sizes{1000, 10000, 100000};
     for (int i = 1; i < argc; ++i) {
         const bool more = i + 1 < argc;
-        if (!std::strcmp(argv[i], "--smoke"))
-            smoke = true;
-        else if (!std::strcmp(argv[i], "--explain"))
+        if (databases.take(argc, argv, i))
+            continue;
+        if (!std::strcmp(argv[i], "--explain"))
             g_explain = true;
         else if (!std::strcmp(argv[i], "--only") && more)
             g_only = QString::fromLocal8Bit(argv[++i]);
-        else if (!std::strcmp(argv[i], "--sqlite-only"))
-            postgres = false;
-        else if (!std::strcmp(argv[i], "--postgres-only"))
-            sqlite = false;
-        else if (!std::strcmp(argv[i], "--runs") && more)
-            runs = std::max(1, std::atoi(argv[++i]));
         else if (!std::strcmp(argv[i], "--sizes") && more) {
             sizes.clear();
             for (const QString& s : QString::fromLocal8Bit(argv[++i]).split(u','))
@@ -806,18 +800,10 @@ int main(int argc, char** argv)
             return 2;
         }
     }
-    if (smoke) {
+    if (databases.smoke) {
         sizes = {1000};
-        runs = 1;
+        databases.runs = 1;
     }
-    if (sqlite)
-        benchDatabase(Database::SQLite, sizes, runs);
-    if (postgres) {
-        QString why;
-        if (!testsupport::PostgresCluster::instance(&why))
-            std::printf("\nPostgreSQL skipped: %s\n", qPrintable(why));
-        else
-            benchDatabase(Database::PostgreSQL, sizes, runs);
-    }
+    databases.onEach([&](Database database) { benchDatabase(database, sizes, databases.runs); });
     return 0;
 }

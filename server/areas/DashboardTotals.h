@@ -19,8 +19,9 @@ struct DashboardTotals {
     qint64 dealt = 0;   // of them, those purchased
 };
 
-// The totals' tables, their triggers and a one-off fill from the documents a database already holds (when the
-// tables they follow are part of this server).
+// The totals' tables, their triggers and their fill from the documents a database already holds, made again at
+// start (or when a call meets them gone) where any of it is missing (when the tables they follow are part of this
+// server).
 void registerDashboardTotals(Registry& r);
 
 // The totals of one company, as the triggers keep them.

@@ -253,7 +253,7 @@ TEST_P(DashboardTotalsTest, AnExistingDatabaseGetsItsTotalsFilledOnce)
         drops << (pg ? QString(u"DROP FUNCTION "_s + q.value(0).toString() + u"() CASCADE"_s)
                      : QString(u"DROP TRIGGER "_s + q.value(0).toString()));
     q.finish();
-    EXPECT_EQ(drops.size(), pg ? 4 : 12);
+    EXPECT_EQ(drops.size(), pg ? 4 : 24);
     drops << u"DROP TABLE DashOwner"_s << u"DROP TABLE DashPart"_s << u"DELETE FROM SchemaVersion WHERE Area = 'dashboard'"_s;
     for (const QString& sql : std::as_const(drops))
         ASSERT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
@@ -319,3 +319,113 @@ TEST_P(DashboardTotalsTest, OneStatementWritingThousandsOfOrdersIsCounted)
 }
 
 }  // namespace
+
+// Rows written again in their own place, as an operator's tool may write them: a replacement counts as the removal
+// and the insertion it is (on SQLite whether or not the writing connection runs the delete triggers of a
+// replacement), and an insert that leaves the row it meets changes nothing. Every row of the four followed tables
+// at once, then (SQLite) rows moved onto others by a change of their key, then one line and one order replaced by
+// changed ones.
+TEST_P(DashboardTotalsTest, ARowWrittenAgainInItsPlaceCountsAsWhatItIs)
+{
+    const bool pg = GetParam() == testsupport::Database::PostgreSQL;
+    RandomDocuments documents(srv, corps);
+    documents.fill();
+    expectTotalsHold("after the first documents");
+    const dashboardtest::AllTime before = dashboardtest::shown(srv, keys[0]);
+
+    struct Followed {
+        const char* table;
+        const char* key;
+    };
+    const Followed tables[] = {{"POR1", "DatarowID"}, {"OPOR", "DocEntry"}, {"OIPQ", "DatarowID"}, {"OIPD", "DocEntry"}};
+    // %T: the table, %K: its key. A form that is not a statement of a table (a setting of the connection) runs once.
+    QStringList forms{u"INSERT INTO %T SELECT * FROM %T WHERE 1 = 1 ON CONFLICT (%K) DO UPDATE SET CorpGUID = excluded.CorpGUID"_s,
+                      u"INSERT INTO %T SELECT * FROM %T WHERE 1 = 1 ON CONFLICT (%K) DO NOTHING"_s};
+    if (!pg)
+        forms << u"INSERT OR REPLACE INTO %T SELECT * FROM %T"_s << u"REPLACE INTO %T SELECT * FROM %T"_s
+              << u"INSERT OR IGNORE INTO %T SELECT * FROM %T"_s << u"PRAGMA recursive_triggers = ON"_s
+              << u"INSERT OR REPLACE INTO %T SELECT * FROM %T"_s << u"PRAGMA recursive_triggers = OFF"_s;
+    for (const QString& form : std::as_const(forms)) {
+        if (!form.contains(u"%T"_s)) {
+            srv.exec(form);
+            continue;
+        }
+        for (const Followed& t : tables) {
+            const QString sql = QString(form).replace(u"%T"_s, QLatin1StringView(t.table)).replace(u"%K"_s, QLatin1StringView(t.key));
+            srv.exec(sql);
+            expectTotalsHold(sql.toStdString());
+            EXPECT_EQ(dashboardtest::shown(srv, keys[0]), before) << sql.toStdString();
+        }
+    }
+
+    // On SQLite a row whose key is moved onto another row's replaces that one.
+    if (!pg)
+        for (const QString& setting : {u"OFF"_s, u"ON"_s, u"OFF"_s}) {
+            srv.exec(u"PRAGMA recursive_triggers = "_s + setting);
+            for (const Followed& t : tables) {
+                const QString sql = u"UPDATE OR REPLACE %1 SET %2 = (SELECT MIN(%2) FROM %1) WHERE %2 = (SELECT MAX(%2) FROM %1)"_s
+                                        .arg(QLatin1StringView(t.table), QLatin1StringView(t.key));
+                srv.exec(sql);
+                expectTotalsHold(sql.toStdString() + ", recursive triggers " + setting.toStdString());
+            }
+        }
+    const dashboardtest::AllTime kept = dashboardtest::shown(srv, keys[0]);
+
+    // A purchased line replaced by one of another amount, and its order by a voided one.
+    const QString line = srv.scalar(u"SELECT l.DatarowID FROM POR1 l JOIN OPOR o ON o.DocEntry = l.DocEntry AND "
+                                    u"o.CorpGUID = l.CorpGUID WHERE l.CorpGUID = ? AND o.Status = ? AND l.Status = ? "
+                                    u"AND l.PchStats = ? AND l.LineTotal > 0"_s,
+                                    {corps[0], recLive, recLive, pstConfirmed})
+                             .toString();
+    ASSERT_FALSE(line.isEmpty());
+    const QString order = srv.scalar(u"SELECT DocEntry FROM POR1 WHERE DatarowID = ?"_s, {line}).toString();
+    const QString lineSql = pg ? u"INSERT INTO POR1 (DatarowID, CorpGUID, DocEntry, KQOwnID, LineTotal, Status, PchStats) "
+                                 u"SELECT DatarowID, CorpGUID, DocEntry, KQOwnID, LineTotal + 100, Status, PchStats FROM POR1 "
+                                 u"WHERE DatarowID = ? ON CONFLICT (DatarowID) DO UPDATE SET LineTotal = excluded.LineTotal"_s
+                               : u"REPLACE INTO POR1 (DatarowID, CorpGUID, DocEntry, KQOwnID, LineTotal, Status, PchStats) "
+                                 u"SELECT DatarowID, CorpGUID, DocEntry, KQOwnID, LineTotal + 100, Status, PchStats FROM POR1 "
+                                 u"WHERE DatarowID = ?"_s;
+    srv.exec(lineSql, {line});
+    expectTotalsHold("after a line was replaced");
+    EXPECT_EQ(dashboardtest::shown(srv, keys[0]).amount, kept.amount + Money::fromUnits(100));
+    srv.exec(pg ? u"INSERT INTO OPOR (DocEntry, CorpGUID, Status, PchStats) VALUES (?, ?, ?, ?) "
+                  u"ON CONFLICT (DocEntry) DO UPDATE SET Status = excluded.Status"_s
+                : u"INSERT OR REPLACE INTO OPOR (DocEntry, CorpGUID, Status, PchStats) VALUES (?, ?, ?, ?)"_s,
+             {order, corps[0], recVoided, pstConfirmed});
+    expectTotalsHold("after its order was replaced by a voided one");
+    EXPECT_LT(dashboardtest::shown(srv, keys[0]).amount, kept.amount);
+}
+
+// One statement over thousands of lines adds to each total it moves once, not once per line: a trigger per line
+// made the counter row of the company's owner as many versions as the statement had lines, each upsert walking
+// the versions before it.
+TEST_P(DashboardTotalsTest, OneStatementAddsToEachTotalOnce)
+{
+    if (GetParam() != testsupport::Database::PostgreSQL)
+        GTEST_SKIP() << "SQLite counts per row, which costs it a moment per line";
+    const QString numbers = u"SELECT i FROM generate_series(1, 2000) AS s(i)"_s;
+    srv.exec(u"INSERT INTO OPOR (DocEntry, CorpGUID, Status, PchStats) SELECT 'TT-ONCE-' || i, ?, ?, ? FROM ("_s + numbers
+                 + u") n"_s,
+             {corps[1], recLive, pstConfirmed});
+    const server::SeedScope rows;
+    QSqlDatabase db = srv.db();
+    const auto written = [&db](const QString& table) {
+        QSqlQuery q = server::exec(db, u"SELECT n_tup_ins + n_tup_upd FROM pg_stat_xact_user_tables WHERE relname = ?"_s,
+                                   {table});
+        return q.next() ? q.value(0).toLongLong() : -1;
+    };
+    ASSERT_TRUE(db.transaction());
+    server::exec(db,
+                 u"INSERT INTO POR1 (DatarowID, CorpGUID, DocEntry, KQOwnID, InqPartID, LineTotal, Status) "
+                 u"SELECT 'TT-ONCE-' || i || '-' || j, ?, 'TT-ONCE-' || i, 'TT-ONCE-OWNER-' || (j % 2), 'TT-ONCE-PART', 100, ? "
+                 u"FROM ("_s + numbers + u") n, (VALUES (1), (2)) m(j)"_s,
+                 {corps[1], recLive});
+    // Two owners and one part: two rows of DashOwner and one of DashPart written.
+    EXPECT_EQ(written(u"dashowner"_s), 2);
+    EXPECT_EQ(written(u"dashpart"_s), 1);
+    server::exec(db, u"UPDATE OPOR SET PchStats = ? WHERE DocEntry LIKE 'TT-ONCE-%'"_s, {pstCancelled});
+    EXPECT_EQ(written(u"dashowner"_s), 4);
+    EXPECT_EQ(written(u"dashpart"_s), 2);
+    ASSERT_TRUE(db.commit());
+    expectTotalsHold("after four thousand lines were written and cancelled");
+}
