@@ -146,8 +146,6 @@ const std::map<QString, QString> kNotWalked = {
 // that holds the rule again is named, so that it leaves this list.
 const std::map<QString, QString> kKnownElsewhere = {
     {u"主界面"_s, u"the main window's dashboard and work area tabs (the backstage and ribbon's change)"_s},
-    {u"系统"_s, u"the backstage: its round, its pages and Escape (the backstage and ribbon's change)"_s},
-    {u"FrmHWXChat"_s, u"the chat window: its first focus, Escape and its toolbar and tabs (the chat's change)"_s},
 };
 
 // Commands the walk does not press: they save, send, pay, delete or close, which is not how a window opens another.

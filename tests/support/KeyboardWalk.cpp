@@ -1,5 +1,7 @@
 #include "tests/support/KeyboardWalk.h"
 
+#include "platform/widgets/TabChain.h"
+
 #include <QAbstractSpinBox>
 #include <QAbstractButton>
 #include <QApplication>
@@ -267,11 +269,15 @@ bool isBareContainer(const QWidget* w)
     return QByteArray(w->metaObject()->className()).startsWith('Q');
 }
 
-bool sameRadioGroup(const QWidget* a, const QWidget* b)
+// Controls that are one Tab stop together, the arrow keys going along them: a group of radio buttons, a menu.
+bool sameArrowGroup(const QWidget* a, const QWidget* b)
 {
     const auto* ra = qobject_cast<const QRadioButton*>(a);
     const auto* rb = qobject_cast<const QRadioButton*>(b);
-    return ra && rb && ra->autoExclusive() && rb->autoExclusive() && ra->parentWidget() == rb->parentWidget();
+    if (ra && rb && ra->autoExclusive() && rb->autoExclusive() && ra->parentWidget() == rb->parentWidget())
+        return true;
+    const QWidget* group = ui::oneTabStopOf(a);
+    return group && group == ui::oneTabStopOf(b);
 }
 
 }  // namespace
@@ -339,7 +345,7 @@ QStringList keyboardRuleFindings(QWidget* window, QWidget* part, QStringList* vi
         if (w->window() != window || !w->isVisible() || !w->isEnabled() || !isControl(w) || partOfAnotherStop(w, window))
             continue;
         const bool reached = std::any_of(walk.visited.cbegin(), walk.visited.cend(), [w](const QWidget* v) {
-            return v == w || owningControl(v) == w || sameRadioGroup(v, w) || v->focusProxy() == w
+            return v == w || owningControl(v) == w || sameArrowGroup(v, w) || v->focusProxy() == w
                    || w->focusProxy() == v;
         });
         if (!reached)

@@ -3,11 +3,31 @@
 // which they were made differs (fields made in groups, pages made before the tab control that shows them).
 
 #include <QList>
+#include <QVariant>
 #include <QWidget>
 
 #include <initializer_list>
 
 namespace ui {
+
+// A container whose controls are together one Tab stop, the arrow keys going along them (a menu of buttons, as a
+// list's rows or a row of tabs are): it carries this property, so that what looks at a window's Tab round takes the
+// focus on any of them for the container's stop.
+inline constexpr char kOneTabStop[] = "orvaneOneTabStop";
+
+inline void markOneTabStop(QWidget* container)
+{
+    container->setProperty(kOneTabStop, true);
+}
+
+// The container marked as one Tab stop that holds `control`, or null.
+inline const QWidget* oneTabStopOf(const QWidget* control)
+{
+    for (const QWidget* w = control ? control->parentWidget() : nullptr; w && !w->isWindow(); w = w->parentWidget())
+        if (w->property(kOneTabStop).toBool())
+            return w;
+    return nullptr;
+}
 
 // Each control follows the one before it in the Tab chain of their window. Controls made later (tiles, rows of a
 // list rebuilt on the fly) join the chain at its end; chained after the control they stand by, they come in place.
