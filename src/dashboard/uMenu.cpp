@@ -6,6 +6,7 @@
 #include "forms/contracts/CarModels.h"
 #include "platform/core/MemTable.h"
 #include "platform/widgets/GlyphIcons.h"
+#include "platform/widgets/TabChain.h"
 #include "remote/AppContext.h"
 #include "remote/Rights.h"
 #include "remote/kqPublic.Remote.Access.h"
@@ -19,6 +20,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QTransform>
 #include <QVBoxLayout>
@@ -192,6 +194,16 @@ TFrmMenu::TFrmMenu(AppContext& context, QWidget* parent)
     content->setObjectName(QStringLiteral("pnlContent"));
     scroll->setWidget(content);
     outer->addWidget(scroll);
+    // The page takes the keys that scroll it (the arrows, Page Up and Down) while there is something to scroll:
+    // only then is it a Tab stop, named after the page.
+    scroll->setAccessibleName(windowTitle());
+    const auto scrollsByKeys = [scroll] {
+        const bool scrolls = scroll->verticalScrollBar()->maximum() > 0 || scroll->horizontalScrollBar()->maximum() > 0;
+        scroll->setFocusPolicy(scrolls ? Qt::StrongFocus : Qt::NoFocus);
+    };
+    for (QScrollBar* bar : {scroll->verticalScrollBar(), scroll->horizontalScrollBar()})
+        connect(bar, &QScrollBar::rangeChanged, scroll, scrollsByKeys);
+    scrollsByKeys();
 
     auto* page = new QVBoxLayout(content);
     page->setContentsMargins(16, 16, 16, 16);
@@ -220,6 +232,15 @@ TFrmMenu::TFrmMenu(AppContext& context, QWidget* parent)
     } else if (db.firstValues() == First::NotStarted && db.kbmtblValues->fieldCount() == 0) {
         QTimer::singleShot(0, this, &TFrmMenu::loadFigures);
     }
+}
+
+bool TFrmMenu::focusNextPrevChild(bool next)
+{
+    // The home page shows in the work area without a frame of its own: Tab goes on from it round the main window
+    // (the work area's tabs), not round inside its sub-window as a form's Tab does.
+    if (QWidget* main = window(); main != this)
+        return ui::moveFocusOn(main, next);
+    return TFrmBase::focusNextPrevChild(next);
 }
 
 void TFrmMenu::firstFiguresCame()
