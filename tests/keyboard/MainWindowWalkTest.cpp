@@ -23,19 +23,41 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace Qt::StringLiterals;
 
-TEST(MainWindowByKeys, TabGoesPastTheContactsWithoutAnyToShow)
-{
-    ResetTerminateRequest();
+namespace {
+
+// The main window on the demo company, shown and started.
+class MainWindowByKeys : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetTerminateRequest();
+        client.srv.options().demo = true;
+        ASSERT_TRUE(client.start()) << client.ui.lastText().toStdString();
+        app::registerProgramForms(client.registry);
+        m_main = std::make_unique<TFrmMain>(client.context, client.registry);
+        m_main->resize(1280, 900);
+        ASSERT_TRUE(testsupport::showActive(m_main.get()));
+        ASSERT_TRUE(testsupport::waitFor([&] { return m_main->delayStartupTag() == 1; }));
+    }
+    void TearDown() override
+    {
+        if (m_main)
+            m_main->hide();
+    }
+
     testsupport::LoggedInClient client;
-    client.srv.options().demo = true;
-    ASSERT_TRUE(client.start()) << client.ui.lastText().toStdString();
-    app::registerProgramForms(client.registry);
-    TFrmMain main(client.context, client.registry);
-    main.resize(1280, 900);
-    ASSERT_TRUE(testsupport::showActive(&main));
-    ASSERT_TRUE(testsupport::waitFor([&] { return main.delayStartupTag() == 1; }));
+    std::unique_ptr<TFrmMain> m_main;
+};
+
+}  // namespace
+
+TEST_F(MainWindowByKeys, TabGoesPastTheContactsWithoutAnyToShow)
+{
+    TFrmMain& main = *m_main;
 
     auto* search = main.pcRight->findChild<QLineEdit*>(u"edtSearch"_s);
     auto* next = main.pcRight->findChild<QPushButton*>(u"btnNext"_s);
@@ -77,23 +99,14 @@ TEST(MainWindowByKeys, TabGoesPastTheContactsWithoutAnyToShow)
     main.mdiArea->findChild<QTabBar*>(u"mdiTabs"_s)->setFocus(Qt::TabFocusReason);
     for (int i = 0; i < 4; ++i)
         EXPECT_FALSE(main.pcRight->isAncestorOf(testsupport::pressOnFocus(Qt::Key_Tab))) << testsupport::focusName().toStdString();
-    main.hide();
 }
 
 // The home page in windows of two sizes: where its tiles do not fit, its page is a Tab stop named after it and the
 // arrows scroll it; where they fit, it is none. Either way Tab and Shift+Tab go round from the work area's tabs and
 // back to them, and the chart is no stop.
-TEST(MainWindowByKeys, TheHomePagesRoundComesBackToTheWorkAreasTabs)
+TEST_F(MainWindowByKeys, TheHomePagesRoundComesBackToTheWorkAreasTabs)
 {
-    ResetTerminateRequest();
-    testsupport::LoggedInClient client;
-    client.srv.options().demo = true;
-    ASSERT_TRUE(client.start()) << client.ui.lastText().toStdString();
-    app::registerProgramForms(client.registry);
-    TFrmMain main(client.context, client.registry);
-    main.resize(1280, 900);
-    ASSERT_TRUE(testsupport::showActive(&main));
-    ASSERT_TRUE(testsupport::waitFor([&] { return main.delayStartupTag() == 1; }));
+    TFrmMain& main = *m_main;
     auto* home = dynamic_cast<TFrmMenu*>(main.findListForm(TFrmMain::kHomeListForm));
     ASSERT_NE(home, nullptr);
     auto* page = home->findChild<QScrollArea*>(u"sbxMain"_s);
@@ -128,5 +141,4 @@ TEST(MainWindowByKeys, TheHomePagesRoundComesBackToTheWorkAreasTabs)
             EXPECT_EQ(testsupport::pressOnFocus(Qt::Key_Tab, Qt::ShiftModifier), tabs);
         }
     }
-    main.hide();
 }
