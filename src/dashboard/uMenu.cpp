@@ -52,7 +52,8 @@ QLabel* label(const QString& text, const char* role, QWidget* parent, const QStr
 
 const char* const kStyle = R"(
 TFrmMenu, QWidget#pnlContent { background: #EEF2F6; }
-QScrollArea#sbxMain { background: #EEF2F6; border: none; }
+QScrollArea#sbxMain { background: #EEF2F6; border: 2px solid #EEF2F6; }
+QScrollArea#sbxMain:focus { border-color: #2D8FD5; }
 QFrame#pnlTitle {
     border-radius: 10px;
     background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #1B5E96, stop:1 #2D8FD5);
@@ -187,7 +188,8 @@ TFrmMenu::TFrmMenu(AppContext& context, QWidget* parent)
     outer->setContentsMargins(0, 0, 0, 0);
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("sbxMain"));
-    scroll->setFrameShape(QFrame::NoFrame);
+    // Its frame, of the page's colour, shows the focus (the style sheet).
+    scroll->setFrameShape(QFrame::StyledPanel);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     auto* content = new QWidget(scroll);

@@ -20,6 +20,7 @@
 #include "tests/support/KeyboardWalk.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -269,6 +270,16 @@ TEST_F(ProgramWindow, TheBackstagesRoundComesBackToTheEntryClickedOrFocused)
             backwards.prepend(controlName(pressOnFocus(Qt::Key_Tab, Qt::ShiftModifier)));
         EXPECT_EQ(backwards, round) << "Shift+Tab goes the same round backwards";
     }
+
+    // The focus shows on a sheet's controls: the entry's button looks otherwise while it has it.
+    view->tabButton(0)->setFocus(Qt::TabFocusReason);
+    QWidget* control = pressOnFocus(Qt::Key_Tab);
+    ASSERT_TRUE(inTheBackstage(*main, control) && view->page(0)->isAncestorOf(control)) << focusName().toStdString();
+    const QImage focused = control->grab().toImage();
+    pressOnFocus(Qt::Key_Tab);
+    ASSERT_NE(QApplication::focusWidget(), control);
+    EXPECT_NE(control->grab().toImage(), focused) << controlName(control).toStdString() << " shows no focus";
+
     pressOnFocus(Qt::Key_Escape);
     EXPECT_FALSE(view->isOpen());
 }

@@ -14,6 +14,7 @@
 #include "tests/support/KeyboardWalk.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -102,7 +103,7 @@ TEST_F(MainWindowByKeys, TabGoesPastTheContactsWithoutAnyToShow)
 }
 
 // The home page in windows of two sizes: where its tiles do not fit, its page is a Tab stop named after it and the
-// arrows scroll it; where they fit, it is none. Either way Tab and Shift+Tab go round from the work area's tabs and
+// arrows scroll it, its frame showing the focus; where they fit, it is none. Either way Tab and Shift+Tab go round from the work area's tabs and
 // back to them, and the chart is no stop.
 TEST_F(MainWindowByKeys, TheHomePagesRoundComesBackToTheWorkAreasTabs)
 {
@@ -133,6 +134,10 @@ TEST_F(MainWindowByKeys, TheHomePagesRoundComesBackToTheWorkAreasTabs)
         if (size.scrolls) {
             EXPECT_EQ(page->accessibleName(), u"主界面"_s);
             tabs->setFocus(Qt::TabFocusReason);
+            EXPECT_EQ(testsupport::pressOnFocus(Qt::Key_Tab), page);
+            const QImage focused = page->grab().toImage();
+            EXPECT_EQ(testsupport::pressOnFocus(Qt::Key_Tab, Qt::ShiftModifier), tabs);
+            EXPECT_NE(page->grab().toImage(), focused) << "the page shows no focus";
             EXPECT_EQ(testsupport::pressOnFocus(Qt::Key_Tab), page);
             EXPECT_EQ(testsupport::pressOnFocus(Qt::Key_Down), page);
             EXPECT_GT(page->verticalScrollBar()->value(), 0) << "Down scrolls the page";
