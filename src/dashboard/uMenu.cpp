@@ -6,6 +6,7 @@
 #include "forms/contracts/CarModels.h"
 #include "platform/core/MemTable.h"
 #include "platform/widgets/GlyphIcons.h"
+#include "platform/widgets/TabChain.h"
 #include "remote/AppContext.h"
 #include "remote/Rights.h"
 #include "remote/kqPublic.Remote.Access.h"
@@ -19,6 +20,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QTransform>
 #include <QVBoxLayout>
@@ -50,7 +52,8 @@ QLabel* label(const QString& text, const char* role, QWidget* parent, const QStr
 
 const char* const kStyle = R"(
 TFrmMenu, QWidget#pnlContent { background: #EEF2F6; }
-QScrollArea#sbxMain { background: #EEF2F6; border: none; }
+QScrollArea#sbxMain { background: #EEF2F6; border: 2px solid #EEF2F6; }
+QScrollArea#sbxMain:focus { border-color: #2D8FD5; }
 QFrame#pnlTitle {
     border-radius: 10px;
     background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #1B5E96, stop:1 #2D8FD5);
@@ -185,13 +188,24 @@ TFrmMenu::TFrmMenu(AppContext& context, QWidget* parent)
     outer->setContentsMargins(0, 0, 0, 0);
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("sbxMain"));
-    scroll->setFrameShape(QFrame::NoFrame);
+    // Its frame, of the page's colour, shows the focus (the style sheet).
+    scroll->setFrameShape(QFrame::StyledPanel);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     auto* content = new QWidget(scroll);
     content->setObjectName(QStringLiteral("pnlContent"));
     scroll->setWidget(content);
     outer->addWidget(scroll);
+    // The page takes the keys that scroll it (the arrows, Page Up and Down) while there is something to scroll:
+    // only then is it a Tab stop, named after the page.
+    scroll->setAccessibleName(windowTitle());
+    const auto scrollsByKeys = [scroll] {
+        const bool scrolls = scroll->verticalScrollBar()->maximum() > 0 || scroll->horizontalScrollBar()->maximum() > 0;
+        scroll->setFocusPolicy(scrolls ? Qt::StrongFocus : Qt::NoFocus);
+    };
+    for (QScrollBar* bar : {scroll->verticalScrollBar(), scroll->horizontalScrollBar()})
+        connect(bar, &QScrollBar::rangeChanged, scroll, scrollsByKeys);
+    scrollsByKeys();
 
     auto* page = new QVBoxLayout(content);
     page->setContentsMargins(16, 16, 16, 16);
@@ -220,6 +234,15 @@ TFrmMenu::TFrmMenu(AppContext& context, QWidget* parent)
     } else if (db.firstValues() == First::NotStarted && db.kbmtblValues->fieldCount() == 0) {
         QTimer::singleShot(0, this, &TFrmMenu::loadFigures);
     }
+}
+
+bool TFrmMenu::focusNextPrevChild(bool next)
+{
+    // The home page shows in the work area without a frame of its own: Tab goes on from it round the main window
+    // (the work area's tabs), not round inside its sub-window as a form's Tab does.
+    if (QWidget* main = window(); main != this)
+        return ui::moveFocusOn(main, next);
+    return TFrmBase::focusNextPrevChild(next);
 }
 
 void TFrmMenu::firstFiguresCame()

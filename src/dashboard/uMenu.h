@@ -107,6 +107,9 @@ public slots:
     void tileServiceClick();
     void tileCarLibraryClick();
 
+protected:
+    bool focusNextPrevChild(bool next) override;
+
 private:
     // The session's first load, started when the login was accepted, has ended.
     void firstFiguresCame();

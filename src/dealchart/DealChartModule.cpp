@@ -73,6 +73,8 @@ private:
         setObjectName(QStringLiteral("Chart1"));
         setRenderHint(QPainter::Antialiasing);
         setMinimumHeight(200);
+        // A picture to look at: nothing in it takes keys, so it is no place for the focus.
+        setFocusPolicy(Qt::NoFocus);
         setStyleSheet(QStringLiteral("background: transparent;"));
     }
 

@@ -110,6 +110,9 @@ QWidget* TListFormHost::createListForm(const QString& id)
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowTitle(form->windowTitle());
     sub->setWindowIcon(form->windowIcon());
+    // In the tabbed work area the sub-window is no frame one can see: never a Tab stop itself, where its form has
+    // none (the home page in a window it fits) the round goes from the work area's tabs back to them.
+    sub->setFocusPolicy(Qt::ClickFocus);
     // A form that frees itself takes its tab along.
     connect(form, &QObject::destroyed, sub, &QObject::deleteLater);
     form->installEventFilter(this);

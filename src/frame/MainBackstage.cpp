@@ -63,7 +63,8 @@ struct PageBuilder {
 };
 
 // One entry of a backstage page: a large button with the entry's icon and caption, its explanations beside it.
-QWidget* entryRow(QAction* action, const QStringList& texts, const QString& hint, QWidget* parent)
+QWidget* entryRow(QAction* action, const QStringList& texts, const QString& hint, const QColor& accent,
+                  QWidget* parent)
 {
     auto* row = new QWidget(parent);
     auto* layout = new QHBoxLayout(row);
@@ -78,7 +79,9 @@ QWidget* entryRow(QAction* action, const QStringList& texts, const QString& hint
     button->setStyleSheet(QStringLiteral(
         "QToolButton { border: 1px solid #d9d9d9; background: #fafafa; border-radius: 3px; padding-top: 6px; }"
         "QToolButton:hover { background: #efe8f7; border-color: #b9a3d6; }"
-        "QToolButton:pressed { background: #e1d4f0; }"));
+        "QToolButton:pressed { background: #e1d4f0; }"
+        // The keyboard's place: the frame of a style sheet hides the style's own focus frame.
+        "QToolButton:focus { border: 2px solid %1; }").arg(accent.name()));
     layout->addWidget(button, 0, Qt::AlignTop);
     auto* textColumn = new QVBoxLayout;
     textColumn->setSpacing(4);
@@ -136,7 +139,7 @@ TMainBackstage::TMainBackstage(AppContext& context, const forms::EntryTable& ent
         std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.position < b.position; });
         PageBuilder page;
         for (const Row& row : rows)
-            page.layout->addWidget(entryRow(row.action, row.place->texts, row.place->hint, page.content));
+            page.layout->addWidget(entryRow(row.action, row.place->texts, row.place->hint, accent, page.content));
         if (caption == kCompanyPage)
             addCompanyData(page.content, page.layout);
         m_view->addPage(caption, page.finish());

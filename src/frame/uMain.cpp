@@ -260,6 +260,9 @@ void TFrmMain::buildCentre()
         pcRight->hide();
     }
     splitterRight->setSizes({1, 0});
+    // Closed, the area is no place for the focus: its controls leave the Tab round until it opens again.
+    pcRight->setEnabled(false);
+    pcRight->installEventFilter(this);
     layout->addWidget(splitterRight, 1);
     setCentralWidget(central);
 }
@@ -343,6 +346,14 @@ bool TFrmMain::event(QEvent* event)
         break;
     }
     return done;
+}
+
+bool TFrmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    // The splitter closes the right-hand area by moving it out of sight (its handle stays to drag it open again).
+    if (watched == pcRight && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        pcRight->setEnabled(isContactsPanelOpen());
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TFrmMain::tickerSeen(bool seen)

@@ -20,11 +20,13 @@
 #include "tests/support/KeyboardWalk.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -219,6 +221,67 @@ TEST_F(ProgramWindow, TheBackstageKeepsTheKeysAndEscapeAlwaysLeavesIt)
         EXPECT_FALSE(view->isOpen());
         EXPECT_EQ(frontCaption(), u"采购订单"_s);
     }
+}
+
+// The menu is one Tab stop wherever the focus came onto it: after a click on a sheet's entry, or on the way back, Tab
+// round the shown sheet comes back to that entry, not to the one the arrows were on last, and Shift+Tab goes the
+// same round backwards.
+TEST_F(ProgramWindow, TheBackstagesRoundComesBackToTheEntryClickedOrFocused)
+{
+    open(testsupport::demo::kAdmin, testsupport::demo::kAdminPassword);
+    ui::Backstage* view = main->backstage;
+    ASSERT_EQ(pressOnFocus(Qt::Key_F10), main->ribbon->tabRow());
+    for (int i = 0; i < 20 && main->ribbon->keyTab() != ui::RibbonBar::kApplicationButton; ++i)
+        pressOnFocus(Qt::Key_Left);
+    pressOnFocus(Qt::Key_Return);
+    ASSERT_TRUE(view->isOpen());
+    pressOnFocus(Qt::Key_Down);  // the arrows' place in the menu: the second sheet's entry
+    const QString arrowsOn = focusName();
+    ASSERT_EQ(arrowsOn, view->captions().value(1));
+
+    const auto roundFrom = [&](QWidget* entry) {
+        QStringList round{controlName(entry)};
+        for (int i = 0; i < 40; ++i) {
+            QWidget* focus = pressOnFocus(Qt::Key_Tab);
+            EXPECT_TRUE(inTheBackstage(*main, focus)) << focusName().toStdString();
+            round << controlName(focus);
+            if (focus == entry)
+                break;
+        }
+        return round;
+    };
+    QPushButton* back = main->findChild<QPushButton*>(u"backstageBack"_s);
+    ASSERT_NE(back, nullptr);
+    for (QWidget* entry : {static_cast<QWidget*>(view->tabButton(0)), static_cast<QWidget*>(back)}) {
+        SCOPED_TRACE(controlName(entry).toStdString());
+        if (entry == back)
+            entry->setFocus(Qt::OtherFocusReason);  // how the walk of a window starts on its first control
+        else
+            QTest::mouseClick(entry, Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), entry);
+        if (entry != back)
+            EXPECT_EQ(view->currentIndex(), 0);
+        const QStringList round = roundFrom(entry);
+        EXPECT_EQ(round.last(), controlName(entry)) << round.join(u" → "_s).toStdString();
+        EXPECT_GT(round.size(), 2) << "the shown sheet has controls: " << round.join(u" → "_s).toStdString();
+        EXPECT_FALSE(round.mid(1, round.size() - 2).contains(arrowsOn)) << round.join(u" → "_s).toStdString();
+        QStringList backwards{controlName(entry)};
+        for (qsizetype i = 1; i < round.size(); ++i)
+            backwards.prepend(controlName(pressOnFocus(Qt::Key_Tab, Qt::ShiftModifier)));
+        EXPECT_EQ(backwards, round) << "Shift+Tab goes the same round backwards";
+    }
+
+    // The focus shows on a sheet's controls: the entry's button looks otherwise while it has it.
+    view->tabButton(0)->setFocus(Qt::TabFocusReason);
+    QWidget* control = pressOnFocus(Qt::Key_Tab);
+    ASSERT_TRUE(inTheBackstage(*main, control) && view->page(0)->isAncestorOf(control)) << focusName().toStdString();
+    const QImage focused = control->grab().toImage();
+    pressOnFocus(Qt::Key_Tab);
+    ASSERT_NE(QApplication::focusWidget(), control);
+    EXPECT_NE(control->grab().toImage(), focused) << controlName(control).toStdString() << " shows no focus";
+
+    pressOnFocus(Qt::Key_Escape);
+    EXPECT_FALSE(view->isOpen());
 }
 
 TEST_F(ProgramWindow, MovingAlongTheRibbonsTabsChangesNothingUntilATabIsChosen)

@@ -142,14 +142,6 @@ const std::map<QString, QString> kNotWalked = {
     {u"InternalChat"_s, u"opens the contacts page in the main window's right-hand area, not a window of its own"_s},
 };
 
-// Findings of forms another change is mending, by the path where they show: taken as known until it lands. A path
-// that holds the rule again is named, so that it leaves this list.
-const std::map<QString, QString> kKnownElsewhere = {
-    {u"主界面"_s, u"the main window's dashboard and work area tabs (the backstage and ribbon's change)"_s},
-    {u"系统"_s, u"the backstage: its round, its pages and Escape (the backstage and ribbon's change)"_s},
-    {u"FrmHWXChat"_s, u"the chat window: its first focus, Escape and its toolbar and tabs (the chat's change)"_s},
-};
-
 // Commands the walk does not press: they save, send, pay, delete or close, which is not how a window opens another.
 bool leavesOrWrites(const QAbstractButton* b)
 {
@@ -212,7 +204,7 @@ public:
         }
     }
 
-    QStringList findings, known, covered;
+    QStringList findings, covered;
 
     // The main window itself on the dashboard (its ribbon is reached by its own keys, F10 and the arrows, not by
     // Tab), and its backstage ("系统") once opened.
@@ -272,12 +264,8 @@ private:
 
     void note(const QString& where, const QStringList& found)
     {
-        const auto knownAt = std::find_if(kKnownElsewhere.cbegin(), kKnownElsewhere.cend(),
-                                          [&](const auto& k) { return where.contains(k.first); });
-        if (knownAt != kKnownElsewhere.cend())
-            m_knownHeld[knownAt->first] = m_knownHeld[knownAt->first] && found.isEmpty();
         for (const QString& f : found)
-            (knownAt != kKnownElsewhere.cend() ? known : findings) << where + u": "_s + f;
+            findings << where + u": "_s + f;
     }
 
     static QWidgetList shownWindows()
@@ -401,9 +389,6 @@ private:
     QStringList m_path;
     QSet<QString> m_kinds;
     QPointer<QWidget> m_opener;
-
-public:
-    std::map<QString, bool> m_knownHeld;
 };
 
 }  // namespace
@@ -426,11 +411,5 @@ TEST_F(ProgramByKeys, EveryFormAndTheWindowsItOpensKeepTheKeyboardsRule)
         if (!kNotWalked.count(e.id))
             walk.entry(e.id);
     std::cout << "the rule walked:\n  " << walk.covered.join(u"\n  "_s).toStdString() << "\n";
-    if (!walk.known.isEmpty())
-        std::cout << "known, being mended elsewhere:\n  " << walk.known.join(u"\n  "_s).toStdString() << "\n";
     EXPECT_TRUE(walk.findings.isEmpty()) << walk.findings.join(u"\n"_s).toStdString();
-    for (const auto& [path, held] : walk.m_knownHeld)
-        EXPECT_FALSE(held) << path.toStdString() << " holds the rule now: take it from kKnownElsewhere";
-    for (const auto& [path, why] : kKnownElsewhere)
-        EXPECT_TRUE(walk.m_knownHeld.count(path)) << path.toStdString() << " was not reached (" << why.toStdString() << ")";
 }

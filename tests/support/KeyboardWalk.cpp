@@ -1,5 +1,7 @@
 #include "tests/support/KeyboardWalk.h"
 
+#include "platform/widgets/TabChain.h"
+
 #include <QAbstractSpinBox>
 #include <QAbstractButton>
 #include <QApplication>
@@ -257,21 +259,38 @@ bool partOfAnotherStop(const QWidget* w, const QWidget* window)
     return false;
 }
 
-// Our own widgets that take the focus are controls (card lists, tiles); Qt's plain containers and labels are not.
+// Our own widgets that take the focus are controls (card lists, tiles); Qt's plain containers and labels are not. A
+// row of tabs is the one stop of its tabs, however many there are.
 bool isBareContainer(const QWidget* w)
 {
-    if (isControl(w) || !w->accessibleName().isEmpty())
+    if (isControl(w) || qobject_cast<const QTabBar*>(w) || !w->accessibleName().isEmpty())
         return false;
     if (const auto* label = qobject_cast<const QLabel*>(w))
         return !(label->textInteractionFlags() & Qt::LinksAccessibleByKeyboard);
     return QByteArray(w->metaObject()->className()).startsWith('Q');
 }
 
-bool sameRadioGroup(const QWidget* a, const QWidget* b)
+// Shown on the screen: visible, and neither it nor a container holding it closed to nothing (an area a splitter
+// closed keeps its controls visible, with no room to show them).
+bool isShown(const QWidget* w, const QWidget* window)
+{
+    if (!w->isVisible())
+        return false;
+    for (const QWidget* p = w; p && p != window; p = p->parentWidget())
+        if (p->width() <= 0 || p->height() <= 0)
+            return false;
+    return true;
+}
+
+// Controls that are one Tab stop together, the arrow keys going along them: a group of radio buttons, a menu.
+bool sameArrowGroup(const QWidget* a, const QWidget* b)
 {
     const auto* ra = qobject_cast<const QRadioButton*>(a);
     const auto* rb = qobject_cast<const QRadioButton*>(b);
-    return ra && rb && ra->autoExclusive() && rb->autoExclusive() && ra->parentWidget() == rb->parentWidget();
+    if (ra && rb && ra->autoExclusive() && rb->autoExclusive() && ra->parentWidget() == rb->parentWidget())
+        return true;
+    const QWidget* group = ui::oneTabStopOf(a);
+    return group && group == ui::oneTabStopOf(b);
 }
 
 }  // namespace
@@ -326,10 +345,11 @@ QStringList keyboardRuleFindings(QWidget* window, QWidget* part, QStringList* vi
                             .arg(controlNames(back).join(QStringLiteral(" → ")), round);
     }
     for (QWidget* w : walk.visited) {
-        if (!inPart(w))
-            continue;
-        if (!w->isVisible())
+        // Nothing out of sight takes the focus, in the part or beside it.
+        if (!isShown(w, window))
             findings << QStringLiteral("Tab reaches %1, which is not shown").arg(controlName(w));
+        else if (!inPart(w))
+            continue;
         else if (isReadOnlyField(w))
             findings << QStringLiteral("Tab reaches the read-only %1").arg(controlName(w));
         else if (isBareContainer(w))
@@ -339,7 +359,7 @@ QStringList keyboardRuleFindings(QWidget* window, QWidget* part, QStringList* vi
         if (w->window() != window || !w->isVisible() || !w->isEnabled() || !isControl(w) || partOfAnotherStop(w, window))
             continue;
         const bool reached = std::any_of(walk.visited.cbegin(), walk.visited.cend(), [w](const QWidget* v) {
-            return v == w || owningControl(v) == w || sameRadioGroup(v, w) || v->focusProxy() == w
+            return v == w || owningControl(v) == w || sameArrowGroup(v, w) || v->focusProxy() == w
                    || w->focusProxy() == v;
         });
         if (!reached)

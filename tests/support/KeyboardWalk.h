@@ -46,7 +46,8 @@ TabWalk walkTab(QWidget* window, QWidget* start = nullptr, int limit = 300);
 // What breaks the keyboard's rule in `window`, one text each, empty when nothing does. The rule: Tab goes round the
 // window and comes back to its first control, Shift+Tab goes the same round backwards, every visible and enabled
 // control (a field that can be typed in or chosen from, a button, an icon in a field, a list, a row of tabs) is on
-// the round, nothing read-only and no bare container is, and the round follows the layout (tabFollowsTheLayout).
+// the round, or one of its group is (radio buttons, a menu marked as one Tab stop: the arrows go along them), nothing
+// read-only and no bare container is, and the round follows the layout (tabFollowsTheLayout).
 // With `part` (a form inside a larger window) the round starts at its first control and what it must and must not
 // reach, and the order, are looked at inside it. `visited` receives the names of the round.
 QStringList keyboardRuleFindings(QWidget* window, QWidget* part = nullptr, QStringList* visited = nullptr);

@@ -2,6 +2,7 @@
 
 #include "platform/widgets/Colors.h"
 #include "platform/widgets/Ribbon.h"
+#include "platform/widgets/TabChain.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -30,6 +31,8 @@ Backstage::Backstage(QWidget* host)
     m_side->setObjectName(QStringLiteral("backstageSide"));
     m_side->setFixedWidth(150);
     m_side->setAttribute(Qt::WA_StyledBackground, true);
+    // The menu is one Tab stop, its entries reached by Up and Down.
+    ui::markOneTabStop(m_side);
     m_sideLayout = new QVBoxLayout(m_side);
     m_sideLayout->setContentsMargins(0, 12, 0, 12);
     m_sideLayout->setSpacing(0);
@@ -181,6 +184,11 @@ bool Backstage::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_host && event->type() == QEvent::Resize && isVisible())
         setGeometry(m_host->rect());
+    // The menu's stop is the entry the focus was on last, however it came there (the arrows, a click, a control
+    // given the focus): Tab round the sheet comes back to it.
+    if (event->type() == QEvent::FocusIn && isVisible())
+        if (auto* entry = qobject_cast<QPushButton*>(watched); entry && menu().contains(entry))
+            m_menuFocus = entry;
     if (event->type() == QEvent::KeyPress && watched->isWidgetType() && isVisible())
         return viewKey(static_cast<QWidget*>(watched), *static_cast<QKeyEvent*>(event));
     return QWidget::eventFilter(watched, event);
@@ -275,7 +283,6 @@ void Backstage::moveInMenu(QPushButton* from, int step)
     if (n == 0 || at < 0)
         return;
     QPushButton* to = entries[((at + step) % n + n) % n];
-    m_menuFocus = to;
     if (const int sheet = int(m_tabButtons.indexOf(to)); sheet >= 0)
         setCurrentIndex(sheet);
     to->setFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);

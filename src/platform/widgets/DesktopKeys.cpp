@@ -1,6 +1,7 @@
 #include "platform/widgets/DesktopKeys.h"
 
 #include "platform/widgets/EventWatch.h"
+#include "platform/widgets/TabChain.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -100,12 +101,6 @@ bool enterOnRow(QObject* watched, const QKeyEvent& key)
     return true;
 }
 
-// QWidget answers Tab through its focusNextPrevChild, which a date field keeps for its parts; asked of the field's
-// parent it is the window's own Tab chain from the focused control, through the handling of every form on the way.
-struct FocusChain : QWidget {
-    static void moveOn(QWidget* from, bool next) { (from->*(&FocusChain::focusNextPrevChild))(next); }
-};
-
 // Tab or Shift+Tab in the focused date field: the next or the previous control.
 bool tabInDate(QObject* watched, const QKeyEvent& key)
 {
@@ -116,7 +111,9 @@ bool tabInDate(QObject* watched, const QKeyEvent& key)
     auto* date = qobject_cast<QDateTimeEdit*>(watched);
     if (!date || date != QApplication::focusWidget() || !date->parentWidget())
         return false;
-    FocusChain::moveOn(date->parentWidget(), key.key() == Qt::Key_Tab && !(key.modifiers() & Qt::ShiftModifier));
+    // A date field keeps Tab for its parts; asked of the field's parent it is the window's own Tab chain from the
+    // focused control, through the handling of every form on the way.
+    ui::moveFocusOn(date->parentWidget(), key.key() == Qt::Key_Tab && !(key.modifiers() & Qt::ShiftModifier));
     return true;
 }
 
