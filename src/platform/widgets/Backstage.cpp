@@ -83,7 +83,7 @@ void Backstage::restyle()
     m_side->setStyleSheet(
         QStringLiteral("QWidget#backstageSide { background: %1; }"
                        "QPushButton { color: white; background: transparent; border: none; text-align: left;"
-                       " padding: 9px 22px; font-size: 14px; }"
+                       " padding: 9px 22px; font-size: 14px; outline: none; }"
                        "QPushButton:hover { background: %2; }"
                        "QPushButton:checked { background: %2; font-weight: bold; }"
                        // The keyboard's place in the menu, a sheet's entry or a command alike.
