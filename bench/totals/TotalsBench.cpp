@@ -4,13 +4,16 @@
 // PostgreSQL. Timed: an insert of N lines, an update of their state (which moves every total), an update of a column
 // the totals do not read, and a delete of them. Each statement runs in a transaction that is rolled back, so every
 // run meets the same database; runs of ours and of the floor take turns. Prints per database and statement the
-// median (min-max) seconds of ours and of the floor, and their ratio.
+// median (min-max) seconds of ours and of the floor, and their ratio. On PostgreSQL a statement only logs what it
+// gives to the totals, and the next read of the dashboard folds the log into them: the seconds of that fold (in the
+// same transaction, after the statement) are printed last.
 //
 //     bench_totals [--smoke] [--sqlite-only|--postgres-only] [--runs N] [--lines N]
 
 #include "bench/support/BenchDatabases.h"
 #include "platform/core/Vocabulary.h"
 #include "server/Store.h"
+#include "server/areas/DashboardTotals.h"
 #include "tests/support/ServerFixture.h"
 
 #include <QCoreApplication>
@@ -85,18 +88,31 @@ QStringList withoutTotals(QSqlDatabase db, bool pg)
     return drops;
 }
 
-// Seconds of `sql` in a transaction that is rolled back, after `before` in the same transaction.
-double timed(QSqlDatabase db, const QStringList& before, const QString& sql)
+struct Timed {
+    double statement = 0;
+    double fold = 0;
+};
+
+// Seconds of `sql` in a transaction that is rolled back, after `before` in the same transaction, and of folding
+// what it logged into the totals.
+Timed timed(QSqlDatabase db, const QStringList& before, const QString& sql)
 {
-    run(db, db.driverName() == u"QPSQL"_s ? u"BEGIN"_s : u"BEGIN IMMEDIATE"_s);
+    const server::Transaction rolledBack(db);
     for (const QString& s : before)
         run(db, s);
     QElapsedTimer t;
     t.start();
     run(db, sql);
-    const double seconds = double(t.nsecsElapsed()) / 1e9;
-    run(db, u"ROLLBACK"_s);
-    return seconds;
+    Timed out;
+    out.statement = double(t.nsecsElapsed()) / 1e9;
+    t.restart();
+    try {
+        server::foldDashboardTotals(db);
+    } catch (const std::exception& e) {
+        fail(u"the fold: "_s + QString::fromUtf8(e.what()));
+    }
+    out.fold = double(t.nsecsElapsed()) / 1e9;
+    return out;
 }
 
 void benchDatabase(Database database, qint64 lines, int runs)
@@ -125,7 +141,8 @@ void benchDatabase(Database database, qint64 lines, int runs)
     run(db, pg ? u"VACUUM ANALYZE"_s : u"ANALYZE"_s);
     std::printf("\n== %s: %lld order lines of %lld orders loaded in %.1f s\n",
                 testsupport::databaseName(database).c_str(), lines, lines / 100 + 1, double(t.elapsed()) / 1000);
-    std::printf("%-48s %22s %22s %7s\n", "one statement", "ours (s)", "without the totals (s)", "ratio");
+    std::printf("%-48s %22s %22s %7s %20s\n", "one statement", "ours (s)", "without the totals (s)", "ratio",
+                pg ? "then its fold (s)" : "");
 
     struct Statement {
         const char* what;
@@ -139,19 +156,25 @@ void benchDatabase(Database database, qint64 lines, int runs)
         {"DELETE of the lines", u"DELETE FROM POR1 WHERE DatarowID LIKE 'BT-LINE-%'"_s},
     };
     for (const Statement& s : statements) {
-        std::vector<double> ours, floor;
+        std::vector<double> ours, floor, folds;
         for (int r = 0; r < runs; ++r) {
             const bool oursFirst = r % 2 == 0;
             for (int turn = 0; turn < 2; ++turn) {
-                if ((turn == 0) == oursFirst)
-                    ours.push_back(timed(db, {}, s.sql));
-                else
-                    floor.push_back(timed(db, withoutTotals(db, pg), s.sql));
+                if ((turn == 0) == oursFirst) {
+                    const Timed t = timed(db, {}, s.sql);
+                    ours.push_back(t.statement);
+                    folds.push_back(t.fold);
+                } else {
+                    floor.push_back(timed(db, withoutTotals(db, pg), s.sql).statement);
+                }
             }
         }
-        const Spread o = spread(ours), f = spread(floor);
-        std::printf("%-48s %7.2f (%5.2f-%5.2f) %7.2f (%5.2f-%5.2f) %6.2fx\n", s.what, o.median, o.min, o.max, f.median,
+        const Spread o = spread(ours), f = spread(floor), d = spread(folds);
+        std::printf("%-48s %7.3f (%5.3f-%5.3f) %7.3f (%5.3f-%5.3f) %6.2fx", s.what, o.median, o.min, o.max, f.median,
                     f.min, f.max, o.median / f.median);
+        if (pg)
+            std::printf(" %7.3f (%5.3f-%5.3f)", d.median, d.min, d.max);
+        std::printf("\n");
         std::fflush(stdout);
     }
 }

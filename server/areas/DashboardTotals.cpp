@@ -19,21 +19,26 @@
 // replaced is put aside before the write, and the write takes away what it gave. A delete trigger that did run takes
 // the row back from there, so either way it is taken away once.
 //
-// PostgreSQL runs a trigger per statement over the rows the statement wrote (its transition tables), and adds each
-// total once per statement: a trigger per row added to the same counter row once per line, and a statement of a
-// hundred thousand lines spent most of its time walking the counter row's earlier versions. It runs writers side by
-// side: an upsert locks the counter rows it adds to (in key order) and adds to their newest values, so concurrent
-// additions add up. What a line gives depends on its order as well, so a write of a line and a change of its
-// order's state are kept apart by a lock of that order's key (held to the end of the transaction; orders share 1024
-// keys, taken in order, so that a statement writing years of orders does not fill the server's lock table);
+// PostgreSQL runs a trigger per statement over the rows the statement wrote (its transition tables): a trigger per
+// row added to the same counter row once per line, and a statement of a hundred thousand lines spent most of its
+// time walking the counter row's earlier versions. Even once per statement, rewriting a counter row per enquiry
+// part the statement touched cost a bulk delete (which itself only marks rows) five times the delete. So a
+// statement only appends what it gives, one row per total it moves, to a log beside each table of totals
+// (DashOwnerLog, DashPartLog: no key, no index, no lock taken on anything there), and whoever reads the totals
+// first folds the log into them: it deletes the log rows it sees, returning them, and adds them up into the
+// counter rows in the same statement. A log row is added once however many fold at once (a row another fold
+// deleted meanwhile is passed over), and folds take their turn on one lock, so that a fold and the count made
+// again at start never meet. What a line gives depends on its order as well, so a write of a line and a change of
+// its order's state are kept apart by a lock of that order's key (held to the end of the transaction; orders share
+// 1024 keys, taken in order, so that a statement writing years of orders does not fill the server's lock table);
 // whichever comes second then reads what the first committed. Deadlocks between transactions that write in several
 // statements are answered 40P01, and the call is run again.
 //
 // At every start the tables, their triggers and a marker row in each table (gone when the table was emptied; a
 // company without documents has no row and needs none) are looked at; whatever is missing is made again and the
-// totals are counted again from the documents. Tables dropped under a running server are made and counted again by
-// the first call that meets them gone (on PostgreSQL a trigger lets the write through meanwhile, and the next read
-// of the totals finds them gone).
+// totals are counted again from the documents (the logs emptied). Tables dropped under a running server are made and
+// counted again by the first call that meets them gone (on PostgreSQL a trigger lets the write through meanwhile,
+// and the next read of the totals finds them gone).
 
 #include "server/areas/DashboardTotals.h"
 
@@ -72,11 +77,25 @@ QString purchased(const QString& l, const QString& o)
                                                                                  literal(pstCancelled));
 }
 
-// A table of totals: the key of a row and the counts it adds up.
+// A table of totals: the key of a row and the counts it adds up; on PostgreSQL the log of what writes gave to it.
 struct Totals {
     QString table;
     QStringList keys;
     QStringList counts;
+
+    QString log() const { return table + u"Log"_s; }
+    // The table of totals (one row per key) or its log (a row per statement and key).
+    QString create(bool asLog) const
+    {
+        QStringList columns;
+        for (const QString& k : keys)
+            columns << k + u" TEXT NOT NULL"_s;
+        for (const QString& c : counts)
+            columns << c + u" BIGINT NOT NULL"_s;
+        if (!asLog)
+            columns << u"PRIMARY KEY ("_s + keys.join(u", "_s) + u")"_s;
+        return u"CREATE TABLE IF NOT EXISTS %1 (%2)"_s.arg(asLog ? log() : table, columns.join(u", "_s));
+    }
 };
 const Totals kOwner{u"DashOwner"_s, {u"CorpGUID"_s, u"Owner"_s}, {u"Lines"_s, u"Amount"_s}};
 const Totals kPart{u"DashPart"_s, {u"CorpGUID"_s, u"Part"_s}, {u"Quotes"_s, u"Bought"_s, u"Live"_s}};
@@ -176,9 +195,12 @@ QList<Followed> followed()
             {enquiry::kLines, u"DocEntry"_s, {u"CorpGUID"_s, u"DocEntry"_s, u"Status"_s}, nullptr, &partToPart, false}};
 }
 
+// Where what the queries give goes: added to the rows of the totals, or appended to their log.
+enum class Into { Totals, Log };
+
 // Adds what the queries give (each a gift) to a table of totals: one addition per row of the totals, in key order,
-// and none where the changes cancel out.
-QString addUp(const Totals& t, const QStringList& gifts)
+// and none where the changes cancel out. Into its log: one row per key the same way, appended.
+QString addUp(const Totals& t, const QStringList& gifts, Into into = Into::Totals)
 {
     QStringList keys, sums, nonZero, onConflict;
     for (qsizetype i = 0; i < t.keys.size(); ++i)
@@ -189,6 +211,10 @@ QString addUp(const Totals& t, const QStringList& gifts)
         nonZero << sum + u" <> 0"_s;
         onConflict << u"%2 = %1.%2 + excluded.%2"_s.arg(t.table, t.counts[i]);
     }
+    if (into == Into::Log)
+        return u"INSERT INTO %1 (%2) SELECT %3, %4 FROM (%5) x GROUP BY %3 HAVING %6"_s.arg(
+            t.log(), (t.keys + t.counts).join(u", "_s), keys.join(u", "_s), sums.join(u", "_s),
+            gifts.join(u" UNION ALL "_s), nonZero.join(u" OR "_s));
     return u"INSERT INTO %1 (%2) SELECT %3, %4 FROM (%5) x WHERE 1 = 1 GROUP BY %3 HAVING %6 ORDER BY %3 "
            u"ON CONFLICT (%7) DO UPDATE SET %8"_s.arg(t.table, (t.keys + t.counts).join(u", "_s), keys.join(u", "_s),
                                                       sums.join(u", "_s), gifts.join(u" UNION ALL "_s),
@@ -206,12 +232,13 @@ QStringList additions(const Followed& f, const std::optional<Rows>& gone, const 
         gifts << gives(*gone, u"-1"_s);
     if (came)
         gifts << gives(*came, u"1"_s);
+    const Into into = pg ? Into::Log : Into::Totals;
     if (!f.lines)
-        return {addUp(kPart, gifts)};
+        return {addUp(kPart, gifts, into)};
     const QString lines = gifts.join(u" UNION ALL "_s);
     if (pg)
-        return {u"WITH lines AS MATERIALIZED (%1), owners AS (%2) %3"_s.arg(lines, addUp(kOwner, {linesToOwner(u"lines"_s)}),
-                                                                           addUp(kPart, {linesToPart(u"lines"_s)}))};
+        return {u"WITH lines AS MATERIALIZED (%1), owners AS (%2) %3"_s.arg(
+            lines, addUp(kOwner, {linesToOwner(u"lines"_s)}, into), addUp(kPart, {linesToPart(u"lines"_s)}, into))};
     return {addUp(kOwner, {linesToOwner(u"("_s + lines + u")"_s)}), addUp(kPart, {linesToPart(u"("_s + lines + u")"_s)})};
 }
 
@@ -304,11 +331,12 @@ void postgresTriggers(const Followed& f, Definitions& out)
     const QString before = u"SELECT %1 FROM DashOld EXCEPT ALL SELECT %1 FROM DashNew"_s.arg(columns);
     const QString after = u"SELECT %1 FROM DashNew EXCEPT ALL SELECT %1 FROM DashOld"_s.arg(columns);
     out.triggers << u"CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $body$ DECLARE k BIGINT; BEGIN "
-                    u"IF to_regclass('dashowner') IS NULL OR to_regclass('dashpart') IS NULL THEN RETURN NULL; END IF; "
+                    u"IF to_regclass('%5') IS NULL OR to_regclass('%6') IS NULL THEN RETURN NULL; END IF; "
                     u"IF TG_OP = 'INSERT' THEN %2 ELSIF TG_OP = 'DELETE' THEN %3 ELSE %4 END IF; "
                     u"RETURN NULL; END $body$"_s.arg(name, postgresAdditions(f, {}, all.arg(columns, u"DashNew"_s)),
                                                       postgresAdditions(f, all.arg(columns, u"DashOld"_s), {}),
-                                                      postgresAdditions(f, before, after));
+                                                      postgresAdditions(f, before, after), kOwner.log().toLower(),
+                                                      kPart.log().toLower());
     out.triggers << u"CREATE TRIGGER %1_Added AFTER INSERT ON %2 REFERENCING NEW TABLE AS DashNew FOR EACH STATEMENT "
                     u"EXECUTE FUNCTION %1()"_s.arg(name, f.table)
                  << u"CREATE TRIGGER %1_Changed AFTER UPDATE ON %2 REFERENCING OLD TABLE AS DashOld NEW TABLE AS DashNew "
@@ -322,13 +350,12 @@ void postgresTriggers(const Followed& f, Definitions& out)
 Definitions definitions(bool pg)
 {
     Definitions out;
-    out.tables << u"CREATE TABLE IF NOT EXISTS DashOwner (CorpGUID TEXT NOT NULL, Owner TEXT NOT NULL, "
-                  u"Lines BIGINT NOT NULL, Amount BIGINT NOT NULL, PRIMARY KEY (CorpGUID, Owner))"_s
-               << u"CREATE TABLE IF NOT EXISTS DashPart (CorpGUID TEXT NOT NULL, Part TEXT NOT NULL, "
-                  u"Quotes BIGINT NOT NULL, Bought BIGINT NOT NULL, Live BIGINT NOT NULL, PRIMARY KEY (CorpGUID, Part))"_s
+    out.tables << kOwner.create(false) << kPart.create(false)
                // The quoted live parts of a company, read without the parts that never were.
                << u"CREATE INDEX IF NOT EXISTS IX_DashPart_Quoted ON DashPart (CorpGUID, Bought, Quotes, Live) "
                   u"WHERE Quotes > 0 AND Live > 0"_s;
+    if (pg)
+        out.tables << kOwner.create(true) << kPart.create(true);
     for (const Followed& f : followed()) {
         if (pg)
             postgresTriggers(f, out);
@@ -349,14 +376,23 @@ qlonglong digestOf(const Definitions& d)
     return qFromBigEndian<qlonglong>(digest.result().constData()) & std::numeric_limits<qlonglong>::max();
 }
 
-// The tables of the totals (those of the rows put aside on SQLite as well).
+// The tables of the totals (with their logs on PostgreSQL, and the rows put aside on SQLite).
 QStringList totalsTables(bool pg)
 {
     QStringList out{kOwner.table, kPart.table};
-    if (!pg)
+    if (pg)
+        out << kOwner.log() << kPart.log();
+    else
         for (const Followed& f : followed())
             out << replacedTable(f);
     return out;
+}
+
+// Folds take their turn on this lock, and so does counting the totals again (which empties the logs): a fold
+// beside a count would add again what the count had read.
+void takeFoldTurn(QSqlDatabase& db)
+{
+    lockName(db, u"DashTotals/fold"_s);
 }
 
 // The triggers of the totals the database holds, as the catalogue names them, with the tables they are on.
@@ -413,6 +449,13 @@ void makeTotals(QSqlDatabase& db)
         exec(db, pg ? u"DROP TRIGGER IF EXISTS %1 ON %2"_s.arg(trigger, table) : u"DROP TRIGGER IF EXISTS "_s + trigger);
     for (const QString& sql : d.triggers)
         exec(db, sql);
+    // Making the triggers locked out the writers of the tables they follow, so the logs hold nothing that the
+    // count below does not read again.
+    if (pg) {
+        takeFoldTurn(db);
+        exec(db, u"DELETE FROM "_s + kOwner.log());
+        exec(db, u"DELETE FROM "_s + kPart.log());
+    }
     exec(db, u"DELETE FROM DashOwner"_s);
     exec(db, u"DELETE FROM DashPart"_s);
     const QString lines = u" FROM POR1 l JOIN OPOR o ON o.CorpGUID = l.CorpGUID AND o.DocEntry = l.DocEntry WHERE "_s
@@ -434,12 +477,20 @@ void makeTotals(QSqlDatabase& db)
          {kDefinitionsDigest, digestOf(d)});
 }
 
-// At every start: the totals made again and counted again when any part of them is missing.
+// At every start: the totals made again and counted again when any part of them is missing; otherwise what the logs
+// hold folded into them, so that no log outlives a server that nobody read the dashboard of. On PostgreSQL a count
+// or a fold that moved rows is analyzed at once: the statistics taken at start do not see what this transaction
+// wrote, and planned on a table they still think empty, a company's quoted parts would be read out of all of them.
 void repairTotals(QSqlDatabase& db)
 {
     const bool pg = dialectOf(db) == Dialect::PostgreSQL;
-    if (!totalsWhole(db, pg, definitions(pg)))
+    bool moved = true;
+    if (totalsWhole(db, pg, definitions(pg)))
+        moved = foldDashboardTotals(db) > 0;
+    else
         makeTotals(db);
+    if (pg && moved)
+        exec(db, u"ANALYZE "_s + kOwner.table + u", "_s + kPart.table);
 }
 
 }  // namespace
@@ -450,14 +501,35 @@ void registerDashboardTotals(Registry& r)
         if (!r.table(t))
             return;
     r.addMigration({u"dashboard"_s, 1, {}, &makeTotals});
-    QStringList tables{kOwner.table, kPart.table};
-    for (const Followed& f : followed())
-        tables << replacedTable(f);
+    QStringList tables = totalsTables(false) + totalsTables(true);
+    tables.removeDuplicates();
     r.addStartRepair(tables, &repairTotals);
+}
+
+// Log rows written by transactions still open are left for a later fold.
+qint64 foldDashboardTotals(QSqlDatabase db)
+{
+    if (dialectOf(db) != Dialect::PostgreSQL)
+        return 0;
+    qint64 added = 0;
+    Transaction folding(db);
+    takeFoldTurn(db);
+    for (const Totals* t : {&kOwner, &kPart}) {
+        QStringList logged;
+        const QStringList columns = t->keys + t->counts;
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            logged << columns[i] + u" AS v"_s + QString::number(i);
+        added += execState(db, u"WITH gone AS (DELETE FROM %1 RETURNING *) %2"_s.arg(
+                                   t->log(), addUp(*t, {u"SELECT "_s + logged.join(u", "_s) + u" FROM gone"_s})))
+                     .numRowsAffected();
+    }
+    folding.commit();
+    return added;
 }
 
 DashboardTotals dashboardTotals(QSqlDatabase db, const QString& corp)
 {
+    foldDashboardTotals(db);
     DashboardTotals out;
     QSqlQuery owners = exec(db,
                             u"SELECT CAST(COALESCE(SUM(Amount), 0) AS BIGINT), "

@@ -24,7 +24,12 @@ struct DashboardTotals {
 // server).
 void registerDashboardTotals(Registry& r);
 
-// The totals of one company, as the triggers keep them.
+// The totals of one company, as the triggers keep them (on PostgreSQL, what the writes since the last read logged is
+// folded into them first).
 DashboardTotals dashboardTotals(QSqlDatabase db, const QString& corp);
+
+// On PostgreSQL, adds what the writes logged to the totals (nothing on SQLite, whose triggers add it at once).
+// Returns the rows of the totals it added to.
+qint64 foldDashboardTotals(QSqlDatabase db);
 
 }  // namespace server

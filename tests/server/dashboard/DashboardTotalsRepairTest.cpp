@@ -1,5 +1,5 @@
 // The dashboard's running totals when a database lost them: their tables emptied, one of them emptied, both
-// dropped, or their triggers dropped while documents were written. The server that starts on such a database makes
+// dropped, or their triggers (on PostgreSQL their logs) dropped while documents were written. The server that starts on such a database makes
 // what is missing again and counts the totals again, and cancellations and solutions (which write orders and their
 // lines) and enquiry parts with quotations are stored and counted from then on. Tables dropped under a running
 // server stop no write either. Run on SQLite and on PostgreSQL.
@@ -10,6 +10,8 @@
 #include <QSqlQuery>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -95,14 +97,17 @@ TEST_P(DashboardTotalsRepair, WhatIsMissingIsMadeAndCountedAgainAtStart)
         const char* what;
         QStringList sql;
         bool triggersGone;
+        bool uncountedWrites;
     };
-    const Damage damages[] = {
-        {"both tables emptied", {u"DELETE FROM DashOwner"_s, u"DELETE FROM DashPart"_s}, false},
-        {"the parts' table emptied", {u"DELETE FROM DashPart"_s}, false},
-        {"the owners' table emptied", {u"DELETE FROM DashOwner"_s}, false},
-        {"both tables dropped", drop, false},
-        {"the triggers dropped", {}, true},
+    std::vector<Damage> damages{
+        {"both tables emptied", {u"DELETE FROM DashOwner"_s, u"DELETE FROM DashPart"_s}, false, false},
+        {"the parts' table emptied", {u"DELETE FROM DashPart"_s}, false, false},
+        {"the owners' table emptied", {u"DELETE FROM DashOwner"_s}, false, false},
+        {"both tables dropped", drop, false, false},
+        {"the triggers dropped", {}, true, true},
     };
+    if (pg())
+        damages.push_back({"the logs dropped", {u"DROP TABLE DashOwnerLog"_s, u"DROP TABLE DashPartLog"_s}, false, true});
     int round = 0;
     for (const Damage& d : damages) {
         const std::string when = d.what;
@@ -110,8 +115,8 @@ TEST_P(DashboardTotalsRepair, WhatIsMissingIsMadeAndCountedAgainAtStart)
         for (const QString& sql : d.triggersGone ? triggerDrops() : d.sql)
             srv.exec(sql);
         // Written while nothing counts.
-        if (d.triggersGone)
-            writeDocuments(u"TT-UNCOUNTED"_s);
+        if (d.uncountedWrites)
+            writeDocuments(u"TT-UNCOUNTED-%1"_s.arg(round));
         ASSERT_TRUE(srv.start()) << when;
         expectTotalsHold(when + ", at start");
         const dashboardtest::AllTime counted = dashboardtest::shown(srv, key);
@@ -128,7 +133,9 @@ TEST_P(DashboardTotalsRepair, WhatIsMissingIsMadeAndCountedAgainAtStart)
 TEST_P(DashboardTotalsRepair, TablesDroppedUnderTheRunningServerStopNoWrite)
 {
     QList<QStringList> drops{{u"DROP TABLE DashOwner"_s, u"DROP TABLE DashPart"_s}, {u"DROP TABLE DashPart"_s}};
-    if (!pg())
+    if (pg())
+        drops << QStringList{u"DROP TABLE DashOwnerLog"_s, u"DROP TABLE DashPartLog"_s} << QStringList{u"DROP TABLE DashPartLog"_s};
+    else
         drops << QStringList{u"DROP TABLE DashReplaced_POR1"_s};
     int round = 0;
     for (const QStringList& drop : std::as_const(drops)) {

@@ -11,6 +11,7 @@
 #include "tests/support/DemoAccounts.h"
 #include "tests/support/ServerFixture.h"
 
+#include <QHash>
 #include <QSqlQuery>
 
 #include <gtest/gtest.h>
@@ -398,7 +399,8 @@ TEST_P(DashboardTotalsTest, ARowWrittenAgainInItsPlaceCountsAsWhatItIs)
 
 // One statement over thousands of lines adds to each total it moves once, not once per line: a trigger per line
 // made the counter row of the company's owner as many versions as the statement had lines, each upsert walking
-// the versions before it.
+// the versions before it. The statement appends one row per total it moves to the totals' logs and leaves the
+// totals themselves to the next read, which folds the logs into them.
 TEST_P(DashboardTotalsTest, OneStatementAddsToEachTotalOnce)
 {
     if (GetParam() != testsupport::Database::PostgreSQL)
@@ -409,23 +411,33 @@ TEST_P(DashboardTotalsTest, OneStatementAddsToEachTotalOnce)
              {corps[1], recLive, pstConfirmed});
     const server::SeedScope rows;
     QSqlDatabase db = srv.db();
-    const auto written = [&db](const QString& table) {
+    // Rows the transaction wrote to a table (the connection's counts of earlier work not yet handed on are taken off).
+    const auto counted = [&db](const QString& table) {
         QSqlQuery q = server::exec(db, u"SELECT n_tup_ins + n_tup_upd FROM pg_stat_xact_user_tables WHERE relname = ?"_s,
                                    {table});
         return q.next() ? q.value(0).toLongLong() : -1;
     };
     ASSERT_TRUE(db.transaction());
+    QHash<QString, qint64> before;
+    for (const QString& table : {u"dashownerlog"_s, u"dashpartlog"_s, u"dashowner"_s, u"dashpart"_s})
+        before[table] = counted(table);
+    const auto written = [&](const QString& table) { return counted(table) - before.value(table); };
     server::exec(db,
                  u"INSERT INTO POR1 (DatarowID, CorpGUID, DocEntry, KQOwnID, InqPartID, LineTotal, Status) "
                  u"SELECT 'TT-ONCE-' || i || '-' || j, ?, 'TT-ONCE-' || i, 'TT-ONCE-OWNER-' || (j % 2), 'TT-ONCE-PART', 100, ? "
                  u"FROM ("_s + numbers + u") n, (VALUES (1), (2)) m(j)"_s,
                  {corps[1], recLive});
-    // Two owners and one part: two rows of DashOwner and one of DashPart written.
-    EXPECT_EQ(written(u"dashowner"_s), 2);
-    EXPECT_EQ(written(u"dashpart"_s), 1);
+    // Two owners and one part: two rows of the owners' log and one of the parts' written, no row of the totals.
+    EXPECT_EQ(written(u"dashownerlog"_s), 2);
+    EXPECT_EQ(written(u"dashpartlog"_s), 1);
     server::exec(db, u"UPDATE OPOR SET PchStats = ? WHERE DocEntry LIKE 'TT-ONCE-%'"_s, {pstCancelled});
-    EXPECT_EQ(written(u"dashowner"_s), 4);
-    EXPECT_EQ(written(u"dashpart"_s), 2);
+    EXPECT_EQ(written(u"dashownerlog"_s), 4);
+    EXPECT_EQ(written(u"dashpartlog"_s), 2);
+    EXPECT_EQ(written(u"dashowner"_s), 0);
+    EXPECT_EQ(written(u"dashpart"_s), 0);
     ASSERT_TRUE(db.commit());
     expectTotalsHold("after four thousand lines were written and cancelled");
+    // The read folded the logs into the totals.
+    EXPECT_EQ(srv.count(u"DashOwnerLog"_s), 0);
+    EXPECT_EQ(srv.count(u"DashPartLog"_s), 0);
 }

@@ -4,7 +4,9 @@
 // write adds to the same rows of the totals. After each round the workshop's figures equal those recomputed over all
 // its documents. And the same beside tools writing many rows a statement (an import, a change of years of orders):
 // lines added, moved between states and deleted, orders voided and revived, quotations added and parts voided,
-// each in one statement over the orders and parts the others write too.
+// each in one statement over the orders and parts the others write too. Reads of the dashboard go with the writes
+// of every round, to both processes: on PostgreSQL each folds what the writes logged into the totals, beside the
+// writers and the other reads.
 
 #include "tests/server/dashboard/DashboardReference.h"
 #include "tests/server/races/TwoProcessBooks.h"
@@ -26,11 +28,13 @@ const QString kDtCancelled = u"1|取消采购已经处理完成!"_s;
 const QString kDtAccepted = u"1|已接受解决方案，新采购单号："_s;
 constexpr int kDtRounds = 8;
 constexpr int kDtTools = 4;
+constexpr int kDtWrites = 5;  // the calls of a round that write; the dashboard's reads follow
+constexpr int kDtReads = 4;
 
 class DashboardTotalsRaces : public racestest::FundedBooksTest {
 protected:
-    // A round's calls: three orders of two confirmed lines cancelled, and two pending orders whose solutions are
-    // accepted, the calls going to the two processes in turn.
+    // A round's calls: three orders of two confirmed lines cancelled, two pending orders whose solutions are
+    // accepted, and reads of the dashboard, the calls going to the two processes in turn.
     std::vector<testsupport::RaceCall> roundCalls(int round)
     {
         std::vector<testsupport::RaceCall> calls;
@@ -41,6 +45,9 @@ protected:
             calls.push_back(business(
                 kDtOrders, acceptLines(orderAwaitingSolution(Money::fromInteger(300), Money::fromInteger(250 + i))),
                 serverFor(round, 3 + i)));
+        for (int i = 0; i < kDtReads; ++i)
+            calls.push_back(business(u"GetDataForMainUI"_s, {u"DataAction=0"_s, u"ResultDataset=1"_s, u"VersionCode=KH"_s},
+                                     serverFor(round, kDtWrites + i)));
         return calls;
     }
 
@@ -50,8 +57,11 @@ protected:
         const std::string seen = "round " + std::to_string(round) + ": " + answers.join(u" / "_s).toStdString();
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(answers[i], kDtCancelled) << seen;
-        for (int i = 3; i < 5; ++i)
+        for (int i = 3; i < kDtWrites; ++i)
             EXPECT_TRUE(answers[i].startsWith(kDtAccepted)) << seen;
+        for (int i = kDtWrites; i < answers.size(); ++i)
+            for (const QString& failed : {u"error:"_s, u"transport:"_s, u"Result false"_s})
+                EXPECT_FALSE(answers[i].startsWith(failed)) << seen;
         return seen;
     }
 
