@@ -1,7 +1,8 @@
 #pragma once
 // The dashboard's all-time figures as running totals: two small tables per company that the database itself keeps
-// in step with every write of the order lines, orders, quotations and enquiry parts (triggers), so that reading the
-// figures reads a few rows instead of every line a company ever had.
+// in step with every write of the order lines, orders, quotations and enquiry parts (triggers; on PostgreSQL a write
+// logs what it gives and the next read adds the log up), so that reading the figures reads a few rows instead of
+// every line a company ever had.
 
 #include "platform/core/Money.h"
 
