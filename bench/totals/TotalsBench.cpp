@@ -138,6 +138,7 @@ void benchDatabase(Database database, qint64 lines, int runs)
     run(db, u"INSERT INTO OIPQ (DatarowID, CorpGUID, DocEntry) SELECT 'BT-QUOTE-' || (i - 1), 'BT-CORP-' || ((i - 1) % 3), "
             u"'BT-PART-' || (i - 1) FROM ("_s + numbers(pg, 5000) + u") n"_s);
     run(db, insertLines(pg, lines, u"BT-LINE-"_s));
+    server::foldDashboardTotals(db);  // as the dashboard's reads do while documents are written
     run(db, pg ? u"VACUUM ANALYZE"_s : u"ANALYZE"_s);
     std::printf("\n== %s: %lld order lines of %lld orders loaded in %.1f s\n",
                 testsupport::databaseName(database).c_str(), lines, lines / 100 + 1, double(t.elapsed()) / 1000);
@@ -161,6 +162,10 @@ void benchDatabase(Database database, qint64 lines, int runs)
             const bool oursFirst = r % 2 == 0;
             for (int turn = 0; turn < 2; ++turn) {
                 if ((turn == 0) == oursFirst) {
+                    // Rows the runs before wrote to the totals and rolled back are gone, as autovacuum keeps them
+                    // for the server's short-lived logs.
+                    if (pg)
+                        run(db, u"VACUUM DashOwnerLog, DashPartLog, DashOwner, DashPart"_s);
                     const Timed t = timed(db, {}, s.sql);
                     ours.push_back(t.statement);
                     folds.push_back(t.fold);
