@@ -1,8 +1,8 @@
 // The dashboard's running totals when a database lost them: their tables emptied, one of them emptied, both
-// dropped, or their triggers (on PostgreSQL their logs) dropped while documents were written. The server that starts on such a database makes
-// what is missing again and counts the totals again, and cancellations and solutions (which write orders and their
-// lines) and enquiry parts with quotations are stored and counted from then on. Tables dropped under a running
-// server stop no write either. Run on SQLite and on PostgreSQL.
+// dropped, or their triggers (on PostgreSQL their logs) dropped while documents were written. The server that starts
+// on such a database makes what is missing again and counts the totals again, and cancellations and solutions (which
+// write orders and their lines) and enquiry parts with quotations are stored and counted from then on. Tables
+// dropped under a running server stop no write either. Run on SQLite and on PostgreSQL.
 
 #include "tests/server/dashboard/DashboardReference.h"
 #include "tests/support/WorkshopBooks.h"
@@ -134,7 +134,8 @@ TEST_P(DashboardTotalsRepair, TablesDroppedUnderTheRunningServerStopNoWrite)
 {
     QList<QStringList> drops{{u"DROP TABLE DashOwner"_s, u"DROP TABLE DashPart"_s}, {u"DROP TABLE DashPart"_s}};
     if (pg())
-        drops << QStringList{u"DROP TABLE DashOwnerLog"_s, u"DROP TABLE DashPartLog"_s} << QStringList{u"DROP TABLE DashPartLog"_s};
+        drops << QStringList{u"DROP TABLE DashOwnerLog"_s, u"DROP TABLE DashPartLog"_s}
+              << QStringList{u"DROP TABLE DashPartLog"_s};
     else
         drops << QStringList{u"DROP TABLE DashReplaced_POR1"_s};
     int round = 0;
