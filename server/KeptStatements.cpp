@@ -289,7 +289,8 @@ std::shared_ptr<KeptStatement> keptStatement(QSqlDatabase& db, const QString& sq
     // PostgreSQL statement fetches its result whole (and faster than row by row); SQLite steps in-process.
     k->query.setForwardOnly(dialectOf(db) != Dialect::PostgreSQL);
     if (!k->query.prepare(sql))
-        throw DbError(QString(u"prepare failed: " + k->query.lastError().text() + u" in " + sql).toStdString());
+        throw DbError(QString(u"prepare failed: " + k->query.lastError().text() + u" in " + sql).toStdString(),
+                      k->query.lastError().nativeErrorCode());
     uses.push_back(k);
     return k;
 }

@@ -222,7 +222,8 @@ QSqlQuery runStatement(QSqlDatabase db, const QString& sql, const QVariantList& 
     QSqlQuery q(db);
     q.setForwardOnly(!isPostgresDb(db));
     if (!q.prepare(sql))
-        throw DbError(QString(u"prepare failed: " + q.lastError().text() + u" in " + sql).toStdString());
+        throw DbError(QString(u"prepare failed: " + q.lastError().text() + u" in " + sql).toStdString(),
+                      q.lastError().nativeErrorCode());
     for (const QVariant& v : values)
         q.addBindValue(v);
     if (!q.exec())
@@ -236,7 +237,8 @@ void runPlain(QSqlDatabase db, const QString& sql)
     observe(sql);
     QSqlQuery q(db);
     if (!q.exec(sql))
-        throw DbError(QString(u"query failed: " + q.lastError().text() + u" in " + sql).toStdString());
+        throw DbError(QString(u"query failed: " + q.lastError().text() + u" in " + sql).toStdString(),
+                      q.lastError().nativeErrorCode());
 }
 
 // A PostgreSQL connection that the database server ended while it was idle between calls (a restart, an operator's

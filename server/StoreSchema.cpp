@@ -175,18 +175,28 @@ QList<const StartRepair*> Store::repairsFor(const Registry& registry, const std:
 
 bool Store::repair(const QList<const StartRepair*>& repairs)
 {
-    try {
-        QSqlDatabase d = db();
-        const SchemaScope schema;
-        Transaction tx(d);
-        takeSchemaTurn(d);
-        for (const StartRepair* r : repairs)
-            r->run(d);
-        tx.commit();
-        return true;
-    } catch (const std::exception& e) {
-        qWarning().noquote() << u"repair failed:"_s << QString::fromUtf8(e.what());
-        return false;
+    // Remaking triggers locks the tables they follow, which the calls running beside it write in their own order:
+    // where PostgreSQL chose the repair to give way, nothing of it stays and it runs again from its start.
+    constexpr int attempts = 5;
+    for (int attempt = 1;; ++attempt) {
+        try {
+            QSqlDatabase d = db();
+            const SchemaScope schema;
+            Transaction tx(d);
+            takeSchemaTurn(d);
+            for (const StartRepair* r : repairs)
+                r->run(d);
+            tx.commit();
+            return true;
+        } catch (const DbError& e) {
+            if (e.gaveWay() && attempt < attempts)
+                continue;
+            qWarning().noquote() << u"repair failed:"_s << QString::fromUtf8(e.what());
+            return false;
+        } catch (const std::exception& e) {
+            qWarning().noquote() << u"repair failed:"_s << QString::fromUtf8(e.what());
+            return false;
+        }
     }
 }
 

@@ -94,6 +94,24 @@ TEST_P(DashboardTotalsRaces, CancellationsAndSolutionsKeepTheTotals)
     expectBooksHold();
 }
 
+// Each round the totals' tables (on PostgreSQL their logs too) are dropped just before the round's calls: both
+// processes meet them gone, beside each other's writes and reads, and each makes them again and counts them again
+// (one after the other) or finds them made and folds; the writes that met them gone run again.
+TEST_P(DashboardTotalsRaces, TablesDroppedUnderBothProcessesAreMadeAgainBesideTheWrites)
+{
+    QStringList drops{u"DROP TABLE DashOwner"_s, u"DROP TABLE DashPart"_s};
+    if (GetParam() == testsupport::Database::PostgreSQL)
+        drops << u"DROP TABLE DashOwnerLog"_s << u"DROP TABLE DashPartLog"_s;
+    for (int round = 0; round < kDtRounds / 2; ++round) {
+        const std::vector<testsupport::RaceCall> calls = roundCalls(round);
+        for (const QString& sql : drops)
+            srv.exec(sql);
+        const std::string seen = expectDone(round, texts(raceCalls(calls)));
+        expectTotalsHold(seen);
+    }
+    expectBooksHold();
+}
+
 // A tool's writes of round `round` (each statement many rows) over the orders `orders` and the workshop's enquiry
 // parts, run by tool `tool` on a connection of its own thread. What failed is returned.
 QStringList dtToolWrites(testsupport::ServerFixture& srv, int round, int tool, const QStringList& orders)
